@@ -123,6 +123,8 @@ struct ProgramRun
     std::vector<std::string> axAnimalLines;
     // The snuff boxes' per-second lines (capture-box play only).
     std::vector<std::string> axSnuffBoxLines;
+    // The multiplayer zones' per-second lines.
+    std::vector<std::string> axZoneLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -192,6 +194,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axAnimalLines.push_back(szLine);
         if (szLine.rfind("Snuff box: ", 0) == 0)
             xRun.axSnuffBoxLines.push_back(szLine);
+        if (szLine.rfind("Zones: ", 0) == 0)
+            xRun.axZoneLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -1899,5 +1903,19 @@ TEST_F(Tolva_Program_SampleLevelSnuffBox, ABoxSpawnsAndGoesThroughItsFirstThreeS
 TEST_F(Tolva_Program_SampleLevel, TheCampaignPlacesNoSnuffBox)
 {
     EXPECT_TRUE(s_xDefault.axSnuffBoxLines.empty());
+}
+
+// The kill zone and the controlled zone load and are counted every second;
+// the kill zone is inactive after loading and nothing switches it on, so it
+// never counts down.
+TEST_F(Tolva_Program_SampleLevel, TheZonesLoadAndTheKillZoneStaysInactive)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axZoneLines.size(), pxRun->axSquadLines.size());
+        ASSERT_FALSE(pxRun->axZoneLines.empty());
+        for (std::string const& rxLine : pxRun->axZoneLines)
+            EXPECT_EQ(rxLine, "Zones: 1 kill zones, 0 active, 0 counting, 1 controlled zones");
+    }
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

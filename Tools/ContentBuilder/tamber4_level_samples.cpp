@@ -47,6 +47,7 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
+#include "Tools/ContentBuilder/tamber4_zone_samples.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
@@ -516,6 +517,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SnuffBoxSamples::Write(out);
     Tamber4_NestSamples::Write(out);
     Tamber4_ScriptingSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuScriptingBlock));
+    Tamber4_ZoneSamples::Write(out);
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }
@@ -638,6 +640,7 @@ int Check()
     iFailures += Tamber4_TrapSamples::Check();
     iFailures += Tamber4_SearchDamageSamples::Check();
     iFailures += Tamber4_NestSamples::Check();
+    iFailures += Tamber4_ZoneSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

@@ -49,6 +49,7 @@
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
 #include "Tools/ContentBuilder/tamber4_snuffbox_samples.h"
+#include "Tools/ContentBuilder/tamber4_zone_samples.h"
 
 namespace Tamber4_SampleLevelFigures
 {
@@ -98,8 +99,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // timeline, the turret gunner with its squad and timeline, the sentry and
 // its squad, the scenery squad with its goal volume and cover point, and
 // the command post, the game volume trigger, airlock and timelapse, the
-// search trigger and damage volume at the container prop, and the
-// snuff-box spawners.
+// search trigger and damage volume at the container prop, the snuff-box
+// spawners, and the kill and controlled zones.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -122,7 +123,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities +
                                          Tamber4_ScenerySamples::kuEntities + Tamber4_WindSamples::kuEntities + Tamber4_CommandPostSamples::kuEntities + Tamber4_ScriptingSamples::kuEntities + Tamber4_TrapSamples::kuEntities + Tamber4_VolumeTriggerSamples::kuEntities + Tamber4_SearchDamageSamples::kuEntities + Tamber4_NestSamples::kuEntities +
                                          Tamber4_AnimalSamples::kuEntities + Tamber4_FlockSamples::kuEntities +
-                                         Tamber4_SnuffBoxSamples::kuEntities;
+                                         Tamber4_SnuffBoxSamples::kuEntities +
+                                         Tamber4_ZoneSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

@@ -1404,6 +1404,8 @@ void TacticalPositionRecords();
 void GameScoreItems();
 // Tolva_FuzzSeeds_TankMovement.cpp: the tank movement's save record.
 void TankMovementRecords();
+// Tolva_FuzzSeeds_Zones.cpp: the kill and controlled zones' records, create streams and messages.
+void ZoneRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1539,6 +1541,7 @@ int main(int argc, char** argv)
     CameraVolumeDataRecords();
     HUDMarkerRecords();
     BirdsNestRecords();
+    ZoneRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

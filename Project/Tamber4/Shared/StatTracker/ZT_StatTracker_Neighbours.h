@@ -245,8 +245,9 @@ public:
     {
         return false;
     }
-    // The player info's player stands in an active kill zone.
-    virtual bool IsInActiveKillZone(unsigned int /*uPlayerInfo*/) const { return false; }
+    // The player info's player stands in an active kill zone (by default
+    // the kill-zone system's answer for its server actor).
+    virtual bool IsInActiveKillZone(unsigned int uPlayerInfo) const;
     // The multiplayer blueprint's rivalry XP multiplier (0x3FC6A10A of 0xAFA18DAF).
     virtual unsigned int GetRivalryXPMultiplier() const { return 2; }
     // Tags every opposing player (an elimination VIP's kill).

@@ -84,6 +84,11 @@ public:
     virtual bool IsEffectRunning(unsigned int /*uHandle*/) const { return false; }
     virtual void StopEffect(unsigned int /*uHandle*/) {}
 
+    // The flag base a controlled zone names for the team (by default the
+    // built zone's: one base for teams 0 and 1, 999 for any other team and
+    // when the guid names no zone).
+    virtual unsigned int GetFlagBaseForTeam(unsigned int uZoneGuid, unsigned int uTeam) const;
+
     // Capture-box spawners (by default the built spawners,
     // ZT_SnuffBox_ModeAnswers.cpp).
     virtual void ClearSnuffBoxLocations();

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -59,9 +60,15 @@ void ZT_Game_Core::AddConsoleCommands()
     Tolva_CommandConsole::RemoveVar(kwszInitialTutorialSectionVar);
     Tolva_CommandConsole::AddVar(kwszInitialTutorialSectionVar, &ZT_Player::s_bInitialTutorialSectionActive)
         ->SetHelpText("Whether the initial tutorial section runs");
+    ZT_KillZone_System::AddCommands();
+    ZT_KillZone_System::AddConsoleVars();
 }
 
-void ZT_Game_Core::RemoveConsoleCommands() { Tolva_CommandConsole::RemoveVar(kwszInitialTutorialSectionVar); }
+void ZT_Game_Core::RemoveConsoleCommands()
+{
+    Tolva_CommandConsole::RemoveVar(kwszInitialTutorialSectionVar);
+    ZT_KillZone_System::RemoveCommandsAndVars();
+}
 
 // ---- the local player ----
 

@@ -5,6 +5,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
@@ -103,6 +104,7 @@ bool ZT_Game_Core::Initialise()
     Tolva_ClientEntity_Objective::s_pfnChangeCallbackFunction = &ZT_Game_Core::HandleObjectiveChanged;
     Tolva_ClientEntity_Objective::s_pfnGetPositionCallback = &ZT_Game_Core::SetObjectiveVolumeTestPosition;
     ZT_ServerEntity_PlayerInfo::InitialiseAIStateManager();
+    ZT_KillZone_System::Initialise();
     return true;
 }
 
@@ -111,6 +113,7 @@ void ZT_Game_Core::Shutdown()
     using namespace ZT_Game_Core_Checkpoint_Local;
     Tolva_Shake_System::Reset();
     ZT_ServerEntity_PlayerInfo::ShutdownAIStateManager();
+    ZT_KillZone_System::Reset();
     TOLVA_TRACED_CALL(Tolva_PFX_Group::Shutdown());
     TOLVA_TRACED_CALL(ZT_BulletTrail_Manager::Shutdown());
     ZT_GenericProjectileData::EmptyCache();

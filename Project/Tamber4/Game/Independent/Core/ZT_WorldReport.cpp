@@ -63,6 +63,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_KillZone.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -869,6 +871,19 @@ void ReportLocalActor()
 }
 
 // The projectiles' second, then the traps' and the search and damage volumes'.
+// The multiplayer zones: kill zones (active, counting down) and controlled zones.
+void PrintZones()
+{
+    unsigned int uActive = 0, uCounting = 0;
+    ZT_ServerEntity_KillZone::GetList().ForEach([&](ZT_ServerEntity_KillZone const* pxZone) {
+        uActive += pxZone->IsEntityActive() ? 1u : 0u;
+        uCounting += pxZone->IsTimerRunning() ? 1u : 0u;
+    });
+    Tolva_CommandConsole::Printf("Zones: %u kill zones, %u active, %u counting, %u controlled zones",
+                                 ZT_ServerEntity_KillZone::GetList().GetCount(), uActive, uCounting,
+                                 ZT_ServerEntity_ControlledZone::GetList().GetCount());
+}
+
 void PrintProjectilesTrapsAndVolumes()
 {
     unsigned int const uTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
@@ -879,6 +894,7 @@ void PrintProjectilesTrapsAndVolumes()
     s_uLastProjectileBlasts = uBlasts;
     PrintExplosivesAndAnimals();
     PrintVolumes();
+    PrintZones();
 }
 } // namespace
 } // namespace ZT_WorldReport_Local

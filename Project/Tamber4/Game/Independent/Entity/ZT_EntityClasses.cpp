@@ -78,6 +78,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_StateTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_Airlock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_VolumeTimelapse.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_ControlledZone.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_KillZone.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_KillZone.h"
 
 namespace ZT_EntityClasses
 {
@@ -90,8 +94,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x803C, "ZT_ENTITYCLASS_RELAYTOWER", &ZT_ServerEntity_RelayTower::Create, nullptr},
     {0x803A, "ZT_ENTITYCLASS_SPAWNMANAGER", &ZT_ServerEntity_SpawnManager::Create, nullptr},
     {0x803B, "ZT_ENTITYCLASS_SPAWNPOINTCONTAINER", &ZT_ServerEntity_SpawnPointContainer::Create, nullptr},
-    {0x8023, "ZT_ENTITYCLASS_CONTROLLEDZONE", nullptr, nullptr},  // ZT_ServerEntity_ControlledZone::Create
-    {0x8030, "ZT_ENTITYCLASS_KILLZONE", nullptr, nullptr},  // ZT_ServerEntity_KillZone::Create
+    {0x8023, "ZT_ENTITYCLASS_CONTROLLEDZONE", &ZT_ServerEntity_ControlledZone::Create, &ZT_Message_ControlledZone_ClientUpdate::RegisterFields},
+    {0x8030, "ZT_ENTITYCLASS_KILLZONE", &ZT_ServerEntity_KillZone::Create, &ZT_Message_KillZone_ClientUpdate::RegisterFields},
     {0x8007, "ZT_ENTITYCLASS_LOOKAT", &ZT_ServerEntity_LookAt::Create, nullptr},
     {0x801C, "ZT_ENTITYCLASS_SHOOTAT", &ZT_ServerEntity_ShootAt::Create, nullptr},
     {0x801B, "ZT_ENTITYCLASS_MARKUPVOLUME", &ZT_ServerEntity_MarkupVolume::Create, nullptr},
@@ -168,8 +172,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8046, "ZT_ENTITYCLASS_ANIMAL", &ZT_ServerEntity_Animal::Create, &ZT_Message_Animal_ClientUpdate::RegisterFields},
 };
 ClientRow const s_axClientRows[kuNumClientRows] = {
-    {0x8023, "ZT_ENTITYCLASS_CONTROLLEDZONE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_ControlledZone
-    {0x8030, "ZT_ENTITYCLASS_KILLZONE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_KillZone
+    {0x8023, "ZT_ENTITYCLASS_CONTROLLEDZONE", ClientCreation::CreateMessage, &ZT_ClientEntity_ControlledZone::CreateFromCreateMessage, nullptr},
+    {0x8030, "ZT_ENTITYCLASS_KILLZONE", ClientCreation::CreateMessage, &ZT_ClientEntity_KillZone::CreateFromCreateMessage, nullptr},
     {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", ClientCreation::CreateMessage,
      +[](Tolva_Message const* pxMessage) -> Tolva_Entity* { return ZT_ClientEntity_PlayerInfo::Create(pxMessage); }, nullptr},
     {0x8001, "ZT_ENTITYCLASS_ACTOR", ClientCreation::CreateMessage, &ZT_ClientEntity_Actor::Create, nullptr},

@@ -5,6 +5,8 @@
 // hooks.
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessages.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_KillZone_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_KillZone.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
@@ -36,6 +38,13 @@ bool Tolva_Entity_System::Project_ClientCreateEntity(Tolva_Message const* pxMess
 {
     if (!pxMessage)
         return false;
+    // The kill zones' general message names no entity: it is the HUD's,
+    // checked by the kill-zone system (a damaged one leaves a console line).
+    if (pxMessage->usMsgID == ZT_Message_KillZone_GeneralMessage::kusMsgID)
+    {
+        ZT_KillZone_System::HandleGeneralMessage(*pxMessage);
+        return true;
+    }
     for (unsigned short const usID : ZT_Entity_Hooks_Local::kausAcceptedWithoutEntity)
         if (pxMessage->usMsgID == usID)
             return true;

@@ -60,6 +60,15 @@ protected:
         return Tolva_EntityClass_Registry::GetEntityClassificationDescription(usClassID, &szName) ? szName : nullptr;
     }
 };
+
+// A game row whose class is not built yet (the first one without a creator).
+unsigned short UnbuiltClass()
+{
+    for (unsigned int u = 0; u < ZT_EntityClasses::kuNumServerRows; ++u)
+        if (!ZT_EntityClasses::GetServerRows()[u].pfnCreate && ZT_EntityClasses::GetServerRows()[u].usClassID >= 0x8000)
+            return ZT_EntityClasses::GetServerRows()[u].usClassID;
+    return 0;
+}
 } // namespace ZT_EntityClasses_Test
 
 using namespace ZT_EntityClasses_Test;
@@ -143,7 +152,7 @@ TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
     std::vector<std::pair<unsigned short, unsigned int>> const axExpected = {{0x8001, 7101u}, {0x8001, 7102u}};
     EXPECT_EQ(axExpected, s_axConstructed);
     // A game class not built yet is named but builds nothing.
-    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::CreateServerEntity(0x8023, 7103u));
+    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::CreateServerEntity(UnbuiltClass(), 7103u));
     std::unique_ptr<Tolva_Entity_Server> pxAnchor(Tolva_EntityClass_Registry::CreateServerEntity(0x800E, 7105u));
     EXPECT_NE(nullptr, dynamic_cast<ZT_ServerEntity_AnchorPoint*>(pxAnchor.get()));
 
@@ -221,8 +230,8 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClas
     std::unique_ptr<Tolva_Entity_Server> const pxLookAt(Tolva_EntityClass_Registry::CreateServerEntity(0x0023, 7114u));
     EXPECT_EQ(ZT_ServerEntity_LookAtTrigger::GetList().FindEntity(7114u, true), pxLookAt.get());
     // Game identifiers register their names before their classes exist.
-    ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8023));
-    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8023)->pfnCreate);
+    ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(UnbuiltClass()));
+    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(UnbuiltClass())->pfnCreate);
     ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010));
     EXPECT_EQ(&ZT_ServerEntity_Squad::Create, Tolva_EntityClass_Registry::GetServerRegistration(0x8010)->pfnCreate);
 }
@@ -231,7 +240,7 @@ TEST(ZT_EntitySystemHooksTest, MessagesDeliveredWithoutAClientEntity)
 {
     std::set<unsigned short> const xAccepted = {3,      4,      8,      26,     29,     30,     151,    152,    153,
                                                 195,    197,    199,    200,    205,    0x809E, 0x80AE, 0x80AF, 0x80C0,
-                                                0x80C1, 0x80EC, 0x80ED, 0x8111, 0x8112, 0x8113, 0x8114};
+                                                0x80C1, 0x80EC, 0x80ED, 0x80FD, 0x8111, 0x8112, 0x8113, 0x8114};
     for (unsigned int u = 0; u <= 0xFFFF; ++u)
     {
         Tolva_Message xMessage;

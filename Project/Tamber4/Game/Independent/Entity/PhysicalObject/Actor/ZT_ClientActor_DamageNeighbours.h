@@ -9,7 +9,8 @@
 // a hit, no HUD, tutorials, shakes, decals or analytics, no ragdoll pushes,
 // no equipment or multiplayer game; the flinch handler, its blocked mark,
 // the server's invulnerability bit, the vocals and dialogue, the defusing,
-// the carrying and the carried flag's attachment are the actor's own. Each builder
+// the carrying and the carried flag's attachment are the actor's own, the
+// kill zones their system's. Each builder
 // replaces its part (see docs/ARCHITECTURE.md, placeholders):
 //
 //   gamescene templates                  issue 136
@@ -22,7 +23,6 @@
 //   camera shakes, local player's death  issue 187
 //   decals                               issue 177
 //   analytics                            issues 189-192
-//   kill zones                           issue 152
 //   equipment (aiming, weapon idle)      issues 112, 125
 //   multiplayer game, respawn queue, lobby  issue 188
 //
@@ -159,7 +159,8 @@ public:
     // without completing and clears its state.
     virtual void StopDefusing(ZT_ClientEntity_Actor& rxActor);
     virtual void LowerSurvivalEnemies() {}
-    virtual void CheckPlayerKilledInZone(unsigned int /*uPlayerActorGuid*/, ZT_ClientEntity_Actor&) {}
+    // By default the kill zones listing the killer start their countdown.
+    virtual void CheckPlayerKilledInZone(unsigned int uPlayerActorGuid, ZT_ClientEntity_Actor& rxVictim);
     // By default a carried actor's carrier drops it (ForceDropBody(false));
     // any other actor drops what it carries.
     virtual void ForceDropCarried(ZT_ClientEntity_Actor& rxActor);
