@@ -2,8 +2,10 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_Message_Animal_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
 #include "Project/Tamber4/Game/Independent/Animation/ZT_CompoundAnimation_Kinds.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -17,6 +19,8 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cstring>
 #include <new>
@@ -100,6 +104,9 @@ bool ZT_ClientEntity_Animal::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxSt
 void ZT_ClientEntity_Animal::PostCreateInitialise()
 {
     using namespace ZT_ClientEntity_Animal_Local;
+    // Without a local server nothing else gives the animal a body.
+    if (!Tolva_Network::IsServer() && !GetOwnPhysicsObject())
+        CreatePhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC);
     int const iCurrent = GetAnimalAlertState();
     if (GetBlueprint())
     {
@@ -159,12 +166,22 @@ void ZT_ClientEntity_Animal::ProcessClientUpdate(ZT_Message_Animal_ClientUpdate 
 
 void ZT_ClientEntity_Animal::KillAnimal()
 {
+    bool const bWasDead = m_bDead;
     m_bDead = true;
     Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
     Tolva_Animation* const pxAnimation = GetAnimation();
     if (!pxBlueprint || !pxAnimation || m_iRagdollHandle != kiNoRagdoll)
         return;
-    // The death effect is not attached yet (the placeholder table names it).
+    // One death, one effect: a repeated death message attaches no second.
+    unsigned int const uEffect = pxBlueprint->GetParameterAsHash(kuParamDeathEffect, 0);
+    unsigned int const uMarker = pxBlueprint->GetParameterAsHash(kuParamDeathEffectMarker, 0);
+    if (!bWasDead && uEffect != 0 && uMarker != 0)
+    {
+        // The animation's list owns it from the link on (a failed link
+        // destroys it), as the game's particle attachments are made.
+        auto* const pxEffect = new Tolva_AnimationAttachment_PFX(uEffect, ZT_PhysicalObject_AttachmentManager::kusEffectFlags, GetGuid());
+        pxEffect->LinkAttachment(pxAnimation, uMarker, true);
+    }
     Tolva_Physics_Ragdoll_Description const* const pxDescription =
         Tolva_Physics_Ragdoll_System::GetRagdollDescription(pxBlueprint->GetParameterAsHash(kuParamRagdoll, 0));
     if (!pxDescription)
