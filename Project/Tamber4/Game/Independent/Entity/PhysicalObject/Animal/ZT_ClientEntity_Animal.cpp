@@ -2,10 +2,9 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_Message_Animal_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
-#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_CreatureAnimation.h"
 #include "Project/Tamber4/Game/Independent/Animation/ZT_CompoundAnimation_Kinds.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
-#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -173,15 +172,8 @@ void ZT_ClientEntity_Animal::KillAnimal()
     if (!pxBlueprint || !pxAnimation || m_iRagdollHandle != kiNoRagdoll)
         return;
     // One death, one effect: a repeated death message attaches no second.
-    unsigned int const uEffect = pxBlueprint->GetParameterAsHash(kuParamDeathEffect, 0);
-    unsigned int const uMarker = pxBlueprint->GetParameterAsHash(kuParamDeathEffectMarker, 0);
-    if (!bWasDead && uEffect != 0 && uMarker != 0)
-    {
-        // The animation's list owns it from the link on (a failed link
-        // destroys it), as the game's particle attachments are made.
-        auto* const pxEffect = new Tolva_AnimationAttachment_PFX(uEffect, ZT_PhysicalObject_AttachmentManager::kusEffectFlags, GetGuid());
-        pxEffect->LinkAttachment(pxAnimation, uMarker, true);
-    }
+    if (!bWasDead)
+        ZT_CreatureAnimation::AttachDeathEffect(*pxBlueprint, *pxAnimation, GetGuid());
     Tolva_Physics_Ragdoll_Description const* const pxDescription =
         Tolva_Physics_Ragdoll_System::GetRagdollDescription(pxBlueprint->GetParameterAsHash(kuParamRagdoll, 0));
     if (!pxDescription)
@@ -312,23 +304,12 @@ bool ZT_ClientEntity_Animal::PlayController(unsigned int uController, unsigned i
                                             Tolva_AnimationBlend* pxBlend)
 {
     Tolva_Animation* const pxAnimation = GetAnimation();
-    bool bPlayed = false;
-    if (!m_bDead && GetHealth() > 0.0f && pxAnimation && uClip != 0)
+    if (m_bDead || !(GetHealth() > 0.0f) || !pxAnimation)
     {
-        Tolva_Animation_ControllerData& rxData = pxAnimation->GetControllerData();
-        if (rxData.FindController(uController))
-            rxData.DestroyController(uController);
-        Tolva_AnimationController_Animation* const pxController =
-            rxData.CreateControllerAnimation(uController, uFlags, uPriority, uClip, pxBlend, nullptr, pxAnimation);
-        if (pxController)
-        {
-            pxController->ChangeState(Tolva_AnimationController_Animation::STATE_PLAYING);
-            bPlayed = true;
-        }
-    }
-    if (!bPlayed)
         delete pxBlend;
-    return bPlayed;
+        return false;
+    }
+    return ZT_CreatureAnimation::PlayController(*pxAnimation, uController, uClip, uFlags, uPriority, pxBlend);
 }
 
 unsigned int ZT_ClientEntity_Animal::NextAnimationOfList(unsigned int uListHash)

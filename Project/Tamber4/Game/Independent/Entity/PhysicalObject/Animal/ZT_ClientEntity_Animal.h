@@ -54,9 +54,6 @@ public:
     static constexpr unsigned int kuParamMoveForward = 0x24778177u;
     static constexpr unsigned int kuParamTurn = 0x3FDC9A3Au;
     static constexpr unsigned int kuParamFidget = 0x779D2086u;
-    // The dead animal's particle effect and the marker it plays at.
-    static constexpr unsigned int kuParamDeathEffect = 0x61C3B6C8u;
-    static constexpr unsigned int kuParamDeathEffectMarker = 0x850E1502u;
     // The dead animal's ragdoll: its description, wrapper kind, body flag and groups.
     static constexpr unsigned int kuParamRagdoll = 0x39E70F63u;
     static constexpr int kiRagdollPriority = 10;

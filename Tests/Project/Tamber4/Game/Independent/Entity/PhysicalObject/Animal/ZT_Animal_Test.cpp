@@ -4,6 +4,7 @@
 // volume triggers see it.
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ClientEntity_Animal.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_CreatureAnimation.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_Message_Animal_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
@@ -393,8 +394,8 @@ TEST_F(ZT_AnimalTest, TheDeathEffectPlaysAtItsMarkerOnce)
         SCOPED_TRACE(c.szWhat);
         xEffects.m_auCreated.clear();
         Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(kuBlueprintType, ++uBlueprint);
-        tolva_testblueprints::Set(rxBlueprint, Client::kuParamDeathEffect, c.uEffect);
-        tolva_testblueprints::Set(rxBlueprint, Client::kuParamDeathEffectMarker, c.uMarker);
+        tolva_testblueprints::Set(rxBlueprint, ZT_CreatureAnimation::kuParamDeathEffect, c.uEffect);
+        tolva_testblueprints::Set(rxBlueprint, ZT_CreatureAnimation::kuParamDeathEffectMarker, c.uMarker);
         auto pxAnimal = std::make_unique<Client>(kuGuid);
         pxAnimal->SetBlueprint(kuBlueprintType, uBlueprint);
         pxAnimal->GetRenderInstance().SetAnimationPointer(
