@@ -11,6 +11,8 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment_Neighbours.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -515,6 +517,55 @@ TEST_F(ZT_FlockTest, BirdsGetModelsOfTheBlueprintsSkinAndShotOnesTheirDeathEffec
     EXPECT_TRUE(pxClient->GetRagdolls().empty()) << "no ragdoll description";
     pxClient.reset();
     Tolva_AnimationAttachment_Neighbours::Install(nullptr);
+    Tolva_Blueprint_System::Reset();
+}
+
+// The sounds a flock starts, recorded.
+struct SoundRecorder final : Tolva_Sound_Event_System::Placeholder
+{
+    void PlayEvent(Tolva_Sound_Event const* pxEvent, int*, Tolva_Vector_3 const* pxAt, float, unsigned int, float) override
+    {
+        m_auPlayed.push_back(pxEvent->GetHash());
+        m_bPlaced = m_bPlaced && pxAt != nullptr;
+    }
+    bool IsPlaying(int) override { return false; }
+    void Release(int) override {}
+    void Stop(int, float, bool) override {}
+    std::vector<unsigned int> m_auPlayed;
+    bool m_bPlaced = true;
+};
+
+// The blueprint's take-off sound plays on the main thread once the first
+// bird takes off, at the flock's place, and never again for that flock.
+TEST_F(ZT_FlockTest, TheTakeOffSoundPlaysOncePerFlock)
+{
+    constexpr unsigned int kuSound = 0x50A1u;
+    Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(kuBlueprintType, kuBlueprintHash);
+    tolva_testblueprints::Set(rxBlueprint, Client::kuParamTakeoffSound, kuSound);
+    bool bExists = false;
+    Tolva_Sound_Event_Storage::CreateEvent("flock_takeoff", bExists, kuSound);
+    SoundRecorder xSounds;
+    Tolva_Sound_Event_System::s_pxPlaceholder = &xSounds;
+    std::unique_ptr<Server> pxServer = MakeServer(9070u, 2, ZT_FLOCK_STATE_RESTING);
+    pxServer->SetBlueprint(kuBlueprintType, kuBlueprintHash);
+    std::unique_ptr<Client> pxClient = MakeClient(*pxServer);
+    ASSERT_NE(pxClient, nullptr);
+    for (int iFlight = 0; iFlight < 2; ++iFlight)
+    {
+        pxClient->SetTarget(ZT_FLOCK_STATE_RESTING, pxServer->GetCentre());
+        pxClient->ThreadsafeUpdate();
+        pxClient->SetTarget(ZT_FLOCK_STATE_ASCENDING, pxServer->GetCentre());
+        for (int i = 0; i < 6; ++i)
+            pxClient->ThreadsafeUpdate();
+        EXPECT_TRUE(xSounds.m_auPlayed.size() == static_cast<size_t>(iFlight)) << "nothing plays on the worker";
+        pxClient->Update();
+        EXPECT_FALSE(pxClient->IsTakeoffSoundPending());
+    }
+    EXPECT_EQ(xSounds.m_auPlayed, std::vector<unsigned int>{kuSound});
+    EXPECT_TRUE(xSounds.m_bPlaced);
+    EXPECT_TRUE(pxClient->WasTakeoffSoundPlayed());
+    Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
+    Tolva_Sound_Event_Storage::Shutdown();
     Tolva_Blueprint_System::Reset();
 }
 } // namespace zt_flock_test
