@@ -143,7 +143,7 @@ ZT_ClientEntity_Ephemeron::ZT_ClientEntity_Ephemeron(unsigned int uGuid, Params 
     AddToUpdateableList();
     ZT_Ephemeron_Local::g_xLiveEphemera.push_back(this);
     CreateBody(rxParams);
-    BindToBone(rxParams.uAttachToGuid);
+    BindToBone(rxParams);
 }
 
 ZT_ClientEntity_Ephemeron::~ZT_ClientEntity_Ephemeron()
@@ -158,6 +158,9 @@ ZT_ClientEntity_Ephemeron::~ZT_ClientEntity_Ephemeron()
 void ZT_ClientEntity_Ephemeron::SetAsDestroyed()
 {
     ZT_Ephemeron_Local::Forget(this);
+    // Gone from the bone at once: the parent would draw it until the
+    // entity itself goes.
+    ReleaseAttachment();
     Tolva_Entity_Renderable::SetAsDestroyed();
 }
 
@@ -205,16 +208,17 @@ void ZT_ClientEntity_Ephemeron::CreateBody(Params const& rxParams)
                                      true);
 }
 
-void ZT_ClientEntity_Ephemeron::BindToBone(unsigned int uAttachToGuid)
+void ZT_ClientEntity_Ephemeron::BindToBone(Params const& rxParams)
 {
-    if (uAttachToGuid == kuNoAttachment || !m_pxAnimation)
+    if (rxParams.uAttachToGuid == kuNoAttachment || !m_pxAnimation)
         return;
-    Tolva_ClientEntity_PhysicalObject const* const pxOwner = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uAttachToGuid, true);
+    Tolva_ClientEntity_PhysicalObject const* const pxOwner =
+        Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(rxParams.uAttachToGuid, true);
     Tolva_Animation* const pxParent = pxOwner ? pxOwner->GetAnimation() : nullptr;
     if (!pxParent)
         return;
-    Tolva_Vector_3 xPosition = GetCurrentPosition();
-    Tolva_Matrix_3x3 xOrientation = GetCurrentOrientation();
+    Tolva_Vector_3 xPosition = rxParams.xPosition;
+    Tolva_Matrix_3x3 xOrientation = rxParams.xOrientation;
     int const iBone = pxParent->GetClosestBone(xPosition);
     pxParent->ConvertToCompassSpace(&xPosition, &xOrientation);
     Tolva_Vector_3 xOffset;

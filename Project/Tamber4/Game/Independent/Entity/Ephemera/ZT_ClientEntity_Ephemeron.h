@@ -115,7 +115,8 @@ public:
                                float& rfMaxDistanceSqd);
     static unsigned int GetNumLive();
 
-    // Leaves the live ephemera at once (the entity itself goes later).
+    // Leaves the live ephemera and its bone at once (the entity itself goes
+    // later).
     void SetAsDestroyed() override;
     void Update() override;
     void Render() override;
@@ -139,7 +140,7 @@ private:
     void CreateBody(Params const& rxParams);
     // Rides on the nearest bone of the object's animation; stays free when
     // there is none or the binding fails.
-    void BindToBone(unsigned int uAttachToGuid);
+    void BindToBone(Params const& rxParams);
     // Falls free from the bone it rode on.
     void ReleaseAttachment();
     // Keeps the body at the bone's pose while the binding holds.

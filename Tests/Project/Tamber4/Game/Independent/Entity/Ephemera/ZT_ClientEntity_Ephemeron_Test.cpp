@@ -428,15 +428,15 @@ TEST_F(ZT_EphemeronTest, ItRidesOnTheNearestBoneOfItsObjectUntilItLands)
     EXPECT_EQ(pxLeft->GetBoneAttachment(), nullptr);
     EXPECT_FALSE(pxLeft->IsDestroyed());
 
-    // One still riding when it goes leaves its bone's list clean.
+    // One still riding when it goes leaves its bone's list at once.
     Carrier xOther(9873u);
     xParams.uAttachToGuid = 9873u;
     Ephemeron* const pxRiding = Make(xParams);
     ASSERT_NE(pxRiding, nullptr);
     ASSERT_NE(pxRiding->GetBoneAttachment(), nullptr);
     pxRiding->SetAsDestroyed();
+    EXPECT_EQ(xOther.GetAnimation()->GetAttachments(), nullptr);
     m_apxMade.pop_back();
     Tolva_Entity_System::PruneEntityLists();
-    EXPECT_EQ(xOther.GetAnimation()->GetAttachments(), nullptr);
 }
 } // namespace zt_ephemeron_test
