@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 
+#include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -89,6 +90,8 @@ void Write(Tolva_Chunk_Stream& out)
     SetHash(*pxFlock, "Flocking.Neighbourhood", Tolva_GetHashID("Shoal"));
     SetFloat(*pxFlock, "Flocking.BaseSpeed", kfBaseSpeed);
     SetFloat(*pxFlock, "Flocking.MaxSpeed", kfMaxSpeed);
+    // The birds' model: the sample's small crate stands in for a bird.
+    SetHash(*pxFlock, "Skin", Tolva_GetHashID(Tamber4_CrateSamples::kszCrateSkin));
     Tolva_Chunk_Blueprints::Create(out, kuBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuBlueprintType);
 
@@ -104,7 +107,8 @@ int Check()
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     Tolva_Blueprint const* const pxFlock = Tolva_Blueprint_System::GetBlueprintByHashID(kuBlueprintType, kuBlueprintHash);
     bool bOk = bLoaded && pxFlock && pxFlock->GetParameterAsFloat(Tolva_GetHashID("Flocking.MaxSpeed"), 0.0f) == kfMaxSpeed &&
-               pxFlock->GetParameterAsHash(Tolva_GetHashID("Flocking.Neighbourhood"), 0) == Tolva_GetHashID("Shoal");
+               pxFlock->GetParameterAsHash(Tolva_GetHashID("Flocking.Neighbourhood"), 0) == Tolva_GetHashID("Shoal") &&
+               pxFlock->GetParameterAsHash(Tolva_GetHashID("Skin"), 0) == Tolva_GetHashID(Tamber4_CrateSamples::kszCrateSkin);
     for (Functor const& rxFunctor : kaxFunctors)
         bOk = bOk && pxFlock->GetParameterAsHash(Tolva_GetHashID(rxFunctor.szList), 0) == Tolva_GetHashID(rxFunctor.szClass) &&
               pxFlock->GetParameterAsFloat(Tolva_GetHashID(rxFunctor.szWeightName), 0.0f) == rxFunctor.fWeight;

@@ -3,11 +3,13 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -141,11 +143,14 @@ ZT_ClientEntity_Ephemeron::ZT_ClientEntity_Ephemeron(unsigned int uGuid, Params 
     AddToUpdateableList();
     ZT_Ephemeron_Local::g_xLiveEphemera.push_back(this);
     CreateBody(rxParams);
+    BindToBone(rxParams);
 }
 
 ZT_ClientEntity_Ephemeron::~ZT_ClientEntity_Ephemeron()
 {
     ZT_Ephemeron_Local::Forget(this);
+    // Out of the bone's list before the animation it carries goes.
+    ReleaseAttachment();
     if (m_pxBody)
         Tolva_Physics_Object::Destroy(m_pxBody);
 }
@@ -153,6 +158,9 @@ ZT_ClientEntity_Ephemeron::~ZT_ClientEntity_Ephemeron()
 void ZT_ClientEntity_Ephemeron::SetAsDestroyed()
 {
     ZT_Ephemeron_Local::Forget(this);
+    // Gone from the bone at once: the parent would draw it until the
+    // entity itself goes.
+    ReleaseAttachment();
     Tolva_Entity_Renderable::SetAsDestroyed();
 }
 
@@ -198,6 +206,57 @@ void ZT_ClientEntity_Ephemeron::CreateBody(Params const& rxParams)
     m_pxBody->ApplyImpulse(rxParams.xVelocity, xCentre + xAway * kfNoSkinHalfSize, true);
     m_pxBody->ApplyRotationalImpulse(Tolva_Euler_3(rxParams.xAngularVelocity.x, rxParams.xAngularVelocity.y, rxParams.xAngularVelocity.z),
                                      true);
+}
+
+void ZT_ClientEntity_Ephemeron::BindToBone(Params const& rxParams)
+{
+    if (rxParams.uAttachToGuid == kuNoAttachment || !m_pxAnimation)
+        return;
+    Tolva_ClientEntity_PhysicalObject const* const pxOwner =
+        Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(rxParams.uAttachToGuid, true);
+    Tolva_Animation* const pxParent = pxOwner ? pxOwner->GetAnimation() : nullptr;
+    if (!pxParent)
+        return;
+    Tolva_Vector_3 xPosition = rxParams.xPosition;
+    Tolva_Matrix_3x3 xOrientation = rxParams.xOrientation;
+    int const iBone = pxParent->GetClosestBone(xPosition);
+    pxParent->ConvertToCompassSpace(&xPosition, &xOrientation);
+    Tolva_Vector_3 xOffset;
+    Tolva_Quat xRotation;
+    if (iBone < 0 || !pxParent->GetBoneRelativePositionAndOrientation(xPosition, Tolva_Quat(xOrientation), iBone, xOffset, xRotation))
+        return;
+    // The parent never owns the animation and never deletes the binding:
+    // the ephemeron does both.
+    auto pxAttachment = std::make_unique<Tolva_AnimationAttachment_BoneRelativeAnimation>(m_pxAnimation.get(), false, false);
+    if (pxAttachment->LinkAttachment_BoneRelative(pxParent, xOffset, xRotation, iBone, false))
+        m_pxAttachment = std::move(pxAttachment);
+}
+
+void ZT_ClientEntity_Ephemeron::ReleaseAttachment()
+{
+    if (!m_pxAttachment)
+        return;
+    m_pxAttachment->UnlinkAttachment();
+    m_pxAttachment.reset();
+}
+
+void ZT_ClientEntity_Ephemeron::FollowAttachment()
+{
+    if (!m_pxAttachment)
+        return;
+    // The parent's animation went (it unlinks its attachments as it dies):
+    // nothing holds the ephemeron any more.
+    if (!m_pxAttachment->GetParent())
+    {
+        ReleaseAttachment();
+        return;
+    }
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!m_pxBody || !m_pxAttachment->GetWorldRelativePosition(&xPosition, &xOrientation))
+        return;
+    m_pxBody->TeleportTo(xPosition);
+    m_pxBody->SetOrientation(xOrientation, false);
 }
 
 float ZT_ClientEntity_Ephemeron::GetScale() const { return m_bFading ? ZT_Ephemeron_Local::Clamp01(m_fLifetime / kfFadeTime) : 1.0f; }
@@ -254,10 +313,16 @@ void ZT_ClientEntity_Ephemeron::UpdateImpactSound(float fGameStep)
     ZT_Ephemeron_Neighbours const& rxN = ZT_Ephemeron_Neighbours::Get();
     m_fImpactSoundCooldown -= fGameStep;
     bool const bOnFloor = rxN.pfnIsOnFloor(m_pxBody);
-    if (m_uImpactSoundHash != 0 && bOnFloor && !m_bOnFloorLastFrame && m_fImpactSoundCooldown <= 0.0f)
+    if (bOnFloor && !m_bOnFloorLastFrame && m_fImpactSoundCooldown <= 0.0f)
     {
-        rxN.pfnPlaySound(m_uImpactSoundHash, GetCurrentPosition());
-        m_fImpactSoundCooldown = kfSoundCooldown;
+        // A silent one lets go of its bone on landing too: it would ride on
+        // the bone for ever otherwise.
+        if (m_uImpactSoundHash != 0)
+        {
+            rxN.pfnPlaySound(m_uImpactSoundHash, GetCurrentPosition());
+            m_fImpactSoundCooldown = kfSoundCooldown;
+        }
+        ReleaseAttachment();
     }
     m_bOnFloorLastFrame = bOnFloor;
 }
@@ -278,19 +343,25 @@ void ZT_ClientEntity_Ephemeron::Update()
     if (IsDestroyed())
         return;
     UpdateImpactSound(fGameStep);
+    FollowAttachment();
     if (m_pxAnimation)
     {
         float const fScale = GetScale();
         Tolva_Matrix_3x3 xOrientation = GetCurrentOrientation();
         xOrientation = xOrientation * Tolva_Matrix_3x3(fScale, 0.0f, 0.0f, 0.0f, fScale, 0.0f, 0.0f, 0.0f, fScale);
         m_pxAnimation->SetPositionAndOrientation(GetCurrentPosition(), xOrientation);
+        // Riding on a bone, the parent's bone update places it and the
+        // update list leaves it out.
         Tolva_Animation_System::AddToUpdateList(m_pxAnimation.get());
     }
+    if (m_pxAttachment && m_pxAttachment->GetAttachedAnimation() && !ZT_Ephemeron_Neighbours::Get().pfnIsBulletCamActive())
+        m_pxAttachment->Update(fGameStep, false);
 }
 
 void ZT_ClientEntity_Ephemeron::Render()
 {
-    if (m_pxAnimation)
+    // Riding on a bone, the parent draws it with its attachments.
+    if (m_pxAnimation && !m_pxAnimation->GetAttachedTo())
         Tolva_Animation_System::AddToRenderList(m_pxAnimation.get(), 0);
 }
 

@@ -20,6 +20,12 @@
 // shrinks to nothing over 10 s and goes (lifetime -1: no end); a floor
 // contact plays its impact sound, at most once per 0.2 s.
 //
+// Made with the guid of a client physical object that has an animation, it
+// rides on that object's bone nearest to where it was made (an ejected case
+// with a running gun, a dropped hat with the body that wears it) until it
+// first touches the floor, or until the object's animation goes; then it
+// falls free.
+//
 // At most kuMaxLive ephemera live at once: a new one past that sends the
 // oldest away, so unending ones cannot pile up.
 //
@@ -32,6 +38,7 @@
 #include <memory>
 
 class Tolva_Animation;
+class Tolva_AnimationAttachment_BoneRelativeAnimation;
 class Tolva_Collision_Object;
 class Tolva_Physics_Object;
 class ZT_ItemType;
@@ -108,7 +115,8 @@ public:
                                float& rfMaxDistanceSqd);
     static unsigned int GetNumLive();
 
-    // Leaves the live ephemera at once (the entity itself goes later).
+    // Leaves the live ephemera and its bone at once (the entity itself goes
+    // later).
     void SetAsDestroyed() override;
     void Update() override;
     void Render() override;
@@ -124,16 +132,26 @@ public:
     float GetSpinDownTimeLeft() const { return m_fSpinDownTimeLeft; }
     Tolva_Physics_Object* GetPhysicsObject() const { return m_pxBody; }
     Tolva_Animation* GetAnimation() const { return m_pxAnimation.get(); }
+    // The bone it rides on; null once free (or never bound).
+    Tolva_AnimationAttachment_BoneRelativeAnimation const* GetBoneAttachment() const { return m_pxAttachment.get(); }
 
 private:
     ZT_ClientEntity_Ephemeron(unsigned int uGuid, Params const& rxParams, float fMaxDistanceSqd);
     void CreateBody(Params const& rxParams);
+    // Rides on the nearest bone of the object's animation; stays free when
+    // there is none or the binding fails.
+    void BindToBone(Params const& rxParams);
+    // Falls free from the bone it rode on.
+    void ReleaseAttachment();
+    // Keeps the body at the bone's pose while the binding holds.
+    void FollowAttachment();
     void UpdateMotion(float fGameStep);
     void UpdateLifetime(float fGameStep);
     void UpdateImpactSound(float fGameStep);
 
     std::unique_ptr<Tolva_Collision_Object> m_pxCollision;
     Tolva_Physics_Object* m_pxBody = nullptr;
+    std::unique_ptr<Tolva_AnimationAttachment_BoneRelativeAnimation> m_pxAttachment;
     std::unique_ptr<Tolva_Animation> m_pxAnimation;
     unsigned int m_uImpactSoundHash = 0;
     float m_fImpactSoundCooldown = kfSoundCooldown;

@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_CreatureAnimation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -127,6 +129,7 @@ ZT_ClientEntity_Flock::ZT_ClientEntity_Flock(unsigned int uGuid)
 ZT_ClientEntity_Flock::~ZT_ClientEntity_Flock()
 {
     s_xList.InternalErase(Tolva_Entity::GetGuid(), this);
+    DestroyBirdModels();
     Tolva_Entity_MultiThreadSystem::RemoveFromList(this);
 }
 
@@ -192,7 +195,10 @@ void ZT_ClientEntity_Flock::PostCreateInitialise()
         for (unsigned int u = 0; u < GetNumBirds(); ++u)
             m_axBirdVelocities[u] = m_axBirdOrientations[u].GetColumn(2) * kfGlideSpeed;
     if (pxBlueprint)
+    {
+        CreateBirdModels(*pxBlueprint);
         m_xFlock.InitialiseFromBlueprint(pxBlueprint);
+    }
 }
 
 bool ZT_ClientEntity_Flock::HandleMessage(Tolva_Message const* pxMessage)
@@ -263,6 +269,15 @@ void ZT_ClientEntity_Flock::KillBird(unsigned int uBird)
             m_axBirdPositions[uBird].y += std::max(0.0f, xHit.fHitDistance);
     }
     ++m_uDeadBirds;
+    Tolva_Animation* const pxAnimation = GetBirdAnimation(uBird);
+    if (!pxAnimation)
+        return;
+    pxAnimation->SetPositionAndOrientation(m_axBirdPositions[uBird], m_axBirdOrientations[uBird]);
+    if (Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(GetBlueprintTypeHash(), GetBlueprintHash()))
+        ZT_CreatureAnimation::AttachDeathEffect(*pxBlueprint, *pxAnimation, GetGuid());
+    int const iRagdoll = MakeRagdoll(pxAnimation);
+    if (iRagdoll != kiNoRagdoll)
+        m_aiRagdolls.push_back(iRagdoll);
 }
 
 bool ZT_ClientEntity_Flock::AllBirdsDead()
@@ -327,13 +342,25 @@ void ZT_ClientEntity_Flock::GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const
 {
     rxBox = Tolva_Bounding_Box(GetCurrentPosition(), GetCurrentPosition());
     for (unsigned int u = 0; u < GetNumBirds(); ++u)
-        if (IsLive(u))
+    {
+        if (!IsLive(u))
+            continue;
+        // A bird with a model counts with its model's coarse box.
+        if (Tolva_Animation const* const pxAnimation = GetBirdAnimation(u))
+        {
+            Tolva_Bounding_Box xModel;
+            pxAnimation->GetCoarseBoundingBox(xModel);
+            rxBox.Expand(xModel);
+        }
+        else
             rxBox.Expand(m_axBirdPositions[u]);
+    }
 }
 
 void ZT_ClientEntity_Flock::ThreadedUpdate()
 {
     ThreadsafeUpdate();
+    PlaceBirdModels();
     GetLineOfSightAABB(m_xLineOfSightBox);
 }
 
@@ -341,7 +368,11 @@ void ZT_ClientEntity_Flock::Update()
 {
     Tolva_Entity_Renderable::Update();
     if (m_ucSoundFlags & kucSoundPending)
-        m_ucSoundFlags = static_cast<unsigned char>((m_ucSoundFlags & ~kucSoundPending) | kucSoundPlayed);
+    {
+        m_ucSoundFlags = static_cast<unsigned char>(m_ucSoundFlags & ~kucSoundPending);
+        PlayTakeoffSound();
+    }
+    QueueBirdModels();
 }
 
 // ---- the flocking engine's hooks ---------------------------------------------------

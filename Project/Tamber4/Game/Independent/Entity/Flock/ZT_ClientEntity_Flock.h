@@ -9,6 +9,14 @@
 // (ZT_Flock, a Shared_Flock) steers them. Shot birds (0x80AE/0x80AF) drop
 // to the ground below them and count as dead.
 //
+// The birds' models: with the blueprint's "Skin" each bird gets its own
+// animation at its pose, started with the idle clip on the ground or the
+// flying or gliding clip in the air; the flock draws them, queues their
+// updates and grows its line-of-sight box by them. A shot bird plays the
+// blueprint's death effect at its marker and falls as a ragdoll (the
+// blueprint's ragdoll description). The take-off sound (0xB814B1A9) plays
+// once per flock, at its place, on the main thread.
+//
 //   169 create stream -> PostCreateInitialise -> ThreadedUpdate (workers)
 //   -> Update (main thread)
 //
@@ -25,8 +33,10 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 
+#include <memory>
 #include <vector>
 
+class Tolva_Animation;
 class Tolva_Chunk_Stream;
 
 class ZT_ClientEntity_Flock final : public Tolva_Entity_Renderable
@@ -39,6 +49,15 @@ public:
     static constexpr float kfDefaultLandingGroundRadius = 0.978f;
     static constexpr float kfGlideSpeed = 6.6f;
     static constexpr float kfCircleSpeed = 4.0f, kfCircleOuter = 5.0f, kfCircleInner = 3.0f;
+    // The birds' models, their first clips and the flock's sound.
+    static constexpr unsigned int kuParamSkin = 0x0035E57Du;
+    static constexpr unsigned int kuParamIdle = 0x3FD75991u, kuParamFly = 0xC81CC6EFu, kuParamGlide = 0xBAFB4188u;
+    static constexpr unsigned int kuParamFidget = 0x779D2086u;
+    static constexpr unsigned int kuIdleController = 0x83DC8141u, kuFlyController = 0x41CA84DDu;
+    static constexpr unsigned int kuParamRagdoll = 0x39E70F63u;
+    static constexpr unsigned int kuParamTakeoffSound = 0xB814B1A9u;
+    static constexpr int kiNoRagdoll = -1;
+    static constexpr int kiRagdollPriority = 10;
 
     // The flocking engine's hooks: birds flying (3) or flocking (5) are the drones.
     class ZT_Flock : public Shared_Flock
@@ -63,7 +82,8 @@ public:
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     void PostCreateInitialise() override;
-    void Render() override {}
+    void Render() override;
+    void RenderShadow() override;
     void GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const override;
     // False (a console line, nothing changed) when cut short or a count is wrong.
     bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream);
@@ -77,8 +97,20 @@ public:
     void GetRadialDamageBirds(Tolva_Vector_3 const& rxCentre, float fSquaredRadius, std::vector<unsigned int>& rxIndices,
                               std::vector<float>& rxSquaredDistances) const;
     void ProcessClientUpdate(ZT_Message_Flock_ClientUpdate const& rxUpdate, float fTime);
-    // A damage result for the bird: dead, dropped to the ground when in flight.
+    // A damage result for the bird: dead, dropped to the ground when in
+    // flight, its death effect and ragdoll made when it has a model.
     void KillBird(unsigned int uBird);
+    // A ragdoll wrapper of the flock's guid from the animation's pose, still;
+    // kiNoRagdoll without a blueprint or its ragdoll description.
+    int MakeRagdoll(Tolva_Animation* pxAnimation) const;
+    // The bird's model; null without one.
+    Tolva_Animation* GetBirdAnimation(unsigned int uBird) const
+    {
+        return uBird < m_apxBirdAnimations.size() ? m_apxBirdAnimations[uBird].get() : nullptr;
+    }
+    std::vector<int> const& GetRagdolls() const { return m_aiRagdolls; }
+    // The blueprint's take-off sound at the flock's place, once per flock.
+    void PlayTakeoffSound();
 
     // The frame's steering, one bird at a time (see the class comment).
     void ThreadsafeUpdate();
@@ -117,6 +149,13 @@ private:
     static constexpr unsigned char kucSoundPlayed = 1u << 0, kucSoundPending = 1u << 1;
     float Draw() { return m_xRandom.GetUnitFloat(); }
     void AddBird(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uState);
+    // One model per bird with its first clip; the dead ones as ragdolls.
+    void CreateBirdModels(Tolva_Blueprint const& rxBlueprint);
+    // The models take the birds' poses (worker) / join the update list
+    // (main thread).
+    void PlaceBirdModels();
+    void QueueBirdModels();
+    void DestroyBirdModels();
     void UpdateFlight(unsigned int uBird);
     void UpdateByState(float fDt);
     void StartTransition(int iTo);
@@ -141,6 +180,8 @@ private:
     float m_fLandingRadius = kfDefaultLandingRadius;
     float m_fLandingGroundRadius = kfDefaultLandingGroundRadius;
     unsigned char m_ucSoundFlags = 0;
+    std::vector<std::unique_ptr<Tolva_Animation>> m_apxBirdAnimations;
+    std::vector<int> m_aiRagdolls;
     ZT_Flock m_xFlock;
     Tolva_Bounding_Box m_xLineOfSightBox;
     Tolva_RandomGenerator m_xRandom;

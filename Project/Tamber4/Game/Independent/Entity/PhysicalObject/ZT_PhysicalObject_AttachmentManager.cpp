@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Ephemera/ZT_ClientEntity_Ephemeron.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
@@ -33,6 +34,26 @@ bool ZT_PhysicalObject_AttachmentManager::ZT_PhysicalObject_Attachment_Detachabl
         if (Tolva_Animation* const pxAnimation = pxCarrier->GetAttachedAnimation())
             pxAnimation->SetSkin(m_uSwapSkin, 0);
     return true;
+}
+
+unsigned int ZT_PhysicalObject_AttachmentManager::ZT_PhysicalObject_Attachment_DetachableSkin::SpawnEntity(Tolva_Vector_3 const& rxVelocity)
+{
+    Tolva_AnimationAttachment const* const pxCarrier = GetAnimationAttachment();
+    if (!pxCarrier || !GetManager().GetOwnerAnimation() || GetSkinHash() == 0)
+        return kuNoGuid;
+    ZT_ClientEntity_Ephemeron::Params xParams;
+    if (!pxCarrier->GetWorldRelativePosition(&xParams.xPosition, &xParams.xOrientation))
+        return kuNoGuid;
+    xParams.uModelHash = GetSkinHash();
+    xParams.xVelocity = rxVelocity;
+    xParams.uAttachToGuid = GetManager().GetOwnerGuid();
+    xParams.fLifetime = ZT_ClientEntity_Ephemeron::kfUnlimitedLifetime;
+    xParams.fMass = 1.0f;
+    xParams.fFriction = 0.1f;
+    xParams.fElasticity = 0.1f;
+    xParams.fMaxDistance = 100.0f;
+    ZT_ClientEntity_Ephemeron::Create(xParams);
+    return kuNoGuid;
 }
 
 ZT_PhysicalObject_AttachmentManager::ZT_PhysicalObject_Attachment_PFX::ZT_PhysicalObject_Attachment_PFX(

@@ -4,7 +4,8 @@
 //   - a detachable skin (a blueprint with "Skin"): the engine's skin
 //     attachment with a swap skin, the "Skin" hash when that skin is loaded,
 //     else the blueprint's fallback hash (0x37239033, defaulting to "Skin");
-//     a state change that the skin takes also shows the swap skin;
+//     a state change that the skin takes also shows the swap skin; once
+//     detached it falls as a client ephemeron of its skin;
 //   - a particle effect (a blueprint with "PFX"): its effect is the "PFX"
 //     hash, else one of the blueprint's numbered "PFX" entries drawn from
 //     the engine's shared generator; without any it carries no effect.
@@ -37,9 +38,11 @@ public:
         {
         }
         bool ChangeState(unsigned int uState, unsigned int uFlag) override;
-        // The ephemeral body a detached skin becomes comes with the game's
-        // ephemera: nothing is spawned yet (999).
-        unsigned int SpawnEntity(Tolva_Vector_3 const&) override { return kuNoGuid; }
+        // A detached skin falls as a client ephemeron of its skin from its
+        // marker, thrown with the velocity and riding on the owner's bone
+        // until it lands (nothing without a skin, a placed marker or an
+        // owner animation). No entity of the server's: always 999.
+        unsigned int SpawnEntity(Tolva_Vector_3 const& rxVelocity) override;
         unsigned int GetSwapSkin() const { return m_uSwapSkin; }
 
     private:

@@ -40,6 +40,7 @@ class Tolva_BitPacker;
 class Tolva_BitUnpacker;
 class Tolva_Chunk_Stream;
 class Tolva_Entity;
+class Tolva_Matrix_3x3;
 class Tolva_Message;
 class Tolva_Recon_Report;
 class Tolva_RecordReader;
@@ -97,8 +98,15 @@ public:
     // A destroyed explosive item's blast (default: the radial request's
     // message to the server, after the delay).
     virtual void SendExplosion(ZT_EntityDamage_RequestRadial const& rxRequest, unsigned int uSourceGuid, float fDelay) const;
-    virtual void Drop(ZT_Inventory&, unsigned int, unsigned int, ZT_EINVENTORY_DROPTYPE, unsigned int, unsigned int,
-                      Tolva_Vector_3 const&, float) const {}
+    // A removed quantity dropped into the world. Default: a client's
+    // ephemeron drop of the type's entry (ZT_Inventory::DropEphemeron,
+    // tumbling at kfDropSpin); no pickup is made.
+    virtual void Drop(ZT_Inventory& rxInventory, unsigned int uType, unsigned int uQuantity, ZT_EINVENTORY_DROPTYPE eDrop,
+                      unsigned int uUserValue, unsigned int uExtraValue, Tolva_Vector_3 const& rxDirection, float fSpeed) const;
+    // The client ephemeron of a dropped item, type 0 (default:
+    // ZT_ClientEntity_Ephemeron::Create, which may refuse it).
+    virtual void CreateEphemeron(ZT_ItemType const& rxType, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                 Tolva_Vector_3 const& rxVelocity, Tolva_Vector_3 const& rxSpin, unsigned int uTiedGuid) const;
     virtual void PlaySound(ZT_Inventory const&, unsigned int) const {}
     virtual void HideAttachment(ZT_Inventory&, ZT_Inventory_Item&) const {}
     // The server owner's equipment (nobody for a client owner).
@@ -146,6 +154,8 @@ public:
     static constexpr unsigned int kuEmptyHands = 0xC15510B7u;
     static constexpr unsigned int kuBinoculars = 0x9656E430u;
     static constexpr unsigned int kuRocks = 0x067A6DAEu;
+    // The tumble of an item dropped as an ephemeron, radians a second.
+    static constexpr float kfDropSpin = 1.0f;
     static constexpr unsigned int kuDrilling = 0x5534E643u;
     static constexpr unsigned int kuBonusAmmoBase = 0x05DC9875u;
     static constexpr unsigned int kuBonusAmmoExtra = 10;
@@ -230,6 +240,13 @@ public:
                             unsigned int uUserValue, unsigned int uExtraValue, Tolva_Vector_3 const& xDirection, float fSpeed,
                             bool bPlaySound, bool bSend);
     void ChangeItem(unsigned int uOldBaseType, unsigned int uNewType, unsigned int uExtraValue);
+    // A client's drop of a carried item as an ephemeron (nothing on the
+    // server or without the item's type): from a clothing item's marker,
+    // riding on its wearer; from an active item's right-hand marker when
+    // out, else its stowed marker, free; else from the owner's place. It is
+    // thrown along the direction at the speed, tumbling at fSpin radians a
+    // second about direction x up (none for a vertical direction).
+    void DropEphemeron(ZT_Inventory_Item const* pxItem, Tolva_Vector_3 const& rxDirection, float fSpeed, float fSpin) const;
     // Switches the entry of the old base type to the new type of the same
     // base (a server side tells its clients). True when it switched.
     bool DoChangeItem(unsigned int uOldBaseType, unsigned int uNewType, unsigned int uExtraValue);

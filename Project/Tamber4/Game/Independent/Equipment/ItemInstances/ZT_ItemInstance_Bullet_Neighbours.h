@@ -2,9 +2,10 @@
 // ZT_ItemInstance_Bullet_Neighbours: what a bullet instance asks of the
 // world when the server processes it (installable; the default reads the
 // real entities and sends the real messages, and answers neutrally for the
-// systems not built yet: no flocks are found (a client container without a
-// physical object is), nothing is heard, no shot is masked, the game's damage multipliers are 1 and no
-// silenced-shot hearing radius is set).
+// systems not built yet: nothing is heard, no shot is masked, the game's
+// damage multipliers are 1 and no silenced-shot hearing radius is set).
+// Without a client physical object of the guid, a client container or a
+// client flock is the victim.
 //
 //   class Recorder : public ZT_ItemInstance_Bullet_Neighbours { ... };
 //   Recorder xRecorder;

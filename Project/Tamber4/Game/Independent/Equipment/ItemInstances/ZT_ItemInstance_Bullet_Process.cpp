@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
@@ -85,9 +86,10 @@ void ZT_ItemInstance_Bullet_Neighbours::DescribeVictim(unsigned int uGuid, int i
     ZT_ClientEntity_PhysicalObject const* pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
     if (!pxObject)
     {
-        // Flocks are not built yet: only a client container is found.
         if (ZT_ClientEntity_Container::Find(uGuid))
             rxOut.eKind = ZT_Bullet_VictimFacts::KIND_CONTAINER;
+        else if (ZT_ClientEntity_Flock::Find(uGuid))
+            rxOut.eKind = ZT_Bullet_VictimFacts::KIND_FLOCK;
         return;
     }
     rxOut.eKind = ZT_Bullet_VictimFacts::KIND_PHYSICAL_OBJECT;

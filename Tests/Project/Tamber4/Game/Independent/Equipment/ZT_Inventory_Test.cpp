@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Item.h"
@@ -9,6 +10,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,7 @@ using Inv = ZT_Inventory;
 constexpr unsigned int kuRifle = 0xD531DF0Du, kuRifleB = 0xA2000001u, kuRounds = 0xA2000010u;
 constexpr unsigned int kuGrenade = 0xA2000020u, kuMine = 0xA2000021u, kuFlare = 0xA2000022u;
 constexpr unsigned int kuMedkit = 0xA2000030u, kuSubstituted = 0xA2000040u, kuEndless = 0xA2000050u;
-constexpr unsigned int kuSubstitutedByWeapon = 0xA2000041u;
+constexpr unsigned int kuSubstitutedByWeapon = 0xA2000041u, kuHat = 0xA2000060u;
 constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMaxQuantityHash = 0xBCE50C5Du;
 constexpr unsigned int kuOffHandHash = 0xA3B01E5Eu, kuInfiniteHash = 0x2381A8F1u;
 Tolva_Vector_3 const kxUp(0.0f, 1.0f, 0.0f);
@@ -61,6 +63,24 @@ public:
     mutable std::vector<std::pair<unsigned int, unsigned int>> m_xDrops;
 };
 
+// Records the ephemera a client's drops make; everything else as by default.
+class EphemeronNeighbours final : public ZT_Inventory_Neighbours
+{
+public:
+    struct Made
+    {
+        unsigned int uType;
+        Tolva_Vector_3 xVelocity, xSpin;
+        unsigned int uTied;
+    };
+    void CreateEphemeron(ZT_ItemType const& rxType, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, Tolva_Vector_3 const& rxVelocity,
+                         Tolva_Vector_3 const& rxSpin, unsigned int uTied) const override
+    {
+        m_xMade.push_back({rxType.GetTypeID(), rxVelocity, rxSpin, uTied});
+    }
+    mutable std::vector<Made> m_xMade;
+};
+
 class ZT_InventoryTest : public ::testing::Test
 {
 protected:
@@ -81,6 +101,7 @@ protected:
         Item(kuSubstituted, ZT_ITEMMETATYPE_SUBSTITUTED, 7);
         SubstitutionRules(Item(kuSubstitutedByWeapon, ZT_ITEMMETATYPE_SUBSTITUTED, 7));
         Set(Item(kuEndless, ZT_ITEMMETATYPE_AMMO, 7), kuInfiniteHash, true);
+        Item(kuHat, ZT_ITEMMETATYPE_CLOTHING, 7);
         Store::InitialiseStatic();
         ZT_Inventory::SetNeighbours(&m_xNeighbours);
     }
@@ -450,5 +471,58 @@ TEST_F(ZT_InventoryTest, Facade)
     EXPECT_TRUE(xFacade.Initialise(true));
     xFacade.Shutdown();
     EXPECT_FALSE(xFacade.Exists());
+}
+// A client drops a removed item as an ephemeron, thrown along the
+// direction at the speed and tumbling about direction x up; clothing rides
+// on its wearer, anything else falls free; a vertical or zero direction
+// gives no tumble (no NaNs); a server drops none.
+TEST_F(ZT_InventoryTest, AClientDropsARemovedItemAsAnEphemeron)
+{
+    EphemeronNeighbours xEphemera;
+    ZT_Inventory::SetNeighbours(&xEphemera);
+    ZT_ClientEntity_PhysicalObject xWearer{ZT_ClientEntity_PhysicalObject::kusClassID, 4401u};
+    Inv xClient(xWearer, true);
+    xClient.Initialise(nullptr, 1.0f);
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uType;
+        Tolva_Vector_3 xDirection;
+        float fSpeed;
+        Tolva_Vector_3 xVelocity, xSpin;
+        unsigned int uTied;
+    };
+    Case const axCases[] = {
+        {"a medkit along x", kuMedkit, {3.0f, 0.0f, 0.0f}, 2.0f, {2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 999u},
+        {"a hat along z", kuHat, {0.0f, 0.0f, 1.0f}, 1.0f, {0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}, 4401u},
+        {"straight up", kuMedkit, {0.0f, 2.0f, 0.0f}, 1.0f, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 999u},
+        {"no direction", kuMedkit, {0.0f, 0.0f, 0.0f}, 1.0f, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 999u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        xEphemera.m_xMade.clear();
+        ASSERT_EQ(1u, xClient.DoAddItem(rxCase.uType, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false));
+        ASSERT_EQ(1u, xClient.DoRemoveItem(false, rxCase.uType, 1, ZT_INVENTORY_DROP_EPHEMERON, 0, 0, rxCase.xDirection, rxCase.fSpeed,
+                                           false, false));
+        ASSERT_EQ(1u, xEphemera.m_xMade.size());
+        EphemeronNeighbours::Made const& rxMade = xEphemera.m_xMade[0];
+        EXPECT_EQ(rxCase.uType, rxMade.uType);
+        EXPECT_EQ(rxCase.uTied, rxMade.uTied);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(rxCase.xVelocity[i], rxMade.xVelocity[i], 1e-5f) << i;
+            EXPECT_NEAR(rxCase.xSpin[i], rxMade.xSpin[i], 1e-5f) << i;
+        }
+    }
+    // Other drops, and any drop on the server, make none.
+    xEphemera.m_xMade.clear();
+    ASSERT_EQ(1u, xClient.DoAddItem(kuMedkit, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false));
+    xClient.DoRemoveItem(false, kuMedkit, 1, ZT_INVENTORY_DROP_PICKUP, 0, 0, kxUp, 1.0f, false, false);
+    Inv& rxServer = Make();
+    ASSERT_EQ(1u, Give(rxServer, kuMedkit, 1));
+    rxServer.DropEphemeron(rxServer.GetItem(kuMedkit), kxUp, 1.0f, 1.0f);
+    rxServer.DoRemoveItem(false, kuMedkit, 1, ZT_INVENTORY_DROP_EPHEMERON, 0, 0, kxUp, 1.0f, false, false);
+    EXPECT_TRUE(xEphemera.m_xMade.empty());
 }
 } // namespace zt_inventory_test

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_Message_Animal_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_CreatureAnimation.h"
 #include "Project/Tamber4/Game/Independent/Animation/ZT_CompoundAnimation_Kinds.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
@@ -17,6 +18,8 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cstring>
 #include <new>
@@ -100,6 +103,9 @@ bool ZT_ClientEntity_Animal::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxSt
 void ZT_ClientEntity_Animal::PostCreateInitialise()
 {
     using namespace ZT_ClientEntity_Animal_Local;
+    // Without a local server nothing else gives the animal a body.
+    if (!Tolva_Network::IsServer() && !GetOwnPhysicsObject())
+        CreatePhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC);
     int const iCurrent = GetAnimalAlertState();
     if (GetBlueprint())
     {
@@ -159,12 +165,15 @@ void ZT_ClientEntity_Animal::ProcessClientUpdate(ZT_Message_Animal_ClientUpdate 
 
 void ZT_ClientEntity_Animal::KillAnimal()
 {
+    bool const bWasDead = m_bDead;
     m_bDead = true;
     Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
     Tolva_Animation* const pxAnimation = GetAnimation();
     if (!pxBlueprint || !pxAnimation || m_iRagdollHandle != kiNoRagdoll)
         return;
-    // The death effect is not attached yet (the placeholder table names it).
+    // One death, one effect: a repeated death message attaches no second.
+    if (!bWasDead)
+        ZT_CreatureAnimation::AttachDeathEffect(*pxBlueprint, *pxAnimation, GetGuid());
     Tolva_Physics_Ragdoll_Description const* const pxDescription =
         Tolva_Physics_Ragdoll_System::GetRagdollDescription(pxBlueprint->GetParameterAsHash(kuParamRagdoll, 0));
     if (!pxDescription)
@@ -295,23 +304,12 @@ bool ZT_ClientEntity_Animal::PlayController(unsigned int uController, unsigned i
                                             Tolva_AnimationBlend* pxBlend)
 {
     Tolva_Animation* const pxAnimation = GetAnimation();
-    bool bPlayed = false;
-    if (!m_bDead && GetHealth() > 0.0f && pxAnimation && uClip != 0)
+    if (m_bDead || !(GetHealth() > 0.0f) || !pxAnimation)
     {
-        Tolva_Animation_ControllerData& rxData = pxAnimation->GetControllerData();
-        if (rxData.FindController(uController))
-            rxData.DestroyController(uController);
-        Tolva_AnimationController_Animation* const pxController =
-            rxData.CreateControllerAnimation(uController, uFlags, uPriority, uClip, pxBlend, nullptr, pxAnimation);
-        if (pxController)
-        {
-            pxController->ChangeState(Tolva_AnimationController_Animation::STATE_PLAYING);
-            bPlayed = true;
-        }
-    }
-    if (!bPlayed)
         delete pxBlend;
-    return bPlayed;
+        return false;
+    }
+    return ZT_CreatureAnimation::PlayController(*pxAnimation, uController, uClip, uFlags, uPriority, pxBlend);
 }
 
 unsigned int ZT_ClientEntity_Animal::NextAnimationOfList(unsigned int uListHash)

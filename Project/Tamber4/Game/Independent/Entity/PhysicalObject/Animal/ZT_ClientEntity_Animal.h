@@ -4,11 +4,16 @@
 // update 168) and animates it: relaxed and alert idle with fidgets now and
 // then, wandering plays the wander, fleeing the run with a turn whenever the
 // heading swings by more than about 5.7 degrees between frames. The death
-// message 0x815E ends the animations and, with the blueprint's ragdoll
-// description (0x39E70F63), turns the animal into a ragdoll from its pose.
+// message 0x815E ends the animations, plays the blueprint's death effect
+// (0x61C3B6C8) at its marker (0x850E1502) when both are named and, with the
+// blueprint's ragdoll description (0x39E70F63), turns the animal into a
+// ragdoll from its pose.
 //
 //   rxAnimal.SetTargetAlertState(3);   // what a client update does
 //   rxAnimal.ThreadedUpdate();         // leaves the old state, enters the new
+//
+// In a process without a local server the animal makes its own dynamic
+// body after creation (nothing else would give it one).
 //
 // The fidget timer's draws come from the animal's own generator, seeded
 // from its guid: the threaded update runs on the entity workers, and the

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
@@ -566,12 +567,16 @@ TEST_F(ZT_EntityDamage_IntakeRulesTest, ABulletSeesAnAttachmentThatIsOrNamesAnEx
         EXPECT_EQ(ZT_Bullet_VictimFacts::KIND_PHYSICAL_OBJECT, xFacts.eKind);
         EXPECT_EQ(rxCase.bExplosive, xFacts.bAttachmentExplosive);
     }
-    // Without a physical object a client container is the victim; nothing else is.
+    // Without a physical object a client container or a client flock is the
+    // victim; nothing else is.
     {
         ZT_ClientEntity_Container const xContainer(9744u);
+        ZT_ClientEntity_Flock const xFlock(9746u);
         ZT_Bullet_VictimFacts xFacts;
         xBullet.DescribeVictim(9744u, -1, xFacts);
         EXPECT_EQ(ZT_Bullet_VictimFacts::KIND_CONTAINER, xFacts.eKind);
+        xBullet.DescribeVictim(9746u, -1, xFacts);
+        EXPECT_EQ(ZT_Bullet_VictimFacts::KIND_FLOCK, xFacts.eKind);
         xBullet.DescribeVictim(9745u, -1, xFacts);
         EXPECT_EQ(ZT_Bullet_VictimFacts::KIND_NONE, xFacts.eKind);
     }

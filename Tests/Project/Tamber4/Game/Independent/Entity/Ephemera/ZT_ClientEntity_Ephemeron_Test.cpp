@@ -5,7 +5,12 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -328,5 +333,110 @@ TEST_F(ZT_EphemeronTest, TheItemTypesRecordShapesTheThrow)
     EXPECT_NEAR(xLinear.z, fLeg, 1e-4f);
     EXPECT_NEAR(pxCase->GetMaxDistanceSqd(), 10.0f * 0.87266463f / 1.570796f * (10.0f * 0.87266463f / 1.570796f), 1e-3f);
     Tolva_Blueprint_System::Reset();
+}
+
+// A client physical object whose animation is a chain of three bones
+// resting at x = 0, 1 and 3 from the animation's place.
+class Carrier final : public Tolva_ClientEntity_PhysicalObject
+{
+public:
+    explicit Carrier(unsigned int uGuid) : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid)
+    {
+        GetRenderInstance().SetAnimationPointer(new Tolva_Animation(&m_xSkin));
+        MoveTo(Tolva_Vector_3(0.0f, 0.0f, 3.0f));
+    }
+    void MoveTo(Tolva_Vector_3 const& rxAt)
+    {
+        GetAnimation()->SetPositionAndOrientation(rxAt, Tolva_Matrix_3x3());
+        GetAnimation()->UpdateTimers(0.0f, true);
+        GetAnimation()->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    }
+
+private:
+    Tolva_TestSkin m_xSkin{3};
+};
+
+// Made with the guid of an animated object, it rides on that object's bone
+// nearest to it until it first lands, sound or none; a guid of nothing
+// animated leaves it free; the bone's animation going frees it too.
+TEST_F(ZT_EphemeronTest, ItRidesOnTheNearestBoneOfItsObjectUntilItLands)
+{
+    constexpr unsigned int kuCarrier = 9870u, kuBare = 9871u;
+    auto pxCarrier = std::make_unique<Carrier>(kuCarrier);
+    Carrier xBare(kuBare);
+    xBare.GetRenderInstance().SetAnimationPointer(nullptr);
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uGuid;
+        bool bBound;
+    };
+    Case const axCases[] = {
+        {"no object named", Ephemeron::kuNoAttachment, false},
+        {"a guid of nothing", 9872u, false},
+        {"an object without animation", kuBare, false},
+        {"an animated object", kuCarrier, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Ephemeron::Params xParams = Thrown();
+        xParams.xPosition = Tolva_Vector_3(1.2f, 0.0f, 3.0f);
+        xParams.uAttachToGuid = rxCase.uGuid;
+        Ephemeron* const pxEphemeron = Make(xParams);
+        ASSERT_NE(pxEphemeron, nullptr) << rxCase.szWhat;
+        ASSERT_EQ(pxEphemeron->GetBoneAttachment() != nullptr, rxCase.bBound) << rxCase.szWhat;
+    }
+
+    // Bound to bone 1, 0.2 along x from it: it follows the bone, and is
+    // left out of the update and render lists (the parent carries it).
+    Ephemeron::Params xParams = Thrown();
+    xParams.xPosition = Tolva_Vector_3(1.2f, 0.0f, 3.0f);
+    xParams.uAttachToGuid = kuCarrier;
+    for (unsigned int const uSound : {0xABCDu, 0u})
+    {
+        SCOPED_TRACE(uSound);
+        Game::s_bOnFloor = false;
+        xParams.uImpactSoundHash = uSound;
+        Ephemeron* const pxEphemeron = Make(xParams);
+        ASSERT_NE(pxEphemeron, nullptr);
+        ASSERT_NE(pxEphemeron->GetBoneAttachment(), nullptr);
+        EXPECT_EQ(pxEphemeron->GetBoneAttachment()->GetBoneID(), 1);
+        EXPECT_EQ(pxEphemeron->GetAnimation()->GetAttachedTo(), pxCarrier->GetAnimation());
+        pxCarrier->MoveTo(Tolva_Vector_3(0.0f, 0.0f, 4.0f));
+        Tolva_TimersTestAccess::SetGameTime(0.25f);
+        pxEphemeron->Update();
+        EXPECT_NEAR(pxEphemeron->GetCurrentPosition().x, 1.2f, 1e-4f);
+        EXPECT_NEAR(pxEphemeron->GetCurrentPosition().z, 4.0f, 1e-4f);
+        ASSERT_NE(pxEphemeron->GetBoneAttachment(), nullptr);
+        // The first landing past the cooldown lets go.
+        Game::s_bOnFloor = true;
+        pxEphemeron->Update();
+        EXPECT_EQ(pxEphemeron->GetBoneAttachment(), nullptr);
+        EXPECT_EQ(pxEphemeron->GetAnimation()->GetAttachedTo(), nullptr);
+        pxCarrier->MoveTo(Tolva_Vector_3(0.0f, 0.0f, 3.0f));
+    }
+    EXPECT_EQ(Game::s_auSounds, (std::vector<unsigned int>{0xABCDu}));
+
+    // The carrier's animation goes first: the ephemeron falls free, intact.
+    Game::s_bOnFloor = false;
+    Ephemeron* const pxLeft = Make(xParams);
+    ASSERT_NE(pxLeft, nullptr);
+    ASSERT_NE(pxLeft->GetBoneAttachment(), nullptr);
+    pxCarrier.reset();
+    EXPECT_EQ(pxLeft->GetAnimation()->GetAttachedTo(), nullptr);
+    pxLeft->Update();
+    EXPECT_EQ(pxLeft->GetBoneAttachment(), nullptr);
+    EXPECT_FALSE(pxLeft->IsDestroyed());
+
+    // One still riding when it goes leaves its bone's list at once.
+    Carrier xOther(9873u);
+    xParams.uAttachToGuid = 9873u;
+    Ephemeron* const pxRiding = Make(xParams);
+    ASSERT_NE(pxRiding, nullptr);
+    ASSERT_NE(pxRiding->GetBoneAttachment(), nullptr);
+    pxRiding->SetAsDestroyed();
+    EXPECT_EQ(xOther.GetAnimation()->GetAttachments(), nullptr);
+    m_apxMade.pop_back();
+    Tolva_Entity_System::PruneEntityLists();
 }
 } // namespace zt_ephemeron_test

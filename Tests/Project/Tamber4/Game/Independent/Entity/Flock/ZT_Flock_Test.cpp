@@ -3,6 +3,16 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_CreatureAnimation.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_Neighbours.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -445,5 +455,117 @@ TEST_F(ZT_FlockTest, TakeOffAndCirclingFollowTheServerState)
     ASSERT_EQ(axRuns[0].size(), axRuns[1].size());
     for (size_t u = 0; u < axRuns[0].size(); ++u)
         EXPECT_EQ((axRuns[0][u] - axRuns[1][u]).MagnitudeSqd(), 0.0f);
+}
+
+// Effects the birds' models ask for, counted.
+class EffectCounter final : public Tolva_AnimationAttachment_Neighbours
+{
+public:
+    unsigned int CreateEffect(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, unsigned int, unsigned int, unsigned int) override
+    {
+        return ++m_uCreated;
+    }
+    unsigned int m_uCreated = 0;
+};
+
+// With the blueprint's skin each bird gets a model at its pose, drawn and
+// queued by the flock; without a skin none. A shot bird plays the death
+// effect at its marker, once, and its model stays where it fell.
+TEST_F(ZT_FlockTest, BirdsGetModelsOfTheBlueprintsSkinAndShotOnesTheirDeathEffect)
+{
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    Store const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    EffectCounter xEffects;
+    Tolva_AnimationAttachment_Neighbours::Install(&xEffects);
+    std::unique_ptr<Server> pxServer = MakeServer(9020u, 3, ZT_FLOCK_STATE_RESTING);
+    pxServer->SetBlueprint(kuBlueprintType, kuBlueprintHash);
+    {
+        std::unique_ptr<Client> pxBare = MakeClient(*pxServer);
+        ASSERT_NE(pxBare, nullptr);
+        pxBare->PostCreateInitialise();
+        EXPECT_EQ(pxBare->GetBirdAnimation(0), nullptr) << "no blueprint, no models";
+    }
+    Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(kuBlueprintType, kuBlueprintHash);
+    tolva_testblueprints::Set(rxBlueprint, Client::kuParamSkin, Store::Skin());
+    tolva_testblueprints::Set(rxBlueprint, ZT_CreatureAnimation::kuParamDeathEffect, 0xEFF4u);
+    tolva_testblueprints::Set(rxBlueprint, ZT_CreatureAnimation::kuParamDeathEffectMarker, Store::Marker());
+    std::unique_ptr<Client> pxClient = MakeClient(*pxServer);
+    ASSERT_NE(pxClient, nullptr);
+    pxClient->PostCreateInitialise();
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        SCOPED_TRACE(u);
+        Tolva_Animation const* const pxModel = pxClient->GetBirdAnimation(u);
+        ASSERT_NE(pxModel, nullptr);
+        EXPECT_EQ(pxModel->GetSkinHashID(), Store::Skin());
+        EXPECT_EQ(pxModel->GetOwnerGuid(), 9020u);
+        EXPECT_EQ(pxModel->GetPosition().x, pxClient->GetBirdPosition(u).x);
+    }
+    EXPECT_EQ(pxClient->GetBirdAnimation(3), nullptr);
+    unsigned int const uQueued = Tolva_Animation_System::GetNumUpdateListEntries();
+    pxClient->Update();
+    EXPECT_EQ(Tolva_Animation_System::GetNumUpdateListEntries(), uQueued + 3u);
+
+    pxClient->KillBird(1);
+    pxClient->KillBird(1);
+    EXPECT_EQ(xEffects.m_uCreated, 1u);
+    unsigned int uEffects = 0;
+    for (Tolva_AnimationAttachment const* px = pxClient->GetBirdAnimation(1)->GetAttachments(); px; px = px->GetNext())
+        uEffects += px->GetClassHash() == Tolva_AnimationAttachment_PFX::kuClassHash ? 1u : 0u;
+    EXPECT_EQ(uEffects, 1u);
+    EXPECT_TRUE(pxClient->GetRagdolls().empty()) << "no ragdoll description";
+    pxClient.reset();
+    Tolva_AnimationAttachment_Neighbours::Install(nullptr);
+    Tolva_Blueprint_System::Reset();
+}
+
+// The sounds a flock starts, recorded.
+struct SoundRecorder final : Tolva_Sound_Event_System::Placeholder
+{
+    void PlayEvent(Tolva_Sound_Event const* pxEvent, int*, Tolva_Vector_3 const* pxAt, float, unsigned int, float) override
+    {
+        m_auPlayed.push_back(pxEvent->GetHash());
+        m_bPlaced = m_bPlaced && pxAt != nullptr;
+    }
+    bool IsPlaying(int) override { return false; }
+    void Release(int) override {}
+    void Stop(int, float, bool) override {}
+    std::vector<unsigned int> m_auPlayed;
+    bool m_bPlaced = true;
+};
+
+// The blueprint's take-off sound plays on the main thread once the first
+// bird takes off, at the flock's place, and never again for that flock.
+TEST_F(ZT_FlockTest, TheTakeOffSoundPlaysOncePerFlock)
+{
+    constexpr unsigned int kuSound = 0x50A1u;
+    Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(kuBlueprintType, kuBlueprintHash);
+    tolva_testblueprints::Set(rxBlueprint, Client::kuParamTakeoffSound, kuSound);
+    bool bExists = false;
+    Tolva_Sound_Event_Storage::CreateEvent("flock_takeoff", bExists, kuSound);
+    SoundRecorder xSounds;
+    Tolva_Sound_Event_System::s_pxPlaceholder = &xSounds;
+    std::unique_ptr<Server> pxServer = MakeServer(9070u, 2, ZT_FLOCK_STATE_RESTING);
+    pxServer->SetBlueprint(kuBlueprintType, kuBlueprintHash);
+    std::unique_ptr<Client> pxClient = MakeClient(*pxServer);
+    ASSERT_NE(pxClient, nullptr);
+    for (int iFlight = 0; iFlight < 2; ++iFlight)
+    {
+        pxClient->SetTarget(ZT_FLOCK_STATE_RESTING, pxServer->GetCentre());
+        pxClient->ThreadsafeUpdate();
+        pxClient->SetTarget(ZT_FLOCK_STATE_ASCENDING, pxServer->GetCentre());
+        for (int i = 0; i < 6; ++i)
+            pxClient->ThreadsafeUpdate();
+        EXPECT_TRUE(xSounds.m_auPlayed.size() == static_cast<size_t>(iFlight)) << "nothing plays on the worker";
+        pxClient->Update();
+        EXPECT_FALSE(pxClient->IsTakeoffSoundPending());
+    }
+    EXPECT_EQ(xSounds.m_auPlayed, std::vector<unsigned int>{kuSound});
+    EXPECT_TRUE(xSounds.m_bPlaced);
+    EXPECT_TRUE(pxClient->WasTakeoffSoundPlayed());
+    Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
+    Tolva_Sound_Event_Storage::Shutdown();
+    Tolva_Blueprint_System::Reset();
 }
 } // namespace zt_flock_test

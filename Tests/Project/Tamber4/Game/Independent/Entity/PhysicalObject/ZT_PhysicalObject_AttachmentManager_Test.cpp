@@ -1,11 +1,16 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Ephemera/ZT_ClientEntity_Ephemeron.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Dynamic_Extents.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +70,13 @@ protected:
         return rx;
     }
 
+    // The bodies and the physics world as the ephemera find them.
+    static void WorldReset()
+    {
+        Tolva_PhysicalObjectTestFixture::WorldReset::Run();
+        Tolva_Physics_Object::Test_Reset();
+    }
+
     std::unique_ptr<Store> m_pxStore;
     std::unique_ptr<Owner> m_pxOwner;
     Manager* m_pxManager = nullptr;
@@ -92,6 +104,41 @@ TEST_F(ZT_AttachmentManagerTest, DetachableSkinsSwapToTheirSkinWhenLoadedElseThe
         EXPECT_EQ(rxCase.uSwap, static_cast<Manager::ZT_PhysicalObject_Attachment_DetachableSkin*>(pxAttachment.get())->GetSwapSkin());
         EXPECT_EQ(Manager::kuNoGuid, pxAttachment->SpawnEntity(Tolva_Vector_3(0.0f, 0.0f, 0.0f)));
     }
+}
+
+// A linked detachable skin, once detached, falls as a client ephemeron of
+// its skin from its marker, riding on the owner's bone until it lands; no
+// server entity comes of it.
+TEST_F(ZT_AttachmentManagerTest, ADetachedSkinFallsAsAnEphemeronOfItsSkin)
+{
+    WorldReset();
+    Tolva_CameraData const xSavedCamera = Tolva_Camera::GetCurrentCamera();
+    Tolva_Camera::GetCurrentCamera().SetPosition(Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    Tolva_Camera::GetCurrentCamera().SetOrientation(Tolva_Matrix_3x3());
+    unsigned int const uLive = ZT_ClientEntity_Ephemeron::GetNumLive();
+    constexpr unsigned int kuID = 0x300;
+    ASSERT_EQ(kuID, m_pxManager->AddAttachment(&Blueprint(kuID, {{Manager::kuParamSkin, Store::Skin()}}), kuID, Store::Marker(), 0));
+    ASSERT_TRUE(m_pxManager->IsAttachmentLinked(kuID));
+    EXPECT_EQ(Manager::kuNoGuid, m_pxManager->DetachAttachment(kuID, Tolva_Vector_3(0.0f, -1.0f, 0.0f)));
+    EXPECT_FALSE(m_pxManager->DoesAttachmentExist(kuID));
+    EXPECT_EQ(uLive + 1, ZT_ClientEntity_Ephemeron::GetNumLive());
+    std::vector<ZT_ClientEntity_Ephemeron*> apxMade;
+    Tolva_Entity_Renderable::s_xList.ForEach([&apxMade](Tolva_Entity_Renderable* pxEntity) {
+        if (auto* const pxEphemeron = dynamic_cast<ZT_ClientEntity_Ephemeron*>(pxEntity))
+            apxMade.push_back(pxEphemeron);
+    });
+    ASSERT_EQ(1u, apxMade.size());
+    ZT_ClientEntity_Ephemeron* const pxPiece = apxMade[0];
+    EXPECT_EQ(Store::Skin(), pxPiece->GetAnimation()->GetSkinHashID());
+    EXPECT_NEAR(pxPiece->GetCurrentPosition().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(pxPiece->GetCurrentPosition().z, 3.0f, 1e-4f);
+    ASSERT_NE(nullptr, pxPiece->GetBoneAttachment());
+    EXPECT_EQ(m_pxOwner->GetAnimation(), pxPiece->GetAnimation()->GetAttachedTo());
+    pxPiece->SetAsDestroyed();
+    Tolva_Entity_System::PruneEntityLists();
+    EXPECT_EQ(uLive, ZT_ClientEntity_Ephemeron::GetNumLive());
+    Tolva_Camera::GetCurrentCamera() = xSavedCamera;
+    WorldReset();
 }
 
 TEST_F(ZT_AttachmentManagerTest, EffectAttachmentsWithoutAnyEffectDrawNothingAndCarryNothing)

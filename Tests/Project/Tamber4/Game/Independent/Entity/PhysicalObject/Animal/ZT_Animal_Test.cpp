@@ -4,6 +4,7 @@
 // volume triggers see it.
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ClientEntity_Animal.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_CreatureAnimation.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_Message_Animal_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
@@ -13,10 +14,15 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Project/Tamber4/Game/Independent/Entity/ZT_EntityStreamTestSupport.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_Neighbours.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
@@ -348,5 +354,78 @@ TEST_F(ZT_AnimalTest, RandomAnimationListsGiveTheirClipsInTurn)
     EXPECT_EQ(0u, Client::NextAnimationOfList(0x5A13u)) << "none filed";
     EXPECT_EQ(0u, Client::NextAnimationOfList(0u));
     Tolva_CompoundAnimation_System::Shutdown();
+}
+
+// The effects the attachments ask for, recorded.
+class EffectRecorder final : public Tolva_AnimationAttachment_Neighbours
+{
+public:
+    unsigned int CreateEffect(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, unsigned int uEffectHash, unsigned int, unsigned int) override
+    {
+        m_auCreated.push_back(uEffectHash);
+        return static_cast<unsigned int>(m_auCreated.size());
+    }
+    std::vector<unsigned int> m_auCreated;
+};
+
+// A dead client animal plays its blueprint's death effect at the named
+// marker, once however often it dies; without the effect or the marker
+// nothing is attached.
+TEST_F(ZT_AnimalTest, TheDeathEffectPlaysAtItsMarkerOnce)
+{
+    constexpr unsigned int kuBlueprintType = 0x2C772DB5u, kuEffect = 0xEFF3u;
+    Tolva_PhysicalObjectTestFixture::AnimationStore const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    EffectRecorder xEffects;
+    Tolva_AnimationAttachment_Neighbours::Install(&xEffects);
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uEffect, uMarker;
+        unsigned int uAttached;
+    } const axCases[] = {
+        {"effect and marker", kuEffect, Tolva_PhysicalObjectTestFixture::AnimationStore::Marker(), 1},
+        {"no marker named", kuEffect, 0, 0},
+        {"no effect named", 0, Tolva_PhysicalObjectTestFixture::AnimationStore::Marker(), 0},
+    };
+    unsigned int uBlueprint = 0xB100u;
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        xEffects.m_auCreated.clear();
+        Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(kuBlueprintType, ++uBlueprint);
+        tolva_testblueprints::Set(rxBlueprint, ZT_CreatureAnimation::kuParamDeathEffect, c.uEffect);
+        tolva_testblueprints::Set(rxBlueprint, ZT_CreatureAnimation::kuParamDeathEffectMarker, c.uMarker);
+        auto pxAnimal = std::make_unique<Client>(kuGuid);
+        pxAnimal->SetBlueprint(kuBlueprintType, uBlueprint);
+        pxAnimal->GetRenderInstance().SetAnimationPointer(
+            new Tolva_Animation(Tolva_PhysicalObjectTestFixture::AnimationStore::Skin(), Tolva_Vector_3(), Tolva_Matrix_3x3()));
+        pxAnimal->KillAnimal();
+        pxAnimal->KillAnimal();
+        unsigned int uAttached = 0;
+        for (Tolva_AnimationAttachment const* px = pxAnimal->GetAnimation()->GetAttachments(); px; px = px->GetNext())
+            uAttached += px->GetClassHash() == Tolva_AnimationAttachment_PFX::kuClassHash ? 1u : 0u;
+        EXPECT_EQ(c.uAttached, uAttached);
+        EXPECT_EQ(std::vector<unsigned int>(c.uAttached, kuEffect), xEffects.m_auCreated);
+    }
+    Tolva_AnimationAttachment_Neighbours::Install(nullptr);
+    Tolva_Blueprint_System::Reset();
+}
+
+// A process without a local server gives its client animal a dynamic body
+// of its own after creation; with the server's there, none is made.
+TEST_F(ZT_AnimalTest, AClientOnlyProcessMakesTheAnimalsOwnBody)
+{
+    for (bool const bServer : {false, true})
+    {
+        SCOPED_TRACE(bServer);
+        Tolva_Network::Test_Reset();
+        StartLocal(bServer);
+        Client xAnimal(kuGuid);
+        xAnimal.PostCreateInitialise();
+        ASSERT_EQ(!bServer, xAnimal.GetOwnPhysicsObject() != nullptr);
+        if (!bServer)
+            EXPECT_EQ(Tolva_Physics_Object::TYPE_DYNAMIC, xAnimal.GetOwnPhysicsObject()->GetType());
+    }
 }
 } // namespace ZT_Animal_Test
