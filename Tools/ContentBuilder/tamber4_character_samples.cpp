@@ -6,6 +6,7 @@
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
+#include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -423,8 +424,7 @@ void WriteCharacters(Tolva_Chunk_Stream& out)
     Tolva_Physics_RigidBodyInstance::Initialise();
     for (unsigned int u = 0; u < g_xGrid.uCharacters; ++u)
     {
-        Tolva_Entity_Server* const pxEntity = Tolva_ServerEntity_PhysicsObject::Create(g_xGrid.uFirstGuid + u);
-        auto* const pxCharacter = dynamic_cast<Tolva_ServerEntity_PhysicsObject*>(pxEntity);
+        auto* const pxCharacter = new Tamber4_ObjectSamples::PhysicsProp(g_xGrid.uFirstGuid + u);
         // An actor body: the physics step's actor pass walks it at the
         // velocity its brain's movement sets, on the floor and round what it
         // meets.
@@ -447,7 +447,7 @@ void WriteCharacters(Tolva_Chunk_Stream& out)
             pxBrain->CreateAndPushBehaviourTree(PatrolTreeHash(u), false);
         Tamber4_CharacterKitSamples::CarryKit(*pxCharacter, u);
         Tamber4_WorldSamples::WriteServerHalf(out, *pxCharacter);
-        delete pxEntity;
+        delete pxCharacter;
     }
     Tolva_Physics_Object::Test_Reset();
     Tolva_Physics_RigidBodyInstance::Shutdown();

@@ -308,10 +308,10 @@ void WriteDynamicLights(Tolva_Chunk_Stream& out)
 
 // The crates: the crate model (one bone, a unit box of the crate material,
 // tinted the crate's brown), then each crate as a physics-object entity of
-// the engine's own class whose first skin is the model, so that its body
-// collides as the model's box and its client half draws the model where the
-// body is. The placements carry the server halves only: the client halves
-// come from the first client updates.
+// class 7 in the game's layout whose first skin is the model, so that its
+// body collides as the model's box and its client half draws the model
+// where the body is. The placements carry the server halves only: the
+// client halves come from their create messages.
 void WriteCrates(Tolva_Chunk_Stream& out)
 {
     float const afMin[3] = {-0.5f, -0.5f, -0.5f}, afMax[3] = {0.5f, 0.5f, 0.5f};
@@ -323,8 +323,7 @@ void WriteCrates(Tolva_Chunk_Stream& out)
     for (unsigned int u = 0; u < axBodies.size(); ++u)
     {
         Body const& rxBody = axBodies[u];
-        Tolva_Entity_Server* const pxEntity = Tolva_ServerEntity_PhysicsObject::Create(kuFirstCrateGuid + u);
-        auto* const pxCrate = dynamic_cast<Tolva_ServerEntity_PhysicsObject*>(pxEntity);
+        auto* const pxCrate = new Tamber4_ObjectSamples::PhysicsProp(kuFirstCrateGuid + u);
         pxCrate->SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
         pxCrate->SetSkinID(0, Tolva_GetHashID(kszCrateSkin));
         if (Tolva_Physics_Object* const pxObject = pxCrate->GetPhysicsObject())
@@ -339,7 +338,7 @@ void WriteCrates(Tolva_Chunk_Stream& out)
             pxObject->SetLinVelocity(Tolva_Vector_3(rxBody.m_afVelocity[0], rxBody.m_afVelocity[1], rxBody.m_afVelocity[2]));
         }
         Tamber4_WorldSamples::WriteServerHalf(out, *pxCrate);
-        delete pxEntity;
+        delete pxCrate;
     }
     Tolva_Physics_Object::Test_Reset();
     Tolva_Physics_RigidBodyInstance::Shutdown();

@@ -90,6 +90,15 @@ void WriteGameRecord(Tolva_Chunk_Stream& rxStream, Tolva_ServerEntity_PhysicalOb
     rxStream << static_cast<uint32_t>(0); // no status bits
 }
 
+void PhysicsProp::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuGameRecordVersion;
+    Tolva_ServerEntity_PhysicsObject::WriteToChunkStream(rxStream);
+    WriteGameRecord(rxStream, *this);
+    bool const bMoveSwitch1 = false, bMoveSwitch2 = false, bDestroyOnDeath = true, bSwitch4 = false, bSwitch3 = true;
+    rxStream << bMoveSwitch1 << bMoveSwitch2 << bDestroyOnDeath << bSwitch4 << bSwitch3;
+}
+
 void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock)
 {
     std::vector<unsigned char> const aucPayload = SetHealthPayload();

@@ -16,6 +16,8 @@
 // not-for-players (21 bytes).
 //
 // Threads: the builder's main thread.
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
+
 class Tolva_Chunk_Stream;
 class Tolva_ServerEntity_PhysicalObject;
 class Tolva_StaticMessageBlock;
@@ -44,6 +46,25 @@ constexpr unsigned int kuPayloadBytes = 21;
 // record, then no status bits), as the game's physical objects and the
 // records built on theirs hold it.
 void WriteGameRecord(Tolva_Chunk_Stream& rxStream, Tolva_ServerEntity_PhysicalObject const& rxObject);
+
+// A physics prop (class 7) whose record is the game's, version 6: u32 6,
+// the engine physics object's record part, the game physical-object record
+// above, then the prop's five switches at their defaults (movement switches
+// 1 and 2 off, destroy on death, switch 4 off, switch 3 on). Written with
+// Tamber4_WorldSamples::WriteServerHalf (its client half comes from the
+// create message).
+class PhysicsProp : public Tolva_ServerEntity_PhysicsObject
+{
+public:
+    static constexpr unsigned int kuGameRecordVersion = 6;
+    explicit PhysicsProp(unsigned int uGuid)
+        : Tolva_ServerEntity_PhysicalObject(Tolva_ServerEntity_PhysicsObject::kusClassID, uGuid),
+          Tolva_ServerEntity_PhysicsObject(Tolva_ServerEntity_PhysicsObject::kusClassID, uGuid)
+    {
+    }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+};
+void WritePhysicsPropServerHalf(Tolva_Chunk_Stream& out, Tolva_ServerEntity_PhysicsObject const& rxProp);
 
 // The block that sends the object its health (the level's block list holds
 // it at the index Write is given).

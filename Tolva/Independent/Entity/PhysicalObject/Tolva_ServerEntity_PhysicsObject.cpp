@@ -63,13 +63,7 @@ public:
         if (!Tolva_ServerEntity_PhysicsObject::ReadFromChunkStream(rxStream) ||
             !Tolva_ServerEntity_PhysicalObject::ReadFromChunkStream(rxStream))
             return false;
-        if (GetAnimHash() && !IsAnimationLoaded(GetAnimHash()))
-        {
-            Tolva_CommandConsole::Printf("Physics object %u: its animation %08x is not loaded; the object is not placed", GetGuid(),
-                                         GetAnimHash());
-            return false;
-        }
-        return true;
+        return CheckAnimationLoaded();
     }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
@@ -103,6 +97,14 @@ void Tolva_ServerEntity_PhysicsObject::RegisterClass()
 {
     Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
     Tolva_ClientEntity_PhysicsObject::RegisterClass();
+}
+
+bool Tolva_ServerEntity_PhysicsObject::CheckAnimationLoaded() const
+{
+    if (!GetAnimHash() || Tolva_ServerEntity_PhysicsObject_Local::IsAnimationLoaded(GetAnimHash()))
+        return true;
+    Tolva_CommandConsole::Printf("Physics object %u: its animation %08x is not loaded; the object is not placed", GetGuid(), GetAnimHash());
+    return false;
 }
 
 bool Tolva_ServerEntity_PhysicsObject::IsBaseOrDerivativeOf(unsigned short usClassID) const

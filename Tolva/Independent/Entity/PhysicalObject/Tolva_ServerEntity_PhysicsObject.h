@@ -41,6 +41,11 @@ public:
     // holds a kind or value the body cannot take.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    // Whether the animation the object names can play (naming none counts):
+    // a loaded clip, or a loaded full-body layer graph every clip state of
+    // which is loaded. A prop without it would stand frozen in its rest
+    // pose, so its class does not place it: false prints a console line.
+    bool CheckAnimationLoaded() const;
 
     void MakeClientUpdateMessage() override;
     void CreateThreadedClientUpdateMessage() override;

@@ -61,6 +61,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ServerEntity_SnuffBox.h"
@@ -122,7 +125,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8002, "ZT_ENTITYCLASS_PLAYER", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},
     {0x0059, "TolvaEntityClass_SpawnController", &ZT_ServerNode_SpawnController::Create, nullptr},
     {0x005A, "TolvaEntityClass_SpawnPoint", &ZT_ServerNode_SpawnPoint::Create, nullptr},
-    {0x0007, "TolvaEntityClass_PhysicsObject", nullptr, nullptr},  // ZT_ServerEntity_PhysicsObject::Create
+    {0x0007, "TolvaEntityClass_PhysicsObject", &ZT_ServerEntity_PhysicsObject::Create, &ZT_Message_PhysicsObject_ClientUpdate::RegisterFields},
     {0x0002, "TolvaEntityClass_PhysicalObject", &ZT_ServerEntity_PhysicalObject::Create, nullptr},
     {0x004E, "TolvaEntityClass_VolumeTrigger", &ZT_ServerEntity_VolumeTrigger::Create, nullptr},
     {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", &ZT_ServerEntity_VolumeTimelapse::Create, nullptr},
@@ -186,7 +189,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8037, "ZT_ENTITYCLASS_GOLIATH", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Goliath
     {0x8042, "ZT_ENTITYCLASS_ANTIGRAV", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_AntiGrav
     {0x8043, "ZT_ENTITYCLASS_GUN_EMPLACEMENT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_GunEmplacement
-    {0x0007, "TolvaEntityClass_PhysicsObject", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_PhysicsObject
+    {0x0007, "TolvaEntityClass_PhysicsObject", ClientCreation::CreateMessage, &ZT_ClientEntity_PhysicsObject::Create, nullptr},
     {0x0002, "TolvaEntityClass_PhysicalObject", ClientCreation::CreateMessage, &ZT_ClientEntity_PhysicalObject::Create, nullptr},
     {0x005C, "TolvaEntityClass_PickupObject", ClientCreation::CreateMessage, &ZT_ClientEntity_Pickup::Create, nullptr},
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", ClientCreation::CreateMessage, &ZT_ClientEntity_Affector_Wind::Create, nullptr},

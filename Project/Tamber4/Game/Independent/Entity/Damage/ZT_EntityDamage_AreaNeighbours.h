@@ -186,9 +186,10 @@ public:
     // A game server physical object (not destroyed).
     virtual bool IsGameServerPhysicalObject(unsigned int uGuid);
     virtual unsigned int GetPhysicalObjectFlags(unsigned int uGuid);
-    // A physics object whose physics flag 0x2 is set and that cannot be
-    // damaged now (damage off, no health left, or destroyed).
-    virtual bool IsUndamageablePhysicsObject(unsigned int /*uGuid*/) { return false; }
+    // A game physics prop whose physics flag 0x2 (its static body) is set
+    // and that cannot be damaged now (damage off, no health left, or
+    // destroyed).
+    virtual bool IsUndamageablePhysicsObject(unsigned int uGuid);
     // The object's bounding sphere; false when it has none.
     virtual bool GetBoundingSphere(unsigned int uGuid, Tolva_Vector_3& rxCentre, float& rfRadius);
     // The game object's time of probable death (-1: none, and for anything

@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
@@ -112,6 +113,15 @@ unsigned int ZT_EntityDamage_AreaNeighbours::GetPhysicalObjectFlags(unsigned int
 {
     Tolva_ServerEntity_PhysicalObject const* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
     return pxObject ? pxObject->GetPhysicalObjectFlags() : 0u;
+}
+
+bool ZT_EntityDamage_AreaNeighbours::IsUndamageablePhysicsObject(unsigned int uGuid)
+{
+    ZT_ServerEntity_PhysicsObject const* const pxProp = ZT_ServerEntity_PhysicsObject::Find(uGuid);
+    if (!pxProp || (pxProp->GetPhysicalObjectFlags() & Tolva_ServerEntity_PhysicalObject::kuStaticBody) == 0)
+        return false;
+    return (pxProp->GetStateFlags() & Tolva_ServerEntity_PhysicalObject::kuDestructible) == 0 || pxProp->GetHealth() <= 0.0f ||
+           pxProp->IsDestroyed();
 }
 
 bool ZT_EntityDamage_AreaNeighbours::GetBoundingSphere(unsigned int uGuid, Tolva_Vector_3& rxCentre, float& rfRadius)

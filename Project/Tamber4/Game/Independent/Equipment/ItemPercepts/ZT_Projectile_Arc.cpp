@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ArcAngles.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
@@ -85,6 +86,10 @@ bool ZT_Projectile_Arc_Neighbours::IsLandingBlocked(Tolva_Vector_3 const& rxAt, 
         if (ZT_ClientEntity_PhysicalObject const* pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid))
         {
             if ((pxObject->GetObjectFlags() & kuObjectNotBlocking) || pxObject == pxPlayer)
+                continue;
+            // A physics prop blocks only while it lives.
+            if (ZT_ClientEntity_PhysicsObject const* pxProp = ZT_ClientEntity_PhysicsObject::Find(uGuid);
+                pxProp && (pxProp->GetHealth() <= 0.0f || pxProp->IsDestroyed()))
                 continue;
             if (ZT_ClientEntity_Trap::Find(uGuid))
                 return true; // a trap blocks whatever its body flags

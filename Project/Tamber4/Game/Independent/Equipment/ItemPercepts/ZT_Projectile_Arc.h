@@ -34,9 +34,10 @@
 // The landing test: a body in the box of the radius around the point blocks
 // it unless its entity is none, not a live active client entity (or all are
 // being destroyed), a client physical object with flag 0x2000 or the player's
-// actor; a trap's body blocks whatever its flags; otherwise a body with flag
-// 0x0040 or 0x0200 does not block. The game's containers and physics objects
-// have their own rules, not taken yet: they count as plain bodies.
+// actor, or a client physics prop of health 0 or less (or destroyed); a
+// trap's body blocks whatever its flags; otherwise a body with flag 0x0040
+// or 0x0200 does not block. The game's containers have their own rules, not
+// taken yet: they count as plain bodies.
 class ZT_Projectile_Arc_Neighbours
 {
 public:

@@ -20,6 +20,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -199,24 +202,25 @@ TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
     EXPECT_FALSE(pxTeam->HasClientEntities());
 }
 
-TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClassLands)
+TEST_F(ZT_EntityClassesTest, EngineIdentifiersServedByTheGameClasses)
 {
-    // The engine builds these until the game's classes exist; their game
-    // rows are refused, not registered without a creator.
-    for (unsigned short const usClassID : {0x0007})
-    {
-        SCOPED_TRACE(usClassID);
-        ZT_EntityClasses::ServerRow const* pxRow = nullptr;
-        for (unsigned int u = 0; u < ZT_EntityClasses::kuNumServerRows; ++u)
-            if (ZT_EntityClasses::GetServerRows()[u].usClassID == usClassID)
-                pxRow = &ZT_EntityClasses::GetServerRows()[u];
-        ASSERT_NE(nullptr, pxRow);
-        EXPECT_EQ(nullptr, pxRow->pfnCreate);
-        EXPECT_FALSE(ZT_EntityClasses::RegisterServerRow(*pxRow));
-        Tolva_EntityClass_Registration_Server const* const pxRegistration = Tolva_EntityClass_Registry::GetServerRegistration(usClassID);
-        ASSERT_NE(nullptr, pxRegistration);
-        EXPECT_NE(nullptr, pxRegistration->pfnCreate);
-    }
+    // The physics props (7) are the game's on both halves: the engine's own
+    // registration, coming after the game's, is refused, and the client
+    // half comes from the create message, not from the first update.
+    std::unique_ptr<Tolva_Entity_Server> const pxProp(Tolva_EntityClass_Registry::CreateServerEntity(0x0007, 7115u));
+    ASSERT_NE(nullptr, dynamic_cast<ZT_ServerEntity_PhysicsObject*>(pxProp.get()));
+    EXPECT_EQ(0x0007, pxProp->GetClassID());
+    EXPECT_EQ(ZT_ServerEntity_PhysicsObject::Find(7115u), pxProp.get());
+    EXPECT_FALSE(Tolva_EntityClass_Registry::RegisterEntityClass_Server(0x0007, Tolva_ServerEntity_PhysicsObject::kszClassName,
+                                                                       &Tolva_ServerEntity_PhysicsObject::Create, nullptr));
+    Tolva_EntityClass_Registration_Server const* const pxServer = Tolva_EntityClass_Registry::GetServerRegistration(0x0007);
+    ASSERT_NE(nullptr, pxServer);
+    EXPECT_EQ(&ZT_ServerEntity_PhysicsObject::Create, pxServer->pfnCreate);
+    EXPECT_EQ(&ZT_Message_PhysicsObject_ClientUpdate::RegisterFields, pxServer->pfnRegisterFields);
+    Tolva_EntityClass_Registration_Client const* const pxClient = Tolva_EntityClass_Registry::GetClientRegistration(0x0007);
+    ASSERT_NE(nullptr, pxClient);
+    EXPECT_EQ(&ZT_ClientEntity_PhysicsObject::Create, pxClient->pfnCreateFromCreateMessage);
+    EXPECT_EQ(nullptr, pxClient->pfnCreateFromUpdateMessage);
     // The game's spawning classes serve the engine's spawn identifiers too.
     std::unique_ptr<Tolva_Entity_Server> const pxPoint(Tolva_EntityClass_Registry::CreateServerEntity(0x005A, 7110u));
     std::unique_ptr<Tolva_Entity_Server> const pxController(Tolva_EntityClass_Registry::CreateServerEntity(0x0059, 7111u));

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
@@ -234,7 +235,8 @@ TEST_F(ZT_ProjectileArcTest, VelocityPitchLimits)
 
 // The landing test over the broad phase: a live client entity's body in the
 // box blocks; no entity, a body flagged 0x0040 or 0x0200 (unless a trap's),
-// an object flagged 0x2000 or a body out of reach does not.
+// an object flagged 0x2000, a physics prop without health or a body out of
+// reach does not.
 TEST(ZT_ProjectileArcLanding, BodiesThatBlock)
 {
     using Body = Tolva_Physics_RigidBodyInstance;
@@ -245,6 +247,9 @@ TEST(ZT_ProjectileArcLanding, BodiesThatBlock)
     auto pxObject = std::make_unique<ZT_ClientEntity_PhysicalObject>(ZT_ClientEntity_PhysicalObject::kusClassID, 4800u);
     ZT_ClientEntity_PhysicalObject& xObject = *pxObject;
     auto pxTrap = std::make_unique<ZT_ClientEntity_Trap>(4802u);
+    auto pxLiveProp = std::make_unique<ZT_ClientEntity_PhysicsObject>(4803u);
+    pxLiveProp->InitialiseHealth(1.0f);
+    auto pxDeadProp = std::make_unique<ZT_ClientEntity_PhysicsObject>(4804u);
     struct Case
     {
         char const* m_szWhat;
@@ -259,6 +264,7 @@ TEST(ZT_ProjectileArcLanding, BodiesThatBlock)
         {"body flag 0x0040", 4800u, 0x0040, 0, 0.0f, false}, {"body flag 0x0200", 4800u, 0x0200, 0, 0.0f, false},
         {"object flag 0x2000", 4800u, 0, 0x2000, 0.0f, false}, {"out of reach", 4800u, 0, 0, 5.0f, false},
         {"no such entity", 4801u, 0, 0, 0.0f, false},        {"a trap's body flagged 0x0040", 4802u, 0x0040, 0, 0.0f, true},
+        {"a live physics prop", 4803u, 0, 0, 0.0f, true},    {"a physics prop of health 0", 4804u, 0, 0, 0.0f, false},
     };
     ZT_Projectile_Arc_Neighbours const& rxDefault = ZT_Projectile_Arc_Neighbours::Get();
     for (Case const& rxCase : axCases)
@@ -277,6 +283,8 @@ TEST(ZT_ProjectileArcLanding, BodiesThatBlock)
         Broadphase::AddObjectToDynamicBroadphase(&rxBody, true, true);
         EXPECT_EQ(rxDefault.IsLandingBlocked(Tolva_Vector_3(10.0f, 0.0f, 10.0f), 1.0f), rxCase.m_bBlocked) << rxCase.m_szWhat;
     }
+    pxDeadProp.reset();
+    pxLiveProp.reset();
     pxTrap.reset();
     pxObject.reset();
     Tolva_ClassifiedList_System::Shutdown();

@@ -111,6 +111,10 @@ bool ZT_ClientEntity_PhysicsObject::HandleMessage(Tolva_Message const* pxMessage
 void ZT_ClientEntity_PhysicsObject::ProcessPhysicsObjectUpdate(ZT_Message_PhysicsObject_ClientUpdate const& rxUpdate, float fTime)
 {
     ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(rxUpdate.xPhysicalObject, fTime, true);
+    // A prop whose animation names a full-body graph plays it (the sample's
+    // characters); one keeping its own animation keeps its handler too.
+    if (!HasState(kusStateKeepSkinAndAnim))
+        MatchLayerHandlerToAnimation(rxUpdate.xPhysicalObject.uAnimID);
     if (m_pxClientBody && m_pxClientBody->GetType() == Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED)
     {
         m_pxClientBody->TeleportTo(ZT_ClientEntity_PhysicalObject::GetCurrentPosition());

@@ -11,6 +11,9 @@
 // line); any other goes to the engine physics object first, then to the
 // game physical object.
 //
+// Each update's animation goes to the engine physics object too: one that
+// names a full-body layer graph plays it, driven by how the prop moves.
+//
 // In a process without a local server the prop may carry a body of its
 // own (SetupDynamicObject): static, or externally controlled and moved to
 // where the updates put the prop; its interpolator then keeps 3 entries.

@@ -222,6 +222,9 @@ bool ZT_ServerEntity_PhysicsObject::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
         Tolva_CommandConsole::Printf("Physics prop %u: record (version %u) cut short; its switches are unchanged\n", GetGuid(), uVersion);
         return false;
     }
+    // A prop whose animation cannot play is not placed (a console line).
+    if (!CheckAnimationLoaded())
+        return false;
     m_bMoveSwitch1 = xFields.bMoveSwitch1;
     m_bMoveSwitch2 = xFields.bMoveSwitch2;
     m_bDestroyOnDeath = xFields.bDestroyOnDeath;

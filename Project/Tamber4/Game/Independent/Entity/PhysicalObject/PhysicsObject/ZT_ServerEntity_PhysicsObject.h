@@ -15,7 +15,9 @@
 // death; 2: that u32, destroy on death; 3: and switch 4; 4: u32 switch 1,
 // u32 switch 2, destroy on death, switch 4; 5: version 6 without switch 3).
 // A record cut short, of version 0 or newer than 6 changes none of the
-// prop's own fields (a console line).
+// prop's own fields (a console line); neither does one whose animation (a
+// clip, or a layer graph and its clips) is not loaded: the prop is not
+// placed.
 //
 // Client create data after the game physical object's: u8 collision proxy
 // (0 without a body), bool movement switch 1, bool movement switch 2, bool

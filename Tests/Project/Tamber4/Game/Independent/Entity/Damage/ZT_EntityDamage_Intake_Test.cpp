@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -210,6 +211,41 @@ TEST_F(ZT_EntityDamage_IntakeTest, TheAreaDamageReadsTheGameObjectsTimeOfDeathAn
     xNeighbours.SetTimeProbablyKilled(kuGuid + 5, 3.0f);
     EXPECT_FLOAT_EQ(-1.0f, xNeighbours.GetTimeProbablyKilled(kuGuid + 5));
     EXPECT_FALSE(xNeighbours.GetPhysicalObjectLastDamager(kuGuid + 5, uDamager, uAttack));
+}
+
+// A blast passes over a static physics prop that cannot be damaged now; a
+// moving one, or a static one that can, is hit.
+TEST_F(ZT_EntityDamage_IntakeTest, AStaticPhysicsPropIsSparedUnlessItCanBeDamaged)
+{
+    struct Case
+    {
+        char const* szWhat;
+        bool bStatic;
+        bool bDestructible;
+        float fHealth;
+        bool bSpared;
+    };
+    Case const axCases[] = {
+        {"static and damageable", true, true, 10.0f, false},  {"static, damage off", true, false, 10.0f, true},
+        {"static, no health left", true, true, 0.0f, true},   {"moving, damage off and no health", false, false, 0.0f, false},
+    };
+    ZT_EntityDamage_AreaNeighbours xNeighbours;
+    unsigned int uGuid = kuGuid + 20;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        ZT_ServerEntity_PhysicsObject xProp(++uGuid);
+        xProp.SetupPhysicsObject(rxCase.bStatic ? Tolva_Physics_Object::TYPE_STATIC : Tolva_Physics_Object::TYPE_DYNAMIC, false);
+        xProp.SetDestructible(rxCase.bDestructible);
+        xProp.SetMaxHealth(10.0f);
+        xProp.SetHealth(rxCase.fHealth);
+        ZT_EntityDamage_FoundEntity xFound;
+        xNeighbours.GetFoundEntity(uGuid, xFound);
+        ASSERT_TRUE(xFound.bActive && xFound.bGameObject);
+        EXPECT_EQ(rxCase.bSpared, xFound.bSpared);
+    }
+    // The plain game object of the fixture is no physics prop.
+    EXPECT_FALSE(xNeighbours.IsUndamageablePhysicsObject(kuGuid));
 }
 
 TEST_F(ZT_EntityDamage_IntakeTest, AnEngineBodyWithoutIntakeIsOnlyPushed)

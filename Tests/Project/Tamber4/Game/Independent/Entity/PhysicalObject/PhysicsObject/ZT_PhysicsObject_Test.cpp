@@ -200,6 +200,21 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
         EXPECT_TRUE(rxRefused.GetSwitch3());
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Physics prop 96"));
     }
+
+    // A prop whose animation is not loaded would stand frozen: not placed.
+    Server& rxAnimated = Make(uGuid++);
+    rxAnimated.SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
+    rxAnimated.SetSwitches(true, true, false, true);
+    unsigned char aucAnim[32] = {};
+    unsigned int const uMissing = 0x5EED0001u;
+    std::memcpy(aucAnim, &uMissing, sizeof uMissing);
+    rxAnimated.ChangeAnim(aucAnim, sizeof aucAnim);
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Server& rxUnplaced = Make(uGuid++);
+    EXPECT_FALSE(Read(rxUnplaced, Written(rxAnimated)));
+    EXPECT_FALSE(rxUnplaced.GetMoveSwitch1());
+    EXPECT_TRUE(rxUnplaced.GetSwitch3());
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("5eed0001 is not loaded; the object is not placed"));
 }
 
 // The create stream and the 68-byte update carry the switches to the
