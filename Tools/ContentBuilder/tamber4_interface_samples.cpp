@@ -87,9 +87,8 @@ void Write(Tolva_Chunk_Stream& out)
     unsigned short const kerning[3] = {1, '?', 0xFFFF};
     Tolva_Chunk_Font_Kerning::Create(out, kerning, 3);
     Tolva_GUIMenu_Menu_Page page;
-    page.m_uPageID = Tolva_GetHashID("SampleMenu");
-    page.m_afBounds[1] = 1024.0f;
-    page.m_afBounds[3] = 768.0f;
+    page.SetID(Tolva_GetHashID("SampleMenu"));
+    page.SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 1024.0f, 768.0f));
     Tolva_Chunk_GUIMenu::Create(out, "SampleMenu", page);
     Tolva_GUIMenu_Animator_Sequence fade;
     fade.m_iDataType = 1;
@@ -165,7 +164,7 @@ void Check(std::function<void(bool, char const*)> const& Expect)
     Expect(Tolva_Font_System::GetWidthOfString(L"A?", 1.0f) == 13.0f, "the sample font's measure of a kerned pair");
     Tolva_GUIMenu_Menu_Page const* page = Tolva_GUIMenu_System::GetMenuPageByID(Tolva_GetHashID("SampleMenu"));
     Tolva_GUIMenu_Animator_Sequence const* fade = Tolva_GUIMenu_Animator_Storage::FindSequence(Tolva_GetHashID("FadeIn"));
-    Expect(page && page->m_afBounds[3] == 768.0f && fade && fade->m_fLength == 0.25f &&
+    Expect(page && page->GetUnscaledLocalBounds().y1 == 768.0f && fade && fade->m_fLength == 0.25f &&
                Tolva_GUIMenu_Audio::GetAudioHash(1) == Tolva_GetHashID("Menu.Accept"),
            "the sample menu page, sequence and the menu sounds of the sound bank companion");
     Tolva_Physics_Ragdoll_Description const* ragdoll = Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_GetHashID("Guard"));
