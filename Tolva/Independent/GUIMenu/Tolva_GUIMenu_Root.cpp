@@ -70,7 +70,8 @@ float PageTurnShift(Tolva_GUIMenu_Root const& rxObject, Tolva_GUIMenu_Menu_Page 
     if (!pxPage || pxPage == &rxObject || !rxObject.IsPageTurnElement())
         return 0.0f;
     float fShift = pxPage->m_fPageTurnOffset * rxObject.GetPageTurnScale();
-    if (Tolva_GUIMenu_System::HasVirtualResolution())
+    // Without a viewport yet the scale is 0: no shift to undo.
+    if (Tolva_GUIMenu_System::HasVirtualResolution() && Tolva_GUIMenu_System::GetVirtualScreenScale().x != 0.0f)
         fShift /= Tolva_GUIMenu_System::GetVirtualScreenScale().x;
     return fShift;
 }
@@ -238,9 +239,9 @@ Tolva_Vector_2 Tolva_GUIMenu_Root::GetRelativeDimensionScale(Tolva_Vector_2 cons
 void Tolva_GUIMenu_Root::SetScaledWorldBounds(Tolva_Bounding_Rectangle const& rxRect)
 {
     Tolva_Bounding_Rectangle xRect = rxRect;
-    if (Tolva_GUIMenu_System::HasVirtualResolution())
+    Tolva_Vector_2 const xScale = Tolva_GUIMenu_System::GetVirtualScreenScale();
+    if (Tolva_GUIMenu_System::HasVirtualResolution() && xScale.x != 0.0f && xScale.y != 0.0f)
     {
-        Tolva_Vector_2 const xScale = Tolva_GUIMenu_System::GetVirtualScreenScale();
         xRect = Tolva_Bounding_Rectangle(xRect.x0 / xScale.x, xRect.y0 / xScale.y, xRect.x1 / xScale.x, xRect.y1 / xScale.y);
     }
     Resize(xRect);
@@ -266,7 +267,7 @@ void Tolva_GUIMenu_Root::Resize(Tolva_Bounding_Rectangle const& rxRect)
     Tolva_Vector_2 const xNewSize(std::fabs(rxRect.GetWidth()), std::fabs(rxRect.GetHeight()));
     Tolva_Vector_2 const xRatios(Ratio(xNewSize.x, xOwnSize.x), Ratio(xNewSize.y, xOwnSize.y));
     Tolva_Vector_2 xChildOffset = GetChildPosOffset();
-    if (bVirtual)
+    if (bVirtual && xScreenScale.x != 0.0f && xScreenScale.y != 0.0f)
         xChildOffset = Tolva_Vector_2(xChildOffset.x / xScreenScale.x, xChildOffset.y / xScreenScale.y);
 
     for (unsigned int u = 0, uCount = GetResizeChildCount(); u < uCount; ++u)
