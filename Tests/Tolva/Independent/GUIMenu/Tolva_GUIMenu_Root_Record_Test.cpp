@@ -6,122 +6,15 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 namespace tolva_guimenu_root_record_test
 {
-using Bytes = std::vector<unsigned char>;
-
-Bytes Written(std::function<void(Tolva_Chunk_Stream&)> const& fnWrite)
-{
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    fnWrite(xOut);
-    unsigned char const* pBytes = static_cast<unsigned char const*>(xOut.GetBuffer());
-    return Bytes(pBytes, pBytes + xOut.GetPosition());
-}
-
-void Text(Tolva_Chunk_Stream& rxOut, char const* szText) { rxOut.WriteString(Tolva_String(szText)); }
-void EmptyConditions(Tolva_Chunk_Stream& rxOut) { rxOut << 0u << 0u << 0u; }
-void Command(Tolva_Chunk_Stream& rxOut, char const* szName)
-{
-    rxOut << 0u;
-    Text(rxOut, szName);
-    Text(rxOut, "");
-}
-
-// A common record of version r as the authoring tool stored it: flags
-// 0x20, translucency 13, old anchoring bits 0x5, anchoring (1, 2), pivot
-// (0.5, 0.25), scaling word 0x1FF, container word 0, a population command
-// "Menu.Fill" and, as visibility, the command "Menu.Show" (r 24 to 30) or a
-// condition on the variable "Menu.Shown", indices 7 and 9, page-turn scale
-// 2, input order 4, muted.
-Bytes CommonRecord(unsigned int r)
-{
-    return Written([r](Tolva_Chunk_Stream& rxOut) {
-        rxOut << r;
-        Text(rxOut, "Object");
-        rxOut << 0.5f << 0.5f << 0.5f << 1.0f;
-        if (r >= 20)
-            rxOut << 10.0f << 30.0f << 20.0f << 60.0f;
-        else
-            rxOut << 10.0f << 20.0f << 0.0f;
-        rxOut << 0x77u << (r <= 14 ? 0x8020u : 0x20u);
-        if (r == 0)
-            rxOut << 0 << 0u;
-        if (r >= 1 && r <= 22)
-            rxOut << 1u << 5 << 6u; // one old pair
-        rxOut << 13u;
-        unsigned int const auWords[] = {0, 0, 2, 4, 6, 6, 6, 6, 6, 4};
-        for (unsigned int u = 0; u < (r < 10 ? auWords[r] : r <= 21 ? 4u : 2u); ++u)
-            rxOut << 0u;
-        if (r >= 5 && r <= 9)
-        {
-            rxOut << 0u << 0u; // a condition naming nothing: dropped
-            Text(rxOut, "");
-            Text(rxOut, "");
-            rxOut << 0u;
-        }
-        if (r >= 22)
-            rxOut << 3 << 'a' << 'b' << 'c';
-        if (r >= 33)
-            rxOut << 0u << 0u;
-        if (r >= 10)
-            EmptyConditions(rxOut);
-        if (r >= 6)
-            r <= 17 ? (void)(rxOut << 0x100u) : (void)(rxOut << static_cast<unsigned char>(0));
-        if (r >= 8)
-            r <= 17 ? (void)(rxOut << 0x100u) : (void)(rxOut << static_cast<unsigned char>(0));
-        if (r == 12)
-        {
-            Text(rxOut, "tool");
-            Text(rxOut, "tool");
-        }
-        if (r >= 13)
-        {
-            rxOut << 1u << 0u;
-            Text(rxOut, "a");
-            Text(rxOut, "b");
-            Text(rxOut, "c");
-        }
-        if (r == 14)
-            rxOut << 0u << 0x5u;
-        if (r >= 15)
-            rxOut << 1u << 2u << 0.5f << 0.25f;
-        if (r >= 16)
-            r <= 22 ? (void)(rxOut << 0x1FFu) : (void)(rxOut << static_cast<unsigned char>(0x3F));
-        if (r >= 19)
-            rxOut << 0u;
-        if (r >= 21)
-            rxOut << false;
-        if (r >= 24)
-        {
-            rxOut << true;
-            Command(rxOut, "Menu.Fill");
-            if (r <= 30)
-                Command(rxOut, "Menu.Show");
-            else
-            {
-                rxOut << 0u << 0u;
-                Text(rxOut, "Menu.Shown");
-                Text(rxOut, "0");
-                rxOut << 6u;
-            }
-            rxOut << 7u << 9u;
-        }
-        if (r >= 27)
-            rxOut << 2.0f << true;
-        if (r >= 32)
-            rxOut << true;
-        if (r >= 29)
-            rxOut << 4;
-        if (r >= 30)
-            rxOut << true;
-    });
-}
+using namespace Tolva_TestMenuRecords;
 
 // Reads bytes as one common record; false when the read fails or leaves
 // bytes unread.
@@ -361,5 +254,45 @@ TEST(GUIMenuRootRecord, ModifiersAndTriggersConvertTheirOldForms)
     EXPECT_EQ(xCollection.m_axTriggers[2].m_uActions, 0u);
     EXPECT_EQ(xCollection.GetActionSet(21), 0u);
     EXPECT_EQ(Tolva_GUIMenu_Trigger_Collection().GetActionSet(21), 0x34u);
+}
+} // namespace tolva_guimenu_root_record_test
+
+namespace tolva_guimenu_root_record_test
+{
+TEST(GUIMenuRootRecord, WrittenRecordReadsBackWithItsSubRecords)
+{
+    Tolva_GUIMenu_Root xSource(1001);
+    xSource.SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(1, 2, 3, 4));
+    xSource.SetAnchoring(5, 6);
+    xSource.GetDisplayConditions().m_axConditions.emplace_back();
+    xSource.GetDisplayConditions().m_axConditions[0].m_xVariable.SetName("Menu.Ready");
+    Tolva_GUIMenu_Modifier xModifier;
+    xModifier.m_uModifyType = 7;
+    xModifier.m_uDataType = 6;
+    xModifier.m_xValue = {2, 0, 0, 0, 'h', 0, 'i', 0};
+    xSource.AddModifier(xModifier);
+    Tolva_GUIMenu_Animator xAnimator;
+    xAnimator.m_xSequenceName = "FadeIn";
+    xAnimator.m_fStartDelay = 0.5f;
+    xSource.AddAnimator(xAnimator);
+    xSource.CreateTriggers().m_axTriggers.resize(1);
+    xSource.CreateTriggers().m_axTriggers[0].SetEvent(27);
+    xSource.CreateTriggers().m_axTriggers[0].m_uActions = 1u << 12;
+    xSource.CreateTriggers().m_axTriggers[0].m_xCommand.SetName("Menu.Go");
+    xSource.AllocateFunctions().uVisibilityIndex = 3;
+    Bytes const xBytes = Written([&](Tolva_Chunk_Stream& rxOut) { xSource.WriteToChunkStream(rxOut, "Copy"); });
+    Tolva_GUIMenu_Root xRead(1001);
+    ASSERT_TRUE(Read(xBytes, xRead));
+    EXPECT_EQ(xRead.GetNameHash(), Tolva_GetHashID("Copy"));
+    EXPECT_EQ(xRead.GetUnscaledLocalBounds(), Tolva_Bounding_Rectangle(1, 2, 3, 4));
+    EXPECT_EQ(xRead.GetAnchoring(1), 6u);
+    EXPECT_EQ(xRead.GetDisplayConditions().m_axConditions.at(0).m_xVariable.m_uNameHash, Tolva_GetHashID("Menu.Ready"));
+    EXPECT_EQ(xRead.GetModifier(0)->m_xValue, xModifier.m_xValue);
+    EXPECT_EQ(xRead.GetAnimator(0)->m_uSequenceHash, Tolva_GetHashID("FadeIn"));
+    EXPECT_EQ(xRead.GetAnimator(0)->m_fStartDelay, 0.5f);
+    ASSERT_TRUE(xRead.GetTriggers());
+    EXPECT_EQ(xRead.GetTriggers()->GetConstTrigger(27)->m_xCommand.m_uNameHash, Tolva_GetHashID("Menu.Go"));
+    ASSERT_TRUE(xRead.GetFunctions());
+    EXPECT_EQ(xRead.GetFunctions()->uVisibilityIndex, 3u);
 }
 } // namespace tolva_guimenu_root_record_test
