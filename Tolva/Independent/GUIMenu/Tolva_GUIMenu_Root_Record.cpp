@@ -101,6 +101,20 @@ bool ReadSmallCount(Tolva_RecordReader& rxIn, unsigned int uVersion, unsigned in
     return true;
 }
 
+// A counted list of records, the count checked against the bytes left.
+template <class T>
+bool ReadSmallList(Tolva_RecordReader& rxIn, unsigned int uVersion, unsigned int uMinBytes, std::vector<T>& rxList)
+{
+    unsigned int uCount = 0;
+    if (!ReadSmallCount(rxIn, uVersion, uCount) || !rxIn.HasRoomFor(uCount, uMinBytes))
+        return false;
+    rxList.assign(uCount, T());
+    for (T& rxRecord : rxList)
+        if (!rxRecord.ReadFromChunkStream(rxIn))
+            return false;
+    return true;
+}
+
 // One condition that becomes the only display condition (dropped when it
 // names nothing).
 bool ReadSingleDisplayCondition(Tolva_RecordReader& rxIn, Tolva_GUIMenu_ConditionVarManager& rxConditions)
@@ -299,26 +313,12 @@ bool Tolva_GUIMenu_Root::ReadRecordStart(Tolva_RecordReader& rxIn, unsigned int 
 bool Tolva_GUIMenu_Root::ReadRecordLists(Tolva_RecordReader& rxIn, unsigned int uVersion)
 {
     unsigned int uCount = 0;
-    if (uVersion >= 6)
-    {
-        // A modifier is at least its version, state mask, modify type and data type.
-        if (!ReadSmallCount(rxIn, uVersion, uCount) || !rxIn.HasRoomFor(uCount, 16))
-            return false;
-        m_axModifiers.assign(uCount, Tolva_GUIMenu_Modifier());
-        for (Tolva_GUIMenu_Modifier& rxModifier : m_axModifiers)
-            if (!rxModifier.ReadFromChunkStream(rxIn))
-                return false;
-    }
-    if (uVersion >= 8)
-    {
-        // An animator is at least its version, a name and its speed.
-        if (!ReadSmallCount(rxIn, uVersion, uCount) || !rxIn.HasRoomFor(uCount, 12))
-            return false;
-        m_axAnimators.assign(uCount, Tolva_GUIMenu_Animator());
-        for (Tolva_GUIMenu_Animator& rxAnimator : m_axAnimators)
-            if (!rxAnimator.ReadFromChunkStream(rxIn))
-                return false;
-    }
+    // A modifier is at least its version, state mask, modify type and data
+    // type; an animator its version, a name and its speed.
+    if (uVersion >= 6 && !ReadSmallList(rxIn, uVersion, 16, m_axModifiers))
+        return false;
+    if (uVersion >= 8 && !ReadSmallList(rxIn, uVersion, 12, m_axAnimators))
+        return false;
     if (uVersion == 12 && (!rxIn.SkipString() || !rxIn.SkipString()))
         return false;
     if (uVersion >= 13)
