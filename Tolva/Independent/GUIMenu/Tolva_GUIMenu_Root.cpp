@@ -25,10 +25,13 @@ constexpr unsigned int kuEventHidden = 21;
 constexpr unsigned int kuEventShown = 22;
 constexpr unsigned int kuSequenceLoops = 0x01 | 0x04; // loop, ping-pong
 
+// 1 for an old extent of 0 or a result that is not a number; a select, so
+// that nothing waits on the division.
 float Ratio(float fNew, float fOld)
 {
     float const fRatio = std::fabs(fNew) / std::fabs(fOld);
-    return fOld == 0.0f || std::isnan(fRatio) ? 1.0f : fRatio;
+    float const fKept = fRatio == fRatio ? fRatio : 1.0f;
+    return fOld == 0.0f ? 1.0f : fKept;
 }
 
 // Per axis: the child's pivot coordinate q is replaced or kept, and the
@@ -64,16 +67,20 @@ void Anchor(unsigned int uMode, float& rfQ, float& rfOffset, float fOwnSize, flo
     }
 }
 
-// The page-turn shift of an object that moves with page turns.
-float PageTurnShift(Tolva_GUIMenu_Root const& rxObject, Tolva_GUIMenu_Menu_Page const* pxPage)
+// The page-turn shift of an object that moves with page turns, given the
+// screen scale of the virtual resolution (none: (1, 1)).
+float PageTurnShift(Tolva_GUIMenu_Root const& rxObject, Tolva_GUIMenu_Menu_Page const* pxPage, Tolva_Vector_2 const& rxScreenScale)
 {
     if (!pxPage || pxPage == &rxObject || !rxObject.IsPageTurnElement())
         return 0.0f;
-    float fShift = pxPage->m_fPageTurnOffset * rxObject.GetPageTurnScale();
+    float const fShift = pxPage->m_fPageTurnOffset * rxObject.GetPageTurnScale();
     // Without a viewport yet the scale is 0: no shift to undo.
-    if (Tolva_GUIMenu_System::HasVirtualResolution() && Tolva_GUIMenu_System::GetVirtualScreenScale().x != 0.0f)
-        fShift /= Tolva_GUIMenu_System::GetVirtualScreenScale().x;
-    return fShift;
+    return rxScreenScale.x != 0.0f ? fShift / rxScreenScale.x : fShift;
+}
+
+Tolva_Vector_2 ScreenScale()
+{
+    return Tolva_GUIMenu_System::HasVirtualResolution() ? Tolva_GUIMenu_System::GetVirtualScreenScale() : Tolva_Vector_2(1.0f, 1.0f);
 }
 } // namespace
 } // namespace Tolva_GUIMenu_Root_Local
@@ -250,15 +257,14 @@ void Tolva_GUIMenu_Root::SetScaledWorldBounds(Tolva_Bounding_Rectangle const& rx
 void Tolva_GUIMenu_Root::Resize(Tolva_Bounding_Rectangle const& rxRect)
 {
     Tolva_GUIMenu_Menu_Page const* pxPage = FindOwnerPage();
-    bool const bVirtual = Tolva_GUIMenu_System::HasVirtualResolution();
-    Tolva_Vector_2 const xScreenScale = bVirtual ? Tolva_GUIMenu_System::GetVirtualScreenScale() : Tolva_Vector_2(1.0f, 1.0f);
+    Tolva_Vector_2 const xScreenScale = ScreenScale();
     m_xScaledWorldBounds = Tolva_Bounding_Rectangle(rxRect.x0 * xScreenScale.x, rxRect.y0 * xScreenScale.y,
                                                     rxRect.x1 * xScreenScale.x, rxRect.y1 * xScreenScale.y);
     Tolva_Vector_2 xVirtual(1.0f, 1.0f);
     if (pxPage && pxPage->HasVirtualSize())
         xVirtual = Tolva_Vector_2(Ratio(pxPage->m_xVirtualSize.x, pxPage->GetUnscaledLocalBounds().GetWidth()),
                                   Ratio(pxPage->m_xVirtualSize.y, pxPage->GetUnscaledLocalBounds().GetHeight()));
-    float const fShift = PageTurnShift(*this, pxPage);
+    float const fShift = PageTurnShift(*this, pxPage, xScreenScale);
     m_xScaledWorldBounds.x0 += fShift;
     m_xScaledWorldBounds.x1 += fShift;
 
@@ -267,7 +273,7 @@ void Tolva_GUIMenu_Root::Resize(Tolva_Bounding_Rectangle const& rxRect)
     Tolva_Vector_2 const xNewSize(std::fabs(rxRect.GetWidth()), std::fabs(rxRect.GetHeight()));
     Tolva_Vector_2 const xRatios(Ratio(xNewSize.x, xOwnSize.x), Ratio(xNewSize.y, xOwnSize.y));
     Tolva_Vector_2 xChildOffset = GetChildPosOffset();
-    if (bVirtual && xScreenScale.x != 0.0f && xScreenScale.y != 0.0f)
+    if (xScreenScale.x != 0.0f && xScreenScale.y != 0.0f)
         xChildOffset = Tolva_Vector_2(xChildOffset.x / xScreenScale.x, xChildOffset.y / xScreenScale.y);
 
     for (unsigned int u = 0, uCount = GetResizeChildCount(); u < uCount; ++u)
@@ -308,7 +314,7 @@ bool Tolva_GUIMenu_Root::ContainsPos(Tolva_Vector_2 const& rxPos) const
     if (m_uFlags & kuFlagRenderingDisabled)
         return false;
     Tolva_Bounding_Rectangle xBounds = GetScaledWorldBounds();
-    float const fShift = PageTurnShift(*this, FindOwnerPage());
+    float const fShift = PageTurnShift(*this, FindOwnerPage(), ScreenScale());
     xBounds.x0 -= fShift;
     xBounds.x1 -= fShift;
     return xBounds.Contains(rxPos);

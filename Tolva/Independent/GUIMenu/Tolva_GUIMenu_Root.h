@@ -245,34 +245,36 @@ protected:
     void UpdatePopulation();
     void UpdateConditionalTriggers();
 
+    // What layout reads comes first (one or two cache lines per object).
     unsigned short m_usType = 0;
-    unsigned int m_uChildCapacity = 0;
     unsigned char m_ucScalingFlags = kucScaleFit;
-    float m_afColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    std::vector<Tolva_GUIMenu_Root*> m_apxChildren; // owned
-    unsigned int m_uNameHash = 0;
-    unsigned int m_uTranslucencyMode = 1;
-    Tolva_GUIMenu_ConditionVarManager m_xDisplayConditions;
-    unsigned int m_uFlags = 0;
+    bool m_bPageTurnElement = false;
+    unsigned int m_uChildCapacity = 0;
     unsigned int m_auAnchoring[2] = {3, 3};
     Tolva_Vector_2 m_xPivot;
     Tolva_Bounding_Rectangle m_xScaledWorldBounds;
     Tolva_Bounding_Rectangle m_xUnscaledLocalBounds;
+    std::vector<Tolva_GUIMenu_Root*> m_apxChildren; // owned
+    Tolva_GUIMenu_Root* m_pxParent = nullptr;
+    mutable Tolva_GUIMenu_Menu_Page* m_pxOwnerPage = nullptr;
+    unsigned int m_uFlags = 0;
+    float m_fPageTurnScale = 1.0f;
+
+    float m_afColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    unsigned int m_uNameHash = 0;
+    unsigned int m_uTranslucencyMode = 1;
+    Tolva_GUIMenu_ConditionVarManager m_xDisplayConditions;
     std::vector<Tolva_GUIMenu_Modifier> m_axModifiers;
     std::vector<Tolva_GUIMenu_Animator> m_axAnimators;
     unsigned int m_uID = 0;
-    Tolva_GUIMenu_Root* m_pxParent = nullptr;
     // Pre-v19 records store no container word: those objects attach.
     unsigned int m_uContainerWord = kuContainerAttach;
     std::unique_ptr<Tolva_GUIMenu_Trigger_Collection> m_pxTriggers;
     float m_fHideTimer = 0.0f;
-    mutable Tolva_GUIMenu_Menu_Page* m_pxOwnerPage = nullptr;
     unsigned int m_uOwnerPage = 0;
     std::unique_ptr<Functions> m_pxFunctions;
     unsigned int m_uLastConditionalTriggerBits = 0;
-    float m_fPageTurnScale = 1.0f;
-    bool m_bPageTurnElement = false;
     bool m_bExcludedFromPageTurnLimits = false;
-    int m_iInputOrder = 0;
     bool m_bMuteMenuSounds = false;
+    int m_iInputOrder = 0;
 };

@@ -401,7 +401,7 @@ bool Tolva_GUIMenu_Root::ReadRecordEnd(Tolva_RecordReader& rxIn, unsigned int uV
                 // A command whose printed value must be "1".
                 if (!rxFunctions.xVisibility.m_xCommand.ReadFromChunkStream(rxIn))
                     return false;
-                rxFunctions.xVisibility.m_xCompareText = "1";
+                rxFunctions.xVisibility.m_xCompareText.assign(1, '1');
                 rxFunctions.xVisibility.m_uComparison = Tolva_GUIMenu_ConditionVar::kuCompareEqual;
             }
             else if (!rxFunctions.xVisibility.ReadFromChunkStream(rxIn))
