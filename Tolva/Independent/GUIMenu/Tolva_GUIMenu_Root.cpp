@@ -558,3 +558,181 @@ void Tolva_GUIMenu_Root::VisibilityCallback(char const* szText)
 }
 
 bool Tolva_GUIMenu_Root::IsVisibleFromCallback() { return g_bVisibleFromCallback; }
+
+// Durations, initialisation and the rest of the tree walks.
+
+float Tolva_GUIMenu_Root::GetLongestAnimatorDuration(unsigned int uStateFlags) const
+{
+    float fLongest = 0.0f;
+    for (Tolva_GUIMenu_Animator const& rxAnimator : m_axAnimators)
+    {
+        Tolva_GUIMenu_Animator_Sequence const* pxSequence = Tolva_GUIMenu_Animator_Storage::FindSequence(rxAnimator.m_uSequenceHash);
+        if (!pxSequence || (pxSequence->m_uFlags & kuSequenceLoops) || pxSequence->m_uStateFlags != uStateFlags)
+            continue;
+        float const fDuration = rxAnimator.m_fSpeed == 0.0f ? 0.0f : std::fabs(pxSequence->m_fLength / rxAnimator.m_fSpeed);
+        fLongest = std::max(fLongest, fDuration + rxAnimator.m_fStartDelay);
+    }
+    for (Tolva_GUIMenu_Root const* pxChild : m_apxChildren)
+        fLongest = std::max(fLongest, pxChild->GetLongestAnimatorDuration(uStateFlags));
+    return fLongest;
+}
+
+float Tolva_GUIMenu_Root::GetTransitionDuration(unsigned int uPageState) const
+{
+    switch (uPageState)
+    {
+    case 0x20000:
+        return GetTriggerAnimationDuration(17);
+    case 0x40000:
+        return GetTriggerAnimationDuration(18);
+    case 0x80000:
+        return GetTriggerAnimationDuration(19);
+    case 0x100000:
+        return GetTriggerAnimationDuration(20);
+    default:
+        return 0.0f;
+    }
+}
+
+void Tolva_GUIMenu_Root::CopySpecial(Tolva_GUIMenu_Root const* pxSource, unsigned int uKind)
+{
+    if (!pxSource || pxSource == this)
+        return;
+    switch (uKind)
+    {
+    case 1:
+        m_axAnimators = pxSource->m_axAnimators;
+        break;
+    case 2:
+        m_axModifiers = pxSource->m_axModifiers;
+        break;
+    case 3:
+        m_xDisplayConditions = pxSource->m_xDisplayConditions;
+        break;
+    case 4:
+    {
+        // Flag bits 0 to 7 and 10.
+        constexpr unsigned int kuLayoutFlags = 0xFFu | 0x400u;
+        SetUnscaledLocalBounds(pxSource->m_xUnscaledLocalBounds);
+        m_xScaledWorldBounds = pxSource->m_xScaledWorldBounds;
+        m_uFlags = (m_uFlags & ~kuLayoutFlags) | (pxSource->m_uFlags & kuLayoutFlags);
+        m_auAnchoring[0] = pxSource->m_auAnchoring[0];
+        m_auAnchoring[1] = pxSource->m_auAnchoring[1];
+        m_xPivot = pxSource->m_xPivot;
+        m_ucScalingFlags = pxSource->m_ucScalingFlags;
+        break;
+    }
+    case 5:
+        std::copy(pxSource->m_afColour, pxSource->m_afColour + 4, m_afColour);
+        m_uTranslucencyMode = pxSource->m_uTranslucencyMode;
+        break;
+    case 6:
+        m_pxTriggers.reset();
+        if (pxSource->m_pxTriggers)
+            CreateTriggers() = *pxSource->m_pxTriggers;
+        break;
+    default:
+        break;
+    }
+}
+
+void Tolva_GUIMenu_Root::RecurseInitialiseAnimators(bool bReset)
+{
+    m_uLastConditionalTriggerBits = 0;
+    if (!Tolva_GUIMenu_Animator_Sequence::s_bUseOldAnimStateFlags)
+    {
+        ProcessTriggerEvent(23, true);
+        return;
+    }
+    // Initialising each animator is the animators' own (not built yet).
+    for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+        pxChild->RecurseInitialiseAnimators(bReset);
+}
+
+void Tolva_GUIMenu_Root::ApplyDisplayConditionSettings()
+{
+    PopulationObjectScoper const xScope(this);
+    bool const bHidden = !m_xDisplayConditions.IsEmpty() && !Tolva_GUIMenu_Binding_Neighbours::Get().pfnIsConditionMet(m_xDisplayConditions);
+    if (bHidden != ((m_uFlags & kuFlagHiddenByCondition) != 0))
+    {
+        SetHiddenByConditionVar(bHidden);
+        SetRenderingDisabledFlag(bHidden, false);
+    }
+    if (!bHidden)
+        for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+            pxChild->ApplyDisplayConditionSettings();
+}
+
+void Tolva_GUIMenu_Root::FixupBoundsFromChildren()
+{
+    Tolva_Vector_2 const xCorner(m_xUnscaledLocalBounds.x0, m_xUnscaledLocalBounds.y0);
+    Tolva_Vector_2 const xOrigin = xCorner + GetChildPosOffset();
+    for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+    {
+        pxChild->FixupBoundsFromChildren();
+        Tolva_Bounding_Rectangle const& rxChild = pxChild->m_xUnscaledLocalBounds;
+        m_xUnscaledLocalBounds.x0 = std::min(m_xUnscaledLocalBounds.x0, rxChild.x0 + xOrigin.x);
+        m_xUnscaledLocalBounds.y0 = std::min(m_xUnscaledLocalBounds.y0, rxChild.y0 + xOrigin.y);
+        m_xUnscaledLocalBounds.x1 = std::max(m_xUnscaledLocalBounds.x1, rxChild.x1 + xOrigin.x);
+        m_xUnscaledLocalBounds.y1 = std::max(m_xUnscaledLocalBounds.y1, rxChild.y1 + xOrigin.y);
+    }
+    Tolva_Vector_2 const xMoved(m_xUnscaledLocalBounds.x0 - xCorner.x, m_xUnscaledLocalBounds.y0 - xCorner.y);
+    if (xMoved.x == 0.0f && xMoved.y == 0.0f)
+        return;
+    for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+    {
+        Tolva_Bounding_Rectangle& rxChild = pxChild->m_xUnscaledLocalBounds;
+        rxChild = Tolva_Bounding_Rectangle(rxChild.x0 - xMoved.x, rxChild.y0 - xMoved.y, rxChild.x1 - xMoved.x, rxChild.y1 - xMoved.y);
+    }
+}
+
+bool Tolva_GUIMenu_Root::IsChildObjectBeingScaled() const
+{
+    for (Tolva_GUIMenu_Root const* pxChild : m_apxChildren)
+        if (pxChild->IsChildObjectBeingScaled() || (IsElementType(pxChild->GetType()) && pxChild->m_ucScalingFlags != 0))
+            return true;
+    return false;
+}
+
+bool Tolva_GUIMenu_Root::PageTurnElementExistsAtPos(Tolva_Vector_2 const& rxPos) const
+{
+    if (m_bPageTurnElement && ContainsPos(rxPos))
+        return true;
+    for (unsigned int u = GetNumContainerItems(); u-- > 0;)
+        if (m_apxChildren[u]->PageTurnElementExistsAtPos(rxPos))
+            return true;
+    return false;
+}
+
+void Tolva_GUIMenu_Root::GetPageTurnLimitsRecursive(float& rfMin, float& rfMax) const
+{
+    for (Tolva_GUIMenu_Root const* pxChild : m_apxChildren)
+        pxChild->GetPageTurnLimitsRecursive(rfMin, rfMax);
+    if (!m_bPageTurnElement || m_bExcludedFromPageTurnLimits || m_fPageTurnScale == 0.0f)
+        return;
+    rfMin = std::min(rfMin, m_xScaledWorldBounds.x0 / m_fPageTurnScale);
+    rfMax = std::max(rfMax, m_xScaledWorldBounds.x1 / m_fPageTurnScale);
+}
+
+bool Tolva_GUIMenu_Root::MoveItemToIndex(Tolva_GUIMenu_Root* pxObject, unsigned int uIndex)
+{
+    auto const xAt = std::find(m_apxChildren.begin(), m_apxChildren.end(), pxObject);
+    if (!pxObject || xAt == m_apxChildren.end())
+        return false;
+    m_apxChildren.erase(xAt);
+    uIndex = std::min(uIndex, static_cast<unsigned int>(m_apxChildren.size()));
+    m_apxChildren.insert(m_apxChildren.begin() + static_cast<std::ptrdiff_t>(uIndex), pxObject);
+    return true;
+}
+
+void Tolva_GUIMenu_Root::SetColourFromRGBA(unsigned int uColour)
+{
+    SetColour(static_cast<float>(uColour >> 24 & 0xFFu) / 255.0f, static_cast<float>(uColour >> 16 & 0xFFu) / 255.0f,
+              static_cast<float>(uColour >> 8 & 0xFFu) / 255.0f, static_cast<float>(uColour & 0xFFu) / 255.0f);
+}
+
+void Tolva_GUIMenu_Root::SetColourFromARGB(unsigned int uColour)
+{
+    SetColour(static_cast<float>(uColour >> 16 & 0xFFu) / 255.0f, static_cast<float>(uColour >> 8 & 0xFFu) / 255.0f,
+              static_cast<float>(uColour & 0xFFu) / 255.0f, static_cast<float>(uColour >> 24 & 0xFFu) / 255.0f);
+}

@@ -116,6 +116,30 @@ public:
     virtual void ProcessTriggerEvent(unsigned int uEvent, bool bRecurse);
     virtual float GetTriggerAnimationDuration(unsigned int uEvent) const;
     virtual PopulationCallback GetStaticPopulationCallback() const { return nullptr; }
+    // Durations in seconds: the longest non-looping animator (its length
+    // plus start delay) whose sequence has these state flags; of a page
+    // state's transition event (0x20000 17, 0x40000 18, 0x80000 19, 0x100000
+    // 20; 0 for others). Both include the children.
+    virtual float GetLongestAnimatorDuration(unsigned int uStateFlags) const;
+    virtual float GetTransitionDuration(unsigned int uPageState) const;
+    // One group of the source's values: 1 animators, 2 modifiers, 3 display
+    // conditions, 4 layout, 5 appearance, 6 triggers; others nothing.
+    virtual void CopySpecial(Tolva_GUIMenu_Root const* pxSource, unsigned int uKind);
+    // Processes "Menu Page Initialise" (23) through the tree unless the
+    // sequences use the old state flags.
+    virtual void Initialise() { RecurseInitialiseAnimators(false); }
+    void RecurseInitialiseAnimators(bool bReset);
+    // The display conditions alone decide the hidden state; children are
+    // visited while they hold.
+    void ApplyDisplayConditionSettings();
+    // Old page records: bounds grow to enclose the children's.
+    void FixupBoundsFromChildren();
+    // Some descendant element has scaling flags.
+    bool IsChildObjectBeingScaled() const;
+    // Page-turn content: whether a page-turn element holds the point, and
+    // the range its elements span (divided by their page-turn scale).
+    bool PageTurnElementExistsAtPos(Tolva_Vector_2 const& rxPos) const;
+    void GetPageTurnLimitsRecursive(float& rfMin, float& rfMax) const;
 
     // Flags.
     unsigned int GetFlags() const { return m_uFlags; }
@@ -157,6 +181,10 @@ public:
     unsigned int GetTranslucencyMode() const { return m_uTranslucencyMode; }
     float const* GetColour() const { return m_afColour; }
     void SetColour(float fRed, float fGreen, float fBlue, float fAlpha);
+    // Bytes from the top: red, green, blue, alpha (each / 255).
+    void SetColourFromRGBA(unsigned int uColour);
+    // Alpha in the top byte, then red, green, blue.
+    void SetColourFromARGB(unsigned int uColour);
 
     // The parent, the owner page and the container of children (owned).
     Tolva_GUIMenu_Root* GetParent() const { return m_pxParent; }
@@ -178,6 +206,8 @@ public:
     // Gives the object back to the caller; false when it is not a child.
     bool RemoveFromThisContainer(Tolva_GUIMenu_Root* pxObject);
     void AllocateContainerArraySpace(unsigned int uCount);
+    // Moves a child to an index, shifting those between; false when not a child.
+    bool MoveItemToIndex(Tolva_GUIMenu_Root* pxObject, unsigned int uIndex);
     // The first child (recursive: each child's tree before its next sibling)
     // with that name hash.
     Tolva_GUIMenu_Root* FindContainerItemByLocalNameHash(unsigned int uHash, bool bRecursive) const;

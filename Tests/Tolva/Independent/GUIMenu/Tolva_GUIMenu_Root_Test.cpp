@@ -380,4 +380,95 @@ TEST_F(GUIMenuRootTest, FactoryNamesCountersAndCopies)
     std::unique_ptr<Tolva_GUIMenu_Root> pxLoose(Tolva_GUIMenu_System::CreateCopy(nullptr, pxItem, nullptr));
     EXPECT_EQ(pxLoose->GetNameHash(), Tolva_GetHashID("Item"));
 }
+
+TEST_F(GUIMenuRootTest, TreeWalksFixBoundsFindScalingPageTurnContentAndReorder)
+{
+    // An old page's bounds grow to hold a child that sticks out to the
+    // left; the child moves back by as much.
+    Tolva_GUIMenu_Root xParent(2006);
+    Tolva_GUIMenu_Root* pxChild = Child(xParent, Rect(-10, 5, 120, 20));
+    xParent.SetUnscaledLocalBounds(Rect(0, 0, 100, 100));
+    xParent.FixupBoundsFromChildren();
+    EXPECT_EQ(xParent.GetUnscaledLocalBounds(), Rect(-10, 0, 120, 100));
+    EXPECT_EQ(pxChild->GetUnscaledLocalBounds(), Rect(0, 5, 130, 20));
+    // Only an element with scaling flags counts as being scaled.
+    pxChild->SetScalingFlags(0);
+    EXPECT_FALSE(xParent.IsChildObjectBeingScaled());
+    pxChild->SetScalingFlags(0x20);
+    EXPECT_TRUE(xParent.IsChildObjectBeingScaled());
+
+    auto* pxOther = new Tolva_GUIMenu_Root(1001);
+    xParent.AddToThisContainer(pxOther);
+    EXPECT_TRUE(xParent.MoveItemToIndex(pxOther, 0));
+    EXPECT_EQ(xParent.GetContainerItem(0), pxOther);
+    EXPECT_FALSE(xParent.MoveItemToIndex(&xParent, 0));
+
+    // No page-turn element: the limits stay and no point is page-turn content.
+    float fMin = 1e9f, fMax = -1e9f;
+    pxChild->SetVirtualScreenRect(Rect(40, 0, 80, 10));
+    xParent.GetPageTurnLimitsRecursive(fMin, fMax);
+    EXPECT_EQ(fMin, 1e9f);
+    EXPECT_FALSE(xParent.PageTurnElementExistsAtPos(Tolva_Vector_2(50, 5)));
+
+    xParent.SetColourFromRGBA(0xFF800040u);
+    EXPECT_FLOAT_EQ(xParent.GetColour()[1], 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(xParent.GetColour()[3], 64.0f / 255.0f);
+    xParent.SetColourFromARGB(0x40FF8000u);
+    EXPECT_FLOAT_EQ(xParent.GetColour()[0], 1.0f);
+    EXPECT_FLOAT_EQ(xParent.GetColour()[3], 64.0f / 255.0f);
+}
+
+TEST_F(GUIMenuRootTest, DurationsCopiesByGroupAndInitialiseEvent)
+{
+    // A 1 s closing sequence (state flags 4) on a child at speed 2, and a
+    // looping one that never counts.
+    auto pxClose = std::make_unique<Tolva_GUIMenu_Animator_Sequence>(Tolva_GetHashID("Close"));
+    pxClose->m_fLength = 1.0f;
+    pxClose->m_uStateFlags = 4;
+    pxClose->m_xTriggers.m_axTriggers.emplace_back();
+    pxClose->m_xTriggers.m_axTriggers.back().SetEvent(18);
+    pxClose->m_xTriggers.m_axTriggers.back().m_uActions = 1u << 1;
+    auto pxLoop = std::make_unique<Tolva_GUIMenu_Animator_Sequence>(Tolva_GetHashID("Loop"));
+    pxLoop->m_fLength = 9.0f;
+    pxLoop->m_uStateFlags = 4;
+    pxLoop->m_uFlags = 0x01;
+    Tolva_GUIMenu_Animator_Storage::AddSequenceToTree(std::move(pxClose));
+    Tolva_GUIMenu_Animator_Storage::AddSequenceToTree(std::move(pxLoop));
+    Tolva_GUIMenu_Root xParent(2006);
+    Tolva_GUIMenu_Root* pxChild = Child(xParent, Rect(0, 0, 10, 10));
+    Tolva_GUIMenu_Animator xAnimator;
+    xAnimator.m_uSequenceHash = Tolva_GetHashID("Close");
+    xAnimator.m_fSpeed = 2.0f;
+    pxChild->AddAnimator(xAnimator);
+    xAnimator.m_uSequenceHash = Tolva_GetHashID("Loop");
+    pxChild->AddAnimator(xAnimator);
+    EXPECT_FLOAT_EQ(xParent.GetLongestAnimatorDuration(4), 0.5f);
+    EXPECT_FLOAT_EQ(xParent.GetLongestAnimatorDuration(8), 0.0f);
+    EXPECT_FLOAT_EQ(xParent.GetTransitionDuration(0x40000), 0.5f);
+    EXPECT_FLOAT_EQ(xParent.GetTransitionDuration(0x20000), 0.0f);
+    EXPECT_FLOAT_EQ(xParent.GetTransitionDuration(0x7), 0.0f);
+
+    // Layout copies bounds, modes, pivot, scaling and flag bits 0-7 and 10;
+    // appearance the colour; other kinds nothing.
+    Tolva_GUIMenu_Root xCopy(1001);
+    xCopy.SetFlags(0x10000u);
+    pxChild->SetFlags(0x4FFu | 0x200u);
+    pxChild->SetAnchoring(2, 5);
+    pxChild->SetColour(0, 0, 0, 0.5f);
+    xCopy.CopySpecial(pxChild, 4);
+    EXPECT_EQ(xCopy.GetFlags(), 0x10000u | 0x4FFu);
+    EXPECT_EQ(xCopy.GetAnchoring(1), 5u);
+    EXPECT_EQ(xCopy.GetColour()[3], 1.0f);
+    xCopy.CopySpecial(pxChild, 5);
+    EXPECT_EQ(xCopy.GetColour()[3], 0.5f);
+    xCopy.CopySpecial(pxChild, 1);
+    EXPECT_EQ(xCopy.GetAnimatorCount(), 2u);
+
+    // Initialising a page's tree processes "Menu Page Initialise" (23).
+    AddTrigger(*pxChild, 23, 1u << 6).m_auSoundHashes[0] = m_auSounds[0];
+    Tolva_GUIMenu_Animator_Sequence::s_bUseOldAnimStateFlags = false;
+    xParent.Initialise();
+    EXPECT_EQ(m_xSound.m_xPlayed, (std::vector<unsigned int>{m_auSounds[0]}));
+    Tolva_GUIMenu_Animator_Storage::Reset();
+}
 } // namespace tolva_guimenu_root_test
