@@ -152,8 +152,16 @@ bool Tolva_GUIMenu_Root::AddToThisContainer(Tolva_GUIMenu_Root* pxObject)
         AllocateContainerArraySpace(static_cast<unsigned int>(m_apxChildren.size()) + 5);
     m_apxChildren.push_back(pxObject);
     pxObject->m_pxParent = this;
-    pxObject->m_pxOwnerPage = nullptr;
+    // The subtree may have come from another page: its cached owner goes.
+    pxObject->ForgetOwnerPage();
     return true;
+}
+
+void Tolva_GUIMenu_Root::ForgetOwnerPage()
+{
+    m_pxOwnerPage = nullptr;
+    for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+        pxChild->ForgetOwnerPage();
 }
 
 bool Tolva_GUIMenu_Root::RemoveFromThisContainer(Tolva_GUIMenu_Root* pxObject)
@@ -162,6 +170,8 @@ bool Tolva_GUIMenu_Root::RemoveFromThisContainer(Tolva_GUIMenu_Root* pxObject)
     if (!pxObject || xAt == m_apxChildren.end())
         return false;
     m_apxChildren.erase(xAt);
+    pxObject->m_pxParent = nullptr;
+    pxObject->ForgetOwnerPage();
     return true;
 }
 
@@ -349,8 +359,7 @@ void Tolva_GUIMenu_Root::UpdatePopulation()
         return;
     PopulationObjectScoper const xScope(this);
     PopulationCallback const pfnCallback = GetStaticPopulationCallback();
-    Tolva_GUIMenu_Menu_Page const* pxPage = FindOwnerPage();
-    if (!pfnCallback || (pxPage && pxPage->IsClosing()))
+    if (!pfnCallback || IsParentPageTransitioningOut())
         return;
     char acIndex[12];
     std::snprintf(acIndex, sizeof acIndex, "%u", m_pxFunctions->uPopulationIndex);
@@ -372,8 +381,7 @@ void Tolva_GUIMenu_Root::UpdateConditionalTriggers()
 
 bool Tolva_GUIMenu_Root::UpdateHiddenByConditionVar(bool bAnimate)
 {
-    Tolva_GUIMenu_Menu_Page const* pxPage = FindOwnerPage();
-    if (pxPage && pxPage->IsClosing())
+    if (IsParentPageTransitioningOut())
         return false;
     PopulationObjectScoper const xScope(this);
     Tolva_GUIMenu_Binding_Neighbours const& rxBindings = Tolva_GUIMenu_Binding_Neighbours::Get();
@@ -735,4 +743,84 @@ void Tolva_GUIMenu_Root::SetColourFromARGB(unsigned int uColour)
 {
     SetColour(static_cast<float>(uColour >> 16 & 0xFFu) / 255.0f, static_cast<float>(uColour >> 8 & 0xFFu) / 255.0f,
               static_cast<float>(uColour & 0xFFu) / 255.0f, static_cast<float>(uColour >> 24 & 0xFFu) / 255.0f);
+}
+
+void Tolva_GUIMenu_Root::InitialiseHideAnimations(bool bParentHidden)
+{
+    bool const bHidden = bParentHidden || (!m_xDisplayConditions.IsEmpty() &&
+                                           !Tolva_GUIMenu_Binding_Neighbours::Get().pfnIsConditionMet(m_xDisplayConditions));
+    if (bHidden != ((m_uFlags & kuFlagHiddenByCondition) != 0))
+    {
+        SetHiddenByConditionVar(bHidden);
+        SetRenderingDisabledFlag(bHidden, false);
+    }
+    if (bHidden)
+    {
+        m_fHideTimer = 0.0f;
+        m_uFlags |= kuFlagRenderingDisabled;
+    }
+    for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+        pxChild->InitialiseHideAnimations(bHidden);
+}
+
+void Tolva_GUIMenu_Root::Reposition(Tolva_Vector_2 const& rxPos)
+{
+    Tolva_Bounding_Rectangle const xBounds = GetScaledWorldBounds();
+    Translate(Tolva_Vector_2(rxPos.x - xBounds.x0, rxPos.y - xBounds.y0));
+}
+
+Tolva_GUIMenu_Root* Tolva_GUIMenu_Root::FindSelectableWidgetAtPos(Tolva_Vector_2 const& rxPos) const
+{
+    for (unsigned int u = GetNumContainerItems(); u-- > 0;)
+        if (Tolva_GUIMenu_Root* pxFound = m_apxChildren[u]->FindSelectableWidgetAtPos(rxPos))
+            return pxFound;
+    return nullptr;
+}
+
+bool Tolva_GUIMenu_Root::GetCropRectForChildren(Tolva_Bounding_Rectangle& rxRect) const
+{
+    return m_pxParent && m_pxParent->GetCropRectForChildren(rxRect);
+}
+
+void Tolva_GUIMenu_Root::ApplyScalingFlagsToChildren()
+{
+    for (unsigned int u = 0, uCount = GetResizeChildCount(); u < uCount; ++u)
+        if (Tolva_GUIMenu_Root* pxChild = GetResizeChild(u))
+        {
+            pxChild->m_ucScalingFlags = m_ucScalingFlags;
+            pxChild->ApplyScalingFlagsToChildren();
+        }
+}
+
+void Tolva_GUIMenu_Root::ApplyAnchoringFlagsToChildren()
+{
+    for (unsigned int u = 0, uCount = GetResizeChildCount(); u < uCount; ++u)
+        if (Tolva_GUIMenu_Root* pxChild = GetResizeChild(u))
+        {
+            pxChild->m_auAnchoring[0] = m_auAnchoring[0];
+            pxChild->m_auAnchoring[1] = m_auAnchoring[1];
+            pxChild->ApplyAnchoringFlagsToChildren();
+        }
+}
+
+bool Tolva_GUIMenu_Root::IsAnyParentHiddenByConditionVar() const
+{
+    for (Tolva_GUIMenu_Root const* pxParent = m_pxParent; pxParent; pxParent = pxParent->m_pxParent)
+        if (pxParent->m_uFlags & kuFlagHiddenByCondition)
+            return true;
+    return false;
+}
+
+unsigned int Tolva_GUIMenu_Root::GetDisplayConditionCountIncludingChildren() const
+{
+    unsigned int uCount = static_cast<unsigned int>(m_xDisplayConditions.m_axConditions.size());
+    for (Tolva_GUIMenu_Root const* pxChild : m_apxChildren)
+        uCount += pxChild->GetDisplayConditionCountIncludingChildren();
+    return uCount;
+}
+
+bool Tolva_GUIMenu_Root::IsParentPageTransitioningOut() const
+{
+    Tolva_GUIMenu_Menu_Page const* pxPage = FindOwnerPage();
+    return pxPage && pxPage->IsClosing();
 }

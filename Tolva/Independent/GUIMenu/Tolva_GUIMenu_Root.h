@@ -140,6 +140,25 @@ public:
     // the range its elements span (divided by their page-turn scale).
     bool PageTurnElementExistsAtPos(Tolva_Vector_2 const& rxPos) const;
     void GetPageTurnLimitsRecursive(float& rfMin, float& rfMax) const;
+    // When a page opens: hidden by a hidden parent or by the display
+    // conditions, at once (the animators' hidden pose is theirs to take).
+    virtual void InitialiseHideAnimations(bool bParentHidden);
+    // Translate to put the scaled world position at the point.
+    virtual void Reposition(Tolva_Vector_2 const& rxPos);
+    // The widget under the point: asks the children from the last to the
+    // first (widgets answer for themselves).
+    virtual Tolva_GUIMenu_Root* FindSelectableWidgetAtPos(Tolva_Vector_2 const& rxPos) const;
+    // The parent's crop rectangle for its children; false without a parent.
+    virtual bool GetCropRectForChildren(Tolva_Bounding_Rectangle& rxRect) const;
+    // Each resize child takes this object's scaling flags (anchoring modes)
+    // and hands them on to its own children.
+    virtual void ApplyScalingFlagsToChildren();
+    virtual void ApplyAnchoringFlagsToChildren();
+    bool IsAnyParentHiddenByConditionVar() const;
+    unsigned int GetDisplayConditionCountIncludingChildren() const;
+    // The owner page is closing (forwards or backwards).
+    bool IsParentPageTransitioningOut() const;
+    bool IsContainerEmpty() const { return m_apxChildren.empty(); }
 
     // Flags.
     unsigned int GetFlags() const { return m_uFlags; }
@@ -274,6 +293,7 @@ protected:
     void RunTriggerAction(Tolva_GUIMenu_Trigger const& rxTrigger, unsigned int uAction);
     void UpdatePopulation();
     void UpdateConditionalTriggers();
+    void ForgetOwnerPage();
 
     // What layout reads comes first (one or two cache lines per object).
     unsigned short m_usType = 0;

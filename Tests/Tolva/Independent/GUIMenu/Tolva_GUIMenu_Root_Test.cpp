@@ -471,4 +471,36 @@ TEST_F(GUIMenuRootTest, DurationsCopiesByGroupAndInitialiseEvent)
     EXPECT_EQ(m_xSound.m_xPlayed, (std::vector<unsigned int>{m_auSounds[0]}));
     Tolva_GUIMenu_Animator_Storage::Reset();
 }
+
+TEST_F(GUIMenuRootTest, OpeningAPageHidesUnderAHiddenParentAndModesPassDown)
+{
+    Tolva_GUIMenu_Menu_Page xPage;
+    auto* pxGroup = new Tolva_GUIMenu_Root(2006);
+    xPage.AddToThisContainer(pxGroup);
+    Tolva_GUIMenu_Root* pxChild = Child(*pxGroup, Rect(0, 0, 10, 10));
+    pxGroup->GetDisplayConditions().m_axConditions.emplace_back();
+    g_bConditionHolds = false;
+    xPage.InitialiseHideAnimations(false);
+    EXPECT_EQ(xPage.GetFlags() & Tolva_GUIMenu_Root::kuFlagHidden, 0u);
+    EXPECT_EQ(pxChild->GetFlags() & Tolva_GUIMenu_Root::kuFlagHidden, Tolva_GUIMenu_Root::kuFlagHidden);
+    EXPECT_TRUE(pxChild->IsAnyParentHiddenByConditionVar());
+    EXPECT_EQ(xPage.GetDisplayConditionCountIncludingChildren(), 1u);
+    // A closing page neither hides nor shows.
+    xPage.m_uState = Tolva_GUIMenu_Menu_Page::kuStateClosingBackwards;
+    g_bConditionHolds = true;
+    EXPECT_TRUE(pxChild->IsParentPageTransitioningOut());
+    EXPECT_FALSE(pxGroup->UpdateHiddenByConditionVar(true));
+    xPage.m_uState = 0;
+    EXPECT_TRUE(pxGroup->UpdateHiddenByConditionVar(true));
+
+    xPage.SetScalingFlags(0x09);
+    xPage.SetAnchoring(2, 4);
+    xPage.ApplyScalingFlagsToChildren();
+    xPage.ApplyAnchoringFlagsToChildren();
+    EXPECT_EQ(pxChild->GetScalingFlags(), 0x09);
+    EXPECT_EQ(pxChild->GetAnchoring(1), 4u);
+    pxChild->SetVirtualScreenRect(Rect(5, 5, 10, 10));
+    pxChild->Reposition(Tolva_Vector_2(20, 30));
+    EXPECT_EQ(pxChild->GetScaledWorldBounds(), Rect(20, 30, 25, 35));
+}
 } // namespace tolva_guimenu_root_test
