@@ -87,9 +87,32 @@ void Write(Tolva_Chunk_Stream& out)
     unsigned short const kerning[3] = {1, '?', 0xFFFF};
     Tolva_Chunk_Font_Kerning::Create(out, kerning, 3);
     Tolva_GUIMenu_Menu_Page page;
-    page.m_uPageID = Tolva_GetHashID("SampleMenu");
-    page.m_afBounds[1] = 1024.0f;
-    page.m_afBounds[3] = 768.0f;
+    page.SetID(Tolva_GetHashID("SampleMenu"));
+    page.SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 1024.0f, 768.0f));
+    // Shown while "Menu.Ready" is 1; another colour when rolled on; the
+    // "FadeIn" animator starts at once; when shown it plays the accept sound.
+    Tolva_GUIMenu_ConditionVar ready;
+    ready.m_xVariable.SetName("Menu.Ready");
+    ready.m_xCompareText = "1";
+    ready.m_uComparison = Tolva_GUIMenu_ConditionVar::kuCompareEqual;
+    page.GetDisplayConditions().m_axConditions.push_back(ready);
+    Tolva_GUIMenu_Modifier rollOnColour;
+    rollOnColour.m_uStateMask = 0x8;
+    rollOnColour.m_uModifyType = 1;
+    rollOnColour.m_uDataType = 4;
+    float const gold[4] = {1.0f, 0.8f, 0.2f, 1.0f};
+    rollOnColour.m_xValue.resize(sizeof gold);
+    std::memcpy(rollOnColour.m_xValue.data(), gold, sizeof gold);
+    page.AddModifier(rollOnColour);
+    Tolva_GUIMenu_Animator fadeIn;
+    fadeIn.m_xSequenceName = "FadeIn";
+    fadeIn.m_bAutoStart = true;
+    page.AddAnimator(fadeIn);
+    Tolva_GUIMenu_Trigger_Collection& triggers = page.CreateTriggers();
+    triggers.m_axTriggers.resize(1);
+    triggers.m_axTriggers[0].SetEvent(22);
+    triggers.m_axTriggers[0].m_uActions = 1u << 6;
+    triggers.m_axTriggers[0].m_auSoundHashes[0] = Tolva_GetHashID("Menu.Accept");
     Tolva_Chunk_GUIMenu::Create(out, "SampleMenu", page);
     Tolva_GUIMenu_Animator_Sequence fade;
     fade.m_iDataType = 1;
@@ -98,6 +121,12 @@ void Write(Tolva_Chunk_Stream& out)
     fade.m_xKeyValues.resize(sizeof alphas);
     std::memcpy(fade.m_xKeyValues.data(), alphas, sizeof alphas);
     fade.m_fLength = 0.25f;
+    // Played forwards when the page is shown, in reverse when it hides.
+    fade.m_xTriggers.m_axTriggers.resize(2);
+    fade.m_xTriggers.m_axTriggers[0].SetEvent(22);
+    fade.m_xTriggers.m_axTriggers[0].m_uActions = 1u << 0;
+    fade.m_xTriggers.m_axTriggers[1].SetEvent(21);
+    fade.m_xTriggers.m_axTriggers[1].m_uActions = 1u << 1;
     char const* const sequenceNames[1] = {"FadeIn"};
     Tolva_GUIMenu_Animator_Sequence const* const sequences[1] = {&fade};
     Tolva_Chunk_GUIMenu_AnimatorSequences::Create(out, sequenceNames, sequences, 1);
@@ -165,7 +194,11 @@ void Check(std::function<void(bool, char const*)> const& Expect)
     Expect(Tolva_Font_System::GetWidthOfString(L"A?", 1.0f) == 13.0f, "the sample font's measure of a kerned pair");
     Tolva_GUIMenu_Menu_Page const* page = Tolva_GUIMenu_System::GetMenuPageByID(Tolva_GetHashID("SampleMenu"));
     Tolva_GUIMenu_Animator_Sequence const* fade = Tolva_GUIMenu_Animator_Storage::FindSequence(Tolva_GetHashID("FadeIn"));
-    Expect(page && page->m_afBounds[3] == 768.0f && fade && fade->m_fLength == 0.25f &&
+    Expect(page && page->GetUnscaledLocalBounds().y1 == 768.0f && page->GetDisplayConditions().m_axConditions.size() == 1 &&
+               page->GetModifierCount() == 1 && page->GetAnimator(0) &&
+               page->GetAnimator(0)->m_uSequenceHash == Tolva_GetHashID("FadeIn") && page->GetTriggers() &&
+               page->GetTriggers()->GetConstTrigger(22) && fade && fade->m_fLength == 0.25f &&
+               fade->m_xTriggers.GetActionSet(21) == 2u &&
                Tolva_GUIMenu_Audio::GetAudioHash(1) == Tolva_GetHashID("Menu.Accept"),
            "the sample menu page, sequence and the menu sounds of the sound bank companion");
     Tolva_Physics_Ragdoll_Description const* ragdoll = Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_GetHashID("Guard"));

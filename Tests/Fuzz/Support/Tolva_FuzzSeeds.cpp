@@ -1256,6 +1256,8 @@ void CollisionRecords();
 void StaticMessagePayloads();
 // Tolva_FuzzSeeds_Triggers.cpp: activatable and trigger records, create data.
 void TriggerRecords();
+// Tolva_FuzzSeeds_MenuObjects.cpp: menu object records and their sub-records.
+void MenuObjectRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
 void AnimationEffectRecords();
@@ -1542,6 +1544,7 @@ int main(int argc, char** argv)
     HUDMarkerRecords();
     BirdsNestRecords();
     ZoneRecords();
+    MenuObjectRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -59,7 +59,11 @@ bool Tolva_Chunk_GUIMenu::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chun
         return false;
     }
     if (uType != Tolva_Chunk_GUIMenu_Local::kuMenuPageType || uRecordVersion > Tolva_GUIMenu_Menu_Page::kuNewestRecordVersion)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"UIMP\": type %u, record version %u: not a page this reader knows; no page read",
+                                     uType, uRecordVersion);
         return false;
+    }
     std::unique_ptr<Tolva_GUIMenu_Menu_Page> pxPage(new (std::nothrow) Tolva_GUIMenu_Menu_Page());
     if (!pxPage || !pxPage->ReadFromChunkStream(xIn, nullptr, uRecordVersion))
     {

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Storage.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ConditionVar.h"
 
 bool Tolva_GUIMenu_Animator_Sequence::s_bUseOldAnimStateFlags = false;
 
@@ -14,75 +15,6 @@ namespace
 {
 std::map<unsigned int, std::unique_ptr<Tolva_GUIMenu_Animator_Sequence>> g_xSequences;
 
-// The records of console bindings and conditions: walked, keeping a name hash.
-bool ConsoleVar(Tolva_RecordReader& rxIn, unsigned int* puHash)
-{
-    unsigned int uVersion = 1;
-    Tolva_String xName;
-    if (!rxIn.Read(uVersion) || uVersion != 0 || !rxIn.ReadString(xName))
-        return false;
-    if (puHash)
-        *puHash = xName.IsEmpty() ? 0 : Tolva_GetHashID(xName.c_str());
-    return true;
-}
-
-bool ConsoleCmd(Tolva_RecordReader& rxIn, unsigned int* puHash)
-{
-    unsigned int uVersion = 2;
-    Tolva_String xName;
-    bool bVariable = false;
-    if (!rxIn.Read(uVersion) || uVersion > 1 || !rxIn.ReadString(xName) || !rxIn.SkipString())
-        return false;
-    if (puHash)
-        *puHash = xName.IsEmpty() ? 0 : Tolva_GetHashID(xName.c_str());
-    if (uVersion == 1 && (!rxIn.ReadBool(bVariable) || (bVariable && !ConsoleVar(rxIn, nullptr))))
-        return false;
-    return true;
-}
-
-bool ConditionVar(Tolva_RecordReader& rxIn)
-{
-    unsigned int uVersion = 2, uComparison = 0;
-    return rxIn.Read(uVersion) && uVersion <= 1 && ConsoleVar(rxIn, nullptr) && (uVersion == 0 || ConsoleCmd(rxIn, nullptr)) &&
-           rxIn.SkipString() && rxIn.Read(uComparison);
-}
-
-bool ConditionVarManager(Tolva_RecordReader& rxIn)
-{
-    unsigned int uVersion = 1, uLogic = 0, uCount = 0;
-    if (!rxIn.Read(uVersion) || uVersion != 0 || !rxIn.Read(uLogic) || !rxIn.Read(uCount) || !rxIn.HasRoomFor(uCount, 4))
-        return false;
-    for (unsigned int u = 0; u < uCount; ++u)
-        if (!ConditionVar(rxIn))
-            return false;
-    return true;
-}
-
-bool TriggerCollection(Tolva_RecordReader& rxIn)
-{
-    unsigned int uVersion = 12, uCount = 0, uWord = 0;
-    if (!rxIn.Read(uVersion) || uVersion > 11 || !rxIn.Read(uCount) || !rxIn.HasRoomFor(uCount, 8))
-        return false;
-    for (unsigned int u = 0; u < uCount; ++u)
-    {
-        // Event, actions, sound hashes, music, dialogue, mixer preset and
-        // fade, automation, stop sound.
-        unsigned int uWords = 2;
-        uWords += uVersion >= 10 ? 4 : uVersion >= 1 ? 1 : 0;
-        uWords += (uVersion >= 2) + (uVersion >= 6) + 2 * (uVersion >= 7) + (uVersion >= 9) + (uVersion >= 11);
-        for (unsigned int w = 0; w < uWords; ++w)
-            rxIn.Read(uWord);
-        bool bConditions = false;
-        if (uVersion >= 4 && rxIn.ReadBool(bConditions) && bConditions &&
-            !(uVersion == 4 ? ConditionVar(rxIn) : ConditionVarManager(rxIn)))
-            return false;
-        if (uVersion >= 8 && !ConsoleCmd(rxIn, nullptr))
-            return false;
-        if (!rxIn.IsOk())
-            return false;
-    }
-    return true;
-}
 } // namespace
 } // namespace Tolva_GUIMenu_Animator_Sequence_Local
 
@@ -105,7 +37,6 @@ unsigned int Tolva_GUIMenu_Animator_Sequence::GetFrameDataSize(int iDataType)
 
 bool Tolva_GUIMenu_Animator_Sequence::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    using namespace Tolva_GUIMenu_Animator_Sequence_Local;
     unsigned int uVersion = kuNewestVersion + 1, uKeys = 0;
     if (!rxIn.Read(uVersion) || uVersion > kuNewestVersion || !rxIn.Read(m_uStateFlags) || !rxIn.Read(m_uModifyType) ||
         !rxIn.Read(m_iDataType) || !rxIn.Read(uKeys) || !rxIn.HasRoomFor(uKeys, 4 + GetFrameDataSize(m_iDataType)))
@@ -116,18 +47,22 @@ bool Tolva_GUIMenu_Animator_Sequence::ReadFromChunkStream(Tolva_RecordReader& rx
         !rxIn.ReadBytes(m_xKeyValues.data(), static_cast<unsigned int>(m_xKeyValues.size())) || !rxIn.Read(m_fLength) ||
         !rxIn.Read(m_uFlags))
         return false;
-    if (uVersion >= 2 && (!ConsoleVar(rxIn, &m_uParametricVariableHash) || !rxIn.ReadBool(m_bUseGlobalTimer)))
+    Tolva_GUIMenu_ConsoleVar xVariable;
+    if (uVersion >= 2 && (!xVariable.ReadFromChunkStream(rxIn) || !rxIn.ReadBool(m_bUseGlobalTimer)))
         return false;
+    m_uParametricVariableHash = xVariable.m_uNameHash;
     if (uVersion >= 3 && (!rxIn.ReadBool(m_bSmoothParametric) || !rxIn.Read(m_fSmoothingTime)))
         return false;
     if (uVersion >= 4 && !rxIn.Read(m_uCurve))
         return false;
     bool bOldFlags = true;
-    if (uVersion >= 5 && (!TriggerCollection(rxIn) || !rxIn.ReadBool(bOldFlags)))
+    m_xTriggers = Tolva_GUIMenu_Trigger_Collection();
+    if (uVersion >= 5 && (!m_xTriggers.ReadFromChunkStream(rxIn) || !rxIn.ReadBool(bOldFlags)))
         return false;
-    if (uVersion >= 6 &&
-        (!ConsoleCmd(rxIn, &m_uParametricCommandHash) || !rxIn.Read(m_fRangeMinimum) || !rxIn.Read(m_fRangeMaximum)))
+    Tolva_GUIMenu_ConsoleCmd xCommand;
+    if (uVersion >= 6 && (!xCommand.ReadFromChunkStream(rxIn) || !rxIn.Read(m_fRangeMinimum) || !rxIn.Read(m_fRangeMaximum)))
         return false;
+    m_uParametricCommandHash = xCommand.m_uNameHash;
     if (uVersion == 0)
         m_uFlags &= ~0x08u;
     if (uVersion <= 5 && m_uParametricVariableHash)
@@ -146,7 +81,7 @@ void Tolva_GUIMenu_Animator_Sequence::WriteToChunkStream(Tolva_Chunk_Stream& rxS
     rxStream << 0u;                                  // parametric variable: none
     rxStream.WriteString(Tolva_String(""));
     rxStream << m_bUseGlobalTimer << m_bSmoothParametric << m_fSmoothingTime << m_uCurve;
-    rxStream << 11u << 0u;                           // trigger collection: none
+    m_xTriggers.WriteToChunkStream(rxStream);
     rxStream << s_bUseOldAnimStateFlags;
     rxStream << 0u;                                  // parametric command: none
     rxStream.WriteString(Tolva_String(""));

@@ -1,9 +1,8 @@
 #pragma once
 // Tolva_GUIMenu_Animator_Sequence: a named keyframe track of the menus, read
 // from the "UIAN" chunk and kept by Tolva_GUIMenu_Animator_Storage under its
-// name hash. Its keys, flags and parametric bindings are kept; its trigger
-// collection is read and passed over (menu triggers are still to be built
-// here).
+// name hash. Its keys, flags, parametric bindings (their name hashes) and
+// trigger collection are kept.
 //
 // Record (newest version 6): u32 version, state flags, modify type, i32 data
 // type, u32 key count n, n key times, n key values (data type 1: f32, 2:
@@ -14,6 +13,8 @@
 // maximum].
 //
 // Threads: the thread that loads archives; the main thread afterwards.
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Trigger.h"
+
 #include <vector>
 
 class Tolva_Chunk_Stream;
@@ -29,7 +30,7 @@ public:
     // False (a version above 6 or a record cut short) leaves the sequence
     // half read: read into a fresh sequence.
     bool ReadFromChunkStream(Tolva_RecordReader& rxIn);
-    // The newest version, with no parametric bindings and no triggers.
+    // The newest version, with no parametric bindings.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     // Passes over one record; false as the read would be.
     static bool SkipChunkData(Tolva_RecordReader& rxIn);
@@ -52,6 +53,7 @@ public:
     unsigned int m_uParametricCommandHash = 0;
     float m_fRangeMinimum = 0.0f;
     float m_fRangeMaximum = 0.0f;
+    Tolva_GUIMenu_Trigger_Collection m_xTriggers;
 
     static bool s_bUseOldAnimStateFlags;
 };

@@ -1,6 +1,8 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
 
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 
 unsigned int Tolva_GUIMenu_Audio::s_uSoundEventHash[kuNumTypes] = {};
 bool Tolva_GUIMenu_Audio::s_bDataChanged = false;
@@ -37,4 +39,11 @@ void Tolva_GUIMenu_Audio::SetAudioType(unsigned int uType, unsigned int uHash)
         return;
     s_uSoundEventHash[uType] = uHash;
     s_bDataChanged = true;
+}
+
+void Tolva_GUIMenu_Audio::Play(unsigned int uType, Tolva_GUIMenu_Root const* pxObject)
+{
+    if (uType >= kuNumTypes || (pxObject && pxObject->IsMuted()) || !s_uSoundEventHash[uType])
+        return;
+    Tolva_GUIMenu_System::PlaySoundEvent(s_uSoundEventHash[uType], pxObject, 1.0f);
 }

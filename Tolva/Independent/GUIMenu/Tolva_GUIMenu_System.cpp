@@ -82,6 +82,8 @@ void Tolva_GUIMenu_System::Initialise()
     for (unsigned int uMap = 0; s_pxMenuControlMaps && uMap < Platform_GetNumControlMaps(); ++uMap)
         Tolva_PriorityControlManager::AddControlMap(0x60000000u, true, &s_pxMenuControlMaps[uMap]);
     Platform_InitGUIRenderToTexture();
+    InitSoundEntries();
+    ClearLocalVariables();
 }
 
 void Tolva_GUIMenu_System::Shutdown()
@@ -98,11 +100,14 @@ Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::s_apxMenuPages[kuMaxMenuPages] = 
 
 void Tolva_GUIMenu_System::Reset()
 {
+    ResetSoundEntries();
     while (s_uMenuPageCount)
         DestroyMenuPage(s_apxMenuPages[s_uMenuPageCount - 1], true);
     Tolva_GUIMenu_Audio::ClearLocalVariables();
     Tolva_GUIMenu_Animator_Storage::Reset();
 }
+
+void Tolva_GUIMenu_System::Update(bool) { UpdateSoundEntries(); }
 
 bool Tolva_GUIMenu_System::AddToMenuList(Tolva_GUIMenu_Menu_Page* pxPage)
 {
@@ -149,6 +154,18 @@ Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::GetMenuPageByID(unsigned int uID)
 Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::GetMenuPageByIndex(unsigned int uIndex)
 {
     return uIndex < s_uMenuPageCount ? s_apxMenuPages[uIndex] : nullptr;
+}
+
+Tolva_GUIMenu_Root* Tolva_GUIMenu_System::FindRootObjectByID(unsigned int uID)
+{
+    for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
+    {
+        if (s_apxMenuPages[u]->GetID() == uID)
+            return s_apxMenuPages[u];
+        if (Tolva_GUIMenu_Root* pxFound = s_apxMenuPages[u]->FindContainerObject(uID))
+            return pxFound;
+    }
+    return nullptr;
 }
 
 int Tolva_GUIMenu_System::FindExistingMenuPage(unsigned int uNameHash)

@@ -8,8 +8,9 @@
 // Threads: main thread only (the engine's life cycle and frame steps), and
 // the thread that loads archives for the registry.
 
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+
 class Tolva_ControlMap;
-class Tolva_Vector_2;
 class Tolva_GUIMenu_Menu_Page;
 class Tolva_GUIMenu_Root;
 namespace mtl
@@ -80,7 +81,8 @@ public:
     // device); Shutdown takes them away again.
     static void Initialise();
     static void ResetRenderTargets() {}
-    // Destroys every registered page, the menu sounds and the animator sequences.
+    // Destroys every registered page, stops the menu sound voices, clears
+    // the menu sounds and the animator sequences.
     static void Reset();
     // Reset, then the control maps go.
     static void Shutdown();
@@ -104,10 +106,11 @@ public:
     static bool Platform_RenderToTargetMultithreaded() { return false; }
     static inline bool s_bRenderingToTexture = false;
 
-    // Frame steps; empty until the system is built.
+    // Frame steps. Update frees the menu sound voices whose sounds ended;
+    // the rest of the menu step is still to be built here.
     static void RenderToTarget() {}
     static void Render() {}
-    static void Update(bool bForce) {}
+    static void Update(bool bForce);
     // The frame's menu step: Update(false). Defined with the default frame
     // sequence.
     static void Update();
@@ -124,6 +127,58 @@ public:
     static Tolva_GUIMenu_Menu_Page* GetMenuPageByIndex(unsigned int uIndex);
     // The last index with that name hash; -1 when none.
     static int FindExistingMenuPage(unsigned int uNameHash);
+
+    // The loaded object with that id: a registered page or an object in
+    // one's tree; null when none.
+    static Tolva_GUIMenu_Root* FindRootObjectByID(unsigned int uID);
+
+    // Factory. Create makes the class of a type id (1, 1001-1007, 2001-2011,
+    // 2013-2015; null for any other id and for types whose class is not
+    // built), then InitTypeInstance: the bounds, and a generated name
+    // ("MenuPage_%04d", "Widget_<word>_%04d", "Element_<word>_%04d" from
+    // three counters that restart at ClearLocalVariables); a page is also
+    // registered when asked.
+    static Tolva_GUIMenu_Root* Create(unsigned int uTypeId, Tolva_Bounding_Rectangle const& rxBounds, bool bRegisterPage);
+    static void InitTypeInstance(unsigned int uTypeId, Tolva_GUIMenu_Root* pxObject, Tolva_Bounding_Rectangle const& rxBounds,
+                                 bool bRegisterPage);
+    static void GenerateUniqueMenuName(Tolva_GUIMenu_Root* pxPage);
+    static void GenerateUniqueWidgetName(Tolva_GUIMenu_Root* pxObject, unsigned int uTypeId);
+    static void GenerateUniqueElementName(Tolva_GUIMenu_Root* pxObject, unsigned int uTypeId);
+    // The word a type puts into generated names.
+    static char const* GetTypeNameWord(unsigned int uTypeId);
+    static Tolva_GUIMenu_Menu_Page* CreateMenuPage(char const* szName, Tolva_Bounding_Rectangle const& rxBounds);
+    // A copy of the source and its children under the parent (null: none).
+    // Under a parent whose tree already holds the source's name hash the
+    // copy is named that hash continued with "_<parent's child count>".
+    // Null when the copy cannot be made or attached.
+    static Tolva_GUIMenu_Root* CreateCopy(Tolva_GUIMenu_Root* pxParent, Tolva_GUIMenu_Root const* pxSource, char const* szName);
+    // The factory's name counters back to 0.
+    static void ClearLocalVariables();
+
+    // Menu sound voices (30): each remembers its owner so that an object's
+    // sounds can be stopped together. A sound asked for while all 30 are in
+    // use is not played.
+    static constexpr unsigned int kuNumSoundEntries = 30;
+    struct SoundEventEntry
+    {
+        unsigned int uHash = 0;
+        int iHandle = -1; // -1: free
+        float fVolume = 0.0f;
+        Tolva_GUIMenu_Root const* pxOwner = nullptr; // not owned
+    };
+    static void PlaySoundEvent(unsigned int uHash, Tolva_GUIMenu_Root const* pxOwner, float fVolume);
+    static void StopSoundEvent(int& riHandle);
+    static void KillAllSoundEventsForOwner(Tolva_GUIMenu_Root const* pxOwner);
+    static void KillAllSoundEventsByHash(unsigned int uHash);
+    // Frees the voices whose sounds ended (once a frame).
+    static void UpdateSoundEntries();
+    // Stops every voice and frees all of them.
+    static void ResetSoundEntries();
+    // Frees every voice without stopping anything.
+    static void InitSoundEntries();
+    // An object going away: voices forget it as their owner.
+    static void ForgetSoundOwner(Tolva_GUIMenu_Root const* pxOwner);
+    static SoundEventEntry const& GetSoundEntry(unsigned int uIndex) { return s_xSoundsEntries[uIndex % kuNumSoundEntries]; }
 
     // Loads the menu text archive "Text\<name>.tlx_<language code>" unless a
     // text page with that id is loaded already (then true). A language of 0
@@ -184,6 +239,7 @@ private:
 
     static unsigned int s_uMenuPageCount;
     static Tolva_GUIMenu_Menu_Page* s_apxMenuPages[kuMaxMenuPages];
+    static SoundEventEntry s_xSoundsEntries[kuNumSoundEntries];
 
 private:
     // The current menu render set the quad renderer's order.

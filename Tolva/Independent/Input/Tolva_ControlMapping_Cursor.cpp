@@ -173,8 +173,8 @@ void Tolva_ControlMapping_CursorPosition::UpdateValue(bool bActive, float& rfVal
         if (m_pxItem)
         {
             Tolva_GUIMenu_Root const* pxTarget = m_pxItem->GetNumContainerItems() ? m_pxItem->GetContainerItem(0) : m_pxItem;
-            Tolva_GUIMenu_Root::Modifier const* pxModifier = pxTarget ? pxTarget->FindModifier(kuNoTouchModifierType) : nullptr;
-            if (pxModifier && pxModifier->uState == kuNoTouchModifierState)
+            Tolva_GUIMenu_Modifier const* pxModifier = pxTarget ? pxTarget->FindModifier(kuNoTouchModifierType) : nullptr;
+            if (pxModifier && pxModifier->m_uStateMask == kuNoTouchModifierState)
             {
                 Tolva_Cursor::SetCursorIndex(0);
                 return;   // the item takes no touches now: nothing changes this frame

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace tolva_chunk_guimenu_test
 {
 std::vector<std::string> g_xMarked;
@@ -45,13 +47,13 @@ protected:
         m_xRoots.WriteBundleFile("menu.gui", Tolva_TestArchive::Build(fnWrite));
         return Tolva_ChunkLoading_System::LoadTolvaFile("menu.gui");
     }
-    static Tolva_GUIMenu_Menu_Page Page(unsigned int uID)
+    static std::unique_ptr<Tolva_GUIMenu_Menu_Page> Page(unsigned int uID)
     {
-        Tolva_GUIMenu_Menu_Page xPage;
-        xPage.m_uPageID = uID;
-        xPage.m_afBounds[1] = 640.0f;
-        xPage.m_xUnreadRecord = {1, 2, 3, 4, 5};
-        return xPage;
+        auto pxPage = std::make_unique<Tolva_GUIMenu_Menu_Page>();
+        pxPage->SetID(uID);
+        pxPage->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 640.0f, 0.0f));
+        pxPage->m_xUnreadRecord = {1, 2, 3, 4, 5};
+        return pxPage;
     }
     static Tolva_GUIMenu_Animator_Sequence Sequence(float fLength)
     {
@@ -78,10 +80,10 @@ TEST_F(Tolva_Chunk_GUIMenuTest, PagesSoundsSequencesAndTextsLoad)
         rxOut.WriteChunk_End();
     }));
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
-        Tolva_Chunk_GUIMenu::Create(rxOut, "Frontend", Page(0xF00D));
-        Tolva_Chunk_GUIMenu::Create(rxOut, "Frontend", Page(0xF00D)); // v1, same id: a load count
-        Tolva_Chunk_GUIMenu::Create(rxOut, "Frontend", Page(0xBEEF)); // same name: a load count
-        Tolva_Chunk_GUIMenu::Create(rxOut, "Options", Page(0x0B7));
+        Tolva_Chunk_GUIMenu::Create(rxOut, "Frontend", *Page(0xF00D));
+        Tolva_Chunk_GUIMenu::Create(rxOut, "Frontend", *Page(0xF00D)); // v1, same id: a load count
+        Tolva_Chunk_GUIMenu::Create(rxOut, "Frontend", *Page(0xBEEF)); // same name: a load count
+        Tolva_Chunk_GUIMenu::Create(rxOut, "Options", *Page(0x0B7));
         Tolva_Chunk_GUIMenu_Audio::Create(rxOut, auSounds, 12);
         Tolva_Chunk_GUIMenu_AnimatorSequences::Create(rxOut, aszNames, apxFirst, 2);
         Tolva_Chunk_GUIMenu_AnimatorSequences::Create(rxOut, aszNames, apxSecond, 1); // known: passed over
@@ -93,7 +95,7 @@ TEST_F(Tolva_Chunk_GUIMenuTest, PagesSoundsSequencesAndTextsLoad)
     ASSERT_TRUE(pxFrontend);
     EXPECT_EQ(pxFrontend->GetLoadCount(), 3u);
     EXPECT_EQ(pxFrontend->GetNameHash(), Tolva_GetHashID("Frontend"));
-    EXPECT_EQ(pxFrontend->m_afBounds[1], 640.0f);
+    EXPECT_EQ(pxFrontend->GetUnscaledLocalBounds().x1, 640.0f);
     EXPECT_EQ(pxFrontend->m_xUnreadRecord, (std::vector<unsigned char>{1, 2, 3, 4, 5}));
     EXPECT_EQ(Tolva_GUIMenu_System::GetMenuPageByIndex(1)->GetPageID(), 0x0B7u);
     EXPECT_EQ(Tolva_GUIMenu_Audio::GetAudioHash(9), 20u);
@@ -186,6 +188,12 @@ TEST_F(Tolva_Chunk_GUIMenuTest, OlderSequencesWithTriggersAndFoldersAndOldPagesR
         rxOut << 5u << 1u << 19u;
         rxOut.WriteString(Tolva_String("OldPage"));
         rxOut << 1.0f << 1.0f << 1.0f << 1.0f << 10.0f << 20.0f << 0.0f << 0xABCu << 0u;
+        // No old pairs, translucency, four dropped words, no conditions, no
+        // modifiers or animators (byte counts), no tool comments, anchoring,
+        // pivot, a scaling word and the container word.
+        rxOut << 0u << 1u << 0u << 0u << 0u << 0u << 0u << 0u << 0u;
+        rxOut << static_cast<unsigned char>(0) << static_cast<unsigned char>(0) << 0u;
+        rxOut << 3u << 3u << 0.0f << 0.0f << 0x10u << 0x400u;
         rxOut.WriteChunk_End();
     }));
     Tolva_GUIMenu_Animator_Sequence const* pxSlide = Tolva_GUIMenu_Animator_Storage::FindSequence(Tolva_GetHashID("Slide"));
@@ -196,7 +204,7 @@ TEST_F(Tolva_Chunk_GUIMenuTest, OlderSequencesWithTriggersAndFoldersAndOldPagesR
     EXPECT_TRUE(Tolva_GUIMenu_Animator_Sequence::s_bUseOldAnimStateFlags);
     Tolva_GUIMenu_Menu_Page const* pxOld = Tolva_GUIMenu_System::GetMenuPageByID(0xABC);
     ASSERT_TRUE(pxOld);
-    EXPECT_EQ(pxOld->m_afBounds[1], 10.0f);
-    EXPECT_EQ(pxOld->m_afBounds[3], 20.0f);
+    EXPECT_EQ(pxOld->GetUnscaledLocalBounds().x1, 10.0f);
+    EXPECT_EQ(pxOld->GetUnscaledLocalBounds().y1, 20.0f);
 }
 } // namespace tolva_chunk_guimenu_test

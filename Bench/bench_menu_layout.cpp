@@ -1,0 +1,163 @@
+// Laying out a menu: a page of 2,000 objects (40 groups of 49 children, with
+// mixed anchoring modes and scaling flags) resized to another screen size,
+// through the menu objects' Resize, against a hand-written loop of the same
+// arithmetic over plain structs.
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace Bench_MenuLayout
+{
+constexpr unsigned int kuGroups = 40;
+constexpr unsigned int kuChildren = 49;
+
+struct Plain
+{
+    Tolva_Bounding_Rectangle xLocal;
+    Tolva_Bounding_Rectangle xWorld;
+    Tolva_Vector_2 xPivot;
+    unsigned int auAnchoring[2];
+    unsigned char ucScaling;
+    std::vector<unsigned int> xChildren;
+};
+
+Tolva_Bounding_Rectangle LocalBounds(unsigned int u)
+{
+    float const fX = static_cast<float>(u % 17) * 7.0f, fY = static_cast<float>(u % 13) * 5.0f;
+    return Tolva_Bounding_Rectangle(fX, fY, fX + 20.0f + static_cast<float>(u % 5), fY + 10.0f);
+}
+
+struct Fixture
+{
+    std::unique_ptr<Tolva_GUIMenu_Menu_Page> pxPage;
+    std::vector<Plain> xPlain;
+
+    Fixture()
+    {
+        pxPage = std::make_unique<Tolva_GUIMenu_Menu_Page>();
+        pxPage->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0, 0, 1280, 720));
+        xPlain.push_back({Tolva_Bounding_Rectangle(0, 0, 1280, 720), {}, {}, {3, 3}, 0x10, {}});
+        unsigned int uIndex = 0;
+        for (unsigned int g = 0; g < kuGroups; ++g)
+        {
+            auto* pxGroup = new Tolva_GUIMenu_Root(2006);
+            Configure(*pxGroup, uIndex++);
+            pxPage->AddToThisContainer(pxGroup);
+            unsigned int const uGroupPlain = Add(0, *pxGroup);
+            for (unsigned int c = 0; c < kuChildren; ++c)
+            {
+                auto* pxChild = new Tolva_GUIMenu_Root(1001);
+                Configure(*pxChild, uIndex++);
+                pxGroup->AddToThisContainer(pxChild);
+                Add(uGroupPlain, *pxChild);
+            }
+        }
+    }
+    static void Configure(Tolva_GUIMenu_Root& rxObject, unsigned int u)
+    {
+        static unsigned char const s_aucScaling[] = {0x10, 0x20, 0x09, 0x00, 0x06};
+        rxObject.SetUnscaledLocalBounds(LocalBounds(u));
+        rxObject.SetAnchoring(u % 7, (u / 7) % 7);
+        rxObject.SetPivot(Tolva_Vector_2(0.5f, 0.25f));
+        rxObject.SetScalingFlags(s_aucScaling[u % 5]);
+    }
+    unsigned int Add(unsigned int uParent, Tolva_GUIMenu_Root const& rxObject)
+    {
+        xPlain.push_back({rxObject.GetUnscaledLocalBounds(), {}, rxObject.GetPivot(), {rxObject.GetAnchoring(0), rxObject.GetAnchoring(1)},
+                          rxObject.GetScalingFlags(), {}});
+        unsigned int const uIndex = static_cast<unsigned int>(xPlain.size() - 1);
+        xPlain[uParent].xChildren.push_back(uIndex);
+        return uIndex;
+    }
+};
+
+Fixture& Get()
+{
+    static Fixture ls_xFixture;
+    return ls_xFixture;
+}
+
+Tolva_Bounding_Rectangle Screen(unsigned int uFrame)
+{
+    return uFrame & 1 ? Tolva_Bounding_Rectangle(0, 0, 1920, 1080) : Tolva_Bounding_Rectangle(0, 0, 2560, 1080);
+}
+
+void BM_MenuResize(benchmark::State& rxState)
+{
+    Fixture& rxFixture = Get();
+    unsigned int uFrame = 0;
+    for (auto _ : rxState)
+    {
+        rxFixture.pxPage->Resize(Screen(uFrame++));
+        benchmark::DoNotOptimize(rxFixture.pxPage->GetContainerItem(7)->GetContainerItem(9)->GetScaledWorldBounds());
+    }
+}
+BENCHMARK(BM_MenuResize);
+
+float Ratio(float fNew, float fOld) { return fOld == 0.0f ? 1.0f : std::fabs(fNew) / std::fabs(fOld); }
+
+void PlainResize(std::vector<Plain>& rxPlain, unsigned int uIndex, Tolva_Bounding_Rectangle const& rxRect)
+{
+    Plain& rxObject = rxPlain[uIndex];
+    rxObject.xWorld = rxRect;
+    float const fOwnW = std::fabs(rxObject.xLocal.GetWidth()), fOwnH = std::fabs(rxObject.xLocal.GetHeight());
+    float const fNewW = std::fabs(rxRect.GetWidth()), fNewH = std::fabs(rxRect.GetHeight());
+    float const fRx = Ratio(fNewW, fOwnW), fRy = Ratio(fNewH, fOwnH);
+    for (unsigned int uChild : rxObject.xChildren)
+    {
+        Plain const& rxChild = rxPlain[uChild];
+        Tolva_Bounding_Rectangle const& c = rxChild.xLocal;
+        float afQ[2] = {c.x0 + std::fabs(c.GetWidth()) * rxChild.xPivot.x, c.y0 + std::fabs(c.GetHeight()) * rxChild.xPivot.y};
+        float afOffset[2] = {};
+        float const afOwn[2] = {fOwnW, fOwnH}, afNew[2] = {fNewW, fNewH}, afRatio[2] = {fRx, fRy};
+        for (unsigned int a = 0; a < 2; ++a)
+        {
+            switch (rxChild.auAnchoring[a])
+            {
+            case 0: afQ[a] = 0.0f; afOffset[a] = 0.0f; break;
+            case 1: afQ[a] = afOwn[a] * 0.5f; afOffset[a] = afNew[a] * 0.5f; break;
+            case 2: afQ[a] = afOwn[a]; afOffset[a] = afNew[a]; break;
+            case 4: afOffset[a] = afQ[a] * afRatio[1 - a]; break;
+            case 5: afOffset[a] = afQ[a] * std::min(fRx, fRy); break;
+            case 6: afOffset[a] = afQ[a] * std::max(fRx, fRy); break;
+            default: afOffset[a] = afQ[a] * afRatio[a]; break;
+            }
+        }
+        unsigned char const f = rxChild.ucScaling;
+        float fSx = 1.0f, fSy = 1.0f;
+        if (f & 0x10)
+            fSx = fSy = std::min(fRx, fRy);
+        else if (f & 0x20)
+            fSx = fSy = std::max(fRx, fRy);
+        else
+        {
+            fSx = (f & 0x01) ? fRx : (f & 0x02) ? fRy : 1.0f;
+            fSy = (f & 0x08) ? fRy : (f & 0x04) ? fRx : 1.0f;
+        }
+        float const fX = afOffset[0] + rxRect.x0, fY = afOffset[1] + rxRect.y0;
+        PlainResize(rxPlain, uChild,
+                    Tolva_Bounding_Rectangle((c.x0 - afQ[0]) * fSx + fX, (c.y0 - afQ[1]) * fSy + fY, (c.x1 - afQ[0]) * fSx + fX,
+                                             (c.y1 - afQ[1]) * fSy + fY));
+    }
+}
+
+void BM_Baseline_PlainResize(benchmark::State& rxState)
+{
+    Fixture& rxFixture = Get();
+    unsigned int uFrame = 0;
+    for (auto _ : rxState)
+    {
+        PlainResize(rxFixture.xPlain, 0, Screen(uFrame++));
+        benchmark::DoNotOptimize(rxFixture.xPlain[9].xWorld);
+    }
+}
+BENCHMARK(BM_Baseline_PlainResize);
+} // namespace Bench_MenuLayout
+
+BENCHMARK_MAIN();
