@@ -17,25 +17,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace Tolva_Fuzz_SnuffBox
 {
 void SpawnerRecord(unsigned char const* pucData, unsigned int uBytes)
 {
-    ZT_ServerEntity_SnuffBoxSpawner xSpawner(4720u);
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pucData), uBytes);
-    if (!xSpawner.ReadFromChunkStream(xIn))
-        return;
-    Tolva_Chunk_Memory_Stream xFirst(1024u);
-    xSpawner.WriteToChunkStream(xFirst);
-    ZT_ServerEntity_SnuffBoxSpawner xCopy(4721u);
-    Tolva_Chunk_Memory_Stream xBack(xFirst.GetBuffer(), xFirst.GetPosition());
-    if (!xCopy.ReadFromChunkStream(xBack))
-        std::abort();
-    Tolva_Chunk_Memory_Stream xSecond(1024u);
-    xCopy.WriteToChunkStream(xSecond);
-    if (xFirst.GetPosition() != xSecond.GetPosition() || std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
-        std::abort();
+    Tolva_FuzzSupport::RecordRoundTrip([] { return std::make_unique<ZT_ServerEntity_SnuffBoxSpawner>(4720u); }, pucData, uBytes);
 }
 
 template <class T>
