@@ -46,7 +46,7 @@ using Store = ZT_ItemTypeStore;
 
 constexpr unsigned int kuRifle = 0xA6100001u;
 constexpr unsigned int kuShooter = 4600;
-constexpr unsigned int kuSoldierA = 700, kuSoldierB = 701, kuSoldierC = 702, kuTruck = 710, kuTarget = 720;
+constexpr unsigned int kuSoldierA = 700, kuSoldierB = 701, kuSoldierC = 702, kuTruck = 710, kuTarget = 720, kuCrate = 730;
 constexpr unsigned int kuScopeBone = 0x06833E54u;
 constexpr unsigned int kuWeakSpot2 = 0x504BF1ADu;
 constexpr unsigned int kuDriverBone = 0x49877048u;
@@ -130,9 +130,15 @@ struct Fake : ZT_Ballistics_PlayerHit_Neighbours
     }
     bool IsBulletCamForced() override { return m_bForced; }
     unsigned int BulletCamHashForNode(Extended const&) override { return m_uCameraHash; }
-    bool ShouldTriggerBulletCam(Extended const*, unsigned int, bool, unsigned int uVictims, unsigned int,
-                                unsigned int uAttachments, bool, bool, float& rfScore) override
+    void CountObjectVictims(Extended const& rxNode, ZT_Ballistics_ShotVictims& rxShot) override
     {
+        if (rxNode.m_uEntityGuid == kuCrate)
+            rxShot.m_bMultiPart = true;
+    }
+    bool ShouldTriggerBulletCam(Extended const*, unsigned int, bool, unsigned int uVictims, unsigned int,
+                                unsigned int uAttachments, bool bMultiPart, bool, float& rfScore) override
+    {
+        m_bTriggerMultiPart = bMultiPart;
         m_uTriggerVictims = uVictims;
         m_uTriggerAttachments = uAttachments;
         rfScore = 42.0f;
@@ -197,6 +203,7 @@ struct Fake : ZT_Ballistics_PlayerHit_Neighbours
     unsigned int m_uCameraHash = 0;
     unsigned int m_uTriggerVictims = 0;
     unsigned int m_uTriggerAttachments = 0;
+    bool m_bTriggerMultiPart = false;
     bool m_bPreviousFirearm = false;
     bool m_bAttachmentCam = false;
     unsigned int m_uTriggerTests = 0;
@@ -1197,6 +1204,27 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, CameraVictimCounts)
         EXPECT_EQ(m_xFake.m_uTriggerAttachments, rxCase.m_uAttachments) << rxCase.m_szName;
         EXPECT_EQ(m_pxHandler->GetNode(2).m_bContainerCameraSwitch, rxCase.m_uVictims + rxCase.m_uAttachments > 0)
             << rxCase.m_szName;
+    }
+}
+
+// A struck container that marks the shot multi-part hands the mark to the
+// camera's trigger, which then weighs a shot without victims.
+TEST_F(ZT_PlayerBulletNodeHandlerTest, AMultiPartContainerMarksTheShot)
+{
+    Victim xCrate;
+    xCrate.m_bContainer = true;
+    for (unsigned int const uStruck : {kuCrate, kuCrate + 1})
+    {
+        m_xFake.m_xVictims = {{uStruck, xCrate}};
+        m_xFake.m_bForced = true;
+        m_xFake.m_uCameraHash = 0xCAFE;
+        m_xFake.m_bTriggerMultiPart = uStruck != kuCrate;
+        Shoot();
+        Feed({MakeNode(ZT_PATHNODE_MUZZLE, 0), MakeNode(T_BODY_IMPACT, 40, uStruck, 1)});
+        m_pxHandler->EditNode(1).m_ucExtendedFlags = Handler::kucCamera;
+        m_pxHandler->CompleteStoredShot(2, 0);
+        EXPECT_EQ(m_xFake.m_bTriggerMultiPart, uStruck == kuCrate) << uStruck;
+        EXPECT_EQ(m_xFake.m_uTriggerVictims, 0u) << uStruck;
     }
 }
 
