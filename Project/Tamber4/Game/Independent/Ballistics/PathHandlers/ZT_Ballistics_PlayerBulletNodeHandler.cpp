@@ -727,7 +727,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CountNodeVictims(unsigned int uIndex
         int const iWeakSpot = rxNode.m_pxEntityHit ? rxNode.m_pxEntityHit->m_iAttachmentIndex : rxNode.m_iAttachmentIndex;
         if (!bWorthCamera && xVictim.m_bSupportsWeakSpots && rxN.DescribeWeakSpot(rxNode.m_uEntityGuid, iWeakSpot, xWeakSpot))
             rxCounts.m_uVictims += GetWeakSpotVictimCount(rxNode, xWeakSpot);
-        else
+        else if (bWorthCamera || !xVictim.m_bContainer) // a container counts where the camera is worth it
             rxN.CountObjectVictims(rxNode, rxCounts);
     }
     if (rxCounts.m_uVictims + rxCounts.m_uContainers + rxCounts.m_uAttachments != uBefore)

@@ -1208,23 +1208,35 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, CameraVictimCounts)
 }
 
 // A struck container that marks the shot multi-part hands the mark to the
-// camera's trigger, which then weighs a shot without victims.
+// camera's trigger, which then weighs a shot without victims; a container
+// counts only where the camera is worth it.
 TEST_F(ZT_PlayerBulletNodeHandlerTest, AMultiPartContainerMarksTheShot)
 {
+    struct Case
+    {
+        char const* szName;
+        unsigned int uStruck;
+        bool bWorthCamera;
+        bool bMultiPart;
+    } const axCases[] = {
+        {"a multi-part container", kuCrate, true, true},
+        {"not worth the camera", kuCrate, false, false},
+        {"another container", kuCrate + 1, true, false},
+    };
     Victim xCrate;
     xCrate.m_bContainer = true;
-    for (unsigned int const uStruck : {kuCrate, kuCrate + 1})
+    for (Case const& c : axCases)
     {
-        m_xFake.m_xVictims = {{uStruck, xCrate}};
+        m_xFake.m_xVictims = {{c.uStruck, xCrate}};
         m_xFake.m_bForced = true;
         m_xFake.m_uCameraHash = 0xCAFE;
-        m_xFake.m_bTriggerMultiPart = uStruck != kuCrate;
+        m_xFake.m_bTriggerMultiPart = !c.bMultiPart;
         Shoot();
-        Feed({MakeNode(ZT_PATHNODE_MUZZLE, 0), MakeNode(T_BODY_IMPACT, 40, uStruck, 1)});
-        m_pxHandler->EditNode(1).m_ucExtendedFlags = Handler::kucCamera;
+        Feed({MakeNode(ZT_PATHNODE_MUZZLE, 0), MakeNode(T_BODY_IMPACT, 40, c.uStruck, 1)});
+        m_pxHandler->EditNode(1).m_ucExtendedFlags = c.bWorthCamera ? Handler::kucCamera : 0;
         m_pxHandler->CompleteStoredShot(2, 0);
-        EXPECT_EQ(m_xFake.m_bTriggerMultiPart, uStruck == kuCrate) << uStruck;
-        EXPECT_EQ(m_xFake.m_uTriggerVictims, 0u) << uStruck;
+        EXPECT_EQ(m_xFake.m_bTriggerMultiPart, c.bMultiPart) << c.szName;
+        EXPECT_EQ(m_xFake.m_uTriggerVictims, 0u) << c.szName;
     }
 }
 
