@@ -792,15 +792,18 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosion(unsigned int uTick
                                                               ZT_ClientEntity_Container* pxContainer,
                                                               ZT_ClientProjectile_GenericProjectile const* pxProjectile)
 {
-    // A trap counts who its blast would kill; a container's and a
-    // projectile's blast victims are not counted yet.
+    // A trap counts who its blast would kill, a container the bystanders
+    // its force parts reach; a projectile's blast victims are not counted
+    // yet.
+    ZT_Ballistics_ShotVictims xShot;
     if (pxTrap)
         CompleteExplosionAt(uTicket, pxTrap->GetGuid(), pxTrap->GetCurrentPosition(),
                             GetTrapVictimCount(pxTrap->GetCurrentPosition(), pxTrap->GetInnerRadius(), pxTrap->GetOuterRadius(),
                                                pxTrap->GetDamage()),
                             0);
     else if (pxContainer)
-        CompleteExplosionAt(uTicket, pxContainer->GetGuid(), pxContainer->GetCurrentPosition(), 0, 1);
+        CompleteExplosionAt(uTicket, pxContainer->GetGuid(), pxContainer->GetCurrentPosition(),
+                            GetContainerVictimCount(pxContainer->GetGuid(), xShot), 1);
     else if (pxProjectile)
         CompleteExplosionAt(uTicket, pxProjectile->GetGuid(), pxProjectile->GetCurrentPosition(), 0, 0);
 }

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -756,6 +757,35 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, TrapsAndContainersCompleteTheirExplosions
         EXPECT_FLOAT_EQ(m_pxHandler->GetNode(0).m_xPosition.x, c.fX);
         EXPECT_EQ(m_xFake.m_xStarts.size(), 1u) << c.uGuid;
     }
+}
+
+// An exploding container is weighed by the living enemies within reach of
+// its force parts (each force's "range.far" around it), each once.
+TEST_F(ZT_PlayerBulletNodeHandlerTest, AContainersExplosionCountsItsForceVictims)
+{
+    struct Forces : ZT_BulletCam2_Neighbours
+    {
+        bool GetDamageContainers(unsigned int, DamageContainer* pxOut, unsigned int uMax, unsigned int& ruCount) override
+        {
+            ruCount = 0;
+            for (float const fZ : {30.0f, 31.0f, 60.0f})
+                if (ruCount < uMax)
+                    pxOut[ruCount++] = DamageContainer{0, 0xF0C1u, Tolva_Vector_3(0.0f, 0.0f, fZ)};
+            return true;
+        }
+    } xForces;
+    ZT_BulletCam2_Neighbours::Install(&xForces);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(0xB45FD2E8u, 0xF0C1u), 0xD321C6E6u, 3.0f);
+    ZT_ClientEntity_Container xContainer(4812u);
+    auto const At = BlastCandidateAt;
+    // Two within the first two forces' reach (one in both), one beyond them.
+    m_xFake.m_xBlast = {At(kuSoldierA, 32.0f, 50.0f), At(kuSoldierB, 33.5f, 50.0f), At(kuSoldierC, 40.0f, 50.0f)};
+    m_xFake.m_uCameraHash = 0xB00B;
+    m_xFake.m_xPlayer = Tolva_Vector_3(0.0f, 0.0f, -20.0f);
+    m_pxHandler->CompleteExplosion(0x303, nullptr, &xContainer, nullptr);
+    ZT_BulletCam2_Neighbours::Install(nullptr);
+    ASSERT_EQ(m_xFake.m_xStarts.size(), 1u);
+    EXPECT_EQ(m_xFake.m_uTriggerVictims, 2u);
 }
 
 // The shooting range: which firing categories count on which range type;
