@@ -6,10 +6,11 @@
 // actors near a bullet's path, the player's shot tags, statistics, and the
 // bullet camera's decision and start. Installable (tests record through
 // their own); the default describes a struck entity from its client
-// physical object, draws nothing from unbuilt systems (no damage, no
-// parts, no victims counted) and sends nothing, while the bullet camera's
-// hash, trigger and start are the built score system's and the local
-// player's.
+// physical object or game client container, draws nothing from unbuilt
+// systems (no damage, no parts, no bystanders found) and sends nothing,
+// while the bullet camera's hash, trigger and start are the built score
+// system's and the local player's, and a struck container's victims are
+// its own (CountObjectVictims).
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
