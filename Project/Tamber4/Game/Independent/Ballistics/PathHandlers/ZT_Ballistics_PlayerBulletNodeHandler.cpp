@@ -29,6 +29,8 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,11 +122,79 @@ bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsi
     return true;
 }
 
-unsigned int ZT_Ballistics_PlayerHit_Neighbours::CountObjectVictims(ZT_Ballistics_PathNodeExtended const& rxNode, bool&,
-                                                                 unsigned int&)
+namespace ZT_PlayerHit_ContainerParts
+{
+namespace
+{
+// The collection's input state converts, at that health, into a destroyed
+// state on some input.
+bool IsDestroyedAtHealth(Tolva_ClientContainerInstance_Collection const& rxCollection, float fHealthPercent)
+{
+    static constexpr unsigned int kauDestroyedStates[2] = {0x766B9619u, 0x6E6212A9u};
+    Tolva_Container_OutputState xOutput;
+    rxCollection.GetCollectionDefinition().GetStateMachine().ConvertState(rxCollection.GetInputState().m_xState, fHealthPercent,
+                                                                          xOutput);
+    for (unsigned int u = 0; u < xOutput.GetCount(); ++u)
+    {
+        unsigned int const uState = xOutput.GetOutputStateHash(u);
+        if (uState == kauDestroyedStates[0] || uState == kauDestroyedStates[1])
+            return true;
+    }
+    return false;
+}
+
+bool IsListed(unsigned int const* puList, unsigned int uCount, unsigned int uGuid)
+{
+    return std::find(puList, puList + uCount, uGuid) != puList + uCount;
+}
+} // namespace
+} // namespace ZT_PlayerHit_ContainerParts
+
+bool ZT_Ballistics_PlayerHit_Neighbours::DoesDamageDestroyPart(Tolva_ClientEntity_Container const& rxContainer, int iPart,
+                                                               float fDamage)
+{
+    if (iPart < 0 || !(fDamage > 0.0f))
+        return false;
+    bool bDamageable = false;
+    Tolva_ClientContainerInstance_Health const* const pxHealth =
+        rxContainer.GetHealthInstance(static_cast<unsigned int>(iPart), bDamageable);
+    Tolva_ClientContainerInstance_Collection const* const pxCollection = pxHealth ? pxHealth->GetParentCollection() : nullptr;
+    if (!bDamageable || !pxCollection)
+        return false;
+    float const fMax = pxHealth->GetMaxHealth();
+    float const fLeft = std::max(pxHealth->GetHealth() - fDamage, 0.0f);
+    float const fAfter = fMax > 0.0f ? 100.0f * fLeft / fMax : 0.0f;
+    using ZT_PlayerHit_ContainerParts::IsDestroyedAtHealth;
+    return !IsDestroyedAtHealth(*pxCollection, pxHealth->GetHealthPercent()) && IsDestroyedAtHealth(*pxCollection, fAfter);
+}
+
+void ZT_Ballistics_PlayerHit_Neighbours::CountObjectVictims(ZT_Ballistics_PathNodeExtended const& rxNode, ZT_Ballistics_ShotVictims& rxShot)
 {
     ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(rxNode.m_uEntityGuid);
-    return pxContainer && !pxContainer->GetRoot() ? 1u : 0u;
+    if (!pxContainer)
+        return;
+    if (!pxContainer->GetRoot())
+    {
+        ++rxShot.m_uVictims;
+        return;
+    }
+    unsigned int const uGuid = rxNode.m_uEntityGuid;
+    if (rxShot.m_uCountedContainers >= ZT_Ballistics_ShotVictims::kuMaxListed ||
+        ZT_PlayerHit_ContainerParts::IsListed(rxShot.m_auCountedContainers, rxShot.m_uCountedContainers, uGuid) ||
+        !DoesDamageDestroyPart(*pxContainer, rxNode.m_iAttachmentIndex, rxNode.m_fDamage))
+        return;
+    rxShot.m_auCountedContainers[rxShot.m_uCountedContainers++] = uGuid;
+    Tolva_Blueprint const* const pxCamera = Tolva_Blueprint_System::GetBlueprintByHashID(
+        ZT_BulletCam_Score_System::kuBulletCamType, pxContainer->GetBulletCamBlueprintForPart(rxNode.m_iAttachmentIndex));
+    if (pxCamera && pxCamera->GetParameterAsBool(kuMultiPartCamera, false))
+    {
+        rxShot.m_bMultiPart = true;
+        return;
+    }
+    // The container is a victim of its own: the score weighs the victims
+    // beyond the destroyed containers.
+    ++rxShot.m_uContainers;
+    rxShot.m_uVictims += 1 + ZT_Ballistics_PlayerBulletNodeHandler::GetContainerVictimCount(uGuid, rxShot);
 }
 
 unsigned int ZT_Ballistics_PlayerHit_Neighbours::ContainerCameraBlueprint(unsigned int uGuid, int iAttachment)
@@ -619,7 +689,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::ReportStruckParts() const
     }
 }
 
-void ZT_Ballistics_PlayerBulletNodeHandler::CountNodeVictims(unsigned int uIndex, CameraVictims& rxCounts)
+void ZT_Ballistics_PlayerBulletNodeHandler::CountNodeVictims(unsigned int uIndex, ZT_Ballistics_ShotVictims& rxCounts)
 {
     using namespace ZT_PlayerBulletNodeHandler_Local;
     N& rxN = N::Get();
@@ -657,8 +727,8 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CountNodeVictims(unsigned int uIndex
         int const iWeakSpot = rxNode.m_pxEntityHit ? rxNode.m_pxEntityHit->m_iAttachmentIndex : rxNode.m_iAttachmentIndex;
         if (!bWorthCamera && xVictim.m_bSupportsWeakSpots && rxN.DescribeWeakSpot(rxNode.m_uEntityGuid, iWeakSpot, xWeakSpot))
             rxCounts.m_uVictims += GetWeakSpotVictimCount(rxNode, xWeakSpot);
-        else
-            rxCounts.m_uVictims += rxN.CountObjectVictims(rxNode, rxCounts.m_bMultiPart, rxCounts.m_uContainers);
+        else if (bWorthCamera || !xVictim.m_bContainer) // a container counts where the camera is worth it
+            rxN.CountObjectVictims(rxNode, rxCounts);
     }
     if (rxCounts.m_uVictims + rxCounts.m_uContainers + rxCounts.m_uAttachments != uBefore)
         rxNode.m_bContainerCameraSwitch = true;
@@ -669,7 +739,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::ConsiderBulletCamera(unsigned int uV
     using namespace ZT_PlayerBulletNodeHandler_Local;
     N& rxN = N::Get();
     ClearDeadActorsAtEndOfPath();
-    CameraVictims xCounts;
+    ZT_Ballistics_ShotVictims xCounts;
     bool bAnyCamera = false;
     for (unsigned int u = 0; u < m_uNodeCount; ++u)
     {
@@ -722,15 +792,18 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosion(unsigned int uTick
                                                               ZT_ClientEntity_Container* pxContainer,
                                                               ZT_ClientProjectile_GenericProjectile const* pxProjectile)
 {
-    // A trap counts who its blast would kill; a container's and a
-    // projectile's blast victims are not counted yet.
+    // A trap counts who its blast would kill, a container the bystanders
+    // its force parts reach; a projectile's blast victims are not counted
+    // yet.
+    ZT_Ballistics_ShotVictims xShot;
     if (pxTrap)
         CompleteExplosionAt(uTicket, pxTrap->GetGuid(), pxTrap->GetCurrentPosition(),
                             GetTrapVictimCount(pxTrap->GetCurrentPosition(), pxTrap->GetInnerRadius(), pxTrap->GetOuterRadius(),
                                                pxTrap->GetDamage()),
                             0);
     else if (pxContainer)
-        CompleteExplosionAt(uTicket, pxContainer->GetGuid(), pxContainer->GetCurrentPosition(), 0, 1);
+        CompleteExplosionAt(uTicket, pxContainer->GetGuid(), pxContainer->GetCurrentPosition(),
+                            GetContainerVictimCount(pxContainer->GetGuid(), xShot), 1);
     else if (pxProjectile)
         CompleteExplosionAt(uTicket, pxProjectile->GetGuid(), pxProjectile->GetCurrentPosition(), 0, 0);
 }

@@ -44,6 +44,7 @@ class ZT_ClientEntity_Container;
 class ZT_ClientProjectile_GenericProjectile;
 struct ZT_Ballistics_BodyPartCandidate;
 struct ZT_Ballistics_HitVictim;
+struct ZT_Ballistics_ShotVictims;
 struct ZT_Ballistics_WeakSpotFacts;
 
 class ZT_Ballistics_PlayerBulletNodeHandler : public ZT_Ballistics_BulletNodeHandler
@@ -168,6 +169,10 @@ public:
     // that are not excluded; each counted guid joins the exclusions.
     static unsigned int GetVictimCountFromForce(Tolva_Vector_3 const& rxPosition, float fRadius, bool bShaped,
                                                 unsigned int* puExcluded, unsigned int& ruExcluded, unsigned int uMaxExcluded);
+    // A destroyed container's bystanders: those its force parts (each
+    // force blueprint's "range.far" around the part) reach that the shot
+    // has not yet counted; the shot's exclusions grow.
+    static unsigned int GetContainerVictimCount(unsigned int uContainer, ZT_Ballistics_ShotVictims& rxShot);
     static constexpr float kfVictimMargin = 1.05f;
     // A vehicle's victims by the weak spot a node struck: one per damaged
     // part slot naming a victim blueprint, when the weak spot is there, not
@@ -222,19 +227,11 @@ public:
     float GetUnitValue() const { return m_fUnitValue; }
 
 protected:
-    // What a candidate shot's nodes take with them, for the camera's score.
-    struct CameraVictims
-    {
-        unsigned int m_uVictims = 0;
-        unsigned int m_uContainers = 0;
-        unsigned int m_uAttachments = 0;
-        bool m_bMultiPart = false;
-    };
     // The shot's struck actors, each once (tagged for the player when asked).
     unsigned int CollectStruckActors(unsigned int* puStruck, unsigned int uMax, bool bTag);
     // Statistics event 94 for the struck parts that report it.
     void ReportStruckParts() const;
-    void CountNodeVictims(unsigned int uIndex, CameraVictims& rxCounts);
+    void CountNodeVictims(unsigned int uIndex, ZT_Ballistics_ShotVictims& rxCounts);
     // Counts the victims of a candidate shot and starts the camera when the
     // score system agrees.
     void ConsiderBulletCamera(unsigned int uValue);

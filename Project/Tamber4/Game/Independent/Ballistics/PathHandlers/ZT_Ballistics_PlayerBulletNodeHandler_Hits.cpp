@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
@@ -406,6 +407,27 @@ unsigned int ZT_Ballistics_PlayerBulletNodeHandler::GetVictimCountFromForce(Tolv
         ++uVictims;
         if (ruExcluded < uMaxExcluded)
             puExcluded[ruExcluded++] = rxVictim.m_uGuid;
+    }
+    return uVictims;
+}
+
+unsigned int ZT_Ballistics_PlayerBulletNodeHandler::GetContainerVictimCount(unsigned int uContainer, ZT_Ballistics_ShotVictims& rxShot)
+{
+    static constexpr unsigned int kuForceType = 0xB45FD2E8u;
+    static constexpr unsigned int kuForceRange = 0xD321C6E6u; // range.far
+    static constexpr unsigned int kuMaxForces = 10;
+    ZT_BulletCam2_Neighbours::DamageContainer axForces[kuMaxForces];
+    unsigned int uForces = 0;
+    if (!ZT_BulletCam2_Neighbours::Get().GetDamageContainers(uContainer, axForces, kuMaxForces, uForces))
+        return 0;
+    unsigned int uVictims = 0;
+    for (unsigned int u = 0; u < uForces && u < kuMaxForces; ++u)
+    {
+        Tolva_Blueprint const* const pxForce = Tolva_Blueprint_System::GetBlueprintByHashID(kuForceType, axForces[u].uBlueprint);
+        float const fRange = pxForce ? pxForce->GetParameterAsFloat(kuForceRange, 0.0f) : 0.0f;
+        if (fRange > 0.0f && std::isfinite(fRange))
+            uVictims += GetVictimCountFromForce(axForces[u].xPosition, fRange, false, rxShot.m_auExcluded, rxShot.m_uExcluded,
+                                                ZT_Ballistics_ShotVictims::kuMaxListed);
     }
     return uVictims;
 }

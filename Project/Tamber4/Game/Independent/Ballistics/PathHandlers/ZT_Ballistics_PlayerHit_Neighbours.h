@@ -6,15 +6,17 @@
 // actors near a bullet's path, the player's shot tags, statistics, and the
 // bullet camera's decision and start. Installable (tests record through
 // their own); the default describes a struck entity from its client
-// physical object, draws nothing from unbuilt systems (no damage, no
-// parts, no victims counted) and sends nothing, while the bullet camera's
-// hash, trigger and start are the built score system's and the local
-// player's.
+// physical object or game client container, draws nothing from unbuilt
+// systems (no damage, no parts, no bystanders found) and sends nothing,
+// while the bullet camera's hash, trigger and start are the built score
+// system's and the local player's, and a struck container's victims are
+// its own (CountObjectVictims).
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Tolva_Blueprint;
+class Tolva_ClientEntity_Container;
 class Tolva_Matrix_3x3;
 class ZT_ActiveItem;
 class ZT_ActiveType_Firearm;
@@ -139,6 +141,23 @@ struct ZT_Ballistics_ShooterFacts
     unsigned int m_uPlayerSlot = 0;      // from its player info (7 bits)
 };
 
+// What a candidate shot's struck entities add up to for the bullet
+// camera's score: victims, destroyed containers, attachment victims and the
+// multi-part mark, with the containers already counted (each once per shot)
+// and the bystanders their forces already took (each once per shot).
+struct ZT_Ballistics_ShotVictims
+{
+    static constexpr unsigned int kuMaxListed = 32; // one per path node
+    unsigned int m_uVictims = 0;
+    unsigned int m_uContainers = 0;
+    unsigned int m_uAttachments = 0;
+    bool m_bMultiPart = false;
+    unsigned int m_auCountedContainers[kuMaxListed] = {};
+    unsigned int m_uCountedContainers = 0;
+    unsigned int m_auExcluded[kuMaxListed] = {};
+    unsigned int m_uExcluded = 0;
+};
+
 // The start of a bullet camera.
 struct ZT_Ballistics_BulletCamStart
 {
@@ -209,13 +228,23 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     {
         return false;
     }
-    // Victims a struck container or trap (or a vehicle whose weak spot is not
-    // described) accounts for
-    // (what the bullet camera weighs); the actor rules are the handler's.
-    // By default a game client container without parts is one victim; the
-    // victims of a container's destroyed parts are not counted yet.
-    virtual unsigned int CountObjectVictims(ZT_Ballistics_PathNodeExtended const& rxNode, bool& rbMultiPart,
-                                            unsigned int& ruContainers);
+    // Adds what a struck container or trap (or a vehicle whose weak spot is
+    // not described) accounts for to the shot (what the bullet camera
+    // weighs); the actor rules are the handler's. By default a game client
+    // container without parts is one victim; one with parts counts when
+    // the node's damage moves the struck damageable part into a destroyed
+    // state (DoesDamageDestroyPart), each container once per shot: a
+    // container whose camera blueprint (its part's, as the container route
+    // picks it) has the bool 0x632EDE57 marks the shot multi-part instead,
+    // any other is one destroyed container and one victim, with the
+    // bystanders its force parts reach.
+    virtual void CountObjectVictims(ZT_Ballistics_PathNodeExtended const& rxNode, ZT_Ballistics_ShotVictims& rxShot);
+    // The part with that id is damageable (a mesh not left out of damage
+    // whose collection has health left) and its collection's state, now
+    // not a destroyed one (0x766B9619, 0x6E6212A9), converts into one at
+    // the health the damage leaves.
+    static bool DoesDamageDestroyPart(Tolva_ClientEntity_Container const& rxContainer, int iPart, float fDamage);
+    static constexpr unsigned int kuMultiPartCamera = 0x632EDE57u;
     // The weak spot the node's entity hit record names on a vehicle; false
     // when the entity is no vehicle.
     virtual bool DescribeWeakSpot(unsigned int /*uGuid*/, int /*iAttachment*/, ZT_Ballistics_WeakSpotFacts& /*rxOut*/)

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -46,7 +47,7 @@ using Store = ZT_ItemTypeStore;
 
 constexpr unsigned int kuRifle = 0xA6100001u;
 constexpr unsigned int kuShooter = 4600;
-constexpr unsigned int kuSoldierA = 700, kuSoldierB = 701, kuSoldierC = 702, kuTruck = 710, kuTarget = 720;
+constexpr unsigned int kuSoldierA = 700, kuSoldierB = 701, kuSoldierC = 702, kuTruck = 710, kuTarget = 720, kuCrate = 730;
 constexpr unsigned int kuScopeBone = 0x06833E54u;
 constexpr unsigned int kuWeakSpot2 = 0x504BF1ADu;
 constexpr unsigned int kuDriverBone = 0x49877048u;
@@ -130,9 +131,15 @@ struct Fake : ZT_Ballistics_PlayerHit_Neighbours
     }
     bool IsBulletCamForced() override { return m_bForced; }
     unsigned int BulletCamHashForNode(Extended const&) override { return m_uCameraHash; }
-    bool ShouldTriggerBulletCam(Extended const*, unsigned int, bool, unsigned int uVictims, unsigned int,
-                                unsigned int uAttachments, bool, bool, float& rfScore) override
+    void CountObjectVictims(Extended const& rxNode, ZT_Ballistics_ShotVictims& rxShot) override
     {
+        if (rxNode.m_uEntityGuid == kuCrate)
+            rxShot.m_bMultiPart = true;
+    }
+    bool ShouldTriggerBulletCam(Extended const*, unsigned int, bool, unsigned int uVictims, unsigned int,
+                                unsigned int uAttachments, bool bMultiPart, bool, float& rfScore) override
+    {
+        m_bTriggerMultiPart = bMultiPart;
         m_uTriggerVictims = uVictims;
         m_uTriggerAttachments = uAttachments;
         rfScore = 42.0f;
@@ -197,6 +204,7 @@ struct Fake : ZT_Ballistics_PlayerHit_Neighbours
     unsigned int m_uCameraHash = 0;
     unsigned int m_uTriggerVictims = 0;
     unsigned int m_uTriggerAttachments = 0;
+    bool m_bTriggerMultiPart = false;
     bool m_bPreviousFirearm = false;
     bool m_bAttachmentCam = false;
     unsigned int m_uTriggerTests = 0;
@@ -751,6 +759,35 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, TrapsAndContainersCompleteTheirExplosions
     }
 }
 
+// An exploding container is weighed by the living enemies within reach of
+// its force parts (each force's "range.far" around it), each once.
+TEST_F(ZT_PlayerBulletNodeHandlerTest, AContainersExplosionCountsItsForceVictims)
+{
+    struct Forces : ZT_BulletCam2_Neighbours
+    {
+        bool GetDamageContainers(unsigned int, DamageContainer* pxOut, unsigned int uMax, unsigned int& ruCount) override
+        {
+            ruCount = 0;
+            for (float const fZ : {30.0f, 31.0f, 60.0f})
+                if (ruCount < uMax)
+                    pxOut[ruCount++] = DamageContainer{0, 0xF0C1u, Tolva_Vector_3(0.0f, 0.0f, fZ)};
+            return true;
+        }
+    } xForces;
+    ZT_BulletCam2_Neighbours::Install(&xForces);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(0xB45FD2E8u, 0xF0C1u), 0xD321C6E6u, 3.0f);
+    ZT_ClientEntity_Container xContainer(4812u);
+    auto const At = BlastCandidateAt;
+    // Two within the first two forces' reach (one in both), one beyond them.
+    m_xFake.m_xBlast = {At(kuSoldierA, 32.0f, 50.0f), At(kuSoldierB, 33.5f, 50.0f), At(kuSoldierC, 40.0f, 50.0f)};
+    m_xFake.m_uCameraHash = 0xB00B;
+    m_xFake.m_xPlayer = Tolva_Vector_3(0.0f, 0.0f, -20.0f);
+    m_pxHandler->CompleteExplosion(0x303, nullptr, &xContainer, nullptr);
+    ZT_BulletCam2_Neighbours::Install(nullptr);
+    ASSERT_EQ(m_xFake.m_xStarts.size(), 1u);
+    EXPECT_EQ(m_xFake.m_uTriggerVictims, 2u);
+}
+
 // The shooting range: which firing categories count on which range type;
 // a hit on a part that does not score leaves only a miss mark on the first
 // container met.
@@ -1197,6 +1234,39 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, CameraVictimCounts)
         EXPECT_EQ(m_xFake.m_uTriggerAttachments, rxCase.m_uAttachments) << rxCase.m_szName;
         EXPECT_EQ(m_pxHandler->GetNode(2).m_bContainerCameraSwitch, rxCase.m_uVictims + rxCase.m_uAttachments > 0)
             << rxCase.m_szName;
+    }
+}
+
+// A struck container that marks the shot multi-part hands the mark to the
+// camera's trigger, which then weighs a shot without victims; a container
+// counts only where the camera is worth it.
+TEST_F(ZT_PlayerBulletNodeHandlerTest, AMultiPartContainerMarksTheShot)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned int uStruck;
+        bool bWorthCamera;
+        bool bMultiPart;
+    } const axCases[] = {
+        {"a multi-part container", kuCrate, true, true},
+        {"not worth the camera", kuCrate, false, false},
+        {"another container", kuCrate + 1, true, false},
+    };
+    Victim xCrate;
+    xCrate.m_bContainer = true;
+    for (Case const& c : axCases)
+    {
+        m_xFake.m_xVictims = {{c.uStruck, xCrate}};
+        m_xFake.m_bForced = true;
+        m_xFake.m_uCameraHash = 0xCAFE;
+        m_xFake.m_bTriggerMultiPart = !c.bMultiPart;
+        Shoot();
+        Feed({MakeNode(ZT_PATHNODE_MUZZLE, 0), MakeNode(T_BODY_IMPACT, 40, c.uStruck, 1)});
+        m_pxHandler->EditNode(1).m_ucExtendedFlags = c.bWorthCamera ? Handler::kucCamera : 0;
+        m_pxHandler->CompleteStoredShot(2, 0);
+        EXPECT_EQ(m_xFake.m_bTriggerMultiPart, c.bMultiPart) << c.szName;
+        EXPECT_EQ(m_xFake.m_uTriggerVictims, 0u) << c.szName;
     }
 }
 

@@ -801,9 +801,9 @@ TEST_F(ClientPartsTest, BulletCameraAnswersComeFromTheCreateDataAndTheBlueprints
     EXPECT_EQ(xVictim.m_xPosition, Tolva_Vector_3(1.0f, 2.0f, 3.0f));
     ZT_Ballistics_PathNodeExtended xNode;
     xNode.m_uEntityGuid = kuGuid;
-    bool bMultiPart = false;
-    unsigned int uContainers = 0;
-    EXPECT_EQ(ZT_Ballistics_PlayerHit_Neighbours::Get().CountObjectVictims(xNode, bMultiPart, uContainers), 0u);
+    ZT_Ballistics_ShotVictims xShot;
+    ZT_Ballistics_PlayerHit_Neighbours::Get().CountObjectVictims(xNode, xShot);
+    EXPECT_EQ(xShot.m_uVictims, 0u);
     // Another guid is neither camera, sound nor flags.
     bool bForce = true, bSync = true;
     EXPECT_FALSE(ZT_BulletCam_Score_Neighbours::Get().GetObjectBulletCamFlags(kuGuid + 1, bForce, bSync));
@@ -893,5 +893,101 @@ TEST_F(ClientPartsTest, ABlastSeesTheMeshesNearItAndTheirHealth)
     pxHealth->m_fInitialHealth = 0.0f;
     Build(Tolva_Vector_3(10.0f, 0.0f, 0.0f));
     EXPECT_FALSE(xArea.IsContainerPartDamageable(kuGuid, 0x401));
+}
+} // namespace zt_container_client_parts_test
+
+namespace zt_container_client_parts_test
+{
+// One living enemy beside the container, for its force's reach.
+class OneBystander : public ZT_Ballistics_PlayerHit_Neighbours
+{
+public:
+    unsigned int FindBlastCandidates(Tolva_Vector_3 const& rxCentre, float, ZT_Ballistics_BlastCandidate* pxOut,
+                                     unsigned int uMax) override
+    {
+        if (uMax == 0)
+            return 0;
+        pxOut[0] = ZT_Ballistics_BlastCandidate();
+        pxOut[0].m_uGuid = 5100;
+        pxOut[0].m_xPosition = rxCentre + Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+        pxOut[0].m_bActor = true;
+        pxOut[0].m_bAlive = true;
+        pxOut[0].m_usStateWord = 0x0FC0u;
+        return 1;
+    }
+};
+
+// A shot's bullet camera counts a container whose struck part this hit's
+// damage moves into a destroyed state, once per shot, with the bystanders
+// its force reaches; a camera blueprint with the multi-part bool marks the
+// shot multi-part instead. The sub-collection (mesh 0x401, health 100)
+// breaks into the destroyed state 0x766B9619 at 30% health.
+TEST_F(ClientPartsTest, AShotCountsTheContainersItsDamageDestroys)
+{
+    constexpr unsigned int kuRootState = 0x2007u, kuIntact = 0x1A7AC7u, kuDestroyed = 0x766B9619u, kuCamera = 0xCA11u,
+                           kuMultiPartCamera = 0xCA12u;
+    AddHealth(0x1B0u);
+    Add<Tolva_Container_RadialForce>(K::kuRadialForce, 0x180u)->SetBlueprintHash(0xF0C1u);
+    m_pxSubCollection->GetChildren() = {0x150u, 0x1B0u, 0x180u};
+    Tolva_ContainerState xRoot(kuRootState);
+    xRoot.GetChildEntries() = {{0x110u, Tolva_ContainerStateHash::kuOn, 0}, {0x140u, kuIntact, 0}};
+    m_pxRoot->GetStateMachine().GetStates().push_back(xRoot);
+    Tolva_ContainerState xIntact(kuIntact);
+    xIntact.GetChildEntries() = {{0x150u, Tolva_ContainerStateHash::kuOn, 0}, {0x1B0u, Tolva_ContainerStateHash::kuOn, 0},
+                                 {0x180u, Tolva_ContainerStateHash::kuOn, 0}};
+    xIntact.GetDamageOverrides().push_back({kuDestroyed, 30.0f});
+    m_pxSubCollection->GetStateMachine().GetStates().push_back(xIntact);
+    AddState(*m_pxSubCollection, kuDestroyed, {0x1B0u});
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(0xB45FD2E8u, 0xF0C1u), 0xD321C6E6u, 3.0f);
+    ZT_TestBlueprints::Add(ZT_BulletCam_Score_System::kuBulletCamType, kuCamera);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_BulletCam_Score_System::kuBulletCamType, kuMultiPartCamera),
+                           ZT_Ballistics_PlayerHit_Neighbours::kuMultiPartCamera, true);
+    OneBystander xNeighbours;
+    ZT_Ballistics_PlayerHit_Neighbours::Set(&xNeighbours);
+    struct Case
+    {
+        char const* szName;
+        int iPart;
+        float fDamage;
+        unsigned int uNodes; // nodes on the container in the shot
+        bool bMultiPartCamera;
+        unsigned int uVictims, uContainers;
+        bool bMultiPart;
+    };
+    Case const axCases[] = {
+        {"damage that leaves it whole", 0x401, 50.0f, 1, false, 0, 0, false},
+        {"damage that destroys it: it and the bystander", 0x401, 80.0f, 1, false, 2, 1, false},
+        {"struck again in the same shot", 0x401, 80.0f, 3, false, 2, 1, false},
+        {"a part without health", 1, 80.0f, 1, false, 0, 0, false},
+        {"no part", -1, 80.0f, 1, false, 0, 0, false},
+        {"the camera's multi-part bool", 0x401, 80.0f, 2, true, 0, 0, true},
+    };
+    for (Case const& c : axCases)
+    {
+        m_pxClient.reset();
+        m_pxClient = std::make_unique<Client>(kuGuid);
+        m_pxClient->SetContainerHash(0x100u);
+        ASSERT_TRUE(m_pxClient->SetInputState(State(kuRootState), 1.0f));
+        m_pxClient->ProcessStateChange();
+        std::vector<unsigned char> xData(15, 0);
+        unsigned int const uCamera = c.bMultiPartCamera ? kuMultiPartCamera : kuCamera;
+        std::memcpy(xData.data() + 1, &uCamera, 4);
+        Tolva_Container_Create_Stream xIn(xData.data(), static_cast<unsigned int>(xData.size()));
+        m_pxClient->ProcessCreateMessageProjectData(xIn, 0.0f);
+        ZT_Ballistics_PathNodeExtended xNode;
+        xNode.m_uEntityGuid = kuGuid;
+        xNode.m_iAttachmentIndex = c.iPart;
+        xNode.m_fDamage = c.fDamage;
+        ZT_Ballistics_ShotVictims xShot;
+        for (unsigned int u = 0; u < c.uNodes; ++u)
+            xNeighbours.CountObjectVictims(xNode, xShot);
+        EXPECT_EQ(xShot.m_uVictims, c.uVictims) << c.szName;
+        EXPECT_EQ(xShot.m_uContainers, c.uContainers) << c.szName;
+        EXPECT_EQ(xShot.m_bMultiPart, c.bMultiPart) << c.szName;
+    }
+    // Once the health has put it in its destroyed state, no damage moves it there.
+    m_pxClient->SetHealth(0x401u, 20.0f, false, false, 2.0f);
+    EXPECT_FALSE(ZT_Ballistics_PlayerHit_Neighbours::DoesDamageDestroyPart(*m_pxClient, 0x401, 10.0f));
+    ZT_Ballistics_PlayerHit_Neighbours::Set(nullptr);
 }
 } // namespace zt_container_client_parts_test
