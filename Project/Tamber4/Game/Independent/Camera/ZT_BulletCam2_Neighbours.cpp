@@ -73,6 +73,8 @@ bool ZT_BulletCam2_Neighbours::GetDamageContainers(unsigned int uGuid, DamageCon
         pxOut[ruCount].uType = rxFound.m_uType;
         pxOut[ruCount].uBlueprint = rxFound.m_uBlueprint;
         pxOut[ruCount].xPosition = rxFound.m_xPosition;
+        pxOut[ruCount].xOrientation = rxFound.m_xOrientation;
+        pxOut[ruCount].pxShape = rxFound.m_pxShape;
         ++ruCount;
     }
     return true;

@@ -24,9 +24,10 @@
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
-class Tolva_Matrix_3x3;
+class Tolva_VolumeGroup;
 
 class Tolva_Animation;
 
@@ -163,6 +164,8 @@ public:
         unsigned int uType = 0;
         unsigned int uBlueprint = 0;
         Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        Tolva_VolumeGroup const* pxShape = nullptr; // a shaped force's volumes, in its frame
     };
     virtual bool GetDamageContainers(unsigned int uGuid, DamageContainer* pxOut, unsigned int uMax, unsigned int& ruCount);
     // A trap's or a generic projectile's explosion (damage, inner radius,

@@ -39,6 +39,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
+class Tolva_VolumeGroup;
 class ZT_ClientEntity_Trap;
 class ZT_ClientEntity_Container;
 class ZT_ClientProjectile_GenericProjectile;
@@ -165,9 +166,11 @@ public:
     static float GetBlastDamageAt(float fDistance, float fInner, float fOuter, float fDamage);
     static unsigned int GetTrapVictimCount(Tolva_Vector_3 const& rxTrap, float fInner, float fOuter, float fDamage);
     static unsigned int GetProjectileVictimCount(Tolva_Vector_3 const& rxBlast, float fInner, float fOuter, float fDamage);
-    // Candidates within the force's radius (or, shaped, meeting its volumes)
-    // that are not excluded; each counted guid joins the exclusions.
-    static unsigned int GetVictimCountFromForce(Tolva_Vector_3 const& rxPosition, float fRadius, bool bShaped,
+    // Candidates within the force's radius (or, for a shaped force, inside
+    // its volumes placed at the force, or with a body meeting them) that are
+    // not excluded; each counted guid joins the exclusions.
+    static unsigned int GetVictimCountFromForce(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, float fRadius,
+                                                Tolva_VolumeGroup const* pxShape,
                                                 unsigned int* puExcluded, unsigned int& ruExcluded, unsigned int uMaxExcluded);
     // A destroyed container's bystanders: those its force parts (each
     // force blueprint's "range.far" around the part) reach that the shot

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -382,8 +383,9 @@ unsigned int ZT_Ballistics_PlayerBulletNodeHandler::GetProjectileVictimCount(Tol
     return ZT_PlayerBulletNodeHandler_Hits::CountBlastVictims(rxBlast, fInner, fOuter, fDamage, true);
 }
 
-unsigned int ZT_Ballistics_PlayerBulletNodeHandler::GetVictimCountFromForce(Tolva_Vector_3 const& rxPosition, float fRadius,
-                                                                           bool bShaped, unsigned int* puExcluded,
+unsigned int ZT_Ballistics_PlayerBulletNodeHandler::GetVictimCountFromForce(Tolva_Vector_3 const& rxPosition,
+                                                                           Tolva_Matrix_3x3 const& rxOrientation, float fRadius,
+                                                                           Tolva_VolumeGroup const* pxShape, unsigned int* puExcluded,
                                                                            unsigned int& ruExcluded, unsigned int uMaxExcluded)
 {
     using namespace ZT_PlayerBulletNodeHandler_Hits;
@@ -401,7 +403,8 @@ unsigned int ZT_Ballistics_PlayerBulletNodeHandler::GetVictimCountFromForce(Tolv
         if (rxVictim.m_bActor && (usState & 0x0FC0u) != 0x0FC0u && (usState & 0x003Fu) != 0x003Fu)
             continue;
         Tolva_Vector_3 const xOffset = rxVictim.m_xPosition - rxPosition;
-        bool const bCounts = bShaped ? rxVictim.m_bInShape : xOffset.Dot(xOffset) <= fRadius * fRadius;
+        bool const bCounts = pxShape ? rxVictim.m_bInShape || pxShape->Contains(rxOrientation.TransformByTranspose(xOffset))
+                                     : xOffset.Dot(xOffset) <= fRadius * fRadius;
         if (!bCounts)
             continue;
         ++uVictims;
@@ -425,8 +428,8 @@ unsigned int ZT_Ballistics_PlayerBulletNodeHandler::GetContainerVictimCount(unsi
     {
         Tolva_Blueprint const* const pxForce = Tolva_Blueprint_System::GetBlueprintByHashID(kuForceType, axForces[u].uBlueprint);
         float const fRange = pxForce ? pxForce->GetParameterAsFloat(kuForceRange, 0.0f) : 0.0f;
-        if (fRange > 0.0f && std::isfinite(fRange))
-            uVictims += GetVictimCountFromForce(axForces[u].xPosition, fRange, false, rxShot.m_auExcluded, rxShot.m_uExcluded,
+        if (axForces[u].pxShape || (fRange > 0.0f && std::isfinite(fRange)))
+            uVictims += GetVictimCountFromForce(axForces[u].xPosition, axForces[u].xOrientation, fRange, axForces[u].pxShape, rxShot.m_auExcluded, rxShot.m_uExcluded,
                                                 ZT_Ballistics_ShotVictims::kuMaxListed);
     }
     return uVictims;

@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_Mesh.h"
 
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Forces.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -59,6 +60,13 @@ void ZT_DamageAttachmentSearchFunctor::Process(Tolva_ClientContainerInstance con
     xFound.m_uUniqueID = rxInstance.GetUniqueID();
     xFound.m_xPosition = rxInstance.GetPosition();
     xFound.m_xOrientation = rxInstance.GetOrientation();
+    if (uKind == Tolva_ContainerClass::kuLinearForce)
+    {
+        Tolva_VolumeGroup const& rxVolumes =
+            static_cast<Tolva_ClientContainerInstance_LinearForce const&>(rxInstance).GetLinearDefinition().m_xVolumes;
+        if (rxVolumes.GetNumVolumes() != 0)
+            xFound.m_pxShape = &rxVolumes;
+    }
     m_xFound.push_back(xFound);
 }
 

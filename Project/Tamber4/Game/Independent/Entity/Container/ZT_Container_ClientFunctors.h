@@ -13,9 +13,14 @@
 
 #include <vector>
 
+class Tolva_VolumeGroup;
+
 // A force part of a container, as the bullet camera and the player's
 // bullets weigh a container's blast: its kind (15 radial, 16 linear), its
-// force blueprint, its unique id and its placement.
+// force blueprint, its unique id and its placement. A linear force part
+// with volumes is shaped: its definition's volumes (in the part's frame,
+// valid while the definition stands), placed at the part, give its reach
+// instead of the blueprint's radius.
 struct ZT_DamageContainer
 {
     unsigned int m_uType = 0;
@@ -23,6 +28,7 @@ struct ZT_DamageContainer
     unsigned int m_uUniqueID = 0;
     Tolva_Vector_3 m_xPosition;
     Tolva_Matrix_3x3 m_xOrientation;
+    Tolva_VolumeGroup const* m_pxShape = nullptr;
 };
 
 // Every force part of the tree, in traversal order.

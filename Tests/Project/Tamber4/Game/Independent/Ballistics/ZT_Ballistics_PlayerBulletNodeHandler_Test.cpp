@@ -25,6 +25,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -770,7 +772,7 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, AContainersExplosionCountsItsForceVictims
             ruCount = 0;
             for (float const fZ : {30.0f, 31.0f, 60.0f})
                 if (ruCount < uMax)
-                    pxOut[ruCount++] = DamageContainer{0, 0xF0C1u, Tolva_Vector_3(0.0f, 0.0f, fZ)};
+                    pxOut[ruCount++] = DamageContainer{0, 0xF0C1u, Tolva_Vector_3(0.0f, 0.0f, fZ), {}, nullptr};
             return true;
         }
     } xForces;
@@ -1024,10 +1026,25 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, BlastVictimCounts)
     m_xFake.m_xBlast = {At(20, 3.0f, 0.0f), xCalm, xShaped, At(23, 6.0f, 0.0f)};
     unsigned int auExcluded[8] = {23};
     unsigned int uExcluded = 1;
-    EXPECT_EQ(Handler::GetVictimCountFromForce(Tolva_Vector_3(), 5.0f, false, auExcluded, uExcluded, 8), 1u);
+    EXPECT_EQ(Handler::GetVictimCountFromForce(Tolva_Vector_3(), Tolva_Matrix_3x3(), 5.0f, nullptr, auExcluded, uExcluded, 8), 1u);
     EXPECT_EQ(uExcluded, 2u);
-    EXPECT_EQ(Handler::GetVictimCountFromForce(Tolva_Vector_3(), 5.0f, false, auExcluded, uExcluded, 8), 0u);
-    EXPECT_EQ(Handler::GetVictimCountFromForce(Tolva_Vector_3(), 5.0f, true, auExcluded, uExcluded, 8), 1u);
+    EXPECT_EQ(Handler::GetVictimCountFromForce(Tolva_Vector_3(), Tolva_Matrix_3x3(), 5.0f, nullptr, auExcluded, uExcluded, 8), 0u);
+    // A shaped force reaches what its volumes hold, whatever the radius: the
+    // candidate whose body meets them and one standing inside them.
+    Tolva_VolumeGroup xShape;
+    auto* const pxSphere = new Tolva_Volume_Sphere;
+    pxSphere->SetPosition(Tolva_Vector_3(0.0f, 0.0f, 30.0f));
+    xShape.AddVolume(pxSphere);
+    m_xFake.m_xBlast = {xShaped, At(24, 30.0f, 0.0f), At(25, 3.0f, 0.0f)};
+    EXPECT_EQ(Handler::GetVictimCountFromForce(Tolva_Vector_3(), Tolva_Matrix_3x3(), 5.0f, &xShape, auExcluded, uExcluded, 8), 2u);
+    // The volumes are in the force's frame: a force 10 below, turned half a
+    // turn about x, holds its sphere 30 below itself, at -40.
+    Tolva_Matrix_3x3 xTurned;
+    xTurned.SetColumn(1, Tolva_Vector_3(0.0f, -1.0f, 0.0f));
+    xTurned.SetColumn(2, Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    m_xFake.m_xBlast = {At(26, -40.0f, 0.0f), At(27, 20.0f, 0.0f)};
+    EXPECT_EQ(Handler::GetVictimCountFromForce(Tolva_Vector_3(0.0f, 0.0f, -10.0f), xTurned, 5.0f, &xShape, auExcluded, uExcluded, 8),
+              1u);
 }
 
 // The default neighbours describe a struck entity from its client physical

@@ -1008,8 +1008,8 @@ protected:
             pxCams->GetBlueprints().Insert(Tolva_GetHashID(szSet), pxSet);
         }
         m_xNeighbours.m_bContainer = true;
-        m_xNeighbours.m_axDamageContainers = {{15, Tolva_GetHashID("Barrel.Force"), Tolva_Vector_3(0.0f, 0.0f, 20.0f)},
-                                              {3, 0, Tolva_Vector_3()}};
+        m_xNeighbours.m_axDamageContainers = {{15, Tolva_GetHashID("Barrel.Force"), Tolva_Vector_3(0.0f, 0.0f, 20.0f), {}, nullptr},
+                                              {3, 0, Tolva_Vector_3(), {}, nullptr}};
         m_xNeighbours.m_auBystanders = {999, 800};
         m_pxBystander = new ZT_ClientEntity_Actor(ZT_ServerEntity_Actor::kusClassID, 800);
         m_pxBystander->InitialiseHealth(30.0f);
@@ -1084,7 +1084,7 @@ TEST_F(ZT_BulletCam2Shrapnel, TheNearestKillableBystanderIsTheVictim)
     }
     // Two explosive damage containers, or a set without types, refuse it.
     Stand(3.0f);
-    m_xNeighbours.m_axDamageContainers.push_back({15, Tolva_GetHashID("Barrel.Force"), Tolva_Vector_3(0.0f, 0.0f, 21.0f)});
+    m_xNeighbours.m_axDamageContainers.push_back({15, Tolva_GetHashID("Barrel.Force"), Tolva_Vector_3(0.0f, 0.0f, 21.0f), {}, nullptr});
     EXPECT_EQ(nullptr, Shrapnel(rxBP));
     m_xNeighbours.m_axDamageContainers.pop_back();
     EXPECT_EQ(nullptr, Shrapnel(ShrapnelBP("Bare", "NoShards")));

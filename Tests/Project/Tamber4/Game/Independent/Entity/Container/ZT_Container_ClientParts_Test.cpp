@@ -22,6 +22,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -821,7 +823,9 @@ namespace zt_container_client_parts_test
 TEST_F(ClientPartsTest, DamageContainersAreTheForcePartsOfTheTree)
 {
     Add<Tolva_Container_RadialForce>(K::kuRadialForce, 0x180u)->SetBlueprintHash(0xF0C1u);
-    Add<Tolva_Container_LinearForce>(K::kuLinearForce, 0x190u)->SetBlueprintHash(0xF0C2u);
+    Tolva_Container_LinearForce* const pxLinear = Add<Tolva_Container_LinearForce>(K::kuLinearForce, 0x190u);
+    pxLinear->SetBlueprintHash(0xF0C2u);
+    pxLinear->m_xVolumes.AddVolume(new Tolva_Volume_Sphere);
     m_pxRoot->GetChildren().push_back(0x180u);
     m_pxSubCollection->GetChildren().push_back(0x190u);
     Build(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
@@ -841,6 +845,12 @@ TEST_F(ClientPartsTest, DamageContainersAreTheForcePartsOfTheTree)
     EXPECT_EQ(auBlueprints[0], 0xF0C1u);
     EXPECT_EQ(auBlueprints[1], 0xF0C2u);
     EXPECT_EQ(axOut[0].xPosition, Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    // The linear force with volumes is shaped by them; the radial one is not.
+    ZT_BulletCam2_Neighbours::DamageContainer const& rxLinear = axOut[0].uType == K::kuLinearForce ? axOut[0] : axOut[1];
+    ZT_BulletCam2_Neighbours::DamageContainer const& rxRadial = axOut[0].uType == K::kuLinearForce ? axOut[1] : axOut[0];
+    ASSERT_NE(rxLinear.pxShape, nullptr);
+    EXPECT_EQ(rxLinear.pxShape->GetNumVolumes(), 1u);
+    EXPECT_EQ(rxRadial.pxShape, nullptr);
     ASSERT_TRUE(ZT_BulletCam2_Neighbours::Get().GetDamageContainers(kuGuid, axOut, 1, uCount));
     EXPECT_EQ(uCount, 1u);
     EXPECT_FALSE(ZT_BulletCam2_Neighbours::Get().GetDamageContainers(kuGuid + 1, axOut, 4, uCount));
