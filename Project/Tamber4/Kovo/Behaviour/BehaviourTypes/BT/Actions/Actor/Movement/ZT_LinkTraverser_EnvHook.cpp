@@ -107,13 +107,16 @@ bool ZT_LinkTraverser_EnvHook::ShouldStart()
     Tolva_Vector_3 xPosition, xReached;
     rxBrain.GetPosition(xPosition, 0);
     Tolva_Navigation::PathElt* const pxCurrent = pxMovement->GetCurrentPathPoint();
-    Tolva_Navigation::PathElt const* const pxElement = ZT_LinkTraverser_Links::FindLookAheadElement(
-        pxCurrent, xPosition, GetDistance(iMove, xActor.iSpeed == ZT_LinkTraverser_Neighbours::kiSpeedWalk), m_xFollowPoint);
+    ZT_LinkTraverser_PathNearest xSearched;
+    ZT_LinkTraverser_PathNearest const* const pxNearest = pxMovement->GetLookAheadTraverser().FindNearest(pxCurrent, xPosition, xSearched);
+    Tolva_Navigation::PathElt const* const pxElement =
+        pxNearest ? pxNearest->LookAhead(GetDistance(iMove, xActor.iSpeed == ZT_LinkTraverser_Neighbours::kiSpeedWalk), m_xFollowPoint)
+                  : nullptr;
     if (!pxElement || !TestFollowPointForEnvHook(pxElement, xActor.iSpeed != ZT_LinkTraverser_Neighbours::kiSpeedIdle))
         return false;
     if (pxCurrent == m_pxStart || pxCurrent->m_xData.m_usWaypoint == m_pxStart->m_xData.m_usWaypoint)
         return true;
-    return ZT_LinkTraverser_Links::FindLookAheadElement(pxCurrent, xPosition, CalculateLookAheadDistance(), xReached) == m_pxStart;
+    return pxNearest->LookAhead(CalculateLookAheadDistance(), xReached) == m_pxStart;
 }
 
 // ---------------------------------------------------------------------------
