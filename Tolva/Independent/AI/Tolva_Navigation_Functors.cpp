@@ -677,14 +677,15 @@ float GetPathLength(Path const& rxPath)
     return fLength;
 }
 
-namespace
+bool GetNearestPositionOnPath(PathElt const* pxFrom, Tolva_Vector_3 const& xPosition, float fLookAhead, Tolva_Vector_3& rxOut,
+                              bool& rbReachedEnd, PathElt const** ppxElt)
 {
-// The nearest point of the path from pxFrom (not null) on and the point that
-// starts its segment.
-[[gnu::always_inline]] inline NearestOnPath NearestOnPathFrom(PathElt const* pxFrom, Tolva_Vector_3 const& xPosition)
-{
-    NearestOnPath xBest{pxFrom, pxFrom->m_xData.m_xPosition};
-    float fBestSqd = (xBest.xPoint - xPosition).MagnitudeSqd();
+    rbReachedEnd = false;
+    if (!pxFrom)
+        return false;
+    PathElt const* pxBest = pxFrom;
+    Tolva_Vector_3 xBest = pxFrom->m_xData.m_xPosition;
+    float fBestSqd = (xBest - xPosition).MagnitudeSqd();
     for (PathElt const* pxElt = pxFrom; pxElt->m_pNext; pxElt = pxElt->m_pNext)
     {
         Tolva_Vector_3 const xOn = Tolva_Navigation_Functors_Local::NearestOnSegment(pxElt->m_xData.m_xPosition,
@@ -693,18 +694,10 @@ namespace
         if (fSqd < fBestSqd)
         {
             fBestSqd = fSqd;
-            xBest = NearestOnPath{pxElt, xOn};
+            xBest = xOn;
+            pxBest = pxElt;
         }
     }
-    return xBest;
-}
-
-[[gnu::always_inline]] inline void AdvanceFromNearest(NearestOnPath const& rxFrom, float fLookAhead, Tolva_Vector_3& rxOut, bool& rbReachedEnd,
-                                           PathElt const** ppxElt)
-{
-    rbReachedEnd = false;
-    PathElt const* pxBest = rxFrom.pxSegment;
-    Tolva_Vector_3 xBest = rxFrom.xPoint;
     float fLeft = std::isfinite(fLookAhead) ? std::max(0.0f, fLookAhead) : 0.0f;
     while (fLeft > 0.0f)
     {
@@ -729,25 +722,7 @@ namespace
     rxOut = xBest;
     if (ppxElt)
         *ppxElt = pxBest;
-}
-} // namespace
-
-bool GetNearestPositionOnPath(PathElt const* pxFrom, Tolva_Vector_3 const& xPosition, float fLookAhead, Tolva_Vector_3& rxOut,
-                              bool& rbReachedEnd, PathElt const** ppxElt, NearestOnPath* pxNearest)
-{
-    rbReachedEnd = false;
-    if (!pxFrom)
-        return false;
-    NearestOnPath const xNearest = NearestOnPathFrom(pxFrom, xPosition);
-    if (pxNearest)
-        *pxNearest = xNearest;
-    AdvanceFromNearest(xNearest, fLookAhead, rxOut, rbReachedEnd, ppxElt);
     return true;
-}
-
-void AdvanceAlongPath(NearestOnPath const& rxFrom, float fLookAhead, Tolva_Vector_3& rxOut, bool& rbReachedEnd, PathElt const** ppxElt)
-{
-    AdvanceFromNearest(rxFrom, fLookAhead, rxOut, rbReachedEnd, ppxElt);
 }
 
 float GetPathLengthAfterFromGuaranteedPathPosition(PathElt const* pxElt, Tolva_Vector_3 const& xPosition)

@@ -563,25 +563,12 @@ private:
 
 // Path queries. Lengths in metres along the points.
 float GetPathLength(Path const& rxPath);
-// A position's nearest point on a path and the point that starts the
-// segment it lies on.
-struct NearestOnPath
-{
-    PathElt const* pxSegment = nullptr;
-    Tolva_Vector_3 xPoint;
-};
 // From pxFrom on: the nearest point of the path to xPosition, then fLookAhead
 // further along it (rbReachedEnd when the look-ahead ran past the last
 // point); ppxElt (when given) receives the point that starts the segment the
-// answer lies on, pxNearest (when given) the nearest point itself. False for
-// an empty path.
+// answer lies on. False for an empty path.
 bool GetNearestPositionOnPath(PathElt const* pxFrom, Tolva_Vector_3 const& xPosition, float fLookAhead,
-                              Tolva_Vector_3& rxOut, bool& rbReachedEnd, PathElt const** ppxElt = nullptr,
-                              NearestOnPath* pxNearest = nullptr);
-// The same answer fLookAhead past a nearest point found before (its segment
-// not null), for callers that look several distances ahead of one position.
-void AdvanceAlongPath(NearestOnPath const& rxFrom, float fLookAhead, Tolva_Vector_3& rxOut, bool& rbReachedEnd,
-                      PathElt const** ppxElt = nullptr);
+                              Tolva_Vector_3& rxOut, bool& rbReachedEnd, PathElt const** ppxElt = nullptr);
 // From a position on the segment that starts at pxElt: the length to the
 // path's end.
 float GetPathLengthAfterFromGuaranteedPathPosition(PathElt const* pxElt, Tolva_Vector_3 const& xPosition);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -252,44 +251,6 @@ TEST_F(Tolva_NavigationFunctorsTest, PathQueries)
     EXPECT_FLOAT_EQ(xOut.x, 4.0f);
     EXPECT_FLOAT_EQ(GetPathLengthAfterFromGuaranteedPathPosition(xPath.GetHead(), {1.0f, 0.0f, 0.0f}), 3.0f);
     EXPECT_FALSE(GetNearestPositionOnPath(nullptr, {}, 0.0f, xOut, bEnd));
-}
-
-// The nearest point kept by one search answers every later look-ahead
-// exactly as a search of its own would: within a segment, across points,
-// onto the last point and past it, and for NaN or negative distances.
-TEST_F(Tolva_NavigationFunctorsTest, KeptNearestPointLooksAheadAsASearch)
-{
-    Path xPath;
-    PathPoint xPoint;
-    for (Tolva_Vector_3 const& rxAt : {Tolva_Vector_3{0.0f, 0.0f, 0.0f}, Tolva_Vector_3{2.0f, 0.0f, 0.0f}, Tolva_Vector_3{2.0f, 0.0f, 3.0f},
-                                       Tolva_Vector_3{5.0f, 1.0f, 3.0f}})
-    {
-        xPoint.m_xPosition = rxAt;
-        xPath.PushBack(xPoint);
-    }
-    Tolva_Vector_3 const xAt(1.5f, 0.0f, 0.5f);
-    Tolva_Vector_3 xOut;
-    bool bEnd = true;
-    NearestOnPath xNearest;
-    ASSERT_TRUE(GetNearestPositionOnPath(xPath.GetHead(), xAt, 0.0f, xOut, bEnd, nullptr, &xNearest));
-    EXPECT_EQ(xNearest.pxSegment, xPath.GetHead());
-    EXPECT_FLOAT_EQ(xNearest.xPoint.x, 1.5f);
-    for (float const fAhead : {0.0f, 0.3f, 0.5f, 2.0f, 3.5f, 6.6f, 50.0f, -1.0f, std::nanf("")})
-    {
-        Tolva_Vector_3 xSearched, xKept;
-        bool bSearchedEnd = false, bKeptEnd = true;
-        PathElt const* pxSearched = nullptr;
-        PathElt const* pxKept = nullptr;
-        ASSERT_TRUE(GetNearestPositionOnPath(xPath.GetHead(), xAt, fAhead, xSearched, bSearchedEnd, &pxSearched));
-        AdvanceAlongPath(xNearest, fAhead, xKept, bKeptEnd, &pxKept);
-        EXPECT_EQ(pxKept, pxSearched) << fAhead;
-        EXPECT_EQ(bKeptEnd, bSearchedEnd) << fAhead;
-        EXPECT_TRUE(xKept == xSearched) << fAhead;
-    }
-    Tolva_Vector_3 xEnd;
-    AdvanceAlongPath(xNearest, 50.0f, xEnd, bEnd);
-    EXPECT_TRUE(bEnd);
-    EXPECT_TRUE(xEnd == xPath.GetTail()->m_xData.m_xPosition);
 }
 
 TEST_F(Tolva_NavigationFunctorsTest, PoolCreatesTheEngineKinds)

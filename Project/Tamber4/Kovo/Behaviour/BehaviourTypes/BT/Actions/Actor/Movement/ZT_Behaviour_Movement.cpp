@@ -399,7 +399,6 @@ int ZT_Behaviour_Movement::AsynchFindPathToWithOri(Tolva_Vector_3 const& xTarget
 
 void ZT_Behaviour_Movement::OnPathChanged()
 {
-    m_xLookAheadTraverser.ForgetNearest();
     Tolva_Navigation::PathElt const* const pxLast = GetRefinedPath().GetTail();
     if (!pxLast)
         return;

@@ -107,16 +107,13 @@ bool ZT_LinkTraverser_EnvHook::ShouldStart()
     Tolva_Vector_3 xPosition, xReached;
     rxBrain.GetPosition(xPosition, 0);
     Tolva_Navigation::PathElt* const pxCurrent = pxMovement->GetCurrentPathPoint();
-    ZT_LinkTraverser_PathNearest xSearched;
-    ZT_LinkTraverser_PathNearest const* const pxNearest = pxMovement->GetLookAheadTraverser().FindNearest(pxCurrent, xPosition, xSearched);
-    Tolva_Navigation::PathElt const* const pxElement =
-        pxNearest ? pxNearest->LookAhead(GetDistance(iMove, xActor.iSpeed == ZT_LinkTraverser_Neighbours::kiSpeedWalk), m_xFollowPoint)
-                  : nullptr;
+    Tolva_Navigation::PathElt const* const pxElement = ZT_LinkTraverser_Links::FindLookAheadElement(
+        pxCurrent, xPosition, GetDistance(iMove, xActor.iSpeed == ZT_LinkTraverser_Neighbours::kiSpeedWalk), m_xFollowPoint);
     if (!pxElement || !TestFollowPointForEnvHook(pxElement, xActor.iSpeed != ZT_LinkTraverser_Neighbours::kiSpeedIdle))
         return false;
     if (pxCurrent == m_pxStart || pxCurrent->m_xData.m_usWaypoint == m_pxStart->m_xData.m_usWaypoint)
         return true;
-    return pxNearest->LookAhead(CalculateLookAheadDistance(), xReached) == m_pxStart;
+    return ZT_LinkTraverser_Links::FindLookAheadElement(pxCurrent, xPosition, CalculateLookAheadDistance(), xReached) == m_pxStart;
 }
 
 // ---------------------------------------------------------------------------

@@ -88,15 +88,18 @@ bool ZT_LinkTraverser_Ladder::IsValidPathPointToTraverse(Tolva_Navigation::PathE
 // ---------------------------------------------------------------------------
 // Detection.
 
-bool ZT_LinkTraverser_Ladder::UpdateFollowPoint(ZT_LinkTraverser_PathNearest const& rxNearest, Tolva_Navigation::PathElt*& rpxElement,
-                                                bool bWalking)
+bool ZT_LinkTraverser_Ladder::UpdateFollowPoint(Tolva_Navigation::PathElt*& rpxElement, bool bWalking)
 {
-    ZT_LinkTraverser_LookAhead const& rxLook = GetSEMovement()->GetLookAheadTraverser();
+    ZT_Behaviour_Movement* const pxMovement = GetSEMovement();
+    ZT_LinkTraverser_LookAhead const& rxLook = pxMovement->GetLookAheadTraverser();
     if (rxLook.GetMoveType() != kiMoveTypeLadder)
         return false;
     bool const bDown = rxLook.GetVerticalSense() == ZT_LinkTraverser_LookAhead::kiSenseDescends;
     EDistance const eWhich = bDown ? (bWalking ? DOWN_WALKING : DOWN_RUNNING) : (bWalking ? UP_WALKING : UP_RUNNING);
-    rpxElement = rxNearest.LookAhead(m_afDistances[eWhich], m_xFollowPoint);
+    Tolva_Vector_3 xPosition;
+    GetBrain().GetPosition(xPosition, 0);
+    rpxElement = ZT_LinkTraverser_Links::FindLookAheadElement(pxMovement->GetCurrentPathPoint(), xPosition, m_afDistances[eWhich],
+                                                              m_xFollowPoint);
     return rpxElement != nullptr;
 }
 
@@ -132,18 +135,16 @@ bool ZT_LinkTraverser_Ladder::ShouldStart()
     if (!ZT_LinkTraverser_Links::ReadActorForDetection(rxBrain, xActor))
         return false;
     bool const bWalking = xActor.iSpeed == ZT_LinkTraverser_Neighbours::kiSpeedWalk;
-    Tolva_Navigation::PathElt const* const pxCurrent = pxMovement->GetCurrentPathPoint();
-    Tolva_Vector_3 xPosition, xReached;
-    rxBrain.GetPosition(xPosition, 0);
-    ZT_LinkTraverser_PathNearest xSearched;
-    ZT_LinkTraverser_PathNearest const* const pxNearest =
-        pxCurrent ? pxMovement->GetLookAheadTraverser().FindNearest(pxCurrent, xPosition, xSearched) : nullptr;
     Tolva_Navigation::PathElt* pxElement = nullptr;
-    if (!pxNearest || !UpdateFollowPoint(*pxNearest, pxElement, bWalking) || !TestFollowPointForEnvHook(pxElement))
+    if (!UpdateFollowPoint(pxElement, bWalking) || !TestFollowPointForEnvHook(pxElement))
         return false;
+    Tolva_Navigation::PathElt const* const pxCurrent = pxMovement->GetCurrentPathPoint();
     if (pxCurrent == m_pxStart || pxCurrent->m_xData.m_usWaypoint == m_pxStart->m_xData.m_usWaypoint)
         return true;
-    return pxNearest->LookAhead(m_afDistances[bWalking ? UP_WALKING : UP_RUNNING], xReached) == m_pxStart;
+    Tolva_Vector_3 xPosition, xReached;
+    rxBrain.GetPosition(xPosition, 0);
+    return ZT_LinkTraverser_Links::FindLookAheadElement(pxMovement->GetCurrentPathPoint(), xPosition,
+                                                        m_afDistances[bWalking ? UP_WALKING : UP_RUNNING], xReached) == m_pxStart;
 }
 
 // ---------------------------------------------------------------------------

@@ -34,8 +34,6 @@
 #include <array>
 #include <cstdint>
 
-struct ZT_LinkTraverser_PathNearest;
-
 class Kovo_Project_Brain;
 class Tolva_Chunk_Stream;
 class ZT_Behaviour_Movement;
@@ -110,7 +108,7 @@ private:
     ZT_Behaviour_Movement* GetSEMovement() const { return m_xGameOwner.Get(GetOwner()); }
     mutable ZT_LinkTraverser_Links::GameOwner m_xGameOwner;
     Kovo_Project_Brain* GetActorBrain() const;
-    bool UpdateFollowPoint(ZT_LinkTraverser_PathNearest const& rxNearest, Tolva_Navigation::PathElt*& rpxElement, bool bWalking);
+    bool UpdateFollowPoint(Tolva_Navigation::PathElt*& rpxElement, bool bWalking);
     bool TestFollowPointForEnvHook(Tolva_Navigation::PathElt* pxElement);
     void UseHook();
     void ExecuteMove(unsigned int uFrom, unsigned int uTo);

@@ -9,13 +9,13 @@ bool ZT_LinkTraverser_LookAhead::ShouldStart()
 {
     Kovo_Behaviour_Movement const* const pxOwner = GetOwner();
     Tolva_Navigation::PathElt const* const pxFrom = pxOwner ? pxOwner->GetCurrentPathPoint() : nullptr;
-    m_xNearest.Clear();
     if (!pxFrom)
         return false;
-    Tolva_Vector_3 xPosition, xBound;
+    Tolva_Vector_3 xPosition, xNearest;
     pxOwner->GetBrain().GetPosition(xPosition, 0);
-    Tolva_Navigation::PathElt const* const pxBound = m_xNearest.Find(pxFrom, xPosition, kfScanDistance, xBound);
-    if (!pxBound)
+    bool bEnd = false;
+    Tolva_Navigation::PathElt const* pxBound = nullptr;
+    if (!Tolva_Navigation::GetNearestPositionOnPath(pxFrom, xPosition, kfScanDistance, xNearest, bEnd, &pxBound) || !pxBound)
         return false;
     for (Tolva_Navigation::PathElt const* pxElt = pxFrom; pxElt; pxElt = pxElt->m_pNext)
     {
@@ -52,37 +52,4 @@ bool ZT_LinkTraverser_LookAhead::IsValidPathPointToTraverse(Tolva_Navigation::Pa
 {
     Tolva_AI_NavVertex const* const pxWaypoint = pxElement ? Tolva_AI_Navigation_System::GetWaypoint(pxElement->m_xData.m_usWaypoint) : nullptr;
     return pxWaypoint && (pxWaypoint->m_usFlags & kusSpecialPointFlag) != 0;
-}
-
-ZT_LinkTraverser_PathNearest const* ZT_LinkTraverser_LookAhead::FindNearest(Tolva_Navigation::PathElt const* pxFrom, Tolva_Vector_3 const& rxAt,
-                                                                           ZT_LinkTraverser_PathNearest& rxSearched) const
-{
-    if (m_xNearest.IsFor(pxFrom, rxAt))
-        return &m_xNearest;
-    Tolva_Vector_3 xReached;
-    return rxSearched.Find(pxFrom, rxAt, 0.0f, xReached) ? &rxSearched : nullptr;
-}
-
-// ---------------------------------------------------------------------------
-
-Tolva_Navigation::PathElt* ZT_LinkTraverser_PathNearest::Find(Tolva_Navigation::PathElt const* pxFromPoint, Tolva_Vector_3 const& rxAt,
-                                                               float fLookAhead, Tolva_Vector_3& rxReached)
-{
-    Clear();
-    bool bEnd = false;
-    Tolva_Navigation::PathElt const* pxReached = nullptr;
-    if (!Tolva_Navigation::GetNearestPositionOnPath(pxFromPoint, rxAt, fLookAhead, rxReached, bEnd, &pxReached, &xNearest))
-        return nullptr;
-    pxFrom = pxFromPoint;
-    xPosition = rxAt;
-    // The answer is a point of the same path as the one searched from.
-    return const_cast<Tolva_Navigation::PathElt*>(pxReached);
-}
-
-Tolva_Navigation::PathElt* ZT_LinkTraverser_PathNearest::LookAhead(float fLookAhead, Tolva_Vector_3& rxReached) const
-{
-    bool bEnd = false;
-    Tolva_Navigation::PathElt const* pxReached = nullptr;
-    Tolva_Navigation::AdvanceAlongPath(xNearest, fLookAhead, rxReached, bEnd, &pxReached);
-    return const_cast<Tolva_Navigation::PathElt*>(pxReached);
 }

@@ -9,34 +9,8 @@
 // its sense is 1 when the next waypoint is lower (the world's up is -y), 0
 // otherwise; any other move type has sense 2.
 //
-// Each call also keeps the actor's nearest point on the path, which the
-// ladder and environment-hook traversers asked next in the same pass look
-// ahead of instead of searching the path again.
-//
 // Threads: inside the owning movement behaviour's update.
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraverser.h"
-
-// A position's nearest point on the path from a path point, found once and
-// looked ahead of at several distances.
-struct ZT_LinkTraverser_PathNearest
-{
-    Tolva_Navigation::PathElt const* pxFrom = nullptr;
-    Tolva_Vector_3 xPosition;
-    Tolva_Navigation::NearestOnPath xNearest;
-
-    // Searches the path from pxFromPoint and looks fLookAhead ahead (as
-    // LookAhead); null (and nothing kept) for no path.
-    Tolva_Navigation::PathElt* Find(Tolva_Navigation::PathElt const* pxFromPoint, Tolva_Vector_3 const& rxAt, float fLookAhead,
-                                    Tolva_Vector_3& rxReached);
-    bool IsFor(Tolva_Navigation::PathElt const* pxFromPoint, Tolva_Vector_3 const& rxAt) const
-    {
-        return xNearest.pxSegment && pxFromPoint == pxFrom && rxAt == xPosition;
-    }
-    void Clear() { pxFrom = xNearest.pxSegment = nullptr; }
-    // The point that starts the segment reached fLookAhead past the nearest
-    // point, and the point reached; only after a successful Find.
-    Tolva_Navigation::PathElt* LookAhead(float fLookAhead, Tolva_Vector_3& rxReached) const;
-};
 
 class ZT_LinkTraverser_LookAhead final : public Kovo_LinkTraverser
 {
@@ -59,16 +33,8 @@ public:
 
     int GetMoveType() const { return m_iMoveType; }
     int GetVerticalSense() const { return m_iVerticalSense; }
-    // The nearest point on the path from pxFrom to rxAt: the one the last
-    // call kept when it asked from the same point and position, else
-    // searched into rxSearched; null for no path.
-    ZT_LinkTraverser_PathNearest const* FindNearest(Tolva_Navigation::PathElt const* pxFrom, Tolva_Vector_3 const& rxAt,
-                                                    ZT_LinkTraverser_PathNearest& rxSearched) const;
-    // The movement's path changed: the kept point no longer answers.
-    void ForgetNearest() { m_xNearest.Clear(); }
 
 private:
-    ZT_LinkTraverser_PathNearest m_xNearest;
     int m_iMoveType = 0;
     int m_iVerticalSense = kiSenseOther;
 };

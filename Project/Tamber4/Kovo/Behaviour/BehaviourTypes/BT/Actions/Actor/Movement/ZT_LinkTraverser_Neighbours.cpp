@@ -217,6 +217,17 @@ bool ZT_LinkTraverser_Links::HasSpecialLinkToNext(Tolva_Navigation::PathElt cons
     return pxLink && (pxLink->m_usFlags & usFlags) != 0;
 }
 
+Tolva_Navigation::PathElt* ZT_LinkTraverser_Links::FindLookAheadElement(Tolva_Navigation::PathElt* pxFrom, Tolva_Vector_3 const& rxPosition,
+                                                                       float fLookAhead, Tolva_Vector_3& rxReached)
+{
+    bool bEnd = false;
+    Tolva_Navigation::PathElt const* pxReached = nullptr;
+    if (!pxFrom || !Tolva_Navigation::GetNearestPositionOnPath(pxFrom, rxPosition, fLookAhead, rxReached, bEnd, &pxReached))
+        return nullptr;
+    // The answer is a point of the same path, reached from pxFrom.
+    return const_cast<Tolva_Navigation::PathElt*>(pxReached);
+}
+
 bool ZT_LinkTraverser_Links::BeginContextMove(unsigned int uFrom, unsigned int uTo, ZT_LinkTraverser_Neighbours::ContextMove& rxMove,
                                               Tolva_Vector_3& rxNormal, Tolva_Vector_3& rxFrom, Tolva_Vector_3& rxTo)
 {

@@ -149,4 +149,8 @@ bool HasSpecialLinkToNext(Tolva_Navigation::PathElt const* pxElement, unsigned s
 // waypoint.
 bool BeginContextMove(unsigned int uFrom, unsigned int uTo, ZT_LinkTraverser_Neighbours::ContextMove& rxMove, Tolva_Vector_3& rxNormal,
                       Tolva_Vector_3& rxFrom, Tolva_Vector_3& rxTo);
+// The point that starts the segment reached fLookAhead past the position's
+// nearest point on the path from pxFrom (null for none).
+Tolva_Navigation::PathElt* FindLookAheadElement(Tolva_Navigation::PathElt* pxFrom, Tolva_Vector_3 const& rxPosition, float fLookAhead,
+                                                Tolva_Vector_3& rxReached);
 } // namespace ZT_LinkTraverser_Links

@@ -462,44 +462,6 @@ TEST_F(ZT_LinkTraverserSpecialTest, HookTakesObstacleMovesButNeverLaddersOrMoveT
     EXPECT_FALSE(rxMove.GetEnvHookTraverser().ShouldStart());
 }
 
-// The ladder and the hook look ahead of the nearest point the look-ahead
-// kept only while they ask from its path point and position: an actor that
-// moved on since is searched afresh.
-TEST_F(ZT_LinkTraverserSpecialTest, LadderAndHookReuseTheLookAheadsPointOnlyWhereItWasFound)
-{
-    struct Case
-    {
-        int iMoveType;
-        bool bLadder;
-    };
-    constexpr Case kaxCases[] = {{27, true}, {1, false}};
-    m_xWorld.m_bVelocity = true;
-    m_xWorld.m_xVelocity = Tolva_Vector_3(2.5f, 0.0f, 0.0f);
-    for (Case const& rxCase : kaxCases)
-    {
-        SCOPED_TRACE(rxCase.iMoveType);
-        MakeSpecialLink(rxCase.iMoveType, 0.0f);
-        // The walk starts behind the link, so only the look-ahead reaches it.
-        PlaceActor(1.2f);
-        ZT_Behaviour_Movement& rxMove = MakeWalk();
-        Kovo_LinkTraverser& rxTraverser = rxCase.bLadder ? static_cast<Kovo_LinkTraverser&>(rxMove.GetLadderTraverser())
-                                                         : static_cast<Kovo_LinkTraverser&>(rxMove.GetEnvHookTraverser());
-        PlaceActor(2.7f);
-        rxMove.GetLookAheadTraverser().ShouldStart();
-        PlaceActor(5.5f);
-        EXPECT_FALSE(rxTraverser.ShouldStart()) << "past the link: searched from where the actor is";
-        PlaceActor(2.7f);
-        EXPECT_TRUE(rxTraverser.ShouldStart());
-        ZT_Navigation_System::Test_Reset();
-    }
-    ZT_Behaviour_Movement& rxMove = MakeWalk();
-    ZT_LinkTraverser_LookAhead& rxLook = rxMove.GetLookAheadTraverser();
-    rxLook.ShouldStart();
-    ZT_LinkTraverser_PathNearest xSearched;
-    EXPECT_NE(rxLook.FindNearest(rxMove.GetCurrentPathPoint(), m_xOwner.m_xPosition, xSearched), &xSearched);
-    EXPECT_EQ(rxLook.FindNearest(nullptr, m_xOwner.m_xPosition, xSearched), nullptr);
-}
-
 TEST_F(ZT_LinkTraverserSpecialTest, HookAsksOneContextMoveFacingByMoveTypeAndEndsAtTheHookEnd)
 {
     struct Case
