@@ -421,7 +421,9 @@ void Tolva_GUIMenu_MessageBox_System::HideAllMessageBoxesTemporarily(bool bHide)
     }
     if (!s_xActiveMessageBoxes.empty() || IsMsgBoxMenuPageOpen())
     {
-        OpenMsgBoxMenuPage();
+        if (!IsMsgBoxMenuPageOpen())
+            OpenMsgBoxMenuPage();
+        s_xState.uActiveFlags = 0;
         MakeCorrectWidgetsVisible();
     }
     s_xState.bHideAllBoxesTemporarily = false;
