@@ -3,23 +3,67 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <algorithm>
 #include <cwchar>
 
 std::vector<Tolva_GUIMenu_MessageBox*> Tolva_GUIMenu_MessageBox_System::s_xActiveMessageBoxes;
+Tolva_GUIMenu_MessageBox_System::State Tolva_GUIMenu_MessageBox_System::s_xState;
 
 namespace
 {
+using MessageBoxSystem = Tolva_GUIMenu_MessageBox_System;
 constexpr unsigned int kuMaxRegisteredBoxes = 32;
+constexpr unsigned int kuMessageBoxPageHash = Tolva_GetHashID("messagebox");
+
+Tolva_GUIMenu_Page_Neighbours& Pages() { return Tolva_GUIMenu_Page_Neighbours::Get(); }
+
+void DiscardOutput(wchar_t const*) {}
+
+bool ConsoleCmd_OpenByName(char const* szName, bool bNoArgument, bool bHelp)
+{
+    if (bHelp || bNoArgument || !szName)
+    {
+        Tolva_CommandConsole::Printf("Opens a code-defined messagebox");
+        return true;
+    }
+    unsigned int const uId = Tolva_GetHashID(szName);
+    std::vector<Tolva_GUIMenu_MessageBox*> const xRegistry = MessageBoxSystem::GetList();
+    for (Tolva_GUIMenu_MessageBox* pxBox : xRegistry)
+        if (uId && pxBox->GetId() == uId)
+        {
+            pxBox->Open(false);
+            break;
+        }
+    return true;
+}
 
 bool ConsoleCmd_PopulateDialog(unsigned int uValue, bool bNoArgument, bool bHelp)
 {
-    Tolva_GUIMenu_MessageBox* const pxBox = Tolva_GUIMenu_MessageBox_System::GetActiveMessageBoxForConsoleCmd();
-    if (bHelp || bNoArgument || !pxBox)
+    if (bHelp || bNoArgument || MessageBoxSystem::GetActiveList().empty())
         return true;
-    return uValue == 0 && pxBox->OnPopulate();
+    return uValue == 0 && MessageBoxSystem::GetActiveList().front()->OnPopulate();
+}
+
+bool ConsoleCmd_PopulateNumericLabel(unsigned int uValue, bool bNoArgument, bool bHelp)
+{
+    if (bHelp || bNoArgument || MessageBoxSystem::GetActiveList().empty())
+        return true;
+    return uValue == 0 && MessageBoxSystem::GetActiveList().front()->OnPopulateNumericLabel();
+}
+
+bool ConsoleCmd_Progress(unsigned int uValue, bool bNoArgument, bool bHelp)
+{
+    if (bHelp || MessageBoxSystem::GetActiveList().empty())
+        return true;
+    if (!bNoArgument && uValue != 0)
+        return false;
+    Tolva_GUIMenu_MessageBox* const pxBox = MessageBoxSystem::GetActiveList().front();
+    float const fProgress = (pxBox->GetFlags() & 0x200) ? pxBox->GetProgress() : -1.0f;
+    Tolva_CommandConsole::Printf("%f", static_cast<double>(fProgress));
+    return true;
 }
 
 bool ConsoleCmd_AcceptOK(bool bHelp)
@@ -27,7 +71,7 @@ bool ConsoleCmd_AcceptOK(bool bHelp)
     if (bHelp)
         Tolva_CommandConsole::Printf("Single and dual affirmative buttons");
     else
-        Tolva_GUIMenu_MessageBox_System::AcceptOK();
+        MessageBoxSystem::AcceptOK();
     return true;
 }
 
@@ -36,7 +80,7 @@ bool ConsoleCmd_AcceptCancel(bool bHelp)
     if (bHelp)
         Tolva_CommandConsole::Printf("Single and dual negative buttons");
     else
-        Tolva_GUIMenu_MessageBox_System::AcceptCancel();
+        MessageBoxSystem::AcceptCancel();
     return true;
 }
 } // namespace
@@ -77,7 +121,8 @@ bool Tolva_GUIMenu_MessageBox::SetFlags(unsigned int flags)
 
 int Tolva_GUIMenu_MessageBox::OnUpdate()
 {
-    if (m_uTimeOut && m_uOpenTime + m_uTimeOut < Tolva_Timers::GetMSecsSinceStart_Continuous())
+    // Elapsed time, so that the clock's wrap does not end or stretch the wait.
+    if (m_uTimeOut && Tolva_Timers::GetMSecsSinceStart_Continuous() - m_uOpenTime > m_uTimeOut)
         return RETURN_CLOSE;
     return RETURN_STAY;
 }
@@ -115,6 +160,7 @@ void Tolva_GUIMenu_MessageBox::Open(bool selfDeleting)
     m_bSelfDeleting = selfDeleting;
     ResetTimeOpened();
     OnOpen();
+    Tolva_CommandConsole::Execute(L"GUIMenu.Messagebox.PopulateDialog 0", nullptr, &DiscardOutput);
 }
 
 bool Tolva_GUIMenu_MessageBox::Close()
@@ -145,43 +191,106 @@ std::vector<Tolva_GUIMenu_MessageBox*>& Tolva_GUIMenu_MessageBox_System::GetList
     return ls_xRegistry;
 }
 
+unsigned int Tolva_GUIMenu_MessageBox_System::GetMessageBoxPageHash() { return kuMessageBoxPageHash; }
+
+void Tolva_GUIMenu_MessageBox_System::Initialise() { GetList().reserve(kuMaxRegisteredBoxes); }
+
 void Tolva_GUIMenu_MessageBox_System::Shutdown()
 {
-    while (!s_xActiveMessageBoxes.empty())
-        s_xActiveMessageBoxes.front()->Close();
+    RemoveAllMessageBoxesFromActiveList();
+    s_xState.uLastOpenedMenuHash = 0;
+}
+
+void Tolva_GUIMenu_MessageBox_System::Test_Reset()
+{
+    s_xActiveMessageBoxes.clear();
+    s_xState = State();
 }
 
 void Tolva_GUIMenu_MessageBox_System::AddConsoleCmdsAndVars()
 {
+    Tolva_CommandConsole::AddCmd(L"GUIMenu.Messagebox.Open", &ConsoleCmd_OpenByName);
     Tolva_CommandConsole::AddCmd(L"GUIMenu.Messagebox.PopulateDialog", &ConsoleCmd_PopulateDialog);
+    Tolva_CommandConsole::AddCmd(L"GUIMenu.Messagebox.PopulateNumericLabel", &ConsoleCmd_PopulateNumericLabel);
+    Tolva_CommandConsole::AddCmd(L"GUIMenu.Messagebox.Progress", &ConsoleCmd_Progress);
     Tolva_CommandConsole::AddCmd(L"GUIMenu.Messagebox.AcceptXButtonYes", &ConsoleCmd_AcceptOK);
     Tolva_CommandConsole::AddCmd(L"GUIMenu.Messagebox.AcceptXButtonConfirm", &ConsoleCmd_AcceptOK);
     Tolva_CommandConsole::AddCmd(L"GUIMenu.Messagebox.AcceptXButtonNo", &ConsoleCmd_AcceptCancel);
     Tolva_CommandConsole::AddCmd(L"GUIMenu.Messagebox.AcceptXButtonCancel", &ConsoleCmd_AcceptCancel);
+    State& rxState = s_xState;
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.VisibleButtonYes", &rxState.bIsVisibleButton_Yes);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.VisibleButtonNo", &rxState.bIsVisibleButton_No);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.VisibleButtonConfirm", &rxState.bIsVisibleButton_Confirm);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.VisibleButtonCancel", &rxState.bIsVisibleButton_Cancel);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.VisibleNumericInput", &rxState.bIsVisibleNumericInput);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.VisibleTextInput", &rxState.bIsVisibleTextInput);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.VisibleActivity", &rxState.bIsVisibleActivity);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.VisibleProgress", &rxState.bIsVisibleProgress);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.TextInput", rxState.awcTextInputBuffer, State::kuTextInputLength + 1);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.NumericInput", &rxState.iNumeric);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.StatusTextButtonYes", &rxState.uStatusTextButton_Yes, 0, 100);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.StatusTextButtonNo", &rxState.uStatusTextButton_No, 0, 100);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.StatusTextButtonConfirm", &rxState.uStatusTextButton_Confirm, 0, 100);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.StatusTextButtonCancel", &rxState.uStatusTextButton_Cancel, 0, 100);
+    Tolva_CommandConsole::AddVar(L"GUIMenu.Messagebox.ShowDebugOutput", &rxState.bShowDebugOutput);
 }
 
 void Tolva_GUIMenu_MessageBox_System::Update()
 {
+    s_xState.bWasAnyMessageBoxOpen = !s_xActiveMessageBoxes.empty() || IsMsgBoxMenuPageOpen();
+    if (s_xState.bHideAllBoxesTemporarily || !IsMessageBoxPageLoaded())
+        return;
+    if (s_xState.bSelectWidgetNextUpdate)
+        SelectWidget();
     std::vector<Tolva_GUIMenu_MessageBox*> const xRegistry = GetList();
     for (Tolva_GUIMenu_MessageBox* pxBox : xRegistry)
         if (!pxBox->IsOpen() && pxBox->ShouldOpen())
             pxBox->Open(false);
+    if (s_xActiveMessageBoxes.empty())
+    {
+        if (IsMsgBoxMenuPageOpen() && !Pages().IsPageClosing(kuMessageBoxPageHash))
+            CloseMsgBoxMenuPage();
+        return;
+    }
+    if (!IsMsgBoxMenuPageOpen())
+    {
+        OpenMsgBoxMenuPage();
+        if (!IsMsgBoxMenuPageOpen())
+            return;
+        s_xState.uActiveFlags = 0;
+    }
+    unsigned int const uFocused = Pages().GetFocusedPage();
+    if (uFocused != kuMessageBoxPageHash)
+    {
+        s_xState.uLastOpenedMenuHash = uFocused;
+        Pages().SetFocusedPage(kuMessageBoxPageHash);
+    }
     std::vector<Tolva_GUIMenu_MessageBox*> const xOpen = s_xActiveMessageBoxes;
     for (Tolva_GUIMenu_MessageBox* pxBox : xOpen)
         if (IsOnActiveList(pxBox))
             ProcessReturnValue(pxBox, pxBox->OnUpdate());
+    MakeCorrectWidgetsVisible();
 }
 
 bool Tolva_GUIMenu_MessageBox_System::AddMessageBoxToActiveList(Tolva_GUIMenu_MessageBox* box)
 {
-    if (!box || IsOnActiveList(box))
+    if (!box)
         return false;
-    auto const itBefore = std::find_if(s_xActiveMessageBoxes.begin(), s_xActiveMessageBoxes.end(),
-                                       [box](Tolva_GUIMenu_MessageBox const* pxOpen) {
-                                           return pxOpen->GetPriority() <= box->GetPriority();
-                                       });
-    s_xActiveMessageBoxes.insert(itBefore, box);
-    return true;
+    bool const bAdded = !IsOnActiveList(box);
+    if (bAdded)
+    {
+        // After every box of higher priority, before those of equal priority.
+        auto const itBefore = std::find_if(s_xActiveMessageBoxes.begin(), s_xActiveMessageBoxes.end(),
+                                           [box](Tolva_GUIMenu_MessageBox const* pxOpen) {
+                                               return CompareEntityDataPriority(box, pxOpen) <= 0;
+                                           });
+        s_xActiveMessageBoxes.insert(itBefore, box);
+    }
+    if (!IsMsgBoxMenuPageOpen())
+        OpenMsgBoxMenuPage();
+    if (bAdded)
+        MakeCorrectWidgetsVisible();
+    return bAdded;
 }
 
 bool Tolva_GUIMenu_MessageBox_System::RemoveMessageBoxFromActiveList(Tolva_GUIMenu_MessageBox* box)
@@ -190,9 +299,22 @@ bool Tolva_GUIMenu_MessageBox_System::RemoveMessageBoxFromActiveList(Tolva_GUIMe
     if (it == s_xActiveMessageBoxes.end())
         return false;
     s_xActiveMessageBoxes.erase(it);
-    if (!s_xActiveMessageBoxes.empty())
-        s_xActiveMessageBoxes.front()->ResetTimeOpened();
+    if (s_xActiveMessageBoxes.empty())
+    {
+        CloseMsgBoxMenuPage();
+        return true;
+    }
+    MakeCorrectWidgetsVisible();
+    s_xActiveMessageBoxes.front()->ResetTimeOpened();
     return true;
+}
+
+void Tolva_GUIMenu_MessageBox_System::RemoveAllMessageBoxesFromActiveList()
+{
+    std::vector<Tolva_GUIMenu_MessageBox*> const xOpen = s_xActiveMessageBoxes;
+    for (Tolva_GUIMenu_MessageBox* pxBox : xOpen)
+        if (IsOnActiveList(pxBox))
+            pxBox->Close();
 }
 
 bool Tolva_GUIMenu_MessageBox_System::IsOnActiveList(Tolva_GUIMenu_MessageBox const* box)
@@ -202,17 +324,139 @@ bool Tolva_GUIMenu_MessageBox_System::IsOnActiveList(Tolva_GUIMenu_MessageBox co
 
 void Tolva_GUIMenu_MessageBox_System::ProcessReturnValue(Tolva_GUIMenu_MessageBox* box, int value)
 {
-    if (!box || value == Tolva_GUIMenu_MessageBox::RETURN_STAY)
+    if (!box || value < Tolva_GUIMenu_MessageBox::RETURN_CLOSE || value > Tolva_GUIMenu_MessageBox::RETURN_CLOSE_AND_BACK_OUT)
         return;
     if (value == Tolva_GUIMenu_MessageBox::RETURN_CLOSE && box->ShouldOpen())
         return;
-    // Closing or backing out of the page behind the box comes with the menu pages.
-    box->Close();
+    box->Close();   // may delete the box
+    if (value == Tolva_GUIMenu_MessageBox::RETURN_CLOSE_AND_CLOSE_PAGE)
+        CloseLastOpenedMenu();
+    else if (value == Tolva_GUIMenu_MessageBox::RETURN_CLOSE_AND_BACK_OUT)
+        BackoutLastOpenedMenu();
+}
+
+void Tolva_GUIMenu_MessageBox_System::MakeCorrectWidgetsVisible()
+{
+    if (s_xActiveMessageBoxes.empty())
+        return;
+    unsigned int const uFlags = s_xActiveMessageBoxes.front()->GetFlags();
+    if (uFlags == s_xState.uActiveFlags)
+        return;
+    State& rx = s_xState;
+    unsigned int const uButtons = uFlags & 0x3F;
+    rx.bIsVisibleButton_Confirm = uButtons == 0x1 || uButtons == 0x2;
+    rx.bIsVisibleButton_Yes = rx.bIsVisibleButton_No = uButtons == 0x4 || uButtons == 0x8 || uButtons == 0x20;
+    rx.bIsVisibleButton_Cancel = uButtons == 0x10;
+    if (rx.bIsVisibleButton_Confirm)
+        rx.uStatusTextButton_Confirm = uButtons == 0x2 ? 1 : 0;
+    if (rx.bIsVisibleButton_Yes)
+    {
+        rx.uStatusTextButton_Yes = uButtons == 0x4 ? 1 : uButtons == 0x20 ? 2 : 0;
+        rx.uStatusTextButton_No = uButtons == 0x8 ? 0 : 1;
+    }
+    if (rx.bIsVisibleButton_Cancel)
+        rx.uStatusTextButton_Cancel = 0;
+    rx.bIsVisibleTextInput = (uFlags & 0x40) != 0;
+    rx.bIsVisibleActivity = (uFlags & 0x80) != 0;
+    rx.bIsVisibleNumericInput = (uFlags & 0x100) != 0;
+    rx.bIsVisibleProgress = (uFlags & 0x200) != 0;
+    rx.bSelectWidgetNextUpdate = true;
+    rx.uActiveFlags = uFlags;
+}
+
+void Tolva_GUIMenu_MessageBox_System::SelectWidget()
+{
+    Pages().SelectBestWidget(kuMessageBoxPageHash);
+    s_xState.bSelectWidgetNextUpdate = false;
+}
+
+void Tolva_GUIMenu_MessageBox_System::OpenMsgBoxMenuPage()
+{
+    s_xState.uLastOpenedMenuHash = Pages().GetFocusedPage();
+    Pages().OpenPageOnWidget(kuMessageBoxPageHash, 0, true, true);
+    s_xState.uActiveFlags = 0;
+    s_xState.bIsVisibleButton_Yes = s_xState.bIsVisibleButton_No = s_xState.bIsVisibleButton_Confirm = false;
+    s_xState.uStatusTextButton_Yes = s_xState.uStatusTextButton_No = 0;
+}
+
+void Tolva_GUIMenu_MessageBox_System::CloseMsgBoxMenuPage()
+{
+    if (IsMsgBoxMenuPageOpen())
+        Pages().ClosePage(kuMessageBoxPageHash, false);
+}
+
+bool Tolva_GUIMenu_MessageBox_System::IsMsgBoxMenuPageOpen() { return Pages().IsPageOpen(kuMessageBoxPageHash); }
+
+bool Tolva_GUIMenu_MessageBox_System::IsMessageBoxPageLoaded() { return Pages().DoesPageExist(kuMessageBoxPageHash); }
+
+void Tolva_GUIMenu_MessageBox_System::CloseLastOpenedMenu()
+{
+    if (s_xState.uLastOpenedMenuHash)
+        Pages().ClosePage(s_xState.uLastOpenedMenuHash, false);
+    s_xState.uLastOpenedMenuHash = 0;
+}
+
+void Tolva_GUIMenu_MessageBox_System::BackoutLastOpenedMenu()
+{
+    if (s_xState.uLastOpenedMenuHash)
+        Pages().BackOut(s_xState.uLastOpenedMenuHash, false, true);
+    s_xState.uLastOpenedMenuHash = 0;
+}
+
+void Tolva_GUIMenu_MessageBox_System::CloseAllMessageBoxes()
+{
+    if (s_xActiveMessageBoxes.empty() && !IsMsgBoxMenuPageOpen())
+        return;
+    RemoveAllMessageBoxesFromActiveList();
+    CloseMsgBoxMenuPage();
+}
+
+void Tolva_GUIMenu_MessageBox_System::HideAllMessageBoxesTemporarily(bool bHide)
+{
+    if (bHide)
+    {
+        CloseMsgBoxMenuPage();
+        s_xState.bHideAllBoxesTemporarily = true;
+        return;
+    }
+    if (!s_xActiveMessageBoxes.empty() || IsMsgBoxMenuPageOpen())
+    {
+        if (!IsMsgBoxMenuPageOpen())
+            OpenMsgBoxMenuPage();
+        s_xState.uActiveFlags = 0;
+        MakeCorrectWidgetsVisible();
+    }
+    s_xState.bHideAllBoxesTemporarily = false;
+}
+
+void Tolva_GUIMenu_MessageBox_System::ResetActiveMessageboxOpenTime()
+{
+    if (!s_xActiveMessageBoxes.empty())
+        s_xActiveMessageBoxes.front()->ResetTimeOpened();
 }
 
 Tolva_GUIMenu_MessageBox* Tolva_GUIMenu_MessageBox_System::GetActiveMessageBoxForConsoleCmd()
 {
-    return s_xActiveMessageBoxes.empty() ? nullptr : s_xActiveMessageBoxes.front();
+    if (!s_xActiveMessageBoxes.empty())
+        return s_xActiveMessageBoxes.front();
+    CloseMsgBoxMenuPage();
+    return nullptr;
+}
+
+void Tolva_GUIMenu_MessageBox_System::SetTextInputBuffer(wchar_t const* wszText)
+{
+    unsigned int uLength = 0;
+    for (; wszText && uLength < State::kuTextInputLength && wszText[uLength]; ++uLength)
+        s_xState.awcTextInputBuffer[uLength] = wszText[uLength];
+    s_xState.awcTextInputBuffer[uLength] = L'\0';
+}
+
+int Tolva_GUIMenu_MessageBox_System::CompareEntityDataPriority(Tolva_GUIMenu_MessageBox const* a,
+                                                               Tolva_GUIMenu_MessageBox const* b)
+{
+    // Wide, so that far-apart priorities do not overflow.
+    long long const llDifference = static_cast<long long>(b->GetPriority()) - a->GetPriority();
+    return llDifference > 0 ? 1 : llDifference < 0 ? -1 : 0;
 }
 
 void Tolva_GUIMenu_MessageBox_System::AcceptOK()

@@ -3,10 +3,11 @@
 // error, a progress or waiting notice) with a priority, display flags, a
 // localised text and an optional time-out. Tolva_GUIMenu_MessageBox_System
 // keeps every constructed box in a registry and the open ones in priority
-// order; each frame it opens the boxes that ask to open and runs the open
-// boxes' updates. The shared menu page that shows the top box comes with the
-// menu system; until then the boxes, their order and their texts (printed by
-// OnPopulate through the console's raw print) are all there is.
+// order, and shows the top box on the shared menu page "messagebox": it opens
+// that page while a box is open and closes it when none is, publishes what the
+// page must show through "GUIMenu.Messagebox." console variables, and routes
+// the page's button commands back to the top box. The page's open, close and
+// focus handling is asked of Tolva_GUIMenu_Page_Neighbours.
 //
 // Display flags: below 1024; at most one of the button bits 0x1 (confirm),
 // 0x2 (confirm), 0x4, 0x8, 0x20 (yes/no), 0x10 (cancel); at most one of the
@@ -53,7 +54,9 @@ public:
     static bool AreFlagsValid(unsigned int flags);
     bool SetFlags(unsigned int flags);
 
-    // Joins the open list (once); a self-deleting box deletes itself when closed.
+    // Joins the open list (once): records the open time, calls OnOpen and runs
+    // "GUIMenu.Messagebox.PopulateDialog 0" with its output discarded. A
+    // self-deleting box deletes itself when closed.
     void Open(bool selfDeleting);
     bool Close();
     bool IsOpen() const;
@@ -79,28 +82,85 @@ private:
 class Tolva_GUIMenu_MessageBox_System
 {
 public:
-    static void Initialise() {}
-    // Closes every open box.
+    // What the shared page is told to show (the console variables' storage).
+    struct State
+    {
+        unsigned int uActiveFlags = 0;   // the flags last published
+        bool bIsVisibleButton_Yes = false;
+        bool bIsVisibleButton_No = false;
+        bool bIsVisibleButton_Confirm = false;
+        bool bIsVisibleButton_Cancel = false;
+        bool bIsVisibleNumericInput = false;
+        bool bIsVisibleTextInput = false;
+        bool bIsVisibleActivity = false;
+        bool bIsVisibleProgress = false;
+        unsigned int uStatusTextButton_Yes = 0;   // 0 to 100: the text each button shows
+        unsigned int uStatusTextButton_No = 0;
+        unsigned int uStatusTextButton_Confirm = 0;
+        unsigned int uStatusTextButton_Cancel = 0;
+        static constexpr unsigned int kuTextInputLength = 32;
+        wchar_t awcTextInputBuffer[kuTextInputLength + 1] = {};
+        int iNumeric = 0;
+        bool bShowDebugOutput = false;
+        bool bHideAllBoxesTemporarily = false;
+        bool bSelectWidgetNextUpdate = false;
+        bool bWasAnyMessageBoxOpen = false;
+        unsigned int uLastOpenedMenuHash = 0;   // focused when the shared page opened; 0: none
+    };
+
+    // The shared page's hash id.
+    static unsigned int GetMessageBoxPageHash();
+
+    // Makes room for 32 boxes in the registry.
+    static void Initialise();
+    // Closes every open box and forgets the page focused before the shared one.
     static void Shutdown();
-    // "GUIMenu.Messagebox.PopulateDialog", "GUIMenu.Messagebox.AcceptXButtonYes",
-    // "...No", "...Confirm", "...Cancel".
+    // The "GUIMenu.Messagebox." commands and variables.
     static void AddConsoleCmdsAndVars();
-    // Opens the registered boxes that ask to, then runs every open box's update.
+    // Each frame, from the menu system's update: opens the boxes that ask to,
+    // keeps the shared page open and focused while boxes are open (closed
+    // when none is), runs the open boxes' updates and publishes the top box.
     static void Update();
 
+    // False for a box already open (the shared page is still opened).
     static bool AddMessageBoxToActiveList(Tolva_GUIMenu_MessageBox* box);
     static bool RemoveMessageBoxFromActiveList(Tolva_GUIMenu_MessageBox* box);
+    static void RemoveAllMessageBoxesFromActiveList();
     static bool IsOnActiveList(Tolva_GUIMenu_MessageBox const* box);
+    // Values other than 1 to 3 leave the box as it is.
     static void ProcessReturnValue(Tolva_GUIMenu_MessageBox* box, int value);
-    // The top open box, or null.
+    // Publishes the top box's flags when they differ from those last published.
+    static void MakeCorrectWidgetsVisible();
+    static void SelectWidget();
+    static void OpenMsgBoxMenuPage();
+    static void CloseMsgBoxMenuPage();
+    static bool IsMsgBoxMenuPageOpen();
+    static bool IsMessageBoxPageLoaded();
+    static void CloseLastOpenedMenu();
+    static void BackoutLastOpenedMenu();
+    static void CloseAllMessageBoxes();
+    static void HideAllMessageBoxesTemporarily(bool bHide);
+    static void ResetActiveMessageboxOpenTime();
+    // The top open box; with none open, an open shared page is closed and
+    // the answer is null.
     static Tolva_GUIMenu_MessageBox* GetActiveMessageBoxForConsoleCmd();
+    // Copies at most 32 characters (null: empties the text input).
+    static void SetTextInputBuffer(wchar_t const* wszText);
+    // The sign of b's priority minus a's (positive: b is shown first).
+    static int CompareEntityDataPriority(Tolva_GUIMenu_MessageBox const* a, Tolva_GUIMenu_MessageBox const* b);
     // The console's buttons: the top box's OnClickOK / OnClickCancel, processed.
     static void AcceptOK();
     static void AcceptCancel();
 
     static std::vector<Tolva_GUIMenu_MessageBox*>& GetList();
     static std::vector<Tolva_GUIMenu_MessageBox*> const& GetActiveList() { return s_xActiveMessageBoxes; }
+    static State const& GetState() { return s_xState; }
+
+    // Tests only: the state above as a fresh process has it (open boxes are
+    // dropped without being closed).
+    static void Test_Reset();
 
 private:
     static std::vector<Tolva_GUIMenu_MessageBox*> s_xActiveMessageBoxes;   // highest priority first
+    static State s_xState;
 };

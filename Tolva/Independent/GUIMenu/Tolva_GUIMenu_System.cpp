@@ -6,6 +6,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Storage.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
@@ -84,10 +85,13 @@ void Tolva_GUIMenu_System::Initialise()
     Platform_InitGUIRenderToTexture();
     InitSoundEntries();
     ClearLocalVariables();
+    Tolva_GUIMenu_MessageBox_System::Initialise();
+    AddConsoleCmdsAndVars();
 }
 
 void Tolva_GUIMenu_System::Shutdown()
 {
+    Tolva_GUIMenu_MessageBox_System::Shutdown();
     Reset();
     for (unsigned int uMap = 0; s_pxMenuControlMaps && uMap < Platform_GetNumControlMaps(); ++uMap)
         Tolva_PriorityControlManager::RemoveControlMap(&s_pxMenuControlMaps[uMap]);
@@ -107,7 +111,11 @@ void Tolva_GUIMenu_System::Reset()
     Tolva_GUIMenu_Animator_Storage::Reset();
 }
 
-void Tolva_GUIMenu_System::Update(bool) { UpdateSoundEntries(); }
+void Tolva_GUIMenu_System::Update(bool)
+{
+    UpdateSoundEntries();
+    Tolva_GUIMenu_MessageBox_System::Update();
+}
 
 bool Tolva_GUIMenu_System::AddToMenuList(Tolva_GUIMenu_Menu_Page* pxPage)
 {
@@ -196,5 +204,8 @@ bool Tolva_GUIMenu_System::LoadMenuText(char const* szPageName, unsigned int uTe
     // A cut name would name another file.
     if (iLength < 0 || iLength >= static_cast<int>(sizeof acPath))
         return false;
-    return Tolva_ChunkLoading_System::LoadTolvaFile(acPath);
+    if (!Tolva_ChunkLoading_System::LoadTolvaFile(acPath))
+        return false;
+    GetConsoleVars().iLanguageCurrent = static_cast<int>(uLanguage);
+    return true;
 }

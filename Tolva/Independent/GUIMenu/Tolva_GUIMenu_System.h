@@ -106,6 +106,32 @@ public:
     static bool Platform_RenderToTargetMultithreaded() { return false; }
     static inline bool s_bRenderingToTexture = false;
 
+    // Console names, registered once by Initialise: the "GUIMenu." variables
+    // below and the menu commands ("GUIMenu.OpenPage", "GUIMenu.ChangePage",
+    // "GUIMenu.IsPageOpen", "GUIMenu.PlayMusicTrack", "GUIMenu.StopMusic",
+    // "GUIMenu.GuidedInputGroup.Enable" / "Disable" / "Freeze" / "Unfreeze" /
+    // "Increment", "GUIMenu.IsWidgetActiveIgnoringFocus"), then the message
+    // boxes' names. Page actions go through Tolva_GUIMenu_Page_Neighbours.
+    static void AddConsoleCmdsAndVars();
+    // The variables' storage. "GUIMenu.Language.Current" (0 to 31) and
+    // "GUIMenu.AllowBack" are read-only from the console.
+    struct ConsoleVars
+    {
+        int iActiveWidget = 0;        // "GUIMenu.ActiveWidget"
+        int iLastActiveWidget = 0;    // "GUIMenu.LastActiveWidget": the value before
+        int iLastClickedWidget = 0;   // "GUIMenu.LastClickedWidget"
+        int iFocusedPage = 0;         // "GUIMenu.FocusedPage": 0 when none
+        int iBackLinkPage = 0;        // "GUIMenu.BackLinkPage": 0 when none
+        bool bOnFocusedPage = false;  // "GUIMenu.OnFocusedPage"
+        bool bSuppressingInput = false;     // "GUIMenu.SuppressingInput"
+        bool bIsPageTransitioning = false;  // "GUIMenu.IsPageTransitioning"
+        int iLanguageCurrent = 0;     // "GUIMenu.Language.Current": of the menu texts last loaded
+        bool bAllowBack = false;      // "GUIMenu.AllowBack"
+    };
+    static ConsoleVars& GetConsoleVars();
+    // A new active widget id; the one it replaces becomes the last active.
+    static void SetActiveWidgetConsoleVar(int iWidgetId);
+
     // Frame steps. Update frees the menu sound voices whose sounds ended;
     // the rest of the menu step is still to be built here.
     static void RenderToTarget() {}

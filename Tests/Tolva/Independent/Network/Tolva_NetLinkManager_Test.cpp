@@ -2,6 +2,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox_Netlink_State.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager_API.h"
@@ -77,6 +78,8 @@ protected:
         Tolva_NetLinkManager::Shutdown();
         Tolva_NetLinkManager_Helper::CancelGate();
         Tolva_GUIMenu_MessageBox_System::Shutdown();
+        Tolva_GUIMenu_System::Reset();
+        Tolva_GUIMenu_System::ForgetPages();
         Tolva_NetLinkManager::Test_Reset();
         Tolva_CommandConsole::Shutdown();
         g_bFakeAvailable = false;
@@ -108,6 +111,8 @@ TEST_F(Tolva_NetLinkManager_Test, WithoutALinkObjectTheGateShowsError400UntilOk)
 
     Tolva_GUIMenu_MessageBox_Netlink_State xBox;
     Tolva_GUIMenu_MessageBox_System::AddConsoleCmdsAndVars();
+    // The boxes show on the shared page.
+    ASSERT_TRUE(Tolva_GUIMenu_System::CreateMenuPage("messagebox", Tolva_Bounding_Rectangle()));
     EnterGate(TOLVA_NETLINK_TYPE_INTERNET);
     EXPECT_TRUE(Tolva_NetLinkManager_Helper::IsGateActive());
     EXPECT_EQ(Tolva_NetLinkManager::GetError(), 400u);
