@@ -7,9 +7,8 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CommandManager.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
-#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
-#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +18,6 @@
 namespace tolva_guimenu_command_manager_test
 {
 using namespace Tolva_TestMenuRecords;
-
-struct SoundRecorder final : Tolva_Sound_Event_System::Placeholder
-{
-    void PlayEvent(Tolva_Sound_Event const* pxEvent, int* piHandle, Tolva_Vector_3 const*, float, unsigned int, float) override
-    {
-        m_xPlayed.push_back(pxEvent->GetHash());
-        if (piHandle)
-            *piHandle = m_iNext++;
-    }
-    bool IsPlaying(int) override { return true; }
-    void Release(int) override {}
-    void Stop(int, float, bool) override {}
-    std::vector<unsigned int> m_xPlayed;
-    int m_iNext = 1;
-};
 
 std::vector<std::string> g_xRan;
 std::vector<Tolva_GUIMenu_Root*> g_xPopulationObjects;
@@ -88,8 +72,6 @@ class GUIMenuCommandManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Tolva_Sound_Event_System::s_pxPlaceholder = &m_xSound;
-        Tolva_GUIMenu_System::ResetSoundEntries();
         Tolva_GUIMenu_Binding_Neighbours xFakes;
         // Commands named "Ok..." exist and succeed; the rest do not exist.
         xFakes.pfnExecute = [](Tolva_GUIMenu_ConsoleCmd const& rxCommand, char const* szArgument, Tolva_GUIMenu_OutputCallback) {
@@ -100,20 +82,12 @@ protected:
         Tolva_GUIMenu_Binding_Neighbours::Install(xFakes);
         g_xRan.clear();
         g_xPopulationObjects.clear();
-        bool bExists = false;
-        m_uAccept = Tolva_Sound_Event_Storage::CreateEvent("menu_commands_accept", bExists, 0)->GetHash();
-        m_uBlocked = Tolva_Sound_Event_Storage::CreateEvent("menu_commands_blocked", bExists, 0)->GetHash();
-        Tolva_GUIMenu_Audio::SetAudioType(1, m_uAccept);
-        Tolva_GUIMenu_Audio::SetAudioType(4, m_uBlocked);
+        m_uAccept = Tolva_TestMenuSounds::GiveMenuSound(1);
+        m_uBlocked = Tolva_TestMenuSounds::GiveMenuSound(4);
     }
-    void TearDown() override
-    {
-        Tolva_GUIMenu_System::ResetSoundEntries();
-        Tolva_GUIMenu_Audio::Initialise();
-        Tolva_GUIMenu_Binding_Neighbours::Test_Reset();
-        Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
-    }
-    SoundRecorder m_xSound;
+    void TearDown() override { Tolva_GUIMenu_Binding_Neighbours::Test_Reset(); }
+    Tolva_TestMenuSounds::Recording m_xRecording;
+    Tolva_TestMenuSounds::SoundRecorder& m_xSound = m_xRecording.xSound;
     unsigned int m_uAccept = 0;
     unsigned int m_uBlocked = 0;
 };
