@@ -22,16 +22,6 @@ using namespace Tolva_TestMenuRecords;
 std::vector<std::string> g_xRan;
 std::vector<Tolva_GUIMenu_Root*> g_xPopulationObjects;
 
-// A menu-sound modifier (type 23) with an integer.
-void AddSoundModifier(Tolva_GUIMenu_Root& rxObject, unsigned int uBits)
-{
-    Tolva_GUIMenu_Modifier xModifier;
-    xModifier.m_uModifyType = Tolva_GUIMenu_CommandManager::kuModifyTypeMenuSounds;
-    xModifier.m_uDataType = 1;
-    xModifier.m_xValue = {static_cast<unsigned char>(uBits), 0, 0, 0};
-    rxObject.AddModifier(xModifier);
-}
-
 void Fill(Tolva_GUIMenu_CommandManager& rxList, std::vector<char const*> const& rxNames)
 {
     rxList.Initialise(static_cast<unsigned int>(rxNames.size()));
@@ -130,7 +120,7 @@ TEST_F(GUIMenuCommandManagerTest, ExecuteRunsNamedCommandsAndPlaysTheClickSound)
         Tolva_GUIMenu_System::ResetSoundEntries();
         Tolva_GUIMenu_Root xWidget(2001);
         if (rxCase.uModifierBits)
-            AddSoundModifier(xWidget, rxCase.uModifierBits);
+            Tolva_TestMenuSounds::AddSoundModifier(xWidget, rxCase.uModifierBits);
         Tolva_GUIMenu_CommandManager xList;
         Fill(xList, rxCase.axNames);
         if (rxCase.bValueForm)

@@ -177,13 +177,7 @@ TEST_F(GUIMenuWidgetBaseTest, NavigationPassesWidgetsThatCannotBeSelected)
         Widget& rxFrom = Add(1, true, rxCase.uUp);
         rxFrom.SetNavExitID(Widget::eEXIT_DOWN, rxCase.uDown);
         if (rxCase.uSoundBits)
-        {
-            Tolva_GUIMenu_Modifier xModifier;
-            xModifier.m_uModifyType = Tolva_GUIMenu_CommandManager::kuModifyTypeMenuSounds;
-            xModifier.m_uDataType = 1;
-            xModifier.m_xValue = {static_cast<unsigned char>(rxCase.uSoundBits), 0, 0, 0};
-            rxFrom.AddModifier(xModifier);
-        }
+            Tolva_TestMenuSounds::AddSoundModifier(rxFrom, rxCase.uSoundBits);
         for (Other const& rxOther : rxCase.axOthers)
             Add(rxOther.uID, rxOther.bEnabled, rxOther.uUp);
         m_xRecording.xSound.m_xPlayed.clear();

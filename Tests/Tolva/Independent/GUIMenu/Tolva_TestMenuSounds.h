@@ -2,6 +2,8 @@
 // A sound placeholder that records the menu sounds played, and named test
 // sounds for menu sound types.
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CommandManager.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -35,6 +37,16 @@ inline unsigned int GiveMenuSound(unsigned int uType)
     unsigned int const uHash = Tolva_Sound_Event_Storage::CreateEvent(xName.c_str(), bExists, 0)->GetHash();
     Tolva_GUIMenu_Audio::SetAudioType(uType, uHash);
     return uHash;
+}
+
+// A menu-sound modifier (type 23) with an integer.
+inline void AddSoundModifier(Tolva_GUIMenu_Root& rxObject, unsigned int uBits)
+{
+    Tolva_GUIMenu_Modifier xModifier;
+    xModifier.m_uModifyType = Tolva_GUIMenu_CommandManager::kuModifyTypeMenuSounds;
+    xModifier.m_uDataType = 1;
+    xModifier.m_xValue = {static_cast<unsigned char>(uBits), 0, 0, 0};
+    rxObject.AddModifier(xModifier);
 }
 
 // Recording from SetUp to TearDown.
