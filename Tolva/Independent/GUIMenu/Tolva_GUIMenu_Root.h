@@ -22,6 +22,8 @@
 #include <vector>
 
 class Tolva_GUIMenu_Menu_Page;
+struct Tolva_GUIMenu_Input;
+struct Tolva_Message_GUIMenu_Notify;
 
 class Tolva_GUIMenu_Root
 {
@@ -102,6 +104,14 @@ public:
 
     virtual void Update(float fDeltaTime);
     virtual void Copy(Tolva_GUIMenu_Root const* pxSource);
+    // Drawing (each class draws itself; the base draws nothing), input (the
+    // action bits consumed; none in the base) and notifications (handled by
+    // the object; offered through the tree): false in the base.
+    virtual void Render(unsigned int) {}
+    virtual unsigned int ProcessInputActivity(Tolva_GUIMenu_Input const&) { return 0; }
+    virtual bool HandleMessage(Tolva_Message_GUIMenu_Notify const*) { return false; }
+    virtual bool Whisper(Tolva_Message_GUIMenu_Notify const*) { return false; }
+    virtual bool IsElement() const { return false; }
     virtual Tolva_Vector_2 GetChildPosOffset() const { return Tolva_Vector_2(); }
     virtual Tolva_Bounding_Rectangle GetScaledWorldBounds() const { return m_xScaledWorldBounds; }
     virtual void SetUnscaledLocalBounds(Tolva_Bounding_Rectangle const& rxBounds) { m_xUnscaledLocalBounds = rxBounds; }

@@ -105,6 +105,7 @@ Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::s_apxMenuPages[kuMaxMenuPages] = 
 void Tolva_GUIMenu_System::Reset()
 {
     ResetSoundEntries();
+    ResetFastWidgetLookUpTree();
     while (s_uMenuPageCount)
         DestroyMenuPage(s_apxMenuPages[s_uMenuPageCount - 1], true);
     Tolva_GUIMenu_Audio::ClearLocalVariables();

@@ -13,6 +13,7 @@
 class Tolva_ControlMap;
 class Tolva_GUIMenu_Menu_Page;
 class Tolva_GUIMenu_Root;
+struct Tolva_Message_GUIMenu_Notify;
 namespace mtl
 {
 class Device;
@@ -157,6 +158,33 @@ public:
     // The loaded object with that id: a registered page or an object in
     // one's tree; null when none.
     static Tolva_GUIMenu_Root* FindRootObjectByID(unsigned int uID);
+
+    // The loaded widget (type 2000-3999) with that id; null when none.
+    static Tolva_GUIMenu_Root* FindWidgetObjectByID(unsigned int uID);
+
+    // The widget search cache: widget id -> (page, widget). A widget enters
+    // it when its record is read (under the page being loaded, see
+    // SetLoadingMenu) and leaves it when destroyed.
+    static void AddWidgetToSearchCache(Tolva_GUIMenu_Root* pxWidget, Tolva_GUIMenu_Menu_Page* pxPage);
+    static void AddLoadingWidgetToSearchCache(Tolva_GUIMenu_Root* pxWidget);
+    static void SetLoadingMenu(Tolva_GUIMenu_Menu_Page* pxPage);
+    // The cached widget with that id, and its page; null when none.
+    static Tolva_GUIMenu_Root* FastSearchForWidget(unsigned int uID, Tolva_GUIMenu_Menu_Page** ppxPage = nullptr);
+    // With a widget, only its own entry goes (wherever its id has moved).
+    static void RemoveWidgetFromSearchCache(unsigned int uID, Tolva_GUIMenu_Root const* pxWidget = nullptr);
+    static void ResetFastWidgetLookUpTree();
+
+    // Notifications. SendMessage offers one to every registered page's
+    // Whisper in registry order, stopping at the first that answers true
+    // when the target is not 0 (the answer is the last page's); target
+    // 0xFFFFFFFF is for a receiver outside the menus, and none is
+    // installed: it is dropped. DispatchMessage builds the record; with an
+    // object it goes straight to that object's Whisper, its id the target.
+    static bool SendMessage(Tolva_Message_GUIMenu_Notify const* pxNotify);
+    static bool DispatchMessage(unsigned int uTargetID, unsigned int uSenderID, unsigned int uType, unsigned int uSenderType,
+                                unsigned int uValue);
+    static bool DispatchMessage(Tolva_GUIMenu_Root* pxObject, unsigned int uSenderID, unsigned int uType, unsigned int uSenderType,
+                                unsigned int uValue);
 
     // Factory. Create makes the class of a type id (1, 1001-1007, 2001-2011,
     // 2013-2015; null for any other id and for types whose class is not
