@@ -12,7 +12,10 @@
 // The birds' models: with the blueprint's "Skin" each bird gets its own
 // animation at its pose, started with the idle clip on the ground or the
 // flying or gliding clip in the air; the flock draws them, queues their
-// updates and grows its line-of-sight box by them. A shot bird plays the
+// updates and grows its line-of-sight box by them. Later clips follow the
+// birds' states (turn, flap, glide, fly, take-off, land, fidget); the
+// take-off and landing clips' root motion carries the bird. LOSTest finds
+// the first live bird whose model a ray hits. A shot bird plays the
 // blueprint's death effect at its marker and falls as a ragdoll (the
 // blueprint's ragdoll description). The take-off sound (0xB814B1A9) plays
 // once per flock, at its place, on the main thread.
