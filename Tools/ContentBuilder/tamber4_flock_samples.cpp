@@ -3,15 +3,19 @@
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <cmath>
 
 namespace Tamber4_FlockSamples
 {
@@ -53,6 +57,33 @@ public:
     }
 };
 
+// A clip of the bird model's one bone over fDuration: it tips about x from
+// rest to fSwing radians at mid-time and back (three keys), in place.
+Tolva_Hierarchy_Anim* MakeClip(float fDuration, float fSwing)
+{
+    constexpr unsigned int kuKeys = 3;
+    auto* const pxClip = new Tolva_Hierarchy_Anim();
+    pxClip->m_iNumBones = 1;
+    pxClip->m_fDuration = fDuration;
+    pxClip->m_uNumTracks = 1;
+    pxClip->m_pxTracks = new Tolva_Hierarchy_Anim_Track[1]{{kuKeys, 1, 0, 0}};
+    pxClip->m_uNumRotKeys = kuKeys;
+    pxClip->m_pausRotKeys = new unsigned short[kuKeys][4];
+    pxClip->m_pusRotFrames = new unsigned short[kuKeys];
+    for (unsigned int k = 0; k < kuKeys; ++k)
+    {
+        float const fHalfAngle = 0.5f * (k == 1 ? fSwing : 0.0f);
+        float const afKey[4] = {std::sin(fHalfAngle), 0.0f, 0.0f, std::cos(fHalfAngle)};
+        for (int c = 0; c < 4; ++c)
+            pxClip->m_pausRotKeys[k][c] = Tolva_FloatToHalf(afKey[c]);
+        pxClip->m_pusRotFrames[k] = static_cast<unsigned short>(k * 65535u / (kuKeys - 1));
+    }
+    pxClip->m_uNumPosKeys = pxClip->m_uNumPosFrames = 1;
+    pxClip->m_pafPositions = new float[1][3]{{0.0f, 0.0f, 0.0f}};
+    pxClip->m_pusPosFrames = new unsigned short[1]{0};
+    return pxClip;
+}
+
 void Set(Tolva_Blueprint& rxBlueprint, char const* szName, Tolva_Value const& rxValue)
 {
     rxBlueprint.AddParameter(Tolva_GetHashID(szName), rxValue);
@@ -73,6 +104,12 @@ void SetFloat(Tolva_Blueprint& rxBlueprint, char const* szName, float fValue)
 
 void Write(Tolva_Chunk_Stream& out)
 {
+    for (Clip const& rxClip : kaxClips)
+    {
+        Tolva_Hierarchy_Anim* const pxClip = MakeClip(rxClip.fSeconds, rxClip.fSwing);
+        Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, rxClip.szName, *pxClip);
+        delete pxClip;
+    }
     Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuBlueprintType);
     pxType->GetBlueprints().AllocateBuckets(2);
     auto* const pxFlock = new Tolva_Blueprint();
@@ -92,6 +129,12 @@ void Write(Tolva_Chunk_Stream& out)
     SetFloat(*pxFlock, "Flocking.MaxSpeed", kfMaxSpeed);
     // The birds' model: the sample's small crate stands in for a bird.
     SetHash(*pxFlock, "Skin", Tolva_GetHashID(Tamber4_CrateSamples::kszCrateSkin));
+    for (Clip const& rxClip : kaxClips)
+    {
+        Tolva_Value xClip;
+        xClip.SetValue(Tolva_GetHashID(rxClip.szName));
+        pxFlock->AddParameter(rxClip.uParameter, xClip);
+    }
     Tolva_Chunk_Blueprints::Create(out, kuBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuBlueprintType);
 
@@ -109,6 +152,8 @@ int Check()
     bool bOk = bLoaded && pxFlock && pxFlock->GetParameterAsFloat(Tolva_GetHashID("Flocking.MaxSpeed"), 0.0f) == kfMaxSpeed &&
                pxFlock->GetParameterAsHash(Tolva_GetHashID("Flocking.Neighbourhood"), 0) == Tolva_GetHashID("Shoal") &&
                pxFlock->GetParameterAsHash(Tolva_GetHashID("Skin"), 0) == Tolva_GetHashID(Tamber4_CrateSamples::kszCrateSkin);
+    for (Clip const& rxClip : kaxClips)
+        bOk = bOk && pxFlock->GetParameterAsHash(rxClip.uParameter, 0) == Tolva_GetHashID(rxClip.szName);
     for (Functor const& rxFunctor : kaxFunctors)
         bOk = bOk && pxFlock->GetParameterAsHash(Tolva_GetHashID(rxFunctor.szList), 0) == Tolva_GetHashID(rxFunctor.szClass) &&
               pxFlock->GetParameterAsFloat(Tolva_GetHashID(rxFunctor.szWeightName), 0.0f) == rxFunctor.fWeight;

@@ -2,11 +2,13 @@
 // The sample level's bird flock blueprint, written into
 // samples/sample_level.tlx:
 //
+//   "HCAN"  the circling birds' clips (kaxClips) for the one bone of the
+//           crate model that stands in for a bird: it tips forward and back
 //   "BLUE"  type kuBlueprintType, blueprint kuBlueprintHash: the flocking
 //           engine's functor list (FollowPoint, then Separation, Cohesion and
 //           Alignment With Neighbours, then MaintainRadius, each with its
 //           weight), a Shoal neighbourhood, base speed kfBaseSpeed and
-//           maximum speed kfMaxSpeed
+//           maximum speed kfMaxSpeed, the birds' model and their clips
 //   "ENTI"  the flock (class 0x8041, guid kuFlockGuid, record version 3):
 //           kuBirds birds in a row 4 m in front of the centre kafCentre,
 //           the flock flying (state 2) and every bird circling (4)
@@ -34,6 +36,20 @@ constexpr int kiFlockStateFlying = 2;
 constexpr int kiBirdCircling = 4;
 // Beside the sample level's pyramid, 6 m up (up is -y).
 constexpr float kafCentre[3] = {-8.0f, -6.0f, 10.0f};
+// The clips circling birds play (flapping picks the flap or the fly clip),
+// each under the blueprint parameter the flock reads it from.
+struct Clip
+{
+    char const* szName;
+    unsigned int uParameter;
+    float fSeconds;
+    float fSwing; // radians at mid-clip
+};
+constexpr Clip kaxClips[] = {
+    {"sample_bird_fly", 0xC81CC6EFu, 0.7f, 0.2f},
+    {"sample_bird_glide", 0xBAFB4188u, 1.3f, 0.05f},
+    {"sample_bird_flap", 0x826A1D53u, 0.4f, 0.35f},
+};
 
 void Write(Tolva_Chunk_Stream& out);
 // Loads Samples\sample_level.tlx's blueprints back and finds the flock's;

@@ -12,7 +12,10 @@
 // The birds' models: with the blueprint's "Skin" each bird gets its own
 // animation at its pose, started with the idle clip on the ground or the
 // flying or gliding clip in the air; the flock draws them, queues their
-// updates and grows its line-of-sight box by them. A shot bird plays the
+// updates and grows its line-of-sight box by them. Later clips follow the
+// birds' states (turn, flap, glide, fly, take-off, land, fidget); the
+// take-off and landing clips' root motion carries the bird. LOSTest finds
+// the first live bird whose model a ray hits. A shot bird plays the
 // blueprint's death effect at its marker and falls as a ragdoll (the
 // blueprint's ragdoll description). The take-off sound (0xB814B1A9) plays
 // once per flock, at its place, on the main thread.
@@ -37,6 +40,7 @@
 #include <vector>
 
 class Tolva_Animation;
+class Tolva_AnimationBlend;
 class Tolva_Chunk_Stream;
 
 class ZT_ClientEntity_Flock final : public Tolva_Entity_Renderable
@@ -54,6 +58,17 @@ public:
     static constexpr unsigned int kuParamIdle = 0x3FD75991u, kuParamFly = 0xC81CC6EFu, kuParamGlide = 0xBAFB4188u;
     static constexpr unsigned int kuParamFidget = 0x779D2086u;
     static constexpr unsigned int kuIdleController = 0x83DC8141u, kuFlyController = 0x41CA84DDu;
+    // The later clips: each its controller and the blueprint parameter naming it.
+    static constexpr unsigned int kuGlideController = 0x17E1E352u;
+    static constexpr unsigned int kuFlapController = 0xE69ED322u, kuParamFlap = 0x826A1D53u;
+    static constexpr unsigned int kuFlapOtherController = 0xADADC400u;
+    static constexpr unsigned int kuTurnController = 0xC38AE62Au, kuParamTurn = 0xC818B0AFu;
+    static constexpr unsigned int kuTakeoffController = 0x692A0DF5u, kuParamTakeoff = 0x863988ABu;
+    static constexpr unsigned int kuLandController = 0x2B3ECA44u, kuParamLand = 0x3FD8ABA8u;
+    static constexpr unsigned int kuFidgetController = 0x5D3C5B62u;
+    // A take-off carries the bird until this share of its clip.
+    static constexpr float kfTakeoffCarriedShare = 0.95f;
+    static constexpr float kfLandingSlideSpeed = 2.0f, kfLandingSlideDoneSqd = 0.01f;
     static constexpr unsigned int kuParamRagdoll = 0x39E70F63u;
     static constexpr unsigned int kuParamTakeoffSound = 0xB814B1A9u;
     static constexpr int kiNoRagdoll = -1;
@@ -85,6 +100,9 @@ public:
     void Render() override;
     void RenderShadow() override;
     void GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const override;
+    // The first live bird whose model the ray hits: the flock's guid, part
+    // index the bird. No hit when the query ignores the flock.
+    bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) override;
     // False (a console line, nothing changed) when cut short or a count is wrong.
     bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream);
     void ThreadedUpdate() override;
@@ -109,6 +127,11 @@ public:
         return uBird < m_apxBirdAnimations.size() ? m_apxBirdAnimations[uBird].get() : nullptr;
     }
     std::vector<int> const& GetRagdolls() const { return m_aiRagdolls; }
+    // The bird's clip under the controller exists and has not finished
+    // (false for a dead bird or one without a model).
+    bool IsPlayingAnim(unsigned int uBird, unsigned int uController) const;
+    // The controller fades back to the one before it over fTime.
+    void KillAnim(unsigned int uBird, unsigned int uController, float fTime);
     // The blueprint's take-off sound at the flock's place, once per flock.
     void PlayTakeoffSound();
 
@@ -161,6 +184,21 @@ private:
     void StartTransition(int iTo);
     void DoIdle(unsigned int uBird);
     void PlayGlide(unsigned int uBird, float fDt);
+    // The later clips (see the table in ZT_ClientEntity_Flock_Birds.cpp).
+    bool PlayClip(unsigned int uBird, unsigned int uController, unsigned int uClip, unsigned int uFlags, unsigned int uPriority,
+                  Tolva_AnimationBlend* pxBlend);
+    unsigned int ClipFromParameter(unsigned int uParameter) const;
+    void PlayFly(unsigned int uBird);
+    void PlayFlap(unsigned int uBird);
+    void PlayTurn(unsigned int uBird);
+    void PlayTakeoff(unsigned int uBird);
+    bool PlayLand(unsigned int uBird);
+    void PlayFidget(unsigned int uBird);
+    // The playing controller's root velocity in world space (zero for a
+    // clip without root motion); false when it is missing or finished.
+    bool GetRootVelocity(unsigned int uBird, unsigned int uController, Tolva_Vector_3& rxVelocity) const;
+    void UpdateTakeoffFlight(unsigned int uBird);
+    void UpdateLandingClip(unsigned int uBird, float fDt);
     bool IsLive(unsigned int uBird) const { return m_auBirdStates[uBird] != ZT_FlockData::BIRD_DEAD; }
 
     std::vector<unsigned int> m_auBirdStates;

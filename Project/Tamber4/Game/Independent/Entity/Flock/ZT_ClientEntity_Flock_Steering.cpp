@@ -1,11 +1,16 @@
 // The birds' per-frame state machine and steering.
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace ZT_ClientEntity_Flock_Steering
 {
@@ -100,7 +105,8 @@ void ZT_ClientEntity_Flock::Circle(unsigned int uBird, float fSpeed, float fOute
     if (std::fabs(fRise) <= m_fVerticalJitter)
         xVelocity.y += Draw() * 10.0f - 5.0f;
     ApplyPhysics(uBird, rxAt, xVelocity, false, false, 0.0f);
-    PlayGlide(uBird, Tolva_Timers::GetGameTime());
+    if (!IsPlayingAnim(uBird, kuTurnController))
+        PlayGlide(uBird, Tolva_Timers::GetGameTime());
 }
 
 bool ZT_ClientEntity_Flock::Land(unsigned int uBird)
@@ -118,8 +124,8 @@ bool ZT_ClientEntity_Flock::Land(unsigned int uBird)
     if (fDistanceSqd <= R * R || (fDistanceSqd <= 2.0f * R * R && d.y <= R && d.x * d.x + d.z * d.z <= G * G))
     {
         m_axBirdVelocities[uBird].y = 0.0f;
-        // No landing animation to start: the timer ends once it has run out.
-        if (m_afBirdTimers[uBird] < 0.0f)
+        // Without a landing clip to start the timer ends once it has run out.
+        if (PlayLand(uBird) || m_afBirdTimers[uBird] < 0.0f)
             m_afBirdTimers[uBird] = kfNoTimer;
         return true;
     }
@@ -136,9 +142,20 @@ bool ZT_ClientEntity_Flock::Land(unsigned int uBird)
 
 void ZT_ClientEntity_Flock::DoIdle(unsigned int uBird)
 {
-    // Without an idle animation playing the fidget timer only starts.
-    if (m_afBirdTimers[uBird] == ZT_ClientEntity_Flock_Steering::kfNoTimer)
-        m_afBirdTimers[uBird] = 1.2f + 0.8f * Draw();
+    float& rfTimer = m_afBirdTimers[uBird];
+    if (rfTimer == ZT_ClientEntity_Flock_Steering::kfNoTimer)
+    {
+        if (!IsPlayingAnim(uBird, kuFidgetController))
+            rfTimer = 1.2f + 0.8f * Draw();
+        return;
+    }
+    // Without the idle clip the fidget timer waits.
+    Tolva_Animation const* const pxAnimation = GetBirdAnimation(uBird);
+    if (!pxAnimation || !pxAnimation->GetControllerData().FindController(kuIdleController))
+        return;
+    rfTimer -= Tolva_Timers::GetGameTime();
+    if (rfTimer < 0.0f)
+        PlayFidget(uBird);
 }
 
 void ZT_ClientEntity_Flock::PlayGlide(unsigned int uBird, float fDt)
@@ -146,14 +163,59 @@ void ZT_ClientEntity_Flock::PlayGlide(unsigned int uBird, float fDt)
     float& rfTimer = m_afBirdTimers[uBird];
     if (rfTimer == ZT_ClientEntity_Flock_Steering::kfNoTimer)
     {
-        rfTimer = 0.2f + 4.8f * Draw();
+        if (!IsPlayingAnim(uBird, kuGlideController))
+            rfTimer = 0.2f + 4.8f * Draw();
         return;
     }
     rfTimer -= fDt;
     if (rfTimer > 0.0f)
-        Draw();   // the flap's pick of its two animations
-    else
-        rfTimer = ZT_ClientEntity_Flock_Steering::kfNoTimer;
+    {
+        PlayFlap(uBird);
+        return;
+    }
+    Tolva_Animation const* const pxAnimation = GetBirdAnimation(uBird);
+    if (pxAnimation && pxAnimation->GetControllerData().FindController(kuGlideController))
+        return;
+    PlayClip(uBird, kuGlideController, ClipFromParameter(kuParamGlide), 11u, 1500,
+             new (std::nothrow) Tolva_AnimationBlend_Tween(7u, 0.2f, 0.0f, 1.0f, 0.0f));
+    rfTimer = ZT_ClientEntity_Flock_Steering::kfNoTimer;
+}
+
+void ZT_ClientEntity_Flock::UpdateTakeoffFlight(unsigned int uBird)
+{
+    Tolva_Animation const* const pxAnimation = GetBirdAnimation(uBird);
+    Tolva_AnimationController_Animation const* const pxTakeoff =
+        pxAnimation ? pxAnimation->GetControllerData().FindController(kuTakeoffController) : nullptr;
+    Tolva_Vector_3 xVelocity;
+    if (pxTakeoff && pxTakeoff->GetParametricTimer() < kfTakeoffCarriedShare && GetRootVelocity(uBird, kuTakeoffController, xVelocity))
+    {
+        ApplyPhysics(uBird, m_axBirdPositions[uBird], xVelocity, true, false, 0.0f);
+        return;
+    }
+    if (m_auBirdStates[uBird] == ZT_FlockData::BIRD_TAKEOFF)
+        m_auBirdStates[uBird] = ZT_FlockData::BIRD_FLYING;
+    PlayFly(uBird);
+}
+
+void ZT_ClientEntity_Flock::UpdateLandingClip(unsigned int uBird, float fDt)
+{
+    Tolva_Vector_3 xVelocity;
+    if (!GetRootVelocity(uBird, kuLandController, xVelocity))
+    {
+        m_axBirdVelocities[uBird] = Tolva_Vector_3();
+        m_auBirdStates[uBird] = ZT_FlockData::BIRD_IDLE;
+        return;
+    }
+    ApplyPhysics(uBird, m_axBirdPositions[uBird], xVelocity, false, false, 0.0f);
+    if (uBird >= m_axLandingTargets.size())
+        return;
+    // The clip's last part slides the bird onto its spot.
+    Tolva_Vector_3 const xToSpot = m_axLandingTargets[uBird] - m_axBirdPositions[uBird];
+    float const fDistanceSqd = xToSpot.MagnitudeSqd();
+    if (fDistanceSqd < kfLandingSlideDoneSqd)
+        return;
+    float const fDistance = std::sqrt(fDistanceSqd);
+    m_axBirdPositions[uBird] = m_axBirdPositions[uBird] + xToSpot * (std::min(kfLandingSlideSpeed * fDt, fDistance) / fDistance);
 }
 
 void ZT_ClientEntity_Flock::UpdateFlight(unsigned int uBird)
@@ -168,30 +230,34 @@ void ZT_ClientEntity_Flock::UpdateFlight(unsigned int uBird)
         if (m_afBirdTimers[uBird] < 0.0f)
         {
             m_auBirdStates[uBird] = BIRD_TAKEOFF;
-            // The take-off levels the bird first.
-            Tolva_Vector_3 xForward = m_axBirdOrientations[uBird].GetColumn(2);
-            if (xForward.y != 0.0f)
-            {
-                xForward.y = 0.0f;
-                if (xForward.MagnitudeSqd() > 1e-12f)
-                    Tolva_Maths::OrientationFromDirection(m_axBirdOrientations[uBird], xForward);
-            }
-            m_afBirdTimers[uBird] = ZT_ClientEntity_Flock_Steering::kfNoTimer;
+            PlayTakeoff(uBird);
             if (!(m_ucSoundFlags & kucSoundPlayed))
                 m_ucSoundFlags |= kucSoundPending;
         }
         break;
     case BIRD_TAKEOFF:
-        // No take-off animation carries the bird: it flies at once.
-        m_auBirdStates[uBird] = BIRD_FLYING;
+    case BIRD_FLYING:
+    case BIRD_CIRCLING: UpdateTakeoffFlight(uBird); break;
+    case BIRD_FLOCKING:
+        if (m_axBirdVelocities[uBird].MagnitudeSqd() > ZT_ClientEntity_Flock_Steering::kfFlockingGlideSpeedSqd)
+        {
+            // Up is -y: a positive y component is a descent.
+            if (m_axBirdVelocities[uBird].y > 0.0f)
+                PlayGlide(uBird, fDt);
+            else
+                PlayFly(uBird);
+        }
+        else if (!IsPlayingAnim(uBird, kuTurnController))
+            PlayTurn(uBird);
         break;
-    case BIRD_LANDING_ANIM:
-        m_axBirdVelocities[uBird] = Tolva_Vector_3();
-        m_auBirdStates[uBird] = BIRD_IDLE;
-        break;
+    case BIRD_LANDING_ANIM: UpdateLandingClip(uBird, fDt); break;
     case BIRD_APPROACHING:
         if (Land(uBird))
             m_auBirdStates[uBird] = BIRD_LANDING_ANIM;
+        else if (uBird >= m_axLandingTargets.size() || m_axLandingTargets[uBird].y - m_axBirdPositions[uBird].y > 3.0f)
+            PlayGlide(uBird, fDt);
+        else
+            PlayFly(uBird);
         break;
     case BIRD_DEAD: m_axBirdVelocities[uBird] = m_axBirdOrientations[uBird].GetColumn(2) * kfGlideSpeed; break;
     default: break;
@@ -232,7 +298,10 @@ void ZT_ClientEntity_Flock::UpdateByState(float fDt)
                 UpdateFlight(u);
             }
             else
-                m_auBirdStates[u] = BIRD_CIRCLING;   // after its turn
+            {
+                PlayTurn(u);
+                m_auBirdStates[u] = BIRD_CIRCLING;
+            }
         }
         break;
     case ZT_FLOCK_STATE_DESCENDING:
@@ -271,6 +340,8 @@ void ZT_ClientEntity_Flock::StartTransition(int iTo)
             if (!IsLive(u))
                 continue;
             m_afBirdTimers[u] = 0.2f * Draw();
+            if (IsPlayingAnim(u, kuFidgetController))
+                KillAnim(u, kuFidgetController, m_afBirdTimers[u]);
             m_auBirdStates[u] = BIRD_WAITING_TAKEOFF;
         }
         break;

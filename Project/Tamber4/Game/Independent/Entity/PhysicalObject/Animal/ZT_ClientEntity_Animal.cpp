@@ -314,13 +314,7 @@ bool ZT_ClientEntity_Animal::PlayController(unsigned int uController, unsigned i
 
 unsigned int ZT_ClientEntity_Animal::NextAnimationOfList(unsigned int uListHash)
 {
-    Tolva_CompoundAnimation const* const pxList = uListHash ? Tolva_CompoundAnimation_System::GetCompoundAnimation(uListHash) : nullptr;
-    if (!pxList)
-        return 0;
-    unsigned int const uKind = pxList->GetClassHash();
-    if (uKind != Tolva_CompoundAnimation_RandomAnim::kuClassHash && uKind != ZT_CompoundAnimation_RandomAnim::kuClassHash)
-        return 0;
-    return static_cast<Tolva_CompoundAnimation_RandomAnim const*>(pxList)->GetClips().GetNextAnimationHash();
+    return ZT_CreatureAnimation::NextAnimationOfList(uListHash);
 }
 
 void ZT_ClientEntity_Animal::PlayIdle()

@@ -26,4 +26,12 @@ bool PlayController(Tolva_Animation& rxAnimation, unsigned int uController, unsi
 // that effect hangs at that marker (the animation's list owns it; made as
 // the game's particle attachments are). False when none is attached.
 bool AttachDeathEffect(Tolva_Blueprint const& rxBlueprint, Tolva_Animation& rxAnimation, unsigned int uOwnerGuid);
+// The next clip of a random animation list (0 for no list or another kind).
+unsigned int NextAnimationOfList(unsigned int uListHash);
+// True while the controller exists and has not finished.
+bool IsPlaying(Tolva_Animation const& rxAnimation, unsigned int uController);
+// The controller fades back to the one before it over fTime and is then
+// destroyed; without a blend to replace (or no time) it finishes now.
+// Nothing when there is no such controller.
+void FadeOut(Tolva_Animation& rxAnimation, unsigned int uController, float fTime);
 } // namespace ZT_CreatureAnimation
