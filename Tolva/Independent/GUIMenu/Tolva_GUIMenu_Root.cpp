@@ -208,6 +208,22 @@ Tolva_GUIMenu_Modifier const* Tolva_GUIMenu_Root::FindModifier(unsigned int uMod
     return nullptr;
 }
 
+bool Tolva_GUIMenu_Root::IsMenuSoundSuppressed(int iSoundBit) const
+{
+    Tolva_GUIMenu_Modifier const* pxModifier = FindModifier(TOLVA_GUIMENU_MODIFY_SOUND_SUPPRESSION);
+    return pxModifier && (pxModifier->GetIntData() & iSoundBit) != 0;
+}
+
+void Tolva_GUIMenu_Root::RefreshModifiers(bool bRecurse)
+{
+    for (Tolva_GUIMenu_Modifier& rxModifier : m_axModifiers)
+        rxModifier.UpdateCachedData();
+    if (!bRecurse || (m_uFlags & kuFlagHiddenByCondition))
+        return;
+    for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+        pxChild->RefreshModifiers(true);
+}
+
 bool Tolva_GUIMenu_Root::AddAnimator(Tolva_GUIMenu_Animator const& rxAnimator)
 {
     for (Tolva_GUIMenu_Animator const& rxHeld : m_axAnimators)
@@ -334,6 +350,7 @@ bool Tolva_GUIMenu_Root::ContainsPos(Tolva_Vector_2 const& rxPos) const
 
 void Tolva_GUIMenu_Root::Update(float fDeltaTime)
 {
+    RefreshModifiers(false);
     UpdateHiddenByConditionVar(true);
     bool const bHiding = (m_uFlags & kuFlagHiddenByCondition) && !(m_uFlags & kuFlagRenderingDisabled);
     if (bHiding || m_fHideTimer > 0.0f)

@@ -107,7 +107,14 @@ void Tolva_GUIMenu_System::Reset()
     Tolva_GUIMenu_Animator_Storage::Reset();
 }
 
-void Tolva_GUIMenu_System::Update(bool) { UpdateSoundEntries(); }
+void Tolva_GUIMenu_System::Update(bool)
+{
+    UpdateSoundEntries();
+    // The loaded pages' modifiers follow their conditions (the pages' own
+    // updates are still to come).
+    for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
+        s_apxMenuPages[u]->RefreshModifiers(true);
+}
 
 bool Tolva_GUIMenu_System::AddToMenuList(Tolva_GUIMenu_Menu_Page* pxPage)
 {
