@@ -88,13 +88,13 @@ Tolva_Vector_2 ScreenScale()
 // outermost call fills it; the nested ones of the same page reuse it).
 struct LayoutPass
 {
-    unsigned int uDepth = 0;
-    Tolva_GUIMenu_Menu_Page const* pxPage = nullptr;
-    Tolva_Vector_2 xScreenScale;
-    Tolva_Vector_2 xVirtual;
-    bool bVirtual = false;
+    unsigned int uDepth;
+    Tolva_GUIMenu_Menu_Page const* pxPage;
+    float afScreenScale[2];
+    float afVirtual[2];
+    bool bVirtual;
 };
-LayoutPass g_xRootLayoutPass;
+LayoutPass g_xRootLayoutPass = {};
 
 class LayoutPassScope
 {
@@ -103,17 +103,19 @@ public:
     {
         LayoutPass& rxPass = g_xRootLayoutPass;
         if (rxPass.uDepth == 0)
-            rxPass.xScreenScale = ScreenScale();
+        {
+            Tolva_Vector_2 const xScale = ScreenScale();
+            rxPass.afScreenScale[0] = xScale.x;
+            rxPass.afScreenScale[1] = xScale.y;
+        }
         if (rxPass.uDepth == 0 || rxPass.pxPage != pxPage)
         {
             m_xSaved = rxPass;
             m_bRestore = rxPass.uDepth != 0;
             rxPass.pxPage = pxPage;
             rxPass.bVirtual = pxPage && pxPage->HasVirtualSize();
-            rxPass.xVirtual = Tolva_Vector_2(1.0f, 1.0f);
-            if (rxPass.bVirtual)
-                rxPass.xVirtual = Tolva_Vector_2(Ratio(pxPage->m_xVirtualSize.x, pxPage->GetUnscaledLocalBounds().GetWidth()),
-                                                 Ratio(pxPage->m_xVirtualSize.y, pxPage->GetUnscaledLocalBounds().GetHeight()));
+            rxPass.afVirtual[0] = rxPass.bVirtual ? Ratio(pxPage->m_xVirtualSize.x, pxPage->GetUnscaledLocalBounds().GetWidth()) : 1.0f;
+            rxPass.afVirtual[1] = rxPass.bVirtual ? Ratio(pxPage->m_xVirtualSize.y, pxPage->GetUnscaledLocalBounds().GetHeight()) : 1.0f;
         }
         ++rxPass.uDepth;
     }
@@ -131,7 +133,7 @@ public:
     LayoutPassScope& operator=(LayoutPassScope const&) = delete;
 
 private:
-    LayoutPass m_xSaved;
+    LayoutPass m_xSaved; // only filled to be restored
     bool m_bRestore = false;
 };
 } // namespace
@@ -337,10 +339,10 @@ void Tolva_GUIMenu_Root::Resize(Tolva_Bounding_Rectangle const& rxRect)
     Tolva_GUIMenu_Menu_Page const* pxPage = FindOwnerPage();
     LayoutPassScope const xScope(pxPage);
     LayoutPass const& rxPass = g_xRootLayoutPass;
-    Tolva_Vector_2 const xScreenScale = rxPass.xScreenScale;
+    Tolva_Vector_2 const xScreenScale(rxPass.afScreenScale[0], rxPass.afScreenScale[1]);
     m_xScaledWorldBounds = Tolva_Bounding_Rectangle(rxRect.x0 * xScreenScale.x, rxRect.y0 * xScreenScale.y,
                                                     rxRect.x1 * xScreenScale.x, rxRect.y1 * xScreenScale.y);
-    Tolva_Vector_2 const xVirtual = rxPass.xVirtual;
+    Tolva_Vector_2 const xVirtual(rxPass.afVirtual[0], rxPass.afVirtual[1]);
     bool const bVirtual = rxPass.bVirtual;
     float const fShift = PageTurnShift(*this, pxPage, xScreenScale);
     m_xScaledWorldBounds.x0 += fShift;
