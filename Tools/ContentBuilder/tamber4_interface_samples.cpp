@@ -98,11 +98,8 @@ void Write(Tolva_Chunk_Stream& out)
     page.GetDisplayConditions().m_axConditions.push_back(ready);
     Tolva_GUIMenu_Modifier rollOnColour;
     rollOnColour.m_uStateMask = 0x8;
-    rollOnColour.m_uModifyType = 1;
-    rollOnColour.m_uDataType = 4;
-    float const gold[4] = {1.0f, 0.8f, 0.2f, 1.0f};
-    rollOnColour.m_xValue.resize(sizeof gold);
-    std::memcpy(rollOnColour.m_xValue.data(), gold, sizeof gold);
+    rollOnColour.m_uModifyType = TOLVA_GUIMENU_MODIFY_COLOUR;
+    rollOnColour.SetData(Tolva_RGBA(1.0f, 0.8f, 0.2f, 1.0f));
     page.AddModifier(rollOnColour);
     Tolva_GUIMenu_Animator fadeIn;
     fadeIn.m_xSequenceName = "FadeIn";
@@ -195,7 +192,8 @@ void Check(std::function<void(bool, char const*)> const& Expect)
     Tolva_GUIMenu_Menu_Page const* page = Tolva_GUIMenu_System::GetMenuPageByID(Tolva_GetHashID("SampleMenu"));
     Tolva_GUIMenu_Animator_Sequence const* fade = Tolva_GUIMenu_Animator_Storage::FindSequence(Tolva_GetHashID("FadeIn"));
     Expect(page && page->GetUnscaledLocalBounds().y1 == 768.0f && page->GetDisplayConditions().m_axConditions.size() == 1 &&
-               page->GetModifierCount() == 1 && page->GetAnimator(0) &&
+               page->GetModifierCount() == 1 && page->FindModifier(TOLVA_GUIMENU_MODIFY_COLOUR) &&
+               page->FindModifier(TOLVA_GUIMENU_MODIFY_COLOUR)->GetColourData().g == 0.8f && page->GetAnimator(0) &&
                page->GetAnimator(0)->m_uSequenceHash == Tolva_GetHashID("FadeIn") && page->GetTriggers() &&
                page->GetTriggers()->GetConstTrigger(22) && fade && fade->m_fLength == 0.25f &&
                fade->m_xTriggers.GetActionSet(21) == 2u &&

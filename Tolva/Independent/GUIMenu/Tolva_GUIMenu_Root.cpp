@@ -82,6 +82,60 @@ Tolva_Vector_2 ScreenScale()
 {
     return Tolva_GUIMenu_System::HasVirtualResolution() ? Tolva_GUIMenu_System::GetVirtualScreenScale() : Tolva_Vector_2(1.0f, 1.0f);
 }
+
+// What a resize of a tree asks once, not once per object: the screen scale
+// and the owner page's virtual-size ratios. Kept while a resize runs (the
+// outermost call fills it; the nested ones of the same page reuse it).
+struct LayoutPass
+{
+    unsigned int uDepth;
+    Tolva_GUIMenu_Menu_Page const* pxPage;
+    float afScreenScale[2];
+    float afVirtual[2];
+    bool bVirtual;
+};
+LayoutPass g_xRootLayoutPass = {};
+
+class LayoutPassScope
+{
+public:
+    explicit LayoutPassScope(Tolva_GUIMenu_Menu_Page const* pxPage)
+    {
+        LayoutPass& rxPass = g_xRootLayoutPass;
+        if (rxPass.uDepth == 0)
+        {
+            Tolva_Vector_2 const xScale = ScreenScale();
+            rxPass.afScreenScale[0] = xScale.x;
+            rxPass.afScreenScale[1] = xScale.y;
+        }
+        if (rxPass.uDepth == 0 || rxPass.pxPage != pxPage)
+        {
+            m_xSaved = rxPass;
+            m_bRestore = rxPass.uDepth != 0;
+            rxPass.pxPage = pxPage;
+            rxPass.bVirtual = pxPage && pxPage->HasVirtualSize();
+            rxPass.afVirtual[0] = rxPass.bVirtual ? Ratio(pxPage->m_xVirtualSize.x, pxPage->GetUnscaledLocalBounds().GetWidth()) : 1.0f;
+            rxPass.afVirtual[1] = rxPass.bVirtual ? Ratio(pxPage->m_xVirtualSize.y, pxPage->GetUnscaledLocalBounds().GetHeight()) : 1.0f;
+        }
+        ++rxPass.uDepth;
+    }
+    ~LayoutPassScope()
+    {
+        LayoutPass& rxPass = g_xRootLayoutPass;
+        unsigned int const uDepth = --rxPass.uDepth;
+        if (m_bRestore)
+        {
+            rxPass = m_xSaved;
+            rxPass.uDepth = uDepth;
+        }
+    }
+    LayoutPassScope(LayoutPassScope const&) = delete;
+    LayoutPassScope& operator=(LayoutPassScope const&) = delete;
+
+private:
+    LayoutPass m_xSaved; // only filled to be restored
+    bool m_bRestore = false;
+};
 } // namespace
 } // namespace Tolva_GUIMenu_Root_Local
 
@@ -208,6 +262,22 @@ Tolva_GUIMenu_Modifier const* Tolva_GUIMenu_Root::FindModifier(unsigned int uMod
     return nullptr;
 }
 
+bool Tolva_GUIMenu_Root::IsMenuSoundSuppressed(int iSoundBit) const
+{
+    Tolva_GUIMenu_Modifier const* pxModifier = FindModifier(TOLVA_GUIMENU_MODIFY_SOUND_SUPPRESSION);
+    return pxModifier && (pxModifier->GetIntData() & iSoundBit) != 0;
+}
+
+void Tolva_GUIMenu_Root::RefreshModifiers(bool bRecurse)
+{
+    for (Tolva_GUIMenu_Modifier& rxModifier : m_axModifiers)
+        rxModifier.UpdateCachedData();
+    if (!bRecurse || (m_uFlags & kuFlagHiddenByCondition))
+        return;
+    for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+        pxChild->RefreshModifiers(true);
+}
+
 bool Tolva_GUIMenu_Root::AddAnimator(Tolva_GUIMenu_Animator const& rxAnimator)
 {
     for (Tolva_GUIMenu_Animator const& rxHeld : m_axAnimators)
@@ -267,40 +337,47 @@ void Tolva_GUIMenu_Root::SetScaledWorldBounds(Tolva_Bounding_Rectangle const& rx
 void Tolva_GUIMenu_Root::Resize(Tolva_Bounding_Rectangle const& rxRect)
 {
     Tolva_GUIMenu_Menu_Page const* pxPage = FindOwnerPage();
-    Tolva_Vector_2 const xScreenScale = ScreenScale();
+    LayoutPassScope const xScope(pxPage);
+    LayoutPass const& rxPass = g_xRootLayoutPass;
+    Tolva_Vector_2 const xScreenScale(rxPass.afScreenScale[0], rxPass.afScreenScale[1]);
     m_xScaledWorldBounds = Tolva_Bounding_Rectangle(rxRect.x0 * xScreenScale.x, rxRect.y0 * xScreenScale.y,
                                                     rxRect.x1 * xScreenScale.x, rxRect.y1 * xScreenScale.y);
-    Tolva_Vector_2 xVirtual(1.0f, 1.0f);
-    if (pxPage && pxPage->HasVirtualSize())
-        xVirtual = Tolva_Vector_2(Ratio(pxPage->m_xVirtualSize.x, pxPage->GetUnscaledLocalBounds().GetWidth()),
-                                  Ratio(pxPage->m_xVirtualSize.y, pxPage->GetUnscaledLocalBounds().GetHeight()));
+    Tolva_Vector_2 const xVirtual(rxPass.afVirtual[0], rxPass.afVirtual[1]);
+    bool const bVirtual = rxPass.bVirtual;
     float const fShift = PageTurnShift(*this, pxPage, xScreenScale);
     m_xScaledWorldBounds.x0 += fShift;
     m_xScaledWorldBounds.x1 += fShift;
+    unsigned int const uCount = GetResizeChildCount();
+    if (uCount == 0)
+        return; // a leaf: nothing to divide
 
     Tolva_Vector_2 const xOwnSize(std::fabs(m_xUnscaledLocalBounds.GetWidth()) * xVirtual.x,
                                   std::fabs(m_xUnscaledLocalBounds.GetHeight()) * xVirtual.y);
     Tolva_Vector_2 const xNewSize(std::fabs(rxRect.GetWidth()), std::fabs(rxRect.GetHeight()));
     Tolva_Vector_2 const xRatios(Ratio(xNewSize.x, xOwnSize.x), Ratio(xNewSize.y, xOwnSize.y));
     Tolva_Vector_2 xChildOffset = GetChildPosOffset();
-    if (xScreenScale.x != 0.0f && xScreenScale.y != 0.0f)
+    // Most objects have no child offset: no divisions for them.
+    if ((xChildOffset.x != 0.0f || xChildOffset.y != 0.0f) && xScreenScale.x != 0.0f && xScreenScale.y != 0.0f)
         xChildOffset = Tolva_Vector_2(xChildOffset.x / xScreenScale.x, xChildOffset.y / xScreenScale.y);
+    float const fX0 = xChildOffset.x + rxRect.x0 + fShift;
+    float const fY0 = xChildOffset.y + rxRect.y0;
 
-    for (unsigned int u = 0, uCount = GetResizeChildCount(); u < uCount; ++u)
+    for (unsigned int u = 0; u < uCount; ++u)
     {
         Tolva_GUIMenu_Root* pxChild = GetResizeChild(u);
         if (!pxChild)
             continue;
         Tolva_Bounding_Rectangle xChild = pxChild->m_xUnscaledLocalBounds;
-        xChild = Tolva_Bounding_Rectangle(xChild.x0 * xVirtual.x, xChild.y0 * xVirtual.y, xChild.x1 * xVirtual.x, xChild.y1 * xVirtual.y);
+        if (bVirtual)
+            xChild = Tolva_Bounding_Rectangle(xChild.x0 * xVirtual.x, xChild.y0 * xVirtual.y, xChild.x1 * xVirtual.x, xChild.y1 * xVirtual.y);
         Tolva_Vector_2 xQ(xChild.x0 + std::fabs(xChild.GetWidth()) * pxChild->m_xPivot.x,
                           xChild.y0 + std::fabs(xChild.GetHeight()) * pxChild->m_xPivot.y);
         Tolva_Vector_2 xOffset;
         Anchor(pxChild->m_auAnchoring[0], xQ.x, xOffset.x, xOwnSize.x, xNewSize.x, xRatios.x, xRatios.y);
         Anchor(pxChild->m_auAnchoring[1], xQ.y, xOffset.y, xOwnSize.y, xNewSize.y, xRatios.y, xRatios.x);
         Tolva_Vector_2 const xScale = pxChild->GetRelativeDimensionScale(xRatios);
-        float const fX = xOffset.x + xChildOffset.x + rxRect.x0 + fShift;
-        float const fY = xOffset.y + xChildOffset.y + rxRect.y0;
+        float const fX = xOffset.x + fX0;
+        float const fY = xOffset.y + fY0;
         pxChild->Resize(Tolva_Bounding_Rectangle((xChild.x0 - xQ.x) * xScale.x + fX, (xChild.y0 - xQ.y) * xScale.y + fY,
                                                  (xChild.x1 - xQ.x) * xScale.x + fX, (xChild.y1 - xQ.y) * xScale.y + fY));
     }
@@ -334,6 +411,7 @@ bool Tolva_GUIMenu_Root::ContainsPos(Tolva_Vector_2 const& rxPos) const
 
 void Tolva_GUIMenu_Root::Update(float fDeltaTime)
 {
+    RefreshModifiers(false);
     UpdateHiddenByConditionVar(true);
     bool const bHiding = (m_uFlags & kuFlagHiddenByCondition) && !(m_uFlags & kuFlagRenderingDisabled);
     if (bHiding || m_fHideTimer > 0.0f)

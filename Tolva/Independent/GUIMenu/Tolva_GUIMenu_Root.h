@@ -251,6 +251,12 @@ public:
     }
     // The first modifier of a modify type, or null.
     Tolva_GUIMenu_Modifier const* FindModifier(unsigned int uModifyType) const;
+    // Whether the type-23 modifier holds a sound bit (kiNoNavigationSound...).
+    bool IsMenuSoundSuppressed(int iSoundBit) const;
+    // Each modifier's active state from its conditions (an update does it
+    // for its own); with bRecurse the children's too while the object is
+    // not hidden by its conditions, as an update visits them.
+    void RefreshModifiers(bool bRecurse);
     void AddModifier(Tolva_GUIMenu_Modifier const& rxModifier) { m_axModifiers.push_back(rxModifier); }
     unsigned int GetAnimatorCount() const { return static_cast<unsigned int>(m_axAnimators.size()); }
     Tolva_GUIMenu_Animator const* GetAnimator(unsigned int uIndex) const

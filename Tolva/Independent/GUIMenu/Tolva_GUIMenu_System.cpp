@@ -116,6 +116,10 @@ void Tolva_GUIMenu_System::Update(bool)
 {
     UpdateSoundEntries();
     Tolva_GUIMenu_MessageBox_System::Update();
+    // The loaded pages' modifiers follow their conditions (the pages' own
+    // updates are still to come).
+    for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
+        s_apxMenuPages[u]->RefreshModifiers(true);
 }
 
 bool Tolva_GUIMenu_System::AddToMenuList(Tolva_GUIMenu_Menu_Page* pxPage)

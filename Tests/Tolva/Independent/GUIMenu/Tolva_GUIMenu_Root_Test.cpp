@@ -503,4 +503,46 @@ TEST_F(GUIMenuRootTest, OpeningAPageHidesUnderAHiddenParentAndModesPassDown)
     pxChild->Reposition(Tolva_Vector_2(20, 30));
     EXPECT_EQ(pxChild->GetScaledWorldBounds(), Rect(20, 30, 25, 35));
 }
+// A widget whose own resize also lays out a page of another tree.
+class ResizesAnotherPage : public Tolva_GUIMenu_Root
+{
+public:
+    ResizesAnotherPage() : Tolva_GUIMenu_Root(2001) {}
+    void Resize(Rect const& rxRect) override
+    {
+        Tolva_GUIMenu_Root::Resize(rxRect);
+        if (m_pxOther)
+            m_pxOther->Resize(Rect(0, 0, 100, 100));
+    }
+    Tolva_GUIMenu_Root* m_pxOther = nullptr;
+};
+
+TEST_F(GUIMenuRootTest, EachPageOfANestedResizeKeepsItsOwnVirtualSize)
+{
+    // Page A: 100 x 100 with a virtual size of 200 x 200 (children twice as
+    // large); page B has no virtual size. A's first child lays B out while A
+    // is being laid out; A's second child still takes A's virtual size.
+    Tolva_GUIMenu_Menu_Page xPageA, xPageB;
+    xPageA.m_xVirtualSize = Tolva_Vector_2(200.0f, 200.0f);
+    auto* pxNesting = new ResizesAnotherPage();
+    pxNesting->SetUnscaledLocalBounds(Rect(10, 10, 20, 20));
+    xPageA.AddToThisContainer(pxNesting);
+    Tolva_GUIMenu_Root* pxSecond = Child(xPageA, Rect(10, 10, 20, 20));
+    Tolva_GUIMenu_Root* pxOfB = Child(xPageB, Rect(10, 10, 20, 20));
+    pxNesting->m_pxOther = &xPageB;
+    for (int iPass = 0; iPass < 2; ++iPass)
+    {
+        SCOPED_TRACE(iPass);
+        xPageA.Resize(Rect(0, 0, 200, 200));
+        EXPECT_EQ(pxNesting->GetScaledWorldBounds(), Rect(20, 20, 40, 40));
+        EXPECT_EQ(pxSecond->GetScaledWorldBounds(), Rect(20, 20, 40, 40));
+        EXPECT_EQ(pxOfB->GetScaledWorldBounds(), Rect(10, 10, 20, 20));
+    }
+    // A later pass sees a new virtual resolution.
+    Tolva_Viewport::Test_SetSize(1280, 1080);
+    Tolva_GUIMenu_System::SetVirtualResolution(640.0f, 360.0f);
+    xPageB.Resize(Rect(0, 0, 100, 100));
+    EXPECT_EQ(pxOfB->GetScaledWorldBounds(), Rect(20, 30, 40, 60));
+    Tolva_Viewport::Test_Reset();
+}
 } // namespace tolva_guimenu_root_test
