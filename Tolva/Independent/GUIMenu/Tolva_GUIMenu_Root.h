@@ -247,6 +247,10 @@ public:
     {
         return uIndex < m_axAnimators.size() ? &m_axAnimators[uIndex] : nullptr;
     }
+    Tolva_GUIMenu_Animator* GetAnimator(unsigned int uIndex)
+    {
+        return uIndex < m_axAnimators.size() ? &m_axAnimators[uIndex] : nullptr;
+    }
     // Adds a copy unless an animator of that sequence exists.
     bool AddAnimator(Tolva_GUIMenu_Animator const& rxAnimator);
     Tolva_GUIMenu_Trigger_Collection const* GetTriggers() const { return m_pxTriggers.get(); }
@@ -294,6 +298,7 @@ protected:
     void UpdatePopulation();
     void UpdateConditionalTriggers();
     void ForgetOwnerPage();
+    static void TakeHiddenPose(Tolva_GUIMenu_Animator& rxAnimator);
 
     // What layout reads comes first (one or two cache lines per object).
     unsigned short m_usType = 0;
