@@ -111,6 +111,45 @@ unsigned int Tolva_GUIMenu_Trigger::GetAction(unsigned int& ruActions)
     return kuMaxActionTypes;
 }
 
+namespace Tolva_GUIMenu_Trigger_Local
+{
+namespace
+{
+unsigned int ConvertFlag(unsigned int uFlags, unsigned int& ruRest, bool bEnter)
+{
+    constexpr unsigned int kuAllStates = 0x43F;
+    struct Pair
+    {
+        unsigned int uFlag, uEnter, uExit;
+    } constexpr axPairs[] = {{0x01, 1, 2},   {0x02, 3, 4},     {0x04, 5, 6},     {0x08, 7, 8},    {0x10, 9, 10},
+                             {0x20, 11, 12}, {0x400, 13, 14}, {0x2000, 15, 16}, {0x800, 48, 46}, {0x1000, 49, 47}};
+    ruRest = uFlags;
+    if ((uFlags & kuAllStates) == kuAllStates)
+    {
+        ruRest = uFlags & ~kuAllStates;
+        return bEnter ? Tolva_GUIMenu_Trigger::kuEventEnterAllStates : Tolva_GUIMenu_Trigger::kuEventExitAllStates;
+    }
+    for (Pair const& rxPair : axPairs)
+        if (uFlags & rxPair.uFlag)
+        {
+            ruRest = uFlags & ~rxPair.uFlag;
+            return bEnter ? rxPair.uEnter : rxPair.uExit;
+        }
+    return 0;
+}
+} // namespace
+} // namespace Tolva_GUIMenu_Trigger_Local
+
+unsigned int Tolva_GUIMenu_Trigger::ConvertFlagToEnterState(unsigned int uFlags, unsigned int& ruRest)
+{
+    return Tolva_GUIMenu_Trigger_Local::ConvertFlag(uFlags, ruRest, true);
+}
+
+unsigned int Tolva_GUIMenu_Trigger::ConvertFlagToExitState(unsigned int uFlags, unsigned int& ruRest)
+{
+    return Tolva_GUIMenu_Trigger_Local::ConvertFlag(uFlags, ruRest, false);
+}
+
 void Tolva_GUIMenu_Trigger::RunSideEffect(unsigned int uAction, Tolva_GUIMenu_Root const* pxOwner, char const* szArgument) const
 {
     switch (uAction)

@@ -44,6 +44,11 @@ public:
     bool IsActionSet(unsigned int uAction) const { return HasAction(uAction); }
     // The lowest action 0 to 15 set in ruActions, cleared there; 16 when none.
     static unsigned int GetAction(unsigned int& ruActions);
+    // The enter (exit) event of the first widget-state flag in uFlags (all of
+    // 0x43F: 50 / 51), with ruRest the flags without the matched bits; 0 when
+    // none matches.
+    static unsigned int ConvertFlagToEnterState(unsigned int uFlags, unsigned int& ruRest);
+    static unsigned int ConvertFlagToExitState(unsigned int uFlags, unsigned int& ruRest);
     // Every field back to its initial value.
     void Reset() { *this = Tolva_GUIMenu_Trigger(); }
     // One side effect (6 to 15) of this trigger: sounds (owned by pxOwner,

@@ -421,3 +421,22 @@ TEST(GUIMenuTriggerNames, ActionsAndEvents)
     EXPECT_EQ(Tolva_GUIMenu_Trigger().m_fMixerFadeTime, -1.0f);
 }
 } // namespace tolva_guimenu_animator_test
+
+namespace tolva_guimenu_animator_test
+{
+TEST(GUIMenuTriggerNames, OldStateFlagsGiveEnterAndExitEvents)
+{
+    struct Case
+    {
+        unsigned int uFlags, uEnter, uExit, uRest;
+    } const axCases[] = {{0x43F, 50, 51, 0}, {0x2043F, 50, 51, 0x20000}, {0x06, 3, 4, 0x04},
+                         {0x800, 48, 46, 0}, {0x1000, 49, 47, 0},        {0x40, 0, 0, 0x40}};
+    for (Case const& rxCase : axCases)
+    {
+        unsigned int uRest = 0;
+        EXPECT_EQ(Tolva_GUIMenu_Trigger::ConvertFlagToEnterState(rxCase.uFlags, uRest), rxCase.uEnter) << rxCase.uFlags;
+        EXPECT_EQ(Tolva_GUIMenu_Trigger::ConvertFlagToExitState(rxCase.uFlags, uRest), rxCase.uExit);
+        EXPECT_EQ(uRest, rxCase.uRest);
+    }
+}
+} // namespace tolva_guimenu_animator_test
