@@ -166,10 +166,10 @@ BENCHMARK(BM_Baseline_PlainResize);
 
 BENCHMARK_MAIN();
 
-// Reading menu animators: 10,000 animators over 16 shared looping sequences
-// of four float keys (interpolated, mixed curves), each read once a frame
-// (time advance, wrap, easing, key lookup, interpolation), against a
-// hand-written loop of the same arithmetic over plain structs.
+// Reading menu animators: 10,000 animators over 16 shared looping or
+// ping-pong sequences of four float keys (interpolated, mixed curves), each
+// read once a frame (time advance, wrap, easing, key lookup, interpolation),
+// against a hand-written loop of the same arithmetic over plain structs.
 namespace Bench_MenuAnimators
 {
 constexpr unsigned int kuAnimators = 10000;
@@ -181,7 +181,7 @@ struct PlainSequence
     float afTimes[4];
     float afValues[4];
     float fLength;
-    unsigned int uCurve;
+    unsigned int uCurve, uFlags;
 };
 
 struct PlainAnimator
@@ -189,6 +189,7 @@ struct PlainAnimator
     PlainSequence const* pxSequence;
     float fTime, fSpeed, fRemainingDelay;
     unsigned int uLastFrame;
+    bool bReverse;
 };
 
 struct Fixture
@@ -215,7 +216,8 @@ struct Fixture
                 xPlainSequence.afTimes[k] = afTimes[k];
                 xPlainSequence.afValues[k] = fValue;
             }
-            pxSequence->m_uFlags = 0x03; // loop, interpolate
+            // Loop or ping-pong, interpolated.
+            pxSequence->m_uFlags = xPlainSequence.uFlags = s % 3 ? 0x03 : 0x06;
             pxSequence->m_fLength = xPlainSequence.fLength = 1.0f + static_cast<float>(s) / 8.0f;
             pxSequence->m_uCurve = xPlainSequence.uCurve = s % 5;
             xSequences.push_back(std::move(pxSequence));
@@ -229,7 +231,7 @@ struct Fixture
             rxAnimator.m_fSpeed = 0.5f + static_cast<float>(a % 4) * 0.25f;
             rxAnimator.m_fStartDelay = static_cast<float>(a % 3) * 0.1f;
             rxAnimator.Start();
-            xPlain.push_back({&xPlainSequences[a % kuSequences], 0.0f, rxAnimator.m_fSpeed, rxAnimator.m_fStartDelay, 0xFFFFFFFFu});
+            xPlain.push_back({&xPlainSequences[a % kuSequences], 0.0f, rxAnimator.m_fSpeed, rxAnimator.m_fStartDelay, 0xFFFFFFFFu, false});
         }
     }
 };
@@ -279,6 +281,9 @@ float Eased(float p, unsigned int uCurve)
     }
 }
 
+// The animator's arithmetic for the kinds of sequence the fixture holds
+// (delay, direction, loop or ping-pong wrap, curve, interpolation flag, the
+// guards against a zero length or span); no parametric or global-timer ones.
 float PlainRead(PlainAnimator& a, unsigned int uFrame)
 {
     PlainSequence const& s = *a.pxSequence;
@@ -292,18 +297,27 @@ float PlainRead(PlainAnimator& a, unsigned int uFrame)
             else
                 fDelta -= a.fRemainingDelay, a.fRemainingDelay = 0.0f;
         }
-        a.fTime += fDelta * a.fSpeed;
+        a.fTime += a.bReverse ? -fDelta * a.fSpeed : fDelta * a.fSpeed;
         a.uLastFrame = uFrame;
     }
-    if (a.fTime > s.fLength)
-        a.fTime = std::clamp(a.fTime - std::trunc(a.fTime / s.fLength) * s.fLength, 0.0f, s.fLength);
-    float const p = Eased(a.fTime / s.fLength, s.uCurve);
+    bool const bPingPong = (s.uFlags & 0x04) != 0, bCyclic = bPingPong || (s.uFlags & 0x01);
+    float const fPeriod = bPingPong ? 2.0f * s.fLength : s.fLength;
+    float t = a.fTime;
+    if (t > fPeriod)
+        t = bCyclic && fPeriod != 0.0f ? std::clamp(t - std::trunc(t / fPeriod) * fPeriod, 0.0f, fPeriod) : bCyclic ? 0.0f : s.fLength;
+    else if (t < 0.0f)
+        t = bCyclic && fPeriod != 0.0f ? std::clamp(t - (std::trunc(t / fPeriod) - 1.0f) * fPeriod, 0.0f, fPeriod) : 0.0f;
+    a.fTime = t;
+    if (bPingPong && t > s.fLength)
+        t = std::min(std::max(fPeriod - t, 0.0f), s.fLength);
+    float const p = Eased(s.fLength != 0.0f ? t / s.fLength : 0.0f, s.uCurve);
     unsigned int k = 3;
     while (k > 0 && s.afTimes[k] > p)
         --k;
-    if (k == 3)
-        return s.afValues[3];
-    float const f = std::clamp((p - s.afTimes[k]) / (s.afTimes[k + 1] - s.afTimes[k]), 0.0f, 1.0f);
+    if (k == 3 || !(s.uFlags & 0x12))
+        return s.afValues[k];
+    float const fSpan = s.afTimes[k + 1] - s.afTimes[k];
+    float const f = fSpan > 0.0f ? std::clamp((p - s.afTimes[k]) / fSpan, 0.0f, 1.0f) : 0.0f;
     return f == 0.0f ? s.afValues[k] : s.afValues[k] + (s.afValues[k + 1] - s.afValues[k]) * f;
 }
 

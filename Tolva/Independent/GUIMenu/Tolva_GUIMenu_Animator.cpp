@@ -42,23 +42,23 @@ float Eased(float fPosition, unsigned int uCurve)
     }
 }
 
-// Key values of a data type as packed f32 components: component c of key k.
-float Component(Tolva_GUIMenu_Animator_Sequence const& rxSequence, unsigned int uKey, unsigned int uComponent)
-{
-    float fValue = 0.0f;
-    std::memcpy(&fValue, rxSequence.GetFrameData(uKey) + uComponent * 4, 4);
-    return fValue;
-}
-
+// Key values of N packed f32 components each (the getters check that the
+// sequence's data type is the one asked for).
 template <unsigned int N>
 void Interpolated(Tolva_GUIMenu_Animator_Sequence const& rxSequence, unsigned int uKey, unsigned int uNext, float fFraction,
                   float (&rafOut)[N])
 {
-    for (unsigned int u = 0; u < N; ++u)
+    unsigned char const* const pucValues = rxSequence.m_xKeyValues.data();
+    float afFrom[N], afTo[N];
+    std::memcpy(afFrom, pucValues + static_cast<size_t>(uKey) * N * 4, N * 4);
+    if (fFraction == 0.0f)
     {
-        float const fFrom = Component(rxSequence, uKey, u);
-        rafOut[u] = fFraction == 0.0f ? fFrom : fFrom + (Component(rxSequence, uNext, u) - fFrom) * fFraction;
+        std::memcpy(rafOut, afFrom, N * 4);
+        return;
     }
+    std::memcpy(afTo, pucValues + static_cast<size_t>(uNext) * N * 4, N * 4);
+    for (unsigned int u = 0; u < N; ++u)
+        rafOut[u] = afFrom[u] + (afTo[u] - afFrom[u]) * fFraction;
 }
 
 constexpr unsigned int kuLoop = 0x01;
@@ -270,10 +270,10 @@ unsigned int Tolva_GUIMenu_Animator::GetSequenceHash() const { return m_pxSequen
 
 // The time advance and the values.
 
-void Tolva_GUIMenu_Animator::AdvanceTime()
+[[gnu::always_inline]] inline void Tolva_GUIMenu_Animator::AdvanceTime()
 {
     unsigned int const uFrame = Tolva_Timers::GetFrameNumber();
-    if (Tolva_GUIMenu_Animator_Sequence::s_bUseOldAnimStateFlags && m_uLastUpdateFrame + 1 != uFrame)
+    if (Tolva_GUIMenu_Animator_Sequence::s_bUseOldAnimStateFlags && m_uLastUpdateFrame + 1 != uFrame) [[unlikely]]
         Initialise(false);
     float fDelta = Tolva_Timers::GetFrameTime() * Tolva_GUIMenu_System::s_fMenuSystemSpeed;
     if (m_fRemainingDelay > 0.0f)
@@ -283,12 +283,11 @@ void Tolva_GUIMenu_Animator::AdvanceTime()
         else
             fDelta -= m_fRemainingDelay, m_fRemainingDelay = 0.0f;
     }
-    if (m_fSpeed != 0.0f)
-        m_fTime += m_bReverse ? -fDelta * m_fSpeed : fDelta * m_fSpeed;
+    m_fTime += m_bReverse ? -fDelta * m_fSpeed : fDelta * m_fSpeed; // speed 0 adds 0
     m_uLastUpdateFrame = uFrame;
 }
 
-float Tolva_GUIMenu_Animator::GetPosition(bool bAdvanced)
+[[gnu::always_inline]] inline float Tolva_GUIMenu_Animator::GetPosition(bool bAdvanced)
 {
     using namespace Tolva_GUIMenu_Animator_Local;
     Tolva_GUIMenu_Animator_Sequence const& rxSequence = *m_pxSequence;
@@ -315,7 +314,7 @@ float Tolva_GUIMenu_Animator::GetPosition(bool bAdvanced)
     m_fTime = fTime;
     if (bPingPong && fTime > fLength)
         fTime = std::min(std::max(fPeriod - fTime, 0.0f), fLength);
-    if (!rxSequence.IsParametric())
+    if (!rxSequence.IsParametric()) [[likely]]
         return fLength != 0.0f ? fTime / fLength : 0.0f; // length 0: the first key
     if (!rxSequence.m_bSmoothParametric || rxSequence.m_fSmoothingTime <= 0.0f)
         return m_fTargetPosition;
@@ -328,42 +327,58 @@ float Tolva_GUIMenu_Animator::GetPosition(bool bAdvanced)
     return m_fSmoothedPosition;
 }
 
-bool Tolva_GUIMenu_Animator::UpdateInternal(unsigned int& ruKey, unsigned int& ruNextKey, float& rfFraction)
+[[gnu::always_inline]] inline Tolva_GUIMenu_Animator::Sample Tolva_GUIMenu_Animator::Sampled()
 {
     using namespace Tolva_GUIMenu_Animator_Local;
-    ruKey = ruNextKey = 0;
-    rfFraction = 0.0f;
+    Sample xSample;
     if (!m_pxSequence)
-        return false;
+        return xSample;
     bool const bAdvanced = m_uLastUpdateFrame != Tolva_Timers::GetFrameNumber();
     if (bAdvanced)
         AdvanceTime();
     float const fPosition = Eased(GetPosition(bAdvanced), m_pxSequence->m_uCurve);
-    std::vector<float> const& rxTimes = m_pxSequence->m_xKeyTimes;
-    unsigned int const uKeys = static_cast<unsigned int>(rxTimes.size());
+    float const* const pfTimes = m_pxSequence->m_xKeyTimes.data();
+    unsigned int const uKeys = static_cast<unsigned int>(m_pxSequence->m_xKeyTimes.size());
     if (!uKeys)
-        return false;
-    unsigned int uKey = uKeys - 1;
-    while (uKey > 0 && rxTimes[uKey] > fPosition)
-        --uKey;
-    ruKey = ruNextKey = uKey;
+        return xSample;
+    // The last key whose time is not above the position (key 0 when none
+    // is), scanned without an early exit so that the scan does not branch
+    // on the position.
+    unsigned int uKey = 0;
+    bool bFound = false;
+    for (unsigned int u = uKeys - 1; u > 0; --u)
+    {
+        bool const bHit = !bFound && !(pfTimes[u] > fPosition);
+        uKey = bHit ? u : uKey;
+        bFound = bFound || bHit;
+    }
+    xSample.uKey = xSample.uNextKey = uKey;
+    xSample.bValid = true;
     if ((m_pxSequence->m_uFlags & (kuInterpolate | kuBlend)) && uKey + 1 < uKeys)
     {
-        ruNextKey = uKey + 1;
-        float const fSpan = rxTimes[uKey + 1] - rxTimes[uKey];
+        xSample.uNextKey = uKey + 1;
+        float const fSpan = pfTimes[uKey + 1] - pfTimes[uKey];
         // Keys at one time: no span to cross, the earlier key holds.
-        rfFraction = fSpan > 0.0f ? std::clamp((fPosition - rxTimes[uKey]) / fSpan, 0.0f, 1.0f) : 0.0f;
+        xSample.fFraction = fSpan > 0.0f ? std::clamp((fPosition - pfTimes[uKey]) / fSpan, 0.0f, 1.0f) : 0.0f;
     }
-    return true;
+    return xSample;
+}
+
+bool Tolva_GUIMenu_Animator::UpdateInternal(unsigned int& ruKey, unsigned int& ruNextKey, float& rfFraction)
+{
+    Sample const xSample = Sampled();
+    ruKey = xSample.uKey;
+    ruNextKey = xSample.uNextKey;
+    rfFraction = xSample.fFraction;
+    return xSample.bValid;
 }
 
 float Tolva_GUIMenu_Animator::GetFloatData()
 {
-    unsigned int uKey, uNext;
-    float fFraction;
+    Sample const x = Sampled();
     float afValue[1] = {0.0f};
-    if (UpdateInternal(uKey, uNext, fFraction) && m_pxSequence->m_iDataType == 1)
-        Tolva_GUIMenu_Animator_Local::Interpolated(*m_pxSequence, uKey, uNext, fFraction, afValue);
+    if (x.bValid && m_pxSequence->m_iDataType == 1)
+        Tolva_GUIMenu_Animator_Local::Interpolated(*m_pxSequence, x.uKey, x.uNextKey, x.fFraction, afValue);
     return afValue[0];
 }
 

@@ -88,20 +88,8 @@ public:
     // sequence or without keys.
     bool UpdateInternal(unsigned int& ruKey, unsigned int& ruNextKey, float& rfFraction);
 
-    std::string m_xSequenceName;
-    unsigned int m_uSequenceHash = 0;
-    Tolva_GUIMenu_ConditionVarManager m_xStartConditions;
-    bool m_bAutoStart = true;
-    float m_fSpeed = 1.0f;
-    float m_fStartDelay = 0.0f;
-    bool m_bStartsFinished = false;
-
 private:
-    float GetEndPosition() const;
-    void AdvanceTime();
-    float GetPosition(bool bAdvanced);
-    void RunTriggerData(unsigned int uEvent, unsigned int uActions);
-
+    // What every read touches comes first (one cache line).
     Tolva_GUIMenu_Animator_Sequence const* m_pxSequence = nullptr;
     float m_fTime = 0.0f;
     float m_fRemainingDelay = 0.0f;
@@ -112,4 +100,26 @@ private:
     bool m_bStartConditionHeld = false;
     bool m_bPlaying = false;
     bool m_bReverse = false;
+
+public:
+    bool m_bAutoStart = true;
+    float m_fSpeed = 1.0f;
+    float m_fStartDelay = 0.0f;
+    bool m_bStartsFinished = false;
+    unsigned int m_uSequenceHash = 0;
+    std::string m_xSequenceName;
+    Tolva_GUIMenu_ConditionVarManager m_xStartConditions;
+
+private:
+    struct Sample
+    {
+        unsigned int uKey = 0, uNextKey = 0;
+        float fFraction = 0.0f;
+        bool bValid = false;
+    };
+    Sample Sampled();
+    float GetEndPosition() const;
+    void AdvanceTime();
+    float GetPosition(bool bAdvanced);
+    void RunTriggerData(unsigned int uEvent, unsigned int uActions);
 };
