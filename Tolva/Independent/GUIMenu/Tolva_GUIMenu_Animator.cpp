@@ -162,6 +162,16 @@ void Tolva_GUIMenu_Animator::Finish()
     m_fRemainingDelay = 0.0f;
 }
 
+bool Tolva_GUIMenu_Animator::ResolveSequence()
+{
+    // Pages may be read before the sequences they name: an animator still
+    // without its sequence looks again (updates and events only, never on
+    // the reads).
+    if (!m_pxSequence && m_uSequenceHash)
+        m_pxSequence = Tolva_GUIMenu_Animator_Storage::FindSequence(m_uSequenceHash);
+    return m_pxSequence != nullptr;
+}
+
 void Tolva_GUIMenu_Animator::Update()
 {
     if (!m_xStartConditions.IsEmpty())
@@ -171,7 +181,7 @@ void Tolva_GUIMenu_Animator::Update()
             Start();
         m_bStartConditionHeld = bHeld;
     }
-    if (!m_pxSequence)
+    if (!ResolveSequence())
         return;
     unsigned int const uBits = m_pxSequence->m_xTriggers.EvaluateConditionalTriggers();
     if (uBits != m_uConditionTriggerBits)
@@ -188,7 +198,7 @@ void Tolva_GUIMenu_Animator::Update()
 
 void Tolva_GUIMenu_Animator::ProcessTriggerEvent(unsigned int uEvent)
 {
-    if (!uEvent || !m_pxSequence)
+    if (!uEvent || !ResolveSequence())
         return;
     Tolva_GUIMenu_Trigger_Collection const& rxTriggers = m_pxSequence->m_xTriggers;
     unsigned int uActions = 0;

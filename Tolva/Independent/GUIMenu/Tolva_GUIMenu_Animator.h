@@ -43,7 +43,9 @@ public:
 
     bool ReadFromChunkStream(Tolva_RecordReader& rxIn);
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
-    // The shared sequence (not owned; null: none). Reading the record sets it.
+    // The shared sequence (not owned; null: none). Reading the record sets
+    // it; one read before its sequence is stored finds it at its next update
+    // or trigger event.
     void SetSequence(Tolva_GUIMenu_Animator_Sequence const* pxSequence) { m_pxSequence = pxSequence; }
     Tolva_GUIMenu_Animator_Sequence const* GetSequence() const { return m_pxSequence; }
 
@@ -118,6 +120,7 @@ private:
         bool bValid = false;
     };
     Sample Sampled();
+    bool ResolveSequence();
     float GetEndPosition() const;
     void AdvanceTime();
     float GetPosition(bool bAdvanced);

@@ -2,6 +2,7 @@
 // easing and key lookup, parametric smoothing, trigger events and their
 // actions, the hidden pose, copies and the sequence reader's refusals.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -438,5 +440,28 @@ TEST(GUIMenuTriggerNames, OldStateFlagsGiveEnterAndExitEvents)
         EXPECT_EQ(Tolva_GUIMenu_Trigger::ConvertFlagToExitState(rxCase.uFlags, uRest), rxCase.uExit);
         EXPECT_EQ(uRest, rxCase.uRest);
     }
+}
+} // namespace tolva_guimenu_animator_test
+
+namespace tolva_guimenu_animator_test
+{
+TEST_F(GUIMenuAnimatorTest, AnimatorReadBeforeItsSequenceFindsItLater)
+{
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xOut << 0u;
+    xOut.WriteString(Tolva_String("LateFade"));
+    xOut << 2.0f;
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    Tolva_RecordReader xReader(xIn);
+    Animator xAnimator;
+    ASSERT_TRUE(xAnimator.ReadFromChunkStream(xReader));
+    EXPECT_EQ(xAnimator.GetSequence(), nullptr);
+    auto pxSequence = std::make_unique<Sequence>(Tolva_GetHashID("LateFade"));
+    pxSequence->m_fLength = 1.0f;
+    Sequence const* pxStored = pxSequence.get();
+    ASSERT_TRUE(Tolva_GUIMenu_Animator_Storage::AddSequenceToTree(std::move(pxSequence)));
+    xAnimator.ProcessTriggerEvent(22); // no trigger array: to the end, paused
+    EXPECT_EQ(xAnimator.GetSequence(), pxStored);
+    EXPECT_FLOAT_EQ(xAnimator.GetTime(), 0.5f);
 }
 } // namespace tolva_guimenu_animator_test
