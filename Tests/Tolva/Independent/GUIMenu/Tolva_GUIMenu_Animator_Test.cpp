@@ -62,6 +62,19 @@ Sequence FloatSequence(std::vector<std::pair<float, float>> const& rxKeys, unsig
     return xSequence;
 }
 
+// Keys at 0 and 1 of a data type with their packed values; length 1.
+Sequence TwoKeys(int iDataType, void const* pvValues, size_t uBytes, unsigned int uFlags)
+{
+    Sequence xSequence(static_cast<unsigned int>(iDataType));
+    xSequence.m_iDataType = iDataType;
+    xSequence.m_xKeyTimes = {0.0f, 1.0f};
+    xSequence.m_xKeyValues.resize(uBytes);
+    std::memcpy(xSequence.m_xKeyValues.data(), pvValues, uBytes);
+    xSequence.m_uFlags = uFlags;
+    xSequence.m_fLength = 1.0f;
+    return xSequence;
+}
+
 // A trigger collection of (event, actions) entries.
 void SetTriggers(Sequence& rxSequence, std::vector<std::pair<unsigned int, unsigned int>> const& rxEntries)
 {
@@ -222,27 +235,15 @@ TEST_F(GUIMenuAnimatorTest, KeysInterpolateHoldAndEase)
 
 TEST_F(GUIMenuAnimatorTest, ValuesOfEachDataTypeAndWithoutSequence)
 {
-    Sequence xInts(2);
-    xInts.m_iDataType = 2;
-    xInts.m_xKeyTimes = {0.0f, 1.0f};
     int const aiKeys[] = {0, 3};
-    xInts.m_xKeyValues.resize(8);
-    std::memcpy(xInts.m_xKeyValues.data(), aiKeys, 8);
-    xInts.m_uFlags = 0x02;
-    xInts.m_fLength = 1.0f;
+    Sequence xInts = TwoKeys(2, aiKeys, sizeof aiKeys, 0x02);
     Animator xInt = Playing(xInts);
     Frame(0.5f);
     EXPECT_EQ(xInt.GetIntData(), 1); // 0 + trunc(0.5 x 3)
     EXPECT_FLOAT_EQ(xInt.GetFloatData(), 0.0f); // another data type: neutral
 
-    Sequence xUV(3);
-    xUV.m_iDataType = 5;
-    xUV.m_xKeyTimes = {0.0f, 1.0f};
     float const afUV[] = {0, 0, 1, 1, 1, 1, 2, 2};
-    xUV.m_xKeyValues.resize(32);
-    std::memcpy(xUV.m_xKeyValues.data(), afUV, 32);
-    xUV.m_uFlags = 0x10;
-    xUV.m_fLength = 1.0f;
+    Sequence xUV = TwoKeys(5, afUV, sizeof afUV, 0x10);
     Animator xBlend = Playing(xUV);
     Frame(0.25f);
     Tolva_GUIMenu_UV_Set xSet, xSecond;
