@@ -1258,6 +1258,7 @@ void StaticMessagePayloads();
 void TriggerRecords();
 // Tolva_FuzzSeeds_MenuObjects.cpp: menu object records and their sub-records.
 void MenuObjectRecords();
+void MenuSequences();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
 void AnimationEffectRecords();
@@ -1545,6 +1546,7 @@ int main(int argc, char** argv)
     BirdsNestRecords();
     ZoneRecords();
     MenuObjectRecords();
+    MenuSequences();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -126,7 +126,7 @@ public:
     // conditions, 4 layout, 5 appearance, 6 triggers; others nothing.
     virtual void CopySpecial(Tolva_GUIMenu_Root const* pxSource, unsigned int uKind);
     // Processes "Menu Page Initialise" (23) through the tree unless the
-    // sequences use the old state flags.
+    // sequences use the old state flags (then every animator initialises).
     virtual void Initialise() { RecurseInitialiseAnimators(false); }
     void RecurseInitialiseAnimators(bool bReset);
     // The display conditions alone decide the hidden state; children are
@@ -141,7 +141,9 @@ public:
     bool PageTurnElementExistsAtPos(Tolva_Vector_2 const& rxPos) const;
     void GetPageTurnLimitsRecursive(float& rfMin, float& rfMax) const;
     // When a page opens: hidden by a hidden parent or by the display
-    // conditions, at once (the animators' hidden pose is theirs to take).
+    // conditions, at once; a hidden object's non-looping animators with a
+    // trigger for "hidden" (21) wait at their end when it plays them
+    // forwards, at their start when in reverse.
     virtual void InitialiseHideAnimations(bool bParentHidden);
     // Translate to put the scaled world position at the point.
     virtual void Reposition(Tolva_Vector_2 const& rxPos);
