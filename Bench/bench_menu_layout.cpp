@@ -2,6 +2,9 @@
 // mixed anchoring modes and scaling flags) resized to another screen size,
 // through the menu objects' Resize, against a hand-written loop of the same
 // arithmetic over plain structs.
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -161,3 +165,174 @@ BENCHMARK(BM_Baseline_PlainResize);
 } // namespace Bench_MenuLayout
 
 BENCHMARK_MAIN();
+
+// Reading menu animators: 10,000 animators over 16 shared looping or
+// ping-pong sequences of four float keys (interpolated, mixed curves), each
+// read once a frame (time advance, wrap, easing, key lookup, interpolation),
+// against a hand-written loop of the same arithmetic over plain structs.
+namespace Bench_MenuAnimators
+{
+constexpr unsigned int kuAnimators = 10000;
+constexpr unsigned int kuSequences = 16;
+constexpr float kfFrameTime = 1.0f / 60.0f;
+
+struct PlainSequence
+{
+    float afTimes[4];
+    float afValues[4];
+    float fLength;
+    unsigned int uCurve, uFlags;
+};
+
+struct PlainAnimator
+{
+    PlainSequence const* pxSequence;
+    float fTime, fSpeed, fRemainingDelay;
+    unsigned int uLastFrame;
+    bool bReverse;
+};
+
+struct Fixture
+{
+    std::vector<std::unique_ptr<Tolva_GUIMenu_Animator_Sequence>> xSequences;
+    std::vector<Tolva_GUIMenu_Animator> xAnimators;
+    std::vector<PlainSequence> xPlainSequences;
+    std::vector<PlainAnimator> xPlain;
+
+    Fixture()
+    {
+        float const afTimes[4] = {0.0f, 0.3f, 0.7f, 1.0f};
+        for (unsigned int s = 0; s < kuSequences; ++s)
+        {
+            auto pxSequence = std::make_unique<Tolva_GUIMenu_Animator_Sequence>(s + 1);
+            PlainSequence xPlainSequence{};
+            pxSequence->m_iDataType = 1;
+            pxSequence->m_xKeyTimes.assign(afTimes, afTimes + 4);
+            pxSequence->m_xKeyValues.resize(16);
+            for (unsigned int k = 0; k < 4; ++k)
+            {
+                float const fValue = static_cast<float>((s * 7 + k * 3) % 11);
+                std::memcpy(pxSequence->m_xKeyValues.data() + k * 4, &fValue, 4);
+                xPlainSequence.afTimes[k] = afTimes[k];
+                xPlainSequence.afValues[k] = fValue;
+            }
+            // Loop or ping-pong, interpolated.
+            pxSequence->m_uFlags = xPlainSequence.uFlags = s % 3 ? 0x03 : 0x06;
+            pxSequence->m_fLength = xPlainSequence.fLength = 1.0f + static_cast<float>(s) / 8.0f;
+            pxSequence->m_uCurve = xPlainSequence.uCurve = s % 5;
+            xSequences.push_back(std::move(pxSequence));
+            xPlainSequences.push_back(xPlainSequence);
+        }
+        xAnimators.resize(kuAnimators);
+        for (unsigned int a = 0; a < kuAnimators; ++a)
+        {
+            Tolva_GUIMenu_Animator& rxAnimator = xAnimators[a];
+            rxAnimator.SetSequence(xSequences[a % kuSequences].get());
+            rxAnimator.m_fSpeed = 0.5f + static_cast<float>(a % 4) * 0.25f;
+            rxAnimator.m_fStartDelay = static_cast<float>(a % 3) * 0.1f;
+            rxAnimator.Start();
+            xPlain.push_back({&xPlainSequences[a % kuSequences], 0.0f, rxAnimator.m_fSpeed, rxAnimator.m_fStartDelay, 0xFFFFFFFFu, false});
+        }
+    }
+};
+
+Fixture& Get()
+{
+    static Fixture ls_xFixture;
+    return ls_xFixture;
+}
+
+void NextFrame(unsigned int& ruFrame)
+{
+    Tolva_TimersTestAccess::SetFrameNumber(++ruFrame);
+    Tolva_TimersTestAccess::SetFrameTime(kfFrameTime);
+}
+
+void BM_MenuAnimatorReads(benchmark::State& rxState)
+{
+    Fixture& rxFixture = Get();
+    unsigned int uFrame = 0;
+    for (auto _ : rxState)
+    {
+        NextFrame(uFrame);
+        float fSum = 0.0f;
+        for (Tolva_GUIMenu_Animator& rxAnimator : rxFixture.xAnimators)
+            fSum += rxAnimator.GetFloatData();
+        benchmark::DoNotOptimize(fSum);
+    }
+}
+BENCHMARK(BM_MenuAnimatorReads);
+
+float Eased(float p, unsigned int uCurve)
+{
+    float const fSmooth = p * p * (3.0f - 2.0f * p);
+    switch (uCurve)
+    {
+    case 1:
+        return fSmooth;
+    case 2:
+        return 2.0f * p - fSmooth;
+    case 3:
+        return p * p;
+    case 4:
+        return 2.0f * p - p * p;
+    default:
+        return p;
+    }
+}
+
+// The animator's arithmetic for the kinds of sequence the fixture holds
+// (delay, direction, loop or ping-pong wrap, curve, interpolation flag, the
+// guards against a zero length or span); no parametric or global-timer ones.
+float PlainRead(PlainAnimator& a, unsigned int uFrame)
+{
+    PlainSequence const& s = *a.pxSequence;
+    if (a.uLastFrame != uFrame)
+    {
+        float fDelta = kfFrameTime;
+        if (a.fRemainingDelay > 0.0f)
+        {
+            if (a.fRemainingDelay > fDelta)
+                a.fRemainingDelay -= fDelta, fDelta = 0.0f;
+            else
+                fDelta -= a.fRemainingDelay, a.fRemainingDelay = 0.0f;
+        }
+        a.fTime += a.bReverse ? -fDelta * a.fSpeed : fDelta * a.fSpeed;
+        a.uLastFrame = uFrame;
+    }
+    bool const bPingPong = (s.uFlags & 0x04) != 0, bCyclic = bPingPong || (s.uFlags & 0x01);
+    float const fPeriod = bPingPong ? 2.0f * s.fLength : s.fLength;
+    float t = a.fTime;
+    if (t > fPeriod)
+        t = bCyclic && fPeriod != 0.0f ? std::clamp(t - std::trunc(t / fPeriod) * fPeriod, 0.0f, fPeriod) : bCyclic ? 0.0f : s.fLength;
+    else if (t < 0.0f)
+        t = bCyclic && fPeriod != 0.0f ? std::clamp(t - (std::trunc(t / fPeriod) - 1.0f) * fPeriod, 0.0f, fPeriod) : 0.0f;
+    a.fTime = t;
+    if (bPingPong && t > s.fLength)
+        t = std::min(std::max(fPeriod - t, 0.0f), s.fLength);
+    float const p = Eased(s.fLength != 0.0f ? t / s.fLength : 0.0f, s.uCurve);
+    unsigned int k = 3;
+    while (k > 0 && s.afTimes[k] > p)
+        --k;
+    if (k == 3 || !(s.uFlags & 0x12))
+        return s.afValues[k];
+    float const fSpan = s.afTimes[k + 1] - s.afTimes[k];
+    float const f = fSpan > 0.0f ? std::clamp((p - s.afTimes[k]) / fSpan, 0.0f, 1.0f) : 0.0f;
+    return f == 0.0f ? s.afValues[k] : s.afValues[k] + (s.afValues[k + 1] - s.afValues[k]) * f;
+}
+
+void BM_Baseline_PlainAnimatorReads(benchmark::State& rxState)
+{
+    Fixture& rxFixture = Get();
+    unsigned int uFrame = 0;
+    for (auto _ : rxState)
+    {
+        ++uFrame;
+        float fSum = 0.0f;
+        for (PlainAnimator& rxAnimator : rxFixture.xPlain)
+            fSum += PlainRead(rxAnimator, uFrame);
+        benchmark::DoNotOptimize(fSum);
+    }
+}
+BENCHMARK(BM_Baseline_PlainAnimatorReads);
+} // namespace Bench_MenuAnimators

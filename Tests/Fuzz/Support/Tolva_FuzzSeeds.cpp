@@ -1260,6 +1260,7 @@ void TriggerRecords();
 void MenuObjectRecords();
 // Tolva_FuzzSeeds_MenuWidgets.cpp: command lists, button settings, element and widget records.
 void MenuWidgetRecords();
+void MenuSequences();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
 void AnimationEffectRecords();
@@ -1548,6 +1549,7 @@ int main(int argc, char** argv)
     ZoneRecords();
     MenuObjectRecords();
     MenuWidgetRecords();
+    MenuSequences();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

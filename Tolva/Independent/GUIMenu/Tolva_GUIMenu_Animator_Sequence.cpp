@@ -5,15 +5,47 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Storage.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ConditionVar.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 bool Tolva_GUIMenu_Animator_Sequence::s_bUseOldAnimStateFlags = false;
+float Tolva_GUIMenu_Animator_Sequence::s_fGlobalAnimationTimer = 0.0f;
 
 namespace Tolva_GUIMenu_Animator_Sequence_Local
 {
 namespace
 {
 std::map<unsigned int, std::unique_ptr<Tolva_GUIMenu_Animator_Sequence>> g_xSequences;
+
+// What a parametric command printed, while it runs.
+std::string g_xCommandOutput;
+void KeepCommandOutput(char const* szText) { g_xCommandOutput += szText ? szText : ""; }
+
+bool AllFinite(unsigned char const* pucBytes, size_t uCount)
+{
+    for (size_t u = 0; u < uCount; ++u)
+    {
+        float fValue = 0.0f;
+        std::memcpy(&fValue, pucBytes + u * 4, 4);
+        if (!std::isfinite(fValue))
+            return false;
+    }
+    return true;
+}
+
+Tolva_CommandConsole_VarRepository::Var const* FloatVariable(unsigned int uHash)
+{
+    Tolva_CommandConsole_VarRepository::Var const* pxVar = uHash ? Tolva_CommandConsole_VarRepository::Find(uHash) : nullptr;
+    return pxVar && pxVar->GetType() == Tolva_CommandConsole_VarRepository::Var::eTYPE_FLOAT && pxVar->m_xData.m_pvData ? pxVar
+                                                                                                                       : nullptr;
+}
 
 } // namespace
 } // namespace Tolva_GUIMenu_Animator_Sequence_Local
@@ -51,6 +83,7 @@ bool Tolva_GUIMenu_Animator_Sequence::ReadFromChunkStream(Tolva_RecordReader& rx
     if (uVersion >= 2 && (!xVariable.ReadFromChunkStream(rxIn) || !rxIn.ReadBool(m_bUseGlobalTimer)))
         return false;
     m_uParametricVariableHash = xVariable.m_uNameHash;
+    m_xParametricVariable = xVariable;
     if (uVersion >= 3 && (!rxIn.ReadBool(m_bSmoothParametric) || !rxIn.Read(m_fSmoothingTime)))
         return false;
     if (uVersion >= 4 && !rxIn.Read(m_uCurve))
@@ -63,6 +96,14 @@ bool Tolva_GUIMenu_Animator_Sequence::ReadFromChunkStream(Tolva_RecordReader& rx
     if (uVersion >= 6 && (!xCommand.ReadFromChunkStream(rxIn) || !rxIn.Read(m_fRangeMinimum) || !rxIn.Read(m_fRangeMaximum)))
         return false;
     m_uParametricCommandHash = xCommand.m_uNameHash;
+    m_xParametricCommand = xCommand;
+    // Integer keys are any bits; every other number must be finite.
+    bool const bFloatKeys = m_iDataType != 2;
+    if (!Tolva_GUIMenu_Animator_Sequence_Local::AllFinite(reinterpret_cast<unsigned char const*>(m_xKeyTimes.data()), uKeys) ||
+        (bFloatKeys && !Tolva_GUIMenu_Animator_Sequence_Local::AllFinite(m_xKeyValues.data(), m_xKeyValues.size() / 4)) ||
+        !std::isfinite(m_fLength) || !std::isfinite(m_fSmoothingTime) || !std::isfinite(m_fRangeMinimum) ||
+        !std::isfinite(m_fRangeMaximum))
+        return false;
     if (uVersion == 0)
         m_uFlags &= ~0x08u;
     if (uVersion <= 5 && m_uParametricVariableHash)
@@ -78,14 +119,11 @@ void Tolva_GUIMenu_Animator_Sequence::WriteToChunkStream(Tolva_Chunk_Stream& rxS
     rxStream.Write(uKeys * 4, m_xKeyTimes.data());
     rxStream.Write(uKeys * GetFrameDataSize(m_iDataType), m_xKeyValues.data());
     rxStream << m_fLength << m_uFlags;
-    rxStream << 0u;                                  // parametric variable: none
-    rxStream.WriteString(Tolva_String(""));
+    m_xParametricVariable.WriteToChunkStream(rxStream);
     rxStream << m_bUseGlobalTimer << m_bSmoothParametric << m_fSmoothingTime << m_uCurve;
     m_xTriggers.WriteToChunkStream(rxStream);
     rxStream << s_bUseOldAnimStateFlags;
-    rxStream << 0u;                                  // parametric command: none
-    rxStream.WriteString(Tolva_String(""));
-    rxStream.WriteString(Tolva_String(""));
+    m_xParametricCommand.WriteToChunkStream(rxStream);
     rxStream << m_fRangeMinimum << m_fRangeMaximum;
 }
 
@@ -97,6 +135,48 @@ bool Tolva_GUIMenu_Animator_Sequence::SkipChunkData(Tolva_RecordReader& rxIn)
     s_bUseOldAnimStateFlags = bOldFlags;
     return bOk;
 }
+
+float Tolva_GUIMenu_Animator_Sequence::GetParametricVariableValue() const
+{
+    auto const* pxVar = Tolva_GUIMenu_Animator_Sequence_Local::FloatVariable(m_xParametricVariable.m_uNameHash);
+    return pxVar ? *static_cast<float const*>(pxVar->m_xData.m_pvData) : 0.0f;
+}
+
+float Tolva_GUIMenu_Animator_Sequence::GetParametricFromConsoleVarOrCmd() const
+{
+    using namespace Tolva_GUIMenu_Animator_Sequence_Local;
+    float fValue = 0.0f, fMinimum = m_fRangeMinimum, fMaximum = m_fRangeMaximum;
+    if (m_xParametricVariable.m_uNameHash)
+    {
+        auto const* pxVar = FloatVariable(m_xParametricVariable.m_uNameHash);
+        if (!pxVar)
+            return 0.0f;
+        if (m_uFlags & 0x20u)
+            fMinimum = pxVar->m_xData.m_xMinimum.f, fMaximum = pxVar->m_xData.m_xMaximum.f;
+        fValue = *static_cast<float const*>(pxVar->m_xData.m_pvData);
+    }
+    else if (m_xParametricCommand.m_uNameHash)
+    {
+        g_xCommandOutput.clear();
+        bool const bRan = Tolva_GUIMenu_Binding_Neighbours::Get().pfnExecute(
+            m_xParametricCommand, m_xParametricCommand.m_xArgument.c_str(), &KeepCommandOutput);
+        char* pcEnd = nullptr;
+        fValue = bRan ? std::strtof(g_xCommandOutput.c_str(), &pcEnd) : 0.0f;
+        if (!bRan || pcEnd == g_xCommandOutput.c_str())
+            fValue = 0.0f;
+    }
+    if (!std::isfinite(fValue) || !std::isfinite(fMinimum) || !std::isfinite(fMaximum) || fMinimum == fMaximum)
+        return 0.0f;
+    return std::clamp((fValue - fMinimum) / (fMaximum - fMinimum), 0.0f, 1.0f);
+}
+
+void Tolva_GUIMenu_Animator_Sequence::AddTrigger(Tolva_GUIMenu_Trigger const& rxTrigger)
+{
+    if (Tolva_GUIMenu_Trigger* pxTrigger = m_xTriggers.GetTrigger(rxTrigger.m_uEvent))
+        *pxTrigger = rxTrigger;
+}
+
+void Tolva_GUIMenu_Animator_Sequence::Update() { s_fGlobalAnimationTimer += Tolva_Timers::GetFrameTime(); }
 
 void Tolva_GUIMenu_Animator_Storage::Reset() { Tolva_GUIMenu_Animator_Sequence_Local::g_xSequences.clear(); }
 

@@ -24,18 +24,10 @@
 #include "Tolva/Independent/Core/Tolva_Colour.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ConditionVar.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_UV_Set.h"
 
 #include <string>
 #include <vector>
-
-// Texture coordinates of an image: top left and bottom right.
-struct Tolva_GUIMenu_UV_Set
-{
-    float fU0 = 0.0f;
-    float fV0 = 0.0f;
-    float fU1 = 0.0f;
-    float fV1 = 0.0f;
-};
 
 // A text of the localised text table; page 0 is the element's own page.
 struct Tolva_GUIMenu_TextPageAndID

@@ -424,6 +424,8 @@ void Tolva_GUIMenu_Root::Update(float fDeltaTime)
         }
     }
     UpdatePopulation();
+    for (Tolva_GUIMenu_Animator& rxAnimator : m_axAnimators)
+        rxAnimator.Update();
     UpdateConditionalTriggers();
     if (m_uFlags & kuFlagHiddenByCondition)
         return;
@@ -541,6 +543,9 @@ void Tolva_GUIMenu_Root::ProcessTriggerEvent(unsigned int uEvent, bool bRecurse)
             if (pxTrigger->HasAction(uAction))
                 RunTriggerAction(*pxTrigger, uAction);
     }
+    if (uEvent < Tolva_GUIMenu_Trigger::kuFirstConditionEvent || uEvent > Tolva_GUIMenu_Trigger::kuLastConditionEvent)
+        for (Tolva_GUIMenu_Animator& rxAnimator : m_axAnimators)
+            rxAnimator.ProcessTriggerEvent(uEvent);
     if (bRecurse)
         for (unsigned int u = 0; u < GetNumContainerItems(); ++u)
             m_apxChildren[u]->ProcessTriggerEvent(uEvent, true);
@@ -730,7 +735,8 @@ void Tolva_GUIMenu_Root::RecurseInitialiseAnimators(bool bReset)
         ProcessTriggerEvent(23, true);
         return;
     }
-    // Initialising each animator is the animators' own (not built yet).
+    for (Tolva_GUIMenu_Animator& rxAnimator : m_axAnimators)
+        rxAnimator.Initialise(bReset);
     for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
         pxChild->RecurseInitialiseAnimators(bReset);
 }
@@ -823,6 +829,26 @@ void Tolva_GUIMenu_Root::SetColourFromARGB(unsigned int uColour)
               static_cast<float>(uColour & 0xFFu) / 255.0f, static_cast<float>(uColour >> 24 & 0xFFu) / 255.0f);
 }
 
+void Tolva_GUIMenu_Root::TakeHiddenPose(Tolva_GUIMenu_Animator& rxAnimator)
+{
+    // A hidden object's animations wait where hiding would have left them:
+    // played forwards, at their end; played in reverse, at their start.
+    Tolva_GUIMenu_Animator_Sequence const* pxSequence = rxAnimator.GetSequence();
+    Tolva_GUIMenu_Trigger const* pxTrigger = pxSequence ? pxSequence->m_xTriggers.GetConstTrigger(kuEventHidden) : nullptr;
+    if (!pxTrigger || rxAnimator.IsLooping())
+        return;
+    if (pxTrigger->HasAction(0))
+    {
+        rxAnimator.ProcessTriggerEvent(kuEventHidden);
+        rxAnimator.Finish();
+    }
+    else if (pxTrigger->HasAction(1))
+    {
+        rxAnimator.ProcessTriggerEvent(kuEventHidden);
+        rxAnimator.Start();
+    }
+}
+
 void Tolva_GUIMenu_Root::InitialiseHideAnimations(bool bParentHidden)
 {
     bool const bHidden = bParentHidden || (!m_xDisplayConditions.IsEmpty() &&
@@ -836,6 +862,8 @@ void Tolva_GUIMenu_Root::InitialiseHideAnimations(bool bParentHidden)
     {
         m_fHideTimer = 0.0f;
         m_uFlags |= kuFlagRenderingDisabled;
+        for (Tolva_GUIMenu_Animator& rxAnimator : m_axAnimators)
+            TakeHiddenPose(rxAnimator);
     }
     for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
         pxChild->InitialiseHideAnimations(bHidden);

@@ -136,7 +136,7 @@ public:
     // conditions, 4 layout, 5 appearance, 6 triggers; others nothing.
     virtual void CopySpecial(Tolva_GUIMenu_Root const* pxSource, unsigned int uKind);
     // Processes "Menu Page Initialise" (23) through the tree unless the
-    // sequences use the old state flags.
+    // sequences use the old state flags (then every animator initialises).
     virtual void Initialise() { RecurseInitialiseAnimators(false); }
     void RecurseInitialiseAnimators(bool bReset);
     // The display conditions alone decide the hidden state; children are
@@ -151,7 +151,9 @@ public:
     bool PageTurnElementExistsAtPos(Tolva_Vector_2 const& rxPos) const;
     void GetPageTurnLimitsRecursive(float& rfMin, float& rfMax) const;
     // When a page opens: hidden by a hidden parent or by the display
-    // conditions, at once (the animators' hidden pose is theirs to take).
+    // conditions, at once; a hidden object's non-looping animators with a
+    // trigger for "hidden" (21) wait at their end when it plays them
+    // forwards, at their start when in reverse.
     virtual void InitialiseHideAnimations(bool bParentHidden);
     // Translate to put the scaled world position at the point.
     virtual void Reposition(Tolva_Vector_2 const& rxPos);
@@ -263,6 +265,10 @@ public:
     {
         return uIndex < m_axAnimators.size() ? &m_axAnimators[uIndex] : nullptr;
     }
+    Tolva_GUIMenu_Animator* GetAnimator(unsigned int uIndex)
+    {
+        return uIndex < m_axAnimators.size() ? &m_axAnimators[uIndex] : nullptr;
+    }
     // Adds a copy unless an animator of that sequence exists.
     bool AddAnimator(Tolva_GUIMenu_Animator const& rxAnimator);
     Tolva_GUIMenu_Trigger_Collection const* GetTriggers() const { return m_pxTriggers.get(); }
@@ -310,6 +316,7 @@ protected:
     void UpdatePopulation();
     void UpdateConditionalTriggers();
     void ForgetOwnerPage();
+    static void TakeHiddenPose(Tolva_GUIMenu_Animator& rxAnimator);
 
     // What layout reads comes first (one or two cache lines per object).
     unsigned short m_usType = 0;

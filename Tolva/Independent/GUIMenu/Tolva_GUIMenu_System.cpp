@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Storage.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
@@ -120,6 +121,7 @@ void Tolva_GUIMenu_System::Update(bool)
     // updates are still to come).
     for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
         s_apxMenuPages[u]->RefreshModifiers(true);
+    Tolva_GUIMenu_Animator_Sequence::Update();
 }
 
 bool Tolva_GUIMenu_System::AddToMenuList(Tolva_GUIMenu_Menu_Page* pxPage)

@@ -209,6 +209,9 @@ public:
     // The factory's name counters back to 0.
     static void ClearLocalVariables();
 
+    // Scales the menus' frame time (animators, smoothing).
+    static inline float s_fMenuSystemSpeed = 1.0f;
+
     // Menu sound voices (30): each remembers its owner so that an object's
     // sounds can be stopped together. A sound asked for while all 30 are in
     // use is not played.

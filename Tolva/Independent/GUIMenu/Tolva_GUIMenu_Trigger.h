@@ -20,12 +20,42 @@
 
 #include <vector>
 
+class Tolva_GUIMenu_Root;
+
 class Tolva_GUIMenu_Trigger
 {
 public:
     // Events that keep conditions: "Condition 1" to "Condition 4".
     static constexpr unsigned int kuFirstConditionEvent = 25;
     static constexpr unsigned int kuLastConditionEvent = 28;
+    static constexpr unsigned int kuEventEnterAllStates = 50;
+    static constexpr unsigned int kuEventExitAllStates = 51;
+    static constexpr unsigned int kuMaxEventTypes = 52;
+    static constexpr unsigned int kuActionFirstFrame = 3;
+    static constexpr unsigned int kuActionLastFrame = 4;
+    static constexpr unsigned int kuActionReset = 5;
+    static constexpr unsigned int kuMaxActionTypes = 16;
+
+    // The names of actions 0 to 15 and events 0 to 52 ("" beyond).
+    static char const* GetActionString(unsigned int uAction);
+    static char const* GetEventString(unsigned int uEvent);
+    void SetAction(unsigned int uAction) { m_uActions |= uAction < 32 ? 1u << uAction : 0u; }
+    void RemoveAction(unsigned int uAction) { m_uActions &= uAction < 32 ? ~(1u << uAction) : ~0u; }
+    bool IsActionSet(unsigned int uAction) const { return HasAction(uAction); }
+    // The lowest action 0 to 15 set in ruActions, cleared there; 16 when none.
+    static unsigned int GetAction(unsigned int& ruActions);
+    // The enter (exit) event of the first widget-state flag in uFlags (all of
+    // 0x43F: 50 / 51), with ruRest the flags without the matched bits; 0 when
+    // none matches.
+    static unsigned int ConvertFlagToEnterState(unsigned int uFlags, unsigned int& ruRest);
+    static unsigned int ConvertFlagToExitState(unsigned int uFlags, unsigned int& ruRest);
+    // Every field back to its initial value.
+    void Reset() { *this = Tolva_GUIMenu_Trigger(); }
+    // One side effect (6 to 15) of this trigger: sounds (owned by pxOwner,
+    // which is only compared), music, mixer presets, the console command
+    // (with szArgument, null: none), automation. Zero hashes and an unnamed
+    // command do nothing; 9 (dialogue) plays nothing yet.
+    void RunSideEffect(unsigned int uAction, Tolva_GUIMenu_Root const* pxOwner, char const* szArgument) const;
 
     void SetEvent(unsigned int uEvent);
     bool HasAction(unsigned int uAction) const { return uAction < 32 && (m_uActions >> uAction & 1u) != 0; }
@@ -36,7 +66,7 @@ public:
     unsigned int m_uMusicTriggerHash = 0;
     unsigned int m_uDialogueHash = 0;
     unsigned int m_uMixerPresetHash = 0;
-    float m_fMixerFadeTime = 0.0f;
+    float m_fMixerFadeTime = -1.0f;
     unsigned int m_uAutomationHash = 0;
     unsigned int m_uStopSoundHash = 0;
     Tolva_GUIMenu_ConditionVarManager m_xConditions;
@@ -57,7 +87,14 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     static bool SkipChunkData(Tolva_RecordReader& rxIn);
 
+    // n default triggers.
+    void AllocateTriggers(unsigned int uCount) { m_axTriggers.assign(uCount, Tolva_GUIMenu_Trigger()); }
     Tolva_GUIMenu_Trigger const* GetConstTrigger(unsigned int uEvent) const;
+    Tolva_GUIMenu_Trigger* GetTrigger(unsigned int uEvent)
+    {
+        return const_cast<Tolva_GUIMenu_Trigger*>(static_cast<Tolva_GUIMenu_Trigger_Collection const*>(this)->GetConstTrigger(uEvent));
+    }
+    bool IsActionUsed(unsigned int uAction) const;
     unsigned int GetActionSet(unsigned int uEvent) const;
     // No triggers, or none with an action.
     bool IsDefault() const;

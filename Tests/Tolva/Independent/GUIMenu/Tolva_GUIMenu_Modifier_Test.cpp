@@ -37,7 +37,7 @@ unsigned int AnsweringGetters(Tolva_GUIMenu_Modifier const& x)
                                 x.GetVector2Data().x != 0.0f,
                                 std::wstring(x.GetUnicodeCharStringData()) == L"hi",
                                 std::string(x.GetCharStringData()) == "hi",
-                                xUV.fU0 != 0.0f || xUV.fV1 != 0.0f,
+                                xUV.afUV[0] != 0.0f || xUV.afUV[3] != 0.0f,
                                 x.GetTextureIndexData() != -1,
                                 xText.uPage != 0 || xText.uID != 0};
     unsigned int uBits = 0;
