@@ -1258,6 +1258,8 @@ void StaticMessagePayloads();
 void TriggerRecords();
 // Tolva_FuzzSeeds_MenuObjects.cpp: menu object records and their sub-records.
 void MenuObjectRecords();
+// Tolva_FuzzSeeds_MenuCommandLists.cpp: menu command lists.
+void MenuCommandLists();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
 void AnimationEffectRecords();
@@ -1545,6 +1547,7 @@ int main(int argc, char** argv)
     BirdsNestRecords();
     ZoneRecords();
     MenuObjectRecords();
+    MenuCommandLists();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
