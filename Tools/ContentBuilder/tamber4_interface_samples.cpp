@@ -48,6 +48,38 @@ void WriteLevelSounds(Tolva_Chunk_Stream& out)
 void WriteMenuText(Tolva_Chunk_Stream&) {}
 } // namespace
 
+void WriteMenuPage(Tolva_Chunk_Stream& out)
+{
+    Tolva_GUIMenu_Menu_Page page;
+    page.SetID(Tolva_GetHashID("SampleMenu"));
+    page.SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 1024.0f, 768.0f));
+    // Shown while "Menu.Ready" is 1; another colour when rolled on; the
+    // "FadeIn" animator starts at once; when shown it plays the accept sound.
+    Tolva_GUIMenu_ConditionVar ready;
+    ready.m_xVariable.SetName("Menu.Ready");
+    ready.m_xCompareText = "1";
+    ready.m_uComparison = Tolva_GUIMenu_ConditionVar::kuCompareEqual;
+    page.GetDisplayConditions().m_axConditions.push_back(ready);
+    Tolva_GUIMenu_Modifier rollOnColour;
+    rollOnColour.m_uStateMask = 0x8;
+    rollOnColour.m_uModifyType = 1;
+    rollOnColour.m_uDataType = 4;
+    float const gold[4] = {1.0f, 0.8f, 0.2f, 1.0f};
+    rollOnColour.m_xValue.resize(sizeof gold);
+    std::memcpy(rollOnColour.m_xValue.data(), gold, sizeof gold);
+    page.AddModifier(rollOnColour);
+    Tolva_GUIMenu_Animator fadeIn;
+    fadeIn.m_xSequenceName = "FadeIn";
+    fadeIn.m_bAutoStart = true;
+    page.AddAnimator(fadeIn);
+    Tolva_GUIMenu_Trigger_Collection& triggers = page.CreateTriggers();
+    triggers.m_axTriggers.resize(1);
+    triggers.m_axTriggers[0].SetEvent(22);
+    triggers.m_axTriggers[0].m_uActions = 1u << 6;
+    triggers.m_axTriggers[0].m_auSoundHashes[0] = Tolva_GetHashID("Menu.Accept");
+    Tolva_Chunk_GUIMenu::Create(out, "SampleMenu", page);
+}
+
 void Write(Tolva_Chunk_Stream& out)
 {
     // A guard's bark: its templates, two lines (the second in two languages)
@@ -86,34 +118,7 @@ void Write(Tolva_Chunk_Stream& out)
     Tolva_Chunk_Font::Create(out, "Hud_12.fnt", font);
     unsigned short const kerning[3] = {1, '?', 0xFFFF};
     Tolva_Chunk_Font_Kerning::Create(out, kerning, 3);
-    Tolva_GUIMenu_Menu_Page page;
-    page.SetID(Tolva_GetHashID("SampleMenu"));
-    page.SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 1024.0f, 768.0f));
-    // Shown while "Menu.Ready" is 1; another colour when rolled on; the
-    // "FadeIn" animator starts at once; when shown it plays the accept sound.
-    Tolva_GUIMenu_ConditionVar ready;
-    ready.m_xVariable.SetName("Menu.Ready");
-    ready.m_xCompareText = "1";
-    ready.m_uComparison = Tolva_GUIMenu_ConditionVar::kuCompareEqual;
-    page.GetDisplayConditions().m_axConditions.push_back(ready);
-    Tolva_GUIMenu_Modifier rollOnColour;
-    rollOnColour.m_uStateMask = 0x8;
-    rollOnColour.m_uModifyType = 1;
-    rollOnColour.m_uDataType = 4;
-    float const gold[4] = {1.0f, 0.8f, 0.2f, 1.0f};
-    rollOnColour.m_xValue.resize(sizeof gold);
-    std::memcpy(rollOnColour.m_xValue.data(), gold, sizeof gold);
-    page.AddModifier(rollOnColour);
-    Tolva_GUIMenu_Animator fadeIn;
-    fadeIn.m_xSequenceName = "FadeIn";
-    fadeIn.m_bAutoStart = true;
-    page.AddAnimator(fadeIn);
-    Tolva_GUIMenu_Trigger_Collection& triggers = page.CreateTriggers();
-    triggers.m_axTriggers.resize(1);
-    triggers.m_axTriggers[0].SetEvent(22);
-    triggers.m_axTriggers[0].m_uActions = 1u << 6;
-    triggers.m_axTriggers[0].m_auSoundHashes[0] = Tolva_GetHashID("Menu.Accept");
-    Tolva_Chunk_GUIMenu::Create(out, "SampleMenu", page);
+    WriteMenuPage(out);
     Tolva_GUIMenu_Animator_Sequence fade;
     fade.m_iDataType = 1;
     fade.m_xKeyTimes = {0.0f, 1.0f};

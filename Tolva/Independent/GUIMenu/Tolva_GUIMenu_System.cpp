@@ -107,7 +107,11 @@ void Tolva_GUIMenu_System::Reset()
     Tolva_GUIMenu_Animator_Storage::Reset();
 }
 
-void Tolva_GUIMenu_System::Update(bool) { UpdateSoundEntries(); }
+void Tolva_GUIMenu_System::Update(bool)
+{
+    UpdateSoundEntries();
+    ApplyPageDisplayConditions();
+}
 
 bool Tolva_GUIMenu_System::AddToMenuList(Tolva_GUIMenu_Menu_Page* pxPage)
 {
