@@ -7,7 +7,9 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ConditionVar.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 
 #include <gtest/gtest.h>
 
@@ -416,5 +418,28 @@ TEST_F(GUIMenuBindingsTest, OldVisibilityCommandHidesTheObjectUnlessItPrintsOne)
             EXPECT_EQ(xObject.GetFlag(Tolva_GUIMenu_Root::kuFlagHiddenByCondition), g_xPrint != L"1") << "prints '" << wszPrint << "'";
         }
     }
+}
+// The menu step hides a loaded page while its display conditions fail and
+// shows it again when they hold; a page without conditions stays shown.
+TEST_F(GUIMenuBindingsTest, TheMenuStepAppliesLoadedPagesDisplayConditions)
+{
+    Tolva_GUIMenu_System::Reset();
+    auto* pxConditional = new Tolva_GUIMenu_Menu_Page;
+    pxConditional->SetNameHash(Tolva_GetHashID("Conditional"));
+    pxConditional->GetDisplayConditions().m_axConditions = {OnVariable("Test.Bool", "1", 1)};
+    auto* pxPlain = new Tolva_GUIMenu_Menu_Page;
+    pxPlain->SetNameHash(Tolva_GetHashID("Plain"));
+    // The registry owns the pages from here.
+    ASSERT_TRUE(Tolva_GUIMenu_System::AddToMenuList(pxConditional));
+    ASSERT_TRUE(Tolva_GUIMenu_System::AddToMenuList(pxPlain));
+    for (bool bReady : {false, true, false})
+    {
+        m_bBool = bReady;
+        Tolva_GUIMenu_System::Update(false);
+        EXPECT_EQ(Tolva_GUIMenu_System::CountPagesHiddenByConditions(), bReady ? 0u : 1u) << bReady;
+        EXPECT_EQ(pxConditional->GetFlag(Tolva_GUIMenu_Root::kuFlagHiddenByCondition), !bReady);
+        EXPECT_FALSE(pxPlain->GetFlag(Tolva_GUIMenu_Root::kuFlagHiddenByCondition));
+    }
+    Tolva_GUIMenu_System::Reset();
 }
 } // namespace tolva_guimenu_conditionvar_test
