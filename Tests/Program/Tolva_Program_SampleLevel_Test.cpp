@@ -125,6 +125,8 @@ struct ProgramRun
     std::vector<std::string> axSnuffBoxLines;
     // The multiplayer zones' per-second lines.
     std::vector<std::string> axZoneLines;
+    // The menu lines (pages hidden by their display conditions, on change).
+    std::vector<std::string> axMenuLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -196,6 +198,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSnuffBoxLines.push_back(szLine);
         if (szLine.rfind("Zones: ", 0) == 0)
             xRun.axZoneLines.push_back(szLine);
+        if (szLine.rfind("Menus: ", 0) == 0)
+            xRun.axMenuLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -1919,5 +1923,29 @@ TEST_F(Tolva_Program_SampleLevel, TheZonesLoadAndTheKillZoneStaysInactive)
         for (std::string const& rxLine : pxRun->axZoneLines)
             EXPECT_EQ(rxLine, "Zones: 1 kill zones, 0 active, 0 counting, 1 controlled zones");
     }
+}
+// The sample menu page is shown while "Menu.Ready" holds: the menu step
+// hides it by its display condition when a console line clears the
+// variable two seconds in, and shows it again when the next sets it.
+class Tolva_Program_SampleLevelMenu : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::filesystem::remove_all(HomePath("program-test-home-menu"));
+        s_xRun = RunProgram("program-test-home-menu", "--dev-console --console '60:Menu.Ready 0' --console '120:Menu.Ready 1'");
+    }
+    static inline ProgramRun s_xRun;
+};
+
+TEST_F(Tolva_Program_SampleLevelMenu, TheDisplayConditionHidesAndShowsThePage)
+{
+    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 1 pages hidden by their display conditions",
+                                                            "Menus: 0 of 1 pages hidden by their display conditions"}));
+}
+
+TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)
+{
+    EXPECT_TRUE(s_xDefault.axMenuLines.empty());
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

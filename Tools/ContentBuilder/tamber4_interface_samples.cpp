@@ -48,44 +48,8 @@ void WriteLevelSounds(Tolva_Chunk_Stream& out)
 void WriteMenuText(Tolva_Chunk_Stream&) {}
 } // namespace
 
-void Write(Tolva_Chunk_Stream& out)
+void WriteMenuPage(Tolva_Chunk_Stream& out)
 {
-    // A guard's bark: its templates, two lines (the second in two languages)
-    // and the event that picks between them.
-    Tolva_Dialogue_Event_Template shout;
-    shout.m_fOuterRadius = 40.0f;
-    Tolva_Chunk_Dialogue_Event_Template::Create(out, "Shout", "Voices", shout);
-    Tolva_Chunk_Dialogue_Line_Template::Create(out, "Shout", Tolva_Dialogue_Line_Template());
-    Tolva_Dialogue_Line halt;
-    halt.m_uTemplateHash = Tolva_GetHashID("Shout");
-    halt.m_fDuration = 1.25f;
-    halt.m_xLanguageTexts = {{0, L"Halt!"}};
-    Tolva_Chunk_Dialogue_Line::Create(out, "GUARD_HALT", halt);
-    halt.m_xLanguageTexts = {{0, L"Stop there!"}, {2, L"Arr\u00eatez-vous !"}};
-    Tolva_Chunk_Dialogue_Line::Create(out, "GUARD_STOP", halt);
-    Tolva_Dialogue_Event bark;
-    bark.m_uTemplateHash = Tolva_GetHashID("Shout");
-    bark.m_xEventLines.resize(2);
-    bark.m_xEventLines[0].m_uLineHash = Tolva_GetHashID("GUARD_HALT");
-    bark.m_xEventLines[1].m_uLineHash = Tolva_GetHashID("GUARD_STOP");
-    Tolva_Chunk_Dialogue_Event::Create(out, "GUARD_SEES_PLAYER", bark);
-
-    // The level's sound bank companion (its menu sounds), a font with its
-    // kerning, a menu page, an animator sequence and the page's texts.
-    Tolva_Chunk_FileInfo::Create(out, Tolva_Chunk_FileInfo::COMPANION_SOUND_BANK, 0);
-    Tolva_Font font;
-    font.m_fFontHeight = 12.0f;
-    font.m_xPages.resize(1);
-    std::strcpy(font.m_xPages[0].m_acTextureName, "hud_font.dds");
-    font.m_xPages[0].m_iFirstCharacter = font.m_xPages[0].m_iLastCharacter = '?';
-    font.m_xPages[0].m_uTextureWidth = font.m_xPages[0].m_uTextureHeight = 64;
-    font.m_xPages[0].m_xGlyphs.resize(1);
-    font.m_xPages[0].m_xGlyphs[0].m_iCharacter = '?';
-    font.m_xPages[0].m_xGlyphs[0].m_fWidth = 7.0f;
-    font.m_xPages[0].m_xGlyphs[0].m_usKerningIndex = 0;
-    Tolva_Chunk_Font::Create(out, "Hud_12.fnt", font);
-    unsigned short const kerning[3] = {1, '?', 0xFFFF};
-    Tolva_Chunk_Font_Kerning::Create(out, kerning, 3);
     Tolva_GUIMenu_Menu_Page page;
     page.SetID(Tolva_GetHashID("SampleMenu"));
     page.SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 1024.0f, 768.0f));
@@ -127,6 +91,47 @@ void Write(Tolva_Chunk_Stream& out)
     char const* const sequenceNames[1] = {"FadeIn"};
     Tolva_GUIMenu_Animator_Sequence const* const sequences[1] = {&fade};
     Tolva_Chunk_GUIMenu_AnimatorSequences::Create(out, sequenceNames, sequences, 1);
+}
+
+void Write(Tolva_Chunk_Stream& out)
+{
+    // A guard's bark: its templates, two lines (the second in two languages)
+    // and the event that picks between them.
+    Tolva_Dialogue_Event_Template shout;
+    shout.m_fOuterRadius = 40.0f;
+    Tolva_Chunk_Dialogue_Event_Template::Create(out, "Shout", "Voices", shout);
+    Tolva_Chunk_Dialogue_Line_Template::Create(out, "Shout", Tolva_Dialogue_Line_Template());
+    Tolva_Dialogue_Line halt;
+    halt.m_uTemplateHash = Tolva_GetHashID("Shout");
+    halt.m_fDuration = 1.25f;
+    halt.m_xLanguageTexts = {{0, L"Halt!"}};
+    Tolva_Chunk_Dialogue_Line::Create(out, "GUARD_HALT", halt);
+    halt.m_xLanguageTexts = {{0, L"Stop there!"}, {2, L"Arr\u00eatez-vous !"}};
+    Tolva_Chunk_Dialogue_Line::Create(out, "GUARD_STOP", halt);
+    Tolva_Dialogue_Event bark;
+    bark.m_uTemplateHash = Tolva_GetHashID("Shout");
+    bark.m_xEventLines.resize(2);
+    bark.m_xEventLines[0].m_uLineHash = Tolva_GetHashID("GUARD_HALT");
+    bark.m_xEventLines[1].m_uLineHash = Tolva_GetHashID("GUARD_STOP");
+    Tolva_Chunk_Dialogue_Event::Create(out, "GUARD_SEES_PLAYER", bark);
+
+    // The level's sound bank companion (its menu sounds), a font with its
+    // kerning, a menu page, an animator sequence and the page's texts.
+    Tolva_Chunk_FileInfo::Create(out, Tolva_Chunk_FileInfo::COMPANION_SOUND_BANK, 0);
+    Tolva_Font font;
+    font.m_fFontHeight = 12.0f;
+    font.m_xPages.resize(1);
+    std::strcpy(font.m_xPages[0].m_acTextureName, "hud_font.dds");
+    font.m_xPages[0].m_iFirstCharacter = font.m_xPages[0].m_iLastCharacter = '?';
+    font.m_xPages[0].m_uTextureWidth = font.m_xPages[0].m_uTextureHeight = 64;
+    font.m_xPages[0].m_xGlyphs.resize(1);
+    font.m_xPages[0].m_xGlyphs[0].m_iCharacter = '?';
+    font.m_xPages[0].m_xGlyphs[0].m_fWidth = 7.0f;
+    font.m_xPages[0].m_xGlyphs[0].m_usKerningIndex = 0;
+    Tolva_Chunk_Font::Create(out, "Hud_12.fnt", font);
+    unsigned short const kerning[3] = {1, '?', 0xFFFF};
+    Tolva_Chunk_Font_Kerning::Create(out, kerning, 3);
+    WriteMenuPage(out);
     Tolva_Chunk_GUIMenu_TextPage::Create(out, "SampleMenu", Tolva_GetHashID("SampleMenuText"));
 
     // The floor between the starts as the collision mesh (one quad), and a

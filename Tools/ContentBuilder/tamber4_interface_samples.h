@@ -13,6 +13,9 @@ class Tolva_Chunk_Stream;
 namespace Tamber4_InterfaceSamples
 {
 void Write(Tolva_Chunk_Stream& out);
+// The menu page "SampleMenu" alone (Write writes it; the running sample
+// level carries it too, so that the menu step shows its bindings).
+void WriteMenuPage(Tolva_Chunk_Stream& out);
 // The companion archives the level names (its sound bank, the menu texts).
 bool WriteCompanions(std::string const& root, bool (*pfnWriteArchive)(std::string const&, void (*)(Tolva_Chunk_Stream&)));
 // Hands each expectation about the loaded level to Expect (true: it holds).

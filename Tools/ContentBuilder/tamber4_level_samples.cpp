@@ -38,6 +38,7 @@
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
+#include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_goal_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
@@ -517,6 +518,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_NestSamples::Write(out);
     Tamber4_ScriptingSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuScriptingBlock));
     Tamber4_ZoneSamples::Write(out);
+    Tamber4_InterfaceSamples::WriteMenuPage(out);
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }

@@ -1261,6 +1261,8 @@ void MenuObjectRecords();
 // Tolva_FuzzSeeds_MenuWidgets.cpp: command lists, button settings, element and widget records.
 void MenuWidgetRecords();
 void MenuSequences();
+// Tolva_FuzzSeeds_MenuCommandLists.cpp: menu command lists.
+void MenuCommandLists();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
 void AnimationEffectRecords();
@@ -1550,6 +1552,7 @@ int main(int argc, char** argv)
     MenuObjectRecords();
     MenuWidgetRecords();
     MenuSequences();
+    MenuCommandLists();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

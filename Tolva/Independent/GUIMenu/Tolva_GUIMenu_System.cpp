@@ -117,6 +117,7 @@ void Tolva_GUIMenu_System::Update(bool)
 {
     UpdateSoundEntries();
     Tolva_GUIMenu_MessageBox_System::Update();
+    ApplyPageDisplayConditions();
     // The loaded pages' modifiers follow their conditions (the pages' own
     // updates are still to come).
     for (unsigned int u = 0; u < s_uMenuPageCount; ++u)

@@ -133,11 +133,18 @@ public:
     // A new active widget id; the one it replaces becomes the last active.
     static void SetActiveWidgetConsoleVar(int iWidgetId);
 
-    // Frame steps. Update frees the menu sound voices whose sounds ended;
-    // the rest of the menu step is still to be built here.
+    // Frame steps. Update frees the menu sound voices whose sounds ended,
+    // runs the message boxes, applies the loaded pages' display conditions,
+    // refreshes their modifiers and advances the animator sequences; the
+    // rest of the menu step is still to be built here.
     static void RenderToTarget() {}
     static void Render() {}
     static void Update(bool bForce);
+    // Every loaded page's display conditions (hiding or showing it and its
+    // objects); the number of pages hidden by them now.
+    static unsigned int ApplyPageDisplayConditions();
+    // Loaded pages hidden by their display conditions.
+    static unsigned int CountPagesHiddenByConditions();
     // The frame's menu step: Update(false). Defined with the default frame
     // sequence.
     static void Update();

@@ -53,6 +53,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_SampleCommand.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_MenuReport.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
@@ -915,6 +916,7 @@ void ZT_WorldReport::Initialise()
     Tolva_CommandConsole::AddCmd(kwszSampleEquip, &ZT_WorldReport_Local::CmdSampleEquip);
     ZT_Attractors_SampleCommand::Register();
     ZT_Projectile_SampleCommand::Register();
+    ZT_MenuReport::Register();
 }
 
 void ZT_WorldReport::Shutdown()
@@ -923,6 +925,7 @@ void ZT_WorldReport::Shutdown()
     Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
     ZT_Attractors_SampleCommand::Remove();
     ZT_Projectile_SampleCommand::Remove();
+    ZT_MenuReport::Remove();
     if (s_uHashEvery)
         Tolva_Timers::SetFixedFrameRate(0.0f);
     s_uHashEvery = 0;
@@ -933,6 +936,7 @@ void ZT_WorldReport::FrameStep()
     using namespace ZT_WorldReport_Local;
     ++s_uFrames;
     g_xLastFrame = Tolva_RUVO_FrameStats::Take();
+    ZT_MenuReport::Report();
     s_fSecond += Tolva_Timers::GetGameTime();
     if (s_fSecond >= 1.0f)
     {

@@ -39,6 +39,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
+class Tolva_Matrix_3x3;
 class Tolva_VolumeGroup;
 class ZT_ClientEntity_Trap;
 class ZT_ClientEntity_Container;
