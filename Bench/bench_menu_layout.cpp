@@ -335,4 +335,85 @@ void BM_Baseline_PlainAnimatorReads(benchmark::State& rxState)
     }
 }
 BENCHMARK(BM_Baseline_PlainAnimatorReads);
+
+// The floor: the plain loop's arithmetic over the data as the menu keeps it,
+// each animator's state at the animator's own size apart and the keys read
+// from the shared sequence records (their vectors and key count), so what
+// stays between this row and the animators is the animators' own work.
+struct alignas(8) FloorAnimator
+{
+    PlainAnimator xState;
+    Tolva_GUIMenu_Animator_Sequence const* pxRecord;
+    unsigned char aucRest[sizeof(Tolva_GUIMenu_Animator) > sizeof(PlainAnimator) + sizeof(void*)
+                              ? sizeof(Tolva_GUIMenu_Animator) - sizeof(PlainAnimator) - sizeof(void*)
+                              : 1];
+};
+
+float FloorRead(FloorAnimator& rxAnimator, unsigned int uFrame)
+{
+    PlainAnimator& a = rxAnimator.xState;
+    Tolva_GUIMenu_Animator_Sequence const& s = *rxAnimator.pxRecord;
+    if (a.uLastFrame != uFrame)
+    {
+        float fDelta = kfFrameTime;
+        if (a.fRemainingDelay > 0.0f)
+        {
+            if (a.fRemainingDelay > fDelta)
+                a.fRemainingDelay -= fDelta, fDelta = 0.0f;
+            else
+                fDelta -= a.fRemainingDelay, a.fRemainingDelay = 0.0f;
+        }
+        a.fTime += a.bReverse ? -fDelta * a.fSpeed : fDelta * a.fSpeed;
+        a.uLastFrame = uFrame;
+    }
+    bool const bPingPong = (s.m_uFlags & 0x04) != 0, bCyclic = bPingPong || (s.m_uFlags & 0x01);
+    float const fLength = s.m_fLength;
+    float const fPeriod = bPingPong ? 2.0f * fLength : fLength;
+    float t = a.fTime;
+    if (t > fPeriod)
+        t = bCyclic && fPeriod != 0.0f ? std::clamp(t - std::trunc(t / fPeriod) * fPeriod, 0.0f, fPeriod) : bCyclic ? 0.0f : fLength;
+    else if (t < 0.0f)
+        t = bCyclic && fPeriod != 0.0f ? std::clamp(t - (std::trunc(t / fPeriod) - 1.0f) * fPeriod, 0.0f, fPeriod) : 0.0f;
+    a.fTime = t;
+    if (bPingPong && t > fLength)
+        t = std::min(std::max(fPeriod - t, 0.0f), fLength);
+    float const p = Eased(fLength != 0.0f ? t / fLength : 0.0f, s.m_uCurve);
+    float const* const pfTimes = s.m_xKeyTimes.data();
+    unsigned int const uLast = static_cast<unsigned int>(s.m_xKeyTimes.size()) - 1;
+    unsigned int k = uLast;
+    while (k > 0 && pfTimes[k] > p)
+        --k;
+    float afValues[2];
+    std::memcpy(&afValues[0], s.m_xKeyValues.data() + static_cast<size_t>(k) * 4, 4);
+    if (k == uLast || !(s.m_uFlags & 0x12))
+        return afValues[0];
+    std::memcpy(&afValues[1], s.m_xKeyValues.data() + static_cast<size_t>(k + 1) * 4, 4);
+    float const fSpan = pfTimes[k + 1] - pfTimes[k];
+    float const f = fSpan > 0.0f ? std::clamp((p - pfTimes[k]) / fSpan, 0.0f, 1.0f) : 0.0f;
+    return f == 0.0f ? afValues[0] : afValues[0] + (afValues[1] - afValues[0]) * f;
+}
+
+void BM_Floor_AnimatorReadsInTheMenuLayout(benchmark::State& rxState)
+{
+    Fixture& rxFixture = Get();
+    static std::vector<FloorAnimator> ls_xFloor = [&rxFixture] {
+        std::vector<FloorAnimator> xFloor(kuAnimators);
+        for (unsigned int a = 0; a < kuAnimators; ++a)
+        {
+            xFloor[a].xState = rxFixture.xPlain[a];
+            xFloor[a].pxRecord = rxFixture.xSequences[a % kuSequences].get();
+        }
+        return xFloor;
+    }();
+    unsigned int uFrame = 0;
+    for (auto _ : rxState)
+    {
+        ++uFrame;
+        float fSum = 0.0f;
+        for (FloorAnimator& rxAnimator : ls_xFloor)
+            fSum += FloorRead(rxAnimator, uFrame);
+        benchmark::DoNotOptimize(fSum);
+    }
+}
+BENCHMARK(BM_Floor_AnimatorReadsInTheMenuLayout);
 } // namespace Bench_MenuAnimators
