@@ -104,6 +104,8 @@ bool Tolva_GUIMenu_Animator_Sequence::ReadFromChunkStream(Tolva_RecordReader& rx
         !std::isfinite(m_fLength) || !std::isfinite(m_fSmoothingTime) || !std::isfinite(m_fRangeMinimum) ||
         !std::isfinite(m_fRangeMaximum))
         return false;
+    if (uVersion < 5)
+        Tolva_GUIMenu_Trigger_System::ConvertOldSystem(*this);
     if (uVersion == 0)
         m_uFlags &= ~0x08u;
     if (uVersion <= 5 && m_uParametricVariableHash)
@@ -174,6 +176,33 @@ void Tolva_GUIMenu_Animator_Sequence::AddTrigger(Tolva_GUIMenu_Trigger const& rx
 {
     if (Tolva_GUIMenu_Trigger* pxTrigger = m_xTriggers.GetTrigger(rxTrigger.m_uEvent))
         *pxTrigger = rxTrigger;
+}
+
+void Tolva_GUIMenu_Trigger_System::ConvertOldSystem(Tolva_GUIMenu_Animator_Sequence& rxSequence, unsigned int uStateFlag)
+{
+    unsigned int uRest = 0;
+    Tolva_GUIMenu_Trigger xEnter, xExit;
+    xEnter.SetEvent(Tolva_GUIMenu_Trigger::ConvertFlagToEnterState(uStateFlag, uRest));
+    xEnter.SetAction(Tolva_GUIMenu_Trigger::kuActionPlay);
+    rxSequence.AddTrigger(xEnter);
+    xExit.SetEvent(Tolva_GUIMenu_Trigger::ConvertFlagToExitState(uStateFlag, uRest));
+    xExit.SetAction(Tolva_GUIMenu_Trigger::kuActionPause);
+    rxSequence.AddTrigger(xExit);
+}
+
+void Tolva_GUIMenu_Trigger_System::ConvertOldSystem(Tolva_GUIMenu_Animator_Sequence& rxSequence)
+{
+    static constexpr unsigned int kauFlags[] = {0x02, 0x01, 0x04, 0x08, 0x10, 0x20, 0x400, 0x2000};
+    for (unsigned int uFlag : kauFlags)
+        if (rxSequence.m_uStateFlags & uFlag)
+            ConvertOldSystem(rxSequence, uFlag);
+    Tolva_GUIMenu_Trigger xShown;
+    xShown.SetEvent(22);
+    xShown.SetAction(Tolva_GUIMenu_Trigger::kuActionFirstFrame);
+    rxSequence.AddTrigger(xShown);
+    for (unsigned int uEvent : {49u, 23u})
+        if (Tolva_GUIMenu_Trigger* const pxTrigger = rxSequence.m_xTriggers.GetTrigger(uEvent))
+            pxTrigger->SetAction(Tolva_GUIMenu_Trigger::kuActionFirstFrame);
 }
 
 void Tolva_GUIMenu_Animator_Sequence::Update() { s_fGlobalAnimationTimer += Tolva_Timers::GetFrameTime(); }

@@ -81,3 +81,18 @@ public:
     static bool s_bUseOldAnimStateFlags;
     static float s_fGlobalAnimationTimer;
 };
+
+// Old sequences (records before version 5) carry no triggers: the
+// conversion offers each of their state flags (2, 1, 4, 8, 16, 32, 1024 and
+// 8192, in that order) a trigger playing the animation on the flag's enter
+// event and pausing it on its exit event, then one setting the first frame
+// on event 22, and adds that action to the first triggers of events 49 and
+// 23. Every offer goes through AddTrigger, which only replaces a trigger the
+// sequence already has, so a sequence without a trigger array keeps running
+// on its state flags.
+class Tolva_GUIMenu_Trigger_System
+{
+public:
+    static void ConvertOldSystem(Tolva_GUIMenu_Animator_Sequence& rxSequence);
+    static void ConvertOldSystem(Tolva_GUIMenu_Animator_Sequence& rxSequence, unsigned int uStateFlag);
+};

@@ -31,6 +31,8 @@ public:
     static constexpr unsigned int kuEventEnterAllStates = 50;
     static constexpr unsigned int kuEventExitAllStates = 51;
     static constexpr unsigned int kuMaxEventTypes = 52;
+    static constexpr unsigned int kuActionPlay = 0;
+    static constexpr unsigned int kuActionPause = 2;
     static constexpr unsigned int kuActionFirstFrame = 3;
     static constexpr unsigned int kuActionLastFrame = 4;
     static constexpr unsigned int kuActionReset = 5;

@@ -466,3 +466,45 @@ TEST_F(GUIMenuAnimatorTest, AnimatorReadBeforeItsSequenceFindsItLater)
     EXPECT_FLOAT_EQ(xAnimator.GetTime(), 0.5f);
 }
 } // namespace tolva_guimenu_animator_test
+
+namespace tolva_guimenu_animator_test
+{
+// An old sequence's state flags become play and pause triggers on their
+// enter and exit events, the shown event sets the first frame, and events 49
+// and 23 gain that action, but only where the sequence already holds a
+// trigger of the event: without a trigger array nothing changes.
+TEST(GUIMenuTriggerSystem, OldSequencesConvertOntoTheTriggersTheyHold)
+{
+    using Trigger = Tolva_GUIMenu_Trigger;
+    Sequence xBare;
+    xBare.m_uStateFlags = 0x02 | 0x400;
+    Tolva_GUIMenu_Trigger_System::ConvertOldSystem(xBare);
+    EXPECT_TRUE(xBare.m_xTriggers.m_axTriggers.empty());
+
+    Sequence xHeld;
+    xHeld.m_uStateFlags = 0x02;
+    for (unsigned int uEvent : {3u, 4u, 13u, 22u, 23u, 49u})
+    {
+        Trigger xTrigger;
+        xTrigger.SetEvent(uEvent);
+        if (uEvent == 49)
+            xTrigger.SetAction(Trigger::kuActionReset);
+        xHeld.m_xTriggers.m_axTriggers.push_back(xTrigger);
+    }
+    Tolva_GUIMenu_Trigger_System::ConvertOldSystem(xHeld);
+    struct Case
+    {
+        unsigned int uEvent, uActions;
+    };
+    Case const axCases[] = {
+        {3, 1u << Trigger::kuActionPlay},                                  // flag 0x02 entered
+        {4, 1u << Trigger::kuActionPause},                                 // and left
+        {13, 0},                                                           // flag 0x400 not held
+        {22, 1u << Trigger::kuActionFirstFrame},                           // shown
+        {23, 1u << Trigger::kuActionFirstFrame},                           // gains the first frame
+        {49, (1u << Trigger::kuActionReset) | (1u << Trigger::kuActionFirstFrame)}, // keeps its own too
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(xHeld.m_xTriggers.GetActionSet(rxCase.uEvent), rxCase.uActions) << rxCase.uEvent;
+}
+} // namespace tolva_guimenu_animator_test
