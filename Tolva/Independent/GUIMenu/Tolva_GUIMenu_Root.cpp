@@ -553,43 +553,9 @@ void Tolva_GUIMenu_Root::ProcessTriggerEvent(unsigned int uEvent, bool bRecurse)
 
 void Tolva_GUIMenu_Root::RunTriggerAction(Tolva_GUIMenu_Trigger const& rxTrigger, unsigned int uAction)
 {
-    switch (uAction)
-    {
-    case 6:
-        for (unsigned int uHash : rxTrigger.m_auSoundHashes)
-            if (uHash)
-                Tolva_GUIMenu_System::PlaySoundEvent(uHash, this, 1.0f);
-        break;
-    case 7:
-        if (rxTrigger.m_uMusicTriggerHash)
-            Tolva_Dynamic_Music_System::ActivateTrigger(rxTrigger.m_uMusicTriggerHash, nullptr);
-        break;
-    case 8:
-        Tolva_GUIMenu_System::KillAllSoundEventsForOwner(this);
-        break;
-    case 10:
-        Tolva_Sound_Mixer_System::QueuePreset(rxTrigger.m_uMixerPresetHash, rxTrigger.m_fMixerFadeTime, -1.0f);
-        break;
-    case 11:
-        Tolva_Sound_Mixer_System::UnqueuePreset(rxTrigger.m_uMixerPresetHash, rxTrigger.m_fMixerFadeTime);
-        break;
-    case 12:
-        if (rxTrigger.m_xCommand.m_uNameHash)
-            Tolva_GUIMenu_Binding_Neighbours::Get().pfnExecute(rxTrigger.m_xCommand, rxTrigger.m_xCommand.m_xArgument.c_str(), nullptr);
-        break;
-    case 13:
-        Tolva_DMS_Automation::BeginAutomation(rxTrigger.m_uAutomationHash);
-        break;
-    case 14:
-        Tolva_DMS_Automation::StopAutomation();
-        break;
-    case 15:
-        Tolva_GUIMenu_System::KillAllSoundEventsByHash(rxTrigger.m_uStopSoundHash);
-        break;
-    default:
-        // 9 (dialogue): the dialogue system has no play entry yet.
-        break;
-    }
+    // No argument of the caller's: a command takes its argument variable's
+    // value, else its own argument.
+    rxTrigger.RunSideEffect(uAction, this, nullptr);
 }
 
 // Copying.

@@ -176,7 +176,7 @@ void Tolva_GUIMenu_Trigger::RunSideEffect(unsigned int uAction, Tolva_GUIMenu_Ro
         break;
     case 12:
         if (m_xCommand.m_uNameHash)
-            Tolva_GUIMenu_Binding_Neighbours::Get().pfnExecute(m_xCommand, szArgument ? szArgument : "", nullptr);
+            Tolva_GUIMenu_Binding_Neighbours::Get().pfnExecute(m_xCommand, szArgument, nullptr);
         break;
     case 13:
         if (m_uAutomationHash)
