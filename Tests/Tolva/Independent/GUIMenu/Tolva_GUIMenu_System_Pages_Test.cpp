@@ -36,6 +36,7 @@ public:
         Log("initlayer " + Name(rxLayer));
         return true;
     }
+    bool GetAllowedFocus(Page const& rxPage) const override { return m_xNoFocus.count(rxPage.GetPageID()) == 0; }
     bool IsLayerPage(Page const& rxPage) const override { return m_xIsLayer.count(rxPage.GetPageID()) != 0; }
     void SelectWidget(Page& rxPage, unsigned int uWidget) override { Log("select " + Name(rxPage) + " " + std::to_string(uWidget)); }
     void SuppressInputUntilClosed(Page& rxPage, Page*) override { Log("suppress " + Name(rxPage)); }
@@ -68,6 +69,7 @@ public:
     std::map<unsigned int, unsigned int> m_xFlags;
     std::map<unsigned int, std::vector<unsigned int>> m_xLayers;
     std::map<unsigned int, bool> m_xIsLayer;
+    std::map<unsigned int, bool> m_xNoFocus;
     std::map<unsigned int, std::string> m_xNames;
     std::vector<std::string> m_xLog;
     bool m_bHandleNotifications = true;
@@ -152,8 +154,15 @@ TEST_F(GUIMenuSystemPagesTest, PriorityOrderUpdatesFromTheFrontAndDrawsFromTheBa
     // all three; the second pass updates them.
     EXPECT_EQ(m_xTable.Take(), (std::vector<std::string>{"init B", "init C", "init A", "update B", "update C", "update A"}));
     EXPECT_EQ(System::GetFocusedMenu(), pxB);
+    EXPECT_EQ(System::GetConsoleVars().iFocusedPage, static_cast<int>(pxB->GetPageID()));
     System::Render();
     EXPECT_EQ(m_xTable.Take(), (std::vector<std::string>{"render A", "render C", "render B"}));
+    // A page that takes no focus is passed over.
+    m_xTable.m_xNoFocus[pxC->GetPageID()] = true;
+    EXPECT_EQ(System::GetNextFocusedPageFromList(pxB), pxA);
+    m_xTable.m_xNoFocus[pxB->GetPageID()] = true;
+    System::UpdateFocusedPageFromList();
+    EXPECT_EQ(System::GetFocusedMenu(), pxA);
 }
 
 TEST_F(GUIMenuSystemPagesTest, OpeningAnOpenPageSelectsAndAClosingOneReopensAtOnce)
