@@ -305,6 +305,31 @@ TEST_F(GUIMenuSystemPagesTest, NotificationsReachPagesAndExternalOnesAreDropped)
         EXPECT_EQ(System::DispatchMessage(rxCase.uTarget, 1, 3, 2000, 0), rxCase.bAnswer) << rxCase.uTarget;
 }
 
+std::vector<unsigned int> g_xOpenedPages;
+
+TEST_F(GUIMenuSystemPagesTest, CloseAllClosesEveryOpenPageAndAPausingPagePausesWhileActive)
+{
+    Page* const pxA = Make("A");
+    Page* const pxB = Make("B");
+    m_xTable.m_xFlags[pxB->GetPageID()] = 0x40;
+    g_xOpenedPages.clear();
+    System::s_pfnMenuPageOpenCallback = [](unsigned int uZero, unsigned int uPage) { g_xOpenedPages.push_back(uZero + uPage); };
+    System::OpenMenuPage(pxA->GetPageID(), true, false);
+    System::OpenMenuPage(pxB->GetPageID(), true, false);
+    System::s_pfnMenuPageOpenCallback = nullptr;
+    EXPECT_EQ(g_xOpenedPages, (std::vector<unsigned int>{pxA->GetPageID(), pxB->GetPageID()}));
+    EXPECT_FALSE(System::ShouldPause()); // not active yet
+    System::UpdateFromList(0);
+    EXPECT_TRUE(System::ShouldPause());
+    System::CloseAllMenuPages(false);
+    EXPECT_TRUE(System::IsMenuPageClosingByID(pxA->GetPageID()));
+    EXPECT_TRUE(System::IsMenuPageClosingByID(pxB->GetPageID()));
+    EXPECT_FALSE(System::ShouldPause());
+    System::Render();
+    EXPECT_EQ(System::GetRenderUpdateEntryCount(), 0u);
+    EXPECT_FALSE(System::AnyMenuPageHasFocus());
+}
+
 TEST_F(GUIMenuSystemPagesTest, EntriesComeFromBlocksOfThirtyAndReturnToThePool)
 {
     std::vector<Page*> xPages;
