@@ -1,5 +1,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
 
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 
 Tolva_GUIMenu_Page_Neighbours Tolva_GUIMenu_Page_Neighbours::s_xDefaults;
@@ -12,7 +14,7 @@ void Tolva_GUIMenu_Page_Neighbours::Install(Tolva_GUIMenu_Page_Neighbours* pxNei
 
 bool Tolva_GUIMenu_Page_Neighbours::DoesPageExist(unsigned int uPageHash) const
 {
-    return uPageHash && (Tolva_GUIMenu_System::GetMenuPageByID(uPageHash) ||
+    return uPageHash && (Tolva_GUIMenu_System::DoesMenuPageExist(uPageHash) ||
                          Tolva_GUIMenu_System::FindExistingMenuPage(uPageHash) >= 0);
 }
 
@@ -21,13 +23,41 @@ bool Tolva_GUIMenu_Page_Neighbours::IsPageOpen(unsigned int uPageHash) const
     return Tolva_GUIMenu_System::IsMenuPageOpen(uPageHash);
 }
 
-void Tolva_GUIMenu_Page_Neighbours::OpenPageOnWidget(unsigned int uPageHash, unsigned int, bool, bool)
+void Tolva_GUIMenu_Page_Neighbours::OpenPageOnWidget(unsigned int uPageHash, unsigned int uWidgetId, bool bAllowFocus,
+                                                     bool bRecordBackLink)
 {
-    if (DoesPageExist(uPageHash))
-        Tolva_GUIMenu_System::SetMenuPageOpen(uPageHash, true);
+    Tolva_GUIMenu_System::OpenMenuPageOnWidget(uPageHash, uWidgetId, bAllowFocus, bRecordBackLink);
 }
 
-void Tolva_GUIMenu_Page_Neighbours::ClosePage(unsigned int uPageHash, bool)
+void Tolva_GUIMenu_Page_Neighbours::ClosePage(unsigned int uPageHash, bool bImmediately)
 {
-    Tolva_GUIMenu_System::SetMenuPageOpen(uPageHash, false);
+    Tolva_GUIMenu_System::CloseMenuPage(uPageHash, bImmediately);
+}
+
+unsigned int Tolva_GUIMenu_Page_Neighbours::GetFocusedPage() const { return Tolva_GUIMenu_System::GetFocusedMenuHashID(); }
+
+void Tolva_GUIMenu_Page_Neighbours::SetFocusedPage(unsigned int uPageHash) { Tolva_GUIMenu_System::SetFocusedMenuByID(uPageHash); }
+
+unsigned int Tolva_GUIMenu_Page_Neighbours::GetPageState(Tolva_GUIMenu_Menu_Page const& rxPage) const { return rxPage.m_uState; }
+
+bool Tolva_GUIMenu_Page_Neighbours::NotifyPage(Tolva_GUIMenu_Menu_Page& rxPage, Tolva_Message_GUIMenu_Notify const& rxNotify)
+{
+    if (rxPage.Whisper(&rxNotify))
+        return true;
+    // No transitions yet: a page is open once initialised, closed once
+    // deinitialised.
+    if (rxNotify.GetType() == Tolva_Message_GUIMenu_Notify::kuInit)
+        Tolva_GUIMenu_System::SetMenuPageActiveByID(rxPage.GetPageID(), true);
+    else if (rxNotify.GetType() == Tolva_Message_GUIMenu_Notify::kuDeInit)
+        Tolva_GUIMenu_System::SetMenuPageActiveByID(rxPage.GetPageID(), false);
+    return false;
+}
+
+void Tolva_GUIMenu_Page_Neighbours::UpdatePage(Tolva_GUIMenu_Menu_Page& rxPage, float fDeltaTime) { rxPage.Update(fDeltaTime); }
+
+void Tolva_GUIMenu_Page_Neighbours::RenderPage(Tolva_GUIMenu_Menu_Page& rxPage) { rxPage.Render(0xFFFFFFFFu); }
+
+bool Tolva_GUIMenu_Page_Neighbours::WillRender(Tolva_GUIMenu_Menu_Page const& rxPage) const
+{
+    return !Tolva_GUIMenu_System::IsMenuPageDefered(&rxPage);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Tolva_GUIMenu_Page_Neighbours: what the message boxes and the menu
-// console names ask of the menu pages' open, close and focus handling, which
-// this program does not have yet. Installable; the defaults answer from what
-// is built: a page exists when the registry holds it, opening and closing
-// mark it in the registry's open set, no page has the focus, backing out,
-// widget selection and guided input do nothing, and no widget is active.
+// console names ask of the menu pages' open, close and focus handling, and
+// what the menu system asks of a page's own behaviour. Installable; the
+// defaults answer from what is built: existence, opening, closing and the
+// focus are the menu system's (a page is drawn unless deferred); backing out, widget selection and guided
+// input do nothing, and no widget is active.
 //
 //   Tolva_GUIMenu_Page_Neighbours::Install(&xRecorder);   // tests
 //   Tolva_GUIMenu_Page_Neighbours::Install(nullptr);      // the defaults again
@@ -12,6 +12,9 @@
 // Pages are named by their hash id (Tolva_GetHashID of the page's name).
 //
 // Threads: main thread only.
+
+class Tolva_GUIMenu_Menu_Page;
+struct Tolva_Message_GUIMenu_Notify;
 
 class Tolva_GUIMenu_Page_Neighbours
 {
@@ -26,8 +29,8 @@ public:
     virtual void OpenPageOnWidget(unsigned int uPageHash, unsigned int uWidgetId, bool bAllowFocus, bool bRecordBackLink);
     virtual void ClosePage(unsigned int uPageHash, bool bImmediately);
     // 0 when no page has the focus.
-    virtual unsigned int GetFocusedPage() const { return 0; }
-    virtual void SetFocusedPage(unsigned int /*uPageHash*/) {}
+    virtual unsigned int GetFocusedPage() const;
+    virtual void SetFocusedPage(unsigned int uPageHash);
     virtual void BackOut(unsigned int /*uPageHash*/, bool /*bImmediately*/, bool /*bPlaySound*/) {}
     // The page selects its best widget and marks it rolled in.
     virtual void SelectBestWidget(unsigned int /*uPageHash*/) {}
@@ -45,6 +48,52 @@ public:
     // Some page in the render/update list has this active widget id,
     // focused or not.
     virtual bool IsWidgetActiveOnAnyPage(unsigned int /*uWidgetId*/) const { return false; }
+
+    // What the menu system asks of a page's own behaviour (states,
+    // transitions, layers, selection), which the page class does not have
+    // yet. The defaults: render priority 500, the page flags 0x107, no
+    // layers, the focus allowed, the page state as stored, and a page that
+    // handles no init (7) or deinit (8) notification itself is marked active
+    // or inactive at once (no transitions).
+    virtual int GetRenderPriority(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return 500; }
+    virtual unsigned int GetMenuPageFlags(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return 0x107; }
+    virtual unsigned int GetPageState(Tolva_GUIMenu_Menu_Page const& rxPage) const;
+    // Layer page ids (0 entries are skipped by the caller).
+    virtual unsigned int GetNumLayers(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return 0; }
+    virtual unsigned int GetLayerID(Tolva_GUIMenu_Menu_Page const& /*rxPage*/, unsigned int /*uIndex*/) const { return 0; }
+    virtual bool IsLayerPage(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return false; }
+    virtual void SetLayerOwner(Tolva_GUIMenu_Menu_Page& /*rxLayer*/, Tolva_GUIMenu_Menu_Page* /*pxOwner*/) {}
+    virtual bool InitLayer(Tolva_GUIMenu_Menu_Page& /*rxLayer*/, Tolva_GUIMenu_Menu_Page& /*rxOwner*/) { return false; }
+    virtual bool DeInitLayer(Tolva_GUIMenu_Menu_Page& /*rxLayer*/, Tolva_GUIMenu_Menu_Page& /*rxOwner*/) { return false; }
+    virtual bool GetAllowedFocus(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return true; }
+    virtual void SetFocusAllowed(Tolva_GUIMenu_Menu_Page& /*rxPage*/, bool /*bAllowed*/) {}
+    virtual void SetCloseImmediately(Tolva_GUIMenu_Menu_Page& /*rxPage*/, bool /*bImmediately*/) {}
+    virtual bool GetCloseImmediately(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return false; }
+    virtual void SelectWidget(Tolva_GUIMenu_Menu_Page& /*rxPage*/, unsigned int /*uWidgetId*/) {}
+    virtual void SetStartupOverride(Tolva_GUIMenu_Menu_Page& /*rxPage*/, unsigned int /*uWidgetId*/) {}
+    virtual void SuppressInputUntilClosed(Tolva_GUIMenu_Menu_Page& /*rxPage*/, Tolva_GUIMenu_Menu_Page* /*pxClosing*/) {}
+    // The page's OnBack (true) or OnDeInit (false) command list.
+    virtual void RunCommandList(Tolva_GUIMenu_Menu_Page& /*rxPage*/, bool /*bOnBack*/) {}
+    // Whether it can be backed into, its active widget, its own back target,
+    // and setting its back link.
+    virtual bool CanBeBackedInto(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return false; }
+    virtual unsigned int GetActiveWidgetID(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return 0; }
+    virtual void GetBackMenuAndWidgetHash(Tolva_GUIMenu_Menu_Page& /*rxPage*/, unsigned int& ruPage, unsigned int& ruWidget)
+    {
+        ruPage = 0;
+        ruWidget = 0;
+    }
+    virtual void SetBackMenuHash(Tolva_GUIMenu_Menu_Page& /*rxPage*/, unsigned int /*uPage*/, unsigned int /*uWidget*/) {}
+    virtual unsigned int GetBackMenuHash(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return 0; }
+    // A notification to the page (Whisper), and the defaults' activation.
+    virtual bool NotifyPage(Tolva_GUIMenu_Menu_Page& rxPage, Tolva_Message_GUIMenu_Notify const& rxNotify);
+    virtual bool CanReceiveInput(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return true; }
+    virtual void GiveInput(Tolva_GUIMenu_Menu_Page& /*rxPage*/, unsigned int /*uButtons*/) {}
+    virtual void UpdatePage(Tolva_GUIMenu_Menu_Page& rxPage, float fDeltaTime);
+    // Not while deferred.
+    virtual bool WillRender(Tolva_GUIMenu_Menu_Page const& rxPage) const;
+    virtual bool RendersToTarget(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return false; }
+    virtual void RenderPage(Tolva_GUIMenu_Menu_Page& rxPage);
 
     static Tolva_GUIMenu_Page_Neighbours& Get() { return *s_pxInstalled; }
     // Null installs the defaults.

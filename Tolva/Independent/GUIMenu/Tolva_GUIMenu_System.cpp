@@ -2,12 +2,15 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/Core/Tolva_ValueHashTable.h"
+#include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Storage.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
@@ -44,7 +47,7 @@ Tolva_GUIMenu_Root* Tolva_GUIMenu_System::FindRootObjectOnMenuPage(unsigned int 
 
 bool Tolva_GUIMenu_System::IsMenuPageOpen(unsigned int uPageHash)
 {
-    return OpenPages().count(uPageHash) != 0;
+    return OpenPages().count(uPageHash) != 0 || IsMenuPageOpenByID(uPageHash);
 }
 
 void Tolva_GUIMenu_System::RegisterRootObject(unsigned int uPageHash, unsigned int uItemHash,
@@ -88,10 +91,31 @@ void Tolva_GUIMenu_System::Initialise()
     ClearLocalVariables();
     Tolva_GUIMenu_MessageBox_System::Initialise();
     AddConsoleCmdsAndVars();
+    InstallLoadingScreenHooks();
+}
+
+void Tolva_GUIMenu_System::InstallLoadingScreenHooks()
+{
+    Tolva_AsyncLoader::LoadingScreenHooks xHooks;
+    xHooks.pfnPageExists = [](unsigned int uPage) { return DoesMenuPageExist(uPage); };
+    xHooks.pfnOpenPage = [](unsigned int uPage) { return OpenMenuPage(uPage, true, false); };
+    xHooks.pfnIsPageOpen = [](unsigned int uPage) { return IsMenuPageOpenByID(uPage); };
+    xHooks.pfnIsPageClosing = [](unsigned int uPage) { return IsMenuPageClosingByID(uPage); };
+    xHooks.pfnClosePage = [](unsigned int uPage) { CloseMenuPage(uPage, false); };
+    xHooks.pfnDestroyPage = [](unsigned int uPage) { DestroyMenuPage(GetMenuPageByID(uPage), false); };
+    xHooks.pfnGetNumPages = [] { return GetMenuPageCount(); };
+    xHooks.pfnGetPageID = [](unsigned int uIndex) {
+        Tolva_GUIMenu_Menu_Page const* const pxPage = GetMenuPageByIndex(uIndex);
+        return pxPage ? pxPage->GetPageID() : 0u;
+    };
+    xHooks.pfnUpdate = [] { Update(true); };
+    xHooks.pfnRender = [] { Render(); };
+    Tolva_AsyncLoader::SetLoadingScreenHooks(xHooks);
 }
 
 void Tolva_GUIMenu_System::Shutdown()
 {
+    Tolva_AsyncLoader::SetLoadingScreenHooks({});
     Tolva_GUIMenu_MessageBox_System::Shutdown();
     Reset();
     for (unsigned int uMap = 0; s_pxMenuControlMaps && uMap < Platform_GetNumControlMaps(); ++uMap)
@@ -106,6 +130,7 @@ Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::s_apxMenuPages[kuMaxMenuPages] = 
 void Tolva_GUIMenu_System::Reset()
 {
     ResetSoundEntries();
+    ResetPageLists();
     ResetFastWidgetLookUpTree();
     while (s_uMenuPageCount)
         DestroyMenuPage(s_apxMenuPages[s_uMenuPageCount - 1], true);
@@ -115,61 +140,173 @@ void Tolva_GUIMenu_System::Reset()
 
 void Tolva_GUIMenu_System::Update(bool)
 {
-    UpdateSoundEntries();
     Tolva_GUIMenu_MessageBox_System::Update();
+    UpdateSoundEntries();
+    Tolva_GUIMenu_Menu_Page* const pxFocused = GetFocusedMenu();
+    GetConsoleVars().bAllowBack =
+        pxFocused && (Tolva_GUIMenu_Page_Neighbours::Get().GetMenuPageFlags(*pxFocused) & kuPageFlagCanBackOut);
     ApplyPageDisplayConditions();
     // The loaded pages' modifiers follow their conditions (the pages' own
     // updates are still to come).
     for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
         s_apxMenuPages[u]->RefreshModifiers(true);
+    UpdateFromList(0);
+    GetConsoleVars().bSuppressingInput = false;
     Tolva_GUIMenu_Animator_Sequence::Update();
 }
+
+namespace
+{
+// Page id -> registry index.
+Tolva_ValueHashTable g_xMenuPagesIndexLookup;
+} // namespace
+
+unsigned char Tolva_GUIMenu_System::s_aucMenuPageUsageFlags[kuMaxMenuPages] = {};
 
 bool Tolva_GUIMenu_System::AddToMenuList(Tolva_GUIMenu_Menu_Page* pxPage)
 {
     if (!pxPage || s_uMenuPageCount >= kuMaxMenuPages)
         return false;
     int const iExisting = FindExistingMenuPage(pxPage->GetNameHash());
-    if (iExisting >= 0)
+    bool const bAdded = iExisting < 0;
+    unsigned int const uIndex = bAdded ? s_uMenuPageCount : static_cast<unsigned int>(iExisting);
+    if (bAdded)
     {
-        ++s_apxMenuPages[iExisting]->m_uLoadCount;
-        return false;
+        s_apxMenuPages[s_uMenuPageCount++] = pxPage;
+        g_xMenuPagesIndexLookup.Set(pxPage->GetPageID(), uIndex);
+        pxPage->m_uLoadCount = 1;
     }
-    s_apxMenuPages[s_uMenuPageCount++] = pxPage;
-    pxPage->m_uLoadCount = 1;
+    else
+        ++s_apxMenuPages[uIndex]->m_uLoadCount;
+    if (Tolva_GUIMenu_Page_Neighbours::Get().GetMenuPageFlags(*s_apxMenuPages[uIndex]) & kuPageFlagDataPage)
+        s_aucMenuPageUsageFlags[uIndex] |= kucUsageCodeDriven;
+    return bAdded;
+}
+
+namespace
+{
+// The registry index of the page itself (its id may have changed since it
+// was registered); -1 when it is not registered.
+int IndexOfMenuPage(Tolva_GUIMenu_Menu_Page const* pxPage)
+{
+    if (!pxPage)
+        return -1;
+    int const iIndex = Tolva_GUIMenu_System::GetMenuPageIndex(pxPage->GetPageID());
+    if (iIndex >= 0 && Tolva_GUIMenu_System::GetMenuPageByIndex(static_cast<unsigned int>(iIndex)) == pxPage)
+        return iIndex;
+    for (unsigned int u = 0; u < Tolva_GUIMenu_System::GetMenuPageCount(); ++u)
+        if (Tolva_GUIMenu_System::GetMenuPageByIndex(u) == pxPage)
+            return static_cast<int>(u);
+    return -1;
+}
+} // namespace
+
+bool Tolva_GUIMenu_System::RemoveFromMenuList(Tolva_GUIMenu_Menu_Page* pxPage)
+{
+    int const iIndex = IndexOfMenuPage(pxPage);
+    if (iIndex < 0)
+        return false;
+    unsigned int uMapped = 0;
+    if (g_xMenuPagesIndexLookup.Find(pxPage->GetPageID(), uMapped) && uMapped == static_cast<unsigned int>(iIndex))
+        g_xMenuPagesIndexLookup.Remove(pxPage->GetPageID());
+    for (unsigned int v = static_cast<unsigned int>(iIndex) + 1; v < s_uMenuPageCount; ++v)
+    {
+        s_apxMenuPages[v - 1] = s_apxMenuPages[v];
+        s_aucMenuPageUsageFlags[v - 1] = s_aucMenuPageUsageFlags[v];
+        g_xMenuPagesIndexLookup.Set(s_apxMenuPages[v - 1]->GetPageID(), v - 1);
+    }
+    --s_uMenuPageCount;
+    s_apxMenuPages[s_uMenuPageCount] = nullptr;
+    s_aucMenuPageUsageFlags[s_uMenuPageCount] = 0;
     return true;
 }
 
 bool Tolva_GUIMenu_System::DestroyMenuPage(Tolva_GUIMenu_Menu_Page* pxPage, bool bForce)
 {
-    for (unsigned int u = 0; pxPage && u < s_uMenuPageCount; ++u)
-    {
-        if (s_apxMenuPages[u] != pxPage)
-            continue;
-        if (pxPage->m_uLoadCount)
-            --pxPage->m_uLoadCount;
-        if (pxPage->m_uLoadCount && !bForce)
-            return false;
-        for (unsigned int v = u + 1; v < s_uMenuPageCount; ++v)
-            s_apxMenuPages[v - 1] = s_apxMenuPages[v];
-        s_apxMenuPages[--s_uMenuPageCount] = nullptr;
-        delete pxPage;
-        return true;
-    }
-    return false;
+    if (IndexOfMenuPage(pxPage) < 0)
+        return false;
+    if (pxPage->m_uLoadCount)
+        --pxPage->m_uLoadCount;
+    if (pxPage->m_uLoadCount && !bForce)
+        return false;
+    unsigned int const uFocused = GetFocusedMenuHashID();
+    ForgetPageEntries(pxPage);
+    RemoveFromMenuList(pxPage);
+    delete pxPage;
+    s_iSelectedMenuIndex = uFocused ? GetMenuPageIndex(uFocused) : -1;
+    return true;
 }
 
 Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::GetMenuPageByID(unsigned int uID)
 {
+    int const iIndex = GetMenuPageIndex(uID);
+    return iIndex < 0 ? nullptr : s_apxMenuPages[iIndex];
+}
+
+int Tolva_GUIMenu_System::GetMenuPageIndex(unsigned int uID)
+{
+    unsigned int uIndex = 0;
+    if (g_xMenuPagesIndexLookup.Find(uID, uIndex) && uIndex < s_uMenuPageCount && s_apxMenuPages[uIndex]->GetPageID() == uID)
+        return static_cast<int>(uIndex);
+    // A page whose id changed after it was registered.
     for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
         if (s_apxMenuPages[u]->GetPageID() == uID)
-            return s_apxMenuPages[u];
-    return nullptr;
+            return static_cast<int>(u);
+    return -1;
 }
+
+bool Tolva_GUIMenu_System::DoesMenuPageExist(unsigned int uID) { return GetMenuPageIndex(uID) >= 0; }
 
 Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::GetMenuPageByIndex(unsigned int uIndex)
 {
     return uIndex < s_uMenuPageCount ? s_apxMenuPages[uIndex] : nullptr;
+}
+
+bool Tolva_GUIMenu_System::IsMenuPageActive(unsigned int uIndex)
+{
+    return uIndex < s_uMenuPageCount && (s_aucMenuPageUsageFlags[uIndex] & kucUsageActive);
+}
+
+bool Tolva_GUIMenu_System::IsMenuPageCodeDriven(unsigned int uIndex)
+{
+    return uIndex < s_uMenuPageCount && (s_aucMenuPageUsageFlags[uIndex] & kucUsageCodeDriven);
+}
+
+bool Tolva_GUIMenu_System::IsMenuPageHashActive(unsigned int uID)
+{
+    int const iIndex = GetMenuPageIndex(uID);
+    return iIndex >= 0 && IsMenuPageActive(static_cast<unsigned int>(iIndex));
+}
+
+void Tolva_GUIMenu_System::SetMenuPageActive(unsigned int uIndex, bool bActive)
+{
+    if (uIndex >= s_uMenuPageCount)
+        return;
+    s_aucMenuPageUsageFlags[uIndex] = static_cast<unsigned char>(
+        bActive ? s_aucMenuPageUsageFlags[uIndex] | kucUsageActive : s_aucMenuPageUsageFlags[uIndex] & ~kucUsageActive);
+}
+
+void Tolva_GUIMenu_System::FlagMenuPageAsCodeDriven(unsigned int uIndex, bool bCodeDriven)
+{
+    if (uIndex >= s_uMenuPageCount)
+        return;
+    s_aucMenuPageUsageFlags[uIndex] = static_cast<unsigned char>(bCodeDriven ? s_aucMenuPageUsageFlags[uIndex] | kucUsageCodeDriven
+                                                                             : s_aucMenuPageUsageFlags[uIndex] & ~kucUsageCodeDriven);
+}
+
+void Tolva_GUIMenu_System::FlagMenuPageAsCodeDrivenByID(unsigned int uID, bool bCodeDriven)
+{
+    int const iIndex = GetMenuPageIndex(uID);
+    if (iIndex >= 0)
+        FlagMenuPageAsCodeDriven(static_cast<unsigned int>(iIndex), bCodeDriven);
+}
+
+bool Tolva_GUIMenu_System::ShouldPause()
+{
+    for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
+        if (IsMenuPageActive(u) && (Tolva_GUIMenu_Page_Neighbours::Get().GetMenuPageFlags(*s_apxMenuPages[u]) & 0x40u))
+            return true;
+    return false;
 }
 
 Tolva_GUIMenu_Root* Tolva_GUIMenu_System::FindRootObjectByID(unsigned int uID)

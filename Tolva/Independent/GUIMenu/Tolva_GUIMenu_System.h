@@ -80,7 +80,9 @@ public:
     // Builds the platform's menu control map and registers it (priority
     // 0x60000000, exclusive) and makes the menus' render target (with a
     // device); Shutdown takes them away again.
+    // Also gives the loading screen its menu pages (Shutdown takes them away).
     static void Initialise();
+    static void InstallLoadingScreenHooks();
     static void ResetRenderTargets() {}
     // Destroys every registered page, stops the menu sound voices, clears
     // the menu sounds and the animator sequences.
@@ -133,13 +135,15 @@ public:
     // A new active widget id; the one it replaces becomes the last active.
     static void SetActiveWidgetConsoleVar(int iWidgetId);
 
-    // Frame steps. Update frees the menu sound voices whose sounds ended,
-    // runs the message boxes, applies the loaded pages' display conditions,
-    // refreshes their modifiers and advances the animator sequences; the
-    // rest of the menu step is still to be built here.
+    // Frame steps. Update: the message boxes, the menu sound voices, the
+    // loaded pages' display conditions and modifiers, then the open pages
+    // (UpdateFromList) and the animator sequences; Render draws the pages
+    // from the back of the render/update list (the highest priority last,
+    // on top), then removes the entries that finished.
     static void RenderToTarget() {}
-    static void Render() {}
-    static void Update(bool bForce);
+    static void Render();
+    static void RenderGUI(bool bToTexture);
+    static void Update(bool bNoRenderThreadQuery);
     // Every loaded page's display conditions (hiding or showing it and its
     // objects); the number of pages hidden by them now.
     static unsigned int ApplyPageDisplayConditions();
@@ -149,7 +153,91 @@ public:
     // sequence.
     static void Update();
 
+    // One page that is open or shown as a layer. The render/update list is
+    // sorted by render priority, highest first; among equal priorities the
+    // page opened last comes first.
+    struct RenderUpdateEntry
+    {
+        Tolva_GUIMenu_Menu_Page* pxPage = nullptr;
+        unsigned int uPageID = 0;
+        unsigned int uReferenceCount = 0; // 1 when opened, +1 for each page showing it as a layer; 0: finished
+        bool bActive = false;             // initialised and updated
+        bool bIsLayer = false;
+        bool bTransitioningOut = false;   // a layer running its closing transition
+        bool bOpen = false;               // opened as a page by request
+        bool bClosing = false;
+        bool bUpdated = false;
+        Tolva_GUIMenu_Menu_Page* pxDeferredBehind = nullptr; // waits for this page's closing
+        unsigned int uFrameOpened = 0;
+        unsigned int uLastUpdateFrame = 0;
+        unsigned int uUpdateSerial = 0;   // the UpdateFromList call that last updated it
+    };
+    static constexpr unsigned int kuEntriesPerPoolBlock = 30;
+    static unsigned int GetRenderUpdateEntryCount();
+    static RenderUpdateEntry const* GetRenderUpdateEntry(unsigned int uListIndex);
+    static RenderUpdateEntry const* FindRenderUpdateEntry(Tolva_GUIMenu_Menu_Page const* pxPage);
+    // Entries the pool holds (used or free): whole blocks of 30.
+    static unsigned int GetEntryPoolCapacity();
+
+    // Opening and closing (unregistered ids answer false and change nothing).
+    static bool OpenMenuPage(unsigned int uID, bool bAllowFocus, bool bRecordBackLink);
+    static bool OpenMenuPageOnWidget(unsigned int uID, unsigned int uWidgetID, bool bAllowFocus, bool bRecordBackLink);
+    static bool CloseMenuPage(unsigned int uID, bool bImmediate);
+    static void CloseAllMenuPages(bool bImmediate);
+    static void ForceImmediateMenuPageClose(Tolva_GUIMenu_Menu_Page* pxPage);
+    // Called by pages as they finish opening (true) or closing (false).
+    static void SetMenuPageActiveByID(unsigned int uID, bool bActive);
+    static bool InitMenuPageData(unsigned int uID, bool bAllowFocus);
+    static bool DeInitMenuPageData(unsigned int uID);
+    static void DeferOpeningMenuPage(Tolva_GUIMenu_Menu_Page* pxPage, Tolva_GUIMenu_Menu_Page* pxClosingPage, bool bAnyFrame);
+    // True while the page it waits behind still has a live entry.
+    static bool IsMenuPageDefered(Tolva_GUIMenu_Menu_Page const* pxPage);
+    static bool IsMenuPageOpenByID(unsigned int uID);
+    static bool IsMenuPageClosingByID(unsigned int uID);
+    static bool IsMenuPageInRenderUpdateList(Tolva_GUIMenu_Menu_Page const* pxPage);
+    static Tolva_GUIMenu_Menu_Page* GetMenuPageWaitingToClose(Tolva_GUIMenu_Menu_Page const* pxPage);
+    static void ClearMenuPageWaitingToClose(Tolva_GUIMenu_Menu_Page const* pxPage);
+    static void SetLayerFinishedTransitioningOut(Tolva_GUIMenu_Menu_Page const* pxPage);
+    // Every entry back to the pool, the list emptied, the focus cleared.
+    static void ResetPageLists();
+
+    // Focus: the first entry from the front that is open and active, not
+    // deferred, whose page allows the focus.
+    static void UpdateFocusedPageFromList();
+    static Tolva_GUIMenu_Menu_Page* GetNextFocusedPageFromList(Tolva_GUIMenu_Menu_Page const* pxPage);
+    // 0 clears the focus; an unregistered id changes nothing.
+    static void SetFocusedMenuByID(unsigned int uID);
+    static Tolva_GUIMenu_Menu_Page* GetFocusedMenu();
+    static int GetFocusedMenuIndex() { return s_iSelectedMenuIndex; }
+    static unsigned int GetFocusedMenuHashID();
+    static bool AnyMenuPageHasFocus() { return s_iSelectedMenuIndex >= 0; }
+
+    // The open pages' update, repeated while a pass initialises a page.
+    static void UpdateFromList(unsigned int uButtons);
+    // Usage bits of a registry index: 0x1 active (open), 0x2 code-driven.
+    static bool IsMenuPageActive(unsigned int uIndex);
+    static bool IsMenuPageHashActive(unsigned int uID);
+    static void SetMenuPageActive(unsigned int uIndex, bool bActive);
+    static void FlagMenuPageAsCodeDriven(unsigned int uIndex, bool bCodeDriven);
+    static void FlagMenuPageAsCodeDrivenByID(unsigned int uID, bool bCodeDriven);
+    static bool IsMenuPageCodeDriven(unsigned int uIndex);
+    // A registered page with the page flag 0x40 that is active.
+    static bool ShouldPause();
+    // Scales the menus' frame time (page timers, animators, smoothing).
+    static float s_fMenuSystemSpeed;
+    static bool s_bGUIMenuInputEnabled;
+    // Called with (0, page id) whenever a page is opened.
+    static void (*s_pfnMenuPageOpenCallback)(unsigned int, unsigned int);
+
     static constexpr unsigned int kuMaxMenuPages = 160;
+    // Page flags the system reads.
+    static constexpr unsigned int kuPageFlagCanBackOut = 0x2;
+    static constexpr unsigned int kuPageFlagDataPage = 0x10;
+    static constexpr unsigned int kuPageFlagNoDeferral = 0x400;  // only ignores input behind a closing page
+    static constexpr unsigned int kuPageFlagInputUnselected = 0x800;
+    static constexpr unsigned int kuPageFlagBackThrough = 0x2000;
+    static constexpr unsigned char kucUsageActive = 0x1;
+    static constexpr unsigned char kucUsageCodeDriven = 0x2;
     // Takes the page (true), or raises the load count of the page registered
     // under its name (false; the caller keeps the page); false too when 160
     // are registered.
@@ -159,6 +247,12 @@ public:
     static bool DestroyMenuPage(Tolva_GUIMenu_Menu_Page* pxPage, bool bForce);
     static Tolva_GUIMenu_Menu_Page* GetMenuPageByID(unsigned int uID);
     static Tolva_GUIMenu_Menu_Page* GetMenuPageByIndex(unsigned int uIndex);
+    static bool DoesMenuPageExist(unsigned int uID);
+    // The registry index of a page id (from the id table); -1 when none.
+    static int GetMenuPageIndex(unsigned int uID);
+    // Empties the page's slot; later pages move down one index with their
+    // usage bits. False when the page is not registered.
+    static bool RemoveFromMenuList(Tolva_GUIMenu_Menu_Page* pxPage);
     // The last index with that name hash; -1 when none.
     static int FindExistingMenuPage(unsigned int uNameHash);
 
@@ -216,8 +310,6 @@ public:
     // The factory's name counters back to 0.
     static void ClearLocalVariables();
 
-    // Scales the menus' frame time (animators, smoothing).
-    static inline float s_fMenuSystemSpeed = 1.0f;
 
     // Menu sound voices (30): each remembers its owner so that an object's
     // sounds can be stopped together. A sound asked for while all 30 are in
@@ -287,6 +379,8 @@ public:
     static void Test_SetAutoMenuOffsetDims(Tolva_Vector_2 const& xOffset);
 
 private:
+    // The page's entries go inactive (the first finished) before it goes.
+    static void ForgetPageEntries(Tolva_GUIMenu_Menu_Page const* pxPage);
     // A change of the virtual resolution or the menu area: the cached scale
     // goes and the cursor mapping is told.
     static void ResolutionChanged();
@@ -302,6 +396,8 @@ private:
     static inline unsigned int s_uViewportHeight = 0;
 
     static unsigned int s_uMenuPageCount;
+    static inline int s_iSelectedMenuIndex = -1;
+    static unsigned char s_aucMenuPageUsageFlags[kuMaxMenuPages];
     static Tolva_GUIMenu_Menu_Page* s_apxMenuPages[kuMaxMenuPages];
     static SoundEventEntry s_xSoundsEntries[kuNumSoundEntries];
 

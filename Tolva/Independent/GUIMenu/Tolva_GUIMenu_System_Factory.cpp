@@ -127,6 +127,8 @@ Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::CreateMenuPage(char const* szName
         return nullptr;
     // Named before it is registered: the registry knows pages by name.
     pxPage->SetName(szName);
+    // A page made by code is known by its name's hash.
+    pxPage->SetID(pxPage->GetNameHash());
     Tolva_GUIMenu_Menu_Page* pxMenuPage = static_cast<Tolva_GUIMenu_Menu_Page*>(pxPage);
     if (!AddToMenuList(pxMenuPage))
     {

@@ -977,7 +977,7 @@ void Tolva_ServerEntity_PhysicalObject::SendToClient(unsigned short usMsgID, voi
 void Tolva_ServerEntity_PhysicalObject::HideForCutscene(bool bHide)
 {
     unsigned char const ucHide = bHide ? 1 : 0;
-    SendToClient(kusMsgHideForCutscene, &ucHide, 1, true);
+    SendToClient(Tolva_ServerEntity_PhysicalObject_Local::kusMsgHideForCutscene, &ucHide, 1, true);
     OnHideForCutscene(bHide);
 }
 
@@ -1090,7 +1090,7 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         if (Tolva_Entity_Client::s_xList.FindEntity(GetGuid(), true) || pxMessage->usMsgID != kusMsgSequenceData)
             ForwardToClient(pxMessage, false);
         return true;
-    case kusMsgHideForCutscene:
+    case Tolva_ServerEntity_PhysicalObject_Local::kusMsgHideForCutscene:
         if (HasPayload(pxMessage, 1))
             OnHideForCutscene(static_cast<unsigned char const*>(pxMessage->pData)[0] != 0);
         return true;
