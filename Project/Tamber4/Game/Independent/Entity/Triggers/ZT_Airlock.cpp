@@ -44,10 +44,10 @@ bool ReadClientFields(Tolva_Chunk_Stream& rxStream, Tolva_Vector_3& rxDirection,
 
 ZT_ServerEntity_Airlock::ZT_ServerEntity_Airlock(unsigned int uGuid) : Tolva_ServerEntity_VolumeTrigger(kusClassID, uGuid)
 {
-    GetList().AddEntity(this);
+    ZT_Airlock_Local::s_xServerAirlocks.AddEntity(this);
 }
 
-ZT_ServerEntity_Airlock::~ZT_ServerEntity_Airlock() { GetList().InternalErase(GetGuid(), this); }
+ZT_ServerEntity_Airlock::~ZT_ServerEntity_Airlock() { ZT_Airlock_Local::s_xServerAirlocks.InternalErase(GetGuid(), this); }
 
 Tolva_Entity_Server* ZT_ServerEntity_Airlock::Create(unsigned int uGuid)
 {
@@ -57,7 +57,7 @@ Tolva_Entity_Server* ZT_ServerEntity_Airlock::Create(unsigned int uGuid)
     return pxAirlock;
 }
 
-Tolva_EntityHashTable<ZT_ServerEntity_Airlock>& ZT_ServerEntity_Airlock::GetList() { return ZT_Airlock_Local::s_xServerAirlocks; }
+Tolva_EntityHashTable<ZT_ServerEntity_Airlock> const& ZT_ServerEntity_Airlock::GetList() { return ZT_Airlock_Local::s_xServerAirlocks; }
 
 bool ZT_ServerEntity_Airlock::ShouldTrigger()
 {
@@ -165,12 +165,12 @@ void ZT_ServerEntity_Airlock::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) c
 ZT_ClientEntity_Airlock::ZT_ClientEntity_Airlock(unsigned int uGuid)
     : Tolva_Entity(ZT_ServerEntity_Airlock::kusClassID, uGuid), Tolva_ClientEntity_VolumeTrigger(ZT_ServerEntity_Airlock::kusClassID, uGuid)
 {
-    GetList().AddEntity(this);
+    ZT_Airlock_Local::s_xClientAirlocks.AddEntity(this);
 }
 
-ZT_ClientEntity_Airlock::~ZT_ClientEntity_Airlock() { GetList().InternalErase(GetGuid(), this); }
+ZT_ClientEntity_Airlock::~ZT_ClientEntity_Airlock() { ZT_Airlock_Local::s_xClientAirlocks.InternalErase(GetGuid(), this); }
 
-Tolva_EntityHashTable<ZT_ClientEntity_Airlock>& ZT_ClientEntity_Airlock::GetList() { return ZT_Airlock_Local::s_xClientAirlocks; }
+Tolva_EntityHashTable<ZT_ClientEntity_Airlock> const& ZT_ClientEntity_Airlock::GetList() { return ZT_Airlock_Local::s_xClientAirlocks; }
 
 Tolva_Entity* ZT_ClientEntity_Airlock::CreateFromCreateMessage(Tolva_Message const* pxMessage)
 {

@@ -57,7 +57,7 @@ public:
     bool GetTrackPlayers() const { return m_bTrackPlayers; }
     void SetTrackPlayers(bool bTrack) { m_bTrackPlayers = bTrack; }
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_Airlock>& GetList();
+    static Tolva_EntityHashTable<ZT_ServerEntity_Airlock> const& GetList();
 
 private:
     void SendToClients(unsigned short usMsgID) const;
@@ -89,7 +89,7 @@ public:
     bool HasTriggered() const { return m_bHasTriggered; }
     bool IsSecondPlayerExempt() const { return m_bSecondPlayerExempt; }
 
-    static Tolva_EntityHashTable<ZT_ClientEntity_Airlock>& GetList();
+    static Tolva_EntityHashTable<ZT_ClientEntity_Airlock> const& GetList();
 
 private:
     Tolva_Vector_3 m_xPassDirection{0.0f, 0.0f, 1.0f};

@@ -52,7 +52,7 @@ public:
     bool GetSearchOption(int iOption) const { return m_abOptions[(iOption - 1) & 3]; }
 
     // Every search trigger of this half by guid.
-    static Tolva_EntityHashTable<ZT_ClientEntity_SearchTrigger>& GetList() { return s_xList; }
+    static Tolva_EntityHashTable<ZT_ClientEntity_SearchTrigger> const& GetList() { return s_xList; }
 
 private:
     static Tolva_EntityHashTable<ZT_ClientEntity_SearchTrigger> s_xList;

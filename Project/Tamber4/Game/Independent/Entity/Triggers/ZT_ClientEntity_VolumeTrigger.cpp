@@ -19,12 +19,15 @@ Tolva_EntityHashTable<ZT_ClientEntity_VolumeTrigger> s_xGameClientVolumeTriggers
 ZT_ClientEntity_VolumeTrigger::ZT_ClientEntity_VolumeTrigger(unsigned short usClassID, unsigned int uGuid)
     : Tolva_Entity(usClassID, uGuid), Tolva_ClientEntity_VolumeTrigger(usClassID, uGuid)
 {
-    GetList().AddEntity(this);
+    ZT_ClientEntity_VolumeTrigger_Local::s_xGameClientVolumeTriggers.AddEntity(this);
 }
 
-ZT_ClientEntity_VolumeTrigger::~ZT_ClientEntity_VolumeTrigger() { GetList().InternalErase(GetGuid(), this); }
+ZT_ClientEntity_VolumeTrigger::~ZT_ClientEntity_VolumeTrigger()
+{
+    ZT_ClientEntity_VolumeTrigger_Local::s_xGameClientVolumeTriggers.InternalErase(GetGuid(), this);
+}
 
-Tolva_EntityHashTable<ZT_ClientEntity_VolumeTrigger>& ZT_ClientEntity_VolumeTrigger::GetList()
+Tolva_EntityHashTable<ZT_ClientEntity_VolumeTrigger> const& ZT_ClientEntity_VolumeTrigger::GetList()
 {
     return ZT_ClientEntity_VolumeTrigger_Local::s_xGameClientVolumeTriggers;
 }

@@ -24,7 +24,7 @@ public:
 
     unsigned int GetOccupierMask() const { return m_uOccupierMask; }
 
-    static Tolva_EntityHashTable<ZT_ClientEntity_VolumeTrigger>& GetList();
+    static Tolva_EntityHashTable<ZT_ClientEntity_VolumeTrigger> const& GetList();
 
 private:
     unsigned int m_uOccupierMask = 0;

@@ -69,7 +69,7 @@ public:
     bool IsSearching() const { return m_bSearching; }
 
     // Every search trigger of this half by guid.
-    static Tolva_EntityHashTable<ZT_ServerEntity_SearchTrigger>& GetList() { return s_xList; }
+    static Tolva_EntityHashTable<ZT_ServerEntity_SearchTrigger> const& GetList() { return s_xList; }
 
 private:
     static Tolva_EntityHashTable<ZT_ServerEntity_SearchTrigger> s_xList;

@@ -47,17 +47,20 @@ void Note(unsigned int& ruFirst, unsigned int uGuid)
 ZT_ServerEntity_VolumeTrigger::ZT_ServerEntity_VolumeTrigger(unsigned int uGuid, unsigned short usClassID)
     : Tolva_ServerEntity_VolumeTrigger(usClassID, uGuid)
 {
-    GetList().AddEntity(this);
+    ZT_ServerEntity_VolumeTrigger_Local::s_xGameVolumeTriggers.AddEntity(this);
 }
 
-ZT_ServerEntity_VolumeTrigger::~ZT_ServerEntity_VolumeTrigger() { GetList().InternalErase(GetGuid(), this); }
+ZT_ServerEntity_VolumeTrigger::~ZT_ServerEntity_VolumeTrigger()
+{
+    ZT_ServerEntity_VolumeTrigger_Local::s_xGameVolumeTriggers.InternalErase(GetGuid(), this);
+}
 
 Tolva_Entity_Server* ZT_ServerEntity_VolumeTrigger::Create(unsigned int uGuid)
 {
     return new (std::nothrow) ZT_ServerEntity_VolumeTrigger(uGuid);
 }
 
-Tolva_EntityHashTable<ZT_ServerEntity_VolumeTrigger>& ZT_ServerEntity_VolumeTrigger::GetList()
+Tolva_EntityHashTable<ZT_ServerEntity_VolumeTrigger> const& ZT_ServerEntity_VolumeTrigger::GetList()
 {
     return ZT_ServerEntity_VolumeTrigger_Local::s_xGameVolumeTriggers;
 }

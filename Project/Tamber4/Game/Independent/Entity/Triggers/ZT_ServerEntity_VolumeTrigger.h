@@ -93,7 +93,7 @@ public:
     bool GetCountDead() const { return m_bCountDead; }
     void SetCountDead(bool bCountDead) { m_bCountDead = bCountDead; }
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_VolumeTrigger>& GetList();
+    static Tolva_EntityHashTable<ZT_ServerEntity_VolumeTrigger> const& GetList();
 
 protected:
     // The occupancy of one mask: the first occupant's guid (999 none) and,

@@ -20,17 +20,20 @@ ZT_ServerEntity_VolumeTimelapse::ZT_ServerEntity_VolumeTimelapse(unsigned int uG
 {
     SetUnTriggerDelay(-1.0f);
     SetFlags((GetFlags() & ~(kuFlagDeactivateAfterUnTrigger | kuFlagInverted | kuFlagClientSide)) | kuFlagDeactivateAfterUnTrigger);
-    GetList().AddEntity(this);
+    ZT_VolumeTimelapse_Local::s_xServerTimelapses.AddEntity(this);
 }
 
-ZT_ServerEntity_VolumeTimelapse::~ZT_ServerEntity_VolumeTimelapse() { GetList().InternalErase(GetGuid(), this); }
+ZT_ServerEntity_VolumeTimelapse::~ZT_ServerEntity_VolumeTimelapse()
+{
+    ZT_VolumeTimelapse_Local::s_xServerTimelapses.InternalErase(GetGuid(), this);
+}
 
 Tolva_Entity_Server* ZT_ServerEntity_VolumeTimelapse::Create(unsigned int uGuid)
 {
     return new (std::nothrow) ZT_ServerEntity_VolumeTimelapse(uGuid);
 }
 
-Tolva_EntityHashTable<ZT_ServerEntity_VolumeTimelapse>& ZT_ServerEntity_VolumeTimelapse::GetList()
+Tolva_EntityHashTable<ZT_ServerEntity_VolumeTimelapse> const& ZT_ServerEntity_VolumeTimelapse::GetList()
 {
     return ZT_VolumeTimelapse_Local::s_xServerTimelapses;
 }
@@ -75,12 +78,15 @@ void ZT_ServerEntity_VolumeTimelapse::WriteToChunkStream(Tolva_Chunk_Stream& rxS
 ZT_ClientEntity_VolumeTimelapse::ZT_ClientEntity_VolumeTimelapse(unsigned short usClassID, unsigned int uGuid)
     : Tolva_Entity(usClassID, uGuid), ZT_ClientEntity_VolumeTrigger(usClassID, uGuid)
 {
-    GetList().AddEntity(this);
+    ZT_VolumeTimelapse_Local::s_xClientTimelapses.AddEntity(this);
 }
 
-ZT_ClientEntity_VolumeTimelapse::~ZT_ClientEntity_VolumeTimelapse() { GetList().InternalErase(GetGuid(), this); }
+ZT_ClientEntity_VolumeTimelapse::~ZT_ClientEntity_VolumeTimelapse()
+{
+    ZT_VolumeTimelapse_Local::s_xClientTimelapses.InternalErase(GetGuid(), this);
+}
 
-Tolva_EntityHashTable<ZT_ClientEntity_VolumeTimelapse>& ZT_ClientEntity_VolumeTimelapse::GetList()
+Tolva_EntityHashTable<ZT_ClientEntity_VolumeTimelapse> const& ZT_ClientEntity_VolumeTimelapse::GetList()
 {
     return ZT_VolumeTimelapse_Local::s_xClientTimelapses;
 }

@@ -35,7 +35,7 @@ public:
     unsigned int GetOccupierGuid() const override;
     int GetNumOccupiers() const override;
 
-    static Tolva_EntityHashTable<ZT_ServerEntity_VolumeTimelapse>& GetList();
+    static Tolva_EntityHashTable<ZT_ServerEntity_VolumeTimelapse> const& GetList();
 
 private:
     unsigned int m_uOwnMask = kuBitAnyPlayer;
@@ -50,5 +50,5 @@ public:
     static Tolva_Entity* CreateFromCreateMessage(Tolva_Message const* pxMessage);
     void Update() override {}
 
-    static Tolva_EntityHashTable<ZT_ClientEntity_VolumeTimelapse>& GetList();
+    static Tolva_EntityHashTable<ZT_ClientEntity_VolumeTimelapse> const& GetList();
 };

@@ -91,13 +91,21 @@ bool ZT_Animal_BrainInterface::GetAnimLinearVelocity(Tolva_Vector_3& rxOut) cons
 
 // -- Life -----------------------------------------------------------------------
 
-Tolva_EntityHashTable<ZT_ServerEntity_Animal>& ZT_ServerEntity_Animal::GetList()
+namespace ZT_ServerEntity_Animal_Local
 {
-    // Never destroyed: entities may outlive the statics of this file.
-    static Tolva_EntityHashTable<ZT_ServerEntity_Animal>* const s_pxList =
-        new Tolva_EntityHashTable<ZT_ServerEntity_Animal>(ZT_ServerEntity_Animal_Local::kuListRoom);
+namespace
+{
+// The animals' registry, which each animal joins and leaves itself. Never
+// destroyed: entities may outlive the statics of this file.
+Tolva_EntityHashTable<ZT_ServerEntity_Animal>& Animals()
+{
+    static Tolva_EntityHashTable<ZT_ServerEntity_Animal>* const s_pxList = new Tolva_EntityHashTable<ZT_ServerEntity_Animal>(kuListRoom);
     return *s_pxList;
 }
+} // namespace
+} // namespace ZT_ServerEntity_Animal_Local
+
+Tolva_EntityHashTable<ZT_ServerEntity_Animal> const& ZT_ServerEntity_Animal::GetList() { return ZT_ServerEntity_Animal_Local::Animals(); }
 
 ZT_ServerEntity_Animal::ZT_ServerEntity_Animal(unsigned int uGuid)
     : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), ZT_ServerEntity_PhysicalObject(kusClassID, uGuid)
@@ -107,7 +115,7 @@ ZT_ServerEntity_Animal::ZT_ServerEntity_Animal(unsigned int uGuid)
     SetHealth(1.0f);
     SetBlueprintHashes(kuBlueprintType, kuBlueprintHash);
     s_bBVHRefreshRequired = true;
-    GetList().AddEntity(this);
+    ZT_ServerEntity_Animal_Local::Animals().AddEntity(this);
     Tolva_Entity_MultiThreadSystem::AddToList(this);
 }
 
@@ -115,7 +123,7 @@ ZT_ServerEntity_Animal::~ZT_ServerEntity_Animal()
 {
     s_bBVHRefreshRequired = true;
     ZT_ServerEntity_Animal_Local::Tree().ClearLeaf(this);
-    GetList().InternalErase(GetGuid(), this);
+    ZT_ServerEntity_Animal_Local::Animals().InternalErase(GetGuid(), this);
     Tolva_Entity_MultiThreadSystem::RemoveFromList(this);
 }
 

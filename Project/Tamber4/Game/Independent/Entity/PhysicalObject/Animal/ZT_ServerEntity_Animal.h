@@ -139,7 +139,7 @@ public:
     static unsigned int GetNumBVHResultsNodes();
 
 private:
-    static Tolva_EntityHashTable<ZT_ServerEntity_Animal>& GetList();
+    static Tolva_EntityHashTable<ZT_ServerEntity_Animal> const& GetList();
     void SetupPhysics();
 
     Tolva_Vector_3 m_xHalfExtents{0.0f, 0.0f, 0.0f};

@@ -45,7 +45,7 @@ public:
     // its model at its pose.
     static Tolva_Entity* Create(Tolva_Message const* pxMessage);
     static ZT_ClientEntity_PhysicsObject* Find(unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); }
-    static Tolva_EntityHashTable<ZT_ClientEntity_PhysicsObject>& GetList() { return s_xList; }
+    static Tolva_EntityHashTable<ZT_ClientEntity_PhysicsObject> const& GetList() { return s_xList; }
 
     bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime) override;
     bool HandleMessage(Tolva_Message const* pxMessage) override;

@@ -43,7 +43,7 @@ public:
     ~ZT_ServerEntity_PhysicsObject() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
     static ZT_ServerEntity_PhysicsObject* Find(unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); }
-    static Tolva_EntityHashTable<ZT_ServerEntity_PhysicsObject>& GetList() { return s_xList; }
+    static Tolva_EntityHashTable<ZT_ServerEntity_PhysicsObject> const& GetList() { return s_xList; }
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;

@@ -104,7 +104,7 @@ public:
     // Every live trap destroyed with its client halves.
     static void CleanupAllTraps();
     static ZT_ServerEntity_Trap* Find(unsigned int uGuid) { return s_xTrapList.FindEntity(uGuid, true); }
-    static Tolva_EntityHashTable<ZT_ServerEntity_Trap>& GetList() { return s_xTrapList; }
+    static Tolva_EntityHashTable<ZT_ServerEntity_Trap> const& GetList() { return s_xTrapList; }
     // Explosions since start-up.
     static unsigned int GetNumExplosions();
 
