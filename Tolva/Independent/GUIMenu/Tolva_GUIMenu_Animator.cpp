@@ -369,7 +369,8 @@ unsigned int Tolva_GUIMenu_Animator::GetSequenceHash() const { return m_pxSequen
         xSample.uNextKey = uKey + 1;
         float const fSpan = pfTimes[uKey + 1] - pfTimes[uKey];
         // Keys at one time: no span to cross, the earlier key holds.
-        xSample.fFraction = fSpan > 0.0f ? std::clamp((fPosition - pfTimes[uKey]) / fSpan, 0.0f, 1.0f) : 0.0f;
+        if (fSpan > 0.0f) [[likely]]
+            xSample.fFraction = std::clamp((fPosition - pfTimes[uKey]) / fSpan, 0.0f, 1.0f);
     }
     return xSample;
 }
