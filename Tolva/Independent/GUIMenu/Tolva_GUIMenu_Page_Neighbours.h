@@ -22,6 +22,8 @@ public:
     // The page has an entry in the render/update list (also while closing).
     virtual bool IsPageOpen(unsigned int uPageHash) const;
     virtual bool IsPageClosing(unsigned int /*uPageHash*/) const { return false; }
+    // The page's opening waits behind another page's closing.
+    virtual bool IsPageDeferred(unsigned int /*uPageHash*/) const { return false; }
     // Unknown pages do nothing.
     virtual void OpenPageOnWidget(unsigned int uPageHash, unsigned int uWidgetId, bool bAllowFocus, bool bRecordBackLink);
     virtual void ClosePage(unsigned int uPageHash, bool bImmediately);
