@@ -1,5 +1,6 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
@@ -350,6 +351,26 @@ bool Tolva_GUIMenu_Menu_Page::IsPageInBackChain(unsigned int uPageHash) const
         pxPage = Tolva_GUIMenu_System::GetMenuPageByID(uNext);
     }
     return false;
+}
+
+void Tolva_GUIMenu_Menu_Page::BackOut(bool bRecordLink, bool bPlaySound)
+{
+    constexpr unsigned int kuSoundBack = 2;
+    if (bPlaySound)
+        Tolva_GUIMenu_Audio::Play(kuSoundBack, this);
+    unsigned int uBackPage = 0, uBackWidget = 0;
+    GetBackMenuAndWidgetHash(uBackPage, uBackWidget, false, true);
+    Tolva_GUIMenu_Menu_Page* pxBack = uBackPage ? Tolva_GUIMenu_System::GetMenuPageByID(uBackPage) : nullptr;
+    if (pxBack)
+        pxBack->SetOpenedByBack(true);
+    if (uBackPage)
+        PageNeighbours().OpenPageOnWidget(uBackPage, uBackWidget, true, bRecordLink);
+    SetBackMenuHash(0, 0);
+    if (ShouldCloseMenuOnBackAction())
+    {
+        m_bOpenedByBack = true;
+        PageNeighbours().ClosePage(GetPageID(), false);
+    }
 }
 
 // Widgets.

@@ -132,6 +132,10 @@ public:
     unsigned int GetBackMenuHash(bool bLinkOnly, bool bClearSkipped);
     void GetBackMenuAndWidgetHash(unsigned int& ruPage, unsigned int& ruWidget, bool bLinkOnly, bool bClearSkipped);
     bool IsPageInBackChain(unsigned int uPageHash) const;
+    // Opens the page the chain leads to (on its widget, marked as opened by
+    // back), clears this page's link, and closes this page when it closes on
+    // back. With bPlaySound the back sound (2) plays first.
+    void BackOut(bool bRecordLink, bool bPlaySound);
 
     // Widgets.
     Tolva_GUIMenu_Root* FindWidget(unsigned int uID);

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
 
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 
 Tolva_GUIMenu_Page_Neighbours Tolva_GUIMenu_Page_Neighbours::s_xDefaults;
@@ -30,4 +31,13 @@ void Tolva_GUIMenu_Page_Neighbours::OpenPageOnWidget(unsigned int uPageHash, uns
 void Tolva_GUIMenu_Page_Neighbours::ClosePage(unsigned int uPageHash, bool)
 {
     Tolva_GUIMenu_System::SetMenuPageOpen(uPageHash, false);
+}
+
+void Tolva_GUIMenu_Page_Neighbours::BackOut(unsigned int uPageHash, bool bImmediately, bool bPlaySound)
+{
+    Tolva_GUIMenu_Menu_Page* pxPage = uPageHash ? Tolva_GUIMenu_System::GetMenuPageByID(uPageHash) : nullptr;
+    if (!pxPage)
+        return;
+    pxPage->SetCloseImmediately(bImmediately);
+    pxPage->BackOut(false, bPlaySound);
 }

@@ -3,8 +3,9 @@
 // console names ask of the menu pages' open, close and focus handling, which
 // this program does not have yet. Installable; the defaults answer from what
 // is built: a page exists when the registry holds it, opening and closing
-// mark it in the registry's open set, no page has the focus, backing out,
-// widget selection and guided input do nothing, and no widget is active.
+// mark it in the registry's open set, backing out is the page's own, no
+// page has the focus, widget selection and guided input do nothing, and no
+// widget is active.
 //
 //   Tolva_GUIMenu_Page_Neighbours::Install(&xRecorder);   // tests
 //   Tolva_GUIMenu_Page_Neighbours::Install(nullptr);      // the defaults again
@@ -30,7 +31,10 @@ public:
     // 0 when no page has the focus.
     virtual unsigned int GetFocusedPage() const { return 0; }
     virtual void SetFocusedPage(unsigned int /*uPageHash*/) {}
-    virtual void BackOut(unsigned int /*uPageHash*/, bool /*bImmediately*/, bool /*bPlaySound*/) {}
+    // The registered page backs out (Tolva_GUIMenu_Menu_Page::BackOut, no
+    // back link recorded; bImmediately closes it at once); unknown pages do
+    // nothing.
+    virtual void BackOut(unsigned int uPageHash, bool bImmediately, bool bPlaySound);
     // The page selects its best widget and marks it rolled in.
     virtual void SelectBestWidget(unsigned int /*uPageHash*/) {}
 

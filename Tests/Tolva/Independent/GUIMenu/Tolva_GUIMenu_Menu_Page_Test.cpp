@@ -5,14 +5,18 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Storage.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestPageRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -162,6 +166,25 @@ TEST_F(GUIMenuPageTest, TransitionsAreCappedAtFiveSecondsAndCloseImmediatelyTake
     pxPage->Update(0.0f);
     EXPECT_EQ(pxPage->GetState(), Page::kuStateClosed);
     EXPECT_EQ(pxPage->GetTimeActive(), 0.0f);
+
+    // An 8 s opening animation opens the page after 5 s.
+    auto pxSlow = std::make_unique<Tolva_GUIMenu_Animator_Sequence>(Tolva_GetHashID("SlowOpen"));
+    pxSlow->m_fLength = 8.0f;
+    pxSlow->m_xTriggers.m_axTriggers.emplace_back();
+    pxSlow->m_xTriggers.m_axTriggers.back().SetEvent(17);
+    pxSlow->m_xTriggers.m_axTriggers.back().m_uActions = 1u << 1;
+    Tolva_GUIMenu_Animator_Storage::AddSequenceToTree(std::move(pxSlow));
+    Tolva_GUIMenu_Animator xAnimator;
+    xAnimator.m_uSequenceHash = Tolva_GetHashID("SlowOpen");
+    xAnimator.m_fSpeed = 1.0f;
+    pxPage->AddAnimator(xAnimator);
+    ASSERT_TRUE(pxPage->Whisper(&xInit));
+    EXPECT_FLOAT_EQ(pxPage->GetTransitionAnimTime(), 5.0f);
+    pxPage->Update(4.75f);
+    EXPECT_EQ(pxPage->GetState(), Page::kuStateOpeningForwards);
+    pxPage->Update(0.5f);
+    EXPECT_EQ(pxPage->GetState(), Page::kuStateOpen);
+    Tolva_GUIMenu_Animator_Storage::Reset();
 }
 
 TEST_F(GUIMenuPageTest, BackChainsSkipPagesThatCannotBeBackedIntoAndRingsEnd)
@@ -306,5 +329,22 @@ TEST_F(GUIMenuPageTest, WillRenderNeedsAnOpenPageThePriorityAndTheHUDSwitchBelow
         EXPECT_EQ(xPage.WillRender(), rxCase.bRenders);
     }
     Tolva_Render::SetSystemEnabled(Page::kuHUDRenderSwitch, bWasOn);
+}
+} // namespace tolva_guimenu_menu_page_test
+
+namespace tolva_guimenu_menu_page_test
+{
+TEST_F(GUIMenuPageTest, BackingOutOpensTheBackPageByBackAndClosesAPageThatClosesOnBack)
+{
+    Page* pxFrom = Registered("From", Page::kuFlagCloseOnBack);
+    Page* pxTo = Registered("To", Page::kuFlagCanBackInto);
+    pxFrom->SetBackMenuHash(pxTo->GetPageID(), 0x51);
+    Tolva_GUIMenu_System::SetMenuPageOpen(pxFrom->GetPageID(), true);
+    Tolva_GUIMenu_Page_Neighbours::Get().BackOut(pxFrom->GetPageID(), false, false);
+    EXPECT_TRUE(Tolva_GUIMenu_System::IsMenuPageOpen(pxTo->GetPageID()));
+    EXPECT_TRUE(pxTo->IsOpenedByBack());
+    EXPECT_FALSE(Tolva_GUIMenu_System::IsMenuPageOpen(pxFrom->GetPageID()));
+    EXPECT_EQ(pxFrom->GetBackMenuHash(true, false), 0u);
+    Tolva_GUIMenu_Page_Neighbours::Get().BackOut(0x1234, false, false); // unknown: nothing
 }
 } // namespace tolva_guimenu_menu_page_test
