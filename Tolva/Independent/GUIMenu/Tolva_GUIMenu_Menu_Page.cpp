@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tolva_GUIMenu_Menu_Page_Local
 {
@@ -154,6 +155,7 @@ bool Tolva_GUIMenu_Menu_Page::OnInit(Tolva_Message_GUIMenu_Notify const* pxNotif
     if (!(m_uPageFlags & kuFlagDataPage))
         Tolva_GUIMenu_System::SetMenuPageOpen(GetPageID(), true);
     m_fPageTurnOffset = m_fPageTurnTarget = 0.0f;
+    m_bPageTurnByCode = m_bDragging = false;
     {
         PopulationObjectScoper const xScope(this);
         m_xOnInit.Execute(false, this);
@@ -538,4 +540,110 @@ bool Tolva_GUIMenu_Menu_Page::IsLayerRecursive(unsigned int uPageHash, unsigned 
             if (pxLayer != this && pxLayer->IsLayerRecursive(uPageHash, uDepth + 1))
                 return true;
     return false;
+}
+
+bool Tolva_GUIMenu_Menu_Page::InitLayer(Tolva_GUIMenu_Menu_Page const* pxOwner)
+{
+    if (!m_bIsLayer || !pxOwner)
+        return false;
+    m_bOpenedByBack = pxOwner->m_bOpenedByBack;
+    {
+        PopulationObjectScoper const xScope(this);
+        m_xOnInit.Execute(false, this);
+    }
+    RecurseInitialiseAnimators(true);
+    InitialiseHideAnimations(false);
+    m_fFocusTime = 0.0f;
+    EnterState(m_bOpenedByBack ? kuStateOpeningBackwards : kuStateOpeningForwards, false);
+    SendToChildren(Tolva_Message_GUIMenu_Notify::kuInit);
+    for (unsigned int u = 0; u < GetNumContainerItems(); ++u)
+        if (!m_apxChildren[u]->IsWidget())
+            m_apxChildren[u]->ProcessTriggerEvent(kuEventEnterAllStates, false);
+    Tolva_GUIMenu_System::SetMenuPageOpen(GetPageID(), true);
+    return true;
+}
+
+bool Tolva_GUIMenu_Menu_Page::DeInitLayer(Tolva_GUIMenu_Menu_Page const* pxOwner)
+{
+    if (!m_bIsLayer || !pxOwner)
+        return false;
+    if (!pxOwner->m_bCloseImmediately)
+    {
+        m_bOpenedByBack = pxOwner->m_bOpenedByBack;
+        EnterState(m_bOpenedByBack ? kuStateClosingBackwards : kuStateClosingForwards, false);
+    }
+    {
+        PopulationObjectScoper const xScope(this);
+        m_xOnDeInit.Execute(false, this);
+    }
+    SendToChildren(Tolva_Message_GUIMenu_Notify::kuDeInit);
+    Tolva_GUIMenu_System::SetMenuPageOpen(GetPageID(), false);
+    return true;
+}
+
+void Tolva_GUIMenu_Menu_Page::Render(unsigned int)
+{
+    if (m_uState == kuStateClosed)
+    {
+        if (!m_bIsLayer)
+            return;
+        EnterState(kuStateOpen, true);
+    }
+    if (PageNeighbours().IsPageDeferred(GetPageID()) || GetFlag(kuFlagRenderingDisabled))
+        return;
+    constexpr unsigned int kuEveryWidgetState = 0x43F;
+    for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+        if (!pxChild->GetFlag(kuFlagRenderingDisabled))
+            pxChild->Render(pxChild->IsWidget() ? m_uState : m_uState | kuEveryWidgetState);
+}
+
+// Page turning.
+
+void Tolva_GUIMenu_Menu_Page::UpdateAllowPageTurn()
+{
+    float fMin = 0.0f, fMax = 0.0f;
+    GetPageTurnLimitsRecursive(fMin, fMax);
+    Tolva_Bounding_Rectangle const xDisplay = GetScaledWorldBounds();
+    m_fPageWidth = std::fabs(xDisplay.x1 - xDisplay.x0);
+    m_bCanTurnRight = m_fPageTurnTarget < -0.1f * m_fPageWidth;
+    m_bCanTurnLeft = m_fPageTurnTarget > m_fPageWidth + 0.1f * m_fPageWidth - (fMax - fMin);
+}
+
+void Tolva_GUIMenu_Menu_Page::QuickPageTurnLeft()
+{
+    if (!m_bCanTurnLeft)
+        return;
+    Tolva_Bounding_Rectangle const xBounds = GetScaledWorldBounds();
+    m_fPageTurnTarget -= xBounds.x1 - xBounds.x0;
+    m_bPageTurnByCode = true;
+}
+
+void Tolva_GUIMenu_Menu_Page::QuickPageTurnRight()
+{
+    if (!m_bCanTurnRight)
+        return;
+    Tolva_Bounding_Rectangle const xBounds = GetScaledWorldBounds();
+    m_fPageTurnTarget += xBounds.x1 - xBounds.x0;
+    m_bPageTurnByCode = true;
+}
+
+unsigned int Tolva_GUIMenu_Menu_Page::GetPageTurnPage() const
+{
+    if (m_fPageWidth < 1e-6f)
+        return 0;
+    return static_cast<unsigned int>(std::lround(std::fabs(m_fPageTurnTarget) / m_fPageWidth));
+}
+
+void Tolva_GUIMenu_Menu_Page::SetPageTurnPage(unsigned int uPage, bool bImmediate)
+{
+    SetPageTurnOffset(-static_cast<float>(uPage) * m_fPageWidth, bImmediate);
+}
+
+void Tolva_GUIMenu_Menu_Page::SetPageTurnOffset(float fOffset, bool bImmediate)
+{
+    m_fPageTurnTarget = fOffset;
+    m_bPageTurnByCode = true;
+    if (bImmediate)
+        m_fPageTurnOffset = m_fPageTurnTarget;
+    UpdateAllowPageTurn();
 }

@@ -80,6 +80,10 @@ public:
     // 7: the render priority, is-layer and the source's layers; 8: the four
     // command lists; others the base's.
     void CopySpecial(Tolva_GUIMenu_Root const* pxSource, unsigned int uKind) override;
+    // Closed and deferred pages draw nothing (a closed layer opens); the
+    // children draw with the page state (non-widgets with every widget
+    // state as well).
+    void Render(unsigned int uFlags) override;
 
     unsigned int GetPageID() const { return GetID(); }
     unsigned int GetLoadCount() const { return m_uLoadCount; }
@@ -176,6 +180,21 @@ public:
     unsigned int GetLayer(unsigned int uIndex) const { return uIndex < m_auLayers.size() ? m_auLayers[uIndex] : 0; }
     bool IsLayerPage() const { return m_bIsLayer; }
     void SetLayerOwner(Tolva_GUIMenu_Menu_Page* pxOwner) { m_pxLayerOwner = pxOwner; }
+    // A layer opens and closes with its owner (in the owner's direction);
+    // false and nothing for a page that is not a layer.
+    bool InitLayer(Tolva_GUIMenu_Menu_Page const* pxOwner);
+    bool DeInitLayer(Tolva_GUIMenu_Menu_Page const* pxOwner);
+
+    // Page turning: the content moves sideways in whole page widths; the
+    // target is 0 or negative (page n at -n x width).
+    void UpdateAllowPageTurn();
+    void QuickPageTurnLeft();
+    void QuickPageTurnRight();
+    unsigned int GetPageTurnPage() const;
+    void SetPageTurnPage(unsigned int uPage, bool bImmediate);
+    void SetPageTurnOffset(float fOffset, bool bImmediate);
+    bool CanPageTurnLeft() const { return m_bCanTurnLeft; }
+    bool CanPageTurnRight() const { return m_bCanTurnRight; }
 
     Tolva_GUIMenu_CommandManager const& GetOnInitCommand() const { return m_xOnInit; }
     Tolva_GUIMenu_CommandManager const& GetOnDeInitCommand() const { return m_xOnDeInit; }
@@ -233,4 +252,9 @@ private:
     std::vector<GuidedEntry> m_axGuidedInput;
     unsigned int m_uGuidedInputPosition = 0;
     int m_iGuidedInputGroup = 0;
+    float m_fPageWidth = 0.0f;
+    bool m_bPageTurnByCode = false;
+    bool m_bDragging = false;
+    bool m_bCanTurnLeft = false;
+    bool m_bCanTurnRight = false;
 };

@@ -348,3 +348,75 @@ TEST_F(GUIMenuPageTest, BackingOutOpensTheBackPageByBackAndClosesAPageThatCloses
     Tolva_GUIMenu_Page_Neighbours::Get().BackOut(0x1234, false, false); // unknown: nothing
 }
 } // namespace tolva_guimenu_menu_page_test
+
+namespace tolva_guimenu_menu_page_test
+{
+TEST_F(GUIMenuPageTest, PageTurnsGoByWholePageWidthsWithinTheLimits)
+{
+    Page xPage;
+    xPage.SetScaledWorldBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 100.0f, 50.0f));
+    xPage.UpdateAllowPageTurn();
+    EXPECT_FALSE(xPage.CanPageTurnLeft()); // no content past the page
+    EXPECT_FALSE(xPage.CanPageTurnRight());
+    xPage.QuickPageTurnLeft();
+    EXPECT_EQ(xPage.GetPageTurnPage(), 0u);
+    struct Case
+    {
+        float fSet;
+        unsigned int uPage;
+        bool bRight;
+    };
+    Case const axCases[] = {{-240.0f, 2, true}, {-260.0f, 3, true}, {-5.0f, 0, false}, {-11.0f, 0, true}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.fSet);
+        xPage.SetPageTurnOffset(rxCase.fSet, true);
+        EXPECT_EQ(xPage.m_fPageTurnOffset, rxCase.fSet);
+        EXPECT_EQ(xPage.GetPageTurnPage(), rxCase.uPage);
+        EXPECT_EQ(xPage.CanPageTurnRight(), rxCase.bRight);
+    }
+    xPage.SetPageTurnOffset(-240.0f, true);
+    xPage.QuickPageTurnRight();
+    EXPECT_EQ(xPage.m_fPageTurnTarget, -140.0f);
+    xPage.SetPageTurnPage(1, false); // not immediate: the offset stays
+    EXPECT_EQ(xPage.m_fPageTurnTarget, -100.0f);
+    EXPECT_EQ(xPage.m_fPageTurnOffset, -240.0f);
+}
+
+TEST_F(GUIMenuPageTest, LayersOpenAndCloseWithTheirOwnerAndAClosedLayerOpensWhenDrawn)
+{
+    Page xOwner;
+    Page xPlain;
+    EXPECT_FALSE(xPlain.InitLayer(&xOwner));
+    Page xLayer;
+    // A layer is marked so by its record or a copy of one.
+    {
+        Page xMarked;
+        Bytes xBytes = PageRecord(17);
+        // The is-layer byte opens the record's last fields: set it.
+        Bytes const xTail = Written([](Tolva_Chunk_Stream& rxOut) {
+            rxOut << static_cast<unsigned char>(0) << 60 << 2u << 0u << 0x1Au << static_cast<unsigned char>(1) << 1.0f << 0.0f
+                  << 0.0f << 1.0f << 3;
+        });
+        ASSERT_EQ(std::vector<unsigned char>(xBytes.end() - static_cast<long>(xTail.size()), xBytes.end()), xTail);
+        xBytes[xBytes.size() - xTail.size()] = 1;
+        ASSERT_TRUE(Read(xBytes, xMarked, 17));
+        ASSERT_TRUE(xMarked.IsLayerPage());
+        xLayer.CopySpecial(&xMarked, 7);
+    }
+    ASSERT_TRUE(xLayer.IsLayerPage());
+    xOwner.SetOpenedByBack(true);
+    ASSERT_TRUE(xLayer.InitLayer(&xOwner));
+    EXPECT_EQ(xLayer.GetState(), Page::kuStateOpeningBackwards);
+    xOwner.SetOpenedByBack(false);
+    ASSERT_TRUE(xLayer.DeInitLayer(&xOwner));
+    EXPECT_EQ(xLayer.GetState(), Page::kuStateClosingForwards);
+    xLayer.Update(0.0f); // a layer stays for its owner to take off
+    EXPECT_EQ(xLayer.GetState(), Page::kuStateClosingForwards);
+    xLayer.m_uState = Page::kuStateClosed;
+    xLayer.Render(0);
+    EXPECT_EQ(xLayer.GetState(), Page::kuStateOpen);
+    xPlain.Render(0);
+    EXPECT_EQ(xPlain.GetState(), Page::kuStateClosed);
+}
+} // namespace tolva_guimenu_menu_page_test
