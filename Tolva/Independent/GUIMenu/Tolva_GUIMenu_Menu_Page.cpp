@@ -4,6 +4,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 #include <algorithm>
@@ -129,8 +130,16 @@ void Tolva_GUIMenu_Menu_Page::Update(float fDeltaTime)
         }
     }
     m_fFocusTime = bFocused ? m_fFocusTime + fDeltaTime : 0.0f;
-    if (m_pxActiveWidget && !m_pxActiveWidget->IsWidget())
+    if (m_pxActiveWidget && !IsWidgetOkayForSelection(m_pxActiveWidget))
+    {
+        Tolva_GUIMenu_Root* pxOut = m_pxActiveWidget;
         SetActiveWidget(nullptr);
+        Tolva_Message_GUIMenu_Notify xRollOut;
+        xRollOut.uType = Tolva_Message_GUIMenu_Notify::kuRollOut;
+        xRollOut.uTargetID = pxOut->GetID();
+        xRollOut.uSenderID = GetPageID();
+        pxOut->Whisper(&xRollOut);
+    }
     s_uCurrentlyUpdatingPageHash = 0;
     rxVars.bOnFocusedPage = rxVars.bIsPageTransitioning = false;
 }
@@ -178,7 +187,10 @@ bool Tolva_GUIMenu_Menu_Page::OnInit(Tolva_Message_GUIMenu_Notify const* pxNotif
     else if (!m_bIsLayer && (m_uPageFlags & kuFlagForgetSelection))
         SetActiveWidget(nullptr);
     if (!m_bIsLayer && m_uActiveWidgetID)
-        SetActiveWidget(FindWidget(m_uActiveWidgetID));
+    {
+        Tolva_GUIMenu_Root* pxKept = FindWidget(m_uActiveWidgetID);
+        SetActiveWidget(IsWidgetOkayForSelection(pxKept) ? pxKept : nullptr);
+    }
     return true;
 }
 
@@ -395,6 +407,19 @@ Tolva_GUIMenu_Root* Tolva_GUIMenu_Menu_Page::FindWidget(unsigned int uID)
         }
     }
     return nullptr;
+}
+
+bool Tolva_GUIMenu_Menu_Page::IsWidgetOkayForSelection(Tolva_GUIMenu_Root* pxWidget)
+{
+    if (!pxWidget || !IsWidgetType(pxWidget->GetType()))
+        return false;
+    auto const* pxBase = dynamic_cast<Tolva_GUIMenu_Widget_Base const*>(pxWidget);
+    bool const bAlways = pxBase && pxBase->m_bAlwaysSelectable;
+    if (!bAlways && (pxWidget->GetFlag(kuFlagRenderingDisabled) ||
+                     (pxBase && (!pxBase->m_bVisibleByCondition || !pxBase->m_bEnabled))))
+        return false;
+    pxWidget->UpdateHiddenByConditionVar(false);
+    return bAlways || (!pxWidget->GetFlag(kuFlagHiddenByCondition) && !pxWidget->IsAnyParentHiddenByConditionVar());
 }
 
 void Tolva_GUIMenu_Menu_Page::SetActiveWidget(Tolva_GUIMenu_Root* pxWidget)

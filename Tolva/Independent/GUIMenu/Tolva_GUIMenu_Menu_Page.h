@@ -147,6 +147,10 @@ public:
     Tolva_GUIMenu_Root* GetActiveWidget() const { return m_pxActiveWidget; }
     unsigned int GetActiveWidgetID() const { return m_uActiveWidgetID; }
     void SetActiveWidget(Tolva_GUIMenu_Root* pxWidget);
+    // A widget type (2000-3999) that is always selectable, or visible by
+    // its conditions, enabled and drawn, with no parent hidden by its
+    // conditions (the hidden state is evaluated again first).
+    static bool IsWidgetOkayForSelection(Tolva_GUIMenu_Root* pxWidget);
     unsigned int GetStartupWidgetID() const { return m_auStartupWidgets.empty() ? 0 : m_auStartupWidgets[0]; }
     std::vector<unsigned int> const& GetStartupWidgets() const { return m_auStartupWidgets; }
     void ResetStartupWidgetID() { m_auStartupWidgets.clear(); }

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestPageRecords.h"
@@ -418,5 +419,51 @@ TEST_F(GUIMenuPageTest, LayersOpenAndCloseWithTheirOwnerAndAClosedLayerOpensWhen
     EXPECT_EQ(xLayer.GetState(), Page::kuStateOpen);
     xPlain.Render(0);
     EXPECT_EQ(xPlain.GetState(), Page::kuStateClosed);
+}
+} // namespace tolva_guimenu_menu_page_test
+
+namespace tolva_guimenu_menu_page_test
+{
+TEST_F(GUIMenuPageTest, OnlyShownEnabledDrawnWidgetsOrAlwaysSelectableOnesMayBeSelected)
+{
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uType;
+        bool bBase, bEnabled, bAlways, bDrawn;
+        bool bOkay;
+    };
+    Case const axCases[] = {
+        {"an element", 1001, false, true, false, true, false},
+        {"a widget", 2001, true, true, false, true, true},
+        {"disabled", 2001, true, false, false, true, false},
+        {"not drawn", 2001, true, true, false, false, false},
+        {"disabled but always selectable", 2001, true, false, true, false, true},
+        {"a widget type without the base", 2500, false, true, false, true, true},
+    };
+    EXPECT_FALSE(Page::IsWidgetOkayForSelection(nullptr));
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Page xPage;
+        Tolva_GUIMenu_Root* pxObject = nullptr;
+        if (rxCase.bBase)
+        {
+            auto* pxWidget = new Tolva_GUIMenu_Widget_Base(rxCase.uType);
+            pxWidget->m_bEnabled = rxCase.bEnabled;
+            pxWidget->m_bAlwaysSelectable = rxCase.bAlways;
+            pxObject = pxWidget;
+        }
+        else
+            pxObject = new Tolva_GUIMenu_Root(rxCase.uType);
+        pxObject->SetID(0x51);
+        pxObject->SetRenderingDisabledFlag(!rxCase.bDrawn, true);
+        xPage.AddToThisContainer(pxObject);
+        EXPECT_EQ(Page::IsWidgetOkayForSelection(pxObject), rxCase.bOkay);
+        // An active widget that can no longer be selected is let go.
+        xPage.SetActiveWidget(pxObject);
+        xPage.Update(0.0f);
+        EXPECT_EQ(xPage.GetActiveWidget() != nullptr, rxCase.bOkay);
+    }
 }
 } // namespace tolva_guimenu_menu_page_test
