@@ -5,6 +5,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 #include <algorithm>
@@ -140,6 +141,8 @@ void Tolva_GUIMenu_Menu_Page::Update(float fDeltaTime)
         xRollOut.uSenderID = GetPageID();
         pxOut->Whisper(&xRollOut);
     }
+    if (m_bDragging || std::fabs(m_fPageTurnOffset - m_fPageTurnTarget) >= 1e-6f)
+        AutoResize();
     s_uCurrentlyUpdatingPageHash = 0;
     rxVars.bOnFocusedPage = rxVars.bIsPageTransitioning = false;
 }
@@ -191,6 +194,8 @@ bool Tolva_GUIMenu_Menu_Page::OnInit(Tolva_Message_GUIMenu_Notify const* pxNotif
         Tolva_GUIMenu_Root* pxKept = FindWidget(m_uActiveWidgetID);
         SetActiveWidget(IsWidgetOkayForSelection(pxKept) ? pxKept : nullptr);
     }
+    AutoResize();
+    UpdateAllowPageTurn();
     return true;
 }
 
@@ -584,6 +589,7 @@ bool Tolva_GUIMenu_Menu_Page::InitLayer(Tolva_GUIMenu_Menu_Page const* pxOwner)
     for (unsigned int u = 0; u < GetNumContainerItems(); ++u)
         if (!m_apxChildren[u]->IsWidget())
             m_apxChildren[u]->ProcessTriggerEvent(kuEventEnterAllStates, false);
+    AutoResize();
     Tolva_GUIMenu_System::SetMenuPageOpen(GetPageID(), true);
     return true;
 }
@@ -671,4 +677,59 @@ void Tolva_GUIMenu_Menu_Page::SetPageTurnOffset(float fOffset, bool bImmediate)
     if (bImmediate)
         m_fPageTurnOffset = m_fPageTurnTarget;
     UpdateAllowPageTurn();
+}
+
+// Layout.
+
+void Tolva_GUIMenu_Menu_Page::Resize(Tolva_Bounding_Rectangle const& rxRect)
+{
+    Tolva_Bounding_Rectangle xRect = rxRect;
+    if (s_pfnPageBoundsCallback)
+        s_pfnPageBoundsCallback(xRect, GetPageID());
+    Tolva_GUIMenu_Root::Resize(xRect);
+}
+
+void Tolva_GUIMenu_Menu_Page::Resize(float fWidth, float fHeight)
+{
+    Tolva_Bounding_Rectangle const xBounds = GetScaledWorldBounds();
+    Resize(Tolva_Bounding_Rectangle(xBounds.x0, xBounds.y0, xBounds.x0 + fWidth, xBounds.y0 + fHeight));
+}
+
+void Tolva_GUIMenu_Menu_Page::AutoResize()
+{
+    Tolva_Bounding_Rectangle xRect = GetUnscaledLocalBounds();
+    float const fWidth = xRect.x1 - xRect.x0, fHeight = xRect.y1 - xRect.y0;
+    if (HasVirtualSize() && fWidth != 0.0f && fHeight != 0.0f)
+    {
+        float const fX = m_xVirtualSize.x / std::fabs(fWidth), fY = m_xVirtualSize.y / std::fabs(fHeight);
+        xRect = Tolva_Bounding_Rectangle(xRect.x0 * fX, xRect.y0 * fY, xRect.x1 * fX, xRect.y1 * fY);
+    }
+    Tolva_Vector_2 xMin, xMax(static_cast<float>(Tolva_GUIMenu_System::GetViewportWidth()),
+                              static_cast<float>(Tolva_GUIMenu_System::GetViewportHeight()));
+    if (Tolva_GUIMenu_System::AreAutoMenuSizesSet())
+    {
+        xMin = Tolva_GUIMenu_System::GetAutoMenuOffsetDims();
+        xMax = Tolva_Vector_2(Tolva_GUIMenu_System::GetAutoMenuSizeDims().x + xMin.x, Tolva_GUIMenu_System::GetAutoMenuSizeDims().y + xMin.y);
+    }
+    Tolva_Vector_2 const xScale = Tolva_GUIMenu_System::GetVirtualScreenScale();
+    if (Tolva_GUIMenu_System::HasVirtualResolution() && xScale.x != 0.0f && xScale.y != 0.0f)
+    {
+        xMin = Tolva_Vector_2(xMin.x / xScale.x, xMin.y / xScale.y);
+        xMax = Tolva_Vector_2(xMax.x / xScale.x, xMax.y / xScale.y);
+    }
+    float const fAreaWidth = xMax.x - xMin.x, fAreaHeight = xMax.y - xMin.y;
+    if (m_uPageFlags & kuFlagCanAutoResize)
+    {
+        if (fAreaHeight != 0.0f && std::fabs(fAreaWidth / fAreaHeight) > Tolva_Viewport::s_fMinEyefinityAspectRatio)
+            xRect = Tolva_Bounding_Rectangle(fAreaWidth / 3.0f, xMin.y, 2.0f * fAreaWidth / 3.0f, xMax.y);
+        else
+            xRect = Tolva_Bounding_Rectangle(xMin.x, xMin.y, xMax.x, xMax.y);
+    }
+    else if (m_uPageFlags & kuFlagCentre)
+    {
+        float const fDX = (xMin.x + xMax.x) * 0.5f - (xRect.x0 + xRect.x1) * 0.5f;
+        float const fDY = (xMin.y + xMax.y) * 0.5f - (xRect.y0 + xRect.y1) * 0.5f;
+        xRect = Tolva_Bounding_Rectangle(xRect.x0 + fDX, xRect.y0 + fDY, xRect.x1 + fDX, xRect.y1 + fDY);
+    }
+    Resize(xRect);
 }

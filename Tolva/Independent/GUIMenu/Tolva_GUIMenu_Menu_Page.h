@@ -80,6 +80,14 @@ public:
     // 7: the render priority, is-layer and the source's layers; 8: the four
     // command lists; others the base's.
     void CopySpecial(Tolva_GUIMenu_Root const* pxSource, unsigned int uKind) override;
+    // The bounds go to s_pfnPageBoundsCallback first when one is set.
+    void Resize(Tolva_Bounding_Rectangle const& rxRect) override;
+    // Keeps the top-left corner.
+    void Resize(float fWidth, float fHeight);
+    // The page's bounds (scaled to its virtual size when it has one) placed
+    // in the menu area: filling it with flag 0x80 (the middle third of a
+    // very wide one), else centred in it with flag 0x8, else as they are.
+    void AutoResize();
     // Closed and deferred pages draw nothing (a closed layer opens); the
     // children draw with the page state (non-widgets with every widget
     // state as well).
@@ -212,6 +220,9 @@ public:
     // The page inside its update (0 outside); the lowest render priority drawn.
     static inline unsigned int s_uCurrentlyUpdatingPageHash = 0;
     static inline int s_eMinRenderPriority = 50;
+    // Given the new bounds and the page id before every resize; may change them.
+    typedef void (*PageBoundsCallback)(Tolva_Bounding_Rectangle& rxBounds, unsigned int uPageHash);
+    static inline PageBoundsCallback s_pfnPageBoundsCallback = nullptr;
 
     unsigned int m_uRecordVersion = 0;
     unsigned int m_uLoadCount = 0;

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestPageRecords.h"
 
@@ -465,5 +466,45 @@ TEST_F(GUIMenuPageTest, OnlyShownEnabledDrawnWidgetsOrAlwaysSelectableOnesMayBeS
         xPage.Update(0.0f);
         EXPECT_EQ(xPage.GetActiveWidget() != nullptr, rxCase.bOkay);
     }
+}
+} // namespace tolva_guimenu_menu_page_test
+
+namespace tolva_guimenu_menu_page_test
+{
+void HalveTheWidth(Tolva_Bounding_Rectangle& rxBounds, unsigned int) { rxBounds.x1 = rxBounds.x0 + (rxBounds.x1 - rxBounds.x0) * 0.5f; }
+
+TEST_F(GUIMenuPageTest, AutoResizeFillsOrCentresInTheMenuAreaAndTheCallbackHasTheLastWord)
+{
+    struct Case
+    {
+        char const* szWhat;
+        int iWidth, iHeight;
+        unsigned int uFlags;
+        Tolva_Bounding_Rectangle xWant;
+    };
+    Case const axCases[] = {
+        {"fills", 1280, 720, Page::kuFlagCanAutoResize, Tolva_Bounding_Rectangle(0, 0, 1280, 720)},
+        {"a very wide area: its middle third", 4000, 1000, Page::kuFlagCanAutoResize, Tolva_Bounding_Rectangle(4000.0f / 3.0f, 0, 8000.0f / 3.0f, 1000)},
+        {"centred", 1280, 720, Page::kuFlagCentre, Tolva_Bounding_Rectangle(540, 310, 740, 410)},
+        {"as it is", 1280, 720, 0, Tolva_Bounding_Rectangle(0, 0, 200, 100)},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Tolva_Viewport::Test_SetSize(rxCase.iWidth, rxCase.iHeight);
+        Tolva_GUIMenu_System::NotifyVideoModeChange(false);
+        Page xPage;
+        xPage.SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0, 0, 200, 100));
+        xPage.SetMenuPageFlags(rxCase.uFlags);
+        xPage.AutoResize();
+        EXPECT_EQ(xPage.GetScaledWorldBounds(), rxCase.xWant);
+    }
+    Page xPage;
+    xPage.SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(10, 20, 210, 120));
+    Page::s_pfnPageBoundsCallback = &HalveTheWidth;
+    xPage.Resize(300.0f, 40.0f); // the top-left corner stays
+    Page::s_pfnPageBoundsCallback = nullptr;
+    EXPECT_EQ(xPage.GetScaledWorldBounds().x1 - xPage.GetScaledWorldBounds().x0, 150.0f);
+    Tolva_Viewport::Test_Reset();
 }
 } // namespace tolva_guimenu_menu_page_test
