@@ -427,6 +427,78 @@ bool Tolva_GUIMenu_Menu_Page::IsWidgetOkayForSelection(Tolva_GUIMenu_Root* pxWid
     return bAlways || (!pxWidget->GetFlag(kuFlagHiddenByCondition) && !pxWidget->IsAnyParentHiddenByConditionVar());
 }
 
+namespace Tolva_GUIMenu_Menu_Page_Local
+{
+namespace
+{
+constexpr unsigned int kuTypeButton = 2001;
+
+unsigned int CountNavExits(Tolva_GUIMenu_Root const* pxWidget)
+{
+    auto const* pxBase = dynamic_cast<Tolva_GUIMenu_Widget_Base const*>(pxWidget);
+    unsigned int uCount = 0;
+    for (unsigned int u = 0; pxBase && u < 4; ++u)
+        uCount += pxBase->GetStoredNavExitID(u) != 0 ? 1u : 0u;
+    return uCount;
+}
+
+bool IsBlockedForChoice(Tolva_GUIMenu_Root const* pxWidget)
+{
+    auto const* pxBase = dynamic_cast<Tolva_GUIMenu_Widget_Base const*>(pxWidget);
+    bool const bAlways = pxBase && pxBase->m_bAlwaysSelectable;
+    bool const bShown = !pxWidget->GetFlag(Tolva_GUIMenu_Root::kuFlagRenderingDisabled) &&
+                        (!pxBase || (pxBase->m_bVisibleByCondition && pxBase->m_bEnabled));
+    return !(bAlways || bShown) || pxWidget->IsAnyParentHiddenByConditionVar();
+}
+} // namespace
+} // namespace Tolva_GUIMenu_Menu_Page_Local
+
+Tolva_GUIMenu_Root* Tolva_GUIMenu_Menu_Page::FindBestWidget(bool bPreferLast)
+{
+    if (bPreferLast)
+    {
+        Tolva_GUIMenu_Root* pxLast = FindWidget(static_cast<unsigned int>(Tolva_GUIMenu_System::GetConsoleVars().iLastActiveWidget));
+        if (IsWidgetOkayForSelection(pxLast))
+            return pxLast;
+    }
+    for (unsigned int uID : m_auStartupWidgets)
+        if (Tolva_GUIMenu_Root* pxStartup = FindWidget(uID); IsWidgetOkayForSelection(pxStartup))
+            return pxStartup;
+    Tolva_GUIMenu_Root* pxChoice = nullptr;
+    for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+    {
+        // Groups offer themselves until they choose among their own widgets.
+        if (!pxChild->IsWidget() || IsBlockedForChoice(pxChild) || pxChild->IsContainerEmpty())
+            continue;
+        bool const bButton = pxChild->GetType() == kuTypeButton;
+        if (!pxChoice || (bButton && pxChoice->GetType() != kuTypeButton) ||
+            (bButton && pxChoice->GetType() == kuTypeButton && CountNavExits(pxChild) > CountNavExits(pxChoice)))
+            pxChoice = pxChild;
+        if (pxChoice->GetID() == GetStartupWidgetID() || (m_uStartupOverrideWidgetID && pxChoice->GetID() == m_uStartupOverrideWidgetID))
+            return pxChoice;
+    }
+    return pxChoice;
+}
+
+void Tolva_GUIMenu_Menu_Page::SelectBestWidget()
+{
+    SetActiveWidget(FindBestWidget(true));
+    if (!m_pxActiveWidget)
+        return;
+    Tolva_Message_GUIMenu_Notify xRollIn;
+    xRollIn.uType = Tolva_Message_GUIMenu_Notify::kuRollIn;
+    xRollIn.uTargetID = m_uActiveWidgetID;
+    xRollIn.uSenderID = GetPageID();
+    m_pxActiveWidget->Whisper(&xRollIn);
+}
+
+bool Tolva_GUIMenu_Menu_Page::SelectWidget(unsigned int uID)
+{
+    Tolva_GUIMenu_Root* pxWidget = FindWidget(uID);
+    SetActiveWidget(pxWidget);
+    return pxWidget != nullptr;
+}
+
 void Tolva_GUIMenu_Menu_Page::SetActiveWidget(Tolva_GUIMenu_Root* pxWidget)
 {
     m_pxActiveWidget = pxWidget;

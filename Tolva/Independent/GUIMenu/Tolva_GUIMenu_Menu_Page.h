@@ -159,6 +159,16 @@ public:
     // its conditions, enabled and drawn, with no parent hidden by its
     // conditions (the hidden state is evaluated again first).
     static bool IsWidgetOkayForSelection(Tolva_GUIMenu_Root* pxWidget);
+    // The widget to select: the last active one (when preferred), the first
+    // startup widget that may be selected, else the best direct child (a
+    // button over other widgets, between buttons the one with more
+    // navigation exits); null when none.
+    Tolva_GUIMenu_Root* FindBestWidget(bool bPreferLast);
+    // Selects the best widget and rolls it in.
+    void SelectBestWidget();
+    // False (and nothing selected) when the page has no such widget.
+    bool SelectWidget(unsigned int uID);
+    void DeselectActiveWidget() { SetActiveWidget(nullptr); }
     unsigned int GetStartupWidgetID() const { return m_auStartupWidgets.empty() ? 0 : m_auStartupWidgets[0]; }
     std::vector<unsigned int> const& GetStartupWidgets() const { return m_auStartupWidgets; }
     void ResetStartupWidgetID() { m_auStartupWidgets.clear(); }

@@ -41,3 +41,9 @@ void Tolva_GUIMenu_Page_Neighbours::BackOut(unsigned int uPageHash, bool bImmedi
     pxPage->SetCloseImmediately(bImmediately);
     pxPage->BackOut(false, bPlaySound);
 }
+
+void Tolva_GUIMenu_Page_Neighbours::SelectBestWidget(unsigned int uPageHash)
+{
+    if (Tolva_GUIMenu_Menu_Page* pxPage = uPageHash ? Tolva_GUIMenu_System::GetMenuPageByID(uPageHash) : nullptr)
+        pxPage->SelectBestWidget();
+}

@@ -3,9 +3,9 @@
 // console names ask of the menu pages' open, close and focus handling, which
 // this program does not have yet. Installable; the defaults answer from what
 // is built: a page exists when the registry holds it, opening and closing
-// mark it in the registry's open set, backing out is the page's own, no
-// page has the focus, widget selection and guided input do nothing, and no
-// widget is active.
+// mark it in the registry's open set, backing out and best-widget
+// selection are the page's own, no page has the focus, guided input does
+// nothing, and no widget is active.
 //
 //   Tolva_GUIMenu_Page_Neighbours::Install(&xRecorder);   // tests
 //   Tolva_GUIMenu_Page_Neighbours::Install(nullptr);      // the defaults again
@@ -35,8 +35,8 @@ public:
     // back link recorded; bImmediately closes it at once); unknown pages do
     // nothing.
     virtual void BackOut(unsigned int uPageHash, bool bImmediately, bool bPlaySound);
-    // The page selects its best widget and marks it rolled in.
-    virtual void SelectBestWidget(unsigned int /*uPageHash*/) {}
+    // The registered page selects its best widget and rolls it in.
+    virtual void SelectBestWidget(unsigned int uPageHash);
 
     // Guided input, on every registered page whose group it is.
     enum GUIDED_INPUT : int

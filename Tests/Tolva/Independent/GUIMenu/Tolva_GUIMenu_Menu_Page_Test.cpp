@@ -508,3 +508,57 @@ TEST_F(GUIMenuPageTest, AutoResizeFillsOrCentresInTheMenuAreaAndTheCallbackHasTh
     Tolva_Viewport::Test_Reset();
 }
 } // namespace tolva_guimenu_menu_page_test
+
+namespace tolva_guimenu_menu_page_test
+{
+TEST_F(GUIMenuPageTest, TheBestWidgetIsAStartupOneElseAButtonWithTheMostExits)
+{
+    struct Widget
+    {
+        unsigned int uType;
+        unsigned int uExits;
+        bool bEnabled;
+        bool bChildren;
+    };
+    struct Case
+    {
+        char const* szWhat;
+        std::vector<Widget> axWidgets; // ids 0x100, 0x101, ...
+        unsigned int uStartup;
+        unsigned int uWant;            // 0: none
+    };
+    Case const axCases[] = {
+        {"more exits win", {{2001, 1, true, true}, {2001, 2, true, true}}, 0, 0x101},
+        {"equal exits keep the first", {{2001, 2, true, true}, {2001, 2, true, true}}, 0, 0x100},
+        {"a button replaces another widget", {{2003, 4, true, true}, {2001, 0, true, true}}, 0, 0x101},
+        {"a later non-button does not", {{2001, 0, true, true}, {2003, 4, true, true}}, 0, 0x100},
+        {"disabled and childless ones are skipped", {{2001, 4, false, true}, {2001, 4, true, false}, {2003, 0, true, true}}, 0, 0x102},
+        {"the override stops the scan when chosen", {{2001, 0, true, true}, {2001, 2, true, true}, {2001, 4, true, true}}, 0x101, 0x101},
+        {"without it the scan goes on", {{2001, 0, true, true}, {2001, 2, true, true}, {2001, 4, true, true}}, 0, 0x102},
+        {"none", {{2001, 4, false, true}}, 0, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Page xPage;
+        unsigned int uID = 0x100;
+        for (Widget const& rxWidget : rxCase.axWidgets)
+        {
+            auto* pxWidget = new Tolva_GUIMenu_Widget_Base(rxWidget.uType);
+            pxWidget->SetID(uID++);
+            pxWidget->m_bEnabled = rxWidget.bEnabled;
+            for (unsigned int u = 0; u < rxWidget.uExits; ++u)
+                pxWidget->SetNavExitID(u, 0x900 + u);
+            if (rxWidget.bChildren)
+                pxWidget->AddToThisContainer(new Tolva_GUIMenu_Root(1001));
+            xPage.AddToThisContainer(pxWidget);
+        }
+        if (rxCase.uStartup)
+            xPage.SetStartupOverrideWidgetID(rxCase.uStartup);
+        Tolva_GUIMenu_Root* pxBest = xPage.FindBestWidget(false);
+        EXPECT_EQ(pxBest ? pxBest->GetID() : 0u, rxCase.uWant);
+        xPage.SelectBestWidget();
+        EXPECT_EQ(xPage.GetActiveWidgetID(), rxCase.uWant);
+    }
+}
+} // namespace tolva_guimenu_menu_page_test
