@@ -61,3 +61,18 @@ bool Tolva_GUIMenu_Page_Neighbours::WillRender(Tolva_GUIMenu_Menu_Page const& rx
 {
     return !Tolva_GUIMenu_System::IsMenuPageDefered(&rxPage);
 }
+
+void Tolva_GUIMenu_Page_Neighbours::BackOut(unsigned int uPageHash, bool bImmediately, bool bPlaySound)
+{
+    Tolva_GUIMenu_Menu_Page* pxPage = uPageHash ? Tolva_GUIMenu_System::GetMenuPageByID(uPageHash) : nullptr;
+    if (!pxPage)
+        return;
+    pxPage->SetCloseImmediately(bImmediately);
+    pxPage->BackOut(false, bPlaySound);
+}
+
+void Tolva_GUIMenu_Page_Neighbours::SelectBestWidget(unsigned int uPageHash)
+{
+    if (Tolva_GUIMenu_Menu_Page* pxPage = uPageHash ? Tolva_GUIMenu_System::GetMenuPageByID(uPageHash) : nullptr)
+        pxPage->SelectBestWidget();
+}

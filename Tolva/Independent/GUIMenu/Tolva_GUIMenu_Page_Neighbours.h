@@ -3,8 +3,9 @@
 // console names ask of the menu pages' open, close and focus handling, and
 // what the menu system asks of a page's own behaviour. Installable; the
 // defaults answer from what is built: existence, opening, closing and the
-// focus are the menu system's (a page is drawn unless deferred); backing out, widget selection and guided
-// input do nothing, and no widget is active.
+// focus are the menu system's (a page is drawn unless deferred), backing out
+// and best-widget selection are the page's own, guided input does nothing,
+// and no widget is active.
 //
 //   Tolva_GUIMenu_Page_Neighbours::Install(&xRecorder);   // tests
 //   Tolva_GUIMenu_Page_Neighbours::Install(nullptr);      // the defaults again
@@ -25,15 +26,20 @@ public:
     // The page has an entry in the render/update list (also while closing).
     virtual bool IsPageOpen(unsigned int uPageHash) const;
     virtual bool IsPageClosing(unsigned int /*uPageHash*/) const { return false; }
+    // The page's opening waits behind another page's closing.
+    virtual bool IsPageDeferred(unsigned int /*uPageHash*/) const { return false; }
     // Unknown pages do nothing.
     virtual void OpenPageOnWidget(unsigned int uPageHash, unsigned int uWidgetId, bool bAllowFocus, bool bRecordBackLink);
     virtual void ClosePage(unsigned int uPageHash, bool bImmediately);
     // 0 when no page has the focus.
     virtual unsigned int GetFocusedPage() const;
     virtual void SetFocusedPage(unsigned int uPageHash);
-    virtual void BackOut(unsigned int /*uPageHash*/, bool /*bImmediately*/, bool /*bPlaySound*/) {}
-    // The page selects its best widget and marks it rolled in.
-    virtual void SelectBestWidget(unsigned int /*uPageHash*/) {}
+    // The registered page backs out (Tolva_GUIMenu_Menu_Page::BackOut, no
+    // back link recorded; bImmediately closes it at once); unknown pages do
+    // nothing.
+    virtual void BackOut(unsigned int uPageHash, bool bImmediately, bool bPlaySound);
+    // The registered page selects its best widget and rolls it in.
+    virtual void SelectBestWidget(unsigned int uPageHash);
 
     // Guided input, on every registered page whose group it is.
     enum GUIDED_INPUT : int
