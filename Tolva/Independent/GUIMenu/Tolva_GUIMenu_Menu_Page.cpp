@@ -66,6 +66,7 @@ void Tolva_GUIMenu_Menu_Page::EnterState(unsigned int uNewState, bool bImmediate
 {
     ProcessStateChangeTrigger(uNewState);
     m_uState = uNewState;
+    m_bLayerClosingDone = false;
     m_fStateTimer = bImmediate ? 0.0f : std::min(GetTransitionDuration(uNewState), kfMaxTransitionTime);
 }
 
@@ -81,6 +82,24 @@ bool Tolva_GUIMenu_Menu_Page::CanRecieveInput() const
     if (IsClosing())
         return false;
     return !IsOpening() || m_fFocusTime >= kfInputDelayWhenOpening;
+}
+
+void Tolva_GUIMenu_Menu_Page::SuppressInputUntilClosed(Tolva_GUIMenu_Menu_Page const* pxClosing)
+{
+    m_uSuppressInputPageID = pxClosing && pxClosing != this ? pxClosing->GetPageID() : 0;
+}
+
+bool Tolva_GUIMenu_Menu_Page::IsSuppressingInputWhileMenuCloses()
+{
+    if (m_uSuppressInputPageID && !Tolva_GUIMenu_System::IsMenuPageClosingByID(m_uSuppressInputPageID))
+        m_uSuppressInputPageID = 0;
+    return m_uSuppressInputPageID != 0;
+}
+
+void Tolva_GUIMenu_Menu_Page::RunCommands(Tolva_GUIMenu_CommandManager const& rxCommands)
+{
+    PopulationObjectScoper const xScope(this);
+    rxCommands.Execute(false, this);
 }
 
 bool Tolva_GUIMenu_Menu_Page::WillRender() const
@@ -110,23 +129,28 @@ void Tolva_GUIMenu_Menu_Page::Update(float fDeltaTime)
     if (!IsClosing())
     {
         Tolva_GUIMenu_Root::Update(fDeltaTime);
-        PopulationObjectScoper const xScope(this);
-        m_xOnUpdate.Execute(false, this);
+        RunCommands(m_xOnUpdate);
     }
     if (m_uState == kuStateOpen)
         m_fStateTimer += fDeltaTime;
     else if (IsOpening() && (m_fStateTimer -= fDeltaTime) <= 0.0f)
         EnterState(kuStateOpen, true);
-    else if (IsClosing() && (m_fStateTimer -= fDeltaTime) <= 0.0f)
+    else if (IsClosing() && !m_bLayerClosingDone && (m_fStateTimer -= fDeltaTime) <= 0.0f)
     {
-        {
-            PopulationObjectScoper const xScope(this);
-            m_xOnDeInit.Execute(false, this);
-        }
+        RunCommands(m_xOnDeInit);
         m_fStateTimer = 0.0f;
-        if (!m_bIsLayer)
+        if (m_bIsLayer)
         {
-            Tolva_GUIMenu_System::SetMenuPageOpen(GetPageID(), false);
+            // The layer stays closing until its owner lets it go; its
+            // closing commands ran once.
+            m_bLayerClosingDone = true;
+            Tolva_GUIMenu_System::SetLayerFinishedTransitioningOut(this);
+        }
+        else
+        {
+            // Marked inactive in the closing state, so that a backwards
+            // closing runs the OnBack commands.
+            Tolva_GUIMenu_System::SetMenuPageActiveByID(GetPageID(), false);
             EnterState(kuStateClosed, true);
         }
     }
@@ -165,13 +189,10 @@ bool Tolva_GUIMenu_Menu_Page::OnInit(Tolva_Message_GUIMenu_Notify const* pxNotif
         return false;
     m_bCloseImmediately = false;
     if (!(m_uPageFlags & kuFlagDataPage))
-        Tolva_GUIMenu_System::SetMenuPageOpen(GetPageID(), true);
+        Tolva_GUIMenu_System::SetMenuPageActiveByID(GetPageID(), true);
     m_fPageTurnOffset = m_fPageTurnTarget = 0.0f;
     m_bPageTurnByCode = m_bDragging = false;
-    {
-        PopulationObjectScoper const xScope(this);
-        m_xOnInit.Execute(false, this);
-    }
+    RunCommands(m_xOnInit);
     RecurseInitialiseAnimators(true);
     InitialiseHideAnimations(false);
     m_fFocusTime = 0.0f;
@@ -203,6 +224,7 @@ bool Tolva_GUIMenu_Menu_Page::OnDeInit(Tolva_Message_GUIMenu_Notify const* pxNot
 {
     if (!pxNotify || pxNotify->uTargetID != GetPageID())
         return false;
+    m_uSuppressInputPageID = 0;
     if (IsClosing())
     {
         if (m_bCloseImmediately)
@@ -382,14 +404,20 @@ void Tolva_GUIMenu_Menu_Page::BackOut(bool bRecordLink, bool bPlaySound)
     Tolva_GUIMenu_Menu_Page* pxBack = uBackPage ? Tolva_GUIMenu_System::GetMenuPageByID(uBackPage) : nullptr;
     if (pxBack)
         pxBack->SetOpenedByBack(true);
-    if (uBackPage)
+    if (pxBack && (pxBack->GetMenuPageFlags() & kuFlagDataPage))
+        Tolva_GUIMenu_System::InitMenuPageData(uBackPage, true);
+    else if (uBackPage)
         PageNeighbours().OpenPageOnWidget(uBackPage, uBackWidget, true, bRecordLink);
     SetBackMenuHash(0, 0);
-    if (ShouldCloseMenuOnBackAction())
-    {
-        m_bOpenedByBack = true;
+    if (!ShouldCloseMenuOnBackAction())
+        return;
+    m_bOpenedByBack = true;
+    if (m_uPageFlags & kuFlagDataPage)
+        Tolva_GUIMenu_System::DeInitMenuPageData(GetPageID());
+    else
         PageNeighbours().ClosePage(GetPageID(), false);
-    }
+    if (pxBack)
+        Tolva_GUIMenu_System::DeferOpeningMenuPage(pxBack, this, false);
 }
 
 // Widgets.
@@ -649,10 +677,7 @@ bool Tolva_GUIMenu_Menu_Page::InitLayer(Tolva_GUIMenu_Menu_Page const* pxOwner)
     if (!m_bIsLayer || !pxOwner)
         return false;
     m_bOpenedByBack = pxOwner->m_bOpenedByBack;
-    {
-        PopulationObjectScoper const xScope(this);
-        m_xOnInit.Execute(false, this);
-    }
+    RunCommands(m_xOnInit);
     RecurseInitialiseAnimators(true);
     InitialiseHideAnimations(false);
     m_fFocusTime = 0.0f;
@@ -662,7 +687,7 @@ bool Tolva_GUIMenu_Menu_Page::InitLayer(Tolva_GUIMenu_Menu_Page const* pxOwner)
         if (!m_apxChildren[u]->IsWidget())
             m_apxChildren[u]->ProcessTriggerEvent(kuEventEnterAllStates, false);
     AutoResize();
-    Tolva_GUIMenu_System::SetMenuPageOpen(GetPageID(), true);
+    Tolva_GUIMenu_System::SetMenuPageActiveByID(GetPageID(), true);
     return true;
 }
 
@@ -675,12 +700,9 @@ bool Tolva_GUIMenu_Menu_Page::DeInitLayer(Tolva_GUIMenu_Menu_Page const* pxOwner
         m_bOpenedByBack = pxOwner->m_bOpenedByBack;
         EnterState(m_bOpenedByBack ? kuStateClosingBackwards : kuStateClosingForwards, false);
     }
-    {
-        PopulationObjectScoper const xScope(this);
-        m_xOnDeInit.Execute(false, this);
-    }
+    RunCommands(m_xOnDeInit);
     SendToChildren(Tolva_Message_GUIMenu_Notify::kuDeInit);
-    Tolva_GUIMenu_System::SetMenuPageOpen(GetPageID(), false);
+    Tolva_GUIMenu_System::SetMenuPageActiveByID(GetPageID(), false);
     return true;
 }
 
@@ -692,12 +714,21 @@ void Tolva_GUIMenu_Menu_Page::Render(unsigned int)
             return;
         EnterState(kuStateOpen, true);
     }
-    if (PageNeighbours().IsPageDeferred(GetPageID()) || GetFlag(kuFlagRenderingDisabled))
+    if (PageNeighbours().IsPageDeferred(GetPageID()))
         return;
+    // What the page's objects read while they draw.
+    Tolva_GUIMenu_System::ConsoleVars& rxVars = Tolva_GUIMenu_System::GetConsoleVars();
+    rxVars.bOnFocusedPage = PageNeighbours().GetFocusedPage() == GetPageID();
+    rxVars.bIsPageTransitioning = IsTransitioning();
     constexpr unsigned int kuEveryWidgetState = 0x43F;
     for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+    {
+        if (GetFlag(kuFlagRenderingDisabled))
+            break;
         if (!pxChild->GetFlag(kuFlagRenderingDisabled))
             pxChild->Render(pxChild->IsWidget() ? m_uState : m_uState | kuEveryWidgetState);
+    }
+    rxVars.bOnFocusedPage = rxVars.bIsPageTransitioning = false;
 }
 
 // Page turning.

@@ -116,12 +116,19 @@ public:
     bool GetAllowedFocus() const { return m_bFocusAllowed && !(m_uPageFlags & kuFlagNeverFocus); }
     void SetAllowedFocus(bool bAllowed) { m_bFocusAllowed = bAllowed; }
     bool WillRender() const;
+    // While the named page's closing runs, this page takes no input (the
+    // page is named by id: it may go first); a deinit this page handles
+    // clears it. Asking drops the reference once that closing is over.
+    void SuppressInputUntilClosed(Tolva_GUIMenu_Menu_Page const* pxClosing);
+    bool IsSuppressingInputWhileMenuCloses();
+    unsigned int GetSuppressInputPageID() const { return m_uSuppressInputPageID; }
 
     // Notifications 7 and 8 aimed at the page; 2 re-sent to every page.
     bool OnInit(Tolva_Message_GUIMenu_Notify const* pxNotify);
     bool OnDeInit(Tolva_Message_GUIMenu_Notify const* pxNotify);
     bool OnDataRequest(Tolva_Message_GUIMenu_Notify const* pxNotify);
     void SetCloseImmediately(bool bImmediately) { m_bCloseImmediately = bImmediately; }
+    bool GetCloseImmediately() const { return m_bCloseImmediately; }
     void SetOpenedByBack(bool bByBack) { m_bOpenedByBack = bByBack; }
     bool IsOpenedByBack() const { return m_bOpenedByBack; }
 
@@ -145,8 +152,10 @@ public:
     void GetBackMenuAndWidgetHash(unsigned int& ruPage, unsigned int& ruWidget, bool bLinkOnly, bool bClearSkipped);
     bool IsPageInBackChain(unsigned int uPageHash) const;
     // Opens the page the chain leads to (on its widget, marked as opened by
-    // back), clears this page's link, and closes this page when it closes on
-    // back. With bPlaySound the back sound (2) plays first.
+    // back; a data page has its data initialised instead), clears this
+    // page's link, and closes this page (or releases its data) when it
+    // closes on back, the back page waiting for that closing. With
+    // bPlaySound the back sound (2) plays first.
     void BackOut(bool bRecordLink, bool bPlaySound);
 
     // Widgets.
@@ -201,7 +210,10 @@ public:
     unsigned int GetNumberLayers() const { return static_cast<unsigned int>(m_auLayers.size()); }
     unsigned int GetLayer(unsigned int uIndex) const { return uIndex < m_auLayers.size() ? m_auLayers[uIndex] : 0; }
     bool IsLayerPage() const { return m_bIsLayer; }
+    // As the record's is-layer field sets it.
+    void SetIsLayerPage(bool bIsLayer) { m_bIsLayer = bIsLayer; }
     void SetLayerOwner(Tolva_GUIMenu_Menu_Page* pxOwner) { m_pxLayerOwner = pxOwner; }
+    Tolva_GUIMenu_Menu_Page* GetLayerOwner() const { return m_pxLayerOwner; }
     // A layer opens and closes with its owner (in the owner's direction);
     // false and nothing for a page that is not a layer.
     bool InitLayer(Tolva_GUIMenu_Menu_Page const* pxOwner);
@@ -222,6 +234,8 @@ public:
     Tolva_GUIMenu_CommandManager const& GetOnDeInitCommand() const { return m_xOnDeInit; }
     Tolva_GUIMenu_CommandManager const& GetOnUpdateCommand() const { return m_xOnUpdate; }
     Tolva_GUIMenu_CommandManager const& GetOnBackCommand() const { return m_xOnBack; }
+    // The list runs with the page as the population object.
+    void RunCommands(Tolva_GUIMenu_CommandManager const& rxCommands);
     int GetRenderPriority() const { return m_iRenderPriority; }
     void SetRenderPriority(int iPriority) { m_iRenderPriority = iPriority; }
     bool IsRenderingToTarget() const { return m_bRenderToTarget; }
@@ -269,6 +283,9 @@ private:
     bool m_bIsLayer = false;
     bool m_bRenderToTarget = false;
     bool m_bGuidedInputFrozen = false;
+    // A layer's closing ran out: it waits, closing, for its owner.
+    bool m_bLayerClosingDone = false;
+    unsigned int m_uSuppressInputPageID = 0;
     int m_iRenderPriority = kiDefaultRenderPriority;
     float m_afClearColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<unsigned int> m_auLayers;

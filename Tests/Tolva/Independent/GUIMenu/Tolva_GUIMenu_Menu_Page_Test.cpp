@@ -186,7 +186,7 @@ TEST_F(GUIMenuPageTest, TransitionsAreCappedAtFiveSecondsAndCloseImmediatelyTake
     EXPECT_EQ(pxPage->GetState(), Page::kuStateOpeningForwards);
     pxPage->Update(0.5f);
     EXPECT_EQ(pxPage->GetState(), Page::kuStateOpen);
-    Tolva_GUIMenu_Animator_Storage::Reset();
+    // The sequence goes with the menus' reset, after the page.
 }
 
 TEST_F(GUIMenuPageTest, BackChainsSkipPagesThatCannotBeBackedIntoAndRingsEnd)
@@ -338,15 +338,33 @@ namespace tolva_guimenu_menu_page_test
 {
 TEST_F(GUIMenuPageTest, BackingOutOpensTheBackPageByBackAndClosesAPageThatClosesOnBack)
 {
+    using System = Tolva_GUIMenu_System;
     Page* pxFrom = Registered("From", Page::kuFlagCloseOnBack);
     Page* pxTo = Registered("To", Page::kuFlagCanBackInto);
+    auto* pxWidget = new Tolva_GUIMenu_Widget_Base(2001);
+    pxWidget->SetID(0x51);
+    pxWidget->AddToThisContainer(new Tolva_GUIMenu_Root(1001));
+    pxTo->AddToThisContainer(pxWidget);
+    ASSERT_TRUE(System::OpenMenuPage(pxFrom->GetPageID(), true, false));
+    System::UpdateFromList(0);
+    ASSERT_EQ(System::GetFocusedMenu(), pxFrom);
     pxFrom->SetBackMenuHash(pxTo->GetPageID(), 0x51);
-    Tolva_GUIMenu_System::SetMenuPageOpen(pxFrom->GetPageID(), true);
     Tolva_GUIMenu_Page_Neighbours::Get().BackOut(pxFrom->GetPageID(), false, false);
-    EXPECT_TRUE(Tolva_GUIMenu_System::IsMenuPageOpen(pxTo->GetPageID()));
+    EXPECT_TRUE(System::IsMenuPageOpenByID(pxTo->GetPageID()));
     EXPECT_TRUE(pxTo->IsOpenedByBack());
-    EXPECT_FALSE(Tolva_GUIMenu_System::IsMenuPageOpen(pxFrom->GetPageID()));
+    EXPECT_EQ(pxFrom->GetState(), Page::kuStateClosingBackwards);
     EXPECT_EQ(pxFrom->GetBackMenuHash(true, false), 0u);
+    // The back page waits for the page it replaces, then opens backwards
+    // on the back widget and takes the focus.
+    EXPECT_EQ(System::GetMenuPageWaitingToClose(pxTo), pxFrom);
+    System::UpdateFromList(0);
+    EXPECT_EQ(pxFrom->GetState(), Page::kuStateClosed);
+    EXPECT_FALSE(System::IsMenuPageHashActive(pxFrom->GetPageID()));
+    EXPECT_FALSE(pxTo->IsOpenedByBack());
+    EXPECT_EQ(pxTo->GetActiveWidgetID(), 0x51u);
+    EXPECT_EQ(System::GetFocusedMenu(), pxTo);
+    System::Render();
+    EXPECT_FALSE(System::IsMenuPageOpenByID(pxFrom->GetPageID()));
     Tolva_GUIMenu_Page_Neighbours::Get().BackOut(0x1234, false, false); // unknown: nothing
 }
 } // namespace tolva_guimenu_menu_page_test
