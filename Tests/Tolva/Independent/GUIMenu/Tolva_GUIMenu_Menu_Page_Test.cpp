@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Storage.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ConditionVar.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -578,5 +580,66 @@ TEST_F(GUIMenuPageTest, TheBestWidgetIsAStartupOneElseAButtonWithTheMostExits)
         xPage.SelectBestWidget();
         EXPECT_EQ(xPage.GetActiveWidgetID(), rxCase.uWant);
     }
+}
+} // namespace tolva_guimenu_menu_page_test
+
+namespace tolva_guimenu_menu_page_test
+{
+std::vector<std::string> g_xRanCommands;
+
+// The v17 record as a layer (its is-layer byte set) or as a page.
+Page* ReadSamplePage(bool bLayer)
+{
+    Bytes xBytes = PageRecord(17);
+    // The tail after the is-layer byte: priority, layer ids, render target,
+    // clear colour, guided group.
+    constexpr size_t kuTail = 1 + 4 + 4 + 8 + 1 + 16 + 4;
+    xBytes[xBytes.size() - kuTail] = bLayer ? 1 : 0;
+    auto* pxPage = new Page();
+    EXPECT_TRUE(Read(xBytes, *pxPage, 17));
+    EXPECT_EQ(pxPage->IsLayerPage(), bLayer);
+    return pxPage;
+}
+
+TEST_F(GUIMenuPageTest, AWaitingLayerRunsItsClosingCommandsOnceAndABackwardsCloseRunsOnBack)
+{
+    Tolva_GUIMenu_Binding_Neighbours xFakes;
+    xFakes.pfnExecute = [](Tolva_GUIMenu_ConsoleCmd const& rxCommand, char const*, Tolva_GUIMenu_OutputCallback) {
+        g_xRanCommands.push_back(rxCommand.m_xName);
+        return true;
+    };
+    Tolva_GUIMenu_Binding_Neighbours::Install(xFakes);
+    g_xRanCommands.clear();
+    auto const Count = [](char const* szName) { return std::count(g_xRanCommands.begin(), g_xRanCommands.end(), szName); };
+
+    // A layer closes with its owner, then waits, closing, for the owner
+    // to let it go: its closing commands run at its deinit and once more
+    // when the closing ends, not again every update while it waits (they
+    // did).
+    std::unique_ptr<Page> const pxLayer(ReadSamplePage(true));
+    Page xOwner;
+    ASSERT_TRUE(pxLayer->InitLayer(&xOwner));
+    ASSERT_TRUE(pxLayer->DeInitLayer(&xOwner));
+    EXPECT_EQ(Count("Menu.DeInit"), 1);
+    for (int i = 0; i < 3; ++i)
+        pxLayer->Update(0.0f);
+    EXPECT_EQ(pxLayer->GetState(), Page::kuStateClosingForwards);
+    EXPECT_EQ(Count("Menu.DeInit"), 2);
+
+    // A page closing backwards is marked inactive before it is closed, so
+    // its OnBack commands run, once.
+    Page* const pxPage = ReadSamplePage(false);
+    ASSERT_TRUE(Tolva_GUIMenu_System::AddToMenuList(pxPage));
+    ASSERT_TRUE(Tolva_GUIMenu_System::OpenMenuPage(pxPage->GetPageID(), true, false));
+    Tolva_GUIMenu_System::UpdateFromList(0);
+    ASSERT_TRUE(Tolva_GUIMenu_System::IsMenuPageHashActive(pxPage->GetPageID()));
+    pxPage->SetOpenedByBack(true);
+    ASSERT_TRUE(Tolva_GUIMenu_System::CloseMenuPage(pxPage->GetPageID(), false));
+    EXPECT_EQ(Count("Menu.Back"), 0);
+    Tolva_GUIMenu_System::UpdateFromList(0);
+    EXPECT_EQ(pxPage->GetState(), Page::kuStateClosed);
+    EXPECT_EQ(Count("Menu.Back"), 1);
+    EXPECT_FALSE(Tolva_GUIMenu_System::IsMenuPageHashActive(pxPage->GetPageID()));
+    Tolva_GUIMenu_Binding_Neighbours::Test_Reset();
 }
 } // namespace tolva_guimenu_menu_page_test
