@@ -376,6 +376,13 @@ TEST_F(GUIMenuSystemPagesTest, LayersFollowTheirOwnerAndRingsOfLayersAreSkipped)
     EXPECT_TRUE(System::OpenMenuPage(uA, true, false));
     EXPECT_EQ(m_xLog.Take(), (std::vector<std::string>{"initlayer B", "initlayer C"}));
     EXPECT_EQ(pxB->GetState(), Page::kuStateOpeningForwards);
+    // The owner destroyed: its layer no longer names it (it would point at
+    // a freed page).
+    EXPECT_TRUE(System::DestroyMenuPage(pxA, true));
+    EXPECT_EQ(pxB->GetLayerOwner(), nullptr);
+    EXPECT_EQ(System::FindParentMenuOfObjectID(uB), pxB);
+    System::UpdateFromList(0);
+    System::Render();
 }
 
 TEST_F(GUIMenuSystemPagesTest, NotificationsReachPagesAndExternalOnesAreDropped)
