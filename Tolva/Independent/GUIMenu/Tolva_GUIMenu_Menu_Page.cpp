@@ -721,13 +721,10 @@ void Tolva_GUIMenu_Menu_Page::Render(unsigned int)
     rxVars.bOnFocusedPage = PageNeighbours().GetFocusedPage() == GetPageID();
     rxVars.bIsPageTransitioning = IsTransitioning();
     constexpr unsigned int kuEveryWidgetState = 0x43F;
+    bool const bDrawn = !GetFlag(kuFlagRenderingDisabled);
     for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
-    {
-        if (GetFlag(kuFlagRenderingDisabled))
-            break;
-        if (!pxChild->GetFlag(kuFlagRenderingDisabled))
+        if (bDrawn && !pxChild->GetFlag(kuFlagRenderingDisabled))
             pxChild->Render(pxChild->IsWidget() ? m_uState : m_uState | kuEveryWidgetState);
-    }
     rxVars.bOnFocusedPage = rxVars.bIsPageTransitioning = false;
 }
 
