@@ -4,7 +4,8 @@
 // animator, 5 a condition list; each record that reads is written back and
 // must read again to the same bytes. 6: a child list (u32 count, then
 // object records of elements that read their common record) under a
-// parent, read only. Seeds: each record as its writer makes it and in older
+// parent, read only. 7: a u32 page record version, then a page record of
+// that version, read only. Seeds: each record as its writer makes it and in older
 // versions (common records 0, 6, 14, 15, 19, 20, 24 and 30, a v2 trigger
 // collection, v1 and v2 modifiers), newer versions, cuts, and child lists
 // with an unknown version and a count past the bytes.
@@ -50,6 +51,21 @@ struct PageRecord
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const { xPage.WriteToChunkStream(rxStream, "Fuzz"); }
 };
 
+// Pages as older tools stored them: the version first.
+struct OlderPageRecord
+{
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+    {
+        Tolva_RecordReader xIn(rxStream);
+        unsigned int uVersion = 0;
+        Tolva_GUIMenu_Menu_Page xPage;
+        if (xIn.Read(uVersion))
+            xPage.ReadFromChunkStream(xIn, nullptr, uVersion);
+        return false;
+    }
+    void WriteToChunkStream(Tolva_Chunk_Stream&) const {}
+};
+
 Tolva_GUIMenu_Root* MakeElement() { return new Tolva_GUIMenu_Root(1001); }
 
 // The children are read only: an element with a common record alone.
@@ -74,5 +90,5 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         pData, uSize,
         Tolva_FuzzRecords<ElementRecord, PageRecord, ThroughReader<Tolva_GUIMenu_Trigger_Collection>,
                           ThroughReader<Tolva_GUIMenu_Modifier>, ThroughReader<Tolva_GUIMenu_Animator>,
-                          ThroughReader<Tolva_GUIMenu_ConditionVarManager>, ChildList>{});
+                          ThroughReader<Tolva_GUIMenu_ConditionVarManager>, ChildList, OlderPageRecord>{});
 }

@@ -74,6 +74,9 @@ void WriteMenuPage(Tolva_Chunk_Stream& out)
     triggers.m_axTriggers[0].SetEvent(22);
     triggers.m_axTriggers[0].m_uActions = 1u << 6;
     triggers.m_axTriggers[0].m_auSoundHashes[0] = Tolva_GetHashID("Menu.Accept");
+    // It fills the screen and is drawn whether or not the HUD is switched on.
+    page.SetMenuPageFlags(Tolva_GUIMenu_Menu_Page::kuDefaultPageFlags | Tolva_GUIMenu_Menu_Page::kuFlagCanAutoResize);
+    page.SetRenderPriority(80);
     Tolva_Chunk_GUIMenu::Create(out, "SampleMenu", page);
     Tolva_GUIMenu_Animator_Sequence fade;
     fade.m_iDataType = 1;
@@ -204,6 +207,7 @@ void Check(std::function<void(bool, char const*)> const& Expect)
                fade->m_xTriggers.GetActionSet(21) == 2u &&
                Tolva_GUIMenu_Audio::GetAudioHash(1) == Tolva_GetHashID("Menu.Accept"),
            "the sample menu page, sequence and the menu sounds of the sound bank companion");
+    Expect(page && page->CanAutoResize() && page->GetRenderPriority() == 80, "the sample menu page's own fields");
     Tolva_Physics_Ragdoll_Description const* ragdoll = Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_GetHashID("Guard"));
     Expect(Tolva_Physics_Environment::s_uTotalNumberOfPolys == 1 && !Tolva_Physics_Environment::s_xPolys[0].IsTriangle() &&
                ragdoll && ragdoll->m_xJoints.size() == 1 && ragdoll->m_xObjects[1].m_iShapeKind == 1,

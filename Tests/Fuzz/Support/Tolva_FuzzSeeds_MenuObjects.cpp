@@ -3,6 +3,7 @@
 // a page, triggers, modifiers, an animator, conditions and child lists.
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestPageRecords.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 
@@ -96,13 +97,26 @@ void MenuObjectRecords()
         Put(kszHarness, ("seed_common_version" + std::to_string(r)).c_str(), Picked(0, Tolva_TestMenuRecords::CommonRecord(r)));
     Tolva_GUIMenu_Menu_Page xPage;
     xPage.SetID(0xF00D);
-    xPage.m_xUnreadRecord = {1, 2, 3, 4};
+    xPage.SetMenuPageFlags(0x183);
+    xPage.AddLayer(0x1A7E5);
     struct PageWriter
     {
         Tolva_GUIMenu_Menu_Page const& rxPage;
         void WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const { rxPage.WriteToChunkStream(rxOut, "Seed"); }
     };
     Put(kszHarness, "seed_page", Record(1, PageWriter{xPage}));
+    // Pages of older versions (version first), and counts past the bytes.
+    for (unsigned int v : {0u, 5u, 9u, 12u, 13u, 15u, 16u, 17u})
+    {
+        Bytes xOlder = Tolva_TestMenuRecords::Written([v](Tolva_Chunk_Stream& rxOut) { rxOut << v; });
+        Bytes const xRecord = Tolva_TestPageRecords::PageRecord(v);
+        xOlder.insert(xOlder.end(), xRecord.begin(), xRecord.end());
+        Put(kszHarness, ("seed_page_version" + std::to_string(v)).c_str(), Picked(7, xOlder));
+    }
+    Tolva_TestPageRecords::Stored xPast;
+    xPast.uStartupCount = 0x40000000u;
+    xPast.uLayerCount = 0x40000000u;
+    Put(kszHarness, "seed_page_counts_past_bytes", Picked(1, Tolva_TestPageRecords::PageRecord(17, xPast)));
     Put(kszHarness, "seed_triggers", Record(2, *xElement.GetTriggers()));
     Put(kszHarness, "seed_triggers_version2",
         Tolva_TestMenuRecords::Written([](Tolva_Chunk_Stream& rxOut) {

@@ -117,6 +117,8 @@ void Tolva_GUIMenu_System::Shutdown()
 {
     Tolva_AsyncLoader::SetLoadingScreenHooks({});
     Tolva_GUIMenu_MessageBox_System::Shutdown();
+    // The list goes first: no page's closing commands run at shut-down.
+    ShutdownPageLists();
     Reset();
     for (unsigned int uMap = 0; s_pxMenuControlMaps && uMap < Platform_GetNumControlMaps(); ++uMap)
         Tolva_PriorityControlManager::RemoveControlMap(&s_pxMenuControlMaps[uMap]);
@@ -131,9 +133,7 @@ void Tolva_GUIMenu_System::Reset()
 {
     ResetSoundEntries();
     ResetPageLists();
-    ResetFastWidgetLookUpTree();
-    while (s_uMenuPageCount)
-        DestroyMenuPage(s_apxMenuPages[s_uMenuPageCount - 1], true);
+    ReleaseAllMenuPages();
     Tolva_GUIMenu_Audio::ClearLocalVariables();
     Tolva_GUIMenu_Animator_Storage::Reset();
 }
@@ -151,7 +151,7 @@ void Tolva_GUIMenu_System::Update(bool)
     for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
         s_apxMenuPages[u]->RefreshModifiers(true);
     UpdateFromList(0);
-    GetConsoleVars().bSuppressingInput = false;
+    GetConsoleVars().bSuppressingInput = SuppressingInputOnAnyMenuPage();
     Tolva_GUIMenu_Animator_Sequence::Update();
 }
 

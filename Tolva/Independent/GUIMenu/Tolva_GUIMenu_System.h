@@ -182,6 +182,8 @@ public:
     // Opening and closing (unregistered ids answer false and change nothing).
     static bool OpenMenuPage(unsigned int uID, bool bAllowFocus, bool bRecordBackLink);
     static bool OpenMenuPageOnWidget(unsigned int uID, unsigned int uWidgetID, bool bAllowFocus, bool bRecordBackLink);
+    // Opens, then resizes the page (top-left kept) when it was opened.
+    static bool OpenMenuPage(unsigned int uID, float fWidth, float fHeight, bool bAllowFocus, bool bRecordBackLink);
     static bool CloseMenuPage(unsigned int uID, bool bImmediate);
     static void CloseAllMenuPages(bool bImmediate);
     static void ForceImmediateMenuPageClose(Tolva_GUIMenu_Menu_Page* pxPage);
@@ -198,8 +200,31 @@ public:
     static Tolva_GUIMenu_Menu_Page* GetMenuPageWaitingToClose(Tolva_GUIMenu_Menu_Page const* pxPage);
     static void ClearMenuPageWaitingToClose(Tolva_GUIMenu_Menu_Page const* pxPage);
     static void SetLayerFinishedTransitioningOut(Tolva_GUIMenu_Menu_Page const* pxPage);
-    // Every entry back to the pool, the list emptied, the focus cleared.
+    // Some listed page takes no input while another page closes.
+    static bool SuppressingInputOnAnyMenuPage();
+    // Every entry back to the pool (the active pages' OnDeInit commands
+    // run), the list emptied, the focus cleared.
     static void ResetPageLists();
+    // The list emptied and the pool given back, the focus cleared.
+    static void ShutdownPageLists();
+    // The search cache and the focus cleared, every active page closed,
+    // then every page destroyed from the last index to the first.
+    static void ReleaseAllMenuPages();
+    static void DestroyAllMenuPages();
+
+    // A registered page's unscaled bounds moved to the position (its size
+    // kept), or resized keeping the top-left corner; unknown ids nothing.
+    static void SetMenuPageDefaultPos(unsigned int uID, Tolva_Vector_2 const& rxPos);
+    static void ResizeMenuPage(unsigned int uID, float fWidth, float fHeight);
+    // The page holding the object (the page itself for a page id); for a
+    // layer, the page it is shown with. Null when none.
+    static Tolva_GUIMenu_Menu_Page* FindParentMenuOfObjectID(unsigned int uID);
+    // Guided input: each registered page that answers to the group.
+    static void EnableInputGroup(int iGroup);
+    static void DisableInputGroup(int iGroup);
+    static void FreezeInputGroup(int iGroup);
+    static void UnfreezeInputGroup(int iGroup);
+    static void IncrementInputGroup(int iGroup);
 
     // Focus: the first entry from the front that is open and active, not
     // deferred, whose page allows the focus.
@@ -210,6 +235,9 @@ public:
     static Tolva_GUIMenu_Menu_Page* GetFocusedMenu();
     static int GetFocusedMenuIndex() { return s_iSelectedMenuIndex; }
     static unsigned int GetFocusedMenuHashID();
+    // The lowest render priority a page is drawn at (50 at first).
+    static void SetMenuPageMinRenderPriority(int iPriority);
+    static int GetMenuPageMinRenderPriority();
     static bool AnyMenuPageHasFocus() { return s_iSelectedMenuIndex >= 0; }
 
     // The open pages' update, repeated while a pass initialises a page.

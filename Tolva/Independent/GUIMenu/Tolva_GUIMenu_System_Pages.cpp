@@ -219,7 +219,14 @@ void RecordBackLink(Page& rxPage, Page* pxFocused)
         uLinkWidget = rxCalls.GetActiveWidgetID(*pxFocused);
     }
     else
+    {
+        // The focused page's own target, walked as if the page being
+        // opened could not be backed into, so that the walk passes it.
+        unsigned int const uFlags = rxPage.GetMenuPageFlags();
+        rxPage.SetMenuPageFlags(uFlags & ~Page::kuFlagCanBackInto);
         rxCalls.GetBackMenuAndWidgetHash(*pxFocused, uLinkPage, uLinkWidget);
+        rxPage.SetMenuPageFlags(uFlags);
+    }
     if (uLinkPage != rxPage.GetPageID())
         rxCalls.SetBackMenuHash(rxPage, uLinkPage, uLinkWidget);
 }
@@ -448,6 +455,8 @@ void Tolva_GUIMenu_System::ForgetPageEntries(Tolva_GUIMenu_Menu_Page const* pxPa
     // pointing at it until the list is next cleaned.
     for (Entry* pxEntry : g_xRenderUpdateMenuPages)
     {
+        if (pxEntry->pxDeferredBehind == pxPage)
+            pxEntry->pxDeferredBehind = nullptr;
         if (pxEntry->pxPage != pxPage)
             continue;
         pxEntry->bActive = false;
@@ -455,6 +464,9 @@ void Tolva_GUIMenu_System::ForgetPageEntries(Tolva_GUIMenu_Menu_Page const* pxPa
         pxEntry->bTransitioningOut = false;
         pxEntry->pxPage = nullptr;
     }
+    for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
+        if (s_apxMenuPages[u]->GetLayerOwner() == pxPage)
+            s_apxMenuPages[u]->SetLayerOwner(nullptr);
 }
 
 void Tolva_GUIMenu_System::ResetPageLists()
@@ -599,3 +611,97 @@ void Tolva_GUIMenu_System::RenderGUI(bool bToTexture)
     }
     Platform_EndRender();
 }
+
+bool Tolva_GUIMenu_System::OpenMenuPage(unsigned int uID, float fWidth, float fHeight, bool bAllowFocus, bool bRecordBackLink)
+{
+    bool const bOpened = OpenMenuPageOnWidget(uID, 0, bAllowFocus, bRecordBackLink);
+    if (bOpened)
+        ResizeMenuPage(uID, fWidth, fHeight);
+    return bOpened;
+}
+
+bool Tolva_GUIMenu_System::SuppressingInputOnAnyMenuPage()
+{
+    std::vector<Entry*> const xEntries = g_xRenderUpdateMenuPages;
+    bool bSuppressing = false;
+    for (Entry const* pxEntry : xEntries)
+        if (pxEntry->pxPage && PageCalls().IsSuppressingInput(*pxEntry->pxPage))
+            bSuppressing = true;
+    return bSuppressing;
+}
+
+void Tolva_GUIMenu_System::SetMenuPageDefaultPos(unsigned int uID, Tolva_Vector_2 const& rxPos)
+{
+    Page* const pxPage = GetMenuPageByID(uID);
+    if (!pxPage)
+        return;
+    Tolva_Bounding_Rectangle const xBounds = pxPage->GetUnscaledLocalBounds();
+    pxPage->SetUnscaledLocalBounds(
+        Tolva_Bounding_Rectangle(rxPos.x, rxPos.y, rxPos.x + (xBounds.x1 - xBounds.x0), rxPos.y + (xBounds.y1 - xBounds.y0)));
+}
+
+void Tolva_GUIMenu_System::ResizeMenuPage(unsigned int uID, float fWidth, float fHeight)
+{
+    if (Page* const pxPage = GetMenuPageByID(uID))
+        pxPage->Resize(fWidth, fHeight);
+}
+
+Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::FindParentMenuOfObjectID(unsigned int uID)
+{
+    for (unsigned int u = 0; uID && u < s_uMenuPageCount; ++u)
+    {
+        Page* const pxPage = s_apxMenuPages[u];
+        if (pxPage->GetID() != uID && !pxPage->FindContainerObject(uID))
+            continue;
+        // An object on a layer belongs to the page showing the layer.
+        Page* const pxOwner = pxPage->IsLayerPage() ? pxPage->GetLayerOwner() : nullptr;
+        return pxOwner ? pxOwner : pxPage;
+    }
+    return nullptr;
+}
+
+namespace
+{
+void ForEachRegisteredPage(void (Tolva_GUIMenu_Menu_Page::*pfnOperation)(int), int iGroup)
+{
+    for (unsigned int u = 0; u < Tolva_GUIMenu_System::GetMenuPageCount(); ++u)
+        (Tolva_GUIMenu_System::GetMenuPageByIndex(u)->*pfnOperation)(iGroup);
+}
+} // namespace
+
+void Tolva_GUIMenu_System::EnableInputGroup(int iGroup) { ForEachRegisteredPage(&Page::EnableInputGroup, iGroup); }
+void Tolva_GUIMenu_System::DisableInputGroup(int iGroup) { ForEachRegisteredPage(&Page::DisableInputGroup, iGroup); }
+void Tolva_GUIMenu_System::FreezeInputGroup(int iGroup) { ForEachRegisteredPage(&Page::FreezeInputGroup, iGroup); }
+void Tolva_GUIMenu_System::UnfreezeInputGroup(int iGroup) { ForEachRegisteredPage(&Page::UnfreezeInputGroup, iGroup); }
+void Tolva_GUIMenu_System::IncrementInputGroup(int iGroup) { ForEachRegisteredPage(&Page::IncrementInputGroup, iGroup); }
+
+void Tolva_GUIMenu_System::ShutdownPageLists()
+{
+    for (Entry* pxEntry : g_xRenderUpdateMenuPages)
+        g_xMenuEntryPool.Give(pxEntry);
+    g_xRenderUpdateMenuPages.clear();
+    g_xMenuEntryPool = MenuEntryPool();
+    UpdateFocusedPageFromList();
+}
+
+void Tolva_GUIMenu_System::ReleaseAllMenuPages()
+{
+    ResetFastWidgetLookUpTree();
+    SetFocusedMenuByID(0);
+    for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
+        if (IsMenuPageActive(u))
+            CloseMenuPage(s_apxMenuPages[u]->GetPageID(), false);
+    while (s_uMenuPageCount)
+        DestroyMenuPage(s_apxMenuPages[s_uMenuPageCount - 1], true);
+}
+
+void Tolva_GUIMenu_System::DestroyAllMenuPages()
+{
+    ResetFastWidgetLookUpTree();
+    SetFocusedMenuByID(0);
+    ReleaseAllMenuPages();
+}
+
+void Tolva_GUIMenu_System::SetMenuPageMinRenderPriority(int iPriority) { Page::s_eMinRenderPriority = iPriority; }
+
+int Tolva_GUIMenu_System::GetMenuPageMinRenderPriority() { return Page::s_eMinRenderPriority; }

@@ -52,7 +52,8 @@ protected:
         auto pxPage = std::make_unique<Tolva_GUIMenu_Menu_Page>();
         pxPage->SetID(uID);
         pxPage->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 640.0f, 0.0f));
-        pxPage->m_xUnreadRecord = {1, 2, 3, 4, 5};
+        pxPage->SetMenuPageFlags(0x183);
+        pxPage->AddLayer(0x1A7E5);
         return pxPage;
     }
     static Tolva_GUIMenu_Animator_Sequence Sequence(float fLength)
@@ -96,7 +97,8 @@ TEST_F(Tolva_Chunk_GUIMenuTest, PagesSoundsSequencesAndTextsLoad)
     EXPECT_EQ(pxFrontend->GetLoadCount(), 3u);
     EXPECT_EQ(pxFrontend->GetNameHash(), Tolva_GetHashID("Frontend"));
     EXPECT_EQ(pxFrontend->GetUnscaledLocalBounds().x1, 640.0f);
-    EXPECT_EQ(pxFrontend->m_xUnreadRecord, (std::vector<unsigned char>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(pxFrontend->GetMenuPageFlags(), 0x183u);
+    EXPECT_TRUE(pxFrontend->IsLayer(0x1A7E5));
     EXPECT_EQ(Tolva_GUIMenu_System::GetMenuPageByIndex(1)->GetPageID(), 0x0B7u);
     EXPECT_EQ(Tolva_GUIMenu_Audio::GetAudioHash(9), 20u);
     EXPECT_EQ(Tolva_GUIMenu_Audio::GetAudioHash(10), 0u);
@@ -194,6 +196,18 @@ TEST_F(Tolva_Chunk_GUIMenuTest, OlderSequencesWithTriggersAndFoldersAndOldPagesR
         rxOut << 0u << 1u << 0u << 0u << 0u << 0u << 0u << 0u << 0u;
         rxOut << static_cast<unsigned char>(0) << static_cast<unsigned char>(0) << 0u;
         rxOut << 3u << 3u << 0.0f << 0.0f << 0x10u << 0x400u;
+        // The page's own v5 fields: no size, no children, no startup
+        // widget, a tool note, a dropped word, two empty commands, flags
+        // (the back action gives the key-press back).
+        rxOut << 0.0f << 0.0f << 0u << 0u;
+        rxOut.WriteString(Tolva_String(""));
+        rxOut << 0 << 0u;
+        rxOut.WriteString(Tolva_String(""));
+        rxOut.WriteString(Tolva_String(""));
+        rxOut << 0u;
+        rxOut.WriteString(Tolva_String(""));
+        rxOut.WriteString(Tolva_String(""));
+        rxOut << 0x3u;
         rxOut.WriteChunk_End();
     }));
     Tolva_GUIMenu_Animator_Sequence const* pxSlide = Tolva_GUIMenu_Animator_Storage::FindSequence(Tolva_GetHashID("Slide"));
@@ -206,5 +220,6 @@ TEST_F(Tolva_Chunk_GUIMenuTest, OlderSequencesWithTriggersAndFoldersAndOldPagesR
     ASSERT_TRUE(pxOld);
     EXPECT_EQ(pxOld->GetUnscaledLocalBounds().x1, 10.0f);
     EXPECT_EQ(pxOld->GetUnscaledLocalBounds().y1, 20.0f);
+    EXPECT_EQ(pxOld->GetMenuPageFlags(), 0x103u);
 }
 } // namespace tolva_chunk_guimenu_test
