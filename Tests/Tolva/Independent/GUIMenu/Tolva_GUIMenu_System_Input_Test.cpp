@@ -8,6 +8,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_TextEntry.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
@@ -280,11 +281,18 @@ TEST_F(GUIMenuInputTest, TextEntryThePlatformCannotShowEndsCancelledOnTheObject)
     EXPECT_FALSE(System::IsTextInputActive());
     System::UpdateTextInput();
     EXPECT_EQ(pxTaker->m_xEnded.size(), 1u);
+    // A widget's accept or click ends an entry in progress as accepted.
+    System::StartTextInput(0x7E47, awcText, 7, &uCursor, false, xSettings, nullptr);
+    Tolva_GUIMenu_Widget_Base xWidget(2001);
+    Tolva_GUIMenu_Input xAccept;
+    xAccept.uButtons = 0x10;
+    xWidget.ProcessInputActivity(xAccept);
+    EXPECT_EQ(pxTaker->m_xEnded, (std::vector<bool>{true, false}));
     // Ending an entry of an object no longer loaded only clears it.
     System::StartTextInput(0xDEAD, awcText, 7, &uCursor, false, xSettings, nullptr);
     System::EndTextInput(false);
     EXPECT_FALSE(System::IsTextInputActive());
-    EXPECT_EQ(pxTaker->m_xEnded.size(), 1u);
+    EXPECT_EQ(pxTaker->m_xEnded.size(), 2u);
 }
 
 TEST(GUIMenuTextKeys, UsagesFilterKeysAndCasesCorrectThem)
