@@ -112,6 +112,8 @@ public:
                                bool bClear, Tolva_GUIMenu_TextEntry::Settings const& rxSettings, wchar_t const* wszPrompt);
     static void EndTextInput(bool bCancelled);
     static void UpdateTextInput();
+    // The platform's text entry drawn while one runs (the menu render pass).
+    static void RenderTextInput();
     static bool IsTextInputActive() { return GetTextInputID() != 0; }
     static unsigned int GetTextInputID();
     static bool IsKeyValid(int iUsageType, wchar_t wcKey);

@@ -300,6 +300,12 @@ void Tolva_GUIMenu_System::UpdateTextInput()
 
 unsigned int Tolva_GUIMenu_System::GetTextInputID() { return g_uMenuTextInputID; }
 
+void Tolva_GUIMenu_System::RenderTextInput()
+{
+    if (g_uMenuTextInputID && g_bMenuTextInputBegun)
+        Platform_RenderTextInput();
+}
+
 bool Tolva_GUIMenu_System::IsKeyValid(int iUsageType, wchar_t wcKey)
 {
     switch (iUsageType)

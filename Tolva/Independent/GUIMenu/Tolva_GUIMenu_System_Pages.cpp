@@ -599,5 +599,6 @@ void Tolva_GUIMenu_System::RenderGUI(bool bToTexture)
         if (bRemoved)
             UpdateFocusedPageFromList();
     }
+    RenderTextInput();
     Platform_EndRender();
 }

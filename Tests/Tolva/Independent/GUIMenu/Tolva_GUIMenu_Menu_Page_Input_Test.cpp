@@ -289,10 +289,8 @@ TEST_F(GUIMenuPageInputTest, DragsFollowThePointerAndAFlickOrHalfAPageTurnsThenT
         Drag(50.0f, true, false, 0.0f);   // the press begins on the content
         Drag(rxCase.fEndX, true, true, rxCase.fLastMove);
         float const fDragged = rxCase.fEndX - 50.0f;
-        if (fDragged > 10.0f)
-            EXPECT_EQ(rxPage.m_fPageTurnOffset, 0.0f); // past a tenth where no turn is allowed: ignored
-        else
-            EXPECT_EQ(rxPage.m_fPageTurnOffset, fDragged);
+        // Past a tenth of a page where no turn is allowed the frame is ignored.
+        EXPECT_EQ(rxPage.m_fPageTurnOffset, fDragged > 10.0f ? 0.0f : fDragged);
         Drag(rxCase.fEndX, false, true, rxCase.fLastMove);
         EXPECT_EQ(rxPage.m_fPageTurnTarget, rxCase.fTarget);
     }
@@ -347,7 +345,9 @@ TEST_F(GUIMenuPageInputTest, AnOpeningPageSelectsByNavigationLinksButNotUnderThe
         EXPECT_EQ(rxPage.GetStartupOverrideWidgetID(), 0u);
         Widget const* pxSelected = rxCase.uSelected == 0xA ? pxA : rxCase.uSelected == 0xB ? pxB : nullptr;
         if (pxSelected)
+        {
             EXPECT_EQ(pxSelected->m_xLog, std::vector<std::string>{"in"});
+        }
     }
 }
 } // namespace tolva_guimenu_menu_page_input_test
