@@ -9,4 +9,7 @@ public:
     // Once the common data has loaded.
     static void InitialiseFromBlueprints() {}
     static void Shutdown() {}
+    // The menu control map the menus read now (the controller's own map
+    // follows it once the controller is built).
+    static void SetControlMapIndex(unsigned int) {}
 };

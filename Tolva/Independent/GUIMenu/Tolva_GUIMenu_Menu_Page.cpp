@@ -203,18 +203,7 @@ bool Tolva_GUIMenu_Menu_Page::OnInit(Tolva_Message_GUIMenu_Notify const* pxNotif
     for (unsigned int u = 0; u < GetNumContainerItems(); ++u)
         if (!m_apxChildren[u]->IsWidget())
             m_apxChildren[u]->ProcessTriggerEvent(kuEventEnterAllStates, false);
-    if (!m_bIsLayer && m_uStartupOverrideWidgetID)
-    {
-        m_uActiveWidgetID = m_uStartupOverrideWidgetID;
-        m_uStartupOverrideWidgetID = 0;
-    }
-    else if (!m_bIsLayer && (m_uPageFlags & kuFlagForgetSelection))
-        SetActiveWidget(nullptr);
-    if (!m_bIsLayer && m_uActiveWidgetID)
-    {
-        Tolva_GUIMenu_Root* pxKept = FindWidget(m_uActiveWidgetID);
-        SetActiveWidget(IsWidgetOkayForSelection(pxKept) ? pxKept : nullptr);
-    }
+    ChooseInitialSelection();
     AutoResize();
     UpdateAllowPageTurn();
     return true;

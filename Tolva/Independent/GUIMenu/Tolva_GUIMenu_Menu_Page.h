@@ -74,6 +74,11 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char const* szName) const;
 
     void Update(float fDeltaTime) override;
+    // The frame's menu input: pointer selection, clicks, the back key, the
+    // active widget's input, a selection when none, then page-turn drags
+    // and flicks. Answers the bits consumed (0 while the platform
+    // intercepts input or the suppressing page closes).
+    unsigned int ProcessInputActivity(Tolva_GUIMenu_Input const& rxInput) override;
     bool HandleMessage(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
     bool Whisper(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
     void Copy(Tolva_GUIMenu_Root const* pxSource) override;
@@ -122,6 +127,9 @@ public:
     void SuppressInputUntilClosed(Tolva_GUIMenu_Menu_Page const* pxClosing);
     bool IsSuppressingInputWhileMenuCloses();
     unsigned int GetSuppressInputPageID() const { return m_uSuppressInputPageID; }
+    // The first button (depth first through groups not hidden by their
+    // conditions) that traps the back key and may be selected; null when none.
+    Tolva_GUIMenu_Root* GetTrapBackKeyPressButton() const;
 
     // Notifications 7 and 8 aimed at the page; 2 re-sent to every page.
     bool OnInit(Tolva_Message_GUIMenu_Notify const* pxNotify);
@@ -256,11 +264,22 @@ public:
     float m_fPageTurnOffset = 0.0f;
     float m_fPageTurnTarget = 0.0f;
     Tolva_Vector_2 m_xVirtualSize; // (0, 0): none
+    // Written by the menu input step: the pointer was pressed in the last
+    // frame's input, and where the current press began.
+    bool m_bPointerHeldLastFrame = false;
+    Tolva_Vector_2 m_xPressStartPos;
 
 private:
     bool ReadPageFields(Tolva_RecordReader& rxIn, unsigned int uVersion);
     bool ReadPageTail(Tolva_RecordReader& rxIn, unsigned int uVersion);
     void SendToChildren(unsigned int uType);
+    // The opening's selection: none under pointer navigation; with
+    // navigation links the startup override, the kept widget or the best one.
+    void ChooseInitialSelection();
+    // The pointer's selection, and the page-turn drag, flick and easing.
+    void ProcessPointerSelection(Tolva_GUIMenu_Input const& rxInput);
+    unsigned int ProcessBackKey(Tolva_GUIMenu_Input const& rxInput);
+    void ProcessPageTurnInput(Tolva_GUIMenu_Input const& rxInput);
     struct GuidedEntry
     {
         int iOrder;
@@ -297,6 +316,7 @@ private:
     float m_fPageWidth = 0.0f;
     bool m_bPageTurnByCode = false;
     bool m_bDragging = false;
+    float m_fDragStartOffset = 0.0f;
     bool m_bCanTurnLeft = false;
     bool m_bCanTurnRight = false;
 };

@@ -149,3 +149,8 @@ void Tolva_GUIMenu_Page_Neighbours::SelectBestWidget(unsigned int uPageHash)
     if (Tolva_GUIMenu_Menu_Page* pxPage = uPageHash ? Tolva_GUIMenu_System::GetMenuPageByID(uPageHash) : nullptr)
         pxPage->SelectBestWidget();
 }
+
+void Tolva_GUIMenu_Page_Neighbours::GiveInput(Tolva_GUIMenu_Menu_Page& rxPage, Tolva_GUIMenu_Input const& rxInput)
+{
+    rxPage.ProcessInputActivity(rxInput);
+}

@@ -15,6 +15,7 @@
 // Threads: main thread only.
 
 class Tolva_GUIMenu_Menu_Page;
+struct Tolva_GUIMenu_Input;
 struct Tolva_Message_GUIMenu_Notify;
 
 class Tolva_GUIMenu_Page_Neighbours
@@ -87,8 +88,11 @@ public:
     virtual unsigned int GetBackMenuHash(Tolva_GUIMenu_Menu_Page& rxPage);
     // A notification to the page (Whisper).
     virtual bool NotifyPage(Tolva_GUIMenu_Menu_Page& rxPage, Tolva_Message_GUIMenu_Notify const& rxNotify);
+    // The page's own: not closing, focused 0.6 s once opening (a layer
+    // also needs its owner to take input); the frame's input record goes
+    // to its ProcessInputActivity.
     virtual bool CanReceiveInput(Tolva_GUIMenu_Menu_Page const& rxPage) const;
-    virtual void GiveInput(Tolva_GUIMenu_Menu_Page& /*rxPage*/, unsigned int /*uButtons*/) {}
+    virtual void GiveInput(Tolva_GUIMenu_Menu_Page& rxPage, Tolva_GUIMenu_Input const& rxInput);
     virtual void UpdatePage(Tolva_GUIMenu_Menu_Page& rxPage, float fDeltaTime);
     virtual bool WillRender(Tolva_GUIMenu_Menu_Page const& rxPage) const;
     virtual bool RendersToTarget(Tolva_GUIMenu_Menu_Page const& rxPage) const;

@@ -111,6 +111,13 @@ public:
     virtual unsigned int ProcessInputActivity(Tolva_GUIMenu_Input const&) { return 0; }
     virtual bool HandleMessage(Tolva_Message_GUIMenu_Notify const*) { return false; }
     virtual bool Whisper(Tolva_Message_GUIMenu_Notify const*) { return false; }
+    // The menu text entry this object started has ended (cancelled or
+    // accepted); nothing in the base.
+    virtual void TextInputEnded(bool /*bCancelled*/) {}
+    // A button that takes the page's back key, and its button settings
+    // count: none in the base.
+    virtual bool TrapsBackKeyPress() const { return false; }
+    virtual unsigned int GetButtonSettingsCount() const { return 0; }
     virtual bool IsElement() const { return false; }
     virtual Tolva_Vector_2 GetChildPosOffset() const { return Tolva_Vector_2(); }
     virtual Tolva_Bounding_Rectangle GetScaledWorldBounds() const { return m_xScaledWorldBounds; }

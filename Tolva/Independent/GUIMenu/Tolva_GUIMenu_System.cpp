@@ -150,8 +150,8 @@ void Tolva_GUIMenu_System::Update(bool)
     // updates are still to come).
     for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
         s_apxMenuPages[u]->RefreshModifiers(true);
-    UpdateFromList(0);
-    GetConsoleVars().bSuppressingInput = SuppressingInputOnAnyMenuPage();
+    UpdateFromList(ReadMenuControls());
+    FinishMenuInputStep();
     Tolva_GUIMenu_Animator_Sequence::Update();
 }
 

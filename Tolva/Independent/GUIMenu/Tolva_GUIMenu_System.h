@@ -13,7 +13,12 @@
 class Tolva_ControlMap;
 class Tolva_GUIMenu_Menu_Page;
 class Tolva_GUIMenu_Root;
+struct Tolva_GUIMenu_Input;
 struct Tolva_Message_GUIMenu_Notify;
+namespace Tolva_GUIMenu_TextEntry
+{
+struct Settings;
+}
 namespace mtl
 {
 class Device;
@@ -50,6 +55,67 @@ public:
     // uMapIndex, when that map exists.
     static bool RegisterControlEntry(unsigned int uMapIndex, unsigned int uMenuControl, unsigned int uKey,
                                      unsigned int uHoldType, char const* szName);
+
+    // Menu input (one step a frame, from Update). The frame's button bits:
+    // one bit at most, bit n for menu control n (0-29), 0x40000000 the
+    // pointer click (31), 0x80000000 the pointer held (32, not on a touch
+    // screen); the analogue axes (33, 34) past 0.5 give the direction's
+    // pressed bit in the frame they cross it and its held bit after, over
+    // any button (the vertical over the horizontal). During text entry only
+    // the pointer bits count.
+    static unsigned int Handle_ControllerInput();
+    // The map in use is active and its value for the control is not 0.
+    static bool IsActionRequested(unsigned int uMenuControl);
+    // While ruBits is 0 it becomes (requested ? 1 : 0) << uShift.
+    static void UpdateAction(unsigned int& ruBits, unsigned int uMenuControl, unsigned int uShift);
+    // An index below the number of maps becomes the map in use (the old one
+    // asked to deactivate, the new one to activate).
+    static void SetControlMapIndexToUse(unsigned int uIndex);
+    static unsigned int GetControlMapIndexInUse();
+    // This frame's bits (0 when the controls were not read).
+    static unsigned int GetButtonInput();
+    // The focus moved to a page: the map in use is asked to activate, and
+    // when it is not active yet this frame's controls are not read. No page
+    // has it: unless a message box is up, the map is asked to deactivate.
+    static void MenuControlsFocusGained();
+    static void MenuControlsFocusLost();
+    // Update's halves: the frame's bits (read when the platform allows and
+    // the focus did not just arrive); after the pages, the text entry's
+    // service and "GUIMenu.SuppressingInput".
+    static unsigned int ReadMenuControls();
+    static void FinishMenuInputStep();
+    // One page's input in the frame's update: for a page taking input
+    // (focused, or flag 0x800) the frame's input record, given to it when
+    // input is enabled and it can receive input; any other page forgets a
+    // pointer press.
+    static void ProcessPageInput(Tolva_GUIMenu_Menu_Page& rxPage, bool bTakesInput, unsigned int uButtons);
+    static void BuildInputRecord(Tolva_GUIMenu_Menu_Page& rxPage, unsigned int uButtons, Tolva_GUIMenu_Input& rxInput);
+    // Pointer (the game's platform layer says a pointer is in use) and
+    // navigation-link mode (true at start: arrows, not the pointer, select).
+    static void SetUseCursor(bool bUseCursor);
+    static bool IsUsingCursor();
+    static bool IsUsingNavLinkNavigation();
+    static void SetUsingNavLinkNavigation(bool bUsing);
+    // The map index, the bits and the last axis values back to 0, navigation
+    // links on, no text entry.
+    static void ClearInputVariables();
+
+    // Text entry: one object at a time takes text (by object id) through the
+    // platform's keyboard. Start clears the buffer and cursor when asked; an
+    // entry the platform cannot show ends as cancelled at the next service.
+    // Each frame after the pages the entry is serviced: once the platform
+    // reports it finished or cancelled, it ends and the object's
+    // TextInputEnded(cancelled) runs.
+    static void StartTextInput(unsigned int uObjectID, wchar_t* wszBuffer, unsigned int uMaxLength, unsigned int* puCursor,
+                               bool bClear, Tolva_GUIMenu_TextEntry::Settings const& rxSettings, wchar_t const* wszPrompt);
+    static void EndTextInput(bool bCancelled);
+    static void UpdateTextInput();
+    // The platform's text entry drawn while one runs (the menu render pass).
+    static void RenderTextInput();
+    static bool IsTextInputActive() { return GetTextInputID() != 0; }
+    static unsigned int GetTextInputID();
+    static bool IsKeyValid(int iUsageType, wchar_t wcKey);
+    static void CorrectKeyCase(int iTextCase, wchar_t& rwcKey);
 
     // Platform half.
     static void Platform_InitInputMappings();

@@ -514,6 +514,7 @@ void Tolva_GUIMenu_System::SetFocusedMenuByID(unsigned int uID)
         s_iSelectedMenuIndex = -1;
         rxVars.iFocusedPage = 0;
         rxVars.iBackLinkPage = 0;
+        MenuControlsFocusLost();
         return;
     }
     int const iIndex = GetMenuPageIndex(uID);
@@ -522,6 +523,7 @@ void Tolva_GUIMenu_System::SetFocusedMenuByID(unsigned int uID)
     s_iSelectedMenuIndex = iIndex;
     rxVars.iFocusedPage = static_cast<int>(uID);
     rxVars.iBackLinkPage = static_cast<int>(PageCalls().GetBackMenuHash(*s_apxMenuPages[iIndex]));
+    MenuControlsFocusGained();
 }
 
 Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::GetFocusedMenu()
@@ -555,8 +557,8 @@ void Tolva_GUIMenu_System::UpdateFromList(unsigned int uButtons)
             pxEntry->uUpdateSerial = g_uMenuUpdateSerial;
             pxEntry->uLastUpdateFrame = uFrame;
             bool const bTakesInput = pxPage == GetFocusedMenu() || (rxCalls.GetMenuPageFlags(*pxPage) & kuPageFlagInputUnselected);
-            if (uPass == 0 && bTakesInput && s_bGUIMenuInputEnabled && rxCalls.CanReceiveInput(*pxPage))
-                rxCalls.GiveInput(*pxPage, uButtons);
+            if (uPass == 0)
+                ProcessPageInput(*pxPage, bTakesInput, uButtons);
             rxCalls.UpdatePage(*pxPage, fDeltaTime);
         }
         bool bActivated = false;
@@ -609,6 +611,7 @@ void Tolva_GUIMenu_System::RenderGUI(bool bToTexture)
         if (bRemoved)
             UpdateFocusedPageFromList();
     }
+    RenderTextInput();
     Platform_EndRender();
 }
 

@@ -305,6 +305,8 @@ unsigned int Tolva_GUIMenu_Widget_Base::ProcessInputActivity(Tolva_GUIMenu_Input
         uAnswer |= Tolva_GUIMenu_Input::kuActionClick;
     else if (!uCopied)
         return uAnswer;
+    if (Tolva_GUIMenu_System::IsTextInputActive())
+        Tolva_GUIMenu_System::EndTextInput(false);
     Tolva_GUIMenu_System::DispatchMessage(this, GetID(), Notify::kuClicked, GetType(), uAnswer);
     return uAnswer;
 }

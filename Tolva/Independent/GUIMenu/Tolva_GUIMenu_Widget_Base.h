@@ -60,7 +60,8 @@ public:
     // Kind 5 from a widget also copies the commands and both flags.
     void CopySpecial(Tolva_GUIMenu_Root const* pxSource, unsigned int uKind) override;
     // Navigation first; otherwise the action bits 0-13 and a pointer click
-    // inside the widget (bit 30) make a clicked notification to itself.
+    // inside the widget (bit 30) end a text entry in progress (accepted) and
+    // make a clicked notification to itself.
     // Answers the bits consumed.
     unsigned int ProcessInputActivity(Tolva_GUIMenu_Input const& rxInput) override;
     bool HandleMessage(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
