@@ -692,12 +692,17 @@ void Tolva_GUIMenu_Menu_Page::Render(unsigned int)
             return;
         EnterState(kuStateOpen, true);
     }
-    if (PageNeighbours().IsPageDeferred(GetPageID()) || GetFlag(kuFlagRenderingDisabled))
+    if (PageNeighbours().IsPageDeferred(GetPageID()))
         return;
     constexpr unsigned int kuEveryWidgetState = 0x43F;
     for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
-        if (!pxChild->GetFlag(kuFlagRenderingDisabled))
+        if (!GetFlag(kuFlagRenderingDisabled) && !pxChild->GetFlag(kuFlagRenderingDisabled))
             pxChild->Render(pxChild->IsWidget() ? m_uState : m_uState | kuEveryWidgetState);
+    // The menu system draws these after the pages.
+    if (DoesMenuRenderWidescreenBars())
+        Tolva_GUIMenu_System::RequestWidescreenBarsThisFrame();
+    if (DoesMenuShowEyefinityOverlays())
+        Tolva_GUIMenu_System::RequestEyefinityOverlaysThisFrame();
 }
 
 // Page turning.

@@ -98,7 +98,8 @@ public:
     virtual void UpdatePage(Tolva_GUIMenu_Menu_Page& rxPage, float fDeltaTime);
     // Not while deferred.
     virtual bool WillRender(Tolva_GUIMenu_Menu_Page const& rxPage) const;
-    virtual bool RendersToTarget(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return false; }
+    // The page's record asked to be drawn into the menus' render target.
+    virtual bool RendersToTarget(Tolva_GUIMenu_Menu_Page const& rxPage) const;
     virtual void RenderPage(Tolva_GUIMenu_Menu_Page& rxPage);
 
     static Tolva_GUIMenu_Page_Neighbours& Get() { return *s_pxInstalled; }
