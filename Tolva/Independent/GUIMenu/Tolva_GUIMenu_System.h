@@ -449,7 +449,8 @@ public:
     static void Platform_InitialiseRenderToTargetMultithreaded();
     static void Platform_ShutdownRenderToTargetMultithreaded();
 
-    // Tests only: the screen state above as a fresh process has it, a stale
+    // Tests only: the screen and drawing state above as a fresh process has
+    // it (no render target, none needed), a stale
     // cached scale, and a menu-area offset to see replaced.
     static void Test_Reset();
     static void Test_SetCachedVirtualScreenScale(Tolva_Vector_2 const& xScale);

@@ -26,6 +26,14 @@ void Tolva_GUIMenu_System::Test_Reset()
     s_bAutoMenuSizesSet = false;
     s_xAutoMenuSizeDims = s_xAutoMenuOffsetDims = {0.0f, 0.0f};
     s_uViewportWidth = s_uViewportHeight = 0;
+    s_uOldViewportWidth = s_uOldViewportHeight = 0;
+    s_fPhysicalAspectRatio = Tolva_GUIMenu_System_Screen_Local::kfWideAspectRatio;
+    s_fStereoscopicXOffset = 0.0f;
+    s_bRenderWidescreenBarsThisFrame = s_bRenderEyefinityOverlaysThisFrame = false;
+    s_bDidGUIRenderAnythingThisFrame = s_bRenderingBrightnessScreen = false;
+    s_bRenderingMultithreaded = s_bIsCurrentlyRenderingToTarget = false;
+    DestroyRenderTarget();
+    ClearNeedToUseRenderTarget();
 }
 
 void Tolva_GUIMenu_System::Test_SetCachedVirtualScreenScale(Tolva_Vector_2 const& xScale) { s_xVirtualScreenScale = xScale; }
