@@ -1,9 +1,10 @@
 #pragma once
-// Tolva_GUIMenu_System: the menu system. So far the menu controls, the
-// registry of menu pages read from archives (at most 160; a page registered
-// again under the same name only raises the load count of the one
-// registered), the menu texts, and the page objects code registers; the rest
-// of the system is still to be built here.
+// Tolva_GUIMenu_System: the menu system. The menu controls, the registry of
+// menu pages read from archives (at most 160; a page registered again under
+// the same name only raises the load count of the one registered), the menu
+// texts, the page objects code registers, the render/update list of the open
+// pages with their focus, their drawing (to the screen, or into the 1,280 x
+// 720 render target) and the menus' start-up and shut-down order.
 //
 // Threads: main thread only (the engine's life cycle and frame steps), and
 // the thread that loads archives for the registry.
