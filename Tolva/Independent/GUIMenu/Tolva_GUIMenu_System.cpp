@@ -152,7 +152,7 @@ void Tolva_GUIMenu_System::Shutdown()
     Platform_ShutdownRenderToTargetMultithreaded();
     Tolva_GUIMenu_MessageBox_System::Shutdown();
     ResetFastWidgetLookUpTree();
-    ResetPageLists();
+    ShutdownPageLists();
     ReleaseAllMenuPages();
     for (unsigned int uMap = 0; s_pxMenuControlMaps && uMap < Platform_GetNumControlMaps(); ++uMap)
         Tolva_PriorityControlManager::RemoveControlMap(&s_pxMenuControlMaps[uMap]);

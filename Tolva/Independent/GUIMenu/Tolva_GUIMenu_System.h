@@ -224,8 +224,11 @@ public:
     static Tolva_GUIMenu_Menu_Page* GetMenuPageWaitingToClose(Tolva_GUIMenu_Menu_Page const* pxPage);
     static void ClearMenuPageWaitingToClose(Tolva_GUIMenu_Menu_Page const* pxPage);
     static void SetLayerFinishedTransitioningOut(Tolva_GUIMenu_Menu_Page const* pxPage);
-    // Every entry back to the pool, the list emptied, the focus cleared.
+    // Every entry back to the pool, the list emptied, the focus cleared
+    // (Reset first runs the OnDeInit list of each active page; shut-down
+    // does not).
     static void ResetPageLists();
+    static void ShutdownPageLists();
 
     // Focus: the first entry from the front that is open and active, not
     // deferred, whose page allows the focus.

@@ -469,6 +469,15 @@ void Tolva_GUIMenu_System::ResetPageLists()
     UpdateFocusedPageFromList();
 }
 
+void Tolva_GUIMenu_System::ShutdownPageLists()
+{
+    // Shutting down: no page's OnDeInit list runs any more.
+    for (Entry* pxEntry : g_xRenderUpdateMenuPages)
+        g_xMenuEntryPool.Give(pxEntry);
+    g_xRenderUpdateMenuPages.clear();
+    UpdateFocusedPageFromList();
+}
+
 void Tolva_GUIMenu_System::UpdateFocusedPageFromList()
 {
     for (Entry const* pxEntry : g_xRenderUpdateMenuPages)

@@ -6,6 +6,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_MainLoop.h"
+#include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
@@ -275,6 +277,41 @@ TEST_F(GUIMenuSystemRenderTest, APageRecordDrawnToTheTargetAsksForIt)
     System::RenderToTarget();
     EXPECT_EQ(System::GetRenderTarget()->GetClearColour(), Tolva_RGBA(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(m_xPages.m_xLog, std::vector<std::string>{std::to_string(pxPage->GetPageID()) + " target 1280x720"});
+}
+
+// The frame's steps run the menu system: the menu step updates the open
+// pages (a page record's target is made there), the target step draws the
+// target's pages and the menu render step the others.
+TEST_F(GUIMenuSystemRenderTest, TheFrameStepsUpdateAndDrawTheMenus)
+{
+    Tolva_MainLoop::s_xSequence.Clear();
+    Tolva_MainLoop::CreateDefaultSequence();
+    auto const fnRun = [](unsigned int uStep) {
+        auto const* pxStep = Tolva_MainLoop::s_xSequence.Find(uStep);
+        ASSERT_NE(pxStep, nullptr);
+        pxStep->m_xCallback.Execute();
+    };
+    m_xPages.m_xToTarget = {0xE2};
+    auto* pxFirst = new Page();
+    pxFirst->SetID(0xE1);
+    pxFirst->SetNameHash(0xE1);
+    ASSERT_TRUE(System::AddToMenuList(pxFirst));
+    auto* pxSecond = new Page();
+    pxSecond->SetID(0xE2);
+    pxSecond->SetNameHash(0xE2);
+    ASSERT_TRUE(System::AddToMenuList(pxSecond));
+    System::OpenMenuPage(0xE1, true, false);
+    System::OpenMenuPage(0xE2, true, false);
+    System::SetNeedToUseRenderTarget();
+    SetScreen(1024, 768);
+    fnRun(Tolva_MainLoop_StepID::kuMenuUpdate);
+    EXPECT_EQ(System::GetFocusedMenuHashID(), 0xE2u);
+    ASSERT_NE(System::GetRenderTarget(), nullptr);
+    fnRun(Tolva_MainLoop_StepID::kuGUIMenuRenderToTarget);
+    fnRun(Tolva_MainLoop_StepID::kuGUIMenuRender);
+    EXPECT_EQ(m_xPages.m_xLog, (std::vector<std::string>{std::to_string(0xE2) + " target 1280x720",
+                                                         std::to_string(0xE1) + " screen 1024x768"}));
+    Tolva_MainLoop::s_xSequence.Clear();
 }
 
 // Start-up loads the generic menu sounds; a level change keeps them; shut-
