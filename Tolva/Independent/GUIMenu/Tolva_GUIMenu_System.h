@@ -307,10 +307,21 @@ public:
     // Notifications. SendMessage offers one to every registered page's
     // Whisper in registry order, stopping at the first that answers true
     // when the target is not 0 (the answer is the last page's); target
-    // 0xFFFFFFFF is for a receiver outside the menus, and none is
-    // installed: it is dropped. DispatchMessage builds the record; with an
+    // 0xFFFFFFFF goes only to the receiver outside the menus (the game
+    // installs none: such notifications are dropped). DispatchMessage builds the record; with an
     // object it goes straight to that object's Whisper, its id the target.
     static bool SendMessage(Tolva_Message_GUIMenu_Notify const* pxNotify);
+    // The receiver of notifications aimed outside the menus (target
+    // 0xFFFFFFFF); null (the default): they are dropped.
+    typedef bool (*ExternalMessageCallback)(Tolva_Message_GUIMenu_Notify const*);
+    static void RegisterExternalMessageCallback(ExternalMessageCallback pfnCallback) { s_pfMessageCallback = pfnCallback; }
+    // Always to that receiver; false without one.
+    static bool SendExternalMessage(Tolva_Message_GUIMenu_Notify const* pxNotify);
+    // The page has a widget of that id; false for an unregistered page.
+    static bool DoesWidgetExistOnMenuPage(unsigned int uPageID, unsigned int uWidgetID);
+    // The lowest render priority a page may have to be drawn.
+    static void SetMenuPageMinRenderPriority(int iPriority);
+    static int GetMenuPageMinRenderPriority();
     static bool DispatchMessage(unsigned int uTargetID, unsigned int uSenderID, unsigned int uType, unsigned int uSenderType,
                                 unsigned int uValue);
     static bool DispatchMessage(Tolva_GUIMenu_Root* pxObject, unsigned int uSenderID, unsigned int uType, unsigned int uSenderType,
@@ -336,7 +347,7 @@ public:
     // copy is named that hash continued with "_<parent's child count>".
     // Null when the copy cannot be made or attached.
     static Tolva_GUIMenu_Root* CreateCopy(Tolva_GUIMenu_Root* pxParent, Tolva_GUIMenu_Root const* pxSource, char const* szName);
-    // The factory's name counters back to 0.
+    // The factory's name counters back to 0; no external receiver.
     static void ClearLocalVariables();
 
 
@@ -384,6 +395,11 @@ public:
     // otherwise (720 w / h, 720). A side of 0 or less changes nothing.
     static Tolva_Vector_2 GetAppropriateVirtualResolutionForWidescreen(float fWidth, float fHeight);
     static void CalcWidescreenVirtualResolution(float fWidth, float fHeight);
+    // The menu area auto-resizing pages fill: its size, kept only when both
+    // sides are above 0; its offset, kept only when both are at least 0, a
+    // size is set and size + offset fits in the viewport.
+    static void SetAutoMenuSizes(float fWidth, float fHeight);
+    static void SetAutoMenuOffsets(float fX, float fY);
     // After the viewport changed size: for the screen (bRenderTarget false)
     // the menus take the new viewport size; the auto-sized menu area becomes
     // that size, with no offset. Nothing when the size is the one stored.
@@ -496,6 +512,7 @@ private:
     static void RenderMenusToTarget();
 
     static inline bool s_bInitialised = false;
+    static inline ExternalMessageCallback s_pfMessageCallback = nullptr;
     static inline bool s_bLoadGenericAudioDataDuringInitialisation = true;
     static inline void (*s_pfnProjectPostInitialiseCallback)() = nullptr;
     static inline void (*s_pfnProjectPreResetCallback)() = nullptr;

@@ -83,6 +83,7 @@ void Tolva_GUIMenu_System::ClearLocalVariables()
     g_uMenuCounter = 0;
     g_uWidgetCounter = 0;
     g_uElementCounter = 0;
+    s_pfMessageCallback = nullptr;
 }
 
 Tolva_GUIMenu_Root* Tolva_GUIMenu_System::Create(unsigned int uTypeId, Tolva_Bounding_Rectangle const& rxBounds, bool bRegisterPage)

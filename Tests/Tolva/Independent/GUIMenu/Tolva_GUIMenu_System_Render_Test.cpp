@@ -314,6 +314,38 @@ TEST_F(GUIMenuSystemRenderTest, TheFrameStepsUpdateAndDrawTheMenus)
     Tolva_MainLoop::s_xSequence.Clear();
 }
 
+// Target 0xFFFFFFFF reaches only the receiver outside the menus, and is
+// dropped without one; the pages never see it.
+TEST_F(GUIMenuSystemRenderTest, ExternalNotificationsGoOnlyToTheReceiver)
+{
+    static std::vector<unsigned int> s_auReceived;
+    s_auReceived.clear();
+    unsigned int uWhispers = 0;
+    struct Counting : Page
+    {
+        unsigned int* puWhispers = nullptr;
+        bool Whisper(Tolva_Message_GUIMenu_Notify const*) override { return ++*puWhispers, false; }
+    };
+    auto* pxPage = new Counting();
+    pxPage->puWhispers = &uWhispers;
+    pxPage->SetID(0xF1);
+    ASSERT_TRUE(System::AddToMenuList(pxPage));
+    Tolva_Message_GUIMenu_Notify const xExternal{3, 0, Tolva_Message_GUIMenu_Notify::kuTargetExternal, 0x77, 1};
+    EXPECT_FALSE(System::SendMessage(&xExternal));
+    System::RegisterExternalMessageCallback([](Tolva_Message_GUIMenu_Notify const* pxNotify) {
+        s_auReceived.push_back(pxNotify->uSenderID);
+        return true;
+    });
+    EXPECT_TRUE(System::SendMessage(&xExternal));
+    Tolva_Message_GUIMenu_Notify const xToAll{3, 0, 0, 0x78, 1};
+    System::SendMessage(&xToAll);
+    EXPECT_TRUE(System::SendExternalMessage(&xToAll));
+    EXPECT_EQ(s_auReceived, (std::vector<unsigned int>{0x77, 0x78}));
+    EXPECT_EQ(uWhispers, 1u);
+    System::ClearLocalVariables();
+    EXPECT_FALSE(System::SendExternalMessage(&xToAll));
+}
+
 // Start-up loads the generic menu sounds; a level change keeps them; shut-
 // down clears them and the render target.
 TEST(GUIMenuSystemLifeCycleTest, GenericSoundsLoadAtStartUpAndStayUntilShutDown)
