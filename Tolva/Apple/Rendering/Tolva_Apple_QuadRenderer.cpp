@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_GUIMenu_RenderTargetData.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/Rendering/Tolva_Overlay_Quad.h"
@@ -379,3 +380,25 @@ void Tolva_GUIMenu_System::Platform_EndRender()
     }
     g_uGUIRenderOrderOffset = 0;
 }
+
+// The menus' render target as the menu system uses it. The drawing goes to
+// "g_xGUIRenderTarget" through render order 3 (Platform_BeginRender), so the
+// target data has no device work of its own here, and menus are never drawn
+// on another thread.
+bool Tolva_GUIMenu_System::Platform_InitialiseRenderTarget(int, unsigned int, unsigned int)
+{
+    delete s_pxRenderTarget;
+    s_pxRenderTarget = new Tolva_RUVO_GUIMenu_RenderTargetData();
+    return true;
+}
+
+void Tolva_GUIMenu_System::Platform_BeginRenderToTarget() {}
+void Tolva_GUIMenu_System::Platform_EndRenderToTarget() {}
+void Tolva_GUIMenu_System::Platform_InitialiseRenderToTargetMultithreaded() {}
+void Tolva_GUIMenu_System::Platform_ShutdownRenderToTargetMultithreaded() {}
+
+void Tolva_RUVO_GUIMenu_RenderTargetData::Platform_SwitchToUsingRenderTarget() {}
+void Tolva_RUVO_GUIMenu_RenderTargetData::Platform_SwitchToUsingPlaceHolderTexture() {}
+void Tolva_RUVO_GUIMenu_RenderTargetData::Platform_SetRenderTarget(Tolva_RGBA&) {}
+void Tolva_RUVO_GUIMenu_RenderTargetData::Platform_ResolveRenderTarget() {}
+void Tolva_RUVO_GUIMenu_RenderTargetData::Platform_Shutdown() {}

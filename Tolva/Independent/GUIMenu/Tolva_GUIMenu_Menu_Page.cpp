@@ -715,6 +715,11 @@ void Tolva_GUIMenu_Menu_Page::Render(unsigned int)
         if (bDrawn && !pxChild->GetFlag(kuFlagRenderingDisabled))
             pxChild->Render(pxChild->IsWidget() ? m_uState : m_uState | kuEveryWidgetState);
     rxVars.bOnFocusedPage = rxVars.bIsPageTransitioning = false;
+    // The menu system draws these after the pages.
+    if (DoesMenuRenderWidescreenBars())
+        Tolva_GUIMenu_System::RequestWidescreenBarsThisFrame();
+    if (DoesMenuShowEyefinityOverlays())
+        Tolva_GUIMenu_System::RequestEyefinityOverlaysThisFrame();
 }
 
 // Page turning.

@@ -150,6 +150,8 @@ bool Tolva_GUIMenu_Menu_Page::ReadPageTail(Tolva_RecordReader& rxIn, unsigned in
         for (float& rfChannel : m_afClearColour)
             if (!rxIn.Read(rfChannel))
                 return false;
+        if (m_bRenderToTarget)
+            Tolva_GUIMenu_System::SetNeedToUseRenderTarget();
     }
     return uVersion < 16 || rxIn.Read(m_iGuidedInputGroup);
 }

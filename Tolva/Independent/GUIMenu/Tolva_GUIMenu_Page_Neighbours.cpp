@@ -129,11 +129,11 @@ bool Tolva_GUIMenu_Page_Neighbours::CanReceiveInput(Tolva_GUIMenu_Menu_Page cons
 
 void Tolva_GUIMenu_Page_Neighbours::UpdatePage(Tolva_GUIMenu_Menu_Page& rxPage, float fDeltaTime) { rxPage.Update(fDeltaTime); }
 
+bool Tolva_GUIMenu_Page_Neighbours::RendersToTarget(Tolva_GUIMenu_Menu_Page const& rxPage) const { return rxPage.IsRenderingToTarget(); }
+
 void Tolva_GUIMenu_Page_Neighbours::RenderPage(Tolva_GUIMenu_Menu_Page& rxPage) { rxPage.Render(0xFFFFFFFFu); }
 
 bool Tolva_GUIMenu_Page_Neighbours::WillRender(Tolva_GUIMenu_Menu_Page const& rxPage) const { return rxPage.WillRender(); }
-
-bool Tolva_GUIMenu_Page_Neighbours::RendersToTarget(Tolva_GUIMenu_Menu_Page const& rxPage) const { return rxPage.IsRenderingToTarget(); }
 
 void Tolva_GUIMenu_Page_Neighbours::BackOut(unsigned int uPageHash, bool bImmediately, bool bPlaySound)
 {

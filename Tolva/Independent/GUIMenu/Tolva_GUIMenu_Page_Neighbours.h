@@ -95,6 +95,7 @@ public:
     virtual void GiveInput(Tolva_GUIMenu_Menu_Page& rxPage, Tolva_GUIMenu_Input const& rxInput);
     virtual void UpdatePage(Tolva_GUIMenu_Menu_Page& rxPage, float fDeltaTime);
     virtual bool WillRender(Tolva_GUIMenu_Menu_Page const& rxPage) const;
+    // The page's record asked to be drawn into the menus' render target.
     virtual bool RendersToTarget(Tolva_GUIMenu_Menu_Page const& rxPage) const;
     virtual void RenderPage(Tolva_GUIMenu_Menu_Page& rxPage);
 

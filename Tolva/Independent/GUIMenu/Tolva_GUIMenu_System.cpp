@@ -8,6 +8,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Storage.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_FMV_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
@@ -15,7 +16,9 @@
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -83,15 +86,43 @@ bool Tolva_GUIMenu_System::RegisterControlEntry(unsigned int uMapIndex, unsigned
 
 void Tolva_GUIMenu_System::Initialise()
 {
+    Tolva_GUIMenu_Animator_Storage::Initialise();
+    Tolva_GUIMenu_Audio::Initialise();
+    if (s_bLoadGenericAudioDataDuringInitialisation)
+        LoadGenericAudioData();
+    InitSoundEntries();
+    Reset();
+    ClearLocalVariables();
     Platform_InitInputMappings();
+    Platform_InitGUIRenderToTexture();
     for (unsigned int uMap = 0; s_pxMenuControlMaps && uMap < Platform_GetNumControlMaps(); ++uMap)
         Tolva_PriorityControlManager::AddControlMap(0x60000000u, true, &s_pxMenuControlMaps[uMap]);
-    Platform_InitGUIRenderToTexture();
-    InitSoundEntries();
-    ClearLocalVariables();
-    Tolva_GUIMenu_MessageBox_System::Initialise();
     AddConsoleCmdsAndVars();
+    ResetFastWidgetLookUpTree();
+    if (s_pfnProjectPostInitialiseCallback)
+        s_pfnProjectPostInitialiseCallback();
+    s_bInitialised = true;
+    s_uViewportWidth = s_uOldViewportWidth = static_cast<unsigned int>(std::max(Tolva_Viewport::GetWidth(), 0));
+    s_uViewportHeight = s_uOldViewportHeight = static_cast<unsigned int>(std::max(Tolva_Viewport::GetHeight(), 0));
+    s_bRenderingMultithreaded = false;
+    Platform_InitialiseRenderToTargetMultithreaded();
+    Tolva_GUIMenu_MessageBox_System::Initialise();
     InstallLoadingScreenHooks();
+}
+
+bool Tolva_GUIMenu_System::LoadGenericAudioData()
+{
+    if (Tolva_ChunkLoading_System::LoadTolvaFile(GetGenericAudioDataPath()))
+        return true;
+    Tolva_CommandConsole::Printf("Menu sounds: \"%s\" could not be read; the menus have no sounds of their own", GetGenericAudioDataPath());
+    return false;
+}
+
+void Tolva_GUIMenu_System::SetProjectCallbacks(void (*pfnPostInitialise)(), void (*pfnPreReset)(), void (*pfnPreShutdown)())
+{
+    s_pfnProjectPostInitialiseCallback = pfnPostInitialise;
+    s_pfnProjectPreResetCallback = pfnPreReset;
+    s_pfnProjectPreShutdownCallback = pfnPreShutdown;
 }
 
 void Tolva_GUIMenu_System::InstallLoadingScreenHooks()
@@ -115,15 +146,23 @@ void Tolva_GUIMenu_System::InstallLoadingScreenHooks()
 
 void Tolva_GUIMenu_System::Shutdown()
 {
+    if (s_pfnProjectPreShutdownCallback)
+        s_pfnProjectPreShutdownCallback();
     Tolva_AsyncLoader::SetLoadingScreenHooks({});
+    Platform_ShutdownRenderToTargetMultithreaded();
     Tolva_GUIMenu_MessageBox_System::Shutdown();
-    // The list goes first: no page's closing commands run at shut-down.
+    ResetFastWidgetLookUpTree();
     ShutdownPageLists();
-    Reset();
+    ReleaseAllMenuPages();
     for (unsigned int uMap = 0; s_pxMenuControlMaps && uMap < Platform_GetNumControlMaps(); ++uMap)
         Tolva_PriorityControlManager::RemoveControlMap(&s_pxMenuControlMaps[uMap]);
     Platform_ShutdownInputMappings();
     Platform_ShutdownGUIRenderToTexture();
+    Tolva_GUIMenu_Animator_Storage::Shutdown();
+    Tolva_GUIMenu_Audio::ClearLocalVariables();
+    DestroyRenderTarget();
+    ResetSoundEntries();
+    s_bInitialised = false;
 }
 
 unsigned int Tolva_GUIMenu_System::s_uMenuPageCount = 0;
@@ -131,15 +170,22 @@ Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::s_apxMenuPages[kuMaxMenuPages] = 
 
 void Tolva_GUIMenu_System::Reset()
 {
-    ResetSoundEntries();
+    Tolva_GUIMenu_MessageBox_System::CloseAllMessageBoxes();
+    Tolva_GUIMenu_FMV_System::Reset();
+    if (s_pfnProjectPreResetCallback)
+        s_pfnProjectPreResetCallback();
     ResetPageLists();
     ReleaseAllMenuPages();
-    Tolva_GUIMenu_Audio::ClearLocalVariables();
     Tolva_GUIMenu_Animator_Storage::Reset();
+    ResetFastWidgetLookUpTree();
+    DestroyRenderTarget();
+    ClearNeedToUseRenderTarget();
+    ResetSoundEntries();
 }
 
-void Tolva_GUIMenu_System::Update(bool)
+void Tolva_GUIMenu_System::Update(bool bNoRenderThreadQuery)
 {
+    UpdateRenderTargetState(bNoRenderThreadQuery, false);
     Tolva_GUIMenu_MessageBox_System::Update();
     UpdateSoundEntries();
     Tolva_GUIMenu_Menu_Page* const pxFocused = GetFocusedMenu();
@@ -153,6 +199,7 @@ void Tolva_GUIMenu_System::Update(bool)
     UpdateFromList(ReadMenuControls());
     FinishMenuInputStep();
     Tolva_GUIMenu_Animator_Sequence::Update();
+    UpdateRenderTargetState(bNoRenderThreadQuery, true);
 }
 
 namespace

@@ -1,9 +1,10 @@
 #pragma once
-// Tolva_GUIMenu_System: the menu system. So far the menu controls, the
-// registry of menu pages read from archives (at most 160; a page registered
-// again under the same name only raises the load count of the one
-// registered), the menu texts, and the page objects code registers; the rest
-// of the system is still to be built here.
+// Tolva_GUIMenu_System: the menu system. The menu controls, the registry of
+// menu pages read from archives (at most 160; a page registered again under
+// the same name only raises the load count of the one registered), the menu
+// texts, the page objects code registers, the render/update list of the open
+// pages with their focus, their drawing (to the screen, or into the 1,280 x
+// 720 render target) and the menus' start-up and shut-down order.
 //
 // Threads: main thread only (the engine's life cycle and frame steps), and
 // the thread that loads archives for the registry.
@@ -14,6 +15,7 @@ class Tolva_ControlMap;
 class Tolva_GUIMenu_Menu_Page;
 class Tolva_GUIMenu_Root;
 struct Tolva_GUIMenu_Input;
+class Tolva_RUVO_GUIMenu_RenderTargetData;
 struct Tolva_Message_GUIMenu_Notify;
 namespace Tolva_GUIMenu_TextEntry
 {
@@ -147,14 +149,32 @@ public:
     // 0x60000000, exclusive) and makes the menus' render target (with a
     // device); Shutdown takes them away again.
     // Also gives the loading screen its menu pages (Shutdown takes them away).
+    // Start-up order: animator storage and menu sounds, the generic menu
+    // sounds ("GUIMenu\GUIAudio.tlx", see LoadGenericAudioData), Reset, the
+    // factory's counters, the control maps, the GUI target, the console
+    // names, the game's post-initialise hook, the render/update list, the
+    // message boxes.
     static void Initialise();
     static void InstallLoadingScreenHooks();
     static void ResetRenderTargets() {}
-    // Destroys every registered page, stops the menu sound voices, clears
-    // the menu sounds and the animator sequences.
+    // Closes every message box, runs the game's pre-reset hook, empties the
+    // render/update list (OnDeInit of the active pages), releases every
+    // page, resets the animator sequences and the widget search cache,
+    // destroys the render target and stops the menu sound voices. The menu
+    // sound table stays (the generic sounds are loaded once, at start-up).
     static void Reset();
-    // Reset, then the control maps go.
+    // The game's pre-shutdown hook, the message boxes, the list and its
+    // pool, every page, the control maps, the GUI target, the animator
+    // storage and menu sounds, the render target and the voices.
     static void Shutdown();
+    static bool IsInitialised() { return s_bInitialised; }
+    // Loads "GUIMenu\GUIAudio.tlx" (the menu sound table); false when it
+    // cannot be read. Initialise calls it unless switched off.
+    static bool LoadGenericAudioData();
+    static char const* GetGenericAudioDataPath() { return "GUIMenu\\GUIAudio.tlx"; }
+    static void SetLoadGenericAudioDataDuringInitialisation(bool bLoad) { s_bLoadGenericAudioDataDuringInitialisation = bLoad; }
+    // The game's hooks around start-up, reset and shut-down (null: none).
+    static void SetProjectCallbacks(void (*pfnPostInitialise)(), void (*pfnPreReset)(), void (*pfnPreShutdown)());
 
     // Drawing a page into the off-screen target "g_xGUIRenderTarget"
     // (1,280 x 720, 8-bit RGBA) instead of the screen. The platform makes the
@@ -206,8 +226,11 @@ public:
     // (UpdateFromList) and the animator sequences; Render draws the pages
     // from the back of the render/update list (the highest priority last,
     // on top), then removes the entries that finished.
-    static void RenderToTarget() {}
     static void Render();
+    // Draws the pages (from the back of the list) to the screen, or with
+    // bToTexture only the pages that render to the target; then the
+    // widescreen bars and wide-screen overlays the drawn pages asked for.
+    // Nothing while the render switch 18 ("Render.Enable.GUI") is off.
     static void RenderGUI(bool bToTexture);
     static void Update(bool bNoRenderThreadQuery);
     // Every loaded page's display conditions (hiding or showing it and its
@@ -372,10 +395,18 @@ public:
     // Notifications. SendMessage offers one to every registered page's
     // Whisper in registry order, stopping at the first that answers true
     // when the target is not 0 (the answer is the last page's); target
-    // 0xFFFFFFFF is for a receiver outside the menus, and none is
-    // installed: it is dropped. DispatchMessage builds the record; with an
+    // 0xFFFFFFFF goes only to the receiver outside the menus (the game
+    // installs none: such notifications are dropped). DispatchMessage builds the record; with an
     // object it goes straight to that object's Whisper, its id the target.
     static bool SendMessage(Tolva_Message_GUIMenu_Notify const* pxNotify);
+    // The receiver of notifications aimed outside the menus (target
+    // 0xFFFFFFFF); null (the default): they are dropped.
+    typedef bool (*ExternalMessageCallback)(Tolva_Message_GUIMenu_Notify const*);
+    static void RegisterExternalMessageCallback(ExternalMessageCallback pfnCallback) { s_pfMessageCallback = pfnCallback; }
+    // Always to that receiver; false without one.
+    static bool SendExternalMessage(Tolva_Message_GUIMenu_Notify const* pxNotify);
+    // The page has a widget of that id; false for an unregistered page.
+    static bool DoesWidgetExistOnMenuPage(unsigned int uPageID, unsigned int uWidgetID);
     static bool DispatchMessage(unsigned int uTargetID, unsigned int uSenderID, unsigned int uType, unsigned int uSenderType,
                                 unsigned int uValue);
     static bool DispatchMessage(Tolva_GUIMenu_Root* pxObject, unsigned int uSenderID, unsigned int uType, unsigned int uSenderType,
@@ -401,7 +432,7 @@ public:
     // copy is named that hash continued with "_<parent's child count>".
     // Null when the copy cannot be made or attached.
     static Tolva_GUIMenu_Root* CreateCopy(Tolva_GUIMenu_Root* pxParent, Tolva_GUIMenu_Root const* pxSource, char const* szName);
-    // The factory's name counters back to 0.
+    // The factory's name counters back to 0; no external receiver.
     static void ClearLocalVariables();
 
 
@@ -449,6 +480,11 @@ public:
     // otherwise (720 w / h, 720). A side of 0 or less changes nothing.
     static Tolva_Vector_2 GetAppropriateVirtualResolutionForWidescreen(float fWidth, float fHeight);
     static void CalcWidescreenVirtualResolution(float fWidth, float fHeight);
+    // The menu area auto-resizing pages fill: its size, kept only when both
+    // sides are above 0; its offset, kept only when both are at least 0, a
+    // size is set and size + offset fits in the viewport.
+    static void SetAutoMenuSizes(float fWidth, float fHeight);
+    static void SetAutoMenuOffsets(float fX, float fY);
     // After the viewport changed size: for the screen (bRenderTarget false)
     // the menus take the new viewport size; the auto-sized menu area becomes
     // that size, with no offset. Nothing when the size is the one stored.
@@ -466,7 +502,60 @@ public:
     static unsigned int GetViewportHeight() { return s_uViewportHeight; }
     static unsigned int GetMenuPageCount() { return s_uMenuPageCount; }
 
-    // Tests only: the screen state above as a fresh process has it, a stale
+    // Drawing requests of this frame's pages (cleared as each menu render
+    // begins): widescreen bars keep the authored 16:9 area clear of the
+    // screen's extra width or height; the overlays cover the outer thirds
+    // of a screen wider than Tolva_Viewport::s_fMinEyefinityAspectRatio.
+    static void RequestWidescreenBarsThisFrame() { s_bRenderWidescreenBarsThisFrame = true; }
+    static void RequestEyefinityOverlaysThisFrame() { s_bRenderEyefinityOverlaysThisFrame = true; }
+    static bool DidGUIRenderAnythingThisFrame() { return s_bDidGUIRenderAnythingThisFrame; }
+    // Set while the display-brightness page (name hash 0x1115A1BB) draws.
+    static bool IsRenderingBrightnessScreen() { return s_bRenderingBrightnessScreen; }
+    // Opaque black quads: with a virtual resolution and a physical aspect
+    // ratio a more than 0.001 away from 16:9, bars at the top and bottom
+    // (a below 16:9) or at the sides; above the wide-screen ratio the outer
+    // thirds and then bars of the middle third's extra height.
+    static void RenderWidescreenBars();
+    static void RenderEyefinityOverlays();
+    static float GetPhysicalAspectRatio() { return s_fPhysicalAspectRatio; }
+    static float GetStereoscopicXOffset() { return s_fStereoscopicXOffset; }
+    static void SetStereoscopicXOffset(float fOffset) { s_fStereoscopicXOffset = fOffset; }
+
+    // The menus' render target: 1,280 x 720, for pages whose record asks to
+    // be drawn into a texture. A page record that asks sets the need (any
+    // thread); the next Update makes the target ("\GUIMenu_Output2.bmp");
+    // when it cannot be made the need goes and the pages stay on screen.
+    static constexpr unsigned int kuRenderTargetWidth = 1280;
+    static constexpr unsigned int kuRenderTargetHeight = 720;
+    static void SetNeedToUseRenderTarget();
+    static void ClearNeedToUseRenderTarget();
+    static bool NeedsRenderTarget();
+    static Tolva_RUVO_GUIMenu_RenderTargetData* GetRenderTarget() { return s_pxRenderTarget; }
+    static void CreateRenderTarget();
+    static void DestroyRenderTarget();
+    // Frame step: draws the render-to-target pages into the target with the
+    // menus' viewport, aspect ratio and virtual resolution those of the
+    // target, cleared with the first such page's clear colour; everything
+    // comes back after. Nothing while rendering multithreaded, without a
+    // target or with the render switch 18 off.
+    static void RenderToTarget();
+    // The target's frame ends (the renderer's end of frame).
+    static void EndFrame();
+    // From the back: the first drawn page (active, referenced, updated,
+    // WillRender) that renders to the target; null when none.
+    static Tolva_GUIMenu_Menu_Page* FindFirstActiveRenderToTexturePage();
+    static bool IsCurrentlyRenderingToTarget() { return s_bIsCurrentlyRenderingToTarget; }
+
+    // Platform half of the render target (this platform: the target data
+    // records its use; multithreaded menu rendering is not offered).
+    static bool Platform_InitialiseRenderTarget(int iTextureIndex, unsigned int uWidth, unsigned int uHeight);
+    static void Platform_BeginRenderToTarget();
+    static void Platform_EndRenderToTarget();
+    static void Platform_InitialiseRenderToTargetMultithreaded();
+    static void Platform_ShutdownRenderToTargetMultithreaded();
+
+    // Tests only: the screen and drawing state above as a fresh process has
+    // it (no render target, none needed), a stale
     // cached scale, and a menu-area offset to see replaced.
     static void Test_Reset();
     static void Test_SetCachedVirtualScreenScale(Tolva_Vector_2 const& xScale);
@@ -498,4 +587,30 @@ private:
 private:
     // The current menu render set the quad renderer's order.
     static inline bool s_bGUIOrderSet = false;
+
+    // Frame parts of the drawing side (Tolva_GUIMenu_System_Render.cpp).
+    static void BeginGUIRender(bool bToTexture);
+    static void NotePageDrawn(Tolva_GUIMenu_Menu_Page const& rxPage);
+    static void EndPageDrawn();
+    static void RenderScreenExtras();
+    static void UpdateRenderTargetState(bool bNoRenderThreadQuery, bool bAfterPages);
+    static void RenderMenusToTarget();
+
+    static inline bool s_bInitialised = false;
+    static inline ExternalMessageCallback s_pfMessageCallback = nullptr;
+    static inline bool s_bLoadGenericAudioDataDuringInitialisation = true;
+    static inline void (*s_pfnProjectPostInitialiseCallback)() = nullptr;
+    static inline void (*s_pfnProjectPreResetCallback)() = nullptr;
+    static inline void (*s_pfnProjectPreShutdownCallback)() = nullptr;
+    static inline unsigned int s_uOldViewportWidth = 0;
+    static inline unsigned int s_uOldViewportHeight = 0;
+    static inline float s_fPhysicalAspectRatio = 1.7777778f;
+    static inline float s_fStereoscopicXOffset = 0.0f;
+    static inline Tolva_RUVO_GUIMenu_RenderTargetData* s_pxRenderTarget = nullptr;
+    static inline bool s_bIsCurrentlyRenderingToTarget = false;
+    static inline bool s_bRenderingMultithreaded = false;
+    static inline bool s_bRenderWidescreenBarsThisFrame = false;
+    static inline bool s_bRenderEyefinityOverlaysThisFrame = false;
+    static inline bool s_bDidGUIRenderAnythingThisFrame = false;
+    static inline bool s_bRenderingBrightnessScreen = false;
 };

@@ -84,6 +84,7 @@ void Tolva_GUIMenu_System::ClearLocalVariables()
     g_uWidgetCounter = 0;
     g_uElementCounter = 0;
     ClearInputVariables();
+    s_pfMessageCallback = nullptr;
 }
 
 Tolva_GUIMenu_Root* Tolva_GUIMenu_System::Create(unsigned int uTypeId, Tolva_Bounding_Rectangle const& rxBounds, bool bRegisterPage)

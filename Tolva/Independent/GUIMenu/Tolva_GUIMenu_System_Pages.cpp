@@ -575,15 +575,11 @@ void Tolva_GUIMenu_System::UpdateFromList(unsigned int uButtons)
     }
 }
 
-void Tolva_GUIMenu_System::Render()
-{
-    RenderGUI(false);
-}
-
 void Tolva_GUIMenu_System::RenderGUI(bool bToTexture)
 {
-    if (!Tolva_Render::IsSystemEnabled(18))
+    if (!Tolva_Render::IsSystemEnabled(18) || (bToTexture && !s_pxRenderTarget))
         return;
+    BeginGUIRender(bToTexture);
     Platform_BeginRender();
     Tolva_GUIMenu_Page_Neighbours& rxCalls = PageCalls();
     if (Platform_ShouldRenderMenuPages())
@@ -594,10 +590,14 @@ void Tolva_GUIMenu_System::RenderGUI(bool bToTexture)
             Entry const* const pxEntry = *it;
             if (!pxEntry->pxPage || !IsRunning(*pxEntry) || !pxEntry->bUpdated)
                 continue;
-            if (bToTexture && !rxCalls.RendersToTarget(*pxEntry->pxPage))
+            // With a target, its pages are drawn only into it.
+            if ((bToTexture || s_pxRenderTarget) && rxCalls.RendersToTarget(*pxEntry->pxPage) != bToTexture)
                 continue;
-            if (rxCalls.WillRender(*pxEntry->pxPage))
-                rxCalls.RenderPage(*pxEntry->pxPage);
+            if (!rxCalls.WillRender(*pxEntry->pxPage))
+                continue;
+            NotePageDrawn(*pxEntry->pxPage);
+            rxCalls.RenderPage(*pxEntry->pxPage);
+            EndPageDrawn();
         }
     }
     if (!bToTexture)
@@ -611,6 +611,7 @@ void Tolva_GUIMenu_System::RenderGUI(bool bToTexture)
         if (bRemoved)
             UpdateFocusedPageFromList();
     }
+    RenderScreenExtras();
     RenderTextInput();
     Platform_EndRender();
 }

@@ -26,6 +26,15 @@ void Tolva_GUIMenu_System::Test_Reset()
     s_bAutoMenuSizesSet = false;
     s_xAutoMenuSizeDims = s_xAutoMenuOffsetDims = {0.0f, 0.0f};
     s_uViewportWidth = s_uViewportHeight = 0;
+    s_pfMessageCallback = nullptr;
+    s_uOldViewportWidth = s_uOldViewportHeight = 0;
+    s_fPhysicalAspectRatio = Tolva_GUIMenu_System_Screen_Local::kfWideAspectRatio;
+    s_fStereoscopicXOffset = 0.0f;
+    s_bRenderWidescreenBarsThisFrame = s_bRenderEyefinityOverlaysThisFrame = false;
+    s_bDidGUIRenderAnythingThisFrame = s_bRenderingBrightnessScreen = false;
+    s_bRenderingMultithreaded = s_bIsCurrentlyRenderingToTarget = false;
+    DestroyRenderTarget();
+    ClearNeedToUseRenderTarget();
 }
 
 void Tolva_GUIMenu_System::Test_SetCachedVirtualScreenScale(Tolva_Vector_2 const& xScale) { s_xVirtualScreenScale = xScale; }
@@ -80,6 +89,25 @@ void Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(float fWidth, float f
         return;
     s_xVirtualResolution = GetAppropriateVirtualResolutionForWidescreen(fWidth, fHeight);
     ResolutionChanged();
+}
+
+void Tolva_GUIMenu_System::SetAutoMenuSizes(float fWidth, float fHeight)
+{
+    if (!(fWidth > 0.0f) || !(fHeight > 0.0f))
+        return;
+    s_xAutoMenuSizeDims = {fWidth, fHeight};
+    s_bAutoMenuSizesSet = true;
+    s_xVirtualScreenScale = {0.0f, 0.0f};
+}
+
+void Tolva_GUIMenu_System::SetAutoMenuOffsets(float fX, float fY)
+{
+    if (!(fX >= 0.0f) || !(fY >= 0.0f) || !s_bAutoMenuSizesSet)
+        return;
+    if (s_xAutoMenuSizeDims.x + fX > static_cast<float>(Tolva_Viewport::GetWidth()) ||
+        s_xAutoMenuSizeDims.y + fY > static_cast<float>(Tolva_Viewport::GetHeight()))
+        return;
+    s_xAutoMenuOffsetDims = {fX, fY};
 }
 
 void Tolva_GUIMenu_System::NotifyVideoModeChange(bool bRenderTarget)

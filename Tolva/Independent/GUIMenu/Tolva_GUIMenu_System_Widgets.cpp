@@ -69,8 +69,10 @@ void Tolva_GUIMenu_System::ResetFastWidgetLookUpTree() { g_xWidgetCache.clear();
 
 bool Tolva_GUIMenu_System::SendMessage(Tolva_Message_GUIMenu_Notify const* pxNotify)
 {
-    if (!pxNotify || pxNotify->uTargetID == Tolva_Message_GUIMenu_Notify::kuTargetExternal)
+    if (!pxNotify)
         return false;
+    if (pxNotify->uTargetID == Tolva_Message_GUIMenu_Notify::kuTargetExternal)
+        return SendExternalMessage(pxNotify);
     bool bAnswer = false;
     for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
     {
@@ -96,3 +98,16 @@ bool Tolva_GUIMenu_System::DispatchMessage(Tolva_GUIMenu_Root* pxObject, unsigne
     Tolva_Message_GUIMenu_Notify const xNotify{uType, uSenderType, pxObject->GetID(), uSenderID, uValue};
     return pxObject->Whisper(&xNotify);
 }
+
+bool Tolva_GUIMenu_System::SendExternalMessage(Tolva_Message_GUIMenu_Notify const* pxNotify)
+{
+    return pxNotify && s_pfMessageCallback && s_pfMessageCallback(pxNotify);
+}
+
+bool Tolva_GUIMenu_System::DoesWidgetExistOnMenuPage(unsigned int uPageID, unsigned int uWidgetID)
+{
+    Tolva_GUIMenu_Menu_Page* const pxPage = GetMenuPageByID(uPageID);
+    return pxPage && pxPage->FindWidget(uWidgetID) != nullptr;
+}
+
+

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
@@ -214,6 +215,7 @@ void Tolva_Render::EndFrame(bool bPresent)
     Tolva_RUVO_LineRenderer::EndFrame();
     Tolva_RUVO_Graphics::EndFrame();
     Tolva_RUVO::EndFrame(bPresent);
+    Tolva_GUIMenu_System::EndFrame();
     s_bCurrentlyRendering = false;
 }
 

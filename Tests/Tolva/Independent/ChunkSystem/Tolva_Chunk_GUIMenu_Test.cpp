@@ -28,6 +28,8 @@ protected:
     void SetUp() override
     {
         g_xMarked.clear();
+        // The menu sound table outlives a menu reset.
+        Tolva_GUIMenu_Audio::ClearLocalVariables();
         Tolva_Chunk_GUIMenu::RegisterHandlers();
         Tolva_ChunkLoading_System::SetProjectSpecificChunkParser([](Tolva_Chunk_Header*, Tolva_Chunk_File_Stream& rxStream) {
             g_xMarked.emplace_back(Tolva_FileAccess::GetFilename(rxStream.GetFileHandle()));

@@ -129,4 +129,35 @@ TEST_F(GUIMenuScreenTest, VideoModeChangeSizesTheMenuArea)
         EXPECT_EQ(Tolva_GUIMenu_System::GetAutoMenuOffsetDims().x, x.bCursorTold && bFits ? 0.0f : 4.0f) << uFrame;
     }
 }
+// The menu area's size needs both sides above 0; its offset needs a size
+// and must keep the area inside the viewport.
+TEST_F(GUIMenuScreenTest, AutoMenuSizesAndOffsetsAreKeptOnlyWhenTheyFit)
+{
+    Tolva_Viewport::Test_SetSize(1280, 720);
+    Tolva_GUIMenu_System::SetAutoMenuOffsets(10.0f, 10.0f);
+    EXPECT_EQ(Tolva_GUIMenu_System::GetAutoMenuOffsetDims().x, 0.0f);  // no size yet
+    Tolva_GUIMenu_System::SetAutoMenuSizes(0.0f, 600.0f);
+    EXPECT_FALSE(Tolva_GUIMenu_System::AreAutoMenuSizesSet());
+    Tolva_GUIMenu_System::Test_SetCachedVirtualScreenScale({2.0f, 2.0f});
+    Tolva_GUIMenu_System::SetAutoMenuSizes(1200.0f, 600.0f);
+    EXPECT_TRUE(Tolva_GUIMenu_System::AreAutoMenuSizesSet());
+    EXPECT_EQ(Tolva_GUIMenu_System::GetCachedVirtualScreenScale().x, 0.0f);
+    struct Case
+    {
+        float fX, fY;
+        float fKeptX, fKeptY;
+    } const axCases[] = {
+        {40.0f, 60.0f, 40.0f, 60.0f},    // fits exactly
+        {81.0f, 0.0f, 40.0f, 60.0f},     // one pixel too far right
+        {0.0f, 121.0f, 40.0f, 60.0f},    // too far down
+        {-1.0f, 0.0f, 40.0f, 60.0f},     // negative
+        {0.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_GUIMenu_System::SetAutoMenuOffsets(rxCase.fX, rxCase.fY);
+        EXPECT_EQ(Tolva_GUIMenu_System::GetAutoMenuOffsetDims().x, rxCase.fKeptX) << rxCase.fX << ", " << rxCase.fY;
+        EXPECT_EQ(Tolva_GUIMenu_System::GetAutoMenuOffsetDims().y, rxCase.fKeptY) << rxCase.fX << ", " << rxCase.fY;
+    }
+}
 }  // namespace tolva_guimenu_screen_test

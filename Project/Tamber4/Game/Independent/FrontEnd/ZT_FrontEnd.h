@@ -19,8 +19,9 @@ public:
     static void LoadLegalScreen() {}
     static void OpenLevelFilesNotAvailableBox() {}
     // The start-up's work is done (logo, legal screen, game data): the
-    // front end's own loading may begin. Nothing yet.
-    static void StartFrontEndLoad() {}
+    // front end's own loading may begin. So far only the message boxes'
+    // page ("GUIMenu\messagebox.gui"), when it is not loaded yet.
+    static void StartFrontEndLoad();
     // The front end's steps in the frame sequence, placed at the game's
     // late initialisation. None yet.
     static void CustomiseMainLoop() {}
