@@ -70,7 +70,7 @@ public:
     // short, damaged or of an unknown version.
     bool ReadFromChunkStream(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent, unsigned int uRecordVersion) override;
     // The common record at the newest version (named by szName), then the
-    // page's fields at version 17. Children are not written.
+    // page's fields at version 17. The children with a writer are written among them.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char const* szName) const;
 
     void Update(float fDeltaTime) override;
@@ -202,6 +202,7 @@ public:
     unsigned int GetLayer(unsigned int uIndex) const { return uIndex < m_auLayers.size() ? m_auLayers[uIndex] : 0; }
     bool IsLayerPage() const { return m_bIsLayer; }
     void SetLayerOwner(Tolva_GUIMenu_Menu_Page* pxOwner) { m_pxLayerOwner = pxOwner; }
+    Tolva_GUIMenu_Menu_Page* GetLayerOwner() const { return m_pxLayerOwner; }
     // A layer opens and closes with its owner (in the owner's direction);
     // false and nothing for a page that is not a layer.
     bool InitLayer(Tolva_GUIMenu_Menu_Page const* pxOwner);

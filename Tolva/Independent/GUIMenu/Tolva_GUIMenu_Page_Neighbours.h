@@ -78,6 +78,8 @@ public:
     virtual void SelectWidget(Tolva_GUIMenu_Menu_Page& /*rxPage*/, unsigned int /*uWidgetId*/) {}
     virtual void SetStartupOverride(Tolva_GUIMenu_Menu_Page& /*rxPage*/, unsigned int /*uWidgetId*/) {}
     virtual void SuppressInputUntilClosed(Tolva_GUIMenu_Menu_Page& /*rxPage*/, Tolva_GUIMenu_Menu_Page* /*pxClosing*/) {}
+    // The page ignores input while the page it waits behind closes.
+    virtual bool IsSuppressingInputWhileMenuCloses(Tolva_GUIMenu_Menu_Page const& /*rxPage*/) const { return false; }
     // The page's OnBack (true) or OnDeInit (false) command list.
     virtual void RunCommandList(Tolva_GUIMenu_Menu_Page& /*rxPage*/, bool /*bOnBack*/) {}
     // Whether it can be backed into, its active widget, its own back target,

@@ -142,6 +142,7 @@ void Tolva_GUIMenu_System::Update(bool)
 {
     Tolva_GUIMenu_MessageBox_System::Update();
     UpdateSoundEntries();
+    s_uPageHandlingInput = 0;
     Tolva_GUIMenu_Menu_Page* const pxFocused = GetFocusedMenu();
     GetConsoleVars().bAllowBack =
         pxFocused && (Tolva_GUIMenu_Page_Neighbours::Get().GetMenuPageFlags(*pxFocused) & kuPageFlagCanBackOut);

@@ -262,6 +262,18 @@ public:
 
     // The loaded widget (type 2000-3999) with that id; null when none.
     static Tolva_GUIMenu_Root* FindWidgetObjectByID(unsigned int uID);
+    // The page above the loaded object with that id (a page answers
+    // itself); for a layer page its layer owner when it has one.
+    static Tolva_GUIMenu_Menu_Page* FindParentMenuOfObjectID(unsigned int uID);
+
+    // Only one page acts on input in a frame: the id of the page whose
+    // widget acted first (0: none yet), cleared by every menu step.
+    static unsigned int GetPageHandlingInput() { return s_uPageHandlingInput; }
+    static void SetPageHandlingInput(unsigned int uPageID) { s_uPageHandlingInput = uPageID; }
+    // This frame's menu button bits, as the input routing read them (0
+    // until it is built).
+    static unsigned int GetButtonInput() { return s_uButtonInput; }
+    static void SetButtonInput(unsigned int uButtons) { s_uButtonInput = uButtons; }
 
     // The widget search cache: widget id -> (page, widget). A widget enters
     // it when its record is read (under the page being loaded, see
@@ -396,6 +408,8 @@ private:
     static inline unsigned int s_uViewportHeight = 0;
 
     static unsigned int s_uMenuPageCount;
+    static inline unsigned int s_uPageHandlingInput = 0;
+    static inline unsigned int s_uButtonInput = 0;
     static inline int s_iSelectedMenuIndex = -1;
     static unsigned char s_aucMenuPageUsageFlags[kuMaxMenuPages];
     static Tolva_GUIMenu_Menu_Page* s_apxMenuPages[kuMaxMenuPages];

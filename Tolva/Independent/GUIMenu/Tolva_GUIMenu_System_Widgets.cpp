@@ -29,6 +29,15 @@ Tolva_GUIMenu_Root* Tolva_GUIMenu_System::FindWidgetObjectByID(unsigned int uID)
     return pxFound && pxFound->IsWidget() ? pxFound : nullptr;
 }
 
+Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::FindParentMenuOfObjectID(unsigned int uID)
+{
+    Tolva_GUIMenu_Root* pxFound = uID ? FindRootObjectByID(uID) : nullptr;
+    Tolva_GUIMenu_Menu_Page* pxPage = pxFound ? pxFound->FindOwnerPage() : nullptr;
+    if (pxPage && pxPage->IsLayerPage() && pxPage->GetLayerOwner())
+        return pxPage->GetLayerOwner();
+    return pxPage;
+}
+
 void Tolva_GUIMenu_System::AddWidgetToSearchCache(Tolva_GUIMenu_Root* pxWidget, Tolva_GUIMenu_Menu_Page* pxPage)
 {
     if (pxWidget)
