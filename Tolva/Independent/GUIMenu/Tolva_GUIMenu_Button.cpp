@@ -305,17 +305,27 @@ bool Tolva_GUIMenu_Widget_Button::ReadOldSettings(Tolva_RecordReader& rxIn, unsi
     unsigned int uKey = 0;
     if (!rxIn.Read(uKey) || !rxIn.Skip(4))
         return false;
-    Tolva_GUIMenu_ButtonSettings* pxSettings = m_xSettings.GetButtonSettingsDataFromKeyPress(uKey);
-    if (!pxSettings)
-    {
-        m_xSettings.Initialise(1);
-        pxSettings = m_xSettings.AddButtonSettingsData(uKey);
-        if (pxSettings && uKey != Tolva_GUIMenu_ButtonSettings::kuKeyAccept)
-            m_uButtonFlags |= kuFlagShortcut;
-    }
-    if (pxSettings)
+    if (Tolva_GUIMenu_ButtonSettings* pxSettings = m_xSettings.GetButtonSettingsDataFromKeyPress(uKey))
         pxSettings->SetHotLink(uHotLink);
+    else
+        AddLegacyHotLink(uKey, uHotLink);
     return true;
+}
+
+void Tolva_GUIMenu_Widget_Button::AddLegacyHotLink(unsigned int uKey, unsigned int uHotLink)
+{
+    // The settings are read to their count: they grow by one.
+    unsigned int const uCount = m_xSettings.GetButtonSettingsCount();
+    if (uCount >= Tolva_GUIMenu_ButtonSettings_Manager::kuMaxCount)
+        return;
+    Tolva_GUIMenu_ButtonSettings_Manager xGrown;
+    xGrown.Initialise(uCount + 1);
+    for (unsigned int u = 0; u < uCount; ++u)
+        xGrown.AddButtonSettingsData(0)->Copy(*m_xSettings.GetButtonSettingsData(u));
+    xGrown.AddButtonSettingsData(uKey)->SetHotLink(uHotLink);
+    m_xSettings.Copy(xGrown);
+    if (uKey != Tolva_GUIMenu_ButtonSettings::kuKeyAccept)
+        m_uButtonFlags |= kuFlagShortcut;
 }
 
 bool Tolva_GUIMenu_Widget_Button::ReadFromChunkStream(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent, unsigned int uVersion)

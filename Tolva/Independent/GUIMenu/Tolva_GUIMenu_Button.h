@@ -102,6 +102,9 @@ public:
 
 private:
     bool ReadOldSettings(Tolva_RecordReader& rxIn, unsigned int uVersion, unsigned int uHotLink);
+    // A settings entry for the key with the hot link (a key other than
+    // accept makes the button a shortcut); nothing when 9 are held.
+    void AddLegacyHotLink(unsigned int uKey, unsigned int uHotLink);
     void EnterState(unsigned int uState);
     // The page a hot link opens; null when it names nothing or the button's
     // own page.
