@@ -1940,8 +1940,8 @@ protected:
 
 TEST_F(Tolva_Program_SampleLevelMenu, TheDisplayConditionHidesAndShowsThePage)
 {
-    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 1 pages hidden by their display conditions",
-                                                            "Menus: 0 of 1 pages hidden by their display conditions"}));
+    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 2 pages hidden by their display conditions",
+                                                            "Menus: 0 of 2 pages hidden by their display conditions"}));
 }
 
 TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)
