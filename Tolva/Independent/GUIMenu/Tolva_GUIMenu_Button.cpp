@@ -23,12 +23,6 @@ constexpr unsigned int kuButtonSoundBack = 2;
 
 using namespace Tolva_GUIMenu_Button_Local;
 
-void Tolva_GUIMenu_Widget_Button::EnterState(unsigned int uState)
-{
-    ProcessStateChangeTrigger(m_uState, uState);
-    m_uState = uState;
-}
-
 // Input and clicks.
 
 unsigned int Tolva_GUIMenu_Widget_Button::ProcessInputActivity(Tolva_GUIMenu_Input const& rxInput)
@@ -244,8 +238,7 @@ bool Tolva_GUIMenu_Widget_Button::OnRollOut(Tolva_Message_GUIMenu_Notify const* 
 
 bool Tolva_GUIMenu_Widget_Button::OnEnable(Tolva_Message_GUIMenu_Notify const* pxNotify)
 {
-    unsigned int const uValue = pxNotify ? pxNotify->uValue : 0;
-    EnterState(uValue == 0 ? eSTATE_DISABLED : m_bRolledIn ? eSTATE_HIGHLIGHTED : eSTATE_DEFAULT);
+    EnterEnableState(pxNotify ? pxNotify->uValue : 0);
     return true;
 }
 

@@ -105,7 +105,6 @@ private:
     // A settings entry for the key with the hot link (a key other than
     // accept makes the button a shortcut); nothing when 9 are held.
     void AddLegacyHotLink(unsigned int uKey, unsigned int uHotLink);
-    void EnterState(unsigned int uState);
     // The page a hot link opens; null when it names nothing or the button's
     // own page.
     Tolva_GUIMenu_Menu_Page* OpenHotLink(unsigned int uHotLink, Tolva_GUIMenu_Menu_Page const* pxParent, bool& rbSoundPlayed);

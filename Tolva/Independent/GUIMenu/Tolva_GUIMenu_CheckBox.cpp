@@ -24,12 +24,6 @@ constexpr unsigned int kuCheckBoxCommitOnDeInit = 0x40;
 
 using namespace Tolva_GUIMenu_CheckBox_Local;
 
-void Tolva_GUIMenu_Widget_CheckBox::EnterState(unsigned int uState)
-{
-    ProcessStateChangeTrigger(m_uState, uState);
-    m_uState = uState;
-}
-
 void Tolva_GUIMenu_Widget_CheckBox::SetConsoleVar() const { m_xVariable.SetBoolValue(m_bTicked); }
 
 void Tolva_GUIMenu_Widget_CheckBox::InitFromConsoleVar()
@@ -174,8 +168,7 @@ bool Tolva_GUIMenu_Widget_CheckBox::OnRollOut(Tolva_Message_GUIMenu_Notify const
 
 bool Tolva_GUIMenu_Widget_CheckBox::OnEnable(Tolva_Message_GUIMenu_Notify const* pxNotify)
 {
-    unsigned int const uValue = pxNotify ? pxNotify->uValue : 0;
-    EnterState(uValue == 0 ? eSTATE_DISABLED : m_bRolledIn ? eSTATE_HIGHLIGHTED : eSTATE_DEFAULT);
+    EnterEnableState(pxNotify ? pxNotify->uValue : 0);
     return true;
 }
 

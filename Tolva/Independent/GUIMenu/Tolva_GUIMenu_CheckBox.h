@@ -72,7 +72,6 @@ public:
     Tolva_GUIMenu_ConsoleVar m_xVariable;
 
 private:
-    void EnterState(unsigned int uState);
     // Flips the value with the sound given, marks it changed, announces it
     // and writes the variable.
     void Flip(unsigned int uSound);

@@ -718,7 +718,8 @@ void Tolva_GUIMenu_Root::RecurseInitialiseAnimators(bool bReset)
 void Tolva_GUIMenu_Root::ApplyDisplayConditionSettings()
 {
     PopulationObjectScoper const xScope(this);
-    bool const bHidden = HasConditionsToTest(m_xDisplayConditions) && !Tolva_GUIMenu_Binding_Neighbours::Get().pfnIsConditionMet(m_xDisplayConditions);
+    bool const bHidden =
+        HasConditionsToTest(m_xDisplayConditions) && !Tolva_GUIMenu_Binding_Neighbours::Get().pfnIsConditionMet(m_xDisplayConditions);
     if (bHidden != ((m_uFlags & kuFlagHiddenByCondition) != 0))
     {
         SetHiddenByConditionVar(bHidden);
