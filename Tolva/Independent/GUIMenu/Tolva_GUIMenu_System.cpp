@@ -129,6 +129,9 @@ Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::s_apxMenuPages[kuMaxMenuPages] = 
 
 void Tolva_GUIMenu_System::Reset()
 {
+    // No page is left to hold this frame's input.
+    s_uPageHandlingInput = 0;
+    s_uButtonInput = 0;
     ResetSoundEntries();
     ResetPageLists();
     ResetFastWidgetLookUpTree();

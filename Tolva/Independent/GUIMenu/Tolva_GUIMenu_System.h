@@ -85,7 +85,8 @@ public:
     static void InstallLoadingScreenHooks();
     static void ResetRenderTargets() {}
     // Destroys every registered page, stops the menu sound voices, clears
-    // the menu sounds and the animator sequences.
+    // the menu sounds and the animator sequences, and forgets the frame's
+    // input (the page handling it, the button bits).
     static void Reset();
     // Reset, then the control maps go.
     static void Shutdown();

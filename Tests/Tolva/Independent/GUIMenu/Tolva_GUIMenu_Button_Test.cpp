@@ -76,7 +76,6 @@ protected:
     void TearDown() override
     {
         System::Reset();
-        System::SetButtonInput(0);
         Tolva_GUIMenu_Binding_Neighbours::Test_Reset();
     }
     static Page* Make(char const* szName)
