@@ -1263,6 +1263,8 @@ void MenuWidgetRecords();
 void MenuSequences();
 // Tolva_FuzzSeeds_MenuCommandLists.cpp: menu command lists.
 void MenuCommandLists();
+// Tolva_FuzzSeeds_MenuBasicWidgets.cpp: path, group, button and check box records.
+void MenuBasicWidgetRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
 void AnimationEffectRecords();
@@ -1553,6 +1555,7 @@ int main(int argc, char** argv)
     MenuWidgetRecords();
     MenuSequences();
     MenuCommandLists();
+    MenuBasicWidgetRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
@@ -484,13 +485,20 @@ Tolva_GUIMenu_Root* Tolva_GUIMenu_Menu_Page::FindBestWidget(bool bPreferLast)
     Tolva_GUIMenu_Root* pxChoice = nullptr;
     for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
     {
-        // Groups offer themselves until they choose among their own widgets.
-        if (!pxChild->IsWidget() || IsBlockedForChoice(pxChild) || pxChild->IsContainerEmpty())
+        if (!pxChild->IsWidget())
             continue;
-        bool const bButton = pxChild->GetType() == kuTypeButton;
+        // A group offers its own best widget, or itself when it has none.
+        Tolva_GUIMenu_Root* pxCandidate = pxChild;
+        if (pxChild->GetType() == Tolva_GUIMenu_Widget_Group::kuType)
+            pxCandidate = static_cast<Tolva_GUIMenu_Widget_Group*>(pxChild)->FindBestWidget();
+        if (!pxCandidate)
+            pxCandidate = pxChild;
+        if (IsBlockedForChoice(pxCandidate) || pxCandidate->IsContainerEmpty())
+            continue;
+        bool const bButton = pxCandidate->GetType() == kuTypeButton;
         if (!pxChoice || (bButton && pxChoice->GetType() != kuTypeButton) ||
-            (bButton && pxChoice->GetType() == kuTypeButton && CountNavExits(pxChild) > CountNavExits(pxChoice)))
-            pxChoice = pxChild;
+            (bButton && pxChoice->GetType() == kuTypeButton && CountNavExits(pxCandidate) > CountNavExits(pxChoice)))
+            pxChoice = pxCandidate;
         if (pxChoice->GetID() == GetStartupWidgetID() || (m_uStartupOverrideWidgetID && pxChoice->GetID() == m_uStartupOverrideWidgetID))
             return pxChoice;
     }

@@ -70,7 +70,7 @@ public:
     // short, damaged or of an unknown version.
     bool ReadFromChunkStream(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent, unsigned int uRecordVersion) override;
     // The common record at the newest version (named by szName), then the
-    // page's fields at version 17. Children are not written.
+    // page's fields at version 17. The children with a writer are written among them.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char const* szName) const;
 
     void Update(float fDeltaTime) override;

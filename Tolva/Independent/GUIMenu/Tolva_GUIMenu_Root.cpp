@@ -25,6 +25,14 @@ constexpr unsigned int kuEventHidden = 21;
 constexpr unsigned int kuEventShown = 22;
 constexpr unsigned int kuSequenceLoops = 0x01 | 0x04; // loop, ping-pong
 
+// Most objects have no display conditions and are never blocked: nothing
+// to ask then. Blocked conditions do not hold even when there are none (a
+// group or button waiting for its show delay).
+bool HasConditionsToTest(Tolva_GUIMenu_ConditionVarManager const& rxConditions)
+{
+    return !rxConditions.IsEmpty() || rxConditions.m_bBlocked;
+}
+
 // 1 for an old extent of 0 or a result that is not a number; a select, so
 // that nothing waits on the division.
 float Ratio(float fNew, float fOld)
@@ -465,7 +473,7 @@ bool Tolva_GUIMenu_Root::UpdateHiddenByConditionVar(bool bAnimate)
         return false;
     PopulationObjectScoper const xScope(this);
     Tolva_GUIMenu_Binding_Neighbours const& rxBindings = Tolva_GUIMenu_Binding_Neighbours::Get();
-    bool bHidden = !m_xDisplayConditions.IsEmpty() && !rxBindings.pfnIsConditionMet(m_xDisplayConditions);
+    bool bHidden = HasConditionsToTest(m_xDisplayConditions) && !rxBindings.pfnIsConditionMet(m_xDisplayConditions);
     if (m_pxFunctions && m_pxFunctions->xVisibility.HasName())
     {
         char acIndex[12];
@@ -710,7 +718,8 @@ void Tolva_GUIMenu_Root::RecurseInitialiseAnimators(bool bReset)
 void Tolva_GUIMenu_Root::ApplyDisplayConditionSettings()
 {
     PopulationObjectScoper const xScope(this);
-    bool const bHidden = !m_xDisplayConditions.IsEmpty() && !Tolva_GUIMenu_Binding_Neighbours::Get().pfnIsConditionMet(m_xDisplayConditions);
+    bool const bHidden =
+        HasConditionsToTest(m_xDisplayConditions) && !Tolva_GUIMenu_Binding_Neighbours::Get().pfnIsConditionMet(m_xDisplayConditions);
     if (bHidden != ((m_uFlags & kuFlagHiddenByCondition) != 0))
     {
         SetHiddenByConditionVar(bHidden);
@@ -817,7 +826,7 @@ void Tolva_GUIMenu_Root::TakeHiddenPose(Tolva_GUIMenu_Animator& rxAnimator)
 
 void Tolva_GUIMenu_Root::InitialiseHideAnimations(bool bParentHidden)
 {
-    bool const bHidden = bParentHidden || (!m_xDisplayConditions.IsEmpty() &&
+    bool const bHidden = bParentHidden || (HasConditionsToTest(m_xDisplayConditions) &&
                                            !Tolva_GUIMenu_Binding_Neighbours::Get().pfnIsConditionMet(m_xDisplayConditions));
     if (bHidden != ((m_uFlags & kuFlagHiddenByCondition) != 0))
     {

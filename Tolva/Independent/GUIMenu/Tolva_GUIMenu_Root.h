@@ -96,6 +96,12 @@ public:
     static bool ReadChildObject(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent);
     // u32 count, then that many child records.
     static bool ReadAllChildObjects(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent);
+    // The object as a child record (its local header, then its record at
+    // the newest version, unnamed), for the writers of menu data; false and
+    // nothing written for a type that has no writer.
+    virtual bool WriteChildRecord(Tolva_Chunk_Stream&) const { return false; }
+    // u32 count, then the records of the children that have a writer.
+    void WriteAllChildObjects(Tolva_Chunk_Stream& rxStream) const;
     // The allocator of each type id (null: the class is not built yet).
     typedef Tolva_GUIMenu_Root* (*Allocator)();
     static Allocator GetAllocator(unsigned int uTypeId);

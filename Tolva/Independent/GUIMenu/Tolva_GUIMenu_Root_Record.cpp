@@ -2,11 +2,16 @@
 // of child records.
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Button.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CheckBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Path.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <string>
@@ -63,6 +68,24 @@ TypeRow const* FindType(unsigned int uType)
 }
 
 Tolva_GUIMenu_Root* CreateMenuPage() { return new Tolva_GUIMenu_Menu_Page(); }
+Tolva_GUIMenu_Root* CreatePath() { return new Tolva_GUIMenu_Element_Path(); }
+Tolva_GUIMenu_Root* CreateGroup() { return new Tolva_GUIMenu_Widget_Group(); }
+Tolva_GUIMenu_Root* CreateButton() { return new Tolva_GUIMenu_Widget_Button(); }
+Tolva_GUIMenu_Root* CreateCheckBox() { return new Tolva_GUIMenu_Widget_CheckBox(); }
+
+// The classes built so far, by type id.
+struct AllocatorRow
+{
+    unsigned int uType;
+    Tolva_GUIMenu_Root::Allocator pfnAllocator;
+};
+constexpr AllocatorRow kaxAllocators[] = {
+    {Tolva_GUIMenu_Root::kuTypeMenuPage, &CreateMenuPage},
+    {Tolva_GUIMenu_Element_Path::kuType, &CreatePath},
+    {Tolva_GUIMenu_Widget_Button::kuType, &CreateButton},
+    {Tolva_GUIMenu_Widget_CheckBox::kuType, &CreateCheckBox},
+    {Tolva_GUIMenu_Widget_Group::kuType, &CreateGroup},
+};
 
 // Allocators overridden by tests (type id, allocator).
 struct AllocatorOverride
@@ -154,8 +177,11 @@ Tolva_GUIMenu_Root::Allocator Tolva_GUIMenu_Root::GetAllocator(unsigned int uTyp
     for (AllocatorOverride const& rxOverride : g_xAllocatorOverrides)
         if (rxOverride.uType == uTypeId)
             return rxOverride.pfnAllocator;
-    // The element and widget classes are still to be built.
-    return uTypeId == kuTypeMenuPage ? &CreateMenuPage : nullptr;
+    for (AllocatorRow const& rxRow : kaxAllocators)
+        if (rxRow.uType == uTypeId)
+            return rxRow.pfnAllocator;
+    // The other element and widget classes are still to be built.
+    return nullptr;
 }
 
 void Tolva_GUIMenu_Root::Test_SetAllocator(unsigned int uTypeId, Allocator pfnAllocator)
@@ -234,6 +260,24 @@ bool Tolva_GUIMenu_Root::ReadAllChildObjects(Tolva_RecordReader& rxIn, Tolva_GUI
         if (!ReadChildObject(rxIn, pxParent))
             return false;
     return true;
+}
+
+void Tolva_GUIMenu_Root::WriteAllChildObjects(Tolva_Chunk_Stream& rxStream) const
+{
+    // The count comes first: each child is written aside to learn whether it
+    // has a writer.
+    std::vector<std::vector<unsigned char>> xRecords;
+    for (Tolva_GUIMenu_Root const* pxChild : m_apxChildren)
+    {
+        Tolva_Chunk_Memory_Stream xChild(256u);
+        if (!pxChild->WriteChildRecord(xChild))
+            continue;
+        unsigned char const* pBytes = static_cast<unsigned char const*>(xChild.GetBuffer());
+        xRecords.emplace_back(pBytes, pBytes + xChild.GetPosition());
+    }
+    rxStream << static_cast<unsigned int>(xRecords.size());
+    for (std::vector<unsigned char> const& rxRecord : xRecords)
+        rxStream.Write(static_cast<unsigned int>(rxRecord.size()), rxRecord.data());
 }
 
 bool Tolva_GUIMenu_Root::ReadFromChunkStream(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent, unsigned int)

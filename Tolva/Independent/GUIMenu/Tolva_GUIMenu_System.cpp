@@ -174,6 +174,8 @@ void Tolva_GUIMenu_System::Reset()
     Tolva_GUIMenu_FMV_System::Reset();
     if (s_pfnProjectPreResetCallback)
         s_pfnProjectPreResetCallback();
+    // No page is left to hold this frame's input.
+    s_uPageHandlingInput = 0;
     ResetPageLists();
     ReleaseAllMenuPages();
     Tolva_GUIMenu_Animator_Storage::Reset();
@@ -188,6 +190,7 @@ void Tolva_GUIMenu_System::Update(bool bNoRenderThreadQuery)
     UpdateRenderTargetState(bNoRenderThreadQuery, false);
     Tolva_GUIMenu_MessageBox_System::Update();
     UpdateSoundEntries();
+    s_uPageHandlingInput = 0;
     Tolva_GUIMenu_Menu_Page* const pxFocused = GetFocusedMenu();
     GetConsoleVars().bAllowBack =
         pxFocused && (Tolva_GUIMenu_Page_Neighbours::Get().GetMenuPageFlags(*pxFocused) & kuPageFlagCanBackOut);

@@ -76,6 +76,8 @@ public:
     static unsigned int GetControlMapIndexInUse();
     // This frame's bits (0 when the controls were not read).
     static unsigned int GetButtonInput();
+    // Tests put a frame's bits here.
+    static void SetButtonInput(unsigned int uButtons);
     // The focus moved to a page: the map in use is asked to activate, and
     // when it is not active yet this frame's controls are not read. No page
     // has it: unless a message box is up, the map is asked to deactivate.
@@ -160,7 +162,8 @@ public:
     // Closes every message box, runs the game's pre-reset hook, empties the
     // render/update list (OnDeInit of the active pages), releases every
     // page, resets the animator sequences and the widget search cache,
-    // destroys the render target and stops the menu sound voices. The menu
+    // destroys the render target, stops the menu sound voices and forgets
+    // the page handling this frame's input. The menu
     // sound table stays (the generic sounds are loaded once, at start-up).
     static void Reset();
     // The game's pre-shutdown hook, the message boxes, the list and its
@@ -380,6 +383,11 @@ public:
     // The loaded widget (type 2000-3999) with that id; null when none.
     static Tolva_GUIMenu_Root* FindWidgetObjectByID(unsigned int uID);
 
+    // Only one page acts on input in a frame: the id of the page whose
+    // widget acted first (0: none yet), cleared by every menu step.
+    static unsigned int GetPageHandlingInput() { return s_uPageHandlingInput; }
+    static void SetPageHandlingInput(unsigned int uPageID) { s_uPageHandlingInput = uPageID; }
+
     // The widget search cache: widget id -> (page, widget). A widget enters
     // it when its record is read (under the page being loaded, see
     // SetLoadingMenu) and leaves it when destroyed.
@@ -579,6 +587,7 @@ private:
     static inline unsigned int s_uViewportHeight = 0;
 
     static unsigned int s_uMenuPageCount;
+    static inline unsigned int s_uPageHandlingInput = 0;
     static inline int s_iSelectedMenuIndex = -1;
     static unsigned char s_aucMenuPageUsageFlags[kuMaxMenuPages];
     static Tolva_GUIMenu_Menu_Page* s_apxMenuPages[kuMaxMenuPages];

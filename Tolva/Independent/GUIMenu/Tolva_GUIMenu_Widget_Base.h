@@ -91,6 +91,15 @@ public:
     // Fires the leaving event of the old state and the entering event of the
     // new one (nothing when equal); the caller stores the new state.
     void ProcessStateChangeTrigger(unsigned int uOld, unsigned int uNew);
+    // The triggers of the change, then the new state stored.
+    void EnterState(unsigned int uState)
+    {
+        ProcessStateChangeTrigger(m_uState, uState);
+        m_uState = uState;
+    }
+    // An enable notification's value: 0 disabled; else highlighted when
+    // rolled over, default otherwise.
+    void EnterEnableState(unsigned int uValue) { EnterState(uValue == 0 ? eSTATE_DISABLED : m_bRolledIn ? eSTATE_HIGHLIGHTED : eSTATE_DEFAULT); }
     // Up, down, left, right (bits 0-3, first set wins): rolls the selection
     // to the exit's widget (or hands it to HandleSelfNavigation) and answers
     // the direction bit; 0 when nothing moved.
