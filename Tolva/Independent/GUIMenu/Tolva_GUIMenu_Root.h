@@ -96,6 +96,14 @@ public:
     static bool ReadChildObject(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent);
     // u32 count, then that many child records.
     static bool ReadAllChildObjects(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent);
+    // Child records as ReadAllChildObjects reads them: u32 count, then each
+    // child whose class writes its record, its local header (the type's
+    // newest version, the type id) first and the record unnamed; children of
+    // classes without a writer are left out.
+    void WriteAllChildObjects(Tolva_Chunk_Stream& rxStream) const;
+    virtual bool HasRecordWriter() const { return false; }
+    // The object's record at its type's newest version (after the header).
+    virtual void WriteObjectRecord(Tolva_Chunk_Stream&) const {}
     // The allocator of each type id (null: the class is not built yet).
     typedef Tolva_GUIMenu_Root* (*Allocator)();
     static Allocator GetAllocator(unsigned int uTypeId);

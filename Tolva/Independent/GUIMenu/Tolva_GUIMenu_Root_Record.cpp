@@ -6,6 +6,8 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CustomElement.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -63,6 +65,21 @@ TypeRow const* FindType(unsigned int uType)
 }
 
 Tolva_GUIMenu_Root* CreateMenuPage() { return new Tolva_GUIMenu_Menu_Page(); }
+Tolva_GUIMenu_Root* CreateImage() { return new Tolva_GUIMenu_Element_Image(); }
+Tolva_GUIMenu_Root* CreateCustomElement() { return new Tolva_GUIMenu_Element_Custom(); }
+
+struct TypeAllocator
+{
+    unsigned int uType;
+    Tolva_GUIMenu_Root::Allocator pfnAllocator;
+};
+
+// The built classes (the other elements and widgets are still to come).
+constexpr TypeAllocator kaxAllocators[] = {
+    {Tolva_GUIMenu_Root::kuTypeMenuPage, &CreateMenuPage},
+    {Tolva_GUIMenu_Element_Image::kuType, &CreateImage},
+    {Tolva_GUIMenu_Element_Custom::kuType, &CreateCustomElement},
+};
 
 // Allocators overridden by tests (type id, allocator).
 struct AllocatorOverride
@@ -154,8 +171,10 @@ Tolva_GUIMenu_Root::Allocator Tolva_GUIMenu_Root::GetAllocator(unsigned int uTyp
     for (AllocatorOverride const& rxOverride : g_xAllocatorOverrides)
         if (rxOverride.uType == uTypeId)
             return rxOverride.pfnAllocator;
-    // The element and widget classes are still to be built.
-    return uTypeId == kuTypeMenuPage ? &CreateMenuPage : nullptr;
+    for (TypeAllocator const& rxRow : kaxAllocators)
+        if (rxRow.uType == uTypeId)
+            return rxRow.pfnAllocator;
+    return nullptr;
 }
 
 void Tolva_GUIMenu_Root::Test_SetAllocator(unsigned int uTypeId, Allocator pfnAllocator)
@@ -234,6 +253,20 @@ bool Tolva_GUIMenu_Root::ReadAllChildObjects(Tolva_RecordReader& rxIn, Tolva_GUI
         if (!ReadChildObject(rxIn, pxParent))
             return false;
     return true;
+}
+
+void Tolva_GUIMenu_Root::WriteAllChildObjects(Tolva_Chunk_Stream& rxStream) const
+{
+    unsigned int uCount = 0;
+    for (Tolva_GUIMenu_Root const* pxChild : m_apxChildren)
+        uCount += pxChild->HasRecordWriter() ? 1u : 0u;
+    rxStream << uCount;
+    for (Tolva_GUIMenu_Root const* pxChild : m_apxChildren)
+        if (pxChild->HasRecordWriter())
+        {
+            rxStream << GetChunkVersionNumber(pxChild->GetType()) << pxChild->GetType();
+            pxChild->WriteObjectRecord(rxStream);
+        }
 }
 
 bool Tolva_GUIMenu_Root::ReadFromChunkStream(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent, unsigned int)

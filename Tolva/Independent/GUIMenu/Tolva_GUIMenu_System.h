@@ -142,6 +142,12 @@ public:
     // on top), then removes the entries that finished.
     static void RenderToTarget() {}
     static void Render();
+    // While a page is drawn: the horizontal shift of every menu quad (0;
+    // Render clears it each frame), and whether the page drawn is the
+    // display-brightness page (its images may be brightness-preview quads).
+    static constexpr unsigned int kuBrightnessPageHash = 0x1115A1BBu;
+    static float GetStereoscopicXOffset() { return s_fStereoscopicXOffset; }
+    static bool IsRenderingBrightnessScreen() { return s_bRenderingBrightnessScreen; }
     static void RenderGUI(bool bToTexture);
     static void Update(bool bNoRenderThreadQuery);
     // Every loaded page's display conditions (hiding or showing it and its
@@ -386,6 +392,8 @@ private:
     static void ResolutionChanged();
 
     static Tolva_ControlMap* s_pxMenuControlMaps;
+    static inline float s_fStereoscopicXOffset = 0.0f;
+    static inline bool s_bRenderingBrightnessScreen = false;
     // (0, 0) at first (Tolva_Vector.h for the type).
     static Tolva_Vector_2 s_xVirtualResolution;
     static Tolva_Vector_2 s_xVirtualScreenScale;

@@ -563,6 +563,7 @@ void Tolva_GUIMenu_System::UpdateFromList(unsigned int uButtons)
 
 void Tolva_GUIMenu_System::Render()
 {
+    s_fStereoscopicXOffset = 0.0f;
     RenderGUI(false);
 }
 
@@ -583,7 +584,11 @@ void Tolva_GUIMenu_System::RenderGUI(bool bToTexture)
             if (bToTexture && !rxCalls.RendersToTarget(*pxEntry->pxPage))
                 continue;
             if (rxCalls.WillRender(*pxEntry->pxPage))
+            {
+                s_bRenderingBrightnessScreen = pxEntry->pxPage->GetNameHash() == kuBrightnessPageHash;
                 rxCalls.RenderPage(*pxEntry->pxPage);
+                s_bRenderingBrightnessScreen = false;
+            }
         }
     }
     if (!bToTexture)
