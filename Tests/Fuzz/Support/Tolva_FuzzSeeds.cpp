@@ -1263,6 +1263,8 @@ void MenuWidgetRecords();
 void MenuSequences();
 // Tolva_FuzzSeeds_MenuCommandLists.cpp: menu command lists.
 void MenuCommandLists();
+// Tolva_FuzzSeeds_MenuImages.cpp: image and custom element records.
+void MenuImageRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
 void AnimationEffectRecords();
@@ -1553,6 +1555,7 @@ int main(int argc, char** argv)
     MenuWidgetRecords();
     MenuSequences();
     MenuCommandLists();
+    MenuImageRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

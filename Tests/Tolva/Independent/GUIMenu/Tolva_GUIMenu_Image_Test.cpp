@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Overlay_CircularProgress.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestImageRecords.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
 
 #include <gtest/gtest.h>
@@ -32,31 +33,7 @@ using QR = Tolva_RUVO_QuadRenderer;
 using Rect = Tolva_Bounding_Rectangle;
 constexpr float kfPi = 3.14159265358979f;
 
-// An image record of version v: element fields, UVs (0.25, 0.5)-(0.75, 1),
-// both switches on, texture "\GUI\Record.dds", tile 0x7117, rotation 0.5,
-// corners 0x11223344 and no children, each as far as v stores it.
-Bytes ImageRecord(unsigned int v)
-{
-    return Written([v](Tolva_Chunk_Stream& rxOut) {
-        Tolva_GUIMenu_Element_Base(Image::kuType).WriteToChunkStream(rxOut, "Image");
-        rxOut << 0.25f << 0.5f << 0.75f << 1.0f;
-        if (v >= 5)
-            rxOut << static_cast<unsigned char>(1);
-        if (v >= 6)
-            rxOut << static_cast<unsigned char>(2);
-        rxOut << 0xDEADu;
-        Text(rxOut, "\\GUI\\Record.dds");
-        if (v >= 1)
-            rxOut << 0x7117u;
-        if (v >= 1 && v <= 4)
-            Text(rxOut, "discarded");
-        if (v >= 2)
-            rxOut << 0.5f;
-        if (v >= 4)
-            rxOut << 0x11223344u << 0x11223344u << 0x11223344u << 0x11223344u;
-        rxOut << 0u;
-    });
-}
+using Tolva_TestImageRecords::ImageRecord;
 
 bool ReadImage(Bytes const& rxBytes, unsigned int uVersion, Image& rxImage)
 {
