@@ -9,6 +9,8 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
@@ -500,4 +502,55 @@ TEST_F(GUIMenuImageTest, ASweepOtherThanAWholeTurnDrawsASector)
     EXPECT_NEAR(*std::min_element(QR::GetQuad(0)->m_afX, QR::GetQuad(0)->m_afX + 4), 150.0f, 1e-3f);
 }
 
+// Pages that open at once and draw one image of the test.
+class ImagePages : public Tolva_GUIMenu_Page_Neighbours
+{
+public:
+    ImagePages() { Install(this); }
+    ~ImagePages() override { Install(nullptr); }
+    bool NotifyPage(Tolva_GUIMenu_Menu_Page& rxPage, Tolva_Message_GUIMenu_Notify const& rxNotify) override
+    {
+        if (rxNotify.GetType() == Tolva_Message_GUIMenu_Notify::kuInit)
+            Tolva_GUIMenu_System::SetMenuPageActiveByID(rxPage.GetPageID(), true);
+        return false;
+    }
+    void UpdatePage(Tolva_GUIMenu_Menu_Page&, float) override {}
+    void RenderPage(Tolva_GUIMenu_Menu_Page&) override { m_pxImage->Render(2); }
+    Image* m_pxImage = nullptr;
+};
+
+TEST_F(GUIMenuImageTest, OnTheBrightnessPageItsPreviewImagesAreBatchedAlone)
+{
+    struct Case
+    {
+        unsigned int uPageHash, uImageHash;
+        bool bBrightness;
+    };
+    Case const axCases[] = {
+        {Tolva_GUIMenu_System::kuBrightnessPageHash, Tolva_GetHashID("visible"), true},
+        {Tolva_GUIMenu_System::kuBrightnessPageHash, 0xBD80BF06u, true},
+        {Tolva_GUIMenu_System::kuBrightnessPageHash, 0x12345u, false},
+        {Tolva_GetHashID("Other"), Tolva_GetHashID("visible"), false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_GUIMenu_System::Reset();
+        QR::Test_Reset();
+        ImagePages xPages;
+        Image xImage;
+        Place(xImage);
+        xImage.SetNameHash(rxCase.uImageHash);
+        xPages.m_pxImage = &xImage;
+        Tolva_GUIMenu_Menu_Page* pxPage = Tolva_GUIMenu_System::CreateMenuPage("Brightness", Rect(0, 0, 640, 480));
+        ASSERT_NE(pxPage, nullptr);
+        pxPage->SetNameHash(rxCase.uPageHash);
+        ASSERT_TRUE(Tolva_GUIMenu_System::OpenMenuPage(pxPage->GetPageID(), true, false));
+        Tolva_GUIMenu_System::UpdateFromList(0);
+        Tolva_GUIMenu_System::Render();
+        ASSERT_EQ(QR::GetQuadCount(), 1u) << rxCase.uImageHash;
+        EXPECT_EQ(QR::GetQuad(0)->m_bBrightness, rxCase.bBrightness) << rxCase.uImageHash;
+        EXPECT_FALSE(Tolva_GUIMenu_System::IsRenderingBrightnessScreen());
+        Tolva_GUIMenu_System::Reset();
+    }
+}
 } // namespace tolva_guimenu_image_test
