@@ -60,7 +60,9 @@ void Tolva_GUIMenu_Element_Image::SetUV(unsigned int uCorner, Tolva_GUIMenu_UV c
 
 void Tolva_GUIMenu_Element_Image::MultiplyAlphaValueInUIntColour(unsigned int& ruColour, float fFactor)
 {
-    unsigned int const uAlpha = static_cast<unsigned int>(static_cast<float>(ruColour >> 24) * fFactor) & 0xFFu;
+    // A factor from data may take the byte outside its range: held to it.
+    float const fAlpha = static_cast<float>(ruColour >> 24) * fFactor;
+    unsigned int const uAlpha = fAlpha >= 255.0f ? 255u : fAlpha > 0.0f ? static_cast<unsigned int>(fAlpha) : 0u;
     ruColour = (ruColour & 0x00FFFFFFu) | (uAlpha << 24);
 }
 

@@ -208,7 +208,7 @@ public:
     // becomes -1), UVs, unscaled bounds, colour, rotation.
     static void ImagePopulationCallback(Tolva_GUIMenu_ImageDesc const& rxDesc);
     static void ImagePopulationOldCallback(char const*) {}
-    // The top byte of an ARGB word times f (truncated).
+    // The top byte of an ARGB word times f (truncated, held to 0-255).
     static void MultiplyAlphaValueInUIntColour(unsigned int& ruColour, float fFactor);
 
     // The draw's steps, public for the tests of each.

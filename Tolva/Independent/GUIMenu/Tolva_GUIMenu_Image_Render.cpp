@@ -30,7 +30,13 @@ constexpr unsigned int kuModifyProgress = 41;
 constexpr unsigned int kuAnimateWidthFactor = 16;
 constexpr unsigned int kuAnimateHeightFactor = 17;
 
-unsigned int ColourByte(float f) { return static_cast<unsigned int>(f * 255.0f) & 0xFFu; }
+// A channel of 0 to 1 as a byte, truncated; channels outside (or not a
+// number) are held to the byte's range rather than converted past it.
+unsigned int ColourByte(float f)
+{
+    float const fByte = f * 255.0f;
+    return fByte >= 255.0f ? 255u : fByte > 0.0f ? static_cast<unsigned int>(fByte) : 0u;
+}
 
 Tolva_Vector_2 SizeOf(Tolva_Bounding_Rectangle const& rxRect)
 {

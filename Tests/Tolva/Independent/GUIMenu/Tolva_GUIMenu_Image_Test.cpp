@@ -453,6 +453,28 @@ TEST_F(GUIMenuImageTest, ColoursWithNoAlphaHideTheImageOnlyWhereTheyShould)
     }
 }
 
+TEST_F(GUIMenuImageTest, AlphaFactorsAndChannelsPastTheirRangeAreHeldToAByte)
+{
+    struct Case
+    {
+        float fFactor;
+        unsigned int uColour;
+    };
+    Case const axCases[] = {{0.5f, 0x40112233u}, {2.0f, 0xFF112233u}, {-1.0f, 0x00112233u}, {std::nanf(""), 0x00112233u}};
+    for (Case const& rxCase : axCases)
+    {
+        unsigned int uColour = 0x80112233u;
+        Image::MultiplyAlphaValueInUIntColour(uColour, rxCase.fFactor);
+        EXPECT_EQ(uColour, rxCase.uColour) << rxCase.fFactor;
+    }
+    // A colour from data outside 0 to 1 draws as the nearest byte.
+    Image xImage;
+    Place(xImage);
+    xImage.SetColour(1.5f, -2.0f, std::nanf(""), 1.0f);
+    xImage.Render(2);
+    EXPECT_EQ(OnlyQuad().m_auColour[0], 0xFFFF0000u);
+}
+
 TEST_F(GUIMenuImageTest, RotationTurnsTheUnitSquareOrTheRectangle)
 {
     // 200 x 100 turned a quarter about its centre: the unit square keeps the
