@@ -211,6 +211,22 @@ TEST_F(GUIMenuImageTest, AnImageInAPageIsWrittenAndReadBackAndACutOneStopsThePag
     EXPECT_FALSE(Tolva_GUIMenu_Root::ReadAllChildObjects(xListIn, &xParent));
 }
 
+TEST_F(GUIMenuImageTest, TheFactoryMakesImagesThatTurnTheUnitSquareAndCustomElements)
+{
+    Tolva_GUIMenu_Root* pxMade = Tolva_GUIMenu_System::Create(Image::kuType, Rect(0, 0, 10, 10), false);
+    ASSERT_NE(dynamic_cast<Image*>(pxMade), nullptr);
+    EXPECT_TRUE(pxMade->GetFlag(Image::kuFlagAboutPivot | Image::kuFlagUnitSquareRotation));
+    delete pxMade;
+    // Read from data, an image takes both flags from its record.
+    Image xRead;
+    ASSERT_TRUE(ReadImage(ImageRecord(6), 6, xRead));
+    EXPECT_FALSE(xRead.GetFlag(Image::kuFlagAboutPivot));
+    pxMade = Tolva_GUIMenu_System::Create(1007, Rect(), false);
+    EXPECT_NE(pxMade, nullptr);
+    EXPECT_EQ(pxMade ? pxMade->GetType() : 0u, 1007u);
+    delete pxMade;
+}
+
 TEST_F(GUIMenuImageTest, TexturesByPathAndUVCornersOutsideTheTwo)
 {
     Image xImage;
