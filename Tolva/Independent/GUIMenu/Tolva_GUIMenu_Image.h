@@ -217,7 +217,8 @@ public:
     void ApplyAnimators(Tolva_GUIMenu_Image_RenderParams& rxParams, unsigned int uRenderState);
     // Insets the primary UVs half a texel on each axis the tile is scaled on.
     static void CalculateUVsForTiledTexture(Tolva_GUIMenu_Image_RenderParams& rxParams, Tolva_TiledTextureInfo const& rxTile);
-    void ClipToParent(Tolva_GUIMenu_Image_RenderParams& rxParams, bool bIncludeBlendUVs) const;
+    // The cosine and sine are of the parameters' rotation.
+    void ClipToParent(Tolva_GUIMenu_Image_RenderParams& rxParams, bool bIncludeBlendUVs, float fCos, float fSin) const;
 
 private:
     void RenderMain(unsigned int uRenderState, Tolva_Bounding_Rectangle const& rxRect, Tolva_Overlay_CircularProgress* pxProgress);

@@ -88,12 +88,12 @@ float SignOf(float f) { return f > 0.0f ? 1.0f : f < 0.0f ? -1.0f : 0.0f; }
 // brightness-preview quad for the brightness page's images).
 void Submit(Tolva_Overlay_Quad& rxQuad, Tolva_Overlay_CircularProgress* pxProgress, Tolva_Vector_2 const& rxCentre, bool bBrightness)
 {
+    rxQuad.m_bBrightness = bBrightness;
     if (pxProgress)
     {
         pxProgress->Render(rxQuad, rxCentre);
         return;
     }
-    rxQuad.m_bBrightness = bBrightness;
     rxQuad.Render(true);
 }
 
@@ -339,7 +339,8 @@ void Tolva_GUIMenu_Element_Image::CalculateUVsForTiledTexture(Tolva_GUIMenu_Imag
     rxParams.afUV[3] -= fInsetV;
 }
 
-void Tolva_GUIMenu_Element_Image::ClipToParent(Tolva_GUIMenu_Image_RenderParams& rxParams, bool bIncludeBlendUVs) const
+void Tolva_GUIMenu_Element_Image::ClipToParent(Tolva_GUIMenu_Image_RenderParams& rxParams, bool bIncludeBlendUVs, float fCos,
+                                               float fSin) const
 {
     Tolva_Bounding_Rectangle xCrop;
     if (!m_pxParent || !m_bClipToParent || !m_pxParent->GetCropRectForChildren(xCrop))
@@ -366,7 +367,6 @@ void Tolva_GUIMenu_Element_Image::ClipToParent(Tolva_GUIMenu_Image_RenderParams&
     if (rxParams.fRotation != 0.0f)
     {
         // The cut turned into the texture's frame: the bounds of its corners.
-        float const fCos = std::cos(rxParams.fRotation), fSin = std::sin(rxParams.fRotation);
         float const afP[4] = {fX0, fXE, fXE, fX0}, afQ[4] = {fY0, fY0, fYE, fYE};
         float fMinU = 1e30f, fMaxU = -1e30f, fMinV = 1e30f, fMaxV = -1e30f;
         for (unsigned int u = 0; u < 4; ++u)
@@ -390,12 +390,17 @@ void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bo
     Params xParams = BuildRenderParams(rxRect);
     ApplyModifiers(xParams, uRenderState);
     ApplyAnimators(xParams, uRenderState);
-    Tolva_TiledTextureInfo xTile;
+    // The tile's atlas texture and rectangle, when tiled.
+    int iTileTexture = -1;
+    float afTileRect[4] = {};
     if (xParams.bTiled)
     {
+        Tolva_TiledTextureInfo xTile;
         if (!xParams.uTileHash || !Tolva_TiledTextureManagement::GetTileInfoByHash(xParams.uTileHash, xTile))
             return;
         CalculateUVsForTiledTexture(xParams, xTile);
+        iTileTexture = xTile.m_iTextureIndex;
+        std::copy(xTile.m_afRect, xTile.m_afRect + 4, afTileRect);
     }
     bool const bAboutPivot = (m_uFlags & kuFlagAboutPivot) != 0;
     if (bAboutPivot)
@@ -406,19 +411,23 @@ void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bo
     float const fStereo = Tolva_GUIMenu_System::GetStereoscopicXOffset();
     Tolva_Vector_2 const xCentre(xParams.fX + xParams.fWidth * 0.5f + fStereo, xParams.fY + xParams.fHeight * 0.5f);
     bool const bBlend = xParams.fBlend > 0.0f;
-    ClipToParent(xParams, bBlend);
+    bool const bRotated = xParams.fRotation != 0.0f;
+    float const fCos = bRotated ? std::cos(xParams.fRotation) : 1.0f, fSin = bRotated ? std::sin(xParams.fRotation) : 0.0f;
+    ClipToParent(xParams, bBlend, fCos, fSin);
     bool const bCornerColours = (m_uFlags & kuFlagCornerColours) != 0;
-    Tolva_Overlay_Quad xQuad{};
+    // Every field the renderer reads is set below (no need to clear it first).
+    Tolva_Overlay_Quad xQuad;
+    xQuad.m_iRadialClipTag = 0;
     if (!SetQuadColour(xQuad, xParams, bCornerColours, 1.0f - xParams.fBlend, !bBlend))
         return;
-    if (xParams.fRotation == 0.0f)
+    if (!bRotated)
         xQuad.SetRectXY(xParams.fX, xParams.fY, xParams.fWidth, xParams.fHeight);
     else
     {
         Tolva_Vector_2 const xPivot = bAboutPivot ? m_xPivot : Tolva_Vector_2(0.5f, 0.5f);
         if (m_uFlags & kuFlagUnitSquareRotation)
         {
-            xQuad.SetRotatedRectXY(0.0f, 0.0f, 1.0f, 1.0f, xParams.fRotation, &xPivot);
+            xQuad.SetRotatedRectXY(0.0f, 0.0f, 1.0f, 1.0f, fCos, fSin, xPivot.x, xPivot.y);
             for (unsigned int u = 0; u < 4; ++u)
             {
                 xQuad.m_afX[u] = xParams.fX + xQuad.m_afX[u] * xParams.fWidth;
@@ -426,10 +435,8 @@ void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bo
             }
         }
         else
-        {
-            Tolva_Vector_2 const xAbsolute(xParams.fX + xPivot.x * xParams.fWidth, xParams.fY + xPivot.y * xParams.fHeight);
-            xQuad.SetRotatedRectXY(xParams.fX, xParams.fY, xParams.fWidth, xParams.fHeight, xParams.fRotation, &xAbsolute);
-        }
+            xQuad.SetRotatedRectXY(xParams.fX, xParams.fY, xParams.fWidth, xParams.fHeight, fCos, fSin,
+                                   xParams.fX + xPivot.x * xParams.fWidth, xParams.fY + xPivot.y * xParams.fHeight);
     }
     xQuad.ApplyStereoscopicXOffset(fStereo);
     if (!xQuad.IsVisible())
@@ -438,12 +445,12 @@ void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bo
     std::copy(xParams.afUV, xParams.afUV + 4, afUV);
     if (xParams.bTiled)
     {
-        xQuad.m_iTextureIndex = xTile.m_iTextureIndex;
-        float const fTU = xTile.m_afRect[2] - xTile.m_afRect[0], fTV = xTile.m_afRect[3] - xTile.m_afRect[1];
+        xQuad.m_iTextureIndex = iTileTexture;
+        float const fTU = afTileRect[2] - afTileRect[0], fTV = afTileRect[3] - afTileRect[1];
         for (unsigned int u = 0; u < 4; u += 2)
         {
-            afUV[u] = xTile.m_afRect[0] + fTU * afUV[u];
-            afUV[u + 1] = xTile.m_afRect[1] + fTV * afUV[u + 1];
+            afUV[u] = afTileRect[0] + fTU * afUV[u];
+            afUV[u + 1] = afTileRect[1] + fTV * afUV[u + 1];
         }
     }
     else
