@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestImageRecords.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
@@ -29,20 +29,7 @@ constexpr float kfWidthFactor = 0.75f;
 // A width animator that holds its factor.
 Tolva_GUIMenu_Animator_Sequence const& WidthSequence()
 {
-    static Tolva_GUIMenu_Animator_Sequence s_xSequence = [] {
-        Tolva_GUIMenu_Animator_Sequence xSequence(16);
-        xSequence.m_uModifyType = 16;
-        xSequence.m_iDataType = 1;
-        xSequence.m_xKeyTimes = {0.0f, 1.0f};
-        float const afValues[2] = {kfWidthFactor, kfWidthFactor};
-        xSequence.m_xKeyValues.resize(sizeof afValues);
-        std::memcpy(xSequence.m_xKeyValues.data(), afValues, sizeof afValues);
-        xSequence.m_fLength = 1.0f;
-        xSequence.m_xTriggers.AllocateTriggers(1);
-        xSequence.m_xTriggers.m_axTriggers[0].SetEvent(3);
-        xSequence.m_xTriggers.m_axTriggers[0].m_uActions = 0x1; // played on "Enter Default State"
-        return xSequence;
-    }();
+    static Tolva_GUIMenu_Animator_Sequence const s_xSequence = Tolva_TestImageRecords::ConstantSequence(16, kfWidthFactor);
     return s_xSequence;
 }
 

@@ -44,24 +44,9 @@ bool ReadImage(Bytes const& rxBytes, unsigned int uVersion, Image& rxImage)
     return rxImage.ReadFromChunkStream(xIn, nullptr, uVersion);
 }
 
-// A sequence whose value stays at fValue, and an animator playing it.
-Tolva_GUIMenu_Animator_Sequence ConstantSequence(unsigned int uModifyType, float fValue)
-{
-    Tolva_GUIMenu_Animator_Sequence xSequence(uModifyType);
-    xSequence.m_uModifyType = uModifyType;
-    xSequence.m_iDataType = 1;
-    xSequence.m_xKeyTimes = {0.0f, 1.0f};
-    float const afValues[2] = {fValue, fValue};
-    xSequence.m_xKeyValues.resize(sizeof afValues);
-    std::memcpy(xSequence.m_xKeyValues.data(), afValues, sizeof afValues);
-    xSequence.m_fLength = 1.0f;
-    // Played from "Enter Default State".
-    xSequence.m_xTriggers.AllocateTriggers(1);
-    xSequence.m_xTriggers.m_axTriggers[0].SetEvent(3);
-    xSequence.m_xTriggers.m_axTriggers[0].m_uActions = 0x1;
-    return xSequence;
-}
+using Tolva_TestImageRecords::ConstantSequence;
 
+// An animator playing the sequence.
 Tolva_GUIMenu_Animator Playing(Tolva_GUIMenu_Animator_Sequence const& rxSequence)
 {
     Tolva_GUIMenu_Animator xAnimator;

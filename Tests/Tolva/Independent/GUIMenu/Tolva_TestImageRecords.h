@@ -1,8 +1,11 @@
 #pragma once
 // Image records of each version as authoring tools stored them, for tests
-// and fuzz seeds.
+// and fuzz seeds, and an animator sequence that holds one value.
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
+
+#include <cstring>
 
 namespace Tolva_TestImageRecords
 {
@@ -32,5 +35,23 @@ inline Tolva_TestMenuRecords::Bytes ImageRecord(unsigned int v)
             rxOut << 0x11223344u << 0x11223344u << 0x11223344u << 0x11223344u;
         rxOut << 0u;
     });
+}
+
+// A sequence of a modify type whose float value stays at fValue, played
+// from "Enter Default State" (event 3).
+inline Tolva_GUIMenu_Animator_Sequence ConstantSequence(unsigned int uModifyType, float fValue)
+{
+    Tolva_GUIMenu_Animator_Sequence xSequence(uModifyType);
+    xSequence.m_uModifyType = uModifyType;
+    xSequence.m_iDataType = 1;
+    xSequence.m_xKeyTimes = {0.0f, 1.0f};
+    float const afValues[2] = {fValue, fValue};
+    xSequence.m_xKeyValues.resize(sizeof afValues);
+    std::memcpy(xSequence.m_xKeyValues.data(), afValues, sizeof afValues);
+    xSequence.m_fLength = 1.0f;
+    xSequence.m_xTriggers.AllocateTriggers(1);
+    xSequence.m_xTriggers.m_axTriggers[0].SetEvent(3);
+    xSequence.m_xTriggers.m_axTriggers[0].m_uActions = 0x1;
+    return xSequence;
 }
 } // namespace Tolva_TestImageRecords
