@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_widget_samples.h"
+#include "Tools/ContentBuilder/tamber4_menu_image_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -81,6 +82,7 @@ void WriteMenuPage(Tolva_Chunk_Stream& out)
     page.SetMenuPageFlags(Tolva_GUIMenu_Menu_Page::kuDefaultPageFlags | Tolva_GUIMenu_Menu_Page::kuFlagCanAutoResize);
     page.SetRenderPriority(80);
     Tamber4_MenuWidgetSamples::AddTo(page, out);
+    Tamber4_MenuImageSamples::AddSampleImage(page);
     Tolva_Chunk_GUIMenu::Create(out, "SampleMenu", page);
     Tolva_GUIMenu_Animator_Sequence fade;
     fade.m_iDataType = 1;
@@ -214,6 +216,7 @@ void Check(std::function<void(bool, char const*)> const& Expect)
            "the sample menu page, sequence and the menu sounds of the sound bank companion");
     Expect(page && page->CanAutoResize() && page->GetRenderPriority() == 80, "the sample menu page's own fields");
     Tamber4_MenuWidgetSamples::Check(Expect);
+    Tamber4_MenuImageSamples::Check(Expect);
     Tolva_Physics_Ragdoll_Description const* ragdoll = Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_GetHashID("Guard"));
     Expect(Tolva_Physics_Environment::s_uTotalNumberOfPolys == 1 && !Tolva_Physics_Environment::s_xPolys[0].IsTriangle() &&
                ragdoll && ragdoll->m_xJoints.size() == 1 && ragdoll->m_xObjects[1].m_iShapeKind == 1,

@@ -1265,6 +1265,8 @@ void MenuSequences();
 void MenuCommandLists();
 // Tolva_FuzzSeeds_MenuBasicWidgets.cpp: path, group, button and check box records.
 void MenuBasicWidgetRecords();
+// Tolva_FuzzSeeds_MenuImages.cpp: image and custom element records.
+void MenuImageRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
 void AnimationEffectRecords();
@@ -1556,6 +1558,7 @@ int main(int argc, char** argv)
     MenuSequences();
     MenuCommandLists();
     MenuBasicWidgetRecords();
+    MenuImageRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -341,9 +341,4 @@ void Tolva_GUIMenu_Widget_Button::WriteToChunkStream(Tolva_Chunk_Stream& rxStrea
     rxStream << m_fShowDelay << m_fAutoClickDelay;
 }
 
-bool Tolva_GUIMenu_Widget_Button::WriteChildRecord(Tolva_Chunk_Stream& rxStream) const
-{
-    rxStream << kuNewestVersion << kuType;
-    WriteToChunkStream(rxStream, "");
-    return true;
-}
+void Tolva_GUIMenu_Widget_Button::WriteObjectRecord(Tolva_Chunk_Stream& rxStream) const { WriteToChunkStream(rxStream, ""); }

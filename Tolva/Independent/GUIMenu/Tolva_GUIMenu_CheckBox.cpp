@@ -210,9 +210,4 @@ void Tolva_GUIMenu_Widget_CheckBox::WriteToChunkStream(Tolva_Chunk_Stream& rxStr
     rxStream << m_uCheckboxFlags;
 }
 
-bool Tolva_GUIMenu_Widget_CheckBox::WriteChildRecord(Tolva_Chunk_Stream& rxStream) const
-{
-    rxStream << kuNewestVersion << kuType;
-    WriteToChunkStream(rxStream, "");
-    return true;
-}
+void Tolva_GUIMenu_Widget_CheckBox::WriteObjectRecord(Tolva_Chunk_Stream& rxStream) const { WriteToChunkStream(rxStream, ""); }

@@ -40,7 +40,8 @@ public:
     bool ReadFromChunkStream(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent, unsigned int uVersion) override;
     // Version 2.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char const* szName) const;
-    bool WriteChildRecord(Tolva_Chunk_Stream& rxStream) const override;
+    bool HasRecordWriter() const override { return true; }
+    void WriteObjectRecord(Tolva_Chunk_Stream& rxStream) const override;
 
     // The variable read again, and the game asked for the value.
     bool OnInit(Tolva_Message_GUIMenu_Notify const* pxNotify) override;

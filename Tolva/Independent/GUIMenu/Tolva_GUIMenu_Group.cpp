@@ -145,9 +145,4 @@ void Tolva_GUIMenu_Widget_Group::WriteToChunkStream(Tolva_Chunk_Stream& rxStream
     WriteAllChildObjects(rxStream);
 }
 
-bool Tolva_GUIMenu_Widget_Group::WriteChildRecord(Tolva_Chunk_Stream& rxStream) const
-{
-    rxStream << kuNewestVersion << kuType;
-    WriteToChunkStream(rxStream, "");
-    return true;
-}
+void Tolva_GUIMenu_Widget_Group::WriteObjectRecord(Tolva_Chunk_Stream& rxStream) const { WriteToChunkStream(rxStream, ""); }

@@ -36,7 +36,8 @@ public:
     void InitialiseHideAnimations(bool bParentHidden) override;
     bool ReadFromChunkStream(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent, unsigned int uVersion) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char const* szName) const;
-    bool WriteChildRecord(Tolva_Chunk_Stream& rxStream) const override;
+    bool HasRecordWriter() const override { return true; }
+    void WriteObjectRecord(Tolva_Chunk_Stream& rxStream) const override;
     // The widget base's, and the hide time cleared; handled.
     bool OnInit(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
     // Unblocked and the hide time cleared, then the widget base's.

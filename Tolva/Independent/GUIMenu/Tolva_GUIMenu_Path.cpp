@@ -220,9 +220,4 @@ void Tolva_GUIMenu_Element_Path::WriteToChunkStream(Tolva_Chunk_Stream& rxStream
     WriteAllChildObjects(rxStream);
 }
 
-bool Tolva_GUIMenu_Element_Path::WriteChildRecord(Tolva_Chunk_Stream& rxStream) const
-{
-    rxStream << kuNewestVersion << kuType;
-    WriteToChunkStream(rxStream, "");
-    return true;
-}
+void Tolva_GUIMenu_Element_Path::WriteObjectRecord(Tolva_Chunk_Stream& rxStream) const { WriteToChunkStream(rxStream, ""); }

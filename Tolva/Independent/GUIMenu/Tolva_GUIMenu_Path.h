@@ -48,7 +48,8 @@ public:
     // The element base record, the curve (baked; an empty graph without
     // one), the children.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char const* szName) const;
-    bool WriteChildRecord(Tolva_Chunk_Stream& rxStream) const override;
+    bool HasRecordWriter() const override { return true; }
+    void WriteObjectRecord(Tolva_Chunk_Stream& rxStream) const override;
 
     // The curve at t scaled to the path's size on screen ((0, 0) without a
     // curve or with an unscaled side of 0; unscaled when both screen sides

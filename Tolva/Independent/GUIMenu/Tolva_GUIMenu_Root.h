@@ -96,12 +96,16 @@ public:
     static bool ReadChildObject(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent);
     // u32 count, then that many child records.
     static bool ReadAllChildObjects(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent);
-    // The object as a child record (its local header, then its record at
-    // the newest version, unnamed), for the writers of menu data; false and
-    // nothing written for a type that has no writer.
-    virtual bool WriteChildRecord(Tolva_Chunk_Stream&) const { return false; }
-    // u32 count, then the records of the children that have a writer.
+    // The object as a child record as ReadChildObject reads it: its local
+    // header (the type's newest version, the type id), then its record
+    // unnamed; false and nothing written for a class without a writer.
+    bool WriteChildRecord(Tolva_Chunk_Stream& rxStream) const;
+    // u32 count, then the child records of the children whose class writes
+    // its record; the others are left out.
     void WriteAllChildObjects(Tolva_Chunk_Stream& rxStream) const;
+    virtual bool HasRecordWriter() const { return false; }
+    // The object's record at its type's newest version (after the header).
+    virtual void WriteObjectRecord(Tolva_Chunk_Stream&) const {}
     // The allocator of each type id (null: the class is not built yet).
     typedef Tolva_GUIMenu_Root* (*Allocator)();
     static Allocator GetAllocator(unsigned int uTypeId);

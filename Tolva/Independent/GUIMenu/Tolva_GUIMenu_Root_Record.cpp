@@ -2,14 +2,15 @@
 // of child records.
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Button.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CheckBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CustomElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Path.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -72,6 +73,8 @@ Tolva_GUIMenu_Root* CreatePath() { return new Tolva_GUIMenu_Element_Path(); }
 Tolva_GUIMenu_Root* CreateGroup() { return new Tolva_GUIMenu_Widget_Group(); }
 Tolva_GUIMenu_Root* CreateButton() { return new Tolva_GUIMenu_Widget_Button(); }
 Tolva_GUIMenu_Root* CreateCheckBox() { return new Tolva_GUIMenu_Widget_CheckBox(); }
+Tolva_GUIMenu_Root* CreateImage() { return new Tolva_GUIMenu_Element_Image(); }
+Tolva_GUIMenu_Root* CreateCustomElement() { return new Tolva_GUIMenu_Element_Custom(); }
 
 // The classes built so far, by type id.
 struct AllocatorRow
@@ -85,6 +88,8 @@ constexpr AllocatorRow kaxAllocators[] = {
     {Tolva_GUIMenu_Widget_Button::kuType, &CreateButton},
     {Tolva_GUIMenu_Widget_CheckBox::kuType, &CreateCheckBox},
     {Tolva_GUIMenu_Widget_Group::kuType, &CreateGroup},
+    {Tolva_GUIMenu_Element_Image::kuType, &CreateImage},
+    {Tolva_GUIMenu_Element_Custom::kuType, &CreateCustomElement},
 };
 
 // Allocators overridden by tests (type id, allocator).
@@ -264,20 +269,21 @@ bool Tolva_GUIMenu_Root::ReadAllChildObjects(Tolva_RecordReader& rxIn, Tolva_GUI
 
 void Tolva_GUIMenu_Root::WriteAllChildObjects(Tolva_Chunk_Stream& rxStream) const
 {
-    // The count comes first: each child is written aside to learn whether it
-    // has a writer.
-    std::vector<std::vector<unsigned char>> xRecords;
+    unsigned int uCount = 0;
     for (Tolva_GUIMenu_Root const* pxChild : m_apxChildren)
-    {
-        Tolva_Chunk_Memory_Stream xChild(256u);
-        if (!pxChild->WriteChildRecord(xChild))
-            continue;
-        unsigned char const* pBytes = static_cast<unsigned char const*>(xChild.GetBuffer());
-        xRecords.emplace_back(pBytes, pBytes + xChild.GetPosition());
-    }
-    rxStream << static_cast<unsigned int>(xRecords.size());
-    for (std::vector<unsigned char> const& rxRecord : xRecords)
-        rxStream.Write(static_cast<unsigned int>(rxRecord.size()), rxRecord.data());
+        uCount += pxChild->HasRecordWriter() ? 1u : 0u;
+    rxStream << uCount;
+    for (Tolva_GUIMenu_Root const* pxChild : m_apxChildren)
+        pxChild->WriteChildRecord(rxStream);
+}
+
+bool Tolva_GUIMenu_Root::WriteChildRecord(Tolva_Chunk_Stream& rxStream) const
+{
+    if (!HasRecordWriter())
+        return false;
+    rxStream << GetChunkVersionNumber(GetType()) << GetType();
+    WriteObjectRecord(rxStream);
+    return true;
 }
 
 bool Tolva_GUIMenu_Root::ReadFromChunkStream(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent, unsigned int)

@@ -517,7 +517,8 @@ public:
     static void RequestWidescreenBarsThisFrame() { s_bRenderWidescreenBarsThisFrame = true; }
     static void RequestEyefinityOverlaysThisFrame() { s_bRenderEyefinityOverlaysThisFrame = true; }
     static bool DidGUIRenderAnythingThisFrame() { return s_bDidGUIRenderAnythingThisFrame; }
-    // Set while the display-brightness page (name hash 0x1115A1BB) draws.
+    // Set while the display-brightness page draws.
+    static constexpr unsigned int kuBrightnessPageHash = 0x1115A1BBu;
     static bool IsRenderingBrightnessScreen() { return s_bRenderingBrightnessScreen; }
     // Opaque black quads: with a virtual resolution and a physical aspect
     // ratio a more than 0.001 away from 16:9, bars at the top and bottom

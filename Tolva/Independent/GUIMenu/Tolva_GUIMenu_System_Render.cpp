@@ -22,7 +22,6 @@ namespace
 {
 constexpr float kfWideAspectRatio = 1.7777778f;  // 16:9
 constexpr float kfAspectTolerance = 0.001f;
-constexpr unsigned int kuBrightnessPageHash = 0x1115A1BBu;
 constexpr unsigned int kuGUISwitch = 18;         // "Render.Enable.GUI"
 constexpr unsigned int kuOpaqueBlack = 0xFF000000u;
 
@@ -72,7 +71,7 @@ void Tolva_GUIMenu_System::BeginGUIRender(bool bToTexture)
 void Tolva_GUIMenu_System::NotePageDrawn(Tolva_GUIMenu_Menu_Page const& rxPage)
 {
     s_bDidGUIRenderAnythingThisFrame = true;
-    s_bRenderingBrightnessScreen = rxPage.GetNameHash() == Tolva_GUIMenu_System_Render_Local::kuBrightnessPageHash;
+    s_bRenderingBrightnessScreen = rxPage.GetNameHash() == kuBrightnessPageHash;
 }
 
 void Tolva_GUIMenu_System::EndPageDrawn() { s_bRenderingBrightnessScreen = false; }

@@ -73,17 +73,19 @@ void Tolva_Overlay_Quad::SetRotatedRectXY(float fCentreX, float fCentreY, float 
 void Tolva_Overlay_Quad::SetRotatedRectXY(float fX, float fY, float fW, float fH, float fAngle,
                                           Tolva_Vector_2 const* pxPivot)
 {
+    SetRotatedRectXY(fX, fY, fW, fH, std::cos(fAngle), std::sin(fAngle), pxPivot ? pxPivot->x : 0.0f, pxPivot ? pxPivot->y : 0.0f);
+}
+
+void Tolva_Overlay_Quad::SetRotatedRectXY(float fX, float fY, float fW, float fH, float fCos, float fSin, float fPivotX,
+                                          float fPivotY)
+{
     SetRectXY(fX, fY, fW, fH);
-    float const fPX = pxPivot ? pxPivot->x : 0.0f;
-    float const fPY = pxPivot ? pxPivot->y : 0.0f;
-    float const fCos = std::cos(fAngle);
-    float const fSin = std::sin(fAngle);
     for (int i = 0; i < 4; ++i)
     {
-        float const fDX = m_afX[i] - fPX;
-        float const fDY = m_afY[i] - fPY;
-        m_afX[i] = fPX + fDX * fCos - fDY * fSin;
-        m_afY[i] = fPY + fDX * fSin + fDY * fCos;
+        float const fDX = m_afX[i] - fPivotX;
+        float const fDY = m_afY[i] - fPivotY;
+        m_afX[i] = fPivotX + fDX * fCos - fDY * fSin;
+        m_afY[i] = fPivotY + fDX * fSin + fDY * fCos;
     }
     m_bRectangle = false;
 }
@@ -113,11 +115,18 @@ void Tolva_Overlay_Quad::Render(bool bReset)
 
 bool Tolva_Overlay_Quad::IsVisible() const
 {
-    auto const fnAll = [](float const* pf, auto fnTest) { return std::all_of(pf, pf + 4, fnTest); };
+    // One pass over the corners (the quad is tested on every menu draw).
     float const fW = static_cast<float>(Platform_GetViewportWidth());
     float const fH = static_cast<float>(Platform_GetViewportHeight());
-    return !(fnAll(m_afX, [](float f) { return f < 0.0f; }) || fnAll(m_afX, [fW](float f) { return f > fW; }) ||
-             fnAll(m_afY, [](float f) { return f < 0.0f; }) || fnAll(m_afY, [fH](float f) { return f > fH; }));
+    bool bAllLeft = true, bAllRight = true, bAllAbove = true, bAllBelow = true;
+    for (int i = 0; i < 4; ++i)
+    {
+        bAllLeft &= m_afX[i] < 0.0f;
+        bAllRight &= m_afX[i] > fW;
+        bAllAbove &= m_afY[i] < 0.0f;
+        bAllBelow &= m_afY[i] > fH;
+    }
+    return !(bAllLeft || bAllRight || bAllAbove || bAllBelow);
 }
 
 void Tolva_Overlay_Quad::Platform_Render() { Tolva_RUVO_QuadRenderer::Render(*this); }

@@ -66,6 +66,9 @@ public:
     void SetRotatedRectXY(float fCentreX, float fCentreY, float fW, float fH, float fAngle);
     // The rectangle of SetRectXY turned by fAngle about the pivot.
     void SetRotatedRectXY(float fX, float fY, float fW, float fH, float fAngle, Tolva_Vector_2 const* pxPivot);
+    // As above with the angle's cosine and sine worked out by the caller
+    // (who needs them for more than the corners).
+    void SetRotatedRectXY(float fX, float fY, float fW, float fH, float fCos, float fSin, float fPivotX, float fPivotY);
     void ApplyStereoscopicXOffset(float fDX)
     {
         for (float& rf : m_afX)
