@@ -157,7 +157,8 @@ bool Tolva_GUIMenu_Menu_Page::ReadPageTail(Tolva_RecordReader& rxIn, unsigned in
 void Tolva_GUIMenu_Menu_Page::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char const* szName) const
 {
     Tolva_GUIMenu_Root::WriteToChunkStream(rxStream, szName);
-    rxStream << 0u << static_cast<unsigned int>(m_auStartupWidgets.size());
+    WriteAllChildObjects(rxStream);
+    rxStream << static_cast<unsigned int>(m_auStartupWidgets.size());
     for (unsigned int uId : m_auStartupWidgets)
         rxStream << uId;
     rxStream.WriteString(Tolva_String(""));

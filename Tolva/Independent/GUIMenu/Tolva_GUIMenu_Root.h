@@ -82,6 +82,14 @@ public:
     virtual bool ReadFromChunkStream(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent, unsigned int uVersion);
     // The common record at version 33, named szName.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char const* szName) const;
+    // Types that write their whole record (the common record and their
+    // own) answer true and write it in WriteObjectRecord.
+    virtual bool HasRecordWriter() const { return false; }
+    virtual void WriteObjectRecord(Tolva_Chunk_Stream&, char const*) const {}
+    // u32 count, then each child with a record writer as a child record:
+    // its local header (the type's newest version, the type id), its record
+    // (unnamed). Children without a writer are left out.
+    void WriteAllChildObjects(Tolva_Chunk_Stream& rxStream) const;
     // The newest record version read for a type id or record kind (10001
     // to 10003); 0xFFFFFFFF (any) for every other id.
     static unsigned int GetChunkVersionNumber(unsigned int uTypeId);

@@ -7,6 +7,8 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_StatusText.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <string>
@@ -63,6 +65,8 @@ TypeRow const* FindType(unsigned int uType)
 }
 
 Tolva_GUIMenu_Root* CreateMenuPage() { return new Tolva_GUIMenu_Menu_Page(); }
+Tolva_GUIMenu_Root* CreateText() { return new Tolva_GUIMenu_Element_Text(); }
+Tolva_GUIMenu_Root* CreateStatusText() { return new Tolva_GUIMenu_Element_StatusText(); }
 
 // Allocators overridden by tests (type id, allocator).
 struct AllocatorOverride
@@ -154,8 +158,18 @@ Tolva_GUIMenu_Root::Allocator Tolva_GUIMenu_Root::GetAllocator(unsigned int uTyp
     for (AllocatorOverride const& rxOverride : g_xAllocatorOverrides)
         if (rxOverride.uType == uTypeId)
             return rxOverride.pfnAllocator;
-    // The element and widget classes are still to be built.
-    return uTypeId == kuTypeMenuPage ? &CreateMenuPage : nullptr;
+    // Types without a row have no class built yet.
+    switch (uTypeId)
+    {
+    case kuTypeMenuPage:
+        return &CreateMenuPage;
+    case Tolva_GUIMenu_Element_Text::kuType:
+        return &CreateText;
+    case Tolva_GUIMenu_Element_StatusText::kuType:
+        return &CreateStatusText;
+    default:
+        return nullptr;
+    }
 }
 
 void Tolva_GUIMenu_Root::Test_SetAllocator(unsigned int uTypeId, Allocator pfnAllocator)
@@ -454,4 +468,18 @@ void Tolva_GUIMenu_Root::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char c
         rxStream << m_pxFunctions->uPopulationIndex << m_pxFunctions->uVisibilityIndex;
     }
     rxStream << m_fPageTurnScale << m_bPageTurnElement << m_bExcludedFromPageTurnLimits << m_iInputOrder << m_bMuteMenuSounds;
+}
+
+void Tolva_GUIMenu_Root::WriteAllChildObjects(Tolva_Chunk_Stream& rxStream) const
+{
+    unsigned int uCount = 0;
+    for (Tolva_GUIMenu_Root const* pxChild : m_apxChildren)
+        uCount += pxChild->HasRecordWriter() ? 1u : 0u;
+    rxStream << uCount;
+    for (Tolva_GUIMenu_Root const* pxChild : m_apxChildren)
+        if (pxChild->HasRecordWriter())
+        {
+            rxStream << GetChunkVersionNumber(pxChild->GetType()) << pxChild->GetType();
+            pxChild->WriteObjectRecord(rxStream, "");
+        }
 }
