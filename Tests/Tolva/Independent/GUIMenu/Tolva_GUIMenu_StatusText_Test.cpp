@@ -1,7 +1,7 @@
 // The status text: the first entry that holds for its variable, its record
 // by version and its damaged forms, copies appending entries, and drawing
 // (nothing without a match or at scale 0).
-#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestTextRecords.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Rendering/Tolva_Font_TestFont.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -27,36 +27,6 @@ using QR = Tolva_RUVO_QuadRenderer;
 using FS = Tolva_Font_System;
 
 constexpr unsigned int kuPage = 0x12345u;
-
-// A record of version v: font "\fonts\Plain", scale 1, flags 0, the
-// variable "Test.Level" and the entries (condition, compare value, text id).
-Bytes OldRecord(unsigned int v, std::vector<Status::Entry> const& rxEntries, unsigned int uCount = 0xFFFFFFFFu)
-{
-    return Written([&](Tolva_Chunk_Stream& rxOut) {
-        Bytes const xCommon = CommonRecord(33);
-        rxOut.Write(static_cast<unsigned int>(xCommon.size()), xCommon.data());
-        rxOut << 6u << false << true;
-        if (v <= 1)
-            Text(rxOut, "\\fonts\\Plain");
-        else
-            rxOut << Tolva_GetHashID("\\fonts\\Plain");
-        rxOut << 1.0f << 0u << 0u;
-        Text(rxOut, "Test.Level");
-        rxOut << (uCount != 0xFFFFFFFFu ? uCount : static_cast<unsigned int>(rxEntries.size()));
-        for (Status::Entry const& rxEntry : rxEntries)
-        {
-            rxOut << rxEntry.uCondition << rxEntry.iCompareValue;
-            if (v >= 1)
-                rxOut << rxEntry.uPageHash;
-            rxOut << rxEntry.uTextID << 1.0f << 0.5f << 0.25f << 1.0f;
-        }
-        rxOut << 0u; // children
-        if (v >= 3)
-            rxOut << false;
-        if (v >= 4)
-            rxOut << false;
-    });
-}
 
 Status::Entry Entry(unsigned int uCondition, int iCompare, unsigned int uTextID)
 {
@@ -118,7 +88,7 @@ protected:
 TEST_F(GUIMenuStatusTextTest, TheFirstEntryThatHoldsForTheVariableIsShownAndNoMatchShowsNothing)
 {
     Status xStatus;
-    ASSERT_TRUE(Read(xStatus, OldRecord(5, {Entry(1, 0, 1), Entry(0, 0, 2)}), 5));
+    ASSERT_TRUE(Read(xStatus, OldStatusTextRecord(5, {Entry(1, 0, 1), Entry(0, 0, 2)}), 5));
     xStatus.SetUnscaledLocalBounds(Rect(0.0f, 0.0f, 200.0f, 20.0f));
     xStatus.SetVirtualScreenRect(Rect(0.0f, 0.0f, 200.0f, 20.0f));
     struct Case
@@ -165,7 +135,7 @@ TEST_F(GUIMenuStatusTextTest, TheFirstEntryThatHoldsForTheVariableIsShownAndNoMa
 TEST_F(GUIMenuStatusTextTest, OldRecordsUseThePageMenuAndCopiesAppendTheirEntries)
 {
     Status xOld;
-    ASSERT_TRUE(Read(xOld, OldRecord(0, {Entry(1, 0, 1), Entry(0, 0, 2), Entry(0, 0, 3)}), 0));
+    ASSERT_TRUE(Read(xOld, OldStatusTextRecord(0, {Entry(1, 0, 1), Entry(0, 0, 2), Entry(0, 0, 3)}), 0));
     ASSERT_EQ(xOld.GetTextEntryCount(), 3u);
     EXPECT_EQ(xOld.GetTextEntry(0)->uPageHash, Status::kuMenuPageHash);
     EXPECT_EQ(xOld.GetFontNameHash(), Tolva_GetHashID("\\fonts\\Plain"));
@@ -193,7 +163,7 @@ TEST_F(GUIMenuStatusTextTest, OldRecordsUseThePageMenuAndCopiesAppendTheirEntrie
 
 TEST_F(GUIMenuStatusTextTest, EntryCountsPastTheBytesAndCutOrNewerRecordsAreRefused)
 {
-    Bytes xCut = OldRecord(5, {Entry(1, 0, 1)});
+    Bytes xCut = OldStatusTextRecord(5, {Entry(1, 0, 1)});
     xCut.resize(xCut.size() - 10); // inside the entry
     struct Case
     {
@@ -201,10 +171,10 @@ TEST_F(GUIMenuStatusTextTest, EntryCountsPastTheBytesAndCutOrNewerRecordsAreRefu
         Bytes xBytes;
         unsigned int v;
     } const axCases[] = {
-        {"count past the bytes", OldRecord(5, {Entry(1, 0, 1)}, 0x01000000u), 5},
-        {"a version 0 count of 32-byte entries", OldRecord(0, {Entry(1, 0, 1), Entry(1, 0, 1)}, 3), 0},
+        {"count past the bytes", OldStatusTextRecord(5, {Entry(1, 0, 1)}, 0x01000000u), 5},
+        {"a version 0 count of 32-byte entries", OldStatusTextRecord(0, {Entry(1, 0, 1), Entry(1, 0, 1)}, 3), 0},
         {"cut", xCut, 5},
-        {"newer version", OldRecord(5, {}), 6},
+        {"newer version", OldStatusTextRecord(5, {}), 6},
     };
     for (Case const& rxCase : axCases)
     {

@@ -4,7 +4,7 @@
 // back from the quad renderer with the printing tests' font (glyphs 10
 // pixels wide).
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
-#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestTextRecords.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Rendering/Tolva_Font_TestFont.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -35,77 +35,6 @@ using FS = Tolva_Font_System;
 
 constexpr unsigned int kuPage = 0x0033155Fu;
 constexpr float kfDotU = static_cast<float>((46 % 16) * 16 + 4) / 256.0f; // '.'
-
-struct Old
-{
-    unsigned int v = 20;
-    std::wstring xText;
-    unsigned int uStoredLength = 0xFFFFFFFFu; // v4-5: the length word (else the text's)
-    unsigned int uFlags = 0;
-    unsigned int uTextID = 0;
-    std::vector<std::pair<unsigned int, unsigned int>> axTags;
-    unsigned int uTagCount = 0xFFFFFFFFu; // the count word (else the pairs')
-};
-
-// A text record as the authoring tool of version v stored it: font
-// "\fonts\Plain", scale 2, scroll speed 3, pause 4, line spacing 1.5,
-// offsets (5, 6), rotation 0.25, spacing 1, print switch on, scroll flags 0x11.
-Bytes OldRecord(Old const& rx)
-{
-    return Written([&](Tolva_Chunk_Stream& rxOut) {
-        Bytes const xCommon = CommonRecord(33);
-        rxOut.Write(static_cast<unsigned int>(xCommon.size()), xCommon.data());
-        rxOut << 6u << false << true;
-        unsigned int const v = rx.v;
-        if (v <= 3)
-            Tolva_TestMenuRecords::Text(rxOut, std::string(rx.xText.begin(), rx.xText.end()).c_str());
-        else if (v <= 5)
-        {
-            rxOut << (rx.uStoredLength != 0xFFFFFFFFu ? rx.uStoredLength : static_cast<unsigned int>(rx.xText.size()));
-            for (wchar_t wc : rx.xText)
-                rxOut << static_cast<uint16_t>(wc);
-        }
-        else
-            rxOut << kuPage;
-        if (v >= 2)
-            rxOut << rx.uTextID;
-        if (v <= 7)
-            Tolva_TestMenuRecords::Text(rxOut, "\\fonts\\Plain");
-        else
-            rxOut << Tolva_GetHashID("\\fonts\\Plain");
-        if (v >= 1)
-            rxOut << 2.0f;
-        if (v >= 3)
-            rxOut << rx.uFlags;
-        if (v >= 5)
-            rxOut << 3.0f;
-        if (v >= 19)
-            rxOut << 4.0f;
-        if (v >= 7)
-            rxOut << 1.5f;
-        if (v >= 10)
-            rxOut << 5.0f << 6.0f;
-        rxOut << 0u; // children
-        if (v >= 11)
-            rxOut << false;
-        if (v >= 12)
-            rxOut << false;
-        if (v >= 13)
-            rxOut << 0.25f;
-        if (v >= 14)
-            rxOut << 1.0f;
-        if (v >= 16)
-            rxOut << true;
-        if (v >= 17)
-            rxOut << 0x11u;
-        if (v >= 18)
-        {
-            rxOut << (rx.uTagCount != 0xFFFFFFFFu ? rx.uTagCount : static_cast<unsigned int>(rx.axTags.size()));
-            for (auto const& rxTag : rx.axTags)
-                rxOut << rxTag.first << rxTag.second;
-        }
-    });
-}
 
 bool Read(Text& rxText, Bytes const& rxBytes, unsigned int uVersion, Tolva_GUIMenu_Root* pxParent = nullptr)
 {
@@ -180,12 +109,12 @@ TEST_F(GUIMenuTextTest, RecordsOfEveryVersionReadTheirFieldsAndTheOldOnesGainThe
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.v);
-        Old xOld;
+        OldText xOld;
         xOld.v = rxCase.v;
         xOld.xText = L"Hi";
         xOld.uFlags = 0x4;
         Text xText;
-        ASSERT_TRUE(Read(xText, OldRecord(xOld), rxCase.v));
+        ASSERT_TRUE(Read(xText, OldTextRecord(xOld), rxCase.v));
         EXPECT_EQ(xText.GetTextRenderFlags(), rxCase.uFlagsRead);
         EXPECT_EQ(xText.GetScrollSpeed(), rxCase.fScrollSpeed);
         EXPECT_EQ(xText.GetScrollFlags(), rxCase.uScrollFlags);
@@ -195,12 +124,12 @@ TEST_F(GUIMenuTextTest, RecordsOfEveryVersionReadTheirFieldsAndTheOldOnesGainThe
         EXPECT_EQ(xText.GetOffsetX(), rxCase.v >= 10 ? 5.0f : 0.0f);
     }
     // A text id replaces the text; of six tag pairs the first four are kept.
-    Old xOld;
+    OldText xOld;
     xOld.v = 20;
     xOld.uTextID = 77;
     xOld.axTags = {{1, 0xFF0000FF}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
     Text xText;
-    ASSERT_TRUE(Read(xText, OldRecord(xOld), 20));
+    ASSERT_TRUE(Read(xText, OldTextRecord(xOld), 20));
     EXPECT_EQ(xText.GetTextID(), 77u);
     ASSERT_NE(xText.GetTaggedTextColours(), nullptr);
     EXPECT_EQ(xText.GetTaggedTextColours()->m_auTags[3], 4u);
@@ -218,16 +147,16 @@ TEST_F(GUIMenuTextTest, RecordsOfEveryVersionReadTheirFieldsAndTheOldOnesGainThe
 
 TEST_F(GUIMenuTextTest, CountsPastTheBytesAndCutOrNewerRecordsAreRefusedAndLongTextsKeep1023Characters)
 {
-    Old xLength;
+    OldText xLength;
     xLength.v = 4;
     xLength.xText = L"Hi";
     xLength.uStoredLength = 0x10000000u;
-    Old xTags;
+    OldText xTags;
     xTags.v = 20;
     xTags.axTags = {{1, 1}};
     xTags.uTagCount = 0x08000000u;
-    Old xWhole;
-    Bytes xCut = OldRecord(xWhole);
+    OldText xWhole;
+    Bytes xCut = OldTextRecord(xWhole);
     xCut.resize(xCut.size() - 2);
     struct Case
     {
@@ -235,10 +164,10 @@ TEST_F(GUIMenuTextTest, CountsPastTheBytesAndCutOrNewerRecordsAreRefusedAndLongT
         Bytes xBytes;
         unsigned int v;
     } const axCases[] = {
-        {"text length past the bytes", OldRecord(xLength), 4},
-        {"tag count past the bytes", OldRecord(xTags), 20},
+        {"text length past the bytes", OldTextRecord(xLength), 4},
+        {"tag count past the bytes", OldTextRecord(xTags), 20},
         {"cut", xCut, 20},
-        {"newer version", OldRecord(xWhole), 21},
+        {"newer version", OldTextRecord(xWhole), 21},
     };
     for (Case const& rxCase : axCases)
     {
@@ -248,11 +177,11 @@ TEST_F(GUIMenuTextTest, CountsPastTheBytesAndCutOrNewerRecordsAreRefusedAndLongT
     }
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("past the bytes left"));
     // 1,500 characters: the first 1,023 are kept, the rest skipped.
-    Old xLong;
+    OldText xLong;
     xLong.v = 5;
     xLong.xText = std::wstring(1500, L'x');
     Text xText;
-    ASSERT_TRUE(Read(xText, OldRecord(xLong), 5));
+    ASSERT_TRUE(Read(xText, OldTextRecord(xLong), 5));
     EXPECT_EQ(std::wstring(xText.GetText()).size(), Text::kuMaxStoredChars);
     EXPECT_EQ(xText.GetScrollSpeed(), 3.0f);
 }
