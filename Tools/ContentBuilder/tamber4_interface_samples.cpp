@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
+#include "Tools/ContentBuilder/tamber4_menu_text_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -44,8 +45,8 @@ void WriteLevelSounds(Tolva_Chunk_Stream& out)
     Tolva_Chunk_GUIMenu_Audio::Create(out, sounds, 2);
 }
 
-// The sample menu's English texts (no text chunks yet).
-void WriteMenuText(Tolva_Chunk_Stream&) {}
+// The sample menu's English texts.
+void WriteMenuText(Tolva_Chunk_Stream& out) { Tamber4_MenuTextSamples::WriteTexts(out); }
 } // namespace
 
 void WriteMenuPage(Tolva_Chunk_Stream& out)
@@ -77,6 +78,7 @@ void WriteMenuPage(Tolva_Chunk_Stream& out)
     // It fills the screen and is drawn whether or not the HUD is switched on.
     page.SetMenuPageFlags(Tolva_GUIMenu_Menu_Page::kuDefaultPageFlags | Tolva_GUIMenu_Menu_Page::kuFlagCanAutoResize);
     page.SetRenderPriority(80);
+    Tamber4_MenuTextSamples::AddToPage(page);
     Tolva_Chunk_GUIMenu::Create(out, "SampleMenu", page);
     Tolva_GUIMenu_Animator_Sequence fade;
     fade.m_iDataType = 1;
@@ -208,6 +210,7 @@ void Check(std::function<void(bool, char const*)> const& Expect)
                Tolva_GUIMenu_Audio::GetAudioHash(1) == Tolva_GetHashID("Menu.Accept"),
            "the sample menu page, sequence and the menu sounds of the sound bank companion");
     Expect(page && page->CanAutoResize() && page->GetRenderPriority() == 80, "the sample menu page's own fields");
+    Tamber4_MenuTextSamples::Check(page, Expect);
     Tolva_Physics_Ragdoll_Description const* ragdoll = Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_GetHashID("Guard"));
     Expect(Tolva_Physics_Environment::s_uTotalNumberOfPolys == 1 && !Tolva_Physics_Environment::s_xPolys[0].IsTriangle() &&
                ragdoll && ragdoll->m_xJoints.size() == 1 && ragdoll->m_xObjects[1].m_iShapeKind == 1,
