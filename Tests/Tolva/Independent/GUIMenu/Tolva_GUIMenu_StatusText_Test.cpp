@@ -1,7 +1,7 @@
 // The status text: the first entry that holds for its variable, its record
 // by version and its damaged forms, copies appending entries, and drawing
 // (nothing without a match or at scale 0).
-#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestTextRecords.h"
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuTextFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Rendering/Tolva_Font_TestFont.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -39,25 +39,13 @@ Status::Entry Entry(unsigned int uCondition, int iCompare, unsigned int uTextID)
     return xEntry;
 }
 
-bool Read(Status& rxStatus, Bytes const& rxBytes, unsigned int uVersion)
-{
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxBytes.data()), static_cast<unsigned int>(rxBytes.size()));
-    Tolva_RecordReader xReader(xIn);
-    return rxStatus.ReadFromChunkStream(xReader, nullptr, uVersion) && xReader.GetPosition() == rxBytes.size();
-}
-
-class GUIMenuStatusTextTest : public Tolva_CommandConsole_TestSupport::Fixture
+class GUIMenuStatusTextTest : public MenuTextFixture
 {
 protected:
     void SetUp() override
     {
-        Fixture::SetUp();
+        MenuTextFixture::SetUp();
         Tolva_CommandConsole::AddVar(L"Test.Level", &m_iLevel);
-        Tolva_Viewport::Test_SetSize(640, 480);
-        QR::Test_Reset();
-        FS::Test_Reset();
-        FS::Initialise();
-        ASSERT_TRUE(FS::StoreFontDetails(Tolva_Font_TestFont::MakeTestFont(false)));
         auto* pxPage = new Tolva_HashedLocalisedText_Page(4, 64);
         wchar_t* pwcOn = pxPage->AllocateChars(3);
         wcscpy(pwcOn, L"On");
@@ -67,28 +55,14 @@ protected:
         pxPage->AddString(2, pwcOther);
         ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(kuPage, pxPage, true));
     }
-    void TearDown() override
-    {
-        FS::Shutdown();
-        FS::Test_Reset();
-        QR::Test_Reset();
-        Tolva_Viewport::Test_Reset();
-        Tolva_HashedLocalisedText::Shutdown();
-        Fixture::TearDown();
-    }
-    static size_t Draw(Status& rxStatus)
-    {
-        QR::Test_Reset();
-        rxStatus.Render(0x2);
-        return Tolva_Font_TestFont::Submitted().size();
-    }
+    static size_t Glyphs(Status& rxStatus) { return Draw(rxStatus).size(); }
     int m_iLevel = 0;
 };
 
 TEST_F(GUIMenuStatusTextTest, TheFirstEntryThatHoldsForTheVariableIsShownAndNoMatchShowsNothing)
 {
     Status xStatus;
-    ASSERT_TRUE(Read(xStatus, OldStatusTextRecord(5, {Entry(1, 0, 1), Entry(0, 0, 2)}), 5));
+    ASSERT_TRUE(ReadWhole(xStatus, OldStatusTextRecord(5, {Entry(1, 0, 1), Entry(0, 0, 2)}), 5));
     xStatus.SetUnscaledLocalBounds(Rect(0.0f, 0.0f, 200.0f, 20.0f));
     xStatus.SetVirtualScreenRect(Rect(0.0f, 0.0f, 200.0f, 20.0f));
     struct Case
@@ -104,7 +78,7 @@ TEST_F(GUIMenuStatusTextTest, TheFirstEntryThatHoldsForTheVariableIsShownAndNoMa
         xStatus.Update(0.0f);
         EXPECT_EQ(xStatus.GetCurrentTextID(), rxCase.uTextID);
         EXPECT_EQ(xStatus.GetCurrentColour().g, 0.5f);
-        EXPECT_EQ(Draw(xStatus), rxCase.uGlyphs);
+        EXPECT_EQ(Glyphs(xStatus), rxCase.uGlyphs);
     }
     // The entries' conditions, and none holding.
     struct ConditionCase
@@ -124,18 +98,18 @@ TEST_F(GUIMenuStatusTextTest, TheFirstEntryThatHoldsForTheVariableIsShownAndNoMa
     m_iLevel = 0;
     xNone.Update(0.0f);
     EXPECT_EQ(xNone.GetCurrentTextID(), 0u);
-    EXPECT_EQ(Draw(xNone), 0u);
+    EXPECT_EQ(Glyphs(xNone), 0u);
     // A scale of 0 prints nothing.
     m_iLevel = 5;
     xNone.Update(0.0f);
     xNone.SetFontScale(0.0f);
-    EXPECT_EQ(Draw(xNone), 0u);
+    EXPECT_EQ(Glyphs(xNone), 0u);
 }
 
 TEST_F(GUIMenuStatusTextTest, OldRecordsUseThePageMenuAndCopiesAppendTheirEntries)
 {
     Status xOld;
-    ASSERT_TRUE(Read(xOld, OldStatusTextRecord(0, {Entry(1, 0, 1), Entry(0, 0, 2), Entry(0, 0, 3)}), 0));
+    ASSERT_TRUE(ReadWhole(xOld, OldStatusTextRecord(0, {Entry(1, 0, 1), Entry(0, 0, 2), Entry(0, 0, 3)}), 0));
     ASSERT_EQ(xOld.GetTextEntryCount(), 3u);
     EXPECT_EQ(xOld.GetTextEntry(0)->uPageHash, Status::kuMenuPageHash);
     EXPECT_EQ(xOld.GetFontNameHash(), Tolva_GetHashID("\\fonts\\Plain"));
@@ -156,7 +130,7 @@ TEST_F(GUIMenuStatusTextTest, OldRecordsUseThePageMenuAndCopiesAppendTheirEntrie
     // What it writes reads back the same.
     Bytes const xWritten = Written([&](Tolva_Chunk_Stream& rxOut) { xTwo.WriteToChunkStream(rxOut, "Again"); });
     Status xAgain;
-    ASSERT_TRUE(Read(xAgain, xWritten, Status::kuNewestVersion));
+    ASSERT_TRUE(ReadWhole(xAgain, xWritten, Status::kuNewestVersion));
     EXPECT_EQ(xAgain.GetTextEntryCount(), 4u);
     EXPECT_EQ(xAgain.GetTextEntry(3)->uTextID, 8u);
 }
@@ -180,7 +154,7 @@ TEST_F(GUIMenuStatusTextTest, EntryCountsPastTheBytesAndCutOrNewerRecordsAreRefu
     {
         SCOPED_TRACE(rxCase.szName);
         Status xStatus;
-        EXPECT_FALSE(Read(xStatus, rxCase.xBytes, rxCase.v));
+        EXPECT_FALSE(ReadWhole(xStatus, rxCase.xBytes, rxCase.v));
         EXPECT_EQ(xStatus.GetTextEntryCount(), 0u);
     }
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("entries are past the bytes left"));

@@ -4,7 +4,7 @@
 // back from the quad renderer with the printing tests' font (glyphs 10
 // pixels wide).
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
-#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestTextRecords.h"
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuTextFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Rendering/Tolva_Font_TestFont.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -36,35 +36,13 @@ using FS = Tolva_Font_System;
 constexpr unsigned int kuPage = 0x0033155Fu;
 constexpr float kfDotU = static_cast<float>((46 % 16) * 16 + 4) / 256.0f; // '.'
 
-bool Read(Text& rxText, Bytes const& rxBytes, unsigned int uVersion, Tolva_GUIMenu_Root* pxParent = nullptr)
-{
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxBytes.data()), static_cast<unsigned int>(rxBytes.size()));
-    Tolva_RecordReader xReader(xIn);
-    return rxText.ReadFromChunkStream(xReader, pxParent, uVersion) && xReader.GetPosition() == rxBytes.size();
-}
-
-class GUIMenuTextTest : public Tolva_CommandConsole_TestSupport::Fixture
+class GUIMenuTextTest : public MenuTextFixture
 {
 protected:
     void SetUp() override
     {
-        Fixture::SetUp();
-        Tolva_Viewport::Test_SetSize(640, 480);
-        QR::Test_Reset();
-        FS::Test_Reset();
-        FS::Initialise();
-        ASSERT_TRUE(FS::StoreFontDetails(Tolva_Font_TestFont::MakeTestFont(false)));
+        MenuTextFixture::SetUp();
         Tolva_TimersTestAccess::SetFrameNumber(10);
-    }
-    void TearDown() override
-    {
-        FS::Shutdown();
-        FS::Test_Reset();
-        QR::Test_Reset();
-        Tolva_Viewport::Test_Reset();
-        Tolva_HashedLocalisedText::Shutdown();
-        Tolva_Timers::Test_Reset();
-        Fixture::TearDown();
     }
     // A text of the test font in a box at (0, 0) of width x 20.
     static void Place(Text& rxText, float fWidth, wchar_t const* pwcText)
@@ -73,12 +51,6 @@ protected:
         rxText.SetUnscaledLocalBounds(Rect(0.0f, 0.0f, fWidth, 20.0f));
         rxText.SetVirtualScreenRect(Rect(0.0f, 0.0f, fWidth, 20.0f));
         rxText.SetText(pwcText);
-    }
-    static std::vector<Tolva_Font_TestFont::PixelQuad> Draw(Text& rxText)
-    {
-        QR::Test_Reset();
-        rxText.Render(0x2);
-        return Tolva_Font_TestFont::Submitted();
     }
     static bool EndsWithDots(std::vector<Tolva_Font_TestFont::PixelQuad> const& rxQuads)
     {
@@ -114,7 +86,7 @@ TEST_F(GUIMenuTextTest, RecordsOfEveryVersionReadTheirFieldsAndTheOldOnesGainThe
         xOld.xText = L"Hi";
         xOld.uFlags = 0x4;
         Text xText;
-        ASSERT_TRUE(Read(xText, OldTextRecord(xOld), rxCase.v));
+        ASSERT_TRUE(ReadWhole(xText, OldTextRecord(xOld), rxCase.v));
         EXPECT_EQ(xText.GetTextRenderFlags(), rxCase.uFlagsRead);
         EXPECT_EQ(xText.GetScrollSpeed(), rxCase.fScrollSpeed);
         EXPECT_EQ(xText.GetScrollFlags(), rxCase.uScrollFlags);
@@ -129,7 +101,7 @@ TEST_F(GUIMenuTextTest, RecordsOfEveryVersionReadTheirFieldsAndTheOldOnesGainThe
     xOld.uTextID = 77;
     xOld.axTags = {{1, 0xFF0000FF}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
     Text xText;
-    ASSERT_TRUE(Read(xText, OldTextRecord(xOld), 20));
+    ASSERT_TRUE(ReadWhole(xText, OldTextRecord(xOld), 20));
     EXPECT_EQ(xText.GetTextID(), 77u);
     ASSERT_NE(xText.GetTaggedTextColours(), nullptr);
     EXPECT_EQ(xText.GetTaggedTextColours()->m_auTags[3], 4u);
@@ -137,7 +109,7 @@ TEST_F(GUIMenuTextTest, RecordsOfEveryVersionReadTheirFieldsAndTheOldOnesGainThe
     // What it writes reads back the same.
     Bytes const xWritten = Written([&](Tolva_Chunk_Stream& rxOut) { xText.WriteToChunkStream(rxOut, "Again"); });
     Text xAgain;
-    ASSERT_TRUE(Read(xAgain, xWritten, Text::kuNewestVersion));
+    ASSERT_TRUE(ReadWhole(xAgain, xWritten, Text::kuNewestVersion));
     EXPECT_EQ(xAgain.GetTextID(), 77u);
     EXPECT_EQ(xAgain.GetRotation(), 0.25f);
     EXPECT_EQ(xAgain.GetScrollPause(), 4.0f);
@@ -173,7 +145,7 @@ TEST_F(GUIMenuTextTest, CountsPastTheBytesAndCutOrNewerRecordsAreRefusedAndLongT
     {
         SCOPED_TRACE(rxCase.szName);
         Text xText;
-        EXPECT_FALSE(Read(xText, rxCase.xBytes, rxCase.v));
+        EXPECT_FALSE(ReadWhole(xText, rxCase.xBytes, rxCase.v));
     }
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("past the bytes left"));
     // 1,500 characters: the first 1,023 are kept, the rest skipped.
@@ -181,7 +153,7 @@ TEST_F(GUIMenuTextTest, CountsPastTheBytesAndCutOrNewerRecordsAreRefusedAndLongT
     xLong.v = 5;
     xLong.xText = std::wstring(1500, L'x');
     Text xText;
-    ASSERT_TRUE(Read(xText, OldTextRecord(xLong), 5));
+    ASSERT_TRUE(ReadWhole(xText, OldTextRecord(xLong), 5));
     EXPECT_EQ(std::wstring(xText.GetText()).size(), Text::kuMaxStoredChars);
     EXPECT_EQ(xText.GetScrollSpeed(), 3.0f);
 }
