@@ -174,6 +174,22 @@ TEST_F(GUIMenuTextTest, APageReadsItsTextChildrenAndWritesThemBack)
     ASSERT_EQ(xRead.GetContainerItem(0)->GetType(), Text::kuType);
     EXPECT_EQ(static_cast<Text*>(xRead.GetContainerItem(0))->GetTextID(), Tolva_GetHashID("TITLE"));
     EXPECT_EQ(xRead.GetContainerItem(0)->GetID(), 42u);
+    // A child text of a version this reader does not know, or cut short,
+    // stops the reading of its page with a console line.
+    Bytes const xText = OldTextRecord(OldText());
+    for (auto const& rxCase : {std::make_pair(21u, xText.size()), std::make_pair(20u, xText.size() - 5)})
+    {
+        Bytes const xChildren = Written([&](Tolva_Chunk_Stream& rxOut) {
+            rxOut << 1u << rxCase.first << Text::kuType;
+            rxOut.Write(static_cast<unsigned int>(rxCase.second), xText.data());
+        });
+        Tolva_Chunk_Memory_Stream xChildIn(static_cast<void const*>(xChildren.data()), static_cast<unsigned int>(xChildren.size()));
+        Tolva_RecordReader xChildReader(xChildIn);
+        Tolva_GUIMenu_Menu_Page xParent;
+        EXPECT_FALSE(Tolva_GUIMenu_Root::ReadAllChildObjects(xChildReader, &xParent));
+    }
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("a version this reader does not know"));
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("type 1002 is damaged or cut short"));
 }
 
 TEST_F(GUIMenuTextTest, ATooWideTextEndsInDotsUnlessItIsLongerThanTheBuffer)
