@@ -82,10 +82,16 @@ bool Tolva_GUIMenu_Element_StatusText::ReadFromChunkStream(Tolva_RecordReader& r
         Tolva_CommandConsole::Printf("Menu status text record: %u entries are past the bytes left", uCount);
         return false;
     }
-    std::vector<Entry> axEntries(uCount);
-    for (Entry& rxEntry : axEntries)
-        if (!ReadEntry(rxIn, uVersion, rxEntry))
+    // Entries arrive one by one: a stream of unknown end never sizes the array.
+    std::vector<Entry> axEntries;
+    axEntries.reserve(std::min(uCount, 64u));
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        Entry xEntry;
+        if (!ReadEntry(rxIn, uVersion, xEntry))
             return false;
+        axEntries.push_back(xEntry);
+    }
     m_axEntries = std::move(axEntries);
     m_uEntryCapacity = std::max(m_uEntryCapacity, uCount);
     if (!ReadAllChildObjects(rxIn, this))

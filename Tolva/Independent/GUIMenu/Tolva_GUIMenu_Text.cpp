@@ -63,7 +63,9 @@ bool ReadCountedText(Tolva_RecordReader& rxIn, std::wstring& rxText)
     }
     // A unit 0 ends the text as the reading buffer would.
     rxText.resize(rxText.find(L'\0') == std::wstring::npos ? rxText.size() : rxText.find(L'\0'));
-    return rxIn.Skip((uLength - uKept) * 2);
+    // Within the bytes left (or a stream of unknown end): the skip is read, not trusted.
+    unsigned long long const ullSkip = (static_cast<unsigned long long>(uLength) - uKept) * 2u;
+    return ullSkip <= 0xFFFFFFFFull && rxIn.Skip(static_cast<unsigned int>(ullSkip));
 }
 
 bool ReadTagColours(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Element_Text_TagColours& rxColours)
@@ -130,7 +132,7 @@ bool Tolva_GUIMenu_Element_Text::ReadTextFields(Tolva_RecordReader& rxIn, unsign
         if (!ReadNarrow(rxIn, xNarrow))
             return false;
         if (!xNarrow.empty())
-            SetText(std::wstring(xNarrow.begin(), xNarrow.end()).c_str());
+            SetText(Tolva_String(xNarrow.c_str()));
     }
     else if (uVersion <= 5)
     {
