@@ -15,6 +15,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
+#include "Tolva/Independent/Rendering/Tolva_DF_Font_Settings.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_Special_Effects.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 
@@ -343,5 +344,82 @@ TEST_F(GUIMenuTextTest, TheEffectRestartsOnlyForAnotherTextAndPopulationSetsOrCl
     EXPECT_EQ(xText.GetTextID(), Tolva_GetHashID("TITLE"));
     EXPECT_EQ(xText.GetTextPageHash(), 0x1234u);
     EXPECT_EQ(xText.GetFontScale(), 0.5f);
+}
+TEST_F(GUIMenuTextTest, ModifiersInTheRenderStateChangeOnlyThatDraw)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned int uType;
+        unsigned int uStateMask;
+        float fValue;
+        float fFirstX;      // the first glyph's left edge
+        float fGlyphWidth;
+        size_t uGlyphs;
+    } const axCases[] = {
+        {"x offset", 7, 0x2, 30.0f, 30.0f, 10.0f, 2},
+        {"font scale factor", 11, 0x2, 2.0f, 0.0f, 20.0f, 2},
+        {"another render state", 7, 0x8, 30.0f, 0.0f, 10.0f, 2},
+        {"alpha factor 0 in translucency mode 1: nothing drawn", 15, 0x2, 0.0f, 0.0f, 0.0f, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Text xText;
+        Place(xText, 200.0f, L"AB");
+        xText.SetTextRenderFlags(0);
+        Tolva_GUIMenu_Modifier xModifier;
+        xModifier.m_uStateMask = rxCase.uStateMask;
+        xModifier.m_uModifyType = rxCase.uType;
+        xModifier.SetData(rxCase.fValue);
+        xText.AddModifier(xModifier);
+        xText.RefreshModifiers(false);
+        std::vector<Tolva_Font_TestFont::PixelQuad> const xQuads = Draw(xText);
+        ASSERT_EQ(xQuads.size(), rxCase.uGlyphs);
+        if (!xQuads.empty())
+        {
+            EXPECT_NEAR(xQuads[0].fX, rxCase.fFirstX, 0.01f);
+            EXPECT_NEAR(xQuads[0].fW, rxCase.fGlyphWidth, 0.01f);
+        }
+        EXPECT_EQ(xText.GetOffsetX(), 0.0f); // the element itself keeps its values
+    }
+}
+
+TEST_F(GUIMenuTextTest, DistanceFieldSettingsAddTheShadowAndOutlinePassesAndAreKeptOnlyForSuchFonts)
+{
+    ASSERT_TRUE(FS::StoreFontDetails(Tolva_Font_TestFont::MakeTestFont(true)));
+    struct Case
+    {
+        char const* szName;
+        bool bShadow;
+        bool bSeparate;
+        size_t uPrints;
+    } const axCases[] = {
+        {"one pass", false, false, 1},
+        {"a drop shadow first", true, false, 2},
+        {"a separate outline pass", false, true, 2},
+        {"both", true, true, 3},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Text xText;
+        Place(xText, 200.0f, L"AB");
+        xText.SetFontByName("\\fonts\\Field");
+        xText.CreateDFSettings();
+        ASSERT_NE(xText.GetDFSettings(), nullptr);
+        xText.GetDFSettings()->m_bDropShadow = rxCase.bShadow;
+        xText.GetDFSettings()->m_bSeparateGlowPass = rxCase.bSeparate;
+        xText.GetDFSettings()->m_bGlow = true;
+        EXPECT_EQ(Draw(xText).size(), 2 * rxCase.uPrints);
+        // The font system is left with the element's look (the outline off after its own pass).
+        EXPECT_EQ(FS::GetDFFontSettings().m_bGlow, !rxCase.bSeparate);
+        EXPECT_FALSE(FS::IsRenderingDropShadow());
+    }
+    // A plain font makes no settings.
+    Text xPlain;
+    Place(xPlain, 200.0f, L"AB");
+    xPlain.CreateDFSettings();
+    EXPECT_EQ(xPlain.GetDFSettings(), nullptr);
 }
 } // namespace tolva_guimenu_text_test
