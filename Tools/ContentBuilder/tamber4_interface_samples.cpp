@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_widget_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_image_samples.h"
+#include "Tools/ContentBuilder/tamber4_menu_text_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -48,8 +49,8 @@ void WriteLevelSounds(Tolva_Chunk_Stream& out)
     Tolva_Chunk_GUIMenu_Audio::Create(out, sounds, 2);
 }
 
-// The sample menu's English texts (no text chunks yet).
-void WriteMenuText(Tolva_Chunk_Stream&) {}
+// The sample menu's English texts.
+void WriteMenuText(Tolva_Chunk_Stream& out) { Tamber4_MenuTextSamples::WriteTexts(out); }
 } // namespace
 
 void WriteMenuPage(Tolva_Chunk_Stream& out)
@@ -83,6 +84,7 @@ void WriteMenuPage(Tolva_Chunk_Stream& out)
     page.SetRenderPriority(80);
     Tamber4_MenuWidgetSamples::AddTo(page, out);
     Tamber4_MenuImageSamples::AddSampleImage(page);
+    Tamber4_MenuTextSamples::AddToPage(page);
     Tolva_Chunk_GUIMenu::Create(out, "SampleMenu", page);
     Tolva_GUIMenu_Animator_Sequence fade;
     fade.m_iDataType = 1;
@@ -217,6 +219,7 @@ void Check(std::function<void(bool, char const*)> const& Expect)
     Expect(page && page->CanAutoResize() && page->GetRenderPriority() == 80, "the sample menu page's own fields");
     Tamber4_MenuWidgetSamples::Check(Expect);
     Tamber4_MenuImageSamples::Check(Expect);
+    Tamber4_MenuTextSamples::Check(page, Expect);
     Tolva_Physics_Ragdoll_Description const* ragdoll = Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_GetHashID("Guard"));
     Expect(Tolva_Physics_Environment::s_uTotalNumberOfPolys == 1 && !Tolva_Physics_Environment::s_xPolys[0].IsTriangle() &&
                ragdoll && ragdoll->m_xJoints.size() == 1 && ragdoll->m_xObjects[1].m_iShapeKind == 1,

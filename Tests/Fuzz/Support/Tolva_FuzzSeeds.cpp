@@ -1260,6 +1260,8 @@ void TriggerRecords();
 void MenuObjectRecords();
 // Tolva_FuzzSeeds_MenuWidgets.cpp: command lists, button settings, element and widget records.
 void MenuWidgetRecords();
+// Tolva_FuzzSeeds_MenuTexts.cpp: text and status text records.
+void MenuTextRecords();
 void MenuSequences();
 // Tolva_FuzzSeeds_MenuCommandLists.cpp: menu command lists.
 void MenuCommandLists();
@@ -1555,6 +1557,7 @@ int main(int argc, char** argv)
     ZoneRecords();
     MenuObjectRecords();
     MenuWidgetRecords();
+    MenuTextRecords();
     MenuSequences();
     MenuCommandLists();
     MenuBasicWidgetRecords();

@@ -13,6 +13,8 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Path.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_StatusText.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <string>
@@ -75,6 +77,8 @@ Tolva_GUIMenu_Root* CreateButton() { return new Tolva_GUIMenu_Widget_Button(); }
 Tolva_GUIMenu_Root* CreateCheckBox() { return new Tolva_GUIMenu_Widget_CheckBox(); }
 Tolva_GUIMenu_Root* CreateImage() { return new Tolva_GUIMenu_Element_Image(); }
 Tolva_GUIMenu_Root* CreateCustomElement() { return new Tolva_GUIMenu_Element_Custom(); }
+Tolva_GUIMenu_Root* CreateText() { return new Tolva_GUIMenu_Element_Text(); }
+Tolva_GUIMenu_Root* CreateStatusText() { return new Tolva_GUIMenu_Element_StatusText(); }
 
 // The classes built so far, by type id.
 struct AllocatorRow
@@ -90,6 +94,8 @@ constexpr AllocatorRow kaxAllocators[] = {
     {Tolva_GUIMenu_Widget_Group::kuType, &CreateGroup},
     {Tolva_GUIMenu_Element_Image::kuType, &CreateImage},
     {Tolva_GUIMenu_Element_Custom::kuType, &CreateCustomElement},
+    {Tolva_GUIMenu_Element_Text::kuType, &CreateText},
+    {Tolva_GUIMenu_Element_StatusText::kuType, &CreateStatusText},
 };
 
 // Allocators overridden by tests (type id, allocator).
@@ -505,3 +511,4 @@ void Tolva_GUIMenu_Root::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char c
     }
     rxStream << m_fPageTurnScale << m_bPageTurnElement << m_bExcludedFromPageTurnLimits << m_iInputOrder << m_bMuteMenuSounds;
 }
+

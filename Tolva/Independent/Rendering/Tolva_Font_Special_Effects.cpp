@@ -62,6 +62,13 @@ bool Tolva_Font_Special_Effects::ReadFromChunkStream(Tolva_Chunk_Stream& rxStrea
     return true;
 }
 
+void Tolva_Font_Special_Effects::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuMaxVersion << m_fStartDelay << m_bPerCharacter << m_uRate << m_fFadeTime << m_uOrder << m_bScramble
+             << m_fScrambleInterval << m_fScrambleDuration << m_bTrailingEnabled << m_fTrailingBlink << m_fTrailingLifetime
+             << static_cast<uint16_t>(m_wcTrailingCharacter);
+}
+
 void Tolva_Font_Special_Effects::SetRate(unsigned int uRate)
 {
     m_uRate = uRate;

@@ -44,6 +44,8 @@ public:
     // (16 bits). False (this record unchanged) for a record cut short or a
     // newer version.
     virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    // The record at version 1 (tools and the menu texts' writers).
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
 
     void Start();
     void Stop();

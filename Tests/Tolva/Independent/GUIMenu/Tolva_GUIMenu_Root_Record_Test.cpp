@@ -168,7 +168,7 @@ TEST(GUIMenuRootRecord, ChildRecordsAttachByContainerWordAndStopAtWhatCannotBeRe
     Case const axCases[] = {
         {"attached and loose", {{0, 1001}, {1, 1001}, {0, 1001}}, 3, true, 2},
         {"a version past the type's newest", {{0, 1001}, {7, 1001}, {0, 1001}}, 3, false, 1},
-        {"a type with no class", {{0, 1001}, {0, 1002}}, 2, false, 1},
+        {"a type with no class", {{0, 1001}, {0, 1006}}, 2, false, 1},
         {"an unknown type id", {{0, 999}}, 1, false, 0},
         {"a count past the bytes", {{0, 1001}}, 50, false, 0},
     };
@@ -200,6 +200,8 @@ TEST(GUIMenuRootRecord, TypeTableAnswersVersionsNamesAndAllocators)
     EXPECT_STREQ(Tolva_GUIMenu_Root::GetTypeName(2012), "unknown");
     EXPECT_STREQ(Tolva_GUIMenu_Root::GetTypeName(77), "unknown");
     EXPECT_NE(Tolva_GUIMenu_Root::GetAllocator(1), nullptr);
+    EXPECT_NE(Tolva_GUIMenu_Root::GetAllocator(1002), nullptr);
+    EXPECT_NE(Tolva_GUIMenu_Root::GetAllocator(1005), nullptr);
 }
 
 TEST(GUIMenuRootRecord, ModifiersAndTriggersConvertTheirOldForms)
