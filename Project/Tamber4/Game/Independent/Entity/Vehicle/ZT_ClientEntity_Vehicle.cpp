@@ -129,6 +129,10 @@ void ZT_ClientEntity_Vehicle::InitialiseFromBlueprint(Tolva_Blueprint const& rxB
     m_bHasActorDriver = rxBlueprint.GetParameterAsBool(kuParamHasActorDriver, false);
     m_bHasActorMainGunner = rxBlueprint.GetParameterAsBool(kuParamHasActorMainGunner, false);
     m_uMovementEffectHash = rxBlueprint.GetParameterAsHash(kuParamMovementEffect, 0);
+    for (unsigned int u = 0; u < kuNumSoundSlots; ++u)
+        m_auSoundEvents[u] = rxBlueprint.GetParameterAsHash(kauVehicleSoundHashIDs[u], 0);
+    m_uHornSound = rxBlueprint.GetParameterAsHash(kuParamHornSound, 0);
+    m_uDriverKilledSound = rxBlueprint.GetParameterAsHash(kuParamDriverKilledSound, 0);
 }
 
 void ZT_ClientEntity_Vehicle::PostCreateInitialise()

@@ -236,6 +236,10 @@ private:
     unsigned int m_auPassengerGuids[10] = {999, 999, 999, 999, 999, 999, 999, 999, 999, 999};
     int m_aiSounds[kuNumSoundSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
     unsigned int m_uPendingSoundEvent = 0;
+    // Blueprint sound events: the eight slots, the horn, the driver's death.
+    unsigned int m_auSoundEvents[kuNumSoundSlots] = {};
+    unsigned int m_uHornSound = 0;
+    unsigned int m_uDriverKilledSound = 0;
     Tolva_Vector_3 m_xSoundPosition;
     float m_fEngineLoad = 1e30f;
     unsigned int m_uBulletCamRegistrations = 0;

@@ -5,8 +5,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
-#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+
+#include <cmath>
 
 namespace ZT_ClientEntity_Vehicle_Frame_Local
 {
@@ -85,12 +86,9 @@ void ZT_ClientEntity_Vehicle::UpdateMovementPFX()
 
 void ZT_ClientEntity_Vehicle::CreateSounds()
 {
-    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
-    if (!pxBlueprint)
-        return;
     for (unsigned int u = 0; u < kuNumSoundSlots; ++u)
     {
-        unsigned int const uEvent = pxBlueprint->GetParameterAsHash(kauVehicleSoundHashIDs[u], 0);
+        unsigned int const uEvent = m_auSoundEvents[u];
         if (uEvent == 0 || m_aiSounds[u] >= 0)
             continue;
         m_aiSounds[u] = ZT_ClientVehicle_Neighbours::Get().CreateSound(uEvent, GetCurrentPosition());
@@ -126,8 +124,7 @@ void ZT_ClientEntity_Vehicle::UpdateVehicleSounds_ThreadedPart()
                                       xPosition.z + xForward.z * m_fEngineSoundOffset);
     if (m_bDriverKilledSoundPending)
     {
-        Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
-        m_uPendingSoundEvent = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuParamDriverKilledSound, 0) : 0u;
+        m_uPendingSoundEvent = m_uDriverKilledSound;
         m_bDriverKilledSoundPending = false;
     }
 }

@@ -7,7 +7,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
-#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -82,9 +81,8 @@ bool ZT_ClientEntity_Vehicle::HandleVehicleMessage(Tolva_Message const& rxMessag
         return true;
     }
     case kusMsgSoundHorn:
-        if (Tolva_Blueprint const* pxBlueprint = GetBlueprint())
-            if (unsigned int const uHorn = pxBlueprint->GetParameterAsHash(kuParamHornSound, 0))
-                ZT_ClientVehicle_Neighbours::Get().PlaySoundEvent(uHorn, GetCurrentPosition(), GetGuid());
+        if (m_uHornSound != 0)
+            ZT_ClientVehicle_Neighbours::Get().PlaySoundEvent(m_uHornSound, GetCurrentPosition(), GetGuid());
         return true;
     default:
         return HandlePayloadMessage(rxMessage);
