@@ -45,6 +45,7 @@ ZT_ClientEntity_Vehicle::ZT_ClientEntity_Vehicle(unsigned short usClassID, unsig
         rpxTimer = std::make_unique<ZT_Interpolator<float>>(kfNoTimer);
         rpxTimer->AddSample(kfNoTimer, fNow);
     }
+    CreateAttachmentManager();
     ZT_ClientEntity_Vehicle_Local::Vehicles().AddEntity(this);
 }
 
@@ -140,6 +141,7 @@ void ZT_ClientEntity_Vehicle::PostCreateInitialise()
     ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
     if (m_bDestroyed)
         return;
+    AddStandardVehicleAttachments();
     if (m_bHatchOpen)
         m_bOpenHatchRequested = true;
     if (m_uMovementEffectHash != 0 && m_iMovementEffect < 0)

@@ -26,6 +26,8 @@
 
 #include <memory>
 
+class Tolva_AnimationAttachment;
+
 class ZT_ClientEntity_Vehicle : public ZT_ClientEntity_PhysicalObject
 {
 public:
@@ -50,6 +52,17 @@ public:
     static constexpr unsigned int kuParamHornSound = 0xE8DEB702u;
     static constexpr unsigned int kuParamDriverKilledSound = 0x19940602u;
     static constexpr unsigned int kuParamMovementEffect = 0x2CF1008Cu;
+    static constexpr unsigned int kuParamAttachmentSet = 0xA62FAC5Fu;
+    static constexpr unsigned int kuParamAttachments = 0xA62FABFEu;
+    static constexpr unsigned int kuParamNumberPlateSkins = 0x8EB3BA3Du;
+    // Attachments: the standard set's type and its entries' type, the number
+    // plate, the wheels by destroyed-wheels bit, their destroyed state.
+    static constexpr unsigned int kuAttachmentSetType = 0x877D7B72u;
+    static constexpr unsigned int kuAttachmentType = 0x843A3731u;
+    static constexpr unsigned int kuNumberPlate = 0xD2545DAFu;
+    static constexpr unsigned int kauWheelAttachHashes[4] = {0x8EEE4832u, 0x4F311F51u, 0xE9D961A8u, 0x51A9349Bu};
+    static constexpr unsigned int kuStateDestroyed = 0x766B9619u;
+    static constexpr unsigned int kuClientContainerAttachmentClass = 0x61391646u;
     // Messages.
     static constexpr unsigned short kusMsgOpenHatch = 0x8021;
     static constexpr unsigned short kusMsgCloseHatch = 0x8022;
@@ -125,7 +138,16 @@ public:
     bool IsCurrentlyRousing() const;
     bool HasActorDriver() const { return m_bHasActorDriver && m_auPassengerGuids[0] != 999u; }
 
-    // Weak spots.
+    // Attachments (nothing when destroyed, without a blueprint or a manager).
+    void AddStandardVehicleAttachments();
+    void AddVehicleAttachment(Tolva_Blueprint const* pxBlueprint, unsigned int uHash);
+    void SetRandomNumberPlateVariant();
+    Tolva_AnimationAttachment* GetClientContainerAttachment(unsigned int uHash) const;
+    Tolva_AnimationAttachment* GetAnimationAttachment(unsigned int uHash) const;
+    bool HasThisAttachment(unsigned int uHash) const;
+
+    // Weak spots. A state change is recorded on every entry of the hash and
+    // handed to the attachment (true when it already holds the state).
     bool ChangeVehicleAttachmentContainerState(unsigned int uAttachment, unsigned int uState);
     float GetWeakSpotHealth(unsigned int uHash) const;
     unsigned int GetWeakSpotContainerState(unsigned int uIndex) const;

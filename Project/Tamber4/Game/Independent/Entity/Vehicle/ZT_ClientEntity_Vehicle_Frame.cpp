@@ -159,18 +159,6 @@ void ZT_ClientEntity_Vehicle::UpdateVehicleSounds()
 
 // -- Weak spots ---------------------------------------------------------------------------
 
-bool ZT_ClientEntity_Vehicle::ChangeVehicleAttachmentContainerState(unsigned int uAttachment, unsigned int uState)
-{
-    bool bFound = false;
-    for (WeakSpot& rxSpot : m_axWeakSpots)
-        if (rxSpot.uHash == uAttachment)
-        {
-            rxSpot.uContainerState = uState;
-            bFound = true;
-        }
-    return bFound;
-}
-
 float ZT_ClientEntity_Vehicle::GetWeakSpotHealth(unsigned int uHash) const
 {
     for (WeakSpot const& rxSpot : m_axWeakSpots)

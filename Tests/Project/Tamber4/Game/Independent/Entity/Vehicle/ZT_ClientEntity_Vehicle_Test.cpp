@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -311,5 +313,38 @@ TEST_F(ZTClientVehicle, ShakeWhileDrivingAndBulletCamRegistrationsCount)
     EXPECT_TRUE(xVehicle.IsBulletCamControlled());
     xVehicle.UnregisterControlledByBulletCam();
     EXPECT_FALSE(xVehicle.IsBulletCamControlled());
+}
+
+// The blueprint's named attachments and the weak spots' models are added
+// after creation; a destroyed vehicle adds none.
+TEST_F(ZTClientVehicle, PostCreateAddsTheNamedAttachmentsAndTheWeakSpotModels)
+{
+    using namespace tolva_testblueprints;
+    constexpr unsigned int kuVehicle = 0x7100, kuList = 0x7101, kuWheel = 0x7102, kuSpotModel = 0x7103, kuSpot = 0x21338DFDu;
+    Tolva_Blueprint& rxVehicle = Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuVehicle);
+    Set(rxVehicle, ZT_ClientEntity_Vehicle::kuParamAttachments, kuList);
+    Set(rxVehicle, kuSpot, kuSpotModel);
+    Tolva_Blueprint& rxList = Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuList);
+    Set(rxList, ZT_ClientEntity_Vehicle::kauWheelAttachHashes[0], kuWheel);
+    // Container models (the attachment manager makes nothing of a plain blueprint).
+    Set(Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuWheel), Tolva_GetHashID("Container"), 0x7200u);
+    Set(Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuSpotModel), Tolva_GetHashID("Container"), 0x7201u);
+
+    for (bool bDestroyed : {false, true})
+    {
+        ZT_Vehicle_ClientCreateData xData;
+        xData.bDestroyed = bDestroyed;
+        xData.uSpareWord = 1;
+        xData.axWeakSpots = {{kuSpot, 5u, 10.0f}};
+        ShakingVehicle xVehicle(bDestroyed ? 9007u : 9006u);
+        xVehicle.SetBlueprint(ZT_ClientEntity_Vehicle::kuBlueprintType, kuVehicle);
+        ASSERT_TRUE(ReadStream(xVehicle, CreateStream(xData), static_cast<unsigned int>(CreateStream(xData).size())));
+        xVehicle.PostCreateInitialise();
+        EXPECT_EQ(!bDestroyed, xVehicle.HasThisAttachment(ZT_ClientEntity_Vehicle::kauWheelAttachHashes[0]));
+        EXPECT_EQ(!bDestroyed, xVehicle.HasThisAttachment(kuSpot));
+        EXPECT_FALSE(xVehicle.HasThisAttachment(ZT_ClientEntity_Vehicle::kauWheelAttachHashes[1]));
+        EXPECT_EQ(nullptr, xVehicle.GetAnimationAttachment(kuSpot)) << "no model animation in a test";
+    }
+    Tolva_Blueprint_System::Reset();
 }
 } // namespace zt_clientvehicle_test
