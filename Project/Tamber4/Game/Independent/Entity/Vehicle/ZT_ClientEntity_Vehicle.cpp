@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -130,6 +131,7 @@ void ZT_ClientEntity_Vehicle::InitialiseFromBlueprint(Tolva_Blueprint const& rxB
     m_bHasActorDriver = rxBlueprint.GetParameterAsBool(kuParamHasActorDriver, false);
     m_bHasActorMainGunner = rxBlueprint.GetParameterAsBool(kuParamHasActorMainGunner, false);
     m_uMovementEffectHash = rxBlueprint.GetParameterAsHash(kuParamMovementEffect, 0);
+    m_uMovementEffectMarker = rxBlueprint.GetParameterAsHash(kuParamMovementEffectMarker, 0);
     for (unsigned int u = 0; u < kuNumSoundSlots; ++u)
         m_auSoundEvents[u] = rxBlueprint.GetParameterAsHash(kauVehicleSoundHashIDs[u], 0);
     m_uHornSound = rxBlueprint.GetParameterAsHash(kuParamHornSound, 0);
@@ -144,9 +146,11 @@ void ZT_ClientEntity_Vehicle::PostCreateInitialise()
     AddStandardVehicleAttachments();
     if (m_bHatchOpen)
         m_bOpenHatchRequested = true;
-    if (m_uMovementEffectHash != 0 && m_iMovementEffect < 0)
+    // The movement effect is made once at its marker, stopped until the vehicle moves.
+    Tolva_Vector_3 xMarker;
+    if (m_uMovementEffectHash != 0 && m_iMovementEffect < 0 && GetWorldSpaceMarkerPoint(m_uMovementEffectMarker, &xMarker, nullptr))
     {
-        m_iMovementEffect = ZT_ClientVehicle_Neighbours::Get().CreateEffect(m_uMovementEffectHash, GetCurrentPosition(), 143);
+        m_iMovementEffect = ZT_ClientVehicle_Neighbours::Get().CreateEffect(m_uMovementEffectHash, xMarker, 143);
         if (m_iMovementEffect >= 0)
             ZT_ClientVehicle_Neighbours::Get().SetEffectRunning(m_iMovementEffect, false);
     }
@@ -155,6 +159,12 @@ void ZT_ClientEntity_Vehicle::PostCreateInitialise()
 
 void ZT_ClientEntity_Vehicle::PreDestructionShutdown()
 {
+    // Passengers still riding are let go where they are.
+    float const fNow = Tolva_Timers::GetServerAbsoluteTime();
+    for (unsigned int const uPassenger : m_auPassengerGuids)
+        if (ZT_ClientEntity_Actor* pxPassenger = uPassenger != 999u ? ZT_ClientEntity_Actor::FindActor(uPassenger) : nullptr)
+            if (pxPassenger->GetParentGuid() == GetGuid())
+                pxPassenger->UnlinkFromParent(fNow);
     StopShake();
     ZT_ClientEntity_PhysicalObject::PreDestructionShutdown();
 }

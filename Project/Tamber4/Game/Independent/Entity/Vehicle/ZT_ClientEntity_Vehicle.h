@@ -52,6 +52,11 @@ public:
     static constexpr unsigned int kuParamHornSound = 0xE8DEB702u;
     static constexpr unsigned int kuParamDriverKilledSound = 0x19940602u;
     static constexpr unsigned int kuParamMovementEffect = 0x2CF1008Cu;
+    static constexpr unsigned int kuParamMovementEffectMarker = 0xD67FBAE0u;
+    static constexpr unsigned int kuParamDamageEffectMarker = 0x79CCC137u;
+    static constexpr unsigned int kuParamDamageEffect = 0xD957ED65u;
+    static constexpr unsigned int kuTurretPivotMarker = 0x11147152u;
+    static constexpr unsigned int kuMGPivotMarker = 0x2BFA215Du;
     static constexpr unsigned int kuParamAttachmentSet = 0xA62FAC5Fu;
     static constexpr unsigned int kuParamAttachments = 0xA62FABFEu;
     static constexpr unsigned int kuParamNumberPlateSkins = 0x8EB3BA3Du;
@@ -75,6 +80,7 @@ public:
     static constexpr unsigned short kusMsgOpenViewSlot = 0x80F3;
     static constexpr unsigned short kusMsgCloseViewSlot = 0x80F4;
     static constexpr unsigned short kusMsgWeakSpotHealth = 0x80F5;
+    static constexpr unsigned short kusMsgBodyDamagedEffect = 0x80F6;
     static constexpr unsigned int kuTagFlagsOffset = 32;
     // Movement states.
     static constexpr unsigned int kuStateStationary = 0;
@@ -194,6 +200,9 @@ public:
     void UpdateVehicleSounds();
     void UpdateShake();
     void UpdateMovementPFX();
+    // The blueprint's numbered damage effects (.01, .02, ...) at their
+    // markers, up to the first number without a marker or an effect.
+    void PlayVehicleBodyDamagedPFX();
 
 private:
     struct WeakSpot
@@ -233,6 +242,7 @@ private:
     bool m_bDriverKilledSoundPending = false;
     bool m_bStatic = false;
     unsigned int m_uMovementEffectHash = 0;
+    unsigned int m_uMovementEffectMarker = 0;
     int m_iMovementEffect = -1;
     bool m_bMovementEffectRunning = false;
     bool m_bDefaultCollision = true;

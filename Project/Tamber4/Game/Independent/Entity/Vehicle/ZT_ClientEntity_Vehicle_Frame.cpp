@@ -5,9 +5,12 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace ZT_ClientEntity_Vehicle_Frame_Local
 {
@@ -73,12 +76,33 @@ void ZT_ClientEntity_Vehicle::UpdateMovementPFX()
         if (!m_bMovementEffectRunning)
             rxWorld.SetEffectRunning(m_iMovementEffect, true);
         m_bMovementEffectRunning = true;
-        rxWorld.MoveEffect(m_iMovementEffect, GetCurrentPosition());
+        Tolva_Vector_3 xMarker;
+        if (GetWorldSpaceMarkerPoint(m_uMovementEffectMarker, &xMarker, nullptr))
+            rxWorld.MoveEffect(m_iMovementEffect, xMarker);
     }
     else if (m_bMovementEffectRunning)
     {
         rxWorld.SetEffectRunning(m_iMovementEffect, false);
         m_bMovementEffectRunning = false;
+    }
+}
+
+void ZT_ClientEntity_Vehicle::PlayVehicleBodyDamagedPFX()
+{
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    if (!pxBlueprint)
+        return;
+    for (unsigned int uNumber = 1;; ++uNumber)
+    {
+        char szSuffix[16];
+        std::snprintf(szSuffix, sizeof szSuffix, ".%.2u", uNumber);
+        unsigned int const uMarker = pxBlueprint->GetParameterAsHash(Tolva_ConcatenateHashID(kuParamDamageEffectMarker, szSuffix), 0);
+        unsigned int const uEffect = pxBlueprint->GetParameterAsHash(Tolva_ConcatenateHashID(kuParamDamageEffect, szSuffix), 0);
+        if (uMarker == 0 || uEffect == 0)
+            return;
+        Tolva_Vector_3 xAt;
+        if (GetWorldSpaceMarkerPoint(uMarker, &xAt, nullptr))
+            ZT_ClientVehicle_Neighbours::Get().CreateEffect(uEffect, xAt, 15);
     }
 }
 
@@ -150,8 +174,13 @@ void ZT_ClientEntity_Vehicle::UpdateVehicleSounds()
     float const afParameters[kuNumSoundSlots] = {m_fEngineLoad, m_fEngineLoad, m_fEngineLoad, 0.0f, 0.0f,
                                                  IsTurretRotating() ? 1.0f : 0.0f, IsTurretElevating() ? 1.0f : 0.0f,
                                                  IsMGPivoting() ? 1.0f : 0.0f};
+    Tolva_Vector_3 xTurret = Above(xPosition, 2.0f), xMG = Above(xPosition, 1.2f);
+    if (m_aiSounds[5] >= 0 || m_aiSounds[6] >= 0)
+        GetWorldSpaceMarkerPoint(kuTurretPivotMarker, &xTurret, nullptr);
+    if (m_aiSounds[7] >= 0)
+        GetWorldSpaceMarkerPoint(kuMGPivotMarker, &xMG, nullptr);
     Tolva_Vector_3 const axPositions[kuNumSoundSlots] = {m_xSoundPosition, m_xSoundPosition, xPosition, xPosition, xPosition,
-                                                         Above(xPosition, 2.0f), Above(xPosition, 2.0f), Above(xPosition, 1.2f)};
+                                                         xTurret, xTurret, xMG};
     for (unsigned int u : {0u, 1u, 2u, 5u, 6u, 7u})
         if (m_aiSounds[u] >= 0)
             rxWorld.SetSound(m_aiSounds[u], afParameters[u], axPositions[u]);

@@ -80,6 +80,9 @@ bool ZT_ClientEntity_Vehicle::HandleVehicleMessage(Tolva_Message const& rxMessag
         }
         return true;
     }
+    case kusMsgBodyDamagedEffect:
+        PlayVehicleBodyDamagedPFX();
+        return true;
     case kusMsgSoundHorn:
         if (m_uHornSound != 0)
             ZT_ClientVehicle_Neighbours::Get().PlaySoundEvent(m_uHornSound, GetCurrentPosition(), GetGuid());
