@@ -109,8 +109,9 @@ struct World
 
 World& GetWorld()
 {
-    static World s_xWorld;
-    return s_xWorld;
+    // Never destroyed: the entity lists' statics may go first at exit.
+    static World* const s_pxWorld = new World();
+    return *s_pxWorld;
 }
 
 void BM_TankClientUpdate_FillAndApply(benchmark::State& rxState)

@@ -101,6 +101,32 @@ void FillPlayer(V& rxUpdate, ZT_Message_Vehicle_PlayerFacts const& rxPlayer)
 }
 
 unsigned int Bit(bool b, unsigned int uBit) { return b ? uBit : 0u; }
+
+// The common record, then whichever of the kind's fields its record has.
+// bVelocity: the steering's brain velocity is written.
+template <class Kind>
+void FillKind(Kind& r, Tolva_ServerEntity_PhysicalObject const* pxObject, ZT_Message_Vehicle_Facts const& rxFacts,
+              ZT_Message_Vehicle_KindFacts const& rxKind, bool bVelocity)
+{
+    r.xVehicle.FillVehicle(pxObject, rxFacts);
+    if constexpr (requires { r.xSteering; })
+        FillSteering(r.xSteering, rxKind, bVelocity);
+    if constexpr (requires { r.xTurretAnim; })
+        FillTurretAnim(r.xTurretAnim, rxKind);
+    if constexpr (requires { r.xMGAimDirection; })
+        r.xMGAimDirection = rxKind.xMGAimDirection;
+    if constexpr (requires { r.xTurretAimDirection; })
+        r.xTurretAimDirection = rxKind.xTurretAimDirection;
+    if constexpr (requires { r.uBits; })
+        r.uBits = rxKind.bKindFlag ? 1u : 0u;
+    if constexpr (requires { r.xSync; })
+        FillSync(r.xSync, rxKind, 0);
+    if constexpr (requires { r.axSync; })
+    {
+        FillSync(r.axSync[0], rxKind, 0);
+        FillSync(r.axSync[1], rxKind, 1);
+    }
+}
 } // namespace
 } // namespace ZT_Message_Vehicle_ClientUpdate_Local
 
@@ -192,10 +218,7 @@ bool ZT_Message_Truck_ClientUpdate::RegisterFields(unsigned short usMsgID, unsig
 void ZT_Message_Truck_ClientUpdate::FillTruck(Tolva_ServerEntity_PhysicalObject const* pxObject, ZT_Message_Vehicle_Facts const& rxFacts,
                                               ZT_Message_Vehicle_KindFacts const& rxKind)
 {
-    using namespace ZT_Message_Vehicle_ClientUpdate_Local;
-    xVehicle.FillVehicle(pxObject, rxFacts);
-    FillSteering(xSteering, rxKind, true);
-    uBits = Bit(rxKind.bKindFlag, 1u);
+    ZT_Message_Vehicle_ClientUpdate_Local::FillKind(*this, pxObject, rxFacts, rxKind, true);
 }
 
 bool ZT_Message_PassengerCar_ClientUpdate::RegisterFields(unsigned short usMsgID, unsigned short usClassID)
@@ -207,8 +230,7 @@ bool ZT_Message_PassengerCar_ClientUpdate::RegisterFields(unsigned short usMsgID
 void ZT_Message_PassengerCar_ClientUpdate::FillPassengerCar(Tolva_ServerEntity_PhysicalObject const* pxObject,
                                                             ZT_Message_Vehicle_Facts const& rxFacts, ZT_Message_Vehicle_KindFacts const& rxKind)
 {
-    xVehicle.FillVehicle(pxObject, rxFacts);
-    ZT_Message_Vehicle_ClientUpdate_Local::FillSteering(xSteering, rxKind, rxFacts.bHasBrain);
+    ZT_Message_Vehicle_ClientUpdate_Local::FillKind(*this, pxObject, rxFacts, rxKind, rxFacts.bHasBrain);
 }
 
 bool ZT_Message_Motorbike_ClientUpdate::RegisterFields(unsigned short usMsgID, unsigned short usClassID)
@@ -220,8 +242,7 @@ bool ZT_Message_Motorbike_ClientUpdate::RegisterFields(unsigned short usMsgID, u
 void ZT_Message_Motorbike_ClientUpdate::FillMotorbike(Tolva_ServerEntity_PhysicalObject const* pxObject, ZT_Message_Vehicle_Facts const& rxFacts,
                                                       ZT_Message_Vehicle_KindFacts const& rxKind)
 {
-    xVehicle.FillVehicle(pxObject, rxFacts);
-    ZT_Message_Vehicle_ClientUpdate_Local::FillSteering(xSteering, rxKind, rxFacts.bHasBrain);
+    ZT_Message_Vehicle_ClientUpdate_Local::FillKind(*this, pxObject, rxFacts, rxKind, rxFacts.bHasBrain);
 }
 
 bool ZT_Message_Tank_ClientUpdate::RegisterFields(unsigned short usMsgID, unsigned short usClassID)
@@ -235,14 +256,7 @@ bool ZT_Message_Tank_ClientUpdate::RegisterFields(unsigned short usMsgID, unsign
 void ZT_Message_Tank_ClientUpdate::FillTank(Tolva_ServerEntity_PhysicalObject const* pxObject, ZT_Message_Vehicle_Facts const& rxFacts,
                                             ZT_Message_Vehicle_KindFacts const& rxKind)
 {
-    using namespace ZT_Message_Vehicle_ClientUpdate_Local;
-    xVehicle.FillVehicle(pxObject, rxFacts);
-    FillTurretAnim(xTurretAnim, rxKind);
-    xMGAimDirection = rxKind.xMGAimDirection;
-    xTurretAimDirection = rxKind.xTurretAimDirection;
-    uBits = Bit(rxKind.bKindFlag, 1u);
-    FillSync(axSync[0], rxKind, 0);
-    FillSync(axSync[1], rxKind, 1);
+    ZT_Message_Vehicle_ClientUpdate_Local::FillKind(*this, pxObject, rxFacts, rxKind, false);
 }
 
 bool ZT_Message_ArmouredCar_ClientUpdate::RegisterFields(unsigned short usMsgID, unsigned short usClassID)
@@ -256,14 +270,7 @@ bool ZT_Message_ArmouredCar_ClientUpdate::RegisterFields(unsigned short usMsgID,
 void ZT_Message_ArmouredCar_ClientUpdate::FillArmouredCar(Tolva_ServerEntity_PhysicalObject const* pxObject,
                                                           ZT_Message_Vehicle_Facts const& rxFacts, ZT_Message_Vehicle_KindFacts const& rxKind)
 {
-    using namespace ZT_Message_Vehicle_ClientUpdate_Local;
-    xVehicle.FillVehicle(pxObject, rxFacts);
-    FillSteering(xSteering, rxKind, rxFacts.bHasBrain);
-    FillTurretAnim(xTurretAnim, rxKind);
-    xTurretAimDirection = rxKind.xTurretAimDirection;
-    xMGAimDirection = rxKind.xMGAimDirection;
-    FillSync(axSync[0], rxKind, 0);
-    FillSync(axSync[1], rxKind, 1);
+    ZT_Message_Vehicle_ClientUpdate_Local::FillKind(*this, pxObject, rxFacts, rxKind, rxFacts.bHasBrain);
 }
 
 bool ZT_Message_HalfTrack_ClientUpdate::RegisterFields(unsigned short usMsgID, unsigned short usClassID)
@@ -277,12 +284,7 @@ bool ZT_Message_HalfTrack_ClientUpdate::RegisterFields(unsigned short usMsgID, u
 void ZT_Message_HalfTrack_ClientUpdate::FillHalfTrack(Tolva_ServerEntity_PhysicalObject const* pxObject, ZT_Message_Vehicle_Facts const& rxFacts,
                                                       ZT_Message_Vehicle_KindFacts const& rxKind)
 {
-    using namespace ZT_Message_Vehicle_ClientUpdate_Local;
-    xVehicle.FillVehicle(pxObject, rxFacts);
-    FillSteering(xSteering, rxKind, true);
-    FillTurretAnim(xTurretAnim, rxKind);
-    xTurretAimDirection = rxKind.xTurretAimDirection;
-    FillSync(xSync, rxKind, 0);
+    ZT_Message_Vehicle_ClientUpdate_Local::FillKind(*this, pxObject, rxFacts, rxKind, true);
 }
 
 bool ZT_Message_AntiGrav_ClientUpdate::RegisterFields(unsigned short usMsgID, unsigned short usClassID)
@@ -296,13 +298,7 @@ bool ZT_Message_AntiGrav_ClientUpdate::RegisterFields(unsigned short usMsgID, un
 void ZT_Message_AntiGrav_ClientUpdate::FillAntiGravVehicle(Tolva_ServerEntity_PhysicalObject const* pxObject,
                                                            ZT_Message_Vehicle_Facts const& rxFacts, ZT_Message_Vehicle_KindFacts const& rxKind)
 {
-    using namespace ZT_Message_Vehicle_ClientUpdate_Local;
-    xVehicle.FillVehicle(pxObject, rxFacts);
-    FillSteering(xSteering, rxKind, rxFacts.bHasBrain);
-    FillTurretAnim(xTurretAnim, rxKind);
-    xTurretAimDirection = rxKind.xTurretAimDirection;
-    uBits = Bit(rxKind.bKindFlag, 1u);
-    FillSync(xSync, rxKind, 0);
+    ZT_Message_Vehicle_ClientUpdate_Local::FillKind(*this, pxObject, rxFacts, rxKind, rxFacts.bHasBrain);
 }
 
 bool ZT_Message_GunEmplacement_ClientUpdate::RegisterFields(unsigned short usMsgID, unsigned short usClassID)
@@ -316,13 +312,7 @@ bool ZT_Message_GunEmplacement_ClientUpdate::RegisterFields(unsigned short usMsg
 void ZT_Message_GunEmplacement_ClientUpdate::FillGunEmplacement(Tolva_ServerEntity_PhysicalObject const* pxObject,
                                                                 ZT_Message_Vehicle_Facts const& rxFacts, ZT_Message_Vehicle_KindFacts const& rxKind)
 {
-    using namespace ZT_Message_Vehicle_ClientUpdate_Local;
-    xVehicle.FillVehicle(pxObject, rxFacts);
-    FillTurretAnim(xTurretAnim, rxKind);
-    xMGAimDirection = rxKind.xMGAimDirection;
-    xTurretAimDirection = rxKind.xTurretAimDirection;
-    uBits = Bit(rxKind.bKindFlag, 1u);
-    FillSync(xSync, rxKind, 0);
+    ZT_Message_Vehicle_ClientUpdate_Local::FillKind(*this, pxObject, rxFacts, rxKind, false);
 }
 
 bool ZT_Message_Goliath_ClientUpdate::RegisterFields(unsigned short usMsgID, unsigned short usClassID)

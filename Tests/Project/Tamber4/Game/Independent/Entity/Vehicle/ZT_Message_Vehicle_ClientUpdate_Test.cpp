@@ -1,9 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
-#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tests/Support/Tolva_TestNetMsgRoundTrip.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
-#include "Tolva/Independent/Network/Tolva_NetMsg_Recipients.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +18,10 @@ class ZTMessageVehicleClientUpdate : public ::testing::Test
 protected:
     void TearDown() override { Tolva_NetMsg::UnregisterAll(); }
 
-    // The record sent whole through the registered type of the class and read back.
     template <class Record>
     static bool RoundTrip(unsigned short usClass, Record const& rxSent, Record& rxRead)
     {
-        Tolva_NetMsg const* pxType = Tolva_NetMsg::FindNetMsgObject(V::kusMsgID, usClass);
-        if (!pxType || pxType->GetRecordSize() != sizeof(Record))
-            return false;
-        Tolva_BitPacker xPacker(1024);
-        Tolva_BitPacker* apxTo[] = {&xPacker};
-        Tolva_NetMsg_Recipients xTo(apxTo, 1);
-        pxType->PackWholeMessage(&rxSent, xTo);
-        unsigned int uBytes = 0;
-        unsigned char const* p = xPacker.GetResult(uBytes);
-        Tolva_BitUnpacker xUnpacker(p, uBytes);
-        return pxType->UnpackWholeMessage(&rxRead, xUnpacker);
+        return tolva_testnetmsg::RoundTripWhole(V::kusMsgID, usClass, rxSent, rxRead);
     }
 };
 
