@@ -11,12 +11,14 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace ZT_ClientEntity_Vehicle_Local
@@ -57,6 +59,16 @@ ZT_ClientEntity_Vehicle::~ZT_ClientEntity_Vehicle()
     if (m_iMovementEffect >= 0)
         ZT_ClientVehicle_Neighbours::Get().DestroyEffect(m_iMovementEffect);
     ZT_ClientEntity_Vehicle_Local::Vehicles().InternalErase(GetGuid(), this);
+}
+
+Tolva_Entity* ZT_ClientEntity_Vehicle::Create(unsigned short usClassID, Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || pxMessage->usMsgID != Tolva_Entity_Server::kusMsgCreateWithPayload || !pxMessage->pData)
+        return nullptr;
+    ZT_ClientEntity_Vehicle* const pxVehicle = new (std::nothrow) ZT_ClientEntity_Vehicle(usClassID, pxMessage->uEntityGuid);
+    if (pxVehicle)
+        pxVehicle->HandleMessage(pxMessage);
+    return pxVehicle;
 }
 
 ZT_ClientEntity_Vehicle* ZT_ClientEntity_Vehicle::Find(unsigned int uGuid) { return ZT_ClientEntity_Vehicle_Local::Vehicles().FindEntity(uGuid, true); }

@@ -92,6 +92,15 @@ public:
     ZT_ClientEntity_Vehicle(unsigned short usClassID, unsigned int uGuid);
     ~ZT_ClientEntity_Vehicle() override;
     static ZT_ClientEntity_Vehicle* Find(unsigned int uGuid);
+    // The class registry's creation from the create message (169 with its
+    // payload) for a vehicle class whose kind is not built yet; null for
+    // any other message.
+    static Tolva_Entity* Create(unsigned short usClassID, Tolva_Message const* pxMessage);
+    template <unsigned short usClassID>
+    static Tolva_Entity* CreateOfClass(Tolva_Message const* pxMessage)
+    {
+        return Create(usClassID, pxMessage);
+    }
 
     bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime) override;
     bool HandleMessage(Tolva_Message const* pxMessage) override;
