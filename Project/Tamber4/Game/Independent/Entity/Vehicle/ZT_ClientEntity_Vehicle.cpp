@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -7,7 +8,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -202,6 +205,29 @@ bool ZT_ClientEntity_Vehicle::ShouldHandleDamage(ZT_EntityDamage_RequestVictim c
         return false;
     ZT_ClientEntity_PhysicalObject const* const pxAttacker = ZT_ClientEntity_PhysicalObject::Find(rxRequest.m_uSourceGuid);
     return !pxAttacker || pxAttacker->GetAllegianceID() != GetAllegianceID();
+}
+
+unsigned int ZT_ClientEntity_Vehicle::GetDamageResistanceID(unsigned int uPart) const
+{
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    if (!pxBlueprint)
+        return 0;
+    Tolva_Blueprint const* const pxPart = Tolva_Blueprint_System::GetBlueprintByHashID(kuBlueprintType, pxBlueprint->GetParameterAsHash(uPart, 0));
+    return (pxPart ? pxPart : pxBlueprint)->GetParameterAsHash(kuParamDamageResistance, 0);
+}
+
+void ZT_ClientEntity_Vehicle::OnApplyDamage(DamageResult const& rxResult, bool bKilled)
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    if (pxPlayer && rxResult.uSourceGuid != 999u && rxResult.uSourceGuid == pxPlayer->GetActorGuid())
+        ZT_ClientVehicle_Neighbours::Get().RequestVehicleTutorial(m_ucVehicleType);
+    ZT_ClientEntity_PhysicalObject::OnApplyDamage(rxResult, bKilled);
+}
+
+void ZT_ClientEntity_Vehicle::UpdateAnimation()
+{
+    if (!IsBulletCamControlled())
+        ZT_ClientEntity_PhysicalObject::UpdateAnimation();
 }
 
 bool ZT_ClientEntity_Vehicle::AlliegenceAllowsDamage(ZT_ClientEntity_PhysicalObject const* pxOther) const

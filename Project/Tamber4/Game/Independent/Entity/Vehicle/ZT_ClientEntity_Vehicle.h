@@ -57,6 +57,7 @@ public:
     static constexpr unsigned int kuParamDamageEffect = 0xD957ED65u;
     static constexpr unsigned int kuTurretPivotMarker = 0x11147152u;
     static constexpr unsigned int kuMGPivotMarker = 0x2BFA215Du;
+    static constexpr unsigned int kuParamDamageResistance = 0x81D8F709u;
     static constexpr unsigned int kuParamAttachmentSet = 0xA62FAC5Fu;
     static constexpr unsigned int kuParamAttachments = 0xA62FABFEu;
     static constexpr unsigned int kuParamNumberPlateSkins = 0x8EB3BA3Du;
@@ -120,6 +121,14 @@ public:
     bool CanSeePlayer(unsigned int uGuid) const override;
     bool AlliegenceAllowsDamage(ZT_ClientEntity_PhysicalObject const* pxOther) const override;
     bool SupportsTagging() const override { return true; }
+    // The damage resistance (0x81D8F709) of the blueprint the vehicle's
+    // parameter uPart names, else the vehicle blueprint's own.
+    unsigned int GetDamageResistanceID(unsigned int uPart) const override;
+    // A hit by the local player's actor asks for the vehicle's tutorial.
+    void OnApplyDamage(DamageResult const& rxResult, bool bKilled) override;
+    bool InitialiseMovementSystem() override { return false; }
+    bool CanCurrentlyUseMoves() const override { return false; }
+    void UpdateAnimation() override;
     void RegisterControlledByBulletCam(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, bool bOption, bool,
                                        bool bForce, bool) override;
     void UnregisterControlledByBulletCam() override;

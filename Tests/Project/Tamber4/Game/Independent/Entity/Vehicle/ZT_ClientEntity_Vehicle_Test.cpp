@@ -316,7 +316,7 @@ TEST_F(ZTClientVehicle, ShakeWhileDrivingAndBulletCamRegistrationsCount)
 }
 
 // The blueprint's named attachments and the weak spots' models are added
-// after creation; a destroyed vehicle adds none.
+// after creation (a destroyed vehicle adds none); damage resistance by part.
 TEST_F(ZTClientVehicle, PostCreateAddsTheNamedAttachmentsAndTheWeakSpotModels)
 {
     using namespace tolva_testblueprints;
@@ -326,8 +326,12 @@ TEST_F(ZTClientVehicle, PostCreateAddsTheNamedAttachmentsAndTheWeakSpotModels)
     Set(rxVehicle, kuSpot, kuSpotModel);
     Tolva_Blueprint& rxList = Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuList);
     Set(rxList, ZT_ClientEntity_Vehicle::kauWheelAttachHashes[0], kuWheel);
+    Set(rxVehicle, ZT_ClientEntity_Vehicle::kuParamDamageResistance, 0x9001u);
+    Set(rxVehicle, 0x55u, kuWheel);
     // Container models (the attachment manager makes nothing of a plain blueprint).
-    Set(Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuWheel), Tolva_GetHashID("Container"), 0x7200u);
+    Tolva_Blueprint& rxWheel = Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuWheel);
+    Set(rxWheel, Tolva_GetHashID("Container"), 0x7200u);
+    Set(rxWheel, ZT_ClientEntity_Vehicle::kuParamDamageResistance, 0x9002u);
     Set(Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuSpotModel), Tolva_GetHashID("Container"), 0x7201u);
 
     for (bool bDestroyed : {false, true})
@@ -344,6 +348,8 @@ TEST_F(ZTClientVehicle, PostCreateAddsTheNamedAttachmentsAndTheWeakSpotModels)
         EXPECT_EQ(!bDestroyed, xVehicle.HasThisAttachment(kuSpot));
         EXPECT_FALSE(xVehicle.HasThisAttachment(ZT_ClientEntity_Vehicle::kauWheelAttachHashes[1]));
         EXPECT_EQ(nullptr, xVehicle.GetAnimationAttachment(kuSpot)) << "no model animation in a test";
+        EXPECT_EQ(0x9002u, xVehicle.GetDamageResistanceID(0x55u)) << "the part's blueprint";
+        EXPECT_EQ(0x9001u, xVehicle.GetDamageResistanceID(0x66u)) << "the vehicle's own";
     }
     Tolva_Blueprint_System::Reset();
 }
