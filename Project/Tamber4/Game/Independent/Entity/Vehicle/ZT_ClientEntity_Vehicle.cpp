@@ -8,7 +8,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
@@ -222,6 +225,15 @@ void ZT_ClientEntity_Vehicle::OnApplyDamage(DamageResult const& rxResult, bool b
     if (pxPlayer && rxResult.uSourceGuid != 999u && rxResult.uSourceGuid == pxPlayer->GetActorGuid())
         ZT_ClientVehicle_Neighbours::Get().RequestVehicleTutorial(m_ucVehicleType);
     ZT_ClientEntity_PhysicalObject::OnApplyDamage(rxResult, bKilled);
+}
+
+void ZT_ClientEntity_Vehicle::RecordReconData(Tolva_Recon_Report& rxReport, bool bAsEnemy) const
+{
+    typedef ZT_Recon_Param P;
+    rxReport.AddInt(bAsEnemy ? P::xENEMY_GUID : P::xGUID, static_cast<unsigned long long>(GetGuid()));
+    rxReport.AddStaticString(bAsEnemy ? P::xENEMY_AI_TYPE : P::xAI_TYPE, GetBlueprintHash());
+    rxReport.AddVector(bAsEnemy ? P::xENEMY_POS : Tolva_Recon_Param::xPLAYER_POS, GetCurrentPosition());
+    rxReport.AddFloat(bAsEnemy ? P::xENEMY_HEALTH : P::xHEALTH, GetHealth());
 }
 
 void ZT_ClientEntity_Vehicle::UpdateAnimation()

@@ -27,6 +27,7 @@
 #include <memory>
 
 class Tolva_AnimationAttachment;
+class Tolva_Recon_Report;
 
 class ZT_ClientEntity_Vehicle : public ZT_ClientEntity_PhysicalObject
 {
@@ -160,6 +161,9 @@ public:
     // slot), else (0, 4); otherwise the guid's player slot, (0, 4) past slot 3.
     AcquiringTimer GetCurrentAcquiringTimerPair(unsigned int uGuid) const;
     bool IsCurrentlyRousing() const;
+    // Guid, blueprint, position and health into an analytics report, under
+    // the enemy's names when bAsEnemy.
+    void RecordReconData(Tolva_Recon_Report& rxReport, bool bAsEnemy) const;
     bool HasActorDriver() const { return m_bHasActorDriver && m_auPassengerGuids[0] != 999u; }
 
     // Attachments (nothing when destroyed, without a blueprint or a manager).

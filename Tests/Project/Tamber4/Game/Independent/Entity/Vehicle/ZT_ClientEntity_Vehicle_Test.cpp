@@ -4,7 +4,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
+#include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
+#include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -352,5 +357,27 @@ TEST_F(ZTClientVehicle, PostCreateAddsTheNamedAttachmentsAndTheWeakSpotModels)
         EXPECT_EQ(0x9001u, xVehicle.GetDamageResistanceID(0x66u)) << "the vehicle's own";
     }
     Tolva_Blueprint_System::Reset();
+}
+
+// The analytics description: four fields under the enemy's or the own names;
+// a report without room counts its failures.
+TEST_F(ZTClientVehicle, ReconDataNamesTheVehicleAsEnemyOrNot)
+{
+    ZT_ClientEntity_Vehicle xVehicle(kusTruck, 9008);
+    for (bool bEnemy : {true, false})
+    {
+        Tolva_Data_Buffer xBuffer(256, Tolva_Allocator::DefaultAllocator());
+        Tolva_UBJSON_Writer xWriter(&xBuffer);
+        Tolva_Recon_Report xReport(&xWriter);
+        xVehicle.RecordReconData(xReport, bEnemy);
+        EXPECT_EQ(0u, xReport.GetErrorCount());
+        ASSERT_GE(xBuffer.GetNumBytesWritten(), 5u);
+        unsigned int uFirst = 0;
+        std::memcpy(&uFirst, reinterpret_cast<unsigned char const*>(xBuffer.GetStart()) + 1, 4);
+        EXPECT_EQ(bEnemy ? ZT_Recon_Param::xENEMY_GUID.uValue : ZT_Recon_Param::xGUID.uValue, uFirst);
+    }
+    Tolva_Recon_Report xNoWriter(nullptr);
+    xVehicle.RecordReconData(xNoWriter, true);
+    EXPECT_EQ(4u, xNoWriter.GetErrorCount());
 }
 } // namespace zt_clientvehicle_test
