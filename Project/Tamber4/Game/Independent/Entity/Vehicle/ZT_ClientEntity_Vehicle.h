@@ -70,6 +70,7 @@ public:
     static constexpr unsigned int kauWheelAttachHashes[4] = {0x8EEE4832u, 0x4F311F51u, 0xE9D961A8u, 0x51A9349Bu};
     static constexpr unsigned int kuStateDestroyed = 0x766B9619u;
     static constexpr unsigned int kuClientContainerAttachmentClass = 0x61391646u;
+    static constexpr unsigned int kuParamIsViewport = 0x14313BD0u;
     // Messages.
     static constexpr unsigned short kusMsgOpenHatch = 0x8021;
     static constexpr unsigned short kusMsgCloseHatch = 0x8022;
@@ -177,6 +178,15 @@ public:
     // Weak spots. A state change is recorded on every entry of the hash and
     // handed to the attachment (true when it already holds the state).
     bool ChangeVehicleAttachmentContainerState(unsigned int uAttachment, unsigned int uState);
+    // Whether a weak spot's container state is a destroyed one: every state
+    // but "Attached", "Damaged", "Ghost", "InRange" and the satchel's and
+    // radio's own (0xC5969DC5, 0xF9864D9E, 0x4D48E03D).
+    static bool IsDestroyedWeakSpotState(unsigned int uState);
+    // The first weak spot of the hash judged by its state; false without one.
+    bool IsWeakSpotDestroyed(unsigned int uHash) const;
+    // An attachment whose blueprint is a viewport (0x14313BD0) takes its
+    // damage when its node does.
+    bool ShouldDelayDamageNode(unsigned int uAttachment) const;
     float GetWeakSpotHealth(unsigned int uHash) const;
     unsigned int GetWeakSpotContainerState(unsigned int uIndex) const;
     bool HasThisWeakSpot(unsigned int uHash) const;

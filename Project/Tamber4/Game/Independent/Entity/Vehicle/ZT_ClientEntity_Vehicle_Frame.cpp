@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -187,6 +188,29 @@ void ZT_ClientEntity_Vehicle::UpdateVehicleSounds()
 }
 
 // -- Weak spots ---------------------------------------------------------------------------
+
+bool ZT_ClientEntity_Vehicle::IsDestroyedWeakSpotState(unsigned int uState)
+{
+    static constexpr unsigned int kauStanding[] = {0x201C7DA4u, 0x55A2E2D5u, 0xC5969DC5u, 0x05DC6A8Fu, 0x74979B38u, 0xF9864D9Eu, 0x4D48E03Du};
+    for (unsigned int const uStanding : kauStanding)
+        if (uState == uStanding)
+            return false;
+    return true;
+}
+
+bool ZT_ClientEntity_Vehicle::IsWeakSpotDestroyed(unsigned int uHash) const
+{
+    for (WeakSpot const& rxSpot : m_axWeakSpots)
+        if (rxSpot.uHash == uHash)
+            return IsDestroyedWeakSpotState(rxSpot.uContainerState);
+    return false;
+}
+
+bool ZT_ClientEntity_Vehicle::ShouldDelayDamageNode(unsigned int uAttachment) const
+{
+    Tolva_Blueprint const* const pxBlueprint = GetAttachmentManager() ? GetAttachmentManager()->GetAttachmentBP(uAttachment) : nullptr;
+    return pxBlueprint && pxBlueprint->GetParameterAsBool(kuParamIsViewport, false);
+}
 
 float ZT_ClientEntity_Vehicle::GetWeakSpotHealth(unsigned int uHash) const
 {

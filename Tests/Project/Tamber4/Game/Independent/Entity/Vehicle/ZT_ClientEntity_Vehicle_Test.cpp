@@ -184,6 +184,11 @@ TEST_F(ZTClientVehicle, SmallMessagesCheckTheirPayloads)
     EXPECT_TRUE(xVehicle.HandleMessage(&xState));
     EXPECT_EQ(0xABCu, xVehicle.GetWeakSpotContainerState(0));
     EXPECT_EQ(0xABCu, xVehicle.GetWeakSpotContainerState(2));
+    EXPECT_TRUE(xVehicle.IsWeakSpotDestroyed(0x1234u)) << "an unknown state is a destroyed one";
+    EXPECT_FALSE(xVehicle.IsWeakSpotDestroyed(0x5678u)) << "no such weak spot";
+    for (unsigned int uStanding : {0x201C7DA4u, 0x55A2E2D5u, 0x05DC6A8Fu, 0x4D48E03Du})
+        EXPECT_FALSE(ZT_ClientEntity_Vehicle::IsDestroyedWeakSpotState(uStanding));
+    EXPECT_TRUE(ZT_ClientEntity_Vehicle::IsDestroyedWeakSpotState(0));
 
     unsigned char aucTracks[2] = {1, 1};
     Tolva_Message xOneByte = Message(ZT_ClientEntity_Vehicle::kusMsgDestroyTracks, aucTracks, 1);
@@ -337,6 +342,7 @@ TEST_F(ZTClientVehicle, PostCreateAddsTheNamedAttachmentsAndTheWeakSpotModels)
     Tolva_Blueprint& rxWheel = Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuWheel);
     Set(rxWheel, Tolva_GetHashID("Container"), 0x7200u);
     Set(rxWheel, ZT_ClientEntity_Vehicle::kuParamDamageResistance, 0x9002u);
+    Set(rxWheel, ZT_ClientEntity_Vehicle::kuParamIsViewport, true);
     Set(Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuSpotModel), Tolva_GetHashID("Container"), 0x7201u);
 
     for (bool bDestroyed : {false, true})
@@ -355,6 +361,8 @@ TEST_F(ZTClientVehicle, PostCreateAddsTheNamedAttachmentsAndTheWeakSpotModels)
         EXPECT_EQ(nullptr, xVehicle.GetAnimationAttachment(kuSpot)) << "no model animation in a test";
         EXPECT_EQ(0x9002u, xVehicle.GetDamageResistanceID(0x55u)) << "the part's blueprint";
         EXPECT_EQ(0x9001u, xVehicle.GetDamageResistanceID(0x66u)) << "the vehicle's own";
+        EXPECT_EQ(!bDestroyed, xVehicle.ShouldDelayDamageNode(ZT_ClientEntity_Vehicle::kauWheelAttachHashes[0])) << "a viewport";
+        EXPECT_FALSE(xVehicle.ShouldDelayDamageNode(kuSpot));
     }
     Tolva_Blueprint_System::Reset();
 }
