@@ -1370,6 +1370,8 @@ void BirdsNestRecords();
 void SceneryRecords();
 // Tolva_FuzzSeeds_SearchLight.cpp: the search lights' records and the searching node's saved state.
 void SearchLightRecords();
+// Tolva_FuzzSeeds_Vehicles.cpp: the vehicles' client updates and create streams.
+void VehicleSeeds();
 // Tolva_FuzzSeeds_ScriptingExtras.cpp: the profile and state triggers, camera data and camera volumes, the HUD markers.
 void ConditionTriggerRecords();
 void CameraVolumeDataRecords();
@@ -1541,6 +1543,7 @@ int main(int argc, char** argv)
     ValidateLKPRecords();
     SceneryRecords();
     SearchLightRecords();
+    VehicleSeeds();
     AdvanceOnPositionRecords();
     PassiveSnipingRecords();
     RescueRecords();

@@ -17,6 +17,7 @@ struct Tolva_Recon_Event
 struct Tolva_Recon_Param
 {
     static constexpr Tolva_Recon_Identifier xACHIEVEMENT{"ACHIEVEMENT"};
+    static constexpr Tolva_Recon_Identifier xPLAYER_POS{"PLAYER_POS"};
     static constexpr Tolva_Recon_Identifier xOPTION_GRAPHICS_AMBIENT_OCCLUSION{"OPTION_GRAPHICS_AMBIENT_OCCLUSION"};
     static constexpr Tolva_Recon_Identifier xOPTION_GRAPHICS_ANISOTROPIC_FILTERING{"OPTION_GRAPHICS_ANISOTROPIC_FILTERING"};
     static constexpr Tolva_Recon_Identifier xOPTION_GRAPHICS_ANTI_ALIASING{"OPTION_GRAPHICS_ANTI_ALIASING"};

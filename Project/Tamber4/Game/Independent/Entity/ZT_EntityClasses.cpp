@@ -85,6 +85,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_KillZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_KillZone.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 
 namespace ZT_EntityClasses
 {
@@ -180,8 +181,10 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", ClientCreation::CreateMessage,
      +[](Tolva_Message const* pxMessage) -> Tolva_Entity* { return ZT_ClientEntity_PlayerInfo::Create(pxMessage); }, nullptr},
     {0x8001, "ZT_ENTITYCLASS_ACTOR", ClientCreation::CreateMessage, &ZT_ClientEntity_Actor::Create, nullptr},
-    {0x8017, "ZT_ENTITYCLASS_TANK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Tank
-    {0x8016, "ZT_ENTITYCLASS_TRUCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Truck
+    // The base client vehicle serves the tank and the truck until their
+    // kinds (ZT_ClientVehicle_Tank, ZT_ClientVehicle_Truck) come.
+    {0x8017, "ZT_ENTITYCLASS_TANK", ClientCreation::CreateMessage, &ZT_ClientEntity_Vehicle::CreateOfClass<0x8017>, nullptr},
+    {0x8016, "ZT_ENTITYCLASS_TRUCK", ClientCreation::CreateMessage, &ZT_ClientEntity_Vehicle::CreateOfClass<0x8016>, nullptr},
     {0x801D, "ZT_ENTITYCLASS_PASSENGERCAR", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_PassengerCar
     {0x801E, "ZT_ENTITYCLASS_ARMOUREDCAR", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_ArmouredCar
     {0x8028, "ZT_ENTITYCLASS_MOTORBIKE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Motorbike

@@ -90,6 +90,9 @@ struct ZT_Recon_Param
     static constexpr Tolva_Recon_Identifier xENEMY_TIME_ALIVE{"ENEMY_TIME_ALIVE"};
     static constexpr Tolva_Recon_Identifier xENEMY_ALERT_STATE{"ENEMY_ALERT_STATE"};
     static constexpr Tolva_Recon_Identifier xTARGET_FOCUS_INFO_NUM_LINES{"TARGET_FOCUS_INFO_NUM_LINES"};
+    // A vehicle's description (ZT_ClientEntity_Vehicle::RecordReconData).
+    static constexpr Tolva_Recon_Identifier xGUID{"GUID"};
+    static constexpr Tolva_Recon_Identifier xENEMY_GUID{"ENEMY_GUID"};
 };
 
 struct ZT_Recon_Value

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Tests/Support/Tolva_TestNetMsgRoundTrip.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_Recipients.h"
@@ -21,20 +22,7 @@ protected:
     void TearDown() override { Tolva_NetMsg::UnregisterAll(); }
 
     // The record sent whole through the registered type and read back.
-    static bool RoundTrip(Update const& rxSent, Update& rxRead)
-    {
-        Tolva_NetMsg const* pxType = Tolva_NetMsg::FindNetMsgObject(Update::kusMsgID, 0x8001);
-        if (!pxType)
-            return false;
-        Tolva_BitPacker xPacker(1024);
-        Tolva_BitPacker* apxTo[] = {&xPacker};
-        Tolva_NetMsg_Recipients xTo(apxTo, 1);
-        pxType->PackWholeMessage(&rxSent, xTo);
-        unsigned int uBytes = 0;
-        unsigned char const* p = xPacker.GetResult(uBytes);
-        Tolva_BitUnpacker xUnpacker(p, uBytes);
-        return pxType->UnpackWholeMessage(&rxRead, xUnpacker);
-    }
+    static bool RoundTrip(Update const& rxSent, Update& rxRead) { return tolva_testnetmsg::RoundTripWhole(Update::kusMsgID, 0x8001, rxSent, rxRead); }
 };
 
 TEST_F(ZTMessageActorClientUpdate, DefaultsAndRegistration)

@@ -1,0 +1,46 @@
+#pragma once
+// ZT_ClientVehicle_Neighbours: what the presenting half of a vehicle asks of
+// systems that are not built yet. Every answer is neutral by default: no
+// sound instance is made (handle -1) and no one-shot sound plays, no camera
+// shake or particle effect runs (-1), no HUD tutorial or heavy-unit marker
+// is shown, and no track is destroyed (no vehicle animation handler yet).
+// Installable (tests install recorders).
+//
+//   ZT_ClientVehicle_Neighbours::Install(&xRecorder);   // tests
+//   ZT_ClientVehicle_Neighbours::Install(nullptr);      // back to the default
+//
+// Threads: main thread (the effect calls also from the vehicle's threaded
+// update, which touches only its own handles).
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_ClientVehicle_Neighbours
+{
+public:
+    virtual ~ZT_ClientVehicle_Neighbours() = default;
+    static ZT_ClientVehicle_Neighbours& Get();
+    static void Install(ZT_ClientVehicle_Neighbours* pxNeighbours);
+
+    // ---- sounds -------------------------------------------------------------
+    // A looping sound instance of the event at the position (-1: none made).
+    virtual int CreateSound(unsigned int /*uEvent*/, Tolva_Vector_3 const& /*xPosition*/) { return -1; }
+    virtual void SetSound(int /*iSound*/, float /*fParameter*/, Tolva_Vector_3 const& /*xPosition*/) {}
+    virtual void ReleaseSound(int /*iSound*/) {}
+    // A one-shot event at the position on the guid.
+    virtual void PlaySoundEvent(unsigned int /*uEvent*/, Tolva_Vector_3 const& /*xPosition*/, unsigned int /*uGuid*/) {}
+
+    // ---- shake and effects --------------------------------------------------
+    // The driving shake of the blueprint on the guid (-1: none runs).
+    virtual int StartShake(unsigned int /*uShake*/, unsigned int /*uGuid*/) { return -1; }
+    virtual void StopShake(int /*iShake*/) {}
+    // A particle effect (-1: none made), moved, stopped and restarted.
+    virtual int CreateEffect(unsigned int /*uEffect*/, Tolva_Vector_3 const& /*xPosition*/, unsigned int /*uFlags*/) { return -1; }
+    virtual void MoveEffect(int /*iEffect*/, Tolva_Vector_3 const& /*xPosition*/) {}
+    virtual void SetEffectRunning(int /*iEffect*/, bool /*bRunning*/) {}
+    virtual void DestroyEffect(int /*iEffect*/) {}
+
+    // ---- HUD, crew and animation --------------------------------------------
+    virtual void RequestVehicleTutorial(unsigned int /*uVehicleType*/) {}
+    virtual void AddHeavyUnitMarker(unsigned int /*uGuid*/) {}
+    // The kind's animation handler: a track destroyed (bLeft: the left one).
+    virtual void DestroyTrack(unsigned int /*uGuid*/, bool /*bLeft*/) {}
+};
