@@ -994,6 +994,31 @@ bool ReadSoldierRecord(void const* pRecord, unsigned int uBytes, unsigned int uG
 // a fresh home) holds both soldiers' records, which the actor's record
 // readers read back whole: standing where they were placed, at their
 // blueprint's health.
+// Every entity chunk of a save slot's block (after its magic: chunks of
+// identifier, whole size, version, flags and extra words up to the
+// terminator): fn(guid, class, record, record bytes).
+template <class F>
+void ForEachSavedEntity(std::vector<char> const& acSlot, char const* pszHome, F const& fn)
+{
+    size_t uAt = 8;
+    for (;;)
+    {
+        uint32_t auHead[6] = {};
+        ASSERT_LE(uAt + 8, acSlot.size()) << pszHome;
+        std::memcpy(auHead, acSlot.data() + uAt, 8);
+        if (auHead[0] == 0)
+            break;
+        ASSERT_GE(auHead[1], 16u) << pszHome;
+        ASSERT_LE(uAt + auHead[1], acSlot.size()) << pszHome;
+        if (std::memcmp(&auHead[0], "ENTI", 4) == 0 && auHead[1] >= 24)
+        {
+            std::memcpy(auHead, acSlot.data() + uAt, sizeof auHead);
+            fn(auHead[4], static_cast<unsigned short>(auHead[5] & 0xFFFFu), acSlot.data() + uAt + 24, auHead[1] - 24);
+        }
+        uAt += auHead[1];
+    }
+}
+
 TEST_F(Tolva_Program_SampleLevel, TheLevelsAutosaveHoldsBothSoldiers)
 {
     namespace S = Tamber4_SoldierSamples;
@@ -1021,34 +1046,18 @@ TEST_F(Tolva_Program_SampleLevel, TheLevelsAutosaveHoldsBothSoldiers)
         // The chooser's brain runs its tree: the tree must be loaded.
         Kovo_System::Initialise();
         Tamber4_TacticalSamples::AddChooserTree();
-        size_t uAt = 8;
-        for (;;)
-        {
-            uint32_t auHead[6] = {};
-            ASSERT_LE(uAt + 8, acSlot.size()) << pszHome;
-            std::memcpy(auHead, acSlot.data() + uAt, 8);
-            if (auHead[0] == 0)
-                break;
-            ASSERT_GE(auHead[1], 16u) << pszHome;
-            ASSERT_LE(uAt + auHead[1], acSlot.size()) << pszHome;
-            if (std::memcmp(&auHead[0], "ENTI", 4) == 0 && auHead[1] >= 24)
-            {
-                std::memcpy(auHead, acSlot.data() + uAt, sizeof auHead);
-                unsigned int const uGuid = auHead[4];
-                if ((auHead[5] & 0xFFFFu) == S::kusSoldierClass && uGuid >= S::kuFirstSoldierGuid && uGuid < S::kuFirstSoldierGuid + S::kuSoldiers)
-                {
-                    ZT_Actor_SaveRecord xRead;
-                    float fHealth = 0.0f;
-                    ASSERT_TRUE(ReadSoldierRecord(acSlot.data() + uAt + 24, auHead[1] - 24, uGuid, xRead, fHealth)) << pszHome << " " << uGuid;
-                    ++auRead[uGuid - S::kuFirstSoldierGuid];
-                    EXPECT_EQ(xRead.uStance, static_cast<unsigned int>(ZT_ACTORSTANCE_STANDING)) << uGuid;
-                    EXPECT_EQ(fHealth, S::kfSoldierHealth) << uGuid;
-                    EXPECT_NEAR(xRead.xRestingPosition.x, S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], 0.01f) << uGuid;
-                    EXPECT_NEAR(xRead.xRestingPosition.z, S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid], 0.01f) << uGuid;
-                }
-            }
-            uAt += auHead[1];
-        }
+        ForEachSavedEntity(acSlot, pszHome, [&](unsigned int uGuid, unsigned short usClass, char const* pRecord, unsigned int uBytes) {
+            if (usClass != S::kusSoldierClass || uGuid < S::kuFirstSoldierGuid || uGuid >= S::kuFirstSoldierGuid + S::kuSoldiers)
+                return;
+            ZT_Actor_SaveRecord xRead;
+            float fHealth = 0.0f;
+            ASSERT_TRUE(ReadSoldierRecord(pRecord, uBytes, uGuid, xRead, fHealth)) << pszHome << " " << uGuid;
+            ++auRead[uGuid - S::kuFirstSoldierGuid];
+            EXPECT_EQ(xRead.uStance, static_cast<unsigned int>(ZT_ACTORSTANCE_STANDING)) << uGuid;
+            EXPECT_EQ(fHealth, S::kfSoldierHealth) << uGuid;
+            EXPECT_NEAR(xRead.xRestingPosition.x, S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], 0.01f) << uGuid;
+            EXPECT_NEAR(xRead.xRestingPosition.z, S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid], 0.01f) << uGuid;
+        });
         Kovo_System::Shutdown();
         Tolva_Physics_Object::Test_Reset();
         Tolva_Physics_RigidBodyInstance::Shutdown();
@@ -1988,33 +1997,18 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         ASSERT_GT(acSlot.size(), 8u) << pszHome;
         Tolva_Physics_RigidBodyInstance::Initialise();
         unsigned int uRead = 0;
-        for (size_t uAt = 8;;)
-        {
-            uint32_t auHead[6] = {};
-            ASSERT_LE(uAt + 8, acSlot.size()) << pszHome;
-            std::memcpy(auHead, acSlot.data() + uAt, 8);
-            if (auHead[0] == 0)
-                break;
-            ASSERT_GE(auHead[1], 16u) << pszHome;
-            ASSERT_LE(uAt + auHead[1], acSlot.size()) << pszHome;
-            if (std::memcmp(&auHead[0], "ENTI", 4) == 0 && auHead[1] >= 24)
-            {
-                std::memcpy(auHead, acSlot.data() + uAt, sizeof auHead);
-                unsigned short const usClass = static_cast<unsigned short>(auHead[5] & 0xFFFFu);
-                if ((auHead[4] == V::kuTruckGuid && usClass == V::kusTruckClass) || (auHead[4] == V::kuTankGuid && usClass == V::kusTankClass))
-                {
-                    std::unique_ptr<Tolva_Entity_Server> const pxVehicle(ZT_ServerEntity_Vehicle::Create(usClass, auHead[4] + 100000u));
-                    ASSERT_NE(nullptr, pxVehicle);
-                    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acSlot.data() + uAt + 24), auHead[1] - 24);
-                    uint32_t uVersion = 0;
-                    std::memcpy(&uVersion, acSlot.data() + uAt + 24, 4);
-                    EXPECT_EQ(ZT_ServerEntity_Vehicle::kuRecordVersion, uVersion) << pszHome;
-                    EXPECT_TRUE(pxVehicle->ReadFromChunkStream(xRecord)) << pszHome << " " << auHead[4];
-                    ++uRead;
-                }
-            }
-            uAt += auHead[1];
-        }
+        ForEachSavedEntity(acSlot, pszHome, [&](unsigned int uGuid, unsigned short usClass, char const* pRecord, unsigned int uBytes) {
+            if ((uGuid != V::kuTruckGuid || usClass != V::kusTruckClass) && (uGuid != V::kuTankGuid || usClass != V::kusTankClass))
+                return;
+            std::unique_ptr<Tolva_Entity_Server> const pxVehicle(ZT_ServerEntity_Vehicle::Create(usClass, uGuid + 100000u));
+            ASSERT_NE(nullptr, pxVehicle);
+            uint32_t uVersion = 0;
+            std::memcpy(&uVersion, pRecord, 4);
+            EXPECT_EQ(ZT_ServerEntity_Vehicle::kuRecordVersion, uVersion) << pszHome;
+            Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(pRecord), uBytes);
+            EXPECT_TRUE(pxVehicle->ReadFromChunkStream(xRecord)) << pszHome << " " << uGuid;
+            ++uRead;
+        });
         EXPECT_EQ(V::kuEntities, uRead) << pszHome;
         Tolva_Physics_Object::Test_Reset();
         Tolva_Physics_RigidBodyInstance::Shutdown();
