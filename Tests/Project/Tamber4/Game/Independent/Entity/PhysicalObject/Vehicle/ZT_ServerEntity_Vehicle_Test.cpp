@@ -15,6 +15,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ZT_ServerEntity_Vehicle_Test
@@ -397,6 +399,24 @@ TEST_F(ZT_ServerVehicleTest, SmallMessagesTakeOnlyWholeSoundPayloads)
     EXPECT_TRUE(xVehicle.GetSaved().bHoldPassengers);
     Tolva_Message xRelease = Message(Vehicle::kusMsgReleasePassengers);
     xVehicle.HandleMessage(&xRelease);
+    EXPECT_FALSE(xVehicle.GetSaved().bHoldPassengers);
+}
+
+// A destroyed vehicle's messages reach its wreck too, and its own table.
+TEST_F(ZT_ServerVehicleTest, DestroyedVehiclesForwardToTheirWreck)
+{
+    constexpr unsigned int kuWreck = 4242;
+    new Tolva_TestNetwork::LoggingServer(kuWreck);
+    TestVehicle xVehicle;
+    Tolva_TestNetwork::g_xLog.clear();
+    Tolva_Message xHold = Message(Vehicle::kusMsgHoldPassengers);
+    xVehicle.HandleMessage(&xHold);
+    EXPECT_TRUE(Tolva_TestNetwork::g_xLog.empty());   // not destroyed: no wreck asked
+    xVehicle.GetSavedForChange().bDestroyed = true;
+    xVehicle.GetSavedForChange().uDestroyedContainerGuid = kuWreck;
+    Tolva_Message xRelease = Message(Vehicle::kusMsgReleasePassengers);
+    EXPECT_TRUE(xVehicle.HandleMessage(&xRelease));
+    EXPECT_EQ(std::vector<std::string>{"server entity 32887 to 4242 about 9930"}, Tolva_TestNetwork::g_xLog);
     EXPECT_FALSE(xVehicle.GetSaved().bHoldPassengers);
 }
 
