@@ -27,9 +27,9 @@
 // built).
 //
 // Threads: main thread; ThreadedUpdate on the entity system's workers: it
-// writes only the vehicle's own fields and body, and records what the main
-// thread's Update carries out (start and stop requests, the movement
-// sound).
+// writes only the vehicle's own fields and records what the main thread's
+// Update carries out (start and stop requests, the movement effect, the
+// body's new pose).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -422,6 +422,7 @@ public:
     // Whether the main thread still owes the movement effect asked for by
     // the last threaded update.
     bool IsMovementEffectPending() const { return m_bMovementEffectPending; }
+    bool IsBodyPosePending() const { return m_bBodyPosePending; }
     void RequestMovementEffect() { m_bMovementEffectPending = true; }
     bool IsDismountNoticePending() const { return m_bDismountNoticePending; }
     bool IsCountedForStatistics() const { return m_bCountedForStatistics; }
@@ -444,6 +445,8 @@ private:
     void HandleContainerStateMessage(Tolva_Message const* pxMessage);
     void ForwardToClients(Tolva_Message const* pxMessage) const;
     void DestroyBackfireEntities();
+    // The pose the last threaded update recorded, given to the body.
+    void ApplyPendingBodyPose();
 
     Saved m_xSaved;
     int m_iMovementState = 0;
@@ -495,4 +498,7 @@ private:
     std::vector<unsigned int> m_auWeakSpotStates;
     std::vector<float> m_afWeakSpotHealth;
     Tolva_Concurrent_Queue<CollisionCache>* m_pxCollisionQueue = nullptr;
+    Tolva_Vector_3 m_xBodyPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Matrix_3x3 m_xBodyOrientation;
+    bool m_bBodyPosePending = false;
 };

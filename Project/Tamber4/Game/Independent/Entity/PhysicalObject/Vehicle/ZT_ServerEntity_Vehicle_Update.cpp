@@ -31,6 +31,7 @@ void ZT_ServerEntity_Vehicle::Update()
 {
     ZT_Vehicle_Neighbours& rxNeighbours = ZT_Vehicle_Neighbours::Get();
     ZT_ServerEntity_PhysicalObject::Update();
+    ApplyPendingBodyPose();
     if (!m_bPassengersAdded && rxNeighbours.ReadyToAddPassengers(*this))
     {
         AddPassengers();
@@ -188,13 +189,28 @@ void ZT_ServerEntity_Vehicle::ThreadedUpdate()
     if (m_bStatic)
         return;
     rxNeighbours.ThreadedProcessCollisions(*this);
-    // Only this vehicle's own body is set here.
-    if (Tolva_Physics_Object* const pxBody = GetPhysicsObject())
+    // Placing a body drops the physics' pairings that use it, which other
+    // bodies share: the pose is recorded here and the main thread's Update
+    // gives it to the body.
+    if (GetPhysicsObject())
     {
-        pxBody->SetOrientation(GetOrientation(), false);
-        pxBody->SetFeelsGravity(true);
-        pxBody->SetPosition(GetPosition());
+        m_xBodyPosition = GetPosition();
+        m_xBodyOrientation = GetOrientation();
+        m_bBodyPosePending = true;
     }
+}
+
+void ZT_ServerEntity_Vehicle::ApplyPendingBodyPose()
+{
+    if (!m_bBodyPosePending)
+        return;
+    m_bBodyPosePending = false;
+    Tolva_Physics_Object* const pxBody = GetPhysicsObject();
+    if (!pxBody)
+        return;
+    pxBody->SetOrientation(m_xBodyOrientation, false);
+    pxBody->SetFeelsGravity(true);
+    pxBody->SetPosition(m_xBodyPosition);
 }
 
 // -- Horn, auto-destruct, backfire -----------------------------------------------------

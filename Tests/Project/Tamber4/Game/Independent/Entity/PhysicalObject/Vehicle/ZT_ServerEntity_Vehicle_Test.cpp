@@ -222,7 +222,7 @@ TEST_F(ZT_ServerVehicleTest, BlueprintValuesAndTheirDefaults)
     tolva_testblueprints::Set(rxBlueprint, Vehicle::kauParamViewPoints[1], 0x1234u);
     tolva_testblueprints::Set(rxBlueprint, Vehicle::kuParamRequiredPassengers, 25u);
     tolva_testblueprints::Set(rxBlueprint, Vehicle::kuParamStatic, true);
-    TestVehicle xVehicle;
+    TestVehicle xVehicle(Vehicle::kusClassTank, kuGuid + 1);
     xVehicle.SetBlueprintHashes(Vehicle::kuBlueprintTypeHash, kuBlueprint);
     xVehicle.InitFromBlueprint();
     EXPECT_FLOAT_EQ(14.0f, xVehicle.GetMaxSpeedFromBlueprint());
@@ -255,8 +255,9 @@ TEST_F(ZT_ServerVehicleTest, StatisticsCountTheVehicleOnce)
     EXPECT_EQ(iAfterActivation - 1, ZT_StatTracker::GetNumOfEnemyVehicle());
 }
 
-// The threaded update only records: the start request and the movement
-// effect are carried out by the main thread's Update; timers run down by dt.
+// The threaded update only records: the start request, the movement effect
+// and the body's pose are carried out by the main thread's Update; timers
+// run down by dt.
 TEST_F(ZT_ServerVehicleTest, ThreadedUpdateRecordsAndUpdateCarriesOut)
 {
     TestVehicle xVehicle;
@@ -266,6 +267,7 @@ TEST_F(ZT_ServerVehicleTest, ThreadedUpdateRecordsAndUpdateCarriesOut)
     EXPECT_EQ(0, m_xRecorder.m_iEffects);
     EXPECT_EQ(0, m_xRecorder.m_iStarts);
     EXPECT_TRUE(xVehicle.IsMovementEffectPending());
+    EXPECT_TRUE(xVehicle.IsBodyPosePending());
     EXPECT_FLOAT_EQ(-0.5f, xVehicle.GetSaved().fHornTimer);
     EXPECT_FLOAT_EQ(-0.5f, xVehicle.GetSaved().fThreatTimer);
     EXPECT_FLOAT_EQ(-0.5f, xVehicle.GetPassengerDelay());
@@ -274,6 +276,7 @@ TEST_F(ZT_ServerVehicleTest, ThreadedUpdateRecordsAndUpdateCarriesOut)
     EXPECT_EQ(1, m_xRecorder.m_iStarts);
     EXPECT_EQ(0, m_xRecorder.m_iStops);   // start wins; stop waits for the next frame
     EXPECT_FALSE(xVehicle.IsMovementEffectPending());
+    EXPECT_FALSE(xVehicle.IsBodyPosePending());
     xVehicle.Update();
     EXPECT_EQ(1, m_xRecorder.m_iStops);
     EXPECT_EQ(1, m_xRecorder.m_iEffects);
