@@ -357,6 +357,15 @@ void ZT_ServerEntity_Vehicle::UpdateBlockedLinks()
     }
 }
 
+bool ZT_ServerEntity_Vehicle::GetLinkBlockingBoundingBox(Tolva_Bounding_Box& rxBox, bool bBroadPhase) const
+{
+    if (!ZT_ServerEntity_PhysicalObject::GetLinkBlockingBoundingBox(rxBox, bBroadPhase))
+        return false;
+    float const m = m_fLinkBlockMargin;
+    rxBox = Tolva_Bounding_Box(rxBox.minX - m, rxBox.maxX + m, rxBox.minY - m, rxBox.maxY + m, rxBox.minZ - m, rxBox.maxZ + m);
+    return true;
+}
+
 void ZT_ServerEntity_Vehicle::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, bool bTellClient)
 {
     ZT_ServerEntity_PhysicalObject::TeleportTo(xPosition, xOrientation, bTellClient);

@@ -311,6 +311,8 @@ public:
     void OnEntityActivate() override;
     void OnEntityDeactivate() override;
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
+    // The base box grown by the link-block margin on every side.
+    bool GetLinkBlockingBoundingBox(Tolva_Bounding_Box& rxBox, bool bBroadPhase) const override;
 
     // -- The vehicle's own slots (the kinds override many) ----------------------
     virtual void AddPassengers();

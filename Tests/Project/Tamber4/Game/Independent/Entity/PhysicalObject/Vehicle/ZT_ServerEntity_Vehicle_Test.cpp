@@ -222,9 +222,16 @@ TEST_F(ZT_ServerVehicleTest, BlueprintValuesAndTheirDefaults)
     tolva_testblueprints::Set(rxBlueprint, Vehicle::kauParamViewPoints[1], 0x1234u);
     tolva_testblueprints::Set(rxBlueprint, Vehicle::kuParamRequiredPassengers, 25u);
     tolva_testblueprints::Set(rxBlueprint, Vehicle::kuParamStatic, true);
+    tolva_testblueprints::Set(rxBlueprint, Vehicle::kuParamLinkBlockMargin, 0.5f);
     TestVehicle xVehicle(Vehicle::kusClassTank, kuGuid + 1);
     xVehicle.SetBlueprintHashes(Vehicle::kuBlueprintTypeHash, kuBlueprint);
     xVehicle.InitFromBlueprint();
+    // The default box (x -4.3 to 4.3, y -4.8 to 0) grown by the margin.
+    Tolva_Bounding_Box xGrown;
+    ASSERT_TRUE(xVehicle.GetLinkBlockingBoundingBox(xGrown, false));
+    EXPECT_FLOAT_EQ(-4.8f, xGrown.minX);
+    EXPECT_FLOAT_EQ(-5.3f, xGrown.minY);
+    EXPECT_FLOAT_EQ(0.5f, xGrown.maxY);
     EXPECT_FLOAT_EQ(14.0f, xVehicle.GetMaxSpeedFromBlueprint());
     xVehicle.GetSavedForChange().bSpawnedReinforcement = true;
     EXPECT_FLOAT_EQ(22.0f, xVehicle.GetMaxSpeedFromBlueprint());
