@@ -17,6 +17,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -60,7 +61,32 @@ public:
         return m_bClient;
     }
 
+    bool GetMarkerLocation(ZT_ServerEntity_Vehicle const&, unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3&) const override
+    {
+        rxPosition = Tolva_Vector_3(1.0f, -2.0f, 3.0f);
+        return uMarker == m_uMarker;
+    }
+    unsigned int CreateBackfireContainer(ZT_ServerEntity_Vehicle&, unsigned int uBlueprint, unsigned int uState, Tolva_Vector_3 const&,
+                                         Tolva_Matrix_3x3 const&) override
+    {
+        m_auMade.push_back(uBlueprint);
+        m_auMade.push_back(uState);
+        return 5001;
+    }
+    unsigned int CreateSoundMasker(Tolva_Vector_3 const& xPosition, float fRadius) override
+    {
+        m_fMaskerRadius = fRadius;
+        m_xMaskerAt = xPosition;
+        return 5002;
+    }
+    void DestroyEntity(unsigned int uGuid) override { m_auDestroyed.push_back(uGuid); }
+
     std::vector<unsigned int> m_auDismounts;
+    std::vector<unsigned int> m_auMade;
+    std::vector<unsigned int> m_auDestroyed;
+    unsigned int m_uMarker = 0;
+    float m_fMaskerRadius = 0.0f;
+    Tolva_Vector_3 m_xMaskerAt{0.0f, 0.0f, 0.0f};
     bool m_bSurvival = false;
     bool m_bModeAutoDestruct = false;
     bool m_bEffect = false;
@@ -428,6 +454,59 @@ TEST_F(ZT_ServerVehicleTest, DestroyedVehiclesForwardToTheirWreck)
     EXPECT_TRUE(xVehicle.HandleMessage(&xRelease));
     EXPECT_EQ(std::vector<std::string>{"server entity 32887 to 4242 about 9930"}, Tolva_TestNetwork::g_xLog);
     EXPECT_FALSE(xVehicle.GetSaved().bHoldPassengers);
+}
+
+// A backfire needs a driven vehicle whose blueprint names the container and
+// a marker that is found: the container on state 0x201C7DA4 and a masker of
+// the default radius at the marker; 0x80F8 takes both away.
+TEST_F(ZT_ServerVehicleTest, BackfireMakesItsContainerAndMaskerAndStops)
+{
+    Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(Vehicle::kuBlueprintTypeHash, kuBlueprint);
+    tolva_testblueprints::Set(rxBlueprint, Vehicle::kuParamBackfireContainer, 0xC0A7u);
+    tolva_testblueprints::Set(rxBlueprint, Vehicle::kuParamBackfireMarker, 0x3A4Bu);
+    TestVehicle xVehicle;
+    xVehicle.SetBlueprintHashes(Vehicle::kuBlueprintTypeHash, kuBlueprint);
+    Tolva_Message xStart = Message(Vehicle::kusMsgStartBackfire);
+    xVehicle.HandleMessage(&xStart);   // the marker is not found
+    EXPECT_FALSE(xVehicle.GetSaved().bBackfiring);
+    EXPECT_TRUE(m_xRecorder.m_auMade.empty());
+    m_xRecorder.m_uMarker = 0x3A4Bu;
+    xVehicle.HandleMessage(&xStart);
+    EXPECT_TRUE(xVehicle.GetSaved().bBackfiring);
+    EXPECT_EQ((std::vector<unsigned int>{0xC0A7u, Vehicle::kuStateOn}), m_xRecorder.m_auMade);
+    EXPECT_FLOAT_EQ(15.0f, m_xRecorder.m_fMaskerRadius);
+    EXPECT_FLOAT_EQ(-2.0f, m_xRecorder.m_xMaskerAt.y);
+    EXPECT_EQ(5002u, xVehicle.GetSaved().uSoundMaskerGuid);
+    Tolva_Message xStop = Message(Vehicle::kusMsgStopBackfire);
+    xVehicle.HandleMessage(&xStop);
+    EXPECT_FALSE(xVehicle.GetSaved().bBackfiring);
+    EXPECT_EQ((std::vector<unsigned int>{5001u, 5002u}), m_xRecorder.m_auDestroyed);
+    EXPECT_EQ(999u, xVehicle.GetSaved().uBackfireContainerGuid);
+    // The gun emplacement has no driver: no backfire.
+    m_xRecorder.m_auMade.clear();
+    TestVehicle xEmplacement(Vehicle::kusClassGunEmplacement, kuGuid + 1);
+    xEmplacement.SetBlueprintHashes(Vehicle::kuBlueprintTypeHash, kuBlueprint);
+    xEmplacement.HandleMessage(&xStart);
+    EXPECT_TRUE(m_xRecorder.m_auMade.empty());
+}
+
+// Destroyed vehicles go at the clean-up; the box tree holds the live ones.
+TEST_F(ZT_ServerVehicleTest, CleanUpTakesDestroyedVehiclesAndTheTreeHoldsTheRest)
+{
+    TestVehicle xKept;
+    TestVehicle xWreck(Vehicle::kusClassTruck, kuGuid + 1);
+    xWreck.GetSavedForChange().bDestroyed = true;
+    Vehicle::CleanupAllDestroyedVehicles();
+    EXPECT_TRUE(xWreck.IsDestroyed());
+    EXPECT_FALSE(xKept.IsDestroyed());
+    unsigned int uFound = 0;
+    Vehicle::GetBVH().QueryBox(Tolva_Bounding_Box(-10.0f, 10.0f, -10.0f, 10.0f, -10.0f, 10.0f),
+                               [&](ZT_ServerEntity_Vehicle& rxVehicle) { uFound += &rxVehicle == &xKept ? 1u : 0u; });
+    EXPECT_EQ(1u, uFound);
+    EXPECT_FALSE(Vehicle::IsBVHRefreshRequired());
+    Vehicle::BVHResultsNode* const pxNode = Vehicle::AllocateBVHResultsNode();
+    ASSERT_NE(nullptr, pxNode);
+    Vehicle::DeallocateBVHResultsNode(pxNode);
 }
 
 // -- Records ----------------------------------------------------------------------
