@@ -1,6 +1,7 @@
 // The server vehicle: its class sets and tree table, body, stationary test,
 // blueprint set-up, statistics counts, frame steps on both threads, horn,
 // auto-destruct, the message table, the save record and the create stream.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
@@ -490,7 +491,8 @@ TEST_F(ZT_ServerVehicleTest, BackfireMakesItsContainerAndMaskerAndStops)
     EXPECT_TRUE(m_xRecorder.m_auMade.empty());
 }
 
-// Destroyed vehicles go at the clean-up; the box tree holds the live ones.
+// Destroyed vehicles go at the clean-up; the box tree holds the live ones,
+// and the traps find them there.
 TEST_F(ZT_ServerVehicleTest, CleanUpTakesDestroyedVehiclesAndTheTreeHoldsTheRest)
 {
     TestVehicle xKept;
@@ -504,6 +506,12 @@ TEST_F(ZT_ServerVehicleTest, CleanUpTakesDestroyedVehiclesAndTheTreeHoldsTheRest
                                [&](ZT_ServerEntity_Vehicle& rxVehicle) { uFound += &rxVehicle == &xKept ? 1u : 0u; });
     EXPECT_EQ(1u, uFound);
     EXPECT_FALSE(Vehicle::IsBVHRefreshRequired());
+    // The traps' trigger test knows vehicles by class and tree.
+    ZT_Trap_Neighbours const& rxTraps = ZT_Trap_Neighbours::Get();
+    EXPECT_TRUE(rxTraps.IsVehicle(xKept));
+    EXPECT_TRUE(rxTraps.IsLive(ZT_Trap_Neighbours::Kind::kVehicles, kuGuid));
+    xKept.GetSavedForChange().bDestroyed = true;
+    EXPECT_FALSE(rxTraps.IsLive(ZT_Trap_Neighbours::Kind::kVehicles, kuGuid));
     Vehicle::BVHResultsNode* const pxNode = Vehicle::AllocateBVHResultsNode();
     ASSERT_NE(nullptr, pxNode);
     Vehicle::DeallocateBVHResultsNode(pxNode);
