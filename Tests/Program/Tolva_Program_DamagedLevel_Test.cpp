@@ -276,7 +276,7 @@ TEST_F(Tolva_Program_DamagedLevel, EachRefusedPieceKeepsOutTheCharactersThatNeed
         EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " brains ticked"), F::kuFramesPerWorldLine * (uPlaced + F::kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains))
             << rxRun.axWorldLines[0];
         EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " bodies awake") + CountBefore(rxRun.axWorldLines[0], " asleep"), F::kuCrates + uPlaced + F::kuPlayerActors + F::kuSoldierBodies +
-                      F::kuPickupBodies + F::kuAnimalBodies)
+                      F::kuPickupBodies + F::kuAnimalBodies + F::kuVehicleBodies)
             << rxRun.axWorldLines[0];
     }
 }

@@ -25,6 +25,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
+#include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
@@ -123,6 +125,7 @@ struct ProgramRun
     std::vector<std::string> axAnimalLines;
     // The snuff boxes' per-second lines (capture-box play only).
     std::vector<std::string> axSnuffBoxLines;
+    std::vector<std::string> axVehicleLines;
     // The multiplayer zones' per-second lines.
     std::vector<std::string> axZoneLines;
     // The menu lines (pages hidden by their display conditions, on change).
@@ -196,6 +199,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axAnimalLines.push_back(szLine);
         if (szLine.rfind("Snuff box: ", 0) == 0)
             xRun.axSnuffBoxLines.push_back(szLine);
+        if (szLine.rfind("Vehicles: ", 0) == 0)
+            xRun.axVehicleLines.push_back(szLine);
         if (szLine.rfind("Zones: ", 0) == 0)
             xRun.axZoneLines.push_back(szLine);
         if (szLine.rfind("Menus: ", 0) == 0)
@@ -989,6 +994,31 @@ bool ReadSoldierRecord(void const* pRecord, unsigned int uBytes, unsigned int uG
 // a fresh home) holds both soldiers' records, which the actor's record
 // readers read back whole: standing where they were placed, at their
 // blueprint's health.
+// Every entity chunk of a save slot's block (after its magic: chunks of
+// identifier, whole size, version, flags and extra words up to the
+// terminator): fn(guid, class, record, record bytes).
+template <class F>
+void ForEachSavedEntity(std::vector<char> const& acSlot, char const* pszHome, F const& fn)
+{
+    size_t uAt = 8;
+    for (;;)
+    {
+        uint32_t auHead[6] = {};
+        ASSERT_LE(uAt + 8, acSlot.size()) << pszHome;
+        std::memcpy(auHead, acSlot.data() + uAt, 8);
+        if (auHead[0] == 0)
+            break;
+        ASSERT_GE(auHead[1], 16u) << pszHome;
+        ASSERT_LE(uAt + auHead[1], acSlot.size()) << pszHome;
+        if (std::memcmp(&auHead[0], "ENTI", 4) == 0 && auHead[1] >= 24)
+        {
+            std::memcpy(auHead, acSlot.data() + uAt, sizeof auHead);
+            fn(auHead[4], static_cast<unsigned short>(auHead[5] & 0xFFFFu), acSlot.data() + uAt + 24, auHead[1] - 24);
+        }
+        uAt += auHead[1];
+    }
+}
+
 TEST_F(Tolva_Program_SampleLevel, TheLevelsAutosaveHoldsBothSoldiers)
 {
     namespace S = Tamber4_SoldierSamples;
@@ -1016,34 +1046,18 @@ TEST_F(Tolva_Program_SampleLevel, TheLevelsAutosaveHoldsBothSoldiers)
         // The chooser's brain runs its tree: the tree must be loaded.
         Kovo_System::Initialise();
         Tamber4_TacticalSamples::AddChooserTree();
-        size_t uAt = 8;
-        for (;;)
-        {
-            uint32_t auHead[6] = {};
-            ASSERT_LE(uAt + 8, acSlot.size()) << pszHome;
-            std::memcpy(auHead, acSlot.data() + uAt, 8);
-            if (auHead[0] == 0)
-                break;
-            ASSERT_GE(auHead[1], 16u) << pszHome;
-            ASSERT_LE(uAt + auHead[1], acSlot.size()) << pszHome;
-            if (std::memcmp(&auHead[0], "ENTI", 4) == 0 && auHead[1] >= 24)
-            {
-                std::memcpy(auHead, acSlot.data() + uAt, sizeof auHead);
-                unsigned int const uGuid = auHead[4];
-                if ((auHead[5] & 0xFFFFu) == S::kusSoldierClass && uGuid >= S::kuFirstSoldierGuid && uGuid < S::kuFirstSoldierGuid + S::kuSoldiers)
-                {
-                    ZT_Actor_SaveRecord xRead;
-                    float fHealth = 0.0f;
-                    ASSERT_TRUE(ReadSoldierRecord(acSlot.data() + uAt + 24, auHead[1] - 24, uGuid, xRead, fHealth)) << pszHome << " " << uGuid;
-                    ++auRead[uGuid - S::kuFirstSoldierGuid];
-                    EXPECT_EQ(xRead.uStance, static_cast<unsigned int>(ZT_ACTORSTANCE_STANDING)) << uGuid;
-                    EXPECT_EQ(fHealth, S::kfSoldierHealth) << uGuid;
-                    EXPECT_NEAR(xRead.xRestingPosition.x, S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], 0.01f) << uGuid;
-                    EXPECT_NEAR(xRead.xRestingPosition.z, S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid], 0.01f) << uGuid;
-                }
-            }
-            uAt += auHead[1];
-        }
+        ForEachSavedEntity(acSlot, pszHome, [&](unsigned int uGuid, unsigned short usClass, char const* pRecord, unsigned int uBytes) {
+            if (usClass != S::kusSoldierClass || uGuid < S::kuFirstSoldierGuid || uGuid >= S::kuFirstSoldierGuid + S::kuSoldiers)
+                return;
+            ZT_Actor_SaveRecord xRead;
+            float fHealth = 0.0f;
+            ASSERT_TRUE(ReadSoldierRecord(pRecord, uBytes, uGuid, xRead, fHealth)) << pszHome << " " << uGuid;
+            ++auRead[uGuid - S::kuFirstSoldierGuid];
+            EXPECT_EQ(xRead.uStance, static_cast<unsigned int>(ZT_ACTORSTANCE_STANDING)) << uGuid;
+            EXPECT_EQ(fHealth, S::kfSoldierHealth) << uGuid;
+            EXPECT_NEAR(xRead.xRestingPosition.x, S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], 0.01f) << uGuid;
+            EXPECT_NEAR(xRead.xRestingPosition.z, S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid], 0.01f) << uGuid;
+        });
         Kovo_System::Shutdown();
         Tolva_Physics_Object::Test_Reset();
         Tolva_Physics_RigidBodyInstance::Shutdown();
@@ -1948,5 +1962,57 @@ TEST_F(Tolva_Program_SampleLevelMenu, TheDisplayConditionHidesAndShowsThePage)
 TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)
 {
     EXPECT_TRUE(s_xDefault.axMenuLines.empty());
+}
+
+// The truck and the tank load as server vehicles, stand still (their
+// Update finds them stationary), count among the enemy vehicles and run
+// their horn timers down on the workers every frame; the level's autosave
+// holds both in records that read back into vehicles of their classes.
+TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
+{
+    namespace V = Tamber4_VehicleSamples;
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axVehicleLines.size(), pxRun->axSquadLines.size());
+        ASSERT_GE(pxRun->axVehicleLines.size(), 2u);
+        float fLast = 1.0f;
+        for (std::string const& rxLine : pxRun->axVehicleLines)
+        {
+            unsigned int uLive = 0, uMoving = 0, uCounted = 0;
+            float fHorn = 0.0f;
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Vehicles: %u live, %u moving, %u counted, lowest horn timer %f", &uLive, &uMoving, &uCounted,
+                                  &fHorn),
+                      4)
+                << rxLine;
+            EXPECT_EQ(V::kuEntities, uLive) << rxLine;
+            EXPECT_EQ(0u, uMoving) << rxLine;
+            EXPECT_EQ(V::kuEntities, uCounted) << rxLine;
+            EXPECT_LT(fHorn, fLast) << rxLine;
+            fLast = fHorn;
+        }
+    }
+    for (char const* pszHome : {kszDefaultHome, kszOneHome})
+    {
+        std::ifstream xFile(HomePath(pszHome) + "/Documents/tamber4save02.save", std::ios::binary);
+        std::vector<char> const acSlot((std::istreambuf_iterator<char>(xFile)), std::istreambuf_iterator<char>());
+        ASSERT_GT(acSlot.size(), 8u) << pszHome;
+        Tolva_Physics_RigidBodyInstance::Initialise();
+        unsigned int uRead = 0;
+        ForEachSavedEntity(acSlot, pszHome, [&](unsigned int uGuid, unsigned short usClass, char const* pRecord, unsigned int uBytes) {
+            if ((uGuid != V::kuTruckGuid || usClass != V::kusTruckClass) && (uGuid != V::kuTankGuid || usClass != V::kusTankClass))
+                return;
+            std::unique_ptr<Tolva_Entity_Server> const pxVehicle(ZT_ServerEntity_Vehicle::Create(usClass, uGuid + 100000u));
+            ASSERT_NE(nullptr, pxVehicle);
+            uint32_t uVersion = 0;
+            std::memcpy(&uVersion, pRecord, 4);
+            EXPECT_EQ(ZT_ServerEntity_Vehicle::kuRecordVersion, uVersion) << pszHome;
+            Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(pRecord), uBytes);
+            EXPECT_TRUE(pxVehicle->ReadFromChunkStream(xRecord)) << pszHome << " " << uGuid;
+            ++uRead;
+        });
+        EXPECT_EQ(V::kuEntities, uRead) << pszHome;
+        Tolva_Physics_Object::Test_Reset();
+        Tolva_Physics_RigidBodyInstance::Shutdown();
+    }
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

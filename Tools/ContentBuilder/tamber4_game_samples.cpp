@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_game_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_sequence_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -224,6 +225,7 @@ void WriteLevels(Tolva_Chunk_Stream& out)
     WriteSurfaceTypes(out);
     Tamber4_ItemSamples::WriteBlueprints(out);
     Tamber4_PickupSamples::WriteBlueprints(out);
+    Tamber4_VehicleSamples::WriteBlueprints(out);
     Tamber4_SequenceSamples::WriteContextMoves(out);
 }
 

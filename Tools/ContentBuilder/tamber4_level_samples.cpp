@@ -27,6 +27,7 @@
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
+#include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
@@ -513,6 +514,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SpawnRequestSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSpawnRequestBlock));
     Tamber4_WindSamples::Write(out);
     Tamber4_AnimalSamples::Write(out);
+    Tamber4_VehicleSamples::Write(out);
     Tamber4_CommandPostSamples::Write(out);
     Tamber4_SnuffBoxSamples::Write(out);
     Tamber4_NestSamples::Write(out);

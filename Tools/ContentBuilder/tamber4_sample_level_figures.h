@@ -47,6 +47,7 @@
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
+#include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
 #include "Tools/ContentBuilder/tamber4_snuffbox_samples.h"
 #include "Tools/ContentBuilder/tamber4_zone_samples.h"
@@ -76,7 +77,9 @@ constexpr unsigned int kuSoldierBodies = kuSoldiers;
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
 // Each sample animal moves a character-like body of its own.
 constexpr unsigned int kuAnimalBodies = Tamber4_AnimalSamples::kuEntities;
-constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies + kuPickupBodies + kuAnimalBodies;
+// Each sample vehicle is a body of the vehicles' default box.
+constexpr unsigned int kuVehicleBodies = Tamber4_VehicleSamples::kuEntities;
+constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies + kuPickupBodies + kuAnimalBodies + kuVehicleBodies;
 // The soldiers show the character model too (an animation instance each).
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldiers + kuPlayerActors;
 // The entities beside the bodies: the objective marker, the proxy volume,
@@ -124,7 +127,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ScenerySamples::kuEntities + Tamber4_WindSamples::kuEntities + Tamber4_CommandPostSamples::kuEntities + Tamber4_ScriptingSamples::kuEntities + Tamber4_TrapSamples::kuEntities + Tamber4_VolumeTriggerSamples::kuEntities + Tamber4_SearchDamageSamples::kuEntities + Tamber4_NestSamples::kuEntities +
                                          Tamber4_AnimalSamples::kuEntities + Tamber4_FlockSamples::kuEntities +
                                          Tamber4_SnuffBoxSamples::kuEntities +
-                                         Tamber4_ZoneSamples::kuEntities;
+                                         Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

@@ -1352,6 +1352,7 @@ void PickupSeeds();
 void ClientPickupSeeds();
 // Tolva_FuzzSeeds_Traps.cpp: the server trap's record, placement and defuse messages.
 void TrapSeeds();
+void ServerVehicleSeeds();
 // Tolva_FuzzSeeds_PhysicsProps.cpp: the physics props' records, create streams and updates.
 void PhysicsPropSeeds();
 void DamageVolumeSeeds();
@@ -1534,6 +1535,7 @@ int main(int argc, char** argv)
     PickupSeeds();
     ClientPickupSeeds();
     TrapSeeds();
+    ServerVehicleSeeds();
     PhysicsPropSeeds();
     DamageVolumeSeeds();
     SearchTriggerSeeds();

@@ -428,6 +428,8 @@ public:
     // One more enemy actor (an AI completing after loading).
     static void IncreaseNumberOfEnemyActors();
     static void ReduceNumberOfEnemyVehicles();
+    // One more enemy vehicle (a vehicle set up or activated after the recount).
+    static void IncreaseNumberOfEnemyVehicles();
     static void EvaluateNumberOfEnemies();
     static int GetNumOfEnemyActors();
     static int GetNumOfEnemyVehicle();

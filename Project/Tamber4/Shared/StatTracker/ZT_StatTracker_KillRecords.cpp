@@ -155,6 +155,8 @@ void ZT_StatTracker::ReduceNumberOfEnemyVehicles()
     ZT_StatTracker_KillRecords_Local::Reduce(ZT_StatTracker_GetState().m_iNumOfEnemyVehicle, kuAllEnemyVehiclesDestroyed);
 }
 
+void ZT_StatTracker::IncreaseNumberOfEnemyVehicles() { ++ZT_StatTracker_GetState().m_iNumOfEnemyVehicle; }
+
 void ZT_StatTracker::EvaluateNumberOfEnemies()
 {
     using namespace ZT_StatTracker_KillRecords_Local;

@@ -57,6 +57,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
@@ -180,12 +181,31 @@ void PrintSnuffBoxes()
         Tolva_CommandConsole::Printf("Snuff box: %u spawners, state %s", ZT_ServerEntity_SnuffBoxSpawner::GetList().GetCount(), sStates.c_str());
 }
 
-// The traps and artillery, then the animals and the snuff boxes.
+// The server vehicles: live, moving (as the last Update found them) and
+// counted among the enemy vehicles, and the lowest horn timer (the threaded
+// update runs it down).
+void PrintVehicles()
+{
+    unsigned int uLive = 0, uMoving = 0, uCounted = 0;
+    float fLowestHorn = 0.0f;
+    ZT_ServerEntity_Vehicle::GetList().ForEach([&](ZT_ServerEntity_Vehicle const* pxVehicle) {
+        if (pxVehicle->IsDestroyed())
+            return;
+        fLowestHorn = uLive == 0 ? pxVehicle->GetSaved().fHornTimer : std::min(fLowestHorn, pxVehicle->GetSaved().fHornTimer);
+        ++uLive;
+        uMoving += pxVehicle->GetSaved().bMoving ? 1u : 0u;
+        uCounted += pxVehicle->IsCountedForStatistics() ? 1u : 0u;
+    });
+    Tolva_CommandConsole::Printf("Vehicles: %u live, %u moving, %u counted, lowest horn timer %.1f", uLive, uMoving, uCounted, fLowestHorn);
+}
+
+// The traps and artillery, then the animals, the snuff boxes and the vehicles.
 void PrintExplosivesAndAnimals()
 {
     PrintExplosives();
     PrintAnimals();
     PrintSnuffBoxes();
+    PrintVehicles();
 }
 
 unsigned int s_uLastCoverMoves = 0;

@@ -75,6 +75,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_LookAtTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_ProfileTrigger.h"
@@ -107,8 +108,10 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x802C, "ZT_ENTITYCLASS_GOALVOLUME", &ZT_ServerEntity_GoalVolume::Create, nullptr},
     {0x8032, "ZT_ENTITYCLASS_ENGAGEMENTVOLUME", &ZT_ServerEntity_EngagementVolume::Create, nullptr},
     {0x8045, "ZT_ENTITYCLASS_DANGERZONE_VOLUME", &ZT_ServerEntity_DangerZoneVolume::Create, nullptr},
-    {0x8017, "ZT_ENTITYCLASS_TANK", nullptr, nullptr},  // ZT_ServerVehicle_Tank::Create
-    {0x8016, "ZT_ENTITYCLASS_TRUCK", nullptr, nullptr},  // ZT_ServerVehicle_Truck::Create
+    // The base vehicle serves the tank and the truck until their kinds
+    // (ZT_ServerVehicle_Tank::Create, ZT_ServerVehicle_Truck::Create) come.
+    {0x8017, "ZT_ENTITYCLASS_TANK", &ZT_ServerEntity_Vehicle::CreateOfClass<0x8017>, nullptr},
+    {0x8016, "ZT_ENTITYCLASS_TRUCK", &ZT_ServerEntity_Vehicle::CreateOfClass<0x8016>, nullptr},
     {0x8028, "ZT_ENTITYCLASS_MOTORBIKE", nullptr, nullptr},  // ZT_ServerVehicle_Motorbike::Create
     {0x801D, "ZT_ENTITYCLASS_PASSENGERCAR", nullptr, nullptr},  // ZT_ServerVehicle_PassengerCar::Create
     {0x801E, "ZT_ENTITYCLASS_ARMOUREDCAR", nullptr, nullptr},  // ZT_ServerVehicle_ArmouredCar::Create

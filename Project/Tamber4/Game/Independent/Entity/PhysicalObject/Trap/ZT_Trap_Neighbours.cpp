@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 
@@ -38,6 +39,11 @@ void ZT_Trap_Neighbours::Query(Kind eKind, Tolva_Bounding_Box const& rxBox, ZT_E
         ZT_ServerEntity_Animal::GetBVH().QueryBox(rxBox, [&](ZT_ServerEntity_Animal& rxAnimal) { rxCallback(rxAnimal); });
         return;
     }
+    if (eKind == Kind::kVehicles)
+    {
+        ZT_ServerEntity_Vehicle::GetBVH().QueryBox(rxBox, [&](ZT_ServerEntity_Vehicle& rxVehicle) { rxCallback(rxVehicle); });
+        return;
+    }
     if (eKind != Kind::kActors)
         return;
     ZT_ServerEntity_Actor::GetBVH().QueryBox(rxBox, [&](ZT_ServerEntity_Actor& rxActor) { rxCallback(rxActor); });
@@ -50,7 +56,17 @@ bool ZT_Trap_Neighbours::IsLive(Kind eKind, unsigned int uGuid) const
         ZT_ServerEntity_Animal const* const pxAnimal = ZT_ServerEntity_Animal::Find(uGuid);
         return pxAnimal && !pxAnimal->IsDead();
     }
+    if (eKind == Kind::kVehicles)
+    {
+        ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uGuid);
+        return pxVehicle && !pxVehicle->IsDestroyedVehicle();
+    }
     return eKind == Kind::kActors && ZT_ServerEntity_Actor::FindActor(uGuid) != nullptr;
+}
+
+bool ZT_Trap_Neighbours::IsVehicle(ZT_ServerEntity_PhysicalObject const& rxEntity) const
+{
+    return dynamic_cast<ZT_ServerEntity_Vehicle const*>(&rxEntity) != nullptr;
 }
 
 unsigned int ZT_Trap_Neighbours::CastRay(Tolva_Vector_3 const& xStart, Tolva_Vector_3 const& xDirection, float fLength,

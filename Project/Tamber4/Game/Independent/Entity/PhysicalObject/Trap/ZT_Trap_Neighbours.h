@@ -3,9 +3,8 @@
 // default the built systems answer: the server actors' box tree, the game's
 // line-of-sight tests, the difficulty's combat-finesse scales, the bullet
 // camera's state and the area damage (applied at once, or sent through the
-// message buffer while the bullet camera runs). What is not built yet is
-// neutral: no vehicle is found by the trigger test, nothing is a vehicle.
-// Animals are found in the animals' tree.
+// message buffer while the bullet camera runs). Vehicles are found in the
+// server vehicles' tree, animals in the animals' tree.
 // Installable (tests install recorders).
 //
 //   ZT_Trap_Neighbours::Install(&xRecorder);   // tests
@@ -40,7 +39,8 @@ public:
     virtual void Query(Kind eKind, Tolva_Bounding_Box const& rxBox, ZT_EntityBVH_TrapTest_Callback& rxCallback) const;
     // Whether the guid still names a live entity of the kind.
     virtual bool IsLive(Kind eKind, unsigned int uGuid) const;
-    virtual bool IsVehicle(ZT_ServerEntity_PhysicalObject const&) const { return false; }
+    // Whether the entity is a server vehicle.
+    virtual bool IsVehicle(ZT_ServerEntity_PhysicalObject const& rxEntity) const;
     // A ray of fLength from xStart along the unit xDirection, never hitting
     // uIgnoreGuid: the guid of the first entity hit (0: the environment),
     // 999 when nothing is hit. A body trap tests everything but ragdolls.

@@ -1,0 +1,115 @@
+#pragma once
+// ZT_Vehicle_Neighbours: what a server vehicle asks of the systems around
+// it. Built ones answer from themselves: the game mode (survival, the mode's
+// auto-destruct rule), the bullet camera, the game's server containers (the
+// wreck, the backfire container) and sound maskers. What is not built yet
+// answers neutrally: the crew (no passengers are ever ready to board, none
+// dismount, no driver or gunner dies), the damage side (no collisions are
+// processed, the wreck does not advance, weak-spot health stays 0, the
+// satchel charge does not change) and the AI link (the maximum speed keeps
+// its value, no awareness of the player, no line-of-fire list, no threat
+// stops, no movement sounds or effects).
+// Installable (tests install recorders).
+//
+//   ZT_Vehicle_Neighbours::Install(&xRecorder);   // tests
+//   ZT_Vehicle_Neighbours::Install(nullptr);      // back to the default
+//
+// Threads: main thread, except the Threaded* slots (a worker: they touch
+// only the vehicle they are given).
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_ServerEntity_Vehicle;
+class ZT_EntityDamage_RequestVictim;
+struct ZT_Message_Vehicle_Facts;
+
+class ZT_Vehicle_Neighbours
+{
+public:
+    virtual ~ZT_Vehicle_Neighbours() = default;
+    static ZT_Vehicle_Neighbours& Get();
+    static void Install(ZT_Vehicle_Neighbours* pxNeighbours);
+
+    // -- Crew -------------------------------------------------------------
+    virtual bool ReadyToAddPassengers(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual void AddPassengers(ZT_ServerEntity_Vehicle&) {}
+    virtual bool GetAllPassengersDismounted(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual bool GetDismountComplete(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual bool VehicleCanDismountPassengers(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual void DismountPassengers(ZT_ServerEntity_Vehicle&) {}
+    // The slots a dismount message told to dismount (bit i: slot i).
+    virtual void SetPassengersToDismount(ZT_ServerEntity_Vehicle&, unsigned int /*uSlotBits*/) {}
+    virtual void RequestStopAndDismountAllPassengers(ZT_ServerEntity_Vehicle&, bool) {}
+    virtual unsigned int GetPassengerGuid(ZT_ServerEntity_Vehicle const&, unsigned int) const;
+    virtual bool IsDriverDead(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual bool DriverHasDismounted(ZT_ServerEntity_Vehicle const&) const { return false; }
+    // Health of the actor in slot 0 (0 without one); its flags word's
+    // emerged bit takes the value.
+    virtual float GetSlotZeroActorHealth(ZT_ServerEntity_Vehicle const&) const { return 0.0f; }
+    virtual void SetSlotZeroActorEmerged(ZT_ServerEntity_Vehicle&, bool) {}
+    // The vehicle's vision data leaves the vision knowledge.
+    virtual void RemoveNPCVisionData(ZT_ServerEntity_Vehicle&) {}
+
+    // -- Damage, weak spots, wreck ---------------------------------------------
+    virtual void ProcessCollisions(ZT_ServerEntity_Vehicle&) {}
+    virtual void ThreadedProcessCollisions(ZT_ServerEntity_Vehicle&) {}
+    virtual void UpdateDestroyedContainerState(ZT_ServerEntity_Vehicle&) {}
+    virtual void FillWeakSpotHealth(ZT_ServerEntity_Vehicle&) {}
+    // Whether the weak spot (by index) is in a destroyed state.
+    virtual bool IsWeakSpotDestroyed(ZT_ServerEntity_Vehicle const&, unsigned int /*uIndex*/) const { return false; }
+    virtual bool TakeDamageExtended(ZT_ServerEntity_Vehicle&, ZT_EntityDamage_RequestVictim const&, bool /*bForceFatal*/);
+    virtual void CalculateWaypointLinksToBlockAndBlockThem(ZT_ServerEntity_Vehicle&);
+    virtual void ChangeSatchelChargeContainerToNewState(ZT_ServerEntity_Vehicle&, unsigned int /*uState*/, unsigned int /*uSender*/) {}
+    virtual void ChangeWeakSpotContainerState(ZT_ServerEntity_Vehicle&, unsigned int /*uWeakSpot*/, unsigned int /*uState*/) {}
+    // Whether the wreck container exists (looked up by guid among the
+    // game's live server containers).
+    virtual bool WreckExists(unsigned int uGuid) const;
+
+    // -- AI link -------------------------------------------------------------
+    virtual void ThreadedUpdateMaxSpeed(ZT_ServerEntity_Vehicle&) {}
+    virtual bool ThreadedHasAwarenessOfPlayer(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual bool ThreadedHasAcquiredPlayer(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual void ThreadedUpdateLOFList(ZT_ServerEntity_Vehicle&) {}
+    // May set the start and stop request bits again; true when the movement
+    // effect should play (the main thread plays it).
+    virtual bool ThreadedHandleStoppingForThreat(ZT_ServerEntity_Vehicle&) { return false; }
+    virtual void SendStartVehicleMessage(ZT_ServerEntity_Vehicle&) {}
+    virtual void SendStopVehicleMessage(ZT_ServerEntity_Vehicle&) {}
+    virtual void PlayMovementEffect(ZT_ServerEntity_Vehicle&) {}
+    virtual void UpdateMovementSoundsForAI(ZT_ServerEntity_Vehicle&) {}
+    virtual void UpdateMainGunnerViewSlot(ZT_ServerEntity_Vehicle&) {}
+    // The brain's best threat position; false without one.
+    virtual bool GetBestThreatPosition(ZT_ServerEntity_Vehicle const&, Tolva_Vector_3&) const { return false; }
+    // The brain's gamescene node (999 without a brain or node) and its
+    // position (false when the node does not exist).
+    virtual unsigned int GetBrainGamesceneNode(ZT_ServerEntity_Vehicle const&) const;
+    virtual bool GetEntityPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const;
+    // The client half's position (false without a client half).
+    virtual bool GetClientPosition(ZT_ServerEntity_Vehicle const&, Tolva_Vector_3& rxOut) const;
+    virtual bool HasClientHalf(ZT_ServerEntity_Vehicle const&) const;
+    // The client half's turret and machine-gun parametric times (false
+    // without a client half).
+    virtual bool GetTurretParametricTimes(ZT_ServerEntity_Vehicle const&, float (&afOut)[3]) const;
+    virtual void OverrideIKSmoothing(ZT_ServerEntity_Vehicle&, bool) {}
+    // What the brain knows for the client update: its movement velocity's
+    // length, alert state, best threat (999 none), the passengers counted
+    // and the players' acquiring facts. Without a brain nothing is set.
+    virtual void GatherBrainFacts(ZT_ServerEntity_Vehicle const&, ZT_Message_Vehicle_Facts&) const {}
+
+    // -- Game -------------------------------------------------------------------
+    virtual bool IsSurvival() const;
+    virtual bool ModeWantsVehiclesToAutoDestruct() const;
+    virtual bool IsBulletCamActive() const;
+    // The marker's place on the vehicle's model (false when not found).
+    virtual bool GetMarkerLocation(ZT_ServerEntity_Vehicle const&, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                   Tolva_Matrix_3x3& rxOrientation) const;
+    // A backfire container of that blueprint with its first state value
+    // replaced by uState; its guid, or 999 when none was made.
+    virtual unsigned int CreateBackfireContainer(ZT_ServerEntity_Vehicle&, unsigned int uBlueprint, unsigned int uState,
+                                                 Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
+    // A switched-on sound masker of that radius under a fresh run-time guid;
+    // its guid, or 999.
+    virtual unsigned int CreateSoundMasker(Tolva_Vector_3 const& xPosition, float fRadius);
+    // The entity of that guid is marked destroyed when it exists.
+    virtual void DestroyEntity(unsigned int uGuid);
+};
