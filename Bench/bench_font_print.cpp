@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Tests/Tolva/Independent/Rendering/Tolva_Font_TestFont.h"
+#include "Bench/bench_FontScene.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
@@ -36,23 +36,7 @@ std::wstring MakeParagraph()
     return xText + L'.';
 }
 
-struct Scene
-{
-    Scene()
-    {
-        Tolva_Viewport::Test_SetSize(1280, 720);
-        QR::Test_Reset();
-        FS::Test_Reset();
-        FS::Initialise();
-        FS::StoreFontDetails(Tolva_Font_TestFont::MakeTestFont(false));
-    }
-    ~Scene()
-    {
-        FS::Shutdown();
-        FS::Test_Reset();
-        QR::Test_Reset();
-    }
-};
+using Scene = Bench_FontScene;
 
 // The paragraph's glyph quads, ready-made: 60 a line.
 std::vector<Tolva_Font_Quad2D> MakeQuads()

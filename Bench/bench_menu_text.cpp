@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Tests/Tolva/Independent/Rendering/Tolva_Font_TestFont.h"
+#include "Bench/bench_FontScene.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
@@ -43,23 +43,7 @@ std::vector<Input> MakeInputs()
     return axInputs;
 }
 
-struct Scene
-{
-    Scene()
-    {
-        Tolva_Viewport::Test_SetSize(1280, 720);
-        QR::Test_Reset();
-        FS::Test_Reset();
-        FS::Initialise();
-        FS::StoreFontDetails(Tolva_Font_TestFont::MakeTestFont(false));
-    }
-    ~Scene()
-    {
-        FS::Shutdown();
-        FS::Test_Reset();
-        QR::Test_Reset();
-    }
-};
+using Scene = Bench_FontScene;
 
 void BM_MenuText_Render500Fitted(benchmark::State& rxState)
 {
