@@ -212,6 +212,8 @@ public:
     unsigned int GetPassengerWord() const { return m_uPassengerWord; }
     unsigned int GetSeenByPlayersMask() const { return m_uSeenByPlayers; }
     unsigned int GetBestThreatGuid() const { return m_uBestThreatGuid; }
+    // Client updates (168) taken whole from the server so far.
+    unsigned int GetNumClientUpdatesTaken() const { return m_uClientUpdatesTaken; }
     unsigned int GetVehicleType() const { return m_ucVehicleType; }
     unsigned int GetPassengerGuid(unsigned int uSlot) const { return uSlot < 10 ? m_auPassengerGuids[uSlot] : 999u; }
     AcquiringTimer const& GetTimerRecord(unsigned int uSlot) const { return m_axTimers[uSlot & 3u]; }
@@ -297,6 +299,7 @@ private:
     bool m_bHasActorMainGunner = false;
     bool m_bHeavyUnitMarkerAdded = false;
     unsigned int m_uBestThreatGuid = 999;
+    unsigned int m_uClientUpdatesTaken = 0;
     unsigned int m_auPassengerGuids[10] = {999, 999, 999, 999, 999, 999, 999, 999, 999, 999};
     int m_aiSounds[kuNumSoundSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
     unsigned int m_uPendingSoundEvent = 0;

@@ -105,6 +105,7 @@ bool ZT_ClientEntity_Vehicle::HandlePayloadMessage(Tolva_Message const& rxMessag
             V xUpdate;
             std::memcpy(static_cast<void*>(&xUpdate), rxMessage.pData, sizeof xUpdate);
             ProcessClientUpdate(&xUpdate, rxMessage.fTime, true);
+            ++m_uClientUpdatesTaken;
         }
         return true;
     case kusMsgChangeContainerState:
