@@ -261,7 +261,19 @@ private:
     bool m_bMainGunnerKilled = false;
     unsigned int m_uSeenByPlayers = 0;
     AcquiringTimer m_axTimers[4] = {{1e30f, 4}, {1e30f, 4}, {1e30f, 4}, {1e30f, 4}};
-    std::unique_ptr<ZT_Interpolator<float>> m_apxTimerInterpolators[4];
+    // The four players' acquiring timers, smoothed together: every update
+    // samples all four at one time, so one interpolator (one lock) serves.
+    struct TimerSet
+    {
+        float afTimers[4];
+        TimerSet operator*(float f) const { return {{afTimers[0] * f, afTimers[1] * f, afTimers[2] * f, afTimers[3] * f}}; }
+        TimerSet operator+(TimerSet const& x) const
+        {
+            return {{afTimers[0] + x.afTimers[0], afTimers[1] + x.afTimers[1], afTimers[2] + x.afTimers[2], afTimers[3] + x.afTimers[3]}};
+        }
+        bool IsFinite() const;
+    };
+    ZT_Interpolator<TimerSet> m_xTimerInterpolator;
     unsigned int m_uAlertState = 0;
     float m_fSpeed = 0.0f;
     float m_fMaxVelocity = 10.0f;
