@@ -2,8 +2,11 @@
 // are filled into the tank's 168 record (FillTank, with the physical
 // object's part from a server physical object) and the client vehicle
 // applies the record (ProcessClientUpdate: its physical-object part, speed,
-// flags, timers offered to their interpolators), vs copying the same 33
-// fields from one plain struct into another and on into a third.
+// flags, timers offered to their interpolator), vs copying the same 33
+// fields from one plain struct into another and on into a third. The floor
+// row is the physical-object part alone (the server's fill, with its
+// matrix-to-quaternion turn, and the client's pose interpolator) on the
+// same vehicles: what any vehicle record must pay before its own fields.
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
@@ -114,25 +117,46 @@ World& GetWorld()
     return *s_pxWorld;
 }
 
-void BM_TankClientUpdate_FillAndApply(benchmark::State& rxState)
+// One clock for every run: a sample older than the newest would be dropped
+// early and make a later run look cheaper.
+float s_fBenchTime = 1.0f;
+
+// Each frame, the step for every vehicle i at the frame's time.
+template <class Step>
+void RunFrames(benchmark::State& rxState, Step&& step)
 {
     World& rxWorld = GetWorld();
-    float fTime = 1.0f;
     for (auto _ : rxState)
     {
-        fTime += 0.033f;
+        s_fBenchTime += 0.033f;
         for (unsigned int i = 0; i < kuVehicles; ++i)
-        {
-            ZT_Message_Tank_ClientUpdate xUpdate;
-            xUpdate.FillTank(rxWorld.axServers[i].get(), rxWorld.axFacts[i], rxWorld.axKinds[i]);
-            benchmark::DoNotOptimize(&xUpdate);
-            rxWorld.axClients[i]->ProcessClientUpdate(&xUpdate.xVehicle, fTime, true);
-        }
+            step(rxWorld, i, s_fBenchTime);
         benchmark::ClobberMemory();
     }
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuVehicles);
 }
+
+void BM_TankClientUpdate_FillAndApply(benchmark::State& rxState)
+{
+    RunFrames(rxState, [](World& rxWorld, unsigned int i, float fTime) {
+        ZT_Message_Tank_ClientUpdate xUpdate;
+        xUpdate.FillTank(rxWorld.axServers[i].get(), rxWorld.axFacts[i], rxWorld.axKinds[i]);
+        benchmark::DoNotOptimize(&xUpdate);
+        rxWorld.axClients[i]->ProcessClientUpdate(&xUpdate.xVehicle, fTime, true);
+    });
+}
 BENCHMARK(BM_TankClientUpdate_FillAndApply);
+
+void BM_TankClientUpdate_PhysicalObjectFloor(benchmark::State& rxState)
+{
+    RunFrames(rxState, [](World& rxWorld, unsigned int i, float fTime) {
+        ZT_Message_VehiclePhysicalObject_ClientUpdate xPart;
+        xPart.FillPhysicalObject(rxWorld.axServers[i].get());
+        benchmark::DoNotOptimize(&xPart);
+        rxWorld.axClients[i]->ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(xPart, fTime, true);
+    });
+}
+BENCHMARK(BM_TankClientUpdate_PhysicalObjectFloor);
 
 void BM_TankClientUpdate_PlainCopies(benchmark::State& rxState)
 {

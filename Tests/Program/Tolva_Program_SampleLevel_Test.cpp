@@ -1965,8 +1965,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)
 }
 
 // The truck and the tank load as server vehicles, stand still (their
-// Update finds them stationary), count among the enemy vehicles and run
-// their horn timers down on the workers every frame; the level's autosave
+// Update finds them stationary), count among the enemy vehicles, run
+// their horn timers down on the workers every frame and keep their client
+// halves updated; the level's autosave
 // holds both in records that read back into vehicles of their classes.
 TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
 {
@@ -1978,13 +1979,15 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         float fLast = 1.0f;
         for (std::string const& rxLine : pxRun->axVehicleLines)
         {
-            unsigned int uLive = 0, uMoving = 0, uCounted = 0;
+            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0;
             float fHorn = 0.0f;
-            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Vehicles: %u live, %u moving, %u counted, lowest horn timer %f", &uLive, &uMoving, &uCounted,
-                                  &fHorn),
-                      4)
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Vehicles: %u live, %u moving, %u counted, lowest horn timer %f, %u client halves updated", &uLive,
+                                  &uMoving, &uCounted, &fHorn, &uUpdated),
+                      5)
                 << rxLine;
             EXPECT_EQ(V::kuEntities, uLive) << rxLine;
+            // Their client updates (168) reach both client halves.
+            EXPECT_EQ(V::kuEntities, uUpdated) << rxLine;
             EXPECT_EQ(0u, uMoving) << rxLine;
             EXPECT_EQ(V::kuEntities, uCounted) << rxLine;
             EXPECT_LT(fHorn, fLast) << rxLine;

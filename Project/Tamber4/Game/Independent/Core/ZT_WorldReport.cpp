@@ -58,6 +58,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
@@ -183,10 +184,10 @@ void PrintSnuffBoxes()
 
 // The server vehicles: live, moving (as the last Update found them) and
 // counted among the enemy vehicles, and the lowest horn timer (the threaded
-// update runs it down).
+// update runs it down); the client vehicles that have taken a client update.
 void PrintVehicles()
 {
-    unsigned int uLive = 0, uMoving = 0, uCounted = 0;
+    unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0;
     float fLowestHorn = 0.0f;
     ZT_ServerEntity_Vehicle::GetList().ForEach([&](ZT_ServerEntity_Vehicle const* pxVehicle) {
         if (pxVehicle->IsDestroyed())
@@ -195,8 +196,11 @@ void PrintVehicles()
         ++uLive;
         uMoving += pxVehicle->GetSaved().bMoving ? 1u : 0u;
         uCounted += pxVehicle->IsCountedForStatistics() ? 1u : 0u;
+        auto const* const pxClient = dynamic_cast<ZT_ClientEntity_Vehicle const*>(ZT_ClientEntity_PhysicalObject::Find(pxVehicle->GetGuid()));
+        uUpdated += pxClient && pxClient->GetNumClientUpdatesTaken() > 0 ? 1u : 0u;
     });
-    Tolva_CommandConsole::Printf("Vehicles: %u live, %u moving, %u counted, lowest horn timer %.1f", uLive, uMoving, uCounted, fLowestHorn);
+    Tolva_CommandConsole::Printf("Vehicles: %u live, %u moving, %u counted, lowest horn timer %.1f, %u client halves updated", uLive, uMoving,
+                                 uCounted, fLowestHorn, uUpdated);
 }
 
 // The traps and artillery, then the animals, the snuff boxes and the vehicles.

@@ -87,6 +87,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_KillZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 
 namespace ZT_EntityClasses
 {
@@ -110,8 +111,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8045, "ZT_ENTITYCLASS_DANGERZONE_VOLUME", &ZT_ServerEntity_DangerZoneVolume::Create, nullptr},
     // The base vehicle serves the tank and the truck until their kinds
     // (ZT_ServerVehicle_Tank::Create, ZT_ServerVehicle_Truck::Create) come.
-    {0x8017, "ZT_ENTITYCLASS_TANK", &ZT_ServerEntity_Vehicle::CreateOfClass<0x8017>, nullptr},
-    {0x8016, "ZT_ENTITYCLASS_TRUCK", &ZT_ServerEntity_Vehicle::CreateOfClass<0x8016>, nullptr},
+    {0x8017, "ZT_ENTITYCLASS_TANK", &ZT_ServerEntity_Vehicle::CreateOfClass<0x8017>, &ZT_Message_Tank_ClientUpdate::RegisterFields},
+    {0x8016, "ZT_ENTITYCLASS_TRUCK", &ZT_ServerEntity_Vehicle::CreateOfClass<0x8016>, &ZT_Message_Truck_ClientUpdate::RegisterFields},
     {0x8028, "ZT_ENTITYCLASS_MOTORBIKE", nullptr, nullptr},  // ZT_ServerVehicle_Motorbike::Create
     {0x801D, "ZT_ENTITYCLASS_PASSENGERCAR", nullptr, nullptr},  // ZT_ServerVehicle_PassengerCar::Create
     {0x801E, "ZT_ENTITYCLASS_ARMOUREDCAR", nullptr, nullptr},  // ZT_ServerVehicle_ArmouredCar::Create

@@ -49,13 +49,14 @@ ZT_ClientEntity_Vehicle::ZT_ClientEntity_Vehicle(unsigned short usClassID, unsig
     SetBlueprint(kuBlueprintType, 0);
     using ZT_ClientEntity_Vehicle_Local::kfNoTimer;
     float const fNow = Tolva_Timers::GetServerAbsoluteTime();
-    for (std::unique_ptr<ZT_Interpolator<float>>& rpxTimer : m_apxTimerInterpolators)
-    {
-        rpxTimer = std::make_unique<ZT_Interpolator<float>>(kfNoTimer);
-        rpxTimer->AddSample(kfNoTimer, fNow);
-    }
+    m_xTimerInterpolator.ResetTo(TimerSet{{kfNoTimer, kfNoTimer, kfNoTimer, kfNoTimer}}, fNow > 0.0f ? fNow : 0.0f);
     CreateAttachmentManager();
     ZT_ClientEntity_Vehicle_Local::Vehicles().AddEntity(this);
+}
+
+bool ZT_ClientEntity_Vehicle::TimerSet::IsFinite() const
+{
+    return std::isfinite(afTimers[0]) && std::isfinite(afTimers[1]) && std::isfinite(afTimers[2]) && std::isfinite(afTimers[3]);
 }
 
 ZT_ClientEntity_Vehicle::~ZT_ClientEntity_Vehicle()

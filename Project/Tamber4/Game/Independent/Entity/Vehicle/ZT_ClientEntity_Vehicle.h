@@ -212,6 +212,8 @@ public:
     unsigned int GetPassengerWord() const { return m_uPassengerWord; }
     unsigned int GetSeenByPlayersMask() const { return m_uSeenByPlayers; }
     unsigned int GetBestThreatGuid() const { return m_uBestThreatGuid; }
+    // Client updates (168) taken whole from the server so far.
+    unsigned int GetNumClientUpdatesTaken() const { return m_uClientUpdatesTaken; }
     unsigned int GetVehicleType() const { return m_ucVehicleType; }
     unsigned int GetPassengerGuid(unsigned int uSlot) const { return uSlot < 10 ? m_auPassengerGuids[uSlot] : 999u; }
     AcquiringTimer const& GetTimerRecord(unsigned int uSlot) const { return m_axTimers[uSlot & 3u]; }
@@ -259,7 +261,19 @@ private:
     bool m_bMainGunnerKilled = false;
     unsigned int m_uSeenByPlayers = 0;
     AcquiringTimer m_axTimers[4] = {{1e30f, 4}, {1e30f, 4}, {1e30f, 4}, {1e30f, 4}};
-    std::unique_ptr<ZT_Interpolator<float>> m_apxTimerInterpolators[4];
+    // The four players' acquiring timers, smoothed together: every update
+    // samples all four at one time, so one interpolator (one lock) serves.
+    struct TimerSet
+    {
+        float afTimers[4];
+        TimerSet operator*(float f) const { return {{afTimers[0] * f, afTimers[1] * f, afTimers[2] * f, afTimers[3] * f}}; }
+        TimerSet operator+(TimerSet const& x) const
+        {
+            return {{afTimers[0] + x.afTimers[0], afTimers[1] + x.afTimers[1], afTimers[2] + x.afTimers[2], afTimers[3] + x.afTimers[3]}};
+        }
+        bool IsFinite() const;
+    };
+    ZT_Interpolator<TimerSet> m_xTimerInterpolator;
     unsigned int m_uAlertState = 0;
     float m_fSpeed = 0.0f;
     float m_fMaxVelocity = 10.0f;
@@ -297,6 +311,7 @@ private:
     bool m_bHasActorMainGunner = false;
     bool m_bHeavyUnitMarkerAdded = false;
     unsigned int m_uBestThreatGuid = 999;
+    unsigned int m_uClientUpdatesTaken = 0;
     unsigned int m_auPassengerGuids[10] = {999, 999, 999, 999, 999, 999, 999, 999, 999, 999};
     int m_aiSounds[kuNumSoundSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
     unsigned int m_uPendingSoundEvent = 0;

@@ -28,8 +28,9 @@ void ZT_ClientEntity_Vehicle::ThreadedUpdate()
     ZT_ClientEntity_PhysicalObject::ThreadedUpdate();
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
     float const fNow = Tolva_Timers::GetServerAbsoluteTime();
+    TimerSet const xTimers = m_xTimerInterpolator.GetCurrent(uFrame, fNow);
     for (unsigned int u = 0; u < 4; ++u)
-        m_axTimers[u].fTimer = m_apxTimerInterpolators[u]->GetCurrent(uFrame, fNow);
+        m_axTimers[u].fTimer = xTimers.afTimers[u];
     UpdateVehicleSounds_ThreadedPart();
     UpdateMovementPFX();
 }

@@ -105,6 +105,7 @@ bool ZT_ClientEntity_Vehicle::HandlePayloadMessage(Tolva_Message const& rxMessag
             V xUpdate;
             std::memcpy(static_cast<void*>(&xUpdate), rxMessage.pData, sizeof xUpdate);
             ProcessClientUpdate(&xUpdate, rxMessage.fTime, true);
+            ++m_uClientUpdatesTaken;
         }
         return true;
     case kusMsgChangeContainerState:
@@ -172,19 +173,24 @@ void ZT_ClientEntity_Vehicle::ProcessClientUpdate(ZT_Message_Vehicle_ClientUpdat
     m_bMainGunnerKilled = (u.uFlags & V::kuFlagMainGunnerKilled) != 0;
     m_uSeenByPlayers = (u.uFlags >> V::kuFlagCouldSeeShift) & 0xFu;
     float const fSampleTime = fTime < 0.0f ? Tolva_Timers::GetServerAbsoluteTime() : fTime;
-    Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_PlayerInfo> xPlayers(ZT_ClientEntity_PlayerInfo::s_xList, true);
-    for (unsigned int uSlot = 0; uSlot < 4; ++uSlot)
+    TimerSet xSample;
     {
-        unsigned int uPlayerGuid = 999;
-        if (ZT_ClientEntity_PlayerInfo const* pxPlayer = xPlayers.GetCurrent())
+        Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_PlayerInfo> xPlayers(ZT_ClientEntity_PlayerInfo::s_xList, true);
+        for (unsigned int uSlot = 0; uSlot < 4; ++uSlot)
         {
-            uPlayerGuid = pxPlayer->GetGuid();
-            xPlayers.Next();
+            unsigned int uPlayerGuid = 999;
+            if (ZT_ClientEntity_PlayerInfo const* pxPlayer = xPlayers.GetCurrent())
+            {
+                uPlayerGuid = pxPlayer->GetGuid();
+                xPlayers.Next();
+            }
+            V::AcquiringTimer const xPair = uPlayerGuid == 999 ? V::AcquiringTimer{} : u.GetPlayerAcquiringTimer(uPlayerGuid);
+            m_axTimers[uSlot].uType = xPair.uType;
+            // A damaged timer reads as no time at all (as the server stores it).
+            xSample.afTimers[uSlot] = std::isfinite(xPair.fTimer) ? xPair.fTimer : 0.0f;
         }
-        V::AcquiringTimer const xPair = uPlayerGuid == 999 ? V::AcquiringTimer{} : u.GetPlayerAcquiringTimer(uPlayerGuid);
-        m_axTimers[uSlot].uType = xPair.uType;
-        m_apxTimerInterpolators[uSlot]->AddSample(xPair.fTimer, fSampleTime);
     }
+    m_xTimerInterpolator.AddSample(xSample, fSampleTime);
     m_bDefaultCollision = (u.uFlags & V::kuFlagMoving) != 0;
     m_uBestThreatGuid = u.uBestThreatGuid;
 }

@@ -132,6 +132,12 @@ private:
     };
     static bool IsFiniteValue(float f) { return std::isfinite(f); }
     static bool IsFiniteValue(Tolva_Vector_3 const& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+    // Other value types answer for themselves.
+    template <class U>
+    static bool IsFiniteValue(U const& x)
+    {
+        return x.IsFinite();
+    }
 
     void Evaluate(float fNow)
     {

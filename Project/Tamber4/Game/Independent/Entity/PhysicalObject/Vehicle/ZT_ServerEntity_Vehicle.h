@@ -29,7 +29,8 @@
 // Threads: main thread; ThreadedUpdate on the entity system's workers: it
 // writes only the vehicle's own fields and records what the main thread's
 // Update carries out (start and stop requests, the movement effect, the
-// body's new pose).
+// body's new pose); FillThreadedClientUpdateMessage on the client-update
+// workers reads the vehicle and its neighbours' brain facts only.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -45,6 +46,7 @@ class Tolva_Concurrent_Queue;
 class Tolva_Blueprint;
 class Tolva_Collision_Object;
 struct ZT_Message_Vehicle_Facts;
+struct ZT_Message_Vehicle_KindFacts;
 struct ZT_Vehicle_ClientCreateData;
 
 class ZT_ServerEntity_Vehicle : public ZT_ServerEntity_PhysicalObject
@@ -306,6 +308,10 @@ public:
     void ThreadedUpdate() override;
     void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, bool bTellClient) override;
     bool ShouldUpdateEquipment() const override { return !m_xSaved.bDestroyed; }
+    // Message 168: the class's record (ZT_ServerEntity_Vehicle_ClientUpdate.cpp).
+    void MakeClientUpdateMessage() override;
+    void CreateThreadedClientUpdateMessage() override;
+    void FillThreadedClientUpdateMessage() override;
     void PostLoadInitialise() override;
     void PreDestructionShutdown() override;
     void OnEntityActivate() override;
@@ -373,6 +379,10 @@ public:
     ZT_Vehicle_ClientCreateData MakeClientCreateData() const;
     // What the client update (message 168) is filled from.
     void GatherClientUpdateFacts(ZT_Message_Vehicle_Facts& rxFacts) const;
+    // What the tank's and the truck's records add (movement angle, turret
+    // aim, the truck's dismounted bit, the equipment sets' sync halves, and
+    // with a brain its velocity).
+    void GatherClientUpdateKindFacts(ZT_Message_Vehicle_KindFacts& rxKind) const;
 
     // -- Steps (public for the kinds and the neighbours) --------------------------
     void SetupPhysics();

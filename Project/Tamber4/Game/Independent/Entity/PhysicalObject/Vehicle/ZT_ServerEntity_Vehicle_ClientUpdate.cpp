@@ -1,8 +1,78 @@
-// What the server vehicle's client update (message 168) is filled from.
+// What the server vehicle's client update (message 168) is filled from, and
+// the update itself: the kind's record by class (the tank's and the truck's
+// until their kinds come; the common record for the rest), made and sent on
+// the main thread or made there and filled on a client-update worker.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncData.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+#include <cstring>
+
+namespace ZT_ServerEntity_Vehicle_ClientUpdate_Local
+{
+namespace
+{
+typedef ZT_ServerEntity_Vehicle Vehicle;
+
+unsigned int PayloadBytes(unsigned short usClassID)
+{
+    switch (usClassID)
+    {
+    case Vehicle::kusClassTank:
+        return sizeof(ZT_Message_Tank_ClientUpdate);
+    case Vehicle::kusClassTruck:
+        return sizeof(ZT_Message_Truck_ClientUpdate);
+    default:
+        return sizeof(ZT_Message_Vehicle_ClientUpdate);
+    }
+}
+
+Tolva_Message* NewUpdate(Vehicle const& rxVehicle)
+{
+    return Tolva_Network::CreateMessage(ZT_Message_Vehicle_ClientUpdate::kusMsgID, PayloadBytes(rxVehicle.GetClassID()),
+                                        rxVehicle.GetClassID(), nullptr);
+}
+
+// The class's record filled from what the vehicle gathers and copied onto
+// the payload (which the message sized for it; it may lie unaligned).
+template <class Record>
+void Put(Record const& rxRecord, void* pData)
+{
+    std::memcpy(pData, &rxRecord, sizeof rxRecord);
+}
+
+void FillPayload(Vehicle const& rxVehicle, void* pData)
+{
+    ZT_Message_Vehicle_Facts xFacts;
+    rxVehicle.GatherClientUpdateFacts(xFacts);
+    unsigned short const usClassID = rxVehicle.GetClassID();
+    if (usClassID != Vehicle::kusClassTank && usClassID != Vehicle::kusClassTruck)
+    {
+        ZT_Message_Vehicle_ClientUpdate xUpdate;
+        xUpdate.FillVehicle(&rxVehicle, xFacts);
+        Put(xUpdate, pData);
+        return;
+    }
+    ZT_Message_Vehicle_KindFacts xKind;
+    rxVehicle.GatherClientUpdateKindFacts(xKind);
+    if (usClassID == Vehicle::kusClassTank)
+    {
+        ZT_Message_Tank_ClientUpdate xUpdate;
+        xUpdate.FillTank(&rxVehicle, xFacts, xKind);
+        Put(xUpdate, pData);
+        return;
+    }
+    ZT_Message_Truck_ClientUpdate xUpdate;
+    xUpdate.FillTruck(&rxVehicle, xFacts, xKind);
+    Put(xUpdate, pData);
+}
+} // namespace
+} // namespace ZT_ServerEntity_Vehicle_ClientUpdate_Local
 
 void ZT_ServerEntity_Vehicle::GatherClientUpdateFacts(ZT_Message_Vehicle_Facts& rxFacts) const
 {
@@ -16,4 +86,48 @@ void ZT_ServerEntity_Vehicle::GatherClientUpdateFacts(ZT_Message_Vehicle_Facts& 
     rxFacts.bMainGunnerKilled = IsMainGunnerKilled();
     if (rxFacts.bHasBrain)
         ZT_Vehicle_Neighbours::Get().GatherBrainFacts(*this, rxFacts);
+}
+
+void ZT_ServerEntity_Vehicle::GatherClientUpdateKindFacts(ZT_Message_Vehicle_KindFacts& rxKind) const
+{
+    rxKind = ZT_Message_Vehicle_KindFacts();
+    rxKind.fMovementAngle = GetMovementAngle();
+    rxKind.xTurretAimDirection = m_xSaved.xTurretAimDirection;
+    rxKind.bKindFlag = GetClassID() == kusClassTruck && DriverHasDismounted();
+    for (unsigned int u = 0; u < 2; ++u)
+        if (ZT_Equipment_SyncData const* pxSync = GetEquipment(u).GetSyncDataOutgoing())
+        {
+            rxKind.abHasSyncSet[u] = true;
+            rxKind.axSync[u].uLow = pxSync->m_uOnHandHash;
+            rxKind.axSync[u].uHigh = pxSync->m_uOnHandState;
+        }
+    if (GetBrain())
+        ZT_Vehicle_Neighbours::Get().GatherBrainKindFacts(*this, rxKind);
+}
+
+void ZT_ServerEntity_Vehicle::MakeClientUpdateMessage()
+{
+    using namespace ZT_ServerEntity_Vehicle_ClientUpdate_Local;
+    Tolva_Message* const pxMessage = NewUpdate(*this);
+    if (!pxMessage || !pxMessage->pData)
+    {
+        if (pxMessage)
+            Tolva_Network::DestroyMessage(pxMessage);
+        return;
+    }
+    FillPayload(*this, pxMessage->pData);
+    Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+}
+
+void ZT_ServerEntity_Vehicle::CreateThreadedClientUpdateMessage()
+{
+    SetPendingClientUpdateMessage(ZT_ServerEntity_Vehicle_ClientUpdate_Local::NewUpdate(*this));
+}
+
+void ZT_ServerEntity_Vehicle::FillThreadedClientUpdateMessage()
+{
+    using namespace ZT_ServerEntity_Vehicle_ClientUpdate_Local;
+    Tolva_Message* const pxMessage = GetPendingClientUpdateMessage();
+    if (pxMessage && pxMessage->pData && pxMessage->uDataSize >= PayloadBytes(GetClassID()))
+        FillPayload(*this, pxMessage->pData);
 }

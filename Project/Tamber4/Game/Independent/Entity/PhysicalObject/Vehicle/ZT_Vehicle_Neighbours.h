@@ -15,13 +15,15 @@
 //   ZT_Vehicle_Neighbours::Install(nullptr);      // back to the default
 //
 // Threads: main thread, except the Threaded* slots (a worker: they touch
-// only the vehicle they are given).
+// only the vehicle they are given) and the Gather* slots (read only; also
+// on the client-update workers).
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_ServerEntity_Vehicle;
 class ZT_EntityDamage_RequestVictim;
 struct ZT_Message_Vehicle_Facts;
+struct ZT_Message_Vehicle_KindFacts;
 
 class ZT_Vehicle_Neighbours
 {
@@ -95,6 +97,9 @@ public:
     // length, alert state, best threat (999 none), the passengers counted
     // and the players' acquiring facts. Without a brain nothing is set.
     virtual void GatherBrainFacts(ZT_ServerEntity_Vehicle const&, ZT_Message_Vehicle_Facts&) const {}
+    // What the brain adds to a kind's record: its movement velocity and the
+    // target turn direction. Without a brain nothing is set.
+    virtual void GatherBrainKindFacts(ZT_ServerEntity_Vehicle const&, ZT_Message_Vehicle_KindFacts&) const {}
 
     // -- Game -------------------------------------------------------------------
     virtual bool IsSurvival() const;

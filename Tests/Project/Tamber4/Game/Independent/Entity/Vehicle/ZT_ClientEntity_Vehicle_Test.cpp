@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -292,6 +293,16 @@ TEST_F(ZTClientVehicle, AcquiringTimersInterpolateAndAnswerBySlot)
     EXPECT_FALSE(xVehicle.CanSeePlayer(1000));
     EXPECT_TRUE(xVehicle.IsRoused());
     EXPECT_FALSE(xVehicle.IsCurrentlyRousing());
+
+    // A damaged timer reads as no time; its neighbour's sample still counts.
+    xUpdate.axAcquiringTimers[0].fTimer = 0.75f;
+    xUpdate.axAcquiringTimers[1].fTimer = std::numeric_limits<float>::quiet_NaN();
+    xVehicle.ProcessClientUpdate(&xUpdate, 31.0f, true);
+    Tolva_Timers::UpdateServerAbsoluteTime(40.0f, 0.0f, true);
+    Tolva_Timers::HandlePrimaryTimer();
+    xVehicle.ThreadedUpdate();
+    EXPECT_FLOAT_EQ(0.75f, xVehicle.GetTimerRecord(0).fTimer);
+    EXPECT_EQ(0.0f, xVehicle.GetTimerRecord(1).fTimer);
 }
 
 // The driving shake runs only while driving, and a second bullet-camera

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Vehicle_ClientCreateData.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -81,6 +82,7 @@ public:
         return 5002;
     }
     void DestroyEntity(unsigned int uGuid) override { m_auDestroyed.push_back(uGuid); }
+    bool DriverHasDismounted(ZT_ServerEntity_Vehicle const&) const override { return m_bDismounted; }
 
     std::vector<unsigned int> m_auDismounts;
     std::vector<unsigned int> m_auMade;
@@ -92,6 +94,7 @@ public:
     bool m_bModeAutoDestruct = false;
     bool m_bEffect = false;
     bool m_bClient = false;
+    bool m_bDismounted = false;
     unsigned char m_ucRequests = 0;
     int m_iEffects = 0;
     int m_iStarts = 0;
@@ -721,5 +724,83 @@ TEST_F(ZT_ServerVehicleTest, CreateStreamReadsBackAsTheClientCreateData)
     xVehicle.GatherClientUpdateFacts(xFacts);
     EXPECT_FALSE(xFacts.bHasBrain);
     EXPECT_TRUE(xFacts.bMoving);
+}
+
+// Without a brain the update is the class's record with the physical-object
+// part and the fresh values of the rest (no moving bit, every acquiring
+// timer 0 of type 4, alert state 0, best threat 999); the kind's part comes
+// from the vehicle itself (turret aim, the truck's dismounted bit).
+TEST_F(ZT_ServerVehicleTest, ClientUpdateWithoutABrainIsTheFreshRecordOfTheClass)
+{
+    struct Case
+    {
+        unsigned short usClass;
+        unsigned int uBytes;
+        bool bDismounted;
+        unsigned int uBitsOffset, uBits;
+    };
+    Case const axCases[] = {{Vehicle::kusClassTank, 168, true, 148, 0}, {Vehicle::kusClassTruck, 148, true, 144, 1},
+                            {Vehicle::kusClassTruck, 148, false, 144, 0}, {Vehicle::kusClassGoliath, 116, true, 0, 0}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.usClass);
+        m_xRecorder.m_bDismounted = rxCase.bDismounted;
+        TestVehicle xVehicle(rxCase.usClass);
+        xVehicle.SetPosition(Tolva_Vector_3(3.0f, 1.0f, -2.0f));
+        xVehicle.SetMovementState(Vehicle::kiMovementForward);
+        xVehicle.SetTurretAimDirection(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+        ASSERT_TRUE(xVehicle.GetSaved().bMoving);
+        xVehicle.CreateThreadedClientUpdateMessage();
+        Tolva_Message* const pxMessage = xVehicle.GetPendingClientUpdateMessage();
+        ASSERT_NE(nullptr, pxMessage);
+        EXPECT_EQ(ZT_Message_Vehicle_ClientUpdate::kusMsgID, pxMessage->usMsgID);
+        ASSERT_EQ(rxCase.uBytes, pxMessage->uDataSize);
+        std::memset(pxMessage->pData, 0xEE, pxMessage->uDataSize);
+        xVehicle.FillThreadedClientUpdateMessage();
+        ZT_Message_Vehicle_ClientUpdate xCommon;
+        std::memcpy(static_cast<void*>(&xCommon), pxMessage->pData, sizeof xCommon);
+        EXPECT_FLOAT_EQ(3.0f, xCommon.xPhysicalObject.xPosition.x);
+        EXPECT_FLOAT_EQ(-2.0f, xCommon.xPhysicalObject.xPosition.z);
+        EXPECT_EQ(0u, xCommon.uMovementState);
+        EXPECT_EQ(0u, xCommon.uFlags);
+        EXPECT_EQ(0u, xCommon.uAlertState);
+        EXPECT_EQ(999u, xCommon.uBestThreatGuid);
+        for (ZT_Message_Vehicle_ClientUpdate::AcquiringTimer const& rxTimer : xCommon.axAcquiringTimers)
+        {
+            EXPECT_EQ(0.0f, rxTimer.fTimer);
+            EXPECT_EQ(4u, rxTimer.uType);
+        }
+        unsigned char const* const pucData = static_cast<unsigned char const*>(pxMessage->pData);
+        if (rxCase.uBitsOffset != 0)
+        {
+            unsigned int uBits = 0;
+            std::memcpy(&uBits, pucData + rxCase.uBitsOffset, sizeof uBits);
+            EXPECT_EQ(rxCase.uBits, uBits);
+        }
+        if (rxCase.usClass == Vehicle::kusClassTank)
+        {
+            ZT_Message_Tank_ClientUpdate xTank;
+            std::memcpy(static_cast<void*>(&xTank), pucData, sizeof xTank);
+            EXPECT_FLOAT_EQ(1.0f, xTank.xTurretAimDirection.z);
+            EXPECT_EQ(0u, xTank.axSync[0].uLow);   // no equipment set
+        }
+        Tolva_Network::DestroyMessage(pxMessage);
+        xVehicle.SetPendingClientUpdateMessage(nullptr);
+    }
+}
+
+// The main-thread update goes through the engine's message path to the
+// client half, which takes it whole.
+TEST_F(ZT_ServerVehicleTest, ClientHalfTakesTheSentUpdate)
+{
+    TestVehicle xVehicle(Vehicle::kusClassTruck);
+    xVehicle.SetPosition(Tolva_Vector_3(5.0f, 0.0f, 7.0f));
+    ZT_ClientEntity_Vehicle xClient(Vehicle::kusClassTruck, kuGuid);
+    xVehicle.MakeClientUpdateMessage();
+    xVehicle.MakeClientUpdateMessage();
+    EXPECT_EQ(2u, xClient.GetNumClientUpdatesTaken());
+    EXPECT_EQ(999u, xClient.GetBestThreatGuid());
+    EXPECT_EQ(0u, xClient.GetMovementState());
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::TakeLines().empty());
 }
 } // namespace ZT_ServerEntity_Vehicle_Test
