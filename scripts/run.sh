@@ -61,8 +61,9 @@ echo "== running tamber4"
 # Four seconds in, 5503 asks for an artillery marker (kit_artillery_marker)
 # launched in the open: a second later it calls a strike onto itself (two
 # waves of three harmless shells; the "Artillery:" lines count it).
-# At frame 100 "Menu.Ready" goes false, which hides the sample menu page by
-# its display condition, and at 160 true again (the "Menus:" lines).
+# Once the touch script has ended, at frame 276, the sample menu page opens
+# over the level; at 282 "Menu.Ready" goes false, which hides the page by its
+# display condition, and at 292 true again (the "Menus:" lines).
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
     --event 205:resign --event 206:background --event 225:foreground --event 226:active \
@@ -76,5 +77,5 @@ exec build/run/tamber4 --content build/run/content --home build/run/home --frame
     --console '264:Sample.Equip 5515 throw' \
     --console '60:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' \
     --console '120:Sample.Launch 5503 kit_artillery_marker -5 -2 -6 0 0 0' \
-    --console '100:Menu.Ready 0' --console '160:Menu.Ready 1' "$@" \
+    --console '276:GUIMenu.OpenPage SampleMenu' --console '282:Menu.Ready 0' --console '292:Menu.Ready 1' "$@" \
     -- 'level=Samples\sample_level.tlx'

@@ -1,11 +1,14 @@
-// The menu system in the running program: its own archives load at start-up
-// and a page opened from the console takes the focus.
+// The menu system in the running program: its own archives load at start-up,
+// a page opened from the console takes the focus and is drawn over the level.
+#include "Tests/Program/Tolva_Program_PNG.h"
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,20 +22,22 @@ std::string HomePath(char const* pszHome) { return std::string(TOLVA_TAMBER4_CON
 // The sample level for 60 frames; the console lines go in on standard input
 // (read from frame 10 on, between frames); the focused page is read at
 // frame 40, well after any opening transition (at most 5 s is capped, the
-// sample page has none).
+// sample page has none); the picture of frame 40 is kept.
 class Tolva_Program_MenuSystem : public testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
         std::filesystem::remove_all(HomePath("program-test-home-menu-system"));
+        std::filesystem::create_directories(HomePath("program-test-home-menu-system"));
         std::string const szCommand = "printf 'GUIMenu.OpenPage SampleMenu\\n' | LC_ALL=C '" + std::string(TOLVA_TAMBER4_PROGRAM) +
                                       "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" +
                                       HomePath("program-test-home-menu-system") +
                                       "' --frames 60 --dev-console --console-from 10 --console '40:GUIMenu.FocusedPage'"
-                                      " -- 'level=Samples\\sample_level.tlx' 2>&1";
+                                      " --frame-png '40:" + PicturePath() + "' -- 'level=Samples\\sample_level.tlx' 2>&1";
         s_axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, s_iStatus);
     }
+    static std::string PicturePath() { return HomePath("program-test-home-menu-system") + "/frame40"; }
     static bool HasLineContaining(char const* pszText)
     {
         return std::any_of(s_axLines.begin(), s_axLines.end(),
@@ -56,6 +61,42 @@ TEST_F(Tolva_Program_MenuSystem, APageOpenedFromTheConsoleTakesTheFocus)
 {
     std::string const szExpected = "GUIMenu.FocusedPage: " + std::to_string(static_cast<int>(Tolva_GetHashID("SampleMenu")));
     EXPECT_TRUE(HasLineContaining(szExpected.c_str()));
+}
+// "SampleMenu" fills the 2532 x 1170 drawable (its 1024 x 768 resized to
+// it): its image (384, 256)-(640, 512), tinted (1, 0.9, 0.7), covers the
+// middle; its title (64, 48)-(960, 96) prints "SAMPLE MENU" in white and the
+// status text (64, 112)-(960, 136) "TEXTS: ENGLISH" in green, in the
+// default font's solid glyphs (the level's scene shows nothing that white
+// or that green).
+TEST_F(Tolva_Program_MenuSystem, TheOpenedPageDrawsItsImageAndTexts)
+{
+    Tolva_Program_PNG::Image xImage;
+    ASSERT_TRUE(Tolva_Program_PNG::ReadPNG(PicturePath() + ".png", xImage));
+    ASSERT_GE(xImage.uWidth, 200u);
+    ASSERT_GE(xImage.uHeight, 200u);
+    float const fW = static_cast<float>(xImage.uWidth) / 1024.0f, fH = static_cast<float>(xImage.uHeight) / 768.0f;
+    auto const Channel = [](uint32_t uRGB, int iShift) { return static_cast<int>((uRGB >> iShift) & 0xFF); };
+    // The image's middle and a point near its corner: the tint on the texture.
+    for (float fX : {512.0f, 400.0f})
+    {
+        uint32_t const uRGB = xImage.RGB(static_cast<uint32_t>(fX * fW), static_cast<uint32_t>((fX - 128.0f) * fH));
+        EXPECT_TRUE(Channel(uRGB, 16) >= 240 && std::abs(Channel(uRGB, 8) - 230) <= 12 && std::abs(Channel(uRGB, 0) - 179) <= 12)
+            << std::hex << uRGB << " at page x " << fX;
+    }
+    // A text's row across its box holds its colour somewhere.
+    auto const RowHolds = [&](float fY, auto const& Is) {
+        uint32_t const y = static_cast<uint32_t>(fY * fH);
+        for (uint32_t x = static_cast<uint32_t>(64.0f * fW); x < static_cast<uint32_t>(960.0f * fW); ++x)
+            if (Is(xImage.RGB(x, y)))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(RowHolds(60.0f, [&](uint32_t u) { return Channel(u, 16) >= 245 && Channel(u, 8) >= 245 && Channel(u, 0) >= 245; }))
+        << "the title";
+    EXPECT_TRUE(RowHolds(118.0f, [&](uint32_t u) { return Channel(u, 8) >= 230 && Channel(u, 16) <= 100 && Channel(u, 0) <= 100; }))
+        << "the status text";
+    // Below the texts, beside the image: the level's scene, neither.
+    EXPECT_FALSE(RowHolds(160.0f, [&](uint32_t u) { return Channel(u, 16) >= 245 && Channel(u, 8) >= 245 && Channel(u, 0) >= 245; }));
 }
 } // namespace
 } // namespace Tolva_Program_MenuSystem_Test_Local

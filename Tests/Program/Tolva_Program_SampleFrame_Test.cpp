@@ -6,8 +6,9 @@
 // fills the rest; tone mapping, the upscaler and the final copy carry that
 // picture into the drawable, and the frame-rate counter (-FPS) prints its
 // line in the game's default font over it.
+#include "Tests/Program/Tolva_Program_PNG.h"
+
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,33 +20,8 @@
 
 namespace Tolva_Program_SampleFrame_Test_Local
 {
-struct Image
-{
-    uint32_t uWidth = 0;
-    uint32_t uHeight = 0;
-    std::vector<uint8_t> aucRGBA;
-    // 0xRRGGBB at (x, y).
-    uint32_t RGB(uint32_t x, uint32_t y) const
-    {
-        uint8_t const* puc = &aucRGBA[(size_t{y} * uWidth + x) * 4];
-        return uint32_t{puc[0]} << 16 | uint32_t{puc[1]} << 8 | puc[2];
-    }
-};
-
-bool ReadPNG(std::string const& szPath, Image& rxOut)
-{
-    png_image xImage = {};
-    xImage.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&xImage, szPath.c_str()))
-        return false;
-    xImage.format = PNG_FORMAT_RGBA;
-    rxOut.uWidth = xImage.width;
-    rxOut.uHeight = xImage.height;
-    rxOut.aucRGBA.assign(PNG_IMAGE_SIZE(xImage), 0);
-    bool const bOk = png_image_finish_read(&xImage, nullptr, rxOut.aucRGBA.data(), 0, nullptr) != 0;
-    png_image_free(&xImage);
-    return bOk;
-}
+using Tolva_Program_PNG::Image;
+using Tolva_Program_PNG::ReadPNG;
 
 // The file the frame list names for the picture whose label starts with szLabel.
 std::string PictureFile(std::string const& szList, std::string const& szLabel)

@@ -1947,7 +1947,8 @@ protected:
     static void SetUpTestSuite()
     {
         std::filesystem::remove_all(HomePath("program-test-home-menu"));
-        s_xRun = RunProgram("program-test-home-menu", "--dev-console --console '60:Menu.Ready 0' --console '120:Menu.Ready 1'");
+        s_xRun = RunProgram("program-test-home-menu", "--dev-console --console '30:GUIMenu.OpenPage SampleMenu' --console '60:Menu.Ready 0' "
+                                                            "--console '120:Menu.Ready 1'");
     }
     static inline ProgramRun s_xRun;
 };

@@ -102,6 +102,8 @@ void WriteMenuPage(Tolva_Chunk_Stream& out)
     char const* const sequenceNames[1] = {"FadeIn"};
     Tolva_GUIMenu_Animator_Sequence const* const sequences[1] = {&fade};
     Tolva_Chunk_GUIMenu_AnimatorSequences::Create(out, sequenceNames, sequences, 1);
+    // The page's texts come with it wherever it goes.
+    Tolva_Chunk_GUIMenu_TextPage::Create(out, "SampleMenu", Tamber4_MenuTextSamples::TextPageHash());
 }
 
 void Write(Tolva_Chunk_Stream& out)
@@ -143,7 +145,6 @@ void Write(Tolva_Chunk_Stream& out)
     unsigned short const kerning[3] = {1, '?', 0xFFFF};
     Tolva_Chunk_Font_Kerning::Create(out, kerning, 3);
     WriteMenuPage(out);
-    Tolva_Chunk_GUIMenu_TextPage::Create(out, "SampleMenu", Tolva_GetHashID("SampleMenuText"));
 
     // The floor between the starts as the collision mesh (one quad), and a
     // two-bone ragdoll.

@@ -75,6 +75,10 @@ public:
     bool OnRollOut(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
     // Value 0: disabled; else highlighted when rolled over, default otherwise.
     bool OnEnable(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
+    // The page finds its back button by these: a trap-back button with a
+    // non-empty settings list takes the back key as its accept.
+    bool TrapsBackKeyPress() const override { return TrapBackKeyPress(); }
+    unsigned int GetButtonSettingsCount() const override { return m_xSettings.GetButtonSettingsCount(); }
 
     // Claims the frame for the page, finds the key's settings (the pointer
     // counts as accept), follows the hot link, runs the commands (with

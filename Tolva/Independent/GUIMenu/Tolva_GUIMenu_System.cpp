@@ -194,11 +194,8 @@ void Tolva_GUIMenu_System::Update(bool bNoRenderThreadQuery)
     Tolva_GUIMenu_Menu_Page* const pxFocused = GetFocusedMenu();
     GetConsoleVars().bAllowBack =
         pxFocused && (Tolva_GUIMenu_Page_Neighbours::Get().GetMenuPageFlags(*pxFocused) & kuPageFlagCanBackOut);
-    ApplyPageDisplayConditions();
-    // The loaded pages' modifiers follow their conditions (the pages' own
-    // updates are still to come).
-    for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
-        s_apxMenuPages[u]->RefreshModifiers(true);
+    // The pages in the list update themselves (their conditions, modifiers
+    // and animators); pages that are only loaded wait until they open.
     UpdateFromList(ReadMenuControls());
     FinishMenuInputStep();
     Tolva_GUIMenu_Animator_Sequence::Update();

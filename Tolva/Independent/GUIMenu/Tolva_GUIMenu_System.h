@@ -236,9 +236,6 @@ public:
     // Nothing while the render switch 18 ("Render.Enable.GUI") is off.
     static void RenderGUI(bool bToTexture);
     static void Update(bool bNoRenderThreadQuery);
-    // Every loaded page's display conditions (hiding or showing it and its
-    // objects); the number of pages hidden by them now.
-    static unsigned int ApplyPageDisplayConditions();
     // Loaded pages hidden by their display conditions.
     static unsigned int CountPagesHiddenByConditions();
     // The frame's menu step: Update(false). Defined with the default frame

@@ -1,14 +1,6 @@
-// The menu step's display conditions of the loaded pages.
+// The loaded pages hidden by their display conditions.
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
-
-unsigned int Tolva_GUIMenu_System::ApplyPageDisplayConditions()
-{
-    for (unsigned int u = 0; u < s_uMenuPageCount; ++u)
-        if (Tolva_GUIMenu_Menu_Page* pxPage = GetMenuPageByIndex(u))
-            pxPage->ApplyDisplayConditionSettings();
-    return CountPagesHiddenByConditions();
-}
 
 unsigned int Tolva_GUIMenu_System::CountPagesHiddenByConditions()
 {

@@ -249,6 +249,44 @@ TEST_F(GUIMenuButtonTest, AHighlightThatCannotBeHeldGoesToTheFirstExitNamingAWid
     }
 }
 
+TEST_F(GUIMenuButtonTest, APagesBackKeyClicksItsTrapBackButtonWhenItHasSettings)
+{
+    struct Case
+    {
+        char const* szPage;
+        unsigned int uFlags;
+        unsigned int uSettings; // entries left on the button
+        bool bClicked;          // the button ran its command; else the page backed out to A
+    };
+    Case const axCases[] = {
+        {"TrapWithSettings", Button::kuFlagTrapBackKey, 1, true},
+        {"TrapWithoutSettings", Button::kuFlagTrapBackKey, 0, false},
+        {"NoTrap", 0, 1, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szPage);
+        Page* const pxPage = Make(rxCase.szPage);
+        pxPage->SetMenuPageFlags(Page::kuFlagCanBackOutOf | Page::kuFlagCanKeyPressBackOut);
+        pxPage->SetBackMenuHash(m_pxA->GetPageID(), 0);
+        Open(*pxPage);
+        System::Update(); // a frame later: the page that opened may take input again
+        Button& rxButton = Add(*pxPage, 0x71, rxCase.uFlags);
+        rxButton.GetButtonSettings().SetButtonSettingsCount(rxCase.uSettings);
+        EXPECT_EQ(rxButton.TrapsBackKeyPress(), rxCase.uFlags != 0);
+        EXPECT_EQ(rxButton.GetButtonSettingsCount(), rxCase.uSettings);
+        EXPECT_EQ(pxPage->GetTrapBackKeyPressButton() == &rxButton, rxCase.uFlags != 0);
+        Ran();
+        Tolva_GUIMenu_Input xBack;
+        xBack.uButtons = 0x4000;
+        EXPECT_EQ(pxPage->ProcessInputActivity(xBack), 0x4000u);
+        EXPECT_EQ(Ran(), rxCase.bClicked ? std::vector<std::string>({"Cmd.113"}) : std::vector<std::string>());
+        EXPECT_EQ(System::IsMenuPageOpenByID(m_pxA->GetPageID()), !rxCase.bClicked);
+        System::CloseAllMenuPages(true);
+        System::Update();
+    }
+}
+
 TEST_F(GUIMenuButtonTest, RecordsByVersionKeepTheLegacyHotLinkFromVersion4)
 {
     struct Case

@@ -419,26 +419,32 @@ TEST_F(GUIMenuBindingsTest, OldVisibilityCommandHidesTheObjectUnlessItPrintsOne)
         }
     }
 }
-// The menu step hides a loaded page while its display conditions fail and
-// shows it again when they hold; a page without conditions stays shown.
-TEST_F(GUIMenuBindingsTest, TheMenuStepAppliesLoadedPagesDisplayConditions)
+// The menu step updates the pages in its list: an open page hides while its
+// display conditions fail and shows again when they hold; a page that is
+// only loaded is not updated, so its conditions are not applied.
+TEST_F(GUIMenuBindingsTest, TheMenuStepAppliesTheDisplayConditionsOfOpenPagesOnly)
 {
     Tolva_GUIMenu_System::Reset();
-    auto* pxConditional = new Tolva_GUIMenu_Menu_Page;
-    pxConditional->SetNameHash(Tolva_GetHashID("Conditional"));
-    pxConditional->GetDisplayConditions().m_axConditions = {OnVariable("Test.Bool", "1", 1)};
-    auto* pxPlain = new Tolva_GUIMenu_Menu_Page;
-    pxPlain->SetNameHash(Tolva_GetHashID("Plain"));
-    // The registry owns the pages from here.
-    ASSERT_TRUE(Tolva_GUIMenu_System::AddToMenuList(pxConditional));
-    ASSERT_TRUE(Tolva_GUIMenu_System::AddToMenuList(pxPlain));
-    for (bool bReady : {false, true, false})
+    Tolva_GUIMenu_Menu_Page* apxPages[2] = {};
+    for (char const* szName : {"OpenConditional", "LoadedConditional"})
+    {
+        auto* pxPage = new Tolva_GUIMenu_Menu_Page;
+        pxPage->SetName(szName);
+        pxPage->SetID(Tolva_GetHashID(szName));
+        pxPage->GetDisplayConditions().m_axConditions = {OnVariable("Test.Bool", "1", 1)};
+        // The registry owns the pages from here.
+        ASSERT_TRUE(Tolva_GUIMenu_System::AddToMenuList(pxPage));
+        apxPages[apxPages[0] ? 1 : 0] = pxPage;
+    }
+    m_bBool = true;
+    ASSERT_TRUE(Tolva_GUIMenu_System::OpenMenuPage(apxPages[0]->GetPageID(), true, false));
+    for (bool bReady : {true, false, true, false})
     {
         m_bBool = bReady;
         Tolva_GUIMenu_System::Update(false);
         EXPECT_EQ(Tolva_GUIMenu_System::CountPagesHiddenByConditions(), bReady ? 0u : 1u) << bReady;
-        EXPECT_EQ(pxConditional->GetFlag(Tolva_GUIMenu_Root::kuFlagHiddenByCondition), !bReady);
-        EXPECT_FALSE(pxPlain->GetFlag(Tolva_GUIMenu_Root::kuFlagHiddenByCondition));
+        EXPECT_EQ(apxPages[0]->GetFlag(Tolva_GUIMenu_Root::kuFlagHiddenByCondition), !bReady);
+        EXPECT_FALSE(apxPages[1]->GetFlag(Tolva_GUIMenu_Root::kuFlagHiddenByCondition));
     }
     Tolva_GUIMenu_System::Reset();
 }

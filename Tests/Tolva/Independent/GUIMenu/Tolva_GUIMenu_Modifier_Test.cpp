@@ -154,19 +154,33 @@ TEST_F(GUIMenuModifierActive, InactiveUntilItsObjectUpdatesThenFollowsItsConditi
     EXPECT_EQ(xCopy.GetColourData().b, 0.2f);
 }
 
-TEST_F(GUIMenuModifierActive, TheMenuStepRefreshesTheLoadedPagesModifiers)
+// The menu step updates the open pages, which refresh their objects'
+// modifiers; a page that is only loaded is left as it is.
+TEST_F(GUIMenuModifierActive, TheMenuStepRefreshesTheOpenPagesModifiers)
 {
-    auto* pxPage = new Tolva_GUIMenu_Menu_Page();
-    pxPage->SetID(0x51);
-    pxPage->SetNameHash(0x51);
-    auto* pxChild = new Tolva_GUIMenu_Root(1001);
-    pxChild->AddModifier(Colour(false));
-    pxPage->AddModifier(Colour(false));
-    pxPage->AddToThisContainer(pxChild);
-    ASSERT_TRUE(Tolva_GUIMenu_System::AddToMenuList(pxPage));
-    Tolva_GUIMenu_System::Update(false);
-    EXPECT_TRUE(pxPage->GetModifier(0)->IsActive());
-    EXPECT_TRUE(pxChild->GetModifier(0)->IsActive());
+    Tolva_GUIMenu_Root* apxChildren[2] = {};
+    Tolva_GUIMenu_Menu_Page* apxPages[2] = {};
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        auto* pxPage = new Tolva_GUIMenu_Menu_Page();
+        pxPage->SetID(0x51 + u);
+        pxPage->SetNameHash(0x51 + u);
+        auto* pxChild = new Tolva_GUIMenu_Root(1001);
+        pxChild->AddModifier(Colour(false));
+        pxPage->AddModifier(Colour(false));
+        pxPage->AddToThisContainer(pxChild);
+        ASSERT_TRUE(Tolva_GUIMenu_System::AddToMenuList(pxPage));
+        apxPages[u] = pxPage;
+        apxChildren[u] = pxChild;
+    }
+    ASSERT_TRUE(Tolva_GUIMenu_System::OpenMenuPage(0x51, true, false));
+    for (int i = 0; i < 2; ++i)
+        Tolva_GUIMenu_System::Update(false);
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        EXPECT_EQ(apxPages[u]->GetModifier(0)->IsActive(), u == 0) << u;
+        EXPECT_EQ(apxChildren[u]->GetModifier(0)->IsActive(), u == 0) << u;
+    }
 }
 
 TEST(GUIMenuModifier, CopiesOwnTheirValues)
