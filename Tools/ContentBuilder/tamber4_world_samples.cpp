@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_writers.h"
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
+#include "Tools/ContentBuilder/tamber4_menu_system_samples.h"
 #include "Tools/ContentBuilder/tamber4_worldfx_samples.h"
 
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
@@ -621,6 +622,7 @@ int Check()
     std::vector<Tolva_FMVSubtitles::Subtitle> const* subtitles = Tolva_FMVSubtitles::Find(Tolva_GetHashID("intro"));
     Expect(subtitles && subtitles->size() == 2 && (*subtitles)[1].m_fStartTime == 3.5f, "the sample movie subtitles");
     Tamber4_InterfaceSamples::Check(Expect);
+    Tamber4_MenuSystemSamples::Check(Expect);
 
     SampleMarker const* placed = static_cast<SampleMarker const*>(Tolva_Entity_Server::s_xList.FindEntity(kuMarkerGuid, true));
     Expect(placed && placed->GetClassID() == kusMarkerClass && placed->m_uTag == kuMarkerTag, "the sample entity placement");
