@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 
 namespace ZT_Cutscene_Neighbours_Local
 {
@@ -28,6 +29,10 @@ void ZT_Cutscene_Neighbours::Install(ZT_Cutscene_Neighbours* pxNeighbours)
     using namespace ZT_Cutscene_Neighbours_Local;
     g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
 }
+
+void ZT_Cutscene_Neighbours::OpenMenuPage(unsigned int uPageHash) { Tolva_GUIMenu_System::OpenMenuPage(uPageHash, true, false); }
+
+bool ZT_Cutscene_Neighbours::MenuShouldPause() const { return Tolva_GUIMenu_System::ShouldPause(); }
 
 unsigned int ZT_Cutscene_Neighbours::GetSkinSlotHash(Tolva_Animation const& rxAnimation, unsigned int uSlot) const
 {

@@ -40,9 +40,10 @@ public:
 
     // The core state is the in-game state.
     virtual bool IsInGameState() const;
-    virtual void OpenMenuPage(unsigned int /*uPageHash*/) {}
-    // The menu system asks for the game to pause.
-    virtual bool MenuShouldPause() const { return false; }
+    // The menu system's: the page opens with the focus (an unknown page
+    // does nothing), and an active page that pauses the game asks for it.
+    virtual void OpenMenuPage(unsigned int uPageHash);
+    virtual bool MenuShouldPause() const;
     virtual void SetCameraNearClip(float fNear);
 
     // Lobby: whether there is one, this machine hosts it, its player count,
