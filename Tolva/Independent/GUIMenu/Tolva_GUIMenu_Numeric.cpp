@@ -54,17 +54,6 @@ int TruncatedInt(float fValue)
     return static_cast<int>(dClamped);
 }
 
-bool ReadFinite(Tolva_RecordReader& rxIn, float* pfOut, unsigned int uCount)
-{
-    float afRead[4] = {};
-    for (unsigned int u = 0; u < uCount; ++u)
-        if (!rxIn.Read(afRead[u]))
-            return false;
-    // A damaged value keeps what was there.
-    if (std::all_of(afRead, afRead + uCount, [](float f) { return std::isfinite(f); }))
-        std::copy(afRead, afRead + uCount, pfOut);
-    return true;
-}
 } // namespace
 } // namespace Tolva_GUIMenu_Numeric_Local
 
@@ -262,28 +251,6 @@ void Tolva_GUIMenu_Widget_Numeric::Update(float fDeltaTime)
     UpdateFeedbackText();
 }
 
-bool Tolva_GUIMenu_Widget_Numeric::HandleInputAutoRepeat(bool bActive)
-{
-    if (!bActive)
-    {
-        m_uRepeatState = 0;
-        m_fRepeatTimer = 0.0f;
-        return false;
-    }
-    if (m_uRepeatState == 0)
-    {
-        m_uRepeatState = 1;
-        m_fRepeatTimer = m_fFirstRepeatDelay;
-        return true;
-    }
-    m_fRepeatTimer -= m_fLastFrameTime;
-    if (m_fRepeatTimer >= 0.0f)
-        return false;
-    m_fRepeatTimer += m_fRepeatInterval;
-    m_uRepeatState = 2;
-    return true;
-}
-
 void Tolva_GUIMenu_Widget_Numeric::Step(bool bIncrement, bool bFlash)
 {
     UpdateRangeFromConsoleVar();
@@ -391,7 +358,7 @@ unsigned int Tolva_GUIMenu_Widget_Numeric::ProcessInputActivity(Tolva_GUIMenu_In
         }
         // Each new press acts at once.
         if (uButtons & 0xCu)
-            HandleInputAutoRepeat(false);
+            m_xRepeat.Reset();
     }
     else
     {
@@ -552,19 +519,19 @@ bool Tolva_GUIMenu_Widget_Numeric::ReadFromChunkStream(Tolva_RecordReader& rxIn,
     unsigned int uFormat = 0;
     unsigned int uPrecision = 0;
     unsigned int auIDs[3] = {};
-    if (!rxIn.Read(afBounds[0]) || !rxIn.Read(afBounds[1]) || !rxIn.Read(fStep) || !ReadFinite(rxIn, m_afFlashColour, 4) ||
-        !ReadFinite(rxIn, &m_fFlashTime, 1) || !rxIn.Read(uFormat) || !rxIn.Read(uPrecision) || !rxIn.Read(auIDs[0]) ||
+    if (!rxIn.Read(afBounds[0]) || !rxIn.Read(afBounds[1]) || !rxIn.Read(fStep) || !Tolva_GUIMenu_ReadFiniteFloats(rxIn, m_afFlashColour, 4) ||
+        !Tolva_GUIMenu_ReadFiniteFloats(rxIn, &m_fFlashTime, 1) || !rxIn.Read(uFormat) || !rxIn.Read(uPrecision) || !rxIn.Read(auIDs[0]) ||
         !rxIn.Read(auIDs[1]) || !rxIn.Read(auIDs[2]))
         return false;
     if (uVersion >= 1 && !m_xVariable.ReadFromChunkStream(rxIn))
         return false;
     if (uVersion >= 2)
     {
-        float afDelays[2] = {m_fFirstRepeatDelay, m_fRepeatInterval};
-        if (!ReadFinite(rxIn, afDelays, 2))
+        float afDelays[2] = {m_xRepeat.fFirstDelay, m_xRepeat.fInterval};
+        if (!Tolva_GUIMenu_ReadFiniteFloats(rxIn, afDelays, 2))
             return false;
-        m_fFirstRepeatDelay = afDelays[0];
-        m_fRepeatInterval = afDelays[1];
+        m_xRepeat.fFirstDelay = afDelays[0];
+        m_xRepeat.fInterval = afDelays[1];
     }
     if (uVersion >= 3 && !rxIn.Read(m_uNumericFlags))
         return false;
@@ -594,7 +561,7 @@ void Tolva_GUIMenu_Widget_Numeric::WriteToChunkStream(Tolva_Chunk_Stream& rxStre
     rxStream << m_fFlashTime << (m_bIntegerText ? kuNumericTextFormatInteger : 0u) << m_uPrecision << (pxDecrement ? pxDecrement->GetID() : 0u)
              << (pxIncrement ? pxIncrement->GetID() : 0u) << (pxText ? pxText->GetID() : 0u);
     m_xVariable.WriteToChunkStream(rxStream);
-    rxStream << m_fFirstRepeatDelay << m_fRepeatInterval << m_uNumericFlags;
+    rxStream << m_xRepeat.fFirstDelay << m_xRepeat.fInterval << m_uNumericFlags;
 }
 
 void Tolva_GUIMenu_Widget_Numeric::WriteObjectRecord(Tolva_Chunk_Stream& rxStream) const { WriteToChunkStream(rxStream, ""); }

@@ -28,6 +28,7 @@
 // numeric flags. Versions 0-3 gain flag 0x4.
 //
 // Threads: the thread that loads archives while reading; main thread after.
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ValueWidgets.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 
 class Tolva_GUIMenu_Element_Path;
@@ -137,16 +138,13 @@ public:
     void UpdateRangeFromConsoleVar();
     void SetConsoleVar() const;
 
-    bool HandleInputAutoRepeat(bool bActive);
-    float GetInitialControlRepeatDelay() const { return m_fFirstRepeatDelay; }
-    float GetSecondaryControlRepeatDelay() const { return m_fRepeatInterval; }
+    bool HandleInputAutoRepeat(bool bActive) { return m_xRepeat.Acts(bActive, m_fLastFrameTime); }
+    float GetInitialControlRepeatDelay() const { return m_xRepeat.fFirstDelay; }
+    float GetSecondaryControlRepeatDelay() const { return m_xRepeat.fInterval; }
 
     Tolva_GUIMenu_ConsoleVar m_xVariable;
     float m_fLastFrameTime = 0.0f;
-    unsigned int m_uRepeatState = 0;
-    float m_fRepeatTimer = 0.0f;
-    float m_fFirstRepeatDelay = 0.5f;
-    float m_fRepeatInterval = 0.2f;
+    Tolva_GUIMenu_AutoRepeat m_xRepeat{0.5f, 0.2f};
     float m_fDecrementFlashTimer = 0.0f;
     float m_fIncrementFlashTimer = 0.0f;
     bool m_bDragging = false;

@@ -54,23 +54,23 @@ void SetForcedFlag(Tolva_GUIMenu_Root* pxObject, unsigned int uFlag, bool bSet)
         pxElement->m_uForcedRenderFlags = bSet ? pxElement->m_uForcedRenderFlags | uFlag : pxElement->m_uForcedRenderFlags & ~uFlag;
 }
 
-bool ReadFiniteFloats(Tolva_RecordReader& rxIn, float* pfOut, unsigned int uCount)
-{
-    float afRead[4] = {};
-    for (unsigned int u = 0; u < uCount; ++u)
-        if (!rxIn.Read(afRead[u]))
-            return false;
-    // A damaged value keeps the defaults.
-    for (unsigned int u = 0; u < uCount; ++u)
-        if (!std::isfinite(afRead[u]))
-            return true;
-    std::copy(afRead, afRead + uCount, pfOut);
-    return true;
-}
 } // namespace
 } // namespace Tolva_GUIMenu_Slider_Local
 
 using namespace Tolva_GUIMenu_Slider_Local;
+
+bool Tolva_GUIMenu_ReadFiniteFloats(Tolva_RecordReader& rxIn, float* pfOut, unsigned int uCount)
+{
+    float afRead[4] = {};
+    uCount = std::min(uCount, 4u);
+    for (unsigned int u = 0; u < uCount; ++u)
+        if (!rxIn.Read(afRead[u]))
+            return false;
+    // A damaged value keeps what was there.
+    if (std::all_of(afRead, afRead + uCount, [](float f) { return std::isfinite(f); }))
+        std::copy(afRead, afRead + uCount, pfOut);
+    return true;
+}
 
 Tolva_GUIMenu_Widget_Slider::~Tolva_GUIMenu_Widget_Slider() { StopEditingAudio(); }
 
@@ -147,28 +147,6 @@ void Tolva_GUIMenu_Widget_Slider::SetSliderFromCursorPos(Tolva_Vector_2 const& r
         StartIncrementFlash();
     else if (m_fValue < fOld)
         StartDecrementFlash();
-}
-
-bool Tolva_GUIMenu_Widget_Slider::HandleInputAutoRepeat(bool bActive)
-{
-    if (!bActive)
-    {
-        m_uRepeatState = 0;
-        m_fRepeatTimer = 0.0f;
-        return false;
-    }
-    if (m_uRepeatState == 0)
-    {
-        m_uRepeatState = 1;
-        m_fRepeatTimer = m_fFirstRepeatDelay;
-        return true;
-    }
-    m_fRepeatTimer -= m_fLastFrameTime;
-    if (m_fRepeatTimer >= 0.0f)
-        return false;
-    m_fRepeatTimer += m_fRepeatInterval;
-    m_uRepeatState = 2;
-    return true;
 }
 
 void Tolva_GUIMenu_Widget_Slider::PlayEditingAudio()
@@ -516,8 +494,8 @@ bool Tolva_GUIMenu_Widget_Slider::ReadFromChunkStream(Tolva_RecordReader& rxIn, 
         return false;
     if (uVersion < 4)
         return true;
-    return rxIn.Read(m_uDecrementIconID) && rxIn.Read(m_uIncrementIconID) && ReadFiniteFloats(rxIn, m_afFlashColour, 4) &&
-           ReadFiniteFloats(rxIn, &m_fFlashTime, 1);
+    return rxIn.Read(m_uDecrementIconID) && rxIn.Read(m_uIncrementIconID) && Tolva_GUIMenu_ReadFiniteFloats(rxIn, m_afFlashColour, 4) &&
+           Tolva_GUIMenu_ReadFiniteFloats(rxIn, &m_fFlashTime, 1);
 }
 
 void Tolva_GUIMenu_Widget_Slider::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char const* szName) const

@@ -24,6 +24,7 @@
 // taken away leaves nothing dangling.
 //
 // Threads: the thread that loads archives while reading; main thread after.
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ValueWidgets.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 
 class Tolva_GUIMenu_Element_Path;
@@ -77,7 +78,7 @@ public:
     void SetConsoleVar() const;
     void SetSliderFromCursorPos(Tolva_Vector_2 const& rxPos);
     // Whether a held direction acts this frame.
-    bool HandleInputAutoRepeat(bool bActive);
+    bool HandleInputAutoRepeat(bool bActive) { return m_xRepeat.Acts(bActive, m_fLastFrameTime); }
     void PlayEditingAudio();
     void StopEditingAudio();
     void UpdateIcons();
@@ -110,10 +111,7 @@ public:
     float m_fMaximum = 1.0f;
     Tolva_GUIMenu_ConsoleVar m_xVariable;
     bool m_bDragging = false;
-    unsigned int m_uRepeatState = 0;
-    float m_fRepeatTimer = 0.0f;
-    float m_fFirstRepeatDelay = 0.3f;
-    float m_fRepeatInterval = 0.1f;
+    Tolva_GUIMenu_AutoRepeat m_xRepeat{0.3f, 0.1f};
     unsigned int m_uTrackID = 0;
     unsigned int m_uDecrementIconID = 0;
     unsigned int m_uIncrementIconID = 0;
