@@ -310,5 +310,21 @@ TEST_F(GUIMenuNumericTest, RecordsByVersion)
             EXPECT_FALSE(Tolva_GUIMenu_Root::ReadChildObject(xBadReader, &xParent));
         }
     }
+    // Without ids the arrows are the direct children of the default names.
+    Numeric xNamed;
+    auto* pxUp = new Tolva_GUIMenu_Element_Image();
+    pxUp->SetNameHash(Numeric::kuIncrementImageName);
+    xNamed.AddToThisContainer(pxUp);
+    Bytes const xFields = Written([&](Tolva_Chunk_Stream& rxOut) {
+        xSource.Tolva_GUIMenu_Widget_Base::WriteToChunkStream(rxOut, "");
+        rxOut << 0u << 0.0f << 1.0f << 0.5f << 1.0f << 1.0f << 1.0f << 1.0f << 0.1f << 1u << 3u << 0u << 0u << 0u;
+    });
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xFields.data()), static_cast<unsigned int>(xFields.size()));
+    Tolva_RecordReader xReader(xIn);
+    ASSERT_TRUE(xNamed.ReadFromChunkStream(xReader, nullptr, 0));
+    EXPECT_EQ(xNamed.GetIncrementImage(), pxUp);
+    EXPECT_EQ(xNamed.GetDecrementImage(), nullptr);
+    EXPECT_TRUE(xNamed.IsFeedbackTextInteger());
+    EXPECT_EQ(xNamed.GetStepValue(), 0.5f);
 }
 } // namespace tolva_guimenu_numeric_test
