@@ -1269,6 +1269,8 @@ void MenuCommandLists();
 void MenuBasicWidgetRecords();
 // Tolva_FuzzSeeds_MenuImages.cpp: image and custom element records.
 void MenuImageRecords();
+// Tolva_FuzzSeeds_MenuValueWidgets.cpp: slider and numeric widget records.
+void MenuValueWidgetRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
 void AnimationEffectRecords();
@@ -1567,6 +1569,7 @@ int main(int argc, char** argv)
     MenuCommandLists();
     MenuBasicWidgetRecords();
     MenuImageRecords();
+    MenuValueWidgetRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -12,7 +12,9 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Numeric.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Path.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Slider.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_StatusText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -79,6 +81,8 @@ Tolva_GUIMenu_Root* CreateImage() { return new Tolva_GUIMenu_Element_Image(); }
 Tolva_GUIMenu_Root* CreateCustomElement() { return new Tolva_GUIMenu_Element_Custom(); }
 Tolva_GUIMenu_Root* CreateText() { return new Tolva_GUIMenu_Element_Text(); }
 Tolva_GUIMenu_Root* CreateStatusText() { return new Tolva_GUIMenu_Element_StatusText(); }
+Tolva_GUIMenu_Root* CreateSlider() { return new Tolva_GUIMenu_Widget_Slider(); }
+Tolva_GUIMenu_Root* CreateNumeric() { return new Tolva_GUIMenu_Widget_Numeric(); }
 
 // The classes built so far, by type id.
 struct AllocatorRow
@@ -96,6 +100,8 @@ constexpr AllocatorRow kaxAllocators[] = {
     {Tolva_GUIMenu_Element_Custom::kuType, &CreateCustomElement},
     {Tolva_GUIMenu_Element_Text::kuType, &CreateText},
     {Tolva_GUIMenu_Element_StatusText::kuType, &CreateStatusText},
+    {Tolva_GUIMenu_Widget_Slider::kuType, &CreateSlider},
+    {Tolva_GUIMenu_Widget_Numeric::kuType, &CreateNumeric},
 };
 
 // Allocators overridden by tests (type id, allocator).

@@ -70,17 +70,7 @@ protected:
         return rxBox.ProcessInputActivity(xInput);
     }
     // The menu sound types played since the last call.
-    std::vector<unsigned int> Sounds()
-    {
-        std::vector<unsigned int> xTypes;
-        for (unsigned int uHash : m_xRecording.xSound.m_xPlayed)
-            for (unsigned int uType = 0; uType < 5; ++uType)
-                if (m_auSounds[uType] == uHash)
-                    xTypes.push_back(uType);
-        m_xRecording.xSound.m_xPlayed.clear();
-        Tolva_GUIMenu_System::ResetSoundEntries();
-        return xTypes;
-    }
+    std::vector<unsigned int> Sounds() { return m_xRecording.TakeTypes(m_auSounds, 5); }
 
     Tolva_TestMenuSounds::Recording m_xRecording;
     unsigned int m_auSounds[5] = {};

@@ -65,6 +65,18 @@ struct Recording
     }
     Recording(Recording const&) = delete;
     Recording& operator=(Recording const&) = delete;
+    // The menu sound types (of the uTypes hashes given) played since the
+    // last call, in order.
+    std::vector<unsigned int> TakeTypes(unsigned int const* puHashes, unsigned int uTypes)
+    {
+        std::vector<unsigned int> xTypes;
+        for (unsigned int uHash : xSound.m_xPlayed)
+            for (unsigned int uType = 0; uType < uTypes; ++uType)
+                if (puHashes[uType] == uHash)
+                    xTypes.push_back(uType);
+        xSound.m_xPlayed.clear();
+        return xTypes;
+    }
     SoundRecorder xSound;
 };
 } // namespace Tolva_TestMenuSounds
