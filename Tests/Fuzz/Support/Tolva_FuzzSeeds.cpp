@@ -1267,6 +1267,8 @@ void MenuSequences();
 void MenuCommandLists();
 // Tolva_FuzzSeeds_MenuBasicWidgets.cpp: path, group, button and check box records.
 void MenuBasicWidgetRecords();
+// Tolva_FuzzSeeds_MenuListBoxes.cpp: list box records.
+void MenuListBoxRecords();
 // Tolva_FuzzSeeds_MenuImages.cpp: image and custom element records.
 void MenuImageRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
@@ -1561,6 +1563,7 @@ int main(int argc, char** argv)
     MenuSequences();
     MenuCommandLists();
     MenuBasicWidgetRecords();
+    MenuListBoxRecords();
     MenuImageRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();

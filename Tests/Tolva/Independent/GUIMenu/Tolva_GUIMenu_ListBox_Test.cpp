@@ -3,6 +3,7 @@
 // selection tests in conditions), the initial selection, scrolling and
 // fling, the layout figures, the console commands, and the limits.
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestListBoxRecords.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -354,77 +355,6 @@ TEST_F(GUIMenuListBoxTest, AnimationTextsReadThreeNumbers)
     }
 }
 
-// A record of version v as the reader takes it.
-Bytes OldRecord(unsigned int v, unsigned int uType, unsigned int uFlags)
-{
-    return Written([&](Tolva_Chunk_Stream& rxOut) {
-        rxOut << v << uType;
-        Tolva_GUIMenu_Widget_Base(List::kuType).WriteToChunkStream(rxOut, "");
-        rxOut << 0u; // no children
-        if (v <= 5)
-            rxOut << 50.0f << 60.0f;
-        rxOut << 7u;
-        if (v <= 18)
-            rxOut << 0u;
-        if (v >= 29)
-            rxOut << 10u;
-        if (v >= 19)
-            rxOut << 2.0f;
-        Tolva_GUIMenu_ButtonSettings_Manager().WriteToChunkStream(rxOut);
-        if (v >= 19)
-            rxOut << 1u;
-        rxOut << 0u << List::kuType;
-        Entry().WriteToChunkStream(rxOut, "");
-        rxOut << 0u << 0.5f << 0.2f;
-        if (v >= 3 && v <= 11)
-            rxOut << true;
-        if (v >= 12)
-            rxOut << uFlags;
-        if (v == 17 || v == 18)
-            rxOut << 0u;
-        if (v >= 5)
-            rxOut << 0u << 0u << 0u;
-        if (v >= 7)
-            rxOut << 1.0f << 0.0f;
-        if (v >= 13)
-            rxOut << 0.0f << 0.0f << 0.0f << 0.0f;
-        if (v >= 8)
-            rxOut << 1.0f << 1.0f << 1.0f << 1.0f << 0.1f;
-        Tolva_GUIMenu_ConsoleVar const xNone;
-        for (unsigned int uVar = 9; uVar <= 10; ++uVar)
-            if (v >= uVar)
-                xNone.WriteToChunkStream(rxOut);
-        if (v >= 18)
-            xNone.WriteToChunkStream(rxOut);
-        if (v >= 14)
-            rxOut << false;
-        Tolva_GUIMenu_ConsoleCmd const xNoCommand;
-        if (v >= 15)
-            xNoCommand.WriteToChunkStream(rxOut);
-        if (v >= 19)
-        {
-            xNoCommand.WriteToChunkStream(rxOut);
-            xNoCommand.WriteToChunkStream(rxOut);
-        }
-        if (v >= 21 && v <= 26)
-            xNoCommand.WriteToChunkStream(rxOut);
-        if (v >= 27)
-            rxOut << 0u;
-        if (v >= 23)
-            rxOut << false;
-        if (v >= 24)
-            rxOut << false << false;
-        if (v >= 26)
-            rxOut << 0.25f;
-        if (v >= 30)
-            rxOut << true;
-        if (v >= 32)
-            rxOut << false;
-        if (v >= 31)
-            rxOut << 3;
-    });
-}
-
 TEST_F(GUIMenuListBoxTest, RecordsOfEveryVersion)
 {
     for (unsigned int v = 0; v <= 33; ++v)
@@ -432,7 +362,7 @@ TEST_F(GUIMenuListBoxTest, RecordsOfEveryVersion)
         SCOPED_TRACE(v);
         for (unsigned int uType : {List::kuType, Tolva_GUIMenu_Root::kuTypeCarouselListBox})
         {
-            Bytes const xBytes = OldRecord(v, uType, 0x4u);
+            Bytes const xBytes = Tolva_TestListBoxRecords::OldRecord(v, uType, 0x4u);
             Tolva_GUIMenu_Root xParent(2);
             Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xBytes.data()), static_cast<unsigned int>(xBytes.size()));
             Tolva_RecordReader xReader(xIn);
