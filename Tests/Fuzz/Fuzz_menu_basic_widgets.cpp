@@ -4,37 +4,13 @@
 // back and must read again to the same bytes. Seeds: each as its writer
 // makes it (with a child of another kind), every older version, a newer
 // version, cuts, and counts past the bytes.
+#include "Tests/Fuzz/Support/Tolva_FuzzMenuChildRecord.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzRoundTrip.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
-#include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
-
-namespace
-{
-// One child record of the type under a plain parent.
-template <unsigned int uType>
-struct MenuBasicWidgetRecord
-{
-    Tolva_GUIMenu_Root xParent{2};
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!Tolva_GUIMenu_Root::ReadChildObject(xIn, &xParent))
-            return false;
-        Tolva_GUIMenu_Root const* pxChild = xParent.GetContainerItem(0);
-        return pxChild && pxChild->GetType() == uType;
-    }
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
-    {
-        if (Tolva_GUIMenu_Root const* pxChild = xParent.GetContainerItem(0))
-            pxChild->WriteChildRecord(rxStream);
-    }
-};
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
     return Tolva_FuzzRoundTripKinds<int, uint8_t>(
         pData, uSize,
-        Tolva_FuzzRecords<MenuBasicWidgetRecord<1003>, MenuBasicWidgetRecord<2006>, MenuBasicWidgetRecord<2001>, MenuBasicWidgetRecord<2002>>{});
+        Tolva_FuzzRecords<Tolva_FuzzMenuChildRecord<1003>, Tolva_FuzzMenuChildRecord<2006>, Tolva_FuzzMenuChildRecord<2001>,
+                          Tolva_FuzzMenuChildRecord<2002>>{});
 }
