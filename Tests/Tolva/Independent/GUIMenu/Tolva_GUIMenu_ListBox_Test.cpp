@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -412,5 +413,50 @@ TEST_F(GUIMenuListBoxTest, TheWriterReadsBackToTheSameBytes)
         Tolva_RecordReader xCutReader(xCut);
         EXPECT_FALSE(Tolva_GUIMenu_Root::ReadChildObject(xCutReader, &xCutParent)) << uCut;
     }
+}
+} // namespace tolva_guimenu_listbox_test
+
+namespace tolva_guimenu_listbox_test
+{
+std::vector<std::string> g_axSelections;
+bool ConsoleCmd_Selected(int iIndex, bool, bool)
+{
+    g_axSelections.push_back(std::to_string(iIndex));
+    return true;
+}
+
+TEST_F(GUIMenuListBoxTest, SelectionCommandsAndMessagesUseTheDataIndex)
+{
+    Tolva_CommandConsole::AddCmd(L"Test.List.Selected", &ConsoleCmd_Selected);
+    g_axSelections.clear();
+    List xList;
+    Build(xList, 6);
+    xList.m_uFirstDataIndex = 10;
+    xList.m_xSelectionCommands.m_axCommands.resize(2);
+    xList.m_xSelectionCommands.m_axCommands[0].SetName("Test.List.Selected");
+    xList.m_xSelectionCommands.m_axCommands[1].SetName("Test.List.Selected");
+    g_uAnswered = 100;
+    xList.Update(0.016f);
+    xList.SetSelectedIndex(3, true);
+    xList.SetSelectedIndex(-1, true);
+    EXPECT_EQ(g_axSelections, (std::vector<std::string>{"13", "13", "-1", "-1"}));
+    // Data changes from another list: kind 3 selects (inside the count), 1 empties.
+    Tolva_Message_GUIMenu_Notify xNotify;
+    xNotify.uSenderID = 0x901;
+    xNotify.uSenderType = List::kuType;
+    xNotify.uType = Tolva_Message_GUIMenu_Notify::kuDataChange | (3u << 16);
+    xNotify.uValue = 4;
+    EXPECT_TRUE(xList.OnDataChange(&xNotify));
+    EXPECT_EQ(xList.GetSelectedIndex(), 4);
+    xNotify.uValue = 6;
+    xList.OnDataChange(&xNotify);
+    EXPECT_EQ(xList.GetSelectedIndex(), 4);
+    xNotify.uSenderID = xList.GetID(); // its own: ignored
+    xNotify.uType = Tolva_Message_GUIMenu_Notify::kuDataChange | (1u << 16);
+    EXPECT_FALSE(xList.OnDataChange(&xNotify));
+    EXPECT_EQ(xList.GetEntryCount(), 6u);
+    xNotify.uSenderID = 0x901;
+    xList.OnDataChange(&xNotify);
+    EXPECT_EQ(xList.GetEntryCount(), 0u);
 }
 } // namespace tolva_guimenu_listbox_test
