@@ -200,6 +200,13 @@ Tolva_GUIMenu_Root* Tolva_GUIMenu_Widget_ListBoxEntry::GetElementToPopulate(Tolv
         return nullptr;
     pxCopy->SetID(rxTemplateChild.GetID());
     MoveItemToIndex(pxCopy, uItem);
+    // Where the entry is, not where its template is.
+    if (Tolva_GUIMenu_Widget_ListBoxEntry const* pxTemplate = g_xListEntryPass.pxTemplate)
+    {
+        Tolva_Bounding_Rectangle const xFrom = pxTemplate->GetScaledWorldBounds();
+        Tolva_Bounding_Rectangle const xTo = GetScaledWorldBounds();
+        pxCopy->Translate(Tolva_Vector_2(xTo.x0 - xFrom.x0, xTo.y0 - xFrom.y0));
+    }
     m_bChanged = true;
     return pxCopy;
 }

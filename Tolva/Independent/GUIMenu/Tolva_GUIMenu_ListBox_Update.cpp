@@ -182,6 +182,12 @@ void Tolva_GUIMenu_Widget_ListBox::UpdateDisplayScrollOffset()
 
 void Tolva_GUIMenu_Widget_ListBox::UpdateEntryPositions()
 {
+    // Entries lie in the list's local space, from its near corner; on screen
+    // they follow the list's world rectangle at its scale.
+    Tolva_Bounding_Rectangle const& rxLocal = GetUnscaledLocalBounds();
+    Tolva_Bounding_Rectangle const xWorld = GetScaledWorldBounds();
+    float const fScaleX = rxLocal.GetWidth() > 0.0f ? xWorld.GetWidth() / rxLocal.GetWidth() : 1.0f;
+    float const fScaleY = rxLocal.GetHeight() > 0.0f ? xWorld.GetHeight() / rxLocal.GetHeight() : 1.0f;
     for (unsigned int k = 0; k < m_uEntryCount; ++k)
     {
         Tolva_GUIMenu_Widget_ListBoxEntry const* pxTemplate = GetTemplate(k < m_aucEntryTemplates.size() ? m_aucEntryTemplates[k] : 0u);
@@ -193,7 +199,10 @@ void Tolva_GUIMenu_Widget_ListBox::UpdateEntryPositions()
         xBounds.x1 += m_xDirection.x * fOffset;
         xBounds.y0 += m_xDirection.y * fOffset;
         xBounds.y1 += m_xDirection.y * fOffset;
-        m_axEntries[k]->SetUnscaledLocalBounds(xBounds);
+        Tolva_GUIMenu_Widget_ListBoxEntry& rxEntry = *m_axEntries[k];
+        rxEntry.SetUnscaledLocalBounds(xBounds);
+        Tolva_Bounding_Rectangle const xEntryWorld = rxEntry.GetScaledWorldBounds();
+        rxEntry.Translate(Tolva_Vector_2(xWorld.x0 + xBounds.x0 * fScaleX - xEntryWorld.x0, xWorld.y0 + xBounds.y0 * fScaleY - xEntryWorld.y0));
     }
 }
 

@@ -150,6 +150,12 @@ TEST_F(GUIMenuListBoxTest, EntriesPastTheCountAreNeitherUpdatedNorDrawn)
     ASSERT_EQ(xList.GetAllocatedEntryCount(), 20u);
     // Entries 0-4 lie at 0, 20, ... 80; the sixth would sit past the list.
     EXPECT_FLOAT_EQ(xList.GetEntry(4)->GetUnscaledLocalBounds().y0, 80.0f);
+    // On screen they follow the list's rectangle, their children with them.
+    xList.SetVirtualScreenRect(Rect(200.0f, 300.0f, 400.0f, 500.0f));
+    xList.Update(0.016f);
+    EXPECT_FLOAT_EQ(xList.GetEntry(4)->GetScaledWorldBounds().y0, 300.0f + 2.0f * 80.0f);
+    EXPECT_FLOAT_EQ(xList.GetEntry(4)->GetContainerItem(0)->GetScaledWorldBounds().y0, 300.0f + 2.0f * 80.0f);
+    EXPECT_FLOAT_EQ(xList.GetEntry(4)->GetContainerItem(0)->GetScaledWorldBounds().x0, 200.0f);
     EXPECT_EQ(TextOf(xList, 5), L"");
     // A count that shrinks leaves the selection on the last entry.
     xList.m_uListFlags |= List::kuFlagRepopulate;
