@@ -11,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
     return Tolva_FuzzRoundTripKinds<int, uint8_t>(
         pData, uSize,
-        Tolva_FuzzRecords<Tolva_FuzzMenuChildRecord<1003>, Tolva_FuzzMenuChildRecord<2006>, Tolva_FuzzMenuChildRecord<2001>, Tolva_FuzzMenuChildRecord<2002>>{});
+        Tolva_FuzzRecords<Tolva_FuzzMenuChildRecord<1003>, Tolva_FuzzMenuChildRecord<2006>, Tolva_FuzzMenuChildRecord<2001>,
+                          Tolva_FuzzMenuChildRecord<2002>>{});
 }

@@ -1267,6 +1267,8 @@ void MenuSequences();
 void MenuCommandLists();
 // Tolva_FuzzSeeds_MenuBasicWidgets.cpp: path, group, button and check box records.
 void MenuBasicWidgetRecords();
+// Tolva_FuzzSeeds_MenuListBoxes.cpp: list box records.
+void MenuListBoxRecords();
 // Tolva_FuzzSeeds_MenuImages.cpp: image and custom element records.
 void MenuImageRecords();
 // Tolva_FuzzSeeds_MenuValueWidgets.cpp: slider and numeric widget records.
@@ -1568,6 +1570,7 @@ int main(int argc, char** argv)
     MenuSequences();
     MenuCommandLists();
     MenuBasicWidgetRecords();
+    MenuListBoxRecords();
     MenuImageRecords();
     MenuValueWidgetRecords();
     Tolva_Blueprint_System::Reset();

@@ -11,6 +11,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CustomElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Numeric.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Path.h"
@@ -53,9 +54,9 @@ constexpr TypeRow kaxTypes[] = {
     {2007, "TOLVA_GUIMENU_TYPEID_WIDGET_ANIMATINGIMAGE", 0},
     {2008, "TOLVA_GUIMENU_TYPEID_WIDGET_PROGRESSBAR", 6},
     {2009, "TOLVA_GUIMENU_TYPEID_WIDGET_NUMERIC", 4},
-    {2010, "TOLVA_GUIMENU_TYPEID_WIDGET_LISTBOX", kuAnyVersion},
+    {2010, "TOLVA_GUIMENU_TYPEID_WIDGET_LISTBOX", 32},
     {2011, "TOLVA_GUIMENU_TYPEID_WIDGET_LISTBOXENTRY", kuAnyVersion},
-    {2012, "unknown", kuAnyVersion},
+    {2012, "unknown", 32},
     {2013, "TOLVA_GUIMENU_TYPEID_WIDGET_DROPDOWN", 1},
     {2014, "TOLVA_GUIMENU_TYPEID_WIDGET_GRID", 3},
     {2015, "TOLVA_GUIMENU_TYPEID_WIDGET_LISTVIEW", kuAnyVersion},
@@ -83,6 +84,9 @@ Tolva_GUIMenu_Root* CreateText() { return new Tolva_GUIMenu_Element_Text(); }
 Tolva_GUIMenu_Root* CreateStatusText() { return new Tolva_GUIMenu_Element_StatusText(); }
 Tolva_GUIMenu_Root* CreateSlider() { return new Tolva_GUIMenu_Widget_Slider(); }
 Tolva_GUIMenu_Root* CreateNumeric() { return new Tolva_GUIMenu_Widget_Numeric(); }
+Tolva_GUIMenu_Root* CreateListBox() { return new Tolva_GUIMenu_Widget_ListBox(); }
+Tolva_GUIMenu_Root* CreateCarouselListBox() { return new Tolva_GUIMenu_Widget_ListBox(Tolva_GUIMenu_Root::kuTypeCarouselListBox); }
+Tolva_GUIMenu_Root* CreateListBoxEntry() { return new Tolva_GUIMenu_Widget_ListBoxEntry(); }
 
 // The classes built so far, by type id.
 struct AllocatorRow
@@ -102,6 +106,9 @@ constexpr AllocatorRow kaxAllocators[] = {
     {Tolva_GUIMenu_Element_StatusText::kuType, &CreateStatusText},
     {Tolva_GUIMenu_Widget_Slider::kuType, &CreateSlider},
     {Tolva_GUIMenu_Widget_Numeric::kuType, &CreateNumeric},
+    {Tolva_GUIMenu_Widget_ListBox::kuType, &CreateListBox},
+    {Tolva_GUIMenu_Root::kuTypeCarouselListBox, &CreateCarouselListBox},
+    {Tolva_GUIMenu_Widget_ListBoxEntry::kuType, &CreateListBoxEntry},
 };
 
 // Allocators overridden by tests (type id, allocator).

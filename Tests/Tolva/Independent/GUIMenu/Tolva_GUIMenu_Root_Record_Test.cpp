@@ -193,7 +193,8 @@ TEST(GUIMenuRootRecord, TypeTableAnswersVersionsNamesAndAllocators)
     EXPECT_EQ(Tolva_GUIMenu_Root::GetChunkVersionNumber(10001), 33u);
     EXPECT_EQ(Tolva_GUIMenu_Root::GetChunkVersionNumber(10002), 6u);
     EXPECT_EQ(Tolva_GUIMenu_Root::GetChunkVersionNumber(10003), 3u);
-    EXPECT_TRUE(Tolva_GUIMenu_Root::CheckVersionNumber(1000, 2010));
+    EXPECT_TRUE(Tolva_GUIMenu_Root::CheckVersionNumber(1000, 2011));
+    EXPECT_FALSE(Tolva_GUIMenu_Root::CheckVersionNumber(33, 2010));
     EXPECT_TRUE(Tolva_GUIMenu_Root::CheckVersionNumber(1000, 4242));
     EXPECT_FALSE(Tolva_GUIMenu_Root::CheckVersionNumber(21, 1002));
     EXPECT_STREQ(Tolva_GUIMenu_Root::GetTypeName(2015), "TOLVA_GUIMENU_TYPEID_WIDGET_LISTVIEW");

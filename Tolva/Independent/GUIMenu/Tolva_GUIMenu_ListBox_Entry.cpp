@@ -1,0 +1,307 @@
+// List-box entries: the template record, drawing, and the population pass
+// that fills a live entry's children from its template's commands.
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_StringUtil.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace Tolva_GUIMenu_ListBox_Entry_Local
+{
+namespace
+{
+constexpr unsigned int kuEntryTypeImage = 1001;
+constexpr unsigned int kuEntryTypeText = 1002;
+constexpr unsigned int kuEventEnterMouseOver = 31;
+constexpr unsigned int kuEventExitMouseOver = 32;
+
+// The pass in progress: only one entry is populated at a time.
+struct PopulationPass
+{
+    Tolva_GUIMenu_Widget_ListBoxEntry* pxEntry = nullptr;
+    Tolva_GUIMenu_Widget_ListBoxEntry const* pxTemplate = nullptr;
+    unsigned int uItem = 0;
+};
+PopulationPass g_xListEntryPass;
+
+std::wstring Widen(char const* szText)
+{
+    std::wstring xText;
+    for (char const* pc = szText ? szText : ""; *pc; ++pc)
+        xText.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*pc)));
+    return xText;
+}
+
+bool IsSpace(wchar_t wc) { return wc == L' '; }
+} // namespace
+} // namespace Tolva_GUIMenu_ListBox_Entry_Local
+
+using namespace Tolva_GUIMenu_ListBox_Entry_Local;
+
+bool Tolva_GUIMenu_ListBox_PopulationFuncParser::GetValue(unsigned int* puOut)
+{
+    if (!m_wszPos || *m_wszPos < L'0' || *m_wszPos > L'9')
+        return false;
+    unsigned long long uValue = 0;
+    for (; *m_wszPos >= L'0' && *m_wszPos <= L'9'; ++m_wszPos)
+        uValue = std::min<unsigned long long>(uValue * 10u + static_cast<unsigned int>(*m_wszPos - L'0'), 0xFFFFFFFFull);
+    while (IsSpace(*m_wszPos))
+        ++m_wszPos;
+    if (puOut)
+        *puOut = static_cast<unsigned int>(uValue);
+    return true;
+}
+
+void Tolva_GUIMenu_Widget_ListBoxEntry::ParseAnimText(wchar_t const* wszText, unsigned int& ruSkin, unsigned int& ruValue0,
+                                                      unsigned int& ruValue1)
+{
+    ruSkin = ruValue0 = ruValue1 = 0;
+    Tolva_GUIMenu_ListBox_PopulationFuncParser xParser(wszText);
+    if (xParser.GetValue(&ruSkin) && xParser.GetValue(&ruValue0))
+        xParser.GetValue(&ruValue1);
+}
+
+// ---------------------------------------------------------------- the entry
+
+bool Tolva_GUIMenu_Widget_ListBoxEntry::ReadFromChunkStream(Tolva_RecordReader& rxIn, Tolva_GUIMenu_Root* pxParent, unsigned int uVersion)
+{
+    if (!Tolva_GUIMenu_Widget_Base::ReadFromChunkStream(rxIn, pxParent, uVersion))
+        return false;
+    if (uVersion == 0)
+    {
+        Tolva_Bounding_Rectangle const xBounds = GetUnscaledLocalBounds();
+        SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, xBounds.GetWidth(), xBounds.GetHeight()));
+    }
+    if (!ReadAllChildObjects(rxIn, this))
+        return false;
+    if (uVersion <= 1)
+        for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+            if (IsElementType(pxChild->GetType()))
+                static_cast<Tolva_GUIMenu_Element_Base*>(pxChild)->m_bClipToParent = true;
+    if (m_pxParentListBox && (!GetParent() || GetParent() == pxParent))
+        SetParent(m_pxParentListBox);
+    return true;
+}
+
+void Tolva_GUIMenu_Widget_ListBoxEntry::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char const* szName) const
+{
+    Tolva_GUIMenu_Widget_Base::WriteToChunkStream(rxStream, szName);
+    WriteAllChildObjects(rxStream);
+}
+
+void Tolva_GUIMenu_Widget_ListBoxEntry::Render(unsigned int uFlags)
+{
+    if (m_uFlags & kuFlagRenderingDisabled)
+        return;
+    unsigned int const uMouse = m_bMouseOver ? (1u << 21) : 0u;
+    for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+    {
+        if (pxChild->IsWidget())
+            pxChild->Render(uMouse | (uFlags & ~static_cast<Tolva_GUIMenu_Widget_Base*>(pxChild)->m_uState));
+        else
+            pxChild->Render(uMouse | m_uState | eSTATE_DEFAULT);
+    }
+}
+
+bool Tolva_GUIMenu_Widget_ListBoxEntry::IsEntryTemplate() const
+{
+    if (!m_pxParentListBox)
+        return false;
+    for (unsigned int u = 0; u < m_pxParentListBox->GetTemplateCount(); ++u)
+        if (m_pxParentListBox->GetTemplate(u) == this)
+            return true;
+    return false;
+}
+
+bool Tolva_GUIMenu_Widget_ListBoxEntry::IsDefaultEntryTemplate() const
+{
+    return m_pxParentListBox && m_pxParentListBox->GetTemplate(0) == this;
+}
+
+void Tolva_GUIMenu_Widget_ListBoxEntry::SetParentListBox(Tolva_GUIMenu_Widget_ListBox* pxList)
+{
+    m_pxParentListBox = pxList;
+    SetParent(pxList);
+}
+
+Tolva_GUIMenu_Widget_ListBox* Tolva_GUIMenu_Widget_ListBoxEntry::GetParentListBox(Tolva_GUIMenu_Root const* pxObject)
+{
+    for (; pxObject; pxObject = pxObject->GetParent())
+        if (pxObject->GetType() == kuType)
+            return static_cast<Tolva_GUIMenu_Widget_ListBoxEntry const*>(pxObject)->m_pxParentListBox;
+    return nullptr;
+}
+
+int Tolva_GUIMenu_Widget_ListBoxEntry::GetIndexInList() const { return m_pxParentListBox ? m_pxParentListBox->GetIndexOfEntry(this) : -1; }
+
+void Tolva_GUIMenu_Widget_ListBoxEntry::SetMouseOver(bool bMouseOver)
+{
+    if (bMouseOver == m_bMouseOver)
+        return;
+    m_bMouseOver = bMouseOver;
+    ProcessTriggerEvent(bMouseOver ? kuEventEnterMouseOver : kuEventExitMouseOver, false);
+}
+
+// ---------------------------------------------------------------- population
+
+bool Tolva_GUIMenu_Widget_ListBoxEntry::IsPopulating() { return g_xListEntryPass.pxEntry != nullptr; }
+
+bool Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElement(wchar_t const* wszText)
+{
+    unsigned int const uItem = g_xListEntryPass.uItem;
+    Tolva_GUIMenu_Root* pxChild = GetContainerItem(uItem);
+    auto* pxText = pxChild && pxChild->GetType() == kuEntryTypeText ? static_cast<Tolva_GUIMenu_Element_Text*>(pxChild) : nullptr;
+    if (!pxText)
+        return true;
+    wchar_t const* wszOld = pxText->GetText();
+    bool const bSame = (!wszOld && !wszText) || (wszOld && wszText && std::wcscmp(wszOld, wszText) == 0);
+    if (!bSame)
+        pxText->SetText(wszText);
+    m_bChanged |= !bSame;
+    return !bSame;
+}
+
+void Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElementOldCallback(char const* szText)
+{
+    if (g_xListEntryPass.pxEntry)
+        g_xListEntryPass.pxEntry->AddTextElement(Widen(szText).c_str());
+}
+
+void Tolva_GUIMenu_Widget_ListBoxEntry::AddImageElementOldCallback(char const*) {}
+
+void Tolva_GUIMenu_Widget_ListBoxEntry::AddAnimElementCallback(char const* szText)
+{
+    if (!g_xListEntryPass.pxEntry)
+        return;
+    // The animation element is not built: the numbers are read and kept
+    // nowhere until it is.
+    unsigned int uSkin = 0;
+    unsigned int uValue0 = 0;
+    unsigned int uValue1 = 0;
+    ParseAnimText(Widen(szText).c_str(), uSkin, uValue0, uValue1);
+}
+
+Tolva_GUIMenu_Root* Tolva_GUIMenu_Widget_ListBoxEntry::GetElementToPopulate(Tolva_GUIMenu_Root const& rxTemplateChild)
+{
+    unsigned int const uItem = g_xListEntryPass.uItem;
+    Tolva_GUIMenu_Root* pxLive = GetContainerItem(uItem);
+    if (pxLive && pxLive->GetType() == rxTemplateChild.GetType())
+        return pxLive;
+    if (pxLive && RemoveFromThisContainer(pxLive))
+        delete pxLive;
+    Tolva_GUIMenu_Root* pxCopy = Tolva_GUIMenu_System::CreateCopy(this, &rxTemplateChild, nullptr);
+    if (!pxCopy)
+        return nullptr;
+    pxCopy->SetID(rxTemplateChild.GetID());
+    MoveItemToIndex(pxCopy, uItem);
+    // Where the entry is, not where its template is.
+    if (Tolva_GUIMenu_Widget_ListBoxEntry const* pxTemplate = g_xListEntryPass.pxTemplate)
+    {
+        Tolva_Bounding_Rectangle const xFrom = pxTemplate->GetScaledWorldBounds();
+        Tolva_Bounding_Rectangle const xTo = GetScaledWorldBounds();
+        pxCopy->Translate(Tolva_Vector_2(xTo.x0 - xFrom.x0, xTo.y0 - xFrom.y0));
+    }
+    m_bChanged = true;
+    return pxCopy;
+}
+
+bool Tolva_GUIMenu_Widget_ListBoxEntry::PopulateText(Tolva_GUIMenu_Root const& rxTemplateChild, Tolva_GUIMenu_ConsoleCmd const* pxCommand,
+                                                     char const* szArgument, unsigned int uEntryIndex, bool bPopulated)
+{
+    auto const& rxTemplateText = static_cast<Tolva_GUIMenu_Element_Text const&>(rxTemplateChild);
+    wchar_t const* wszLocalised = rxTemplateText.GetTextID() != 0 ? rxTemplateText.GetTextUsingTextID() : nullptr;
+    bool bAnswered = false;
+    if (pxCommand)
+    {
+        bAnswered = Tolva_GUIMenu_Binding_Neighbours::Get().pfnExecute(*pxCommand, szArgument, &AddTextElementOldCallback);
+        // A text with a text id still fills an entry its command failed.
+        if (!bAnswered && !bPopulated && rxTemplateText.GetTextID() != 0)
+        {
+            AddTextElement(wszLocalised);
+            bAnswered = true;
+        }
+    }
+    else
+        AddTextElement(rxTemplateText.GetText() ? rxTemplateText.GetText() : wszLocalised);
+    if (m_pxParentListBox && m_pxParentListBox->m_bFirstEntryEffectsOnly)
+        if (Tolva_GUIMenu_Root* pxLive = GetContainerItem(g_xListEntryPass.uItem); pxLive && pxLive->GetType() == kuEntryTypeText)
+            static_cast<Tolva_GUIMenu_Element_Text*>(pxLive)->SetEnableSpecialEffects(uEntryIndex == 0);
+    return bAnswered;
+}
+
+void Tolva_GUIMenu_Widget_ListBoxEntry::PopulateItem(unsigned int uItem, unsigned int uEntryIndex, char const* szArgument,
+                                                     Tolva_GUIMenu_Widget_ListBoxEntry const& rxTemplate, bool bSingleItem, bool& rbPopulated)
+{
+    Tolva_GUIMenu_Root const& rxTemplateChild = *rxTemplate.GetContainerItem(uItem);
+    auto const* pxFunctions = m_pxParentListBox ? m_pxParentListBox->GetFunctionsForItem(rxTemplateChild.GetID()) : nullptr;
+    Tolva_GUIMenu_ConsoleCmd const* pxCommand = pxFunctions && pxFunctions->xPopulation.m_uNameHash ? &pxFunctions->xPopulation : nullptr;
+    Tolva_GUIMenu_Root* pxLive = GetElementToPopulate(rxTemplateChild);
+    if (!pxLive)
+        return;
+    PopulationObjectScoper xScope(pxLive);
+    bool bVisible = true;
+    if (pxFunctions && pxFunctions->xVisibility.HasName())
+    {
+        bool bHandled = false;
+        bVisible = Tolva_GUIMenu_Binding_Neighbours::Get().pfnEvaluateCondition(pxFunctions->xVisibility, szArgument, bHandled);
+        rbPopulated |= bHandled;
+    }
+    if (!bSingleItem)
+    {
+        pxLive->UpdateHiddenByConditionVar(false);
+        pxLive->SetRenderingDisabledFlag(pxLive->GetFlag(kuFlagHiddenByCondition) || !bVisible, false);
+    }
+    auto const& rxBinding = Tolva_GUIMenu_Binding_Neighbours::Get();
+    switch (rxTemplateChild.GetType())
+    {
+    case kuEntryTypeImage:
+        // Without a command the live copy keeps its template's picture.
+        if (pxCommand)
+            rbPopulated |= rxBinding.pfnExecute(*pxCommand, szArgument, &AddImageElementOldCallback);
+        break;
+    case kuEntryTypeText:
+        rbPopulated |= PopulateText(rxTemplateChild, pxCommand, szArgument, uEntryIndex, rbPopulated);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Tolva_GUIMenu_Widget_ListBoxEntry::PopulateElements(unsigned int uEntryIndex, unsigned int uDataIndex,
+                                                         Tolva_GUIMenu_Widget_ListBoxEntry const& rxTemplate)
+{
+    if (g_xListEntryPass.pxEntry)
+    {
+        Tolva_CommandConsole::Printf("GUIMenu: list entry %u not populated: another entry is being populated", uEntryIndex);
+        return false;
+    }
+    char szArgument[16];
+    std::snprintf(szArgument, sizeof(szArgument), "%u", uDataIndex);
+    g_xListEntryPass = {this, &rxTemplate, 0};
+    m_bChanged = false;
+    bool const bSingleItem = m_pxParentListBox && m_pxParentListBox->IsSingleItemListBox();
+    bool bPopulated = false;
+    for (unsigned int uItem = 0; uItem < rxTemplate.GetNumContainerItems(); ++uItem)
+    {
+        g_xListEntryPass.uItem = uItem;
+        PopulateItem(uItem, uEntryIndex, szArgument, rxTemplate, bSingleItem, bPopulated);
+    }
+    if (bSingleItem)
+    {
+        bool bAnyDrawn = false;
+        for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+        {
+            pxChild->SetRenderingDisabledFlag(!bPopulated, false);
+            bAnyDrawn |= !pxChild->GetFlag(kuFlagRenderingDisabled);
+        }
+        bPopulated |= bAnyDrawn;
+    }
+    g_xListEntryPass = {};
+    return bPopulated;
+}
