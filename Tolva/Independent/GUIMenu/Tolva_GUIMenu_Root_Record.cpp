@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Button.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CheckBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ProgressBar.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CustomElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
@@ -79,6 +80,7 @@ Tolva_GUIMenu_Root* CreateImage() { return new Tolva_GUIMenu_Element_Image(); }
 Tolva_GUIMenu_Root* CreateCustomElement() { return new Tolva_GUIMenu_Element_Custom(); }
 Tolva_GUIMenu_Root* CreateText() { return new Tolva_GUIMenu_Element_Text(); }
 Tolva_GUIMenu_Root* CreateStatusText() { return new Tolva_GUIMenu_Element_StatusText(); }
+Tolva_GUIMenu_Root* CreateProgressBar() { return new Tolva_GUIMenu_Widget_ProgressBar(); }
 
 // The classes built so far, by type id.
 struct AllocatorRow
@@ -96,6 +98,7 @@ constexpr AllocatorRow kaxAllocators[] = {
     {Tolva_GUIMenu_Element_Custom::kuType, &CreateCustomElement},
     {Tolva_GUIMenu_Element_Text::kuType, &CreateText},
     {Tolva_GUIMenu_Element_StatusText::kuType, &CreateStatusText},
+    {Tolva_GUIMenu_Widget_ProgressBar::kuType, &CreateProgressBar},
 };
 
 // Allocators overridden by tests (type id, allocator).
