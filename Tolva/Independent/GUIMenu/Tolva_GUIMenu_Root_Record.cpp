@@ -9,6 +9,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Button.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CheckBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ProgressBar.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_TextBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CustomElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
@@ -81,6 +82,7 @@ Tolva_GUIMenu_Root* CreateCustomElement() { return new Tolva_GUIMenu_Element_Cus
 Tolva_GUIMenu_Root* CreateText() { return new Tolva_GUIMenu_Element_Text(); }
 Tolva_GUIMenu_Root* CreateStatusText() { return new Tolva_GUIMenu_Element_StatusText(); }
 Tolva_GUIMenu_Root* CreateProgressBar() { return new Tolva_GUIMenu_Widget_ProgressBar(); }
+Tolva_GUIMenu_Root* CreateTextBox() { return new Tolva_GUIMenu_Widget_TextBox(); }
 
 // The classes built so far, by type id.
 struct AllocatorRow
@@ -99,6 +101,7 @@ constexpr AllocatorRow kaxAllocators[] = {
     {Tolva_GUIMenu_Element_Text::kuType, &CreateText},
     {Tolva_GUIMenu_Element_StatusText::kuType, &CreateStatusText},
     {Tolva_GUIMenu_Widget_ProgressBar::kuType, &CreateProgressBar},
+    {Tolva_GUIMenu_Widget_TextBox::kuType, &CreateTextBox},
 };
 
 // Allocators overridden by tests (type id, allocator).
