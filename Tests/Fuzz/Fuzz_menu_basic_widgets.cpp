@@ -4,6 +4,7 @@
 // back and must read again to the same bytes. Seeds: each as its writer
 // makes it (with a child of another kind), every older version, a newer
 // version, cuts, and counts past the bytes.
+#include "Tests/Fuzz/Support/Tolva_FuzzMenuChildRecord.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzRoundTrip.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -11,25 +12,8 @@
 
 namespace
 {
-// One child record of the type under a plain parent.
 template <unsigned int uType>
-struct MenuBasicWidgetRecord
-{
-    Tolva_GUIMenu_Root xParent{2};
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!Tolva_GUIMenu_Root::ReadChildObject(xIn, &xParent))
-            return false;
-        Tolva_GUIMenu_Root const* pxChild = xParent.GetContainerItem(0);
-        return pxChild && pxChild->GetType() == uType;
-    }
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
-    {
-        if (Tolva_GUIMenu_Root const* pxChild = xParent.GetContainerItem(0))
-            pxChild->WriteChildRecord(rxStream);
-    }
-};
+using MenuBasicWidgetRecord = Tolva_FuzzMenuChildRecord<uType>;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)

@@ -1269,7 +1269,7 @@ void MenuCommandLists();
 void MenuBasicWidgetRecords();
 // Tolva_FuzzSeeds_MenuImages.cpp: image and custom element records.
 void MenuImageRecords();
-// Tolva_FuzzSeeds_MenuInputWidgets.cpp: progress bar records.
+// Tolva_FuzzSeeds_MenuInputWidgets.cpp: progress bar and text box records.
 void MenuInputWidgetRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();

@@ -1,9 +1,12 @@
 // Seeds of the menu_input_widgets harness (part of tolva_fuzz_seeds): the
-// progress bar records as their writer makes them and as older tools stored
+// progress bar and text box records as their writer makes them and as older tools stored
 // them.
+#include "Tests/Fuzz/Support/Tolva_FuzzMenuChildRecord.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ProgressBar.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_TextBox.h"
 
 #include <functional>
 #include <limits>
@@ -21,11 +24,7 @@ namespace
 using namespace Tolva_FuzzSeeds_Records;
 constexpr char const* kszHarness = "menu_input_widgets";
 
-struct ChildWriter
-{
-    Tolva_GUIMenu_Root const& rxObject;
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const { rxObject.WriteChildRecord(rxOut); }
-};
+using ChildWriter = Tolva_FuzzMenuChildWriter;
 
 void ProgressBars()
 {
@@ -85,6 +84,49 @@ void ProgressBars()
                    rxOut << 0x10000000u;
                })));
 }
+
+void TextBoxes()
+{
+    Tolva_GUIMenu_Widget_TextBox xBox;
+    auto* pxText = new Tolva_GUIMenu_Element_Text();
+    pxText->SetID(0x41);
+    xBox.AddToThisContainer(pxText);
+    xBox.SetActiveText(0x41);
+    xBox.SetTextEntryMaxChars(24);
+    xBox.m_xVariable.SetName("Menu.PlayerName");
+    xBox.m_xAcceptCommand.SetName("Menu.NameAccepted");
+    xBox.m_bPassword = true;
+    xBox.m_xSettings.bFilterKeys = true;
+    xBox.m_xSettings.iUsageType = 5;
+    Bytes const xBytes = Written(1, ChildWriter{xBox});
+    Put(kszHarness, "seed_textbox", xBytes);
+    Put(kszHarness, "seed_textbox_newer", WithVersion(xBytes, 11));
+    Put(kszHarness, "seed_textbox_short", Short(xBytes));
+    Put(kszHarness, "seed_textbox_cut", Cut(xBytes, static_cast<unsigned int>(xBytes.size() / 2)));
+    Tolva_GUIMenu_Widget_Base const xBase(Tolva_GUIMenu_Widget_TextBox::kuType);
+    for (unsigned int v : {1u, 2u, 3u, 4u})
+    {
+        Bytes const xBody = Tolva_TestMenuRecords::Written([&](Tolva_Chunk_Stream& rxOut) {
+            rxOut << v << Tolva_GUIMenu_Widget_TextBox::kuType;
+            xBase.WriteToChunkStream(rxOut, "");
+            rxOut << 1u;
+            pxText->WriteChildRecord(rxOut);
+            rxOut << 0x41u << (v == 1 ? 0xFFFFFFFFu : 16u); // v1: a max length that would wrap
+            if (v == 2)
+                xBox.m_xVariable.WriteToChunkStream(rxOut);
+            if (v >= 3)
+                rxOut << true;
+            if (v == 3)
+                xBox.m_xVariable.WriteToChunkStream(rxOut);
+            if (v == 4)
+            {
+                rxOut << true;
+                xBox.m_xVariable.WriteToChunkStream(rxOut);
+            }
+        });
+        Put(kszHarness, ("seed_textbox_version" + std::to_string(v)).c_str(), Picked(1, xBody));
+    }
+}
 } // namespace
 } // namespace Tolva_FuzzSeeds_MenuInputWidgets_Local
 
@@ -92,5 +134,6 @@ void MenuInputWidgetRecords()
 {
     using namespace Tolva_FuzzSeeds_MenuInputWidgets_Local;
     ProgressBars();
+    TextBoxes();
 }
 } // namespace Tolva_FuzzSeeds
