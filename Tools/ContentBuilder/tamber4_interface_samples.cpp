@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_widget_samples.h"
+#include "Tools/ContentBuilder/tamber4_menu_bar_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_image_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_text_samples.h"
 
@@ -85,6 +86,7 @@ void WriteMenuPage(Tolva_Chunk_Stream& out)
     Tamber4_MenuWidgetSamples::AddTo(page, out);
     Tamber4_MenuImageSamples::AddSampleImage(page);
     Tamber4_MenuTextSamples::AddToPage(page);
+    Tamber4_MenuBarSamples::AddTo(page);
     Tolva_Chunk_GUIMenu::Create(out, "SampleMenu", page);
     Tolva_GUIMenu_Animator_Sequence fade;
     fade.m_iDataType = 1;
@@ -219,6 +221,7 @@ void Check(std::function<void(bool, char const*)> const& Expect)
     Expect(page && page->CanAutoResize() && page->GetRenderPriority() == 80, "the sample menu page's own fields");
     Tamber4_MenuWidgetSamples::Check(Expect);
     Tamber4_MenuImageSamples::Check(Expect);
+    Tamber4_MenuBarSamples::Check(Expect);
     Tamber4_MenuTextSamples::Check(page, Expect);
     Tolva_Physics_Ragdoll_Description const* ragdoll = Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_GetHashID("Guard"));
     Expect(Tolva_Physics_Environment::s_uTotalNumberOfPolys == 1 && !Tolva_Physics_Environment::s_xPolys[0].IsTriangle() &&
