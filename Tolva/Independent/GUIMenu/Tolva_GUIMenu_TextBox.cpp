@@ -9,6 +9,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cwchar>
@@ -236,6 +237,26 @@ void Tolva_GUIMenu_Widget_TextBox::Render(unsigned int uFlags)
     if (Tolva_GUIMenu_Element_Text* pxText = GetActiveText(); pxText && m_uMaxLength && m_pwcBuffer)
         ShowText(*pxText);
     Tolva_GUIMenu_Widget_Base::Render(uFlags);
+}
+
+void Tolva_GUIMenu_Widget_TextBox::Update(float fDeltaTime)
+{
+    Tolva_GUIMenu_Widget_Base::Update(fDeltaTime);
+    BuildDisplayParams();
+}
+
+void Tolva_GUIMenu_Widget_TextBox::BuildDisplayParams()
+{
+    Tolva_GUIMenu_Element_Text const* pxText = GetActiveText();
+    if (!pxText || m_fLowestYOffset < 0.0f)
+        return;
+    wchar_t const* wszText = pxText->GetTextUsingTextID();
+    if (!wszText)
+        wszText = pxText->GetText();
+    Tolva_Bounding_Rectangle const xBounds = pxText->GetUnscaledLocalBounds();
+    Tolva_Font_System::SetFont(pxText->GetFontID());
+    float const fHeight = wszText ? Tolva_Font_System::GetHeightOfText(wszText, &xBounds, 1.0f, 1.0f, 0x180, 0.0f) : 0.0f;
+    m_fLowestYOffset = fHeight != 0.0f ? (xBounds.y1 - xBounds.y0) - fHeight : -fHeight;
 }
 
 bool Tolva_GUIMenu_Widget_TextBox::OnInit(Tolva_Message_GUIMenu_Notify const* pxNotify)

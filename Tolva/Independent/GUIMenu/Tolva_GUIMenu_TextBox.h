@@ -38,6 +38,8 @@ public:
     ~Tolva_GUIMenu_Widget_TextBox() override;
 
     void Render(unsigned int uFlags) override;
+    // The widget base's update, then BuildDisplayParams.
+    void Update(float fDeltaTime) override;
     void Copy(Tolva_GUIMenu_Root const* pxSource) override;
     void CopySpecial(Tolva_GUIMenu_Root const* pxSource, unsigned int uKind) override;
     // Accept or a click inside starts the entry (menu sound 1); accept held
@@ -65,6 +67,10 @@ public:
     bool OnEnable(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
 
     void StartTextInput();
+    // Measures the text once (with the element's font) for the lowest y
+    // offset it may scroll to: the element's height minus the text's.
+    void BuildDisplayParams();
+    float GetLowestYOffset() const { return m_fLowestYOffset; }
     // A new empty buffer of n characters (cut to kuMaxLengthLimit).
     void SetTextEntryMaxChars(unsigned int uChars);
     unsigned int GetTextEntryMaxChars() const { return m_uMaxLength; }

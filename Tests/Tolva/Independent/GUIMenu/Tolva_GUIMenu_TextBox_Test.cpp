@@ -169,6 +169,24 @@ TEST_F(GUIMenuTextBoxTest, ShownTextPasswordAndHint)
     EXPECT_EQ(Shown(xBox), L"");
 }
 
+TEST_F(GUIMenuTextBoxTest, AcceptHeldScrollsWithinTheText)
+{
+    Box xBox;
+    Make(xBox);
+    xBox.Update(0.1f); // no font: nothing to measure, the text cannot scroll down
+    EXPECT_EQ(xBox.GetLowestYOffset(), 0.0f);
+    Tolva_GUIMenu_Input xInput;
+    Text& rxText = *xBox.GetActiveText();
+    rxText.SetOffsets(0.0f, -0.5f);
+    xInput.uButtons = 0x80000 | 0x8000;
+    EXPECT_EQ(xBox.ProcessInputActivity(xInput), 0x8000u);
+    EXPECT_EQ(rxText.GetOffsetY(), 0.0f); // not above 0
+    xInput.uButtons = 0x80000 | 0x10000;
+    EXPECT_EQ(xBox.ProcessInputActivity(xInput), 0x10000u);
+    EXPECT_EQ(rxText.GetOffsetY(), 0.0f); // not below the lowest offset
+    EXPECT_FALSE(System::IsTextInputActive());
+}
+
 TEST_F(GUIMenuTextBoxTest, RecordsByVersion)
 {
     Box xSource;
