@@ -1,7 +1,7 @@
 #pragma once
-// One menu child record of a type under a plain parent, for the menu record
-// harnesses: it reads when the record makes an object of that type, and is
-// written back through the object's own writer.
+// Menu object records for the fuzz harnesses and their seeds: one child
+// record of a type read under a plain parent (and written back from it),
+// and a writer of an object as a child record.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
@@ -23,4 +23,10 @@ struct Tolva_FuzzMenuChildRecord
         if (Tolva_GUIMenu_Root const* pxChild = xParent.GetContainerItem(0))
             pxChild->WriteChildRecord(rxStream);
     }
+};
+
+struct Tolva_FuzzMenuChildWriter
+{
+    Tolva_GUIMenu_Root const& rxObject;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const { rxObject.WriteChildRecord(rxOut); }
 };

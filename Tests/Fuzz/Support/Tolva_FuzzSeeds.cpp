@@ -1273,6 +1273,8 @@ void MenuListBoxRecords();
 void MenuImageRecords();
 // Tolva_FuzzSeeds_MenuValueWidgets.cpp: slider and numeric widget records.
 void MenuValueWidgetRecords();
+// Tolva_FuzzSeeds_MenuInputWidgets.cpp: progress bar and text box records.
+void MenuInputWidgetRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
 void AnimationEffectRecords();
@@ -1573,6 +1575,7 @@ int main(int argc, char** argv)
     MenuListBoxRecords();
     MenuImageRecords();
     MenuValueWidgetRecords();
+    MenuInputWidgetRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -8,6 +8,8 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Button.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CheckBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ProgressBar.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_TextBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CustomElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
@@ -87,6 +89,8 @@ Tolva_GUIMenu_Root* CreateNumeric() { return new Tolva_GUIMenu_Widget_Numeric();
 Tolva_GUIMenu_Root* CreateListBox() { return new Tolva_GUIMenu_Widget_ListBox(); }
 Tolva_GUIMenu_Root* CreateCarouselListBox() { return new Tolva_GUIMenu_Widget_ListBox(Tolva_GUIMenu_Root::kuTypeCarouselListBox); }
 Tolva_GUIMenu_Root* CreateListBoxEntry() { return new Tolva_GUIMenu_Widget_ListBoxEntry(); }
+Tolva_GUIMenu_Root* CreateProgressBar() { return new Tolva_GUIMenu_Widget_ProgressBar(); }
+Tolva_GUIMenu_Root* CreateTextBox() { return new Tolva_GUIMenu_Widget_TextBox(); }
 
 // The classes built so far, by type id.
 struct AllocatorRow
@@ -109,6 +113,8 @@ constexpr AllocatorRow kaxAllocators[] = {
     {Tolva_GUIMenu_Widget_ListBox::kuType, &CreateListBox},
     {Tolva_GUIMenu_Root::kuTypeCarouselListBox, &CreateCarouselListBox},
     {Tolva_GUIMenu_Widget_ListBoxEntry::kuType, &CreateListBoxEntry},
+    {Tolva_GUIMenu_Widget_ProgressBar::kuType, &CreateProgressBar},
+    {Tolva_GUIMenu_Widget_TextBox::kuType, &CreateTextBox},
 };
 
 // Allocators overridden by tests (type id, allocator).

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ProgressBar.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
@@ -138,6 +139,20 @@ TEST_F(GUIMenuListBoxTest, PopulationStopsAtTheFirstUnansweredEntryAndUsesTheDat
             EXPECT_EQ(g_iValue, rxCase.iSelected + static_cast<int>(rxCase.uFirst));
         }
     }
+}
+
+// A bar's value command without an argument is given the index of the
+// entry holding it: each row's object finds its own entry.
+TEST_F(GUIMenuListBoxTest, AnObjectInAnEntryKnowsTheEntrysIndex)
+{
+    List xList;
+    Build(xList, 6);
+    g_uAnswered = 6;
+    xList.Update(0.016f);
+    for (unsigned int u = 0; u < 6; ++u)
+        EXPECT_EQ(Tolva_GUIMenu_Widget_ProgressBar::GetListBoxEntryIndex(*xList.GetEntry(u)->GetContainerItem(0)), static_cast<int>(u));
+    Tolva_GUIMenu_Root xLoose(1002);
+    EXPECT_EQ(Tolva_GUIMenu_Widget_ProgressBar::GetListBoxEntryIndex(xLoose), -1);
 }
 
 TEST_F(GUIMenuListBoxTest, EntriesPastTheCountAreNeitherUpdatedNorDrawn)

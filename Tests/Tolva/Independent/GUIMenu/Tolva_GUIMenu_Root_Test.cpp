@@ -343,7 +343,7 @@ TEST_F(GUIMenuRootTest, ThirtyVoicesAndVoicesForgetADestroyedOwner)
 
 TEST_F(GUIMenuRootTest, FactoryNamesCountersAndCopies)
 {
-    EXPECT_EQ(Tolva_GUIMenu_System::Create(2004, Rect(), false), nullptr); // no text box class yet
+    EXPECT_EQ(Tolva_GUIMenu_System::Create(2012, Rect(), false), nullptr); // no carousel class yet
     Tolva_GUIMenu_Root::Test_SetAllocator(2001, &MakeButton);
     Tolva_GUIMenu_Root::Test_SetAllocator(2003, &MakeSlider);
     Tolva_GUIMenu_Root::Test_SetAllocator(1001, &MakeImage);
