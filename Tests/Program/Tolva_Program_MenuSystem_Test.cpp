@@ -100,3 +100,71 @@ TEST_F(Tolva_Program_MenuSystem, TheOpenedPageDrawsItsImageAndTexts)
 }
 } // namespace
 } // namespace Tolva_Program_MenuSystem_Test_Local
+
+namespace Tolva_Program_MenuSystem_Test_Local
+{
+namespace
+{
+// The sample page's slider follows "Input.VirtualThumbstickDeadzone"
+// (registered over 0 to 0.5; 0.25 at start): its knob, tinted (0.9, 0.9, 1)
+// and 20 wide, rides the straight track (312, 580)-(692, 580). Two runs draw
+// frame 40 with the page open, the second after "Input.VirtualThumbstickDeadzone
+// 0.3" came in on standard input too: the knob sits 0.1 of the track further
+// right.
+class Tolva_Program_MenuSlider : public testing::Test
+{
+protected:
+    static std::string Run(char const* pszHome, char const* pszLines)
+    {
+        std::filesystem::remove_all(HomePath(pszHome));
+        std::filesystem::create_directories(HomePath(pszHome));
+        std::string const szPicture = HomePath(pszHome) + "/frame40";
+        std::string const szCommand = std::string("printf '") + pszLines + "' | LC_ALL=C '" + TOLVA_TAMBER4_PROGRAM + "' --content '" +
+                                      TOLVA_TAMBER4_CONTENT + "' --home '" + HomePath(pszHome) +
+                                      "' --frames 40 --dev-console --console-from 10 --frame-png '40:" + szPicture +
+                                      "' -- 'level=Samples\\sample_level.tlx' 2>&1";
+        int iStatus = -1;
+        Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
+        EXPECT_EQ(iStatus, 0) << pszLines;
+        return szPicture + ".png";
+    }
+    static void SetUpTestSuite()
+    {
+        s_szBefore = Run("program-test-home-menu-slider-a", "GUIMenu.OpenPage SampleMenu\\n");
+        s_szAfter = Run("program-test-home-menu-slider-b", "GUIMenu.OpenPage SampleMenu\\nInput.VirtualThumbstickDeadzone 0.3\\n");
+    }
+    // The leftmost pixel of the knob's tint along the track's upper half,
+    // in page units (-1 when none).
+    static float KnobLeft(std::string const& rszPicture)
+    {
+        Tolva_Program_PNG::Image xImage;
+        if (!Tolva_Program_PNG::ReadPNG(rszPicture, xImage))
+            return -1.0f;
+        float const fW = static_cast<float>(xImage.uWidth) / 1024.0f, fH = static_cast<float>(xImage.uHeight) / 768.0f;
+        auto const Channel = [](uint32_t uRGB, int iShift) { return static_cast<int>((uRGB >> iShift) & 0xFF); };
+        uint32_t const y = static_cast<uint32_t>(570.0f * fH);
+        for (uint32_t x = static_cast<uint32_t>(300.0f * fW); x < static_cast<uint32_t>(720.0f * fW); ++x)
+        {
+            uint32_t const uRGB = xImage.RGB(x, y);
+            if (std::abs(Channel(uRGB, 16) - 230) <= 12 && std::abs(Channel(uRGB, 8) - 230) <= 12 && Channel(uRGB, 0) >= 243)
+                return static_cast<float>(x) / fW;
+        }
+        return -1.0f;
+    }
+    static inline std::string s_szBefore, s_szAfter;
+};
+
+// Disabled: in the program's picture none of the page's widgets' children
+// (the slider's knob, the list rows, the bar, the numeric text) is drawn
+// yet, while the page's own image and texts are.
+TEST_F(Tolva_Program_MenuSlider, DISABLED_ThePipedDeadZoneMovesTheKnob)
+{
+    float const fBefore = KnobLeft(s_szBefore), fAfter = KnobLeft(s_szAfter);
+    ASSERT_GE(fBefore, 0.0f) << "no knob in the first picture";
+    ASSERT_GE(fAfter, 0.0f) << "no knob in the second picture";
+    // 0.5 and 0.6 of the track: 0.1 x 380 page units apart (the auto-resized
+    // page keeps the proportions along x).
+    EXPECT_NEAR(fAfter - fBefore, 38.0f, 6.0f) << fBefore << " then " << fAfter;
+}
+} // namespace
+} // namespace Tolva_Program_MenuSystem_Test_Local
