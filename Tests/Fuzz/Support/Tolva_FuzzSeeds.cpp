@@ -1353,6 +1353,7 @@ void ClientPickupSeeds();
 // Tolva_FuzzSeeds_Traps.cpp: the server trap's record, placement and defuse messages.
 void TrapSeeds();
 void ServerVehicleSeeds();
+void MotorbikeSeeds();
 // Tolva_FuzzSeeds_PhysicsProps.cpp: the physics props' records, create streams and updates.
 void PhysicsPropSeeds();
 void DamageVolumeSeeds();
@@ -1536,6 +1537,7 @@ int main(int argc, char** argv)
     ClientPickupSeeds();
     TrapSeeds();
     ServerVehicleSeeds();
+    MotorbikeSeeds();
     PhysicsPropSeeds();
     DamageVolumeSeeds();
     SearchTriggerSeeds();
