@@ -13,6 +13,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 
 #include <memory>
@@ -169,6 +170,32 @@ TEST_F(ZTVehicleKinds, ClientKindsAnswerAndTrackedKindsTurnTheirTracks)
     xOther.usMsgID = 168;
     EXPECT_EQ(nullptr, ZT_ClientVehicle_Tank::Create(&xOther));
     EXPECT_EQ(nullptr, ZT_ClientVehicle_Tank::Create(nullptr));
+}
+
+TEST_F(ZTVehicleKinds, TrackedSidesFollowTheTurnOnlyWhileTurning)
+{
+    Tolva_Timers::SetGameTimeScale(1.0f);
+    ZT_ClientVehicle_Tank xTank(7320);
+    ZT_ClientVehicle_Truck xTruck(7321);
+    struct Case
+    {
+        unsigned int uState;
+        bool bTurning;
+    } const axCases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, false}};
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.uState);
+        ZT_Message_Vehicle_ClientUpdate xUpdate;
+        xUpdate.fSpeed = 6.0f;
+        xUpdate.uMovementState = c.uState;
+        for (ZT_ClientEntity_Vehicle* pxVehicle : {static_cast<ZT_ClientEntity_Vehicle*>(&xTank), static_cast<ZT_ClientEntity_Vehicle*>(&xTruck)})
+            pxVehicle->ProcessClientUpdate(&xUpdate, -1.0f, true);
+        float const fTurn = xTank.GetTurnRate() * 0.63661975f;
+        EXPECT_FLOAT_EQ(c.bTurning ? fTurn : 6.0f, xTank.GetLeftSideVelocity());
+        EXPECT_FLOAT_EQ(c.bTurning ? -fTurn : 6.0f, xTank.GetRightSideVelocity());
+        EXPECT_FLOAT_EQ(6.0f, xTruck.GetLeftSideVelocity());
+        EXPECT_FLOAT_EQ(6.0f, xTruck.GetRightSideVelocity());
+    }
 }
 
 TEST_F(ZTVehicleKinds, MotorbikeTakesDamageOnlyWhileItsClientHalfWouldTakeIt)
