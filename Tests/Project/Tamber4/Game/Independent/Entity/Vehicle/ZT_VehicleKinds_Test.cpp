@@ -55,13 +55,23 @@ protected:
         LocalServerWithPhysics::SetUp();
         Tolva_CommandConsole_TestSupport::ClearStore();
         ZT_Vehicle_Neighbours::Install(&m_xRecorder);
+        Tolva_Timers::SetGameTimeScale(1.0f);
+        m_fServerTime = Tolva_Timers::GetServerAbsoluteTime();
+        m_bTimeSynchronised = Tolva_Timers::HasServerAbsoluteTimeBeenSynchronised();
     }
     void TearDown() override
     {
+        // Client updates move the server clock: later tests start from ours.
+        Tolva_Timers::SetGameTimeScale(1.0f);
+        Tolva_Timers::UpdateServerAbsoluteTime(m_fServerTime, 0.0f, true);
+        if (!m_bTimeSynchronised)
+            Tolva_Timers::NeedToResyncServerAbsoluteTime();
         ZT_Vehicle_Neighbours::Install(nullptr);
         LocalServerWithPhysics::TearDown();
     }
     DamageRecorder m_xRecorder;
+    float m_fServerTime = 0.0f;
+    bool m_bTimeSynchronised = false;
 };
 
 template <class K>
@@ -174,7 +184,6 @@ TEST_F(ZTVehicleKinds, ClientKindsAnswerAndTrackedKindsTurnTheirTracks)
 
 TEST_F(ZTVehicleKinds, TrackedSidesFollowTheTurnOnlyWhileTurning)
 {
-    Tolva_Timers::SetGameTimeScale(1.0f);
     ZT_ClientVehicle_Tank xTank(7320);
     ZT_ClientVehicle_Truck xTruck(7321);
     struct Case
