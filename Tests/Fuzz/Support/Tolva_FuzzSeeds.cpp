@@ -1359,6 +1359,7 @@ void ClientPickupSeeds();
 // Tolva_FuzzSeeds_Traps.cpp: the server trap's record, placement and defuse messages.
 void TrapSeeds();
 void ServerVehicleSeeds();
+void MotorbikeSeeds();
 // Tolva_FuzzSeeds_PhysicsProps.cpp: the physics props' records, create streams and updates.
 void PhysicsPropSeeds();
 void DamageVolumeSeeds();
@@ -1542,6 +1543,7 @@ int main(int argc, char** argv)
     ClientPickupSeeds();
     TrapSeeds();
     ServerVehicleSeeds();
+    MotorbikeSeeds();
     PhysicsPropSeeds();
     DamageVolumeSeeds();
     SearchTriggerSeeds();

@@ -75,7 +75,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Motorbike.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_LookAtTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_ProfileTrigger.h"
@@ -86,7 +88,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_KillZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_KillZone.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Motorbike.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Kinds.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 
 namespace ZT_EntityClasses
@@ -109,17 +113,15 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x802C, "ZT_ENTITYCLASS_GOALVOLUME", &ZT_ServerEntity_GoalVolume::Create, nullptr},
     {0x8032, "ZT_ENTITYCLASS_ENGAGEMENTVOLUME", &ZT_ServerEntity_EngagementVolume::Create, nullptr},
     {0x8045, "ZT_ENTITYCLASS_DANGERZONE_VOLUME", &ZT_ServerEntity_DangerZoneVolume::Create, nullptr},
-    // The base vehicle serves the tank and the truck until their kinds
-    // (ZT_ServerVehicle_Tank::Create, ZT_ServerVehicle_Truck::Create) come.
-    {0x8017, "ZT_ENTITYCLASS_TANK", &ZT_ServerEntity_Vehicle::CreateOfClass<0x8017>, &ZT_Message_Tank_ClientUpdate::RegisterFields},
-    {0x8016, "ZT_ENTITYCLASS_TRUCK", &ZT_ServerEntity_Vehicle::CreateOfClass<0x8016>, &ZT_Message_Truck_ClientUpdate::RegisterFields},
-    {0x8028, "ZT_ENTITYCLASS_MOTORBIKE", nullptr, nullptr},  // ZT_ServerVehicle_Motorbike::Create
-    {0x801D, "ZT_ENTITYCLASS_PASSENGERCAR", nullptr, nullptr},  // ZT_ServerVehicle_PassengerCar::Create
-    {0x801E, "ZT_ENTITYCLASS_ARMOUREDCAR", nullptr, nullptr},  // ZT_ServerVehicle_ArmouredCar::Create
-    {0x802B, "ZT_ENTITYCLASS_HALFTRACK", nullptr, nullptr},  // ZT_ServerVehicle_HalfTrack::Create
-    {0x8037, "ZT_ENTITYCLASS_GOLIATH", nullptr, nullptr},  // ZT_ServerVehicle_Goliath::Create
-    {0x8042, "ZT_ENTITYCLASS_ANTIGRAV", nullptr, nullptr},  // ZT_ServerVehicle_AntiGrav::Create
-    {0x8043, "ZT_ENTITYCLASS_GUN_EMPLACEMENT", nullptr, nullptr},  // ZT_ServerVehicle_GunEmplacement::Create
+    {0x8017, "ZT_ENTITYCLASS_TANK", &ZT_ServerVehicle_Tank::Create, &ZT_Message_Tank_ClientUpdate::RegisterFields},
+    {0x8016, "ZT_ENTITYCLASS_TRUCK", &ZT_ServerVehicle_Truck::Create, &ZT_Message_Truck_ClientUpdate::RegisterFields},
+    {0x8028, "ZT_ENTITYCLASS_MOTORBIKE", &ZT_ServerVehicle_Motorbike::Create, &ZT_Message_Motorbike_ClientUpdate::RegisterFields},
+    {0x801D, "ZT_ENTITYCLASS_PASSENGERCAR", &ZT_ServerVehicle_PassengerCar::Create, &ZT_Message_PassengerCar_ClientUpdate::RegisterFields},
+    {0x801E, "ZT_ENTITYCLASS_ARMOUREDCAR", &ZT_ServerVehicle_ArmouredCar::Create, &ZT_Message_ArmouredCar_ClientUpdate::RegisterFields},
+    {0x802B, "ZT_ENTITYCLASS_HALFTRACK", &ZT_ServerVehicle_HalfTrack::Create, &ZT_Message_HalfTrack_ClientUpdate::RegisterFields},
+    {0x8037, "ZT_ENTITYCLASS_GOLIATH", &ZT_ServerVehicle_Goliath::Create, &ZT_Message_Goliath_ClientUpdate::RegisterFields},
+    {0x8042, "ZT_ENTITYCLASS_ANTIGRAV", &ZT_ServerVehicle_AntiGrav::Create, &ZT_Message_AntiGrav_ClientUpdate::RegisterFields},
+    {0x8043, "ZT_ENTITYCLASS_GUN_EMPLACEMENT", &ZT_ServerVehicle_GunEmplacement::Create, &ZT_Message_GunEmplacement_ClientUpdate::RegisterFields},
     {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},
     {0x8014, "ZT_ENTITYCLASS_SOUNDMASKER", &ZT_ServerEntity_SoundMasker::Create, nullptr},
     {0x800E, "ZT_ENTITYCLASS_ANCHORPOINT", &ZT_ServerEntity_AnchorPoint::Create, nullptr},
@@ -185,17 +187,15 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", ClientCreation::CreateMessage,
      +[](Tolva_Message const* pxMessage) -> Tolva_Entity* { return ZT_ClientEntity_PlayerInfo::Create(pxMessage); }, nullptr},
     {0x8001, "ZT_ENTITYCLASS_ACTOR", ClientCreation::CreateMessage, &ZT_ClientEntity_Actor::Create, nullptr},
-    // The base client vehicle serves the tank and the truck until their
-    // kinds (ZT_ClientVehicle_Tank, ZT_ClientVehicle_Truck) come.
-    {0x8017, "ZT_ENTITYCLASS_TANK", ClientCreation::CreateMessage, &ZT_ClientEntity_Vehicle::CreateOfClass<0x8017>, nullptr},
-    {0x8016, "ZT_ENTITYCLASS_TRUCK", ClientCreation::CreateMessage, &ZT_ClientEntity_Vehicle::CreateOfClass<0x8016>, nullptr},
-    {0x801D, "ZT_ENTITYCLASS_PASSENGERCAR", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_PassengerCar
-    {0x801E, "ZT_ENTITYCLASS_ARMOUREDCAR", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_ArmouredCar
-    {0x8028, "ZT_ENTITYCLASS_MOTORBIKE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Motorbike
-    {0x802B, "ZT_ENTITYCLASS_HALFTRACK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_HalfTrack
-    {0x8037, "ZT_ENTITYCLASS_GOLIATH", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Goliath
-    {0x8042, "ZT_ENTITYCLASS_ANTIGRAV", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_AntiGrav
-    {0x8043, "ZT_ENTITYCLASS_GUN_EMPLACEMENT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_GunEmplacement
+    {0x8017, "ZT_ENTITYCLASS_TANK", ClientCreation::CreateMessage, &ZT_ClientVehicle_Tank::Create, nullptr},
+    {0x8016, "ZT_ENTITYCLASS_TRUCK", ClientCreation::CreateMessage, &ZT_ClientVehicle_Truck::Create, nullptr},
+    {0x801D, "ZT_ENTITYCLASS_PASSENGERCAR", ClientCreation::CreateMessage, &ZT_ClientVehicle_PassengerCar::Create, nullptr},
+    {0x801E, "ZT_ENTITYCLASS_ARMOUREDCAR", ClientCreation::CreateMessage, &ZT_ClientVehicle_ArmouredCar::Create, nullptr},
+    {0x8028, "ZT_ENTITYCLASS_MOTORBIKE", ClientCreation::CreateMessage, &ZT_ClientVehicle_Motorbike::Create, nullptr},
+    {0x802B, "ZT_ENTITYCLASS_HALFTRACK", ClientCreation::CreateMessage, &ZT_ClientVehicle_HalfTrack::Create, nullptr},
+    {0x8037, "ZT_ENTITYCLASS_GOLIATH", ClientCreation::CreateMessage, &ZT_ClientVehicle_Goliath::Create, nullptr},
+    {0x8042, "ZT_ENTITYCLASS_ANTIGRAV", ClientCreation::CreateMessage, &ZT_ClientVehicle_AntiGrav::Create, nullptr},
+    {0x8043, "ZT_ENTITYCLASS_GUN_EMPLACEMENT", ClientCreation::CreateMessage, &ZT_ClientVehicle_GunEmplacement::Create, nullptr},
     {0x0007, "TolvaEntityClass_PhysicsObject", ClientCreation::CreateMessage, &ZT_ClientEntity_PhysicsObject::Create, nullptr},
     {0x0002, "TolvaEntityClass_PhysicalObject", ClientCreation::CreateMessage, &ZT_ClientEntity_PhysicalObject::Create, nullptr},
     {0x005C, "TolvaEntityClass_PickupObject", ClientCreation::CreateMessage, &ZT_ClientEntity_Pickup::Create, nullptr},

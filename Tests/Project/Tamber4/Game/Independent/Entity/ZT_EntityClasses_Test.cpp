@@ -233,9 +233,13 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersServedByTheGameClasses)
     // The game's look-at trigger serves the engine's identifier 35.
     std::unique_ptr<Tolva_Entity_Server> const pxLookAt(Tolva_EntityClass_Registry::CreateServerEntity(0x0023, 7114u));
     EXPECT_EQ(ZT_ServerEntity_LookAtTrigger::GetList().FindEntity(7114u, true), pxLookAt.get());
-    // Game identifiers register their names before their classes exist.
-    ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(UnbuiltClass()));
-    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(UnbuiltClass())->pfnCreate);
+    // Game identifiers register their names before their classes exist
+    // (while any game row is still without its class).
+    if (unsigned short const usUnbuilt = UnbuiltClass())
+    {
+        ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(usUnbuilt));
+        EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(usUnbuilt)->pfnCreate);
+    }
     ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010));
     EXPECT_EQ(&ZT_ServerEntity_Squad::Create, Tolva_EntityClass_Registry::GetServerRegistration(0x8010)->pfnCreate);
 }

@@ -434,7 +434,7 @@ float ZT_ServerEntity_Vehicle::GetMaxSpeedFromBlueprint() const
 
 void ZT_ServerEntity_Vehicle::AllocateWeakSpotArrays()
 {
-    unsigned int const uCount = GetNumWeakSpots();
+    unsigned int const uCount = OwnsWeakSpotArrays() ? GetNumWeakSpots() : 0u;
     m_auWeakSpotStates.resize(uCount, 0u);
     m_afWeakSpotHealth.resize(uCount, 0.0f);
 }

@@ -351,6 +351,8 @@ public:
     virtual bool IsMainGunnerViewSlotOpen() const { return false; }
     virtual unsigned int GetNumWeakSpots() const { return 0; }
     virtual unsigned int GetWeakSpotHashID(unsigned int) const { return 0; }
+    // Whether the weak-spot state and health arrays exist (sized to the list).
+    virtual bool OwnsWeakSpotArrays() const { return true; }
     virtual float GetGravityScale() const { return m_fGravityScale; }
     virtual bool ReceivesKnowledgePropagation() const { return m_bReceivesKnowledgePropagation; }
     // True while a body exists whose type is not 1.
@@ -439,12 +441,14 @@ public:
     bool IsDismountNoticePending() const { return m_bDismountNoticePending; }
     bool IsCountedForStatistics() const { return m_bCountedForStatistics; }
 
+protected:
+    void AllocateWeakSpotArrays();
+
 private:
     friend struct ZT_ServerVehicle_Record;
     static std::atomic<bool> s_bBVHRefreshRequired;
 
     void CountForStatistics(bool bIncrease) const;
-    void AllocateWeakSpotArrays();
     void UpdatePassengersStep(bool bStationary);
     void UpdateSatchelStep(bool bStationary);
     void UpdateDamageAndPlayerReactions(bool bStationary);

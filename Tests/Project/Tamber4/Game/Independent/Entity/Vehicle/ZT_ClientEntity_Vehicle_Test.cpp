@@ -267,6 +267,9 @@ TEST_F(ZTClientVehicle, AcquiringTimersInterpolateAndAnswerBySlot)
     std::vector<std::unique_ptr<ZT_ClientEntity_PlayerInfo>> axPlayers;
     for (unsigned int uGuid : {1000u, 2001u})
         axPlayers.push_back(std::make_unique<ZT_ClientEntity_PlayerInfo>(uGuid));
+    // The timers start at the clock's time when the vehicle is made: start
+    // the clock before the first sample, whatever an earlier test left.
+    Tolva_Timers::UpdateServerAbsoluteTime(0.0f, 0.0f, true);
     ZT_ClientEntity_Vehicle xVehicle(kusTruck, 9004);
     V xUpdate;
     xUpdate.SetPlayerAcquiringTimer(0.0f, 999, 4);
