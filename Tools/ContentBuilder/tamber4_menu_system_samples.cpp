@@ -51,7 +51,8 @@ void AddButton(Tolva_GUIMenu_Menu_Page& page, MessageBoxButton const& row, float
     commands.Initialise(1);
     commands.SetActionButtonCount(1);
     commands.GetActionButtonCommandData(0)->SetName(std::string("GUIMenu.Messagebox.AcceptXButton") + row.szName);
-    auto* label = MakeText((name + "Label").c_str(), Tolva_Bounding_Rectangle(x, 490.0f, x + 240.0f, 530.0f));
+    // Relative to the button.
+    auto* label = MakeText((name + "Label").c_str(), Tolva_Bounding_Rectangle(0.0f, 10.0f, 240.0f, 50.0f));
     label->SetText(row.wszLabel);
     button->AddToThisContainer(label);
     page.AddToThisContainer(button);

@@ -27,13 +27,14 @@ void AddSlider(Tolva_GUIMenu_Menu_Page& page)
     auto* track = new Tolva_GUIMenu_Element_Path();
     track->SetID(kuSampleSliderTrackID);
     track->SetFlags(kuAllStates);
-    track->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(312.0f, 560.0f, 712.0f, 600.0f));
+    // Children stand relative to their parent: the track covers the slider.
+    track->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 400.0f, 40.0f));
     Tolva_Vector_2 const ends[2] = {Tolva_Vector_2(0.0f, 20.0f), Tolva_Vector_2(380.0f, 20.0f)};
     track->SetPointArray(ends, 2);
     // The knob starts at the track's left end and rides it.
     auto* knob = new Tolva_GUIMenu_Element_Image();
     knob->SetFlags(kuAllStates);
-    knob->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(312.0f, 560.0f, 332.0f, 600.0f));
+    knob->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 20.0f, 40.0f));
     knob->SetColour(0.9f, 0.9f, 1.0f, 1.0f);
     knob->SetTexture(Tolva_String("textures\\rock.dds"), true);
     track->AddToThisContainer(knob);
@@ -54,7 +55,7 @@ void AddNumeric(Tolva_GUIMenu_Menu_Page& page)
     auto* text = new Tolva_GUIMenu_Element_Text();
     text->SetID(kuSampleNumericTextID);
     text->SetFlags(kuAllStates);
-    text->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(412.0f, 620.0f, 612.0f, 660.0f));
+    text->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 200.0f, 40.0f));
     text->SetFontByName("\\fonts\\Hud_12");
     text->SetTextRenderFlags(Tolva_GUIMenu_Element_Text::kuFlagCentreX);
     numeric->AddToThisContainer(text);

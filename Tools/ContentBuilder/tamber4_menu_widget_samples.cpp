@@ -34,14 +34,14 @@ void AddTo(Tolva_GUIMenu_Menu_Page& page, Tolva_Chunk_Stream& out)
     Tolva_Chunk_GUIMenu::Create(out, "SampleMenuMore", more);
 
     // A group shown one second after the page opens, holding the button and
-    // the check box.
+    // the check box (their bounds relative to the group).
     auto* group = Make<Tolva_GUIMenu_Widget_Group>("SampleMenuGroup", Tolva_Bounding_Rectangle(40.0f, 560.0f, 440.0f, 740.0f));
     group->m_fShowDelay = 1.0f;
-    auto* button = Make<Tolva_GUIMenu_Widget_Button>("SampleMenuMoreButton", Tolva_Bounding_Rectangle(40.0f, 580.0f, 240.0f, 640.0f));
+    auto* button = Make<Tolva_GUIMenu_Widget_Button>("SampleMenuMoreButton", Tolva_Bounding_Rectangle(0.0f, 20.0f, 200.0f, 80.0f));
     button->SetButtonFlags(Tolva_GUIMenu_Widget_Button::kuFlagClosePage);
     button->GetButtonSettings().Initialise(1);
     button->GetButtonSettings().AddButtonSettingsData(Tolva_GUIMenu_ButtonSettings::kuKeyAccept)->SetHotLink(more.GetPageID());
-    auto* box = Make<Tolva_GUIMenu_Widget_CheckBox>("SampleMenuTimeouts", Tolva_Bounding_Rectangle(40.0f, 660.0f, 80.0f, 700.0f));
+    auto* box = Make<Tolva_GUIMenu_Widget_CheckBox>("SampleMenuTimeouts", Tolva_Bounding_Rectangle(0.0f, 100.0f, 40.0f, 140.0f));
     box->m_xVariable.SetName("Network.DoTimeouts");
     button->SetNavExitID(Tolva_GUIMenu_Widget_Base::eEXIT_DOWN, box->GetID());
     box->SetNavExitID(Tolva_GUIMenu_Widget_Base::eEXIT_UP, button->GetID());
