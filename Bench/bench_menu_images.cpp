@@ -7,6 +7,7 @@
 // the same inputs already worked out (SetRotatedRectXY, SetRectUV, Render).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -145,6 +146,75 @@ void BM_Baseline_2000HandWrittenQuads(benchmark::State& rxState)
     rxState.SetItemsProcessed(rxState.iterations() * kuImages);
 }
 BENCHMARK(BM_Baseline_2000HandWrittenQuads);
+
+// The floor: the per-image work the draw cannot skip, by hand on plain data:
+// the width factor about the pivot, the angle's cosine and sine, the clip to
+// the parent's crop with the UV cut turned into the texture's frame, the
+// rotated corners, the visibility test and the quad handed on.
+struct FloorImage
+{
+    Tolva_Bounding_Rectangle xRect, xCrop;
+    bool bClip;
+    int iTexture;
+};
+
+void BM_Floor_2000ImagesByHand(benchmark::State& rxState)
+{
+    Tolva_Viewport::Test_SetSize(1280, 720);
+    QR::Test_Reset();
+    std::vector<FloorImage> axImages;
+    for (unsigned int u = 0; u < kuImages; ++u)
+    {
+        float const fY = static_cast<float>(u / 50) * 17.0f;
+        axImages.push_back({ImageRect(u), Tolva_Bounding_Rectangle(0.0f, fY + 8.0f, 1280.0f, fY + 16.0f), (u & 1) != 0,
+                            static_cast<int>(u / 8 % 4)});
+    }
+    float fFactor = kfWidthFactor;
+    Tolva_Overlay_Quad xQuad{};
+    for (auto _ : rxState)
+    {
+        benchmark::DoNotOptimize(fFactor);
+        for (FloorImage const& rxImage : axImages)
+        {
+            float const fBaseW = rxImage.xRect.x1 - rxImage.xRect.x0, fBaseH = rxImage.xRect.y1 - rxImage.xRect.y0;
+            float fW = fBaseW * fFactor, fH = fBaseH;
+            float fX = rxImage.xRect.x0 + (fBaseW - fW) * 0.5f, fY = rxImage.xRect.y0;
+            float const fCos = std::cos(kfRotation), fSin = std::sin(kfRotation);
+            float afUV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+            if (rxImage.bClip)
+            {
+                Tolva_Bounding_Rectangle const& rxCrop = rxImage.xCrop;
+                float const fX0 = std::max(rxCrop.x0, fX), fY0 = std::max(rxCrop.y0, fY);
+                float const fW1 = std::min(rxCrop.x1, fX + fW) - fX0, fH1 = std::min(rxCrop.y1, fY + fH) - fY0;
+                float const afP[4] = {(fX0 - fX) / fW, (fX0 + fW1 - fX) / fW, (fX0 + fW1 - fX) / fW, (fX0 - fX) / fW};
+                float const afQ[4] = {(fY0 - fY) / fH, (fY0 - fY) / fH, (fY0 + fH1 - fY) / fH, (fY0 + fH1 - fY) / fH};
+                float fMinU = 1e30f, fMaxU = -1e30f, fMinV = 1e30f, fMaxV = -1e30f;
+                for (unsigned int u = 0; u < 4; ++u)
+                {
+                    float const fU = afP[u] * fCos + afQ[u] * fSin, fV = -afP[u] * fSin + afQ[u] * fCos;
+                    fMinU = std::min(fMinU, fU), fMaxU = std::max(fMaxU, fU);
+                    fMinV = std::min(fMinV, fV), fMaxV = std::max(fMaxV, fV);
+                }
+                afUV[0] = fMinU, afUV[1] = fMinV, afUV[2] = fMaxU, afUV[3] = fMaxV;
+                fX = fX0, fY = fY0, fW = fW1, fH = fH1;
+            }
+            xQuad.SetRotatedRectXY(fX, fY, fW, fH, fCos, fSin, fX + 0.5f * fW, fY + 0.5f * fH);
+            if (!xQuad.IsVisible())
+                continue;
+            xQuad.SetRectUV(afUV[0], afUV[1], afUV[2] - afUV[0], afUV[3] - afUV[1]);
+            for (unsigned int& ruColour : xQuad.m_auColour)
+                ruColour = 0xFFFFFFFFu;
+            xQuad.m_iTextureIndex = rxImage.iTexture;
+            xQuad.m_iTranslucencyMode = 1;
+            xQuad.Render(true);
+        }
+        benchmark::DoNotOptimize(QR::GetVertices());
+        benchmark::ClobberMemory();
+        QR::EndFrame();
+    }
+    rxState.SetItemsProcessed(rxState.iterations() * kuImages);
+}
+BENCHMARK(BM_Floor_2000ImagesByHand);
 } // namespace bench_menu_images
 
 BENCHMARK_MAIN();
