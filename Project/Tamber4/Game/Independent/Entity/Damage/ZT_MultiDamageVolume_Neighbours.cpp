@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -50,6 +51,23 @@ ZT_MultiDamageVolume_Victim ActorVictim(ZT_ServerEntity_Actor const& rxActor)
     return xVictim;
 }
 
+// A vehicle takes damage while its physical object's damageable bit is set;
+// a wrecked vehicle counts as destroyed.
+ZT_MultiDamageVolume_Victim VehicleVictim(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    ZT_MultiDamageVolume_Victim xVictim;
+    FillObject(rxVehicle, xVictim);
+    xVictim.bDestroyed = xVictim.bDestroyed || rxVehicle.IsDestroyedVehicle();
+    xVictim.bDamageEnabled = (rxVehicle.GetPhysicalObjectFlags() & 1u) != 0;
+    Tolva_Bounding_Box xBox;
+    if (rxVehicle.GetAABB(xBox))
+    {
+        xVictim.bHasBox = true;
+        xVictim.xBox = Tolva_OBB::FromBoundingBox(xBox);
+    }
+    return xVictim;
+}
+
 ZT_ServerEntity_Actor* FindActor(unsigned int uGuid) { return ZT_ServerEntity_Actor::GetList().FindEntity(uGuid, true); }
 } // namespace
 } // namespace ZT_MultiDamageVolume_Neighbours_Local
@@ -72,6 +90,12 @@ void ZT_MultiDamageVolume_Neighbours::QueryActors(Tolva_Bounding_Box const& xBox
 {
     ZT_ServerEntity_Actor::GetBVH().QueryBox(
         xBox, [&rxVisitor](ZT_ServerEntity_Actor& rxActor) { rxVisitor.Visit(ZT_MultiDamageVolume_Neighbours_Local::ActorVictim(rxActor)); });
+}
+
+void ZT_MultiDamageVolume_Neighbours::QueryVehicles(Tolva_Bounding_Box const& xBox, ZT_MultiDamageVolume_Visitor& rxVisitor) const
+{
+    ZT_ServerEntity_Vehicle::GetBVH().QueryBox(
+        xBox, [&rxVisitor](ZT_ServerEntity_Vehicle& rxVehicle) { rxVisitor.Visit(ZT_MultiDamageVolume_Neighbours_Local::VehicleVictim(rxVehicle)); });
 }
 
 void ZT_MultiDamageVolume_Neighbours::ForEachActor(ZT_MultiDamageVolume_Visitor& rxVisitor) const

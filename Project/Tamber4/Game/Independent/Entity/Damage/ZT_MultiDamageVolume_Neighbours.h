@@ -2,10 +2,9 @@
 // ZT_MultiDamageVolume_Neighbours: what the game's multi-damage volume
 // (ZT_ServerEntity_MultiDamageVolume) reads of the world and what it sends,
 // behind one installable object. By default the built systems answer: the
-// server actors (through their tree), the flag pickups, the game clock, the
-// damage resistances, the shot tickets, the statistics and the victim
-// request message. Systems not built yet are neutral: there are no vehicles
-// (158-160).
+// server actors and vehicles (through their trees), the flag pickups, the
+// game clock, the damage resistances, the shot tickets, the statistics and
+// the victim request message.
 //
 //   ZT_MultiDamageVolume_Neighbours::Install(&xRecording);   // tests, bench
 //   ZT_MultiDamageVolume_Neighbours::Get().QueryActors(xBox, xVisitor);
@@ -57,8 +56,8 @@ public:
     // -- Victims ------------------------------------------------------------
     // The actors whose tree boxes overlap the box (the server actors' tree).
     virtual void QueryActors(Tolva_Bounding_Box const& xBox, ZT_MultiDamageVolume_Visitor& rxVisitor) const;
-    // The vehicles whose tree boxes overlap the box (none yet).
-    virtual void QueryVehicles(Tolva_Bounding_Box const& /*xBox*/, ZT_MultiDamageVolume_Visitor& /*rxVisitor*/) const {}
+    // The vehicles whose tree boxes overlap the box (the server vehicles' tree).
+    virtual void QueryVehicles(Tolva_Bounding_Box const& xBox, ZT_MultiDamageVolume_Visitor& rxVisitor) const;
     // Every actor of the actor table, in guid order.
     virtual void ForEachActor(ZT_MultiDamageVolume_Visitor& rxVisitor) const;
     // The actors of the players that have a player info (tracking).

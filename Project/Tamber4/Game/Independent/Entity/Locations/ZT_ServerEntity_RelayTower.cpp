@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -53,6 +54,15 @@ bool ZT_RelayTower_Neighbours::FindServerActor(unsigned int uGuid, Tolva_Vector_
     if (!pxActor)
         return false;
     rxPosition = pxActor->GetPosition();
+    return true;
+}
+
+bool ZT_RelayTower_Neighbours::FindVehicle(unsigned int uGuid, Tolva_Vector_3& rxPosition) const
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uGuid);
+    if (!pxVehicle)
+        return false;
+    rxPosition = pxVehicle->GetPosition();
     return true;
 }
 

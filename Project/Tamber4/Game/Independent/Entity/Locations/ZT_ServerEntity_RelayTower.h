@@ -41,8 +41,8 @@ public:
     virtual ~ZT_RelayTower_Neighbours() = default;
     // A live server actor's position (the server actor list by default).
     virtual bool FindServerActor(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;
-    // A vehicle's position: no vehicle exists yet.
-    virtual bool FindVehicle(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxPosition*/) const { return false; }
+    // A live server vehicle's position (the server vehicle list by default).
+    virtual bool FindVehicle(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;
     // The prop (a game container by default): asks it to change to the "on"
     // input state with its first hash replaced; false when it is absent.
     virtual bool ChangePropState(unsigned int uGuid, unsigned int uStateHash);

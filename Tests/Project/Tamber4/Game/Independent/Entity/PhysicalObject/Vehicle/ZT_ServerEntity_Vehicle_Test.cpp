@@ -1,6 +1,8 @@
 // The server vehicle: its class sets and tree table, body, stationary test,
 // blueprint set-up, statistics counts, frame steps on both threads, horn,
 // auto-destruct, the message table, the save record and the create stream.
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_MultiDamageVolume_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_RelayTower.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
@@ -518,6 +520,52 @@ TEST_F(ZT_ServerVehicleTest, CleanUpTakesDestroyedVehiclesAndTheTreeHoldsTheRest
     Vehicle::BVHResultsNode* const pxNode = Vehicle::AllocateBVHResultsNode();
     ASSERT_NE(nullptr, pxNode);
     Vehicle::DeallocateBVHResultsNode(pxNode);
+}
+
+// The multi-damage volume finds the vehicles through their tree: the
+// damageable bit and the wreck state reach its occupancy test.
+TEST_F(ZT_ServerVehicleTest, DamageVolumesQueryTheVehicleTree)
+{
+    class Seen final : public ZT_MultiDamageVolume_Visitor
+    {
+    public:
+        void Visit(ZT_MultiDamageVolume_Victim const& rxVictim) override { m_axVictims.push_back(rxVictim); }
+        std::vector<ZT_MultiDamageVolume_Victim> m_axVictims;
+    };
+    TestVehicle xDamageable;
+    TestVehicle xWreck(Vehicle::kusClassTruck, kuGuid + 1);
+    xDamageable.SetPhysicalObjectFlags(xDamageable.GetPhysicalObjectFlags() | 1u);
+    xWreck.SetPhysicalObjectFlags(xWreck.GetPhysicalObjectFlags() & ~1u);
+    xWreck.GetSavedForChange().bDestroyed = true;
+    ZT_MultiDamageVolume_Neighbours const xWorld;
+    Seen xFar;
+    xWorld.QueryVehicles(Tolva_Bounding_Box(500.0f, 510.0f, 500.0f, 510.0f, 500.0f, 510.0f), xFar);
+    EXPECT_TRUE(xFar.m_axVictims.empty());
+    Seen xNear;
+    xWorld.QueryVehicles(Tolva_Bounding_Box(-10.0f, 10.0f, -10.0f, 10.0f, -10.0f, 10.0f), xNear);
+    ASSERT_EQ(2u, xNear.m_axVictims.size());
+    std::sort(xNear.m_axVictims.begin(), xNear.m_axVictims.end(), [](auto const& a, auto const& b) { return a.uGuid < b.uGuid; });
+    EXPECT_EQ(kuGuid, xNear.m_axVictims[0].uGuid);
+    EXPECT_TRUE(xNear.m_axVictims[0].bDamageEnabled);
+    EXPECT_FALSE(xNear.m_axVictims[0].bDestroyed);
+    EXPECT_EQ(kuGuid + 1, xNear.m_axVictims[1].uGuid);
+    EXPECT_FALSE(xNear.m_axVictims[1].bDamageEnabled);
+    EXPECT_TRUE(xNear.m_axVictims[1].bDestroyed);
+}
+
+// A relay tower knows a calling vehicle by the live vehicle list; a volume
+// trigger's vehicle bit finds it among the physical objects.
+TEST_F(ZT_ServerVehicleTest, RelayTowersAndVolumeTriggersFindLiveVehicles)
+{
+    TestVehicle xVehicle;
+    xVehicle.SetPosition(Tolva_Vector_3(4.0f, 0.0f, -6.0f));
+    ZT_RelayTower_Neighbours const xWorld;
+    Tolva_Vector_3 xAt;
+    ASSERT_TRUE(xWorld.FindVehicle(kuGuid, xAt));
+    EXPECT_FLOAT_EQ(4.0f, xAt.x);
+    EXPECT_FLOAT_EQ(-6.0f, xAt.z);
+    EXPECT_FALSE(xWorld.FindVehicle(kuGuid + 7, xAt));
+    EXPECT_EQ(&xVehicle, ZT_ServerEntity_PhysicalObject::Find(kuGuid));
 }
 
 // -- Records ----------------------------------------------------------------------
