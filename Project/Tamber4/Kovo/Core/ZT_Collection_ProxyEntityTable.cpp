@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -83,6 +84,10 @@ void ZT_Collection_ProxyEntityTable::PreConstruct()
         if (pxActor->IsEntityActive())
             apxActive.push_back(pxActor);
     });
+    ZT_ServerEntity_Vehicle::GetList().ForEach([&apxActive](ZT_ServerEntity_Vehicle const* pxVehicle) {
+        if (pxVehicle->IsEntityActive())
+            apxActive.push_back(pxVehicle);
+    });
     PreConstruct(apxActive.data(), static_cast<unsigned int>(apxActive.size()));
 }
 
@@ -107,6 +112,9 @@ void ZT_Collection_ProxyEntityTable::PreConstruct(ZT_ServerEntity_PhysicalObject
             apxRecords[u] = &m_axRecords[uFirst + u];
         }
         m_xAllEntities.InsertRun(auGuids, apxRecords, uRun);
+        for (unsigned int u = 0; u < uRun; ++u)
+            if (ZT_ServerEntity_Vehicle::IsAVehicle(m_apxActors[uFirst + u]->GetClassID()))
+                m_xVehicles.Insert(auGuids[u], apxRecords[u]);
     }
 }
 
@@ -158,6 +166,40 @@ void ZT_Collection_ProxyEntityTable::Fill(ZT_ProxyEntityData& rxRecord, ZT_Serve
     rxRecord.m_fSeeDeadBodyMaxAlert = kfDefaultSeeDeadBodyRange;
     if (rxEntity.GetClassID() == ZT_ServerEntity_Actor::kusClassID)
         FillActor(rxRecord, static_cast<ZT_ServerEntity_Actor const&>(rxEntity));
+    else if (ZT_ServerEntity_Vehicle::IsAVehicle(rxEntity.GetClassID()))
+        if (ZT_ServerEntity_Vehicle const* const pxVehicle = dynamic_cast<ZT_ServerEntity_Vehicle const*>(&rxEntity))
+            FillVehicle(rxRecord, *pxVehicle);
+}
+
+// The vehicle's own facts: its kind, whether it moves, its body's box, its
+// view cones and weapon lines; dead is its destroyed state, not its health.
+void ZT_Collection_ProxyEntityTable::FillVehicle(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    using Vehicle = ZT_ServerEntity_Vehicle;
+    rxRecord.m_ucVehicleType = static_cast<unsigned char>(rxVehicle.GetVehicleType());
+    rxRecord.m_uMovementSpeed = rxVehicle.GetMovementState() != 0 ? 2u : 0u;
+    rxRecord.m_uFlags &= ~ZT_ProxyEntityData::kuFlagDead;
+    if (rxVehicle.IsDestroyedVehicle())
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagDead;
+    Tolva_Bounding_Box xBox;
+    if (rxVehicle.GetAABB(xBox))
+        rxRecord.m_xBounds = xBox;
+    rxRecord.m_uNumViewCones = rxVehicle.GetNumViewCones();
+    switch (rxVehicle.GetClassID())
+    {
+    case Vehicle::kusClassAntiGrav:
+    case Vehicle::kusClassHalfTrack:
+        rxRecord.m_uNumWeaponLines = 1;
+        break;
+    case Vehicle::kusClassArmouredCar:
+    case Vehicle::kusClassGunEmplacement:
+    case Vehicle::kusClassTank:
+        rxRecord.m_uNumWeaponLines = 2;
+        break;
+    default:
+        rxRecord.m_uNumWeaponLines = 0;
+        break;
+    }
 }
 
 // The actor's own facts: its squad, its client half's eyes, chest, stance,

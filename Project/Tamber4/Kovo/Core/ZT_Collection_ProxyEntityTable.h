@@ -16,8 +16,8 @@
 //   for (unsigned int u = 0; u < xTable.GetNumRecords(); ++u) xTable.GetRecord(u) ...
 //   ZT_ProxyEntityData const* pxRecord = xTable.Find(uGuid);   // null: not in the snapshot
 //
-// Vehicles and search lights (their own vectors and the vehicles map) are
-// not collected until those entities exist.
+// Active server vehicles are collected after the actors and are found in
+// the vehicles map as well; search lights are not collected yet.
 //
 // Threads: PreConstruct on one thread, Construct on many; readers after the
 // last Construct has returned, until the next PreConstruct.
@@ -32,6 +32,7 @@
 class ZT_Knowledge_System;
 class ZT_ServerEntity_PhysicalObject;
 class ZT_ServerEntity_Actor;
+class ZT_ServerEntity_Vehicle;
 
 struct ZT_ProxyEntityData
 {
@@ -127,7 +128,8 @@ public:
     ZT_Collection_ProxyEntityTable(ZT_Collection_ProxyEntityTable const&) = delete;
     ZT_Collection_ProxyEntityTable& operator=(ZT_Collection_ProxyEntityTable const&) = delete;
 
-    // The first step of a build: the live server actors that are active.
+    // The first step of a build: the live server actors and then the live
+    // server vehicles that are active.
     void PreConstruct();
     // The same with a given collection (tests, and hosts without the lists).
     void PreConstruct(ZT_ServerEntity_PhysicalObject const* const* ppxEntities, unsigned int uCount);
@@ -160,6 +162,7 @@ private:
     static void FillActor(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
     static void FillBounds(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
     static void FillBrainFacts(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
+    static void FillVehicle(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Vehicle const& rxVehicle);
 
     Tolva_HashTable<ZT_ProxyEntityData> m_xAllEntities;
     Tolva_HashTable<ZT_ProxyEntityData> m_xVehicles;

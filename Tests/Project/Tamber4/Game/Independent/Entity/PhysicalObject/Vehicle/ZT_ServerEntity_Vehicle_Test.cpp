@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Vehicle_ClientCreateData.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -566,6 +567,39 @@ TEST_F(ZT_ServerVehicleTest, RelayTowersAndVolumeTriggersFindLiveVehicles)
     EXPECT_FLOAT_EQ(-6.0f, xAt.z);
     EXPECT_FALSE(xWorld.FindVehicle(kuGuid + 7, xAt));
     EXPECT_EQ(&xVehicle, ZT_ServerEntity_PhysicalObject::Find(kuGuid));
+}
+
+// The AI's snapshot takes active vehicles after the actors, into both maps:
+// their kind, movement, view cones, weapon lines by class, and dead when
+// wrecked rather than by health.
+TEST_F(ZT_ServerVehicleTest, TheAISnapshotHoldsActiveVehicles)
+{
+    TestVehicle xTank;
+    TestVehicle xWreck(Vehicle::kusClassTruck, kuGuid + 1);
+    TestVehicle xHalfTrack(Vehicle::kusClassHalfTrack, kuGuid + 2);
+    xTank.SetMovementState(3);
+    xWreck.GetSavedForChange().bDestroyed = true;
+    xTank.SetEntityActive(true);
+    xWreck.SetEntityActive(true);
+    xHalfTrack.SetEntityActive(false);
+    auto const pxTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+    pxTable->PreConstruct();
+    pxTable->Construct();
+    ZT_ProxyEntityData const* const pxTank = pxTable->FindVehicle(kuGuid);
+    ASSERT_NE(nullptr, pxTank);
+    EXPECT_EQ(pxTank, pxTable->Find(kuGuid));
+    EXPECT_EQ(Vehicle::kusClassTank, pxTank->m_usClassID);
+    EXPECT_EQ(3u, pxTank->m_ucVehicleType);
+    EXPECT_EQ(2u, pxTank->m_uMovementSpeed);
+    EXPECT_EQ(2u, pxTank->m_uNumWeaponLines);
+    EXPECT_EQ(xTank.GetNumViewCones(), pxTank->m_uNumViewCones);
+    EXPECT_FALSE(pxTank->IsDead());
+    ZT_ProxyEntityData const* const pxWreck = pxTable->FindVehicle(kuGuid + 1);
+    ASSERT_NE(nullptr, pxWreck);
+    EXPECT_TRUE(pxWreck->IsDead());
+    EXPECT_EQ(0u, pxWreck->m_uNumWeaponLines);
+    EXPECT_EQ(0u, pxWreck->m_uMovementSpeed);
+    EXPECT_EQ(nullptr, pxTable->Find(kuGuid + 2)) << "inactive";
 }
 
 // -- Records ----------------------------------------------------------------------
