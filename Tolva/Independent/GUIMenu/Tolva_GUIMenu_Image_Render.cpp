@@ -412,7 +412,13 @@ void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bo
     Tolva_Vector_2 const xCentre(xParams.fX + xParams.fWidth * 0.5f + fStereo, xParams.fY + xParams.fHeight * 0.5f);
     bool const bBlend = xParams.fBlend > 0.0f;
     bool const bRotated = xParams.fRotation != 0.0f;
-    float const fCos = bRotated ? std::cos(xParams.fRotation) : 1.0f, fSin = bRotated ? std::sin(xParams.fRotation) : 0.0f;
+    if (bRotated && xParams.fRotation != m_fDrawnAngle) [[unlikely]]
+    {
+        m_fDrawnAngle = xParams.fRotation;
+        m_fDrawnCos = std::cos(m_fDrawnAngle);
+        m_fDrawnSin = std::sin(m_fDrawnAngle);
+    }
+    float const fCos = bRotated ? m_fDrawnCos : 1.0f, fSin = bRotated ? m_fDrawnSin : 0.0f;
     ClipToParent(xParams, bBlend, fCos, fSin);
     bool const bCornerColours = (m_uFlags & kuFlagCornerColours) != 0;
     // Every field the renderer reads is set below (no need to clear it first).
@@ -439,7 +445,9 @@ void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bo
                                    xParams.fX + xPivot.x * xParams.fWidth, xParams.fY + xPivot.y * xParams.fHeight);
     }
     xQuad.ApplyStereoscopicXOffset(fStereo);
-    if (!xQuad.IsVisible())
+    // The corners tested as just set (the viewport's size read once here).
+    if (!xQuad.OverlapsViewport(static_cast<float>(Tolva_Overlay_Quad::Platform_GetViewportWidth()),
+                                static_cast<float>(Tolva_Overlay_Quad::Platform_GetViewportHeight())))
         return;
     float afUV[4];
     std::copy(xParams.afUV, xParams.afUV + 4, afUV);
