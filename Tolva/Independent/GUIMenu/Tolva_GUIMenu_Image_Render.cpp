@@ -421,6 +421,8 @@ void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bo
     float const fCos = bRotated ? m_fDrawnCos : 1.0f, fSin = bRotated ? m_fDrawnSin : 0.0f;
     ClipToParent(xParams, bBlend, fCos, fSin);
     bool const bCornerColours = (m_uFlags & kuFlagCornerColours) != 0;
+    float const fViewW = static_cast<float>(Tolva_Overlay_Quad::Platform_GetViewportWidth());
+    float const fViewH = static_cast<float>(Tolva_Overlay_Quad::Platform_GetViewportHeight());
     // Every field the renderer reads is set below (no need to clear it first).
     Tolva_Overlay_Quad xQuad;
     xQuad.m_iRadialClipTag = 0;
@@ -445,9 +447,8 @@ void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bo
                                    xParams.fX + xPivot.x * xParams.fWidth, xParams.fY + xPivot.y * xParams.fHeight);
     }
     xQuad.ApplyStereoscopicXOffset(fStereo);
-    // The corners tested as just set (the viewport's size read once here).
-    if (!xQuad.OverlapsViewport(static_cast<float>(Tolva_Overlay_Quad::Platform_GetViewportWidth()),
-                                static_cast<float>(Tolva_Overlay_Quad::Platform_GetViewportHeight())))
+    // The corners tested as just set, with no call between to make them read back.
+    if (!xQuad.OverlapsViewport(fViewW, fViewH))
         return;
     float afUV[4];
     std::copy(xParams.afUV, xParams.afUV + 4, afUV);
