@@ -99,7 +99,7 @@ void Submit(Tolva_Overlay_Quad& rxQuad, Tolva_Overlay_CircularProgress* pxProgre
 
 // The quad's colour: the corner colours (alpha bytes times the factor), or
 // the one colour with its alpha times the factor. False: nothing to draw.
-bool SetQuadColour(Tolva_Overlay_Quad& rxQuad, Params const& rxParams, bool bCornerColours, float fFactor, bool bMayHide)
+[[gnu::always_inline]] inline bool SetQuadColour(Tolva_Overlay_Quad& rxQuad, Params const& rxParams, bool bCornerColours, float fFactor, bool bMayHide)
 {
     if (bCornerColours)
     {
@@ -241,9 +241,10 @@ void Tolva_GUIMenu_Element_Image::ApplyModifiers(Tolva_GUIMenu_Image_RenderParam
 void Tolva_GUIMenu_Element_Image::ApplyAnimators(Tolva_GUIMenu_Image_RenderParams& rxParams, unsigned int uRenderState)
 {
     for (Tolva_GUIMenu_Root* pxOwner = this; pxOwner; pxOwner = pxOwner->GetParent())
-        for (unsigned int u = 0; u < pxOwner->GetAnimatorCount(); ++u)
+        for (unsigned int u = 0, uCount = pxOwner->GetAnimatorCount(); u < uCount; ++u)
         {
-            Tolva_GUIMenu_Animator& rxAnimator = *pxOwner->GetAnimator(u);
+            // The owner's list is not changed by its animators' values.
+            Tolva_GUIMenu_Animator& rxAnimator = pxOwner->GetAnimator(0)[u];
             if (!rxAnimator.ShouldUseAnimator(uRenderState))
             {
                 rxAnimator.Start();
@@ -388,7 +389,8 @@ void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bo
                                              Tolva_Overlay_CircularProgress* pxProgress)
 {
     Params xParams = BuildRenderParams(rxRect);
-    ApplyModifiers(xParams, uRenderState);
+    if (!m_axModifiers.empty())
+        ApplyModifiers(xParams, uRenderState);
     ApplyAnimators(xParams, uRenderState);
     // The tile's atlas texture and rectangle, when tiled.
     int iTileTexture = -1;
