@@ -227,6 +227,9 @@ private:
 
     Tolva_GUIMenu_UV m_axUV[2] = {{0.0f, 0.0f}, {1.0f, 1.0f}};
     float m_fRotation = 0.0f;
+    // The cosine and sine of the angle last drawn at (angles rarely change
+    // between frames).
+    float m_fDrawnAngle = 0.0f, m_fDrawnCos = 1.0f, m_fDrawnSin = 0.0f;
     unsigned int m_auCornerColours[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     unsigned int m_uTileHash = 0;
     unsigned int m_uTextureNameHash = 0;

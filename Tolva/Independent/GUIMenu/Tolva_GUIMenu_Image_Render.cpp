@@ -99,7 +99,7 @@ void Submit(Tolva_Overlay_Quad& rxQuad, Tolva_Overlay_CircularProgress* pxProgre
 
 // The quad's colour: the corner colours (alpha bytes times the factor), or
 // the one colour with its alpha times the factor. False: nothing to draw.
-bool SetQuadColour(Tolva_Overlay_Quad& rxQuad, Params const& rxParams, bool bCornerColours, float fFactor, bool bMayHide)
+[[gnu::always_inline]] inline bool SetQuadColour(Tolva_Overlay_Quad& rxQuad, Params const& rxParams, bool bCornerColours, float fFactor, bool bMayHide)
 {
     if (bCornerColours)
     {
@@ -241,9 +241,10 @@ void Tolva_GUIMenu_Element_Image::ApplyModifiers(Tolva_GUIMenu_Image_RenderParam
 void Tolva_GUIMenu_Element_Image::ApplyAnimators(Tolva_GUIMenu_Image_RenderParams& rxParams, unsigned int uRenderState)
 {
     for (Tolva_GUIMenu_Root* pxOwner = this; pxOwner; pxOwner = pxOwner->GetParent())
-        for (unsigned int u = 0; u < pxOwner->GetAnimatorCount(); ++u)
+        for (unsigned int u = 0, uCount = pxOwner->GetAnimatorCount(); u < uCount; ++u)
         {
-            Tolva_GUIMenu_Animator& rxAnimator = *pxOwner->GetAnimator(u);
+            // The owner's list is not changed by its animators' values.
+            Tolva_GUIMenu_Animator& rxAnimator = pxOwner->GetAnimator(0)[u];
             if (!rxAnimator.ShouldUseAnimator(uRenderState))
             {
                 rxAnimator.Start();
@@ -388,7 +389,8 @@ void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bo
                                              Tolva_Overlay_CircularProgress* pxProgress)
 {
     Params xParams = BuildRenderParams(rxRect);
-    ApplyModifiers(xParams, uRenderState);
+    if (!m_axModifiers.empty())
+        ApplyModifiers(xParams, uRenderState);
     ApplyAnimators(xParams, uRenderState);
     // The tile's atlas texture and rectangle, when tiled.
     int iTileTexture = -1;
@@ -412,9 +414,17 @@ void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bo
     Tolva_Vector_2 const xCentre(xParams.fX + xParams.fWidth * 0.5f + fStereo, xParams.fY + xParams.fHeight * 0.5f);
     bool const bBlend = xParams.fBlend > 0.0f;
     bool const bRotated = xParams.fRotation != 0.0f;
-    float const fCos = bRotated ? std::cos(xParams.fRotation) : 1.0f, fSin = bRotated ? std::sin(xParams.fRotation) : 0.0f;
+    if (bRotated && xParams.fRotation != m_fDrawnAngle) [[unlikely]]
+    {
+        m_fDrawnAngle = xParams.fRotation;
+        m_fDrawnCos = std::cos(m_fDrawnAngle);
+        m_fDrawnSin = std::sin(m_fDrawnAngle);
+    }
+    float const fCos = bRotated ? m_fDrawnCos : 1.0f, fSin = bRotated ? m_fDrawnSin : 0.0f;
     ClipToParent(xParams, bBlend, fCos, fSin);
     bool const bCornerColours = (m_uFlags & kuFlagCornerColours) != 0;
+    float const fViewW = static_cast<float>(Tolva_Overlay_Quad::Platform_GetViewportWidth());
+    float const fViewH = static_cast<float>(Tolva_Overlay_Quad::Platform_GetViewportHeight());
     // Every field the renderer reads is set below (no need to clear it first).
     Tolva_Overlay_Quad xQuad;
     xQuad.m_iRadialClipTag = 0;
@@ -439,7 +449,8 @@ void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bo
                                    xParams.fX + xPivot.x * xParams.fWidth, xParams.fY + xPivot.y * xParams.fHeight);
     }
     xQuad.ApplyStereoscopicXOffset(fStereo);
-    if (!xQuad.IsVisible())
+    // The corners tested as just set, with no call between to make them read back.
+    if (!xQuad.OverlapsViewport(fViewW, fViewH))
         return;
     float afUV[4];
     std::copy(xParams.afUV, xParams.afUV + 4, afUV);

@@ -76,20 +76,6 @@ void Tolva_Overlay_Quad::SetRotatedRectXY(float fX, float fY, float fW, float fH
     SetRotatedRectXY(fX, fY, fW, fH, std::cos(fAngle), std::sin(fAngle), pxPivot ? pxPivot->x : 0.0f, pxPivot ? pxPivot->y : 0.0f);
 }
 
-void Tolva_Overlay_Quad::SetRotatedRectXY(float fX, float fY, float fW, float fH, float fCos, float fSin, float fPivotX,
-                                          float fPivotY)
-{
-    SetRectXY(fX, fY, fW, fH);
-    for (int i = 0; i < 4; ++i)
-    {
-        float const fDX = m_afX[i] - fPivotX;
-        float const fDY = m_afY[i] - fPivotY;
-        m_afX[i] = fPivotX + fDX * fCos - fDY * fSin;
-        m_afY[i] = fPivotY + fDX * fSin + fDY * fCos;
-    }
-    m_bRectangle = false;
-}
-
 void Tolva_Overlay_Quad::SetGouraudColour(unsigned int uTopLeft, unsigned int uTopRight, unsigned int uBottomLeft,
                                           unsigned int uBottomRight)
 {
@@ -115,18 +101,7 @@ void Tolva_Overlay_Quad::Render(bool bReset)
 
 bool Tolva_Overlay_Quad::IsVisible() const
 {
-    // One pass over the corners (the quad is tested on every menu draw).
-    float const fW = static_cast<float>(Platform_GetViewportWidth());
-    float const fH = static_cast<float>(Platform_GetViewportHeight());
-    bool bAllLeft = true, bAllRight = true, bAllAbove = true, bAllBelow = true;
-    for (int i = 0; i < 4; ++i)
-    {
-        bAllLeft &= m_afX[i] < 0.0f;
-        bAllRight &= m_afX[i] > fW;
-        bAllAbove &= m_afY[i] < 0.0f;
-        bAllBelow &= m_afY[i] > fH;
-    }
-    return !(bAllLeft || bAllRight || bAllAbove || bAllBelow);
+    return OverlapsViewport(static_cast<float>(Platform_GetViewportWidth()), static_cast<float>(Platform_GetViewportHeight()));
 }
 
 void Tolva_Overlay_Quad::Platform_Render() { Tolva_RUVO_QuadRenderer::Render(*this); }

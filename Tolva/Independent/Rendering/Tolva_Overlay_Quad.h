@@ -68,7 +68,18 @@ public:
     void SetRotatedRectXY(float fX, float fY, float fW, float fH, float fAngle, Tolva_Vector_2 const* pxPivot);
     // As above with the angle's cosine and sine worked out by the caller
     // (who needs them for more than the corners).
-    void SetRotatedRectXY(float fX, float fY, float fW, float fH, float fCos, float fSin, float fPivotX, float fPivotY);
+    void SetRotatedRectXY(float fX, float fY, float fW, float fH, float fCos, float fSin, float fPivotX, float fPivotY)
+    {
+        SetRectXY(fX, fY, fW, fH);
+        for (int i = 0; i < 4; ++i)
+        {
+            float const fDX = m_afX[i] - fPivotX;
+            float const fDY = m_afY[i] - fPivotY;
+            m_afX[i] = fPivotX + fDX * fCos - fDY * fSin;
+            m_afY[i] = fPivotY + fDX * fSin + fDY * fCos;
+        }
+        m_bRectangle = false;
+    }
     void ApplyStereoscopicXOffset(float fDX)
     {
         for (float& rf : m_afX)
@@ -86,6 +97,20 @@ public:
     // False when the quad lies wholly left of, right of, above or below the
     // viewport.
     bool IsVisible() const;
+    // The same test against a viewport of the given size (inline, for draws
+    // that test corners they have just set).
+    bool OverlapsViewport(float fViewW, float fViewH) const
+    {
+        bool bAllLeft = true, bAllRight = true, bAllAbove = true, bAllBelow = true;
+        for (int i = 0; i < 4; ++i)
+        {
+            bAllLeft &= m_afX[i] < 0.0f;
+            bAllRight &= m_afX[i] > fViewW;
+            bAllAbove &= m_afY[i] < 0.0f;
+            bAllBelow &= m_afY[i] > fViewH;
+        }
+        return !(bAllLeft || bAllRight || bAllAbove || bAllBelow);
+    }
 
     void Platform_Render();
     static int Platform_GetViewportWidth();
