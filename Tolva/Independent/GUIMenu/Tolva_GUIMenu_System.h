@@ -77,7 +77,7 @@ public:
     // This frame's bits (0 when the controls were not read).
     static unsigned int GetButtonInput();
     // Tests put a frame's bits here.
-    static void SetButtonInput(unsigned int uButtons);
+    static void Test_SetButtonInput(unsigned int uButtons);
     // The focus moved to a page: the map in use is asked to activate, and
     // when it is not active yet this frame's controls are not read. No page
     // has it: unless a message box is up, the map is asked to deactivate.

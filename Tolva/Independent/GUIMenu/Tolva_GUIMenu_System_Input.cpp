@@ -145,7 +145,7 @@ void Tolva_GUIMenu_System::SetControlMapIndexToUse(unsigned int uIndex)
 unsigned int Tolva_GUIMenu_System::GetControlMapIndexInUse() { return g_uMenuControlMapInUse; }
 
 unsigned int Tolva_GUIMenu_System::GetButtonInput() { return g_uMenuButtonInput; }
-void Tolva_GUIMenu_System::SetButtonInput(unsigned int uButtons) { g_uMenuButtonInput = uButtons; }
+void Tolva_GUIMenu_System::Test_SetButtonInput(unsigned int uButtons) { g_uMenuButtonInput = uButtons; }
 
 void Tolva_GUIMenu_System::MenuControlsFocusGained()
 {

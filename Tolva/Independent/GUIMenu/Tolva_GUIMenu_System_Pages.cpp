@@ -626,9 +626,10 @@ bool Tolva_GUIMenu_System::OpenMenuPage(unsigned int uID, float fWidth, float fH
 
 bool Tolva_GUIMenu_System::SuppressingInputOnAnyMenuPage()
 {
-    std::vector<Entry*> const xEntries = g_xRenderUpdateMenuPages;
+    // Every page is asked (asking drops a reference whose closing is over);
+    // asking changes no entry, so the list is walked as it stands.
     bool bSuppressing = false;
-    for (Entry const* pxEntry : xEntries)
+    for (Entry const* pxEntry : g_xRenderUpdateMenuPages)
         if (pxEntry->pxPage && PageCalls().IsSuppressingInput(*pxEntry->pxPage))
             bSuppressing = true;
     return bSuppressing;

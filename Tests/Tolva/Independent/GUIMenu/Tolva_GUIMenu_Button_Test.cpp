@@ -211,7 +211,7 @@ TEST_F(GUIMenuButtonTest, AutoClicksWaitForTheFocusAndShortcutsForAnotherActiveW
     Button& rxOther = Add(*m_pxA, 0x73, 0);
     rxAuto.SetButtonFlags(0);
     m_pxA->SetActiveWidget(&rxOther);
-    System::SetButtonInput(0x20);
+    System::Test_SetButtonInput(0x20);
     rxShortcut.Update(0.0f);
     EXPECT_EQ(Ran(), std::vector<std::string>({"Cmd.114"}));
     System::Update();
