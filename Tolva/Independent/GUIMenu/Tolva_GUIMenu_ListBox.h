@@ -252,6 +252,14 @@ public:
     bool m_bAnyEntryChanged = false;
     bool m_bDirty = true;
     bool m_bScrollbarNeeded = false;
+    // A drop-down owning the list: a click on an entry activates it, and
+    // while it is open the selection may stay out of the current-value
+    // variable.
+    bool m_bClickActivates = false;
+    bool m_bWriteCurrentValue = true;
+    // Whether the pointer is dragging the scroll bar (the list's own touch
+    // handling keeps no drag yet: never).
+    bool IsDraggingScrollBar() const { return false; }
 
 private:
     bool ReadTemplates(Tolva_RecordReader& rxIn, unsigned int uVersion);
@@ -272,6 +280,9 @@ private:
     void UpdateIcons();
     void UpdateEntryPositions();
     void SendListMessage(unsigned int uKind, unsigned int uValue);
+    // The selected data index into the current-value variable, unless an
+    // open drop-down holds it back.
+    void MirrorCurrentValue() const;
     bool IsDominantX() const;
     bool RectInside(Tolva_Bounding_Rectangle const& rxRect) const;
     float GetTemplateExtent(Tolva_GUIMenu_Widget_ListBoxEntry const* pxTemplate) const;

@@ -224,7 +224,7 @@ void Tolva_GUIMenu_Widget_ListBox::SetSelectedIndex(int iIndex, bool bNotify)
 {
     m_iPreviousSelected = m_iSelected;
     m_iSelected = iIndex;
-    m_xCurrentValueVar.SetIntValue(GetSelectedDataIndex());
+    MirrorCurrentValue();
     if (!bNotify || m_xSelectionCommands.m_axCommands.empty())
         return;
     char szArgument[16];
@@ -240,6 +240,12 @@ void Tolva_GUIMenu_Widget_ListBox::SetSelectedIndexAndFocus(unsigned int uIndex)
 {
     SetSelectedIndex(static_cast<int>(uIndex), true);
     FocusOnSelected(false);
+}
+
+void Tolva_GUIMenu_Widget_ListBox::MirrorCurrentValue() const
+{
+    if (m_bWriteCurrentValue)
+        m_xCurrentValueVar.SetIntValue(GetSelectedDataIndex());
 }
 
 void Tolva_GUIMenu_Widget_ListBox::ClearSelection()
@@ -496,7 +502,7 @@ void Tolva_GUIMenu_Widget_ListBox::Update(float fDeltaTime)
         if (static_cast<int>(uRow) != m_iSelected)
             SetSelectedIndex(static_cast<int>(uRow), true);
     }
-    m_xCurrentValueVar.SetIntValue(GetSelectedDataIndex());
+    MirrorCurrentValue();
     if (IsSingleItemListBox())
     {
         m_fScrollCurrent = m_fScrollTarget;

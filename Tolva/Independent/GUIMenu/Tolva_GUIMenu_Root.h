@@ -250,9 +250,11 @@ public:
     unsigned int GetNumContainerItems() const { return static_cast<unsigned int>(m_apxChildren.size()); }
     unsigned int GetContainerCapacity() const { return m_uChildCapacity; }
     // Takes the object as the last child (growing by 5 places when full).
-    bool AddToThisContainer(Tolva_GUIMenu_Root* pxObject);
+    // Classes keeping their own links to children (slots, templates, scroll
+    // bars) follow the children through these two.
+    virtual bool AddToThisContainer(Tolva_GUIMenu_Root* pxObject);
     // Gives the object back to the caller; false when it is not a child.
-    bool RemoveFromThisContainer(Tolva_GUIMenu_Root* pxObject);
+    virtual bool RemoveFromThisContainer(Tolva_GUIMenu_Root* pxObject);
     void AllocateContainerArraySpace(unsigned int uCount);
     // Moves a child to an index, shifting those between; false when not a child.
     bool MoveItemToIndex(Tolva_GUIMenu_Root* pxObject, unsigned int uIndex);

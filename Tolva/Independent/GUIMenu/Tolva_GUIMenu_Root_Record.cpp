@@ -11,6 +11,8 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ProgressBar.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_TextBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CustomElement.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_DropDown.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Grid.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
@@ -91,6 +93,8 @@ Tolva_GUIMenu_Root* CreateCarouselListBox() { return new Tolva_GUIMenu_Widget_Li
 Tolva_GUIMenu_Root* CreateListBoxEntry() { return new Tolva_GUIMenu_Widget_ListBoxEntry(); }
 Tolva_GUIMenu_Root* CreateProgressBar() { return new Tolva_GUIMenu_Widget_ProgressBar(); }
 Tolva_GUIMenu_Root* CreateTextBox() { return new Tolva_GUIMenu_Widget_TextBox(); }
+Tolva_GUIMenu_Root* CreateDropDown() { return new Tolva_GUIMenu_Widget_DropDown(); }
+Tolva_GUIMenu_Root* CreateGrid() { return new Tolva_GUIMenu_Widget_Grid(); }
 
 // The classes built so far, by type id.
 struct AllocatorRow
@@ -115,6 +119,8 @@ constexpr AllocatorRow kaxAllocators[] = {
     {Tolva_GUIMenu_Widget_ListBoxEntry::kuType, &CreateListBoxEntry},
     {Tolva_GUIMenu_Widget_ProgressBar::kuType, &CreateProgressBar},
     {Tolva_GUIMenu_Widget_TextBox::kuType, &CreateTextBox},
+    {Tolva_GUIMenu_Widget_DropDown::kuType, &CreateDropDown},
+    {Tolva_GUIMenu_Widget_Grid::kuType, &CreateGrid},
 };
 
 // Allocators overridden by tests (type id, allocator).

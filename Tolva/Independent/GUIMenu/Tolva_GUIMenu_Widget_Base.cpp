@@ -311,6 +311,20 @@ unsigned int Tolva_GUIMenu_Widget_Base::ProcessInputActivity(Tolva_GUIMenu_Input
     return uAnswer;
 }
 
+void Tolva_GUIMenu_Widget_Base::PassHighlightToFirstExit()
+{
+    for (unsigned int uExit = 0; uExit < 4; ++uExit)
+    {
+        unsigned int const uID = m_auNavExits[uExit];
+        if (uID && Tolva_GUIMenu_System::FindWidgetObjectByID(uID))
+        {
+            Tolva_GUIMenu_System::DispatchMessage(uID, GetID(), Notify::kuRollIn, GetType(), 0);
+            break;
+        }
+    }
+    Tolva_GUIMenu_System::DispatchMessage(this, GetID(), Notify::kuRollOut, GetType(), 0);
+}
+
 Tolva_GUIMenu_Root* Tolva_GUIMenu_Widget_Base::FindSelectableWidgetAtPos(Tolva_Vector_2 const& rxPos) const
 {
     if (IsSelectableHere())

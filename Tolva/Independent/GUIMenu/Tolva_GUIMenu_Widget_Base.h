@@ -113,6 +113,9 @@ public:
     // Always selectable, or shown, enabled and drawn; and no parent hidden by
     // its conditions.
     bool IsSelectable() const;
+    // A highlight that can no longer be held: the first exit naming a
+    // widget gets a roll-in from this one, and this one a roll-out.
+    void PassHighlightToFirstExit();
     // The trigger events of a state (0 for a value that is not one).
     static unsigned int GetEnterEvent(unsigned int uState);
     static unsigned int GetLeaveEvent(unsigned int uState);
