@@ -1269,6 +1269,8 @@ void MenuCommandLists();
 void MenuBasicWidgetRecords();
 // Tolva_FuzzSeeds_MenuListBoxes.cpp: list box records.
 void MenuListBoxRecords();
+// Tolva_FuzzSeeds_MenuGridDropDown.cpp: drop-down and grid records.
+void MenuGridDropDownRecords();
 // Tolva_FuzzSeeds_MenuImages.cpp: image and custom element records.
 void MenuImageRecords();
 // Tolva_FuzzSeeds_MenuValueWidgets.cpp: slider and numeric widget records.
@@ -1575,6 +1577,7 @@ int main(int argc, char** argv)
     MenuCommandLists();
     MenuBasicWidgetRecords();
     MenuListBoxRecords();
+    MenuGridDropDownRecords();
     MenuImageRecords();
     MenuValueWidgetRecords();
     MenuInputWidgetRecords();
