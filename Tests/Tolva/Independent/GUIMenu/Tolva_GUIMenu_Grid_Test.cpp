@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Grid.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Input.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Path.h"
@@ -46,6 +47,26 @@ bool ConsoleCmd_Cell(unsigned int uIndex, bool bNoArgument, bool)
     return true;
 }
 
+// "Test.Grid.Pick N": the cell index a click ran with.
+int g_iPicked = -2;
+
+bool ConsoleCmd_Pick(int iIndex, bool, bool)
+{
+    g_iPicked = iIndex;
+    return true;
+}
+
+// Records the trigger events it hears.
+struct RecordingGroup : Group
+{
+    void ProcessTriggerEvent(unsigned int uEvent, bool bRecurse) override
+    {
+        m_xEvents.push_back(uEvent);
+        Group::ProcessTriggerEvent(uEvent, bRecurse);
+    }
+    std::vector<unsigned int> m_xEvents;
+};
+
 class GUIMenuGridTest : public ::testing::Test
 {
 protected:
@@ -55,8 +76,11 @@ protected:
         Tolva_GUIMenu_System::Test_Reset();
         Tolva_GUIMenu_System::Reset();
         Tolva_CommandConsole::AddCmd(L"Test.Grid.Cell", &ConsoleCmd_Cell);
+        Tolva_CommandConsole::AddCmd(L"Test.Grid.Pick", &ConsoleCmd_Pick);
         g_uAnswered = 0;
+        g_iPicked = -2;
         m_uKeySound = Tolva_TestMenuSounds::GiveMenuSound(Grid::kuSoundKeySelect);
+        m_uPointerSound = Tolva_TestMenuSounds::GiveMenuSound(Grid::kuSoundPointerSelect);
     }
     void TearDown() override
     {
@@ -71,6 +95,7 @@ protected:
         auto* pxGroup = new Group();
         pxGroup->SetID(0x81);
         pxGroup->SetUnscaledLocalBounds(Rect(0.0f, 0.0f, 50.0f, 40.0f));
+        pxGroup->SetVirtualScreenRect(Rect(0.0f, 0.0f, 50.0f, 40.0f)); // as the page's layout gives it
         auto* pxText = new Text();
         pxText->SetID(0x82);
         pxText->SetName("CellText");
@@ -110,6 +135,7 @@ protected:
     Tolva_GUIMenu_Menu_Page m_xPage;
     Tolva_TestMenuSounds::Recording m_xSounds;
     unsigned int m_uKeySound = 0;
+    unsigned int m_uPointerSound = 0;
 };
 
 TEST_F(GUIMenuGridTest, CellsComeFromTheTemplateWithTheirIndexWithinTheLimits)
@@ -210,6 +236,46 @@ TEST_F(GUIMenuGridTest, ShownCellsPackInReadingOrderAndKeysWrapOrLeave)
         EXPECT_EQ(KeySounds(), rxCase.uSounds);
         Drop(rxGrid);
     }
+}
+
+TEST_F(GUIMenuGridTest, ThePointerSelectsAndClicksACellAndTheCellsHearOnlyPageEvents)
+{
+    Grid& rxGrid = Build(3, 2, 4);
+    Tolva_GUIMenu_ButtonSettings_Manager& rxSettings = rxGrid.m_xButtonSettings;
+    rxSettings.Initialise(1);
+    Tolva_GUIMenu_ButtonSettings* pxAccept = rxSettings.AddButtonSettingsData(0x10);
+    pxAccept->m_xCommands.Initialise(1);
+    pxAccept->m_xCommands.SetActionButtonCount(1);
+    pxAccept->m_xCommands.GetActionButtonCommandData(0)->SetName("Test.Grid.Pick");
+    Tolva_GUIMenu_Input xInput;
+    xInput.bPointerMode = true;
+    xInput.xPosition = Tolva_Vector_2(75.0f, 20.0f); // over cell 1
+    rxGrid.ProcessInputActivity(xInput);
+    EXPECT_EQ(rxGrid.GetSelectionIndex(), 1);
+    unsigned int const auHashes[1] = {m_uPointerSound};
+    EXPECT_EQ(m_xSounds.TakeTypes(auHashes, 1).size(), 1u);
+    EXPECT_EQ(g_iPicked, -2); // no click yet
+    xInput.uButtons = Tolva_GUIMenu_Input::kuActionClick;
+    EXPECT_TRUE(rxGrid.ProcessInputActivity(xInput) & Tolva_GUIMenu_Input::kuActionClick);
+    EXPECT_EQ(g_iPicked, 1);
+    EXPECT_TRUE(m_xSounds.TakeTypes(auHashes, 1).empty()); // already selected
+    Drop(rxGrid);
+
+    // The template and the cells hear events 17 and later; other children all.
+    g_uAnswered = 2;
+    auto* pxGrid = new Grid();
+    auto* pxTemplate = new RecordingGroup();
+    pxTemplate->SetUnscaledLocalBounds(Rect(0.0f, 0.0f, 50.0f, 40.0f));
+    pxGrid->AddToThisContainer(pxTemplate);
+    pxGrid->SetTemplateGroup(pxTemplate);
+    auto* pxOther = new RecordingGroup();
+    pxGrid->AddToThisContainer(pxOther);
+    pxGrid->BuildTemplateGroups();
+    pxGrid->ProcessTriggerEvent(5, true);
+    pxGrid->ProcessTriggerEvent(17, true);
+    EXPECT_EQ(pxTemplate->m_xEvents, std::vector<unsigned int>({17u}));
+    EXPECT_EQ(pxOther->m_xEvents, std::vector<unsigned int>({5u, 17u}));
+    delete pxGrid;
 }
 
 TEST_F(GUIMenuGridTest, ComingBackFromBelowSelectsTheLastRowOfTheRememberedColumn)
