@@ -94,6 +94,7 @@ protected:
     {
         auto* pxGroup = new Group();
         pxGroup->SetID(0x81);
+        pxGroup->SetName("CellTemplate");
         pxGroup->SetUnscaledLocalBounds(Rect(0.0f, 0.0f, 50.0f, 40.0f));
         pxGroup->SetVirtualScreenRect(Rect(0.0f, 0.0f, 50.0f, 40.0f)); // as the page's layout gives it
         auto* pxText = new Text();
@@ -180,6 +181,20 @@ TEST_F(GUIMenuGridTest, CellsComeFromTheTemplateWithTheirIndexWithinTheLimits)
             EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(rxCase.szLine));
         Drop(rxGrid);
     }
+    // A copy takes the template among its own children and makes its own
+    // cells, not copies of the source's.
+    Grid& rxGrid = Build(3, 3, 100, 5);
+    auto* pxCopy = dynamic_cast<Grid*>(Tolva_GUIMenu_System::CreateCopy(&m_xPage, &rxGrid, nullptr));
+    ASSERT_TRUE(pxCopy);
+    EXPECT_EQ(pxCopy->GetNumContainerItems(), 1u);
+    ASSERT_TRUE(pxCopy->GetTemplateGroup());
+    EXPECT_EQ(pxCopy->GetTemplateGroup()->GetParent(), pxCopy);
+    EXPECT_EQ(pxCopy->GetTemplateGroup()->GetNameHash(), Tolva_GetHashID("CellTemplate"));
+    pxCopy->Update(0.016f);
+    EXPECT_EQ(pxCopy->GetNumContainerItems(), 6u);
+    EXPECT_EQ(pxCopy->m_iMaxItems, 5);
+    Drop(*pxCopy);
+    Drop(rxGrid);
 }
 
 TEST_F(GUIMenuGridTest, ShownCellsPackInReadingOrderAndKeysWrapOrLeave)
