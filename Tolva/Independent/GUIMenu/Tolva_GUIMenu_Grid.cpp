@@ -650,10 +650,14 @@ void Tolva_GUIMenu_Widget_Grid::Copy(Tolva_GUIMenu_Root const* pxSource)
     m_bBackOutOnKey = pxGrid->m_bBackOutOnKey;
     m_xStagger = pxGrid->m_xStagger;
     m_xButtonSettings.Copy(pxGrid->m_xButtonSettings);
+    // The template and the bars: this grid's own children of those names.
+    auto const Found = [this](Tolva_GUIMenu_Root const* pxOf, bool bRecursive) {
+        return pxOf ? FindContainerItemByLocalNameHash(pxOf->GetNameHash(), bRecursive) : nullptr;
+    };
     if (pxGrid->m_pxTemplate)
-        SetTemplateGroup(dynamic_cast<Tolva_GUIMenu_Widget_Group*>(FindContainerItemByLocalNameHash(pxGrid->m_pxTemplate->GetNameHash(), false)));
-    m_pxHorizontalBar = pxGrid->m_pxHorizontalBar ? AsPath(FindContainerItemByLocalNameHash(pxGrid->m_pxHorizontalBar->GetNameHash(), true)) : nullptr;
-    m_pxVerticalBar = pxGrid->m_pxVerticalBar ? AsPath(FindContainerItemByLocalNameHash(pxGrid->m_pxVerticalBar->GetNameHash(), true)) : nullptr;
+        SetTemplateGroup(dynamic_cast<Tolva_GUIMenu_Widget_Group*>(Found(pxGrid->m_pxTemplate, false)));
+    m_pxHorizontalBar = AsPath(Found(pxGrid->m_pxHorizontalBar, true));
+    m_pxVerticalBar = AsPath(Found(pxGrid->m_pxVerticalBar, true));
     m_uHorizontalBarID = m_pxHorizontalBar ? m_pxHorizontalBar->GetID() : 0;
     m_uVerticalBarID = m_pxVerticalBar ? m_pxVerticalBar->GetID() : 0;
 }

@@ -340,6 +340,35 @@ TEST_F(GUIMenuGridTest, TheViewEasesFivePercentOfTheWayEachFrame)
     Drop(rxGrid);
 }
 
+TEST_F(GUIMenuGridTest, NoOverflowMovesNoViewAndRemovedChildrenAreForgotten)
+{
+    // Cells from x 100 in a grid 150 wide: they stick out, but the cells
+    // are no wider than the grid, so there is nothing to scroll over.
+    Grid& rxGrid = Build(3, 1, 3);
+    Group* pxTemplate = rxGrid.GetTemplateGroup();
+    pxTemplate->SetUnscaledLocalBounds(Rect(100.0f, 0.0f, 150.0f, 40.0f));
+    rxGrid.SetTemplateGroup(pxTemplate);
+    rxGrid.Update(0.016f);
+    rxGrid.SetSelectionIndex(2);
+    rxGrid.Update(0.016f);
+    EXPECT_EQ(rxGrid.GetScrollValues().x, 0.0f);
+    EXPECT_EQ(rxGrid.GetOriginOffset().x, 0.0f);
+
+    // The template and a cell taken away (and gone): the grid keeps no
+    // link to either.
+    rxGrid.RemoveFromThisContainer(pxTemplate);
+    delete pxTemplate;
+    Group* pxCell = rxGrid.GetGroupFromIndex(2);
+    rxGrid.RemoveFromThisContainer(pxCell);
+    delete pxCell;
+    EXPECT_EQ(rxGrid.GetTemplateGroup(), nullptr);
+    EXPECT_EQ(rxGrid.GetGroupFromIndex(2), nullptr);
+    EXPECT_EQ(rxGrid.GetSelectionIndex(), -1);
+    rxGrid.Update(0.016f);
+    EXPECT_TRUE(rxGrid.ProcessCellSelection(kuRight));
+    Drop(rxGrid);
+}
+
 TEST_F(GUIMenuGridTest, RecordsByVersionAndBadRecords)
 {
     // The newest record as written: an unflagged group, the template, a path
