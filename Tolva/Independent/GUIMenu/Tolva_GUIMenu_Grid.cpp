@@ -155,6 +155,8 @@ void Tolva_GUIMenu_Widget_Grid::BuildTemplateGroups()
         MoveItemToIndex(pxCell, uTemplateAt + 1 + u);
         m_apxCells.push_back(pxCell);
     }
+    m_apxCellsByAddress.assign(m_apxCells.begin(), m_apxCells.end());
+    std::sort(m_apxCellsByAddress.begin(), m_apxCellsByAddress.end());
     m_pxTemplate->SetRenderingDisabledFlag(true, true);
     m_bBuilt = true;
 }
@@ -163,6 +165,7 @@ void Tolva_GUIMenu_Widget_Grid::DeleteTemplateGroups()
 {
     std::vector<Tolva_GUIMenu_Widget_Group*> apxCells;
     apxCells.swap(m_apxCells);
+    m_apxCellsByAddress.clear();
     for (Tolva_GUIMenu_Widget_Group* pxCell : apxCells)
         if (Tolva_GUIMenu_Root::RemoveFromThisContainer(pxCell))
             delete pxCell;
@@ -172,10 +175,15 @@ void Tolva_GUIMenu_Widget_Grid::DeleteTemplateGroups()
         m_pxTemplate->SetRenderingDisabledFlag(false, true);
 }
 
+bool Tolva_GUIMenu_Widget_Grid::IsCell(Tolva_GUIMenu_Root const* pxObject) const
+{
+    return std::binary_search(m_apxCellsByAddress.begin(), m_apxCellsByAddress.end(), pxObject);
+}
+
 bool Tolva_GUIMenu_Widget_Grid::IsCreatedFromTemplate(Tolva_GUIMenu_Root const* pxObject) const
 {
     for (; pxObject && pxObject != this; pxObject = pxObject->GetParent())
-        if (std::find(m_apxCells.begin(), m_apxCells.end(), pxObject) != m_apxCells.end())
+        if (IsCell(pxObject))
             return true;
     return false;
 }
@@ -619,6 +627,7 @@ bool Tolva_GUIMenu_Widget_Grid::RemoveFromThisContainer(Tolva_GUIMenu_Root* pxOb
     if (xCell != m_apxCells.end())
     {
         m_apxCells.erase(xCell);
+        m_apxCellsByAddress.erase(std::lower_bound(m_apxCellsByAddress.begin(), m_apxCellsByAddress.end(), pxObject));
         m_iSelected = m_iSelectedColumn = m_iSelectedRow = -1;
     }
     return true;

@@ -125,6 +125,7 @@ public:
 
 private:
     void FindScrollBars();
+    bool IsCell(Tolva_GUIMenu_Root const* pxObject) const;
     void FollowUpState();
     void ForceSelectionIntoView();
     bool HasExit(unsigned int uExit) const;
@@ -135,6 +136,9 @@ private:
     unsigned int m_uRows = 2;
     bool m_bBuilt = false;
     std::vector<Tolva_GUIMenu_Widget_Group*> m_apxCells; // children
+    // The same cells by address: whether an object is one, without a walk
+    // over every cell.
+    std::vector<Tolva_GUIMenu_Root const*> m_apxCellsByAddress;
     int m_iSelected = -1;
     int m_iSelectedColumn = -1;
     int m_iSelectedRow = -1;
