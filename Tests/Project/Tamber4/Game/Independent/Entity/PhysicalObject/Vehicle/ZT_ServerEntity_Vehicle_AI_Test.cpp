@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
@@ -39,6 +41,7 @@ public:
     bool BrainHasVisionKnowledgeOfThreat(ZT_ServerEntity_Vehicle const&) const override { return m_bSeen; }
     bool BrainCanSee(ZT_ServerEntity_Vehicle const&, unsigned int uGuid, float) const override { return m_bSeen && uGuid == m_uThreat; }
     unsigned int BrainGetBestThreatGuid(ZT_ServerEntity_Vehicle const&) const override { return m_uThreat; }
+    unsigned int BrainGetBestTurretOrMGThreat(ZT_ServerEntity_Vehicle const&) const override { return m_uThreat; }
     bool GetBestThreatPosition(ZT_ServerEntity_Vehicle const&, Tolva_Vector_3& rxOut) const override
     {
         rxOut = m_xThreatAt;
@@ -174,6 +177,49 @@ TEST_F(ZT_ServerVehicleAITest, LineOfFireCursorRestartsAndWraps)
     xVehicle.SetLOFCursor(2);
     xVehicle.UpdateLOFList();
     EXPECT_EQ(2u, xVehicle.GetLOFCursor());
+}
+
+// The ray from the node to the threat's chest: clear when it reaches the
+// threat first, not when the world or another body is in the way; the
+// score is the distance of the hit. A node that is not active clears it.
+TEST_F(ZT_ServerVehicleAITest, LineOfFireRayFromTheNodeToTheThreat)
+{
+    Tolva_LOS_TestWorld::Install();
+    TestVehicle xVehicle;
+    ZT_ServerEntity_Actor xThreat(ZT_ServerEntity_Actor::kusClassID, 4600);
+    xThreat.SetPosition(Tolva_Vector_3(10.0f, 0.0f, 0.0f));
+    Tolva_ServerEntity_Node xNode(Tolva_ServerEntity_Node::kusClassID, 4601);
+    xNode.SetEntityActive(true);
+    m_xBrain.m_uThreat = 4600;
+    struct Case
+    {
+        float fWall;        // 0: none
+        float fOtherBody;   // 0: none
+        bool bClear;
+        float fScoreAlongX;
+    };
+    for (Case const c : {Case{0.0f, 0.0f, true, 10.0f}, Case{5.0f, 0.0f, false, 5.0f}, Case{0.0f, 4.0f, false, 4.0f}})
+    {
+        Tolva_LOS_TestWorld::s_axWalls.clear();
+        Tolva_LOS_TestWorld::s_axBodies = {{4600, 10.0f, 0x8001, true}, {kuGuid, 1.0f, 0x8017, true}};
+        if (c.fWall > 0.0f)
+            Tolva_LOS_TestWorld::s_axWalls.push_back({c.fWall, 0});
+        if (c.fOtherBody > 0.0f)
+            Tolva_LOS_TestWorld::s_axBodies.push_back({77, c.fOtherBody, 0x8001, true});
+        xVehicle.GetLOFNodesForChange() = {{4601, 0.0f, !c.bClear}};
+        xVehicle.UpdateLOFList();
+        Vehicle::LOFNode const& rxItem = *xVehicle.GetLofData(0);
+        EXPECT_EQ(c.bClear, rxItem.bClearLine) << c.fWall << " " << c.fOtherBody;
+        // The chest is not on the x axis: the ray runs a little off it.
+        EXPECT_NEAR(c.fScoreAlongX, rxItem.fScore, 0.1f * c.fScoreAlongX);
+        EXPECT_GE(rxItem.fScore, c.fScoreAlongX);
+    }
+    xNode.SetEntityActive(false);
+    xVehicle.GetLOFNodesForChange() = {{4601, 10.0f, true}};
+    xVehicle.UpdateLOFList();
+    EXPECT_FALSE(xVehicle.GetLofData(0)->bClearLine);
+    EXPECT_FLOAT_EQ(0.0f, xVehicle.GetLofData(0)->fScore);
+    Tolva_LOS_TestWorld::Uninstall();
 }
 
 // The nearest free, active node with a clear line scoring below 120.
