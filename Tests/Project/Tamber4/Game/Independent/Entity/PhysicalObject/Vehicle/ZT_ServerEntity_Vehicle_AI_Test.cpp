@@ -14,6 +14,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cmath>
@@ -49,6 +50,11 @@ public:
     }
     unsigned int BrainGetLOFNodeGuid(ZT_ServerEntity_Vehicle const&) const override { return m_uLOFNode; }
     void BrainSetLOFNodeGuid(ZT_ServerEntity_Vehicle&, unsigned int uGuid) override { m_uLOFNode = uGuid; }
+    void RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& xPosition, float) override
+    {
+        m_auReactions.push_back(uType);
+        m_xReactionAt = xPosition;
+    }
 
     unsigned int m_uDestroyedSpots = 0;
     bool m_bHeard = false;
@@ -56,6 +62,8 @@ public:
     unsigned int m_uThreat = Vehicle::kuNoGuid;
     Tolva_Vector_3 m_xThreatAt{0.0f, 0.0f, 0.0f};
     unsigned int m_uLOFNode = Vehicle::kuNoGuid;
+    std::vector<unsigned int> m_auReactions;
+    Tolva_Vector_3 m_xReactionAt{0.0f, 0.0f, 0.0f};
 };
 
 class TestVehicle final : public ZT_ServerEntity_Vehicle
@@ -398,6 +406,45 @@ TEST_F(ZT_ServerVehicleAITest, ViewSlotBandAroundTheThreatProximity)
     xVehicle.m_ausMessages.clear();
     xVehicle.UpdateCheckOpenOrCloseMainGunnerViewSlotOnThreatProximity();
     EXPECT_TRUE(xVehicle.m_ausMessages.empty());
+}
+
+// The default body box (x and z -4.3 to 4.3, y -4.8 to 0) widened by 1.3;
+// driving forward it reaches 20 further ahead.
+TEST_F(ZT_ServerVehicleAITest, AvoidanceBoxReachesAheadWhileDrivingForward)
+{
+    TestVehicle xVehicle;
+    xVehicle.SetPosition(Tolva_Vector_3(1.0f, 0.0f, 2.0f));
+    struct Case
+    {
+        int iMovement;
+        float fHalfLength;
+        float fCentreZ;
+    };
+    for (Case const c : {Case{Vehicle::kiMovementNone, 4.3f, 2.0f}, Case{Vehicle::kiMovementForward, 14.3f, 12.0f}})
+    {
+        xVehicle.SetMovementState(c.iMovement);
+        xVehicle.FillCollisionAvoidanceData();
+        Vehicle::CollisionAvoidanceBox const& rxBox = xVehicle.GetCollisionAvoidanceBox();
+        EXPECT_NEAR(5.59f, rxBox.xHalfExtents.x, 1e-4f);
+        EXPECT_NEAR(3.12f, rxBox.xHalfExtents.y, 1e-4f);
+        EXPECT_NEAR(c.fHalfLength, rxBox.xHalfExtents.z, 1e-4f);
+        EXPECT_NEAR(c.fCentreZ, rxBox.xCentre.z, 1e-4f);
+        Tolva_Bounding_Box xAABB;
+        ASSERT_TRUE(xVehicle.GetCollisionAvoidanceEnclosingAABB(xAABB));
+        EXPECT_NEAR(1.0f - 5.59f, xAABB.minX, 1e-4f);
+        EXPECT_NEAR(c.fCentreZ + c.fHalfLength, xAABB.maxZ, 1e-4f);
+    }
+}
+
+// Without its interval variable the engine noise is heard every update.
+TEST_F(ZT_ServerVehicleAITest, EngineNoiseWithoutItsIntervalEveryUpdate)
+{
+    TestVehicle xVehicle;
+    xVehicle.SetPosition(Tolva_Vector_3(3.0f, 0.0f, 0.0f));
+    xVehicle.UpdateMovementSoundsForAI();
+    xVehicle.UpdateMovementSoundsForAI();
+    EXPECT_EQ((std::vector<unsigned int>{0x1001Au, 0x1001Au}), m_xBrain.m_auReactions);
+    EXPECT_FLOAT_EQ(3.0f, m_xBrain.m_xReactionAt.x);
 }
 
 // The brain is made on the vehicle's own interface.
