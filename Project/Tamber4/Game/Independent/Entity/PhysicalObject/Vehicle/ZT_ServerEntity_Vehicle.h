@@ -458,9 +458,6 @@ public:
     static void OnVehicleSuspicious(unsigned int uGuid);
     static void OnCommanderDead(unsigned int uGuid);
     static void OnStopMovement(unsigned int uGuid);
-    // Whether the weak spot of that hash is in a destroyed state (false
-    // when the vehicle has no such weak spot).
-    bool HasThisDestroyedWeakSpot(unsigned int uHash) const;
 
     // -- Fields -------------------------------------------------------------------
     Saved const& GetSaved() const { return m_xSaved; }

@@ -62,6 +62,16 @@ Tolva_Vector_3 NormalisedOrZero(Tolva_Vector_3 const& v)
 
 float Dot(Tolva_Vector_3 const& a, Tolva_Vector_3 const& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+// Whether the vehicle's weak spot of that hash is in a destroyed state
+// (false when it has none such).
+bool IsWeakSpotOfHashDestroyed(ZT_ServerEntity_Vehicle const& rxVehicle, unsigned int uHash)
+{
+    for (unsigned int u = 0, n = rxVehicle.GetNumWeakSpots(); u < n; ++u)
+        if (rxVehicle.GetWeakSpotHashID(u) == uHash)
+            return ZT_Vehicle_Neighbours::Get().IsWeakSpotDestroyed(rxVehicle, u);
+    return false;
+}
+
 void SendEvent(unsigned int uGuid, int iEvent)
 {
     if (ZT_ServerEntity_Vehicle* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uGuid))
@@ -88,15 +98,6 @@ unsigned int ZT_ServerEntity_Vehicle::GetCurrentAlertState() const
 
 // -- Maximum speed --------------------------------------------------------------------
 
-bool ZT_ServerEntity_Vehicle::HasThisDestroyedWeakSpot(unsigned int uHash) const
-{
-    ZT_Vehicle_Neighbours const& rxNeighbours = ZT_Vehicle_Neighbours::Get();
-    for (unsigned int u = 0, n = GetNumWeakSpots(); u < n; ++u)
-        if (GetWeakSpotHashID(u) == uHash)
-            return rxNeighbours.IsWeakSpotDestroyed(*this, u);
-    return false;
-}
-
 bool ZT_ServerEntity_Vehicle::ShouldSlowToHalfSpeedOnAlerts(bool bHeardGunfire) const
 {
     if (m_xSaved.bHoldPassengers)
@@ -119,11 +120,11 @@ void ZT_ServerEntity_Vehicle::UpdateMaxSpeedBasedOnVehicleStatus()
         fMax = fBase = fFull;
     unsigned int uDestroyedWheels = 0;
     for (unsigned int uHash : kauWheelWeakSpots)
-        uDestroyedWheels += HasThisDestroyedWeakSpot(uHash) ? 1u : 0u;
+        uDestroyedWheels += IsWeakSpotOfHashDestroyed(*this, uHash) ? 1u : 0u;
     // More wheels lost than the loss allows leave the vehicle at rest, never
     // with a negative speed.
     float const fKept = std::fmax(0.0f, 1.0f - m_fWheelSpeedLoss * static_cast<float>(uDestroyedWheels) / 100.0f);
-    float const fCap = (HasThisDestroyedWeakSpot(kuExhaustWeakSpot) ? fBase / 2.0f : fBase) * fKept;
+    float const fCap = (IsWeakSpotOfHashDestroyed(*this, kuExhaustWeakSpot) ? fBase / 2.0f : fBase) * fKept;
     fMax = std::fmin(fMax, fCap);
     if (m_xSaved.bAvoiding || m_xSaved.bVehicleCollisionAhead)
         fMax = std::fmin(fMax, m_fSlowSpeedCap);
