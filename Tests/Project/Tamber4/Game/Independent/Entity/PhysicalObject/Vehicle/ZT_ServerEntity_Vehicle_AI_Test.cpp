@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -17,6 +20,7 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -40,7 +44,16 @@ public:
     }
     bool BrainHasHeardGunfireOrExplosion(ZT_ServerEntity_Vehicle const&) const override { return m_bHeard; }
     bool BrainHasVisionKnowledgeOfThreat(ZT_ServerEntity_Vehicle const&) const override { return m_bSeen; }
-    bool BrainCanSee(ZT_ServerEntity_Vehicle const&, unsigned int uGuid, float) const override { return m_bSeen && uGuid == m_uThreat; }
+    bool BrainCanSee(ZT_ServerEntity_Vehicle const&, unsigned int uGuid, float) const override
+    {
+        return (m_bSeen && uGuid == m_uThreat) || Has(m_auSees, uGuid);
+    }
+    bool BrainIsAwareOf(ZT_ServerEntity_Vehicle const&, unsigned int uGuid) const override { return Has(m_auAware, uGuid); }
+    bool BrainIsAcquiring(ZT_ServerEntity_Vehicle const&, unsigned int uGuid) const override { return Has(m_auAcquiring, uGuid); }
+    bool BrainIsRousing(ZT_ServerEntity_Vehicle const&, unsigned int uGuid) const override { return Has(m_auRousing, uGuid); }
+    unsigned int BrainGetAlertState(ZT_ServerEntity_Vehicle const&) const override { return m_uAlertState; }
+    bool BrainCurrentTargetIsShootAtEntity(ZT_ServerEntity_Vehicle const&) const override { return m_bShootAt; }
+    bool HasAnyPassengers(ZT_ServerEntity_Vehicle const&) const override { return m_bPassengers; }
     unsigned int BrainGetBestThreatGuid(ZT_ServerEntity_Vehicle const&) const override { return m_uThreat; }
     unsigned int BrainGetBestTurretOrMGThreat(ZT_ServerEntity_Vehicle const&) const override { return m_uThreat; }
     bool GetBestThreatPosition(ZT_ServerEntity_Vehicle const&, Tolva_Vector_3& rxOut) const override
@@ -63,7 +76,20 @@ public:
     Tolva_Vector_3 m_xThreatAt{0.0f, 0.0f, 0.0f};
     unsigned int m_uLOFNode = Vehicle::kuNoGuid;
     std::vector<unsigned int> m_auReactions;
+    std::vector<unsigned int> m_auSees;
+    std::vector<unsigned int> m_auAware;
+    std::vector<unsigned int> m_auAcquiring;
+    std::vector<unsigned int> m_auRousing;
+    unsigned int m_uAlertState = 0;
+    bool m_bShootAt = false;
+    bool m_bPassengers = false;
     Tolva_Vector_3 m_xReactionAt{0.0f, 0.0f, 0.0f};
+
+private:
+    static bool Has(std::vector<unsigned int> const& rauGuids, unsigned int uGuid)
+    {
+        return std::find(rauGuids.begin(), rauGuids.end(), uGuid) != rauGuids.end();
+    }
 };
 
 class TestVehicle final : public ZT_ServerEntity_Vehicle
@@ -445,6 +471,81 @@ TEST_F(ZT_ServerVehicleAITest, EngineNoiseWithoutItsIntervalEveryUpdate)
     xVehicle.UpdateMovementSoundsForAI();
     EXPECT_EQ((std::vector<unsigned int>{0x1001Au, 0x1001Au}), m_xBrain.m_auReactions);
     EXPECT_FLOAT_EQ(3.0f, m_xBrain.m_xReactionAt.x);
+}
+
+class Player final : public Tolva_Entity_Player
+{
+public:
+    explicit Player(unsigned int uGuid) : Tolva_Entity(9, uGuid), Tolva_Entity_Player(9, uGuid, false) {}
+};
+
+// Aware: of a player info's actor it is not acquiring; acquired: a player
+// it sees and is not acquiring; roused: a player it rouses or acquires,
+// which also caps the speed at the alert share.
+TEST_F(ZT_ServerVehicleAITest, AwarenessAndAcquisitionOfThePlayers)
+{
+    Player xPlayer(1000);
+    ZT_ServerEntity_PlayerInfo xInfo(1001, false);
+    ASSERT_TRUE(xInfo.ChangePuppetGuid(5000));
+    struct Case
+    {
+        std::vector<unsigned int> auSees, auAware, auAcquiring, auRousing;
+        bool bAware, bAcquired, bRoused;
+    };
+    Case const axCases[] = {
+        {{}, {}, {}, {}, false, false, false},
+        {{}, {5000}, {}, {}, true, false, false},
+        {{}, {5000}, {5000}, {}, false, false, false},
+        {{1000}, {}, {}, {}, false, true, false},
+        {{1000}, {}, {1000}, {}, false, false, true},
+        {{}, {}, {}, {1000}, false, false, true},
+        {{5000}, {1000}, {}, {}, false, false, false},   // each walk asks of its own list
+    };
+    TestVehicle xVehicle(Vehicle::kusClassTank);
+    for (Case const& c : axCases)
+    {
+        m_xBrain.m_auSees = c.auSees;
+        m_xBrain.m_auAware = c.auAware;
+        m_xBrain.m_auAcquiring = c.auAcquiring;
+        m_xBrain.m_auRousing = c.auRousing;
+        xVehicle.ThreadedUpdate();
+        EXPECT_EQ(c.bAware, xVehicle.IsAwareOfPlayer()) << &c - axCases;
+        EXPECT_EQ(c.bAcquired, xVehicle.HasAcquiredPlayerFlag()) << &c - axCases;
+        EXPECT_EQ(c.bRoused, xVehicle.IsRousedByOrAcquiringPlayer()) << &c - axCases;
+        EXPECT_FLOAT_EQ(c.bRoused ? 5.0f : 10.0f, xVehicle.GetSaved().fMaxSpeed) << &c - axCases;
+    }
+    xVehicle.GetSavedForChange().bHoldPassengers = true;   // no slowing while holding passengers
+    xVehicle.ThreadedUpdate();
+    EXPECT_FLOAT_EQ(10.0f, xVehicle.GetSaved().fMaxSpeed);
+}
+
+// The HUD meter shows for a crewed vehicle unless its indicator is off, it
+// is destroyed or its brain targets its shoot-at entity; the client update
+// carries it with the brain's alert state and best threat.
+TEST_F(ZT_ServerVehicleAITest, AwarenessMeterAndTheBrainFactsOfTheClientUpdate)
+{
+    struct Case
+    {
+        bool bPassengers, bDisabled, bDestroyed, bShootAt, bMeter;
+    };
+    TestVehicle xVehicle;
+    m_xBrain.m_uAlertState = 2;
+    m_xBrain.m_uThreat = 4700;
+    for (Case const c : {Case{true, false, false, false, true}, Case{false, false, false, false, false}, Case{true, true, false, false, false},
+                         Case{true, false, true, false, false}, Case{true, false, false, true, false}})
+    {
+        m_xBrain.m_bPassengers = c.bPassengers;
+        m_xBrain.m_bShootAt = c.bShootAt;
+        xVehicle.SetAwarenessIndicatorDisabled(c.bDisabled);
+        xVehicle.GetSavedForChange().bDestroyed = c.bDestroyed;
+        EXPECT_EQ(c.bMeter, xVehicle.GetRenderHUDAwarenessMeter());
+        ZT_Message_Vehicle_Facts xFacts;
+        xVehicle.GatherClientUpdateFacts(xFacts);
+        EXPECT_EQ(c.bMeter, xFacts.bAwarenessMeter);
+        EXPECT_EQ(2u, xFacts.uAlertState);
+        EXPECT_EQ(4700u, xFacts.uBestThreatGuid);
+        EXPECT_EQ(c.bShootAt, xFacts.bTargetIsShootAtEntity);
+    }
 }
 
 // The brain is made on the vehicle's own interface.
