@@ -616,7 +616,6 @@ unsigned int ZT_ServerEntity_Vehicle::GetPassengerGuid(unsigned int uSlot) const
 {
     return ZT_Vehicle_Neighbours::Get().GetPassengerGuid(*this, uSlot);
 }
-bool ZT_ServerEntity_Vehicle::HasAcquiredPlayer() const { return ZT_Vehicle_Neighbours::Get().ThreadedHasAcquiredPlayer(*this); }
 bool ZT_ServerEntity_Vehicle::VehicleCanDismountPassengers() const { return ZT_Vehicle_Neighbours::Get().VehicleCanDismountPassengers(*this); }
 bool ZT_ServerEntity_Vehicle::TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal, bool)
 {

@@ -45,6 +45,8 @@ template <class T>
 class Tolva_Concurrent_Queue;
 class Tolva_Blueprint;
 class Tolva_Collision_Object;
+class Kovo_Brain;
+class Tolva_Bounding_Box;
 struct ZT_Message_Vehicle_Facts;
 struct ZT_Message_Vehicle_KindFacts;
 struct ZT_Vehicle_ClientCreateData;
@@ -403,6 +405,60 @@ public:
     bool QueueCollision(CollisionCache const& rxCollision);
     bool TakeQueuedCollision(CollisionCache& rxOut);
 
+    // -- AI link (ZT_ServerEntity_Vehicle_AI.cpp) ------------------------------------
+    // The brain-owner interface and the brain (null when either is not made).
+    Kovo_Brain* CreateBrain() override;
+    // Worker thread: the maximum speed under alert, damage and avoidance.
+    void UpdateMaxSpeedBasedOnVehicleStatus();
+    bool ShouldSlowToHalfSpeedOnAlerts(bool bHeardGunfire) const;
+    virtual bool ShouldSpeedUp(bool /*bHeardGunfire*/) const { return false; }
+    // The brain's alert state (0 without a brain).
+    unsigned int GetCurrentAlertState() const;
+    bool HasAwarenessOfPlayer() const;
+    bool IsRousedByOrAcquiringPlayer() const;
+    static bool VehicleUsesLOFData(unsigned short usClassID) { return IsLineOfFireClass(usClassID); }
+    virtual Tolva_Vector_3 GetLOFOffset() const { return Tolva_Vector_3(0.0f, 0.0f, 0.0f); }
+    // Worker thread: re-tests the line-of-fire item at the cursor.
+    void UpdateLOFList();
+    // The nearest free node with a clear line (kuNoGuid for none).
+    unsigned int GetBestLOFNodeGuid() const;
+    LOFNode const* GetLofData(unsigned int uIndex) const { return uIndex < m_axLOFNodes.size() ? &m_axLOFNodes[uIndex] : nullptr; }
+    unsigned int GetLOFCursor() const { return m_uLOFCursor; }
+    void SetLOFCursor(unsigned int u) { m_uLOFCursor = u; }
+    // Worker thread: may set the start or stop request bit.
+    void HandleStoppingForThreatAndMovingAgain();
+    virtual bool HasCoreHandlingOfStoppingForThreatAndMovingAgain() const { return false; }
+    virtual bool ShouldStopToEngageThreat() const { return true; }
+    virtual bool CanResumeMovingAfterStoppingForThreat() const;
+    virtual bool CantTargetThreat() const;
+    // Main thread: the vehicle starts or stops now (its own handler takes the message).
+    void SendStartVehicleMessage();
+    void SendStopVehicleMessage();
+    struct CollisionAvoidanceBox
+    {
+        Tolva_Vector_3 xHalfExtents{0.0f, 0.0f, 0.0f};
+        Tolva_Vector_3 xCentre{0.0f, 0.0f, 0.0f};
+        Tolva_Vector_3 axAxes[3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    };
+    void FillCollisionAvoidanceData();
+    CollisionAvoidanceBox const& GetCollisionAvoidanceBox() const { return m_xAvoidanceBox; }
+    bool GetCollisionAvoidanceEnclosingAABB(Tolva_Bounding_Box& rxOut) const;
+    virtual bool IsMainWeaponFiringDisabledInCurrentAimingAngle() const;
+    // Main thread: the main gunner's view slot by the threat's distance.
+    void UpdateCheckOpenOrCloseMainGunnerViewSlotOnThreatProximity();
+    void SendOpenMainGunnerViewSlotMessage() const;
+    void SendCloseMainGunnerViewSlotMessage() const;
+    virtual bool GetRenderHUDAwarenessMeter() const;
+    // Main thread, while moving: the engine noise that birds and animals hear.
+    void UpdateMovementSoundsForAI();
+    float GetMovementSoundTimer() const { return m_fMovementSoundTimer; }
+    // The vision knowledge's events for the vehicle of that guid.
+    static void OnVehiclePassive(unsigned int uGuid);
+    static void OnVehicleAlert(unsigned int uGuid);
+    static void OnVehicleSuspicious(unsigned int uGuid);
+    static void OnCommanderDead(unsigned int uGuid);
+    static void OnStopMovement(unsigned int uGuid);
+
     // -- Fields -------------------------------------------------------------------
     Saved const& GetSaved() const { return m_xSaved; }
     Saved& GetSavedForChange() { return m_xSaved; }
@@ -517,4 +573,8 @@ private:
     Tolva_Vector_3 m_xBodyPosition{0.0f, 0.0f, 0.0f};
     Tolva_Matrix_3x3 m_xBodyOrientation;
     bool m_bBodyPosePending = false;
+    // AI link.
+    unsigned int m_uLOFCursor = 0;
+    float m_fMovementSoundTimer = 0.0f;
+    CollisionAvoidanceBox m_xAvoidanceBox;
 };

@@ -57,7 +57,7 @@ public:
     bool HasHorn() const override { return K::kxAnswers.bHasHorn; }
     bool ShouldOpenMainGunnerViewSlotOnIncapacitated() const { return K::kxAnswers.bOpenViewSlotOnIncapacitated; }
     unsigned int GetNumWeapons() const { return K::kxAnswers.uNumWeapons; }
-    Tolva_Vector_3 GetLOFOffset() const
+    Tolva_Vector_3 GetLOFOffset() const override
     {
         return K::kxAnswers.bLineOfFireOffset ? Tolva_Vector_3(0.0f, -2.5f, 0.0f) : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     }

@@ -6,9 +6,9 @@
 // answers neutrally: the crew (no passengers are ever ready to board, none
 // dismount, no driver or gunner dies), the damage side (no collisions are
 // processed, the wreck does not advance, weak-spot health stays 0, the
-// satchel charge does not change) and the AI link (the maximum speed keeps
-// its value, no awareness of the player, no line-of-fire list, no threat
-// stops, no movement sounds or effects).
+// satchel charge does not change) and the vehicle brain's knowledge
+// (nothing heard or seen, no threat, no line-of-fire node; the AI link's
+// steps are the vehicle's own).
 // Installable (tests install recorders).
 //
 //   ZT_Vehicle_Neighbours::Install(&xRecorder);   // tests
@@ -22,6 +22,8 @@
 
 class ZT_ServerEntity_Vehicle;
 class ZT_EntityDamage_RequestVictim;
+class ZT_Vehicle_BrainInterface;
+class Kovo_Brain;
 struct ZT_Message_Vehicle_Facts;
 struct ZT_Message_Vehicle_KindFacts;
 
@@ -68,20 +70,49 @@ public:
     virtual bool WreckExists(unsigned int uGuid) const;
 
     // -- AI link -------------------------------------------------------------
-    virtual void ThreadedUpdateMaxSpeed(ZT_ServerEntity_Vehicle&) {}
-    virtual bool ThreadedHasAwarenessOfPlayer(ZT_ServerEntity_Vehicle const&) const { return false; }
-    virtual bool ThreadedHasAcquiredPlayer(ZT_ServerEntity_Vehicle const&) const { return false; }
-    virtual void ThreadedUpdateLOFList(ZT_ServerEntity_Vehicle&) {}
+    // The vehicle's own steps (ZT_ServerEntity_Vehicle_AI.cpp) by default;
+    // tests install recorders.
+    virtual void ThreadedUpdateMaxSpeed(ZT_ServerEntity_Vehicle&);
+    virtual bool ThreadedHasAwarenessOfPlayer(ZT_ServerEntity_Vehicle const&) const;
+    virtual bool ThreadedHasAcquiredPlayer(ZT_ServerEntity_Vehicle const&) const;
+    virtual void ThreadedUpdateLOFList(ZT_ServerEntity_Vehicle&);
     // May set the start and stop request bits again; true when the movement
-    // effect should play (the main thread plays it).
-    virtual bool ThreadedHandleStoppingForThreat(ZT_ServerEntity_Vehicle&) { return false; }
-    virtual void SendStartVehicleMessage(ZT_ServerEntity_Vehicle&) {}
-    virtual void SendStopVehicleMessage(ZT_ServerEntity_Vehicle&) {}
+    // effect should play (the main thread plays it). The AI link asks for none.
+    virtual bool ThreadedHandleStoppingForThreat(ZT_ServerEntity_Vehicle&);
+    virtual void SendStartVehicleMessage(ZT_ServerEntity_Vehicle&);
+    virtual void SendStopVehicleMessage(ZT_ServerEntity_Vehicle&);
     virtual void PlayMovementEffect(ZT_ServerEntity_Vehicle&) {}
-    virtual void UpdateMovementSoundsForAI(ZT_ServerEntity_Vehicle&) {}
-    virtual void UpdateMainGunnerViewSlot(ZT_ServerEntity_Vehicle&) {}
+    virtual void UpdateMovementSoundsForAI(ZT_ServerEntity_Vehicle&);
+    virtual void UpdateMainGunnerViewSlot(ZT_ServerEntity_Vehicle&);
+    // The vehicle brain: the framework's brain on the vehicle's interface
+    // until the vehicle's own brain is built.
+    virtual Kovo_Brain* CreateVehicleBrain(ZT_ServerEntity_Vehicle&, ZT_Vehicle_BrainInterface& rxInterface);
+    // What the vehicle's brain knows (only asked when the vehicle has a
+    // brain). The framework's brain keeps no vehicle knowledge: it has heard
+    // nothing, sees and knows no one, has no threat (999) and no line-of-fire
+    // node (999), alert state 0.
+    virtual bool BrainHasHeardGunfireOrExplosion(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual bool BrainIsAwareOf(ZT_ServerEntity_Vehicle const&, unsigned int /*uGuid*/) const { return false; }
+    virtual bool BrainCanSee(ZT_ServerEntity_Vehicle const&, unsigned int /*uGuid*/, float /*fTime*/) const { return false; }
+    virtual bool BrainIsAcquiring(ZT_ServerEntity_Vehicle const&, unsigned int /*uGuid*/) const { return false; }
+    virtual bool BrainIsRousing(ZT_ServerEntity_Vehicle const&, unsigned int /*uGuid*/) const { return false; }
+    virtual unsigned int BrainGetAlertState(ZT_ServerEntity_Vehicle const&) const { return 0; }
+    // The actor the turret or machine gun aims at (999 none).
+    virtual unsigned int BrainGetBestTurretOrMGThreat(ZT_ServerEntity_Vehicle const&) const;
+    virtual unsigned int BrainGetBestThreatGuid(ZT_ServerEntity_Vehicle const&) const;
+    virtual bool BrainHasVisionKnowledgeOfThreat(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual bool BrainShouldSearchForThreat(ZT_ServerEntity_Vehicle const&) const { return false; }
+    // Raised by the truck movement while it must not stop.
+    virtual bool BrainIsNoStopSet(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual unsigned int BrainGetLOFNodeGuid(ZT_ServerEntity_Vehicle const&) const;
+    virtual void BrainSetLOFNodeGuid(ZT_ServerEntity_Vehicle&, unsigned int /*uGuid*/) {}
+    virtual bool BrainCurrentTargetIsShootAtEntity(ZT_ServerEntity_Vehicle const&) const { return false; }
     // The brain's best threat position; false without one.
     virtual bool GetBestThreatPosition(ZT_ServerEntity_Vehicle const&, Tolva_Vector_3&) const { return false; }
+    // Whether any passenger is aboard (the crew's answer; none until it is built).
+    virtual bool HasAnyPassengers(ZT_ServerEntity_Vehicle const&) const { return false; }
+    // A stimulus birds and animals react to.
+    virtual void RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& xPosition, float fStrength);
     // The brain's gamescene node (999 without a brain or node) and its
     // position (false when the node does not exist).
     virtual unsigned int GetBrainGamesceneNode(ZT_ServerEntity_Vehicle const&) const;
@@ -95,8 +126,10 @@ public:
     virtual void OverrideIKSmoothing(ZT_ServerEntity_Vehicle&, bool) {}
     // What the brain knows for the client update: its movement velocity's
     // length, alert state, best threat (999 none), the passengers counted
-    // and the players' acquiring facts. Without a brain nothing is set.
-    virtual void GatherBrainFacts(ZT_ServerEntity_Vehicle const&, ZT_Message_Vehicle_Facts&) const {}
+    // and the players' acquiring facts (by default the awareness meter,
+    // alert state, best threat and shoot-at answer). Without a brain
+    // nothing is set.
+    virtual void GatherBrainFacts(ZT_ServerEntity_Vehicle const&, ZT_Message_Vehicle_Facts&) const;
     // What the brain adds to a kind's record: its movement velocity and the
     // target turn direction. Without a brain nothing is set.
     virtual void GatherBrainKindFacts(ZT_ServerEntity_Vehicle const&, ZT_Message_Vehicle_KindFacts&) const {}

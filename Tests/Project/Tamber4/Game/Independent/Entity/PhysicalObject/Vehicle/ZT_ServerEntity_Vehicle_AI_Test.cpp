@@ -1,0 +1,560 @@
+// The server vehicle's AI link: maximum speed rules, the line-of-fire list,
+// stopping for a threat and moving on, the blocked firing arc and the main
+// gunner's view slot.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_BrainInterface.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
+
+#include <gtest/gtest.h>
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace ZT_ServerEntity_Vehicle_AI_Test
+{
+using Vehicle = ZT_ServerEntity_Vehicle;
+constexpr unsigned int kuGuid = 11000;
+constexpr unsigned int kuBlueprint = 0x7E41C0A1u;
+constexpr unsigned int kauWheels[6] = {0xE9D961A8u, 0x51A9349Bu, 0x8EEE4832u, 0x4F311F51u, 0x0324253Du, 0xA56C05BEu};
+constexpr unsigned int kuExhaust = 0x9FBB3E81u;
+constexpr float kfDegrees = 3.14159265f / 180.0f;
+
+// A brain's knowledge as the tests set it.
+class FakeBrain final : public ZT_Vehicle_Neighbours
+{
+public:
+    bool IsWeakSpotDestroyed(ZT_ServerEntity_Vehicle const&, unsigned int uIndex) const override
+    {
+        return uIndex < 32 && (m_uDestroyedSpots & (1u << uIndex)) != 0;
+    }
+    bool BrainHasHeardGunfireOrExplosion(ZT_ServerEntity_Vehicle const&) const override { return m_bHeard; }
+    bool BrainHasVisionKnowledgeOfThreat(ZT_ServerEntity_Vehicle const&) const override { return m_bSeen; }
+    bool BrainCanSee(ZT_ServerEntity_Vehicle const&, unsigned int uGuid, float) const override
+    {
+        return (m_bSeen && uGuid == m_uThreat) || Has(m_auSees, uGuid);
+    }
+    bool BrainIsAwareOf(ZT_ServerEntity_Vehicle const&, unsigned int uGuid) const override { return Has(m_auAware, uGuid); }
+    bool BrainIsAcquiring(ZT_ServerEntity_Vehicle const&, unsigned int uGuid) const override { return Has(m_auAcquiring, uGuid); }
+    bool BrainIsRousing(ZT_ServerEntity_Vehicle const&, unsigned int uGuid) const override { return Has(m_auRousing, uGuid); }
+    unsigned int BrainGetAlertState(ZT_ServerEntity_Vehicle const&) const override { return m_uAlertState; }
+    bool BrainCurrentTargetIsShootAtEntity(ZT_ServerEntity_Vehicle const&) const override { return m_bShootAt; }
+    bool HasAnyPassengers(ZT_ServerEntity_Vehicle const&) const override { return m_bPassengers; }
+    unsigned int BrainGetBestThreatGuid(ZT_ServerEntity_Vehicle const&) const override { return m_uThreat; }
+    unsigned int BrainGetBestTurretOrMGThreat(ZT_ServerEntity_Vehicle const&) const override { return m_uThreat; }
+    bool GetBestThreatPosition(ZT_ServerEntity_Vehicle const&, Tolva_Vector_3& rxOut) const override
+    {
+        rxOut = m_xThreatAt;
+        return m_uThreat != Vehicle::kuNoGuid;
+    }
+    unsigned int BrainGetLOFNodeGuid(ZT_ServerEntity_Vehicle const&) const override { return m_uLOFNode; }
+    void BrainSetLOFNodeGuid(ZT_ServerEntity_Vehicle&, unsigned int uGuid) override { m_uLOFNode = uGuid; }
+    void RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& xPosition, float) override
+    {
+        m_auReactions.push_back(uType);
+        m_xReactionAt = xPosition;
+    }
+
+    unsigned int m_uDestroyedSpots = 0;
+    bool m_bHeard = false;
+    bool m_bSeen = false;
+    unsigned int m_uThreat = Vehicle::kuNoGuid;
+    Tolva_Vector_3 m_xThreatAt{0.0f, 0.0f, 0.0f};
+    unsigned int m_uLOFNode = Vehicle::kuNoGuid;
+    std::vector<unsigned int> m_auReactions;
+    std::vector<unsigned int> m_auSees;
+    std::vector<unsigned int> m_auAware;
+    std::vector<unsigned int> m_auAcquiring;
+    std::vector<unsigned int> m_auRousing;
+    unsigned int m_uAlertState = 0;
+    bool m_bShootAt = false;
+    bool m_bPassengers = false;
+    Tolva_Vector_3 m_xReactionAt{0.0f, 0.0f, 0.0f};
+
+private:
+    static bool Has(std::vector<unsigned int> const& rauGuids, unsigned int uGuid)
+    {
+        return std::find(rauGuids.begin(), rauGuids.end(), uGuid) != rauGuids.end();
+    }
+};
+
+class TestVehicle final : public ZT_ServerEntity_Vehicle
+{
+public:
+    explicit TestVehicle(unsigned short usClass = kusClassTank, unsigned int uGuid = kuGuid)
+        : Tolva_ServerEntity_PhysicalObject(usClass, uGuid), ZT_ServerEntity_Vehicle(usClass, uGuid)
+    {
+        Tolva_TestNumberedEvents::Set(*this, {kiEventStopped});
+        CreateAndInitialiseBrain();
+    }
+    void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_aiEvents.push_back(rxBlock.GetIndex()); }
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        m_ausMessages.push_back(pxMessage->usMsgID);
+        return ZT_ServerEntity_Vehicle::HandleMessage(pxMessage);
+    }
+    unsigned int GetNumWeakSpots() const override { return static_cast<unsigned int>(m_auSpots.size()); }
+    unsigned int GetWeakSpotHashID(unsigned int u) const override { return u < m_auSpots.size() ? m_auSpots[u] : 0u; }
+    bool HasCoreHandlingOfStoppingForThreatAndMovingAgain() const override { return true; }
+    bool HasMainGunner() const override { return true; }
+    void SetIsMainGunnerViewSlotOpen(bool b) override { m_bSlotOpen = b; }
+    bool IsMainGunnerViewSlotOpen() const override { return m_bSlotOpen; }
+    Tolva_PhysicalObject_BrainInterface* Interface() const { return GetBrainInterface(); }
+
+    std::vector<unsigned int> m_auSpots;
+    std::vector<int> m_aiEvents;
+    std::vector<unsigned short> m_ausMessages;
+    bool m_bSlotOpen = false;
+};
+
+class ZT_ServerVehicleAITest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        ZT_Vehicle_Neighbours::Install(&m_xBrain);
+        Tolva_TimersTestAccess::SetGameTime(0.5f);
+    }
+    void TearDown() override
+    {
+        ZT_Vehicle_Neighbours::Install(nullptr);
+        Tolva_Blueprint_System::Reset();
+        Tolva_TimersTestAccess::SetGameTime(0.0f);
+        LocalServerWithPhysics::TearDown();
+    }
+    FakeBrain m_xBrain;
+};
+
+// The speed rules over a blueprint speed of 10: the truck's factor, the
+// alert cap, the wheel and exhaust damage cap and the avoidance cap.
+TEST_F(ZT_ServerVehicleAITest, MaximumSpeedRules)
+{
+    struct Case
+    {
+        unsigned short usClass;
+        bool bReinforcement;
+        float fPercentage;
+        bool bHeard;
+        unsigned int uDestroyed;   // bits over wheels 0-5, exhaust 6
+        bool bAvoiding;
+        float fExpected;
+    };
+    Case const axCases[] = {
+        {Vehicle::kusClassTruck, false, 100.0f, false, 0, false, 8.0f},
+        {Vehicle::kusClassTruck, false, 100.0f, true, 0, false, 4.0f},
+        {Vehicle::kusClassTruck, true, 100.0f, false, 0, false, 10.0f},
+        {Vehicle::kusClassTank, false, 50.0f, false, 0, false, 5.0f},
+        {Vehicle::kusClassTank, false, 100.0f, false, 0x43, false, 3.0f},   // two wheels and the exhaust
+        {Vehicle::kusClassTank, false, 100.0f, false, 0x3F, false, 0.0f},   // six wheels: at rest, not negative
+        {Vehicle::kusClassTank, false, 100.0f, false, 0, true, 4.0f},
+        {Vehicle::kusClassTank, false, 100.0f, true, 0, true, 4.0f},
+    };
+    for (Case const& c : axCases)
+    {
+        TestVehicle xVehicle(c.usClass);
+        ASSERT_NE(nullptr, xVehicle.GetBrain());
+        xVehicle.m_auSpots.assign(std::begin(kauWheels), std::end(kauWheels));
+        xVehicle.m_auSpots.push_back(kuExhaust);
+        Vehicle::Saved& s = xVehicle.GetSavedForChange();
+        s.bSpawnedReinforcement = c.bReinforcement;
+        s.fMaxSpeedPercentage = c.fPercentage;
+        s.bAvoiding = c.bAvoiding;
+        m_xBrain.m_bHeard = c.bHeard;
+        m_xBrain.m_uDestroyedSpots = c.uDestroyed;
+        xVehicle.ThreadedUpdate();
+        EXPECT_FLOAT_EQ(c.fExpected, xVehicle.GetSaved().fMaxSpeed) << std::hex << c.usClass << " " << c.uDestroyed << " " << c.bHeard;
+    }
+}
+
+// One item a call; a cursor past a list that shrank starts again at 0, the
+// last item wraps to 0. Without a threat an item is cleared.
+TEST_F(ZT_ServerVehicleAITest, LineOfFireCursorRestartsAndWraps)
+{
+    TestVehicle xVehicle;
+    std::vector<Vehicle::LOFNode>& rxNodes = xVehicle.GetLOFNodesForChange();
+    rxNodes.assign(3, Vehicle::LOFNode{4100, 50.0f, true});
+    struct Case
+    {
+        unsigned int uCursor;
+        unsigned int uTested;
+        unsigned int uNext;
+    };
+    for (Case const c : {Case{0, 0, 1}, Case{2, 2, 0}, Case{7, 0, 1}})
+    {
+        rxNodes.assign(3, Vehicle::LOFNode{4100, 50.0f, true});
+        xVehicle.SetLOFCursor(c.uCursor);
+        xVehicle.UpdateLOFList();
+        EXPECT_EQ(c.uNext, xVehicle.GetLOFCursor()) << c.uCursor;
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            EXPECT_EQ(u != c.uTested, rxNodes[u].bClearLine) << c.uCursor << " " << u;
+            EXPECT_FLOAT_EQ(u != c.uTested ? 50.0f : 0.0f, rxNodes[u].fScore);
+        }
+    }
+    EXPECT_EQ(nullptr, xVehicle.GetLofData(3));
+    rxNodes.clear();
+    xVehicle.SetLOFCursor(2);
+    xVehicle.UpdateLOFList();
+    EXPECT_EQ(2u, xVehicle.GetLOFCursor());
+}
+
+// The ray from the node to the threat's chest: clear when it reaches the
+// threat first, not when the world or another body is in the way; the
+// score is the distance of the hit. A node that is not active clears it.
+TEST_F(ZT_ServerVehicleAITest, LineOfFireRayFromTheNodeToTheThreat)
+{
+    Tolva_LOS_TestWorld::Install();
+    TestVehicle xVehicle;
+    ZT_ServerEntity_Actor xThreat(ZT_ServerEntity_Actor::kusClassID, 4600);
+    xThreat.SetPosition(Tolva_Vector_3(10.0f, 0.0f, 0.0f));
+    Tolva_ServerEntity_Node xNode(Tolva_ServerEntity_Node::kusClassID, 4601);
+    xNode.SetEntityActive(true);
+    m_xBrain.m_uThreat = 4600;
+    struct Case
+    {
+        float fWall;        // 0: none
+        float fOtherBody;   // 0: none
+        bool bClear;
+        float fScoreAlongX;
+    };
+    for (Case const c : {Case{0.0f, 0.0f, true, 10.0f}, Case{5.0f, 0.0f, false, 5.0f}, Case{0.0f, 4.0f, false, 4.0f}})
+    {
+        Tolva_LOS_TestWorld::s_axWalls.clear();
+        Tolva_LOS_TestWorld::s_axBodies = {{4600, 10.0f, 0x8001, true}, {kuGuid, 1.0f, 0x8017, true}};
+        if (c.fWall > 0.0f)
+            Tolva_LOS_TestWorld::s_axWalls.push_back({c.fWall, 0});
+        if (c.fOtherBody > 0.0f)
+            Tolva_LOS_TestWorld::s_axBodies.push_back({77, c.fOtherBody, 0x8001, true});
+        xVehicle.GetLOFNodesForChange() = {{4601, 0.0f, !c.bClear}};
+        xVehicle.UpdateLOFList();
+        Vehicle::LOFNode const& rxItem = *xVehicle.GetLofData(0);
+        EXPECT_EQ(c.bClear, rxItem.bClearLine) << c.fWall << " " << c.fOtherBody;
+        // The chest is not on the x axis: the ray runs a little off it.
+        EXPECT_NEAR(c.fScoreAlongX, rxItem.fScore, 0.1f * c.fScoreAlongX);
+        EXPECT_GE(rxItem.fScore, c.fScoreAlongX);
+    }
+    xNode.SetEntityActive(false);
+    xVehicle.GetLOFNodesForChange() = {{4601, 10.0f, true}};
+    xVehicle.UpdateLOFList();
+    EXPECT_FALSE(xVehicle.GetLofData(0)->bClearLine);
+    EXPECT_FLOAT_EQ(0.0f, xVehicle.GetLofData(0)->fScore);
+    Tolva_LOS_TestWorld::Uninstall();
+}
+
+// The nearest free, active node with a clear line scoring below 120.
+TEST_F(ZT_ServerVehicleAITest, BestLineOfFireNodeIsTheNearestFreeClearOne)
+{
+    TestVehicle xVehicle;
+    EXPECT_EQ(Vehicle::kuNoGuid, xVehicle.GetBestLOFNodeGuid());
+    std::vector<std::unique_ptr<Tolva_ServerEntity_Node>> axNodes;
+    float const afDistance[] = {2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
+    for (unsigned int u = 0; u < 6; ++u)
+    {
+        axNodes.push_back(std::make_unique<Tolva_ServerEntity_Node>(Tolva_ServerEntity_Node::kusClassID, 4200 + u));
+        axNodes.back()->SetPosition(Tolva_Vector_3(afDistance[u], 0.0f, 0.0f));
+        axNodes.back()->SetEntityActive(u != 2);
+    }
+    axNodes[1]->SetIsOccupied(true);
+    xVehicle.GetLOFNodesForChange() = {
+        {4200, 30.0f, false},   // no clear line
+        {4201, 30.0f, true},    // occupied
+        {4202, 30.0f, true},    // not active
+        {4203, 120.0f, true},   // too far along the ray
+        {4299, 30.0f, true},    // no such node
+        {4205, 119.0f, true},
+        {4204, 10.0f, true},    // nearer than 4205
+    };
+    EXPECT_EQ(4204u, xVehicle.GetBestLOFNodeGuid());
+    xVehicle.GetLOFNodesForChange().pop_back();
+    EXPECT_EQ(4205u, xVehicle.GetBestLOFNodeGuid());
+}
+
+// A vehicle that drives itself stops for a threat it sees once the threat
+// timer ran out, and moves on when it may resume and cannot engage (then
+// holding further stops); one of a class without line-of-fire data moves
+// on once the threat is out of sight; a level stop holds it.
+TEST_F(ZT_ServerVehicleAITest, StoppingForAThreatAndMovingOn)
+{
+    TestVehicle xVehicle(Vehicle::kusClassTruck);
+    Vehicle::Saved& s = xVehicle.GetSavedForChange();
+    xVehicle.SetMovementState(Vehicle::kiMovementForward);
+    xVehicle.SetCurrentSpeed(5.0f);
+    m_xBrain.m_bSeen = true;
+    m_xBrain.m_uThreat = 4300;
+    m_xBrain.m_xThreatAt = Tolva_Vector_3(3.0f, 0.0f, 0.0f);
+    s.fThreatTimer = 1.0f;
+    xVehicle.HandleStoppingForThreatAndMovingAgain();
+    EXPECT_EQ(0, xVehicle.GetStartStopRequests());
+    s.fThreatTimer = -1.0f;
+    xVehicle.HandleStoppingForThreatAndMovingAgain();
+    EXPECT_EQ(Vehicle::kucRequestStop, xVehicle.GetStartStopRequests());
+    EXPECT_TRUE(s.bStopInProgress);
+
+    // Stopped, the threat within 10 m: too close to engage.
+    xVehicle.SetStartStopRequests(0);
+    xVehicle.SetMovementState(Vehicle::kiMovementNone);
+    xVehicle.SetCurrentSpeed(0.0f);
+    s.fRestartTimer = 0.5f;
+    xVehicle.HandleStoppingForThreatAndMovingAgain();
+    EXPECT_EQ(0, xVehicle.GetStartStopRequests());
+    s.fRestartTimer = -0.1f;
+    xVehicle.HandleStoppingForThreatAndMovingAgain();
+    EXPECT_EQ(Vehicle::kucRequestStart, xVehicle.GetStartStopRequests());
+    EXPECT_FLOAT_EQ(5.0f, s.fThreatTimer);
+
+    // Out of reach and out of sight: a truck moves on at once.
+    xVehicle.SetStartStopRequests(0);
+    m_xBrain.m_xThreatAt = Tolva_Vector_3(30.0f, 0.0f, 0.0f);
+    xVehicle.HandleStoppingForThreatAndMovingAgain();
+    EXPECT_EQ(0, xVehicle.GetStartStopRequests());   // seen, engageable
+    m_xBrain.m_bSeen = false;
+    xVehicle.HandleStoppingForThreatAndMovingAgain();
+    EXPECT_EQ(Vehicle::kucRequestStart, xVehicle.GetStartStopRequests());
+
+    // Held by a level stop (payload 0) until a start arrives.
+    xVehicle.SetStartStopRequests(0);
+    s.bHeldByStopMessage = true;
+    xVehicle.HandleStoppingForThreatAndMovingAgain();
+    EXPECT_EQ(0, xVehicle.GetStartStopRequests());
+}
+
+// A tank that lost sight of its threat waits for a line-of-fire node, then
+// starts or marks the start pending until the restart timer runs out.
+TEST_F(ZT_ServerVehicleAITest, LineOfFireClassWaitsForANode)
+{
+    TestVehicle xVehicle(Vehicle::kusClassTank);
+    Vehicle::Saved& s = xVehicle.GetSavedForChange();
+    s.bStopInProgress = true;
+    s.fRestartTimer = 1.0f;
+    xVehicle.HandleStoppingForThreatAndMovingAgain();
+    EXPECT_EQ(0, xVehicle.GetStartStopRequests());
+    EXPECT_FLOAT_EQ(0.0f, s.fStartPending);
+    Tolva_ServerEntity_Node xNode(Tolva_ServerEntity_Node::kusClassID, 4400);
+    xNode.SetEntityActive(true);
+    xVehicle.GetLOFNodesForChange() = {{4400, 20.0f, true}};
+    xVehicle.HandleStoppingForThreatAndMovingAgain();
+    EXPECT_EQ(4400u, m_xBrain.m_uLOFNode);
+    EXPECT_EQ(0, xVehicle.GetStartStopRequests());
+    EXPECT_FLOAT_EQ(1.0f, s.fStartPending);
+    s.fRestartTimer = -0.1f;
+    xVehicle.HandleStoppingForThreatAndMovingAgain();
+    EXPECT_EQ(Vehicle::kucRequestStart, xVehicle.GetStartStopRequests());
+}
+
+// The senders go straight to the vehicle's own handler: a stop fires the
+// stopped event and does not hold; a start clears the pending start.
+TEST_F(ZT_ServerVehicleAITest, StartAndStopGoToTheVehicleItself)
+{
+    TestVehicle xVehicle;
+    xVehicle.GetSavedForChange().fStartPending = 1.0f;
+    xVehicle.SendStopVehicleMessage();
+    EXPECT_EQ(std::vector<int>{Vehicle::kiEventStopped}, xVehicle.m_aiEvents);
+    EXPECT_FALSE(xVehicle.GetSaved().bHeldByStopMessage);
+    xVehicle.GetSavedForChange().fStartPending = 1.0f;
+    xVehicle.GetSavedForChange().bHeldByStopMessage = true;
+    xVehicle.SendStartVehicleMessage();
+    EXPECT_FALSE(xVehicle.GetSaved().bHeldByStopMessage);
+    EXPECT_FLOAT_EQ(0.0f, xVehicle.GetSaved().fStartPending);
+    EXPECT_EQ((std::vector<unsigned short>{Vehicle::kusMsgStopVehicle, Vehicle::kusMsgStartVehicle}), xVehicle.m_ausMessages);
+}
+
+// Arc 300 to 60 degrees: centred straight ahead, 60 either side.
+TEST_F(ZT_ServerVehicleAITest, BlockedArcAcrossStraightAhead)
+{
+    TestVehicle xNoArc;
+    xNoArc.SetTurretAimDirection(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    EXPECT_FALSE(xNoArc.IsMainWeaponFiringDisabledInCurrentAimingAngle());
+
+    Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(Vehicle::kuBlueprintTypeHash, kuBlueprint);
+    tolva_testblueprints::Set(rxBlueprint, Vehicle::kuParamBlockedArcFirst, 300.0f);
+    tolva_testblueprints::Set(rxBlueprint, Vehicle::kuParamBlockedArcSecond, 60.0f);
+    TestVehicle xVehicle(Vehicle::kusClassTank, kuGuid + 1);
+    xVehicle.SetBlueprintHashes(Vehicle::kuBlueprintTypeHash, kuBlueprint);
+    xVehicle.InitFromBlueprint();
+    struct Case
+    {
+        float fDegrees;
+        bool bBlocked;
+    };
+    for (Case const c : {Case{0.0f, true}, Case{30.0f, true}, Case{-30.0f, true}, Case{70.0f, false}, Case{-70.0f, false}, Case{180.0f, false}})
+    {
+        float const f = c.fDegrees * kfDegrees;
+        xVehicle.SetTurretAimDirection(Tolva_Vector_3(2.0f * std::sin(f), 0.0f, 2.0f * std::cos(f)));
+        EXPECT_EQ(c.bBlocked, xVehicle.IsMainWeaponFiringDisabledInCurrentAimingAngle()) << c.fDegrees;
+    }
+}
+
+// Threat proximity 6 m: an open slot closes inside 6 m, a closed one opens
+// only past sqrt(40) m; between them it stays as it is.
+TEST_F(ZT_ServerVehicleAITest, ViewSlotBandAroundTheThreatProximity)
+{
+    struct Case
+    {
+        bool bOpen;
+        float fDistance;
+        unsigned short usExpected;   // 0: nothing sent
+    };
+    Case const axCases[] = {
+        {true, 5.9f, Vehicle::kusMsgCloseViewSlot}, {true, 6.1f, 0},  {false, 6.1f, 0}, {false, 6.3f, 0},
+        {false, 6.33f, Vehicle::kusMsgOpenViewSlot}, {false, 5.0f, 0}, {true, 9.0f, 0},
+    };
+    TestVehicle xVehicle;
+    for (Case const& c : axCases)
+    {
+        xVehicle.m_bSlotOpen = c.bOpen;
+        xVehicle.m_ausMessages.clear();
+        m_xBrain.m_uThreat = 4500;
+        m_xBrain.m_xThreatAt = Tolva_Vector_3(0.0f, 0.0f, c.fDistance);
+        xVehicle.UpdateCheckOpenOrCloseMainGunnerViewSlotOnThreatProximity();
+        std::vector<unsigned short> const axExpected = c.usExpected ? std::vector<unsigned short>{c.usExpected} : std::vector<unsigned short>{};
+        EXPECT_EQ(axExpected, xVehicle.m_ausMessages) << c.bOpen << " " << c.fDistance;
+        if (c.usExpected)
+            EXPECT_EQ(c.usExpected == Vehicle::kusMsgOpenViewSlot, xVehicle.m_bSlotOpen);
+    }
+    // Without a threat nothing is sent.
+    m_xBrain.m_uThreat = Vehicle::kuNoGuid;
+    xVehicle.m_bSlotOpen = true;
+    xVehicle.m_ausMessages.clear();
+    xVehicle.UpdateCheckOpenOrCloseMainGunnerViewSlotOnThreatProximity();
+    EXPECT_TRUE(xVehicle.m_ausMessages.empty());
+}
+
+// The default body box (x and z -4.3 to 4.3, y -4.8 to 0) widened by 1.3;
+// driving forward it reaches 20 further ahead.
+TEST_F(ZT_ServerVehicleAITest, AvoidanceBoxReachesAheadWhileDrivingForward)
+{
+    TestVehicle xVehicle;
+    xVehicle.SetPosition(Tolva_Vector_3(1.0f, 0.0f, 2.0f));
+    struct Case
+    {
+        int iMovement;
+        float fHalfLength;
+        float fCentreZ;
+    };
+    for (Case const c : {Case{Vehicle::kiMovementNone, 4.3f, 2.0f}, Case{Vehicle::kiMovementForward, 14.3f, 12.0f}})
+    {
+        xVehicle.SetMovementState(c.iMovement);
+        xVehicle.FillCollisionAvoidanceData();
+        Vehicle::CollisionAvoidanceBox const& rxBox = xVehicle.GetCollisionAvoidanceBox();
+        EXPECT_NEAR(5.59f, rxBox.xHalfExtents.x, 1e-4f);
+        EXPECT_NEAR(3.12f, rxBox.xHalfExtents.y, 1e-4f);
+        EXPECT_NEAR(c.fHalfLength, rxBox.xHalfExtents.z, 1e-4f);
+        EXPECT_NEAR(c.fCentreZ, rxBox.xCentre.z, 1e-4f);
+        Tolva_Bounding_Box xAABB;
+        ASSERT_TRUE(xVehicle.GetCollisionAvoidanceEnclosingAABB(xAABB));
+        EXPECT_NEAR(1.0f - 5.59f, xAABB.minX, 1e-4f);
+        EXPECT_NEAR(c.fCentreZ + c.fHalfLength, xAABB.maxZ, 1e-4f);
+    }
+}
+
+// Without its interval variable the engine noise is heard every update.
+TEST_F(ZT_ServerVehicleAITest, EngineNoiseWithoutItsIntervalEveryUpdate)
+{
+    TestVehicle xVehicle;
+    xVehicle.SetPosition(Tolva_Vector_3(3.0f, 0.0f, 0.0f));
+    xVehicle.UpdateMovementSoundsForAI();
+    xVehicle.UpdateMovementSoundsForAI();
+    EXPECT_EQ((std::vector<unsigned int>{0x1001Au, 0x1001Au}), m_xBrain.m_auReactions);
+    EXPECT_FLOAT_EQ(3.0f, m_xBrain.m_xReactionAt.x);
+}
+
+class Player final : public Tolva_Entity_Player
+{
+public:
+    explicit Player(unsigned int uGuid) : Tolva_Entity(9, uGuid), Tolva_Entity_Player(9, uGuid, false) {}
+};
+
+// Aware: of a player info's actor it is not acquiring; acquired: a player
+// it sees and is not acquiring; roused: a player it rouses or acquires,
+// which also caps the speed at the alert share.
+TEST_F(ZT_ServerVehicleAITest, AwarenessAndAcquisitionOfThePlayers)
+{
+    Player xPlayer(1000);
+    ZT_ServerEntity_PlayerInfo xInfo(1001, false);
+    ASSERT_TRUE(xInfo.ChangePuppetGuid(5000));
+    struct Case
+    {
+        std::vector<unsigned int> auSees, auAware, auAcquiring, auRousing;
+        bool bAware, bAcquired, bRoused;
+    };
+    Case const axCases[] = {
+        {{}, {}, {}, {}, false, false, false},
+        {{}, {5000}, {}, {}, true, false, false},
+        {{}, {5000}, {5000}, {}, false, false, false},
+        {{1000}, {}, {}, {}, false, true, false},
+        {{1000}, {}, {1000}, {}, false, false, true},
+        {{}, {}, {}, {1000}, false, false, true},
+        {{5000}, {1000}, {}, {}, false, false, false},   // each walk asks of its own list
+    };
+    TestVehicle xVehicle(Vehicle::kusClassTank);
+    for (Case const& c : axCases)
+    {
+        m_xBrain.m_auSees = c.auSees;
+        m_xBrain.m_auAware = c.auAware;
+        m_xBrain.m_auAcquiring = c.auAcquiring;
+        m_xBrain.m_auRousing = c.auRousing;
+        xVehicle.ThreadedUpdate();
+        EXPECT_EQ(c.bAware, xVehicle.IsAwareOfPlayer()) << &c - axCases;
+        EXPECT_EQ(c.bAcquired, xVehicle.HasAcquiredPlayerFlag()) << &c - axCases;
+        EXPECT_EQ(c.bRoused, xVehicle.IsRousedByOrAcquiringPlayer()) << &c - axCases;
+        EXPECT_FLOAT_EQ(c.bRoused ? 5.0f : 10.0f, xVehicle.GetSaved().fMaxSpeed) << &c - axCases;
+    }
+    xVehicle.GetSavedForChange().bHoldPassengers = true;   // no slowing while holding passengers
+    xVehicle.ThreadedUpdate();
+    EXPECT_FLOAT_EQ(10.0f, xVehicle.GetSaved().fMaxSpeed);
+}
+
+// The HUD meter shows for a crewed vehicle unless its indicator is off, it
+// is destroyed or its brain targets its shoot-at entity; the client update
+// carries it with the brain's alert state and best threat.
+TEST_F(ZT_ServerVehicleAITest, AwarenessMeterAndTheBrainFactsOfTheClientUpdate)
+{
+    struct Case
+    {
+        bool bPassengers, bDisabled, bDestroyed, bShootAt, bMeter;
+    };
+    TestVehicle xVehicle;
+    m_xBrain.m_uAlertState = 2;
+    m_xBrain.m_uThreat = 4700;
+    for (Case const c : {Case{true, false, false, false, true}, Case{false, false, false, false, false}, Case{true, true, false, false, false},
+                         Case{true, false, true, false, false}, Case{true, false, false, true, false}})
+    {
+        m_xBrain.m_bPassengers = c.bPassengers;
+        m_xBrain.m_bShootAt = c.bShootAt;
+        xVehicle.SetAwarenessIndicatorDisabled(c.bDisabled);
+        xVehicle.GetSavedForChange().bDestroyed = c.bDestroyed;
+        EXPECT_EQ(c.bMeter, xVehicle.GetRenderHUDAwarenessMeter());
+        ZT_Message_Vehicle_Facts xFacts;
+        xVehicle.GatherClientUpdateFacts(xFacts);
+        EXPECT_EQ(c.bMeter, xFacts.bAwarenessMeter);
+        EXPECT_EQ(2u, xFacts.uAlertState);
+        EXPECT_EQ(4700u, xFacts.uBestThreatGuid);
+        EXPECT_EQ(c.bShootAt, xFacts.bTargetIsShootAtEntity);
+    }
+}
+
+// The brain is made on the vehicle's own interface.
+TEST_F(ZT_ServerVehicleAITest, TheBrainRunsOnTheVehicleInterface)
+{
+    TestVehicle xVehicle;
+    ZT_Vehicle_BrainInterface const* const pxInterface = dynamic_cast<ZT_Vehicle_BrainInterface const*>(xVehicle.Interface());
+    ASSERT_NE(nullptr, pxInterface);
+    EXPECT_EQ(&xVehicle, &pxInterface->GetVehicle());
+    EXPECT_EQ(0u, xVehicle.GetCurrentAlertState());
+}
+} // namespace ZT_ServerEntity_Vehicle_AI_Test
