@@ -14,12 +14,14 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListView.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Numeric.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Path.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Slider.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_StatusText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_TextList.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <string>
@@ -91,6 +93,8 @@ Tolva_GUIMenu_Root* CreateCarouselListBox() { return new Tolva_GUIMenu_Widget_Li
 Tolva_GUIMenu_Root* CreateListBoxEntry() { return new Tolva_GUIMenu_Widget_ListBoxEntry(); }
 Tolva_GUIMenu_Root* CreateProgressBar() { return new Tolva_GUIMenu_Widget_ProgressBar(); }
 Tolva_GUIMenu_Root* CreateTextBox() { return new Tolva_GUIMenu_Widget_TextBox(); }
+Tolva_GUIMenu_Root* CreateTextListBox() { return new Tolva_GUIMenu_Widget_TextListBox(); }
+Tolva_GUIMenu_Root* CreateListView() { return new Tolva_GUIMenu_Widget_ListView(); }
 
 // The classes built so far, by type id.
 struct AllocatorRow
@@ -115,6 +119,8 @@ constexpr AllocatorRow kaxAllocators[] = {
     {Tolva_GUIMenu_Widget_ListBoxEntry::kuType, &CreateListBoxEntry},
     {Tolva_GUIMenu_Widget_ProgressBar::kuType, &CreateProgressBar},
     {Tolva_GUIMenu_Widget_TextBox::kuType, &CreateTextBox},
+    {Tolva_GUIMenu_Widget_TextListBox::kuType, &CreateTextListBox},
+    {Tolva_GUIMenu_Widget_ListView::kuType, &CreateListView},
 };
 
 // Allocators overridden by tests (type id, allocator).
