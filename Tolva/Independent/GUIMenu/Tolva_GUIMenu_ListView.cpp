@@ -157,9 +157,9 @@ void Tolva_GUIMenu_Widget_ListView_List::Update()
     }
     if (m_uAnimState != 0 && Animate(m_uAnimStartMs, m_fFrom, m_fTo, m_fPosition))
     {
-        Place();
         m_uAnimState = 0;
         rxView.m_bLayoutDirty = false;
+        Place();
         return;
     }
     Place();
@@ -270,9 +270,9 @@ void Tolva_GUIMenu_Widget_ListView_Grid::Update()
     }
     if (m_uAnimState != 0 && Animate(m_uAnimStartMs, m_fFrom, m_fTo, m_uAnimState >= 3 ? m_fX : m_fY))
     {
-        Place();
         m_uAnimState = 0;
         rxView.m_bLayoutDirty = false;
+        Place();
         return;
     }
     Place();

@@ -222,17 +222,17 @@ TEST_F(GUIMenuTextListTest, KeysMoveOnRepeatAndScrollTheView)
     List xList;
     Build(xList, 10, 4);
     g_uLines = 10;
-    xList.Update(0.1f);
+    xList.Update(0.125f);
     std::vector<int> aiSelected;
     for (int iFrame = 0; iFrame < 10; ++iFrame)
     {
         Input(xList, 0x10000);
         aiSelected.push_back(xList.GetSelectedIndex());
-        xList.Update(0.1f);
+        xList.Update(0.125f);
     }
-    EXPECT_EQ(aiSelected, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 3, 3}));
-    // The view slides to its target at 7 lines a second.
-    EXPECT_FLOAT_EQ(xList.GetScrollCurrent(), 0.0f);
+    // The first delay is 0.5 s, then 0.2 s.
+    EXPECT_EQ(aiSelected, (std::vector<int>{1, 1, 1, 1, 1, 2, 3, 3, 4, 5}));
+    EXPECT_FLOAT_EQ(xList.GetScrollTarget(), 2.0f);
 }
 
 TEST_F(GUIMenuTextListTest, VerticalAlignmentMovesOnlyTheHitRectangles)
