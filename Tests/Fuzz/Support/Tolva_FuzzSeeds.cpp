@@ -1269,6 +1269,8 @@ void MenuCommandLists();
 void MenuBasicWidgetRecords();
 // Tolva_FuzzSeeds_MenuListBoxes.cpp: list box records.
 void MenuListBoxRecords();
+// Tolva_FuzzSeeds_MenuListWidgets.cpp: text list and list view records.
+void MenuListWidgetRecords();
 // Tolva_FuzzSeeds_MenuImages.cpp: image and custom element records.
 void MenuImageRecords();
 // Tolva_FuzzSeeds_MenuValueWidgets.cpp: slider and numeric widget records.
@@ -1575,6 +1577,7 @@ int main(int argc, char** argv)
     MenuCommandLists();
     MenuBasicWidgetRecords();
     MenuListBoxRecords();
+    MenuListWidgetRecords();
     MenuImageRecords();
     MenuValueWidgetRecords();
     MenuInputWidgetRecords();
