@@ -213,6 +213,7 @@ void Tolva_GUIMenu_Widget_TextListBox::AllocateEntryList(unsigned int uCount)
         // The list is the line's parent for cropping and its page, but the
         // line is none of its children.
         pxLine->SetParent(this);
+        Tolva_GUIMenu_System::GenerateUniqueElementName(pxLine, Tolva_GUIMenu_Element_Text::kuType);
         pxLine->SetFontByName(m_xFontName.c_str());
         pxLine->SetTextRenderFlags(m_uTextRenderFlags);
         pxLine->SetColour(m_afColour[0], m_afColour[1], m_afColour[2], m_afColour[3]);
