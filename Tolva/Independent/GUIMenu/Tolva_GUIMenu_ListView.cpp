@@ -227,16 +227,20 @@ unsigned int Tolva_GUIMenu_Widget_ListView_Grid::ProcessInputActivity(Tolva_GUIM
     int iColumn = 0;
     int iRow = 0;
     GetCell(rxView.m_iSelected, iColumn, iRow);
-    int const iLastRow = static_cast<int>(std::ceil(static_cast<double>(iCount) / static_cast<double>(m_iColumns))) - 1;
+    // In 64 bits: the data's column count may be anything.
+    long long llColumn = iColumn;
+    long long llRow = iRow;
+    long long const llColumns = m_iColumns;
+    long long const llLastRow = static_cast<long long>(std::ceil(static_cast<double>(iCount) / static_cast<double>(llColumns))) - 1;
     if (uButtons & kuViewLeft)
-        iColumn -= iColumn != 0 ? 1 : 0;
+        llColumn -= llColumn != 0 ? 1 : 0;
     else if (uButtons & kuViewRight)
-        iColumn += iColumn != m_iColumns - 1 ? 1 : 0;
+        llColumn += llColumn != llColumns - 1 ? 1 : 0;
     else if (uButtons & kuViewUp)
-        iRow -= iRow != 0 ? 1 : 0;
+        llRow -= llRow != 0 ? 1 : 0;
     else if (uButtons & kuViewDown)
-        iRow += iRow != iLastRow ? 1 : 0;
-    long long const llItem = static_cast<long long>(iColumn) + static_cast<long long>(m_iColumns) * iRow;
+        llRow += llRow != llLastRow ? 1 : 0;
+    long long const llItem = llColumn + llColumns * llRow;
     if (llItem >= 0 && llItem < iCount)
     {
         rxView.m_iSelected = static_cast<int>(llItem);

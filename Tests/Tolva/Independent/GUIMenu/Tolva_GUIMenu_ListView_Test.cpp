@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -247,7 +248,8 @@ TEST_F(GUIMenuListViewTest, GridMovesStayOnItemsThatExist)
     EXPECT_FLOAT_EQ(rxGrid.m_fY, 1.0f);
     EXPECT_EQ(Shown(xScrolled), (std::vector<unsigned int>{3, 4, 5, 6}));
     EXPECT_FLOAT_EQ(xScrolled.GetItem(6)->GetScaledWorldBounds().y0, 150.0f);
-    // Without columns nothing divides and nothing moves or shows.
+    // Without columns nothing divides and nothing moves or shows; with the
+    // lowest column count only right finds an item (the next column).
     View xView;
     Build(xView, 7, GridOf(xView, 0), Layout::kuTypeGrid);
     xView.ProcessTriggerEvent(22, true);
@@ -255,6 +257,16 @@ TEST_F(GUIMenuListViewTest, GridMovesStayOnItemsThatExist)
     xView.Update(0.016f);
     EXPECT_EQ(xView.m_iSelected, 0);
     EXPECT_TRUE(Shown(xView).empty());
+    View xLowest;
+    Build(xLowest, 7, GridOf(xLowest, std::numeric_limits<int>::min()), Layout::kuTypeGrid);
+    xLowest.ProcessTriggerEvent(22, true);
+    for (unsigned int uButtons : {0x1u, 0x2u, 0x4u, 0x8u})
+    {
+        Press(xLowest, 0);
+        Press(xLowest, uButtons);
+    }
+    xLowest.Update(0.016f);
+    EXPECT_EQ(xLowest.m_iSelected, 1);
 }
 
 TEST_F(GUIMenuListViewTest, AHeldDirectionRepeatsEveryHalfSecond)
