@@ -121,9 +121,13 @@ TEST_F(GUIMenuListViewTest, RecordsByVersionAndLayoutReadAndWriteBackTheSame)
         EXPECT_EQ(pxView->GetItemCount(), rxCase.v < 2 ? 1 : std::max(rxCase.iCount, 0));
         ASSERT_EQ(pxView->GetLayout() != nullptr, rxCase.bLayout);
         if (rxCase.bLayout)
+        {
             EXPECT_EQ(pxView->GetLayout()->GetLayoutType(), rxCase.v < 2 ? 0u : rxCase.uLayout);
+        }
         if (auto const* pxGrid = dynamic_cast<Tolva_GUIMenu_Widget_ListView_Grid const*>(pxView->GetLayout()))
+        {
             EXPECT_EQ(pxGrid->m_iVisibleColumns, 3);
+        }
         Bytes const xFirst = Tolva_TestMenuRecords::Written([&](Tolva_Chunk_Stream& rxOut) { pxView->WriteChildRecord(rxOut); });
         Tolva_GUIMenu_Root xAgain(2);
         ASSERT_TRUE(ReadChild(xFirst, xAgain));
