@@ -334,3 +334,65 @@ TEST_F(GUIMenuTextListTest, ClicksRunTheButtonSettingsForTheLineUnderThePointer)
     EXPECT_EQ(xList.FindSelectableWidgetAtPos(Tolva_Vector_2(50.0f, 200.0f)), nullptr);
 }
 } // namespace tolva_guimenu_textlist_test
+
+namespace tolva_guimenu_textlist_test
+{
+std::vector<Tolva_Message_GUIMenu_Notify> g_axSent;
+
+bool Receive(Tolva_Message_GUIMenu_Notify const* pxNotify)
+{
+    g_axSent.push_back(*pxNotify);
+    return true;
+}
+
+TEST_F(GUIMenuTextListTest, MessagesFromOtherTextListsAndTheReportsSent)
+{
+    using Notify = Tolva_Message_GUIMenu_Notify;
+    Tolva_GUIMenu_System::RegisterExternalMessageCallback(&Receive);
+    List xList;
+    Build(xList, 8, 4);
+    xList.SetFlags(xList.GetFlags() | 0x40 | 0x80);
+    g_uLines = 6;
+    xList.Update(0.016f);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uKind;
+        unsigned int uSenderType;
+        unsigned int uValue;
+        int iSelected;
+        unsigned int uSent; // data changes answered
+    };
+    Case const axCases[] = {
+        {"select 4", (3u << 16) | Notify::kuDataChange, List::kuType, 4, 4, 0},
+        {"select past the lines", (3u << 16) | Notify::kuDataChange, List::kuType, 6, 4, 0},
+        {"from another type", (3u << 16) | Notify::kuDataChange, 2010, 1, 4, 0},
+        {"asked", (2u << 16) | Notify::kuDataChange, List::kuType, 0, 4, 1},
+        {"a data request", Notify::kuDataRequest, List::kuType, 0, 4, 1},
+        {"cleared", (1u << 16) | Notify::kuDataChange, List::kuType, 0, -1, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        g_axSent.clear();
+        Notify const xNotify{rxCase.uKind, rxCase.uSenderType, xList.GetID(), 0x99, rxCase.uValue};
+        xList.Whisper(&xNotify);
+        EXPECT_EQ(xList.GetSelectedIndex(), rxCase.iSelected);
+        ASSERT_EQ(g_axSent.size(), rxCase.uSent);
+        if (rxCase.uSent)
+        {
+            EXPECT_EQ(g_axSent[0].uType, Notify::kuDataChange);
+            EXPECT_EQ(g_axSent[0].uValue, 4u);
+        }
+    }
+    // Root flag 0x80 reports each key move, 0x40 the selection on de-init.
+    xList.Update(0.016f);
+    g_axSent.clear();
+    Input(xList, 0x10000);
+    xList.OnDeInit(nullptr);
+    ASSERT_EQ(g_axSent.size(), 2u);
+    EXPECT_EQ(g_axSent[0].uValue, 1u);
+    EXPECT_EQ(g_axSent[1].uSenderType, List::kuType);
+    Tolva_GUIMenu_System::RegisterExternalMessageCallback(nullptr);
+}
+} // namespace tolva_guimenu_textlist_test
