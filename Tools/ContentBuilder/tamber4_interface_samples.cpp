@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_widget_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_bar_samples.h"
+#include "Tools/ContentBuilder/tamber4_menu_textlist_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_image_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_grid_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_list_samples.h"
@@ -93,6 +94,7 @@ void WriteMenuPage(Tolva_Chunk_Stream& out)
     Tamber4_MenuListSamples::AddToPage(page);
     Tamber4_MenuGridSamples::AddToPage(page);
     Tamber4_MenuBarSamples::AddTo(page);
+    Tamber4_MenuTextListSamples::AddToPage(page);
     Tolva_Chunk_GUIMenu::Create(out, "SampleMenu", page);
     Tolva_GUIMenu_Animator_Sequence fade;
     fade.m_iDataType = 1;
@@ -233,6 +235,7 @@ void Check(std::function<void(bool, char const*)> const& Expect)
     Tamber4_MenuValueSamples::Check(Expect);
     Tamber4_MenuListSamples::Check(page, Expect);
     Tamber4_MenuGridSamples::Check(page, Expect);
+    Tamber4_MenuTextListSamples::Check(page, Expect);
     Tolva_Physics_Ragdoll_Description const* ragdoll = Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_GetHashID("Guard"));
     Expect(Tolva_Physics_Environment::s_uTotalNumberOfPolys == 1 && !Tolva_Physics_Environment::s_xPolys[0].IsTriangle() &&
                ragdoll && ragdoll->m_xJoints.size() == 1 && ragdoll->m_xObjects[1].m_iShapeKind == 1,

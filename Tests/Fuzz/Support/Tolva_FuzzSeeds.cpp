@@ -1271,6 +1271,8 @@ void MenuBasicWidgetRecords();
 void MenuListBoxRecords();
 // Tolva_FuzzSeeds_MenuGridDropDown.cpp: drop-down and grid records.
 void MenuGridDropDownRecords();
+// Tolva_FuzzSeeds_MenuListWidgets.cpp: text list and list view records.
+void MenuListWidgetRecords();
 // Tolva_FuzzSeeds_MenuImages.cpp: image and custom element records.
 void MenuImageRecords();
 // Tolva_FuzzSeeds_MenuValueWidgets.cpp: slider and numeric widget records.
@@ -1578,6 +1580,7 @@ int main(int argc, char** argv)
     MenuBasicWidgetRecords();
     MenuListBoxRecords();
     MenuGridDropDownRecords();
+    MenuListWidgetRecords();
     MenuImageRecords();
     MenuValueWidgetRecords();
     MenuInputWidgetRecords();

@@ -16,12 +16,14 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListView.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Numeric.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Path.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Slider.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_StatusText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_TextList.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <string>
@@ -95,6 +97,8 @@ Tolva_GUIMenu_Root* CreateProgressBar() { return new Tolva_GUIMenu_Widget_Progre
 Tolva_GUIMenu_Root* CreateTextBox() { return new Tolva_GUIMenu_Widget_TextBox(); }
 Tolva_GUIMenu_Root* CreateDropDown() { return new Tolva_GUIMenu_Widget_DropDown(); }
 Tolva_GUIMenu_Root* CreateGrid() { return new Tolva_GUIMenu_Widget_Grid(); }
+Tolva_GUIMenu_Root* CreateTextListBox() { return new Tolva_GUIMenu_Widget_TextListBox(); }
+Tolva_GUIMenu_Root* CreateListView() { return new Tolva_GUIMenu_Widget_ListView(); }
 
 // The classes built so far, by type id.
 struct AllocatorRow
@@ -121,6 +125,8 @@ constexpr AllocatorRow kaxAllocators[] = {
     {Tolva_GUIMenu_Widget_TextBox::kuType, &CreateTextBox},
     {Tolva_GUIMenu_Widget_DropDown::kuType, &CreateDropDown},
     {Tolva_GUIMenu_Widget_Grid::kuType, &CreateGrid},
+    {Tolva_GUIMenu_Widget_TextListBox::kuType, &CreateTextListBox},
+    {Tolva_GUIMenu_Widget_ListView::kuType, &CreateListView},
 };
 
 // Allocators overridden by tests (type id, allocator).
