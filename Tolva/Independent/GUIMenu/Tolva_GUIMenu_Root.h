@@ -249,8 +249,9 @@ public:
     }
     unsigned int GetNumContainerItems() const { return static_cast<unsigned int>(m_apxChildren.size()); }
     unsigned int GetContainerCapacity() const { return m_uChildCapacity; }
-    // Takes the object as the last child (growing by 5 places when full).
-    bool AddToThisContainer(Tolva_GUIMenu_Root* pxObject);
+    // Takes the object as the last child (growing by 5 places when full);
+    // a class may refuse some kinds of child (false).
+    virtual bool AddToThisContainer(Tolva_GUIMenu_Root* pxObject);
     // Gives the object back to the caller; false when it is not a child.
     bool RemoveFromThisContainer(Tolva_GUIMenu_Root* pxObject);
     void AllocateContainerArraySpace(unsigned int uCount);
