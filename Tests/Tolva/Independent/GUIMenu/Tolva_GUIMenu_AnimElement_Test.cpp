@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_AnimElement.h"
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestAnimRecords.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
 
 #include <gtest/gtest.h>
@@ -14,30 +15,7 @@ using Anim = Tolva_GUIMenu_Element_Animation;
 using Rect = Tolva_Bounding_Rectangle;
 constexpr float kfPi = 3.14159265f;
 
-// An animation record of version v after its element record: skin uSkin,
-// animation 0xA1, flags 3, field of view 0.8 / 2, camera (1, 2, 3), start
-// orientation (0.1, 0.5, 0.2), model position (4, 5, 6), camera orientation
-// (0.3, 0.4, 0.6), turn rates (1, 2, 3), both switches on, each as far as v
-// stores it.
-Bytes AnimRecord(unsigned int v, unsigned int uSkin)
-{
-    return Written([v, uSkin](Tolva_Chunk_Stream& rxOut) {
-        Tolva_GUIMenu_Element_Base(1004).WriteToChunkStream(rxOut, "Anim");
-        rxOut << uSkin;
-        if (v >= 1 || uSkin != 0)
-            rxOut << 0xA1u << 3;
-        rxOut << 0.8f << 2.0f << 1.0f << 2.0f << 3.0f << 0.1f << 0.5f << 0.2f;
-        if (v >= 5)
-            rxOut << 4.0f << 5.0f << 6.0f << 0.3f << 0.4f << 0.6f;
-        if (v >= 2)
-            rxOut << 1.0f << 2.0f << 3.0f;
-        if (v >= 3)
-            rxOut << static_cast<unsigned char>(0);
-        if (v >= 4)
-            rxOut << static_cast<unsigned char>(1) << static_cast<unsigned char>(1);
-        rxOut << 0u;
-    });
-}
+using Tolva_TestAnimRecords::AnimRecord;
 
 bool Read(Bytes const& rxBytes, unsigned int uVersion, Anim& rxAnim)
 {

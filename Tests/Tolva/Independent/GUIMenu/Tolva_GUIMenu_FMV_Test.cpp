@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_TestAnimRecords.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
 
 #include <gtest/gtest.h>
@@ -163,25 +164,7 @@ TEST_F(GUIMenuFMVTest, CompletionAndFailuresAndUnknownHandles)
     EXPECT_TRUE(Registry::IsCompletedOrErrored(iA));
 }
 
-// A video element record of version v after its element record: UVs (0.25,
-// 0.5)-(0.75, 1), target "\GUI\MenuVideo.dds", rotation 0.5, movie "Menu",
-// track 2, sound off, looped, flag 4, mixer channel 0x77, no children.
-Bytes FMVRecord(unsigned int v, char const* szMovie = "Menu")
-{
-    return Written([v, szMovie](Tolva_Chunk_Stream& rxOut) {
-        Tolva_GUIMenu_Element_Base(1006).WriteToChunkStream(rxOut, "Video");
-        rxOut << 0.25f << 0.5f << 0.75f << 1.0f << 0xDEADu;
-        Text(rxOut, "\\GUI\\MenuVideo.dds");
-        rxOut << 0.5f;
-        Text(rxOut, szMovie);
-        rxOut << 2u << static_cast<unsigned char>(0) << static_cast<unsigned char>(1);
-        if (v >= 1)
-            rxOut << static_cast<unsigned char>(1);
-        if (v >= 2)
-            rxOut << 0x77u;
-        rxOut << 0u;
-    });
-}
+using Tolva_TestAnimRecords::FMVRecord;
 
 bool Read(Bytes const& rxBytes, unsigned int uVersion, FMV& rxElement)
 {
