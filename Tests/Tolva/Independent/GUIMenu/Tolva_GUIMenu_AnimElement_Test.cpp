@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_AnimElement.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestAnimRecords.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
 
@@ -144,5 +145,35 @@ TEST(GUIMenuAnimElementTest, WithoutAModelNothingIsSetUpAndCopiesTakeTheFields)
     EXPECT_FLOAT_EQ(xCopy.m_xTurnRates.y, 1.0f);
     EXPECT_TRUE(xCopy.m_bSquareAspect);
     EXPECT_TRUE(xCopy.IsRenderDataDirty());
+}
+} // namespace tolva_guimenu_animelement_test
+
+namespace tolva_guimenu_animelement_test
+{
+// A list entry's population hands the template's skin and frame values to
+// the live animation element, and touches it only when they differ.
+TEST(GUIMenuAnimElementTest, ListEntryPopulationSetsSkinAndFrameValuesWhenTheyChange)
+{
+    Tolva_GUIMenu_Widget_ListBoxEntry xTemplate;
+    auto* pxTemplateAnim = new Anim();
+    pxTemplateAnim->SetSkin(12, 0);
+    pxTemplateAnim->SetFrameValues(3, 0);
+    xTemplate.AddToThisContainer(pxTemplateAnim);
+    Tolva_GUIMenu_Widget_ListBoxEntry xEntry;
+    xEntry.PopulateElements(0, 0, xTemplate);
+    auto const* pxLive = dynamic_cast<Anim const*>(xEntry.GetContainerItem(0));
+    ASSERT_TRUE(pxLive);
+    EXPECT_EQ(pxLive->GetSkinID(0), 12u);
+    EXPECT_EQ(pxLive->GetFrameValue(0), 3u);
+    EXPECT_EQ(pxLive->GetFrameValue(1), 0u);
+    EXPECT_TRUE(pxLive->GetRestart());
+    EXPECT_TRUE(xEntry.HasChanged());
+    // The same data again: nothing changes.
+    xEntry.PopulateElements(0, 0, xTemplate);
+    EXPECT_EQ(xEntry.GetContainerItem(0), pxLive);
+    EXPECT_FALSE(xEntry.HasChanged());
+    // Outside a pass the callback does nothing.
+    Tolva_GUIMenu_Widget_ListBoxEntry::AddAnimElementCallback("5 6 7");
+    EXPECT_EQ(pxLive->GetSkinID(0), 12u);
 }
 } // namespace tolva_guimenu_animelement_test
