@@ -100,6 +100,18 @@ void Tolva_VideoToTexture::UpdateAll()
     }
 }
 
+void Tolva_VideoToTexture::DeleteMarked()
+{
+    Tolva_VideoToTexture* pxVideo = s_pxFirst;
+    while (pxVideo)
+    {
+        Tolva_VideoToTexture* pxNext = pxVideo->m_pxNext;
+        if (pxVideo->m_iState == STATE_DESTROYING)
+            delete pxVideo;
+        pxVideo = pxNext;
+    }
+}
+
 unsigned int Tolva_VideoToTexture::GetCount()
 {
     unsigned int uCount = 0;
@@ -109,3 +121,5 @@ unsigned int Tolva_VideoToTexture::GetCount()
 }
 
 void Tolva_VideoToTexture_System::Update() { Tolva_VideoToTexture::UpdateAll(); }
+
+void Tolva_VideoToTexture_System::Shutdown() { Tolva_VideoToTexture::DeleteMarked(); }

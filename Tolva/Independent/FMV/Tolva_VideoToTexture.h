@@ -72,6 +72,8 @@ public:
     // The video system's frame step: deletes the marked objects and updates
     // the others, in creation order.
     static void UpdateAll();
+    // Deletes the marked objects only (the video system's shut-down).
+    static void DeleteMarked();
     // Live objects (marked ones included).
     static unsigned int GetCount();
 

@@ -9,7 +9,8 @@ class Tolva_VideoToTexture_System
 public:
     static void Initialise() {}
     static void Reset() {}
-    static void Shutdown() {}
+    // Deletes the videos still marked for deletion.
+    static void Shutdown();
     // Frame steps; empty until the system is built.
     static void Render() {}
     static void Render_Subtitles() {}

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/FMV/Tolva_VideoToTexture.h"
+#include "Tolva/Independent/FMV/Tolva_VideoToTexture_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_FMVElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_FMV_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
@@ -272,5 +273,31 @@ TEST_F(GUIMenuFMVTest, ElementsPlayWhileInitialisedAndShownAndRetryWhileRefused)
     int const iFirst = pxFirst->GetHandle();
     pxFirst.reset();
     EXPECT_FALSE(Registry::FindFMV(iFirst));
+}
+} // namespace tolva_guimenu_fmv_test
+
+namespace tolva_guimenu_fmv_test
+{
+// The video object as the registry uses it: one texture per opening movie,
+// deletion deferred to the video system's next step (or its shut-down).
+TEST_F(GUIMenuFMVTest, VideosRefuseATextureInUseAndAreDeletedByTheVideoSystem)
+{
+    unsigned int const uBefore = Video::GetCount();
+    auto* pxFirst = new Video();
+    auto* pxSecond = new Video();
+    EXPECT_EQ(pxFirst->m_iState, Video::STATE_INITIALISED);
+    ASSERT_TRUE(pxFirst->Open("Menu", 7, 1));
+    EXPECT_EQ(pxFirst->m_uAudioTrack, 1u);
+    EXPECT_FALSE(pxSecond->Open("Other", 7, 0));
+    EXPECT_EQ(pxSecond->m_iState, Video::STATE_FAILED);
+    EXPECT_FALSE(pxSecond->Play());
+    pxFirst->Destroy(false);
+    EXPECT_EQ(pxFirst->m_iState, Video::STATE_DESTROYING);
+    EXPECT_EQ(Video::GetCount(), uBefore + 2);
+    Tolva_VideoToTexture_System::Update();
+    EXPECT_EQ(Video::GetCount(), uBefore + 1);
+    pxSecond->Destroy(false);
+    Tolva_VideoToTexture_System::Shutdown();
+    EXPECT_EQ(Video::GetCount(), uBefore);
 }
 } // namespace tolva_guimenu_fmv_test
