@@ -14,28 +14,28 @@ namespace Tolva_GUIMenu_AnimElement_Local
 {
 namespace
 {
-constexpr float kfPi = 3.14159265f;
-constexpr float kfTwoPi = 6.2831853f;
+constexpr float kfAnimPi = 3.14159265f;
+constexpr float kfAnimTwoPi = 6.2831853f;
 
 // a + pi, wrapped into [-pi, pi).
-float TurnHalf(float fAngle)
+float TurnStartHalf(float fAngle)
 {
-    float fTurned = std::fmod(fAngle + kfPi + kfPi, kfTwoPi);
+    float fTurned = std::fmod(fAngle + kfAnimPi + kfAnimPi, kfAnimTwoPi);
     if (fTurned < 0.0f)
-        fTurned += kfTwoPi;
-    fTurned -= kfPi;
-    return fTurned >= kfPi ? fTurned - kfTwoPi : fTurned;
+        fTurned += kfAnimTwoPi;
+    fTurned -= kfAnimPi;
+    return fTurned >= kfAnimPi ? fTurned - kfAnimTwoPi : fTurned;
 }
 
 // The rectangle grown out to whole pixels.
-Tolva_Bounding_Rectangle RoundedOut(Tolva_Bounding_Rectangle const& rxRect)
+Tolva_Bounding_Rectangle RoundedOutToPixels(Tolva_Bounding_Rectangle const& rxRect)
 {
     return Tolva_Bounding_Rectangle(std::floor(rxRect.x0), std::floor(rxRect.y0), std::ceil(rxRect.x1), std::ceil(rxRect.y1));
 }
 
-Tolva_Vector_2 SizeOf(Tolva_Bounding_Rectangle const& rxRect) { return Tolva_Vector_2(rxRect.x1 - rxRect.x0, rxRect.y1 - rxRect.y0); }
+Tolva_Vector_2 RectSize(Tolva_Bounding_Rectangle const& rxRect) { return Tolva_Vector_2(rxRect.x1 - rxRect.x0, rxRect.y1 - rxRect.y0); }
 
-bool ReadVector(Tolva_RecordReader& rxIn, float& rfX, float& rfY, float& rfZ)
+bool ReadAnimVector(Tolva_RecordReader& rxIn, float& rfX, float& rfY, float& rfZ)
 {
     return rxIn.Read(rfX) && rxIn.Read(rfY) && rxIn.Read(rfZ);
 }
@@ -61,8 +61,8 @@ void Tolva_GUIMenu_Element_Animation::Render(unsigned int, Tolva_Bounding_Rectan
 {
     if (m_uFlags & kuFlagRenderingDisabled)
         return;
-    Tolva_Bounding_Rectangle const xRounded = RoundedOut(rxRect);
-    Tolva_Vector_2 const xSize = SizeOf(xRounded);
+    Tolva_Bounding_Rectangle const xRounded = RoundedOutToPixels(rxRect);
+    Tolva_Vector_2 const xSize = RectSize(xRounded);
     if (xSize.x != m_xRenderSize.x || xSize.y != m_xRenderSize.y)
     {
         m_xRenderSize = xSize;
@@ -87,7 +87,7 @@ void Tolva_GUIMenu_Element_Animation::Update(float fDeltaTime)
     m_xSkin.SetNewPosAndOri(m_xModelPos, m_xCurrentOri.GetMatrix());
     if (Tolva_Animation* pxAnimation = m_xSkin.GetAnimation())
         pxAnimation->DeprecatedAnimationUpdate(-1.0f, true);
-    Platform_Update(SizeOf(GetScaledWorldBounds()));
+    Platform_Update(RectSize(GetScaledWorldBounds()));
 }
 
 void Tolva_GUIMenu_Element_Animation::UpdateRenderData()
@@ -99,7 +99,7 @@ void Tolva_GUIMenu_Element_Animation::UpdateRenderData()
         return;
     if (!m_bPlatformSetUp)
     {
-        m_xRenderSize = SizeOf(RoundedOut(GetScaledWorldBounds()));
+        m_xRenderSize = RectSize(RoundedOutToPixels(GetScaledWorldBounds()));
         Platform_Setup(m_xRenderSize);
         m_bPlatformSetUp = true;
     }
@@ -197,20 +197,20 @@ bool Tolva_GUIMenu_Element_Animation::ReadAnimationFields(Tolva_RecordReader& rx
         return false;
     if ((uVersion >= 1 || uSkin != 0) && (!rxIn.Read(uAnim) || !rxIn.Read(iFlags)))
         return false;
-    if (!rxIn.Read(fFOV) || !rxIn.Read(fDivisor) || !ReadVector(rxIn, xCameraPos.x, xCameraPos.y, xCameraPos.z) ||
-        !ReadVector(rxIn, xStart.x, xStart.y, xStart.z))
+    if (!rxIn.Read(fFOV) || !rxIn.Read(fDivisor) || !ReadAnimVector(rxIn, xCameraPos.x, xCameraPos.y, xCameraPos.z) ||
+        !ReadAnimVector(rxIn, xStart.x, xStart.y, xStart.z))
         return false;
-    if (uVersion >= 5 && (!ReadVector(rxIn, xModelPos.x, xModelPos.y, xModelPos.z) ||
-                          !ReadVector(rxIn, xCameraOri.x, xCameraOri.y, xCameraOri.z)))
+    if (uVersion >= 5 && (!ReadAnimVector(rxIn, xModelPos.x, xModelPos.y, xModelPos.z) ||
+                          !ReadAnimVector(rxIn, xCameraOri.x, xCameraOri.y, xCameraOri.z)))
         return false;
-    if (uVersion >= 2 && !ReadVector(rxIn, xRates.x, xRates.y, xRates.z))
+    if (uVersion >= 2 && !ReadAnimVector(rxIn, xRates.x, xRates.y, xRates.z))
         return false;
     if (uVersion >= 3 && !rxIn.Skip(1))
         return false;
     if (uVersion >= 4 && (!rxIn.ReadBool(bVertical) || !rxIn.ReadBool(bSquare)))
         return false;
     if (uVersion < 5)
-        xStart.y = TurnHalf(xStart.y);
+        xStart.y = TurnStartHalf(xStart.y);
     m_uSkinHash = uSkin;
     if (uVersion >= 1 || uSkin != 0)
     {

@@ -7,7 +7,12 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_FMV_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
-using Registry = Tolva_GUIMenu_FMV_System;
+namespace Tolva_GUIMenu_FMVElement_Local
+{
+using MenuVideos = Tolva_GUIMenu_FMV_System;
+} // namespace Tolva_GUIMenu_FMVElement_Local
+
+using namespace Tolva_GUIMenu_FMVElement_Local;
 
 Tolva_GUIMenu_Element_FMV::Tolva_GUIMenu_Element_FMV()
 {
@@ -18,14 +23,14 @@ Tolva_GUIMenu_Element_FMV::Tolva_GUIMenu_Element_FMV()
 Tolva_GUIMenu_Element_FMV::~Tolva_GUIMenu_Element_FMV()
 {
     if (m_iHandle != -1 && m_bPlaying)
-        Registry::Stop(m_iHandle);
-    Registry::DeregisterFMV(m_iHandle);
+        MenuVideos::Stop(m_iHandle);
+    MenuVideos::DeregisterFMV(m_iHandle);
 }
 
 void Tolva_GUIMenu_Element_FMV::Render(unsigned int uRenderState, Tolva_Bounding_Rectangle const& rxRect)
 {
     if (m_bPlaying)
-        Registry::HeartBeat(m_iHandle);
+        MenuVideos::HeartBeat(m_iHandle);
     Tolva_GUIMenu_Element_Image::Render(uRenderState, rxRect);
 }
 
@@ -36,7 +41,7 @@ void Tolva_GUIMenu_Element_FMV::Update(float fDeltaTime)
     {
         if (m_bPlaying && m_iHandle != -1)
         {
-            Registry::Stop(m_iHandle);
+            MenuVideos::Stop(m_iHandle);
             m_bPlaying = false;
         }
         return;
@@ -78,39 +83,39 @@ bool Tolva_GUIMenu_Element_FMV::OnDeInit(Tolva_Message_GUIMenu_Notify const*)
 
 void Tolva_GUIMenu_Element_FMV::RegisterFMV()
 {
-    Registry::DeregisterFMV(m_iHandle);
+    MenuVideos::DeregisterFMV(m_iHandle);
     if (GetTextureIndex() == -1 || m_xFileName.IsEmpty())
         return;
-    m_iHandle = Registry::RegisterFMV(m_xFileName, GetTextureIndex(), m_uAudioTrack, m_bSoundOn, m_bLooped, m_bFlag4, m_uMixerChannel);
+    m_iHandle = MenuVideos::RegisterFMV(m_xFileName, GetTextureIndex(), m_uAudioTrack, m_bSoundOn, m_bLooped, m_bFlag4, m_uMixerChannel);
 }
 
 void Tolva_GUIMenu_Element_FMV::Play()
 {
     if (m_bPlaying)
     {
-        Registry::Tolva_GUIMenu_FMV const* pxEntry = Registry::FindFMV(m_iHandle);
+        MenuVideos::Tolva_GUIMenu_FMV const* pxEntry = MenuVideos::FindFMV(m_iHandle);
         if (pxEntry && pxEntry->pxVideo && pxEntry->pxVideo->m_iState == Tolva_VideoToTexture::STATE_PLAYING)
         {
-            Registry::HeartBeat(m_iHandle);
+            MenuVideos::HeartBeat(m_iHandle);
             return;
         }
         m_bPlaying = false;
     }
-    if (!Registry::FindFMV(m_iHandle))
+    if (!MenuVideos::FindFMV(m_iHandle))
     {
         m_iHandle = -1;
         return;
     }
     if (m_uFlags & kuFlagHidden)
         return;
-    m_bPlaying = Registry::Play(m_iHandle);
+    m_bPlaying = MenuVideos::Play(m_iHandle);
 }
 
 void Tolva_GUIMenu_Element_FMV::Stop()
 {
     if (m_iHandle == -1 || !m_bPlaying)
         return;
-    Registry::Stop(m_iHandle);
+    MenuVideos::Stop(m_iHandle);
     m_bPlaying = false;
 }
 

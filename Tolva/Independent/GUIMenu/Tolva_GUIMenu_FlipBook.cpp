@@ -18,16 +18,16 @@ namespace Tolva_GUIMenu_FlipBook_Local
 namespace
 {
 // truncate(c x 255), held to a byte (colours from data may lie outside 0-1).
-unsigned int ChannelByte(float fChannel)
+unsigned int FlipChannelByte(float fChannel)
 {
     float const f = fChannel * 255.0f;
     return f >= 255.0f ? 255u : f > 0.0f ? static_cast<unsigned int>(f) : 0u;
 }
 
 // A frame on disk: hash, a string of at least one word, 8 floats.
-constexpr unsigned int kuMinFrameBytes = 4 + 4 + 32;
+constexpr unsigned int kuMinFlipFrameBytes = 4 + 4 + 32;
 // A sequence on disk: fps, capacity and count.
-constexpr unsigned int kuMinSequenceBytes = 8;
+constexpr unsigned int kuMinFlipSequenceBytes = 8;
 } // namespace
 } // namespace Tolva_GUIMenu_FlipBook_Local
 
@@ -290,8 +290,8 @@ void Tolva_GUIMenu_Widget_AnimatingImage::Render(unsigned int)
     Tolva_Overlay_Quad xQuad{};
     xQuad.SetRectXY(xWorld.x0 + rxFrame.fX - 0.5f, xWorld.y0 + rxFrame.fY - 0.5f, rxFrame.fWidth, rxFrame.fHeight);
     xQuad.SetRectUV(rxFrame.fU0, rxFrame.fV0, rxFrame.fU1 - rxFrame.fU0, rxFrame.fV1 - rxFrame.fV0);
-    xQuad.m_auColour[0] = (ChannelByte(m_afColour[3]) << 24) | (ChannelByte(m_afColour[0]) << 16) |
-                          (ChannelByte(m_afColour[1]) << 8) | ChannelByte(m_afColour[2]);
+    xQuad.m_auColour[0] = (FlipChannelByte(m_afColour[3]) << 24) | (FlipChannelByte(m_afColour[0]) << 16) |
+                          (FlipChannelByte(m_afColour[1]) << 8) | FlipChannelByte(m_afColour[2]);
     xQuad.m_bPerCornerColour = false;
     xQuad.m_iTextureIndex = rxFrame.iTextureIndex;
     xQuad.m_iTranslucencyMode = static_cast<int>(GetTranslucencyMode());
@@ -318,7 +318,7 @@ bool Tolva_GUIMenu_Widget_AnimatingImage::ReadFromChunkStream(Tolva_RecordReader
 bool Tolva_GUIMenu_Widget_AnimatingImage::ReadFlipBookFields(Tolva_RecordReader& rxIn)
 {
     unsigned int uFrames = 0;
-    if (!rxIn.Read(uFrames) || !rxIn.HasRoomFor(uFrames, kuMinFrameBytes))
+    if (!rxIn.Read(uFrames) || !rxIn.HasRoomFor(uFrames, kuMinFlipFrameBytes))
         return false;
     for (unsigned int u = 0; u < uFrames; ++u)
     {
@@ -337,7 +337,7 @@ bool Tolva_GUIMenu_Widget_AnimatingImage::ReadFlipBookFields(Tolva_RecordReader&
                  Tolva_Bounding_Rectangle(afRect[0], afRect[1], afRect[0] + afRect[2], afRect[1] + afRect[3]));
     }
     unsigned int uSequences = 0;
-    if (!rxIn.Read(uSequences) || !rxIn.HasRoomFor(uSequences, kuMinSequenceBytes))
+    if (!rxIn.Read(uSequences) || !rxIn.HasRoomFor(uSequences, kuMinFlipSequenceBytes))
         return false;
     for (unsigned int u = 0; u < uSequences; ++u)
     {
