@@ -98,6 +98,23 @@ TEST_F(Tolva_Program_MenuSystem, TheOpenedPageDrawsItsImageAndTexts)
     // Below the texts, beside the image: the level's scene, neither.
     EXPECT_FALSE(RowHolds(160.0f, [&](uint32_t u) { return Channel(u, 16) >= 245 && Channel(u, 8) >= 245 && Channel(u, 0) >= 245; }));
 }
+
+// The page's video element (720, 330)-(848, 426) draws its target texture,
+// the sample rock, untinted: near white, which the level's scene is not.
+// Its size is scaled to fit (the smaller of the two ratios) from its
+// corner, so the points lie in its left part.
+TEST_F(Tolva_Program_MenuSystem, TheOpenedPageDrawsItsVideoElement)
+{
+    Tolva_Program_PNG::Image xImage;
+    ASSERT_TRUE(Tolva_Program_PNG::ReadPNG(PicturePath() + ".png", xImage));
+    float const fW = static_cast<float>(xImage.uWidth) / 1024.0f, fH = static_cast<float>(xImage.uHeight) / 768.0f;
+    for (float fX : {730.0f, 760.0f, 790.0f})
+    {
+        uint32_t const uRGB = xImage.RGB(static_cast<uint32_t>(fX * fW), static_cast<uint32_t>(378.0f * fH));
+        for (int iShift : {16, 8, 0})
+            EXPECT_GE(static_cast<int>((uRGB >> iShift) & 0xFF), 240) << std::hex << uRGB << " at page x " << fX;
+    }
+}
 } // namespace
 } // namespace Tolva_Program_MenuSystem_Test_Local
 

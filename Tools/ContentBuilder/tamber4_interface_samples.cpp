@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_widget_samples.h"
+#include "Tools/ContentBuilder/tamber4_menu_anim_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_bar_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_textlist_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_image_samples.h"
@@ -95,6 +96,7 @@ void WriteMenuPage(Tolva_Chunk_Stream& out)
     Tamber4_MenuGridSamples::AddToPage(page);
     Tamber4_MenuBarSamples::AddTo(page);
     Tamber4_MenuTextListSamples::AddToPage(page);
+    Tamber4_MenuAnimSamples::AddToPage(page);
     Tolva_Chunk_GUIMenu::Create(out, "SampleMenu", page);
     Tolva_GUIMenu_Animator_Sequence fade;
     fade.m_iDataType = 1;
@@ -230,6 +232,7 @@ void Check(std::function<void(bool, char const*)> const& Expect)
     Expect(page && page->CanAutoResize() && page->GetRenderPriority() == 80, "the sample menu page's own fields");
     Tamber4_MenuWidgetSamples::Check(Expect);
     Tamber4_MenuImageSamples::Check(Expect);
+    Tamber4_MenuAnimSamples::Check(Expect);
     Tamber4_MenuBarSamples::Check(Expect);
     Tamber4_MenuTextSamples::Check(page, Expect);
     Tamber4_MenuValueSamples::Check(Expect);

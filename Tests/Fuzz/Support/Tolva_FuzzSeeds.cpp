@@ -1275,6 +1275,8 @@ void MenuGridDropDownRecords();
 void MenuListWidgetRecords();
 // Tolva_FuzzSeeds_MenuImages.cpp: image and custom element records.
 void MenuImageRecords();
+// Tolva_FuzzSeeds_MenuAnims.cpp: animation element, flip-book and video element records.
+void MenuAnimRecords();
 // Tolva_FuzzSeeds_MenuValueWidgets.cpp: slider and numeric widget records.
 void MenuValueWidgetRecords();
 // Tolva_FuzzSeeds_MenuInputWidgets.cpp: progress bar and text box records.
@@ -1582,6 +1584,7 @@ int main(int argc, char** argv)
     MenuGridDropDownRecords();
     MenuListWidgetRecords();
     MenuImageRecords();
+    MenuAnimRecords();
     MenuValueWidgetRecords();
     MenuInputWidgetRecords();
     Tolva_Blueprint_System::Reset();

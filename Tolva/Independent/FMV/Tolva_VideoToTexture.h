@@ -11,6 +11,10 @@
 //   ... each frame: xVideo.Platform_Update();  // 3 when ready, 6 when done
 //   xVideo.Platform_Play();                 // soundtrack, then picture: 4
 //
+// Users end an object with Destroy: at once, or marked (state 7) and
+// deleted by the next frame step of the video system (UpdateAll), which
+// also steps every live object (Update).
+//
 // Threads: main thread.
 #include "Tolva/Independent/Rendering/Tolva_Overlay_Quad.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_VoiceID.h"
@@ -30,6 +34,7 @@ public:
         STATE_PLAYING = 4,
         STATE_PAUSED = 5,
         STATE_FINISHED = 6,
+        STATE_DESTROYING = 7,
         STATE_FAILED = 8,
     };
     static constexpr int kiVideoTextureIndex = -3;
@@ -45,6 +50,32 @@ public:
     ~Tolva_VideoToTexture();
     Tolva_VideoToTexture(Tolva_VideoToTexture const&) = delete;
     Tolva_VideoToTexture& operator=(Tolva_VideoToTexture const&) = delete;
+
+    // Flags word bits (written by users before Open; the platform half
+    // decides what looping and muting mean).
+    static constexpr unsigned int kuFlagLooped = 0x1;
+    static constexpr unsigned int kuFlagSoundOff = 0x2;
+
+    // Opens a movie by name into a texture (the video identifier; -1 full
+    // screen) with a sound track: refused (state 8, false) while another
+    // video in states 2 to 6 uses the same texture; state 2 while the
+    // platform loads it, or 8 and false when it cannot be opened.
+    bool Open(char const* szName, int iTextureIndex, unsigned int uAudioTrack);
+    // Starts an opened (3) or paused (5) video; true while playing; false in
+    // states 0, 1, 7 and 8 and while still opening.
+    bool Play();
+    // One frame: the platform's update while the movie is open.
+    void Update();
+    // With true the object is deleted at once; otherwise it is marked (state
+    // 7) and the next UpdateAll deletes it. The object must not be used after.
+    void Destroy(bool bImmediate);
+    // The video system's frame step: deletes the marked objects and updates
+    // the others, in creation order.
+    static void UpdateAll();
+    // Deletes the marked objects only (the video system's shut-down).
+    static void DeleteMarked();
+    // Live objects (marked ones included).
+    static unsigned int GetCount();
 
     // The platform half.
     bool Platform_Initialise();
@@ -74,6 +105,14 @@ public:
     static Tolva_VideoToTexture* GetFirst() { return s_pxFirst; }
 
     int m_iState = STATE_NONE;
+    unsigned int m_uFlags = 0;
+    // Set on creation: the play speed follows the game's time scale and
+    // pause. Cleared by users whose movies must not be slowed (menus).
+    bool m_bFollowGameTime = true;
+    // The sound-mixer channel of the soundtrack (the default movie channel).
+    unsigned int m_uMixerChannel = 0;
+    int m_iVideoID = -1;
+    unsigned int m_uAudioTrack = 0;
     Tolva_Overlay_Quad m_xQuad{};
     Tolva_Audio_VoiceID m_xSoundtrackVoice;
     unsigned int m_uSubtitleID = 0;
@@ -82,6 +121,7 @@ public:
 private:
     static inline Tolva_VideoToTexture* s_pxFirst = nullptr;
     Tolva_VideoToTexture* m_pxNext = nullptr;
+    bool m_bOpened = false;
 };
 
 // The engine voice of the first video object's soundtrack, or null.

@@ -1,5 +1,6 @@
 #pragma once
-// Tolva_VideoToTexture_System: video textures. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_VideoToTexture_System: video textures. The frame update steps the
+// videos and deletes the destroyed ones; the rest is still to be built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
@@ -8,9 +9,11 @@ class Tolva_VideoToTexture_System
 public:
     static void Initialise() {}
     static void Reset() {}
-    static void Shutdown() {}
+    // Deletes the videos still marked for deletion.
+    static void Shutdown();
     // Frame steps; empty until the system is built.
     static void Render() {}
     static void Render_Subtitles() {}
-    static void Update() {}
+    // Deletes the videos marked for deletion and steps the others.
+    static void Update();
 };

@@ -2,6 +2,7 @@
 // that fills a live entry's children from its template's commands.
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_AnimElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
@@ -179,12 +180,23 @@ void Tolva_GUIMenu_Widget_ListBoxEntry::AddAnimElementCallback(char const* szTex
 {
     if (!g_xListEntryPass.pxEntry)
         return;
-    // The animation element is not built: the numbers are read and kept
-    // nowhere until it is.
     unsigned int uSkin = 0;
     unsigned int uValue0 = 0;
     unsigned int uValue1 = 0;
     ParseAnimText(Widen(szText).c_str(), uSkin, uValue0, uValue1);
+    Tolva_GUIMenu_Widget_ListBoxEntry& rxEntry = *g_xListEntryPass.pxEntry;
+    Tolva_GUIMenu_Root* pxChild = rxEntry.GetContainerItem(g_xListEntryPass.uItem);
+    auto* pxAnim = pxChild && pxChild->GetType() == Tolva_GUIMenu_Element_Animation::kuType
+                       ? static_cast<Tolva_GUIMenu_Element_Animation*>(pxChild)
+                       : nullptr;
+    // Unchanged data leaves the element (and its animation) alone.
+    if (pxAnim && pxAnim->GetSkinID(0) == uSkin && pxAnim->GetFrameValue(0) == uValue0 && pxAnim->GetFrameValue(1) == uValue1)
+        return;
+    rxEntry.m_bChanged = true;
+    if (!pxAnim)
+        return;
+    pxAnim->SetSkin(uSkin, 0);
+    pxAnim->SetFrameValues(uValue0, uValue1);
 }
 
 Tolva_GUIMenu_Root* Tolva_GUIMenu_Widget_ListBoxEntry::GetElementToPopulate(Tolva_GUIMenu_Root const& rxTemplateChild)
@@ -267,6 +279,17 @@ void Tolva_GUIMenu_Widget_ListBoxEntry::PopulateItem(unsigned int uItem, unsigne
         break;
     case kuEntryTypeText:
         rbPopulated |= PopulateText(rxTemplateChild, pxCommand, szArgument, uEntryIndex, rbPopulated);
+        break;
+    case Tolva_GUIMenu_Element_Animation::kuType:
+        if (pxCommand)
+            rbPopulated |= rxBinding.pfnExecute(*pxCommand, szArgument, &AddAnimElementCallback);
+        else
+        {
+            auto const& rxAnim = static_cast<Tolva_GUIMenu_Element_Animation const&>(rxTemplateChild);
+            char szText[48];
+            std::snprintf(szText, sizeof szText, "%u %u %u", rxAnim.GetSkinID(0), rxAnim.GetFrameValue(0), rxAnim.GetFrameValue(1));
+            AddAnimElementCallback(szText);
+        }
         break;
     default:
         break;

@@ -249,9 +249,10 @@ public:
     }
     unsigned int GetNumContainerItems() const { return static_cast<unsigned int>(m_apxChildren.size()); }
     unsigned int GetContainerCapacity() const { return m_uChildCapacity; }
-    // Takes the object as the last child (growing by 5 places when full).
-    // Classes keeping their own links to children (slots, templates, scroll
-    // bars) follow the children through these two.
+    // Takes the object as the last child (growing by 5 places when full); a
+    // class may refuse some kinds of child (false). Classes keeping their own
+    // links to children (slots, templates, scroll bars) follow the children
+    // through these two.
     virtual bool AddToThisContainer(Tolva_GUIMenu_Root* pxObject);
     // Gives the object back to the caller; false when it is not a child.
     virtual bool RemoveFromThisContainer(Tolva_GUIMenu_Root* pxObject);

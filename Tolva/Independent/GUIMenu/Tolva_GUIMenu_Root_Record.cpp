@@ -10,9 +10,12 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CheckBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ProgressBar.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_TextBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_AnimElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CustomElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_DropDown.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Grid.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_FMVElement.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_FlipBook.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
@@ -86,6 +89,9 @@ Tolva_GUIMenu_Root* CreateButton() { return new Tolva_GUIMenu_Widget_Button(); }
 Tolva_GUIMenu_Root* CreateCheckBox() { return new Tolva_GUIMenu_Widget_CheckBox(); }
 Tolva_GUIMenu_Root* CreateImage() { return new Tolva_GUIMenu_Element_Image(); }
 Tolva_GUIMenu_Root* CreateCustomElement() { return new Tolva_GUIMenu_Element_Custom(); }
+Tolva_GUIMenu_Root* CreateAnimation() { return new Tolva_GUIMenu_Element_Animation(); }
+Tolva_GUIMenu_Root* CreateFMV() { return new Tolva_GUIMenu_Element_FMV(); }
+Tolva_GUIMenu_Root* CreateAnimatingImage() { return new Tolva_GUIMenu_Widget_AnimatingImage(); }
 Tolva_GUIMenu_Root* CreateText() { return new Tolva_GUIMenu_Element_Text(); }
 Tolva_GUIMenu_Root* CreateStatusText() { return new Tolva_GUIMenu_Element_StatusText(); }
 Tolva_GUIMenu_Root* CreateSlider() { return new Tolva_GUIMenu_Widget_Slider(); }
@@ -114,6 +120,9 @@ constexpr AllocatorRow kaxAllocators[] = {
     {Tolva_GUIMenu_Widget_Group::kuType, &CreateGroup},
     {Tolva_GUIMenu_Element_Image::kuType, &CreateImage},
     {Tolva_GUIMenu_Element_Custom::kuType, &CreateCustomElement},
+    {Tolva_GUIMenu_Element_Animation::kuType, &CreateAnimation},
+    {Tolva_GUIMenu_Element_FMV::kuType, &CreateFMV},
+    {Tolva_GUIMenu_Widget_AnimatingImage::kuType, &CreateAnimatingImage},
     {Tolva_GUIMenu_Element_Text::kuType, &CreateText},
     {Tolva_GUIMenu_Element_StatusText::kuType, &CreateStatusText},
     {Tolva_GUIMenu_Widget_Slider::kuType, &CreateSlider},

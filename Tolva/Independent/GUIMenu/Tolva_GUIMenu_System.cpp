@@ -93,6 +93,7 @@ void Tolva_GUIMenu_System::Initialise()
     InitSoundEntries();
     Reset();
     ClearLocalVariables();
+    Tolva_GUIMenu_FMV_System::Initialise();
     Platform_InitInputMappings();
     Platform_InitGUIRenderToTexture();
     for (unsigned int uMap = 0; s_pxMenuControlMaps && uMap < Platform_GetNumControlMaps(); ++uMap)
@@ -151,6 +152,7 @@ void Tolva_GUIMenu_System::Shutdown()
     Tolva_AsyncLoader::SetLoadingScreenHooks({});
     Platform_ShutdownRenderToTargetMultithreaded();
     Tolva_GUIMenu_MessageBox_System::Shutdown();
+    Tolva_GUIMenu_FMV_System::Shutdown();
     ResetFastWidgetLookUpTree();
     ShutdownPageLists();
     ReleaseAllMenuPages();
@@ -190,6 +192,7 @@ void Tolva_GUIMenu_System::Update(bool bNoRenderThreadQuery)
     UpdateRenderTargetState(bNoRenderThreadQuery, false);
     Tolva_GUIMenu_MessageBox_System::Update();
     UpdateSoundEntries();
+    Tolva_GUIMenu_FMV_System::Update();
     s_uPageHandlingInput = 0;
     Tolva_GUIMenu_Menu_Page* const pxFocused = GetFocusedMenu();
     GetConsoleVars().bAllowBack =

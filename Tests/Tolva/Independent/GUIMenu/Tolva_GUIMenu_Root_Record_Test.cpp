@@ -168,7 +168,7 @@ TEST(GUIMenuRootRecord, ChildRecordsAttachByContainerWordAndStopAtWhatCannotBeRe
     Case const axCases[] = {
         {"attached and loose", {{0, 1001}, {1, 1001}, {0, 1001}}, 3, true, 2},
         {"a version past the type's newest", {{0, 1001}, {7, 1001}, {0, 1001}}, 3, false, 1},
-        {"a type with no class", {{0, 1001}, {0, 1006}}, 2, false, 1},
+        {"a type with no class", {{0, 1001}, {0, 3001}}, 2, false, 1},
         {"an unknown type id", {{0, 999}}, 1, false, 0},
         {"a count past the bytes", {{0, 1001}}, 50, false, 0},
     };
