@@ -105,6 +105,12 @@ float Tolva_GUIMenu_Widget_ListBox::CalculateMaxDisplayListOffset() const
         return 0.0f;
     if ((m_uListFlags & kuFlagCarousel) || IsSingleItemListBox())
         return static_cast<float>((m_uListFlags & kuFlagWrap) ? n : n - 1);
+    return CalculateFitOffset();
+}
+
+float Tolva_GUIMenu_Widget_ListBox::CalculateFitOffset() const
+{
+    unsigned int const n = m_uEntryCount;
     float const fExtent = GetListExtent();
     float c = -m_fEntrySpacing;
     for (unsigned int i = n; i-- > 0;)
