@@ -209,6 +209,10 @@ void Tolva_GUIMenu_Widget_ListBox::UpdateEntryPositions()
         rxEntry.SetUnscaledLocalBounds(xBounds);
         Tolva_Bounding_Rectangle const xEntryWorld = rxEntry.GetScaledWorldBounds();
         rxEntry.Translate(Tolva_Vector_2(xWorld.x0 + xBounds.x0 * fScaleX - xEntryWorld.x0, xWorld.y0 + xBounds.y0 * fScaleY - xEntryWorld.y0));
+        // The entry's own rectangle at its size, so that pointers hit it.
+        Tolva_Bounding_Rectangle const xMoved = rxEntry.GetScaledWorldBounds();
+        rxEntry.SetVirtualScreenRect(Tolva_Bounding_Rectangle(xMoved.x0, xMoved.y0, xMoved.x0 + xBounds.GetWidth() * fScaleX,
+                                                              xMoved.y0 + xBounds.GetHeight() * fScaleY));
     }
 }
 
