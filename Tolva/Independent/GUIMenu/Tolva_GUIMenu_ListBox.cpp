@@ -438,6 +438,8 @@ void Tolva_GUIMenu_Widget_ListBox::EntryTemplateCallback(char const* szText)
 
 unsigned int Tolva_GUIMenu_Widget_ListBox::GetEntryTemplateIndexFromEntryIndex(unsigned int uIndex, bool bIgnoreSelection) const
 {
+    if (!m_xEntryTemplateCommand.m_uNameHash && !m_xSelectedEntryTemplateCommand.m_uNameHash)
+        return 0;
     char szArgument[16];
     std::snprintf(szArgument, sizeof(szArgument), "%u", uIndex + m_uFirstDataIndex);
     auto const& rxBinding = Tolva_GUIMenu_Binding_Neighbours::Get();

@@ -173,8 +173,18 @@ bool Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElement(wchar_t const* wszText)
 
 void Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElementOldCallback(char const* szText)
 {
-    if (g_xListEntryPass.pxEntry)
+    if (!g_xListEntryPass.pxEntry)
+        return;
+    // Short texts are widened on the stack: no allocation a row.
+    wchar_t awcText[128];
+    unsigned int u = 0;
+    for (char const* pc = szText ? szText : ""; *pc && u + 1 < 128; ++pc)
+        awcText[u++] = static_cast<wchar_t>(static_cast<unsigned char>(*pc));
+    awcText[u] = 0;
+    if (szText && szText[u] != 0)
         g_xListEntryPass.pxEntry->AddTextElement(Widen(szText).c_str());
+    else
+        g_xListEntryPass.pxEntry->AddTextElement(awcText);
 }
 
 void Tolva_GUIMenu_Widget_ListBoxEntry::AddImageElementOldCallback(char const*) {}

@@ -194,12 +194,25 @@ void Tolva_GUIMenu_Widget_ListBox::UpdateEntryPositions()
     Tolva_Bounding_Rectangle const xWorld = GetScaledWorldBounds();
     float const fScaleX = rxLocal.GetWidth() > 0.0f ? xWorld.GetWidth() / rxLocal.GetWidth() : 1.0f;
     float const fScaleY = rxLocal.GetHeight() > 0.0f ? xWorld.GetHeight() / rxLocal.GetHeight() : 1.0f;
+    // The base offsets as a running sum (one pass, not one per entry).
+    bool const bWrapCarousel = (m_uListFlags & (kuFlagWrap | kuFlagCarousel)) == (kuFlagWrap | kuFlagCarousel);
+    float const fTotal = bWrapCarousel ? GetBaseOffset(m_uEntryCount) : 0.0f;
+    float fBase = 0.0f;
     for (unsigned int k = 0; k < m_uEntryCount; ++k)
     {
+        float const fSize = GetEntrySize(k);
+        float fOffset = fBase - m_fDisplayOffset;
+        fBase += fSize + m_fEntrySpacing;
+        if (bWrapCarousel)
+        {
+            if (fOffset < -fSize)
+                fOffset += fTotal;
+            else if (fOffset > fTotal - fSize - m_fEntrySpacing)
+                fOffset -= fTotal;
+        }
         Tolva_GUIMenu_Widget_ListBoxEntry const* pxTemplate = GetTemplate(k < m_aucEntryTemplates.size() ? m_aucEntryTemplates[k] : 0u);
         if (!pxTemplate)
             continue;
-        float const fOffset = GetEntryOffset(k);
         Tolva_Bounding_Rectangle xBounds = pxTemplate->GetUnscaledLocalBounds();
         xBounds.x0 += m_xDirection.x * fOffset;
         xBounds.x1 += m_xDirection.x * fOffset;
