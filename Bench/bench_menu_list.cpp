@@ -1,9 +1,9 @@
 // A list box of 200 entries, each a text filled by a population command,
 // repopulated every frame: the list's Update and Render against a
-// hand-written loop over the same entries that runs the same command with
-// the same argument, sets the text only when it differs, places each entry
-// along the list, updates it and draws it. The floor rows are the command
-// and text test alone, and the entries' own draws alone.
+// hand-written loop over the same entries that re-tests the text's display
+// conditions, runs the same command with the same argument, sets the text
+// only when it differs, places each entry along the list, updates it and
+// draws it. The floor row is the conditions, command and text test alone.
 #include "Bench/bench_FontScene.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
@@ -104,6 +104,9 @@ void PopulateByHand(List& rxList, Tolva_GUIMenu_ConsoleCmd const& rxCommand)
         char szArgument[16];
         std::snprintf(szArgument, sizeof(szArgument), "%u", u);
         g_pxBenchText = static_cast<Text*>(rxList.GetEntry(u)->GetContainerItem(0));
+        // The text's display conditions, then its command.
+        g_pxBenchText->UpdateHiddenByConditionVar(false);
+        g_pxBenchText->SetRenderingDisabledFlag(g_pxBenchText->GetFlag(Tolva_GUIMenu_Root::kuFlagHiddenByCondition), false);
         Tolva_GUIMenu_Binding_Neighbours::Get().pfnExecute(rxCommand, szArgument, &BenchTextCallback);
     }
 }

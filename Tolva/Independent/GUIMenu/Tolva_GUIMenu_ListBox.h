@@ -314,6 +314,8 @@ public:
     float m_fScrollBarGrab = 0.0f;
     // Set by lists that open over another widget: a click activates.
     bool m_bClickActivates = false;
+    // The single-item test, worked out once for a whole population pass.
+    bool IsSingleItemForPopulation() const { return m_bPopulating ? m_bPopulatingSingleItem : IsSingleItemListBox(); }
 
 private:
     bool ReadTemplates(Tolva_RecordReader& rxIn, unsigned int uVersion);
@@ -361,6 +363,8 @@ private:
     unsigned char m_ucSelectedUnselectedTemplate = 0;
     std::vector<std::unique_ptr<Tolva_GUIMenu_Widget_ListBoxEntry>> m_axEntries;
     bool m_bEntriesAllocated = false;
+    bool m_bPopulating = false;
+    bool m_bPopulatingSingleItem = false;
     unsigned int m_uMaxEntries = 1;
     unsigned int m_uEntryCount = 0;
     int m_iSelected = 0;

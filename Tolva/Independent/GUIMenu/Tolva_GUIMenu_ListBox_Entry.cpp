@@ -410,7 +410,7 @@ bool Tolva_GUIMenu_Widget_ListBoxEntry::PopulateElements(unsigned int uEntryInde
     std::snprintf(szArgument, sizeof(szArgument), "%u", uDataIndex);
     g_xListEntryPass = {this, &rxTemplate, 0};
     m_bChanged = false;
-    bool const bSingleItem = m_pxParentListBox && m_pxParentListBox->IsSingleItemListBox();
+    bool const bSingleItem = m_pxParentListBox && m_pxParentListBox->IsSingleItemForPopulation();
     bool bPopulated = false;
     for (unsigned int uItem = 0; uItem < rxTemplate.GetNumContainerItems(); ++uItem)
     {

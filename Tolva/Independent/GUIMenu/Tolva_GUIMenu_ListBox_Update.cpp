@@ -367,6 +367,9 @@ void Tolva_GUIMenu_Widget_ListBox::Populate()
         uLimit = fRevealed < static_cast<float>(uLimit) ? static_cast<unsigned int>(std::max(fRevealed, 0.0f)) : uLimit;
     }
     uLimit = std::min<unsigned int>(uLimit, static_cast<unsigned int>(m_axEntries.size()));
+    // Populating changes no template or list bounds: one single-item test.
+    m_bPopulatingSingleItem = IsSingleItemListBox();
+    m_bPopulating = true;
     for (unsigned int u = 0; u < uLimit; ++u)
     {
         unsigned int const uTemplate = u < m_aucEntryTemplates.size() ? m_aucEntryTemplates[u] : 0u;
@@ -376,6 +379,7 @@ void Tolva_GUIMenu_Widget_ListBox::Populate()
         m_bAnyEntryChanged |= pxEntry->HasChanged();
         ++m_uEntryCount;
     }
+    m_bPopulating = false;
 }
 
 void Tolva_GUIMenu_Widget_ListBox::ApplyInitialSelection(unsigned int uOldCount, bool bTemplatesChanged)
