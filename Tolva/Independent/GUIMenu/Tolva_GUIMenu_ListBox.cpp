@@ -510,6 +510,9 @@ void Tolva_GUIMenu_Widget_ListBox::AllocateEntryList(unsigned int uCount)
     m_axEntries.swap(axEntries);
     m_bEntriesAllocated = true;
     m_uEntryCount = std::min(m_uEntryCount, uCount);
+    // Input on the old entries ends with them.
+    m_uTouchState = 0;
+    m_iMouseOver = -1;
 }
 
 bool Tolva_GUIMenu_Widget_ListBox::TemplatesChanged()

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Path.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
@@ -377,6 +378,50 @@ TEST_F(GUIMenuListBoxInputTest, RollInSelectsTheEndTheNavigationCameFromAndAutoS
     xList.AutoScrollIncrement();
     EXPECT_EQ(xList.GetSelectedIndex(), 0);
     EXPECT_FLOAT_EQ(xList.m_fScrollTarget, 0.0f);
+}
+
+// A bar beside the list (x 100 to 110) whose curve runs straight down 100.
+TEST_F(GUIMenuListBoxInputTest, AClickedScrollBarScrollsToItsValueAndFitsBetweenTheArrows)
+{
+    List xList;
+    Build(xList);
+    auto* pxBar = new Tolva_GUIMenu_Element_Path();
+    pxBar->SetUnscaledLocalBounds(Rect(100.0f, 0.0f, 110.0f, 100.0f));
+    pxBar->SetVirtualScreenRect(Rect(100.0f, 0.0f, 110.0f, 100.0f));
+    Vec const axPoints[] = {Vec(0.0f, 0.0f), Vec(0.0f, 100.0f)};
+    pxBar->SetPointArray(axPoints, 2);
+    xList.AddToThisContainer(pxBar);
+    xList.m_pxScrollBar = pxBar;
+    Sounds();
+    Vec const xOnBar(105.0f, 50.0f);
+    EXPECT_EQ(xList.ProcessInputActivity(Pointer(xOnBar, false, false, xOnBar, kuClick)), kuClick);
+    EXPECT_EQ(xList.GetTouchState(), 2u);
+    EXPECT_NEAR(xList.m_fScrollTarget, 0.5f * xList.CalculateMaxDisplayListOffset(), 0.01f);
+    // Let go: the scroll went past half an entry, so the scroll end sounds.
+    xList.ProcessInputActivity(Pointer(xOnBar, false, false, xOnBar));
+    EXPECT_EQ(xList.GetTouchState(), 0u);
+    EXPECT_EQ(Sounds(), std::vector<unsigned int>({6, 7}));
+    // With flag 0x800 the bar takes no pointer.
+    xList.m_uListFlags |= List::kuFlagScrollBarNoPointer;
+    xList.ProcessInputActivity(Pointer(xOnBar, false, false, xOnBar, kuClick));
+    EXPECT_EQ(xList.GetTouchState(), 0u);
+
+    // Two arrows: the bar runs from 14 above the upper's foot to 14 below
+    // the lower's head.
+    xList.FixForScrollbar();
+    EXPECT_FLOAT_EQ(pxBar->GetUnscaledLocalBounds().y0, 0.0f);
+    auto* pxUp = new Tolva_GUIMenu_Element_Image();
+    pxUp->SetUnscaledLocalBounds(Rect(100.0f, 0.0f, 110.0f, 10.0f));
+    auto* pxDown = new Tolva_GUIMenu_Element_Image();
+    pxDown->SetUnscaledLocalBounds(Rect(100.0f, 90.0f, 110.0f, 100.0f));
+    xList.AddToThisContainer(pxUp);
+    xList.AddToThisContainer(pxDown);
+    xList.m_pxDecrement = pxUp;
+    xList.m_pxIncrement = pxDown;
+    xList.FixForScrollbar();
+    EXPECT_FLOAT_EQ(pxBar->GetUnscaledLocalBounds().y0, -4.0f);
+    EXPECT_FLOAT_EQ(pxBar->GetUnscaledLocalBounds().y1, 104.0f);
+    EXPECT_FLOAT_EQ(pxBar->GetUnscaledLocalBounds().x0, 100.0f);
 }
 
 // One entry of 200 in a list of 100: each arrow press scrolls a twentieth of
