@@ -477,6 +477,8 @@ unsigned int Tolva_GUIMenu_Widget_ListBox::EntryPointerInput(Tolva_GUIMenu_Input
     int const i = FirstEntryAt(rxInput.xPosition);
     if (i < 0)
         return 0;
+    // A carousel's click on another entry only brings that one round.
+    bool const bWasSelected = i == m_iSelected;
     if (bCarousel && bClick && m_uTouchState == eLIST_TOUCH_IDLE)
     {
         if (i != m_iSelected)
@@ -506,14 +508,13 @@ unsigned int Tolva_GUIMenu_Widget_ListBox::EntryPointerInput(Tolva_GUIMenu_Input
     // A tap, or a mouse without 0x400, selects and acts in one go; with
     // 0x400 the first click only selects.
     bool const bSelectAndAct = !((m_uListFlags & kuFlagClickSelects) && !bTouch) && !bCarousel;
-    bool const bWasSelected = i == m_iSelected;
     if (!bWasSelected && !bCarousel)
     {
         SetSelectedIndex(i, true);
         FocusOnSelected(true);
         Tolva_GUIMenu_Audio::Play(kuListSoundNavigate, this);
     }
-    if (m_iSelected != i || (!bWasSelected && !bSelectAndAct))
+    if (m_iSelected != i || (!bWasSelected && (!bSelectAndAct || bCarousel)))
         return 0;
     unsigned int uHandled = 0;
     if (bActivate)

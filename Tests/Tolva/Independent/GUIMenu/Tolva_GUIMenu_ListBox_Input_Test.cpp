@@ -341,6 +341,46 @@ TEST_F(GUIMenuListBoxInputTest, WithClickSelectsAMouseHoverOnlyMarksAndTwoClicks
     }
 }
 
+// A list that activates on click (as an open drop-down's) follows the
+// hover; a carousel's first click brings the entry round, the second acts.
+TEST_F(GUIMenuListBoxInputTest, ClickActivatingListsFollowTheHoverAndCarouselsTurnFirst)
+{
+    struct Case
+    {
+        unsigned int uFlags;
+        bool bClickActivates;
+        Vec xAt;
+        int aiSelected[3]; // after the hover, the first click, the second
+        unsigned int uAccepts;
+    };
+    unsigned int const kuCarousel = List::kuFlagCarousel | List::kuFlagClickSelects;
+    // The centred carousel shows entry 0 at 40 to 60, entry 2 at 80 to 100.
+    Case const axCases[] = {{0, true, Vec(50.0f, 50.0f), {2, 2, 2}, 2}, {kuCarousel, false, Vec(50.0f, 90.0f), {0, 2, 2}, 1}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uFlags);
+        List xList;
+        Build(xList, rxCase.uFlags);
+        xList.m_bClickActivates = rxCase.bClickActivates;
+        xList.ProcessInputActivity(Pointer(rxCase.xAt, false, false, rxCase.xAt));
+        EXPECT_EQ(xList.GetSelectedIndex(), rxCase.aiSelected[0]);
+        xList.ProcessInputActivity(Pointer(rxCase.xAt, false, false, rxCase.xAt, kuClick));
+        EXPECT_EQ(xList.GetSelectedIndex(), rxCase.aiSelected[1]);
+        if (rxCase.uFlags & List::kuFlagCarousel)
+        {
+            EXPECT_FLOAT_EQ(xList.m_fScrollTarget, 2.0f);
+            EXPECT_TRUE(Played(Sounds(), 7));
+            xList.m_fScrollCurrent = xList.m_fScrollTarget;
+            xList.Update(0.0f);
+            // Entry 2 now sits in the middle.
+        }
+        Vec const xSecond = (rxCase.uFlags & List::kuFlagCarousel) ? Vec(50.0f, 50.0f) : rxCase.xAt;
+        xList.ProcessInputActivity(Pointer(xSecond, false, false, xSecond, kuClick));
+        EXPECT_EQ(xList.GetSelectedIndex(), rxCase.aiSelected[2]);
+        EXPECT_EQ(Ran(), std::vector<std::string>(rxCase.uAccepts, "Accept 2"));
+    }
+}
+
 TEST_F(GUIMenuListBoxInputTest, RollInSelectsTheEndTheNavigationCameFromAndAutoScrollSteps)
 {
     struct Case
