@@ -412,6 +412,16 @@ TEST_F(GUIMenuListBoxInputTest, RollInSelectsTheEndTheNavigationCameFromAndAutoS
         xList.AutoScrollIncrement();
         EXPECT_EQ(xList.GetSelectedIndex(), rxCase.iSelected);
     }
+    // With no entries neither a forward key nor the automatic step selects
+    // past the end.
+    g_uAnswered = 0;
+    List xEmpty;
+    Build(xEmpty, List::kuFlagWrap);
+    ASSERT_EQ(xEmpty.GetEntryCount(), 0u);
+    xEmpty.ProcessInputActivity(Key(0x2));
+    xEmpty.AutoScrollIncrement();
+    EXPECT_EQ(xEmpty.GetSelectedIndex(), 0);
+    g_uAnswered = 10;
     List xList;
     Build(xList, List::kuFlagWrap);
     xList.SetSelectedIndex(8, false);
@@ -534,6 +544,8 @@ TEST_F(GUIMenuListBoxInputTest, EntryDescriptionsApplyOnlyWhatDiffers)
         Tolva_GUIMenu_ImageDesc xTinted(Tolva_GUIMenu_ImageDesc::kiKeepTexture);
         xTinted.SetColour(Tolva_RGBA(1.0f, 0.0f, 0.0f, 1.0f));
         Entry::AddImageElementCallback(xTinted);
+        // A tile alone is a change too.
+        Entry::AddImageElementCallback(Tolva_GUIMenu_ImageDesc(0x5151u));
     };
     xList.Update(0.1f);
     Entry const& rxEntry = *xList.GetEntry(1);
@@ -544,6 +556,7 @@ TEST_F(GUIMenuListBoxInputTest, EntryDescriptionsApplyOnlyWhatDiffers)
     EXPECT_STREQ(pxText->GetText(), L"Row");
     EXPECT_EQ(pxLiveImage->GetTextureIndex(), 3);
     EXPECT_EQ(pxLiveImage->GetColour()[1], 0.0f);
+    EXPECT_EQ(pxLiveImage->GetTileHash(), 0x5151u);
     // The same again: nothing differs, so the entry has not changed.
     xList.Update(0.1f);
     EXPECT_FALSE(xList.GetEntry(1)->HasChanged());
