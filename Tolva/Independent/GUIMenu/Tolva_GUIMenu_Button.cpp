@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Input.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
@@ -70,9 +71,12 @@ void Tolva_GUIMenu_Widget_Button::DoClickActions(unsigned int uKeyBits)
     bool const bClose = UseHotLink(pxSettings, bSoundPlayed) == 1;
     if (m_uButtonFlags & kuFlagAutoClick)
         bSoundPlayed = true;
-    // A list-entry button (0x80) would pass its entry's index; list boxes
-    // are not built, so its lists run as any button's.
-    m_xSettings.Execute(uKey, !bSoundPlayed, this);
+    // A list-entry button hands its lists the index of the entry it is in.
+    auto const* pxEntry = dynamic_cast<Tolva_GUIMenu_Widget_ListBoxEntry const*>(m_pxParent);
+    if ((m_uButtonFlags & kuFlagListEntry) && pxEntry)
+        m_xSettings.Execute(uKey, pxEntry->GetIndexInList(), !bSoundPlayed, this);
+    else
+        m_xSettings.Execute(uKey, !bSoundPlayed, this);
     if (bClose && pxParent)
         Tolva_GUIMenu_System::CloseMenuPage(pxParent->GetPageID(), false);
 }

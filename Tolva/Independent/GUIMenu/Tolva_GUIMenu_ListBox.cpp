@@ -438,6 +438,8 @@ void Tolva_GUIMenu_Widget_ListBox::EntryTemplateCallback(char const* szText)
 
 unsigned int Tolva_GUIMenu_Widget_ListBox::GetEntryTemplateIndexFromEntryIndex(unsigned int uIndex, bool bIgnoreSelection) const
 {
+    if (!m_xEntryTemplateCommand.m_uNameHash && !m_xSelectedEntryTemplateCommand.m_uNameHash)
+        return 0;
     char szArgument[16];
     std::snprintf(szArgument, sizeof(szArgument), "%u", uIndex + m_uFirstDataIndex);
     auto const& rxBinding = Tolva_GUIMenu_Binding_Neighbours::Get();
@@ -508,6 +510,9 @@ void Tolva_GUIMenu_Widget_ListBox::AllocateEntryList(unsigned int uCount)
     m_axEntries.swap(axEntries);
     m_bEntriesAllocated = true;
     m_uEntryCount = std::min(m_uEntryCount, uCount);
+    // Input on the old entries ends with them.
+    m_uTouchState = 0;
+    m_iMouseOver = -1;
 }
 
 bool Tolva_GUIMenu_Widget_ListBox::TemplatesChanged()

@@ -39,6 +39,9 @@
 
 class Tolva_GUIMenu_Widget_ListBox;
 class Tolva_GUIMenu_Element_Path;
+struct Tolva_GUIMenu_ImageDesc;
+struct Tolva_GUIMenu_Input;
+struct Tolva_GUIMenu_TextDesc;
 
 // Reads unsigned decimal numbers one after another from a wide text, each
 // followed by a run of spaces.
@@ -96,6 +99,8 @@ public:
     static void AddTextElementOldCallback(char const* szText);
     static void AddImageElementOldCallback(char const* szText);
     static void AddAnimElementCallback(char const* szText);
+    static void AddTextElementCallback(Tolva_GUIMenu_TextDesc const& rxDesc);
+    static void AddImageElementCallback(Tolva_GUIMenu_ImageDesc const& rxDesc);
     static bool IsPopulating();
 
     // changed = not a text element there, or another text (null and empty
@@ -103,6 +108,14 @@ public:
     bool AddTextElement(wchar_t const* wszText);
     // "skin value value" (missing numbers 0) into the three out values.
     static void ParseAnimText(wchar_t const* wszText, unsigned int& ruSkin, unsigned int& ruValue0, unsigned int& ruValue1);
+    // A description applies only its switched-on parts, and only when one
+    // of them differs from the live child (which is then marked changed).
+    bool AddTextElement(Tolva_GUIMenu_TextDesc const& rxDesc);
+    bool AddImageElement(Tolva_GUIMenu_ImageDesc const& rxDesc);
+    // The union of the shown children's areas (texts their drawn area,
+    // others their bounds) grown by the list's entry margin; the last one
+    // when no child counts.
+    Tolva_Bounding_Rectangle const& CalculateDisplayArea();
 
     Tolva_Bounding_Rectangle m_xDisplayArea;
 
@@ -160,6 +173,44 @@ public:
     bool OnDataChange(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
     bool OnDataRequest(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
     bool OnEnable(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
+
+    // Input, clicks, roll-in and hot links (Tolva_GUIMenu_ListBox_Input.cpp).
+    // Keys along the step direction with auto-repeat, the scroll controls,
+    // touch drags (from 5 units) and flings, the scroll bar and arrows,
+    // pointer hover and clicks on entries, and the button settings' hot
+    // links. Answers the bits handled.
+    unsigned int ProcessInputActivity(Tolva_GUIMenu_Input const& rxInput) override;
+    // Root flag 0x80 and accept (0x10) report the selection; then the
+    // button settings run for the value's keys with the selected index.
+    bool OnClicked(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
+    bool OnRollIn(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
+    bool OnRollOut(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
+    void HandleSelfNavigation(unsigned int uBits) override;
+    // The list when one of its shown entries holds the point; else the
+    // widget base's search.
+    Tolva_GUIMenu_Root* FindSelectableWidgetAtPos(Tolva_Vector_2 const& rxPos) const override;
+    // A press starts the repeat (true); held, it fires each time the timer
+    // runs out; a release stops it.
+    bool HandleInputAutoRepeat(bool bPressed, bool bHeld, int iDirection);
+    void TriggerScrollEndEventIfRequired();
+    void SetMouseOverIndex(unsigned int uIndex);
+    void ClearMouseOverIndex();
+    // 1 when the list's page is to close.
+    int UseHotLink(Tolva_GUIMenu_ButtonSettings const* pxSettings, bool& rbSoundPlayed);
+    void PlayHotLinkSoundEffect();
+    // Up, down, left, right pick the end the navigation came from.
+    void SetSelectionBasedOnNavigationDirection(unsigned int uBits);
+    // The automatic carousel's step; nothing while the list is rolled in.
+    void AutoScrollIncrement();
+    void StartIncrementFlash() { m_fIncrementFlash = m_fFlashTime; }
+    void StartDecrementFlash() { m_fDecrementFlash = m_fFlashTime; }
+    // With both arrows and a two-sample bar: the bar runs from 14 above the
+    // decrement arrow's bottom to 14 below the increment arrow's top.
+    void FixForScrollbar();
+    // The union of the entries' display areas (the list's bounds without
+    // entries) grown by the list margin.
+    Tolva_Bounding_Rectangle CalculateDisplayArea();
+    unsigned int GetTouchState() const { return m_uTouchState; }
 
     // Selection.
     void SetSelectedIndex(int iIndex, bool bNotify);
@@ -252,14 +303,24 @@ public:
     bool m_bAnyEntryChanged = false;
     bool m_bDirty = true;
     bool m_bScrollbarNeeded = false;
-    // A drop-down owning the list: a click on an entry activates it, and
-    // while it is open the selection may stay out of the current-value
-    // variable.
+    // Input state: touch 0 idle, 1 ended, 2 bar drag, 3 increment arrow, 4
+    // decrement arrow, 5 pressed in the list, 6 dragging; the key repeat
+    // (0 idle, 1 first delay, 2 repeating).
+    unsigned int m_uTouchState = 0;
+    unsigned int m_uRepeatState = 0;
+    int m_iRepeatDirection = 0;
+    float m_fRepeatTimer = 0.0f;
+    float m_fDragStart = 0.0f;
+    float m_fScrollBarGrab = 0.0f;
+    // Set by lists that open over another widget (a drop-down): a click on
+    // an entry activates it, and while it is open the selection may stay out
+    // of the current-value variable.
     bool m_bClickActivates = false;
     bool m_bWriteCurrentValue = true;
-    // Whether the pointer is dragging the scroll bar (the list's own touch
-    // handling keeps no drag yet: never).
-    bool IsDraggingScrollBar() const { return false; }
+    // Whether the pointer is dragging the scroll bar.
+    bool IsDraggingScrollBar() const { return m_uTouchState == 2; }
+    // The single-item test, worked out once for a whole population pass.
+    bool IsSingleItemForPopulation() const { return m_bPopulating ? m_bPopulatingSingleItem : IsSingleItemListBox(); }
 
 private:
     bool ReadTemplates(Tolva_RecordReader& rxIn, unsigned int uVersion);
@@ -286,6 +347,23 @@ private:
     bool IsDominantX() const;
     bool RectInside(Tolva_Bounding_Rectangle const& rxRect) const;
     float GetTemplateExtent(Tolva_GUIMenu_Widget_ListBoxEntry const* pxTemplate) const;
+    // How far (in entries) the list must scroll for its last entries to fit.
+    float CalculateFitOffset() const;
+    // Input steps (Tolva_GUIMenu_ListBox_Input.cpp).
+    float GetScaledStepExtent() const;
+    bool IsSingleEntryScroll() const;
+    void GrabScrollBar(Tolva_Vector_2 const& rxPos);
+    void TouchInput(Tolva_GUIMenu_Input const& rxInput, bool& rbBack, bool& rbForward);
+    void DragList(Tolva_GUIMenu_Input const& rxInput);
+    unsigned int PointerInput(Tolva_GUIMenu_Input const& rxInput, bool& rbBack, bool& rbForward);
+    void DragScrollBar(Tolva_GUIMenu_Input const& rxInput);
+    void ScrollControls();
+    unsigned int StepBack(unsigned int uAxisMask, bool bHorizontal);
+    unsigned int StepForward(unsigned int uAxisMask, bool bHorizontal);
+    unsigned int EntryPointerInput(Tolva_GUIMenu_Input const& rxInput, bool bTouch);
+    void HotLinkInput(Tolva_GUIMenu_Input const& rxInput);
+    int FirstEntryAt(Tolva_Vector_2 const& rxPos) const;
+    void ReportSelection();
 
     float m_fDeltaTime = 0.0f;
     std::vector<std::unique_ptr<Tolva_GUIMenu_Widget_ListBoxEntry>> m_axTemplates;
@@ -293,6 +371,8 @@ private:
     unsigned char m_ucSelectedUnselectedTemplate = 0;
     std::vector<std::unique_ptr<Tolva_GUIMenu_Widget_ListBoxEntry>> m_axEntries;
     bool m_bEntriesAllocated = false;
+    bool m_bPopulating = false;
+    bool m_bPopulatingSingleItem = false;
     unsigned int m_uMaxEntries = 1;
     unsigned int m_uEntryCount = 0;
     int m_iSelected = 0;

@@ -4,11 +4,13 @@
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_AnimElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -21,6 +23,8 @@ constexpr unsigned int kuEntryTypeImage = 1001;
 constexpr unsigned int kuEntryTypeText = 1002;
 constexpr unsigned int kuEventEnterMouseOver = 31;
 constexpr unsigned int kuEventExitMouseOver = 32;
+// Children with this object flag take no part in the entry's display area.
+constexpr unsigned int kuEntryFlagNoDisplayArea = 0x10000;
 
 // The pass in progress: only one entry is populated at a time.
 struct PopulationPass
@@ -170,11 +174,126 @@ bool Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElement(wchar_t const* wszText)
 
 void Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElementOldCallback(char const* szText)
 {
-    if (g_xListEntryPass.pxEntry)
+    if (!g_xListEntryPass.pxEntry)
+        return;
+    // Short texts are widened on the stack: no allocation a row.
+    wchar_t awcText[128];
+    unsigned int u = 0;
+    for (char const* pc = szText ? szText : ""; *pc && u + 1 < 128; ++pc)
+        awcText[u++] = static_cast<wchar_t>(static_cast<unsigned char>(*pc));
+    awcText[u] = 0;
+    if (szText && szText[u] != 0)
         g_xListEntryPass.pxEntry->AddTextElement(Widen(szText).c_str());
+    else
+        g_xListEntryPass.pxEntry->AddTextElement(awcText);
 }
 
 void Tolva_GUIMenu_Widget_ListBoxEntry::AddImageElementOldCallback(char const*) {}
+
+void Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElementCallback(Tolva_GUIMenu_TextDesc const& rxDesc)
+{
+    if (g_xListEntryPass.pxEntry)
+        g_xListEntryPass.pxEntry->AddTextElement(rxDesc);
+}
+
+void Tolva_GUIMenu_Widget_ListBoxEntry::AddImageElementCallback(Tolva_GUIMenu_ImageDesc const& rxDesc)
+{
+    if (g_xListEntryPass.pxEntry)
+        g_xListEntryPass.pxEntry->AddImageElement(rxDesc);
+}
+
+bool Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElement(Tolva_GUIMenu_TextDesc const& rxDesc)
+{
+    Tolva_GUIMenu_Root* pxChild = GetContainerItem(g_xListEntryPass.uItem);
+    if (!pxChild || pxChild->GetType() != kuEntryTypeText)
+        return true;
+    auto* pxText = static_cast<Tolva_GUIMenu_Element_Text*>(pxChild);
+    bool bChanged = false;
+    if (rxDesc.m_bHasText)
+    {
+        wchar_t const* wszOld = pxText->GetText();
+        bChanged |= (wszOld == nullptr) != (rxDesc.m_pwcText == nullptr) ||
+                    (wszOld && rxDesc.m_pwcText && std::wcscmp(wszOld, rxDesc.m_pwcText) != 0);
+    }
+    if (rxDesc.m_bHasColour)
+    {
+        float const* pfColour = pxText->GetColour();
+        bChanged |= pfColour[0] != rxDesc.m_xColour.r || pfColour[1] != rxDesc.m_xColour.g || pfColour[2] != rxDesc.m_xColour.b ||
+                    pfColour[3] != rxDesc.m_xColour.a;
+    }
+    bChanged |= rxDesc.m_bHasScale && pxText->GetFontScale() != rxDesc.m_fScale;
+    bChanged |= rxDesc.m_bHasOffset && (pxText->GetOffsetX() != rxDesc.m_fOffsetX || pxText->GetOffsetY() != rxDesc.m_fOffsetY);
+    if (!bChanged)
+        return false;
+    PopulationObjectScoper xScope(pxText);
+    Tolva_GUIMenu_Element_Text::TextPopulationCallback(rxDesc);
+    m_bChanged = true;
+    return true;
+}
+
+bool Tolva_GUIMenu_Widget_ListBoxEntry::AddImageElement(Tolva_GUIMenu_ImageDesc const& rxDesc)
+{
+    Tolva_GUIMenu_Root* pxChild = GetContainerItem(g_xListEntryPass.uItem);
+    if (!pxChild || pxChild->GetType() != kuEntryTypeImage)
+        return true;
+    auto* pxImage = static_cast<Tolva_GUIMenu_Element_Image*>(pxChild);
+    bool bChanged = rxDesc.iTextureIndex != Tolva_GUIMenu_ImageDesc::kiKeepTexture && pxImage->GetTextureIndex() != rxDesc.iTextureIndex;
+    // A tile is a change too, or an icon given by tile would never show.
+    bChanged |= rxDesc.uTileHash != 0 && pxImage->GetTileHash() != rxDesc.uTileHash;
+    if (rxDesc.bHasUVs)
+    {
+        Tolva_GUIMenu_UV const xUV0 = pxImage->GetUV(0);
+        Tolva_GUIMenu_UV const xUV1 = pxImage->GetUV(1);
+        bChanged |= xUV0.u != rxDesc.afUV[0] || xUV0.v != rxDesc.afUV[1] || xUV1.u != rxDesc.afUV[2] || xUV1.v != rxDesc.afUV[3];
+    }
+    if (rxDesc.bHasBounds)
+    {
+        Tolva_Bounding_Rectangle const& rxBounds = pxImage->GetUnscaledLocalBounds();
+        bChanged |= rxBounds.x0 != rxDesc.fX || rxBounds.y0 != rxDesc.fY || rxBounds.x1 != rxDesc.fX + rxDesc.fWidth ||
+                    rxBounds.y1 != rxDesc.fY + rxDesc.fHeight;
+    }
+    if (rxDesc.bHasColour)
+    {
+        float const* pfColour = pxImage->GetColour();
+        bChanged |= pfColour[0] != rxDesc.xColour.r || pfColour[1] != rxDesc.xColour.g || pfColour[2] != rxDesc.xColour.b ||
+                    pfColour[3] != rxDesc.xColour.a;
+    }
+    bChanged |= rxDesc.bHasRotation && pxImage->GetRotation() != rxDesc.fRotation;
+    if (!bChanged)
+        return false;
+    PopulationObjectScoper xScope(pxImage);
+    Tolva_GUIMenu_Element_Image::ImagePopulationCallback(rxDesc);
+    m_bChanged = true;
+    return true;
+}
+
+Tolva_Bounding_Rectangle const& Tolva_GUIMenu_Widget_ListBoxEntry::CalculateDisplayArea()
+{
+    bool bAny = false;
+    Tolva_Bounding_Rectangle xArea;
+    for (Tolva_GUIMenu_Root* pxChild : m_apxChildren)
+    {
+        if (pxChild->GetFlags() & (kuEntryFlagNoDisplayArea | kuFlagHidden))
+            continue;
+        Tolva_Bounding_Rectangle xChild = pxChild->GetScaledWorldBounds();
+        if (pxChild->GetType() == kuEntryTypeText)
+        {
+            auto* pxText = static_cast<Tolva_GUIMenu_Element_Text*>(pxChild);
+            if (pxText->ShouldUpdateDisplayArea())
+                pxText->CalculateDisplayArea();
+            xChild = pxText->GetDisplayArea();
+        }
+        xArea = bAny ? Tolva_Bounding_Rectangle(std::min(xArea.x0, xChild.x0), std::min(xArea.y0, xChild.y0), std::max(xArea.x1, xChild.x1),
+                                                std::max(xArea.y1, xChild.y1))
+                     : xChild;
+        bAny = true;
+    }
+    if (!bAny)
+        return m_xDisplayArea;
+    Tolva_Vector_2 const xMargin = m_pxParentListBox ? m_pxParentListBox->m_xEntryMargin : Tolva_Vector_2();
+    m_xDisplayArea = Tolva_Bounding_Rectangle(xArea.x0 - xMargin.x, xArea.y0 - xMargin.y, xArea.x1 + xMargin.x, xArea.y1 + xMargin.y);
+    return m_xDisplayArea;
+}
 
 void Tolva_GUIMenu_Widget_ListBoxEntry::AddAnimElementCallback(char const* szText)
 {
@@ -273,9 +392,15 @@ void Tolva_GUIMenu_Widget_ListBoxEntry::PopulateItem(unsigned int uItem, unsigne
     switch (rxTemplateChild.GetType())
     {
     case kuEntryTypeImage:
-        // Without a command the live copy keeps its template's picture.
         if (pxCommand)
             rbPopulated |= rxBinding.pfnExecute(*pxCommand, szArgument, &AddImageElementOldCallback);
+        else
+        {
+            auto const& rxTemplateImage = static_cast<Tolva_GUIMenu_Element_Image const&>(rxTemplateChild);
+            Tolva_GUIMenu_UV const xUV0 = rxTemplateImage.GetUV(0);
+            Tolva_GUIMenu_UV const xUV1 = rxTemplateImage.GetUV(1);
+            AddImageElement(Tolva_GUIMenu_ImageDesc(rxTemplateImage.GetTextureIndex(), xUV0.u, xUV0.v, xUV1.u, xUV1.v));
+        }
         break;
     case kuEntryTypeText:
         rbPopulated |= PopulateText(rxTemplateChild, pxCommand, szArgument, uEntryIndex, rbPopulated);
@@ -308,7 +433,7 @@ bool Tolva_GUIMenu_Widget_ListBoxEntry::PopulateElements(unsigned int uEntryInde
     std::snprintf(szArgument, sizeof(szArgument), "%u", uDataIndex);
     g_xListEntryPass = {this, &rxTemplate, 0};
     m_bChanged = false;
-    bool const bSingleItem = m_pxParentListBox && m_pxParentListBox->IsSingleItemListBox();
+    bool const bSingleItem = m_pxParentListBox && m_pxParentListBox->IsSingleItemForPopulation();
     bool bPopulated = false;
     for (unsigned int uItem = 0; uItem < rxTemplate.GetNumContainerItems(); ++uItem)
     {

@@ -105,6 +105,12 @@ float Tolva_GUIMenu_Widget_ListBox::CalculateMaxDisplayListOffset() const
         return 0.0f;
     if ((m_uListFlags & kuFlagCarousel) || IsSingleItemListBox())
         return static_cast<float>((m_uListFlags & kuFlagWrap) ? n : n - 1);
+    return CalculateFitOffset();
+}
+
+float Tolva_GUIMenu_Widget_ListBox::CalculateFitOffset() const
+{
+    unsigned int const n = m_uEntryCount;
     float const fExtent = GetListExtent();
     float c = -m_fEntrySpacing;
     for (unsigned int i = n; i-- > 0;)
@@ -188,12 +194,25 @@ void Tolva_GUIMenu_Widget_ListBox::UpdateEntryPositions()
     Tolva_Bounding_Rectangle const xWorld = GetScaledWorldBounds();
     float const fScaleX = rxLocal.GetWidth() > 0.0f ? xWorld.GetWidth() / rxLocal.GetWidth() : 1.0f;
     float const fScaleY = rxLocal.GetHeight() > 0.0f ? xWorld.GetHeight() / rxLocal.GetHeight() : 1.0f;
+    // The base offsets as a running sum (one pass, not one per entry).
+    bool const bWrapCarousel = (m_uListFlags & (kuFlagWrap | kuFlagCarousel)) == (kuFlagWrap | kuFlagCarousel);
+    float const fTotal = bWrapCarousel ? GetBaseOffset(m_uEntryCount) : 0.0f;
+    float fBase = 0.0f;
     for (unsigned int k = 0; k < m_uEntryCount; ++k)
     {
+        float const fSize = GetEntrySize(k);
+        float fOffset = fBase - m_fDisplayOffset;
+        fBase += fSize + m_fEntrySpacing;
+        if (bWrapCarousel)
+        {
+            if (fOffset < -fSize)
+                fOffset += fTotal;
+            else if (fOffset > fTotal - fSize - m_fEntrySpacing)
+                fOffset -= fTotal;
+        }
         Tolva_GUIMenu_Widget_ListBoxEntry const* pxTemplate = GetTemplate(k < m_aucEntryTemplates.size() ? m_aucEntryTemplates[k] : 0u);
         if (!pxTemplate)
             continue;
-        float const fOffset = GetEntryOffset(k);
         Tolva_Bounding_Rectangle xBounds = pxTemplate->GetUnscaledLocalBounds();
         xBounds.x0 += m_xDirection.x * fOffset;
         xBounds.x1 += m_xDirection.x * fOffset;
@@ -203,6 +222,10 @@ void Tolva_GUIMenu_Widget_ListBox::UpdateEntryPositions()
         rxEntry.SetUnscaledLocalBounds(xBounds);
         Tolva_Bounding_Rectangle const xEntryWorld = rxEntry.GetScaledWorldBounds();
         rxEntry.Translate(Tolva_Vector_2(xWorld.x0 + xBounds.x0 * fScaleX - xEntryWorld.x0, xWorld.y0 + xBounds.y0 * fScaleY - xEntryWorld.y0));
+        // The entry's own rectangle at its size, so that pointers hit it.
+        Tolva_Bounding_Rectangle const xMoved = rxEntry.GetScaledWorldBounds();
+        rxEntry.SetVirtualScreenRect(Tolva_Bounding_Rectangle(xMoved.x0, xMoved.y0, xMoved.x0 + xBounds.GetWidth() * fScaleX,
+                                                              xMoved.y0 + xBounds.GetHeight() * fScaleY));
     }
 }
 
@@ -350,6 +373,9 @@ void Tolva_GUIMenu_Widget_ListBox::Populate()
         uLimit = fRevealed < static_cast<float>(uLimit) ? static_cast<unsigned int>(std::max(fRevealed, 0.0f)) : uLimit;
     }
     uLimit = std::min<unsigned int>(uLimit, static_cast<unsigned int>(m_axEntries.size()));
+    // Populating changes no template or list bounds: one single-item test.
+    m_bPopulatingSingleItem = IsSingleItemListBox();
+    m_bPopulating = true;
     for (unsigned int u = 0; u < uLimit; ++u)
     {
         unsigned int const uTemplate = u < m_aucEntryTemplates.size() ? m_aucEntryTemplates[u] : 0u;
@@ -359,6 +385,7 @@ void Tolva_GUIMenu_Widget_ListBox::Populate()
         m_bAnyEntryChanged |= pxEntry->HasChanged();
         ++m_uEntryCount;
     }
+    m_bPopulating = false;
 }
 
 void Tolva_GUIMenu_Widget_ListBox::ApplyInitialSelection(unsigned int uOldCount, bool bTemplatesChanged)
