@@ -156,8 +156,13 @@ Tolva_GUIMenu_Image_RenderParams Tolva_GUIMenu_Element_Image::BuildRenderParams(
     xParams.fY = rxRect.y0;
     xParams.fWidth = xParams.fBaseWidth = std::fabs(rxRect.x1 - rxRect.x0);
     xParams.fHeight = xParams.fBaseHeight = std::fabs(rxRect.y1 - rxRect.y0);
-    std::copy(m_afColour, m_afColour + 4, xParams.afColour);
-    std::copy(m_auCornerColours, m_auCornerColours + 4, xParams.auCornerColours);
+    // Element by element: a copy of the whole arrays is not folded into
+    // plain moves and costs a library call each.
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        xParams.afColour[u] = m_afColour[u];
+        xParams.auCornerColours[u] = m_auCornerColours[u];
+    }
     xParams.uTranslucencyMode = GetTranslucencyMode();
     xParams.bTiled = m_uTileHash != 0;
     xParams.iTextureIndex = m_iTextureIndex;
@@ -385,7 +390,7 @@ void Tolva_GUIMenu_Element_Image::ClipToParent(Tolva_GUIMenu_Image_RenderParams&
         CutUVs(rxParams.afBlendUV, fX0, fY0, fXE, fYE);
 }
 
-void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bounding_Rectangle const& rxRect,
+[[gnu::flatten]] void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bounding_Rectangle const& rxRect,
                                              Tolva_Overlay_CircularProgress* pxProgress)
 {
     Params xParams = BuildRenderParams(rxRect);
