@@ -151,8 +151,12 @@ using namespace Tolva_GUIMenu_Image_Render_Local;
 
 void Tolva_GUIMenu_Element_Image::Render(unsigned int uRenderState)
 {
-    // The platform's begin and end hooks are empty on this platform.
-    Tolva_GUIMenu_Element_Base::Render(uRenderState);
+    // The platform's begin and end hooks are empty on this platform; between
+    // them the element's draw as the element base makes it (here, so that
+    // the draw is one call nearer).
+    if (m_uFlags & kuFlagRenderingDisabled)
+        return;
+    Render(uRenderState | m_uForcedRenderFlags, GetScaledWorldBounds());
 }
 
 void Tolva_GUIMenu_Element_Image::Render(unsigned int uRenderState, Tolva_Bounding_Rectangle const& rxRect)
