@@ -412,8 +412,10 @@ void Tolva_GUIMenu_Element_Image::ClipToParent(Tolva_GUIMenu_Image_RenderParams&
         CutUVs(rxParams.afBlendUV, fX0, fY0, fXE, fYE);
 }
 
+// Flattened: the steps above are inlined into it (one call each otherwise,
+// and the working set handed between them through memory).
 [[gnu::flatten]] void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bounding_Rectangle const& rxRect,
-                                             Tolva_Overlay_CircularProgress* pxProgress)
+                                                              Tolva_Overlay_CircularProgress* pxProgress)
 {
     Params xParams = BuildRenderParams(rxRect);
     if (!m_axModifiers.empty())
