@@ -245,15 +245,6 @@ void Tolva_GUIMenu_Animator::RunTriggerData(unsigned int uEvent, unsigned int uA
 
 // Queries.
 
-bool Tolva_GUIMenu_Animator::ShouldUseAnimator(unsigned int uRenderState) const
-{
-    if (!Tolva_GUIMenu_Animator_Sequence::s_bUseOldAnimStateFlags)
-        return m_bPlaying;
-    if (!m_pxSequence)
-        return false;
-    return (m_pxSequence->m_uStateFlags & uRenderState) != 0 || IsPlayingToEnd();
-}
-
 bool Tolva_GUIMenu_Animator::IsPlayingToEnd() const
 {
     using namespace Tolva_GUIMenu_Animator_Local;
@@ -274,7 +265,6 @@ bool Tolva_GUIMenu_Animator::IsLooping() const
 }
 
 float Tolva_GUIMenu_Animator::GetDuration() const { return GetEndPosition(); }
-unsigned int Tolva_GUIMenu_Animator::GetModifyType() const { return m_pxSequence ? m_pxSequence->m_uModifyType : 0; }
 unsigned int Tolva_GUIMenu_Animator::GetStateFlags() const { return m_pxSequence ? m_pxSequence->m_uStateFlags : 0; }
 unsigned int Tolva_GUIMenu_Animator::GetSequenceHash() const { return m_pxSequence ? m_pxSequence->m_uNameHash : 0; }
 

@@ -20,12 +20,12 @@
 // Threads: the thread that loads archives; the main thread afterwards.
 #include "Tolva/Independent/Core/Tolva_Colour.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ConditionVar.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_UV_Set.h"
 
 #include <string>
 
-class Tolva_GUIMenu_Animator_Sequence;
 
 class Tolva_GUIMenu_Animator
 {
@@ -126,3 +126,15 @@ private:
     float GetPosition(bool bAdvanced);
     void RunTriggerData(unsigned int uEvent, unsigned int uActions);
 };
+
+// Asked of every animator of every element drawn, so inline.
+inline bool Tolva_GUIMenu_Animator::ShouldUseAnimator(unsigned int uRenderState) const
+{
+    if (!Tolva_GUIMenu_Animator_Sequence::s_bUseOldAnimStateFlags)
+        return m_bPlaying;
+    if (!m_pxSequence)
+        return false;
+    return (m_pxSequence->m_uStateFlags & uRenderState) != 0 || IsPlayingToEnd();
+}
+
+inline unsigned int Tolva_GUIMenu_Animator::GetModifyType() const { return m_pxSequence ? m_pxSequence->m_uModifyType : 0; }

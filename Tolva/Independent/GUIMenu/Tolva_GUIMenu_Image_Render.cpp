@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tolva_GUIMenu_Image_Render_Local
 {
@@ -32,10 +35,26 @@ constexpr unsigned int kuAnimateHeightFactor = 17;
 
 // A channel of 0 to 1 as a byte, truncated; channels outside (or not a
 // number) are held to the byte's range rather than converted past it.
-unsigned int ColourByte(float f)
+[[maybe_unused]] unsigned int ColourByte(float f)
 {
     float const fByte = f * 255.0f;
     return fByte >= 255.0f ? 255u : fByte > 0.0f ? static_cast<unsigned int>(fByte) : 0u;
+}
+
+// Four channels as one ARGB word, each as ColourByte makes it.
+[[gnu::always_inline]] inline unsigned int PackedColour(float fA, float fR, float fG, float fB)
+{
+#if defined(__SSE2__)
+    __m128 const xBytes = _mm_mul_ps(_mm_set_ps(fA, fR, fG, fB), _mm_set1_ps(255.0f));
+    // The maximum answers its second operand for a channel that is not a
+    // number: 0, as ColourByte gives.
+    __m128 const xHeld = _mm_min_ps(_mm_max_ps(xBytes, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    __m128i const xWords = _mm_cvttps_epi32(xHeld);
+    __m128i const xHalves = _mm_packs_epi32(xWords, xWords);
+    return static_cast<unsigned int>(_mm_cvtsi128_si32(_mm_packus_epi16(xHalves, xHalves)));
+#else
+    return ColourByte(fA) << 24 | ColourByte(fR) << 16 | ColourByte(fG) << 8 | ColourByte(fB);
+#endif
 }
 
 Tolva_Vector_2 SizeOf(Tolva_Bounding_Rectangle const& rxRect)
@@ -58,7 +77,7 @@ void SetRGB(Params& rxParams, Tolva_RGBA const& rxColour)
     rxParams.afColour[0] = rxColour.r;
     rxParams.afColour[1] = rxColour.g;
     rxParams.afColour[2] = rxColour.b;
-    unsigned int const uRGB = ColourByte(rxColour.r) << 16 | ColourByte(rxColour.g) << 8 | ColourByte(rxColour.b);
+    unsigned int const uRGB = PackedColour(0.0f, rxColour.r, rxColour.g, rxColour.b);
     for (unsigned int& ru : rxParams.auCornerColours)
         ru = (ru & 0xFF000000u) | uRGB;
 }
@@ -119,8 +138,7 @@ void Submit(Tolva_Overlay_Quad& rxQuad, Tolva_Overlay_CircularProgress* pxProgre
     float const fAlpha = rxParams.afColour[3] * fFactor;
     if (bMayHide && (rxParams.uTranslucencyMode == 1 || rxParams.uTranslucencyMode == 5) && !(fAlpha > 0.0f))
         return false;
-    unsigned int const uColour = ColourByte(fAlpha) << 24 | ColourByte(rxParams.afColour[0]) << 16 |
-                                 ColourByte(rxParams.afColour[1]) << 8 | ColourByte(rxParams.afColour[2]);
+    unsigned int const uColour = PackedColour(fAlpha, rxParams.afColour[0], rxParams.afColour[1], rxParams.afColour[2]);
     for (unsigned int& ru : rxQuad.m_auColour)
         ru = uColour;
     rxQuad.m_bPerCornerColour = false;
@@ -133,8 +151,12 @@ using namespace Tolva_GUIMenu_Image_Render_Local;
 
 void Tolva_GUIMenu_Element_Image::Render(unsigned int uRenderState)
 {
-    // The platform's begin and end hooks are empty on this platform.
-    Tolva_GUIMenu_Element_Base::Render(uRenderState);
+    // The platform's begin and end hooks are empty on this platform; between
+    // them the element's draw as the element base makes it (here, so that
+    // the draw is one call nearer).
+    if (m_uFlags & kuFlagRenderingDisabled)
+        return;
+    Render(uRenderState | m_uForcedRenderFlags, GetScaledWorldBounds());
 }
 
 void Tolva_GUIMenu_Element_Image::Render(unsigned int uRenderState, Tolva_Bounding_Rectangle const& rxRect)
@@ -156,8 +178,13 @@ Tolva_GUIMenu_Image_RenderParams Tolva_GUIMenu_Element_Image::BuildRenderParams(
     xParams.fY = rxRect.y0;
     xParams.fWidth = xParams.fBaseWidth = std::fabs(rxRect.x1 - rxRect.x0);
     xParams.fHeight = xParams.fBaseHeight = std::fabs(rxRect.y1 - rxRect.y0);
-    std::copy(m_afColour, m_afColour + 4, xParams.afColour);
-    std::copy(m_auCornerColours, m_auCornerColours + 4, xParams.auCornerColours);
+    // Element by element: a copy of the whole arrays is not folded into
+    // plain moves and costs a library call each.
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        xParams.afColour[u] = m_afColour[u];
+        xParams.auCornerColours[u] = m_auCornerColours[u];
+    }
     xParams.uTranslucencyMode = GetTranslucencyMode();
     xParams.bTiled = m_uTileHash != 0;
     xParams.iTextureIndex = m_iTextureIndex;
@@ -385,8 +412,10 @@ void Tolva_GUIMenu_Element_Image::ClipToParent(Tolva_GUIMenu_Image_RenderParams&
         CutUVs(rxParams.afBlendUV, fX0, fY0, fXE, fYE);
 }
 
-void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bounding_Rectangle const& rxRect,
-                                             Tolva_Overlay_CircularProgress* pxProgress)
+// Flattened: the steps above are inlined into it (one call each otherwise,
+// and the working set handed between them through memory).
+[[gnu::flatten]] void Tolva_GUIMenu_Element_Image::RenderMain(unsigned int uRenderState, Tolva_Bounding_Rectangle const& rxRect,
+                                                              Tolva_Overlay_CircularProgress* pxProgress)
 {
     Params xParams = BuildRenderParams(rxRect);
     if (!m_axModifiers.empty())

@@ -19,6 +19,10 @@
 // Threads: quads have no shared state; any thread may fill its own. Render
 // and the radial-clip state: the render (main) thread only.
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 class Tolva_Bounding_Rectangle;
 class Tolva_Vector_2;
 
@@ -101,6 +105,15 @@ public:
     // that test corners they have just set).
     bool OverlapsViewport(float fViewW, float fViewH) const
     {
+#if defined(__SSE__)
+        // The four corners at once: a side's mask of 15 is all four beyond it.
+        __m128 const xX = _mm_loadu_ps(m_afX), xY = _mm_loadu_ps(m_afY), xZero = _mm_setzero_ps();
+        int const iLeft = _mm_movemask_ps(_mm_cmplt_ps(xX, xZero));
+        int const iRight = _mm_movemask_ps(_mm_cmpgt_ps(xX, _mm_set1_ps(fViewW)));
+        int const iAbove = _mm_movemask_ps(_mm_cmplt_ps(xY, xZero));
+        int const iBelow = _mm_movemask_ps(_mm_cmpgt_ps(xY, _mm_set1_ps(fViewH)));
+        return !((iLeft == 15) | (iRight == 15) | (iAbove == 15) | (iBelow == 15));
+#else
         bool bAllLeft = true, bAllRight = true, bAllAbove = true, bAllBelow = true;
         for (int i = 0; i < 4; ++i)
         {
@@ -110,6 +123,7 @@ public:
             bAllBelow &= m_afY[i] > fViewH;
         }
         return !(bAllLeft || bAllRight || bAllAbove || bAllBelow);
+#endif
     }
 
     void Platform_Render();

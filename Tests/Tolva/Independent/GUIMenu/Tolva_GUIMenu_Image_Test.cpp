@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace tolva_guimenu_image_test
 {
@@ -474,6 +475,11 @@ TEST_F(GUIMenuImageTest, AlphaFactorsAndChannelsPastTheirRangeAreHeldToAByte)
     xImage.SetColour(1.5f, -2.0f, std::nanf(""), 1.0f);
     xImage.Render(2);
     EXPECT_EQ(OnlyQuad().m_auColour[0], 0xFFFF0000u);
+    // Inside the range each channel truncates; an infinite one is held too.
+    QR::Test_Reset();
+    xImage.SetColour(0.5f, std::numeric_limits<float>::infinity(), 0.999f, 0.25f);
+    xImage.Render(2);
+    EXPECT_EQ(OnlyQuad().m_auColour[0], 0x3F7FFFFEu);
 }
 
 TEST_F(GUIMenuImageTest, RotationTurnsTheUnitSquareOrTheRectangle)

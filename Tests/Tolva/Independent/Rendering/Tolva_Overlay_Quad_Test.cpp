@@ -131,6 +131,9 @@ TEST_F(Tolva_OverlayQuadTest, VisibilityNeedsSomeCornerOnEachSideOfEveryViewport
         {{-30, 10, 20, 20}, false},    // wholly left
         {{641, 10, 20, 20}, false},    // wholly right
         {{0, 0, 640, 480}, true},
+        {{-10, -10, 700, 500}, true},  // every corner outside, around the viewport
+        {{-20, 10, 20, 20}, true},     // touches the left edge
+        {{640, 480, 20, 20}, true},    // touches the bottom-right corner
     };
     for (Case const& c : axCases)
     {
