@@ -285,6 +285,17 @@ void ZT_Vehicle_AnimationHandler::Update()
         m_abWheelDestroyed[u] = m_abWheelDestroyed[u] || m_rxVehicle.IsWeakSpotDestroyed(kauWheels[u]);
     UpdateVehicleTiltForDestroyedWheels();
     UpdatePFX();
+    ShareVehicleFrame();
+}
+
+void ZT_Vehicle_AnimationHandler::ShareVehicleFrame()
+{
+    for (auto& rpxModifier : m_apxSingleWheels)
+        if (rpxModifier)
+            rpxModifier->TakeVehicleFrame();
+    for (auto& rpxModifier : m_apxTrackModifiers)
+        if (rpxModifier)
+            rpxModifier->TakeVehicleFrame();
 }
 
 void ZT_Vehicle_AnimationHandler::UpdateIdleAnim()
@@ -453,12 +464,23 @@ void ZT_Vehicle_AnimationHandler::UpdateVehicleTiltForDestroyedWheels()
         float const fGrown = std::max(rfValue + fPerWheel * (static_cast<float>(uNow) - static_cast<float>(uBefore)) * fDt, 0.0f);
         rfValue = std::min(fGrown, fPerWheel * static_cast<float>(uNow));
     };
-    Step(m_fFrontPitch, m_fPitchPerFrontWheel, GetNumDestroyedFrontWheels(), GetNumAlreadyDestroyedFrontWheels());
-    Step(m_fBackPitch, m_fPitchPerBackWheel, GetNumDestroyedBackWheels(), GetNumAlreadyDestroyedBackWheels());
-    Step(m_fLeftRoll, m_fRollPerLeftWheel, GetNumDestroyedLeftWheels(), GetNumAlreadyDestroyedLeftWheels());
-    Step(m_fRightRoll, m_fRollPerRightWheel, GetNumDestroyedRightWheels(), GetNumAlreadyDestroyedRightWheels());
-    Step(m_fSink, m_fSinkPerWheel, GetNumDestroyedWheels(), GetNumAlreadyDestroyedWheels());
-    if (GetNumDestroyedWheels() == GetNumAlreadyDestroyedWheels())
+    // The creation counts never change: read once.
+    if (!m_bAlreadyDestroyedCounted)
+    {
+        m_auAlreadyDestroyed[0] = GetNumAlreadyDestroyedFrontWheels();
+        m_auAlreadyDestroyed[1] = GetNumAlreadyDestroyedBackWheels();
+        m_auAlreadyDestroyed[2] = GetNumAlreadyDestroyedLeftWheels();
+        m_auAlreadyDestroyed[3] = GetNumAlreadyDestroyedRightWheels();
+        m_bAlreadyDestroyedCounted = true;
+    }
+    unsigned int const uFront = GetNumDestroyedFrontWheels(), uBack = GetNumDestroyedBackWheels();
+    Step(m_fFrontPitch, m_fPitchPerFrontWheel, uFront, m_auAlreadyDestroyed[0]);
+    Step(m_fBackPitch, m_fPitchPerBackWheel, uBack, m_auAlreadyDestroyed[1]);
+    Step(m_fLeftRoll, m_fRollPerLeftWheel, GetNumDestroyedLeftWheels(), m_auAlreadyDestroyed[2]);
+    Step(m_fRightRoll, m_fRollPerRightWheel, GetNumDestroyedRightWheels(), m_auAlreadyDestroyed[3]);
+    unsigned int const uAlreadyAll = m_auAlreadyDestroyed[0] + m_auAlreadyDestroyed[1];
+    Step(m_fSink, m_fSinkPerWheel, uFront + uBack, uAlreadyAll);
+    if (uFront + uBack == uAlreadyAll)
         return;
     Tolva_Matrix_3x3 const& m = m_rxVehicle.GetCurrentOrientation();
     float fYaw, fPitch, fRoll;

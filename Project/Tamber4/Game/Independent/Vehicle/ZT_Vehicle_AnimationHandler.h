@@ -162,6 +162,9 @@ public:
     virtual void ForceTurret(float, float, float) {}
     virtual void TeleportHatchOpen() {}
     virtual void SetOverrideIKSmoothing(bool bOn);
+    // Hands the vehicle's place and the camera to the bone modifiers for
+    // their next ground tests (the end of Update).
+    virtual void ShareVehicleFrame();
 
     // Message 0x80EE's halves.
     void DestroyLeftTrackAnimController() { DestroyTrackAnimController(0); }
@@ -328,6 +331,8 @@ protected:
 
 private:
     bool m_abWheelDestroyed[4] = {}; // back-left, back-right, front-left, front-right
+    unsigned int m_auAlreadyDestroyed[4] = {}; // front, back, left, right
+    bool m_bAlreadyDestroyedCounted = false;
     float m_fMaxSteeringAngle = 1.0471976f;
     bool m_bOverrideIKSmoothing = false;
 };

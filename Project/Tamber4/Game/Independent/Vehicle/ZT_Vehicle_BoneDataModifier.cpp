@@ -28,24 +28,32 @@ float Clamp(float f, float fLow, float fHigh) { return f < fLow ? fLow : (f > fH
 ZT_Vehicle_BoneDataModifier::ZT_Vehicle_BoneDataModifier(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation)
     : Tolva_Animation_BoneDataModifier(pxAnimation, kuRegistrationValue, kuRegistrationValue), m_rxVehicle(rxVehicle)
 {
+    TakeVehicleFrame();
 }
 
 unsigned long long ZT_Vehicle_BoneDataModifier::GetNumGroundRays() { return ZT_Vehicle_BoneDataModifier_Local::s_uGroundRays.load(); }
 
+void ZT_Vehicle_BoneDataModifier::TakeVehicleFrame()
+{
+    m_xVehiclePosition = m_rxVehicle.GetCurrentPosition();
+    m_xVehicleUp = m_rxVehicle.GetCurrentOrientation().GetColumn(1);
+    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
+    float const fFov = 2.0f * rxCamera.m_fHalfVerticalFOV;
+    m_xCameraPosition = rxCamera.m_xPosition;
+    // A field of view of 0 would make every distance near: such a camera casts no ray.
+    m_fRayDistanceSqd = fFov > 0.0f ? kfDistanceFovScale / fFov : 0.0f;
+}
+
 bool ZT_Vehicle_BoneDataModifier::DoLOSTest(Tolva_Vector_3 const& xPoint, float& rfOut) const
 {
     using namespace ZT_Vehicle_BoneDataModifier_Local;
-    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
-    float const fFov = 2.0f * rxCamera.m_fHalfVerticalFOV;
-    Tolva_Vector_3 const xToCamera = rxCamera.m_xPosition - xPoint;
-    // A field of view of 0 would make every distance near: such a camera sees nothing.
-    if (!(fFov > 0.0f) || xToCamera.MagnitudeSqd() >= kfDistanceFovScale / fFov)
+    if ((m_xCameraPosition - xPoint).MagnitudeSqd() >= m_fRayDistanceSqd)
     {
         rfOut = 0.0f;
         return true;
     }
-    Tolva_Vector_3 const xUp = m_rxVehicle.GetCurrentOrientation().GetColumn(1);
-    float const fHeight = xUp.Dot(m_rxVehicle.GetCurrentPosition() - xPoint);
+    Tolva_Vector_3 const xUp = m_xVehicleUp;
+    float const fHeight = xUp.Dot(m_xVehiclePosition - xPoint);
     Tolva_LOS_InputData xRay;
     xRay.Initialise(Tolva_Vector_3(xPoint.x, xPoint.y - fHeight, xPoint.z), xUp, m_rxVehicle.GetGuid(), 2.0f * fHeight + 1.0f, false,
                     kuRayExcludeMask);
@@ -91,7 +99,7 @@ bool ZT_Vehicle_BoneDataModifier_Tracks::AddSingleWheel(int iBone)
                                      pxSkin ? pxSkin->m_iNumBones : 0);
         return false;
     }
-    m_apxElements.push_back(std::make_unique<ZT_Vehicle_BoneDataModifier_TracksSingleWheel>(*this, iBone));
+    m_axWheels.emplace_back(*this, iBone);
     m_iLowestBone = std::min(m_iLowestBone, iBone);
     m_iHighestBone = std::max(m_iHighestBone, iBone);
     return true;
@@ -99,17 +107,48 @@ bool ZT_Vehicle_BoneDataModifier_Tracks::AddSingleWheel(int iBone)
 
 void ZT_Vehicle_BoneDataModifier_Tracks::UpdateBoneData(int iFirst, int iLast)
 {
-    if (m_apxElements.empty() || iLast < m_iLowestBone || iFirst > m_iHighestBone)
+    if (m_axWheels.empty() || iLast < m_iLowestBone || iFirst > m_iHighestBone)
         return;
+    // The pose being mixed, read once for the pass.
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    Tolva_AnimationController_Group const* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr;
+    m_pxPassSkin = pxAnimation ? pxAnimation->GetSkin() : nullptr;
+    m_pxPassStore = pxRoot ? pxRoot->GetTweenStore() : nullptr;
     unsigned int const uParity = Tolva_Timers::GetFrameNumber() & 1u;
-    size_t const uCount = m_apxElements.size();
+    size_t const uCount = m_axWheels.size();
     for (size_t u = 0; u < uCount; ++u)
-        m_apxElements[u]->UpdateGroundPosition((u & 1u) == uParity);
+        m_axWheels[u].UpdateGroundPosition((u & 1u) == uParity);
     for (size_t u = 0; u < uCount; ++u)
-        m_apxElements[u]->UpdateWheelPositions(u > 0 ? m_apxElements[u - 1].get() : nullptr, u + 1 < uCount ? m_apxElements[u + 1].get() : nullptr,
-                                               GetOverrideIKSmoothing());
+        m_axWheels[u].UpdateWheelPositions(u > 0 ? &m_axWheels[u - 1] : nullptr, u + 1 < uCount ? &m_axWheels[u + 1] : nullptr, GetOverrideIKSmoothing());
     for (size_t u = 0; u < uCount; ++u)
-        m_apxElements[u]->ModifyBones(iFirst, iLast);
+        m_axWheels[u].ModifyBones(iFirst, iLast);
+}
+
+bool ZT_Vehicle_BoneDataModifier_Tracks::LocateBone(int iBone, Tolva_Vector_3& rxModel) const
+{
+    Tolva_Hierarchy_Tween const* const pxStore = m_pxPassStore;
+    Tolva_Hierarchy_Skin const* const pxSkin = m_pxPassSkin;
+    if (iBone < 0 || !pxSkin || iBone >= pxSkin->m_iNumBones || !pxStore || !pxStore->GetBoneData() ||
+        !(pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+        return false;
+    if (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE)
+        return GetAnimation()->GetBoneLocation(iBone, &rxModel, nullptr, false);
+    // The animation's own walk up the parents, for the position alone.
+    Tolva_Hierarchy_TweenStore_BoneData const* const pxBones = pxStore->GetBoneData();
+    unsigned int const uStored = pxStore->GetNumBones();
+    auto const Entry = [&](int i) -> Tolva_Hierarchy_TweenStore_BoneData const& { return pxBones[static_cast<unsigned int>(i) < uStored ? i : 0]; };
+    float const* pf = Entry(iBone).m_afPosition;
+    Tolva_Vector_3 xPosition(pf[0], pf[1], pf[2]);
+    int iParent = pxSkin->GetParentBoneIndex(iBone);
+    for (int iSteps = 0; iParent >= 0 && iSteps < pxSkin->m_iNumBones; ++iSteps)
+    {
+        Tolva_Hierarchy_TweenStore_BoneData const& rxParent = Entry(iParent);
+        Tolva_Quat const xTurn(rxParent.m_afRotation[0], rxParent.m_afRotation[1], rxParent.m_afRotation[2], rxParent.m_afRotation[3]);
+        xPosition = Tolva_Vector_3(rxParent.m_afPosition[0], rxParent.m_afPosition[1], rxParent.m_afPosition[2]) + xTurn.Rotate(xPosition);
+        iParent = pxSkin->GetParentBoneIndex(iParent);
+    }
+    rxModel = xPosition;
+    return true;
 }
 
 bool ZT_Blueprint_ParameterEnumerator_TrackWheels::Enumerate(unsigned int, unsigned int, Tolva_Value const& xValue)
@@ -125,16 +164,20 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateGroundPosition(bool bD
 {
     using namespace ZT_Vehicle_BoneDataModifier_Local;
     Tolva_Animation const* const pxAnimation = m_rxTracks.GetAnimation();
+    // The bone is located once a pass: its model-space place serves the
+    // bone write, its world place the tracking and the ground ray.
+    m_bLocated = pxAnimation && m_rxTracks.LocateBone(m_iBone, m_xModel);
     Tolva_Vector_3 xPosition;
-    if (pxAnimation && pxAnimation->GetBoneLocation(m_iBone, &xPosition, nullptr, true))
+    if (m_bLocated)
     {
+        xPosition = pxAnimation->GetPosition() + pxAnimation->GetOrientationQuat().Rotate(m_xModel);
         // The wheel keeps its place on the ground while the body moves over it.
         if (m_bHasPrevious)
         {
             Tolva_Vector_3 const xMoved = xPosition - m_xPrevious;
             if (xMoved.MagnitudeSqd() < kfMaxTrackedMoveSqd)
             {
-                float const fAlong = xMoved.Dot(m_rxTracks.GetVehicle().GetCurrentOrientation().GetColumn(1));
+                float const fAlong = xMoved.Dot(m_rxTracks.GetVehicleUp());
                 m_fRawTarget -= fAlong;
                 m_fCurrent -= fAlong;
             }
@@ -147,7 +190,7 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateGroundPosition(bool bD
     if (bDoGroundTest)
     {
         float fGround = 0.0f;
-        m_fRawTarget = m_rxTracks.DoBoneLOSTest(m_iBone, fGround) ? fGround + m_rxTracks.GetExtraOffset() : 0.0f;
+        m_fRawTarget = m_bLocated && m_rxTracks.DoLOSTest(xPosition, fGround) ? fGround + m_rxTracks.GetExtraOffset() : 0.0f;
     }
 }
 
@@ -180,26 +223,13 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateWheelPositions(ZT_Vehi
 
 void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::ModifyBones(int iFirst, int iLast)
 {
-    Tolva_Animation const* const pxAnimation = m_rxTracks.GetAnimation();
-    Tolva_Hierarchy_Skin const* const pxSkin = pxAnimation ? pxAnimation->GetSkin() : nullptr;
-    if (!pxSkin || m_iBone < iFirst || m_iBone > iLast || m_iBone >= pxSkin->m_iNumBones)
-        return;
-    Tolva_AnimationController_Group const* const pxRoot = pxAnimation->GetControllerData().GetRootGroup();
-    Tolva_Hierarchy_Tween* const pxStore = pxRoot ? pxRoot->GetTweenStore() : nullptr;
+    Tolva_Hierarchy_Tween* const pxStore = m_rxTracks.GetPassStore();
     Tolva_Hierarchy_TweenStore_BoneData* const pxBones = pxStore ? pxStore->GetBoneData() : nullptr;
-    if (!pxBones || static_cast<unsigned int>(m_iBone) >= pxStore->GetNumBones())
+    if (!pxBones || m_iBone < iFirst || m_iBone > iLast || static_cast<unsigned int>(m_iBone) >= pxStore->GetNumBones())
         return;
-    Tolva_Vector_3 xModel;
-    if (!pxAnimation->GetBoneLocation(m_iBone, &xModel, nullptr, false))
+    if (!m_bLocated)
         return;
-    xModel.y += m_fCurrent;
-    // Into the parent's space; the parent's turn is taken as none.
-    Tolva_Vector_3 xParent(0.0f, 0.0f, 0.0f);
-    int const iParent = pxSkin->GetParentBoneIndex(m_iBone);
-    if (iParent >= 0)
-        pxAnimation->GetBoneLocation(iParent, &xParent, nullptr, false);
-    Tolva_Hierarchy_TweenStore_BoneData& rxBone = pxBones[m_iBone];
-    rxBone.m_afPosition[0] = xModel.x - xParent.x;
-    rxBone.m_afPosition[1] = xModel.y - xParent.y;
-    rxBone.m_afPosition[2] = xModel.z - xParent.z;
+    // Moved along the model's y axis; the parent is taken as unturned in
+    // model space, so the move is the same in the parent's space.
+    pxBones[m_iBone].m_afPosition[1] += m_fCurrent;
 }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class Tolva_Hierarchy_Tween;
 class ZT_ClientEntity_Vehicle;
 
 class ZT_Vehicle_BoneDataModifier : public Tolva_Animation_BoneDataModifier
@@ -53,6 +54,13 @@ public:
     bool GetOverrideIKSmoothing() const { return m_bOverrideIKSmoothing; }
     ZT_ClientEntity_Vehicle const& GetVehicle() const { return m_rxVehicle; }
 
+    // The vehicle's place, its local y axis and the camera's ray distance
+    // as of now: the ground tests use them until the next call (the
+    // handler's threaded update makes it each frame, while the vehicle is
+    // in its caches).
+    void TakeVehicleFrame();
+    Tolva_Vector_3 const& GetVehicleUp() const { return m_xVehicleUp; }
+
     // Ground rays cast since start-up (statistics and tests).
     static unsigned long long GetNumGroundRays();
 
@@ -62,6 +70,10 @@ private:
     float m_fUpLimit = 0.5f;
     float m_fExtraOffset = 0.0f;
     bool m_bOverrideIKSmoothing = false;
+    Tolva_Vector_3 m_xVehiclePosition;
+    Tolva_Vector_3 m_xVehicleUp{0.0f, 1.0f, 0.0f};
+    Tolva_Vector_3 m_xCameraPosition;
+    float m_fRayDistanceSqd = 0.0f;
 };
 
 class ZT_Vehicle_BoneDataModifier_Tracks;
@@ -106,6 +118,9 @@ private:
     float m_fCurrent = 0.0f;
     Tolva_Vector_3 m_xPrevious;
     bool m_bHasPrevious = false;
+    // The bone's model-space place found by this pass's ground step.
+    Tolva_Vector_3 m_xModel;
+    bool m_bLocated = false;
 };
 
 class ZT_Vehicle_BoneDataModifier_Tracks final : public ZT_Vehicle_BoneDataModifier
@@ -119,18 +134,26 @@ public:
     bool AddSingleWheel(int iBone);
     void UpdateBoneData(int iFirst, int iLast) override;
 
-    unsigned int GetNumElements() const { return static_cast<unsigned int>(m_apxElements.size()); }
+    unsigned int GetNumElements() const { return static_cast<unsigned int>(m_axWheels.size()); }
     ZT_Vehicle_BoneDataModifier_TracksElement const* GetElement(unsigned int u) const
     {
-        return u < m_apxElements.size() ? m_apxElements[u].get() : nullptr;
+        return u < m_axWheels.size() ? &m_axWheels[u] : nullptr;
     }
     int GetLowestBone() const { return m_iLowestBone; }
+    // A bone's model-space position in the pose of the pass under way; false
+    // when it cannot be located.
+    bool LocateBone(int iBone, Tolva_Vector_3& rxModel) const;
+    // The bone data of the pass under way (null without a skinned pose).
+    Tolva_Hierarchy_Tween* GetPassStore() const { return m_pxPassSkin ? m_pxPassStore : nullptr; }
     int GetHighestBone() const { return m_iHighestBone; }
 
 private:
-    std::vector<std::unique_ptr<ZT_Vehicle_BoneDataModifier_TracksElement>> m_apxElements;
+    // The elements in order, held in place (every element is a single wheel).
+    std::vector<ZT_Vehicle_BoneDataModifier_TracksSingleWheel> m_axWheels;
     int m_iLowestBone = INT_MAX;
     int m_iHighestBone = -1;
+    Tolva_Hierarchy_Skin const* m_pxPassSkin = nullptr;
+    Tolva_Hierarchy_Tween* m_pxPassStore = nullptr;
 };
 
 // Adds each non-negative integer of a numbered blueprint parameter as a

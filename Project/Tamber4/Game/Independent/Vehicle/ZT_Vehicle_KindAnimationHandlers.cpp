@@ -675,6 +675,14 @@ void ZT_Motorbike_AnimationHandler::DestroyBoneDataModifiers()
         rpxModifier.reset();
 }
 
+void ZT_Motorbike_AnimationHandler::ShareVehicleFrame()
+{
+    ZT_Vehicle_AnimationHandler::ShareVehicleFrame();
+    for (auto& rpxModifier : m_apxModifiers)
+        if (rpxModifier)
+            rpxModifier->TakeVehicleFrame();
+}
+
 void ZT_Motorbike_AnimationHandler::SetOverrideIKSmoothing(bool bOn)
 {
     for (auto& rpxModifier : m_apxModifiers)
