@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zt_vehicle_animationhandler_test
@@ -346,5 +347,112 @@ TEST_F(ZTVehicleAnimationHandler, DoorMessagesPlayTheirClipsOnce)
     Door(rxHalfTrack, uOpen, 0, 0);
     Door(rxHalfTrack, uShut, 0, 0);
     EXPECT_EQ(uHalfTrackBefore + 1, rxTree.GetNumControllers());
+}
+// Records the effect calls the handlers make.
+struct EffectRecorder : ZT_ClientVehicle_Neighbours
+{
+    std::vector<std::string> axLog;
+    int iNext = 1;
+    int CreateEffect(unsigned int uEffect, Tolva_Vector_3 const&, unsigned int uFlags) override
+    {
+        axLog.push_back("create " + std::to_string(uEffect) + " " + std::to_string(uFlags));
+        return iNext++;
+    }
+    void MoveEffect(int iEffect, Tolva_Vector_3 const&) override { axLog.push_back("move " + std::to_string(iEffect)); }
+    void SetEffectRunning(int iEffect, bool bRunning) override { axLog.push_back((bRunning ? "run " : "stop ") + std::to_string(iEffect)); }
+    void DestroyEffect(int iEffect) override { axLog.push_back("destroy " + std::to_string(iEffect)); }
+};
+
+// The exhaust effect is made at its marker with the skin; the threaded
+// update only records what the effects should do, the vehicle's main-thread
+// update carries it out: stopped while stationary, a start-up puff and the
+// effects running and following their markers once moving, gone with the
+// vehicle.
+TEST_F(ZTVehicleAnimationHandler, EffectsWaitForTheMainThread)
+{
+    EffectRecorder xWorld;
+    ZT_ClientVehicle_Neighbours::Install(&xWorld);
+    Tolva_Hierarchy_Skin* pxSkin = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewSkin("exhaust_skin", pxSkin));
+    ASSERT_TRUE(pxSkin->Initialise(1, 1));
+    constexpr unsigned int kuMarker = 0x4400, kuExhaust = 0x4401, kuStartup = 0x4402;
+    pxSkin->SetMarkers(new Tolva_Hierarchy_Marker[1]{{{0.0f, -1.0f, -2.0f}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0xFFFFFFFFu, kuMarker}}, 1);
+    Set(*m_pxBlueprint, H::kuParamSkin, pxSkin->m_uNameHash);
+    Set(*m_pxBlueprint, H::kuParamExhaustLeftMarker, kuMarker);
+    Set(*m_pxBlueprint, H::kuParamExhaustLeftEffect, kuExhaust);
+    Set(*m_pxBlueprint, H::kuParamExhaustStartup, kuStartup);
+    TestVehicle& rxVehicle = Make(kusTruck);
+    H& rxHandler = *rxVehicle.GetVehicleAnimationHandler();
+    EXPECT_EQ(std::vector<std::string>{"create " + std::to_string(kuExhaust) + " 143"}, xWorld.axLog);
+
+    struct Step
+    {
+        unsigned int uState;
+        std::vector<std::string> axCalls;
+    } const axSteps[] = {{0, {"move 1", "stop 1"}},
+                         {0, {}},
+                         {4, {"create " + std::to_string(kuStartup) + " 15", "run 1"}},
+                         {4, {"move 1"}}};
+    for (Step const& rxStep : axSteps)
+    {
+        xWorld.axLog.clear();
+        Drive(rxVehicle, rxStep.uState, 3.0f);
+        rxVehicle.ThreadedUpdate();
+        EXPECT_TRUE(xWorld.axLog.empty()) << "nothing from the threaded update";
+        rxVehicle.Update();
+        EXPECT_EQ(rxStep.axCalls, xWorld.axLog) << rxStep.uState;
+    }
+    EXPECT_EQ(1, rxHandler.GetEffectHandle(H::EFFECT_EXHAUST_LEFT));
+    EXPECT_EQ(-1, rxHandler.GetEffectHandle(H::EFFECT_STARTUP_LEFT)) << "the puff is the effect system's";
+    xWorld.axLog.clear();
+    Tolva_Message xDestroyed;
+    xDestroyed.usMsgID = H::kusMsgDestroyed;
+    rxVehicle.HandleMessage(&xDestroyed);
+    EXPECT_EQ(std::vector<std::string>{"destroy 1"}, xWorld.axLog);
+    EXPECT_EQ(nullptr, rxVehicle.GetVehicleAnimationHandler());
+    ZT_ClientVehicle_Neighbours::Install(nullptr);
+}
+
+// The hatch: an open request plays the open clip, then loops the open idle
+// with the hatch open; a close request ends the idle, plays the close clip
+// and clears the flags when it ends.
+TEST_F(ZTVehicleAnimationHandler, HatchOpensThroughItsClipsAndCloses)
+{
+    unsigned int const uOpen = Clip("hatch_open"), uIdle = Clip("hatch_idle"), uClose = Clip("hatch_close");
+    Set(*m_pxBlueprint, K::kauParamHatchClips[0], uOpen);
+    Set(*m_pxBlueprint, K::kauParamHatchClips[1], uIdle);
+    Set(*m_pxBlueprint, K::kauParamHatchClips[2], uClose);
+    TestVehicle& rxVehicle = Make(kusTank);
+    K& rxHandler = static_cast<K&>(*rxVehicle.GetVehicleAnimationHandler());
+    auto Send = [&](unsigned short usID) {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        rxVehicle.HandleMessage(&xMessage);
+    };
+    auto Finish = [&]() { rxHandler.GetHatchController()->SetParametricTimer(1.0f, false); };
+    Send(ZT_ClientEntity_Vehicle::kusMsgOpenHatch);
+    rxHandler.Update();
+    ASSERT_NE(nullptr, rxHandler.GetHatchController());
+    EXPECT_EQ(uOpen, rxHandler.GetHatchController()->GetClipHash());
+    EXPECT_FALSE(rxVehicle.IsHatchOpen());
+    Finish();
+    rxHandler.Update();
+    ASSERT_NE(nullptr, rxHandler.GetHatchController());
+    EXPECT_EQ(uIdle, rxHandler.GetHatchController()->GetClipHash());
+    EXPECT_TRUE(rxVehicle.IsHatchOpen());
+    EXPECT_FALSE(rxVehicle.IsOpenHatchRequested());
+
+    Send(ZT_ClientEntity_Vehicle::kusMsgCloseHatch);
+    rxHandler.Update();
+    EXPECT_EQ(nullptr, rxHandler.GetHatchController()) << "the idle ends first";
+    rxHandler.Update();
+    ASSERT_NE(nullptr, rxHandler.GetHatchController());
+    EXPECT_EQ(uClose, rxHandler.GetHatchController()->GetClipHash());
+    EXPECT_TRUE(rxVehicle.IsHatchOpen());
+    Finish();
+    rxHandler.Update();
+    EXPECT_EQ(nullptr, rxHandler.GetHatchController());
+    EXPECT_FALSE(rxVehicle.IsHatchOpen());
+    EXPECT_FALSE(rxVehicle.IsCloseHatchRequested());
 }
 } // namespace zt_vehicle_animationhandler_test
