@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <algorithm>
@@ -38,11 +39,26 @@ float RangeTarget(float fAngle, float fOffset, float fHalfRange)
     return Clamp01((-fAngle - fOffset) / (2.0f * fHalfRange) + 0.5f);
 }
 
-bool ReadHash(Tolva_Message const& rxMessage, unsigned int uBytes, unsigned int& ruHash)
+// The payload's first bytes (a clip hash, then the door's two flags); a
+// payload cut short is refused with a console line.
+bool ReadPayload(Tolva_Message const& rxMessage, unsigned int uGuid, unsigned char* pucOut, unsigned int uBytes)
 {
     if (!rxMessage.pData || rxMessage.uDataSize < uBytes)
+    {
+        Tolva_CommandConsole::Printf("Vehicle %u: message 0x%04X of %u bytes refused (%u needed)\n", uGuid, rxMessage.usMsgID,
+                                     rxMessage.pData ? rxMessage.uDataSize : 0u, uBytes);
         return false;
-    std::memcpy(&ruHash, rxMessage.pData, sizeof ruHash);
+    }
+    std::memcpy(pucOut, rxMessage.pData, uBytes);
+    return true;
+}
+
+bool ReadHash(Tolva_Message const& rxMessage, unsigned int uGuid, unsigned int uBytes, unsigned int& ruHash)
+{
+    unsigned char aucPayload[6];
+    if (uBytes > sizeof aucPayload || !ReadPayload(rxMessage, uGuid, aucPayload, uBytes))
+        return false;
+    std::memcpy(&ruHash, aucPayload, sizeof ruHash);
     return true;
 }
 
@@ -359,7 +375,7 @@ void ZT_Vehicle_KindAnimationHandler::HandleMessage(Tolva_Message const& rxMessa
     if (rxMessage.usMsgID == kusMsgKindAttachmentDestroyed && m_xParts.bAttachmentClips)
     {
         // A payload too short to hold the clip does nothing.
-        if (ReadHash(rxMessage, 4, uClip) && uClip != 0)
+        if (ReadHash(rxMessage, GetVehicle().GetGuid(), 4, uClip) && uClip != 0)
             if (Tolva_AnimationController_Animation* const pxClip = CreatePlainController(kuFlagsTweened, 1, uClip, kiPlaying))
                 (void)pxClip;
         return;
@@ -466,7 +482,7 @@ void ZT_HalfTrack_AnimationHandler::HandleMessage(Tolva_Message const& rxMessage
     if (rxMessage.usMsgID == kusMsgDoor)
     {
         // Only the first door clip plays.
-        if (ReadHash(rxMessage, 6, uClip) && uClip != 0 && !m_pxDoor)
+        if (ReadHash(rxMessage, GetVehicle().GetGuid(), 6, uClip) && uClip != 0 && !m_pxDoor)
             m_pxDoor = PlayOnce(uClip);
         return;
     }
@@ -505,9 +521,8 @@ void ZT_Truck_AnimationHandler::HandleMessage(Tolva_Message const& rxMessage)
     if (rxMessage.usMsgID != ZT_Vehicle_KindAnimationHandler::kusMsgDoor)
         return ZT_Vehicle_AnimationHandler::HandleMessage(rxMessage);
     unsigned char aucPayload[6];
-    if (!rxMessage.pData || rxMessage.uDataSize < sizeof aucPayload)
+    if (!ZT_Vehicle_KindAnimationHandlers_Local::ReadPayload(rxMessage, GetVehicle().GetGuid(), aucPayload, sizeof aucPayload))
         return;
-    std::memcpy(aucPayload, rxMessage.pData, sizeof aucPayload);
     unsigned int uClip;
     std::memcpy(&uClip, aucPayload, sizeof uClip);
     bool const bOpening = aucPayload[5] != 0;
@@ -526,9 +541,8 @@ void ZT_PassengerCar_AnimationHandler::HandleMessage(Tolva_Message const& rxMess
     case ZT_Vehicle_KindAnimationHandler::kusMsgDoor:
     {
         unsigned char aucPayload[6];
-        if (!rxMessage.pData || rxMessage.uDataSize < sizeof aucPayload)
+        if (!ZT_Vehicle_KindAnimationHandlers_Local::ReadPayload(rxMessage, GetVehicle().GetGuid(), aucPayload, sizeof aucPayload))
             return;
-        std::memcpy(aucPayload, rxMessage.pData, sizeof aucPayload);
         unsigned int uClip;
         std::memcpy(&uClip, aucPayload, sizeof uClip);
         unsigned int const uDoor = kauDoors[(aucPayload[4] ? 0 : 2) + (aucPayload[5] ? 0 : 1)];
