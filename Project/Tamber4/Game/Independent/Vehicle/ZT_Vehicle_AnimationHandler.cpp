@@ -290,12 +290,17 @@ void ZT_Vehicle_AnimationHandler::Update()
 
 void ZT_Vehicle_AnimationHandler::ShareVehicleFrame()
 {
+    ShareGroundFrame(ZT_Vehicle_BoneDataModifier::MakeGroundFrame(m_rxVehicle));
+}
+
+void ZT_Vehicle_AnimationHandler::ShareGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame)
+{
     for (auto& rpxModifier : m_apxSingleWheels)
         if (rpxModifier)
-            rpxModifier->TakeVehicleFrame();
+            rpxModifier->SetGroundFrame(rxFrame);
     for (auto& rpxModifier : m_apxTrackModifiers)
         if (rpxModifier)
-            rpxModifier->TakeVehicleFrame();
+            rpxModifier->SetGroundFrame(rxFrame);
 }
 
 void ZT_Vehicle_AnimationHandler::UpdateIdleAnim()
@@ -690,6 +695,7 @@ void ZT_Vehicle_AnimationHandler::RequestEffect(unsigned int uSlot, unsigned int
     rxEffect.pxOn = pxOn;
     // The start-up puffs are one-shots the effect system lets go of itself.
     rxEffect.bMade = uSlot != EFFECT_STARTUP_LEFT && uSlot != EFFECT_STARTUP_RIGHT;
+    m_uEffectsMade += rxEffect.bMade ? 1 : 0;
     m_axEffectRequests.push_back({EffectRequest::CREATE, static_cast<unsigned char>(uSlot), uEffect, uFlags, xAt});
 }
 
@@ -713,6 +719,7 @@ void ZT_Vehicle_AnimationHandler::RequestEffectDestroy(unsigned int uSlot)
     if (!m_axEffects[uSlot].bMade)
         return;
     m_axEffects[uSlot].bMade = false;
+    --m_uEffectsMade;
     m_axEffectRequests.push_back({EffectRequest::DESTROY, static_cast<unsigned char>(uSlot), 0, 0, {}});
 }
 
@@ -762,7 +769,7 @@ void ZT_Vehicle_AnimationHandler::UpdatePFX()
     }
     // A main thread that has not flushed for a while: the moves wait for the next frame.
     bool const bRoom = m_axEffectRequests.size() + 2 * kuNumStandardEffects + 2 <= kuMaxEffectRequests;
-    if (m_bEffectsRunning && bRoom)
+    if (m_bEffectsRunning && bRoom && m_uEffectsMade != 0)
         for (unsigned int u = 0; u < kuNumStandardEffects; ++u)
             RequestEffectFollow(u);
     unsigned int const uState = m_rxVehicle.GetMovementState();

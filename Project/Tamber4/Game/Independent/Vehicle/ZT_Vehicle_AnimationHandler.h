@@ -39,6 +39,7 @@ class Tolva_AnimationController_Animation;
 class Tolva_Blueprint;
 class ZT_ClientEntity_Vehicle;
 class ZT_Vehicle_BoneDataModifier_Tracks;
+struct ZT_Vehicle_GroundFrame;
 class Tolva_Message;
 
 class ZT_Vehicle_AnimationHandler
@@ -164,7 +165,8 @@ public:
     virtual void SetOverrideIKSmoothing(bool bOn);
     // Hands the vehicle's place and the camera to the bone modifiers for
     // their next ground tests (the end of Update).
-    virtual void ShareVehicleFrame();
+    void ShareVehicleFrame();
+    virtual void ShareGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame);
 
     // Message 0x80EE's halves.
     void DestroyLeftTrackAnimController() { DestroyTrackAnimController(0); }
@@ -309,6 +311,7 @@ private:
     unsigned int m_auExhaustMarkers[2] = {};
     bool m_bEffectsRunning = false;
     Effect m_axEffects[kuNumEffectSlots];
+    unsigned int m_uEffectsMade = 0;
     std::vector<EffectRequest> m_axEffectRequests;
     float m_fFrontPitch = 0.0f;
     float m_fPitchPerFrontWheel = 0.0f;

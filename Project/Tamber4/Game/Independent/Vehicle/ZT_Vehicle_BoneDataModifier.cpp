@@ -33,27 +33,29 @@ ZT_Vehicle_BoneDataModifier::ZT_Vehicle_BoneDataModifier(ZT_ClientEntity_Vehicle
 
 unsigned long long ZT_Vehicle_BoneDataModifier::GetNumGroundRays() { return ZT_Vehicle_BoneDataModifier_Local::s_uGroundRays.load(); }
 
-void ZT_Vehicle_BoneDataModifier::TakeVehicleFrame()
+ZT_Vehicle_GroundFrame ZT_Vehicle_BoneDataModifier::MakeGroundFrame(ZT_ClientEntity_Vehicle const& rxVehicle)
 {
-    m_xVehiclePosition = m_rxVehicle.GetCurrentPosition();
-    m_xVehicleUp = m_rxVehicle.GetCurrentOrientation().GetColumn(1);
+    ZT_Vehicle_GroundFrame xFrame;
+    xFrame.xVehiclePosition = rxVehicle.GetCurrentPosition();
+    xFrame.xVehicleUp = rxVehicle.GetCurrentOrientation().GetColumn(1);
     Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
     float const fFov = 2.0f * rxCamera.m_fHalfVerticalFOV;
-    m_xCameraPosition = rxCamera.m_xPosition;
+    xFrame.xCameraPosition = rxCamera.m_xPosition;
     // A field of view of 0 would make every distance near: such a camera casts no ray.
-    m_fRayDistanceSqd = fFov > 0.0f ? kfDistanceFovScale / fFov : 0.0f;
+    xFrame.fRayDistanceSqd = fFov > 0.0f ? kfDistanceFovScale / fFov : 0.0f;
+    return xFrame;
 }
 
 bool ZT_Vehicle_BoneDataModifier::DoLOSTest(Tolva_Vector_3 const& xPoint, float& rfOut) const
 {
     using namespace ZT_Vehicle_BoneDataModifier_Local;
-    if ((m_xCameraPosition - xPoint).MagnitudeSqd() >= m_fRayDistanceSqd)
+    if ((m_xFrame.xCameraPosition - xPoint).MagnitudeSqd() >= m_xFrame.fRayDistanceSqd)
     {
         rfOut = 0.0f;
         return true;
     }
-    Tolva_Vector_3 const xUp = m_xVehicleUp;
-    float const fHeight = xUp.Dot(m_xVehiclePosition - xPoint);
+    Tolva_Vector_3 const xUp = m_xFrame.xVehicleUp;
+    float const fHeight = xUp.Dot(m_xFrame.xVehiclePosition - xPoint);
     Tolva_LOS_InputData xRay;
     xRay.Initialise(Tolva_Vector_3(xPoint.x, xPoint.y - fHeight, xPoint.z), xUp, m_rxVehicle.GetGuid(), 2.0f * fHeight + 1.0f, false,
                     kuRayExcludeMask);

@@ -25,6 +25,15 @@
 class Tolva_Hierarchy_Tween;
 class ZT_ClientEntity_Vehicle;
 
+// What the ground tests need of the vehicle and the camera for one frame.
+struct ZT_Vehicle_GroundFrame
+{
+    Tolva_Vector_3 xVehiclePosition;
+    Tolva_Vector_3 xVehicleUp{0.0f, 1.0f, 0.0f};
+    Tolva_Vector_3 xCameraPosition;
+    float fRayDistanceSqd = 0.0f;
+};
+
 class ZT_Vehicle_BoneDataModifier : public Tolva_Animation_BoneDataModifier
 {
 public:
@@ -58,8 +67,10 @@ public:
     // as of now: the ground tests use them until the next call (the
     // handler's threaded update makes it each frame, while the vehicle is
     // in its caches).
-    void TakeVehicleFrame();
-    Tolva_Vector_3 const& GetVehicleUp() const { return m_xVehicleUp; }
+    static ZT_Vehicle_GroundFrame MakeGroundFrame(ZT_ClientEntity_Vehicle const& rxVehicle);
+    void SetGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame) { m_xFrame = rxFrame; }
+    void TakeVehicleFrame() { m_xFrame = MakeGroundFrame(m_rxVehicle); }
+    Tolva_Vector_3 const& GetVehicleUp() const { return m_xFrame.xVehicleUp; }
 
     // Ground rays cast since start-up (statistics and tests).
     static unsigned long long GetNumGroundRays();
@@ -70,10 +81,7 @@ private:
     float m_fUpLimit = 0.5f;
     float m_fExtraOffset = 0.0f;
     bool m_bOverrideIKSmoothing = false;
-    Tolva_Vector_3 m_xVehiclePosition;
-    Tolva_Vector_3 m_xVehicleUp{0.0f, 1.0f, 0.0f};
-    Tolva_Vector_3 m_xCameraPosition;
-    float m_fRayDistanceSqd = 0.0f;
+    ZT_Vehicle_GroundFrame m_xFrame;
 };
 
 class ZT_Vehicle_BoneDataModifier_Tracks;

@@ -353,8 +353,10 @@ void ZT_Vehicle_KindAnimationHandler::UpdateHatch()
     if (!m_xParts.bHatch || !GetAnimation())
         return;
     ZT_ClientEntity_Vehicle& rxVehicle = GetVehicle();
-    Flags const x = RunOpening(m_pxHatch, m_auHatchClips, false,
-                               {rxVehicle.IsHatchOpen(), rxVehicle.IsOpenHatchRequested(), rxVehicle.IsCloseHatchRequested()});
+    Flags const xNow{rxVehicle.IsHatchOpen(), rxVehicle.IsOpenHatchRequested(), rxVehicle.IsCloseHatchRequested()};
+    if (xNow.bOpen ? !xNow.bCloseRequested : !xNow.bOpenRequested)
+        return;
+    Flags const x = RunOpening(m_pxHatch, m_auHatchClips, false, xNow);
     rxVehicle.SetHatchState(x.bOpen, x.bOpenRequested, x.bCloseRequested);
 }
 
@@ -363,8 +365,10 @@ void ZT_Vehicle_KindAnimationHandler::UpdateViewSlot()
     if (!m_xParts.bViewSlot || !GetAnimation())
         return;
     ZT_ClientEntity_Vehicle& rxVehicle = GetVehicle();
-    Flags const x = RunOpening(m_pxViewSlot, m_auViewSlotClips, m_xParts.bViewSlotClosedIdle,
-                               {rxVehicle.IsViewSlotOpen(), rxVehicle.IsOpenViewSlotRequested(), rxVehicle.IsCloseViewSlotRequested()});
+    Flags const xNow{rxVehicle.IsViewSlotOpen(), rxVehicle.IsOpenViewSlotRequested(), rxVehicle.IsCloseViewSlotRequested()};
+    if (xNow.bOpen ? !xNow.bCloseRequested : !xNow.bOpenRequested)
+        return;
+    Flags const x = RunOpening(m_pxViewSlot, m_auViewSlotClips, m_xParts.bViewSlotClosedIdle, xNow);
     rxVehicle.SetViewSlotState(x.bOpen, x.bOpenRequested, x.bCloseRequested);
 }
 
@@ -689,12 +693,12 @@ void ZT_Motorbike_AnimationHandler::DestroyBoneDataModifiers()
         rpxModifier.reset();
 }
 
-void ZT_Motorbike_AnimationHandler::ShareVehicleFrame()
+void ZT_Motorbike_AnimationHandler::ShareGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame)
 {
-    ZT_Vehicle_AnimationHandler::ShareVehicleFrame();
+    ZT_Vehicle_AnimationHandler::ShareGroundFrame(rxFrame);
     for (auto& rpxModifier : m_apxModifiers)
         if (rpxModifier)
-            rpxModifier->TakeVehicleFrame();
+            rpxModifier->SetGroundFrame(rxFrame);
 }
 
 void ZT_Motorbike_AnimationHandler::SetOverrideIKSmoothing(bool bOn)
