@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_AnimationHandler.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -62,6 +63,7 @@ bool ZT_ClientEntity_Vehicle::TimerSet::IsFinite() const
 ZT_ClientEntity_Vehicle::~ZT_ClientEntity_Vehicle()
 {
     StopAllSounds();
+    m_pxAnimationHandler.reset();
     StopShake();
     if (m_iMovementEffect >= 0)
         ZT_ClientVehicle_Neighbours::Get().DestroyEffect(m_iMovementEffect);
@@ -160,11 +162,27 @@ void ZT_ClientEntity_Vehicle::InitialiseFromBlueprint(Tolva_Blueprint const& rxB
 void ZT_ClientEntity_Vehicle::PostCreateInitialise()
 {
     ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
+    if (!m_pxAnimationHandler)
+    {
+        m_pxAnimationHandler.reset(CreateVehicleAnimationHandler());
+        if (m_pxAnimationHandler)
+            m_pxAnimationHandler->Initialise();
+    }
     if (m_bDestroyed)
         return;
     AddStandardVehicleAttachments();
+    if (m_pxAnimationHandler)
+    {
+        m_pxAnimationHandler->UpdateSkin();
+        if (m_bForcedTurret)
+            m_pxAnimationHandler->ForceTurret(m_afForcedTurretTimes[0], m_afForcedTurretTimes[1], m_afForcedTurretTimes[2]);
+    }
     if (m_bHatchOpen)
+    {
         m_bOpenHatchRequested = true;
+        if (m_pxAnimationHandler)
+            m_pxAnimationHandler->TeleportHatchOpen();
+    }
     // The movement effect is made once at its marker, stopped until the vehicle moves.
     Tolva_Vector_3 xMarker;
     if (m_uMovementEffectHash != 0 && m_iMovementEffect < 0 && GetWorldSpaceMarkerPoint(m_uMovementEffectMarker, &xMarker, nullptr))
@@ -185,6 +203,8 @@ void ZT_ClientEntity_Vehicle::PreDestructionShutdown()
             if (pxPassenger->GetParentGuid() == GetGuid())
                 pxPassenger->UnlinkFromParent(fNow);
     StopShake();
+    if (m_pxAnimationHandler)
+        m_pxAnimationHandler->Shutdown();
     ZT_ClientEntity_PhysicalObject::PreDestructionShutdown();
 }
 

@@ -23,11 +23,13 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Vehicle_ClientCreateData.h"
+#include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_AnimationKindState.h"
 
 #include <memory>
 
 class Tolva_AnimationAttachment;
 class Tolva_Recon_Report;
+class ZT_Vehicle_AnimationHandler;
 
 class ZT_ClientEntity_Vehicle : public ZT_ClientEntity_PhysicalObject
 {
@@ -148,9 +150,9 @@ public:
     unsigned int GetNumWheels() const { return GetNumFrontWheels() + GetNumBackWheels(); }
     virtual bool IsTurretRotating() const;
     virtual bool IsTurretElevating() const;
-    virtual bool IsMGPivoting() const { return false; }
+    virtual bool IsMGPivoting() const;
     // The kind's four turret parametric times (0 without an animation handler).
-    virtual void GetTurretParametricTimes(float& rfA, float& rfB, float& rfC, float& rfD) const { rfA = rfB = rfC = rfD = 0.0f; }
+    virtual void GetTurretParametricTimes(float& rfA, float& rfB, float& rfC, float& rfD) const;
     bool IsVehicle() const { return true; }
 
     // Message 168's common part (nothing for a null record); fTime < 0 means now.
@@ -226,6 +228,22 @@ public:
     int GetSoundInstance(unsigned int uSlot) const { return uSlot < kuNumSoundSlots ? m_aiSounds[uSlot] : -1; }
     int GetShake() const { return m_iShake; }
     unsigned int GetBulletCamRegistrations() const { return m_uBulletCamRegistrations; }
+
+    // ---- Animation handler ----------------------------------------------------
+    // The kind's handler (ZT_Vehicle_KindAnimationHandlers.h), chosen by the
+    // entity class; made at PostCreateInitialise, updated from ThreadedUpdate
+    // (its effects from Update), gone at destruction.
+    virtual ZT_Vehicle_AnimationHandler* CreateVehicleAnimationHandler();
+    ZT_Vehicle_AnimationHandler* GetVehicleAnimationHandler() const { return m_pxAnimationHandler.get(); }
+    virtual unsigned int GetNumLeftWheels() const { return 2; }
+    virtual unsigned int GetNumRightWheels() const { return 2; }
+    void GetMGParametricTimes(float& rfA, float& rfB) const;
+    void OverrideIKSmoothing(bool bOn);
+    ZT_Vehicle_AnimationKindState& GetAnimationKindState() { return m_xAnimationKindState; }
+    ZT_Vehicle_AnimationKindState const& GetAnimationKindState() const { return m_xAnimationKindState; }
+    // The handler's hatch and view-slot state machines report back here.
+    void SetHatchState(bool bOpen, bool bOpenRequested, bool bCloseRequested);
+    void SetViewSlotState(bool bOpen, bool bOpenRequested, bool bCloseRequested);
 
     // Sounds (CreateSounds at creation; the threaded part computes, Update plays).
     void CreateSounds();
@@ -322,4 +340,12 @@ private:
     Tolva_Vector_3 m_xSoundPosition;
     float m_fEngineLoad = 1e30f;
     unsigned int m_uBulletCamRegistrations = 0;
+    // Animation handler.
+    bool HandleAnimationHandlerMessage(Tolva_Message const& rxMessage);
+    void UpdateAnimationHandler();
+    void FlushAnimationHandlerEffects();
+    void DestroyTrackAnimation(bool bLeft);
+    void DestroyAnimationHandler(Tolva_Message const* pxMessage);
+    std::unique_ptr<ZT_Vehicle_AnimationHandler> m_pxAnimationHandler;
+    ZT_Vehicle_AnimationKindState m_xAnimationKindState;
 };

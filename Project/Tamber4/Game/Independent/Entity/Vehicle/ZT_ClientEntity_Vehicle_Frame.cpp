@@ -26,6 +26,7 @@ Tolva_Vector_3 Above(Tolva_Vector_3 const& x, float fHeight) { return Tolva_Vect
 void ZT_ClientEntity_Vehicle::ThreadedUpdate()
 {
     ZT_ClientEntity_PhysicalObject::ThreadedUpdate();
+    UpdateAnimationHandler();
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
     float const fNow = Tolva_Timers::GetServerAbsoluteTime();
     TimerSet const xTimers = m_xTimerInterpolator.GetCurrent(uFrame, fNow);
@@ -46,6 +47,7 @@ void ZT_ClientEntity_Vehicle::Update()
     if (!m_bStatic)
         UpdateShake();
     UpdateVehicleSounds();
+    FlushAnimationHandlerEffects();
 }
 
 // -- Shake and movement effect -------------------------------------------------------------

@@ -43,7 +43,7 @@ bool HasPayload(Tolva_Message const& rxMessage, unsigned int uBytes, unsigned in
 
 bool ZT_ClientEntity_Vehicle::HandleMessage(Tolva_Message const* pxMessage)
 {
-    if (pxMessage && HandleVehicleMessage(*pxMessage))
+    if (pxMessage && (HandleAnimationHandlerMessage(*pxMessage) || HandleVehicleMessage(*pxMessage)))
         return true;
     return ZT_ClientEntity_PhysicalObject::HandleMessage(pxMessage);
 }
@@ -116,9 +116,9 @@ bool ZT_ClientEntity_Vehicle::HandlePayloadMessage(Tolva_Message const& rxMessag
         if (HasPayload(rxMessage, 2, uGuid))
         {
             if (At<unsigned char>(rxMessage, 0))
-                ZT_ClientVehicle_Neighbours::Get().DestroyTrack(uGuid, true);
+                DestroyTrackAnimation(true);
             if (At<unsigned char>(rxMessage, 1))
-                ZT_ClientVehicle_Neighbours::Get().DestroyTrack(uGuid, false);
+                DestroyTrackAnimation(false);
         }
         return true;
     case kusMsgWeakSpotHealth:
@@ -195,8 +195,9 @@ void ZT_ClientEntity_Vehicle::ProcessClientUpdate(ZT_Message_Vehicle_ClientUpdat
     m_uBestThreatGuid = u.uBestThreatGuid;
 }
 
-void ZT_ClientEntity_Vehicle::HandleVehicleDestructionFromMessage(Tolva_Message const*)
+void ZT_ClientEntity_Vehicle::HandleVehicleDestructionFromMessage(Tolva_Message const* pxMessage)
 {
+    DestroyAnimationHandler(pxMessage);
     SetDestroyed();
     StopAllSounds();
     if (m_iMovementEffect >= 0 && m_bMovementEffectRunning)

@@ -1,0 +1,237 @@
+#include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_BoneDataModifier.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace ZT_Vehicle_BoneDataModifier_Local
+{
+namespace
+{
+std::atomic<unsigned long long> s_uGroundRays{0};
+constexpr float kfMaxTrackedMoveSqd = 100.0f;
+constexpr float kfFallRate = 2.5f;
+
+float Clamp(float f, float fLow, float fHigh) { return f < fLow ? fLow : (f > fHigh ? fHigh : f); }
+} // namespace
+} // namespace ZT_Vehicle_BoneDataModifier_Local
+
+ZT_Vehicle_BoneDataModifier::ZT_Vehicle_BoneDataModifier(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation)
+    : Tolva_Animation_BoneDataModifier(pxAnimation, kuRegistrationValue, kuRegistrationValue), m_rxVehicle(rxVehicle)
+{
+    TakeVehicleFrame();
+}
+
+unsigned long long ZT_Vehicle_BoneDataModifier::GetNumGroundRays() { return ZT_Vehicle_BoneDataModifier_Local::s_uGroundRays.load(); }
+
+ZT_Vehicle_GroundFrame ZT_Vehicle_BoneDataModifier::MakeGroundFrame(ZT_ClientEntity_Vehicle const& rxVehicle)
+{
+    ZT_Vehicle_GroundFrame xFrame;
+    xFrame.xVehiclePosition = rxVehicle.GetCurrentPosition();
+    xFrame.xVehicleUp = rxVehicle.GetCurrentOrientation().GetColumn(1);
+    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
+    float const fFov = 2.0f * rxCamera.m_fHalfVerticalFOV;
+    xFrame.xCameraPosition = rxCamera.m_xPosition;
+    // A field of view of 0 would make every distance near: such a camera casts no ray.
+    xFrame.fRayDistanceSqd = fFov > 0.0f ? kfDistanceFovScale / fFov : 0.0f;
+    return xFrame;
+}
+
+bool ZT_Vehicle_BoneDataModifier::DoLOSTest(Tolva_Vector_3 const& xPoint, float& rfOut) const
+{
+    using namespace ZT_Vehicle_BoneDataModifier_Local;
+    if ((m_xFrame.xCameraPosition - xPoint).MagnitudeSqd() >= m_xFrame.fRayDistanceSqd)
+    {
+        rfOut = 0.0f;
+        return true;
+    }
+    Tolva_Vector_3 const xUp = m_xFrame.xVehicleUp;
+    float const fHeight = xUp.Dot(m_xFrame.xVehiclePosition - xPoint);
+    Tolva_LOS_InputData xRay;
+    xRay.Initialise(Tolva_Vector_3(xPoint.x, xPoint.y - fHeight, xPoint.z), xUp, m_rxVehicle.GetGuid(), 2.0f * fHeight + 1.0f, false,
+                    kuRayExcludeMask);
+    xRay.uFlags = kuRayFlags;
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(xRay.fReach);
+    ZT_LOS::TestAgainstAlmostEverything(&xRay, &xHit);
+    s_uGroundRays.fetch_add(1, std::memory_order_relaxed);
+    rfOut = Clamp(xHit.fHitDistance - 2.0f * fHeight, -m_fDownLimit, m_fUpLimit);
+    return true;
+}
+
+bool ZT_Vehicle_BoneDataModifier::DoBoneLOSTest(int iBone, float& rfOut) const
+{
+    Tolva_Vector_3 xPosition;
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    return pxAnimation && pxAnimation->GetBoneLocation(iBone, &xPosition, nullptr, true) && DoLOSTest(xPosition, rfOut);
+}
+
+bool ZT_Vehicle_BoneDataModifier::DoMarkerLOSTest(unsigned int uMarker, float& rfOut) const
+{
+    Tolva_Vector_3 xPosition;
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    return pxAnimation && pxAnimation->GetMarkerPositionInWorldSpace(uMarker, xPosition) && DoLOSTest(xPosition, rfOut);
+}
+
+// -- Tracks -------------------------------------------------------------------------
+
+ZT_Vehicle_BoneDataModifier_Tracks::ZT_Vehicle_BoneDataModifier_Tracks(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation)
+    : ZT_Vehicle_BoneDataModifier(rxVehicle, pxAnimation)
+{
+}
+
+ZT_Vehicle_BoneDataModifier_Tracks::~ZT_Vehicle_BoneDataModifier_Tracks() = default;
+
+bool ZT_Vehicle_BoneDataModifier_Tracks::AddSingleWheel(int iBone)
+{
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    Tolva_Hierarchy_Skin const* const pxSkin = pxAnimation ? pxAnimation->GetSkin() : nullptr;
+    if (iBone < 0 || !pxSkin || iBone >= pxSkin->m_iNumBones)
+    {
+        Tolva_CommandConsole::Printf("Vehicle %u: track wheel bone %d refused (the skin has %d bones)\n", GetVehicle().GetGuid(), iBone,
+                                     pxSkin ? pxSkin->m_iNumBones : 0);
+        return false;
+    }
+    m_axWheels.emplace_back(*this, iBone);
+    m_iLowestBone = std::min(m_iLowestBone, iBone);
+    m_iHighestBone = std::max(m_iHighestBone, iBone);
+    return true;
+}
+
+void ZT_Vehicle_BoneDataModifier_Tracks::UpdateBoneData(int iFirst, int iLast)
+{
+    if (m_axWheels.empty() || iLast < m_iLowestBone || iFirst > m_iHighestBone)
+        return;
+    // The pose being mixed, read once for the pass.
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    Tolva_AnimationController_Group const* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr;
+    m_pxPassSkin = pxAnimation ? pxAnimation->GetSkin() : nullptr;
+    m_pxPassStore = pxRoot ? pxRoot->GetTweenStore() : nullptr;
+    unsigned int const uParity = Tolva_Timers::GetFrameNumber() & 1u;
+    size_t const uCount = m_axWheels.size();
+    for (size_t u = 0; u < uCount; ++u)
+        m_axWheels[u].UpdateGroundPosition((u & 1u) == uParity);
+    for (size_t u = 0; u < uCount; ++u)
+        m_axWheels[u].UpdateWheelPositions(u > 0 ? &m_axWheels[u - 1] : nullptr, u + 1 < uCount ? &m_axWheels[u + 1] : nullptr, GetOverrideIKSmoothing());
+    for (size_t u = 0; u < uCount; ++u)
+        m_axWheels[u].ModifyBones(iFirst, iLast);
+}
+
+bool ZT_Vehicle_BoneDataModifier_Tracks::LocateBone(int iBone, Tolva_Vector_3& rxModel) const
+{
+    Tolva_Hierarchy_Tween const* const pxStore = m_pxPassStore;
+    Tolva_Hierarchy_Skin const* const pxSkin = m_pxPassSkin;
+    if (iBone < 0 || !pxSkin || iBone >= pxSkin->m_iNumBones || !pxStore || !pxStore->GetBoneData() ||
+        !(pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+        return false;
+    if (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE)
+        return GetAnimation()->GetBoneLocation(iBone, &rxModel, nullptr, false);
+    // The animation's own walk up the parents, for the position alone.
+    Tolva_Hierarchy_TweenStore_BoneData const* const pxBones = pxStore->GetBoneData();
+    unsigned int const uStored = pxStore->GetNumBones();
+    auto const Entry = [&](int i) -> Tolva_Hierarchy_TweenStore_BoneData const& { return pxBones[static_cast<unsigned int>(i) < uStored ? i : 0]; };
+    float const* pf = Entry(iBone).m_afPosition;
+    Tolva_Vector_3 xPosition(pf[0], pf[1], pf[2]);
+    int iParent = pxSkin->GetParentBoneIndex(iBone);
+    for (int iSteps = 0; iParent >= 0 && iSteps < pxSkin->m_iNumBones; ++iSteps)
+    {
+        Tolva_Hierarchy_TweenStore_BoneData const& rxParent = Entry(iParent);
+        Tolva_Quat const xTurn(rxParent.m_afRotation[0], rxParent.m_afRotation[1], rxParent.m_afRotation[2], rxParent.m_afRotation[3]);
+        xPosition = Tolva_Vector_3(rxParent.m_afPosition[0], rxParent.m_afPosition[1], rxParent.m_afPosition[2]) + xTurn.Rotate(xPosition);
+        iParent = pxSkin->GetParentBoneIndex(iParent);
+    }
+    rxModel = xPosition;
+    return true;
+}
+
+bool ZT_Blueprint_ParameterEnumerator_TrackWheels::Enumerate(unsigned int, unsigned int, Tolva_Value const& xValue)
+{
+    if (xValue.GetValueType() == Tolva_Value::VALUE_TYPE_INT && xValue.GetInt() >= 0)
+        m_rxTracks.AddSingleWheel(xValue.GetInt());
+    return true;
+}
+
+// -- One wheel ----------------------------------------------------------------------
+
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateGroundPosition(bool bDoGroundTest)
+{
+    using namespace ZT_Vehicle_BoneDataModifier_Local;
+    Tolva_Animation const* const pxAnimation = m_rxTracks.GetAnimation();
+    // The bone is located once a pass: its model-space place serves the
+    // bone write, its world place the tracking and the ground ray.
+    m_bLocated = pxAnimation && m_rxTracks.LocateBone(m_iBone, m_xModel);
+    Tolva_Vector_3 xPosition;
+    if (m_bLocated)
+    {
+        xPosition = pxAnimation->GetPosition() + pxAnimation->GetOrientationQuat().Rotate(m_xModel);
+        // The wheel keeps its place on the ground while the body moves over it.
+        if (m_bHasPrevious)
+        {
+            Tolva_Vector_3 const xMoved = xPosition - m_xPrevious;
+            if (xMoved.MagnitudeSqd() < kfMaxTrackedMoveSqd)
+            {
+                float const fAlong = xMoved.Dot(m_rxTracks.GetVehicleUp());
+                m_fRawTarget -= fAlong;
+                m_fCurrent -= fAlong;
+            }
+        }
+        m_fRawTarget = Clamp(m_fRawTarget, -m_rxTracks.GetDownLimit(), m_rxTracks.GetUpLimit());
+        m_fCurrent = Clamp(m_fCurrent, -m_rxTracks.GetDownLimit(), m_rxTracks.GetUpLimit());
+        m_xPrevious = xPosition;
+        m_bHasPrevious = true;
+    }
+    if (bDoGroundTest)
+    {
+        float fGround = 0.0f;
+        m_fRawTarget = m_bLocated && m_rxTracks.DoLOSTest(xPosition, fGround) ? fGround + m_rxTracks.GetExtraOffset() : 0.0f;
+    }
+}
+
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateWheelPositions(ZT_Vehicle_BoneDataModifier_TracksElement const* pxPrevious,
+                                                                         ZT_Vehicle_BoneDataModifier_TracksElement const* pxNext, bool bSnap)
+{
+    using namespace ZT_Vehicle_BoneDataModifier_Local;
+    float fSum = m_fRawTarget;
+    float fTerms = 1.0f;
+    if (pxPrevious)
+    {
+        fSum += pxPrevious->GetBackRawTargetYOffset();
+        fTerms += 1.0f;
+    }
+    if (pxNext)
+    {
+        fSum += pxNext->GetFrontRawTargetYOffset();
+        fTerms += 1.0f;
+    }
+    float const fAverage = fSum / fTerms;
+    float const fTarget = std::fabs(fAverage) < std::fabs(m_fRawTarget) ? m_fRawTarget : fAverage;
+    float const fDt = Tolva_Timers::GetFrameTime() * Tolva_Timers::GetGameTimeScale();
+    float const fStep = fTarget > m_fCurrent ? fDt : kfFallRate * fDt;
+    float const fGap = fTarget - m_fCurrent;
+    if (bSnap || std::fabs(fGap) < fStep)
+        m_fCurrent = fTarget;
+    else
+        m_fCurrent += fGap > 0.0f ? fStep : -fStep;
+}
+
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::ModifyBones(int iFirst, int iLast)
+{
+    Tolva_Hierarchy_Tween* const pxStore = m_rxTracks.GetPassStore();
+    Tolva_Hierarchy_TweenStore_BoneData* const pxBones = pxStore ? pxStore->GetBoneData() : nullptr;
+    if (!pxBones || m_iBone < iFirst || m_iBone > iLast || static_cast<unsigned int>(m_iBone) >= pxStore->GetNumBones())
+        return;
+    if (!m_bLocated)
+        return;
+    // Moved along the model's y axis; the parent is taken as unturned in
+    // model space, so the move is the same in the parent's space.
+    pxBones[m_iBone].m_afPosition[1] += m_fCurrent;
+}

@@ -1,0 +1,177 @@
+#pragma once
+// ZT_Vehicle_BoneDataModifier and the track modifiers: animation bone-data
+// modifiers that move single wheel bones up and down so that the wheels
+// follow the ground under them.
+//
+//   auto pxTracks = std::make_unique<ZT_Vehicle_BoneDataModifier_Tracks>(rxVehicle, pxAnimation);
+//   pxTracks->SetLimits(0.5f, 0.1f, -0.08f);
+//   pxTracks->AddSingleWheel(iBone);     // each wheel bone, front to back
+//
+// Each frame half of the wheels (alternating) cast a ground ray along the
+// vehicle's local y axis, none when the vehicle is farther from the camera
+// than 1590 / field of view; the offsets are smoothed with the neighbouring
+// wheels and added to the bones' positions.
+//
+// Threads: UpdateBoneData runs on the worker that poses the animation and
+// touches only that animation's bone data.
+#include "Tolva/Independent/Animation/Tolva_Animation_BoneDataModifier.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+class Tolva_Hierarchy_Tween;
+class ZT_ClientEntity_Vehicle;
+
+// What the ground tests need of the vehicle and the camera for one frame.
+struct ZT_Vehicle_GroundFrame
+{
+    Tolva_Vector_3 xVehiclePosition;
+    Tolva_Vector_3 xVehicleUp{0.0f, 1.0f, 0.0f};
+    Tolva_Vector_3 xCameraPosition;
+    float fRayDistanceSqd = 0.0f;
+};
+
+class ZT_Vehicle_BoneDataModifier : public Tolva_Animation_BoneDataModifier
+{
+public:
+    static constexpr unsigned int kuRegistrationValue = 4096;
+    static constexpr float kfDistanceFovScale = 1590.0f;
+    static constexpr unsigned int kuRayExcludeMask = 0x20;
+    static constexpr unsigned int kuRayFlags = 0x8001;
+
+    ZT_Vehicle_BoneDataModifier(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation);
+
+    // The ground offset under the point, bone or marker into rfOut (0 when
+    // too far from the camera); false when the bone or marker is not found.
+    bool DoLOSTest(Tolva_Vector_3 const& xPoint, float& rfOut) const;
+    bool DoBoneLOSTest(int iBone, float& rfOut) const;
+    bool DoMarkerLOSTest(unsigned int uMarker, float& rfOut) const;
+
+    void SetLimits(float fDown, float fUp, float fOffset)
+    {
+        m_fDownLimit = fDown;
+        m_fUpLimit = fUp;
+        m_fExtraOffset = fOffset;
+    }
+    float GetDownLimit() const { return m_fDownLimit; }
+    float GetUpLimit() const { return m_fUpLimit; }
+    float GetExtraOffset() const { return m_fExtraOffset; }
+    void SetOverrideIKSmoothing(bool bOn) { m_bOverrideIKSmoothing = bOn; }
+    bool GetOverrideIKSmoothing() const { return m_bOverrideIKSmoothing; }
+    ZT_ClientEntity_Vehicle const& GetVehicle() const { return m_rxVehicle; }
+
+    // The vehicle's place, its local y axis and the camera's ray distance
+    // as of now: the ground tests use them until the next call (the
+    // handler's threaded update makes it each frame, while the vehicle is
+    // in its caches).
+    static ZT_Vehicle_GroundFrame MakeGroundFrame(ZT_ClientEntity_Vehicle const& rxVehicle);
+    void SetGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame) { m_xFrame = rxFrame; }
+    void TakeVehicleFrame() { m_xFrame = MakeGroundFrame(m_rxVehicle); }
+    Tolva_Vector_3 const& GetVehicleUp() const { return m_xFrame.xVehicleUp; }
+
+    // Ground rays cast since start-up (statistics and tests).
+    static unsigned long long GetNumGroundRays();
+
+private:
+    ZT_ClientEntity_Vehicle const& m_rxVehicle;
+    float m_fDownLimit = 0.5f;
+    float m_fUpLimit = 0.5f;
+    float m_fExtraOffset = 0.0f;
+    bool m_bOverrideIKSmoothing = false;
+    ZT_Vehicle_GroundFrame m_xFrame;
+};
+
+class ZT_Vehicle_BoneDataModifier_Tracks;
+
+class ZT_Vehicle_BoneDataModifier_TracksElement
+{
+public:
+    ZT_Vehicle_BoneDataModifier_TracksElement(ZT_Vehicle_BoneDataModifier_Tracks& rxTracks) : m_rxTracks(rxTracks) {}
+    virtual ~ZT_Vehicle_BoneDataModifier_TracksElement() = default;
+    virtual void UpdateGroundPosition(bool bDoGroundTest) = 0;
+    virtual void UpdateWheelPositions(ZT_Vehicle_BoneDataModifier_TracksElement const* pxPrevious,
+                                      ZT_Vehicle_BoneDataModifier_TracksElement const* pxNext, bool bSnap) = 0;
+    virtual float GetFrontRawTargetYOffset() const = 0;
+    virtual float GetBackRawTargetYOffset() const = 0;
+    virtual void ModifyBones(int iFirst, int iLast) = 0;
+
+protected:
+    ZT_Vehicle_BoneDataModifier_Tracks& m_rxTracks;
+};
+
+class ZT_Vehicle_BoneDataModifier_TracksSingleWheel final : public ZT_Vehicle_BoneDataModifier_TracksElement
+{
+public:
+    ZT_Vehicle_BoneDataModifier_TracksSingleWheel(ZT_Vehicle_BoneDataModifier_Tracks& rxTracks, int iBone)
+        : ZT_Vehicle_BoneDataModifier_TracksElement(rxTracks), m_iBone(iBone)
+    {
+    }
+    void UpdateGroundPosition(bool bDoGroundTest) override;
+    void UpdateWheelPositions(ZT_Vehicle_BoneDataModifier_TracksElement const* pxPrevious,
+                              ZT_Vehicle_BoneDataModifier_TracksElement const* pxNext, bool bSnap) override;
+    float GetFrontRawTargetYOffset() const override { return m_fRawTarget; }
+    float GetBackRawTargetYOffset() const override { return m_fRawTarget; }
+    void ModifyBones(int iFirst, int iLast) override;
+
+    int GetBone() const { return m_iBone; }
+    float GetRawTarget() const { return m_fRawTarget; }
+    float GetCurrentOffset() const { return m_fCurrent; }
+
+private:
+    int m_iBone;
+    float m_fRawTarget = 0.0f;
+    float m_fCurrent = 0.0f;
+    Tolva_Vector_3 m_xPrevious;
+    bool m_bHasPrevious = false;
+    // The bone's model-space place found by this pass's ground step.
+    Tolva_Vector_3 m_xModel;
+    bool m_bLocated = false;
+};
+
+class ZT_Vehicle_BoneDataModifier_Tracks final : public ZT_Vehicle_BoneDataModifier
+{
+public:
+    ZT_Vehicle_BoneDataModifier_Tracks(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation);
+    ~ZT_Vehicle_BoneDataModifier_Tracks() override;
+
+    // Appends a wheel and widens the bone range; false (nothing added) for a
+    // negative bone or one past the animation's skin.
+    bool AddSingleWheel(int iBone);
+    void UpdateBoneData(int iFirst, int iLast) override;
+
+    unsigned int GetNumElements() const { return static_cast<unsigned int>(m_axWheels.size()); }
+    ZT_Vehicle_BoneDataModifier_TracksElement const* GetElement(unsigned int u) const
+    {
+        return u < m_axWheels.size() ? &m_axWheels[u] : nullptr;
+    }
+    int GetLowestBone() const { return m_iLowestBone; }
+    // A bone's model-space position in the pose of the pass under way; false
+    // when it cannot be located.
+    bool LocateBone(int iBone, Tolva_Vector_3& rxModel) const;
+    // The bone data of the pass under way (null without a skinned pose).
+    Tolva_Hierarchy_Tween* GetPassStore() const { return m_pxPassSkin ? m_pxPassStore : nullptr; }
+    int GetHighestBone() const { return m_iHighestBone; }
+
+private:
+    // The elements in order, held in place (every element is a single wheel).
+    std::vector<ZT_Vehicle_BoneDataModifier_TracksSingleWheel> m_axWheels;
+    int m_iLowestBone = INT_MAX;
+    int m_iHighestBone = -1;
+    Tolva_Hierarchy_Skin const* m_pxPassSkin = nullptr;
+    Tolva_Hierarchy_Tween* m_pxPassStore = nullptr;
+};
+
+// Adds each non-negative integer of a numbered blueprint parameter as a
+// wheel of the modifier.
+class ZT_Blueprint_ParameterEnumerator_TrackWheels final : public Tolva_Blueprint_ParameterEnumerator_ByHash
+{
+public:
+    explicit ZT_Blueprint_ParameterEnumerator_TrackWheels(ZT_Vehicle_BoneDataModifier_Tracks& rxTracks) : m_rxTracks(rxTracks) {}
+    bool Enumerate(unsigned int uCount, unsigned int uNameHash, Tolva_Value const& xValue) override;
+
+private:
+    ZT_Vehicle_BoneDataModifier_Tracks& m_rxTracks;
+};
