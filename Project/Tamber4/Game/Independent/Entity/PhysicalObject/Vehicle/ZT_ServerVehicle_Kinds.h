@@ -55,7 +55,7 @@ public:
     bool VehicleHasCommander() const override { return K::kxAnswers.bHasCommander; }
     bool HasMainGunner() const override { return K::kxAnswers.bHasMainGunner; }
     bool HasHorn() const override { return K::kxAnswers.bHasHorn; }
-    bool ShouldOpenMainGunnerViewSlotOnIncapacitated() const { return K::kxAnswers.bOpenViewSlotOnIncapacitated; }
+    bool ShouldOpenMainGunnerViewSlotOnIncapacitated() const override { return K::kxAnswers.bOpenViewSlotOnIncapacitated; }
     unsigned int GetNumWeapons() const { return K::kxAnswers.uNumWeapons; }
     Tolva_Vector_3 GetLOFOffset() const
     {

@@ -37,12 +37,6 @@ unsigned int ZT_Vehicle_Neighbours::GetPassengerGuid(ZT_ServerEntity_Vehicle con
     return ZT_ServerEntity_Vehicle::kuNoGuid;
 }
 
-bool ZT_Vehicle_Neighbours::TakeDamageExtended(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDamage_RequestVictim const& rxRequest,
-                                               bool bForceFatal)
-{
-    return rxVehicle.ZT_ServerEntity_PhysicalObject::TakeDamageExtended(rxRequest, bForceFatal, true);
-}
-
 void ZT_Vehicle_Neighbours::CalculateWaypointLinksToBlockAndBlockThem(ZT_ServerEntity_Vehicle& rxVehicle) { rxVehicle.BlockLinks(true); }
 
 bool ZT_Vehicle_Neighbours::WreckExists(unsigned int uGuid) const { return ZT_ServerEntity_Container::Find(uGuid) != nullptr; }
