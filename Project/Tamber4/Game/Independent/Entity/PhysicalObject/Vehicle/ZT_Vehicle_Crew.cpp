@@ -38,7 +38,7 @@ int VehiclePhysicsHandle(Vehicle const& rxVehicle)
     return pxBody ? pxBody->GetHandle() : -1;
 }
 
-void SendToClients(Vehicle const& rxVehicle, unsigned short usMsgID, unsigned int uSender, void const* pData, unsigned int uSize)
+void SendToClients(unsigned short usMsgID, unsigned int uSender, void const* pData, unsigned int uSize)
 {
     Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usMsgID, uSize, 0, nullptr);
     if (!pxMessage)
@@ -48,7 +48,6 @@ void SendToClients(Vehicle const& rxVehicle, unsigned short usMsgID, unsigned in
     pxMessage->uTargetGuid = Vehicle::kuClientsGuid;
     pxMessage->uEntityGuid = uSender;
     pxMessage->bGuaranteed = true;
-    (void)rxVehicle;
     Tolva_Network::Send(pxMessage, true, true);
 }
 } // namespace
@@ -352,17 +351,9 @@ void ZT_Vehicle_Crew::DismountPassengers(ZT_ServerEntity_Vehicle& rxVehicle)
         {
             if (xExit.bLinked)
             {
+                // Released from the ride: the passenger's client half lets go.
                 if (!xExit.bInVehicleSequence)
-                {
-                    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgUnlinkFromParent, 0, 0, nullptr);
-                    if (pxMessage)
-                    {
-                        pxMessage->uTargetGuid = uGuid;
-                        pxMessage->uEntityGuid = rxVehicle.GetGuid();
-                        pxMessage->bGuaranteed = true;
-                        Tolva_Network::Send(pxMessage, true, true);
-                    }
-                }
+                    SendToClients(kusMsgUnlinkFromParent, uGuid, nullptr, 0);
                 continue;
             }
             if (Tolva_Physics_Object* const pxBody = pxActor->GetPhysicsObject())
@@ -393,7 +384,7 @@ void ZT_Vehicle_Crew::PassengerIsDismounting(ZT_ServerEntity_Vehicle& rxVehicle,
     std::memcpy(aucPayload, &uAnimation, sizeof(uAnimation));
     aucPayload[4] = bSecondaryFirst ? 1 : 0;
     aucPayload[5] = bPrimary ? 1 : 0;
-    ZT_Vehicle_Crew_Local::SendToClients(rxVehicle, kusMsgDismountNotice, rxVehicle.GetGuid(), aucPayload, kuDismountNoticeBytes);
+    ZT_Vehicle_Crew_Local::SendToClients(kusMsgDismountNotice, rxVehicle.GetGuid(), aucPayload, kuDismountNoticeBytes);
     if (bPrimary)
         rxVehicle.GetSavedForChange().bPassengerDismounting = true;
 }
@@ -442,7 +433,7 @@ void ZT_Vehicle_Crew::UnlinkAndKillOrWeakenRemainingPassengers(ZT_ServerEntity_V
         xDamageable.uDataSize = 1;
         pxActor->HandleMessage(&xDamageable);
         pxActor->MakeClientUpdateMessage();
-        SendToClients(rxVehicle, kusMsgLeftWreck, pxActor->GetGuid(), nullptr, 0);
+        SendToClients(kusMsgLeftWreck, pxActor->GetGuid(), nullptr, 0);
         bool const bKill = rxVehicle.ShouldKillThisPassengerOnVehicleDestruction(uRole);
         ZT_EntityDamage_RequestVictim xRequest;
         xRequest.m_uDamageTypeHash = kuCrewDeathDamageType;
