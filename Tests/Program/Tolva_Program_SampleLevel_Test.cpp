@@ -1968,8 +1968,10 @@ TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)
 // The truck and the tank load as server vehicles, stand still (their
 // Update finds them stationary), count among the enemy vehicles, run
 // their horn timers down on the workers every frame and keep their client
-// halves updated; the level's autosave
-// holds both in records that read back into vehicles of their classes.
+// halves updated; the level's timeline wrecks the tank at 5 s (a fatal body
+// hit: wrecked at once) and it stays wrecked; the level's
+// autosave holds both in records that read back into vehicles of their
+// classes.
 TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
 {
     namespace V = Tamber4_VehicleSamples;
@@ -1978,22 +1980,29 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         ASSERT_EQ(pxRun->axVehicleLines.size(), pxRun->axSquadLines.size());
         ASSERT_GE(pxRun->axVehicleLines.size(), 2u);
         float fLast = 1.0f;
+        unsigned int uLastWrecked = 0;
         for (std::string const& rxLine : pxRun->axVehicleLines)
         {
-            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0;
+            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0;
             float fHorn = 0.0f;
-            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Vehicles: %u live, %u moving, %u counted, lowest horn timer %f, %u client halves updated", &uLive,
-                                  &uMoving, &uCounted, &fHorn, &uUpdated),
-                      5)
+            ASSERT_EQ(std::sscanf(rxLine.c_str(),
+                                  "Vehicles: %u live, %u moving, %u counted, lowest horn timer %f, %u client halves updated, %u wrecked, "
+                                  "%u crew seated",
+                                  &uLive, &uMoving, &uCounted, &fHorn, &uUpdated, &uWrecked, &uSeated),
+                      7)
                 << rxLine;
-            EXPECT_EQ(V::kuEntities, uLive) << rxLine;
+            EXPECT_EQ(V::kuVehicles, uLive) << rxLine;
             // Their client updates (168) reach both client halves.
-            EXPECT_EQ(V::kuEntities, uUpdated) << rxLine;
+            EXPECT_EQ(V::kuVehicles, uUpdated) << rxLine;
             EXPECT_EQ(0u, uMoving) << rxLine;
-            EXPECT_EQ(V::kuEntities, uCounted) << rxLine;
+            EXPECT_LE(uWrecked, 1u) << rxLine;
+            EXPECT_GE(uWrecked, uLastWrecked) << rxLine;
+            EXPECT_EQ(V::kuVehicles, uCounted) << rxLine;
             EXPECT_LT(fHorn, fLast) << rxLine;
             fLast = fHorn;
+            uLastWrecked = uWrecked;
         }
+        EXPECT_EQ(1u, uLastWrecked);
     }
     for (char const* pszHome : {kszDefaultHome, kszOneHome})
     {
@@ -2014,7 +2023,7 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
             EXPECT_TRUE(pxVehicle->ReadFromChunkStream(xRecord)) << pszHome << " " << uGuid;
             ++uRead;
         });
-        EXPECT_EQ(V::kuEntities, uRead) << pszHome;
+        EXPECT_EQ(V::kuVehicles, uRead) << pszHome;
         Tolva_Physics_Object::Test_Reset();
         Tolva_Physics_RigidBodyInstance::Shutdown();
     }

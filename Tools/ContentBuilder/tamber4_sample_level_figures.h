@@ -77,8 +77,9 @@ constexpr unsigned int kuSoldierBodies = kuSoldiers;
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
 // Each sample animal moves a character-like body of its own.
 constexpr unsigned int kuAnimalBodies = Tamber4_AnimalSamples::kuEntities;
-// Each sample vehicle is a body of the vehicles' default box.
-constexpr unsigned int kuVehicleBodies = Tamber4_VehicleSamples::kuEntities;
+// Each sample vehicle is a body of the vehicles' default box; a parked one's
+// is static (not among the moving bodies).
+constexpr unsigned int kuVehicleBodies = Tamber4_VehicleSamples::kuMovingVehicles;
 constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies + kuPickupBodies + kuAnimalBodies + kuVehicleBodies;
 // The soldiers show the character model too (an animation instance each).
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldiers + kuPlayerActors;

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
+#include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -8,8 +9,13 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 namespace Tamber4_VehicleSamples
 {
@@ -19,6 +25,21 @@ namespace
 constexpr unsigned int kuParamDamageable = 0xA0D3F1F3u, kuParamMaxHealth = 0x4DB5A07Cu, kuParamVehicleType = 0x0CA6A866u,
                        kuParamMaxSpeed = 0xF47E3E41u, kuParamHornMin = 0xF87692BAu, kuParamHornMax = 0xFA8A2DCCu,
                        kuParamAutoDestructMin = 0x72990F17u, kuParamAutoDestructMax = 0xDC77AB45u;
+// The damage side's: the wreck container, its state variants (the prefix
+// hash continued with ".01"), the clean-up phase, and a weak spot's health,
+// bullet and damaged-state switches.
+constexpr unsigned int kuParamWreckContainer = 0x5CEA8288u, kuWreckStatePrefix = 0xFC024A3Eu, kuParamWreckPhase = 0x39E9EFA1u,
+                       kuParamSpotHealth = 0xB735025Cu, kuParamSpotBullets = 0x37A78B84u, kuParamSpotDamagedState = 0x33E5EB76u;
+// The truck's wheels and the tank's tracks and exhaust.
+constexpr unsigned int kauTruckSpots[] = {0xE9D961A8u, 0x51A9349Bu, 0x8EEE4832u, 0x4F311F51u};
+constexpr unsigned int kauTankSpots[] = {0x4639548Fu, 0x81479E94u, 0x9FBB3E81u};
+struct SpotSample
+{
+    char const* szBlueprint;
+    float fHealth;
+    bool bBullets;
+};
+constexpr SpotSample kaxSpots[2] = {{"sample_vehicle_wheel", 100.0f, true}, {"sample_vehicle_armour", 400.0f, false}};
 
 struct Sample
 {
@@ -30,7 +51,7 @@ struct Sample
     float fMaxSpeed;
     float afAt[3];
 };
-constexpr Sample kaxSamples[kuEntities] = {
+constexpr Sample kaxSamples[kuVehicles] = {
     {"sample_vehicle_truck", kuTruckGuid, kusTruckClass, 1, 800.0f, 12.0f, {-14.0f, 0.0f, 18.0f}},
     {"sample_vehicle_tank", kuTankGuid, kusTankClass, 2, 3000.0f, 6.0f, {14.0f, 0.0f, 18.0f}},
 };
@@ -59,6 +80,16 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType& rxType = *Tolva_Blueprint_System::CreateType(kuBlueprintType);
     rxType.GetBlueprints().AllocateBuckets(4);
+    for (SpotSample const& rxSpot : kaxSpots)
+    {
+        unsigned int const uHash = Tolva_GetHashID(rxSpot.szBlueprint);
+        auto* const pxBlueprint = new Tolva_Blueprint();
+        pxBlueprint->SetHashIDs(uHash, 0);
+        Set(*pxBlueprint, kuParamSpotHealth, rxSpot.fHealth);
+        Set(*pxBlueprint, kuParamSpotBullets, rxSpot.bBullets);
+        Set(*pxBlueprint, kuParamSpotDamagedState, true);
+        rxType.GetBlueprints().Insert(uHash, pxBlueprint);
+    }
     for (Sample const& rxSample : kaxSamples)
     {
         unsigned int const uHash = Tolva_GetHashID(rxSample.szBlueprint);
@@ -72,13 +103,28 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         Set(*pxBlueprint, kuParamHornMax, 6.0f);
         Set(*pxBlueprint, kuParamAutoDestructMin, 3.0f);
         Set(*pxBlueprint, kuParamAutoDestructMax, 6.0f);
+        Set(*pxBlueprint, kuParamWreckContainer, Tamber4_ContainerSamples::kuPropHash);
+        Set(*pxBlueprint, Tolva_ConcatenateHashID(kuWreckStatePrefix, ".01"), Tolva_GetHashID("on"));
+        Set(*pxBlueprint, kuParamWreckPhase, kfTankCleanUp);
+        bool const bTruck = rxSample.usClass == kusTruckClass;
+        for (unsigned int const uSpot : bTruck ? std::vector<unsigned int>(std::begin(kauTruckSpots), std::end(kauTruckSpots))
+                                               : std::vector<unsigned int>(std::begin(kauTankSpots), std::end(kauTankSpots)))
+            Set(*pxBlueprint, uSpot, Tolva_GetHashID(kaxSpots[bTruck ? 0 : 1].szBlueprint));
         rxType.GetBlueprints().Insert(uHash, pxBlueprint);
     }
     Tolva_Chunk_Blueprints::Create(out, kuBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuBlueprintType);
 }
 
-void Write(Tolva_Chunk_Stream& out)
+void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock)
+{
+    Tolva_StaticMessage xDestroy;
+    xDestroy.m_usMessageID = kusMsgDestroyVehicle;
+    xDestroy.m_uTargetGuid = kuTankGuid;
+    rxBlock.AddMessage(xDestroy);
+}
+
+void Write(Tolva_Chunk_Stream& out, unsigned short usBlock)
 {
     for (Sample const& rxSample : kaxSamples)
     {
@@ -87,5 +133,12 @@ void Write(Tolva_Chunk_Stream& out)
         xVehicle.SetPosition(Tolva_Vector_3(rxSample.afAt[0], rxSample.afAt[1], rxSample.afAt[2]));
         Tamber4_WorldSamples::WriteServerHalf(out, xVehicle);
     }
+    Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuTimelineGuid);
+    Tolva_TimelineTrigger_MessageBlock xEntry;
+    xEntry.uNameHash = Tolva_GetHashID(kszDestroyTankEvent);
+    xEntry.fTime = kfDestroyTankTime;
+    xEntry.xBlock.SetIndex(usBlock);
+    xTimeline.SetEntries(1, &xEntry);
+    Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
 }
 } // namespace Tamber4_VehicleSamples
