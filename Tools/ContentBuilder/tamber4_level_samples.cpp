@@ -361,9 +361,9 @@ constexpr unsigned int kuVehicleBlock = kuScriptingBlock + Tamber4_ScriptingSamp
 constexpr unsigned int kuLevelBlocks = kuVehicleBlock + Tamber4_VehicleSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
-    if (uIndex == kuVehicleBlock)
+    if (uIndex >= kuVehicleBlock)
     {
-        Tamber4_VehicleSamples::MakeMessageBlock(rxBlock);
+        Tamber4_VehicleSamples::MakeMessageBlock(uIndex - kuVehicleBlock, rxBlock);
         return;
     }
     if (uIndex == kuScriptingBlock)

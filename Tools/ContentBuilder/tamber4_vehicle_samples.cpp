@@ -1,6 +1,8 @@
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -14,6 +16,8 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -33,6 +37,14 @@ constexpr unsigned int kuParamWreckContainer = 0x5CEA8288u, kuWreckStatePrefix =
 // The truck's wheels and the tank's tracks and exhaust.
 constexpr unsigned int kauTruckSpots[] = {0xE9D961A8u, 0x51A9349Bu, 0x8EEE4832u, 0x4F311F51u};
 constexpr unsigned int kauTankSpots[] = {0x4639548Fu, 0x81479E94u, 0x9FBB3E81u};
+// The crew blueprint (the truck's 0x8C67E927) names each seat's passenger
+// blueprint under "Passenger%02d" (seat + 1); that blueprint names the
+// marker the passenger rides at (0x25071620).
+constexpr unsigned int kuParamCrew = 0x8C67E927u, kuParamPassengerMarker = 0x25071620u;
+char const* const kszCrewBlueprint = "sample_vehicle_truck_crew";
+char const* const kszPassengerBlueprint = "sample_vehicle_passenger";
+char const* const kszPassengerMarker = "seat";
+constexpr unsigned int kauCrewSeats[kuSoldiers] = {0, 2, 3};
 struct SpotSample
 {
     char const* szBlueprint;
@@ -62,8 +74,25 @@ public:
     explicit Vehicle(Sample const& rxSample) : Tolva_ServerEntity_PhysicalObject(rxSample.usClass, rxSample.uGuid) {}
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
+        bool const bTruck = GetClassID() == kusTruckClass;
+        if (bTruck)
+            rxStream << static_cast<uint32_t>(kuTruckRecordVersion);
         rxStream << static_cast<uint32_t>(Tamber4_VehicleSamples::kuRecordVersion);
         Tamber4_ObjectSamples::WriteGameRecord(rxStream, *this);
+        if (!bTruck)
+            return;
+        constexpr uint32_t kuSeats = 8;
+        rxStream << kuSeats;
+        for (uint32_t u = 0; u < kuSeats; ++u)
+        {
+            uint32_t uGuid = 999u;
+            for (unsigned int c = 0; c < kuSoldiers; ++c)
+                if (kauCrewSeats[c] == u)
+                    uGuid = c == 0 ? kuDriverGuid : kuFirstTroopGuid + c - 1;
+            rxStream << uGuid;
+        }
+        bool const bDismountOnPlayerAcquired = true, bDontStopForBulletDamage = false, bIgnorePassengerCasualties = false;
+        rxStream << bDismountOnPlayerAcquired << bDontStopForBulletDamage << bIgnorePassengerCasualties;
     }
 };
 
@@ -90,6 +119,21 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         Set(*pxBlueprint, kuParamSpotDamagedState, true);
         rxType.GetBlueprints().Insert(uHash, pxBlueprint);
     }
+    {
+        auto* const pxCrew = new Tolva_Blueprint();
+        pxCrew->SetHashIDs(Tolva_GetHashID(kszCrewBlueprint), 0);
+        for (unsigned int const uSeat : kauCrewSeats)
+        {
+            char acName[16];
+            std::snprintf(acName, sizeof acName, "Passenger%02u", uSeat + 1);
+            Set(*pxCrew, Tolva_GetHashID(acName), Tolva_GetHashID(kszPassengerBlueprint));
+        }
+        rxType.GetBlueprints().Insert(Tolva_GetHashID(kszCrewBlueprint), pxCrew);
+        auto* const pxPassenger = new Tolva_Blueprint();
+        pxPassenger->SetHashIDs(Tolva_GetHashID(kszPassengerBlueprint), 0);
+        Set(*pxPassenger, kuParamPassengerMarker, Tolva_GetHashID(kszPassengerMarker));
+        rxType.GetBlueprints().Insert(Tolva_GetHashID(kszPassengerBlueprint), pxPassenger);
+    }
     for (Sample const& rxSample : kaxSamples)
     {
         unsigned int const uHash = Tolva_GetHashID(rxSample.szBlueprint);
@@ -107,6 +151,8 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         Set(*pxBlueprint, Tolva_ConcatenateHashID(kuWreckStatePrefix, ".01"), Tolva_GetHashID("on"));
         Set(*pxBlueprint, kuParamWreckPhase, kfTankCleanUp);
         bool const bTruck = rxSample.usClass == kusTruckClass;
+        if (bTruck)
+            Set(*pxBlueprint, kuParamCrew, Tolva_GetHashID(kszCrewBlueprint));
         for (unsigned int const uSpot : bTruck ? std::vector<unsigned int>(std::begin(kauTruckSpots), std::end(kauTruckSpots))
                                                : std::vector<unsigned int>(std::begin(kauTankSpots), std::end(kauTankSpots)))
             Set(*pxBlueprint, uSpot, Tolva_GetHashID(kaxSpots[bTruck ? 0 : 1].szBlueprint));
@@ -116,12 +162,22 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     Tolva_Blueprint_System::DestroyType(kuBlueprintType);
 }
 
-void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock)
+void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
-    Tolva_StaticMessage xDestroy;
-    xDestroy.m_usMessageID = kusMsgDestroyVehicle;
-    xDestroy.m_uTargetGuid = kuTankGuid;
-    rxBlock.AddMessage(xDestroy);
+    Tolva_StaticMessage xMessage;
+    if (uIndex == 0)
+    {
+        xMessage.m_usMessageID = kusMsgDestroyVehicle;
+        xMessage.m_uTargetGuid = kuTankGuid;
+        rxBlock.AddMessage(xMessage);
+        return;
+    }
+    uint32_t const auPayload[2] = {0u, static_cast<uint32_t>(kiTroopSeatMask)};
+    xMessage.m_usMessageID = kusMsgDismountPassengers;
+    xMessage.m_uTargetGuid = kuTruckGuid;
+    xMessage.AllocateMessageData(sizeof auPayload, true);
+    std::memcpy(xMessage.GetData(), auPayload, sizeof auPayload);
+    rxBlock.AddMessage(xMessage);
 }
 
 void Write(Tolva_Chunk_Stream& out, unsigned short usBlock)
@@ -133,12 +189,19 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usBlock)
         xVehicle.SetPosition(Tolva_Vector_3(rxSample.afAt[0], rxSample.afAt[1], rxSample.afAt[2]));
         Tamber4_WorldSamples::WriteServerHalf(out, xVehicle);
     }
+    Tolva_Vector_3 const xTruckAt(kaxSamples[0].afAt[0], kaxSamples[0].afAt[1], kaxSamples[0].afAt[2]);
+    for (unsigned int c = 0; c < kuSoldiers; ++c)
+        Tamber4_SoldierSamples::WriteSoldier(out, c == 0 ? kuDriverGuid : kuFirstTroopGuid + c - 1, kuCrewSquadGuid, xTruckAt);
+    Tamber4_SquadSamples::WriteSquad(out, kuCrewSquadGuid, kuDriverGuid, kuSoldiers);
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuTimelineGuid);
-    Tolva_TimelineTrigger_MessageBlock xEntry;
-    xEntry.uNameHash = Tolva_GetHashID(kszDestroyTankEvent);
-    xEntry.fTime = kfDestroyTankTime;
-    xEntry.xBlock.SetIndex(usBlock);
-    xTimeline.SetEntries(1, &xEntry);
+    Tolva_TimelineTrigger_MessageBlock axEntries[2];
+    axEntries[0].uNameHash = Tolva_GetHashID(kszDismountEvent);
+    axEntries[0].fTime = kfDismountTime;
+    axEntries[0].xBlock.SetIndex(static_cast<unsigned short>(usBlock + 1));
+    axEntries[1].uNameHash = Tolva_GetHashID(kszDestroyTankEvent);
+    axEntries[1].fTime = kfDestroyTankTime;
+    axEntries[1].xBlock.SetIndex(usBlock);
+    xTimeline.SetEntries(2, axEntries);
     Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
 }
 } // namespace Tamber4_VehicleSamples

@@ -70,11 +70,11 @@ Tolva_Blueprint const* ZT_Vehicle_Crew::GetPassengerBP(ZT_ServerEntity_Vehicle c
     if (!pxBlueprint)
         return nullptr;
     unsigned int const uCrew = pxBlueprint->GetParameterAsHash(kuParamCrewBlueprint, 0);
-    Tolva_Blueprint const* const pxCrew = uCrew ? Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, uCrew) : nullptr;
+    Tolva_Blueprint const* const pxCrew = uCrew ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ServerEntity_Vehicle::kuBlueprintTypeHash, uCrew) : nullptr;
     if (!pxCrew)
         return nullptr;
     unsigned int const uPassenger = pxCrew->GetParameterAsHash(GetPassengerHashID(uSlot), 0);
-    return uPassenger ? Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, uPassenger) : nullptr;
+    return uPassenger ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ServerEntity_Vehicle::kuBlueprintTypeHash, uPassenger) : nullptr;
 }
 
 unsigned int ZT_Vehicle_Crew::GetDismountAnimation(ZT_ServerEntity_Vehicle const& rxVehicle, int iAlertState, bool bSecondaryFirst,
@@ -94,7 +94,7 @@ unsigned int ZT_Vehicle_Crew::GetDismountAnimation(ZT_ServerEntity_Vehicle const
 
 ZT_ServerEntity_Actor* ZT_Vehicle_Crew::FindLiveActor(unsigned int uGuid)
 {
-    return uGuid == Vehicle::kuNoGuid ? nullptr : ZT_ServerEntity_Actor::FindActor(uGuid);
+    return uGuid == ZT_ServerEntity_Vehicle::kuNoGuid ? nullptr : ZT_ServerEntity_Actor::FindActor(uGuid);
 }
 
 bool ZT_Vehicle_Crew::ReadyToAddPassengers(ZT_ServerEntity_Vehicle const& rxVehicle)
@@ -104,7 +104,7 @@ bool ZT_Vehicle_Crew::ReadyToAddPassengers(ZT_ServerEntity_Vehicle const& rxVehi
     for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
     {
         unsigned int const uGuid = rxVehicle.GetPassengerGuid(u);
-        if (uGuid != Vehicle::kuNoGuid && !ZT_ClientEntity_Actor::FindActor(uGuid))
+        if (uGuid != ZT_ServerEntity_Vehicle::kuNoGuid && !ZT_ClientEntity_Actor::FindActor(uGuid))
             return false;
     }
     return true;
@@ -113,9 +113,9 @@ bool ZT_Vehicle_Crew::ReadyToAddPassengers(ZT_ServerEntity_Vehicle const& rxVehi
 void ZT_Vehicle_Crew::AddPassengers(ZT_ServerEntity_Vehicle& rxVehicle)
 {
     for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
-        if (unsigned int const uGuid = rxVehicle.GetPassengerGuid(u); uGuid != Vehicle::kuNoGuid)
+        if (unsigned int const uGuid = rxVehicle.GetPassengerGuid(u); uGuid != ZT_ServerEntity_Vehicle::kuNoGuid)
             CreateAndAddPassenger(rxVehicle, uGuid, u, rxVehicle.GetVehicleType());
-    if (rxVehicle.IsUsingIdleBehaviour() || !Vehicle::IsDrivenClass(rxVehicle.GetClassID()))
+    if (rxVehicle.IsUsingIdleBehaviour() || !ZT_ServerEntity_Vehicle::IsDrivenClass(rxVehicle.GetClassID()))
         return;
     // A driven vehicle without a living seated driver does not move.
     if (!rxVehicle.DriverHasDismounted() && !rxVehicle.IsDriverDead())
@@ -150,7 +150,7 @@ void ZT_Vehicle_Crew::CreateAndAddPassenger(ZT_ServerEntity_Vehicle& rxVehicle, 
     if (pxActor->GetHealth() <= 0.0f)
     {
         if (pxActor->GetPhysicsObject())
-            pxActor->ChangePhysicsObjectType(Vehicle::kiParkedBodyType, false);
+            pxActor->ChangePhysicsObjectType(ZT_ServerEntity_Vehicle::kiParkedBodyType, false);
         LinkAndSeat(rxVehicle, *pxActor, uMarker, uSlot, iVehicleType);
         if (uSlot == 0 && (iVehicleType == 0 || iVehicleType == 1 || iVehicleType == 3))
             ZT_Vehicle_Neighbours::Get().SendStopVehicleMessage(rxVehicle);
@@ -158,11 +158,11 @@ void ZT_Vehicle_Crew::CreateAndAddPassenger(ZT_ServerEntity_Vehicle& rxVehicle, 
     }
     if (Tolva_Physics_Object* const pxBody = pxActor->GetPhysicsObject())
         pxBody->SetCollisionGroups(kuSeatedGroups);
-    int const iState = uSlot < Vehicle::kuMaxPassengerSlots ? rxVehicle.GetSaved().aiDismountStates[uSlot] : kiSeated;
+    int const iState = uSlot < ZT_ServerEntity_Vehicle::kuMaxPassengerSlots ? rxVehicle.GetSaved().aiDismountStates[uSlot] : kiSeated;
     if (iState <= kiOrdered)
     {
         if (pxActor->GetPhysicsObject())
-            pxActor->ChangePhysicsObjectType(Vehicle::kiParkedBodyType, false);
+            pxActor->ChangePhysicsObjectType(ZT_ServerEntity_Vehicle::kiParkedBodyType, false);
         LinkAndSeat(rxVehicle, *pxActor, uMarker, uSlot, iVehicleType);
         ZT_Vehicle_Neighbours::Get().OnPassengerSeated(rxVehicle, uGuid);
     }
@@ -184,7 +184,7 @@ void ZT_Vehicle_Crew::CreateAndAddPassenger(ZT_ServerEntity_Vehicle& rxVehicle, 
 
 bool ZT_Vehicle_Crew::IsAPassenger(ZT_ServerEntity_Vehicle const& rxVehicle, unsigned int uGuid)
 {
-    if (uGuid == Vehicle::kuNoGuid)
+    if (uGuid == ZT_ServerEntity_Vehicle::kuNoGuid)
         return false;
     for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
         if (rxVehicle.GetPassengerGuid(u) == uGuid)
@@ -198,7 +198,7 @@ unsigned int ZT_Vehicle_Crew::CountPassengers(ZT_ServerEntity_Vehicle const& rxV
     for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
     {
         unsigned int const uGuid = rxVehicle.GetPassengerGuid(u);
-        if (uGuid == Vehicle::kuNoGuid)
+        if (uGuid == ZT_ServerEntity_Vehicle::kuNoGuid)
             continue;
         ZT_ServerEntity_Actor const* const pxActor = bAliveOnly ? FindLiveActor(uGuid) : nullptr;
         if (!bAliveOnly || (pxActor && pxActor->GetHealth() > 0.0f))
@@ -215,7 +215,7 @@ bool ZT_Vehicle_Crew::HasAnyPassengers(ZT_ServerEntity_Vehicle const& rxVehicle)
 bool ZT_Vehicle_Crew::VehicleCanDismountPassengers(ZT_ServerEntity_Vehicle const& rxVehicle)
 {
     unsigned short const usClass = rxVehicle.GetClassID();
-    return usClass == Vehicle::kusClassTruck || usClass == Vehicle::kusClassPassengerCar || usClass == Vehicle::kusClassHalfTrack;
+    return usClass == ZT_ServerEntity_Vehicle::kusClassTruck || usClass == ZT_ServerEntity_Vehicle::kusClassPassengerCar || usClass == ZT_ServerEntity_Vehicle::kusClassHalfTrack;
 }
 
 bool ZT_Vehicle_Crew::IsDriverDead(ZT_ServerEntity_Vehicle const& rxVehicle)
@@ -228,7 +228,7 @@ bool ZT_Vehicle_Crew::IsDriverDead(ZT_ServerEntity_Vehicle const& rxVehicle)
 
 bool ZT_Vehicle_Crew::DriverHasDismounted(ZT_ServerEntity_Vehicle const& rxVehicle)
 {
-    return rxVehicle.HasDismountableDriver() && rxVehicle.GetPassengerGuid(0) == Vehicle::kuNoGuid;
+    return rxVehicle.HasDismountableDriver() && rxVehicle.GetPassengerGuid(0) == ZT_ServerEntity_Vehicle::kuNoGuid;
 }
 
 float ZT_Vehicle_Crew::GetSlotZeroActorHealth(ZT_ServerEntity_Vehicle const& rxVehicle)
@@ -248,12 +248,12 @@ void ZT_Vehicle_Crew::SetSlotZeroActorEmerged(ZT_ServerEntity_Vehicle& rxVehicle
 void ZT_Vehicle_Crew::SetPassengersToDismount(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uSlotBits)
 {
     ZT_ServerEntity_Vehicle::Saved& rxSaved = rxVehicle.GetSavedForChange();
-    for (unsigned int u = 0; u < Vehicle::kuMaxPassengerSlots; ++u)
-        if ((uSlotBits & (1u << u)) && rxVehicle.GetPassengerGuid(u) != Vehicle::kuNoGuid && rxSaved.aiDismountStates[u] == kiSeated)
+    for (unsigned int u = 0; u < ZT_ServerEntity_Vehicle::kuMaxPassengerSlots; ++u)
+        if ((uSlotBits & (1u << u)) && rxVehicle.GetPassengerGuid(u) != ZT_ServerEntity_Vehicle::kuNoGuid && rxSaved.aiDismountStates[u] == kiSeated)
             rxSaved.aiDismountStates[u] = kiOrdered;
 }
 
-void ZT_Vehicle_Crew::DismountAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle) { SetPassengersToDismount(rxVehicle, (1u << Vehicle::kuMaxPassengerSlots) - 1u); }
+void ZT_Vehicle_Crew::DismountAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle) { SetPassengersToDismount(rxVehicle, (1u << ZT_ServerEntity_Vehicle::kuMaxPassengerSlots) - 1u); }
 
 void ZT_Vehicle_Crew::RequestStopAndDismountAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle, bool bForce)
 {
@@ -300,7 +300,7 @@ void ZT_Vehicle_Crew::PassengerHasDismounted(ZT_ServerEntity_Vehicle& rxVehicle,
 {
     for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
         if (rxVehicle.GetPassengerGuid(u) == uGuid)
-            rxVehicle.SetPassengerGuid(u, Vehicle::kuNoGuid);
+            rxVehicle.SetPassengerGuid(u, ZT_ServerEntity_Vehicle::kuNoGuid);
 }
 
 void ZT_Vehicle_Crew::DismountPassengers(ZT_ServerEntity_Vehicle& rxVehicle)
@@ -408,7 +408,7 @@ void ZT_Vehicle_Crew::UnlinkAndKillOrWeakenRemainingPassengers(ZT_ServerEntity_V
                                                                unsigned int uAttack)
 {
     using namespace ZT_Vehicle_Crew_Local;
-    for (unsigned int u = 0; u < Vehicle::kuMaxPassengerSlots; ++u)
+    for (unsigned int u = 0; u < ZT_ServerEntity_Vehicle::kuMaxPassengerSlots; ++u)
     {
         ZT_ServerEntity_Actor* const pxActor = FindLiveActor(rxVehicle.GetPassengerGuid(u));
         if (!pxActor)
@@ -423,10 +423,10 @@ void ZT_Vehicle_Crew::UnlinkAndKillOrWeakenRemainingPassengers(ZT_ServerEntity_V
         pxActor->SetVehicleSeat(kuNoSeat, kuNoSeat);
         if (Tolva_Physics_Object* const pxBody = pxActor->GetPhysicsObject())
             pxBody->SetHandleToIgnore(-1);
-        pxActor->SetVehicleGuid(Vehicle::kuNoGuid);
+        pxActor->SetVehicleGuid(ZT_ServerEntity_Vehicle::kuNoGuid);
         unsigned char ucDamageable = 1;
         Tolva_Message xDamageable;
-        xDamageable.usMsgID = Vehicle::kusMsgSetDamageable;
+        xDamageable.usMsgID = ZT_ServerEntity_Vehicle::kusMsgSetDamageable;
         xDamageable.uTargetGuid = pxActor->GetGuid();
         xDamageable.uEntityGuid = rxVehicle.GetGuid();
         xDamageable.pData = &ucDamageable;

@@ -73,7 +73,6 @@ float UniformBetween(float fMin, float fMax) { return fMin + (fMax - fMin) * Tol
 } // namespace
 } // namespace ZT_Vehicle_Damage_Local
 
-using ZT_Vehicle_Damage_Local::Vehicle;
 
 // -- Weak spots ---------------------------------------------------------------------
 
@@ -120,7 +119,7 @@ Tolva_Blueprint const* ZT_Vehicle_Damage::GetWeakSpotBP(ZT_ServerEntity_Vehicle 
 {
     Tolva_Blueprint const* const pxBlueprint = rxVehicle.GetBlueprint();
     unsigned int const uSpot = pxBlueprint ? pxBlueprint->GetParameterAsHash(uHash, 0) : 0u;
-    return uSpot ? Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, uSpot) : nullptr;
+    return uSpot ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ServerEntity_Vehicle::kuBlueprintTypeHash, uSpot) : nullptr;
 }
 
 unsigned int ZT_Vehicle_Damage::GetWeakSpotContainerState(ZT_ServerEntity_Vehicle const& rxVehicle, unsigned int uHash)
@@ -271,7 +270,7 @@ void ZT_Vehicle_Damage::SendToClients(ZT_ServerEntity_Vehicle const& rxVehicle, 
         return;
     if (uSize && pxMessage->pData)
         std::memcpy(pxMessage->pData, pData, uSize);
-    pxMessage->uTargetGuid = Vehicle::kuClientsGuid;
+    pxMessage->uTargetGuid = ZT_ServerEntity_Vehicle::kuClientsGuid;
     pxMessage->uEntityGuid = rxVehicle.GetGuid();
     pxMessage->bGuaranteed = true;
     Tolva_Network::Send(pxMessage, true, true);
@@ -333,7 +332,7 @@ bool ZT_Vehicle_Damage::TakeDamageExtended(ZT_ServerEntity_Vehicle& rxVehicle, Z
     }
     if (!rxSaved.bIncapacitated && GetNumDestroyedWheels(rxVehicle) >= rxVehicle.GetWheelLimit())
         OnIncapacitated(rxVehicle);
-    unsigned int const uInstigator = rxRequest.m_uInstigatorGuid == Vehicle::kuNoGuid ? rxRequest.m_uSourceGuid : rxRequest.m_uInstigatorGuid;
+    unsigned int const uInstigator = rxRequest.m_uInstigatorGuid == ZT_ServerEntity_Vehicle::kuNoGuid ? rxRequest.m_uSourceGuid : rxRequest.m_uInstigatorGuid;
     bFatal = bFatal || bForceFatal || rxNeighbours.IsFatalDamageVolume(uInstigator);
     bool const bNoSpot = rxRequest.m_iAttachment == -1;
     if (bFatal || (bNoSpot && fAmount >= rxVehicle.GetHealth()))
@@ -366,7 +365,7 @@ void ZT_Vehicle_Damage::HandleSpecificAttachmentDestroyedResponse(ZT_ServerEntit
 {
     if (uWeakSpot != kuTrackFirst && uWeakSpot != kuTrackSecond)
         return;
-    if (!rxVehicle.IsDriverDead() && Vehicle::IsDrivenClass(rxVehicle.GetClassID()))
+    if (!rxVehicle.IsDriverDead() && ZT_ServerEntity_Vehicle::IsDrivenClass(rxVehicle.GetClassID()))
     {
         rxVehicle.SetDriverKilled();
         ZT_Vehicle_Neighbours::Get().SendStopVehicleMessage(rxVehicle);
@@ -436,7 +435,7 @@ void ZT_Vehicle_Damage::Destroy(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDam
     ZT_ServerEntity_Vehicle::WreckPending& rxWreck = rxVehicle.GetWreckPendingForChange();
     rxSaved.bDestructionPending = true;
     rxNeighbours.KillPlayersWithinVehicleBox(rxVehicle, uInstigator);
-    if (!Vehicle::IsDrivenClass(rxVehicle.GetClassID()) || !rxSaved.bDriverKilled)
+    if (!ZT_ServerEntity_Vehicle::IsDrivenClass(rxVehicle.GetClassID()) || !rxSaved.bDriverKilled)
         OnIncapacitated(rxVehicle);
     if (bHit)
     {
@@ -460,9 +459,9 @@ void ZT_Vehicle_Damage::Destroy(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDam
     Tolva_Blueprint const* const pxBlueprint = rxVehicle.GetBlueprint();
     unsigned int const uContainer = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuParamWreckContainer, 0) : 0u;
     unsigned int const uInitial = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuParamWreckInitialState, 0) : 0u;
-    if (rxSaved.uDestroyedContainerGuid != Vehicle::kuNoGuid)
+    if (rxSaved.uDestroyedContainerGuid != ZT_ServerEntity_Vehicle::kuNoGuid)
         rxNeighbours.DestroyEntity(rxSaved.uDestroyedContainerGuid);
-    rxSaved.uDestroyedContainerGuid = uContainer ? rxNeighbours.CreateWreck(rxVehicle, uContainer, uInitial, rxRequest) : Vehicle::kuNoGuid;
+    rxSaved.uDestroyedContainerGuid = uContainer ? rxNeighbours.CreateWreck(rxVehicle, uContainer, uInitial, rxRequest) : ZT_ServerEntity_Vehicle::kuNoGuid;
     if (bHit)
     {
         rxSaved.bDestroyedStateChangePending = true;
@@ -474,16 +473,16 @@ void ZT_Vehicle_Damage::Destroy(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDam
     }
     else
     {
-        if (rxSaved.uDestroyedContainerGuid != Vehicle::kuNoGuid)
+        if (rxSaved.uDestroyedContainerGuid != ZT_ServerEntity_Vehicle::kuNoGuid)
             rxNeighbours.ChangeWreckState(rxSaved.uDestroyedContainerGuid, GetDestroyedStateForDestroyedContainer(rxVehicle, 0));
         rxSaved.bDestroyedStateChangePending = false;
         rxSaved.bCleanUpPending = true;
         rxSaved.fDestructionTimer = pxBlueprint ? pxBlueprint->GetParameterAsFloat(kuParamWreckPhase, kfBodyWreckPhase) : kfBodyWreckPhase;
     }
-    if (rxSaved.uSatchelTriggerGuid != Vehicle::kuNoGuid)
+    if (rxSaved.uSatchelTriggerGuid != ZT_ServerEntity_Vehicle::kuNoGuid)
     {
         rxNeighbours.DestroyEntity(rxSaved.uSatchelTriggerGuid);
-        rxSaved.uSatchelTriggerGuid = Vehicle::kuNoGuid;
+        rxSaved.uSatchelTriggerGuid = ZT_ServerEntity_Vehicle::kuNoGuid;
     }
 }
 
@@ -491,7 +490,7 @@ void ZT_Vehicle_Damage::UpdateDestroyedContainerState(ZT_ServerEntity_Vehicle& r
 {
     ZT_Vehicle_Neighbours& rxNeighbours = ZT_Vehicle_Neighbours::Get();
     ZT_ServerEntity_Vehicle::Saved& rxSaved = rxVehicle.GetSavedForChange();
-    if ((!rxSaved.bDestroyed && !rxSaved.bDestructionPending) || rxSaved.uDestroyedContainerGuid == Vehicle::kuNoGuid)
+    if ((!rxSaved.bDestroyed && !rxSaved.bDestructionPending) || rxSaved.uDestroyedContainerGuid == ZT_ServerEntity_Vehicle::kuNoGuid)
         return;
     rxSaved.fDestructionTimer -= Tolva_Timers::GetGameTime();
     if (rxSaved.fDestructionTimer >= 0.0f)
@@ -509,7 +508,7 @@ void ZT_Vehicle_Damage::UpdateDestroyedContainerState(ZT_ServerEntity_Vehicle& r
         if (xWreck.bFatalRecord)
             ZT_Vehicle_Crew::UnlinkAndKillOrWeakenRemainingPassengers(rxVehicle, xWreck.uFatalInstigator, xWreck.uFatalItem, xWreck.uFatalAttack);
         else
-            ZT_Vehicle_Crew::UnlinkAndKillOrWeakenRemainingPassengers(rxVehicle, Vehicle::kuNoGuid, 0, 0);
+            ZT_Vehicle_Crew::UnlinkAndKillOrWeakenRemainingPassengers(rxVehicle, ZT_ServerEntity_Vehicle::kuNoGuid, 0, 0);
         SendToClients(rxVehicle, kusMsgWreckTakesOver, nullptr, 0);
         rxVehicle.SendMessagesForEvent(kiEventDestroyed);
         rxVehicle.SendMessagesForEvent(kiEventDestroyedToo);
@@ -549,16 +548,16 @@ void ZT_Vehicle_Damage::ChangeSatchelChargeContainerToNewState(ZT_ServerEntity_V
     if (IsWeakSpotDestroyedState(uState))
     {
         ZT_EntityDamage_RequestVictim xRequest;
-        xRequest.m_fDamage = Vehicle::kfDestroyDamage;
+        xRequest.m_fDamage = ZT_ServerEntity_Vehicle::kfDestroyDamage;
         xRequest.m_uSourceGuid = uInstigator;
         xRequest.m_uInstigatorGuid = uInstigator;
         xRequest.m_uVictimGuid = rxVehicle.GetGuid();
         rxVehicle.TakeDamageExtended(xRequest, true, true);
     }
-    else if (uState == kuStateSatchelDefused && rxSaved.uSatchelTriggerGuid != Vehicle::kuNoGuid)
+    else if (uState == kuStateSatchelDefused && rxSaved.uSatchelTriggerGuid != ZT_ServerEntity_Vehicle::kuNoGuid)
     {
         rxNeighbours.DestroyEntity(rxSaved.uSatchelTriggerGuid);
-        rxSaved.uSatchelTriggerGuid = Vehicle::kuNoGuid;
+        rxSaved.uSatchelTriggerGuid = ZT_ServerEntity_Vehicle::kuNoGuid;
     }
 }
 
@@ -585,7 +584,7 @@ void ZT_Vehicle_Damage::ThreadedProcessCollisions(ZT_ServerEntity_Vehicle& rxVeh
     if (!pxReport)
         return;
     float const fSpeed = rxVehicle.GetCurrentSpeed();
-    bool const bReversing = fSpeed == 0.0f && rxVehicle.GetMovementState() == Vehicle::kiMovementReversing;
+    bool const bReversing = fSpeed == 0.0f && rxVehicle.GetMovementState() == ZT_ServerEntity_Vehicle::kiMovementReversing;
     if (std::fabs(fSpeed) < kfRunOverMinSpeed && !bReversing)
         return;
     Tolva_Vector_3 const xHalf = pxBody->GetCollisionObject()->GetBoundingBox().GetHalfExtents();
@@ -601,7 +600,7 @@ void ZT_Vehicle_Damage::ThreadedProcessCollisions(ZT_ServerEntity_Vehicle& rxVeh
         ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(pxReport->uAssociatedEntityGuid);
         // Actors update on other workers: only the pose they published last
         // frame is read here.
-        if (!pxActor || pxActor->GetParentGuid() != Vehicle::kuNoGuid || !pxActor->GetPublishedPose().bValid)
+        if (!pxActor || pxActor->GetParentGuid() != ZT_ServerEntity_Vehicle::kuNoGuid || !pxActor->GetPublishedPose().bValid)
             continue;
         Tolva_Vector_3 const xDirection = Unit(pxActor->GetPublishedPose().xPosition - xAt);
         int const iSector = ClassifyRunOver(Dot(xForward, xDirection), fFrontCos, fSideCos, bReversing);
@@ -627,7 +626,7 @@ void ZT_Vehicle_Damage::ProcessCollisions(ZT_ServerEntity_Vehicle& rxVehicle)
         ZT_EntityDamage_RequestVictim xRequest;
         xRequest.m_uDamageTypeHash = ZT_EntityDamage_RequestVictim::kuVehicleCollisionDamage;
         xRequest.m_uSourceGuid = rxVehicle.GetGuid();
-        xRequest.m_uInstigatorGuid = Vehicle::kuNoGuid;
+        xRequest.m_uInstigatorGuid = ZT_ServerEntity_Vehicle::kuNoGuid;
         xRequest.m_fDamage = xHit.bFrontHit ? kfFrontRunOverDamage : xHit.fDamage;
         xRequest.m_uVictimGuid = xHit.uVictimGuid;
         pxActor->GetChestPosition(xRequest.m_xPosition);
