@@ -17,6 +17,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -302,6 +303,40 @@ TEST_F(ZT_VehicleCrewAndDamageTest, DismountCompleteAndTheNotice)
     EXPECT_EQ(0, rxPayload[6] | rxPayload[7]);
     EXPECT_TRUE(xTruck.GetSaved().bPassengerDismounting);
     EXPECT_FALSE(Crew::ReadDismountNotice(rxPayload.data(), 7, xNotice));
+}
+
+// The truck's record holds its seats: read back whole; another version, a
+// cut record or a seat count past the bytes leaves the seats as they were.
+TEST_F(ZT_VehicleCrewAndDamageTest, TruckRecordHoldsTheSeats)
+{
+    ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+    xTruck.SetPassengerGuid(0, 9991);
+    xTruck.SetPassengerGuid(7, 9993);
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xTruck.WriteToChunkStream(xOut);
+    std::vector<unsigned char> const aucRecord(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    std::vector<unsigned char> aucVersion = aucRecord;
+    aucVersion[0] = 7;
+    std::vector<unsigned char> aucPast = aucRecord;
+    aucPast[aucPast.size() - 3 - 8 * 4 - 1] = 0x40;
+    struct Case
+    {
+        std::vector<unsigned char> aucBytes;
+        bool bRead;
+    } const kaxCases[] = {{aucRecord, true},
+                          {aucVersion, false},
+                          {std::vector<unsigned char>(aucRecord.begin(), aucRecord.end() - 1), false},
+                          {aucPast, false}};
+    for (Case const& c : kaxCases)
+    {
+        ZT_ServerVehicle_Truck xCopy(kuTruckGuid + 5);
+        xCopy.SetPassengerGuid(1, 4444);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(c.aucBytes.data()), static_cast<unsigned int>(c.aucBytes.size()));
+        EXPECT_EQ(c.bRead, xCopy.ReadFromChunkStream(xIn));
+        EXPECT_EQ(c.bRead ? 9991u : Vehicle::kuNoGuid, xCopy.GetPassengerGuid(0));
+        EXPECT_EQ(c.bRead ? 9993u : Vehicle::kuNoGuid, xCopy.GetPassengerGuid(7));
+        EXPECT_EQ(c.bRead ? Vehicle::kuNoGuid : 4444u, xCopy.GetPassengerGuid(1));
+    }
 }
 
 // -- Damage -------------------------------------------------------------------------
