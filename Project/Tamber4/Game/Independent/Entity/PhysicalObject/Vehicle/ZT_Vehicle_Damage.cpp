@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
@@ -67,6 +68,13 @@ unsigned int WreckVariantKey(unsigned int uVariant)
     char acText[16];
     std::snprintf(acText, sizeof(acText), ".%.2u", uVariant);
     return Tolva_ConcatenateHashID(Damage::kuWreckStatePrefix, acText);
+}
+
+float ScoringDistance(ZT_ServerEntity_Vehicle const& rxVehicle, ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    Tolva_Vector_3 const xAt = rxVehicle.GetPosition();
+    float const afAt[3] = {xAt.x, xAt.y, xAt.z};
+    return ZT_StatTracker::FindScoringDistance(rxRequest, afAt);
 }
 
 float UniformBetween(float fMin, float fMax) { return fMin + (fMax - fMin) * Tolva_Random::s_xSharedGenerator.GetUnitFloat(); }
@@ -300,6 +308,9 @@ bool ZT_Vehicle_Damage::TakeDamageExtended(ZT_ServerEntity_Vehicle& rxVehicle, Z
     bool bFatal = false;
     if (bHit && IsWeakSpotDestroyable(rxVehicle, uSpot))
     {
+        ZT_EntityDamage_RequestVictim xScored = rxRequest;
+        xScored.m_fShotDistance = ZT_Vehicle_Damage_Local::ScoringDistance(rxVehicle, rxRequest);
+        ZT_StatTracker::RecordEntityTakeDamageForAccuracy(xScored, false);
         rxVehicle.SendMessagesForEvent(kiEventWeakSpotDamaged);
         float const fOld = GetWeakSpotHealth(rxVehicle, uSpot);
         float const fNew = fOld - fAmount;
@@ -314,9 +325,10 @@ bool ZT_Vehicle_Damage::TakeDamageExtended(ZT_ServerEntity_Vehicle& rxVehicle, Z
         Tolva_Blueprint const* const pxSpot = GetWeakSpotBP(rxVehicle, uSpot);
         if (fAmount >= fOld)
         {
+            ZT_StatTracker::RecordWeakPointDestroyed(rxRequest, pxSpot ? static_cast<unsigned int>(pxSpot->GetParameterAsInt(kuParamStatisticsKind, 0)) : 0u);
             bFatal = pxSpot && pxSpot->GetParameterAsBool(kuParamFatal, false);
             rxVehicle.HandleSpecificAttachmentDestroyedResponse(uSpot, rxRequest);
-            HandleViewportDestroyed(rxVehicle, uSpot);
+            HandleViewportDestroyed(rxVehicle, uSpot, rxRequest);
             if (IsThisWeakSpotAWheel(uSpot))
                 rxVehicle.SendMessagesForEvent(kiEventWheelDestroyed);
             uState = GetWeakSpotDestroyedContainerState(rxVehicle, rxRequest);
@@ -356,17 +368,19 @@ bool ZT_Vehicle_Damage::TakeDamageExtended(ZT_ServerEntity_Vehicle& rxVehicle, Z
     return true;
 }
 
-void ZT_ServerEntity_Vehicle::HandleSpecificAttachmentDestroyedResponse(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const&)
+void ZT_ServerEntity_Vehicle::HandleSpecificAttachmentDestroyedResponse(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest)
 {
-    ZT_Vehicle_Damage::HandleSpecificAttachmentDestroyedResponse(*this, uWeakSpot);
+    ZT_Vehicle_Damage::HandleSpecificAttachmentDestroyedResponse(*this, uWeakSpot, rxRequest);
 }
 
-void ZT_Vehicle_Damage::HandleSpecificAttachmentDestroyedResponse(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot)
+void ZT_Vehicle_Damage::HandleSpecificAttachmentDestroyedResponse(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot,
+                                                                  ZT_EntityDamage_RequestVictim const& rxRequest)
 {
     if (uWeakSpot != kuTrackFirst && uWeakSpot != kuTrackSecond)
         return;
     if (!rxVehicle.IsDriverDead() && ZT_ServerEntity_Vehicle::IsDrivenClass(rxVehicle.GetClassID()))
     {
+        ZT_StatTracker::RecordVehiclePassengerNonActorKill(rxRequest, 0);
         rxVehicle.SetDriverKilled();
         ZT_Vehicle_Neighbours::Get().SendStopVehicleMessage(rxVehicle);
     }
@@ -375,17 +389,19 @@ void ZT_Vehicle_Damage::HandleSpecificAttachmentDestroyedResponse(ZT_ServerEntit
     SendToClients(rxVehicle, kusMsgDestroyTrack, aucTracks, sizeof(aucTracks));
 }
 
-void ZT_Vehicle_Damage::HandleViewportDestroyed(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot)
+void ZT_Vehicle_Damage::HandleViewportDestroyed(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest)
 {
     if (uWeakSpot == kuViewportMainGunner)
     {
         rxVehicle.SetMainGunnerKilled();
         rxVehicle.SetViewConesDirty();
+        ZT_StatTracker::RecordVehiclePassengerNonActorKill(rxRequest, 1);
     }
     else if (uWeakSpot == kuViewportDriver && !rxVehicle.GetSaved().bDriverKilled)
     {
         rxVehicle.SetDriverKilled();
         rxVehicle.SendMessagesForEvent(kiEventDriverKilled);
+        ZT_StatTracker::RecordVehiclePassengerNonActorKill(rxRequest, 0);
         ZT_Vehicle_Neighbours::Get().SendStopVehicleMessage(rxVehicle);
     }
 }
@@ -433,10 +449,18 @@ void ZT_Vehicle_Damage::Destroy(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDam
     ZT_Vehicle_Neighbours& rxNeighbours = ZT_Vehicle_Neighbours::Get();
     ZT_ServerEntity_Vehicle::Saved& rxSaved = rxVehicle.GetSavedForChange();
     ZT_ServerEntity_Vehicle::WreckPending& rxWreck = rxVehicle.GetWreckPendingForChange();
+    bool const bFirst = !rxSaved.bDestructionPending;
     rxSaved.bDestructionPending = true;
     rxNeighbours.KillPlayersWithinVehicleBox(rxVehicle, uInstigator);
     if (!ZT_ServerEntity_Vehicle::IsDrivenClass(rxVehicle.GetClassID()) || !rxSaved.bDriverKilled)
         OnIncapacitated(rxVehicle);
+    if (bFirst && !rxVehicle.IsStatic())
+    {
+        if (ZT_ServerEntity_Vehicle::IsDrivenClass(rxVehicle.GetClassID()) && !rxVehicle.IsDriverDead() && rxVehicle.FindWeakSpot(kuViewportDriver) >= 0)
+            ZT_StatTracker::RecordVehiclePassengerNonActorKill(rxRequest, 0);
+        if (rxVehicle.HasMainGunner() && !rxVehicle.IsMainGunnerKilled() && rxVehicle.FindWeakSpot(kuViewportMainGunner) >= 0)
+            ZT_StatTracker::RecordVehiclePassengerNonActorKill(rxRequest, 1);
+    }
     if (bHit)
     {
         rxNeighbours.SendStopVehicleMessage(rxVehicle);
@@ -483,6 +507,12 @@ void ZT_Vehicle_Damage::Destroy(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDam
     {
         rxNeighbours.DestroyEntity(rxSaved.uSatchelTriggerGuid);
         rxSaved.uSatchelTriggerGuid = ZT_ServerEntity_Vehicle::kuNoGuid;
+    }
+    if (bFirst)
+    {
+        ZT_EntityDamage_RequestVictim xScored = rxRequest;
+        xScored.m_fShotDistance = ZT_Vehicle_Damage_Local::ScoringDistance(rxVehicle, rxRequest);
+        ZT_StatTracker::RecordVehicleDestroyed(xScored, bHit, rxSaved.bDestroyed ? 0.0f : rxSaved.fDestructionTimer);
     }
 }
 

@@ -121,7 +121,8 @@ public:
     static void UpdateDestroyedContainerState(ZT_ServerEntity_Vehicle& rxVehicle);
     static void ChangeSatchelChargeContainerToNewState(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uState, unsigned int uInstigator);
     static void ChangeWeakSpotContainerState(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot, unsigned int uState);
-    static void HandleSpecificAttachmentDestroyedResponse(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot);
+    static void HandleSpecificAttachmentDestroyedResponse(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot,
+                                                          ZT_EntityDamage_RequestVictim const& rxRequest);
 
     static void ThreadedProcessCollisions(ZT_ServerEntity_Vehicle& rxVehicle);
     static void ProcessCollisions(ZT_ServerEntity_Vehicle& rxVehicle);
@@ -136,5 +137,5 @@ private:
     static void Destroy(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDamage_RequestVictim const& rxRequest, bool bHit, unsigned int uWeakSpot,
                         unsigned int uInstigator);
     static void ShutDownForWreck(ZT_ServerEntity_Vehicle& rxVehicle);
-    static void HandleViewportDestroyed(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot);
+    static void HandleViewportDestroyed(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest);
 };
