@@ -376,6 +376,60 @@ TEST_F(ZT_VehicleCrewAndDamageTest, WeakSpotHealthAndStates)
     }
 }
 
+// Bullets hit a spot only when it takes bullets: anywhere without a hit
+// zone, strictly inside its radius with one, never from a friendly shooter
+// when it takes hostile ones only; other damage hits when explosive; no
+// damage, an unlisted spot or one without a blueprint is never hit.
+TEST_F(ZT_VehicleCrewAndDamageTest, WeakSpotHitTests)
+{
+    constexpr unsigned int kuZone = 0xAA10u;
+    constexpr unsigned int kuSpot = 0xC000u;   // each case's own spot and blueprint
+    constexpr unsigned int kuBare = 0x0BADu;   // listed, without a blueprint
+    constexpr unsigned int kuUnlisted = 0x5EEDu;
+    ZT_ServerEntity_Actor& rxFriend = Actor(9994, 100.0f);
+    rxFriend.SetAllegiance(2);
+    m_xRecorder.m_axMarkers = {{kuZone, Tolva_Vector_3(0.0f, 0.0f, 0.0f)}};
+    struct Case
+    {
+        bool bBulletsHit, bHostileOnly, bZone;
+        unsigned int uSpot, uSource;
+        float fAmount, fAt;
+        bool bBullet, bExplosive, bHit;
+    } const kaxCases[] = {
+        {false, false, false, kuSpot, 4000, 10.0f, 0.0f, true, false, false},
+        {true, false, false, kuSpot, 4000, 10.0f, 9.0f, true, false, true},
+        {true, false, true, kuSpot, 4000, 10.0f, 0.5f, true, false, true},
+        {true, false, true, kuSpot, 4000, 10.0f, 1.0f, true, false, false},
+        {true, true, false, kuSpot, 9994, 10.0f, 0.0f, true, false, false},
+        {true, true, false, kuSpot, 4000, 10.0f, 0.0f, true, false, true},
+        {false, false, false, kuSpot, 4000, 10.0f, 0.0f, false, true, true},
+        {true, false, false, kuSpot, 4000, 10.0f, 0.0f, false, false, false},
+        {true, false, false, kuSpot, 4000, 0.0f, 0.0f, true, true, false},
+        {true, false, false, kuBare, 4000, 10.0f, 0.0f, true, true, false},
+        {true, false, false, kuUnlisted, 4000, 10.0f, 0.0f, true, true, false},
+    };
+    Tolva_Blueprint& rxVehicleBP = *Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, kuVehicleBP);
+    unsigned int uCase = 0;
+    for (Case const& c : kaxCases)
+    {
+        unsigned int const uSpot = c.uSpot == kuSpot ? kuSpot + uCase : c.uSpot;
+        Tolva_Blueprint& rxSpot = Add(Vehicle::kuBlueprintTypeHash, 0xD000u + uCase);
+        Set(rxVehicleBP, kuSpot + uCase, 0xD000u + uCase);
+        Set(rxSpot, Damage::kuParamBulletsHit, c.bBulletsHit);
+        Set(rxSpot, Damage::kuParamHostileOnly, c.bHostileOnly);
+        Set(rxSpot, Damage::kuParamHitZoneMarker, c.bZone ? kuZone : 0u);
+        Set(rxSpot, Damage::kuParamHitZoneRadius, 1.0f);
+        SpotVehicle xVehicle({kuSpot + uCase, kuBare}, kuTruckGuid + 10 + uCase);
+        SetUpVehicle(xVehicle);
+        xVehicle.SetAllegiance(2);
+        ZT_EntityDamage_RequestVictim xRequest = Hit(uSpot, c.fAmount);
+        xRequest.m_uSourceGuid = c.uSource;
+        xRequest.m_xPosition = Tolva_Vector_3(c.fAt, 0.0f, 0.0f);
+        EXPECT_EQ(c.bHit, Damage::IsWeakSpotHit(xVehicle, xRequest, c.bBullet, c.bExplosive)) << "case " << uCase;
+        ++uCase;
+    }
+}
+
 // Six destroyed wheels (the default limit) incapacitate; five do not.
 TEST_F(ZT_VehicleCrewAndDamageTest, SixDeadWheelsIncapacitate)
 {
