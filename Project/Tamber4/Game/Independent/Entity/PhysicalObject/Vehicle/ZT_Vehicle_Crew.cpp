@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
@@ -443,7 +444,7 @@ void ZT_Vehicle_Crew::UnlinkAndKillOrWeakenRemainingPassengers(ZT_ServerEntity_V
         xRequest.m_uAttackID = uAttack;
         xRequest.m_uVictimGuid = pxActor->GetGuid();
         xRequest.m_fDamage = bKill ? kfCrewDeathDamage : pxActor->GetHealth() - 1.0f;
-        xRequest.Apply();
+        ZT_Message_EntityDamage_RequestVictim::Send(xRequest, rxVehicle.GetGuid(), pxActor->GetGuid(), 0.0f, true, 0, false);
         if (bKill)
             pxActor->SetThisAndClientsAsDestroyed();
     }

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
@@ -663,7 +664,7 @@ void ZT_Vehicle_Damage::ProcessCollisions(ZT_ServerEntity_Vehicle& rxVehicle)
         xRequest.m_xDirection = xHit.xDirection;
         xRequest.m_xNormal = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
         xRequest.m_fImpulse = kfRunOverImpulse;
-        xRequest.Apply();
+        ZT_Message_EntityDamage_RequestVictim::Send(xRequest, rxVehicle.GetGuid(), xHit.uVictimGuid, 0.0f, true, 0, false);
     }
 }
 

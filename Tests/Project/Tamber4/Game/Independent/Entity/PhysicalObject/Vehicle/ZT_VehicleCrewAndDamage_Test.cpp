@@ -271,6 +271,30 @@ TEST_F(ZT_VehicleCrewAndDamageTest, DismountOrderedWhileMovingStartsWhenStationa
     EXPECT_TRUE(xTruck.GetSaved().bDismountFinished);
 }
 
+// The wreck decides the crew's fate: a corpse goes; the living are let go
+// (and sent their damage); the truck's front seats go with it, its back
+// seats live on.
+TEST_F(ZT_VehicleCrewAndDamageTest, CrewOnDestruction)
+{
+    ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+    SetUpVehicle(xTruck);
+    ZT_ServerEntity_Actor& rxDriver = Actor(9991, 100.0f);
+    ZT_ServerEntity_Actor& rxTroop = Actor(9992, 100.0f);
+    ZT_ServerEntity_Actor& rxCorpse = Actor(9993, 0.0f);
+    xTruck.SetPassengerGuid(0, 9991);
+    xTruck.SetPassengerGuid(2, 9992);
+    xTruck.SetPassengerGuid(1, 9993);
+    xTruck.Update();
+    ASSERT_EQ(kuTruckGuid, rxTroop.GetParentGuid());
+    Crew::UnlinkAndKillOrWeakenRemainingPassengers(xTruck, 4000, 0, 0);
+    EXPECT_TRUE(rxCorpse.IsDestroyed());
+    EXPECT_TRUE(rxDriver.IsDestroyed());
+    EXPECT_FALSE(rxTroop.IsDestroyed());
+    EXPECT_EQ(Vehicle::kuNoGuid, rxTroop.GetParentGuid());
+    EXPECT_EQ(Vehicle::kuNoGuid, rxTroop.GetVehicleGuid());
+    EXPECT_FALSE(rxTroop.IsInVehicleSeat());
+}
+
 // Complete while every slot is seated (0) or dismounted (4); the primary
 // notice goes out once with its animation, exits and spare bytes.
 TEST_F(ZT_VehicleCrewAndDamageTest, DismountCompleteAndTheNotice)
