@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
@@ -590,6 +591,14 @@ void ZT_Vehicle_Damage::ChangeSatchelChargeContainerToNewState(ZT_ServerEntity_V
         rxNeighbours.DestroyEntity(rxSaved.uSatchelTriggerGuid);
         rxSaved.uSatchelTriggerGuid = ZT_ServerEntity_Vehicle::kuNoGuid;
     }
+    else if (uState == kuStateGhost && rxSaved.uSatchelTriggerGuid == ZT_ServerEntity_Vehicle::kuNoGuid)
+    {
+        // Where the charge is placed: the model's satchel marker.
+        Tolva_Vector_3 xAt;
+        Tolva_Matrix_3x3 xOrientation;
+        if (rxNeighbours.GetMarkerLocation(rxVehicle, kuSatchelMarker, xAt, xOrientation))
+            rxSaved.uSatchelTriggerGuid = rxNeighbours.CreateSatchelTrigger(rxVehicle, xAt);
+    }
 }
 
 // -- Run-overs --------------------------------------------------------------------------
@@ -729,6 +738,12 @@ void ZT_Vehicle_Neighbours::ChangeWreckState(unsigned int uGuid, unsigned int uS
     Tolva_Container_InputState xState = Tolva_Container_InputState::GetUniform(true, 1);
     xState.SetHash(0, uState);
     pxWreck->ChangeState(xState, true);
+}
+
+unsigned int ZT_Vehicle_Neighbours::CreateSatchelTrigger(ZT_ServerEntity_Vehicle& rxVehicle, Tolva_Vector_3 const& xPosition)
+{
+    ZT_ServerEntity_InteractionTrigger* const pxTrigger = ZT_ServerEntity_InteractionTrigger::Create(rxVehicle.GetGuid(), xPosition, Tolva_Quat());
+    return pxTrigger ? pxTrigger->GetGuid() : ZT_ServerEntity_Vehicle::kuNoGuid;
 }
 
 bool ZT_Vehicle_Neighbours::ClientHandlesDamage(ZT_ServerEntity_Vehicle const& rxVehicle, ZT_EntityDamage_RequestVictim const& rxRequest) const

@@ -47,6 +47,7 @@ public:
     static constexpr unsigned int kuRadio = 0x3FB56712u;
     static constexpr unsigned int kuExhaust = 0x9FBB3E81u;
     static constexpr unsigned int kuSatchel = 0x21338DFDu;
+    static constexpr unsigned int kuSatchelMarker = 0x7F013C03u;
 
     // Weak-spot blueprint parameters.
     static constexpr unsigned int kuParamHealth = 0xB735025Cu;

@@ -92,6 +92,9 @@ public:
     virtual void ChangeWreckState(unsigned int uGuid, unsigned int uState);
     // The vehicle's brain stops thinking for good (the wreck's).
     virtual void SwitchOffBrain(ZT_ServerEntity_Vehicle&) {}
+    // The satchel charge's interaction trigger for the vehicle at that place
+    // (identity orientation); its guid, or 999.
+    virtual unsigned int CreateSatchelTrigger(ZT_ServerEntity_Vehicle&, Tolva_Vector_3 const& xPosition);
     // Whether the client half takes the damage (false without one).
     virtual bool ClientHandlesDamage(ZT_ServerEntity_Vehicle const&, ZT_EntityDamage_RequestVictim const&) const;
     // Whether the guid is a kill volume (its damage is always fatal).

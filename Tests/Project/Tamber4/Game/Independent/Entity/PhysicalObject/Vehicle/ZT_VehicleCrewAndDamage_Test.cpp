@@ -77,7 +77,8 @@ public:
     }
     void ChangeWreckState(unsigned int, unsigned int uState) override { m_auWreckStates.push_back(uState); }
     void MoveWreck(unsigned int, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) override { ++m_iWreckMoves; }
-    void DestroyEntity(unsigned int) override {}
+    void DestroyEntity(unsigned int uGuid) override { m_auDestroyed.push_back(uGuid); }
+    unsigned int CreateSatchelTrigger(ZT_ServerEntity_Vehicle&, Tolva_Vector_3 const&) override { return 7002; }
     void CalculateWaypointLinksToBlockAndBlockThem(ZT_ServerEntity_Vehicle&) override {}
 
     bool m_bClientLinked = true;
@@ -86,6 +87,7 @@ public:
     std::vector<std::pair<unsigned int, Tolva_Vector_3>> m_axMarkers;
     std::vector<unsigned int> m_auWreck;
     std::vector<unsigned int> m_auWreckStates;
+    std::vector<unsigned int> m_auDestroyed;
 };
 
 // Notes what the clients are sent, with the payload.
@@ -523,6 +525,24 @@ TEST_F(ZT_VehicleCrewAndDamageTest, BodyKillIsAtOnceSpotKillWaits)
     xVehicle.Update();
     EXPECT_FALSE(xVehicle.GetSaved().bCleanUpPending);
     EXPECT_FALSE(xVehicle.IsOnUpdateableList());
+}
+
+// The satchel charge: "Ghost" makes its trigger at the marker, the defused
+// state takes it away, a destroyed state wrecks the vehicle at once.
+TEST_F(ZT_VehicleCrewAndDamageTest, SatchelChargeStates)
+{
+    m_xRecorder.m_axMarkers = {{Damage::kuSatchelMarker, Tolva_Vector_3(0.0f, 1.0f, 0.0f)}};
+    SpotVehicle xVehicle({Damage::kuSatchel});
+    SetUpVehicle(xVehicle);
+    Damage::ChangeSatchelChargeContainerToNewState(xVehicle, Damage::kuStateGhost, 4000);
+    EXPECT_EQ(7002u, xVehicle.GetSaved().uSatchelTriggerGuid);
+    EXPECT_EQ(Damage::kuStateGhost, Damage::GetWeakSpotContainerState(xVehicle, Damage::kuSatchel));
+    Damage::ChangeSatchelChargeContainerToNewState(xVehicle, Damage::kuStateSatchelDefused, 4000);
+    EXPECT_EQ(Vehicle::kuNoGuid, xVehicle.GetSaved().uSatchelTriggerGuid);
+    EXPECT_EQ(std::vector<unsigned int>{7002u}, m_xRecorder.m_auDestroyed);
+    EXPECT_FALSE(xVehicle.IsDestroyedVehicle());
+    Damage::ChangeSatchelChargeContainerToNewState(xVehicle, Damage::kuStateDestroyed, 4000);
+    EXPECT_TRUE(xVehicle.IsDestroyedVehicle());
 }
 
 // Amounts that would heal a spot or poison the health are refused whole.
