@@ -27,6 +27,7 @@
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
@@ -779,6 +780,13 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // The scenery squad's soldiers: TheSceneryDefenderHoldsItsCoverAndFires.
             if (uGuid >= Tamber4_ScenerySamples::kuDefenderGuid && uGuid <= Tamber4_ScenerySamples::kuSniperGuid)
                 continue;
+            // The truck's crew rides it (or has got out beside it), unhurt.
+            if (uGuid >= Tamber4_VehicleSamples::kuDriverGuid && uGuid < Tamber4_VehicleSamples::kuDriverGuid + Tamber4_VehicleSamples::kuSoldiers)
+            {
+                EXPECT_NE(rxLine.find(" enemy type 0, client made"), std::string::npos) << rxLine;
+                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                continue;
+            }
             // The cover user stands where it was placed; the VIP walks from
             // its place along the tactical nodes to its goal node (never
             // further from it than it started); the follower (listed after
@@ -960,12 +968,12 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
         // Drawn all along: the player's rifle, the shot soldier's, the enemy
         // squad's, the patrolling squad's, the escort's, the defender's, the
-        // turret gunner's, the sentry's and the scenery squad's; at the end
-        // the second soldier's too.
+        // turret gunner's, the sentry's, the scenery squad's and the truck's
+        // crew's; at the end the second soldier's too.
         unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers +
                                      Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                      Tamber4_TurretGunnerSamples::kuSoldiers + Tamber4_StanceSamples::kuSoldiers +
-                                     Tamber4_ScenerySamples::kuSoldiers;
+                                     Tamber4_ScenerySamples::kuSoldiers + Tamber4_VehicleSamples::kuSoldiers;
         std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
         std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
@@ -1593,7 +1601,10 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheCrateGrenadeExplodesAtFiveSecondsAndSe
         }
         return uEntities;
     };
-    EXPECT_EQ(Entities(s_xRun.axWorldLines[5]) + 1u, Entities(s_xRun.axWorldLines[4]));
+    // The grenade leaves in that second; the tank's wreck comes in it too
+    // (the level's timeline wrecks the tank at 5 s).
+    static_assert(Tamber4_VehicleSamples::kfDestroyTankTime == 5.0f);
+    EXPECT_EQ(Entities(s_xRun.axWorldLines[5]) + 1u, Entities(s_xRun.axWorldLines[4]) + 1u);
 }
 
 // The walk's exertion plays the player's exertion vocal (its actor
@@ -1968,8 +1979,12 @@ TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)
 // The truck and the tank load as server vehicles, stand still (their
 // Update finds them stationary), count among the enemy vehicles, run
 // their horn timers down on the workers every frame and keep their client
-// halves updated; the level's autosave
-// holds both in records that read back into vehicles of their classes.
+// halves updated; the truck's crew is seated within the first second and
+// its two troops get out once the timeline tells them to at 2 s (the driver
+// stays); the level's timeline wrecks the tank at 5 s (a fatal body hit:
+// wrecked at once) and it stays wrecked; the level's
+// autosave holds both in records that read back into vehicles of their
+// classes.
 TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
 {
     namespace V = Tamber4_VehicleSamples;
@@ -1978,22 +1993,33 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         ASSERT_EQ(pxRun->axVehicleLines.size(), pxRun->axSquadLines.size());
         ASSERT_GE(pxRun->axVehicleLines.size(), 2u);
         float fLast = 1.0f;
+        unsigned int uLastWrecked = 0, uLastSeated = 0;
         for (std::string const& rxLine : pxRun->axVehicleLines)
         {
-            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0;
+            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0;
             float fHorn = 0.0f;
-            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Vehicles: %u live, %u moving, %u counted, lowest horn timer %f, %u client halves updated", &uLive,
-                                  &uMoving, &uCounted, &fHorn, &uUpdated),
-                      5)
+            ASSERT_EQ(std::sscanf(rxLine.c_str(),
+                                  "Vehicles: %u live, %u moving, %u counted, lowest horn timer %f, %u client halves updated, %u wrecked, "
+                                  "%u crew seated",
+                                  &uLive, &uMoving, &uCounted, &fHorn, &uUpdated, &uWrecked, &uSeated),
+                      7)
                 << rxLine;
-            EXPECT_EQ(V::kuEntities, uLive) << rxLine;
+            EXPECT_EQ(V::kuVehicles, uLive) << rxLine;
             // Their client updates (168) reach both client halves.
-            EXPECT_EQ(V::kuEntities, uUpdated) << rxLine;
+            EXPECT_EQ(V::kuVehicles, uUpdated) << rxLine;
             EXPECT_EQ(0u, uMoving) << rxLine;
-            EXPECT_EQ(V::kuEntities, uCounted) << rxLine;
+            EXPECT_LE(uWrecked, 1u) << rxLine;
+            EXPECT_GE(uWrecked, uLastWrecked) << rxLine;
+            EXPECT_EQ(V::kuVehicles, uCounted) << rxLine;
             EXPECT_LT(fHorn, fLast) << rxLine;
             fLast = fHorn;
+            uLastWrecked = uWrecked;
+            uLastSeated = uSeated;
+            if (&rxLine == &pxRun->axVehicleLines.front())
+                EXPECT_EQ(V::kuSoldiers, uSeated) << rxLine;
         }
+        EXPECT_EQ(1u, uLastWrecked);
+        EXPECT_EQ(V::kuSoldiers - V::kuTroops, uLastSeated);
     }
     for (char const* pszHome : {kszDefaultHome, kszOneHome})
     {
@@ -2005,16 +2031,22 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         ForEachSavedEntity(acSlot, pszHome, [&](unsigned int uGuid, unsigned short usClass, char const* pRecord, unsigned int uBytes) {
             if ((uGuid != V::kuTruckGuid || usClass != V::kusTruckClass) && (uGuid != V::kuTankGuid || usClass != V::kusTankClass))
                 return;
-            std::unique_ptr<Tolva_Entity_Server> const pxVehicle(ZT_ServerEntity_Vehicle::Create(usClass, uGuid + 100000u));
+            // The truck's record wraps the vehicle's in its own with the seats.
+            bool const bTruck = usClass == V::kusTruckClass;
+            std::unique_ptr<ZT_ServerEntity_Vehicle> const pxVehicle(
+                bTruck ? static_cast<ZT_ServerEntity_Vehicle*>(new ZT_ServerVehicle_Truck(uGuid + 100000u))
+                       : dynamic_cast<ZT_ServerEntity_Vehicle*>(ZT_ServerEntity_Vehicle::Create(usClass, uGuid + 100000u)));
             ASSERT_NE(nullptr, pxVehicle);
             uint32_t uVersion = 0;
             std::memcpy(&uVersion, pRecord, 4);
-            EXPECT_EQ(ZT_ServerEntity_Vehicle::kuRecordVersion, uVersion) << pszHome;
+            EXPECT_EQ(bTruck ? ZT_ServerVehicle_Truck::kuTruckRecordVersion : ZT_ServerEntity_Vehicle::kuRecordVersion, uVersion) << pszHome;
             Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(pRecord), uBytes);
             EXPECT_TRUE(pxVehicle->ReadFromChunkStream(xRecord)) << pszHome << " " << uGuid;
+            if (bTruck)
+                EXPECT_EQ(V::kuDriverGuid, pxVehicle->GetPassengerGuid(0)) << pszHome;
             ++uRead;
         });
-        EXPECT_EQ(V::kuEntities, uRead) << pszHome;
+        EXPECT_EQ(V::kuVehicles, uRead) << pszHome;
         Tolva_Physics_Object::Test_Reset();
         Tolva_Physics_RigidBodyInstance::Shutdown();
     }

@@ -357,9 +357,15 @@ constexpr unsigned int kuFirstObjectiveBlock = kuVolumeBlock + 1;
 constexpr unsigned int kuSpawnRequestBlock = kuFirstObjectiveBlock + Tamber4_ObjectiveSamples::kuBlocks;
 constexpr unsigned int kuTurretGunnerBlock = kuSpawnRequestBlock + Tamber4_SpawnRequestSamples::kuBlocks;
 constexpr unsigned int kuScriptingBlock = kuTurretGunnerBlock + Tamber4_TurretGunnerSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuScriptingBlock + Tamber4_ScriptingSamples::kuBlocks;
+constexpr unsigned int kuVehicleBlock = kuScriptingBlock + Tamber4_ScriptingSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuVehicleBlock + Tamber4_VehicleSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex >= kuVehicleBlock)
+    {
+        Tamber4_VehicleSamples::MakeMessageBlock(uIndex - kuVehicleBlock, rxBlock);
+        return;
+    }
     if (uIndex == kuScriptingBlock)
     {
         Tamber4_ScriptingSamples::MakeMessageBlock(rxBlock);
@@ -514,7 +520,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SpawnRequestSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSpawnRequestBlock));
     Tamber4_WindSamples::Write(out);
     Tamber4_AnimalSamples::Write(out);
-    Tamber4_VehicleSamples::Write(out);
+    Tamber4_VehicleSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuVehicleBlock));
     Tamber4_CommandPostSamples::Write(out);
     Tamber4_SnuffBoxSamples::Write(out);
     Tamber4_NestSamples::Write(out);

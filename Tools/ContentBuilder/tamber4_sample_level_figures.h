@@ -71,14 +71,17 @@ constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors
 constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers +
                                     Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                     Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_TurretGunnerSamples::kuSoldiers +
+                                    Tamber4_VehicleSamples::kuSoldiers +
                                     Tamber4_StanceSamples::kuSoldiers + Tamber4_ScenerySamples::kuSoldiers;
-constexpr unsigned int kuSoldierBodies = kuSoldiers;
+// The truck's crew rides in it from the first second: their bodies follow
+// the truck (not among the moving bodies).
+constexpr unsigned int kuSoldierBodies = kuSoldiers - Tamber4_VehicleSamples::kuSoldiers;
 // Each sample pickup is a body of its own (a default shape: no model).
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
 // Each sample animal moves a character-like body of its own.
 constexpr unsigned int kuAnimalBodies = Tamber4_AnimalSamples::kuEntities;
 // Each sample vehicle is a body of the vehicles' default box.
-constexpr unsigned int kuVehicleBodies = Tamber4_VehicleSamples::kuEntities;
+constexpr unsigned int kuVehicleBodies = Tamber4_VehicleSamples::kuVehicles;
 constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies + kuPickupBodies + kuAnimalBodies + kuVehicleBodies;
 // The soldiers show the character model too (an animation instance each).
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldiers + kuPlayerActors;

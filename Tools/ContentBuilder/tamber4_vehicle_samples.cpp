@@ -1,5 +1,8 @@
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
+#include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -8,8 +11,15 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace Tamber4_VehicleSamples
 {
@@ -19,6 +29,29 @@ namespace
 constexpr unsigned int kuParamDamageable = 0xA0D3F1F3u, kuParamMaxHealth = 0x4DB5A07Cu, kuParamVehicleType = 0x0CA6A866u,
                        kuParamMaxSpeed = 0xF47E3E41u, kuParamHornMin = 0xF87692BAu, kuParamHornMax = 0xFA8A2DCCu,
                        kuParamAutoDestructMin = 0x72990F17u, kuParamAutoDestructMax = 0xDC77AB45u;
+// The damage side's: the wreck container, its state variants (the prefix
+// hash continued with ".01"), the clean-up phase, and a weak spot's health,
+// bullet and damaged-state switches.
+constexpr unsigned int kuParamWreckContainer = 0x5CEA8288u, kuWreckStatePrefix = 0xFC024A3Eu, kuParamWreckPhase = 0x39E9EFA1u,
+                       kuParamSpotHealth = 0xB735025Cu, kuParamSpotBullets = 0x37A78B84u, kuParamSpotDamagedState = 0x33E5EB76u;
+// The truck's wheels and the tank's tracks and exhaust.
+constexpr unsigned int kauTruckSpots[] = {0xE9D961A8u, 0x51A9349Bu, 0x8EEE4832u, 0x4F311F51u};
+constexpr unsigned int kauTankSpots[] = {0x4639548Fu, 0x81479E94u, 0x9FBB3E81u};
+// The crew blueprint (the truck's 0x8C67E927) names each seat's passenger
+// blueprint under "Passenger%02d" (seat + 1); that blueprint names the
+// marker the passenger rides at (0x25071620).
+constexpr unsigned int kuParamCrew = 0x8C67E927u, kuParamPassengerMarker = 0x25071620u;
+char const* const kszCrewBlueprint = "sample_vehicle_truck_crew";
+char const* const kszPassengerBlueprint = "sample_vehicle_passenger";
+char const* const kszPassengerMarker = "seat";
+constexpr unsigned int kauCrewSeats[kuSoldiers] = {0, 2, 3};
+struct SpotSample
+{
+    char const* szBlueprint;
+    float fHealth;
+    bool bBullets;
+};
+constexpr SpotSample kaxSpots[2] = {{"sample_vehicle_wheel", 100.0f, true}, {"sample_vehicle_armour", 400.0f, false}};
 
 struct Sample
 {
@@ -30,7 +63,7 @@ struct Sample
     float fMaxSpeed;
     float afAt[3];
 };
-constexpr Sample kaxSamples[kuEntities] = {
+constexpr Sample kaxSamples[kuVehicles] = {
     {"sample_vehicle_truck", kuTruckGuid, kusTruckClass, 1, 800.0f, 12.0f, {-14.0f, 0.0f, 18.0f}},
     {"sample_vehicle_tank", kuTankGuid, kusTankClass, 2, 3000.0f, 6.0f, {14.0f, 0.0f, 18.0f}},
 };
@@ -41,8 +74,25 @@ public:
     explicit Vehicle(Sample const& rxSample) : Tolva_ServerEntity_PhysicalObject(rxSample.usClass, rxSample.uGuid) {}
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
+        bool const bTruck = GetClassID() == kusTruckClass;
+        if (bTruck)
+            rxStream << static_cast<uint32_t>(kuTruckRecordVersion);
         rxStream << static_cast<uint32_t>(Tamber4_VehicleSamples::kuRecordVersion);
         Tamber4_ObjectSamples::WriteGameRecord(rxStream, *this);
+        if (!bTruck)
+            return;
+        constexpr uint32_t kuSeats = 8;
+        rxStream << kuSeats;
+        for (uint32_t u = 0; u < kuSeats; ++u)
+        {
+            uint32_t uGuid = 999u;
+            for (unsigned int c = 0; c < kuSoldiers; ++c)
+                if (kauCrewSeats[c] == u)
+                    uGuid = c == 0 ? kuDriverGuid : kuFirstTroopGuid + c - 1;
+            rxStream << uGuid;
+        }
+        bool const bDismountOnPlayerAcquired = true, bDontStopForBulletDamage = false, bIgnorePassengerCasualties = false;
+        rxStream << bDismountOnPlayerAcquired << bDontStopForBulletDamage << bIgnorePassengerCasualties;
     }
 };
 
@@ -59,6 +109,31 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType& rxType = *Tolva_Blueprint_System::CreateType(kuBlueprintType);
     rxType.GetBlueprints().AllocateBuckets(4);
+    for (SpotSample const& rxSpot : kaxSpots)
+    {
+        unsigned int const uHash = Tolva_GetHashID(rxSpot.szBlueprint);
+        auto* const pxBlueprint = new Tolva_Blueprint();
+        pxBlueprint->SetHashIDs(uHash, 0);
+        Set(*pxBlueprint, kuParamSpotHealth, rxSpot.fHealth);
+        Set(*pxBlueprint, kuParamSpotBullets, rxSpot.bBullets);
+        Set(*pxBlueprint, kuParamSpotDamagedState, true);
+        rxType.GetBlueprints().Insert(uHash, pxBlueprint);
+    }
+    {
+        auto* const pxCrew = new Tolva_Blueprint();
+        pxCrew->SetHashIDs(Tolva_GetHashID(kszCrewBlueprint), 0);
+        for (unsigned int const uSeat : kauCrewSeats)
+        {
+            char acName[16];
+            std::snprintf(acName, sizeof acName, "Passenger%02u", uSeat + 1);
+            Set(*pxCrew, Tolva_GetHashID(acName), Tolva_GetHashID(kszPassengerBlueprint));
+        }
+        rxType.GetBlueprints().Insert(Tolva_GetHashID(kszCrewBlueprint), pxCrew);
+        auto* const pxPassenger = new Tolva_Blueprint();
+        pxPassenger->SetHashIDs(Tolva_GetHashID(kszPassengerBlueprint), 0);
+        Set(*pxPassenger, kuParamPassengerMarker, Tolva_GetHashID(kszPassengerMarker));
+        rxType.GetBlueprints().Insert(Tolva_GetHashID(kszPassengerBlueprint), pxPassenger);
+    }
     for (Sample const& rxSample : kaxSamples)
     {
         unsigned int const uHash = Tolva_GetHashID(rxSample.szBlueprint);
@@ -72,13 +147,40 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         Set(*pxBlueprint, kuParamHornMax, 6.0f);
         Set(*pxBlueprint, kuParamAutoDestructMin, 3.0f);
         Set(*pxBlueprint, kuParamAutoDestructMax, 6.0f);
+        Set(*pxBlueprint, kuParamWreckContainer, Tamber4_ContainerSamples::kuPropHash);
+        Set(*pxBlueprint, Tolva_ConcatenateHashID(kuWreckStatePrefix, ".01"), Tolva_GetHashID("on"));
+        Set(*pxBlueprint, kuParamWreckPhase, kfTankCleanUp);
+        bool const bTruck = rxSample.usClass == kusTruckClass;
+        if (bTruck)
+            Set(*pxBlueprint, kuParamCrew, Tolva_GetHashID(kszCrewBlueprint));
+        for (unsigned int const uSpot : bTruck ? std::vector<unsigned int>(std::begin(kauTruckSpots), std::end(kauTruckSpots))
+                                               : std::vector<unsigned int>(std::begin(kauTankSpots), std::end(kauTankSpots)))
+            Set(*pxBlueprint, uSpot, Tolva_GetHashID(kaxSpots[bTruck ? 0 : 1].szBlueprint));
         rxType.GetBlueprints().Insert(uHash, pxBlueprint);
     }
     Tolva_Chunk_Blueprints::Create(out, kuBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuBlueprintType);
 }
 
-void Write(Tolva_Chunk_Stream& out)
+void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
+{
+    Tolva_StaticMessage xMessage;
+    if (uIndex == 0)
+    {
+        xMessage.m_usMessageID = kusMsgDestroyVehicle;
+        xMessage.m_uTargetGuid = kuTankGuid;
+        rxBlock.AddMessage(xMessage);
+        return;
+    }
+    uint32_t const auPayload[2] = {0u, static_cast<uint32_t>(kiTroopSeatMask)};
+    xMessage.m_usMessageID = kusMsgDismountPassengers;
+    xMessage.m_uTargetGuid = kuTruckGuid;
+    xMessage.AllocateMessageData(sizeof auPayload, true);
+    std::memcpy(xMessage.GetData(), auPayload, sizeof auPayload);
+    rxBlock.AddMessage(xMessage);
+}
+
+void Write(Tolva_Chunk_Stream& out, unsigned short usBlock)
 {
     for (Sample const& rxSample : kaxSamples)
     {
@@ -87,5 +189,19 @@ void Write(Tolva_Chunk_Stream& out)
         xVehicle.SetPosition(Tolva_Vector_3(rxSample.afAt[0], rxSample.afAt[1], rxSample.afAt[2]));
         Tamber4_WorldSamples::WriteServerHalf(out, xVehicle);
     }
+    Tolva_Vector_3 const xTruckAt(kaxSamples[0].afAt[0], kaxSamples[0].afAt[1], kaxSamples[0].afAt[2]);
+    for (unsigned int c = 0; c < kuSoldiers; ++c)
+        Tamber4_SoldierSamples::WriteSoldier(out, c == 0 ? kuDriverGuid : kuFirstTroopGuid + c - 1, kuCrewSquadGuid, xTruckAt);
+    Tamber4_SquadSamples::WriteSquad(out, kuCrewSquadGuid, kuDriverGuid, kuSoldiers);
+    Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuTimelineGuid);
+    Tolva_TimelineTrigger_MessageBlock axEntries[2];
+    axEntries[0].uNameHash = Tolva_GetHashID(kszDismountEvent);
+    axEntries[0].fTime = kfDismountTime;
+    axEntries[0].xBlock.SetIndex(static_cast<unsigned short>(usBlock + 1));
+    axEntries[1].uNameHash = Tolva_GetHashID(kszDestroyTankEvent);
+    axEntries[1].fTime = kfDestroyTankTime;
+    axEntries[1].xBlock.SetIndex(usBlock);
+    xTimeline.SetEntries(2, axEntries);
+    Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
 }
 } // namespace Tamber4_VehicleSamples

@@ -4,16 +4,34 @@
 //   "ENTI"  a truck (class 0x8016, guid kuTruckGuid) and a tank (class
 //           0x8017, guid kuTankGuid), server halves only (the client halves
 //           come from their create messages), parked apart from the start,
-//           each in the vehicle's record of version 1: the game physical
-//           object's record
+//           each in the vehicle's record of version 1 (the game physical
+//           object's record); the truck's is wrapped in the truck's record
+//           of version 8: its driver kuDriverGuid in seat 0 and two troops
+//           (kuFirstTroopGuid on) in seats 2 and 3
+//   "ENTI"  the crew: three soldiers of the sample soldier blueprint standing
+//           at the truck, and their Axis squad (kuCrewSquadGuid)
+//   "SMSG"  two blocks: the destroy-vehicle message (0x8040, no payload) to
+//           the tank; the dismount message (0x8019, stored payload u32
+//           version 0, i32 seat mask) to the truck for its troops' seats
+//   "ENTI"  a timeline trigger (class 42, guid kuTimelineGuid) that sends
+//           the dismount kfDismountTime seconds in and the tank's block
+//           kfDestroyTankTime seconds (frame 150) into the level
 //
 // Their blueprints (type 0x14638F2C: damageable, health, vehicle type,
-// maximum speed, horn interval, auto-destruct delay) go into the start-up
-// archive (WriteBlueprints). Neither has a model, crew or brain: each is a
-// body of the vehicles' default box that stands where it was put.
+// maximum speed, horn interval, auto-destruct delay, the weak spots'
+// blueprints, the wreck container (the sample container prop's collection)
+// with one wreck state and a short clean-up phase) go into the start-up
+// archive (WriteBlueprints), with the truck's crew blueprint naming each
+// seat's passenger blueprint and its marker. Neither has a model or brain:
+// each is a body of the vehicles' default box that stands where it was put.
+// The crew is seated once its client halves exist; the truck stands, so the
+// troops get out as soon as they are told (the driver stays). The tank
+// takes the message as a fatal body hit: it is wrecked at once, its body
+// goes, and kfTankCleanUp seconds later it is cleaned up.
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
+class Tolva_StaticMessageBlock;
 
 namespace Tamber4_VehicleSamples
 {
@@ -23,9 +41,35 @@ constexpr unsigned short kusTruckClass = 0x8016;
 constexpr unsigned short kusTankClass = 0x8017;
 constexpr unsigned int kuRecordVersion = 1;
 constexpr unsigned int kuBlueprintType = 0x14638F2Cu;
-// The entities the level holds for this sample, each with a body.
-constexpr unsigned int kuEntities = 2;
+constexpr unsigned int kuTimelineGuid = 9994u;
+constexpr unsigned int kuDriverGuid = 9995u;
+constexpr unsigned int kuFirstTroopGuid = 9996u;
+constexpr unsigned int kuCrewSquadGuid = 9998u;
+constexpr unsigned int kuTroops = 2;
+constexpr unsigned int kuSoldiers = 1 + kuTroops;
+constexpr unsigned int kuTruckRecordVersion = 8;
+constexpr unsigned short kusMsgDismountPassengers = 0x8019;
+// Bit n + 1 sends seat n: seats 2 and 3.
+constexpr int kiTroopSeatMask = (1 << 3) | (1 << 4);
+constexpr float kfDismountTime = 2.0f;
+constexpr unsigned short kusMsgDestroyVehicle = 0x8040;
+constexpr float kfDestroyTankTime = 5.0f;
+constexpr float kfTankCleanUp = 3.0f;
+char const* const kszDestroyTankEvent = "destroy the tank";
+char const* const kszDismountEvent = "unload the troops";
+// The vehicles, each with a body.
+constexpr unsigned int kuVehicles = 2;
+// The entities the level holds for this sample: the vehicles, the crew and
+// its squad, and the timeline.
+constexpr unsigned int kuEntities = kuVehicles + kuSoldiers + 1 + 1;
+// The blocks the level gains: the tank's destroy message, the troops'
+// dismount.
+constexpr unsigned int kuBlocks = 2;
 
 void WriteBlueprints(Tolva_Chunk_Stream& out);
-void Write(Tolva_Chunk_Stream& out);
+// Block uIndex: 0 the destroy message, 1 the dismount (the level's block
+// list holds them from the index Write is given).
+void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock);
+// The vehicles, the crew and the timeline sending blocks usBlock on.
+void Write(Tolva_Chunk_Stream& out, unsigned short usBlock);
 } // namespace Tamber4_VehicleSamples

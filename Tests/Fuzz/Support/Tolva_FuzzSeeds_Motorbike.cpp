@@ -1,8 +1,11 @@
 // motorbike_record: a motorbike's save record (version 3, and as versions 2
 // and 1) whole and one byte short, one whose seat count passes its end, and
-// one of an unknown version.
+// one of an unknown version. truck_record: a truck's save record (version 8)
+// whole and one byte short, one whose seat count passes its end, one with
+// more seats than the truck's eight, and one of an unknown version.
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Motorbike.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <vector>
@@ -35,5 +38,24 @@ void MotorbikeSeeds()
     axCount[axCount.size() - 5] = 0x40;
     Put("motorbike_record", "seed_count_past_end", Picked(0, axCount));
     Put("motorbike_record", "seed_v4", WithVersion(Picked(0, axRecord), 4));
+
+    ZT_ServerVehicle_Truck xTruck(4732u);
+    xTruck.SetPassengerGuid(0, 9995u);
+    xTruck.SetPassengerGuid(2, 9996u);
+    Tolva_Chunk_Memory_Stream xTruckRecord(4096u);
+    xTruck.WriteToChunkStream(xTruckRecord);
+    Bytes const axTruck(xTruckRecord.GetBuffer(), xTruckRecord.GetBuffer() + xTruckRecord.GetPosition());
+    Put("truck_record", "seed_v8", Picked(0, axTruck));
+    Put("truck_record", "seed_v8_short", Short(Picked(0, axTruck)));
+    // The count sits before the eight guids and the three flags.
+    unsigned int const uCountAt = static_cast<unsigned int>(axTruck.size()) - 3 - 8 * 4 - 4;
+    Bytes axPast = axTruck;
+    axPast[uCountAt + 3] = 0x40;
+    Put("truck_record", "seed_count_past_end", Picked(0, axPast));
+    Bytes axNine(axTruck.begin(), axTruck.end() - 3);
+    axNine[uCountAt] = 9;
+    axNine.insert(axNine.end(), {0x11, 0x27, 0, 0, 1, 0, 0});
+    Put("truck_record", "seed_nine_seats", Picked(0, axNine));
+    Put("truck_record", "seed_v9", WithVersion(Picked(0, axTruck), 9));
 }
 } // namespace Tolva_FuzzSeeds

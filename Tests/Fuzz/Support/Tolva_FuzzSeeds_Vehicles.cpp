@@ -1,7 +1,9 @@
-// Seeds of the vehicle_client_update and vehicle_create_stream harnesses
-// (part of tolva_fuzz_seeds): each kind's client update as the server fills
-// it, cut and short ones; the create data as the server writes it, a full
-// create stream, cut ones and a weak-spot count past the bytes.
+// Seeds of the vehicle_client_update, vehicle_create_stream and
+// vehicle_dismount_notice harnesses (part of tolva_fuzz_seeds): each kind's
+// client update as the server fills it, cut and short ones; the create data
+// as the server writes it, a full create stream, cut ones and a weak-spot
+// count past the bytes; a primary and a secondary dismount notice, a short
+// and a long one.
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Vehicle_ClientCreateData.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzVehicleKinds.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -87,5 +89,14 @@ void VehicleSeeds()
     std::memcpy(axHuge.data() + 10, &uHuge, 4);
     Put(kszCreate, "seed_weak_spot_count_past_the_bytes", axHuge);
     Put(kszCreate, "seed_stream", Written(xData, true));
+
+    constexpr char const* kszNotice = "vehicle_dismount_notice";
+    Bytes const axPrimary = {0x5A, 0xD1, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
+    Put(kszNotice, "seed_primary", axPrimary);
+    Put(kszNotice, "seed_secondary_first", {0x5A, 0xD1, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00});
+    Put(kszNotice, "seed_short", Bytes(axPrimary.begin(), axPrimary.begin() + 7));
+    Bytes axLong = axPrimary;
+    axLong.insert(axLong.end(), {0xFF, 0xFF});
+    Put(kszNotice, "seed_long", axLong);
 }
 } // namespace Tolva_FuzzSeeds

@@ -184,10 +184,11 @@ void PrintSnuffBoxes()
 
 // The server vehicles: live, moving (as the last Update found them) and
 // counted among the enemy vehicles, and the lowest horn timer (the threaded
-// update runs it down); the client vehicles that have taken a client update.
+// update runs it down); the client vehicles that have taken a client update;
+// the wrecked vehicles (destroyed or about to be) and the crew still seated.
 void PrintVehicles()
 {
-    unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0;
+    unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0;
     float fLowestHorn = 0.0f;
     ZT_ServerEntity_Vehicle::GetList().ForEach([&](ZT_ServerEntity_Vehicle const* pxVehicle) {
         if (pxVehicle->IsDestroyed())
@@ -198,9 +199,14 @@ void PrintVehicles()
         uCounted += pxVehicle->IsCountedForStatistics() ? 1u : 0u;
         auto const* const pxClient = dynamic_cast<ZT_ClientEntity_Vehicle const*>(ZT_ClientEntity_PhysicalObject::Find(pxVehicle->GetGuid()));
         uUpdated += pxClient && pxClient->GetNumClientUpdatesTaken() > 0 ? 1u : 0u;
+        uWrecked += pxVehicle->IsDestroyedVehicle() || pxVehicle->IsDestructionPending() ? 1u : 0u;
+        for (unsigned int u = 0; u < ZT_ServerEntity_Vehicle::kuMaxPassengerSlots; ++u)
+            if (ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(pxVehicle->GetPassengerGuid(u)))
+                uSeated += pxActor->GetParentGuid() == pxVehicle->GetGuid() ? 1u : 0u;
     });
-    Tolva_CommandConsole::Printf("Vehicles: %u live, %u moving, %u counted, lowest horn timer %.1f, %u client halves updated", uLive, uMoving,
-                                 uCounted, fLowestHorn, uUpdated);
+    Tolva_CommandConsole::Printf("Vehicles: %u live, %u moving, %u counted, lowest horn timer %.1f, %u client halves updated, %u wrecked, "
+                                 "%u crew seated",
+                                 uLive, uMoving, uCounted, fLowestHorn, uUpdated, uWrecked, uSeated);
 }
 
 // The traps and artillery, then the animals, the snuff boxes and the vehicles.
@@ -343,6 +349,23 @@ void ForEachPlainGameObject(F const& fn)
     ZT_ServerEntity_PhysicalObject::s_xList.ForEach([&fn](ZT_ServerEntity_PhysicalObject const* pxObject) {
         if (pxObject->GetClassID() != ZT_ServerEntity_Actor::kusClassID)
             fn(*pxObject);
+    });
+}
+
+// Each vehicle's guid, wreck flags, the seats' dismount states and its weak
+// spots' states and health.
+void HashVehicles(uint64_t& ruHash)
+{
+    ZT_ServerEntity_Vehicle::GetList().ForEach([&ruHash](ZT_ServerEntity_Vehicle const* pxVehicle) {
+        ZT_ServerEntity_Vehicle::Saved const& rxSaved = pxVehicle->GetSaved();
+        unsigned int const auHead[3] = {pxVehicle->GetGuid(), rxSaved.bDestroyed ? 1u : 0u, rxSaved.bDestructionPending ? 1u : 0u};
+        HashBytes(ruHash, auHead, sizeof auHead);
+        HashBytes(ruHash, rxSaved.aiDismountStates, sizeof rxSaved.aiDismountStates);
+        unsigned int const uSpots = pxVehicle->GetWeakSpotStates() ? pxVehicle->GetNumWeakSpots() : 0u;
+        if (uSpots == 0)
+            return;
+        HashBytes(ruHash, pxVehicle->GetWeakSpotStates(), uSpots * static_cast<unsigned int>(sizeof(unsigned int)));
+        HashBytes(ruHash, pxVehicle->GetWeakSpotHealth(), uSpots * static_cast<unsigned int>(sizeof(float)));
     });
 }
 
@@ -1122,6 +1145,7 @@ uint64_t ZT_WorldReport::HashWorld()
     });
     HashActors(uHash);
     HashGameObjects(uHash);
+    HashVehicles(uHash);
     Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Flock> xFlocks(ZT_ClientEntity_Flock::GetList(), true);
     for (; xFlocks.GetCurrent(); xFlocks.Next())
         for (unsigned int u = 0; u < xFlocks.GetCurrent()->GetNumBirds(); ++u)

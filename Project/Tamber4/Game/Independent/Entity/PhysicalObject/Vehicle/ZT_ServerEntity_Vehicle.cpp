@@ -435,7 +435,8 @@ float ZT_ServerEntity_Vehicle::GetMaxSpeedFromBlueprint() const
 void ZT_ServerEntity_Vehicle::AllocateWeakSpotArrays()
 {
     unsigned int const uCount = OwnsWeakSpotArrays() ? GetNumWeakSpots() : 0u;
-    m_auWeakSpotStates.resize(uCount, 0u);
+    // Damage: every weak spot starts attached.
+    m_auWeakSpotStates.resize(uCount, kuStateOn);
     m_afWeakSpotHealth.resize(uCount, 0.0f);
 }
 

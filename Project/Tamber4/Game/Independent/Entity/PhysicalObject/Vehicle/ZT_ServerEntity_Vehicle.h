@@ -497,6 +497,38 @@ public:
     bool IsDismountNoticePending() const { return m_bDismountNoticePending; }
     bool IsCountedForStatistics() const { return m_bCountedForStatistics; }
 
+    // -- Crew and damage (ZT_Vehicle_Crew, ZT_Vehicle_Damage) ------------------
+    // What the wreck still owes: the state chosen for it and the fatal hit
+    // whose attacker the crew's fate is credited to.
+    struct WreckPending
+    {
+        unsigned int uDestroyedState = 0;
+        bool bFatalRecord = false;
+        unsigned int uFatalInstigator = kuNoGuid;
+        unsigned int uFatalItem = 0;
+        unsigned int uFatalAttack = 0;
+    };
+    WreckPending const& GetWreckPending() const { return m_xWreckPending; }
+    WreckPending& GetWreckPendingForChange() { return m_xWreckPending; }
+    void SetViewConesDirty() { m_bViewConesDirty = true; }
+    void ClearDismountNoticePending() { m_bDismountNoticePending = false; }
+    unsigned int GetWheelLimit() const { return m_uWheelLimit; }
+    bool ShouldUnblockLinksAfterCleanUp() const { return m_bUnblockLinksAfterCleanUp; }
+    // The weak spot's index in the kind's list, -1 when not listed.
+    int FindWeakSpot(unsigned int uHash) const;
+    // The kinds' answers the crew and the damage side ask for.
+    virtual bool GetDismountOnlyViaMessage() const { return false; }
+    virtual bool GetPassengerExitDoorLocation(unsigned int, bool& rbSecondaryFirst, bool& rbPrimary) const
+    {
+        rbSecondaryFirst = false;
+        rbPrimary = false;
+        return false;
+    }
+    virtual bool ShouldKillThisPassengerOnVehicleDestruction(unsigned int) const { return true; }
+    virtual bool ShouldOpenMainGunnerViewSlotOnIncapacitated() const { return false; }
+    virtual void SetMainGunnerKilled() {}
+    virtual void HandleSpecificAttachmentDestroyedResponse(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest);
+
 protected:
     void AllocateWeakSpotArrays();
 
@@ -577,4 +609,6 @@ private:
     unsigned int m_uLOFCursor = 0;
     float m_fMovementSoundTimer = 0.0f;
     CollisionAvoidanceBox m_xAvoidanceBox;
+    // Crew and damage
+    WreckPending m_xWreckPending;
 };

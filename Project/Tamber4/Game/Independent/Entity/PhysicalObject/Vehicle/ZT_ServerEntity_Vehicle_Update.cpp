@@ -314,4 +314,7 @@ void ZT_ServerEntity_Vehicle::SetDriverKilled()
         return;
     m_xSaved.bDriverKilled = true;
     m_bViewConesDirty = true;
+    // Crew: a driven vehicle without its driver is out of the fight.
+    if (IsDrivenClass(GetClassID()))
+        ZT_Vehicle_Neighbours::Get().OnIncapacitated(*this);
 }

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
@@ -35,12 +36,6 @@ void ZT_Vehicle_Neighbours::Install(ZT_Vehicle_Neighbours* pxNeighbours)
 unsigned int ZT_Vehicle_Neighbours::GetPassengerGuid(ZT_ServerEntity_Vehicle const&, unsigned int) const
 {
     return ZT_ServerEntity_Vehicle::kuNoGuid;
-}
-
-bool ZT_Vehicle_Neighbours::TakeDamageExtended(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDamage_RequestVictim const& rxRequest,
-                                               bool bForceFatal)
-{
-    return rxVehicle.ZT_ServerEntity_PhysicalObject::TakeDamageExtended(rxRequest, bForceFatal, true);
 }
 
 void ZT_Vehicle_Neighbours::CalculateWaypointLinksToBlockAndBlockThem(ZT_ServerEntity_Vehicle& rxVehicle) { rxVehicle.BlockLinks(true); }
@@ -112,4 +107,9 @@ void ZT_Vehicle_Neighbours::DestroyEntity(unsigned int uGuid)
 {
     if (Tolva_Entity_Server* const pxEntity = Tolva_Entity_Server::s_xList.FindEntity(uGuid, true))
         pxEntity->SetThisAndClientsAsDestroyed();
+}
+
+bool ZT_Vehicle_Neighbours::HasAnyPassengers(ZT_ServerEntity_Vehicle const& rxVehicle) const
+{
+    return ZT_Vehicle_Crew::HasAnyPassengers(rxVehicle);
 }

@@ -2,13 +2,12 @@
 // ZT_Vehicle_Neighbours: what a server vehicle asks of the systems around
 // it. Built ones answer from themselves: the game mode (survival, the mode's
 // auto-destruct rule), the bullet camera, the game's server containers (the
-// wreck, the backfire container) and sound maskers. What is not built yet
-// answers neutrally: the crew (no passengers are ever ready to board, none
-// dismount, no driver or gunner dies), the damage side (no collisions are
-// processed, the wreck does not advance, weak-spot health stays 0, the
-// satchel charge does not change) and the vehicle brain's knowledge
-// (nothing heard or seen, no threat, no line-of-fire node; the AI link's
-// steps are the vehicle's own).
+// wreck, the backfire container) and sound maskers, the crew
+// (ZT_Vehicle_Crew) and the damage side (ZT_Vehicle_Damage); the AI link's
+// steps are the vehicle's own. What is not built yet answers neutrally: the
+// vehicle brain's knowledge (nothing heard or seen, no threat, no
+// line-of-fire node, the alert state 0, the brain never switched off) and
+// the passengers' barks, sequences and brain wake-ups.
 // Installable (tests install recorders).
 //
 //   ZT_Vehicle_Neighbours::Install(&xRecorder);   // tests
@@ -34,40 +33,75 @@ public:
     static ZT_Vehicle_Neighbours& Get();
     static void Install(ZT_Vehicle_Neighbours* pxNeighbours);
 
-    // -- Crew -------------------------------------------------------------
-    virtual bool ReadyToAddPassengers(ZT_ServerEntity_Vehicle const&) const { return false; }
-    virtual void AddPassengers(ZT_ServerEntity_Vehicle&) {}
-    virtual bool GetAllPassengersDismounted(ZT_ServerEntity_Vehicle const&) const { return false; }
-    virtual bool GetDismountComplete(ZT_ServerEntity_Vehicle const&) const { return false; }
-    virtual bool VehicleCanDismountPassengers(ZT_ServerEntity_Vehicle const&) const { return false; }
-    virtual void DismountPassengers(ZT_ServerEntity_Vehicle&) {}
+    // -- Crew (ZT_Vehicle_Crew) ------------------------------------------------
+    virtual bool ReadyToAddPassengers(ZT_ServerEntity_Vehicle const&) const;
+    virtual void AddPassengers(ZT_ServerEntity_Vehicle&);
+    virtual bool GetAllPassengersDismounted(ZT_ServerEntity_Vehicle const&) const;
+    virtual bool GetDismountComplete(ZT_ServerEntity_Vehicle const&) const;
+    virtual bool VehicleCanDismountPassengers(ZT_ServerEntity_Vehicle const&) const;
+    virtual void DismountPassengers(ZT_ServerEntity_Vehicle&);
     // The slots a dismount message told to dismount (bit i: slot i).
-    virtual void SetPassengersToDismount(ZT_ServerEntity_Vehicle&, unsigned int /*uSlotBits*/) {}
-    virtual void RequestStopAndDismountAllPassengers(ZT_ServerEntity_Vehicle&, bool) {}
+    virtual void SetPassengersToDismount(ZT_ServerEntity_Vehicle&, unsigned int uSlotBits);
+    virtual void RequestStopAndDismountAllPassengers(ZT_ServerEntity_Vehicle&, bool bForce);
     virtual unsigned int GetPassengerGuid(ZT_ServerEntity_Vehicle const&, unsigned int) const;
-    virtual bool IsDriverDead(ZT_ServerEntity_Vehicle const&) const { return false; }
-    virtual bool DriverHasDismounted(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual bool IsDriverDead(ZT_ServerEntity_Vehicle const&) const;
+    virtual bool DriverHasDismounted(ZT_ServerEntity_Vehicle const&) const;
     // Health of the actor in slot 0 (0 without one); its flags word's
     // emerged bit takes the value.
-    virtual float GetSlotZeroActorHealth(ZT_ServerEntity_Vehicle const&) const { return 0.0f; }
-    virtual void SetSlotZeroActorEmerged(ZT_ServerEntity_Vehicle&, bool) {}
+    virtual float GetSlotZeroActorHealth(ZT_ServerEntity_Vehicle const&) const;
+    virtual void SetSlotZeroActorEmerged(ZT_ServerEntity_Vehicle&, bool);
     // The vehicle's vision data leaves the vision knowledge.
     virtual void RemoveNPCVisionData(ZT_ServerEntity_Vehicle&) {}
+    // Where a passenger's client half stands in its exit: false without a
+    // client actor; linked while it hangs on a parent; in the vehicle
+    // sequence while its animation layer still plays the ride; exit done
+    // once its current animation no longer holds it.
+    struct ClientExit
+    {
+        bool bLinked = false;
+        bool bInVehicleSequence = false;
+        bool bExitDone = true;
+    };
+    virtual bool GetClientExit(unsigned int uActorGuid, ClientExit& rxOut) const;
+    // What a passenger does as it starts to leave (its bark, its brain's
+    // wake-up and the vehicle's sound reaching it) and what a seated one
+    // does (its behaviours paused, the ride's animation sequence started).
+    virtual void OnPassengerLeaving(ZT_ServerEntity_Vehicle&, unsigned int /*uActorGuid*/) {}
+    virtual void OnPassengerSeated(ZT_ServerEntity_Vehicle&, unsigned int /*uActorGuid*/) {}
 
-    // -- Damage, weak spots, wreck ---------------------------------------------
-    virtual void ProcessCollisions(ZT_ServerEntity_Vehicle&) {}
-    virtual void ThreadedProcessCollisions(ZT_ServerEntity_Vehicle&) {}
-    virtual void UpdateDestroyedContainerState(ZT_ServerEntity_Vehicle&) {}
-    virtual void FillWeakSpotHealth(ZT_ServerEntity_Vehicle&) {}
+    // -- Damage, weak spots, wreck (ZT_Vehicle_Damage) ---------------------------
+    virtual void ProcessCollisions(ZT_ServerEntity_Vehicle&);
+    virtual void ThreadedProcessCollisions(ZT_ServerEntity_Vehicle&);
+    virtual void UpdateDestroyedContainerState(ZT_ServerEntity_Vehicle&);
+    virtual void FillWeakSpotHealth(ZT_ServerEntity_Vehicle&);
     // Whether the weak spot (by index) is in a destroyed state.
-    virtual bool IsWeakSpotDestroyed(ZT_ServerEntity_Vehicle const&, unsigned int /*uIndex*/) const { return false; }
+    virtual bool IsWeakSpotDestroyed(ZT_ServerEntity_Vehicle const&, unsigned int uIndex) const;
     virtual bool TakeDamageExtended(ZT_ServerEntity_Vehicle&, ZT_EntityDamage_RequestVictim const&, bool /*bForceFatal*/);
     virtual void CalculateWaypointLinksToBlockAndBlockThem(ZT_ServerEntity_Vehicle&);
-    virtual void ChangeSatchelChargeContainerToNewState(ZT_ServerEntity_Vehicle&, unsigned int /*uState*/, unsigned int /*uSender*/) {}
-    virtual void ChangeWeakSpotContainerState(ZT_ServerEntity_Vehicle&, unsigned int /*uWeakSpot*/, unsigned int /*uState*/) {}
+    virtual void ChangeSatchelChargeContainerToNewState(ZT_ServerEntity_Vehicle&, unsigned int uState, unsigned int uSender);
+    virtual void ChangeWeakSpotContainerState(ZT_ServerEntity_Vehicle&, unsigned int uWeakSpot, unsigned int uState);
+    virtual void OnIncapacitated(ZT_ServerEntity_Vehicle&);
     // Whether the wreck container exists (looked up by guid among the
     // game's live server containers).
     virtual bool WreckExists(unsigned int uGuid) const;
+    // The wreck: a container of that blueprint starting in uState (0: its
+    // own), with the fatal hit as its last damage; its guid or 999.
+    virtual unsigned int CreateWreck(ZT_ServerEntity_Vehicle&, unsigned int uBlueprint, unsigned int uState,
+                                     ZT_EntityDamage_RequestVictim const& rxRequest);
+    virtual void MoveWreck(unsigned int uGuid, Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
+    virtual void ChangeWreckState(unsigned int uGuid, unsigned int uState);
+    // The vehicle's brain stops thinking for good (the wreck's).
+    virtual void SwitchOffBrain(ZT_ServerEntity_Vehicle&) {}
+    // The satchel charge's interaction trigger for the vehicle at that place
+    // (identity orientation); its guid, or 999.
+    virtual unsigned int CreateSatchelTrigger(ZT_ServerEntity_Vehicle&, Tolva_Vector_3 const& xPosition);
+    // Whether the client half takes the damage (false without one).
+    virtual bool ClientHandlesDamage(ZT_ServerEntity_Vehicle const&, ZT_EntityDamage_RequestVictim const&) const;
+    // Whether the guid is a kill volume (its damage is always fatal).
+    virtual bool IsFatalDamageVolume(unsigned int uGuid) const;
+    // Outside single player: every player's actor inside the vehicle's
+    // box (its feet 0.5 m lower) is killed, credited to the instigator.
+    virtual void KillPlayersWithinVehicleBox(ZT_ServerEntity_Vehicle&, unsigned int uInstigator);
 
     // -- AI link -------------------------------------------------------------
     // The vehicle's own steps (ZT_ServerEntity_Vehicle_AI.cpp) by default;
@@ -109,8 +143,8 @@ public:
     virtual bool BrainCurrentTargetIsShootAtEntity(ZT_ServerEntity_Vehicle const&) const { return false; }
     // The brain's best threat position; false without one.
     virtual bool GetBestThreatPosition(ZT_ServerEntity_Vehicle const&, Tolva_Vector_3&) const { return false; }
-    // Whether any passenger is aboard (the crew's answer; none until it is built).
-    virtual bool HasAnyPassengers(ZT_ServerEntity_Vehicle const&) const { return false; }
+    // Whether any passenger is aboard (the crew's answer).
+    virtual bool HasAnyPassengers(ZT_ServerEntity_Vehicle const&) const;
     // A stimulus birds and animals react to.
     virtual void RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& xPosition, float fStrength);
     // The brain's gamescene node (999 without a brain or node) and its

@@ -1,0 +1,496 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace ZT_Vehicle_Crew_Local
+{
+namespace
+{
+using Vehicle = ZT_ServerEntity_Vehicle;
+constexpr char const* kaszAlertStates[] = {"Passive", "Suspicious", "Alert", "Cover", "Cautious"};
+constexpr unsigned int kuNumAlertStates = sizeof(kaszAlertStates) / sizeof(kaszAlertStates[0]);
+constexpr unsigned int kuNoSeat = 63;
+
+unsigned int NumSlots(Vehicle const& rxVehicle)
+{
+    unsigned int const uMax = rxVehicle.GetMaxNumPassengers();
+    return uMax < Vehicle::kuMaxPassengerSlots ? uMax : Vehicle::kuMaxPassengerSlots;
+}
+
+int VehiclePhysicsHandle(Vehicle const& rxVehicle)
+{
+    Tolva_Physics_Object const* const pxBody = rxVehicle.GetPhysicsObject();
+    return pxBody ? pxBody->GetHandle() : -1;
+}
+
+void SendToClients(unsigned short usMsgID, unsigned int uSender, void const* pData, unsigned int uSize)
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usMsgID, uSize, 0, nullptr);
+    if (!pxMessage)
+        return;
+    if (uSize && pxMessage->pData)
+        std::memcpy(pxMessage->pData, pData, uSize);
+    pxMessage->uTargetGuid = Vehicle::kuClientsGuid;
+    pxMessage->uEntityGuid = uSender;
+    pxMessage->bGuaranteed = true;
+    Tolva_Network::Send(pxMessage, true, true);
+}
+} // namespace
+} // namespace ZT_Vehicle_Crew_Local
+
+using ZT_Vehicle_Crew_Local::NumSlots;
+
+// -- Blueprints ---------------------------------------------------------------------
+
+unsigned int ZT_Vehicle_Crew::GetPassengerHashID(unsigned int uSlot)
+{
+    char acName[24];
+    std::snprintf(acName, sizeof(acName), "Passenger%02u", uSlot + 1);
+    return Tolva_GetHashID(acName);
+}
+
+Tolva_Blueprint const* ZT_Vehicle_Crew::GetPassengerBP(ZT_ServerEntity_Vehicle const& rxVehicle, unsigned int uSlot)
+{
+    Tolva_Blueprint const* const pxBlueprint = rxVehicle.GetBlueprint();
+    if (!pxBlueprint)
+        return nullptr;
+    unsigned int const uCrew = pxBlueprint->GetParameterAsHash(kuParamCrewBlueprint, 0);
+    Tolva_Blueprint const* const pxCrew = uCrew ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ServerEntity_Vehicle::kuBlueprintTypeHash, uCrew) : nullptr;
+    if (!pxCrew)
+        return nullptr;
+    unsigned int const uPassenger = pxCrew->GetParameterAsHash(GetPassengerHashID(uSlot), 0);
+    return uPassenger ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ServerEntity_Vehicle::kuBlueprintTypeHash, uPassenger) : nullptr;
+}
+
+unsigned int ZT_Vehicle_Crew::GetDismountAnimation(ZT_ServerEntity_Vehicle const& rxVehicle, int iAlertState, bool bSecondaryFirst,
+                                                   bool bPrimary)
+{
+    using namespace ZT_Vehicle_Crew_Local;
+    Tolva_Blueprint const* const pxBlueprint = rxVehicle.GetBlueprint();
+    if (!pxBlueprint || iAlertState < 0 || static_cast<unsigned int>(iAlertState) >= kuNumAlertStates)
+        return 0;
+    char const* const szExit = bPrimary ? "Primary" : (bSecondaryFirst ? "Secondary.01" : "Secondary.02");
+    char acKey[48];
+    std::snprintf(acKey, sizeof(acKey), ".%s.%s", kaszAlertStates[iAlertState], szExit);
+    return pxBlueprint->GetParameterAsHash(Tolva_ConcatenateHashID(kuDismountAnimationPrefix, acKey), 0);
+}
+
+// -- Seating ------------------------------------------------------------------------
+
+ZT_ServerEntity_Actor* ZT_Vehicle_Crew::FindLiveActor(unsigned int uGuid)
+{
+    return uGuid == ZT_ServerEntity_Vehicle::kuNoGuid ? nullptr : ZT_ServerEntity_Actor::FindActor(uGuid);
+}
+
+bool ZT_Vehicle_Crew::ReadyToAddPassengers(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    if (rxVehicle.GetPassengerDelay() >= 0.0f || !ZT_Vehicle_Neighbours::Get().HasClientHalf(rxVehicle))
+        return false;
+    for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
+    {
+        unsigned int const uGuid = rxVehicle.GetPassengerGuid(u);
+        if (uGuid != ZT_ServerEntity_Vehicle::kuNoGuid && !ZT_ClientEntity_Actor::FindActor(uGuid))
+            return false;
+    }
+    return true;
+}
+
+void ZT_Vehicle_Crew::AddPassengers(ZT_ServerEntity_Vehicle& rxVehicle)
+{
+    for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
+        if (unsigned int const uGuid = rxVehicle.GetPassengerGuid(u); uGuid != ZT_ServerEntity_Vehicle::kuNoGuid)
+            CreateAndAddPassenger(rxVehicle, uGuid, u, rxVehicle.GetVehicleType());
+    if (rxVehicle.IsUsingIdleBehaviour() || !ZT_ServerEntity_Vehicle::IsDrivenClass(rxVehicle.GetClassID()))
+        return;
+    // A driven vehicle without a living seated driver does not move.
+    if (!rxVehicle.DriverHasDismounted() && !rxVehicle.IsDriverDead())
+        return;
+    rxVehicle.ChangePhysicsObjectTypeToStatic();
+}
+
+void ZT_Vehicle_Crew::LinkAndSeat(ZT_ServerEntity_Vehicle& rxVehicle, ZT_ServerEntity_Actor& rxActor, unsigned int uMarker, unsigned int uSlot,
+                                  int iVehicleType)
+{
+    rxActor.LinkToParent(rxVehicle.GetGuid(), uMarker, true);
+    rxActor.SetVehicleGuid(rxVehicle.GetGuid());
+    rxActor.SetVehicleSeat(static_cast<unsigned int>(iVehicleType), uSlot);
+    // A seated passenger carries nothing in its hands.
+    rxActor.GetEquipment(0).StowCurrent(true);
+}
+
+void ZT_Vehicle_Crew::CreateAndAddPassenger(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uGuid, unsigned int uSlot, int iVehicleType)
+{
+    using namespace ZT_Vehicle_Crew_Local;
+    Tolva_Blueprint const* const pxPassenger = GetPassengerBP(rxVehicle, uSlot);
+    ZT_ServerEntity_Actor* const pxActor = FindLiveActor(uGuid);
+    if (!pxPassenger || !pxActor)
+        return;
+    unsigned int const uMarker = pxPassenger->GetParameterAsHash(kuParamPassengerMarker, 0);
+    // The vehicle counts its crew among the enemies itself.
+    if (uSlot <= 1 && iVehicleType == 3 && (pxActor->GetFlags() & kuEnemyStatisticsFlag))
+    {
+        ZT_StatTracker::ReduceNumberOfEnemyActors();
+        pxActor->SetFlags(pxActor->GetFlags() & ~kuEnemyStatisticsFlag);
+    }
+    if (pxActor->GetHealth() <= 0.0f)
+    {
+        if (pxActor->GetPhysicsObject())
+            pxActor->ChangePhysicsObjectType(ZT_ServerEntity_Vehicle::kiParkedBodyType, false);
+        LinkAndSeat(rxVehicle, *pxActor, uMarker, uSlot, iVehicleType);
+        if (uSlot == 0 && (iVehicleType == 0 || iVehicleType == 1 || iVehicleType == 3))
+            ZT_Vehicle_Neighbours::Get().SendStopVehicleMessage(rxVehicle);
+        return;
+    }
+    if (Tolva_Physics_Object* const pxBody = pxActor->GetPhysicsObject())
+        pxBody->SetCollisionGroups(kuSeatedGroups);
+    int const iState = uSlot < ZT_ServerEntity_Vehicle::kuMaxPassengerSlots ? rxVehicle.GetSaved().aiDismountStates[uSlot] : kiSeated;
+    if (iState <= kiOrdered)
+    {
+        if (pxActor->GetPhysicsObject())
+            pxActor->ChangePhysicsObjectType(ZT_ServerEntity_Vehicle::kiParkedBodyType, false);
+        LinkAndSeat(rxVehicle, *pxActor, uMarker, uSlot, iVehicleType);
+        ZT_Vehicle_Neighbours::Get().OnPassengerSeated(rxVehicle, uGuid);
+    }
+    else if (iState == kiExiting)
+    {
+        pxActor->LinkToParent(rxVehicle.GetGuid(), uMarker, true);
+        if (Tolva_Physics_Object* const pxBody = pxActor->GetPhysicsObject())
+            pxBody->SetHandleToIgnore(VehiclePhysicsHandle(rxVehicle));
+    }
+    if (iState >= kiExiting)
+    {
+        pxActor->WakeBrain();
+        if (uSlot == 0 && iVehicleType == 0)
+            rxVehicle.ChangePhysicsObjectTypeToStatic();
+    }
+}
+
+// -- Counts -------------------------------------------------------------------------
+
+bool ZT_Vehicle_Crew::IsAPassenger(ZT_ServerEntity_Vehicle const& rxVehicle, unsigned int uGuid)
+{
+    if (uGuid == ZT_ServerEntity_Vehicle::kuNoGuid)
+        return false;
+    for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
+        if (rxVehicle.GetPassengerGuid(u) == uGuid)
+            return true;
+    return false;
+}
+
+unsigned int ZT_Vehicle_Crew::CountPassengers(ZT_ServerEntity_Vehicle const& rxVehicle, bool bAliveOnly)
+{
+    unsigned int uCount = 0;
+    for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
+    {
+        unsigned int const uGuid = rxVehicle.GetPassengerGuid(u);
+        if (uGuid == ZT_ServerEntity_Vehicle::kuNoGuid)
+            continue;
+        ZT_ServerEntity_Actor const* const pxActor = bAliveOnly ? FindLiveActor(uGuid) : nullptr;
+        if (!bAliveOnly || (pxActor && pxActor->GetHealth() > 0.0f))
+            ++uCount;
+    }
+    return uCount;
+}
+
+bool ZT_Vehicle_Crew::HasAnyPassengers(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    return !rxVehicle.IsUsingIdleBehaviour() && CountPassengers(rxVehicle, true) > 0;
+}
+
+bool ZT_Vehicle_Crew::VehicleCanDismountPassengers(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    unsigned short const usClass = rxVehicle.GetClassID();
+    return usClass == ZT_ServerEntity_Vehicle::kusClassTruck || usClass == ZT_ServerEntity_Vehicle::kusClassPassengerCar || usClass == ZT_ServerEntity_Vehicle::kusClassHalfTrack;
+}
+
+bool ZT_Vehicle_Crew::IsDriverDead(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    if (rxVehicle.GetSaved().bDriverKilled)
+        return true;
+    ZT_ServerEntity_Actor const* const pxDriver = FindLiveActor(rxVehicle.GetPassengerGuid(0));
+    return pxDriver && pxDriver->GetHealth() <= 0.0f;
+}
+
+bool ZT_Vehicle_Crew::DriverHasDismounted(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    return rxVehicle.HasDismountableDriver() && rxVehicle.GetPassengerGuid(0) == ZT_ServerEntity_Vehicle::kuNoGuid;
+}
+
+float ZT_Vehicle_Crew::GetSlotZeroActorHealth(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    ZT_ServerEntity_Actor const* const pxActor = FindLiveActor(rxVehicle.GetPassengerGuid(0));
+    return pxActor ? pxActor->GetHealth() : 0.0f;
+}
+
+void ZT_Vehicle_Crew::SetSlotZeroActorEmerged(ZT_ServerEntity_Vehicle& rxVehicle, bool bEmerged)
+{
+    if (ZT_ServerEntity_Actor* const pxActor = FindLiveActor(rxVehicle.GetPassengerGuid(0)))
+        pxActor->SetFlags(bEmerged ? pxActor->GetFlags() | kuEmergedFlag : pxActor->GetFlags() & ~kuEmergedFlag);
+}
+
+// -- Dismount -----------------------------------------------------------------------
+
+void ZT_Vehicle_Crew::SetPassengersToDismount(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uSlotBits)
+{
+    ZT_ServerEntity_Vehicle::Saved& rxSaved = rxVehicle.GetSavedForChange();
+    for (unsigned int u = 0; u < ZT_ServerEntity_Vehicle::kuMaxPassengerSlots; ++u)
+        if ((uSlotBits & (1u << u)) && rxVehicle.GetPassengerGuid(u) != ZT_ServerEntity_Vehicle::kuNoGuid && rxSaved.aiDismountStates[u] == kiSeated)
+            rxSaved.aiDismountStates[u] = kiOrdered;
+}
+
+void ZT_Vehicle_Crew::DismountAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle) { SetPassengersToDismount(rxVehicle, (1u << ZT_ServerEntity_Vehicle::kuMaxPassengerSlots) - 1u); }
+
+void ZT_Vehicle_Crew::RequestStopAndDismountAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle, bool bForce)
+{
+    ZT_ServerEntity_Vehicle::Saved& rxSaved = rxVehicle.GetSavedForChange();
+    if ((rxSaved.bHoldPassengers && !bForce) || rxSaved.bStopAndDismountRequested)
+        return;
+    if (!rxVehicle.ShouldStopAndDismountPassengersOnTakingDamage())
+        return;
+    ZT_Vehicle_Neighbours::Get().SendStopVehicleMessage(rxVehicle);
+    if (!rxVehicle.GetDismountOnlyViaMessage())
+    {
+        DismountAllPassengers(rxVehicle);
+        rxSaved.bDismountOrdered = true;
+    }
+    rxSaved.bStopInProgress = !rxVehicle.IsVehicleStationary();
+    rxSaved.bStopAndDismountRequested = true;
+}
+
+bool ZT_Vehicle_Crew::GetAllPassengersDismounted(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    if (!rxVehicle.GetSaved().bDismountOrdered)
+        return false;
+    for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
+    {
+        ZT_ServerEntity_Actor const* const pxActor = FindLiveActor(rxVehicle.GetPassengerGuid(u));
+        if (pxActor && pxActor->GetHealth() > 0.0f)
+            return false;
+    }
+    return true;
+}
+
+bool ZT_Vehicle_Crew::GetDismountComplete(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    for (unsigned int u = 0, n = NumSlots(rxVehicle); u < n; ++u)
+    {
+        int const iState = rxVehicle.GetSaved().aiDismountStates[u];
+        if (iState != kiSeated && iState != kiDismounted)
+            return false;
+    }
+    return true;
+}
+
+void ZT_Vehicle_Crew::PassengerHasDismounted(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uGuid)
+{
+    for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
+        if (rxVehicle.GetPassengerGuid(u) == uGuid)
+            rxVehicle.SetPassengerGuid(u, ZT_ServerEntity_Vehicle::kuNoGuid);
+}
+
+void ZT_Vehicle_Crew::DismountPassengers(ZT_ServerEntity_Vehicle& rxVehicle)
+{
+    using namespace ZT_Vehicle_Crew_Local;
+    ZT_Vehicle_Neighbours& rxNeighbours = ZT_Vehicle_Neighbours::Get();
+    ZT_ServerEntity_Vehicle::Saved& rxSaved = rxVehicle.GetSavedForChange();
+    if (rxVehicle.IsDismountNoticePending() && !rxSaved.bPassengerDismounting)
+    {
+        PassengerIsDismounting(rxVehicle, static_cast<int>(rxVehicle.GetCurrentAlertState()), false, true);
+        rxVehicle.ClearDismountNoticePending();
+    }
+    if (Tolva_Physics_Object* const pxBody = rxVehicle.GetPhysicsObject())
+        pxBody->SetCollisionGroupsToCollideWith(kuDismountingGroups);
+    int const iVehicleHandle = VehiclePhysicsHandle(rxVehicle);
+    for (unsigned int u = 0, n = NumSlots(rxVehicle); u < n; ++u)
+    {
+        int& riState = rxSaved.aiDismountStates[u];
+        if (riState < kiOrdered || riState > kiUnlinked)
+            continue;
+        unsigned int const uGuid = rxVehicle.GetPassengerGuid(u);
+        ZT_ServerEntity_Actor* const pxActor = FindLiveActor(uGuid);
+        if (!pxActor || pxActor->GetHealth() <= 0.0f)
+            continue;
+        if (riState == kiOrdered)
+        {
+            Tolva_Blueprint const* const pxBlueprint = rxVehicle.GetBlueprint();
+            rxSaved.fRestartTimer = pxBlueprint ? pxBlueprint->GetParameterAsFloat(kuParamRestartDelay, kfDefaultRestartDelay) : kfDefaultRestartDelay;
+            pxActor->WakeBrain();
+            pxActor->SetDismountingVehicleGuid(rxVehicle.GetGuid());
+            if (Tolva_Physics_Object* const pxBody = pxActor->GetPhysicsObject())
+                pxBody->SetHandleToIgnore(iVehicleHandle);
+            rxNeighbours.OnPassengerLeaving(rxVehicle, uGuid);
+            if (((pxActor->GetVehicleSeatWord() >> 6) & 63u) == 0 && rxSaved.bBackfiring)
+                rxVehicle.StopBackfiring();
+            rxVehicle.ChangePhysicsObjectTypeToStatic();
+            bool bSecondaryFirst = false;
+            bool bPrimary = false;
+            rxVehicle.GetPassengerExitDoorLocation(u, bSecondaryFirst, bPrimary);
+            PassengerIsDismounting(rxVehicle, static_cast<int>(rxVehicle.GetCurrentAlertState()), bSecondaryFirst, bPrimary);
+            riState = kiExiting;
+            continue;
+        }
+        ZT_Vehicle_Neighbours::ClientExit xExit;
+        if (!rxNeighbours.GetClientExit(uGuid, xExit))
+            continue;
+        if (riState == kiExiting)
+        {
+            if (xExit.bLinked)
+            {
+                // Released from the ride: the passenger's client half lets go.
+                if (!xExit.bInVehicleSequence)
+                    SendToClients(kusMsgUnlinkFromParent, uGuid, nullptr, 0);
+                continue;
+            }
+            if (Tolva_Physics_Object* const pxBody = pxActor->GetPhysicsObject())
+                pxBody->SetHandleToIgnore(iVehicleHandle);
+            if (pxActor->GetPhysicsObject())
+                pxActor->ChangePhysicsObjectType(1, false);
+            riState = kiUnlinked;
+            continue;
+        }
+        if (xExit.bInVehicleSequence && !xExit.bExitDone)
+            continue;
+        pxActor->HandleDismountFinished(rxSaved.bSpawnedReinforcement);
+        if (Tolva_Physics_Object* const pxBody = pxActor->GetPhysicsObject())
+            pxBody->SetCollisionGroups(pxActor->IsPlayer() ? kuPlayerGroups : kuActorGroups);
+        PassengerHasDismounted(rxVehicle, uGuid);
+        riState = kiDismounted;
+    }
+}
+
+void ZT_Vehicle_Crew::PassengerIsDismounting(ZT_ServerEntity_Vehicle& rxVehicle, int iAlertState, bool bSecondaryFirst, bool bPrimary)
+{
+    if (!rxVehicle.GetBlueprint() || (rxVehicle.GetSaved().bPassengerDismounting && bPrimary))
+        return;
+    unsigned int const uAnimation = GetDismountAnimation(rxVehicle, iAlertState, bSecondaryFirst, bPrimary);
+    if (uAnimation == 0)
+        return;
+    unsigned char aucPayload[kuDismountNoticeBytes] = {};
+    std::memcpy(aucPayload, &uAnimation, sizeof(uAnimation));
+    aucPayload[4] = bSecondaryFirst ? 1 : 0;
+    aucPayload[5] = bPrimary ? 1 : 0;
+    ZT_Vehicle_Crew_Local::SendToClients(kusMsgDismountNotice, rxVehicle.GetGuid(), aucPayload, kuDismountNoticeBytes);
+    if (bPrimary)
+        rxVehicle.GetSavedForChange().bPassengerDismounting = true;
+}
+
+bool ZT_Vehicle_Crew::ReadDismountNotice(void const* pData, unsigned int uSize, DismountNotice& rxOut)
+{
+    if (!pData || uSize < kuDismountNoticeBytes)
+        return false;
+    unsigned char const* const puc = static_cast<unsigned char const*>(pData);
+    DismountNotice xRead;
+    std::memcpy(&xRead.uAnimation, puc, sizeof(xRead.uAnimation));
+    xRead.bSecondaryFirst = puc[4] != 0;
+    xRead.bPrimary = puc[5] != 0;
+    rxOut = xRead;
+    return true;
+}
+
+// -- The crew's fate ----------------------------------------------------------------
+
+void ZT_Vehicle_Crew::UnlinkAndKillOrWeakenRemainingPassengers(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uAttacker, unsigned int uItem,
+                                                               unsigned int uAttack)
+{
+    using namespace ZT_Vehicle_Crew_Local;
+    for (unsigned int u = 0; u < ZT_ServerEntity_Vehicle::kuMaxPassengerSlots; ++u)
+    {
+        ZT_ServerEntity_Actor* const pxActor = FindLiveActor(rxVehicle.GetPassengerGuid(u));
+        if (!pxActor)
+            continue;
+        if (pxActor->GetHealth() <= 0.0f)
+        {
+            pxActor->SetThisAndClientsAsDestroyed();
+            continue;
+        }
+        unsigned int const uRole = (pxActor->GetVehicleSeatWord() >> 6) & 63u;
+        pxActor->UnlinkFromParent();
+        pxActor->SetVehicleSeat(kuNoSeat, kuNoSeat);
+        if (Tolva_Physics_Object* const pxBody = pxActor->GetPhysicsObject())
+            pxBody->SetHandleToIgnore(-1);
+        pxActor->SetVehicleGuid(ZT_ServerEntity_Vehicle::kuNoGuid);
+        unsigned char ucDamageable = 1;
+        Tolva_Message xDamageable;
+        xDamageable.usMsgID = ZT_ServerEntity_Vehicle::kusMsgSetDamageable;
+        xDamageable.uTargetGuid = pxActor->GetGuid();
+        xDamageable.uEntityGuid = rxVehicle.GetGuid();
+        xDamageable.pData = &ucDamageable;
+        xDamageable.uDataSize = 1;
+        pxActor->HandleMessage(&xDamageable);
+        pxActor->MakeClientUpdateMessage();
+        SendToClients(kusMsgLeftWreck, pxActor->GetGuid(), nullptr, 0);
+        bool const bKill = rxVehicle.ShouldKillThisPassengerOnVehicleDestruction(uRole);
+        ZT_EntityDamage_RequestVictim xRequest;
+        xRequest.m_uDamageTypeHash = kuCrewDeathDamageType;
+        xRequest.m_uSourceGuid = rxVehicle.GetGuid();
+        xRequest.m_uInstigatorGuid = uAttacker;
+        xRequest.m_uItemHash = uItem;
+        xRequest.m_uAttackID = uAttack;
+        xRequest.m_uVictimGuid = pxActor->GetGuid();
+        xRequest.m_fDamage = bKill ? kfCrewDeathDamage : pxActor->GetHealth() - 1.0f;
+        ZT_Message_EntityDamage_RequestVictim::Send(xRequest, rxVehicle.GetGuid(), pxActor->GetGuid(), 0.0f, true, 0, false);
+        if (bKill)
+            pxActor->SetThisAndClientsAsDestroyed();
+    }
+}
+
+// -- The neighbours' crew slots -----------------------------------------------------
+
+bool ZT_Vehicle_Neighbours::ReadyToAddPassengers(ZT_ServerEntity_Vehicle const& rxVehicle) const { return ZT_Vehicle_Crew::ReadyToAddPassengers(rxVehicle); }
+void ZT_Vehicle_Neighbours::AddPassengers(ZT_ServerEntity_Vehicle& rxVehicle) { ZT_Vehicle_Crew::AddPassengers(rxVehicle); }
+bool ZT_Vehicle_Neighbours::GetAllPassengersDismounted(ZT_ServerEntity_Vehicle const& rxVehicle) const
+{
+    return ZT_Vehicle_Crew::GetAllPassengersDismounted(rxVehicle);
+}
+bool ZT_Vehicle_Neighbours::GetDismountComplete(ZT_ServerEntity_Vehicle const& rxVehicle) const { return ZT_Vehicle_Crew::GetDismountComplete(rxVehicle); }
+bool ZT_Vehicle_Neighbours::VehicleCanDismountPassengers(ZT_ServerEntity_Vehicle const& rxVehicle) const
+{
+    return ZT_Vehicle_Crew::VehicleCanDismountPassengers(rxVehicle);
+}
+void ZT_Vehicle_Neighbours::DismountPassengers(ZT_ServerEntity_Vehicle& rxVehicle) { ZT_Vehicle_Crew::DismountPassengers(rxVehicle); }
+void ZT_Vehicle_Neighbours::SetPassengersToDismount(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uSlotBits)
+{
+    ZT_Vehicle_Crew::SetPassengersToDismount(rxVehicle, uSlotBits);
+}
+void ZT_Vehicle_Neighbours::RequestStopAndDismountAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle, bool bForce)
+{
+    ZT_Vehicle_Crew::RequestStopAndDismountAllPassengers(rxVehicle, bForce);
+}
+bool ZT_Vehicle_Neighbours::IsDriverDead(ZT_ServerEntity_Vehicle const& rxVehicle) const { return ZT_Vehicle_Crew::IsDriverDead(rxVehicle); }
+bool ZT_Vehicle_Neighbours::DriverHasDismounted(ZT_ServerEntity_Vehicle const& rxVehicle) const { return ZT_Vehicle_Crew::DriverHasDismounted(rxVehicle); }
+float ZT_Vehicle_Neighbours::GetSlotZeroActorHealth(ZT_ServerEntity_Vehicle const& rxVehicle) const
+{
+    return ZT_Vehicle_Crew::GetSlotZeroActorHealth(rxVehicle);
+}
+void ZT_Vehicle_Neighbours::SetSlotZeroActorEmerged(ZT_ServerEntity_Vehicle& rxVehicle, bool bEmerged)
+{
+    ZT_Vehicle_Crew::SetSlotZeroActorEmerged(rxVehicle, bEmerged);
+}
+
+bool ZT_Vehicle_Neighbours::GetClientExit(unsigned int uActorGuid, ClientExit& rxOut) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uActorGuid);
+    if (!pxClient)
+        return false;
+    // The ride's sequence is not played yet: a passenger is never held in it.
+    rxOut.bLinked = pxClient->GetParentGuid() != ZT_ServerEntity_Vehicle::kuNoGuid;
+    rxOut.bInVehicleSequence = false;
+    rxOut.bExitDone = true;
+    return true;
+}

@@ -1,0 +1,579 @@
+// A vehicle's crew (seating, the dismount run, the notice to the clients)
+// and its damage side (weak spots, the two destruction routes and the
+// wreck's phases, run-over sectors, refused amounts).
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Damage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+
+#include <gtest/gtest.h>
+
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace ZT_VehicleCrewAndDamage_Test
+{
+using Vehicle = ZT_ServerEntity_Vehicle;
+using Crew = ZT_Vehicle_Crew;
+using Damage = ZT_Vehicle_Damage;
+using tolva_testblueprints::Add;
+using tolva_testblueprints::Set;
+
+constexpr unsigned int kuTruckGuid = 9990;
+constexpr unsigned int kuVehicleBP = 0x7E41D001u;
+constexpr unsigned int kuCrewBP = 0x7E41D002u;
+constexpr unsigned int kuPassengerBP = 0x7E41D003u;
+constexpr unsigned int kuSpotBP = 0x7E41D004u;
+constexpr unsigned int kuWreckBP = 0x7E41D005u;
+constexpr unsigned int kuExplosive = 0x7E41D006u;
+constexpr unsigned int kuMarker = 0x5EA7u;
+constexpr unsigned int kuWreckGuid = 7001;
+
+// Stands in for the client halves and the AI link; records what it is told.
+class Recorder final : public ZT_Vehicle_Neighbours
+{
+public:
+    bool ReadyToAddPassengers(ZT_ServerEntity_Vehicle const&) const override { return true; }
+    bool HasClientHalf(ZT_ServerEntity_Vehicle const&) const override { return true; }
+    bool ClientHandlesDamage(ZT_ServerEntity_Vehicle const&, ZT_EntityDamage_RequestVictim const&) const override { return true; }
+    void SendStopVehicleMessage(ZT_ServerEntity_Vehicle&) override { ++m_iStops; }
+    bool GetClientExit(unsigned int, ClientExit& rxOut) const override
+    {
+        rxOut.bLinked = m_bClientLinked;
+        return true;
+    }
+    bool GetMarkerLocation(ZT_ServerEntity_Vehicle const&, unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3&) const override
+    {
+        for (auto const& rxMarker : m_axMarkers)
+            if (rxMarker.first == uMarker)
+            {
+                rxPosition = rxMarker.second;
+                return true;
+            }
+        return false;
+    }
+    unsigned int CreateWreck(ZT_ServerEntity_Vehicle&, unsigned int uBlueprint, unsigned int uState, ZT_EntityDamage_RequestVictim const&) override
+    {
+        m_auWreck = {uBlueprint, uState};
+        return kuWreckGuid;
+    }
+    void ChangeWreckState(unsigned int, unsigned int uState) override { m_auWreckStates.push_back(uState); }
+    void MoveWreck(unsigned int, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) override { ++m_iWreckMoves; }
+    void DestroyEntity(unsigned int uGuid) override { m_auDestroyed.push_back(uGuid); }
+    unsigned int CreateSatchelTrigger(ZT_ServerEntity_Vehicle&, Tolva_Vector_3 const&) override { return 7002; }
+    void CalculateWaypointLinksToBlockAndBlockThem(ZT_ServerEntity_Vehicle&) override {}
+
+    bool m_bClientLinked = true;
+    int m_iStops = 0;
+    int m_iWreckMoves = 0;
+    std::vector<std::pair<unsigned int, Tolva_Vector_3>> m_axMarkers;
+    std::vector<unsigned int> m_auWreck;
+    std::vector<unsigned int> m_auWreckStates;
+    std::vector<unsigned int> m_auDestroyed;
+};
+
+// Notes what the clients are sent, with the payload.
+class ClientRecorder final : public Tolva_Entity_Client
+{
+public:
+    explicit ClientRecorder(unsigned int uGuid) : Tolva_Entity_Client(7, uGuid) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
+        m_axReceived.push_back({pxMessage->usMsgID, std::vector<unsigned char>(puc, puc + pxMessage->uDataSize)});
+        return true;
+    }
+    unsigned int Count(unsigned short usID) const
+    {
+        unsigned int n = 0;
+        for (auto const& rx : m_axReceived)
+            n += rx.first == usID ? 1u : 0u;
+        return n;
+    }
+    std::vector<std::pair<unsigned short, std::vector<unsigned char>>> m_axReceived;
+};
+
+// A driven, dismounting vehicle with the weak spots a test lists.
+class SpotVehicle final : public ZT_ServerEntity_Vehicle
+{
+public:
+    explicit SpotVehicle(std::vector<unsigned int> auSpots, unsigned int uGuid = kuTruckGuid + 1)
+        : Tolva_ServerEntity_PhysicalObject(kusClassTruck, uGuid), ZT_ServerEntity_Vehicle(kusClassTruck, uGuid), m_auSpots(std::move(auSpots))
+    {
+        AllocateWeakSpotArrays();
+    }
+    unsigned int GetNumWeakSpots() const override { return static_cast<unsigned int>(m_auSpots.size()); }
+    unsigned int GetWeakSpotHashID(unsigned int u) const override { return u < m_auSpots.size() ? m_auSpots[u] : 0u; }
+    std::vector<unsigned int> m_auSpots;
+};
+
+ZT_EntityDamage_RequestVictim Hit(unsigned int uSpot, float fAmount)
+{
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uDamageTypeHash = kuExplosive;
+    xRequest.m_iAttachment = uSpot ? static_cast<int>(uSpot) : -1;
+    xRequest.m_fDamage = fAmount;
+    xRequest.m_uSourceGuid = 4000;
+    return xRequest;
+}
+
+class ZT_VehicleCrewAndDamageTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        ZT_Vehicle_Neighbours::Install(&m_xRecorder);
+        ZT_StatTracker::Test_Reset();
+        Vehicle::ResetBVH();
+        Tolva_TimersTestAccess::SetGameTime(0.1f);
+        Set(Add(ZT_EntityDamage_RequestVictim::kuDamageTypeBlueprintType, kuExplosive), ZT_EntityDamage_RequestVictim::kuParamIsExplosive, true);
+        Tolva_Blueprint& rxVehicle = Add(Vehicle::kuBlueprintTypeHash, kuVehicleBP);
+        Set(rxVehicle, Vehicle::kuParamDamageable, true);
+        Set(rxVehicle, Vehicle::kuParamMaxHealth, 500.0f);
+        Set(rxVehicle, Crew::kuParamCrewBlueprint, kuCrewBP);
+        Set(rxVehicle, Damage::kuParamWreckContainer, kuWreckBP);
+        Set(rxVehicle, Tolva_ConcatenateHashID(Crew::kuDismountAnimationPrefix, ".Passive.Primary"), 0xD15Au);
+        for (unsigned int uSpot : Damage::kauWheels)
+            Set(rxVehicle, uSpot, kuSpotBP);
+        Tolva_Blueprint& rxCrew = Add(Vehicle::kuBlueprintTypeHash, kuCrewBP);
+        for (unsigned int u = 0; u < 3; ++u)
+            Set(rxCrew, Crew::GetPassengerHashID(u), kuPassengerBP);
+        Set(Add(Vehicle::kuBlueprintTypeHash, kuPassengerBP), Crew::kuParamPassengerMarker, kuMarker);
+        m_pxSpot = &Add(Vehicle::kuBlueprintTypeHash, kuSpotBP);
+        Set(*m_pxSpot, Damage::kuParamHealth, 50.0f);
+        Set(*m_pxSpot, Damage::kuParamHasDamagedState, true);
+    }
+    void TearDown() override
+    {
+        m_axActors.clear();
+        ZT_Vehicle_Neighbours::Install(nullptr);
+        Tolva_Blueprint_System::Reset();
+        Tolva_TimersTestAccess::SetGameTime(0.0f);
+        LocalServerWithPhysics::TearDown();
+    }
+    template <class V>
+    void SetUpVehicle(V& rxVehicle)
+    {
+        rxVehicle.SetBlueprintHashes(Vehicle::kuBlueprintTypeHash, kuVehicleBP);
+        rxVehicle.InitFromBlueprint();
+        rxVehicle.PostLoadInitialise();
+    }
+    ZT_ServerEntity_Actor& Actor(unsigned int uGuid, float fHealth)
+    {
+        m_axActors.push_back(std::make_unique<ZT_ServerEntity_Actor>(ZT_ServerEntity_Actor::kusClassID, uGuid));
+        m_axActors.back()->SetHealth(fHealth);
+        return *m_axActors.back();
+    }
+    Recorder m_xRecorder;
+    Tolva_Blueprint* m_pxSpot = nullptr;
+    std::vector<std::unique_ptr<ZT_ServerEntity_Actor>> m_axActors;
+};
+
+// -- Crew ---------------------------------------------------------------------------
+
+// Seated at creation: the living are linked at their marker with their type
+// and role; a dead driver stops the vehicle at once and leaves it static; a
+// slot the crew blueprint does not name is skipped.
+TEST_F(ZT_VehicleCrewAndDamageTest, CrewSeatedAtCreation)
+{
+    struct Case
+    {
+        float fDriverHealth;
+        int iStops;
+        bool bStatic;
+    } const kaxCases[] = {{100.0f, 0, false}, {0.0f, 1, true}};
+    for (Case const& c : kaxCases)
+    {
+        m_xRecorder.m_iStops = 0;
+        ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+        SetUpVehicle(xTruck);
+        ZT_ServerEntity_Actor& rxDriver = Actor(9991, c.fDriverHealth);
+        ZT_ServerEntity_Actor& rxTroop = Actor(9992, 100.0f);
+        ZT_ServerEntity_Actor& rxUnnamed = Actor(9993, 100.0f);
+        xTruck.SetPassengerGuid(0, 9991);
+        xTruck.SetPassengerGuid(2, 9992);
+        xTruck.SetPassengerGuid(5, 9993); // no "Passenger06" in the crew blueprint
+        xTruck.Update();
+        EXPECT_TRUE(xTruck.ArePassengersAdded());
+        EXPECT_EQ(c.iStops, m_xRecorder.m_iStops);
+        ASSERT_NE(nullptr, xTruck.GetPhysicsObject());
+        EXPECT_EQ(c.bStatic, xTruck.GetPhysicsObject()->GetType() == Tolva_Physics_Object::TYPE_STATIC);
+        EXPECT_EQ(c.fDriverHealth <= 0.0f, xTruck.IsDriverDead());
+        EXPECT_EQ(kuTruckGuid, rxDriver.GetParentGuid());
+        EXPECT_EQ(kuTruckGuid, rxTroop.GetParentGuid());
+        EXPECT_EQ(kuMarker, rxTroop.GetParentMarkerHash());
+        EXPECT_EQ(static_cast<unsigned short>(0 | (2u << 6)), rxTroop.GetVehicleSeatWord() & 0x0FFFu);
+        EXPECT_EQ(kuTruckGuid, rxTroop.GetVehicleGuid());
+        EXPECT_EQ(Vehicle::kuNoGuid, rxUnnamed.GetParentGuid());
+        EXPECT_EQ(c.fDriverHealth > 0.0f ? 3u : 2u, Crew::CountPassengers(xTruck, true));
+        EXPECT_EQ(3u, Crew::CountPassengers(xTruck, false));
+        m_axActors.clear();
+    }
+}
+
+// A dismount ordered while the truck moves starts on its first stationary
+// frame and runs slot by slot: exit (the client actor is told to let go
+// while it is linked), unlinked, dismounted and the slot emptied.
+TEST_F(ZT_VehicleCrewAndDamageTest, DismountOrderedWhileMovingStartsWhenStationary)
+{
+    ClientRecorder* const pxClients = new ClientRecorder(9992);
+    ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+    SetUpVehicle(xTruck);
+    Actor(9991, 100.0f);
+    Actor(9992, 100.0f);
+    xTruck.SetPassengerGuid(0, 9991);
+    xTruck.SetPassengerGuid(2, 9992);
+    xTruck.Update();
+    xTruck.SetMovementState(Vehicle::kiMovementForward);
+    unsigned int uEveryone = 1;
+    Tolva_Message xOrder;
+    xOrder.usMsgID = Vehicle::kusMsgDismountPassengers;
+    xOrder.uTargetGuid = kuTruckGuid;
+    xOrder.pData = &uEveryone;
+    xOrder.uDataSize = sizeof(uEveryone);
+    xTruck.HandleMessage(&xOrder);
+    int const* const piStates = xTruck.GetSaved().aiDismountStates;
+    xTruck.Update();
+    EXPECT_EQ(1, piStates[0]);
+    EXPECT_EQ(1, piStates[2]);
+    EXPECT_EQ(0, piStates[1]); // empty slots stay seated
+    xTruck.SetMovementState(Vehicle::kiMovementNone);
+    xTruck.Update();
+    EXPECT_EQ(2, piStates[2]);
+    xTruck.Update();
+    EXPECT_EQ(2, piStates[2]);
+    EXPECT_LE(1u, pxClients->Count(Crew::kusMsgUnlinkFromParent));
+    m_xRecorder.m_bClientLinked = false;
+    xTruck.Update();
+    EXPECT_EQ(3, piStates[2]);
+    xTruck.Update();
+    EXPECT_EQ(4, piStates[2]);
+    EXPECT_EQ(Vehicle::kuNoGuid, xTruck.GetPassengerGuid(2));
+    EXPECT_TRUE(Crew::GetDismountComplete(xTruck));
+    EXPECT_TRUE(xTruck.GetSaved().bDismountFinished);
+}
+
+// The wreck decides the crew's fate: a corpse goes; the living are let go
+// (and sent their damage); the truck's front seats go with it, its back
+// seats live on.
+TEST_F(ZT_VehicleCrewAndDamageTest, CrewOnDestruction)
+{
+    ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+    SetUpVehicle(xTruck);
+    ZT_ServerEntity_Actor& rxDriver = Actor(9991, 100.0f);
+    ZT_ServerEntity_Actor& rxTroop = Actor(9992, 100.0f);
+    ZT_ServerEntity_Actor& rxCorpse = Actor(9993, 0.0f);
+    xTruck.SetPassengerGuid(0, 9991);
+    xTruck.SetPassengerGuid(2, 9992);
+    xTruck.SetPassengerGuid(1, 9993);
+    xTruck.Update();
+    ASSERT_EQ(kuTruckGuid, rxTroop.GetParentGuid());
+    Crew::UnlinkAndKillOrWeakenRemainingPassengers(xTruck, 4000, 0, 0);
+    EXPECT_TRUE(rxCorpse.IsDestroyed());
+    EXPECT_TRUE(rxDriver.IsDestroyed());
+    EXPECT_FALSE(rxTroop.IsDestroyed());
+    EXPECT_EQ(Vehicle::kuNoGuid, rxTroop.GetParentGuid());
+    EXPECT_EQ(Vehicle::kuNoGuid, rxTroop.GetVehicleGuid());
+    EXPECT_FALSE(rxTroop.IsInVehicleSeat());
+}
+
+// Complete while every slot is seated (0) or dismounted (4); the primary
+// notice goes out once with its animation, exits and spare bytes.
+TEST_F(ZT_VehicleCrewAndDamageTest, DismountCompleteAndTheNotice)
+{
+    ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+    SetUpVehicle(xTruck);
+    struct Case
+    {
+        int aiStates[3];
+        bool bComplete;
+    } const kaxCases[] = {{{0, 0, 0}, true}, {{4, 0, 4}, true}, {{4, 1, 4}, false}, {{2, 4, 4}, false}, {{4, 4, 3}, false}};
+    for (Case const& c : kaxCases)
+    {
+        for (unsigned int u = 0; u < 3; ++u)
+            xTruck.GetSavedForChange().aiDismountStates[u] = c.aiStates[u];
+        EXPECT_EQ(c.bComplete, Crew::GetDismountComplete(xTruck));
+    }
+    ClientRecorder* const pxClients = new ClientRecorder(kuTruckGuid);
+    Crew::PassengerIsDismounting(xTruck, 0, true, false); // no "Passive.Secondary.01": nothing
+    Crew::PassengerIsDismounting(xTruck, 0, false, true);
+    Crew::PassengerIsDismounting(xTruck, 0, false, true); // already dismounting
+    ASSERT_EQ(1u, pxClients->m_axReceived.size());
+    std::vector<unsigned char> const& rxPayload = pxClients->m_axReceived[0].second;
+    ASSERT_EQ(Crew::kuDismountNoticeBytes, rxPayload.size());
+    Crew::DismountNotice xNotice;
+    ASSERT_TRUE(Crew::ReadDismountNotice(rxPayload.data(), static_cast<unsigned int>(rxPayload.size()), xNotice));
+    EXPECT_EQ(0xD15Au, xNotice.uAnimation);
+    EXPECT_FALSE(xNotice.bSecondaryFirst);
+    EXPECT_TRUE(xNotice.bPrimary);
+    EXPECT_EQ(0, rxPayload[6] | rxPayload[7]);
+    EXPECT_TRUE(xTruck.GetSaved().bPassengerDismounting);
+    EXPECT_FALSE(Crew::ReadDismountNotice(rxPayload.data(), 7, xNotice));
+}
+
+// The truck's record holds its seats: read back whole; another version, a
+// cut record or a seat count past the bytes leaves the seats as they were.
+TEST_F(ZT_VehicleCrewAndDamageTest, TruckRecordHoldsTheSeats)
+{
+    ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+    xTruck.SetPassengerGuid(0, 9991);
+    xTruck.SetPassengerGuid(7, 9993);
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xTruck.WriteToChunkStream(xOut);
+    std::vector<unsigned char> const aucRecord(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    std::vector<unsigned char> aucVersion = aucRecord;
+    aucVersion[0] = 7;
+    std::vector<unsigned char> aucPast = aucRecord;
+    aucPast[aucPast.size() - 3 - 8 * 4 - 1] = 0x40;
+    struct Case
+    {
+        std::vector<unsigned char> aucBytes;
+        bool bRead;
+    } const kaxCases[] = {{aucRecord, true},
+                          {aucVersion, false},
+                          {std::vector<unsigned char>(aucRecord.begin(), aucRecord.end() - 1), false},
+                          {aucPast, false}};
+    for (Case const& c : kaxCases)
+    {
+        ZT_ServerVehicle_Truck xCopy(kuTruckGuid + 5);
+        xCopy.SetPassengerGuid(1, 4444);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(c.aucBytes.data()), static_cast<unsigned int>(c.aucBytes.size()));
+        EXPECT_EQ(c.bRead, xCopy.ReadFromChunkStream(xIn));
+        EXPECT_EQ(c.bRead ? 9991u : Vehicle::kuNoGuid, xCopy.GetPassengerGuid(0));
+        EXPECT_EQ(c.bRead ? 9993u : Vehicle::kuNoGuid, xCopy.GetPassengerGuid(7));
+        EXPECT_EQ(c.bRead ? Vehicle::kuNoGuid : 4444u, xCopy.GetPassengerGuid(1));
+    }
+}
+
+// -- Damage -------------------------------------------------------------------------
+
+TEST_F(ZT_VehicleCrewAndDamageTest, DestroyedStatesAreAllButSeven)
+{
+    for (unsigned int uState : {Damage::kuStateAttached, Damage::kuStateDamaged, Damage::kuStateSatchelArmed, Damage::kuStateGhost,
+                                Damage::kuStateInRange, Damage::kuStateRadioCalled, Damage::kuStateSatchelDefused})
+        EXPECT_FALSE(Damage::IsWeakSpotDestroyedState(uState)) << std::hex << uState;
+    for (unsigned int uState : {Damage::kuStateDestroyed, 0u, 0x1234u})
+        EXPECT_TRUE(Damage::IsWeakSpotDestroyedState(uState)) << std::hex << uState;
+}
+
+// Damage short of the rest damages a spot, the rest or more destroys it;
+// no weak-spot hit ever costs the body health.
+TEST_F(ZT_VehicleCrewAndDamageTest, WeakSpotHealthAndStates)
+{
+    struct Case
+    {
+        float fAmount;
+        float fHealthAfter;
+        unsigned int uState;
+    } const kaxCases[] = {
+        {10.0f, 40.0f, Damage::kuStateDamaged}, {49.9f, 0.1f, Damage::kuStateDamaged}, {50.0f, 0.0f, 0u}, {70.0f, -20.0f, 0u}};
+    unsigned int const uWheel = Damage::kauWheels[0];
+    for (Case const& c : kaxCases)
+    {
+        SpotVehicle xVehicle({uWheel});
+        SetUpVehicle(xVehicle);
+        EXPECT_FLOAT_EQ(50.0f, Damage::GetWeakSpotHealth(xVehicle, uWheel));
+        EXPECT_EQ(Damage::kuStateAttached, Damage::GetWeakSpotContainerState(xVehicle, uWheel));
+        EXPECT_TRUE(xVehicle.TakeDamageExtended(Hit(uWheel, c.fAmount), false, true));
+        EXPECT_NEAR(c.fHealthAfter, Damage::GetWeakSpotHealth(xVehicle, uWheel), 1e-4f) << c.fAmount;
+        EXPECT_EQ(c.uState, Damage::GetWeakSpotContainerState(xVehicle, uWheel)) << c.fAmount;
+        EXPECT_FLOAT_EQ(500.0f, xVehicle.GetHealth());
+        EXPECT_FALSE(xVehicle.IsDestructionPending()); // wheels are not fatal
+    }
+}
+
+// Bullets hit a spot only when it takes bullets: anywhere without a hit
+// zone, strictly inside its radius with one, never from a friendly shooter
+// when it takes hostile ones only; other damage hits when explosive; no
+// damage, an unlisted spot or one without a blueprint is never hit.
+TEST_F(ZT_VehicleCrewAndDamageTest, WeakSpotHitTests)
+{
+    constexpr unsigned int kuZone = 0xAA10u;
+    constexpr unsigned int kuSpot = 0xC000u;   // each case's own spot and blueprint
+    constexpr unsigned int kuBare = 0x0BADu;   // listed, without a blueprint
+    constexpr unsigned int kuUnlisted = 0x5EEDu;
+    ZT_ServerEntity_Actor& rxFriend = Actor(9994, 100.0f);
+    rxFriend.SetAllegiance(2);
+    m_xRecorder.m_axMarkers = {{kuZone, Tolva_Vector_3(0.0f, 0.0f, 0.0f)}};
+    struct Case
+    {
+        bool bBulletsHit, bHostileOnly, bZone;
+        unsigned int uSpot, uSource;
+        float fAmount, fAt;
+        bool bBullet, bExplosive, bHit;
+    } const kaxCases[] = {
+        {false, false, false, kuSpot, 4000, 10.0f, 0.0f, true, false, false},
+        {true, false, false, kuSpot, 4000, 10.0f, 9.0f, true, false, true},
+        {true, false, true, kuSpot, 4000, 10.0f, 0.5f, true, false, true},
+        {true, false, true, kuSpot, 4000, 10.0f, 1.0f, true, false, false},
+        {true, true, false, kuSpot, 9994, 10.0f, 0.0f, true, false, false},
+        {true, true, false, kuSpot, 4000, 10.0f, 0.0f, true, false, true},
+        {false, false, false, kuSpot, 4000, 10.0f, 0.0f, false, true, true},
+        {true, false, false, kuSpot, 4000, 10.0f, 0.0f, false, false, false},
+        {true, false, false, kuSpot, 4000, 0.0f, 0.0f, true, true, false},
+        {true, false, false, kuBare, 4000, 10.0f, 0.0f, true, true, false},
+        {true, false, false, kuUnlisted, 4000, 10.0f, 0.0f, true, true, false},
+    };
+    Tolva_Blueprint& rxVehicleBP = *Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, kuVehicleBP);
+    unsigned int uCase = 0;
+    for (Case const& c : kaxCases)
+    {
+        unsigned int const uSpot = c.uSpot == kuSpot ? kuSpot + uCase : c.uSpot;
+        Tolva_Blueprint& rxSpot = Add(Vehicle::kuBlueprintTypeHash, 0xD000u + uCase);
+        Set(rxVehicleBP, kuSpot + uCase, 0xD000u + uCase);
+        Set(rxSpot, Damage::kuParamBulletsHit, c.bBulletsHit);
+        Set(rxSpot, Damage::kuParamHostileOnly, c.bHostileOnly);
+        Set(rxSpot, Damage::kuParamHitZoneMarker, c.bZone ? kuZone : 0u);
+        Set(rxSpot, Damage::kuParamHitZoneRadius, 1.0f);
+        SpotVehicle xVehicle({kuSpot + uCase, kuBare}, kuTruckGuid + 10 + uCase);
+        SetUpVehicle(xVehicle);
+        xVehicle.SetAllegiance(2);
+        ZT_EntityDamage_RequestVictim xRequest = Hit(uSpot, c.fAmount);
+        xRequest.m_uSourceGuid = c.uSource;
+        xRequest.m_xPosition = Tolva_Vector_3(c.fAt, 0.0f, 0.0f);
+        EXPECT_EQ(c.bHit, Damage::IsWeakSpotHit(xVehicle, xRequest, c.bBullet, c.bExplosive)) << "case " << uCase;
+        ++uCase;
+    }
+}
+
+// Six destroyed wheels (the default limit) incapacitate; five do not.
+TEST_F(ZT_VehicleCrewAndDamageTest, SixDeadWheelsIncapacitate)
+{
+    for (unsigned int uDead : {5u, 6u})
+    {
+        SpotVehicle xVehicle(std::vector<unsigned int>(std::begin(Damage::kauWheels), std::end(Damage::kauWheels)));
+        SetUpVehicle(xVehicle);
+        for (unsigned int u = 0; u + 1 < uDead; ++u)
+            xVehicle.SetWeakSpotState(u, Damage::kuStateDestroyed);
+        xVehicle.TakeDamageExtended(Hit(Damage::kauWheels[uDead - 1], 50.0f), false, true);
+        EXPECT_EQ(uDead, Damage::GetNumDestroyedWheels(xVehicle));
+        EXPECT_EQ(uDead == 6, xVehicle.GetSaved().bIncapacitated);
+    }
+}
+
+// A fatal body hit wrecks at once (the wreck's state now, the 7.5 s clean-up
+// phase); a fatal weak-spot hit waits 0.25 to 1 s in destruction pending,
+// then the wreck takes over with the state of the hit marker nearest the
+// hit and runs the clean-up phase (20 s), after which the vehicle stops.
+TEST_F(ZT_VehicleCrewAndDamageTest, BodyKillIsAtOnceSpotKillWaits)
+{
+    Tolva_Blueprint& rxWreckStates = *Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, kuVehicleBP);
+    Set(rxWreckStates, Tolva_ConcatenateHashID(Damage::kuWreckStatePrefix, ".01"), 0xB0D1u);
+    {
+        SpotVehicle xVehicle({Damage::kauWheels[0]});
+        SetUpVehicle(xVehicle);
+        EXPECT_TRUE(xVehicle.TakeDamageExtended(Hit(0, 500.0f), false, true));
+        EXPECT_TRUE(xVehicle.IsDestroyedVehicle());
+        EXPECT_EQ(kuWreckGuid, xVehicle.GetSaved().uDestroyedContainerGuid);
+        EXPECT_EQ((std::vector<unsigned int>{kuWreckBP, 0u}), m_xRecorder.m_auWreck);
+        EXPECT_EQ(std::vector<unsigned int>{0xB0D1u}, m_xRecorder.m_auWreckStates);
+        EXPECT_TRUE(xVehicle.GetSaved().bCleanUpPending);
+        EXPECT_FLOAT_EQ(7.5f, xVehicle.GetSaved().fDestructionTimer);
+        EXPECT_EQ(nullptr, xVehicle.GetPhysicsObject());
+    }
+    m_xRecorder.m_auWreckStates.clear();
+    Set(*m_pxSpot, Damage::kuParamFatal, true);
+    unsigned int const uKey1 = Tolva_GetHashID("HitMarkerPoint1");
+    unsigned int const uKey2 = Tolva_GetHashID("HitMarkerPoint2");
+    Set(*m_pxSpot, uKey1, 0xAA01u);
+    Set(*m_pxSpot, uKey2, 0xAA02u);
+    Set(*m_pxSpot, Tolva_ConcatenateHashID(uKey1, "DestroyedState"), 0xC001u);
+    Set(*m_pxSpot, Tolva_ConcatenateHashID(uKey2, "DestroyedState"), 0xC002u);
+    m_xRecorder.m_axMarkers = {{0xAA01u, Tolva_Vector_3(5.0f, 0.0f, 0.0f)}, {0xAA02u, Tolva_Vector_3(1.0f, 0.0f, 0.0f)}};
+    SpotVehicle xVehicle({Damage::kauWheels[0]});
+    SetUpVehicle(xVehicle);
+    ZT_EntityDamage_RequestVictim xHit = Hit(Damage::kauWheels[0], 60.0f);
+    xHit.m_xPosition = Tolva_Vector_3(0.5f, 0.0f, 0.0f);
+    EXPECT_TRUE(xVehicle.TakeDamageExtended(xHit, false, true));
+    EXPECT_EQ(0xC002u, Damage::GetWeakSpotContainerState(xVehicle, Damage::kauWheels[0]));
+    EXPECT_FALSE(xVehicle.IsDestroyedVehicle());
+    EXPECT_TRUE(xVehicle.IsDestructionPending());
+    float const fDelay = xVehicle.GetSaved().fDestructionTimer;
+    EXPECT_GE(fDelay, 0.25f);
+    EXPECT_LE(fDelay, 1.0f);
+    EXPECT_FLOAT_EQ(500.0f, xVehicle.GetHealth());
+    Tolva_TimersTestAccess::SetGameTime(0.2f);
+    xVehicle.Update();
+    EXPECT_FALSE(xVehicle.IsDestroyedVehicle());
+    Tolva_TimersTestAccess::SetGameTime(1.0f);
+    xVehicle.Update();
+    EXPECT_TRUE(xVehicle.IsDestroyedVehicle());
+    EXPECT_EQ(1, m_xRecorder.m_iWreckMoves);
+    EXPECT_EQ(std::vector<unsigned int>{0xB0D1u}, m_xRecorder.m_auWreckStates);
+    EXPECT_FLOAT_EQ(20.0f, xVehicle.GetSaved().fDestructionTimer);
+    Tolva_TimersTestAccess::SetGameTime(20.5f);
+    xVehicle.Update();
+    EXPECT_FALSE(xVehicle.GetSaved().bCleanUpPending);
+    EXPECT_FALSE(xVehicle.IsOnUpdateableList());
+}
+
+// The satchel charge: "Ghost" makes its trigger at the marker, the defused
+// state takes it away, a destroyed state wrecks the vehicle at once.
+TEST_F(ZT_VehicleCrewAndDamageTest, SatchelChargeStates)
+{
+    m_xRecorder.m_axMarkers = {{Damage::kuSatchelMarker, Tolva_Vector_3(0.0f, 1.0f, 0.0f)}};
+    SpotVehicle xVehicle({Damage::kuSatchel});
+    SetUpVehicle(xVehicle);
+    Damage::ChangeSatchelChargeContainerToNewState(xVehicle, Damage::kuStateGhost, 4000);
+    EXPECT_EQ(7002u, xVehicle.GetSaved().uSatchelTriggerGuid);
+    EXPECT_EQ(Damage::kuStateGhost, Damage::GetWeakSpotContainerState(xVehicle, Damage::kuSatchel));
+    Damage::ChangeSatchelChargeContainerToNewState(xVehicle, Damage::kuStateSatchelDefused, 4000);
+    EXPECT_EQ(Vehicle::kuNoGuid, xVehicle.GetSaved().uSatchelTriggerGuid);
+    EXPECT_EQ(std::vector<unsigned int>{7002u}, m_xRecorder.m_auDestroyed);
+    EXPECT_FALSE(xVehicle.IsDestroyedVehicle());
+    Damage::ChangeSatchelChargeContainerToNewState(xVehicle, Damage::kuStateDestroyed, 4000);
+    EXPECT_TRUE(xVehicle.IsDestroyedVehicle());
+}
+
+// Amounts that would heal a spot or poison the health are refused whole.
+TEST_F(ZT_VehicleCrewAndDamageTest, NonFiniteOrNegativeDamageIsRefused)
+{
+    unsigned int const uWheel = Damage::kauWheels[0];
+    SpotVehicle xVehicle({uWheel});
+    SetUpVehicle(xVehicle);
+    for (float fAmount : {-5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        for (unsigned int uSpot : {uWheel, 0u})
+        {
+            EXPECT_FALSE(xVehicle.TakeDamageExtended(Hit(uSpot, fAmount), false, true));
+            EXPECT_FLOAT_EQ(50.0f, Damage::GetWeakSpotHealth(xVehicle, uWheel));
+            EXPECT_FLOAT_EQ(500.0f, xVehicle.GetHealth());
+            EXPECT_FALSE(xVehicle.GetSaved().bDamaged);
+        }
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("refused"));
+}
+
+// Front cone kills, the side band hurts by nothing, behind is no hit; a
+// reversing vehicle never kills from the front.
+TEST_F(ZT_VehicleCrewAndDamageTest, RunOverSectors)
+{
+    struct Case
+    {
+        float fDot;
+        bool bReversing;
+        int iSector;
+    } const kaxCases[] = {{1.0f, false, 1}, {0.8f, false, 1}, {0.8f, true, 2}, {1.0f, true, 0}, {0.0f, false, 2},
+                          {-0.8f, false, 2}, {-0.9f, false, 0}};
+    for (Case const& c : kaxCases)
+        EXPECT_EQ(c.iSector, Damage::ClassifyRunOver(c.fDot, 0.8f, -0.8f, c.bReversing)) << c.fDot << " " << c.bReversing;
+}
+} // namespace ZT_VehicleCrewAndDamage_Test
