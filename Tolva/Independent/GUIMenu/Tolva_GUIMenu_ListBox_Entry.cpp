@@ -49,6 +49,22 @@ std::wstring Widen(char const* szText)
     return xText;
 }
 
+// Hands the text, widened, to rxUse: short texts on the stack, so that a
+// row's text costs no allocation.
+template <class F>
+void UseWide(char const* szText, F const& rxUse)
+{
+    wchar_t awcText[128];
+    unsigned int u = 0;
+    for (char const* pc = szText ? szText : ""; *pc && u + 1 < 128; ++pc)
+        awcText[u++] = static_cast<wchar_t>(static_cast<unsigned char>(*pc));
+    awcText[u] = 0;
+    if (szText && szText[u] != 0)
+        rxUse(Widen(szText).c_str());
+    else
+        rxUse(static_cast<wchar_t const*>(awcText));
+}
+
 bool IsSpace(wchar_t wc) { return wc == L' '; }
 } // namespace
 } // namespace Tolva_GUIMenu_ListBox_Entry_Local
@@ -180,18 +196,8 @@ bool Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElement(wchar_t const* wszText)
 
 void Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElementOldCallback(char const* szText)
 {
-    if (!g_xListEntryPass.pxEntry)
-        return;
-    // Short texts are widened on the stack: no allocation a row.
-    wchar_t awcText[128];
-    unsigned int u = 0;
-    for (char const* pc = szText ? szText : ""; *pc && u + 1 < 128; ++pc)
-        awcText[u++] = static_cast<wchar_t>(static_cast<unsigned char>(*pc));
-    awcText[u] = 0;
-    if (szText && szText[u] != 0)
-        g_xListEntryPass.pxEntry->AddTextElement(Widen(szText).c_str());
-    else
-        g_xListEntryPass.pxEntry->AddTextElement(awcText);
+    if (Tolva_GUIMenu_Widget_ListBoxEntry* pxEntry = g_xListEntryPass.pxEntry)
+        UseWide(szText, [pxEntry](wchar_t const* wszText) { pxEntry->AddTextElement(wszText); });
 }
 
 void Tolva_GUIMenu_Widget_ListBoxEntry::AddImageElementOldCallback(char const*) {}
@@ -201,12 +207,13 @@ void Tolva_GUIMenu_Widget_ListBoxEntry::PopulateButtonText(char const* szText)
     Tolva_GUIMenu_Element_Text* pxText = g_xListEntryPass.pxBtnElement;
     if (!g_xListEntryPass.pxEntry || !pxText)
         return;
-    std::wstring const xText = Widen(szText);
-    wchar_t const* wszOld = pxText->GetText();
-    if (wszOld && xText == wszOld)
-        return;
-    pxText->SetText(xText.c_str());
-    g_xListEntryPass.pxEntry->m_bChanged = true;
+    UseWide(szText, [pxText](wchar_t const* wszText) {
+        wchar_t const* wszOld = pxText->GetText();
+        if (wszOld && std::wcscmp(wszOld, wszText) == 0)
+            return;
+        pxText->SetText(wszText);
+        g_xListEntryPass.pxEntry->m_bChanged = true;
+    });
 }
 
 void Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElementCallback(Tolva_GUIMenu_TextDesc const& rxDesc)
