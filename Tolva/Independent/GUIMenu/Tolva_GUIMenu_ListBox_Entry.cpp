@@ -387,6 +387,10 @@ bool Tolva_GUIMenu_Widget_ListBoxEntry::PopulateWidget(Tolva_GUIMenu_Root const&
                 continue;
             for (unsigned int g = 0; g < rxChild.GetNumContainerItems(); ++g)
                 CopyWidgetChild(*pxMine, *rxChild.GetContainerItem(g));
+            // Where this entry's widget is, not where the template's is.
+            Tolva_Bounding_Rectangle const xFrom = rxTemplateWidget.GetScaledWorldBounds();
+            Tolva_Bounding_Rectangle const xTo = rxLive.GetScaledWorldBounds();
+            pxMine->Translate(Tolva_Vector_2(xTo.x0 - xFrom.x0, xTo.y0 - xFrom.y0));
             bCopied = true;
         }
         if (pxCommand && pxMine->GetType() == kuEntryTypeText)

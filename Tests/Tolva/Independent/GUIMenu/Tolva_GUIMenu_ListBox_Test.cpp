@@ -255,6 +255,7 @@ TEST_F(GUIMenuListBoxTest, ButtonAndBarChildrenAreCopiedOnceAndTheirTextsPopulat
     };
     List xList;
     Build(xList, 6, false);
+    xList.SetVirtualScreenRect(Rect(0.0f, 0.0f, 100.0f, 100.0f));
     xList.m_uListFlags |= List::kuFlagRepopulate;
     Entry* pxTemplate = xList.GetTemplate(0);
     auto* pxButton = new Tolva_GUIMenu_Widget_Button();
@@ -296,6 +297,7 @@ TEST_F(GUIMenuListBoxTest, ButtonAndBarChildrenAreCopiedOnceAndTheirTextsPopulat
                 pxLive->FindContainerItemByLocalNameHash(Tolva_GetHashID(szName), false));
             ASSERT_TRUE(pxText && pxText->GetText()) << szName;
             EXPECT_EQ(std::wstring(pxText->GetText()), L"Item " + std::to_wstring(u)) << szName;
+            EXPECT_FLOAT_EQ(pxText->GetScaledWorldBounds().y0, 20.0f * static_cast<float>(u)) << szName; // in its row
         }
         auto const* pxLiveBar = dynamic_cast<Tolva_GUIMenu_Widget_ProgressBar const*>(xList.GetEntry(u)->GetContainerItem(2));
         ASSERT_TRUE(pxLiveBar && pxLiveBar->GetNumContainerItems() == 1u);
