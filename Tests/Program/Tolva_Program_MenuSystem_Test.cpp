@@ -99,6 +99,35 @@ TEST_F(Tolva_Program_MenuSystem, TheOpenedPageDrawsItsImageAndTexts)
     EXPECT_FALSE(RowHolds(160.0f, [&](uint32_t u) { return Channel(u, 16) >= 245 && Channel(u, 8) >= 245 && Channel(u, 0) >= 245; }));
 }
 
+// The reward lists print the rewards' names in white: the list box's twelve
+// rows of 24 from (64, 160), left of the image (which starts at x 384), and
+// the text list's lines of 24 from (672, 160), left of the flip-book (x 720;
+// line 0 shares its band with the drop-down's field, so lines 1 to 5), and
+// the grid's cells.
+TEST_F(Tolva_Program_MenuSystem, TheRewardListsDrawOneRowPerReward)
+{
+    Tolva_Program_PNG::Image xImage;
+    ASSERT_TRUE(Tolva_Program_PNG::ReadPNG(PicturePath() + ".png", xImage));
+    float const fW = static_cast<float>(xImage.uWidth) / 1024.0f, fH = static_cast<float>(xImage.uHeight) / 768.0f;
+    auto const IsWhite = [](uint32_t u) { return (u >> 16 & 0xFF) >= 245 && (u >> 8 & 0xFF) >= 245 && (u & 0xFF) >= 245; };
+    // White anywhere in the band of page rows y0 to y1 between x0 and x1.
+    auto const BandHolds = [&](float fX0, float fX1, float fY0, float fY1) {
+        for (uint32_t y = static_cast<uint32_t>(fY0 * fH) + 1; y < static_cast<uint32_t>(fY1 * fH); ++y)
+            for (uint32_t x = static_cast<uint32_t>(fX0 * fW); x < static_cast<uint32_t>(fX1 * fW); ++x)
+                if (IsWhite(xImage.RGB(x, y)))
+                    return true;
+        return false;
+    };
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(BandHolds(64.0f, 380.0f, 160.0f + 24.0f * i, 184.0f + 24.0f * i)) << "list box row " << i;
+    EXPECT_FALSE(BandHolds(64.0f, 380.0f, 450.0f, 550.0f)) << "below the list box";
+    for (int i = 1; i < 6; ++i)
+        EXPECT_TRUE(BandHolds(672.0f, 718.0f, 160.0f + 24.0f * i, 184.0f + 24.0f * i)) << "text list line " << i;
+    // The grid's two rows of cells of 40 from (680, 330), left of the video.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(BandHolds(680.0f, 718.0f, 330.0f + 40.0f * i, 370.0f + 40.0f * i)) << "grid row " << i;
+}
+
 // The page's video element (720, 330)-(848, 426) draws its target texture,
 // the sample rock, untinted: near white, which the level's scene is not.
 // Its size is scaled to fit (the smaller of the two ratios) from its

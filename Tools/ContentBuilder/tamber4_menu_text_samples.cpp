@@ -7,6 +7,8 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_StatusText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 
+#include <vector>
+
 namespace Tamber4_MenuTextSamples
 {
 namespace
@@ -14,6 +16,20 @@ namespace
 constexpr unsigned int kuTitleID = 0x5A4B7001u;
 constexpr unsigned int kuStatusID = 0x5A4B7002u;
 constexpr char const* kszFont = "\\fonts\\Hud_12";
+
+struct RewardName
+{
+    char const* szIdentifier;
+    wchar_t const* wszName;
+};
+constexpr RewardName kaxRewardNames[kuNamedRewards] = {
+    {"ZT_REWARD_CAMPAIGN_MISSION_01", L"FIRST MISSION"},    {"ZT_REWARD_CAMPAIGN_MISSION_02", L"SECOND MISSION"},
+    {"ZT_REWARD_CAMPAIGN_MISSION_03", L"THIRD MISSION"},    {"ZT_REWARD_CAMPAIGN_MISSION_04", L"FOURTH MISSION"},
+    {"ZT_REWARD_CAMPAIGN_MISSION_05", L"FIFTH MISSION"},    {"ZT_REWARD_CAMPAIGN_MISSION_06", L"SIXTH MISSION"},
+    {"ZT_REWARD_CAMPAIGN_MISSION_07", L"SEVENTH MISSION"},  {"ZT_REWARD_CAMPAIGN_MISSION_08", L"EIGHTH MISSION"},
+    {"ZT_REWARD_OVERWATCH_MISSION_01", L"FIRST WATCH"},     {"ZT_REWARD_OVERWATCH_MISSION_02", L"SECOND WATCH"},
+    {"ZT_REWARD_FEAT_01", L"FIRST FEAT"},                   {"ZT_REWARD_FEAT_02", L"SECOND FEAT"},
+};
 } // namespace
 
 unsigned int TextPageHash() { return Tolva_GetHashID("SampleMenuText"); }
@@ -44,10 +60,14 @@ void AddToPage(Tolva_GUIMenu_Menu_Page& page)
 
 void WriteTexts(Tolva_Chunk_Stream& out)
 {
-    Tolva_Chunk_HashedLocalisedText::Create(out, TextPageHash(), TOLVA_LANGUAGE_ENGLISH, "SampleMenuText",
-                                            {{Tolva_GetHashID("SAMPLE_TITLE"), L"SAMPLE MENU"},
-                                             {Tolva_GetHashID("STATUS_ENGLISH"), L"TEXTS: ENGLISH"},
-                                             {Tolva_GetHashID("STATUS_OTHER"), L"TEXTS: OTHER"}});
+    std::vector<Tolva_Chunk_HashedLocalisedText::String> strings = {{Tolva_GetHashID("SAMPLE_TITLE"), L"SAMPLE MENU"},
+                                                                    {Tolva_GetHashID("STATUS_ENGLISH"), L"TEXTS: ENGLISH"},
+                                                                    {Tolva_GetHashID("STATUS_OTHER"), L"TEXTS: OTHER"}};
+    // The names of the first rewards, keyed by their identifiers: the
+    // page's reward lists show them.
+    for (RewardName const& reward : kaxRewardNames)
+        strings.push_back({Tolva_GetHashID(reward.szIdentifier), reward.wszName});
+    Tolva_Chunk_HashedLocalisedText::Create(out, TextPageHash(), TOLVA_LANGUAGE_ENGLISH, "SampleMenuText", strings);
 }
 
 void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char const*)> const& Expect)

@@ -535,3 +535,22 @@ void Tolva_GUIMenu_Widget_ListBox::AddConsoleCmdsAndVars()
     Tolva_CommandConsole::AddCmd(L"GUIMenu.ListBoxEntry.IsSelectedAndHighlighted", &ConsoleCmd_ListBoxEntryIsSelected<1>);
     Tolva_CommandConsole::AddCmd(L"GUIMenu.ListBoxEntry.IsSelectedAndNotHighlighted", &ConsoleCmd_ListBoxEntryIsSelected<2>);
 }
+
+Tolva_GUIMenu_Root* Tolva_GUIMenu_Widget_ListBox::GetResizeChild(unsigned int uIndex) const
+{
+    unsigned int const uChildren = GetNumContainerItems();
+    if (uIndex < uChildren)
+        return GetContainerItem(uIndex);
+    uIndex -= uChildren;
+    unsigned int const uEntries = std::min<unsigned int>(m_uEntryCount, static_cast<unsigned int>(m_axEntries.size()));
+    if (uIndex < uEntries)
+        return m_axEntries[uIndex].get();
+    uIndex -= uEntries;
+    return uIndex < m_axTemplates.size() ? m_axTemplates[uIndex].get() : nullptr;
+}
+
+unsigned int Tolva_GUIMenu_Widget_ListBox::GetResizeChildCount() const
+{
+    unsigned int const uEntries = std::min<unsigned int>(m_uEntryCount, static_cast<unsigned int>(m_axEntries.size()));
+    return GetNumContainerItems() + uEntries + static_cast<unsigned int>(m_axTemplates.size());
+}

@@ -99,6 +99,8 @@ public:
     static void AddTextElementOldCallback(char const* szText);
     static void AddImageElementOldCallback(char const* szText);
     static void AddAnimElementCallback(char const* szText);
+    // Sets the text inside the button or bar being populated.
+    static void PopulateButtonText(char const* szText);
     static void AddTextElementCallback(Tolva_GUIMenu_TextDesc const& rxDesc);
     static void AddImageElementCallback(Tolva_GUIMenu_ImageDesc const& rxDesc);
     static bool IsPopulating();
@@ -122,6 +124,13 @@ public:
 private:
     void PopulateItem(unsigned int uItem, unsigned int uEntryIndex, char const* szArgument,
                       Tolva_GUIMenu_Widget_ListBoxEntry const& rxTemplate, bool bSingleItem, bool& rbPopulated);
+    // A button's or bar's pass: the template widget's children it lacks
+    // (by name hash) are copied in, one level of their children with them;
+    // with a command in use each text among them is filled by it. Answers
+    // whether the command answered.
+    bool PopulateWidget(Tolva_GUIMenu_Root const& rxTemplateWidget, Tolva_GUIMenu_Root& rxLive, Tolva_GUIMenu_ConsoleCmd const* pxCommand,
+                        char const* szArgument);
+    static Tolva_GUIMenu_Root* CopyWidgetChild(Tolva_GUIMenu_Root& rxParent, Tolva_GUIMenu_Root const& rxSource);
     bool PopulateText(Tolva_GUIMenu_Root const& rxTemplateChild, Tolva_GUIMenu_ConsoleCmd const* pxCommand,
                       char const* szArgument, unsigned int uEntryIndex, bool bPopulated);
 
@@ -167,6 +176,10 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char const* szName) const;
     bool HasRecordWriter() const override { return true; }
     void WriteObjectRecord(Tolva_Chunk_Stream& rxStream) const override;
+    // Resizes and moves reach the list's own children, then its n entries,
+    // then the templates (whose children the entries' copies are made from).
+    Tolva_GUIMenu_Root* GetResizeChild(unsigned int uIndex) const override;
+    unsigned int GetResizeChildCount() const override;
     void ProcessTriggerEvent(unsigned int uEvent, bool bRecurse) override;
     bool OnInit(Tolva_Message_GUIMenu_Notify const* pxNotify) override;
     bool OnDeInit(Tolva_Message_GUIMenu_Notify const* pxNotify) override;

@@ -3,9 +3,11 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_AnimElement.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Button.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ProgressBar.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -25,6 +27,8 @@ constexpr unsigned int kuEventEnterMouseOver = 31;
 constexpr unsigned int kuEventExitMouseOver = 32;
 // Children with this object flag take no part in the entry's display area.
 constexpr unsigned int kuEntryFlagNoDisplayArea = 0x10000;
+// The default state bit of the object flags, given to a populated widget.
+constexpr unsigned int kuEntryFlagDefaultState = 0x2;
 
 // The pass in progress: only one entry is populated at a time.
 struct PopulationPass
@@ -32,6 +36,8 @@ struct PopulationPass
     Tolva_GUIMenu_Widget_ListBoxEntry* pxEntry = nullptr;
     Tolva_GUIMenu_Widget_ListBoxEntry const* pxTemplate = nullptr;
     unsigned int uItem = 0;
+    // The text inside a button or bar whose command is running.
+    Tolva_GUIMenu_Element_Text* pxBtnElement = nullptr;
 };
 PopulationPass g_xListEntryPass;
 
@@ -41,6 +47,22 @@ std::wstring Widen(char const* szText)
     for (char const* pc = szText ? szText : ""; *pc; ++pc)
         xText.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*pc)));
     return xText;
+}
+
+// Hands the text, widened, to rxUse: short texts on the stack, so that a
+// row's text costs no allocation.
+template <class F>
+void UseWide(char const* szText, F const& rxUse)
+{
+    wchar_t awcText[128];
+    unsigned int u = 0;
+    for (char const* pc = szText ? szText : ""; *pc && u + 1 < 128; ++pc)
+        awcText[u++] = static_cast<wchar_t>(static_cast<unsigned char>(*pc));
+    awcText[u] = 0;
+    if (szText && szText[u] != 0)
+        rxUse(Widen(szText).c_str());
+    else
+        rxUse(static_cast<wchar_t const*>(awcText));
 }
 
 bool IsSpace(wchar_t wc) { return wc == L' '; }
@@ -174,21 +196,25 @@ bool Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElement(wchar_t const* wszText)
 
 void Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElementOldCallback(char const* szText)
 {
-    if (!g_xListEntryPass.pxEntry)
-        return;
-    // Short texts are widened on the stack: no allocation a row.
-    wchar_t awcText[128];
-    unsigned int u = 0;
-    for (char const* pc = szText ? szText : ""; *pc && u + 1 < 128; ++pc)
-        awcText[u++] = static_cast<wchar_t>(static_cast<unsigned char>(*pc));
-    awcText[u] = 0;
-    if (szText && szText[u] != 0)
-        g_xListEntryPass.pxEntry->AddTextElement(Widen(szText).c_str());
-    else
-        g_xListEntryPass.pxEntry->AddTextElement(awcText);
+    if (Tolva_GUIMenu_Widget_ListBoxEntry* pxEntry = g_xListEntryPass.pxEntry)
+        UseWide(szText, [pxEntry](wchar_t const* wszText) { pxEntry->AddTextElement(wszText); });
 }
 
 void Tolva_GUIMenu_Widget_ListBoxEntry::AddImageElementOldCallback(char const*) {}
+
+void Tolva_GUIMenu_Widget_ListBoxEntry::PopulateButtonText(char const* szText)
+{
+    Tolva_GUIMenu_Element_Text* pxText = g_xListEntryPass.pxBtnElement;
+    if (!g_xListEntryPass.pxEntry || !pxText)
+        return;
+    UseWide(szText, [pxText](wchar_t const* wszText) {
+        wchar_t const* wszOld = pxText->GetText();
+        if (wszOld && std::wcscmp(wszOld, wszText) == 0)
+            return;
+        pxText->SetText(wszText);
+        g_xListEntryPass.pxEntry->m_bChanged = true;
+    });
+}
 
 void Tolva_GUIMenu_Widget_ListBoxEntry::AddTextElementCallback(Tolva_GUIMenu_TextDesc const& rxDesc)
 {
@@ -342,6 +368,69 @@ Tolva_GUIMenu_Root* Tolva_GUIMenu_Widget_ListBoxEntry::GetElementToPopulate(Tolv
     return pxCopy;
 }
 
+bool Tolva_GUIMenu_Widget_ListBoxEntry::PopulateWidget(Tolva_GUIMenu_Root const& rxTemplateWidget, Tolva_GUIMenu_Root& rxLive,
+                                                       Tolva_GUIMenu_ConsoleCmd const* pxCommand, char const* szArgument)
+{
+    bool bAnswered = false;
+    bool bCopied = false;
+    for (unsigned int u = 0; u < rxTemplateWidget.GetNumContainerItems(); ++u)
+    {
+        Tolva_GUIMenu_Root const& rxChild = *rxTemplateWidget.GetContainerItem(u);
+        Tolva_GUIMenu_Root* pxMine = nullptr;
+        for (unsigned int c = 0; !pxMine && c < rxLive.GetNumContainerItems(); ++c)
+            if (rxLive.GetContainerItem(c)->GetNameHash() == rxChild.GetNameHash())
+                pxMine = rxLive.GetContainerItem(c);
+        if (!pxMine)
+        {
+            pxMine = CopyWidgetChild(rxLive, rxChild);
+            if (!pxMine)
+                continue;
+            for (unsigned int g = 0; g < rxChild.GetNumContainerItems(); ++g)
+                CopyWidgetChild(*pxMine, *rxChild.GetContainerItem(g));
+            // Where this entry's widget is, not where the template's is.
+            Tolva_Bounding_Rectangle const xFrom = rxTemplateWidget.GetScaledWorldBounds();
+            Tolva_Bounding_Rectangle const xTo = rxLive.GetScaledWorldBounds();
+            pxMine->Translate(Tolva_Vector_2(xTo.x0 - xFrom.x0, xTo.y0 - xFrom.y0));
+            bCopied = true;
+        }
+        if (pxCommand && pxMine->GetType() == kuEntryTypeText)
+        {
+            g_xListEntryPass.pxBtnElement = static_cast<Tolva_GUIMenu_Element_Text*>(pxMine);
+            bAnswered |= Tolva_GUIMenu_Binding_Neighbours::Get().pfnExecute(*pxCommand, szArgument, &PopulateButtonText);
+            g_xListEntryPass.pxBtnElement = nullptr;
+        }
+    }
+    rxLive.ChangeFlag(kuEntryFlagDefaultState, true);
+    // Every entry's widget answers to an id of its own, not its template's.
+    if (rxLive.GetID() == rxTemplateWidget.GetID())
+    {
+        rxLive.SetID(0);
+        rxLive.GenerateHashID();
+    }
+    if (bCopied && rxLive.GetType() == Tolva_GUIMenu_Widget_ProgressBar::kuType)
+        static_cast<Tolva_GUIMenu_Widget_ProgressBar&>(rxLive).CopyOverlayInfo(
+            static_cast<Tolva_GUIMenu_Widget_ProgressBar const&>(rxTemplateWidget));
+    if (bCopied)
+        m_bChanged = true;
+    return bAnswered;
+}
+
+Tolva_GUIMenu_Root* Tolva_GUIMenu_Widget_ListBoxEntry::CopyWidgetChild(Tolva_GUIMenu_Root& rxParent, Tolva_GUIMenu_Root const& rxSource)
+{
+    Tolva_GUIMenu_Root* pxCopy = Tolva_GUIMenu_System::Create(rxSource.GetType(), Tolva_Bounding_Rectangle(), false);
+    if (!pxCopy)
+        return nullptr;
+    pxCopy->Copy(&rxSource);
+    pxCopy->SetNameHash(rxSource.GetNameHash());
+    if (!rxParent.AddToThisContainer(pxCopy))
+    {
+        delete pxCopy;
+        return nullptr;
+    }
+    pxCopy->SetID(rxSource.GetID());
+    return pxCopy;
+}
+
 bool Tolva_GUIMenu_Widget_ListBoxEntry::PopulateText(Tolva_GUIMenu_Root const& rxTemplateChild, Tolva_GUIMenu_ConsoleCmd const* pxCommand,
                                                      char const* szArgument, unsigned int uEntryIndex, bool bPopulated)
 {
@@ -415,6 +504,10 @@ void Tolva_GUIMenu_Widget_ListBoxEntry::PopulateItem(unsigned int uItem, unsigne
             std::snprintf(szText, sizeof szText, "%u %u %u", rxAnim.GetSkinID(0), rxAnim.GetFrameValue(0), rxAnim.GetFrameValue(1));
             AddAnimElementCallback(szText);
         }
+        break;
+    case Tolva_GUIMenu_Widget_Button::kuType:
+    case Tolva_GUIMenu_Widget_ProgressBar::kuType:
+        rbPopulated |= PopulateWidget(rxTemplateChild, *pxLive, pxCommand, szArgument);
         break;
     default:
         break;

@@ -165,8 +165,11 @@ public:
     // is not in a list-box entry.
     static int GetListBoxEntryIndex(Tolva_GUIMenu_Root const& rxObject);
 
-private:
+    // For each of the source's slots, the image here with that image's name
+    // takes the same slot with its movement, flags and start angle.
     void CopyOverlayInfo(Tolva_GUIMenu_Widget_ProgressBar const& rxSource);
+
+private:
     void ApplyOverlayInfoToImage(unsigned int uSlot, Tolva_GUIMenu_Element_Image& rxImage) const;
     bool ReadSources(Tolva_RecordReader& rxIn, unsigned int uVersion);
     bool ReadSpinAndSlots(Tolva_RecordReader& rxIn, unsigned int uVersion);

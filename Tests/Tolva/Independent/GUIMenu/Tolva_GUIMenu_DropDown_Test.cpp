@@ -11,6 +11,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Path.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -172,6 +173,54 @@ TEST_F(GUIMenuDropDownTest, BackCancelsAndAcceptCommitsTheListsChoice)
         m_xPage.RemoveFromThisContainer(&rxDrop);
         delete &rxDrop;
     }
+}
+
+// The open list takes the keys and the pointer itself: keys move its
+// selection (the held choice waits for accept), a press on its scroll bar
+// (x 100 to 110 beside it) drags and keeps it open, a click on a row picks it.
+TEST_F(GUIMenuDropDownTest, TheOpenListMovesWithKeysAndABarDragKeepsItOpen)
+{
+    g_iValue = 1;
+    DropDown& rxDrop = Build(false);
+    List& rxList = ListOf(rxDrop);
+    auto* pxBar = new Tolva_GUIMenu_Element_Path();
+    pxBar->SetUnscaledLocalBounds(Rect(100.0f, 0.0f, 110.0f, 100.0f));
+    pxBar->SetVirtualScreenRect(Rect(100.0f, 20.0f, 110.0f, 120.0f));
+    Tolva_Vector_2 const axPoints[] = {Tolva_Vector_2(0.0f, 0.0f), Tolva_Vector_2(0.0f, 100.0f)};
+    pxBar->SetPointArray(axPoints, 2);
+    rxList.AddToThisContainer(pxBar);
+    rxList.m_pxScrollBar = pxBar;
+    rxDrop.Update(0.016f);
+    Press(rxDrop, kuAccept);
+    Press(rxDrop, 0);
+    ASSERT_TRUE(rxDrop.IsOpen());
+    for (unsigned int uKey : {0x2u, 0u, 0x2u, 0u, 0x2u, 0u, 0x1u, 0u})
+        Press(rxDrop, uKey);
+    EXPECT_EQ(rxList.GetSelectedIndex(), 3);
+    EXPECT_TRUE(rxDrop.IsOpen());
+    EXPECT_EQ(rxDrop.GetHeldIndex(), 1);
+    EXPECT_EQ(g_iValue, 1);
+
+    auto const Pointer = [&](Tolva_Vector_2 xAt, unsigned int uButtons) {
+        Tolva_GUIMenu_Input xInput;
+        xInput.bPointerMode = true;
+        xInput.xPosition = xInput.xPressStart = xAt;
+        xInput.uButtons = uButtons;
+        return rxDrop.ProcessInputActivity(xInput);
+    };
+    Tolva_Vector_2 const xOnBar(105.0f, 70.0f);
+    EXPECT_EQ(Pointer(xOnBar, Tolva_GUIMenu_Input::kuActionClick), Tolva_GUIMenu_Input::kuActionClick);
+    EXPECT_TRUE(rxList.IsDraggingScrollBar());
+    EXPECT_TRUE(rxDrop.IsOpen());
+    EXPECT_EQ(rxDrop.GetHeldIndex(), 1);
+    Pointer(xOnBar, 0);
+    EXPECT_FALSE(rxList.IsDraggingScrollBar());
+    rxDrop.Update(0.016f);
+    // Row 4 lies at 100 to 120.
+    Pointer(Tolva_Vector_2(50.0f, 110.0f), Tolva_GUIMenu_Input::kuActionClick);
+    EXPECT_FALSE(rxDrop.IsOpen());
+    EXPECT_EQ(rxDrop.GetHeldIndex(), 4);
+    EXPECT_EQ(g_iValue, 4);
 }
 
 TEST_F(GUIMenuDropDownTest, RollingOffClosesItAndWithoutAListItNeverOpens)

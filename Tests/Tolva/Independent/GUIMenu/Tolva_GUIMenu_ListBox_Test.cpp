@@ -6,7 +6,10 @@
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestListBoxRecords.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Button.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ProgressBar.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -181,6 +185,31 @@ TEST_F(GUIMenuListBoxTest, EntriesPastTheCountAreNeitherUpdatedNorDrawn)
     EXPECT_EQ(xList.GetSelectedIndex(), 1);
 }
 
+// A resize reaches the entries and the templates: rows made before it and
+// rows made after it from the template both take the new size.
+TEST_F(GUIMenuListBoxTest, AResizedListSizesItsEntriesAndTheRowsMadeLater)
+{
+    List xList;
+    Build(xList, 8);
+    xList.m_uListFlags |= List::kuFlagRepopulate;
+    xList.GetTemplate(0)->GetContainerItem(0)->SetUnscaledLocalBounds(Rect(0.0f, 0.0f, 100.0f, 20.0f));
+    g_uAnswered = 3;
+    xList.Update(0.016f);
+    xList.Resize(Rect(10.0f, 10.0f, 210.0f, 210.0f));
+    g_uAnswered = 5;
+    xList.Update(0.016f);
+    ASSERT_EQ(xList.GetEntryCount(), 5u);
+    for (unsigned int u : {1u, 4u})
+    {
+        SCOPED_TRACE(u);
+        Rect const xText = xList.GetEntry(u)->GetContainerItem(0)->GetScaledWorldBounds();
+        EXPECT_FLOAT_EQ(xText.GetWidth(), 200.0f);
+        EXPECT_FLOAT_EQ(xText.GetHeight(), 40.0f);
+        EXPECT_FLOAT_EQ(xText.y0, 10.0f + 40.0f * static_cast<float>(u));
+    }
+    EXPECT_EQ(xList.GetResizeChildCount(), xList.GetNumContainerItems() + 5u + xList.GetTemplateCount());
+}
+
 TEST_F(GUIMenuListBoxTest, RevealAddsOneEntryPerInterval)
 {
     List xList;
@@ -211,6 +240,77 @@ TEST_F(GUIMenuListBoxTest, AFailingTextWithATextIdStillFillsTheEntry)
         xList.Update(0.016f);
         EXPECT_EQ(xList.GetEntryCount(), bTextID ? 10u : 7u);
     }
+}
+
+// A template button ("Pick", its command "Test.List.Name") and a bar: each
+// entry's button shows its own row's text, and children added to the
+// template's widgets later reach every entry once.
+TEST_F(GUIMenuListBoxTest, ButtonAndBarChildrenAreCopiedOnceAndTheirTextsPopulated)
+{
+    auto const NewText = [](char const* szName, unsigned int uID) {
+        auto* pxText = new Tolva_GUIMenu_Element_Text();
+        pxText->SetName(szName);
+        pxText->SetID(uID);
+        return pxText;
+    };
+    List xList;
+    Build(xList, 6, false);
+    xList.SetVirtualScreenRect(Rect(0.0f, 0.0f, 100.0f, 100.0f));
+    xList.m_uListFlags |= List::kuFlagRepopulate;
+    Entry* pxTemplate = xList.GetTemplate(0);
+    auto* pxButton = new Tolva_GUIMenu_Widget_Button();
+    pxButton->SetName("Pick");
+    pxButton->SetID(0x80);
+    pxButton->ChangeFlag(0x2, false);
+    pxButton->AddToThisContainer(NewText("Label", 0x81));
+    pxTemplate->AddToThisContainer(pxButton);
+    xList.AddFunctions(0x80).xPopulation.SetName("Test.List.Name");
+    auto* pxBar = new Tolva_GUIMenu_Widget_ProgressBar();
+    pxBar->SetName("Bar");
+    pxBar->SetID(0x90);
+    pxTemplate->AddToThisContainer(pxBar);
+    g_uAnswered = 4;
+    xList.Update(0.016f);
+    ASSERT_EQ(xList.GetEntryCount(), 4u); // the button's command decides the count
+
+    // Later: another text in the button, an image in the bar's slot 1.
+    pxButton->AddToThisContainer(NewText("Sub", 0x82));
+    auto* pxGlow = new Tolva_GUIMenu_Element_Image();
+    pxGlow->SetName("Glow");
+    pxGlow->SetID(0x92);
+    pxBar->AddToThisContainer(pxGlow);
+    pxBar->SetActiveOverlayImageData(1, 0x92, eAXIS_LEFT_RIGHT, 1, 0.0f);
+    xList.Update(0.016f);
+    xList.Update(0.016f);
+    std::vector<unsigned int> auIDs;
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        SCOPED_TRACE(u);
+        Tolva_GUIMenu_Root const* pxLive = xList.GetEntry(u)->GetContainerItem(1);
+        ASSERT_TRUE(pxLive && pxLive->GetType() == Tolva_GUIMenu_Widget_Button::kuType);
+        EXPECT_TRUE(pxLive->GetFlag(0x2));
+        auIDs.push_back(pxLive->GetID());
+        ASSERT_EQ(pxLive->GetNumContainerItems(), 2u);
+        for (char const* szName : {"Label", "Sub"})
+        {
+            auto const* pxText = dynamic_cast<Tolva_GUIMenu_Element_Text const*>(
+                pxLive->FindContainerItemByLocalNameHash(Tolva_GetHashID(szName), false));
+            ASSERT_TRUE(pxText && pxText->GetText()) << szName;
+            EXPECT_EQ(std::wstring(pxText->GetText()), L"Item " + std::to_wstring(u)) << szName;
+            EXPECT_FLOAT_EQ(pxText->GetScaledWorldBounds().y0, 20.0f * static_cast<float>(u)) << szName; // in its row
+        }
+        auto const* pxLiveBar = dynamic_cast<Tolva_GUIMenu_Widget_ProgressBar const*>(xList.GetEntry(u)->GetContainerItem(2));
+        ASSERT_TRUE(pxLiveBar && pxLiveBar->GetNumContainerItems() == 1u);
+        Tolva_GUIMenu_ProgressBar_Overlay_Info const xSlot = pxLiveBar->GetActiveOverlayImageData(1);
+        EXPECT_EQ(xSlot.uImageID, pxLiveBar->GetContainerItem(0)->GetID());
+        EXPECT_EQ(xSlot.uMovement, static_cast<unsigned int>(eAXIS_LEFT_RIGHT));
+    }
+    // Each entry's button answers to its own id.
+    std::sort(auIDs.begin(), auIDs.end());
+    EXPECT_EQ(std::unique(auIDs.begin(), auIDs.end()), auIDs.end());
+    EXPECT_EQ(std::find(auIDs.begin(), auIDs.end(), 0x80u), auIDs.end());
+    // Outside a pass the button callback does nothing.
+    Entry::PopulateButtonText("stray");
 }
 
 TEST_F(GUIMenuListBoxTest, IsSelectedInAConditionIsMetOnlyInTheSelectedEntry)

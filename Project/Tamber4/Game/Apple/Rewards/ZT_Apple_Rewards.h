@@ -1,10 +1,12 @@
 #pragma once
 // ZT_Apple_Rewards: the game's achievements on this platform's game service.
 // An achievement is unlocked by its identifier (the service's name for it);
-// the list answers by index, 0 to kuNumRewards - 1. Its names, descriptions
-// and icons come with the game's data: until that list is loaded, every
-// index in range is available with no name (null), no description (null)
-// and icon hashes 0. Life cycle with the save system's platform half.
+// the list answers by index, 0 to kuNumRewards - 1. A reward's name is the
+// localised string, on any loaded text page, whose id is the hash of the
+// reward's identifier (null while no page holds it). Descriptions and icons
+// come with the game's data: until that list is loaded, every index in range
+// is available with no description (null) and icon hashes 0. Life cycle
+// with the save system's platform half.
 //
 // Threads: main thread.
 
@@ -22,7 +24,7 @@ public:
     // for a null or empty identifier or when the service refuses.
     static bool UnlockReward(char const* szIdentifier, bool bShowBanner);
     static bool IsRewardAvailable(unsigned int uIndex) { return uIndex < kuNumRewards; }
-    static wchar_t const* GetRewardName(unsigned int) { return nullptr; }
+    static wchar_t const* GetRewardName(unsigned int uIndex);
     static wchar_t const* GetRewardDescription(unsigned int) { return nullptr; }
     static unsigned int GetRewardIconHashID(unsigned int) { return 0; }
     static unsigned int GetRewardLockedIconHashID(unsigned int) { return 0; }

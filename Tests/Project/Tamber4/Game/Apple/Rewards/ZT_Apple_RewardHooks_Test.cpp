@@ -11,6 +11,9 @@
 #include "StandIn/GameKit/GK_Score.h"
 #include "Tolva/API/Backend/Tolva_Backend_Rewards.h"
 #include "Tolva/Apple/Backend/Tolva_Backend_Rewards_Apple.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +58,23 @@ TEST_F(ZT_AppleRewardHooksTest, IdentifiersCoverTheGamesAchievements)
     EXPECT_STREQ("ZT_LB_GENERAL", ZT_Apple_GameCenter::GetBoardName(0));
     EXPECT_STREQ("ZT_LB_SHOOTING_RANGE_PISTOL", ZT_Apple_GameCenter::GetBoardName(17));
     EXPECT_EQ(nullptr, ZT_Apple_GameCenter::GetBoardName(18));
+}
+
+// A reward's name is the loaded text whose id is its identifier's hash.
+TEST_F(ZT_AppleRewardHooksTest, NamesComeFromTheLoadedTexts)
+{
+    Tolva_Resource_System::Initialise();
+    Tolva_HashedLocalisedText::Initialise();
+    EXPECT_EQ(nullptr, Tolva_Backend_Rewards_Apple::Project_GetRewardName(3));
+    auto* pxPage = new Tolva_HashedLocalisedText_Page(2, 0);
+    pxPage->AddString(Tolva_GetHashID(Tolva_Backend_Rewards::Project_GetRewardNameFromIndex(3)), L"FOURTH MISSION");
+    pxPage->AddString(Tolva_GetHashID("ZT_REWARD_NOT_ONE"), L"NONE");
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(0x5EED, pxPage, true));
+    EXPECT_STREQ(L"FOURTH MISSION", Tolva_Backend_Rewards_Apple::Project_GetRewardName(3));
+    EXPECT_EQ(nullptr, Tolva_Backend_Rewards_Apple::Project_GetRewardName(4));
+    EXPECT_EQ(nullptr, Tolva_Backend_Rewards_Apple::Project_GetRewardName(85));
+    Tolva_HashedLocalisedText::Shutdown();
+    Tolva_Resource_System::Shutdown();
 }
 
 TEST_F(ZT_AppleRewardHooksTest, UnlockReachesTheServiceAndTheProfile)
