@@ -462,6 +462,8 @@ bool Shared_GUIMenu_Utils::LinkedListboxes_Sync(int iIndex)
     return true;
 }
 
+Tolva_Collection_LinkedList<unsigned int> const& Shared_GUIMenu_Utils::GetLinkedListboxes() { return State().xLinkedListboxes; }
+
 // -- Custom variables ------------------------------------------------------------
 
 bool Shared_GUIMenu_Utils::SetGUICustomVar(char const* szText)

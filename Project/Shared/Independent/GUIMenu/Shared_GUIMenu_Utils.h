@@ -36,6 +36,8 @@ class Tolva_Vector_2;
 class Tolva_Vector_3;
 struct Tolva_GUIMenu_ImageDesc;
 struct Tolva_Time;
+template <typename T>
+class Tolva_Collection_LinkedList;
 
 class Shared_GUIMenu_Utils
 {
@@ -142,6 +144,8 @@ public:
     // Gives every other linked list box (on the population object's page)
     // the index; a sync from inside a sync returns at once.
     static bool LinkedListboxes_Sync(int iIndex);
+    // The linked names' hashes, in the order given.
+    static Tolva_Collection_LinkedList<unsigned int> const& GetLinkedListboxes();
     // "<name> <value>": an int (decimal or 0x hexadecimal), else a float,
     // else the text.
     static bool SetGUICustomVar(char const* szText);
