@@ -25,6 +25,8 @@ using Utils = Shared_GUIMenu_Utils;
 
 constexpr unsigned int kuMenuPage = Tolva_GetHashID("menu");
 
+namespace
+{
 std::wstring g_wszOutput;
 void Capture(wchar_t const* wszText) { g_wszOutput += wszText; }
 
@@ -35,6 +37,7 @@ bool ConsoleCmd_Time(unsigned int, bool, bool)
     g_pfnPrint();
     return true;
 }
+} // namespace
 
 class SharedGUIMenuUtilsFormatTest : public ::testing::Test
 {
