@@ -4,7 +4,10 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace Tolva_GUI_AnimationGraph_Local
 {
@@ -144,11 +147,18 @@ void Tolva_GUI_AnimationNode::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) c
     rxStream << m_xOverrides.GetCount();
     for (Tolva_GUI_PropertyOverride const* pxOverride : m_xOverrides)
         pxOverride->WriteToChunkStream(rxStream);
-    rxStream << m_xTransitions.GetCount();
+    // In target order, so that a state reads back and writes the same bytes.
+    std::vector<std::pair<int, Tolva_GUI_AnimationTimeline const*>> xInOrder;
+    xInOrder.reserve(m_xTransitions.GetCount());
     for (auto xIt = m_xTransitions.Begin(); xIt.IsValid(); xIt.Next())
+        xInOrder.emplace_back(xIt.GetKey(), xIt.GetValue());
+    std::sort(xInOrder.begin(), xInOrder.end(),
+              [](auto const& rxA, auto const& rxB) { return rxA.first < rxB.first; });
+    rxStream << static_cast<unsigned int>(xInOrder.size());
+    for (auto const& rxEntry : xInOrder)
     {
-        rxStream << static_cast<unsigned int>(xIt.GetKey());
-        xIt.GetValue()->WriteToChunkStream(rxStream);
+        rxStream << static_cast<unsigned int>(rxEntry.first);
+        rxEntry.second->WriteToChunkStream(rxStream);
     }
 }
 

@@ -14,9 +14,9 @@
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tests/Tolva/Independent/Core/FlowGraph/Tolva_FG2_TestRecords.h"
+#include "Tests/Tolva/Independent/GUI/Tolva_TestGUIRecords.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
-#include "Tolva/Independent/Core/FlowGraph/Nodes/Tolva_FG2_Node_Start.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@
 
 namespace tolva_gui_system_test
 {
+using Tolva_TestGUIRecords::StateRecord;
 using QR = Tolva_RUVO_QuadRenderer;
 using System = Tolva_GUI_System;
 using Element = Tolva_GUI_Element;
@@ -382,8 +383,6 @@ TEST_F(GUISystemTest, AnimationGraphRegistryByNameAndFromStreams)
 
 TEST_F(GUISystemTest, FlowGraphNodesMoveParametersAndShowElements)
 {
-    using tolva_fg2_records::Node;
-    using tolva_fg2_records::Output;
     static float s_fSet = 0.0f;
     auto const Getter = [](Tolva_Any_Type& rx) { rx = 2.5f; };
     auto const Setter = [](Tolva_Any_Type const& rx) {
@@ -392,29 +391,7 @@ TEST_F(GUISystemTest, FlowGraphNodesMoveParametersAndShowElements)
     };
     System::CreateCallbackParameter("In", Tolva_Callback_Void<void, Tolva_Any_Type&>(+Getter));
     System::CreateCallbackParameter("Out", Tolva_Callback_Void<void, Tolva_Any_Type const&>(+Setter));
-    unsigned int const uIn = Tolva_GetHashID("In");
-    unsigned int const uOut = Tolva_GetHashID("Out");
-    auto const Word = [](unsigned int u) { return [u](Tolva_Chunk_Stream& rx) { rx << u; }; };
-    constexpr unsigned int kuNumberOut = 0x1111u, kuElementOut = 0x2222u, kuFlowOut = 0x3333u;
-    using namespace Tolva_GUI_FG2_Connector;
-    std::vector<Node> const xNodes = {
-        {Tolva_FG2_Node_Start::kuTypeHash, 0, {}, {Output{Tolva_FG2_Node_Start::kuFlowStart, {{10, kuFlowIn}}}}},
-        {Tolva_GUI_FG2_Node_SetParameter::kuTypeHash, 10, {kuFlowIn, kuNumberIn}, {Output{kuFlowOut, {{12, kuFlowIn}}}},
-         0, nullptr, Word(uOut)},
-        {Tolva_GUI_FG2_Node_ReadParameter::kuTypeHash, 11, {}, {Output{kuNumberOut, {{10, kuNumberIn}}}}, 0, nullptr,
-         Word(uIn)},
-        {Tolva_GUI_FG2_Node_ActivateElement::kuTypeHash, 12, {kuFlowIn, kuElementIn}, {}, 0, nullptr,
-         [](Tolva_Chunk_Stream& rx) { rx << true; }},
-        {Tolva_GUI_FG2_Node_Element::kuTypeHash, 13, {}, {Output{kuElementOut, {{12, kuElementIn}}}}, 0, nullptr,
-         [](Tolva_Chunk_Stream& rx) { rx << 0x44u << 0x99u; }},
-    };
-    Bytes xBytes;
-    Put(xBytes, 0);
-    Bytes const xFG2 = tolva_fg2_records::FG2Bytes(xNodes);
-    xBytes.insert(xBytes.end(), xFG2.begin(), xFG2.end());
-    Tolva_Chunk_Memory_Stream xName(64u);
-    xName.WriteString(Tolva_String("Intro"));
-    xBytes.insert(xBytes.end(), xName.GetBuffer(), xName.GetBuffer() + xName.GetPosition());
+    Bytes const xBytes = Tolva_TestGUIRecords::FlowGraphRecord();
 
     // The target sits outside the owner, under root 0x99: found there.
     auto* pxRoot = new Element();
@@ -445,34 +422,6 @@ TEST_F(GUISystemTest, FlowGraphNodesMoveParametersAndShowElements)
 
 // ---------------------------------------------------------------------------
 // Stored forms
-
-// An animation state of that version: base, name "Hi", one override (kind 4,
-// integer 0x55), then the version's tail.
-Bytes StateRecord(unsigned int uVersion, unsigned int uOverrides = 1, unsigned int uTransitions = 1)
-{
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    xOut << uVersion;
-    Tolva_GUI_AnimationNode xBase;
-    xBase.Tolva_NG_Node::WriteToChunkStream(xOut);
-    if (uVersion == 0)
-        xOut << 0xDEADBEEFu;
-    xOut.WriteString(Tolva_String("Hi"));
-    xOut << uOverrides;
-    Override xOverride;
-    xOverride.m_iKind = 4;
-    xOverride.m_xValue = 0x55;
-    xOverride.WriteToChunkStream(xOut);
-    if (uVersion >= 2)
-    {
-        xOut << uTransitions << 7u;
-        Tolva_GUI_AnimationTimeline xTimeline;
-        xTimeline.m_fDuration = 0.5f;
-        xTimeline.WriteToChunkStream(xOut);
-    }
-    else
-        xOut << 1u << 2u << 1 << 1.0f << 2 << 2.0f;
-    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-}
 
 TEST_F(GUISystemTest, AnimationStatesReadByVersion)
 {
