@@ -13,9 +13,10 @@ namespace Tolva_GUI_AnimationGraph_Local
 {
 namespace
 {
-// The smallest stored override (version, target, kind, an empty variant),
-// transition (target index, a timeline without curves) and legacy entry.
-constexpr unsigned int kuMinOverrideBytes = 4 + 4 + 4 + 8;
+// The smallest stored override (version, target, kind, then an empty
+// texture name), transition (target index, a timeline without curves) and
+// legacy entry.
+constexpr unsigned int kuMinOverrideBytes = 4 + 4 + 4 + 4;
 constexpr unsigned int kuMinTransitionBytes = 4 + 4 + 4 + 4;
 constexpr unsigned int kuLegacyEntryBytes = 8;
 
@@ -129,14 +130,16 @@ bool Tolva_GUI_AnimationNode::ReadFromRecord(Tolva_RecordReader& rxReader)
         }
         return true;
     }
-    // Older states end with a table no longer used: read past it.
+    // Older states end with a table no longer used: read past it. Its own
+    // damage is reported but leaves the state as read.
     unsigned int uLegacyVersion = 0;
     if (!rxReader.Read(uLegacyVersion) || !rxReader.Read(uCount))
-        return Refuse("state");
-    if (!rxReader.HasRoomFor(uCount, kuLegacyEntryBytes))
-        return CountPastBytes("legacy entries", uCount);
-    rxReader.Skip(uCount * kuLegacyEntryBytes);
-    return rxReader.IsOk() || Refuse("state");
+        Tolva_CommandConsole::Printf("GUI: animation state's legacy table cut short");
+    else if (!rxReader.HasRoomFor(uCount, kuLegacyEntryBytes))
+        CountPastBytes("legacy entries", uCount);
+    else if (1ull * uCount * kuLegacyEntryBytes > 0xFFFFFFFFull || !rxReader.Skip(uCount * kuLegacyEntryBytes))
+        Tolva_CommandConsole::Printf("GUI: animation state's legacy table cut short");
+    return true;
 }
 
 void Tolva_GUI_AnimationNode::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

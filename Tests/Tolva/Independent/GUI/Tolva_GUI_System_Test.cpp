@@ -455,13 +455,19 @@ TEST_F(GUISystemTest, DamagedRecordsAreRefusedWithoutReadingPastTheirBytes)
         char const* szName;
         Bytes xBytes;
         char const* szLine;
+        bool bReads;
     };
     Bytes xCut = StateRecord(2);
     xCut.resize(xCut.size() - 3);
+    // The legacy table of an old state is discarded: its damage is reported
+    // and the state still reads.
+    Bytes xLegacy = StateRecord(1);
+    std::memset(&xLegacy[xLegacy.size() - 20], 0xFF, 4);
     std::vector<Case> const axCases = {
-        {"overrides past the bytes", StateRecord(2, 0x10000000u), "cannot fit"},
-        {"transitions past the bytes", StateRecord(2, 1, 0x10000000u), "cannot fit"},
-        {"cut short", xCut, "GUI: "},
+        {"overrides past the bytes", StateRecord(2, 0x10000000u), "cannot fit", false},
+        {"transitions past the bytes", StateRecord(2, 1, 0x10000000u), "cannot fit", false},
+        {"cut short", xCut, "GUI: ", false},
+        {"legacy entries past the bytes", xLegacy, "legacy entries cannot fit", true},
     };
     for (Case const& rxCase : axCases)
     {
@@ -469,7 +475,7 @@ TEST_F(GUISystemTest, DamagedRecordsAreRefusedWithoutReadingPastTheirBytes)
         Tolva_CommandConsole_TestSupport::ClearStore();
         Tolva_GUI_AnimationNode xNode;
         Tolva_Chunk_Memory_Stream xIn(rxCase.xBytes.data(), static_cast<unsigned int>(rxCase.xBytes.size()));
-        EXPECT_FALSE(xNode.ReadFromChunkStream(xIn));
+        EXPECT_EQ(xNode.ReadFromChunkStream(xIn), rxCase.bReads);
         EXPECT_LE(xIn.GetPosition(), rxCase.xBytes.size());
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(rxCase.szLine));
     }
