@@ -271,6 +271,32 @@ TEST_F(GUISystemTest, ColourCurvesTintTheDrawnColours)
     EXPECT_EQ(xProperties.m_uTextColour, 0x80402010u);
 }
 
+TEST_F(GUISystemTest, TextNeedsBothWordsOfItsIdBeforeTheParameterIsRead)
+{
+    static int s_iGets = 0;
+    auto const Getter = [](Tolva_Any_Type& rx) {
+        ++s_iGets;
+        rx = 1.5f;
+    };
+    System::CreateCallbackParameter("Hud.Value", Tolva_Callback_Void<void, Tolva_Any_Type&>(+Getter));
+    struct Case
+    {
+        unsigned int uPage, uString;
+        int iGets;
+    };
+    for (Case const& rxCase : {Case{5, 6, 0}, Case{5, 0, 1}, Case{0, 6, 1}, Case{0, 0, 1}})
+    {
+        SCOPED_TRACE(rxCase.uPage * 10 + rxCase.uString);
+        s_iGets = 0;
+        Tolva_GUI_ElementProperties xProperties;
+        xProperties.m_xTextID.m_uPageHash = rxCase.uPage;
+        xProperties.m_xTextID.m_uStringHash = rxCase.uString;
+        xProperties.m_uParameterHash = Tolva_GetHashID("Hud.Value");
+        xProperties.Render(Tolva_Vector_2(10.0f, 10.0f), 0.0f);
+        EXPECT_EQ(s_iGets, rxCase.iGets);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Property overrides
 
