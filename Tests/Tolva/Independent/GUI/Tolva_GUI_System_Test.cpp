@@ -90,7 +90,7 @@ bool Read(Bytes const& xBytes, T& rxRecord)
     return rxRecord.ReadFromRecord(xReader);
 }
 
-void Put(Bytes& rxBytes, unsigned int uWord)
+inline void Put(Bytes& rxBytes, unsigned int uWord)
 {
     unsigned char auc[4];
     std::memcpy(auc, &uWord, 4);
