@@ -394,6 +394,15 @@ TEST_F(GUISystemTest, AnimationGraphRegistryByNameAndFromStreams)
         EXPECT_EQ(pxRead->m_iDefaultNode, xSource.m_iDefaultNode);
         ASSERT_NE(pxRead->GetAnimNode(xSource.m_iDefaultNode), nullptr);
     }
+    // Version 0 has no default node: it stays -1.
+    Bytes xOld = xBytes;
+    xOld[0] = 0;
+    xOld.resize(xOld.size() - 4);
+    Tolva_GUI_AnimationGraph xOldGraph;
+    ASSERT_TRUE(Read(xOld, xOldGraph));
+    EXPECT_STREQ(xOldGraph.m_xName.c_str(), "Slide");
+    EXPECT_EQ(xOldGraph.m_iDefaultNode, -1);
+    EXPECT_EQ(xOldGraph.GetNumNodes(), 1u);
     // A failed read registers nothing.
     Bytes xNewer = xBytes;
     xNewer[0] = 2;
