@@ -1269,6 +1269,7 @@ void MenuCommandLists();
 void MenuBasicWidgetRecords();
 // Tolva_FuzzSeeds_MenuListBoxes.cpp: list box records.
 void MenuListBoxRecords();
+void GUILayerRecords();
 // Tolva_FuzzSeeds_MenuGridDropDown.cpp: drop-down and grid records.
 void MenuGridDropDownRecords();
 // Tolva_FuzzSeeds_MenuListWidgets.cpp: text list and list view records.
@@ -1581,6 +1582,7 @@ int main(int argc, char** argv)
     MenuCommandLists();
     MenuBasicWidgetRecords();
     MenuListBoxRecords();
+    GUILayerRecords();
     MenuGridDropDownRecords();
     MenuListWidgetRecords();
     MenuImageRecords();
