@@ -75,8 +75,11 @@ public:
     std::set<unsigned int> m_xRunning;
 };
 
+namespace
+{
 std::vector<std::pair<unsigned int, unsigned int>> g_xUnknown;
 void RecordUnknown(unsigned int uPrevious, unsigned int uNew) { g_xUnknown.push_back({uPrevious, uNew}); }
+} // namespace
 
 class GUIMenuCutscenesTest : public testing::Test
 {
