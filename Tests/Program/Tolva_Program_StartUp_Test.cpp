@@ -11,6 +11,8 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes.h"
+#include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
@@ -163,5 +165,23 @@ TEST_F(Tolva_Program_StartUp, TheGameFontSystemStartsWithTheEngine)
     int const iDefault = ZT_Font_System::GetDefaultFontHandle();
     ASSERT_GE(iDefault, 0);
     EXPECT_EQ(Tolva_Font_System::GetFontHandle(ZT_Font_System::kuDefaultFontHash), iDefault);
+}
+// The game's start-up state hands the engine its post-common initialisation
+// once the shared data is in: the menu cutscenes take the sample settings
+// blueprint's tuning and register their look map.
+TEST_F(Tolva_Program_StartUp, TheMenuCutscenesReadTheSampleTuningOnceTheCommonDataIsIn)
+{
+    // The common initialisation's thread is waited for by the main thread
+    // within the start-up state's frames (no logo movie in the samples).
+    for (int i = 0; i < 600 && !Tolva_GUIMenu_Cutscenes::IsInitialised(); ++i)
+        s_pxPump->drawInMTKView(s_pxView);
+    ASSERT_TRUE(Tolva_GUIMenu_Cutscenes::IsInitialised());
+    Tolva_GUIMenu_Cutscenes::Tuning const& rxTuning = Tolva_GUIMenu_Cutscenes::GetTuning();
+    EXPECT_FLOAT_EQ(rxTuning.fInputPause, 1.5f);
+    EXPECT_FLOAT_EQ(rxTuning.fAutoCenterDuration, 0.75f);
+    EXPECT_FLOAT_EQ(rxTuning.fAutoCenterLaunchDelay, 0.25f);
+    EXPECT_FLOAT_EQ(rxTuning.fLerpDuration, 0.4f);
+    EXPECT_LT(Tolva_PriorityControlManager::FindPriorityListEntry(&Tolva_GUIMenu_Cutscenes::GetControlMap()),
+              Tolva_PriorityControlManager::GetNumEntries());
 }
 } // namespace Tolva_Program_StartUp_Test_Local

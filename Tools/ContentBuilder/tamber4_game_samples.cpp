@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_game_samples.h"
+#include "Tools/ContentBuilder/tamber4_menu_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
@@ -225,6 +226,7 @@ void WriteLevels(Tolva_Chunk_Stream& out)
     WriteSurfaceTypes(out);
     Tamber4_ItemSamples::WriteBlueprints(out);
     Tamber4_PickupSamples::WriteBlueprints(out);
+    Tamber4_MenuCutsceneSamples::WriteBlueprints(out);
     Tamber4_VehicleSamples::WriteBlueprints(out);
     Tamber4_SequenceSamples::WriteContextMoves(out);
 }
@@ -259,12 +261,14 @@ int Check()
     bool const bDescriptors = HasCollisionDescriptors();
     bool const bSurfaces = HasSurfaceTypes();
     bool const bContextMoves = Tamber4_SequenceSamples::HasContextMoves();
-    bool const bOk = bLoaded && bLevels && bModes && bName && bDescriptors && bSurfaces && bContextMoves;
+    bool const bMenuCutscenes = Tamber4_MenuCutsceneSamples::HasBlueprints();
+    bool const bOk = bLoaded && bLevels && bModes && bName && bDescriptors && bSurfaces && bContextMoves && bMenuCutscenes;
     Tolva_CommandConsole::Printf("content check: %s %s (levels %s, game modes %s, level name %s, collision descriptors %s, "
-                                 "surface types %s, context moves %s)",
+                                 "surface types %s, context moves %s, menu cutscenes %s)",
                                  kszArchive, bOk ? "lists the sample level" : "DOES NOT list the sample level",
                                  bLevels ? "read" : "MISSING", bModes ? "read" : "MISSING", bName ? "read" : "MISSING",
-                                 bDescriptors ? "read" : "MISSING", bSurfaces ? "read" : "MISSING", bContextMoves ? "read" : "MISSING");
+                                 bDescriptors ? "read" : "MISSING", bSurfaces ? "read" : "MISSING", bContextMoves ? "read" : "MISSING",
+                                 bMenuCutscenes ? "read" : "MISSING");
     Tolva_HashedLocalisedText::Shutdown();
     Tolva_Blueprint_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Storage.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_FMV_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
@@ -191,6 +192,7 @@ void Tolva_GUIMenu_System::Update(bool bNoRenderThreadQuery)
 {
     UpdateRenderTargetState(bNoRenderThreadQuery, false);
     Tolva_GUIMenu_MessageBox_System::Update();
+    Tolva_GUIMenu_Cutscenes::Update();
     UpdateSoundEntries();
     Tolva_GUIMenu_FMV_System::Update();
     s_uPageHandlingInput = 0;

@@ -87,6 +87,8 @@ public:
     // the focus did not just arrive); after the pages, the text entry's
     // service and "GUIMenu.SuppressingInput".
     static unsigned int ReadMenuControls();
+    // This frame's controls are not read (a menu transition cutscene plays).
+    static void SkipMenuControlsThisFrame();
     static void FinishMenuInputStep();
     // One page's input in the frame's update: for a page taking input
     // (focused, or flag 0x800) the frame's input record, given to it when
@@ -224,7 +226,7 @@ public:
     // A new active widget id; the one it replaces becomes the last active.
     static void SetActiveWidgetConsoleVar(int iWidgetId);
 
-    // Frame steps. Update: the message boxes, the menu sound voices, the
+    // Frame steps. Update: the message boxes, the menu cutscenes, the menu sound voices, the
     // loaded pages' display conditions and modifiers, then the open pages
     // (UpdateFromList) and the animator sequences; Render draws the pages
     // from the back of the render/update list (the highest priority last,

@@ -1,6 +1,7 @@
 // The menu system's console names: its state as variables, its actions as
 // commands.
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
@@ -158,6 +159,6 @@ void Tolva_GUIMenu_System::AddConsoleCmdsAndVars()
     Tolva_CommandConsole::AddCmd(L"GUIMenu.IsWidgetActiveIgnoringFocus", &ConsoleCmd_IsWidgetActiveIgnoringFocus);
 
     Tolva_GUIMenu_Widget_ListBox::AddConsoleCmdsAndVars();
-    // Menu cutscenes register theirs here once they are built.
+    Tolva_GUIMenu_Cutscenes::AddConsoleCommandsAndVars();
     Tolva_GUIMenu_MessageBox_System::AddConsoleCmdsAndVars();
 }

@@ -139,7 +139,7 @@ void Tolva_GUIMenu_System::SetControlMapIndexToUse(unsigned int uIndex)
     g_uMenuControlMapInUse = uIndex;
     if (Tolva_ControlMap* const pxNew = MapInUse())
         Tolva_PriorityControlManager::RequestActivation(pxNew);
-    Tolva_GUIMenu_Cutscenes::SetControlMapIndex(uIndex);
+    Tolva_GUIMenu_Cutscenes::SetControlMapIndexToUse(uIndex);
 }
 
 unsigned int Tolva_GUIMenu_System::GetControlMapIndexInUse() { return g_uMenuControlMapInUse; }
@@ -164,6 +164,8 @@ void Tolva_GUIMenu_System::MenuControlsFocusLost()
         return;
     Tolva_PriorityControlManager::RequestDeactivation(pxMap);
 }
+
+void Tolva_GUIMenu_System::SkipMenuControlsThisFrame() { g_bMenuShouldUpdateControls = false; }
 
 unsigned int Tolva_GUIMenu_System::ReadMenuControls()
 {

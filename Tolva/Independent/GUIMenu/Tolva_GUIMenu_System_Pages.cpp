@@ -2,6 +2,7 @@
 // open or shown as layers, opening, closing, deferring, the focus, the
 // pages' update and their drawing.
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
@@ -270,6 +271,7 @@ bool Tolva_GUIMenu_System::OpenMenuPageOnWidget(unsigned int uID, unsigned int u
     }
     if (s_pfnMenuPageOpenCallback)
         s_pfnMenuPageOpenCallback(0, uID);
+    Tolva_GUIMenu_Cutscenes::OnMenuPageOpen(pxPage);
     unsigned int const uFlags = rxCalls.GetMenuPageFlags(*pxPage);
     if (uFlags & kuPageFlagDataPage)
         return false;

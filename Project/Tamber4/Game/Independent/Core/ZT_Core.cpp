@@ -25,6 +25,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event_TimeScale.h"
@@ -241,6 +242,9 @@ void ZT_Core_GameState_Startup_Game::Execute()
     {
         m_bCloudConnected = true;
         Tolva_CloudStorage_System::Connect();
+        // The engine's systems that read the shared archive's blueprints
+        // (pose templates, the menu cutscenes) belong to the main thread.
+        TOLVA_TRACED_CALL(Tolva_Core::PostCommonInitialise());
     }
     TOLVA_TRACED_CALL(ZT_DLC_System::LoadDLCHeadersBlocking());
     TOLVA_TRACED_CALL(ZT_FrontEnd::StartFrontEndLoad());

@@ -19,7 +19,8 @@
 // and, once the shared archive has loaded (the asynchronous loader stands
 // idle), builds the game's data on "Common init thread". The front end takes
 // over when the movie has ended and both threads have signalled, in either
-// order. Threads are waited on by their state, never by time.
+// order; before it does, the main thread runs the engine's post-common
+// initialisation (pose templates, menu cutscenes) once. Threads are waited on by their state, never by time.
 //
 // The game's systems (ZT_Core_Startup.cpp), each call in this order:
 //   early initialisation   the shared modules

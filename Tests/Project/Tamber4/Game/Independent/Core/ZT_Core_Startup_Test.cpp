@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 
 #include <mutex>
@@ -106,6 +107,9 @@ TEST_F(ZT_CoreStartupOrderTest, TheCommonInitialisationBuildsTheGameDataInOrderO
                           "ZT_ItemInstanceFactory::CreateMempool()",
                           "ZT_Animation_PlayerBodyRig::Initialise()",
                           "ZT_MeshRenderEffect_XRay::UpdateValues()",
+                          "Tolva_Core::PostCommonInitialise()",
+                          "Tolva_Animation_PoseTemplate::InitialiseFromBlueprints()",
+                          "Tolva_GUIMenu_Cutscenes::InitialiseFromBlueprints()",
                           "ZT_DLC_System::LoadDLCHeadersBlocking()",
                           "ZT_FrontEnd::StartFrontEndLoad()",
                       }));
@@ -222,6 +226,7 @@ TEST_F(ZT_CoreStartupOrderTest, TheFrontEndLoadsTheProfileWithTheStatisticsRunni
     ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
     EXPECT_TRUE(ZT_Core::MainLoop());
     EXPECT_TRUE(ZT_Core::IsFrontEndStateCurrent());
+    EXPECT_TRUE(Tolva_GUIMenu_Cutscenes::Project_IsInFrontEnd());
     Calls const axCalls = Take();
     Calls const axExpected = {"ZT_StatTracker::Initialise()", "ZT_Player::s_xPlayerProfile.ApplySettings()",
                               "ZT_StatTracker::Shutdown()"};
@@ -234,6 +239,7 @@ TEST_F(ZT_CoreStartupOrderTest, TheFrontEndLoadsTheProfileWithTheStatisticsRunni
     ZT_Core::SetPendingGameState(ZT_Core::GetShuttingDownState());
     EXPECT_FALSE(ZT_Core::MainLoop());
     EXPECT_FALSE(ZT_Core::IsFrontEndStateCurrent());
+    EXPECT_FALSE(Tolva_GUIMenu_Cutscenes::Project_IsInFrontEnd());
     EXPECT_EQ(ZT_SaveGame_System::GetUpdates(), uUpdates + 2);
 }
 }  // namespace ZT_Core_Startup_Test

@@ -1,0 +1,43 @@
+#pragma once
+// Tolva_GUIMenu_Cutscenes_Neighbours: what the menu cutscenes ask of the
+// cutscene side that is not built yet. Installable; the defaults: no server
+// cutscene controller exists (so none is activated; an activation would be
+// engine message 3 to the controller's guid, sent and destroyed), skipping a
+// cutscene to its end does nothing, and the cutscene camera's look offset
+// (pitch, heading, roll by which the player turns the camera away from its
+// scripted view) is kept here.
+//
+//   Tolva_GUIMenu_Cutscenes_Neighbours::Install(&xRecorder);   // tests
+//   Tolva_GUIMenu_Cutscenes_Neighbours::Install(nullptr);      // the defaults again
+//
+// Whether a cutscene still runs is the built playback seam's answer
+// (Tolva_Cutscene_Playback::IsRunning).
+//
+// Threads: main thread only.
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+
+class Tolva_Cutscene;
+
+class Tolva_GUIMenu_Cutscenes_Neighbours
+{
+public:
+    virtual ~Tolva_GUIMenu_Cutscenes_Neighbours() = default;
+
+    // The guid of the server cutscene controller whose name equals szName
+    // without regard to case; TOLVA_GUID_NONE when there is none.
+    virtual unsigned int FindCutsceneController(char const* szName);
+    // The controller is told to start its cutscene (engine message 3 to its
+    // guid, both send switches on).
+    virtual void ActivateController(unsigned int uGuid);
+    virtual void SkipToEndOfCutscene(Tolva_Cutscene& rxCutscene);
+    virtual Tolva_Euler_3& PlayerControlEuler() { return m_xPlayerControlEuler; }
+
+    static Tolva_GUIMenu_Cutscenes_Neighbours& Get() { return *s_pxInstalled; }
+    static void Install(Tolva_GUIMenu_Cutscenes_Neighbours* pxNeighbours);
+
+private:
+    Tolva_Euler_3 m_xPlayerControlEuler{0.0f, 0.0f, 0.0f};
+
+    static Tolva_GUIMenu_Cutscenes_Neighbours s_xDefaults;
+    static Tolva_GUIMenu_Cutscenes_Neighbours* s_pxInstalled;
+};
