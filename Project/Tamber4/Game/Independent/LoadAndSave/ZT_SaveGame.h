@@ -68,12 +68,14 @@ public:
     virtual void OpenMessageBox(unsigned int /*uText*/, unsigned int /*uFlags*/, unsigned int /*uPriority*/) {}
     virtual void CloseAllMessageBoxes() {}
     virtual void OpenLevelFilesNotAvailableBox() {}
-    // The save page's list box (page 0xDBC39195, list box 0x290EDFAC) takes the row and focus.
-    virtual void FocusListBoxRow(int /*iRow*/) {}
-    virtual bool UsesLinkedNavigation() const { return true; }
-    // The menu image from a blueprint's icon, or from a loaded texture.
-    virtual void PopulateImageFromBlueprint(unsigned int /*uType*/, unsigned int /*uBlueprint*/, unsigned int /*uIcon*/) {}
-    virtual void PopulateImageFromTexture(int /*iTexture*/) {}
+    // The save page's list box (page 0xDBC39195, list box 0x290EDFAC) takes
+    // the row and the page's focus (nothing when the page or list is not loaded).
+    virtual void FocusListBoxRow(int iRow);
+    // Whether the menus select by navigation links (not the pointer).
+    virtual bool UsesLinkedNavigation() const;
+    // The menu image being populated, from a blueprint's icon or from a loaded texture.
+    virtual void PopulateImageFromBlueprint(unsigned int uType, unsigned int uBlueprint, unsigned int uIcon);
+    virtual void PopulateImageFromTexture(int iTexture);
     // The profile's current mission of a game mode (0: none).
     virtual unsigned int GetCurrentMission(unsigned int /*uMode*/) const { return 0; }
     virtual void SetCurrentMission(unsigned int /*uMode*/, unsigned int /*uMission*/) {}

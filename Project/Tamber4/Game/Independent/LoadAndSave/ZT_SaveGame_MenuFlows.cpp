@@ -1,6 +1,7 @@
 // What the save and load pages start: saving over a row, deleting it,
 // loading a chosen checkpoint (in the front end or in game, alone or as a
 // lobby's host), the campaign's continue slot and the full profile reset.
+#include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -14,6 +15,10 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
 #include <cstring>
@@ -93,6 +98,34 @@ using namespace ZT_SaveGame_MenuFlows_Local;
 
 ZT_SaveGame_Neighbours& ZT_SaveGame_Neighbours::Get() { return g_pxNeighbours ? *g_pxNeighbours : g_xNone; }
 void ZT_SaveGame_Neighbours::Set(ZT_SaveGame_Neighbours* pxNeighbours) { g_pxNeighbours = pxNeighbours; }
+
+void ZT_SaveGame_Neighbours::FocusListBoxRow(int iRow)
+{
+    constexpr unsigned int kuSavePage = 0xDBC39195u, kuSaveList = 0x290EDFACu;
+    int const iPage = Tolva_GUIMenu_System::FindExistingMenuPage(kuSavePage);
+    Tolva_GUIMenu_Menu_Page* pxPage = iPage >= 0 ? Tolva_GUIMenu_System::GetMenuPageByIndex(static_cast<unsigned int>(iPage)) : nullptr;
+    if (!pxPage || iRow < 0)
+        return;
+    Tolva_GUIMenu_Root* pxObject = pxPage->FindContainerItemByLocalNameHash(kuSaveList, true);
+    if (!pxObject || (pxObject->GetType() != Tolva_GUIMenu_Widget_ListBox::kuType &&
+                      pxObject->GetType() != Tolva_GUIMenu_Root::kuTypeCarouselListBox))
+        return;
+    auto* pxList = static_cast<Tolva_GUIMenu_Widget_ListBox*>(pxObject);
+    pxList->SetSelectedIndexAndFocus(static_cast<unsigned int>(iRow));
+    pxPage->SelectWidget(pxList->GetID());
+}
+
+bool ZT_SaveGame_Neighbours::UsesLinkedNavigation() const { return Tolva_GUIMenu_System::IsUsingNavLinkNavigation(); }
+
+void ZT_SaveGame_Neighbours::PopulateImageFromBlueprint(unsigned int uType, unsigned int uBlueprint, unsigned int uIcon)
+{
+    Shared_GUIMenu_Utils::PopulateIconFromBlueprint(uType, uBlueprint, uIcon);
+}
+
+void ZT_SaveGame_Neighbours::PopulateImageFromTexture(int iTexture)
+{
+    Tolva_GUIMenu_Element_Image::ImagePopulationCallback(Tolva_GUIMenu_ImageDesc(iTexture));
+}
 
 void ZT_SaveGame_Neighbours::SendLobbyMessage(unsigned int uMessage, char const* pcData, unsigned int uSize)
 {

@@ -4,9 +4,15 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -144,5 +150,58 @@ TEST_F(ZT_SaveGameModelTest, TheSelectionSkipsHeadersInTheDirectionOfTravel)
         ZT_SaveGame::FixSelectedIndex();
         EXPECT_EQ(ZT_SaveGame::GetSelectedIndex(), rxCase.iFixed) << rxCase.iSelected;
     }
+}
+// The save page's list box takes the forced row and the page's focus once
+// the page with it is loaded; before that nothing happens.
+bool AnswerRows(Tolva_GUIMenu_ConsoleCmd const&, char const* szArgument, Tolva_GUIMenu_OutputCallback pfnOutput)
+{
+    unsigned int const uIndex = szArgument ? static_cast<unsigned int>(std::strtoul(szArgument, nullptr, 10)) : 0;
+    if (uIndex >= 8)
+        return false;
+    if (pfnOutput)
+        pfnOutput("Row");
+    return true;
+}
+
+TEST(ZT_SaveGamePageTest, ForcedRowReachesTheSavePagesListBox)
+{
+    using System = Tolva_GUIMenu_System;
+    System::Test_Reset();
+    System::Reset();
+    Tolva_GUIMenu_Binding_Neighbours xBindings;
+    xBindings.pfnExecute = &AnswerRows;
+    Tolva_GUIMenu_Binding_Neighbours::Install(xBindings);
+    ZT_SaveGame::Test_Reset();
+    ZT_SaveGame::ForceListBoxSlot(3); // no page loaded: only the model's row
+    EXPECT_EQ(ZT_SaveGame::GetSelectedIndex(), 3);
+
+    auto* pxPage = new Tolva_GUIMenu_Menu_Page();
+    pxPage->SetName("SaveGamePage");
+    pxPage->SetNameHash(0xDBC39195u);
+    pxPage->SetID(0xDBC39195u);
+    ASSERT_TRUE(System::AddToMenuList(pxPage));
+    auto* pxList = new Tolva_GUIMenu_Widget_ListBox();
+    pxList->SetID(0x901);
+    pxList->SetNameHash(0x290EDFACu);
+    pxList->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 100.0f, 100.0f));
+    pxList->SetVirtualScreenRect(Tolva_Bounding_Rectangle(0.0f, 0.0f, 100.0f, 100.0f));
+    Tolva_GUIMenu_Widget_ListBoxEntry* pxTemplate = pxList->GetTemplate(0);
+    pxTemplate->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 100.0f, 20.0f));
+    auto* pxText = new Tolva_GUIMenu_Element_Text();
+    pxText->SetID(0x77);
+    pxTemplate->AddToThisContainer(pxText);
+    pxList->AddFunctions(0x77).xPopulation.SetName("Row");
+    pxList->SetMaxAllowedEntries(8);
+    pxPage->AddToThisContainer(pxList);
+    pxList->Update(0.1f);
+
+    ZT_SaveGame::ForceListBoxSlot(5);
+    EXPECT_EQ(ZT_SaveGame::GetSelectedIndex(), 5);
+    EXPECT_EQ(pxList->GetSelectedIndex(), 5);
+    EXPECT_EQ(pxPage->GetActiveWidgetID(), 0x901u);
+
+    ZT_SaveGame::Test_Reset();
+    System::Reset();
+    Tolva_GUIMenu_Binding_Neighbours::Test_Reset();
 }
 } // namespace zt_savegame_test
