@@ -141,7 +141,10 @@ bool ZT_ClientEntity_Vehicle::HandlePayloadMessage(Tolva_Message const& rxMessag
             return true;
         if (unsigned char const ucFlags = At<unsigned char>(rxMessage, kuTagFlagsOffset); (ucFlags & 1u) && !(ucFlags & 0x30u))
             ZT_ClientVehicle_Neighbours::Get().RequestVehicleTutorial(m_ucVehicleType);
-        return false;
+        // Through binoculars the overrides follow the binoculars, not the tag.
+        if (ZT_ClientEntity_PhysicalObject::HandleMessage(&rxMessage) && !ZT_Settings::Neighbours().IsInBinoculars() && GetAnimation())
+            SetRespectMaterialOverridesOnVehicleAndWeakSpotAttachments(HasState(kusStateTagged));
+        return true;
     default:
         return false;
     }
@@ -205,6 +208,7 @@ void ZT_ClientEntity_Vehicle::HandleVehicleDestructionFromMessage(Tolva_Message 
     m_bMovementEffectRunning = false;
     RemoveFromUpdateableList();
     SetInvisibleFlag(true);
+    DeletePhysicsHandler();
 }
 
 void ZT_ClientEntity_Vehicle::SetDestroyed()
