@@ -175,9 +175,9 @@ void ZT_ClientEntity_Vehicle::PostCreateInitialise()
     {
         if (!m_pxPhysicsHandler)
             SetupPhysics();
-        Tolva_Physics_Object* const pxBody = GetClientPhysicsObject();
-        if (Tolva_Collision_Object const* const pxDescriptor = pxBody ? GetDefaultCollisionObject() : nullptr)
-            pxBody->SetCollisionObject(pxDescriptor, false);
+        m_pxDefaultCollision = GetDefaultCollisionObject();
+        if (Tolva_Physics_Object* const pxBody = m_pxDefaultCollision ? GetClientPhysicsObject() : nullptr)
+            pxBody->SetCollisionObject(m_pxDefaultCollision, false);
     }
     ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
     if (!m_pxAnimationHandler)

@@ -389,7 +389,9 @@ public:
     // The compound collision proxy of the vehicle's skin (null: none); the
     // server half's switch takes it too.
     Tolva_Collision_Object const* GetCompoundCollisionObject() const;
-    // The blueprint's collision descriptor's box (null: none loaded).
+    // The blueprint's collision descriptor's box (null: none loaded). Main
+    // thread: the descriptor table is; the switch back on the workers takes
+    // the box the vehicle kept at creation.
     Tolva_Collision_Object const* GetDefaultCollisionObject() const;
     void SwitchToCompoundPhysics();
     void SwitchBackFromCompoundPhysics();
@@ -408,4 +410,5 @@ private:
     void UpdateClientPhysics();
     void DeletePhysicsHandler();
     std::unique_ptr<ZT_Actor_PhysicsObjectHandler> m_pxPhysicsHandler;
+    Tolva_Collision_Object const* m_pxDefaultCollision = nullptr;
 };

@@ -119,8 +119,8 @@ void ZT_ClientEntity_Vehicle::SwitchBackFromCompoundPhysics()
     Tolva_Physics_Object* const pxBody = GetClientPhysicsObject();
     if (!pxBody || !IsUsingCompoundProxyForCollision())
         return;
-    if (Tolva_Collision_Object const* const pxDefault = GetDefaultCollisionObject())
-        pxBody->SetCollisionObject(pxDefault, false);
+    if (m_pxDefaultCollision)
+        pxBody->SetCollisionObject(m_pxDefaultCollision, false);
     pxBody->SetCollisionProxy(Proxy(ZT_Actor_PhysicsObjectHandler::GetActorCollisionProxy(GetClassID(), false)));
 }
 
