@@ -1980,15 +1980,17 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         float fLast = 1.0f;
         for (std::string const& rxLine : pxRun->axVehicleLines)
         {
-            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0;
+            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uBodies = 1;
             float fHorn = 0.0f;
-            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Vehicles: %u live, %u moving, %u counted, lowest horn timer %f, %u client halves updated", &uLive,
-                                  &uMoving, &uCounted, &fHorn, &uUpdated),
-                      5)
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Vehicles: %u live, %u moving, %u counted, lowest horn timer %f, %u client halves updated, %u client bodies",
+                                  &uLive, &uMoving, &uCounted, &fHorn, &uUpdated, &uBodies),
+                      6)
                 << rxLine;
             EXPECT_EQ(V::kuEntities, uLive) << rxLine;
-            // Their client updates (168) reach both client halves.
+            // Their client updates (168) reach both client halves, which
+            // leave the body to the server half running here.
             EXPECT_EQ(V::kuEntities, uUpdated) << rxLine;
+            EXPECT_EQ(0u, uBodies) << rxLine;
             EXPECT_EQ(0u, uMoving) << rxLine;
             EXPECT_EQ(V::kuEntities, uCounted) << rxLine;
             EXPECT_LT(fHorn, fLast) << rxLine;

@@ -184,10 +184,11 @@ void PrintSnuffBoxes()
 
 // The server vehicles: live, moving (as the last Update found them) and
 // counted among the enemy vehicles, and the lowest horn timer (the threaded
-// update runs it down); the client vehicles that have taken a client update.
+// update runs it down); the client vehicles that have taken a client update,
+// and those with a body of their own (none where the server runs).
 void PrintVehicles()
 {
-    unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0;
+    unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uBodies = 0;
     float fLowestHorn = 0.0f;
     ZT_ServerEntity_Vehicle::GetList().ForEach([&](ZT_ServerEntity_Vehicle const* pxVehicle) {
         if (pxVehicle->IsDestroyed())
@@ -198,9 +199,10 @@ void PrintVehicles()
         uCounted += pxVehicle->IsCountedForStatistics() ? 1u : 0u;
         auto const* const pxClient = dynamic_cast<ZT_ClientEntity_Vehicle const*>(ZT_ClientEntity_PhysicalObject::Find(pxVehicle->GetGuid()));
         uUpdated += pxClient && pxClient->GetNumClientUpdatesTaken() > 0 ? 1u : 0u;
+        uBodies += pxClient && pxClient->GetClientPhysicsObject() ? 1u : 0u;
     });
-    Tolva_CommandConsole::Printf("Vehicles: %u live, %u moving, %u counted, lowest horn timer %.1f, %u client halves updated", uLive, uMoving,
-                                 uCounted, fLowestHorn, uUpdated);
+    Tolva_CommandConsole::Printf("Vehicles: %u live, %u moving, %u counted, lowest horn timer %.1f, %u client halves updated, %u client bodies",
+                                 uLive, uMoving, uCounted, fLowestHorn, uUpdated, uBodies);
 }
 
 // The traps and artillery, then the animals, the snuff boxes and the vehicles.
