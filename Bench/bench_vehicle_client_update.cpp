@@ -7,6 +7,9 @@
 // row is the physical-object part alone (the server's fill, with its
 // matrix-to-quaternion turn, and the client's pose interpolator) on the
 // same vehicles: what any vehicle record must pay before its own fields.
+// The world holds the local player's player info, as a single-player game
+// does: each update gives its awareness slot the record of that player.
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
@@ -86,9 +89,11 @@ struct World
     std::vector<std::unique_ptr<ZT_ClientEntity_Vehicle>> axClients;
     std::vector<ZT_Message_Vehicle_Facts> axFacts;
     std::vector<ZT_Message_Vehicle_KindFacts> axKinds;
+    std::unique_ptr<ZT_ClientEntity_PlayerInfo> pxPlayer;
 
     World()
     {
+        pxPlayer = std::make_unique<ZT_ClientEntity_PlayerInfo>(1000u);
         for (unsigned int i = 0; i < kuVehicles; ++i)
         {
             axServers.push_back(std::make_unique<Tolva_ServerEntity_PhysicalObject>(kusTank, 600000 + i));

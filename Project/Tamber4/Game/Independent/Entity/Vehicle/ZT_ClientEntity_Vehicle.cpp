@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
@@ -22,6 +23,8 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cmath>
 #include <cstring>
@@ -81,6 +84,12 @@ Tolva_Entity* ZT_ClientEntity_Vehicle::Create(unsigned short usClassID, Tolva_Me
 }
 
 ZT_ClientEntity_Vehicle* ZT_ClientEntity_Vehicle::Find(unsigned int uGuid) { return ZT_ClientEntity_Vehicle_Local::Vehicles().FindEntity(uGuid, true); }
+
+void ZT_ClientEntity_Vehicle::UpdateMaterialResponseOverrides()
+{
+    for (Tolva_EntityHashTable_It<ZT_ClientEntity_Vehicle> xIt(ZT_ClientEntity_Vehicle_Local::Vehicles(), true); xIt.GetCurrent(); xIt.Next())
+        xIt.GetCurrent()->RefreshMaterialResponseOverrides();
+}
 
 // -- Creation ---------------------------------------------------------------------
 
@@ -161,6 +170,15 @@ void ZT_ClientEntity_Vehicle::InitialiseFromBlueprint(Tolva_Blueprint const& rxB
 
 void ZT_ClientEntity_Vehicle::PostCreateInitialise()
 {
+    // Without a server here, the vehicle's body is its own.
+    if (IsClientOnlyProcess() && !m_bDestroyed)
+    {
+        if (!m_pxPhysicsHandler)
+            SetupPhysics();
+        m_pxDefaultCollision = GetDefaultCollisionObject();
+        if (Tolva_Physics_Object* const pxBody = m_pxDefaultCollision ? GetClientPhysicsObject() : nullptr)
+            pxBody->SetCollisionObject(m_pxDefaultCollision, false);
+    }
     ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
     if (!m_pxAnimationHandler)
     {
@@ -168,6 +186,8 @@ void ZT_ClientEntity_Vehicle::PostCreateInitialise()
         if (m_pxAnimationHandler)
             m_pxAnimationHandler->Initialise();
     }
+    if (GetAnimation() && (ZT_Settings::Neighbours().IsInBinoculars() || HasState(kusStateTagged)))
+        SetRespectMaterialOverridesOnVehicleAndWeakSpotAttachments(true);
     if (m_bDestroyed)
         return;
     AddStandardVehicleAttachments();
@@ -206,6 +226,7 @@ void ZT_ClientEntity_Vehicle::PreDestructionShutdown()
     if (m_pxAnimationHandler)
         m_pxAnimationHandler->Shutdown();
     ZT_ClientEntity_PhysicalObject::PreDestructionShutdown();
+    DeletePhysicsHandler();
 }
 
 void ZT_ClientEntity_Vehicle::Render()

@@ -348,4 +348,67 @@ private:
     void DestroyAnimationHandler(Tolva_Message const* pxMessage);
     std::unique_ptr<ZT_Vehicle_AnimationHandler> m_pxAnimationHandler;
     ZT_Vehicle_AnimationKindState m_xAnimationKindState;
+
+    // Client physics ---------------------------------------------------------
+    // Where this process runs no server (no server message handler), the
+    // vehicle has a body of its own, made at PostCreateInitialise and placed
+    // by an actor physics-object handler (handler type 2: the body is
+    // externally controlled, physics type 3) at the vehicle's pose from
+    // ThreadedUpdate; on a host the server half's body is the vehicle's.
+    // The body may switch to the compound collision proxy of the vehicle's
+    // skin (proxy 5) as the blueprint's two switches and the server's
+    // default-collision bit say. The weak spots' attachments follow the
+    // material-response overrides (the tag, binoculars, destroyed spots).
+    //
+    // Threads: the body is placed and switched from ThreadedUpdate; those
+    // setters touch only this vehicle's body (the handler serialises its
+    // pose writes with the other handlers'), never another body or the
+    // static broad phase.
+public:
+    static constexpr unsigned int kuParamCollisionDescriptor = 0xFCB85BA1u;
+    static constexpr unsigned int kuCompoundProxy = 5;
+    static constexpr unsigned short kusIgnoredPolyFlags = 0x104;
+    static constexpr unsigned int kuCollisionGroups = 0x400;
+    static constexpr unsigned int kuCollidesWith = 0xFFFFFF5Fu;   // all but 0x20 and 0x80
+    static constexpr float kfInverseMass = 1e-5f;
+    // The body before the blueprint's collision descriptor (if any) replaces
+    // its shape: x -4.3 to 4.3, y -4.8 to 0, z -4.3 to 4.3.
+    // (The physics types are named here as they are first used.)
+    static class Tolva_Collision_Object const& GetDefaultVehicleBox();
+
+    // Whether this process leaves the vehicle's physics to a server here.
+    static bool IsClientOnlyProcess();
+    // The handler and its body (a client-only process's own; null otherwise).
+    void SetupPhysics();
+    class ZT_Actor_PhysicsObjectHandler* GetPhysicsObjectHandler() const { return m_pxPhysicsHandler.get(); }
+    class Tolva_Physics_Object* GetClientPhysicsObject() const;
+    int GetPhysicsObjectHandle() const override;
+    // A body whose type is not 1 (kinds may answer otherwise).
+    virtual bool CanUseCompoundPhysics() const;
+    bool IsUsingCompoundProxyForCollision() const;
+    // The compound collision proxy of the vehicle's skin (null: none); the
+    // server half's switch takes it too.
+    Tolva_Collision_Object const* GetCompoundCollisionObject() const;
+    // The blueprint's collision descriptor's box (null: none loaded). Main
+    // thread: the descriptor table is; the switch back on the workers takes
+    // the box the vehicle kept at creation.
+    Tolva_Collision_Object const* GetDefaultCollisionObject() const;
+    void SwitchToCompoundPhysics();
+    void SwitchBackFromCompoundPhysics();
+
+    // The weak spots' container meshes (binoculars look) and models follow
+    // bOn, except a destroyed spot's, which are off. Needs the manager.
+    void SetRespectMaterialOverridesOnVehicleAndWeakSpotAttachments(bool bOn);
+    // This vehicle's overrides as the settings give them for its tag (with
+    // an animation only).
+    void RefreshMaterialResponseOverrides();
+    // Every live client vehicle's.
+    static void UpdateMaterialResponseOverrides();
+
+private:
+    // Threaded steps: the body to the vehicle's pose, the compound switches.
+    void UpdateClientPhysics();
+    void DeletePhysicsHandler();
+    std::unique_ptr<ZT_Actor_PhysicsObjectHandler> m_pxPhysicsHandler;
+    Tolva_Collision_Object const* m_pxDefaultCollision = nullptr;
 };

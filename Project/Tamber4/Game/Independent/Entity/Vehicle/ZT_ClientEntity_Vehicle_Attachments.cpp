@@ -1,13 +1,18 @@
 // The client vehicle's attachments: the blueprint's standard set and named
 // list, the weak spots' models with their container states, the wheels
-// destroyed before the client joined, and the number plate's skin.
+// destroyed before the client joined, the number plate's skin, and the
+// material-response overrides of the weak spots' models.
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 
 namespace ZT_ClientEntity_Vehicle_Attachments_Local
@@ -95,8 +100,42 @@ bool ZT_ClientEntity_Vehicle::ChangeVehicleAttachmentContainerState(unsigned int
     if (!pxManager)
         return false;
     if (pxManager->GetAttachmentState(uAttachment, 0) == uState)
+    {
+        RefreshMaterialResponseOverrides();
         return true;
-    return pxManager->ChangeAttachmentState(uAttachment, uState, 0);
+    }
+    bool const bChanged = pxManager->ChangeAttachmentState(uAttachment, uState, 0);
+    RefreshMaterialResponseOverrides();
+    return bChanged;
+}
+
+// -- Material-response overrides ------------------------------------------------------
+
+void ZT_ClientEntity_Vehicle::SetRespectMaterialOverridesOnVehicleAndWeakSpotAttachments(bool bOn)
+{
+    if (!GetAttachmentManager())
+        return;
+    for (WeakSpot const& rxSpot : m_axWeakSpots)
+    {
+        if (rxSpot.uHash == 0)
+            continue;
+        bool const bValue = bOn && !IsWeakSpotDestroyed(rxSpot.uHash);
+        if (Tolva_AnimationAttachment* const pxContainer = GetClientContainerAttachment(rxSpot.uHash))
+            if (Tolva_ClientContainerInstance* const pxInstance =
+                    static_cast<Tolva_AnimationAttachment_ClientContainerInstance*>(pxContainer)->GetContainerData().GetInstance())
+            {
+                ZT_Container_ClientFunctor_SetBinoculars xLook(bValue);
+                pxInstance->TraverseWith(xLook);
+            }
+        if (Tolva_AnimationAttachment* const pxModel = GetAnimationAttachment(rxSpot.uHash))
+            pxModel->SetRespectMaterialOverrides(bValue, false);
+    }
+}
+
+void ZT_ClientEntity_Vehicle::RefreshMaterialResponseOverrides()
+{
+    if (GetAnimation())
+        SetRespectMaterialOverridesOnVehicleAndWeakSpotAttachments(ZT_Settings::IsMaterialOverrideAndSkinEffectEnabled(HasState(kusStateTagged)));
 }
 
 Tolva_AnimationAttachment* ZT_ClientEntity_Vehicle::GetClientContainerAttachment(unsigned int uHash) const

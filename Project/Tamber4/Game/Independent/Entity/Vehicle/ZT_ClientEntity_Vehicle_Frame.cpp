@@ -1,5 +1,6 @@
-// The client vehicle's frame: the threaded part (timers, engine load, the
-// movement effect) and the main-thread part (shake, sounds), and its weak spots.
+// The client vehicle's frame: the threaded part (its own body's place and
+// collision, timers, engine load, the movement effect) and the main-thread
+// part (shake, sounds), and its weak spots.
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -27,6 +28,7 @@ void ZT_ClientEntity_Vehicle::ThreadedUpdate()
 {
     ZT_ClientEntity_PhysicalObject::ThreadedUpdate();
     UpdateAnimationHandler();
+    UpdateClientPhysics();
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
     float const fNow = Tolva_Timers::GetServerAbsoluteTime();
     TimerSet const xTimers = m_xTimerInterpolator.GetCurrent(uFrame, fNow);

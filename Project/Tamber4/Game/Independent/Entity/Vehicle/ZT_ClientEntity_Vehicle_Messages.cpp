@@ -8,11 +8,14 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace ZT_ClientEntity_Vehicle_Messages_Local
@@ -28,6 +31,49 @@ T At(Tolva_Message const& rxMessage, unsigned int uOffset)
     T xValue;
     std::memcpy(&xValue, static_cast<unsigned char const*>(rxMessage.pData) + uOffset, sizeof(T));
     return xValue;
+}
+
+// Which record of a client update each awareness slot reads: the live
+// player infos in table order for slots 0 to 3 (999 past the last), each
+// with its player index. Every vehicle's update asks the same; the answer is
+// walked afresh only when the player table has had an entry added or removed
+// or an entity's destroyed bit changed since (the table's writers' sequence
+// and the destroyed-change count, as Tolva_EntityFindCache keeps them), so
+// most updates take no reader count. One per thread: it is written as read.
+struct PlayerSlots
+{
+    uint64_t uSequence = 1; // odd: nothing remembered
+    unsigned int uDestroyedChanges = 0;
+    int aiIndices[V::kuPlayerSlots] = {};   // -1: no player in the slot
+};
+thread_local PlayerSlots t_xPlayerSlots;
+
+PlayerSlots const& GetPlayerSlots()
+{
+    typedef Tolva_EntityHashTable<ZT_ClientEntity_PlayerInfo> Table;
+    Table const& rxTable = ZT_ClientEntity_PlayerInfo::s_xList;
+    PlayerSlots& rxSlots = t_xPlayerSlots;
+    uint64_t const uBefore = rxTable.GetWriteSequence();
+    unsigned int const uDestroyedChanges = ZT_ClientEntity_PlayerInfo::GetDestroyedChanges();
+    if (!(uBefore & 1) && uBefore == rxSlots.uSequence && uDestroyedChanges == rxSlots.uDestroyedChanges)
+        return rxSlots;
+    {
+        Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_PlayerInfo> xPlayers(rxTable, true);
+        for (unsigned int uSlot = 0; uSlot < V::kuPlayerSlots; ++uSlot)
+        {
+            unsigned int uPlayerGuid = V::kuNoGuid;
+            if (ZT_ClientEntity_PlayerInfo const* pxPlayer = xPlayers.GetCurrent())
+            {
+                uPlayerGuid = pxPlayer->GetGuid();
+                xPlayers.Next();
+            }
+            rxSlots.aiIndices[uSlot] = uPlayerGuid == V::kuNoGuid ? -1 : ZT_ClientEntity_PlayerInfo::GetPlayerIndexByGuid(uPlayerGuid);
+        }
+    }
+    // Kept only when no writer ran around the walk.
+    rxSlots.uSequence = !(uBefore & 1) && rxTable.GetWriteSequence() == uBefore ? uBefore : 1;
+    rxSlots.uDestroyedChanges = uDestroyedChanges;
+    return rxSlots;
 }
 
 bool HasPayload(Tolva_Message const& rxMessage, unsigned int uBytes, unsigned int uGuid)
@@ -141,7 +187,10 @@ bool ZT_ClientEntity_Vehicle::HandlePayloadMessage(Tolva_Message const& rxMessag
             return true;
         if (unsigned char const ucFlags = At<unsigned char>(rxMessage, kuTagFlagsOffset); (ucFlags & 1u) && !(ucFlags & 0x30u))
             ZT_ClientVehicle_Neighbours::Get().RequestVehicleTutorial(m_ucVehicleType);
-        return false;
+        // Through binoculars the overrides follow the binoculars, not the tag.
+        if (ZT_ClientEntity_PhysicalObject::HandleMessage(&rxMessage) && !ZT_Settings::Neighbours().IsInBinoculars() && GetAnimation())
+            SetRespectMaterialOverridesOnVehicleAndWeakSpotAttachments(HasState(kusStateTagged));
+        return true;
     default:
         return false;
     }
@@ -174,21 +223,15 @@ void ZT_ClientEntity_Vehicle::ProcessClientUpdate(ZT_Message_Vehicle_ClientUpdat
     m_uSeenByPlayers = (u.uFlags >> V::kuFlagCouldSeeShift) & 0xFu;
     float const fSampleTime = fTime < 0.0f ? Tolva_Timers::GetServerAbsoluteTime() : fTime;
     TimerSet xSample;
+    // While every entity is being destroyed no player is live.
+    PlayerSlots const* const pxSlots = Tolva_Entity_System::IsCurrentlyDestroyingAllEntities() ? nullptr : &GetPlayerSlots();
+    for (unsigned int uSlot = 0; uSlot < V::kuPlayerSlots; ++uSlot)
     {
-        Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_PlayerInfo> xPlayers(ZT_ClientEntity_PlayerInfo::s_xList, true);
-        for (unsigned int uSlot = 0; uSlot < 4; ++uSlot)
-        {
-            unsigned int uPlayerGuid = 999;
-            if (ZT_ClientEntity_PlayerInfo const* pxPlayer = xPlayers.GetCurrent())
-            {
-                uPlayerGuid = pxPlayer->GetGuid();
-                xPlayers.Next();
-            }
-            V::AcquiringTimer const xPair = uPlayerGuid == 999 ? V::AcquiringTimer{} : u.GetPlayerAcquiringTimer(uPlayerGuid);
-            m_axTimers[uSlot].uType = xPair.uType;
-            // A damaged timer reads as no time at all (as the server stores it).
-            xSample.afTimers[uSlot] = std::isfinite(xPair.fTimer) ? xPair.fTimer : 0.0f;
-        }
+        int const iIndex = pxSlots ? pxSlots->aiIndices[uSlot] : -1;
+        V::AcquiringTimer const xPair = iIndex >= 0 && iIndex < static_cast<int>(V::kuPlayerSlots) ? u.axAcquiringTimers[iIndex] : V::AcquiringTimer{};
+        m_axTimers[uSlot].uType = xPair.uType;
+        // A damaged timer reads as no time at all (as the server stores it).
+        xSample.afTimers[uSlot] = std::isfinite(xPair.fTimer) ? xPair.fTimer : 0.0f;
     }
     m_xTimerInterpolator.AddSample(xSample, fSampleTime);
     m_bDefaultCollision = (u.uFlags & V::kuFlagMoving) != 0;
@@ -205,6 +248,7 @@ void ZT_ClientEntity_Vehicle::HandleVehicleDestructionFromMessage(Tolva_Message 
     m_bMovementEffectRunning = false;
     RemoveFromUpdateableList();
     SetInvisibleFlag(true);
+    DeletePhysicsHandler();
 }
 
 void ZT_ClientEntity_Vehicle::SetDestroyed()

@@ -7,10 +7,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
 #include "Tolva/Independent/Collections/Tolva_ResizingMempool.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
@@ -281,11 +283,29 @@ bool ZT_ServerEntity_Vehicle::IsUsingCompoundProxyForCollision() const
 
 void ZT_ServerEntity_Vehicle::SwitchToCompoundPhysics()
 {
-    // The compound collision object comes from the client half's animation,
-    // which the vehicle's client half (not built yet) brings.
+    // The compound collision object is the client half's skin's.
     Tolva_Physics_Object* const pxBody = GetPhysicsObject();
     if (!pxBody || IsUsingCompoundProxyForCollision() || !ZT_Vehicle_Neighbours::Get().HasClientHalf(*this))
         return;
+    ZT_ClientEntity_Vehicle const* const pxClient = ZT_ClientEntity_Vehicle::Find(GetGuid());
+    if (Tolva_Collision_Object const* const pxCompound = pxClient ? pxClient->GetCompoundCollisionObject() : nullptr)
+    {
+        pxBody->SetCollisionObject(pxCompound, false);
+        pxBody->SetCollisionProxy(static_cast<Tolva_Physics_Object::COLLISION_PROXY>(kiCompoundProxy));
+    }
+}
+
+void ZT_ServerEntity_Vehicle::GetSurfaceNormalOurPosition(Tolva_Vector_3& rxNormal) const
+{
+    // From half a metre above the vehicle, 1.5 m straight down (y points down).
+    constexpr float kfLift = 0.5f, kfReach = 1.5f;
+    Tolva_Vector_3 const& rxAt = GetPosition();
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(Tolva_Vector_3(rxAt.x, rxAt.y - kfLift, rxAt.z), Tolva_Vector_3(0.0f, 1.0f, 0.0f), GetGuid(), kfReach);
+    Tolva_LOS_OutputData xAnswer;
+    xAnswer.Reset(kfReach);
+    Tolva_LOS::TestAgainstEnvironment(&xQuery, &xAnswer);
+    rxNormal = xAnswer.normal;
 }
 
 void ZT_ServerEntity_Vehicle::SwitchBackFromCompoundPhysics()

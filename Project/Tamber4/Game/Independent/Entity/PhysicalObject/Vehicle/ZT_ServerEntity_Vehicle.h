@@ -369,6 +369,8 @@ public:
     float GetVelocityAsProportionOfMaxVelocity() const;
     float GetMaxSpeedFromBlueprint() const;
     float GetDecelerationMultiplier() const;
+    // The environment's normal under the vehicle (zero when nothing is within 1 m below it).
+    void GetSurfaceNormalOurPosition(Tolva_Vector_3& rxNormal) const;
     unsigned int GetNumRequiredPassengers() const;
     bool IsUsingIdleBehaviour() const;
     bool IsUsingCompoundProxyForCollision() const;

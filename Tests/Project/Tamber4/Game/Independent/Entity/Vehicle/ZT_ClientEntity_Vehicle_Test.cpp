@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -306,6 +307,34 @@ TEST_F(ZTClientVehicle, AcquiringTimersInterpolateAndAnswerBySlot)
     xVehicle.ThreadedUpdate();
     EXPECT_FLOAT_EQ(0.75f, xVehicle.GetTimerRecord(0).fTimer);
     EXPECT_EQ(0.0f, xVehicle.GetTimerRecord(1).fTimer);
+}
+
+// The slots follow the live player infos from one update to the next: a
+// player joining takes a slot, a destroyed one leaves its slot, and each
+// slot reads the record of its player's index (guid order of the table).
+TEST_F(ZTClientVehicle, TimerSlotsFollowPlayersJoiningAndLeaving)
+{
+    ZT_ClientEntity_Vehicle xVehicle(kusTruck, 9009);
+    V xUpdate;
+    xUpdate.axAcquiringTimers[0] = {1.0f, 1};
+    xUpdate.axAcquiringTimers[1] = {1.0f, 2};
+    auto const TypesAfterUpdate = [&]() {
+        xVehicle.ProcessClientUpdate(&xUpdate, -1.0f, true);
+        std::vector<unsigned int> axTypes{xVehicle.GetTimerRecord(0).uType, xVehicle.GetTimerRecord(1).uType};
+        std::sort(axTypes.begin(), axTypes.end());
+        return axTypes;
+    };
+    auto pxFirst = std::make_unique<ZT_ClientEntity_PlayerInfo>(1000u);
+    EXPECT_EQ((std::vector<unsigned int>{1, 4}), TypesAfterUpdate());
+    auto pxSecond = std::make_unique<ZT_ClientEntity_PlayerInfo>(2001u);
+    EXPECT_EQ((std::vector<unsigned int>{1, 2}), TypesAfterUpdate()) << "the second player joins";
+    pxFirst->SetDestroyed(true);
+    EXPECT_EQ((std::vector<unsigned int>{2, 4}), TypesAfterUpdate()) << "a destroyed player has no slot";
+    pxFirst->SetDestroyed(false);
+    pxFirst.reset();
+    EXPECT_EQ((std::vector<unsigned int>{1, 4}), TypesAfterUpdate()) << "the second player is index 0 now";
+    pxSecond.reset();
+    EXPECT_EQ((std::vector<unsigned int>{4, 4}), TypesAfterUpdate());
 }
 
 // The driving shake runs only while driving, and a second bullet-camera
