@@ -1,0 +1,10 @@
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Goliath.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_KindUpdate.h"
+
+bool ZT_ClientVehicle_Goliath::HandleMessage(Tolva_Message const* pxMessage)
+{
+    if (pxMessage && ZT_ClientVehicle_KindUpdate::IsConsumedKindMessage(pxMessage->usMsgID))
+        return true;
+    return ZT_ClientEntity_Vehicle::HandleMessage(pxMessage);
+}
