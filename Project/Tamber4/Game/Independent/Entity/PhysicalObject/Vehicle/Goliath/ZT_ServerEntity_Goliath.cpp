@@ -93,6 +93,8 @@ bool ZT_ServerVehicle_Goliath::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         Tolva_CommandConsole::Printf("Goliath %u: version %u fields cut short; Goliath's own fields unchanged\n", GetGuid(), uVersion);
         return false;
     }
+    if (uVersion < 2)
+        s.uOperator = kuNoGuid;
     m_xGoliath = s;
     return true;
 }
