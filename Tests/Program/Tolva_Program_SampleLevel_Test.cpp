@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
@@ -2005,11 +2006,17 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         ForEachSavedEntity(acSlot, pszHome, [&](unsigned int uGuid, unsigned short usClass, char const* pRecord, unsigned int uBytes) {
             if ((uGuid != V::kuTruckGuid || usClass != V::kusTruckClass) && (uGuid != V::kuTankGuid || usClass != V::kusTankClass))
                 return;
-            std::unique_ptr<Tolva_Entity_Server> const pxVehicle(ZT_ServerEntity_Vehicle::Create(usClass, uGuid + 100000u));
+            // The tank saves its own record around the vehicle's.
+            bool const bTank = usClass == V::kusTankClass;
+            std::unique_ptr<Tolva_Entity_Server> const pxVehicle(bTank ? ZT_ServerVehicle_Tank::Create(uGuid + 100000u)
+                                                                       : ZT_ServerEntity_Vehicle::Create(usClass, uGuid + 100000u));
             ASSERT_NE(nullptr, pxVehicle);
-            uint32_t uVersion = 0;
-            std::memcpy(&uVersion, pRecord, 4);
-            EXPECT_EQ(ZT_ServerEntity_Vehicle::kuRecordVersion, uVersion) << pszHome;
+            uint32_t auVersions[2] = {0, 0};
+            ASSERT_GE(uBytes, 8u);
+            std::memcpy(auVersions, pRecord, 8);
+            if (bTank)
+                EXPECT_EQ(ZT_ServerVehicle_Tank::kuTankRecordVersion, auVersions[0]) << pszHome;
+            EXPECT_EQ(ZT_ServerEntity_Vehicle::kuRecordVersion, auVersions[bTank ? 1 : 0]) << pszHome;
             Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(pRecord), uBytes);
             EXPECT_TRUE(pxVehicle->ReadFromChunkStream(xRecord)) << pszHome << " " << uGuid;
             ++uRead;

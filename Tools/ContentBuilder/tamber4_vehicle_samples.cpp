@@ -41,6 +41,9 @@ public:
     explicit Vehicle(Sample const& rxSample) : Tolva_ServerEntity_PhysicalObject(rxSample.usClass, rxSample.uGuid) {}
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
+        // The tank's own record leads with its version and holds the vehicle's.
+        if (GetClassID() == kusTankClass)
+            rxStream << static_cast<uint32_t>(Tamber4_VehicleSamples::kuTankRecordVersion);
         rxStream << static_cast<uint32_t>(Tamber4_VehicleSamples::kuRecordVersion);
         Tamber4_ObjectSamples::WriteGameRecord(rxStream, *this);
     }

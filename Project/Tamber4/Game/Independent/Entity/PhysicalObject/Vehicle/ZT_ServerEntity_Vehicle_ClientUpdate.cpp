@@ -1,7 +1,8 @@
 // What the server vehicle's client update (message 168) is filled from, and
 // the update itself: the kind's record by class (the tank's, truck's,
-// armoured car's and half-track's; the common record for the rest), made and sent on
-// the main thread or made there and filled on a client-update worker.
+// armoured car's and half-track's; the common record for the rest), made
+// and sent on the main thread or made there and filled on a client-update
+// worker.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
