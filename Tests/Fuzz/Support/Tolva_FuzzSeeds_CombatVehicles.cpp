@@ -1,7 +1,9 @@
 // combat_vehicle_records: the tank's, Goliath's, half-track's and armoured
 // car's save records (each picked by its kind byte) whole and one byte
 // short, as an older version, with a seat count past the end, and of an
-// unknown version.
+// unknown version. combat_vehicle_create_streams: the tank's, half-track's
+// and armoured car's create streams as their server halves write them,
+// whole and one byte short.
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Goliath/ZT_ServerEntity_Goliath.h"
@@ -26,6 +28,15 @@ Bytes Written(K const& rxKind)
     rxKind.WriteToChunkStream(xRecord);
     unsigned char const* puc = static_cast<unsigned char const*>(xRecord.GetBuffer());
     return Bytes(puc, puc + xRecord.GetPosition());
+}
+
+template <class K>
+Bytes Created(K const& rxKind)
+{
+    Tolva_Chunk_Memory_Stream xStream(4096u);
+    rxKind.WriteToClientCreateStream(xStream);
+    unsigned char const* puc = static_cast<unsigned char const*>(xStream.GetBuffer());
+    return Bytes(puc, puc + xStream.GetPosition());
 }
 
 // The kind's record whole, short, with its version changed (older and
@@ -70,5 +81,23 @@ void CombatVehicleSeeds()
     xCar.SetIsHatchOpen(true);
     // Armoured car: count, guid, flag word.
     Seeds(3, "armouredcar", Written(xCar), 5, 7, 12);
+
+    using Tolva_FuzzSeeds_Records::Picked;
+    using Tolva_FuzzSeeds_Records::Short;
+    xTank.SetTimeToPlayTurretAnimUntil(0.5f);
+    xTank.SetTurretAnimDirectionIsLeft(true);
+    xHalfTrack.SetTimeToPlayTurretAnimUntil(0.25f);
+    struct Row
+    {
+        unsigned char ucKind;
+        char const* szName;
+        Bytes axStream;
+    } const axRows[] = {{0, "tank", Created(xTank)}, {1, "halftrack", Created(xHalfTrack)}, {2, "armouredcar", Created(xCar)}};
+    for (Row const& rxRow : axRows)
+    {
+        std::string const xName(rxRow.szName);
+        Put("combat_vehicle_create_streams", (xName + "_stream").c_str(), Picked(rxRow.ucKind, rxRow.axStream));
+        Put("combat_vehicle_create_streams", (xName + "_short").c_str(), Short(Picked(rxRow.ucKind, rxRow.axStream)));
+    }
 }
 } // namespace Tolva_FuzzSeeds

@@ -641,6 +641,40 @@ TEST_F(ZTCombatVehicleKinds, ArmouredCarAndHalfTrackClientsTakeTheirRecords)
     EXPECT_TRUE(xHalfTrack.GetAnimationKindState().bTurretTurnsLeft);
 }
 
+// The turret pair (and the tank's kind flag) follow the vehicle's create
+// stream; a stream cut short there is refused with a console line.
+TEST_F(ZTCombatVehicleKinds, CreateStreamsCarryTheTurretPair)
+{
+    ZT_ServerVehicle_Tank xTank(11076);
+    xTank.SetTimeToPlayTurretAnimUntil(0.5f);
+    xTank.SetTurretAnimDirectionIsLeft(true);
+    xTank.GetTankSavedForChange().bFlagB = true;
+    Tolva_Chunk_Memory_Stream xStream(4096u);
+    xTank.WriteToClientCreateStream(xStream);
+    {
+        ZT_ClientVehicle_Tank xClient(11076);
+        Tolva_Chunk_Memory_Stream xIn(xStream.GetBuffer(), xStream.GetPosition());
+        ASSERT_TRUE(xClient.ReadFromClientCreateStream(xIn, 0.0f));
+        EXPECT_FLOAT_EQ(0.5f, xClient.GetAnimationKindState().fTurretAnimationEndTime);
+        EXPECT_TRUE(xClient.GetTurretAnimTurnsLeft());
+        EXPECT_TRUE(xClient.GetKindFlag());
+        EXPECT_EQ(xStream.GetPosition(), xIn.GetPosition());
+    }
+    ZT_ClientVehicle_Tank xShort(11077);
+    Tolva_Chunk_Memory_Stream xIn(xStream.GetBuffer(), xStream.GetPosition() - 1);
+    EXPECT_FALSE(xShort.ReadFromClientCreateStream(xIn, 0.0f));
+    EXPECT_FALSE(xShort.GetKindFlag());
+    EXPECT_TRUE(ConsoleSaid(L"turret create data cut short"));
+    ZT_ServerVehicle_HalfTrack xHalfTrack(11078);
+    xHalfTrack.SetTurretAnimDirectionIsLeft(true);
+    Tolva_Chunk_Memory_Stream xTrackStream(4096u);
+    xHalfTrack.WriteToClientCreateStream(xTrackStream);
+    ZT_ClientVehicle_HalfTrack xClient(11078);
+    Tolva_Chunk_Memory_Stream xTrackIn(xTrackStream.GetBuffer(), xTrackStream.GetPosition());
+    ASSERT_TRUE(xClient.ReadFromClientCreateStream(xTrackIn, 0.0f));
+    EXPECT_TRUE(xClient.GetTurretAnimTurnsLeft());
+}
+
 // The server kinds' records reach the client halves through message 168.
 TEST_F(ZTCombatVehicleKinds, ServerKindsFillTheirOwnClientUpdateFields)
 {
