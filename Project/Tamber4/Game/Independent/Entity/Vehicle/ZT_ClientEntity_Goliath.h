@@ -17,4 +17,6 @@ public:
     }
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
+    // The vehicle's, then the animation's bones are posed this frame.
+    void Update() override;
 };

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Tank.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_KindUpdate.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 
@@ -67,4 +68,11 @@ void ZT_ClientVehicle_Tank::PlayMarkerEffect(Tolva_Message const& rxMessage)
     Tolva_Matrix_3x3 xOrientation;
     if (uEffect != 0 && GetWorldSpaceMarkerPoint(uMarker, &xAt, &xOrientation))
         ZT_ClientVehicle_Neighbours::Get().CreateEffect(uEffect, xAt, kuEffectFlags);
+}
+
+void ZT_ClientVehicle_Tank::Update()
+{
+    ZT_ClientEntity_Vehicle::Update();
+    if (Tolva_Animation* const pxAnimation = GetAnimation())
+        pxAnimation->ForceUpdateBonesThisFrame();
 }

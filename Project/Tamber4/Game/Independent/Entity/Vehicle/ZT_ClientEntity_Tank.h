@@ -26,6 +26,8 @@ public:
     }
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
+    // The vehicle's, then the animation's bones are posed this frame.
+    void Update() override;
     bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime) override;
     // The record's own fields after its common part (the base's).
     void ProcessTankUpdate(ZT_Message_Tank_ClientUpdate const& rxUpdate, float fTime);
