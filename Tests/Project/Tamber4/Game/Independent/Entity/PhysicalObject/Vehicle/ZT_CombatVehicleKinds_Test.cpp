@@ -43,7 +43,9 @@ struct Neighbours : ZT_Vehicle_Neighbours
 {
     bool bSurvival = false;
     unsigned int uDismountBits = 0;
+    bool bBrainSearches = false;
     bool IsSurvival() const override { return bSurvival; }
+    bool BrainShouldSearchForThreat(ZT_ServerEntity_Vehicle const&) const override { return bBrainSearches; }
     void SetPassengersToDismount(ZT_ServerEntity_Vehicle&, unsigned int uBits) override { uDismountBits = uBits; }
 };
 
@@ -375,6 +377,21 @@ TEST_F(ZTCombatVehicleKinds, GoliathTellsItsOperatorAndIsDriverlessWithoutHim)
     EXPECT_EQ((std::vector<unsigned short>{3, 4}), xOperator.ausMessages);
     xOperator.SetHealth(0.0f);
     EXPECT_TRUE(xGoliath.IsDriverDead());
+}
+
+TEST_F(ZTCombatVehicleKinds, GoliathMirrorsItsBrainsSearchUntilDestroyed)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(ZT_ServerVehicle_Goliath::Create(11076));
+    auto* const pxGoliath = dynamic_cast<ZT_ServerVehicle_Goliath*>(pxEntity.get());
+    ASSERT_NE(nullptr, pxGoliath);
+    ASSERT_NE(nullptr, pxGoliath->GetBrain());
+    m_xNeighbours.bBrainSearches = true;
+    pxGoliath->Update();
+    EXPECT_TRUE(pxGoliath->IsSearchingForThreat());
+    pxGoliath->GetSavedForChange().bDestroyed = true;
+    m_xNeighbours.bBrainSearches = false;
+    pxGoliath->Update();
+    EXPECT_TRUE(pxGoliath->IsSearchingForThreat());
 }
 
 TEST_F(ZTCombatVehicleKinds, GoliathRecordReadsItsThreeVersions)
