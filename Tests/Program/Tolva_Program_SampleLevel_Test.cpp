@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
@@ -2031,15 +2032,23 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         ForEachSavedEntity(acSlot, pszHome, [&](unsigned int uGuid, unsigned short usClass, char const* pRecord, unsigned int uBytes) {
             if ((uGuid != V::kuTruckGuid || usClass != V::kusTruckClass) && (uGuid != V::kuTankGuid || usClass != V::kusTankClass))
                 return;
-            // The truck's record wraps the vehicle's in its own with the seats.
+            // The truck's record wraps the vehicle's in its own with the
+            // seats; the tank saves its own record around the vehicle's.
             bool const bTruck = usClass == V::kusTruckClass;
+            bool const bTank = usClass == V::kusTankClass;
             std::unique_ptr<ZT_ServerEntity_Vehicle> const pxVehicle(
                 bTruck ? static_cast<ZT_ServerEntity_Vehicle*>(new ZT_ServerVehicle_Truck(uGuid + 100000u))
-                       : dynamic_cast<ZT_ServerEntity_Vehicle*>(ZT_ServerEntity_Vehicle::Create(usClass, uGuid + 100000u)));
+                : bTank ? dynamic_cast<ZT_ServerEntity_Vehicle*>(ZT_ServerVehicle_Tank::Create(uGuid + 100000u))
+                        : dynamic_cast<ZT_ServerEntity_Vehicle*>(ZT_ServerEntity_Vehicle::Create(usClass, uGuid + 100000u)));
             ASSERT_NE(nullptr, pxVehicle);
-            uint32_t uVersion = 0;
-            std::memcpy(&uVersion, pRecord, 4);
-            EXPECT_EQ(bTruck ? ZT_ServerVehicle_Truck::kuTruckRecordVersion : ZT_ServerEntity_Vehicle::kuRecordVersion, uVersion) << pszHome;
+            uint32_t auVersions[2] = {0, 0};
+            ASSERT_GE(uBytes, 8u);
+            std::memcpy(auVersions, pRecord, 8);
+            if (bTruck)
+                EXPECT_EQ(ZT_ServerVehicle_Truck::kuTruckRecordVersion, auVersions[0]) << pszHome;
+            else if (bTank)
+                EXPECT_EQ(ZT_ServerVehicle_Tank::kuTankRecordVersion, auVersions[0]) << pszHome;
+            EXPECT_EQ(ZT_ServerEntity_Vehicle::kuRecordVersion, auVersions[bTruck || bTank ? 1 : 0]) << pszHome;
             Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(pRecord), uBytes);
             EXPECT_TRUE(pxVehicle->ReadFromChunkStream(xRecord)) << pszHome << " " << uGuid;
             if (bTruck)

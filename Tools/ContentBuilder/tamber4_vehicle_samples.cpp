@@ -77,6 +77,9 @@ public:
         bool const bTruck = GetClassID() == kusTruckClass;
         if (bTruck)
             rxStream << static_cast<uint32_t>(kuTruckRecordVersion);
+        // The tank's own record leads with its version and holds the vehicle's.
+        if (GetClassID() == kusTankClass)
+            rxStream << static_cast<uint32_t>(Tamber4_VehicleSamples::kuTankRecordVersion);
         rxStream << static_cast<uint32_t>(Tamber4_VehicleSamples::kuRecordVersion);
         Tamber4_ObjectSamples::WriteGameRecord(rxStream, *this);
         if (!bTruck)

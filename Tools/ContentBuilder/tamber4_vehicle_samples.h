@@ -7,7 +7,8 @@
 //           each in the vehicle's record of version 1 (the game physical
 //           object's record); the truck's is wrapped in the truck's record
 //           of version 8: its driver kuDriverGuid in seat 0 and two troops
-//           (kuFirstTroopGuid on) in seats 2 and 3
+//           (kuFirstTroopGuid on) in seats 2 and 3; the tank's in its own
+//           record of version 1, which adds nothing
 //   "ENTI"  the crew: three soldiers of the sample soldier blueprint standing
 //           at the truck, and their Axis squad (kuCrewSquadGuid)
 //   "SMSG"  two blocks: the destroy-vehicle message (0x8040, no payload) to
@@ -40,6 +41,7 @@ constexpr unsigned int kuTankGuid = 9931u;
 constexpr unsigned short kusTruckClass = 0x8016;
 constexpr unsigned short kusTankClass = 0x8017;
 constexpr unsigned int kuRecordVersion = 1;
+constexpr unsigned int kuTankRecordVersion = 1;
 constexpr unsigned int kuBlueprintType = 0x14638F2Cu;
 constexpr unsigned int kuTimelineGuid = 9994u;
 constexpr unsigned int kuDriverGuid = 9995u;

@@ -1367,6 +1367,8 @@ void ClientPickupSeeds();
 void TrapSeeds();
 void ServerVehicleSeeds();
 void MotorbikeSeeds();
+// Tolva_FuzzSeeds_CombatVehicles.cpp: the tank's, Goliath's, half-track's and armoured car's records.
+void CombatVehicleSeeds();
 // Tolva_FuzzSeeds_PhysicsProps.cpp: the physics props' records, create streams and updates.
 void PhysicsPropSeeds();
 void DamageVolumeSeeds();
@@ -1551,6 +1553,7 @@ int main(int argc, char** argv)
     TrapSeeds();
     ServerVehicleSeeds();
     MotorbikeSeeds();
+    CombatVehicleSeeds();
     PhysicsPropSeeds();
     DamageVolumeSeeds();
     SearchTriggerSeeds();

@@ -203,9 +203,14 @@ void ZT_ClientEntity_Vehicle::ProcessClientUpdate(ZT_Message_Vehicle_ClientUpdat
         return;
     V const& u = *pxUpdate;
     ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(u.xPhysicalObject, fTime, bApplyMotion && !IsBulletCamControlled());
-    // Paused or slowed right down, the last speed stands.
+    // Paused or slowed right down, the last speed and turn rate stand. The
+    // turn rate is the record's track drive value (the tracked kinds' sides
+    // and the track clips turn with it).
     if (Tolva_Timers::GetGameTimeScale() > kfMinTimeScaleForSpeed)
+    {
         m_fSpeed = std::isfinite(u.fSpeed) ? u.fSpeed : m_fSpeed;
+        m_fTurnRate = std::isfinite(u.fTrackDrive) ? u.fTrackDrive : m_fTurnRate;
+    }
     m_uMovementState = u.uMovementState;
     m_bDestroyed = (u.uFlags & V::kuFlagDestroyed) != 0;
     m_uDestroyedWheels = u.uSpareWord;

@@ -67,12 +67,10 @@ private:
     virtual float GetCurrentAIVisionTimer(unsigned int) const { return 1e30f; }
 
 ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_Truck, ZT_CLIENT_VEHICLE_VISION_TIMER);
-ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_Tank, );
 ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_PassengerCar, ZT_CLIENT_VEHICLE_VISION_TIMER);
-ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_ArmouredCar, );
-ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_HalfTrack, ZT_CLIENT_VEHICLE_VISION_TIMER);
-ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_Goliath, );
 ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_AntiGrav, );
 ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_GunEmplacement, );
+
+// The tank, armoured car, half-track and Goliath have their own files.
 
 #undef ZT_CLIENT_VEHICLE_KIND

@@ -389,6 +389,9 @@ public:
     // aim, the truck's dismounted bit, the equipment sets' sync halves, and
     // with a brain its velocity).
     void GatherClientUpdateKindFacts(ZT_Message_Vehicle_KindFacts& rxKind) const;
+    // What a kind adds of its own after the gathered kind facts (its turret
+    // animation, machine-gun aim and kind flag).
+    virtual void GatherOwnClientUpdateFacts(ZT_Message_Vehicle_KindFacts&) const {}
 
     // -- Steps (public for the kinds and the neighbours) --------------------------
     void SetupPhysics();
@@ -498,6 +501,9 @@ public:
     void RequestMovementEffect() { m_bMovementEffectPending = true; }
     bool IsDismountNoticePending() const { return m_bDismountNoticePending; }
     bool IsCountedForStatistics() const { return m_bCountedForStatistics; }
+    // The view cones are counted again on the next UpdateNumViewCones.
+    void SetViewConesDirty() { m_bViewConesDirty = true; }
+    bool AreViewConesDirty() const { return m_bViewConesDirty; }
 
     // -- Crew and damage (ZT_Vehicle_Crew, ZT_Vehicle_Damage) ------------------
     // What the wreck still owes: the state chosen for it and the fatal hit

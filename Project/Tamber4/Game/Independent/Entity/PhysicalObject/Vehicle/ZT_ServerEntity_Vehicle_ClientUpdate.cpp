@@ -1,7 +1,8 @@
 // What the server vehicle's client update (message 168) is filled from, and
-// the update itself: the kind's record by class (the tank's and the truck's
-// until their kinds come; the common record for the rest), made and sent on
-// the main thread or made there and filled on a client-update worker.
+// the update itself: the kind's record by class (the tank's, truck's,
+// armoured car's and half-track's; the common record for the rest), made
+// and sent on the main thread or made there and filled on a client-update
+// worker.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
@@ -27,6 +28,10 @@ unsigned int PayloadBytes(unsigned short usClassID)
         return sizeof(ZT_Message_Tank_ClientUpdate);
     case Vehicle::kusClassTruck:
         return sizeof(ZT_Message_Truck_ClientUpdate);
+    case Vehicle::kusClassArmouredCar:
+        return sizeof(ZT_Message_ArmouredCar_ClientUpdate);
+    case Vehicle::kusClassHalfTrack:
+        return sizeof(ZT_Message_HalfTrack_ClientUpdate);
     default:
         return sizeof(ZT_Message_Vehicle_ClientUpdate);
     }
@@ -51,7 +56,8 @@ void FillPayload(Vehicle const& rxVehicle, void* pData)
     ZT_Message_Vehicle_Facts xFacts;
     rxVehicle.GatherClientUpdateFacts(xFacts);
     unsigned short const usClassID = rxVehicle.GetClassID();
-    if (usClassID != Vehicle::kusClassTank && usClassID != Vehicle::kusClassTruck)
+    if (usClassID != Vehicle::kusClassTank && usClassID != Vehicle::kusClassTruck && usClassID != Vehicle::kusClassArmouredCar &&
+        usClassID != Vehicle::kusClassHalfTrack)
     {
         ZT_Message_Vehicle_ClientUpdate xUpdate;
         xUpdate.FillVehicle(&rxVehicle, xFacts);
@@ -64,6 +70,20 @@ void FillPayload(Vehicle const& rxVehicle, void* pData)
     {
         ZT_Message_Tank_ClientUpdate xUpdate;
         xUpdate.FillTank(&rxVehicle, xFacts, xKind);
+        Put(xUpdate, pData);
+        return;
+    }
+    if (usClassID == Vehicle::kusClassArmouredCar)
+    {
+        ZT_Message_ArmouredCar_ClientUpdate xUpdate;
+        xUpdate.FillArmouredCar(&rxVehicle, xFacts, xKind);
+        Put(xUpdate, pData);
+        return;
+    }
+    if (usClassID == Vehicle::kusClassHalfTrack)
+    {
+        ZT_Message_HalfTrack_ClientUpdate xUpdate;
+        xUpdate.FillHalfTrack(&rxVehicle, xFacts, xKind);
         Put(xUpdate, pData);
         return;
     }
@@ -103,6 +123,7 @@ void ZT_ServerEntity_Vehicle::GatherClientUpdateKindFacts(ZT_Message_Vehicle_Kin
         }
     if (GetBrain())
         ZT_Vehicle_Neighbours::Get().GatherBrainKindFacts(*this, rxKind);
+    GatherOwnClientUpdateFacts(rxKind);
 }
 
 void ZT_ServerEntity_Vehicle::MakeClientUpdateMessage()

@@ -105,12 +105,10 @@ private:
     bool m_bIgnorePassengerCasualties = false;
 };
 
-ZT_SERVER_VEHICLE_KIND(ZT_ServerVehicle_Tank);
 ZT_SERVER_VEHICLE_KIND(ZT_ServerVehicle_PassengerCar);
-ZT_SERVER_VEHICLE_KIND(ZT_ServerVehicle_ArmouredCar);
-ZT_SERVER_VEHICLE_KIND(ZT_ServerVehicle_HalfTrack);
-ZT_SERVER_VEHICLE_KIND(ZT_ServerVehicle_Goliath);
 ZT_SERVER_VEHICLE_KIND(ZT_ServerVehicle_AntiGrav);
 ZT_SERVER_VEHICLE_KIND(ZT_ServerVehicle_GunEmplacement);
+
+// The tank, armoured car, half-track and Goliath have their own folders.
 
 #undef ZT_SERVER_VEHICLE_KIND
