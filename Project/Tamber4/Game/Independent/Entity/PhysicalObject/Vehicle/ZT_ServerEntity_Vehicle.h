@@ -518,7 +518,6 @@ public:
     };
     WreckPending const& GetWreckPending() const { return m_xWreckPending; }
     WreckPending& GetWreckPendingForChange() { return m_xWreckPending; }
-    void SetViewConesDirty() { m_bViewConesDirty = true; }
     void ClearDismountNoticePending() { m_bDismountNoticePending = false; }
     unsigned int GetWheelLimit() const { return m_uWheelLimit; }
     bool ShouldUnblockLinksAfterCleanUp() const { return m_bUnblockLinksAfterCleanUp; }

@@ -69,6 +69,8 @@ public:
     void SetCommanderKilled(bool b) override { SetBit(kuFlagCommanderKilled, b); }
     bool IsCommanderKilled() const override { return Bit(kuFlagCommanderKilled); }
     void SetMainGunnerKilled(bool b) { SetBit(kuFlagMainGunnerKilled, b); }
+    // The damage side's call when the main gunner's spot is destroyed.
+    void SetMainGunnerKilled() override { SetMainGunnerKilled(true); }
     bool IsMainGunnerKilled() const override { return Bit(kuFlagMainGunnerKilled); }
     void SetEmergeCommander(bool b) { SetBit(kuFlagEmergeCommander, b); }
     bool GetEmergeCommander() const { return Bit(kuFlagEmergeCommander); }

@@ -74,9 +74,10 @@ void ZT_ServerVehicle_HalfTrack::DismountAllPassengers()
     ZT_Vehicle_Neighbours::Get().SetPassengersToDismount(*this, ((1u << kuMaxPassengerSlots) - 1u) & ~1u);
 }
 
-void ZT_ServerVehicle_HalfTrack::GetPassengerExitDoorLocation(unsigned int uSeat, bool& rbFirst, bool& rbSecond) const
+bool ZT_ServerVehicle_HalfTrack::GetPassengerExitDoorLocation(unsigned int uSeat, bool& rbFirst, bool& rbSecond) const
 {
     rbFirst = rbSecond = uSeat >= 2;
+    return true;
 }
 
 void ZT_ServerVehicle_HalfTrack::KillDriver(ZT_EntityDamage_RequestVictim const& rxRequest)

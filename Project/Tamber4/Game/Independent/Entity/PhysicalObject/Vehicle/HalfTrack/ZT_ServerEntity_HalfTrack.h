@@ -57,14 +57,14 @@ public:
     void SetStopForThreat(bool b) { m_xHalfTrack.bStopForThreat = b; }
     bool GetShouldDismountPassengersOnPlayerAcquired() const override;
     void SetShouldDismountPassengersOnPlayerAcquired(bool b) { m_xHalfTrack.bDismountOnPlayerAcquired = b; }
-    bool GetDismountOnlyViaMessage() const { return m_xHalfTrack.bDismountOnlyViaMessage; }
+    bool GetDismountOnlyViaMessage() const override { return m_xHalfTrack.bDismountOnlyViaMessage; }
     virtual void SetDismountOnlyViaMessage(bool b) { m_xHalfTrack.bDismountOnlyViaMessage = b; }
     bool ShouldStopAndDismountPassengersOnTakingDamage() const override;
     bool HasCoreHandlingOfStoppingForThreatAndMovingAgain() const override { return true; }
     // Every seat but the driver's.
     void DismountAllPassengers();
     // Troops (seats 2 and up) leave by both doors; the crew by neither.
-    void GetPassengerExitDoorLocation(unsigned int uSeat, bool& rbFirst, bool& rbSecond) const;
+    bool GetPassengerExitDoorLocation(unsigned int uSeat, bool& rbFirst, bool& rbSecond) const override;
     // Kills the driver through a victim damage request of 1000 carrying the
     // incoming request's attack, then flags him killed; nothing once he is dead.
     void KillDriver(ZT_EntityDamage_RequestVictim const& rxRequest);
@@ -76,6 +76,8 @@ public:
     void SetTurretAnimDirectionIsLeft(bool b) { m_bTurretAnimLeft = b; }
     bool IsMainGunnerKilled() const override { return m_xHalfTrack.bMainGunnerKilled; }
     void SetMainGunnerKilled(bool b) { m_xHalfTrack.bMainGunnerKilled = b; }
+    // The damage side's call when the main gunner's spot is destroyed.
+    void SetMainGunnerKilled() override { SetMainGunnerKilled(true); }
     bool IsMainGunnerViewSlotOpen() const override { return m_xHalfTrack.bViewSlotOpen; }
     void SetIsMainGunnerViewSlotOpen(bool b) override { m_xHalfTrack.bViewSlotOpen = b; }
     HalfTrackSaved const& GetHalfTrackSaved() const { return m_xHalfTrack; }

@@ -133,6 +133,12 @@ void ZT_ServerVehicle_Tank::UpdateNumViewCones()
     ZT_ServerEntity_Vehicle::UpdateNumViewCones();
 }
 
+void ZT_ServerVehicle_Tank::HandleSpecificAttachmentDestroyedResponse(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    HandleSpecificAttachmentDestroyedResponse(uWeakSpot, rxRequest.m_xPosition);
+    ZT_ServerEntity_Vehicle::HandleSpecificAttachmentDestroyedResponse(uWeakSpot, rxRequest);
+}
+
 bool ZT_ServerVehicle_Tank::HandleSpecificAttachmentDestroyedResponse(unsigned int uAttachment, Tolva_Vector_3 const& xHitPosition)
 {
     if (uAttachment != kuLeftTrack && uAttachment != kuRightTrack)

@@ -83,6 +83,8 @@ public:
     bool IsMGGunnerActive() const { return !m_xTank.bEmergeCommander; }
     bool IsMainGunnerKilled() const override { return m_xTank.bMainGunnerKilled; }
     void SetMainGunnerKilled(bool b) { m_xTank.bMainGunnerKilled = b; }
+    // The damage side's call when the main gunner's spot is destroyed.
+    void SetMainGunnerKilled() override { SetMainGunnerKilled(true); }
     bool IsHatchOpen() const override { return m_xTank.bHatchOpen; }
     void SetIsHatchOpen(bool b) override { m_xTank.bHatchOpen = b; }
     bool IsMainGunnerViewSlotOpen() const override { return m_xTank.bViewSlotOpen; }
@@ -110,6 +112,9 @@ public:
     // side-hit cosine off the hull's front-back line) asks the clients for
     // that track's animation named by the blueprint. True when sent.
     bool HandleSpecificAttachmentDestroyedResponse(unsigned int uAttachment, Tolva_Vector_3 const& xHitPosition);
+    // The damage side's call: the track animation above at the hit's
+    // position, then the base's response in every case.
+    void HandleSpecificAttachmentDestroyedResponse(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest) override;
 
 private:
     TankSaved m_xTank;
