@@ -20,6 +20,7 @@ namespace
 std::atomic<unsigned long long> s_uGroundRays{0};
 constexpr float kfMaxTrackedMoveSqd = 100.0f;
 constexpr float kfFallRate = 2.5f;
+constexpr unsigned int kuNoChain = 0xFFFFFFFFu;
 
 float Clamp(float f, float fLow, float fHigh) { return f < fLow ? fLow : (f > fHigh ? fHigh : f); }
 } // namespace
@@ -104,18 +105,59 @@ bool ZT_Vehicle_BoneDataModifier_Tracks::AddSingleWheel(int iBone)
     m_axWheels.emplace_back(*this, iBone);
     m_iLowestBone = std::min(m_iLowestBone, iBone);
     m_iHighestBone = std::max(m_iHighestBone, iBone);
+    BuildChains(pxSkin);
     return true;
+}
+
+void ZT_Vehicle_BoneDataModifier_Tracks::HandleSkinChange(Tolva_Hierarchy_Skin const* pxSkin) { BuildChains(pxSkin); }
+
+void ZT_Vehicle_BoneDataModifier_Tracks::BuildChains(Tolva_Hierarchy_Skin const* pxSkin)
+{
+    using ZT_Vehicle_BoneDataModifier_Local::kuNoChain;
+    m_pxChainSkin = pxSkin;
+    m_aiChains.clear();
+    for (ZT_Vehicle_BoneDataModifier_TracksSingleWheel& rxWheel : m_axWheels)
+    {
+        rxWheel.m_uChainStart = static_cast<unsigned int>(m_aiChains.size());
+        // A bone the skin does not have is never located.
+        if (!pxSkin || rxWheel.m_iBone >= pxSkin->m_iNumBones)
+        {
+            rxWheel.m_uChainLength = kuNoChain;
+            continue;
+        }
+        // The parents up to the root, bounded by the bone count in case of a
+        // loop in the skin's parent table.
+        int iParent = pxSkin->GetParentBoneIndex(rxWheel.m_iBone);
+        for (int iSteps = 0; iParent >= 0 && iSteps < pxSkin->m_iNumBones; ++iSteps)
+        {
+            m_aiChains.push_back(iParent);
+            iParent = pxSkin->GetParentBoneIndex(iParent);
+        }
+        rxWheel.m_uChainLength = static_cast<unsigned int>(m_aiChains.size()) - rxWheel.m_uChainStart;
+    }
 }
 
 void ZT_Vehicle_BoneDataModifier_Tracks::UpdateBoneData(int iFirst, int iLast)
 {
     if (m_axWheels.empty() || iLast < m_iLowestBone || iFirst > m_iHighestBone)
         return;
-    // The pose being mixed, read once for the pass.
+    // The pose being mixed and the animation's place, read once for the pass.
     Tolva_Animation const* const pxAnimation = GetAnimation();
     Tolva_AnimationController_Group const* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr;
-    m_pxPassSkin = pxAnimation ? pxAnimation->GetSkin() : nullptr;
-    m_pxPassStore = pxRoot ? pxRoot->GetTweenStore() : nullptr;
+    Tolva_Hierarchy_Skin const* const pxSkin = pxAnimation ? pxAnimation->GetSkin() : nullptr;
+    Tolva_Hierarchy_Tween* const pxStore = pxRoot ? pxRoot->GetTweenStore() : nullptr;
+    m_xPass.pxBones = nullptr;
+    if (pxSkin && pxStore && pxStore->GetBoneData() && (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+    {
+        if (pxSkin != m_pxChainSkin)
+            BuildChains(pxSkin);
+        m_xPass.pxBones = pxStore->GetBoneData();
+        m_xPass.uStored = pxStore->GetNumBones();
+        m_xPass.bWorldSpace = (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE) != 0;
+        m_xPass.xAt = pxAnimation->GetPosition();
+        m_xPass.xTurn = pxAnimation->GetOrientationQuat();
+    }
+    m_xPass.fDt = Tolva_Timers::GetFrameTime() * Tolva_Timers::GetGameTimeScale();
     unsigned int const uParity = Tolva_Timers::GetFrameNumber() & 1u;
     size_t const uCount = m_axWheels.size();
     for (size_t u = 0; u < uCount; ++u)
@@ -126,28 +168,24 @@ void ZT_Vehicle_BoneDataModifier_Tracks::UpdateBoneData(int iFirst, int iLast)
         m_axWheels[u].ModifyBones(iFirst, iLast);
 }
 
-bool ZT_Vehicle_BoneDataModifier_Tracks::LocateBone(int iBone, Tolva_Vector_3& rxModel) const
+bool ZT_Vehicle_BoneDataModifier_Tracks::LocateWheel(ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& rxWheel, Tolva_Vector_3& rxModel) const
 {
-    Tolva_Hierarchy_Tween const* const pxStore = m_pxPassStore;
-    Tolva_Hierarchy_Skin const* const pxSkin = m_pxPassSkin;
-    if (iBone < 0 || !pxSkin || iBone >= pxSkin->m_iNumBones || !pxStore || !pxStore->GetBoneData() ||
-        !(pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+    Tolva_Hierarchy_TweenStore_BoneData const* const pxBones = m_xPass.pxBones;
+    if (!pxBones || rxWheel.m_uChainLength == ZT_Vehicle_BoneDataModifier_Local::kuNoChain)
         return false;
-    if (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE)
-        return GetAnimation()->GetBoneLocation(iBone, &rxModel, nullptr, false);
+    if (m_xPass.bWorldSpace)
+        return GetAnimation()->GetBoneLocation(rxWheel.m_iBone, &rxModel, nullptr, false);
     // The animation's own walk up the parents, for the position alone.
-    Tolva_Hierarchy_TweenStore_BoneData const* const pxBones = pxStore->GetBoneData();
-    unsigned int const uStored = pxStore->GetNumBones();
+    unsigned int const uStored = m_xPass.uStored;
     auto const Entry = [&](int i) -> Tolva_Hierarchy_TweenStore_BoneData const& { return pxBones[static_cast<unsigned int>(i) < uStored ? i : 0]; };
-    float const* pf = Entry(iBone).m_afPosition;
+    float const* pf = Entry(rxWheel.m_iBone).m_afPosition;
     Tolva_Vector_3 xPosition(pf[0], pf[1], pf[2]);
-    int iParent = pxSkin->GetParentBoneIndex(iBone);
-    for (int iSteps = 0; iParent >= 0 && iSteps < pxSkin->m_iNumBones; ++iSteps)
+    int const* const piChain = m_aiChains.data() + rxWheel.m_uChainStart;
+    for (unsigned int u = 0; u < rxWheel.m_uChainLength; ++u)
     {
-        Tolva_Hierarchy_TweenStore_BoneData const& rxParent = Entry(iParent);
+        Tolva_Hierarchy_TweenStore_BoneData const& rxParent = Entry(piChain[u]);
         Tolva_Quat const xTurn(rxParent.m_afRotation[0], rxParent.m_afRotation[1], rxParent.m_afRotation[2], rxParent.m_afRotation[3]);
         xPosition = Tolva_Vector_3(rxParent.m_afPosition[0], rxParent.m_afPosition[1], rxParent.m_afPosition[2]) + xTurn.Rotate(xPosition);
-        iParent = pxSkin->GetParentBoneIndex(iParent);
     }
     rxModel = xPosition;
     return true;
@@ -165,14 +203,14 @@ bool ZT_Blueprint_ParameterEnumerator_TrackWheels::Enumerate(unsigned int, unsig
 void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateGroundPosition(bool bDoGroundTest)
 {
     using namespace ZT_Vehicle_BoneDataModifier_Local;
-    Tolva_Animation const* const pxAnimation = m_rxTracks.GetAnimation();
+    ZT_Vehicle_BoneDataModifier_Tracks::Pass const& rxPass = m_rxTracks.GetPass();
     // The bone is located once a pass: its model-space place serves the
     // bone write, its world place the tracking and the ground ray.
-    m_bLocated = pxAnimation && m_rxTracks.LocateBone(m_iBone, m_xModel);
+    m_bLocated = m_rxTracks.LocateWheel(*this, m_xModel);
     Tolva_Vector_3 xPosition;
     if (m_bLocated)
     {
-        xPosition = pxAnimation->GetPosition() + pxAnimation->GetOrientationQuat().Rotate(m_xModel);
+        xPosition = rxPass.xAt + rxPass.xTurn.Rotate(m_xModel);
         // The wheel keeps its place on the ground while the body moves over it.
         if (m_bHasPrevious)
         {
@@ -214,7 +252,7 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateWheelPositions(ZT_Vehi
     }
     float const fAverage = fSum / fTerms;
     float const fTarget = std::fabs(fAverage) < std::fabs(m_fRawTarget) ? m_fRawTarget : fAverage;
-    float const fDt = Tolva_Timers::GetFrameTime() * Tolva_Timers::GetGameTimeScale();
+    float const fDt = m_rxTracks.GetPass().fDt;
     float const fStep = fTarget > m_fCurrent ? fDt : kfFallRate * fDt;
     float const fGap = fTarget - m_fCurrent;
     if (bSnap || std::fabs(fGap) < fStep)
@@ -225,11 +263,10 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateWheelPositions(ZT_Vehi
 
 void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::ModifyBones(int iFirst, int iLast)
 {
-    Tolva_Hierarchy_Tween* const pxStore = m_rxTracks.GetPassStore();
-    Tolva_Hierarchy_TweenStore_BoneData* const pxBones = pxStore ? pxStore->GetBoneData() : nullptr;
-    if (!pxBones || m_iBone < iFirst || m_iBone > iLast || static_cast<unsigned int>(m_iBone) >= pxStore->GetNumBones())
-        return;
-    if (!m_bLocated)
+    // Located this pass implies a valid pose.
+    ZT_Vehicle_BoneDataModifier_Tracks::Pass const& rxPass = m_rxTracks.GetPass();
+    Tolva_Hierarchy_TweenStore_BoneData* const pxBones = rxPass.pxBones;
+    if (!m_bLocated || m_iBone < iFirst || m_iBone > iLast || static_cast<unsigned int>(m_iBone) >= rxPass.uStored)
         return;
     // Moved along the model's y axis; the parent is taken as unturned in
     // model space, so the move is the same in the parent's space.

@@ -16,13 +16,15 @@
 // touches only that animation's bone data.
 #include "Tolva/Independent/Animation/Tolva_Animation_BoneDataModifier.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <climits>
 #include <memory>
 #include <vector>
 
-class Tolva_Hierarchy_Tween;
+class Tolva_Hierarchy_Skin;
+struct Tolva_Hierarchy_TweenStore_BoneData;
 class ZT_ClientEntity_Vehicle;
 
 // What the ground tests need of the vehicle and the camera for one frame.
@@ -121,6 +123,7 @@ public:
     float GetCurrentOffset() const { return m_fCurrent; }
 
 private:
+    friend class ZT_Vehicle_BoneDataModifier_Tracks;
     int m_iBone;
     float m_fRawTarget = 0.0f;
     float m_fCurrent = 0.0f;
@@ -129,6 +132,10 @@ private:
     // The bone's model-space place found by this pass's ground step.
     Tolva_Vector_3 m_xModel;
     bool m_bLocated = false;
+    // The bone's ancestors, nearest first, in the modifier's chain table
+    // (made from the skin when it is set, not walked each pass).
+    unsigned int m_uChainStart = 0;
+    unsigned int m_uChainLength = 0;
 };
 
 class ZT_Vehicle_BoneDataModifier_Tracks final : public ZT_Vehicle_BoneDataModifier
@@ -141,6 +148,7 @@ public:
     // negative bone or one past the animation's skin.
     bool AddSingleWheel(int iBone);
     void UpdateBoneData(int iFirst, int iLast) override;
+    void HandleSkinChange(Tolva_Hierarchy_Skin const* pxSkin) override;
 
     unsigned int GetNumElements() const { return static_cast<unsigned int>(m_axWheels.size()); }
     ZT_Vehicle_BoneDataModifier_TracksElement const* GetElement(unsigned int u) const
@@ -148,20 +156,37 @@ public:
         return u < m_axWheels.size() ? &m_axWheels[u] : nullptr;
     }
     int GetLowestBone() const { return m_iLowestBone; }
-    // A bone's model-space position in the pose of the pass under way; false
-    // when it cannot be located.
-    bool LocateBone(int iBone, Tolva_Vector_3& rxModel) const;
-    // The bone data of the pass under way (null without a skinned pose).
-    Tolva_Hierarchy_Tween* GetPassStore() const { return m_pxPassSkin ? m_pxPassStore : nullptr; }
     int GetHighestBone() const { return m_iHighestBone; }
 
+    // What one bone pass reads of the animation, taken once at its start.
+    struct Pass
+    {
+        // Parent-relative bone data of a valid pose (null otherwise: no
+        // bone is located or written).
+        Tolva_Hierarchy_TweenStore_BoneData* pxBones = nullptr;
+        unsigned int uStored = 0;
+        // A pose of world transforms: bones are located through the animation.
+        bool bWorldSpace = false;
+        Tolva_Vector_3 xAt;
+        Tolva_Quat xTurn;
+        float fDt = 0.0f;
+    };
+    Pass const& GetPass() const { return m_xPass; }
+    // A wheel's model-space position in the pose of the pass under way;
+    // false when it cannot be located.
+    bool LocateWheel(ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& rxWheel, Tolva_Vector_3& rxModel) const;
+
 private:
+    void BuildChains(Tolva_Hierarchy_Skin const* pxSkin);
+
     // The elements in order, held in place (every element is a single wheel).
     std::vector<ZT_Vehicle_BoneDataModifier_TracksSingleWheel> m_axWheels;
     int m_iLowestBone = INT_MAX;
     int m_iHighestBone = -1;
-    Tolva_Hierarchy_Skin const* m_pxPassSkin = nullptr;
-    Tolva_Hierarchy_Tween* m_pxPassStore = nullptr;
+    // Every wheel's ancestors, one run a wheel, for the skin they came from.
+    std::vector<int> m_aiChains;
+    Tolva_Hierarchy_Skin const* m_pxChainSkin = nullptr;
+    Pass m_xPass;
 };
 
 // Adds each non-negative integer of a numbered blueprint parameter as a
