@@ -137,37 +137,6 @@ void ZT_Vehicle_BoneDataModifier_Tracks::BuildChains(Tolva_Hierarchy_Skin const*
     }
 }
 
-void ZT_Vehicle_BoneDataModifier_Tracks::UpdateBoneData(int iFirst, int iLast)
-{
-    if (m_axWheels.empty() || iLast < m_iLowestBone || iFirst > m_iHighestBone)
-        return;
-    // The pose being mixed and the animation's place, read once for the pass.
-    Tolva_Animation const* const pxAnimation = GetAnimation();
-    Tolva_AnimationController_Group const* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr;
-    Tolva_Hierarchy_Skin const* const pxSkin = pxAnimation ? pxAnimation->GetSkin() : nullptr;
-    Tolva_Hierarchy_Tween* const pxStore = pxRoot ? pxRoot->GetTweenStore() : nullptr;
-    m_xPass.pxBones = nullptr;
-    if (pxSkin && pxStore && pxStore->GetBoneData() && (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
-    {
-        if (pxSkin != m_pxChainSkin)
-            BuildChains(pxSkin);
-        m_xPass.pxBones = pxStore->GetBoneData();
-        m_xPass.uStored = pxStore->GetNumBones();
-        m_xPass.bWorldSpace = (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE) != 0;
-        m_xPass.xAt = pxAnimation->GetPosition();
-        m_xPass.xTurn = pxAnimation->GetOrientationQuat();
-    }
-    m_xPass.fDt = Tolva_Timers::GetFrameTime() * Tolva_Timers::GetGameTimeScale();
-    unsigned int const uParity = Tolva_Timers::GetFrameNumber() & 1u;
-    size_t const uCount = m_axWheels.size();
-    for (size_t u = 0; u < uCount; ++u)
-        m_axWheels[u].UpdateGroundPosition((u & 1u) == uParity);
-    for (size_t u = 0; u < uCount; ++u)
-        m_axWheels[u].UpdateWheelPositions(u > 0 ? &m_axWheels[u - 1] : nullptr, u + 1 < uCount ? &m_axWheels[u + 1] : nullptr, GetOverrideIKSmoothing());
-    for (size_t u = 0; u < uCount; ++u)
-        m_axWheels[u].ModifyBones(iFirst, iLast);
-}
-
 bool ZT_Vehicle_BoneDataModifier_Tracks::LocateWheel(ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& rxWheel, Tolva_Vector_3& rxModel) const
 {
     Tolva_Hierarchy_TweenStore_BoneData const* const pxBones = m_xPass.pxBones;
@@ -191,16 +160,9 @@ bool ZT_Vehicle_BoneDataModifier_Tracks::LocateWheel(ZT_Vehicle_BoneDataModifier
     return true;
 }
 
-bool ZT_Blueprint_ParameterEnumerator_TrackWheels::Enumerate(unsigned int, unsigned int, Tolva_Value const& xValue)
-{
-    if (xValue.GetValueType() == Tolva_Value::VALUE_TYPE_INT && xValue.GetInt() >= 0)
-        m_rxTracks.AddSingleWheel(xValue.GetInt());
-    return true;
-}
-
 // -- One wheel ----------------------------------------------------------------------
 
-void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateGroundPosition(bool bDoGroundTest)
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::GroundStep(bool bDoGroundTest)
 {
     using namespace ZT_Vehicle_BoneDataModifier_Local;
     ZT_Vehicle_BoneDataModifier_Tracks::Pass const& rxPass = m_rxTracks.GetPass();
@@ -234,20 +196,19 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateGroundPosition(bool bD
     }
 }
 
-void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateWheelPositions(ZT_Vehicle_BoneDataModifier_TracksElement const* pxPrevious,
-                                                                         ZT_Vehicle_BoneDataModifier_TracksElement const* pxNext, bool bSnap)
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::SmoothStep(float const* pfPrevious, float const* pfNext, bool bSnap)
 {
     using namespace ZT_Vehicle_BoneDataModifier_Local;
     float fSum = m_fRawTarget;
     float fTerms = 1.0f;
-    if (pxPrevious)
+    if (pfPrevious)
     {
-        fSum += pxPrevious->GetBackRawTargetYOffset();
+        fSum += *pfPrevious;
         fTerms += 1.0f;
     }
-    if (pxNext)
+    if (pfNext)
     {
-        fSum += pxNext->GetFrontRawTargetYOffset();
+        fSum += *pfNext;
         fTerms += 1.0f;
     }
     float const fAverage = fSum / fTerms;
@@ -261,7 +222,7 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateWheelPositions(ZT_Vehi
         m_fCurrent += fGap > 0.0f ? fStep : -fStep;
 }
 
-void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::ModifyBones(int iFirst, int iLast)
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::BoneStep(int iFirst, int iLast)
 {
     // Located this pass implies a valid pose.
     ZT_Vehicle_BoneDataModifier_Tracks::Pass const& rxPass = m_rxTracks.GetPass();
@@ -272,3 +233,58 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::ModifyBones(int iFirst, int 
     // model space, so the move is the same in the parent's space.
     pxBones[m_iBone].m_afPosition[1] += m_fCurrent;
 }
+
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateGroundPosition(bool bDoGroundTest) { GroundStep(bDoGroundTest); }
+
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateWheelPositions(ZT_Vehicle_BoneDataModifier_TracksElement const* pxPrevious,
+                                                                         ZT_Vehicle_BoneDataModifier_TracksElement const* pxNext, bool bSnap)
+{
+    float const fPrevious = pxPrevious ? pxPrevious->GetBackRawTargetYOffset() : 0.0f;
+    float const fNext = pxNext ? pxNext->GetFrontRawTargetYOffset() : 0.0f;
+    SmoothStep(pxPrevious ? &fPrevious : nullptr, pxNext ? &fNext : nullptr, bSnap);
+}
+
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::ModifyBones(int iFirst, int iLast) { BoneStep(iFirst, iLast); }
+
+// -- The pass ----------------------------------------------------------------------
+
+void ZT_Vehicle_BoneDataModifier_Tracks::UpdateBoneData(int iFirst, int iLast)
+{
+    if (m_axWheels.empty() || iLast < m_iLowestBone || iFirst > m_iHighestBone)
+        return;
+    // The pose being mixed and the animation's place, read once for the pass.
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    Tolva_AnimationController_Group const* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr;
+    Tolva_Hierarchy_Skin const* const pxSkin = pxAnimation ? pxAnimation->GetSkin() : nullptr;
+    Tolva_Hierarchy_Tween* const pxStore = pxRoot ? pxRoot->GetTweenStore() : nullptr;
+    m_xPass.pxBones = nullptr;
+    if (pxSkin && pxStore && pxStore->GetBoneData() && (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+    {
+        if (pxSkin != m_pxChainSkin)
+            BuildChains(pxSkin);
+        m_xPass.pxBones = pxStore->GetBoneData();
+        m_xPass.uStored = pxStore->GetNumBones();
+        m_xPass.bWorldSpace = (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE) != 0;
+        m_xPass.xAt = pxAnimation->GetPosition();
+        m_xPass.xTurn = pxAnimation->GetOrientationQuat();
+    }
+    m_xPass.fDt = Tolva_Timers::GetFrameTime() * Tolva_Timers::GetGameTimeScale();
+    unsigned int const uParity = Tolva_Timers::GetFrameNumber() & 1u;
+    size_t const uCount = m_axWheels.size();
+    ZT_Vehicle_BoneDataModifier_TracksSingleWheel* const pxWheels = m_axWheels.data();
+    for (size_t u = 0; u < uCount; ++u)
+        pxWheels[u].GroundStep((u & 1u) == uParity);
+    bool const bSnap = GetOverrideIKSmoothing();
+    for (size_t u = 0; u < uCount; ++u)
+        pxWheels[u].SmoothStep(u > 0 ? &pxWheels[u - 1].m_fRawTarget : nullptr, u + 1 < uCount ? &pxWheels[u + 1].m_fRawTarget : nullptr, bSnap);
+    for (size_t u = 0; u < uCount; ++u)
+        pxWheels[u].BoneStep(iFirst, iLast);
+}
+
+bool ZT_Blueprint_ParameterEnumerator_TrackWheels::Enumerate(unsigned int, unsigned int, Tolva_Value const& xValue)
+{
+    if (xValue.GetValueType() == Tolva_Value::VALUE_TYPE_INT && xValue.GetInt() >= 0)
+        m_rxTracks.AddSingleWheel(xValue.GetInt());
+    return true;
+}
+

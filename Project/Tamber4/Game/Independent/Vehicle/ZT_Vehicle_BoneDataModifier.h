@@ -124,6 +124,12 @@ public:
 
 private:
     friend class ZT_Vehicle_BoneDataModifier_Tracks;
+    // The three steps of the modifier's pass, inlined into it.
+    [[gnu::always_inline]] inline void GroundStep(bool bDoGroundTest);
+    // The neighbours' raw targets, null for a missing neighbour.
+    [[gnu::always_inline]] inline void SmoothStep(float const* pfPrevious, float const* pfNext, bool bSnap);
+    [[gnu::always_inline]] inline void BoneStep(int iFirst, int iLast);
+
     int m_iBone;
     float m_fRawTarget = 0.0f;
     float m_fCurrent = 0.0f;
@@ -174,7 +180,7 @@ public:
     Pass const& GetPass() const { return m_xPass; }
     // A wheel's model-space position in the pose of the pass under way;
     // false when it cannot be located.
-    bool LocateWheel(ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& rxWheel, Tolva_Vector_3& rxModel) const;
+    [[gnu::always_inline]] inline bool LocateWheel(ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& rxWheel, Tolva_Vector_3& rxModel) const;
 
 private:
     void BuildChains(Tolva_Hierarchy_Skin const* pxSkin);
