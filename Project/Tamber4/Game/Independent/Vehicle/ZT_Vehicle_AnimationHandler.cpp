@@ -156,13 +156,22 @@ void ZT_Vehicle_AnimationHandler::DestroyController(Tolva_AnimationController_An
     rpxController = nullptr;
 }
 
+std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> ZT_Vehicle_AnimationHandler::MakeTracksModifier(Tolva_Animation* pxOn)
+{
+    auto pxTracks = std::make_unique<ZT_Vehicle_BoneDataModifier_Tracks>(m_rxVehicle, pxOn);
+    // All of the vehicle's modifiers read the one frame the handler makes.
+    m_xGroundFrame = ZT_Vehicle_BoneDataModifier::MakeGroundFrame(m_rxVehicle);
+    pxTracks->FollowGroundFrame(&m_xGroundFrame);
+    return pxTracks;
+}
+
 std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> ZT_Vehicle_AnimationHandler::MakeSingleWheelModifier(Tolva_Animation* pxOn, int iBone,
                                                                                                            float fDown, float fUp,
-                                                                                                           float fOffset) const
+                                                                                                           float fOffset)
 {
     if (!pxOn)
         return nullptr;
-    auto pxTracks = std::make_unique<ZT_Vehicle_BoneDataModifier_Tracks>(m_rxVehicle, pxOn);
+    auto pxTracks = MakeTracksModifier(pxOn);
     pxTracks->SetLimits(fDown, fUp, fOffset);
     pxTracks->SetOverrideIKSmoothing(m_bOverrideIKSmoothing);
     if (!pxTracks->AddSingleWheel(iBone))
@@ -239,7 +248,7 @@ void ZT_Vehicle_AnimationHandler::BuildTracks(Tolva_Blueprint const& rxBlueprint
                 m_fWheelAnimationLength = m_apxTrackWheels[uSide]->GetDuration();
             pxTrack->m_xTextureAnimationController.SetSequence(kuTrackTextureSequence);
         }
-        auto pxTracks = std::make_unique<ZT_Vehicle_BoneDataModifier_Tracks>(m_rxVehicle, pxTrack);
+        auto pxTracks = MakeTracksModifier(pxTrack);
         float const fUp = rxBlueprint.GetParameterAsFloat(kauParamTrackLimits[uSide][0], kafDefaults[0]);
         float const fDown = rxBlueprint.GetParameterAsFloat(kauParamTrackLimits[uSide][1], kafDefaults[1]);
         float const fOffset = rxBlueprint.GetParameterAsFloat(kauParamTrackLimits[uSide][2], kafDefaults[2]);
@@ -288,20 +297,7 @@ void ZT_Vehicle_AnimationHandler::Update()
     ShareVehicleFrame();
 }
 
-void ZT_Vehicle_AnimationHandler::ShareVehicleFrame()
-{
-    ShareGroundFrame(ZT_Vehicle_BoneDataModifier::MakeGroundFrame(m_rxVehicle));
-}
-
-void ZT_Vehicle_AnimationHandler::ShareGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame)
-{
-    for (auto& rpxModifier : m_apxSingleWheels)
-        if (rpxModifier)
-            rpxModifier->SetGroundFrame(rxFrame);
-    for (auto& rpxModifier : m_apxTrackModifiers)
-        if (rpxModifier)
-            rpxModifier->SetGroundFrame(rxFrame);
-}
+void ZT_Vehicle_AnimationHandler::ShareVehicleFrame() { m_xGroundFrame = ZT_Vehicle_BoneDataModifier::MakeGroundFrame(m_rxVehicle); }
 
 void ZT_Vehicle_AnimationHandler::UpdateIdleAnim()
 {

@@ -50,13 +50,14 @@ ZT_Vehicle_GroundFrame ZT_Vehicle_BoneDataModifier::MakeGroundFrame(ZT_ClientEnt
 bool ZT_Vehicle_BoneDataModifier::DoLOSTest(Tolva_Vector_3 const& xPoint, float& rfOut) const
 {
     using namespace ZT_Vehicle_BoneDataModifier_Local;
-    if ((m_xFrame.xCameraPosition - xPoint).MagnitudeSqd() >= m_xFrame.fRayDistanceSqd)
+    ZT_Vehicle_GroundFrame const& rxFrame = *m_pxFrame;
+    if ((rxFrame.xCameraPosition - xPoint).MagnitudeSqd() >= rxFrame.fRayDistanceSqd)
     {
         rfOut = 0.0f;
         return true;
     }
-    Tolva_Vector_3 const xUp = m_xFrame.xVehicleUp;
-    float const fHeight = xUp.Dot(m_xFrame.xVehiclePosition - xPoint);
+    Tolva_Vector_3 const xUp = rxFrame.xVehicleUp;
+    float const fHeight = xUp.Dot(rxFrame.xVehiclePosition - xPoint);
     Tolva_LOS_InputData xRay;
     xRay.Initialise(Tolva_Vector_3(xPoint.x, xPoint.y - fHeight, xPoint.z), xUp, m_rxVehicle.GetGuid(), 2.0f * fHeight + 1.0f, false,
                     kuRayExcludeMask);

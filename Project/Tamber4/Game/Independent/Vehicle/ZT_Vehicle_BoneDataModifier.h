@@ -14,6 +14,7 @@
 //
 // Threads: UpdateBoneData runs on the worker that poses the animation and
 // touches only that animation's bone data.
+#include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_GroundFrame.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_BoneDataModifier.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -26,15 +27,6 @@
 class Tolva_Hierarchy_Skin;
 struct Tolva_Hierarchy_TweenStore_BoneData;
 class ZT_ClientEntity_Vehicle;
-
-// What the ground tests need of the vehicle and the camera for one frame.
-struct ZT_Vehicle_GroundFrame
-{
-    Tolva_Vector_3 xVehiclePosition;
-    Tolva_Vector_3 xVehicleUp{0.0f, 1.0f, 0.0f};
-    Tolva_Vector_3 xCameraPosition;
-    float fRayDistanceSqd = 0.0f;
-};
 
 class ZT_Vehicle_BoneDataModifier : public Tolva_Animation_BoneDataModifier
 {
@@ -70,9 +62,17 @@ public:
     // handler's threaded update makes it each frame, while the vehicle is
     // in its caches).
     static ZT_Vehicle_GroundFrame MakeGroundFrame(ZT_ClientEntity_Vehicle const& rxVehicle);
-    void SetGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame) { m_xFrame = rxFrame; }
-    void TakeVehicleFrame() { m_xFrame = MakeGroundFrame(m_rxVehicle); }
-    Tolva_Vector_3 const& GetVehicleUp() const { return m_xFrame.xVehicleUp; }
+    void SetGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame)
+    {
+        m_xFrame = rxFrame;
+        m_pxFrame = &m_xFrame;
+    }
+    void TakeVehicleFrame() { SetGroundFrame(MakeGroundFrame(m_rxVehicle)); }
+    // Reads the frame from its owner's copy from now on (the handler makes
+    // one a vehicle and frame for all its modifiers); null for its own again.
+    // The owner's copy outlives the modifier.
+    void FollowGroundFrame(ZT_Vehicle_GroundFrame const* pxFrame) { m_pxFrame = pxFrame ? pxFrame : &m_xFrame; }
+    Tolva_Vector_3 const& GetVehicleUp() const { return m_pxFrame->xVehicleUp; }
 
     // Ground rays cast since start-up (statistics and tests).
     static unsigned long long GetNumGroundRays();
@@ -84,6 +84,7 @@ private:
     float m_fExtraOffset = 0.0f;
     bool m_bOverrideIKSmoothing = false;
     ZT_Vehicle_GroundFrame m_xFrame;
+    ZT_Vehicle_GroundFrame const* m_pxFrame = &m_xFrame;
 };
 
 class ZT_Vehicle_BoneDataModifier_Tracks;

@@ -693,14 +693,6 @@ void ZT_Motorbike_AnimationHandler::DestroyBoneDataModifiers()
         rpxModifier.reset();
 }
 
-void ZT_Motorbike_AnimationHandler::ShareGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame)
-{
-    ZT_Vehicle_AnimationHandler::ShareGroundFrame(rxFrame);
-    for (auto& rpxModifier : m_apxModifiers)
-        if (rpxModifier)
-            rpxModifier->SetGroundFrame(rxFrame);
-}
-
 void ZT_Motorbike_AnimationHandler::SetOverrideIKSmoothing(bool bOn)
 {
     for (auto& rpxModifier : m_apxModifiers)
