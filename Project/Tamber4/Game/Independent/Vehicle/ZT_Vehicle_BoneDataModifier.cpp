@@ -17,7 +17,35 @@ namespace ZT_Vehicle_BoneDataModifier_Local
 {
 namespace
 {
-std::atomic<unsigned long long> s_uGroundRays{0};
+// Ground rays are counted per thread (one writer each, so no locked add on
+// the hot path) and summed when asked. A thread's counter stays listed after
+// the thread ends: the count is since start-up.
+struct RayCounter
+{
+    std::atomic<unsigned long long> uCount{0};
+    RayCounter* pxNext = nullptr;
+};
+std::atomic<RayCounter*> s_pxRayCounters{nullptr};
+
+RayCounter& ThisThreadsRayCounter()
+{
+    thread_local RayCounter* s_pxMine = nullptr;
+    if (!s_pxMine)
+    {
+        s_pxMine = new RayCounter();
+        s_pxMine->pxNext = s_pxRayCounters.load(std::memory_order_relaxed);
+        while (!s_pxRayCounters.compare_exchange_weak(s_pxMine->pxNext, s_pxMine, std::memory_order_release, std::memory_order_relaxed))
+        {
+        }
+    }
+    return *s_pxMine;
+}
+
+void CountGroundRay()
+{
+    std::atomic<unsigned long long>& ruCount = ThisThreadsRayCounter().uCount;
+    ruCount.store(ruCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
 constexpr float kfMaxTrackedMoveSqd = 100.0f;
 constexpr float kfFallRate = 2.5f;
 constexpr unsigned int kuNoChain = 0xFFFFFFFFu;
@@ -32,7 +60,13 @@ ZT_Vehicle_BoneDataModifier::ZT_Vehicle_BoneDataModifier(ZT_ClientEntity_Vehicle
     TakeVehicleFrame();
 }
 
-unsigned long long ZT_Vehicle_BoneDataModifier::GetNumGroundRays() { return ZT_Vehicle_BoneDataModifier_Local::s_uGroundRays.load(); }
+unsigned long long ZT_Vehicle_BoneDataModifier::GetNumGroundRays()
+{
+    unsigned long long uTotal = 0;
+    for (auto const* pxCounter = ZT_Vehicle_BoneDataModifier_Local::s_pxRayCounters.load(std::memory_order_acquire); pxCounter; pxCounter = pxCounter->pxNext)
+        uTotal += pxCounter->uCount.load(std::memory_order_relaxed);
+    return uTotal;
+}
 
 ZT_Vehicle_GroundFrame ZT_Vehicle_BoneDataModifier::MakeGroundFrame(ZT_ClientEntity_Vehicle const& rxVehicle)
 {
@@ -65,7 +99,7 @@ bool ZT_Vehicle_BoneDataModifier::DoLOSTest(Tolva_Vector_3 const& xPoint, float&
     Tolva_LOS_OutputData xHit;
     xHit.Reset(xRay.fReach);
     ZT_LOS::TestAgainstAlmostEverything(&xRay, &xHit);
-    s_uGroundRays.fetch_add(1, std::memory_order_relaxed);
+    CountGroundRay();
     rfOut = Clamp(xHit.fHitDistance - 2.0f * fHeight, -m_fDownLimit, m_fUpLimit);
     return true;
 }
