@@ -474,11 +474,17 @@ void ZT_Vehicle_AnimationHandler::UpdateVehicleTiltForDestroyedWheels()
         m_auAlreadyDestroyed[3] = GetNumAlreadyDestroyedRightWheels();
         m_bAlreadyDestroyedCounted = true;
     }
-    unsigned int const uFront = GetNumDestroyedFrontWheels(), uBack = GetNumDestroyedBackWheels();
+    // The counts of GetNumDestroyed...Wheels, with the two second wheels' weak
+    // spots read once for all four.
+    using ZT_Vehicle_AnimationHandler_Local::Count;
+    bool const bSecondLeft = m_rxVehicle.IsWeakSpotDestroyed(kuSecondLeftWheel);
+    bool const bSecondRight = m_rxVehicle.IsWeakSpotDestroyed(kuSecondRightWheel);
+    unsigned int const uFront = Count(m_abWheelDestroyed[2], m_abWheelDestroyed[3]);
+    unsigned int const uBack = Count(m_abWheelDestroyed[0], m_abWheelDestroyed[1]) + Count(bSecondLeft, bSecondRight);
     Step(m_fFrontPitch, m_fPitchPerFrontWheel, uFront, m_auAlreadyDestroyed[0]);
     Step(m_fBackPitch, m_fPitchPerBackWheel, uBack, m_auAlreadyDestroyed[1]);
-    Step(m_fLeftRoll, m_fRollPerLeftWheel, GetNumDestroyedLeftWheels(), m_auAlreadyDestroyed[2]);
-    Step(m_fRightRoll, m_fRollPerRightWheel, GetNumDestroyedRightWheels(), m_auAlreadyDestroyed[3]);
+    Step(m_fLeftRoll, m_fRollPerLeftWheel, Count(m_abWheelDestroyed[2], m_abWheelDestroyed[0], bSecondLeft), m_auAlreadyDestroyed[2]);
+    Step(m_fRightRoll, m_fRollPerRightWheel, Count(m_abWheelDestroyed[3], m_abWheelDestroyed[1], bSecondRight), m_auAlreadyDestroyed[3]);
     unsigned int const uAlreadyAll = m_auAlreadyDestroyed[0] + m_auAlreadyDestroyed[1];
     Step(m_fSink, m_fSinkPerWheel, uFront + uBack, uAlreadyAll);
     if (uFront + uBack == uAlreadyAll)
