@@ -1,6 +1,7 @@
 // The vehicle animation handlers: the tilt for wheels lost at creation and
 // later, wheels and steering from the vehicle's motion, the track wheels'
-// bones checked against the skin, the turreted kinds' gun and machine-gun
+// bones checked against the skin and tracked through their parents across a
+// change of skin, the turreted kinds' gun and machine-gun
 // aim (a half range of 0 aims at the middle), the turret's turn, and the
 // door messages.
 #include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_AnimationHandler.h"
