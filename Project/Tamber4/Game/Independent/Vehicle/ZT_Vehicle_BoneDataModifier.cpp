@@ -307,9 +307,17 @@ void ZT_Vehicle_BoneDataModifier_Tracks::UpdateBoneData(int iFirst, int iLast)
     unsigned int const uParity = Tolva_Timers::GetFrameNumber() & 1u;
     size_t const uCount = m_axWheels.size();
     ZT_Vehicle_BoneDataModifier_TracksSingleWheel* const pxWheels = m_axWheels.data();
+    bool const bSnap = GetOverrideIKSmoothing();
+    if (uCount == 1)
+    {
+        // The common one-wheel modifier: no neighbours to smooth with.
+        pxWheels[0].GroundStep(uParity == 0);
+        pxWheels[0].SmoothStep(nullptr, nullptr, bSnap);
+        pxWheels[0].BoneStep(iFirst, iLast);
+        return;
+    }
     for (size_t u = 0; u < uCount; ++u)
         pxWheels[u].GroundStep((u & 1u) == uParity);
-    bool const bSnap = GetOverrideIKSmoothing();
     for (size_t u = 0; u < uCount; ++u)
         pxWheels[u].SmoothStep(u > 0 ? &pxWheels[u - 1].m_fRawTarget : nullptr, u + 1 < uCount ? &pxWheels[u + 1].m_fRawTarget : nullptr, bSnap);
     for (size_t u = 0; u < uCount; ++u)
