@@ -156,13 +156,22 @@ void ZT_Vehicle_AnimationHandler::DestroyController(Tolva_AnimationController_An
     rpxController = nullptr;
 }
 
+std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> ZT_Vehicle_AnimationHandler::MakeTracksModifier(Tolva_Animation* pxOn)
+{
+    auto pxTracks = std::make_unique<ZT_Vehicle_BoneDataModifier_Tracks>(m_rxVehicle, pxOn);
+    // All of the vehicle's modifiers read the one frame the handler makes.
+    m_xGroundFrame = ZT_Vehicle_BoneDataModifier::MakeGroundFrame(m_rxVehicle);
+    pxTracks->FollowGroundFrame(&m_xGroundFrame);
+    return pxTracks;
+}
+
 std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> ZT_Vehicle_AnimationHandler::MakeSingleWheelModifier(Tolva_Animation* pxOn, int iBone,
                                                                                                            float fDown, float fUp,
-                                                                                                           float fOffset) const
+                                                                                                           float fOffset)
 {
     if (!pxOn)
         return nullptr;
-    auto pxTracks = std::make_unique<ZT_Vehicle_BoneDataModifier_Tracks>(m_rxVehicle, pxOn);
+    auto pxTracks = MakeTracksModifier(pxOn);
     pxTracks->SetLimits(fDown, fUp, fOffset);
     pxTracks->SetOverrideIKSmoothing(m_bOverrideIKSmoothing);
     if (!pxTracks->AddSingleWheel(iBone))
@@ -239,7 +248,7 @@ void ZT_Vehicle_AnimationHandler::BuildTracks(Tolva_Blueprint const& rxBlueprint
                 m_fWheelAnimationLength = m_apxTrackWheels[uSide]->GetDuration();
             pxTrack->m_xTextureAnimationController.SetSequence(kuTrackTextureSequence);
         }
-        auto pxTracks = std::make_unique<ZT_Vehicle_BoneDataModifier_Tracks>(m_rxVehicle, pxTrack);
+        auto pxTracks = MakeTracksModifier(pxTrack);
         float const fUp = rxBlueprint.GetParameterAsFloat(kauParamTrackLimits[uSide][0], kafDefaults[0]);
         float const fDown = rxBlueprint.GetParameterAsFloat(kauParamTrackLimits[uSide][1], kafDefaults[1]);
         float const fOffset = rxBlueprint.GetParameterAsFloat(kauParamTrackLimits[uSide][2], kafDefaults[2]);
@@ -288,20 +297,7 @@ void ZT_Vehicle_AnimationHandler::Update()
     ShareVehicleFrame();
 }
 
-void ZT_Vehicle_AnimationHandler::ShareVehicleFrame()
-{
-    ShareGroundFrame(ZT_Vehicle_BoneDataModifier::MakeGroundFrame(m_rxVehicle));
-}
-
-void ZT_Vehicle_AnimationHandler::ShareGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame)
-{
-    for (auto& rpxModifier : m_apxSingleWheels)
-        if (rpxModifier)
-            rpxModifier->SetGroundFrame(rxFrame);
-    for (auto& rpxModifier : m_apxTrackModifiers)
-        if (rpxModifier)
-            rpxModifier->SetGroundFrame(rxFrame);
-}
+void ZT_Vehicle_AnimationHandler::ShareVehicleFrame() { m_xGroundFrame = ZT_Vehicle_BoneDataModifier::MakeGroundFrame(m_rxVehicle); }
 
 void ZT_Vehicle_AnimationHandler::UpdateIdleAnim()
 {
@@ -478,11 +474,17 @@ void ZT_Vehicle_AnimationHandler::UpdateVehicleTiltForDestroyedWheels()
         m_auAlreadyDestroyed[3] = GetNumAlreadyDestroyedRightWheels();
         m_bAlreadyDestroyedCounted = true;
     }
-    unsigned int const uFront = GetNumDestroyedFrontWheels(), uBack = GetNumDestroyedBackWheels();
+    // The counts of GetNumDestroyed...Wheels, with the two second wheels' weak
+    // spots read once for all four.
+    using ZT_Vehicle_AnimationHandler_Local::Count;
+    bool const bSecondLeft = m_rxVehicle.IsWeakSpotDestroyed(kuSecondLeftWheel);
+    bool const bSecondRight = m_rxVehicle.IsWeakSpotDestroyed(kuSecondRightWheel);
+    unsigned int const uFront = Count(m_abWheelDestroyed[2], m_abWheelDestroyed[3]);
+    unsigned int const uBack = Count(m_abWheelDestroyed[0], m_abWheelDestroyed[1]) + Count(bSecondLeft, bSecondRight);
     Step(m_fFrontPitch, m_fPitchPerFrontWheel, uFront, m_auAlreadyDestroyed[0]);
     Step(m_fBackPitch, m_fPitchPerBackWheel, uBack, m_auAlreadyDestroyed[1]);
-    Step(m_fLeftRoll, m_fRollPerLeftWheel, GetNumDestroyedLeftWheels(), m_auAlreadyDestroyed[2]);
-    Step(m_fRightRoll, m_fRollPerRightWheel, GetNumDestroyedRightWheels(), m_auAlreadyDestroyed[3]);
+    Step(m_fLeftRoll, m_fRollPerLeftWheel, Count(m_abWheelDestroyed[2], m_abWheelDestroyed[0], bSecondLeft), m_auAlreadyDestroyed[2]);
+    Step(m_fRightRoll, m_fRollPerRightWheel, Count(m_abWheelDestroyed[3], m_abWheelDestroyed[1], bSecondRight), m_auAlreadyDestroyed[3]);
     unsigned int const uAlreadyAll = m_auAlreadyDestroyed[0] + m_auAlreadyDestroyed[1];
     Step(m_fSink, m_fSinkPerWheel, uFront + uBack, uAlreadyAll);
     if (uFront + uBack == uAlreadyAll)

@@ -27,6 +27,7 @@
 // Threads: Update and the bone modifiers run on workers and touch only this
 // vehicle's animation, controllers and effect records; everything else runs
 // on the main thread.
+#include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_GroundFrame.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -39,7 +40,6 @@ class Tolva_AnimationController_Animation;
 class Tolva_Blueprint;
 class ZT_ClientEntity_Vehicle;
 class ZT_Vehicle_BoneDataModifier_Tracks;
-struct ZT_Vehicle_GroundFrame;
 class Tolva_Message;
 
 class ZT_Vehicle_AnimationHandler
@@ -163,10 +163,10 @@ public:
     virtual void ForceTurret(float, float, float) {}
     virtual void TeleportHatchOpen() {}
     virtual void SetOverrideIKSmoothing(bool bOn);
-    // Hands the vehicle's place and the camera to the bone modifiers for
-    // their next ground tests (the end of Update).
+    // Takes the vehicle's place and the camera for the bone modifiers' next
+    // ground tests (the end of Update): every modifier the handler makes
+    // reads this one copy.
     void ShareVehicleFrame();
-    virtual void ShareGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame);
 
     // Message 0x80EE's halves.
     void DestroyLeftTrackAnimController() { DestroyTrackAnimController(0); }
@@ -250,7 +250,9 @@ protected:
     // null for a bone outside the skin (told on the console) or without an
     // animation.
     std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> MakeSingleWheelModifier(Tolva_Animation* pxOn, int iBone, float fDown, float fUp,
-                                                                                float fOffset) const;
+                                                                                float fOffset);
+    // A tracks modifier on the animation reading the handler's ground frame.
+    std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> MakeTracksModifier(Tolva_Animation* pxOn);
 
     // The scaled game-time step of this frame.
     static float FrameStep();
@@ -336,6 +338,9 @@ private:
     bool m_abWheelDestroyed[4] = {}; // back-left, back-right, front-left, front-right
     unsigned int m_auAlreadyDestroyed[4] = {}; // front, back, left, right
     bool m_bAlreadyDestroyedCounted = false;
+    // The frame every modifier the handler made reads (they go first: the
+    // destructor resets them).
+    ZT_Vehicle_GroundFrame m_xGroundFrame;
     float m_fMaxSteeringAngle = 1.0471976f;
     bool m_bOverrideIKSmoothing = false;
 };

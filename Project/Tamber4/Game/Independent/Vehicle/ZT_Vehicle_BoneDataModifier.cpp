@@ -17,9 +17,38 @@ namespace ZT_Vehicle_BoneDataModifier_Local
 {
 namespace
 {
-std::atomic<unsigned long long> s_uGroundRays{0};
+// Ground rays are counted per thread (one writer each, so no locked add on
+// the hot path) and summed when asked. A thread's counter stays listed after
+// the thread ends: the count is since start-up.
+struct RayCounter
+{
+    std::atomic<unsigned long long> uCount{0};
+    RayCounter* pxNext = nullptr;
+};
+std::atomic<RayCounter*> s_pxRayCounters{nullptr};
+
+RayCounter& ThisThreadsRayCounter()
+{
+    thread_local RayCounter* s_pxMine = nullptr;
+    if (!s_pxMine)
+    {
+        s_pxMine = new RayCounter();
+        s_pxMine->pxNext = s_pxRayCounters.load(std::memory_order_relaxed);
+        while (!s_pxRayCounters.compare_exchange_weak(s_pxMine->pxNext, s_pxMine, std::memory_order_release, std::memory_order_relaxed))
+        {
+        }
+    }
+    return *s_pxMine;
+}
+
+void CountGroundRay()
+{
+    std::atomic<unsigned long long>& ruCount = ThisThreadsRayCounter().uCount;
+    ruCount.store(ruCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
 constexpr float kfMaxTrackedMoveSqd = 100.0f;
 constexpr float kfFallRate = 2.5f;
+constexpr unsigned int kuNoChain = 0xFFFFFFFFu;
 
 float Clamp(float f, float fLow, float fHigh) { return f < fLow ? fLow : (f > fHigh ? fHigh : f); }
 } // namespace
@@ -31,7 +60,13 @@ ZT_Vehicle_BoneDataModifier::ZT_Vehicle_BoneDataModifier(ZT_ClientEntity_Vehicle
     TakeVehicleFrame();
 }
 
-unsigned long long ZT_Vehicle_BoneDataModifier::GetNumGroundRays() { return ZT_Vehicle_BoneDataModifier_Local::s_uGroundRays.load(); }
+unsigned long long ZT_Vehicle_BoneDataModifier::GetNumGroundRays()
+{
+    unsigned long long uTotal = 0;
+    for (auto const* pxCounter = ZT_Vehicle_BoneDataModifier_Local::s_pxRayCounters.load(std::memory_order_acquire); pxCounter; pxCounter = pxCounter->pxNext)
+        uTotal += pxCounter->uCount.load(std::memory_order_relaxed);
+    return uTotal;
+}
 
 ZT_Vehicle_GroundFrame ZT_Vehicle_BoneDataModifier::MakeGroundFrame(ZT_ClientEntity_Vehicle const& rxVehicle)
 {
@@ -49,13 +84,14 @@ ZT_Vehicle_GroundFrame ZT_Vehicle_BoneDataModifier::MakeGroundFrame(ZT_ClientEnt
 bool ZT_Vehicle_BoneDataModifier::DoLOSTest(Tolva_Vector_3 const& xPoint, float& rfOut) const
 {
     using namespace ZT_Vehicle_BoneDataModifier_Local;
-    if ((m_xFrame.xCameraPosition - xPoint).MagnitudeSqd() >= m_xFrame.fRayDistanceSqd)
+    ZT_Vehicle_GroundFrame const& rxFrame = *m_pxFrame;
+    if ((rxFrame.xCameraPosition - xPoint).MagnitudeSqd() >= rxFrame.fRayDistanceSqd)
     {
         rfOut = 0.0f;
         return true;
     }
-    Tolva_Vector_3 const xUp = m_xFrame.xVehicleUp;
-    float const fHeight = xUp.Dot(m_xFrame.xVehiclePosition - xPoint);
+    Tolva_Vector_3 const xUp = rxFrame.xVehicleUp;
+    float const fHeight = xUp.Dot(rxFrame.xVehiclePosition - xPoint);
     Tolva_LOS_InputData xRay;
     xRay.Initialise(Tolva_Vector_3(xPoint.x, xPoint.y - fHeight, xPoint.z), xUp, m_rxVehicle.GetGuid(), 2.0f * fHeight + 1.0f, false,
                     kuRayExcludeMask);
@@ -63,7 +99,7 @@ bool ZT_Vehicle_BoneDataModifier::DoLOSTest(Tolva_Vector_3 const& xPoint, float&
     Tolva_LOS_OutputData xHit;
     xHit.Reset(xRay.fReach);
     ZT_LOS::TestAgainstAlmostEverything(&xRay, &xHit);
-    s_uGroundRays.fetch_add(1, std::memory_order_relaxed);
+    CountGroundRay();
     rfOut = Clamp(xHit.fHitDistance - 2.0f * fHeight, -m_fDownLimit, m_fUpLimit);
     return true;
 }
@@ -104,75 +140,74 @@ bool ZT_Vehicle_BoneDataModifier_Tracks::AddSingleWheel(int iBone)
     m_axWheels.emplace_back(*this, iBone);
     m_iLowestBone = std::min(m_iLowestBone, iBone);
     m_iHighestBone = std::max(m_iHighestBone, iBone);
+    BuildChains(pxSkin);
     return true;
 }
 
-void ZT_Vehicle_BoneDataModifier_Tracks::UpdateBoneData(int iFirst, int iLast)
+void ZT_Vehicle_BoneDataModifier_Tracks::HandleSkinChange(Tolva_Hierarchy_Skin const* pxSkin) { BuildChains(pxSkin); }
+
+void ZT_Vehicle_BoneDataModifier_Tracks::BuildChains(Tolva_Hierarchy_Skin const* pxSkin)
 {
-    if (m_axWheels.empty() || iLast < m_iLowestBone || iFirst > m_iHighestBone)
-        return;
-    // The pose being mixed, read once for the pass.
-    Tolva_Animation const* const pxAnimation = GetAnimation();
-    Tolva_AnimationController_Group const* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr;
-    m_pxPassSkin = pxAnimation ? pxAnimation->GetSkin() : nullptr;
-    m_pxPassStore = pxRoot ? pxRoot->GetTweenStore() : nullptr;
-    unsigned int const uParity = Tolva_Timers::GetFrameNumber() & 1u;
-    size_t const uCount = m_axWheels.size();
-    for (size_t u = 0; u < uCount; ++u)
-        m_axWheels[u].UpdateGroundPosition((u & 1u) == uParity);
-    for (size_t u = 0; u < uCount; ++u)
-        m_axWheels[u].UpdateWheelPositions(u > 0 ? &m_axWheels[u - 1] : nullptr, u + 1 < uCount ? &m_axWheels[u + 1] : nullptr, GetOverrideIKSmoothing());
-    for (size_t u = 0; u < uCount; ++u)
-        m_axWheels[u].ModifyBones(iFirst, iLast);
+    using ZT_Vehicle_BoneDataModifier_Local::kuNoChain;
+    m_pxChainSkin = pxSkin;
+    m_aiChains.clear();
+    for (ZT_Vehicle_BoneDataModifier_TracksSingleWheel& rxWheel : m_axWheels)
+    {
+        rxWheel.m_uChainStart = static_cast<unsigned int>(m_aiChains.size());
+        // A bone the skin does not have is never located.
+        if (!pxSkin || rxWheel.m_iBone >= pxSkin->m_iNumBones)
+        {
+            rxWheel.m_uChainLength = kuNoChain;
+            continue;
+        }
+        // The parents up to the root, bounded by the bone count in case of a
+        // loop in the skin's parent table.
+        int iParent = pxSkin->GetParentBoneIndex(rxWheel.m_iBone);
+        for (int iSteps = 0; iParent >= 0 && iSteps < pxSkin->m_iNumBones; ++iSteps)
+        {
+            m_aiChains.push_back(iParent);
+            iParent = pxSkin->GetParentBoneIndex(iParent);
+        }
+        rxWheel.m_uChainLength = static_cast<unsigned int>(m_aiChains.size()) - rxWheel.m_uChainStart;
+    }
 }
 
-bool ZT_Vehicle_BoneDataModifier_Tracks::LocateBone(int iBone, Tolva_Vector_3& rxModel) const
+bool ZT_Vehicle_BoneDataModifier_Tracks::LocateWheel(ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& rxWheel, Tolva_Vector_3& rxModel) const
 {
-    Tolva_Hierarchy_Tween const* const pxStore = m_pxPassStore;
-    Tolva_Hierarchy_Skin const* const pxSkin = m_pxPassSkin;
-    if (iBone < 0 || !pxSkin || iBone >= pxSkin->m_iNumBones || !pxStore || !pxStore->GetBoneData() ||
-        !(pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+    Tolva_Hierarchy_TweenStore_BoneData const* const pxBones = m_xPass.pxBones;
+    if (!pxBones || rxWheel.m_uChainLength == ZT_Vehicle_BoneDataModifier_Local::kuNoChain)
         return false;
-    if (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE)
-        return GetAnimation()->GetBoneLocation(iBone, &rxModel, nullptr, false);
+    if (m_xPass.bWorldSpace)
+        return GetAnimation()->GetBoneLocation(rxWheel.m_iBone, &rxModel, nullptr, false);
     // The animation's own walk up the parents, for the position alone.
-    Tolva_Hierarchy_TweenStore_BoneData const* const pxBones = pxStore->GetBoneData();
-    unsigned int const uStored = pxStore->GetNumBones();
+    unsigned int const uStored = m_xPass.uStored;
     auto const Entry = [&](int i) -> Tolva_Hierarchy_TweenStore_BoneData const& { return pxBones[static_cast<unsigned int>(i) < uStored ? i : 0]; };
-    float const* pf = Entry(iBone).m_afPosition;
+    float const* pf = Entry(rxWheel.m_iBone).m_afPosition;
     Tolva_Vector_3 xPosition(pf[0], pf[1], pf[2]);
-    int iParent = pxSkin->GetParentBoneIndex(iBone);
-    for (int iSteps = 0; iParent >= 0 && iSteps < pxSkin->m_iNumBones; ++iSteps)
+    int const* const piChain = m_aiChains.data() + rxWheel.m_uChainStart;
+    for (unsigned int u = 0; u < rxWheel.m_uChainLength; ++u)
     {
-        Tolva_Hierarchy_TweenStore_BoneData const& rxParent = Entry(iParent);
+        Tolva_Hierarchy_TweenStore_BoneData const& rxParent = Entry(piChain[u]);
         Tolva_Quat const xTurn(rxParent.m_afRotation[0], rxParent.m_afRotation[1], rxParent.m_afRotation[2], rxParent.m_afRotation[3]);
         xPosition = Tolva_Vector_3(rxParent.m_afPosition[0], rxParent.m_afPosition[1], rxParent.m_afPosition[2]) + xTurn.Rotate(xPosition);
-        iParent = pxSkin->GetParentBoneIndex(iParent);
     }
     rxModel = xPosition;
     return true;
 }
 
-bool ZT_Blueprint_ParameterEnumerator_TrackWheels::Enumerate(unsigned int, unsigned int, Tolva_Value const& xValue)
-{
-    if (xValue.GetValueType() == Tolva_Value::VALUE_TYPE_INT && xValue.GetInt() >= 0)
-        m_rxTracks.AddSingleWheel(xValue.GetInt());
-    return true;
-}
-
 // -- One wheel ----------------------------------------------------------------------
 
-void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateGroundPosition(bool bDoGroundTest)
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::GroundStep(bool bDoGroundTest)
 {
     using namespace ZT_Vehicle_BoneDataModifier_Local;
-    Tolva_Animation const* const pxAnimation = m_rxTracks.GetAnimation();
+    ZT_Vehicle_BoneDataModifier_Tracks::Pass const& rxPass = m_rxTracks.GetPass();
     // The bone is located once a pass: its model-space place serves the
     // bone write, its world place the tracking and the ground ray.
-    m_bLocated = pxAnimation && m_rxTracks.LocateBone(m_iBone, m_xModel);
+    m_bLocated = m_rxTracks.LocateWheel(*this, m_xModel);
     Tolva_Vector_3 xPosition;
     if (m_bLocated)
     {
-        xPosition = pxAnimation->GetPosition() + pxAnimation->GetOrientationQuat().Rotate(m_xModel);
+        xPosition = rxPass.xAt + rxPass.xTurn.Rotate(m_xModel);
         // The wheel keeps its place on the ground while the body moves over it.
         if (m_bHasPrevious)
         {
@@ -196,25 +231,24 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateGroundPosition(bool bD
     }
 }
 
-void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateWheelPositions(ZT_Vehicle_BoneDataModifier_TracksElement const* pxPrevious,
-                                                                         ZT_Vehicle_BoneDataModifier_TracksElement const* pxNext, bool bSnap)
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::SmoothStep(float const* pfPrevious, float const* pfNext, bool bSnap)
 {
     using namespace ZT_Vehicle_BoneDataModifier_Local;
     float fSum = m_fRawTarget;
     float fTerms = 1.0f;
-    if (pxPrevious)
+    if (pfPrevious)
     {
-        fSum += pxPrevious->GetBackRawTargetYOffset();
+        fSum += *pfPrevious;
         fTerms += 1.0f;
     }
-    if (pxNext)
+    if (pfNext)
     {
-        fSum += pxNext->GetFrontRawTargetYOffset();
+        fSum += *pfNext;
         fTerms += 1.0f;
     }
     float const fAverage = fSum / fTerms;
     float const fTarget = std::fabs(fAverage) < std::fabs(m_fRawTarget) ? m_fRawTarget : fAverage;
-    float const fDt = Tolva_Timers::GetFrameTime() * Tolva_Timers::GetGameTimeScale();
+    float const fDt = m_rxTracks.GetPass().fDt;
     float const fStep = fTarget > m_fCurrent ? fDt : kfFallRate * fDt;
     float const fGap = fTarget - m_fCurrent;
     if (bSnap || std::fabs(fGap) < fStep)
@@ -223,15 +257,77 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateWheelPositions(ZT_Vehi
         m_fCurrent += fGap > 0.0f ? fStep : -fStep;
 }
 
-void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::ModifyBones(int iFirst, int iLast)
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::BoneStep(int iFirst, int iLast)
 {
-    Tolva_Hierarchy_Tween* const pxStore = m_rxTracks.GetPassStore();
-    Tolva_Hierarchy_TweenStore_BoneData* const pxBones = pxStore ? pxStore->GetBoneData() : nullptr;
-    if (!pxBones || m_iBone < iFirst || m_iBone > iLast || static_cast<unsigned int>(m_iBone) >= pxStore->GetNumBones())
-        return;
-    if (!m_bLocated)
+    // Located this pass implies a valid pose.
+    ZT_Vehicle_BoneDataModifier_Tracks::Pass const& rxPass = m_rxTracks.GetPass();
+    Tolva_Hierarchy_TweenStore_BoneData* const pxBones = rxPass.pxBones;
+    if (!m_bLocated || m_iBone < iFirst || m_iBone > iLast || static_cast<unsigned int>(m_iBone) >= rxPass.uStored)
         return;
     // Moved along the model's y axis; the parent is taken as unturned in
     // model space, so the move is the same in the parent's space.
     pxBones[m_iBone].m_afPosition[1] += m_fCurrent;
 }
+
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateGroundPosition(bool bDoGroundTest) { GroundStep(bDoGroundTest); }
+
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateWheelPositions(ZT_Vehicle_BoneDataModifier_TracksElement const* pxPrevious,
+                                                                         ZT_Vehicle_BoneDataModifier_TracksElement const* pxNext, bool bSnap)
+{
+    float const fPrevious = pxPrevious ? pxPrevious->GetBackRawTargetYOffset() : 0.0f;
+    float const fNext = pxNext ? pxNext->GetFrontRawTargetYOffset() : 0.0f;
+    SmoothStep(pxPrevious ? &fPrevious : nullptr, pxNext ? &fNext : nullptr, bSnap);
+}
+
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::ModifyBones(int iFirst, int iLast) { BoneStep(iFirst, iLast); }
+
+// -- The pass ----------------------------------------------------------------------
+
+void ZT_Vehicle_BoneDataModifier_Tracks::UpdateBoneData(int iFirst, int iLast)
+{
+    if (m_axWheels.empty() || iLast < m_iLowestBone || iFirst > m_iHighestBone)
+        return;
+    // The pose being mixed and the animation's place, read once for the pass.
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    Tolva_AnimationController_Group const* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr;
+    Tolva_Hierarchy_Skin const* const pxSkin = pxAnimation ? pxAnimation->GetSkin() : nullptr;
+    Tolva_Hierarchy_Tween* const pxStore = pxRoot ? pxRoot->GetTweenStore() : nullptr;
+    m_xPass.pxBones = nullptr;
+    if (pxSkin && pxStore && pxStore->GetBoneData() && (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+    {
+        if (pxSkin != m_pxChainSkin)
+            BuildChains(pxSkin);
+        m_xPass.pxBones = pxStore->GetBoneData();
+        m_xPass.uStored = pxStore->GetNumBones();
+        m_xPass.bWorldSpace = (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE) != 0;
+        m_xPass.xAt = pxAnimation->GetPosition();
+        m_xPass.xTurn = pxAnimation->GetOrientationQuat();
+    }
+    m_xPass.fDt = Tolva_Timers::GetFrameTime() * Tolva_Timers::GetGameTimeScale();
+    unsigned int const uParity = Tolva_Timers::GetFrameNumber() & 1u;
+    size_t const uCount = m_axWheels.size();
+    ZT_Vehicle_BoneDataModifier_TracksSingleWheel* const pxWheels = m_axWheels.data();
+    bool const bSnap = GetOverrideIKSmoothing();
+    if (uCount == 1)
+    {
+        // The common one-wheel modifier: no neighbours to smooth with.
+        pxWheels[0].GroundStep(uParity == 0);
+        pxWheels[0].SmoothStep(nullptr, nullptr, bSnap);
+        pxWheels[0].BoneStep(iFirst, iLast);
+        return;
+    }
+    for (size_t u = 0; u < uCount; ++u)
+        pxWheels[u].GroundStep((u & 1u) == uParity);
+    for (size_t u = 0; u < uCount; ++u)
+        pxWheels[u].SmoothStep(u > 0 ? &pxWheels[u - 1].m_fRawTarget : nullptr, u + 1 < uCount ? &pxWheels[u + 1].m_fRawTarget : nullptr, bSnap);
+    for (size_t u = 0; u < uCount; ++u)
+        pxWheels[u].BoneStep(iFirst, iLast);
+}
+
+bool ZT_Blueprint_ParameterEnumerator_TrackWheels::Enumerate(unsigned int, unsigned int, Tolva_Value const& xValue)
+{
+    if (xValue.GetValueType() == Tolva_Value::VALUE_TYPE_INT && xValue.GetInt() >= 0)
+        m_rxTracks.AddSingleWheel(xValue.GetInt());
+    return true;
+}
+

@@ -14,25 +14,19 @@
 //
 // Threads: UpdateBoneData runs on the worker that poses the animation and
 // touches only that animation's bone data.
+#include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_GroundFrame.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_BoneDataModifier.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <climits>
 #include <memory>
 #include <vector>
 
-class Tolva_Hierarchy_Tween;
+class Tolva_Hierarchy_Skin;
+struct Tolva_Hierarchy_TweenStore_BoneData;
 class ZT_ClientEntity_Vehicle;
-
-// What the ground tests need of the vehicle and the camera for one frame.
-struct ZT_Vehicle_GroundFrame
-{
-    Tolva_Vector_3 xVehiclePosition;
-    Tolva_Vector_3 xVehicleUp{0.0f, 1.0f, 0.0f};
-    Tolva_Vector_3 xCameraPosition;
-    float fRayDistanceSqd = 0.0f;
-};
 
 class ZT_Vehicle_BoneDataModifier : public Tolva_Animation_BoneDataModifier
 {
@@ -68,9 +62,17 @@ public:
     // handler's threaded update makes it each frame, while the vehicle is
     // in its caches).
     static ZT_Vehicle_GroundFrame MakeGroundFrame(ZT_ClientEntity_Vehicle const& rxVehicle);
-    void SetGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame) { m_xFrame = rxFrame; }
-    void TakeVehicleFrame() { m_xFrame = MakeGroundFrame(m_rxVehicle); }
-    Tolva_Vector_3 const& GetVehicleUp() const { return m_xFrame.xVehicleUp; }
+    void SetGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame)
+    {
+        m_xFrame = rxFrame;
+        m_pxFrame = &m_xFrame;
+    }
+    void TakeVehicleFrame() { SetGroundFrame(MakeGroundFrame(m_rxVehicle)); }
+    // Reads the frame from its owner's copy from now on (the handler makes
+    // one a vehicle and frame for all its modifiers); null for its own again.
+    // The owner's copy outlives the modifier.
+    void FollowGroundFrame(ZT_Vehicle_GroundFrame const* pxFrame) { m_pxFrame = pxFrame ? pxFrame : &m_xFrame; }
+    Tolva_Vector_3 const& GetVehicleUp() const { return m_pxFrame->xVehicleUp; }
 
     // Ground rays cast since start-up (statistics and tests).
     static unsigned long long GetNumGroundRays();
@@ -82,6 +84,7 @@ private:
     float m_fExtraOffset = 0.0f;
     bool m_bOverrideIKSmoothing = false;
     ZT_Vehicle_GroundFrame m_xFrame;
+    ZT_Vehicle_GroundFrame const* m_pxFrame = &m_xFrame;
 };
 
 class ZT_Vehicle_BoneDataModifier_Tracks;
@@ -121,6 +124,13 @@ public:
     float GetCurrentOffset() const { return m_fCurrent; }
 
 private:
+    friend class ZT_Vehicle_BoneDataModifier_Tracks;
+    // The three steps of the modifier's pass, inlined into it.
+    [[gnu::always_inline]] inline void GroundStep(bool bDoGroundTest);
+    // The neighbours' raw targets, null for a missing neighbour.
+    [[gnu::always_inline]] inline void SmoothStep(float const* pfPrevious, float const* pfNext, bool bSnap);
+    [[gnu::always_inline]] inline void BoneStep(int iFirst, int iLast);
+
     int m_iBone;
     float m_fRawTarget = 0.0f;
     float m_fCurrent = 0.0f;
@@ -129,6 +139,10 @@ private:
     // The bone's model-space place found by this pass's ground step.
     Tolva_Vector_3 m_xModel;
     bool m_bLocated = false;
+    // The bone's ancestors, nearest first, in the modifier's chain table
+    // (made from the skin when it is set, not walked each pass).
+    unsigned int m_uChainStart = 0;
+    unsigned int m_uChainLength = 0;
 };
 
 class ZT_Vehicle_BoneDataModifier_Tracks final : public ZT_Vehicle_BoneDataModifier
@@ -141,6 +155,7 @@ public:
     // negative bone or one past the animation's skin.
     bool AddSingleWheel(int iBone);
     void UpdateBoneData(int iFirst, int iLast) override;
+    void HandleSkinChange(Tolva_Hierarchy_Skin const* pxSkin) override;
 
     unsigned int GetNumElements() const { return static_cast<unsigned int>(m_axWheels.size()); }
     ZT_Vehicle_BoneDataModifier_TracksElement const* GetElement(unsigned int u) const
@@ -148,20 +163,37 @@ public:
         return u < m_axWheels.size() ? &m_axWheels[u] : nullptr;
     }
     int GetLowestBone() const { return m_iLowestBone; }
-    // A bone's model-space position in the pose of the pass under way; false
-    // when it cannot be located.
-    bool LocateBone(int iBone, Tolva_Vector_3& rxModel) const;
-    // The bone data of the pass under way (null without a skinned pose).
-    Tolva_Hierarchy_Tween* GetPassStore() const { return m_pxPassSkin ? m_pxPassStore : nullptr; }
     int GetHighestBone() const { return m_iHighestBone; }
 
+    // What one bone pass reads of the animation, taken once at its start.
+    struct Pass
+    {
+        // Parent-relative bone data of a valid pose (null otherwise: no
+        // bone is located or written).
+        Tolva_Hierarchy_TweenStore_BoneData* pxBones = nullptr;
+        unsigned int uStored = 0;
+        // A pose of world transforms: bones are located through the animation.
+        bool bWorldSpace = false;
+        Tolva_Vector_3 xAt;
+        Tolva_Quat xTurn;
+        float fDt = 0.0f;
+    };
+    Pass const& GetPass() const { return m_xPass; }
+    // A wheel's model-space position in the pose of the pass under way;
+    // false when it cannot be located.
+    [[gnu::always_inline]] inline bool LocateWheel(ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& rxWheel, Tolva_Vector_3& rxModel) const;
+
 private:
+    void BuildChains(Tolva_Hierarchy_Skin const* pxSkin);
+
     // The elements in order, held in place (every element is a single wheel).
     std::vector<ZT_Vehicle_BoneDataModifier_TracksSingleWheel> m_axWheels;
     int m_iLowestBone = INT_MAX;
     int m_iHighestBone = -1;
-    Tolva_Hierarchy_Skin const* m_pxPassSkin = nullptr;
-    Tolva_Hierarchy_Tween* m_pxPassStore = nullptr;
+    // Every wheel's ancestors, one run a wheel, for the skin they came from.
+    std::vector<int> m_aiChains;
+    Tolva_Hierarchy_Skin const* m_pxChainSkin = nullptr;
+    Pass m_xPass;
 };
 
 // Adds each non-negative integer of a numbered blueprint parameter as a

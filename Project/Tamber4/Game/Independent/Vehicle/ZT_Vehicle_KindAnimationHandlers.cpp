@@ -181,12 +181,20 @@ void ZT_Vehicle_KindAnimationHandler::Update()
 
 void ZT_Vehicle_KindAnimationHandler::UpdateParts()
 {
-    UpdateTurretTurn();
-    UpdateGunElevation();
-    UpdateSecondGun();
-    UpdateMachineGun();
-    UpdateHatch();
-    UpdateViewSlot();
+    // Each part tests for what it needs again; the tests here spare a kind
+    // the calls for the parts it has not got.
+    if (m_pxTurret)
+        UpdateTurretTurn();
+    if (m_pxGun)
+        UpdateGunElevation();
+    if (m_pxSecondGun)
+        UpdateSecondGun();
+    if (m_pxMGYaw && m_pxMGPitch)
+        UpdateMachineGun();
+    if (m_xParts.bHatch)
+        UpdateHatch();
+    if (m_xParts.bViewSlot)
+        UpdateViewSlot();
 }
 
 float ZT_Vehicle_KindAnimationHandler::StepTowards(float fFrom, float fTarget, float fStep)
@@ -691,14 +699,6 @@ void ZT_Motorbike_AnimationHandler::DestroyBoneDataModifiers()
     ZT_Vehicle_AnimationHandler::DestroyBoneDataModifiers();
     for (auto& rpxModifier : m_apxModifiers)
         rpxModifier.reset();
-}
-
-void ZT_Motorbike_AnimationHandler::ShareGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame)
-{
-    ZT_Vehicle_AnimationHandler::ShareGroundFrame(rxFrame);
-    for (auto& rpxModifier : m_apxModifiers)
-        if (rpxModifier)
-            rpxModifier->SetGroundFrame(rxFrame);
 }
 
 void ZT_Motorbike_AnimationHandler::SetOverrideIKSmoothing(bool bOn)

@@ -234,7 +234,6 @@ public:
     void DestroyAndClearAllAnimationControllers() override;
     void DestroyBoneDataModifiers() override;
     void SetOverrideIKSmoothing(bool bOn) override;
-    void ShareGroundFrame(ZT_Vehicle_GroundFrame const& rxFrame) override;
     Tolva_AnimationController_Animation* GetWheelController(unsigned int u) const { return m_apxWheels[u & 1u]; }
     float GetSteeringTime() const;
 

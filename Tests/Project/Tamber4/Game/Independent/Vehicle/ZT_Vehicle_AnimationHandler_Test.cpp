@@ -1,6 +1,7 @@
 // The vehicle animation handlers: the tilt for wheels lost at creation and
 // later, wheels and steering from the vehicle's motion, the track wheels'
-// bones checked against the skin, the turreted kinds' gun and machine-gun
+// bones checked against the skin and tracked through their parents across a
+// change of skin, the turreted kinds' gun and machine-gun
 // aim (a half range of 0 aims at the middle), the turret's turn, and the
 // door messages.
 #include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_AnimationHandler.h"
@@ -13,6 +14,8 @@
 #include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -23,10 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zt_vehicle_animationhandler_test
@@ -233,6 +238,93 @@ TEST_F(ZTVehicleAnimationHandler, TrackWheelBonesAreCheckedAgainstTheSkin)
         EXPECT_EQ(nullptr, rxHandler.GetSingleWheelModifier(u)) << u;
     // The modifier's bone pass runs without a posed skin and changes nothing.
     const_cast<ZT_Vehicle_BoneDataModifier_Tracks*>(pxWheel)->UpdateBoneData(0, 3);
+}
+
+// A wheel at the end of a chain of turned bones is found through all its
+// parents and raised by its offset; after a change to a skin without that
+// bone the wheel is left alone, and back on the first skin it is raised again.
+TEST_F(ZTVehicleAnimationHandler, TrackWheelsFollowTheirSkinsParents)
+{
+    constexpr int kiBones = 4;
+    Tolva_Hierarchy_Skin* pxSkin = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewSkin("chain_skin", pxSkin));
+    ASSERT_TRUE(pxSkin->Initialise(kiBones, kiBones));
+    for (int i = 0; i < kiBones; ++i)
+    {
+        pxSkin->m_piParents[i] = i - 1;
+        pxSkin->m_pxRestPose[i].m_afPosition[0] = i == 0 ? 0.0f : 1.0f;
+        pxSkin->m_pxRestPose[i].m_afRotation[3] = 1.0f;
+    }
+    // Every bone turns a little: the wheel's place depends on each parent.
+    Tolva_Hierarchy_Anim* pxClip = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewAnimation("chain_idle", pxClip));
+    Tolva_TestClip xBuilder;
+    for (int b = 0; b < kiBones; ++b)
+        xBuilder.AddTrack({{0, Tolva_TestClip::Turn(2, 0.3f)}, {65535, Tolva_TestClip::Turn(2, 0.3f)}}, {{0, {b == 0 ? 0.0f : 1.0f, 0.0f, 0.0f}}});
+    xBuilder.BuildInto(*pxClip, false, 1.0f);
+    Set(*m_pxBlueprint, H::kuParamSkin, pxSkin->m_uNameHash);
+    Set(*m_pxBlueprint, H::kuParamIdle, pxClip->m_uNameHash);
+    Set(*m_pxBlueprint, H::kauParamSingleWheelBones[0], kiBones - 1);
+    TestVehicle& rxVehicle = Make(kusTruck);
+    H& rxHandler = *rxVehicle.GetVehicleAnimationHandler();
+    Tolva_Animation& rxAnimation = *rxHandler.GetAnimation();
+    ZT_Vehicle_BoneDataModifier_Tracks* const pxTracks = rxHandler.GetSingleWheelModifier(0);
+    ASSERT_NE(nullptr, pxTracks);
+    auto const& rxWheel = *static_cast<ZT_Vehicle_BoneDataModifier_TracksSingleWheel const*>(pxTracks->GetElement(0));
+    Tolva_TimersTestAccess::SetFrameNumber(2); // the wheel's ground-test frame
+    auto Pass = [&]() {
+        rxAnimation.DeprecatedAnimationUpdate(0.0f, false);
+        Tolva_Hierarchy_Tween* const pxStore = rxAnimation.GetControllerData().GetRootGroup()->GetTweenStore();
+        std::vector<Tolva_Hierarchy_TweenStore_BoneData> axBefore(pxStore->GetBoneData(), pxStore->GetBoneData() + pxStore->GetNumBones());
+        float const fOffsetBefore = rxWheel.GetCurrentOffset();
+        pxTracks->UpdateBoneData(0, kiBones - 1);
+        std::vector<Tolva_Hierarchy_TweenStore_BoneData> axAfter(pxStore->GetBoneData(), pxStore->GetBoneData() + pxStore->GetNumBones());
+        return std::make_tuple(axBefore, axAfter, fOffsetBefore);
+    };
+    {
+        auto const [axBefore, axAfter, fOffsetBefore] = Pass();
+        ASSERT_EQ(static_cast<size_t>(kiBones), axAfter.size());
+        EXPECT_NE(fOffsetBefore, rxWheel.GetCurrentOffset()) << "the wheel moved towards the ground";
+        EXPECT_FLOAT_EQ(axBefore[kiBones - 1].m_afPosition[1] + rxWheel.GetCurrentOffset(), axAfter[kiBones - 1].m_afPosition[1]);
+    }
+    {
+        // Turning the model moves the wheel by what its place through the
+        // whole chain says; off its ground-test frame the wheel keeps to the
+        // ground by that move along the vehicle's y axis.
+        Tolva_TimersTestAccess::SetFrameNumber(3);
+        rxAnimation.DeprecatedAnimationUpdate(0.0f, false);
+        Tolva_Vector_3 xFrom, xTo;
+        ASSERT_TRUE(rxAnimation.GetBoneLocation(kiBones - 1, &xFrom, nullptr, true));
+        float const fRaw = rxWheel.GetRawTarget();
+        Tolva_Matrix_3x3 xTurned;
+        xTurned(0, 0) = xTurned(1, 1) = std::cos(0.1f);
+        xTurned(0, 1) = -std::sin(0.1f);
+        xTurned(1, 0) = std::sin(0.1f);
+        rxAnimation.SetPositionAndOrientation(rxAnimation.GetPosition(), xTurned);
+        auto const [axBefore, axAfter, fOffsetBefore] = Pass();
+        ASSERT_TRUE(rxAnimation.GetBoneLocation(kiBones - 1, &xTo, nullptr, true));
+        float const fDrop = (xTo - xFrom).Dot(pxTracks->GetVehicleUp());
+        ASSERT_GT(std::fabs(fDrop), 0.01f);
+        EXPECT_NEAR(std::clamp(fRaw - fDrop, -pxTracks->GetDownLimit(), pxTracks->GetUpLimit()), rxWheel.GetRawTarget(), 1e-4f);
+    }
+    Tolva_Hierarchy_Skin xShort;
+    ASSERT_TRUE(xShort.Initialise(2, 2));
+    xShort.m_piParents[1] = 0;
+    xShort.m_pxRestPose[0].m_afRotation[3] = xShort.m_pxRestPose[1].m_afRotation[3] = 1.0f;
+    rxAnimation.SetSkin(&xShort);
+    {
+        float const fOffset = rxWheel.GetCurrentOffset();
+        auto const [axBefore, axAfter, fOffsetBefore] = Pass();
+        ASSERT_EQ(axBefore.size(), axAfter.size());
+        EXPECT_EQ(0, std::memcmp(axBefore.data(), axAfter.data(), axBefore.size() * sizeof axBefore[0])) << "no bone of the short skin moved";
+        EXPECT_EQ(fOffset, fOffsetBefore);
+    }
+    rxAnimation.SetSkin(pxSkin);
+    {
+        auto const [axBefore, axAfter, fOffsetBefore] = Pass();
+        ASSERT_EQ(static_cast<size_t>(kiBones), axAfter.size());
+        EXPECT_FLOAT_EQ(axBefore[kiBones - 1].m_afPosition[1] + rxWheel.GetCurrentOffset(), axAfter[kiBones - 1].m_afPosition[1]);
+    }
 }
 
 // The gun follows the turret aim at most one step an update (the tank's
