@@ -4,6 +4,7 @@
 // Seeds: corpus/truck_record (version 8 whole and one byte short, a seat
 // count past the end, more seats than the truck has, an unknown version).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 

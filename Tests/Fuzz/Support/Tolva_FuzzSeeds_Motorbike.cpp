@@ -6,6 +6,7 @@
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Motorbike.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <vector>

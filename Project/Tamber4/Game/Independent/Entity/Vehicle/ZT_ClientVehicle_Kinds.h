@@ -4,6 +4,10 @@
 // (keyed by guid, like the server kinds'). The tank and the Goliath drive
 // their tracks from the received turn rate while turning.
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <cstring>
 
 struct ZT_ClientVehicle_KindAnswers
 {
@@ -38,6 +42,14 @@ public:
     float GetLeftSideVelocity() const override { return TrackedSide(1.0f); }
     float GetRightSideVelocity() const override { return TrackedSide(-1.0f); }
 
+protected:
+    // Message 168 with the kind's whole record: the common part goes to the
+    // vehicle's own handling, the record is copied out for the kind's
+    // fields. False (consumed, a console line) for a payload shorter than
+    // the record.
+    template <class Record>
+    bool TakeKindUpdate(Tolva_Message const& rxMessage, Record& rxOut);
+
 private:
     static Tolva_EntityHashTable<K>& ListForChange();
     float TrackedSide(float fSign) const
@@ -48,6 +60,22 @@ private:
         return GetSpeed();
     }
 };
+
+template <class K>
+template <class Record>
+bool ZT_ClientVehicle_Kind<K>::TakeKindUpdate(Tolva_Message const& rxMessage, Record& rxOut)
+{
+    if (!rxMessage.pData || rxMessage.uDataSize < sizeof(Record))
+    {
+        Tolva_CommandConsole::Printf("Vehicle %u: message 0x%04X of %u bytes refused (%u needed)\n", GetGuid(), rxMessage.usMsgID,
+                                     rxMessage.pData ? rxMessage.uDataSize : 0u, static_cast<unsigned int>(sizeof(Record)));
+        return false;
+    }
+    // The payload may lie anywhere in a receive buffer: copy it out.
+    std::memcpy(static_cast<void*>(&rxOut), rxMessage.pData, sizeof(Record));
+    ZT_ClientEntity_Vehicle::HandleMessage(&rxMessage);
+    return true;
+}
 
 #define ZT_CLIENT_VEHICLE_KIND(NAME, EXTRA)                                                                                           \
     class NAME final : public ZT_ClientVehicle_Kind<NAME>                                                                            \
@@ -66,13 +94,11 @@ private:
 #define ZT_CLIENT_VEHICLE_VISION_TIMER                                                                                               \
     virtual float GetCurrentAIVisionTimer(unsigned int) const { return 1e30f; }
 
-ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_Truck, ZT_CLIENT_VEHICLE_VISION_TIMER);
+// The truck, the passenger car, the anti-grav craft and the gun
+// emplacement have their own files (ZT_ClientVehicle_<Kind>.h).
 ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_Tank, );
-ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_PassengerCar, ZT_CLIENT_VEHICLE_VISION_TIMER);
 ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_ArmouredCar, );
 ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_HalfTrack, ZT_CLIENT_VEHICLE_VISION_TIMER);
 ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_Goliath, );
-ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_AntiGrav, );
-ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_GunEmplacement, );
 
 #undef ZT_CLIENT_VEHICLE_KIND

@@ -410,7 +410,7 @@ public:
     Kovo_Brain* CreateBrain() override;
     // Worker thread: the maximum speed under alert, damage and avoidance.
     void UpdateMaxSpeedBasedOnVehicleStatus();
-    bool ShouldSlowToHalfSpeedOnAlerts(bool bHeardGunfire) const;
+    virtual bool ShouldSlowToHalfSpeedOnAlerts(bool bHeardGunfire) const;
     virtual bool ShouldSpeedUp(bool /*bHeardGunfire*/) const { return false; }
     // The brain's alert state (0 without a brain).
     unsigned int GetCurrentAlertState() const;
@@ -528,6 +528,17 @@ public:
     virtual bool ShouldOpenMainGunnerViewSlotOnIncapacitated() const { return false; }
     virtual void SetMainGunnerKilled() {}
     virtual void HandleSpecificAttachmentDestroyedResponse(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest);
+    // A destroyed viewport's crew member (ZT_Vehicle_Damage's by default).
+    virtual void HandleViewportDestroyed(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest);
+    // The designer events of a destroyed (a wheel: 10008) or damaged (none)
+    // weak spot.
+    virtual void CheckForAnyOnEventMessagesForWeakSpotDestroyed(unsigned int uWeakSpot);
+    virtual void CheckForAnyOnEventMessagesForWeakSpotDamaged(unsigned int) {}
+    // The crew's fate when the wreck takes over (ZT_Vehicle_Crew's by default).
+    virtual void UnlinkAndKillOrWeakenRemainingPassengers(unsigned int uAttacker, unsigned int uItem, unsigned int uAttack);
+    // What a kind adds to its client update's facts past the common ones.
+    virtual void GatherClientUpdateKindExtras(ZT_Message_Vehicle_KindFacts&) const {}
+    bool AreViewConesDirty() const { return m_bViewConesDirty; }
 
 protected:
     void AllocateWeakSpotArrays();

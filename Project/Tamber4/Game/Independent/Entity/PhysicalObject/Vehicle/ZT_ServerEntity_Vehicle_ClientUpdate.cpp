@@ -1,6 +1,6 @@
 // What the server vehicle's client update (message 168) is filled from, and
-// the update itself: the kind's record by class (the tank's and the truck's
-// until their kinds come; the common record for the rest), made and sent on
+// the update itself: the kind's record by class (the common record for the
+// kinds without one of their own here), made and sent on
 // the main thread or made there and filled on a client-update worker.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 
@@ -27,6 +27,12 @@ unsigned int PayloadBytes(unsigned short usClassID)
         return sizeof(ZT_Message_Tank_ClientUpdate);
     case Vehicle::kusClassTruck:
         return sizeof(ZT_Message_Truck_ClientUpdate);
+    case Vehicle::kusClassPassengerCar:
+        return sizeof(ZT_Message_PassengerCar_ClientUpdate);
+    case Vehicle::kusClassAntiGrav:
+        return sizeof(ZT_Message_AntiGrav_ClientUpdate);
+    case Vehicle::kusClassGunEmplacement:
+        return sizeof(ZT_Message_GunEmplacement_ClientUpdate);
     default:
         return sizeof(ZT_Message_Vehicle_ClientUpdate);
     }
@@ -46,12 +52,22 @@ void Put(Record const& rxRecord, void* pData)
     std::memcpy(pData, &rxRecord, sizeof rxRecord);
 }
 
+template <class Record>
+void Fill(Vehicle const& rxVehicle, ZT_Message_Vehicle_Facts const& rxFacts, ZT_Message_Vehicle_KindFacts const& rxKind, void* pData,
+          void (Record::*pfnFill)(Tolva_ServerEntity_PhysicalObject const*, ZT_Message_Vehicle_Facts const&, ZT_Message_Vehicle_KindFacts const&))
+{
+    Record xUpdate;
+    (xUpdate.*pfnFill)(&rxVehicle, rxFacts, rxKind);
+    Put(xUpdate, pData);
+}
+
 void FillPayload(Vehicle const& rxVehicle, void* pData)
 {
     ZT_Message_Vehicle_Facts xFacts;
     rxVehicle.GatherClientUpdateFacts(xFacts);
     unsigned short const usClassID = rxVehicle.GetClassID();
-    if (usClassID != Vehicle::kusClassTank && usClassID != Vehicle::kusClassTruck)
+    if (usClassID != Vehicle::kusClassTank && usClassID != Vehicle::kusClassTruck && usClassID != Vehicle::kusClassPassengerCar &&
+        usClassID != Vehicle::kusClassAntiGrav && usClassID != Vehicle::kusClassGunEmplacement)
     {
         ZT_Message_Vehicle_ClientUpdate xUpdate;
         xUpdate.FillVehicle(&rxVehicle, xFacts);
@@ -67,9 +83,18 @@ void FillPayload(Vehicle const& rxVehicle, void* pData)
         Put(xUpdate, pData);
         return;
     }
-    ZT_Message_Truck_ClientUpdate xUpdate;
-    xUpdate.FillTruck(&rxVehicle, xFacts, xKind);
-    Put(xUpdate, pData);
+    switch (usClassID)
+    {
+    case Vehicle::kusClassPassengerCar:
+        return Fill<ZT_Message_PassengerCar_ClientUpdate>(rxVehicle, xFacts, xKind, pData, &ZT_Message_PassengerCar_ClientUpdate::FillPassengerCar);
+    case Vehicle::kusClassAntiGrav:
+        return Fill<ZT_Message_AntiGrav_ClientUpdate>(rxVehicle, xFacts, xKind, pData, &ZT_Message_AntiGrav_ClientUpdate::FillAntiGravVehicle);
+    case Vehicle::kusClassGunEmplacement:
+        return Fill<ZT_Message_GunEmplacement_ClientUpdate>(rxVehicle, xFacts, xKind, pData,
+                                                            &ZT_Message_GunEmplacement_ClientUpdate::FillGunEmplacement);
+    default:
+        return Fill<ZT_Message_Truck_ClientUpdate>(rxVehicle, xFacts, xKind, pData, &ZT_Message_Truck_ClientUpdate::FillTruck);
+    }
 }
 } // namespace
 } // namespace ZT_ServerEntity_Vehicle_ClientUpdate_Local
@@ -103,6 +128,7 @@ void ZT_ServerEntity_Vehicle::GatherClientUpdateKindFacts(ZT_Message_Vehicle_Kin
         }
     if (GetBrain())
         ZT_Vehicle_Neighbours::Get().GatherBrainKindFacts(*this, rxKind);
+    GatherClientUpdateKindExtras(rxKind);
 }
 
 void ZT_ServerEntity_Vehicle::MakeClientUpdateMessage()

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Damage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
@@ -201,7 +202,7 @@ TEST_F(ZT_VehicleCrewAndDamageTest, CrewSeatedAtCreation)
         float fDriverHealth;
         int iStops;
         bool bStatic;
-    } const kaxCases[] = {{100.0f, 0, false}, {0.0f, 1, true}};
+    } const kaxCases[] = {{100.0f, 0, false}, {0.0f, 2, true}}; // a dead driver stops it, and the truck then unloads
     for (Case const& c : kaxCases)
     {
         m_xRecorder.m_iStops = 0;
