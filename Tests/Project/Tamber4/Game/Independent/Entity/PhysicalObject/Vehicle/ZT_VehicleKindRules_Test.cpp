@@ -235,6 +235,9 @@ TEST_F(ZT_VehicleKindRulesTest, GunEmplacementRecordReadsVersionsZeroToSeven)
         EXPECT_EQ(c.bKilled, xEmplacement.IsMainGunnerKilled());
         EXPECT_EQ(c.bViewSlot, xEmplacement.IsMainGunnerViewSlotOpen());
     }
+    // Bad records say so on the console.
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("seat count 1073741824 past the record's end"));
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("record version 8 unknown"));
     GE xEmplacement(7611);
     xEmplacement.SetPassengerGuid(0, 77);
     xEmplacement.SetMainGunnerKilled();
@@ -358,6 +361,9 @@ TEST_F(ZT_VehicleKindRulesTest, AntiGravRecordReadsVersionsZeroAndOne)
         EXPECT_EQ(c.uSeat2, xCraft.GetPassengerGuid(2));
         EXPECT_EQ(c.uFlags, xCraft.GetFlagWord());
     }
+    // Bad records say so on the console.
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("seat count 1073741824 past the record's end"));
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("record version 2 unknown"));
     AG xCraft(7641);
     xCraft.SetPassengerGuid(1, 71);
     ExpectRoundTrip(xCraft);
@@ -497,6 +503,9 @@ TEST_F(ZT_VehicleKindRulesTest, TruckRecordReadsVersionsOneToEight)
         EXPECT_EQ(c.abFlags[1], xTruck.GetDontStopForBulletDamage());
         EXPECT_EQ(c.abFlags[2], xTruck.GetIgnorePassengerCasualties());
     }
+    // Bad records say so on the console.
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("seat count 1073741824 past the record's end"));
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("record version 9 unknown"));
     T xTruck(7671);
     xTruck.SetPassengerGuid(3, 73);
     xTruck.SetIgnorePassengerCasualties(true);
@@ -588,6 +597,9 @@ TEST_F(ZT_VehicleKindRulesTest, PassengerCarRecordReadsVersionsOneToFour)
         EXPECT_EQ(c.uSeat3, xCar.GetPassengerGuid(3));
         EXPECT_EQ(c.uBody, xCar.GetBodyStateHash());
     }
+    // Bad records say so on the console.
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("seat count 1073741824 past the record's end"));
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("record version 5 unknown"));
     PC xCar(7691);
     xCar.SetPassengerGuid(0, 70);
     ExpectRoundTrip(xCar);
