@@ -126,6 +126,29 @@ TEST_F(ZT_ClientVehicleKindRulesTest, AntiGravCreateStreamAndPartMessages)
     EXPECT_FLOAT_EQ(0.0f, xPlane.GetGravityScale());
 }
 
+// Made with its wings down, a plane shows its parts at once (the handler
+// teleports them: no request is left to play); with its wings up it shows
+// none of them, whatever their states.
+TEST_F(ZT_ClientVehicleKindRulesTest, PlaneShowsItsPartsAtCreationOnlyWithItsWingsDown)
+{
+    for (bool bWingsDown : {true, false})
+    {
+        SCOPED_TRACE(bWingsDown);
+        ZT_ClientVehicle_AntiGrav xPlane(bWingsDown ? 7840 : 7841);
+        ASSERT_TRUE(ReadStream(xPlane, CreateStream(Floats(0.0f, {0, static_cast<unsigned char>(bWingsDown), 1, 0}))));
+        ZT_Vehicle_AnimationKindState& rxKind = xPlane.GetAnimationKindState();
+        rxKind.bWingsDownRequested = true;
+        rxKind.bWheelsUpRequested = true;
+        xPlane.PostCreateInitialise();
+        ASSERT_NE(nullptr, xPlane.GetAntiGravAnimationHandler());
+        EXPECT_EQ(bWingsDown, rxKind.bWingsDown);
+        EXPECT_TRUE(rxKind.bWheelsUp);
+        EXPECT_EQ(!bWingsDown, rxKind.bWingsDownRequested);
+        EXPECT_EQ(!bWingsDown, rxKind.bWheelsUpRequested);
+        EXPECT_FALSE(rxKind.bRocketDown);
+    }
+}
+
 // What a client update brings each kind; one cut short changes nothing.
 TEST_F(ZT_ClientVehicleKindRulesTest, KindUpdatesFillTheirFields)
 {

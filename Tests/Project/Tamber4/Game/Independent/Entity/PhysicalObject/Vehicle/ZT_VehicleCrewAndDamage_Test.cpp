@@ -343,7 +343,7 @@ TEST_F(ZT_VehicleCrewAndDamageTest, TruckRecordHoldsTheSeats)
     xTruck.WriteToChunkStream(xOut);
     std::vector<unsigned char> const aucRecord(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
     std::vector<unsigned char> aucVersion = aucRecord;
-    aucVersion[0] = 7;
+    aucVersion[0] = 9;
     std::vector<unsigned char> aucPast = aucRecord;
     aucPast[aucPast.size() - 3 - 8 * 4 - 1] = 0x40;
     struct Case
