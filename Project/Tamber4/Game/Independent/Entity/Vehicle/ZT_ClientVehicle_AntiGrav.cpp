@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncData.h"
 #include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_KindAnimationHandlers.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 bool ZT_ClientVehicle_AntiGrav::HandleMessage(Tolva_Message const* pxMessage)
 {

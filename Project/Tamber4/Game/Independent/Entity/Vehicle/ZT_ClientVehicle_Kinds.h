@@ -4,10 +4,12 @@
 // (keyed by guid, like the server kinds'). The tank and the Goliath drive
 // their tracks from the received turn rate while turning.
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cstring>
+class Tolva_Message;
+
+// Copies the payload of message 168 onto a kind's record of uBytes; false
+// (a console line, the record as it was) when the payload is shorter.
+bool ZT_ClientVehicle_CopyKindRecord(Tolva_Message const& rxMessage, void* pOut, unsigned int uBytes, unsigned int uGuid);
 
 struct ZT_ClientVehicle_KindAnswers
 {
@@ -65,14 +67,8 @@ template <class K>
 template <class Record>
 bool ZT_ClientVehicle_Kind<K>::TakeKindUpdate(Tolva_Message const& rxMessage, Record& rxOut)
 {
-    if (!rxMessage.pData || rxMessage.uDataSize < sizeof(Record))
-    {
-        Tolva_CommandConsole::Printf("Vehicle %u: message 0x%04X of %u bytes refused (%u needed)\n", GetGuid(), rxMessage.usMsgID,
-                                     rxMessage.pData ? rxMessage.uDataSize : 0u, static_cast<unsigned int>(sizeof(Record)));
+    if (!ZT_ClientVehicle_CopyKindRecord(rxMessage, &rxOut, sizeof(Record), GetGuid()))
         return false;
-    }
-    // The payload may lie anywhere in a receive buffer: copy it out.
-    std::memcpy(static_cast<void*>(&rxOut), rxMessage.pData, sizeof(Record));
     ZT_ClientEntity_Vehicle::HandleMessage(&rxMessage);
     return true;
 }

@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_AnimationHandler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 ZT_ClientVehicle_PassengerCar::~ZT_ClientVehicle_PassengerCar()
 {

@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Truck.h"
 
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
 bool ZT_ClientVehicle_Truck::HandleMessage(Tolva_Message const* pxMessage)
 {
     if (!pxMessage || pxMessage->usMsgID != ZT_Message_Vehicle_ClientUpdate::kusMsgID)
