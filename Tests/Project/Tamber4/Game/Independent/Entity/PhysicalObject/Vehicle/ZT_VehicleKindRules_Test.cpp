@@ -647,6 +647,29 @@ TEST_F(ZT_VehicleKindRulesTest, PassengerCarBodyStateAndDamageGate)
     EXPECT_EQ(1, m_xRecorder.m_iDamageTaken);
 }
 
+// The car's blueprint may keep its driver from harm and its passengers in.
+TEST_F(ZT_VehicleKindRulesTest, PassengerCarBlueprintSwitches)
+{
+    using PC = ZT_ServerVehicle_PassengerCar;
+    for (bool bSwitches : {false, true})
+    {
+        SCOPED_TRACE(bSwitches);
+        unsigned int const uBlueprint = kuVehicleBP + 100u + (bSwitches ? 1u : 0u);
+        Tolva_Blueprint& rxBlueprint = Add(Vehicle::kuBlueprintTypeHash, uBlueprint);
+        Set(rxBlueprint, PC::kuParamDriverNotDamageable, bSwitches);
+        Set(rxBlueprint, PC::kuParamCanDismount, !bSwitches);
+        PC xCar(bSwitches ? 7721 : 7720);
+        xCar.SetBlueprintHashes(Vehicle::kuBlueprintTypeHash, uBlueprint);
+        xCar.InitFromBlueprint();
+        ZT_ServerEntity_Actor& rxDriver = Actor(bSwitches ? 7723 : 7722, 100.0f);
+        rxDriver.SetDestructible(true);
+        xCar.SetPassengerGuid(0, rxDriver.GetGuid());
+        xCar.AddPassengers();
+        EXPECT_EQ(!bSwitches, (rxDriver.GetStateFlags() & Tolva_ServerEntity_PhysicalObject::kuDestructible) != 0);
+        EXPECT_EQ(!bSwitches, xCar.VehicleCanDismountPassengers());
+    }
+}
+
 // Open, the car damages the nearest flagged living actor every 0.7 s, the
 // first time on the update after opening; its clients and the seat-1
 // actor's are told to show the effect; closed, nothing more.
