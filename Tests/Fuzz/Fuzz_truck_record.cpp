@@ -1,9 +1,11 @@
 // The truck's save record (its version, the vehicle's record, its seats and
 // flags). A record read whole is written again and reads back to the same
 // bytes; whatever the bytes, nothing reads past them.
-// Seeds: corpus/truck_record (version 8 whole and one byte short, a seat
-// count past the end, more seats than the truck has, an unknown version).
+// Seeds: corpus/truck_record (version 8 whole and one byte short, versions
+// 1 to 7, a seat count past the end, more seats than the truck has, an
+// unknown version).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 

@@ -29,6 +29,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"

@@ -5,11 +5,17 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_HalfTrack.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Motorbike.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Tank.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_AntiGrav.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_GunEmplacement.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_PassengerCar.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Truck.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <cstring>
 #include <new>
 
 namespace ZT_ClientVehicle_Kinds_Local
@@ -41,6 +47,19 @@ ZT_ClientVehicle_KindAnswers const ZT_ClientVehicle_HalfTrack::kxAnswers = Kind(
 ZT_ClientVehicle_KindAnswers const ZT_ClientVehicle_Goliath::kxAnswers = Kind(0x8037, true, true, true);
 ZT_ClientVehicle_KindAnswers const ZT_ClientVehicle_AntiGrav::kxAnswers = Kind(0x8042, true, false, false, 0.0f);
 ZT_ClientVehicle_KindAnswers const ZT_ClientVehicle_GunEmplacement::kxAnswers = Kind(0x8043, true, false, false);
+
+bool ZT_ClientVehicle_CopyKindRecord(Tolva_Message const& rxMessage, void* pOut, unsigned int uBytes, unsigned int uGuid)
+{
+    if (!rxMessage.pData || rxMessage.uDataSize < uBytes)
+    {
+        Tolva_CommandConsole::Printf("Vehicle %u: message 0x%04X of %u bytes refused (%u needed)\n", uGuid, rxMessage.usMsgID,
+                                     rxMessage.pData ? rxMessage.uDataSize : 0u, uBytes);
+        return false;
+    }
+    // The payload may lie anywhere in a receive buffer: copy it out.
+    std::memcpy(pOut, rxMessage.pData, uBytes);
+    return true;
+}
 
 template <class K>
 ZT_ClientVehicle_Kind<K>::ZT_ClientVehicle_Kind(unsigned int uGuid)

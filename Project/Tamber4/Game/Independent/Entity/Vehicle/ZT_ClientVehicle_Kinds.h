@@ -5,6 +5,12 @@
 // their tracks from the received turn rate while turning.
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 
+class Tolva_Message;
+
+// Copies the payload of message 168 onto a kind's record of uBytes; false
+// (a console line, the record as it was) when the payload is shorter.
+bool ZT_ClientVehicle_CopyKindRecord(Tolva_Message const& rxMessage, void* pOut, unsigned int uBytes, unsigned int uGuid);
+
 struct ZT_ClientVehicle_KindAnswers
 {
     unsigned short usClassID = 0;
@@ -38,6 +44,14 @@ public:
     float GetLeftSideVelocity() const override { return TrackedSide(1.0f); }
     float GetRightSideVelocity() const override { return TrackedSide(-1.0f); }
 
+protected:
+    // Message 168 with the kind's whole record: the common part goes to the
+    // vehicle's own handling, the record is copied out for the kind's
+    // fields. False (consumed, a console line) for a payload shorter than
+    // the record.
+    template <class Record>
+    bool TakeKindUpdate(Tolva_Message const& rxMessage, Record& rxOut);
+
 private:
     static Tolva_EntityHashTable<K>& ListForChange();
     float TrackedSide(float fSign) const
@@ -49,28 +63,17 @@ private:
     }
 };
 
-#define ZT_CLIENT_VEHICLE_KIND(NAME, EXTRA)                                                                                           \
-    class NAME final : public ZT_ClientVehicle_Kind<NAME>                                                                            \
-    {                                                                                                                                \
-    public:                                                                                                                          \
-        static ZT_ClientVehicle_KindAnswers const kxAnswers;                                                                         \
-        explicit NAME(unsigned int uGuid)                                                                                            \
-            : Tolva_Entity(kxAnswers.usClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kxAnswers.usClassID, uGuid),               \
-              ZT_ClientVehicle_Kind<NAME>(uGuid)                                                                                     \
-        {                                                                                                                            \
-        }                                                                                                                            \
-        EXTRA                                                                                                                        \
-    }
+template <class K>
+template <class Record>
+bool ZT_ClientVehicle_Kind<K>::TakeKindUpdate(Tolva_Message const& rxMessage, Record& rxOut)
+{
+    if (!ZT_ClientVehicle_CopyKindRecord(rxMessage, &rxOut, sizeof(Record), GetGuid()))
+        return false;
+    ZT_ClientEntity_Vehicle::HandleMessage(&rxMessage);
+    return true;
+}
 
-// The AI vision timer of the kinds that have one: never counting.
-#define ZT_CLIENT_VEHICLE_VISION_TIMER                                                                                               \
-    virtual float GetCurrentAIVisionTimer(unsigned int) const { return 1e30f; }
+// Each kind has its own files: the truck, the passenger car, the anti-grav
+// craft and the gun emplacement (ZT_ClientVehicle_<Kind>.h), the tank,
+// armoured car, half-track and Goliath (ZT_ClientEntity_<Kind>.h).
 
-ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_Truck, ZT_CLIENT_VEHICLE_VISION_TIMER);
-ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_PassengerCar, ZT_CLIENT_VEHICLE_VISION_TIMER);
-ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_AntiGrav, );
-ZT_CLIENT_VEHICLE_KIND(ZT_ClientVehicle_GunEmplacement, );
-
-// The tank, armoured car, half-track and Goliath have their own files.
-
-#undef ZT_CLIENT_VEHICLE_KIND

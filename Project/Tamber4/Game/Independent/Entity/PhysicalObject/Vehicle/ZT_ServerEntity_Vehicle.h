@@ -415,7 +415,7 @@ public:
     Kovo_Brain* CreateBrain() override;
     // Worker thread: the maximum speed under alert, damage and avoidance.
     void UpdateMaxSpeedBasedOnVehicleStatus();
-    bool ShouldSlowToHalfSpeedOnAlerts(bool bHeardGunfire) const;
+    virtual bool ShouldSlowToHalfSpeedOnAlerts(bool bHeardGunfire) const;
     virtual bool ShouldSpeedUp(bool /*bHeardGunfire*/) const { return false; }
     // The brain's alert state (0 without a brain).
     unsigned int GetCurrentAlertState() const;
@@ -535,6 +535,14 @@ public:
     virtual bool ShouldOpenMainGunnerViewSlotOnIncapacitated() const { return false; }
     virtual void SetMainGunnerKilled() {}
     virtual void HandleSpecificAttachmentDestroyedResponse(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest);
+    // A destroyed viewport's crew member (ZT_Vehicle_Damage's by default).
+    virtual void HandleViewportDestroyed(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest);
+    // The designer events of a destroyed (a wheel: 10008) or damaged (none)
+    // weak spot.
+    virtual void CheckForAnyOnEventMessagesForWeakSpotDestroyed(unsigned int uWeakSpot);
+    virtual void CheckForAnyOnEventMessagesForWeakSpotDamaged(unsigned int) {}
+    // The crew's fate when the wreck takes over (ZT_Vehicle_Crew's by default).
+    virtual void UnlinkAndKillOrWeakenRemainingPassengers(unsigned int uAttacker, unsigned int uItem, unsigned int uAttack);
 
 protected:
     void AllocateWeakSpotArrays();

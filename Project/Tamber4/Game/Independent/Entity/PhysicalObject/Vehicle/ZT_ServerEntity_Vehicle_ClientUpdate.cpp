@@ -1,8 +1,8 @@
 // What the server vehicle's client update (message 168) is filled from, and
 // the update itself: the kind's record by class (the tank's, truck's,
-// armoured car's and half-track's; the common record for the rest), made
-// and sent on the main thread or made there and filled on a client-update
-// worker.
+// armoured car's, half-track's, passenger car's, anti-grav's and gun
+// emplacement's; the common record for the rest), made and sent on the main
+// thread or made there and filled on a client-update worker.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
@@ -32,6 +32,12 @@ unsigned int PayloadBytes(unsigned short usClassID)
         return sizeof(ZT_Message_ArmouredCar_ClientUpdate);
     case Vehicle::kusClassHalfTrack:
         return sizeof(ZT_Message_HalfTrack_ClientUpdate);
+    case Vehicle::kusClassPassengerCar:
+        return sizeof(ZT_Message_PassengerCar_ClientUpdate);
+    case Vehicle::kusClassAntiGrav:
+        return sizeof(ZT_Message_AntiGrav_ClientUpdate);
+    case Vehicle::kusClassGunEmplacement:
+        return sizeof(ZT_Message_GunEmplacement_ClientUpdate);
     default:
         return sizeof(ZT_Message_Vehicle_ClientUpdate);
     }
@@ -51,13 +57,23 @@ void Put(Record const& rxRecord, void* pData)
     std::memcpy(pData, &rxRecord, sizeof rxRecord);
 }
 
+template <class Record>
+void Fill(Vehicle const& rxVehicle, ZT_Message_Vehicle_Facts const& rxFacts, ZT_Message_Vehicle_KindFacts const& rxKind, void* pData,
+          void (Record::*pfnFill)(Tolva_ServerEntity_PhysicalObject const*, ZT_Message_Vehicle_Facts const&, ZT_Message_Vehicle_KindFacts const&))
+{
+    Record xUpdate;
+    (xUpdate.*pfnFill)(&rxVehicle, rxFacts, rxKind);
+    Put(xUpdate, pData);
+}
+
 void FillPayload(Vehicle const& rxVehicle, void* pData)
 {
     ZT_Message_Vehicle_Facts xFacts;
     rxVehicle.GatherClientUpdateFacts(xFacts);
     unsigned short const usClassID = rxVehicle.GetClassID();
     if (usClassID != Vehicle::kusClassTank && usClassID != Vehicle::kusClassTruck && usClassID != Vehicle::kusClassArmouredCar &&
-        usClassID != Vehicle::kusClassHalfTrack)
+        usClassID != Vehicle::kusClassHalfTrack && usClassID != Vehicle::kusClassPassengerCar &&
+        usClassID != Vehicle::kusClassAntiGrav && usClassID != Vehicle::kusClassGunEmplacement)
     {
         ZT_Message_Vehicle_ClientUpdate xUpdate;
         xUpdate.FillVehicle(&rxVehicle, xFacts);
@@ -87,9 +103,18 @@ void FillPayload(Vehicle const& rxVehicle, void* pData)
         Put(xUpdate, pData);
         return;
     }
-    ZT_Message_Truck_ClientUpdate xUpdate;
-    xUpdate.FillTruck(&rxVehicle, xFacts, xKind);
-    Put(xUpdate, pData);
+    switch (usClassID)
+    {
+    case Vehicle::kusClassPassengerCar:
+        return Fill<ZT_Message_PassengerCar_ClientUpdate>(rxVehicle, xFacts, xKind, pData, &ZT_Message_PassengerCar_ClientUpdate::FillPassengerCar);
+    case Vehicle::kusClassAntiGrav:
+        return Fill<ZT_Message_AntiGrav_ClientUpdate>(rxVehicle, xFacts, xKind, pData, &ZT_Message_AntiGrav_ClientUpdate::FillAntiGravVehicle);
+    case Vehicle::kusClassGunEmplacement:
+        return Fill<ZT_Message_GunEmplacement_ClientUpdate>(rxVehicle, xFacts, xKind, pData,
+                                                            &ZT_Message_GunEmplacement_ClientUpdate::FillGunEmplacement);
+    default:
+        return Fill<ZT_Message_Truck_ClientUpdate>(rxVehicle, xFacts, xKind, pData, &ZT_Message_Truck_ClientUpdate::FillTruck);
+    }
 }
 } // namespace
 } // namespace ZT_ServerEntity_Vehicle_ClientUpdate_Local

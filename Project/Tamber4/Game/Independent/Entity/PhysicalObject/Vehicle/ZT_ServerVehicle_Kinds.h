@@ -67,48 +67,7 @@ private:
     unsigned int m_auSeats[kuMaxPassengerSlots];
 };
 
-#define ZT_SERVER_VEHICLE_KIND(NAME)                                                                                                  \
-    class NAME final : public ZT_ServerVehicle_Kind<NAME>                                                                            \
-    {                                                                                                                                \
-    public:                                                                                                                          \
-        static ZT_ServerVehicle_KindAnswers const kxAnswers;                                                                         \
-        explicit NAME(unsigned int uGuid)                                                                                            \
-            : Tolva_ServerEntity_PhysicalObject(kxAnswers.usClassID, uGuid), ZT_ServerVehicle_Kind<NAME>(uGuid)                      \
-        {                                                                                                                            \
-        }                                                                                                                            \
-    }
+// Each kind has its own files: the truck, the passenger car, the anti-grav
+// craft and the gun emplacement (ZT_ServerVehicle_<Kind>.h), the tank,
+// armoured car, half-track and Goliath (their own folders).
 
-// The truck: a driver (seat 0), a front passenger (1) and six troops in the
-// back (2 to 7); the back passengers live through the truck's destruction.
-//
-// Save record, version 8 (other versions leave the truck as it is): u32
-// version, the vehicle's record, u32 seat count (8; at most 8 are taken),
-// that many u32 guids, bool dismount on player acquired, bool don't stop
-// for bullet damage, bool ignore passenger casualties.
-class ZT_ServerVehicle_Truck final : public ZT_ServerVehicle_Kind<ZT_ServerVehicle_Truck>
-{
-public:
-    static constexpr unsigned int kuTruckRecordVersion = 8;
-    static ZT_ServerVehicle_KindAnswers const kxAnswers;
-    explicit ZT_ServerVehicle_Truck(unsigned int uGuid)
-        : Tolva_ServerEntity_PhysicalObject(kusClassTruck, uGuid), ZT_ServerVehicle_Kind<ZT_ServerVehicle_Truck>(uGuid)
-    {
-    }
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
-    bool GetPassengerExitDoorLocation(unsigned int uSeat, bool& rbFirst, bool& rbSecond) const override;
-    bool ShouldKillThisPassengerOnVehicleDestruction(unsigned int uSeat) const override { return uSeat <= 1; }
-
-private:
-    bool m_bDismountOnPlayerAcquired = true;
-    bool m_bDontStopForBulletDamage = false;
-    bool m_bIgnorePassengerCasualties = false;
-};
-
-ZT_SERVER_VEHICLE_KIND(ZT_ServerVehicle_PassengerCar);
-ZT_SERVER_VEHICLE_KIND(ZT_ServerVehicle_AntiGrav);
-ZT_SERVER_VEHICLE_KIND(ZT_ServerVehicle_GunEmplacement);
-
-// The tank, armoured car, half-track and Goliath have their own folders.
-
-#undef ZT_SERVER_VEHICLE_KIND

@@ -1,20 +1,31 @@
-#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 namespace ZT_ServerVehicle_Truck_Local
 {
 namespace
 {
-constexpr unsigned int kuSeats = 8;
+// The living actor of that guid, or null.
+ZT_ServerEntity_Actor const* LivingActor(unsigned int uGuid)
+{
+    if (uGuid == ZT_ServerEntity_Vehicle::kuNoGuid)
+        return nullptr;
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    return pxActor && pxActor->GetHealth() > 0.0f ? pxActor : nullptr;
+}
 } // namespace
 } // namespace ZT_ServerVehicle_Truck_Local
 
 void ZT_ServerVehicle_Truck::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    using ZT_ServerVehicle_Truck_Local::kuSeats;
     rxStream << kuTruckRecordVersion;
     ZT_ServerEntity_Vehicle::WriteToChunkStream(rxStream);
     rxStream << kuSeats;
@@ -25,7 +36,6 @@ void ZT_ServerVehicle_Truck::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) co
 
 bool ZT_ServerVehicle_Truck::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    using ZT_ServerVehicle_Truck_Local::kuSeats;
     unsigned int uVersion = 0;
     {
         Tolva_RecordReader xIn(rxStream);
@@ -35,7 +45,7 @@ bool ZT_ServerVehicle_Truck::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
             return false;
         }
     }
-    if (uVersion != kuTruckRecordVersion)
+    if (uVersion < 1 || uVersion > kuTruckRecordVersion)
     {
         Tolva_CommandConsole::Printf("Truck %u: record version %u unknown; truck unchanged\n", GetGuid(), uVersion);
         return false;
@@ -43,11 +53,16 @@ bool ZT_ServerVehicle_Truck::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     if (!ZT_ServerEntity_Vehicle::ReadFromChunkStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);
-    unsigned int uCount = 0;
     unsigned int auSeats[kuSeats];
     for (unsigned int& ru : auSeats)
         ru = kuNoGuid;
-    bool bOk = xIn.Read(uCount) && xIn.HasRoomFor(uCount, 4u);
+    unsigned int uCount = kuSeats;
+    bool bOk = uVersion <= 4 || xIn.Read(uCount);
+    if (bOk && !xIn.HasRoomFor(uCount, 4u))
+    {
+        Tolva_CommandConsole::Printf("Truck %u: seat count %u past the record's end; seats unchanged\n", GetGuid(), uCount);
+        return false;
+    }
     for (unsigned int u = 0; bOk && u < uCount; ++u)
     {
         unsigned int uGuid = kuNoGuid;
@@ -55,19 +70,45 @@ bool ZT_ServerVehicle_Truck::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         if (u < kuSeats)
             auSeats[u] = uGuid;
     }
-    bool abFlags[3] = {true, false, false};
-    bOk = bOk && xIn.ReadBool(abFlags[0]) && xIn.ReadBool(abFlags[1]) && xIn.ReadBool(abFlags[2]);
+    bool bDismount = true;
+    bool bDontStop = false;
+    bool bIgnore = false;
+    if (uVersion >= 2 && uVersion <= 6)
+        bOk = bOk && xIn.Skip(1);
+    else if (uVersion >= 7)
+        bOk = bOk && xIn.ReadBool(bDismount);
+    if (uVersion >= 3 && uVersion <= 7)
+        bOk = bOk && xIn.Skip(1);
+    if (uVersion >= 4)
+        bOk = bOk && xIn.ReadBool(bDontStop);
+    if (uVersion >= 6)
+        bOk = bOk && xIn.ReadBool(bIgnore);
     if (!bOk)
     {
-        Tolva_CommandConsole::Printf("Truck %u: seats cut short or past the record's end; seats unchanged\n", GetGuid());
+        Tolva_CommandConsole::Printf("Truck %u: version %u seats or flags cut short; truck unchanged\n", GetGuid(), uVersion);
         return false;
     }
     for (unsigned int u = 0; u < kuSeats; ++u)
         SetPassengerGuid(u, auSeats[u]);
-    m_bDismountOnPlayerAcquired = abFlags[0];
-    m_bDontStopForBulletDamage = abFlags[1];
-    m_bIgnorePassengerCasualties = abFlags[2];
+    m_bDismountOnPlayerAcquired = bDismount;
+    m_bDontStopForBulletDamage = bDontStop;
+    m_bIgnorePassengerCasualties = bIgnore;
     return true;
+}
+
+void ZT_ServerVehicle_Truck::PostLoadInitialise()
+{
+    ZT_ServerEntity_Vehicle::PostLoadInitialise();
+    if (ZT_Settings::IsCoop())
+        return;
+    // Outside co-op the actors the designers marked so leave their seats.
+    for (unsigned int u = 0; u < kuSeats; ++u)
+    {
+        unsigned int const uGuid = GetPassengerGuid(u);
+        ZT_ServerEntity_Actor const* const pxActor = uGuid == kuNoGuid ? nullptr : ZT_ServerEntity_Actor::FindActor(uGuid);
+        if (pxActor && (pxActor->GetDesignerFlags() & kucDesignerFlagLeaveAfterLoad))
+            SetPassengerGuid(u, kuNoGuid);
+    }
 }
 
 bool ZT_ServerVehicle_Truck::GetPassengerExitDoorLocation(unsigned int uSeat, bool& rbFirst, bool& rbSecond) const
@@ -75,4 +116,53 @@ bool ZT_ServerVehicle_Truck::GetPassengerExitDoorLocation(unsigned int uSeat, bo
     rbFirst = uSeat != 1;
     rbSecond = uSeat >= 2;
     return true;
+}
+
+bool ZT_ServerVehicle_Truck::GetShouldDismountPassengersOnPlayerAcquired() const
+{
+    return m_bDismountOnPlayerAcquired && !ZT_Vehicle_Neighbours::Get().IsSurvival();
+}
+
+bool ZT_ServerVehicle_Truck::ShouldStopAndDismountPassengersOnTakingDamage() const
+{
+    Saved const& rxSaved = GetSaved();
+    bool const bDamageable = (GetPhysicalObjectFlags() & 1u) != 0;
+    return bDamageable && !rxSaved.bStopAndDismountRequested && !rxSaved.bDestroyed && !rxSaved.bDestructionPending;
+}
+
+bool ZT_ServerVehicle_Truck::ShouldSlowToHalfSpeedOnAlerts(bool) const { return IsRousedByOrAcquiringPlayer(); }
+
+bool ZT_ServerVehicle_Truck::ShouldSpeedUp(bool bHeardGunfire) const
+{
+    return bHeardGunfire && !GetShouldDismountPassengersOnPlayerAcquired() && !ShouldStopAndDismountPassengersOnTakingDamage() &&
+           m_bIgnorePassengerCasualties;
+}
+
+bool ZT_ServerVehicle_Truck::HasBackPassengers() const
+{
+    for (unsigned int u = 2; u < kuMaxPassengerSlots; ++u)
+        if (ZT_ServerVehicle_Truck_Local::LivingActor(GetPassengerGuid(u)))
+            return true;
+    return false;
+}
+
+void ZT_ServerVehicle_Truck::UpdateNumViewCones()
+{
+    if (AreViewConesDirty() && !HasBackPassengers())
+        RemoveVisionMarker(1);
+    ZT_ServerEntity_Vehicle::UpdateNumViewCones();
+}
+
+void ZT_ServerVehicle_Truck::HandleSpecificAttachmentDestroyedResponse(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    if (uWeakSpot == kuWeakSpotUnload)
+        ZT_Vehicle_Neighbours::Get().RequestStopAndDismountAllPassengers(*this, true);
+    ZT_ServerEntity_Vehicle::HandleSpecificAttachmentDestroyedResponse(uWeakSpot, rxRequest);
+}
+
+void ZT_ServerVehicle_Truck::GatherOwnClientUpdateFacts(ZT_Message_Vehicle_KindFacts& rxKind) const
+{
+    rxKind.xTargetTurnDirection = m_xTargetTurnDirection;
+    if (Tolva_Physics_Object const* const pxBody = GetPhysicsObject())
+        rxKind.xBrainVelocity = pxBody->GetLinVelocity();
 }

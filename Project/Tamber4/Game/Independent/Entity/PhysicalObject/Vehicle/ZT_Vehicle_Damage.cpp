@@ -330,13 +330,16 @@ bool ZT_Vehicle_Damage::TakeDamageExtended(ZT_ServerEntity_Vehicle& rxVehicle, Z
             ZT_StatTracker::RecordWeakPointDestroyed(rxRequest, pxSpot ? static_cast<unsigned int>(pxSpot->GetParameterAsInt(kuParamStatisticsKind, 0)) : 0u);
             bFatal = pxSpot && pxSpot->GetParameterAsBool(kuParamFatal, false);
             rxVehicle.HandleSpecificAttachmentDestroyedResponse(uSpot, rxRequest);
-            HandleViewportDestroyed(rxVehicle, uSpot, rxRequest);
-            if (IsThisWeakSpotAWheel(uSpot))
-                rxVehicle.SendMessagesForEvent(kiEventWheelDestroyed);
+            rxVehicle.HandleViewportDestroyed(uSpot, rxRequest);
+            rxVehicle.CheckForAnyOnEventMessagesForWeakSpotDestroyed(uSpot);
             uState = GetWeakSpotDestroyedContainerState(rxVehicle, rxRequest);
         }
-        else if (pxSpot && pxSpot->GetParameterAsBool(kuParamHasDamagedState, false))
-            uState = kuStateDamaged;
+        else
+        {
+            rxVehicle.CheckForAnyOnEventMessagesForWeakSpotDamaged(uSpot);
+            if (pxSpot && pxSpot->GetParameterAsBool(kuParamHasDamagedState, false))
+                uState = kuStateDamaged;
+        }
         if (uState != GetWeakSpotContainerState(rxVehicle, uSpot))
         {
             unsigned int const auPayload[2] = {uSpot, uState};
@@ -389,6 +392,22 @@ void ZT_Vehicle_Damage::HandleSpecificAttachmentDestroyedResponse(ZT_ServerEntit
     unsigned char const aucTracks[2] = {static_cast<unsigned char>(HasThisDestroyedWeakSpot(rxVehicle, kuTrackFirst) || uWeakSpot == kuTrackFirst),
                                         static_cast<unsigned char>(HasThisDestroyedWeakSpot(rxVehicle, kuTrackSecond) || uWeakSpot == kuTrackSecond)};
     SendToClients(rxVehicle, kusMsgDestroyTrack, aucTracks, sizeof(aucTracks));
+}
+
+void ZT_ServerEntity_Vehicle::HandleViewportDestroyed(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    ZT_Vehicle_Damage::HandleViewportDestroyed(*this, uWeakSpot, rxRequest);
+}
+
+void ZT_ServerEntity_Vehicle::CheckForAnyOnEventMessagesForWeakSpotDestroyed(unsigned int uWeakSpot)
+{
+    if (ZT_Vehicle_Damage::IsThisWeakSpotAWheel(uWeakSpot))
+        SendMessagesForEvent(ZT_Vehicle_Damage::kiEventWheelDestroyed);
+}
+
+void ZT_ServerEntity_Vehicle::UnlinkAndKillOrWeakenRemainingPassengers(unsigned int uAttacker, unsigned int uItem, unsigned int uAttack)
+{
+    ZT_Vehicle_Crew::UnlinkAndKillOrWeakenRemainingPassengers(*this, uAttacker, uItem, uAttack);
 }
 
 void ZT_Vehicle_Damage::HandleViewportDestroyed(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest)
@@ -477,7 +496,7 @@ void ZT_Vehicle_Damage::Destroy(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDam
     {
         SendToClients(rxVehicle, kusMsgWreckTakesOver, nullptr, 0);
         ShutDownForWreck(rxVehicle);
-        ZT_Vehicle_Crew::UnlinkAndKillOrWeakenRemainingPassengers(rxVehicle, uInstigator, rxRequest.m_uItemHash, rxRequest.m_uAttackID);
+        rxVehicle.UnlinkAndKillOrWeakenRemainingPassengers(uInstigator, rxRequest.m_uItemHash, rxRequest.m_uAttackID);
         rxSaved.bDestroyed = true;
         rxVehicle.SendMessagesForEvent(kiEventDestroyed);
         rxVehicle.SendMessagesForEvent(kiEventDestroyedToo);
@@ -538,9 +557,9 @@ void ZT_Vehicle_Damage::UpdateDestroyedContainerState(ZT_ServerEntity_Vehicle& r
         rxNeighbours.MoveWreck(rxSaved.uDestroyedContainerGuid, rxVehicle.GetPosition(), rxVehicle.GetOrientation());
         ShutDownForWreck(rxVehicle);
         if (xWreck.bFatalRecord)
-            ZT_Vehicle_Crew::UnlinkAndKillOrWeakenRemainingPassengers(rxVehicle, xWreck.uFatalInstigator, xWreck.uFatalItem, xWreck.uFatalAttack);
+            rxVehicle.UnlinkAndKillOrWeakenRemainingPassengers(xWreck.uFatalInstigator, xWreck.uFatalItem, xWreck.uFatalAttack);
         else
-            ZT_Vehicle_Crew::UnlinkAndKillOrWeakenRemainingPassengers(rxVehicle, ZT_ServerEntity_Vehicle::kuNoGuid, 0, 0);
+            rxVehicle.UnlinkAndKillOrWeakenRemainingPassengers(ZT_ServerEntity_Vehicle::kuNoGuid, 0, 0);
         SendToClients(rxVehicle, kusMsgWreckTakesOver, nullptr, 0);
         rxVehicle.SendMessagesForEvent(kiEventDestroyed);
         rxVehicle.SendMessagesForEvent(kiEventDestroyedToo);

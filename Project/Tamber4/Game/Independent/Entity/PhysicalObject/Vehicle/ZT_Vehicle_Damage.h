@@ -132,11 +132,12 @@ public:
     // the front cone and the side limit.
     static int ClassifyRunOver(float fDot, float fFrontCos, float fSideCos, bool bReversing);
 
+    // The main gunner's viewport kills the main gunner; the driver's, the driver.
+    static void HandleViewportDestroyed(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest);
     static void SendToClients(ZT_ServerEntity_Vehicle const& rxVehicle, unsigned short usMsgID, void const* pData, unsigned int uSize);
 
 private:
     static void Destroy(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDamage_RequestVictim const& rxRequest, bool bHit, unsigned int uWeakSpot,
                         unsigned int uInstigator);
     static void ShutDownForWreck(ZT_ServerEntity_Vehicle& rxVehicle);
-    static void HandleViewportDestroyed(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest);
 };

@@ -7,6 +7,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Motorbike.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_PassengerCar.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_AntiGrav.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_GunEmplacement.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_ArmouredCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Goliath.h"
@@ -14,6 +18,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Motorbike.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Tank.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Truck.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_PassengerCar.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_AntiGrav.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_GunEmplacement.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +106,8 @@ TEST_F(ZTVehicleKinds, EveryServerKindAnswersByItsTable)
         {0x8028, &ZT_ServerVehicle_Motorbike::Create, 1, 2, 0x7ED4BBADu, false, false, true, false, 0},
         {0x802B, &ZT_ServerVehicle_HalfTrack::Create, 6, 9, 0xF9C500C7u, true, false, true, true, 1},
         {0x8037, &ZT_ServerVehicle_Goliath::Create, 0, 2, 0x4639548Fu, false, true, false, false, 0},
-        {0x8042, &ZT_ServerVehicle_AntiGrav::Create, 3, 14, 0xC4FF6AECu, true, true, true, false, 1},
+        // The anti-grav kind has a main gunner while seat 1 is taken (the loop below fills it).
+        {0x8042, &ZT_ServerVehicle_AntiGrav::Create, 3, 14, 0xC4FF6AECu, true, true, true, true, 1},
         {0x8043, &ZT_ServerVehicle_GunEmplacement::Create, 1, 2, 0xFF0FF8FAu, true, true, false, true, 2},
     };
     unsigned int uGuid = 7100;

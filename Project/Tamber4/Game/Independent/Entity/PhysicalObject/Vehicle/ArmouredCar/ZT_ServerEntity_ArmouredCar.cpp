@@ -47,6 +47,12 @@ bool ZT_ServerVehicle_ArmouredCar::HandleViewportDestroyed(ZT_EntityDamage_Reque
     return true;
 }
 
+void ZT_ServerVehicle_ArmouredCar::HandleViewportDestroyed(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    if (!HandleViewportDestroyed(rxRequest, uWeakSpot))
+        ZT_ServerEntity_Vehicle::HandleViewportDestroyed(uWeakSpot, rxRequest);
+}
+
 void ZT_ServerVehicle_ArmouredCar::UpdateNumViewCones()
 {
     if (!AreViewConesDirty())

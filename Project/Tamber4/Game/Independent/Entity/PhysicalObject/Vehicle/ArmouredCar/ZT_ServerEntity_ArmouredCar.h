@@ -62,6 +62,9 @@ public:
     // The machine-gunner's viewport: he is killed (and counted among the
     // player's kills); any other part is the vehicle's. True when it was his.
     bool HandleViewportDestroyed(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uHitPart);
+    // The damage side's call: the machine-gunner's viewport above, any other
+    // the vehicle's.
+    void HandleViewportDestroyed(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest) override;
 
     unsigned int GetFlags() const { return m_uFlags; }
     bool GetStopForThreat() const { return Bit(kuFlagStopForThreat); }

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Damage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
@@ -201,7 +202,7 @@ TEST_F(ZT_VehicleCrewAndDamageTest, CrewSeatedAtCreation)
         float fDriverHealth;
         int iStops;
         bool bStatic;
-    } const kaxCases[] = {{100.0f, 0, false}, {0.0f, 1, true}};
+    } const kaxCases[] = {{100.0f, 0, false}, {0.0f, 2, true}}; // a dead driver stops it, and the truck then unloads
     for (Case const& c : kaxCases)
     {
         m_xRecorder.m_iStops = 0;
@@ -342,7 +343,7 @@ TEST_F(ZT_VehicleCrewAndDamageTest, TruckRecordHoldsTheSeats)
     xTruck.WriteToChunkStream(xOut);
     std::vector<unsigned char> const aucRecord(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
     std::vector<unsigned char> aucVersion = aucRecord;
-    aucVersion[0] = 7;
+    aucVersion[0] = 9;
     std::vector<unsigned char> aucPast = aucRecord;
     aucPast[aucPast.size() - 3 - 8 * 4 - 1] = 0x40;
     struct Case
