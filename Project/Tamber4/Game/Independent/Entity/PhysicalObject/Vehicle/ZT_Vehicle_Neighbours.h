@@ -19,6 +19,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class ZT_ServerEntity_Actor;
 class ZT_ServerEntity_Vehicle;
 class ZT_EntityDamage_RequestVictim;
 class ZT_Vehicle_BrainInterface;
@@ -68,6 +69,22 @@ public:
     // does (its behaviours paused, the ride's animation sequence started).
     virtual void OnPassengerLeaving(ZT_ServerEntity_Vehicle&, unsigned int /*uActorGuid*/) {}
     virtual void OnPassengerSeated(ZT_ServerEntity_Vehicle&, unsigned int /*uActorGuid*/) {}
+    // The passenger's brain is marked alerted (its project brain's flag).
+    virtual void AlertPassenger(ZT_ServerEntity_Actor& rxActor);
+    // A death a passenger hears: registered in the hearing knowledge under
+    // a fresh sound id from the source to the passenger at the place of
+    // the death, then with relocation data from the source's place (the
+    // scream ratios of the passenger's knowledge settings, or 0.2 and 0
+    // without them or for a silent one).
+    struct DeathHeard
+    {
+        unsigned int uSource = 999;
+        Tolva_Vector_3 xAt{0.0f, 0.0f, 0.0f};
+        Tolva_Vector_3 xSourceAt{0.0f, 0.0f, 0.0f};
+        unsigned int uType = 0;
+        bool bSilent = false;
+    };
+    virtual void PassengerHearsDeath(unsigned int uPassengerGuid, DeathHeard const& rxHeard);
 
     // -- Damage, weak spots, wreck (ZT_Vehicle_Damage) ---------------------------
     virtual void ProcessCollisions(ZT_ServerEntity_Vehicle&);
@@ -90,8 +107,21 @@ public:
                                      ZT_EntityDamage_RequestVictim const& rxRequest);
     virtual void MoveWreck(unsigned int uGuid, Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
     virtual void ChangeWreckState(unsigned int uGuid, unsigned int uState);
+    // A wreck that is replaced: its on-destruction messages go out and it
+    // is marked destroyed with its client halves.
+    virtual void FinishWreck(unsigned int uGuid);
+    // The game mode's count of enemies left moves by iDelta (survival).
+    virtual void AdjustEnemiesRemaining(int iDelta);
+    // The relay tower holding the position (999 none).
+    virtual unsigned int FindRelayTowerAt(Tolva_Vector_3 const& xPosition) const;
+    // A message without payload from the vehicle to the relay tower.
+    virtual void TellRelayTower(ZT_ServerEntity_Vehicle&, unsigned int uTowerGuid, unsigned short usMsgID);
     // The vehicle's brain stops thinking for good (the wreck's).
     virtual void SwitchOffBrain(ZT_ServerEntity_Vehicle&) {}
+    // The vehicle brain's suspicion timer starts over.
+    virtual void BrainResetSuspiciousTimer(ZT_ServerEntity_Vehicle&) {}
+    // The brain lets go of the gamescene node or spline it occupies.
+    virtual void BrainReleaseOccupiedNode(ZT_ServerEntity_Vehicle&) {}
     // The satchel charge's interaction trigger for the vehicle at that place
     // (identity orientation); its guid, or 999.
     virtual unsigned int CreateSatchelTrigger(ZT_ServerEntity_Vehicle&, Tolva_Vector_3 const& xPosition);
