@@ -549,6 +549,11 @@ bool ZT_Vehicle_Neighbours::GetClientExit(unsigned int uActorGuid, ClientExit& r
     return true;
 }
 
+void ZT_Vehicle_Neighbours::OnPassengerLeaving(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uActorGuid)
+{
+    ZT_Knowledge_Hearing::Get().PropagateSound(rxVehicle.GetGuid(), uActorGuid);
+}
+
 void ZT_Vehicle_Neighbours::AlertPassenger(ZT_ServerEntity_Actor& rxActor)
 {
     if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())

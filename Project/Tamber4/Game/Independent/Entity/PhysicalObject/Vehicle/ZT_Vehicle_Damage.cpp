@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
@@ -902,6 +903,10 @@ void ZT_Vehicle_Neighbours::KillPlayersWithinVehicleBox(ZT_ServerEntity_Vehicle&
         pxActor->TakeDamageExtended(xRequest, true, true);
     }
 }
+
+void ZT_Vehicle_Neighbours::RemoveNPCVisionData(ZT_ServerEntity_Vehicle& rxVehicle) { ZT_Knowledge_Vision::RemoveNPCVisionData(rxVehicle.GetGuid()); }
+
+void ZT_Vehicle_Neighbours::SwitchOffBrain(ZT_ServerEntity_Vehicle& rxVehicle) { rxVehicle.SetBrainActive(false); }
 
 void ZT_Vehicle_Neighbours::FinishWreck(unsigned int uGuid)
 {

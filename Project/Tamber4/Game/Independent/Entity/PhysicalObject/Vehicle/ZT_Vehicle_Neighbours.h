@@ -2,12 +2,13 @@
 // ZT_Vehicle_Neighbours: what a server vehicle asks of the systems around
 // it. Built ones answer from themselves: the game mode (survival, the mode's
 // auto-destruct rule), the bullet camera, the game's server containers (the
-// wreck, the backfire container) and sound maskers, the crew
-// (ZT_Vehicle_Crew) and the damage side (ZT_Vehicle_Damage); the AI link's
-// steps are the vehicle's own. What is not built yet answers neutrally: the
-// vehicle brain's knowledge (nothing heard or seen, no threat, no
-// line-of-fire node, the alert state 0, the brain never switched off) and
-// the passengers' barks, sequences and brain wake-ups.
+// wreck, the backfire container) and sound maskers, the relay towers, the
+// hearing and vision knowledge, the crew (ZT_Vehicle_Crew) and the damage
+// side (ZT_Vehicle_Damage); the AI link's steps are the vehicle's own. What
+// is not built yet answers neutrally: the vehicle brain's knowledge
+// (nothing heard or seen, no threat, no line-of-fire node, the alert state
+// 0, its suspicion timer and occupied node) and the passengers' barks and
+// ride sequences.
 // Installable (tests install recorders).
 //
 //   ZT_Vehicle_Neighbours::Install(&xRecorder);   // tests
@@ -52,7 +53,7 @@ public:
     virtual float GetSlotZeroActorHealth(ZT_ServerEntity_Vehicle const&) const;
     virtual void SetSlotZeroActorEmerged(ZT_ServerEntity_Vehicle&, bool);
     // The vehicle's vision data leaves the vision knowledge.
-    virtual void RemoveNPCVisionData(ZT_ServerEntity_Vehicle&) {}
+    virtual void RemoveNPCVisionData(ZT_ServerEntity_Vehicle&);
     // Where a passenger's client half stands in its exit: false without a
     // client actor; linked while it hangs on a parent; in the vehicle
     // sequence while its animation layer still plays the ride; exit done
@@ -64,10 +65,11 @@ public:
         bool bExitDone = true;
     };
     virtual bool GetClientExit(unsigned int uActorGuid, ClientExit& rxOut) const;
-    // What a passenger does as it starts to leave (its bark, its brain's
-    // wake-up and the vehicle's sound reaching it) and what a seated one
-    // does (its behaviours paused, the ride's animation sequence started).
-    virtual void OnPassengerLeaving(ZT_ServerEntity_Vehicle&, unsigned int /*uActorGuid*/) {}
+    // What a passenger hears as it starts to leave (the vehicle's sound
+    // reaches it through the hearing knowledge; its bark waits for the
+    // dialogue) and what a seated one does beyond its paused behaviours
+    // (the ride's animation sequence: not started yet).
+    virtual void OnPassengerLeaving(ZT_ServerEntity_Vehicle&, unsigned int uActorGuid);
     virtual void OnPassengerSeated(ZT_ServerEntity_Vehicle&, unsigned int /*uActorGuid*/) {}
     // The passenger's brain is marked alerted (its project brain's flag).
     virtual void AlertPassenger(ZT_ServerEntity_Actor& rxActor);
@@ -116,8 +118,9 @@ public:
     virtual unsigned int FindRelayTowerAt(Tolva_Vector_3 const& xPosition) const;
     // A message without payload from the vehicle to the relay tower.
     virtual void TellRelayTower(ZT_ServerEntity_Vehicle&, unsigned int uTowerGuid, unsigned short usMsgID);
-    // The vehicle's brain stops thinking for good (the wreck's).
-    virtual void SwitchOffBrain(ZT_ServerEntity_Vehicle&) {}
+    // The vehicle's brain stops thinking for good (the wreck's): it is
+    // made inactive.
+    virtual void SwitchOffBrain(ZT_ServerEntity_Vehicle&);
     // The vehicle brain's suspicion timer starts over.
     virtual void BrainResetSuspiciousTimer(ZT_ServerEntity_Vehicle&) {}
     // The brain lets go of the gamescene node or spline it occupies.
