@@ -355,7 +355,8 @@ bool ZT_Vehicle_Damage::TakeDamageExtended(ZT_ServerEntity_Vehicle& rxVehicle, Z
         OnIncapacitated(rxVehicle);
     unsigned int const uInstigator = rxRequest.m_uInstigatorGuid == ZT_ServerEntity_Vehicle::kuNoGuid ? rxRequest.m_uSourceGuid : rxRequest.m_uInstigatorGuid;
     bFatal = bFatal || bForceFatal || rxNeighbours.IsFatalDamageVolume(uInstigator);
-    bool const bNoSpot = rxRequest.m_iAttachment == -1;
+    // A blast names the whole vehicle as element 0: no weak spot either.
+    bool const bNoSpot = uSpot == 0;
     if (bFatal || (bNoSpot && fAmount >= rxVehicle.GetHealth()))
         Destroy(rxVehicle, rxRequest, bHit, uSpot, uInstigator);
     else

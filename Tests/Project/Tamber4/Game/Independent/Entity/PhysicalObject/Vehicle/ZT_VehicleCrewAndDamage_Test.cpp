@@ -730,6 +730,12 @@ TEST_F(ZT_VehicleCrewAndDamageTest, BlastReachesWeakSpots)
     ASSERT_EQ(2u, xArea.GetRadialDamageWeakspots(xVehicle.GetGuid(), xCentre, 2.0f, axElements, ZT_EntityDamage_AreaNeighbours::kuMaxElements));
     EXPECT_EQ(static_cast<int>(kuNear), axElements[1].iIndex);
     EXPECT_EQ(0u, xArea.GetRadialDamageWeakspots(4321, xCentre, 2.0f, axElements, ZT_EntityDamage_AreaNeighbours::kuMaxElements));
+
+    // The blast's whole-vehicle element (0) is a body hit: enough of it wrecks.
+    ZT_EntityDamage_RequestVictim xBlast = Hit(0, 500.0f);
+    xBlast.m_iAttachment = 0;
+    EXPECT_TRUE(xVehicle.TakeDamageExtended(xBlast, false, true));
+    EXPECT_TRUE(xVehicle.IsDestroyedVehicle());
 }
 
 // -- Radio and the clean-up ---------------------------------------------------------------
