@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
@@ -771,7 +772,8 @@ TEST_F(ZT_VehicleCrewAndDamageTest, RadioCallsReinforcementsThroughTheTower)
 
 // On destruction a spawn point's vehicle leaves its list, a survival
 // vehicle of type 3 counts two more enemies, and a second fatal hit tells
-// the first wreck to finish; the clean-up phase lets the brain's node go.
+// the first wreck to finish; the clean-up phase lets the brain's node go
+// and wakes the pickups within 4 m.
 TEST_F(ZT_VehicleCrewAndDamageTest, DestructionTellsTheGameAndCleansUp)
 {
     Set(*Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, kuVehicleBP), Vehicle::kuParamVehicleType, 3);
@@ -792,8 +794,19 @@ TEST_F(ZT_VehicleCrewAndDamageTest, DestructionTellsTheGameAndCleansUp)
     xVehicle.Update();
     EXPECT_TRUE(xVehicle.IsDestroyedVehicle());
     EXPECT_EQ(0, m_xRecorder.m_iNodeReleases);
+    ZT_ServerEntity_Pickup xNear(9301u), xFar(9302u);
+    for (ZT_ServerEntity_Pickup* pxPickup : {&xNear, &xFar})
+    {
+        pxPickup->SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+        ASSERT_NE(nullptr, pxPickup->GetPhysicsObject());
+        pxPickup->GetPhysicsObject()->SetIgnore(true);
+    }
+    xNear.SetPosition(xVehicle.GetPosition() + Tolva_Vector_3(3.9f, 0.0f, 0.0f));
+    xFar.SetPosition(xVehicle.GetPosition() + Tolva_Vector_3(4.0f, 0.0f, 0.0f));
     Tolva_TimersTestAccess::SetGameTime(20.5f);
     xVehicle.Update();
     EXPECT_EQ(1, m_xRecorder.m_iNodeReleases);
+    EXPECT_FALSE(xNear.GetPhysicsObject()->IsIgnore());
+    EXPECT_TRUE(xFar.GetPhysicsObject()->IsIgnore());
 }
 } // namespace ZT_VehicleCrewAndDamage_Test
