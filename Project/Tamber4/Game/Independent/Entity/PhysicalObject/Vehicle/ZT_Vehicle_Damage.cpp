@@ -697,7 +697,8 @@ void ZT_Vehicle_Damage::RequestReinforcements(ZT_ServerEntity_Vehicle& rxVehicle
     ZT_Vehicle_Neighbours& rxNeighbours = ZT_Vehicle_Neighbours::Get();
     ZT_ServerEntity_Vehicle::Saved& rxSaved = rxVehicle.GetSavedForChange();
     unsigned int const uTower = rxVehicle.GetNearestRelayTowerGuid();
-    if (rxSaved.bRadioFlag && uTower == ZT_ServerEntity_Vehicle::kuNoGuid)
+    // Once only, and only through a tower: without one the call reaches no one.
+    if (rxSaved.bRadioFlag || uTower == ZT_ServerEntity_Vehicle::kuNoGuid)
         return;
     rxNeighbours.TellRelayTower(rxVehicle, uTower, ZT_ServerEntity_RelayTower::kusMsgRadioInUse);
     ChangeWeakSpotContainerState(rxVehicle, kuRadio, kuStateRadioCalled);

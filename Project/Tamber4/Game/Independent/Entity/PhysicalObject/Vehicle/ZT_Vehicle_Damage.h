@@ -150,7 +150,9 @@ public:
     // radio goes "InRange" (else no tower and the blueprint's state); only
     // while nothing was requested and the radio exists intact.
     static void UpdateNearestRelayTowerAndRadioContainerState(ZT_ServerEntity_Vehicle& rxVehicle);
+    // A tower is known, the radio is intact and another weak spot is destroyed.
     static bool ShouldRequestReinforcements(ZT_ServerEntity_Vehicle const& rxVehicle);
+    // Once, through the known tower: 0x8121, the radio's called state, 0x8061.
     static void RequestReinforcements(ZT_ServerEntity_Vehicle& rxVehicle);
     // Every pickup body within 4 m of the vehicle is no longer ignored and wakes.
     static void WakeUpPickupsPhysicsObjectNearVehicle(ZT_ServerEntity_Vehicle const& rxVehicle);

@@ -752,6 +752,9 @@ TEST_F(ZT_VehicleCrewAndDamageTest, RadioCallsReinforcementsThroughTheTower)
     SpotVehicle xVehicle({Damage::kuRadio, Damage::kauWheels[0]});
     SetUpVehicle(xVehicle);
     Damage::UpdateNearestRelayTowerAndRadioContainerState(xVehicle);
+    Damage::RequestReinforcements(xVehicle); // no tower: no call
+    EXPECT_TRUE(m_xRecorder.m_axTold.empty());
+    EXPECT_FALSE(xVehicle.GetSaved().bRadioFlag);
     EXPECT_EQ(kuOutOfRange, Damage::GetWeakSpotContainerState(xVehicle, Damage::kuRadio));
     EXPECT_FALSE(Damage::ShouldRequestReinforcements(xVehicle));
     m_xRecorder.m_uTower = kuTower;
@@ -761,6 +764,7 @@ TEST_F(ZT_VehicleCrewAndDamageTest, RadioCallsReinforcementsThroughTheTower)
     xVehicle.SetWeakSpotState(1, Damage::kuStateDestroyed);
     ASSERT_TRUE(Damage::ShouldRequestReinforcements(xVehicle));
     Damage::RequestReinforcements(xVehicle);
+    Damage::RequestReinforcements(xVehicle); // once only
     using Told = std::pair<unsigned int, unsigned int>;
     EXPECT_EQ((std::vector<Told>{{kuTower, 0x8121u}, {kuTower, 0x8061u}}), m_xRecorder.m_axTold);
     EXPECT_EQ(Damage::kuStateRadioCalled, Damage::GetWeakSpotContainerState(xVehicle, Damage::kuRadio));
