@@ -408,8 +408,10 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuPlayerActors) + " vision targets, "), std::string::npos)
             << pxRun->axAILines[0];
         // Each soldier's brain aims and steers its actor in each of its
-        // threaded updates.
-        EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuSoldiersOnAtStart * F::kuFramesPerWorldLine) + " aims, "),
+        // threaded updates, but the truck's crew: their behaviours pause
+        // while they ride.
+        unsigned int const uAiming = F::kuSoldiersOnAtStart - Tamber4_VehicleSamples::kuSoldiers;
+        EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(uAiming * F::kuFramesPerWorldLine) + " aims, "),
                   std::string::npos)
             << pxRun->axAILines[0];
         // The soldier behind the start and the defender see the player's

@@ -16,8 +16,8 @@
 //   - environment hits and recorded attacks go nowhere (the damage results'
 //     effects; the game's statistics);
 //   - the actors are the server actors, the flocks the server flocks (their
-//     birds as their client halves hold them); there are no vehicles, no
-//     resistance (1);
+//     birds as their client halves hold them); the vehicles are the
+//     server vehicles (ZT_Vehicle_Damage.cpp); there is no resistance (1);
 //   - the game's physical objects are the engine's server physical objects
 //     (their bodies give the bounding sphere and the line test); the time of
 //     probable death and the last damager are the game objects' own;
@@ -158,13 +158,12 @@ public:
     virtual ZT_EntityDamage_TargetKind GetTargetKind(unsigned int uGuid);
     virtual bool GetActorChestPosition(unsigned int uGuid, Tolva_Vector_3& rxOut);
     virtual bool GetActorEyePosition(unsigned int uGuid, Tolva_Vector_3& rxOut);
-    virtual bool GetVehicleBox(unsigned int /*uGuid*/, Tolva_Bounding_Box& /*rxOut*/) { return false; }
-    // The vehicle's weak spots within the radius of the centre.
-    virtual unsigned int GetRadialDamageWeakspots(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*xCentre*/, float /*fRadius*/,
-                                                  ZT_EntityDamage_RadialElement* /*pxOut*/, unsigned int /*uCapacity*/)
-    {
-        return 0;
-    }
+    // The vehicle's world box (false: no such vehicle or no body) and its
+    // parts within the radius of the centre, the whole first (index 0),
+    // then its weak spots by hash (ZT_Vehicle_Damage.cpp).
+    virtual bool GetVehicleBox(unsigned int uGuid, Tolva_Bounding_Box& rxOut);
+    virtual unsigned int GetRadialDamageWeakspots(unsigned int uGuid, Tolva_Vector_3 const& xCentre, float fRadius,
+                                                  ZT_EntityDamage_RadialElement* pxOut, unsigned int uCapacity);
 
     // -- Flocks -----------------------------------------------------------------
     // The live server flocks (their centres); ZT_Flock_AreaDamage.cpp.

@@ -276,8 +276,8 @@ public:
     virtual void SetSecondaryThreat(ZT_ServerEntity_Actor&, unsigned int /*uSourceGuid*/) {}
     // A hit AI passenger: the vehicle of that guid, unless it ignores
     // passenger casualties, marks a passenger killed and asks every
-    // passenger to stop and dismount (nothing without the vehicle; issue 159).
-    virtual void ReportPassengerCasualty(unsigned int /*uVehicleGuid*/) {}
+    // passenger to stop and dismount (nothing without the vehicle).
+    virtual void ReportPassengerCasualty(unsigned int uVehicleGuid);
     // Whether the vehicle of that guid moves, and whether it is backfiring
     // (false: no such vehicle; issue 158).
     virtual bool GetVehicleMotion(unsigned int /*uVehicleGuid*/, bool& /*rbMoving*/, bool& /*rbBackfiring*/) const { return false; }

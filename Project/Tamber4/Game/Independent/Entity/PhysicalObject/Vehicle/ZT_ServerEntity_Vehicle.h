@@ -327,6 +327,8 @@ public:
     virtual void SetMovementAngle(float) {}
     virtual float GetMovementAngle() const { return 0.0f; }
     virtual bool HasDismountableDriver() const { return false; }
+    // Whether a hit passenger leaves the crew seated (the truck's spawn option).
+    virtual bool GetIgnorePassengerCasualties() const { return false; }
     virtual bool DriverHasDismounted() const;
     virtual bool VehicleHasCommander() const { return false; }
     virtual bool IsDriverDead() const;
@@ -517,6 +519,9 @@ public:
         unsigned int uFatalAttack = 0;
     };
     WreckPending const& GetWreckPending() const { return m_xWreckPending; }
+    // The relay tower the radio last found itself in (999 none; not saved).
+    unsigned int GetNearestRelayTowerGuid() const { return m_uNearestRelayTowerGuid; }
+    void SetNearestRelayTowerGuid(unsigned int uGuid) { m_uNearestRelayTowerGuid = uGuid; }
     WreckPending& GetWreckPendingForChange() { return m_xWreckPending; }
     void ClearDismountNoticePending() { m_bDismountNoticePending = false; }
     unsigned int GetWheelLimit() const { return m_uWheelLimit; }
@@ -605,6 +610,7 @@ private:
     float m_fWheelSpeedLoss = 20.0f;
     float m_fTruckSpeedFactor = 0.8f;
     float m_fAlertSpeedPercentage = 50.0f;
+    unsigned int m_uNearestRelayTowerGuid = kuNoGuid;
     float m_fSlowSpeedCap = 4.0f;
     unsigned int m_uRequiredPassengers = 0;
     float m_fGravityScale = 2.5f;

@@ -41,7 +41,7 @@ public:
     bool ShouldStopAndDismountPassengersOnTakingDamage() const override;
     bool GetDontStopForBulletDamage() const override { return m_bDontStopForBulletDamage; }
     void SetDontStopForBulletDamage(bool b) { m_bDontStopForBulletDamage = b; }
-    bool GetIgnorePassengerCasualties() const { return m_bIgnorePassengerCasualties; }
+    bool GetIgnorePassengerCasualties() const override { return m_bIgnorePassengerCasualties; }
     virtual void SetIgnorePassengerCasualties(bool b) { m_bIgnorePassengerCasualties = b; }
     bool ShouldSlowToHalfSpeedOnAlerts(bool bHeardGunfire) const override;
     bool ShouldSpeedUp(bool bHeardGunfire) const override;

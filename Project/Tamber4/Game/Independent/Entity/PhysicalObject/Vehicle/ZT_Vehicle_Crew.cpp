@@ -2,11 +2,18 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -165,6 +172,7 @@ void ZT_Vehicle_Crew::CreateAndAddPassenger(ZT_ServerEntity_Vehicle& rxVehicle, 
         if (pxActor->GetPhysicsObject())
             pxActor->ChangePhysicsObjectType(ZT_ServerEntity_Vehicle::kiParkedBodyType, false);
         LinkAndSeat(rxVehicle, *pxActor, uMarker, uSlot, iVehicleType);
+        PauseBehaviours(rxVehicle, pxActor);
         ZT_Vehicle_Neighbours::Get().OnPassengerSeated(rxVehicle, uGuid);
     }
     else if (iState == kiExiting)
@@ -179,6 +187,52 @@ void ZT_Vehicle_Crew::CreateAndAddPassenger(ZT_ServerEntity_Vehicle& rxVehicle, 
         if (uSlot == 0 && iVehicleType == 0)
             rxVehicle.ChangePhysicsObjectTypeToStatic();
     }
+}
+
+void ZT_Vehicle_Crew::PauseBehaviours(ZT_ServerEntity_Vehicle const& rxVehicle, ZT_ServerEntity_Actor* pxActor)
+{
+    if (!pxActor)
+        return;
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgPauseBehaviours, 8, pxActor->GetClassID(), nullptr);
+    if (!pxMessage)
+        return;
+    std::memset(pxMessage->pData, 0, 8);
+    static_cast<unsigned char*>(pxMessage->pData)[4] = 1;
+    pxMessage->uTargetGuid = pxActor->GetGuid();
+    pxMessage->uEntityGuid = rxVehicle.GetGuid();
+    pxActor->HandleMessage(pxMessage);
+    Tolva_Network::DestroyMessage(pxMessage);
+}
+
+// -- Alerts -------------------------------------------------------------------------
+
+void ZT_Vehicle_Crew::SetPassengerKilled(ZT_ServerEntity_Vehicle& rxVehicle)
+{
+    rxVehicle.GetSavedForChange().bPassengerKilled = true;
+    ZT_Vehicle_Neighbours::Get().BrainResetSuspiciousTimer(rxVehicle);
+}
+
+void ZT_Vehicle_Crew::AlertAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle)
+{
+    for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
+        if (ZT_ServerEntity_Actor* const pxActor = FindLiveActor(rxVehicle.GetPassengerGuid(u)))
+            ZT_Vehicle_Neighbours::Get().AlertPassenger(*pxActor);
+}
+
+void ZT_Vehicle_Crew::AlertPassengersToDeath(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    ZT_ServerEntity_Actor const* const pxSource = FindLiveActor(rxRequest.m_uSourceGuid);
+    if (rxVehicle.IsDriverDead() || CountPassengers(rxVehicle, false) == 0 || !pxSource)
+        return;
+    ZT_Vehicle_Neighbours::DeathHeard xHeard;
+    xHeard.uSource = pxSource->GetGuid();
+    xHeard.xAt = rxRequest.m_xPosition;
+    xHeard.xSourceAt = pxSource->GetPosition();
+    xHeard.uType = rxRequest.m_bSilent ? kuSoundSilent : kuSoundScream;
+    xHeard.bSilent = rxRequest.m_bSilent;
+    for (unsigned int u = 0, n = rxVehicle.GetMaxNumPassengers(); u < n; ++u)
+        if (unsigned int const uGuid = rxVehicle.GetPassengerGuid(u); uGuid != ZT_ServerEntity_Vehicle::kuNoGuid)
+            ZT_Vehicle_Neighbours::Get().PassengerHearsDeath(uGuid, xHeard);
 }
 
 // -- Counts -------------------------------------------------------------------------
@@ -493,4 +547,41 @@ bool ZT_Vehicle_Neighbours::GetClientExit(unsigned int uActorGuid, ClientExit& r
     rxOut.bInVehicleSequence = false;
     rxOut.bExitDone = true;
     return true;
+}
+
+void ZT_Vehicle_Neighbours::OnPassengerLeaving(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uActorGuid)
+{
+    ZT_Knowledge_Hearing::Get().PropagateSound(rxVehicle.GetGuid(), uActorGuid);
+}
+
+void ZT_Vehicle_Neighbours::AlertPassenger(ZT_ServerEntity_Actor& rxActor)
+{
+    if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
+        pxBrain->MarkWasAlerted();
+}
+
+void ZT_Vehicle_Neighbours::PassengerHearsDeath(unsigned int uPassengerGuid, DeathHeard const& rxHeard)
+{
+    float fRatio = ZT_Vehicle_Crew::kfDefaultScreamAlertRatio;
+    float fTriangulation = 0.0f;
+    ZT_ProxyEntityData const* const pxRecord = ZT_Collection_ProxyEntityTable::Get().Find(uPassengerGuid);
+    if (!rxHeard.bSilent && pxRecord && pxRecord->m_pxKnowledgeSystem)
+    {
+        ZT_Knowledge_Settings const& rxSettings = pxRecord->m_pxKnowledgeSystem->GetSettings();
+        fRatio = rxSettings.GetScreamAlertRatio();
+        fTriangulation = rxSettings.GetScreamTriangulation(ZT_Vehicle_Crew::kfScreamTriangulationAt);
+    }
+    ZT_Knowledge_Hearing& rxHearing = ZT_Knowledge_Hearing::Get();
+    rxHearing.RegisterSoundInternally(rxHeard.uSource, rxHeard.uSource, uPassengerGuid, rxHeard.xAt, rxHeard.xAt, rxHeard.uType,
+                                      Kovo_Project_System::TakeUniqueSoundID(), 0.0f, 0.0f);
+    rxHearing.RegisterSoundWithRelocationData(uPassengerGuid, rxHeard.uSource, rxHeard.xSourceAt, rxHeard.uType, fRatio, fTriangulation);
+}
+
+void ZT_Actor_Neighbours::ReportPassengerCasualty(unsigned int uVehicleGuid)
+{
+    ZT_ServerEntity_Vehicle* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uVehicleGuid);
+    if (!pxVehicle || pxVehicle->GetIgnorePassengerCasualties())
+        return;
+    ZT_Vehicle_Crew::SetPassengerKilled(*pxVehicle);
+    ZT_Vehicle_Neighbours::Get().RequestStopAndDismountAllPassengers(*pxVehicle, false);
 }

@@ -18,6 +18,7 @@
 //
 // Threads: main thread.
 class Tolva_Blueprint;
+class ZT_EntityDamage_RequestVictim;
 class ZT_ServerEntity_Actor;
 class ZT_ServerEntity_Vehicle;
 
@@ -41,6 +42,12 @@ public:
     static constexpr unsigned short kusMsgDismountNotice = 0x80CE;
     static constexpr unsigned short kusMsgLeftWreck = 0x80D7;
     static constexpr unsigned int kuDismountNoticeBytes = 8;
+    static constexpr unsigned short kusMsgPauseBehaviours = 42;
+    // What the crew hears of a death: a scream, or a silent sound.
+    static constexpr unsigned int kuSoundScream = 0x10006u;
+    static constexpr unsigned int kuSoundSilent = 4u;
+    static constexpr float kfDefaultScreamAlertRatio = 0.2f;
+    static constexpr float kfScreamTriangulationAt = 0.1f;
 
     enum DismountState : int
     {
@@ -85,6 +92,19 @@ public:
     static bool DriverHasDismounted(ZT_ServerEntity_Vehicle const& rxVehicle);
     static float GetSlotZeroActorHealth(ZT_ServerEntity_Vehicle const& rxVehicle);
     static void SetSlotZeroActorEmerged(ZT_ServerEntity_Vehicle& rxVehicle, bool bEmerged);
+
+    // Message 42 (byte 4 set) from the vehicle to the actor, handled at
+    // once: its behaviours pause while it rides. Nothing for null.
+    static void PauseBehaviours(ZT_ServerEntity_Vehicle const& rxVehicle, ZT_ServerEntity_Actor* pxActor);
+    // A passenger was hit: the flag, and the brain's suspicion starts over.
+    static void SetPassengerKilled(ZT_ServerEntity_Vehicle& rxVehicle);
+    // Every passenger with a brain is marked alerted.
+    static void AlertAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle);
+    // The crew hears a death the request's source caused (a scream at the
+    // request's position, or a silent sound for a silent request); nothing
+    // once the driver is dead, without passengers or when the source is not
+    // a server actor.
+    static void AlertPassengersToDeath(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDamage_RequestVictim const& rxRequest);
 
     // The crew's fate when the wreck takes over: corpses go; the living are
     // unlinked and handed a damage request (1000, or their health - 1 for a

@@ -6,8 +6,15 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_RelayTower.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
@@ -351,7 +358,8 @@ bool ZT_Vehicle_Damage::TakeDamageExtended(ZT_ServerEntity_Vehicle& rxVehicle, Z
         OnIncapacitated(rxVehicle);
     unsigned int const uInstigator = rxRequest.m_uInstigatorGuid == ZT_ServerEntity_Vehicle::kuNoGuid ? rxRequest.m_uSourceGuid : rxRequest.m_uInstigatorGuid;
     bFatal = bFatal || bForceFatal || rxNeighbours.IsFatalDamageVolume(uInstigator);
-    bool const bNoSpot = rxRequest.m_iAttachment == -1;
+    // A blast names the whole vehicle as element 0: no weak spot either.
+    bool const bNoSpot = uSpot == 0;
     if (bFatal || (bNoSpot && fAmount >= rxVehicle.GetHealth()))
         Destroy(rxVehicle, rxRequest, bHit, uSpot, uInstigator);
     else
@@ -367,6 +375,7 @@ bool ZT_Vehicle_Damage::TakeDamageExtended(ZT_ServerEntity_Vehicle& rxVehicle, Z
     {
         rxSaved.bDamaged = true;
         rxSaved.bLastDamageWasBullet = bBullet;
+        rxNeighbours.BrainResetSuspiciousTimer(rxVehicle);
         rxSaved.fLastDamageAmount = fAmount;
     }
     rxVehicle.SetViewConesDirty();
@@ -420,6 +429,7 @@ void ZT_Vehicle_Damage::HandleViewportDestroyed(ZT_ServerEntity_Vehicle& rxVehic
     }
     else if (uWeakSpot == kuViewportDriver && !rxVehicle.GetSaved().bDriverKilled)
     {
+        ZT_Vehicle_Crew::AlertPassengersToDeath(rxVehicle, rxRequest);
         rxVehicle.SetDriverKilled();
         rxVehicle.SendMessagesForEvent(kiEventDriverKilled);
         ZT_StatTracker::RecordVehiclePassengerNonActorKill(rxRequest, 0);
@@ -504,8 +514,12 @@ void ZT_Vehicle_Damage::Destroy(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDam
     Tolva_Blueprint const* const pxBlueprint = rxVehicle.GetBlueprint();
     unsigned int const uContainer = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuParamWreckContainer, 0) : 0u;
     unsigned int const uInitial = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuParamWreckInitialState, 0) : 0u;
+    // A vehicle a spawn point made leaves its play.
+    if (unsigned int const uGuid = rxVehicle.GetGuid(); Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Contains(uGuid) &&
+                                                        !Tolva_ServerNode_SpawnPoint::DoSpawnedEntityOutOfPlay(uGuid, true))
+        Tolva_ServerNode_SpawnPoint::ForgetSpawnedEntity(uGuid);
     if (rxSaved.uDestroyedContainerGuid != ZT_ServerEntity_Vehicle::kuNoGuid)
-        rxNeighbours.DestroyEntity(rxSaved.uDestroyedContainerGuid);
+        rxNeighbours.FinishWreck(rxSaved.uDestroyedContainerGuid);
     rxSaved.uDestroyedContainerGuid = uContainer ? rxNeighbours.CreateWreck(rxVehicle, uContainer, uInitial, rxRequest) : ZT_ServerEntity_Vehicle::kuNoGuid;
     if (bHit)
     {
@@ -531,9 +545,14 @@ void ZT_Vehicle_Damage::Destroy(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDam
     }
     if (bFirst)
     {
+        if (rxNeighbours.IsSurvival() && rxVehicle.GetVehicleType() == kiSurvivalVehicleType)
+            rxNeighbours.AdjustEnemiesRemaining(kiSurvivalEnemyCount);
         ZT_EntityDamage_RequestVictim xScored = rxRequest;
         xScored.m_fShotDistance = ZT_Vehicle_Damage_Local::ScoringDistance(rxVehicle, rxRequest);
         ZT_StatTracker::RecordVehicleDestroyed(xScored, bHit, rxSaved.bDestroyed ? 0.0f : rxSaved.fDestructionTimer);
+        if (ZT_ServerEntity_Container const* const pxSource = ZT_ServerEntity_Container::Find(rxRequest.m_uSourceGuid);
+            pxSource && (pxSource->GetContainerType() == 8 || pxSource->GetContainerType() == 4))
+            rxVehicle.SendMessagesForEvent(kiEventDestroyedByContainer);
     }
 }
 
@@ -572,8 +591,10 @@ void ZT_Vehicle_Damage::UpdateDestroyedContainerState(ZT_ServerEntity_Vehicle& r
         return;
     rxSaved.bCleanUpPending = false;
     rxSaved.fDestructionTime = Tolva_Timers::GetServerAbsoluteTime();
+    WakeUpPickupsPhysicsObjectNearVehicle(rxVehicle);
     if (rxVehicle.ShouldUnblockLinksAfterCleanUp())
         rxVehicle.BlockLinks(false);
+    rxNeighbours.BrainReleaseOccupiedNode(rxVehicle);
     rxVehicle.SetNeverUpdateClient();
     rxVehicle.SetNeverUpdates(true);
 }
@@ -618,6 +639,102 @@ void ZT_Vehicle_Damage::ChangeSatchelChargeContainerToNewState(ZT_ServerEntity_V
         if (rxNeighbours.GetMarkerLocation(rxVehicle, kuSatchelMarker, xAt, xOrientation))
             rxSaved.uSatchelTriggerGuid = rxNeighbours.CreateSatchelTrigger(rxVehicle, xAt);
     }
+}
+
+// -- Blasts ---------------------------------------------------------------------------
+
+unsigned int ZT_Vehicle_Damage::GetRadialDamageWeakspots(ZT_ServerEntity_Vehicle const& rxVehicle, Tolva_Vector_3 const& xCentre, float fRadiusSqd,
+                                                         unsigned int* puHashes, float* pfDistancesSqd, unsigned int uCapacity)
+{
+    using namespace ZT_Vehicle_Damage_Local;
+    ZT_Vehicle_Neighbours const& rxNeighbours = ZT_Vehicle_Neighbours::Get();
+    Tolva_Physics_Object const* const pxBody = rxVehicle.GetPhysicsObject();
+    if (uCapacity == 0 || !rxNeighbours.HasClientHalf(rxVehicle) || !pxBody || !pxBody->GetCollisionObject())
+        return 0;
+    Tolva_Bounding_Box const& xBox = pxBody->GetCollisionObject()->GetBoundingBox();
+    float const fBelow = std::fabs(xBox.minY);
+    float const fAbove = xBox.maxY;
+    unsigned int uCount = 0;
+    puHashes[uCount] = 0;
+    pfDistancesSqd[uCount++] = DistanceSqd(rxVehicle.GetPosition(), xCentre);
+    for (unsigned int u = 0, n = rxVehicle.GetNumWeakSpots(); u < n && uCount < uCapacity; ++u)
+    {
+        unsigned int const uSpot = rxVehicle.GetWeakSpotHashID(u);
+        Tolva_Blueprint const* const pxSpot = IsWeakSpotDestroyable(rxVehicle, uSpot) ? GetWeakSpotBP(rxVehicle, uSpot) : nullptr;
+        unsigned int const uMarker = pxSpot ? pxSpot->GetParameterAsHash(kuParamRadialMarker, 0) : 0u;
+        Tolva_Vector_3 xAt;
+        Tolva_Matrix_3x3 xOrientation;
+        if (uMarker == 0 || !rxNeighbours.GetMarkerLocation(rxVehicle, uMarker, xAt, xOrientation))
+            continue;
+        // The nearest point of the segment along the marker's first axis.
+        Tolva_Vector_3 const xAxis = xOrientation.GetColumn(0);
+        Tolva_Vector_3 const xStart = xAt - xAxis * fBelow;
+        Tolva_Vector_3 const xSpan = xAxis * (fBelow + fAbove);
+        float const fSpanSqd = Dot(xSpan, xSpan);
+        float fT = fSpanSqd > 0.0f ? Dot(xCentre - xStart, xSpan) / fSpanSqd : 0.0f;
+        fT = fT < 0.0f ? 0.0f : (fT > 1.0f ? 1.0f : fT);
+        float const fDistanceSqd = DistanceSqd(xStart + xSpan * fT, xCentre);
+        if (fDistanceSqd < fRadiusSqd)
+        {
+            puHashes[uCount] = uSpot;
+            pfDistancesSqd[uCount++] = fDistanceSqd;
+        }
+    }
+    return uCount;
+}
+
+// -- Radio and reinforcements ---------------------------------------------------------
+
+void ZT_Vehicle_Damage::UpdateNearestRelayTowerAndRadioContainerState(ZT_ServerEntity_Vehicle& rxVehicle)
+{
+    if (rxVehicle.GetSaved().bRadioFlag || rxVehicle.FindWeakSpot(kuRadio) < 0 || HasThisDestroyedWeakSpot(rxVehicle, kuRadio))
+        return;
+    unsigned int const uTower = ZT_Vehicle_Neighbours::Get().FindRelayTowerAt(rxVehicle.GetPosition());
+    rxVehicle.SetNearestRelayTowerGuid(uTower);
+    unsigned int uState = kuStateInRange;
+    if (uTower == ZT_ServerEntity_Vehicle::kuNoGuid)
+    {
+        Tolva_Blueprint const* const pxBlueprint = rxVehicle.GetBlueprint();
+        uState = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuParamRadioOutOfRange, 0) : 0u;
+    }
+    ChangeWeakSpotContainerState(rxVehicle, kuRadio, uState);
+}
+
+bool ZT_Vehicle_Damage::ShouldRequestReinforcements(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    if (rxVehicle.GetSaved().bRadioFlag || rxVehicle.GetNearestRelayTowerGuid() == ZT_ServerEntity_Vehicle::kuNoGuid ||
+        rxVehicle.FindWeakSpot(kuRadio) < 0 || HasThisDestroyedWeakSpot(rxVehicle, kuRadio))
+        return false;
+    for (unsigned int u = 0, n = rxVehicle.GetNumWeakSpots(); u < n; ++u)
+        if (unsigned int const uSpot = rxVehicle.GetWeakSpotHashID(u); uSpot != kuRadio && HasThisDestroyedWeakSpot(rxVehicle, uSpot))
+            return true;
+    return false;
+}
+
+void ZT_Vehicle_Damage::RequestReinforcements(ZT_ServerEntity_Vehicle& rxVehicle)
+{
+    ZT_Vehicle_Neighbours& rxNeighbours = ZT_Vehicle_Neighbours::Get();
+    ZT_ServerEntity_Vehicle::Saved& rxSaved = rxVehicle.GetSavedForChange();
+    unsigned int const uTower = rxVehicle.GetNearestRelayTowerGuid();
+    // Once only, and only through a tower: without one the call reaches no one.
+    if (rxSaved.bRadioFlag || uTower == ZT_ServerEntity_Vehicle::kuNoGuid)
+        return;
+    rxNeighbours.TellRelayTower(rxVehicle, uTower, ZT_ServerEntity_RelayTower::kusMsgRadioInUse);
+    ChangeWeakSpotContainerState(rxVehicle, kuRadio, kuStateRadioCalled);
+    rxNeighbours.TellRelayTower(rxVehicle, uTower, ZT_ServerEntity_RelayTower::kusMsgRequestReinforcements);
+    rxSaved.bRadioFlag = true;
+}
+
+void ZT_Vehicle_Damage::WakeUpPickupsPhysicsObjectNearVehicle(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    Tolva_Vector_3 const xAt = rxVehicle.GetPosition();
+    ZT_ServerEntity_Pickup::GetList().ForEach([&](ZT_ServerEntity_Pickup* pxPickup) {
+        Tolva_Physics_Object* const pxBody = pxPickup->GetPhysicsObject();
+        if (!pxBody || ZT_Vehicle_Damage_Local::DistanceSqd(pxPickup->GetPosition(), xAt) >= kfPickupWakeRangeSqd)
+            return;
+        pxBody->SetIgnore(false);
+        pxBody->WakeUp();
+    });
 }
 
 // -- Run-overs --------------------------------------------------------------------------
@@ -740,6 +857,7 @@ unsigned int ZT_Vehicle_Neighbours::CreateWreck(ZT_ServerEntity_Vehicle& rxVehic
         return ZT_ServerEntity_Vehicle::kuNoGuid;
     if (ZT_ServerEntity_Container* const pxGameWreck = ZT_ServerEntity_Container::Find(pxWreck->GetGuid()))
         pxGameWreck->SetLastDamage(rxRequest);
+    pxWreck->ClearFlags(ZT_Vehicle_Damage::kusWreckClearedFlags);
     return pxWreck->GetGuid();
 }
 
@@ -805,4 +923,68 @@ void ZT_Vehicle_Neighbours::KillPlayersWithinVehicleBox(ZT_ServerEntity_Vehicle&
         xRequest.m_ucAttackType = kucKillReason;
         pxActor->TakeDamageExtended(xRequest, true, true);
     }
+}
+
+void ZT_Vehicle_Neighbours::RemoveNPCVisionData(ZT_ServerEntity_Vehicle& rxVehicle) { ZT_Knowledge_Vision::RemoveNPCVisionData(rxVehicle.GetGuid()); }
+
+void ZT_Vehicle_Neighbours::SwitchOffBrain(ZT_ServerEntity_Vehicle& rxVehicle) { rxVehicle.SetBrainActive(false); }
+
+void ZT_Vehicle_Neighbours::FinishWreck(unsigned int uGuid)
+{
+    if (Tolva_ServerEntity_Container* const pxWreck = Tolva_ServerEntity_Container::s_xList.FindEntity(uGuid, true))
+    {
+        pxWreck->SendOnDestructionMessages();
+        pxWreck->SetThisAndClientsAsDestroyed();
+    }
+}
+
+void ZT_Vehicle_Neighbours::AdjustEnemiesRemaining(int iDelta)
+{
+    if (ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode()))
+        pxMode->AdjustEnemiesRemaining(iDelta);
+}
+
+unsigned int ZT_Vehicle_Neighbours::FindRelayTowerAt(Tolva_Vector_3 const& xPosition) const
+{
+    ZT_ServerEntity_RelayTower const* const pxTower =
+        ZT_ServerEntity_RelayTower::GetRelayTowerThatContainsPosition(xPosition, ZT_ServerEntity_Vehicle::kuNoGuid);
+    return pxTower ? pxTower->GetGuid() : ZT_ServerEntity_Vehicle::kuNoGuid;
+}
+
+void ZT_Vehicle_Neighbours::TellRelayTower(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uTowerGuid, unsigned short usMsgID)
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usMsgID, 0, 0, nullptr);
+    if (!pxMessage)
+        return;
+    pxMessage->uTargetGuid = uTowerGuid;
+    pxMessage->uEntityGuid = rxVehicle.GetGuid();
+    pxMessage->bGuaranteed = true;
+    Tolva_Network::Send(pxMessage, true, false);
+}
+
+// -- The area damage's vehicles ------------------------------------------------------
+
+bool ZT_EntityDamage_AreaNeighbours::GetVehicleBox(unsigned int uGuid, Tolva_Bounding_Box& rxOut)
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uGuid);
+    return pxVehicle && pxVehicle->Tolva_ServerEntity_PhysicalObject::GetLinkBlockingBoundingBox(rxOut, true);
+}
+
+unsigned int ZT_EntityDamage_AreaNeighbours::GetRadialDamageWeakspots(unsigned int uGuid, Tolva_Vector_3 const& xCentre, float fRadius,
+                                                                      ZT_EntityDamage_RadialElement* pxOut, unsigned int uCapacity)
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uGuid);
+    if (!pxVehicle)
+        return 0;
+    constexpr unsigned int kuMax = ZT_EntityDamage_AreaNeighbours::kuMaxElements;
+    unsigned int auHashes[kuMax];
+    float afDistances[kuMax];
+    unsigned int const uCount =
+        ZT_Vehicle_Damage::GetRadialDamageWeakspots(*pxVehicle, xCentre, fRadius * fRadius, auHashes, afDistances, uCapacity < kuMax ? uCapacity : kuMax);
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        pxOut[u].iIndex = static_cast<int>(auHashes[u]);
+        pxOut[u].fSquaredDistance = afDistances[u];
+    }
+    return uCount;
 }

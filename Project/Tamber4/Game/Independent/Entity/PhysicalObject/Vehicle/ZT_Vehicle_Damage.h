@@ -21,6 +21,8 @@
 //
 // Threads: main thread, except ThreadedProcessCollisions (a worker: it
 // reads the vehicle and the actors' published poses and queues run-overs).
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
 class Tolva_Blueprint;
 class ZT_EntityDamage_RequestVictim;
 class ZT_ServerEntity_Vehicle;
@@ -72,6 +74,9 @@ public:
     static constexpr float kfBodyWreckPhase = 7.5f;
     static constexpr float kfSpotWreckPhase = 20.0f;
 
+    static constexpr unsigned int kuParamRadialMarker = 0x0E875596u;
+    static constexpr unsigned int kuParamRadioOutOfRange = 0x2F00540Eu;
+
     // Damage types.
     static constexpr unsigned int kuParamBulletAmountToWeakSpot = 0x0A281DBCu;
 
@@ -89,6 +94,13 @@ public:
     static constexpr int kiEventIncapacitated = 10059;
     static constexpr int kiEventWeakSpotDamaged = 10060;
     static constexpr int kiEventWreckTakesOver = 10070;
+    static constexpr int kiEventDestroyedByContainer = 10093;
+    // Wreck: its damageable (0x10) and pending-velocity (0x08) flags go.
+    static constexpr unsigned short kusWreckClearedFlags = 0x18;
+    // A survival vehicle of type 3 counts twice among the enemies left.
+    static constexpr int kiSurvivalVehicleType = 3;
+    static constexpr int kiSurvivalEnemyCount = 2;
+    static constexpr float kfPickupWakeRangeSqd = 16.0f;
 
     // Run-overs.
     static constexpr float kfRunOverMinSpeed = 0.5f;
@@ -124,6 +136,26 @@ public:
     static void ChangeWeakSpotContainerState(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot, unsigned int uState);
     static void HandleSpecificAttachmentDestroyedResponse(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uWeakSpot,
                                                           ZT_EntityDamage_RequestVictim const& rxRequest);
+
+    // The parts of the vehicle a blast of that centre reaches: first the
+    // whole (hash 0, the squared distance to the vehicle's position), then
+    // each destroyable weak spot whose radial marker the client half finds,
+    // as the segment along the marker's first axis over the body's height,
+    // when it lies within the radius. At most uCapacity; the count. Nothing
+    // without the client half or the collision box.
+    static unsigned int GetRadialDamageWeakspots(ZT_ServerEntity_Vehicle const& rxVehicle, Tolva_Vector_3 const& xCentre, float fRadiusSqd,
+                                                 unsigned int* puHashes, float* pfDistancesSqd, unsigned int uCapacity);
+
+    // Radio: the tower holding the vehicle becomes its nearest one and the
+    // radio goes "InRange" (else no tower and the blueprint's state); only
+    // while nothing was requested and the radio exists intact.
+    static void UpdateNearestRelayTowerAndRadioContainerState(ZT_ServerEntity_Vehicle& rxVehicle);
+    // A tower is known, the radio is intact and another weak spot is destroyed.
+    static bool ShouldRequestReinforcements(ZT_ServerEntity_Vehicle const& rxVehicle);
+    // Once, through the known tower: 0x8121, the radio's called state, 0x8061.
+    static void RequestReinforcements(ZT_ServerEntity_Vehicle& rxVehicle);
+    // Every pickup body within 4 m of the vehicle is no longer ignored and wakes.
+    static void WakeUpPickupsPhysicsObjectNearVehicle(ZT_ServerEntity_Vehicle const& rxVehicle);
 
     static void ThreadedProcessCollisions(ZT_ServerEntity_Vehicle& rxVehicle);
     static void ProcessCollisions(ZT_ServerEntity_Vehicle& rxVehicle);

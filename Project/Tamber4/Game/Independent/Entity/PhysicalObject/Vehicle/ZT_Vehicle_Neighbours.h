@@ -2,12 +2,13 @@
 // ZT_Vehicle_Neighbours: what a server vehicle asks of the systems around
 // it. Built ones answer from themselves: the game mode (survival, the mode's
 // auto-destruct rule), the bullet camera, the game's server containers (the
-// wreck, the backfire container) and sound maskers, the crew
-// (ZT_Vehicle_Crew) and the damage side (ZT_Vehicle_Damage); the AI link's
-// steps are the vehicle's own. What is not built yet answers neutrally: the
-// vehicle brain's knowledge (nothing heard or seen, no threat, no
-// line-of-fire node, the alert state 0, the brain never switched off) and
-// the passengers' barks, sequences and brain wake-ups.
+// wreck, the backfire container) and sound maskers, the relay towers, the
+// hearing and vision knowledge, the crew (ZT_Vehicle_Crew) and the damage
+// side (ZT_Vehicle_Damage); the AI link's steps are the vehicle's own. What
+// is not built yet answers neutrally: the vehicle brain's knowledge
+// (nothing heard or seen, no threat, no line-of-fire node, the alert state
+// 0, its suspicion timer and occupied node) and the passengers' barks and
+// ride sequences.
 // Installable (tests install recorders).
 //
 //   ZT_Vehicle_Neighbours::Install(&xRecorder);   // tests
@@ -19,6 +20,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class ZT_ServerEntity_Actor;
 class ZT_ServerEntity_Vehicle;
 class ZT_EntityDamage_RequestVictim;
 class ZT_Vehicle_BrainInterface;
@@ -51,7 +53,7 @@ public:
     virtual float GetSlotZeroActorHealth(ZT_ServerEntity_Vehicle const&) const;
     virtual void SetSlotZeroActorEmerged(ZT_ServerEntity_Vehicle&, bool);
     // The vehicle's vision data leaves the vision knowledge.
-    virtual void RemoveNPCVisionData(ZT_ServerEntity_Vehicle&) {}
+    virtual void RemoveNPCVisionData(ZT_ServerEntity_Vehicle&);
     // Where a passenger's client half stands in its exit: false without a
     // client actor; linked while it hangs on a parent; in the vehicle
     // sequence while its animation layer still plays the ride; exit done
@@ -63,11 +65,28 @@ public:
         bool bExitDone = true;
     };
     virtual bool GetClientExit(unsigned int uActorGuid, ClientExit& rxOut) const;
-    // What a passenger does as it starts to leave (its bark, its brain's
-    // wake-up and the vehicle's sound reaching it) and what a seated one
-    // does (its behaviours paused, the ride's animation sequence started).
-    virtual void OnPassengerLeaving(ZT_ServerEntity_Vehicle&, unsigned int /*uActorGuid*/) {}
+    // What a passenger hears as it starts to leave (the vehicle's sound
+    // reaches it through the hearing knowledge; its bark waits for the
+    // dialogue) and what a seated one does beyond its paused behaviours
+    // (the ride's animation sequence: not started yet).
+    virtual void OnPassengerLeaving(ZT_ServerEntity_Vehicle&, unsigned int uActorGuid);
     virtual void OnPassengerSeated(ZT_ServerEntity_Vehicle&, unsigned int /*uActorGuid*/) {}
+    // The passenger's brain is marked alerted (its project brain's flag).
+    virtual void AlertPassenger(ZT_ServerEntity_Actor& rxActor);
+    // A death a passenger hears: registered in the hearing knowledge under
+    // a fresh sound id from the source to the passenger at the place of
+    // the death, then with relocation data from the source's place (the
+    // scream ratios of the passenger's knowledge settings, or 0.2 and 0
+    // without them or for a silent one).
+    struct DeathHeard
+    {
+        unsigned int uSource = 999;
+        Tolva_Vector_3 xAt{0.0f, 0.0f, 0.0f};
+        Tolva_Vector_3 xSourceAt{0.0f, 0.0f, 0.0f};
+        unsigned int uType = 0;
+        bool bSilent = false;
+    };
+    virtual void PassengerHearsDeath(unsigned int uPassengerGuid, DeathHeard const& rxHeard);
 
     // -- Damage, weak spots, wreck (ZT_Vehicle_Damage) ---------------------------
     virtual void ProcessCollisions(ZT_ServerEntity_Vehicle&);
@@ -90,8 +109,22 @@ public:
                                      ZT_EntityDamage_RequestVictim const& rxRequest);
     virtual void MoveWreck(unsigned int uGuid, Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
     virtual void ChangeWreckState(unsigned int uGuid, unsigned int uState);
-    // The vehicle's brain stops thinking for good (the wreck's).
-    virtual void SwitchOffBrain(ZT_ServerEntity_Vehicle&) {}
+    // A wreck that is replaced: its on-destruction messages go out and it
+    // is marked destroyed with its client halves.
+    virtual void FinishWreck(unsigned int uGuid);
+    // The game mode's count of enemies left moves by iDelta (survival).
+    virtual void AdjustEnemiesRemaining(int iDelta);
+    // The relay tower holding the position (999 none).
+    virtual unsigned int FindRelayTowerAt(Tolva_Vector_3 const& xPosition) const;
+    // A message without payload from the vehicle to the relay tower.
+    virtual void TellRelayTower(ZT_ServerEntity_Vehicle&, unsigned int uTowerGuid, unsigned short usMsgID);
+    // The vehicle's brain stops thinking for good (the wreck's): it is
+    // made inactive.
+    virtual void SwitchOffBrain(ZT_ServerEntity_Vehicle&);
+    // The vehicle brain's suspicion timer starts over.
+    virtual void BrainResetSuspiciousTimer(ZT_ServerEntity_Vehicle&) {}
+    // The brain lets go of the gamescene node or spline it occupies.
+    virtual void BrainReleaseOccupiedNode(ZT_ServerEntity_Vehicle&) {}
     // The satchel charge's interaction trigger for the vehicle at that place
     // (identity orientation); its guid, or 999.
     virtual unsigned int CreateSatchelTrigger(ZT_ServerEntity_Vehicle&, Tolva_Vector_3 const& xPosition);

@@ -1,8 +1,12 @@
 // A vehicle's crew (seating, the dismount run, the notice to the clients)
 // and its damage side (weak spots, the two destruction routes and the
-// wreck's phases, run-over sectors, refused amounts).
+// wreck's phases, run-over sectors, refused amounts); the crew's alerts,
+// blasts on weak spots, the radio and what the wreck tells the game.
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
@@ -18,6 +22,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -81,7 +86,31 @@ public:
     void DestroyEntity(unsigned int uGuid) override { m_auDestroyed.push_back(uGuid); }
     unsigned int CreateSatchelTrigger(ZT_ServerEntity_Vehicle&, Tolva_Vector_3 const&) override { return 7002; }
     void CalculateWaypointLinksToBlockAndBlockThem(ZT_ServerEntity_Vehicle&) override {}
+    void PassengerHearsDeath(unsigned int uPassenger, DeathHeard const& rxHeard) override { m_axHeard.push_back({uPassenger, rxHeard.uType}); }
+    void AlertPassenger(ZT_ServerEntity_Actor& rxActor) override { m_auAlerted.push_back(rxActor.GetGuid()); }
+    void BrainResetSuspiciousTimer(ZT_ServerEntity_Vehicle&) override { ++m_iSuspicionResets; }
+    void RequestStopAndDismountAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle, bool bForce) override
+    {
+        m_abDismountRequests.push_back(bForce);
+        ZT_Vehicle_Neighbours::RequestStopAndDismountAllPassengers(rxVehicle, bForce);
+    }
+    void BrainReleaseOccupiedNode(ZT_ServerEntity_Vehicle&) override { ++m_iNodeReleases; }
+    void FinishWreck(unsigned int uGuid) override { m_auFinished.push_back(uGuid); }
+    bool IsSurvival() const override { return m_bSurvival; }
+    void AdjustEnemiesRemaining(int iDelta) override { m_iEnemies += iDelta; }
+    unsigned int FindRelayTowerAt(Tolva_Vector_3 const&) const override { return m_uTower; }
+    void TellRelayTower(ZT_ServerEntity_Vehicle&, unsigned int uTower, unsigned short usMsgID) override { m_axTold.push_back({uTower, usMsgID}); }
 
+    std::vector<std::pair<unsigned int, unsigned int>> m_axHeard;
+    std::vector<unsigned int> m_auAlerted;
+    int m_iSuspicionResets = 0;
+    std::vector<bool> m_abDismountRequests;
+    int m_iNodeReleases = 0;
+    std::vector<unsigned int> m_auFinished;
+    bool m_bSurvival = false;
+    int m_iEnemies = 0;
+    unsigned int m_uTower = 999;
+    std::vector<std::pair<unsigned int, unsigned int>> m_axTold;
     bool m_bClientLinked = true;
     int m_iStops = 0;
     int m_iWreckMoves = 0;
@@ -123,7 +152,14 @@ public:
     }
     unsigned int GetNumWeakSpots() const override { return static_cast<unsigned int>(m_auSpots.size()); }
     unsigned int GetWeakSpotHashID(unsigned int u) const override { return u < m_auSpots.size() ? m_auSpots[u] : 0u; }
+    unsigned int GetPassengerGuid(unsigned int u) const override { return u < kuMaxPassengerSlots ? m_auSeats[u] : kuNoGuid; }
+    void SetPassengerGuid(unsigned int u, unsigned int uGuid) override
+    {
+        if (u < kuMaxPassengerSlots)
+            m_auSeats[u] = uGuid;
+    }
     std::vector<unsigned int> m_auSpots;
+    unsigned int m_auSeats[kuMaxPassengerSlots] = {999, 999, 999, 999, 999, 999, 999, 999, 999, 999};
 };
 
 ZT_EntityDamage_RequestVictim Hit(unsigned int uSpot, float fAmount)
@@ -576,5 +612,206 @@ TEST_F(ZT_VehicleCrewAndDamageTest, RunOverSectors)
                           {-0.8f, false, 2}, {-0.9f, false, 0}};
     for (Case const& c : kaxCases)
         EXPECT_EQ(c.iSector, Damage::ClassifyRunOver(c.fDot, 0.8f, -0.8f, c.bReversing)) << c.fDot << " " << c.bReversing;
+}
+
+// -- Crew alerts ---------------------------------------------------------------------
+
+// The crew hears the death a shooter caused (a scream, a silent sound for a
+// silent shot), each seated passenger once; nothing once the driver is dead
+// or when the source is no actor. The driver's viewport lost tells the crew
+// before the driver counts as dead.
+TEST_F(ZT_VehicleCrewAndDamageTest, CrewHearsADeath)
+{
+    constexpr unsigned int kuShooter = 9995;
+    Actor(kuShooter, 100.0f);
+    struct Case
+    {
+        float fDriverHealth;
+        unsigned int uSource;
+        bool bSilent;
+        unsigned int uHeard, uType;
+    } const kaxCases[] = {
+        {100.0f, kuShooter, false, 2, Crew::kuSoundScream},
+        {100.0f, kuShooter, true, 2, Crew::kuSoundSilent},
+        {0.0f, kuShooter, false, 0, 0},
+        {100.0f, 4000, false, 0, 0},
+    };
+    for (Case const& c : kaxCases)
+    {
+        m_xRecorder.m_axHeard.clear();
+        ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+        SetUpVehicle(xTruck);
+        Actor(9991, c.fDriverHealth);
+        Actor(9992, 100.0f);
+        xTruck.SetPassengerGuid(0, 9991);
+        xTruck.SetPassengerGuid(2, 9992);
+        ZT_EntityDamage_RequestVictim xRequest = Hit(0, 10.0f);
+        xRequest.m_uSourceGuid = c.uSource;
+        xRequest.m_bSilent = c.bSilent;
+        Crew::AlertPassengersToDeath(xTruck, xRequest);
+        ASSERT_EQ(c.uHeard, m_xRecorder.m_axHeard.size()) << c.fDriverHealth << " " << c.uSource;
+        for (auto const& rxHeard : m_xRecorder.m_axHeard)
+            EXPECT_EQ(c.uType, rxHeard.second);
+        m_axActors.resize(1);
+    }
+
+    Set(*m_pxSpot, Damage::kuParamFatal, false);
+    Tolva_Blueprint& rxVehicleBP = *Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, kuVehicleBP);
+    Set(rxVehicleBP, Damage::kuViewportDriver, kuSpotBP);
+    m_xRecorder.m_axHeard.clear();
+    SpotVehicle xVehicle({Damage::kuViewportDriver});
+    SetUpVehicle(xVehicle);
+    Actor(9991, 100.0f);
+    xVehicle.SetPassengerGuid(0, 9991);
+    ZT_EntityDamage_RequestVictim xShot = Hit(Damage::kuViewportDriver, 60.0f);
+    xShot.m_uSourceGuid = kuShooter;
+    xVehicle.TakeDamageExtended(xShot, false, true);
+    EXPECT_TRUE(xVehicle.GetSaved().bDriverKilled);
+    EXPECT_EQ(1u, m_xRecorder.m_axHeard.size());
+}
+
+// A hit passenger marks the vehicle (its brain's suspicion starts over) and
+// asks the crew to stop and dismount; every living passenger can be alerted.
+TEST_F(ZT_VehicleCrewAndDamageTest, PassengerCasualtyAndAlertAll)
+{
+    ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+    SetUpVehicle(xTruck);
+    Actor(9991, 100.0f);
+    xTruck.SetPassengerGuid(0, 9991);
+    xTruck.SetPassengerGuid(1, 9992); // no such actor
+    ZT_Actor_Neighbours xActorNeighbours;
+    xActorNeighbours.ReportPassengerCasualty(kuTruckGuid + 50); // no such vehicle: nothing
+    EXPECT_EQ(0, m_xRecorder.m_iSuspicionResets);
+    xActorNeighbours.ReportPassengerCasualty(kuTruckGuid);
+    EXPECT_TRUE(xTruck.GetSaved().bPassengerKilled);
+    EXPECT_EQ(1, m_xRecorder.m_iSuspicionResets);
+    EXPECT_EQ(std::vector<bool>{false}, m_xRecorder.m_abDismountRequests);
+    Crew::AlertAllPassengers(xTruck);
+    EXPECT_EQ(std::vector<unsigned int>{9991u}, m_xRecorder.m_auAlerted);
+}
+
+// -- Blasts on weak spots ---------------------------------------------------------------
+
+// The whole vehicle comes first; a weak spot counts when its radial marker
+// is found, it is not destroyed and its segment lies within the radius; the
+// area damage's default answers the same for the vehicle's guid.
+TEST_F(ZT_VehicleCrewAndDamageTest, BlastReachesWeakSpots)
+{
+    constexpr unsigned int kuNear = 0xE001u, kuFar = 0xE002u, kuBroken = 0xE003u, kuUnmarked = 0xE004u;
+    Tolva_Blueprint& rxVehicleBP = *Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, kuVehicleBP);
+    unsigned int uMarker = 0xF000u;
+    for (unsigned int uSpot : {kuNear, kuFar, kuBroken, kuUnmarked})
+    {
+        Tolva_Blueprint& rxSpot = Add(Vehicle::kuBlueprintTypeHash, uSpot + 0x100u);
+        Set(rxVehicleBP, uSpot, uSpot + 0x100u);
+        if (uSpot != kuUnmarked)
+            Set(rxSpot, Damage::kuParamRadialMarker, ++uMarker);
+    }
+    m_xRecorder.m_axMarkers = {{0xF001u, Tolva_Vector_3(2.0f, 0.0f, 0.0f)},
+                               {0xF002u, Tolva_Vector_3(30.0f, 0.0f, 0.0f)},
+                               {0xF003u, Tolva_Vector_3(2.0f, 0.0f, 0.0f)}};
+    SpotVehicle xVehicle({kuNear, kuFar, kuBroken, kuUnmarked});
+    SetUpVehicle(xVehicle);
+    ASSERT_NE(nullptr, xVehicle.GetPhysicsObject());
+    ASSERT_NE(nullptr, xVehicle.GetPhysicsObject()->GetCollisionObject());
+    xVehicle.SetWeakSpotState(2, Damage::kuStateDestroyed);
+    Tolva_Vector_3 const xCentre(2.0f, 0.0f, 1.0f);
+    unsigned int auHashes[8];
+    float afDistances[8];
+    unsigned int const uCount = Damage::GetRadialDamageWeakspots(xVehicle, xCentre, 4.0f, auHashes, afDistances, 8);
+    ASSERT_EQ(2u, uCount);
+    EXPECT_EQ(0u, auHashes[0]);
+    EXPECT_NEAR(5.0f, afDistances[0], 1e-4f);
+    EXPECT_EQ(kuNear, auHashes[1]);
+    EXPECT_NEAR(1.0f, afDistances[1], 1e-4f);
+    EXPECT_EQ(1u, Damage::GetRadialDamageWeakspots(xVehicle, xCentre, 4.0f, auHashes, afDistances, 1));
+
+    ZT_EntityDamage_AreaNeighbours xArea;
+    EXPECT_EQ(ZT_DAMAGE_TARGET_VEHICLE, xArea.GetTargetKind(xVehicle.GetGuid()));
+    ZT_EntityDamage_RadialElement axElements[ZT_EntityDamage_AreaNeighbours::kuMaxElements];
+    ASSERT_EQ(2u, xArea.GetRadialDamageWeakspots(xVehicle.GetGuid(), xCentre, 2.0f, axElements, ZT_EntityDamage_AreaNeighbours::kuMaxElements));
+    EXPECT_EQ(static_cast<int>(kuNear), axElements[1].iIndex);
+    EXPECT_EQ(0u, xArea.GetRadialDamageWeakspots(4321, xCentre, 2.0f, axElements, ZT_EntityDamage_AreaNeighbours::kuMaxElements));
+
+    // The blast's whole-vehicle element (0) is a body hit: enough of it wrecks.
+    ZT_EntityDamage_RequestVictim xBlast = Hit(0, 500.0f);
+    xBlast.m_iAttachment = 0;
+    EXPECT_TRUE(xVehicle.TakeDamageExtended(xBlast, false, true));
+    EXPECT_TRUE(xVehicle.IsDestroyedVehicle());
+}
+
+// -- Radio and the clean-up ---------------------------------------------------------------
+
+// Inside a tower the radio is in range (else the blueprint's state); the
+// call waits until another weak spot is destroyed, goes to the tower as
+// 0x8121 then 0x8061 and happens once.
+TEST_F(ZT_VehicleCrewAndDamageTest, RadioCallsReinforcementsThroughTheTower)
+{
+    constexpr unsigned int kuOutOfRange = Damage::kuStateDamaged;
+    constexpr unsigned int kuTower = 8100;
+    Set(*Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, kuVehicleBP), Damage::kuParamRadioOutOfRange, kuOutOfRange);
+    SpotVehicle xVehicle({Damage::kuRadio, Damage::kauWheels[0]});
+    SetUpVehicle(xVehicle);
+    Damage::UpdateNearestRelayTowerAndRadioContainerState(xVehicle);
+    Damage::RequestReinforcements(xVehicle); // no tower: no call
+    EXPECT_TRUE(m_xRecorder.m_axTold.empty());
+    EXPECT_FALSE(xVehicle.GetSaved().bRadioFlag);
+    EXPECT_EQ(kuOutOfRange, Damage::GetWeakSpotContainerState(xVehicle, Damage::kuRadio));
+    EXPECT_FALSE(Damage::ShouldRequestReinforcements(xVehicle));
+    m_xRecorder.m_uTower = kuTower;
+    Damage::UpdateNearestRelayTowerAndRadioContainerState(xVehicle);
+    EXPECT_EQ(Damage::kuStateInRange, Damage::GetWeakSpotContainerState(xVehicle, Damage::kuRadio));
+    EXPECT_FALSE(Damage::ShouldRequestReinforcements(xVehicle));
+    xVehicle.SetWeakSpotState(1, Damage::kuStateDestroyed);
+    ASSERT_TRUE(Damage::ShouldRequestReinforcements(xVehicle));
+    Damage::RequestReinforcements(xVehicle);
+    Damage::RequestReinforcements(xVehicle); // once only
+    using Told = std::pair<unsigned int, unsigned int>;
+    EXPECT_EQ((std::vector<Told>{{kuTower, 0x8121u}, {kuTower, 0x8061u}}), m_xRecorder.m_axTold);
+    EXPECT_EQ(Damage::kuStateRadioCalled, Damage::GetWeakSpotContainerState(xVehicle, Damage::kuRadio));
+    EXPECT_FALSE(Damage::ShouldRequestReinforcements(xVehicle));
+    m_xRecorder.m_uTower = 999;
+    Damage::UpdateNearestRelayTowerAndRadioContainerState(xVehicle); // called: the radio keeps its state
+    EXPECT_EQ(Damage::kuStateRadioCalled, Damage::GetWeakSpotContainerState(xVehicle, Damage::kuRadio));
+}
+
+// On destruction a spawn point's vehicle leaves its list, a survival
+// vehicle of type 3 counts two more enemies, and a second fatal hit tells
+// the first wreck to finish; the clean-up phase lets the brain's node go
+// and wakes the pickups within 4 m.
+TEST_F(ZT_VehicleCrewAndDamageTest, DestructionTellsTheGameAndCleansUp)
+{
+    Set(*Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, kuVehicleBP), Vehicle::kuParamVehicleType, 3);
+    Set(*m_pxSpot, Damage::kuParamFatal, true);
+    m_xRecorder.m_bSurvival = true;
+    SpotVehicle xVehicle({Damage::kauWheels[0], Damage::kauWheels[1]});
+    SetUpVehicle(xVehicle);
+    Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Add(xVehicle.GetGuid(), {8200u, 999u});
+    xVehicle.TakeDamageExtended(Hit(Damage::kauWheels[0], 60.0f), false, true);
+    EXPECT_TRUE(xVehicle.IsDestructionPending());
+    EXPECT_FALSE(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Contains(xVehicle.GetGuid()));
+    EXPECT_EQ(2, m_xRecorder.m_iEnemies);
+    EXPECT_TRUE(m_xRecorder.m_auFinished.empty());
+    xVehicle.TakeDamageExtended(Hit(Damage::kauWheels[1], 60.0f), false, true);
+    EXPECT_EQ(std::vector<unsigned int>{kuWreckGuid}, m_xRecorder.m_auFinished);
+    EXPECT_EQ(2, m_xRecorder.m_iEnemies); // counted on the first destruction only
+    Tolva_TimersTestAccess::SetGameTime(1.5f);
+    xVehicle.Update();
+    EXPECT_TRUE(xVehicle.IsDestroyedVehicle());
+    EXPECT_EQ(0, m_xRecorder.m_iNodeReleases);
+    ZT_ServerEntity_Pickup xNear(9301u), xFar(9302u);
+    for (ZT_ServerEntity_Pickup* pxPickup : {&xNear, &xFar})
+    {
+        pxPickup->SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+        ASSERT_NE(nullptr, pxPickup->GetPhysicsObject());
+        pxPickup->GetPhysicsObject()->SetIgnore(true);
+    }
+    xNear.SetPosition(xVehicle.GetPosition() + Tolva_Vector_3(3.9f, 0.0f, 0.0f));
+    xFar.SetPosition(xVehicle.GetPosition() + Tolva_Vector_3(4.0f, 0.0f, 0.0f));
+    Tolva_TimersTestAccess::SetGameTime(20.5f);
+    xVehicle.Update();
+    EXPECT_EQ(1, m_xRecorder.m_iNodeReleases);
+    EXPECT_FALSE(xNear.GetPhysicsObject()->IsIgnore());
+    EXPECT_TRUE(xFar.GetPhysicsObject()->IsIgnore());
 }
 } // namespace ZT_VehicleCrewAndDamage_Test
