@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,11 @@ struct FakeNeighbours : N
 
     void RunStep(ZT_Actor_HUDHandler&, Step eStep) override { axLog.push_back("step " + std::to_string(static_cast<int>(eStep))); }
     ActorFacts GetActorFacts(ZT_ClientEntity_Actor const&) override { return xFacts; }
-    Tolva_Blueprint const* FindBlueprint(unsigned int, unsigned int) override { return nullptr; }
+    bool bBlueprints = false;
+    Tolva_Blueprint const* FindBlueprint(unsigned int uType, unsigned int uHash) override
+    {
+        return bBlueprints ? N::FindBlueprint(uType, uHash) : nullptr;
+    }
     float GetGameTimeStep() override { return fStep; }
     float GetFrameTime() override { return fStep; }
     bool IsGameTimeRunning() override { return true; }
@@ -286,5 +292,42 @@ TEST_F(HUDHandler, ObjectiveMarkerDisplayResumesAFadeOutFromItsAlpha)
     m_xN.fStep = 0.0f;
     xHandler.Update();
     EXPECT_NEAR(Handler::GetDisplayHUDMarkerAlpha(), 0.25f, 1e-5f);
+}
+
+TEST_F(HUDHandler, TuningFromBlueprintsAndInstantObjectiveFades)
+{
+    unsigned int const uHUD = Tolva_GetHashID("HUD");
+    Tolva_Blueprint& rxGeneric = tolva_testblueprints::Add(uHUD, 0x94FD5E8Fu);
+    tolva_testblueprints::Set(rxGeneric, 0xF5B380F4u, 3.0f);
+    tolva_testblueprints::Set(rxGeneric, Tolva_GetHashID("ObjectiveFadeInTime"), 0.0f);
+    tolva_testblueprints::Set(rxGeneric, Tolva_GetHashID("ObjectiveFadeOutTime"), 0.0f);
+    Tolva_Blueprint& rxAmmoCrate = tolva_testblueprints::Add(uHUD, 0xFEB3606Fu);
+    tolva_testblueprints::Set(rxAmmoCrate, Tolva_GetHashID("ActiveTime"), 0.0f);
+    tolva_testblueprints::Set(rxAmmoCrate, Tolva_GetHashID("IsPersistent"), false);
+    m_xN.bBlueprints = true;
+    {
+        Handler xHandler(m_xActor);
+        EXPECT_EQ(Handler::GetWeaponsAndAmmoTime(), 3.0f);
+        EXPECT_EQ(Handler::GetObjectiveActiveTime(), 5.0f); // missing parameter: default
+        EXPECT_FALSE(Handler::GetHUDMarkerSettings(2).bIsPersistent);
+        EXPECT_EQ(Handler::GetHUDMarkerSettings(3).fActiveTime, 20.0f); // missing blueprint: default
+        // A type with no active time has nothing pending.
+        EXPECT_EQ(Handler::GetHUDMarkerProperties(2).ePendingState, Handler::HUDMARKER_HIDDEN);
+        EXPECT_EQ(Handler::GetHUDMarkerProperties(3).ePendingState, Handler::HUDMARKER_WAITING);
+
+        // Fade times of 0 fade at once instead of dividing 0 by 0.
+        m_xN.fStep = 0.0f;
+        xHandler.PressObjectiveMarkerControl();
+        xHandler.Update();
+        EXPECT_EQ(Handler::GetDisplayHUDMarkerState(), Handler::HUDMARKER_SHOWN);
+        EXPECT_EQ(Handler::GetDisplayHUDMarkerAlpha(), 1.0f);
+        m_xN.fStep = 5.0f;
+        xHandler.Update();
+        m_xN.fStep = 0.0f;
+        xHandler.Update();
+        EXPECT_EQ(Handler::GetDisplayHUDMarkerState(), Handler::HUDMARKER_HIDDEN);
+        EXPECT_EQ(Handler::GetDisplayHUDMarkerAlpha(), 0.0f);
+    }
+    Tolva_Blueprint_System::Reset();
 }
 }
