@@ -907,7 +907,7 @@ void ZT_Actor_HUDHandler::UpdateObjectiveMarkerDisplay(float fStep)
 
 // ---- forwarding --------------------------------------------------------------
 
-void ZT_Actor_HUDHandler::HandleObjectiveChanged(void const* pxObjective, bool bCreated, unsigned int uNewState,
+void ZT_Actor_HUDHandler::HandleObjectiveChanged(ZT_ClientEntity_Objective const* pxObjective, bool bCreated, unsigned int uNewState,
                                                  unsigned int uOldState, unsigned int uArg4, unsigned int uArg5)
 {
     if (!s_pxHUDHandler)

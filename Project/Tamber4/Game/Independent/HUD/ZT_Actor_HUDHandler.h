@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 
 class ZT_ClientEntity_Actor;
+class ZT_ClientEntity_Objective;
 class ZT_Actor_InputHandler;
 
 class ZT_Actor_HUDHandler : public ZT_ClientActor_Handler
@@ -117,7 +118,7 @@ public:
     static void RequestMarkerState(unsigned int uType, HUDMarkerState eState);
 
     // ---- forwarding ----------------------------------------------------
-    static void HandleObjectiveChanged(void const* pxObjective, bool bCreated, unsigned int uNewState,
+    static void HandleObjectiveChanged(ZT_ClientEntity_Objective const* pxObjective, bool bCreated, unsigned int uNewState,
                                        unsigned int uOldState, unsigned int uArg4, unsigned int uArg5);
     static bool IsRadialMenuBlockingInput();
 

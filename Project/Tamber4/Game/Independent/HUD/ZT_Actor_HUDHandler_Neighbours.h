@@ -17,6 +17,7 @@ class Tolva_Blueprint;
 class ZT_Actor_HUDHandler;
 class ZT_Actor_InputHandler;
 class ZT_ClientEntity_Actor;
+class ZT_ClientEntity_Objective;
 
 class ZT_Actor_HUDHandler_Neighbours
 {
@@ -154,6 +155,6 @@ public:
     virtual void RemoveWarning(unsigned int /*uId*/) {}
     // The marker control (86) is above 0.
     virtual bool IsObjectiveMarkerControlPressed(ZT_Actor_InputHandler const&) { return false; }
-    virtual void ForwardObjectiveChanged(void const*, bool, unsigned int, unsigned int, unsigned int, unsigned int) {}
+    virtual void ForwardObjectiveChanged(ZT_ClientEntity_Objective const*, bool, unsigned int, unsigned int, unsigned int, unsigned int) {}
     virtual bool IsRadialMenuBlockingInput() { return false; }
 };

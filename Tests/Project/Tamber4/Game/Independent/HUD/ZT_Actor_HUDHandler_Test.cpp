@@ -67,6 +67,12 @@ struct FakeNeighbours : N
         return true;
     }
     void FireActionTrigger(unsigned int uTrigger) override { auTriggers.push_back(uTrigger); }
+    int iObjectiveChanges = 0;
+    void ForwardObjectiveChanged(ZT_ClientEntity_Objective const*, bool, unsigned int, unsigned int, unsigned int,
+                                 unsigned int) override
+    {
+        ++iObjectiveChanges;
+    }
     void QueueWarning(unsigned int uId, bool) override { axLog.push_back("queue " + std::to_string(uId)); }
     void RemoveWarning(unsigned int uId) override { axLog.push_back("remove " + std::to_string(uId)); }
 };
@@ -329,5 +335,18 @@ TEST_F(HUDHandler, TuningFromBlueprintsAndInstantObjectiveFades)
         EXPECT_EQ(Handler::GetDisplayHUDMarkerAlpha(), 0.0f);
     }
     Tolva_Blueprint_System::Reset();
+}
+
+TEST_F(HUDHandler, RestartAndObjectiveForwarding)
+{
+    Handler::SetRoundNumber(4);
+    Handler::OnRestart();
+    EXPECT_EQ(Handler::GetRoundNumber(), 0);
+    // Without a live handler nothing is forwarded.
+    Handler::HandleObjectiveChanged(nullptr, false, 2, 1, 0, 0);
+    EXPECT_EQ(m_xN.iObjectiveChanges, 0);
+    Handler xHandler(m_xActor);
+    Handler::HandleObjectiveChanged(nullptr, false, 2, 1, 0, 0);
+    EXPECT_EQ(m_xN.iObjectiveChanges, 1);
 }
 }
