@@ -9,7 +9,9 @@
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <cmath>
@@ -127,6 +129,7 @@ ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
 {
     eKind = ZT_ClientActor_HandlerKind::HUD;
     uOwnerGuid = m_uActorGuid;
+    RefreshViewport(true);
     s_bShowAimReticule = false;
     s_bShowCentralDot = false;
     s_bAimReticuleShotBlocked = false;
@@ -161,6 +164,23 @@ ZT_Actor_HUDHandler::~ZT_Actor_HUDHandler()
     }
     if (m_iMenuOverlaySoundHandle != -1)
         ZT_Actor_HUDHandler_Neighbours::Get().StopSoundEvent(m_iMenuOverlaySoundHandle);
+}
+
+// The current camera's viewing area in screen pixels; the frame refreshes
+// only its size.
+void ZT_Actor_HUDHandler::RefreshViewport(bool bAll)
+{
+    Tolva_ViewingArea const& rxArea = Tolva_Camera::GetCurrentCamera().m_xViewingArea;
+    float const fScreenWidth = static_cast<float>(Tolva_Viewport::GetWidth());
+    float const fScreenHeight = static_cast<float>(Tolva_Viewport::GetHeight());
+    m_fViewportWidth = rxArea.m_fWidthScale * fScreenWidth;
+    m_fViewportHeight = rxArea.m_fHeightScale * fScreenHeight;
+    if (!bAll)
+        return;
+    m_fViewportLeft = rxArea.m_fXOffset * fScreenWidth;
+    m_fViewportTop = rxArea.m_fYOffset * fScreenHeight;
+    m_fViewportRight = m_fViewportLeft + m_fViewportWidth;
+    m_fViewportBottom = m_fViewportTop + m_fViewportHeight;
 }
 
 void ZT_Actor_HUDHandler::ReadTuning()
@@ -303,8 +323,7 @@ void ZT_Actor_HUDHandler::Update()
     Neighbours::ActorFacts const xFacts = rxN.GetActorFacts(*m_pxActor);
 
     // 1-2: viewport size and the spectator's adoption of the live role.
-    m_fViewportRight = m_fViewportLeft + m_fViewportWidth;
-    m_fViewportBottom = m_fViewportTop + m_fViewportHeight;
+    RefreshViewport(false);
     if (!s_pxHUDHandler && rxN.IsSpectatorCamera())
     {
         s_pxHUDHandler = this;

@@ -101,6 +101,11 @@ public:
     static void SetInBinoculars(bool bInBinoculars);
     static void SetHUDOverlayLocked(bool bLocked) { s_bIsHUDOverlayLocked = bLocked; }
     OverlayType GetCurrentOverlay() const { return m_eCurrentOverlay; }
+    // The current camera's viewing area in pixels: left, top, right, bottom.
+    float GetViewportLeft() const { return m_fViewportLeft; }
+    float GetViewportTop() const { return m_fViewportTop; }
+    float GetViewportRight() const { return m_fViewportRight; }
+    float GetViewportBottom() const { return m_fViewportBottom; }
 
     // ---- display conditions -------------------------------------------
     static bool CanEnableHUD();
@@ -169,6 +174,7 @@ public:
 
 private:
     void ReadTuning();
+    void RefreshViewport(bool bAll);
     void UpdateObjectiveMarkerDisplay(float fStep);
     void UpdateBinocularsForCamera(bool bCameraActive, bool& rbClosedFlag);
 
