@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -45,6 +46,7 @@ constexpr unsigned int kuTriggerBinocularsClose = 0x139EE45Bu;
 constexpr unsigned int kuWarningOutOfBounds = 0x41C27F23u;
 constexpr unsigned int kuWarningLockedAirlock = 0x83199454u;
 constexpr unsigned int kuMenuOverlaySound = 0x81F57D53u;
+constexpr unsigned int kuObjectiveMarkerControl = 86;
 
 constexpr float kfHUDFadeInTime = 0.3f;
 constexpr float kfInventoryInfoTime = 5.0f;
@@ -112,6 +114,17 @@ bool ZT_Actor_HUDHandler_Neighbours::IsCooperative() { return ZT_Settings::IsCoo
 bool ZT_Actor_HUDHandler_Neighbours::IsGameEnding() { return ZT_Settings::s_bGameEnding; }
 bool ZT_Actor_HUDHandler_Neighbours::IsFixCamEnabled() { return ZT_Player::s_bFixCamEnabled; }
 bool ZT_Actor_HUDHandler_Neighbours::HasCurrentPlayer() { return ZT_Game_Core::GetLocalPlayer() != nullptr; }
+
+ZT_Actor_InputHandler const* ZT_Actor_HUDHandler_Neighbours::GetLocalInputHandler()
+{
+    ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    return pxPlayer ? pxPlayer->GetInputHandler() : nullptr;
+}
+
+bool ZT_Actor_HUDHandler_Neighbours::IsObjectiveMarkerControlPressed(ZT_Actor_InputHandler const& rxInputHandler)
+{
+    return rxInputHandler.GetControlMapValue(ZT_Actor_HUDHandler_Local::kuObjectiveMarkerControl) > 0.0f;
+}
 
 // Every marker type starts with the default settings, before any blueprint is read.
 ZT_Actor_HUDHandler::HUDMarkerSettings ZT_Actor_HUDHandler::s_axHUDMarkerSettings[kuNumHUDMarkerTypes];
@@ -496,7 +509,9 @@ void ZT_Actor_HUDHandler::Update()
     else if (s_fInventoryInfoDisplayTimer > 0.0f)
         s_fInventoryInfoDisplayTimer -= fStep;
 
-    // 26-28.
+    // 26-28. The marker control starts the objective-marker display.
+    if (ZT_Actor_InputHandler const* const pxInput = rxN.GetLocalInputHandler())
+        HandleHUDMarkerInput(*pxInput);
     if (s_eDisplayHUDMarkerState != HUDMARKER_HIDDEN && !rxN.IsScoreboardOpen())
         UpdateObjectiveMarkerDisplay(fStep);
     if (rxN.IsSurvival())

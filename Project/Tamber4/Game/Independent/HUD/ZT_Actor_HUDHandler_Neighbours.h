@@ -153,8 +153,10 @@ public:
     // ---- notifications and forwarding ---------------------------------
     virtual void QueueWarning(unsigned int /*uId*/, bool /*bArg*/) {}
     virtual void RemoveWarning(unsigned int /*uId*/) {}
-    // The marker control (86) is above 0.
-    virtual bool IsObjectiveMarkerControlPressed(ZT_Actor_InputHandler const&) { return false; }
+    // The local player's input handler (null without one) and whether its
+    // objective-marker control (86) is above 0.
+    virtual ZT_Actor_InputHandler const* GetLocalInputHandler();
+    virtual bool IsObjectiveMarkerControlPressed(ZT_Actor_InputHandler const& rxInputHandler);
     virtual void ForwardObjectiveChanged(ZT_ClientEntity_Objective const*, bool, unsigned int, unsigned int, unsigned int, unsigned int) {}
     virtual bool IsRadialMenuBlockingInput() { return false; }
 };

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -67,6 +68,10 @@ struct FakeNeighbours : N
         return true;
     }
     void FireActionTrigger(unsigned int uTrigger) override { auTriggers.push_back(uTrigger); }
+    ZT_Actor_InputHandler const* pxInput = nullptr;
+    bool bMarkerControl = false;
+    ZT_Actor_InputHandler const* GetLocalInputHandler() override { return pxInput; }
+    bool IsObjectiveMarkerControlPressed(ZT_Actor_InputHandler const&) override { return bMarkerControl; }
     int iObjectiveChanges = 0;
     void ForwardObjectiveChanged(ZT_ClientEntity_Objective const*, bool, unsigned int, unsigned int, unsigned int,
                                  unsigned int) override
@@ -281,9 +286,13 @@ TEST_F(HUDHandler, ObjectiveMarkerDisplayResumesAFadeOutFromItsAlpha)
     Handler xHandler(m_xActor);
     float const fIn = Handler::GetObjectiveFadeInTime();   // 0.1
     float const fOut = Handler::GetObjectiveFadeOutTime(); // 0.2
+    // The local player's marker control starts the display in the frame.
+    ZT_Actor_InputHandler const xInput(11101);
+    m_xN.pxInput = &xInput;
+    m_xN.bMarkerControl = true;
     m_xN.fStep = fIn;
-    xHandler.PressObjectiveMarkerControl();
     xHandler.Update();
+    m_xN.bMarkerControl = false;
     EXPECT_EQ(Handler::GetDisplayHUDMarkerState(), Handler::HUDMARKER_SHOWN);
     m_xN.fStep = Handler::GetObjectiveActiveTime();
     xHandler.Update();
