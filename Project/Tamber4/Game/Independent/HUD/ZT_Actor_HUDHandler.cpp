@@ -3,7 +3,9 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -25,7 +27,6 @@ using Neighbours = ZT_Actor_HUDHandler_Neighbours;
 using Page = ZT_Actor_HUDHandler_Neighbours::Page;
 using Step = ZT_Actor_HUDHandler_Neighbours::Step;
 
-Neighbours g_xDefault;
 Neighbours* g_pxNeighbours = nullptr;
 
 constexpr unsigned int kuBlueprintHUDGeneric = 0x94FD5E8Fu;
@@ -79,7 +80,9 @@ unsigned int HUDTypeHash()
 ZT_Actor_HUDHandler_Neighbours& ZT_Actor_HUDHandler_Neighbours::Get()
 {
     using namespace ZT_Actor_HUDHandler_Local;
-    return g_pxNeighbours ? *g_pxNeighbours : g_xDefault;
+    // Made on first use: the settings' static start-up may already ask.
+    static Neighbours s_xDefault;
+    return g_pxNeighbours ? *g_pxNeighbours : s_xDefault;
 }
 
 void ZT_Actor_HUDHandler_Neighbours::Set(ZT_Actor_HUDHandler_Neighbours* pxNeighbours)
@@ -114,6 +117,24 @@ bool ZT_Actor_HUDHandler_Neighbours::IsCooperative() { return ZT_Settings::IsCoo
 bool ZT_Actor_HUDHandler_Neighbours::IsGameEnding() { return ZT_Settings::s_bGameEnding; }
 bool ZT_Actor_HUDHandler_Neighbours::IsFixCamEnabled() { return ZT_Player::s_bFixCamEnabled; }
 bool ZT_Actor_HUDHandler_Neighbours::HasCurrentPlayer() { return ZT_Game_Core::GetLocalPlayer() != nullptr; }
+
+ZT_Actor_HUDHandler_Neighbours::DifficultySwitches ZT_Actor_HUDHandler_Neighbours::GetDifficultySwitches()
+{
+    ZT_Difficulty const& rxD = ZT_Settings::s_xGame.GetDifficulty();
+    DifficultySwitches xS;
+    xS.bWarningMessages = rxD.GetHUDOption(ZT_DIFFICULTY_HUD_WARNING_MESSAGES);
+    xS.bPlayerFeeds = rxD.GetHUDOption(ZT_DIFFICULTY_HUD_PLAYER_FEEDS);
+    xS.bShotCallouts = rxD.GetHUDOption(ZT_DIFFICULTY_HUD_SHOT_CALLOUTS);
+    xS.bAIStateText = rxD.GetHUDOption(ZT_DIFFICULTY_HUD_AI_STATE_TEXT);
+    xS.bVisibilityIndicator = rxD.GetHUDOption(ZT_DIFFICULTY_HUD_VISIBILITY_INDICATOR);
+    xS.bHealthMeter = rxD.GetHUDOption(ZT_DIFFICULTY_HUD_HEALTH_METER);
+    xS.bHRIndicator = rxD.GetHUDOption(ZT_DIFFICULTY_HUD_HEART_RATE_INDICATOR);
+    xS.bRadar = rxD.GetHUDOption(ZT_DIFFICULTY_HUD_RADAR);
+    xS.bInventoryDisplay = rxD.GetHUDOption(ZT_DIFFICULTY_HUD_INVENTORY_DISPLAY);
+    xS.bSubtitledBarks = rxD.GetHUDOption(ZT_DIFFICULTY_HUD_SUBTITLED_BARKS);
+    xS.bAwarenessMeter = rxD.GetHUDOption(ZT_DIFFICULTY_HUD_AWARENESS_METER);
+    return xS;
+}
 
 ZT_Actor_InputHandler const* ZT_Actor_HUDHandler_Neighbours::GetLocalInputHandler()
 {

@@ -128,7 +128,8 @@ public:
         bool bVisibilityIndicator = true, bHealthMeter = true, bHRIndicator = true, bRadar = true;
         bool bInventoryDisplay = true, bSubtitledBarks = true, bAwarenessMeter = true;
     };
-    virtual DifficultySwitches GetDifficultySwitches() { return {}; }
+    // By default the current game's difficulty.
+    virtual DifficultySwitches GetDifficultySwitches();
 
     // ---- menus and pages -----------------------------------------------
     virtual bool IsPauseMenuOpen(bool /*bA*/, bool /*bB*/) { return false; }

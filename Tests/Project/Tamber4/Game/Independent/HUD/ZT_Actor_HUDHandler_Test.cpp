@@ -72,6 +72,10 @@ struct FakeNeighbours : N
     bool bMarkerControl = false;
     ZT_Actor_InputHandler const* GetLocalInputHandler() override { return pxInput; }
     bool IsObjectiveMarkerControlPressed(ZT_Actor_InputHandler const&) override { return bMarkerControl; }
+    DifficultySwitches xSwitches;
+    bool bAdversarial = false;
+    DifficultySwitches GetDifficultySwitches() override { return xSwitches; }
+    bool IsAdversarial() override { return bAdversarial; }
     int iObjectiveChanges = 0;
     void ForwardObjectiveChanged(ZT_ClientEntity_Objective const*, bool, unsigned int, unsigned int, unsigned int,
                                  unsigned int) override
@@ -357,5 +361,22 @@ TEST_F(HUDHandler, RestartAndObjectiveForwarding)
     Handler xHandler(m_xActor);
     Handler::HandleObjectiveChanged(nullptr, false, 2, 1, 0, 0);
     EXPECT_EQ(m_xN.iObjectiveChanges, 1);
+}
+
+TEST_F(HUDHandler, DifficultySwitches)
+{
+    m_xN.xSwitches.bWarningMessages = false;
+    m_xN.xSwitches.bRadar = false;
+    m_xN.xSwitches.bAIStateText = false;
+    Handler::UpdateDifficulty();
+    EXPECT_FALSE(Handler::AreWarningMessagesEnabled());
+    EXPECT_FALSE(Handler::IsAIStateTextEnabled());
+    EXPECT_FALSE(Handler::IsTacticalAssistanceEnabled()); // needs the radar
+    // Adversarial play always shows warnings.
+    m_xN.bAdversarial = true;
+    m_xN.xSwitches.bRadar = true;
+    Handler::UpdateDifficulty();
+    EXPECT_TRUE(Handler::AreWarningMessagesEnabled());
+    EXPECT_TRUE(Handler::IsTacticalAssistanceEnabled());
 }
 }
