@@ -100,6 +100,7 @@ ZT_Actor_HUDHandler_Neighbours::ActorFacts ZT_Actor_HUDHandler_Neighbours::GetAc
     xFacts.bRagdoll = rxActor.IsRagdoll();
     xFacts.fLightValue = rxActor.GetLightValue();
     xFacts.bEmergeLeft = rxActor.IsEmergePossibleLeft();
+    xFacts.bEmergeRight = rxActor.IsEmergePossibleRight();
     return xFacts;
 }
 
