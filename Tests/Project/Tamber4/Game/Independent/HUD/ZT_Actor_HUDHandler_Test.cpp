@@ -52,6 +52,8 @@ struct FakeNeighbours : N
     bool IsFixCamEnabled() override { return bFixCam; }
     bool HasCurrentPlayer() override { return true; }
     bool IsCutawayCamActive() override { return bCutaway; }
+    bool bBulletCam = false;
+    bool IsBulletCamActive() override { return bBulletCam; }
     bool IsPauseMenuOpen(bool, bool) override { return bPause; }
     bool IsScoreboardOpen() override { return bScoreboard; }
     bool IsPageOpen(Page ePage) override { return abOpen[static_cast<int>(ePage)]; }
@@ -378,5 +380,42 @@ TEST_F(HUDHandler, DifficultySwitches)
     Handler::UpdateDifficulty();
     EXPECT_TRUE(Handler::AreWarningMessagesEnabled());
     EXPECT_TRUE(Handler::IsTacticalAssistanceEnabled());
+}
+
+TEST_F(HUDHandler, BulletCameraClosesTheBinocularsOnlyOutsideSinglePlayer)
+{
+    Handler xHandler(m_xActor);
+    for (bool const bSingle : {true, false})
+    {
+        m_xN.bSingle = bSingle;
+        Handler::OpenOverlay(Handler::OVERLAY_BINOCULARS);
+        m_xN.bBulletCam = true;
+        xHandler.Update();
+        EXPECT_EQ(Handler::IsOverlayOpen(Handler::OVERLAY_BINOCULARS), bSingle) << bSingle;
+        m_xN.bBulletCam = false;
+        xHandler.Update();
+        EXPECT_TRUE(Handler::IsOverlayOpen(Handler::OVERLAY_BINOCULARS)) << bSingle;
+    }
+}
+
+TEST_F(HUDHandler, WeaponsAndAmmoPanel)
+{
+    Handler xHandler(m_xActor);
+    m_xN.fStep = 1.0f;
+    m_xN.xFacts.bHoldsItem = true;
+    m_xN.xFacts.bReloading = true;
+    xHandler.CalculateHUDDisplayConditions();
+    EXPECT_TRUE(Handler::IsDisplayingWeaponsAndAmmo());
+    // It stays up for its time (6 s of frames, the first included).
+    m_xN.xFacts.bReloading = false;
+    for (int i = 0; i < 4; ++i)
+        xHandler.CalculateHUDDisplayConditions();
+    EXPECT_TRUE(Handler::IsDisplayingWeaponsAndAmmo());
+    xHandler.CalculateHUDDisplayConditions();
+    EXPECT_FALSE(Handler::IsDisplayingWeaponsAndAmmo());
+    // An item whose clip and store are empty shows it again while firing.
+    m_xN.xFacts.bClipEmpty = m_xN.xFacts.bStoreEmpty = m_xN.xFacts.bFiring = true;
+    xHandler.CalculateHUDDisplayConditions();
+    EXPECT_TRUE(Handler::IsDisplayingWeaponsAndAmmo());
 }
 }
