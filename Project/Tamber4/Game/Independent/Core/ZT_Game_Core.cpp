@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_KillZone_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -42,6 +44,7 @@ void ZT_Game_Core::BeginPlayerInitialisation()
     TOLVA_TRACED_CALL(Tolva_PFX_Group::Initialise());
     TOLVA_TRACED_CALL(ZT_BulletTrail_Manager::Initialise());
     ZT_GenericProjectileData::EmptyCache();
+    ZT_Actor_HUDHandler::OnRestart();
 }
 
 void ZT_Game_Core::EndPlayerInitialisation()
@@ -199,17 +202,19 @@ float ZT_Game_Core::GetMatchTimeElapsed()
 
 // ---- hooks ----
 
-void ZT_Game_Core::HandleObjectiveChanged(Tolva_ClientEntity_Objective* pxObjective, bool, unsigned int uNewState,
-                                          unsigned int uOldState, unsigned int, unsigned int)
+void ZT_Game_Core::HandleObjectiveChanged(Tolva_ClientEntity_Objective* pxObjective, bool bCreated, unsigned int uNewState,
+                                          unsigned int uOldState, unsigned int uNewValue, unsigned int uOldValue)
 {
     constexpr unsigned int kuStateComplete = 2;
     constexpr unsigned int kuStateFailed = 3;
     if (!pxObjective || pxObjective->GetClassID() != kusGameObjectiveClassID)
         return;
-    // Reaching an end state is a natural place to resume from; the HUD's
-    // tracker and the analytics report join here when they exist.
+    // Reaching an end state is a natural place to resume from; the
+    // analytics report joins here when it exists.
     if ((uNewState == kuStateComplete || uNewState == kuStateFailed) && uNewState != uOldState)
         RequestCheckPointSave();
+    ZT_Actor_HUDHandler::HandleObjectiveChanged(static_cast<ZT_ClientEntity_Objective const*>(pxObjective), bCreated,
+                                                uNewState, uOldState, uNewValue, uOldValue);
 }
 
 void ZT_Game_Core::SetObjectiveVolumeTestPosition(Tolva_Vector_3& rxPosition)

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -244,6 +245,7 @@ void ZT_Game_Settings::ResetForAMP()
     SetDifficulty(ZT_Difficulty::kuMedium);
     ResetFlags(true);
     m_bAimAssist = m_xDifficulty.GetOptionDifficultyAsBool(ZT_DIFFICULTY_OPTION_TARGET_ASSIST);
+    ZT_Actor_HUDHandler::UpdateDifficulty();
     m_bEmptyLungZoom = m_xDifficulty.GetOptionDifficultyAsBool(ZT_DIFFICULTY_OPTION_EMPTY_LUNG_ZOOM);
     m_bBulletDrop = m_xDifficulty.GetOptionDifficultyAsBool(ZT_DIFFICULTY_OPTION_GRAVITY);
     m_bFriendlyFire = m_xDifficulty.GetOptionDifficultyAsBool(ZT_DIFFICULTY_OPTION_FRIENDLY_FIRE);

@@ -1,16 +1,272 @@
 #pragma once
-// ZT_Actor_HUDHandler: the player's HUD handler. Placeholder: only whether
-// the rifle is in scoped firing, which the scope pre-pass asks.
+// ZT_Actor_HUDHandler: the HUD controller of the local player's actor.
 //
-// Threads: set on the main thread; read by the render passes of the frame.
+//   actor becomes the local player -> new ZT_Actor_HUDHandler(actor)
+//   actor's completion            -> PostCreateInitialise()
+//   actor's local-player update   -> Update()         (main thread)
+//   actor's threaded update       -> ThreadedUpdate() (worker; tracker only)
+//   actor destroyed / role lost   -> delete
+//
+// The newest handler is the live one (GetLive()); static entry points that
+// need an instance do nothing without it. Each frame the handler decides
+// whether the HUD may show, chooses the full-screen overlay page the in-game
+// front end shows (scope, binoculars, radial menu, HUD, none, menu), runs the
+// marker display states and the objective-marker display, and publishes the
+// values HUD pages read through the static accessors below.
+//
+// Everything the handler asks of other systems (front-end pages, cameras,
+// the game mode, notifications, its components and the gauges they run)
+// goes through ZT_Actor_HUDHandler_Neighbours, which tests replace.
+//
+// Threads: main thread, except ThreadedUpdate; the scoped-firing flag is
+// read by the render passes of the frame.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 
-class ZT_Actor_HUDHandler
+class ZT_ClientEntity_Actor;
+class ZT_ClientEntity_Objective;
+class ZT_Actor_InputHandler;
+
+class ZT_Actor_HUDHandler : public ZT_ClientActor_Handler
 {
 public:
+    enum OverlayType : unsigned int
+    {
+        OVERLAY_SCOPE = 0,
+        OVERLAY_BINOCULARS = 1,
+        OVERLAY_RADIAL_MENU = 2,
+        OVERLAY_HUD = 3,
+        OVERLAY_COUNT = 4,
+        OVERLAY_NONE = 5,
+        OVERLAY_MENU = 6,
+    };
+
+    enum HUDMarkerState : unsigned int
+    {
+        HUDMARKER_WAITING = 0,
+        HUDMARKER_FADING_IN = 1,
+        HUDMARKER_FADING_OUT = 2,
+        HUDMARKER_SHOWN = 3,
+        HUDMARKER_HIDDEN = 4,
+    };
+
+    static constexpr unsigned int kuNumHUDMarkerTypes = 15;
+
+    // One marker type's display settings (its "HUD" blueprint).
+    struct HUDMarkerSettings
+    {
+        float fFadeInStartDelay = 0.0f;
+        float fFadeInTime = 1.0f;
+        float fActiveTime = 20.0f;
+        float fFadeOutTime = 1.0f;
+        bool bIsPersistent = true;
+        bool bUseNearFade = true;
+        float fFadeNear = 5.0f;
+        float fFadeFar = 20.0f;
+        float fOffsetY = 0.0f;
+    };
+
+    struct HUDMarkerProperties
+    {
+        float fAlpha = 0.0f;
+        float fTimer = 0.0f;
+        HUDMarkerState eState = HUDMARKER_HIDDEN;
+        HUDMarkerState ePendingState = HUDMARKER_HIDDEN;
+    };
+
+    explicit ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor);
+    ~ZT_Actor_HUDHandler() override;
+    ZT_Actor_HUDHandler(ZT_Actor_HUDHandler const&) = delete;
+    ZT_Actor_HUDHandler& operator=(ZT_Actor_HUDHandler const&) = delete;
+
+    // The handler an actor's HUD slot holds (null for another kind).
+    static ZT_Actor_HUDHandler* Of(ZT_ClientActor_Handler* pxHandler);
+
+    void PostCreateInitialise();
+    void Update();
+    void ThreadedUpdate();
+    static void OnRestart();
+    static void UpdateDifficulty();
+
+    // ---- overlays ------------------------------------------------------
+    static void OpenOverlay(OverlayType eType);
+    static void CloseOverlay(OverlayType eType);
+    static bool IsOverlayOpen(OverlayType eType);
+    OverlayType GetRequestedOverlayType() const;
+    void RequestOverlay(OverlayType eType);
+    bool ReleaseOverlay(OverlayType eType);
+    void UpdateOverlayRequests();
+    static void ReleaseAllOverlays();
+    static void InitialiseHUDOverlay();
+    static void SetInScope(bool bInScope);
+    static void SetInBinoculars(bool bInBinoculars);
+    static void SetHUDOverlayLocked(bool bLocked) { s_bIsHUDOverlayLocked = bLocked; }
+    OverlayType GetCurrentOverlay() const { return m_eCurrentOverlay; }
+    // The current camera's viewing area in pixels: left, top, right, bottom.
+    float GetViewportLeft() const { return m_fViewportLeft; }
+    float GetViewportTop() const { return m_fViewportTop; }
+    float GetViewportRight() const { return m_fViewportRight; }
+    float GetViewportBottom() const { return m_fViewportBottom; }
+
+    // ---- display conditions -------------------------------------------
+    static bool CanEnableHUD();
+    bool ShouldHudBeDisplayed() const;
+    void CalculateHUDDisplayConditions();
+    static void DisplayInventoryInfo() { s_bRequestInventoryInfo = true; }
+
+    // ---- marker display states ----------------------------------------
+    static void UpdateHUDMarkerStates();
+    static void InitialiseMarkers();
+    static void HandleClearWaveChallenge() { InitialiseMarkers(); }
+    void HandleHUDMarkerInput(ZT_Actor_InputHandler const& rxInputHandler);
+    // Starts the objective-marker display as the marker control would.
+    void PressObjectiveMarkerControl();
+    static void RequestMarkerState(unsigned int uType, HUDMarkerState eState);
+
+    // ---- forwarding ----------------------------------------------------
+    static void HandleObjectiveChanged(ZT_ClientEntity_Objective const* pxObjective, bool bCreated, unsigned int uNewState,
+                                       unsigned int uOldState, unsigned int uArg4, unsigned int uArg5);
+    static bool IsRadialMenuBlockingInput();
+
+    // ---- published state (read by HUD pages, commands and variables) ---
+    static ZT_Actor_HUDHandler* GetLive() { return s_pxHUDHandler; }
+    static bool IsHUDEnabled() { return s_bHUDEnabled; }
+    static bool IsInScope() { return s_bInScope; }
+    static bool IsInBinoculars() { return s_bInBinoculars; }
+    static bool IsHUDOverlayLocked() { return s_bIsHUDOverlayLocked; }
+    static float GetGlobalHUDAlpha() { return s_fGlobalHUDAlpha; }
+    static float GetRemainingHealth() { return s_fRemainingHealth; }
+    static float GetPlayerFacingAngle() { return s_fPlayerFacingAngle; }
+    static bool GetStanceIcon(unsigned int uStance) { return uStance < 3 && s_abStance[uStance]; }
+    static void SetNoStanceChange(unsigned int uStance, bool bSet);
+    static bool IsRadarEnabled() { return s_bRadarEnabled; }
+    static bool IsInventoryDisplayEnabled() { return s_bInventoryDisplayEnabled; }
+    static bool AreWarningMessagesEnabled() { return s_bWarningMessagesEnabled; }
+    static bool IsAIStateTextEnabled() { return s_bAIStateTextEnabled; }
+    static bool IsTacticalAssistanceEnabled() { return s_bIsTacticalAssistanceEnabled; }
+    static bool IsDisplayingWeaponsAndAmmo() { return s_bDisplayWeaponsAndAmmo; }
+    static float GetInventoryInfoDisplayTimer() { return s_fInventoryInfoDisplayTimer; }
+    static bool IsShowingNoStanceChangeIcon() { return s_bShowNoStanceChangeIcon; }
+    static float GetWeaponsAndAmmoTime() { return s_fWeaponsAndAmmoTime; }
+    static unsigned int GetRemainingAIDisplayCounter() { return s_uRemainingAIDisplayCounter; }
+    static unsigned int GetStandardCamFSFX() { return s_uStandardCamFSFX; }
+    static float GetObjectiveFadeInTime() { return s_fHUDMarkerDisplayObjectiveFadeInTime; }
+    static float GetObjectiveFadeOutTime() { return s_fHUDMarkerDisplayObjectiveFadeOutTime; }
+    static float GetObjectiveActiveTime() { return s_fHUDMarkerDisplayObjectiveActiveTime; }
+    static HUDMarkerState GetDisplayHUDMarkerState() { return s_eDisplayHUDMarkerState; }
+    static float GetDisplayHUDMarkerAlpha() { return s_fDisplayHUDMarkerAlpha; }
+    static float GetDisplayHUDMarkerTimer() { return s_fDisplayHUDMarkerTimer; }
+    static HUDMarkerSettings const& GetHUDMarkerSettings(unsigned int uType);
+    static HUDMarkerProperties const& GetHUDMarkerProperties(unsigned int uType);
+    static int GetRoundNumber() { return s_iRoundNumber; }
+    static void SetRoundNumber(int iRound) { s_iRoundNumber = iRound; }
+    static void SetShotHitThisFrame(unsigned int uFrame);
+    static bool IsHitIndicatorActive() { return s_bHitIndicatorActive; }
+    void SetNoStanceChangeTimer(float fSeconds) { m_fNoStanceChangeTimer = fSeconds; }
+    float GetRewardPopupTimer() const { return m_fRewardPopupTimer; }
+    void SetRewardPopupTimer(float fSeconds) { m_fRewardPopupTimer = fSeconds; }
+
+    // The rifle is in scoped firing (asked by the scope pre-pass).
     static bool IsRifleScopedFiring() { return s_bRifleScopedFiring; }
     static void SetRifleScopedFiring(bool bScoped) { s_bRifleScopedFiring = bScoped; }
-    static void Test_Reset() { s_bRifleScopedFiring = false; }
+
+    // Every static back to its start-up value (tests; the handler must be gone).
+    static void Test_Reset();
 
 private:
+    void ReadTuning();
+    void RefreshViewport(bool bAll);
+    void UpdateObjectiveMarkerDisplay(float fStep);
+    void UpdateBinocularsForCamera(bool bCameraActive, bool& rbClosedFlag);
+
+    ZT_ClientEntity_Actor const* m_pxActor;
+    unsigned int m_uActorGuid;
+    float m_fViewportLeft = 0.0f, m_fViewportTop = 0.0f, m_fViewportWidth = 0.0f;
+    float m_fViewportHeight = 0.0f, m_fViewportRight = 0.0f, m_fViewportBottom = 0.0f;
+    float m_fNoStanceChangeTimer = 0.0f;
+    float m_fRewardPopupTimer = 0.0f;
+    bool m_bLockedAirlockWarningShown = false;
+    float m_fHealthFSFXThreshold = 0.0f;
+    float m_fHealthFSFXStartValue = 0.0f;
+    float m_fHealthFSFXEndValue = 0.0f;
+    float m_fNearMissTimer = 0.0f;
+    unsigned int m_uLastHitFrame = 0;
+    int m_iMenuOverlaySoundHandle = -1;
+    OverlayType m_eCurrentOverlay = OVERLAY_NONE;
+
+    static inline ZT_Actor_HUDHandler* s_pxHUDHandler = nullptr;
+    static inline bool s_abOverlayRequests[OVERLAY_COUNT] = {false, false, false, true};
+    static inline bool s_bIsHUDOverlayLocked = false;
+    static inline bool s_bInScope = false;
+    static inline bool s_bInBinoculars = false;
+    static inline bool s_bClosedBinocsForBulletCam = false;
+    static inline bool s_bClosedBinocsForCutawayCam = false;
+    static inline bool s_bClosedForCutscene = false;
+    static inline bool s_bHUDEnabled = true;
+    static inline float s_fGlobalHUDAlpha = 0.0f;
+    static inline float s_fGlobalAlphaFadeTimer = 0.0f;
+    static inline bool s_bShowNoStanceChangeIcon = false;
+    static inline bool s_abNoStanceChange[3] = {};
+    static inline bool s_abStance[3] = {};
+    static inline bool s_bWarningMessagesEnabled = true;
+    static inline bool s_bPlayerFeedsEnabled = true;
+    static inline bool s_bShotCalloutsEnabled = true;
+    static inline bool s_bAIStateTextEnabled = true;
+    static inline bool s_bVisibilityIndicatorEnabled = true;
+    static inline bool s_bHealthMeterEnabled = true;
+    static inline bool s_bHUDHRIndicatorEnabled = true;
+    static inline bool s_bRadarEnabled = true;
+    static inline bool s_bInventoryDisplayEnabled = true;
+    static inline bool s_bSubtitledBarksEnabled = true;
+    static inline bool s_bAwarenessMeterEnabled = true;
+    static inline bool s_bIsTacticalAssistanceEnabled = true;
+    static inline float s_fWeaponsAndAmmoTime = 6.0f;
+    static inline float s_fWeaponsAndAmmoDisplayTimer = 0.0f;
+    static inline bool s_bDisplayWeaponsAndAmmo = false;
+    static inline bool s_bDisplayAmmoIndicatorsWithObjectives = false;
+    static inline bool s_bDisplayPetalGraph = false;
+    static inline float s_fPetalGraphDisplayTimer = 0.0f;
+    static inline float s_fPetalGraphDisplayTime = 2.0f;
+    static inline float s_fWaveDescriptionDisplayTime = 5.0f;
+    static inline float s_fWaveDescriptionDisplayTimer = 0.0f;
+    static inline bool s_bDisplayWaveDescription = false;
+    static inline float s_fRoundStatsDisplayTime = 2.0f;
+    static inline unsigned int s_uRemainingAIDisplayCounter = 10;
+    static inline unsigned int s_auSounds[8] = {};
+    static inline float s_fDeathMatchTimerThreshold = 60.0f;
+    static inline float s_fMaxWindSpeedScale = 50.0f;
+    static inline float s_fPlayerGrenadeDisplayDelay = 0.5f;
+    static inline float s_fPlayerGrenadeFarAlpha = 0.5f;
+    static inline float s_fWeaponComparisonInitialTimer = 0.1f;
+    static inline float s_fWeaponComparisonMainTimer = 1.0f;
+    static inline unsigned int s_auTeamColours[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    static inline float s_fHUDMarkerDisplayObjectiveFadeInTime = 0.1f;
+    static inline float s_fHUDMarkerDisplayObjectiveFadeOutTime = 0.2f;
+    static inline float s_fHUDMarkerDisplayObjectiveActiveTime = 5.0f;
+    static inline unsigned int s_uStandardCamFSFX = 0;
+    static HUDMarkerSettings s_axHUDMarkerSettings[kuNumHUDMarkerTypes];
+    static HUDMarkerProperties s_axHUDMarkerProperties[kuNumHUDMarkerTypes];
+    static inline HUDMarkerState s_eDisplayHUDMarkerState = HUDMARKER_HIDDEN;
+    static inline float s_fDisplayHUDMarkerAlpha = 0.0f;
+    static inline float s_fDisplayHUDMarkerTimer = 0.0f;
+    static inline float s_fRemainingHealth = 0.0f;
+    static inline float s_fPlayerFacingAngle = 0.0f;
+    static inline bool s_bRequestInventoryInfo = false;
+    static inline float s_fInventoryInfoDisplayTimer = 0.0f;
+    static inline bool s_bNearMissIndicatorActive = false;
+    static inline bool s_bHitIndicatorActive = false;
+    static inline bool s_bRoundNumberChanged = false;
+    static inline bool s_bWaveRoundEndChanged = false;
+    static inline int s_iRoundNumber = 0;
+    static inline bool s_bCloseWaveCompleteMenu = false;
+    static inline bool s_bShowAimReticule = false;
+    static inline bool s_bAimReticuleShotBlocked = false;
+    static inline bool s_bPlayerIsReloading = false;
+    static inline bool s_bShowCentralDot = false;
+    static inline bool s_bPlayerInInitialLevelArea = false;
+    static inline bool s_bUpdateRewardPopup = false;
+    static inline bool s_bDisplayLowVisibilityVolume = false;
+    static inline float s_fLightScaleFactor = 0.0f;
+    static inline bool s_bCanEmergeLeft = false;
+    static inline bool s_bCanEmergeRight = false;
     static inline bool s_bRifleScopedFiring = false;
 };

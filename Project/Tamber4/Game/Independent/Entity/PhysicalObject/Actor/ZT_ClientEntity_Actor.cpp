@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
@@ -72,6 +73,8 @@ ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity
             pxAnimation->Initialise();
         return pxAnimation;
     }
+    if (eKind == ZT_ClientActor_HandlerKind::HUD)
+        return new (std::nothrow) ZT_Actor_HUDHandler(rxActor);
     if (eKind == ZT_ClientActor_HandlerKind::HeartRate)
         return new (std::nothrow) ZT_Actor_HeartRateHandler(rxActor.GetGuid());
     if (eKind == ZT_ClientActor_HandlerKind::Flinch)

@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -151,7 +152,11 @@ void ZT_ClientEntity_Actor::PostCreateLocalPlayer()
     }
     rxNeighbours.InitialiseFocusHistory(*this, iCount, kuFocusCapacity, fDuration);
     if (ZT_ClientActor_Handler* const pxHUD = Handler(kHandlerHUD))
+    {
+        if (ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::Of(pxHUD))
+            pxHandler->PostCreateInitialise();
         rxNeighbours.CompleteHandler(*this, *pxHUD);
+    }
     if (ZT_ClientActor_Handler* const pxUpgrades = Handler(kHandlerWeaponUpgradeInfo))
         rxNeighbours.BuildWeaponUpgradeInfo(*this, *pxUpgrades, GetInventory());
     rxNeighbours.ResetCameraHandler(GetGuid());

@@ -4,6 +4,7 @@
 // traversal continuation, water underfoot, collision groups, ground type,
 // tutorials and the first area's control lock). Steps other systems own go
 // to them through the frame neighbours.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
@@ -203,8 +204,12 @@ void ZT_ClientEntity_Actor::LocalPlayerUpdate()
     using namespace ZT_ClientEntity_Actor_Serial_Local;
     ZT_ClientActor_FrameNeighbours& rxNeighbours = ZT_ClientActor_FrameNeighbours::Get();
     UpdatePickups();
-    if (Handler(kHandlerHUD))
+    if (ZT_ClientActor_Handler* const pxHUD = Handler(kHandlerHUD))
+    {
+        if (ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::Of(pxHUD))
+            pxHandler->Update();
         rxNeighbours.RunStep(*this, Step::HUD);
+    }
     if (m_pxPhysicsHandler)
         rxNeighbours.RunStep(*this, Step::GroundCheck);
     if (ZT_ClientActor_Handler* const pxDefuse = Handler(kHandlerDefuse))

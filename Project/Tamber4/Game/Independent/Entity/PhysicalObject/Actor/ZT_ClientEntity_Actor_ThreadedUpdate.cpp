@@ -4,6 +4,7 @@
 // direction and the staggered bone refresh. Other entities are read from
 // copies their main-thread step set aside (server poses, carriers' markers),
 // never while their own workers write them.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
@@ -118,6 +119,8 @@ void ZT_ClientEntity_Actor::ThreadedUpdate()
 
     StepDriver();
     StepHandlers();
+    if (ZT_Actor_HUDHandler* const pxHUD = ZT_Actor_HUDHandler::Of(Handler(kHandlerHUD)))
+        pxHUD->ThreadedUpdate();
     UpdateWalkThrough_ThreadedPart();
     CheckForEmergencyPhysicsHandleIgnore();
     if (!IsEntityActive())

@@ -1,0 +1,163 @@
+#pragma once
+// ZT_Actor_HUDHandler_Neighbours: what the player's HUD handler asks of
+// systems that are not its own, and what it tells them. Installable; the
+// default answers from the built systems where they exist (settings, timers,
+// the blueprints, the player's fixed camera, the client actor's facts) and
+// neutrally otherwise: no cutscene controls the camera, no pause menu, map,
+// scoreboard or menu page is open, no full-screen fade, pages open and close
+// at once, the components' and gauges' steps (RunStep) do nothing,
+// notifications are not queued. Tests install a recording fake.
+//
+//   ZT_Actor_HUDHandler_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread, except RunStep(ObjectiveTrackerThreaded).
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_Blueprint;
+class ZT_Actor_HUDHandler;
+class ZT_Actor_InputHandler;
+class ZT_ClientEntity_Actor;
+class ZT_ClientEntity_Objective;
+
+class ZT_Actor_HUDHandler_Neighbours
+{
+public:
+    virtual ~ZT_Actor_HUDHandler_Neighbours() = default;
+    static ZT_Actor_HUDHandler_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_Actor_HUDHandler_Neighbours* pxNeighbours);
+
+    // The front-end pages the handler requests and releases.
+    enum class Page : unsigned char
+    {
+        Scope,
+        Binoculars,
+        RadialMenu,
+        HUD,
+        CommonOverlay,
+        Scoreboard,
+        ChatBox,
+        WaveComplete,
+        Count
+    };
+
+    // The steps of the handler's frame that other parts own (gauges, event
+    // displays, the components).
+    enum class Step : unsigned char
+    {
+        RemainingEnemies,
+        IncapacitationAndResuscitation,
+        FuseIndicator,
+        ActionIndicator,
+        Aiming,
+        HeartRate,
+        Wind,
+        HitIndicator,
+        FSFX,
+        AIAwarenessFlags,
+        HearingBar,
+        EnemiesRemaining,
+        ArtilleryStrikeWarning,
+        RadialMenu,
+        ObjectiveTracker,
+        HeavyUnitTracker,
+        WeaponReadouts,
+        PickupComparison,
+        ObjectiveTrackerThreaded,
+        ObjectiveTrackerInitialise,
+        Count
+    };
+
+    // What the handler reads of its actor each frame.
+    struct ActorFacts
+    {
+        float fHealth = 0.0f;
+        float fMaximumHealth = 0.0f;
+        unsigned int uStance = 2;
+        Tolva_Vector_3 xFacing = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        bool bRagdoll = false;
+        bool bOutOfBounds = false;
+        bool bInLowVisibilityVolume = false;
+        float fLightValue = 1.0f;
+        bool bEmergeLeft = false;
+        bool bEmergeRight = false;
+        // The held item (weapons-and-ammunition panel).
+        bool bHoldsItem = false;
+        bool bClipEmpty = false;
+        bool bStoreEmpty = false;
+        bool bFiring = false;
+        bool bReloading = false;
+        bool bItemHasComponent4 = false;
+    };
+
+    virtual void RunStep(ZT_Actor_HUDHandler&, Step) {}
+    virtual ActorFacts GetActorFacts(ZT_ClientEntity_Actor const& rxActor);
+    virtual Tolva_Blueprint const* FindBlueprint(unsigned int uTypeHash, unsigned int uBlueprintHash);
+
+    // ---- time ----------------------------------------------------------
+    virtual float GetGameTimeStep();
+    virtual float GetFrameTime();
+    // Not system-paused and the game time scale above 0.
+    virtual bool IsGameTimeRunning();
+    virtual unsigned int GetFrameNumber();
+
+    // ---- the game ------------------------------------------------------
+    virtual bool IsSinglePlayer();
+    virtual bool IsCooperative();
+    virtual bool IsCampaignCoop() { return false; }
+    virtual bool IsSurvival() { return false; }
+    virtual bool IsAdversarial() { return false; }
+    virtual bool IsGameEnding();
+    virtual bool IsCutsceneControllingCamera() { return false; }
+    virtual bool IsFixCamEnabled();
+    virtual bool IsSpectatorCamera() { return false; }
+    virtual bool IsCameraHandlerSpectating() { return false; }
+    virtual bool HasCurrentPlayer();
+    // 1 in play.
+    virtual unsigned int GetPlayerState() { return 1; }
+    virtual bool IsBulletCamActive() { return false; }
+    virtual bool IsCutawayCamActive() { return false; }
+    virtual bool IsFadeActive() { return false; }
+    virtual bool IsWaveComplete() { return false; }
+    virtual bool HasFullScreenScoreboard() { return false; }
+    virtual float GetTimeInLockedAirlock() { return 0.0f; }
+    // The difficulty's HUD switches, in the order of UpdateDifficulty.
+    struct DifficultySwitches
+    {
+        bool bWarningMessages = true, bPlayerFeeds = true, bShotCallouts = true, bAIStateText = true;
+        bool bVisibilityIndicator = true, bHealthMeter = true, bHRIndicator = true, bRadar = true;
+        bool bInventoryDisplay = true, bSubtitledBarks = true, bAwarenessMeter = true;
+    };
+    // By default the current game's difficulty.
+    virtual DifficultySwitches GetDifficultySwitches();
+
+    // ---- menus and pages -----------------------------------------------
+    virtual bool IsPauseMenuOpen(bool /*bA*/, bool /*bB*/) { return false; }
+    virtual bool IsMapOpen() { return false; }
+    // The focused menu page's flag bit 6 is set.
+    virtual bool IsFocusedPageHidingHUD() { return false; }
+    virtual bool IsScoreboardOpen() { return false; }
+    virtual bool IsPageOpen(Page) { return false; }
+    virtual void RequestPage(Page, bool /*bImmediate*/) {}
+    // True when the page is gone.
+    virtual bool ReleasePage(Page, bool /*bImmediate*/) { return true; }
+    virtual void SetWaveCompleteRendering(bool) {}
+
+    // ---- effects, sounds and triggers ----------------------------------
+    virtual void FireActionTrigger(unsigned int) {}
+    virtual void UpdateMaterialResponseOverrides() {}
+    // Full-screen effect 0 to the value over the time (the menu blur).
+    virtual void SetMenuBlur(float /*fValue*/, float /*fTime*/) {}
+    virtual int PlaySoundEvent(unsigned int) { return -1; }
+    virtual void StopSoundEvent(int&) {}
+
+    // ---- notifications and forwarding ---------------------------------
+    virtual void QueueWarning(unsigned int /*uId*/, bool /*bArg*/) {}
+    virtual void RemoveWarning(unsigned int /*uId*/) {}
+    // The local player's input handler (null without one) and whether its
+    // objective-marker control (86) is above 0.
+    virtual ZT_Actor_InputHandler const* GetLocalInputHandler();
+    virtual bool IsObjectiveMarkerControlPressed(ZT_Actor_InputHandler const& rxInputHandler);
+    virtual void ForwardObjectiveChanged(ZT_ClientEntity_Objective const*, bool, unsigned int, unsigned int, unsigned int, unsigned int) {}
+    virtual bool IsRadialMenuBlockingInput() { return false; }
+};

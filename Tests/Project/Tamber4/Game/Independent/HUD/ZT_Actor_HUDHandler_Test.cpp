@@ -1,0 +1,421 @@
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Handler = ZT_Actor_HUDHandler;
+using N = ZT_Actor_HUDHandler_Neighbours;
+
+// Records what the handler asks and tells; answers from its fields.
+struct FakeNeighbours : N
+{
+    std::vector<std::string> axLog;
+    ActorFacts xFacts;
+    float fStep = 0.05f;
+    bool bSingle = false, bSurvival = false, bFixCam = false, bCutaway = false;
+    bool bPause = false, bScoreboard = false;
+    bool abOpen[static_cast<int>(Page::Count)] = {};
+    bool bRefuseRelease = false;
+    std::vector<unsigned int> auTriggers;
+
+    FakeNeighbours() { Set(this); }
+    ~FakeNeighbours() override { Set(nullptr); }
+
+    void RunStep(ZT_Actor_HUDHandler&, Step eStep) override { axLog.push_back("step " + std::to_string(static_cast<int>(eStep))); }
+    ActorFacts GetActorFacts(ZT_ClientEntity_Actor const&) override { return xFacts; }
+    bool bBlueprints = false;
+    Tolva_Blueprint const* FindBlueprint(unsigned int uType, unsigned int uHash) override
+    {
+        return bBlueprints ? N::FindBlueprint(uType, uHash) : nullptr;
+    }
+    float GetGameTimeStep() override { return fStep; }
+    float GetFrameTime() override { return fStep; }
+    bool IsGameTimeRunning() override { return true; }
+    unsigned int GetFrameNumber() override { return 10; }
+    bool IsSinglePlayer() override { return bSingle; }
+    bool IsCooperative() override { return false; }
+    bool IsSurvival() override { return bSurvival; }
+    bool IsGameEnding() override { return false; }
+    bool IsFixCamEnabled() override { return bFixCam; }
+    bool HasCurrentPlayer() override { return true; }
+    bool IsCutawayCamActive() override { return bCutaway; }
+    bool bBulletCam = false;
+    bool IsBulletCamActive() override { return bBulletCam; }
+    bool IsPauseMenuOpen(bool, bool) override { return bPause; }
+    bool IsScoreboardOpen() override { return bScoreboard; }
+    bool IsPageOpen(Page ePage) override { return abOpen[static_cast<int>(ePage)]; }
+    void RequestPage(Page ePage, bool) override
+    {
+        abOpen[static_cast<int>(ePage)] = true;
+        axLog.push_back("request " + std::to_string(static_cast<int>(ePage)));
+    }
+    bool ReleasePage(Page ePage, bool) override
+    {
+        if (bRefuseRelease && abOpen[static_cast<int>(ePage)])
+            return false;
+        abOpen[static_cast<int>(ePage)] = false;
+        return true;
+    }
+    void FireActionTrigger(unsigned int uTrigger) override { auTriggers.push_back(uTrigger); }
+    ZT_Actor_InputHandler const* pxInput = nullptr;
+    bool bMarkerControl = false;
+    ZT_Actor_InputHandler const* GetLocalInputHandler() override { return pxInput; }
+    bool IsObjectiveMarkerControlPressed(ZT_Actor_InputHandler const&) override { return bMarkerControl; }
+    DifficultySwitches xSwitches;
+    bool bAdversarial = false;
+    DifficultySwitches GetDifficultySwitches() override { return xSwitches; }
+    bool IsAdversarial() override { return bAdversarial; }
+    int iObjectiveChanges = 0;
+    void ForwardObjectiveChanged(ZT_ClientEntity_Objective const*, bool, unsigned int, unsigned int, unsigned int,
+                                 unsigned int) override
+    {
+        ++iObjectiveChanges;
+    }
+    void QueueWarning(unsigned int uId, bool) override { axLog.push_back("queue " + std::to_string(uId)); }
+    void RemoveWarning(unsigned int uId) override { axLog.push_back("remove " + std::to_string(uId)); }
+};
+
+class HUDHandler : public ::testing::Test
+{
+protected:
+    void SetUp() override { Handler::Test_Reset(); }
+    void TearDown() override { Handler::Test_Reset(); }
+
+    FakeNeighbours m_xN;
+    ZT_ClientEntity_Actor m_xActor{ZT_ClientEntity_Actor::kusClassID, 11100};
+};
+
+TEST_F(HUDHandler, TheFrameRunsItsStepsInOrder)
+{
+    Handler xHandler(m_xActor);
+    m_xN.bSurvival = true;
+    m_xN.xFacts.bOutOfBounds = true;
+    m_xN.axLog.clear();
+    xHandler.Update();
+    auto S = [](N::Step e) { return "step " + std::to_string(static_cast<int>(e)); };
+    std::vector<std::string> const axExpected = {
+        S(N::Step::RemainingEnemies), S(N::Step::IncapacitationAndResuscitation), S(N::Step::FuseIndicator),
+        S(N::Step::ActionIndicator), S(N::Step::Aiming), S(N::Step::HeartRate), S(N::Step::Wind),
+        S(N::Step::HitIndicator), S(N::Step::FSFX), S(N::Step::AIAwarenessFlags), S(N::Step::HearingBar),
+        S(N::Step::EnemiesRemaining),
+        // The first frame with the HUD enabled leaves "no overlay" (the
+        // common overlay page comes up) and requests the HUD page.
+        "request " + std::to_string(static_cast<int>(N::Page::CommonOverlay)), "request " + std::to_string(static_cast<int>(N::Page::HUD)), S(N::Step::ArtilleryStrikeWarning),
+        S(N::Step::RadialMenu), S(N::Step::ObjectiveTracker), S(N::Step::HeavyUnitTracker),
+        "queue " + std::to_string(0x41C27F23u), S(N::Step::WeaponReadouts), S(N::Step::PickupComparison)};
+    EXPECT_EQ(m_xN.axLog, axExpected);
+    EXPECT_EQ(xHandler.GetCurrentOverlay(), Handler::OVERLAY_HUD);
+
+    m_xN.xFacts.bOutOfBounds = false;
+    m_xN.axLog.clear();
+    xHandler.Update();
+    EXPECT_NE(std::find(m_xN.axLog.begin(), m_xN.axLog.end(), "remove " + std::to_string(0x41C27F23u)), m_xN.axLog.end());
+
+    m_xN.axLog.clear();
+    xHandler.ThreadedUpdate();
+    EXPECT_EQ(m_xN.axLog, std::vector<std::string>{S(N::Step::ObjectiveTrackerThreaded)});
+}
+
+TEST_F(HUDHandler, FrameValues)
+{
+    Handler xHandler(m_xActor);
+    // A maximum health of 0 reads as no health left, not NaN.
+    m_xN.xFacts.fHealth = 50.0f;
+    m_xN.xFacts.fMaximumHealth = 0.0f;
+    xHandler.Update();
+    EXPECT_EQ(Handler::GetRemainingHealth(), 0.0f);
+    m_xN.xFacts.fMaximumHealth = 200.0f;
+    m_xN.xFacts.uStance = 1;
+    m_xN.xFacts.xFacing = Tolva_Vector_3(1.0f, 0.5f, 0.0f);
+    xHandler.Update();
+    EXPECT_FLOAT_EQ(Handler::GetRemainingHealth(), 0.25f);
+    EXPECT_TRUE(Handler::GetStanceIcon(1));
+    EXPECT_FALSE(Handler::GetStanceIcon(2));
+    EXPECT_NEAR(Handler::GetPlayerFacingAngle(), std::atan2(-1.0f, 0.0f), 1e-5f);
+    // The HUD fades in over 0.3 s of game time.
+    EXPECT_NEAR(Handler::GetGlobalHUDAlpha(), 2 * 0.05f / 0.3f, 1e-5f);
+    // Any no-stance-change flag hides the stance icons.
+    Handler::SetNoStanceChange(0, true);
+    xHandler.SetNoStanceChangeTimer(1.0f);
+    xHandler.Update();
+    EXPECT_TRUE(Handler::IsShowingNoStanceChangeIcon());
+    EXPECT_FALSE(Handler::GetStanceIcon(1));
+}
+
+TEST_F(HUDHandler, RequestedOverlayTable)
+{
+    Handler xHandler(m_xActor);
+    struct Case
+    {
+        char const* szName;
+        bool bScope, bRadial, bHUD, bFixCam, bHUDEnabled, bPause, bScoreboard;
+        Handler::OverlayType eExpected;
+    };
+    static Case const kaxCases[] = {
+        {"scope first", true, true, true, false, true, false, false, Handler::OVERLAY_SCOPE},
+        {"fixed camera skips the scope", true, true, true, true, true, false, false, Handler::OVERLAY_RADIAL_MENU},
+        {"nothing requested", false, false, false, false, true, false, false, Handler::OVERLAY_NONE},
+        {"HUD off, pause menu", true, false, true, false, false, true, false, Handler::OVERLAY_MENU},
+        {"HUD off, scoreboard keeps the scope", true, false, true, false, false, false, true, Handler::OVERLAY_SCOPE},
+        {"HUD off, scoreboard drops the HUD page", false, false, true, false, false, false, true, Handler::OVERLAY_NONE},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        Handler::InitialiseHUDOverlay();
+        Handler::CloseOverlay(Handler::OVERLAY_HUD);
+        if (rxCase.bScope)
+            Handler::OpenOverlay(Handler::OVERLAY_SCOPE);
+        if (rxCase.bRadial)
+            Handler::OpenOverlay(Handler::OVERLAY_RADIAL_MENU);
+        if (rxCase.bHUD)
+            Handler::OpenOverlay(Handler::OVERLAY_HUD);
+        m_xN.bFixCam = rxCase.bFixCam;
+        // The pause menu and the scoreboard turn the HUD off for the frame.
+        m_xN.bPause = rxCase.bPause;
+        m_xN.bScoreboard = rxCase.bScoreboard;
+        EXPECT_EQ(Handler::CanEnableHUD(), rxCase.bHUDEnabled) << rxCase.szName;
+        Handler::HandleClearWaveChallenge();
+        xHandler.Update();
+        EXPECT_EQ(xHandler.GetRequestedOverlayType(), rxCase.eExpected) << rxCase.szName;
+    }
+}
+
+TEST_F(HUDHandler, OverlayTriggersLockAndRetriedRelease)
+{
+    Handler xHandler(m_xActor);
+    // Opening twice fires once; closing what is not requested fires nothing;
+    // types past the requestable ones are ignored.
+    Handler::OpenOverlay(Handler::OVERLAY_SCOPE);
+    Handler::OpenOverlay(Handler::OVERLAY_SCOPE);
+    Handler::CloseOverlay(Handler::OVERLAY_BINOCULARS);
+    Handler::OpenOverlay(Handler::OVERLAY_MENU);
+    EXPECT_EQ(m_xN.auTriggers, std::vector<unsigned int>{0x341180B4u});
+    EXPECT_FALSE(Handler::IsOverlayOpen(Handler::OVERLAY_MENU));
+
+    xHandler.Update();
+    EXPECT_EQ(xHandler.GetCurrentOverlay(), Handler::OVERLAY_SCOPE);
+    EXPECT_TRUE(Handler::IsInScope());
+
+    // The scope page refuses to close: the overlay stays and is retried.
+    Handler::CloseOverlay(Handler::OVERLAY_SCOPE);
+    m_xN.bRefuseRelease = true;
+    xHandler.Update();
+    EXPECT_EQ(xHandler.GetCurrentOverlay(), Handler::OVERLAY_SCOPE);
+    EXPECT_TRUE(Handler::IsInScope());
+    m_xN.bRefuseRelease = false;
+    xHandler.Update();
+    EXPECT_EQ(xHandler.GetCurrentOverlay(), Handler::OVERLAY_HUD);
+    EXPECT_FALSE(Handler::IsInScope());
+
+    // A locked overlay never changes.
+    Handler::SetHUDOverlayLocked(true);
+    Handler::OpenOverlay(Handler::OVERLAY_RADIAL_MENU);
+    xHandler.Update();
+    EXPECT_EQ(xHandler.GetCurrentOverlay(), Handler::OVERLAY_HUD);
+}
+
+TEST_F(HUDHandler, CutawayCameraClosesAndReopensTheBinoculars)
+{
+    Handler xHandler(m_xActor);
+    m_xN.bSingle = true;
+    Handler::OpenOverlay(Handler::OVERLAY_BINOCULARS);
+    m_xN.auTriggers.clear();
+    m_xN.bCutaway = true;
+    xHandler.Update();
+    EXPECT_FALSE(Handler::IsOverlayOpen(Handler::OVERLAY_BINOCULARS));
+    m_xN.bCutaway = false;
+    xHandler.Update();
+    EXPECT_TRUE(Handler::IsOverlayOpen(Handler::OVERLAY_BINOCULARS));
+    EXPECT_EQ(m_xN.auTriggers, (std::vector<unsigned int>{0x139EE45Bu, 0x284CCB58u}));
+}
+
+TEST_F(HUDHandler, LiveHandlerAndDestruction)
+{
+    auto* pxFirst = new Handler(m_xActor);
+    auto* pxSecond = new Handler(m_xActor);
+    EXPECT_EQ(Handler::GetLive(), pxSecond);
+    m_xN.abOpen[static_cast<int>(N::Page::HUD)] = true;
+    // The handler that is not live leaves the live one and the pages alone.
+    delete pxFirst;
+    EXPECT_EQ(Handler::GetLive(), pxSecond);
+    EXPECT_TRUE(m_xN.abOpen[static_cast<int>(N::Page::HUD)]);
+    delete pxSecond;
+    EXPECT_EQ(Handler::GetLive(), nullptr);
+    EXPECT_FALSE(m_xN.abOpen[static_cast<int>(N::Page::HUD)]);
+}
+
+TEST_F(HUDHandler, MarkerStatesRunHiddenToHidden)
+{
+    Handler xHandler(m_xActor);
+    m_xN.bSurvival = true;
+    m_xN.fStep = 0.5f;
+    // Type 0 with the defaults: pending WAITING, no start delay, 1 s fades,
+    // persistent; a pending fade-out ends the shown state.
+    std::vector<Handler::HUDMarkerState> aeSeen;
+    for (int i = 0; i < 4; ++i)
+    {
+        Handler::UpdateHUDMarkerStates();
+        aeSeen.push_back(Handler::GetHUDMarkerProperties(0).eState);
+    }
+    EXPECT_EQ(aeSeen, (std::vector<Handler::HUDMarkerState>{Handler::HUDMARKER_WAITING, Handler::HUDMARKER_FADING_IN,
+                                                            Handler::HUDMARKER_FADING_IN, Handler::HUDMARKER_SHOWN}));
+    Handler::UpdateHUDMarkerStates();
+    EXPECT_EQ(Handler::GetHUDMarkerProperties(0).eState, Handler::HUDMARKER_SHOWN);
+    Handler::RequestMarkerState(0, Handler::HUDMARKER_FADING_IN);
+    // Outside survival a pending type jumps straight to shown.
+    m_xN.bSurvival = false;
+    Handler::UpdateHUDMarkerStates();
+    EXPECT_EQ(Handler::GetHUDMarkerProperties(0).eState, Handler::HUDMARKER_SHOWN);
+    EXPECT_EQ(Handler::GetHUDMarkerProperties(0).fAlpha, 1.0f);
+    // Single player runs no marker states.
+    m_xN.bSingle = true;
+    Handler::InitialiseMarkers();
+    Handler::UpdateHUDMarkerStates();
+    EXPECT_EQ(Handler::GetHUDMarkerProperties(0).eState, Handler::HUDMARKER_HIDDEN);
+}
+
+TEST_F(HUDHandler, ObjectiveMarkerDisplayResumesAFadeOutFromItsAlpha)
+{
+    Handler xHandler(m_xActor);
+    float const fIn = Handler::GetObjectiveFadeInTime();   // 0.1
+    float const fOut = Handler::GetObjectiveFadeOutTime(); // 0.2
+    // The local player's marker control starts the display in the frame.
+    ZT_Actor_InputHandler const xInput(11101);
+    m_xN.pxInput = &xInput;
+    m_xN.bMarkerControl = true;
+    m_xN.fStep = fIn;
+    xHandler.Update();
+    m_xN.bMarkerControl = false;
+    EXPECT_EQ(Handler::GetDisplayHUDMarkerState(), Handler::HUDMARKER_SHOWN);
+    m_xN.fStep = Handler::GetObjectiveActiveTime();
+    xHandler.Update();
+    EXPECT_EQ(Handler::GetDisplayHUDMarkerState(), Handler::HUDMARKER_FADING_OUT);
+    // Three quarters of the fade-out leaves alpha 0.25.
+    m_xN.fStep = 0.75f * fOut;
+    xHandler.Update();
+    EXPECT_NEAR(Handler::GetDisplayHUDMarkerAlpha(), 0.25f, 1e-5f);
+    xHandler.PressObjectiveMarkerControl();
+    EXPECT_EQ(Handler::GetDisplayHUDMarkerState(), Handler::HUDMARKER_FADING_IN);
+    EXPECT_NEAR(Handler::GetDisplayHUDMarkerTimer(), 0.75f * fIn, 1e-6f);
+    m_xN.fStep = 0.0f;
+    xHandler.Update();
+    EXPECT_NEAR(Handler::GetDisplayHUDMarkerAlpha(), 0.25f, 1e-5f);
+}
+
+TEST_F(HUDHandler, TuningFromBlueprintsAndInstantObjectiveFades)
+{
+    unsigned int const uHUD = Tolva_GetHashID("HUD");
+    Tolva_Blueprint& rxGeneric = tolva_testblueprints::Add(uHUD, 0x94FD5E8Fu);
+    tolva_testblueprints::Set(rxGeneric, 0xF5B380F4u, 3.0f);
+    tolva_testblueprints::Set(rxGeneric, Tolva_GetHashID("ObjectiveFadeInTime"), 0.0f);
+    tolva_testblueprints::Set(rxGeneric, Tolva_GetHashID("ObjectiveFadeOutTime"), 0.0f);
+    Tolva_Blueprint& rxAmmoCrate = tolva_testblueprints::Add(uHUD, 0xFEB3606Fu);
+    tolva_testblueprints::Set(rxAmmoCrate, Tolva_GetHashID("ActiveTime"), 0.0f);
+    tolva_testblueprints::Set(rxAmmoCrate, Tolva_GetHashID("IsPersistent"), false);
+    m_xN.bBlueprints = true;
+    {
+        Handler xHandler(m_xActor);
+        EXPECT_EQ(Handler::GetWeaponsAndAmmoTime(), 3.0f);
+        EXPECT_EQ(Handler::GetObjectiveActiveTime(), 5.0f); // missing parameter: default
+        EXPECT_FALSE(Handler::GetHUDMarkerSettings(2).bIsPersistent);
+        EXPECT_EQ(Handler::GetHUDMarkerSettings(3).fActiveTime, 20.0f); // missing blueprint: default
+        // A type with no active time has nothing pending.
+        EXPECT_EQ(Handler::GetHUDMarkerProperties(2).ePendingState, Handler::HUDMARKER_HIDDEN);
+        EXPECT_EQ(Handler::GetHUDMarkerProperties(3).ePendingState, Handler::HUDMARKER_WAITING);
+
+        // Fade times of 0 fade at once instead of dividing 0 by 0.
+        m_xN.fStep = 0.0f;
+        xHandler.PressObjectiveMarkerControl();
+        xHandler.Update();
+        EXPECT_EQ(Handler::GetDisplayHUDMarkerState(), Handler::HUDMARKER_SHOWN);
+        EXPECT_EQ(Handler::GetDisplayHUDMarkerAlpha(), 1.0f);
+        m_xN.fStep = 5.0f;
+        xHandler.Update();
+        m_xN.fStep = 0.0f;
+        xHandler.Update();
+        EXPECT_EQ(Handler::GetDisplayHUDMarkerState(), Handler::HUDMARKER_HIDDEN);
+        EXPECT_EQ(Handler::GetDisplayHUDMarkerAlpha(), 0.0f);
+    }
+    Tolva_Blueprint_System::Reset();
+}
+
+TEST_F(HUDHandler, RestartAndObjectiveForwarding)
+{
+    Handler::SetRoundNumber(4);
+    Handler::OnRestart();
+    EXPECT_EQ(Handler::GetRoundNumber(), 0);
+    // Without a live handler nothing is forwarded.
+    Handler::HandleObjectiveChanged(nullptr, false, 2, 1, 0, 0);
+    EXPECT_EQ(m_xN.iObjectiveChanges, 0);
+    Handler xHandler(m_xActor);
+    Handler::HandleObjectiveChanged(nullptr, false, 2, 1, 0, 0);
+    EXPECT_EQ(m_xN.iObjectiveChanges, 1);
+}
+
+TEST_F(HUDHandler, DifficultySwitches)
+{
+    m_xN.xSwitches.bWarningMessages = false;
+    m_xN.xSwitches.bRadar = false;
+    m_xN.xSwitches.bAIStateText = false;
+    Handler::UpdateDifficulty();
+    EXPECT_FALSE(Handler::AreWarningMessagesEnabled());
+    EXPECT_FALSE(Handler::IsAIStateTextEnabled());
+    EXPECT_FALSE(Handler::IsTacticalAssistanceEnabled()); // needs the radar
+    // Adversarial play always shows warnings.
+    m_xN.bAdversarial = true;
+    m_xN.xSwitches.bRadar = true;
+    Handler::UpdateDifficulty();
+    EXPECT_TRUE(Handler::AreWarningMessagesEnabled());
+    EXPECT_TRUE(Handler::IsTacticalAssistanceEnabled());
+}
+
+TEST_F(HUDHandler, BulletCameraClosesTheBinocularsOnlyOutsideSinglePlayer)
+{
+    Handler xHandler(m_xActor);
+    for (bool const bSingle : {true, false})
+    {
+        m_xN.bSingle = bSingle;
+        Handler::OpenOverlay(Handler::OVERLAY_BINOCULARS);
+        m_xN.bBulletCam = true;
+        xHandler.Update();
+        EXPECT_EQ(Handler::IsOverlayOpen(Handler::OVERLAY_BINOCULARS), bSingle) << bSingle;
+        m_xN.bBulletCam = false;
+        xHandler.Update();
+        EXPECT_TRUE(Handler::IsOverlayOpen(Handler::OVERLAY_BINOCULARS)) << bSingle;
+    }
+}
+
+TEST_F(HUDHandler, WeaponsAndAmmoPanel)
+{
+    Handler xHandler(m_xActor);
+    m_xN.fStep = 1.0f;
+    m_xN.xFacts.bHoldsItem = true;
+    m_xN.xFacts.bReloading = true;
+    xHandler.CalculateHUDDisplayConditions();
+    EXPECT_TRUE(Handler::IsDisplayingWeaponsAndAmmo());
+    // It stays up for its time (6 s of frames, the first included).
+    m_xN.xFacts.bReloading = false;
+    for (int i = 0; i < 4; ++i)
+        xHandler.CalculateHUDDisplayConditions();
+    EXPECT_TRUE(Handler::IsDisplayingWeaponsAndAmmo());
+    xHandler.CalculateHUDDisplayConditions();
+    EXPECT_FALSE(Handler::IsDisplayingWeaponsAndAmmo());
+    // An item whose clip and store are empty shows it again while firing.
+    m_xN.xFacts.bClipEmpty = m_xN.xFacts.bStoreEmpty = m_xN.xFacts.bFiring = true;
+    xHandler.CalculateHUDDisplayConditions();
+    EXPECT_TRUE(Handler::IsDisplayingWeaponsAndAmmo());
+}
+}
