@@ -3,6 +3,7 @@
 // confirmation, end-of-game rank and experience). Placeholder until the
 // in-game pages are built: the game core and the level-play states call
 // these at their places and nothing happens yet; no page is ever open.
+// Its console registration already runs the HUD's.
 //
 // Threads: main thread only.
 class ZT_FrontEnd_InGame
@@ -24,6 +25,12 @@ public:
     static void ClearLoadoutConfirmed() {}
     // At level end, a manual exit and a rotation after success.
     static void InitaliseEndGameRankAndXP() {}
+
+    // The in-game pages' console names: for now the HUD's, which the pages
+    // read (registered once at late initialisation, removed at shut-down).
+    static void AddCommands();
+    static void AddVariables() {}
+    static void RemoveCommandsAndVariables();
 
 private:
     static inline int s_iPauseMenuPage = kiDefaultPauseMenuPage;

@@ -1,0 +1,124 @@
+#pragma once
+// The HUD's notification policies: one class of statics per kind of
+// notification, each owning one queue (ZT_HUD_NotificationHandler) between
+// its Initialise and Shutdown. ZT_HUD_NotificationPolicy_Base<P> gives every
+// policy its queue's life cycle; the template (ZT_HUD_NotificationHandlerTemplate)
+// gives it notification creation and console publishing.
+//
+// Alert, Warning, CentralMessage and InfoPrompt are built (their own
+// operations in ZT_HUD_NotificationPolicy_Text.h). The other kinds are
+// declared with their names and field counts only: their own operations and
+// per-frame hooks come with the systems that raise them.
+//
+// Threads: main thread only.
+
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationHandlerTemplate.h"
+
+template <typename P>
+class ZT_HUD_NotificationPolicy_Base : public ZT_HUD_NotificationHandlerTemplate<P>
+{
+public:
+    static void Initialise()
+    {
+        if (s_pxHandler)
+            Shutdown();
+        s_pxHandler = new ZT_HUD_NotificationHandler();
+    }
+    static void Shutdown()
+    {
+        delete s_pxHandler;
+        s_pxHandler = nullptr;
+    }
+    static ZT_HUD_NotificationHandler* GetNotificationHandler() { return s_pxHandler; }
+    // The per-frame hook of a policy that has one (none by default).
+    static void Update() {}
+
+private:
+    static inline ZT_HUD_NotificationHandler* s_pxHandler = nullptr;
+};
+
+#define ZT_HUD_DECLARE_NOTIFICATION_POLICY(Kind, Name, Fields)                                                       \
+    class ZT_HUD_NotificationPolicy_##Kind : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_##Kind> \
+    {                                                                                                                \
+    public:                                                                                                          \
+        static char const* GetName() { return Name; }                                                               \
+        static constexpr unsigned int GetNumOfNotificationFields() { return Fields; }                                \
+    }
+
+ZT_HUD_DECLARE_NOTIFICATION_POLICY(Alert, "Alert", 1);
+ZT_HUD_DECLARE_NOTIFICATION_POLICY(ObjectiveUpdate, "ObjectiveUpdate", 8);
+ZT_HUD_DECLARE_NOTIFICATION_POLICY(MajorObjectiveComplete, "MajorObjectiveComplete", 8);
+ZT_HUD_DECLARE_NOTIFICATION_POLICY(ActionPrompt, "ActionPrompt", 1);
+ZT_HUD_DECLARE_NOTIFICATION_POLICY(Tutorial, "Tutorial", 1);
+ZT_HUD_DECLARE_NOTIFICATION_POLICY(AMP, "AMPNotification", 4);
+ZT_HUD_DECLARE_NOTIFICATION_POLICY(ShotScore, "ShotScoreNotification", 10);
+ZT_HUD_DECLARE_NOTIFICATION_POLICY(Rivalry, "Rivalry", 1);
+ZT_HUD_DECLARE_NOTIFICATION_POLICY(Collectible, "Collectible", 11);
+ZT_HUD_DECLARE_NOTIFICATION_POLICY(Reward, "RewardNotification", 5);
+ZT_HUD_DECLARE_NOTIFICATION_POLICY(PlayerFeed, "PlayerFeedNotification", 3);
+
+#undef ZT_HUD_DECLARE_NOTIFICATION_POLICY
+
+class ZT_HUD_NotificationPolicy_Warning : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_Warning>
+{
+public:
+    static constexpr unsigned int kuAlwaysValidBlueprint = 0x41C27F23u;
+    static char const* GetName() { return "Warning"; }
+    static constexpr unsigned int GetNumOfNotificationFields() { return 3; }
+
+    // Nothing with warnings off (but for the always-valid one); with
+    // bResetIfQueued a queued warning of the blueprint only restarts its timer.
+    static void CreateAndQueueNotification(unsigned int uBlueprintHash, bool bResetIfQueued);
+    static bool IsNotificationAlwaysValid(unsigned int uBlueprintHash) { return uBlueprintHash == kuAlwaysValidBlueprint; }
+    static void RemoveNotification(unsigned int uBlueprintHash);
+
+    // The game-wide warnings switch the player's HUD sets.
+    static bool AreWarningsEnabled() { return s_bWarningMessagesEnabled; }
+    static void SetWarningsEnabled(bool bEnabled) { s_bWarningMessagesEnabled = bEnabled; }
+
+private:
+    static inline bool s_bWarningMessagesEnabled = true;
+};
+
+class ZT_HUD_NotificationPolicy_CentralMessage
+    : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_CentralMessage>
+{
+public:
+    static constexpr unsigned int kuTextIDBlueprint = 0x0481A2DDu;
+    static char const* GetName() { return "CentralMessage"; }
+    static constexpr unsigned int GetNumOfNotificationFields() { return 1; }
+
+    // A message of the text-identifier blueprint; a display time above 0
+    // replaces the blueprint's timer. Nothing for a zero hash.
+    static void CreateAndQueueNotification(unsigned int uPage, unsigned int uString, float fDisplayTime);
+    static void CreateAndQueueNotification(unsigned int uBlueprintHash);
+    static void RemoveNotification(unsigned int uPage, unsigned int uString);
+    static void AddCmdsAndVars();
+    static void RemoveCmdsAndVars();
+    static bool Cmd_IsCentralNotificationActive(unsigned int uString, bool bHelp1, bool bHelp2);
+};
+
+class ZT_HUD_NotificationPolicy_InfoPrompt : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_InfoPrompt>
+{
+public:
+    // The info prompts' identifiers and their blueprints.
+    static constexpr int kiFirstPromptID = 129;
+    static constexpr unsigned int kauPromptBlueprints[4] = {0xE80065C3u, 0x41734F16u, 0xE8042208u, 0xE50560DBu};
+    static constexpr unsigned int kuItemTypesBlueprintType = Tolva_GetHashID("ItemTypes");
+    static constexpr unsigned int kuItemNamePageParam = 0x5966E98Eu;
+    static constexpr unsigned int kuItemNameStringParam = 0x90BC6B2Bu;
+
+    static char const* GetName() { return "InfoPrompt"; }
+    static constexpr unsigned int GetNumOfNotificationFields() { return 1; }
+
+    // Pickup style fills its format with the count and the item's name, full
+    // style with the name alone; an item without a blueprint shows nothing.
+    static void CreateAndQueueNotification(unsigned int uBlueprintHash, unsigned int uItemType, unsigned int uCount);
+    static void CreateAndQueueNotification(int iPromptID, unsigned int uItemType, unsigned int uCount);
+    static bool IsPickupNotification(unsigned int uBlueprintHash);
+    static bool IsFullNotification(unsigned int uBlueprintHash);
+    static void RemoveNotification(int iPromptID);
+    static void RemoveAllNotifications();
+    // The blueprint of an info prompt's identifier (129-132), else 0.
+    static unsigned int GetPromptBlueprint(int iPromptID);
+};
