@@ -57,12 +57,6 @@ bool ZT_HUD_NotificationField_Int::operator==(ZT_HUD_NotificationField const& rx
     return pxOther && pxOther->m_iValue == m_iValue;
 }
 
-unsigned int ZT_HUD_Notification::GetBlueprintTypeHash()
-{
-    static constexpr unsigned int kuHUD = Tolva_GetHashID("HUD");
-    return kuHUD;
-}
-
 ZT_HUD_Notification::ZT_HUD_Notification(unsigned int uNumFields) : m_uNumFields(uNumFields)
 {
     // Identifiers go from 1; after a wrap 0 is skipped, so 0 never names one.

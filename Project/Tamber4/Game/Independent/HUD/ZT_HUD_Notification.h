@@ -19,6 +19,7 @@
 // Threads: main thread only.
 
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 
 class ZT_HUD_NotificationField
 {
@@ -120,7 +121,8 @@ class ZT_HUD_Notification
 {
 public:
     // The blueprint type of every notification.
-    static unsigned int GetBlueprintTypeHash();
+    static constexpr unsigned int kuBlueprintType = Tolva_GetHashID("HUD");
+    static constexpr unsigned int GetBlueprintTypeHash() { return kuBlueprintType; }
     static constexpr float kfPermanent = -1.0f;
     static constexpr float kfDefaultTimer = 300.0f;
     // The queue-behind-equals flag's parameter.

@@ -1,0 +1,57 @@
+#include "Tools/ContentBuilder/tamber4_hud_samples.h"
+
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Notification.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+namespace Tamber4_HUDSamples
+{
+namespace
+{
+template <typename T>
+void Add(Tolva_Blueprint& rxBP, char const* szName, T xValue)
+{
+    Tolva_Value xEntry;
+    xEntry.SetValue(xValue);
+    rxBP.AddParameter(Tolva_GetHashID(szName), xEntry);
+}
+
+Tolva_Blueprint& Make(Tolva_BlueprintType& rxType, unsigned int uHash)
+{
+    auto* const pxBP = new Tolva_Blueprint();
+    pxBP->SetHashIDs(uHash, 0);
+    rxType.GetBlueprints().Insert(uHash, pxBP);
+    return *pxBP;
+}
+} // namespace
+
+void WriteBlueprints(Tolva_Chunk_Stream& out)
+{
+    unsigned int const uType = ZT_HUD_Notification::kuBlueprintType;
+    unsigned int const uHUDPage = Tolva_GetHashID("HUD");
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(uType);
+    pxType->GetBlueprints().AllocateBuckets(16);
+
+    Tolva_Blueprint& rxGeneric = Make(*pxType, Tolva_GetHashID(kszGeneric));
+    Add(rxGeneric, "Timer", 3.0f);
+    Add(rxGeneric, "Priority", 0);
+
+    Tolva_Blueprint& rxWarning = Make(*pxType, ZT_HUD_NotificationPolicy_Warning::kuAlwaysValidBlueprint);
+    Add(rxWarning, "Timer", 4.0f);
+    Add(rxWarning, "Priority", 5);
+    Add(rxWarning, "TextPage", uHUDPage);
+    Add(rxWarning, "WarningText", Tolva_GetHashID("HUD_Warning_Always"));
+
+    Tolva_Blueprint& rxCentral = Make(*pxType, ZT_HUD_NotificationPolicy_CentralMessage::kuTextIDBlueprint);
+    Add(rxCentral, "Timer", 5.0f);
+    Add(rxCentral, "Priority", 1);
+    Add(rxCentral, "AllowDuplicates", true);
+
+    Tolva_Blueprint_System::EstablishAllLinkage(uType);
+    Tolva_Chunk_Blueprints::Create(out, uType);
+    Tolva_Blueprint_System::DestroyType(uType);
+}
+} // namespace Tamber4_HUDSamples
