@@ -6,13 +6,14 @@
 // gives it notification creation and console publishing.
 //
 // Alert, Warning, CentralMessage and InfoPrompt are built (their own
-// operations in ZT_HUD_NotificationPolicy_Text.h). The other kinds are
+// operations in ZT_HUD_NotificationPolicy_Text.cpp). The other kinds are
 // declared with their names and field counts only: their own operations and
 // per-frame hooks come with the systems that raise them.
 //
 // Threads: main thread only.
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationHandlerTemplate.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_PromptID.h"
 
 template <typename P>
 class ZT_HUD_NotificationPolicy_Base : public ZT_HUD_NotificationHandlerTemplate<P>
@@ -101,9 +102,6 @@ public:
 class ZT_HUD_NotificationPolicy_InfoPrompt : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_InfoPrompt>
 {
 public:
-    // The info prompts' identifiers and their blueprints.
-    static constexpr int kiFirstPromptID = 129;
-    static constexpr unsigned int kauPromptBlueprints[4] = {0xE80065C3u, 0x41734F16u, 0xE8042208u, 0xE50560DBu};
     static constexpr unsigned int kuItemTypesBlueprintType = Tolva_GetHashID("ItemTypes");
     static constexpr unsigned int kuItemNamePageParam = 0x5966E98Eu;
     static constexpr unsigned int kuItemNameStringParam = 0x90BC6B2Bu;
@@ -119,6 +117,4 @@ public:
     static bool IsFullNotification(unsigned int uBlueprintHash);
     static void RemoveNotification(int iPromptID);
     static void RemoveAllNotifications();
-    // The blueprint of an info prompt's identifier (129-132), else 0.
-    static unsigned int GetPromptBlueprint(int iPromptID);
 };

@@ -99,20 +99,25 @@ bool ZT_HUD_NotificationPolicy_CentralMessage::Cmd_IsCentralNotificationActive(u
 
 // -- Info prompt ---------------------------------------------------------------
 
-unsigned int ZT_HUD_NotificationPolicy_InfoPrompt::GetPromptBlueprint(int iPromptID)
+namespace
 {
-    int const iIndex = iPromptID - kiFirstPromptID;
-    return iIndex >= 0 && iIndex < 4 ? kauPromptBlueprints[iIndex] : 0u;
+// Negative identifiers are none.
+unsigned int PromptBlueprint(int iPromptID)
+{
+    return iPromptID < 0 ? 0u : GetPromptBPFromEnumValue(static_cast<unsigned int>(iPromptID));
 }
+} // namespace
 
 bool ZT_HUD_NotificationPolicy_InfoPrompt::IsPickupNotification(unsigned int uBlueprintHash)
 {
-    return uBlueprintHash == GetPromptBlueprint(129) || uBlueprintHash == GetPromptBlueprint(131);
+    return uBlueprintHash == GetPromptBPFromEnumValue(HUD_PROMPT_INFO_PICKUP) ||
+           uBlueprintHash == GetPromptBPFromEnumValue(HUD_PROMPT_INFO_PICKUP_2);
 }
 
 bool ZT_HUD_NotificationPolicy_InfoPrompt::IsFullNotification(unsigned int uBlueprintHash)
 {
-    return uBlueprintHash == GetPromptBlueprint(130) || uBlueprintHash == GetPromptBlueprint(132);
+    return uBlueprintHash == GetPromptBPFromEnumValue(HUD_PROMPT_INFO_FULL) ||
+           uBlueprintHash == GetPromptBPFromEnumValue(HUD_PROMPT_INFO_FULL_2);
 }
 
 void ZT_HUD_NotificationPolicy_InfoPrompt::CreateAndQueueNotification(unsigned int uBlueprintHash, unsigned int uItemType,
@@ -158,14 +163,14 @@ void ZT_HUD_NotificationPolicy_InfoPrompt::CreateAndQueueNotification(unsigned i
 
 void ZT_HUD_NotificationPolicy_InfoPrompt::CreateAndQueueNotification(int iPromptID, unsigned int uItemType, unsigned int uCount)
 {
-    if (unsigned int const uBlueprint = GetPromptBlueprint(iPromptID))
+    if (unsigned int const uBlueprint = PromptBlueprint(iPromptID))
         CreateAndQueueNotification(uBlueprint, uItemType, uCount);
 }
 
 void ZT_HUD_NotificationPolicy_InfoPrompt::RemoveNotification(int iPromptID)
 {
     ZT_HUD_NotificationHandler* pxHandler = GetNotificationHandler();
-    if (unsigned int const uBlueprint = GetPromptBlueprint(iPromptID); pxHandler && uBlueprint)
+    if (unsigned int const uBlueprint = PromptBlueprint(iPromptID); pxHandler && uBlueprint)
         pxHandler->RemoveAllNotificationsByType_Internal(uBlueprint);
 }
 

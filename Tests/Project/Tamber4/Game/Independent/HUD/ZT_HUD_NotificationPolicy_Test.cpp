@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 #include <string>
 
 namespace zt_hud_notification_policy_test
@@ -173,8 +175,8 @@ TEST_F(ZT_HUD_NotificationPolicyTest, CentralMessages)
 
 TEST_F(ZT_HUD_NotificationPolicyTest, InfoPromptsFillTheirFormatsOnlyWhenTheyFit)
 {
-    unsigned int const uPickup = Info::GetPromptBlueprint(129);
-    unsigned int const uFull = Info::GetPromptBlueprint(130);
+    unsigned int const uPickup = GetPromptBPFromEnumValue(HUD_PROMPT_INFO_PICKUP);
+    unsigned int const uFull = GetPromptBPFromEnumValue(HUD_PROMPT_INFO_FULL);
     Tolva_Blueprint& rxRifle = Add(Info::kuItemTypesBlueprintType, 0x77u);
     Set(rxRifle, Info::kuItemNamePageParam, kuPage);
     Set(rxRifle, Info::kuItemNameStringParam, 0x300u);
@@ -258,6 +260,30 @@ TEST_F(ZT_HUD_NotificationPolicyTest, ManagerHoldsQueuesStillUnderTheBulletCamer
     ZT_Game_Core::SetLocalPlayer(nullptr);
     EXPECT_EQ(ZT_HUD_Manager::GetHUDManager(), nullptr);
     EXPECT_EQ(ZT_HUD_Manager::GetTutorialTriggerSystem(), nullptr);
+}
+
+TEST(ZT_HUD_PromptID, BlueprintsAndNames)
+{
+    std::vector<unsigned int> auBlueprints;
+    for (unsigned int u = 0; u < HUD_PROMPT_COUNT; ++u)
+        if (u != HUD_PROMPT_KNOCKED_OUT)
+            auBlueprints.push_back(GetPromptBPFromEnumValue(u));
+    std::sort(auBlueprints.begin(), auBlueprints.end());
+    EXPECT_EQ(std::adjacent_find(auBlueprints.begin(), auBlueprints.end()), auBlueprints.end()) << "distinct";
+    EXPECT_EQ(auBlueprints.front() == 0u, false);
+    EXPECT_EQ(GetPromptBPFromEnumValue(HUD_PROMPT_KNOCKED_OUT), GetPromptBPFromEnumValue(HUD_PROMPT_KNOCK_OUT));
+    EXPECT_EQ(GetPromptBPFromEnumValue(HUD_PROMPT_NONE), 0u); // none: no blueprint
+    EXPECT_EQ(GetPromptBPFromEnumValue(HUD_PROMPT_INFO_FULL), 0x41734F16u);
+
+    EXPECT_STREQ(GetPromptName(HUD_PROMPT_VAULT), "Vault");
+    EXPECT_STREQ(GetPromptName(128), "Tutorial: Sharpshooter Tokens");
+    EXPECT_EQ(GetPromptName(129), nullptr); // no names past the tutorials
+    EXPECT_EQ(GetPromptName(HUD_PROMPT_NONE), nullptr);
+
+    EXPECT_EQ(FindNotificationIDFromBPHash(GetPromptBPFromEnumValue(HUD_PROMPT_VAULT)), HUD_PROMPT_VAULT);
+    EXPECT_EQ(FindNotificationIDFromBPHash(0xD9B174ECu), HUD_PROMPT_KNOCK_OUT);
+    EXPECT_EQ(FindNotificationIDFromBPHash(GetPromptBPFromEnumValue(HUD_PROMPT_INFO_PICKUP)), HUD_PROMPT_NONE);
+    EXPECT_EQ(FindNotificationIDFromBPHash(0), HUD_PROMPT_NONE);
 }
 
 } // namespace zt_hud_notification_policy_test
