@@ -49,7 +49,6 @@ private:
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(Alert, "Alert", 1);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(ObjectiveUpdate, "ObjectiveUpdate", 8);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(MajorObjectiveComplete, "MajorObjectiveComplete", 8);
-ZT_HUD_DECLARE_NOTIFICATION_POLICY(ActionPrompt, "ActionPrompt", 1);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(Tutorial, "Tutorial", 1);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(AMP, "AMPNotification", 4);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(ShotScore, "ShotScoreNotification", 10);
@@ -59,6 +58,36 @@ ZT_HUD_DECLARE_NOTIFICATION_POLICY(Reward, "RewardNotification", 5);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(PlayerFeed, "PlayerFeedNotification", 3);
 
 #undef ZT_HUD_DECLARE_NOTIFICATION_POLICY
+
+// Action prompts: the context button hints. Built so far: the tables the
+// prompts are looked up by (move types, control sets, the button glyph in a
+// text); raising, validating and the display lists come with the prompts.
+class ZT_HUD_NotificationPolicy_ActionPrompt
+    : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_ActionPrompt>
+{
+public:
+    static constexpr unsigned int kuNoControl = 151;
+    static constexpr unsigned int kuLastControl = 150;
+    // A text's button glyph: U+E81A plus the control.
+    static constexpr wchar_t kwcFirstGlyph = 0xE81A;
+    static constexpr wchar_t kwcLastGlyph = 0xE8B0;
+
+    static char const* GetName() { return "ActionPrompt"; }
+    static constexpr unsigned int GetNumOfNotificationFields() { return 1; }
+
+    static bool IsCrateUseNotification(unsigned int uBlueprintHash) { return uBlueprintHash == 0xB0476CA4u; }
+    static bool IsSwapNotification(unsigned int uBlueprintHash) { return uBlueprintHash == 0x14612E49u; }
+    // The prompt blueprint of an actor move type, 0 for a move without one.
+    static unsigned int GetPromptBPFromMoveType(unsigned int uMoveType);
+    static bool IsActionPromptMapping(unsigned int uControl);
+    // The controls whose prompt may show for a button press (enabled or not:
+    // the caller asks whether the control is enabled).
+    static bool IsButtonPressPromptControl(unsigned int uControl);
+    // The control of the first glyph in the text; 0xFFFFFFFF for none or null.
+    static unsigned int GetControlIDFromText(wchar_t const* wszText);
+    // Whether two controls are one (control 150 counting as 45).
+    static bool Platform_CheckControlMapping(unsigned int uControlA, unsigned int uControlB);
+};
 
 class ZT_HUD_NotificationPolicy_Warning : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_Warning>
 {

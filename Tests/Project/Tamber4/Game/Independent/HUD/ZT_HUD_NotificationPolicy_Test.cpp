@@ -287,3 +287,32 @@ TEST(ZT_HUD_PromptID, BlueprintsAndNames)
 }
 
 } // namespace zt_hud_notification_policy_test
+
+namespace zt_hud_notification_policy_test
+{
+TEST(ZT_HUD_ActionPromptTables, MovesControlsAndGlyphs)
+{
+    using AP = ZT_HUD_NotificationPolicy_ActionPrompt;
+    struct MoveCase
+    {
+        unsigned int uMove, uPrompt;
+    } const axMoves[] = {{1, HUD_PROMPT_VAULT}, {48, HUD_PROMPT_VAULT}, {43, 11}, {37, 14}, {4, HUD_PROMPT_NONE}, {200, HUD_PROMPT_NONE}};
+    for (MoveCase const& rxCase : axMoves)
+        EXPECT_EQ(AP::GetPromptBPFromMoveType(rxCase.uMove), GetPromptBPFromEnumValue(rxCase.uPrompt)) << rxCase.uMove;
+
+    EXPECT_TRUE(AP::IsActionPromptMapping(90));
+    EXPECT_FALSE(AP::IsActionPromptMapping(12));
+    EXPECT_TRUE(AP::IsButtonPressPromptControl(12));
+    EXPECT_FALSE(AP::IsButtonPressPromptControl(90));
+    EXPECT_TRUE(AP::Platform_CheckControlMapping(150, 45));
+    EXPECT_TRUE(AP::Platform_CheckControlMapping(45, 150));
+    EXPECT_FALSE(AP::Platform_CheckControlMapping(150, 44));
+
+    wchar_t const awcVault[] = {L'V', L'a', L'u', L'l', L't', L' ', static_cast<wchar_t>(0xE81A + 90), 0};
+    EXPECT_EQ(AP::GetControlIDFromText(awcVault), 90u);
+    EXPECT_EQ(AP::GetControlIDFromText(L"no glyph"), 0xFFFFFFFFu);
+    EXPECT_EQ(AP::GetControlIDFromText(nullptr), 0xFFFFFFFFu);
+    EXPECT_TRUE(AP::IsSwapNotification(GetPromptBPFromEnumValue(HUD_PROMPT_PICK_UP_WEAPON)));
+    EXPECT_TRUE(AP::IsCrateUseNotification(GetPromptBPFromEnumValue(HUD_PROMPT_USE_CRATE)));
+}
+} // namespace zt_hud_notification_policy_test
