@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Notification.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_PromptID.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
@@ -49,6 +50,13 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     Add(rxCentral, "Timer", 5.0f);
     Add(rxCentral, "Priority", 1);
     Add(rxCentral, "AllowDuplicates", true);
+
+    // The vault prompt; its line carries the context button's glyph.
+    Tolva_Blueprint& rxVault = Make(*pxType, GetPromptBPFromEnumValue(HUD_PROMPT_VAULT));
+    Add(rxVault, "Timer", 0.5f);
+    Add(rxVault, "Priority", 2);
+    Add(rxVault, "TextPage", uHUDPage);
+    Add(rxVault, "ActionPromptText", Tolva_GetHashID("HUD_Prompt_Vault"));
 
     Tolva_Blueprint_System::EstablishAllLinkage(uType);
     Tolva_Chunk_Blueprints::Create(out, uType);

@@ -1,7 +1,7 @@
 #pragma once
 // The sample's HUD notification blueprints (type "HUD"): the generic one,
 // the warning that shows even with warnings switched off, and the central
-// message the game raises from a text identifier.
+// message the game raises from a text identifier, and the vault prompt.
 
 class Tolva_Chunk_Stream;
 
