@@ -6,6 +6,8 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HashedLocalisedText.h"
+#include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 namespace Tamber4_HUDSamples
@@ -61,5 +63,12 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     Tolva_Blueprint_System::EstablishAllLinkage(uType);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);
+
+    // The lines: the vault prompt ends with the glyph of the context button
+    // (control 90, one of the action-prompt mappings).
+    static wchar_t const kawcVault[] = {L'V', L'a', L'u', L'l', L't', L' ', static_cast<wchar_t>(0xE81A + 90), 0};
+    Tolva_Chunk_HashedLocalisedText::Create(out, uHUDPage, TOLVA_LANGUAGE_ENGLISH, "HUD",
+                                            {{Tolva_GetHashID("HUD_Warning_Always"), L"Take cover"},
+                                             {Tolva_GetHashID("HUD_Prompt_Vault"), kawcVault}});
 }
 } // namespace Tamber4_HUDSamples
