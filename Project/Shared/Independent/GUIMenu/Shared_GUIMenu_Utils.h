@@ -208,8 +208,8 @@ public:
     static wchar_t const* GetFormatStringFromGUI(wchar_t const* wszFallback, wchar_t const* wszRequired);
     // Whether a wide format's conversions are exactly these kinds, in order:
     // 'i' an integer, 'f' a floating value, 's' a wide text, 'S' a narrow
-    // text. Widths and precisions are allowed; '*', length modifiers and any
-    // other conversion are not.
+    // text ("%ls" too). Widths and precisions are allowed; '*', other length
+    // modifiers and any other conversion are not.
     static bool FormatHasConversions(wchar_t const* wszFormat, char const* szKinds);
 
     // -- Screen space and custom elements --------------------------------------

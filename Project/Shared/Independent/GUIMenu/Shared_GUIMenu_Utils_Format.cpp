@@ -58,6 +58,10 @@ bool Conversions(wchar_t const* wszFormat, char* pacOut, unsigned int uCapacity)
             while (*p >= L'0' && *p <= L'9')
                 ++p;
         }
+        // "%ls" is a wide text in a wide format, the form localised texts
+        // usually carry; no other length modifier is allowed.
+        if (*p == L'l' && p[1] == L's')
+            ++p;
         char cKind;
         switch (*p)
         {

@@ -2,6 +2,7 @@
 // initialisation, the console, the frame and shut-down (the order is in
 // ZT_Core.h). Each call goes through TOLVA_TRACED_CALL so that a test can
 // record the order.
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
@@ -144,6 +145,8 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_Camera_Handler::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_Melee_Kill_Camera::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_ClientEntity_SnuffBox::CreateConsoleVars());
+    ZT_FrontEnd_InGame::AddCommands();
+    ZT_FrontEnd_InGame::AddVariables();
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
@@ -166,6 +169,7 @@ void ZT_Core::RemoveGameConsoleCmdsAndVars()
     ZT_Multiplayer_Game::RemoveConsoleCmdsAndVars();
     ZT_PlayerProfile::RemoveConsoleCmdsAndVars();
     ZT_Difficulty::RemoveCmdsAndVars();
+    ZT_FrontEnd_InGame::RemoveCommandsAndVariables();
 }
 
 void ZT_Core::ShutdownGameSystems()

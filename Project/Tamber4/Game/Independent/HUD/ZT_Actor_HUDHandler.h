@@ -141,6 +141,7 @@ public:
     static bool IsRadarEnabled() { return s_bRadarEnabled; }
     static bool IsInventoryDisplayEnabled() { return s_bInventoryDisplayEnabled; }
     static bool AreWarningMessagesEnabled() { return s_bWarningMessagesEnabled; }
+    static void SetWarningMessagesEnabled(bool bEnabled) { s_bWarningMessagesEnabled = bEnabled; }
     static bool IsAIStateTextEnabled() { return s_bAIStateTextEnabled; }
     static bool IsTacticalAssistanceEnabled() { return s_bIsTacticalAssistanceEnabled; }
     static bool IsDisplayingWeaponsAndAmmo() { return s_bDisplayWeaponsAndAmmo; }

@@ -16,6 +16,7 @@
 // handler follows nothing), and its bullet camera's shot path has no nodes.
 //
 // Threads: main thread.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -31,7 +32,13 @@ class ZT_Player
 public:
     static constexpr unsigned int kuNoGuid = 999;
 
-    explicit ZT_Player(unsigned int uPlayerGuid) : m_uPlayerGuid(uPlayerGuid) {}
+    // The player's HUD manager lives and dies with it.
+    explicit ZT_Player(unsigned int uPlayerGuid) : m_uPlayerGuid(uPlayerGuid) { m_xHUDManager.Initialise(); }
+    ~ZT_Player() { m_xHUDManager.Shutdown(); }
+    ZT_Player(ZT_Player const&) = delete;
+    ZT_Player& operator=(ZT_Player const&) = delete;
+
+    ZT_HUD_Manager& GetHUDManager() { return m_xHUDManager; }
 
     unsigned int GetPlayerGuid() const { return m_uPlayerGuid; }
     unsigned int GetActorGuid() const { return m_uActorGuid; }
@@ -170,4 +177,5 @@ private:
     ZT_BulletCam2* m_pxBulletCam = nullptr;
     ZT_Bullet_Camera* m_pxPhaseBulletCam = nullptr;
     unsigned int m_uBulletCamShotPathNodes = 0;
+    ZT_HUD_Manager m_xHUDManager;
 };

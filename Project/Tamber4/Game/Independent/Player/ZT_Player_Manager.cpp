@@ -262,8 +262,16 @@ void ZT_Player_Manager::UpdateCameras()
 
 void ZT_Player_Manager::Update()
 {
+    if (!s_pxLocalPlayer)
+        return;
+    ZT_BulletCam_Score_System::Update();
+    s_pxLocalPlayer->GetHUDManager().Update();
+}
+
+void ZT_Player_Manager::Render()
+{
     if (s_pxLocalPlayer)
-        ZT_BulletCam_Score_System::Update();
+        s_pxLocalPlayer->GetHUDManager().Render();
 }
 
 void ZT_Player_Manager::UpdateControlMaps()

@@ -35,7 +35,7 @@
 // The stand-in owns an input handler (made and deleted with it): the
 // control-map step chooses its map, the early update runs it for the
 // player's actor and sends the commands it answers on send frames to the
-// actor's server half. The render step does nothing yet;
+// actor's server half. Update and the render step run its HUD manager;
 // the light values run the server actors' light-value step.
 //
 // Threads: main thread only (the level-play states, frame steps).
@@ -70,7 +70,8 @@ public:
     static unsigned int GetCommandsSent() { return s_uCommandsSent; }
     static void UpdateCameras();
     static void Update();
-    static void Render() {}
+    // The local player's HUD (its update runs in Update).
+    static void Render();
     static void UpdateLightValues();
 
 private:

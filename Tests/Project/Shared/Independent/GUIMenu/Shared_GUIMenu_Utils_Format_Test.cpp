@@ -297,7 +297,7 @@ TEST_F(SharedGUIMenuUtilsFormatTest, GUIFormatsMustHoldTheRequiredPartAndItsConv
         bool bMatches;
     } const axKinds[] = {{L"%d%%", "i", true},      {L"%-08.3f", "f", true}, {L"%s/%S", "sS", true}, {L"%d", "ii", false},
                          {L"%c", "i", false},       {L"%p", "i", false},     {L"%lld", "i", false},  {L"100%", "", false},
-                         {L"plain", "", true}};
+                         {L"plain", "", true},      {L"%d %ls", "is", true}, {L"%ld", "i", false},   {L"%l", "s", false}};
     for (KindCase const& rxCase : axKinds)
         EXPECT_EQ(Utils::FormatHasConversions(rxCase.wszFormat, rxCase.szKinds), rxCase.bMatches) << rxCase.wszFormat;
 }

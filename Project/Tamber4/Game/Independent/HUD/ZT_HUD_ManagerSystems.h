@@ -1,0 +1,51 @@
+#pragma once
+// The player-wide HUD systems the HUD manager owns. Placeholders until their
+// systems are built: each has the life cycle the manager calls and does
+// nothing yet (awareness 163, enemy sniper 163, scope aid 165, AI-state text
+// 164, tutorial triggers and the shooting range 167).
+//
+// Threads: main thread only.
+
+class ZT_HUD_AwarenessSystem
+{
+public:
+    static void AddCmdsAndVars() {}
+};
+
+class ZT_HUD_EnemySniperSystem
+{
+public:
+    void Update() {}
+    static void AddCmdsAndVars() {}
+};
+
+class ZT_HUD_ScopeAid
+{
+public:
+    void Update() {}
+    void RenderCurrentlySelectedTarget() {}
+    void RenderScopeHitIndicators() {}
+    static void AddCmdsAndVars() {}
+};
+
+class ZT_HUD_AI_State
+{
+public:
+    void Update() {}
+    static void AddCmdsAndVars() {}
+};
+
+class ZT_HUD_TutorialTriggerSystem
+{
+public:
+    void Initialise() {}
+    void Update() {}
+    static void AddCmdsAndVars() {}
+};
+
+class ZT_HUD_ShootingRangeSystem
+{
+public:
+    static void Shutdown() {}
+    static void AddCmdsAndVars() {}
+};
