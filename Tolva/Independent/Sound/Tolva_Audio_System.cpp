@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Buffer.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Voice.h"
 
 namespace Tolva_Audio_System_Local
@@ -24,6 +25,7 @@ bool LoadWaveFromArchive(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsig
 bool Tolva_Audio_System::Initialise()
 {
     InitialiseMaster();
+    Tolva_Audio_Buffer::CreateLoadQueue();
     Tolva_Chunk_ResourceFile::s_pfnLoadWave = &Tolva_Audio_System_Local::LoadWaveFromArchive;
     s_bPlatformInitialisedOK = Platform_Initialise();
     return s_bPlatformInitialisedOK;
@@ -37,6 +39,9 @@ void Tolva_Audio_System::Reset()
 void Tolva_Audio_System::Shutdown()
 {
     Platform_Shutdown();
+    ClearDSPChains();
+    ClearStreamInfo();
+    Tolva_Audio_Buffer::DestroyLoadQueue();
     if (Tolva_Chunk_ResourceFile::s_pfnLoadWave == &Tolva_Audio_System_Local::LoadWaveFromArchive)
         Tolva_Chunk_ResourceFile::s_pfnLoadWave = nullptr;
     s_bPlatformInitialisedOK = false;

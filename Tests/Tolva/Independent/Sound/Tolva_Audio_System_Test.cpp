@@ -2,12 +2,15 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Buffer.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_DSPChain.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 
 struct Tolva_Audio_SystemTestAccess
@@ -189,3 +192,55 @@ TEST_F(Tolva_Audio_SystemTest, BinauralAndSmallSettings)
     Tolva_Audio_System::SetGUIDToIgnoreForOcclusion(0u, 0);
 }
 } // namespace tolva_audio_system_test
+
+namespace tolva_audio_buffer_test
+{
+class TestBuffer : public Tolva_Audio_Buffer
+{
+public:
+    bool IsLoaded() const override { return m_bLoaded.load(); }
+    void Load() override { m_bLoaded.store(true); }
+    void Unload() override { m_bLoaded.store(false); }
+    // Waits for the queue's thread by what it did, not by time.
+    void WaitUntil(bool bLoaded) const
+    {
+        while (IsLoaded() != bLoaded || IsLoadQueued())
+            Tolva_Thread_System::Platform_YieldCurrentThread();
+    }
+    std::atomic<bool> m_bLoaded{false};
+};
+
+TEST(Tolva_Audio_BufferTest, FirstReferenceLoadsOnTheQueueLastUnloads)
+{
+    {
+        TestBuffer xBuffer; // no queue: the count stays 0 for a later try
+        xBuffer.IncrementReferenceCount();
+        EXPECT_EQ(0u, xBuffer.GetReferenceCount());
+        EXPECT_FALSE(xBuffer.IsLoadQueued());
+    }
+    Tolva_Audio_Buffer::CreateLoadQueue();
+    {
+        TestBuffer xBuffer;
+        xBuffer.SetDynamicLoadSourceFile("Sounds\\Lines.tlx", 64);
+        TestBuffer xOther;
+        xOther.SetDynamicLoadSourceFile("Sounds\\Lines.tlx", 128);
+        unsigned int const uFile = Tolva_GetHashID("Sounds\\Lines.tlx");
+        EXPECT_EQ(2, Tolva_Audio_Buffer::GetSourceFileCount(uFile));
+        EXPECT_STREQ("Sounds\\Lines.tlx", xBuffer.GetSourceFile());
+
+        xBuffer.IncrementReferenceCount();
+        xBuffer.IncrementReferenceCount();
+        EXPECT_EQ(2u, xBuffer.GetReferenceCount());
+        xBuffer.WaitUntil(true);
+        xBuffer.WaitToBeUnloaded(-1.0f); // no time left: returns at once
+        xBuffer.DecrementReferenceCount();
+        EXPECT_TRUE(xBuffer.IsLoaded());
+        xBuffer.DecrementReferenceCount();
+        xBuffer.WaitUntil(false);
+        xBuffer.DecrementReferenceCount(); // at 0: nothing
+        EXPECT_EQ(0u, xBuffer.GetReferenceCount());
+    }
+    EXPECT_EQ(0, Tolva_Audio_Buffer::GetSourceFileCount(Tolva_GetHashID("Sounds\\Lines.tlx")));
+    Tolva_Audio_Buffer::DestroyLoadQueue();
+}
+} // namespace tolva_audio_buffer_test
