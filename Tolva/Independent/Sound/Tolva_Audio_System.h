@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_VoiceID.h"
 #include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
 
+class Tolva_Audio_Buffer;
 class Tolva_Audio_DSPChain;
 class Tolva_Audio_Voice;
 class Tolva_Chunk_Stream;
@@ -105,6 +106,15 @@ public:
     // destroyed voice's among them).
     static Tolva_Audio_Voice* GetVoice(Tolva_Audio_VoiceID xHandle);
     static int GetNumFreeVoices();
+    // A voice other voices can be routed into (none on this platform).
+    static Tolva_Audio_VoiceID CreateSubmixVoice(bool bBinaural, unsigned int uMusicType, unsigned int uFlags)
+    {
+        return Platform_CreateSubmixVoice(bBinaural, uMusicType, uFlags);
+    }
+    // An iterator over live voices, or null.
+    static void* CreateVoiceIterator() { return Platform_CreateVoiceIterator(); }
+    // The dynamically loaded buffer of a hash, or null.
+    static Tolva_Audio_Buffer* GetAudioBuffer(unsigned int uHash) { return Platform_GetAudioBuffer(uHash); }
     // One wave of uSize bytes at the stream's position (bit 0 of the flags:
     // looping); called by the resource-archive loader.
     static bool LoadWave(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsigned int uTypeWord, unsigned int uFlags,
@@ -125,7 +135,7 @@ public:
     static void Platform_SetMasterDSP(unsigned int uChainHash, float fFade);
     static bool Platform_LoadWave(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsigned int uTypeWord,
                                   unsigned int uFlags, char const* szName);
-    static void* Platform_GetAudioBuffer(unsigned int uHash);
+    static Tolva_Audio_Buffer* Platform_GetAudioBuffer(unsigned int uHash);
     static int Platform_GetNumFreeVoices();
     static bool Platform_EnableBinaural(bool bEnable);
     static void* Platform_CreateVoiceIterator();

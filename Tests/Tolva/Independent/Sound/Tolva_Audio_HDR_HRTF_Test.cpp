@@ -53,6 +53,8 @@ TEST_F(Tolva_Audio_HDRTest, WindowAttacksHoldsAndReleases)
     std::memcpy(xSettings.m_afValues, afValues, sizeof(afValues));
     Tolva_Audio_HDRManager::Set(xSettings);
 
+    Frame(NAN); // not a loudness: ignored
+    EXPECT_EQ(1.0f, Tolva_Audio_HDRManager::GetWindowTop());
     Frame(1.01f); // within 0.02 of the top: unchanged
     EXPECT_EQ(1.0f, Tolva_Audio_HDRManager::GetWindowTop());
     Frame(4.0f); // +2 a frame, never past the loudest

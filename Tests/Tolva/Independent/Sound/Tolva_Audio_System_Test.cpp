@@ -2,6 +2,7 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Buffer.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_DSPChain.h"
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
 struct Tolva_Audio_SystemTestAccess
 {
@@ -28,6 +30,8 @@ struct Tolva_Audio_SystemTestAccess
         S::s_pfnListenerUpdateCallback = nullptr;
     }
     static void Advance(float fSeconds) { S::AdvanceCrossFades(fSeconds); }
+    static void InitialiseMaster() { S::InitialiseMaster(); }
+    static void SetBinaural(bool bOn) { S::s_bBinaural = bOn; }
     static bool IsMasterDSPPending() { return S::s_bPendingMasterDSPChange; }
 };
 
@@ -190,6 +194,22 @@ TEST_F(Tolva_Audio_SystemTest, BinauralAndSmallSettings)
     Tolva_Audio_System::SetGUIDToIgnoreForOcclusion(43u, 5); // no such listener
     EXPECT_EQ(0u, Tolva_Audio_System::GetGUIDToIgnoreForOcclusion(5));
     Tolva_Audio_System::SetGUIDToIgnoreForOcclusion(0u, 0);
+}
+std::wstring g_wszOutput;
+void Capture(wchar_t const* wszText)
+{
+    g_wszOutput += wszText;
+}
+
+TEST_F(Tolva_Audio_SystemTest, BinauralConsoleEntries)
+{
+    Tolva_CommandConsole::EarlyInitialise();
+    Access::InitialiseMaster();
+    Tolva_CommandConsole::Execute(L"Audio.Binaural.Available", nullptr, &Capture);
+    EXPECT_EQ(L"0", g_wszOutput);
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Audio.Binaural.IsEnabled 1"));
+    EXPECT_TRUE(Tolva_Audio_System::IsBinauralEnabled());
+    Access::SetBinaural(false);
 }
 } // namespace tolva_audio_system_test
 
