@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
 
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 
 #include <algorithm>
@@ -20,11 +21,11 @@ Tolva_Audio_HRTF_Preset const* Tolva_Audio_HRTF::Active()
     return &s_xPresets[static_cast<size_t>(s_iActivePreset)];
 }
 
-Tolva_LocalisedTextID Tolva_Audio_HRTF::GetPresetName(int iPreset)
+wchar_t const* Tolva_Audio_HRTF::GetPresetName(int iPreset)
 {
     if (iPreset < 0 || iPreset >= static_cast<int>(s_xPresets.size()))
-        return {};
-    return s_xPresets[static_cast<size_t>(iPreset)].m_xName;
+        return nullptr;
+    return Tolva_HashedLocalisedText::GetString(s_xPresets[static_cast<size_t>(iPreset)].m_xName);
 }
 
 bool Tolva_Audio_HRTF::SwitchPreset(int iPreset)

@@ -45,8 +45,9 @@ public:
     static void Clear() { s_xPresets.clear(); }
     static int GetNumPresets() { return static_cast<int>(s_xPresets.size()); }
     static int GetActivePreset() { return s_iActivePreset; }
-    // The preset's name text; an empty one outside the presets.
-    static Tolva_LocalisedTextID GetPresetName(int iPreset);
+    // The preset's localised name; null outside the presets or when no
+    // loaded text holds it.
+    static wchar_t const* GetPresetName(int iPreset);
     // Makes the preset active (binaural output is switched off and on again
     // around it, so that the responses and wet/dry level are taken anew).
     // False, and nothing changes, outside the presets.

@@ -157,6 +157,7 @@ TEST_F(Tolva_Audio_HRTFTest, OneAzimuthCountsClampedAndPresetSwitch)
     AddPreset({0.0f, 1.0f}, 500);
     Tolva_Audio_HRTF::GetPresetCollection()[1].m_uNumAzimuths = 40;
     EXPECT_FALSE(Tolva_Audio_HRTF::SwitchPreset(2));
+    EXPECT_EQ(nullptr, Tolva_Audio_HRTF::GetPresetName(2));
     EXPECT_EQ(0, Tolva_Audio_HRTF::GetActivePreset());
     EXPECT_TRUE(Tolva_Audio_HRTF::SwitchPreset(1));
     EXPECT_EQ(32, Tolva_Audio_HRTF::GetNumAzimuths());
