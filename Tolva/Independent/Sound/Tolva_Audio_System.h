@@ -206,6 +206,10 @@ public:
     static float GetDistanceFilterMinRange() { return 50.0f; }
     static float GetDistanceFilterMaxRange() { return 150.0f; }
 
+    // Master effects, listener callback, binaural and occlusion settings back
+    // to their start (tests only).
+    static void Test_Reset();
+
 private:
     friend struct Tolva_Audio_SystemTestAccess;
     // Listener, master-effect and binaural start state and console entries.

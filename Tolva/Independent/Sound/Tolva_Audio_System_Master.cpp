@@ -83,6 +83,24 @@ void Tolva_Audio_System::InitialiseMaster()
     s_xMasterEQParams = Tolva_DSP_Params_Biquad::Params();
 }
 
+void Tolva_Audio_System::Test_Reset()
+{
+    s_pfnListenerUpdateCallback = nullptr;
+    s_auOcclusionGUIDsToIgnore[0] = 0;
+    s_xLimiterParams[0] = s_xLimiterParams[1] = Tolva_DSP_Params_Limiter::GetDefaultParams();
+    s_iCurrentLimiter = 0;
+    s_fLimiterCrossFade = s_fLimiterCrossFadeTime = 1.0f;
+    s_xCompressorParams[0] = s_xCompressorParams[1] = Tolva_DSP_Params_Compressor::GetDefaultParams();
+    s_fCompressorCrossFade = s_fCompressorCrossFadeTime = 1.0f;
+    s_xMasterEQParams = Tolva_DSP_Params_Biquad::Params();
+    s_uCurrentMasterDSP = 0;
+    s_bPendingMasterDSPChange = false;
+    s_fPendingMasterDSPFade = 0.0f;
+    s_bBinaural = false;
+    s_fBinauralWetDry = 1.0f;
+    s_bShouldUpdateOcclusion = true;
+}
+
 void Tolva_Audio_System::UpdateListeners()
 {
     Tolva_Audio_Listener& rxListener = s_axListeners[0];

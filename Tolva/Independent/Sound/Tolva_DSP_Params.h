@@ -81,11 +81,19 @@ public:
     // 0 below the window, 1 above it, linear inside.
     static float GetAmplitudeAdjustedForHDR(float fAmplitude);
     static float GetWindowTop() { return s_fHDRWindowTop; }
+    // Settings, window and this update's extremes back to their start (tests only).
+    static void Test_Reset()
+    {
+        s_xCurrentSettings = Tolva_Audio_HDRSettings();
+        s_fCurrentFrameMax = 1e30f;
+        s_fCurrentFrameMin = 1e30f;
+        s_fHDRWindowTop = 1.0f;
+        s_fHDRWindowDecayTimer = 0.0f;
+    }
 
     static inline Tolva_Audio_HDRSettings s_xCurrentSettings;
 
 private:
-    friend struct Tolva_Audio_HDRManagerTestAccess;
     static inline float s_fCurrentFrameMax = 1e30f;
     static inline float s_fCurrentFrameMin = 1e30f;
     static inline float s_fHDRWindowTop = 1.0f;

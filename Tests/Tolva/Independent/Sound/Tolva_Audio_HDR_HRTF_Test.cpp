@@ -9,18 +9,6 @@
 #include <cstring>
 #include <memory>
 
-struct Tolva_Audio_HDRManagerTestAccess
-{
-    static void Reset()
-    {
-        Tolva_Audio_HDRManager::s_xCurrentSettings = Tolva_Audio_HDRSettings();
-        Tolva_Audio_HDRManager::s_fCurrentFrameMax = 0.0f;
-        Tolva_Audio_HDRManager::s_fCurrentFrameMin = 1e30f;
-        Tolva_Audio_HDRManager::s_fHDRWindowDecayTimer = 0.0f;
-        Tolva_Audio_HDRManager::Initialise();
-    }
-};
-
 namespace tolva_audio_hdr_hrtf_test
 {
 constexpr float kfPi = 3.14159265f;
@@ -30,12 +18,15 @@ class Tolva_Audio_HDRTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Tolva_Audio_HDRManagerTestAccess::Reset();
+        Tolva_Audio_HDRManager::Test_Reset();
+        // Past the first update's start value, in no time.
+        Tolva_TimersTestAccess::SetActualFrame(0.0f, 10.0f);
+        Tolva_Audio_HDRManager::Update();
         Tolva_TimersTestAccess::SetActualFrame(0.1f, 10.0f);
     }
     void TearDown() override
     {
-        Tolva_Audio_HDRManagerTestAccess::Reset();
+        Tolva_Audio_HDRManager::Test_Reset();
         Tolva_Timers::Test_Reset();
     }
     static void Frame(float fLoudest)

@@ -18,20 +18,8 @@
 struct Tolva_Audio_SystemTestAccess
 {
     using S = Tolva_Audio_System;
-    static void ResetMaster()
-    {
-        S::s_xLimiterParams[0] = S::s_xLimiterParams[1] = Tolva_DSP_Params_Limiter::GetDefaultParams();
-        S::s_iCurrentLimiter = 0;
-        S::s_fLimiterCrossFade = S::s_fLimiterCrossFadeTime = 1.0f;
-        S::s_xCompressorParams[0] = S::s_xCompressorParams[1] = Tolva_DSP_Params_Compressor::GetDefaultParams();
-        S::s_fCompressorCrossFade = S::s_fCompressorCrossFadeTime = 1.0f;
-        S::s_uCurrentMasterDSP = 0;
-        S::s_bPendingMasterDSPChange = false;
-        S::s_pfnListenerUpdateCallback = nullptr;
-    }
     static void Advance(float fSeconds) { S::AdvanceCrossFades(fSeconds); }
     static void InitialiseMaster() { S::InitialiseMaster(); }
-    static void SetBinaural(bool bOn) { S::s_bBinaural = bOn; }
     static bool IsMasterDSPPending() { return S::s_bPendingMasterDSPChange; }
 };
 
@@ -42,10 +30,10 @@ using Access = Tolva_Audio_SystemTestAccess;
 class Tolva_Audio_SystemTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Access::ResetMaster(); }
+    void SetUp() override { Tolva_Audio_System::Test_Reset(); }
     void TearDown() override
     {
-        Access::ResetMaster();
+        Tolva_Audio_System::Test_Reset();
         Tolva_Audio_System::ClearStreamInfo();
     }
 };
@@ -209,7 +197,6 @@ TEST_F(Tolva_Audio_SystemTest, BinauralConsoleEntries)
     EXPECT_EQ(L"0", g_wszOutput);
     EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Audio.Binaural.IsEnabled 1"));
     EXPECT_TRUE(Tolva_Audio_System::IsBinauralEnabled());
-    Access::SetBinaural(false);
 }
 } // namespace tolva_audio_system_test
 
