@@ -58,7 +58,7 @@ bool Tolva_Audio_System::Platform_LoadWave(Tolva_Chunk_Stream& rxStream, unsigne
     return Tolva_iOS_Audio::LoadWave(rxStream, uSize, uTypeWord, uFlags, szName);
 }
 
-void* Tolva_Audio_System::Platform_GetAudioBuffer(unsigned int)
+Tolva_Audio_Buffer* Tolva_Audio_System::Platform_GetAudioBuffer(unsigned int)
 {
     return nullptr;
 }

@@ -319,10 +319,25 @@ std::map<unsigned int, Tolva_Audio_DSPChain>& GetChains()
 } // namespace
 } // namespace Tolva_Audio_DSPChain_Local
 
-void Tolva_Audio_System::AddDSPChain(unsigned int uHash, Tolva_Audio_DSPChain const* pxChain)
+Tolva_Audio_DSPChain* Tolva_Audio_System::AddDSPChain(unsigned int uHash, Tolva_Audio_DSPChain const* pxChain)
 {
-    if (pxChain)
-        Tolva_Audio_DSPChain_Local::GetChains()[uHash] = *pxChain;
+    if (!pxChain)
+        return nullptr;
+    auto xResult = Tolva_Audio_DSPChain_Local::GetChains().try_emplace(uHash);
+    if (!xResult.second)
+        return nullptr;
+    xResult.first->second = *pxChain;
+    return &xResult.first->second;
+}
+
+void Tolva_Audio_System::RemoveDSPChain(unsigned int uHash)
+{
+    Tolva_Audio_DSPChain_Local::GetChains().erase(uHash);
+}
+
+int Tolva_Audio_System::GetNumDSPChains()
+{
+    return static_cast<int>(Tolva_Audio_DSPChain_Local::GetChains().size());
 }
 
 Tolva_Audio_DSPChain const* Tolva_Audio_System::FindDSPChain(unsigned int uHash)

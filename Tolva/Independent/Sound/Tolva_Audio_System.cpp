@@ -1,6 +1,8 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Buffer.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Voice.h"
 
 namespace Tolva_Audio_System_Local
@@ -22,7 +24,8 @@ bool LoadWaveFromArchive(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsig
 
 bool Tolva_Audio_System::Initialise()
 {
-    s_axListeners[0].SetActive(true);
+    InitialiseMaster();
+    Tolva_Audio_Buffer::CreateLoadQueue();
     Tolva_Chunk_ResourceFile::s_pfnLoadWave = &Tolva_Audio_System_Local::LoadWaveFromArchive;
     s_bPlatformInitialisedOK = Platform_Initialise();
     return s_bPlatformInitialisedOK;
@@ -36,6 +39,9 @@ void Tolva_Audio_System::Reset()
 void Tolva_Audio_System::Shutdown()
 {
     Platform_Shutdown();
+    ClearDSPChains();
+    ClearStreamInfo();
+    Tolva_Audio_Buffer::DestroyLoadQueue();
     if (Tolva_Chunk_ResourceFile::s_pfnLoadWave == &Tolva_Audio_System_Local::LoadWaveFromArchive)
         Tolva_Chunk_ResourceFile::s_pfnLoadWave = nullptr;
     s_bPlatformInitialisedOK = false;
@@ -43,6 +49,7 @@ void Tolva_Audio_System::Shutdown()
 
 void Tolva_Audio_System::Update()
 {
+    AdvanceCrossFades(Tolva_Timers::GetFrameTime());
     Tolva_Audio_Voice::PreUpdate();
     Platform_Update();
     Tolva_Audio_Voice::PostUpdate();

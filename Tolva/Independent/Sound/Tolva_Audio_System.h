@@ -14,14 +14,17 @@
 //   if (Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(xVoice)) pxVoice->Start();
 //   Tolva_Audio_System::DestroyVoice(xVoice);   // xVoice is no voice again
 //
-// Threads: main thread only (streams are registered by the thread that loads
-// archives, between frames).
+// Threads: the audio update (Update, UpdateListeners) runs on the audio
+// update's thread; the setters are plain writes made by the main thread
+// outside that update's window or while loading.
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_VoiceID.h"
 #include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
 
+class Tolva_Audio_Buffer;
 class Tolva_Audio_DSPChain;
 class Tolva_Audio_Voice;
 class Tolva_Chunk_Stream;
@@ -36,6 +39,9 @@ public:
     void SetOrientation(Tolva_Matrix_3x3 const& xOrientation) { m_xOrientation = xOrientation; }
     bool IsActive() const { return m_bActive; }
     void SetActive(bool bActive) { m_bActive = bActive; }
+    // Position and orientation of the camera of that index.
+    void SetFromCamera(int iCamera);
+    float CalculateDistanceTo(Tolva_Vector_3 const& xPosition) const { return (xPosition - m_xPosition).Magnitude(); }
 
 private:
     Tolva_Matrix_3x3 m_xOrientation{};
@@ -53,7 +59,7 @@ struct Tolva_Audio_StreamInfo
 class Tolva_Audio_System
 {
 public:
-    static constexpr int kiMaxListeners = 4;
+    static constexpr int kiMaxListeners = 1;
 
     enum Speakers : unsigned int
     {
@@ -100,6 +106,15 @@ public:
     // destroyed voice's among them).
     static Tolva_Audio_Voice* GetVoice(Tolva_Audio_VoiceID xHandle);
     static int GetNumFreeVoices();
+    // A voice other voices can be routed into (none on this platform).
+    static Tolva_Audio_VoiceID CreateSubmixVoice(bool bBinaural, unsigned int uMusicType, unsigned int uFlags)
+    {
+        return Platform_CreateSubmixVoice(bBinaural, uMusicType, uFlags);
+    }
+    // An iterator over live voices, or null.
+    static void* CreateVoiceIterator() { return Platform_CreateVoiceIterator(); }
+    // The dynamically loaded buffer of a hash, or null.
+    static Tolva_Audio_Buffer* GetAudioBuffer(unsigned int uHash) { return Platform_GetAudioBuffer(uHash); }
     // One wave of uSize bytes at the stream's position (bit 0 of the flags:
     // looping); called by the resource-archive loader.
     static bool LoadWave(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsigned int uTypeWord, unsigned int uFlags,
@@ -120,44 +135,106 @@ public:
     static void Platform_SetMasterDSP(unsigned int uChainHash, float fFade);
     static bool Platform_LoadWave(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsigned int uTypeWord,
                                   unsigned int uFlags, char const* szName);
-    static void* Platform_GetAudioBuffer(unsigned int uHash);
+    static Tolva_Audio_Buffer* Platform_GetAudioBuffer(unsigned int uHash);
     static int Platform_GetNumFreeVoices();
     static bool Platform_EnableBinaural(bool bEnable);
     static void* Platform_CreateVoiceIterator();
     static bool Platform_IsBinauralAvailable();
 
-    // Null outside 0 to kiMaxListeners - 1. [Limit: 0 <= iIndex < kiMaxListeners]
-    static Tolva_Audio_Listener* GetListener(int iIndex)
-    {
-        return iIndex >= 0 && iIndex < kiMaxListeners ? &s_axListeners[iIndex] : nullptr;
-    }
+    // There is one listener: every index answers it.
+    static Tolva_Audio_Listener* GetListener(int) { return &s_axListeners[0]; }
 
-    // Registers the stream under the name's hash; an existing one is kept and
-    // answered. Null when no memory is left.
+    // Registers the stream under the name's hash for the current resource
+    // bank; an existing one is kept (only marked as this bank's too) and
+    // answered. Destroying a bank forgets the streams no other bank holds.
+    // Null when no memory is left.
     static Tolva_Audio_StreamInfo const* AddStreamInfo(char const* szName, char const* szFile, unsigned int uOffset,
                                                        bool bLooping);
     // The stream registered under the hash, or null.
     static Tolva_Audio_StreamInfo const* GetStreamInfo(unsigned int uHash);
+    static bool DoesStreamInfoExist(unsigned int uHash) { return GetStreamInfo(uHash) != nullptr; }
+    using StreamInfoSet = Tolva_ResourceSet<Tolva_Audio_StreamInfo, unsigned int, 8u>;
+    static StreamInfoSet& GetStreamInfoSet();
     // Forgets every stream.
     static void ClearStreamInfo();
+    // "Sounds\<name>.ssm" (bStreamed) or "Sounds\<name>.tlx", in one static
+    // buffer that the next call overwrites.
+    static char const* GetStreamingSoundsFilename(char const* szName, bool bStreamed);
 
-    // The master effects the mixer chooses (applied by the platform's output
-    // over fFade seconds; kept here until one exists).
+    // The master effects the mixer chooses. The limiter and compressor
+    // cross-fade from the setting in force to the new one over fFade seconds
+    // (a fade of 0 applies at once); the master chain reaches the platform at
+    // the next Update.
     static void SetMasterLimiter(Tolva_DSP_Params_Limiter::Params const& rxParams, float fFade);
+    static void GetCurrentMasterLimiterParams(Tolva_DSP_Params_Limiter::Params& rxParams);
     static void SetMasterCompressor(Tolva_DSP_Params_Compressor::Params const& rxParams, float fFade);
+    static void GetCurrentMasterCompressorParams(Tolva_DSP_Params_Compressor::Params& rxParams);
     static void SetMasterDSP(unsigned int uChainHash, float fFade);
+    static unsigned int GetCurrentMasterDSP() { return s_uCurrentMasterDSP; }
+    static void SetMasterEQ(Tolva_DSP_Params_Biquad::Params const& rxParams) { s_xMasterEQParams = rxParams; }
+    static void ClearMasterEQ() { s_xMasterEQParams = Tolva_DSP_Params_Biquad::Params(); }
+    static void GetCurrentMasterEQParams(Tolva_DSP_Params_Biquad::Params& rxParams) { rxParams = s_xMasterEQParams; }
 
-    static inline Tolva_DSP_Params_Limiter::Params s_xMasterLimiter;
-    static inline Tolva_DSP_Params_Compressor::Params s_xMasterCompressor;
-    static inline unsigned int s_uMasterDSPChain = 0;
-
-    // Stores a copy of the chain under the hash (replacing one stored before).
-    static void AddDSPChain(unsigned int uHash, Tolva_Audio_DSPChain const* pxChain);
+    // Stores a copy of the chain under the hash and answers it; null when the
+    // hash is taken (the first chain stays) or no chain is given.
+    static Tolva_Audio_DSPChain* AddDSPChain(unsigned int uHash, Tolva_Audio_DSPChain const* pxChain);
     static Tolva_Audio_DSPChain const* FindDSPChain(unsigned int uHash);
+    static Tolva_Audio_DSPChain const* GetDSPChainByHash(unsigned int uHash) { return FindDSPChain(uHash); }
+    static void RemoveDSPChain(unsigned int uHash);
+    static int GetNumDSPChains();
     static void ClearDSPChains();
 
+    // Listeners and binaural output.
+    using ListenerCallback = void (*)(int iListener, Tolva_Audio_Listener& rxListener);
+    // Listener 0 follows camera 0, then the callback (when one is set) moves it.
+    static void UpdateListeners();
+    static void SetListenerUpdateCallback(ListenerCallback pfnCallback) { s_pfnListenerUpdateCallback = pfnCallback; }
+    static int GetNumActiveListeners() { return s_axListeners[0].IsActive() ? 1 : 0; }
+    // True when the state is reached or the platform refused the switch;
+    // false when binaural output is asked for and the platform has none.
+    static bool EnableBinaural(bool bEnable);
+    static bool IsBinauralEnabled() { return s_bBinaural; }
+    static bool IsBinauaralAvailable() { return Platform_IsBinauralAvailable(); }
+    static float GetBinauralWetDry() { return s_fBinauralWetDry; }
+
+    // Occlusion settings shared by the voices.
+    static void SetGUIDToIgnoreForOcclusion(unsigned int uGUID, unsigned int uListener);
+    static unsigned int GetGUIDToIgnoreForOcclusion(unsigned int uListener);
+    static bool IsOcclusionUpdateEnabled() { return s_bShouldUpdateOcclusion; }
+    static void SetOcclusionUpdateEnabled(bool bEnabled) { s_bShouldUpdateOcclusion = bEnabled; }
+    static float GetOcclusionCPUTimePerFrame() { return s_fOcclusionCPUTimePerFrame; }
+    static float GetDistanceFilterMinRange() { return 50.0f; }
+    static float GetDistanceFilterMaxRange() { return 150.0f; }
+
+    // Master effects, listener callback, binaural and occlusion settings back
+    // to their start (tests only).
+    static void Test_Reset();
+
 private:
+    friend struct Tolva_Audio_SystemTestAccess;
+    // Listener, master-effect and binaural start state and console entries.
+    static void InitialiseMaster();
+    // Moves the cross-fades on and hands a pending master chain to the platform.
+    static void AdvanceCrossFades(float fDelta);
+
     static Tolva_Audio_Listener s_axListeners[kiMaxListeners];
+    static inline ListenerCallback s_pfnListenerUpdateCallback = nullptr;
+    static inline unsigned int s_auOcclusionGUIDsToIgnore[kiMaxListeners] = {};
+    static inline Tolva_DSP_Params_Limiter::Params s_xLimiterParams[2];
+    static inline int s_iCurrentLimiter = 0;
+    static inline float s_fLimiterCrossFade = 1.0f;
+    static inline float s_fLimiterCrossFadeTime = 1.0f;
+    static inline Tolva_DSP_Params_Compressor::Params s_xCompressorParams[2];
+    static inline float s_fCompressorCrossFade = 1.0f;
+    static inline float s_fCompressorCrossFadeTime = 1.0f;
+    static inline Tolva_DSP_Params_Biquad::Params s_xMasterEQParams;
+    static inline unsigned int s_uCurrentMasterDSP = 0;
+    static inline bool s_bPendingMasterDSPChange = false;
+    static inline float s_fPendingMasterDSPFade = 0.0f;
+    static inline bool s_bBinaural = false;
+    static inline float s_fBinauralWetDry = 1.0f;
+    static inline bool s_bShouldUpdateOcclusion = true;
+    static inline float s_fOcclusionCPUTimePerFrame = 0.001f;
     static inline bool s_bPlatformInitialisedOK = false;
     static inline unsigned int s_uActiveSpeakers = 0;
     static inline int s_iNumActiveSpeakers = 0;

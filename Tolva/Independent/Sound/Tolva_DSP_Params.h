@@ -64,9 +64,38 @@ struct Tolva_Audio_HDRSettings
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
 };
 
+// The HDR stage: each audio update the voices report how loud they are, the
+// window top follows the loudest (attack, hold, release) and amplitudes map
+// through the window, so quiet sounds drop out under loud ones.
 class Tolva_Audio_HDRManager
 {
 public:
+    static void Initialise() { s_fHDRWindowTop = 1.0f; }
+    static void Reset() {}
+    static void Shutdown() {}
     static void Set(Tolva_Audio_HDRSettings const& rxSettings) { s_xCurrentSettings = rxSettings; }
+    // Raises this update's loudest (and lowers its quietest) to the value.
+    static void AddPerFrameHDRContribution(float fLoudness);
+    // Once per audio update: moves the window after this update's loudest.
+    static void Update();
+    // 0 below the window, 1 above it, linear inside.
+    static float GetAmplitudeAdjustedForHDR(float fAmplitude);
+    static float GetWindowTop() { return s_fHDRWindowTop; }
+    // Settings, window and this update's extremes back to their start (tests only).
+    static void Test_Reset()
+    {
+        s_xCurrentSettings = Tolva_Audio_HDRSettings();
+        s_fCurrentFrameMax = 1e30f;
+        s_fCurrentFrameMin = 1e30f;
+        s_fHDRWindowTop = 1.0f;
+        s_fHDRWindowDecayTimer = 0.0f;
+    }
+
     static inline Tolva_Audio_HDRSettings s_xCurrentSettings;
+
+private:
+    static inline float s_fCurrentFrameMax = 1e30f;
+    static inline float s_fCurrentFrameMin = 1e30f;
+    static inline float s_fHDRWindowTop = 1.0f;
+    static inline float s_fHDRWindowDecayTimer = 0.0f;
 };

@@ -91,7 +91,9 @@ TEST_F(Tolva_Chunk_SoundMixerTest, TheMixerLoadsOnceAndAppliesDefault)
     EXPECT_TRUE(Tolva_Sound_Mixer_System::GetMixerUseDoppler(nullptr));
     EXPECT_FALSE(Tolva_Sound_Mixer_System::IsIgnoreGameSpeedPitch(pxRadio));
     // Dynamics: no limiter for this platform's name, so the default one; the first "tv" band stays.
-    EXPECT_EQ(3.0f, Tolva_Audio_System::s_xMasterLimiter.m_afValues[0]);
+    Tolva_DSP_Params_Limiter::Params xLimiter;
+    Tolva_Audio_System::GetCurrentMasterLimiterParams(xLimiter);
+    EXPECT_EQ(3.0f, xLimiter.m_afValues[0]);
     EXPECT_EQ(0.25f, Tolva_Sound_Mixer_System::GetCompressorParams().m_afValues[6]);
     EXPECT_EQ(150.0f, Tolva_Audio_HDRManager::s_xCurrentSettings.m_afValues[1]);
     ASSERT_NE(nullptr, Tolva_Sound_Mixer_System::FindMasterEQParams(Hash("tv")));
