@@ -100,6 +100,8 @@ public:
     // destroyed voice's among them).
     static Tolva_Audio_Voice* GetVoice(Tolva_Audio_VoiceID xHandle);
     static int GetNumFreeVoices();
+    // Voice counts for the per-second report (manager share).
+    static int GetNumLiveVoices();
     // One wave of uSize bytes at the stream's position (bit 0 of the flags:
     // looping); called by the resource-archive loader.
     static bool LoadWave(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsigned int uTypeWord, unsigned int uFlags,
@@ -122,6 +124,7 @@ public:
                                   unsigned int uFlags, char const* szName);
     static void* Platform_GetAudioBuffer(unsigned int uHash);
     static int Platform_GetNumFreeVoices();
+    static int Platform_GetNumLiveVoices();
     static bool Platform_EnableBinaural(bool bEnable);
     static void* Platform_CreateVoiceIterator();
     static bool Platform_IsBinauralAvailable();
