@@ -82,6 +82,8 @@ public:
     static void SetSpeakerActive(Speakers eSpeaker);
     static bool IsSpeakerActive(Speakers eSpeaker);
     static int GetNumActiveSpeakers() { return s_iNumActiveSpeakers; }
+    // One bit a speaker slot (voice share: the voices' panning loop).
+    static unsigned int GetActiveSpeakerMask() { return s_uActiveSpeakers; }
     // Unit direction (x right, y forward) of a speaker seen from the listener;
     // a stereo pair sits at +-70 degrees, a single speaker straight ahead.
     static Tolva_Vector_2 GetSpeakerPosition(Speakers eSpeaker);

@@ -364,10 +364,11 @@ void Tolva_Audio_Voice::UpdateSpeakerAmplitudes(float fGain, Tolva_Vector_3 cons
     float const fAngle = (fRight == 0.0f && fForward == 0.0f) ? 0.0f : std::atan2(fRight, fForward);
     float const fSin = std::sin(fAngle);
     float const fCos = std::cos(fAngle);
+    unsigned int const uActive = Tolva_Audio_System::GetActiveSpeakerMask();
     for (unsigned int u = 0; u < kuNumSpeakers; ++u)
     {
         auto const eSpeaker = Tolva_Audio_System::Speakers(u);
-        if (!Tolva_Audio_System::IsSpeakerActive(eSpeaker))
+        if (!(uActive & (1u << u)))
             continue;
         if (u == Tolva_Audio_System::SPEAKER_LOW_FREQUENCY)
         {
