@@ -127,7 +127,8 @@ bool Tolva_Audio_Voice::IsListenerOccluded(unsigned int uListener) const
 
 void Tolva_Audio_Voice::UpdateOcclusion(bool bFirst)
 {
-    if (!Tolva_Audio_Voice_Sends_Local::g_pxNeighbours->AreOcclusionUpdatesOn() || !ShouldUpdateOcclusion(bFirst))
+    // The voice's own test first: most voices are never tested.
+    if (!ShouldUpdateOcclusion(bFirst) || !Tolva_Audio_Voice_Sends_Local::g_pxNeighbours->AreOcclusionUpdatesOn())
         return;
     int64_t const iStart = Tolva_Timers::Platform_GetCurTicks();
     m_bOccluded = true;
@@ -152,7 +153,7 @@ void Tolva_Audio_Voice::PostUpdate()
 void Tolva_Audio_Voice::UpdateReverb()
 {
     using namespace Tolva_Audio_Voice_Sends_Local;
-    if (!g_pxNeighbours->IsReverbActive() || !(m_fReverbSend > 0.0f))
+    if (!(m_fReverbSend > 0.0f) || !g_pxNeighbours->IsReverbActive())
         return;
     Tolva_Vector_3 xAt = m_xPosition;
     if (!m_bPositional)
