@@ -99,6 +99,7 @@ struct ProgramRun
     std::vector<std::string> axMarkupLines;
     std::vector<std::string> axSpectatorLines;  // the camera's spectator targets each second
     std::vector<std::string> axShotLines;
+    std::vector<std::string> axSoundLines;
     std::vector<std::string> axProjectileLines;
     std::vector<std::string> axArtilleryLines;  // the artillery strikes' per-second lines
     std::vector<std::string> axEquipmentLines;
@@ -218,6 +219,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSpectatorLines.push_back(szLine);
         if (szLine.rfind("Shots: ", 0) == 0)
             xRun.axShotLines.push_back(szLine);
+        if (szLine.rfind("Sound: ", 0) == 0)
+            xRun.axSoundLines.push_back(szLine);
         if (szLine.rfind("Projectiles: ", 0) == 0)
             xRun.axProjectileLines.push_back(szLine);
         if (szLine.rfind("Traps: ", 0) == 0)
@@ -648,6 +651,16 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         ASSERT_EQ(pxRun->axSurfaceLines.size(), 1u);
         EXPECT_EQ(pxRun->axSurfaceLines[0], "Surface resistance: 3 surface types");
         EXPECT_EQ(pxRun->axShotLines.size(), pxRun->axWorldLines.size());
+        // Every second also reports the live voices and the top mixer preset.
+        EXPECT_EQ(pxRun->axSoundLines.size(), pxRun->axWorldLines.size());
+        for (std::string const& rxLine : pxRun->axSoundLines)
+        {
+            int iVoices = -1;
+            unsigned int uPreset = 0;
+            EXPECT_EQ(std::sscanf(rxLine.c_str(), "Sound: %d live voices, top mixer preset 0x%X", &iVoices, &uPreset), 2)
+                << rxLine;
+            EXPECT_GE(iVoices, 0) << rxLine;
+        }
         unsigned int uFiring = 0;
         for (std::string const& rxLine : pxRun->axShotLines)
         {

@@ -68,6 +68,11 @@ int Tolva_Audio_System::Platform_GetNumFreeVoices()
     return Tolva_iOS_Audio::CountFreeVoices();
 }
 
+int Tolva_Audio_System::Platform_GetNumLiveVoices()
+{
+    return Tolva_iOS_Audio::kiNumVoices - Tolva_iOS_Audio::CountFreeVoices();
+}
+
 bool Tolva_Audio_System::Platform_EnableBinaural(bool)
 {
     return false;

@@ -118,6 +118,11 @@ int Tolva_Audio_System::GetNumFreeVoices()
     return Platform_GetNumFreeVoices();
 }
 
+int Tolva_Audio_System::GetNumLiveVoices()
+{
+    return Platform_GetNumLiveVoices();
+}
+
 bool Tolva_Audio_System::LoadWave(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsigned int uTypeWord,
                                   unsigned int uFlags, char const* szName)
 {

@@ -88,6 +88,8 @@ public:
     static void SetSpeakerActive(Speakers eSpeaker);
     static bool IsSpeakerActive(Speakers eSpeaker);
     static int GetNumActiveSpeakers() { return s_iNumActiveSpeakers; }
+    // One bit a speaker slot (voice share: the voices' panning loop).
+    static unsigned int GetActiveSpeakerMask() { return s_uActiveSpeakers; }
     // Unit direction (x right, y forward) of a speaker seen from the listener;
     // a stereo pair sits at +-70 degrees, a single speaker straight ahead.
     static Tolva_Vector_2 GetSpeakerPosition(Speakers eSpeaker);
@@ -115,6 +117,8 @@ public:
     static void* CreateVoiceIterator() { return Platform_CreateVoiceIterator(); }
     // The dynamically loaded buffer of a hash, or null.
     static Tolva_Audio_Buffer* GetAudioBuffer(unsigned int uHash) { return Platform_GetAudioBuffer(uHash); }
+    // Voice counts for the per-second report (manager share).
+    static int GetNumLiveVoices();
     // One wave of uSize bytes at the stream's position (bit 0 of the flags:
     // looping); called by the resource-archive loader.
     static bool LoadWave(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsigned int uTypeWord, unsigned int uFlags,
@@ -137,6 +141,7 @@ public:
                                   unsigned int uFlags, char const* szName);
     static Tolva_Audio_Buffer* Platform_GetAudioBuffer(unsigned int uHash);
     static int Platform_GetNumFreeVoices();
+    static int Platform_GetNumLiveVoices();
     static bool Platform_EnableBinaural(bool bEnable);
     static void* Platform_CreateVoiceIterator();
     static bool Platform_IsBinauralAvailable();

@@ -127,9 +127,25 @@ void Tolva_Audio_Voice::UpdateFilterParams(bool bSnap)
 {
     float const fDistance = m_bDistanceFiltering ? GetDistanceFilterFactor() : 0.0f;
     float const fRear = GetRearLowpassFactor();
-    // F, Q, E, A targets; occlusion is not modelled, so its branch never applies.
+    // F, Q, E, A targets.
     float afTarget[4] = {m_afFilter[0], m_afFilter[1], 1.0f, 0.0f};
-    if (fDistance > 0.0f || fRear > 0.0f)
+    if (m_bOccluded || m_fSmoothedOcclusion > 0.0f)
+    {
+        float const fTarget = m_bOccluded ? OcclusionModifier() * m_fOcclusionScale : 0.0f;
+        if (m_fSmoothedOcclusion < 0.0f)
+            m_fSmoothedOcclusion = fTarget;
+        else
+        {
+            float const fStep = 0.75f * Tolva_Timers::GetActualFrameTime();
+            m_fSmoothedOcclusion += std::clamp(fTarget - m_fSmoothedOcclusion, -fStep, fStep);
+        }
+        float const fA = (fDistance + m_fSmoothedOcclusion) * 10.0f;
+        afTarget[0] = 234.0f;
+        afTarget[1] = 1.0f;
+        afTarget[3] = fA;
+        afTarget[2] = 1.0f + 3.0f * std::min(std::max(fA, 0.0f) / 8.0f, 1.0f);
+    }
+    else if (fDistance > 0.0f || fRear > 0.0f)
     {
         float const fA = fDistance > 0.0f ? fDistance * fDistance * 8.0f : fRear * 0.4f;
         afTarget[0] = fDistance > 0.0f ? 30.0f : 1010.0f;
@@ -149,6 +165,7 @@ void Tolva_Audio_Voice::UpdateFilterParams(bool bSnap)
 
 void Tolva_Audio_Voice::PreUpdate()
 {
+    s_iTicksSpentOnOcclusion = 0;
     s_axListenerPosition[0] = s_axListenerPosition[1];
     if (Tolva_Audio_Listener const* pxListener = Tolva_Audio_System::GetListener(0))
         s_axListenerPosition[1] = pxListener->GetPosition();
@@ -347,10 +364,11 @@ void Tolva_Audio_Voice::UpdateSpeakerAmplitudes(float fGain, Tolva_Vector_3 cons
     float const fAngle = (fRight == 0.0f && fForward == 0.0f) ? 0.0f : std::atan2(fRight, fForward);
     float const fSin = std::sin(fAngle);
     float const fCos = std::cos(fAngle);
+    unsigned int const uActive = Tolva_Audio_System::GetActiveSpeakerMask();
     for (unsigned int u = 0; u < kuNumSpeakers; ++u)
     {
         auto const eSpeaker = Tolva_Audio_System::Speakers(u);
-        if (!Tolva_Audio_System::IsSpeakerActive(eSpeaker))
+        if (!(uActive & (1u << u)))
             continue;
         if (u == Tolva_Audio_System::SPEAKER_LOW_FREQUENCY)
         {
@@ -377,8 +395,10 @@ void Tolva_Audio_Voice::Update(bool bFirst)
             m_fAttenuation = (m_uAttenuationCurve == 3 && m_pxAttenuationGraph)
                                  ? m_pxAttenuationGraph->Evaluate(GetSoundDistanceFromPoint(uListener))
                                  : CalculateAttenuation(fD);
+            AddHDRContribution(m_fAttenuation);
             if (m_eSpatialSource == TOLVA_AUDIO_SPATIAL_SOURCE_POSITION && m_bVolumetric && fD <= Tolva_Audio_Voice_Local::kfNearFieldRange)
                 fNearFieldMinimum = (1.0f - fD / Tolva_Audio_Voice_Local::kfNearFieldRange) * m_fAttenuation;
+            UpdateClippedAmplitude();
             UpdateRearLowpassFactor(fD);
         }
         if (m_bPositional || m_eSpatialSource != TOLVA_AUDIO_SPATIAL_SOURCE_POSITION)
@@ -420,6 +440,7 @@ void Tolva_Audio_Voice::Update(bool bFirst)
             m_fAttenuation = (m_uAttenuationCurve == 3 && m_pxAttenuationGraph)
                                  ? m_pxAttenuationGraph->Evaluate(GetSoundDistanceFromPoint(uListener))
                                  : 1.0f - fD;
+            UpdateClippedAmplitude();
             fC = m_fClippedAmplitude * m_fAttenuation;
         }
         if (GetNumChannels() <= 2)
@@ -433,13 +454,16 @@ void Tolva_Audio_Voice::Update(bool bFirst)
         }
         else
             SetAllSpeakerAmplitudes(fC, true);
+        AddHDRContribution(fC);
     }
     if (m_bLowFrequencyOnly)
         for (unsigned int u = 0; u < kuNumSpeakers; ++u)
             if (u != Tolva_Audio_System::SPEAKER_LOW_FREQUENCY)
                 m_afSpeakerAmplitudes[u] = 0.0f;
     UpdateDopplerFactor();
+    UpdateOcclusion(bFirst);
     UpdateFilterParams(bFirst);
+    UpdateReverb();
     if (m_bPositional && !m_bPositionSetThisUpdate)
         m_xDisplacement = Tolva_Vector_3();
     m_bPositionSetThisUpdate = false;

@@ -15,15 +15,20 @@
 // curves, the spatialisation sources, a near-field spread and a smoothed
 // doppler factor, a rear low-pass and the environmental filter's values
 // (distance and rear; F, Q, E, A for the platform), for point, sphere and
-// oriented-box shapes. Occlusion, reverb sends and clip volumes are not
-// modelled yet: their factors stay neutral (clipped amplitude 1, not
-// occluded).
+// oriented-box shapes, a clip volume that fades the sound around the
+// listener, a time-budgeted occlusion test (each positional voice once a
+// pass, 1 ms of tests an update) and the reverb-bus send. What the voice asks
+// of the acoustic environment, reverb management and HDR goes through the
+// installable Neighbours object (SetNeighbours).
 //
 // Threads: the audio update's thread; owners set values between updates.
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <cstdint>
+
 class Tolva_Audio_Graph;
+class Tolva_VolumeGroup;
 
 enum TOLVA_AUDIO_SPATIAL_SOURCE : unsigned int
 {
@@ -39,6 +44,30 @@ class Tolva_Audio_Voice
 public:
     static constexpr unsigned int kuNumSpeakers = 9;
     static constexpr unsigned int kuNoListener = 0xFFFF;
+
+    // The voice's neighbours. By default: occlusion updates follow the audio
+    // update's flag 0x40; occlusion is tested with a line of sight against
+    // the environment; the acoustic environment neither ignores occlusion
+    // nor changes it (modifier 1); reverb management is not active; the HDR
+    // contribution goes nowhere.
+    class Neighbours
+    {
+    public:
+        virtual ~Neighbours() = default;
+        virtual bool AreOcclusionUpdatesOn() const;
+        virtual bool IgnoresOcclusionAt(Tolva_Vector_3 const&) const { return false; }
+        virtual float GetOcclusionModifierAt(Tolva_Vector_3 const&) const { return 1.0f; }
+        // True when the unit ray from the start hits the environment within the distance.
+        virtual bool IsRayBlocked(Tolva_Vector_3 const& xStart, Tolva_Vector_3 const& xDirection, float fDistance,
+                                  unsigned int uIgnoreGuid) const;
+        virtual bool IsReverbActive() const { return false; }
+        virtual void AddReverbContribution(Tolva_Vector_3 const&, float) {}
+        // False when reverb management declines.
+        virtual bool GetReverbBus(Tolva_Vector_3 const&, unsigned short&, float&) { return false; }
+        virtual void AddHDRContribution(float fLoudness);
+    };
+    // Null puts the default back. Outside the audio update.
+    static void SetNeighbours(Neighbours* pxNeighbours);
 
     Tolva_Audio_Voice();
     virtual ~Tolva_Audio_Voice();
@@ -93,6 +122,18 @@ public:
         m_fDistanceFilterMax = fMaximum;
     }
     void SetSpatialisationSource(TOLVA_AUDIO_SPATIAL_SOURCE eSource);
+    // Clip volume (not owned), sends and mixes: plain stores.
+    void SetClipVolume(Tolva_VolumeGroup const* pxGroup) { m_pxClipVolume = pxGroup; }
+    void SetInvertClipVolume(bool bInvert) { m_bInvertClipVolume = bInvert; }
+    void SetClipFadeRange(float fRange) { m_fClipFadeRange = fRange; }
+    void SetReverbSendLevel(float fLevel) { m_fReverbSend = fLevel; }
+    void SetUsingReverb(bool bUsing) { m_fReverbSend = bUsing ? 1.0f : 0.0f; }
+    void SetMasterDSPWetDry(float fWetDry) { m_fMasterDSPWetDry = fWetDry; }
+    void SetUsingMasterDSP(bool bUsing) { m_fMasterDSPWetDry = bUsing ? 1.0f : 0.0f; }
+    void SetBinauralWetDry(float fWetDry) { m_fBinauralWetDry = fWetDry; }
+    void SetContributesToHDR(bool bContributes) { m_bContributesToHDR = bContributes; }
+    // Ignored while the voice plays.
+    void SetOcclusionScaleFactor(float fScale);
     // Freezes the amplitudes of a sound at (x, y) around the listener.
     void SetFixedSoundFieldPos(Tolva_Vector_2 const& xPosition);
     void SetAllSpeakerAmplitudes(float fAmplitude, bool bLowFrequency);
@@ -117,6 +158,14 @@ public:
     bool GetEnvFilterParameters(float& rfF, float& rfQ, float& rfA, float& rfE) const;
     Tolva_Vector_3 GetPosition() const { return m_bPositional ? m_xPosition : Tolva_Vector_3(); }
     bool IsOccluded() const { return m_bOccluded; }
+    float GetMasterDSPWetDry() const { return m_fMasterDSPWetDry; }
+    float GetBinauralWetDry() const { return m_fBinauralWetDry; }
+    // The send into one reverb bus (0 unless it is the voice's bus).
+    float GetReverbBusSendLevel(unsigned int uBus) const;
+    unsigned short GetReverbBus() const { return m_usReverbBus; }
+    // Whether the line from the listener to the voice is blocked.
+    bool IsListenerOccluded(unsigned int uListener) const;
+    bool ShouldUpdateOcclusion(bool bForce) const;
     unsigned int GetNearestListener(unsigned int* puListener) const;
     float GetRelativeSoundDistanceFromInner(unsigned int* puListener) const;
     float GetSoundDistanceFromPoint(unsigned int uListener) const;
@@ -128,12 +177,20 @@ public:
     // voices: the listener's previous and current position (a jump of more
     // than 10 units is not a movement).
     static void PreUpdate();
-    static void PostUpdate() {}
+    // Starts a new occlusion pass after an update that tested no voice.
+    static void PostUpdate();
+    static constexpr float kfOcclusionCPUTimePerFrame = 0.001f;
 
 protected:
     void UpdateDopplerFactor();
     void UpdateRearLowpassFactor(float fRelativeDistance);
     void UpdateFilterParams(bool bSnap);
+    void UpdateClippedAmplitude();
+    void UpdateOcclusion(bool bFirst);
+    void UpdateReverb();
+    void AddHDRContribution(float fGain);
+    // The acoustic environment's occlusion modifier at the voice.
+    float OcclusionModifier() const;
     // Pans a sound at the point over the active speakers.
     void UpdateSpeakerAmplitudes(float fGain, Tolva_Vector_3 const& xPoint, unsigned int uListener, float fMinimum);
 
@@ -173,4 +230,19 @@ protected:
     bool m_bPositionSetThisUpdate = false;
     bool m_bVolumetric = false;
     bool m_bLowFrequencyOnly = false;
+    // Clip volume, occlusion, sends.
+    Tolva_VolumeGroup const* m_pxClipVolume = nullptr;
+    float m_fClipFadeRange = 0.0f;
+    bool m_bInvertClipVolume = false;
+    bool m_bContributesToHDR = false;
+    float m_fMasterDSPWetDry = 0.0f;
+    float m_fReverbSend = 0.0f;
+    float m_fBinauralWetDry = 1.0f;
+    float m_fReverbBusSendLevel = 0.0f;
+    unsigned short m_usReverbBus = 255;
+    float m_fOcclusionScale = 0.0f;
+    float m_fSmoothedOcclusion = -1.0f;
+    unsigned short m_usOcclusionStamp = 0;
+    static inline unsigned short s_uActiveOcclusionCounter = 0;
+    static inline int64_t s_iTicksSpentOnOcclusion = 0;
 };

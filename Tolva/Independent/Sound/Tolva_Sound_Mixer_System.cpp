@@ -1,8 +1,11 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
@@ -72,6 +75,27 @@ bool OnPresetMessage(Tolva_Message const* pxMessage)
 } // namespace
 } // namespace Tolva_Sound_Mixer_System_Net
 
+namespace Tolva_Sound_Mixer_System_Console
+{
+namespace
+{
+bool ConsoleCmd_Mute(bool bHelp)
+{
+    if (bHelp)
+    {
+        Tolva_CommandConsole::Printf("Mute: mutes / unmutes all sound and music, independently of game options settings");
+        return true;
+    }
+    if (Tolva_Sound_Mixer_System::IsMasterMuted())
+        Tolva_Sound_Mixer_System::UnmuteMaster();
+    else
+        Tolva_Sound_Mixer_System::MuteMaster();
+    Tolva_CommandConsole::Printf("Mute %s", Tolva_Sound_Mixer_System::IsMasterMuted() ? "on" : "off");
+    return true;
+}
+} // namespace
+} // namespace Tolva_Sound_Mixer_System_Console
+
 void Tolva_Sound_Mixer_System::Initialise()
 {
     static constexpr unsigned short kausMsgIDs[] = {kusMsgQueuePreset, kusMsgUnqueuePreset};
@@ -80,6 +104,10 @@ void Tolva_Sound_Mixer_System::Initialise()
         return;
     s_pxInstance = new (std::nothrow) Tolva_Sound_Mixer;
     Reset();
+    if (Tolva_CommandLine::GetBoolArgument("-mute"))
+        s_bMuteMaster = true;
+    Tolva_CommandConsole_Restrictions xEveryone(0xFFFFFFFFu);
+    Tolva_CommandConsole::AddCmd(L"Mute", &Tolva_Sound_Mixer_System_Console::ConsoleCmd_Mute);
 }
 
 void Tolva_Sound_Mixer_System::Reset()

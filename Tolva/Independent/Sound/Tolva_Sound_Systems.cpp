@@ -1,7 +1,6 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
-#include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -23,39 +22,4 @@ bool Tolva_Sound_Event_System::IsSphereInRange(Tolva_Vector_3 const& rxPosition,
             return true;
     }
     return false;
-}
-
-void Tolva_Audio_Systems_Manager::Initialise()
-{
-    Tolva_Audio_System::Initialise();
-    Tolva_Sound_Mixer_System::Initialise();
-    Tolva_Dialogue_System::Initialise();
-    Tolva_Sound_Event_System::Initialise();
-    Tolva_Dynamic_Music_System::RegisterMessageHandlers();
-    Tolva_Phonon_System::Initialise();
-}
-
-void Tolva_Audio_Systems_Manager::Reset()
-{
-    Tolva_Audio_System::Reset();
-    Tolva_Sound_Mixer_System::Reset();
-    Tolva_Phonon_System::Reset();
-    Tolva_Sound_Event_Storage::Reset();
-    Tolva_Dialogue_System::Reset();
-}
-
-void Tolva_Audio_Systems_Manager::Shutdown()
-{
-    Tolva_Sound_Mixer_System::Shutdown();
-    Tolva_Phonon_System::Shutdown();
-    Tolva_Sound_Event_Storage::Shutdown();
-    Tolva_Audio_System::Shutdown();
-    Tolva_Audio_System::ClearStreamInfo();
-    Tolva_Dialogue_System::Shutdown();
-}
-
-void Tolva_Audio_Systems_Manager::Update()
-{
-    Tolva_Sound_Mixer_System::Update();
-    Tolva_Audio_System::Update();
 }

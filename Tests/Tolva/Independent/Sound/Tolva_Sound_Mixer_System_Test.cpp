@@ -1,10 +1,14 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tolva_sound_mixer_system_test
 {
@@ -109,5 +113,30 @@ TEST_F(Tolva_Sound_Mixer_SystemTest, AFullQueueRefusesUntimedPresets)
         ASSERT_TRUE(Tolva_Sound_Mixer_System::QueuePreset(Add(acName, 3, 0.5f, 0.0f), 0.0f, -1.0f));
     }
     EXPECT_FALSE(Tolva_Sound_Mixer_System::QueuePreset(Add("tenth", 1, 0.5f, 0.0f), 0.0f, -1.0f));
+}
+} // namespace tolva_sound_mixer_system_test
+
+namespace tolva_sound_mixer_system_test
+{
+std::vector<std::wstring> g_xMuteLines;
+void CaptureMuteLine(wchar_t const* wszText) { g_xMuteLines.push_back(wszText); }
+
+TEST_F(Tolva_Sound_Mixer_SystemTest, TheMuteSwitchAndTheMuteCommandMuteTheMaster)
+{
+    Tolva_Sound_Mixer_System::Shutdown();
+    Tolva_CommandConsole::EarlyInitialise();
+    Tolva_CommandLine::Initialise("game -mute");
+    Tolva_Sound_Mixer_System::Initialise();
+    EXPECT_TRUE(Tolva_Sound_Mixer_System::IsMasterMuted());
+    EXPECT_EQ(Tolva_Sound_Mixer_System::GetMixerVolume(nullptr), 0.0f);
+    g_xMuteLines.clear();
+    ASSERT_TRUE(Tolva_CommandConsole::Execute(L"Mute", nullptr, &CaptureMuteLine));
+    EXPECT_FALSE(Tolva_Sound_Mixer_System::IsMasterMuted());
+    ASSERT_TRUE(Tolva_CommandConsole::Execute(L"Mute", nullptr, &CaptureMuteLine));
+    EXPECT_TRUE(Tolva_Sound_Mixer_System::IsMasterMuted());
+    EXPECT_EQ(g_xMuteLines, (std::vector<std::wstring>{L"Mute off", L"Mute on"}));
+    Tolva_Sound_Mixer_System::Test_Reset();
+    Tolva_CommandLine::Test_Reset();
+    Tolva_CommandConsole::Shutdown();
 }
 } // namespace tolva_sound_mixer_system_test

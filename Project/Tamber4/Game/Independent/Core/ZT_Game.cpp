@@ -37,6 +37,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 
 namespace ZT_Game_Local
 {
@@ -54,6 +55,19 @@ struct GameStep
 };
 
 using namespace Tolva_MainLoop_StepID;
+
+// The game's audio update takes the engine's sound step's place: while the
+// bullet camera runs the acoustic architecture stays as it is.
+constexpr unsigned kuGameSoundUpdate = 0xD3376EA1u;
+void UpdateSound()
+{
+    Tolva_Audio_Systems_Manager::Update(ZT_Game_Core::IsBulletCamActive() ? 0xFEFFu : 0xFFFFu, true);
+}
+void EngineSoundUpdate()
+{
+    Tolva_Audio_Systems_Manager::Update();
+}
+
 static_assert(Kovo_Project_System::kuCachingStepAfter == kuPhysicsUpdateLateEnd);
 static_assert(Kovo_Project_System::kuWaitStepBefore == kuUpdateEntities);
 constexpr GameStep kaxGameSteps[] = {
@@ -71,6 +85,7 @@ constexpr GameStep kaxGameSteps[] = {
     {0x3DE170D1u, &ZT_Actor_Visuals::RenderTagSilhouettes, Tolva_GetHashID("ZT Ghost Images"), true,
      "ZT Tag Silhouettes"},
     {Tolva_GetHashID("ZT Audio"), &ZT_Audio_Manager::Update, kuSoundUpdate, false, "ZT Audio"},
+    {kuGameSoundUpdate, &UpdateSound, kuSoundUpdate, true, "ZT Sound Update"},
     // Update half.
     {Tolva_GetHashID("ZT Player Control Maps"), &ZT_Player_Manager::UpdateControlMaps, kuControlManagerUpdate, false,
      "ZT Player Control Maps"},
@@ -231,6 +246,8 @@ void ZT_Game_GameState_Loading::Execute(float)
     ZT_SaveGame_System::Update();
     if (m_bLoading)
     {
+        // The frame is held up by the load: sound events and music go on.
+        Tolva_Audio_Systems_Manager::Update(0x9, false);
         // With a loading screen the frames go on drawing it while the
         // loader's thread works. Without one there is nothing to show, so
         // the state waits for the loader here: the level then starts at the
@@ -487,10 +504,16 @@ void ZT_Game::CustomiseMainLoop()
         if (!bAdded && !Tolva_MainLoop::s_xSequence.Find(xStep.uID))
             Tolva_CommandConsole::Printf("Game: frame step \"%s\" has no place in the frame sequence", xStep.szName);
     }
+    if (Tolva_MainLoop::s_xSequence.Find(ZT_Game_Local::kuGameSoundUpdate))
+        Tolva_MainLoop::s_xSequence.Remove(Tolva_MainLoop_StepID::kuSoundUpdate);
 }
 
 void ZT_Game::RemoveFromMainLoop()
 {
+    // The engine's sound step goes back where the game's stood.
+    Tolva_MainLoop::s_xSequence.AddBefore(Tolva_MainLoop_StepID::kuSoundUpdate,
+                                          Tolva_Callback_Void<void>(&ZT_Game_Local::EngineSoundUpdate),
+                                          ZT_Game_Local::kuGameSoundUpdate, "Sound Update", nullptr, 0);
     for (ZT_Game_Local::GameStep const& xStep : ZT_Game_Local::kaxGameSteps)
         Tolva_MainLoop::s_xSequence.Remove(xStep.uID);
 }

@@ -13,6 +13,7 @@
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
@@ -295,9 +296,16 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     // The statistics store steps right after the entity update's end.
     EXPECT_EQ(Position(Shared_StatTracker::kuStepID), Position(kuEndEntityUpdate) + 1);
     EXPECT_EQ(Shared_StatTracker::kuEntityEndUpdateStepID, kuEndEntityUpdate);
+    // The game's sound update stands in the engine's sound step's place,
+    // right after the game's own audio step.
+    EXPECT_EQ(Position(kuSoundUpdate), -1);
+    ASSERT_GE(Position(0xD3376EA1u), 0);
+    EXPECT_EQ(Position(0xD3376EA1u), Position(Tolva_GetHashID("ZT Audio")) + 1);
+    EXPECT_LT(Position(0xD3376EA1u), Position(kuWaitForSoundUpdate));
 
     ZT_Game::RemoveFromMainLoop();
     EXPECT_EQ(Tolva_MainLoop::s_xSequence.GetCount(), uEngineSteps);
+    EXPECT_NE(Tolva_MainLoop::s_xSequence.Find(kuSoundUpdate), nullptr);
     Tolva_MainLoop::Shutdown();
     Tolva_Viewport::Test_Reset();
 }
@@ -358,8 +366,11 @@ TEST_F(ZT_GameLevelFileTest, ALevelsBlueprintsGoWithItSoALoadAfterAnUnloadIsClea
     for (int iLoad = 0; iLoad < 2; ++iLoad)
     {
         SCOPED_TRACE(iLoad);
+        Tolva_Audio_Systems_Manager::SetCurrentUpdateFlags(0);
         std::string const xOutput = PlayLevel();
         EXPECT_NE(xOutput.find("Game: level \"Levels\\bp.tlx\" loaded"), std::string::npos) << xOutput;
+        // The load kept sound events and music going on this thread.
+        EXPECT_EQ(Tolva_Audio_Systems_Manager::GetCurrentUpdateFlags(), 0x9u);
         EXPECT_EQ(xOutput.find("read again"), std::string::npos) << xOutput;
         EXPECT_STREQ(ZT_Game::GetLoadedEntityDataFileName(), "Levels\\bp.tlx");
         ASSERT_NE(Tolva_Blueprint_System::GetBlueprintByHashID(kuLevelType, 10u), nullptr);
