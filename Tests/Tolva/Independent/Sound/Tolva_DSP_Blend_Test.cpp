@@ -1,3 +1,4 @@
+#include "Tolva/Independent/Sound/Tolva_Audio_DSPChain.h"
 #include "Tolva/Independent/Sound/Tolva_DSP_Helpers.h"
 #include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
 
@@ -160,5 +161,24 @@ TEST(Tolva_DSP_BlendTest, Helpers)
     xBuffer.Deallocate();
     EXPECT_FALSE(xBuffer.IsAllocated());
     xBuffer.PushSamples(afA, 3); // nothing to push into
+}
+TEST(Tolva_DSP_BlendTest, ChainEffectsAddedCopiedAndCleared)
+{
+    Tolva_Audio_DSPChain xChain;
+    ASSERT_NE(xChain.AddEffect(DSP_REVERB), nullptr);
+    EXPECT_EQ(xChain.AddEffect(DSP_NUM_TYPES), nullptr);
+    ASSERT_NE(xChain.AddEffect(DSP_DELAY), nullptr);
+    ASSERT_EQ(xChain.m_xEffects.size(), 2u);
+    EXPECT_FLOAT_EQ(xChain.m_xEffects[0]->GetFloat(0), 0.7f); // the reverb's defaults
+    xChain.m_uNameHash = 77;
+    xChain = *&xChain;
+    ASSERT_EQ(xChain.m_xEffects.size(), 2u);
+    Tolva_Audio_DSPChain xCopy(xChain);
+    xCopy.m_xEffects[1]->SetFloat(0, 5.0f);
+    EXPECT_EQ(xCopy.m_uNameHash, 77u);
+    EXPECT_EQ(xCopy.m_xEffects[1]->GetType(), DSP_DELAY);
+    EXPECT_FLOAT_EQ(xChain.m_xEffects[1]->GetFloat(0), 100.0f); // independent effects
+    xChain.Clear();
+    EXPECT_TRUE(xChain.m_xEffects.empty());
 }
 } // namespace tolva_dsp_blend_test
