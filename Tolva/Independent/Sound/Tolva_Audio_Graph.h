@@ -31,6 +31,8 @@ public:
     // multiplied by fXScale; a null curve gives an empty graph. Room for those
     // eight only.
     Tolva_Audio_Graph(Tolva_Graph<float> const* pxCurve, float fXScale);
+    // A graph record, with room for exactly its points (empty when it fails).
+    explicit Tolva_Audio_Graph(Tolva_RecordReader& rxIn) { ReadFromChunkStream(rxIn); }
     float Evaluate(float fX) const;
     // Null when the graph is full (16 points, or a read graph's own count);
     // else the point is added, the points sorted by x, and the last point

@@ -101,6 +101,13 @@ TEST(Tolva_Audio_GraphTest, SampledFromAnEngineCurveAndYRange)
     EXPECT_NEAR(xSampled.GetDomainMaxY(), 7.0f, 1e-4f);
     EXPECT_NEAR(xSampled.GetDomainMinY(), 0.0f, 1e-4f);
     EXPECT_EQ(Tolva_Audio_Graph(nullptr, 1.0f).GetNumControlPoints(), 0u);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xSampled.WriteToChunkStream(xOut);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+    Tolva_RecordReader xReader(xIn);
+    Tolva_Audio_Graph const xRead(xReader);
+    ASSERT_EQ(xRead.GetNumControlPoints(), 8u);
+    EXPECT_EQ(xRead.GetControlPoint(7)->x, xSampled.GetControlPoint(7)->x);
 
     Tolva_Audio_Graph const xEmpty;
     EXPECT_EQ(xEmpty.GetDomainMinY(), 1e30f);
