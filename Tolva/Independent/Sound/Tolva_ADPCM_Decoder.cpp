@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace Tolva_ADPCM_Decoder_Local
+{
 namespace
 {
 constexpr int kaiAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
@@ -39,9 +41,11 @@ short Short(unsigned char const* puc)
     return static_cast<short>(static_cast<unsigned short>(puc[0] | puc[1] << 8));
 }
 } // namespace
+} // namespace Tolva_ADPCM_Decoder_Local
 
 bool Tolva_ADPCM_Decoder::IsDecodable(Tolva_WaveFormat const& rxFormat)
 {
+    using namespace Tolva_ADPCM_Decoder_Local;
     unsigned int const uChannels = rxFormat.m_uChannels;
     if (rxFormat.m_uFormatTag != Tolva_WaveFormat::kuTagADPCM || uChannels == 0 || uChannels > kuMaxChannels ||
         rxFormat.m_uCoefficientPairs != Tolva_WaveFormat::kuADPCMCoefficientPairs || rxFormat.m_uSamplesPerBlock < 2)
@@ -52,6 +56,7 @@ bool Tolva_ADPCM_Decoder::IsDecodable(Tolva_WaveFormat const& rxFormat)
 
 bool Tolva_ADPCM_Decoder::DecodeBlock(Tolva_WaveFormat const& rxFormat, Tolva_Chunk_Stream& rxStream, short* piOut)
 {
+    using namespace Tolva_ADPCM_Decoder_Local;
     unsigned int const uChannels = rxFormat.m_uChannels;
     unsigned int const uSamples = rxFormat.m_uSamplesPerBlock;
     if (!IsDecodable(rxFormat))

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace Tolva_DSP_Blend_Local
+{
 namespace
 {
 float Blend(float fA, float fB, float fT)
@@ -39,25 +41,30 @@ void Set(Tolva_DSP_Params_Biquad::Params& rxOut, float fA0, float fA1, float fA2
     rxOut.m_afCoefficients[5] = fB2;
 }
 } // namespace
+} // namespace Tolva_DSP_Blend_Local
 
 void Tolva_DSP_Params_Limiter::LerpParams(Params const& rxA, Params const& rxB, float fT, Params& rxOut)
 {
+    using namespace Tolva_DSP_Blend_Local;
     BlendAll(rxA.m_afValues, rxB.m_afValues, fT, rxOut.m_afValues);
 }
 
 void Tolva_DSP_Params_Compressor::LerpParams(Params const& rxA, Params const& rxB, float fT, Params& rxOut)
 {
+    using namespace Tolva_DSP_Blend_Local;
     BlendAll(rxA.m_afValues, rxB.m_afValues, fT, rxOut.m_afValues);
     rxOut.m_bSwitch = rxB.m_bSwitch;
 }
 
 void Tolva_DSP_Params_Biquad::Calculate_InterpolatedCoeff(Params& rxOut, Params const& rxA, Params const& rxB, float fT)
 {
+    using namespace Tolva_DSP_Blend_Local;
     BlendAll(rxA.m_afCoefficients, rxB.m_afCoefficients, fT, rxOut.m_afCoefficients);
 }
 
 void Tolva_DSP_Params_Biquad::Calculate_Lowpass(Params& rxOut, float fFrequency, float fQ)
 {
+    using namespace Tolva_DSP_Blend_Local;
     float const fW0 = 2.0f * kfPi * fFrequency;
     float const fCos = std::cos(fW0);
     float const fAlpha = std::sin(fW0) / (2.0f * fQ);
@@ -66,6 +73,7 @@ void Tolva_DSP_Params_Biquad::Calculate_Lowpass(Params& rxOut, float fFrequency,
 
 void Tolva_DSP_Params_Biquad::Calculate_Highpass(Params& rxOut, float fFrequency, float fQ)
 {
+    using namespace Tolva_DSP_Blend_Local;
     float const fW0 = 2.0f * kfPi * fFrequency;
     float const fCos = std::cos(fW0);
     float const fAlpha = std::sin(fW0) / (2.0f * fQ);
@@ -74,6 +82,7 @@ void Tolva_DSP_Params_Biquad::Calculate_Highpass(Params& rxOut, float fFrequency
 
 void Tolva_DSP_Params_Biquad::Calculate_BandPass(Params& rxOut, float fFrequency, float fBandwidth)
 {
+    using namespace Tolva_DSP_Blend_Local;
     float const fW0 = 2.0f * kfPi * fFrequency;
     float const fSin = std::sin(fW0);
     float const fCos = std::cos(fW0);
@@ -83,6 +92,7 @@ void Tolva_DSP_Params_Biquad::Calculate_BandPass(Params& rxOut, float fFrequency
 
 void Tolva_DSP_Params_Biquad::Calculate_BandStop(Params& rxOut, float fFrequency, float fBandwidth)
 {
+    using namespace Tolva_DSP_Blend_Local;
     float const fW0 = 2.0f * kfPi * fFrequency;
     float const fSin = std::sin(fW0);
     float const fCos = std::cos(fW0);
@@ -92,6 +102,7 @@ void Tolva_DSP_Params_Biquad::Calculate_BandStop(Params& rxOut, float fFrequency
 
 void Tolva_DSP_Params_Biquad::Calculate_Lowshelf(Params& rxOut, float fFrequency, float fShelfSlope, float fGain)
 {
+    using namespace Tolva_DSP_Blend_Local;
     float const fA = std::pow(10.0f, fGain / 40.0f);
     float const fW0 = 2.0f * kfPi * fFrequency;
     float const fCos = std::cos(fW0);
@@ -104,6 +115,7 @@ void Tolva_DSP_Params_Biquad::Calculate_Lowshelf(Params& rxOut, float fFrequency
 
 void Tolva_DSP_Params_Biquad::Calculate_Highshelf(Params& rxOut, float fFrequency, float fShelfSlope, float fGain)
 {
+    using namespace Tolva_DSP_Blend_Local;
     float const fA = std::pow(10.0f, fGain / 40.0f);
     float const fW0 = 2.0f * kfPi * fFrequency;
     float const fCos = std::cos(fW0);
@@ -117,6 +129,7 @@ void Tolva_DSP_Params_Biquad::Calculate_Highshelf(Params& rxOut, float fFrequenc
 void Tolva_DSP_Params_Biquad::Calculate_BandPassPeaking(Params& rxOut, float fFrequency, float fBandwidth,
                                                          float fPeakFactor, float fGain)
 {
+    using namespace Tolva_DSP_Blend_Local;
     float const fW0 = 2.0f * kfPi * fFrequency;
     float const fSin = std::sin(fW0);
     float const fCos = std::cos(fW0);

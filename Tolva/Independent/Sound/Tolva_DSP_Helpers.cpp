@@ -5,6 +5,8 @@
 
 static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "sample blocks from new are 16-byte aligned");
 
+namespace Tolva_DSP_Helpers_Local
+{
 namespace
 {
 float Coefficient(float fTime, float fRate)
@@ -39,37 +41,44 @@ void EnvelopeUpdate(float fX, float fAttack, float fRelease, float& rfValue)
     rfValue = (1.0f - fK) * fX + fK * rfValue;
 }
 } // namespace
+} // namespace Tolva_DSP_Helpers_Local
 
 void Tolva_DSP_Helper_Envelope::Setup(float fAttack, float fRelease, float fRate)
 {
+    using namespace Tolva_DSP_Helpers_Local;
     m_fAttack = Coefficient(fAttack, fRate);
     m_fRelease = Coefficient(fRelease, fRate);
 }
 
 void Tolva_DSP_Helper_Envelope::Update(float fX)
 {
+    using namespace Tolva_DSP_Helpers_Local;
     EnvelopeUpdate(fX, m_fAttack, m_fRelease, m_fValue);
 }
 
 void Tolva_DSP_Helper_PeakHold::Setup(float fHold, float fRelease, float fRate)
 {
+    using namespace Tolva_DSP_Helpers_Local;
     m_fRelease = Coefficient(fRelease, fRate);
     m_fHoldStep = HoldStep(fHold, fRate);
 }
 
 void Tolva_DSP_Helper_PeakHold::Update(float fX)
 {
+    using namespace Tolva_DSP_Helpers_Local;
     PeakHoldUpdate(fX, m_fRelease, m_fHoldStep, m_fValue, m_fHoldCounter);
 }
 
 void Tolva_DSP_Helper_RMS::Update(float fX)
 {
+    using namespace Tolva_DSP_Helpers_Local;
     float const fNext = m_fValue + m_fSmoothing * (fX / m_fValue - m_fValue);
     m_fValue = fNext > 0.001f ? fNext : 0.001f;
 }
 
 void Tolva_DSP_Helper_EnvelopedPeakHold::Setup(float fAttack, float fRelease, float fHold, float fRate)
 {
+    using namespace Tolva_DSP_Helpers_Local;
     m_fAttack = Coefficient(fAttack, fRate);
     m_fRelease = Coefficient(fRelease, fRate);
     m_fHoldStep = HoldStep(fHold, fRate);
@@ -79,12 +88,14 @@ void Tolva_DSP_Helper_EnvelopedPeakHold::Setup(float fAttack, float fRelease, fl
 
 void Tolva_DSP_Helper_EnvelopedPeakHold::Update(float fX)
 {
+    using namespace Tolva_DSP_Helpers_Local;
     PeakHoldUpdate(fX, m_fPeakRelease, m_fHoldStep, m_fPeak, m_fHoldCounter);
     EnvelopeUpdate(m_fPeak, m_fAttack, m_fRelease, m_fOutput);
 }
 
 void Tolva_DSP_Helper_BackBuffer_Float::Allocate(unsigned int uCount)
 {
+    using namespace Tolva_DSP_Helpers_Local;
     Deallocate();
     if (uCount == 0)
         return;
@@ -94,12 +105,14 @@ void Tolva_DSP_Helper_BackBuffer_Float::Allocate(unsigned int uCount)
 
 void Tolva_DSP_Helper_BackBuffer_Float::Deallocate()
 {
+    using namespace Tolva_DSP_Helpers_Local;
     m_pfSamples.reset();
     m_uCapacity = 0;
 }
 
 void Tolva_DSP_Helper_BackBuffer_Float::PushSamples(float const* pfSamples, unsigned int uCount)
 {
+    using namespace Tolva_DSP_Helpers_Local;
     if (!m_pfSamples || uCount == 0)
         return;
     if (uCount >= m_uCapacity)
@@ -113,6 +126,7 @@ void Tolva_DSP_Helper_BackBuffer_Float::PushSamples(float const* pfSamples, unsi
 
 float const* Tolva_DSP_Helper_BackBuffer_Float::GetSamples(unsigned int uCount) const
 {
+    using namespace Tolva_DSP_Helpers_Local;
     if (!m_pfSamples)
         return nullptr;
     return m_pfSamples.get() + (m_uCapacity - (uCount < m_uCapacity ? uCount : m_uCapacity));

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace Tolva_WaveReader_Local
+{
 namespace
 {
 constexpr unsigned int kuRIFF = 0x46464952u; // "RIFF"
@@ -20,15 +22,18 @@ bool ReadWord(Tolva_Chunk_Stream& rxStream, unsigned int& ruWord)
     return rxStream.Read(4, &ruWord) == 4;
 }
 } // namespace
+} // namespace Tolva_WaveReader_Local
 
 Tolva_WaveReader::Tolva_WaveReader(Tolva_Chunk_Stream& rxStream, Tolva_WaveFormat& rxFormat, unsigned int* puDataSize)
     : m_rxStream(rxStream), m_rxFormat(rxFormat), m_puDataSize(puDataSize)
 {
+    using namespace Tolva_WaveReader_Local;
     std::memset(&m_rxFormat, 0, sizeof m_rxFormat);
 }
 
 bool Tolva_WaveReader::ReadWave()
 {
+    using namespace Tolva_WaveReader_Local;
     unsigned long long const uStart = m_rxStream.GetPosition();
     unsigned int uID = 0, uBodySize = 0, uForm = 0;
     if (!ReadWord(m_rxStream, uID) || uID != kuRIFF || !ReadWord(m_rxStream, uBodySize) || !ReadWord(m_rxStream, uForm) ||
@@ -52,6 +57,7 @@ bool Tolva_WaveReader::ReadWave()
 
 int Tolva_WaveReader::ParseChunk(Tolva_Chunk_Stream& rxStream)
 {
+    using namespace Tolva_WaveReader_Local;
     unsigned int uID = 0, uSize = 0;
     if (!ReadWord(rxStream, uID) || !ReadWord(rxStream, uSize))
     {
@@ -100,11 +106,13 @@ int Tolva_WaveReader::ParseChunk(Tolva_Chunk_Stream& rxStream)
 
 Tolva_WaveDecoder::Tolva_WaveDecoder()
 {
+    using namespace Tolva_WaveReader_Local;
     std::memset(&m_xFormat, 0, sizeof m_xFormat);
 }
 
 int Tolva_WaveDecoder::Initialise(Tolva_Chunk_Stream& rxStream)
 {
+    using namespace Tolva_WaveReader_Local;
     std::memset(&m_xFormat, 0, sizeof m_xFormat);
     m_uDataSize = 0;
     m_uBytesLeft = 0;
@@ -123,6 +131,7 @@ int Tolva_WaveDecoder::Initialise(Tolva_Chunk_Stream& rxStream)
 int Tolva_WaveDecoder::ReadData(Tolva_Chunk_Stream& rxStream, void* pOut, unsigned int uCapacity,
                                 unsigned int& ruBytesWritten, unsigned int& ruBytesConsumed)
 {
+    using namespace Tolva_WaveReader_Local;
     ruBytesWritten = 0;
     ruBytesConsumed = 0;
     unsigned int const uAlign = m_xFormat.m_uBlockAlignment;
@@ -163,6 +172,7 @@ int Tolva_WaveDecoder::ReadData(Tolva_Chunk_Stream& rxStream, void* pOut, unsign
 
 int Tolva_WaveDecoder::SkipData(Tolva_Chunk_Stream& rxStream, unsigned int uBytes)
 {
+    using namespace Tolva_WaveReader_Local;
     rxStream.Skip(uBytes);
     if (uBytes > m_uBytesLeft)
     {
@@ -175,6 +185,7 @@ int Tolva_WaveDecoder::SkipData(Tolva_Chunk_Stream& rxStream, unsigned int uByte
 
 unsigned int Tolva_WaveDecoder::SecondsToBytes(float fSeconds) const
 {
+    using namespace Tolva_WaveReader_Local;
     unsigned int const uAlign = m_xFormat.m_uBlockAlignment;
     if (uAlign == 0)
         return 0;
