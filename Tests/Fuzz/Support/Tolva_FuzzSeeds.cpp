@@ -1235,6 +1235,8 @@ void BinaryItems()
 }
 // Tolva_FuzzSeeds_Sound.cpp: sound chunks and saves.
 void SoundAndSaves();
+// Tolva_FuzzSeeds_Wave.cpp: wave files for the wave decoder.
+void WaveFiles();
 // Tolva_FuzzSeeds_Network.cpp: packed message headers and batches.
 void NetworkMessages();
 // Tolva_FuzzSeeds_BulletCamSync.cpp: the first-generation bullet camera's runs.
@@ -1469,6 +1471,7 @@ int main(int argc, char** argv)
     GameCutsceneRecords();
     GameFSFXComponents();
     SoundAndSaves();
+    WaveFiles();
     RendererDataFile();
     EnvironmentChunks();
     ShadowParameters();

@@ -79,6 +79,18 @@ public:
     Tolva_Audio_DSPChain(Tolva_Audio_DSPChain const& rxOther) { *this = rxOther; }
     Tolva_Audio_DSPChain& operator=(Tolva_Audio_DSPChain const& rxOther);
 
+    // Appends a new effect of the type with its defaults; null (nothing
+    // added) for a type above 10.
+    Tolva_DSP_Params* AddEffect(unsigned int uType)
+    {
+        std::unique_ptr<Tolva_DSP_Params> xEffect = Tolva_DSP_Params::CreateEffect(uType);
+        if (!xEffect)
+            return nullptr;
+        m_xEffects.push_back(std::move(xEffect));
+        return m_xEffects.back().get();
+    }
+    void Clear() { m_xEffects.clear(); }
+
     std::vector<std::unique_ptr<Tolva_DSP_Params>> m_xEffects;
     unsigned int m_uNameHash = 0;
 };

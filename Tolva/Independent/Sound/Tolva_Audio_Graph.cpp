@@ -1,10 +1,50 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_Graph.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 #include <algorithm>
 #include <cmath>
+
+Tolva_Audio_Graph::Tolva_Audio_Graph(Tolva_Graph<float> const* pxCurve, float fXScale)
+{
+    constexpr unsigned int kuSamples = 8;
+    m_uCapacity = kuSamples;
+    if (!pxCurve)
+        return;
+    float const fStart = pxCurve->GetDomainMin();
+    float const fStep = (pxCurve->GetDomainMax() - fStart) / static_cast<float>(kuSamples - 1);
+    m_xPoints.reserve(kuSamples);
+    for (unsigned int u = 0; u < kuSamples; ++u)
+    {
+        float const fAt = fStart + static_cast<float>(u) * fStep;
+        m_xPoints.push_back({fAt * fXScale, pxCurve->GetValueAtTime(fAt)});
+    }
+}
+
+float Tolva_Audio_Graph::GetDomainMinY() const
+{
+    float f = 1e30f;
+    for (Tolva_Audio_Graph_Point const& rx : m_xPoints)
+        f = rx.y < f ? rx.y : f;
+    return f;
+}
+
+float Tolva_Audio_Graph::GetDomainMaxY() const
+{
+    float f = -1e30f;
+    for (Tolva_Audio_Graph_Point const& rx : m_xPoints)
+        f = rx.y > f ? rx.y : f;
+    return f;
+}
+
+int Tolva_Audio_Graph::CompareControlPoints(void const* pA, void const* pB)
+{
+    float const fA = static_cast<Tolva_Audio_Graph_Point const*>(pA)->x;
+    float const fB = static_cast<Tolva_Audio_Graph_Point const*>(pB)->x;
+    return fA < fB ? -1 : (fA > fB ? 1 : 0);
+}
 
 float Tolva_Audio_Graph::Evaluate(float fX) const
 {

@@ -11,6 +11,8 @@
 #include <vector>
 
 class Tolva_Chunk_Stream;
+template <class T>
+class Tolva_Graph;
 class Tolva_RecordReader;
 
 struct Tolva_Audio_Graph_Point
@@ -25,6 +27,12 @@ public:
     static constexpr unsigned int kuMaxPoints = 16;
 
     Tolva_Audio_Graph() = default;
+    // Eight points sampled evenly over the engine curve's domain, each x
+    // multiplied by fXScale; a null curve gives an empty graph. Room for those
+    // eight only.
+    Tolva_Audio_Graph(Tolva_Graph<float> const* pxCurve, float fXScale);
+    // A graph record, with room for exactly its points (empty when it fails).
+    explicit Tolva_Audio_Graph(Tolva_RecordReader& rxIn) { ReadFromChunkStream(rxIn); }
     float Evaluate(float fX) const;
     // Null when the graph is full (16 points, or a read graph's own count);
     // else the point is added, the points sorted by x, and the last point
@@ -35,6 +43,11 @@ public:
     Tolva_Audio_Graph_Point const* GetControlPoint(unsigned int u) const { return u < m_xPoints.size() ? &m_xPoints[u] : nullptr; }
     float GetDomainMinX() const { return m_xPoints.empty() ? 0.0f : m_xPoints.front().x; }
     float GetDomainMaxX() const { return m_xPoints.empty() ? 0.0f : m_xPoints.back().x; }
+    // The smallest and largest y (1e30 and -1e30 when empty).
+    float GetDomainMinY() const;
+    float GetDomainMaxY() const;
+    // -1, 1 or 0 by x (for sorting).
+    static int CompareControlPoints(void const* pA, void const* pB);
     // The x from which the curve stays flat to its end.
     float GetLastChangeInY() const;
 

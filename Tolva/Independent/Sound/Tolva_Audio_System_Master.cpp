@@ -16,36 +16,6 @@ namespace Tolva_Audio_System_Master_Local
 {
 namespace
 {
-// Field by field from a to b: a's value at t <= 0 or where both agree, b's at
-// t >= 1, linear between.
-float Blend(float fA, float fB, float fT)
-{
-    if (fT <= 0.0f || fA == fB)
-        return fA;
-    if (fT >= 1.0f)
-        return fB;
-    return fA * (1.0f - fT) + fB * fT;
-}
-
-Tolva_DSP_Params_Limiter::Params Blend(Tolva_DSP_Params_Limiter::Params const& rxA,
-                                      Tolva_DSP_Params_Limiter::Params const& rxB, float fT)
-{
-    Tolva_DSP_Params_Limiter::Params xOut;
-    for (int i = 0; i < 4; ++i)
-        xOut.m_afValues[i] = Blend(rxA.m_afValues[i], rxB.m_afValues[i], fT);
-    return xOut;
-}
-
-Tolva_DSP_Params_Compressor::Params Blend(Tolva_DSP_Params_Compressor::Params const& rxA,
-                                         Tolva_DSP_Params_Compressor::Params const& rxB, float fT)
-{
-    Tolva_DSP_Params_Compressor::Params xOut;
-    for (int i = 0; i < 7; ++i)
-        xOut.m_afValues[i] = Blend(rxA.m_afValues[i], rxB.m_afValues[i], fT);
-    xOut.m_bSwitch = rxB.m_bSwitch;
-    return xOut;
-}
-
 // Elapsed over length; a fade of no length is complete.
 float FadeFactor(float fElapsed, float fLength)
 {
@@ -143,8 +113,8 @@ void Tolva_Audio_System::SetMasterLimiter(Tolva_DSP_Params_Limiter::Params const
 void Tolva_Audio_System::GetCurrentMasterLimiterParams(Tolva_DSP_Params_Limiter::Params& rxParams)
 {
     float const fT = Tolva_Audio_System_Master_Local::FadeFactor(s_fLimiterCrossFade, s_fLimiterCrossFadeTime);
-    rxParams = Tolva_Audio_System_Master_Local::Blend(s_xLimiterParams[s_iCurrentLimiter ^ 1],
-                                                      s_xLimiterParams[s_iCurrentLimiter], fT);
+    Tolva_DSP_Params_Limiter::LerpParams(s_xLimiterParams[s_iCurrentLimiter ^ 1], s_xLimiterParams[s_iCurrentLimiter], fT,
+                                         rxParams);
 }
 
 void Tolva_Audio_System::SetMasterCompressor(Tolva_DSP_Params_Compressor::Params const& rxParams, float fFade)
@@ -161,7 +131,7 @@ void Tolva_Audio_System::SetMasterCompressor(Tolva_DSP_Params_Compressor::Params
 void Tolva_Audio_System::GetCurrentMasterCompressorParams(Tolva_DSP_Params_Compressor::Params& rxParams)
 {
     float const fT = Tolva_Audio_System_Master_Local::FadeFactor(s_fCompressorCrossFade, s_fCompressorCrossFadeTime);
-    rxParams = Tolva_Audio_System_Master_Local::Blend(s_xCompressorParams[0], s_xCompressorParams[1], fT);
+    Tolva_DSP_Params_Compressor::LerpParams(s_xCompressorParams[0], s_xCompressorParams[1], fT, rxParams);
 }
 
 void Tolva_Audio_System::SetMasterDSP(unsigned int uChainHash, float fFade)

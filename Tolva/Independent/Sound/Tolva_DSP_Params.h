@@ -24,6 +24,9 @@ public:
         float m_afValues[4] = {1.0f, 0.5f, 50.0f, 1.0f};
     };
     static Params GetDefaultParams() { return Params{{2.0f, 0.1f, 100.0f, 1.0f}}; }
+    // Blending (Tolva_DSP_Blend.cpp): field by field, a at t <= 0 or where the
+    // two agree, b at t >= 1, else a * (1 - t) + b * t.
+    static void LerpParams(Params const& rxA, Params const& rxB, float fT, Params& rxOut);
     static bool ReadFromRecord(Tolva_RecordReader& rxIn, Params& rxParams);
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Params const& rxParams);
 };
@@ -38,6 +41,8 @@ public:
     };
     static Params GetDefaultParams() { return Params{}; }
     static Params GetUncompressedParams() { return Params{{0.5f, 1.0f, 4.0f, 40.0f, 1.0f, 1.0f, 0.1f}, true}; }
+    // As the limiter's; the switch is always b's.
+    static void LerpParams(Params const& rxA, Params const& rxB, float fT, Params& rxOut);
     static bool ReadFromRecord(Tolva_RecordReader& rxIn, Params& rxParams);
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Params const& rxParams);
 };
@@ -50,6 +55,21 @@ public:
     {
         float m_afCoefficients[6] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
     };
+    // Coefficients (Tolva_DSP_Blend.cpp). Frequencies are fractions of the
+    // sample rate (cycles per sample); bandwidths in octaves; gains in dB.
+    static void Calculate_InterpolatedCoeff(Params& rxOut, Params const& rxA, Params const& rxB, float fT);
+    static void Calculate_Lowpass(Params& rxOut, float fFrequency, float fQ);
+    static void Calculate_Highpass(Params& rxOut, float fFrequency, float fQ);
+    // Constant skirt gain (peak gain Q).
+    static void Calculate_BandPass(Params& rxOut, float fFrequency, float fBandwidth);
+    static void Calculate_BandStop(Params& rxOut, float fFrequency, float fBandwidth);
+    static void Calculate_Lowshelf(Params& rxOut, float fFrequency, float fShelfSlope, float fGain);
+    static void Calculate_Highshelf(Params& rxOut, float fFrequency, float fShelfSlope, float fGain);
+    // Response 1/h^2 away from the centre and c/h^2 at it (h = 10^(gain/20),
+    // c the peak factor).
+    static void Calculate_BandPassPeaking(Params& rxOut, float fFrequency, float fBandwidth, float fPeakFactor,
+                                          float fGain);
+    static void Calculate_FlatResponse(Params& rxOut) { rxOut = Params{}; }
     static bool ReadFromRecord(Tolva_RecordReader& rxIn, Params& rxParams);
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Params const& rxParams);
 };

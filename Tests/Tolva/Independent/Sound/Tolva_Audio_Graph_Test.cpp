@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Graph.h"
 
@@ -82,5 +83,38 @@ TEST(Tolva_Audio_GraphTest, RoomAndRecords)
     EXPECT_EQ(xRead.GetNumControlPoints(), 2u);
     EXPECT_FALSE(xRead.ReadFromChunkStream(xBadReader));
     EXPECT_EQ(xRead.GetNumControlPoints(), 2u);
+}
+
+TEST(Tolva_Audio_GraphTest, SampledFromAnEngineCurveAndYRange)
+{
+    // A linear engine curve from (1, 0) to (8, 7): eight points one apart,
+    // x scaled by 2, y the curve's value.
+    Tolva_Graph<float> const xCurve(64, 0.0f, 7.0f, 1.0f, 8.0f);
+    Tolva_Audio_Graph xSampled(&xCurve, 2.0f);
+    ASSERT_EQ(xSampled.GetNumControlPoints(), 8u);
+    for (unsigned int u = 0; u < 8; ++u)
+    {
+        EXPECT_FLOAT_EQ(xSampled.GetControlPoint(u)->x, 2.0f * (1.0f + float(u)));
+        EXPECT_NEAR(xSampled.GetControlPoint(u)->y, float(u), 1e-4f);
+    }
+    EXPECT_EQ(xSampled.AddControlPoint(0.0f, 0.0f), nullptr); // room for its eight only
+    EXPECT_NEAR(xSampled.GetDomainMaxY(), 7.0f, 1e-4f);
+    EXPECT_NEAR(xSampled.GetDomainMinY(), 0.0f, 1e-4f);
+    EXPECT_EQ(Tolva_Audio_Graph(nullptr, 1.0f).GetNumControlPoints(), 0u);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xSampled.WriteToChunkStream(xOut);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+    Tolva_RecordReader xReader(xIn);
+    Tolva_Audio_Graph const xRead(xReader);
+    ASSERT_EQ(xRead.GetNumControlPoints(), 8u);
+    EXPECT_EQ(xRead.GetControlPoint(7)->x, xSampled.GetControlPoint(7)->x);
+
+    Tolva_Audio_Graph const xEmpty;
+    EXPECT_EQ(xEmpty.GetDomainMinY(), 1e30f);
+    EXPECT_EQ(xEmpty.GetDomainMaxY(), -1e30f);
+    Tolva_Audio_Graph_Point const xA{1.0f, 5.0f}, xB{2.0f, -5.0f};
+    EXPECT_EQ(Tolva_Audio_Graph::CompareControlPoints(&xA, &xB), -1);
+    EXPECT_EQ(Tolva_Audio_Graph::CompareControlPoints(&xB, &xA), 1);
+    EXPECT_EQ(Tolva_Audio_Graph::CompareControlPoints(&xA, &xA), 0);
 }
 } // namespace tolva_audio_graph_test
