@@ -1,0 +1,79 @@
+// The neighbours of other systems whose default answers come from the
+// server vehicles: the support calls' friendly-vehicle test and hearing's
+// vehicle and wreck lookups.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Neighbours.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
+
+#include <gtest/gtest.h>
+
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+
+namespace ZT_VehicleNeighbourJoins_Test
+{
+using Vehicle = ZT_ServerEntity_Vehicle;
+constexpr unsigned int kuGuid = 9970;
+
+class TestVehicle final : public ZT_ServerEntity_Vehicle
+{
+public:
+    explicit TestVehicle(unsigned int uGuid, unsigned short usClass = kusClassTruck)
+        : Tolva_ServerEntity_PhysicalObject(usClass, uGuid), ZT_ServerEntity_Vehicle(usClass, uGuid)
+    {
+    }
+};
+
+class ZT_VehicleNeighbourJoinsTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        Vehicle::ResetBVH();
+    }
+};
+
+// A working vehicle within 6 m across the ground keeps a support call off
+// the spot; height does not count, a vehicle being destroyed does not.
+TEST_F(ZT_VehicleNeighbourJoinsTest, SupportCallsSeeWorkingVehiclesNearTheTarget)
+{
+    ZT_SupportCall_Neighbours const xWorld;
+    Tolva_Vector_3 const xTarget(100.0f, 0.0f, 100.0f);
+    EXPECT_FALSE(xWorld.AreFriendliesNear(xTarget));
+    TestVehicle xVehicle(kuGuid);
+    struct Case
+    {
+        Tolva_Vector_3 xAt;
+        bool bBeingDestroyed;
+        bool bNear;
+    };
+    Case const axCases[] = {
+        {{105.9f, 40.0f, 100.0f}, false, true},
+        {{104.0f, 0.0f, 104.5f}, false, false},
+        {{106.1f, 0.0f, 100.0f}, false, false},
+        {{101.0f, 0.0f, 101.0f}, true, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xVehicle.SetPosition(rxCase.xAt);
+        xVehicle.SetDestroyed(rxCase.bBeingDestroyed);
+        EXPECT_EQ(rxCase.bNear, xWorld.AreFriendliesNear(xTarget)) << rxCase.xAt.x << "," << rxCase.xAt.z;
+    }
+    xVehicle.SetDestroyed(false);
+}
+
+// Hearing knows a vehicle by the live vehicle list and its wreck by the
+// container it left.
+TEST_F(ZT_VehicleNeighbourJoinsTest, HearingKnowsVehiclesAndTheirWrecks)
+{
+    ZT_Knowledge_HearingNeighbours xHearing;
+    EXPECT_FALSE(xHearing.IsVehicle(kuGuid));
+    EXPECT_EQ(999u, xHearing.GetDestroyedVehicleContainer(kuGuid));
+    TestVehicle xVehicle(kuGuid);
+    EXPECT_TRUE(xHearing.IsVehicle(kuGuid));
+    EXPECT_FALSE(xHearing.IsVehicle(kuGuid + 1));
+    EXPECT_EQ(999u, xHearing.GetDestroyedVehicleContainer(kuGuid));
+    xVehicle.GetSavedForChange().uDestroyedContainerGuid = 7321;
+    EXPECT_EQ(7321u, xHearing.GetDestroyedVehicleContainer(kuGuid));
+}
+} // namespace ZT_VehicleNeighbourJoins_Test
