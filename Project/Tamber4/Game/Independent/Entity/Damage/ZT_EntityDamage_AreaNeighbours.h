@@ -16,8 +16,8 @@
 //   - environment hits and recorded attacks go nowhere (the damage results'
 //     effects; the game's statistics);
 //   - the actors are the server actors, the flocks the server flocks (their
-//     birds as their client halves hold them); there are no vehicles, no
-//     resistance (1);
+//     birds as their client halves hold them), the vehicles the server
+//     vehicles (their boxes; no weak spots yet); no resistance (1);
 //   - the game's physical objects are the engine's server physical objects
 //     (their bodies give the bounding sphere and the line test); the time of
 //     probable death and the last damager are the game objects' own;
@@ -153,12 +153,13 @@ public:
     // first), in guid order, at most uCapacity; a blast asks page after page
     // until one comes back short.
     virtual unsigned int GetServerActors(ZT_EntityDamage_ActorFacts* pxOut, unsigned int uCapacity, unsigned int uAfterGuid);
-    // A server actor is a player or an AI actor; anything else (vehicles
-    // included, until they exist) is other.
+    // A server actor is a player or an AI actor, a server vehicle a vehicle;
+    // anything else is other.
     virtual ZT_EntityDamage_TargetKind GetTargetKind(unsigned int uGuid);
     virtual bool GetActorChestPosition(unsigned int uGuid, Tolva_Vector_3& rxOut);
     virtual bool GetActorEyePosition(unsigned int uGuid, Tolva_Vector_3& rxOut);
-    virtual bool GetVehicleBox(unsigned int /*uGuid*/, Tolva_Bounding_Box& /*rxOut*/) { return false; }
+    // The server vehicle's axis-aligned box; false for no vehicle or body.
+    virtual bool GetVehicleBox(unsigned int uGuid, Tolva_Bounding_Box& rxOut);
     // The vehicle's weak spots within the radius of the centre.
     virtual unsigned int GetRadialDamageWeakspots(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*xCentre*/, float /*fRadius*/,
                                                   ZT_EntityDamage_RadialElement* /*pxOut*/, unsigned int /*uCapacity*/)

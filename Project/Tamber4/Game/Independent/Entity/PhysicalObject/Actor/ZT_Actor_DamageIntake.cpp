@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 
 namespace ZT_Actor_DamageIntake_Local
@@ -114,8 +115,14 @@ ZT_EntityDamage_TargetKind ZT_EntityDamage_AreaNeighbours::GetTargetKind(unsigne
 {
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
     if (!pxActor)
-        return ZT_DAMAGE_TARGET_OTHER;
+        return ZT_ServerEntity_Vehicle::Find(uGuid) ? ZT_DAMAGE_TARGET_VEHICLE : ZT_DAMAGE_TARGET_OTHER;
     return pxActor->IsPlayer() ? ZT_DAMAGE_TARGET_PLAYER : ZT_DAMAGE_TARGET_AI_ACTOR;
+}
+
+bool ZT_EntityDamage_AreaNeighbours::GetVehicleBox(unsigned int uGuid, Tolva_Bounding_Box& rxOut)
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uGuid);
+    return pxVehicle && pxVehicle->GetAABB(rxOut);
 }
 
 bool ZT_EntityDamage_AreaNeighbours::GetActorChestPosition(unsigned int uGuid, Tolva_Vector_3& rxOut)

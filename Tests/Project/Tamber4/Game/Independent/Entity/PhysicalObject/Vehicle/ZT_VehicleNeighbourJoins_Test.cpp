@@ -1,6 +1,7 @@
 // The neighbours of other systems whose default answers come from the
-// server vehicles: the support calls' friendly-vehicle test and hearing's
-// vehicle and wreck lookups.
+// server vehicles: the support calls' friendly-vehicle test, hearing's
+// vehicle and wreck lookups and the area damage's vehicle targets.
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 
 namespace ZT_VehicleNeighbourJoins_Test
 {
@@ -75,5 +77,21 @@ TEST_F(ZT_VehicleNeighbourJoinsTest, HearingKnowsVehiclesAndTheirWrecks)
     EXPECT_EQ(999u, xHearing.GetDestroyedVehicleContainer(kuGuid));
     xVehicle.GetSavedForChange().uDestroyedContainerGuid = 7321;
     EXPECT_EQ(7321u, xHearing.GetDestroyedVehicleContainer(kuGuid));
+}
+// A blast knows a server vehicle as a vehicle target and aims at its box,
+// which follows the vehicle.
+TEST_F(ZT_VehicleNeighbourJoinsTest, AreaDamageTargetsVehiclesByTheirBoxes)
+{
+    ZT_EntityDamage_AreaNeighbours xArea;
+    Tolva_Bounding_Box xBox;
+    EXPECT_EQ(ZT_DAMAGE_TARGET_OTHER, xArea.GetTargetKind(kuGuid));
+    EXPECT_FALSE(xArea.GetVehicleBox(kuGuid, xBox));
+    TestVehicle xVehicle(kuGuid);
+    xVehicle.SetPosition(Tolva_Vector_3(30.0f, -2.0f, 40.0f));
+    EXPECT_EQ(ZT_DAMAGE_TARGET_VEHICLE, xArea.GetTargetKind(kuGuid));
+    EXPECT_EQ(ZT_DAMAGE_TARGET_OTHER, xArea.GetTargetKind(kuGuid + 1));
+    ASSERT_TRUE(xArea.GetVehicleBox(kuGuid, xBox));
+    EXPECT_TRUE(xBox.Contains(Tolva_Vector_3(30.0f, -2.0f, 40.0f)));
+    EXPECT_FALSE(xBox.Contains(Tolva_Vector_3(0.0f, -2.0f, 0.0f)));
 }
 } // namespace ZT_VehicleNeighbourJoins_Test
