@@ -1,8 +1,10 @@
 // The neighbours of other systems whose default answers come from the
 // server vehicles: the support calls' friendly-vehicle test, hearing's
-// vehicle and wreck lookups and the area damage's vehicle targets.
+// vehicle and wreck lookups, the area damage's vehicle targets and the
+// placed charges' fuse targets.
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 
@@ -16,13 +18,20 @@ namespace ZT_VehicleNeighbourJoins_Test
 using Vehicle = ZT_ServerEntity_Vehicle;
 constexpr unsigned int kuGuid = 9970;
 
+// A vehicle with, when asked, one weak spot: the satchel charge's.
 class TestVehicle final : public ZT_ServerEntity_Vehicle
 {
 public:
-    explicit TestVehicle(unsigned int uGuid, unsigned short usClass = kusClassTruck)
-        : Tolva_ServerEntity_PhysicalObject(usClass, uGuid), ZT_ServerEntity_Vehicle(usClass, uGuid)
+    explicit TestVehicle(unsigned int uGuid, bool bSatchel = false)
+        : Tolva_ServerEntity_PhysicalObject(kusClassTruck, uGuid), ZT_ServerEntity_Vehicle(kusClassTruck, uGuid), m_bSatchel(bSatchel)
     {
+        AllocateWeakSpotArrays();
     }
+    unsigned int GetNumWeakSpots() const override { return m_bSatchel ? 1u : 0u; }
+    unsigned int GetWeakSpotHashID(unsigned int) const override { return m_bSatchel ? kuWeakSpotSatchel : 0u; }
+
+private:
+    bool m_bSatchel;
 };
 
 class ZT_VehicleNeighbourJoinsTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
@@ -93,5 +102,32 @@ TEST_F(ZT_VehicleNeighbourJoinsTest, AreaDamageTargetsVehiclesByTheirBoxes)
     ASSERT_TRUE(xArea.GetVehicleBox(kuGuid, xBox));
     EXPECT_TRUE(xBox.Contains(Tolva_Vector_3(30.0f, -2.0f, 40.0f)));
     EXPECT_FALSE(xBox.Contains(Tolva_Vector_3(0.0f, -2.0f, 0.0f)));
+}
+// A charge's fuse reads a vehicle target by its satchel weak spot: still
+// attached it stands, "Ghost" drops the fuse, a destroyed state (or no
+// satchel spot at all) ends it.
+TEST_F(ZT_VehicleNeighbourJoinsTest, FusesReadAVehicleBySatchelWeakSpot)
+{
+    using Targets = ZT_PlayerInfo_FuseTargets;
+    TestVehicle xPlain(kuGuid);
+    TestVehicle xCharged(kuGuid + 1, true);
+    EXPECT_EQ(Targets::STATE_DESTROYED, Targets::Classify(kuGuid));
+    EXPECT_EQ(Targets::STATE_STANDING, Targets::Classify(kuGuid + 1));
+    struct Case
+    {
+        unsigned int uState;
+        Targets::State eState;
+    };
+    Case const axCases[] = {
+        {0x4D48E03Du, Targets::STATE_STANDING},
+        {0x05DC6A8Fu, Targets::STATE_GHOST},
+        {0x766B9619u, Targets::STATE_DESTROYED},
+        {0u, Targets::STATE_DESTROYED},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xCharged.SetWeakSpotState(0, rxCase.uState);
+        EXPECT_EQ(rxCase.eState, Targets::Classify(kuGuid + 1)) << std::hex << rxCase.uState;
+    }
 }
 } // namespace ZT_VehicleNeighbourJoins_Test
