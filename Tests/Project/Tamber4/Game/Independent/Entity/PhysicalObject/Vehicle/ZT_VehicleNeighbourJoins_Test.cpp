@@ -1,11 +1,12 @@
 // The neighbours of other systems whose default answers come from the
 // server vehicles: the support calls' friendly-vehicle test, hearing's
 // vehicle and wreck lookups, the area damage's vehicle targets and the
-// placed charges' fuse targets.
+// placed charges' fuse targets and the vehicle avoidance's vehicle facts.
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_VehicleAvoidance_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 
 #include <gtest/gtest.h>
@@ -129,5 +130,32 @@ TEST_F(ZT_VehicleNeighbourJoinsTest, FusesReadAVehicleBySatchelWeakSpot)
         xCharged.SetWeakSpotState(0, rxCase.uState);
         EXPECT_EQ(rxCase.eState, Targets::Classify(kuGuid + 1)) << std::hex << rxCase.uState;
     }
+}
+// The vehicle avoidance reads a server vehicle's place, its avoidance box
+// and whether a brain drives it, and its warning reaches the vehicle.
+TEST_F(ZT_VehicleNeighbourJoinsTest, VehicleAvoidanceReadsAndWarnsServerVehicles)
+{
+    ZT_VehicleAvoidance_Neighbours xWorld;
+    ZT_VehicleAvoidance_Neighbours::Vehicle xFacts;
+    EXPECT_FALSE(xWorld.GetVehicle(kuGuid, xFacts));
+    xWorld.SetVehicleWarning(kuGuid, true);
+    TestVehicle xVehicle(kuGuid);
+    xVehicle.SetPosition(Tolva_Vector_3(3.0f, 0.0f, -8.0f));
+    xVehicle.FillCollisionAvoidanceData();
+    ASSERT_TRUE(xWorld.GetVehicle(kuGuid, xFacts));
+    EXPECT_TRUE(xFacts.bExists);
+    EXPECT_FALSE(xFacts.bHasBrain);
+    EXPECT_FLOAT_EQ(3.0f, xFacts.xPosition.x);
+    EXPECT_FLOAT_EQ(-8.0f, xFacts.xPosition.z);
+    EXPECT_GT(xFacts.afHalfExtent[0], 0.0f);
+    EXPECT_FLOAT_EQ(xVehicle.GetCollisionAvoidanceBox().xHalfExtents.y, xFacts.afHalfExtent[1]);
+    EXPECT_EQ(ZT_VehicleAvoidance_Neighbours::kuNoGuid, xFacts.uCurrentSpline);
+    EXPECT_FALSE(xFacts.bWarning);
+    xWorld.SetVehicleWarning(kuGuid, true);
+    EXPECT_TRUE(xVehicle.GetSaved().bAvoiding);
+    ASSERT_TRUE(xWorld.GetVehicle(kuGuid, xFacts));
+    EXPECT_TRUE(xFacts.bWarning);
+    xWorld.SetVehicleWarning(kuGuid, false);
+    EXPECT_FALSE(xVehicle.GetSaved().bAvoiding);
 }
 } // namespace ZT_VehicleNeighbourJoins_Test
