@@ -1,7 +1,10 @@
 // The neighbours of other systems whose default answers come from the
 // server vehicles: the support calls' friendly-vehicle test, hearing's
 // vehicle and wreck lookups, the area damage's vehicle targets and the
-// placed charges' fuse targets and the vehicle avoidance's vehicle facts.
+// placed charges' fuse targets, the vehicle avoidance's vehicle facts and
+// the move tests' vehicle above a point.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
@@ -13,6 +16,9 @@
 
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+
+#include <cmath>
 
 namespace ZT_VehicleNeighbourJoins_Test
 {
@@ -157,5 +163,30 @@ TEST_F(ZT_VehicleNeighbourJoinsTest, VehicleAvoidanceReadsAndWarnsServerVehicles
     EXPECT_TRUE(xFacts.bWarning);
     xWorld.SetVehicleWarning(kuGuid, false);
     EXPECT_FALSE(xVehicle.GetSaved().bAvoiding);
+}
+// The engine's probes ask a line of sight against entities going up (the
+// ignored guid passed on) for the entity above a point, and the vehicle
+// list whether it is a vehicle.
+TEST_F(ZT_VehicleNeighbourJoinsTest, MoveTestsFindTheVehicleAboveAPoint)
+{
+    // An entity over the column around (10, 10), hit by upward rays.
+    Tolva_LOS::s_xPopulations.pfnEntities = [](Tolva_LOS_InputData const* pxIn, Tolva_LOS_OutputData* pxOut) {
+        bool const bHit = pxIn->direction.y < -0.99f && std::fabs(pxIn->origin.x - 10.0f) < 2.0f && std::fabs(pxIn->origin.z - 10.0f) < 2.0f &&
+                          pxIn->uIgnoreGuid != kuGuid;
+        if (bHit)
+        {
+            pxOut->fHitDistance = 5.0f;
+            pxOut->uHitGuid = kuGuid;
+        }
+        return bHit;
+    };
+    ZT_Actor_MoveTestsHandler_EngineProbes const xProbes;
+    TestVehicle xVehicle(kuGuid);
+    EXPECT_EQ(kuGuid, xProbes.FirstEntityAbove(Tolva_Vector_3(10.0f, 20.0f, 10.0f), 999));
+    EXPECT_EQ(999u, xProbes.FirstEntityAbove(Tolva_Vector_3(10.0f, 20.0f, 10.0f), kuGuid));
+    EXPECT_EQ(999u, xProbes.FirstEntityAbove(Tolva_Vector_3(60.0f, 20.0f, 60.0f), 999));
+    EXPECT_TRUE(xProbes.IsServerVehicle(kuGuid));
+    EXPECT_FALSE(xProbes.IsServerVehicle(kuGuid + 1));
+    Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulations;
 }
 } // namespace ZT_VehicleNeighbourJoins_Test
