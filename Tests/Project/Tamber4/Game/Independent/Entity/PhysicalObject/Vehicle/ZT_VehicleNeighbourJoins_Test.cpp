@@ -2,12 +2,15 @@
 // server vehicles: the support calls' friendly-vehicle test, hearing's
 // vehicle and wreck lookups, the area damage's vehicle targets and the
 // placed charges' fuse targets, the vehicle avoidance's vehicle facts and
-// the move tests' vehicle above a point.
+// the move tests' vehicle above a point, and the client actor's
+// interaction targets.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_VehicleAvoidance_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
@@ -188,5 +191,19 @@ TEST_F(ZT_VehicleNeighbourJoinsTest, MoveTestsFindTheVehicleAboveAPoint)
     EXPECT_TRUE(xProbes.IsServerVehicle(kuGuid));
     EXPECT_FALSE(xProbes.IsServerVehicle(kuGuid + 1));
     Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulations;
+}
+// A client actor's interaction target is a vehicle when a client vehicle
+// has the guid; a vehicle without a charge marker on its model gives none.
+TEST_F(ZT_VehicleNeighbourJoinsTest, InteractionTargetsKnowClientVehicles)
+{
+    using Kind = ZT_ClientActor_AnimFlagNeighbours::TargetKind;
+    ZT_ClientActor_AnimFlagNeighbours xFlags;
+    Tolva_Vector_3 xMarker;
+    EXPECT_EQ(Kind::None, xFlags.GetTargetKind(kuGuid));
+    EXPECT_FALSE(xFlags.GetVehicleChargeMarker(kuGuid, xMarker));
+    ZT_ClientEntity_Vehicle xVehicle(Vehicle::kusClassTruck, kuGuid);
+    EXPECT_EQ(Kind::Vehicle, xFlags.GetTargetKind(kuGuid));
+    EXPECT_EQ(Kind::None, xFlags.GetTargetKind(kuGuid + 1));
+    EXPECT_FALSE(xFlags.GetVehicleChargeMarker(kuGuid, xMarker));
 }
 } // namespace ZT_VehicleNeighbourJoins_Test
