@@ -3,10 +3,11 @@
 // vehicle and wreck lookups, the area damage's vehicle targets and the
 // placed charges' fuse targets, the vehicle avoidance's vehicle facts and
 // the move tests' vehicle above a point, and the client actor's
-// interaction targets.
+// interaction targets and the server actor's view of its vehicle's motion.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
@@ -205,5 +206,30 @@ TEST_F(ZT_VehicleNeighbourJoinsTest, InteractionTargetsKnowClientVehicles)
     EXPECT_EQ(Kind::Vehicle, xFlags.GetTargetKind(kuGuid));
     EXPECT_EQ(Kind::None, xFlags.GetTargetKind(kuGuid + 1));
     EXPECT_FALSE(xFlags.GetVehicleChargeMarker(kuGuid, xMarker));
+}
+// A rider reads its vehicle's motion and backfire from the server vehicle.
+TEST_F(ZT_VehicleNeighbourJoinsTest, RidersReadTheirVehiclesMotionAndBackfire)
+{
+    ZT_Actor_Neighbours const xActors;
+    bool bMoving = true;
+    bool bBackfiring = true;
+    EXPECT_FALSE(xActors.GetVehicleMotion(kuGuid, bMoving, bBackfiring));
+    TestVehicle xVehicle(kuGuid);
+    ASSERT_TRUE(xActors.GetVehicleMotion(kuGuid, bMoving, bBackfiring));
+    EXPECT_FALSE(bMoving);
+    EXPECT_FALSE(bBackfiring);
+    xVehicle.SetCurrentSpeed(3.0f);
+    xVehicle.GetSavedForChange().bBackfiring = true;
+    ASSERT_TRUE(xActors.GetVehicleMotion(kuGuid, bMoving, bBackfiring));
+    EXPECT_TRUE(bMoving);
+    EXPECT_TRUE(bBackfiring);
+    xVehicle.GetSavedForChange().bBackfiring = false;
+    // A charge spot needs both halves and the client's charge marker.
+    unsigned int uState = 0;
+    Tolva_Vector_3 xAt;
+    Tolva_Matrix_3x3 xFacing;
+    EXPECT_FALSE(xActors.GetVehicleChargeSpot(kuGuid, uState, xAt, xFacing));
+    ZT_ClientEntity_Vehicle xClient(Vehicle::kusClassTruck, kuGuid);
+    EXPECT_FALSE(xActors.GetVehicleChargeSpot(kuGuid, uState, xAt, xFacing));
 }
 } // namespace ZT_VehicleNeighbourJoins_Test
