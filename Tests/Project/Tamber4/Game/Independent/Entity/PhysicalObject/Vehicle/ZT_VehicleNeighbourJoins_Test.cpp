@@ -3,12 +3,14 @@
 // vehicle and wreck lookups, the area damage's vehicle targets and the
 // placed charges' fuse targets, the vehicle avoidance's vehicle facts and
 // the move tests' vehicle above a point, and the client actor's
-// interaction targets and the server actor's view of its vehicle's motion.
+// interaction targets and damage gates, and the server actor's view of its
+// vehicle's motion.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -231,5 +234,30 @@ TEST_F(ZT_VehicleNeighbourJoinsTest, RidersReadTheirVehiclesMotionAndBackfire)
     EXPECT_FALSE(xActors.GetVehicleChargeSpot(kuGuid, uState, xAt, xFacing));
     ZT_ClientEntity_Vehicle xClient(Vehicle::kusClassTruck, kuGuid);
     EXPECT_FALSE(xActors.GetVehicleChargeSpot(kuGuid, uState, xAt, xFacing));
+}
+// The client actor's damage gates read a hitting vehicle's allegiance, and
+// a tank's hatch from a client vehicle of type 4.
+TEST_F(ZT_VehicleNeighbourJoinsTest, DamageGatesReadClientVehiclesAndTanks)
+{
+    ZT_ClientActor_DamageNeighbours xDamage;
+    unsigned int uAllegiance = 77;
+    bool bHatch = false;
+    EXPECT_FALSE(xDamage.GetVehicleAllegiance(kuGuid, uAllegiance));
+    EXPECT_FALSE(xDamage.GetTank(kuGuid, bHatch));
+    ZT_ClientEntity_Vehicle xTruck(Vehicle::kusClassTruck, kuGuid);
+    ASSERT_TRUE(xDamage.GetVehicleAllegiance(kuGuid, uAllegiance));
+    EXPECT_EQ(xTruck.GetAllegianceID(), uAllegiance);
+    EXPECT_FALSE(xDamage.GetTank(kuGuid, bHatch));
+    Tolva_Blueprint& rxTank = tolva_testblueprints::Add(Vehicle::kuBlueprintTypeHash, 0x7E41C0F4u);
+    tolva_testblueprints::Set(rxTank, Vehicle::kuParamVehicleType, 4);
+    ZT_ClientEntity_Vehicle xTank(Vehicle::kusClassTank, kuGuid + 1);
+    xTank.InitialiseFromBlueprint(rxTank);
+    xTank.SetHatchState(true, false, false);
+    ASSERT_TRUE(xDamage.GetTank(kuGuid + 1, bHatch));
+    EXPECT_TRUE(bHatch);
+    xTank.SetHatchState(false, false, false);
+    ASSERT_TRUE(xDamage.GetTank(kuGuid + 1, bHatch));
+    EXPECT_FALSE(bHatch);
+    Tolva_Blueprint_System::Reset();
 }
 } // namespace ZT_VehicleNeighbourJoins_Test
