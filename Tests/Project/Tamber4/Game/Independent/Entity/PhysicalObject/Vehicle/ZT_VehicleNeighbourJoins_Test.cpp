@@ -3,12 +3,15 @@
 // vehicle and wreck lookups, the area damage's vehicle targets and the
 // placed charges' fuse targets, the vehicle avoidance's vehicle facts and
 // the move tests' vehicle above a point, and the client actor's
-// interaction targets and damage gates, and the server actor's view of its
-// vehicle's motion.
+// interaction targets and damage gates, the body rig's seat, and the server
+// actor's view of its vehicle's motion.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
@@ -259,5 +262,25 @@ TEST_F(ZT_VehicleNeighbourJoinsTest, DamageGatesReadClientVehiclesAndTanks)
     ASSERT_TRUE(xDamage.GetTank(kuGuid + 1, bHatch));
     EXPECT_FALSE(bHatch);
     Tolva_Blueprint_System::Reset();
+}
+// The body rig counts an actor as in a vehicle while it holds both a
+// vehicle type and a passenger seat.
+TEST_F(ZT_VehicleNeighbourJoinsTest, BodyRigSeesTheActorsSeat)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8671);
+    ZT_BodyRig_Neighbours xRig;
+    struct Case
+    {
+        unsigned int uType;
+        unsigned int uSeat;
+        bool bIn;
+    };
+    Case const axCases[] = {{Actor::kuNoVehicle, Actor::kuNoVehicle, false}, {2, Actor::kuNoVehicle, false}, {2, 0, true}, {4, 3, true}};
+    for (Case const& rxCase : axCases)
+    {
+        xActor.SetVehicle(rxCase.uType, rxCase.uSeat);
+        EXPECT_EQ(rxCase.bIn, xRig.GatherFacts(xActor).bInVehicle) << rxCase.uType << "," << rxCase.uSeat;
+    }
 }
 } // namespace ZT_VehicleNeighbourJoins_Test
