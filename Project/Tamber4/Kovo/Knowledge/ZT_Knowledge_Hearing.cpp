@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -110,6 +111,14 @@ unsigned int ZT_Knowledge_HearingNeighbours::GetSquadGuid(unsigned int uGuid)
     ZT_ProxyEntityData const* const pxRecord = ZT_Knowledge_Hearing_Local::Proxy(uGuid);
     return pxRecord ? pxRecord->m_uSquadGuid : ZT_Knowledge_Hearing::kuNoGuid;
 }
+
+unsigned int ZT_Knowledge_HearingNeighbours::GetDestroyedVehicleContainer(unsigned int uVehicle)
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uVehicle);
+    return pxVehicle ? pxVehicle->GetSaved().uDestroyedContainerGuid : ZT_ServerEntity_Vehicle::kuNoGuid;
+}
+
+bool ZT_Knowledge_HearingNeighbours::IsVehicle(unsigned int uGuid) { return ZT_ServerEntity_Vehicle::Find(uGuid) != nullptr; }
 
 bool ZT_Knowledge_HearingNeighbours::HasWaypointLineOfFire() { return ZT_WaypointLOFData::FindLoaded() != nullptr; }
 

@@ -160,9 +160,10 @@ private:
 // is one; perceived positions resolve onto the navigation space; squads are
 // the snapshot's squad guids (no squad passes sounds on yet: issue 146);
 // brains start no reactions and know no current one (134), the dialogue
-// plays no bark (135), investigations take nothing (134), no vehicle has a
-// wreck container (158) and no container has an owner to hear a sound
-// from (the game's server container keeps none of its own).
+// plays no bark (135), investigations take nothing (134), vehicles and
+// their wreck containers are the server vehicles' and no container has an
+// owner to hear a sound from (the game's server container keeps none of
+// its own).
 class ZT_Knowledge_HearingNeighbours
 {
 public:
@@ -193,8 +194,9 @@ public:
     virtual void RegisterNewSound(unsigned int /*uSoundID*/) {}
     virtual void SetSearchInvestigationPosition(Tolva_Vector_3 const&) {}
     virtual void SetDeadBodySpotted(unsigned int /*uBody*/, unsigned int /*uListener*/, Tolva_Vector_3 const&) {}
-    virtual unsigned int GetDestroyedVehicleContainer(unsigned int /*uVehicle*/) { return 999; }
-    virtual bool IsVehicle(unsigned int /*uGuid*/) { return false; }
+    // The wreck container a server vehicle left (999 none or no vehicle).
+    virtual unsigned int GetDestroyedVehicleContainer(unsigned int uVehicle);
+    virtual bool IsVehicle(unsigned int uGuid);
     virtual unsigned int GetContainerOwner(unsigned int /*uGuid*/) { return 999; }
     // A listener's brain: in combat, and its best threat's LKP state
     // (none without one).

@@ -6,11 +6,13 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_Airlock.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
@@ -242,3 +244,16 @@ EngineProbes const& EngineProbes::GetDefault()
     static EngineProbes const s_xProbes;
     return s_xProbes;
 }
+
+uint32_t ZT_Actor_MoveTestsHandler_EngineProbes::FirstEntityAbove(Tolva_Vector_3 const& rxFrom, uint32_t uIgnoreGuid) const
+{
+    // Heights are -y.
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxFrom, Tolva_Vector_3(0.0f, -1.0f, 0.0f), uIgnoreGuid);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(Tolva_LOS_InputData::kfUnlimited);
+    Tolva_LOS::TestAgainstEntities(&xQuery, &xHit);
+    return xHit.uHitGuid != 0 ? xHit.uHitGuid : 999u;
+}
+
+bool ZT_Actor_MoveTestsHandler_EngineProbes::IsServerVehicle(uint32_t uGuid) const { return ZT_ServerEntity_Vehicle::Find(uGuid) != nullptr; }

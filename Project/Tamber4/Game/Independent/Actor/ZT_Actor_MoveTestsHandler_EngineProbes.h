@@ -13,8 +13,9 @@
 // the damage volumes the client kill volumes. What the engine does not
 // know yet keeps the neutral answer: a hit body that belongs to another
 // entity counts as one of "other" entities (the physics-object entities are
-// not built), no entity lies above a point, no server vehicle, no
-// co-operative survival.
+// not built), no co-operative survival. The entity above a point is the
+// first one a line of sight against entities meets going up; the server
+// vehicles are the vehicle list's.
 //
 // Threads: any, while the physics step is not running (the queries refuse
 // it then and answer as meeting nothing). Collision boxes are looked up
@@ -36,6 +37,8 @@ public:
     int GetPlayerBodyHandles(int32_t aiOut[4]) const override;
     void GetAirlocks(std::vector<Airlock>& raxOut) const override;
     bool BoxMeetsDamageVolume(Box const& rxBox, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxPosition) const override;
+    uint32_t FirstEntityAbove(Tolva_Vector_3 const& rxFrom, uint32_t uIgnoreGuid) const override;
+    bool IsServerVehicle(uint32_t uGuid) const override;
 
     // A box blueprint's extents (parameters 0x47E96FB3 + i x 0x745F for the
     // minimum of axis i, 0x47E96EC5 + i x 0x745F for its maximum, default

@@ -63,6 +63,8 @@ ZT_BodyRig_Facts ZT_BodyRig_Neighbours::GatherFacts(ZT_ClientEntity_Actor const&
     xFacts.bLocalPlayer = rxActor.IsLocalPlayer();
     xFacts.bReducedAnimation = (rxActor.GetStateFlags() & kuRigReducedAnimationFlag) != 0;
     xFacts.bIncapacitated = rxActor.IsIncapacitated();
+    xFacts.bInVehicle = rxActor.GetVehicleType() != ZT_ClientEntity_Actor::kuNoVehicle &&
+                        rxActor.GetPassengerType() != ZT_ClientEntity_Actor::kuNoVehicle;
     xFacts.bMountingVehicle = rxActor.IsMounting();
     xFacts.uStance = rxActor.GetStance();
     xFacts.uMovementSpeed = rxActor.GetMovementSpeed();

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -89,10 +90,20 @@ ZT_ClientEntity_Container* ZT_ClientEntity_Container::Find(unsigned int uGuid)
     return dynamic_cast<ZT_ClientEntity_Container*>(FindByGuid(uGuid));
 }
 
-// The client actor's interaction targets: a game client container is one.
+// The client actor's interaction targets: a game client container or a
+// client vehicle; a charge goes on the vehicle's charge marker.
 ZT_ClientActor_AnimFlagNeighbours::TargetKind ZT_ClientActor_AnimFlagNeighbours::GetTargetKind(unsigned int uGuid)
 {
-    return ZT_ClientEntity_Container::Find(uGuid) ? TargetKind::Container : TargetKind::None;
+    if (ZT_ClientEntity_Container::Find(uGuid))
+        return TargetKind::Container;
+    return ZT_ClientEntity_Vehicle::Find(uGuid) ? TargetKind::Vehicle : TargetKind::None;
+}
+
+bool ZT_ClientActor_AnimFlagNeighbours::GetVehicleChargeMarker(unsigned int uVehicleGuid, Tolva_Vector_3& rxOut)
+{
+    constexpr unsigned int kuChargeMarker = 0x4792ABABu;
+    ZT_ClientEntity_Vehicle const* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uVehicleGuid);
+    return pxVehicle && pxVehicle->GetWorldSpaceMarkerPoint(kuChargeMarker, &rxOut, nullptr);
 }
 
 bool ZT_ClientEntity_Container::HandleMessage(Tolva_Message const* pxMessage)

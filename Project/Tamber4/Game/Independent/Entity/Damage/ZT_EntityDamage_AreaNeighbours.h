@@ -153,8 +153,8 @@ public:
     // first), in guid order, at most uCapacity; a blast asks page after page
     // until one comes back short.
     virtual unsigned int GetServerActors(ZT_EntityDamage_ActorFacts* pxOut, unsigned int uCapacity, unsigned int uAfterGuid);
-    // A server actor is a player or an AI actor; anything else (vehicles
-    // included, until they exist) is other.
+    // A server actor is a player or an AI actor, a server vehicle a vehicle;
+    // anything else is other.
     virtual ZT_EntityDamage_TargetKind GetTargetKind(unsigned int uGuid);
     virtual bool GetActorChestPosition(unsigned int uGuid, Tolva_Vector_3& rxOut);
     virtual bool GetActorEyePosition(unsigned int uGuid, Tolva_Vector_3& rxOut);

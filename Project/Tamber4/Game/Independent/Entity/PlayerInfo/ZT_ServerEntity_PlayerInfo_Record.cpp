@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Damage.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -53,8 +55,15 @@ ZT_PlayerInfo_FuseTargets::State ZT_PlayerInfo_FuseTargets::Classify(unsigned in
         return s_pfnClassify(uTargetGuid);
     if (ZT_ServerEntity_Container* const pxContainer = ZT_ServerEntity_Container::Find(uTargetGuid))
         return ZT_ServerEntity_PlayerInfo_Record_Local::ClassifyContainer(*pxContainer);
-    // Vehicles (their satchel weak spot) are not built: any other target
-    // counts as destroyed.
+    // A vehicle by its satchel weak spot's state (no such spot reads as
+    // state 0, a destroyed one); any other target counts as destroyed.
+    if (ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uTargetGuid))
+    {
+        unsigned int const uState = ZT_Vehicle_Damage::GetWeakSpotContainerState(*pxVehicle, ZT_ServerEntity_Vehicle::kuWeakSpotSatchel);
+        if (uState == ZT_ServerEntity_PlayerInfo_Record_Local::kuGhostState)
+            return STATE_GHOST;
+        return ZT_Vehicle_Damage::IsWeakSpotDestroyedState(uState) ? STATE_DESTROYED : STATE_STANDING;
+    }
     return STATE_DESTROYED;
 }
 

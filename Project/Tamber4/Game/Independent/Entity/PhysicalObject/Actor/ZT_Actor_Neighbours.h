@@ -278,9 +278,9 @@ public:
     // passenger casualties, marks a passenger killed and asks every
     // passenger to stop and dismount (nothing without the vehicle).
     virtual void ReportPassengerCasualty(unsigned int uVehicleGuid);
-    // Whether the vehicle of that guid moves, and whether it is backfiring
-    // (false: no such vehicle; issue 158).
-    virtual bool GetVehicleMotion(unsigned int /*uVehicleGuid*/, bool& /*rbMoving*/, bool& /*rbBackfiring*/) const { return false; }
+    // Whether the server vehicle of that guid moves, and whether it is
+    // backfiring (false: no such vehicle; ZT_Actor_Neighbours_Vehicles.cpp).
+    virtual bool GetVehicleMotion(unsigned int uVehicleGuid, bool& rbMoving, bool& rbBackfiring) const;
 
     // -- The rest of the message table (ZT_ServerEntity_Actor_Interactions.cpp).
     // Turrets and squads: whether they exist (the turret also active), the
@@ -357,8 +357,9 @@ public:
     virtual bool FillFromAmmoCrate(ZT_ServerEntity_Actor& rxActor, unsigned int uCrateGuid);
     // Interactions (issue 158): the container's state (its first input's:
     // the game's server containers), its offering trigger and its markers
-    // (ZT_Actor_Neighbours_Containers.cpp); a vehicle's first weak spot of
-    // type 0x21338DFD and its marker (false: no such container or vehicle).
+    // (ZT_Actor_Neighbours_Containers.cpp); a vehicle's satchel weak spot's
+    // state and the client vehicle's charge marker (false: no such container,
+    // server and client vehicle or marker; ZT_Actor_Neighbours_Vehicles.cpp).
     // The container's last damager is the actor under a new shot ticket.
     virtual bool GetContainerState(unsigned int uContainerGuid, unsigned int& ruStateHash) const;
     // The offering trigger (a game interaction trigger) deactivated and
@@ -367,7 +368,8 @@ public:
     // The marker on the game client container, in world space.
     virtual bool GetContainerMarker(unsigned int uContainerGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition,
                                     Tolva_Matrix_3x3& rxOrientation) const;
-    virtual bool GetVehicleChargeSpot(unsigned int /*uVehicleGuid*/, unsigned int& /*ruStateHash*/, Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
+    virtual bool GetVehicleChargeSpot(unsigned int uVehicleGuid, unsigned int& ruStateHash, Tolva_Vector_3& rxPosition,
+                                      Tolva_Matrix_3x3& rxOrientation) const;
     virtual void SetContainerLastDamage(unsigned int uContainerGuid, unsigned int uActorGuid);
     // The static environment's ray straight down (+y) from a point for a
     // length (false: no hit), ignoring the actor.

@@ -7,7 +7,6 @@
 // and as the absence of the others would (docs/ARCHITECTURE.md,
 // placeholders):
 //
-//   interaction targets as vehicles                issue 158
 //   the bullet camera's impulse multiplier         issue 123
 //   animation events from flags                    issue 124
 //   the equipment's item flags and its flag step   issue 125
@@ -50,9 +49,10 @@ public:
         Container,
         Vehicle,
     };
-    // By default a game client container is a container; no vehicle is known.
+    // By default a game client container is a container and a client
+    // vehicle a vehicle, whose charge marker is found on its model.
     virtual TargetKind GetTargetKind(unsigned int uGuid);
-    virtual bool GetVehicleChargeMarker(unsigned int /*uVehicleGuid*/, Tolva_Vector_3&) { return false; }
+    virtual bool GetVehicleChargeMarker(unsigned int uVehicleGuid, Tolva_Vector_3& rxOut);
 
     // The local player's bullet camera: its phase's impulse multiplier when
     // its guaranteed section's impact node is the actor (false otherwise).

@@ -3,21 +3,21 @@
 // death and ragdoll steps (ZT_ClientEntity_Actor_Damage.cpp,
 // ZT_ClientEntity_Actor_Death.cpp) ask of systems that are not built yet,
 // behind one installable object. The defaults answer as those systems'
-// absence would: no turret users, vehicles or tanks, no cutscene or
+// absence would: no cutscene or
 // cutaway camera (the bullet camera is the local player's), no
 // incapacitation or respawn protection windows, no gamescene template taking
 // a hit, no HUD, tutorials, shakes, decals or analytics, no ragdoll pushes,
 // no equipment or multiplayer game; the flinch handler, its blocked mark,
 // the server's invulnerability bit, the vocals and dialogue, the defusing,
 // the carrying and the carried flag's attachment are the actor's own, the
-// kill zones their system's. Each builder
+// kill zones their system's, turret users the client turrets', vehicles'
+// allegiances and tanks' hatches the client vehicles'. Each builder
 // replaces its part (see docs/ARCHITECTURE.md, placeholders):
 //
 //   gamescene templates                  issue 136
 //   incapacitation protection            issue 117 (revives)
 //   respawn protection                   issues 187, 188
 //   ragdoll build, pushes, contact, layer handler   issue 124
-//   turrets, vehicles, tanks             issues 136, 158
 //   cutscene and cutaway cameras       issues 183, 123
 //   HUD, tutorials, notifications        issues 162-168
 //   camera shakes, local player's death  issue 187
@@ -57,9 +57,11 @@ public:
     // -- Gates: turrets stand for their user, vehicles carry an allegiance.
     // By default the client turret's occupier (false: no such turret).
     virtual bool GetTurretUser(unsigned int uTurretGuid, unsigned int& ruUserGuid);
-    virtual bool GetVehicleAllegiance(unsigned int /*uGuid*/, unsigned int& /*ruAllegiance*/) { return false; }
-    // A tank (vehicle type 4) and its hatch (false: no such tank).
-    virtual bool GetTank(unsigned int /*uGuid*/, bool& /*rbHatchOpen*/) { return false; }
+    // The client vehicle's allegiance (false: no such vehicle).
+    virtual bool GetVehicleAllegiance(unsigned int uGuid, unsigned int& ruAllegiance);
+    // A tank (vehicle type 4) and its hatch (false: no such tank); the
+    // client vehicles' (ZT_ClientVehicle_ActorAnswers.cpp).
+    virtual bool GetTank(unsigned int uGuid, bool& rbHatchOpen);
     virtual bool IsCutsceneControllingCamera() { return false; }
     virtual bool IsCutawayCameraRunning() { return false; }
     // The local player's bullet camera plays a shared sequence.

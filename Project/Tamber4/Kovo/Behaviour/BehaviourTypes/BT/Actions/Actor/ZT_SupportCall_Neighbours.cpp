@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
@@ -42,6 +43,7 @@ ZT_LocationDefend_Neighbours s_xCoverWorld;
 constexpr unsigned int kuAxisAllegiance = 0x002DE7A1u;
 constexpr float kfAxisNearSq = 25.0f;
 constexpr float kfMarkerNearSq = 64.0f;
+constexpr float kfVehicleNearSq = 36.0f;
 constexpr unsigned char kucCoverLockKinds = 247;
 constexpr unsigned int kuRadioBlueprintType = 0x2CA1C98Au;
 constexpr unsigned int kuRadioBlueprint = 0xD95E2362u;
@@ -119,7 +121,10 @@ bool ZT_SupportCall_Neighbours::AreFriendliesNear(Tolva_Vector_3 const& rxAt) co
         bNear = bNear || (pxActor->GetHealth() > 0.0f && pxActor->GetAllegianceID() == kuAxisAllegiance &&
                           (pxActor->GetPosition() - rxAt).MagnitudeSqd() < kfAxisNearSq);
     });
-    // No vehicles exist yet.
+    ZT_ServerEntity_Vehicle::GetList().ForEach([&](ZT_ServerEntity_Vehicle* pxVehicle) {
+        bNear = bNear || (!pxVehicle->IsDestroyed() && !pxVehicle->IsUsingIdleBehaviour() &&
+                          AcrossSq(pxVehicle->GetPosition(), rxAt) < kfVehicleNearSq);
+    });
     Tolva_ServerEntity_ObjectiveMarker::s_xList.ForEach([&](Tolva_ServerEntity_ObjectiveMarker* pxMarker) {
         bNear = bNear || (pxMarker->IsEntityActive() && AcrossSq(pxMarker->GetPosition(), rxAt) < kfMarkerNearSq);
     });

@@ -7,8 +7,8 @@
 // the soldier's cover actions share), the movement behaviour and the
 // fire-weapon node, the server and client actors, the master equipment and
 // inventory, the environment rays, the objective markers, the relay towers,
-// the sound events and the static messages. Systems not built yet are
-// neutral: no vehicle is near (158), no artillery strike exists (151), no
+// the sound events, the static messages and the server vehicles. Systems
+// not built yet are neutral: no artillery strike exists (151), no
 // item type carries a launch height (10 is taken), barks play nothing
 // (135) and no melee kill camera starts (136).
 //

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CombatReaction_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -41,6 +42,29 @@ void ZT_VehicleAvoidance_Neighbours::Install(ZT_VehicleAvoidance_Neighbours* pxN
 ZT_VehicleAvoidance_Neighbours& ZT_VehicleAvoidance_Neighbours::Get() { return *s_pxCurrentAvoidanceWorld; }
 
 // ---- Splines ------------------------------------------------------------------------------
+
+bool ZT_VehicleAvoidance_Neighbours::GetVehicle(unsigned int uGuid, Vehicle& rxOut) const
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uGuid);
+    if (!pxVehicle)
+        return false;
+    rxOut = Vehicle{};
+    rxOut.bExists = true;
+    rxOut.bHasBrain = pxVehicle->GetBrain() != nullptr;
+    rxOut.xPosition = pxVehicle->GetPosition();
+    rxOut.xVelocity = pxVehicle->GetVelocity();
+    Tolva_Vector_3 const& rxHalf = pxVehicle->GetCollisionAvoidanceBox().xHalfExtents;
+    rxOut.afHalfExtent[0] = rxHalf.x;
+    rxOut.afHalfExtent[1] = rxHalf.y;
+    rxOut.bWarning = pxVehicle->GetSaved().bAvoiding;
+    return true;
+}
+
+void ZT_VehicleAvoidance_Neighbours::SetVehicleWarning(unsigned int uGuid, bool bOn)
+{
+    if (ZT_ServerEntity_Vehicle* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uGuid))
+        pxVehicle->GetSavedForChange().bAvoiding = bOn;
+}
 
 bool ZT_VehicleAvoidance_Neighbours::SplineExists(unsigned int uSpline) const { return FindAvoidanceSpline(uSpline) != nullptr; }
 

@@ -4,9 +4,11 @@
 // built systems answer: the gamescene splines, the soldier and his
 // movement behaviour (through the combat reactions' world), the
 // movement's route and away-from searches, the in-direction search for a
-// point off the splines. Systems not built yet are neutral: no vehicle
-// exists (its position, velocity, box, route and brain, 158-160 and 135),
-// so no collision is predicted and the warning is never sounded.
+// point off the splines, and the server vehicles (position, velocity, the
+// collision-avoidance box, whether a brain drives it, the horn-and-brake
+// warning). Systems not built yet are neutral: a vehicle's route (its
+// brain's current and next splines, 135) is none and no collision is
+// predicted.
 //
 //   ZT_VehicleAvoidance_Neighbours& rxWorld = ZT_VehicleAvoidance_Neighbours::Get();
 //   ZT_VehicleAvoidance_Neighbours::Vehicle xVehicle;
@@ -61,8 +63,9 @@ public:
     virtual ~ZT_VehicleAvoidance_Neighbours() = default;
 
     // ---- Vehicles ----
-    virtual bool GetVehicle(unsigned int /*uGuid*/, Vehicle& /*rxOut*/) const { return false; }
-    virtual void SetVehicleWarning(unsigned int /*uGuid*/, bool /*bOn*/) {}
+    // False when no server vehicle has the guid.
+    virtual bool GetVehicle(unsigned int uGuid, Vehicle& rxOut) const;
+    virtual void SetVehicleWarning(unsigned int uGuid, bool bOn);
     // The collision agent's prediction for the soldier at that place: the
     // collision point, its spline and the distance along the vehicle's route.
     virtual bool HasPossibleCollision(Kovo_Project_Brain const& /*rxBrain*/, unsigned int /*uVehicle*/, Tolva_Vector_3 const& /*rxAt*/,
