@@ -6,7 +6,8 @@
 // gives it notification creation and console publishing.
 //
 // Alert, Warning, CentralMessage and InfoPrompt are built (their own
-// operations in ZT_HUD_NotificationPolicy_Text.cpp). The other kinds are
+// operations in ZT_HUD_NotificationPolicy_Text.cpp), and so is ActionPrompt
+// (ZT_HUD_NotificationPolicy_ActionPrompt.cpp). The other kinds are
 // declared with their names and field counts only: their own operations and
 // per-frame hooks come with the systems that raise them.
 //
