@@ -287,8 +287,8 @@ void AP::CreateAndQueueNotification(unsigned int uBlueprintHash, unsigned int uV
         delete pxNotification;
         return;
     }
-    AddToDisplayList(*pxNotification, 0);
-
+    // The display list takes the prompt once its text is settled: a prompt
+    // refused for a missing item or blueprint claims no button.
     auto const Refuse = [&] { delete pxNotification; };
     Tolva_Blueprint const* pxBP = APHUDBlueprint(uBlueprintHash);
     auto const Format = [](Tolva_Blueprint const* pxFrom, unsigned int uStringParam) {
@@ -335,6 +335,7 @@ void AP::CreateAndQueueNotification(unsigned int uBlueprintHash, unsigned int uV
     {
         pxNotification->CreateTextFieldFromBPParams(0, kuAPTextPageParam, kuActionPromptTextParam);
     }
+    AddToDisplayList(*pxNotification, 0);
     pxHandler->QueueNotification_Internal(pxNotification, -1);
 }
 

@@ -73,7 +73,7 @@ protected:
                                {62, {8, 3, false, 0}}, {12, {7, 1, false, 0}}, {50, {9, 6, false, 0}}};
         m_axTexts = {{0x10u, L"Vault " + Glyph(45)}, {0x11u, L"Jump " + Glyph(49)}, {0x12u, L"Climb " + Glyph(62)},
                      {0x13u, L"No button"},          {0x14u, L"Look " + Glyph(12)}, {0x20u, L"Take %ls"},
-                     {0x21u, L"Open crate"},         {0x22u, L"Swap %ls for %ls"},  {0x23u, L"Trap with %ls"},
+                     {0x21u, L"Open crate"},         {0x22u, L"Swap %ls for %ls " + Glyph(49)},  {0x23u, L"Trap with %ls"},
                      {0x24u, L"Knock out " + Glyph(45)}, {0x30u, L"Rifle"},     {0x31u, L"Pistol"},
                      {0x32u, L"Wire " + Glyph(50)},  {0x33u, L"Odd %d"}};
         StoreTexts();
@@ -237,6 +237,7 @@ TEST_F(ZT_HUD_ActionPromptTest, VariantTextsGoThroughTheCheckedFormat)
     Prompt(10, 0x10u);
     AP::Initialise();
     m_xPlayer.xCarried = {{0x77u, 0x78u}};
+    std::wstring const wszSwap = L"Swap Pistol for Rifle " + Glyph(49);
 
     struct Case
     {
@@ -248,7 +249,7 @@ TEST_F(ZT_HUD_ActionPromptTest, VariantTextsGoThroughTheCheckedFormat)
         {"crate with an item", AP::kuCrateUseBlueprint, 0x77u, L"Take Rifle"},
         {"crate without an item", AP::kuCrateUseBlueprint, 0u, L"Open crate"},
         {"crate with an unknown item: the format as written", AP::kuCrateUseBlueprint, 0x99u, L"Take %ls"},
-        {"swap: carried then offered", AP::kuSwapBlueprint, 0x77u, L"Swap Pistol for Rifle"},
+        {"swap: carried then offered", AP::kuSwapBlueprint, 0x77u, wszSwap.c_str()},
         {"swap without a carried counterpart", AP::kuSwapBlueprint, 0x78u, nullptr},
         {"booby trap names the item", AP::kuBoobyTrapBodyBlueprint, 0x79u, L"Trap with Odd %d"},
         {"booby trap with an unknown item", AP::kuBoobyTrapBodyBlueprint, 0x99u, nullptr},
@@ -261,7 +262,10 @@ TEST_F(ZT_HUD_ActionPromptTest, VariantTextsGoThroughTheCheckedFormat)
         if (rxCase.wszShown)
             EXPECT_STREQ(wszShown, rxCase.wszShown) << rxCase.szName;
         else
+        {
             EXPECT_FALSE(Queued()) << rxCase.szName;
+            EXPECT_TRUE(AP::GetCurrentDisplayList().empty()) << rxCase.szName;   // claims no button
+        }
     }
 
     // Variant 63 takes the knock-out text whatever the blueprint.
