@@ -75,7 +75,8 @@ protected:
                      {0x13u, L"No button"},          {0x14u, L"Look " + Glyph(12)}, {0x20u, L"Take %ls"},
                      {0x21u, L"Open crate"},         {0x22u, L"Swap %ls for %ls " + Glyph(49)},  {0x23u, L"Trap with %ls"},
                      {0x24u, L"Knock out " + Glyph(45)}, {0x30u, L"Rifle"},     {0x31u, L"Pistol"},
-                     {0x32u, L"Wire " + Glyph(50)},  {0x33u, L"Odd %d"}};
+                     {0x32u, L"Wire " + Glyph(50)},  {0x33u, L"Odd %d"},
+                     {0xECA5CC0Au, L"Capture " + Glyph(62)}};
         StoreTexts();
     }
     void TearDown() override
@@ -284,5 +285,7 @@ TEST_F(ZT_HUD_ActionPromptTest, VariantTextsGoThroughTheCheckedFormat)
     EXPECT_EQ(AP::GetCurrentDisplayList()[0].first, 0x11u);
     EXPECT_EQ(AP::GetCurrentDisplayList()[0].second.uControlID, 49u);   // the override text's glyph
     EXPECT_EQ(m_xPlayer.uTutorialRequested, 0u);
+    AP::CreateAndQueueNotification(10, kuPage, 0xECA5CC0Au, false);
+    EXPECT_EQ(m_xPlayer.uTutorialRequested, 89u);
 }
 } // namespace zt_hud_action_prompt_test
