@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -107,6 +108,11 @@ ZT_Actor_InputHandler_Neighbours& ZT_Actor_InputHandler_Neighbours::Get()
     return g_pxNeighbours ? *g_pxNeighbours : s_xDefault;
 }
 void ZT_Actor_InputHandler_Neighbours::Set(ZT_Actor_InputHandler_Neighbours* pxNeighbours) { g_pxNeighbours = pxNeighbours; }
+
+bool ZT_Actor_InputHandler_Neighbours::IsActionPromptUnavailable(unsigned int uAction)
+{
+    return ZT_HUD_NotificationPolicy_ActionPrompt::IsContextualControlBlocked(uAction);
+}
 
 // ---------------------------------------------------------------------------
 // Sensitivity curves

@@ -81,7 +81,8 @@ public:
     virtual void RequestChat(bool /*bTeam*/) {}
     virtual bool IsTutorialShowing() { return false; }
     virtual void ShowTutorial() {}
-    virtual bool IsActionPromptUnavailable(unsigned int) { return false; }
+    // A contextual action control whose prompt is not on screen (the action prompts' answer).
+    virtual bool IsActionPromptUnavailable(unsigned int uAction);
     virtual void FireActionTrigger(unsigned int /*uHash*/) {}
 
     // ---- the actor -----------------------------------------------------
