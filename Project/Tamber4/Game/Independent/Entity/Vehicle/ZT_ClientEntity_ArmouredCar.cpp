@@ -16,13 +16,8 @@ bool ZT_ClientVehicle_ArmouredCar::HandleMessage(Tolva_Message const* pxMessage)
 void ZT_ClientVehicle_ArmouredCar::ProcessArmouredCarUpdate(ZT_Message_ArmouredCar_ClientUpdate const& rxUpdate)
 {
     using namespace ZT_ClientVehicle_KindUpdate;
-    if (std::isfinite(rxUpdate.xSteering.fMovementAngle))
-        m_fMovementAngle = rxUpdate.xSteering.fMovementAngle;
-    TakeDirection(m_xTargetTurnDirection, rxUpdate.xSteering.xTargetTurnDirection);
-    TakeDirection(m_xVelocity, rxUpdate.xSteering.xBrainVelocity);
-    if (std::isfinite(rxUpdate.xTurretAnim.fTime))
-        m_fTurretAnimEndTime = rxUpdate.xTurretAnim.fTime;
-    m_bTurretAnimLeft = rxUpdate.xTurretAnim.uLeft != 0;
+    TakeSteering(rxUpdate.xSteering, m_fMovementAngle, m_xTargetTurnDirection, m_xVelocity);
+    TakeTurretAnim(rxUpdate.xTurretAnim, m_fTurretAnimEndTime, m_bTurretAnimLeft);
     TakeDirection(m_xTurretAim, rxUpdate.xTurretAimDirection);
     TakeDirection(m_xMGAim, rxUpdate.xMGAimDirection);
     TakeSync(GetEquipment(0), rxUpdate.axSync[0]);

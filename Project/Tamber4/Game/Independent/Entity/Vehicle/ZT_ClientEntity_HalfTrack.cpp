@@ -15,13 +15,8 @@ bool ZT_ClientVehicle_HalfTrack::HandleMessage(Tolva_Message const* pxMessage)
 void ZT_ClientVehicle_HalfTrack::ProcessHalfTrackUpdate(ZT_Message_HalfTrack_ClientUpdate const& rxUpdate)
 {
     using namespace ZT_ClientVehicle_KindUpdate;
-    if (std::isfinite(rxUpdate.xSteering.fMovementAngle))
-        m_fMovementAngle = rxUpdate.xSteering.fMovementAngle;
-    TakeDirection(m_xTargetTurnDirection, rxUpdate.xSteering.xTargetTurnDirection);
-    TakeDirection(m_xVelocity, rxUpdate.xSteering.xBrainVelocity);
-    if (std::isfinite(rxUpdate.xTurretAnim.fTime))
-        m_fTurretAnimEndTime = rxUpdate.xTurretAnim.fTime;
-    m_bTurretAnimLeft = rxUpdate.xTurretAnim.uLeft != 0;
+    TakeSteering(rxUpdate.xSteering, m_fMovementAngle, m_xTargetTurnDirection, m_xVelocity);
+    TakeTurretAnim(rxUpdate.xTurretAnim, m_fTurretAnimEndTime, m_bTurretAnimLeft);
     TakeDirection(m_xTurretAim, rxUpdate.xTurretAimDirection);
     TakeSync(GetEquipment(0), rxUpdate.xSync);
     ZT_Vehicle_AnimationKindState& rxState = GetAnimationKindState();

@@ -27,9 +27,7 @@ bool ZT_ClientVehicle_Tank::HandleMessage(Tolva_Message const* pxMessage)
 void ZT_ClientVehicle_Tank::ProcessTankUpdate(ZT_Message_Tank_ClientUpdate const& rxUpdate, float)
 {
     using namespace ZT_ClientVehicle_KindUpdate;
-    if (std::isfinite(rxUpdate.xTurretAnim.fTime))
-        m_fTurretAnimEndTime = rxUpdate.xTurretAnim.fTime;
-    m_bTurretAnimLeft = rxUpdate.xTurretAnim.uLeft != 0;
+    TakeTurretAnim(rxUpdate.xTurretAnim, m_fTurretAnimEndTime, m_bTurretAnimLeft);
     TakeDirection(m_xMGAim, rxUpdate.xMGAimDirection);
     TakeDirection(m_xTurretAim, rxUpdate.xTurretAimDirection);
     m_bFlagB = (rxUpdate.uBits & 1u) != 0;

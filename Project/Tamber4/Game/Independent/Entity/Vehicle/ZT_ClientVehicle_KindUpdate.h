@@ -34,6 +34,26 @@ inline void TakeDirection(Tolva_Vector_3& rxField, Tolva_Vector_3 const& xReceiv
         rxField = xReceived;
 }
 
+// A record's steering part: the movement angle when finite, the target turn
+// direction and the brain's velocity when finite.
+template <class Steering>
+void TakeSteering(Steering const& rxIn, float& rfMovementAngle, Tolva_Vector_3& rxTurnDirection, Tolva_Vector_3& rxVelocity)
+{
+    if (std::isfinite(rxIn.fMovementAngle))
+        rfMovementAngle = rxIn.fMovementAngle;
+    TakeDirection(rxTurnDirection, rxIn.xTargetTurnDirection);
+    TakeDirection(rxVelocity, rxIn.xBrainVelocity);
+}
+
+// A record's turret animation part: its end time when finite and its side.
+template <class TurretAnim>
+void TakeTurretAnim(TurretAnim const& rxIn, float& rfEndTime, bool& rbTurnsLeft)
+{
+    if (std::isfinite(rxIn.fTime))
+        rfEndTime = rxIn.fTime;
+    rbTurnsLeft = rxIn.uLeft != 0;
+}
+
 inline void TakeSync(ZT_Equipment_Interface& rxEquipment, ZT_Message_Vehicle_SyncWord const& rxWord)
 {
     ZT_Equipment_SyncData xData;
