@@ -247,9 +247,7 @@ private:
     int m_iEndStance = kiNone;
     int m_iEndSpeed = kiNone;
     bool m_bFollowMode = false;
-    bool m_bLadderActive = false;
     bool m_bStartRequested = false;
-    bool m_bStopRequested = false;
     bool m_bStopWithAnimRequested = false;
     bool m_bRestartAfterStop = false;
     unsigned int m_uPositionLock = 0;
@@ -257,8 +255,10 @@ private:
     bool m_bLockFollowSuspended = false;
     bool m_bStoppedOnce = true;
     bool m_bTurningToStopOrientation = false;
-    // In the order the detection asks them, so one walk's checks share
-    // cache lines.
+    // The flags the detection reads, then the traversers in the order it
+    // asks them, from a cache line's start: one walk's checks share lines.
+    alignas(64) bool m_bLadderActive = false;
+    bool m_bStopRequested = false;
     ZT_LinkTraverser_Flinch m_xFlinchTraverser;
     ZT_LinkTraverser_LookAhead m_xLookAheadTraverser;
     ZT_LinkTraverser_EnvHook m_xEnvHookTraverser;
