@@ -350,6 +350,125 @@ void ZT_Actor_HUDHandler::UpdateBinocularsForCamera(bool bCameraActive, bool& rb
     }
 }
 
+struct ZT_Actor_HUDHandler::UpdateFrame
+{
+    ZT_Actor_HUDHandler_Neighbours& rxN;
+    ZT_Actor_HUDHandler_Neighbours::ActorFacts const& rxFacts;
+    float fStep;
+    bool bSingle;
+};
+
+// Step 8 while the HUD may show: markers, the global fade-in, the chat box
+// after a cutscene, the no-stance-change icon, the wave texts and pages,
+// the emerge sides.
+void ZT_Actor_HUDHandler::UpdateShownHUD(UpdateFrame const& rxFrame)
+{
+    using namespace ZT_Actor_HUDHandler_Local;
+    Neighbours& rxN = rxFrame.rxN;
+    Neighbours::ActorFacts const& xFacts = rxFrame.rxFacts;
+    float const fStep = rxFrame.fStep;
+    bool const bSingle = rxFrame.bSingle;
+    UpdateHUDMarkerStates();
+    if (rxN.IsFadeActive())
+    {
+        s_fGlobalHUDAlpha = 0.0f;
+        s_fGlobalAlphaFadeTimer = 0.0f;
+    }
+    else if (s_fGlobalAlphaFadeTimer < kfHUDFadeInTime)
+    {
+        s_fGlobalAlphaFadeTimer += fStep;
+        s_fGlobalHUDAlpha = s_fGlobalAlphaFadeTimer / kfHUDFadeInTime;
+        if (s_fGlobalHUDAlpha > 1.0f)
+            s_fGlobalHUDAlpha = 1.0f;
+    }
+    else
+        s_fGlobalHUDAlpha = 1.0f;
+    if ((!bSingle || rxN.IsCooperative()) && s_bClosedForCutscene)
+    {
+        s_bClosedForCutscene = false;
+        rxN.RequestPage(Page::ChatBox, false);
+    }
+    bool const bTimerWasZero = m_fNoStanceChangeTimer == 0.0f;
+    s_bShowNoStanceChangeIcon = !bTimerWasZero;
+    m_fNoStanceChangeTimer -= fStep;
+    if (m_fNoStanceChangeTimer < 0.0f)
+        m_fNoStanceChangeTimer = 0.0f;
+    if (bTimerWasZero)
+        s_abNoStanceChange[0] = s_abNoStanceChange[1] = s_abNoStanceChange[2] = false;
+    if (s_bDisplayWaveDescription)
+    {
+        s_fWaveDescriptionDisplayTimer += fStep;
+        if (s_fWaveDescriptionDisplayTimer >= s_fWaveDescriptionDisplayTime)
+            s_bDisplayWaveDescription = false;
+    }
+    if (rxN.IsWaveComplete())
+    {
+        rxN.RequestPage(Page::WaveComplete, false);
+        s_bCloseWaveCompleteMenu = true;
+    }
+    else if (s_bCloseWaveCompleteMenu)
+    {
+        rxN.ReleasePage(Page::WaveComplete, false);
+        s_bCloseWaveCompleteMenu = false;
+    }
+    s_bCanEmergeLeft = xFacts.bEmergeLeft;
+    s_bCanEmergeRight = xFacts.bEmergeRight;
+}
+
+// Steps 18-24: the out-of-bounds warning, the remaining health, the weapon
+// readouts, the locked-airlock warning, the display conditions, the facing
+// angle and the stance icons.
+void ZT_Actor_HUDHandler::UpdateWarningsHealthAndFacing(UpdateFrame const& rxFrame)
+{
+    using namespace ZT_Actor_HUDHandler_Local;
+    Neighbours& rxN = rxFrame.rxN;
+    Neighbours::ActorFacts const& xFacts = rxFrame.rxFacts;
+    // 18: out of bounds.
+    if (xFacts.bOutOfBounds)
+        rxN.QueueWarning(kuWarningOutOfBounds, false);
+    else
+        rxN.RemoveWarning(kuWarningOutOfBounds);
+
+    // 19: a maximum health of 0 would give 0/0; it reads as no health.
+    s_fRemainingHealth = xFacts.fMaximumHealth > 0.0f ? xFacts.fHealth / xFacts.fMaximumHealth : 0.0f;
+    g_iCurScopeHUDIndex = -1;
+
+    // 20-21.
+    rxN.RunStep(*this, Step::WeaponReadouts);
+    if (rxN.IsCampaignCoop())
+    {
+        float const fAirlock = rxN.GetTimeInLockedAirlock();
+        if (fAirlock > 0.0f && !m_bLockedAirlockWarningShown)
+        {
+            rxN.QueueWarning(kuWarningLockedAirlock, false);
+            m_bLockedAirlockWarningShown = true;
+        }
+        else if (fAirlock <= 0.0f && m_bLockedAirlockWarningShown)
+        {
+            rxN.RemoveWarning(kuWarningLockedAirlock);
+            m_bLockedAirlockWarningShown = false;
+        }
+    }
+
+    // 22-24.
+    CalculateHUDDisplayConditions();
+    {
+        float fX = xFacts.xFacing.x;
+        float fZ = xFacts.xFacing.z;
+        float const fLength = std::sqrt(fX * fX + fZ * fZ);
+        if (fLength > 0.0f)
+        {
+            fX /= fLength;
+            fZ /= fLength;
+        }
+        s_fPlayerFacingAngle = std::atan2(-fX, fZ);
+    }
+    s_abStance[0] = s_abStance[1] = s_abStance[2] = false;
+    if (!s_abNoStanceChange[0] && !s_abNoStanceChange[1] && !s_abNoStanceChange[2])
+        s_abStance[xFacts.uStance == 0 ? 0 : xFacts.uStance == 1 ? 1 : 2] = true;
+
+}
+
 void ZT_Actor_HUDHandler::Update()
 {
     using namespace ZT_Actor_HUDHandler_Local;
@@ -381,54 +500,9 @@ void ZT_Actor_HUDHandler::Update()
 
     // 8: whether the HUD may show.
     s_bHUDEnabled = CanEnableHUD();
+    UpdateFrame const xFrame{rxN, xFacts, fStep, bSingle};
     if (s_bHUDEnabled)
-    {
-        UpdateHUDMarkerStates();
-        if (rxN.IsFadeActive())
-        {
-            s_fGlobalHUDAlpha = 0.0f;
-            s_fGlobalAlphaFadeTimer = 0.0f;
-        }
-        else if (s_fGlobalAlphaFadeTimer < kfHUDFadeInTime)
-        {
-            s_fGlobalAlphaFadeTimer += fStep;
-            s_fGlobalHUDAlpha = s_fGlobalAlphaFadeTimer / kfHUDFadeInTime;
-            if (s_fGlobalHUDAlpha > 1.0f)
-                s_fGlobalHUDAlpha = 1.0f;
-        }
-        else
-            s_fGlobalHUDAlpha = 1.0f;
-        if ((!bSingle || rxN.IsCooperative()) && s_bClosedForCutscene)
-        {
-            s_bClosedForCutscene = false;
-            rxN.RequestPage(Page::ChatBox, false);
-        }
-        bool const bTimerWasZero = m_fNoStanceChangeTimer == 0.0f;
-        s_bShowNoStanceChangeIcon = !bTimerWasZero;
-        m_fNoStanceChangeTimer -= fStep;
-        if (m_fNoStanceChangeTimer < 0.0f)
-            m_fNoStanceChangeTimer = 0.0f;
-        if (bTimerWasZero)
-            s_abNoStanceChange[0] = s_abNoStanceChange[1] = s_abNoStanceChange[2] = false;
-        if (s_bDisplayWaveDescription)
-        {
-            s_fWaveDescriptionDisplayTimer += fStep;
-            if (s_fWaveDescriptionDisplayTimer >= s_fWaveDescriptionDisplayTime)
-                s_bDisplayWaveDescription = false;
-        }
-        if (rxN.IsWaveComplete())
-        {
-            rxN.RequestPage(Page::WaveComplete, false);
-            s_bCloseWaveCompleteMenu = true;
-        }
-        else if (s_bCloseWaveCompleteMenu)
-        {
-            rxN.ReleasePage(Page::WaveComplete, false);
-            s_bCloseWaveCompleteMenu = false;
-        }
-        s_bCanEmergeLeft = xFacts.bEmergeLeft;
-        s_bCanEmergeRight = xFacts.bEmergeRight;
-    }
+        UpdateShownHUD(xFrame);
     else if (rxN.IsCutsceneControllingCamera() && (!bSingle || rxN.IsCooperative()) && !s_bClosedForCutscene)
     {
         s_bClosedForCutscene = true;
@@ -478,49 +552,8 @@ void ZT_Actor_HUDHandler::Update()
     rxN.RunStep(*this, Step::ObjectiveTracker);
     rxN.RunStep(*this, Step::HeavyUnitTracker);
 
-    // 18: out of bounds.
-    if (xFacts.bOutOfBounds)
-        rxN.QueueWarning(kuWarningOutOfBounds, false);
-    else
-        rxN.RemoveWarning(kuWarningOutOfBounds);
-
-    // 19: a maximum health of 0 would give 0/0; it reads as no health.
-    s_fRemainingHealth = xFacts.fMaximumHealth > 0.0f ? xFacts.fHealth / xFacts.fMaximumHealth : 0.0f;
-    g_iCurScopeHUDIndex = -1;
-
-    // 20-21.
-    rxN.RunStep(*this, Step::WeaponReadouts);
-    if (rxN.IsCampaignCoop())
-    {
-        float const fAirlock = rxN.GetTimeInLockedAirlock();
-        if (fAirlock > 0.0f && !m_bLockedAirlockWarningShown)
-        {
-            rxN.QueueWarning(kuWarningLockedAirlock, false);
-            m_bLockedAirlockWarningShown = true;
-        }
-        else if (fAirlock <= 0.0f && m_bLockedAirlockWarningShown)
-        {
-            rxN.RemoveWarning(kuWarningLockedAirlock);
-            m_bLockedAirlockWarningShown = false;
-        }
-    }
-
-    // 22-24.
-    CalculateHUDDisplayConditions();
-    {
-        float fX = xFacts.xFacing.x;
-        float fZ = xFacts.xFacing.z;
-        float const fLength = std::sqrt(fX * fX + fZ * fZ);
-        if (fLength > 0.0f)
-        {
-            fX /= fLength;
-            fZ /= fLength;
-        }
-        s_fPlayerFacingAngle = std::atan2(-fX, fZ);
-    }
-    s_abStance[0] = s_abStance[1] = s_abStance[2] = false;
-    if (!s_abNoStanceChange[0] && !s_abNoStanceChange[1] && !s_abNoStanceChange[2])
-        s_abStance[xFacts.uStance == 0 ? 0 : xFacts.uStance == 1 ? 1 : 2] = true;
+    // 18-24.
+    UpdateWarningsHealthAndFacing(xFrame);
 
     // 25: inventory information.
     if (rxN.IsPageOpen(Page::HUD) && s_bRequestInventoryInfo)

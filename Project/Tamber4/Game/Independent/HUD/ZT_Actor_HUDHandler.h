@@ -95,6 +95,10 @@ public:
     void RequestOverlay(OverlayType eType);
     bool ReleaseOverlay(OverlayType eType);
     void UpdateOverlayRequests();
+    // What one Update hands its step groups (defined with Update).
+    struct UpdateFrame;
+    void UpdateShownHUD(UpdateFrame const& rxFrame);
+    void UpdateWarningsHealthAndFacing(UpdateFrame const& rxFrame);
     static void ReleaseAllOverlays();
     static void InitialiseHUDOverlay();
     static void SetInScope(bool bInScope);
