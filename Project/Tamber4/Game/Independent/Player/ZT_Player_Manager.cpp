@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -282,7 +283,12 @@ void ZT_Player_Manager::UpdateControlMaps()
 
 void ZT_Player_Manager::EarlyUpdate()
 {
-    if (!s_pxLocalPlayer || !s_pxLocalPlayer->GetInputHandler())
+    if (!s_pxLocalPlayer)
+        return;
+    // The frame's prompts start afresh: last frame's list becomes the one the
+    // input handler reads, and a finished in-progress action is let go.
+    ZT_HUD_NotificationPolicy_ActionPrompt::RemoveAllNotifications();
+    if (!s_pxLocalPlayer->GetInputHandler())
         return;
     Tolva_Message* const pxCommands = s_pxLocalPlayer->GetInputHandler()->Update(s_pxLocalPlayer->GetActorGuid(), false);
     if (pxCommands)
