@@ -18,6 +18,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
@@ -403,7 +404,11 @@ TEST_F(ZTClientActorSetters, BulletCamControlTakesARiddenVehicleAlong)
     ZT_ClientActor_Neighbours::Set(&xFake);
     struct Unset
     {
-        ~Unset() { ZT_ClientActor_Neighbours::Set(nullptr); }
+        ~Unset()
+        {
+            ZT_ClientActor_Neighbours::Set(nullptr);
+            Tolva_NetMsg::UnregisterAll();
+        }
     } const xUnset;
     ZT_ClientEntity_Vehicle xVehicle(ZT_ServerEntity_Vehicle::kusClassTruck, 8680);
     Animate(xVehicle, Tolva_Vector_3(10.0f, 0.0f, 0.0f));
