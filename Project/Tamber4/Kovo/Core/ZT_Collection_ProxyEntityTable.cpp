@@ -36,7 +36,9 @@ void ZT_ProxyEntityData::Reset()
     m_ucLKPState = 0;
     m_uStanceAtDetection = 4;
     m_xPrimaryMarkerPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    m_xPrimaryMarkerOrientation = Tolva_Matrix_3x3();
     m_xSecondMarkerPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    m_xSecondMarkerOrientation = Tolva_Matrix_3x3();
     m_xChestPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     for (Viewpoint& rxViewpoint : m_axViewpoints)
         rxViewpoint = Viewpoint{Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false};
@@ -51,6 +53,7 @@ void ZT_ProxyEntityData::Reset()
     m_fSeeDeadBodyMaxAlert = 0.0f;
     m_fLastStillTime = -1.0f;
     m_fVisibilityScale = 1.0f;
+    m_fSpeedProportion = 0.0f;
     m_pxKnowledgeSystem = nullptr;
     m_uFlags = 0;
 }
@@ -184,6 +187,17 @@ void ZT_Collection_ProxyEntityTable::FillVehicle(ZT_ProxyEntityData& rxRecord, Z
     Tolva_Bounding_Box xBox;
     if (rxVehicle.GetAABB(xBox))
         rxRecord.m_xBounds = xBox;
+    rxVehicle.GetWorldSpaceMarkerPoint(kuVehiclePrimaryMarker, rxRecord.m_xPrimaryMarkerPosition, rxRecord.m_xPrimaryMarkerOrientation);
+    rxVehicle.GetWorldSpaceMarkerPoint(kuVehicleSecondMarker, rxRecord.m_xSecondMarkerPosition, rxRecord.m_xSecondMarkerOrientation);
+    for (unsigned int u = 0; u < ZT_ProxyEntityData::kuNumViewpoints; ++u)
+    {
+        unsigned int const uHash = rxVehicle.GetViewpointMarkerHash(u);
+        if (uHash == 0)
+            continue;
+        ZT_ProxyEntityData::Viewpoint& rxViewpoint = rxRecord.m_axViewpoints[u];
+        rxVehicle.GetWorldSpaceMarkerPoint(uHash, rxViewpoint.m_xPosition, rxViewpoint.m_xOrientation);
+        rxViewpoint.m_bActive = rxVehicle.GetViewpointMarkerActive(u);
+    }
     rxRecord.m_uNumViewCones = rxVehicle.GetNumViewCones();
     switch (rxVehicle.GetClassID())
     {
@@ -200,6 +214,19 @@ void ZT_Collection_ProxyEntityTable::FillVehicle(ZT_ProxyEntityData& rxRecord, Z
         rxRecord.m_uNumWeaponLines = 0;
         break;
     }
+    // The kinds that never stop for a threat have no countdown to run out.
+    switch (rxVehicle.GetClassID())
+    {
+    case Vehicle::kusClassGoliath:
+    case Vehicle::kusClassGunEmplacement:
+    case Vehicle::kusClassTank:
+        break;
+    default:
+        if (rxVehicle.GetSaved().fThreatTimer < 0.0f)
+            rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagThreatStopExpired;
+        break;
+    }
+    rxRecord.m_fSpeedProportion = rxVehicle.GetVelocityAsProportionOfMaxVelocity();
 }
 
 // The actor's own facts: its squad, its client half's eyes, chest, stance,

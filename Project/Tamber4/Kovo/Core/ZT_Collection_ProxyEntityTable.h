@@ -52,6 +52,7 @@ struct ZT_ProxyEntityData
         kuFlagAimingVisibly = 1u << 11,
         kuFlagInVehicle = 1u << 12,
         kuFlagSearchLightLink = 1u << 13,
+        kuFlagThreatStopExpired = 1u << 14,   // vehicles: the stop-for-threat countdown has run out
         kuFlagReactable = 1u << 15,
         kuFlagWalkingAPath = 1u << 16,
         kuFlagPathFlag = 1u << 17,
@@ -86,7 +87,9 @@ struct ZT_ProxyEntityData
     unsigned char m_ucLKPState;
     unsigned int m_uStanceAtDetection;
     Tolva_Vector_3 m_xPrimaryMarkerPosition;
+    Tolva_Matrix_3x3 m_xPrimaryMarkerOrientation;
     Tolva_Vector_3 m_xSecondMarkerPosition;
+    Tolva_Matrix_3x3 m_xSecondMarkerOrientation;
     Tolva_Vector_3 m_xChestPosition;
     Viewpoint m_axViewpoints[kuNumViewpoints];
     Tolva_Vector_3 m_xMovementDestination;
@@ -100,6 +103,7 @@ struct ZT_ProxyEntityData
     float m_fSeeDeadBodyMaxAlert;
     float m_fLastStillTime;     // players: local scaled time last stood still
     float m_fVisibilityScale;   // players: the light-and-stance factor
+    float m_fSpeedProportion;   // vehicles: velocity over maximum velocity
     // The owner brain's knowledge system (its settings with it); none for
     // players and brainless entities.
     ZT_Knowledge_System* m_pxKnowledgeSystem;
@@ -123,6 +127,9 @@ public:
     static constexpr unsigned int kuVehicleMapCapacity = 128;
     // The dead-body vision range of an entity without knowledge settings.
     static constexpr float kfDefaultSeeDeadBodyRange = 38.0f;
+    // The vehicle markers the snapshot takes.
+    static constexpr unsigned int kuVehiclePrimaryMarker = 0x3AF3ADEBu;
+    static constexpr unsigned int kuVehicleSecondMarker = 0xACC75FA6u;
 
     ZT_Collection_ProxyEntityTable();
     ZT_Collection_ProxyEntityTable(ZT_Collection_ProxyEntityTable const&) = delete;

@@ -494,6 +494,9 @@ public:
     // Released: the byte and role bits 15, 16 and 25 clear, a parent vehicle
     // is released, the camera's attachment goes and the ragdoll wakes.
     void UnregisterControlledByBulletCam() override;
+    // Unlinked while the bullet camera controls it: the vehicle it rode is
+    // released from the camera too.
+    bool UnlinkFromParent(float fTime) override;
     static constexpr unsigned int kuRoleBulletCamBit16 = 1u << 16;
     static constexpr unsigned int kuRoleBulletCamPlaced = 1u << 25;
     static void SetResetInputOnTeleport(bool bReset) { s_bResetInputOnTeleport = bReset; }

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -219,7 +220,12 @@ void ZT_ClientEntity_Actor::RegisterControlledByBulletCam(Tolva_Vector_3 const& 
     SetRoleFlag(kuRoleBulletCamAnimUpdates | kuRoleBulletCamBit16, false);
     if (!bKeepPlace)
     {
-        rxNeighbours.TakeBulletCamControl(*this, bFirst, rxPosition - GetCurrentPosition());
+        Tolva_Vector_3 const xOffset = rxPosition - GetCurrentPosition();
+        rxNeighbours.TakeBulletCamControl(*this, bFirst, xOffset);
+        // A riding actor takes its vehicle along by the same offset.
+        if (ZT_ClientEntity_Vehicle* const pxVehicle = ZT_ClientEntity_Vehicle::Find(GetParentGuid()))
+            pxVehicle->RegisterControlledByBulletCam(pxVehicle->GetCurrentPosition() + xOffset, pxVehicle->GetCurrentOrientation(), false,
+                                                     false, true, false);
         SetRoleFlag(kuRoleBulletCamPlaced, true);
     }
     if (!bKeepPose)
@@ -237,5 +243,18 @@ void ZT_ClientEntity_Actor::UnregisterControlledByBulletCam()
 {
     ZT_ClientEntity_PhysicalObject::UnregisterControlledByBulletCam();
     SetRoleFlag(kuRoleBulletCamAnimUpdates | kuRoleBulletCamBit16 | kuRoleBulletCamPlaced, false);
+    if (ZT_ClientEntity_Vehicle* const pxVehicle = ZT_ClientEntity_Vehicle::Find(GetParentGuid()))
+        pxVehicle->UnregisterControlledByBulletCam();
     ZT_ClientActor_Neighbours::Get().ReleaseBulletCamControl(*this);
+}
+
+bool ZT_ClientEntity_Actor::UnlinkFromParent(float fTime)
+{
+    unsigned int const uParent = GetParentGuid();
+    if (!ZT_ClientEntity_PhysicalObject::UnlinkFromParent(fTime))
+        return false;
+    if (GetParentGuid() != uParent && IsBulletCamControlled())
+        if (ZT_ClientEntity_Vehicle* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uParent))
+            pxVehicle->UnregisterControlledByBulletCam();
+    return true;
 }

@@ -14,7 +14,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
@@ -378,6 +382,57 @@ TEST_F(ZTClientActorSetters, BulletCamControlPlacesTheActorAndReleasesIt)
     EXPECT_EQ(0u, xActor.GetRoleFlags() & Actor::kuRoleBulletCamPlaced);
     EXPECT_EQ((std::vector<std::string>{"take first", "update", "release", "update"}), xFake.m_axCalls);
     ZT_ClientActor_Neighbours::Set(nullptr);
+}
+
+// A riding actor placed by the bullet camera takes its vehicle along by the
+// same offset, and releases it with itself or when it gets off.
+TEST_F(ZTClientActorSetters, BulletCamControlTakesARiddenVehicleAlong)
+{
+    // Both halves need an animation for the ride's link.
+    Tolva_PhysicalObjectTestFixture::AnimationStore const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    auto const Animate = [](Tolva_ClientEntity_PhysicalObject& rxObject, Tolva_Vector_3 const& rxAt) {
+        Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, rxObject.GetClassID());
+        Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+        xUpdate.fHealth = 1.0f;
+        xUpdate.xPosition = rxAt;
+        xUpdate.auSkinIDs[0] = Tolva_PhysicalObjectTestFixture::AnimationStore::Skin();
+        xUpdate.uAnimHash = Tolva_PhysicalObjectTestFixture::AnimationStore::Still();
+        rxObject.Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+    };
+    BulletCamFake xFake;
+    ZT_ClientActor_Neighbours::Set(&xFake);
+    struct Unset
+    {
+        ~Unset()
+        {
+            ZT_ClientActor_Neighbours::Set(nullptr);
+            Tolva_NetMsg::UnregisterAll();
+        }
+    } const xUnset;
+    ZT_ClientEntity_Vehicle xVehicle(ZT_ServerEntity_Vehicle::kusClassTruck, 8680);
+    Animate(xVehicle, Tolva_Vector_3(10.0f, 0.0f, 0.0f));
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8681);
+    xActor.SetRoleFlag(Actor::kuRoleAI, true);
+    Animate(xActor, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(xActor.LinkToParent(8680, 0u, true, 2.0f));
+    Tolva_Vector_3 const xVehicleAt = xVehicle.GetCurrentPosition();
+    Tolva_Vector_3 const xActorAt = xActor.GetCurrentPosition();
+    Tolva_Vector_3 const xTarget = xActorAt + Tolva_Vector_3(3.0f, 0.0f, 0.0f);
+    xActor.RegisterControlledByBulletCam(xTarget, HalfTurn(), true, false, false, false);
+    EXPECT_TRUE(xVehicle.IsBulletCamControlled());
+    EXPECT_EQ(1u, xVehicle.GetBulletCamRegistrations());
+    EXPECT_EQ(xVehicleAt + Tolva_Vector_3(3.0f, 0.0f, 0.0f), xVehicle.GetCurrentPosition());
+    xActor.UnregisterControlledByBulletCam();
+    EXPECT_FALSE(xVehicle.IsBulletCamControlled());
+    EXPECT_EQ(0u, xVehicle.GetBulletCamRegistrations());
+    // Getting off while still controlled lets the vehicle go as well.
+    xActor.RegisterControlledByBulletCam(xTarget, HalfTurn(), true, false, false, false);
+    ASSERT_EQ(1u, xVehicle.GetBulletCamRegistrations());
+    EXPECT_TRUE(xActor.UnlinkFromParent(3.0f));
+    EXPECT_EQ(999u, xActor.GetParentGuid());
+    EXPECT_FALSE(xVehicle.IsBulletCamControlled());
+    EXPECT_EQ(0u, xVehicle.GetBulletCamRegistrations());
 }
 
 class ProneTestFake final : public ZT_ClientActor_MessageNeighbours

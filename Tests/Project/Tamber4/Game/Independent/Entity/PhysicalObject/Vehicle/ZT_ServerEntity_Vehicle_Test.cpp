@@ -602,6 +602,43 @@ TEST_F(ZT_ServerVehicleTest, TheAISnapshotHoldsActiveVehicles)
     EXPECT_EQ(nullptr, pxTable->Find(kuGuid + 2)) << "inactive";
 }
 
+// A vehicle's record carries its speed as a share of its top speed and, for
+// the kinds that stop for threats, whether that stop's countdown has run out;
+// a vehicle without a viewpoint marker keeps its viewpoints inactive.
+TEST_F(ZT_ServerVehicleTest, TheAISnapshotTakesSpeedShareAndThreatStop)
+{
+    TestVehicle xTank;
+    TestVehicle xTruck(Vehicle::kusClassTruck, kuGuid + 1);
+    TestVehicle xCar(Vehicle::kusClassPassengerCar, kuGuid + 2);
+    for (TestVehicle* pxVehicle : {&xTank, &xTruck, &xCar})
+    {
+        pxVehicle->SetEntityActive(true);
+        pxVehicle->GetSavedForChange().fMaxSpeed = 10.0f;
+        pxVehicle->GetSavedForChange().fThreatTimer = -0.5f;
+    }
+    xTruck.SetCurrentSpeed(4.0f);
+    xCar.SetCurrentSpeed(25.0f);
+    xCar.GetSavedForChange().fThreatTimer = 0.5f;
+    auto const pxTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+    pxTable->PreConstruct();
+    pxTable->Construct();
+    struct Case
+    {
+        unsigned int uGuid;
+        float fShare;
+        bool bExpired;
+    } const axCases[] = {{kuGuid, 0.0f, false}, {kuGuid + 1, 0.4f, true}, {kuGuid + 2, 1.0f, false}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_ProxyEntityData const* const pxRecord = pxTable->FindVehicle(rxCase.uGuid);
+        ASSERT_NE(nullptr, pxRecord) << rxCase.uGuid;
+        EXPECT_FLOAT_EQ(rxCase.fShare, pxRecord->m_fSpeedProportion) << rxCase.uGuid;
+        EXPECT_EQ(rxCase.bExpired, (pxRecord->m_uFlags & ZT_ProxyEntityData::kuFlagThreatStopExpired) != 0) << rxCase.uGuid;
+        for (ZT_ProxyEntityData::Viewpoint const& rxViewpoint : pxRecord->m_axViewpoints)
+            EXPECT_FALSE(rxViewpoint.m_bActive) << rxCase.uGuid;
+    }
+}
+
 // -- Records ----------------------------------------------------------------------
 
 void FillSaved(TestVehicle& rxVehicle)
