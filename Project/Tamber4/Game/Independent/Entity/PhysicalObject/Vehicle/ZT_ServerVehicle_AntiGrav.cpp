@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_VehicleKind_RecordSeats.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -60,20 +61,7 @@ void ZT_ServerVehicle_AntiGrav::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
 bool ZT_ServerVehicle_AntiGrav::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uVersion))
-        {
-            Tolva_CommandConsole::Printf("Anti-grav vehicle %u: record cut short before its version\n", GetGuid());
-            return false;
-        }
-    }
-    if (uVersion > kuAntiGravRecordVersion)
-    {
-        Tolva_CommandConsole::Printf("Anti-grav vehicle %u: record version %u unknown; vehicle unchanged\n", GetGuid(), uVersion);
-        return false;
-    }
-    if (!ZT_ServerEntity_Vehicle::ReadFromChunkStream(rxStream))
+    if (!ZT_VehicleKind_ReadRecordHead(*this, rxStream, 0u, kuAntiGravRecordVersion, "Anti-grav vehicle", "vehicle", uVersion))
         return false;
     Tolva_RecordReader xIn(rxStream);
     unsigned int uCount = 0;

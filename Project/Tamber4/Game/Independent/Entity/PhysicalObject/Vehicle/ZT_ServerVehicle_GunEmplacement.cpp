@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_GunEmplacement.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_VehicleKind_RecordSeats.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Damage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
@@ -50,20 +51,7 @@ void ZT_ServerVehicle_GunEmplacement::WriteToChunkStream(Tolva_Chunk_Stream& rxS
 bool ZT_ServerVehicle_GunEmplacement::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uVersion))
-        {
-            Tolva_CommandConsole::Printf("Gun emplacement %u: record cut short before its version\n", GetGuid());
-            return false;
-        }
-    }
-    if (uVersion > kuGunEmplacementRecordVersion)
-    {
-        Tolva_CommandConsole::Printf("Gun emplacement %u: record version %u unknown; emplacement unchanged\n", GetGuid(), uVersion);
-        return false;
-    }
-    if (!ZT_ServerEntity_Vehicle::ReadFromChunkStream(rxStream))
+    if (!ZT_VehicleKind_ReadRecordHead(*this, rxStream, 0u, kuGunEmplacementRecordVersion, "Gun emplacement", "emplacement", uVersion))
         return false;
     Tolva_RecordReader xIn(rxStream);
     unsigned int uCount = 0;

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_VehicleKind_RecordSeats.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_PassengerCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
@@ -137,20 +138,7 @@ void ZT_ServerVehicle_PassengerCar::WriteToChunkStream(Tolva_Chunk_Stream& rxStr
 bool ZT_ServerVehicle_PassengerCar::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uVersion))
-        {
-            Tolva_CommandConsole::Printf("Passenger car %u: record cut short before its version\n", GetGuid());
-            return false;
-        }
-    }
-    if (uVersion < 1 || uVersion > kuPassengerCarRecordVersion)
-    {
-        Tolva_CommandConsole::Printf("Passenger car %u: record version %u unknown; car unchanged\n", GetGuid(), uVersion);
-        return false;
-    }
-    if (!ZT_ServerEntity_Vehicle::ReadFromChunkStream(rxStream))
+    if (!ZT_VehicleKind_ReadRecordHead(*this, rxStream, 1u, kuPassengerCarRecordVersion, "Passenger car", "car", uVersion))
         return false;
     Tolva_RecordReader xIn(rxStream);
     unsigned int auSeats[kuSeats] = {kuNoGuid, kuNoGuid, kuNoGuid, kuNoGuid};

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_VehicleKind_RecordSeats.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -37,20 +38,7 @@ void ZT_ServerVehicle_Truck::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) co
 bool ZT_ServerVehicle_Truck::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uVersion))
-        {
-            Tolva_CommandConsole::Printf("Truck %u: record cut short before its version\n", GetGuid());
-            return false;
-        }
-    }
-    if (uVersion < 1 || uVersion > kuTruckRecordVersion)
-    {
-        Tolva_CommandConsole::Printf("Truck %u: record version %u unknown; truck unchanged\n", GetGuid(), uVersion);
-        return false;
-    }
-    if (!ZT_ServerEntity_Vehicle::ReadFromChunkStream(rxStream))
+    if (!ZT_VehicleKind_ReadRecordHead(*this, rxStream, 1u, kuTruckRecordVersion, "Truck", "truck", uVersion))
         return false;
     Tolva_RecordReader xIn(rxStream);
     unsigned int auSeats[kuSeats];
