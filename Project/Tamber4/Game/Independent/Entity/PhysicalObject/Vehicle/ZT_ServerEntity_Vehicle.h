@@ -336,6 +336,19 @@ public:
     virtual unsigned int GetMaxNumPassengers() const { return kuMaxPassengerSlots; }
     virtual unsigned int GetPassengerGuid(unsigned int uSlot) const;
     virtual void SetPassengerGuid(unsigned int, unsigned int) {}
+    // Seats holding a guid; with bAliveOnly only those of a live actor with
+    // health (the crew's count by default; the tank, armoured car, Goliath
+    // and gun emplacement count their own crews).
+    virtual unsigned int CountPassengers(bool bAliveOnly) const;
+    // Every seat is told to dismount (the half-track keeps its driver).
+    virtual void DismountAllPassengers();
+    // The driver is killed by the request's attacker (the half-track's; the
+    // others have no driver to kill this way).
+    virtual void KillDriver(ZT_EntityDamage_RequestVictim const&) {}
+    virtual bool GetStopForThreat() const { return false; }
+    virtual void SetStopForThreat(bool) {}
+    virtual bool HasMGGunner() const { return false; }
+    virtual bool IsMGGunnerActive() const { return false; }
     virtual bool GetShouldDismountPassengersOnPlayerAcquired() const { return false; }
     virtual bool HasAcquiredPlayer() const;
     virtual bool ShouldStopAndDismountPassengersOnTakingDamage() const { return false; }

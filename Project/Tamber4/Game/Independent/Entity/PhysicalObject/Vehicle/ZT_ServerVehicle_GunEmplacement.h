@@ -63,9 +63,9 @@ public:
     void GatherOwnClientUpdateFacts(ZT_Message_Vehicle_KindFacts& rxKind) const override;
 
     // Its one seat counts; with bAliveOnly, only while the main gunner lives.
-    unsigned int CountPassengers(bool bAliveOnly) const { return bAliveOnly && m_bMainGunnerKilled ? 0u : 1u; }
-    bool HasMGGunner() const { return true; }
-    bool IsMGGunnerActive() const { return !m_bMainGunnerKilled; }
+    unsigned int CountPassengers(bool bAliveOnly) const override { return bAliveOnly && m_bMainGunnerKilled ? 0u : 1u; }
+    bool HasMGGunner() const override { return true; }
+    bool IsMGGunnerActive() const override { return !m_bMainGunnerKilled; }
     void SetAimDirection(Tolva_Vector_3 const& x) { m_xMainGunAim = x; }
     Tolva_Vector_3 const& GetMGAimDirection() const { return m_xMGAim; }
     void SetMGAimDirection(Tolva_Vector_3 const& x) { m_xMGAim = x; }

@@ -22,6 +22,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_PassengerCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_AntiGrav.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_GunEmplacement.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,12 @@ using Vehicle = ZT_ServerEntity_Vehicle;
 struct DamageRecorder : ZT_Vehicle_Neighbours
 {
     int iDamageTaken = 0;
+    unsigned int uDismountBits = 0;
+    void SetPassengersToDismount(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uBits) override
+    {
+        uDismountBits = uBits;
+        ZT_Vehicle_Neighbours::SetPassengersToDismount(rxVehicle, uBits);
+    }
     bool TakeDamageExtended(ZT_ServerEntity_Vehicle&, ZT_EntityDamage_RequestVictim const&, bool) override
     {
         ++iDamageTaken;
@@ -155,6 +162,66 @@ TEST_F(ZTVehicleKinds, EveryServerKindAnswersByItsTable)
     EXPECT_EQ(&xTank, ZT_ServerVehicle_Tank::Find(7200));
     EXPECT_EQ(nullptr, ZT_ServerVehicle_Truck::Find(7200));
     EXPECT_EQ(1u, ListedUnder<ZT_ServerVehicle_Truck>(7201));
+}
+
+// The crew slots as the crew, the damage side, the client update and the
+// AI's neighbours reach them: through the base vehicle, each kind answering
+// its own way.
+TEST_F(ZTVehicleKinds, EveryServerKindAnswersItsCrewSlotsThroughTheBase)
+{
+    struct Row
+    {
+        unsigned short usClass;
+        Tolva_Entity_Server* (*pfnCreate)(unsigned int);
+        unsigned int uAll, uLiving;
+        bool bMGGunner, bMGGunnerActive;
+        bool bStopsFresh, bStopsWhenTold;
+        unsigned int uDismountBits;
+        bool bKillsDriver;
+    };
+    // Every seat holds a guid of no actor: the crew's count takes them all,
+    // its living count none; the half-track's six aboard never stop for threats.
+    Row const axRows[] = {
+        {0x8016, &ZT_ServerVehicle_Truck::Create, 8, 0, false, false, false, false, 0x3FF, false},
+        {0x8017, &ZT_ServerVehicle_Tank::Create, 3, 3, true, true, true, true, 0x3FF, false},
+        {0x801D, &ZT_ServerVehicle_PassengerCar::Create, 4, 0, false, false, false, false, 0x3FF, false},
+        {0x801E, &ZT_ServerVehicle_ArmouredCar::Create, 2, 2, false, true, false, true, 0x3FF, false},
+        {0x8028, &ZT_ServerVehicle_Motorbike::Create, 1, 0, false, false, false, false, 0x3FF, false},
+        {0x802B, &ZT_ServerVehicle_HalfTrack::Create, 6, 0, false, false, false, false, 0x3FE, true},
+        {0x8037, &ZT_ServerVehicle_Goliath::Create, 0, 0, false, false, true, true, 0x3FF, false},
+        {0x8042, &ZT_ServerVehicle_AntiGrav::Create, 3, 0, false, false, false, false, 0x3FF, false},
+        {0x8043, &ZT_ServerVehicle_GunEmplacement::Create, 1, 1, true, true, false, false, 0x3FF, false},
+    };
+    unsigned int uGuid = 7300;
+    for (Row const& r : axRows)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << r.usClass);
+        std::unique_ptr<Tolva_Entity_Server> pxEntity(r.pfnCreate(++uGuid));
+        Vehicle* const pxVehicle = dynamic_cast<Vehicle*>(pxEntity.get());
+        ASSERT_NE(nullptr, pxVehicle);
+        for (unsigned int u = 0; u < pxVehicle->GetMaxNumPassengers(); ++u)
+            pxVehicle->SetPassengerGuid(u, 600 + u);
+        EXPECT_EQ(r.uAll, pxVehicle->CountPassengers(false));
+        EXPECT_EQ(r.uLiving, pxVehicle->CountPassengers(true));
+        EXPECT_EQ(r.bMGGunner, pxVehicle->HasMGGunner());
+        EXPECT_EQ(r.bMGGunnerActive, pxVehicle->IsMGGunnerActive());
+        EXPECT_EQ(r.bStopsFresh, pxVehicle->GetStopForThreat());
+        pxVehicle->SetStopForThreat(false);
+        EXPECT_FALSE(pxVehicle->GetStopForThreat());
+        pxVehicle->SetStopForThreat(true);
+        EXPECT_EQ(r.bStopsWhenTold, pxVehicle->GetStopForThreat());
+        // The client update's passenger count is the vehicle's own (with a brain).
+        ZT_Message_Vehicle_Facts xFacts;
+        pxVehicle->GatherClientUpdateFacts(xFacts);
+        EXPECT_EQ(xFacts.bHasBrain ? r.uAll : 0u, xFacts.uPassengerCount);
+        m_xRecorder.uDismountBits = 0;
+        pxVehicle->DismountAllPassengers();
+        EXPECT_EQ(r.uDismountBits, m_xRecorder.uDismountBits);
+        ZT_EntityDamage_RequestVictim xShot;
+        xShot.m_uSourceGuid = 42;
+        pxVehicle->KillDriver(xShot);
+        EXPECT_EQ(r.bKillsDriver, pxVehicle->GetSaved().bDriverKilled);
+    }
 }
 
 TEST_F(ZTVehicleKinds, ClientKindsAnswerAndTrackedKindsTurnTheirTracks)

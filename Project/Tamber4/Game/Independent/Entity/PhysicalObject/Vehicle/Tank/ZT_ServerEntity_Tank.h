@@ -76,11 +76,11 @@ public:
     }
     // Living crew only: the commander always, the driver and main gunner
     // while their flags say so; otherwise the crew of three.
-    unsigned int CountPassengers(bool bLivingOnly) const;
+    unsigned int CountPassengers(bool bLivingOnly) const override;
     bool IsDriverDead() const override { return GetSaved().bDriverKilled; }
     bool IsCommanderDead() const override;
-    bool HasMGGunner() const { return true; }
-    bool IsMGGunnerActive() const { return !m_xTank.bEmergeCommander; }
+    bool HasMGGunner() const override { return true; }
+    bool IsMGGunnerActive() const override { return !m_xTank.bEmergeCommander; }
     bool IsMainGunnerKilled() const override { return m_xTank.bMainGunnerKilled; }
     void SetMainGunnerKilled(bool b) { m_xTank.bMainGunnerKilled = b; }
     // The damage side's call when the main gunner's spot is destroyed.
@@ -89,8 +89,8 @@ public:
     void SetIsHatchOpen(bool b) override { m_xTank.bHatchOpen = b; }
     bool IsMainGunnerViewSlotOpen() const override { return m_xTank.bViewSlotOpen; }
     void SetIsMainGunnerViewSlotOpen(bool b) override { m_xTank.bViewSlotOpen = b; }
-    bool GetStopForThreat() const { return m_xTank.bStopForThreat; }
-    void SetStopForThreat(bool b) { m_xTank.bStopForThreat = b; }
+    bool GetStopForThreat() const override { return m_xTank.bStopForThreat; }
+    void SetStopForThreat(bool b) override { m_xTank.bStopForThreat = b; }
     bool IsSearchingForThreat() const { return m_xTank.bSearchingForThreat; }
     void SetIsSearchingForThreat(bool b) { m_xTank.bSearchingForThreat = b; }
     bool GetEmergeCommander() const { return m_xTank.bEmergeCommander; }
