@@ -357,6 +357,12 @@ public:
     virtual void SetAwarenessIndicatorDisabled(bool b) { m_xSaved.bAwarenessIndicatorDisabled = b; }
     virtual bool IsAwarenessIndicatorDisabled() const { return m_xSaved.bAwarenessIndicatorDisabled; }
     virtual void SetTurretAimDirection(Tolva_Vector_3 const& x) { m_xSaved.xTurretAimDirection = x; }
+    // What the weapon actions give the kinds with guns for their clients
+    // (the gun's and machine gun's aim, the turret animation's end and side).
+    virtual void SetAimDirection(Tolva_Vector_3 const&) {}
+    virtual void SetMGAimDirection(Tolva_Vector_3 const&) {}
+    virtual void SetTimeToPlayTurretAnimUntil(float) {}
+    virtual void SetTurretAnimDirectionIsLeft(bool) {}
     virtual bool VehicleCanDismountPassengers() const;
     virtual void SetCommanderKilled(bool) {}
     virtual bool IsCommanderKilled() const { return false; }

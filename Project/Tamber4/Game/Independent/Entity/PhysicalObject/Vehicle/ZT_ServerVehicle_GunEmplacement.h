@@ -66,11 +66,11 @@ public:
     unsigned int CountPassengers(bool bAliveOnly) const override { return bAliveOnly && m_bMainGunnerKilled ? 0u : 1u; }
     bool HasMGGunner() const override { return true; }
     bool IsMGGunnerActive() const override { return !m_bMainGunnerKilled; }
-    void SetAimDirection(Tolva_Vector_3 const& x) { m_xMainGunAim = x; }
+    void SetAimDirection(Tolva_Vector_3 const& x) override { m_xMainGunAim = x; }
     Tolva_Vector_3 const& GetMGAimDirection() const { return m_xMGAim; }
-    void SetMGAimDirection(Tolva_Vector_3 const& x) { m_xMGAim = x; }
-    void SetTimeToPlayTurretAnimUntil(float f) { m_fTurretAnimEndTime = f; }
-    void SetTurretAnimDirectionIsLeft(bool b) { m_bTurretTurnsLeft = b; }
+    void SetMGAimDirection(Tolva_Vector_3 const& x) override { m_xMGAim = x; }
+    void SetTimeToPlayTurretAnimUntil(float f) override { m_fTurretAnimEndTime = f; }
+    void SetTurretAnimDirectionIsLeft(bool b) override { m_bTurretTurnsLeft = b; }
     float GetMaxTurnSpeed() const { return m_fMaxTurnSpeed; }
     // A type 9 with a living gunner whose horizontal forward and aim differ
     // by a squared distance of at least 0.001.

@@ -24,6 +24,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_GunEmplacement.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_VehicleMovement_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_VehicleWeapons_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_TankMovement_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Truck_Neighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +218,8 @@ TEST_F(ZTVehicleKinds, EveryServerKindAnswersItsCrewSlotsThroughTheBase)
         // The client update's passenger count is the vehicle's own (with a brain).
         ZT_Message_Vehicle_Facts xFacts;
         pxVehicle->GatherClientUpdateFacts(xFacts);
-        EXPECT_EQ(xFacts.bHasBrain ? r.uAll : 0u, xFacts.uPassengerCount);
+        EXPECT_TRUE(xFacts.bHasBrain);
+        EXPECT_EQ(r.uAll, xFacts.uPassengerCount);
         m_xRecorder.uDismountBits = 0;
         pxVehicle->DismountAllPassengers();
         EXPECT_EQ(r.uDismountBits, m_xRecorder.uDismountBits);
@@ -222,6 +228,85 @@ TEST_F(ZTVehicleKinds, EveryServerKindAnswersItsCrewSlotsThroughTheBase)
         pxVehicle->KillDriver(xShot);
         EXPECT_EQ(r.bKillsDriver, pxVehicle->GetSaved().bDriverKilled);
     }
+}
+
+// The behaviours' neighbours answer by default from the server vehicle
+// whose brain runs them.
+TEST_F(ZTVehicleKinds, BehaviourNeighboursAnswerFromTheVehicleTheirBrainDrives)
+{
+    ZT_VehicleWeapons_Neighbours& rxWeapons = ZT_VehicleWeapons_Neighbours::Get();
+    std::unique_ptr<Tolva_Entity_Server> pxTankEntity(ZT_ServerVehicle_Tank::Create(7401));
+    ZT_ServerVehicle_Tank* const pxTank = dynamic_cast<ZT_ServerVehicle_Tank*>(pxTankEntity.get());
+    ASSERT_NE(nullptr, pxTank);
+    ASSERT_NE(nullptr, pxTank->GetBrain());
+    Kovo_Brain& rxTankBrain = *pxTank->GetBrain();
+    EXPECT_TRUE(rxWeapons.HasMainGunner(rxTankBrain));
+    EXPECT_TRUE(rxWeapons.HasMGGunner(rxTankBrain));
+    EXPECT_TRUE(rxWeapons.IsMGGunnerActive(rxTankBrain));
+    EXPECT_FALSE(rxWeapons.IsMGGunnerDead(rxTankBrain)); // the half-track's alone
+    EXPECT_TRUE(rxWeapons.IsIntact(rxTankBrain));
+    pxTank->SetEmergeCommander(true);
+    EXPECT_FALSE(rxWeapons.IsMGGunnerActive(rxTankBrain));
+    rxWeapons.SetMGAimDirection(rxTankBrain, Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    rxWeapons.SetTurretAimDirection(rxTankBrain, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(1.0f, pxTank->GetMGAimDirection().z);
+    EXPECT_FLOAT_EQ(1.0f, pxTank->GetSaved().xTurretAimDirection.x);
+    EXPECT_EQ(ZT_ServerEntity_Vehicle::kusClassTank, ZT_VehicleMovement_Neighbours::Get().GetVehicleClass(rxTankBrain));
+
+    // The tank movement reads the tank's settings and gives it animation and speed.
+    ZT_TankMovement_Neighbours& rxTankMovement = ZT_TankMovement_Neighbours::Get();
+    pxTank->GetSavedForChange().fMaxSpeed = 7.0f;
+    pxTank->GetSavedForChange().bHeldByStopMessage = true;
+    ZT_TankMovement_Neighbours::Vehicle xTankFacts;
+    ASSERT_TRUE(rxTankMovement.GetVehicle(rxTankBrain, xTankFacts));
+    EXPECT_FLOAT_EQ(7.0f, xTankFacts.fMaxSpeed);
+    EXPECT_TRUE(xTankFacts.bHold);
+    EXPECT_TRUE(xTankFacts.bTurnToThreat);
+    EXPECT_FLOAT_EQ(pxTank->GetThreatReactionDelay(), xTankFacts.fThreatStopTime);
+    EXPECT_FALSE(xTankFacts.bDriverDead);
+    pxTank->GetSavedForChange().bDriverKilled = true;
+    ASSERT_TRUE(rxTankMovement.GetVehicle(rxTankBrain, xTankFacts));
+    EXPECT_TRUE(xTankFacts.bDriverDead);
+    EXPECT_TRUE(rxWeapons.IsDriverDead(rxTankBrain));
+    rxTankMovement.SetMovementAnimation(rxTankBrain, 4);
+    rxTankMovement.SetSpeedValue(rxTankBrain, 3.5f);
+    EXPECT_EQ(4, pxTank->GetMovementState());
+    EXPECT_FLOAT_EQ(3.5f, pxTank->GetCurrentSpeed());
+
+    // The truck movement on a half-track: its facts, and a dismount that keeps the driver.
+    std::unique_ptr<Tolva_Entity_Server> pxHalfTrackEntity(ZT_ServerVehicle_HalfTrack::Create(7402));
+    Vehicle* const pxHalfTrack = dynamic_cast<Vehicle*>(pxHalfTrackEntity.get());
+    ASSERT_NE(nullptr, pxHalfTrack);
+    ASSERT_NE(nullptr, pxHalfTrack->GetBrain());
+    Kovo_Brain& rxHalfTrackBrain = *pxHalfTrack->GetBrain();
+    EXPECT_TRUE(rxWeapons.IsMGGunnerDead(rxHalfTrackBrain)); // seat 1 holds no one
+    EXPECT_FALSE(rxWeapons.HasMGGunner(rxHalfTrackBrain));
+    ZT_Truck_Neighbours& rxTruckMovement = ZT_Truck_Neighbours::Get();
+    m_xRecorder.uDismountBits = 0;
+    rxTruckMovement.DismountAllPassengers(rxHalfTrackBrain);
+    EXPECT_EQ(0x3FEu, m_xRecorder.uDismountBits);
+    rxTruckMovement.SetPassengersDelivered(rxHalfTrackBrain);
+    pxHalfTrack->GetSavedForChange().fMaxSpeed = 6.0f;
+    ZT_Truck_Neighbours::Vehicle xTruckFacts;
+    rxTruckMovement.GetVehicle(rxHalfTrackBrain, xTruckFacts);
+    EXPECT_EQ(ZT_ServerEntity_Vehicle::kusClassHalfTrack, xTruckFacts.uClass);
+    EXPECT_FLOAT_EQ(6.0f, xTruckFacts.fMaxSpeed);
+    EXPECT_TRUE(xTruckFacts.bHasDriver);
+    EXPECT_TRUE(xTruckFacts.bCanDismountPassengers);
+    EXPECT_TRUE(xTruckFacts.bPassengersDelivered);
+    EXPECT_FALSE(xTruckFacts.bFacesThreats);
+    EXPECT_FALSE(xTruckFacts.bCanFly);
+    rxTruckMovement.SetSteeringAngle(rxHalfTrackBrain, 0.25f);
+    EXPECT_FLOAT_EQ(0.25f, pxHalfTrack->GetMovementAngle());
+
+    // A brain that drives no vehicle gets the neutral answers.
+    Kovo_Brain xLoose;
+    EXPECT_FALSE(rxWeapons.HasMGGunner(xLoose));
+    EXPECT_FALSE(rxWeapons.IsIntact(xLoose));
+    EXPECT_EQ(0, ZT_VehicleMovement_Neighbours::Get().GetVehicleClass(xLoose));
+    rxTruckMovement.GetVehicle(xLoose, xTruckFacts);
+    EXPECT_EQ(0u, xTruckFacts.uClass);
+    EXPECT_FLOAT_EQ(0.0f, xTruckFacts.fMaxSpeed);
 }
 
 TEST_F(ZTVehicleKinds, ClientKindsAnswerAndTrackedKindsTurnTheirTracks)

@@ -87,10 +87,10 @@ public:
     void SetMovementAngle(float f) override { m_fMovementAngle = f; }
     float GetMovementAngle() const override { return m_fMovementAngle; }
     Tolva_Vector_3 GetMGAimDirection() const { return m_xMGAim; }
-    void SetMGAimDirection(Tolva_Vector_3 const& x) { m_xMGAim = x; }
-    void SetAimDirection(Tolva_Vector_3 const& x) { m_xMainGunAim = x; }
-    void SetTimeToPlayTurretAnimUntil(float f) { m_fTurretAnimEndTime = f; }
-    void SetTurretAnimDirectionIsLeft(bool b) { m_bTurretAnimLeft = b; }
+    void SetMGAimDirection(Tolva_Vector_3 const& x) override { m_xMGAim = x; }
+    void SetAimDirection(Tolva_Vector_3 const& x) override { m_xMainGunAim = x; }
+    void SetTimeToPlayTurretAnimUntil(float f) override { m_fTurretAnimEndTime = f; }
+    void SetTurretAnimDirectionIsLeft(bool b) override { m_bTurretAnimLeft = b; }
 
 private:
     bool Bit(unsigned int uBit) const { return (m_uFlags & uBit) != 0; }

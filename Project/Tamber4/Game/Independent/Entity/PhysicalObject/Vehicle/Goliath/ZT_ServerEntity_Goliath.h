@@ -50,7 +50,7 @@ public:
     bool GetStopForThreat() const override { return m_xGoliath.bStopForThreat; }
     void SetStopForThreat(bool b) override { m_xGoliath.bStopForThreat = b; }
     bool IsSearchingForThreat() const { return m_xGoliath.bSearchingForThreat; }
-    void SetAimDirection(Tolva_Vector_3 const& x) { m_xAim = x; }
+    void SetAimDirection(Tolva_Vector_3 const& x) override { m_xAim = x; }
     unsigned int GetOperatorGuid() const { return m_xGoliath.uOperator; }
     void SetOperatorGuid(unsigned int uGuid) { m_xGoliath.uOperator = uGuid; }
     GoliathSaved const& GetGoliathSaved() const { return m_xGoliath; }

@@ -71,9 +71,9 @@ public:
 
     void SetMovementAngle(float f) override { m_fMovementAngle = f; }
     float GetMovementAngle() const override { return m_fMovementAngle; }
-    void SetAimDirection(Tolva_Vector_3 const& x) { m_xMainGunAim = x; }
-    void SetTimeToPlayTurretAnimUntil(float f) { m_fTurretAnimEndTime = f; }
-    void SetTurretAnimDirectionIsLeft(bool b) { m_bTurretAnimLeft = b; }
+    void SetAimDirection(Tolva_Vector_3 const& x) override { m_xMainGunAim = x; }
+    void SetTimeToPlayTurretAnimUntil(float f) override { m_fTurretAnimEndTime = f; }
+    void SetTurretAnimDirectionIsLeft(bool b) override { m_bTurretAnimLeft = b; }
     bool IsMainGunnerKilled() const override { return m_xHalfTrack.bMainGunnerKilled; }
     void SetMainGunnerKilled(bool b) { m_xHalfTrack.bMainGunnerKilled = b; }
     // The damage side's call when the main gunner's spot is destroyed.

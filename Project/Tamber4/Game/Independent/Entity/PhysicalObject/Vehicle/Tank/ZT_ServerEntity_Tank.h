@@ -98,11 +98,11 @@ public:
     bool GetTurnToThreat() const { return m_xTank.bTurnToThreat; }
     // The tank movement clears it on leaving one of its traversal states.
     void ClearFlagC() { m_xTank.bFlagC = false; }
-    void SetAimDirection(Tolva_Vector_3 const& x) { m_xMainGunAim = x; }
+    void SetAimDirection(Tolva_Vector_3 const& x) override { m_xMainGunAim = x; }
     Tolva_Vector_3 GetMGAimDirection() const { return m_xMGAim; }
-    void SetMGAimDirection(Tolva_Vector_3 const& x) { m_xMGAim = x; }
-    void SetTimeToPlayTurretAnimUntil(float f) { m_fTurretAnimEndTime = f; }
-    void SetTurretAnimDirectionIsLeft(bool b) { m_bTurretAnimLeft = b; }
+    void SetMGAimDirection(Tolva_Vector_3 const& x) override { m_xMGAim = x; }
+    void SetTimeToPlayTurretAnimUntil(float f) override { m_fTurretAnimEndTime = f; }
+    void SetTurretAnimDirectionIsLeft(bool b) override { m_bTurretAnimLeft = b; }
     float GetThreatReactionDelay() const { return m_fThreatReactionDelay; }
     float GetSideHitCosine() const { return m_fSideHitCosine; }
     TankSaved const& GetTankSaved() const { return m_xTank; }
