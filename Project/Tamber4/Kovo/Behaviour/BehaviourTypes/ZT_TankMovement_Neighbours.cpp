@@ -3,6 +3,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -97,4 +98,11 @@ void ZT_TankMovement_Neighbours::SetOrientation(Kovo_Brain& rxBrain, Tolva_Vecto
     if (!(xRight.Normalise() > 0.0f))
         return;  // straight up or down: no upright orientation looks that way
     rxBrain.SetOrientation(Tolva_Matrix_3x3::FromColumns(xRight, xForward.Cross(xRight), xForward), Kovo_Brain::s_xStandardSetParams);
+}
+
+float ZT_TankMovement_Neighbours::GetTuning(Kovo_Brain const& rxBrain, unsigned int uParam, float fDefault) const
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(rxBrain.GetOwnerGuid());
+    Tolva_Blueprint const* const pxBlueprint = pxVehicle ? pxVehicle->GetBlueprint() : nullptr;
+    return pxBlueprint ? pxBlueprint->GetParameterAsFloat(uParam, fDefault) : fDefault;
 }

@@ -13,9 +13,9 @@
 // of a stop message, the current maximum speed; a tank's turn-to-threat
 // setting and threat reaction delay); without one the facts are neutral: a
 // live driver, a sound vehicle with no maximum speed. The vehicle brain is
-// not built yet: no start node, no threat knowledge, no blueprint tunings
-// (every one its default) and no occupied-guid, angular velocity or
-// facing-threat record.
+// not built yet: no start node, no threat knowledge and no occupied-guid,
+// angular velocity or facing-threat record. Tunings are the vehicle
+// blueprint's (each its default without one).
 //
 //   ZT_TankMovement_Neighbours::Vehicle xTank;
 //   if (ZT_TankMovement_Neighbours::Get().GetVehicle(rxBrain, xTank)) ...
@@ -65,7 +65,7 @@ public:
     virtual void SetSpeedValue(Kovo_Brain& rxBrain, float fSpeed);
     virtual void SetFacingThreat(Kovo_Brain& /*rxBrain*/, bool /*bFacing*/) {}
     // A float of the vehicle's blueprint, or the default without one.
-    virtual float GetTuning(Kovo_Brain const& /*rxBrain*/, unsigned int /*uParam*/, float fDefault) const { return fDefault; }
+    virtual float GetTuning(Kovo_Brain const& rxBrain, unsigned int uParam, float fDefault) const;
     // An engine message of the id to the vehicle's client half, reliably.
     virtual void SendToClients(Kovo_Brain& rxBrain, unsigned short usMsgID);
 

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_AntiGrav.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -144,4 +145,11 @@ void ZT_Truck_Neighbours::SendClientAnimation(Kovo_Brain& rxBrain, unsigned shor
     pxMessage->uEntityGuid = uGuid;
     pxMessage->bGuaranteed = true;
     Tolva_Network::Send(pxMessage, true, true);
+}
+
+float ZT_Truck_Neighbours::GetBlueprintFloat(Kovo_Brain const& rxBrain, unsigned int uParam, float fDefault) const
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_Truck_Neighbours_Local::VehicleOf(rxBrain);
+    Tolva_Blueprint const* const pxBlueprint = pxVehicle ? pxVehicle->GetBlueprint() : nullptr;
+    return pxBlueprint ? pxBlueprint->GetParameterAsFloat(uParam, fDefault) : fDefault;
 }

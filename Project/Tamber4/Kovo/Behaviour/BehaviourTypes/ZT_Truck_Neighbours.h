@@ -81,7 +81,7 @@ public:
     virtual void GetVehicle(Kovo_Brain const& rxBrain, Vehicle& rxOut) const;
     virtual void GetBrainValues(Kovo_Brain const& /*rxBrain*/, BrainValues& rxOut) const { rxOut = BrainValues(); }
     // A float parameter of the vehicle's blueprint, or the default.
-    virtual float GetBlueprintFloat(Kovo_Brain const& /*rxBrain*/, unsigned int /*uParam*/, float fDefault) const { return fDefault; }
+    virtual float GetBlueprintFloat(Kovo_Brain const& rxBrain, unsigned int uParam, float fDefault) const;
     // The vehicle brain's best threat (999 none) and where it is.
     virtual bool HasVisionKnowledgeOfThreat(Kovo_Brain const& /*rxBrain*/) const { return false; }
     virtual unsigned int GetBestThreat(Kovo_Brain const& /*rxBrain*/, Tolva_Vector_3& /*rxPosition*/) const { return kuNoGuid; }

@@ -32,8 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
@@ -252,6 +254,12 @@ TEST_F(ZTVehicleKinds, BehaviourNeighboursAnswerFromTheVehicleTheirBrainDrives)
     EXPECT_FLOAT_EQ(1.0f, pxTank->GetMGAimDirection().z);
     EXPECT_FLOAT_EQ(1.0f, pxTank->GetSaved().xTurretAimDirection.x);
     EXPECT_EQ(ZT_ServerEntity_Vehicle::kusClassTank, ZT_VehicleMovement_Neighbours::Get().GetVehicleClass(rxTankBrain));
+    // Its equipment holds no item yet: no weapon in any slot, and requests change nothing.
+    for (int iSlot : {0, 1, 2})
+    {
+        rxWeapons.RequestFire(rxTankBrain, iSlot);
+        EXPECT_FALSE(rxWeapons.GetWeapon(rxTankBrain, iSlot).bExists);
+    }
 
     // The tank movement reads the tank's settings and gives it animation and speed.
     ZT_TankMovement_Neighbours& rxTankMovement = ZT_TankMovement_Neighbours::Get();
@@ -268,6 +276,12 @@ TEST_F(ZTVehicleKinds, BehaviourNeighboursAnswerFromTheVehicleTheirBrainDrives)
     ASSERT_TRUE(rxTankMovement.GetVehicle(rxTankBrain, xTankFacts));
     EXPECT_TRUE(xTankFacts.bDriverDead);
     EXPECT_TRUE(rxWeapons.IsDriverDead(rxTankBrain));
+    // Its tunings are the vehicle blueprint's, the defaults without one.
+    EXPECT_FLOAT_EQ(5.0f, rxTankMovement.GetSplineFollowDistance(rxTankBrain));
+    tolva_testblueprints::Set(tolva_testblueprints::Add(Vehicle::kuBlueprintTypeHash, 0x7E41C1A0u),
+                              ZT_TankMovement_Neighbours::kuParamSplineFollowDistance, 8.0f);
+    pxTank->SetBlueprintHashes(Vehicle::kuBlueprintTypeHash, 0x7E41C1A0u);
+    EXPECT_FLOAT_EQ(8.0f, rxTankMovement.GetSplineFollowDistance(rxTankBrain));
     rxTankMovement.SetMovementAnimation(rxTankBrain, 4);
     rxTankMovement.SetSpeedValue(rxTankBrain, 3.5f);
     EXPECT_EQ(4, pxTank->GetMovementState());
@@ -298,6 +312,8 @@ TEST_F(ZTVehicleKinds, BehaviourNeighboursAnswerFromTheVehicleTheirBrainDrives)
     EXPECT_FALSE(xTruckFacts.bCanFly);
     rxTruckMovement.SetSteeringAngle(rxHalfTrackBrain, 0.25f);
     EXPECT_FLOAT_EQ(0.25f, pxHalfTrack->GetMovementAngle());
+
+    Tolva_Blueprint_System::Reset();
 
     // A brain that drives no vehicle gets the neutral answers.
     Kovo_Brain xLoose;

@@ -4,11 +4,11 @@
 // brain, its vehicle and the vehicle's equipment, behind one installable
 // object keyed by the running brain. By default the brain's owner is the
 // vehicle: its markers, orientation, destroyed state, crew, aim setters,
-// designer events and dual weapon answer from the server vehicle of that
-// guid (none without one). The vehicle brain's knowledge and switches and
-// the weapons are not joined yet (docs/ARCHITECTURE.md, the placeholder
-// table): no knowledge and no weapon, so the actions fire nothing. Tests
-// install a recording vehicle.
+// designer events, dual weapon, blueprint and weapons (its equipment) answer
+// from the server vehicle of that guid (none without one). The vehicle
+// brain's knowledge and switches and the burst cancel are not joined yet
+// (docs/ARCHITECTURE.md, the placeholder table): no knowledge, so the
+// actions fire nothing. Tests install a recording vehicle.
 //
 //   ZT_VehicleWeapons_Neighbours& rxVehicle = ZT_VehicleWeapons_Neighbours::Get();
 //   ZT_VehicleWeapons_Neighbours::Marker xPivot;
@@ -142,15 +142,18 @@ public:
     virtual Target GetTarget(unsigned int /*uGuid*/) const { return {}; }
     // The vehicle blueprint's parameter (false: no blueprint; the default
     // stands when the blueprint lacks it).
-    virtual bool GetBlueprintFloat(Kovo_Brain const&, unsigned int /*uHash*/, float& /*rfValue*/) const { return false; }
+    virtual bool GetBlueprintFloat(Kovo_Brain const& rxBrain, unsigned int uHash, float& rfValue) const;
     virtual float GetMinBurstPause(Kovo_Brain const&) const { return 0.0f; }
     virtual float GetMaxBurstPause(Kovo_Brain const&) const { return 0.0f; }
 
     // ---- The weapons ------------------------------------------------------------------------
-    virtual Weapon GetWeapon(Kovo_Brain const&, int /*iSlot*/) const { return {}; }
-    virtual void RequestFire(Kovo_Brain&, int /*iSlot*/) {}
-    virtual void RequestReload(Kovo_Brain&, int /*iSlot*/) {}
-    virtual void RequestIdle(Kovo_Brain&, int /*iSlot*/) {}
+    // The vehicle's equipment of the slot (the machine gun's as the vehicle
+    // says); no weapon without a current item.
+    virtual Weapon GetWeapon(Kovo_Brain const& rxBrain, int iSlot) const;
+    virtual void RequestFire(Kovo_Brain& rxBrain, int iSlot);
+    virtual void RequestReload(Kovo_Brain& rxBrain, int iSlot);
+    virtual void RequestIdle(Kovo_Brain& rxBrain, int iSlot);
+    // Not joined: the equipment has no burst cancel yet.
     virtual void CancelBurst(Kovo_Brain&) {}
 
     static void Install(ZT_VehicleWeapons_Neighbours* pxNeighbours);
