@@ -97,6 +97,12 @@ void ZT_Truck_Neighbours::SetSteeringAngle(Kovo_Brain& rxBrain, float fAngle)
         pxVehicle->SetMovementAngle(fAngle);
 }
 
+void ZT_Truck_Neighbours::SetTargetTurnDirection(Kovo_Brain& rxBrain, Tolva_Vector_3 const& rxDirection)
+{
+    if (ZT_ServerEntity_Vehicle* const pxVehicle = ZT_Truck_Neighbours_Local::VehicleOf(rxBrain))
+        pxVehicle->SetTargetTurnDirection(rxDirection);
+}
+
 void ZT_Truck_Neighbours::SetIsOffTheGround(Kovo_Brain& rxBrain, bool bOff)
 {
     if (ZT_ServerVehicle_AntiGrav* const pxCraft = ZT_ServerVehicle_AntiGrav::Find(rxBrain.GetOwnerGuid()))

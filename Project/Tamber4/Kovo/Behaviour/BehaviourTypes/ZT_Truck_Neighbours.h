@@ -5,8 +5,9 @@
 // position and orientation are the brain's, the rest the server vehicle's
 // under that guid (without one: nothing more, no maximum speed, so it never
 // drives), and what the truck tells the vehicle (animation, steering angle,
-// speed, off-the-ground state, passengers' alerts, dismounts and delivery,
-// the static body, the clients' start and stop messages) goes to it. The
+// turn direction, speed, off-the-ground state, passengers' alerts,
+// dismounts and delivery, the static body, the clients' start and stop
+// messages) goes to it; blueprint floats are the vehicle blueprint's. The
 // vehicle brain is not built yet: its values are the blueprint defaults, no
 // go-to, start or occupied guid is held (999) and no threat is known; the
 // velocity, orientation and teleport go to the brain. The off-the-ground
@@ -102,7 +103,7 @@ public:
     virtual void TeleportTo(Kovo_Brain& rxBrain, Tolva_Vector_3 const& rxAt, Tolva_Matrix_3x3 const& rxOrientation);
     virtual void SetMovementAnimation(Kovo_Brain& rxBrain, int iAnimation);
     virtual void SetSteeringAngle(Kovo_Brain& rxBrain, float fAngle);
-    virtual void SetTargetTurnDirection(Kovo_Brain& /*rxBrain*/, Tolva_Vector_3 const& /*rxDirection*/) {}
+    virtual void SetTargetTurnDirection(Kovo_Brain& rxBrain, Tolva_Vector_3 const& rxDirection);
     virtual void SetIsOffTheGround(Kovo_Brain& rxBrain, bool bOff);
     // The speed and last-position values, at the end of each update.
     // (The vehicle keeps no last position: only the speed is kept.)

@@ -326,6 +326,8 @@ public:
     virtual void AddPassengers();
     virtual void SetMovementAngle(float) {}
     virtual float GetMovementAngle() const { return 0.0f; }
+    // Where the movement turns the vehicle (kept by the kinds that show it).
+    virtual void SetTargetTurnDirection(Tolva_Vector_3 const&) {}
     virtual bool HasDismountableDriver() const { return false; }
     // Whether a hit passenger leaves the crew seated (the truck's spawn option).
     virtual bool GetIgnorePassengerCasualties() const { return false; }

@@ -315,6 +315,14 @@ TEST_F(ZTVehicleKinds, BehaviourNeighboursAnswerFromTheVehicleTheirBrainDrives)
 
     Tolva_Blueprint_System::Reset();
 
+    // A truck shows the turn direction it is given.
+    std::unique_ptr<Tolva_Entity_Server> pxTruckEntity(ZT_ServerVehicle_Truck::Create(7403));
+    ZT_ServerVehicle_Truck* const pxTruck = dynamic_cast<ZT_ServerVehicle_Truck*>(pxTruckEntity.get());
+    ASSERT_NE(nullptr, pxTruck);
+    ASSERT_NE(nullptr, pxTruck->GetBrain());
+    rxTruckMovement.SetTargetTurnDirection(*pxTruck->GetBrain(), Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    EXPECT_FLOAT_EQ(-1.0f, pxTruck->GetTargetTurnDirection().z);
+
     // A brain that drives no vehicle gets the neutral answers.
     Kovo_Brain xLoose;
     EXPECT_FALSE(rxWeapons.HasMGGunner(xLoose));
