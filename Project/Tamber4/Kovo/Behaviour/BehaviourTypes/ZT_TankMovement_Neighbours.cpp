@@ -1,6 +1,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_TankMovement_Neighbours.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -27,7 +30,34 @@ bool ZT_TankMovement_Neighbours::GetVehicle(Kovo_Brain const& rxBrain, Vehicle& 
         return false;
     rxBrain.GetPosition(rxOut.xPosition);
     rxBrain.GetOrientation(rxOut.xOrientation);
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(rxOut.uGuid);
+    if (!pxVehicle)
+        return true;
+    ZT_ServerEntity_Vehicle::Saved const& rxSaved = pxVehicle->GetSaved();
+    rxOut.bDriverDead = pxVehicle->IsDriverDead();
+    rxOut.bDestroyed = rxSaved.bDestroyed;
+    rxOut.bDisabled = rxSaved.bDestructionPending;
+    rxOut.bIdleBehaviour = pxVehicle->IsUsingIdleBehaviour();
+    rxOut.bHold = rxSaved.bHeldByStopMessage;
+    rxOut.fMaxSpeed = rxSaved.fMaxSpeed;
+    if (ZT_ServerVehicle_Tank const* const pxTank = ZT_ServerVehicle_Tank::Find(rxOut.uGuid))
+    {
+        rxOut.bTurnToThreat = pxTank->GetTurnToThreat();
+        rxOut.fThreatStopTime = pxTank->GetThreatReactionDelay();
+    }
     return true;
+}
+
+void ZT_TankMovement_Neighbours::SetMovementAnimation(Kovo_Brain& rxBrain, int iAnimation)
+{
+    if (ZT_ServerEntity_Vehicle* const pxVehicle = ZT_ServerEntity_Vehicle::Find(rxBrain.GetOwnerGuid()))
+        pxVehicle->SetMovementState(iAnimation);
+}
+
+void ZT_TankMovement_Neighbours::SetSpeedValue(Kovo_Brain& rxBrain, float fSpeed)
+{
+    if (ZT_ServerEntity_Vehicle* const pxVehicle = ZT_ServerEntity_Vehicle::Find(rxBrain.GetOwnerGuid()))
+        pxVehicle->SetCurrentSpeed(fSpeed);
 }
 
 void ZT_TankMovement_Neighbours::TeleportTo(Kovo_Brain& rxBrain, Tolva_Vector_3 const& rxAt, Tolva_Matrix_3x3 const& rxOrientation)
@@ -68,4 +98,11 @@ void ZT_TankMovement_Neighbours::SetOrientation(Kovo_Brain& rxBrain, Tolva_Vecto
     if (!(xRight.Normalise() > 0.0f))
         return;  // straight up or down: no upright orientation looks that way
     rxBrain.SetOrientation(Tolva_Matrix_3x3::FromColumns(xRight, xForward.Cross(xRight), xForward), Kovo_Brain::s_xStandardSetParams);
+}
+
+float ZT_TankMovement_Neighbours::GetTuning(Kovo_Brain const& rxBrain, unsigned int uParam, float fDefault) const
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(rxBrain.GetOwnerGuid());
+    Tolva_Blueprint const* const pxBlueprint = pxVehicle ? pxVehicle->GetBlueprint() : nullptr;
+    return pxBlueprint ? pxBlueprint->GetParameterAsFloat(uParam, fDefault) : fDefault;
 }

@@ -7,11 +7,15 @@
 // By default the built systems answer: the brain's owner gives the vehicle's
 // guid, position and orientation and takes teleports, velocities and
 // orientations; the start and stop animation messages go to the vehicle's
-// client half over the network. The vehicle entity and the vehicle brain
-// are not built yet, so their facts are neutral: a live driver, a sound
-// vehicle with no maximum speed, no start node, no threat knowledge, no
-// blueprint (every tuning its default) and no occupied-guid, angular
-// velocity, animation, speed or facing-threat record.
+// client half over the network. The vehicle's facts and the animation and
+// speed it is given are the server vehicle's under the owner's guid (the
+// driver, destroyed and destruction-pending flags, idle behaviour, the hold
+// of a stop message, the current maximum speed; a tank's turn-to-threat
+// setting and threat reaction delay); without one the facts are neutral: a
+// live driver, a sound vehicle with no maximum speed. The vehicle brain is
+// not built yet: no start node, no threat knowledge and no occupied-guid,
+// angular velocity or facing-threat record. Tunings are the vehicle
+// blueprint's (each its default without one).
 //
 //   ZT_TankMovement_Neighbours::Vehicle xTank;
 //   if (ZT_TankMovement_Neighbours::Get().GetVehicle(rxBrain, xTank)) ...
@@ -57,11 +61,11 @@ public:
     virtual bool GetVehicle(Kovo_Brain const& rxBrain, Vehicle& rxOut) const;
     virtual void TeleportTo(Kovo_Brain& rxBrain, Tolva_Vector_3 const& rxAt, Tolva_Matrix_3x3 const& rxOrientation);
     // 0 still, 1 turning on the spot, 4 driving.
-    virtual void SetMovementAnimation(Kovo_Brain& /*rxBrain*/, int /*iAnimation*/) {}
-    virtual void SetSpeedValue(Kovo_Brain& /*rxBrain*/, float /*fSpeed*/) {}
+    virtual void SetMovementAnimation(Kovo_Brain& rxBrain, int iAnimation);
+    virtual void SetSpeedValue(Kovo_Brain& rxBrain, float fSpeed);
     virtual void SetFacingThreat(Kovo_Brain& /*rxBrain*/, bool /*bFacing*/) {}
     // A float of the vehicle's blueprint, or the default without one.
-    virtual float GetTuning(Kovo_Brain const& /*rxBrain*/, unsigned int /*uParam*/, float fDefault) const { return fDefault; }
+    virtual float GetTuning(Kovo_Brain const& rxBrain, unsigned int uParam, float fDefault) const;
     // An engine message of the id to the vehicle's client half, reliably.
     virtual void SendToClients(Kovo_Brain& rxBrain, unsigned short usMsgID);
 

@@ -1,13 +1,16 @@
 #pragma once
 // ZT_Truck_Neighbours: what the truck movement (ZT_Behaviour_Truck_Movement)
 // reads of and asks of its vehicle and the vehicle's brain, behind one
-// installable object. The vehicle pair, its crew and the vehicle brain are
-// not built yet, so the default is neutral: the vehicle is the brain's owner
-// (its position and orientation, nothing else: no maximum speed, so it never
-// drives; no driver, physics object or passengers), the brain values are the
-// blueprint defaults, no go-to, start or occupied guid is held (999), no
-// threat is known and nothing the truck tells the vehicle goes anywhere but
-// the brain's own velocity, orientation and teleport. The off-the-ground
+// installable object. By default the vehicle is the brain's owner: its
+// position and orientation are the brain's, the rest the server vehicle's
+// under that guid (without one: nothing more, no maximum speed, so it never
+// drives), and what the truck tells the vehicle (animation, steering angle,
+// turn direction, speed, off-the-ground state, passengers' alerts,
+// dismounts and delivery, the static body, the clients' start and stop
+// messages) goes to it; blueprint floats are the vehicle blueprint's. The
+// vehicle brain is not built yet: its values are the blueprint defaults, no
+// go-to, start or occupied guid is held (999) and no threat is known; the
+// velocity, orientation and teleport go to the brain. The off-the-ground
 // probe is the environment's line-of-sight test.
 //
 //   ZT_Truck_Neighbours::Vehicle xVehicle;
@@ -79,7 +82,7 @@ public:
     virtual void GetVehicle(Kovo_Brain const& rxBrain, Vehicle& rxOut) const;
     virtual void GetBrainValues(Kovo_Brain const& /*rxBrain*/, BrainValues& rxOut) const { rxOut = BrainValues(); }
     // A float parameter of the vehicle's blueprint, or the default.
-    virtual float GetBlueprintFloat(Kovo_Brain const& /*rxBrain*/, unsigned int /*uParam*/, float fDefault) const { return fDefault; }
+    virtual float GetBlueprintFloat(Kovo_Brain const& rxBrain, unsigned int uParam, float fDefault) const;
     // The vehicle brain's best threat (999 none) and where it is.
     virtual bool HasVisionKnowledgeOfThreat(Kovo_Brain const& /*rxBrain*/) const { return false; }
     virtual unsigned int GetBestThreat(Kovo_Brain const& /*rxBrain*/, Tolva_Vector_3& /*rxPosition*/) const { return kuNoGuid; }
@@ -98,18 +101,19 @@ public:
 
     // ---- What the vehicle is told ----
     virtual void TeleportTo(Kovo_Brain& rxBrain, Tolva_Vector_3 const& rxAt, Tolva_Matrix_3x3 const& rxOrientation);
-    virtual void SetMovementAnimation(Kovo_Brain& /*rxBrain*/, int /*iAnimation*/) {}
-    virtual void SetSteeringAngle(Kovo_Brain& /*rxBrain*/, float /*fAngle*/) {}
-    virtual void SetTargetTurnDirection(Kovo_Brain& /*rxBrain*/, Tolva_Vector_3 const& /*rxDirection*/) {}
-    virtual void SetIsOffTheGround(Kovo_Brain& /*rxBrain*/, bool /*bOff*/) {}
+    virtual void SetMovementAnimation(Kovo_Brain& rxBrain, int iAnimation);
+    virtual void SetSteeringAngle(Kovo_Brain& rxBrain, float fAngle);
+    virtual void SetTargetTurnDirection(Kovo_Brain& rxBrain, Tolva_Vector_3 const& rxDirection);
+    virtual void SetIsOffTheGround(Kovo_Brain& rxBrain, bool bOff);
     // The speed and last-position values, at the end of each update.
-    virtual void SetMotionValues(Kovo_Brain& /*rxBrain*/, float /*fSpeed*/, Tolva_Vector_3 const& /*rxLastPosition*/) {}
-    virtual void AlertAllPassengers(Kovo_Brain& /*rxBrain*/) {}
-    virtual void DismountAllPassengers(Kovo_Brain& /*rxBrain*/) {}
-    virtual void SetPassengersDelivered(Kovo_Brain& /*rxBrain*/) {}
-    virtual void ChangePhysicsObjectTypeToStatic(Kovo_Brain& /*rxBrain*/) {}
+    // (The vehicle keeps no last position: only the speed is kept.)
+    virtual void SetMotionValues(Kovo_Brain& rxBrain, float fSpeed, Tolva_Vector_3 const& rxLastPosition);
+    virtual void AlertAllPassengers(Kovo_Brain& rxBrain);
+    virtual void DismountAllPassengers(Kovo_Brain& rxBrain);
+    virtual void SetPassengersDelivered(Kovo_Brain& rxBrain);
+    virtual void ChangePhysicsObjectTypeToStatic(Kovo_Brain& rxBrain);
     // 0x80D4 (start) or 0x80D5 (stop) to the vehicle's clients.
-    virtual void SendClientAnimation(Kovo_Brain& /*rxBrain*/, unsigned short /*usMsgID*/) {}
+    virtual void SendClientAnimation(Kovo_Brain& rxBrain, unsigned short usMsgID);
 
     // Null restores the default.
     static void Install(ZT_Truck_Neighbours* pxNeighbours);

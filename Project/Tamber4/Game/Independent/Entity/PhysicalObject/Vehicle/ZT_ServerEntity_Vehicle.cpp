@@ -637,6 +637,11 @@ unsigned int ZT_ServerEntity_Vehicle::GetPassengerGuid(unsigned int uSlot) const
 {
     return ZT_Vehicle_Neighbours::Get().GetPassengerGuid(*this, uSlot);
 }
+unsigned int ZT_ServerEntity_Vehicle::CountPassengers(bool bAliveOnly) const { return ZT_Vehicle_Neighbours::Get().CountPassengers(*this, bAliveOnly); }
+void ZT_ServerEntity_Vehicle::DismountAllPassengers()
+{
+    ZT_Vehicle_Neighbours::Get().SetPassengersToDismount(*this, (1u << kuMaxPassengerSlots) - 1u);
+}
 bool ZT_ServerEntity_Vehicle::VehicleCanDismountPassengers() const { return ZT_Vehicle_Neighbours::Get().VehicleCanDismountPassengers(*this); }
 bool ZT_ServerEntity_Vehicle::TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal, bool)
 {

@@ -326,6 +326,8 @@ public:
     virtual void AddPassengers();
     virtual void SetMovementAngle(float) {}
     virtual float GetMovementAngle() const { return 0.0f; }
+    // Where the movement turns the vehicle (kept by the kinds that show it).
+    virtual void SetTargetTurnDirection(Tolva_Vector_3 const&) {}
     virtual bool HasDismountableDriver() const { return false; }
     // Whether a hit passenger leaves the crew seated (the truck's spawn option).
     virtual bool GetIgnorePassengerCasualties() const { return false; }
@@ -336,6 +338,19 @@ public:
     virtual unsigned int GetMaxNumPassengers() const { return kuMaxPassengerSlots; }
     virtual unsigned int GetPassengerGuid(unsigned int uSlot) const;
     virtual void SetPassengerGuid(unsigned int, unsigned int) {}
+    // Seats holding a guid; with bAliveOnly only those of a live actor with
+    // health (the crew's count by default; the tank, armoured car, Goliath
+    // and gun emplacement count their own crews).
+    virtual unsigned int CountPassengers(bool bAliveOnly) const;
+    // Every seat is told to dismount (the half-track keeps its driver).
+    virtual void DismountAllPassengers();
+    // The driver is killed by the request's attacker (the half-track's; the
+    // others have no driver to kill this way).
+    virtual void KillDriver(ZT_EntityDamage_RequestVictim const&) {}
+    virtual bool GetStopForThreat() const { return false; }
+    virtual void SetStopForThreat(bool) {}
+    virtual bool HasMGGunner() const { return false; }
+    virtual bool IsMGGunnerActive() const { return false; }
     virtual bool GetShouldDismountPassengersOnPlayerAcquired() const { return false; }
     virtual bool HasAcquiredPlayer() const;
     virtual bool ShouldStopAndDismountPassengersOnTakingDamage() const { return false; }
@@ -344,6 +359,12 @@ public:
     virtual void SetAwarenessIndicatorDisabled(bool b) { m_xSaved.bAwarenessIndicatorDisabled = b; }
     virtual bool IsAwarenessIndicatorDisabled() const { return m_xSaved.bAwarenessIndicatorDisabled; }
     virtual void SetTurretAimDirection(Tolva_Vector_3 const& x) { m_xSaved.xTurretAimDirection = x; }
+    // What the weapon actions give the kinds with guns for their clients
+    // (the gun's and machine gun's aim, the turret animation's end and side).
+    virtual void SetAimDirection(Tolva_Vector_3 const&) {}
+    virtual void SetMGAimDirection(Tolva_Vector_3 const&) {}
+    virtual void SetTimeToPlayTurretAnimUntil(float) {}
+    virtual void SetTurretAnimDirectionIsLeft(bool) {}
     virtual bool VehicleCanDismountPassengers() const;
     virtual void SetCommanderKilled(bool) {}
     virtual bool IsCommanderKilled() const { return false; }

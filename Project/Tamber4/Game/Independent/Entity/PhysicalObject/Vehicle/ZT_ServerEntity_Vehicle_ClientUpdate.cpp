@@ -129,8 +129,10 @@ void ZT_ServerEntity_Vehicle::GatherClientUpdateFacts(ZT_Message_Vehicle_Facts& 
     rxFacts.bMoving = m_xSaved.bMoving;
     rxFacts.bDestroyed = m_xSaved.bDestroyed;
     rxFacts.bMainGunnerKilled = IsMainGunnerKilled();
-    if (rxFacts.bHasBrain)
-        ZT_Vehicle_Neighbours::Get().GatherBrainFacts(*this, rxFacts);
+    if (!rxFacts.bHasBrain)
+        return;
+    rxFacts.uPassengerCount = CountPassengers(false);
+    ZT_Vehicle_Neighbours::Get().GatherBrainFacts(*this, rxFacts);
 }
 
 void ZT_ServerEntity_Vehicle::GatherClientUpdateKindFacts(ZT_Message_Vehicle_KindFacts& rxKind) const

@@ -87,10 +87,10 @@ public:
     bool CanFly() const { return m_bCanFly; }
     void SetIsOffTheGround(bool b) { m_bOffTheGround = b; }
     bool GetIsOffTheGround() const { return m_bCanFly && m_bOffTheGround; }
-    void SetAimDirection(Tolva_Vector_3 const& x) { m_xMainGunAim = x; }
-    void SetTargetTurnDirection(Tolva_Vector_3 const& x) { m_xTargetTurnDirection = x; }
-    void SetTimeToPlayTurretAnimUntil(float f) { m_fTurretAnimEndTime = f; }
-    void SetTurretAnimDirectionIsLeft(bool b) { m_bTurretTurnsLeft = b; }
+    void SetAimDirection(Tolva_Vector_3 const& x) override { m_xMainGunAim = x; }
+    void SetTargetTurnDirection(Tolva_Vector_3 const& x) override { m_xTargetTurnDirection = x; }
+    void SetTimeToPlayTurretAnimUntil(float f) override { m_fTurretAnimEndTime = f; }
+    void SetTurretAnimDirectionIsLeft(bool b) override { m_bTurretTurnsLeft = b; }
     unsigned int GetFlagWord() const { return m_uFlags; }
     float GetPassengerDeathTimer() const { return m_fPassengerDeathTimer; }
     unsigned int GetDyingPassengerGuid(unsigned int u) const { return u < kuSeats ? m_auDying[u] : kuNoGuid; }

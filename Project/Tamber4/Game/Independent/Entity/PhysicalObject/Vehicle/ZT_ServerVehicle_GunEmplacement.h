@@ -63,14 +63,14 @@ public:
     void GatherOwnClientUpdateFacts(ZT_Message_Vehicle_KindFacts& rxKind) const override;
 
     // Its one seat counts; with bAliveOnly, only while the main gunner lives.
-    unsigned int CountPassengers(bool bAliveOnly) const { return bAliveOnly && m_bMainGunnerKilled ? 0u : 1u; }
-    bool HasMGGunner() const { return true; }
-    bool IsMGGunnerActive() const { return !m_bMainGunnerKilled; }
-    void SetAimDirection(Tolva_Vector_3 const& x) { m_xMainGunAim = x; }
+    unsigned int CountPassengers(bool bAliveOnly) const override { return bAliveOnly && m_bMainGunnerKilled ? 0u : 1u; }
+    bool HasMGGunner() const override { return true; }
+    bool IsMGGunnerActive() const override { return !m_bMainGunnerKilled; }
+    void SetAimDirection(Tolva_Vector_3 const& x) override { m_xMainGunAim = x; }
     Tolva_Vector_3 const& GetMGAimDirection() const { return m_xMGAim; }
-    void SetMGAimDirection(Tolva_Vector_3 const& x) { m_xMGAim = x; }
-    void SetTimeToPlayTurretAnimUntil(float f) { m_fTurretAnimEndTime = f; }
-    void SetTurretAnimDirectionIsLeft(bool b) { m_bTurretTurnsLeft = b; }
+    void SetMGAimDirection(Tolva_Vector_3 const& x) override { m_xMGAim = x; }
+    void SetTimeToPlayTurretAnimUntil(float f) override { m_fTurretAnimEndTime = f; }
+    void SetTurretAnimDirectionIsLeft(bool b) override { m_bTurretTurnsLeft = b; }
     float GetMaxTurnSpeed() const { return m_fMaxTurnSpeed; }
     // A type 9 with a living gunner whose horizontal forward and aim differ
     // by a squared distance of at least 0.001.

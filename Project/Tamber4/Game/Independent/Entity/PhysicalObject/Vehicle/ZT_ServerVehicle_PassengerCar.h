@@ -64,7 +64,7 @@ public:
     bool GetPassengerExitDoorLocation(unsigned int uSeat, bool& rbFirst, bool& rbSecond) const override;
     void SetMovementAngle(float f) override { m_fMovementAngle = f; }
     float GetMovementAngle() const override { return m_fMovementAngle; }
-    void SetTargetTurnDirection(Tolva_Vector_3 const& x) { m_xTargetTurnDirection = x; }
+    void SetTargetTurnDirection(Tolva_Vector_3 const& x) override { m_xTargetTurnDirection = x; }
     void GatherOwnClientUpdateFacts(ZT_Message_Vehicle_KindFacts& rxKind) const override;
 
     bool IsOpen() const { return m_bOpen; }

@@ -49,7 +49,7 @@ public:
     void HandleSpecificAttachmentDestroyedResponse(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest) override;
     void SetMovementAngle(float f) override { m_fMovementAngle = f; }
     float GetMovementAngle() const override { return m_fMovementAngle; }
-    void SetTargetTurnDirection(Tolva_Vector_3 const& x) { m_xTargetTurnDirection = x; }
+    void SetTargetTurnDirection(Tolva_Vector_3 const& x) override { m_xTargetTurnDirection = x; }
     Tolva_Vector_3 const& GetTargetTurnDirection() const { return m_xTargetTurnDirection; }
     void GatherOwnClientUpdateFacts(ZT_Message_Vehicle_KindFacts& rxKind) const override;
     // Whether any of seats 2 to 9 holds a living actor.

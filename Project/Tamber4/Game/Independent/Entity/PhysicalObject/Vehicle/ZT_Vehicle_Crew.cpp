@@ -222,7 +222,7 @@ void ZT_Vehicle_Crew::AlertAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle)
 void ZT_Vehicle_Crew::AlertPassengersToDeath(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDamage_RequestVictim const& rxRequest)
 {
     ZT_ServerEntity_Actor const* const pxSource = FindLiveActor(rxRequest.m_uSourceGuid);
-    if (rxVehicle.IsDriverDead() || CountPassengers(rxVehicle, false) == 0 || !pxSource)
+    if (rxVehicle.IsDriverDead() || rxVehicle.CountPassengers(false) == 0 || !pxSource)
         return;
     ZT_Vehicle_Neighbours::DeathHeard xHeard;
     xHeard.uSource = pxSource->GetGuid();
@@ -264,7 +264,7 @@ unsigned int ZT_Vehicle_Crew::CountPassengers(ZT_ServerEntity_Vehicle const& rxV
 
 bool ZT_Vehicle_Crew::HasAnyPassengers(ZT_ServerEntity_Vehicle const& rxVehicle)
 {
-    return !rxVehicle.IsUsingIdleBehaviour() && CountPassengers(rxVehicle, true) > 0;
+    return !rxVehicle.IsUsingIdleBehaviour() && rxVehicle.CountPassengers(true) > 0;
 }
 
 bool ZT_Vehicle_Crew::VehicleCanDismountPassengers(ZT_ServerEntity_Vehicle const& rxVehicle)
@@ -308,8 +308,6 @@ void ZT_Vehicle_Crew::SetPassengersToDismount(ZT_ServerEntity_Vehicle& rxVehicle
             rxSaved.aiDismountStates[u] = kiOrdered;
 }
 
-void ZT_Vehicle_Crew::DismountAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle) { SetPassengersToDismount(rxVehicle, (1u << ZT_ServerEntity_Vehicle::kuMaxPassengerSlots) - 1u); }
-
 void ZT_Vehicle_Crew::RequestStopAndDismountAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle, bool bForce)
 {
     ZT_ServerEntity_Vehicle::Saved& rxSaved = rxVehicle.GetSavedForChange();
@@ -320,7 +318,7 @@ void ZT_Vehicle_Crew::RequestStopAndDismountAllPassengers(ZT_ServerEntity_Vehicl
     ZT_Vehicle_Neighbours::Get().SendStopVehicleMessage(rxVehicle);
     if (!rxVehicle.GetDismountOnlyViaMessage())
     {
-        DismountAllPassengers(rxVehicle);
+        rxVehicle.DismountAllPassengers();
         rxSaved.bDismountOrdered = true;
     }
     rxSaved.bStopInProgress = !rxVehicle.IsVehicleStationary();

@@ -78,7 +78,6 @@ public:
     static bool VehicleCanDismountPassengers(ZT_ServerEntity_Vehicle const& rxVehicle);
     // Slots (bit i: slot i) that hold someone and are seated go to ordered.
     static void SetPassengersToDismount(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uSlotBits);
-    static void DismountAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle);
     static void RequestStopAndDismountAllPassengers(ZT_ServerEntity_Vehicle& rxVehicle, bool bForce);
     static bool GetAllPassengersDismounted(ZT_ServerEntity_Vehicle const& rxVehicle);
     static bool GetDismountComplete(ZT_ServerEntity_Vehicle const& rxVehicle);

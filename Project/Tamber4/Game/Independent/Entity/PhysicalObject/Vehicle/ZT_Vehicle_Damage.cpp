@@ -495,7 +495,7 @@ void ZT_Vehicle_Damage::Destroy(ZT_ServerEntity_Vehicle& rxVehicle, ZT_EntityDam
     if (bHit)
     {
         rxNeighbours.SendStopVehicleMessage(rxVehicle);
-        ZT_Vehicle_Crew::DismountAllPassengers(rxVehicle);
+        rxVehicle.DismountAllPassengers();
         rxSaved.bDismountOrdered = true;
         rxWreck.bFatalRecord = true;
         rxWreck.uFatalInstigator = uInstigator;

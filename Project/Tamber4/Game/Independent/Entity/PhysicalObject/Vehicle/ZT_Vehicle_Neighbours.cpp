@@ -109,6 +109,11 @@ void ZT_Vehicle_Neighbours::DestroyEntity(unsigned int uGuid)
         pxEntity->SetThisAndClientsAsDestroyed();
 }
 
+unsigned int ZT_Vehicle_Neighbours::CountPassengers(ZT_ServerEntity_Vehicle const& rxVehicle, bool bAliveOnly) const
+{
+    return ZT_Vehicle_Crew::CountPassengers(rxVehicle, bAliveOnly);
+}
+
 bool ZT_Vehicle_Neighbours::HasAnyPassengers(ZT_ServerEntity_Vehicle const& rxVehicle) const
 {
     return ZT_Vehicle_Crew::HasAnyPassengers(rxVehicle);

@@ -46,6 +46,8 @@ public:
     virtual void SetPassengersToDismount(ZT_ServerEntity_Vehicle&, unsigned int uSlotBits);
     virtual void RequestStopAndDismountAllPassengers(ZT_ServerEntity_Vehicle&, bool bForce);
     virtual unsigned int GetPassengerGuid(ZT_ServerEntity_Vehicle const&, unsigned int) const;
+    // The seats holding a guid (alive only: a live actor with health).
+    virtual unsigned int CountPassengers(ZT_ServerEntity_Vehicle const&, bool bAliveOnly) const;
     virtual bool IsDriverDead(ZT_ServerEntity_Vehicle const&) const;
     virtual bool DriverHasDismounted(ZT_ServerEntity_Vehicle const&) const;
     // Health of the actor in slot 0 (0 without one); its flags word's
@@ -192,8 +194,8 @@ public:
     virtual bool GetTurretParametricTimes(ZT_ServerEntity_Vehicle const&, float (&afOut)[3]) const;
     virtual void OverrideIKSmoothing(ZT_ServerEntity_Vehicle&, bool) {}
     // What the brain knows for the client update: its movement velocity's
-    // length, alert state, best threat (999 none), the passengers counted
-    // and the players' acquiring facts (by default the awareness meter,
+    // length, alert state, best threat (999 none) and the players'
+    // acquiring facts (the vehicle counts its passengers itself) (by default the awareness meter,
     // alert state, best threat and shoot-at answer). Without a brain
     // nothing is set.
     virtual void GatherBrainFacts(ZT_ServerEntity_Vehicle const&, ZT_Message_Vehicle_Facts&) const;

@@ -22,12 +22,20 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_PassengerCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_AntiGrav.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_GunEmplacement.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_VehicleMovement_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_VehicleWeapons_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_TankMovement_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Truck_Neighbours.h"
 
 #include <gtest/gtest.h>
 
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
@@ -42,6 +50,12 @@ using Vehicle = ZT_ServerEntity_Vehicle;
 struct DamageRecorder : ZT_Vehicle_Neighbours
 {
     int iDamageTaken = 0;
+    unsigned int uDismountBits = 0;
+    void SetPassengersToDismount(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uBits) override
+    {
+        uDismountBits = uBits;
+        ZT_Vehicle_Neighbours::SetPassengersToDismount(rxVehicle, uBits);
+    }
     bool TakeDamageExtended(ZT_ServerEntity_Vehicle&, ZT_EntityDamage_RequestVictim const&, bool) override
     {
         ++iDamageTaken;
@@ -155,6 +169,168 @@ TEST_F(ZTVehicleKinds, EveryServerKindAnswersByItsTable)
     EXPECT_EQ(&xTank, ZT_ServerVehicle_Tank::Find(7200));
     EXPECT_EQ(nullptr, ZT_ServerVehicle_Truck::Find(7200));
     EXPECT_EQ(1u, ListedUnder<ZT_ServerVehicle_Truck>(7201));
+}
+
+// The crew slots as the crew, the damage side, the client update and the
+// AI's neighbours reach them: through the base vehicle, each kind answering
+// its own way.
+TEST_F(ZTVehicleKinds, EveryServerKindAnswersItsCrewSlotsThroughTheBase)
+{
+    struct Row
+    {
+        unsigned short usClass;
+        Tolva_Entity_Server* (*pfnCreate)(unsigned int);
+        unsigned int uAll, uLiving;
+        bool bMGGunner, bMGGunnerActive;
+        bool bStopsFresh, bStopsWhenTold;
+        unsigned int uDismountBits;
+        bool bKillsDriver;
+    };
+    // Every seat holds a guid of no actor: the crew's count takes them all,
+    // its living count none; the half-track's six aboard never stop for threats.
+    Row const axRows[] = {
+        {0x8016, &ZT_ServerVehicle_Truck::Create, 8, 0, false, false, false, false, 0x3FF, false},
+        {0x8017, &ZT_ServerVehicle_Tank::Create, 3, 3, true, true, true, true, 0x3FF, false},
+        {0x801D, &ZT_ServerVehicle_PassengerCar::Create, 4, 0, false, false, false, false, 0x3FF, false},
+        {0x801E, &ZT_ServerVehicle_ArmouredCar::Create, 2, 2, false, true, false, true, 0x3FF, false},
+        {0x8028, &ZT_ServerVehicle_Motorbike::Create, 1, 0, false, false, false, false, 0x3FF, false},
+        {0x802B, &ZT_ServerVehicle_HalfTrack::Create, 6, 0, false, false, false, false, 0x3FE, true},
+        {0x8037, &ZT_ServerVehicle_Goliath::Create, 0, 0, false, false, true, true, 0x3FF, false},
+        {0x8042, &ZT_ServerVehicle_AntiGrav::Create, 3, 0, false, false, false, false, 0x3FF, false},
+        {0x8043, &ZT_ServerVehicle_GunEmplacement::Create, 1, 1, true, true, false, false, 0x3FF, false},
+    };
+    unsigned int uGuid = 7300;
+    for (Row const& r : axRows)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << r.usClass);
+        std::unique_ptr<Tolva_Entity_Server> pxEntity(r.pfnCreate(++uGuid));
+        Vehicle* const pxVehicle = dynamic_cast<Vehicle*>(pxEntity.get());
+        ASSERT_NE(nullptr, pxVehicle);
+        for (unsigned int u = 0; u < pxVehicle->GetMaxNumPassengers(); ++u)
+            pxVehicle->SetPassengerGuid(u, 600 + u);
+        EXPECT_EQ(r.uAll, pxVehicle->CountPassengers(false));
+        EXPECT_EQ(r.uLiving, pxVehicle->CountPassengers(true));
+        EXPECT_EQ(r.bMGGunner, pxVehicle->HasMGGunner());
+        EXPECT_EQ(r.bMGGunnerActive, pxVehicle->IsMGGunnerActive());
+        EXPECT_EQ(r.bStopsFresh, pxVehicle->GetStopForThreat());
+        pxVehicle->SetStopForThreat(false);
+        EXPECT_FALSE(pxVehicle->GetStopForThreat());
+        pxVehicle->SetStopForThreat(true);
+        EXPECT_EQ(r.bStopsWhenTold, pxVehicle->GetStopForThreat());
+        // The client update's passenger count is the vehicle's own (with a brain).
+        ZT_Message_Vehicle_Facts xFacts;
+        pxVehicle->GatherClientUpdateFacts(xFacts);
+        EXPECT_TRUE(xFacts.bHasBrain);
+        EXPECT_EQ(r.uAll, xFacts.uPassengerCount);
+        m_xRecorder.uDismountBits = 0;
+        pxVehicle->DismountAllPassengers();
+        EXPECT_EQ(r.uDismountBits, m_xRecorder.uDismountBits);
+        ZT_EntityDamage_RequestVictim xShot;
+        xShot.m_uSourceGuid = 42;
+        pxVehicle->KillDriver(xShot);
+        EXPECT_EQ(r.bKillsDriver, pxVehicle->GetSaved().bDriverKilled);
+    }
+}
+
+// The behaviours' neighbours answer by default from the server vehicle
+// whose brain runs them.
+TEST_F(ZTVehicleKinds, BehaviourNeighboursAnswerFromTheVehicleTheirBrainDrives)
+{
+    ZT_VehicleWeapons_Neighbours& rxWeapons = ZT_VehicleWeapons_Neighbours::Get();
+    std::unique_ptr<Tolva_Entity_Server> pxTankEntity(ZT_ServerVehicle_Tank::Create(7401));
+    ZT_ServerVehicle_Tank* const pxTank = dynamic_cast<ZT_ServerVehicle_Tank*>(pxTankEntity.get());
+    ASSERT_NE(nullptr, pxTank);
+    ASSERT_NE(nullptr, pxTank->GetBrain());
+    Kovo_Brain& rxTankBrain = *pxTank->GetBrain();
+    EXPECT_TRUE(rxWeapons.HasMainGunner(rxTankBrain));
+    EXPECT_TRUE(rxWeapons.HasMGGunner(rxTankBrain));
+    EXPECT_TRUE(rxWeapons.IsMGGunnerActive(rxTankBrain));
+    EXPECT_FALSE(rxWeapons.IsMGGunnerDead(rxTankBrain)); // the half-track's alone
+    EXPECT_TRUE(rxWeapons.IsIntact(rxTankBrain));
+    pxTank->SetEmergeCommander(true);
+    EXPECT_FALSE(rxWeapons.IsMGGunnerActive(rxTankBrain));
+    rxWeapons.SetMGAimDirection(rxTankBrain, Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    rxWeapons.SetTurretAimDirection(rxTankBrain, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(1.0f, pxTank->GetMGAimDirection().z);
+    EXPECT_FLOAT_EQ(1.0f, pxTank->GetSaved().xTurretAimDirection.x);
+    EXPECT_EQ(ZT_ServerEntity_Vehicle::kusClassTank, ZT_VehicleMovement_Neighbours::Get().GetVehicleClass(rxTankBrain));
+    // Its equipment holds no item yet: no weapon in any slot, and requests change nothing.
+    for (int iSlot : {0, 1, 2})
+    {
+        rxWeapons.RequestFire(rxTankBrain, iSlot);
+        EXPECT_FALSE(rxWeapons.GetWeapon(rxTankBrain, iSlot).bExists);
+    }
+
+    // The tank movement reads the tank's settings and gives it animation and speed.
+    ZT_TankMovement_Neighbours& rxTankMovement = ZT_TankMovement_Neighbours::Get();
+    pxTank->GetSavedForChange().fMaxSpeed = 7.0f;
+    pxTank->GetSavedForChange().bHeldByStopMessage = true;
+    ZT_TankMovement_Neighbours::Vehicle xTankFacts;
+    ASSERT_TRUE(rxTankMovement.GetVehicle(rxTankBrain, xTankFacts));
+    EXPECT_FLOAT_EQ(7.0f, xTankFacts.fMaxSpeed);
+    EXPECT_TRUE(xTankFacts.bHold);
+    EXPECT_TRUE(xTankFacts.bTurnToThreat);
+    EXPECT_FLOAT_EQ(pxTank->GetThreatReactionDelay(), xTankFacts.fThreatStopTime);
+    EXPECT_FALSE(xTankFacts.bDriverDead);
+    pxTank->GetSavedForChange().bDriverKilled = true;
+    ASSERT_TRUE(rxTankMovement.GetVehicle(rxTankBrain, xTankFacts));
+    EXPECT_TRUE(xTankFacts.bDriverDead);
+    EXPECT_TRUE(rxWeapons.IsDriverDead(rxTankBrain));
+    // Its tunings are the vehicle blueprint's, the defaults without one.
+    EXPECT_FLOAT_EQ(5.0f, rxTankMovement.GetSplineFollowDistance(rxTankBrain));
+    tolva_testblueprints::Set(tolva_testblueprints::Add(Vehicle::kuBlueprintTypeHash, 0x7E41C1A0u),
+                              ZT_TankMovement_Neighbours::kuParamSplineFollowDistance, 8.0f);
+    pxTank->SetBlueprintHashes(Vehicle::kuBlueprintTypeHash, 0x7E41C1A0u);
+    EXPECT_FLOAT_EQ(8.0f, rxTankMovement.GetSplineFollowDistance(rxTankBrain));
+    rxTankMovement.SetMovementAnimation(rxTankBrain, 4);
+    rxTankMovement.SetSpeedValue(rxTankBrain, 3.5f);
+    EXPECT_EQ(4, pxTank->GetMovementState());
+    EXPECT_FLOAT_EQ(3.5f, pxTank->GetCurrentSpeed());
+
+    // The truck movement on a half-track: its facts, and a dismount that keeps the driver.
+    std::unique_ptr<Tolva_Entity_Server> pxHalfTrackEntity(ZT_ServerVehicle_HalfTrack::Create(7402));
+    Vehicle* const pxHalfTrack = dynamic_cast<Vehicle*>(pxHalfTrackEntity.get());
+    ASSERT_NE(nullptr, pxHalfTrack);
+    ASSERT_NE(nullptr, pxHalfTrack->GetBrain());
+    Kovo_Brain& rxHalfTrackBrain = *pxHalfTrack->GetBrain();
+    EXPECT_TRUE(rxWeapons.IsMGGunnerDead(rxHalfTrackBrain)); // seat 1 holds no one
+    EXPECT_FALSE(rxWeapons.HasMGGunner(rxHalfTrackBrain));
+    ZT_Truck_Neighbours& rxTruckMovement = ZT_Truck_Neighbours::Get();
+    m_xRecorder.uDismountBits = 0;
+    rxTruckMovement.DismountAllPassengers(rxHalfTrackBrain);
+    EXPECT_EQ(0x3FEu, m_xRecorder.uDismountBits);
+    rxTruckMovement.SetPassengersDelivered(rxHalfTrackBrain);
+    pxHalfTrack->GetSavedForChange().fMaxSpeed = 6.0f;
+    ZT_Truck_Neighbours::Vehicle xTruckFacts;
+    rxTruckMovement.GetVehicle(rxHalfTrackBrain, xTruckFacts);
+    EXPECT_EQ(ZT_ServerEntity_Vehicle::kusClassHalfTrack, xTruckFacts.uClass);
+    EXPECT_FLOAT_EQ(6.0f, xTruckFacts.fMaxSpeed);
+    EXPECT_TRUE(xTruckFacts.bHasDriver);
+    EXPECT_TRUE(xTruckFacts.bCanDismountPassengers);
+    EXPECT_TRUE(xTruckFacts.bPassengersDelivered);
+    EXPECT_FALSE(xTruckFacts.bFacesThreats);
+    EXPECT_FALSE(xTruckFacts.bCanFly);
+    rxTruckMovement.SetSteeringAngle(rxHalfTrackBrain, 0.25f);
+    EXPECT_FLOAT_EQ(0.25f, pxHalfTrack->GetMovementAngle());
+
+    Tolva_Blueprint_System::Reset();
+
+    // A truck shows the turn direction it is given.
+    std::unique_ptr<Tolva_Entity_Server> pxTruckEntity(ZT_ServerVehicle_Truck::Create(7403));
+    ZT_ServerVehicle_Truck* const pxTruck = dynamic_cast<ZT_ServerVehicle_Truck*>(pxTruckEntity.get());
+    ASSERT_NE(nullptr, pxTruck);
+    ASSERT_NE(nullptr, pxTruck->GetBrain());
+    rxTruckMovement.SetTargetTurnDirection(*pxTruck->GetBrain(), Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    EXPECT_FLOAT_EQ(-1.0f, pxTruck->GetTargetTurnDirection().z);
+
+    // A brain that drives no vehicle gets the neutral answers.
+    Kovo_Brain xLoose;
+    EXPECT_FALSE(rxWeapons.HasMGGunner(xLoose));
+    EXPECT_FALSE(rxWeapons.IsIntact(xLoose));
+    EXPECT_EQ(0, ZT_VehicleMovement_Neighbours::Get().GetVehicleClass(xLoose));
+    rxTruckMovement.GetVehicle(xLoose, xTruckFacts);
+    EXPECT_EQ(0u, xTruckFacts.uClass);
+    EXPECT_FLOAT_EQ(0.0f, xTruckFacts.fMaxSpeed);
 }
 
 TEST_F(ZTVehicleKinds, ClientKindsAnswerAndTrackedKindsTurnTheirTracks)

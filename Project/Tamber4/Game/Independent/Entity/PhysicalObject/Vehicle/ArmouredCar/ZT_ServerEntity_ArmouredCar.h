@@ -51,11 +51,11 @@ public:
         if (uSlot == 0)
             m_uCommander = uGuid;
     }
-    bool HasMGGunner() const { return GetVehicleType() == kiTypeWithMGGunner; }
-    bool IsMGGunnerActive() const { return !Bit(kuFlagMGGunnerKilled); }
+    bool HasMGGunner() const override { return GetVehicleType() == kiTypeWithMGGunner; }
+    bool IsMGGunnerActive() const override { return !Bit(kuFlagMGGunnerKilled); }
     // The crew without the commander: driver, main gunner (and machine-gunner
     // on type 11); living only: those the flags do not mark killed.
-    unsigned int CountPassengers(bool bLivingOnly) const;
+    unsigned int CountPassengers(bool bLivingOnly) const override;
     bool IsDriverDead() const override { return GetSaved().bDriverKilled; }
     bool IsCommanderDead() const override;
     bool HasCoreHandlingOfStoppingForThreatAndMovingAgain() const override { return true; }
@@ -67,8 +67,8 @@ public:
     void HandleViewportDestroyed(unsigned int uWeakSpot, ZT_EntityDamage_RequestVictim const& rxRequest) override;
 
     unsigned int GetFlags() const { return m_uFlags; }
-    bool GetStopForThreat() const { return Bit(kuFlagStopForThreat); }
-    void SetStopForThreat(bool b) { SetBit(kuFlagStopForThreat, b); }
+    bool GetStopForThreat() const override { return Bit(kuFlagStopForThreat); }
+    void SetStopForThreat(bool b) override { SetBit(kuFlagStopForThreat, b); }
     void SetCommanderKilled(bool b) override { SetBit(kuFlagCommanderKilled, b); }
     bool IsCommanderKilled() const override { return Bit(kuFlagCommanderKilled); }
     void SetMainGunnerKilled(bool b) { SetBit(kuFlagMainGunnerKilled, b); }
@@ -87,10 +87,10 @@ public:
     void SetMovementAngle(float f) override { m_fMovementAngle = f; }
     float GetMovementAngle() const override { return m_fMovementAngle; }
     Tolva_Vector_3 GetMGAimDirection() const { return m_xMGAim; }
-    void SetMGAimDirection(Tolva_Vector_3 const& x) { m_xMGAim = x; }
-    void SetAimDirection(Tolva_Vector_3 const& x) { m_xMainGunAim = x; }
-    void SetTimeToPlayTurretAnimUntil(float f) { m_fTurretAnimEndTime = f; }
-    void SetTurretAnimDirectionIsLeft(bool b) { m_bTurretAnimLeft = b; }
+    void SetMGAimDirection(Tolva_Vector_3 const& x) override { m_xMGAim = x; }
+    void SetAimDirection(Tolva_Vector_3 const& x) override { m_xMainGunAim = x; }
+    void SetTimeToPlayTurretAnimUntil(float f) override { m_fTurretAnimEndTime = f; }
+    void SetTurretAnimDirectionIsLeft(bool b) override { m_bTurretAnimLeft = b; }
 
 private:
     bool Bit(unsigned int uBit) const { return (m_uFlags & uBit) != 0; }

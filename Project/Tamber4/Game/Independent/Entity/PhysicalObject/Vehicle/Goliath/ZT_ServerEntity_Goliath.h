@@ -44,13 +44,13 @@ public:
 
     unsigned int GetPassengerGuid(unsigned int) const override { return kuNoGuid; }
     void SetPassengerGuid(unsigned int, unsigned int) override {}
-    unsigned int CountPassengers(bool) const { return 0; }
+    unsigned int CountPassengers(bool) const override { return 0; }
     // No living actor under the operator's guid, or one without health.
     bool IsDriverDead() const override;
-    bool GetStopForThreat() const { return m_xGoliath.bStopForThreat; }
-    void SetStopForThreat(bool b) { m_xGoliath.bStopForThreat = b; }
+    bool GetStopForThreat() const override { return m_xGoliath.bStopForThreat; }
+    void SetStopForThreat(bool b) override { m_xGoliath.bStopForThreat = b; }
     bool IsSearchingForThreat() const { return m_xGoliath.bSearchingForThreat; }
-    void SetAimDirection(Tolva_Vector_3 const& x) { m_xAim = x; }
+    void SetAimDirection(Tolva_Vector_3 const& x) override { m_xAim = x; }
     unsigned int GetOperatorGuid() const { return m_xGoliath.uOperator; }
     void SetOperatorGuid(unsigned int uGuid) { m_xGoliath.uOperator = uGuid; }
     GoliathSaved const& GetGoliathSaved() const { return m_xGoliath; }

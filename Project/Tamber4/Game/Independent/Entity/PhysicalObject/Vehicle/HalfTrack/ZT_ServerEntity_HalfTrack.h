@@ -50,11 +50,11 @@ public:
     Tolva_Vector_3 GetAimDirection(unsigned int uItemCategory) const override;
 
     // Seats whose guid is not 999; living only: those of a live actor with health.
-    unsigned int CountPassengers(bool bLivingOnly) const;
+    unsigned int CountPassengers(bool bLivingOnly) const override;
     bool IsMGGunnerDead() const;
     // Only with exactly two aboard, outside survival, while the flag is set.
-    bool GetStopForThreat() const;
-    void SetStopForThreat(bool b) { m_xHalfTrack.bStopForThreat = b; }
+    bool GetStopForThreat() const override;
+    void SetStopForThreat(bool b) override { m_xHalfTrack.bStopForThreat = b; }
     bool GetShouldDismountPassengersOnPlayerAcquired() const override;
     void SetShouldDismountPassengersOnPlayerAcquired(bool b) { m_xHalfTrack.bDismountOnPlayerAcquired = b; }
     bool GetDismountOnlyViaMessage() const override { return m_xHalfTrack.bDismountOnlyViaMessage; }
@@ -62,18 +62,18 @@ public:
     bool ShouldStopAndDismountPassengersOnTakingDamage() const override;
     bool HasCoreHandlingOfStoppingForThreatAndMovingAgain() const override { return true; }
     // Every seat but the driver's.
-    void DismountAllPassengers();
+    void DismountAllPassengers() override;
     // Troops (seats 2 and up) leave by both doors; the crew by neither.
     bool GetPassengerExitDoorLocation(unsigned int uSeat, bool& rbFirst, bool& rbSecond) const override;
     // Kills the driver through a victim damage request of 1000 carrying the
     // incoming request's attack, then flags him killed; nothing once he is dead.
-    void KillDriver(ZT_EntityDamage_RequestVictim const& rxRequest);
+    void KillDriver(ZT_EntityDamage_RequestVictim const& rxRequest) override;
 
     void SetMovementAngle(float f) override { m_fMovementAngle = f; }
     float GetMovementAngle() const override { return m_fMovementAngle; }
-    void SetAimDirection(Tolva_Vector_3 const& x) { m_xMainGunAim = x; }
-    void SetTimeToPlayTurretAnimUntil(float f) { m_fTurretAnimEndTime = f; }
-    void SetTurretAnimDirectionIsLeft(bool b) { m_bTurretAnimLeft = b; }
+    void SetAimDirection(Tolva_Vector_3 const& x) override { m_xMainGunAim = x; }
+    void SetTimeToPlayTurretAnimUntil(float f) override { m_fTurretAnimEndTime = f; }
+    void SetTurretAnimDirectionIsLeft(bool b) override { m_bTurretAnimLeft = b; }
     bool IsMainGunnerKilled() const override { return m_xHalfTrack.bMainGunnerKilled; }
     void SetMainGunnerKilled(bool b) { m_xHalfTrack.bMainGunnerKilled = b; }
     // The damage side's call when the main gunner's spot is destroyed.

@@ -76,11 +76,11 @@ public:
     }
     // Living crew only: the commander always, the driver and main gunner
     // while their flags say so; otherwise the crew of three.
-    unsigned int CountPassengers(bool bLivingOnly) const;
+    unsigned int CountPassengers(bool bLivingOnly) const override;
     bool IsDriverDead() const override { return GetSaved().bDriverKilled; }
     bool IsCommanderDead() const override;
-    bool HasMGGunner() const { return true; }
-    bool IsMGGunnerActive() const { return !m_xTank.bEmergeCommander; }
+    bool HasMGGunner() const override { return true; }
+    bool IsMGGunnerActive() const override { return !m_xTank.bEmergeCommander; }
     bool IsMainGunnerKilled() const override { return m_xTank.bMainGunnerKilled; }
     void SetMainGunnerKilled(bool b) { m_xTank.bMainGunnerKilled = b; }
     // The damage side's call when the main gunner's spot is destroyed.
@@ -89,8 +89,8 @@ public:
     void SetIsHatchOpen(bool b) override { m_xTank.bHatchOpen = b; }
     bool IsMainGunnerViewSlotOpen() const override { return m_xTank.bViewSlotOpen; }
     void SetIsMainGunnerViewSlotOpen(bool b) override { m_xTank.bViewSlotOpen = b; }
-    bool GetStopForThreat() const { return m_xTank.bStopForThreat; }
-    void SetStopForThreat(bool b) { m_xTank.bStopForThreat = b; }
+    bool GetStopForThreat() const override { return m_xTank.bStopForThreat; }
+    void SetStopForThreat(bool b) override { m_xTank.bStopForThreat = b; }
     bool IsSearchingForThreat() const { return m_xTank.bSearchingForThreat; }
     void SetIsSearchingForThreat(bool b) { m_xTank.bSearchingForThreat = b; }
     bool GetEmergeCommander() const { return m_xTank.bEmergeCommander; }
@@ -98,11 +98,11 @@ public:
     bool GetTurnToThreat() const { return m_xTank.bTurnToThreat; }
     // The tank movement clears it on leaving one of its traversal states.
     void ClearFlagC() { m_xTank.bFlagC = false; }
-    void SetAimDirection(Tolva_Vector_3 const& x) { m_xMainGunAim = x; }
+    void SetAimDirection(Tolva_Vector_3 const& x) override { m_xMainGunAim = x; }
     Tolva_Vector_3 GetMGAimDirection() const { return m_xMGAim; }
-    void SetMGAimDirection(Tolva_Vector_3 const& x) { m_xMGAim = x; }
-    void SetTimeToPlayTurretAnimUntil(float f) { m_fTurretAnimEndTime = f; }
-    void SetTurretAnimDirectionIsLeft(bool b) { m_bTurretAnimLeft = b; }
+    void SetMGAimDirection(Tolva_Vector_3 const& x) override { m_xMGAim = x; }
+    void SetTimeToPlayTurretAnimUntil(float f) override { m_fTurretAnimEndTime = f; }
+    void SetTurretAnimDirectionIsLeft(bool b) override { m_bTurretAnimLeft = b; }
     float GetThreatReactionDelay() const { return m_fThreatReactionDelay; }
     float GetSideHitCosine() const { return m_fSideHitCosine; }
     TankSaved const& GetTankSaved() const { return m_xTank; }

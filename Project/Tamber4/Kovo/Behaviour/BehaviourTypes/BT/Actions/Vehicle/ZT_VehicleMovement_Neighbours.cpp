@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_VehicleMovement_Neighbours.h"
 
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Tank_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Truck_Movement.h"
 
@@ -36,4 +39,10 @@ unsigned int ZT_VehicleMovement_Neighbours::GetNextSplineGuid(Kovo_Behaviour con
     if (auto const* const pxTruck = dynamic_cast<ZT_Behaviour_Truck_Movement const*>(&rxMovement))
         return pxTruck->GetNextSpline();
     return kuNoGuid;
+}
+
+unsigned short ZT_VehicleMovement_Neighbours::GetVehicleClass(Kovo_Brain const& rxBrain) const
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(rxBrain.GetOwnerGuid());
+    return pxVehicle ? pxVehicle->GetClassID() : 0;
 }

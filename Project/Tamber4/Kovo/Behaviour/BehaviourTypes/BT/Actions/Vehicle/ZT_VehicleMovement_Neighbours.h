@@ -3,11 +3,10 @@
 // asks of its vehicle and of the movement node it keeps, behind one
 // installable object: the vehicle's entity class (0x8017 for a tank), and
 // the movement node's distance along its spline and next spline (the tank
-// and truck movements' own). The vehicles and their brain are not built
-// (docs/ARCHITECTURE.md, the placeholder table): by default there is no
-// vehicle (class 0: a truck's movement); a node that is neither movement
-// has no distance (0) and no next spline (999). Tests install a recording
-// vehicle.
+// and truck movements' own). By default the class is the server vehicle's
+// under the brain owner's guid (0 without one: a truck's movement); a node
+// that is neither movement has no distance (0) and no next spline (999).
+// Tests install a recording vehicle.
 //
 // Threads: main thread.
 class Kovo_Brain;
@@ -19,7 +18,8 @@ public:
     static constexpr unsigned int kuNoGuid = 999;
 
     virtual ~ZT_VehicleMovement_Neighbours() = default;
-    virtual unsigned short GetVehicleClass(Kovo_Brain const&) const { return 0; }
+    // The class of the brain owner's server vehicle (0 without one).
+    virtual unsigned short GetVehicleClass(Kovo_Brain const& rxBrain) const;
     virtual float GetDistanceTraveled(Kovo_Behaviour const& rxMovement) const;
     virtual unsigned int GetNextSplineGuid(Kovo_Behaviour const& rxMovement) const;
 

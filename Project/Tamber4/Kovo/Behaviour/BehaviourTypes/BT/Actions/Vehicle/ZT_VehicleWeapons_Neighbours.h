@@ -2,10 +2,13 @@
 // ZT_VehicleWeapons_Neighbours: what the vehicle weapon actions (turrets
 // 1022 and 1033, the machine guns 1024 and 1049) read of and ask of their vehicle
 // brain, its vehicle and the vehicle's equipment, behind one installable
-// object keyed by the running brain. The vehicles, their brain and crew are
-// not built yet (docs/ARCHITECTURE.md, the placeholder table): by default
-// there is no vehicle, no marker, no knowledge and no weapon, so the
-// actions aim nowhere and fire nothing. Tests install a recording vehicle.
+// object keyed by the running brain. By default the brain's owner is the
+// vehicle: its markers, orientation, destroyed state, crew, aim setters,
+// designer events, dual weapon, blueprint and weapons (its equipment) answer
+// from the server vehicle of that guid (none without one). The vehicle
+// brain's knowledge and switches and the burst cancel are not joined yet
+// (docs/ARCHITECTURE.md, the placeholder table): no knowledge, so the
+// actions fire nothing. Tests install a recording vehicle.
 //
 //   ZT_VehicleWeapons_Neighbours& rxVehicle = ZT_VehicleWeapons_Neighbours::Get();
 //   ZT_VehicleWeapons_Neighbours::Marker xPivot;
@@ -78,25 +81,25 @@ public:
     virtual ~ZT_VehicleWeapons_Neighbours() = default;
 
     // ---- The vehicle --------------------------------------------------------------------------
-    virtual bool GetMarker(Kovo_Brain const&, unsigned int /*uNameHash*/, Marker& /*rxOut*/) const { return false; }
-    virtual bool GetOrientation(Kovo_Brain const&, Tolva_Matrix_3x3& /*rxOut*/) const { return false; }
-    // Both destroyed-state flags clear.
-    virtual bool IsIntact(Kovo_Brain const&) const { return false; }
-    virtual void SetTurretAimDirection(Kovo_Brain&, Tolva_Vector_3 const&) {}
-    virtual void SetAimDirection(Kovo_Brain&, Tolva_Vector_3 const&) {}
-    virtual void SetMGAimDirection(Kovo_Brain&, Tolva_Vector_3 const&) {}
-    virtual void SetTimeToPlayTurretAnimUntil(Kovo_Brain&, float) {}
-    virtual void SetTurretAnimDirectionIsLeft(Kovo_Brain&, bool) {}
-    virtual bool SupportsDualWeapon(Kovo_Brain const&) const { return false; }
+    virtual bool GetMarker(Kovo_Brain const&, unsigned int uNameHash, Marker& rxOut) const;
+    virtual bool GetOrientation(Kovo_Brain const&, Tolva_Matrix_3x3& rxOut) const;
+    // Both destroyed-state flags clear (neither destroyed nor being destroyed).
+    virtual bool IsIntact(Kovo_Brain const&) const;
+    virtual void SetTurretAimDirection(Kovo_Brain&, Tolva_Vector_3 const&);
+    virtual void SetAimDirection(Kovo_Brain&, Tolva_Vector_3 const&);
+    virtual void SetMGAimDirection(Kovo_Brain&, Tolva_Vector_3 const&);
+    virtual void SetTimeToPlayTurretAnimUntil(Kovo_Brain&, float);
+    virtual void SetTurretAnimDirectionIsLeft(Kovo_Brain&, bool);
+    virtual bool SupportsDualWeapon(Kovo_Brain const&) const;
     // The vehicle's designer messages for the event (main thread).
-    virtual void SendMessagesForEvent(Kovo_Brain&, unsigned int /*uEvent*/) {}
+    virtual void SendMessagesForEvent(Kovo_Brain&, unsigned int uEvent);
 
     // ---- The crew ---------------------------------------------------------------------------
-    virtual bool HasMainGunner(Kovo_Brain const&) const { return false; }
-    virtual bool IsMainGunnerKilled(Kovo_Brain const&) const { return false; }
-    virtual bool IsDriverDead(Kovo_Brain const&) const { return false; }
-    virtual bool HasMGGunner(Kovo_Brain const&) const { return false; }
-    virtual bool IsMGGunnerActive(Kovo_Brain const&) const { return false; }
+    virtual bool HasMainGunner(Kovo_Brain const&) const;
+    virtual bool IsMainGunnerKilled(Kovo_Brain const&) const;
+    virtual bool IsDriverDead(Kovo_Brain const&) const;
+    virtual bool HasMGGunner(Kovo_Brain const&) const;
+    virtual bool IsMGGunnerActive(Kovo_Brain const&) const;
 
     // ---- The vehicle brain's knowledge and switches --------------------------------------------
     // The best turret knowledge's target, the best turret-or-machine-gun
@@ -123,7 +126,8 @@ public:
     virtual float GetHoldFireTime(unsigned int /*uTarget*/) const { return 0.0f; }
 
     // ---- The half-track machine gun's view ------------------------------------------------------
-    virtual bool IsMGGunnerDead(Kovo_Brain const&) const { return false; }
+    // The half-track's machine-gunner (false for other vehicles).
+    virtual bool IsMGGunnerDead(Kovo_Brain const&) const;
     virtual Knowledge GetBestMGKnowledge(Kovo_Brain const&) const { return {}; }
     virtual Knowledge GetBestTurretKnowledge(Kovo_Brain const&) const { return {}; }
     virtual bool HasVisionKnowledgeOfThreat(Kovo_Brain const&) const { return false; }
@@ -138,15 +142,18 @@ public:
     virtual Target GetTarget(unsigned int /*uGuid*/) const { return {}; }
     // The vehicle blueprint's parameter (false: no blueprint; the default
     // stands when the blueprint lacks it).
-    virtual bool GetBlueprintFloat(Kovo_Brain const&, unsigned int /*uHash*/, float& /*rfValue*/) const { return false; }
+    virtual bool GetBlueprintFloat(Kovo_Brain const& rxBrain, unsigned int uHash, float& rfValue) const;
     virtual float GetMinBurstPause(Kovo_Brain const&) const { return 0.0f; }
     virtual float GetMaxBurstPause(Kovo_Brain const&) const { return 0.0f; }
 
     // ---- The weapons ------------------------------------------------------------------------
-    virtual Weapon GetWeapon(Kovo_Brain const&, int /*iSlot*/) const { return {}; }
-    virtual void RequestFire(Kovo_Brain&, int /*iSlot*/) {}
-    virtual void RequestReload(Kovo_Brain&, int /*iSlot*/) {}
-    virtual void RequestIdle(Kovo_Brain&, int /*iSlot*/) {}
+    // The vehicle's equipment of the slot (the machine gun's as the vehicle
+    // says); no weapon without a current item.
+    virtual Weapon GetWeapon(Kovo_Brain const& rxBrain, int iSlot) const;
+    virtual void RequestFire(Kovo_Brain& rxBrain, int iSlot);
+    virtual void RequestReload(Kovo_Brain& rxBrain, int iSlot);
+    virtual void RequestIdle(Kovo_Brain& rxBrain, int iSlot);
+    // Not joined: the equipment has no burst cancel yet.
     virtual void CancelBurst(Kovo_Brain&) {}
 
     static void Install(ZT_VehicleWeapons_Neighbours* pxNeighbours);

@@ -461,6 +461,14 @@ TEST_F(ZTCombatVehicleKinds, HalfTrackStopsForThreatsOnlyWithItsCrewOfTwoOutside
         xDamageable.uDataSize = 1;
         xHalfTrack.HandleMessage(&xDamageable);
         EXPECT_EQ(c.bDismountsOnDamage, xHalfTrack.ShouldStopAndDismountPassengersOnTakingDamage());
+        if (c.bDismountsOnDamage)
+        {
+            // The crew's stop-and-dismount unloads through the half-track's own rule: the driver stays.
+            m_xNeighbours.uDismountBits = 0;
+            ZT_Vehicle_Neighbours::Get().RequestStopAndDismountAllPassengers(xHalfTrack, true);
+            EXPECT_EQ(0x3FEu, m_xNeighbours.uDismountBits);
+            EXPECT_TRUE(xHalfTrack.GetSaved().bDismountOrdered);
+        }
         xHalfTrack.GetHalfTrackSavedForChange().bReservedFlag = true;
         EXPECT_FALSE(xHalfTrack.ShouldStopAndDismountPassengersOnTakingDamage());
     }
