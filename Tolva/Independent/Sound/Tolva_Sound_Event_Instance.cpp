@@ -55,8 +55,8 @@ bool Tolva_Sound_Event_AllocateController(Tolva_Sound_Event_Controller*& rpxSlot
         rpxSlot = nullptr;
         return false;
     }
+    // Constructed in the state Initialise gives.
     rpxSlot = new (pMemory) Tolva_Sound_Event_Controller();
-    rpxSlot->Initialise();
     rpxSlot->m_uDepth = uDepth;
     return true;
 }

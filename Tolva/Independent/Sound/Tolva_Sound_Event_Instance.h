@@ -161,6 +161,8 @@ public:
     unsigned int GetNumVoices() const;
     bool ShouldAllowCulling() const;
     bool IsRangeCulled() const { return m_bPlaying && !m_bStarted && m_bRangeTracking; }
+    // Neither playing, started, fading nor tracking range: Update changes nothing.
+    bool IsIdle() const { return !m_bPlaying && !m_bStarted && !m_bFadingOut && !m_bRangeTracking; }
 
     Tolva_Vector_3 const& GetPosition() const { return m_xPosition; }
     bool HasPosition() const { return m_bHasPosition; }

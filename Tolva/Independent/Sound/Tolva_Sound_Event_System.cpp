@@ -167,7 +167,8 @@ void UpdateEventInstance(int iHandle)
     Tolva_Sound_Event_Instance* const pxInstance = At(iHandle);
     if (!pxInstance || pxInstance->m_bQueuedForRelease)
         return;
-    pxInstance->Update();
+    if (!pxInstance->IsIdle())
+        pxInstance->Update();
     if (!pxInstance->m_bPlaying && pxInstance->m_bAutoRelease)
     {
         pxInstance->Stop();
@@ -432,10 +433,13 @@ Tolva_Sound_Event_Instance* Tolva_Sound_Event_System::GetOldestStoppableInstance
     if (!pxGroup)
         return nullptr;
     Tolva_Sound_Event_Instance const* pxBest = nullptr;
+    // ShouldAllowCulling, with the clock read once.
+    float const fNow = Tolva_Timers::GetLocalUnscaledTime();
     for (unsigned int u = 0; u < pxGroup->m_uCount; ++u)
     {
         Tolva_Sound_Event_Instance const* const pxMember = pxGroup->m_apxMembers[u];
-        if (pxMember->ShouldAllowCulling() && (!pxBest || pxMember->GetStartTime() < pxBest->GetStartTime()))
+        float const fStart = pxMember->GetStartTime();
+        if (fNow - fStart > 0.1f && (!pxBest || fStart < pxBest->GetStartTime()))
             pxBest = pxMember;
     }
     return const_cast<Tolva_Sound_Event_Instance*>(pxBest);
