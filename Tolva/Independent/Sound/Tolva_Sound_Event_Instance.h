@@ -171,14 +171,22 @@ public:
     float GetStartTime() const { return m_fStartTime; }
     int GetIntroHandle() const { return m_iIntroHandle; }
 
-    // Read and written by the sound-event system.
-    unsigned int m_uGuid = kuNoGuid;
-    unsigned int m_uRegistryReportCount = 1;
+    // Read and written by the sound-event system (first, with the other
+    // flags: the per-frame pass over every handle reads only these).
     bool m_bQueuedForRelease = false;
     bool m_bAutoRelease = true;
     bool m_bPlaying = false;
     bool m_bStarted = false;
     bool m_bEndless = false;
+
+private:
+    bool m_bRangeTracking = false;
+    bool m_bHasPosition = false;
+    bool m_bFadingOut = false;
+
+public:
+    unsigned int m_uGuid = kuNoGuid;
+    unsigned int m_uRegistryReportCount = 1;
 
 private:
     void UpdateRangeCulling(bool bPlayIntro);
@@ -205,7 +213,4 @@ private:
     float m_fFadeOutRate = 0.0f;
     float m_fFadeLevel = 1.0f;
     float m_fCullRadius = 0.0f;
-    bool m_bRangeTracking = false;
-    bool m_bHasPosition = false;
-    bool m_bFadingOut = false;
 };

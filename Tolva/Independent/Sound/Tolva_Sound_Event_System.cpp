@@ -147,6 +147,36 @@ int IndexOf(Tolva_Sound_Event_Instance const* pxInstance)
     return iIndex >= 0 && iIndex < kiPool ? static_cast<int>(iIndex) : -1;
 }
 
+// Visits the handles in use from the last to the first; releases asked for
+// meanwhile wait for the end of the pass (handles taken meanwhile are not
+// visited).
+template <class Fn>
+void Traverse(Fn&& rfnVisit)
+{
+    State& rxState = S();
+    if (!rxState.m_pxHandles)
+        return;
+    Tolva_Tracking_Handle_List& rxHandles = *rxState.m_pxHandles;
+    rxState.m_bTraversing = true;
+    int const iCount = rxHandles.GetNumInUse();
+    for (int i = iCount - 1; i >= 0; --i)
+        rfnVisit(rxHandles.GetInUseHandle(i));
+    rxState.m_bTraversing = false;
+    if (!rxState.m_bQueuedRelease)
+        return;
+    for (int i = rxHandles.GetNumInUse() - 1; i >= 0; --i)
+    {
+        int const iHandle = rxHandles.GetInUseHandle(i);
+        Tolva_Sound_Event_Instance& rxInstance = rxState.m_pxInstances[iHandle];
+        if (rxInstance.m_bQueuedForRelease)
+        {
+            rxInstance.m_bQueuedForRelease = false;
+            rxHandles.ReleaseHandle(iHandle);
+        }
+    }
+    rxState.m_bQueuedRelease = false;
+}
+
 void StopAutoReleased(int iHandle)
 {
     if (Tolva_Sound_Event_Instance* pxInstance = At(iHandle); pxInstance && pxInstance->m_bAutoRelease)
@@ -255,34 +285,13 @@ void Tolva_Sound_Event_System::Update()
     using namespace Tolva_Sound_Event_System_Local;
     if (s_pxPlaceholder || !S().m_pxHandles)
         return;
-    TraverseActiveEventHandleList(&UpdateEventInstance);
+    Traverse(&UpdateEventInstance);
 }
 
 void Tolva_Sound_Event_System::TraverseActiveEventHandleList(void (*pfnVisit)(int))
 {
-    using namespace Tolva_Sound_Event_System_Local;
-    State& rxState = S();
-    if (!rxState.m_pxHandles || !pfnVisit)
-        return;
-    Tolva_Tracking_Handle_List& rxHandles = *rxState.m_pxHandles;
-    rxState.m_bTraversing = true;
-    int const iCount = rxHandles.GetNumInUse();
-    for (int i = iCount - 1; i >= 0; --i)
-        pfnVisit(rxHandles.GetInUseHandle(i));
-    rxState.m_bTraversing = false;
-    if (!rxState.m_bQueuedRelease)
-        return;
-    for (int i = rxHandles.GetNumInUse() - 1; i >= 0; --i)
-    {
-        int const iHandle = rxHandles.GetInUseHandle(i);
-        Tolva_Sound_Event_Instance& rxInstance = rxState.m_pxInstances[iHandle];
-        if (rxInstance.m_bQueuedForRelease)
-        {
-            rxInstance.m_bQueuedForRelease = false;
-            rxHandles.ReleaseHandle(iHandle);
-        }
-    }
-    rxState.m_bQueuedRelease = false;
+    if (pfnVisit)
+        Tolva_Sound_Event_System_Local::Traverse(pfnVisit);
 }
 
 void Tolva_Sound_Event_System::ReleaseHandle(int iHandle)
