@@ -2,6 +2,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
+#include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_Instance.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -568,5 +569,77 @@ TEST_F(Tolva_Sound_Event_SystemTest, TheControllerPoolRunsOutWithoutHarm)
     for (int& riHandle : xHandles)
         Tolva_Sound_Event_System::Stop(riHandle, 0.0f, false);
     EXPECT_EQ(Tolva_Sound_Event_GetNumControllersInUse(), 0u);
+}
+TEST_F(Tolva_Sound_Event_SystemTest, OutrosDurationsRepeatsAndEmitters)
+{
+    // Stop with the outro: the outro event plays by itself where the loop was.
+    Tolva_Sound_Event* const pxOutro = Event("Rules.Outro", {Sample("Rules.OutroWave")});
+    Tolva_Sound_Event* const pxLoop = Event("Rules.Loop", {Sample("Rules.LoopWave", true)});
+    pxLoop->m_bEndless = true;
+    pxLoop->m_fFadeOutTime = 0.1f;
+    pxLoop->m_uOutroEventHash = pxOutro->GetHash();
+    int iLoop = Play(pxLoop);
+    Tolva_Sound_Event_System::Stop(iLoop, -1.0f, true);
+    EXPECT_NE(m_xVoices.Find(Tolva_GetHashID("Rules.OutroWave")), nullptr);
+    Frame(0.2f);
+    EXPECT_EQ(m_xVoices.Find(Tolva_GetHashID("Rules.LoopWave")), nullptr);
+
+    // A sample's play duration fades it out from then on.
+    Tolva_Sound_Sample* const pxShort = Sample("Rules.Short", true);
+    pxShort->m_fPlayDuration = 1.5f;
+    Tolva_Sound_Event* const pxDuration = Event("Rules.Duration", {pxShort});
+    pxDuration->m_fFadeOutTime = 1.0f;
+    int iDuration = Play(pxDuration);
+    FakeVoice* const pxVoice = m_xVoices.Find(pxShort->m_uWaveHash);
+    ASSERT_NE(pxVoice, nullptr);
+    for (int i = 0; i < 15; ++i)
+        Frame(0.1f);
+    EXPECT_NEAR(pxVoice->GetVolume(false), 1.0f, 1e-4f);
+    for (int i = 0; i < 5; ++i)
+        Frame(0.1f);
+    EXPECT_NEAR(pxVoice->GetVolume(false), 0.5f, 0.11f);
+    for (int i = 0; i < 6; ++i)
+        Frame(0.1f);
+    EXPECT_EQ(m_xVoices.Find(pxShort->m_uWaveHash), nullptr);
+    Tolva_Sound_Event_System::FinishedWithHandle(iDuration);
+
+    // A repeating random event draws its volume anew each time.
+    Tolva_Sound_Event* const pxRepeat = Event("Rules.Repeat", {Sample("Rules.RepeatWave")});
+    pxRepeat->m_uFlags |= Tolva_Sound_Event::FLAG_REPEAT;
+    pxRepeat->m_fVolumeMin = 0.1f;
+    pxRepeat->m_fVolumeMax = 1.0f;
+    int iRepeat = Play(pxRepeat);
+    std::vector<float> xVolumes;
+    for (int i = 0; i < 4; ++i)
+    {
+        FakeVoice* const pxNow = m_xVoices.Find(Tolva_GetHashID("Rules.RepeatWave"));
+        ASSERT_NE(pxNow, nullptr) << i;
+        xVolumes.push_back(pxNow->GetVolume(false));
+        pxNow->m_bPlaying = false;
+        Frame();
+    }
+    EXPECT_FALSE(xVolumes[0] == xVolumes[1] && xVolumes[1] == xVolumes[2] && xVolumes[2] == xVolumes[3]);
+    Tolva_Sound_Event_System::Stop(iRepeat, 0.0f, false);
+
+    // An emitter's instance: a handle without a decision, started at the emitter.
+    Tolva_Phonon xPhonon(77u);
+    xPhonon.m_pxEvent = pxLoop;
+    xPhonon.m_xPosition = Tolva_Vector_3(2.0f, 0.0f, 0.0f);
+    xPhonon.m_fInnerRadius = 1.0f;
+    xPhonon.m_fOuterRadius = 8.0f;
+    EXPECT_EQ(Tolva_Sound_Event_System::CreatePhononInstance(nullptr), -1);
+    int iEmitter = Tolva_Sound_Event_System::CreatePhononInstance(&xPhonon);
+    ASSERT_NE(iEmitter, -1);
+    EXPECT_FALSE(Tolva_Sound_Event_System::IsPlaying(iEmitter));
+    Tolva_Sound_Event_System::TriggerPhononInstanceEventPlay(iEmitter, &xPhonon);
+    EXPECT_TRUE(Tolva_Sound_Event_System::IsPlaying(iEmitter));
+    FakeVoice* const pxEmitted = m_xVoices.Find(Tolva_GetHashID("Rules.LoopWave"));
+    ASSERT_NE(pxEmitted, nullptr);
+    EXPECT_EQ(pxEmitted->GetPosition(), xPhonon.m_xPosition);
+    EXPECT_FALSE(Tolva_Sound_Event_System::IsRangeCulled(iEmitter));
+    Tolva_Sound_Event_System::TriggerPhononInstanceEventPlay(-1, &xPhonon);
+    Tolva_Sound_Event_System::TriggerPhononInstanceEventPlay(iEmitter, nullptr);
+    Tolva_Sound_Event_System::Stop(iEmitter, 0.0f, false);
+    EXPECT_EQ(m_xVoices.Find(Tolva_GetHashID("Rules.LoopWave")), nullptr);
 }
 } // namespace tolva_sound_event_test
