@@ -3,6 +3,8 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_Instance.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -11,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -641,5 +646,67 @@ TEST_F(Tolva_Sound_Event_SystemTest, OutrosDurationsRepeatsAndEmitters)
     Tolva_Sound_Event_System::TriggerPhononInstanceEventPlay(iEmitter, nullptr);
     Tolva_Sound_Event_System::Stop(iEmitter, 0.0f, false);
     EXPECT_EQ(m_xVoices.Find(Tolva_GetHashID("Rules.LoopWave")), nullptr);
+}
+TEST_F(Tolva_Sound_Event_SystemTest, TheEventsMixerPresetIsQueuedWhileItPlays)
+{
+    Tolva_Sound_Mixer_System::Initialise();
+    struct Case
+    {
+        char const* m_szPreset;
+        float m_fEventDuration;
+        float m_fPresetDuration;
+        bool m_bUnqueuedAtStop;
+    };
+    for (Case const& rxCase : {Case{"duck_held", -1.0f, 0.0f, true}, Case{"duck_timed", 2.0f, 0.0f, false},
+                               Case{"duck_own_time", -1.0f, 3.0f, false}})
+    {
+        std::unique_ptr<Tolva_Sound_Mixer_Preset> pxPreset(new Tolva_Sound_Mixer_Preset(rxCase.m_szPreset));
+        pxPreset->m_ucPriority = 3;
+        pxPreset->m_fMinimumTime = rxCase.m_fPresetDuration;
+        Tolva_Sound_Mixer_System::AddPresetToTree(*pxPreset);
+        unsigned int const uHash = pxPreset->GetHash();
+        Tolva_Sound_Mixer_System::GetPresets().push_back(std::move(pxPreset));
+        std::string const xName = std::string("Preset.") + rxCase.m_szPreset;
+        Tolva_Sound_Event* const pxEvent = Event(xName.c_str(), {Sample("Preset.Wave", true)});
+        pxEvent->m_uMixerPresetHash = uHash;
+        pxEvent->m_fMixerPresetDuration = rxCase.m_fEventDuration;
+        int iHandle = Play(pxEvent);
+        EXPECT_TRUE(Tolva_Sound_Mixer_System::IsPresetQueued(uHash)) << rxCase.m_szPreset;
+        Tolva_Sound_Event_System::Stop(iHandle, 0.0f, false);
+        EXPECT_EQ(Tolva_Sound_Mixer_System::IsPresetQueued(uHash), !rxCase.m_bUnqueuedAtStop) << rxCase.m_szPreset;
+        Tolva_Sound_Mixer_System::UnqueuePreset(uHash, 0.0f);
+    }
+    Tolva_Sound_Mixer_System::Shutdown();
+}
+
+TEST_F(Tolva_Sound_Event_SystemTest, VariablePlaybackGlidesBetweenDrawnTargets)
+{
+    Tolva_Sound_Event* const pxEvent = Event("Variable.Event", {Sample("Variable.Wave", true)}, TOLVA_SOUND_PLAYBACK_VARIABLE);
+    pxEvent->m_fVolumeMin = 0.5f;
+    pxEvent->m_fVolumeMax = 1.0f;
+    // Change every 0.5 s, gliding over the whole interval.
+    float const afRanges[6] = {0.5f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f};
+    for (int i = 0; i < 6; ++i)
+        pxEvent->GetVariableParams()->m_afValues[i] = afRanges[i];
+    int iHandle = Play(pxEvent);
+    FakeVoice* const pxVoice = m_xVoices.Find(Tolva_GetHashID("Variable.Wave"));
+    ASSERT_NE(pxVoice, nullptr);
+    float fLast = pxVoice->GetVolume(false);
+    float fLargestStep = 0.0f;
+    bool bMoved = false;
+    for (int i = 0; i < 60; ++i)
+    {
+        Frame(0.05f);
+        float const fNow = pxVoice->GetVolume(false);
+        EXPECT_GE(fNow, 0.5f - 1e-4f) << i;
+        EXPECT_LE(fNow, 1.0f + 1e-4f) << i;
+        fLargestStep = std::max(fLargestStep, std::fabs(fNow - fLast));
+        bMoved = bMoved || fNow != fLast;
+        fLast = fNow;
+    }
+    EXPECT_TRUE(bMoved);
+    // A glide of at most 0.5 over 0.5 s moves at most 0.05 a frame.
+    EXPECT_LE(fLargestStep, 0.05f + 1e-4f);
+    Tolva_Sound_Event_System::Stop(iHandle, 0.0f, false);
 }
 } // namespace tolva_sound_event_test
