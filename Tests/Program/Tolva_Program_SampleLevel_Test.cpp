@@ -1625,8 +1625,10 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheCrateGrenadeExplodesAtFiveSecondsAndSe
 }
 
 // The walk's exertion plays the player's exertion vocal (its actor
-// blueprint's sound event) once: none before the walk, one from then on.
-TEST_F(Tolva_Program_SampleLevelMelee, TheWalksExertionPlaysTheVocalOnce)
+// blueprint's sound event): none before the walk, then again each time the
+// last one has ended (the sample level loads no breath wave, so each ends
+// in the frame after it started).
+TEST_F(Tolva_Program_SampleLevelMelee, TheWalksExertionPlaysTheVocal)
 {
     ASSERT_FALSE(s_xRun.axPlayerLines.empty());
     unsigned int uLast = 0;
@@ -1639,11 +1641,13 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheWalksExertionPlaysTheVocalOnce)
                   1)
             << rxLine;
         bWalked = bWalked || rxLine.find(" walking, ") != std::string::npos;
-        EXPECT_EQ(bWalked ? 1u : 0u, uVocals) << rxLine;
+        if (!bWalked)
+            EXPECT_EQ(0u, uVocals) << rxLine;
+        EXPECT_GE(uVocals, uLast) << rxLine;
         uLast = uVocals;
     }
     EXPECT_TRUE(bWalked);
-    EXPECT_EQ(1u, uLast);
+    EXPECT_GT(uLast, 1u);
 }
 
 // The player's sprint runs onto the edge of a ledge facing out: walking and

@@ -2,6 +2,7 @@
 #include "StandIn/AudioToolbox/AT_AudioFile.h"
 #include "Tolva/Apple/Sound/Tolva_iOS_WaveBuffer.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
+#include "Tools/ContentBuilder/tamber4_soundevent_samples.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SoundEvent.h"
@@ -103,6 +104,7 @@ void Write(Tolva_Chunk_Stream& rxOut)
     xSlam.SetPlaybackType(TOLVA_SOUND_PLAYBACK_SEQUENTIAL);
     Tolva_Chunk_SoundEvent_Event::Create(rxOut, "door_slam", xSlam, "master");
     Tolva_Chunk_SoundEvent_Mapping::Create(rxOut, Tolva_GetHashID("door_alias"), Tolva_GetHashID("door_open"));
+    Tamber4_SoundEventSamples::Write(rxOut);
 
 
     // An ambient emitter of the door sound, clipped by a box.
@@ -173,6 +175,7 @@ int Check()
            pxWind && pxRain && pxWind->m_bLooping && pxRain->m_uOffset == pxWind->m_uOffset + 10 &&
                std::strstr(pxWind->m_xFileName.c_str(), "level.tlx"),
            "the sample streamed sounds");
+    iFailures += Tamber4_SoundEventSamples::Check();
     return iFailures;
 }
 

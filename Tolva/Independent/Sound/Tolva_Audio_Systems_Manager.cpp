@@ -51,12 +51,12 @@ void InitialiseDynamicMusic()
 
 void ResetSoundEvents()
 {
-    Tolva_Sound_Event_Storage::Reset();
+    Tolva_Sound_Event_System::Reset();
 }
 
 void ShutdownSoundEvents()
 {
-    Tolva_Sound_Event_Storage::Shutdown();
+    Tolva_Sound_Event_System::Shutdown();
 }
 
 void Wait()
@@ -184,7 +184,7 @@ void Tolva_Audio_Systems_Manager::UpdateInternal()
     if (s_uCurrentUpdateFlags & kuUpdateMixer)
         Run("Tolva_Sound_Mixer_System::Update", &Tolva_Sound_Mixer_System::Update);
     if (s_uCurrentUpdateFlags & kuUpdateSoundEvents)
-        Run("Tolva_Sound_Event_System::Update", nullptr);
+        Run("Tolva_Sound_Event_System::Update", &Tolva_Sound_Event_System::Update);
     if (s_uCurrentUpdateFlags & kuUpdateDialogue)
         Run("Tolva_Dialogue_System::Update", nullptr);
     if (s_uCurrentUpdateFlags & kuUpdatePhonons)

@@ -10,6 +10,7 @@
 
 #include <new>
 
+
 namespace Tolva_Sound_Event_Local
 {
 namespace
@@ -62,15 +63,68 @@ void Tolva_Sound_Event::FillInPlayParams(Tolva_Sound_PlayParams& rxParams) const
     rxParams.m_afPan[1] = m_afPan[1];
 }
 
+Tolva_Sound_Event::Tolva_Sound_Event(unsigned int uHash) : m_uEventHash(uHash) {}
+Tolva_Sound_Event::~Tolva_Sound_Event() = default;
+Tolva_Sound_Event::Tolva_Sound_Event(Tolva_Sound_Event&&) noexcept = default;
+Tolva_Sound_Event& Tolva_Sound_Event::operator=(Tolva_Sound_Event&&) noexcept = default;
+
 void Tolva_Sound_Event::SetPlaybackType(int iType)
 {
     if (iType == m_iPlaybackType)
         return;
     if (m_iPlaybackType == TOLVA_SOUND_PLAYBACK_VARIABLE)
         m_pxVariableParams.reset();
+    if (m_iPlaybackType == TOLVA_SOUND_PLAYBACK_SHUFFLE)
+        m_pxShuffle.reset();
     m_iPlaybackType = iType;
     if (iType == TOLVA_SOUND_PLAYBACK_VARIABLE)
         m_pxVariableParams.reset(new (std::nothrow) VariableParams);
+    if (iType == TOLVA_SOUND_PLAYBACK_SHUFFLE && !m_xSounds.empty())
+        m_pxShuffle.reset(new (std::nothrow) Tolva_PrimeSearch(static_cast<int>(m_xSounds.size())));
+}
+
+Tolva_Sound_Playable const* Tolva_Sound_Event::GetPlayableSound() const
+{
+    unsigned int const uCount = GetNumSounds();
+    if (uCount == 0)
+        return nullptr;
+    unsigned int uIndex = 0;
+    switch (m_iPlaybackType)
+    {
+    case TOLVA_SOUND_PLAYBACK_CYCLE:
+        uIndex = (m_uLastChosenSound + 1) % uCount;
+        break;
+    case TOLVA_SOUND_PLAYBACK_RANDOM:
+        uIndex = (Tolva_Random::s_xSharedGenerator.Step() >> 1) % uCount;
+        break;
+    case TOLVA_SOUND_PLAYBACK_SHUFFLE:
+        if (uCount > 1)
+        {
+            // Events made in code may have sounds added after their type.
+            if (!m_pxShuffle || m_pxShuffle->GetCount() != static_cast<int>(uCount))
+                m_pxShuffle.reset(new (std::nothrow) Tolva_PrimeSearch(static_cast<int>(uCount)));
+            if (!m_pxShuffle)
+                break;
+            auto const Next = [this]() {
+                int iNext = m_pxShuffle->GetNext();
+                if (iNext < 0)
+                {
+                    m_pxShuffle->Regenerate();
+                    iNext = m_pxShuffle->GetNext();
+                }
+                return iNext < 0 ? 0u : static_cast<unsigned int>(iNext);
+            };
+            uIndex = Next();
+            if (uIndex == m_uLastChosenSound)
+                uIndex = Next();
+            uIndex %= uCount;
+        }
+        break;
+    default:
+        break;
+    }
+    m_uLastChosenSound = uIndex;
+    return m_xSounds[uIndex];
 }
 
 bool Tolva_Sound_Event::CheckPlayProbability() const
@@ -192,5 +246,6 @@ bool OnPlayEventMessage(Tolva_Message const* pxMessage)
 
 void Tolva_Sound_Event_System::Initialise()
 {
+    CreatePool();
     Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kusMsgPlayEvent, &Tolva_Sound_Event_Net::OnPlayEventMessage);
 }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class Tolva_PrimeSearch;
 class Tolva_Sound_Mixer_Channel;
 
 enum TOLVA_SOUND_PLAYBACK_TYPE : int
@@ -115,9 +116,10 @@ public:
     static constexpr unsigned int kuDefaultMaxInstances = 32;
     static constexpr float kfNoRangeLimit = 1e30f;
 
-    explicit Tolva_Sound_Event(unsigned int uHash = 0) : m_uEventHash(uHash) {}
-    Tolva_Sound_Event(Tolva_Sound_Event&&) = default;
-    Tolva_Sound_Event& operator=(Tolva_Sound_Event&&) = default;
+    explicit Tolva_Sound_Event(unsigned int uHash = 0);
+    ~Tolva_Sound_Event() override;
+    Tolva_Sound_Event(Tolva_Sound_Event&&) noexcept;
+    Tolva_Sound_Event& operator=(Tolva_Sound_Event&&) noexcept;
 
     void FillInPlayParams(Tolva_Sound_PlayParams& rxParams) const override;
     bool IsMetaEvent() const override { return m_bMetaEvent; }
@@ -134,6 +136,10 @@ public:
     {
         return uIndex < m_xSounds.size() ? m_xSounds[uIndex] : nullptr;
     }
+    // The sound the playback type chooses next (null without sounds): index 0
+    // for types 0, 1 and 5, the one after the last for 2, a random one for 3,
+    // and for 4 a shuffled order that never repeats the last sound.
+    Tolva_Sound_Playable const* GetPlayableSound() const;
     unsigned int GetNumSounds() const { return static_cast<unsigned int>(m_xSounds.size()); }
     bool IsEndlessPlayback() const { return m_bEndless; }
     float GetMaxOuterRadius() const { return m_fMaxOuterRadius; }
@@ -147,8 +153,9 @@ public:
     std::vector<Tolva_Sound_Playable const*> m_xSounds;
     float m_afPan[2] = {0.5f, 1.0f};
     unsigned int m_uEventHash;
-    unsigned int m_uLastChosenSound = 0;
-    float m_fLastPlayTime = 0.0f;
+    // Play-time state: the last sound chosen, and when an instance last started.
+    mutable unsigned int m_uLastChosenSound = 0;
+    mutable float m_fLastPlayTime = 0.0f;
     int m_iSpatialMode = 0;
     int m_iSpatialSource = 0;
     int m_iRearFillMode = 0;
@@ -190,6 +197,7 @@ public:
 private:
     int m_iPlaybackType = TOLVA_SOUND_PLAYBACK_SHUFFLE;
     std::unique_ptr<VariableParams> m_pxVariableParams;
+    mutable std::unique_ptr<Tolva_PrimeSearch> m_pxShuffle;
 };
 
 // One hash's way to an event; the event goes with its last mapping.

@@ -10,16 +10,3 @@
 
 Tolva_Sound_Event_System::Placeholder* Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
 Tolva_Audio_Listener Tolva_Audio_System::s_axListeners[Tolva_Audio_System::kiMaxListeners];
-
-bool Tolva_Sound_Event_System::IsSphereInRange(Tolva_Vector_3 const& rxPosition, float fRadius)
-{
-    if (!(fRadius > 0.0f))
-        return false;
-    for (int i = 0; i < Tolva_Audio_System::kiMaxListeners; ++i)
-    {
-        Tolva_Audio_Listener const* const pxListener = Tolva_Audio_System::GetListener(i);
-        if (pxListener && pxListener->IsActive() && (pxListener->GetPosition() - rxPosition).MagnitudeSqd() <= fRadius * fRadius)
-            return true;
-    }
-    return false;
-}

@@ -143,6 +143,31 @@ TEST_F(Tolva_Chunk_SoundEventTest, EventsSamplesAndMappingsRoundTripAndTheFirstD
     EXPECT_EQ(0.5f, pxShot->m_fBinauralWetDry);
 }
 
+// An event record that names itself (or an event naming it back) among its
+// sounds: the event is not loaded yet while its sounds resolve, so that
+// sound is dropped and playing it can never recurse.
+TEST_F(Tolva_Chunk_SoundEventTest, AnEventNamingItselfLosesThatSound)
+{
+    Tolva_Sound_Sample xTick(Hash("tick"));
+    Tolva_Sound_Event xSelf(Hash("self"));
+    xSelf.m_xSounds = {&xTick, &xSelf};
+    Tolva_Sound_Event xOuter(Hash("outer"));
+    xOuter.m_xSounds = {&xSelf};
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_SoundEvent_Sample::Create(rxOut, "tick", xTick);
+        Tolva_Chunk_SoundEvent_Event::Create(rxOut, "self", xSelf, "sfx");
+        Tolva_Chunk_SoundEvent_Event::Create(rxOut, "outer", xOuter, "sfx");
+    }));
+    Tolva_Sound_Event const* pxSelf = Tolva_Sound_Event_Storage::FindEvent(Hash("self"));
+    ASSERT_NE(nullptr, pxSelf);
+    ASSERT_EQ(1u, pxSelf->GetNumSounds());
+    EXPECT_TRUE(pxSelf->GetPlayableSound(0)->IsSample());
+    Tolva_Sound_Event const* pxOuter = Tolva_Sound_Event_Storage::FindEvent(Hash("outer"));
+    ASSERT_NE(nullptr, pxOuter);
+    ASSERT_EQ(1u, pxOuter->GetNumSounds());
+    EXPECT_EQ(pxSelf, pxOuter->GetPlayableSound(0));
+}
+
 TEST_F(Tolva_Chunk_SoundEventTest, OlderEventAndSampleRecordsReadByTheirVersions)
 {
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {

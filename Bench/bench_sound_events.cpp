@@ -1,0 +1,232 @@
+// Sound events: 300 plays of a three-sound simultaneous event in one group
+// of 32 with steal mode 0 (each play past the 32nd stops the oldest member),
+// 60 updates, then every handle stopped.
+//   Tolva: Tolva_Sound_Event_System::PlayEvent / Update / Stop.
+//   Loop: the same by hand on plain arrays: the same controller pool (192 of
+//   the controller's size), the same fake voices and voice calls (create,
+//   set volume, pitch and position, start; per frame look up, ask whether it
+//   plays and set the volume and sends; destroy), and the group kept as a
+//   ring of 32.
+// The counter "allocs" gives the heap allocations made while playing
+// (after the first run, which makes the pools).
+//
+//   taskset -c 8-9 build/bench/Bench/bench_sound_events --benchmark_repetitions=3
+#include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
+#include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_Instance.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Sound/Tolva_Sound_Event_TestVoices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<unsigned long> g_uAllocations{0};
+}
+
+void* operator new(std::size_t uSize)
+{
+    g_uAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(uSize ? uSize : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace
+{
+constexpr int kiPlays = 300;
+constexpr int kiFrames = 60;
+constexpr unsigned int kuGroup = 32;
+constexpr float kfStep = 0.2f; // between plays: every member may be stolen
+
+struct World
+{
+    tolva_sound_event_test::FakeVoices m_xVoices;
+    Tolva_Sound_Event* m_pxEvent = nullptr;
+    float m_fNow = 0.0f;
+
+    World()
+    {
+        m_xVoices.m_iFree = 64;
+        Tolva_Sound_Event_System::SetNeighbours(&m_xVoices);
+        Tolva_Sound_Event_System::Initialise();
+        Tolva_Audio_System::GetListener(0)->SetActive(true);
+        bool bExists = false;
+        m_pxEvent = Tolva_Sound_Event_Storage::CreateEvent("bench.three", bExists, 0);
+        for (char const* szWave : {"bench.a", "bench.b", "bench.c"})
+        {
+            Tolva_Sound_Sample* const pxSample = Tolva_Sound_Event_Storage::CreateSample(szWave, bExists);
+            pxSample->m_uWaveHash = Tolva_GetHashID(szWave);
+            pxSample->m_bLooping = true;
+            m_pxEvent->m_xSounds.push_back(pxSample);
+        }
+        m_pxEvent->SetPlaybackType(TOLVA_SOUND_PLAYBACK_SIMULTANEOUS);
+        m_pxEvent->m_uMaxInstances = kuGroup;
+        m_pxEvent->m_iStealMode = 0;
+        m_pxEvent->m_fFadeOutTime = 0.0f;
+        m_pxEvent->m_uMixerChannelHash = 0xBF8D2A62u;
+    }
+    ~World()
+    {
+        Tolva_Sound_Event_System::Shutdown();
+        Tolva_Sound_Event_System::SetNeighbours(nullptr);
+    }
+    void Tick(float fSeconds)
+    {
+        m_fNow += fSeconds;
+        Tolva_TimersTestAccess::SetLocalUnscaledTime(m_fNow);
+        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(static_cast<uint32_t>(m_fNow * 1000.0f));
+    }
+};
+
+void BM_Tolva(benchmark::State& rxState)
+{
+    World xWorld;
+    Tolva_TimersTestAccess::SetFrameTime(1.0f / 60.0f);
+    Tolva_TimersTestAccess::SetGameTime(1.0f / 60.0f);
+    Tolva_Vector_3 const xWhere(3.0f, 0.0f, 0.0f);
+    int aiHandles[kiPlays];
+    unsigned long uAllocations = 0;
+    int iRuns = 0;
+    for (auto _ : rxState)
+    {
+        unsigned long const uBefore = g_uAllocations.load();
+        for (int i = 0; i < kiPlays; ++i)
+        {
+            xWorld.Tick(kfStep);
+            aiHandles[i] = -1;
+            Tolva_Sound_Event_System::PlayEvent(xWorld.m_pxEvent, &aiHandles[i], &xWhere, 1.0f, 999u, 1.0f);
+        }
+        for (int f = 0; f < kiFrames; ++f)
+        {
+            xWorld.Tick(1.0f / 60.0f);
+            Tolva_Sound_Event_System::Update();
+        }
+        for (int i = 0; i < kiPlays; ++i)
+            Tolva_Sound_Event_System::Stop(aiHandles[i], 0.0f, false);
+        if (iRuns++ > 0)
+            uAllocations += g_uAllocations.load() - uBefore;
+        benchmark::DoNotOptimize(aiHandles);
+    }
+    rxState.counters["allocs"] = static_cast<double>(uAllocations);
+    rxState.counters["live_voices_after"] = static_cast<double>(xWorld.m_xVoices.CountLive());
+}
+
+// The hand-written loop.
+struct Slot
+{
+    Tolva_Audio_VoiceID m_axVoices[3];
+    void* m_apControllers[3];
+    float m_fStart;
+    bool m_bPlaying;
+};
+
+void BM_Loop(benchmark::State& rxState)
+{
+    World xWorld;
+    tolva_sound_event_test::FakeVoices& rxVoices = xWorld.m_xVoices;
+    Tolva_Mempool xPool(sizeof(Tolva_Sound_Event_Controller), 192, Tolva_Allocator::DefaultAllocator(), false);
+    Tolva_Vector_3 const xWhere(3.0f, 0.0f, 0.0f);
+    unsigned int const auWaves[3] = {Tolva_GetHashID("bench.a"), Tolva_GetHashID("bench.b"), Tolva_GetHashID("bench.c")};
+    Slot axSlots[kiPlays];
+    int aiRing[kuGroup];
+    unsigned long uAllocations = 0;
+    int iRuns = 0;
+    auto const StopSlot = [&](Slot& rxSlot) {
+        for (int v = 0; v < 3; ++v)
+        {
+            rxVoices.DestroyVoice(rxSlot.m_axVoices[v]);
+            xPool.Deallocate(rxSlot.m_apControllers[v]);
+            rxSlot.m_apControllers[v] = nullptr;
+        }
+        rxSlot.m_bPlaying = false;
+    };
+    for (auto _ : rxState)
+    {
+        unsigned long const uBefore = g_uAllocations.load();
+        unsigned int uMembers = 0, uOldest = 0;
+        for (int i = 0; i < kiPlays; ++i)
+        {
+            xWorld.Tick(kfStep);
+            if (uMembers == kuGroup)
+            {
+                Slot& rxOldest = axSlots[aiRing[uOldest]];
+                if (xWorld.m_fNow - rxOldest.m_fStart > 0.1f)
+                    StopSlot(rxOldest);
+                uOldest = (uOldest + 1) % kuGroup;
+                --uMembers;
+            }
+            Slot& rxSlot = axSlots[i];
+            rxSlot.m_fStart = xWorld.m_fNow;
+            rxSlot.m_bPlaying = true;
+            for (int v = 0; v < 3; ++v)
+            {
+                rxSlot.m_apControllers[v] = xPool.Allocate();
+                rxSlot.m_axVoices[v] = rxVoices.CreateVoice(auWaves[v], 0, 0.0f, 0, false);
+                if (Tolva_Audio_Voice* pxVoice = rxVoices.GetVoice(rxSlot.m_axVoices[v]))
+                {
+                    pxVoice->SetVolume(1.0f);
+                    pxVoice->SetPitch(1.0f);
+                    pxVoice->SetPitchUsesTimescale(true);
+                    pxVoice->SetReverbSendLevel(1.0f);
+                    pxVoice->SetUsingDistanceFiltering(true);
+                    pxVoice->SetUsingDoppler(false);
+                    pxVoice->SetOcclusionScaleFactor(0.0f);
+                    pxVoice->SetMasterDSPWetDry(1.0f);
+                    pxVoice->SetContributesToHDR(false);
+                    pxVoice->SetBinauralWetDry(1.0f);
+                    pxVoice->SetPos(xWhere);
+                    pxVoice->SetRadii(5.0f, 30.0f);
+                    pxVoice->SetPositional(true);
+                    pxVoice->SetAttenuationGraph(nullptr);
+                    pxVoice->SetPanningMode(0);
+                    pxVoice->SetLowFrequencyLevel(0.0f);
+                    pxVoice->SetSpatialisationSource(TOLVA_AUDIO_SPATIAL_SOURCE_POSITION);
+                    pxVoice->Start();
+                }
+            }
+            aiRing[(uOldest + uMembers) % kuGroup] = i;
+            ++uMembers;
+        }
+        for (int f = 0; f < kiFrames; ++f)
+        {
+            xWorld.Tick(1.0f / 60.0f);
+            for (int i = kiPlays - 1; i >= 0; --i)
+            {
+                if (!axSlots[i].m_bPlaying)
+                    continue;
+                for (int v = 0; v < 3; ++v)
+                    if (Tolva_Audio_Voice* pxVoice = rxVoices.GetVoice(axSlots[i].m_axVoices[v]); pxVoice && pxVoice->IsPlaying())
+                    {
+                        pxVoice->SetVolume(1.0f);
+                        pxVoice->SetPitchUsesTimescale(true);
+                        pxVoice->SetMasterDSPWetDry(1.0f);
+                        pxVoice->SetReverbSendLevel(1.0f);
+                    }
+            }
+        }
+        for (int i = 0; i < kiPlays; ++i)
+            if (axSlots[i].m_bPlaying)
+                StopSlot(axSlots[i]);
+        if (iRuns++ > 0)
+            uAllocations += g_uAllocations.load() - uBefore;
+        benchmark::DoNotOptimize(axSlots);
+    }
+    rxState.counters["allocs"] = static_cast<double>(uAllocations);
+    rxState.counters["live_voices_after"] = static_cast<double>(rxVoices.CountLive());
+}
+} // namespace
+
+BENCHMARK(BM_Tolva)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Loop)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
