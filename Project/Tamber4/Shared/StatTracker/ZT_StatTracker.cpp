@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
@@ -233,6 +234,30 @@ bool ZT_StatTracker_Neighbours::IsSenderOfMessage(unsigned int uPlayerGuid) cons
 bool ZT_StatTracker_Neighbours::IsLevelPlaying() const
 {
     return ZT_Game::GetGameState() == ZT_Game::GetPlayingState();
+}
+unsigned int ZT_StatTracker_Neighbours::GetNumServerVehicles() const { return ZT_ServerEntity_Vehicle::GetList().GetCount(); }
+ZT_StatTracker_Neighbours::VehicleFacts ZT_StatTracker_Neighbours::GetServerVehicle(unsigned int uIndex) const
+{
+    VehicleFacts xFacts;
+    unsigned int uAt = 0;
+    ZT_ServerEntity_Vehicle::GetList().ForEach([&](ZT_ServerEntity_Vehicle const* pxVehicle) {
+        if (uAt++ != uIndex)
+            return;
+        auto const fnHasWeakSpot = [pxVehicle](unsigned int uHash) {
+            for (unsigned int u = 0, n = pxVehicle->GetNumWeakSpots(); u < n; ++u)
+                if (pxVehicle->GetWeakSpotHashID(u) == uHash)
+                    return true;
+            return false;
+        };
+        xFacts.m_ucType = static_cast<unsigned char>(pxVehicle->GetVehicleType());
+        xFacts.m_bActive = pxVehicle->IsEntityActive() && !pxVehicle->IsStatic();
+        xFacts.m_bDestroyed = pxVehicle->IsDestroyedVehicle();
+        xFacts.m_bDriverAlive = ZT_ServerEntity_Vehicle::IsDrivenClass(pxVehicle->GetClassID()) && !pxVehicle->IsDriverDead();
+        xFacts.m_bGunnerAlive = pxVehicle->HasMainGunner() && !pxVehicle->IsMainGunnerKilled();
+        xFacts.m_bDriverWeakSpot = fnHasWeakSpot(ZT_ServerEntity_Vehicle::kuWeakSpotDriver);
+        xFacts.m_bGunnerWeakSpot = fnHasWeakSpot(ZT_ServerEntity_Vehicle::kuWeakSpotMainGunner);
+    });
+    return xFacts;
 }
 bool ZT_StatTracker_Neighbours::IsShootingRangeSessionRunning() const
 {

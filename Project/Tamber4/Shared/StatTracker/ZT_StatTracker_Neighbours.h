@@ -125,8 +125,10 @@ public:
     };
     virtual unsigned int GetNumServerActors() const { return 0; }
     virtual ActorFacts GetServerActor(unsigned int /*uIndex*/) const { return {}; }
-    virtual unsigned int GetNumServerVehicles() const { return 0; }
-    virtual VehicleFacts GetServerVehicle(unsigned int /*uIndex*/) const { return {}; }
+    // The live server vehicles, in guid order (a static vehicle counts as
+    // inactive, as the vehicle counts itself; no vehicle is friendly).
+    virtual unsigned int GetNumServerVehicles() const;
+    virtual VehicleFacts GetServerVehicle(unsigned int uIndex) const;
     // An action trigger by its name hash.
     virtual void TriggerAction(unsigned int uKey);
     // The victim of a damage request takes part in accuracy: a server actor

@@ -187,6 +187,9 @@ public:
     // needs it answers false or nothing without one.
     Tolva_Animation* GetAnimation() const { return m_xRenderInstance.GetAnimation(); }
     Tolva_Skin_Instance& GetRenderInstance() { return m_xRenderInstance; }
+    // Puts the render instance at the current position and orientation at
+    // once, without smoothing (nothing without an animation).
+    void InitialiseInstancePositionAndOrientation() { m_xRenderInstance.SetNewPosAndOri(GetCurrentPosition(), GetCurrentOrientation()); }
     Tolva_Skin_Instance const& GetRenderInstance() const { return m_xRenderInstance; }
     bool GetMarkerLocation(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
     bool GetMarkerPosition(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition) const;

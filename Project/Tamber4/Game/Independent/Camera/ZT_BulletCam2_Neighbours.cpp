@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -19,6 +20,7 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 bool ZT_BulletCam2_Neighbours::IsContainer(unsigned int uGuid) { return ZT_ClientEntity_Container::Find(uGuid) != nullptr; }
+bool ZT_BulletCam2_Neighbours::IsVehicle(unsigned int uGuid) { return ZT_ClientEntity_Vehicle::Find(uGuid) != nullptr; }
 
 namespace ZT_BulletCam2_Neighbours_Local
 {

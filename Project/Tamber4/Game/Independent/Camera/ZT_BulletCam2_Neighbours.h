@@ -6,8 +6,7 @@
 // neutral default.
 //
 // Neutral answers: a hit entity has no preferred bullet-camera direction
-// (NaN); particle effects started at ricochets go nowhere; vehicles are
-// never hit; no actor ends the sections (groin shots,
+// (NaN); particle effects started at ricochets go nowhere; no actor ends the sections (groin shots,
 // carried bodies); the firer's shot is not known to be quiet, its equipment
 // has no percept markers, muzzle or suppressor and plays no muzzle flash;
 // animations are not stepped for the camera; a hit attachment has no facing
@@ -16,7 +15,7 @@
 // mixer preset or particle effect is started (trails, hit effects). What is
 // real by default: the cameras and impact sounds that game client traps,
 // generic projectiles and game client containers name (a hit container is
-// a game client container), a trap's explosion, the x-ray textures'
+// a game client container, a hit vehicle a client vehicle), a trap's explosion, the x-ray textures'
 // streaming priority, the overlay
 // page, the entities' static messages and markers, the line-of-sight and
 // AI-vision tests, the impact sounds, the shot's deferred messages, the
@@ -60,7 +59,8 @@ public:
     // The "BulletCam" blueprint a trap, projectile or container names (a
     // container's for the part with that id; -1 the container); 0 none.
     virtual unsigned int GetOtherEntityBulletCamHash(unsigned int uGuid, int iAttachment);
-    virtual bool IsVehicle(unsigned int) { return false; }
+    // By default whether a client vehicle has the guid.
+    virtual bool IsVehicle(unsigned int uGuid);
     // By default whether the guid names a game client trap or generic projectile.
     virtual bool IsTrapOrProjectile(unsigned int uGuid);
     // By default whether a game client container has the guid.

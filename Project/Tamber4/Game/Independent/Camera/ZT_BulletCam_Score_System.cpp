@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -513,6 +514,7 @@ bool ZT_BulletCam_Score_System::ShouldSynchroniseBulletCam(ZT_Ballistics_PathNod
 }
 
 bool ZT_BulletCam_Score_Neighbours::IsClientTrap(unsigned int uGuid) { return ZT_ClientEntity_Trap::Find(uGuid) != nullptr; }
+bool ZT_BulletCam_Score_Neighbours::IsClientVehicle(unsigned int uGuid) { return ZT_ClientEntity_Vehicle::Find(uGuid) != nullptr; }
 
 bool ZT_BulletCam_Score_Neighbours::GetObjectBulletCamFlags(unsigned int uGuid, bool& rbForce, bool& rbSynchronise)
 {

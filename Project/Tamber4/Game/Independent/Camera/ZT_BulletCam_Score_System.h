@@ -139,7 +139,7 @@ public:
 // Installable: tests install a recording fake, the program runs on the
 // neutral default: the bullet camera is not forced, no menu pauses the game
 // and no tutorial note or front-end page request shows, no entity is a
-// vehicle (a trap is the game's client trap), no actor is tagged or heard a bullet
+// vehicle but a client vehicle (a trap is the game's client trap), no actor is tagged or heard a bullet
 // whizz by, no hostile actor is around, no physical object forces or shares
 // the camera (a game client container does by its create data's flags), every distance has long-shot rank 0, no
 // lobby player's client data allows a shared camera and no other player is
@@ -153,7 +153,8 @@ public:
     virtual bool IsMenuPausingGame() { return false; }
     virtual bool IsInstantTutorialShowing() { return false; }
     virtual bool IsFrontEndPageRequestActive() { return false; }
-    virtual bool IsClientVehicle(unsigned int) { return false; }
+    // By default whether a client vehicle has the guid.
+    virtual bool IsClientVehicle(unsigned int uGuid);
     // By default whether a game client trap has the guid.
     virtual bool IsClientTrap(unsigned int uGuid);
     // The actor's heart-rate handler holds its breath (none: no).

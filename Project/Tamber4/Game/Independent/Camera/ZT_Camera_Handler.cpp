@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
@@ -450,7 +451,8 @@ void ZT_Camera_Handler::CalculateLookAtPoint()
     float const fT = bHit ? xHit.fHitDistance : fRayLength;
     if (fT >= fMinDistance)
         m_xLookAtPoint = xPosition + xForward * fT;
-    else if (bHit && !xHit.ucEnvironmentHit && ZT_ClientEntity_Actor::FindActor(xHit.uHitGuid))
+    else if (bHit && !xHit.ucEnvironmentHit &&
+             (ZT_ClientEntity_Actor::FindActor(xHit.uHitGuid) || ZT_ClientEntity_Vehicle::Find(xHit.uHitGuid)))
         m_xLookAtPoint = xPosition + xForward * fMinDistance;
     else if (!PerformSecondaryLookAtPointCalculation(xPosition, xForward, fT, fRayLength, fMinDistance))
         m_xLookAtPoint = xPosition + xForward * fRayLength;

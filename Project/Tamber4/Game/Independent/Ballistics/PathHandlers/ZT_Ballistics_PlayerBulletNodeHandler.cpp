@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -234,6 +235,11 @@ bool ZT_Ballistics_PlayerHit_Neighbours::CrossBodyPartBox(Tolva_Blueprint const&
     return true;
 }
 
+unsigned int ZT_Ballistics_PlayerHit_Neighbours::PartFamily(unsigned int uGuid)
+{
+    return ZT_ClientEntity_Vehicle::Find(uGuid) ? kuVehiclePartFamily : kuActorPartFamily;
+}
+
 unsigned int ZT_Ballistics_PlayerHit_Neighbours::FindBodyParts(unsigned int uGuid, Tolva_Vector_3 const& rxRayStart,
                                                               Tolva_Vector_3 const& rxDirection, ZT_Ballistics_BodyPartCandidate* pxOut,
                                                               unsigned int uMax)
@@ -242,10 +248,11 @@ unsigned int ZT_Ballistics_PlayerHit_Neighbours::FindBodyParts(unsigned int uGui
     if (!pxObject || !pxOut)
         return 0;
     unsigned int uFound = 0;
-    unsigned int const uParts = Tolva_Blueprint_System::GetNumChildBlueprints(kuBulletCamVictimType, kuActorPartFamily, false);
+    unsigned int const uFamily = PartFamily(uGuid);
+    unsigned int const uParts = Tolva_Blueprint_System::GetNumChildBlueprints(kuBulletCamVictimType, uFamily, false);
     for (unsigned int u = 0; u < uParts && uFound < uMax; ++u)
     {
-        Tolva_Blueprint const* pxPart = Tolva_Blueprint_System::GetChildBlueprint(kuBulletCamVictimType, kuActorPartFamily, false, u);
+        Tolva_Blueprint const* pxPart = Tolva_Blueprint_System::GetChildBlueprint(kuBulletCamVictimType, uFamily, false, u);
         Tolva_Vector_3 xMarker;
         Tolva_Matrix_3x3 xOrientation;
         if (pxPart && pxObject->GetWorldSpaceMarkerPoint(pxPart->GetParameterAsHash(kuPartLocation, 0), &xMarker, &xOrientation) &&

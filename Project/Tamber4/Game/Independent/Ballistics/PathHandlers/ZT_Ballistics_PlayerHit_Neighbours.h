@@ -188,7 +188,7 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     // The firing weapon type's incapacitation chance times the global factor.
     virtual float IncapacitationChance(ZT_ActiveType_Firearm const* /*pxType*/) { return 0.0f; }
     // The parts of the victim's part family (the "BulletCamVictim"
-    // blueprints below "actor") whose boxes the segment from rxRayStart to
+    // blueprints below it, PartFamily) whose boxes the segment from rxRayStart to
     // rxRayStart + rxDirection crosses, the boxes placed at the victim's
     // client object's markers; at most uMax written.
     virtual unsigned int FindBodyParts(unsigned int uGuid, Tolva_Vector_3 const& rxRayStart, Tolva_Vector_3 const& rxDirection,
@@ -203,6 +203,10 @@ struct ZT_Ballistics_PlayerHit_Neighbours
                                  Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxRayStart,
                                  Tolva_Vector_3 const& rxDirection, ZT_Ballistics_BodyPartCandidate& rxOut);
     static constexpr unsigned int kuActorPartFamily = 0x0585A9F5u;
+    static constexpr unsigned int kuVehiclePartFamily = 0x14638F2Cu;
+    // "vehicle" for a client vehicle (the entities with weak spots), "actor"
+    // for every other entity.
+    static unsigned int PartFamily(unsigned int uGuid);
     // The victim's forced damaged part for an attachment; 0 none.
     virtual unsigned int ForcedDamagedBodyPart(unsigned int /*uGuid*/, int /*iAttachment*/) { return 0; }
     virtual unsigned int AttachmentSkinBone(unsigned int /*uGuid*/, int /*iAttachment*/) { return 0; }

@@ -10,6 +10,14 @@ bool ZT_ClientVehicle_Goliath::HandleMessage(Tolva_Message const* pxMessage)
     return ZT_ClientEntity_Vehicle::HandleMessage(pxMessage);
 }
 
+bool ZT_ClientVehicle_Goliath::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime)
+{
+    if (!ZT_ClientEntity_Vehicle::ReadFromClientCreateStream(rxStream, fTime))
+        return false;
+    InitialiseInstancePositionAndOrientation();
+    return true;
+}
+
 void ZT_ClientVehicle_Goliath::Update()
 {
     ZT_ClientEntity_Vehicle::Update();

@@ -19,4 +19,6 @@ public:
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     // The vehicle's, then the animation's bones are posed this frame.
     void Update() override;
+    // The vehicle's, then the model is placed at once.
+    bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime) override;
 };

@@ -32,5 +32,6 @@ bool ZT_ClientVehicle_HalfTrack::ReadFromClientCreateStream(Tolva_Chunk_Stream& 
         return false;
     GetAnimationKindState().fTurretAnimationEndTime = m_fTurretAnimEndTime;
     GetAnimationKindState().bTurretTurnsLeft = m_bTurretAnimLeft;
+    InitialiseInstancePositionAndOrientation();
     return true;
 }

@@ -4,6 +4,13 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
+
+void ZT_ClientVehicle_Tank::SmoothOverThreeSamples()
+{
+    if (Tolva_PosAndOriInterpolator* const pxInterpolator = GetInterpolator())
+        pxInterpolator->SetTotalEntries(3);
+}
 
 bool ZT_ClientVehicle_Tank::HandleMessage(Tolva_Message const* pxMessage)
 {
@@ -49,6 +56,7 @@ bool ZT_ClientVehicle_Tank::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStr
     ZT_Vehicle_AnimationKindState& rxState = GetAnimationKindState();
     rxState.fTurretAnimationEndTime = m_fTurretAnimEndTime;
     rxState.bTurretTurnsLeft = m_bTurretAnimLeft;
+    InitialiseInstancePositionAndOrientation();
     return true;
 }
 

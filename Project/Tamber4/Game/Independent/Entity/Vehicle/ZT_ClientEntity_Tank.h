@@ -23,11 +23,13 @@ public:
         : Tolva_Entity(kusClassTank, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassTank, uGuid),
           ZT_ClientVehicle_Kind<ZT_ClientVehicle_Tank>(uGuid)
     {
+        SmoothOverThreeSamples();
     }
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     // The vehicle's, then the animation's bones are posed this frame.
     void Update() override;
+    // The vehicle's, the turret pair, then the model is placed at once.
     bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime) override;
     // The record's own fields after its common part (the base's).
     void ProcessTankUpdate(ZT_Message_Tank_ClientUpdate const& rxUpdate, float fTime);
@@ -41,6 +43,9 @@ public:
     void PlayMarkerEffect(Tolva_Message const& rxMessage);
 
 private:
+    // Its pose interpolator keeps three samples (when it has one).
+    void SmoothOverThreeSamples();
+
     float m_fTurretAnimEndTime = 0.0f;
     bool m_bTurretAnimLeft = false;
     Tolva_Vector_3 m_xMGAim{1.0f, 0.0f, 0.0f};

@@ -48,6 +48,7 @@ bool ZT_ClientVehicle_GunEmplacement::ReadFromClientCreateStream(Tolva_Chunk_Str
     m_fTurretAnimEndTime = fEnd;
     m_bTurretTurnsLeft = bLeft;
     ShareWithAnimation();
+    InitialiseInstancePositionAndOrientation();
     return true;
 }
 

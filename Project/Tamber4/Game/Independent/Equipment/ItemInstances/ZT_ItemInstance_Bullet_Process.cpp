@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Bullet_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
@@ -101,6 +102,10 @@ void ZT_ItemInstance_Bullet_Neighbours::DescribeVictim(unsigned int uGuid, int i
     ZT_EntityDamage_IntakeItemType xType;
     rxOut.bAttachmentExplosive = pxAttachment && rxIntake.FindAttachmentItemType(*pxAttachment, xType) &&
                                  (xType.uTypeFlags & ZT_EntityDamage_IntakeItemType::kuFlagExplosive) != 0;
+    // A vehicle holds the damage of a viewport attachment back for its node.
+    if (iAttachment != ZT_ItemInstance_Bullet::kiNoAttachment)
+        if (ZT_ClientEntity_Vehicle const* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid))
+            rxOut.bDelayDamageNode = pxVehicle->ShouldDelayDamageNode(static_cast<unsigned int>(iAttachment));
     if (pxObject->GetClassID() != ZT_ClientEntity_Actor::kusClassID)
         return;
     if (ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))

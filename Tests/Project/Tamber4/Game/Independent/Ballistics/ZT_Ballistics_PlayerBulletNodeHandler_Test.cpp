@@ -2,6 +2,7 @@
 // they become, hit classification, kill scoring and its multipliers, the
 // damaged parts, path edits, completion (tags, whizz-bys, the bullet
 // camera), explosions and the shooting range.
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Tank.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
@@ -1347,6 +1348,10 @@ TEST(ZT_Ballistics_BodyPartBoxes, SegmentCrossesPartBox)
     ZT_Ballistics_PlayerHit_Neighbours xDefault;
     ZT_Ballistics_BodyPartCandidate axParts[4];
     EXPECT_EQ(xDefault.FindBodyParts(0x7FFF0001u, Tolva_Vector_3(), Tolva_Vector_3(0, 0, 1), axParts, 4), 0u);
+    // A client vehicle's parts are the vehicle family's, anything else's the actor's.
+    EXPECT_EQ(ZT_Ballistics_PlayerHit_Neighbours::kuActorPartFamily, ZT_Ballistics_PlayerHit_Neighbours::PartFamily(0x7FFF0002u));
+    ZT_ClientVehicle_Tank const xTank(0x7FFF0002u);
+    EXPECT_EQ(ZT_Ballistics_PlayerHit_Neighbours::kuVehiclePartFamily, ZT_Ballistics_PlayerHit_Neighbours::PartFamily(0x7FFF0002u));
     Tolva_Blueprint_System::Reset();
 }
 

@@ -7,6 +7,8 @@
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Tank.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -222,14 +224,29 @@ TEST_F(ZT_BulletCamScore, ScoreMustBeStrictlyAboveTheOptionsThreshold)
     EXPECT_EQ(Score::GetThreshold(0), 1000.0f);
 }
 
-// A hit entity scores as a trap when a game client trap has its guid.
-TEST_F(ZT_BulletCamScore, AHitClientTrapScoresAsATrap)
+// A hit entity scores as a trap when a game client trap has its guid, as a
+// vehicle when a client vehicle has it; the bullet camera's sections see the
+// same vehicle.
+TEST_F(ZT_BulletCamScore, AHitClientTrapScoresAsATrapAndAClientVehicleAsAVehicle)
 {
-    constexpr unsigned int kuTrap = 5560;
+    constexpr unsigned int kuTrap = 5560, kuTank = 5561;
     Node const axShot[] = {Node(), Entry(20.0f, -1, kuTrap)};
     EXPECT_EQ(0.0f, Score::GetEntityHitScore(axShot, 2, false));
     ZT_ClientEntity_Trap const xTrap(kuTrap);
     EXPECT_EQ(6.0f, Score::GetEntityHitScore(axShot, 2, false));
+    // The default answers (the fixture's fake names its own vehicles).
+    ZT_BulletCam_Score_Neighbours::Install(nullptr);
+    Node const axVehicleShot[] = {Node(), Entry(20.0f, -1, kuTank)};
+    EXPECT_EQ(0.0f, Score::GetEntityHitScore(axVehicleShot, 2, false));
+    ZT_BulletCam2_Neighbours xSections;
+    EXPECT_FALSE(xSections.IsVehicle(kuTank));
+    ZT_ClientVehicle_Tank const xTank(kuTank);
+    float const fVehicles = Score::s_axWeightedScores[BULLET_CAM_SCORE_VEHICLES].m_fCurrent;
+    EXPECT_GT(fVehicles, 0.0f);
+    EXPECT_EQ(fVehicles, Score::GetEntityHitScore(axVehicleShot, 2, false));
+    EXPECT_TRUE(xSections.IsVehicle(kuTank));
+    EXPECT_FALSE(xSections.IsVehicle(kuTrap));
+    ZT_BulletCam_Score_Neighbours::Install(&m_xNeighbours);
 }
 
 TEST_F(ZT_BulletCamScore, DistanceBandsAndAChargedLongShotGivesNothing)

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Tank.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -208,6 +209,47 @@ TEST_F(ZT_CameraHandler, LookAtPointBehindTheActorIsDropped)
     m_pxHandler->CalculateLookAtPoint();
     EXPECT_LT(m_pxHandler->GetLookAtPoint().z, 0.0f);
     EXPECT_FALSE(m_pxHandler->IsLookAtInUse());
+}
+
+// A near hit on a vehicle (as on an actor) holds the look-at point at the
+// minimum distance; on an unknown entity the secondary test runs and,
+// finding nothing, the point goes to the ray's end.
+namespace
+{
+unsigned int g_uLookAtCalls = 0;
+unsigned int g_uLookAtHitGuid = 0;
+bool NearEntityOnce(Tolva_LOS_InputData const*, Tolva_LOS_OutputData* pxOut)
+{
+    if (g_uLookAtCalls++ > 0)
+        return false;
+    pxOut->fHitDistance = 1.0f;
+    pxOut->uHitGuid = g_uLookAtHitGuid;
+    pxOut->ucEnvironmentHit = 0;
+    return true;
+}
+} // namespace
+
+TEST_F(ZT_CameraHandler, LookAtHitOnAVehicleHoldsTheMinimumDistance)
+{
+    AddBlueprints(1.0f, 0.0f);
+    Tolva_LOS::TestFunction const pfnNothing = [](Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; };
+    Tolva_LOS::s_xPopulations.pfnEnvironment = pfnNothing;
+    Tolva_LOS::s_xPopulations.pfnInstances = pfnNothing;
+    Tolva_LOS::s_xPopulations.pfnEntities = &NearEntityOnce;
+    ZT_ClientVehicle_Tank const xTank(5002);
+    m_pxHandler->Reset();
+    m_pxHandler->Update();
+    ZT_Camera const& rxFrom = m_pxHandler->GetPreviousCamera() ? *m_pxHandler->GetPreviousCamera() : m_pxHandler->GetCamera(CAMERA_THIRDPERSON);
+    ASSERT_GT(rxFrom.GetLookAtRayLength(), rxFrom.GetLookAtMinDistance() + 1.0f);
+    for (unsigned int const uGuid : {5002u, 5003u})
+    {
+        g_uLookAtCalls = 0;
+        g_uLookAtHitGuid = uGuid;
+        Tolva_Vector_3 const xFrom = m_pxHandler->GetCameraData().m_xPosition;
+        m_pxHandler->CalculateLookAtPoint();
+        float const fExpected = uGuid == 5002u ? rxFrom.GetLookAtMinDistance() : rxFrom.GetLookAtRayLength();
+        EXPECT_NEAR(fExpected, (m_pxHandler->GetLookAtPoint() - xFrom).Magnitude(), 1e-3f) << uGuid;
+    }
 }
 
 TEST_F(ZT_CameraHandler, ThirdPersonSetsFollowStanceCoverAndSprintDelay)

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Bullet_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
@@ -11,6 +12,7 @@
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -388,6 +390,7 @@ TEST_F(ZTClientVehicle, PostCreateAddsTheNamedAttachmentsAndTheWeakSpotModels)
     Set(rxWheel, ZT_ClientEntity_Vehicle::kuParamIsViewport, true);
     Set(Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuSpotModel), Tolva_GetHashID("Container"), 0x7201u);
 
+    Tolva_ClassifiedList_System::Initialise(); // the vehicles are found by guid
     for (bool bDestroyed : {false, true})
     {
         ZT_Vehicle_ClientCreateData xData;
@@ -406,7 +409,20 @@ TEST_F(ZTClientVehicle, PostCreateAddsTheNamedAttachmentsAndTheWeakSpotModels)
         EXPECT_EQ(0x9001u, xVehicle.GetDamageResistanceID(0x66u)) << "the vehicle's own";
         EXPECT_EQ(!bDestroyed, xVehicle.ShouldDelayDamageNode(ZT_ClientEntity_Vehicle::kauWheelAttachHashes[0])) << "a viewport";
         EXPECT_FALSE(xVehicle.ShouldDelayDamageNode(kuSpot));
+        // A bullet's victim description asks the vehicle for it.
+        ZT_ItemInstance_Bullet_Neighbours const xBulletWorld;
+        for (unsigned int const uAttachment : {ZT_ClientEntity_Vehicle::kauWheelAttachHashes[0], kuSpot})
+        {
+            ZT_Bullet_VictimFacts xFacts;
+            xBulletWorld.DescribeVictim(xVehicle.GetGuid(), static_cast<int>(uAttachment), xFacts);
+            EXPECT_EQ(ZT_Bullet_VictimFacts::KIND_PHYSICAL_OBJECT, xFacts.eKind);
+            EXPECT_EQ(!bDestroyed && uAttachment != kuSpot, xFacts.bDelayDamageNode) << std::hex << uAttachment;
+        }
+        ZT_Bullet_VictimFacts xWhole;
+        xBulletWorld.DescribeVictim(xVehicle.GetGuid(), -1, xWhole);
+        EXPECT_FALSE(xWhole.bDelayDamageNode) << "no attachment hit";
     }
+    Tolva_ClassifiedList_System::Shutdown();
     Tolva_Blueprint_System::Reset();
 }
 

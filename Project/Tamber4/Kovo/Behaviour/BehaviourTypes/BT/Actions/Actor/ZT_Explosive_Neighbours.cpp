@@ -3,10 +3,12 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CombatReaction_Neighbours.h"
@@ -18,6 +20,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -468,4 +471,27 @@ void ZT_Explosive_Neighbours::SendTrapDefused(unsigned int uTrap, unsigned int u
     pxMessage->uTargetGuid = uTrap;
     pxMessage->bGuaranteed = true;
     Tolva_Network::Send(pxMessage, true, true);
+}
+
+bool ZT_Explosive_Neighbours::SatchelExists(unsigned int uGuid) const
+{
+    return Tolva_Entity_Renderable::s_xList.FindEntity(uGuid, true) != nullptr;
+}
+
+bool ZT_Explosive_Neighbours::GetSatchelLocator(unsigned int uGuid, Tolva_Vector_3& rxAt, Tolva_Matrix_3x3& rxOrientation) const
+{
+    if (ZT_ClientEntity_Container* const pxContainer = ZT_ClientEntity_Container::Find(uGuid))
+        return pxContainer->GetMarkerLocation(kuSatchelLocatorMarker, rxAt, rxOrientation);
+    ZT_ClientEntity_Vehicle const* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid);
+    return pxVehicle && pxVehicle->GetMarkerLocation(kuSatchelLocatorMarker, rxAt, rxOrientation);
+}
+
+float ZT_Explosive_Neighbours::GetSatchelMarkerHeight(unsigned int uGuid) const
+{
+    Tolva_Vector_3 xAt;
+    Tolva_Matrix_3x3 xOrientation;
+    if (ZT_ClientEntity_Container* const pxContainer = ZT_ClientEntity_Container::Find(uGuid))
+        return pxContainer->GetMarkerLocation(kuSatchelHeightMarker, xAt, xOrientation) ? xAt.y : 0.0f;
+    ZT_ClientEntity_Vehicle const* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid);
+    return pxVehicle && pxVehicle->GetMarkerPosition(kuSatchelHeightMarker, xAt) ? xAt.y : 0.0f;
 }

@@ -107,11 +107,15 @@ public:
                                     unsigned int uContext, int iState);
 
     // ---- Satchels (on containers and vehicles) ----
-    virtual bool SatchelExists(unsigned int /*uGuid*/) const { return false; }
-    // The locator: the container's or vehicle's marker location 0x7F013C03.
-    virtual bool GetSatchelLocator(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxAt*/, Tolva_Matrix_3x3& /*rxOrientation*/) const { return false; }
-    // The y of the marker position 0x4792ABAB (0 without one).
-    virtual float GetSatchelMarkerHeight(unsigned int /*uGuid*/) const { return 0.0f; }
+    static constexpr unsigned int kuSatchelLocatorMarker = 0x7F013C03u;
+    static constexpr unsigned int kuSatchelHeightMarker = 0x4792ABABu;
+    // While the charge's renderable entity exists.
+    virtual bool SatchelExists(unsigned int uGuid) const;
+    // The locator: the game client container's or client vehicle's marker
+    // location 0x7F013C03; false for anything else or without the marker.
+    virtual bool GetSatchelLocator(unsigned int uGuid, Tolva_Vector_3& rxAt, Tolva_Matrix_3x3& rxOrientation) const;
+    // The y of that container's or vehicle's marker position 0x4792ABAB (0 without one).
+    virtual float GetSatchelMarkerHeight(unsigned int uGuid) const;
     // Onto the first surface a ray 2.5 m down from 1.5 m above meets (the soldier ignored).
     virtual void DropOntoGround(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxAt) const;
     // The lock as StartRouteTo, then a route to the place ending facing the

@@ -8,6 +8,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_ArmouredCar.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Goliath.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_GunEmplacement.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_GunEmplacement.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_HalfTrack.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Tank.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
@@ -23,7 +26,13 @@
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -698,6 +707,57 @@ TEST_F(ZTCombatVehicleKinds, CreateStreamsCarryTheTurretPair)
     Tolva_Chunk_Memory_Stream xTrackIn(xTrackStream.GetBuffer(), xTrackStream.GetPosition());
     ASSERT_TRUE(xClient.ReadFromClientCreateStream(xTrackIn, 0.0f));
     EXPECT_TRUE(xClient.GetTurretAnimTurnsLeft());
+}
+
+// The tracked kinds put their model where the create stream says at once
+// (the armoured car leaves it to the smoothing); the tank smooths its pose
+// over three samples.
+namespace
+{
+template <class Server, class Client>
+void ExpectModelPlacedFromTheCreateStream(unsigned int uGuid, bool bPlacedAtOnce, char const* pcName)
+{
+    SCOPED_TRACE(pcName);
+    Tolva_Vector_3 const xAt(12.0f, 1.5f, -7.0f);
+    Server xServer(uGuid);
+    xServer.SetPosition(xAt);
+    xServer.SetSkinID(0, Tolva_GetHashID("combat_vehicle_skin"));
+    Tolva_Chunk_Memory_Stream xStream(4096u);
+    xServer.WriteToClientCreateStream(xStream);
+    Client xClient(uGuid);
+    // The model already shows that skin at the origin.
+    xClient.GetRenderInstance().SetSkinAndAnimID(Tolva_GetHashID("combat_vehicle_skin"), 0u, 0, 0.0f, Tolva_Vector_3(), Tolva_Matrix_3x3());
+    Tolva_Chunk_Memory_Stream xIn(xStream.GetBuffer(), xStream.GetPosition());
+    ASSERT_TRUE(xClient.ReadFromClientCreateStream(xIn, 0.0f));
+    ASSERT_FLOAT_EQ(xAt.x, xClient.GetCurrentPosition().x);
+    ASSERT_NE(nullptr, xClient.GetAnimation());
+    Tolva_Vector_3 const& rxModel = xClient.GetAnimation()->GetPosition();
+    EXPECT_FLOAT_EQ(bPlacedAtOnce ? xAt.x : 0.0f, rxModel.x);
+    EXPECT_FLOAT_EQ(bPlacedAtOnce ? xAt.z : 0.0f, rxModel.z);
+}
+} // namespace
+
+TEST_F(ZTCombatVehicleKinds, TrackedKindsPlaceTheirModelAtOnceAndTheTankSmoothsOverThree)
+{
+    Tolva_Resource_System::Initialise();
+    Tolva_Animation_System::Initialise();
+    Tolva_Animation_System::Test_Reset();
+    Tolva_Hierarchy_Skin* pxSkin = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewSkin("combat_vehicle_skin", pxSkin));
+    ExpectModelPlacedFromTheCreateStream<ZT_ServerVehicle_Tank, ZT_ClientVehicle_Tank>(11090, true, "tank");
+    ExpectModelPlacedFromTheCreateStream<ZT_ServerVehicle_Goliath, ZT_ClientVehicle_Goliath>(11091, true, "Goliath");
+    ExpectModelPlacedFromTheCreateStream<ZT_ServerVehicle_HalfTrack, ZT_ClientVehicle_HalfTrack>(11092, true, "half-track");
+    ExpectModelPlacedFromTheCreateStream<ZT_ServerVehicle_GunEmplacement, ZT_ClientVehicle_GunEmplacement>(11093, true, "emplacement");
+    ExpectModelPlacedFromTheCreateStream<ZT_ServerVehicle_ArmouredCar, ZT_ClientVehicle_ArmouredCar>(11094, false, "armoured car");
+    ZT_ClientVehicle_Tank const xTank(11095);
+    ZT_ClientVehicle_ArmouredCar const xCar(11096);
+    ASSERT_NE(nullptr, xTank.GetInterpolator());
+    EXPECT_EQ(3u, xTank.GetInterpolator()->GetTotalEntries());
+    EXPECT_EQ(2u, xCar.GetInterpolator()->GetTotalEntries());
+    Tolva_Animation_System::Test_Reset();
+    Tolva_Animation_System::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Resource_System::Shutdown();
 }
 
 // The server kinds' records reach the client halves through message 168.

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Vehicle_ClientCreateData.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -120,12 +121,13 @@ public:
         return ZT_ServerEntity_Vehicle::HandleMessage(pxMessage);
     }
     unsigned int GetNumWeakSpots() const override { return m_uWeakSpots; }
-    unsigned int GetWeakSpotHashID(unsigned int u) const override { return u < m_uWeakSpots ? 0xA000u + u : 0u; }
+    unsigned int GetWeakSpotHashID(unsigned int u) const override { return u < m_uWeakSpots ? (u == 0 ? m_uFirstWeakSpot : 0xA000u + u) : 0u; }
     int GetVehicleType() const override { return 3; }
 
     std::vector<int> m_aiEvents;
     std::vector<unsigned short> m_ausMessages;
     unsigned int m_uWeakSpots = 0;
+    unsigned int m_uFirstWeakSpot = 0xA000u;
 };
 
 Tolva_Message Message(unsigned short usID, void* pData = nullptr, unsigned int uSize = 0)
@@ -293,6 +295,36 @@ TEST_F(ZT_ServerVehicleTest, StatisticsCountTheVehicleOnce)
     xVehicle.SetEntityActive(false);
     EXPECT_FALSE(xVehicle.IsCountedForStatistics());
     EXPECT_EQ(iAfterActivation - 1, ZT_StatTracker::GetNumOfEnemyVehicle());
+}
+
+// The level-start recount finds the live vehicles: active, not static and
+// intact ones count, with their living driver when he has his weak spot.
+TEST_F(ZT_ServerVehicleTest, TheEnemyRecountFindsTheLevelsVehicles)
+{
+    TestVehicle xCounted;
+    xCounted.SetEntityActive(true);
+    xCounted.m_uWeakSpots = 1;
+    xCounted.m_uFirstWeakSpot = Vehicle::kuWeakSpotDriver;
+    TestVehicle xInactive(Vehicle::kusClassTank, kuGuid + 1);
+    xInactive.SetEntityActive(false);
+    TestVehicle xNoSpot(Vehicle::kusClassTank, kuGuid + 2);
+    xNoSpot.SetEntityActive(true);
+    ZT_StatTracker_Neighbours const& rxWorld = ZT_StatTracker_Neighbours::Get();
+    ASSERT_EQ(3u, rxWorld.GetNumServerVehicles());
+    ZT_StatTracker_Neighbours::VehicleFacts const xFirst = rxWorld.GetServerVehicle(0);
+    EXPECT_EQ(3, xFirst.m_ucType);
+    EXPECT_TRUE(xFirst.m_bActive);
+    EXPECT_TRUE(xFirst.m_bDriverAlive);
+    EXPECT_TRUE(xFirst.m_bDriverWeakSpot);
+    EXPECT_FALSE(rxWorld.GetServerVehicle(1).m_bActive);
+    EXPECT_FALSE(rxWorld.GetServerVehicle(2).m_bDriverWeakSpot);
+    EXPECT_FALSE(rxWorld.GetServerVehicle(3).m_bActive) << "past the end: none";
+    ZT_StatTracker::EvaluateNumberOfEnemies();
+    EXPECT_EQ(2, ZT_StatTracker::GetNumOfEnemyVehicle());
+    EXPECT_EQ(1, ZT_StatTracker::GetNumOfEnemyActors()) << "the counted tank's driver";
+    xCounted.SetDriverKilled();
+    ZT_StatTracker::EvaluateNumberOfEnemies();
+    EXPECT_EQ(0, ZT_StatTracker::GetNumOfEnemyActors());
 }
 
 // The threaded update only records: the start request, the movement effect

@@ -7,6 +7,14 @@
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Grenade_TestWorld.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_RecordBytes.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Tank.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
 
@@ -582,5 +590,56 @@ TEST_F(HeardTNTTest, SatchelSavedStateRoundTripsAndDamagedRecordsAreRefused)
         Satchel xRefused(m_xBrain);
         EXPECT_FALSE(ReadInto(xRefused, rxBad));
     }
+}
+
+// The default satchel answers: the charge exists while its renderable
+// entity does; a client vehicle's locator and height come from its model's
+// markers (nothing without them or for another entity).
+TEST(ZT_ExplosiveNeighboursDefault, ASatchelOnAClientVehicleIsFoundByItsMarkers)
+{
+    using N = ZT_Explosive_Neighbours;
+    Tolva_Resource_System::Initialise();
+    Tolva_Animation_System::Initialise();
+    Tolva_Animation_System::Test_Reset();
+    Tolva_Hierarchy_Skin* pxSkin = nullptr;
+    Tolva_Hierarchy_Anim* pxClip = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewSkin("satchel_vehicle", pxSkin));
+    pxSkin->Initialise(0, 1);
+    pxSkin->m_piParents[0] = -1;
+    pxSkin->m_pxRestPose[0] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+    auto* const pxMarkers = new Tolva_Hierarchy_Marker[2]{
+        {{1.0f, 2.0f, 3.0f}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0xFFFFFFFFu, N::kuSatchelLocatorMarker},
+        {{0.0f, 0.75f, 0.0f}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0xFFFFFFFFu, N::kuSatchelHeightMarker}};
+    ASSERT_TRUE(pxSkin->SetMarkers(pxMarkers, 2));
+    ASSERT_TRUE(Tolva_Animation_System::NewAnimation("satchel_vehicle_idle", pxClip));
+    {
+        N const xWorld;
+        Tolva_Vector_3 xAt;
+        Tolva_Matrix_3x3 xOrientation;
+        constexpr unsigned int kuVehicle = 7301;
+        EXPECT_FALSE(xWorld.SatchelExists(kuVehicle));
+        EXPECT_FALSE(xWorld.GetSatchelLocator(kuVehicle, xAt, xOrientation));
+        auto pxTank = std::make_unique<ZT_ClientVehicle_Tank>(kuVehicle);
+        EXPECT_TRUE(xWorld.SatchelExists(kuVehicle));
+        EXPECT_FALSE(xWorld.GetSatchelLocator(kuVehicle, xAt, xOrientation)) << "no model yet";
+        EXPECT_EQ(0.0f, xWorld.GetSatchelMarkerHeight(kuVehicle));
+        pxTank->SetSkinAndAnimID(Tolva_GetHashID("satchel_vehicle"), Tolva_GetHashID("satchel_vehicle_idle"), 0, 0.0f, 1.0f,
+                                 Tolva_Vector_3(10.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+        ASSERT_NE(nullptr, pxTank->GetAnimation());
+        pxTank->GetAnimation()->ThreadedUpdate();
+        Tolva_Vector_3 xExpected;
+        ASSERT_TRUE(pxTank->GetAnimation()->GetMarkerPositionInWorldSpace(N::kuSatchelLocatorMarker, xExpected));
+        ASSERT_TRUE(xWorld.GetSatchelLocator(kuVehicle, xAt, xOrientation));
+        EXPECT_EQ(xExpected, xAt);
+        ASSERT_TRUE(pxTank->GetAnimation()->GetMarkerPositionInWorldSpace(N::kuSatchelHeightMarker, xExpected));
+        EXPECT_FLOAT_EQ(xExpected.y, xWorld.GetSatchelMarkerHeight(kuVehicle));
+        EXPECT_NE(0.0f, xExpected.y);
+        pxTank.reset();
+        EXPECT_FALSE(xWorld.SatchelExists(kuVehicle)) << "gone with its entity";
+    }
+    Tolva_Animation_System::Test_Reset();
+    Tolva_Animation_System::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Resource_System::Shutdown();
 }
 } // namespace zt_heard_tnt_test
