@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Map.h"
 
 #include <cstdint>
@@ -8,9 +9,9 @@
 namespace
 {
 // Stored widgets by (page, widget).
-Tolva_Collection_Map<uint64_t, Tolva_GUIMenu_Element_Base*>& Widgets()
+Tolva_Collection_Map<uint64_t, Tolva_GUIMenu_Root*>& Widgets()
 {
-    static Tolva_Collection_Map<uint64_t, Tolva_GUIMenu_Element_Base*> s_xWidgets;
+    static Tolva_Collection_Map<uint64_t, Tolva_GUIMenu_Root*> s_xWidgets;
     return s_xWidgets;
 }
 
@@ -26,11 +27,21 @@ void ZT_FrontEnd_InGame::RemoveCommandsAndVariables() { ZT_HUD_Manager::RemoveCm
 
 Tolva_GUIMenu_Element_Base* ZT_FrontEnd_InGame::GetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool, bool, bool)
 {
-    Tolva_GUIMenu_Element_Base* const* ppxElement = Widgets().Find(Key(eWidget, ePage));
-    return ppxElement ? *ppxElement : nullptr;
+    return dynamic_cast<Tolva_GUIMenu_Element_Base*>(GetGUIMenuWidget(eWidget, ePage));
+}
+
+Tolva_GUIMenu_Root* ZT_FrontEnd_InGame::GetGUIMenuWidget(STORED_WIDGETS eWidget, GUIMENU_ID ePage)
+{
+    Tolva_GUIMenu_Root* const* ppxWidget = Widgets().Find(Key(eWidget, ePage));
+    return ppxWidget ? *ppxWidget : nullptr;
 }
 
 void ZT_FrontEnd_InGame::SetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID ePage, Tolva_GUIMenu_Element_Base* pxElement)
+{
+    SetGUIMenuWidget(eWidget, ePage, pxElement);
+}
+
+void ZT_FrontEnd_InGame::SetGUIMenuWidget(STORED_WIDGETS eWidget, GUIMENU_ID ePage, Tolva_GUIMenu_Root* pxElement)
 {
     uint64_t const uKey = Key(eWidget, ePage);
     Widgets().Remove(uKey);

@@ -1,0 +1,373 @@
+// The player HUD's world markers: the alpha rules, icon placement and the
+// marker command's walk over every marker kind.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_KillZone.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HeavyUnitTracker.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerDraw.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <cmath>
+
+namespace ZT_Actor_HUDHandler_MarkersLocal
+{
+namespace
+{
+using Kind = ZT_HUD_MarkerNeighbours::Kind;
+
+ZT_HUD_MarkerNeighbours g_xDefaultNeighbours;
+ZT_HUD_MarkerNeighbours* g_pxNeighbours = &g_xDefaultNeighbours;
+
+constexpr int kiKillZoneGroup = 280;
+constexpr int kiAmmoCrateGroup = 281;
+constexpr int kiSatchelGroup = 295;
+constexpr float kfSatchelMaxDistance = 40.0f;
+constexpr float kfSatchelFadeDistance = 20.0f;
+constexpr float kfSatchelDrop = 0.1f;
+
+// The local player's actor (the client actor the current player object holds).
+ZT_ClientEntity_Actor const* LocalActor()
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    return pxPlayer ? pxPlayer->GetActor() : nullptr;
+}
+
+// Squared distance from the local player's actor; 0 without one.
+float DistanceSquaredFromPlayer(Tolva_Vector_3 const& rxPosition)
+{
+    ZT_ClientEntity_Actor const* const pxActor = LocalActor();
+    if (!pxActor)
+        return 0.0f;
+    Tolva_Vector_3 const& rxFrom = pxActor->GetCurrentPosition();
+    float const fX = rxPosition.x - rxFrom.x, fY = rxPosition.y - rxFrom.y, fZ = rxPosition.z - rxFrom.z;
+    return fX * fX + fY * fY + fZ * fZ;
+}
+
+float Clamp01(float f) { return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
+
+// One tinted marker: clamp, statics, colour, draw.
+void DrawTinted(Tolva_GUIMenu_Root& rxGroup, Tolva_Bounding_Rectangle const& rxBounds, Tolva_Vector_3 const& rxPoint, float fAlpha,
+                unsigned int uMode)
+{
+    ZT_Maths::ScreenClamp const xClamp = ZT_HUD_MarkerDraw::Clamp(rxPoint, rxBounds, rxGroup);
+    ZT_HUD_MarkerDraw::Tint(rxGroup, fAlpha);
+    ZT_HUD_MarkerDraw::Draw(rxGroup, xClamp, uMode);
+}
+
+bool ConsoleCmd_RenderHUDMarkers(bool bHelp)
+{
+    if (bHelp)
+    {
+        Tolva_CommandConsole::Printf("Draws the HUD's world markers for this frame.");
+        return true;
+    }
+    ZT_Actor_HUDHandler::RenderHUDMarkers();
+    return true;
+}
+} // namespace
+} // namespace ZT_Actor_HUDHandler_MarkersLocal
+
+// ---- neighbours ------------------------------------------------------------
+
+ZT_HUD_MarkerNeighbours& ZT_HUD_MarkerNeighbours::Get() { return *ZT_Actor_HUDHandler_MarkersLocal::g_pxNeighbours; }
+
+void ZT_HUD_MarkerNeighbours::Set(ZT_HUD_MarkerNeighbours* pxNeighbours)
+{
+    ZT_Actor_HUDHandler_MarkersLocal::g_pxNeighbours = pxNeighbours ? pxNeighbours : &ZT_Actor_HUDHandler_MarkersLocal::g_xDefaultNeighbours;
+}
+
+bool ZT_HUD_MarkerNeighbours::AreProjectileMarkersOn()
+{
+    return ZT_Settings::s_xGame.GetDifficulty().GetHUDOption(ZT_DIFFICULTY_HUD_PROJECTILE_MARKERS);
+}
+
+bool ZT_HUD_MarkerNeighbours::IsAimingDownSightsWithCategory1(ZT_ClientEntity_Actor const& rxActor)
+{
+    if (!rxActor.IsAimingDownSights(false))
+        return false;
+    ZT_ClientActor_FrameNeighbours::ItemCameraFacts xFacts;
+    return ZT_ClientActor_FrameNeighbours::Get().GetItemCameraFacts(rxActor, xFacts) && xFacts.uItemCategory == 1;
+}
+
+float ZT_HUD_MarkerNeighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
+
+// ---- alpha -----------------------------------------------------------------
+
+float ZT_Actor_HUDHandler::CalculateMarkerAlpha(Tolva_Vector_3 const& rxPosition, HUDMarkerType eType, bool bUseDistanceBand,
+                                                bool bUseDisplayAlpha, bool bUseStateAlpha)
+{
+    unsigned int const uType = eType < kuNumHUDMarkerTypes ? eType : 0;
+    float fAlpha = bUseStateAlpha ? s_axHUDMarkerProperties[uType].fAlpha : 0.0f;
+    if (bUseDistanceBand)
+    {
+        using namespace ZT_Actor_HUDHandler_MarkersLocal;
+        HUDMarkerSettings const& rxSettings = s_axHUDMarkerSettings[uType];
+        float const fNear = rxSettings.fFadeNear, fFar = rxSettings.fFadeFar;
+        float const fDistance = std::sqrt(DistanceSquaredFromPlayer(rxPosition));
+        if (fNear <= fDistance && fDistance <= fFar)
+        {
+            float const fHalf = (fFar - fNear) * 0.5f;
+            float const fMid = fNear + fHalf;
+            // An empty band (near equal to far) has no slope: it adds nothing.
+            if (fHalf > 0.0f)
+            {
+                float const fT = std::fabs(fMid - fDistance) / fHalf;
+                float const fBand = fT < 1.0f ? 1.0f - fT : 0.0f;
+                fAlpha = fAlpha > fBand ? fAlpha : fBand;
+            }
+            if (fNear == 0.0f && fDistance < fMid)
+                fAlpha = 1.0f;
+        }
+    }
+    if (bUseDisplayAlpha && s_eDisplayHUDMarkerState != HUDMARKER_HIDDEN && s_fDisplayHUDMarkerAlpha > fAlpha)
+        fAlpha = s_fDisplayHUDMarkerAlpha;
+    return fAlpha * s_fGlobalHUDAlpha;
+}
+
+float ZT_Actor_HUDHandler::CalculateMarkerAlphaBasic(bool bUseDisplayAlpha)
+{
+    float const fAlpha = bUseDisplayAlpha && s_eDisplayHUDMarkerState != HUDMARKER_HIDDEN ? s_fDisplayHUDMarkerAlpha : 1.0f;
+    return fAlpha * s_fGlobalHUDAlpha;
+}
+
+float ZT_Actor_HUDHandler::CalculateMarkerAlphaAMP(Tolva_Vector_3 const& rxPosition, HUDMarkerType eType)
+{
+    using namespace ZT_Actor_HUDHandler_MarkersLocal;
+    HUDMarkerSettings const& rxSettings = s_axHUDMarkerSettings[eType < kuNumHUDMarkerTypes ? eType : 0];
+    float const fNear2 = rxSettings.fFadeNear * rxSettings.fFadeNear;
+    float const fFar2 = rxSettings.fFadeFar * rxSettings.fFadeFar;
+    float const fDistance2 = DistanceSquaredFromPlayer(rxPosition);
+    float fAlpha = 0.0f;
+    if (fDistance2 >= fNear2)
+        // Near equal to far: fully visible from there outwards.
+        fAlpha = fFar2 > fNear2 ? Clamp01((fDistance2 - fNear2) / (fFar2 - fNear2)) : 1.0f;
+    return fAlpha * s_fGlobalHUDAlpha;
+}
+
+// ---- icon placement --------------------------------------------------------
+
+void ZT_Actor_HUDHandler::RenderIcon(HUDMarkerType, STORED_WIDGETS eWidget, Tolva_Vector_3 const& rxViewerPosition,
+                                     Tolva_Vector_3 const& rxTargetPosition, float const& rfFadeStartDistance,
+                                     float const& rfMaxDistance, float const& rfHeightOffset)
+{
+    Tolva_Vector_3 const xDelta(rxTargetPosition.x - rxViewerPosition.x, rxTargetPosition.y - rxViewerPosition.y,
+                                rxTargetPosition.z - rxViewerPosition.z);
+    float const fDistance = std::sqrt(xDelta.x * xDelta.x + xDelta.y * xDelta.y + xDelta.z * xDelta.z);
+    if (!(fDistance < rfMaxDistance))
+        return;
+    Tolva_GUIMenu_Root* const pxGroup = ZT_HUD_MarkerDraw::FindGroup(static_cast<int>(eWidget));
+    Tolva_Bounding_Rectangle xBounds;
+    if (!pxGroup || !ZT_HUD_MarkerDraw::GetMarkerBounds(xBounds))
+        return;
+    Tolva_Vector_3 const xPoint(rxTargetPosition.x, rxTargetPosition.y + rfHeightOffset, rxTargetPosition.z);
+    ZT_Maths::ScreenClamp const xClamp = ZT_HUD_MarkerDraw::Clamp(xPoint, xBounds, *pxGroup);
+    float fAlpha = s_fGlobalHUDAlpha;
+    if (fDistance > rfFadeStartDistance && rfMaxDistance > rfFadeStartDistance)
+        fAlpha = (rfMaxDistance - fDistance) / (rfMaxDistance - rfFadeStartDistance);
+    ZT_HUD_MarkerDraw::SetItemsAlpha(*pxGroup, fAlpha);
+    ZT_HUD_MarkerDraw::Draw(*pxGroup, xClamp, 0);
+}
+
+// ---- the marker kinds ------------------------------------------------------
+
+void ZT_Actor_HUDHandler::RenderHUDMarkers()
+{
+    ZT_Actor_HUDHandler* const pxHandler = s_pxHUDHandler;
+    if (!pxHandler)
+        return;
+    ZT_HUD_MarkerNeighbours& rxN = ZT_HUD_MarkerNeighbours::Get();
+    using Kind = ZT_HUD_MarkerNeighbours::Kind;
+
+    rxN.RenderKind(*pxHandler, Kind::ObjectiveTracker);
+    pxHandler->m_pxHeavyUnitTracker->Render(s_fGlobalHUDAlpha);
+
+    pxHandler->RenderKillZoneMarkers();
+    pxHandler->RenderAmmoCrateMarkers();
+    pxHandler->RenderOverwatchIndicators();
+    rxN.RenderKind(*pxHandler, Kind::FlagMarkers);
+
+    if (rxN.AreProjectileMarkersOn())
+    {
+        rxN.RenderKind(*pxHandler, Kind::ProjectileMarkers);
+        pxHandler->RenderSatchelChargeMarkers();
+    }
+
+    rxN.RenderKind(*pxHandler, Kind::CommandPostMarkers);
+    rxN.RenderKind(*pxHandler, Kind::SearchableCorpseMarker);
+    rxN.RenderKind(*pxHandler, Kind::SearchableCrateMarker);
+    pxHandler->RenderInteractionMarker();
+    rxN.RenderKind(*pxHandler, Kind::TrapMarkers);
+
+    if (pxHandler->m_pxActor && rxN.IsAimingDownSightsWithCategory1(*pxHandler->m_pxActor))
+    {
+        if (s_fTacticalMarkerRenderDelayTimer <= 0.0f)
+        {
+            rxN.RenderKind(*pxHandler, Kind::TacticalMarkers);
+            rxN.RenderKind(*pxHandler, Kind::AmmoMarkers);
+        }
+        else
+            s_fTacticalMarkerRenderDelayTimer -= rxN.GetGameTimeStep();
+    }
+    else
+        s_fTacticalMarkerRenderDelayTimer = kfTacticalMarkerRenderDelay;
+
+    rxN.RenderKind(*pxHandler, Kind::GhostImageMarker);
+    if (ZT_Settings::GetGameMode() == GAMEMODE_SNUFF_BOX)
+        rxN.RenderKind(*pxHandler, Kind::SnuffBoxMarkers);
+}
+
+void ZT_Actor_HUDHandler::RenderKillZoneMarkers()
+{
+    using namespace ZT_Actor_HUDHandler_MarkersLocal;
+    if (ZT_Settings::GetGameMode() != GAMEMODE_SURVIVAL)
+        return;
+    Tolva_GUIMenu_Root* const pxGroup = ZT_HUD_MarkerDraw::FindGroup(kiKillZoneGroup);
+    Tolva_Bounding_Rectangle xBounds;
+    if (!pxGroup || !ZT_HUD_MarkerDraw::GetMarkerBounds(xBounds))
+        return;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_KillZone> xIt(ZT_ClientEntity_KillZone::GetList(), true); xIt.GetCurrent();
+         xIt.Next())
+    {
+        ZT_ClientEntity_KillZone const* const pxZone = xIt.GetCurrent();
+        if (!pxZone->IsEntityActive())
+            continue;
+        Tolva_Vector_3 const& rxPosition = pxZone->GetParams().xPosition;
+        float const fAlpha = CalculateMarkerAlpha(rxPosition, HUDMARKER_KILL_ZONE, true, true, true);
+        if (fAlpha > 0.0f)
+            DrawTinted(*pxGroup, xBounds, rxPosition, fAlpha, 0);
+    }
+}
+
+void ZT_Actor_HUDHandler::RenderAmmoCrateMarkers()
+{
+    using namespace ZT_Actor_HUDHandler_MarkersLocal;
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    if (!ZT_GameMode::IsAdversarialMP(uMode) && !ZT_Settings::GetGameModeRules().IsChallenge())
+        return;
+    Tolva_GUIMenu_Root* const pxGroup = ZT_HUD_MarkerDraw::FindGroup(kiAmmoCrateGroup);
+    Tolva_Bounding_Rectangle xBounds;
+    if (!pxGroup || !ZT_HUD_MarkerDraw::GetMarkerBounds(xBounds))
+        return;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_AmmoCrate> xIt(ZT_ClientEntity_AmmoCrate::GetList(), true); xIt.GetCurrent();
+         xIt.Next())
+    {
+        ZT_ClientEntity_AmmoCrate const* const pxCrate = xIt.GetCurrent();
+        if (!pxCrate->IsEntityActive())
+            continue;
+        Tolva_Vector_3 const& rxPosition = pxCrate->GetCurrentPosition();
+        float const fAlpha = CalculateMarkerAlpha(rxPosition, HUDMARKER_AMMO_CRATE, true, true, true);
+        if (fAlpha > 0.0f)
+            DrawTinted(*pxGroup, xBounds, rxPosition, fAlpha, 0);
+    }
+}
+
+void ZT_Actor_HUDHandler::RenderOverwatchIndicators()
+{
+    if (ZT_Settings::GetGameMode() != GAMEMODE_OVERWATCH)
+        return;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_OverwatchMarker> xIt(ZT_ClientEntity_OverwatchMarker::GetList(), true);
+         xIt.GetCurrent(); xIt.Next())
+        const_cast<ZT_ClientEntity_OverwatchMarker*>(xIt.GetCurrent())->RenderMarkers();
+}
+
+void ZT_Actor_HUDHandler::RenderSatchelChargeMarkers()
+{
+    // A maximum timer of 0 would divide by zero: such a charge counts as
+    // about to go off.
+    float const fMaximum = ZT_ClientEntity_PlayerInfo::GetMaximumPlacedExplosiveTimerLength();
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_PlayerInfo> xIt(ZT_ClientEntity_PlayerInfo::s_xList, true); xIt.GetCurrent();
+         xIt.Next())
+    {
+        ZT_ClientEntity_PlayerInfo const* const pxInfo = xIt.GetCurrent();
+        for (unsigned int u = 0, uCount = pxInfo->GetPlacedExplosiveTimerCount(); u < uCount; ++u)
+        {
+            float const fProgress = fMaximum > 0.0f ? 1.0f - pxInfo->GetPlacedExplosiveTimer(u) / fMaximum : 1.0f;
+            RenderSatchelChargeMarker(pxInfo->GetSatchelChargeMarkerPosition(u), fProgress);
+        }
+    }
+}
+
+void ZT_Actor_HUDHandler::RenderSatchelChargeMarker(Tolva_Vector_3 const& rxPosition, float fFuseProgress)
+{
+    using namespace ZT_Actor_HUDHandler_MarkersLocal;
+    Tolva_GUIMenu_Root* const pxGroup = ZT_HUD_MarkerDraw::FindGroup(kiSatchelGroup);
+    Tolva_Bounding_Rectangle xBounds;
+    if (!pxGroup || !LocalActor() || !ZT_HUD_MarkerDraw::GetMarkerBounds(xBounds))
+        return;
+    float const fDistance = std::sqrt(DistanceSquaredFromPlayer(rxPosition));
+    if (!(fDistance < kfSatchelMaxDistance))
+        return;
+    Tolva_Vector_3 const xPoint(rxPosition.x, rxPosition.y - kfSatchelDrop, rxPosition.z);
+    ZT_Maths::ScreenClamp const xClamp = ZT_HUD_MarkerDraw::Clamp(xPoint, xBounds, *pxGroup);
+    s_fSatchelChargeMarkerBlinkTimer += ZT_HUD_MarkerNeighbours::Get().GetGameTimeStep() * (fFuseProgress * 3.5f + 0.5f);
+    if (s_fSatchelChargeMarkerBlinkTimer > 1.0f)
+        s_fSatchelChargeMarkerBlinkTimer -= 1.0f;
+    float const fAlpha =
+        fDistance > kfSatchelFadeDistance ? (kfSatchelMaxDistance - fDistance) / (kfSatchelMaxDistance - kfSatchelFadeDistance) : s_fGlobalHUDAlpha;
+    ZT_HUD_MarkerDraw::SetItemsAlpha(*pxGroup, fAlpha);
+    ZT_HUD_MarkerDraw::Draw(*pxGroup, xClamp, 0);
+}
+
+void ZT_Actor_HUDHandler::RenderInteractionMarker()
+{
+    // The interaction triggers' containers are not built yet: nothing to walk.
+}
+
+// ---- console and tests -----------------------------------------------------
+
+void ZT_Actor_HUDHandler::AddMarkerCmdsAndVars()
+{
+    Tolva_CommandConsole::AddCmd(L"ZT.HUD.RenderHUDMarkers", &ZT_Actor_HUDHandler_MarkersLocal::ConsoleCmd_RenderHUDMarkers);
+}
+
+void ZT_Actor_HUDHandler::RemoveMarkerCmdsAndVars() { Tolva_CommandConsole::RemoveCmd(L"ZT.HUD.RenderHUDMarkers"); }
+
+void ZT_Actor_HUDHandler::Test_SetHUDMarkerSettings(unsigned int uType, HUDMarkerSettings const& rxSettings)
+{
+    if (uType < kuNumHUDMarkerTypes)
+        s_axHUDMarkerSettings[uType] = rxSettings;
+}
+
+void ZT_Actor_HUDHandler::Test_SetHUDMarkerAlpha(unsigned int uType, float fAlpha)
+{
+    if (uType < kuNumHUDMarkerTypes)
+        s_axHUDMarkerProperties[uType].fAlpha = fAlpha;
+}
+
+void ZT_Actor_HUDHandler::Test_SetDisplayHUDMarker(HUDMarkerState eState, float fAlpha)
+{
+    s_eDisplayHUDMarkerState = eState;
+    s_fDisplayHUDMarkerAlpha = fAlpha;
+}
+
+void ZT_Actor_HUDHandler::Test_ResetMarkers()
+{
+    s_fIconDistanceFromEdge = s_fIconDistanceFromCentreElliptical = s_fIconRotation = 0.0f;
+    s_fIconCurrentTeamParametric = s_fIconIsTaggedOrFriendly = 0.0f;
+    s_fIconIsRival = s_fIconIsVictim = s_fIconIsKiller = s_fIconIsOnKillStreak = 0.0f;
+    s_bDistanceTextVisibility = s_bPlayerNameVisibility = false;
+    s_fBuddyDistance_Parametric = s_fBuddyIncapacitationParametric = 0.0f;
+    s_bBuddyIncapModifier = false;
+    s_bNoFlagCarriers = true;
+    s_fCommandPostCaptureParametric = s_fSatchelChargeMarkerBlinkTimer = s_fNoiseMaskingAnimatorLink = 0.0f;
+    s_bDisplayRifleModifier = s_bDisplayWeaponModifier = false;
+    s_fTacticalMarkerRenderDelayTimer = 0.0f;
+}

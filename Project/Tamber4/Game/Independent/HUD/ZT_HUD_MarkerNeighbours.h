@@ -1,0 +1,51 @@
+#pragma once
+// ZT_HUD_MarkerNeighbours: what the HUD's world-marker walk asks of systems
+// that are not its own. Installable; the default answers from the built
+// systems (the difficulty's projectile-marker switch, the actor's aiming
+// and its item's category) and draws nothing for the kinds whose owners are
+// not built yet (the objective tracker, the player's ghost image, flags,
+// projectiles, command posts, searchable corpses and crates, traps, the
+// tactical and ammunition markers, snuff boxes). Tests install a recording
+// fake.
+//
+//   ZT_HUD_MarkerNeighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread.
+
+class ZT_Actor_HUDHandler;
+class ZT_ClientEntity_Actor;
+
+class ZT_HUD_MarkerNeighbours
+{
+public:
+    virtual ~ZT_HUD_MarkerNeighbours() = default;
+    static ZT_HUD_MarkerNeighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_HUD_MarkerNeighbours* pxNeighbours);
+
+    // The marker kinds drawn by systems that are not built yet, in the
+    // marker command's order.
+    enum class Kind : unsigned char
+    {
+        ObjectiveTracker,
+        FlagMarkers,
+        ProjectileMarkers,
+        CommandPostMarkers,
+        SearchableCorpseMarker,
+        SearchableCrateMarker,
+        TrapMarkers,
+        TacticalMarkers,
+        AmmoMarkers,
+        GhostImageMarker,
+        SnuffBoxMarkers,
+        Count
+    };
+    virtual void RenderKind(ZT_Actor_HUDHandler&, Kind) {}
+
+    // The current difficulty's projectile-marker HUD switch.
+    virtual bool AreProjectileMarkersOn();
+    // The actor aims down sights (not only visibly) with an item of category 1.
+    virtual bool IsAimingDownSightsWithCategory1(ZT_ClientEntity_Actor const& rxActor);
+    // The frame's game-time step.
+    virtual float GetGameTimeStep();
+};
