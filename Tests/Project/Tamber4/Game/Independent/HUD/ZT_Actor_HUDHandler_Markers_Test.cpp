@@ -1,0 +1,349 @@
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HeavyUnitTracker.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Handler = ZT_Actor_HUDHandler;
+
+// A marker group that counts its draws and keeps the last alpha it drew with.
+struct RecordingGroup : Tolva_GUIMenu_Widget_Group
+{
+    int iRenders = 0;
+    float fLastItemAlpha = -1.0f;
+    Tolva_GUIMenu_Root xItem;
+    RecordingGroup() { AddToThisContainer(&xItem); }
+    ~RecordingGroup() override { RemoveFromThisContainer(&xItem); }
+    void Render(unsigned int) override
+    {
+        ++iRenders;
+        fLastItemAlpha = xItem.GetColour()[3];
+    }
+};
+
+struct RecordingMarkerNeighbours : ZT_HUD_MarkerNeighbours
+{
+    std::vector<int> aiKinds;
+    bool bAiming = false;
+    float fStep = 0.25f;
+    RecordingMarkerNeighbours() { Set(this); }
+    ~RecordingMarkerNeighbours() override { Set(nullptr); }
+    void RenderKind(ZT_Actor_HUDHandler&, Kind eKind) override { aiKinds.push_back(static_cast<int>(eKind)); }
+    bool AreProjectileMarkersOn() override { return true; }
+    bool IsAimingDownSightsWithCategory1(ZT_ClientEntity_Actor const&) override { return bAiming; }
+    float GetGameTimeStep() override { return fStep; }
+};
+
+// Entity lists and the console for the life of a fixture (made before its
+// entities).
+struct ListsAndConsole
+{
+    ListsAndConsole()
+    {
+        Tolva_ClassifiedList_System::Initialise();
+        Tolva_CommandConsole::EarlyInitialise();
+    }
+    ~ListsAndConsole()
+    {
+        Tolva_CommandConsole::Shutdown();
+        Tolva_ClassifiedList_System::Shutdown();
+    }
+};
+
+class HUDMarkers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Handler::Test_Reset();
+        ZT_FrontEnd_InGame::Test_Reset();
+        Tolva_Viewport::Test_SetSize(1280, 720);
+        Tolva_Camera::SelectCamera(0);
+        Tolva_Camera::SetPosition(Tolva_Vector_3(0, 0, 0));
+        Tolva_Camera::SetOrientation(Tolva_Matrix_3x3());
+        m_xActor.TeleportTo(Tolva_Vector_3(0, 0, 0), Tolva_Matrix_3x3());
+        m_xPlayer.SetActor(m_xActor.GetGuid(), &m_xActor);
+        ZT_Game_Core::SetLocalPlayer(&m_xPlayer);
+        Handler::Test_SetGlobalHUDAlpha(1.0f);
+        m_xBounds.SetVirtualScreenRect(Tolva_Bounding_Rectangle(40, 40, 1240, 680));
+        ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(42), static_cast<GUIMENU_ID>(9), &m_xBounds);
+    }
+    void TearDown() override
+    {
+        ZT_Game_Core::SetLocalPlayer(nullptr);
+        ZT_FrontEnd_InGame::Test_Reset();
+        Handler::HUDMarkerSettings const xDefaults;
+        for (unsigned int u = 0; u < Handler::kuNumHUDMarkerTypes; ++u)
+        {
+            Handler::Test_SetHUDMarkerSettings(u, xDefaults);
+            Handler::Test_SetHUDMarkerAlpha(u, 0.0f);
+        }
+        Handler::Test_SetDisplayHUDMarker(Handler::HUDMARKER_HIDDEN, 0.0f);
+        Handler::Test_Reset();
+        Tolva_Timers::Test_Reset();
+    }
+    static void SetBand(Handler::HUDMarkerType eType, float fNear, float fFar)
+    {
+        Handler::HUDMarkerSettings xSettings;
+        xSettings.fFadeNear = fNear;
+        xSettings.fFadeFar = fFar;
+        Handler::Test_SetHUDMarkerSettings(eType, xSettings);
+    }
+    static Tolva_Vector_3 Ahead(float fMetres) { return Tolva_Vector_3(0.0f, 0.0f, fMetres); }
+    void Place(int iWidget, Tolva_GUIMenu_Root* pxWidget)
+    {
+        ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(iWidget), static_cast<GUIMENU_ID>(9), pxWidget);
+    }
+
+    ListsAndConsole m_xLists;
+    ZT_ClientEntity_Actor m_xActor{ZT_ClientEntity_Actor::kusClassID, 11280};
+    ZT_Player m_xPlayer{11281};
+    Tolva_GUIMenu_Root m_xBounds;
+};
+
+TEST_F(HUDMarkers, TheDistanceBandFadesInAndOutAndIsScaledByTheGlobalAlpha)
+{
+    struct Case
+    {
+        float fNear, fFar, fMetres, fGlobal, fExpected;
+    };
+    Case const axCases[] = {
+        {5, 20, 4, 1, 0},    {5, 20, 5, 1, 0},   {5, 20, 8, 1, 0.4f}, {5, 20, 12.5f, 1, 1}, {5, 20, 20, 1, 0},
+        {5, 20, 30, 1, 0},   {5, 20, 12.5f, 0.5f, 0.5f}, {0, 20, 0, 1, 1}, {0, 20, 10, 1, 1}, {0, 20, 15, 1, 0.5f},
+        // An empty band adds nothing, and divides by nothing.
+        {5, 5, 5, 1, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SetBand(Handler::HUDMARKER_KILL_ZONE, rxCase.fNear, rxCase.fFar);
+        Handler::Test_SetGlobalHUDAlpha(rxCase.fGlobal);
+        float const fAlpha = Handler::CalculateMarkerAlpha(Ahead(rxCase.fMetres), Handler::HUDMARKER_KILL_ZONE, true, false, false);
+        EXPECT_NEAR(fAlpha, rxCase.fExpected, 1e-5f) << rxCase.fNear << "-" << rxCase.fFar << " at " << rxCase.fMetres;
+    }
+}
+
+TEST_F(HUDMarkers, StateAndDisplayAlphasLiftTheBand)
+{
+    SetBand(Handler::HUDMARKER_AMMO_CRATE, 5, 20);
+    Handler::Test_SetHUDMarkerAlpha(Handler::HUDMARKER_AMMO_CRATE, 1.0f);
+    EXPECT_FLOAT_EQ(Handler::CalculateMarkerAlpha(Ahead(100), Handler::HUDMARKER_AMMO_CRATE, true, false, true), 1.0f);
+    EXPECT_FLOAT_EQ(Handler::CalculateMarkerAlpha(Ahead(100), Handler::HUDMARKER_AMMO_CRATE, true, false, false), 0.0f);
+
+    Handler::Test_SetDisplayHUDMarker(Handler::HUDMARKER_FADING_IN, 0.6f);
+    Handler::Test_SetGlobalHUDAlpha(0.5f);
+    EXPECT_NEAR(Handler::CalculateMarkerAlpha(Ahead(100), Handler::HUDMARKER_AMMO_CRATE, true, true, false), 0.3f, 1e-6f);
+    EXPECT_NEAR(Handler::CalculateMarkerAlphaBasic(true), 0.3f, 1e-6f);
+    EXPECT_NEAR(Handler::CalculateMarkerAlphaBasic(false), 0.5f, 1e-6f);
+    Handler::Test_SetDisplayHUDMarker(Handler::HUDMARKER_HIDDEN, 0.6f);
+    EXPECT_NEAR(Handler::CalculateMarkerAlphaBasic(true), 0.5f, 1e-6f);
+}
+
+TEST_F(HUDMarkers, TheAMPAlphaRampsOverTheSquaredDistance)
+{
+    struct Case
+    {
+        float fNear, fFar, fMetres, fExpected;
+    };
+    Case const axCases[] = {{5, 20, 4, 0}, {5, 20, 5, 0}, {5, 20, 10, 0.2f}, {5, 20, 20, 1}, {5, 20, 50, 1},
+                            // Near equal to far: visible from there outwards.
+                            {5, 5, 4, 0},  {5, 5, 5, 1}};
+    for (Case const& rxCase : axCases)
+    {
+        SetBand(Handler::HUDMARKER_SNUFF_BOX, rxCase.fNear, rxCase.fFar);
+        EXPECT_NEAR(Handler::CalculateMarkerAlphaAMP(Ahead(rxCase.fMetres), Handler::HUDMARKER_SNUFF_BOX), rxCase.fExpected, 1e-5f)
+            << rxCase.fNear << "-" << rxCase.fFar << " at " << rxCase.fMetres;
+    }
+    // No player object: the distance is 0.
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    SetBand(Handler::HUDMARKER_SNUFF_BOX, 5, 20);
+    EXPECT_FLOAT_EQ(Handler::CalculateMarkerAlphaAMP(Ahead(30), Handler::HUDMARKER_SNUFF_BOX), 0.0f);
+}
+
+TEST_F(HUDMarkers, RenderIconFadesToItsMaximumDistance)
+{
+    Handler xHandler(m_xActor);
+    RecordingGroup xGroup;
+    Place(293, &xGroup);
+    Handler::Test_SetGlobalHUDAlpha(0.8f);
+    float const fStart = 5.0f, fMax = 20.0f, fOffset = 1.0f;
+    struct Case
+    {
+        float fMetres;
+        int iRenders;
+        float fAlpha;
+    };
+    Case const axCases[] = {{5, 1, 0.8f}, {12.5f, 2, 0.5f}, {20, 2, 0.5f}, {25, 2, 0.5f}};
+    for (Case const& rxCase : axCases)
+    {
+        xHandler.RenderIcon(Handler::HUDMARKER_SEARCHABLE_CORPSE, static_cast<STORED_WIDGETS>(293), Ahead(0), Ahead(rxCase.fMetres),
+                            fStart, fMax, fOffset);
+        EXPECT_EQ(xGroup.iRenders, rxCase.iRenders) << rxCase.fMetres;
+        EXPECT_NEAR(xGroup.fLastItemAlpha, rxCase.fAlpha, 1e-5f) << rxCase.fMetres;
+    }
+    // A widget that is not a group draws nothing.
+    Tolva_GUIMenu_Root xNotAGroup;
+    Place(294, &xNotAGroup);
+    xHandler.RenderIcon(Handler::HUDMARKER_INTERACTION, static_cast<STORED_WIDGETS>(294), Ahead(0), Ahead(6), fStart, fMax, fOffset);
+    EXPECT_EQ(xNotAGroup.GetColour()[3], 1.0f);
+}
+
+TEST_F(HUDMarkers, SatchelChargesFadeBeyondTwentyMetresAndBlinkFasterAsTheFuseRunsDown)
+{
+    Handler xHandler(m_xActor);
+    RecordingGroup xGroup;
+    Place(295, &xGroup);
+    RecordingMarkerNeighbours xN;
+    xN.fStep = 0.1f;
+    xHandler.RenderSatchelChargeMarker(Ahead(30), 0.0f);
+    EXPECT_EQ(xGroup.iRenders, 1);
+    EXPECT_NEAR(xGroup.fLastItemAlpha, 0.5f, 1e-5f);
+    EXPECT_NEAR(Handler::s_fSatchelChargeMarkerBlinkTimer, 0.05f, 1e-6f); // 0.5 cycles a second
+    xHandler.RenderSatchelChargeMarker(Ahead(40), 1.0f);
+    EXPECT_EQ(xGroup.iRenders, 1);
+    xHandler.RenderSatchelChargeMarker(Ahead(10), 1.0f);
+    EXPECT_NEAR(Handler::s_fSatchelChargeMarkerBlinkTimer, 0.45f, 1e-6f); // 4 cycles a second
+    EXPECT_NEAR(xGroup.fLastItemAlpha, 1.0f, 1e-6f);
+    xHandler.RenderSatchelChargeMarker(Ahead(10), 1.0f);
+    xHandler.RenderSatchelChargeMarker(Ahead(10), 1.0f);
+    EXPECT_NEAR(Handler::s_fSatchelChargeMarkerBlinkTimer, 0.25f, 1e-5f); // wrapped past 1
+}
+
+TEST_F(HUDMarkers, TheCommandRunsTheKindsInOrderAndDelaysTacticalMarkers)
+{
+    using Kind = ZT_HUD_MarkerNeighbours::Kind;
+    Handler::AddMarkerCmdsAndVars();
+    EXPECT_TRUE(Tolva_CommandConsole::CmdExists(L"ZT.HUD.RenderHUDMarkers"));
+    RecordingMarkerNeighbours xN;
+    Tolva_CommandConsole::Execute(L"ZT.HUD.RenderHUDMarkers");
+    EXPECT_TRUE(xN.aiKinds.empty()); // no live handler
+
+    Handler xHandler(m_xActor);
+    auto K = [](Kind e) { return static_cast<int>(e); };
+    std::vector<int> const aiWithout = {K(Kind::ObjectiveTracker),       K(Kind::FlagMarkers),           K(Kind::ProjectileMarkers),
+                                        K(Kind::CommandPostMarkers),     K(Kind::SearchableCorpseMarker), K(Kind::SearchableCrateMarker),
+                                        K(Kind::TrapMarkers),            K(Kind::GhostImageMarker)};
+    Tolva_CommandConsole::Execute(L"ZT.HUD.RenderHUDMarkers");
+    EXPECT_EQ(xN.aiKinds, aiWithout);
+    EXPECT_FLOAT_EQ(Handler::s_fTacticalMarkerRenderDelayTimer, 0.4f);
+
+    // Aiming: 0.4 s in steps of 0.25 s, then the tactical and ammunition markers.
+    xN.bAiming = true;
+    int iFramesToShow = 0;
+    for (; iFramesToShow < 5; ++iFramesToShow)
+    {
+        xN.aiKinds.clear();
+        Handler::RenderHUDMarkers();
+        if (std::find(xN.aiKinds.begin(), xN.aiKinds.end(), K(Kind::TacticalMarkers)) != xN.aiKinds.end())
+            break;
+    }
+    EXPECT_EQ(iFramesToShow, 2);
+    std::vector<int> aiAiming = aiWithout;
+    aiAiming.insert(aiAiming.end() - 1, {K(Kind::TacticalMarkers), K(Kind::AmmoMarkers)});
+    EXPECT_EQ(xN.aiKinds, aiAiming);
+    xN.bAiming = false;
+    Handler::RenderHUDMarkers();
+    EXPECT_FLOAT_EQ(Handler::s_fTacticalMarkerRenderDelayTimer, 0.4f);
+    Handler::RemoveMarkerCmdsAndVars();
+    EXPECT_FALSE(Tolva_CommandConsole::CmdExists(L"ZT.HUD.RenderHUDMarkers"));
+}
+
+// ---- heavy units -----------------------------------------------------------
+
+TEST(HeavyUnitTracker, FadesInAndOutOverItsTwentySeconds)
+{
+    struct Case
+    {
+        float fElapsed, fDelay, fExpected;
+    };
+    Case const axCases[] = {{0, 0, 0},   {0.5f, 0, 0.5f}, {1, 0, 1},     {10, 0, 1}, {19, 0, 1},
+                            {19.5f, 0, 0.5f}, {20, 0, 0}, {1.9f, 2, 0},  {2.5f, 2, 0.5f}};
+    for (Case const& rxCase : axCases)
+        EXPECT_NEAR(ZT_Actor_HeavyUnitTracker::CalculateFade(rxCase.fElapsed, rxCase.fDelay, 1.0f, 1.0f), rxCase.fExpected, 1e-5f)
+            << rxCase.fElapsed << " delay " << rxCase.fDelay;
+    // Zero fade times step instead of dividing by zero.
+    EXPECT_FLOAT_EQ(ZT_Actor_HeavyUnitTracker::CalculateFade(0.1f, 0, 0, 0), 1.0f);
+    EXPECT_FLOAT_EQ(ZT_Actor_HeavyUnitTracker::CalculateFade(20.0f, 0, 0, 0), 0.0f);
+}
+
+TEST(HeavyUnitTracker, KeepsTheTenNewestAndAgesWithTheGameStep)
+{
+    ZT_Actor_HeavyUnitTracker xTracker;
+    for (unsigned int u = 1; u <= 11; ++u)
+        xTracker.AddHeavyUnitMarker(11290 + u);
+    ASSERT_EQ(xTracker.GetMarkerList().GetCount(), 10u);
+    EXPECT_EQ(xTracker.GetMarkerFromIndex(0)->uUnitGuid, 11301u);
+    EXPECT_EQ(xTracker.GetMarkerFromIndex(9)->uUnitGuid, 11292u); // the first is gone
+    EXPECT_EQ(xTracker.GetMarkerFromIndex(10), nullptr);
+
+    Tolva_TimersTestAccess::SetGameTime(0.0f);
+    xTracker.Update();
+    EXPECT_FLOAT_EQ(xTracker.GetMarkerFromIndex(0)->fElapsedTime, 0.0f);
+    Tolva_TimersTestAccess::SetGameTime(0.5f);
+    xTracker.Update();
+    EXPECT_FLOAT_EQ(xTracker.GetMarkerFromIndex(3)->fElapsedTime, 0.5f);
+
+    xTracker.AddHeavyUnitMarker(11295);
+    xTracker.RemoveHeavyUnitMarker(11295);
+    EXPECT_EQ(xTracker.GetMarkerList().GetCount(), 8u);
+    xTracker.ClearUnitMarkerLists();
+    EXPECT_EQ(xTracker.GetMarkerList().GetCount(), 0u);
+    Tolva_Timers::Test_Reset();
+}
+
+TEST_F(HUDMarkers, HeavyUnitsAreDrawnAndDroppedAfterTheWalk)
+{
+    RecordingGroup xGroup;
+    Place(286, &xGroup);
+    ZT_ClientEntity_PhysicalObject xFirst(ZT_ClientEntity_PhysicalObject::kusClassID, 11300);
+    ZT_ClientEntity_PhysicalObject xSecond(ZT_ClientEntity_PhysicalObject::kusClassID, 11301);
+    xFirst.TeleportTo(Ahead(10), Tolva_Matrix_3x3());
+    xSecond.TeleportTo(Ahead(12), Tolva_Matrix_3x3());
+    ZT_Actor_HeavyUnitTracker xTracker;
+    xTracker.AddHeavyUnitMarker(11300);
+    xTracker.AddHeavyUnitMarker(11301);
+    xTracker.AddHeavyUnitMarker(11302); // no such object: kept, not drawn
+
+    Tolva_TimersTestAccess::SetGameTime(0.5f);
+    xTracker.Update();
+    xTracker.Render(0.0f); // a global alpha of 0 draws and removes nothing
+    EXPECT_EQ(xGroup.iRenders, 0);
+    xTracker.Render(1.0f);
+    EXPECT_EQ(xGroup.iRenders, 2);
+    EXPECT_NEAR(xGroup.fLastItemAlpha, 0.5f, 1e-5f);
+
+    Tolva_TimersTestAccess::SetGameTime(19.0f);
+    xTracker.Update();
+    xTracker.Render(1.0f);
+    EXPECT_NEAR(xGroup.fLastItemAlpha, 0.5f, 1e-5f); // 19.5 s
+    EXPECT_EQ(xTracker.GetMarkerList().GetCount(), 3u);
+
+    // Both drawn units expire in one walk: both still drawn, then both dropped.
+    Tolva_TimersTestAccess::SetGameTime(0.5f);
+    xTracker.Update();
+    xTracker.Render(1.0f);
+    EXPECT_EQ(xGroup.iRenders, 6);
+    ASSERT_EQ(xTracker.GetMarkerList().GetCount(), 1u);
+    EXPECT_EQ(xTracker.GetMarkerFromIndex(0)->uUnitGuid, 11302u);
+    Tolva_Timers::Test_Reset();
+}
+} // namespace
