@@ -107,6 +107,26 @@ bool ZT_HUD_MarkerNeighbours::IsAimingDownSightsWithCategory1(ZT_ClientEntity_Ac
     return ZT_ClientActor_FrameNeighbours::Get().GetItemCameraFacts(rxActor, xFacts) && xFacts.uItemCategory == 1;
 }
 
+bool ZT_HUD_MarkerNeighbours::AreOverwatchMarkersShown()
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    if (!pxPlayer)
+        return false;
+    Tolva_EntityHashTable<ZT_ClientEntity_PlayerInfo> const& rxInfos = ZT_ClientEntity_PlayerInfo::s_xList;
+    ZT_ClientEntity_PlayerInfo const* const pxLocal = rxInfos.FindEntity(pxPlayer->GetPlayerGuid(), true);
+    if (pxLocal && pxLocal->GetPlayerSlot() == 1)
+        return true;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_PlayerInfo> xIt(rxInfos, true); xIt.GetCurrent(); xIt.Next())
+    {
+        if (xIt.GetCurrent() == pxLocal)
+            continue;
+        ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(xIt.GetCurrent()->GetPuppetGuid());
+        if (pxActor && IsAimingDownSightsWithCategory1(*pxActor))
+            return true;
+    }
+    return false;
+}
+
 float ZT_HUD_MarkerNeighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
 
 // ---- alpha -----------------------------------------------------------------
@@ -281,7 +301,7 @@ void ZT_Actor_HUDHandler::RenderAmmoCrateMarkers()
 
 void ZT_Actor_HUDHandler::RenderOverwatchIndicators()
 {
-    if (ZT_Settings::GetGameMode() != GAMEMODE_OVERWATCH)
+    if (ZT_Settings::GetGameMode() != GAMEMODE_OVERWATCH || !ZT_HUD_MarkerNeighbours::Get().AreOverwatchMarkersShown())
         return;
     for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_OverwatchMarker> xIt(ZT_ClientEntity_OverwatchMarker::GetList(), true);
          xIt.GetCurrent(); xIt.Next())

@@ -46,6 +46,10 @@ public:
     virtual bool AreProjectileMarkersOn();
     // The actor aims down sights (not only visibly) with an item of category 1.
     virtual bool IsAimingDownSightsWithCategory1(ZT_ClientEntity_Actor const& rxActor);
+    // Overwatch markers show this frame: the local player holds player
+    // slot 1, or another player's actor aims down sights with an item of
+    // category 1.
+    virtual bool AreOverwatchMarkersShown();
     // The frame's game-time step.
     virtual float GetGameTimeStep();
 };

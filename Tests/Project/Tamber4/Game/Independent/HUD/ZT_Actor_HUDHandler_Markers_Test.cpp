@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
@@ -265,6 +266,34 @@ TEST_F(HUDMarkers, TheCommandRunsTheKindsInOrderAndDelaysTacticalMarkers)
     EXPECT_FLOAT_EQ(Handler::s_fTacticalMarkerRenderDelayTimer, 0.4f);
     Handler::RemoveMarkerCmdsAndVars();
     EXPECT_FALSE(Tolva_CommandConsole::CmdExists(L"ZT.HUD.RenderHUDMarkers"));
+}
+
+TEST_F(HUDMarkers, OverwatchMarkersDrawThroughTheMarkerPage)
+{
+    ZT_OverwatchMarker_Neighbours& rxDefault = ZT_OverwatchMarker_Neighbours::Get();
+    RecordingGroup xGroup;
+    EXPECT_EQ(rxDefault.GetWidgetType(284), ZT_OverwatchMarker_Neighbours::kiNoWidget);
+    Place(284, &xGroup);
+    EXPECT_EQ(rxDefault.GetWidgetType(284), ZT_OverwatchMarker_Neighbours::kiMarkerWidgetType);
+    EXPECT_TRUE(rxDefault.IsWidgetRenderEnabled(284));
+    rxDefault.SetWidgetRenderEnabled(284, false);
+    EXPECT_FALSE(rxDefault.IsWidgetRenderEnabled(284));
+    rxDefault.SetWidgetRenderEnabled(284, true);
+
+    SetBand(Handler::HUDMARKER_OVERWATCH_D, 5, 20);
+    EXPECT_NEAR(rxDefault.CalculateMarkerAlpha(Ahead(8), Handler::HUDMARKER_OVERWATCH_D), 0.4f, 1e-5f);
+    EXPECT_EQ(rxDefault.CalculateMarkerAlpha(Ahead(8), 15), 0.0f);
+    Handler::HUDMarkerSettings xTimed;
+    xTimed.fFadeInTime = 3.0f;
+    Handler::Test_SetHUDMarkerSettings(Handler::HUDMARKER_OVERWATCH_E, xTimed);
+    EXPECT_FLOAT_EQ(rxDefault.GetMarkerFadeSetting(), 3.0f);
+
+    ZT_OverwatchMarker_ScreenPlace const xPlace = rxDefault.ClampToScreen(Ahead(10), 42);
+    EXPECT_NEAR(xPlace.fX, 640.0f, 1.0f);
+    rxDefault.DrawWidget(284, xPlace, 0.25f, 0.7f);
+    EXPECT_EQ(xGroup.iRenders, 1);
+    EXPECT_NEAR(xGroup.fLastItemAlpha, 0.7f, 1e-6f);
+    EXPECT_FLOAT_EQ(Handler::s_fIconRotation, 0.25f);
 }
 
 // ---- heavy units -----------------------------------------------------------
