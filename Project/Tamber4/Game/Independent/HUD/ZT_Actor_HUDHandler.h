@@ -215,7 +215,10 @@ public:
     void RenderOverwatchIndicators();
     void RenderSatchelChargeMarkers();
     void RenderSatchelChargeMarker(Tolva_Vector_3 const& rxPosition, float fFuseProgress);
-    void RenderInteractionMarker();
+    void RenderCommandPostMarkers();
+    void RenderTrapMarkers();
+    void RenderAmmoMarkers();
+    void RenderSnuffBoxMarkers();
     ZT_Actor_HeavyUnitTracker& GetHeavyUnitTracker() { return *m_pxHeavyUnitTracker; }
     static void AddMarkerCmdsAndVars();
     static void RemoveMarkerCmdsAndVars();

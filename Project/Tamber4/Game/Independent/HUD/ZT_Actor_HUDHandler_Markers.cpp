@@ -14,6 +14,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_KillZone.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HeavyUnitTracker.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_CheckedFormat.h"
+#include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_AmmoMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerDraw.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -23,6 +28,8 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
@@ -42,6 +49,49 @@ constexpr int kiSatchelGroup = 295;
 constexpr float kfSatchelMaxDistance = 40.0f;
 constexpr float kfSatchelFadeDistance = 20.0f;
 constexpr float kfSatchelDrop = 0.1f;
+constexpr int kiAmmoMarkerGroup = 73;
+constexpr unsigned int kuGameModeCoop = 16;
+constexpr int kiSnuffBoxGroup = 302;
+constexpr int kiSnuffBoxText = 303;
+constexpr int kiSnuffBoxBelow = 304;
+constexpr int kiSnuffBoxAbove = 305;
+constexpr float kfSnuffBoxLevelBand = 0.25f;
+constexpr unsigned int kuDifficultyAuthentic = 0x5765729Du;
+constexpr unsigned int kuDifficultyAuthenticPlus = 0x1989EDFCu;
+constexpr unsigned int kuDistanceTextPage = 0x0033155Fu;
+constexpr unsigned int kuDistanceTextString = 0x1C4F633Du;
+constexpr unsigned int kuDistanceTextChars = 64;
+
+bool IsAuthenticDifficulty()
+{
+    unsigned int const uHash = ZT_Settings::GetDifficulty().GetDifficultyHashID();
+    return uHash == kuDifficultyAuthentic || uHash == kuDifficultyAuthenticPlus;
+}
+
+float Distance(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB)
+{
+    float const fX = rxB.x - rxA.x, fY = rxB.y - rxA.y, fZ = rxB.z - rxA.z;
+    return std::sqrt(fX * fX + fY * fY + fZ * fZ);
+}
+
+// The localised distance in whole metres on a text element; nothing without
+// the element or the format. The format must take exactly one integer.
+void SetDistanceText(Tolva_GUIMenu_Root* pxWidget, float fDistance)
+{
+    if (!pxWidget || pxWidget->GetType() != ZT_HUD_MarkerDraw::kuTextType ||
+        !Tolva_HashedLocalisedText::IsValidString(kuDistanceTextPage, kuDistanceTextString))
+        return;
+    auto* const pxText = dynamic_cast<Tolva_GUIMenu_Element_Text*>(pxWidget);
+    if (!pxText)
+        return;
+    // Truncated toward zero; a distance past the integer range (or not a
+    // number) is held at its edge.
+    int const iMetres = !(fDistance > 0.0f) ? 0 : (fDistance >= 2147483520.0f ? 2147483520 : static_cast<int>(fDistance));
+    wchar_t awcLine[kuDistanceTextChars];
+    ZT_HUD_CheckedFormat(awcLine, kuDistanceTextChars, Tolva_HashedLocalisedText::GetString(kuDistanceTextPage, kuDistanceTextString),
+                         "i", iMetres);
+    pxText->SetText(awcLine);
+}
 
 // The local player's actor (the client actor the current player object holds).
 ZT_ClientEntity_Actor const* LocalActor()
@@ -230,18 +280,18 @@ void ZT_Actor_HUDHandler::RenderHUDMarkers()
         pxHandler->RenderSatchelChargeMarkers();
     }
 
-    rxN.RenderKind(*pxHandler, Kind::CommandPostMarkers);
+    pxHandler->RenderCommandPostMarkers();
     rxN.RenderKind(*pxHandler, Kind::SearchableCorpseMarker);
     rxN.RenderKind(*pxHandler, Kind::SearchableCrateMarker);
-    pxHandler->RenderInteractionMarker();
-    rxN.RenderKind(*pxHandler, Kind::TrapMarkers);
+    rxN.RenderKind(*pxHandler, Kind::InteractionMarker);
+    pxHandler->RenderTrapMarkers();
 
     if (pxHandler->m_pxActor && rxN.IsAimingDownSightsWithCategory1(*pxHandler->m_pxActor))
     {
         if (s_fTacticalMarkerRenderDelayTimer <= 0.0f)
         {
             rxN.RenderKind(*pxHandler, Kind::TacticalMarkers);
-            rxN.RenderKind(*pxHandler, Kind::AmmoMarkers);
+            pxHandler->RenderAmmoMarkers();
         }
         else
             s_fTacticalMarkerRenderDelayTimer -= rxN.GetGameTimeStep();
@@ -251,7 +301,7 @@ void ZT_Actor_HUDHandler::RenderHUDMarkers()
 
     rxN.RenderKind(*pxHandler, Kind::GhostImageMarker);
     if (ZT_Settings::GetGameMode() == GAMEMODE_SNUFF_BOX)
-        rxN.RenderKind(*pxHandler, Kind::SnuffBoxMarkers);
+        pxHandler->RenderSnuffBoxMarkers();
 }
 
 void ZT_Actor_HUDHandler::RenderKillZoneMarkers()
@@ -346,9 +396,104 @@ void ZT_Actor_HUDHandler::RenderSatchelChargeMarker(Tolva_Vector_3 const& rxPosi
     ZT_HUD_MarkerDraw::Draw(*pxGroup, xClamp, 0);
 }
 
-void ZT_Actor_HUDHandler::RenderInteractionMarker()
+void ZT_Actor_HUDHandler::RenderCommandPostMarkers()
 {
-    // The interaction triggers' containers are not built yet: nothing to walk.
+    using namespace ZT_Actor_HUDHandler_MarkersLocal;
+    if (IsAuthenticDifficulty() || !(s_fGlobalHUDAlpha > 0.0f))
+        return;
+    Tolva_Bounding_Rectangle xBounds;
+    if (!ZT_HUD_MarkerDraw::GetMarkerBounds(xBounds))
+        return;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_CommandPostVolume> xIt(ZT_ClientEntity_CommandPostVolume::GetList(), true);
+         xIt.GetCurrent(); xIt.Next())
+    {
+        ZT_ClientEntity_CommandPostVolume const* const pxPost = xIt.GetCurrent();
+        int iGroup = 306, iText = 311;
+        switch (pxPost->GetState())
+        {
+        case 1: iGroup = 308, iText = 313; break;
+        case 2: iGroup = 309, iText = 314; break;
+        case 3: iGroup = 310, iText = 315; break;
+        case 4: continue;
+        default: break;
+        }
+        Tolva_Vector_3 const& rxPosition = pxPost->GetPosition();
+        if (m_pxActor)
+            SetDistanceText(ZT_HUD_MarkerDraw::FindWidget(iText), Distance(m_pxActor->GetCurrentPosition(), rxPosition));
+        Tolva_GUIMenu_Root* const pxGroup = ZT_HUD_MarkerDraw::FindGroup(iGroup);
+        if (!pxGroup)
+            continue;
+        ZT_Maths::ScreenClamp const xClamp = ZT_HUD_MarkerDraw::Clamp(rxPosition, xBounds, *pxGroup);
+        s_fCommandPostCaptureParametric = pxPost->GetCaptureProgress();
+        ZT_HUD_MarkerDraw::SetItemsAlpha(*pxGroup, s_fGlobalHUDAlpha);
+        ZT_HUD_MarkerDraw::Draw(*pxGroup, xClamp, 0);
+    }
+}
+
+void ZT_Actor_HUDHandler::RenderTrapMarkers()
+{
+    if (ZT_Actor_HUDHandler_MarkersLocal::IsAuthenticDifficulty())
+        return;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Trap> xIt(ZT_ClientEntity_Trap::GetList(), true); xIt.GetCurrent(); xIt.Next())
+        xIt.GetCurrent()->RenderMarker();
+}
+
+void ZT_Actor_HUDHandler::RenderAmmoMarkers()
+{
+    using namespace ZT_Actor_HUDHandler_MarkersLocal;
+    Tolva_GUIMenu_Root* const pxGroup = ZT_HUD_MarkerDraw::FindGroup(kiAmmoMarkerGroup);
+    Tolva_Bounding_Rectangle xBounds;
+    if (!pxGroup || !ZT_HUD_MarkerDraw::GetMarkerBounds(xBounds) || ZT_Settings::GetGameMode() != kuGameModeCoop)
+        return;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_AmmoMarker> xIt(ZT_ClientEntity_AmmoMarker::GetList(), true); xIt.GetCurrent();
+         xIt.Next())
+    {
+        ZT_ClientEntity_AmmoMarker const* const pxMarker = xIt.GetCurrent();
+        if (!pxMarker->IsEntityActive() || pxMarker->IsFrozen())
+            continue;
+        ZT_Maths::ScreenClamp const xClamp = ZT_HUD_MarkerDraw::Clamp(pxMarker->GetPosition(), xBounds, *pxGroup);
+        ZT_HUD_MarkerDraw::Draw(*pxGroup, xClamp, 0);
+    }
+}
+
+void ZT_Actor_HUDHandler::RenderSnuffBoxMarkers()
+{
+    using namespace ZT_Actor_HUDHandler_MarkersLocal;
+    Tolva_GUIMenu_Root* const pxGroup = ZT_HUD_MarkerDraw::FindWidget(kiSnuffBoxGroup);
+    Tolva_Bounding_Rectangle xBounds;
+    if (!pxGroup || !ZT_HUD_MarkerDraw::GetMarkerBounds(xBounds))
+        return;
+    Tolva_GUIMenu_Root* const pxText = ZT_HUD_MarkerDraw::FindWidget(kiSnuffBoxText);
+    Tolva_GUIMenu_Root* const pxBelow = ZT_HUD_MarkerDraw::FindWidget(kiSnuffBoxBelow);
+    Tolva_GUIMenu_Root* const pxAbove = ZT_HUD_MarkerDraw::FindWidget(kiSnuffBoxAbove);
+    ZT_ClientEntity_Actor const* const pxActor = LocalActor();
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_SnuffBox> xIt(ZT_ClientEntity_SnuffBox::GetList(), true); xIt.GetCurrent();
+         xIt.Next())
+    {
+        ZT_ClientEntity_SnuffBox const* const pxBox = xIt.GetCurrent();
+        if (!pxBox->IsEntityActive())
+            continue;
+        s_fIconCurrentTeamParametric = static_cast<float>(pxBox->GetState()) * 0.5f;
+        if (!pxBox->IsVisibleOnHUD())
+            continue;
+        Tolva_Vector_3 const& rxPosition = pxBox->GetCurrentPosition();
+        float const fAlpha = CalculateMarkerAlphaAMP(rxPosition, HUDMARKER_SNUFF_BOX);
+        if (!(fAlpha > 0.0f))
+            continue;
+        ZT_Maths::ScreenClamp const xClamp = ZT_HUD_MarkerDraw::Clamp(rxPosition, xBounds, *pxGroup);
+        ZT_HUD_MarkerDraw::Tint(*pxGroup, fAlpha);
+        if (pxText && pxActor)
+        {
+            float const fRise = rxPosition.y - pxActor->GetCurrentPosition().y;
+            if (pxBelow && pxAbove)
+            {
+                pxBelow->SetColour(1.0f, 1.0f, 1.0f, fRise < -kfSnuffBoxLevelBand ? fAlpha : 0.0f);
+                pxAbove->SetColour(1.0f, 1.0f, 1.0f, fRise > kfSnuffBoxLevelBand ? fAlpha : 0.0f);
+            }
+            SetDistanceText(pxText, Distance(pxActor->GetCurrentPosition(), rxPosition));
+        }
+        ZT_HUD_MarkerDraw::Draw(*pxGroup, xClamp, 0);
+    }
 }
 
 // ---- console and tests -----------------------------------------------------

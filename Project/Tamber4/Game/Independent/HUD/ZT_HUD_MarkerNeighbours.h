@@ -4,9 +4,8 @@
 // systems (the difficulty's projectile-marker switch, the actor's aiming
 // and its item's category) and draws nothing for the kinds whose owners are
 // not built yet (the objective tracker, the player's ghost image, flags,
-// projectiles, command posts, searchable corpses and crates, traps, the
-// tactical and ammunition markers, snuff boxes). Tests install a recording
-// fake.
+// projectiles, searchable corpses and crates, interaction markers, the
+// tactical markers). Tests install a recording fake.
 //
 //   ZT_HUD_MarkerNeighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -30,14 +29,11 @@ public:
         ObjectiveTracker,
         FlagMarkers,
         ProjectileMarkers,
-        CommandPostMarkers,
         SearchableCorpseMarker,
         SearchableCrateMarker,
-        TrapMarkers,
+        InteractionMarker,
         TacticalMarkers,
-        AmmoMarkers,
         GhostImageMarker,
-        SnuffBoxMarkers,
         Count
     };
     virtual void RenderKind(ZT_Actor_HUDHandler&, Kind) {}

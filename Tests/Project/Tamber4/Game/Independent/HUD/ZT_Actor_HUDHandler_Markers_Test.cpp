@@ -241,8 +241,8 @@ TEST_F(HUDMarkers, TheCommandRunsTheKindsInOrderAndDelaysTacticalMarkers)
     Handler xHandler(m_xActor);
     auto K = [](Kind e) { return static_cast<int>(e); };
     std::vector<int> const aiWithout = {K(Kind::ObjectiveTracker),       K(Kind::FlagMarkers),           K(Kind::ProjectileMarkers),
-                                        K(Kind::CommandPostMarkers),     K(Kind::SearchableCorpseMarker), K(Kind::SearchableCrateMarker),
-                                        K(Kind::TrapMarkers),            K(Kind::GhostImageMarker)};
+                                        K(Kind::SearchableCorpseMarker), K(Kind::SearchableCrateMarker), K(Kind::InteractionMarker),
+                                        K(Kind::GhostImageMarker)};
     Tolva_CommandConsole::Execute(L"ZT.HUD.RenderHUDMarkers");
     EXPECT_EQ(xN.aiKinds, aiWithout);
     EXPECT_FLOAT_EQ(Handler::s_fTacticalMarkerRenderDelayTimer, 0.4f);
@@ -259,7 +259,7 @@ TEST_F(HUDMarkers, TheCommandRunsTheKindsInOrderAndDelaysTacticalMarkers)
     }
     EXPECT_EQ(iFramesToShow, 2);
     std::vector<int> aiAiming = aiWithout;
-    aiAiming.insert(aiAiming.end() - 1, {K(Kind::TacticalMarkers), K(Kind::AmmoMarkers)});
+    aiAiming.insert(aiAiming.end() - 1, K(Kind::TacticalMarkers));
     EXPECT_EQ(xN.aiKinds, aiAiming);
     xN.bAiming = false;
     Handler::RenderHUDMarkers();
