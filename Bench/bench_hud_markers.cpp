@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
@@ -121,8 +122,25 @@ void BM_PlainLoop(benchmark::State& rxState)
     }
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuCrates);
 }
+// The floor of any walk over the entity list: each crate's activity and
+// position read through the list's iterator, nothing drawn.
+void BM_ListWalkOnly(benchmark::State& rxState)
+{
+    TheWorld();
+    for (auto _ : rxState)
+    {
+        float fSum = 0.0f;
+        for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_AmmoCrate> xIt(ZT_ClientEntity_AmmoCrate::GetList(), true); xIt.GetCurrent();
+             xIt.Next())
+            if (xIt.GetCurrent()->IsEntityActive())
+                fSum += xIt.GetCurrent()->GetCurrentPosition().z;
+        benchmark::DoNotOptimize(fSum);
+    }
+    rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuCrates);
+}
 } // namespace
 
 BENCHMARK(BM_MarkerWalk);
+BENCHMARK(BM_ListWalkOnly);
 BENCHMARK(BM_PlainLoop);
 BENCHMARK_MAIN();

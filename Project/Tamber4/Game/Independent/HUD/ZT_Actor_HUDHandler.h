@@ -259,6 +259,10 @@ public:
     static void Test_Reset();
 
 private:
+    // CalculateMarkerAlpha for a distance already known (walks measure from
+    // the player once).
+    static float CalculateMarkerAlphaAtDistance(float fDistance, HUDMarkerType eType, bool bUseDistanceBand, bool bUseDisplayAlpha,
+                                                bool bUseStateAlpha);
     void ReadTuning();
     void RefreshViewport(bool bAll);
     void UpdateObjectiveMarkerDisplay(float fStep);

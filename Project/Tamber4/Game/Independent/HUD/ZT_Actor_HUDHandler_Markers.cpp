@@ -111,6 +111,32 @@ float DistanceSquaredFromPlayer(Tolva_Vector_3 const& rxPosition)
     return fX * fX + fY * fY + fZ * fZ;
 }
 
+// Where the local player's actor stands, read once per walk; distances are
+// 0 without one.
+struct Viewer
+{
+    Tolva_Vector_3 xAt;
+    bool bHas = false;
+    float DistanceTo(Tolva_Vector_3 const& rxPosition) const
+    {
+        if (!bHas)
+            return 0.0f;
+        float const fX = rxPosition.x - xAt.x, fY = rxPosition.y - xAt.y, fZ = rxPosition.z - xAt.z;
+        return std::sqrt(fX * fX + fY * fY + fZ * fZ);
+    }
+};
+
+Viewer LocalViewer()
+{
+    Viewer xViewer;
+    if (ZT_ClientEntity_Actor const* const pxActor = LocalActor())
+    {
+        xViewer.xAt = pxActor->GetCurrentPosition();
+        xViewer.bHas = true;
+    }
+    return xViewer;
+}
+
 float Clamp01(float f) { return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
 
 // One tinted marker: clamp, statics, colour, draw.
@@ -184,14 +210,19 @@ float ZT_HUD_MarkerNeighbours::GetGameTimeStep() { return Tolva_Timers::GetGameT
 float ZT_Actor_HUDHandler::CalculateMarkerAlpha(Tolva_Vector_3 const& rxPosition, HUDMarkerType eType, bool bUseDistanceBand,
                                                 bool bUseDisplayAlpha, bool bUseStateAlpha)
 {
+    float const fDistance = bUseDistanceBand ? std::sqrt(ZT_Actor_HUDHandler_MarkersLocal::DistanceSquaredFromPlayer(rxPosition)) : 0.0f;
+    return CalculateMarkerAlphaAtDistance(fDistance, eType, bUseDistanceBand, bUseDisplayAlpha, bUseStateAlpha);
+}
+
+float ZT_Actor_HUDHandler::CalculateMarkerAlphaAtDistance(float fDistance, HUDMarkerType eType, bool bUseDistanceBand,
+                                                          bool bUseDisplayAlpha, bool bUseStateAlpha)
+{
     unsigned int const uType = eType < kuNumHUDMarkerTypes ? eType : 0;
     float fAlpha = bUseStateAlpha ? s_axHUDMarkerProperties[uType].fAlpha : 0.0f;
     if (bUseDistanceBand)
     {
-        using namespace ZT_Actor_HUDHandler_MarkersLocal;
         HUDMarkerSettings const& rxSettings = s_axHUDMarkerSettings[uType];
         float const fNear = rxSettings.fFadeNear, fFar = rxSettings.fFadeFar;
-        float const fDistance = std::sqrt(DistanceSquaredFromPlayer(rxPosition));
         if (fNear <= fDistance && fDistance <= fFar)
         {
             float const fHalf = (fFar - fNear) * 0.5f;
@@ -313,6 +344,7 @@ void ZT_Actor_HUDHandler::RenderKillZoneMarkers()
     Tolva_Bounding_Rectangle xBounds;
     if (!pxGroup || !ZT_HUD_MarkerDraw::GetMarkerBounds(xBounds))
         return;
+    Viewer const xViewer = LocalViewer();
     for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_KillZone> xIt(ZT_ClientEntity_KillZone::GetList(), true); xIt.GetCurrent();
          xIt.Next())
     {
@@ -320,7 +352,7 @@ void ZT_Actor_HUDHandler::RenderKillZoneMarkers()
         if (!pxZone->IsEntityActive())
             continue;
         Tolva_Vector_3 const& rxPosition = pxZone->GetParams().xPosition;
-        float const fAlpha = CalculateMarkerAlpha(rxPosition, HUDMARKER_KILL_ZONE, true, true, true);
+        float const fAlpha = CalculateMarkerAlphaAtDistance(xViewer.DistanceTo(rxPosition), HUDMARKER_KILL_ZONE, true, true, true);
         if (fAlpha > 0.0f)
             DrawTinted(*pxGroup, xBounds, rxPosition, fAlpha, 0);
     }
@@ -336,6 +368,7 @@ void ZT_Actor_HUDHandler::RenderAmmoCrateMarkers()
     Tolva_Bounding_Rectangle xBounds;
     if (!pxGroup || !ZT_HUD_MarkerDraw::GetMarkerBounds(xBounds))
         return;
+    Viewer const xViewer = LocalViewer();
     for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_AmmoCrate> xIt(ZT_ClientEntity_AmmoCrate::GetList(), true); xIt.GetCurrent();
          xIt.Next())
     {
@@ -343,7 +376,7 @@ void ZT_Actor_HUDHandler::RenderAmmoCrateMarkers()
         if (!pxCrate->IsEntityActive())
             continue;
         Tolva_Vector_3 const& rxPosition = pxCrate->GetCurrentPosition();
-        float const fAlpha = CalculateMarkerAlpha(rxPosition, HUDMARKER_AMMO_CRATE, true, true, true);
+        float const fAlpha = CalculateMarkerAlphaAtDistance(xViewer.DistanceTo(rxPosition), HUDMARKER_AMMO_CRATE, true, true, true);
         if (fAlpha > 0.0f)
             DrawTinted(*pxGroup, xBounds, rxPosition, fAlpha, 0);
     }
