@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
@@ -12,7 +14,9 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -294,6 +299,62 @@ TEST_F(HUDMarkers, OverwatchMarkersDrawThroughTheMarkerPage)
     EXPECT_EQ(xGroup.iRenders, 1);
     EXPECT_NEAR(xGroup.fLastItemAlpha, 0.7f, 1e-6f);
     EXPECT_FLOAT_EQ(Handler::s_fIconRotation, 0.25f);
+}
+
+// The distance format of the marker texts.
+void StoreDistanceFormat(wchar_t const* wszFormat)
+{
+    auto* pxPage = new Tolva_HashedLocalisedText_Page(2, 64);
+    wchar_t* pwcText = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(wszFormat) + 1));
+    std::wcscpy(pwcText, wszFormat);
+    pxPage->AddString(0x1C4F633Du, pwcText);
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(0x0033155Fu, pxPage, true));
+}
+
+TEST_F(HUDMarkers, CommandPostsPickTheirWidgetsByStateAndShowACheckedDistance)
+{
+    Handler xHandler(m_xActor);
+    m_xActor.TeleportTo(Ahead(-7.9f), Tolva_Matrix_3x3());
+    RecordingGroup axGroups[4];
+    Tolva_GUIMenu_Element_Text axTexts[4];
+    int const aiGroups[] = {306, 308, 309, 310}, aiTexts[] = {311, 313, 314, 315};
+    for (int i = 0; i < 4; ++i)
+    {
+        Place(aiGroups[i], &axGroups[i]);
+        Place(aiTexts[i], &axTexts[i]);
+    }
+    ZT_ClientEntity_CommandPostVolume xPost(11310);
+    struct Case
+    {
+        int iState, iDrawn;
+    };
+    Case const axCases[] = {{5, 0}, {1, 1}, {2, 2}, {3, 3}, {4, -1}};
+    StoreDistanceFormat(L"%dm");
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Message_CommandPost_ClientUpdate xUpdate;
+        xUpdate.iState = rxCase.iState;
+        xUpdate.fCaptureProgress = 0.25f;
+        ASSERT_TRUE(xPost.ApplyUpdate(xUpdate));
+        int aiBefore[4];
+        for (int i = 0; i < 4; ++i)
+            aiBefore[i] = axGroups[i].iRenders;
+        xHandler.RenderCommandPostMarkers();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(axGroups[i].iRenders - aiBefore[i], i == rxCase.iDrawn ? 1 : 0) << "state " << rxCase.iState;
+    }
+    ASSERT_NE(axTexts[2].GetText(), nullptr);
+    EXPECT_EQ(std::wstring(axTexts[2].GetText()), L"7m");
+    EXPECT_FLOAT_EQ(Handler::s_fCommandPostCaptureParametric, xPost.GetCaptureProgress());
+
+    // A format that does not take exactly one integer is shown as written.
+    StoreDistanceFormat(L"%ls away");
+    ZT_Message_CommandPost_ClientUpdate xUpdate;
+    xUpdate.iState = 1;
+    ASSERT_TRUE(xPost.ApplyUpdate(xUpdate));
+    xHandler.RenderCommandPostMarkers();
+    EXPECT_EQ(std::wstring(axTexts[1].GetText()), L"%ls away");
+    Tolva_HashedLocalisedText::Shutdown();
 }
 
 // ---- heavy units -----------------------------------------------------------
