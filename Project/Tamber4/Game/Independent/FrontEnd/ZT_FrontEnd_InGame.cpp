@@ -9,9 +9,16 @@
 namespace
 {
 // Stored widgets by (page, widget).
-Tolva_Collection_Map<uint64_t, Tolva_GUIMenu_Root*>& Widgets()
+// A stored widget and, when it is an element, the element.
+struct StoredWidget
 {
-    static Tolva_Collection_Map<uint64_t, Tolva_GUIMenu_Root*> s_xWidgets;
+    Tolva_GUIMenu_Root* pxWidget = nullptr;
+    Tolva_GUIMenu_Element_Base* pxElement = nullptr;
+};
+
+Tolva_Collection_Map<uint64_t, StoredWidget>& Widgets()
+{
+    static Tolva_Collection_Map<uint64_t, StoredWidget> s_xWidgets;
     return s_xWidgets;
 }
 
@@ -27,26 +34,30 @@ void ZT_FrontEnd_InGame::RemoveCommandsAndVariables() { ZT_HUD_Manager::RemoveCm
 
 Tolva_GUIMenu_Element_Base* ZT_FrontEnd_InGame::GetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool, bool, bool)
 {
-    return dynamic_cast<Tolva_GUIMenu_Element_Base*>(GetGUIMenuWidget(eWidget, ePage));
+    StoredWidget const* pxStored = Widgets().Find(Key(eWidget, ePage));
+    return pxStored ? pxStored->pxElement : nullptr;
 }
 
 Tolva_GUIMenu_Root* ZT_FrontEnd_InGame::GetGUIMenuWidget(STORED_WIDGETS eWidget, GUIMENU_ID ePage)
 {
-    Tolva_GUIMenu_Root* const* ppxWidget = Widgets().Find(Key(eWidget, ePage));
-    return ppxWidget ? *ppxWidget : nullptr;
+    StoredWidget const* pxStored = Widgets().Find(Key(eWidget, ePage));
+    return pxStored ? pxStored->pxWidget : nullptr;
 }
 
 void ZT_FrontEnd_InGame::SetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID ePage, Tolva_GUIMenu_Element_Base* pxElement)
 {
-    SetGUIMenuWidget(eWidget, ePage, pxElement);
-}
-
-void ZT_FrontEnd_InGame::SetGUIMenuWidget(STORED_WIDGETS eWidget, GUIMENU_ID ePage, Tolva_GUIMenu_Root* pxElement)
-{
     uint64_t const uKey = Key(eWidget, ePage);
     Widgets().Remove(uKey);
     if (pxElement)
-        Widgets().Insert(uKey, pxElement);
+        Widgets().Insert(uKey, StoredWidget{pxElement, pxElement});
+}
+
+void ZT_FrontEnd_InGame::SetGUIMenuWidget(STORED_WIDGETS eWidget, GUIMENU_ID ePage, Tolva_GUIMenu_Root* pxWidget)
+{
+    uint64_t const uKey = Key(eWidget, ePage);
+    Widgets().Remove(uKey);
+    if (pxWidget)
+        Widgets().Insert(uKey, StoredWidget{pxWidget, dynamic_cast<Tolva_GUIMenu_Element_Base*>(pxWidget)});
 }
 
 void ZT_FrontEnd_InGame::Test_Reset()

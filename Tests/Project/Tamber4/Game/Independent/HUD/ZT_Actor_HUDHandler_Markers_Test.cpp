@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
@@ -398,6 +400,20 @@ TEST(HeavyUnitTracker, KeepsTheTenNewestAndAgesWithTheGameStep)
     xTracker.ClearUnitMarkerLists();
     EXPECT_EQ(xTracker.GetMarkerList().GetCount(), 0u);
     Tolva_Timers::Test_Reset();
+}
+
+TEST_F(HUDMarkers, HeavyUnitsAnnounceThemselvesToTheLiveHandler)
+{
+    ZT_ClientVehicle_Neighbours::Get().AddHeavyUnitMarker(11320); // no handler: nowhere to go
+    EXPECT_FALSE(ZT_ClientActor_PresentationNeighbours::Get().HasHUDHandler());
+    Handler xHandler(m_xActor);
+    EXPECT_TRUE(ZT_ClientActor_PresentationNeighbours::Get().HasHUDHandler());
+    ZT_ClientVehicle_Neighbours::Get().AddHeavyUnitMarker(11321);
+    ZT_ClientActor_PresentationNeighbours::Get().AddHeavyUnitMarker(11322);
+    ZT_Actor_HeavyUnitTracker const& rxTracker = xHandler.GetHeavyUnitTracker();
+    ASSERT_EQ(rxTracker.GetMarkerList().GetCount(), 2u);
+    EXPECT_EQ(rxTracker.GetMarkerFromIndex(0)->uUnitGuid, 11322u);
+    EXPECT_EQ(rxTracker.GetMarkerFromIndex(1)->uUnitGuid, 11321u);
 }
 
 TEST_F(HUDMarkers, HeavyUnitsAreDrawnAndDroppedAfterTheWalk)
