@@ -26,6 +26,7 @@ class ZT_ClientEntity_Actor;
 class ZT_ClientEntity_Objective;
 class ZT_Actor_InputHandler;
 class ZT_Actor_HeavyUnitTracker;
+class ZT_ClientEntity_PlayerInfo;
 class Tolva_Vector_3;
 enum STORED_WIDGETS : int;
 
@@ -216,6 +217,9 @@ public:
     void RenderSatchelChargeMarkers();
     void RenderSatchelChargeMarker(Tolva_Vector_3 const& rxPosition, float fFuseProgress);
     void RenderCommandPostMarkers();
+    // Icons over the other players.
+    void RenderBuddyPosition();
+    void UpdateSpecialTagsRenderStatus(ZT_ClientEntity_PlayerInfo const* pxInfo, ZT_ClientEntity_Actor const* pxActor);
     void RenderTrapMarkers();
     void RenderAmmoMarkers();
     void RenderSnuffBoxMarkers();

@@ -23,6 +23,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -201,6 +203,20 @@ bool ZT_HUD_MarkerNeighbours::AreOverwatchMarkersShown()
             return true;
     }
     return false;
+}
+
+ZT_HUD_MarkerNeighbours::PlayerIconFacts ZT_HUD_MarkerNeighbours::GetPlayerIconFacts(ZT_ClientEntity_PlayerInfo const&,
+                                                                                   ZT_ClientEntity_Actor const&)
+{
+    return PlayerIconFacts();
+}
+
+bool ZT_HUD_MarkerNeighbours::IsLocalActorUsingOptics() { return ZT_Actor_HUDHandler::IsInScope() || ZT_Actor_HUDHandler::IsInBinoculars(); }
+
+ZT_HUD_MarkerNeighbours::SpecialTagFacts ZT_HUD_MarkerNeighbours::GetSpecialTagFacts(ZT_ClientEntity_PlayerInfo const&,
+                                                                                   ZT_ClientEntity_Actor const&)
+{
+    return SpecialTagFacts();
 }
 
 float ZT_HUD_MarkerNeighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
@@ -529,6 +545,177 @@ void ZT_Actor_HUDHandler::RenderSnuffBoxMarkers()
     }
 }
 
+// ---- player icons ----------------------------------------------------------
+
+namespace ZT_Actor_HUDHandler_MarkersLocal
+{
+namespace
+{
+constexpr int kiPlayerIconBounds = 316;
+constexpr float kfBuddyDistanceScale = 50.0f;
+constexpr unsigned int kuKillerTimeBlueprint = 0xAFA18DAFu;
+constexpr unsigned int kuKillerTimeParam = 0x6845E05Fu;
+constexpr unsigned int kuMultiplayerType = 0x2184E15Au;
+constexpr float kfDefaultKillerTime = 30.0f;
+constexpr unsigned int kuKillStreakForIcon = 5;
+
+struct IconWidgets
+{
+    int iGroup, iName, iDistance;
+};
+
+// The player info of a guid, whether the player's or its actor's.
+ZT_ClientEntity_PlayerInfo const* InfoOf(unsigned int uGuid)
+{
+    Tolva_EntityHashTable<ZT_ClientEntity_PlayerInfo> const& rxInfos = ZT_ClientEntity_PlayerInfo::s_xList;
+    if (ZT_ClientEntity_PlayerInfo const* const pxInfo = rxInfos.FindEntity(uGuid, true))
+        return pxInfo;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_PlayerInfo> xIt(rxInfos, true); xIt.GetCurrent(); xIt.Next())
+        if (xIt.GetCurrent()->GetPuppetGuid() == uGuid)
+            return xIt.GetCurrent();
+    return nullptr;
+}
+
+void SetText(Tolva_GUIMenu_Root* pxWidget, wchar_t const* wszText)
+{
+    if (pxWidget && pxWidget->GetType() == ZT_HUD_MarkerDraw::kuTextType)
+        if (auto* const pxText = dynamic_cast<Tolva_GUIMenu_Element_Text*>(pxWidget))
+            pxText->SetText(wszText);
+}
+} // namespace
+} // namespace ZT_Actor_HUDHandler_MarkersLocal
+
+void ZT_Actor_HUDHandler::RenderBuddyPosition()
+{
+    using namespace ZT_Actor_HUDHandler_MarkersLocal;
+    if (ZT_Settings::s_bIsSinglePlayer && !ZT_Settings::IsCoop())
+        return;
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_ClientEntity_Actor const* const pxLocalActor = LocalActor();
+    ZT_ClientEntity_PlayerInfo const* const pxLocal =
+        pxPlayer ? ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(pxPlayer->GetPlayerGuid(), true) : nullptr;
+    Tolva_GUIMenu_Root const* const pxBoundsWidget = ZT_HUD_MarkerDraw::FindWidget(kiPlayerIconBounds);
+    if (!pxLocalActor || !pxLocal || !pxBoundsWidget || pxBoundsWidget->GetType() != ZT_HUD_MarkerDraw::kuCustomType)
+        return;
+    Tolva_Bounding_Rectangle const xBounds = pxBoundsWidget->GetScaledWorldBounds();
+    ZT_HUD_MarkerNeighbours& rxN = ZT_HUD_MarkerNeighbours::Get();
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    bool const bAdversarial = ZT_GameMode::IsAdversarialMP(uMode);
+    bool const bTeamBased = ZT_GameMode::IsTeamBased(uMode);
+    bool const bCoop = ZT_Settings::IsCoop() || ZT_Settings::IsCampaignCoop();
+    unsigned int const uLocalTeam = pxLocal->GetMultiplayerTeam();
+    s_bNoFlagCarriers = true;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_PlayerInfo> xIt(ZT_ClientEntity_PlayerInfo::s_xList, true); xIt.GetCurrent();
+         xIt.Next())
+    {
+        ZT_ClientEntity_PlayerInfo const* const pxInfo = xIt.GetCurrent();
+        if (pxInfo == pxLocal)
+            continue;
+        s_bDistanceTextVisibility = s_bPlayerNameVisibility = false;
+        ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(pxInfo->GetPuppetGuid());
+        if (!pxActor || !pxActor->GetControllingPhysicsObject())
+            continue;
+        ZT_HUD_MarkerNeighbours::PlayerIconFacts const xFacts = rxN.GetPlayerIconFacts(*pxInfo, *pxActor);
+        if (bAdversarial && !xFacts.bReplicatedVisible)
+            continue;
+        unsigned int const uTeam = pxInfo->GetMultiplayerTeam();
+        bool const bFriendly = (uTeam == uLocalTeam && bTeamBased) || bCoop;
+        s_bNoFlagCarriers = s_bNoFlagCarriers && !xFacts.bCarriesFlag;
+        bool const bTagged = pxActor->HasState(ZT_ClientEntity_PhysicalObject::kusStateTagged);
+        bool bTaggedByUs = false;
+        if (bTagged)
+        {
+            unsigned int const uTagger = pxActor->GetTagger();
+            if (bTeamBased)
+            {
+                ZT_ClientEntity_PlayerInfo const* const pxTagger = InfoOf(uTagger);
+                bTaggedByUs = pxTagger && pxTagger->GetMultiplayerTeam() == uLocalTeam;
+            }
+            else
+                bTaggedByUs = uTagger == pxLocal->GetGuid() || uTagger == pxLocalActor->GetGuid();
+        }
+        if (!bFriendly && !bTaggedByUs && !xFacts.bRevealed)
+            continue;
+
+        bool const bDead = !(pxActor->GetHealth() > 0.0f);
+        bool const bIncapacitated = pxActor->IsIncapacitated();
+        IconWidgets xWidgets{329, 335, 336};
+        if (bDead)
+            xWidgets = {327, 331, 332};
+        else if (bCoop && bIncapacitated)
+            xWidgets = {328, 333, 334};
+        else if (bCoop && uMode == GAMEMODE_OVERWATCH && !xFacts.bHoldsUniqueItemInSlot0)
+            xWidgets = {330, 337, 338};
+        else if (bCoop)
+            xWidgets = {329, 335, 336};
+        else if (bFriendly && uTeam <= 1)
+            xWidgets = uTeam == 0 ? IconWidgets{317, 321, 325} : IconWidgets{318, 322, 326};
+        else if (!bFriendly && (bTagged || xFacts.bRevealed))
+            xWidgets = uTeam == 0 ? IconWidgets{339, 345, 341} : (uTeam == 1 ? IconWidgets{340, 346, 342} : IconWidgets{343, 347, 344});
+        if (!bCoop && ZT_GameMode::IsFlagBased(uMode) && xFacts.bCarriesFlag && (bTagged || bFriendly))
+        {
+            xWidgets = {84, 85, 86};
+            s_fIconCurrentTeamParametric = uTeam == 1 ? 0.0f : 1.0f;
+        }
+
+        float const fDistance = Distance(pxLocalActor->GetCurrentPosition(), pxActor->GetCurrentPosition());
+        if (bCoop && !bDead)
+        {
+            s_bBuddyIncapModifier = bIncapacitated;
+            s_fBuddyDistance_Parametric = Clamp01(fDistance / kfBuddyDistanceScale);
+            if (bIncapacitated && xFacts.fIncapacitationDuration > 0.0f)
+                s_fBuddyIncapacitationParametric = pxActor->GetIncapacitationTimer() / xFacts.fIncapacitationDuration;
+        }
+        else if (bDead)
+            s_bBuddyIncapModifier = true;
+
+        Tolva_GUIMenu_Root* const pxDistanceText = ZT_HUD_MarkerDraw::FindWidget(xWidgets.iDistance);
+        if (bTagged && rxN.IsLocalActorUsingOptics())
+        {
+            s_bDistanceTextVisibility = true;
+            SetDistanceText(pxDistanceText, fDistance);
+        }
+        s_bPlayerNameVisibility = true;
+        bool const bShowName = (bAdversarial || uMode == GAMEMODE_SURVIVAL) && !bDead;
+        SetText(ZT_HUD_MarkerDraw::FindWidget(xWidgets.iName), bShowName ? pxInfo->GetName() : L"");
+
+        Tolva_GUIMenu_Root* const pxGroup = ZT_HUD_MarkerDraw::FindGroup(xWidgets.iGroup);
+        if (!pxGroup)
+            continue;
+        Tolva_Vector_3 xPoint;
+        pxActor->GetTagMarkerPosition(xPoint);
+        ZT_Maths::ScreenClamp const xClamp = ZT_HUD_MarkerDraw::Clamp(xPoint, xBounds, *pxGroup);
+        if (bTagged)
+        {
+            UpdateSpecialTagsRenderStatus(pxInfo, pxActor);
+            s_fIconIsTaggedOrFriendly = 1.0f;
+        }
+        else
+            s_fIconIsTaggedOrFriendly = uTeam == uLocalTeam ? 1.0f : 0.0f;
+        ZT_HUD_MarkerDraw::Draw(*pxGroup, xClamp, 2);
+    }
+}
+
+void ZT_Actor_HUDHandler::UpdateSpecialTagsRenderStatus(ZT_ClientEntity_PlayerInfo const* pxInfo, ZT_ClientEntity_Actor const* pxActor)
+{
+    using namespace ZT_Actor_HUDHandler_MarkersLocal;
+    if (!pxInfo || !pxActor)
+        return;
+    ZT_HUD_MarkerNeighbours::SpecialTagFacts const xFacts = ZT_HUD_MarkerNeighbours::Get().GetSpecialTagFacts(*pxInfo, *pxActor);
+    s_fIconIsVictim = s_fIconIsKiller = s_fIconIsOnKillStreak = 0.0f;
+    s_fIconIsRival = xFacts.bRival ? 1.0f : 0.0f;
+    if (xFacts.bRival)
+        return;
+    Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(kuMultiplayerType, kuKillerTimeBlueprint);
+    float const fKillerTime = pxBlueprint ? pxBlueprint->GetParameterAsFloat(kuKillerTimeParam, kfDefaultKillerTime) : kfDefaultKillerTime;
+    if (xFacts.bHasKilled && Tolva_Timers::GetServerAbsoluteTime() < xFacts.fLastKillTime + fKillerTime)
+        s_fIconIsKiller = 1.0f;
+    else if (xFacts.uKillStreak < kuKillStreakForIcon)
+        s_fIconIsVictim = xFacts.bVictim ? 1.0f : 0.0f;
+    else
+        s_fIconIsOnKillStreak = 1.0f;
+}
+
 // ---- console and tests -----------------------------------------------------
 
 void ZT_Actor_HUDHandler::AddMarkerCmdsAndVars()
@@ -536,7 +723,10 @@ void ZT_Actor_HUDHandler::AddMarkerCmdsAndVars()
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.RenderHUDMarkers", &ZT_Actor_HUDHandler_MarkersLocal::ConsoleCmd_RenderHUDMarkers);
 }
 
-void ZT_Actor_HUDHandler::RemoveMarkerCmdsAndVars() { Tolva_CommandConsole::RemoveCmd(L"ZT.HUD.RenderHUDMarkers"); }
+void ZT_Actor_HUDHandler::RemoveMarkerCmdsAndVars()
+{
+    Tolva_CommandConsole::RemoveCmd(L"ZT.HUD.RenderHUDMarkers");
+}
 
 void ZT_Actor_HUDHandler::Test_SetHUDMarkerSettings(unsigned int uType, HUDMarkerSettings const& rxSettings)
 {

@@ -13,6 +13,7 @@
 
 class ZT_Actor_HUDHandler;
 class ZT_ClientEntity_Actor;
+class ZT_ClientEntity_PlayerInfo;
 
 class ZT_HUD_MarkerNeighbours
 {
@@ -46,6 +47,32 @@ public:
     // slot 1, or another player's actor aims down sights with an item of
     // category 1.
     virtual bool AreOverwatchMarkersShown();
+    // What a player icon reads of another player's actor that its owners
+    // do not offer yet: by default visible, carrying no flag, not revealed,
+    // no unique item in inventory slot 0, no incapacitation duration.
+    struct PlayerIconFacts
+    {
+        bool bReplicatedVisible = true;
+        bool bCarriesFlag = false;
+        bool bRevealed = false;
+        bool bHoldsUniqueItemInSlot0 = false;
+        float fIncapacitationDuration = 0.0f;
+    };
+    virtual PlayerIconFacts GetPlayerIconFacts(ZT_ClientEntity_PlayerInfo const& rxInfo, ZT_ClientEntity_Actor const& rxActor);
+    // The local actor looks through binoculars or a scope (by default the
+    // HUD handler's scope and binoculars states).
+    virtual bool IsLocalActorUsingOptics();
+    // The special tags' facts of a player info: by default no rival, no
+    // kill yet, not a victim, no kill streak.
+    struct SpecialTagFacts
+    {
+        bool bRival = false;
+        bool bHasKilled = false;
+        float fLastKillTime = 0.0f;
+        bool bVictim = false;
+        unsigned int uKillStreak = 0;
+    };
+    virtual SpecialTagFacts GetSpecialTagFacts(ZT_ClientEntity_PlayerInfo const& rxInfo, ZT_ClientEntity_Actor const& rxActor);
     // The frame's game-time step.
     virtual float GetGameTimeStep();
 };

@@ -1,6 +1,9 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
@@ -17,7 +20,9 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CustomElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -357,6 +362,84 @@ TEST_F(HUDMarkers, CommandPostsPickTheirWidgetsByStateAndShowACheckedDistance)
     xHandler.RenderCommandPostMarkers();
     EXPECT_EQ(std::wstring(axTexts[1].GetText()), L"%ls away");
     Tolva_HashedLocalisedText::Shutdown();
+}
+
+struct TagFactsNeighbours : RecordingMarkerNeighbours
+{
+    SpecialTagFacts xTags;
+    SpecialTagFacts GetSpecialTagFacts(ZT_ClientEntity_PlayerInfo const&, ZT_ClientEntity_Actor const&) override { return xTags; }
+};
+
+TEST_F(HUDMarkers, SpecialTagsMarkRivalsKillersVictimsAndStreaks)
+{
+    Handler xHandler(m_xActor);
+    TagFactsNeighbours xN;
+    ZT_ClientEntity_PlayerInfo xInfo(11330);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(100.0f);
+    struct Case
+    {
+        bool bRival, bHasKilled;
+        float fLastKill;
+        bool bVictim;
+        unsigned int uStreak;
+        float fRival, fKiller, fVictim, fStreak;
+    };
+    Case const axCases[] = {
+        {true, true, 90, true, 9, 1, 0, 0, 0},     // a rival shows nothing else
+        {false, true, 80, true, 9, 0, 1, 0, 0},    // killed within 30 s
+        {false, true, 60, true, 4, 0, 0, 1, 0},    // long ago: a victim below a streak of 5
+        {false, false, 0, false, 4, 0, 0, 0, 0},
+        {false, false, 0, true, 5, 0, 0, 0, 1},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xN.xTags = {rxCase.bRival, rxCase.bHasKilled, rxCase.fLastKill, rxCase.bVictim, rxCase.uStreak};
+        xHandler.UpdateSpecialTagsRenderStatus(&xInfo, &m_xActor);
+        EXPECT_EQ(Handler::s_fIconIsRival, rxCase.fRival);
+        EXPECT_EQ(Handler::s_fIconIsKiller, rxCase.fKiller);
+        EXPECT_EQ(Handler::s_fIconIsVictim, rxCase.fVictim);
+        EXPECT_EQ(Handler::s_fIconIsOnKillStreak, rxCase.fStreak);
+    }
+}
+
+TEST_F(HUDMarkers, CoopPartnersGetTheirIconByState)
+{
+    Handler xHandler(m_xActor);
+    bool const bSingle = ZT_Settings::s_bIsSinglePlayer;
+    ZT_Settings::s_bIsSinglePlayer = false;
+    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    Tolva_GUIMenu_Element_Custom xIconBounds;
+    xIconBounds.SetVirtualScreenRect(Tolva_Bounding_Rectangle(0, 0, 1280, 720));
+    Place(316, &xIconBounds);
+    RecordingGroup xAlive, xDead;
+    Place(329, &xAlive);
+    Place(327, &xDead);
+    ZT_ClientEntity_PlayerInfo xOwnInfo(11281);
+    xOwnInfo.Tolva_ClientEntity_ActorController::ChangePuppetGuid(11280);
+    ZT_ClientEntity_Actor xPartner(ZT_ClientEntity_Actor::kusClassID, 11332);
+    xPartner.TeleportTo(Ahead(25), Tolva_Matrix_3x3());
+    ZT_ClientEntity_PlayerInfo xPartnerInfo(11333);
+    xPartnerInfo.Tolva_ClientEntity_ActorController::ChangePuppetGuid(11332);
+
+    xHandler.RenderBuddyPosition();
+    EXPECT_EQ(xAlive.iRenders, 0); // no body yet
+    ASSERT_TRUE(xPartner.CreatePhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC));
+    xPartner.TeleportTo(Ahead(25), Tolva_Matrix_3x3());
+    xPartner.InitialiseHealth(1.0f);
+    xHandler.RenderBuddyPosition();
+    EXPECT_EQ(xAlive.iRenders, 1);
+    EXPECT_NEAR(Handler::s_fBuddyDistance_Parametric, 0.5f, 1e-3f);
+    EXPECT_FALSE(Handler::s_bBuddyIncapModifier);
+    EXPECT_TRUE(Handler::s_bPlayerNameVisibility);
+    EXPECT_FALSE(Handler::s_bDistanceTextVisibility);
+    EXPECT_TRUE(Handler::s_bNoFlagCarriers);
+    xPartner.InitialiseHealth(0.0f);
+    xHandler.RenderBuddyPosition();
+    EXPECT_EQ(xDead.iRenders, 1);
+    EXPECT_TRUE(Handler::s_bBuddyIncapModifier);
+
+    ZT_Settings::s_bIsSinglePlayer = bSingle;
+    ZT_Settings::SetGameMode(GAMEMODE_UNSUPPORTED);
 }
 
 // ---- heavy units -----------------------------------------------------------
