@@ -404,7 +404,7 @@ void ZT_Actor_HUDHandler::RenderOverwatchIndicators()
         return;
     for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_OverwatchMarker> xIt(ZT_ClientEntity_OverwatchMarker::GetList(), true);
          xIt.GetCurrent(); xIt.Next())
-        const_cast<ZT_ClientEntity_OverwatchMarker*>(xIt.GetCurrent())->RenderMarkers();
+        xIt.GetCurrent()->RenderMarkers();
 }
 
 void ZT_Actor_HUDHandler::RenderSatchelChargeMarkers()

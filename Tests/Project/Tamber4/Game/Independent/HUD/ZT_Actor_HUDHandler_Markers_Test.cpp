@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
@@ -364,6 +365,27 @@ TEST_F(HUDMarkers, CommandPostsPickTheirWidgetsByStateAndShowACheckedDistance)
     Tolva_HashedLocalisedText::Shutdown();
 }
 
+TEST_F(HUDMarkers, AmmunitionCratesShowInAdversarialPlayWithinTheirBand)
+{
+    Handler xHandler(m_xActor);
+    RecordingGroup xGroup;
+    Place(281, &xGroup);
+    SetBand(Handler::HUDMARKER_AMMO_CRATE, 5, 20);
+    ZT_ClientEntity_AmmoCrate xNear(11340), xFar(11341);
+    xNear.TeleportTo(Ahead(12.5f), Tolva_Matrix_3x3());
+    xFar.TeleportTo(Ahead(30), Tolva_Matrix_3x3());
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    xHandler.RenderAmmoCrateMarkers();
+    EXPECT_EQ(xGroup.iRenders, 0); // not an adversarial or challenge game
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    xHandler.RenderAmmoCrateMarkers();
+    EXPECT_EQ(xGroup.iRenders, 1);
+    EXPECT_NEAR(xGroup.fLastItemAlpha, 1.0f, 1e-5f);
+    EXPECT_NEAR(xGroup.GetColour()[3], 1.0f, 1e-5f); // tinted: the group too
+    ZT_Settings::SetGameMode(uMode);
+}
+
 struct TagFactsNeighbours : RecordingMarkerNeighbours
 {
     SpecialTagFacts xTags;
@@ -406,6 +428,7 @@ TEST_F(HUDMarkers, CoopPartnersGetTheirIconByState)
 {
     Handler xHandler(m_xActor);
     bool const bSingle = ZT_Settings::s_bIsSinglePlayer;
+    unsigned int const uMode = ZT_Settings::GetGameMode();
     ZT_Settings::s_bIsSinglePlayer = false;
     ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
     Tolva_GUIMenu_Element_Custom xIconBounds;
@@ -439,7 +462,7 @@ TEST_F(HUDMarkers, CoopPartnersGetTheirIconByState)
     EXPECT_TRUE(Handler::s_bBuddyIncapModifier);
 
     ZT_Settings::s_bIsSinglePlayer = bSingle;
-    ZT_Settings::SetGameMode(GAMEMODE_UNSUPPORTED);
+    ZT_Settings::SetGameMode(uMode);
 }
 
 // ---- heavy units -----------------------------------------------------------
