@@ -224,6 +224,12 @@ public:
     void RenderAmmoMarkers();
     void RenderSnuffBoxMarkers();
     ZT_Actor_HeavyUnitTracker& GetHeavyUnitTracker() { return *m_pxHeavyUnitTracker; }
+    // The aim reticule (blocked or not) and the central dot of page 1.
+    void RenderAIMReticule() const;
+    void RenderCentralDot() const;
+    // The noise meter shows sound masking (told by the local client actor).
+    static void EnableNoiseMeterSoundMasking(bool bEnable);
+    bool IsNoiseMeterSoundMasking() const { return m_bNoiseMeterSoundMasking; }
     static void AddMarkerCmdsAndVars();
     static void RemoveMarkerCmdsAndVars();
 
@@ -258,6 +264,12 @@ public:
     static void Test_SetHUDMarkerAlpha(unsigned int uType, float fAlpha);
     static void Test_SetDisplayHUDMarker(HUDMarkerState eState, float fAlpha);
     static void Test_ResetMarkers();
+    static void Test_SetReticule(bool bShow, bool bShotBlocked, bool bCentralDot)
+    {
+        s_bShowAimReticule = bShow;
+        s_bAimReticuleShotBlocked = bShotBlocked;
+        s_bShowCentralDot = bCentralDot;
+    }
 
     // Every static back to its start-up value (tests; the handler must be gone).
     static void Test_Reset();
@@ -274,6 +286,7 @@ private:
 
     ZT_ClientEntity_Actor const* m_pxActor;
     ZT_Actor_HeavyUnitTracker* m_pxHeavyUnitTracker;
+    bool m_bNoiseMeterSoundMasking = false;
     unsigned int m_uActorGuid;
     float m_fViewportLeft = 0.0f, m_fViewportTop = 0.0f, m_fViewportWidth = 0.0f;
     float m_fViewportHeight = 0.0f, m_fViewportRight = 0.0f, m_fViewportBottom = 0.0f;

@@ -219,6 +219,11 @@ ZT_HUD_MarkerNeighbours::SpecialTagFacts ZT_HUD_MarkerNeighbours::GetSpecialTagF
     return SpecialTagFacts();
 }
 
+bool ZT_HUD_MarkerNeighbours::IsSoundMaskingSwitchOn()
+{
+    return ZT_Settings::s_xGame.GetDifficulty().GetHUDOption(ZT_DIFFICULTY_HUD_SOUND_MASKING);
+}
+
 float ZT_HUD_MarkerNeighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
 
 // ---- alpha -----------------------------------------------------------------
@@ -714,6 +719,39 @@ void ZT_Actor_HUDHandler::UpdateSpecialTagsRenderStatus(ZT_ClientEntity_PlayerIn
         s_fIconIsVictim = xFacts.bVictim ? 1.0f : 0.0f;
     else
         s_fIconIsOnKillStreak = 1.0f;
+}
+
+// ---- reticule and noise meter ---------------------------------------------
+
+void ZT_Actor_HUDHandler::RenderAIMReticule() const
+{
+    if (!s_bShowAimReticule && !s_bAimReticuleShotBlocked)
+        return;
+    // The player profile's display settings would reset the stereoscopic
+    // offset here; the platform reports no stereoscopic display.
+    if (Tolva_GUIMenu_Root* const pxGroup = ZT_HUD_MarkerDraw::FindGroup(s_bAimReticuleShotBlocked ? 40 : 39, 1))
+        pxGroup->Render(0);
+}
+
+void ZT_Actor_HUDHandler::RenderCentralDot() const
+{
+    if (!s_bShowCentralDot)
+        return;
+    if (Tolva_GUIMenu_Root* const pxGroup = ZT_HUD_MarkerDraw::FindGroup(488, 1))
+        pxGroup->Render(0);
+}
+
+void ZT_Actor_HUDHandler::EnableNoiseMeterSoundMasking(bool bEnable)
+{
+    constexpr unsigned int kuSoundMaskingTutorial = 69;
+    ZT_HUD_MarkerNeighbours& rxN = ZT_HUD_MarkerNeighbours::Get();
+    if (ZT_Actor_HUDHandler* const pxHandler = s_pxHUDHandler)
+    {
+        pxHandler->m_bNoiseMeterSoundMasking = bEnable;
+        s_fNoiseMaskingAnimatorLink = bEnable && rxN.IsSoundMaskingSwitchOn() ? 1.0f : 0.0f;
+    }
+    if (bEnable)
+        rxN.RequestTutorial(kuSoundMaskingTutorial);
 }
 
 // ---- console and tests -----------------------------------------------------

@@ -73,6 +73,10 @@ public:
         unsigned int uKillStreak = 0;
     };
     virtual SpecialTagFacts GetSpecialTagFacts(ZT_ClientEntity_PlayerInfo const& rxInfo, ZT_ClientEntity_Actor const& rxActor);
+    // A HUD tutorial prompt is requested (no tutorial system yet: nothing).
+    virtual void RequestTutorial(unsigned int /*uPrompt*/) {}
+    // The current difficulty's sound-masking HUD switch.
+    virtual bool IsSoundMaskingSwitchOn();
     // The frame's game-time step.
     virtual float GetGameTimeStep();
 };

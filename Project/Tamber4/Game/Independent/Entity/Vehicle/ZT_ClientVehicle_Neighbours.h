@@ -40,7 +40,7 @@ public:
 
     // ---- HUD, crew and animation --------------------------------------------
     virtual void RequestVehicleTutorial(unsigned int /*uVehicleType*/) {}
-    // The live HUD handler's heavy-unit tracker (ZT_HUD_HeavyUnitAnnouncements.cpp).
+    // The live HUD handler's heavy-unit tracker (ZT_HUD_ClientAnnouncements.cpp).
     virtual void AddHeavyUnitMarker(unsigned int uGuid);
     // The kind's animation handler: a track destroyed (bLeft: the left one).
     virtual void DestroyTrack(unsigned int /*uGuid*/, bool /*bLeft*/) {}

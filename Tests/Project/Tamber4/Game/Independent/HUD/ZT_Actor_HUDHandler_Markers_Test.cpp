@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -384,6 +385,54 @@ TEST_F(HUDMarkers, AmmunitionCratesShowInAdversarialPlayWithinTheirBand)
     EXPECT_NEAR(xGroup.fLastItemAlpha, 1.0f, 1e-5f);
     EXPECT_NEAR(xGroup.GetColour()[3], 1.0f, 1e-5f); // tinted: the group too
     ZT_Settings::SetGameMode(uMode);
+}
+
+struct MaskingNeighbours : RecordingMarkerNeighbours
+{
+    bool bSwitch = true;
+    std::vector<unsigned int> auTutorials;
+    bool IsSoundMaskingSwitchOn() override { return bSwitch; }
+    void RequestTutorial(unsigned int uPrompt) override { auTutorials.push_back(uPrompt); }
+};
+
+TEST_F(HUDMarkers, TheNoiseMeterFollowsSoundMaskingAndTheDifficultySwitch)
+{
+    MaskingNeighbours xN;
+    ZT_ClientActor_Neighbours::Get().EnableNoiseMeterSoundMasking(m_xActor, true); // no handler: the tutorial only
+    EXPECT_EQ(xN.auTutorials, std::vector<unsigned int>{69});
+    EXPECT_EQ(Handler::s_fNoiseMaskingAnimatorLink, 0.0f);
+    Handler xHandler(m_xActor);
+    Handler::EnableNoiseMeterSoundMasking(true);
+    EXPECT_TRUE(xHandler.IsNoiseMeterSoundMasking());
+    EXPECT_EQ(Handler::s_fNoiseMaskingAnimatorLink, 1.0f);
+    xN.bSwitch = false;
+    Handler::EnableNoiseMeterSoundMasking(true);
+    EXPECT_EQ(Handler::s_fNoiseMaskingAnimatorLink, 0.0f);
+    xN.bSwitch = true;
+    Handler::EnableNoiseMeterSoundMasking(false);
+    EXPECT_FALSE(xHandler.IsNoiseMeterSoundMasking());
+    EXPECT_EQ(Handler::s_fNoiseMaskingAnimatorLink, 0.0f);
+    EXPECT_EQ(xN.auTutorials.size(), 3u);
+}
+
+TEST_F(HUDMarkers, TheReticuleShowsBlockedOrClearAndTheDotOnItsOwn)
+{
+    Handler xHandler(m_xActor);
+    RecordingGroup xClear, xBlocked, xDot;
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(39), static_cast<GUIMENU_ID>(1), &xClear);
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(40), static_cast<GUIMENU_ID>(1), &xBlocked);
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(488), static_cast<GUIMENU_ID>(1), &xDot);
+    xHandler.RenderAIMReticule();
+    xHandler.RenderCentralDot();
+    Handler::Test_SetReticule(true, false, false);
+    xHandler.RenderAIMReticule();
+    xHandler.RenderCentralDot();
+    Handler::Test_SetReticule(true, true, true);
+    xHandler.RenderAIMReticule();
+    xHandler.RenderCentralDot();
+    EXPECT_EQ(xClear.iRenders, 1);
+    EXPECT_EQ(xBlocked.iRenders, 1);
+    EXPECT_EQ(xDot.iRenders, 1);
 }
 
 struct TagFactsNeighbours : RecordingMarkerNeighbours

@@ -100,7 +100,7 @@ public:
     virtual bool GetFocusHistoryRange(ZT_ClientEntity_Actor const&, float&, float&) { return false; }
 
     // -- HUD (issue 162): the AI alert flag and the heavy-unit tracker (by
-    // default the live HUD handler's, ZT_HUD_HeavyUnitAnnouncements.cpp).
+    // default the live HUD handler's, ZT_HUD_ClientAnnouncements.cpp).
     virtual bool IsAIAlert() { return false; }
     virtual bool HasHUDHandler();
     virtual void AddHeavyUnitMarker(unsigned int uGuid);

@@ -1,5 +1,6 @@
-// Heavy units announce themselves to the live HUD handler's tracker: the
-// client actors' and client vehicles' default answers.
+// What client actors and vehicles tell the HUD by default: heavy units go
+// to the live HUD handler's tracker, sound masking to its noise meter.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
@@ -19,3 +20,8 @@ bool ZT_ClientActor_PresentationNeighbours::HasHUDHandler() { return ZT_Actor_HU
 void ZT_ClientActor_PresentationNeighbours::AddHeavyUnitMarker(unsigned int uGuid) { AnnounceHeavyUnit(uGuid); }
 
 void ZT_ClientVehicle_Neighbours::AddHeavyUnitMarker(unsigned int uGuid) { AnnounceHeavyUnit(uGuid); }
+
+void ZT_ClientActor_Neighbours::EnableNoiseMeterSoundMasking(ZT_ClientEntity_Actor&, bool bEnable)
+{
+    ZT_Actor_HUDHandler::EnableNoiseMeterSoundMasking(bEnable);
+}
