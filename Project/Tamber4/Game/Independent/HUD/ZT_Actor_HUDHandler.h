@@ -214,6 +214,7 @@ public:
     void RenderKillZoneMarkers();
     void RenderAmmoCrateMarkers();
     void RenderOverwatchIndicators();
+    void RenderFlagMarkers();
     void RenderSatchelChargeMarkers();
     void RenderSatchelChargeMarker(Tolva_Vector_3 const& rxPosition, float fFuseProgress);
     void RenderCommandPostMarkers();

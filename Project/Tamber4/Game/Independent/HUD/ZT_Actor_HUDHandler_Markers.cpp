@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_KillZone.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
@@ -74,6 +75,13 @@ float Distance(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB)
 {
     float const fX = rxB.x - rxA.x, fY = rxB.y - rxA.y, fZ = rxB.z - rxA.z;
     return std::sqrt(fX * fX + fY * fY + fZ * fZ);
+}
+
+void SetText(Tolva_GUIMenu_Root* pxWidget, wchar_t const* wszText)
+{
+    if (pxWidget && pxWidget->GetType() == ZT_HUD_MarkerDraw::kuTextType)
+        if (auto* const pxText = dynamic_cast<Tolva_GUIMenu_Element_Text*>(pxWidget))
+            pxText->SetText(wszText);
 }
 
 // The localised distance in whole metres on a text element; nothing without
@@ -324,7 +332,7 @@ void ZT_Actor_HUDHandler::RenderHUDMarkers()
     pxHandler->RenderKillZoneMarkers();
     pxHandler->RenderAmmoCrateMarkers();
     pxHandler->RenderOverwatchIndicators();
-    rxN.RenderKind(*pxHandler, Kind::FlagMarkers);
+    pxHandler->RenderFlagMarkers();
 
     if (rxN.AreProjectileMarkersOn())
     {
@@ -410,6 +418,73 @@ void ZT_Actor_HUDHandler::RenderOverwatchIndicators()
     for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_OverwatchMarker> xIt(ZT_ClientEntity_OverwatchMarker::GetList(), true);
          xIt.GetCurrent(); xIt.Next())
         xIt.GetCurrent()->RenderMarkers();
+}
+
+void ZT_Actor_HUDHandler::RenderFlagMarkers()
+{
+    using namespace ZT_Actor_HUDHandler_MarkersLocal;
+    if (!ZT_GameMode::IsFlagBased(ZT_Settings::GetGameMode()))
+        return;
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_ClientEntity_PlayerInfo const* const pxLocal =
+        pxPlayer ? ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(pxPlayer->GetPlayerGuid(), true) : nullptr;
+    Tolva_Bounding_Rectangle xBounds;
+    if (!pxLocal || !ZT_HUD_MarkerDraw::GetMarkerBounds(xBounds))
+        return;
+    unsigned int const uLocalTeam = pxLocal->GetMultiplayerTeam();
+    Viewer const xViewer = LocalViewer();
+    auto DrawAt = [&](int iGroup, int iText, Tolva_Vector_3 const& rxPosition, unsigned int uTeam) {
+        Tolva_GUIMenu_Root* const pxGroup = ZT_HUD_MarkerDraw::FindGroup(iGroup);
+        if (!pxGroup)
+            return;
+        ZT_Maths::ScreenClamp const xClamp = ZT_HUD_MarkerDraw::Clamp(rxPosition, xBounds, *pxGroup);
+        if (!(s_fGlobalHUDAlpha > 0.0f))
+            return;
+        Tolva_GUIMenu_Root* const pxText = ZT_HUD_MarkerDraw::FindWidget(iText);
+        if (xClamp.bOnScreen && xViewer.bHas)
+            SetDistanceText(pxText, xViewer.DistanceTo(rxPosition));
+        else
+            SetText(pxText, L"");
+        s_fIconCurrentTeamParametric = static_cast<float>(uTeam) * 0.5f;
+        ZT_HUD_MarkerDraw::Draw(*pxGroup, xClamp, 2);
+    };
+
+    bool bOwnFlagSeen = false, bOwnAtHome = false, bOtherAtHome = false;
+    int iGroup = 0, iText = 0;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Pickup> xIt(ZT_ClientEntity_Pickup::GetList(), true); xIt.GetCurrent(); xIt.Next())
+    {
+        ZT_ClientEntity_Pickup const* const pxFlag = xIt.GetCurrent();
+        if (!pxFlag->IsEntityActive() || pxFlag->IsHidden() || pxFlag->IsFrozen() || pxFlag->GetKind() != ZT_ClientEntity_Pickup::KIND_FLAG)
+            continue;
+        unsigned int const uTeam = pxFlag->GetTeam();
+        bool const bAtHome = (pxFlag->GetStateBits() & ZT_ClientEntity_Pickup::kusStateFlagAtHome) != 0;
+        if (uTeam <= 1)
+        {
+            iGroup = bAtHome ? 87 : 91;
+            iText = bAtHome ? 88 : 92;
+            if (uTeam == uLocalTeam)
+            {
+                bOwnFlagSeen = true;
+                bOwnAtHome = bAtHome;
+            }
+            else
+                bOtherAtHome = bAtHome;
+        }
+        // A flag of no team keeps the widgets of the flag before it.
+        if (iGroup)
+            DrawAt(iGroup, iText, pxFlag->GetCurrentPosition(), uTeam);
+    }
+
+    if (!bOwnFlagSeen && s_bNoFlagCarriers)
+        return;
+    ZT_HUD_MarkerNeighbours& rxN = ZT_HUD_MarkerNeighbours::Get();
+    for (unsigned int uTeam = 0; uTeam <= 1; ++uTeam)
+    {
+        bool const bOwn = uTeam == uLocalTeam;
+        Tolva_Vector_3 xBase;
+        if ((bOwn ? !bOwnAtHome : !bOtherAtHome) && rxN.GetFlagBasePosition(uTeam, xBase))
+            DrawAt(89, 90, xBase, uTeam);
+    }
 }
 
 void ZT_Actor_HUDHandler::RenderSatchelChargeMarkers()
@@ -581,12 +656,6 @@ ZT_ClientEntity_PlayerInfo const* InfoOf(unsigned int uGuid)
     return nullptr;
 }
 
-void SetText(Tolva_GUIMenu_Root* pxWidget, wchar_t const* wszText)
-{
-    if (pxWidget && pxWidget->GetType() == ZT_HUD_MarkerDraw::kuTextType)
-        if (auto* const pxText = dynamic_cast<Tolva_GUIMenu_Element_Text*>(pxWidget))
-            pxText->SetText(wszText);
-}
 } // namespace
 } // namespace ZT_Actor_HUDHandler_MarkersLocal
 

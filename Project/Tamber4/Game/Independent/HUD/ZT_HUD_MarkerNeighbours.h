@@ -3,7 +3,7 @@
 // that are not its own. Installable; the default answers from the built
 // systems (the difficulty's projectile-marker switch, the actor's aiming
 // and its item's category) and draws nothing for the kinds whose owners are
-// not built yet (the objective tracker, the player's ghost image, flags,
+// not built yet (the objective tracker, the player's ghost image,
 // projectiles, searchable corpses and crates, interaction markers, the
 // tactical markers). Tests install a recording fake.
 //
@@ -14,6 +14,7 @@
 class ZT_Actor_HUDHandler;
 class ZT_ClientEntity_Actor;
 class ZT_ClientEntity_PlayerInfo;
+class Tolva_Vector_3;
 
 class ZT_HUD_MarkerNeighbours
 {
@@ -28,7 +29,6 @@ public:
     enum class Kind : unsigned char
     {
         ObjectiveTracker,
-        FlagMarkers,
         ProjectileMarkers,
         SearchableCorpseMarker,
         SearchableCrateMarker,
@@ -77,6 +77,8 @@ public:
     virtual void RequestTutorial(unsigned int /*uPrompt*/) {}
     // The current difficulty's sound-masking HUD switch.
     virtual bool IsSoundMaskingSwitchOn();
+    // Where the game mode keeps the flag base of a team (none yet: false).
+    virtual bool GetFlagBasePosition(unsigned int /*uTeam*/, Tolva_Vector_3& /*rxOut*/) { return false; }
     // The frame's game-time step.
     virtual float GetGameTimeStep();
 };

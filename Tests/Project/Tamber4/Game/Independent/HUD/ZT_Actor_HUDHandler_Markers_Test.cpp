@@ -5,6 +5,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_Pickup_Messages.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
@@ -34,6 +37,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -254,7 +258,7 @@ TEST_F(HUDMarkers, TheCommandRunsTheKindsInOrderAndDelaysTacticalMarkers)
 
     Handler xHandler(m_xActor);
     auto K = [](Kind e) { return static_cast<int>(e); };
-    std::vector<int> const aiWithout = {K(Kind::ObjectiveTracker),       K(Kind::FlagMarkers),           K(Kind::ProjectileMarkers),
+    std::vector<int> const aiWithout = {K(Kind::ObjectiveTracker),       K(Kind::ProjectileMarkers),
                                         K(Kind::SearchableCorpseMarker), K(Kind::SearchableCrateMarker), K(Kind::InteractionMarker),
                                         K(Kind::GhostImageMarker)};
     Tolva_CommandConsole::Execute(L"ZT.HUD.RenderHUDMarkers");
@@ -384,6 +388,59 @@ TEST_F(HUDMarkers, AmmunitionCratesShowInAdversarialPlayWithinTheirBand)
     EXPECT_EQ(xGroup.iRenders, 1);
     EXPECT_NEAR(xGroup.fLastItemAlpha, 1.0f, 1e-5f);
     EXPECT_NEAR(xGroup.GetColour()[3], 1.0f, 1e-5f); // tinted: the group too
+    ZT_Settings::SetGameMode(uMode);
+}
+
+// A client flag of the team, at home or not.
+std::unique_ptr<ZT_ClientEntity_Pickup> MakeFlag(unsigned int uGuid, unsigned int uTeam, bool bAtHome, Tolva_Vector_3 const& rxAt)
+{
+    auto pxFlag = std::make_unique<ZT_ClientEntity_Pickup>(uGuid);
+    ZT_Pickup_CreateData xData;
+    xData.uKind = ZT_ClientEntity_Pickup::KIND_FLAG;
+    xData.uTeam = uTeam;
+    xData.bFlagAtHome = bAtHome;
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    xOut << 0u << 0u;
+    xData.Write(xOut);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    EXPECT_TRUE(pxFlag->ReadFromClientCreateStream(xIn, 0.0f));
+    pxFlag->TeleportTo(rxAt, Tolva_Matrix_3x3());
+    return pxFlag;
+}
+
+struct BaseNeighbours : RecordingMarkerNeighbours
+{
+    bool GetFlagBasePosition(unsigned int uTeam, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = Tolva_Vector_3(static_cast<float>(uTeam), 0.0f, 30.0f);
+        return true;
+    }
+};
+
+TEST_F(HUDMarkers, FlagsPickTheirWidgetsByHomeAndTheBasesOfFlagsAway)
+{
+    Handler xHandler(m_xActor);
+    BaseNeighbours xN;
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    ZT_ClientEntity_PlayerInfo xOwnInfo(11281);
+    xOwnInfo.SetMultiplayerTeam(0);
+    RecordingGroup xHome, xAway, xBase;
+    Place(87, &xHome);
+    Place(91, &xAway);
+    Place(89, &xBase);
+    auto const pxOwn = MakeFlag(11350, 0, true, Ahead(10));
+    auto const pxOther = MakeFlag(11351, 1, false, Ahead(20));
+    auto const pxNoTeam = MakeFlag(11352, 2, false, Ahead(15));
+    xHandler.RenderFlagMarkers();
+    // The flag of no team is drawn with the widgets of the flag before it
+    // in the walk (the list's order), so it adds one draw to one of them.
+    EXPECT_EQ(xHome.iRenders + xAway.iRenders, 3);
+    EXPECT_GE(xHome.iRenders, 1);
+    EXPECT_GE(xAway.iRenders, 1);
+    // The own flag is at home: only the other team's base shows.
+    EXPECT_EQ(xBase.iRenders, 1);
+    EXPECT_FLOAT_EQ(Handler::s_fIconCurrentTeamParametric, 0.5f);
     ZT_Settings::SetGameMode(uMode);
 }
 
