@@ -367,6 +367,12 @@ TEST_F(HUDMarkers, CommandPostsPickTheirWidgetsByStateAndShowACheckedDistance)
     ASSERT_TRUE(xPost.ApplyUpdate(xUpdate));
     xHandler.RenderCommandPostMarkers();
     EXPECT_EQ(std::wstring(axTexts[1].GetText()), L"%ls away");
+
+    // A distance past the integer range is held at its edge.
+    StoreDistanceFormat(L"%dm");
+    m_xActor.TeleportTo(Ahead(-1e12f), Tolva_Matrix_3x3());
+    xHandler.RenderCommandPostMarkers();
+    EXPECT_EQ(std::wstring(axTexts[1].GetText()), L"2147483520m");
     Tolva_HashedLocalisedText::Shutdown();
 }
 
