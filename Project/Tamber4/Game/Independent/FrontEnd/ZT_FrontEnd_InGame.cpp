@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Map.h"
 
 #include <cstdint>
@@ -8,9 +9,16 @@
 namespace
 {
 // Stored widgets by (page, widget).
-Tolva_Collection_Map<uint64_t, Tolva_GUIMenu_Element_Base*>& Widgets()
+// A stored widget and, when it is an element, the element.
+struct StoredWidget
 {
-    static Tolva_Collection_Map<uint64_t, Tolva_GUIMenu_Element_Base*> s_xWidgets;
+    Tolva_GUIMenu_Root* pxWidget = nullptr;
+    Tolva_GUIMenu_Element_Base* pxElement = nullptr;
+};
+
+Tolva_Collection_Map<uint64_t, StoredWidget>& Widgets()
+{
+    static Tolva_Collection_Map<uint64_t, StoredWidget> s_xWidgets;
     return s_xWidgets;
 }
 
@@ -26,8 +34,14 @@ void ZT_FrontEnd_InGame::RemoveCommandsAndVariables() { ZT_HUD_Manager::RemoveCm
 
 Tolva_GUIMenu_Element_Base* ZT_FrontEnd_InGame::GetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool, bool, bool)
 {
-    Tolva_GUIMenu_Element_Base* const* ppxElement = Widgets().Find(Key(eWidget, ePage));
-    return ppxElement ? *ppxElement : nullptr;
+    StoredWidget const* pxStored = Widgets().Find(Key(eWidget, ePage));
+    return pxStored ? pxStored->pxElement : nullptr;
+}
+
+Tolva_GUIMenu_Root* ZT_FrontEnd_InGame::GetGUIMenuWidget(STORED_WIDGETS eWidget, GUIMENU_ID ePage)
+{
+    StoredWidget const* pxStored = Widgets().Find(Key(eWidget, ePage));
+    return pxStored ? pxStored->pxWidget : nullptr;
 }
 
 void ZT_FrontEnd_InGame::SetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID ePage, Tolva_GUIMenu_Element_Base* pxElement)
@@ -35,7 +49,15 @@ void ZT_FrontEnd_InGame::SetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID eP
     uint64_t const uKey = Key(eWidget, ePage);
     Widgets().Remove(uKey);
     if (pxElement)
-        Widgets().Insert(uKey, pxElement);
+        Widgets().Insert(uKey, StoredWidget{pxElement, pxElement});
+}
+
+void ZT_FrontEnd_InGame::SetGUIMenuWidget(STORED_WIDGETS eWidget, GUIMENU_ID ePage, Tolva_GUIMenu_Root* pxWidget)
+{
+    uint64_t const uKey = Key(eWidget, ePage);
+    Widgets().Remove(uKey);
+    if (pxWidget)
+        Widgets().Insert(uKey, StoredWidget{pxWidget, dynamic_cast<Tolva_GUIMenu_Element_Base*>(pxWidget)});
 }
 
 void ZT_FrontEnd_InGame::Test_Reset()

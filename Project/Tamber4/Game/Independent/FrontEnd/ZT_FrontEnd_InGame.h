@@ -15,6 +15,7 @@
 #include <vector>
 
 class Tolva_GUIMenu_Element_Base;
+class Tolva_GUIMenu_Root;
 
 enum STORED_WIDGETS : int
 {
@@ -72,6 +73,9 @@ public:
     static Tolva_GUIMenu_Element_Base* GetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool bRequireOpen = false,
                                                         bool = false, bool bForceLookup = false);
     static void SetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID ePage, Tolva_GUIMenu_Element_Base* pxElement);
+    // Any stored widget (a widget group, an element), or null.
+    static Tolva_GUIMenu_Root* GetGUIMenuWidget(STORED_WIDGETS eWidget, GUIMENU_ID ePage);
+    static void SetGUIMenuWidget(STORED_WIDGETS eWidget, GUIMENU_ID ePage, Tolva_GUIMenu_Root* pxWidget);
 
     // Every page shut, no call recorded, no widget (tests only).
     static void Test_Reset();

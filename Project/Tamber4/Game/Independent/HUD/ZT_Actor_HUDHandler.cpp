@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HeavyUnitTracker.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -160,7 +161,7 @@ ZT_Actor_HUDHandler* ZT_Actor_HUDHandler::Of(ZT_ClientActor_Handler* pxHandler)
 }
 
 ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
-    : m_pxActor(&rxActor), m_uActorGuid(rxActor.GetGuid())
+    : m_pxActor(&rxActor), m_pxHeavyUnitTracker(new ZT_Actor_HeavyUnitTracker()), m_uActorGuid(rxActor.GetGuid())
 {
     eKind = ZT_ClientActor_HandlerKind::HUD;
     uOwnerGuid = m_uActorGuid;
@@ -191,6 +192,7 @@ ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
 
 ZT_Actor_HUDHandler::~ZT_Actor_HUDHandler()
 {
+    delete m_pxHeavyUnitTracker;
     // A handler that is not the live one leaves the live one and the pages alone.
     if (!s_pxHUDHandler || s_pxHUDHandler == this)
     {
@@ -300,6 +302,7 @@ void ZT_Actor_HUDHandler::OnRestart()
     s_iRoundNumber = 0;
     s_bRoundNumberChanged = false;
     s_bWaveRoundEndChanged = false;
+    s_fTacticalMarkerRenderDelayTimer = 0.0f;
 }
 
 void ZT_Actor_HUDHandler::ThreadedUpdate()
@@ -551,6 +554,7 @@ void ZT_Actor_HUDHandler::Update()
     rxN.RunStep(*this, Step::RadialMenu);
     rxN.RunStep(*this, Step::ObjectiveTracker);
     rxN.RunStep(*this, Step::HeavyUnitTracker);
+    m_pxHeavyUnitTracker->Update();
 
     // 18-24.
     UpdateWarningsHealthAndFacing(xFrame);
@@ -1066,4 +1070,5 @@ void ZT_Actor_HUDHandler::Test_Reset()
     s_fLightScaleFactor = 0.0f;
     s_bCanEmergeLeft = s_bCanEmergeRight = false;
     s_bRifleScopedFiring = false;
+    Test_ResetMarkers();
 }

@@ -25,6 +25,10 @@
 class ZT_ClientEntity_Actor;
 class ZT_ClientEntity_Objective;
 class ZT_Actor_InputHandler;
+class ZT_Actor_HeavyUnitTracker;
+class ZT_ClientEntity_PlayerInfo;
+class Tolva_Vector_3;
+enum STORED_WIDGETS : int;
 
 class ZT_Actor_HUDHandler : public ZT_ClientActor_Handler
 {
@@ -50,6 +54,26 @@ public:
     };
 
     static constexpr unsigned int kuNumHUDMarkerTypes = 15;
+
+    // Indexes the per-type marker settings and properties.
+    enum HUDMarkerType : unsigned int
+    {
+        HUDMARKER_HEAVY_UNIT = 0,
+        HUDMARKER_KILL_ZONE = 1,
+        HUDMARKER_AMMO_CRATE = 2,
+        HUDMARKER_OVERWATCH_A = 3,
+        HUDMARKER_OVERWATCH_B = 4,
+        HUDMARKER_OVERWATCH_C = 5,
+        HUDMARKER_OVERWATCH_D = 6,
+        HUDMARKER_OVERWATCH_E = 7,
+        HUDMARKER_TYPE_8 = 8,
+        HUDMARKER_TRAP = 9,
+        HUDMARKER_SNUFF_BOX = 10,
+        HUDMARKER_TYPE_11 = 11,
+        HUDMARKER_SEARCHABLE_CORPSE = 12,
+        HUDMARKER_SEARCHABLE_CRATE = 13,
+        HUDMARKER_INTERACTION = 14,
+    };
 
     // One marker type's display settings (its "HUD" blueprint).
     struct HUDMarkerSettings
@@ -174,16 +198,96 @@ public:
     static bool IsRifleScopedFiring() { return s_bRifleScopedFiring; }
     static void SetRifleScopedFiring(bool bScoped) { s_bRifleScopedFiring = bScoped; }
 
+    // ---- world markers (ZT_Actor_HUDHandler_Markers.cpp) ---------------
+    // Alphas by distance from the local player's actor, scaled by the
+    // global HUD alpha.
+    static float CalculateMarkerAlpha(Tolva_Vector_3 const& rxPosition, HUDMarkerType eType, bool bUseDistanceBand,
+                                      bool bUseDisplayAlpha, bool bUseStateAlpha);
+    static float CalculateMarkerAlphaBasic(bool bUseDisplayAlpha);
+    static float CalculateMarkerAlphaAMP(Tolva_Vector_3 const& rxPosition, HUDMarkerType eType);
+    // One icon of page 9 faded out between the two distances.
+    void RenderIcon(HUDMarkerType eType, STORED_WIDGETS eWidget, Tolva_Vector_3 const& rxViewerPosition,
+                    Tolva_Vector_3 const& rxTargetPosition, float const& rfFadeStartDistance, float const& rfMaxDistance,
+                    float const& rfHeightOffset);
+    // The marker command: every marker kind in order (nothing without a live handler).
+    static void RenderHUDMarkers();
+    void RenderKillZoneMarkers();
+    void RenderAmmoCrateMarkers();
+    void RenderOverwatchIndicators();
+    void RenderFlagMarkers();
+    void RenderSatchelChargeMarkers();
+    void RenderSatchelChargeMarker(Tolva_Vector_3 const& rxPosition, float fFuseProgress);
+    void RenderCommandPostMarkers();
+    // Icons over the other players.
+    void RenderBuddyPosition();
+    void UpdateSpecialTagsRenderStatus(ZT_ClientEntity_PlayerInfo const* pxInfo, ZT_ClientEntity_Actor const* pxActor);
+    void RenderTrapMarkers();
+    void RenderAmmoMarkers();
+    void RenderSnuffBoxMarkers();
+    ZT_Actor_HeavyUnitTracker& GetHeavyUnitTracker() { return *m_pxHeavyUnitTracker; }
+    // The aim reticule (blocked or not) and the central dot of page 1.
+    void RenderAIMReticule() const;
+    void RenderCentralDot() const;
+    // The noise meter shows sound masking (told by the local client actor).
+    static void EnableNoiseMeterSoundMasking(bool bEnable);
+    bool IsNoiseMeterSoundMasking() const { return m_bNoiseMeterSoundMasking; }
+    static void AddMarkerCmdsAndVars();
+    static void RemoveMarkerCmdsAndVars();
+
+    // Icon statics: written just before a marker group is updated, read by
+    // its widgets through console variables.
+    static inline float s_fIconDistanceFromEdge = 0.0f;
+    static inline float s_fIconDistanceFromCentreElliptical = 0.0f;
+    static inline float s_fIconRotation = 0.0f;
+    static inline float s_fIconCurrentTeamParametric = 0.0f;
+    static inline float s_fIconIsTaggedOrFriendly = 0.0f;
+    static inline float s_fIconIsRival = 0.0f;
+    static inline float s_fIconIsVictim = 0.0f;
+    static inline float s_fIconIsKiller = 0.0f;
+    static inline float s_fIconIsOnKillStreak = 0.0f;
+    static inline bool s_bDistanceTextVisibility = false;
+    static inline bool s_bPlayerNameVisibility = false;
+    static inline float s_fBuddyDistance_Parametric = 0.0f;
+    static inline float s_fBuddyIncapacitationParametric = 0.0f;
+    static inline bool s_bBuddyIncapModifier = false;
+    static inline bool s_bNoFlagCarriers = true;
+    static inline float s_fCommandPostCaptureParametric = 0.0f;
+    static inline float s_fSatchelChargeMarkerBlinkTimer = 0.0f;
+    static inline float s_fNoiseMaskingAnimatorLink = 0.0f;
+    static inline bool s_bDisplayRifleModifier = false;
+    static inline bool s_bDisplayWeaponModifier = false;
+    static inline float s_fTacticalMarkerRenderDelayTimer = 0.0f;
+    static constexpr float kfTacticalMarkerRenderDelay = 0.4f;
+
+    // Tests: the global HUD alpha, a type's settings and its state alpha.
+    static void Test_SetGlobalHUDAlpha(float fAlpha) { s_fGlobalHUDAlpha = fAlpha; }
+    static void Test_SetHUDMarkerSettings(unsigned int uType, HUDMarkerSettings const& rxSettings);
+    static void Test_SetHUDMarkerAlpha(unsigned int uType, float fAlpha);
+    static void Test_SetDisplayHUDMarker(HUDMarkerState eState, float fAlpha);
+    static void Test_ResetMarkers();
+    static void Test_SetReticule(bool bShow, bool bShotBlocked, bool bCentralDot)
+    {
+        s_bShowAimReticule = bShow;
+        s_bAimReticuleShotBlocked = bShotBlocked;
+        s_bShowCentralDot = bCentralDot;
+    }
+
     // Every static back to its start-up value (tests; the handler must be gone).
     static void Test_Reset();
 
 private:
+    // CalculateMarkerAlpha for a distance already known (walks measure from
+    // the player once).
+    static float CalculateMarkerAlphaAtDistance(float fDistance, HUDMarkerType eType, bool bUseDistanceBand, bool bUseDisplayAlpha,
+                                                bool bUseStateAlpha);
     void ReadTuning();
     void RefreshViewport(bool bAll);
     void UpdateObjectiveMarkerDisplay(float fStep);
     void UpdateBinocularsForCamera(bool bCameraActive, bool& rbClosedFlag);
 
     ZT_ClientEntity_Actor const* m_pxActor;
+    ZT_Actor_HeavyUnitTracker* m_pxHeavyUnitTracker;
+    bool m_bNoiseMeterSoundMasking = false;
     unsigned int m_uActorGuid;
     float m_fViewportLeft = 0.0f, m_fViewportTop = 0.0f, m_fViewportWidth = 0.0f;
     float m_fViewportHeight = 0.0f, m_fViewportRight = 0.0f, m_fViewportBottom = 0.0f;

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -181,10 +183,12 @@ void ZT_HUD_Manager::AddCmdsAndVars()
     ZT_HUD_AI_State::AddCmdsAndVars();
     ZT_HUD_TutorialTriggerSystem::AddCmdsAndVars();
     ZT_HUD_ShootingRangeSystem::AddCmdsAndVars();
+    ZT_Actor_HUDHandler::AddMarkerCmdsAndVars();
 }
 
 void ZT_HUD_Manager::RemoveCmdsAndVars()
 {
     ForEachPolicy<RemovePolicyCmds>();
     ZT_HUD_NotificationPolicy_CentralMessage::RemoveCmdsAndVars();
+    ZT_Actor_HUDHandler::RemoveMarkerCmdsAndVars();
 }

@@ -18,7 +18,7 @@
 // nine flags and the fallback flag.
 //
 // What the marker asks of the HUD goes through ZT_OverwatchMarker_Neighbours
-// (installable): by default no stored widget exists, so nothing is drawn.
+// (installable): by default the HUD's marker page, alpha and screen clamp.
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_HUDMarker.h"
@@ -43,27 +43,22 @@ public:
 
     virtual ~ZT_OverwatchMarker_Neighbours() = default;
     // The GUI element type of the in-game front end's stored HUD widget;
-    // kiNoWidget when it has none of that number.
-    virtual int GetWidgetType(unsigned int /*uWidget*/) const { return kiNoWidget; }
-    virtual bool IsWidgetRenderEnabled(unsigned int /*uWidget*/) const { return false; }
-    virtual void SetWidgetRenderEnabled(unsigned int /*uWidget*/, bool /*bEnabled*/) {}
+    // kiNoWidget when it has none of that number. (The defaults answer from
+    // the HUD's marker page, ZT_HUD_OverwatchMarkerAnswers.cpp.)
+    virtual int GetWidgetType(unsigned int uWidget) const;
+    virtual bool IsWidgetRenderEnabled(unsigned int uWidget) const;
+    virtual void SetWidgetRenderEnabled(unsigned int uWidget, bool bEnabled);
     // The frame's game time (the engine's by default).
     virtual float GetFrameGameTime() const;
     // The HUD's marker alpha for a position and marker kind.
-    virtual float CalculateMarkerAlpha(Tolva_Vector_3 const& /*xPosition*/, int /*iKind*/) const { return 0.0f; }
+    virtual float CalculateMarkerAlpha(Tolva_Vector_3 const& xPosition, int iKind) const;
     // The HUD marker setting kind 7 fades in over.
-    virtual float GetMarkerFadeSetting() const { return 1.0f; }
+    virtual float GetMarkerFadeSetting() const;
     // The position clamped to the screen inside the root widget's rectangle.
-    virtual ZT_OverwatchMarker_ScreenPlace ClampToScreen(Tolva_Vector_3 const& /*xPosition*/, unsigned int /*uRootWidget*/) const
-    {
-        return {};
-    }
+    virtual ZT_OverwatchMarker_ScreenPlace ClampToScreen(Tolva_Vector_3 const& xPosition, unsigned int uRootWidget) const;
     // Publishes the place and rotation (0 to 1), colours every item of the
     // widget white with the alpha, places the widget, updates and draws it.
-    virtual void DrawWidget(unsigned int /*uWidget*/, ZT_OverwatchMarker_ScreenPlace const& /*rxPlace*/, float /*fRotation*/,
-                            float /*fAlpha*/)
-    {
-    }
+    virtual void DrawWidget(unsigned int uWidget, ZT_OverwatchMarker_ScreenPlace const& rxPlace, float fRotation, float fAlpha);
 
     // Null installs the default.
     static void Install(ZT_OverwatchMarker_Neighbours* pxNeighbours);

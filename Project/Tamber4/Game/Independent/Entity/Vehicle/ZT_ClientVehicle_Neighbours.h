@@ -2,8 +2,8 @@
 // ZT_ClientVehicle_Neighbours: what the presenting half of a vehicle asks of
 // systems that are not built yet. Every answer is neutral by default: no
 // sound instance is made (handle -1) and no one-shot sound plays, no camera
-// shake or particle effect runs (-1), no HUD tutorial or heavy-unit marker
-// is shown, and no track is destroyed (no vehicle animation handler yet).
+// shake or particle effect runs (-1), no HUD tutorial is shown (a heavy
+// unit goes to the live HUD handler's tracker), and no track is destroyed (no vehicle animation handler yet).
 // Installable (tests install recorders).
 //
 //   ZT_ClientVehicle_Neighbours::Install(&xRecorder);   // tests
@@ -40,7 +40,8 @@ public:
 
     // ---- HUD, crew and animation --------------------------------------------
     virtual void RequestVehicleTutorial(unsigned int /*uVehicleType*/) {}
-    virtual void AddHeavyUnitMarker(unsigned int /*uGuid*/) {}
+    // The live HUD handler's heavy-unit tracker (ZT_HUD_ClientAnnouncements.cpp).
+    virtual void AddHeavyUnitMarker(unsigned int uGuid);
     // The kind's animation handler: a track destroyed (bLeft: the left one).
     virtual void DestroyTrack(unsigned int /*uGuid*/, bool /*bLeft*/) {}
 };

@@ -149,8 +149,9 @@ public:
     // (by default the actor's own, ZT_ClientEntity_Actor_Carrying.cpp).
     virtual void AttachFlag(ZT_ClientEntity_Actor& rxActor);
     virtual void DestroyFlagAttachment(ZT_ClientEntity_Actor& rxActor);
-    // The local player's noise meter follows its sound masking (issue 162).
-    virtual void EnableNoiseMeterSoundMasking(ZT_ClientEntity_Actor&, bool) {}
+    // The local player's noise meter follows its sound masking (by default
+    // the HUD handler's, ZT_HUD_ClientAnnouncements.cpp).
+    virtual void EnableNoiseMeterSoundMasking(ZT_ClientEntity_Actor& rxActor, bool bEnable);
     // A fall starts (grabbing late when asked), and its landing after
     // falling that far (by default the actor's own BeginFalling and
     // BeginLanding).

@@ -1,0 +1,84 @@
+#pragma once
+// ZT_HUD_MarkerNeighbours: what the HUD's world-marker walk asks of systems
+// that are not its own. Installable; the default answers from the built
+// systems (the difficulty's projectile-marker switch, the actor's aiming
+// and its item's category) and draws nothing for the kinds whose owners are
+// not built yet (the objective tracker, the player's ghost image,
+// projectiles, searchable corpses and crates, interaction markers, the
+// tactical markers). Tests install a recording fake.
+//
+//   ZT_HUD_MarkerNeighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread.
+
+class ZT_Actor_HUDHandler;
+class ZT_ClientEntity_Actor;
+class ZT_ClientEntity_PlayerInfo;
+class Tolva_Vector_3;
+
+class ZT_HUD_MarkerNeighbours
+{
+public:
+    virtual ~ZT_HUD_MarkerNeighbours() = default;
+    static ZT_HUD_MarkerNeighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_HUD_MarkerNeighbours* pxNeighbours);
+
+    // The marker kinds drawn by systems that are not built yet, in the
+    // marker command's order.
+    enum class Kind : unsigned char
+    {
+        ObjectiveTracker,
+        ProjectileMarkers,
+        SearchableCorpseMarker,
+        SearchableCrateMarker,
+        InteractionMarker,
+        TacticalMarkers,
+        GhostImageMarker,
+        Count
+    };
+    virtual void RenderKind(ZT_Actor_HUDHandler&, Kind) {}
+
+    // The current difficulty's projectile-marker HUD switch.
+    virtual bool AreProjectileMarkersOn();
+    // The actor aims down sights (not only visibly) with an item of category 1.
+    virtual bool IsAimingDownSightsWithCategory1(ZT_ClientEntity_Actor const& rxActor);
+    // Overwatch markers show this frame: the local player holds player
+    // slot 1, or another player's actor aims down sights with an item of
+    // category 1.
+    virtual bool AreOverwatchMarkersShown();
+    // What a player icon reads of another player's actor that its owners
+    // do not offer yet: by default visible, carrying no flag, not revealed,
+    // no unique item in inventory slot 0, no incapacitation duration.
+    struct PlayerIconFacts
+    {
+        bool bReplicatedVisible = true;
+        bool bCarriesFlag = false;
+        bool bRevealed = false;
+        bool bHoldsUniqueItemInSlot0 = false;
+        float fIncapacitationDuration = 0.0f;
+    };
+    virtual PlayerIconFacts GetPlayerIconFacts(ZT_ClientEntity_PlayerInfo const& rxInfo, ZT_ClientEntity_Actor const& rxActor);
+    // The local actor looks through binoculars or a scope (by default the
+    // HUD handler's scope and binoculars states).
+    virtual bool IsLocalActorUsingOptics();
+    // The special tags' facts of a player info: by default no rival, no
+    // kill yet, not a victim, no kill streak.
+    struct SpecialTagFacts
+    {
+        bool bRival = false;
+        bool bHasKilled = false;
+        float fLastKillTime = 0.0f;
+        bool bVictim = false;
+        unsigned int uKillStreak = 0;
+    };
+    virtual SpecialTagFacts GetSpecialTagFacts(ZT_ClientEntity_PlayerInfo const& rxInfo, ZT_ClientEntity_Actor const& rxActor);
+    // A HUD tutorial prompt is requested (no tutorial system yet: nothing).
+    virtual void RequestTutorial(unsigned int /*uPrompt*/) {}
+    // The current difficulty's sound-masking HUD switch.
+    virtual bool IsSoundMaskingSwitchOn();
+    // Where the game mode keeps the flag base of a team (none yet: false).
+    virtual bool GetFlagBasePosition(unsigned int /*uTeam*/, Tolva_Vector_3& /*rxOut*/) { return false; }
+    // The frame's game-time step.
+    virtual float GetGameTimeStep();
+};
