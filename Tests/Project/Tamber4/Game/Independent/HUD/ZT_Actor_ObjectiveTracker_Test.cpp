@@ -1,0 +1,391 @@
+// The HUD's objective tracker: notifications by state and flag, the tracked
+// list, priorities (the child-to-parent rule and the 0x8148 request), the
+// objectives list-box rows with their groups, templates, counts and icons,
+// and the mission blueprint's group counts taken with care.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Entity/Objective/Tolva_ObjectiveTestSupport.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zt_objectivetracker_test
+{
+using Tracker = ZT_Actor_ObjectiveTracker;
+using Bytes = Tolva_ObjectiveTestSupport::Bytes;
+
+constexpr unsigned int kuType = Tracker::kuTypeObjectives;
+constexpr unsigned int kuBase = 0x002E06D1u;
+constexpr unsigned int kuMissionName = 0x11150001u;
+constexpr unsigned int kuMissionHash = 0x0B15u;
+constexpr unsigned int kuGroupKey = 0x6A0Bu;
+constexpr unsigned int kuObjectiveBP = 0x0B1Eu;
+
+struct Recorder final : ZT_Actor_ObjectiveTracker_Neighbours
+{
+    std::vector<unsigned int> xQueued;
+    std::vector<std::string> xSent;
+    float fTextHeight = 0.0f;
+    void QueueNotification(unsigned int uKind, ZT_ClientEntity_Objective const&) override { xQueued.push_back(uKind); }
+    void SendPriorityMessage(unsigned int uObjective, unsigned int uMarker, bool bMake) override
+    {
+        xSent.push_back(std::to_string(uObjective) + "/" + std::to_string(uMarker) + "/" + (bMake ? "1" : "0"));
+    }
+    float GetTextHeight(unsigned int, unsigned int) override { return fTextHeight; }
+    float GetLineHeight() override { return 10.0f; }
+};
+
+template <class T>
+Bytes CreateStream(T const& rxServer)
+{
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    rxServer.WriteToClientCreateStream(xOut);
+    return Tolva_ObjectiveTestSupport::Bytes_Of(xOut);
+}
+
+template <class T>
+bool ReadCreate(T& rxClient, Bytes const& xBytes)
+{
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xBytes.data()), static_cast<unsigned int>(xBytes.size()));
+    return rxClient.ReadFromClientCreateStream(xIn, 0.0f);
+}
+
+struct Spec
+{
+    unsigned int uGuid;
+    unsigned int uState = TOLVA_OBJECTIVE_STATE_READY;
+    bool bOptional = false;
+    bool bHidden = false;
+    bool bNoNotification = false;
+    bool bSpecial = false;
+    std::vector<unsigned int> xMarkers = {};
+    unsigned int uBlueprint = kuObjectiveBP;
+};
+
+class Fixture : public Tolva_ObjectiveTestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_ObjectiveTestSupport::Fixture::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        Tracker::Test_Reset();
+        ZT_Actor_ObjectiveTracker_Neighbours::Set(&m_xRecorder);
+        ZT_Settings::s_xBaseMissionHashID = kuMissionHash;
+        ZT_TestBlueprints::Add(kuType, kuObjectiveBP);
+    }
+    void TearDown() override
+    {
+        m_pxTracker.reset();
+        m_xObjectives.clear();
+        m_xMarkers.clear();
+        ZT_Actor_ObjectiveTracker_Neighbours::Set(nullptr);
+        Tracker::Test_Reset();
+        ZT_Settings::s_xBaseMissionHashID = 0;
+        Tolva_ObjectiveTestSupport::Fixture::TearDown();
+        Tolva_Blueprint_System::Shutdown();
+    }
+    ZT_ClientEntity_Objective& Objective(Spec const& rxSpec)
+    {
+        ZT_ServerEntity_Objective xServer(rxSpec.uGuid);
+        xServer.SetBlueprint(kuType, rxSpec.uBlueprint);
+        xServer.SetDisplayFlags(false, false, rxSpec.bHidden, rxSpec.bOptional);
+        xServer.SetPresentation(rxSpec.bHidden, rxSpec.bNoNotification, rxSpec.bSpecial);
+        for (unsigned int const uMarker : rxSpec.xMarkers)
+            xServer.AddMarker(uMarker);
+        m_xObjectives.push_back(std::make_unique<ZT_ClientEntity_Objective>(rxSpec.uGuid));
+        ZT_ClientEntity_Objective& rxClient = *m_xObjectives.back();
+        EXPECT_TRUE(ReadCreate(rxClient, CreateStream(xServer)));
+        rxClient.SetBlueprint(kuType, rxSpec.uBlueprint);
+        rxClient.SetStatus(rxSpec.uState);
+        return rxClient;
+    }
+    ZT_ClientEntity_ObjectiveMarker& Marker(unsigned int uGuid, bool bChild, std::vector<uint32_t> const& xChildren)
+    {
+        ZT_ServerEntity_ObjectiveMarker xServer(uGuid);
+        xServer.GetPresentation().bHasParentMarker = bChild;
+        xServer.GetChildMarkerGuids() = xChildren;
+        m_xMarkers.push_back(std::make_unique<ZT_ClientEntity_ObjectiveMarker>(uGuid));
+        EXPECT_TRUE(ReadCreate(*m_xMarkers.back(), CreateStream(xServer)));
+        return *m_xMarkers.back();
+    }
+    Tracker& Make()
+    {
+        m_pxTracker = std::make_unique<Tracker>(77u);
+        return *m_pxTracker;
+    }
+    // The mission's objective list with one primary group.
+    static void Mission(int iPrimaryGroups, int iOptionalGroups)
+    {
+        Tolva_Blueprint& rxBase = ZT_TestBlueprints::Add(kuType, kuBase);
+        (void)rxBase;
+        Tolva_Blueprint& rxMission = ZT_TestBlueprints::Add(kuType, kuMissionName);
+        rxMission.SetHashIDs(kuMissionName, kuBase);
+        ZT_TestBlueprints::Set(rxMission, 0xEB6CAB98u, kuMissionHash);
+        ZT_TestBlueprints::Set(rxMission, 0x1A7DF931u, iPrimaryGroups);
+        ZT_TestBlueprints::Set(rxMission, 0xBB245DB9u, iOptionalGroups);
+        Tolva_Blueprint& rxGroup = ZT_TestBlueprints::Add(kuType, Tolva_ConcatenateHashID(kuMissionName, "_Primary0"));
+        ZT_TestBlueprints::Set(rxGroup, 0x88E593F2u, kuGroupKey);
+        Tolva_Blueprint_System::EstablishAllLinkage(kuType);
+    }
+    static Tolva_Blueprint& GroupedObjectiveBlueprint(unsigned int uHash, int iSortOrder)
+    {
+        Tolva_Blueprint& rxBP = ZT_TestBlueprints::Add(kuType, uHash);
+        ZT_TestBlueprints::Set(rxBP, 0x88E593F2u, kuGroupKey);
+        ZT_TestBlueprints::Set(rxBP, 0x969A70CEu, iSortOrder);
+        return rxBP;
+    }
+    static std::vector<int> Templates()
+    {
+        std::vector<int> xOut;
+        for (ZT_Objective_ListBox_Entry const& rxEntry : Tracker::GetListboxEntries())
+            xOut.push_back(rxEntry.ucTemplate);
+        return xOut;
+    }
+
+    Recorder m_xRecorder;
+    std::vector<std::unique_ptr<ZT_ClientEntity_Objective>> m_xObjectives;
+    std::vector<std::unique_ptr<ZT_ClientEntity_ObjectiveMarker>> m_xMarkers;
+    std::unique_ptr<Tracker> m_pxTracker;
+};
+}   // namespace zt_objectivetracker_test
+
+using ZT_ObjectiveTrackerTest = zt_objectivetracker_test::Fixture;
+
+// A new objective notifies by state, category and flag; hidden ones only with
+// the special flag, silent ones never; nothing without its blueprint.
+TEST_F(ZT_ObjectiveTrackerTest, NewObjectivesNotifyByStateAndFlag)
+{
+    using namespace zt_objectivetracker_test;
+    struct Case
+    {
+        char const* szName;
+        Spec xSpec;
+        std::vector<unsigned int> xExpected;
+    };
+    Case const axCases[] = {
+        {"ready primary", {.uGuid = 6001}, {Tracker::kuNoteNewPrimary}},
+        {"ready optional", {.uGuid = 6002, .bOptional = true}, {Tracker::kuNoteNewOptional}},
+        {"special", {.uGuid = 6003, .bSpecial = true}, {Tracker::kuNoteSpecial}},
+        {"hidden", {.uGuid = 6004, .bHidden = true}, {}},
+        {"hidden special", {.uGuid = 6005, .bHidden = true, .bSpecial = true}, {Tracker::kuNoteSpecial}},
+        {"silent", {.uGuid = 6006, .bNoNotification = true}, {}},
+        {"complete primary", {.uGuid = 6007, .uState = TOLVA_OBJECTIVE_STATE_COMPLETE}, {Tracker::kuNoteCompletePrimary}},
+        {"complete optional", {.uGuid = 6008, .uState = TOLVA_OBJECTIVE_STATE_COMPLETE, .bOptional = true}, {Tracker::kuNoteCompleteOptional}},
+        {"failed", {.uGuid = 6009, .uState = TOLVA_OBJECTIVE_STATE_FAILED}, {Tracker::kuNoteFailed}},
+        {"no blueprint", {.uGuid = 6010, .uBlueprint = 0xDEADu}, {}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xRecorder.xQueued.clear();
+        Tracker& rxTracker = Make();
+        ZT_ClientEntity_Objective& rxObjective = Objective(rxCase.xSpec);
+        rxTracker.HandleObjectiveChanged(&rxObjective, false, rxCase.xSpec.uState, 0);
+        EXPECT_EQ(rxCase.xExpected, m_xRecorder.xQueued);
+    }
+}
+
+// Skipped shows as failed without a notification; failed notifies; a ready
+// change is an update (the special flag's own kind when set).
+TEST_F(ZT_ObjectiveTrackerTest, ChangesOfState)
+{
+    using namespace zt_objectivetracker_test;
+    Tracker& rxTracker = Make();
+    ZT_ClientEntity_Objective& rxA = Objective({.uGuid = 6101});
+    ZT_ClientEntity_Objective& rxB = Objective({.uGuid = 6102});
+    rxTracker.HandleObjectiveChanged(&rxA, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    rxTracker.HandleObjectiveChanged(&rxB, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    m_xRecorder.xQueued.clear();
+
+    rxA.SetStatus(TOLVA_OBJECTIVE_STATE_SKIPPED);
+    rxTracker.HandleObjectiveChanged(&rxA, false, TOLVA_OBJECTIVE_STATE_SKIPPED, 1);
+    ASSERT_NE(nullptr, rxTracker.GetObjectiveFromIndex(0, 0));
+    EXPECT_EQ(TOLVA_OBJECTIVE_STATE_FAILED, rxTracker.GetObjectiveFromIndex(0, 0)->uState);
+    EXPECT_FALSE(rxTracker.GetObjectiveFromIndex(0, 0)->bTracked);
+    EXPECT_TRUE(m_xRecorder.xQueued.empty());
+
+    rxTracker.HandleObjectiveChanged(&rxB, false, TOLVA_OBJECTIVE_STATE_FAILED, 1);
+    EXPECT_EQ((std::vector<unsigned int>{Tracker::kuNoteFailed}), m_xRecorder.xQueued);
+    m_xRecorder.xQueued.clear();
+    rxTracker.HandleObjectiveChanged(&rxB, false, TOLVA_OBJECTIVE_STATE_READY, 1);
+    EXPECT_EQ((std::vector<unsigned int>{Tracker::kuNoteUpdated}), m_xRecorder.xQueued);
+    m_xRecorder.xQueued.clear();
+    rxTracker.HandleObjectiveChanged(&rxB, true, TOLVA_OBJECTIVE_STATE_READY, 1);
+    EXPECT_TRUE(m_xRecorder.xQueued.empty());
+    EXPECT_EQ(nullptr, rxTracker.GetObjectiveFromIndex(5, 0));
+}
+
+// Hidden leaves the tracked list, shown returns at its front; the list holds
+// at most 24 guids and never one twice.
+TEST_F(ZT_ObjectiveTrackerTest, TrackedList)
+{
+    using namespace zt_objectivetracker_test;
+    Tracker& rxTracker = Make();
+    ZT_ClientEntity_Objective& rxA = Objective({.uGuid = 6201});
+    ZT_ClientEntity_Objective& rxB = Objective({.uGuid = 6202});
+    rxTracker.HandleObjectiveChanged(&rxA, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    rxTracker.HandleObjectiveChanged(&rxB, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    ASSERT_EQ(2u, Tracker::GetTrackedList().GetCount());
+    EXPECT_EQ(6202u, Tracker::GetTrackedList()[0]);
+
+    rxA.ApplyPresentation(true, false, 0.0f, 0.0f);
+    rxTracker.SetDisplayObjectiveHidden(rxA, true);
+    EXPECT_FALSE(Tracker::IsObjectiveInTrackedList(6201));
+    rxTracker.SetDisplayObjectiveHidden(rxA, false);
+    EXPECT_EQ(6201u, Tracker::GetTrackedList()[0]);
+
+    for (unsigned int u = 0; u < 40; ++u)
+        Tracker::AddObjectiveToTrackedList(7000 + u % 30);
+    EXPECT_EQ(Tracker::kuMaxTracked, Tracker::GetTrackedList().GetCount());
+    for (unsigned int u = 0; u < Tracker::GetTrackedList().GetCount(); ++u)
+        for (unsigned int v = u + 1; v < Tracker::GetTrackedList().GetCount(); ++v)
+            EXPECT_NE(Tracker::GetTrackedList()[u], Tracker::GetTrackedList()[v]);
+
+    // Toggling: index inside the primary list and ready only.
+    EXPECT_TRUE(rxTracker.ToggleObjectiveTracked(0));
+    EXPECT_FALSE(rxTracker.GetObjectiveFromIndex(0, 0)->bTracked);
+    EXPECT_FALSE(rxTracker.ToggleObjectiveTracked(2));
+    EXPECT_FALSE(rxTracker.ToggleObjectiveTracked(5));
+}
+
+// A child marker prioritises its parent and the parent's children; the local
+// request is sent; the partner's leaves the local markers alone; a reset
+// clears the flags.
+TEST_F(ZT_ObjectiveTrackerTest, ChildMarkerPrioritisesParentAndSiblings)
+{
+    using namespace zt_objectivetracker_test;
+    Marker(901, false, {902, 903});
+    Marker(902, true, {});
+    Marker(903, true, {});
+    Marker(904, false, {});
+    Tracker& rxTracker = Make();
+    ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 6301, .xMarkers = {901, 902, 903, 904}});
+    rxTracker.HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+
+    rxTracker.MakeObjectiveMarkerPriority(6301, 902, true, true);
+    EXPECT_EQ((std::vector<std::string>{"6301/902/1"}), m_xRecorder.xSent);
+    ZT_PriorityInfo const& rxLocal = rxTracker.GetPriorityInfo(true);
+    EXPECT_EQ(3u, rxLocal.uNumMarkers);
+    for (unsigned int const uMarker : {901u, 902u, 903u})
+        EXPECT_TRUE(rxTracker.IsMarkerPriority(6301, uMarker, 0, true)) << uMarker;
+    EXPECT_FALSE(rxTracker.IsMarkerPriority(6301, 904, 0, true));
+    EXPECT_FALSE(rxTracker.IsMarkerPriority(6301, 901, 3, true));
+    EXPECT_TRUE(rxTracker.IsObjectivePriority(6301, 0, true));
+    EXPECT_FALSE(rxTracker.IsObjectivePriority(6301, 0, false));
+    EXPECT_EQ(&rxObjective, rxTracker.FindObjectiveToDisplayAsCurrent());
+
+    rxTracker.MakeObjectiveMarkerPriority(6301, 904, true, false);
+    EXPECT_EQ(1u, m_xRecorder.xSent.size());
+    EXPECT_TRUE(rxTracker.IsMarkerPriority(6301, 904, 0, false));
+    EXPECT_TRUE(rxTracker.IsMarkerPriority(6301, 901, 0, true));
+
+    rxTracker.ResetPriorityInfo(true);
+    EXPECT_FALSE(rxTracker.IsMarkerPriority(6301, 901, 0, true));
+    EXPECT_FALSE(rxTracker.GetObjectiveFromIndex(0, 0)->FindMarker(901)->bPriority);
+    EXPECT_TRUE(rxTracker.GetObjectiveFromIndex(0, 0)->FindMarker(904)->bPriority);
+}
+
+// Rows: a category header, the group header, objectives by sort order (equal
+// orders keep their order), the footer; the
+// counts and the console's total follow the rows.
+TEST_F(ZT_ObjectiveTrackerTest, ListboxRowsByGroupAndSortOrder)
+{
+    using namespace zt_objectivetracker_test;
+    Mission(1, 0);
+    GroupedObjectiveBlueprint(0xA1u, 1);
+    GroupedObjectiveBlueprint(0xA2u, 5);
+    ZT_ClientEntity_Objective& rxA = Objective({.uGuid = 6401, .uBlueprint = 0xA1u});
+    ZT_ClientEntity_Objective& rxB = Objective({.uGuid = 6402, .uState = TOLVA_OBJECTIVE_STATE_COMPLETE, .uBlueprint = 0xA2u});
+    Tracker& rxTracker = Make();
+    rxTracker.Initialise();
+    EXPECT_EQ((std::vector<int>{0, 2, 3, 3, 6}), Templates());
+    ASSERT_EQ(5u, Tracker::GetListboxEntries().GetCount());
+    EXPECT_EQ(6402u, Tracker::GetListboxEntries()[2].uObjectiveGuid);
+    EXPECT_EQ(6401u, Tracker::GetListboxEntries()[3].uObjectiveGuid);
+    EXPECT_EQ(999u, Tracker::GetListboxEntries()[1].uObjectiveGuid);
+    EXPECT_EQ(kuGroupKey, Tracker::GetListboxEntries()[1].uTitleHash);
+    EXPECT_EQ(2u, Tracker::GetTotalPrimaryObjectives());
+    EXPECT_EQ(1u, Tracker::GetPrimaryObjectivesCompleted());
+    EXPECT_EQ(3u, Tracker::GetIndexFromGuid(6401));
+    EXPECT_EQ(~0u, Tracker::GetIndexFromGuid(999));
+
+    Tolva_CommandConsole::EarlyInitialise();
+    Tracker::AddCmdsAndVars();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Tolva_CommandConsole::Execute(L"ZT.HUD.ObjectiveTracker.TotalPrimaryObjectives");
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("2"));
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_TRUE(Tracker::PopulateIsObjectiveGroupComplete(1));
+    EXPECT_FALSE(Tracker::PopulateEntryTemplate(30));
+    EXPECT_FALSE(Tracker::PopulateObjectiveType(5));
+    EXPECT_TRUE(Tracker::PopulateIsObjectiveInState(2, 2));
+    EXPECT_TRUE(rxTracker.PopulateObjectiveState(3));
+    EXPECT_TRUE(rxTracker.PopulateObjectiveState(2));
+    EXPECT_EQ((std::vector<std::wstring>{L"0", L"1", L"0", L"-1"}), Tolva_CommandConsole_TestSupport::TakeLines());
+    Tracker::RemoveCmdsAndVars();
+    Tolva_CommandConsole::Shutdown();
+
+    // A hidden objective leaves its row; a group all hidden gets no headers.
+    rxTracker.SetDisplayObjectiveHidden(rxA, true);
+    rxTracker.BuildListboxEntries();
+    EXPECT_EQ((std::vector<int>{0, 2, 3, 6}), Templates());
+    rxTracker.SetDisplayObjectiveHidden(rxB, true);
+    rxTracker.BuildListboxEntries();
+    EXPECT_TRUE(Templates().empty());
+}
+
+// The mission's group counts drive loops: a negative count makes no groups,
+// a huge one is capped; neither hangs or reads outside.
+TEST_F(ZT_ObjectiveTrackerTest, MissionGroupCountsAreBounded)
+{
+    using namespace zt_objectivetracker_test;
+    for (int const iCount : {-5, 2147483647})
+    {
+        SCOPED_TRACE(iCount);
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Blueprint_System::Initialise();
+        ZT_TestBlueprints::Add(kuType, kuObjectiveBP);
+        Mission(iCount, iCount);
+        GroupedObjectiveBlueprint(0xA1u, 0);
+        Objective({.uGuid = 6500 + static_cast<unsigned int>(iCount & 0xF), .uBlueprint = 0xA1u});
+        Tracker& rxTracker = Make();
+        rxTracker.Initialise();
+        EXPECT_EQ(iCount < 0 ? 0u : 4u, Tracker::GetListboxEntries().GetCount());
+        m_xObjectives.clear();
+        m_pxTracker.reset();
+    }
+}
+
+// Icons by area, category, priority and the special flag.
+TEST_F(ZT_ObjectiveTrackerTest, IconHashes)
+{
+    struct Case
+    {
+        bool bArea;
+        unsigned int uCategory;
+        bool bPrioritised, bSpecial;
+        unsigned int uExpected;
+    };
+    Case const axCases[] = {
+        {false, 0, true, true, 0x8AB9A5F5u},  {true, 1, false, true, 0x05C75E76u}, {true, 2, true, false, 0x539A7C63u},
+        {true, 1, true, false, 0x07BDF08Bu},  {false, 1, true, false, 0x1AFE83DFu}, {true, 1, false, false, 0x27A65A0Cu},
+        {false, 1, false, false, 0xFB4A4B60u}, {true, 0, true, false, 0xE9B88629u}, {false, 0, true, false, 0xEBC86381u},
+        {true, 0, false, false, 0xBD8DECAAu}, {false, 0, false, false, 0xED3D0E02u},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(rxCase.uExpected,
+                  ZT_Actor_ObjectiveTracker::GetObjectiveIconHash(rxCase.bArea, rxCase.uCategory, rxCase.bPrioritised, rxCase.bSpecial))
+            << std::hex << rxCase.uExpected;
+}
