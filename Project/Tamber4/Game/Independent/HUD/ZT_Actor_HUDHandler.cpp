@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -160,7 +161,8 @@ ZT_Actor_HUDHandler* ZT_Actor_HUDHandler::Of(ZT_ClientActor_Handler* pxHandler)
 }
 
 ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
-    : m_pxActor(&rxActor), m_uActorGuid(rxActor.GetGuid())
+    : m_pxActor(&rxActor), m_uActorGuid(rxActor.GetGuid()),
+      m_pxObjectiveTracker(std::make_unique<ZT_Actor_ObjectiveTracker>(rxActor.GetGuid()))
 {
     eKind = ZT_ClientActor_HandlerKind::HUD;
     uOwnerGuid = m_uActorGuid;
@@ -287,6 +289,7 @@ void ZT_Actor_HUDHandler::PostCreateInitialise()
 {
     using namespace ZT_Actor_HUDHandler_Local;
     Neighbours& rxN = Neighbours::Get();
+    m_pxObjectiveTracker->Initialise();
     rxN.RunStep(*this, Step::ObjectiveTrackerInitialise);
     rxN.ReleasePage(Page::Scope, true);
     rxN.ReleasePage(Page::Binoculars, true);
@@ -1001,6 +1004,7 @@ void ZT_Actor_HUDHandler::HandleObjectiveChanged(ZT_ClientEntity_Objective const
 {
     if (!s_pxHUDHandler)
         return;
+    s_pxHUDHandler->m_pxObjectiveTracker->HandleObjectiveChanged(pxObjective, bCreated, uNewState, uOldState, uArg4, uArg5);
     ZT_Actor_HUDHandler_Neighbours::Get().ForwardObjectiveChanged(pxObjective, bCreated, uNewState, uOldState, uArg4, uArg5);
 }
 

@@ -22,8 +22,11 @@
 // read by the render passes of the frame.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 
+#include <memory>
+
 class ZT_ClientEntity_Actor;
 class ZT_ClientEntity_Objective;
+class ZT_Actor_ObjectiveTracker;
 class ZT_Actor_InputHandler;
 
 class ZT_Actor_HUDHandler : public ZT_ClientActor_Handler
@@ -185,6 +188,7 @@ private:
 
     ZT_ClientEntity_Actor const* m_pxActor;
     unsigned int m_uActorGuid;
+    std::unique_ptr<ZT_Actor_ObjectiveTracker> m_pxObjectiveTracker;
     float m_fViewportLeft = 0.0f, m_fViewportTop = 0.0f, m_fViewportWidth = 0.0f;
     float m_fViewportHeight = 0.0f, m_fViewportRight = 0.0f, m_fViewportBottom = 0.0f;
     float m_fNoStanceChangeTimer = 0.0f;

@@ -1075,10 +1075,12 @@ void ZT_Actor_ObjectiveTracker::AddCmdsAndVars()
     Tolva_CommandConsole::AddVar(L"ZT.HUD.ObjectiveTracker.ScreenEdgeTimeline", &s_fScreenEdgeTimeline, 0.0f, 1.0f);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.ObjectiveTracker.MarkerIconPopulationTimeline", &s_fIconPopulationTimeline, 0.0f, 0.1f);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.ObjectiveTracker.MarkerFadeIn", &s_fIconFadeInTime, 0.0f, 0.1f);
-    Tolva_CommandConsole::AddVar(L"ZT.HUD.ObjectiveTracker.TotalPrimaryObjectives", &s_uTotalPrimaryObjectives, 0u, 2147483647u);
-    Tolva_CommandConsole::AddVar(L"ZT.HUD.ObjectiveTracker.TotalSecondaryObjectives", &s_uTotalSecondaryObjectives);
-    Tolva_CommandConsole::AddVar(L"ZT.HUD.ObjectiveTracker.TotalChallenges", &s_uTotalChallenges);
-    Tolva_CommandConsole::AddVar(L"ZT.HUD.ObjectiveTracker.TrackedChallengeIndex", &s_iTrackedChallengeIndex, -1, 5);
+    // The counts are the rows' own: read-only.
+    Tolva_CommandConsole::AddVar(L"ZT.HUD.ObjectiveTracker.TotalPrimaryObjectives", &s_uTotalPrimaryObjectives, 0u, 2147483647u)
+        ->m_bReadOnly = true;
+    Tolva_CommandConsole::AddVar(L"ZT.HUD.ObjectiveTracker.TotalSecondaryObjectives", &s_uTotalSecondaryObjectives)->m_bReadOnly = true;
+    Tolva_CommandConsole::AddVar(L"ZT.HUD.ObjectiveTracker.TotalChallenges", &s_uTotalChallenges)->m_bReadOnly = true;
+    Tolva_CommandConsole::AddVar(L"ZT.HUD.ObjectiveTracker.TrackedChallengeIndex", &s_iTrackedChallengeIndex, -1, 5)->m_bReadOnly = true;
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.ObjectiveTracker.PopulatePrimaryObjectiveStatus", &ConsoleCmd_PrimaryStatus);
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.ObjectiveTracker.SecondaryObjectiveStatus", &ConsoleCmd_SecondaryStatus);
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.ObjectiveTracker.PopulateChallengesStatus", &ConsoleCmd_ChallengesStatus);
