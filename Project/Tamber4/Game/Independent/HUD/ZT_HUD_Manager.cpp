@@ -182,6 +182,7 @@ void ZT_HUD_Manager::AddCmdsAndVars()
     ZT_HUD_AI_State::AddCmdsAndVars();
     ZT_HUD_TutorialTriggerSystem::AddCmdsAndVars();
     ZT_HUD_ShootingRangeSystem::AddCmdsAndVars();
+    ZT_Actor_ObjectiveTracker::AddCmdsAndVars();
 }
 
 void ZT_HUD_Manager::RemoveCmdsAndVars()
