@@ -136,6 +136,7 @@ public:
 
     // ---- published state (read by HUD pages, commands and variables) ---
     static ZT_Actor_HUDHandler* GetLive() { return s_pxHUDHandler; }
+    ZT_Actor_ObjectiveTracker* GetObjectiveTracker() const { return m_pxObjectiveTracker.get(); }
     static bool IsHUDEnabled() { return s_bHUDEnabled; }
     static bool IsInScope() { return s_bInScope; }
     static bool IsInBinoculars() { return s_bInBinoculars; }

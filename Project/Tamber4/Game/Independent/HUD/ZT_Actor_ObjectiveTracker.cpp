@@ -1,11 +1,13 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_CheckedFormat.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
@@ -24,6 +26,7 @@
 
 Tolva_Collection_Vector<unsigned int> ZT_Actor_ObjectiveTracker::s_uTrackedObjectiveIDs;
 Tolva_Collection_Vector<ZT_Objective_ListBox_Entry> ZT_Actor_ObjectiveTracker::s_xObjectiveListboxEntries;
+Tolva_Collection_Vector<ZT_ChallengeObjective_ListBox_Entry> ZT_Actor_ObjectiveTracker::s_xChallengeListboxEntries;
 
 namespace ZT_Actor_ObjectiveTracker_Local
 {
@@ -196,6 +199,7 @@ ZT_Actor_ObjectiveTracker::ZT_Actor_ObjectiveTracker(unsigned int uActorGuid) : 
         m_axObjectiveLists[u].Reserve(kauListCapacity[u]);
     s_uTrackedObjectiveIDs.Reserve(kuMaxTracked);
     s_xObjectiveListboxEntries.Reserve(kuMaxRows);
+    s_xChallengeListboxEntries.Reserve(kuMaxChallengeRows);
 }
 
 ZT_Actor_ObjectiveTracker::~ZT_Actor_ObjectiveTracker() { DestroyAllDisplayObjectives(); }
@@ -229,7 +233,10 @@ void ZT_Actor_ObjectiveTracker::Initialise()
 {
     using namespace ZT_Actor_ObjectiveTracker_Local;
     ZT_Actor_ObjectiveTracker_Neighbours& rxN = ZT_Actor_ObjectiveTracker_Neighbours::Get();
-    rxN.MakeChallengeActivationDecision();
+    if (!ZT_Core::IsServer())
+        ZT_Challenge_Activation_Handler::MakeActivationQuery();
+    else if (!ZT_Challenge_Activation_Handler::IsDecisionMade())
+        ZT_Challenge_Activation_Handler::Host_MakeActivationDecision();
 
     s_uTrackedObjectiveIDs.Clear();
     DestroyAllDisplayObjectives();
@@ -266,7 +273,7 @@ void ZT_Actor_ObjectiveTracker::Initialise()
         AddNewObjective(*apxReady[u], TOLVA_OBJECTIVE_STATE_READY);
 
     BuildListboxEntries();
-    rxN.BuildChallengeRows();
+    BuildChallengeListboxEntries();
 
     if (Tolva_Blueprint const* const pxBP = rxN.FindBlueprint(HUDTypeHash(), kuBlueprintRenderer))
     {
@@ -364,7 +371,7 @@ void ZT_Actor_ObjectiveTracker::AddNewObjective(ZT_ClientEntity_Objective const&
     using namespace ZT_Actor_ObjectiveTracker_Local;
     ZT_Actor_ObjectiveTracker_Neighbours& rxN = ZT_Actor_ObjectiveTracker_Neighbours::Get();
     unsigned int const uCategory = GetCategory(rxObjective);
-    if (uCategory == ZT_OBJECTIVE_CATEGORY_CHALLENGE && rxN.IsChallengeDecisionNegative())
+    if (uCategory == ZT_OBJECTIVE_CATEGORY_CHALLENGE && ZT_Challenge_Activation_Handler::IsDecisionNegative())
         return;
     Tolva_Collection_Vector<ZT_DisplayObjective*>& rxList = m_axObjectiveLists[uCategory];
     if (FindDisplayObjective(rxObjective.GetGuid(), uCategory))
@@ -442,9 +449,8 @@ void ZT_Actor_ObjectiveTracker::TakeRememberedPriorities(ZT_DisplayObjective& rx
 
 void ZT_Actor_ObjectiveTracker::AddPreExistingObjective(ZT_ClientEntity_Objective const& rxObjective, unsigned int uState)
 {
-    ZT_Actor_ObjectiveTracker_Neighbours& rxN = ZT_Actor_ObjectiveTracker_Neighbours::Get();
     unsigned int const uCategory = GetCategory(rxObjective);
-    if (uCategory == ZT_OBJECTIVE_CATEGORY_CHALLENGE && rxN.IsChallengeDecisionNegative())
+    if (uCategory == ZT_OBJECTIVE_CATEGORY_CHALLENGE && ZT_Challenge_Activation_Handler::IsDecisionNegative())
         return;
     Tolva_Collection_Vector<ZT_DisplayObjective*>& rxList = m_axObjectiveLists[uCategory];
     if (rxList.GetCount() >= kauListCapacity[uCategory])
@@ -486,7 +492,7 @@ void ZT_Actor_ObjectiveTracker::HandleObjectiveChanged(ZT_ClientEntity_Objective
             }
             break;
         case TOLVA_OBJECTIVE_STATE_COMPLETE:
-            if (uCategory == ZT_OBJECTIVE_CATEGORY_CHALLENGE && rxN.IsChallengeDecisionNegative())
+            if (uCategory == ZT_OBJECTIVE_CATEGORY_CHALLENGE && ZT_Challenge_Activation_Handler::IsDecisionNegative())
                 return;
             if (!pxObjective->IsHidden())
                 rxN.RequestTutorialPrompt(kuTutorialPromptObjective, false, false);
@@ -500,7 +506,7 @@ void ZT_Actor_ObjectiveTracker::HandleObjectiveChanged(ZT_ClientEntity_Objective
         }
     }
     if (uCategory == ZT_OBJECTIVE_CATEGORY_CHALLENGE)
-        rxN.BuildChallengeRows();
+        BuildChallengeListboxEntries();
     else
         BuildListboxEntries();
     rxN.TellMainMapObjectiveChanged(*pxObjective);
@@ -739,6 +745,21 @@ bool ZT_Actor_ObjectiveTracker::ToggleObjectiveTracked(unsigned int uIndex)
 
 // ---- list box ------------------------------------------------------------
 
+Tolva_Blueprint const* ZT_Actor_ObjectiveTracker::FindMissionObjectiveList() const
+{
+    using namespace ZT_Actor_ObjectiveTracker_Local;
+    unsigned int const uMission = ZT_Actor_ObjectiveTracker_Neighbours::Get().GetBaseMissionHash();
+    Tolva_Blueprint const* pxMission = nullptr;
+    unsigned int const uNumChildren = Tolva_Blueprint_System::GetNumChildBlueprints(kuTypeObjectives, kuParentBase, false);
+    for (unsigned int u = 0; u < uNumChildren; ++u)
+    {
+        Tolva_Blueprint const* const pxChild = Tolva_Blueprint_System::GetChildBlueprint(kuTypeObjectives, kuParentBase, false, u);
+        if (pxChild && pxChild->GetParameterAsHash(kuParamMissionHash, 0) == uMission)
+            pxMission = pxChild;
+    }
+    return pxMission;
+}
+
 unsigned int ZT_Actor_ObjectiveTracker::CalculateNumberOfLines(unsigned int uPage, unsigned int uString, float fLineHeight)
 {
     if (!Tolva_HashedLocalisedText::IsValidString(uPage, uString) || !(fLineHeight > 0.0f))
@@ -764,15 +785,7 @@ void ZT_Actor_ObjectiveTracker::BuildListboxEntries()
     if (uVisible == 0)
         return;
 
-    unsigned int const uMission = rxN.GetBaseMissionHash();
-    Tolva_Blueprint const* pxMission = nullptr;
-    unsigned int const uNumChildren = Tolva_Blueprint_System::GetNumChildBlueprints(kuTypeObjectives, kuParentBase, false);
-    for (unsigned int u = 0; u < uNumChildren; ++u)
-    {
-        Tolva_Blueprint const* const pxChild = Tolva_Blueprint_System::GetChildBlueprint(kuTypeObjectives, kuParentBase, false, u);
-        if (pxChild && pxChild->GetParameterAsHash(kuParamMissionHash, 0) == uMission)
-            pxMission = pxChild;
-    }
+    Tolva_Blueprint const* const pxMission = FindMissionObjectiveList();
     if (!pxMission)
         return;
     unsigned int const uMissionHash = pxMission->GetHashID();
@@ -996,13 +1009,23 @@ bool ZT_Actor_ObjectiveTracker::PopulateIsObjectiveGroupComplete(unsigned int uI
 
 bool ZT_Actor_ObjectiveTracker::PopulateListboxObjectiveText(unsigned int uIndex, bool bChallenge)
 {
-    // The challenge rows are the challenge list's own; without them there is
-    // nothing to print.
-    if (bChallenge || uIndex >= s_xObjectiveListboxEntries.GetCount())
-        return false;
-    ZT_Objective_ListBox_Entry const& rxEntry = s_xObjectiveListboxEntries[uIndex];
-    if (Tolva_HashedLocalisedText::IsValidString(rxEntry.uPageHash, rxEntry.uTitleHash))
-        Tolva_CommandConsole::Printf(L"%ls", Tolva_HashedLocalisedText::GetString(rxEntry.uPageHash, rxEntry.uTitleHash));
+    unsigned int uPage = 0, uTitle = 0;
+    if (bChallenge)
+    {
+        if (uIndex >= s_xChallengeListboxEntries.GetCount())
+            return false;
+        uPage = s_xChallengeListboxEntries[uIndex].uPageHash;
+        uTitle = s_xChallengeListboxEntries[uIndex].uTitleHash;
+    }
+    else
+    {
+        if (uIndex >= s_xObjectiveListboxEntries.GetCount())
+            return false;
+        uPage = s_xObjectiveListboxEntries[uIndex].uPageHash;
+        uTitle = s_xObjectiveListboxEntries[uIndex].uTitleHash;
+    }
+    if (Tolva_HashedLocalisedText::IsValidString(uPage, uTitle))
+        Tolva_CommandConsole::Printf(L"%ls", Tolva_HashedLocalisedText::GetString(uPage, uTitle));
     return true;
 }
 
@@ -1098,6 +1121,7 @@ void ZT_Actor_ObjectiveTracker::Test_Reset()
 {
     s_uTrackedObjectiveIDs.Clear();
     s_xObjectiveListboxEntries.Clear();
+    s_xChallengeListboxEntries.Clear();
     s_uTotalPrimaryObjectives = s_uTotalSecondaryObjectives = s_uTotalChallenges = 0;
     s_uPrimaryObjectivesCompleted = s_uSecondaryObjectivesCompleted = s_uChallengesCompleted = 0;
     s_iTrackedChallengeIndex = -1;

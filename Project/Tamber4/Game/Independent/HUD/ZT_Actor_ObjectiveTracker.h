@@ -29,6 +29,7 @@
 
 class Tolva_Blueprint;
 class Tolva_ClientEntity_Objective;
+class ZT_Actor_ObjectiveTracker;
 class ZT_ClientEntity_Objective;
 
 class ZT_Actor_ObjectiveTracker_Neighbours
@@ -39,13 +40,12 @@ public:
     // Null restores the default.
     static void Set(ZT_Actor_ObjectiveTracker_Neighbours* pxNeighbours);
 
-    // ---- challenge activation -----------------------------------------
-    // The activation decision is made and negative: challenges are left out.
-    virtual bool IsChallengeDecisionNegative() { return false; }
-    // Initialise's first step: the host decides, a client asks.
-    virtual void MakeChallengeActivationDecision() {}
-    // Challenge rows and their statistics.
-    virtual void BuildChallengeRows() {}
+    // ---- challenges ----------------------------------------------------
+    // The challenge statistics report to the server (0x8136).
+    virtual void UpdateChallengeStatistics(ZT_Actor_ObjectiveTracker&) {}
+    // The profile's best score and state of the challenge with that number
+    // in the running mission; false without a record.
+    virtual bool GetChallengeRecord(unsigned int uNumber, float& rfBest, unsigned int& ruState);
 
     // ---- the objective notifications -----------------------------------
     virtual void QueueNotification(unsigned int /*uKind*/, ZT_ClientEntity_Objective const& /*rxObjective*/) {}
@@ -84,6 +84,27 @@ public:
 struct ZT_ObjectiveTracker_Colour
 {
     float fRed = 1.0f, fGreen = 1.0f, fBlue = 1.0f, fAlpha = 1.0f;
+};
+
+struct ZT_ChallengeObjective_ListBox_Entry
+{
+    unsigned int uObjectiveGuid = 999;
+    unsigned int uPageHash = 0;
+    unsigned int uTitleHash = 0;
+    unsigned int uDescriptionHash = 0;
+    uint8_t ucTemplate = 3;
+    uint8_t ucCategory = 2;
+    unsigned int uState = 0;
+    unsigned int uZero = 0;
+    // 0 time, 1 and 2 numbers, other no score.
+    uint8_t ucScoreKind = 0;
+    float fTarget = 0.0f;
+    float fBest = 0.0f;
+    float fCurrent = 0.0f;
+    // 2: beaten before.
+    unsigned int uProfileState = 0;
+    bool bTracked = false;
+    int iObjectiveNumber = 0;
 };
 
 struct ZT_DisplayMarker
@@ -165,6 +186,7 @@ public:
     // negative, capped here.
     static constexpr int kiMaxGroups = 64;
     static constexpr float kfDisplayTime = 5.0f;
+    static constexpr unsigned int kuMaxChallengeRows = 5;
 
     // Notification kinds.
     static constexpr unsigned int kuNoteSpecial = 0x414707D4u;
@@ -244,6 +266,27 @@ public:
     static unsigned int CalculateNumberOfLines(unsigned int uPage, unsigned int uString, float fLineHeight);
     static void CalculateObjectiveCompletionData();
 
+    // ---- challenges ----------------------------------------------------
+    void BuildChallengeListboxEntries();
+    static void CalculateChallengeCompletionData();
+    static void UpdateChallengeListboxValue(unsigned int uGuid, float fValue);
+    // Destroys every challenge display objective.
+    void DisableChallenges();
+    static Tolva_Collection_Vector<ZT_ChallengeObjective_ListBox_Entry> const& GetChallengeListboxEntries()
+    {
+        return s_xChallengeListboxEntries;
+    }
+    // Row commands: false (nothing printed) for an index outside the rows.
+    static bool Listbox_PopulateChallengeDescription(unsigned int uIndex);
+    static bool Listbox_PopulateChallengeState(unsigned int uIndex);
+    static bool Listbox_HasChallengeBeenBeatenBefore(unsigned int uIndex);
+    static bool Listbox_PopulateCurrentScore(unsigned int uIndex);
+    static bool Listbox_PopulateBestScore(unsigned int uIndex);
+    static bool Listbox_ToggleChallengeTracked(unsigned int uIndex);
+    static bool AreAnyChallengesTracked();
+    // "%d:%.2d" of the whole seconds (clamped to the int range).
+    static void FormatTime(wchar_t* wszBuffer, unsigned int uCapacity, float fSeconds);
+
     // ---- counts and console --------------------------------------------
     static unsigned int GetTotalPrimaryObjectives() { return s_uTotalPrimaryObjectives; }
     static unsigned int GetTotalSecondaryObjectives() { return s_uTotalSecondaryObjectives; }
@@ -263,6 +306,7 @@ public:
     static void Test_Reset();
 
 private:
+    Tolva_Blueprint const* FindMissionObjectiveList() const;
     ZT_DisplayObjective* FindDisplayObjective(unsigned int uGuid, unsigned int uCategory) const;
     ZT_DisplayObjective* MakeDisplayObjective(ZT_ClientEntity_Objective const& rxObjective, unsigned int uState,
                                               unsigned int uCategory) const;
@@ -290,6 +334,7 @@ private:
 
     static Tolva_Collection_Vector<unsigned int> s_uTrackedObjectiveIDs;
     static Tolva_Collection_Vector<ZT_Objective_ListBox_Entry> s_xObjectiveListboxEntries;
+    static Tolva_Collection_Vector<ZT_ChallengeObjective_ListBox_Entry> s_xChallengeListboxEntries;
     static inline unsigned int s_uTotalPrimaryObjectives = 0;
     static inline unsigned int s_uTotalSecondaryObjectives = 0;
     static inline unsigned int s_uTotalChallenges = 0;

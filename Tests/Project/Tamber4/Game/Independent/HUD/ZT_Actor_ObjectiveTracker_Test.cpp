@@ -3,8 +3,11 @@
 // objectives list-box rows with their groups, templates, counts and icons,
 // and the mission blueprint's group counts taken with care.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_Objective_Statistic_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
@@ -13,9 +16,12 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +50,40 @@ struct Recorder final : ZT_Actor_ObjectiveTracker_Neighbours
     }
     float GetTextHeight(unsigned int, unsigned int) override { return fTextHeight; }
     float GetLineHeight() override { return 10.0f; }
+    std::map<unsigned int, float> xBest;
+    bool GetChallengeRecord(unsigned int uNumber, float& rfBest, unsigned int& ruState) override
+    {
+        auto const it = xBest.find(uNumber);
+        if (it == xBest.end())
+            return false;
+        rfBest = it->second;
+        ruState = 2;
+        return true;
+    }
+};
+
+struct ActivationRecorder final : ZT_Challenge_Activation_Neighbours
+{
+    std::vector<std::string> xSent;
+    bool bLobby = false, bLobbyCompleted = false, bMissionCompleted = false;
+    ZT_Actor_ObjectiveTracker* pxTracker = nullptr;
+    bool GetLobbyMissionCompleted(bool& rbAny) override
+    {
+        rbAny = bLobbyCompleted;
+        return bLobby;
+    }
+    bool HasCurrentMissionBeenCompleted() override { return bMissionCompleted; }
+    void Send(unsigned short usMsgID, unsigned short usClass, unsigned int uGuid, bool bPayload, bool bActive) override
+    {
+        char acLine[64];
+        std::snprintf(acLine, sizeof acLine, "%04x/%u/%u%s", usMsgID, usClass, uGuid, bPayload ? (bActive ? " 1" : " 0") : "");
+        xSent.push_back(acLine);
+    }
+    void DisableChallenges() override
+    {
+        if (pxTracker)
+            pxTracker->DisableChallenges();
+    }
 };
 
 template <class T>
@@ -71,6 +111,10 @@ struct Spec
     bool bSpecial = false;
     std::vector<unsigned int> xMarkers = {};
     unsigned int uBlueprint = kuObjectiveBP;
+    bool bChallenge = false;
+    unsigned int uNumber = 0;
+    int iDisplayType = 4;
+    float fTarget = 1.0f;
 };
 
 class Fixture : public Tolva_ObjectiveTestSupport::Fixture
@@ -82,6 +126,8 @@ protected:
         Tolva_Blueprint_System::Initialise();
         Tracker::Test_Reset();
         ZT_Actor_ObjectiveTracker_Neighbours::Set(&m_xRecorder);
+        ZT_Challenge_Activation_Neighbours::Set(&m_xActivation);
+        ZT_Challenge_Activation_Handler::ResetValues();
         ZT_Settings::s_xBaseMissionHashID = kuMissionHash;
         ZT_TestBlueprints::Add(kuType, kuObjectiveBP);
     }
@@ -91,6 +137,9 @@ protected:
         m_xObjectives.clear();
         m_xMarkers.clear();
         ZT_Actor_ObjectiveTracker_Neighbours::Set(nullptr);
+        ZT_Challenge_Activation_Neighbours::Set(nullptr);
+        ZT_Challenge_Activation_Handler::ResetValues();
+        ZT_Core::SetIsServer(true);
         Tracker::Test_Reset();
         ZT_Settings::s_xBaseMissionHashID = 0;
         Tolva_ObjectiveTestSupport::Fixture::TearDown();
@@ -100,6 +149,16 @@ protected:
     {
         ZT_ServerEntity_Objective xServer(rxSpec.uGuid);
         xServer.SetBlueprint(kuType, rxSpec.uBlueprint);
+        xServer.SetChallenge(rxSpec.bChallenge);
+        xServer.SetNumber(rxSpec.uNumber);
+        if (rxSpec.bChallenge)
+        {
+            Tolva_Blueprint& rxBP = ZT_TestBlueprints::Add(kuType, rxSpec.uBlueprint);
+            ZT_TestBlueprints::Set(rxBP, ZT_Objective_Statistic_Manager::kuParamStatistic, 0x5717u);
+            ZT_TestBlueprints::Set(rxBP, ZT_Objective_Statistic_Manager::kuParamTarget, rxSpec.fTarget);
+            ZT_TestBlueprints::Set(rxBP, ZT_Objective_Statistic_Manager::kuParamDisplayType, rxSpec.iDisplayType);
+            xServer.PostLoadInitialise();
+        }
         xServer.SetDisplayFlags(false, false, rxSpec.bHidden, rxSpec.bOptional);
         xServer.SetPresentation(rxSpec.bHidden, rxSpec.bNoNotification, rxSpec.bSpecial);
         for (unsigned int const uMarker : rxSpec.xMarkers)
@@ -155,6 +214,7 @@ protected:
     }
 
     Recorder m_xRecorder;
+    ActivationRecorder m_xActivation;
     std::vector<std::unique_ptr<ZT_ClientEntity_Objective>> m_xObjectives;
     std::vector<std::unique_ptr<ZT_ClientEntity_ObjectiveMarker>> m_xMarkers;
     std::unique_ptr<Tracker> m_pxTracker;
@@ -388,4 +448,113 @@ TEST_F(ZT_ObjectiveTrackerTest, IconHashes)
         EXPECT_EQ(rxCase.uExpected,
                   ZT_Actor_ObjectiveTracker::GetObjectiveIconHash(rxCase.bArea, rxCase.uCategory, rxCase.bPrioritised, rxCase.bSpecial))
             << std::hex << rxCase.uExpected;
+}
+
+// The host decides from its lobby, else from the mission's completion; a
+// checkpoint's value stands; the answer to a query waits for the decision; a
+// client asks; a decision message under one byte is dropped with a line.
+TEST_F(ZT_ObjectiveTrackerTest, ChallengeActivationDecisions)
+{
+    using H = ZT_Challenge_Activation_Handler;
+    ZT_Core::SetIsServer(true);
+    H::MakeActivationResponse(0);
+    EXPECT_TRUE(m_xActivation.xSent.empty());
+    struct Case
+    {
+        bool bLobby, bLobbyCompleted, bMissionCompleted;
+        char const* szSent;
+    };
+    Case const axCases[] = {{false, false, true, "8157/5/0 1"}, {false, false, false, "8157/5/0 0"},
+                            {true, true, false, "8157/5/0 1"},  {true, false, true, "8157/5/0 0"}};
+    for (Case const& rxCase : axCases)
+    {
+        H::ResetValues();
+        m_xActivation.xSent.clear();
+        m_xActivation.bLobby = rxCase.bLobby;
+        m_xActivation.bLobbyCompleted = rxCase.bLobbyCompleted;
+        m_xActivation.bMissionCompleted = rxCase.bMissionCompleted;
+        H::Host_MakeActivationDecision();
+        EXPECT_EQ((std::vector<std::string>{rxCase.szSent}), m_xActivation.xSent);
+    }
+    H::Host_HandleCheckpointReadFromChunk(true);
+    EXPECT_FALSE(H::IsDecisionMade());
+    m_xActivation.xSent.clear();
+    m_xActivation.bLobby = false;
+    m_xActivation.bMissionCompleted = false;
+    H::Host_MakeActivationDecision();
+    H::MakeActivationResponse(0);
+    ASSERT_EQ(2u, m_xActivation.xSent.size());
+    EXPECT_EQ("8157/5/0 1", m_xActivation.xSent[0]);
+    EXPECT_EQ(0u, m_xActivation.xSent[1].find("8157/5/"));
+
+    // A client asks once its tracker starts; the host's operations do nothing there.
+    ZT_Core::SetIsServer(false);
+    m_xActivation.xSent.clear();
+    Make().Initialise();
+    H::Host_MakeActivationDecision();
+    ASSERT_EQ(1u, m_xActivation.xSent.size());
+    EXPECT_EQ(0u, m_xActivation.xSent[0].find("8158/0/"));
+
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    H::ResetValues();
+    Tolva_Message xMessage;
+    xMessage.usMsgID = H::kusMsgDecision;
+    EXPECT_FALSE(H::HandleDecisionMessage(xMessage));
+    EXPECT_FALSE(H::IsDecisionMade());
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("0x8157"));
+    unsigned char ucActive = 1;
+    xMessage.pData = &ucActive;
+    xMessage.uDataSize = 1;
+    EXPECT_TRUE(H::HandleDecisionMessage(xMessage));
+    EXPECT_TRUE(H::GetDecisionValue());
+}
+
+// Challenges: listed before any decision, sorted by number; a negative
+// decision removes them and keeps new ones out; the tracked row toggles.
+TEST_F(ZT_ObjectiveTrackerTest, ChallengeRowsAndNegativeDecision)
+{
+    using namespace zt_objectivetracker_test;
+    using H = ZT_Challenge_Activation_Handler;
+    Mission(0, 0);
+    ZT_Core::SetIsServer(false);
+    Objective({.uGuid = 6601, .uBlueprint = 0xC1u, .bChallenge = true, .uNumber = 9, .iDisplayType = 0, .fTarget = 125.0f});
+    Objective({.uGuid = 6602, .uBlueprint = 0xC2u, .bChallenge = true, .uNumber = 3, .iDisplayType = 2, .fTarget = 3e9f});
+    m_xRecorder.xBest[9] = 125.0f;
+    m_xRecorder.xBest[3] = -3e9f;
+    Tracker& rxTracker = Make();
+    m_xActivation.pxTracker = &rxTracker;
+    rxTracker.Initialise();
+    ASSERT_EQ(2u, Tracker::GetChallengeListboxEntries().GetCount());
+    EXPECT_EQ(6602u, Tracker::GetChallengeListboxEntries()[0].uObjectiveGuid);
+    EXPECT_EQ(2u, Tracker::GetTotalChallenges());
+
+    // Times print as minutes and two-digit seconds; numbers past the int range clamp.
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_TRUE(Tracker::Listbox_PopulateBestScore(1));
+    EXPECT_TRUE(Tracker::Listbox_PopulateBestScore(0));
+    EXPECT_TRUE(Tracker::Listbox_HasChallengeBeenBeatenBefore(0));
+    EXPECT_FALSE(Tracker::Listbox_PopulateBestScore(2));
+    EXPECT_FALSE(Tracker::Listbox_PopulateChallengeState(5));
+    EXPECT_EQ((std::vector<std::wstring>{L"2:05", L"-2147483648", L"1"}), Tolva_CommandConsole_TestSupport::TakeLines());
+
+    EXPECT_TRUE(Tracker::Listbox_ToggleChallengeTracked(1));
+    EXPECT_EQ(1, Tracker::GetTrackedChallengeIndex());
+    EXPECT_TRUE(Tracker::Listbox_ToggleChallengeTracked(0));
+    EXPECT_EQ(0, Tracker::GetTrackedChallengeIndex());
+    EXPECT_FALSE(Tracker::GetChallengeListboxEntries()[1].bTracked);
+    EXPECT_TRUE(Tracker::Listbox_ToggleChallengeTracked(0));
+    EXPECT_FALSE(Tracker::AreAnyChallengesTracked());
+    EXPECT_EQ(-1, Tracker::GetTrackedChallengeIndex());
+
+    unsigned char ucInactive = 0;
+    Tolva_Message xMessage;
+    xMessage.pData = &ucInactive;
+    xMessage.uDataSize = 1;
+    EXPECT_TRUE(H::HandleDecisionMessage(xMessage));
+    EXPECT_EQ(0u, rxTracker.GetObjectiveList(Tracker::ZT_OBJECTIVE_CATEGORY_CHALLENGE)->GetCount());
+    ZT_ClientEntity_Objective& rxLate = Objective({.uGuid = 6603, .uBlueprint = 0xC3u, .bChallenge = true, .uNumber = 4});
+    rxTracker.HandleObjectiveChanged(&rxLate, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    EXPECT_EQ(0u, rxTracker.GetObjectiveList(Tracker::ZT_OBJECTIVE_CATEGORY_CHALLENGE)->GetCount());
+    rxTracker.BuildChallengeListboxEntries();
+    EXPECT_EQ(0u, Tracker::GetChallengeListboxEntries().GetCount());
 }
