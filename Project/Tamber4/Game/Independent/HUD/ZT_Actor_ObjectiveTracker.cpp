@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_CheckedFormat.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ObjectiveNotifications.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -122,6 +123,17 @@ void ZT_Actor_ObjectiveTracker_Neighbours::Set(ZT_Actor_ObjectiveTracker_Neighbo
 }
 
 void ZT_Actor_ObjectiveTracker_Neighbours::StorePriority(unsigned int, bool) {}
+
+void ZT_Actor_ObjectiveTracker_Neighbours::QueueNotification(unsigned int uKind, ZT_ClientEntity_Objective const& rxObjective)
+{
+    ZT_HUD_ObjectiveNotifications::CreateAndQueueNotification(uKind, &rxObjective);
+}
+
+void ZT_Actor_ObjectiveTracker_Neighbours::RemoveNotifications(unsigned int uKind) { ZT_HUD_ObjectiveNotifications::RemoveNotification(uKind); }
+
+bool ZT_Actor_ObjectiveTracker_Neighbours::IsNotificationFront(unsigned int uKind) { return ZT_HUD_ObjectiveNotifications::IsFrontOfType(uKind); }
+
+void ZT_Actor_ObjectiveTracker_Neighbours::UpdateNotificationFront() { ZT_HUD_ObjectiveNotifications::UpdateFrontNotification(); }
 
 void ZT_Actor_ObjectiveTracker_Neighbours::SendPriorityMessage(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake)
 {

@@ -48,11 +48,12 @@ public:
     virtual bool GetChallengeRecord(unsigned int uNumber, float& rfBest, unsigned int& ruState);
 
     // ---- the objective notifications -----------------------------------
-    virtual void QueueNotification(unsigned int /*uKind*/, ZT_ClientEntity_Objective const& /*rxObjective*/) {}
-    virtual void RemoveNotifications(unsigned int /*uKind*/) {}
+    // By default the objective-update and major-objective-complete queues.
+    virtual void QueueNotification(unsigned int uKind, ZT_ClientEntity_Objective const& rxObjective);
+    virtual void RemoveNotifications(unsigned int uKind);
     // The notification at the front of the queue is of that kind.
-    virtual bool IsNotificationFront(unsigned int /*uKind*/) { return false; }
-    virtual void UpdateNotificationFront() {}
+    virtual bool IsNotificationFront(unsigned int uKind);
+    virtual void UpdateNotificationFront();
     // A tutorial prompt (forced: shown even when seen).
     virtual void RequestTutorialPrompt(unsigned int /*uPrompt*/, bool /*bForced*/, bool /*bDelayed*/) {}
 

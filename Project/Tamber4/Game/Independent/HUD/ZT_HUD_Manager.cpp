@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ObjectiveNotifications.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ManagerSystems.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -111,6 +112,7 @@ void ZT_HUD_Manager::Update()
     if (ZT_Game_Core::IsBulletCamActive() || Tolva_Render::GetNumCutscenesControllingCamera() != 0)
         return;
     ForEachPolicy<UpdatePolicy>();
+    ZT_HUD_ObjectiveNotifications::UpdateAfterQueues();
 }
 
 void ZT_HUD_Manager::Render()
@@ -183,6 +185,7 @@ void ZT_HUD_Manager::AddCmdsAndVars()
     ZT_HUD_TutorialTriggerSystem::AddCmdsAndVars();
     ZT_HUD_ShootingRangeSystem::AddCmdsAndVars();
     ZT_Actor_ObjectiveTracker::AddCmdsAndVars();
+    ZT_HUD_ObjectiveNotifications::AddCmdsAndVars();
 }
 
 void ZT_HUD_Manager::RemoveCmdsAndVars()
@@ -190,4 +193,5 @@ void ZT_HUD_Manager::RemoveCmdsAndVars()
     ForEachPolicy<RemovePolicyCmds>();
     ZT_HUD_NotificationPolicy_CentralMessage::RemoveCmdsAndVars();
     ZT_Actor_ObjectiveTracker::RemoveCmdsAndVars();
+    ZT_HUD_ObjectiveNotifications::RemoveCmdsAndVars();
 }

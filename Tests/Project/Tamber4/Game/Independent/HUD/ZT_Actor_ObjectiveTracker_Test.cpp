@@ -4,6 +4,11 @@
 // and the mission blueprint's group counts taken with care.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ObjectiveNotifications.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -21,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <string>
@@ -557,4 +563,164 @@ TEST_F(ZT_ObjectiveTrackerTest, ChallengeRowsAndNegativeDecision)
     EXPECT_EQ(0u, rxTracker.GetObjectiveList(Tracker::ZT_OBJECTIVE_CATEGORY_CHALLENGE)->GetCount());
     rxTracker.BuildChallengeListboxEntries();
     EXPECT_EQ(0u, Tracker::GetChallengeListboxEntries().GetCount());
+}
+
+// ---- the objective notifications ---------------------------------------------
+
+namespace zt_objectivetracker_test
+{
+using Notes = ZT_HUD_ObjectiveNotifications;
+using UpdateQueue = ZT_HUD_NotificationPolicy_ObjectiveUpdate;
+using MajorQueue = ZT_HUD_NotificationPolicy_MajorObjectiveComplete;
+constexpr unsigned int kuTextPage = 0x7E70u;
+
+class NotesFixture : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        Tolva_CommandConsole::EarlyInitialise();
+        UpdateQueue::Initialise();
+        MajorQueue::Initialise();
+        Notes::Test_Reset();
+        auto* pxPage = new Tolva_HashedLocalisedText_Page(8, 256);
+        for (auto const& rxText : {std::pair<unsigned int, wchar_t const*>{0x10u, L"Take the bridge"}, {0x11u, L"North"}, {0x12u, L"South"}})
+        {
+            wchar_t* const pwcText = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(rxText.second) + 1));
+            std::wcscpy(pwcText, rxText.second);
+            pxPage->AddString(rxText.first, pwcText);
+        }
+        ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(kuTextPage, pxPage, true));
+        for (unsigned int const uKind : {Tracker::kuNoteNewPrimary, Tracker::kuNoteUpdated, Tracker::kuNoteCompletePrimary, 0xF00Du})
+        {
+            Tolva_Blueprint& rxBP = ZT_TestBlueprints::Add(ZT_HUD_Notification::GetBlueprintTypeHash(), uKind);
+            ZT_TestBlueprints::Set(rxBP, "AllowDuplicates", true);
+        }
+    }
+    void TearDown() override
+    {
+        UpdateQueue::Shutdown();
+        MajorQueue::Shutdown();
+        Notes::Test_Reset();
+        Tolva_CommandConsole::Shutdown();
+        Tolva_HashedLocalisedText::Shutdown();
+        ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SetProfileObjectiveData(kuMissionHash, 0, {});
+        Fixture::TearDown();
+    }
+    // A completed primary objective of its own blueprint with that experience
+    // (none: no parameter) and group heading string.
+    ZT_ClientEntity_Objective& Completed(unsigned int uGuid, int iXP, unsigned int uNumber = 1)
+    {
+        Tolva_Blueprint& rxBP = ZT_TestBlueprints::Add(kuType, 0xE000u + uGuid);
+        if (iXP != -1)
+            ZT_TestBlueprints::Set(rxBP, ZT_ClientEntity_Objective::kuParamCompletionXP, iXP);
+        return Objective({.uGuid = uGuid, .uState = TOLVA_OBJECTIVE_STATE_COMPLETE, .uBlueprint = 0xE000u + uGuid, .uNumber = uNumber});
+    }
+    ZT_ClientEntity_Objective& Headed(unsigned int uGuid, unsigned int uHeading)
+    {
+        Tolva_Blueprint& rxBP = ZT_TestBlueprints::Add(kuType, 0xE000u + uGuid);
+        ZT_TestBlueprints::Set(rxBP, 0x8E6C9181u, kuTextPage);
+        ZT_TestBlueprints::Set(rxBP, 0x88E593F2u, uHeading);
+        ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = uGuid, .uBlueprint = 0xE000u + uGuid});
+        rxObjective.SetText(0x10u, kuTextPage);
+        return rxObjective;
+    }
+    static unsigned int Count(ZT_HUD_NotificationHandler* pxHandler) { return pxHandler ? pxHandler->GetCount() : 0; }
+};
+}   // namespace zt_objectivetracker_test
+
+using ZT_ObjectiveNotificationsTest = zt_objectivetracker_test::NotesFixture;
+
+// Completion experience 0 goes to the major queue without a line, none (-1)
+// stays an update; a replayed completion earns the multiplier's share, at
+// least the minimum.
+TEST_F(ZT_ObjectiveNotificationsTest, CompletionExperienceChoosesTheQueue)
+{
+    using namespace zt_objectivetracker_test;
+    Notes::CreateAndQueueNotification(Tracker::kuNoteCompletePrimary, &Completed(6701, 0));
+    EXPECT_EQ(1u, Count(MajorQueue::GetNotificationHandler()));
+    EXPECT_EQ(0u, Count(UpdateQueue::GetNotificationHandler()));
+    EXPECT_EQ(nullptr, MajorQueue::GetNotificationHandler()->GetNotificationByIndex(0)->GetField(7));
+    Notes::CreateAndQueueNotification(Tracker::kuNoteCompletePrimary, &Completed(6702, -1));
+    EXPECT_EQ(1u, Count(MajorQueue::GetNotificationHandler()));
+    EXPECT_EQ(1u, Count(UpdateQueue::GetNotificationHandler()));
+
+    ZT_TestBlueprints::Add(Tolva_GetHashID("Stats"), Tolva_GetHashID("ObjectiveXP"));
+    ZT_GeneralGameSettings::ObjectiveRecord xRecord;
+    xRecord.m_uState = TOLVA_OBJECTIVE_STATE_COMPLETE;
+    xRecord.m_uObjectiveID = 7;
+    ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SetProfileObjectiveData(kuMissionHash, 0, {xRecord});
+    struct Case
+    {
+        int iXP;
+        unsigned int uNumber;
+        int iExpected;
+    };
+    for (Case const& rxCase : {Case{500, 7, 1000}, Case{4000, 7, 2000}, Case{4000, 8, 4000}})
+    {
+        SCOPED_TRACE(rxCase.iXP);
+        ZT_ClientEntity_Objective& rxObjective = Completed(6710 + rxCase.uNumber + static_cast<unsigned int>(rxCase.iXP), rxCase.iXP, rxCase.uNumber);
+        EXPECT_EQ(rxCase.iExpected, Notes::CalculateCompletionXP(rxObjective, 0));
+    }
+}
+
+// A newer update about the same objective replaces the older (equal
+// priority); IsObjectiveFailed rounds the state (2.6 is 3).
+TEST_F(ZT_ObjectiveNotificationsTest, RelatedUpdatesAndStateCommands)
+{
+    using namespace zt_objectivetracker_test;
+    ZT_ClientEntity_Objective& rxObjective = Headed(6801, 0x11u);
+    Notes::CreateAndQueueNotification(Tracker::kuNoteNewPrimary, &rxObjective);
+    Notes::CreateAndQueueNotification(Tracker::kuNoteUpdated, &rxObjective);
+    ZT_HUD_NotificationHandler* const pxHandler = UpdateQueue::GetNotificationHandler();
+    ASSERT_EQ(1u, Count(pxHandler));
+    EXPECT_EQ(Tracker::kuNoteUpdated, pxHandler->GetNotificationByIndex(0)->GetBlueprintHash());
+    EXPECT_TRUE(Notes::IsFrontOfType(Tracker::kuNoteUpdated));
+
+    pxHandler->RemoveAllNotifications_Internal();
+    ZT_HUD_Notification* const pxNote = UpdateQueue::CreateNotification(0xF00Du);
+    ASSERT_NE(nullptr, pxNote);
+    pxNote->CreateFloatField(4, 2.6f);
+    UpdateQueue::QueueNotification(pxNote, -1);
+    Notes::Update();
+    Notes::AddCmdsAndVars();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Tolva_CommandConsole::Execute(L"ZT.HUD.ObjectiveNotifications.IsObjectiveFailed 0");
+    Tolva_CommandConsole::Execute(L"ZT.HUD.ObjectiveNotifications.IsObjectiveComplete 0");
+    Tolva_CommandConsole::Execute(L"ZT.HUD.ObjectiveNotifications.IsObjectiveNew 0");
+    Tolva_CommandConsole::Execute(L"ZT.HUD.ObjectiveNotifications.IsObjectiveFailed 1");
+    std::vector<std::wstring> xLines;
+    for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
+        if (rxLine == L"0" || rxLine == L"1")
+            xLines.push_back(rxLine);
+    EXPECT_EQ((std::vector<std::wstring>{L"1", L"0", L"0"}), xLines);
+    Notes::RemoveCmdsAndVars();
+}
+
+// Three measured lines: the first entry takes template 2, an entry under the
+// same heading 5, one under another heading 2; the list box is the run of
+// the front's blueprint.
+TEST_F(ZT_ObjectiveNotificationsTest, EntryTemplatesByLinesAndHeading)
+{
+    using namespace zt_objectivetracker_test;
+    m_xRecorder.fTextHeight = 30.0f;
+    Notes::SetLineHeight(10.0f);
+    // Equal priorities queue newest first, before an equal heading.
+    Notes::CreateAndQueueNotification(Tracker::kuNoteUpdated, &Headed(6904, 0x12u));
+    Notes::CreateAndQueueNotification(Tracker::kuNoteNewPrimary, &Headed(6903, 0x12u));
+    Notes::CreateAndQueueNotification(Tracker::kuNoteNewPrimary, &Headed(6902, 0x11u));
+    Notes::CreateAndQueueNotification(Tracker::kuNoteNewPrimary, &Headed(6901, 0x11u));
+    ASSERT_EQ(4u, Count(UpdateQueue::GetNotificationHandler()));
+    EXPECT_EQ(Tracker::kuNoteUpdated, UpdateQueue::GetNotificationHandler()->GetNotificationByIndex(3)->GetBlueprintHash());
+    Notes::Update();
+    EXPECT_EQ(3u, Notes::GetCurrentListboxSize());
+    std::vector<int> xTemplates;
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        int iTemplate = -1;
+        if (Notes::GetEntryTemplate(u, iTemplate))
+            xTemplates.push_back(iTemplate);
+    }
+    EXPECT_EQ((std::vector<int>{2, 5, 2}), xTemplates);
 }
