@@ -552,6 +552,7 @@ void ZT_Actor_HUDHandler::Update()
     // 16-17.
     s_bRadarEnabled = !s_bPlayerInInitialLevelArea && rxN.GetDifficultySwitches().bRadar;
     rxN.RunStep(*this, Step::RadialMenu);
+    m_pxObjectiveTracker->Update();
     rxN.RunStep(*this, Step::ObjectiveTracker);
     rxN.RunStep(*this, Step::HeavyUnitTracker);
 

@@ -41,8 +41,15 @@ public:
     static void Set(ZT_Actor_ObjectiveTracker_Neighbours* pxNeighbours);
 
     // ---- challenges ----------------------------------------------------
-    // The challenge statistics report to the server (0x8136).
-    virtual void UpdateChallengeStatistics(ZT_Actor_ObjectiveTracker&) {}
+    // The challenge statistics report (0x8136, 64 bytes) goes to the server
+    // from the player object; false without one (nothing is sent). By
+    // default there is no player object.
+    virtual bool SendChallengeReport(unsigned char const (&aucPayload)[64]);
+    // The local player's lobby index (0 without a lobby).
+    virtual unsigned char GetLobbyPlayerIndex() { return 0; }
+    // A statistic's current value; by default the statistics tracker's.
+    virtual float GetStatisticValue(unsigned int uStatistic);
+    virtual bool IsServer();
     // The profile's best score and state of the challenge with that number
     // in the running mission; false without a record.
     virtual bool GetChallengeRecord(unsigned int uNumber, float& rfBest, unsigned int& ruState);
@@ -203,6 +210,7 @@ public:
 
     static constexpr unsigned int kuTypeObjectives = 0x3FA06E5Au;
     static constexpr unsigned int kuBlueprintObjectiveIcons = 0x824F7581u;
+    static constexpr unsigned int kuTypeStats = 0x068AC49Fu;
 
     explicit ZT_Actor_ObjectiveTracker(unsigned int uActorGuid);
     ~ZT_Actor_ObjectiveTracker();
@@ -211,6 +219,8 @@ public:
 
     // ---- life cycle ----------------------------------------------------
     void Initialise();
+    // The frame's main-thread step (the challenge statistics report).
+    void Update();
     void HandleInput();
     void TriggerObjectivesOverlay();
 
@@ -271,6 +281,10 @@ public:
     void BuildChallengeListboxEntries();
     static void CalculateChallengeCompletionData();
     static void UpdateChallengeListboxValue(unsigned int uGuid, float fValue);
+    // Every 0.33 s with exactly 5 challenges: the statistics' changes since
+    // the last report (the first only takes the baseline).
+    void UpdateChallengeObjectivesStatValues(float fFrameTime);
+    static constexpr float kfStatReportInterval = 0.33f;
     // Destroys every challenge display objective.
     void DisableChallenges();
     static Tolva_Collection_Vector<ZT_ChallengeObjective_ListBox_Entry> const& GetChallengeListboxEntries()

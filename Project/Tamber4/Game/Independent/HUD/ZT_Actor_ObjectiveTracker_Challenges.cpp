@@ -3,16 +3,20 @@
 // the row commands of the objectives page's challenge list box.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_CheckedFormat.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace ZT_Actor_ObjectiveTracker_ChallengeLocal
 {
@@ -245,4 +249,60 @@ bool ZT_Actor_ObjectiveTracker::AreAnyChallengesTracked()
         if (rxRow.bTracked)
             return true;
     return false;
+}
+
+// ---- the challenge statistics report -------------------------------------------
+
+bool ZT_Actor_ObjectiveTracker_Neighbours::SendChallengeReport(unsigned char const (&)[64]) { return false; }
+
+float ZT_Actor_ObjectiveTracker_Neighbours::GetStatisticValue(unsigned int uStatistic)
+{
+    return Shared_StatTracker::GetCurrentStatisticAsFloat(uStatistic, 0.0f);
+}
+
+bool ZT_Actor_ObjectiveTracker_Neighbours::IsServer() { return ZT_Core::IsServer(); }
+
+void ZT_Actor_ObjectiveTracker::Update() { UpdateChallengeObjectivesStatValues(Tolva_Timers::GetFrameTime()); }
+
+void ZT_Actor_ObjectiveTracker::UpdateChallengeObjectivesStatValues(float fFrameTime)
+{
+    using namespace ZT_Actor_ObjectiveTracker_ChallengeLocal;
+    ZT_Actor_ObjectiveTracker_Neighbours& rxN = ZT_Actor_ObjectiveTracker_Neighbours::Get();
+    m_fStatUpdateTimer -= fFrameTime;
+    if (m_fStatUpdateTimer > 0.0f)
+        return;
+    m_fStatUpdateTimer += kfStatReportInterval;
+    Tolva_Collection_Vector<ZT_DisplayObjective*> const& rxList = m_axObjectiveLists[ZT_OBJECTIVE_CATEGORY_CHALLENGE];
+    if (rxList.GetCount() != kauListCapacity[ZT_OBJECTIVE_CATEGORY_CHALLENGE])
+        return;
+    unsigned char aucPayload[64] = {};
+    aucPayload[60] = rxN.GetLobbyPlayerIndex();
+    bool const bServer = rxN.IsServer();
+    for (unsigned int u = 0; u < kuMaxChallengeRows; ++u)
+    {
+        ZT_ClientEntity_Objective const* const pxObjective = FindChallenge(rxList[u]->uObjectiveGuid);
+        if (!pxObjective || !rxN.FindBlueprint(kuTypeObjectives, pxObjective->GetBlueprintHash()) ||
+            !rxN.FindBlueprint(kuTypeStats, pxObjective->GetStatisticHash()))
+            continue;
+        float const fValue = rxN.GetStatisticValue(pxObjective->GetStatisticHash());
+        UpdateChallengeListboxValue(pxObjective->GetGuid(), pxObjective->GetCurrentValue());
+        bool const bSecond = pxObjective->GetSaveawayStatisticHash() != 0;
+        if (!bServer && bSecond)
+            continue;
+        unsigned int const uGuid = pxObjective->GetGuid();
+        float const fDelta = fValue - m_afLastStatValues[u];
+        m_afLastStatValues[u] = fValue;
+        std::memcpy(aucPayload + 4 * u, &uGuid, 4);
+        std::memcpy(aucPayload + 20 + 4 * u, &fDelta, 4);
+        if (bSecond && rxN.FindBlueprint(kuTypeStats, pxObjective->GetSaveawayStatisticHash()))
+        {
+            float const fSecond = rxN.GetStatisticValue(pxObjective->GetSaveawayStatisticHash());
+            float const fSecondDelta = fSecond - m_afLastSecondStatValues[u];
+            m_afLastSecondStatValues[u] = fSecond;
+            std::memcpy(aucPayload + 40 + 4 * u, &fSecondDelta, 4);
+        }
+    }
+    if (m_bStatBaselineTaken)
+        rxN.SendChallengeReport(aucPayload);
+    m_bStatBaselineTaken = true;
 }

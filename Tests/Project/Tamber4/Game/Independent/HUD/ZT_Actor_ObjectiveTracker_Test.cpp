@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <memory>
@@ -57,6 +58,14 @@ struct Recorder final : ZT_Actor_ObjectiveTracker_Neighbours
     float GetTextHeight(unsigned int, unsigned int) override { return fTextHeight; }
     float GetLineHeight() override { return 10.0f; }
     std::map<unsigned int, float> xBest;
+    std::vector<std::vector<unsigned char>> xReports;
+    float fStatistic = 0.0f;
+    bool SendChallengeReport(unsigned char const (&aucPayload)[64]) override
+    {
+        xReports.emplace_back(aucPayload, aucPayload + 64);
+        return true;
+    }
+    float GetStatisticValue(unsigned int) override { return fStatistic; }
     bool GetChallengeRecord(unsigned int uNumber, float& rfBest, unsigned int& ruState) override
     {
         auto const it = xBest.find(uNumber);
@@ -563,6 +572,47 @@ TEST_F(ZT_ObjectiveTrackerTest, ChallengeRowsAndNegativeDecision)
     EXPECT_EQ(0u, rxTracker.GetObjectiveList(Tracker::ZT_OBJECTIVE_CATEGORY_CHALLENGE)->GetCount());
     rxTracker.BuildChallengeListboxEntries();
     EXPECT_EQ(0u, Tracker::GetChallengeListboxEntries().GetCount());
+}
+
+// The report waits for exactly five challenges, takes a baseline first, then
+// every 0.33 s sends each statistic's change with the objective's guid.
+TEST_F(ZT_ObjectiveTrackerTest, ChallengeStatisticsReport)
+{
+    using namespace zt_objectivetracker_test;
+    EXPECT_EQ(Tolva_GetHashID("Stats"), Tracker::kuTypeStats);
+    ZT_TestBlueprints::Add(Tracker::kuTypeStats, 0x5717u);
+    std::vector<ZT_ClientEntity_Objective*> xChallenges;
+    for (unsigned int u = 0; u < 5; ++u)
+        xChallenges.push_back(&Objective({.uGuid = 7101 + u, .uBlueprint = 0xD0u + u, .bChallenge = true, .uNumber = u}));
+    for (unsigned int const uCount : {4u, 5u})
+    {
+        Tracker& rxTracker = Make();
+        for (unsigned int u = 0; u < uCount; ++u)
+            rxTracker.HandleObjectiveChanged(xChallenges[u], false, TOLVA_OBJECTIVE_STATE_READY, 0);
+        ASSERT_EQ(uCount, rxTracker.GetObjectiveList(Tracker::ZT_OBJECTIVE_CATEGORY_CHALLENGE)->GetCount());
+        if (uCount == 5)
+            break;
+        for (unsigned int uTick = 0; uTick < 10; ++uTick)
+            rxTracker.UpdateChallengeObjectivesStatValues(0.5f);
+        EXPECT_TRUE(m_xRecorder.xReports.empty());
+    }
+    Tracker& rxTracker = *m_pxTracker;
+    m_xRecorder.fStatistic = 2.0f;
+    rxTracker.UpdateChallengeObjectivesStatValues(1.0f);   // the baseline
+    EXPECT_TRUE(m_xRecorder.xReports.empty());
+    m_xRecorder.fStatistic = 5.0f;
+    rxTracker.UpdateChallengeObjectivesStatValues(0.1f);   // not yet due
+    EXPECT_TRUE(m_xRecorder.xReports.empty());
+    rxTracker.UpdateChallengeObjectivesStatValues(0.5f);
+    ASSERT_EQ(1u, m_xRecorder.xReports.size());
+    std::vector<unsigned char> const& rxReport = m_xRecorder.xReports[0];
+    unsigned int uGuid = 0;
+    float fDelta = 0.0f;
+    std::memcpy(&uGuid, rxReport.data(), 4);
+    std::memcpy(&fDelta, rxReport.data() + 20, 4);
+    EXPECT_EQ(7101u, uGuid);
+    EXPECT_FLOAT_EQ(3.0f, fDelta);
+    EXPECT_EQ(0, rxReport[60]);
 }
 
 // ---- the objective notifications ---------------------------------------------
