@@ -307,6 +307,7 @@ void ZT_Actor_HUDHandler::OnRestart()
 
 void ZT_Actor_HUDHandler::ThreadedUpdate()
 {
+    m_pxObjectiveTracker->ThreadedUpdate();
     ZT_Actor_HUDHandler_Neighbours::Get().RunStep(*this, ZT_Actor_HUDHandler_Neighbours::Step::ObjectiveTrackerThreaded);
 }
 

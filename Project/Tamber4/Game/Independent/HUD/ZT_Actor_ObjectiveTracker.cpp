@@ -135,6 +135,8 @@ bool ZT_Actor_ObjectiveTracker_Neighbours::IsNotificationFront(unsigned int uKin
 
 void ZT_Actor_ObjectiveTracker_Neighbours::UpdateNotificationFront() { ZT_HUD_ObjectiveNotifications::UpdateFrontNotification(); }
 
+bool ZT_Actor_ObjectiveTracker_Neighbours::IsNotificationQueued(unsigned int uKind) { return ZT_HUD_ObjectiveNotifications::IsQueued(uKind); }
+
 void ZT_Actor_ObjectiveTracker_Neighbours::SendPriorityMessage(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake)
 {
     using namespace ZT_Actor_ObjectiveTracker_Local;

@@ -29,6 +29,7 @@
 
 class Tolva_Blueprint;
 class Tolva_ClientEntity_Objective;
+class Tolva_Vector_3;
 class ZT_Actor_ObjectiveTracker;
 class ZT_ClientEntity_Objective;
 
@@ -61,6 +62,7 @@ public:
     // The notification at the front of the queue is of that kind.
     virtual bool IsNotificationFront(unsigned int uKind);
     virtual void UpdateNotificationFront();
+    virtual bool IsNotificationQueued(unsigned int uKind);
     // A tutorial prompt (forced: shown even when seen).
     virtual void RequestTutorialPrompt(unsigned int /*uPrompt*/, bool /*bForced*/, bool /*bDelayed*/) {}
 
@@ -72,6 +74,18 @@ public:
     virtual void StorePriority(unsigned int uObjectiveGuid, bool bMake);
     // Message 0x8148 stamped with the local player and sent to the server.
     virtual void SendPriorityMessage(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake);
+
+    // ---- markers on screen ---------------------------------------------
+    // The local player's actor is aiming through binoculars.
+    virtual bool IsAimingThroughBinoculars() { return false; }
+    // The player stands in the level's initial area (no markers).
+    virtual bool IsInInitialLevelArea() { return false; }
+    // The difficulty's objective-marker switch and its HUD setting's hash.
+    virtual bool AreObjectiveMarkersSwitchedOn();
+    virtual unsigned int GetHUDSettingHash();
+    virtual float GetGameTimeStep();
+    // False without a player actor.
+    virtual bool GetPlayerPosition(Tolva_Vector_3& rxPosition);
 
     // ---- elsewhere -----------------------------------------------------
     virtual void TellMainMapObjectiveChanged(ZT_ClientEntity_Objective const&) {}
@@ -242,6 +256,25 @@ public:
     Tolva_Collection_Vector<ZT_DisplayObjective*> const* GetObjectiveList(unsigned int uCategory) const;
     void AddNotification(unsigned int uKind, ZT_ClientEntity_Objective const* pxObjective);
     static unsigned int GetCategory(ZT_ClientEntity_Objective const& rxObjective);
+
+    // ---- markers on screen ---------------------------------------------
+    // The showing flags and display timers (challenge markers never show).
+    void ThreadedUpdate();
+    // The new marker, the nearby objective and its notification.
+    void UpdateMarkerDisplayStatus();
+    void CalculateDisplayStatusForList(unsigned int uCategory);
+    bool IsMarkerShowing(unsigned int uMarkerGuid) const;
+    // False when none (rxOut (0, 0, 0)).
+    bool GetAppropriateObjectiveMarkerPos(unsigned int uObjectiveGuid, Tolva_Vector_3 const& xFrom, Tolva_Vector_3& rxOut) const;
+    void FindNearbyObjectiveAndMarker(unsigned int& ruObjectiveGuid, unsigned int& ruMarkerGuid) const;
+    void UpdateObjectivesInRange();
+    void SetNewObjectiveMarker(unsigned int uObjectiveGuid, unsigned int uMarkerGuid);
+    void HandleObjectiveMarkerDestruction(unsigned int uMarkerGuid);
+    ZT_DisplayMarker const* GetNewMarker() const { return m_pxNewMarker; }
+    unsigned int GetNearbyObjectiveGuid() const { return m_uNearbyObjectiveGuid; }
+    unsigned int GetNearbyMarkerGuid() const { return m_uNearbyMarkerGuid; }
+    static constexpr unsigned int kuHUDSettingAuthentic = 0x5765729Du;
+    static constexpr unsigned int kuHUDSettingAuthenticPlus = 0x1989EDFCu;
 
     // ---- priorities ----------------------------------------------------
     void MakeObjectiveMarkerPriority(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake, bool bLocal);

@@ -262,7 +262,11 @@ float ZT_Actor_ObjectiveTracker_Neighbours::GetStatisticValue(unsigned int uStat
 
 bool ZT_Actor_ObjectiveTracker_Neighbours::IsServer() { return ZT_Core::IsServer(); }
 
-void ZT_Actor_ObjectiveTracker::Update() { UpdateChallengeObjectivesStatValues(Tolva_Timers::GetFrameTime()); }
+void ZT_Actor_ObjectiveTracker::Update()
+{
+    UpdateChallengeObjectivesStatValues(Tolva_Timers::GetFrameTime());
+    UpdateMarkerDisplayStatus();
+}
 
 void ZT_Actor_ObjectiveTracker::UpdateChallengeObjectivesStatValues(float fFrameTime)
 {

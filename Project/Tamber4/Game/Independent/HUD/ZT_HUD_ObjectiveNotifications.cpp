@@ -205,11 +205,13 @@ bool ZT_HUD_ObjectiveNotifications::IsFrontOfType(unsigned int uBlueprintHash)
 
 bool ZT_HUD_ObjectiveNotifications::IsCurrentObjectiveNotificationShowing() { return IsFrontOfType(kuCurrentObjective); }
 
-bool ZT_HUD_ObjectiveNotifications::IsNearbyObjectiveNotificationInQueue()
+bool ZT_HUD_ObjectiveNotifications::IsNearbyObjectiveNotificationInQueue() { return IsQueued(kuNearbyObjective); }
+
+bool ZT_HUD_ObjectiveNotifications::IsQueued(unsigned int uBlueprintHash)
 {
     using namespace ZT_HUD_ObjectiveNotifications_Local;
     ZT_HUD_NotificationHandler* const pxHandler = Update_P::GetNotificationHandler();
-    return pxHandler && pxHandler->QueueContainsNotificationOfType(kuNearbyObjective, 0);
+    return pxHandler && pxHandler->QueueContainsNotificationOfType(uBlueprintHash, 0);
 }
 
 bool ZT_HUD_ObjectiveNotifications::ClearRelatedNotifications(ZT_HUD_Notification const& rxNotification)

@@ -48,6 +48,8 @@ public:
     static bool IsPermanentNotificationType(unsigned int uBlueprintHash);
     static bool IsCurrentObjectiveNotificationShowing();
     static bool IsNearbyObjectiveNotificationInQueue();
+    // Some queued notification is of that blueprint.
+    static bool IsQueued(unsigned int uBlueprintHash);
     // The front is of that blueprint.
     static bool IsFrontOfType(unsigned int uBlueprintHash);
     // True when a removed notification stood at the front.

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -66,6 +67,23 @@ struct Recorder final : ZT_Actor_ObjectiveTracker_Neighbours
         return true;
     }
     float GetStatisticValue(unsigned int) override { return fStatistic; }
+    bool bBinoculars = false, bInitialArea = false;
+    unsigned int uHUDSetting = 0;
+    bool IsAimingThroughBinoculars() override { return bBinoculars; }
+    bool IsInInitialLevelArea() override { return bInitialArea; }
+    bool AreObjectiveMarkersSwitchedOn() override { return true; }
+    unsigned int GetHUDSettingHash() override { return uHUDSetting; }
+    float GetGameTimeStep() override { return 1.0f; }
+    bool GetPlayerPosition(Tolva_Vector_3& rxPosition) override
+    {
+        rxPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        return true;
+    }
+    bool IsNotificationQueued(unsigned int uKind) override
+    {
+        return std::find(xQueued.begin(), xQueued.end(), uKind) != xQueued.end();
+    }
+    bool IsNotificationFront(unsigned int) override { return false; }
     bool GetChallengeRecord(unsigned int uNumber, float& rfBest, unsigned int& ruState) override
     {
         auto const it = xBest.find(uNumber);
@@ -185,9 +203,12 @@ protected:
         rxClient.SetStatus(rxSpec.uState);
         return rxClient;
     }
-    ZT_ClientEntity_ObjectiveMarker& Marker(unsigned int uGuid, bool bChild, std::vector<uint32_t> const& xChildren)
+    ZT_ClientEntity_ObjectiveMarker& Marker(unsigned int uGuid, bool bChild, std::vector<uint32_t> const& xChildren, bool bArea = false,
+                                            float fRange = 0.0f)
     {
         ZT_ServerEntity_ObjectiveMarker xServer(uGuid);
+        xServer.GetPresentation().bMysteryZone = bArea;
+        xServer.SetRange(fRange);
         xServer.GetPresentation().bHasParentMarker = bChild;
         xServer.GetChildMarkerGuids() = xChildren;
         m_xMarkers.push_back(std::make_unique<ZT_ClientEntity_ObjectiveMarker>(uGuid));
@@ -613,6 +634,90 @@ TEST_F(ZT_ObjectiveTrackerTest, ChallengeStatisticsReport)
     EXPECT_EQ(7101u, uGuid);
     EXPECT_FLOAT_EQ(3.0f, fDelta);
     EXPECT_EQ(0, rxReport[60]);
+}
+
+// Markers show for the display time, then only while the view is not quiet
+// (binoculars) unless prioritised; in the initial area nothing shows.
+TEST_F(ZT_ObjectiveTrackerTest, MarkersShowByTimerViewAndPriority)
+{
+    using namespace zt_objectivetracker_test;
+    Marker(1201, false, {});
+    Marker(1202, false, {});
+    Tracker& rxTracker = Make();
+    ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 7201, .xMarkers = {1201, 1202}});
+    rxTracker.HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    rxTracker.HandleInput();   // no current-objective notification at the front
+    EXPECT_EQ(1u, rxTracker.GetPendingNewObjectives());
+    for (unsigned int u = 0; u < 4; ++u)
+        rxTracker.ThreadedUpdate();
+    EXPECT_TRUE(rxTracker.IsMarkerShowing(1201));
+    rxTracker.ThreadedUpdate();
+    rxTracker.ThreadedUpdate();
+    EXPECT_EQ(0u, rxTracker.GetPendingNewObjectives());
+    EXPECT_FALSE(rxTracker.IsMarkerShowing(1201));
+    m_xRecorder.bBinoculars = true;
+    rxTracker.ThreadedUpdate();
+    EXPECT_TRUE(rxTracker.IsMarkerShowing(1201));
+    m_xRecorder.bBinoculars = false;
+    rxTracker.MakeObjectiveMarkerPriority(7201, 1202, true, true);
+    rxTracker.ThreadedUpdate();
+    EXPECT_FALSE(rxTracker.IsMarkerShowing(1201));
+    EXPECT_TRUE(rxTracker.IsMarkerShowing(1202));
+    m_xRecorder.bInitialArea = true;
+    rxTracker.ThreadedUpdate();
+    EXPECT_FALSE(rxTracker.IsMarkerShowing(1202));
+    EXPECT_FALSE(rxTracker.IsMarkerShowing(999));
+
+    // A marker made later joins its objective as the new marker; its
+    // destruction takes it out of the priorities too.
+    Marker(1203, false, {});
+    rxTracker.SetNewObjectiveMarker(7201, 1203);
+    ASSERT_NE(nullptr, rxTracker.GetNewMarker());
+    EXPECT_EQ(1203u, rxTracker.GetNewMarker()->uMarkerGuid);
+    rxTracker.HandleObjectiveMarkerDestruction(1203);
+    EXPECT_EQ(nullptr, rxTracker.GetNewMarker());
+    rxTracker.HandleObjectiveMarkerDestruction(1202);
+    EXPECT_EQ(0u, rxTracker.GetPriorityInfo(true).uNumMarkers);
+    EXPECT_EQ(1u, rxTracker.GetObjectiveFromIndex(0, 0)->xMarkers.GetCount());
+}
+
+// Standing in an area marker's range makes its objective the nearby one and
+// raises the nearby notification; on the authentic settings the marker
+// itself stays hidden.
+TEST_F(ZT_ObjectiveTrackerTest, NearbyObjective)
+{
+    using namespace zt_objectivetracker_test;
+    struct Here final : ZT_ObjectiveMarker_Neighbours
+    {
+        bool GetLocalPlayerActorPosition(Tolva_Vector_3& rxPosition) const override
+        {
+            rxPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+            return true;
+        }
+    } xHere;
+    ZT_ObjectiveMarker_Neighbours::Install(&xHere);
+    for (unsigned int const uSetting : {0u, Tracker::kuHUDSettingAuthentic})
+    {
+        SCOPED_TRACE(uSetting);
+        m_xRecorder.xQueued.clear();
+        m_xRecorder.uHUDSetting = uSetting;
+        m_xMarkers.clear();
+        ZT_ClientEntity_ObjectiveMarker& rxArea = Marker(1301, false, {}, false, 20.0f);
+        rxArea.Update();
+        ASSERT_TRUE(rxArea.IsPlayerInRange());
+        Tracker& rxTracker = Make();
+        ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 7301 + uSetting % 7, .xMarkers = {1301}});
+        rxTracker.HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+        rxTracker.UpdateMarkerDisplayStatus();
+        EXPECT_EQ(rxObjective.GetGuid(), rxTracker.GetNearbyObjectiveGuid());
+        EXPECT_EQ(1301u, rxTracker.GetNearbyMarkerGuid());
+        EXPECT_TRUE(m_xRecorder.IsNotificationQueued(Tracker::kuNoteNearby));
+        EXPECT_EQ(uSetting == 0, rxTracker.IsMarkerShowing(1301));
+        Tolva_Vector_3 xAt;
+        EXPECT_TRUE(rxTracker.GetAppropriateObjectiveMarkerPos(rxObjective.GetGuid(), Tolva_Vector_3(5.0f, 0.0f, 0.0f), xAt));
+        m_pxTracker.reset();
+    }
+    ZT_ObjectiveMarker_Neighbours::Install(nullptr);
 }
 
 // ---- the objective notifications ---------------------------------------------
