@@ -1010,6 +1010,29 @@ void ZT_Actor_HUDHandler::HandleObjectiveChanged(ZT_ClientEntity_Objective const
     ZT_Actor_HUDHandler_Neighbours::Get().ForwardObjectiveChanged(pxObjective, bCreated, uNewState, uOldState, uArg4, uArg5);
 }
 
+void ZT_Actor_HUDHandler::MakeObjectiveMarkerPriority(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake, bool bLocal)
+{
+    if (s_pxHUDHandler)
+        s_pxHUDHandler->m_pxObjectiveTracker->MakeObjectiveMarkerPriority(uObjectiveGuid, uMarkerGuid, bMake, bLocal);
+}
+
+bool ZT_Actor_HUDHandler::IsObjectivePriorityForLocalPlayer(unsigned int uObjectiveGuid, unsigned int uCategory)
+{
+    return s_pxHUDHandler && s_pxHUDHandler->m_pxObjectiveTracker->IsObjectivePriority(uObjectiveGuid, uCategory, true);
+}
+
+bool ZT_Actor_HUDHandler::IsMarkerPriorityForLocalPlayer(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, unsigned int uCategory)
+{
+    return s_pxHUDHandler && s_pxHUDHandler->m_pxObjectiveTracker->IsMarkerPriority(uObjectiveGuid, uMarkerGuid, uCategory, true);
+}
+
+bool ZT_Actor_HUDHandler::IsMarkerPriorityForCoopPartner(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, unsigned int uCategory)
+{
+    return s_pxHUDHandler && s_pxHUDHandler->m_pxObjectiveTracker->IsMarkerPriority(uObjectiveGuid, uMarkerGuid, uCategory, false);
+}
+
+void ZT_Actor_HUDHandler::HandleObjectivesInput() { m_pxObjectiveTracker->HandleInput(); }
+
 bool ZT_Actor_HUDHandler::IsRadialMenuBlockingInput()
 {
     return s_pxHUDHandler && ZT_Actor_HUDHandler_Neighbours::Get().IsRadialMenuBlockingInput();

@@ -137,6 +137,12 @@ public:
     // ---- published state (read by HUD pages, commands and variables) ---
     static ZT_Actor_HUDHandler* GetLive() { return s_pxHUDHandler; }
     ZT_Actor_ObjectiveTracker* GetObjectiveTracker() const { return m_pxObjectiveTracker.get(); }
+    // The objective tracker's priorities and input; false (nothing) without a live handler.
+    static void MakeObjectiveMarkerPriority(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake, bool bLocal);
+    static bool IsObjectivePriorityForLocalPlayer(unsigned int uObjectiveGuid, unsigned int uCategory);
+    static bool IsMarkerPriorityForLocalPlayer(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, unsigned int uCategory);
+    static bool IsMarkerPriorityForCoopPartner(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, unsigned int uCategory);
+    void HandleObjectivesInput();
     static bool IsHUDEnabled() { return s_bHUDEnabled; }
     static bool IsInScope() { return s_bInScope; }
     static bool IsInBinoculars() { return s_bInBinoculars; }

@@ -95,8 +95,8 @@ public:
     // line break: the rows' line count.
     virtual float GetTextHeight(unsigned int /*uPage*/, unsigned int /*uString*/) { return 0.0f; }
     virtual float GetLineHeight() { return 0.0f; }
-    // The control of the objectives overlay (86) is above 0.
-    virtual bool IsObjectivesOverlayPressed() { return false; }
+    // The control of the objectives overlay (86) is above 0. By default the local player's input handler's control.
+    virtual bool IsObjectivesOverlayPressed();
     virtual Tolva_Blueprint const* FindBlueprint(unsigned int uTypeHash, unsigned int uBlueprintHash);
     // The base mission (the objectives of the running level).
     virtual unsigned int GetBaseMissionHash();

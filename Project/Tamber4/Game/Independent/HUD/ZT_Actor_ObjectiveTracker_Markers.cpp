@@ -39,6 +39,13 @@ unsigned int ZT_Actor_ObjectiveTracker_Neighbours::GetHUDSettingHash() { return 
 
 float ZT_Actor_ObjectiveTracker_Neighbours::GetGameTimeStep() { return ZT_Actor_HUDHandler_Neighbours::Get().GetGameTimeStep(); }
 
+bool ZT_Actor_ObjectiveTracker_Neighbours::IsObjectivesOverlayPressed()
+{
+    ZT_Actor_HUDHandler_Neighbours& rxN = ZT_Actor_HUDHandler_Neighbours::Get();
+    ZT_Actor_InputHandler const* const pxInput = rxN.GetLocalInputHandler();
+    return pxInput && rxN.IsObjectiveMarkerControlPressed(*pxInput);
+}
+
 bool ZT_Actor_ObjectiveTracker_Neighbours::GetPlayerPosition(Tolva_Vector_3& rxPosition)
 {
     return ZT_ObjectiveMarker_Neighbours::Get().GetLocalPlayerActorPosition(rxPosition);

@@ -3,6 +3,7 @@
 // objectives list-box rows with their groups, templates, counts and icons,
 // and the mission blueprint's group counts taken with care.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ObjectiveNotifications.h"
@@ -386,6 +387,10 @@ TEST_F(ZT_ObjectiveTrackerTest, ChildMarkerPrioritisesParentAndSiblings)
     EXPECT_EQ(1u, m_xRecorder.xSent.size());
     EXPECT_TRUE(rxTracker.IsMarkerPriority(6301, 904, 0, false));
     EXPECT_TRUE(rxTracker.IsMarkerPriority(6301, 901, 0, true));
+
+    // The HUD handler's statics answer only for a live handler.
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsObjectivePriorityForLocalPlayer(6301, 0));
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsMarkerPriorityForCoopPartner(6301, 904, 0));
 
     rxTracker.ResetPriorityInfo(true);
     EXPECT_FALSE(rxTracker.IsMarkerPriority(6301, 901, 0, true));
