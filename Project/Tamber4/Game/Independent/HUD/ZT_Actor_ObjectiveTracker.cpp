@@ -124,6 +124,8 @@ void ZT_Actor_ObjectiveTracker_Neighbours::Set(ZT_Actor_ObjectiveTracker_Neighbo
 
 void ZT_Actor_ObjectiveTracker_Neighbours::StorePriority(unsigned int, bool) {}
 
+void ZT_Actor_ObjectiveTracker_Neighbours::SaveObjectiveData() { ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SaveObjectiveData(false); }
+
 void ZT_Actor_ObjectiveTracker_Neighbours::QueueNotification(unsigned int uKind, ZT_ClientEntity_Objective const& rxObjective)
 {
     ZT_HUD_ObjectiveNotifications::CreateAndQueueNotification(uKind, &rxObjective);

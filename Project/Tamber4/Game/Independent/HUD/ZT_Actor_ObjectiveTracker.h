@@ -90,7 +90,7 @@ public:
     // ---- elsewhere -----------------------------------------------------
     virtual void TellMainMapObjectiveChanged(ZT_ClientEntity_Objective const&) {}
     // The player profile's objective data (optional and challenge completions).
-    virtual void SaveObjectiveData() {}
+    virtual void SaveObjectiveData();
     // The list box's text height of the string (0 without one) and of one
     // line break: the rows' line count.
     virtual float GetTextHeight(unsigned int /*uPage*/, unsigned int /*uString*/) { return 0.0f; }
