@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -33,6 +34,7 @@ constexpr unsigned int kuParamMinimumReplayXP = 0x83289041u;
 constexpr unsigned int kuParamMajorSound = 0x37ED7970u;
 constexpr unsigned int kuXPString = 0x1203F9B8u;
 constexpr unsigned int kuXPLineChars = 32;
+constexpr unsigned int kuDistanceString = 0x22CFAEA5u;
 
 ZT_HUD_ObjectiveNotifications_Neighbours g_xDefault;
 ZT_HUD_ObjectiveNotifications_Neighbours* g_pxNeighbours = &g_xDefault;
@@ -407,11 +409,43 @@ static bool Cmd_PopulateObjectiveGroupText(unsigned int uPosition, bool bHelp1, 
     return Help(bHelp1 || bHelp2, L"Populates the objective group text for the listbox") || Populate(uPosition, 2);
 }
 
+// The update line with the distance to the objective's nearest marker, when
+// the front's blueprint asks for it and everything it needs exists.
+static bool PrintStatusWithDistance(ZT_HUD_Notification const& rxFront)
+{
+    Tolva_Blueprint const* const pxBP = HUDBlueprint(rxFront.GetBlueprintHash());
+    ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive();
+    ZT_Actor_ObjectiveTracker const* const pxTracker = pxHandler ? pxHandler->GetObjectiveTracker() : nullptr;
+    int iGuid = 0;
+    Tolva_Vector_3 xPlayer, xMarker;
+    if (!pxBP || !pxBP->GetParameterAsBool(Tolva_GetHashID("ObjectiveShowDistance"), false) || !pxTracker || !IntField(rxFront, 5, iGuid) ||
+        !ZT_Actor_ObjectiveTracker_Neighbours::Get().GetPlayerPosition(xPlayer) ||
+        !pxTracker->GetAppropriateObjectiveMarkerPos(static_cast<unsigned int>(iGuid), xPlayer, xMarker))
+        return false;
+    ZT_HUD_NotificationField const* const pxLine = rxFront.GetField(0);
+    if (!pxLine || pxLine->GetFieldType() != ZT_HUD_NotificationField_LocalisedText::kiType)
+        return false;
+    auto const* const pxText = static_cast<ZT_HUD_NotificationField_LocalisedText const*>(pxLine);
+    Tolva_Vector_3 const xD = xMarker - xPlayer;
+    float const fDistance = std::sqrt(xD.x * xD.x + xD.y * xD.y + xD.z * xD.z);
+    wchar_t awcLine[256];
+    ZT_HUD_CheckedFormat(awcLine, 256, Tolva_HashedLocalisedText::GetString(Tolva_GetHashID("Menu"), kuDistanceString), "si",
+                         Tolva_HashedLocalisedText::GetString(pxText->GetPageHash(), pxText->GetStringHash()),
+                         fDistance >= 2147483647.0f ? 2147483647 : static_cast<int>(fDistance));
+    Tolva_CommandConsole::PrintRaw(awcLine);
+    return true;
+}
+
 static bool Cmd_PopulateObjectiveStatusText(bool bHelp)
 {
     if (Help(bHelp, L"Populates the objective status text for the current list of notifications"))
         return true;
-    return Update_P::GetNotificationHandler() && Front() && Update_P::PopulateNotificationField(0, 0);
+    ZT_HUD_Notification const* const pxFront = Front();
+    if (!Update_P::GetNotificationHandler())
+        return false;
+    if (pxFront && PrintStatusWithDistance(*pxFront))
+        return true;
+    return pxFront && Update_P::PopulateNotificationField(0, 0);
 }
 
 static bool Cmd_IsObjectiveComplete(unsigned int uPosition, bool bHelp1, bool bHelp2)

@@ -855,6 +855,17 @@ TEST_F(ZT_ObjectiveNotificationsTest, RelatedUpdatesAndStateCommands)
         if (rxLine == L"0" || rxLine == L"1")
             xLines.push_back(rxLine);
     EXPECT_EQ((std::vector<std::wstring>{L"1", L"0", L"0"}), xLines);
+
+    // Without distance display the status is the plain update line.
+    pxHandler->RemoveAllNotifications_Internal();
+    Tolva_Blueprint& rxLine = ZT_TestBlueprints::Add(ZT_HUD_Notification::GetBlueprintTypeHash(), 0xF00Eu);
+    ZT_TestBlueprints::Set(rxLine, "TextPage", kuTextPage);
+    ZT_TestBlueprints::Set(rxLine, "ObjectiveUpdateText", 0x10u);
+    ZT_TestBlueprints::Set(rxLine, "ObjectiveShowDistance", false);
+    Notes::CreateAndQueueNotification(0xF00Eu, &rxObjective);
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Tolva_CommandConsole::Execute(L"ZT.HUD.ObjectiveNotifications.PopulateObjectiveStatusText");
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Take the bridge"));
     Notes::RemoveCmdsAndVars();
 }
 
