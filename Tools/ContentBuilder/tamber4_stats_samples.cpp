@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
+#include "Tools/ContentBuilder/tamber4_objective_hud_samples.h"
 
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -63,6 +64,7 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     Add(*pxKills, "Reset.Event.Current", true);
     pxType->GetBlueprints().Insert(Tolva_GetHashID(kszKills), pxKills);
     WriteExperienceBlueprints(*pxType);
+    Tamber4_ObjectiveHUDSamples::AddStatsBlueprints(*pxType);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);
 }

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HeavyUnitTracker.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -161,7 +162,8 @@ ZT_Actor_HUDHandler* ZT_Actor_HUDHandler::Of(ZT_ClientActor_Handler* pxHandler)
 }
 
 ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
-    : m_pxActor(&rxActor), m_pxHeavyUnitTracker(new ZT_Actor_HeavyUnitTracker()), m_uActorGuid(rxActor.GetGuid())
+    : m_pxActor(&rxActor), m_pxHeavyUnitTracker(new ZT_Actor_HeavyUnitTracker()), m_uActorGuid(rxActor.GetGuid()),
+      m_pxObjectiveTracker(std::make_unique<ZT_Actor_ObjectiveTracker>(rxActor.GetGuid()))
 {
     eKind = ZT_ClientActor_HandlerKind::HUD;
     uOwnerGuid = m_uActorGuid;
@@ -289,6 +291,7 @@ void ZT_Actor_HUDHandler::PostCreateInitialise()
 {
     using namespace ZT_Actor_HUDHandler_Local;
     Neighbours& rxN = Neighbours::Get();
+    m_pxObjectiveTracker->Initialise();
     rxN.RunStep(*this, Step::ObjectiveTrackerInitialise);
     rxN.ReleasePage(Page::Scope, true);
     rxN.ReleasePage(Page::Binoculars, true);
@@ -307,6 +310,7 @@ void ZT_Actor_HUDHandler::OnRestart()
 
 void ZT_Actor_HUDHandler::ThreadedUpdate()
 {
+    m_pxObjectiveTracker->ThreadedUpdate();
     ZT_Actor_HUDHandler_Neighbours::Get().RunStep(*this, ZT_Actor_HUDHandler_Neighbours::Step::ObjectiveTrackerThreaded);
 }
 
@@ -552,6 +556,7 @@ void ZT_Actor_HUDHandler::Update()
     // 16-17.
     s_bRadarEnabled = !s_bPlayerInInitialLevelArea && rxN.GetDifficultySwitches().bRadar;
     rxN.RunStep(*this, Step::RadialMenu);
+    m_pxObjectiveTracker->Update();
     rxN.RunStep(*this, Step::ObjectiveTracker);
     rxN.RunStep(*this, Step::HeavyUnitTracker);
     m_pxHeavyUnitTracker->Update();
@@ -1005,8 +1010,32 @@ void ZT_Actor_HUDHandler::HandleObjectiveChanged(ZT_ClientEntity_Objective const
 {
     if (!s_pxHUDHandler)
         return;
+    s_pxHUDHandler->m_pxObjectiveTracker->HandleObjectiveChanged(pxObjective, bCreated, uNewState, uOldState, uArg4, uArg5);
     ZT_Actor_HUDHandler_Neighbours::Get().ForwardObjectiveChanged(pxObjective, bCreated, uNewState, uOldState, uArg4, uArg5);
 }
+
+void ZT_Actor_HUDHandler::MakeObjectiveMarkerPriority(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake, bool bLocal)
+{
+    if (s_pxHUDHandler)
+        s_pxHUDHandler->m_pxObjectiveTracker->MakeObjectiveMarkerPriority(uObjectiveGuid, uMarkerGuid, bMake, bLocal);
+}
+
+bool ZT_Actor_HUDHandler::IsObjectivePriorityForLocalPlayer(unsigned int uObjectiveGuid, unsigned int uCategory)
+{
+    return s_pxHUDHandler && s_pxHUDHandler->m_pxObjectiveTracker->IsObjectivePriority(uObjectiveGuid, uCategory, true);
+}
+
+bool ZT_Actor_HUDHandler::IsMarkerPriorityForLocalPlayer(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, unsigned int uCategory)
+{
+    return s_pxHUDHandler && s_pxHUDHandler->m_pxObjectiveTracker->IsMarkerPriority(uObjectiveGuid, uMarkerGuid, uCategory, true);
+}
+
+bool ZT_Actor_HUDHandler::IsMarkerPriorityForCoopPartner(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, unsigned int uCategory)
+{
+    return s_pxHUDHandler && s_pxHUDHandler->m_pxObjectiveTracker->IsMarkerPriority(uObjectiveGuid, uMarkerGuid, uCategory, false);
+}
+
+void ZT_Actor_HUDHandler::HandleObjectivesInput() { m_pxObjectiveTracker->HandleInput(); }
 
 bool ZT_Actor_HUDHandler::IsRadialMenuBlockingInput()
 {

@@ -22,8 +22,11 @@
 // read by the render passes of the frame.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 
+#include <memory>
+
 class ZT_ClientEntity_Actor;
 class ZT_ClientEntity_Objective;
+class ZT_Actor_ObjectiveTracker;
 class ZT_Actor_InputHandler;
 class ZT_Actor_HeavyUnitTracker;
 class ZT_ClientEntity_PlayerInfo;
@@ -157,6 +160,13 @@ public:
 
     // ---- published state (read by HUD pages, commands and variables) ---
     static ZT_Actor_HUDHandler* GetLive() { return s_pxHUDHandler; }
+    ZT_Actor_ObjectiveTracker* GetObjectiveTracker() const { return m_pxObjectiveTracker.get(); }
+    // The objective tracker's priorities and input; false (nothing) without a live handler.
+    static void MakeObjectiveMarkerPriority(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake, bool bLocal);
+    static bool IsObjectivePriorityForLocalPlayer(unsigned int uObjectiveGuid, unsigned int uCategory);
+    static bool IsMarkerPriorityForLocalPlayer(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, unsigned int uCategory);
+    static bool IsMarkerPriorityForCoopPartner(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, unsigned int uCategory);
+    void HandleObjectivesInput();
     static bool IsHUDEnabled() { return s_bHUDEnabled; }
     static bool IsInScope() { return s_bInScope; }
     static bool IsInBinoculars() { return s_bInBinoculars; }
@@ -289,6 +299,7 @@ private:
     ZT_Actor_HeavyUnitTracker* m_pxHeavyUnitTracker;
     bool m_bNoiseMeterSoundMasking = false;
     unsigned int m_uActorGuid;
+    std::unique_ptr<ZT_Actor_ObjectiveTracker> m_pxObjectiveTracker;
     float m_fViewportLeft = 0.0f, m_fViewportTop = 0.0f, m_fViewportWidth = 0.0f;
     float m_fViewportHeight = 0.0f, m_fViewportRight = 0.0f, m_fViewportBottom = 0.0f;
     float m_fNoStanceChangeTimer = 0.0f;

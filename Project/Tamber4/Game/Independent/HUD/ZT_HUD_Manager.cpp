@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ObjectiveNotifications.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ManagerSystems.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -112,6 +114,7 @@ void ZT_HUD_Manager::Update()
     if (ZT_Game_Core::IsBulletCamActive() || Tolva_Render::GetNumCutscenesControllingCamera() != 0)
         return;
     ForEachPolicy<UpdatePolicy>();
+    ZT_HUD_ObjectiveNotifications::UpdateAfterQueues();
 }
 
 void ZT_HUD_Manager::Render()
@@ -184,6 +187,8 @@ void ZT_HUD_Manager::AddCmdsAndVars()
     ZT_HUD_TutorialTriggerSystem::AddCmdsAndVars();
     ZT_HUD_ShootingRangeSystem::AddCmdsAndVars();
     ZT_Actor_HUDHandler::AddMarkerCmdsAndVars();
+    ZT_Actor_ObjectiveTracker::AddCmdsAndVars();
+    ZT_HUD_ObjectiveNotifications::AddCmdsAndVars();
 }
 
 void ZT_HUD_Manager::RemoveCmdsAndVars()
@@ -191,4 +196,6 @@ void ZT_HUD_Manager::RemoveCmdsAndVars()
     ForEachPolicy<RemovePolicyCmds>();
     ZT_HUD_NotificationPolicy_CentralMessage::RemoveCmdsAndVars();
     ZT_Actor_HUDHandler::RemoveMarkerCmdsAndVars();
+    ZT_Actor_ObjectiveTracker::RemoveCmdsAndVars();
+    ZT_HUD_ObjectiveNotifications::RemoveCmdsAndVars();
 }

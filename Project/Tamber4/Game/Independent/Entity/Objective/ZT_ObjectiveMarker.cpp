@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
@@ -78,6 +80,20 @@ void ZT_ObjectiveMarker_Neighbours::Install(ZT_ObjectiveMarker_Neighbours* pxNei
 }
 
 ZT_ObjectiveMarker_Neighbours& ZT_ObjectiveMarker_Neighbours::Get() { return *ZT_ObjectiveMarker_Local::s_pxNeighbours; }
+
+void ZT_ObjectiveMarker_Neighbours::SetNewObjectiveMarker(unsigned int uObjectiveGuid, unsigned int uMarkerGuid)
+{
+    if (ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive())
+        if (ZT_Actor_ObjectiveTracker* const pxTracker = pxHandler->GetObjectiveTracker())
+            pxTracker->SetNewObjectiveMarker(uObjectiveGuid, uMarkerGuid);
+}
+
+void ZT_ObjectiveMarker_Neighbours::HandleObjectiveMarkerDestruction(unsigned int uMarkerGuid)
+{
+    if (ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive())
+        if (ZT_Actor_ObjectiveTracker* const pxTracker = pxHandler->GetObjectiveTracker())
+            pxTracker->HandleObjectiveMarkerDestruction(uMarkerGuid);
+}
 
 bool ZT_ObjectiveMarker_Neighbours::GetLocalPlayerActorPosition(Tolva_Vector_3& rxPosition) const
 {

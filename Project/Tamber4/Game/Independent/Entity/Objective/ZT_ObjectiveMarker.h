@@ -25,8 +25,9 @@
 // hash, an empty string, use range volume [the group], child count and guids.
 //
 // What the markers ask of other systems goes through
-// ZT_ObjectiveMarker_Neighbours (installable): the objective tracker and
-// the main map (not built yet) are told nothing; the followed entity is the
+// ZT_ObjectiveMarker_Neighbours (installable): the live HUD handler's
+// objective tracker is told of new and destroyed markers, the main map (not
+// built yet) nothing; the followed entity is the
 // game's client physical object, else its client container.
 //
 // Threads: main thread.
@@ -45,8 +46,8 @@ public:
     virtual ~ZT_ObjectiveMarker_Neighbours() = default;
     // The local player's objective tracker: a new marker under its
     // objective (999 none), a marker gone.
-    virtual void SetNewObjectiveMarker(unsigned int /*uObjectiveGuid*/, unsigned int /*uMarkerGuid*/) {}
-    virtual void HandleObjectiveMarkerDestruction(unsigned int /*uMarkerGuid*/) {}
+    virtual void SetNewObjectiveMarker(unsigned int uObjectiveGuid, unsigned int uMarkerGuid);
+    virtual void HandleObjectiveMarkerDestruction(unsigned int uMarkerGuid);
     // The main map: the marker's custom texture was dropped.
     virtual void HandleMarkerTextureReset(unsigned int /*uMarkerGuid*/) {}
     // The local player's actor position; false without an actor.

@@ -1,0 +1,897 @@
+// The HUD's objective tracker: notifications by state and flag, the tracked
+// list, priorities (the child-to-parent rule and the 0x8148 request), the
+// objectives list-box rows with their groups, templates, counts and icons,
+// and the mission blueprint's group counts taken with care.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ObjectiveNotifications.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_Objective_Statistic_Manager.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Entity/Objective/Tolva_ObjectiveTestSupport.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zt_objectivetracker_test
+{
+using Tracker = ZT_Actor_ObjectiveTracker;
+using Bytes = Tolva_ObjectiveTestSupport::Bytes;
+
+constexpr unsigned int kuType = Tracker::kuTypeObjectives;
+constexpr unsigned int kuBase = 0x002E06D1u;
+constexpr unsigned int kuMissionName = 0x11150001u;
+constexpr unsigned int kuMissionHash = 0x0B15u;
+constexpr unsigned int kuGroupKey = 0x6A0Bu;
+constexpr unsigned int kuObjectiveBP = 0x0B1Eu;
+
+struct Recorder final : ZT_Actor_ObjectiveTracker_Neighbours
+{
+    std::vector<unsigned int> xQueued;
+    std::vector<std::string> xSent;
+    float fTextHeight = 0.0f;
+    void QueueNotification(unsigned int uKind, ZT_ClientEntity_Objective const&) override { xQueued.push_back(uKind); }
+    void SendPriorityMessage(unsigned int uObjective, unsigned int uMarker, bool bMake) override
+    {
+        xSent.push_back(std::to_string(uObjective) + "/" + std::to_string(uMarker) + "/" + (bMake ? "1" : "0"));
+    }
+    float GetTextHeight(unsigned int, unsigned int) override { return fTextHeight; }
+    float GetLineHeight() override { return 10.0f; }
+    std::map<unsigned int, float> xBest;
+    std::vector<std::vector<unsigned char>> xReports;
+    float fStatistic = 0.0f;
+    bool SendChallengeReport(unsigned char const (&aucPayload)[64]) override
+    {
+        xReports.emplace_back(aucPayload, aucPayload + 64);
+        return true;
+    }
+    float GetStatisticValue(unsigned int) override { return fStatistic; }
+    bool bBinoculars = false, bInitialArea = false;
+    unsigned int uHUDSetting = 0;
+    bool IsAimingThroughBinoculars() override { return bBinoculars; }
+    bool IsInInitialLevelArea() override { return bInitialArea; }
+    bool AreObjectiveMarkersSwitchedOn() override { return true; }
+    unsigned int GetHUDSettingHash() override { return uHUDSetting; }
+    float GetGameTimeStep() override { return 1.0f; }
+    bool GetPlayerPosition(Tolva_Vector_3& rxPosition) override
+    {
+        rxPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        return true;
+    }
+    bool IsNotificationQueued(unsigned int uKind) override
+    {
+        return std::find(xQueued.begin(), xQueued.end(), uKind) != xQueued.end();
+    }
+    bool IsNotificationFront(unsigned int) override { return false; }
+    bool GetChallengeRecord(unsigned int uNumber, float& rfBest, unsigned int& ruState) override
+    {
+        auto const it = xBest.find(uNumber);
+        if (it == xBest.end())
+            return false;
+        rfBest = it->second;
+        ruState = 2;
+        return true;
+    }
+};
+
+struct ActivationRecorder final : ZT_Challenge_Activation_Neighbours
+{
+    std::vector<std::string> xSent;
+    bool bLobby = false, bLobbyCompleted = false, bMissionCompleted = false;
+    ZT_Actor_ObjectiveTracker* pxTracker = nullptr;
+    bool GetLobbyMissionCompleted(bool& rbAny) override
+    {
+        rbAny = bLobbyCompleted;
+        return bLobby;
+    }
+    bool HasCurrentMissionBeenCompleted() override { return bMissionCompleted; }
+    void Send(unsigned short usMsgID, unsigned short usClass, unsigned int uGuid, bool bPayload, bool bActive) override
+    {
+        char acLine[64];
+        std::snprintf(acLine, sizeof acLine, "%04x/%u/%u%s", usMsgID, usClass, uGuid, bPayload ? (bActive ? " 1" : " 0") : "");
+        xSent.push_back(acLine);
+    }
+    void DisableChallenges() override
+    {
+        if (pxTracker)
+            pxTracker->DisableChallenges();
+    }
+};
+
+template <class T>
+Bytes CreateStream(T const& rxServer)
+{
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    rxServer.WriteToClientCreateStream(xOut);
+    return Tolva_ObjectiveTestSupport::Bytes_Of(xOut);
+}
+
+template <class T>
+bool ReadCreate(T& rxClient, Bytes const& xBytes)
+{
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xBytes.data()), static_cast<unsigned int>(xBytes.size()));
+    return rxClient.ReadFromClientCreateStream(xIn, 0.0f);
+}
+
+struct Spec
+{
+    unsigned int uGuid;
+    unsigned int uState = TOLVA_OBJECTIVE_STATE_READY;
+    bool bOptional = false;
+    bool bHidden = false;
+    bool bNoNotification = false;
+    bool bSpecial = false;
+    std::vector<unsigned int> xMarkers = {};
+    unsigned int uBlueprint = kuObjectiveBP;
+    bool bChallenge = false;
+    unsigned int uNumber = 0;
+    int iDisplayType = 4;
+    float fTarget = 1.0f;
+};
+
+class Fixture : public Tolva_ObjectiveTestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_ObjectiveTestSupport::Fixture::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        Tracker::Test_Reset();
+        ZT_Actor_ObjectiveTracker_Neighbours::Set(&m_xRecorder);
+        ZT_Challenge_Activation_Neighbours::Set(&m_xActivation);
+        ZT_Challenge_Activation_Handler::ResetValues();
+        ZT_Settings::s_xBaseMissionHashID = kuMissionHash;
+        ZT_TestBlueprints::Add(kuType, kuObjectiveBP);
+    }
+    void TearDown() override
+    {
+        m_pxTracker.reset();
+        m_xObjectives.clear();
+        m_xMarkers.clear();
+        ZT_Actor_ObjectiveTracker_Neighbours::Set(nullptr);
+        ZT_Challenge_Activation_Neighbours::Set(nullptr);
+        ZT_Challenge_Activation_Handler::ResetValues();
+        ZT_Core::SetIsServer(true);
+        Tracker::Test_Reset();
+        ZT_Settings::s_xBaseMissionHashID = 0;
+        Tolva_ObjectiveTestSupport::Fixture::TearDown();
+        Tolva_Blueprint_System::Shutdown();
+    }
+    ZT_ClientEntity_Objective& Objective(Spec const& rxSpec)
+    {
+        ZT_ServerEntity_Objective xServer(rxSpec.uGuid);
+        xServer.SetBlueprint(kuType, rxSpec.uBlueprint);
+        xServer.SetChallenge(rxSpec.bChallenge);
+        xServer.SetNumber(rxSpec.uNumber);
+        if (rxSpec.bChallenge)
+        {
+            Tolva_Blueprint& rxBP = ZT_TestBlueprints::Add(kuType, rxSpec.uBlueprint);
+            ZT_TestBlueprints::Set(rxBP, ZT_Objective_Statistic_Manager::kuParamStatistic, 0x5717u);
+            ZT_TestBlueprints::Set(rxBP, ZT_Objective_Statistic_Manager::kuParamTarget, rxSpec.fTarget);
+            ZT_TestBlueprints::Set(rxBP, ZT_Objective_Statistic_Manager::kuParamDisplayType, rxSpec.iDisplayType);
+            xServer.PostLoadInitialise();
+        }
+        xServer.SetDisplayFlags(false, false, rxSpec.bHidden, rxSpec.bOptional);
+        xServer.SetPresentation(rxSpec.bHidden, rxSpec.bNoNotification, rxSpec.bSpecial);
+        for (unsigned int const uMarker : rxSpec.xMarkers)
+            xServer.AddMarker(uMarker);
+        m_xObjectives.push_back(std::make_unique<ZT_ClientEntity_Objective>(rxSpec.uGuid));
+        ZT_ClientEntity_Objective& rxClient = *m_xObjectives.back();
+        EXPECT_TRUE(ReadCreate(rxClient, CreateStream(xServer)));
+        rxClient.SetBlueprint(kuType, rxSpec.uBlueprint);
+        rxClient.SetStatus(rxSpec.uState);
+        return rxClient;
+    }
+    ZT_ClientEntity_ObjectiveMarker& Marker(unsigned int uGuid, bool bChild, std::vector<uint32_t> const& xChildren, bool bArea = false,
+                                            float fRange = 0.0f)
+    {
+        ZT_ServerEntity_ObjectiveMarker xServer(uGuid);
+        xServer.GetPresentation().bMysteryZone = bArea;
+        xServer.SetRange(fRange);
+        xServer.GetPresentation().bHasParentMarker = bChild;
+        xServer.GetChildMarkerGuids() = xChildren;
+        m_xMarkers.push_back(std::make_unique<ZT_ClientEntity_ObjectiveMarker>(uGuid));
+        EXPECT_TRUE(ReadCreate(*m_xMarkers.back(), CreateStream(xServer)));
+        return *m_xMarkers.back();
+    }
+    Tracker& Make()
+    {
+        m_pxTracker = std::make_unique<Tracker>(77u);
+        return *m_pxTracker;
+    }
+    // The mission's objective list with one primary group.
+    static void Mission(int iPrimaryGroups, int iOptionalGroups)
+    {
+        Tolva_Blueprint& rxBase = ZT_TestBlueprints::Add(kuType, kuBase);
+        (void)rxBase;
+        Tolva_Blueprint& rxMission = ZT_TestBlueprints::Add(kuType, kuMissionName);
+        rxMission.SetHashIDs(kuMissionName, kuBase);
+        ZT_TestBlueprints::Set(rxMission, 0xEB6CAB98u, kuMissionHash);
+        ZT_TestBlueprints::Set(rxMission, 0x1A7DF931u, iPrimaryGroups);
+        ZT_TestBlueprints::Set(rxMission, 0xBB245DB9u, iOptionalGroups);
+        Tolva_Blueprint& rxGroup = ZT_TestBlueprints::Add(kuType, Tolva_ConcatenateHashID(kuMissionName, "_Primary0"));
+        ZT_TestBlueprints::Set(rxGroup, 0x88E593F2u, kuGroupKey);
+        Tolva_Blueprint_System::EstablishAllLinkage(kuType);
+    }
+    static Tolva_Blueprint& GroupedObjectiveBlueprint(unsigned int uHash, int iSortOrder)
+    {
+        Tolva_Blueprint& rxBP = ZT_TestBlueprints::Add(kuType, uHash);
+        ZT_TestBlueprints::Set(rxBP, 0x88E593F2u, kuGroupKey);
+        ZT_TestBlueprints::Set(rxBP, 0x969A70CEu, iSortOrder);
+        return rxBP;
+    }
+    static std::vector<int> Templates()
+    {
+        std::vector<int> xOut;
+        for (ZT_Objective_ListBox_Entry const& rxEntry : Tracker::GetListboxEntries())
+            xOut.push_back(rxEntry.ucTemplate);
+        return xOut;
+    }
+
+    Recorder m_xRecorder;
+    ActivationRecorder m_xActivation;
+    std::vector<std::unique_ptr<ZT_ClientEntity_Objective>> m_xObjectives;
+    std::vector<std::unique_ptr<ZT_ClientEntity_ObjectiveMarker>> m_xMarkers;
+    std::unique_ptr<Tracker> m_pxTracker;
+};
+}   // namespace zt_objectivetracker_test
+
+using ZT_ObjectiveTrackerTest = zt_objectivetracker_test::Fixture;
+
+// A new objective notifies by state, category and flag; hidden ones only with
+// the special flag, silent ones never; nothing without its blueprint.
+TEST_F(ZT_ObjectiveTrackerTest, NewObjectivesNotifyByStateAndFlag)
+{
+    using namespace zt_objectivetracker_test;
+    struct Case
+    {
+        char const* szName;
+        Spec xSpec;
+        std::vector<unsigned int> xExpected;
+    };
+    Case const axCases[] = {
+        {"ready primary", {.uGuid = 6001}, {Tracker::kuNoteNewPrimary}},
+        {"ready optional", {.uGuid = 6002, .bOptional = true}, {Tracker::kuNoteNewOptional}},
+        {"special", {.uGuid = 6003, .bSpecial = true}, {Tracker::kuNoteSpecial}},
+        {"hidden", {.uGuid = 6004, .bHidden = true}, {}},
+        {"hidden special", {.uGuid = 6005, .bHidden = true, .bSpecial = true}, {Tracker::kuNoteSpecial}},
+        {"silent", {.uGuid = 6006, .bNoNotification = true}, {}},
+        {"complete primary", {.uGuid = 6007, .uState = TOLVA_OBJECTIVE_STATE_COMPLETE}, {Tracker::kuNoteCompletePrimary}},
+        {"complete optional", {.uGuid = 6008, .uState = TOLVA_OBJECTIVE_STATE_COMPLETE, .bOptional = true}, {Tracker::kuNoteCompleteOptional}},
+        {"failed", {.uGuid = 6009, .uState = TOLVA_OBJECTIVE_STATE_FAILED}, {Tracker::kuNoteFailed}},
+        {"no blueprint", {.uGuid = 6010, .uBlueprint = 0xDEADu}, {}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xRecorder.xQueued.clear();
+        Tracker& rxTracker = Make();
+        ZT_ClientEntity_Objective& rxObjective = Objective(rxCase.xSpec);
+        rxTracker.HandleObjectiveChanged(&rxObjective, false, rxCase.xSpec.uState, 0);
+        EXPECT_EQ(rxCase.xExpected, m_xRecorder.xQueued);
+    }
+}
+
+// Skipped shows as failed without a notification; failed notifies; a ready
+// change is an update (the special flag's own kind when set).
+TEST_F(ZT_ObjectiveTrackerTest, ChangesOfState)
+{
+    using namespace zt_objectivetracker_test;
+    Tracker& rxTracker = Make();
+    ZT_ClientEntity_Objective& rxA = Objective({.uGuid = 6101});
+    ZT_ClientEntity_Objective& rxB = Objective({.uGuid = 6102});
+    rxTracker.HandleObjectiveChanged(&rxA, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    rxTracker.HandleObjectiveChanged(&rxB, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    m_xRecorder.xQueued.clear();
+
+    rxA.SetStatus(TOLVA_OBJECTIVE_STATE_SKIPPED);
+    rxTracker.HandleObjectiveChanged(&rxA, false, TOLVA_OBJECTIVE_STATE_SKIPPED, 1);
+    ASSERT_NE(nullptr, rxTracker.GetObjectiveFromIndex(0, 0));
+    EXPECT_EQ(TOLVA_OBJECTIVE_STATE_FAILED, rxTracker.GetObjectiveFromIndex(0, 0)->uState);
+    EXPECT_FALSE(rxTracker.GetObjectiveFromIndex(0, 0)->bTracked);
+    EXPECT_TRUE(m_xRecorder.xQueued.empty());
+
+    rxTracker.HandleObjectiveChanged(&rxB, false, TOLVA_OBJECTIVE_STATE_FAILED, 1);
+    EXPECT_EQ((std::vector<unsigned int>{Tracker::kuNoteFailed}), m_xRecorder.xQueued);
+    m_xRecorder.xQueued.clear();
+    rxTracker.HandleObjectiveChanged(&rxB, false, TOLVA_OBJECTIVE_STATE_READY, 1);
+    EXPECT_EQ((std::vector<unsigned int>{Tracker::kuNoteUpdated}), m_xRecorder.xQueued);
+    m_xRecorder.xQueued.clear();
+    rxTracker.HandleObjectiveChanged(&rxB, true, TOLVA_OBJECTIVE_STATE_READY, 1);
+    EXPECT_TRUE(m_xRecorder.xQueued.empty());
+    EXPECT_EQ(nullptr, rxTracker.GetObjectiveFromIndex(5, 0));
+}
+
+// Hidden leaves the tracked list, shown returns at its front; the list holds
+// at most 24 guids and never one twice.
+TEST_F(ZT_ObjectiveTrackerTest, TrackedList)
+{
+    using namespace zt_objectivetracker_test;
+    Tracker& rxTracker = Make();
+    ZT_ClientEntity_Objective& rxA = Objective({.uGuid = 6201});
+    ZT_ClientEntity_Objective& rxB = Objective({.uGuid = 6202});
+    rxTracker.HandleObjectiveChanged(&rxA, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    rxTracker.HandleObjectiveChanged(&rxB, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    ASSERT_EQ(2u, Tracker::GetTrackedList().GetCount());
+    EXPECT_EQ(6202u, Tracker::GetTrackedList()[0]);
+
+    rxA.ApplyPresentation(true, false, 0.0f, 0.0f);
+    rxTracker.SetDisplayObjectiveHidden(rxA, true);
+    EXPECT_FALSE(Tracker::IsObjectiveInTrackedList(6201));
+    rxTracker.SetDisplayObjectiveHidden(rxA, false);
+    EXPECT_EQ(6201u, Tracker::GetTrackedList()[0]);
+
+    for (unsigned int u = 0; u < 40; ++u)
+        Tracker::AddObjectiveToTrackedList(7000 + u % 30);
+    EXPECT_EQ(Tracker::kuMaxTracked, Tracker::GetTrackedList().GetCount());
+    for (unsigned int u = 0; u < Tracker::GetTrackedList().GetCount(); ++u)
+        for (unsigned int v = u + 1; v < Tracker::GetTrackedList().GetCount(); ++v)
+            EXPECT_NE(Tracker::GetTrackedList()[u], Tracker::GetTrackedList()[v]);
+
+    // Toggling: index inside the primary list and ready only.
+    EXPECT_TRUE(rxTracker.ToggleObjectiveTracked(0));
+    EXPECT_FALSE(rxTracker.GetObjectiveFromIndex(0, 0)->bTracked);
+    EXPECT_FALSE(rxTracker.ToggleObjectiveTracked(2));
+    EXPECT_FALSE(rxTracker.ToggleObjectiveTracked(5));
+}
+
+// A child marker prioritises its parent and the parent's children; the local
+// request is sent; the partner's leaves the local markers alone; a reset
+// clears the flags.
+TEST_F(ZT_ObjectiveTrackerTest, ChildMarkerPrioritisesParentAndSiblings)
+{
+    using namespace zt_objectivetracker_test;
+    Marker(901, false, {902, 903});
+    Marker(902, true, {});
+    Marker(903, true, {});
+    Marker(904, false, {});
+    Tracker& rxTracker = Make();
+    ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 6301, .xMarkers = {901, 902, 903, 904}});
+    rxTracker.HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+
+    rxTracker.MakeObjectiveMarkerPriority(6301, 902, true, true);
+    EXPECT_EQ((std::vector<std::string>{"6301/902/1"}), m_xRecorder.xSent);
+    ZT_PriorityInfo const& rxLocal = rxTracker.GetPriorityInfo(true);
+    EXPECT_EQ(3u, rxLocal.uNumMarkers);
+    for (unsigned int const uMarker : {901u, 902u, 903u})
+        EXPECT_TRUE(rxTracker.IsMarkerPriority(6301, uMarker, 0, true)) << uMarker;
+    EXPECT_FALSE(rxTracker.IsMarkerPriority(6301, 904, 0, true));
+    EXPECT_FALSE(rxTracker.IsMarkerPriority(6301, 901, 3, true));
+    EXPECT_TRUE(rxTracker.IsObjectivePriority(6301, 0, true));
+    EXPECT_FALSE(rxTracker.IsObjectivePriority(6301, 0, false));
+    EXPECT_EQ(&rxObjective, rxTracker.FindObjectiveToDisplayAsCurrent());
+
+    rxTracker.MakeObjectiveMarkerPriority(6301, 904, true, false);
+    EXPECT_EQ(1u, m_xRecorder.xSent.size());
+    EXPECT_TRUE(rxTracker.IsMarkerPriority(6301, 904, 0, false));
+    EXPECT_TRUE(rxTracker.IsMarkerPriority(6301, 901, 0, true));
+
+    // The HUD handler's statics answer only for a live handler.
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsObjectivePriorityForLocalPlayer(6301, 0));
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsMarkerPriorityForCoopPartner(6301, 904, 0));
+
+    rxTracker.ResetPriorityInfo(true);
+    EXPECT_FALSE(rxTracker.IsMarkerPriority(6301, 901, 0, true));
+    EXPECT_FALSE(rxTracker.GetObjectiveFromIndex(0, 0)->FindMarker(901)->bPriority);
+    EXPECT_TRUE(rxTracker.GetObjectiveFromIndex(0, 0)->FindMarker(904)->bPriority);
+}
+
+// Rows: a category header, the group header, objectives by sort order (equal
+// orders keep their order), the footer; the
+// counts and the console's total follow the rows.
+TEST_F(ZT_ObjectiveTrackerTest, ListboxRowsByGroupAndSortOrder)
+{
+    using namespace zt_objectivetracker_test;
+    Mission(1, 0);
+    GroupedObjectiveBlueprint(0xA1u, 1);
+    GroupedObjectiveBlueprint(0xA2u, 5);
+    ZT_ClientEntity_Objective& rxA = Objective({.uGuid = 6401, .uBlueprint = 0xA1u});
+    ZT_ClientEntity_Objective& rxB = Objective({.uGuid = 6402, .uState = TOLVA_OBJECTIVE_STATE_COMPLETE, .uBlueprint = 0xA2u});
+    Tracker& rxTracker = Make();
+    rxTracker.Initialise();
+    EXPECT_EQ((std::vector<int>{0, 2, 3, 3, 6}), Templates());
+    ASSERT_EQ(5u, Tracker::GetListboxEntries().GetCount());
+    EXPECT_EQ(6402u, Tracker::GetListboxEntries()[2].uObjectiveGuid);
+    EXPECT_EQ(6401u, Tracker::GetListboxEntries()[3].uObjectiveGuid);
+    EXPECT_EQ(999u, Tracker::GetListboxEntries()[1].uObjectiveGuid);
+    EXPECT_EQ(kuGroupKey, Tracker::GetListboxEntries()[1].uTitleHash);
+    EXPECT_EQ(2u, Tracker::GetTotalPrimaryObjectives());
+    EXPECT_EQ(1u, Tracker::GetPrimaryObjectivesCompleted());
+    EXPECT_EQ(3u, Tracker::GetIndexFromGuid(6401));
+    EXPECT_EQ(~0u, Tracker::GetIndexFromGuid(999));
+
+    Tolva_CommandConsole::EarlyInitialise();
+    Tracker::AddCmdsAndVars();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Tolva_CommandConsole::Execute(L"ZT.HUD.ObjectiveTracker.TotalPrimaryObjectives");
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("2"));
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_TRUE(Tracker::PopulateIsObjectiveGroupComplete(1));
+    EXPECT_FALSE(Tracker::PopulateEntryTemplate(30));
+    EXPECT_FALSE(Tracker::PopulateObjectiveType(5));
+    EXPECT_TRUE(Tracker::PopulateIsObjectiveInState(2, 2));
+    EXPECT_TRUE(rxTracker.PopulateObjectiveState(3));
+    EXPECT_TRUE(rxTracker.PopulateObjectiveState(2));
+    EXPECT_EQ((std::vector<std::wstring>{L"0", L"1", L"0", L"-1"}), Tolva_CommandConsole_TestSupport::TakeLines());
+    Tracker::RemoveCmdsAndVars();
+    Tolva_CommandConsole::Shutdown();
+
+    // A hidden objective leaves its row; a group all hidden gets no headers.
+    rxTracker.SetDisplayObjectiveHidden(rxA, true);
+    rxTracker.BuildListboxEntries();
+    EXPECT_EQ((std::vector<int>{0, 2, 3, 6}), Templates());
+    rxTracker.SetDisplayObjectiveHidden(rxB, true);
+    rxTracker.BuildListboxEntries();
+    EXPECT_TRUE(Templates().empty());
+}
+
+// The mission's group counts drive loops: a negative count makes no groups,
+// a huge one is capped; neither hangs or reads outside.
+TEST_F(ZT_ObjectiveTrackerTest, MissionGroupCountsAreBounded)
+{
+    using namespace zt_objectivetracker_test;
+    for (int const iCount : {-5, 2147483647})
+    {
+        SCOPED_TRACE(iCount);
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Blueprint_System::Initialise();
+        ZT_TestBlueprints::Add(kuType, kuObjectiveBP);
+        Mission(iCount, iCount);
+        GroupedObjectiveBlueprint(0xA1u, 0);
+        Objective({.uGuid = 6500 + static_cast<unsigned int>(iCount & 0xF), .uBlueprint = 0xA1u});
+        Tracker& rxTracker = Make();
+        rxTracker.Initialise();
+        EXPECT_EQ(iCount < 0 ? 0u : 4u, Tracker::GetListboxEntries().GetCount());
+        m_xObjectives.clear();
+        m_pxTracker.reset();
+    }
+}
+
+// Icons by area, category, priority and the special flag.
+TEST_F(ZT_ObjectiveTrackerTest, IconHashes)
+{
+    struct Case
+    {
+        bool bArea;
+        unsigned int uCategory;
+        bool bPrioritised, bSpecial;
+        unsigned int uExpected;
+    };
+    Case const axCases[] = {
+        {false, 0, true, true, 0x8AB9A5F5u},  {true, 1, false, true, 0x05C75E76u}, {true, 2, true, false, 0x539A7C63u},
+        {true, 1, true, false, 0x07BDF08Bu},  {false, 1, true, false, 0x1AFE83DFu}, {true, 1, false, false, 0x27A65A0Cu},
+        {false, 1, false, false, 0xFB4A4B60u}, {true, 0, true, false, 0xE9B88629u}, {false, 0, true, false, 0xEBC86381u},
+        {true, 0, false, false, 0xBD8DECAAu}, {false, 0, false, false, 0xED3D0E02u},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(rxCase.uExpected,
+                  ZT_Actor_ObjectiveTracker::GetObjectiveIconHash(rxCase.bArea, rxCase.uCategory, rxCase.bPrioritised, rxCase.bSpecial))
+            << std::hex << rxCase.uExpected;
+}
+
+// The host decides from its lobby, else from the mission's completion; a
+// checkpoint's value stands; the answer to a query waits for the decision; a
+// client asks; a decision message under one byte is dropped with a line.
+TEST_F(ZT_ObjectiveTrackerTest, ChallengeActivationDecisions)
+{
+    using H = ZT_Challenge_Activation_Handler;
+    ZT_Core::SetIsServer(true);
+    H::MakeActivationResponse(0);
+    EXPECT_TRUE(m_xActivation.xSent.empty());
+    struct Case
+    {
+        bool bLobby, bLobbyCompleted, bMissionCompleted;
+        char const* szSent;
+    };
+    Case const axCases[] = {{false, false, true, "8157/5/0 1"}, {false, false, false, "8157/5/0 0"},
+                            {true, true, false, "8157/5/0 1"},  {true, false, true, "8157/5/0 0"}};
+    for (Case const& rxCase : axCases)
+    {
+        H::ResetValues();
+        m_xActivation.xSent.clear();
+        m_xActivation.bLobby = rxCase.bLobby;
+        m_xActivation.bLobbyCompleted = rxCase.bLobbyCompleted;
+        m_xActivation.bMissionCompleted = rxCase.bMissionCompleted;
+        H::Host_MakeActivationDecision();
+        EXPECT_EQ((std::vector<std::string>{rxCase.szSent}), m_xActivation.xSent);
+    }
+    H::Host_HandleCheckpointReadFromChunk(true);
+    EXPECT_FALSE(H::IsDecisionMade());
+    m_xActivation.xSent.clear();
+    m_xActivation.bLobby = false;
+    m_xActivation.bMissionCompleted = false;
+    H::Host_MakeActivationDecision();
+    H::MakeActivationResponse(0);
+    ASSERT_EQ(2u, m_xActivation.xSent.size());
+    EXPECT_EQ("8157/5/0 1", m_xActivation.xSent[0]);
+    EXPECT_EQ(0u, m_xActivation.xSent[1].find("8157/5/"));
+
+    // A client asks once its tracker starts; the host's operations do nothing there.
+    ZT_Core::SetIsServer(false);
+    m_xActivation.xSent.clear();
+    Make().Initialise();
+    H::Host_MakeActivationDecision();
+    ASSERT_EQ(1u, m_xActivation.xSent.size());
+    EXPECT_EQ(0u, m_xActivation.xSent[0].find("8158/0/"));
+
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    H::ResetValues();
+    Tolva_Message xMessage;
+    xMessage.usMsgID = H::kusMsgDecision;
+    EXPECT_FALSE(H::HandleDecisionMessage(xMessage));
+    EXPECT_FALSE(H::IsDecisionMade());
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("0x8157"));
+    unsigned char ucActive = 1;
+    xMessage.pData = &ucActive;
+    xMessage.uDataSize = 1;
+    EXPECT_TRUE(H::HandleDecisionMessage(xMessage));
+    EXPECT_TRUE(H::GetDecisionValue());
+}
+
+// Challenges: listed before any decision, sorted by number; a negative
+// decision removes them and keeps new ones out; the tracked row toggles.
+TEST_F(ZT_ObjectiveTrackerTest, ChallengeRowsAndNegativeDecision)
+{
+    using namespace zt_objectivetracker_test;
+    using H = ZT_Challenge_Activation_Handler;
+    Mission(0, 0);
+    ZT_Core::SetIsServer(false);
+    Objective({.uGuid = 6601, .uBlueprint = 0xC1u, .bChallenge = true, .uNumber = 9, .iDisplayType = 0, .fTarget = 125.0f});
+    Objective({.uGuid = 6602, .uBlueprint = 0xC2u, .bChallenge = true, .uNumber = 3, .iDisplayType = 2, .fTarget = 3e9f});
+    m_xRecorder.xBest[9] = 125.0f;
+    m_xRecorder.xBest[3] = -3e9f;
+    Tracker& rxTracker = Make();
+    m_xActivation.pxTracker = &rxTracker;
+    rxTracker.Initialise();
+    ASSERT_EQ(2u, Tracker::GetChallengeListboxEntries().GetCount());
+    EXPECT_EQ(6602u, Tracker::GetChallengeListboxEntries()[0].uObjectiveGuid);
+    EXPECT_EQ(2u, Tracker::GetTotalChallenges());
+
+    // Times print as minutes and two-digit seconds; numbers past the int range clamp.
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_TRUE(Tracker::Listbox_PopulateBestScore(1));
+    EXPECT_TRUE(Tracker::Listbox_PopulateBestScore(0));
+    EXPECT_TRUE(Tracker::Listbox_HasChallengeBeenBeatenBefore(0));
+    EXPECT_FALSE(Tracker::Listbox_PopulateBestScore(2));
+    EXPECT_FALSE(Tracker::Listbox_PopulateChallengeState(5));
+    EXPECT_EQ((std::vector<std::wstring>{L"2:05", L"-2147483648", L"1"}), Tolva_CommandConsole_TestSupport::TakeLines());
+
+    EXPECT_TRUE(Tracker::Listbox_ToggleChallengeTracked(1));
+    EXPECT_EQ(1, Tracker::GetTrackedChallengeIndex());
+    EXPECT_TRUE(Tracker::Listbox_ToggleChallengeTracked(0));
+    EXPECT_EQ(0, Tracker::GetTrackedChallengeIndex());
+    EXPECT_FALSE(Tracker::GetChallengeListboxEntries()[1].bTracked);
+    EXPECT_TRUE(Tracker::Listbox_ToggleChallengeTracked(0));
+    EXPECT_FALSE(Tracker::AreAnyChallengesTracked());
+    EXPECT_EQ(-1, Tracker::GetTrackedChallengeIndex());
+
+    unsigned char ucInactive = 0;
+    Tolva_Message xMessage;
+    xMessage.pData = &ucInactive;
+    xMessage.uDataSize = 1;
+    EXPECT_TRUE(H::HandleDecisionMessage(xMessage));
+    EXPECT_EQ(0u, rxTracker.GetObjectiveList(Tracker::ZT_OBJECTIVE_CATEGORY_CHALLENGE)->GetCount());
+    ZT_ClientEntity_Objective& rxLate = Objective({.uGuid = 6603, .uBlueprint = 0xC3u, .bChallenge = true, .uNumber = 4});
+    rxTracker.HandleObjectiveChanged(&rxLate, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    EXPECT_EQ(0u, rxTracker.GetObjectiveList(Tracker::ZT_OBJECTIVE_CATEGORY_CHALLENGE)->GetCount());
+    rxTracker.BuildChallengeListboxEntries();
+    EXPECT_EQ(0u, Tracker::GetChallengeListboxEntries().GetCount());
+}
+
+// The report waits for exactly five challenges, takes a baseline first, then
+// every 0.33 s sends each statistic's change with the objective's guid.
+TEST_F(ZT_ObjectiveTrackerTest, ChallengeStatisticsReport)
+{
+    using namespace zt_objectivetracker_test;
+    EXPECT_EQ(Tolva_GetHashID("Stats"), Tracker::kuTypeStats);
+    ZT_TestBlueprints::Add(Tracker::kuTypeStats, 0x5717u);
+    std::vector<ZT_ClientEntity_Objective*> xChallenges;
+    for (unsigned int u = 0; u < 5; ++u)
+        xChallenges.push_back(&Objective({.uGuid = 7101 + u, .uBlueprint = 0xD0u + u, .bChallenge = true, .uNumber = u}));
+    for (unsigned int const uCount : {4u, 5u})
+    {
+        Tracker& rxTracker = Make();
+        for (unsigned int u = 0; u < uCount; ++u)
+            rxTracker.HandleObjectiveChanged(xChallenges[u], false, TOLVA_OBJECTIVE_STATE_READY, 0);
+        ASSERT_EQ(uCount, rxTracker.GetObjectiveList(Tracker::ZT_OBJECTIVE_CATEGORY_CHALLENGE)->GetCount());
+        if (uCount == 5)
+            break;
+        for (unsigned int uTick = 0; uTick < 10; ++uTick)
+            rxTracker.UpdateChallengeObjectivesStatValues(0.5f);
+        EXPECT_TRUE(m_xRecorder.xReports.empty());
+    }
+    Tracker& rxTracker = *m_pxTracker;
+    m_xRecorder.fStatistic = 2.0f;
+    rxTracker.UpdateChallengeObjectivesStatValues(1.0f);   // the baseline
+    EXPECT_TRUE(m_xRecorder.xReports.empty());
+    m_xRecorder.fStatistic = 5.0f;
+    rxTracker.UpdateChallengeObjectivesStatValues(0.1f);   // not yet due
+    EXPECT_TRUE(m_xRecorder.xReports.empty());
+    rxTracker.UpdateChallengeObjectivesStatValues(0.5f);
+    ASSERT_EQ(1u, m_xRecorder.xReports.size());
+    std::vector<unsigned char> const& rxReport = m_xRecorder.xReports[0];
+    unsigned int uGuid = 0;
+    float fDelta = 0.0f;
+    std::memcpy(&uGuid, rxReport.data(), 4);
+    std::memcpy(&fDelta, rxReport.data() + 20, 4);
+    EXPECT_EQ(7101u, uGuid);
+    EXPECT_FLOAT_EQ(3.0f, fDelta);
+    EXPECT_EQ(0, rxReport[60]);
+}
+
+// Markers show for the display time, then only while the view is not quiet
+// (binoculars) unless prioritised; in the initial area nothing shows.
+TEST_F(ZT_ObjectiveTrackerTest, MarkersShowByTimerViewAndPriority)
+{
+    using namespace zt_objectivetracker_test;
+    Marker(1201, false, {});
+    Marker(1202, false, {});
+    Tracker& rxTracker = Make();
+    ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 7201, .xMarkers = {1201, 1202}});
+    rxTracker.HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    rxTracker.HandleInput();   // no current-objective notification at the front
+    EXPECT_EQ(1u, rxTracker.GetPendingNewObjectives());
+    for (unsigned int u = 0; u < 4; ++u)
+        rxTracker.ThreadedUpdate();
+    EXPECT_TRUE(rxTracker.IsMarkerShowing(1201));
+    rxTracker.ThreadedUpdate();
+    rxTracker.ThreadedUpdate();
+    EXPECT_EQ(0u, rxTracker.GetPendingNewObjectives());
+    EXPECT_FALSE(rxTracker.IsMarkerShowing(1201));
+    m_xRecorder.bBinoculars = true;
+    rxTracker.ThreadedUpdate();
+    EXPECT_TRUE(rxTracker.IsMarkerShowing(1201));
+    m_xRecorder.bBinoculars = false;
+    rxTracker.MakeObjectiveMarkerPriority(7201, 1202, true, true);
+    rxTracker.ThreadedUpdate();
+    EXPECT_FALSE(rxTracker.IsMarkerShowing(1201));
+    EXPECT_TRUE(rxTracker.IsMarkerShowing(1202));
+    m_xRecorder.bInitialArea = true;
+    rxTracker.ThreadedUpdate();
+    EXPECT_FALSE(rxTracker.IsMarkerShowing(1202));
+    EXPECT_FALSE(rxTracker.IsMarkerShowing(999));
+
+    // A marker made later joins its objective as the new marker; its
+    // destruction takes it out of the priorities too.
+    Marker(1203, false, {});
+    rxTracker.SetNewObjectiveMarker(7201, 1203);
+    ASSERT_NE(nullptr, rxTracker.GetNewMarker());
+    EXPECT_EQ(1203u, rxTracker.GetNewMarker()->uMarkerGuid);
+    rxTracker.HandleObjectiveMarkerDestruction(1203);
+    EXPECT_EQ(nullptr, rxTracker.GetNewMarker());
+    rxTracker.HandleObjectiveMarkerDestruction(1202);
+    EXPECT_EQ(0u, rxTracker.GetPriorityInfo(true).uNumMarkers);
+    EXPECT_EQ(1u, rxTracker.GetObjectiveFromIndex(0, 0)->xMarkers.GetCount());
+}
+
+// Standing in an area marker's range makes its objective the nearby one and
+// raises the nearby notification; on the authentic settings the marker
+// itself stays hidden.
+TEST_F(ZT_ObjectiveTrackerTest, NearbyObjective)
+{
+    using namespace zt_objectivetracker_test;
+    struct Here final : ZT_ObjectiveMarker_Neighbours
+    {
+        bool GetLocalPlayerActorPosition(Tolva_Vector_3& rxPosition) const override
+        {
+            rxPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+            return true;
+        }
+    } xHere;
+    ZT_ObjectiveMarker_Neighbours::Install(&xHere);
+    for (unsigned int const uSetting : {0u, Tracker::kuHUDSettingAuthentic})
+    {
+        SCOPED_TRACE(uSetting);
+        m_xRecorder.xQueued.clear();
+        m_xRecorder.uHUDSetting = uSetting;
+        m_xMarkers.clear();
+        ZT_ClientEntity_ObjectiveMarker& rxArea = Marker(1301, false, {}, false, 20.0f);
+        rxArea.Update();
+        ASSERT_TRUE(rxArea.IsPlayerInRange());
+        Tracker& rxTracker = Make();
+        ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 7301 + uSetting % 7, .xMarkers = {1301}});
+        rxTracker.HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+        rxTracker.UpdateMarkerDisplayStatus();
+        EXPECT_EQ(rxObjective.GetGuid(), rxTracker.GetNearbyObjectiveGuid());
+        EXPECT_EQ(1301u, rxTracker.GetNearbyMarkerGuid());
+        EXPECT_TRUE(m_xRecorder.IsNotificationQueued(Tracker::kuNoteNearby));
+        EXPECT_EQ(uSetting == 0, rxTracker.IsMarkerShowing(1301));
+        Tolva_Vector_3 xAt;
+        EXPECT_TRUE(rxTracker.GetAppropriateObjectiveMarkerPos(rxObjective.GetGuid(), Tolva_Vector_3(5.0f, 0.0f, 0.0f), xAt));
+        m_pxTracker.reset();
+    }
+    ZT_ObjectiveMarker_Neighbours::Install(nullptr);
+}
+
+// ---- the objective notifications ---------------------------------------------
+
+namespace zt_objectivetracker_test
+{
+using Notes = ZT_HUD_ObjectiveNotifications;
+using UpdateQueue = ZT_HUD_NotificationPolicy_ObjectiveUpdate;
+using MajorQueue = ZT_HUD_NotificationPolicy_MajorObjectiveComplete;
+constexpr unsigned int kuTextPage = 0x7E70u;
+
+class NotesFixture : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        Tolva_CommandConsole::EarlyInitialise();
+        UpdateQueue::Initialise();
+        MajorQueue::Initialise();
+        Notes::Test_Reset();
+        auto* pxPage = new Tolva_HashedLocalisedText_Page(8, 256);
+        for (auto const& rxText : {std::pair<unsigned int, wchar_t const*>{0x10u, L"Take the bridge"}, {0x11u, L"North"}, {0x12u, L"South"}})
+        {
+            wchar_t* const pwcText = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(rxText.second) + 1));
+            std::wcscpy(pwcText, rxText.second);
+            pxPage->AddString(rxText.first, pwcText);
+        }
+        ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(kuTextPage, pxPage, true));
+        for (unsigned int const uKind : {Tracker::kuNoteNewPrimary, Tracker::kuNoteUpdated, Tracker::kuNoteCompletePrimary, 0xF00Du})
+        {
+            Tolva_Blueprint& rxBP = ZT_TestBlueprints::Add(ZT_HUD_Notification::GetBlueprintTypeHash(), uKind);
+            ZT_TestBlueprints::Set(rxBP, "AllowDuplicates", true);
+        }
+    }
+    void TearDown() override
+    {
+        UpdateQueue::Shutdown();
+        MajorQueue::Shutdown();
+        Notes::Test_Reset();
+        Tolva_CommandConsole::Shutdown();
+        Tolva_HashedLocalisedText::Shutdown();
+        ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SetProfileObjectiveData(kuMissionHash, 0, {});
+        Fixture::TearDown();
+    }
+    // A completed primary objective of its own blueprint with that experience
+    // (none: no parameter) and group heading string.
+    ZT_ClientEntity_Objective& Completed(unsigned int uGuid, int iXP, unsigned int uNumber = 1)
+    {
+        Tolva_Blueprint& rxBP = ZT_TestBlueprints::Add(kuType, 0xE000u + uGuid);
+        if (iXP != -1)
+            ZT_TestBlueprints::Set(rxBP, ZT_ClientEntity_Objective::kuParamCompletionXP, iXP);
+        return Objective({.uGuid = uGuid, .uState = TOLVA_OBJECTIVE_STATE_COMPLETE, .uBlueprint = 0xE000u + uGuid, .uNumber = uNumber});
+    }
+    ZT_ClientEntity_Objective& Headed(unsigned int uGuid, unsigned int uHeading)
+    {
+        Tolva_Blueprint& rxBP = ZT_TestBlueprints::Add(kuType, 0xE000u + uGuid);
+        ZT_TestBlueprints::Set(rxBP, 0x8E6C9181u, kuTextPage);
+        ZT_TestBlueprints::Set(rxBP, 0x88E593F2u, uHeading);
+        ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = uGuid, .uBlueprint = 0xE000u + uGuid});
+        rxObjective.SetText(0x10u, kuTextPage);
+        return rxObjective;
+    }
+    static unsigned int Count(ZT_HUD_NotificationHandler* pxHandler) { return pxHandler ? pxHandler->GetCount() : 0; }
+};
+}   // namespace zt_objectivetracker_test
+
+using ZT_ObjectiveNotificationsTest = zt_objectivetracker_test::NotesFixture;
+
+// Completion experience 0 goes to the major queue without a line, none (-1)
+// stays an update; a replayed completion earns the multiplier's share, at
+// least the minimum.
+TEST_F(ZT_ObjectiveNotificationsTest, CompletionExperienceChoosesTheQueue)
+{
+    using namespace zt_objectivetracker_test;
+    Notes::CreateAndQueueNotification(Tracker::kuNoteCompletePrimary, &Completed(6701, 0));
+    EXPECT_EQ(1u, Count(MajorQueue::GetNotificationHandler()));
+    EXPECT_EQ(0u, Count(UpdateQueue::GetNotificationHandler()));
+    EXPECT_EQ(nullptr, MajorQueue::GetNotificationHandler()->GetNotificationByIndex(0)->GetField(7));
+    Notes::CreateAndQueueNotification(Tracker::kuNoteCompletePrimary, &Completed(6702, -1));
+    EXPECT_EQ(1u, Count(MajorQueue::GetNotificationHandler()));
+    EXPECT_EQ(1u, Count(UpdateQueue::GetNotificationHandler()));
+
+    ZT_TestBlueprints::Add(Tolva_GetHashID("Stats"), Tolva_GetHashID("ObjectiveXP"));
+    ZT_GeneralGameSettings::ObjectiveRecord xRecord;
+    xRecord.m_uState = TOLVA_OBJECTIVE_STATE_COMPLETE;
+    xRecord.m_uObjectiveID = 7;
+    ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SetProfileObjectiveData(kuMissionHash, 0, {xRecord});
+    struct Case
+    {
+        int iXP;
+        unsigned int uNumber;
+        int iExpected;
+    };
+    for (Case const& rxCase : {Case{500, 7, 1000}, Case{4000, 7, 2000}, Case{4000, 8, 4000}})
+    {
+        SCOPED_TRACE(rxCase.iXP);
+        ZT_ClientEntity_Objective& rxObjective = Completed(6710 + rxCase.uNumber + static_cast<unsigned int>(rxCase.iXP), rxCase.iXP, rxCase.uNumber);
+        EXPECT_EQ(rxCase.iExpected, Notes::CalculateCompletionXP(rxObjective, 0));
+    }
+}
+
+// A newer update about the same objective replaces the older (equal
+// priority); IsObjectiveFailed rounds the state (2.6 is 3).
+TEST_F(ZT_ObjectiveNotificationsTest, RelatedUpdatesAndStateCommands)
+{
+    using namespace zt_objectivetracker_test;
+    ZT_ClientEntity_Objective& rxObjective = Headed(6801, 0x11u);
+    Notes::CreateAndQueueNotification(Tracker::kuNoteNewPrimary, &rxObjective);
+    Notes::CreateAndQueueNotification(Tracker::kuNoteUpdated, &rxObjective);
+    ZT_HUD_NotificationHandler* const pxHandler = UpdateQueue::GetNotificationHandler();
+    ASSERT_EQ(1u, Count(pxHandler));
+    EXPECT_EQ(Tracker::kuNoteUpdated, pxHandler->GetNotificationByIndex(0)->GetBlueprintHash());
+    EXPECT_TRUE(Notes::IsFrontOfType(Tracker::kuNoteUpdated));
+
+    pxHandler->RemoveAllNotifications_Internal();
+    ZT_HUD_Notification* const pxNote = UpdateQueue::CreateNotification(0xF00Du);
+    ASSERT_NE(nullptr, pxNote);
+    pxNote->CreateFloatField(4, 2.6f);
+    UpdateQueue::QueueNotification(pxNote, -1);
+    Notes::Update();
+    Notes::AddCmdsAndVars();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Tolva_CommandConsole::Execute(L"ZT.HUD.ObjectiveNotifications.IsObjectiveFailed 0");
+    Tolva_CommandConsole::Execute(L"ZT.HUD.ObjectiveNotifications.IsObjectiveComplete 0");
+    Tolva_CommandConsole::Execute(L"ZT.HUD.ObjectiveNotifications.IsObjectiveNew 0");
+    Tolva_CommandConsole::Execute(L"ZT.HUD.ObjectiveNotifications.IsObjectiveFailed 1");
+    std::vector<std::wstring> xLines;
+    for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
+        if (rxLine == L"0" || rxLine == L"1")
+            xLines.push_back(rxLine);
+    EXPECT_EQ((std::vector<std::wstring>{L"1", L"0", L"0"}), xLines);
+
+    // Without distance display the status is the plain update line.
+    pxHandler->RemoveAllNotifications_Internal();
+    Tolva_Blueprint& rxLine = ZT_TestBlueprints::Add(ZT_HUD_Notification::GetBlueprintTypeHash(), 0xF00Eu);
+    ZT_TestBlueprints::Set(rxLine, "TextPage", kuTextPage);
+    ZT_TestBlueprints::Set(rxLine, "ObjectiveUpdateText", 0x10u);
+    ZT_TestBlueprints::Set(rxLine, "ObjectiveShowDistance", false);
+    Notes::CreateAndQueueNotification(0xF00Eu, &rxObjective);
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Tolva_CommandConsole::Execute(L"ZT.HUD.ObjectiveNotifications.PopulateObjectiveStatusText");
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Take the bridge"));
+    Notes::RemoveCmdsAndVars();
+}
+
+// Three measured lines: the first entry takes template 2, an entry under the
+// same heading 5, one under another heading 2; the list box is the run of
+// the front's blueprint.
+TEST_F(ZT_ObjectiveNotificationsTest, EntryTemplatesByLinesAndHeading)
+{
+    using namespace zt_objectivetracker_test;
+    m_xRecorder.fTextHeight = 30.0f;
+    Notes::SetLineHeight(10.0f);
+    // Equal priorities queue newest first, before an equal heading.
+    Notes::CreateAndQueueNotification(Tracker::kuNoteUpdated, &Headed(6904, 0x12u));
+    Notes::CreateAndQueueNotification(Tracker::kuNoteNewPrimary, &Headed(6903, 0x12u));
+    Notes::CreateAndQueueNotification(Tracker::kuNoteNewPrimary, &Headed(6902, 0x11u));
+    Notes::CreateAndQueueNotification(Tracker::kuNoteNewPrimary, &Headed(6901, 0x11u));
+    ASSERT_EQ(4u, Count(UpdateQueue::GetNotificationHandler()));
+    EXPECT_EQ(Tracker::kuNoteUpdated, UpdateQueue::GetNotificationHandler()->GetNotificationByIndex(3)->GetBlueprintHash());
+    Notes::Update();
+    EXPECT_EQ(3u, Notes::GetCurrentListboxSize());
+    std::vector<int> xTemplates;
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        int iTemplate = -1;
+        if (Notes::GetEntryTemplate(u, iTemplate))
+            xTemplates.push_back(iTemplate);
+    }
+    EXPECT_EQ((std::vector<int>{2, 5, 2}), xTemplates);
+}
