@@ -100,8 +100,8 @@ ZT_HUD_ObjectiveNotifications_Neighbours& ZT_HUD_ObjectiveNotifications_Neighbou
 
 void ZT_HUD_ObjectiveNotifications_Neighbours::Set(ZT_HUD_ObjectiveNotifications_Neighbours* pxNeighbours)
 {
-    using namespace ZT_HUD_ObjectiveNotifications_Local;
-    g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefault;
+    ZT_HUD_ObjectiveNotifications_Local::g_pxNeighbours =
+        pxNeighbours ? pxNeighbours : &ZT_HUD_ObjectiveNotifications_Local::g_xDefault;
 }
 
 int ZT_HUD_ObjectiveNotifications::CalculateCompletionXP(ZT_ClientEntity_Objective const& rxObjective, unsigned int uCategory)
