@@ -223,7 +223,9 @@ void ZT_Tag::Update_StateInitialise()
 {
     Update_Internal();
     m_fStateTimer -= ZT_Tagging_Neighbours::Get().GetGameTimeStep();
-    if (m_fStateTimer > 0.0f)
+    // An ended life, a lost target or a lost system stands: the end of the
+    // intro must not turn that Finished request back into Alive.
+    if (m_fStateTimer > 0.0f || m_eRequestedState == ZT_TAG_STATE_FINISHED)
         return;
     Target xTarget;
     if (ZT_Tagging_Neighbours::Get().FindTarget(m_uTargetGuid, xTarget) && xTarget.eKind == Target::Kind::Actor && xTarget.fHealth <= 0.0f)
