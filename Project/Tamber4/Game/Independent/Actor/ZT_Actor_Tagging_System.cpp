@@ -451,6 +451,7 @@ void ZT_Actor_Tagging_System::ProcessPlayerInput()
 void ZT_Actor_Tagging_System::UpdateCurrentTags()
 {
     ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
+    ZT_Tag::Pass const xPass;
     m_auCollected.clear();
     bool bLooking = false;
     bool bLookingChecked = false;

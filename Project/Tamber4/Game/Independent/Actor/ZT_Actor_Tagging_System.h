@@ -73,6 +73,9 @@ public:
     void AddTag(unsigned int uGuid, unsigned int uOwnerGuid, bool bTeam, bool bByPlayer, bool bSilent, bool bShot);
     void RemoveTag(unsigned int uGuid);
     void RemoveAllTags();
+    // Updates every tag (newest first) and deletes the finished ones; a
+    // confirmed kill ends the pass. Part of Update.
+    void UpdateCurrentTags();
     void RemoveTagsForOwner(unsigned int uOwnerGuid);
     void AddLocalEnvironmentTag(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxNormal);
     void AddRemoteEnvironmentTag(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxNormal);
@@ -155,7 +158,6 @@ private:
     void InitialiseFromBlueprint();
     void UpdatePotentialTag();
     void ProcessPlayerInput();
-    void UpdateCurrentTags();
     void UpdateFocusTarget();
     void UpdateSurvivalAutoTagging();
     // Deletes the first tag on each guid.

@@ -15,7 +15,16 @@
 namespace
 {
 constexpr unsigned int kuWhite = 0xFFFFFFFFu;
-}
+
+// The view's planes, read once for a pass.
+struct ViewPlanes
+{
+    bool bValid = false;
+    Tolva_Vector_3 axNormals[5];
+    float afDistances[5] = {};
+};
+ViewPlanes const* g_pxPassPlanes = nullptr;
+} // namespace
 
 bool ZT_Actor_Tagging_System::IsBoxInView(Tolva_Vector_3 const& rxCentre, Tolva_Vector_3 const& rxExtents, Tolva_Vector_3 const (&axNormals)[5],
                                           float const (&afDistances)[5])
@@ -53,6 +62,10 @@ void ZT_Actor_Tagging_System::RenderSilhouettes()
     ZT_MeshRenderEffect_Silhouette* const pxEffect = rxN.CreateSilhouetteEffect();
     if (!pxEffect)
         return;
+    ZT_Tag::Pass const xPass;
+    ViewPlanes xPlanes;
+    xPlanes.bValid = rxN.GetViewPlanes(xPlanes.axNormals, xPlanes.afDistances);
+    g_pxPassPlanes = &xPlanes;
     for (ZT_Tag* pxTag : ZT_Tag::GetList())
     {
         if (pxTag->GetTargetGuid() != uKiller && pxTag->ShowSilhouette())
@@ -63,6 +76,7 @@ void ZT_Actor_Tagging_System::RenderSilhouettes()
     for (unsigned int const uMate : m_auScratch)
         RenderSilhouette(pxEffect, uMate, kuWhite);
     m_auScratch.clear();
+    g_pxPassPlanes = nullptr;
     rxN.ReleaseSilhouetteEffect(pxEffect);
 }
 
@@ -70,8 +84,9 @@ void ZT_Actor_Tagging_System::RenderSilhouette(ZT_MeshRenderEffect_Silhouette* p
 {
     if (!pxEffect)
         return;
-    // Kept between frames: the pass allocates nothing once warm.
-    static thread_local std::vector<Tolva_Animation*> s_apxAnimations;
+    // Kept between frames (main thread only): the pass allocates nothing
+    // once warm.
+    static std::vector<Tolva_Animation*> s_apxAnimations;
     ZT_Tagging_Neighbours::Get().ListAnimations(uGuid, s_apxAnimations);
     for (Tolva_Animation* pxAnimation : s_apxAnimations)
     {
@@ -85,14 +100,19 @@ bool ZT_Actor_Tagging_System::RenderSilhouette_SingleAnimation(ZT_MeshRenderEffe
                                                                unsigned int uColour)
 {
     ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
-    Tolva_Vector_3 axNormals[5];
-    float afDistances[5] = {};
-    if (!rxN.GetViewPlanes(axNormals, afDistances))
+    ViewPlanes xOwn;
+    ViewPlanes const* pxPlanes = g_pxPassPlanes;
+    if (!pxPlanes)
+    {
+        xOwn.bValid = rxN.GetViewPlanes(xOwn.axNormals, xOwn.afDistances);
+        pxPlanes = &xOwn;
+    }
+    if (!pxPlanes->bValid)
         return false;
     Tolva_Vector_3 xCentre;
     Tolva_Vector_3 xExtents;
     rxN.GetAnimationBox(rxAnimation, xCentre, xExtents);
-    if (!IsBoxInView(xCentre, xExtents, axNormals, afDistances))
+    if (!IsBoxInView(xCentre, xExtents, pxPlanes->axNormals, pxPlanes->afDistances))
         return false;
     rxEffect.SetValue(uColour);
     rxEffect.SetMode(-1);

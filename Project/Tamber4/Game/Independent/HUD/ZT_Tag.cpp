@@ -10,6 +10,7 @@
 #include <cmath>
 
 ZT_Tag::List ZT_Tag::s_xList;
+ZT_Tag::Pass* ZT_Tag::s_pxPass = nullptr;
 
 namespace
 {
@@ -50,6 +51,22 @@ bool StartAnimators(Tolva_GUIMenu_Root& rxWidget, unsigned int uSequence, float 
     return true;
 }
 } // namespace
+
+ZT_Tag::Pass::Pass() : m_pxOuter(s_pxPass)
+{
+    ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
+    fStep = rxN.GetGameTimeStep();
+    bActor = rxN.GetLocalActorPosition(xActor);
+    ZT_Tagging_Neighbours::Game const xGame = rxN.GetGame();
+    bAdversarial = xGame.bAdversarial;
+    bTagSilhouette = xGame.bTagSilhouette;
+    bSystem = ZT_Actor_Tagging_System::GetLive() != nullptr;
+    s_pxPass = this;
+}
+
+ZT_Tag::Pass::~Pass() { s_pxPass = m_pxOuter; }
+
+float ZT_Tag::GetStep() { return s_pxPass ? s_pxPass->fStep : ZT_Tagging_Neighbours::Get().GetGameTimeStep(); }
 
 unsigned int ZT_Tag::GetBlueprintHash()
 {
@@ -199,18 +216,20 @@ void ZT_Tag::PlayDeadTagSoundEvent() const
 void ZT_Tag::Update_Internal()
 {
     ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
-    m_fRemainingTime -= rxN.GetGameTimeStep();
-    if (m_fRemainingTime <= 0.0f || !ZT_Actor_Tagging_System::GetLive())
+    Pass const* const pxPass = s_pxPass;
+    m_fRemainingTime -= pxPass ? pxPass->fStep : rxN.GetGameTimeStep();
+    if (m_fRemainingTime <= 0.0f || !(pxPass ? pxPass->bSystem : ZT_Actor_Tagging_System::GetLive() != nullptr))
     {
         RequestState(ZT_TAG_STATE_FINISHED);
         return;
     }
-    Target xTarget;
-    bool const bFound = rxN.FindTarget(m_uTargetGuid, xTarget) && xTarget.bRenderable;
+    Target const* const pxTarget = rxN.FindTarget(m_uTargetGuid);
+    bool const bFound = pxTarget && pxTarget->bRenderable;
     Tolva_Vector_3 xActor;
-    if (bFound && rxN.GetLocalActorPosition(xActor))
+    bool const bActor = pxPass ? pxPass->bActor : rxN.GetLocalActorPosition(xActor);
+    if (bFound && bActor)
     {
-        Tolva_Vector_3 const xDelta = xTarget.xPosition - xActor;
+        Tolva_Vector_3 const xDelta = pxTarget->xPosition - (pxPass ? pxPass->xActor : xActor);
         m_fDistance = std::sqrt(xDelta.Dot(xDelta));
     }
     if (IsDead())
@@ -222,7 +241,7 @@ void ZT_Tag::Update_Internal()
 void ZT_Tag::Update_StateInitialise()
 {
     Update_Internal();
-    m_fStateTimer -= ZT_Tagging_Neighbours::Get().GetGameTimeStep();
+    m_fStateTimer -= GetStep();
     // An ended life, a lost target or a lost system stands: the end of the
     // intro must not turn that Finished request back into Alive.
     if (m_fStateTimer > 0.0f || m_eRequestedState == ZT_TAG_STATE_FINISHED)
@@ -320,13 +339,15 @@ bool ZT_Tag_Actor::IsDead() const
 {
     if (m_eState == ZT_TAG_STATE_DEAD)
         return true;
-    Target xTarget;
-    return ZT_Tagging_Neighbours::Get().FindTarget(m_uTargetGuid, xTarget) && xTarget.eKind == Target::Kind::Actor && xTarget.fHealth <= 0.0f;
+    Target const* const pxTarget = ZT_Tagging_Neighbours::Get().FindTarget(m_uTargetGuid);
+    return pxTarget && pxTarget->eKind == Target::Kind::Actor && pxTarget->fHealth <= 0.0f;
 }
 
 bool ZT_Tag_Actor::ShowSilhouette() const
 {
     ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
+    if (Pass const* const pxPass = GetPass(); pxPass && !pxPass->bAdversarial)
+        return pxPass->bTagSilhouette;
     ZT_Tagging_Neighbours::Game const xGame = rxN.GetGame();
     if (!xGame.bAdversarial)
         return xGame.bTagSilhouette;
@@ -411,7 +432,11 @@ ZT_Tag_WithPFX::~ZT_Tag_WithPFX()
         ZT_Tagging_Neighbours::Get().DestroyEffect(m_uEffect, false);
 }
 
-bool ZT_Tag_WithPFX::ShowSilhouette() const { return ZT_Tagging_Neighbours::Get().GetGame().bTagSilhouette; }
+bool ZT_Tag_WithPFX::ShowSilhouette() const
+{
+    Pass const* const pxPass = GetPass();
+    return pxPass ? pxPass->bTagSilhouette : ZT_Tagging_Neighbours::Get().GetGame().bTagSilhouette;
+}
 
 ZT_Tag_Explosive::ZT_Tag_Explosive(unsigned int uTargetGuid, unsigned int uOwnerGuid, float fLifeSeconds, Tolva_Vector_3 const& rxPosition,
                                    float fRadius)

@@ -70,6 +70,27 @@ public:
     // The blueprint tags and the tagging system read.
     static unsigned int GetBlueprintHash();
 
+    // The facts every tag reads in a pass over the list, gathered once while
+    // one of these lives (the tagging system's tag and silhouette passes).
+    // Without one, each tag asks for itself.
+    class Pass
+    {
+    public:
+        Pass();
+        ~Pass();
+        Pass(Pass const&) = delete;
+        Pass& operator=(Pass const&) = delete;
+        float fStep = 0.0f;
+        bool bActor = false;
+        Tolva_Vector_3 xActor;
+        bool bAdversarial = false;
+        bool bTagSilhouette = false;
+        bool bSystem = false;
+
+    private:
+        Pass* m_pxOuter;
+    };
+
     virtual bool IsDead() const = 0;
     virtual bool ShowSilhouette() const { return false; }
     virtual unsigned int GetSilhouetteColour1() const { return 0xFFFFFFFFu; }
@@ -136,8 +157,12 @@ protected:
     bool m_bRemoveNow = false;
     unsigned int m_uKind = kuKindPlain;
 
+    static Pass const* GetPass() { return s_pxPass; }
+    static float GetStep();
+
 private:
     static List s_xList;
+    static Pass* s_pxPass;
     List::Node* m_pxNode = nullptr;
 };
 

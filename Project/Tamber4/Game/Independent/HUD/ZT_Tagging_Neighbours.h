@@ -63,8 +63,16 @@ public:
         unsigned int uAllegiance = 0;   // 0: the blueprint names none
         Tolva_Vector_3 xPosition;
     };
-    // False when no client entity has the guid.
-    virtual bool FindTarget(unsigned int /*uGuid*/, Target& /*rxOut*/) { return false; }
+    // Null when no client entity has the guid; valid until the next call.
+    virtual Target const* FindTarget(unsigned int /*uGuid*/) { return nullptr; }
+    // A copy; false when no client entity has the guid.
+    bool FindTarget(unsigned int uGuid, Target& rxOut)
+    {
+        Target const* const pxTarget = FindTarget(uGuid);
+        if (pxTarget)
+            rxOut = *pxTarget;
+        return pxTarget != nullptr;
+    }
     // The client entities of a kind, in table order.
     virtual void ListActors(std::vector<unsigned int>& rxOut) { rxOut.clear(); }
     virtual void ListVehicles(std::vector<unsigned int>& rxOut) { rxOut.clear(); }

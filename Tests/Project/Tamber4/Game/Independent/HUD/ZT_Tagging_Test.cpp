@@ -92,13 +92,11 @@ public:
         return n;
     }
 
-    bool FindTarget(unsigned int uGuid, Target& rxOut) override
+    using ZT_Tagging_Neighbours::FindTarget;
+    Target const* FindTarget(unsigned int uGuid) override
     {
         auto it = xTargets.find(uGuid);
-        if (it == xTargets.end())
-            return false;
-        rxOut = it->second;
-        return true;
+        return it == xTargets.end() ? nullptr : &it->second;
     }
     void ListActors(std::vector<unsigned int>& rxOut) override
     {
