@@ -82,6 +82,7 @@ ZT_Actor_Tagging_System::ZT_Actor_Tagging_System(unsigned int uOwnerGuid)
     m_pxBlueprint = rxN.FindBlueprint(kuTypeTagging, GetTaggingSystemBlueprintHash());
     s_pxTaggingSystem = this;
     InitialiseFromBlueprint();
+    m_xFocusTargetMessages.reserve(uZT_MAXIMUM_QUEUED_TARGET_FOCUS_MESSAGES);
     m_auCollected.reserve(uZT_MAXIMUM_TAGS_ALLOWED);
     m_auScratch.reserve(uZT_MAXIMUM_TAGS_ALLOWED);
     m_uMaxFocusLines = rxN.GetListBoxCapacity(kuFocusListBox);
@@ -135,6 +136,9 @@ void ZT_Actor_Tagging_System::Reset()
         rxN.SetFlag(pxTag->GetTargetGuid(), ZT_Tag::kuIsTagged, false);
         m_auScratch.push_back(pxTag->GetTargetGuid());
     }
+    m_xTargetFocusInfo.clear();
+    m_xFocusInfoHandler.Reset();
+    m_xFocusTargetMessages.clear();
     DeleteFirstTags(m_auScratch);
     m_auScratch.clear();
     s_bDisplayInfo = s_bTaggedAllHostileEnemies = s_bAllowTagAllHostileEnemies = s_bPotentialTagAvailable = false;
@@ -184,6 +188,7 @@ void ZT_Actor_Tagging_System::Update()
     UpdatePotentialTag();
     ProcessPlayerInput();
     ProcessShotTagData();
+    DispatchFocusTargetMessages();
     m_uPreviousLookedAtTagGuid = m_uLookedAtTagGuid;
     m_uPreviousFocusTargetGuid = m_uFocusTargetGuid;
     m_uLookedAtTagGuid = kuNoGuid;
@@ -199,6 +204,8 @@ void ZT_Actor_Tagging_System::Update()
     else
         m_bTagPromptsAllowed = m_uPotentialTagGuid != kuNoGuid;
     UpdateFocusTarget();
+    if (m_uPreviousFocusTargetGuid != m_uFocusTargetGuid)
+        QueueFocusTargetMessage(m_uPreviousFocusTargetGuid, m_uFocusTargetGuid);
     if (xGame.bSurvival)
         UpdateSurvivalAutoTagging();
 }
@@ -419,6 +426,7 @@ void ZT_Actor_Tagging_System::ProcessPlayerInput()
             if (GetOwnerCurrentTags() >= GetOwnerMaxTags() && !rxList.IsEmpty())
                 delete rxList.GetTail()->m_xData;
             AddTag(uT, s_uOwnerGuid, xGame.bTeamBased, true, false, false);
+            PrepareFocusInfo(uT, false);
             if (xGame.bCooperative && xLocal.uPlayerSlot == 1 && !rxN.GetFlag(uT, kuTaggedBySecondPlayer))
                 rxN.SetFlag(uT, kuTaggedBySecondPlayer, true);
             rxN.RemovePrompt(kuPromptTagEnemy);
@@ -640,6 +648,7 @@ void ZT_Actor_Tagging_System::TagAllHostileEnemies()
             AddTag(uGuid, kuNoGuid, false, false, false, false);
             if (uPass == 1)
                 rxN.UpdateMaterialResponseOverrides(uGuid);
+            PrepareFocusInfo(uGuid, false);
         }
     }
     s_bTaggedAllHostileEnemies = true;
@@ -766,4 +775,143 @@ bool ZT_Actor_Tagging_System::HandleTagMessage(void const* pData, unsigned int u
     else if (!xMsg.Has(Msg::kucExpired))
         RemoveTag(xMsg.uTarget);
     return true;
+}
+
+// ---- focus -----------------------------------------------------------------
+
+void ZT_Actor_Tagging_System::PrepareFocusInfo(unsigned int uGuid, bool bForce)
+{
+    if (uGuid == kuNoGuid)
+        return;
+    ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
+    Target const* const pxTarget = rxN.FindTarget(uGuid);
+    auto const it = m_xTargetFocusInfo.find(uGuid);
+    if (!bForce && it != m_xTargetFocusInfo.end() && !(pxTarget && pxTarget->eKind == Target::Kind::Actor && pxTarget->fHealth <= 0.0f))
+        return;
+    if (it == m_xTargetFocusInfo.end() && m_xTargetFocusInfo.size() >= uZT_MAXIMUM_TAGS_ALLOWED)
+        return;
+    if (!pxTarget || pxTarget->eKind == Target::Kind::Object || pxTarget->eKind == Target::Kind::Other)
+        return;
+    // A rebuilt entry keeps how many searchable lines were revealed.
+    unsigned int const uRevealed = it != m_xTargetFocusInfo.end() ? it->second.uSearchableLinesRevealed : 0;
+    TargetFocusInfo& rxInfo = m_xTargetFocusInfo[uGuid];
+    rxInfo = TargetFocusInfo();
+    rxInfo.uSearchableLinesRevealed = uRevealed;
+    rxInfo.bCorpse = pxTarget->eKind == Target::Kind::Actor && pxTarget->fHealth <= 0.0f;
+}
+
+bool ZT_Actor_Tagging_System::IsFocusInfoReady(unsigned int uGuid) const
+{
+    auto const it = m_xTargetFocusInfo.find(uGuid);
+    return it != m_xTargetFocusInfo.end() && !it->second.bWaitingForItems;
+}
+
+unsigned int ZT_Actor_Tagging_System::GetNumFocusTargetLines(unsigned int uGuid) const
+{
+    auto const it = m_xTargetFocusInfo.find(uGuid);
+    return it == m_xTargetFocusInfo.end() ? 0xFFFFFFFFu : it->second.uLines;
+}
+
+void ZT_Actor_Tagging_System::QueueFocusTargetMessage(unsigned int uOldTarget, unsigned int uNewTarget)
+{
+    if (IsFocusInfoReady(uNewTarget))
+    {
+        CreateFocusTargetMessage(uOldTarget, uNewTarget);
+        return;
+    }
+    if (uNewTarget != kuNoGuid)
+    {
+        std::pair<unsigned int, unsigned int> const xPair(uOldTarget, uNewTarget);
+        if (std::find(m_xFocusTargetMessages.begin(), m_xFocusTargetMessages.end(), xPair) != m_xFocusTargetMessages.end())
+            return;
+        if (m_xFocusTargetMessages.size() < uZT_MAXIMUM_QUEUED_TARGET_FOCUS_MESSAGES)
+            m_xFocusTargetMessages.push_back(xPair);
+        else
+            CreateFocusTargetMessage(uOldTarget, kuNoGuid);   // the new one waits in vain; the old one is left now
+        return;
+    }
+    auto const it = std::find_if(m_xFocusTargetMessages.begin(), m_xFocusTargetMessages.end(),
+                                 [uOldTarget](std::pair<unsigned int, unsigned int> const& rx) { return rx.second == uOldTarget; });
+    if (it == m_xFocusTargetMessages.end())
+    {
+        CreateFocusTargetMessage(uOldTarget, kuNoGuid);
+        return;
+    }
+    // The focus that was never announced is cancelled; the stop it carried
+    // for the target before it is still owed.
+    unsigned int const uCarried = it->first;
+    m_xFocusTargetMessages.erase(it);
+    CreateFocusTargetMessage(uCarried, kuNoGuid);
+}
+
+void ZT_Actor_Tagging_System::DispatchFocusTargetMessages()
+{
+    for (std::size_t u = 0; u < m_xFocusTargetMessages.size();)
+    {
+        std::pair<unsigned int, unsigned int> const xPair = m_xFocusTargetMessages[u];
+        if (IsFocusInfoReady(xPair.second))
+        {
+            m_xFocusTargetMessages.erase(m_xFocusTargetMessages.begin() + static_cast<std::ptrdiff_t>(u));
+            CreateFocusTargetMessage(xPair.first, xPair.second);
+        }
+        else
+            ++u;
+    }
+}
+
+void ZT_Actor_Tagging_System::CreateFocusTargetMessage(unsigned int uOldTarget, unsigned int uNewTarget)
+{
+    ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
+    unsigned char auc[12];
+    if (uNewTarget != kuNoGuid)
+    {
+        ZT_Actor_FocusInfoHandler::FocusTarget xMsg;
+        xMsg.uTarget = uNewTarget;
+        xMsg.uWatcher = s_uOwnerPuppetGuid;
+        xMsg.uLines = GetNumFocusTargetLines(uNewTarget);
+        xMsg.Write(auc);
+        rxN.SendFocusMessage(ZT_Actor_FocusInfoHandler::kusMsgFocusTarget, uNewTarget, s_uOwnerGuid, auc, 12);
+    }
+    if (uOldTarget != kuNoGuid)
+    {
+        ZT_Actor_FocusInfoHandler::FocusTarget xMsg;
+        xMsg.uTarget = kuNoGuid;
+        xMsg.uWatcher = s_uOwnerPuppetGuid;
+        xMsg.uLines = 0;
+        xMsg.Write(auc);
+        rxN.SendFocusMessage(ZT_Actor_FocusInfoHandler::kusMsgFocusTarget, uOldTarget, s_uOwnerGuid, auc, 12);
+    }
+}
+
+bool ZT_Actor_Tagging_System::HandleFocusMessage(unsigned short usId, unsigned int uTarget, void const* pData, unsigned int uSize)
+{
+    typedef ZT_Actor_FocusInfoHandler H;
+    switch (usId)
+    {
+    case H::kusMsgFocusWatchers:
+    {
+        H::FocusWatchers xMsg;
+        if (!xMsg.Read(pData, uSize))
+            return false;
+        int const iDelta = xMsg.uWatcher == kuNoGuid || xMsg.uTarget == kuNoGuid ? -1 : 1;
+        m_xFocusInfoHandler.UpdateWatchers(uTarget, xMsg.uWatcher, xMsg.uLines, xMsg.fSeconds, iDelta);
+        return true;
+    }
+    case H::kusMsgFocusComplete:
+        if (!H::ReadEmpty(pData, uSize, usId))
+            return false;
+        m_xFocusInfoHandler.SetTargetFocusComplete(uTarget);
+        return true;
+    case H::kusMsgFocusRevealed:
+    {
+        H::FocusRevealed xMsg;
+        if (!xMsg.Read(pData, uSize))
+            return false;
+        m_xFocusInfoHandler.SyncNumOfRevealedInfo(xMsg.uTarget, xMsg.uRevealed);
+        PrepareFocusInfo(xMsg.uTarget, false);
+        return true;
+    }
+    default:
+        return false;
+    }
 }

@@ -18,8 +18,11 @@
 // Times in seconds, distances in metres.
 //
 // Threads: main thread only.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <map>
+#include <utility>
 #include <vector>
 
 class Tolva_Animation;
@@ -112,6 +115,35 @@ public:
     static bool IsBoxInView(Tolva_Vector_3 const& rxCentre, Tolva_Vector_3 const& rxExtents, Tolva_Vector_3 const (&axNormals)[5],
                             float const (&afDistances)[5]);
 
+    // ---- focus ------------------------------------------------------------
+    // A target's focus record. The lines themselves (their kinds, texts and
+    // printing) are not built yet: an entry holds their count.
+    struct TargetFocusInfo
+    {
+        bool bCorpse = false;
+        bool bWaitingForItems = false;
+        unsigned int uSearchableLines = 0;
+        unsigned int uSearchableLinesRevealed = 0;
+        unsigned int uLines = 0;
+    };
+    // Makes the target's entry (none for 999 or a full table of 200; an
+    // existing entry is kept unless forced or the target is a dead actor).
+    void PrepareFocusInfo(unsigned int uGuid, bool bForce);
+    bool IsFocusInfoReady(unsigned int uGuid) const;
+    // 0xFFFFFFFF without an entry.
+    unsigned int GetNumFocusTargetLines(unsigned int uGuid) const;
+    // Focus-target changes wait until the new target's information is ready.
+    void QueueFocusTargetMessage(unsigned int uOldTarget, unsigned int uNewTarget);
+    void DispatchFocusTargetMessages();
+    void CreateFocusTargetMessage(unsigned int uOldTarget, unsigned int uNewTarget);
+    unsigned int GetQueuedFocusMessages() const { return static_cast<unsigned int>(m_xFocusTargetMessages.size()); }
+    // The client's focus messages: 0x80C5 (a watcher joined or left, for the
+    // target uTarget), 0x80C6 (complete) and 0x80C8 (revealed lines), each
+    // read through its checked reader. False when dropped.
+    bool HandleFocusMessage(unsigned short usId, unsigned int uTarget, void const* pData, unsigned int uSize);
+    ZT_Actor_FocusInfoHandler& GetFocusInfoHandler() { return m_xFocusInfoHandler; }
+    ZT_Actor_FocusInfoHandler const& GetFocusInfoHandler() const { return m_xFocusInfoHandler; }
+
     // ---- reads -----------------------------------------------------------
     static ZT_Actor_Tagging_System* GetLive() { return s_pxTaggingSystem; }
     static unsigned int GetOwnerGuid() { return s_uOwnerGuid; }
@@ -182,6 +214,9 @@ private:
     unsigned int m_uInfoPopupSound = 0;
     unsigned int m_uMaxFocusLines = 0;
     ZT_Shot_Tag_Data m_xShotTagData;
+    std::map<unsigned int, TargetFocusInfo> m_xTargetFocusInfo;
+    std::vector<std::pair<unsigned int, unsigned int>> m_xFocusTargetMessages;
+    ZT_Actor_FocusInfoHandler m_xFocusInfoHandler;
     // Scratch lists kept between frames so that the pass allocates nothing.
     std::vector<unsigned int> m_auCollected;
     std::vector<unsigned int> m_auScratch;

@@ -185,6 +185,23 @@ public:
         return false;
     }
 
+    // Focus reveal.
+    // False when the watcher actor is missing; the skill is its player
+    // information's focus skill, 0 without player information.
+    virtual bool GetFocusSkill(unsigned int /*uWatcherActor*/, float& rfSkill)
+    {
+        rfSkill = 0.0f;
+        return false;
+    }
+    // Focus messages (0x80C4-0x80C9), sent reliably.
+    virtual void SendFocusMessage(unsigned short /*usId*/, unsigned int /*uAddress*/, unsigned int /*uSender*/, void const* /*pPayload*/,
+                                  unsigned int /*uSize*/)
+    {
+    }
+    virtual bool HasServerMessageHandler() { return false; }
+    // The server's absolute time (s).
+    virtual float GetServerTime() { return 0.0f; }
+
     // Silhouettes.
     // The killer shown by the kill camera (camera type 10), or 999.
     virtual unsigned int GetShownKiller() { return 999; }

@@ -1,6 +1,7 @@
 // Tags, the tagging system, its tag message and its silhouette pass, over a
 // recording fake of the world.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -145,6 +147,35 @@ public:
         rxOut = xLOS;
         return bLOSHit;
     }
+    struct FocusSent
+    {
+        unsigned short usId;
+        unsigned int uAddress;
+        std::vector<unsigned char> aucPayload;
+        unsigned int Word(unsigned int uOffset) const
+        {
+            unsigned int u = 0;
+            std::memcpy(&u, aucPayload.data() + uOffset, 4);
+            return u;
+        }
+    };
+    std::vector<FocusSent> axFocusSent;
+    std::map<unsigned int, float> xSkills;
+    bool bServerHandler = false;
+    float fServerTime = 0.0f;
+    bool GetFocusSkill(unsigned int uWatcher, float& rfSkill) override
+    {
+        auto it = xSkills.find(uWatcher);
+        rfSkill = it == xSkills.end() ? 0.0f : it->second;
+        return it != xSkills.end();
+    }
+    void SendFocusMessage(unsigned short usId, unsigned int uAddress, unsigned int, void const* pPayload, unsigned int uSize) override
+    {
+        unsigned char const* puc = static_cast<unsigned char const*>(pPayload);
+        axFocusSent.push_back({usId, uAddress, std::vector<unsigned char>(puc, puc + uSize)});
+    }
+    bool HasServerMessageHandler() override { return bServerHandler; }
+    float GetServerTime() override { return fServerTime; }
     ZT_MeshRenderEffect_Silhouette* CreateSilhouetteEffect() override
     {
         ++uSilhouetteEffects;
@@ -438,5 +469,155 @@ TEST_F(Tagging, SilhouettesCullAgainstTheViewAndNeedSomethingToDraw)
     };
     for (Case const& rxCase : axCases)
         EXPECT_EQ(System::IsBoxInView(rxCase.xCentre, rxCase.xExtents, axN, afD), rxCase.bIn);
+}
+
+TEST_F(Tagging, FocusRevealsALinePerTimeFasterWithTwoWatchers)
+{
+    struct Case
+    {
+        int iWatchers;
+        float fCompleteAfter;
+    } const axCases[] = {{1, 10.0f}, {2, 10.0f / 1.3f}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Actor_FocusInfoHandler xHandler;
+        EXPECT_FLOAT_EQ(xHandler.GetBonus(), 0.4f);
+        m_xN.xSkills[kuPlayerActor] = 2.0f;
+        m_xN.xSkills[kuPlayerActor + 1] = 3.0f;
+        for (int i = 0; i < rxCase.iWatchers; ++i)
+            xHandler.UpdateWatchers(kuSoldier, kuPlayerActor + i, 5, 0.0f, +1);
+        ASSERT_EQ(xHandler.GetObjectWatchers(kuSoldier), rxCase.iWatchers);
+        m_xN.fStep = 0.01f;
+        float fAccumulated = 0.0f;
+        bool bComplete = false;
+        int iSteps = 0;
+        unsigned int uRevealedAt2s = 0;
+        while (!bComplete && iSteps < 5000)
+        {
+            xHandler.Update(kuSoldier, fAccumulated, bComplete);
+            if (++iSteps == 201)
+                uRevealedAt2s = xHandler.GetNumOfRevealedInfo(kuSoldier);
+        }
+        EXPECT_NEAR(iSteps * 0.01f, rxCase.fCompleteAfter, 0.02f) << rxCase.iWatchers;
+        EXPECT_EQ(uRevealedAt2s, 1u);   // one line by 2 s either way
+        EXPECT_TRUE(xHandler.IsTargetFocusComplete(kuSoldier));
+        EXPECT_EQ(xHandler.GetNumOfRevealedInfo(kuSoldier), 5u);
+        EXPECT_EQ(m_xN.axFocusSent.back().usId, ZT_Actor_FocusInfoHandler::kusMsgFocusRevealed);
+        m_xN.axFocusSent.clear();
+    }
+    // Stops never take the watchers below 0; a peer's revealed count is cut
+    // to the lines.
+    ZT_Actor_FocusInfoHandler xHandler;
+    xHandler.UpdateWatchers(kuSoldier, kuPlayerActor, 5, 0.0f, -1);
+    xHandler.UpdateWatchers(kuSoldier, kuPlayerActor, 5, 0.0f, -1);
+    EXPECT_EQ(xHandler.GetObjectWatchers(kuSoldier), 0);
+    for (unsigned int const uRevealed : {0u, 3u, 0xFFFFFFFFu})
+    {
+        xHandler.SyncNumOfRevealedInfo(kuSoldier, uRevealed);
+        EXPECT_EQ(xHandler.GetNumOfRevealedInfo(kuSoldier), std::min(uRevealed, 5u));
+    }
+}
+
+TEST_F(Tagging, FocusChangesWaitForTheNewTargetAndCarryTheOldStop)
+{
+    System::SetOwnerPuppetGuid(kuPlayerActor);
+    System xSystem(kuPlayer);
+    constexpr unsigned int kuA = kuSoldier, kuB = kuSoldier + 1;
+    m_xN.Add(kuA, Target::Kind::Actor);
+    m_xN.Add(kuB, Target::Kind::Actor);
+    xSystem.PrepareFocusInfo(kuA, false);
+    xSystem.QueueFocusTargetMessage(kuA, kuB);   // B not ready
+    EXPECT_TRUE(m_xN.axFocusSent.empty());
+    EXPECT_EQ(xSystem.GetQueuedFocusMessages(), 1u);
+    xSystem.PrepareFocusInfo(kuB, false);
+    xSystem.DispatchFocusTargetMessages();
+    ASSERT_EQ(m_xN.axFocusSent.size(), 2u);
+    EXPECT_EQ(m_xN.axFocusSent[0].uAddress, kuB);
+    EXPECT_EQ(m_xN.axFocusSent[0].Word(0), kuB);
+    EXPECT_EQ(m_xN.axFocusSent[0].Word(4), kuPlayerActor);
+    EXPECT_EQ(m_xN.axFocusSent[1].uAddress, kuA);
+    EXPECT_EQ(m_xN.axFocusSent[1].Word(0), 999u);
+    EXPECT_EQ(xSystem.GetQueuedFocusMessages(), 0u);
+    // Cancelled before C is ready: A's stop is still sent.
+    m_xN.axFocusSent.clear();
+    xSystem.QueueFocusTargetMessage(kuA, kuSoldier + 2);
+    xSystem.QueueFocusTargetMessage(kuSoldier + 2, 999);
+    ASSERT_EQ(m_xN.axFocusSent.size(), 1u);
+    EXPECT_EQ(m_xN.axFocusSent[0].uAddress, kuA);
+    EXPECT_EQ(m_xN.axFocusSent[0].Word(0), 999u);
+    EXPECT_EQ(xSystem.GetQueuedFocusMessages(), 0u);
+    // A full queue: the old target's stop goes at once.
+    m_xN.axFocusSent.clear();
+    for (unsigned int u = 0; u < 21; ++u)
+        xSystem.QueueFocusTargetMessage(kuA, 11170 + u);
+    EXPECT_EQ(xSystem.GetQueuedFocusMessages(), 20u);
+    ASSERT_EQ(m_xN.axFocusSent.size(), 1u);
+    EXPECT_EQ(m_xN.axFocusSent[0].uAddress, kuA);
+}
+
+TEST_F(Tagging, FocusPayloadsAreChecked)
+{
+    typedef ZT_Actor_FocusInfoHandler H;
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    unsigned char auc[20] = {};
+    H::FocusWatchers xW;
+    xW.uTarget = kuSoldier;
+    xW.uWatcher = kuPlayerActor;
+    xW.uLines = 3;
+    xW.fSeconds = 1.5f;
+    unsigned char aucW[16];
+    xW.Write(aucW);
+    std::memcpy(auc, aucW, 16);
+    H::FocusWatchers xOut;
+    EXPECT_TRUE(xOut.Read(auc, 16));
+    EXPECT_EQ(xOut.uLines, 3u);
+    EXPECT_FALSE(xOut.Read(auc, 15));
+    EXPECT_FALSE(xOut.Read(auc, 17));
+    std::memcpy(auc + 12, &fNaN, 4);
+    EXPECT_FALSE(xOut.Read(auc, 16));
+    float f = 0.0f;
+    EXPECT_FALSE(H::ReadFloat(&fNaN, 4, H::kusMsgCorpseSearchModifier, f));
+    EXPECT_FALSE(H::ReadFloat(auc, 3, H::kusMsgFocusDuration, f));
+    EXPECT_TRUE(H::ReadEmpty(nullptr, 0, H::kusMsgFocusComplete));
+    EXPECT_FALSE(H::ReadEmpty(auc, 1, H::kusMsgFocusComplete));
+    H::FocusRevealed xR;
+    EXPECT_FALSE(xR.Read(auc, 7));
+    // Through the system: a short payload is dropped, a peer's revealed 0 is
+    // taken as it is.
+    System xSystem(kuPlayer);
+    EXPECT_FALSE(xSystem.HandleFocusMessage(H::kusMsgFocusRevealed, kuSoldier, auc, 4));
+    xSystem.GetFocusInfoHandler().UpdateWatchers(kuSoldier, kuPlayerActor, 4, 0.0f, 1);
+    xR.uTarget = kuSoldier;
+    xR.uRevealed = 0;
+    unsigned char aucR[8];
+    xR.Write(aucR);
+    EXPECT_TRUE(xSystem.HandleFocusMessage(H::kusMsgFocusRevealed, kuSoldier, aucR, 8));
+    EXPECT_EQ(xSystem.GetFocusInfoHandler().GetNumOfRevealedInfo(kuSoldier), 0u);
+    EXPECT_TRUE(xSystem.HandleFocusMessage(H::kusMsgFocusComplete, kuSoldier, nullptr, 0));
+    EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier));
+}
+
+TEST_F(Tagging, FocusHistoryKeepsDistinctRecentValues)
+{
+    ZT_Actor_FocusHistory xHistory;
+    EXPECT_FLOAT_EQ(xHistory.GetMinFocusValue(), 1e30f);
+    EXPECT_FLOAT_EQ(xHistory.GetMaxFocusValue(), -1.0f);
+    xHistory.Initialise(0, 10.0f, 0.1f);
+    EXPECT_EQ(xHistory.GetCount(), 1u);
+    EXPECT_NEAR(xHistory.GetMinimumPeriod(), 3.030303f, 1e-5f);
+    xHistory.Initialise(3, 10.0f, 4.0f);
+    EXPECT_FLOAT_EQ(xHistory.GetMinimumPeriod(), 0.25f);
+    xHistory.AddValueToFocusHistory(10.4f);   // within 0.5 of a stored value
+    EXPECT_FLOAT_EQ(xHistory.GetMaxFocusValue(), 10.0f);
+    m_xN.fServerTime = 1.0f;
+    xHistory.AddValueToFocusHistory(20.0f);
+    xHistory.AddValueToFocusHistory(5.0f);
+    EXPECT_FLOAT_EQ(xHistory.GetMaxFocusValue(), 20.0f);
+    EXPECT_FLOAT_EQ(xHistory.GetMinFocusValue(), 5.0f);
+    EXPECT_FALSE(xHistory.HistoryCanBeUpdated());
+    m_xN.fServerTime = 1.25f;
+    EXPECT_TRUE(xHistory.HistoryCanBeUpdated());
+    xHistory.ToggleFocusFromReticle();
+    EXPECT_FALSE(xHistory.GetFocusFromReticleThisFrame());
 }
 } // namespace
