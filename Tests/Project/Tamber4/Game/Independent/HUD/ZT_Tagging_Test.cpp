@@ -1,6 +1,7 @@
 // Tags, the tagging system, its tag message and its silhouette pass, over a
 // recording fake of the world.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
@@ -619,5 +620,23 @@ TEST_F(Tagging, FocusHistoryKeepsDistinctRecentValues)
     EXPECT_TRUE(xHistory.HistoryCanBeUpdated());
     xHistory.ToggleFocusFromReticle();
     EXPECT_FALSE(xHistory.GetFocusFromReticleThisFrame());
+}
+TEST_F(Tagging, ThePhysicalObjectsAsksReachTheLiveSystem)
+{
+    ZT_ClientPhysicalObject_Neighbours& rxObject = ZT_ClientPhysicalObject_Neighbours::Get();
+    EXPECT_FALSE(rxObject.HasTaggingSystem());
+    rxObject.AddTag(kuSoldier, kuPlayer, false, true, true, false);   // nothing without a system
+    EXPECT_EQ(TagCount(), 0u);
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    EXPECT_TRUE(rxObject.HasTaggingSystem());
+    rxObject.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+    EXPECT_EQ(TagCount(), 1u);
+    rxObject.PrepareFocusInfo(kuSoldier, false);
+    EXPECT_TRUE(xSystem.IsFocusInfoReady(kuSoldier));
+    rxObject.UpdateWatchers(kuSoldier, kuPlayerActor, 3, +1, 0.0f);
+    EXPECT_EQ(xSystem.GetFocusInfoHandler().GetObjectWatchers(kuSoldier), 1);
+    rxObject.SetTargetFocusComplete(kuSoldier);
+    EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier));
 }
 } // namespace
