@@ -78,6 +78,8 @@ public:
     void SetTargetFocusComplete(unsigned int uTarget);
     void Reset() { m_xInfo.clear(); }
     FocusInfo const* Find(unsigned int uTarget) const;
+    // Every entry by target guid, ascending.
+    std::map<unsigned int, FocusInfo> const& GetEntries() const { return m_xInfo; }
     float GetBonus() const { return m_fBonus; }
 
     void CreateFocusTargetDurationMessage(unsigned int uTarget, float fSeconds) const;
