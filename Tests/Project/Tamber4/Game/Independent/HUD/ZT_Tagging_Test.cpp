@@ -517,6 +517,10 @@ TEST_F(Tagging, FocusRevealsALinePerTimeFasterWithTwoWatchers)
         xHandler.SyncNumOfRevealedInfo(kuSoldier, uRevealed);
         EXPECT_EQ(xHandler.GetNumOfRevealedInfo(kuSoldier), std::min(uRevealed, 5u));
     }
+    // Announcements make entries: the table keeps to its 200.
+    for (unsigned int u = 0; u < 250; ++u)
+        xHandler.UpdateWatchers(20000 + u, kuPlayerActor, 5, 0.0f, +1);
+    EXPECT_EQ(xHandler.GetEntries().size(), 200u);
 }
 
 TEST_F(Tagging, FocusChangesWaitForTheNewTargetAndCarryTheOldStop)
