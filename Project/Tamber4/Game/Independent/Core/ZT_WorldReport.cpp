@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
+
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SnuffBoxSpawner.h"
@@ -1161,6 +1164,19 @@ uint64_t ZT_WorldReport::HashWorld()
             Tolva_Vector_3 const& rxAt = xFlocks.GetCurrent()->GetBirdPosition(u);
             float const afAt[3] = {rxAt.x, rxAt.y, rxAt.z};
             HashBytes(uHash, afAt, sizeof afAt);
+        }
+    // The tags, newest first (target, state, kind), then the revealed lines
+    // by target.
+    for (ZT_Tag const* pxTag : ZT_Tag::GetList())
+    {
+        unsigned int const auTag[3] = {pxTag->GetTargetGuid(), pxTag->GetState(), pxTag->GetKind()};
+        HashBytes(uHash, auTag, sizeof auTag);
+    }
+    if (ZT_Actor_Tagging_System const* const pxTagging = ZT_Actor_Tagging_System::GetLive())
+        for (auto const& [uTarget, rxInfo] : pxTagging->GetFocusInfoHandler().GetEntries())
+        {
+            unsigned int const auInfo[2] = {uTarget, rxInfo.uRevealed};
+            HashBytes(uHash, auInfo, sizeof auInfo);
         }
     return uHash;
 }

@@ -75,7 +75,8 @@
 // position and health bits; stance; enemy type; whether its client half
 // exists; each equipment's current item type and state), then
 // the flock's birds' positions in bird
-// order. The orders are the data's, never the
+// order, then the tags newest first (target, state, kind) and the focus
+// reveal's revealed lines by target. The orders are the data's, never the
 // order in which worker threads finished, so the same frame gives the same
 // hash on one worker or many.
 //

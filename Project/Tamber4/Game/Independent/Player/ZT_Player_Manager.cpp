@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera.h"
@@ -35,6 +36,8 @@ std::unique_ptr<ZT_Camera_Handler> g_pxCameraHandler;
 // Its kill camera.
 std::unique_ptr<ZT_BulletCam2> g_pxBulletCam;
 std::unique_ptr<ZT_Bullet_Camera> g_pxPhaseBulletCam;
+// The local player's tagging system.
+std::unique_ptr<ZT_Actor_Tagging_System> g_pxTagging;
 // The local player's engine player entity, the player the engine's
 // per-player tests (look-at triggers) count, until the networked player
 // entity exists.
@@ -169,6 +172,7 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     s_pxLocalPlayer->SetPhaseBulletCam(ZT_Player_Manager_Local::g_pxPhaseBulletCam.get());
     ZT_BulletCam2::AddConsoleCmds();
     ZT_BulletCam_Score_System::InitialiseFromBlueprint();
+    ZT_Player_Manager_Local::g_pxTagging.reset(ZT_Actor_Tagging_System::Create(kuStandInPlayerGuid));
     // The local player's player-info pair, updated with the other entities.
     ZT_ServerEntity_PlayerInfo::Create(kuStandInPlayerGuid, 0, 2, false);
     if (ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true) == nullptr)
@@ -205,6 +209,7 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     ZT_Player_Manager_Local::g_pxCameraHandler.reset();
     ZT_Player_Manager_Local::g_pxBulletCam.reset();
     ZT_Player_Manager_Local::g_pxPhaseBulletCam.reset();
+    ZT_Player_Manager_Local::g_pxTagging.reset();
     ZT_BulletCam2::RemoveConsoleCmds();
 }
 
@@ -266,6 +271,8 @@ void ZT_Player_Manager::Update()
     if (!s_pxLocalPlayer)
         return;
     ZT_BulletCam_Score_System::Update();
+    if (ZT_Player_Manager_Local::g_pxTagging)
+        ZT_Player_Manager_Local::g_pxTagging->Update();
     s_pxLocalPlayer->GetHUDManager().Update();
 }
 

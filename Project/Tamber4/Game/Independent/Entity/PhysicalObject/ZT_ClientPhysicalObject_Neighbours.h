@@ -76,12 +76,15 @@ public:
     virtual void StopInventoryEffects(ZT_ClientEntity_PhysicalObject& rxObject);
     virtual void ShutdownInventoryAndEquipment(ZT_ClientEntity_PhysicalObject& rxObject);
 
-    // -- The local player's tagging system and focus handler.
-    virtual bool HasTaggingSystem() { return false; }
-    virtual void AddTag(unsigned int, unsigned int, bool, bool, bool, bool) {}
-    virtual void PrepareFocusInfo(unsigned int, bool) {}
-    virtual void SetTargetFocusComplete(unsigned int) {}
-    virtual void UpdateWatchers(unsigned int, unsigned int, unsigned int, int, float) {}
+    // -- The local player's tagging system and focus handler: by default the
+    // live tagging system's (ZT_Tagging_PhysicalObjectAnswers.cpp); nothing
+    // without one.
+    virtual bool HasTaggingSystem();
+    virtual void AddTag(unsigned int uGuid, unsigned int uOwner, bool bTeam, bool bByPlayer, bool bSilent, bool bShot);
+    virtual void PrepareFocusInfo(unsigned int uGuid, bool bForce);
+    virtual void SetTargetFocusComplete(unsigned int uGuid);
+    // iDirection +1 a watcher joined, -1 left.
+    virtual void UpdateWatchers(unsigned int uTarget, unsigned int uWatcher, unsigned int uLines, int iDirection, float fSeconds);
     virtual unsigned int GetLocalPlayerAllegiance() { return 0; }
 
     // -- Player info: the multiplayer team of a player guid (false: no info

@@ -1,0 +1,54 @@
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+
+namespace
+{
+ZT_Tagging_Neighbours xDefault;
+ZT_Tagging_Neighbours* pxCurrent = &xDefault;
+}
+
+ZT_Tagging_Neighbours& ZT_Tagging_Neighbours::Get() { return *pxCurrent; }
+void ZT_Tagging_Neighbours::Set(ZT_Tagging_Neighbours* pxNeighbours) { pxCurrent = pxNeighbours ? pxNeighbours : &xDefault; }
+
+ZT_Tagging_Neighbours::Game ZT_Tagging_Neighbours::GetGame()
+{
+    Game xGame;
+    xGame.bBinoTagging = ZT_Settings::s_xGame.m_bBinoTagging;
+    xGame.bShotTagging = ZT_Settings::s_xGame.m_bShotTagging;
+    xGame.bCooperative = ZT_Settings::IsCoop();
+    return xGame;
+}
+
+float ZT_Tagging_Neighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
+
+Tolva_Blueprint const* ZT_Tagging_Neighbours::FindBlueprint(unsigned int uTypeHash, unsigned int uBlueprintHash)
+{
+    return Tolva_Blueprint_System::GetBlueprintByHashID(uTypeHash, uBlueprintHash);
+}
+
+void ZT_Tagging_Neighbours::GetAnimationBox(Tolva_Animation const& rxAnimation, Tolva_Vector_3& rxCentre, Tolva_Vector_3& rxExtents)
+{
+    Tolva_Bounding_Box xBox;
+    rxAnimation.GetCoarseBoundingBox(xBox);
+    rxCentre = xBox.GetCentre();
+    rxExtents = xBox.GetHalfExtents();
+}
+
+ZT_MeshRenderEffect_Silhouette* ZT_Tagging_Neighbours::CreateSilhouetteEffect()
+{
+    return static_cast<ZT_MeshRenderEffect_Silhouette*>(ZT_MeshRenderEffect::Create(ZT_MESHRENDEREFFECT_TYPE_SILHOUETTE));
+}
+
+void ZT_Tagging_Neighbours::ReleaseSilhouetteEffect(ZT_MeshRenderEffect_Silhouette* pxEffect) { ZT_MeshRenderEffect::Release(pxEffect); }
+
+void ZT_Tagging_Neighbours::DrawSilhouette(ZT_MeshRenderEffect_Silhouette& rxEffect, Tolva_Animation& rxAnimation)
+{
+    rxEffect.Render(rxAnimation, 0, 0);
+    rxAnimation.SetLastRenderedFrameStamp();
+}

@@ -1,0 +1,224 @@
+#pragma once
+// ZT_Tagging_Neighbours: what the tags and the tagging system ask of the
+// world (client entities and their flags, the local player, the game mode,
+// menus, sounds, effects, prompts, the tag message's send) and what they tell
+// it. Installable; the default answers from the built timers, blueprints and
+// settings and neutrally otherwise: no client entity, no local player, no
+// stored widget, effects are never made, nothing is sent or queued. Tests
+// install a recording fake.
+//
+//   ZT_Tagging_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread only.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <vector>
+
+class Tolva_Animation;
+class Tolva_Blueprint;
+class Tolva_GUIMenu_Root;
+class ZT_MeshRenderEffect_Silhouette;
+
+class ZT_Tagging_Neighbours
+{
+public:
+    virtual ~ZT_Tagging_Neighbours() = default;
+    static ZT_Tagging_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_Tagging_Neighbours* pxNeighbours);
+
+    // A client entity as the tags see it.
+    struct Target
+    {
+        enum class Kind : unsigned char
+        {
+            Object,     // any other physical object
+            Actor,      // class 0x8001
+            Vehicle,    // the vehicle classes
+            Container,  // class 0x53
+            Trap,       // class 0x800D
+            Other       // not a physical object
+        };
+        Kind eKind = Kind::Other;
+        unsigned int uClass = 0;
+        unsigned int uEntityType = 0;
+        bool bRenderable = true;   // among the renderable client entities
+        bool bPlayer = false;      // actor: a player's actor
+        bool bAI = false;          // actor: an AI actor
+        bool bActive = true;
+        bool bInPlay = true;       // actor: its in-play flag
+        bool bUntaggable = false;  // actor: in the untaggable state
+        bool bIncapacitated = false;
+        bool bHostile = false;     // hostile to the local player
+        bool bTaggable = true;     // the IsTaggable property
+        float fHealth = 1.0f;
+        bool bDestroyed = false;        // vehicle
+        bool bCanTakeDamage = true;     // container
+        unsigned int uFocusKind = 1;    // container's focus-information kind
+        unsigned int uContainerKind = 0;
+        float fRadius = 0.0f;           // trap
+        unsigned int uOwnerTeam = 0;    // trap: the planter's team
+        unsigned int uPlanter = 999;    // trap: the planter's actor
+        unsigned int uTeam = 0;         // actor: multiplayer team
+        unsigned int uAllegiance = 0;   // 0: the blueprint names none
+        Tolva_Vector_3 xPosition;
+    };
+    // Null when no client entity has the guid; valid until the next call.
+    virtual Target const* FindTarget(unsigned int /*uGuid*/) { return nullptr; }
+    // A copy; false when no client entity has the guid.
+    bool FindTarget(unsigned int uGuid, Target& rxOut)
+    {
+        Target const* const pxTarget = FindTarget(uGuid);
+        if (pxTarget)
+            rxOut = *pxTarget;
+        return pxTarget != nullptr;
+    }
+    // The client entities of a kind, in table order.
+    virtual void ListActors(std::vector<unsigned int>& rxOut) { rxOut.clear(); }
+    virtual void ListVehicles(std::vector<unsigned int>& rxOut) { rxOut.clear(); }
+    // Boolean entity properties by name hash; false for a missing entity.
+    virtual bool GetFlag(unsigned int /*uGuid*/, unsigned int /*uHash*/) { return false; }
+    virtual void SetFlag(unsigned int /*uGuid*/, unsigned int /*uHash*/, bool /*bValue*/) {}
+    // The physical object's animation's tag-hidden flag.
+    virtual void SetTagHidden(unsigned int /*uGuid*/, bool /*bHidden*/) {}
+    virtual void MarkContainerTagged(unsigned int /*uGuid*/) {}
+    virtual void UpdateMaterialResponseOverrides(unsigned int /*uVehicle*/) {}
+
+    // The local player.
+    struct LocalPlayer
+    {
+        bool bActor = false;           // the player's actor exists
+        unsigned int uActor = 999;
+        Tolva_Vector_3 xPosition;
+        bool bIsLocalPlayer = true;    // the actor's local-player query
+        bool bInputHandler = true;
+        bool bBinocularsMenuOpen = false;
+        float fTagControl = 0.0f;      // control-map action 111
+        float fEnvironmentControl = 0.0f;   // control-map action 58
+        bool bCamera = false;          // the camera handler exists
+        Tolva_Vector_3 xCameraPosition;
+        Tolva_Vector_3 xCameraDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        bool bAimingState3 = false;    // equipment aiming through the binoculars
+        bool bCategoryBinoculars = false;
+        bool bAimingThroughBins = false;
+        bool bAimingThroughScope = false;
+        bool bScopePageOpen = false;
+        bool bGamepad = false;         // the last input device
+        unsigned int uZoomIndex = 0;
+        unsigned int uAllegiance = 0;
+        unsigned int uTeam = 0;
+        unsigned int uPlayerSlot = 0;
+        unsigned int uTaggingUpgrade = 0;   // binoculars' tagging upgrade, 0-7
+    };
+    virtual LocalPlayer GetLocalPlayer() { return {}; }
+    // The local player's actor's position, read by every tag's update;
+    // false without the actor.
+    virtual bool GetLocalActorPosition(Tolva_Vector_3& /*rxOut*/) { return false; }
+
+    // The game.
+    struct Game
+    {
+        bool bBinoTagging = true;   // "ZT.Settings.BinoTagging"
+        bool bShotTagging = true;   // "ZT.Settings.ShotTagging"
+        bool bAdversarial = false;
+        bool bTeamBased = false;
+        bool bFreeForAll = false;
+        bool bCooperative = false;
+        bool bSurvival = false;
+        bool bAuthentic = false;    // Authentic or AuthenticPlus
+        // The difficulty's HUD switches.
+        bool bTagSilhouette = true;
+        bool bTagInformation = true;
+        bool bShotTaggingSwitch = true;
+        unsigned int uRemainingEnemies = 0;   // survival wave
+    };
+    virtual Game GetGame();
+    virtual float GetGameTimeStep();
+    virtual Tolva_Blueprint const* FindBlueprint(unsigned int uTypeHash, unsigned int uBlueprintHash);
+    // A stored widget of an in-game page; null when missing.
+    virtual Tolva_GUIMenu_Root* FindStoredWidget(unsigned int /*uPage*/, unsigned int /*uId*/) { return nullptr; }
+    // The capacity of a list-box widget; 0 without it.
+    virtual unsigned int GetListBoxCapacity(unsigned int /*uWidget*/) { return 0; }
+
+    // Sound events: played once, unpositioned, owner 999; a hash with no
+    // event plays nothing.
+    virtual void PlaySound(unsigned int /*uHash*/) {}
+    // Particle effects: a handle (0: none made). A scale of 0 to 1 is written
+    // into both of the new effect's scale parameters; below 0 nothing is.
+    virtual unsigned int CreateEffect(unsigned int /*uHash*/, Tolva_Vector_3 const& /*xPosition*/, Tolva_Vector_3 const& /*xDirection*/,
+                                      unsigned int /*uOwner*/, float /*fScale*/)
+    {
+        return 0;
+    }
+    virtual bool EffectExists(unsigned int /*uHandle*/) { return false; }
+    virtual void DestroyEffect(unsigned int /*uHandle*/, bool /*bStopNow*/) {}
+    virtual void SetEffectHidden(unsigned int /*uHandle*/, bool /*bHidden*/) {}
+    // The bullet or melee kill camera is active, or a cutscene controls the
+    // camera.
+    virtual bool IsSpecialCameraActive() { return false; }
+    // The pause menu or the map-and-objectives screen is open.
+    virtual bool IsMenuBlockingSilhouettes() { return false; }
+
+    // Tag messages (0x80C3), sent reliably from the local player.
+    virtual void SendTagMessage(unsigned char const (&/*aucPayload*/)[36]) {}
+    // Action prompts and tutorials.
+    virtual void QueuePrompt(unsigned int /*uPrompt*/) {}
+    virtual void RemovePrompt(unsigned int /*uPrompt*/) {}
+    virtual void RequestTutorial(unsigned int /*uTutorial*/, bool /*bFirst*/, bool /*bSecond*/) {}
+    // Analytics: an object or environment tag by the local player.
+    virtual void ReportTag(unsigned int /*uTarget*/, bool /*bEnvironment*/, Tolva_Vector_3 const& /*xPosition*/) {}
+
+    // The game's tagging line of sight (flags 0x1008, range 1e30): false when
+    // no entity was hit. The environment-hit flag, the distance and the hit
+    // normal are written either way.
+    struct LOSResult
+    {
+        unsigned int uGuid = 999;
+        bool bEnvironmentHitFirst = false;
+        float fDistance = 0.0f;
+        Tolva_Vector_3 xNormal;
+    };
+    virtual bool TestTaggingLOS(Tolva_Vector_3 const& /*xPosition*/, Tolva_Vector_3 const& /*xDirection*/, unsigned int /*uIgnore*/,
+                                unsigned int /*uFlags*/, LOSResult& rxOut)
+    {
+        rxOut = LOSResult();
+        return false;
+    }
+
+    // Focus reveal.
+    // False when the watcher actor is missing; the skill is its player
+    // information's focus skill, 0 without player information.
+    virtual bool GetFocusSkill(unsigned int /*uWatcherActor*/, float& rfSkill)
+    {
+        rfSkill = 0.0f;
+        return false;
+    }
+    // Focus messages (0x80C4-0x80C9), sent reliably.
+    virtual void SendFocusMessage(unsigned short /*usId*/, unsigned int /*uAddress*/, unsigned int /*uSender*/, void const* /*pPayload*/,
+                                  unsigned int /*uSize*/)
+    {
+    }
+    virtual bool HasServerMessageHandler() { return false; }
+    // The server's absolute time (s).
+    virtual float GetServerTime() { return 0.0f; }
+
+    // Silhouettes.
+    // The killer shown by the kill camera (camera type 10), or 999.
+    virtual unsigned int GetShownKiller() { return 999; }
+    // Incapacitated team-mates' actors in co-operative or survival play (at
+    // most 4).
+    virtual void ListIncapacitatedTeamMates(std::vector<unsigned int>& rxOut) { rxOut.clear(); }
+    // The animations to draw for an entity: a physical object's one, or each
+    // of a container's instances that has one.
+    virtual void ListAnimations(unsigned int /*uGuid*/, std::vector<Tolva_Animation*>& rxOut) { rxOut.clear(); }
+    // An animation's coarse bounding box (centre, half extents).
+    virtual void GetAnimationBox(Tolva_Animation const& rxAnimation, Tolva_Vector_3& rxCentre, Tolva_Vector_3& rxExtents);
+    // The current camera's first five planes as (normal, distance); false
+    // without a camera.
+    virtual bool GetViewPlanes(Tolva_Vector_3 (&/*axNormals*/)[5], float (&/*afDistances*/)[5]) { return false; }
+    virtual ZT_MeshRenderEffect_Silhouette* CreateSilhouetteEffect();
+    virtual void ReleaseSilhouetteEffect(ZT_MeshRenderEffect_Silhouette* pxEffect);
+    // Draws the animation through the effect and stamps its last-rendered
+    // frame.
+    virtual void DrawSilhouette(ZT_MeshRenderEffect_Silhouette& rxEffect, Tolva_Animation& rxAnimation);
+};

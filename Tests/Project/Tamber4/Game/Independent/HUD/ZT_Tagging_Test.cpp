@@ -1,0 +1,646 @@
+// Tags, the tagging system, its tag message and its silhouette pass, over a
+// recording fake of the world.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace
+{
+typedef ZT_Actor_Tagging_System System;
+typedef ZT_Tagging_Neighbours::Target Target;
+typedef ZT_Message_Tag_Complete Msg;
+
+constexpr unsigned int kuPlayer = 11120;
+constexpr unsigned int kuPlayerActor = 11121;
+constexpr unsigned int kuOtherPlayer = 11122;
+constexpr unsigned int kuSoldier = 11130;
+constexpr unsigned int kuDeadSound = 0xA8823F62u;
+constexpr unsigned int kuNewSound = 0x8A2725CEu;
+
+class FakeEffect : public ZT_MeshRenderEffect_Silhouette
+{
+public:
+    void Render(Tolva_Animation const&, unsigned int, unsigned int) const override {}
+};
+
+class Fake : public ZT_Tagging_Neighbours
+{
+public:
+    std::map<unsigned int, Target> xTargets;
+    std::map<std::pair<unsigned int, unsigned int>, bool> xFlags;
+    LocalPlayer xLocal;
+    Game xGame;
+    float fStep = 0.1f;
+    bool bBlueprints = false;
+    std::vector<unsigned int> auSounds;
+    std::vector<unsigned int> auPrompts;
+    std::vector<Msg> axSent;
+    bool bLOSHit = false;
+    LOSResult xLOS;
+    std::set<unsigned int> xEffects;
+    unsigned int uNextEffect = 1;
+    std::vector<float> afEffectScales;
+    unsigned int uSilhouetteEffects = 0;
+    FakeEffect xEffect;
+
+    Fake()
+    {
+        xLocal.bActor = true;
+        xLocal.uActor = kuPlayerActor;
+        xLocal.bBinocularsMenuOpen = true;
+        xLocal.bCamera = true;
+        xLocal.bAimingState3 = true;
+        xLocal.bCategoryBinoculars = true;
+        xLocal.bAimingThroughBins = true;
+    }
+    Target& Add(unsigned int uGuid, Target::Kind eKind)
+    {
+        Target& rx = xTargets[uGuid];
+        rx = Target();
+        rx.eKind = eKind;
+        rx.bHostile = true;
+        return rx;
+    }
+    void Aim(unsigned int uGuid)
+    {
+        bLOSHit = true;
+        xLOS.uGuid = uGuid;
+    }
+    bool Flag(unsigned int uGuid, unsigned int uHash) const
+    {
+        auto it = xFlags.find({uGuid, uHash});
+        return it != xFlags.end() && it->second;
+    }
+    unsigned int Count(std::vector<unsigned int> const& rau, unsigned int u) const
+    {
+        unsigned int n = 0;
+        for (unsigned int x : rau)
+            n += x == u;
+        return n;
+    }
+
+    using ZT_Tagging_Neighbours::FindTarget;
+    Target const* FindTarget(unsigned int uGuid) override
+    {
+        auto it = xTargets.find(uGuid);
+        return it == xTargets.end() ? nullptr : &it->second;
+    }
+    void ListActors(std::vector<unsigned int>& rxOut) override
+    {
+        rxOut.clear();
+        for (auto const& [uGuid, xTarget] : xTargets)
+            if (xTarget.eKind == Target::Kind::Actor)
+                rxOut.push_back(uGuid);
+    }
+    bool GetFlag(unsigned int uGuid, unsigned int uHash) override { return xTargets.count(uGuid) && Flag(uGuid, uHash); }
+    void SetFlag(unsigned int uGuid, unsigned int uHash, bool b) override
+    {
+        if (xTargets.count(uGuid))
+            xFlags[{uGuid, uHash}] = b;
+    }
+    LocalPlayer GetLocalPlayer() override { return xLocal; }
+    bool GetLocalActorPosition(Tolva_Vector_3& rxOut) override
+    {
+        rxOut = xLocal.xPosition;
+        return xLocal.bActor;
+    }
+    Game GetGame() override { return xGame; }
+    float GetGameTimeStep() override { return fStep; }
+    Tolva_Blueprint const* FindBlueprint(unsigned int uType, unsigned int uHash) override
+    {
+        return bBlueprints ? ZT_Tagging_Neighbours::FindBlueprint(uType, uHash) : nullptr;
+    }
+    void PlaySound(unsigned int uHash) override { auSounds.push_back(uHash); }
+    unsigned int CreateEffect(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int, float fScale) override
+    {
+        afEffectScales.push_back(fScale);
+        xEffects.insert(uNextEffect);
+        return uNextEffect++;
+    }
+    bool EffectExists(unsigned int u) override { return xEffects.count(u) != 0; }
+    void DestroyEffect(unsigned int u, bool) override { xEffects.erase(u); }
+    void SendTagMessage(unsigned char const (&auc)[36]) override
+    {
+        Msg x;
+        EXPECT_TRUE(x.Decode(auc, 36, 0, true));
+        axSent.push_back(x);
+    }
+    void QueuePrompt(unsigned int u) override { auPrompts.push_back(u); }
+    bool TestTaggingLOS(Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int, unsigned int uFlags, LOSResult& rxOut) override
+    {
+        EXPECT_EQ(uFlags, 0x1008u);
+        rxOut = xLOS;
+        return bLOSHit;
+    }
+    struct FocusSent
+    {
+        unsigned short usId;
+        unsigned int uAddress;
+        std::vector<unsigned char> aucPayload;
+        unsigned int Word(unsigned int uOffset) const
+        {
+            unsigned int u = 0;
+            std::memcpy(&u, aucPayload.data() + uOffset, 4);
+            return u;
+        }
+    };
+    std::vector<FocusSent> axFocusSent;
+    std::map<unsigned int, float> xSkills;
+    bool bServerHandler = false;
+    float fServerTime = 0.0f;
+    bool GetFocusSkill(unsigned int uWatcher, float& rfSkill) override
+    {
+        auto it = xSkills.find(uWatcher);
+        rfSkill = it == xSkills.end() ? 0.0f : it->second;
+        return it != xSkills.end();
+    }
+    void SendFocusMessage(unsigned short usId, unsigned int uAddress, unsigned int, void const* pPayload, unsigned int uSize) override
+    {
+        unsigned char const* puc = static_cast<unsigned char const*>(pPayload);
+        axFocusSent.push_back({usId, uAddress, std::vector<unsigned char>(puc, puc + uSize)});
+    }
+    bool HasServerMessageHandler() override { return bServerHandler; }
+    float GetServerTime() override { return fServerTime; }
+    ZT_MeshRenderEffect_Silhouette* CreateSilhouetteEffect() override
+    {
+        ++uSilhouetteEffects;
+        return &xEffect;
+    }
+    void ReleaseSilhouetteEffect(ZT_MeshRenderEffect_Silhouette*) override {}
+};
+
+class Tagging : public ::testing::Test
+{
+protected:
+    Fake m_xN;
+    void SetUp() override
+    {
+        ZT_Tagging_Neighbours::Set(&m_xN);
+        System::Test_Reset();
+    }
+    void TearDown() override
+    {
+        System::Test_Reset();
+        ZT_Tagging_Neighbours::Set(nullptr);
+        Tolva_Blueprint_System::Reset();
+    }
+    void WithSoundBlueprint()
+    {
+        Tolva_Blueprint& rx = tolva_testblueprints::Add(Tolva_GetHashID("tagging"), Tolva_GetHashID("base"));
+        tolva_testblueprints::Set(rx, 0xA8823F62u, kuDeadSound);
+        tolva_testblueprints::Set(rx, 0x8A2725CEu, kuNewSound);
+        m_xN.bBlueprints = true;
+    }
+    static unsigned int TagCount() { return ZT_Tag::GetList().GetCount(); }
+};
+
+TEST_F(Tagging, DeathSeenAsTheIntroEndsIsDeadWithoutSoundOrAnimationAndEndsWithItsLife)
+{
+    WithSoundBlueprint();
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor).fHealth = 0.0f;
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+    ZT_Tag* const pxTag = ZT_Tag::FindFirst(kuSoldier);
+    ASSERT_NE(pxTag, nullptr);
+    EXPECT_EQ(pxTag->GetKind(), ZT_Tag::kuKindActor);
+    pxTag->Update();
+    EXPECT_EQ(pxTag->GetState(), ZT_Tag::ZT_TAG_STATE_DEAD);
+    EXPECT_FALSE(pxTag->IsRemoveNow());
+    EXPECT_EQ(m_xN.Count(m_xN.auSounds, kuDeadSound), 0u);
+    EXPECT_FLOAT_EQ(pxTag->GetRemainingTime(), 4.9f);   // no dead animation took over the life
+    m_xN.fStep = 1.0f;
+    for (int i = 0; i < 6 && TagCount() > 0; ++i)
+        xSystem.Update();
+    EXPECT_EQ(TagCount(), 0u);
+    EXPECT_EQ(m_xN.Count(m_xN.auSounds, kuDeadSound), 0u);
+}
+
+TEST_F(Tagging, ATaggedActorDyingPlaysOneDeadSoundAndIsDeletedInThatPass)
+{
+    WithSoundBlueprint();
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor).xPosition = Tolva_Vector_3(3.0f, 4.0f, 0.0f);
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, false, false);
+    EXPECT_EQ(m_xN.Count(m_xN.auSounds, kuNewSound), 1u);
+    EXPECT_TRUE(m_xN.Flag(kuSoldier, ZT_Tag::kuIsTagged));
+    ZT_Tag* const pxTag = ZT_Tag::FindFirst(kuSoldier);
+    EXPECT_EQ(pxTag->GetDistance(), ZT_Tag::kfUnmeasured);
+    xSystem.Update();   // Initialise
+    xSystem.Update();   // Alive
+    EXPECT_EQ(pxTag->GetState(), ZT_Tag::ZT_TAG_STATE_ALIVE);
+    EXPECT_FLOAT_EQ(pxTag->GetDistance(), 5.0f);
+    m_xN.xTargets[kuSoldier].fHealth = 0.0f;
+    xSystem.Update();   // Dead requested
+    EXPECT_EQ(TagCount(), 1u);
+    xSystem.Update();   // Dead entered: confirmed, deleted
+    EXPECT_EQ(TagCount(), 0u);
+    EXPECT_EQ(m_xN.Count(m_xN.auSounds, kuDeadSound), 1u);
+    EXPECT_FALSE(m_xN.Flag(kuSoldier, ZT_Tag::kuIsTagged));
+}
+
+TEST_F(Tagging, HoldingTheTagActionTagsOnceAndTheLimitDropsTheOldestOfAnyOwner)
+{
+    System xSystem(kuPlayer);
+    m_xN.xLocal.uTaggingUpgrade = 2;
+    EXPECT_EQ(xSystem.GetOwnerMaxTags(), 9u);   // 7 + 2
+    for (unsigned int u = 0; u < 9; ++u)
+    {
+        m_xN.Add(11140 + u, Target::Kind::Actor);
+        xSystem.AddTag(11140 + u, u % 2 ? kuOtherPlayer : kuPlayer, false, true, true, false);
+    }
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    m_xN.Add(kuSoldier + 1, Target::Kind::Actor);
+    m_xN.Aim(kuSoldier);
+    m_xN.xLocal.fTagControl = 1.0f;
+    xSystem.Update();   // held from the start: not armed yet
+    EXPECT_FALSE(m_xN.Flag(kuSoldier, ZT_Tag::kuIsTagged));
+    m_xN.xLocal.fTagControl = 0.0f;
+    xSystem.Update();
+    EXPECT_TRUE(xSystem.IsTagInputArmed());
+    m_xN.xLocal.fTagControl = 1.0f;
+    xSystem.Update();
+    EXPECT_TRUE(m_xN.Flag(kuSoldier, ZT_Tag::kuIsTagged));
+    EXPECT_EQ(ZT_Tag::FindFirst(11140), nullptr);   // the oldest, the other player's or not
+    EXPECT_EQ(TagCount(), 9u);
+    ASSERT_FALSE(m_xN.axSent.empty());
+    EXPECT_EQ(m_xN.axSent.back().uTarget, kuSoldier);
+    EXPECT_EQ(m_xN.axSent.back().ucFlags, Msg::kucAdd | Msg::kucByPlayer);
+    m_xN.Aim(kuSoldier + 1);   // still held
+    xSystem.Update();
+    EXPECT_FALSE(m_xN.Flag(kuSoldier + 1, ZT_Tag::kuIsTagged));
+}
+
+TEST_F(Tagging, AnAutoTaggedTargetShowsNoPromptAndIgnoresTheAction)
+{
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    xSystem.AddTag(kuSoldier, 999, false, false, true, false);
+    EXPECT_TRUE(m_xN.Flag(kuSoldier, ZT_Tag::kuIsAutoTagged));
+    m_xN.Aim(kuSoldier);
+    xSystem.Update();   // arms
+    m_xN.xLocal.fTagControl = 1.0f;
+    xSystem.Update();
+    EXPECT_TRUE(m_xN.auPrompts.empty());
+    EXPECT_TRUE(m_xN.axSent.empty());
+    EXPECT_NE(ZT_Tag::FindFirst(kuSoldier), nullptr);
+}
+
+TEST_F(Tagging, LimitsFromDataAreBounded)
+{
+    // A blueprint limit of 0 (or below) still allows one tag, and tagging at
+    // that limit with nothing tagged drops nothing.
+    Tolva_Blueprint& rx = tolva_testblueprints::Add(Tolva_GetHashID("tagging"), Tolva_GetHashID("base"));
+    tolva_testblueprints::Set(rx, 0x6B55E786u, -3);
+    m_xN.bBlueprints = true;
+    System xSystem(kuPlayer);
+    EXPECT_EQ(xSystem.GetOwnerMaxTags(), 1u);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    m_xN.Aim(kuSoldier);
+    xSystem.Update();
+    m_xN.xLocal.fTagControl = 1.0f;
+    xSystem.Update();
+    EXPECT_EQ(TagCount(), 1u);
+    // The zoom index past the four ranges uses the last.
+    EXPECT_FLOAT_EQ(xSystem.GetFocusRangeByZoom(5), 500.999f);
+    EXPECT_FLOAT_EQ(xSystem.GetFocusRangeByZoom(0), 50.999f);
+    // The shot-tag capacity sizes a reservation: 1 to 64.
+    struct Case
+    {
+        unsigned int uAsked, uKept;
+    } const axCases[] = {{0, 1}, {8, 8}, {64, 64}, {100000, 64}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Shot_Tag_Data xData(rxCase.uAsked);
+        EXPECT_EQ(xData.GetCapacity(), rxCase.uKept) << rxCase.uAsked;
+        for (unsigned int u = 0; u < 70; ++u)
+            xData.AddActorToTagList(u % 35);
+        EXPECT_EQ(xData.GetGuids().size(), std::min(rxCase.uKept, 35u));
+    }
+}
+
+TEST_F(Tagging, EnvironmentTagsLiveAsLongAsTheirEffect)
+{
+    Tolva_Blueprint& rx = tolva_testblueprints::Add(Tolva_GetHashID("tagging"), Tolva_GetHashID("base"));
+    tolva_testblueprints::Set(rx, 0x801009E9u, 0x1234u);
+    m_xN.bBlueprints = true;
+    System xSystem(kuPlayer);
+    xSystem.AddLocalEnvironmentTag(Tolva_Vector_3(1, 2, 3), Tolva_Vector_3(0, 1, 0));
+    xSystem.AddLocalEnvironmentTag(Tolva_Vector_3(4, 5, 6), Tolva_Vector_3(0, 1, 0));
+    ASSERT_EQ(TagCount(), 1u);   // the second replaced the first
+    EXPECT_EQ(m_xN.xEffects.size(), 1u);
+    xSystem.AddEnvironmentTag(Tolva_Vector_3(), Tolva_Vector_3(0, 1, 0), 777);   // no effect for another pseudo-guid
+    EXPECT_EQ(TagCount(), 2u);
+    xSystem.Update();   // the one without effect requests Finished
+    EXPECT_EQ(ZT_Tag::FindFirst(777)->GetRequestedState(), ZT_Tag::ZT_TAG_STATE_FINISHED);
+    xSystem.Update();
+    EXPECT_EQ(TagCount(), 1u);
+    for (int i = 0; i < 3; ++i)
+        xSystem.Update();
+    EXPECT_EQ(TagCount(), 1u);   // life 0, but its effect lives
+    m_xN.xEffects.clear();
+    xSystem.Update();
+    xSystem.Update();
+    EXPECT_EQ(TagCount(), 0u);
+}
+
+TEST_F(Tagging, ExplosiveRadiusScalesItsEffectAndNoSystemFinishesEveryTag)
+{
+    {
+        System xSystem(kuPlayer);
+        m_xN.Add(kuSoldier, Target::Kind::Container);
+        m_xN.Add(kuSoldier + 1, Target::Kind::Trap).fRadius = 50.0f;
+        xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+        xSystem.AddTag(kuSoldier + 1, kuPlayer, false, true, true, false);
+        ASSERT_EQ(m_xN.afEffectScales.size(), 2u);
+        EXPECT_FLOAT_EQ(m_xN.afEffectScales[0], 0.25f);   // 5 / 20
+        EXPECT_FLOAT_EQ(m_xN.afEffectScales[1], 1.0f);    // clamped
+        EXPECT_EQ(ZT_Tag::FindFirst(kuSoldier)->GetKind(), ZT_Tag::kuKindExplosive);
+        EXPECT_EQ(ZT_Tag::FindFirst(kuSoldier + 1)->GetKind(), ZT_Tag::kuKindTrap);
+        xSystem.RemoveAllTags();
+        EXPECT_TRUE(m_xN.xEffects.empty());
+    }
+    m_xN.Add(kuSoldier + 2, Target::Kind::Actor);
+    ZT_Tag* const pxTag = new ZT_Tag_Actor(kuSoldier + 2, kuPlayer, 5.0f);
+    pxTag->Update();
+    EXPECT_EQ(pxTag->GetRequestedState(), ZT_Tag::ZT_TAG_STATE_FINISHED);
+    delete pxTag;
+}
+
+TEST_F(Tagging, TagMessagesAreCheckedBeforeUse)
+{
+    Msg xGood;
+    xGood.uTarget = kuSoldier;
+    xGood.uOwner = kuOtherPlayer;
+    xGood.ucFlags = Msg::kucAdd | Msg::kucByPlayer;
+    unsigned char auc[36];
+    xGood.Encode(auc);
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        char const* szName;
+        unsigned int uSize;
+        unsigned int uSender;
+        bool bFromServer;
+        int iPoke;   // byte offset to overwrite, -1 none
+        unsigned char ucPoke;
+        bool bFloatPoke;
+        bool bAccepted;
+    } const axCases[] = {
+        {"from its owner", 36, kuOtherPlayer, false, -1, 0, false, true},
+        {"relayed by the server", 36, 0, true, -1, 0, false, true},
+        {"owner claimed by another player", 36, kuPlayer, false, -1, 0, false, false},
+        {"short", 35, kuOtherPlayer, false, -1, 0, false, false},
+        {"long", 37, kuOtherPlayer, false, -1, 0, false, false},
+        {"reserved bit", 36, kuOtherPlayer, false, 32, 0x83, false, false},
+        {"position not finite", 36, kuOtherPlayer, false, 12, 0, true, false},
+        {"normal not finite", 36, kuOtherPlayer, false, 28, 0, true, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        unsigned char aucIn[40] = {};
+        std::memcpy(aucIn, auc, 36);
+        if (rxCase.iPoke >= 0 && rxCase.bFloatPoke)
+            std::memcpy(aucIn + rxCase.iPoke, &fNaN, 4);
+        else if (rxCase.iPoke >= 0)
+            aucIn[rxCase.iPoke] = rxCase.ucPoke;
+        Msg xOut;
+        EXPECT_EQ(xOut.Decode(aucIn, rxCase.uSize, rxCase.uSender, rxCase.bFromServer), rxCase.bAccepted) << rxCase.szName;
+        if (rxCase.bAccepted)
+        {
+            EXPECT_EQ(xOut.uTarget, kuSoldier);
+            EXPECT_EQ(xOut.ucFlags, xGood.ucFlags);
+        }
+    }
+    // Mirrored: an add from a peer tags, a remove untags, an unknown target is skipped.
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    EXPECT_TRUE(xSystem.HandleTagMessage(auc, 36, kuOtherPlayer, false));
+    EXPECT_TRUE(m_xN.Flag(kuSoldier, ZT_Tag::kuIsTagged));
+    EXPECT_FALSE(xSystem.HandleTagMessage(auc, 36, kuPlayer + 50, false));
+    xGood.ucFlags = 0;
+    xGood.Encode(auc);
+    EXPECT_TRUE(xSystem.HandleTagMessage(auc, 36, kuOtherPlayer, false));
+    EXPECT_EQ(TagCount(), 0u);
+    xGood.uTarget = 11199;
+    xGood.ucFlags = Msg::kucAdd;
+    xGood.Encode(auc);
+    EXPECT_TRUE(xSystem.HandleTagMessage(auc, 36, kuOtherPlayer, false));
+    EXPECT_EQ(TagCount(), 0u);
+}
+
+TEST_F(Tagging, SilhouettesCullAgainstTheViewAndNeedSomethingToDraw)
+{
+    System xSystem(kuPlayer);
+    System::DoRenderSilhouettes();
+    EXPECT_EQ(m_xN.uSilhouetteEffects, 0u);   // no tags, killer or team-mates
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+    System::DoRenderSilhouettes();
+    EXPECT_EQ(m_xN.uSilhouetteEffects, 1u);
+    // Five planes of a box view 10 m each side of the origin (x, y) and in
+    // front (z 0 to 100): n . p <= d inside.
+    Tolva_Vector_3 const axN[5] = {Tolva_Vector_3(1, 0, 0), Tolva_Vector_3(-1, 0, 0), Tolva_Vector_3(0, 1, 0), Tolva_Vector_3(0, -1, 0),
+                                   Tolva_Vector_3(0, 0, -1)};
+    float const afD[5] = {10, 10, 10, 10, 0};
+    struct Case
+    {
+        Tolva_Vector_3 xCentre, xExtents;
+        bool bIn;
+    } const axCases[] = {
+        {Tolva_Vector_3(0, 0, 5), Tolva_Vector_3(1, 1, 1), true},
+        {Tolva_Vector_3(12, 0, 5), Tolva_Vector_3(1, 1, 1), false},
+        {Tolva_Vector_3(10.5f, 0, 5), Tolva_Vector_3(1, 1, 1), true},   // straddles
+        {Tolva_Vector_3(0, 0, -2), Tolva_Vector_3(1, 1, 1), false},     // behind
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(System::IsBoxInView(rxCase.xCentre, rxCase.xExtents, axN, afD), rxCase.bIn);
+}
+
+TEST_F(Tagging, FocusRevealsALinePerTimeFasterWithTwoWatchers)
+{
+    struct Case
+    {
+        int iWatchers;
+        float fCompleteAfter;
+    } const axCases[] = {{1, 10.0f}, {2, 10.0f / 1.3f}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Actor_FocusInfoHandler xHandler;
+        EXPECT_FLOAT_EQ(xHandler.GetBonus(), 0.4f);
+        m_xN.xSkills[kuPlayerActor] = 2.0f;
+        m_xN.xSkills[kuPlayerActor + 1] = 3.0f;
+        for (int i = 0; i < rxCase.iWatchers; ++i)
+            xHandler.UpdateWatchers(kuSoldier, kuPlayerActor + i, 5, 0.0f, +1);
+        ASSERT_EQ(xHandler.GetObjectWatchers(kuSoldier), rxCase.iWatchers);
+        m_xN.fStep = 0.01f;
+        float fAccumulated = 0.0f;
+        bool bComplete = false;
+        int iSteps = 0;
+        unsigned int uRevealedAt2s = 0;
+        while (!bComplete && iSteps < 5000)
+        {
+            xHandler.Update(kuSoldier, fAccumulated, bComplete);
+            if (++iSteps == 201)
+                uRevealedAt2s = xHandler.GetNumOfRevealedInfo(kuSoldier);
+        }
+        EXPECT_NEAR(iSteps * 0.01f, rxCase.fCompleteAfter, 0.02f) << rxCase.iWatchers;
+        EXPECT_EQ(uRevealedAt2s, 1u);   // one line by 2 s either way
+        EXPECT_TRUE(xHandler.IsTargetFocusComplete(kuSoldier));
+        EXPECT_EQ(xHandler.GetNumOfRevealedInfo(kuSoldier), 5u);
+        EXPECT_EQ(m_xN.axFocusSent.back().usId, ZT_Actor_FocusInfoHandler::kusMsgFocusRevealed);
+        m_xN.axFocusSent.clear();
+    }
+    // Stops never take the watchers below 0; a peer's revealed count is cut
+    // to the lines.
+    ZT_Actor_FocusInfoHandler xHandler;
+    xHandler.UpdateWatchers(kuSoldier, kuPlayerActor, 5, 0.0f, -1);
+    xHandler.UpdateWatchers(kuSoldier, kuPlayerActor, 5, 0.0f, -1);
+    EXPECT_EQ(xHandler.GetObjectWatchers(kuSoldier), 0);
+    for (unsigned int const uRevealed : {0u, 3u, 0xFFFFFFFFu})
+    {
+        xHandler.SyncNumOfRevealedInfo(kuSoldier, uRevealed);
+        EXPECT_EQ(xHandler.GetNumOfRevealedInfo(kuSoldier), std::min(uRevealed, 5u));
+    }
+    // Announcements make entries: the table keeps to its 200.
+    for (unsigned int u = 0; u < 250; ++u)
+        xHandler.UpdateWatchers(20000 + u, kuPlayerActor, 5, 0.0f, +1);
+    EXPECT_EQ(xHandler.GetEntries().size(), 200u);
+}
+
+TEST_F(Tagging, FocusChangesWaitForTheNewTargetAndCarryTheOldStop)
+{
+    System::SetOwnerPuppetGuid(kuPlayerActor);
+    System xSystem(kuPlayer);
+    constexpr unsigned int kuA = kuSoldier, kuB = kuSoldier + 1;
+    m_xN.Add(kuA, Target::Kind::Actor);
+    m_xN.Add(kuB, Target::Kind::Actor);
+    xSystem.PrepareFocusInfo(kuA, false);
+    xSystem.QueueFocusTargetMessage(kuA, kuB);   // B not ready
+    EXPECT_TRUE(m_xN.axFocusSent.empty());
+    EXPECT_EQ(xSystem.GetQueuedFocusMessages(), 1u);
+    xSystem.PrepareFocusInfo(kuB, false);
+    xSystem.DispatchFocusTargetMessages();
+    ASSERT_EQ(m_xN.axFocusSent.size(), 2u);
+    EXPECT_EQ(m_xN.axFocusSent[0].uAddress, kuB);
+    EXPECT_EQ(m_xN.axFocusSent[0].Word(0), kuB);
+    EXPECT_EQ(m_xN.axFocusSent[0].Word(4), kuPlayerActor);
+    EXPECT_EQ(m_xN.axFocusSent[1].uAddress, kuA);
+    EXPECT_EQ(m_xN.axFocusSent[1].Word(0), 999u);
+    EXPECT_EQ(xSystem.GetQueuedFocusMessages(), 0u);
+    // Cancelled before C is ready: A's stop is still sent.
+    m_xN.axFocusSent.clear();
+    xSystem.QueueFocusTargetMessage(kuA, kuSoldier + 2);
+    xSystem.QueueFocusTargetMessage(kuSoldier + 2, 999);
+    ASSERT_EQ(m_xN.axFocusSent.size(), 1u);
+    EXPECT_EQ(m_xN.axFocusSent[0].uAddress, kuA);
+    EXPECT_EQ(m_xN.axFocusSent[0].Word(0), 999u);
+    EXPECT_EQ(xSystem.GetQueuedFocusMessages(), 0u);
+    // A full queue: the old target's stop goes at once.
+    m_xN.axFocusSent.clear();
+    for (unsigned int u = 0; u < 21; ++u)
+        xSystem.QueueFocusTargetMessage(kuA, 11170 + u);
+    EXPECT_EQ(xSystem.GetQueuedFocusMessages(), 20u);
+    ASSERT_EQ(m_xN.axFocusSent.size(), 1u);
+    EXPECT_EQ(m_xN.axFocusSent[0].uAddress, kuA);
+}
+
+TEST_F(Tagging, FocusPayloadsAreChecked)
+{
+    typedef ZT_Actor_FocusInfoHandler H;
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    unsigned char auc[20] = {};
+    H::FocusWatchers xW;
+    xW.uTarget = kuSoldier;
+    xW.uWatcher = kuPlayerActor;
+    xW.uLines = 3;
+    xW.fSeconds = 1.5f;
+    unsigned char aucW[16];
+    xW.Write(aucW);
+    std::memcpy(auc, aucW, 16);
+    H::FocusWatchers xOut;
+    EXPECT_TRUE(xOut.Read(auc, 16));
+    EXPECT_EQ(xOut.uLines, 3u);
+    EXPECT_FALSE(xOut.Read(auc, 15));
+    EXPECT_FALSE(xOut.Read(auc, 17));
+    std::memcpy(auc + 12, &fNaN, 4);
+    EXPECT_FALSE(xOut.Read(auc, 16));
+    float f = 0.0f;
+    EXPECT_FALSE(H::ReadFloat(&fNaN, 4, H::kusMsgCorpseSearchModifier, f));
+    EXPECT_FALSE(H::ReadFloat(auc, 3, H::kusMsgFocusDuration, f));
+    EXPECT_TRUE(H::ReadEmpty(nullptr, 0, H::kusMsgFocusComplete));
+    EXPECT_FALSE(H::ReadEmpty(auc, 1, H::kusMsgFocusComplete));
+    H::FocusRevealed xR;
+    EXPECT_FALSE(xR.Read(auc, 7));
+    // Through the system: a short payload is dropped, a peer's revealed 0 is
+    // taken as it is.
+    System xSystem(kuPlayer);
+    EXPECT_FALSE(xSystem.HandleFocusMessage(H::kusMsgFocusRevealed, kuSoldier, auc, 4));
+    xSystem.GetFocusInfoHandler().UpdateWatchers(kuSoldier, kuPlayerActor, 4, 0.0f, 1);
+    xR.uTarget = kuSoldier;
+    xR.uRevealed = 0;
+    unsigned char aucR[8];
+    xR.Write(aucR);
+    EXPECT_TRUE(xSystem.HandleFocusMessage(H::kusMsgFocusRevealed, kuSoldier, aucR, 8));
+    EXPECT_EQ(xSystem.GetFocusInfoHandler().GetNumOfRevealedInfo(kuSoldier), 0u);
+    EXPECT_TRUE(xSystem.HandleFocusMessage(H::kusMsgFocusComplete, kuSoldier, nullptr, 0));
+    EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier));
+}
+
+TEST_F(Tagging, FocusHistoryKeepsDistinctRecentValues)
+{
+    ZT_Actor_FocusHistory xHistory;
+    EXPECT_FLOAT_EQ(xHistory.GetMinFocusValue(), 1e30f);
+    EXPECT_FLOAT_EQ(xHistory.GetMaxFocusValue(), -1.0f);
+    xHistory.Initialise(0, 10.0f, 0.1f);
+    EXPECT_EQ(xHistory.GetCount(), 1u);
+    EXPECT_NEAR(xHistory.GetMinimumPeriod(), 3.030303f, 1e-5f);
+    xHistory.Initialise(3, 10.0f, 4.0f);
+    EXPECT_FLOAT_EQ(xHistory.GetMinimumPeriod(), 0.25f);
+    xHistory.AddValueToFocusHistory(10.4f);   // within 0.5 of a stored value
+    EXPECT_FLOAT_EQ(xHistory.GetMaxFocusValue(), 10.0f);
+    m_xN.fServerTime = 1.0f;
+    xHistory.AddValueToFocusHistory(20.0f);
+    xHistory.AddValueToFocusHistory(5.0f);
+    EXPECT_FLOAT_EQ(xHistory.GetMaxFocusValue(), 20.0f);
+    EXPECT_FLOAT_EQ(xHistory.GetMinFocusValue(), 5.0f);
+    EXPECT_FALSE(xHistory.HistoryCanBeUpdated());
+    m_xN.fServerTime = 1.25f;
+    EXPECT_TRUE(xHistory.HistoryCanBeUpdated());
+    xHistory.ToggleFocusFromReticle();
+    EXPECT_FALSE(xHistory.GetFocusFromReticleThisFrame());
+}
+TEST_F(Tagging, ThePhysicalObjectsAsksReachTheLiveSystem)
+{
+    ZT_ClientPhysicalObject_Neighbours& rxObject = ZT_ClientPhysicalObject_Neighbours::Get();
+    EXPECT_FALSE(rxObject.HasTaggingSystem());
+    rxObject.AddTag(kuSoldier, kuPlayer, false, true, true, false);   // nothing without a system
+    EXPECT_EQ(TagCount(), 0u);
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    EXPECT_TRUE(rxObject.HasTaggingSystem());
+    rxObject.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+    EXPECT_EQ(TagCount(), 1u);
+    rxObject.PrepareFocusInfo(kuSoldier, false);
+    EXPECT_TRUE(xSystem.IsFocusInfoReady(kuSoldier));
+    rxObject.UpdateWatchers(kuSoldier, kuPlayerActor, 3, +1, 0.0f);
+    EXPECT_EQ(xSystem.GetFocusInfoHandler().GetObjectWatchers(kuSoldier), 1);
+    rxObject.SetTargetFocusComplete(kuSoldier);
+    EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier));
+}
+} // namespace
