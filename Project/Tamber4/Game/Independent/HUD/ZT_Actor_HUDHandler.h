@@ -22,9 +22,12 @@
 // read by the render passes of the frame.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 
+#include <memory>
+
 class ZT_ClientEntity_Actor;
 class ZT_ClientEntity_Objective;
 class ZT_Actor_InputHandler;
+class ZT_Actor_HUDHandlerParts;
 
 class ZT_Actor_HUDHandler : public ZT_ClientActor_Handler
 {
@@ -142,6 +145,12 @@ public:
     static float GetPlayerFacingAngle() { return s_fPlayerFacingAngle; }
     static bool GetStanceIcon(unsigned int uStance) { return uStance < 3 && s_abStance[uStance]; }
     static void SetNoStanceChange(unsigned int uStance, bool bSet);
+    static bool IsNoStanceChange(unsigned int uStance) { return uStance < 3 && s_abNoStanceChange[uStance]; }
+    static void SetStanceIcon(unsigned int uStance, bool bSet)
+    {
+        if (uStance < 3)
+            s_abStance[uStance] = bSet;
+    }
     static bool IsRadarEnabled() { return s_bRadarEnabled; }
     static bool IsInventoryDisplayEnabled() { return s_bInventoryDisplayEnabled; }
     static bool AreWarningMessagesEnabled() { return s_bWarningMessagesEnabled; }
@@ -167,12 +176,25 @@ public:
     static void SetShotHitThisFrame(unsigned int uFrame);
     static bool IsHitIndicatorActive() { return s_bHitIndicatorActive; }
     void SetNoStanceChangeTimer(float fSeconds) { m_fNoStanceChangeTimer = fSeconds; }
+    float GetNoStanceChangeTimer() const { return m_fNoStanceChangeTimer; }
     float GetRewardPopupTimer() const { return m_fRewardPopupTimer; }
     void SetRewardPopupTimer(float fSeconds) { m_fRewardPopupTimer = fSeconds; }
 
     // The rifle is in scoped firing (asked by the scope pre-pass).
     static bool IsRifleScopedFiring() { return s_bRifleScopedFiring; }
     static void SetRifleScopedFiring(bool bScoped) { s_bRifleScopedFiring = bScoped; }
+
+    // The indicators, health bar, damage indication and gauges.
+    ZT_Actor_HUDHandlerParts& GetParts() { return *m_pxParts; }
+    bool IsDisplayingWaveDescription() const { return s_bDisplayWaveDescription; }
+    static unsigned int GetSoundType(unsigned int uIndex) { return uIndex < 8 ? s_auSounds[uIndex] : 0; }
+    // The near-miss indicator shows for the seconds given.
+    void StartNearMissIndicator(float fSeconds)
+    {
+        s_bNearMissIndicatorActive = true;
+        m_fNearMissTimer = fSeconds;
+    }
+    static bool IsNearMissIndicatorActive() { return s_bNearMissIndicatorActive; }
 
     // Every static back to its start-up value (tests; the handler must be gone).
     static void Test_Reset();
@@ -197,6 +219,7 @@ private:
     unsigned int m_uLastHitFrame = 0;
     int m_iMenuOverlaySoundHandle = -1;
     OverlayType m_eCurrentOverlay = OVERLAY_NONE;
+    std::unique_ptr<ZT_Actor_HUDHandlerParts> m_pxParts;
 
     static inline ZT_Actor_HUDHandler* s_pxHUDHandler = nullptr;
     static inline bool s_abOverlayRequests[OVERLAY_COUNT] = {false, false, false, true};
