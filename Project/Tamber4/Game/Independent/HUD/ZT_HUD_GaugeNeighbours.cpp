@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
@@ -115,3 +117,14 @@ bool ZT_HUD_GaugeNeighbours::GetHeartFacts(unsigned int uActorGuid, HeartFacts& 
 unsigned int ZT_HUD_GaugeNeighbours::GetFrameNumber() { return Tolva_Timers::GetFrameNumber(); }
 void ZT_HUD_GaugeNeighbours::QueueWarning(unsigned int uId, bool bArg) { ZT_Actor_HUDHandler_Neighbours::Get().QueueWarning(uId, bArg); }
 void ZT_HUD_GaugeNeighbours::RemoveWarning(unsigned int uId) { ZT_Actor_HUDHandler_Neighbours::Get().RemoveWarning(uId); }
+
+bool ZT_HUD_GaugeNeighbours::RenderDamageIndicatorWidget(float fFrameTime)
+{
+    Tolva_GUIMenu_Element_Base* const pxWidget =
+        ZT_FrontEnd_InGame::GetGUIMenuElement(static_cast<STORED_WIDGETS>(279), static_cast<GUIMENU_ID>(21), false, true, false);
+    if (!pxWidget)
+        return false;
+    pxWidget->Update(fFrameTime);
+    pxWidget->Render(2);
+    return true;
+}

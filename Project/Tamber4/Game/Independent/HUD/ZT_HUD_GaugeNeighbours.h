@@ -3,8 +3,8 @@
 // damage indication and event displays ask of other systems. Installable;
 // the default answers from the built systems (blueprints, timers, client
 // actors and physical objects, tiles, full-screen effects, the game
-// settings) and neutrally where a system is not built yet: no damage
-// indicator widget is drawn, no notification or sound goes out.
+// settings, the in-game front end's stored widgets) and neutrally where a
+// system is not built yet: no notification or sound goes out.
 //
 //   ZT_HUD_GaugeNeighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -140,6 +140,6 @@ public:
 
     // ---- drawing -------------------------------------------------------
     // Updates and draws stored widget 279 of in-game page 21 once; false
-    // when the widget is missing (the in-game front end is not built yet).
-    virtual bool RenderDamageIndicatorWidget(float /*fFrameTime*/) { return false; }
+    // when the in-game front end has no such widget.
+    virtual bool RenderDamageIndicatorWidget(float fFrameTime);
 };

@@ -1,0 +1,351 @@
+// The HUD gauges and the event displays (with the live handler's indicators).
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+#include "Tests/Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeFake.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace ZT_HUD_Gauges_Test
+{
+using Gauges = ZT_Actor_HUDGauges;
+using Events = ZT_Actor_HUDEventDisplays;
+
+std::wstring g_wszOutput;
+void Capture(wchar_t const* wszText) { g_wszOutput += wszText; }
+
+class HUDGauges : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Gauges::Test_Reset();
+        Events::Test_Reset();
+    }
+    void TearDown() override
+    {
+        Gauges::Test_Reset();
+        Events::Test_Reset();
+    }
+    ZT_HUD_GaugeFake m_xN;
+    ZT_Actor_DamageIndicationSystem m_xDamage;
+    Gauges m_xGauges{60, m_xDamage};
+};
+
+TEST_F(HUDGauges, CoarseZoomParametric)
+{
+    struct Case
+    {
+        float fIn, fOut;
+    } const axCases[] = {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.3f, 0.5f}, {0.9999999f, 0.9999999f}, {-0.5f, 0.5f}};
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(Gauges::CoarseZoomParametric(rxCase.fIn), rxCase.fOut) << rxCase.fIn;
+}
+
+TEST_F(HUDGauges, HeartRateScaleAndRateOfChange)
+{
+    m_xN.fStep = 0.1f;
+    m_xN.xHeart.fRate = 80.0f;
+    m_xGauges.UpdateHeartRate(false, 100.0f);
+    m_xN.xHeart.fRate = 70.0f; // a fall reads below 0.5, not as a huge rise
+    m_xGauges.UpdateHeartRate(false, 100.0f);
+    EXPECT_LT(Gauges::GetBPMRateOfChange(), 0.5f);
+    EXPECT_FLOAT_EQ(Gauges::GetBPMRateOfChange(), 0.0f); // -10 in 0.1 s clamps to -1
+    float const fAfterFall = Gauges::GetBPMRateOfChange();
+    m_xGauges.UpdateHeartRate(false, 100.0f); // stays at 70: keeps the value
+    EXPECT_EQ(Gauges::GetBPMRateOfChange(), fAfterFall);
+    m_xN.xHeart.fRate = 60.0f;
+    m_xN.fStep = 0.0f; // paused: a change keeps the last reading
+    m_xGauges.UpdateHeartRate(false, 100.0f);
+    EXPECT_EQ(Gauges::GetBPMRateOfChange(), fAfterFall);
+    m_xGauges.UpdateHeartRate(false, 100.0f); // stays at 60: exactly 0.5
+    EXPECT_EQ(Gauges::GetBPMRateOfChange(), 0.5f);
+
+    struct Case
+    {
+        float fRate, fMaximum, fScale;
+    } const axCases[] = {{50.0f, 180.0f, 0.0f}, {40.0f, 180.0f, 0.0f}, {180.0f, 180.0f, 1.0f}, {115.0f, 180.0f, 0.5f},
+                         {200.0f, 180.0f, 1.0f}, {60.0f, 50.0f, 1.0f},  {50.0f, 50.0f, 0.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xN.xHeart.fRate = rxCase.fRate;
+        m_xN.xHeart.fMaximumRate = rxCase.fMaximum;
+        m_xGauges.UpdateHeartRate(false, 100.0f);
+        EXPECT_FLOAT_EQ(Gauges::GetHeartRateScale(), rxCase.fScale) << rxCase.fRate << " of " << rxCase.fMaximum;
+    }
+    // The pulse blinks at 1.5 Hz only while aiming through the scope.
+    m_xN.xHeart.bPulse = true;
+    m_xN.fClock = 0.5f; // sin(0.5 x 9.42) < 0
+    m_xGauges.UpdateHeartRate(false, 100.0f);
+    EXPECT_TRUE(Gauges::IsHeartBeatOn());
+    m_xGauges.UpdateHeartRate(true, 100.0f);
+    EXPECT_FALSE(Gauges::IsHeartBeatOn());
+}
+
+TEST_F(HUDGauges, HearingBarRisesToTheValueAndFallsPastIt)
+{
+    m_xN.fStep = 0.1f;
+    m_xN.fHearing = 0.5f;
+    m_xGauges.UpdateHearingBar(false, false);
+    EXPECT_FLOAT_EQ(Gauges::GetHearingAwarenessParametric(), 0.2f);
+    m_xGauges.UpdateHearingBar(false, false);
+    m_xGauges.UpdateHearingBar(false, false);
+    EXPECT_FLOAT_EQ(Gauges::GetHearingAwarenessParametric(), 0.5f); // stops at the value
+    m_xN.fHearing = 0.45f;
+    m_xGauges.UpdateHearingBar(false, false);
+    EXPECT_FLOAT_EQ(Gauges::GetHearingAwarenessParametric(), 0.3f); // falls past it
+    m_xGauges.UpdateHearingBar(false, false);
+    EXPECT_FLOAT_EQ(Gauges::GetHearingAwarenessParametric(), 0.45f); // and rises back
+    m_xGauges.UpdateHearingBar(true, true);
+    EXPECT_EQ(Gauges::GetHearingAwarenessParametric(), 1.0f);
+    EXPECT_EQ(Gauges::GetDistanceToRelocateFadeParametric(), 0.0f);
+}
+
+TEST_F(HUDGauges, AmmunitionWarningsDebounce)
+{
+    m_xN.bHasWeapon = true;
+    m_xN.fStep = 0.2f;
+    ZT_HUD_GaugeNeighbours::WeaponFacts& rxW = m_xN.xWeapon;
+    rxW.bHasAmmoType = true;
+    rxW.fAdjustedMaximum = 100.0f;
+    rxW.fLowAmmoPercent = 20.0f;
+    // Empty: no low warning; out of ammunition after 0.5 s.
+    for (int i = 0; i < 3; ++i)
+        m_xGauges.UpdateWeaponReadouts();
+    EXPECT_FALSE(m_xGauges.IsLowAmmoWarningShown());
+    EXPECT_TRUE(m_xGauges.IsOutOfAmmoWarningShown());
+    EXPECT_EQ(std::count(m_xN.axLog.begin(), m_xN.axLog.end(), "queue " + std::to_string(0xFC255BE6u) + " 1"), 1);
+    // Picking up ammunition removes it in that frame.
+    rxW.uStore = 10;
+    m_xN.axLog.clear();
+    m_xGauges.UpdateWeaponReadouts();
+    EXPECT_FALSE(m_xGauges.IsOutOfAmmoWarningShown());
+    EXPECT_EQ(m_xN.axLog.front(), "remove " + std::to_string(0xFC255BE6u));
+    for (int i = 0; i < 3; ++i)
+        m_xGauges.UpdateWeaponReadouts();
+    EXPECT_TRUE(m_xGauges.IsLowAmmoWarningShown()); // 10 of 100 <= 20%
+    // An ammunition type with no maximum has no percentage: never low.
+    Gauges xOther(61, m_xDamage);
+    rxW.fAdjustedMaximum = 0.0f;
+    for (int i = 0; i < 4; ++i)
+        xOther.UpdateWeaponReadouts();
+    EXPECT_FALSE(xOther.IsLowAmmoWarningShown());
+}
+
+TEST_F(HUDGauges, PickupComparison)
+{
+    m_xN.fStep = 0.2f;
+    m_xGauges.UpdatePickupComparisonData(5, 6);
+    m_xGauges.UpdatePickupComparison(false); // 0.2 > 0.1: state 2
+    EXPECT_EQ(m_xGauges.GetPickupComparisonState(), 2u);
+    for (int i = 0; i < 6; ++i)
+        m_xGauges.UpdatePickupComparison(false);
+    EXPECT_EQ(m_xGauges.GetPickupComparisonDisplayedItem(), 6u);
+    EXPECT_TRUE(Gauges::IsWeaponComparisonPanelDisplayed());
+    EXPECT_EQ(m_xN.axLog.back(), "compare 5 6");
+    m_xGauges.UpdatePickupComparisonData(6, 7);
+    EXPECT_EQ(m_xGauges.GetPickupComparisonState(), 1u);
+    m_xGauges.UpdatePickupComparisonData(7, 6); // picking up the displayed item cancels
+    EXPECT_EQ(m_xGauges.GetPickupComparisonState(), 0u);
+    EXPECT_EQ(m_xGauges.GetPickupComparisonTimer(), -1.0f);
+    // The prompt gone: the panel closes after the initial delay.
+    m_xN.bPickupPrompt = false;
+    m_xGauges.UpdatePickupComparison(false);
+    EXPECT_FALSE(Gauges::IsWeaponComparisonPanelDisplayed());
+}
+
+TEST_F(HUDGauges, NearMissOnlyAtFullHealth)
+{
+    EXPECT_TRUE(Gauges::ShouldShowNearMiss(1.0f, false));
+    EXPECT_FALSE(Gauges::ShouldShowNearMiss(0.9f, false));
+    EXPECT_FALSE(Gauges::ShouldShowNearMiss(1.0f, true));
+    m_xGauges.AddScopeHitIndicator(5, 0.15f);
+    EXPECT_FALSE(Gauges::ShouldShowNearMiss(1.0f, false));
+    m_xN.fStep = 0.1f;
+    m_xGauges.UpdateHitIndicator();
+    m_xGauges.UpdateHitIndicator();
+    EXPECT_TRUE(Gauges::IsHitScopeIndicatorActive());
+    m_xGauges.UpdateHitIndicator(); // its time ran out: removed
+    EXPECT_FALSE(Gauges::IsHitScopeIndicatorActive());
+}
+
+// ---- event displays ----------------------------------------------------------
+
+struct FakeHUD : ZT_Actor_HUDHandler_Neighbours
+{
+    FakeHUD() { Set(this); }
+    ~FakeHUD() override { Set(nullptr); }
+    Tolva_Blueprint const* FindBlueprint(unsigned int, unsigned int) override { return nullptr; }
+};
+
+struct FakeEvents : ZT_HUD_EventNeighbours
+{
+    bool bSurvival = true;
+    unsigned int uLocal = 70;
+    int iWave = 0;
+    std::vector<unsigned int> auSounds;
+    FakeEvents() { Set(this); }
+    ~FakeEvents() override { Set(nullptr); }
+    bool IsSurvival() override { return bSurvival; }
+    unsigned int GetLocalPlayerGuid() override { return uLocal; }
+    int GetWaveNumber() override { return iWave; }
+    void PlaySound(unsigned int uEvent) override { auSounds.push_back(uEvent); }
+};
+
+class HUDEvents : public HUDGauges
+{
+protected:
+    void SetUp() override
+    {
+        HUDGauges::SetUp();
+        ZT_Actor_HUDHandler::Test_Reset();
+        ZT_Actor_ActionIndicator::Test_Reset();
+        ZT_Actor_FuseIndicator::Test_Reset();
+        ZT_HUD_GaugeFake::SetParameter(m_xN.AddBlueprint(0xC84A8199u), Tolva_GetHashID("ActionIcon"), 0x42u);
+    }
+    void TearDown() override
+    {
+        HUDGauges::TearDown();
+        ZT_Actor_HUDHandler::Test_Reset();
+    }
+    static Tolva_Message Message(void const* pData, unsigned int uSize)
+    {
+        Tolva_Message xMessage;
+        xMessage.pData = const_cast<void*>(pData);
+        xMessage.uDataSize = uSize;
+        return xMessage;
+    }
+    FakeHUD m_xHUD;
+    FakeEvents m_xEvents;
+};
+
+TEST_F(HUDEvents, IndicatingByItemCategory)
+{
+    struct Case
+    {
+        unsigned int uCategory, uAction, uHash;
+    } const axCases[] = {{1, 0, 0}, {2, 1, 0xC84A8199u}, {5, 1, 0xC84A8199u}, {10, 4, 0xC9220829u}, {14, 5, 0x6F6F4AEFu},
+                         {15, 0, 0}, {16, 0, 0}, {18, 8, 0x2A075572u}, {19, 0, 0}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Indicated_ActionType eAction = 99;
+        unsigned int uHash = 99;
+        Events::GetIndicatorAction(rxCase.uCategory, eAction, uHash);
+        EXPECT_EQ(eAction, rxCase.uAction) << rxCase.uCategory;
+        EXPECT_EQ(uHash, rxCase.uHash) << rxCase.uCategory;
+    }
+    Events::StartIndicating(5, 2.0f, 0.5f, true); // no live handler: nothing
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11200);
+    ZT_Actor_HUDHandler xHandler(xActor);
+    for (unsigned int const uCategory : {15u, 16u, 1u, 19u})
+        Events::StartIndicating(uCategory, 2.0f, 0.5f, true);
+    EXPECT_FALSE(Events::IsIndicating());
+    float const fNow = Tolva_Timers::GetLocalScaledTime();
+    Events::StartIndicating(5, 2.0f, 0.5f, true);
+    ZT_Actor_ActionIndicator const& rxAction = xHandler.GetParts().GetActionIndicator();
+    EXPECT_TRUE(Events::IsIndicating());
+    EXPECT_EQ(rxAction.GetActionType(), 1u);
+    EXPECT_FLOAT_EQ(rxAction.GetStartValue(), fNow + 0.5f);
+    EXPECT_FLOAT_EQ(rxAction.GetEndValue(), fNow + 2.5f);
+    EXPECT_EQ(ZT_Actor_ActionIndicator::GetIconHashID(), 0x42u);
+    Events::EndIndicating(5, false); // the fuse indicator runs nothing
+    EXPECT_TRUE(Events::IsIndicating());
+    Events::EndIndicating(5, true);
+    EXPECT_FALSE(Events::IsIndicating());
+}
+
+TEST_F(HUDEvents, KillZoneAndRivalryPayloads)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11201);
+    ZT_Actor_HUDHandler xHandler(xActor);
+    unsigned char aucZone[12];
+    int const iKind = 0;
+    float fSeconds = 30.0f;
+    unsigned int const uGuid = 70;
+    std::memcpy(aucZone, &iKind, 4);
+    std::memcpy(aucZone + 4, &fSeconds, 4);
+    std::memcpy(aucZone + 8, &uGuid, 4);
+    Tolva_Message xZone = Message(aucZone, 11); // under 12 bytes: dropped
+    Events::HandleKillZoneMessage(&xZone);
+    EXPECT_FALSE(Events::IsKillZoneActive());
+    fSeconds = std::nanf("");
+    std::memcpy(aucZone + 4, &fSeconds, 4);
+    xZone = Message(aucZone, 12); // a non-finite time: dropped
+    Events::HandleKillZoneMessage(&xZone);
+    EXPECT_FALSE(Events::IsKillZoneActive());
+    fSeconds = 30.0f;
+    std::memcpy(aucZone + 4, &fSeconds, 4);
+    Events::HandleKillZoneMessage(&xZone);
+    EXPECT_TRUE(Events::IsKillZoneActive());
+    EXPECT_EQ(Events::GetKillZoneTimeLeft(), 30.0f);
+    Events::KillZonePayload xPayload;
+    EXPECT_FALSE(Events::ReadKillZonePayload(nullptr, 12, xPayload));
+
+    unsigned char aucRivalry[9] = {};
+    unsigned int const uA = 71;
+    std::memcpy(aucRivalry, &uA, 4);
+    aucRivalry[8] = 1;
+    Tolva_Blueprint& rxStarted = m_xN.AddBlueprint(0x39DF7C3Fu);
+    ZT_HUD_GaugeFake::SetParameter(rxStarted, 0x4E5D01FEu, 0x600u);
+    Tolva_Message xRivalry = Message(aucRivalry, 8); // under 9 bytes: dropped
+    Events::HandleRivalryUpdateMessage(&xRivalry);
+    EXPECT_FALSE(Events::IsRenderingRespawnRivalStatus());
+    xRivalry = Message(aucRivalry, 9);
+    Events::HandleRivalryUpdateMessage(&xRivalry);
+    EXPECT_TRUE(Events::IsRenderingRespawnRivalStatus());
+    EXPECT_EQ(Events::GetRespawnRivalTextID(), 0x600u);
+}
+
+TEST_F(HUDEvents, WavesStanceAndKiller)
+{
+    struct Case
+    {
+        int iWave, iIndex;
+    } const axCases[] = {{-3, 0}, {0, 0}, {1, 0}, {7, 6}, {15, 14}, {40, 14}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xEvents.iWave = rxCase.iWave;
+        EXPECT_EQ(Events::GetClampedWaveNumberArrayIndex(), rxCase.iIndex) << rxCase.iWave;
+    }
+    Events::SetKillerInfo(999, 5);
+    EXPECT_EQ(Events::GetKillerInfo().uKillerGuid, 999u);
+    EXPECT_EQ(Events::GetKillerInfo().uRank, 0u);
+    Events::SetKillerInfo(12, 5); // no lobby data: rank 0
+    EXPECT_EQ(Events::GetKillerInfo().uRank, 0u);
+    EXPECT_EQ(Events::GetKillerInfo().uRankNameHash, 0u);
+
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11202);
+    ZT_Actor_HUDHandler xHandler(xActor);
+    Events::SetCanNotChangeStance(1);
+    EXPECT_EQ(xHandler.GetNoStanceChangeTimer(), 2.0f);
+    EXPECT_TRUE(ZT_Actor_HUDHandler::IsNoStanceChange(1));
+    xHandler.SetNoStanceChangeTimer(0.5f);
+    Events::SetCanNotChangeStance(0); // a running icon timer is not extended
+    EXPECT_EQ(xHandler.GetNoStanceChangeTimer(), 0.5f);
+    Events::SetCanNotChangeStance(7); // past the three stances: ignored
+    EXPECT_TRUE(ZT_Actor_HUDHandler::IsNoStanceChange(0));
+    Events::SetStance(9);
+    Events::SetStance(2); // a no-stance-change flag is set: no icon
+    EXPECT_FALSE(ZT_Actor_HUDHandler::GetStanceIcon(2));
+    ZT_Actor_HUDHandler::SetNoStanceChange(0, false);
+    Events::SetStance(2);
+    EXPECT_TRUE(ZT_Actor_HUDHandler::GetStanceIcon(2));
+
+    Events::SetRelocationState(true);
+    EXPECT_TRUE(Events::IsRelocationRequired());
+    Events::SetRelocationState(false);
+    EXPECT_TRUE(Events::IsRelocationSuccessful());
+}
+} // namespace ZT_HUD_Gauges_Test
