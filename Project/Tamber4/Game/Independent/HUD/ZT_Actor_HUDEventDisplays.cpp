@@ -303,21 +303,30 @@ bool ZT_Actor_HUDEventDisplays::ReadKillZonePayload(void const* pData, unsigned 
 
 void ZT_Actor_HUDEventDisplays::HandleKillZoneMessage(Tolva_Message const* pxMessage)
 {
+    KillZonePayload xPayload;
+    if (pxMessage && ZT_HUD_EventNeighbours::Get().IsSurvival() && ReadKillZonePayload(pxMessage->pData, pxMessage->uDataSize, xPayload))
+        HandleKillZone(xPayload);
+}
+
+void ZT_Actor_HUDEventDisplays::HandleKillZone(KillZonePayload const& rxPayload)
+{
     using namespace ZT_Actor_HUDEventDisplays_Local;
     ZT_HUD_EventNeighbours& rxN = ZT_HUD_EventNeighbours::Get();
-    if (!pxMessage || !rxN.IsSurvival())
+    if (!rxN.IsSurvival())
         return;
-    KillZonePayload xPayload;
-    if (!ReadKillZonePayload(pxMessage->pData, pxMessage->uDataSize, xPayload))
+    if (!std::isfinite(rxPayload.fSeconds))
+    {
+        Tolva_CommandConsole::Printf("HUD: kill-zone notice with a non-finite time dropped.");
         return;
+    }
     unsigned int uSound = 0;
-    if (xPayload.iKind == 0)
+    if (rxPayload.iKind == 0)
     {
         s_bKillZoneActive = true;
-        s_fKillZoneTimeLeft = xPayload.fSeconds;
+        s_fKillZoneTimeLeft = rxPayload.fSeconds;
         uSound = ZT_Actor_HUDHandler::GetSoundType(kuSoundKillZoneTriggered);
     }
-    else if (xPayload.iKind == 1)
+    else if (rxPayload.iKind == 1)
     {
         s_bKillZoneActive = false;
         s_fKillZoneTimeLeft = 0.0f;
@@ -325,7 +334,7 @@ void ZT_Actor_HUDEventDisplays::HandleKillZoneMessage(Tolva_Message const* pxMes
     }
     else
         return;
-    if (xPayload.uPlayerGuid == rxN.GetLocalPlayerGuid() && uSound != 0)
+    if (rxPayload.uPlayerGuid == rxN.GetLocalPlayerGuid() && uSound != 0)
         rxN.PlaySound(uSound);
 }
 

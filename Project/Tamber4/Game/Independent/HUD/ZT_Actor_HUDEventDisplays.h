@@ -113,6 +113,8 @@ public:
     };
     static bool ReadKillZonePayload(void const* pData, unsigned int uSize, KillZonePayload& rxPayload);
     static void HandleKillZoneMessage(Tolva_Message const* pxMessage);
+    // A notice already read (the kill-zone system's general message).
+    static void HandleKillZone(KillZonePayload const& rxPayload);
     static bool IsKillZoneActive() { return s_bKillZoneActive; }
     static float GetKillZoneTimeLeft() { return s_fKillZoneTimeLeft; }
 

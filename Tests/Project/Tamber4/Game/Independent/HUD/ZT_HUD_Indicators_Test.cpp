@@ -212,6 +212,10 @@ TEST_F(DamageIndication, AnglesAndRendering)
 
 TEST_F(DamageIndication, TuningAndTheAimingEffect)
 {
+    // The blueprints the sample content names.
+    EXPECT_EQ(Tolva_GetHashID("DamageIndicator"), 0x45659F80u);
+    EXPECT_EQ(Tolva_GetHashID("ActionIndicator"), kuFallback);
+    EXPECT_EQ(Tolva_GetHashID("DamageDecayMultiplier"), 0x387A7DACu);
     Tolva_Blueprint& rxBP = m_xN.AddBlueprint(0x45659F80u);
     ZT_HUD_GaugeFake::SetParameter(rxBP, 0xA424C51Bu, 0.0f); // a scale of 0 would divide by zero
     ZT_HUD_GaugeFake::SetParameter(rxBP, 0xD355BBA2u, 0xABCu);
