@@ -142,9 +142,17 @@ public:
     static bool IsRelocationRequired() { return s_bRelocationRequired; }
     static bool IsRelocationSuccessful() { return s_bRelocationSuccessful; }
     static bool IsPlayerInBonusXPPhase() { return s_bPlayerIsInBonusXPPhase; }
-    // The AI awareness flags (their gauge is not built yet: never alert).
+    // The AI awareness flags.
     static bool IsAIAlert() { return s_bAIIsAlert; }
     static bool IsAIAttacking() { return s_bAIIsAttacking; }
+    // From the awareness gauge; an alert clears the bonus-experience phase.
+    static void SetAIAwareness(bool bAlert, bool bAttacking)
+    {
+        if (bAlert)
+            s_bPlayerIsInBonusXPPhase = false;
+        s_bAIIsAlert = bAlert;
+        s_bAIIsAttacking = bAttacking;
+    }
 
     // ---- stance and prompts -------------------------------------------
     static void SetStance(unsigned int uStance);

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_DamageIndicationSystem.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -21,7 +22,55 @@ constexpr unsigned int kuTutorialOutOfAmmo = 75;
 constexpr unsigned int kuWindSound = 0xBB4F8C08u;
 constexpr float kfHeartBlink = 9.424778f; // 1.5 Hz
 constexpr float kfHearingRate = 2.0f;     // per second
-constexpr float kfNearMissTime = 0.5f;
+constexpr unsigned int kuStatisticAlert = 81;
+constexpr unsigned int kuAlertSound = 0xE5F23774u;
+constexpr unsigned int kuWarningArtillery = 0x15E04E0Fu;
+constexpr unsigned int kuWarningAttachedFlare = 0xA93CA736u;
+constexpr float kfArtilleryRangeSqd = 400.0f; // 20 m
+
+struct AIWalk
+{
+    bool bAttacking = false, bAlert = false, bInvestigating = false, bHiding = false, bPassive = false, bDead = true;
+};
+
+bool VisitAI(void* pContext, ZT_HUD_GaugeNeighbours::AIActorFacts const& rxFacts)
+{
+    AIWalk& rxWalk = *static_cast<AIWalk*>(pContext);
+    rxWalk.bDead = false;
+    if (rxFacts.bAttacking)
+    {
+        rxWalk.bAttacking = true;
+        return false;
+    }
+    if (rxFacts.bInCombat)
+        rxWalk.bAlert = true;
+    else if (rxFacts.bInvestigating)
+        rxWalk.bInvestigating = true;
+    else
+    {
+        rxWalk.bHiding |= rxFacts.bHiding;
+        rxWalk.bPassive |= !rxFacts.bHiding;
+    }
+    return true;
+}
+
+struct FlareWalk
+{
+    bool bNear = false, bAttachedToPlayer = false;
+};
+
+bool VisitFlare(void* pContext, ZT_HUD_GaugeNeighbours::FlareFacts const& rxFacts)
+{
+    FlareWalk& rxWalk = *static_cast<FlareWalk*>(pContext);
+    if (!rxFacts.bAttached && rxFacts.fDistanceSqd < kfArtilleryRangeSqd)
+    {
+        rxWalk.bNear = true;
+        return false;
+    }
+    if (rxFacts.bAttached && rxFacts.bAttachedToPlayer)
+        rxWalk.bAttachedToPlayer = true;
+    return true;
+}
 
 float Clamp(float fValue, float fLow, float fHigh) { return fValue < fLow ? fLow : fValue > fHigh ? fHigh : fValue; }
 } // namespace
@@ -386,6 +435,52 @@ float ZT_Actor_HUDGauges::CalculateHitAngle(unsigned int uTargetGuid, unsigned i
     return std::atan2(-fZ, fX);
 }
 
+// ---- AI awareness and artillery ---------------------------------------------
+
+void ZT_Actor_HUDGauges::UpdateAIAwarenessFlags()
+{
+    using namespace ZT_Actor_HUDGauges_Local;
+    Neighbours& rxN = Neighbours::Get();
+    AIWalk xWalk;
+    rxN.ForEachLiveAIActor(&VisitAI, &xWalk);
+    bool bAlert = false;
+    if (xWalk.bAttacking || xWalk.bAlert)
+    {
+        if (!ZT_Actor_HUDEventDisplays::IsAIAlert())
+            rxN.RaiseStatisticsEvent(kuStatisticAlert);
+        if (!m_bAIAlertSoundPlayed)
+        {
+            rxN.PlaySound(kuAlertSound);
+            m_bAIAlertSoundPlayed = true;
+        }
+        bAlert = true;
+    }
+    s_bAIIsPassive = xWalk.bPassive;
+    s_bAIIsInvestigating = xWalk.bInvestigating;
+    s_bAIIsHiding = xWalk.bHiding;
+    s_bAIIsDead = xWalk.bDead;
+    s_bAIIsRoused = xWalk.bInvestigating || xWalk.bHiding;
+    // The alert ends the bonus-experience phase (the event displays keep both).
+    ZT_Actor_HUDEventDisplays::SetAIAwareness(bAlert, xWalk.bAttacking);
+}
+
+void ZT_Actor_HUDGauges::UpdateArtilleryStrikeWarning() const
+{
+    using namespace ZT_Actor_HUDGauges_Local;
+    Neighbours& rxN = Neighbours::Get();
+    FlareWalk xWalk;
+    rxN.ForEachArtilleryFlare(&VisitFlare, &xWalk);
+    if (xWalk.bNear)
+        rxN.QueueWarning(kuWarningArtillery, false);
+    else if (xWalk.bAttachedToPlayer)
+        rxN.QueueWarning(kuWarningAttachedFlare, false);
+    else
+    {
+        rxN.RemoveWarning(kuWarningArtillery);
+        rxN.RemoveWarning(kuWarningAttachedFlare);
+    }
+}
+
 // ---- pickup comparison -------------------------------------------------------
 
 void ZT_Actor_HUDGauges::EndPickupComparison()
@@ -470,4 +565,6 @@ void ZT_Actor_HUDGauges::Test_Reset()
     s_bInflictingDamage = false;
     s_uInflictedDamageFrameStamp = 0;
     s_bWeaponComparisonPanelDisplayed = false;
+    s_bAIIsPassive = s_bAIIsInvestigating = s_bAIIsHiding = s_bAIIsRoused = false;
+    s_bAIIsDead = true;
 }

@@ -37,6 +37,8 @@ public:
     void UpdateEnemiesRemaining();
     void UpdateHitIndicator();
     void UpdatePickupComparison(bool bPauseMenuOpen);
+    void UpdateAIAwarenessFlags();
+    void UpdateArtilleryStrikeWarning() const;
 
     // Events from the actor.
     void RegisterHit(unsigned int uAttackerGuid, float fDamage);
@@ -77,6 +79,11 @@ public:
     static bool IsHitScopeIndicatorActive() { return s_bHitScopeIndicatorActive; }
     static bool IsInflictingDamage() { return s_bInflictingDamage; }
     static bool IsWeaponComparisonPanelDisplayed() { return s_bWeaponComparisonPanelDisplayed; }
+    static bool IsAIPassive() { return s_bAIIsPassive; }
+    static bool IsAIInvestigating() { return s_bAIIsInvestigating; }
+    static bool IsAIHiding() { return s_bAIIsHiding; }
+    static bool IsAIRoused() { return s_bAIIsRoused; }
+    static bool IsAIDead() { return s_bAIIsDead; }
 
     unsigned int GetPickupComparisonState() const { return m_ePickupComparisonState; }
     float GetPickupComparisonTimer() const { return m_fPickupComparisonTimer; }
@@ -115,6 +122,7 @@ private:
     float m_fPickupComparisonTimer = -1.0f;
     unsigned int m_uPickupComparisonDisplayedItem = 0;
     int m_iCachedRemainingEnemyCount = 0;
+    bool m_bAIAlertSoundPlayed = false;
 
     static inline float s_fCurrentZoomScale = 0.3f;
     static inline float s_fCurrentZoomParametric = 0.0f;
@@ -153,6 +161,11 @@ private:
     static inline bool s_bInflictingDamage = false;
     static inline unsigned int s_uInflictedDamageFrameStamp = 0;
     static inline bool s_bWeaponComparisonPanelDisplayed = false;
+    static inline bool s_bAIIsPassive = false;
+    static inline bool s_bAIIsInvestigating = false;
+    static inline bool s_bAIIsHiding = false;
+    static inline bool s_bAIIsRoused = false;
+    static inline bool s_bAIIsDead = true;
     static inline float s_fWeaponComparisonInitialTimer = 0.1f;
     static inline float s_fWeaponComparisonMainTimer = 1.0f;
 };

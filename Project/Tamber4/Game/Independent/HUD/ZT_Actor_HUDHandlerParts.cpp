@@ -44,6 +44,8 @@ void ZT_Actor_HUDHandlerParts::RunStep(ZT_Actor_HUDHandler& rxHandler, ZT_Actor_
         m_xGauges.UpdateRemainingEnemies(rxHandler.IsDisplayingWaveDescription(), ZT_Actor_HUDHandler::IsHUDEnabled());
         break;
     case Step::EnemiesRemaining: m_xGauges.UpdateEnemiesRemaining(); break;
+    case Step::AIAwarenessFlags: m_xGauges.UpdateAIAwarenessFlags(); break;
+    case Step::ArtilleryStrikeWarning: m_xGauges.UpdateArtilleryStrikeWarning(); break;
     case Step::WeaponReadouts: m_xGauges.UpdateWeaponReadouts(); break;
     case Step::PickupComparison:
         m_xGauges.UpdatePickupComparison(ZT_Actor_HUDHandler_Neighbours::Get().IsPauseMenuOpen(false, false));

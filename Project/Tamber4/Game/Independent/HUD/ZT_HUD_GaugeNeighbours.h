@@ -118,6 +118,27 @@ public:
         bool bWarmUp = false;
     };
     virtual ModeFacts GetModeFacts() { return ModeFacts(); }
+    // The live AI actors (health above 0, active), in the actor table's
+    // order; the visitor returns false to stop the walk.
+    struct AIActorFacts
+    {
+        bool bAttacking = false; // awareness bit 9
+        bool bInCombat = false;
+        bool bInvestigating = false; // bit 6
+        bool bHiding = false;        // bit 5
+    };
+    using AIVisitor = bool (*)(void* pContext, AIActorFacts const& rxFacts);
+    virtual void ForEachLiveAIActor(AIVisitor /*pfnVisit*/, void* /*pContext*/) {}
+    // The active client projectiles whose item type has category 26.
+    struct FlareFacts
+    {
+        bool bAttached = false;
+        bool bAttachedToPlayer = false;
+        float fDistanceSqd = 0.0f; // to the player's actor
+    };
+    using FlareVisitor = bool (*)(void* pContext, FlareFacts const& rxFacts);
+    virtual void ForEachArtilleryFlare(FlareVisitor /*pfnVisit*/, void* /*pContext*/) {}
+    virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/) {}
     // The pickup comparison: action prompt 26 shows and the pause menu is closed.
     virtual bool IsPickupPromptActive() { return false; }
     virtual bool IsWeaponComparisonEnabled() { return true; }

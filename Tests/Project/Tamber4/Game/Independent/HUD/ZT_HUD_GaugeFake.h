@@ -105,6 +105,22 @@ struct ZT_HUD_GaugeFake : ZT_HUD_GaugeNeighbours
     {
         axLog.push_back("compare " + std::to_string(uOld) + " " + std::to_string(uNew));
     }
+    std::vector<AIActorFacts> axAI;
+    void ForEachLiveAIActor(AIVisitor pfnVisit, void* pContext) override
+    {
+        for (AIActorFacts const& rxFacts : axAI)
+            if (!pfnVisit(pContext, rxFacts))
+                return;
+    }
+    std::vector<FlareFacts> axFlares;
+    void ForEachArtilleryFlare(FlareVisitor pfnVisit, void* pContext) override
+    {
+        for (FlareFacts const& rxFacts : axFlares)
+            if (!pfnVisit(pContext, rxFacts))
+                return;
+    }
+    void RaiseStatisticsEvent(unsigned int uEvent) override { axLog.push_back("statistic " + std::to_string(uEvent)); }
+    void PlaySound(unsigned int uEvent) override { axLog.push_back("sound " + std::to_string(uEvent)); }
     void QueueWarning(unsigned int uId, bool bArg) override { axLog.push_back("queue " + std::to_string(uId) + (bArg ? " 1" : " 0")); }
     void RemoveWarning(unsigned int uId) override { axLog.push_back("remove " + std::to_string(uId)); }
 };

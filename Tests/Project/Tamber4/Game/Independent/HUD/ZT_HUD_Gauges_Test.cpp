@@ -181,6 +181,52 @@ TEST_F(HUDGauges, NearMissOnlyAtFullHealth)
     EXPECT_FALSE(Gauges::IsHitScopeIndicatorActive());
 }
 
+TEST_F(HUDGauges, AIAwarenessWalkStopsAtAnAttacker)
+{
+    using AI = ZT_HUD_GaugeNeighbours::AIActorFacts;
+    AI xHiding, xInvestigating, xAttacking, xPassive;
+    xHiding.bHiding = true;
+    xInvestigating.bInvestigating = true;
+    xAttacking.bAttacking = true;
+    m_xGauges.UpdateAIAwarenessFlags();
+    EXPECT_TRUE(Gauges::IsAIDead()); // nobody considered
+    m_xN.axAI = {xHiding, xInvestigating, xAttacking, xPassive};
+    m_xGauges.UpdateAIAwarenessFlags();
+    EXPECT_TRUE(Events::IsAIAlert());
+    EXPECT_TRUE(Events::IsAIAttacking());
+    EXPECT_TRUE(Gauges::IsAIRoused());
+    EXPECT_FALSE(Gauges::IsAIPassive()); // the passive one came after the attacker
+    EXPECT_FALSE(Gauges::IsAIDead());
+    m_xGauges.UpdateAIAwarenessFlags(); // still alert: no second statistic or sting
+    EXPECT_EQ(std::count(m_xN.axLog.begin(), m_xN.axLog.end(), "statistic 81"), 1);
+    EXPECT_EQ(std::count(m_xN.axLog.begin(), m_xN.axLog.end(), "sound " + std::to_string(0xE5F23774u)), 1);
+}
+
+TEST_F(HUDGauges, ArtilleryWarningAtTwentyMetres)
+{
+    using Flare = ZT_HUD_GaugeNeighbours::FlareFacts;
+    struct Case
+    {
+        float fDistance;
+        bool bAttached, bToPlayer;
+        char const* szExpected;
+    } const axCases[] = {{19.9f, false, false, "queue 367021583 0"},
+                         {20.0f, false, false, "remove 2839324470"},
+                         {30.0f, true, true, "queue 2839324470 0"}};
+    for (Case const& rxCase : axCases)
+    {
+        Flare xFlare;
+        xFlare.fDistanceSqd = rxCase.fDistance * rxCase.fDistance;
+        xFlare.bAttached = rxCase.bAttached;
+        xFlare.bAttachedToPlayer = rxCase.bToPlayer;
+        m_xN.axFlares = {xFlare};
+        m_xN.axLog.clear();
+        m_xGauges.UpdateArtilleryStrikeWarning();
+        ASSERT_FALSE(m_xN.axLog.empty());
+        EXPECT_EQ(m_xN.axLog.back(), rxCase.szExpected) << rxCase.fDistance;
+    }
+}
+
 // ---- event displays ----------------------------------------------------------
 
 struct FakeHUD : ZT_Actor_HUDHandler_Neighbours
