@@ -17,6 +17,28 @@ void ZT_Actor_HUDHandlerParts::AddCmdsAndVars()
     ZT_Actor_DamageIndicationSystem::AddCmdsAndVars();
 }
 
+void ZT_Actor_HUDHandlerParts::RegisterHit(unsigned int uAttackerGuid, float fDamage)
+{
+    ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive();
+    if (!pxHandler)
+        return;
+    pxHandler->GetParts().m_xGauges.RegisterHit(uAttackerGuid, fDamage);
+    ZT_Actor_HUDHandler::SetShotHitThisFrame(ZT_HUD_GaugeNeighbours::Get().GetFrameNumber());
+}
+
+void ZT_Actor_HUDHandlerParts::RegisterNearMiss(Tolva_Vector_3 const&)
+{
+    ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive();
+    if (pxHandler && ZT_Actor_HUDGauges::ShouldShowNearMiss(ZT_Actor_HUDHandler::GetRemainingHealth(), ZT_Actor_HUDHandler::IsHitIndicatorActive()))
+        pxHandler->StartNearMissIndicator(0.5f);
+}
+
+void ZT_Actor_HUDHandlerParts::UpdatePickupComparisonData(unsigned int uCurrentItem, unsigned int uNewItem)
+{
+    if (ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive())
+        pxHandler->GetParts().m_xGauges.UpdatePickupComparisonData(uCurrentItem, uNewItem);
+}
+
 void ZT_Actor_HUDHandlerParts::RunStep(ZT_Actor_HUDHandler& rxHandler, ZT_Actor_HUDHandler_Neighbours::Step eStep)
 {
     using Step = ZT_Actor_HUDHandler_Neighbours::Step;

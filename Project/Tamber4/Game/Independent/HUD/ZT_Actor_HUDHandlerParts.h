@@ -28,6 +28,15 @@ public:
     // The console names of the indicators, the health bar and the damage indication.
     static void AddCmdsAndVars();
 
+    // Events from the actor, on the live handler (nothing without one).
+    // A hit: the damage indication takes it and the hit indicator shows
+    // this frame.
+    static void RegisterHit(unsigned int uAttackerGuid, float fDamage);
+    // A near miss shows only at full health and without a hit showing;
+    // the position is not used.
+    static void RegisterNearMiss(Tolva_Vector_3 const& rxPosition);
+    static void UpdatePickupComparisonData(unsigned int uCurrentItem, unsigned int uNewItem);
+
     ZT_Actor_FuseIndicator& GetFuseIndicator() { return m_xFuseIndicator; }
     ZT_Actor_ActionIndicator& GetActionIndicator() { return m_xActionIndicator; }
     ZT_Actor_HealthBarSegmented& GetHealthBar() { return m_xHealthBar; }

@@ -234,6 +234,13 @@ struct FakeHUD : ZT_Actor_HUDHandler_Neighbours
     FakeHUD() { Set(this); }
     ~FakeHUD() override { Set(nullptr); }
     Tolva_Blueprint const* FindBlueprint(unsigned int, unsigned int) override { return nullptr; }
+    ActorFacts GetActorFacts(ZT_ClientEntity_Actor const&) override
+    {
+        ActorFacts xFacts;
+        xFacts.fHealth = xFacts.fMaximumHealth = 100.0f;
+        return xFacts;
+    }
+    unsigned int GetFrameNumber() override { return 20; }
 };
 
 struct FakeEvents : ZT_HUD_EventNeighbours
@@ -310,6 +317,33 @@ TEST_F(HUDEvents, IndicatingByItemCategory)
     EXPECT_TRUE(Events::IsIndicating());
     Events::EndIndicating(5, true);
     EXPECT_FALSE(Events::IsIndicating());
+}
+
+TEST_F(HUDEvents, TheHandlersFrameRunsItsPartsAndTakesHits)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11203);
+    ZT_Actor_HUDHandler xHandler(xActor);
+    ZT_HUD_GaugeNeighbours::ActorFacts xFacts;
+    xFacts.fHealth = 100.0f;
+    m_xN.xActors[11203] = xFacts;
+    m_xN.xObjects[11204] = Tolva_Vector_3(0.0f, 0.0f, -5.0f);
+    m_xN.xHeart.fRate = 90.0f;
+    ZT_Actor_HUDHandlerParts::RegisterNearMiss(Tolva_Vector_3(0.0f, 0.0f, 0.0f)); // remaining health 0 before a frame
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsNearMissIndicatorActive());
+    xHandler.Update();
+    EXPECT_EQ(Gauges::GetHeartRate(), 90u); // the heart-rate step ran the gauge
+    ZT_Actor_HUDHandlerParts::RegisterNearMiss(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(ZT_Actor_HUDHandler::IsNearMissIndicatorActive());
+    ZT_Actor_HUDHandlerParts::RegisterHit(11204, 25.0f);
+    EXPECT_TRUE(ZT_Actor_HUDHandler::IsHitIndicatorActive());
+    ZT_Actor_DamageIndicationSystem& rxDamage = xHandler.GetParts().GetDamageIndicationSystem();
+    EXPECT_EQ(rxDamage.GetIndicator(0).uAttackerGuid, 11204u);
+    EXPECT_FLOAT_EQ(rxDamage.GetIndicator(0).fDamage, 0.5f);
+    // The damage-indication pair a HUD page runs each frame.
+    rxDamage.Update(11203);
+    rxDamage.Render();
+    EXPECT_NEAR(rxDamage.GetIndicator(0).fAngle, 0.5f, 1e-5f);
+    EXPECT_EQ(m_xN.iRenders, 5);
 }
 
 TEST_F(HUDEvents, KillZoneAndRivalryPayloads)
