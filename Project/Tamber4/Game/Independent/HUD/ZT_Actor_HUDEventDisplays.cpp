@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_CheckedFormat.h"
@@ -54,6 +55,26 @@ constexpr unsigned int kuSoundRelocationPrompt = 6;
 constexpr unsigned int kuSoundRelocationSuccessful = 7;
 constexpr unsigned int kuTextCapacity = 65; // 64 characters and the terminator
 constexpr float kfNoStanceChangeTime = 2.0f;
+constexpr unsigned int kuNotifyNewLongestShot = 0x915BB593u;
+constexpr unsigned int kuGameModeTouchTheFlag = 12;
+constexpr unsigned int kuStatisticFlagReturned = 98;
+constexpr unsigned int kuStatisticYouScored = 88;
+constexpr unsigned int kuNotifyFlagReturned = 0xF586ECAAu;
+constexpr unsigned int kuNotifyEnemyFlagReturned = 0xC00AC6B4u;
+constexpr unsigned int kuNotifyEnemyTeamScored = 0x274D1C68u;
+constexpr unsigned int kuNotifyYourTeamScored = 0xCAFB64D1u;
+constexpr unsigned int kuNotifyYourTeamHasFlag = 0x4B55FC27u;
+constexpr unsigned int kuNotifyEnemyTeamHasFlag = 0x793B3770u;
+constexpr unsigned int kuNotifyYouScored = 0xEBD587E2u;
+constexpr unsigned int kuSoundOwnFlagTaken = 0x7336F2D1u;
+constexpr unsigned int kuSoundEnemyFlagTaken = 0x2C86020Au;
+constexpr unsigned int kuSoundFlagReturned = 0xFB1694DEu;
+constexpr unsigned int kuSoundEnemyFlagReturned = 0x6BA96CC5u;
+constexpr unsigned int kuSoundEnemyTeamScored = 0xEB204DEFu;
+constexpr unsigned int kuSoundYourTeamScored = 0x026B1FF6u;
+constexpr unsigned int kuSoundYourTeamHasFlag = 0x3971D8D5u;
+constexpr unsigned int kuSoundEnemyTeamHasFlag = 0xC9936C8Eu;
+constexpr unsigned int kuSoundYouScored = 0xC7E60880u;
 
 struct IndicatorRow
 {
@@ -261,6 +282,117 @@ void ZT_Actor_HUDEventDisplays::HandleTeamLeaderChanged(unsigned int uTeam)
     if (!ZT_Actor_HUDHandler::GetLive() || rxN.IsFlagBasedMode())
         return;
     rxN.QueueAMPNotification(uTeam == 1 ? kuNotifyAlliesLead : uTeam == 0 ? kuNotifyAxisLead : 0u, 0, 0.0f);
+}
+
+void ZT_Actor_HUDEventDisplays::HandlePlayerShotLeaderChanged(unsigned int uGuid)
+{
+    ZT_HUD_EventNeighbours& rxN = ZT_HUD_EventNeighbours::Get();
+    float fShot = 0.0f;
+    if (ZT_Actor_HUDHandler::GetLive() && rxN.GetLobbyLongestShot(uGuid, fShot))
+        rxN.QueueAMPNotification(ZT_Actor_HUDEventDisplays_Local::kuNotifyNewLongestShot, uGuid, fShot * 0.1f);
+}
+
+void ZT_Actor_HUDEventDisplays::HandleFlagStatusChanged(bool bFirst, bool, bool bThird, unsigned int uGuid, float, bool)
+{
+    using namespace ZT_Actor_HUDEventDisplays_Local;
+    ZT_HUD_EventNeighbours& rxN = ZT_HUD_EventNeighbours::Get();
+    unsigned int uMyTeam = 0;
+    bool const bMyInfo = rxN.GetLocalTeam(uMyTeam);
+    ZT_HUD_EventNeighbours::FlagFacts xFlag;
+    unsigned int uNotification = 0, uNotifyGuid = 0, uSound = 0;
+    if (bFirst)
+    {
+        if (rxN.GetFlag(uGuid, xFlag) && bMyInfo)
+            uSound = xFlag.uTeam == uMyTeam ? kuSoundOwnFlagTaken : kuSoundEnemyFlagTaken;
+    }
+    else if (bThird)
+    {
+        if (rxN.GetFlag(uGuid, xFlag) && bMyInfo)
+        {
+            uNotifyGuid = xFlag.bCarrierHasPlayerInfo ? xFlag.uCarrierGuid : 0;
+            if (xFlag.uTeam == uMyTeam)
+            {
+                rxN.AwardFlagExperience(kuStatisticFlagReturned);
+                uNotification = kuNotifyFlagReturned;
+                uSound = kuSoundFlagReturned;
+            }
+            else
+            {
+                uNotification = kuNotifyEnemyFlagReturned;
+                uSound = kuSoundEnemyFlagReturned;
+            }
+        }
+    }
+    else if (rxN.IsFlagBasedMode())
+    {
+        unsigned int uTeam = 0;
+        bool bActor = false, bCarrying = false;
+        bool const bInfo = rxN.GetPlayerTeam(uGuid, uTeam, bActor, bCarrying);
+        bool const bSame = bInfo && bMyInfo && uTeam == uMyTeam;
+        uNotifyGuid = bInfo ? uGuid : 0;
+        if (!bActor)
+        {
+            if (rxN.GetGameMode() == kuGameModeTouchTheFlag && rxN.GetFlag(uGuid, xFlag) && bMyInfo)
+            {
+                bool const bMine = xFlag.uTeam == uMyTeam;
+                uNotification = bMine ? kuNotifyEnemyTeamScored : kuNotifyYourTeamScored;
+                uSound = bMine ? kuSoundEnemyTeamScored : kuSoundYourTeamScored;
+            }
+        }
+        else if (bCarrying)
+        {
+            if (bSame)
+            {
+                uSound = kuSoundYourTeamHasFlag;
+                if (uGuid != rxN.GetLocalPlayerGuid())
+                    uNotification = kuNotifyYourTeamHasFlag;
+            }
+            else
+            {
+                uNotification = kuNotifyEnemyTeamHasFlag;
+                uSound = kuSoundEnemyTeamHasFlag;
+            }
+        }
+        else
+        {
+            rxN.StopAllFlagBasePFX();
+            if (bSame && uGuid == rxN.GetLocalPlayerGuid())
+            {
+                rxN.AwardFlagExperience(kuStatisticYouScored);
+                uNotification = kuNotifyYouScored;
+                uSound = kuSoundYouScored;
+            }
+            else if (bSame)
+            {
+                uNotification = kuNotifyYourTeamScored;
+                uSound = kuSoundYourTeamScored;
+            }
+            else
+            {
+                uNotification = kuNotifyEnemyTeamScored;
+                uSound = kuSoundEnemyTeamScored;
+            }
+        }
+    }
+    if (uNotification != 0)
+        rxN.QueueAMPNotification(uNotification, uNotifyGuid, 0.0f);
+    if (uSound != 0)
+        rxN.PlaySound(uSound);
+}
+
+void ZT_Actor_HUDEventDisplays::ProcessAndDisplayWaveDescription(ZT_Message_Incoming_Wave_Description const& rxMessage)
+{
+    ZT_Actor_HUDHandlerParts* const pxParts = ZT_Actor_HUDEventDisplays_Local::LiveParts();
+    if (!pxParts)
+        return;
+    pxParts->SetWaveDescriptionCounts(rxMessage.m_auDisplay[0], rxMessage.m_auDisplay[1]);
+    ZT_Actor_HUDHandler::ShowWaveDescription();
+    ZT_Actor_HUDGauges::HideRemainingEnemies();
+    ZT_HUD_EventNeighbours& rxN = ZT_HUD_EventNeighbours::Get();
+    // A count past the int range is a damaged message: it reads as the most.
+    int const iEnemies = rxMessage.m_uWaveEnemyCount > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(rxMessage.m_uWaveEnemyCount);
+    rxN.SetModeEnemyCounts(iEnemies, iEnemies);
+    rxN.RestartAutomaticTagging();
 }
 
 int ZT_Actor_HUDEventDisplays::GetClampedWaveNumberArrayIndex()

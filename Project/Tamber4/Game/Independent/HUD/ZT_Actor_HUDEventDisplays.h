@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Indicator.h"
 
 class Tolva_Message;
+struct ZT_Message_Incoming_Wave_Description;
 
 class ZT_HUD_EventNeighbours
 {
@@ -65,6 +66,35 @@ public:
         unsigned int uWeaponNameStringHash = 0;
         unsigned int uWeaponClass = 0;
     };
+    // The flag pickup of a guid: its team (bits 6-8 of its flag word) and
+    // its carrier.
+    struct FlagFacts
+    {
+        unsigned int uTeam = 0;
+        unsigned int uCarrierGuid = 999;
+        bool bCarrierHasPlayerInfo = false;
+    };
+    virtual bool GetFlag(unsigned int /*uGuid*/, FlagFacts&) { return false; }
+    // The local player's team (false without its client player info).
+    virtual bool GetLocalTeam(unsigned int& /*ruTeam*/) { return false; }
+    // A player's team (false without its player info), whether its actor
+    // exists and has state flag 14 (carrying the flag).
+    virtual bool GetPlayerTeam(unsigned int /*uGuid*/, unsigned int& /*ruTeam*/, bool& rbActor, bool& rbCarrying)
+    {
+        rbActor = rbCarrying = false;
+        return false;
+    }
+    virtual unsigned int GetGameMode() { return 0; }
+    // Statistics event and the experience it awarded, added with reward type 10.
+    virtual void AwardFlagExperience(unsigned int /*uEvent*/) {}
+    virtual void StopAllFlagBasePFX() {}
+    // The game mode's remaining-enemy count and its total for the wave.
+    virtual void SetModeEnemyCounts(int /*iRemaining*/, int /*iWaveTotal*/) {}
+    // The tagging system's automatic-tag delay restarts and its
+    // tag-all-hostiles permissions clear.
+    virtual void RestartAutomaticTagging() {}
+    // The lobby's longest shot of a player (false when the lobby does not know it).
+    virtual bool GetLobbyLongestShot(unsigned int /*uGuid*/, float& /*rfShot*/) { return false; }
     virtual KillerFacts GetKillerFacts(unsigned int /*uKillerGuid*/, unsigned int /*uWeaponTypeHash*/) { return KillerFacts(); }
 };
 
@@ -100,7 +130,12 @@ public:
     static KillerInfo const& GetKillerInfo() { return s_xKillerInfo; }
     static void HandlePlayerLeaderChanged(unsigned int uGuid);
     static void HandleTeamLeaderChanged(unsigned int uTeam);
+    static void HandlePlayerShotLeaderChanged(unsigned int uGuid);
+    // The second, fifth and sixth arguments are not used.
+    static void HandleFlagStatusChanged(bool bFirst, bool bSecond, bool bThird, unsigned int uGuid, float fUnused, bool bUnused);
     static int GetClampedWaveNumberArrayIndex();
+    // The live handler keeps the message's two counts.
+    static void ProcessAndDisplayWaveDescription(ZT_Message_Incoming_Wave_Description const& rxMessage);
     static void DisplayRoundStats();
 
     // {i32 kind, float seconds, u32 player guid}: false (with a console

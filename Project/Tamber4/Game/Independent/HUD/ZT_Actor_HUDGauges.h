@@ -75,6 +75,7 @@ public:
     static unsigned int GetRemainingAmmoInClip() { return s_uRemainingAmmoInClip; }
     static unsigned int GetRemainingAmmoInStore() { return s_uRemainingAmmoInStore; }
     static bool IsDisplayingRemainingEnemies() { return s_bDisplayRemainingEnemies; }
+    static void HideRemainingEnemies() { s_bDisplayRemainingEnemies = false; }
     static float GetEnemiesRemainingParametric() { return s_fEnemiesRemainingParametric; }
     static bool IsHitScopeIndicatorActive() { return s_bHitScopeIndicatorActive; }
     static bool IsInflictingDamage() { return s_bInflictingDamage; }

@@ -187,6 +187,12 @@ public:
     // The indicators, health bar, damage indication and gauges.
     ZT_Actor_HUDHandlerParts& GetParts() { return *m_pxParts; }
     bool IsDisplayingWaveDescription() const { return s_bDisplayWaveDescription; }
+    // Shows the wave description from now (Update hides it after its time).
+    static void ShowWaveDescription()
+    {
+        s_bDisplayWaveDescription = true;
+        s_fWaveDescriptionDisplayTimer = 0.0f;
+    }
     static unsigned int GetSoundType(unsigned int uIndex) { return uIndex < 8 ? s_auSounds[uIndex] : 0; }
     // The near-miss indicator shows for the seconds given.
     void StartNearMissIndicator(float fSeconds)

@@ -43,6 +43,12 @@ public:
     ZT_Actor_DamageIndicationSystem& GetDamageIndicationSystem() { return m_xDamageIndicationSystem; }
     ZT_Actor_HUDGauges& GetGauges() { return m_xGauges; }
     unsigned int GetActorGuid() const { return m_uActorGuid; }
+    void SetWaveDescriptionCounts(unsigned int uFirst, unsigned int uSecond)
+    {
+        m_auWaveDescriptionCounts[0] = uFirst;
+        m_auWaveDescriptionCounts[1] = uSecond;
+    }
+    unsigned int GetWaveDescriptionCount(unsigned int uIndex) const { return m_auWaveDescriptionCounts[uIndex < 2 ? uIndex : 0]; }
 
 private:
     unsigned int m_uActorGuid;
@@ -51,4 +57,5 @@ private:
     ZT_Actor_HealthBarSegmented m_xHealthBar;
     ZT_Actor_DamageIndicationSystem m_xDamageIndicationSystem;
     ZT_Actor_HUDGauges m_xGauges;
+    unsigned int m_auWaveDescriptionCounts[2] = {};
 };

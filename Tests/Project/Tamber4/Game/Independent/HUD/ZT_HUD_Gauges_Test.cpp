@@ -6,6 +6,7 @@
 #include "Tests/Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeFake.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -255,6 +256,27 @@ struct FakeEvents : ZT_HUD_EventNeighbours
     unsigned int GetLocalPlayerGuid() override { return uLocal; }
     int GetWaveNumber() override { return iWave; }
     void PlaySound(unsigned int uEvent) override { auSounds.push_back(uEvent); }
+    bool bMyInfo = false, bFlagMode = true, bCarrying = false;
+    std::vector<unsigned int> auNotifications;
+    bool GetLocalTeam(unsigned int& ruTeam) override
+    {
+        ruTeam = 1;
+        return bMyInfo;
+    }
+    bool GetFlag(unsigned int, FlagFacts& rxFlag) override
+    {
+        rxFlag.uTeam = 1;
+        return true;
+    }
+    bool IsFlagBasedMode() override { return bFlagMode; }
+    bool GetPlayerTeam(unsigned int, unsigned int& ruTeam, bool& rbActor, bool& rbCarrying) override
+    {
+        ruTeam = 2;
+        rbActor = true;
+        rbCarrying = bCarrying;
+        return true;
+    }
+    void QueueAMPNotification(unsigned int uBlueprint, unsigned int, float) override { auNotifications.push_back(uBlueprint); }
 };
 
 class HUDEvents : public HUDGauges
@@ -388,6 +410,25 @@ TEST_F(HUDEvents, KillZoneAndRivalryPayloads)
     EXPECT_EQ(Events::GetRespawnRivalTextID(), 0x600u);
 }
 
+TEST_F(HUDEvents, FlagStatus)
+{
+    Events::HandleFlagStatusChanged(true, false, false, 5, 0.0f, false); // no local player info: nothing
+    EXPECT_TRUE(m_xEvents.auSounds.empty());
+    m_xEvents.bMyInfo = true;
+    Events::HandleFlagStatusChanged(true, false, false, 5, 0.0f, false); // our flag taken
+    ASSERT_EQ(m_xEvents.auSounds.size(), 1u);
+    EXPECT_EQ(m_xEvents.auSounds[0], 0x7336F2D1u);
+    EXPECT_TRUE(m_xEvents.auNotifications.empty());
+    m_xEvents.bCarrying = true; // the other team's player has the flag
+    Events::HandleFlagStatusChanged(false, false, false, 5, 0.0f, false);
+    EXPECT_EQ(m_xEvents.auSounds.back(), 0xC9936C8Eu);
+    ASSERT_EQ(m_xEvents.auNotifications.size(), 1u);
+    EXPECT_EQ(m_xEvents.auNotifications[0], 0x793B3770u);
+    m_xEvents.bCarrying = false; // and scored
+    Events::HandleFlagStatusChanged(false, false, false, 5, 0.0f, false);
+    EXPECT_EQ(m_xEvents.auNotifications.back(), 0x274D1C68u);
+}
+
 TEST_F(HUDEvents, WavesStanceAndKiller)
 {
     struct Case
@@ -422,6 +463,15 @@ TEST_F(HUDEvents, WavesStanceAndKiller)
     ZT_Actor_HUDHandler::SetNoStanceChange(0, false);
     Events::SetStance(2);
     EXPECT_TRUE(ZT_Actor_HUDHandler::GetStanceIcon(2));
+
+    ZT_Message_Incoming_Wave_Description xWave;
+    ZT_Message_Incoming_Wave_Description::Initialise(xWave);
+    xWave.m_auDisplay[0] = 3;
+    xWave.m_auDisplay[1] = 4;
+    Events::ProcessAndDisplayWaveDescription(xWave);
+    EXPECT_TRUE(xHandler.IsDisplayingWaveDescription());
+    EXPECT_EQ(xHandler.GetParts().GetWaveDescriptionCount(1), 4u);
+    EXPECT_FALSE(Gauges::IsDisplayingRemainingEnemies());
 
     Events::SetRelocationState(true);
     EXPECT_TRUE(Events::IsRelocationRequired());
