@@ -4,6 +4,9 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
 #include <cmath>
@@ -117,6 +120,43 @@ void ZT_Actor_HUDGauges::UpdateAiming()
         s_fCoarseZoomParametric = s_fCurrentZoomParametric = s_fCurrentRangeAdjustParametric = 0.0f;
         s_bRangeAdjustParametricChanged = false;
     }
+}
+
+void ZT_Actor_HUDGauges::UpdateAIMReticule()
+{
+    using namespace ZT_Actor_HUDGauges_Local;
+    Neighbours& rxN = Neighbours::Get();
+    bool bShow = false, bBlocked = false;
+    Neighbours::ReticuleFacts xFacts;
+    if (!rxN.GetReticuleFacts(m_uActorGuid, xFacts) || !xFacts.bHoldsItem || !(xFacts.bAimsDownSights || xFacts.bIncapacitated))
+    {
+        ZT_Actor_HUDHandler::SetAimReticule(false, false);
+        return;
+    }
+    s_bFadeReticuleOnWeaponUse = false;
+    if (!xFacts.bOnTurret)
+    {
+        if (xFacts.fHealth > 0.0f && (xFacts.bIncapacitated || (xFacts.bAimsDownSights && xFacts.bItemSupportsReticle)))
+            bShow = s_bFadeReticuleOnWeaponUse = true;
+    }
+    else
+        bShow = true;
+    s_fReticuleScaleY = xFacts.fSpread / 0.2211f;
+    // A screen without an aspect ratio would divide by zero: the scale then
+    // stays square.
+    float const fAspect = Tolva_Camera::GetPhysicalScreenAspectRatio() / 1.7777778f;
+    s_fReticuleScaleX = fAspect > 0.0f ? s_fReticuleScaleY / fAspect : s_fReticuleScaleY;
+    Neighbours::ProbeHit const eHit =
+        rxN.ProbeReticule(xFacts.xCameraPosition, xFacts.xAimDirection, ReticuleProbeLength(xFacts.fFirearmRange), m_uActorGuid);
+    s_bReticuleInRange = false;
+    if (!xFacts.bAuthenticHUD)
+    {
+        if (eHit == Neighbours::ProbeHit::DamageableActor)
+            s_bReticuleInRange = true;
+        else if (eHit == Neighbours::ProbeHit::ProtectedActor)
+            bBlocked = true;
+    }
+    ZT_Actor_HUDHandler::SetAimReticule(bShow, bBlocked);
 }
 
 // ---- heart rate --------------------------------------------------------------
@@ -567,4 +607,6 @@ void ZT_Actor_HUDGauges::Test_Reset()
     s_bWeaponComparisonPanelDisplayed = false;
     s_bAIIsPassive = s_bAIIsInvestigating = s_bAIIsHiding = s_bAIIsRoused = false;
     s_bAIIsDead = true;
+    s_bReticuleInRange = s_bFadeReticuleOnWeaponUse = false;
+    s_fReticuleScaleX = s_fReticuleScaleY = 0.0f;
 }

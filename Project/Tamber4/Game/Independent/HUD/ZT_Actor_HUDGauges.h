@@ -37,6 +37,11 @@ public:
     void UpdateEnemiesRemaining();
     void UpdateHitIndicator();
     void UpdatePickupComparison(bool bPauseMenuOpen);
+    // The reticule's flags; the show and shot-blocked flags are the
+    // handler's (its Update clears them for a spectator).
+    void UpdateAIMReticule();
+    // The probe's length: the firearm range, else 1000 m.
+    static float ReticuleProbeLength(float fFirearmRange) { return fFirearmRange != -1.0f ? fFirearmRange : 1000.0f; }
     void UpdateAIAwarenessFlags();
     void UpdateArtilleryStrikeWarning() const;
 
@@ -80,6 +85,10 @@ public:
     static bool IsHitScopeIndicatorActive() { return s_bHitScopeIndicatorActive; }
     static bool IsInflictingDamage() { return s_bInflictingDamage; }
     static bool IsWeaponComparisonPanelDisplayed() { return s_bWeaponComparisonPanelDisplayed; }
+    static bool IsReticuleInRange() { return s_bReticuleInRange; }
+    static bool IsFadingReticuleOnWeaponUse() { return s_bFadeReticuleOnWeaponUse; }
+    static float GetReticuleScaleX() { return s_fReticuleScaleX; }
+    static float GetReticuleScaleY() { return s_fReticuleScaleY; }
     static bool IsAIPassive() { return s_bAIIsPassive; }
     static bool IsAIInvestigating() { return s_bAIIsInvestigating; }
     static bool IsAIHiding() { return s_bAIIsHiding; }
@@ -162,6 +171,10 @@ private:
     static inline bool s_bInflictingDamage = false;
     static inline unsigned int s_uInflictedDamageFrameStamp = 0;
     static inline bool s_bWeaponComparisonPanelDisplayed = false;
+    static inline bool s_bReticuleInRange = false;
+    static inline bool s_bFadeReticuleOnWeaponUse = false;
+    static inline float s_fReticuleScaleX = 0.0f;
+    static inline float s_fReticuleScaleY = 0.0f;
     static inline bool s_bAIIsPassive = false;
     static inline bool s_bAIIsInvestigating = false;
     static inline bool s_bAIIsHiding = false;

@@ -201,6 +201,13 @@ public:
         m_fNearMissTimer = fSeconds;
     }
     static bool IsNearMissIndicatorActive() { return s_bNearMissIndicatorActive; }
+    static void SetAimReticule(bool bShow, bool bShotBlocked)
+    {
+        s_bShowAimReticule = bShow;
+        s_bAimReticuleShotBlocked = bShotBlocked;
+    }
+    static bool IsShowingAimReticule() { return s_bShowAimReticule; }
+    static bool IsAimReticuleShotBlocked() { return s_bAimReticuleShotBlocked; }
 
     // Every static back to its start-up value (tests; the handler must be gone).
     static void Test_Reset();

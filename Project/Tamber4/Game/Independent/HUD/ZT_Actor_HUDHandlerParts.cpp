@@ -49,7 +49,10 @@ void ZT_Actor_HUDHandlerParts::RunStep(ZT_Actor_HUDHandler& rxHandler, ZT_Actor_
         m_xActionIndicator.Update();
         m_xHealthBar.Update();
         break;
-    case Step::Aiming: m_xGauges.UpdateAiming(); break;
+    case Step::Aiming:
+        m_xGauges.UpdateAiming();
+        m_xGauges.UpdateAIMReticule();
+        break;
     case Step::HeartRate:
     {
         ZT_HUD_GaugeNeighbours::ActorFacts xFacts;

@@ -118,6 +118,40 @@ public:
         bool bWarmUp = false;
     };
     virtual ModeFacts GetModeFacts() { return ModeFacts(); }
+    // The aim reticule's facts of the actor and its current item.
+    struct ReticuleFacts
+    {
+        bool bHoldsItem = false;
+        bool bAimsDownSights = false;
+        bool bIncapacitated = false;
+        bool bOnTurret = false;
+        float fHealth = 0.0f;
+        bool bItemSupportsReticle = false;
+        float fSpread = 0.0f;
+        // The current item type's firearm range; -1 without the firearm
+        // component or its range.
+        float fFirearmRange = -1.0f;
+        Tolva_Vector_3 xCameraPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        Tolva_Vector_3 xAimDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        // The current difficulty's HUD option is authentic or authentic plus.
+        bool bAuthenticHUD = false;
+    };
+    virtual bool GetReticuleFacts(unsigned int /*uActorGuid*/, ReticuleFacts&) { return false; }
+    // The reticule's line-of-sight probe against everything (input flag
+    // 0x8000 added), ignoring the actor.
+    enum class ProbeHit : unsigned char
+    {
+        Nothing,
+        StaticEnvironment,
+        DamageableActor, // a live client actor whose allegiance allows the player's damage
+        ProtectedActor,  // a live client actor that does not
+        Other
+    };
+    virtual ProbeHit ProbeReticule(Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3 const& /*rxDirection*/, float /*fLength*/,
+                                   unsigned int /*uIgnoreGuid*/)
+    {
+        return ProbeHit::Nothing;
+    }
     // The live AI actors (health above 0, active), in the actor table's
     // order; the visitor returns false to stop the walk.
     struct AIActorFacts

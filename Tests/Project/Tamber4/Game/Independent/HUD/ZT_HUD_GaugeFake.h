@@ -105,6 +105,20 @@ struct ZT_HUD_GaugeFake : ZT_HUD_GaugeNeighbours
     {
         axLog.push_back("compare " + std::to_string(uOld) + " " + std::to_string(uNew));
     }
+    bool bHasReticule = false;
+    ReticuleFacts xReticule;
+    ProbeHit eProbeHit = ProbeHit::Nothing;
+    float fProbeLength = 0.0f;
+    bool GetReticuleFacts(unsigned int, ReticuleFacts& rxFacts) override
+    {
+        rxFacts = xReticule;
+        return bHasReticule;
+    }
+    ProbeHit ProbeReticule(Tolva_Vector_3 const&, Tolva_Vector_3 const&, float fLength, unsigned int) override
+    {
+        fProbeLength = fLength;
+        return eProbeHit;
+    }
     std::vector<AIActorFacts> axAI;
     void ForEachLiveAIActor(AIVisitor pfnVisit, void* pContext) override
     {

@@ -55,6 +55,41 @@ TEST_F(HUDGauges, CoarseZoomParametric)
         EXPECT_EQ(Gauges::CoarseZoomParametric(rxCase.fIn), rxCase.fOut) << rxCase.fIn;
 }
 
+TEST_F(HUDGauges, ReticuleProbeAndFlags)
+{
+    using Hit = ZT_HUD_GaugeNeighbours::ProbeHit;
+    m_xN.bHasReticule = true;
+    ZT_HUD_GaugeNeighbours::ReticuleFacts& rxR = m_xN.xReticule;
+    rxR.bHoldsItem = rxR.bAimsDownSights = rxR.bItemSupportsReticle = true;
+    rxR.fHealth = 100.0f;
+    rxR.fSpread = 0.2211f;
+    struct Case
+    {
+        float fRange;
+        Hit eHit;
+        bool bAuthentic, bInRange, bBlocked;
+        float fLength;
+    } const axCases[] = {{-1.0f, Hit::DamageableActor, false, true, false, 1000.0f},
+                         {300.0f, Hit::ProtectedActor, false, false, true, 300.0f},
+                         {300.0f, Hit::DamageableActor, true, false, false, 300.0f},
+                         {-1.0f, Hit::StaticEnvironment, false, false, false, 1000.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        rxR.fFirearmRange = rxCase.fRange;
+        rxR.bAuthenticHUD = rxCase.bAuthentic;
+        m_xN.eProbeHit = rxCase.eHit;
+        m_xGauges.UpdateAIMReticule();
+        EXPECT_EQ(m_xN.fProbeLength, rxCase.fLength);
+        EXPECT_EQ(Gauges::IsReticuleInRange(), rxCase.bInRange);
+        EXPECT_EQ(ZT_Actor_HUDHandler::IsAimReticuleShotBlocked(), rxCase.bBlocked);
+        EXPECT_TRUE(ZT_Actor_HUDHandler::IsShowingAimReticule());
+        EXPECT_FLOAT_EQ(Gauges::GetReticuleScaleY(), 1.0f);
+    }
+    rxR.bAimsDownSights = false; // neither aiming nor incapacitated: hidden
+    m_xGauges.UpdateAIMReticule();
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsShowingAimReticule());
+}
+
 TEST_F(HUDGauges, HeartRateScaleAndRateOfChange)
 {
     m_xN.fStep = 0.1f;
