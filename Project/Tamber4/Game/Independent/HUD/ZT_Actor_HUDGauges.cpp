@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -157,6 +158,16 @@ void ZT_Actor_HUDGauges::UpdateAIMReticule()
             bBlocked = true;
     }
     ZT_Actor_HUDHandler::SetAimReticule(bShow, bBlocked);
+}
+
+void ZT_Actor_HUDGauges::UpdateCentralDot()
+{
+    using namespace ZT_Actor_HUDGauges_Local;
+    Neighbours::ReticuleFacts xFacts;
+    bool const bAiming = Neighbours::Get().GetReticuleFacts(m_uActorGuid, xFacts) && (xFacts.bAimsDownSights || xFacts.bIncapacitated);
+    ZT_Actor_HUDHandler_Neighbours& rxHUD = ZT_Actor_HUDHandler_Neighbours::Get();
+    ZT_Actor_HUDHandler::SetShowCentralDot(!(s_bDisableCentralDot || bAiming || rxHUD.IsBulletCamActive() || rxHUD.IsCutawayCamActive() ||
+                                             rxHUD.IsCutsceneControllingCamera()));
 }
 
 // ---- heart rate --------------------------------------------------------------
@@ -607,6 +618,7 @@ void ZT_Actor_HUDGauges::Test_Reset()
     s_bWeaponComparisonPanelDisplayed = false;
     s_bAIIsPassive = s_bAIIsInvestigating = s_bAIIsHiding = s_bAIIsRoused = false;
     s_bAIIsDead = true;
+    s_bDisableCentralDot = false;
     s_bReticuleInRange = s_bFadeReticuleOnWeaponUse = false;
     s_fReticuleScaleX = s_fReticuleScaleY = 0.0f;
 }

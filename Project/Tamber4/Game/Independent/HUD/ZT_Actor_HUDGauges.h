@@ -42,6 +42,10 @@ public:
     void UpdateAIMReticule();
     // The probe's length: the firearm range, else 1000 m.
     static float ReticuleProbeLength(float fFirearmRange) { return fFirearmRange != -1.0f ? fFirearmRange : 1000.0f; }
+    // The central dot shows unless switched off, aiming down sights or
+    // incapacitated, or a bullet, cutaway or cutscene camera runs.
+    void UpdateCentralDot();
+    static void SetDisableCentralDot(bool bDisable) { s_bDisableCentralDot = bDisable; }
     void UpdateAIAwarenessFlags();
     void UpdateArtilleryStrikeWarning() const;
 
@@ -171,6 +175,7 @@ private:
     static inline bool s_bInflictingDamage = false;
     static inline unsigned int s_uInflictedDamageFrameStamp = 0;
     static inline bool s_bWeaponComparisonPanelDisplayed = false;
+    static inline bool s_bDisableCentralDot = false;
     static inline bool s_bReticuleInRange = false;
     static inline bool s_bFadeReticuleOnWeaponUse = false;
     static inline float s_fReticuleScaleX = 0.0f;

@@ -207,6 +207,8 @@ public:
         s_bAimReticuleShotBlocked = bShotBlocked;
     }
     static bool IsShowingAimReticule() { return s_bShowAimReticule; }
+    static void SetShowCentralDot(bool bShow) { s_bShowCentralDot = bShow; }
+    static bool IsShowingCentralDot() { return s_bShowCentralDot; }
     static bool IsAimReticuleShotBlocked() { return s_bAimReticuleShotBlocked; }
 
     // Every static back to its start-up value (tests; the handler must be gone).

@@ -52,6 +52,7 @@ void ZT_Actor_HUDHandlerParts::RunStep(ZT_Actor_HUDHandler& rxHandler, ZT_Actor_
     case Step::Aiming:
         m_xGauges.UpdateAiming();
         m_xGauges.UpdateAIMReticule();
+        m_xGauges.UpdateCentralDot();
         break;
     case Step::HeartRate:
     {

@@ -85,9 +85,16 @@ TEST_F(HUDGauges, ReticuleProbeAndFlags)
         EXPECT_TRUE(ZT_Actor_HUDHandler::IsShowingAimReticule());
         EXPECT_FLOAT_EQ(Gauges::GetReticuleScaleY(), 1.0f);
     }
+    m_xGauges.UpdateCentralDot(); // aiming down sights: no dot
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsShowingCentralDot());
     rxR.bAimsDownSights = false; // neither aiming nor incapacitated: hidden
     m_xGauges.UpdateAIMReticule();
     EXPECT_FALSE(ZT_Actor_HUDHandler::IsShowingAimReticule());
+    m_xGauges.UpdateCentralDot();
+    EXPECT_TRUE(ZT_Actor_HUDHandler::IsShowingCentralDot());
+    Gauges::SetDisableCentralDot(true);
+    m_xGauges.UpdateCentralDot();
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsShowingCentralDot());
 }
 
 TEST_F(HUDGauges, HeartRateScaleAndRateOfChange)
