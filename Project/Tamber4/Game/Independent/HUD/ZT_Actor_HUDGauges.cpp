@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
@@ -26,6 +27,11 @@ constexpr unsigned int kuTutorialOutOfAmmo = 75;
 constexpr unsigned int kuWindSound = 0xBB4F8C08u;
 constexpr float kfHeartBlink = 9.424778f; // 1.5 Hz
 constexpr float kfHearingRate = 2.0f;     // per second
+constexpr unsigned int kuHUDSettingsBlueprint = 0x94FD5E8Fu;
+constexpr unsigned int kuParamHealthFSFX = 0xE0FE9758u;
+constexpr unsigned int kuParamVisibilityFSFX = 0x7F3F0BBBu;
+constexpr unsigned int kuParamStandardCamFSFX = 0x9915929Cu;
+constexpr float kfVisibilityBlendTime = 0.3f;
 constexpr unsigned int kuStatisticAlert = 81;
 constexpr unsigned int kuAlertSound = 0xE5F23774u;
 constexpr unsigned int kuWarningArtillery = 0x15E04E0Fu;
@@ -484,6 +490,64 @@ float ZT_Actor_HUDGauges::CalculateHitAngle(unsigned int uTargetGuid, unsigned i
         fZ /= fR;
     }
     return std::atan2(-fZ, fX);
+}
+
+// ---- screen effects ----------------------------------------------------------
+
+void ZT_Actor_HUDGauges::UpdateFSFX(float fThreshold, float fStartValue, float fEndValue, float fHealth, float fMaximumHealth)
+{
+    using namespace ZT_Actor_HUDGauges_Local;
+    Neighbours& rxN = Neighbours::Get();
+    Neighbours::ScreenFacts const xFacts = rxN.GetScreenFacts(m_uActorGuid);
+    Tolva_Blueprint const* const pxSettings = rxN.FindHUDBlueprint(kuHUDSettingsBlueprint);
+    float fCamera = 0.0f;
+    if (xFacts.bBulletOrCutawayCamera || xFacts.bCutsceneCamera)
+    {
+        if (xFacts.bCutsceneCamera && ZT_Actor_HUDHandler::IsDisplayingFSFXForHealth() && pxSettings)
+            rxN.ResetBlueprintFSFXValue(*pxSettings, kuParamHealthFSFX);
+    }
+    else
+    {
+        bool const bHUD = ZT_Actor_HUDHandler::IsHUDEnabled();
+        fCamera = bHUD ? 1.0f : 0.0f;
+        if (xFacts.bAimingThroughScope && xFacts.bScopePageOpen)
+            fCamera = 0.0f;
+        else if (xFacts.bAimingThroughBinoculars && (xFacts.bBinocularsPageOpen || !bHUD))
+            fCamera = 0.0f;
+        if (ZT_Actor_HUDHandler::IsDisplayingFSFXForHealth() && pxSettings)
+        {
+            float const fShare = fHealth / fMaximumHealth;
+            if (fShare <= fThreshold && !xFacts.bSpectating)
+            {
+                // A threshold of 0 would divide by zero: at or below it the
+                // effect is full.
+                float const fG = fThreshold > 0.0f ? 1.0f - fShare / fThreshold : 1.0f;
+                float const fValue = fG <= 0.0f || fStartValue == fEndValue ? fStartValue
+                                     : fG >= 1.0f                           ? fEndValue
+                                                                            : fStartValue * (1.0f - fG) + fEndValue * fG;
+                rxN.SetBlueprintFSFXValue(*pxSettings, kuParamHealthFSFX, fValue, 0.0f);
+            }
+            else
+                rxN.ResetBlueprintFSFXValue(*pxSettings, kuParamHealthFSFX);
+        }
+        if (pxSettings)
+        {
+            float fValue = 0.0f;
+            if (ZT_Actor_HUDHandler::IsDisplayingFSFXForVisibility())
+            {
+                float fCurrent = 0.0f;
+                rxN.GetFSFXValue(pxSettings->GetParameterAsHash(kuParamVisibilityFSFX, 0), fCurrent);
+                float const fTarget = 1.0f - xFacts.fLightValue;
+                float const fBlend = rxN.GetGameTimeStep() / kfVisibilityBlendTime;
+                fValue = fCurrent == fTarget ? fCurrent : Clamp(fCurrent + (fTarget - fCurrent) * (fBlend < 1.0f ? fBlend : 1.0f), 0.0f, 1.0f);
+            }
+            rxN.SetBlueprintFSFXValue(*pxSettings, kuParamVisibilityFSFX, fValue, 0.0f);
+        }
+    }
+    unsigned int uCameraEffect = ZT_Actor_HUDHandler::GetStandardCamFSFX();
+    if (Tolva_Blueprint const* const pxMission = rxN.FindBaseMissionBlueprint())
+        uCameraEffect = pxMission->GetParameterAsHash(kuParamStandardCamFSFX, uCameraEffect);
+    rxN.SetFSFXValue(uCameraEffect, fCamera, 0.0f);
 }
 
 // ---- AI awareness and artillery ---------------------------------------------

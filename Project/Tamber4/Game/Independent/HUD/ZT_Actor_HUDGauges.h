@@ -46,6 +46,9 @@ public:
     // incapacitated, or a bullet, cutaway or cutscene camera runs.
     void UpdateCentralDot();
     static void SetDisableCentralDot(bool bDisable) { s_bDisableCentralDot = bDisable; }
+    // The screen effects for low health and visibility, and the standard
+    // camera's effect, from the handler's tuning.
+    void UpdateFSFX(float fThreshold, float fStartValue, float fEndValue, float fHealth, float fMaximumHealth);
     void UpdateAIAwarenessFlags();
     void UpdateArtilleryStrikeWarning() const;
 

@@ -208,6 +208,12 @@ public:
     }
     static bool IsShowingAimReticule() { return s_bShowAimReticule; }
     static void SetShowCentralDot(bool bShow) { s_bShowCentralDot = bShow; }
+    // The low-health screen effect's tuning: threshold, start and end values.
+    float GetHealthFSFXThreshold() const { return m_fHealthFSFXThreshold; }
+    float GetHealthFSFXStartValue() const { return m_fHealthFSFXStartValue; }
+    float GetHealthFSFXEndValue() const { return m_fHealthFSFXEndValue; }
+    static bool IsDisplayingFSFXForHealth() { return s_bDisplayFSFXForHealth; }
+    static bool IsDisplayingFSFXForVisibility() { return s_bDisplayFSFXForVisibility; }
     static bool IsShowingCentralDot() { return s_bShowCentralDot; }
     static bool IsAimReticuleShotBlocked() { return s_bAimReticuleShotBlocked; }
 
@@ -312,4 +318,6 @@ private:
     static inline bool s_bCanEmergeLeft = false;
     static inline bool s_bCanEmergeRight = false;
     static inline bool s_bRifleScopedFiring = false;
+    static inline bool s_bDisplayFSFXForHealth = true;
+    static inline bool s_bDisplayFSFXForVisibility = false;
 };

@@ -63,6 +63,14 @@ void ZT_Actor_HUDHandlerParts::RunStep(ZT_Actor_HUDHandler& rxHandler, ZT_Actor_
     }
     case Step::Wind: m_xGauges.UpdateWind(ZT_Actor_HUDHandler::IsInScope()); break;
     case Step::HitIndicator: m_xGauges.UpdateHitIndicator(); break;
+    case Step::FSFX:
+    {
+        ZT_HUD_GaugeNeighbours::ActorFacts xFacts;
+        ZT_HUD_GaugeNeighbours::Get().GetActorFacts(m_uActorGuid, xFacts);
+        m_xGauges.UpdateFSFX(rxHandler.GetHealthFSFXThreshold(), rxHandler.GetHealthFSFXStartValue(), rxHandler.GetHealthFSFXEndValue(),
+                             xFacts.fHealth, m_xHealthBar.GetMaximumHealth());
+        break;
+    }
     case Step::HearingBar:
         m_xGauges.UpdateHearingBar(ZT_Actor_HUDEventDisplays::IsRelocationSuccessful(), ZT_Actor_HUDEventDisplays::IsAIAlert());
         break;

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -127,4 +128,38 @@ bool ZT_HUD_GaugeNeighbours::RenderDamageIndicatorWidget(float fFrameTime)
     pxWidget->Update(fFrameTime);
     pxWidget->Render(2);
     return true;
+}
+
+void ZT_HUD_GaugeNeighbours::SetBlueprintFSFXValue(Tolva_Blueprint const& rxBlueprint, unsigned int uParameter, float fValue, float fFadeTime)
+{
+    ZT_Core::SetFSFXValue(rxBlueprint, uParameter, fValue, fFadeTime);
+}
+
+void ZT_HUD_GaugeNeighbours::ResetBlueprintFSFXValue(Tolva_Blueprint const& rxBlueprint, unsigned int uParameter)
+{
+    ZT_Core::ResetFSFXValue(rxBlueprint, uParameter);
+}
+
+bool ZT_HUD_GaugeNeighbours::GetFSFXValue(unsigned int uEffect, float& rfValue) { return ZT_Core::GetFSFXValue(uEffect, rfValue); }
+
+Tolva_Blueprint const* ZT_HUD_GaugeNeighbours::FindBaseMissionBlueprint()
+{
+    return Tolva_Blueprint_System::GetBlueprintByHashID(0x85253153u, ZT_Settings::GetBaseMissionHashID());
+}
+
+ZT_HUD_GaugeNeighbours::ScreenFacts ZT_HUD_GaugeNeighbours::GetScreenFacts(unsigned int uActorGuid)
+{
+    using Page = ZT_Actor_HUDHandler_Neighbours::Page;
+    ZT_Actor_HUDHandler_Neighbours& rxHUD = ZT_Actor_HUDHandler_Neighbours::Get();
+    ScreenFacts xFacts;
+    xFacts.bBulletOrCutawayCamera = rxHUD.IsBulletCamActive() || rxHUD.IsCutawayCamActive();
+    xFacts.bCutsceneCamera = rxHUD.IsCutsceneControllingCamera();
+    xFacts.bAimingThroughScope = ZT_Actor_HUDHandler::IsInScope();
+    xFacts.bScopePageOpen = rxHUD.IsPageOpen(Page::Scope);
+    xFacts.bAimingThroughBinoculars = ZT_Actor_HUDHandler::IsInBinoculars();
+    xFacts.bBinocularsPageOpen = rxHUD.IsPageOpen(Page::Binoculars);
+    xFacts.bSpectating = rxHUD.IsCameraHandlerSpectating();
+    if (ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uActorGuid))
+        xFacts.fLightValue = pxActor->GetLightValue();
+    return xFacts;
 }

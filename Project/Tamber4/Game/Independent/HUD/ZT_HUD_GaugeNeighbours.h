@@ -46,6 +46,13 @@ public:
     // Fills the image being populated with the tile; false when no tile has the hash.
     virtual bool PopulateTileIcon(unsigned int uTileHash);
     virtual void SetFSFXValue(unsigned int uEffect, float fValue, float fFadeTime);
+    // A blueprint's effect parameter set (no fade when 0) or reset, an
+    // effect's current value (false when it has none).
+    virtual void SetBlueprintFSFXValue(Tolva_Blueprint const& rxBlueprint, unsigned int uParameter, float fValue, float fFadeTime);
+    virtual void ResetBlueprintFSFXValue(Tolva_Blueprint const& rxBlueprint, unsigned int uParameter);
+    virtual bool GetFSFXValue(unsigned int uEffect, float& rfValue);
+    // The base mission's blueprint (type 0x85253153), null without one.
+    virtual Tolva_Blueprint const* FindBaseMissionBlueprint();
     // The competitive servers' rule for a player's health.
     virtual void ApplyPlayerHealthServerSettings(float& rfHealth);
 
@@ -152,6 +159,19 @@ public:
     {
         return ProbeHit::Nothing;
     }
+    // What the screen effects read.
+    struct ScreenFacts
+    {
+        bool bBulletOrCutawayCamera = false;
+        bool bCutsceneCamera = false;
+        bool bAimingThroughScope = false;
+        bool bScopePageOpen = false;
+        bool bAimingThroughBinoculars = false;
+        bool bBinocularsPageOpen = false;
+        bool bSpectating = false;
+        float fLightValue = 1.0f;
+    };
+    virtual ScreenFacts GetScreenFacts(unsigned int uActorGuid);
     // The live AI actors (health above 0, active), in the actor table's
     // order; the visitor returns false to stop the walk.
     struct AIActorFacts

@@ -119,6 +119,20 @@ struct ZT_HUD_GaugeFake : ZT_HUD_GaugeNeighbours
         fProbeLength = fLength;
         return eProbeHit;
     }
+    void SetBlueprintFSFXValue(Tolva_Blueprint const&, unsigned int uParameter, float fValue, float) override
+    {
+        axLog.push_back("bpfsfx " + std::to_string(uParameter) + " " + std::to_string(fValue));
+    }
+    void ResetBlueprintFSFXValue(Tolva_Blueprint const&, unsigned int uParameter) override
+    {
+        axLog.push_back("bpreset " + std::to_string(uParameter));
+    }
+    bool GetFSFXValue(unsigned int, float& rfValue) override
+    {
+        rfValue = 0.0f;
+        return true;
+    }
+    Tolva_Blueprint const* FindBaseMissionBlueprint() override { return nullptr; }
     std::vector<AIActorFacts> axAI;
     void ForEachLiveAIActor(AIVisitor pfnVisit, void* pContext) override
     {

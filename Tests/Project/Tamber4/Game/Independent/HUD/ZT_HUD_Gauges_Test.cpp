@@ -97,6 +97,28 @@ TEST_F(HUDGauges, ReticuleProbeAndFlags)
     EXPECT_FALSE(ZT_Actor_HUDHandler::IsShowingCentralDot());
 }
 
+TEST_F(HUDGauges, LowHealthScreenEffect)
+{
+    m_xN.AddBlueprint(0x94FD5E8Fu);
+    std::string const sHealth = "bpfsfx " + std::to_string(0xE0FE9758u) + " ";
+    struct Case
+    {
+        float fThreshold, fHealth;
+        std::string sExpected;
+    } const axCases[] = {{0.5f, 30.0f, sHealth + "0.520000"},
+                         {0.5f, 60.0f, "bpreset " + std::to_string(0xE0FE9758u)},
+                         {0.0f, 0.0f, sHealth + "1.000000"}}; // a threshold of 0: no division by zero
+    for (Case const& rxCase : axCases)
+    {
+        m_xN.axLog.clear();
+        m_xGauges.UpdateFSFX(rxCase.fThreshold, 0.2f, 1.0f, rxCase.fHealth, 100.0f);
+        ASSERT_GE(m_xN.axLog.size(), 2u);
+        EXPECT_EQ(m_xN.axLog[0], rxCase.sExpected) << rxCase.fHealth;
+    }
+    // The standard camera's effect: 1 with the HUD shown.
+    EXPECT_EQ(m_xN.axLog.back(), "fsfx 0 1.000000 0.000000");
+}
+
 TEST_F(HUDGauges, HeartRateScaleAndRateOfChange)
 {
     m_xN.fStep = 0.1f;
