@@ -56,6 +56,14 @@ constexpr unsigned int kuSoundRelocationSuccessful = 7;
 constexpr unsigned int kuTextCapacity = 65; // 64 characters and the terminator
 constexpr float kfNoStanceChangeTime = 2.0f;
 constexpr unsigned int kuNotifyNewLongestShot = 0x915BB593u;
+constexpr unsigned int kuActionRevive = 16;
+constexpr unsigned int kuReviveIndicator = 0x35D2D7C2u;
+constexpr unsigned int kuTutorialDown = 123;
+constexpr unsigned int kuTutorialPartnerDown = 124;
+constexpr unsigned int kuWarningBuddyBleedout = 0x379A12E3u;
+constexpr unsigned int kuWarningPlayerBleedout = 0x64EEC88Cu;
+constexpr unsigned int kuSoundBuddyDown = 0, kuSoundBuddyDownLoop = 1, kuSoundBuddyRevived = 2, kuSoundBuddyDead = 3;
+constexpr unsigned int kuMaxPartners = 16;
 constexpr unsigned int kuGameModeTouchTheFlag = 12;
 constexpr unsigned int kuStatisticFlagReturned = 98;
 constexpr unsigned int kuStatisticYouScored = 88;
@@ -535,6 +543,106 @@ void ZT_Actor_HUDEventDisplays::StoreRespawnRivalState(unsigned int uBlueprintHa
     s_bRenderRespawnRivalStatus = true;
 }
 
+// ---- incapacitation ---------------------------------------------------------
+
+void ZT_Actor_HUDEventDisplays::UpdateIncapacitationAndResuscitation(unsigned int uActorGuid)
+{
+    using namespace ZT_Actor_HUDEventDisplays_Local;
+    ZT_HUD_EventNeighbours& rxN = ZT_HUD_EventNeighbours::Get();
+    s_fIncapacitatedTime = 0.0f;
+    s_bDisplayLocalBleedoutTimer = false;
+    if (rxN.IsSinglePlayer() && !rxN.IsCampaignCOOPWithClient())
+        return;
+    ZT_HUD_EventNeighbours::PartnerFacts axPartners[kuMaxPartners];
+    unsigned int uPartners = rxN.GetPartners(axPartners, kuMaxPartners);
+    if (uPartners > kuMaxPartners)
+        uPartners = kuMaxPartners;
+    bool bPartnerDead = false, bPartnerDown = false, bSomeoneDown = false;
+    for (unsigned int u = 0; u < uPartners; ++u)
+    {
+        bPartnerDead |= axPartners[u].fHealth <= 0.0f;
+        if (axPartners[u].bIncapacitated)
+        {
+            bPartnerDown |= axPartners[u].fHealth > 0.0f;
+            bSomeoneDown = true;
+        }
+    }
+    ZT_HUD_EventNeighbours::LocalFacts xLocal;
+    rxN.GetLocalFacts(uActorGuid, xLocal);
+    if (xLocal.bIncapacitated)
+        rxN.RequestTutorial(kuTutorialDown, false, false);
+    if (bSomeoneDown)
+    {
+        rxN.RequestTutorial(kuTutorialPartnerDown, false, false);
+        if (!s_bPlayedDownSound)
+        {
+            rxN.PlaySound(ZT_Actor_HUDHandler::GetSoundType(kuSoundBuddyDown));
+            if (s_iBuddyDownLoopSoundHandle == -1)
+                s_iBuddyDownLoopSoundHandle = rxN.PlayLoopSound(ZT_Actor_HUDHandler::GetSoundType(kuSoundBuddyDownLoop));
+            s_bPlayedDownSound = true;
+            s_bPlayedRevivedSound = s_bPlayedDeadSound = false;
+        }
+    }
+    if (!bPartnerDown)
+        rxN.RemoveWarning(kuWarningBuddyBleedout);
+    if (!xLocal.bIncapacitated)
+        rxN.RemoveWarning(kuWarningPlayerBleedout);
+    if (!bSomeoneDown && s_bPlayedDownSound && !s_bPlayedRevivedSound)
+    {
+        rxN.PlaySound(ZT_Actor_HUDHandler::GetSoundType(kuSoundBuddyRevived));
+        rxN.StopSound(s_iBuddyDownLoopSoundHandle);
+        s_bPlayedRevivedSound = true;
+        s_bPlayedDownSound = s_bPlayedDeadSound = false;
+    }
+    if (bPartnerDead && !s_bPlayedDeadSound)
+    {
+        rxN.PlaySound(ZT_Actor_HUDHandler::GetSoundType(kuSoundBuddyDead));
+        s_bPlayedDeadSound = true;
+        rxN.StopSound(s_iBuddyDownLoopSoundHandle);
+    }
+    ZT_Actor_Indicator* const pxAction = LiveIndicator(true);
+    if (xLocal.fHealth <= 0.0f)
+    {
+        EndIndicatingMove(kuActionRevive, true);
+        rxN.RemoveWarning(kuWarningBuddyBleedout);
+        rxN.RemoveWarning(kuWarningPlayerBleedout);
+        return;
+    }
+    if (xLocal.bResuscitating || xLocal.uResuscitationPartner != kuNoGuid)
+    {
+        float const fDuration = xLocal.bResuscitating ? xLocal.fOwnResuscitationDuration
+                                                      : (xLocal.bPartnerFound ? xLocal.fPartnerResuscitationDuration : 0.0f);
+        float const fNow = ScaledClock();
+        StartIndicatingAction(kuActionRevive, &ScaledClock, fNow, fNow + fDuration, kuReviveIndicator);
+        return;
+    }
+    if (bPartnerDown || xLocal.bIncapacitated)
+        EndIndicatingMove(kuActionRevive, true);
+    if (xLocal.bIncapacitated)
+    {
+        if (xLocal.fBleedoutDuration > 0.0f)
+        {
+            s_fIncapacitatedTime = xLocal.fBleedoutElapsed / xLocal.fBleedoutDuration;
+            s_bDisplayLocalBleedoutTimer = true;
+        }
+        rxN.QueueWarning(kuWarningPlayerBleedout, false);
+    }
+    else if (bPartnerDown)
+        rxN.QueueWarning(kuWarningBuddyBleedout, false);
+    else
+    {
+        ZT_Actor_Indicator* const pxFuse = LiveIndicator(false);
+        bool const bShowsRevive = (pxAction && pxAction->IsRunning() && pxAction->GetActionType() == kuActionRevive) ||
+                                  (pxFuse && pxFuse->IsRunning() && pxFuse->GetActionType() == kuActionRevive);
+        if (bShowsRevive)
+        {
+            EndIndicatingMove(kuActionRevive, true);
+            rxN.RemoveWarning(kuWarningBuddyBleedout);
+            rxN.RemoveWarning(kuWarningPlayerBleedout);
+        }
+    }
+}
+
 // ---- relocation --------------------------------------------------------------
 
 void ZT_Actor_HUDEventDisplays::ShowAMPRelocateNotification(unsigned char ucCount, unsigned int uSeconds)
@@ -649,6 +757,9 @@ void ZT_Actor_HUDEventDisplays::Test_Reset()
     s_xKillerInfo = KillerInfo();
     s_bKillZoneActive = false;
     s_fKillZoneTimeLeft = 0.0f;
+    s_fIncapacitatedTime = 0.0f;
+    s_bDisplayLocalBleedoutTimer = s_bPlayedDownSound = s_bPlayedRevivedSound = s_bPlayedDeadSound = false;
+    s_iBuddyDownLoopSoundHandle = -1;
     s_uRespawnRivalTextID = s_uRespawnRivalTextPageID = 0;
     s_bRenderRespawnRivalStatus = false;
     s_bRelocationRequired = s_bRelocationSuccessful = s_bPlayerIsInBonusXPPhase = false;

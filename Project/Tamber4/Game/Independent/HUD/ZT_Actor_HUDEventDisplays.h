@@ -93,6 +93,35 @@ public:
     // The tagging system's automatic-tag delay restarts and its
     // tag-all-hostiles permissions clear.
     virtual void RestartAutomaticTagging() {}
+    // Incapacitation: the game is a campaign co-operative game with a client.
+    virtual bool IsCampaignCOOPWithClient() { return false; }
+    // The other players' actors (at most uMax written; the count is returned).
+    struct PartnerFacts
+    {
+        float fHealth = 0.0f;
+        bool bIncapacitated = false;
+    };
+    virtual unsigned int GetPartners(PartnerFacts* /*pxOut*/, unsigned int /*uMax*/) { return 0; }
+    // The local actor's incapacitation and resuscitation.
+    struct LocalFacts
+    {
+        bool bIncapacitated = false;
+        float fHealth = 100.0f;
+        bool bResuscitating = false; // state flag 20
+        unsigned int uResuscitationPartner = 999;
+        bool bPartnerFound = false;
+        float fOwnResuscitationDuration = 0.0f;
+        float fPartnerResuscitationDuration = 0.0f;
+        float fBleedoutDuration = 0.0f; // the player value (the AI value for AI actors)
+        float fBleedoutElapsed = 0.0f;
+    };
+    virtual bool GetLocalFacts(unsigned int /*uActorGuid*/, LocalFacts&) { return false; }
+    virtual void RequestTutorial(unsigned int /*uTutorial*/, bool /*bA*/, bool /*bB*/) {}
+    virtual void QueueWarning(unsigned int /*uId*/, bool /*bArg*/) {}
+    virtual void RemoveWarning(unsigned int /*uId*/) {}
+    // A looping sound (-1 when none plays) and its stop.
+    virtual int PlayLoopSound(unsigned int /*uEvent*/) { return -1; }
+    virtual void StopSound(int& riHandle) { riHandle = -1; }
     // The lobby's longest shot of a player (false when the lobby does not know it).
     virtual bool GetLobbyLongestShot(unsigned int /*uGuid*/, float& /*rfShot*/) { return false; }
     virtual KillerFacts GetKillerFacts(unsigned int /*uKillerGuid*/, unsigned int /*uWeaponTypeHash*/) { return KillerFacts(); }
@@ -168,6 +197,13 @@ public:
     static unsigned int GetRespawnRivalTextPageID() { return s_uRespawnRivalTextPageID; }
     static bool IsRenderingRespawnRivalStatus() { return s_bRenderRespawnRivalStatus; }
 
+    // Each frame (the handler's step 6): bleed-out, partners down, the
+    // revive action on the action indicator, their warnings and sounds.
+    static void UpdateIncapacitationAndResuscitation(unsigned int uActorGuid);
+    static float GetIncapacitatedTime() { return s_fIncapacitatedTime; }
+    static bool IsDisplayingLocalBleedoutTimer() { return s_bDisplayLocalBleedoutTimer; }
+    static int GetBuddyDownLoopSoundHandle() { return s_iBuddyDownLoopSoundHandle; }
+
     // ---- relocation ----------------------------------------------------
     static void ShowAMPRelocateNotification(unsigned char ucCount, unsigned int uSeconds);
     static void ShowAMPRelocationSuccessfulNotification(unsigned char ucCount, unsigned int uPlayerGuid);
@@ -205,6 +241,12 @@ public:
 
 private:
     static KillerInfo s_xKillerInfo;
+    static inline float s_fIncapacitatedTime = 0.0f;
+    static inline bool s_bDisplayLocalBleedoutTimer = false;
+    static inline bool s_bPlayedDownSound = false;
+    static inline bool s_bPlayedRevivedSound = false;
+    static inline bool s_bPlayedDeadSound = false;
+    static inline int s_iBuddyDownLoopSoundHandle = -1;
     static inline bool s_bKillZoneActive = false;
     static inline float s_fKillZoneTimeLeft = 0.0f;
     static inline unsigned int s_uRespawnRivalTextID = 0;

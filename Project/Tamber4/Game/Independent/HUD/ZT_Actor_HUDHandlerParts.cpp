@@ -44,6 +44,7 @@ void ZT_Actor_HUDHandlerParts::RunStep(ZT_Actor_HUDHandler& rxHandler, ZT_Actor_
     using Step = ZT_Actor_HUDHandler_Neighbours::Step;
     switch (eStep)
     {
+    case Step::IncapacitationAndResuscitation: ZT_Actor_HUDEventDisplays::UpdateIncapacitationAndResuscitation(m_uActorGuid); break;
     case Step::FuseIndicator: m_xFuseIndicator.Update(); break;
     case Step::ActionIndicator:
         m_xActionIndicator.Update();

@@ -341,6 +341,25 @@ struct FakeEvents : ZT_HUD_EventNeighbours
         return true;
     }
     void QueueAMPNotification(unsigned int uBlueprint, unsigned int, float) override { auNotifications.push_back(uBlueprint); }
+    bool IsSinglePlayer() override { return false; }
+    std::vector<PartnerFacts> axPartners;
+    unsigned int GetPartners(PartnerFacts* pxOut, unsigned int uMax) override
+    {
+        unsigned int u = 0;
+        for (; u < axPartners.size() && u < uMax; ++u)
+            pxOut[u] = axPartners[u];
+        return u;
+    }
+    LocalFacts xLocal;
+    bool GetLocalFacts(unsigned int, LocalFacts& rxFacts) override
+    {
+        rxFacts = xLocal;
+        return true;
+    }
+    int iLoops = 0;
+    int PlayLoopSound(unsigned int) override { return ++iLoops; }
+    std::vector<std::string> axWarnings;
+    void QueueWarning(unsigned int uId, bool) override { axWarnings.push_back("queue " + std::to_string(uId)); }
 };
 
 class HUDEvents : public HUDGauges
@@ -472,6 +491,42 @@ TEST_F(HUDEvents, KillZoneAndRivalryPayloads)
     Events::HandleRivalryUpdateMessage(&xRivalry);
     EXPECT_TRUE(Events::IsRenderingRespawnRivalStatus());
     EXPECT_EQ(Events::GetRespawnRivalTextID(), 0x600u);
+}
+
+TEST_F(HUDEvents, IncapacitationSoundsWarningsAndTheReviveAction)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11205);
+    ZT_Actor_HUDHandler xHandler(xActor);
+    ZT_HUD_EventNeighbours::PartnerFacts xDown;
+    xDown.fHealth = 50.0f;
+    xDown.bIncapacitated = true;
+    m_xEvents.axPartners = {xDown};
+    Events::UpdateIncapacitationAndResuscitation(11205);
+    Events::UpdateIncapacitationAndResuscitation(11205); // still down: no second sound or loop
+    EXPECT_EQ(m_xEvents.iLoops, 1);
+    EXPECT_EQ(m_xEvents.auSounds.size(), 1u);
+    EXPECT_EQ(m_xEvents.axWarnings.back(), "queue " + std::to_string(0x379A12E3u));
+    m_xEvents.axPartners.clear(); // revived: the revived sound, the loop stops
+    Events::UpdateIncapacitationAndResuscitation(11205);
+    EXPECT_EQ(m_xEvents.auSounds.size(), 2u);
+    EXPECT_EQ(Events::GetBuddyDownLoopSoundHandle(), -1);
+    // Reviving a partner shows action 16 on the action indicator.
+    m_xEvents.xLocal.uResuscitationPartner = 77;
+    m_xEvents.xLocal.bPartnerFound = true;
+    m_xEvents.xLocal.fPartnerResuscitationDuration = 3.0f;
+    ZT_HUD_GaugeFake::SetParameter(m_xN.AddBlueprint(0x35D2D7C2u), Tolva_GetHashID("ActionIcon"), 0x43u);
+    Events::UpdateIncapacitationAndResuscitation(11205);
+    EXPECT_EQ(xHandler.GetParts().GetActionIndicator().GetActionType(), 16u);
+    // Bleeding out: the fraction shows and the player's warning queues.
+    m_xEvents.xLocal = ZT_HUD_EventNeighbours::LocalFacts();
+    m_xEvents.xLocal.bIncapacitated = true;
+    m_xEvents.xLocal.fBleedoutDuration = 20.0f;
+    m_xEvents.xLocal.fBleedoutElapsed = 5.0f;
+    Events::UpdateIncapacitationAndResuscitation(11205);
+    EXPECT_FALSE(Events::IsIndicating()); // the revive action ended
+    EXPECT_FLOAT_EQ(Events::GetIncapacitatedTime(), 0.25f);
+    EXPECT_TRUE(Events::IsDisplayingLocalBleedoutTimer());
+    EXPECT_EQ(m_xEvents.axWarnings.back(), "queue " + std::to_string(0x64EEC88Cu));
 }
 
 TEST_F(HUDEvents, FlagStatus)
