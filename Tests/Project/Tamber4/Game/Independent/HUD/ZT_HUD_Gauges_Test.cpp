@@ -7,6 +7,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
+#include <map>
 #include <string>
 
 namespace ZT_HUD_Gauges_Test
@@ -87,6 +90,10 @@ TEST_F(HUDGauges, ReticuleProbeAndFlags)
     }
     m_xGauges.UpdateCentralDot(); // aiming down sights: no dot
     EXPECT_FALSE(ZT_Actor_HUDHandler::IsShowingCentralDot());
+    Tolva_Camera::SetPhysicalScreenAspectRatio(0.0f); // no division by zero: the scale stays square
+    m_xGauges.UpdateAIMReticule();
+    EXPECT_EQ(Gauges::GetReticuleScaleX(), Gauges::GetReticuleScaleY());
+    Tolva_Camera::SetPhysicalScreenAspectRatio(1.3333334f);
     rxR.bAimsDownSights = false; // neither aiming nor incapacitated: hidden
     m_xGauges.UpdateAIMReticule();
     EXPECT_FALSE(ZT_Actor_HUDHandler::IsShowingAimReticule());
@@ -356,6 +363,22 @@ struct FakeEvents : ZT_HUD_EventNeighbours
         rxFacts = xLocal;
         return true;
     }
+    std::map<unsigned int, std::wstring> xStrings;
+    wchar_t const* GetMenuString(unsigned int uHash) override
+    {
+        auto const it = xStrings.find(uHash);
+        return it == xStrings.end() ? nullptr : it->second.c_str();
+    }
+    std::vector<std::wstring> axTexts;
+    void QueueAMPTextNotification(unsigned int, wchar_t const* wszTitle, wchar_t const* wszText1, wchar_t const* wszText2) override
+    {
+        axTexts.push_back(std::wstring(wszTitle) + L"|" + wszText1 + L"|" + wszText2);
+    }
+    bool GetPlayerName(unsigned int, wchar_t* wszName, unsigned int uCapacity) override
+    {
+        std::wcsncpy(wszName, L"Ana", uCapacity);
+        return true;
+    }
     int iLoops = 0;
     int PlayLoopSound(unsigned int) override { return ++iLoops; }
     std::vector<std::string> axWarnings;
@@ -527,6 +550,21 @@ TEST_F(HUDEvents, IncapacitationSoundsWarningsAndTheReviveAction)
     EXPECT_FLOAT_EQ(Events::GetIncapacitatedTime(), 0.25f);
     EXPECT_TRUE(Events::IsDisplayingLocalBleedoutTimer());
     EXPECT_EQ(m_xEvents.axWarnings.back(), "queue " + std::to_string(0x64EEC88Cu));
+}
+
+TEST_F(HUDEvents, RelocationTextsUseCheckedFormats)
+{
+    m_xEvents.xStrings = {{0xE342DDF6u, L"Relocate"}, {0xD7D88F81u, L"%d left"}, {0x66F1E07Cu, L"%.0f s"}, {0xB5455B28u, L"Moved"}};
+    Events::ShowAMPRelocateNotification(3, 20);
+    ASSERT_EQ(m_xEvents.axTexts.size(), 1u);
+    EXPECT_EQ(m_xEvents.axTexts[0], L"Relocate|3 left|20 s");
+    // A translation whose conversion does not match is shown as written.
+    m_xEvents.xStrings[0xD7D88F81u] = L"%ls left";
+    Events::ShowAMPRelocationSuccessfulNotification(3, 71);
+    EXPECT_EQ(m_xEvents.axTexts.back(), L"Moved|Ana|%ls left");
+    m_xEvents.xStrings.erase(0x1E32FFB7u); // a missing title: nothing queued
+    Events::ShowAMPRelocationBonusLostNotification(3, 71);
+    EXPECT_EQ(m_xEvents.axTexts.size(), 2u);
 }
 
 TEST_F(HUDEvents, FlagStatus)
