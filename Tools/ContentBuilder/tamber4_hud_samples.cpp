@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_hud_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_hud_samples.h"
+#include "Tools/ContentBuilder/tamber4_gauge_samples.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Notification.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
@@ -85,6 +86,7 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     Add(rxVault, "ActionPromptText", Tolva_GetHashID("HUD_Prompt_Vault"));
 
     Tamber4_ObjectiveHUDSamples::AddNotificationBlueprints(*pxType);
+    Tamber4_GaugeSamples::AddBlueprints(*pxType);
     Tolva_Blueprint_System::EstablishAllLinkage(uType);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);

@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
@@ -357,6 +358,7 @@ void WriteLoadouts(Tolva_Chunk_Stream& out)
     Set(rxCrate, kuExplosiveNear, Tamber4_CrateSamples::kfBlastInnerRadius);
     Set(rxCrate, kuExplosiveFar, Tamber4_CrateSamples::kfBlastRadius);
     Set(rxCrate, kuVisibleSkin, Tolva_GetHashID(Tamber4_CrateSamples::kszCrateSkin)); // "Skin"
+    Tamber4_SupplyCrateSamples::AddBlueprint(rxObjects);
     Tolva_Chunk_Blueprints::Create(out, kuPhysicalObjectType);
     Tolva_Blueprint_System::DestroyType(kuPhysicalObjectType);
 }

@@ -50,6 +50,7 @@
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 #include "Tools/ContentBuilder/tamber4_zone_samples.h"
+#include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
@@ -512,6 +513,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_TurretSamples::Write(out);
     Tamber4_TurretGunnerSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTurretGunnerBlock));
     Tamber4_CrateSamples::Write(out);
+    Tamber4_SupplyCrateSamples::Write(out);
     Tamber4_VolumeTriggerSamples::Write(out);
     Tamber4_PickupSamples::Write(out);
     Tamber4_TriggerSamples::Write(out);

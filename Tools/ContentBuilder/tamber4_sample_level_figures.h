@@ -51,6 +51,7 @@
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
 #include "Tools/ContentBuilder/tamber4_snuffbox_samples.h"
 #include "Tools/ContentBuilder/tamber4_zone_samples.h"
+#include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
 
 namespace Tamber4_SampleLevelFigures
 {
@@ -123,7 +124,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ObjectiveSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuVolumeEntities + Tamber4_PatrolSamples::kuEntities +
                                          Tamber4_LocationSamples::kuEntities + Tamber4_TacticalSamples::kuEntities +
-                                         Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities +
+                                         Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities + Tamber4_SupplyCrateSamples::kuEntities +
                                          Tamber4_PickupSamples::kuEntities + Tamber4_TriggerSamples::kuEntities +
                                          Tamber4_SpawnRequestSamples::kuEntities +
                                          Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities +

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Map.h"
@@ -28,7 +29,11 @@ uint64_t Key(STORED_WIDGETS eWidget, GUIMENU_ID ePage)
 }
 } // namespace
 
-void ZT_FrontEnd_InGame::AddCommands() { ZT_HUD_Manager::AddCmdsAndVars(); }
+void ZT_FrontEnd_InGame::AddCommands()
+{
+    ZT_HUD_Manager::AddCmdsAndVars();
+    ZT_Actor_HUDHandlerParts::AddCmdsAndVars();
+}
 
 void ZT_FrontEnd_InGame::RemoveCommandsAndVariables() { ZT_HUD_Manager::RemoveCmdsAndVars(); }
 

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HeavyUnitTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -163,7 +164,8 @@ ZT_Actor_HUDHandler* ZT_Actor_HUDHandler::Of(ZT_ClientActor_Handler* pxHandler)
 
 ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
     : m_pxActor(&rxActor), m_pxHeavyUnitTracker(new ZT_Actor_HeavyUnitTracker()), m_uActorGuid(rxActor.GetGuid()),
-      m_pxObjectiveTracker(std::make_unique<ZT_Actor_ObjectiveTracker>(rxActor.GetGuid()))
+      m_pxObjectiveTracker(std::make_unique<ZT_Actor_ObjectiveTracker>(rxActor.GetGuid())),
+      m_pxParts(std::make_unique<ZT_Actor_HUDHandlerParts>(m_uActorGuid))
 {
     eKind = ZT_ClientActor_HandlerKind::HUD;
     uOwnerGuid = m_uActorGuid;

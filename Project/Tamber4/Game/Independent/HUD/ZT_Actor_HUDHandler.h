@@ -32,6 +32,7 @@ class ZT_Actor_HeavyUnitTracker;
 class ZT_ClientEntity_PlayerInfo;
 class Tolva_Vector_3;
 enum STORED_WIDGETS : int;
+class ZT_Actor_HUDHandlerParts;
 
 class ZT_Actor_HUDHandler : public ZT_ClientActor_Handler
 {
@@ -176,6 +177,12 @@ public:
     static float GetPlayerFacingAngle() { return s_fPlayerFacingAngle; }
     static bool GetStanceIcon(unsigned int uStance) { return uStance < 3 && s_abStance[uStance]; }
     static void SetNoStanceChange(unsigned int uStance, bool bSet);
+    static bool IsNoStanceChange(unsigned int uStance) { return uStance < 3 && s_abNoStanceChange[uStance]; }
+    static void SetStanceIcon(unsigned int uStance, bool bSet)
+    {
+        if (uStance < 3)
+            s_abStance[uStance] = bSet;
+    }
     static bool IsRadarEnabled() { return s_bRadarEnabled; }
     static bool IsInventoryDisplayEnabled() { return s_bInventoryDisplayEnabled; }
     static bool AreWarningMessagesEnabled() { return s_bWarningMessagesEnabled; }
@@ -201,6 +208,7 @@ public:
     static void SetShotHitThisFrame(unsigned int uFrame);
     static bool IsHitIndicatorActive() { return s_bHitIndicatorActive; }
     void SetNoStanceChangeTimer(float fSeconds) { m_fNoStanceChangeTimer = fSeconds; }
+    float GetNoStanceChangeTimer() const { return m_fNoStanceChangeTimer; }
     float GetRewardPopupTimer() const { return m_fRewardPopupTimer; }
     void SetRewardPopupTimer(float fSeconds) { m_fRewardPopupTimer = fSeconds; }
 
@@ -281,6 +289,38 @@ public:
         s_bAimReticuleShotBlocked = bShotBlocked;
         s_bShowCentralDot = bCentralDot;
     }
+    // The indicators, health bar, damage indication and gauges.
+    ZT_Actor_HUDHandlerParts& GetParts() { return *m_pxParts; }
+    bool IsDisplayingWaveDescription() const { return s_bDisplayWaveDescription; }
+    // Shows the wave description from now (Update hides it after its time).
+    static void ShowWaveDescription()
+    {
+        s_bDisplayWaveDescription = true;
+        s_fWaveDescriptionDisplayTimer = 0.0f;
+    }
+    static unsigned int GetSoundType(unsigned int uIndex) { return uIndex < 8 ? s_auSounds[uIndex] : 0; }
+    // The near-miss indicator shows for the seconds given.
+    void StartNearMissIndicator(float fSeconds)
+    {
+        s_bNearMissIndicatorActive = true;
+        m_fNearMissTimer = fSeconds;
+    }
+    static bool IsNearMissIndicatorActive() { return s_bNearMissIndicatorActive; }
+    static void SetAimReticule(bool bShow, bool bShotBlocked)
+    {
+        s_bShowAimReticule = bShow;
+        s_bAimReticuleShotBlocked = bShotBlocked;
+    }
+    static bool IsShowingAimReticule() { return s_bShowAimReticule; }
+    static void SetShowCentralDot(bool bShow) { s_bShowCentralDot = bShow; }
+    // The low-health screen effect's tuning: threshold, start and end values.
+    float GetHealthFSFXThreshold() const { return m_fHealthFSFXThreshold; }
+    float GetHealthFSFXStartValue() const { return m_fHealthFSFXStartValue; }
+    float GetHealthFSFXEndValue() const { return m_fHealthFSFXEndValue; }
+    static bool IsDisplayingFSFXForHealth() { return s_bDisplayFSFXForHealth; }
+    static bool IsDisplayingFSFXForVisibility() { return s_bDisplayFSFXForVisibility; }
+    static bool IsShowingCentralDot() { return s_bShowCentralDot; }
+    static bool IsAimReticuleShotBlocked() { return s_bAimReticuleShotBlocked; }
 
     // Every static back to its start-up value (tests; the handler must be gone).
     static void Test_Reset();
@@ -312,6 +352,7 @@ private:
     unsigned int m_uLastHitFrame = 0;
     int m_iMenuOverlaySoundHandle = -1;
     OverlayType m_eCurrentOverlay = OVERLAY_NONE;
+    std::unique_ptr<ZT_Actor_HUDHandlerParts> m_pxParts;
 
     static inline ZT_Actor_HUDHandler* s_pxHUDHandler = nullptr;
     static inline bool s_abOverlayRequests[OVERLAY_COUNT] = {false, false, false, true};
@@ -389,4 +430,6 @@ private:
     static inline bool s_bCanEmergeLeft = false;
     static inline bool s_bCanEmergeRight = false;
     static inline bool s_bRifleScopedFiring = false;
+    static inline bool s_bDisplayFSFXForHealth = true;
+    static inline bool s_bDisplayFSFXForVisibility = false;
 };

@@ -5,7 +5,8 @@
 // the blueprints, the player's fixed camera, the client actor's facts) and
 // neutrally otherwise: no cutscene controls the camera, no pause menu, map,
 // scoreboard or menu page is open, no full-screen fade, pages open and close
-// at once, the components' and gauges' steps (RunStep) do nothing,
+// at once, the components' and gauges' steps (RunStep) run the handler's
+// parts (the radial menu, objective tracker and heavy units do nothing),
 // notifications are not queued. Tests install a recording fake.
 //
 //   ZT_Actor_HUDHandler_Neighbours::Set(&xFake);   // until Set(nullptr)
@@ -90,7 +91,8 @@ public:
         bool bItemHasComponent4 = false;
     };
 
-    virtual void RunStep(ZT_Actor_HUDHandler&, Step) {}
+    // By default the handler's parts (ZT_Actor_HUDHandlerParts::RunStep).
+    virtual void RunStep(ZT_Actor_HUDHandler& rxHandler, Step eStep);
     virtual ActorFacts GetActorFacts(ZT_ClientEntity_Actor const& rxActor);
     virtual Tolva_Blueprint const* FindBlueprint(unsigned int uTypeHash, unsigned int uBlueprintHash);
 

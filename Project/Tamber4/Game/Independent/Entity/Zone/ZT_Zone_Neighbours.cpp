@@ -2,6 +2,8 @@
 // modes ask of the zones, answered by the zones.
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_Zone_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -130,4 +132,13 @@ unsigned int ZT_GameMode_Neighbours::GetFlagBaseForTeam(unsigned int uZoneGuid, 
 {
     ZT_ServerEntity_ControlledZone const* const pxZone = ZT_ServerEntity_ControlledZone::Find(uZoneGuid);
     return pxZone ? pxZone->GetFlagBaseForTeam(uTeam) : ZT_Zone::kuNone;
+}
+
+void ZT_Zone_Neighbours::ShowKillZoneNotice(unsigned int uKind, float fTime, unsigned int uPlayerGuid)
+{
+    ZT_Actor_HUDEventDisplays::KillZonePayload xPayload;
+    xPayload.iKind = static_cast<int>(uKind);
+    xPayload.fSeconds = fTime;
+    xPayload.uPlayerGuid = uPlayerGuid;
+    ZT_Actor_HUDEventDisplays::HandleKillZone(xPayload);
 }

@@ -60,5 +60,6 @@ public:
     virtual void SendKillZoneMessage(unsigned int uKind, float fTime, unsigned int uPlayerGuid);
     // A received 0x80FD for the HUD: kind 0 activated (time, player), 1
     // timed out.
-    virtual void ShowKillZoneNotice(unsigned int /*uKind*/, float /*fTime*/, unsigned int /*uPlayerGuid*/) {}
+    // By default the HUD's kill-zone display.
+    virtual void ShowKillZoneNotice(unsigned int uKind, float fTime, unsigned int uPlayerGuid);
 };

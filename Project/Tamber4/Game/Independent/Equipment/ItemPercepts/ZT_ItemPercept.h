@@ -122,10 +122,11 @@ public:
                                 float /*fAlpha*/)
     {
     }
-    // The HUD's indication of an item action (none yet: nothing runs).
-    virtual void StartHudIndication(unsigned int /*uCategory*/, float, float) {}
-    virtual void EndHudIndication(unsigned int /*uCategory*/) {}
-    virtual bool IsHudIndicating() const { return false; }
+    // The HUD's indication of an item action: by default the live HUD
+    // handler's action indicator (duration, then delay, in seconds).
+    virtual void StartHudIndication(unsigned int uCategory, float fDuration, float fDelay);
+    virtual void EndHudIndication(unsigned int uCategory);
+    virtual bool IsHudIndicating() const;
 
     static ZT_ItemPercept_Neighbours& Get();
     // Null puts the default back; the object is not owned.

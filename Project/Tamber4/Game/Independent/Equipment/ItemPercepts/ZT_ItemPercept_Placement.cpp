@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Ghost_Item.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
@@ -291,6 +292,15 @@ bool ZT_ItemPercept::SetAlbedoModifier(Tolva_Animation const* pxAnimation, unsig
 ZT_Ghost_Item const* ZT_ItemPercept::CurrentAlbedoModifierItem() { return ZT_ItemPercept_PlacementLocal::s_pxCurrentAlbedoModifierItem; }
 
 // ---- action indication ------------------------------------------------------------------
+
+void ZT_ItemPercept_Neighbours::StartHudIndication(unsigned int uCategory, float fDuration, float fDelay)
+{
+    ZT_Actor_HUDEventDisplays::StartIndicating(uCategory, fDuration, fDelay, true);
+}
+
+void ZT_ItemPercept_Neighbours::EndHudIndication(unsigned int uCategory) { ZT_Actor_HUDEventDisplays::EndIndicating(uCategory, true); }
+
+bool ZT_ItemPercept_Neighbours::IsHudIndicating() const { return ZT_Actor_HUDEventDisplays::IsIndicating(); }
 
 void ZT_ItemPercept::StartIndicatingAction(unsigned int uCategory, float fFirst, float fSecond)
 {

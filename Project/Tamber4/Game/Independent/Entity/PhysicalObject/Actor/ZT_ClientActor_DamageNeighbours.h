@@ -86,9 +86,11 @@ public:
     virtual void MarkShotBySniper() {}
     virtual void RequestVehicleTutorial(unsigned int /*uVehicleGuid*/) {}
     virtual void RequestTutorial(unsigned int /*uTutorial*/) {}
-    virtual void StampInflictedDamage() {}
-    virtual bool HasHUDHandler(ZT_ClientEntity_Actor const&) { return false; }
-    virtual void RegisterHUDHit(ZT_ClientEntity_Actor&, unsigned int /*uAttackerGuid*/, float /*fDealt*/) {}
+    // By default the HUD: the inflicted-damage stamp, the live handler's
+    // actor, the hit on its damage indication and hit indicator.
+    virtual void StampInflictedDamage();
+    virtual bool HasHUDHandler(ZT_ClientEntity_Actor const& rxActor);
+    virtual void RegisterHUDHit(ZT_ClientEntity_Actor&, unsigned int uAttackerGuid, float fDealt);
     // By default the statistics' own events: one with an amount, one that
     // counts once (value 1).
     virtual void RaiseStatisticsEvent(unsigned int uEvent, float fValue);

@@ -111,8 +111,9 @@ public:
     // stopped, a full-body layer aborted over that time, the tagging
     // system's focus information prepared again.
     virtual void ShowRelocationNotification(ZT_ClientEntity_Actor&, unsigned short /*usMessage*/, unsigned int /*uKind*/, unsigned int /*uValue*/) {}
-    virtual void ShowRelocationState(ZT_ClientEntity_Actor&, bool) {}
-    virtual void RegisterNearMiss(ZT_ClientEntity_Actor&, Tolva_Vector_3 const&) {}
+    // By default the HUD's relocation state and near-miss indicator.
+    virtual void ShowRelocationState(ZT_ClientEntity_Actor&, bool bRequired);
+    virtual void RegisterNearMiss(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& rxPosition);
     virtual void PlaySoundAt(ZT_ClientEntity_Actor&, unsigned int /*uSound*/, Tolva_Vector_3 const* /*pxPosition*/) {}
     // By default the actor's own dialogue stops.
     virtual void StopDialogue(ZT_ClientEntity_Actor& rxActor);

@@ -12,6 +12,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -109,6 +112,19 @@ ZT_ClientActor_DamageNeighbours* s_pxNeighbours = nullptr;
 void ZT_ClientActor_DamageNeighbours::Set(ZT_ClientActor_DamageNeighbours* pxNeighbours)
 {
     ZT_ClientEntity_Actor_Damage_Local::s_pxNeighbours = pxNeighbours;
+}
+
+void ZT_ClientActor_DamageNeighbours::StampInflictedDamage() { ZT_Actor_HUDGauges::SetInflictedDamageFrameStamp(Tolva_Timers::GetFrameNumber()); }
+
+bool ZT_ClientActor_DamageNeighbours::HasHUDHandler(ZT_ClientEntity_Actor const& rxActor)
+{
+    ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive();
+    return pxHandler && pxHandler->GetParts().GetActorGuid() == rxActor.GetGuid();
+}
+
+void ZT_ClientActor_DamageNeighbours::RegisterHUDHit(ZT_ClientEntity_Actor&, unsigned int uAttackerGuid, float fDealt)
+{
+    ZT_Actor_HUDHandlerParts::RegisterHit(uAttackerGuid, fDealt);
 }
 
 bool ZT_ClientActor_DamageNeighbours::IsSharedBulletCamRunning()

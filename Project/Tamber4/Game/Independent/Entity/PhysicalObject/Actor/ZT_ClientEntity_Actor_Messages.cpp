@@ -5,6 +5,9 @@
 // systems not built yet is asked of ZT_ClientActor_MessageNeighbours.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
@@ -115,6 +118,14 @@ bool ReadTeleportPose(ZT_ClientEntity_Actor const& rxActor, Tolva_Message const*
 } // namespace ZT_ClientEntity_Actor_Messages_Local
 
 void ZT_ClientActor_MessageNeighbours::StopDialogue(ZT_ClientEntity_Actor& rxActor) { rxActor.StopDialogue(); }
+void ZT_ClientActor_MessageNeighbours::ShowRelocationState(ZT_ClientEntity_Actor&, bool bRequired)
+{
+    ZT_Actor_HUDEventDisplays::SetRelocationState(bRequired);
+}
+void ZT_ClientActor_MessageNeighbours::RegisterNearMiss(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& rxPosition)
+{
+    ZT_Actor_HUDHandlerParts::RegisterNearMiss(rxPosition);
+}
 
 void ZT_ClientActor_MessageNeighbours::StopAimingAndEquipmentUse(ZT_ClientEntity_Actor& rxActor)
 {
