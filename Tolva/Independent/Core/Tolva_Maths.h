@@ -57,6 +57,7 @@ public:
         float const fAtLeast = f > fLo ? f : fLo;
         return fAtLeast < fHi ? fAtLeast : fHi;
     }
+    static constexpr float Clamp01(float f) { return Clamp(f, 0.0f, 1.0f); }
 
     // Orientations: column 0 right, column 1 down, column 2 forward. Every
     // normalisation leaves a zero-length vector unchanged. Forward (0, 0, 1)

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_DamageIndicationSystem.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 
@@ -21,7 +22,6 @@ constexpr unsigned int kuAimingThroughOptic = 3;
 constexpr float kfTwoPi = 6.2831853f;
 constexpr float kfDefaultDamageScale = 50.0f;
 
-float Clamp01(float fValue) { return fValue < 0.0f ? 0.0f : fValue > 1.0f ? 1.0f : fValue; }
 
 bool AimsThroughOptic(unsigned int uGuid)
 {
@@ -64,7 +64,7 @@ void ZT_Actor_DamageIndicationSystem::AddCmdsAndVars()
 
 float ZT_Actor_DamageIndicationSystem::ScaleDamage(float fDamage) const
 {
-    return ZT_Actor_DamageIndicationSystem_Local::Clamp01(fDamage / m_fDamageScale);
+    return Tolva_Maths::Clamp01(fDamage / m_fDamageScale);
 }
 
 int ZT_Actor_DamageIndicationSystem::FindValidIndicatorSlot(float fValue) const

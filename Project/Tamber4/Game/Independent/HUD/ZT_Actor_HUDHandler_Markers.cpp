@@ -1,6 +1,7 @@
 // The player HUD's world markers: the alpha rules, icon placement and the
 // marker command's walk over every marker kind.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -147,7 +148,6 @@ Viewer LocalViewer()
     return xViewer;
 }
 
-float Clamp01(float f) { return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
 
 // One tinted marker: clamp, statics, colour, draw.
 void DrawTinted(Tolva_GUIMenu_Root& rxGroup, Tolva_Bounding_Rectangle const& rxBounds, Tolva_Vector_3 const& rxPoint, float fAlpha,
@@ -288,7 +288,7 @@ float ZT_Actor_HUDHandler::CalculateMarkerAlphaAMP(Tolva_Vector_3 const& rxPosit
     float fAlpha = 0.0f;
     if (fDistance2 >= fNear2)
         // Near equal to far: fully visible from there outwards.
-        fAlpha = fFar2 > fNear2 ? Clamp01((fDistance2 - fNear2) / (fFar2 - fNear2)) : 1.0f;
+        fAlpha = fFar2 > fNear2 ? Tolva_Maths::Clamp01((fDistance2 - fNear2) / (fFar2 - fNear2)) : 1.0f;
     return fAlpha * s_fGlobalHUDAlpha;
 }
 
@@ -736,7 +736,7 @@ void ZT_Actor_HUDHandler::RenderBuddyPosition()
         if (bCoop && !bDead)
         {
             s_bBuddyIncapModifier = bIncapacitated;
-            s_fBuddyDistance_Parametric = Clamp01(fDistance / kfBuddyDistanceScale);
+            s_fBuddyDistance_Parametric = Tolva_Maths::Clamp01(fDistance / kfBuddyDistanceScale);
             if (bIncapacitated && xFacts.fIncapacitationDuration > 0.0f)
                 s_fBuddyIncapacitationParametric = pxActor->GetIncapacitationTimer() / xFacts.fIncapacitationDuration;
         }

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HeavyUnitTracker.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
@@ -14,7 +15,6 @@ namespace
 {
 constexpr float kfOriginEpsilon2 = 0.000001f;
 
-float Clamp01(float f) { return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
 } // namespace
 
 ZT_Actor_HeavyUnitTracker::ZT_Actor_HeavyUnitTracker() { m_xMarkers.Reserve(kuMaxMarkers); }
@@ -69,8 +69,8 @@ float ZT_Actor_HeavyUnitTracker::CalculateFade(float fElapsed, float fStartDelay
     if (!(fElapsed > fStartDelay))
         return 0.0f;
     // A fade time of 0 or less is an immediate step.
-    float const fIn = fFadeIn > 0.0f ? Clamp01((fElapsed - fStartDelay) / fFadeIn) : 1.0f;
-    float const fOut = fFadeOut > 0.0f ? Clamp01((kfMarkerLifetime - fElapsed) / fFadeOut) : (fElapsed < kfMarkerLifetime ? 1.0f : 0.0f);
+    float const fIn = fFadeIn > 0.0f ? Tolva_Maths::Clamp01((fElapsed - fStartDelay) / fFadeIn) : 1.0f;
+    float const fOut = fFadeOut > 0.0f ? Tolva_Maths::Clamp01((kfMarkerLifetime - fElapsed) / fFadeOut) : (fElapsed < kfMarkerLifetime ? 1.0f : 0.0f);
     return fIn * fOut;
 }
 

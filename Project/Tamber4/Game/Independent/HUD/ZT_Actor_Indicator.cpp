@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Indicator.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 
@@ -15,7 +16,6 @@ namespace
 {
 constexpr unsigned int kuFallbackBlueprint = 0xFC6BDC99u; // "ActionIndicator"
 
-float Clamp01(float fValue) { return fValue < 0.0f ? 0.0f : fValue > 1.0f ? 1.0f : fValue; }
 } // namespace
 } // namespace ZT_Actor_Indicator_Local
 
@@ -63,7 +63,7 @@ void ZT_Actor_Indicator::Update()
     }
     if (m_pfnValue() < m_fStartValue)
         return;
-    SetStaticValueParametric(Clamp01((m_pfnValue() - m_fStartValue) / (m_fEndValue - m_fStartValue)));
+    SetStaticValueParametric(Tolva_Maths::Clamp01((m_pfnValue() - m_fStartValue) / (m_fEndValue - m_fStartValue)));
     SetStaticActionHappening(true);
     if (GetStaticValueParametric() >= 1.0f && m_pfnValue)
         Reinitialise();
@@ -89,7 +89,7 @@ float ZT_Actor_Indicator::CalculateParametric() const
 {
     if (!m_pfnValue)
         return 0.0f;
-    return ZT_Actor_Indicator_Local::Clamp01((m_pfnValue() - m_fStartValue) / (m_fEndValue - m_fStartValue));
+    return Tolva_Maths::Clamp01((m_pfnValue() - m_fStartValue) / (m_fEndValue - m_fStartValue));
 }
 
 // ---- action ----------------------------------------------------------------
