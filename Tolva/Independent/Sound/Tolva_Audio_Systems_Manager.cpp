@@ -89,7 +89,7 @@ void Tolva_Audio_Systems_Manager::Initialise()
     Run("Tolva_Dialogue_System::Initialise", &Tolva_Dialogue_System::Initialise);
     Run("Tolva_Phonon_System::Initialise", &Tolva_Phonon_System::Initialise);
     Run("Tolva_Dynamic_Music_System::Initialise", &InitialiseDynamicMusic);
-    Run("Tolva_Audio_Architecture::Initialise", nullptr);
+    Run("Tolva_Audio_Architecture::Initialise", &Tolva_Audio_Architecture::Initialise);
     Run("Tolva_Audio_PSA_System::Initialise", nullptr);
     s_bIsInitialised = true;
 }
@@ -132,7 +132,7 @@ void Tolva_Audio_Systems_Manager::Shutdown()
         return;
     Wait();
     Run("Tolva_Audio_PSA_System::Shutdown", &Tolva_Audio_PSA_System::Shutdown);
-    Run("Tolva_Audio_Architecture::Shutdown", nullptr);
+    Run("Tolva_Audio_Architecture::Shutdown", &Tolva_Audio_Architecture::Shutdown);
     Run("Tolva_Audio_ReverbManagement::Shutdown", nullptr);
     Run("Tolva_Dynamic_Music_System::Shutdown", &Tolva_Dynamic_Music_System::Shutdown);
     Run("Tolva_Phonon_System::Shutdown", &Tolva_Phonon_System::Shutdown);
@@ -176,7 +176,7 @@ void Tolva_Audio_Systems_Manager::UpdateInternal()
     s_bIsUpdating.store(true, std::memory_order_release);
     Run("Tolva_Audio_System::UpdateListeners", &Tolva_Audio_System::UpdateListeners);
     if (s_uCurrentUpdateFlags & kuUpdateArchitecture)
-        Run("Tolva_Audio_Architecture::Update", nullptr);
+        Run("Tolva_Audio_Architecture::Update", &Tolva_Audio_Architecture::Update);
     g_pxNeighbours->SetOcclusionUpdates((s_uCurrentUpdateFlags & kuUpdateOcclusion) != 0);
     Run("Tolva_Audio_System::Update", &Tolva_Audio_System::Update);
     Run("Tolva_Audio_HDRManager::Update", &Tolva_Audio_HDRManager::Update);
