@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Sound/Tolva_AA_BackgroundSound.h"
@@ -138,6 +139,18 @@ Tolva_Bounding_Box Tolva_Audio_Architecture::GetListenerBoundingBox()
 {
     Tolva_Vector_3 const& xPosition = GetListener().GetPosition();
     return Tolva_Bounding_Box(xPosition, xPosition);
+}
+
+void Tolva_Audio_Architecture::BuildVolumeBVH(Tolva_StaticBVH& rxTree)
+{
+    struct Items
+    {
+        unsigned int GetItemCount() const { return static_cast<unsigned int>(s_xVolumes.size()); }
+        Tolva_Bounding_Box GetItemBox(unsigned int uItem) const { return s_xVolumes[uItem]->m_xGeometry.m_xCoarseBox; }
+    } xItems;
+    rxTree.Reset();
+    if (!s_xVolumes.empty())
+        Tolva_StaticBVH_Creator xBuild(rxTree, xItems, false);
 }
 
 void Tolva_Audio_Architecture::QueryVolumes(Tolva_Vector_3 const& xPosition, Tolva_Audio_Architecture_BVHResults& rxResults)

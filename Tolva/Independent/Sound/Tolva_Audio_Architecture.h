@@ -64,6 +64,8 @@ public:
     // volume outside every shape); null only when a filter excludes the
     // default volume too.
     static Tolva_Audio_ArchitectureVolume* FindVolumeAt(Tolva_Vector_3 const& xPosition, bool bReverbOnly, bool bBackgroundOnly);
+    // A tree over the loaded volumes' coarse boxes, leaf values their indices.
+    static void BuildVolumeBVH(Tolva_StaticBVH& rxTree);
     // Fills the enabled volumes whose coarse boxes hold the point.
     static void QueryVolumes(Tolva_Vector_3 const& xPosition, Tolva_Audio_Architecture_BVHResults& rxResults);
     // True when the point's volume does not override occlusion, is the
