@@ -192,8 +192,8 @@ void WriteVolumesStartsAndSound(Tolva_Chunk_Stream& out)
     // A reverb preset and the sound settings.
     char const* const reverbNames[1] = {"courtyard"};
     Tolva_Audio_ReverbPreset reverb;
-    reverb.m_afSecond[0] = 1.8f;
-    reverb.m_iEighth = 3;
+    reverb.m_fRoomRolloffFactor = 1.8f;
+    reverb.m_iReverb = 3;
     Tolva_Chunk_ReverbPresets::Create(out, reverbNames, &reverb, 1);
     Tolva_Chunk_SoundEvent_GlobalSettings::Create(out, 24);
     Tamber4_SoundSamples::Write(out);
@@ -617,7 +617,7 @@ int Check()
                !Tolva_AI_Navigation_System::GetWaypointTree().IsEmpty(),
            "the sample waypoint graph");
     Tolva_Audio_ReverbPreset const* reverb = Tolva_Audio_ReverbManagement::FindReverb(Tolva_GetHashID("courtyard"));
-    Expect(reverb && reverb->m_afSecond[0] == 1.8f && reverb->m_iEighth == 3 && Tolva_Sound_Event_System::s_uDefaultMaxInstances == 24,
+    Expect(reverb && reverb->m_fRoomRolloffFactor == 1.8f && reverb->m_iReverb == 3 && Tolva_Sound_Event_System::s_uDefaultMaxInstances == 24,
            "the sample reverb preset and sound settings");
     std::vector<Tolva_FMVSubtitles::Subtitle> const* subtitles = Tolva_FMVSubtitles::Find(Tolva_GetHashID("intro"));
     Expect(subtitles && subtitles->size() == 2 && (*subtitles)[1].m_fStartTime == 3.5f, "the sample movie subtitles");

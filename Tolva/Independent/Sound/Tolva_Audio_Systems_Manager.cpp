@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
@@ -84,7 +85,7 @@ void Tolva_Audio_Systems_Manager::Initialise()
     Run("Tolva_Audio_System::Initialise", &InitialiseAudioSystem);
     Run("Tolva_Audio_HDRManager::Initialise", &Tolva_Audio_HDRManager::Initialise);
     Run("Tolva_Sound_Mixer_System::Initialise", &Tolva_Sound_Mixer_System::Initialise);
-    Run("Tolva_Audio_ReverbManagement::Initialise", nullptr);
+    Run("Tolva_Audio_ReverbManagement::Initialise", &Tolva_Audio_ReverbManagement::Initialise);
     Run("Tolva_Sound_Event_System::Initialise", &Tolva_Sound_Event_System::Initialise);
     Run("Tolva_Dialogue_System::Initialise", &Tolva_Dialogue_System::Initialise);
     Run("Tolva_Phonon_System::Initialise", &Tolva_Phonon_System::Initialise);
@@ -113,7 +114,7 @@ void Tolva_Audio_Systems_Manager::Reset(unsigned uFlags)
     if (uFlags & kuResetAutomation)
         Run("Tolva_Audio_PSA_System::Reset", nullptr);
     if (uFlags & kuResetReverb)
-        Run("Tolva_Audio_ReverbManagement::Reset", nullptr);
+        Run("Tolva_Audio_ReverbManagement::Reset", &Tolva_Audio_ReverbManagement::Reset);
     if (uFlags & kuResetSoundEvents)
         Run("Tolva_Sound_Event_System::Reset", &ResetSoundEvents);
     // Voice chat lets go of its audio before the device is reset.
@@ -133,7 +134,7 @@ void Tolva_Audio_Systems_Manager::Shutdown()
     Wait();
     Run("Tolva_Audio_PSA_System::Shutdown", &Tolva_Audio_PSA_System::Shutdown);
     Run("Tolva_Audio_Architecture::Shutdown", &Tolva_Audio_Architecture::Shutdown);
-    Run("Tolva_Audio_ReverbManagement::Shutdown", nullptr);
+    Run("Tolva_Audio_ReverbManagement::Shutdown", &Tolva_Audio_ReverbManagement::Shutdown);
     Run("Tolva_Dynamic_Music_System::Shutdown", &Tolva_Dynamic_Music_System::Shutdown);
     Run("Tolva_Phonon_System::Shutdown", &Tolva_Phonon_System::Shutdown);
     Run("Tolva_Dialogue_System::Shutdown", &Tolva_Dialogue_System::Shutdown);
@@ -192,7 +193,7 @@ void Tolva_Audio_Systems_Manager::UpdateInternal()
     if (s_uCurrentUpdateFlags & kuUpdateDynamicMusic)
         Run("Tolva_Dynamic_Music_System::Update", nullptr);
     if (s_uCurrentUpdateFlags & kuUpdateReverb)
-        Run("Tolva_Audio_ReverbManagement::Update", nullptr);
+        Run("Tolva_Audio_ReverbManagement::Update", &Tolva_Audio_ReverbManagement::Update);
     if (s_uCurrentUpdateFlags & kuUpdateAutomation)
         Run("Tolva_Audio_PSA_System::Update", nullptr);
     s_bIsUpdating.store(false, std::memory_order_release);
