@@ -189,7 +189,7 @@ void Tolva_Audio_Systems_Manager::UpdateInternal()
     if (s_uCurrentUpdateFlags & kuUpdateDialogue)
         Run("Tolva_Dialogue_System::Update", nullptr);
     if (s_uCurrentUpdateFlags & kuUpdatePhonons)
-        Run("Tolva_Phonon_System::Update", nullptr);
+        Run("Tolva_Phonon_System::Update", &Tolva_Phonon_System::Update);
     if (s_uCurrentUpdateFlags & kuUpdateDynamicMusic)
         Run("Tolva_Dynamic_Music_System::Update", nullptr);
     if (s_uCurrentUpdateFlags & kuUpdateReverb)
