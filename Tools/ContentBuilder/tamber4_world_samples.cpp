@@ -58,6 +58,7 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
+#include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
 #include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_System.h"
@@ -197,6 +198,7 @@ void WriteVolumesStartsAndSound(Tolva_Chunk_Stream& out)
     Tolva_Chunk_ReverbPresets::Create(out, reverbNames, &reverb, 1);
     Tolva_Chunk_SoundEvent_GlobalSettings::Create(out, 24);
     Tamber4_SoundSamples::Write(out);
+    Tamber4_AcousticSamples::Write(out);
 
     // Two subtitles of the intro movie.
     Tolva_FMVSubtitles::s_xSubtitleStorage[Tolva_GetHashID("intro")] = {{Tolva_GetHashID("INTRO_LINE_1"), 0.5f, 3.0f},
@@ -657,6 +659,7 @@ int Check()
 
     failures += Tamber4_WorldFxSamples::CheckLevelChunks();
     failures += Tamber4_SoundSamples::Check();
+    failures += Tamber4_AcousticSamples::Check();
     failures += Tamber4_SoundSamples::CheckSaveRoundTrip(kuMarkerGuid);
 
     Tolva_StaticMessage_System::Shutdown();
