@@ -91,7 +91,7 @@ void Tolva_Audio_Systems_Manager::Initialise()
     Run("Tolva_Phonon_System::Initialise", &Tolva_Phonon_System::Initialise);
     Run("Tolva_Dynamic_Music_System::Initialise", &InitialiseDynamicMusic);
     Run("Tolva_Audio_Architecture::Initialise", &Tolva_Audio_Architecture::Initialise);
-    Run("Tolva_Audio_PSA_System::Initialise", nullptr);
+    Run("Tolva_Audio_PSA_System::Initialise", &Tolva_Audio_PSA_System::Initialise);
     s_bIsInitialised = true;
 }
 
@@ -112,7 +112,7 @@ void Tolva_Audio_Systems_Manager::Reset(unsigned uFlags)
     if (uFlags & kuResetArchitecture)
         Run("Tolva_Audio_Architecture::Reset", &Tolva_Audio_Architecture::Reset);
     if (uFlags & kuResetAutomation)
-        Run("Tolva_Audio_PSA_System::Reset", nullptr);
+        Run("Tolva_Audio_PSA_System::Reset", &Tolva_Audio_PSA_System::Reset);
     if (uFlags & kuResetReverb)
         Run("Tolva_Audio_ReverbManagement::Reset", &Tolva_Audio_ReverbManagement::Reset);
     if (uFlags & kuResetSoundEvents)
@@ -195,7 +195,7 @@ void Tolva_Audio_Systems_Manager::UpdateInternal()
     if (s_uCurrentUpdateFlags & kuUpdateReverb)
         Run("Tolva_Audio_ReverbManagement::Update", &Tolva_Audio_ReverbManagement::Update);
     if (s_uCurrentUpdateFlags & kuUpdateAutomation)
-        Run("Tolva_Audio_PSA_System::Update", nullptr);
+        Run("Tolva_Audio_PSA_System::Update", &Tolva_Audio_PSA_System::Update);
     s_bIsUpdating.store(false, std::memory_order_release);
 }
 
