@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -92,6 +93,19 @@ int Check()
     fnExpect(pxPhonon && pxPhonon->m_pxEvent && pxPhonon->m_pxEvent->IsEndlessPlayback() && pxPhonon->m_pxSpline &&
                  pxPhonon->m_pxSpline->GetNumPoints() == 2,
              "the sample door phonon");
+    // The engine preset drives an instance: made, its parameter swept, given back.
+    Tolva_Audio_PSA_Instance* pxEngine = Tolva_Audio_PSA_System::CreateInstance(Tolva_GetHashID("engine"));
+    bool bDriven = pxEngine != nullptr;
+    if (pxEngine)
+    {
+        pxEngine->SetPlaybackPosition(Tolva_Vector_3(0.0f, 0.0f, 5.0f));
+        for (float fRevs : {0.1f, 0.5f, 0.9f, 0.3f})
+            pxEngine->SetParameter(fRevs);
+        bDriven = pxEngine->GetParameter() == 0.3f && Tolva_Audio_PSA_System::GetNumInstances() == 1;
+        Tolva_Audio_PSA_System::DestroyInstance(pxEngine);
+        bDriven = bDriven && !pxEngine && Tolva_Audio_PSA_System::GetNumInstances() == 0;
+    }
+    fnExpect(bDriven, "the sample engine automation drives an instance");
     return iFailures;
 }
 } // namespace Tamber4_AcousticSamples

@@ -10,7 +10,9 @@
 //       sample; the door phonon kuDoorPhonon (active at load, radius 12,
 //       endless) on a straight spline along the doorway; and a sound
 //       controller (server and client halves, guid kuDoorController) that
-//       switches it.
+//       switches it;
+//   Check: what loaded, and an instance of the level's "engine"
+//       automation preset driven through a parameter sweep.
 //
 // Threads: the builder's main thread.
 class Tolva_Audio_ArchitectureVolume;

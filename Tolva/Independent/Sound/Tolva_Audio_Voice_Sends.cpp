@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
@@ -32,6 +33,16 @@ Tolva_Audio_Listener const* ActiveListener0()
 bool Tolva_Audio_Voice::Neighbours::AreOcclusionUpdatesOn() const
 {
     return (Tolva_Audio_Systems_Manager::GetCurrentUpdateFlags() & Tolva_Audio_Systems_Manager::kuUpdateOcclusion) != 0;
+}
+
+bool Tolva_Audio_Voice::Neighbours::IgnoresOcclusionAt(Tolva_Vector_3 const& xPosition) const
+{
+    return Tolva_Audio_Architecture::ShouldIgnoreOcclusion(xPosition);
+}
+
+float Tolva_Audio_Voice::Neighbours::GetOcclusionModifierAt(Tolva_Vector_3 const& xPosition) const
+{
+    return Tolva_Audio_Architecture::GetOcclusionModifier(xPosition);
 }
 
 bool Tolva_Audio_Voice::Neighbours::IsReverbActive() const { return Tolva_Audio_ReverbManagement::IsActive(); }

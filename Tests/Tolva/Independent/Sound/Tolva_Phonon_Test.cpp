@@ -275,5 +275,13 @@ TEST_F(Tolva_PhononTest, SplineJumpsThenGlides)
     Update();
     EXPECT_NEAR(rxPhonon.m_xPosition.x, 30.0f + 0.8f * 10.0f, 0.6f);
     EXPECT_NEAR(m_xEvents.m_xLastPosition.x, rxPhonon.m_xPosition.x, 1e-4f);
+
+    // A spline longer than 2^31 still ends its search (at most 32 halvings).
+    Tolva_Vector_3 const axLong[2] = {Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Vector_3(3.0e9f, 0.0f, 0.0f)};
+    rxPhonon.m_pxSpline->SetPointPositions(2, axLong);
+    rxPhonon.m_bSnapToSpline = true;
+    Update();
+    EXPECT_FALSE(rxPhonon.m_bSnapToSpline);
+    EXPECT_LT(rxPhonon.m_xPosition.x, 3.0e9f);
 }
 } // namespace tolva_phonon_test
