@@ -24,6 +24,9 @@ Tolva_Phonon_Handler Tolva_Phonon_System::s_xHandler;
 struct Tolva_Phonon_Handler::Table
 {
     std::unordered_map<unsigned int, std::unique_ptr<Tolva_Phonon>> m_xPhonons;
+    // The update's guid order, kept between frames so that it is not
+    // allocated anew each update.
+    std::vector<unsigned int> m_xOrder;
 };
 
 Tolva_Phonon& Tolva_Phonon::operator=(Tolva_Phonon const& xOther)
@@ -117,8 +120,10 @@ Tolva_Phonon* Tolva_Phonon_Handler::AllocatePhonon(bool bMission)
 
 void Tolva_Phonon_Handler::DeallocatePhonon(Tolva_Phonon* pxPhonon)
 {
-    if (pxPhonon)
-        m_pxTable->m_xPhonons.erase(pxPhonon->m_uGuid);
+    if (!pxPhonon)
+        return;
+    DestroyPhononSound(*pxPhonon);
+    m_pxTable->m_xPhonons.erase(pxPhonon->m_uGuid);
 }
 
 Tolva_Phonon* Tolva_Phonon_Handler::FindPhonon(unsigned int uGuid) const
@@ -231,12 +236,12 @@ bool Tolva_Phonon::IsInRange(Tolva_Vector_3 const& xListener) const
 void Tolva_Phonon_Handler::Update()
 {
     // Guid order: the same plays in the same order on every run.
-    std::vector<unsigned int> xGuids;
-    xGuids.reserve(m_pxTable->m_xPhonons.size());
+    std::vector<unsigned int>& rxGuids = m_pxTable->m_xOrder;
+    rxGuids.clear();
     for (auto const& rxEntry : m_pxTable->m_xPhonons)
-        xGuids.push_back(rxEntry.first);
-    std::sort(xGuids.begin(), xGuids.end());
-    for (unsigned int uGuid : xGuids)
+        rxGuids.push_back(rxEntry.first);
+    std::sort(rxGuids.begin(), rxGuids.end());
+    for (unsigned int uGuid : rxGuids)
         if (Tolva_Phonon* pxPhonon = FindPhonon(uGuid))
             UpdatePhonon(uGuid, *pxPhonon);
 }

@@ -1,3 +1,4 @@
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SoundController.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
@@ -5,10 +6,12 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -283,5 +286,52 @@ TEST_F(Tolva_PhononTest, SplineJumpsThenGlides)
     Update();
     EXPECT_FALSE(rxPhonon.m_bSnapToSpline);
     EXPECT_LT(rxPhonon.m_xPosition.x, 3.0e9f);
+}
+} // namespace tolva_phonon_test
+
+namespace tolva_phonon_test
+{
+class Tolva_PhononMessageTest : public Tolva_TestNetwork::NetworkFixture
+{
+protected:
+    void TearDown() override
+    {
+        Tolva_Phonon_System::Reset();
+        Tolva_TestNetwork::NetworkFixture::TearDown();
+    }
+};
+
+// The server lists the phonons of its inactive sound controllers to a
+// joining player's machine; that machine switches those phonons off.
+TEST_F(Tolva_PhononMessageTest, InactiveControllersReachTheJoiningMachine)
+{
+    StartExternal(true);
+    m_xEntities.Create();
+    new Tolva_ServerEntity_SoundController(Tolva_ServerEntity_SoundController::kusClassID, 11530u, 200060u, false);
+    new Tolva_ServerEntity_SoundController(Tolva_ServerEntity_SoundController::kusClassID, 11531u, 200061u, true);
+    new Tolva_ServerEntity_SoundController(Tolva_ServerEntity_SoundController::kusClassID, 11532u, 200062u, false);
+    Tolva_Phonon_System::SendInactivePhononsMessage(1001u);
+    Tolva_Network::FlushBufferedMessages();
+    Tolva_Message const* pxSent = nullptr;
+    for (Tolva_Message const* pxMessage : Tolva_TestNetwork::g_xTransported)
+        if (pxMessage->usMsgID == Tolva_Phonon_System::kusMsgInactivePhonons)
+            pxSent = pxMessage;
+    ASSERT_NE(pxSent, nullptr);
+    ASSERT_EQ(pxSent->uDataSize, 12u);
+    unsigned int auWords[3] = {};
+    std::memcpy(auWords, pxSent->pData, 12);
+    EXPECT_EQ(auWords[0], 2u);
+    std::set<unsigned int> const xListed{auWords[1], auWords[2]};
+    EXPECT_EQ(xListed, (std::set<unsigned int>{200060u, 200062u}));
+
+    // On the receiving machine (from the server, machine 0).
+    for (unsigned int uGuid : {200060u, 200061u, 200062u})
+        Tolva_Phonon_System::s_xHandler.AllocatePhonon(uGuid)->Activate();
+    Tolva_Message xReceived = *pxSent;
+    xReceived.sFromMachine = 0;
+    Tolva_Phonon_System::HandleMessage(&xReceived);
+    EXPECT_FALSE(Tolva_Phonon_System::s_xHandler.FindPhonon(200060u)->m_bActive);
+    EXPECT_TRUE(Tolva_Phonon_System::s_xHandler.FindPhonon(200061u)->m_bActive);
+    EXPECT_FALSE(Tolva_Phonon_System::s_xHandler.FindPhonon(200062u)->m_bActive);
 }
 } // namespace tolva_phonon_test
