@@ -272,3 +272,8 @@ void Tolva_Audio_ReverbManagement::GetCurrentReverb(Tolva_Audio_Reverb& rxReverb
     Tolva_Audio_ReverbBusManager const* pxBus = GetBusManager(0);
     rfLevel = pxBus && pxBus->GetCurrentReverbID() ? pxBus->GetCurrentReverbLevel() : 0.0f;
 }
+
+void Tolva_Audio_System::GetCurrentReverb(Tolva_Audio_Reverb& rxReverb, float& rfLevel)
+{
+    Tolva_Audio_ReverbManagement::GetCurrentReverb(rxReverb, rfLevel);
+}

@@ -105,7 +105,7 @@ TEST_F(Tolva_Audio_ReverbManagementTest, NoBusesStayInactive)
     Tolva_Audio_Reverb xReverb;
     xReverb.m_iRoom = 5;
     float fLevel = 9.0f;
-    Tolva_Audio_ReverbManagement::GetCurrentReverb(xReverb, fLevel);
+    Tolva_Audio_System::GetCurrentReverb(xReverb, fLevel);
     EXPECT_EQ(xReverb, Tolva_Audio_Reverb::GetReferenceReverb());
     EXPECT_EQ(fLevel, 0.0f);
     unsigned short usBus = 255;
