@@ -58,6 +58,7 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
+#include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
 #include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_System.h"
@@ -192,11 +193,12 @@ void WriteVolumesStartsAndSound(Tolva_Chunk_Stream& out)
     // A reverb preset and the sound settings.
     char const* const reverbNames[1] = {"courtyard"};
     Tolva_Audio_ReverbPreset reverb;
-    reverb.m_afSecond[0] = 1.8f;
-    reverb.m_iEighth = 3;
+    reverb.m_fRoomRolloffFactor = 1.8f;
+    reverb.m_iReverb = 3;
     Tolva_Chunk_ReverbPresets::Create(out, reverbNames, &reverb, 1);
     Tolva_Chunk_SoundEvent_GlobalSettings::Create(out, 24);
     Tamber4_SoundSamples::Write(out);
+    Tamber4_AcousticSamples::Write(out);
 
     // Two subtitles of the intro movie.
     Tolva_FMVSubtitles::s_xSubtitleStorage[Tolva_GetHashID("intro")] = {{Tolva_GetHashID("INTRO_LINE_1"), 0.5f, 3.0f},
@@ -617,7 +619,7 @@ int Check()
                !Tolva_AI_Navigation_System::GetWaypointTree().IsEmpty(),
            "the sample waypoint graph");
     Tolva_Audio_ReverbPreset const* reverb = Tolva_Audio_ReverbManagement::FindReverb(Tolva_GetHashID("courtyard"));
-    Expect(reverb && reverb->m_afSecond[0] == 1.8f && reverb->m_iEighth == 3 && Tolva_Sound_Event_System::s_uDefaultMaxInstances == 24,
+    Expect(reverb && reverb->m_fRoomRolloffFactor == 1.8f && reverb->m_iReverb == 3 && Tolva_Sound_Event_System::s_uDefaultMaxInstances == 24,
            "the sample reverb preset and sound settings");
     std::vector<Tolva_FMVSubtitles::Subtitle> const* subtitles = Tolva_FMVSubtitles::Find(Tolva_GetHashID("intro"));
     Expect(subtitles && subtitles->size() == 2 && (*subtitles)[1].m_fStartTime == 3.5f, "the sample movie subtitles");
@@ -657,6 +659,7 @@ int Check()
 
     failures += Tamber4_WorldFxSamples::CheckLevelChunks();
     failures += Tamber4_SoundSamples::Check();
+    failures += Tamber4_AcousticSamples::Check();
     failures += Tamber4_SoundSamples::CheckSaveRoundTrip(kuMarkerGuid);
 
     Tolva_StaticMessage_System::Shutdown();

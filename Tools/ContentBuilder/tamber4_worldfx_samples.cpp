@@ -25,6 +25,7 @@
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
+#include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
@@ -62,6 +63,7 @@ void WriteSoundChunks(Tolva_Chunk_Stream& out)
     yard->m_xGeometry.AddVolume(new Tolva_Volume_Cuboid(Tolva_Bounding_Box(-10.0f, 10.0f, -5.0f, 0.0f, -10.0f, 10.0f), Tolva_Quat()));
     yard->m_xGeometry.GenerateCoarseBB();
     Tolva_Audio_Architecture::s_xVolumes.push_back(yard);
+    Tamber4_AcousticSamples::AddVolumes(*yard);
     Tolva_Chunk_AudioArchitecture::Create(out);
     yard->m_uMissionBackgroundWaveHash = kuWindWave + 1;
     yard->m_bHasMissionBackgroundSound = true;
@@ -270,7 +272,7 @@ int CheckLevelChunks()
                Tolva_FSFX_System::s_xTemplateContainer.GetOverride(Tolva_GetHashID("storm"), kuNightGrade) == kuNightGrade + 1,
            "the sample full-screen effect and its override");
     Tolva_Audio_ArchitectureVolume const* yard = Tolva_Audio_Architecture::FindVolume(kuYardVolume);
-    Expect(Tolva_Audio_Architecture::s_xVolumes.size() == 1 && yard && yard->m_uBackgroundWaveHash == kuWindWave &&
+    Expect(Tolva_Audio_Architecture::s_xVolumes.size() == 2 && yard && yard->m_uBackgroundWaveHash == kuWindWave &&
                yard->m_uMissionBackgroundWaveHash == kuWindWave + 1 && yard->m_xGeometry.m_xCoarseBox.maxX == 10.0f,
            "the sample acoustic architecture");
     Expect(Tolva_Audio_HRTF::GetNumPresets() == 1 && Tolva_Audio_HRTF::GetPresetCollection()[0].m_fGlobalWetDryLevel == 0.8f,

@@ -214,6 +214,19 @@ Bytes Wave(unsigned char ucFlags, float fStart, size_t uSamples, uint64_t uState
 void SoundAndSaves()
 {
     using namespace Tolva_FuzzSeeds_Sound_Local;
+    // Message 234: u32 count, then the guids.
+    auto const fnWords = [](std::vector<unsigned int> const& rxWords) {
+        Bytes xBytes(rxWords.size() * 4);
+        for (size_t u = 0; u < rxWords.size(); ++u)
+            for (unsigned int b = 0; b < 4; ++b)
+                xBytes[u * 4 + b] = static_cast<unsigned char>(rxWords[u] >> (8 * b));
+        return xBytes;
+    };
+    Put("phonon_inactive_message", "seed_two", fnWords({2u, 200001u, 100005u}));
+    Put("phonon_inactive_message", "seed_unknown_guid", fnWords({1u, 999999u}));
+    Put("phonon_inactive_message", "seed_count_too_big", fnWords({0x7FFFFFFFu, 200001u}));
+    Put("phonon_inactive_message", "seed_empty", fnWords({0u}));
+    Put("phonon_inactive_message", "seed_short", Bytes{1, 0});
     Put("sound_chunks", "seed_bank", Archive(&WriteBank));
     Put("sound_chunks", "seed_old_versions", Archive(&WriteOld));
     Bytes const axSave = Save();

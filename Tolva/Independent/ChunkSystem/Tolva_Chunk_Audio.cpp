@@ -192,7 +192,13 @@ void Tolva_Chunk_AudioArchitecture::Create(Tolva_Chunk_Stream& rxStream, int iVe
     if (iVersion >= 2)
         WriteVolume(rxStream, Tolva_Audio_Architecture::s_xDefaultVolume, iVersion);
     if (iVersion >= 4)
-        rxStream << 1u << 0u; // an empty hierarchy
+    {
+        Tolva_StaticBVH xTree;
+        Tolva_Audio_Architecture::BuildVolumeBVH(xTree);
+        rxStream << 2u << xTree.GetNodeCount() << xTree.GetFirstLeafNode();
+        for (unsigned int u = 0; u < xTree.GetNodeCount(); ++u)
+            rxStream.Write(sizeof(Tolva_QuadAABB), &xTree.GetNode(u));
+    }
     if (iVersion >= 3)
     {
         rxStream << static_cast<unsigned int>(Tolva_Audio_Architecture::s_xVolumeRelationships.size());

@@ -22,15 +22,17 @@ namespace
 template <class A>
 void TransferPreset(A& a, Tolva_Audio_ReverbPreset& rx)
 {
-    a.V(rx.m_aiFirst[0]);
-    a.V(rx.m_aiFirst[1]);
-    for (float& rf : rx.m_afSecond)
-        a.V(rf);
-    a.V(rx.m_iSixth);
-    a.V(rx.m_fSeventh);
-    a.V(rx.m_iEighth);
-    for (float& rf : rx.m_afLast)
-        a.V(rf);
+    a.V(rx.m_iRoom);
+    a.V(rx.m_iRoomHF);
+    a.V(rx.m_fRoomRolloffFactor);
+    a.V(rx.m_fDecayTime);
+    a.V(rx.m_fDecayHFRatio);
+    a.V(rx.m_iReflections);
+    a.V(rx.m_fReflectionsDelay);
+    a.V(rx.m_iReverb);
+    a.V(rx.m_fDiffusion);
+    a.V(rx.m_fDensity);
+    a.V(rx.m_fHFReference);
 }
 } // namespace
 } // namespace Tolva_Chunk_Sound_Local

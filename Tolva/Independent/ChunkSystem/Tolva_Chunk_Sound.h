@@ -23,7 +23,8 @@
 // Tolva_ChunkLoading_System).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
-struct Tolva_Audio_ReverbPreset;
+class Tolva_Audio_Reverb;
+using Tolva_Audio_ReverbPreset = Tolva_Audio_Reverb;
 
 class Tolva_Chunk_ReverbPresets
 {

@@ -142,6 +142,7 @@ public:
     static unsigned int GetNewClientGuid(unsigned int bForNewClient);
     static unsigned int GetClientID() { return s_uInitialClientGuid; }
     static unsigned int GetLastClientID() { return s_bDedicatedServer ? kuNoGuid : s_uInitialClientGuid; }
+    static bool IsDedicatedServer() { return s_bDedicatedServer; }
     static void ResetPlayerStatus() { s_uNextClientGuid = s_uInitialClientGuid; }
     static Tolva_Network_GuidRecycler* GetGuidRecycler() { return s_pxGuidRecycler; }
     static unsigned int GetNumberOfPlayers() { return s_uNumberOfPlayers; }

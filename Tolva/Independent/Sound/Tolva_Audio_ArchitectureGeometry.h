@@ -40,6 +40,21 @@ public:
     // Shape indices sorted by their descriptors' order (ties keep index order).
     void RegenerateCalculationOrderArray();
 
+    // Whether the point is inside: the shapes in calculation order, an
+    // exclude shape holding it answers false at once; pbCrossfade (may be
+    // null) takes the crossfade flag of the last shape that holds it. Order
+    // entries naming no shape of the group are passed over.
+    bool Contains(Tolva_Vector_3 const& xPosition, bool* pbCrossfade) const;
+    // The same at the architecture's listener.
+    bool ContainsListener(bool* pbCrossfade) const;
+    // Where the listener stands inside, 0..1: each shape holding it gives a
+    // value by its kind (constant, radial, linear) that its operation folds
+    // into the running value; 0 when no shape holds it.
+    float GetParametricAtListener() const;
+    float GetParametricAt(Tolva_Vector_3 const& xListener) const;
+    // The shape's index in the group, or -1.
+    int IndexOf(Tolva_Volume const* pxShape) const;
+
     Tolva_Audio_ArchitectureGeometry_VolumeDescriptor m_axDescriptors[kuMaxShapes];
     int m_aiCalculationOrder[kuMaxShapes];
     Tolva_Bounding_Box m_xCoarseBox;

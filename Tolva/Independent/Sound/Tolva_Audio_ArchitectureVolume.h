@@ -33,6 +33,8 @@ public:
     bool m_bMissionBackgroundRearFill = false;
     bool m_bMissionBackgroundHDRContribution = true;
     Tolva_Audio_ArchitectureGeometry m_xGeometry;
+
+    bool IsDefaultVolume() const;
 };
 
 // Two volumes and the occlusion between them; the pointers are found from
@@ -48,4 +50,12 @@ public:
     float m_fOcclusionValue = 1.0f;
 
     void RefreshVolumePointers();
+    // x is A or B, and y is null, A or B. A pointer left null by an unknown
+    // hash never matches a volume.
+    bool Contains(Tolva_Audio_ArchitectureVolume const* pxX, Tolva_Audio_ArchitectureVolume const* pxY) const
+    {
+        if (!pxX || (pxX != m_pxVolumeA && pxX != m_pxVolumeB))
+            return false;
+        return !pxY || pxY == m_pxVolumeA || pxY == m_pxVolumeB;
+    }
 };

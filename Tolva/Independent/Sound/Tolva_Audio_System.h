@@ -25,6 +25,7 @@
 #include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
 
 class Tolva_Audio_Buffer;
+class Tolva_Audio_Reverb;
 class Tolva_Audio_DSPChain;
 class Tolva_Audio_Voice;
 class Tolva_Chunk_Stream;
@@ -176,6 +177,8 @@ public:
     static void GetCurrentMasterCompressorParams(Tolva_DSP_Params_Compressor::Params& rxParams);
     static void SetMasterDSP(unsigned int uChainHash, float fFade);
     static unsigned int GetCurrentMasterDSP() { return s_uCurrentMasterDSP; }
+    // Reverb management's bus 0 preset and level (Tolva_Audio_ReverbManagement::GetCurrentReverb).
+    static void GetCurrentReverb(Tolva_Audio_Reverb& rxReverb, float& rfLevel);
     static void SetMasterEQ(Tolva_DSP_Params_Biquad::Params const& rxParams) { s_xMasterEQParams = rxParams; }
     static void ClearMasterEQ() { s_xMasterEQParams = Tolva_DSP_Params_Biquad::Params(); }
     static void GetCurrentMasterEQParams(Tolva_DSP_Params_Biquad::Params& rxParams) { rxParams = s_xMasterEQParams; }

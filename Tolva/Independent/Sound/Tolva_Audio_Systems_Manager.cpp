@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
@@ -84,13 +85,13 @@ void Tolva_Audio_Systems_Manager::Initialise()
     Run("Tolva_Audio_System::Initialise", &InitialiseAudioSystem);
     Run("Tolva_Audio_HDRManager::Initialise", &Tolva_Audio_HDRManager::Initialise);
     Run("Tolva_Sound_Mixer_System::Initialise", &Tolva_Sound_Mixer_System::Initialise);
-    Run("Tolva_Audio_ReverbManagement::Initialise", nullptr);
+    Run("Tolva_Audio_ReverbManagement::Initialise", &Tolva_Audio_ReverbManagement::Initialise);
     Run("Tolva_Sound_Event_System::Initialise", &Tolva_Sound_Event_System::Initialise);
     Run("Tolva_Dialogue_System::Initialise", &Tolva_Dialogue_System::Initialise);
     Run("Tolva_Phonon_System::Initialise", &Tolva_Phonon_System::Initialise);
     Run("Tolva_Dynamic_Music_System::Initialise", &InitialiseDynamicMusic);
-    Run("Tolva_Audio_Architecture::Initialise", nullptr);
-    Run("Tolva_Audio_PSA_System::Initialise", nullptr);
+    Run("Tolva_Audio_Architecture::Initialise", &Tolva_Audio_Architecture::Initialise);
+    Run("Tolva_Audio_PSA_System::Initialise", &Tolva_Audio_PSA_System::Initialise);
     s_bIsInitialised = true;
 }
 
@@ -111,9 +112,9 @@ void Tolva_Audio_Systems_Manager::Reset(unsigned uFlags)
     if (uFlags & kuResetArchitecture)
         Run("Tolva_Audio_Architecture::Reset", &Tolva_Audio_Architecture::Reset);
     if (uFlags & kuResetAutomation)
-        Run("Tolva_Audio_PSA_System::Reset", nullptr);
+        Run("Tolva_Audio_PSA_System::Reset", &Tolva_Audio_PSA_System::Reset);
     if (uFlags & kuResetReverb)
-        Run("Tolva_Audio_ReverbManagement::Reset", nullptr);
+        Run("Tolva_Audio_ReverbManagement::Reset", &Tolva_Audio_ReverbManagement::Reset);
     if (uFlags & kuResetSoundEvents)
         Run("Tolva_Sound_Event_System::Reset", &ResetSoundEvents);
     // Voice chat lets go of its audio before the device is reset.
@@ -132,8 +133,8 @@ void Tolva_Audio_Systems_Manager::Shutdown()
         return;
     Wait();
     Run("Tolva_Audio_PSA_System::Shutdown", &Tolva_Audio_PSA_System::Shutdown);
-    Run("Tolva_Audio_Architecture::Shutdown", nullptr);
-    Run("Tolva_Audio_ReverbManagement::Shutdown", nullptr);
+    Run("Tolva_Audio_Architecture::Shutdown", &Tolva_Audio_Architecture::Shutdown);
+    Run("Tolva_Audio_ReverbManagement::Shutdown", &Tolva_Audio_ReverbManagement::Shutdown);
     Run("Tolva_Dynamic_Music_System::Shutdown", &Tolva_Dynamic_Music_System::Shutdown);
     Run("Tolva_Phonon_System::Shutdown", &Tolva_Phonon_System::Shutdown);
     Run("Tolva_Dialogue_System::Shutdown", &Tolva_Dialogue_System::Shutdown);
@@ -176,7 +177,7 @@ void Tolva_Audio_Systems_Manager::UpdateInternal()
     s_bIsUpdating.store(true, std::memory_order_release);
     Run("Tolva_Audio_System::UpdateListeners", &Tolva_Audio_System::UpdateListeners);
     if (s_uCurrentUpdateFlags & kuUpdateArchitecture)
-        Run("Tolva_Audio_Architecture::Update", nullptr);
+        Run("Tolva_Audio_Architecture::Update", &Tolva_Audio_Architecture::Update);
     g_pxNeighbours->SetOcclusionUpdates((s_uCurrentUpdateFlags & kuUpdateOcclusion) != 0);
     Run("Tolva_Audio_System::Update", &Tolva_Audio_System::Update);
     Run("Tolva_Audio_HDRManager::Update", &Tolva_Audio_HDRManager::Update);
@@ -188,13 +189,13 @@ void Tolva_Audio_Systems_Manager::UpdateInternal()
     if (s_uCurrentUpdateFlags & kuUpdateDialogue)
         Run("Tolva_Dialogue_System::Update", nullptr);
     if (s_uCurrentUpdateFlags & kuUpdatePhonons)
-        Run("Tolva_Phonon_System::Update", nullptr);
+        Run("Tolva_Phonon_System::Update", &Tolva_Phonon_System::Update);
     if (s_uCurrentUpdateFlags & kuUpdateDynamicMusic)
         Run("Tolva_Dynamic_Music_System::Update", nullptr);
     if (s_uCurrentUpdateFlags & kuUpdateReverb)
-        Run("Tolva_Audio_ReverbManagement::Update", nullptr);
+        Run("Tolva_Audio_ReverbManagement::Update", &Tolva_Audio_ReverbManagement::Update);
     if (s_uCurrentUpdateFlags & kuUpdateAutomation)
-        Run("Tolva_Audio_PSA_System::Update", nullptr);
+        Run("Tolva_Audio_PSA_System::Update", &Tolva_Audio_PSA_System::Update);
     s_bIsUpdating.store(false, std::memory_order_release);
 }
 

@@ -14,8 +14,7 @@
 //
 // Every sub-step goes through the installable Neighbours object (SetNeighbours)
 // by its qualified name; by default the built systems are called and the
-// unbuilt ones (listeners, architecture update, HDR, sound-event, dialogue,
-// phonon, music, reverb and automation updates, the chat's pre-reset) do
+// unbuilt ones (the dialogue and music updates, the chat's pre-reset) do
 // nothing.
 //
 // Threads: the life cycle, Update, WaitForUpdate and the setters on the main

@@ -47,23 +47,23 @@ public:
 
     // The voice's neighbours. By default: occlusion updates follow the audio
     // update's flag 0x40; occlusion is tested with a line of sight against
-    // the environment; the acoustic environment neither ignores occlusion
-    // nor changes it (modifier 1); reverb management is not active; the HDR
+    // the environment; the acoustic architecture says where occlusion is
+    // not tested and how much it occludes; reverb is reverb management's; the HDR
     // contribution goes nowhere.
     class Neighbours
     {
     public:
         virtual ~Neighbours() = default;
         virtual bool AreOcclusionUpdatesOn() const;
-        virtual bool IgnoresOcclusionAt(Tolva_Vector_3 const&) const { return false; }
-        virtual float GetOcclusionModifierAt(Tolva_Vector_3 const&) const { return 1.0f; }
+        virtual bool IgnoresOcclusionAt(Tolva_Vector_3 const& xPosition) const;
+        virtual float GetOcclusionModifierAt(Tolva_Vector_3 const& xPosition) const;
         // True when the unit ray from the start hits the environment within the distance.
         virtual bool IsRayBlocked(Tolva_Vector_3 const& xStart, Tolva_Vector_3 const& xDirection, float fDistance,
                                   unsigned int uIgnoreGuid) const;
-        virtual bool IsReverbActive() const { return false; }
-        virtual void AddReverbContribution(Tolva_Vector_3 const&, float) {}
+        virtual bool IsReverbActive() const;
+        virtual void AddReverbContribution(Tolva_Vector_3 const& xPosition, float fWeight);
         // False when reverb management declines.
-        virtual bool GetReverbBus(Tolva_Vector_3 const&, unsigned short&, float&) { return false; }
+        virtual bool GetReverbBus(Tolva_Vector_3 const& xPosition, unsigned short& rusBus, float& rfLevel);
         virtual void AddHDRContribution(float fLoudness);
     };
     // Null puts the default back. Outside the audio update.

@@ -7,6 +7,8 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 
@@ -31,6 +33,28 @@ Tolva_Audio_Listener const* ActiveListener0()
 bool Tolva_Audio_Voice::Neighbours::AreOcclusionUpdatesOn() const
 {
     return (Tolva_Audio_Systems_Manager::GetCurrentUpdateFlags() & Tolva_Audio_Systems_Manager::kuUpdateOcclusion) != 0;
+}
+
+bool Tolva_Audio_Voice::Neighbours::IgnoresOcclusionAt(Tolva_Vector_3 const& xPosition) const
+{
+    return Tolva_Audio_Architecture::ShouldIgnoreOcclusion(xPosition);
+}
+
+float Tolva_Audio_Voice::Neighbours::GetOcclusionModifierAt(Tolva_Vector_3 const& xPosition) const
+{
+    return Tolva_Audio_Architecture::GetOcclusionModifier(xPosition);
+}
+
+bool Tolva_Audio_Voice::Neighbours::IsReverbActive() const { return Tolva_Audio_ReverbManagement::IsActive(); }
+
+void Tolva_Audio_Voice::Neighbours::AddReverbContribution(Tolva_Vector_3 const& xPosition, float fWeight)
+{
+    Tolva_Audio_ReverbManagement::AddPerFrameReverbContribution(xPosition, fWeight);
+}
+
+bool Tolva_Audio_Voice::Neighbours::GetReverbBus(Tolva_Vector_3 const& xPosition, unsigned short& rusBus, float& rfLevel)
+{
+    return Tolva_Audio_ReverbManagement::GetVoiceSendLevel(xPosition, rusBus, rfLevel);
 }
 
 void Tolva_Audio_Voice::Neighbours::AddHDRContribution(float fLoudness) { Tolva_Audio_HDRManager::AddPerFrameHDRContribution(fLoudness); }

@@ -4,8 +4,11 @@
 // with flag 0x1), optionally clipped by a volume group and sliding along a
 // spline. Tolva_Phonon_System owns them through its handler, by guid
 // (mission guids from 200,000, common ones from 100,000; 999 asks for a new
-// common guid). So far they are loaded, looked up, switched and moved; the
-// per-frame update that plays them is still to be built here.
+// common guid). Each audio update (phonon bit 0x4) the handler plays a
+// phonon's event while the listener is in range (endless events restart,
+// one-shots fire once per pending trigger), stops it on leaving, and slides
+// a phonon on a spline towards the listener. Message 234 from the server
+// switches off the phonons it lists.
 //
 //   Tolva_Phonon* pxPhonon = Tolva_Phonon_System::s_xHandler.AllocatePhonon(200004u);
 //   if (Tolva_Phonon* pxFound = Tolva_Phonon_System::s_xHandler.FindPhonon(200004u)) pxFound->Activate();
@@ -51,11 +54,26 @@ public:
     void Shutdown();
     void Activate() { m_bActive = true; }
     void Deactivate() { m_bActive = false; }
-    // Asks for the phonon's event to be fired; the sound update carries it out.
-    void Trigger() { m_bTriggerPending = true; }
-    void SetPosition(Tolva_Vector_3 const& xPosition) { m_xPosition = xPosition; }
+    // Switches the phonon on and, past the retrigger interval, asks for its
+    // event to be fired; the sound update carries it out.
+    void Trigger();
+    // A new trigger; the sound fades out by its event.
+    void Restart();
+    // Moves the phonon and its sound.
+    void SetPosition(Tolva_Vector_3 const& xPosition);
+    // Starts the event's instance at the phonon (last trigger time now).
+    void CreateSound();
+    void DestroySound(bool bPlayOutro, bool bImmediate);
+    bool IsPlaying() const;
+    bool CurrentlyPlaying() const { return IsPlaying(); }
+    bool HasValidSoundHandle() const { return m_iSoundHandle != -1; }
     // The outer radius, or for a box the length of its outer half extents.
     void CalculateLargestRadius();
+    // Takes the other's description (not its guid, sound or state) and
+    // triggers anew.
+    void Set(Tolva_Phonon const& xOther);
+    // Whether the listener is inside the audible range.
+    bool IsInRange(Tolva_Vector_3 const& xListener) const;
 
     unsigned int m_uGuid = 0;
     Tolva_Sound_Event const* m_pxEvent = nullptr;
@@ -101,6 +119,16 @@ public:
     void DeallocatePhonon(Tolva_Phonon* pxPhonon);
     Tolva_Phonon* FindPhonon(unsigned int uGuid) const;
     unsigned int GetNumPhonons() const;
+    // Every phonon, in guid order.
+    void Update();
+    void UpdatePhonon(unsigned int uGuid, Tolva_Phonon& rxPhonon);
+    // The nearest point of the spline to listener 0, by halving the span
+    // between its ends (at most 32 halvings); a phonon jumps there first,
+    // then glides at 8 per second of actual frame time.
+    void MoveToNearestPointOnSpline(unsigned int uGuid, Tolva_Phonon& rxPhonon);
+    // Every phonon's sound fades out by its event.
+    void Silence();
+    void DestroyPhononSound(Tolva_Phonon& rxPhonon);
     // Destroys every phonon and restarts the guid counters.
     void Reset();
 
@@ -114,18 +142,28 @@ class Tolva_Message;
 class Tolva_Phonon_System
 {
 public:
-    // Its messages from the network; empty until the system is built here.
-    static void HandleMessage(Tolva_Message const*) {}
-    // The inactive dynamic lights, for a joining player; empty until built.
-    static void SendInactivePhononsMessage(unsigned int) {}
+    static constexpr unsigned short kusMsgInactivePhonons = 234;
+    // Message 234 from the server (u32 count n, n u32 guids): those phonons
+    // are switched off. A count the payload cannot hold, or a message from
+    // another machine, is refused (console line); unknown guids are passed over.
+    static void HandleMessage(Tolva_Message const* pxMessage);
+    // Message 234 to that player's machine with the phonons of every
+    // inactive server sound controller; nothing when all are active.
+    static void SendInactivePhononsMessage(unsigned int uPlayer);
+    static void Update() { s_xHandler.Update(); }
+    static void Silence() { s_xHandler.Silence(); }
     static constexpr unsigned int kuFirstCommonGuid = 100000;
     static constexpr unsigned int kuFirstMissionGuid = 200000;
     static constexpr unsigned int kuNewGuid = 999;
 
     // Takes message 234 from the network.
     static void Initialise() { Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, 234, &Tolva_Network_MessageTable::Serve<&HandleMessage>); }
-    static void Reset() { s_xHandler.Reset(); }
-    static void Shutdown() { s_xHandler.Reset(); }
+    static void Reset()
+    {
+        s_xHandler.Silence();
+        s_xHandler.Reset();
+    }
+    static void Shutdown() { Reset(); }
     static unsigned int AllocatePhononGuid(bool bMission) { return s_xHandler.AllocatePhononGuid(bMission); }
 
     static Tolva_Phonon_Handler s_xHandler;

@@ -36,11 +36,11 @@ protected:
     static Tolva_Audio_ReverbPreset Preset(float f)
     {
         Tolva_Audio_ReverbPreset x;
-        x.m_aiFirst[1] = static_cast<int>(f);
-        x.m_afSecond[2] = f;
-        x.m_iEighth = 8;
-        x.m_fNinth = 99.0f; // not stored
-        x.m_afLast[2] = f + 0.5f;
+        x.m_iRoomHF = static_cast<int>(f);
+        x.m_fDecayHFRatio = f;
+        x.m_iReverb = 8;
+        x.m_fReverbDelay = 99.0f; // not stored
+        x.m_fHFReference = f + 0.5f;
         return x;
     }
 
@@ -60,12 +60,14 @@ TEST_F(Tolva_Chunk_SoundTest, ReverbPresetsLoadOnceAndAKnownNameSkipsItsValues)
     Tolva_Audio_ReverbPreset const* pxHall = Tolva_Audio_ReverbManagement::FindReverb(Tolva_GetHashID("hall"));
     Tolva_Audio_ReverbPreset const* pxCave = Tolva_Audio_ReverbManagement::FindReverb(Tolva_GetHashID("cave"));
     ASSERT_TRUE(pxHall && pxCave);
-    EXPECT_EQ(pxHall->m_aiFirst[1], 3);
-    EXPECT_EQ(pxHall->m_afLast[2], 3.5f);
-    EXPECT_EQ(pxHall->m_fNinth, 0.0f);
-    EXPECT_EQ(pxCave->m_afSecond[2], 7.0f);
-    EXPECT_EQ(pxCave->m_iEighth, 8);
-    EXPECT_EQ(pxCave->m_afLast[2], 7.5f);
+    EXPECT_EQ(pxHall->m_iRoomHF, 3);
+    EXPECT_EQ(pxHall->m_fHFReference, 3.5f);
+    // The record leaves the reverb delay out: the model's default stays.
+    EXPECT_EQ(pxHall->m_fReverbDelay, 0.04f);
+    EXPECT_EQ(pxHall->m_iRoom, -10000);
+    EXPECT_EQ(pxCave->m_fDecayHFRatio, 7.0f);
+    EXPECT_EQ(pxCave->m_iReverb, 8);
+    EXPECT_EQ(pxCave->m_fHFReference, 7.5f);
 }
 
 TEST_F(Tolva_Chunk_SoundTest, DamagedSoundChunksAreRefused)

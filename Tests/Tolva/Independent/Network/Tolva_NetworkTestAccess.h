@@ -14,4 +14,5 @@ struct Tolva_NetworkTestAccess
     static void SetNextGuidForNewClients(unsigned int uGuid) { Tolva_Network::s_uNextGuidForNewClients = uGuid; }
     static void SetPlayingOnInternet(bool bInternet) { Tolva_Network::s_bIsPlayingOnInternet = bInternet; }
     static void SetExternalNetworkActive(bool bActive) { Tolva_Network::s_bExternalNetworkActive = bActive; }
+    static void SetDedicatedServer(bool bDedicated) { Tolva_Network::s_bDedicatedServer = bDedicated; }
 };

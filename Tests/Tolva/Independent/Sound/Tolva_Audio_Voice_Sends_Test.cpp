@@ -24,12 +24,13 @@ public:
     unsigned int GetNumChannels() const override { return 1; }
 };
 
-// Occlusion on; every ray is blocked and takes 2 ms of ticks; reverb
+// Occlusion on and tested everywhere; every ray is blocked and takes 2 ms of ticks; reverb
 // management answers bus 2 at level 0.5.
 class FakeNeighbours : public Tolva_Audio_Voice::Neighbours
 {
 public:
     bool AreOcclusionUpdatesOn() const override { return true; }
+    bool IgnoresOcclusionAt(Tolva_Vector_3 const&) const override { return false; }
     float GetOcclusionModifierAt(Tolva_Vector_3 const&) const override { return 0.5f; }
     bool IsRayBlocked(Tolva_Vector_3 const&, Tolva_Vector_3 const&, float fDistance, unsigned int) const override
     {
