@@ -1,0 +1,64 @@
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+
+namespace ZT_Actor_Map_Neighbours_Local
+{
+namespace
+{
+ZT_Actor_Map_Neighbours g_xBuilt;
+ZT_Actor_Map_Neighbours* g_pxInstalled = nullptr;
+}  // namespace
+}  // namespace ZT_Actor_Map_Neighbours_Local
+
+ZT_Actor_Map_Neighbours& ZT_Actor_Map_Neighbours::Get()
+{
+    using namespace ZT_Actor_Map_Neighbours_Local;
+    return g_pxInstalled ? *g_pxInstalled : g_xBuilt;
+}
+
+void ZT_Actor_Map_Neighbours::Set(ZT_Actor_Map_Neighbours* pxNeighbours)
+{
+    ZT_Actor_Map_Neighbours_Local::g_pxInstalled = pxNeighbours;
+}
+
+bool ZT_Actor_Map_Neighbours::IsPlayerInInitialLevelArea() const { return ZT_Actor_HUDHandler::IsPlayerInInitialLevelArea(); }
+unsigned int ZT_Actor_Map_Neighbours::GetDifficultyHash() const { return ZT_Settings::GetDifficulty().GetDifficultyHashID(); }
+bool ZT_Actor_Map_Neighbours::AreEnemyMapDotsEnabled() const
+{
+    return ZT_Settings::GetDifficulty().GetHUDOption(ZT_DIFFICULTY_HUD_NPC_DOTS);
+}
+
+ZT_ClientEntity_Actor* ZT_Actor_Map_Neighbours::GetLocalPlayerActor() const
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    return pxPlayer && pxPlayer->GetActorGuid() != ZT_Player::kuNoGuid ? ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid())
+                                                                      : nullptr;
+}
+
+ZT_ClientEntity_PlayerInfo* ZT_Actor_Map_Neighbours::GetLocalPlayerInfo() const
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    return pxPlayer ? ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(pxPlayer->GetPlayerGuid(), true) : nullptr;
+}
+
+ZT_ClientEntity_PlayerInfo* ZT_Actor_Map_Neighbours::GetPlayerInfoOfActor(ZT_ClientEntity_Actor const* pxActor) const
+{
+    return pxActor ? ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(pxActor->GetPlayerInfoGuid(), true) : nullptr;
+}
+
+bool ZT_Actor_Map_Neighbours::IsTeamBasedMode() const { return ZT_GameMode::IsTeamBased(ZT_Settings::GetGameMode()); }
+bool ZT_Actor_Map_Neighbours::IsSurvivalMode() const { return ZT_GameMode::IsSurvival(ZT_Settings::GetGameMode()); }
+
+bool ZT_Actor_Map_Neighbours::IsObjectiveInTrackedList(unsigned int) const { return false; }
+unsigned int ZT_Actor_Map_Neighbours::GetMarkerColour(MarkerColour) const { return 0xFFFFFFFFu; }
+
+bool ZT_Actor_Map_Neighbours::GetIncapacitationParametric(ZT_ClientEntity_Actor const&, float&) const { return false; }
+void ZT_Actor_Map_Neighbours::SetBuddyIncapacitationParametric(float) {}
