@@ -1,11 +1,13 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 
+#include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
@@ -62,3 +64,19 @@ unsigned int ZT_Actor_Map_Neighbours::GetMarkerColour(MarkerColour) const { retu
 
 bool ZT_Actor_Map_Neighbours::GetIncapacitationParametric(ZT_ClientEntity_Actor const&, float&) const { return false; }
 void ZT_Actor_Map_Neighbours::SetBuddyIncapacitationParametric(float) {}
+
+bool ZT_Actor_Map_Neighbours::HasObjectiveTracker() const { return ZT_Actor_HUDHandler::GetLive() != nullptr; }
+bool ZT_Actor_Map_Neighbours::IsMarkerPriorityForLocalPlayer(unsigned int, unsigned int, unsigned int) const { return false; }
+bool ZT_Actor_Map_Neighbours::IsMarkerPriorityForCoopPartner(unsigned int, unsigned int, unsigned int) const { return false; }
+
+Tolva_Vector_2 ZT_Actor_Map_Neighbours::GetVehicleAimDirection(ZT_ClientEntity_Vehicle const& rxVehicle) const
+{
+    Tolva_Matrix_3x3 const& rxOri = rxVehicle.GetCurrentOrientation();
+    return Tolva_Vector_2(rxOri(0, 2), rxOri(2, 2));
+}
+
+bool ZT_Actor_Map_Neighbours::IsHeavyWeaponCarrier(ZT_ClientEntity_PhysicalObject const&) const { return false; }
+float ZT_Actor_Map_Neighbours::GetSnuffBoxIconAlpha(ZT_ClientEntity_SnuffBox const&) const { return 1.0f; }
+bool ZT_Actor_Map_Neighbours::GetEnvironmentTag(unsigned int, unsigned int&, Tolva_Vector_3&) const { return false; }
+bool ZT_Actor_Map_Neighbours::HasEnvironmentTag(unsigned int) const { return false; }
+Kovo_Sound_Registry const* ZT_Actor_Map_Neighbours::GetSoundRegistry() const { return Kovo_System::GetSoundRegistry(); }

@@ -12,8 +12,13 @@
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class Kovo_Sound_Registry;
+class ZT_Actor_ObjectiveTracker;
 class ZT_ClientEntity_Actor;
+class ZT_ClientEntity_PhysicalObject;
 class ZT_ClientEntity_PlayerInfo;
+class ZT_ClientEntity_SnuffBox;
+class ZT_ClientEntity_Vehicle;
 
 class ZT_Actor_Map_Neighbours
 {
@@ -49,6 +54,26 @@ public:
     };
     // ARGB.
     virtual unsigned int GetMarkerColour(MarkerColour eColour) const;
+    // The local player's HUD handler holds the tracker; the tracker itself
+    // may be null while only the handler is known.
+    virtual bool HasObjectiveTracker() const;
+    virtual ZT_Actor_ObjectiveTracker const* GetObjectiveTracker() const { return nullptr; }
+    // The marker the tracker has the player in range of (999: none).
+    virtual unsigned int GetTrackerMarkerInRange() const { return 999u; }
+    // Category: 1 optional, 2 challenge, else 0.
+    virtual bool IsMarkerPriorityForLocalPlayer(unsigned int uObjective, unsigned int uMarker, unsigned int uCategory) const;
+    virtual bool IsMarkerPriorityForCoopPartner(unsigned int uObjective, unsigned int uMarker, unsigned int uCategory) const;
+
+    // Entity facts other systems keep.
+    virtual Tolva_Vector_2 GetVehicleAimDirection(ZT_ClientEntity_Vehicle const& rxVehicle) const;
+    // An AI actor whose equipment's current category is 9 (a heavy weapon).
+    virtual bool IsHeavyWeaponCarrier(ZT_ClientEntity_PhysicalObject const& rxObject) const;
+    virtual float GetSnuffBoxIconAlpha(ZT_ClientEntity_SnuffBox const& rxBox) const;
+    // The environment tags in state 0: false past the last.
+    virtual bool GetEnvironmentTag(unsigned int uIndex, unsigned int& ruTargetGuid, Tolva_Vector_3& rxPosition) const;
+    virtual bool HasEnvironmentTag(unsigned int uTargetGuid) const;
+    // The behaviour framework's sounds of this frame (null without one).
+    virtual Kovo_Sound_Registry const* GetSoundRegistry() const;
 
     // A player dot of an incapacitated actor shows the buddy gauge: its
     // parametric (time remaining over duration) when the duration is above 0.
