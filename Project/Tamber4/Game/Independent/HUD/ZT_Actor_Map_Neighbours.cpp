@@ -10,6 +10,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
 namespace ZT_Actor_Map_Neighbours_Local
 {
@@ -80,3 +84,29 @@ float ZT_Actor_Map_Neighbours::GetSnuffBoxIconAlpha(ZT_ClientEntity_SnuffBox con
 bool ZT_Actor_Map_Neighbours::GetEnvironmentTag(unsigned int, unsigned int&, Tolva_Vector_3&) const { return false; }
 bool ZT_Actor_Map_Neighbours::HasEnvironmentTag(unsigned int) const { return false; }
 Kovo_Sound_Registry const* ZT_Actor_Map_Neighbours::GetSoundRegistry() const { return Kovo_System::GetSoundRegistry(); }
+
+bool ZT_Actor_Map_Neighbours::IsRadarEnabled() const { return ZT_Actor_HUDHandler::IsRadarEnabled(); }
+bool ZT_Actor_Map_Neighbours::IsRenderSystemEnabled(unsigned int uSwitch) const
+{
+    return uSwitch < Tolva_Render::kuSystemSwitches && Tolva_Render::IsSystemEnabled(uSwitch);
+}
+Tolva_Matrix_3x3 ZT_Actor_Map_Neighbours::GetNorthOrientation() const { return Tolva_ProceduralSky::GetNorthOrient(); }
+Tolva_Matrix_3x3 ZT_Actor_Map_Neighbours::GetCameraOrientation(ZT_ClientEntity_Actor const& rxActor) const
+{
+    return rxActor.GetCurrentOrientation();
+}
+unsigned int ZT_Actor_Map_Neighbours::GetGameMode() const { return ZT_Settings::GetGameMode(); }
+bool ZT_Actor_Map_Neighbours::IsSinglePlayer() const { return ZT_Settings::s_bIsSinglePlayer; }
+bool ZT_Actor_Map_Neighbours::IsCoop() const { return ZT_Settings::IsCoop(); }
+bool ZT_Actor_Map_Neighbours::GetLastKnownPosition(ZT_ClientEntity_PlayerInfo const&, LKP&) const { return false; }
+Tolva_Blueprint const* ZT_Actor_Map_Neighbours::FindBlueprint(unsigned int uType, unsigned int uHash) const
+{
+    return Tolva_Blueprint_System::GetBlueprintByHashID(uType, uHash);
+}
+unsigned int ZT_Actor_Map_Neighbours::GetRadarTextureHash() const
+{
+    return Tolva_Texture_Management::FindTexture(ZT_Settings::s_xBaseLevelRadarTextureHashID) >= 0 ? ZT_Settings::s_xBaseLevelRadarTextureHashID
+                                                                                                 : ZT_Settings::s_xBaseLevelMapHashID;
+}
+int ZT_Actor_Map_Neighbours::GetTextureIndex(unsigned int uHash) const { return Tolva_Texture_Management::FindTexture(uHash); }
+unsigned int ZT_Actor_Map_Neighbours::GetOverwatchIcon(ZT_ClientEntity_OverwatchMarker const*) const { return 0; }
