@@ -175,7 +175,9 @@ private:
     float m_fMinInnerRange = 10.0f;
     float m_fRangeBlendTime = 1.0f;
     float m_fUnreadDistanceSquared = 900.0f;
-    Blend m_xRangeBlend{0.0f, 50.0f, 0.0f};
+    // The first blend starts from the constructed range (not from 0, which
+    // would drop the range to nothing for a frame).
+    Blend m_xRangeBlend{40.0f, 50.0f, 0.0f};
     Blend m_xInnerBlend;
     Tolva_GUIMenu_Element_Base* m_pxVisibilityElement = nullptr;
     Tolva_GUIMenu_Element_Image* m_pxMapImageElement = nullptr;
