@@ -11,7 +11,11 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
@@ -110,3 +114,18 @@ unsigned int ZT_Actor_Map_Neighbours::GetRadarTextureHash() const
 }
 int ZT_Actor_Map_Neighbours::GetTextureIndex(unsigned int uHash) const { return Tolva_Texture_Management::FindTexture(uHash); }
 unsigned int ZT_Actor_Map_Neighbours::GetOverwatchIcon(ZT_ClientEntity_OverwatchMarker const*) const { return 0; }
+
+bool ZT_Actor_Map_Neighbours::IsRadarPageOpen() const { return ZT_FrontEnd_InGame::IsHUDOpen(false, false); }
+float ZT_Actor_Map_Neighbours::GetRadarAlphaOverride() const
+{
+    return ZT_Levels_BP_Wrapper(ZT_Settings::GetBaseMissionHashID()).GetRadarAlphaOverride();
+}
+bool ZT_Actor_Map_Neighbours::IsInnerRangeShown() const
+{
+    return ZT_Settings::GetDifficulty().GetHUDOption(ZT_DIFFICULTY_HUD_RADAR_INNER_RANGE);
+}
+void ZT_Actor_Map_Neighbours::PlaySound(unsigned int uEventHash)
+{
+    if (Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Storage::FindEvent(uEventHash))
+        Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, nullptr, 1.0f, 999u, 1.0f);
+}

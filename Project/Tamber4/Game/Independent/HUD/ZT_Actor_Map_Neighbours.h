@@ -131,4 +131,22 @@ public:
     // level's map; and a texture's index (-1 when unknown).
     virtual unsigned int GetRadarTextureHash() const;
     virtual int GetTextureIndex(unsigned int uHash) const;
+
+    // -- The radar renderer's questions ---------------------------------------------------
+    // The HUD page the radar sits on is open.
+    virtual bool IsRadarPageOpen() const;
+    // The base mission's radar alpha override.
+    virtual float GetRadarAlphaOverride() const;
+    // The AI's knowledge of the player: triangulated, triangulating, and its
+    // general threat state (4 without a player object).
+    virtual bool HasAITriangulatedPlayer() const { return false; }
+    virtual bool IsAITriangulatingPlayer() const { return false; }
+    virtual unsigned int GetGeneralThreatState() const { return 4; }
+    // The HUD handler's LKP triangulation value and the local player info's
+    // LKP strength; whether the player actor shows its LKP.
+    virtual float GetLKPTriangulationValue() const { return 0.0f; }
+    virtual bool IsLKPDisplayed(ZT_ClientEntity_Actor const&) const { return false; }
+    // The difficulty's HUD switch for the inner-range circle.
+    virtual bool IsInnerRangeShown() const;
+    virtual void PlaySound(unsigned int uEventHash);
 };

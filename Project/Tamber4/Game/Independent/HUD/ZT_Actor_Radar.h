@@ -106,6 +106,7 @@ public:
     float CalculateEdgeIndicatorAngleParametric(ZT_MapDot const* pxDot) const;
     void UpdateEdgeIndicatorIcon(ZT_MapDot const* pxDot, ZT_EdgeIndicator& rxIndicator) const;
     void RenderEdgeIndicatorsInList(DotList& rxList);
+    void RenderEdgeIndicatorsInList(Kind eKind) { RenderEdgeIndicatorsInList(Dots(eKind)); }
 
     // The LKP and relocation dots.
     void CreateLKPDot(unsigned int uIcon, bool bCoop);
