@@ -248,8 +248,9 @@ void ZT_Actor_Radar_CustomRender::UpdateColourValue(Image_Data& rxImage, unsigne
 {
     if (rxImage.m_uColour == uTarget)
         return;
-    // A blend of no length arrives at once.
-    float const fT = fSeconds > 0.0f ? Tolva_Timers::GetGameTime() / fSeconds : 1.0f;
+    // A blend of no length, or a frame longer than the blend, arrives at
+    // the target (a step past 1 would carry the colour beyond it).
+    float const fT = fSeconds > 0.0f ? std::min(Tolva_Timers::GetGameTime() / fSeconds, 1.0f) : 1.0f;
     unsigned int uResult = 0;
     for (unsigned int uShift = 0; uShift < 32; uShift += 8)
     {
