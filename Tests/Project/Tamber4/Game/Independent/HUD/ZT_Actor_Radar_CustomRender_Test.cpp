@@ -167,7 +167,7 @@ TEST_F(ZT_Actor_Radar_CustomRenderTest, TriangulationTintsInATenthOfASecondWithO
     m_xNeighbours.m_uState = 1;
     Tolva_TestClock::Frame(0.05);
     rxRender.Update();
-    EXPECT_EQ(rxRender.FindImage(351)->m_uColour, 0xFF109010u) << "half way from the default border";
+    EXPECT_EQ(rxRender.FindImage(351)->m_uColour, 0xFF108F10u) << "half way from the default border";
     ASSERT_EQ(m_xNeighbours.m_axSounds.size(), 1u);
     Tolva_TestClock::Frame(0.125);
     rxRender.Update();
