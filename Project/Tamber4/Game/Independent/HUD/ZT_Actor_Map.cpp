@@ -27,6 +27,7 @@ ZT_Actor_Map::ZT_Actor_Map()
                  &m_xCommandPostDots,    &m_xFlagDots,        &m_xFlagBaseDots}
 {
     m_xNPCDots.Reserve(kuNPCDotCapacity);
+    m_xGuidScratch.reserve(128);
 }
 
 ZT_Actor_Map::~ZT_Actor_Map()

@@ -24,6 +24,8 @@
 #include "Tolva/Independent/Collections/Tolva_Collection_LinkedList.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 
+#include <vector>
+
 class Tolva_GUIMenu_Root;
 class Tolva_GUIMenu_Element_Base;
 class ZT_Actor_ObjectiveTracker;
@@ -272,6 +274,9 @@ protected:
     bool m_bAuthenticDifficulty = false;
     unsigned int m_uPlayerSoundCounter = 2;
     unsigned int m_eGUIPage = 0;
+
+    // Scratch for the builds' searches (kept to spare a per-frame allocation).
+    std::vector<unsigned int> m_xGuidScratch;
 
 private:
     void ClearShowFlags();

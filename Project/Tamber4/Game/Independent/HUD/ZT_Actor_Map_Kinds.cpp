@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Classified_List.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZT_Actor_Map_Kinds_Local
@@ -41,9 +42,24 @@ Tolva_Vector_2 Heading(ZT_ClientEntity_PhysicalObject const& rxObject)
     return Tolva_Vector_2(rxOri(0, 2), rxOri(2, 2));
 }
 
+// Whether a physical object is a vehicle, decided once per class
+// identifier: every entity of one class is one C++ class, and the walk over
+// the physical objects (actors and all) would otherwise ask the run-time
+// type of each of them every frame.
+ZT_ClientEntity_Vehicle* AsVehicle(ZT_ClientEntity_PhysicalObject* pxObject)
+{
+    static unsigned char s_aucVehicleClass[65536] = {}; // 0 unknown, 1 no, 2 yes
+    if (!pxObject)
+        return nullptr;
+    unsigned char& rucKnown = s_aucVehicleClass[pxObject->GetClassID()];
+    if (rucKnown == 0)
+        rucKnown = dynamic_cast<ZT_ClientEntity_Vehicle*>(pxObject) ? 2 : 1;
+    return rucKnown == 2 ? static_cast<ZT_ClientEntity_Vehicle*>(pxObject) : nullptr;
+}
+
 ZT_ClientEntity_Vehicle* FindVehicle(unsigned int uGuid)
 {
-    return dynamic_cast<ZT_ClientEntity_Vehicle*>(ZT_ClientEntity_PhysicalObject::GetList().FindEntity(uGuid, true));
+    return AsVehicle(ZT_ClientEntity_PhysicalObject::GetList().FindEntity(uGuid, true));
 }
 
 // Walks every client vehicle (the physical-object list, vehicles picked out).
@@ -53,7 +69,7 @@ void ForEachVehicle(F&& rxF)
     Tolva_Classified_List<ZT_ClientEntity_PhysicalObject>& rxList = ZT_ClientEntity_PhysicalObject::GetList();
     rxList.StartIteration();
     for (Tolva_Classified_List_It<ZT_ClientEntity_PhysicalObject> xIt(rxList, true); xIt.GetCurrent(); xIt.Next())
-        if (ZT_ClientEntity_Vehicle* const pxVehicle = dynamic_cast<ZT_ClientEntity_Vehicle*>(xIt.GetCurrent()))
+        if (ZT_ClientEntity_Vehicle* const pxVehicle = AsVehicle(xIt.GetCurrent()))
             rxF(*pxVehicle);
     rxList.FinishIteration();
 }
@@ -277,8 +293,15 @@ void ZT_Actor_Map::BuildVehicleList()
     if (!pxPlayer)
         return;
     Tolva_Vector_3 const xPlayer = pxPlayer->GetCurrentPosition();
+    // The listed guids, sorted once: every vehicle of the level is looked up.
+    m_xGuidScratch.clear();
+    for (ZT_MapDot const* pxDot : m_xVehicleDots)
+        if (pxDot)
+            m_xGuidScratch.push_back(pxDot->m_uGuid);
+    std::sort(m_xGuidScratch.begin(), m_xGuidScratch.end());
     ForEachVehicle([&](ZT_ClientEntity_Vehicle& rxVehicle) {
-        if (!IsValidVehicle(&rxVehicle, xPlayer) || !IsNewEntry(rxVehicle.GetGuid(), m_xVehicleDots))
+        if (!IsValidVehicle(&rxVehicle, xPlayer) ||
+            std::binary_search(m_xGuidScratch.begin(), m_xGuidScratch.end(), rxVehicle.GetGuid()))
             return;
         Tolva_Vector_3 const& rxPosition = rxVehicle.GetCurrentPosition();
         ZT_MapDot* const pxDot = NewFixedDot(rxVehicle.GetGuid(), FindAppropriateVehicleIcon(rxVehicle), rxPosition.x, rxPosition.z);
@@ -379,7 +402,7 @@ bool ZT_Actor_Map::IsValidHeavyUnit(ZT_ClientEntity_PhysicalObject const* pxObje
 {
     if (!pxObject || !ZT_Actor_Map_Neighbours::Get().IsSurvivalMode())
         return false;
-    if (auto const* const pxVehicle = dynamic_cast<ZT_ClientEntity_Vehicle const*>(pxObject))
+    if (auto const* const pxVehicle = AsVehicle(const_cast<ZT_ClientEntity_PhysicalObject*>(pxObject)))
         return !pxVehicle->IsDestroyed();
     return pxObject->IsAIActor() && ZT_Actor_Map_Neighbours::Get().IsHeavyWeaponCarrier(*pxObject);
 }
