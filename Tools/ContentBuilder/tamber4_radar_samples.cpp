@@ -20,8 +20,8 @@ void Set(Tolva_Blueprint& rxBP, unsigned int uName, T xValue)
 
 Tolva_Blueprint& FindOrMake(Tolva_BlueprintType& rxType, unsigned int uHash)
 {
-    if (Tolva_Blueprint* const pxFound = rxType.GetBlueprints().Find(uHash))
-        return *pxFound;
+    if (Tolva_Blueprint* const* const ppxFound = rxType.GetBlueprints().Find(uHash); ppxFound && *ppxFound)
+        return **ppxFound;
     auto* const pxBP = new Tolva_Blueprint();
     pxBP->SetHashIDs(uHash, 0);
     rxType.GetBlueprints().Insert(uHash, pxBP);
