@@ -6,6 +6,7 @@
 
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -395,8 +396,44 @@ void ZT_Actor_Map::UpdatePlayerList()
 
 // -- Markers, crates, boxes, traps, posts -------------------------------------------------
 
-void ZT_Actor_Map::BuildOverwatchList() {}
-void ZT_Actor_Map::UpdateOverwatchList() { BuildOverwatchList(); }
+namespace ZT_Actor_Map_Kinds_Local
+{
+namespace
+{
+// Active, and not hidden from the map by its ninth create flag.
+bool IsDottedOverwatchMarker(ZT_ClientEntity_OverwatchMarker const& rxMarker)
+{
+    return rxMarker.IsEntityActive() && !rxMarker.GetKinds().abKindFlags[8];
+}
+}  // namespace
+}  // namespace ZT_Actor_Map_Kinds_Local
+
+void ZT_Actor_Map::BuildOverwatchList()
+{
+    ForEach(ZT_ClientEntity_OverwatchMarker::GetList(), [&](ZT_ClientEntity_OverwatchMarker const& rxMarker) {
+        if (!IsDottedOverwatchMarker(rxMarker) || !IsNewEntry(rxMarker.GetGuid(), m_xOverwatchDots))
+            return;
+        Tolva_Vector_3 const& rxPosition = rxMarker.GetPosition();
+        m_xOverwatchDots.PushFront(NewFixedDot(rxMarker.GetGuid(), FindAppropriateOverwatchIcon(&rxMarker), rxPosition.x, rxPosition.z));
+    });
+}
+
+void ZT_Actor_Map::UpdateOverwatchList()
+{
+    for (DotList::Node* pxNode = m_xOverwatchDots.GetHead(); pxNode;)
+    {
+        DotList::Node* const pxNext = m_xOverwatchDots.GetNext(pxNode);
+        if (ZT_MapDot* const pxDot = pxNode->m_xData)
+        {
+            ZT_ClientEntity_OverwatchMarker const* const pxMarker =
+                ZT_ClientEntity_OverwatchMarker::GetList().FindEntity(pxDot->m_uGuid, true);
+            if (!pxMarker || !pxMarker->IsEntityActive())
+                RemoveNode(m_xOverwatchDots, pxNode);
+        }
+        pxNode = pxNext;
+    }
+    BuildOverwatchList();
+}
 
 bool ZT_Actor_Map::IsValidHeavyUnit(ZT_ClientEntity_PhysicalObject const* pxObject) const
 {

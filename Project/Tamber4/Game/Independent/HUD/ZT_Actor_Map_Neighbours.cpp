@@ -113,7 +113,6 @@ unsigned int ZT_Actor_Map_Neighbours::GetRadarTextureHash() const
                                                                                                  : ZT_Settings::s_xBaseLevelMapHashID;
 }
 int ZT_Actor_Map_Neighbours::GetTextureIndex(unsigned int uHash) const { return Tolva_Texture_Management::FindTexture(uHash); }
-unsigned int ZT_Actor_Map_Neighbours::GetOverwatchIcon(ZT_ClientEntity_OverwatchMarker const*) const { return 0; }
 
 bool ZT_Actor_Map_Neighbours::IsRadarPageOpen() const { return ZT_FrontEnd_InGame::IsHUDOpen(false, false); }
 float ZT_Actor_Map_Neighbours::GetRadarAlphaOverride() const

@@ -22,7 +22,6 @@ class Tolva_Matrix_3x3;
 class ZT_Actor_ObjectiveTracker;
 class ZT_ClientEntity_Actor;
 class ZT_ClientEntity_Container;
-class ZT_ClientEntity_OverwatchMarker;
 class ZT_ClientEntity_PhysicalObject;
 class ZT_ClientEntity_PlayerInfo;
 class ZT_ClientEntity_SnuffBox;
@@ -90,9 +89,6 @@ public:
     virtual bool HasEnvironmentTag(unsigned int uTargetGuid) const;
     // The behaviour framework's sounds of this frame (null without one).
     virtual Kovo_Sound_Registry const* GetSoundRegistry() const;
-    // The first set create flag (fifth 252, sixth 251, seventh 260, first
-    // 255, eighth 253), else 0.
-    virtual unsigned int GetOverwatchIcon(ZT_ClientEntity_OverwatchMarker const* pxMarker) const;
     // A container's kind byte (the map's container icons).
     virtual unsigned int GetContainerKind(ZT_ClientEntity_Container const&) const { return 0; }
 

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
@@ -500,7 +501,19 @@ unsigned int ZT_Actor_Radar::FindAppropriatePlayerIcon(ZT_ClientEntity_PlayerInf
 
 unsigned int ZT_Actor_Radar::FindAppropriateOverwatchIcon(ZT_ClientEntity_OverwatchMarker const* pxMarker)
 {
-    return RadarNeighbours::Get().GetOverwatchIcon(pxMarker);
+    if (!pxMarker)
+        return 0;
+    // The first create flag that is set, in this order (fifth, sixth,
+    // seventh, first, eighth).
+    struct FlagIcon
+    {
+        unsigned int m_uFlag, m_uIcon;
+    };
+    static constexpr FlagIcon kaxOrder[] = {{4, 252}, {5, 251}, {6, 260}, {0, 255}, {7, 253}};
+    for (FlagIcon const& rxEntry : kaxOrder)
+        if (pxMarker->GetKinds().abKindFlags[rxEntry.m_uFlag])
+            return rxEntry.m_uIcon;
+    return 0;
 }
 
 unsigned int ZT_Actor_Radar::FindAppropriateAmmoCrateIcon(ZT_ClientEntity_AmmoCrate const& rxCrate)
