@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -735,7 +736,70 @@ void ZT_Actor_Map::UpdateCommandPostDotList()
 }
 
 void ZT_Actor_Map::BuildMissionList() {}
-void ZT_Actor_Map::BuildFlagDotList() {}
-void ZT_Actor_Map::UpdateFlagDotList() { BuildFlagDotList(); }
+namespace ZT_Actor_Map_Kinds_Local
+{
+namespace
+{
+constexpr unsigned int kuFlagPickupKind = 6;
+
+bool IsShownFlag(ZT_ClientEntity_Pickup const& rxPickup)
+{
+    return rxPickup.GetKind() == kuFlagPickupKind && rxPickup.IsEntityActive() && !rxPickup.IsHidden();
+}
+
+bool CarriesFlag(ZT_ClientEntity_Actor const& rxActor) { return rxActor.GetCarriedFlag(0) || rxActor.GetCarriedFlag(1); }
+}  // namespace
+}  // namespace ZT_Actor_Map_Kinds_Local
+
+void ZT_Actor_Map::BuildFlagDotList()
+{
+    // The flags lying about (at home or dropped), then those carried.
+    ForEach(ZT_ClientEntity_Pickup::GetFlagList(), [&](ZT_ClientEntity_Pickup const& rxPickup) {
+        if (!IsShownFlag(rxPickup) || !IsNewEntry(rxPickup.GetGuid(), m_xFlagDots))
+            return;
+        Tolva_Vector_3 const& rxPosition = rxPickup.GetCurrentPosition();
+        unsigned int const uIcon = FindAppropriateFlagMarker(static_cast<ZT_TEAM>(rxPickup.GetTeam()),
+                                                             (rxPickup.GetStateBits() & ZT_ClientEntity_Pickup::kusStateFlagAtHome) == 0, false);
+        m_xFlagDots.PushFront(NewFixedDot(rxPickup.GetGuid(), uIcon, rxPosition.x, rxPosition.z));
+    });
+    ZT_Actor_Map_Neighbours const& rxNeighbours = ZT_Actor_Map_Neighbours::Get();
+    ZT_ClientEntity_Actor const* const pxLocal = rxNeighbours.GetLocalPlayerActor();
+    ForEach(ZT_ClientEntity_Actor::GetList(), [&](ZT_ClientEntity_Actor const& rxActor) {
+        if (&rxActor == pxLocal || !CarriesFlag(rxActor) || !rxActor.IsEntityActive() || !IsNewEntry(rxActor.GetGuid(), m_xFlagDots))
+            return;
+        ZT_ClientEntity_PlayerInfo const* const pxInfo = rxNeighbours.GetPlayerInfoOfActor(&rxActor);
+        if (!pxInfo)
+            return;
+        Tolva_Vector_3 const& rxPosition = rxActor.GetCurrentPosition();
+        // A carrier shows the other team's flag.
+        ZT_TEAM const eTeam = static_cast<ZT_TEAM>(pxInfo->GetMultiplayerTeam() == 0 ? 1 : 0);
+        m_xFlagDots.PushFront(NewFixedDot(rxActor.GetGuid(), FindAppropriateFlagMarker(eTeam, false, true), rxPosition.x, rxPosition.z));
+    });
+}
+
+void ZT_Actor_Map::UpdateFlagDotList()
+{
+    for (DotList::Node* pxNode = m_xFlagDots.GetHead(); pxNode;)
+    {
+        DotList::Node* const pxNext = m_xFlagDots.GetNext(pxNode);
+        if (ZT_MapDot* const pxDot = pxNode->m_xData)
+        {
+            ZT_ClientEntity_Pickup const* const pxPickup = ZT_ClientEntity_Pickup::GetFlagList().FindEntity(pxDot->m_uGuid, true);
+            ZT_ClientEntity_Actor const* const pxActor = pxPickup ? nullptr : ZT_ClientEntity_Actor::FindActor(pxDot->m_uGuid);
+            if (pxPickup && IsShownFlag(*pxPickup))
+            {
+                pxDot->m_eIcon = FindAppropriateFlagMarker(static_cast<ZT_TEAM>(pxPickup->GetTeam()),
+                                                           (pxPickup->GetStateBits() & ZT_ClientEntity_Pickup::kusStateFlagAtHome) == 0, false);
+                pxDot->m_xWorldPos = Ground(pxPickup->GetCurrentPosition());
+            }
+            else if (pxActor && pxActor->IsEntityActive() && CarriesFlag(*pxActor))
+                pxDot->m_xWorldPos = Ground(pxActor->GetCurrentPosition());
+            else
+                RemoveNode(m_xFlagDots, pxNode);
+        }
+        pxNode = pxNext;
+    }
+    BuildFlagDotList();
+}
 void ZT_Actor_Map::BuildFlagBaseDotList() {}
 void ZT_Actor_Map::UpdateFlagBaseDotList() {}
