@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map.h"
 
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
@@ -17,6 +18,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Classified_List.h"
 
@@ -735,7 +739,38 @@ void ZT_Actor_Map::UpdateCommandPostDotList()
     BuildCommandPostDotList();
 }
 
-void ZT_Actor_Map::BuildMissionList() {}
+void ZT_Actor_Map::BuildMissionList()
+{
+    unsigned int uFirst = GAMEMODE_CAMPAIGN, uLast = GAMEMODE_CAMPAIGN;
+    if (m_bMissionsCoopModes)
+    {
+        uFirst = GAMEMODE_SURVIVAL;
+        uLast = GAMEMODE_OVERWATCH;
+    }
+    else if (m_bMissionsVersusModes)
+    {
+        uFirst = GAMEMODE_TEAM_DEATHMATCH;
+        uLast = GAMEMODE_RIFLE_VS_MG;
+    }
+    // Progress is the campaign's, whichever modes are shown.
+    int const iFurthest = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().GetFurthestMissionIndex(GAMEMODE_CAMPAIGN);
+    for (unsigned int uMode = uFirst; uMode <= uLast; ++uMode)
+    {
+        ZT_Levels_Filter const* const pxFilter = ZT_Levels::GetActiveLevelsFilter(uMode);
+        if (!pxFilter)
+            continue;
+        for (unsigned int u = 0; u < pxFilter->GetNumLevels(); ++u)
+        {
+            int const iIndex = static_cast<int>(u);
+            if (iIndex > iFurthest)
+                continue;
+            Tolva_Vector_2 xMapPosition;
+            ZT_Levels_BP_Wrapper(pxFilter->GetLevel(u)).GetMapPosition(xMapPosition);
+            m_xMissionDots.PushFront(NewFixedDot(ZT_MapDot::kuNoGuid, FindAppropriateMissionIcon(iIndex < iFurthest ? 2 : 1),
+                                                 xMapPosition.x, -xMapPosition.y));
+        }
+    }
+}
 namespace ZT_Actor_Map_Kinds_Local
 {
 namespace
