@@ -96,13 +96,13 @@ void ZT_Actor_Radar_CustomRender::Test_Reset()
 {
     for (unsigned int& ruColour : s_auColours)
         ruColour = 0xFFFFFFFFu;
-    s_fRotationTimer = s_fInitialZoomInTimer = 0.0f;
+    ZT_HUD_LKP_Animator_Timers::s_fRotationTimer = ZT_HUD_LKP_Animator_Timers::s_fInitialZoomInTimer = 0.0f;
 }
 
 void ZT_Actor_Radar_CustomRender::AddCmdsAndVars()
 {
-    Tolva_CommandConsole::AddVar(L"ZT.HUD.LKPMarker.RotationTimer", &s_fRotationTimer, 0.0f, 1.0f);
-    Tolva_CommandConsole::AddVar(L"ZT.HUD.LKPMarker.InitialZoomTimer", &s_fInitialZoomInTimer, 0.0f, 1.0f);
+    Tolva_CommandConsole::AddVar(L"ZT.HUD.LKPMarker.RotationTimer", &ZT_HUD_LKP_Animator_Timers::s_fRotationTimer, 0.0f, 1.0f);
+    Tolva_CommandConsole::AddVar(L"ZT.HUD.LKPMarker.InitialZoomTimer", &ZT_HUD_LKP_Animator_Timers::s_fInitialZoomInTimer, 0.0f, 1.0f);
 }
 
 void ZT_Actor_Radar_CustomRender::RemoveCmdsAndVars()
@@ -293,8 +293,8 @@ void ZT_Actor_Radar_CustomRender::Update()
     Advance(m_fPulsePhase, 0.5f * fStep);
     if (m_fZoomTimer < 1.0f)
         m_fZoomTimer = std::min(m_fZoomTimer + 5.0f * fStep, 1.0f);
-    s_fRotationTimer = CalculateSmoothedTimeStep(m_fRotationPhase);
-    s_fInitialZoomInTimer = m_fZoomTimer;
+    ZT_HUD_LKP_Animator_Timers::s_fRotationTimer = CalculateSmoothedTimeStep(m_fRotationPhase);
+    ZT_HUD_LKP_Animator_Timers::s_fInitialZoomInTimer = m_fZoomTimer;
 
     Image_Data* const pxBorder = FindImage(kuBorder);
     Image_Data* const pxPlayer = FindImage(kuPlayerArrow);
@@ -473,7 +473,7 @@ void ZT_Actor_Radar_CustomRender::RenderLKP(unsigned int uState)
             m_bLKPNear = bNear;
         }
         RenderFullLKPImages(bNear ? kuLKPNear : kuLKPFar, bNear ? kuLKPFar : kuLKPNear, pxDot->m_xScreenPos,
-                            s_fRotationTimer * kfRenderTwoPi);
+                            ZT_HUD_LKP_Animator_Timers::s_fRotationTimer * kfRenderTwoPi);
     }
     else if (uState != 0 && fValue > 0.0f)
         RenderMinorLKP(*pxDot);

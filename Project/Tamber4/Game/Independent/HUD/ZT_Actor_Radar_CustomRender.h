@@ -23,6 +23,21 @@ class ZT_Actor_Radar;
 struct ZT_MapDot;
 struct ZT_ObjectiveMapDot;
 
+// The LKP marker's animation timers, which the marker's GUI animations read
+// (through "ZT.HUD.LKPMarker.RotationTimer" and ".InitialZoomTimer"); the
+// radar's renderer writes them every update.
+class ZT_HUD_LKP_Animator_Timers
+{
+public:
+    static float GetRotationTimer() { return s_fRotationTimer; }
+    static float GetInitialZoomInTimer() { return s_fInitialZoomInTimer; }
+
+private:
+    friend class ZT_Actor_Radar_CustomRender;
+    static inline float s_fRotationTimer = 0.0f;
+    static inline float s_fInitialZoomInTimer = 0.0f;
+};
+
 class ZT_Actor_Radar_CustomRender
 {
 public:
@@ -87,8 +102,8 @@ public:
     float GetRotationPhase() const { return m_fRotationPhase; }
     float GetPulsePhase() const { return m_fPulsePhase; }
     Tolva_Bounding_Rectangle const& GetRootRect() const { return m_xRootRect; }
-    static float GetRotationTimer() { return s_fRotationTimer; }
-    static float GetInitialZoomInTimer() { return s_fInitialZoomInTimer; }
+    static float GetRotationTimer() { return ZT_HUD_LKP_Animator_Timers::GetRotationTimer(); }
+    static float GetInitialZoomInTimer() { return ZT_HUD_LKP_Animator_Timers::GetInitialZoomInTimer(); }
     // The eight file-scope colours, by their order of declaration.
     enum Colour : unsigned char
     {
@@ -135,6 +150,4 @@ private:
 
     static inline unsigned int s_auColours[COLOUR_COUNT] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
                                                            0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
-    static inline float s_fRotationTimer = 0.0f;
-    static inline float s_fInitialZoomInTimer = 0.0f;
 };
