@@ -3,6 +3,7 @@
 // throttle.
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_TestMap.h"
@@ -26,6 +27,16 @@ struct TestActor : ZT_ClientEntity_Actor
         TeleportTo(rxPosition, Tolva_Matrix_3x3());
     }
     void Tag(bool bOn) { SetState(kusStateTagged, bOn); }
+};
+
+struct TestVehicle : ZT_ClientEntity_Vehicle
+{
+    static constexpr unsigned short kusTank = 0x8017;
+    TestVehicle(unsigned int uGuid, Tolva_Vector_3 const& rxPosition)
+        : Tolva_Entity(kusTank, uGuid), Tolva_ClientEntity_PhysicalObject(kusTank, uGuid), ZT_ClientEntity_Vehicle(kusTank, uGuid)
+    {
+        TeleportTo(rxPosition, Tolva_Matrix_3x3());
+    }
 };
 
 struct KindsNeighbours : ZT_Actor_Map_Neighbours
@@ -133,6 +144,40 @@ TEST_F(ZT_Actor_Map_KindsTest, HeightDotsOutsideTheBandForTaggedActors)
     EXPECT_EQ(ZT_Actor_Map::FindInList(7002u, rxDots), nullptr);
     // Valid dots take half the map's alpha.
     EXPECT_FLOAT_EQ(ZT_Actor_Map::FindInList(7003u, rxDots)->m_fAlpha, 0.375f);
+}
+
+// A vehicle that stops qualifying fades over one second of game time and
+// goes on the update after its alpha reached 0; qualifying again before that
+// takes the map's alpha back.
+TEST_F(ZT_Actor_Map_KindsTest, VehicleDotsFadeOutAndRecover)
+{
+    TestVehicle xVehicle(8001u, {3.0f, 0.0f, 4.0f});
+    TestMap xMap;
+    xMap.UpdateVehicleList();
+    ZT_Actor_Map::DotList const& rxDots = xMap.GetDots(ZT_Actor_Map::KIND_VEHICLES);
+    ASSERT_EQ(rxDots.GetCount(), 1u);
+    ZT_MapDot const* const pxDot = rxDots.GetHead()->m_xData;
+    EXPECT_EQ(pxDot->m_eIcon, 121u);
+    EXPECT_TRUE(pxDot->m_bFixedOrientation) << "only type 8 turns with its aim";
+
+    xMap.m_bVehiclesValid = false;
+    Tolva_TestClock::Frame(0.125);
+    xMap.UpdateVehicleList();
+    EXPECT_FALSE(pxDot->m_bValid);
+    EXPECT_FLOAT_EQ(pxDot->m_fAlpha, 0.875f);
+    xMap.m_bVehiclesValid = true;
+    Tolva_TestClock::Frame(0.125);
+    xMap.UpdateVehicleList();
+    EXPECT_TRUE(pxDot->m_bValid);
+    EXPECT_FLOAT_EQ(pxDot->m_fAlpha, 0.75f) << "the map's alpha";
+
+    xMap.m_bVehiclesValid = false;
+    Tolva_TestClock::Run(0.75, [&] { xMap.UpdateVehicleList(); });
+    ASSERT_EQ(rxDots.GetCount(), 1u) << "alpha reached 0 on the last update";
+    EXPECT_EQ(pxDot->m_fAlpha, 0.0f);
+    Tolva_TestClock::Frame(0.125);
+    xMap.UpdateVehicleList();
+    EXPECT_TRUE(rxDots.IsEmpty());
 }
 
 // The throttled kinds make a dot for the first sound, then one in three; a
