@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -202,6 +203,7 @@ ZT_Actor_HUDHandler::~ZT_Actor_HUDHandler()
     {
         s_pxHUDHandler = nullptr;
         ReleaseAllOverlays();
+        ZT_Actor_Radar::Shutdown();
     }
     if (m_iMenuOverlaySoundHandle != -1)
         ZT_Actor_HUDHandler_Neighbours::Get().StopSoundEvent(m_iMenuOverlaySoundHandle);

@@ -184,6 +184,7 @@ public:
             s_abStance[uStance] = bSet;
     }
     static bool IsRadarEnabled() { return s_bRadarEnabled; }
+    static bool IsPlayerInInitialLevelArea() { return s_bPlayerInInitialLevelArea; }
     static bool IsInventoryDisplayEnabled() { return s_bInventoryDisplayEnabled; }
     static bool AreWarningMessagesEnabled() { return s_bWarningMessagesEnabled; }
     static void SetWarningMessagesEnabled(bool bEnabled) { s_bWarningMessagesEnabled = bEnabled; }

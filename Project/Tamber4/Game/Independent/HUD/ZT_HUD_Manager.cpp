@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ObjectiveNotifications.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ManagerSystems.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -189,6 +190,7 @@ void ZT_HUD_Manager::AddCmdsAndVars()
     ZT_Actor_HUDHandler::AddMarkerCmdsAndVars();
     ZT_Actor_ObjectiveTracker::AddCmdsAndVars();
     ZT_HUD_ObjectiveNotifications::AddCmdsAndVars();
+    ZT_Actor_Radar::AddCmdsAndVars();
 }
 
 void ZT_HUD_Manager::RemoveCmdsAndVars()
@@ -198,4 +200,5 @@ void ZT_HUD_Manager::RemoveCmdsAndVars()
     ZT_Actor_HUDHandler::RemoveMarkerCmdsAndVars();
     ZT_Actor_ObjectiveTracker::RemoveCmdsAndVars();
     ZT_HUD_ObjectiveNotifications::RemoveCmdsAndVars();
+    ZT_Actor_Radar::RemoveCmdsAndVars();
 }

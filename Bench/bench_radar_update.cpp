@@ -1,0 +1,244 @@
+// The radar's per-frame update over a busy level: 1,000 NPCs and 100
+// vehicles around the player (validity, the 64 NPC dots, the vehicle dots,
+// positioning and the rim test), against a hand-written loop over
+// std::vectors doing the same maths on the same positions.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr unsigned int kuNPCs = 1000;
+constexpr unsigned int kuVehicles = 100;
+constexpr unsigned short kusTankClass = 0x8017;
+
+struct BenchActor : ZT_ClientEntity_Actor
+{
+    BenchActor(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, bool bAI, bool bTagged)
+        : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_Actor(kusClassID, uGuid)
+    {
+        TeleportTo(rxPosition, Tolva_Matrix_3x3(1, 0, 0, 0, 1, 0, 0, 0, 1));
+        SetRoleFlag(kuRoleAI, bAI);
+        InitialiseHealth(1.0f);
+        SetState(kusStateTagged, bTagged);
+    }
+};
+
+struct BenchVehicle : ZT_ClientEntity_Vehicle
+{
+    BenchVehicle(unsigned int uGuid, Tolva_Vector_3 const& rxPosition)
+        : Tolva_Entity(kusTankClass, uGuid), Tolva_ClientEntity_PhysicalObject(kusTankClass, uGuid), ZT_ClientEntity_Vehicle(kusTankClass, uGuid)
+    {
+        TeleportTo(rxPosition, Tolva_Matrix_3x3(1, 0, 0, 0, 1, 0, 0, 0, 1));
+    }
+};
+
+struct BenchNeighbours : ZT_Actor_Map_Neighbours
+{
+    bool IsPlayerInInitialLevelArea() const override { return false; }
+    unsigned int GetDifficultyHash() const override { return 1; }
+    bool AreEnemyMapDotsEnabled() const override { return true; }
+    ZT_ClientEntity_Actor* GetLocalPlayerActor() const override { return m_pxPlayer; }
+    ZT_ClientEntity_PlayerInfo* GetLocalPlayerInfo() const override { return m_pxInfo; }
+    unsigned int GetGameMode() const override { return GAMEMODE_CAMPAIGN; }
+    bool IsSinglePlayer() const override { return true; }
+    bool IsCoop() const override { return false; }
+    ZT_ClientEntity_Actor* m_pxPlayer = nullptr;
+    ZT_ClientEntity_PlayerInfo* m_pxInfo = nullptr;
+};
+
+// A spread of positions: a ring of 1 to 120 units around the origin.
+Tolva_Vector_3 PositionOf(unsigned int u, unsigned int uCount)
+{
+    float const fAngle = 6.2831855f * static_cast<float>(u) / static_cast<float>(uCount);
+    float const fDistance = 1.0f + static_cast<float>((u * 37u) % 120u);
+    return Tolva_Vector_3(std::sin(fAngle) * fDistance, 0.0f, std::cos(fAngle) * fDistance);
+}
+
+struct World
+{
+    BenchNeighbours xNeighbours;
+    std::unique_ptr<BenchActor> pxPlayer;
+    std::unique_ptr<ZT_ClientEntity_PlayerInfo> pxInfo;
+    std::vector<std::unique_ptr<BenchActor>> axNPCs;
+    std::vector<std::unique_ptr<BenchVehicle>> axVehicles;
+    Tolva_GUIMenu_Element_Image xRoot;
+    Tolva_GUIMenu_Element_Image axIcons[2];
+    std::unique_ptr<ZT_Actor_Radar> pxRadar;
+
+    World()
+    {
+        Tolva_ClassifiedList_System::Initialise();
+        ZT_Actor_Map_Neighbours::Set(&xNeighbours);
+        pxPlayer = std::make_unique<BenchActor>(5000u, Tolva_Vector_3(0.0f, 0.0f, 0.0f), false, false);
+        pxInfo = std::make_unique<ZT_ClientEntity_PlayerInfo>(5001u);
+        xNeighbours.m_pxPlayer = pxPlayer.get();
+        xNeighbours.m_pxInfo = pxInfo.get();
+        for (unsigned int u = 0; u < kuNPCs; ++u)
+            axNPCs.push_back(std::make_unique<BenchActor>(10000u + u, PositionOf(u, kuNPCs), true, u % 10 == 0));
+        for (unsigned int u = 0; u < kuVehicles; ++u)
+            axVehicles.push_back(std::make_unique<BenchVehicle>(20000u + u, PositionOf(u * 7u, kuVehicles * 7u)));
+        xRoot.SetScaledWorldBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 200.0f, 200.0f));
+        auto const Widget = [](unsigned int uWidget, Tolva_GUIMenu_Element_Base* pxElement) {
+            ZT_FrontEnd_InGame::SetGUIMenuElement(static_cast<STORED_WIDGETS>(uWidget), static_cast<GUIMENU_ID>(9), pxElement);
+        };
+        Widget(ZT_Actor_Radar::kuRootWidget, &xRoot);
+        for (Tolva_GUIMenu_Element_Image& rxIcon : axIcons)
+            rxIcon.SetScaledWorldBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 6.0f, 6.0f));
+        for (unsigned int uIcon : {354u, 355u})
+            Widget(uIcon, &axIcons[0]);
+        Widget(0u, &axIcons[1]);
+        pxRadar = std::make_unique<ZT_Actor_Radar>();
+        pxRadar->Initialise_Internal();
+        // No clock runs here: the range stays at its constructed 40 and the
+        // baseline takes the same.
+        for (int i = 0; i < 4; ++i)
+            pxRadar->Update();
+    }
+};
+
+World& GetWorld()
+{
+    // Never destroyed: the entity lists' statics may go first at exit.
+    static World* const s_pxWorld = new World();
+    return *s_pxWorld;
+}
+
+void BM_Radar_Update(benchmark::State& rxState)
+{
+    World& rxWorld = GetWorld();
+    for (auto _ : rxState)
+    {
+        rxWorld.pxRadar->Update();
+        benchmark::DoNotOptimize(rxWorld.pxRadar->GetNPCDots().GetCount());
+    }
+    rxState.counters["npc_dots"] = static_cast<double>(rxWorld.pxRadar->GetNPCDots().GetCount());
+    rxState.counters["vehicle_dots"] = static_cast<double>(rxWorld.pxRadar->GetDots(ZT_Actor_Map::KIND_VEHICLES).GetCount());
+}
+BENCHMARK(BM_Radar_Update);
+
+// The baseline: the same facts in plain vectors, the same tests and maths.
+struct PlainEntity
+{
+    unsigned int uGuid;
+    Tolva_Vector_3 xPosition;
+    Tolva_Vector_2 xHeading;
+    bool bActive, bAI, bTagged, bHidden, bPassenger, bDestroyed;
+    float fHealth;
+};
+struct PlainDot
+{
+    unsigned int uGuid;
+    Tolva_Vector_2 xWorld, xDirection, xScreen;
+    float fAngle;
+    bool bFixed, bInside, bRender, bTagged;
+};
+
+struct PlainWorld
+{
+    std::vector<PlainEntity> axNPCs, axVehicles;
+    std::vector<PlainDot> axNPCDots, axVehicleDots;
+    PlainWorld()
+    {
+        for (unsigned int u = 0; u < kuNPCs; ++u)
+            axNPCs.push_back({10000u + u, PositionOf(u, kuNPCs), {0.0f, 1.0f}, true, true, u % 10 == 0, false, false, false, 1.0f});
+        for (unsigned int u = 0; u < kuVehicles; ++u)
+            axVehicles.push_back({20000u + u, PositionOf(u * 7u, kuVehicles * 7u), {0.0f, 1.0f}, true, false, false, false, false, false, 1.0f});
+        axNPCDots.reserve(64);
+        axVehicleDots.reserve(kuVehicles);
+    }
+};
+
+void Position(PlainDot& rxDot, Tolva_Vector_2 const& rxMin, Tolva_Vector_2 const& rxMax, float fRotation)
+{
+    float const fTX = (rxDot.xWorld.x - rxMin.x) / (rxMax.x - rxMin.x);
+    float const fTZ = (rxDot.xWorld.y - rxMin.y) / (rxMax.y - rxMin.y);
+    Tolva_Vector_2 xScreen(200.0f * fTX, 200.0f * fTZ);
+    float const c = std::cos(fRotation), s = std::sin(fRotation);
+    Tolva_Vector_2 const d(xScreen.x - 100.0f, xScreen.y - 100.0f);
+    rxDot.xScreen = Tolva_Vector_2(100.0f + d.x * c - d.y * s, 100.0f + d.x * s + d.y * c);
+    float const fLength = std::sqrt(rxDot.xDirection.x * rxDot.xDirection.x + rxDot.xDirection.y * rxDot.xDirection.y);
+    if (fLength != 0.0f)
+        rxDot.xDirection = Tolva_Vector_2(rxDot.xDirection.x / fLength, rxDot.xDirection.y / fLength);
+    float const fAngle = std::atan2(rxDot.xDirection.x, rxDot.xDirection.y);
+    rxDot.fAngle = rxDot.bFixed ? fAngle : fAngle + fRotation;
+    float const fDX = rxDot.xScreen.x - 100.0f, fDY = rxDot.xScreen.y - 100.0f;
+    float const fDistance = std::sqrt(fDX * fDX + fDY * fDY);
+    rxDot.bInside = fDistance <= 100.0f;
+    rxDot.bRender = fDistance <= 100.0f + 0.5f * std::sqrt(72.0f);
+}
+
+void BM_Radar_Update_PlainLoop(benchmark::State& rxState)
+{
+    static PlainWorld* const s_pxWorld = new PlainWorld();
+    PlainWorld& rxWorld = *s_pxWorld;
+    Tolva_Vector_3 const xPlayer(0.0f, 0.0f, 0.0f);
+    float const kfRange = GetWorld().pxRadar->GetRange();
+    float const fCheck = (kfRange + 10.0f) * (kfRange + 10.0f);
+    Tolva_Vector_2 const xMin(xPlayer.x - kfRange, xPlayer.z + kfRange), xMax(xPlayer.x + kfRange, xPlayer.z - kfRange);
+    for (auto _ : rxState)
+    {
+        rxWorld.axNPCDots.clear();
+        for (PlainEntity const& rxNPC : rxWorld.axNPCs)
+        {
+            if (!rxNPC.bActive || !rxNPC.bAI || rxNPC.fHealth <= 0.0f || rxNPC.bHidden || rxNPC.bPassenger)
+                continue;
+            float const fX = rxNPC.xPosition.x - xPlayer.x, fY = rxNPC.xPosition.y - xPlayer.y, fZ = rxNPC.xPosition.z - xPlayer.z;
+            if (!rxNPC.bTagged && fX * fX + fY * fY + fZ * fZ >= fCheck)
+                continue;
+            if (rxWorld.axNPCDots.size() >= 64)
+                break;
+            rxWorld.axNPCDots.insert(rxWorld.axNPCDots.begin(),
+                                     PlainDot{rxNPC.uGuid, {rxNPC.xPosition.x, rxNPC.xPosition.z}, rxNPC.xHeading, {}, 0.0f, false, false, false, rxNPC.bTagged});
+        }
+        for (PlainDot& rxDot : rxWorld.axNPCDots)
+            Position(rxDot, xMin, xMax, 0.0f);
+        for (PlainEntity const& rxVehicle : rxWorld.axVehicles)
+        {
+            if (!rxVehicle.bActive || rxVehicle.bDestroyed)
+                continue;
+            float const fX = rxVehicle.xPosition.x - xPlayer.x, fY = rxVehicle.xPosition.y - xPlayer.y, fZ = rxVehicle.xPosition.z - xPlayer.z;
+            bool const bValid = rxVehicle.bTagged || fX * fX + fY * fY + fZ * fZ < fCheck;
+            PlainDot* pxDot = nullptr;
+            for (PlainDot& rxDot : rxWorld.axVehicleDots)
+                if (rxDot.uGuid == rxVehicle.uGuid)
+                    pxDot = &rxDot;
+            if (!bValid)
+            {
+                // The radar fades such a dot out and drops it: none stays.
+                if (pxDot)
+                    rxWorld.axVehicleDots.erase(rxWorld.axVehicleDots.begin() + (pxDot - rxWorld.axVehicleDots.data()));
+                continue;
+            }
+            if (!pxDot)
+            {
+                rxWorld.axVehicleDots.push_back(PlainDot{rxVehicle.uGuid, {}, {0.0f, 1.0f}, {}, 0.0f, true, false, false, false});
+                pxDot = &rxWorld.axVehicleDots.back();
+            }
+            pxDot->xWorld = Tolva_Vector_2(rxVehicle.xPosition.x, rxVehicle.xPosition.z);
+            pxDot->bTagged = rxVehicle.bTagged;
+        }
+        for (PlainDot& rxDot : rxWorld.axVehicleDots)
+            Position(rxDot, xMin, xMax, 0.0f);
+        benchmark::DoNotOptimize(rxWorld.axNPCDots.data());
+        benchmark::DoNotOptimize(rxWorld.axVehicleDots.data());
+    }
+    rxState.counters["npc_dots"] = static_cast<double>(rxWorld.axNPCDots.size());
+    rxState.counters["vehicle_dots"] = static_cast<double>(rxWorld.axVehicleDots.size());
+}
+BENCHMARK(BM_Radar_Update_PlainLoop);
+}  // namespace
+
+BENCHMARK_MAIN();

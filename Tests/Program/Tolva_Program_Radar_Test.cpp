@@ -1,0 +1,43 @@
+// tamber4 on the sample level with the radar's console names typed on
+// standard input, as the HUD page calls them: the radar is made from the
+// sample's "radar" blueprint, run and drawn (nothing to draw on: the live
+// program has no page widgets yet) and shut down.
+#include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Tolva_Program_Radar_Test_Local
+{
+TEST(Tolva_Program_Radar, TheRadarCommandsAnswer)
+{
+    std::string const szCommand =
+        std::string("printf 'ZT.HUD.Radar.Initialise\\n"
+                    "ZT.HUD.Radar.UpdateRadar\\n"
+                    "ZT.HUD.Radar.RenderRadar\\n"
+                    "ZT.HUD.Radar.UsingCustomRadarRender\\n"
+                    "ZT.HUD.Radar.InnerRangeRatio\\n"
+                    "ZT.HUD.Radar.Shutdown\\n"
+                    "ZT.HUD.Radar.UsingCustomRadarRender\\n' | LC_ALL=C '") +
+        TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" + TOLVA_TAMBER4_CONTENT +
+        "/../program-test-radar' --frames 10 --dev-console --console-from 5 -- 'level=Samples\\sample_level.tlx' 2>&1";
+    int iStatus = -1;
+    std::vector<std::string> const axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
+    EXPECT_EQ(iStatus, 0);
+    ASSERT_NE(std::find(axLines.begin(), axLines.end(), "tamber4: ran 10 frames"), axLines.end());
+    auto const After = [&](char const* szEcho) -> std::string {
+        auto const it = std::find(axLines.begin(), axLines.end(), szEcho);
+        if (it == axLines.end() || it + 1 == axLines.end())
+            return "(missing)";
+        return it[1];
+    };
+    EXPECT_EQ(After("> ZT.HUD.Radar.UsingCustomRadarRender"), "1");
+    // The sample's minimum inner range of 10 over the constructed range of 50.
+    EXPECT_EQ(After("> ZT.HUD.Radar.InnerRangeRatio"), "0.200000");
+    for (std::string const& szLine : axLines)
+        EXPECT_EQ(szLine.find("Invalid command or variable"), std::string::npos) << szLine;
+}
+} // namespace Tolva_Program_Radar_Test_Local
