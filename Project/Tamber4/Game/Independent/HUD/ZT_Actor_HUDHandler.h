@@ -143,6 +143,7 @@ public:
     static bool GetStanceIcon(unsigned int uStance) { return uStance < 3 && s_abStance[uStance]; }
     static void SetNoStanceChange(unsigned int uStance, bool bSet);
     static bool IsRadarEnabled() { return s_bRadarEnabled; }
+    static bool IsPlayerInInitialLevelArea() { return s_bPlayerInInitialLevelArea; }
     static bool IsInventoryDisplayEnabled() { return s_bInventoryDisplayEnabled; }
     static bool AreWarningMessagesEnabled() { return s_bWarningMessagesEnabled; }
     static void SetWarningMessagesEnabled(bool bEnabled) { s_bWarningMessagesEnabled = bEnabled; }

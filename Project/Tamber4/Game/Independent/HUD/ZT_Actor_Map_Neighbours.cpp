@@ -1,0 +1,112 @@
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
+
+#include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
+
+namespace ZT_Actor_Map_Neighbours_Local
+{
+namespace
+{
+ZT_Actor_Map_Neighbours g_xBuilt;
+ZT_Actor_Map_Neighbours* g_pxInstalled = nullptr;
+}  // namespace
+}  // namespace ZT_Actor_Map_Neighbours_Local
+
+ZT_Actor_Map_Neighbours& ZT_Actor_Map_Neighbours::Get()
+{
+    using namespace ZT_Actor_Map_Neighbours_Local;
+    return g_pxInstalled ? *g_pxInstalled : g_xBuilt;
+}
+
+void ZT_Actor_Map_Neighbours::Set(ZT_Actor_Map_Neighbours* pxNeighbours)
+{
+    ZT_Actor_Map_Neighbours_Local::g_pxInstalled = pxNeighbours;
+}
+
+bool ZT_Actor_Map_Neighbours::IsPlayerInInitialLevelArea() const { return ZT_Actor_HUDHandler::IsPlayerInInitialLevelArea(); }
+unsigned int ZT_Actor_Map_Neighbours::GetDifficultyHash() const { return ZT_Settings::GetDifficulty().GetDifficultyHashID(); }
+bool ZT_Actor_Map_Neighbours::AreEnemyMapDotsEnabled() const
+{
+    return ZT_Settings::GetDifficulty().GetHUDOption(ZT_DIFFICULTY_HUD_NPC_DOTS);
+}
+
+ZT_ClientEntity_Actor* ZT_Actor_Map_Neighbours::GetLocalPlayerActor() const
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    return pxPlayer && pxPlayer->GetActorGuid() != ZT_Player::kuNoGuid ? ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid())
+                                                                      : nullptr;
+}
+
+ZT_ClientEntity_PlayerInfo* ZT_Actor_Map_Neighbours::GetLocalPlayerInfo() const
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    return pxPlayer ? ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(pxPlayer->GetPlayerGuid(), true) : nullptr;
+}
+
+ZT_ClientEntity_PlayerInfo* ZT_Actor_Map_Neighbours::GetPlayerInfoOfActor(ZT_ClientEntity_Actor const* pxActor) const
+{
+    return pxActor ? ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(pxActor->GetPlayerInfoGuid(), true) : nullptr;
+}
+
+bool ZT_Actor_Map_Neighbours::IsTeamBasedMode() const { return ZT_GameMode::IsTeamBased(ZT_Settings::GetGameMode()); }
+bool ZT_Actor_Map_Neighbours::IsSurvivalMode() const { return ZT_GameMode::IsSurvival(ZT_Settings::GetGameMode()); }
+
+bool ZT_Actor_Map_Neighbours::IsObjectiveInTrackedList(unsigned int) const { return false; }
+unsigned int ZT_Actor_Map_Neighbours::GetMarkerColour(MarkerColour) const { return 0xFFFFFFFFu; }
+
+bool ZT_Actor_Map_Neighbours::GetIncapacitationParametric(ZT_ClientEntity_Actor const&, float&) const { return false; }
+void ZT_Actor_Map_Neighbours::SetBuddyIncapacitationParametric(float) {}
+
+bool ZT_Actor_Map_Neighbours::HasObjectiveTracker() const { return ZT_Actor_HUDHandler::GetLive() != nullptr; }
+bool ZT_Actor_Map_Neighbours::IsMarkerPriorityForLocalPlayer(unsigned int, unsigned int, unsigned int) const { return false; }
+bool ZT_Actor_Map_Neighbours::IsMarkerPriorityForCoopPartner(unsigned int, unsigned int, unsigned int) const { return false; }
+
+Tolva_Vector_2 ZT_Actor_Map_Neighbours::GetVehicleAimDirection(ZT_ClientEntity_Vehicle const& rxVehicle) const
+{
+    Tolva_Matrix_3x3 const& rxOri = rxVehicle.GetCurrentOrientation();
+    return Tolva_Vector_2(rxOri(0, 2), rxOri(2, 2));
+}
+
+bool ZT_Actor_Map_Neighbours::IsHeavyWeaponCarrier(ZT_ClientEntity_PhysicalObject const&) const { return false; }
+float ZT_Actor_Map_Neighbours::GetSnuffBoxIconAlpha(ZT_ClientEntity_SnuffBox const&) const { return 1.0f; }
+bool ZT_Actor_Map_Neighbours::GetEnvironmentTag(unsigned int, unsigned int&, Tolva_Vector_3&) const { return false; }
+bool ZT_Actor_Map_Neighbours::HasEnvironmentTag(unsigned int) const { return false; }
+Kovo_Sound_Registry const* ZT_Actor_Map_Neighbours::GetSoundRegistry() const { return Kovo_System::GetSoundRegistry(); }
+
+bool ZT_Actor_Map_Neighbours::IsRadarEnabled() const { return ZT_Actor_HUDHandler::IsRadarEnabled(); }
+bool ZT_Actor_Map_Neighbours::IsRenderSystemEnabled(unsigned int uSwitch) const
+{
+    return uSwitch < Tolva_Render::kuSystemSwitches && Tolva_Render::IsSystemEnabled(uSwitch);
+}
+Tolva_Matrix_3x3 ZT_Actor_Map_Neighbours::GetNorthOrientation() const { return Tolva_ProceduralSky::GetNorthOrient(); }
+Tolva_Matrix_3x3 ZT_Actor_Map_Neighbours::GetCameraOrientation(ZT_ClientEntity_Actor const& rxActor) const
+{
+    return rxActor.GetCurrentOrientation();
+}
+unsigned int ZT_Actor_Map_Neighbours::GetGameMode() const { return ZT_Settings::GetGameMode(); }
+bool ZT_Actor_Map_Neighbours::IsSinglePlayer() const { return ZT_Settings::s_bIsSinglePlayer; }
+bool ZT_Actor_Map_Neighbours::IsCoop() const { return ZT_Settings::IsCoop(); }
+bool ZT_Actor_Map_Neighbours::GetLastKnownPosition(ZT_ClientEntity_PlayerInfo const&, LKP&) const { return false; }
+Tolva_Blueprint const* ZT_Actor_Map_Neighbours::FindBlueprint(unsigned int uType, unsigned int uHash) const
+{
+    return Tolva_Blueprint_System::GetBlueprintByHashID(uType, uHash);
+}
+unsigned int ZT_Actor_Map_Neighbours::GetRadarTextureHash() const
+{
+    return Tolva_Texture_Management::FindTexture(ZT_Settings::s_xBaseLevelRadarTextureHashID) >= 0 ? ZT_Settings::s_xBaseLevelRadarTextureHashID
+                                                                                                 : ZT_Settings::s_xBaseLevelMapHashID;
+}
+int ZT_Actor_Map_Neighbours::GetTextureIndex(unsigned int uHash) const { return Tolva_Texture_Management::FindTexture(uHash); }
+unsigned int ZT_Actor_Map_Neighbours::GetOverwatchIcon(ZT_ClientEntity_OverwatchMarker const*) const { return 0; }
