@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ManagerSystems.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
@@ -181,10 +182,12 @@ void ZT_HUD_Manager::AddCmdsAndVars()
     ZT_HUD_AI_State::AddCmdsAndVars();
     ZT_HUD_TutorialTriggerSystem::AddCmdsAndVars();
     ZT_HUD_ShootingRangeSystem::AddCmdsAndVars();
+    ZT_Actor_MainMap::AddCmdsAndVars();
 }
 
 void ZT_HUD_Manager::RemoveCmdsAndVars()
 {
     ForEachPolicy<RemovePolicyCmds>();
     ZT_HUD_NotificationPolicy_CentralMessage::RemoveCmdsAndVars();
+    ZT_Actor_MainMap::RemoveCmdsAndVars();
 }
