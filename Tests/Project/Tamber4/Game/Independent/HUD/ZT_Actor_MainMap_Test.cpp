@@ -59,6 +59,8 @@ struct FakeMainNeighbours : ZT_Actor_MainMap_Neighbours
     Device GetInputDevice() const override { return m_eDevice; }
     Tolva_Vector_2 GetCursorRatio() const override { return m_xCursor; }
     bool IsFrontEnd() const override { return m_bFrontEnd; }
+    bool IsCutsceneControllingCamera() const override { return m_bCutscene; }
+    void ReleaseMapAndObjectivesScreen() override { ++m_iReleased; }
     Tolva_GUIMenu_Element_Base* FindElementByHash(unsigned int uHash) const override
     {
         auto const it = m_xByHash.find(uHash);
@@ -91,6 +93,8 @@ struct FakeMainNeighbours : ZT_Actor_MainMap_Neighbours
     Tolva_Vector_2 m_xCursor{0.5f, 0.5f};
     Tolva_Vector_2 m_xTexels{64.0f, 64.0f};
     bool m_bFrontEnd = false;
+    bool m_bCutscene = false;
+    int m_iReleased = 0;
     int m_iOpened = 0, m_iClosed = 0, m_iSounds = 0;
     unsigned int m_uStoredObjective = 0, m_uStoredDot = 0;
 };
@@ -495,6 +499,113 @@ TEST_F(ZT_Actor_MainMapTest, GameShutdownClosesTheMapAndResetsItsStatics)
     EXPECT_EQ(ZT_Actor_MainMap::GetCachedZoomLevel(), -1);
     EXPECT_EQ(ZT_Actor_MainMap::GetListboxHighlightedEntry(), -1);
     EXPECT_FALSE(ZT_Actor_MainMap::IsObjectiveListboxVisible());
+}
+
+TEST_F(ZT_Actor_MainMapTest, TheFrameNeedsItsPageAndGivesWayToCutscenes)
+{
+    Corners(MapBlueprint(), 0.0f, 1000.0f, 1000.0f, 0.0f);
+    ZT_Actor_MainMap& rxMap = Open();
+    EXPECT_TRUE(rxMap.Update());
+    EXPECT_EQ(m_xBackground.GetScaledWorldBounds(), rxMap.GetPosition().m_xTextureRect);
+    EXPECT_TRUE(rxMap.Render());
+    m_xNeighbours.m_bCutscene = true;
+    EXPECT_FALSE(rxMap.Update());
+    EXPECT_EQ(m_xNeighbours.m_iReleased, 1);
+    m_xNeighbours.m_bCutscene = false;
+    Store(1, nullptr);
+    ZT_Actor_MainMap& rxNoPage = Open();
+    EXPECT_FALSE(rxNoPage.Update());
+    EXPECT_FALSE(rxNoPage.Render());
+    EXPECT_EQ(Run(L"ZT.MainMap.RenderMainMap"), L"");
+}
+
+TEST_F(ZT_Actor_MainMapTest, EdgeBandsScrollAndTheirEdgesBelongToTheInnerZone)
+{
+    Tolva_Blueprint& rxBP = MapBlueprint();
+    Corners(rxBP, 0.0f, 1000.0f, 1000.0f, 0.0f);
+    Zooms(rxBP, 1, {0.25f});
+    ZT_Actor_MainMap& rxMap = Open();
+    Tolva_Bounding_Rectangle const& rxInner = rxMap.GetInnerZone();
+    Tolva_Bounding_Rectangle const& rxOuter = rxMap.GetOuterZone();
+    EXPECT_NEAR(rxInner.x0 - rxOuter.x0, 0.03f, 1e-5f) << "mouse band";
+    EXPECT_FALSE(rxMap.InScrollingRegion({rxInner.x0, 0.5f})) << "the inner edge is inside";
+    EXPECT_TRUE(rxMap.InScrollingRegion({rxOuter.x0, 0.5f})) << "the outer edge is in the band";
+    EXPECT_FALSE(rxMap.InScrollingRegion({rxOuter.x0 - 0.01f, 0.5f}));
+
+    float const fLeft = rxMap.GetPosition().m_xTopLeft.x;
+    m_xNeighbours.m_xCursor = Tolva_Vector_2(rxOuter.x1, 0.5f);
+    rxMap.UpdateMainMapPostion();
+    // Full depth to the right: the scroll speed of 10 m a second for 0.1 s.
+    EXPECT_NEAR(rxMap.GetPosition().m_xTopLeft.x - fLeft, 1.0f, 1e-3f);
+    m_xNeighbours.m_xCursor = Tolva_Vector_2(0.5f, 0.5f);
+    rxMap.UpdateMainMapPostion();
+    EXPECT_NEAR(rxMap.GetPosition().m_xTopLeft.x - fLeft, 1.0f, 1e-3f) << "no scrolling inside";
+}
+
+TEST_F(ZT_Actor_MainMapTest, AShortDragIsATapThatSelectsTheHighlightedObjective)
+{
+    ZT_Actor_MainMap& rxMap = Open();
+    rxMap.Test_SetMapCorners({0.0f, 1000.0f}, {1000.0f, 0.0f});
+    // Away from the press: the press itself highlights nothing.
+    ZT_ObjectiveMapDot* const pxDot = AddObjectiveDot(rxMap, 11845, 11852, {300.0f, 300.0f});
+    struct Case
+    {
+        char const* m_szName;
+        float m_fMetres;
+        bool m_bSelects;
+    } const axCases[] = {{"half a metre", 0.5f, true}, {"ten metres", 10.0f, false}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_szName);
+        rxMap.DeselectIcon();
+        rxMap.Test_SetPosition(Quarter());
+        m_xNeighbours.m_xCursor = Tolva_Vector_2(0.5f, 0.5f);
+        m_xNeighbours.m_xStarted = {ZT_Actor_MainMap::ACTION_SELECT};
+        m_xNeighbours.m_xActive = {ZT_Actor_MainMap::ACTION_SELECT};
+        rxMap.UpdateMapSelectionInput();
+        EXPECT_EQ(rxMap.GetMode(), 1);
+        m_xNeighbours.Frame();
+        // 500 m across the screen's width.
+        m_xNeighbours.m_xCursor = Tolva_Vector_2(0.5f + rxCase.m_fMetres / 500.0f, 0.5f);
+        rxMap.UpdateMapSelectionInput();
+        EXPECT_NEAR(Quarter().m_xTopLeft.x - rxMap.GetPosition().m_xTopLeft.x, rxCase.m_fMetres, 1e-2f) << "the point stays under the pointer";
+        m_xNeighbours.m_xActive.clear();
+        m_xNeighbours.m_xEnded = {ZT_Actor_MainMap::ACTION_SELECT};
+        rxMap.Test_SetHighlightedDot(pxDot);
+        rxMap.UpdateMapSelectionInput();
+        m_xNeighbours.Frame();
+        EXPECT_EQ(rxMap.GetMode(), 0);
+        EXPECT_EQ(rxMap.GetSelectedDot() == pxDot, rxCase.m_bSelects);
+        EXPECT_EQ(pxDot->m_bSelected, rxCase.m_bSelects);
+    }
+}
+
+TEST_F(ZT_Actor_MainMapTest, ObjectiveAndAreaIcons)
+{
+    ZT_Actor_MainMap xMap;
+    ZT_ObjectiveMapDot xDot;
+    struct Case
+    {
+        bool m_bSelected, m_bHighlighted, m_bSecondary, m_bAlternate;
+        unsigned int m_uIcon;
+    } const axCases[] = {
+        {false, false, false, false, 163}, {false, false, true, false, 166}, {false, false, false, true, 169},
+        {true, false, false, false, 164},  {true, true, true, false, 167},   {true, false, true, true, 170},
+        {false, true, false, false, 165},  {false, true, true, false, 168},  {false, true, false, true, 171},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xDot.m_bSelected = rxCase.m_bSelected;
+        xDot.m_bHighlighted = rxCase.m_bHighlighted;
+        EXPECT_EQ(xMap.FindAppropriateObjectiveIcon(rxCase.m_bSecondary, rxCase.m_bAlternate, &xDot), rxCase.m_uIcon);
+    }
+    EXPECT_EQ(xMap.FindAppropriateObjectiveIcon(true, false, nullptr), 166u);
+    xDot.m_bLocalPlayerPriority = true;
+    EXPECT_EQ(xMap.FindAppropriateCustomObjectiveAreaMarker(&xDot), 175u);
+    xDot.m_bLocalPlayerPriority = false;
+    EXPECT_EQ(xMap.FindAppropriateCustomObjectiveAreaMarker(&xDot), 174u);
+    EXPECT_EQ(xMap.FindAppropriateMissionIcon(2), 233u);
+    EXPECT_EQ(xMap.FindAppropriateMissionIcon(7), 234u);
 }
 
 TEST_F(ZT_Actor_MainMapTest, TheFrontEndMapFramesTheUnitSquare)
