@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace zt_actor_mainmap_test
 {
@@ -80,6 +81,14 @@ struct FakeMainNeighbours : ZT_Actor_MainMap_Neighbours
         rxOut = m_xTexels;
         return true;
     }
+    unsigned int GetListLength() const override { return static_cast<unsigned int>(m_axList.size()); }
+    bool GetListEntry(unsigned int uIndex, ListEntry& rxOut) const override
+    {
+        if (uIndex >= m_axList.size())
+            return false;
+        rxOut = m_axList[uIndex];
+        return true;
+    }
     void Frame()
     {
         m_xStarted.clear();
@@ -88,6 +97,7 @@ struct FakeMainNeighbours : ZT_Actor_MainMap_Neighbours
 
     std::set<unsigned int> m_xActive, m_xStarted, m_xEnded;
     std::map<unsigned int, TouchMapping> m_xMappings;
+    std::vector<ListEntry> m_axList;
     std::map<unsigned int, Tolva_GUIMenu_Element_Base*> m_xByHash;
     Device m_eDevice = Device::Mouse;
     Tolva_Vector_2 m_xCursor{0.5f, 0.5f};
@@ -578,6 +588,51 @@ TEST_F(ZT_Actor_MainMapTest, AShortDragIsATapThatSelectsTheHighlightedObjective)
         EXPECT_EQ(rxMap.GetSelectedDot() == pxDot, rxCase.m_bSelects);
         EXPECT_EQ(pxDot->m_bSelected, rxCase.m_bSelects);
     }
+}
+
+// Header lines are skipped; the walk wraps and stops at the highlighted entry.
+TEST_F(ZT_Actor_MainMapTest, ListStepsSkipHeadersAndWrap)
+{
+    auto const Entry = [](unsigned int uGuid, unsigned char uKind) {
+        ZT_Actor_MainMap_Neighbours::ListEntry xEntry;
+        xEntry.m_uObjectiveGuid = uGuid;
+        xEntry.m_uKind = uKind;
+        xEntry.m_uState = 1;
+        return xEntry;
+    };
+    m_xNeighbours.m_axList = {Entry(999, 0), Entry(11860, 3), Entry(999, 1), Entry(11861, 5)};
+    ZT_Actor_MainMap& rxMap = Open();
+    EXPECT_EQ(ZT_Actor_MainMap::GetListboxHighlightedEntry(), 1) << "set-up highlights the first objective line";
+    struct Case
+    {
+        char const* m_szName;
+        bool m_bNext;
+        int m_iFrom;
+        bool m_bChanged;
+        int m_iHighlighted;
+    } const axCases[] = {
+        {"next skips the header", true, 1, true, 3},
+        {"next wraps past the end", true, 3, true, 1},
+        {"previous wraps past the start", false, 1, true, 3},
+        {"next from out of range starts at the first", true, 40, true, 1},
+        {"previous from out of range starts at the last", false, -7, true, 3},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_szName);
+        int const iSounds = m_xNeighbours.m_iSounds;
+        EXPECT_EQ(rxMap.ChangeListItem(rxCase.m_bNext, rxCase.m_iFrom), rxCase.m_bChanged);
+        EXPECT_EQ(ZT_Actor_MainMap::GetListboxHighlightedEntry(), rxCase.m_iHighlighted);
+        EXPECT_EQ(m_xNeighbours.m_iSounds - iSounds, rxCase.m_bChanged ? 1 : 0);
+    }
+    // With one objective line the walk comes back to it: no change.
+    m_xNeighbours.m_axList = {Entry(999, 0), Entry(11860, 3)};
+    EXPECT_TRUE(rxMap.ChangeListItem(true, 0));
+    EXPECT_FALSE(rxMap.ChangeListItem(true, 1));
+    EXPECT_FALSE(rxMap.ChangeListItem(false, 1));
+    m_xNeighbours.m_axList.clear();
+    EXPECT_FALSE(rxMap.ChangeListItem(true, 0)) << "an empty list";
+    EXPECT_EQ(Run(L"ZT.MainMap.CanObjectiveEntryCycle 0"), L"");
 }
 
 TEST_F(ZT_Actor_MainMapTest, ObjectiveAndAreaIcons)
