@@ -255,6 +255,7 @@ public:
     void Test_SetListPanelRight(float fRight) { m_fListPanelRight = fRight; }
     void Test_SetTextureSize(Tolva_Vector_2 const& rxSize) { m_xTextureSize = rxSize; }
     void Test_SetHighlightedDot(ZT_MapDot* pxDot) { m_pxHighlightedDot = pxDot; }
+    void Test_SetSelectedDot(ZT_MapDot* pxDot) { m_pxSelectedDot = pxDot; }
     using ZT_Actor_Map::Dots;
     DotVector& Test_NPCDots() { return m_xNPCDots; }
     static void Test_SetListboxVisible(bool bVisible) { s_bObjectiveListboxVisible = bVisible; }

@@ -5,11 +5,16 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap_Neighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/Objective/Tolva_ObjectiveTestSupport.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
@@ -633,6 +638,58 @@ TEST_F(ZT_Actor_MainMapTest, ListStepsSkipHeadersAndWrap)
     m_xNeighbours.m_axList.clear();
     EXPECT_FALSE(rxMap.ChangeListItem(true, 0)) << "an empty list";
     EXPECT_EQ(Run(L"ZT.MainMap.CanObjectiveEntryCycle 0"), L"");
+}
+
+// Markers A, B and C of one objective, B inactive.
+TEST_F(ZT_Actor_MainMapTest, CyclingMarkersSkipsInactiveOnesAndWraps)
+{
+    constexpr unsigned int kuObjective = 11870, kuA = 11871, kuB = 11872, kuC = 11873;
+    ZT_ServerEntity_Objective xServer(kuObjective);
+    for (unsigned int uMarker : {kuA, kuB, kuC})
+        xServer.AddMarker(uMarker);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xServer.WriteToClientCreateStream(xOut);
+    Tolva_ObjectiveTestSupport::Bytes const xBytes = Tolva_ObjectiveTestSupport::Bytes_Of(xOut);
+    ZT_ClientEntity_Objective xObjective(kuObjective);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xBytes.data()), static_cast<unsigned int>(xBytes.size()));
+    ASSERT_TRUE(xObjective.ReadFromClientCreateStream(xIn, 0.0f));
+    ASSERT_EQ(xObjective.GetNumMarkers(), 3u);
+    ASSERT_EQ(xObjective.GetState(), 1u);
+    ZT_ClientEntity_ObjectiveMarker xA(kuA), xB(kuB), xC(kuC);
+    xA.SetEntityActive(true);
+    xB.SetEntityActive(false);
+    xC.SetEntityActive(true);
+
+    ZT_Actor_MainMap& rxMap = Open();
+    rxMap.Test_SetMapCorners({0.0f, 1000.0f}, {1000.0f, 0.0f});
+    rxMap.Test_SetPosition(Quarter());
+    ZT_ObjectiveMapDot* const pxA = AddObjectiveDot(rxMap, kuA, kuObjective, {400.0f, 400.0f});
+    AddObjectiveDot(rxMap, kuB, kuObjective, {500.0f, 500.0f});
+    ZT_ObjectiveMapDot* const pxC = AddObjectiveDot(rxMap, kuC, kuObjective, {600.0f, 600.0f});
+    struct Case
+    {
+        char const* m_szName;
+        ZT_ObjectiveMapDot* m_pxFrom;
+        bool m_bForward;
+        ZT_ObjectiveMapDot* m_pxTo;
+    } const axCases[] = {
+        {"forward from A passes B", pxA, true, pxC},
+        {"forward from C wraps to A", pxC, true, pxA},
+        {"backward from A wraps to C", pxA, false, pxC},
+        {"backward from C passes B", pxC, false, pxA},
+        {"no selection starts from the first", nullptr, true, pxC},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_szName);
+        rxMap.DeselectIcon();
+        rxMap.Test_SetSelectedDot(rxCase.m_pxFrom);
+        rxMap.CycleMarkerIcon(kuObjective, rxCase.m_bForward, false);
+        EXPECT_EQ(rxMap.GetSelectedDot(), rxCase.m_pxTo);
+        EXPECT_EQ(rxMap.GetMode(), 0) << "no transition asked";
+    }
+    rxMap.CycleMarkerIcon(kuObjective, true, true);
+    EXPECT_EQ(rxMap.GetMode(), 2) << "a transition to the marker";
 }
 
 TEST_F(ZT_Actor_MainMapTest, ObjectiveAndAreaIcons)
