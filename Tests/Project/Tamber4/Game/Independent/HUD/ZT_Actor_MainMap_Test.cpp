@@ -388,6 +388,17 @@ TEST_F(ZT_Actor_MainMapTest, ZoomActionsAndPinches)
         EXPECT_EQ(rxMap.GetMode(), rxCase.m_uFrom != rxCase.m_uTo ? 2 : 0);
     }
 
+    {
+        // Equal scales leave nothing to divide the zoom time by: the shortest transition.
+        ZT_Actor_MainMap& rxMap = Open();
+        rxMap.Test_SetZoomScales({0.5f, 0.5f, 0.5f}, 0);
+        m_xNeighbours.m_xStarted = {ZT_Actor_MainMap::ACTION_TOGGLE_ZOOM};
+        rxMap.UpdateZoomInput();
+        m_xNeighbours.Frame();
+        EXPECT_EQ(rxMap.GetZoomLevel(), 2u);
+        EXPECT_FLOAT_EQ(rxMap.GetTransitionDuration(), 0.3f);
+    }
+
     m_xNeighbours.m_eDevice = ZT_Actor_MainMap_Neighbours::Device::Touch;
     struct Pinch
     {
