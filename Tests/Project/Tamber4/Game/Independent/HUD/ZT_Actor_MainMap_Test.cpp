@@ -16,6 +16,7 @@
 #include "Tests/Tolva/Independent/Entity/Objective/Tolva_ObjectiveTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <set>
 #include <string>
@@ -146,6 +148,7 @@ protected:
         ZT_Actor_Map_Neighbours::Set(nullptr);
         ZT_Actor_MainMap::RemoveCmdsAndVars();
         Tolva_CommandConsole::Shutdown();
+        Tolva_HashedLocalisedText::Shutdown();
         Tolva_Viewport::Test_Reset();
         Tolva_Timers::Test_Reset();
         ZT_TestBlueprints::Fixture::TearDown();
@@ -701,6 +704,37 @@ TEST_F(ZT_Actor_MainMapTest, CyclingMarkersSkipsInactiveOnesAndWraps)
     }
     rxMap.CycleMarkerIcon(kuObjective, true, true);
     EXPECT_EQ(rxMap.GetMode(), 2) << "a transition to the marker";
+}
+
+TEST_F(ZT_Actor_MainMapTest, TheTooltipTextFollowsTheHighlightedDotsKind)
+{
+    constexpr unsigned int kuPage = 0x11875u, kuText = 0x11876u;
+    auto* const pxPage = new Tolva_HashedLocalisedText_Page(8, 64);
+    wchar_t* const pwcText = pxPage->AllocateChars(16);
+    std::wcscpy(pwcText, L"Sound masker");
+    pxPage->AddString(kuText, pwcText);
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(kuPage, pxPage, true));
+    Tolva_Blueprint& rxTips = ZT_TestBlueprints::Add(Tolva_GetHashID("HUD"), 0x5C400453u);
+    ZT_TestBlueprints::Set(rxTips, "TextPage", kuPage);
+    ZT_TestBlueprints::Set(rxTips, 0x1603D256u, kuText);
+
+    ZT_Actor_MainMap& rxMap = Open();
+    ZT_MapDot* const pxMasker = rxMap.CreateDot();
+    pxMasker->m_uGuid = 11877;
+    rxMap.Dots(ZT_Actor_Map::KIND_SOUND_MASKERS).PushBack(pxMasker);
+    ZT_ObjectiveMapDot* const pxObjective = AddObjectiveDot(rxMap, 11878, 11879, {0.0f, 0.0f});
+
+    rxMap.Test_SetHighlightedDot(pxMasker);
+    rxMap.UpdateTooltip();
+    EXPECT_TRUE(rxMap.IsTooltipTextValid());
+    EXPECT_EQ(Run(L"ZT.MainMap.PopulateTooltip"), L"Sound masker");
+    rxMap.Test_SetHighlightedDot(pxObjective);
+    rxMap.UpdateTooltip();
+    EXPECT_FALSE(rxMap.IsTooltipTextValid()) << "objective dots carry no tooltip";
+    EXPECT_EQ(Run(L"ZT.MainMap.PopulateTooltip"), L"");
+    rxMap.Test_SetHighlightedDot(nullptr);
+    rxMap.UpdateTooltip();
+    EXPECT_EQ(rxMap.GetTooltipText(), 0u);
 }
 
 TEST_F(ZT_Actor_MainMapTest, ObjectiveAndAreaIcons)
