@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_game_samples.h"
+#include "Tools/ContentBuilder/tamber4_map_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
@@ -88,7 +89,7 @@ void SetText(Tolva_Blueprint& rxBlueprint, unsigned int uParameter, char const* 
 }
 
 // One level blueprint of the sample map for a game mode (grouping 0: none).
-void AddLevel(Tolva_BlueprintType& rxType, char const* szName, unsigned int uMode, unsigned int uGrouping)
+Tolva_Blueprint& AddLevel(Tolva_BlueprintType& rxType, char const* szName, unsigned int uMode, unsigned int uGrouping)
 {
     Tolva_Blueprint& rxLevel = *Add(rxType, Tolva_GetHashID(szName));
     SetText(rxLevel, kuFilePath, kszFilePath);
@@ -98,6 +99,7 @@ void AddLevel(Tolva_BlueprintType& rxType, char const* szName, unsigned int uMod
     SetHash(rxLevel, kuGameMode, uMode);
     if (uGrouping)
         SetHash(rxLevel, kuLevelGrouping, uGrouping);
+    return rxLevel;
 }
 
 void SetFloat(Tolva_Blueprint& rxBlueprint, unsigned int uParameter, float fValue)
@@ -205,7 +207,7 @@ void WriteLevels(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType* const pxLevels = Tolva_Blueprint_System::CreateType(kuLevelType);
     pxLevels->GetBlueprints().AllocateBuckets(4);
-    AddLevel(*pxLevels, kszLevel, kuCampaignMode, kuCampaignMain);
+    Tamber4_MapSamples::AddLevelMap(AddLevel(*pxLevels, kszLevel, kuCampaignMode, kuCampaignMain));
     AddLevel(*pxLevels, kszLevelTeamDeathMatch, kuTeamDeathMatchMode, 0);
     Tolva_Chunk_Blueprints::Create(out, kuLevelType);
     Tolva_Blueprint_System::DestroyType(kuLevelType);

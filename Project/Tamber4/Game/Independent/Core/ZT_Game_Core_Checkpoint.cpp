@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_KillZone_System.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
@@ -111,6 +112,8 @@ bool ZT_Game_Core::Initialise()
 void ZT_Game_Core::Shutdown()
 {
     using namespace ZT_Game_Core_Checkpoint_Local;
+    ZT_Actor_MainMap::Shutdown();
+    ZT_Actor_MainMap::ResetStaticData();
     Tolva_Shake_System::Reset();
     ZT_ServerEntity_PlayerInfo::ShutdownAIStateManager();
     ZT_KillZone_System::Reset();

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ObjectiveNotifications.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ManagerSystems.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
@@ -191,6 +192,7 @@ void ZT_HUD_Manager::AddCmdsAndVars()
     ZT_Actor_ObjectiveTracker::AddCmdsAndVars();
     ZT_HUD_ObjectiveNotifications::AddCmdsAndVars();
     ZT_Actor_Radar::AddCmdsAndVars();
+    ZT_Actor_MainMap::AddCmdsAndVars();
 }
 
 void ZT_HUD_Manager::RemoveCmdsAndVars()
@@ -201,4 +203,5 @@ void ZT_HUD_Manager::RemoveCmdsAndVars()
     ZT_Actor_ObjectiveTracker::RemoveCmdsAndVars();
     ZT_HUD_ObjectiveNotifications::RemoveCmdsAndVars();
     ZT_Actor_Radar::RemoveCmdsAndVars();
+    ZT_Actor_MainMap::RemoveCmdsAndVars();
 }

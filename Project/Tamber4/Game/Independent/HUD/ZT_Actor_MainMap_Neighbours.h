@@ -1,0 +1,111 @@
+#pragma once
+// ZT_Actor_MainMap_Neighbours: what the full-screen map (ZT_Actor_MainMap)
+// and its front-end variant ask of systems that are not their own: the
+// top-down map control map and the input device, the pointer, the GUI
+// pages' stored widgets, the objective tracker's list of list-box entries,
+// the HUD handler's remembered selection, statistics, action triggers,
+// localised text and the GUI's navigation sound.
+// Installable; the default answers from the built systems (stored widgets,
+// the level's map hash, the texture table, the physical aspect ratio, the
+// front-end state, the statistics, the action triggers, the localised text,
+// the pointer, the platform's list-box clicks) and neutrally where a system
+// is not built yet: no control map (no action is ever active), the pointer
+// device is the mouse, no touch mappings, no cutscene holds the camera, the
+// objectives list is empty, the HUD handler remembers nothing and no marker
+// is a priority marker. Tests install a fake.
+//
+//   ZT_Actor_MainMap_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread only.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_GUIMenu_Element_Base;
+class ZT_ClientEntity_Actor;
+
+class ZT_Actor_MainMap_Neighbours
+{
+public:
+    virtual ~ZT_Actor_MainMap_Neighbours() = default;
+    static ZT_Actor_MainMap_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_Actor_MainMap_Neighbours* pxNeighbours);
+
+    // -- The top-down map control map ------------------------------------------------------
+    virtual void ActivateControlMap() {}
+    virtual void DeactivateControlMap() {}
+    // An action's value: non-zero while it is active.
+    virtual float GetActionValue(unsigned int) const { return 0.0f; }
+    bool IsActionActive(unsigned int uAction) const { return GetActionValue(uAction) != 0.0f; }
+    // The action became active / inactive this frame.
+    virtual bool HasActionStarted(unsigned int) const { return false; }
+    virtual bool HasActionEnded(unsigned int) const { return false; }
+    // Touch mappings of child map 0 (0 pan, 2 press, 4 pinch): position in
+    // screen ratio, this frame's delta in screen ratio and the pinch scale
+    // of this frame; false when the mapping does not exist.
+    struct TouchMapping
+    {
+        Tolva_Vector_2 m_xPosition;
+        Tolva_Vector_2 m_xDelta;
+        float m_fScale = 1.0f;
+    };
+    virtual bool GetTouchMapping(unsigned int, TouchMapping&) const { return false; }
+
+    enum class Device : unsigned char
+    {
+        Mouse,
+        Gamepad,
+        Touch
+    };
+    virtual Device GetInputDevice() const { return Device::Mouse; }
+    // The engine cursor in screen ratio.
+    virtual Tolva_Vector_2 GetCursorRatio() const;
+
+    // -- Game state and GUI ----------------------------------------------------------------
+    virtual bool IsFrontEnd() const;
+    virtual bool IsCutsceneControllingCamera() const { return false; }
+    virtual void ReleaseMapAndObjectivesScreen();
+    virtual Tolva_GUIMenu_Element_Base* GetElement(unsigned int uWidget, unsigned int uPage) const;
+    // A GUI object found by its hash (the front-end map's page); null.
+    virtual Tolva_GUIMenu_Element_Base* FindElementByHash(unsigned int) const { return nullptr; }
+    virtual unsigned int GetLevelMapTexture() const;
+    virtual int GetTextureIndex(unsigned int uHash) const;
+    virtual float GetPhysicalAspectRatio() const;
+    virtual void ReportMapOpened();
+    virtual void TriggerMapClosed();
+    virtual void PlayNavigationSound();
+    virtual bool IsValidString(unsigned int uPage, unsigned int uText) const;
+    virtual wchar_t const* GetString(unsigned int uPage, unsigned int uText) const;
+    virtual bool AcceptsListboxClicks() const;
+
+    // -- The objectives list (the objective tracker's list-box entries) -------------------
+    struct ListEntry
+    {
+        unsigned int m_uObjectiveGuid = 999;
+        unsigned char m_uKind = 0;
+        unsigned int m_uState = 0;
+        bool IsObjectiveTextEntry() const { return m_uKind >= 3 && m_uKind <= 5; }
+    };
+    virtual unsigned int GetListLength() const { return 0; }
+    virtual bool GetListEntry(unsigned int, ListEntry&) const { return false; }
+    // The entry index the tracker gives an objective (-1: none).
+    virtual int GetListIndexFromGuid(unsigned int) const { return -1; }
+    virtual void TriggerObjectivesOverlay() {}
+
+    // -- The local player's HUD handler ----------------------------------------------------
+    // The dot and objective selected when the map last closed.
+    virtual bool GetStoredSelection(unsigned int&, unsigned int&) const { return false; }
+    virtual void StoreSelection(unsigned int, unsigned int) {}
+    virtual bool IsLocalPriorityMarker(unsigned int, unsigned int) const { return false; }
+    virtual void MakeObjectiveMarkerPriority(unsigned int, unsigned int, bool, bool) {}
+    // The local player's threat state for its icon: triangulated, being
+    // triangulated, general AI threat state.
+    virtual bool IsTriangulated() const { return false; }
+    virtual bool IsBeingTriangulated() const { return false; }
+    virtual unsigned int GetGeneralThreatState() const { return 0; }
+
+    // -- Entities and textures -------------------------------------------------------------
+    // An NPC's enemy type (1 to 14; 0 unknown).
+    virtual unsigned int GetEnemyType(ZT_ClientEntity_Actor const&) const { return 0; }
+    // The texel size of a custom objective texture's tile; false without one.
+    virtual bool GetCustomTextureTexels(unsigned int, Tolva_Vector_2&) const { return false; }
+};
