@@ -1261,7 +1261,7 @@ unsigned int ZT_Actor_MainMap::FindAppropriatePlayerIcon(ZT_ClientEntity_PlayerI
 
 unsigned int ZT_Actor_MainMap::FindAppropriateOverwatchIcon(ZT_ClientEntity_OverwatchMarker const* pxMarker)
 {
-    return MainMapMapNeighbours::Get().GetOverwatchIcon(pxMarker) == 260u ? 213u : 0u;
+    return OverwatchFlagIcon(pxMarker) == 260u ? 213u : 0u;
 }
 
 unsigned int ZT_Actor_MainMap::FindAppropriateAmmoCrateIcon(ZT_ClientEntity_AmmoCrate const& rxCrate)

@@ -95,6 +95,9 @@ public:
     virtual unsigned int FindAppropriatePlayerIcon(ZT_ClientEntity_PlayerInfo const* pxInfo, ZT_ClientEntity_Actor const* pxActor) = 0;
     virtual unsigned int FindAppropriateSniperNestIcon() = 0;
     virtual unsigned int FindAppropriateOverwatchIcon(ZT_ClientEntity_OverwatchMarker const* pxMarker) = 0;
+    // The icon of a marker's first set create flag (fifth 252, sixth 251,
+    // seventh 260, first 255, eighth 253), else 0.
+    static unsigned int OverwatchFlagIcon(ZT_ClientEntity_OverwatchMarker const* pxMarker);
     virtual unsigned int FindAppropriateHeavyUnitIcon() = 0;
     virtual unsigned int FindAppropriateKillZoneIcon() = 0;
     virtual unsigned int FindAppropriateAmmoCrateIcon(ZT_ClientEntity_AmmoCrate const& rxCrate) = 0;

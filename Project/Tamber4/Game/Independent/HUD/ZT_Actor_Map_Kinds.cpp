@@ -838,3 +838,20 @@ void ZT_Actor_Map::UpdateFlagDotList()
 }
 void ZT_Actor_Map::BuildFlagBaseDotList() {}
 void ZT_Actor_Map::UpdateFlagBaseDotList() {}
+
+unsigned int ZT_Actor_Map::OverwatchFlagIcon(ZT_ClientEntity_OverwatchMarker const* pxMarker)
+{
+    if (!pxMarker)
+        return 0;
+    // The first create flag that is set, in this order (fifth, sixth,
+    // seventh, first, eighth).
+    struct FlagIcon
+    {
+        unsigned int m_uFlag, m_uIcon;
+    };
+    static constexpr FlagIcon kaxOrder[] = {{4, 252}, {5, 251}, {6, 260}, {0, 255}, {7, 253}};
+    for (FlagIcon const& rxEntry : kaxOrder)
+        if (pxMarker->GetKinds().abKindFlags[rxEntry.m_uFlag])
+            return rxEntry.m_uIcon;
+    return 0;
+}

@@ -501,19 +501,7 @@ unsigned int ZT_Actor_Radar::FindAppropriatePlayerIcon(ZT_ClientEntity_PlayerInf
 
 unsigned int ZT_Actor_Radar::FindAppropriateOverwatchIcon(ZT_ClientEntity_OverwatchMarker const* pxMarker)
 {
-    if (!pxMarker)
-        return 0;
-    // The first create flag that is set, in this order (fifth, sixth,
-    // seventh, first, eighth).
-    struct FlagIcon
-    {
-        unsigned int m_uFlag, m_uIcon;
-    };
-    static constexpr FlagIcon kaxOrder[] = {{4, 252}, {5, 251}, {6, 260}, {0, 255}, {7, 253}};
-    for (FlagIcon const& rxEntry : kaxOrder)
-        if (pxMarker->GetKinds().abKindFlags[rxEntry.m_uFlag])
-            return rxEntry.m_uIcon;
-    return 0;
+    return OverwatchFlagIcon(pxMarker);
 }
 
 unsigned int ZT_Actor_Radar::FindAppropriateAmmoCrateIcon(ZT_ClientEntity_AmmoCrate const& rxCrate)
