@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
@@ -582,4 +583,22 @@ void ZT_Actor_Neighbours::ReportPassengerCasualty(unsigned int uVehicleGuid)
         return;
     ZT_Vehicle_Crew::SetPassengerKilled(*pxVehicle);
     ZT_Vehicle_Neighbours::Get().RequestStopAndDismountAllPassengers(*pxVehicle, false);
+}
+
+// A driver's death: the backfire stops; a vehicle still in the fight stops,
+// one that unloads its passengers by asking them to stop and dismount.
+void ZT_ServerActor_DeathNeighbours::OnDriverDeath(ZT_ServerEntity_Actor&, unsigned int uVehicleGuid)
+{
+    ZT_ServerEntity_Vehicle* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uVehicleGuid);
+    if (!pxVehicle)
+        return;
+    if (pxVehicle->GetSaved().bBackfiring)
+        pxVehicle->StopBackfiring();
+    if (pxVehicle->IsDestroyedVehicle() || pxVehicle->IsDestructionPending())
+        return;
+    ZT_Vehicle_Neighbours& rxNeighbours = ZT_Vehicle_Neighbours::Get();
+    if (pxVehicle->VehicleCanDismountPassengers())
+        rxNeighbours.RequestStopAndDismountAllPassengers(*pxVehicle, false);
+    else
+        rxNeighbours.SendStopVehicleMessage(*pxVehicle);
 }

@@ -5,14 +5,17 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Damage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 
 #include <gtest/gtest.h>
@@ -688,6 +691,99 @@ TEST_F(ZT_VehicleCrewAndDamageTest, PassengerCasualtyAndAlertAll)
     EXPECT_EQ(std::vector<bool>{false}, m_xRecorder.m_abDismountRequests);
     Crew::AlertAllPassengers(xTruck);
     EXPECT_EQ(std::vector<unsigned int>{9991u}, m_xRecorder.m_auAlerted);
+}
+
+// A driver's death stops the vehicle's backfire and the vehicle: a truck
+// asks its passengers to stop and dismount, a tank is sent the stop; a
+// wreck, or one being wrecked, is left as it is; an unknown vehicle is
+// nothing.
+TEST_F(ZT_VehicleCrewAndDamageTest, DriverDeathStopsItsVehicle)
+{
+    ZT_ServerActor_DeathNeighbours& rxDeath = ZT_ServerActor_DeathNeighbours::Get();
+    ZT_ServerEntity_Actor& rxDriver = Actor(9991, 0.0f);
+    rxDeath.OnDriverDeath(rxDriver, kuTruckGuid + 50);
+    struct Case
+    {
+        bool bTank;
+        bool bDestroyed;
+        bool bPending;
+        int iStops;
+        size_t uRequests;
+    } const axCases[] = {{false, false, false, 1, 1}, {true, false, false, 1, 0}, {false, true, false, 0, 0}, {true, false, true, 0, 0}};
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.bTank ? "tank" : "truck") << " destroyed " << c.bDestroyed << " pending " << c.bPending);
+        m_xRecorder.m_iStops = 0;
+        m_xRecorder.m_abDismountRequests.clear();
+        m_xRecorder.m_auDestroyed.clear();
+        std::unique_ptr<Vehicle> pxVehicle;
+        if (c.bTank)
+            pxVehicle = std::make_unique<ZT_ServerVehicle_Tank>(kuTruckGuid);
+        else
+            pxVehicle = std::make_unique<ZT_ServerVehicle_Truck>(kuTruckGuid);
+        SetUpVehicle(*pxVehicle);
+        Vehicle::Saved& rxSaved = pxVehicle->GetSavedForChange();
+        rxSaved.bBackfiring = true;
+        rxSaved.uBackfireContainerGuid = 7100;
+        rxSaved.bDestroyed = c.bDestroyed;
+        rxSaved.bDestructionPending = c.bPending;
+        rxDeath.OnDriverDeath(rxDriver, kuTruckGuid);
+        EXPECT_FALSE(rxSaved.bBackfiring);
+        EXPECT_EQ(std::vector<unsigned int>{7100u}, m_xRecorder.m_auDestroyed);
+        EXPECT_EQ(c.iStops, m_xRecorder.m_iStops);
+        EXPECT_EQ(c.uRequests, m_xRecorder.m_abDismountRequests.size());
+        EXPECT_EQ(c.uRequests == 1, rxSaved.bStopAndDismountRequested);
+    }
+}
+
+// What the crew and damage sides answer for the AI: passengers aboard (the
+// AI snapshot's occupied, observer and has-passengers flags: a truck is
+// occupied by a living driver, another kind by any living passenger) and
+// the weak spots' destroyed states by index.
+TEST_F(ZT_VehicleCrewAndDamageTest, PassengersAboardAndWeakSpotStatesReachTheAI)
+{
+    using Data = ZT_ProxyEntityData;
+    Actor(9991, 100.0f);
+    Actor(9992, 0.0f);
+    Actor(9993, 100.0f);
+    ZT_ServerVehicle_Truck xEmpty(kuTruckGuid);
+    ZT_ServerVehicle_Truck xDriven(kuTruckGuid + 1);
+    ZT_ServerVehicle_Truck xDeadDriver(kuTruckGuid + 2);
+    ZT_ServerVehicle_Tank xTank(kuTruckGuid + 3);
+    xDriven.SetPassengerGuid(0, 9991);
+    xDeadDriver.SetPassengerGuid(0, 9992);
+    xDeadDriver.SetPassengerGuid(2, 9993);
+    xTank.SetPassengerGuid(1, 9993);
+    for (Vehicle* pxVehicle : std::initializer_list<Vehicle*>{&xEmpty, &xDriven, &xDeadDriver, &xTank})
+        pxVehicle->SetEntityActive(true);
+    auto const pxTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+    pxTable->PreConstruct();
+    pxTable->Construct();
+    ZT_Vehicle_Neighbours::Install(nullptr);
+    ZT_Vehicle_Neighbours const& rxDefault = ZT_Vehicle_Neighbours::Get();
+    struct Case
+    {
+        Vehicle const* pxVehicle;
+        bool bAboard;
+        bool bOccupied;
+        bool bObserver;
+    } const axCases[] = {
+        {&xEmpty, false, false, false}, {&xDriven, true, true, true}, {&xDeadDriver, true, false, false}, {&xTank, true, true, false}};
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.pxVehicle->GetGuid());
+        EXPECT_EQ(c.bAboard, rxDefault.HasAnyPassengers(*c.pxVehicle));
+        ZT_ProxyEntityData const* const pxRecord = pxTable->FindVehicle(c.pxVehicle->GetGuid());
+        ASSERT_NE(nullptr, pxRecord);
+        EXPECT_EQ(c.bAboard, (pxRecord->m_uFlags & Data::kuFlagHasPassengers) != 0);
+        EXPECT_EQ(c.bOccupied, (pxRecord->m_uFlags & Data::kuFlagOccupied) != 0);
+        EXPECT_EQ(c.bObserver, (pxRecord->m_uFlags & Data::kuFlagObserver) != 0);
+    }
+    SpotVehicle xSpots({Damage::kauWheels[0], Damage::kauWheels[1]}, kuTruckGuid + 4);
+    xSpots.SetWeakSpotState(1, 0x766B9619u);
+    EXPECT_FALSE(rxDefault.IsWeakSpotDestroyed(xSpots, 0)) << "still attached";
+    EXPECT_TRUE(rxDefault.IsWeakSpotDestroyed(xSpots, 1));
+    ZT_Vehicle_Neighbours::Install(&m_xRecorder);
 }
 
 // -- Blasts on weak spots ---------------------------------------------------------------
