@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -568,9 +569,20 @@ TEST_F(ZT_VehicleCrewAndDamageTest, BodyKillIsAtOnceSpotKillWaits)
 }
 
 // The satchel charge: "Ghost" makes its trigger at the marker, the defused
-// state takes it away, a destroyed state wrecks the vehicle at once.
+// state takes it away, a destroyed state is the instigator's attack (a
+// player's opens its score node) and wrecks the vehicle at once.
 TEST_F(ZT_VehicleCrewAndDamageTest, SatchelChargeStates)
 {
+    struct Players : ZT_StatTracker_Neighbours
+    {
+        AttackerFacts GetAttacker(unsigned int uGuid) const override
+        {
+            AttackerFacts xFacts;
+            xFacts.m_uPlayerInfo = uGuid == 4000 ? 60u : 999u;
+            return xFacts;
+        }
+    } xPlayers;
+    ZT_StatTracker_Neighbours::Set(&xPlayers);
     m_xRecorder.m_axMarkers = {{Damage::kuSatchelMarker, Tolva_Vector_3(0.0f, 1.0f, 0.0f)}};
     SpotVehicle xVehicle({Damage::kuSatchel});
     SetUpVehicle(xVehicle);
@@ -581,8 +593,11 @@ TEST_F(ZT_VehicleCrewAndDamageTest, SatchelChargeStates)
     EXPECT_EQ(Vehicle::kuNoGuid, xVehicle.GetSaved().uSatchelTriggerGuid);
     EXPECT_EQ(std::vector<unsigned int>{7002u}, m_xRecorder.m_auDestroyed);
     EXPECT_FALSE(xVehicle.IsDestroyedVehicle());
+    EXPECT_EQ(0u, ZT_StatTracker::GetNumScoreNodes());
     Damage::ChangeSatchelChargeContainerToNewState(xVehicle, Damage::kuStateDestroyed, 4000);
     EXPECT_TRUE(xVehicle.IsDestroyedVehicle());
+    EXPECT_EQ(1u, ZT_StatTracker::GetNumScoreNodes());
+    ZT_StatTracker_Neighbours::Set(nullptr);
 }
 
 // Amounts that would heal a spot or poison the health are refused whole.
