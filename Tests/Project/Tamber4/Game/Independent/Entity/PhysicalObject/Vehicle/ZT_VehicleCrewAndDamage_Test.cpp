@@ -2,9 +2,12 @@
 // and its damage side (weak spots, the two destruction routes and the
 // wreck's phases, run-over sectors, refused amounts); the crew's alerts,
 // blasts on weak spots, the radio and what the wreck tells the game.
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
@@ -22,11 +25,15 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -336,6 +343,77 @@ TEST_F(ZT_VehicleCrewAndDamageTest, CrewOnDestruction)
     EXPECT_EQ(Vehicle::kuNoGuid, rxTroop.GetParentGuid());
     EXPECT_EQ(Vehicle::kuNoGuid, rxTroop.GetVehicleGuid());
     EXPECT_FALSE(rxTroop.IsInVehicleSeat());
+}
+
+// A passenger's client half that keeps the layer sequences it is asked to start.
+class RidingClient final : public ZT_ClientEntity_Actor
+{
+public:
+    explicit RidingClient(unsigned int uGuid)
+        : Tolva_ClientEntity_PhysicalObject(ZT_ServerEntity_Actor::kusClassID, uGuid), ZT_ClientEntity_Actor(ZT_ServerEntity_Actor::kusClassID, uGuid)
+    {
+        SetLayerHandler(&m_xLayers);
+    }
+    ~RidingClient() override { SetLayerHandler(nullptr); }
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        if (pxMessage->usMsgID != Tolva_AnimLayer_Messages::kusMsgStartSequence)
+            return ZT_ClientEntity_Actor::HandleMessage(pxMessage);
+        unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
+        m_aaucStarts.emplace_back(puc, puc + pxMessage->uDataSize);
+        return true;
+    }
+    Tolva_Animation_Layer_Handler m_xLayers;
+    std::vector<std::vector<unsigned char>> m_aaucStarts;
+};
+
+// A seated passenger's layers start the ride with its type, role and
+// vehicle; its exit reads the ride from the layers: in it only at a valid
+// state of the ride's own sequence.
+TEST_F(ZT_VehicleCrewAndDamageTest, SeatedPassengersRideInTheirSequence)
+{
+    ZT_Vehicle_Neighbours xDefault;
+    RidingClient xClient(9992);
+    ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+    SetUpVehicle(xTruck);
+    ZT_ServerEntity_Actor& rxTroop = Actor(9992, 100.0f);
+    xTruck.SetPassengerGuid(2, 9992);
+    xTruck.Update();
+    ASSERT_EQ(kuTruckGuid, rxTroop.GetParentGuid());
+    xDefault.OnPassengerSeated(xTruck, 9993); // no such actor: nothing
+    ASSERT_EQ(1u, xClient.m_aaucStarts.size()) << "the seating starts the ride";
+    Tolva_AnimLayer_StartSequencePayload xStart;
+    ASSERT_TRUE(Tolva_AnimLayer_Messages::ReadStartSequence(xClient.m_aaucStarts[0].data(),
+                                                            static_cast<unsigned int>(xClient.m_aaucStarts[0].size()), xStart));
+    EXPECT_EQ(Crew::kuRideSequence, xStart.m_uSequenceHash);
+    EXPECT_EQ(Vehicle::kuNoGuid, xStart.m_uTargetGuid);
+    Tolva_AnimLayer_SequenceData_Base* pxData = nullptr;
+    Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = &ZT_Animation_Layer_SequenceManager::CreateSequenceData;
+    ZT_Animation_Layer_SequenceManager::CreateSequenceDataInstance(pxData, xStart.m_puData, xStart.m_uDataLength);
+    Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = nullptr;
+    auto const* const pxRide = dynamic_cast<ZT_AnimLayer_SequenceData_VehiclePassenger const*>(pxData);
+    ASSERT_NE(nullptr, pxRide);
+    EXPECT_EQ(rxTroop.GetVehicleSeatWord() & 63u, pxRide->m_uFirstField);
+    EXPECT_EQ(2u, pxRide->m_uSecondField);
+    EXPECT_EQ(kuTruckGuid, pxRide->m_uVehicleGuid);
+    ZT_Animation_Layer_SequenceManager::DestroySequenceDataInstance(pxData);
+
+    struct Case
+    {
+        unsigned int uSequence;
+        uint16_t uState;
+        bool bInRide;
+    } const axCases[] = {{Crew::kuRideSequence, 1, true}, {Crew::kuRideSequence, 0xFFFF, false}, {0xABCDu, 1, false}};
+    for (Case const& c : axCases)
+    {
+        Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xClient.m_xLayers, c.uSequence, c.uState);
+        ZT_Vehicle_Neighbours::ClientExit xExit;
+        ASSERT_TRUE(xDefault.GetClientExit(9992, xExit));
+        EXPECT_EQ(c.bInRide, xExit.bInVehicleSequence) << std::hex << c.uSequence << " " << c.uState;
+        EXPECT_FALSE(xExit.bExitDone) << "no animation lets it go yet";
+    }
+    ZT_Vehicle_Neighbours::ClientExit xExit;
+    EXPECT_FALSE(xDefault.GetClientExit(9993, xExit));
 }
 
 // Complete while every slot is seated (0) or dismounted (4); the primary
