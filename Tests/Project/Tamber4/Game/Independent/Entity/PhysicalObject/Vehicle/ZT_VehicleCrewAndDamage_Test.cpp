@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
@@ -784,6 +785,26 @@ TEST_F(ZT_VehicleCrewAndDamageTest, PassengerCasualtyAndAlertAll)
     EXPECT_EQ(std::vector<bool>{false}, m_xRecorder.m_abDismountRequests);
     Crew::AlertAllPassengers(xTruck);
     EXPECT_EQ(std::vector<unsigned int>{9991u}, m_xRecorder.m_auAlerted);
+}
+
+// A destroyed weak spot takes the kind's viewport step: the armoured car's
+// machine-gunner viewport puts that gunner out.
+TEST_F(ZT_VehicleCrewAndDamageTest, DestroyedViewportTakesTheKindsStep)
+{
+    using Car = ZT_ServerVehicle_ArmouredCar;
+    Set(*m_pxSpot, Damage::kuParamFatal, false);
+    Tolva_Blueprint& rxVehicleBP = *Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, kuVehicleBP);
+    Set(rxVehicleBP, Car::kuWeakSpotMGViewport, kuSpotBP);
+    Set(rxVehicleBP, Vehicle::kuParamVehicleType, 11);
+    Car xCar(kuTruckGuid);
+    SetUpVehicle(xCar);
+    ASSERT_TRUE(xCar.HasMGGunner());
+    EXPECT_TRUE(xCar.IsMGGunnerActive());
+    xCar.TakeDamageExtended(Hit(Car::kuWeakSpotMGViewport, 40.0f), false, true);
+    EXPECT_TRUE(xCar.IsMGGunnerActive()) << "the viewport still stands";
+    xCar.TakeDamageExtended(Hit(Car::kuWeakSpotMGViewport, 40.0f), false, true);
+    EXPECT_FALSE(xCar.IsMGGunnerActive());
+    EXPECT_FALSE(xCar.IsDestroyedVehicle());
 }
 
 // A driver's death stops the vehicle's backfire and the vehicle: a truck
