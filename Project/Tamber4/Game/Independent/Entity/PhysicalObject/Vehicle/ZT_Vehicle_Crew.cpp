@@ -4,11 +4,14 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_Spawning_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/HalfTrack/ZT_ServerEntity_HalfTrack.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -626,4 +629,41 @@ void ZT_ServerActor_DeathNeighbours::OnDriverDeath(ZT_ServerEntity_Actor&, unsig
         rxNeighbours.RequestStopAndDismountAllPassengers(*pxVehicle, false);
     else
         rxNeighbours.SendStopVehicleMessage(*pxVehicle);
+}
+
+// -- What the spawn controllers ask of the vehicles they spawn ---------------------
+
+bool ZT_Spawning_Neighbours::IsVehicle(Tolva_Entity_Server const& rxEntity) const
+{
+    return dynamic_cast<ZT_ServerEntity_Vehicle const*>(&rxEntity) != nullptr;
+}
+
+unsigned int ZT_Spawning_Neighbours::GetNumPassengerSeats(Tolva_Entity_Server const& rxEntity) const
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = dynamic_cast<ZT_ServerEntity_Vehicle const*>(&rxEntity);
+    return pxVehicle ? ZT_Vehicle_Crew_Local::NumSlots(*pxVehicle) : 0u;
+}
+
+void ZT_Spawning_Neighbours::SetPassengerGuid(Tolva_Entity_Server& rxEntity, unsigned int uSeat, unsigned int uActorGuid)
+{
+    if (ZT_ServerEntity_Vehicle* const pxVehicle = dynamic_cast<ZT_ServerEntity_Vehicle*>(&rxEntity))
+        if (uSeat < ZT_Vehicle_Crew_Local::NumSlots(*pxVehicle))
+            pxVehicle->SetPassengerGuid(uSeat, uActorGuid);
+}
+
+void ZT_Spawning_Neighbours::ApplyVehicleOptions(Tolva_Entity_Server& rxEntity, VehicleOptions const& rxOptions)
+{
+    ZT_ServerEntity_Vehicle* const pxVehicle = dynamic_cast<ZT_ServerEntity_Vehicle*>(&rxEntity);
+    if (!pxVehicle)
+        return;
+    pxVehicle->SetStopForThreat(rxOptions.bStopForThreat);
+    pxVehicle->SetPassengerDelay(rxOptions.fPassengerBoardingDelay);
+    if (ZT_ServerVehicle_Truck* const pxTruck = dynamic_cast<ZT_ServerVehicle_Truck*>(pxVehicle))
+    {
+        pxTruck->SetShouldDismountPassengersOnPlayerAcquired(rxOptions.bDismountOnPlayerAcquired);
+        pxTruck->SetDontStopForBulletDamage(rxOptions.bDontStopForBulletDamage);
+        pxTruck->SetIgnorePassengerCasualties(rxOptions.bIgnorePassengerCasualties);
+    }
+    else if (ZT_ServerVehicle_HalfTrack* const pxHalfTrack = dynamic_cast<ZT_ServerVehicle_HalfTrack*>(pxVehicle))
+        pxHalfTrack->SetShouldDismountPassengersOnPlayerAcquired(rxOptions.bDismountOnPlayerAcquired);
 }

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_Spawning_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
@@ -13,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/HalfTrack/ZT_ServerEntity_HalfTrack.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
@@ -415,6 +417,45 @@ TEST_F(ZT_VehicleCrewAndDamageTest, SeatedPassengersRideInTheirSequence)
     }
     ZT_Vehicle_Neighbours::ClientExit xExit;
     EXPECT_FALSE(xDefault.GetClientExit(9993, xExit));
+}
+
+// A spawn controller crews a server vehicle through its seats and hands it
+// the options its kind keeps; an actor is no vehicle and has no seats.
+TEST_F(ZT_VehicleCrewAndDamageTest, SpawnControllersCrewAndSetUpServerVehicles)
+{
+    ZT_Spawning_Neighbours xSpawning;
+    ZT_Spawning_Neighbours::VehicleOptions xOptions;
+    xOptions.bStopForThreat = false;
+    xOptions.bDismountOnPlayerAcquired = true;
+    xOptions.bDontStopForBulletDamage = true;
+    xOptions.bIgnorePassengerCasualties = true;
+    xOptions.fPassengerBoardingDelay = 2.5f;
+    ZT_ServerEntity_Actor& rxActor = Actor(9991, 100.0f);
+    EXPECT_FALSE(xSpawning.IsVehicle(rxActor));
+    EXPECT_EQ(0u, xSpawning.GetNumPassengerSeats(rxActor));
+    xSpawning.SetPassengerGuid(rxActor, 0, 9992);
+    xSpawning.ApplyVehicleOptions(rxActor, xOptions);
+
+    ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+    ZT_ServerVehicle_HalfTrack xHalfTrack(kuTruckGuid + 1);
+    ASSERT_TRUE(xSpawning.IsVehicle(xTruck));
+    EXPECT_EQ(xTruck.GetMaxNumPassengers(), xSpawning.GetNumPassengerSeats(xTruck));
+    EXPECT_EQ(xHalfTrack.GetMaxNumPassengers(), xSpawning.GetNumPassengerSeats(xHalfTrack));
+    xSpawning.SetPassengerGuid(xTruck, 2, 9992);
+    xSpawning.SetPassengerGuid(xTruck, 40, 9993); // past the seats: nothing
+    EXPECT_EQ(9992u, xTruck.GetPassengerGuid(2));
+    EXPECT_EQ(1u, xTruck.CountPassengers(false));
+    for (Vehicle* pxVehicle : std::initializer_list<Vehicle*>{&xTruck, &xHalfTrack})
+    {
+        pxVehicle->SetStopForThreat(true);
+        xSpawning.ApplyVehicleOptions(*pxVehicle, xOptions);
+        EXPECT_FLOAT_EQ(2.5f, pxVehicle->GetPassengerDelay());
+        EXPECT_TRUE(pxVehicle->GetShouldDismountPassengersOnPlayerAcquired());
+    }
+    EXPECT_FALSE(xHalfTrack.GetStopForThreat());
+    EXPECT_TRUE(xTruck.GetDontStopForBulletDamage());
+    EXPECT_TRUE(xTruck.GetIgnorePassengerCasualties());
+    EXPECT_FALSE(xHalfTrack.GetDontStopForBulletDamage());
 }
 
 // Complete while every slot is seated (0) or dismounted (4); the primary
