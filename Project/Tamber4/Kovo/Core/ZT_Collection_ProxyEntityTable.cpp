@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -227,6 +228,18 @@ void ZT_Collection_ProxyEntityTable::FillVehicle(ZT_ProxyEntityData& rxRecord, Z
         break;
     }
     rxRecord.m_fSpeedProportion = rxVehicle.GetVelocityAsProportionOfMaxVelocity();
+    // The crew: a truck is occupied (and an observer) while its driver
+    // lives in seat 0, another kind while anyone living rides it.
+    bool const bPassengers = ZT_Vehicle_Crew::HasAnyPassengers(rxVehicle);
+    if (bPassengers)
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagHasPassengers;
+    if (rxVehicle.GetClassID() == Vehicle::kusClassTruck)
+    {
+        if (rxVehicle.GetPassengerGuid(0) != Vehicle::kuNoGuid && !rxVehicle.IsDriverDead())
+            rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagOccupied | ZT_ProxyEntityData::kuFlagObserver;
+    }
+    else if (bPassengers)
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagOccupied;
 }
 
 // The actor's own facts: its squad, its client half's eyes, chest, stance,

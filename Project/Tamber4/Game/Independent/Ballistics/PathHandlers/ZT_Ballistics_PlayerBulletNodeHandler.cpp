@@ -32,6 +32,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,12 @@ constexpr unsigned int kuAIEventCamera = 0xDD09F3E8u;
 constexpr unsigned int kuAIEventVictim = 0xAFE3E397u;
 constexpr unsigned int kuMarkerPoint = 0x0E875596u;
 constexpr unsigned int kuDefaultMarker = 0xE5A85D03u;
+// A vehicle weak spot's blueprint (named by the vehicle blueprint under the
+// spot's hash): its hit must land near a marker, which one, and how near.
+constexpr unsigned int kuWeakSpotMarkerCheck = 0x37A78B84u;
+constexpr unsigned int kuWeakSpotMarker = 0x05CBC1D5u; // "SpecificHitMarkerPoint"
+constexpr unsigned int kuWeakSpotMarkerRadius = 0xBEB914F3u;
+constexpr unsigned int kauPairedWeakSpots[2] = {0x55ECC479u, 0x4D155E0Au};
 // A body part's box.
 constexpr unsigned int kuPartLocation = Tolva_GetHashID("Location");
 constexpr unsigned int kuScopeMarker = Tolva_GetHashID("Scope");
@@ -107,6 +114,7 @@ bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsi
         unsigned int const uMarker = pxVictimBP ? pxVictimBP->GetParameterAsHash(kuMarkerPoint, kuDefaultMarker) : 0;
         rxOut.m_bHasAIEventMarker = uMarker && pxObject->GetWorldSpaceMarkerPoint(uMarker, &rxOut.m_xAIEventMarker, nullptr);
     }
+    rxOut.m_bSupportsWeakSpots = dynamic_cast<ZT_ClientEntity_Vehicle const*>(pxObject) != nullptr;
     if (pxActor)
     {
         rxOut.m_bAimingDownSights = pxActor->IsAimingDownSights(true);
@@ -119,6 +127,38 @@ bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsi
         ZT_ClientEntity_Actor::GetApproximateChestPosition(pxActor, xOrientation, xChest);
         rxOut.m_bCanGoIncapacitated =
             ZT_Actor_MoveTestsHandler::CanAIGoIncapacitated(pxActor->GetCurrentPosition(), xChest, xOrientation.GetColumn(2));
+    }
+    return true;
+}
+
+// The weak spot is the struck attachment: a client vehicle's weak-spot
+// attachments go by their hash.
+bool ZT_Ballistics_PlayerHit_Neighbours::DescribeWeakSpot(unsigned int uGuid, int iAttachment, ZT_Ballistics_WeakSpotFacts& rxOut)
+{
+    ZT_ClientEntity_Vehicle const* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid);
+    if (!pxVehicle)
+        return false;
+    unsigned int const uHash = static_cast<unsigned int>(iAttachment);
+    rxOut.m_uHash = uHash;
+    rxOut.m_bVehicleAlive = pxVehicle->GetHealth() > 0.0f && !pxVehicle->IsDestroyed();
+    rxOut.m_bExists = iAttachment >= 0 && pxVehicle->HasThisWeakSpot(uHash);
+    if (!rxOut.m_bExists)
+        return true;
+    rxOut.m_bDestroyed = pxVehicle->IsWeakSpotDestroyed(uHash);
+    rxOut.m_fHealth = pxVehicle->GetWeakSpotHealth(uHash);
+    for (unsigned int u = 0; u < 2; ++u)
+        if (uHash == kauPairedWeakSpots[u])
+            rxOut.m_bPairedOtherDestroyed = pxVehicle->IsWeakSpotDestroyed(kauPairedWeakSpots[1 - u]);
+    Tolva_Blueprint const* const pxBP = pxVehicle->GetBlueprint();
+    unsigned int const uSpotBP = pxBP ? pxBP->GetParameterAsHash(uHash, 0) : 0u;
+    Tolva_Blueprint const* const pxSpot = uSpotBP ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ClientEntity_Vehicle::kuBlueprintType, uSpotBP) : nullptr;
+    unsigned int const uMarker = pxSpot && pxSpot->GetParameterAsBool(kuWeakSpotMarkerCheck, false) ? pxSpot->GetParameterAsHash(kuWeakSpotMarker, 0) : 0u;
+    rxOut.m_bMarkerCheck = uMarker != 0 && pxVehicle->GetWorldSpaceMarkerPoint(uMarker, &rxOut.m_xMarkerPoint, nullptr);
+    if (rxOut.m_bMarkerCheck)
+    {
+        rxOut.m_fRadius = pxSpot->GetParameterAsFloat(kuWeakSpotMarkerRadius, 0.0f);
+        rxOut.m_xVehiclePosition = pxVehicle->GetCurrentPosition();
+        rxOut.m_bServerMessageHandler = Tolva_Network::GetProjectServerMessageHandler() != nullptr;
     }
     return true;
 }

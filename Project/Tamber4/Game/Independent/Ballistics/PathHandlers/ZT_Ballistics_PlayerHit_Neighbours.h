@@ -250,11 +250,10 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     static bool DoesDamageDestroyPart(Tolva_ClientEntity_Container const& rxContainer, int iPart, float fDamage);
     static constexpr unsigned int kuMultiPartCamera = 0x632EDE57u;
     // The weak spot the node's entity hit record names on a vehicle; false
-    // when the entity is no vehicle.
-    virtual bool DescribeWeakSpot(unsigned int /*uGuid*/, int /*iAttachment*/, ZT_Ballistics_WeakSpotFacts& /*rxOut*/)
-    {
-        return false;
-    }
+    // when the entity is no vehicle (by default the client vehicle's weak
+    // spot of that attachment hash, its state and health, the paired
+    // spot's state and its blueprint's marker check).
+    virtual bool DescribeWeakSpot(unsigned int uGuid, int iAttachment, ZT_Ballistics_WeakSpotFacts& rxOut);
     // The attachment's blueprint names a bullet camera ("BulletCam").
     virtual bool AttachmentHasBulletCam(unsigned int /*uGuid*/, int /*iAttachment*/) { return false; }
     // The camera blueprint the victim's blueprint names for the attachment

@@ -1,8 +1,8 @@
 #pragma once
 // ZT_Spawning_Neighbours: what the game's spawn controllers and spawn-point
 // containers ask of systems not built yet, behind one installable object,
-// neutral by default: nothing is a vehicle (so a vehicle controller's spawn
-// is taken back and crews nobody) and no command post is active. The
+// neutral by default: no command post is active. A server vehicle is a
+// vehicle: its seats, crew and options are its own (ZT_Vehicle_Crew.cpp). The
 // nearest node of a spline network is the truck movement's breadth-first
 // walk. A spawn point's
 // gamescene node is its first link that names a gamescene node (999 none).
@@ -34,10 +34,16 @@ public:
         float fPassengerBoardingDelay = 1.0f;
     };
 
-    virtual bool IsVehicle(Tolva_Entity_Server const&) const { return false; }
-    virtual unsigned int GetNumPassengerSeats(Tolva_Entity_Server const&) const { return 0; }
-    virtual void SetPassengerGuid(Tolva_Entity_Server&, unsigned int /*uSeat*/, unsigned int /*uActorGuid*/) {}
-    virtual void ApplyVehicleOptions(Tolva_Entity_Server&, VehicleOptions const&) {}
+    // A server vehicle; its passenger seats (0 for anything else) and the
+    // actor seated in one.
+    virtual bool IsVehicle(Tolva_Entity_Server const& rxEntity) const;
+    virtual unsigned int GetNumPassengerSeats(Tolva_Entity_Server const& rxEntity) const;
+    virtual void SetPassengerGuid(Tolva_Entity_Server& rxEntity, unsigned int uSeat, unsigned int uActorGuid);
+    // The vehicle takes the options its kind keeps (stopping for threats,
+    // the truck's and half-track's dismount on an acquired player, the
+    // truck's bullet-damage and casualty switches) and the boarding delay;
+    // no vehicle keeps the attack-score switch.
+    virtual void ApplyVehicleOptions(Tolva_Entity_Server& rxEntity, VehicleOptions const& rxOptions);
     // The vehicle brain's initial gamescene guid moves to its deferred slot
     // (and becomes 999) and its gamescene flag 0x10 is cleared.
     virtual void DeferBrainGamescene(Tolva_Entity_Server&) {}

@@ -3,7 +3,8 @@
 // and its choice of a spawn place tell or ask of systems not built yet,
 // behind one installable object, neutral by default (a squad hears of its
 // member's death, the relay towers, command posts and airlocks answer
-// from the built entities): no vehicle or relocation bonus hears of it;
+// from the built entities, a driver's vehicle from the server vehicle): no
+// relocation bonus hears of it;
 // every waypoint is free. Each
 // system takes its calls over when it is built (docs/ARCHITECTURE.md, the
 // placeholder table).
@@ -22,10 +23,11 @@ class ZT_ServerActor_DeathNeighbours
 public:
     virtual ~ZT_ServerActor_DeathNeighbours() = default;
 
-    // The driver of that vehicle died: its backfire stops; when its own
-    // stop conditions hold, its passengers are asked to stop and dismount
-    // (its dismount query true) or it is sent the stop-vehicle message.
-    virtual void OnDriverDeath(ZT_ServerEntity_Actor&, unsigned int /*uVehicleGuid*/) {}
+    // The driver of that vehicle died: its backfire stops; while it is not
+    // wrecked or being wrecked, its passengers are asked to stop and
+    // dismount (a vehicle that unloads them) or it is sent the stop-vehicle
+    // message (by default the server vehicle's crew, ZT_Vehicle_Crew.cpp).
+    virtual void OnDriverDeath(ZT_ServerEntity_Actor& rxDriver, unsigned int uVehicleGuid);
     // The squad of that guid loses a member (by default the squad's own
     // OnMemberDeath, ZT_ServerEntity_Squad.cpp).
     virtual void OnSquadMemberDeath(unsigned int uSquadGuid, unsigned int uMemberGuid);

@@ -502,6 +502,7 @@ public:
     unsigned char GetStartStopRequests() const { return m_ucStartStopRequests; }
     void SetStartStopRequests(unsigned char uc) { m_ucStartStopRequests = uc; }
     float GetPassengerDelay() const { return m_fPassengerDelay; }
+    void SetPassengerDelay(float fDelay) { m_fPassengerDelay = fDelay; }
     float GetHornMinimum() const { return m_fHornMin; }
     float GetHornMaximum() const { return m_fHornMax; }
     float GetTruckSpeedFactor() const { return m_fTruckSpeedFactor; }

@@ -1,11 +1,17 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_Spawning_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/HalfTrack/ZT_ServerEntity_HalfTrack.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -15,6 +21,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -22,6 +29,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -33,6 +41,10 @@ using Vehicle = ZT_ServerEntity_Vehicle;
 constexpr char const* kaszAlertStates[] = {"Passive", "Suspicious", "Alert", "Cover", "Cautious"};
 constexpr unsigned int kuNumAlertStates = sizeof(kaszAlertStates) / sizeof(kaszAlertStates[0]);
 constexpr unsigned int kuNoSeat = 63;
+// A layer handler's sequence state while it has none.
+constexpr uint16_t kuNoSequenceState = 0xFFFF;
+// An animation flag that keeps a passenger in the ride.
+constexpr uint64_t kullHoldsInRideFlag = 0x40000000u;
 
 unsigned int NumSlots(Vehicle const& rxVehicle)
 {
@@ -537,14 +549,31 @@ void ZT_Vehicle_Neighbours::SetSlotZeroActorEmerged(ZT_ServerEntity_Vehicle& rxV
 
 bool ZT_Vehicle_Neighbours::GetClientExit(unsigned int uActorGuid, ClientExit& rxOut) const
 {
+    using namespace ZT_Vehicle_Crew_Local;
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uActorGuid);
     if (!pxClient)
         return false;
-    // The ride's sequence is not played yet: a passenger is never held in it.
     rxOut.bLinked = pxClient->GetParentGuid() != ZT_ServerEntity_Vehicle::kuNoGuid;
-    rxOut.bInVehicleSequence = false;
-    rxOut.bExitDone = true;
+    Tolva_Animation_Layer_Handler const* const pxLayers = pxClient->GetLayerHandler();
+    rxOut.bInVehicleSequence = pxLayers && (pxLayers->GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE) != 0 &&
+                               pxLayers->GetSequenceHash() == ZT_Vehicle_Crew::kuRideSequence && pxLayers->GetSequenceState() != kuNoSequenceState;
+    uint64_t const uFlags = pxClient->GetAnimationFlags();
+    rxOut.bExitDone = uFlags != 0 && (uFlags & kullHoldsInRideFlag) == 0;
     return true;
+}
+
+void ZT_Vehicle_Neighbours::OnPassengerSeated(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uActorGuid)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uActorGuid);
+    if (!pxActor)
+        return;
+    unsigned short const usSeat = pxActor->GetVehicleSeatWord();
+    ZT_AnimLayer_SequenceData_VehiclePassenger xRide;
+    xRide.m_uFirstField = static_cast<uint8_t>(usSeat & 63u);
+    xRide.m_uSecondField = static_cast<uint8_t>((usSeat >> 6) & 63u);
+    xRide.m_uVehicleGuid = rxVehicle.GetGuid();
+    ZT_Animation_Layer_SequenceManager::SendStartSequenceMessage(uActorGuid, ZT_Vehicle_Crew::kuRideSequence, true, &xRide, false,
+                                                                 ZT_ServerEntity_Vehicle::kuNoGuid);
 }
 
 void ZT_Vehicle_Neighbours::OnPassengerLeaving(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uActorGuid)
@@ -582,4 +611,59 @@ void ZT_Actor_Neighbours::ReportPassengerCasualty(unsigned int uVehicleGuid)
         return;
     ZT_Vehicle_Crew::SetPassengerKilled(*pxVehicle);
     ZT_Vehicle_Neighbours::Get().RequestStopAndDismountAllPassengers(*pxVehicle, false);
+}
+
+// A driver's death: the backfire stops; a vehicle still in the fight stops,
+// one that unloads its passengers by asking them to stop and dismount.
+void ZT_ServerActor_DeathNeighbours::OnDriverDeath(ZT_ServerEntity_Actor&, unsigned int uVehicleGuid)
+{
+    ZT_ServerEntity_Vehicle* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uVehicleGuid);
+    if (!pxVehicle)
+        return;
+    if (pxVehicle->GetSaved().bBackfiring)
+        pxVehicle->StopBackfiring();
+    if (pxVehicle->IsDestroyedVehicle() || pxVehicle->IsDestructionPending())
+        return;
+    ZT_Vehicle_Neighbours& rxNeighbours = ZT_Vehicle_Neighbours::Get();
+    if (pxVehicle->VehicleCanDismountPassengers())
+        rxNeighbours.RequestStopAndDismountAllPassengers(*pxVehicle, false);
+    else
+        rxNeighbours.SendStopVehicleMessage(*pxVehicle);
+}
+
+// -- What the spawn controllers ask of the vehicles they spawn ---------------------
+
+bool ZT_Spawning_Neighbours::IsVehicle(Tolva_Entity_Server const& rxEntity) const
+{
+    return dynamic_cast<ZT_ServerEntity_Vehicle const*>(&rxEntity) != nullptr;
+}
+
+unsigned int ZT_Spawning_Neighbours::GetNumPassengerSeats(Tolva_Entity_Server const& rxEntity) const
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = dynamic_cast<ZT_ServerEntity_Vehicle const*>(&rxEntity);
+    return pxVehicle ? ZT_Vehicle_Crew_Local::NumSlots(*pxVehicle) : 0u;
+}
+
+void ZT_Spawning_Neighbours::SetPassengerGuid(Tolva_Entity_Server& rxEntity, unsigned int uSeat, unsigned int uActorGuid)
+{
+    if (ZT_ServerEntity_Vehicle* const pxVehicle = dynamic_cast<ZT_ServerEntity_Vehicle*>(&rxEntity))
+        if (uSeat < ZT_Vehicle_Crew_Local::NumSlots(*pxVehicle))
+            pxVehicle->SetPassengerGuid(uSeat, uActorGuid);
+}
+
+void ZT_Spawning_Neighbours::ApplyVehicleOptions(Tolva_Entity_Server& rxEntity, VehicleOptions const& rxOptions)
+{
+    ZT_ServerEntity_Vehicle* const pxVehicle = dynamic_cast<ZT_ServerEntity_Vehicle*>(&rxEntity);
+    if (!pxVehicle)
+        return;
+    pxVehicle->SetStopForThreat(rxOptions.bStopForThreat);
+    pxVehicle->SetPassengerDelay(rxOptions.fPassengerBoardingDelay);
+    if (ZT_ServerVehicle_Truck* const pxTruck = dynamic_cast<ZT_ServerVehicle_Truck*>(pxVehicle))
+    {
+        pxTruck->SetShouldDismountPassengersOnPlayerAcquired(rxOptions.bDismountOnPlayerAcquired);
+        pxTruck->SetDontStopForBulletDamage(rxOptions.bDontStopForBulletDamage);
+        pxTruck->SetIgnorePassengerCasualties(rxOptions.bIgnorePassengerCasualties);
+    }
+    else if (ZT_ServerVehicle_HalfTrack* const pxHalfTrack = dynamic_cast<ZT_ServerVehicle_HalfTrack*>(pxVehicle))
+        pxHalfTrack->SetShouldDismountPassengersOnPlayerAcquired(rxOptions.bDismountOnPlayerAcquired);
 }

@@ -43,6 +43,8 @@ public:
     static constexpr unsigned short kusMsgLeftWreck = 0x80D7;
     static constexpr unsigned int kuDismountNoticeBytes = 8;
     static constexpr unsigned short kusMsgPauseBehaviours = 42;
+    // The layers' sequence a seated passenger rides in.
+    static constexpr unsigned int kuRideSequence = 0x14638F2Cu;
     // What the crew hears of a death: a scream, or a silent sound.
     static constexpr unsigned int kuSoundScream = 0x10006u;
     static constexpr unsigned int kuSoundSilent = 4u;

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
@@ -16,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
@@ -619,7 +621,15 @@ void ZT_Vehicle_Damage::ChangeSatchelChargeContainerToNewState(ZT_ServerEntity_V
     ZT_ServerEntity_Vehicle::Saved& rxSaved = rxVehicle.GetSavedForChange();
     if (IsWeakSpotDestroyedState(uState))
     {
+        // The charge going off is the instigator's explosive attack, and the
+        // wrecking damage is scored under it.
+        ZT_StatTracker::AttackRecord xAttack;
+        xAttack.m_uShot = ZT_MessageBuffer::TakeShotTicket(false);
+        xAttack.m_uAttackerGuid = uInstigator;
+        xAttack.m_ucAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
+        ZT_StatTracker::RecordAttack(xAttack);
         ZT_EntityDamage_RequestVictim xRequest;
+        xRequest.m_uAttackID = xAttack.m_uShot;
         xRequest.m_fDamage = ZT_ServerEntity_Vehicle::kfDestroyDamage;
         xRequest.m_uSourceGuid = uInstigator;
         xRequest.m_uInstigatorGuid = uInstigator;

@@ -7,8 +7,7 @@
 // side (ZT_Vehicle_Damage); the AI link's steps are the vehicle's own. What
 // is not built yet answers neutrally: the vehicle brain's knowledge
 // (nothing heard or seen, no threat, no line-of-fire node, the alert state
-// 0, its suspicion timer and occupied node) and the passengers' barks and
-// ride sequences.
+// 0, its suspicion timer and occupied node) and the passengers' barks.
 // Installable (tests install recorders).
 //
 //   ZT_Vehicle_Neighbours::Install(&xRecorder);   // tests
@@ -58,8 +57,8 @@ public:
     virtual void RemoveNPCVisionData(ZT_ServerEntity_Vehicle&);
     // Where a passenger's client half stands in its exit: false without a
     // client actor; linked while it hangs on a parent; in the vehicle
-    // sequence while its animation layer still plays the ride; exit done
-    // once its current animation no longer holds it.
+    // sequence while its layer handler is in the ride sequence at a valid
+    // state; exit done once its animation's flags are set without 0x40000000.
     struct ClientExit
     {
         bool bLinked = false;
@@ -69,10 +68,11 @@ public:
     virtual bool GetClientExit(unsigned int uActorGuid, ClientExit& rxOut) const;
     // What a passenger hears as it starts to leave (the vehicle's sound
     // reaches it through the hearing knowledge; its bark waits for the
-    // dialogue) and what a seated one does beyond its paused behaviours
-    // (the ride's animation sequence: not started yet).
+    // dialogue) and what a seated one does beyond its paused behaviours:
+    // its layers start the ride sequence (the vehicle blueprint type's hash)
+    // with its seat word's type and role and the vehicle's guid.
     virtual void OnPassengerLeaving(ZT_ServerEntity_Vehicle&, unsigned int uActorGuid);
-    virtual void OnPassengerSeated(ZT_ServerEntity_Vehicle&, unsigned int /*uActorGuid*/) {}
+    virtual void OnPassengerSeated(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uActorGuid);
     // The passenger's brain is marked alerted (its project brain's flag).
     virtual void AlertPassenger(ZT_ServerEntity_Actor& rxActor);
     // A death a passenger hears: registered in the hearing knowledge under

@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -213,6 +214,52 @@ TEST_F(ZTClientVehicle, SmallMessagesCheckTheirPayloads)
 
 // Speed only while the game runs above a tenth of its pace; the driver's
 // death sounds once, on the rising edge, and silences slot 0.
+// A player's bullet reads a struck client vehicle's weak spots by the
+// attachment's hash: whether it has it, its state and health, the other of
+// the paired spots; the vehicle is alive while its health is above 0 and it
+// is not destroyed.
+TEST_F(ZTClientVehicle, BulletsReadTheStruckWeakSpot)
+{
+    constexpr unsigned int kuAttached = 0x201C7DA4u, kuDestroyed = 0x766B9619u;
+    constexpr unsigned int kuPairA = 0x55ECC479u, kuPairB = 0x4D155E0Au;
+    ZT_Ballistics_PlayerHit_Neighbours xHits;
+    ZT_Ballistics_WeakSpotFacts xFacts;
+    EXPECT_FALSE(xHits.DescribeWeakSpot(9001, 0x1234, xFacts)) << "no vehicle";
+    ZT_Vehicle_ClientCreateData xData;
+    xData.axWeakSpots = {{0x1234u, kuAttached, 50.0f}, {kuPairA, kuAttached, 20.0f}, {kuPairB, kuDestroyed, 0.0f}};
+    ZT_ClientEntity_Vehicle xVehicle(kusTruck, 9001);
+    ASSERT_TRUE(ReadStream(xVehicle, CreateStream(xData), static_cast<unsigned int>(CreateStream(xData).size())));
+    xVehicle.InitialiseHealth(100.0f);
+    struct Case
+    {
+        int iAttachment;
+        bool bExists, bDestroyed;
+        float fHealth;
+        bool bPairedOtherDestroyed;
+    } const axCases[] = {
+        {0x1234, true, false, 50.0f, false},
+        {static_cast<int>(kuPairA), true, false, 20.0f, true},
+        {static_cast<int>(kuPairB), true, true, 0.0f, false},
+        {0x777, false, false, 0.0f, false},
+        {-1, false, false, 0.0f, false},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.iAttachment);
+        ZT_Ballistics_WeakSpotFacts xSpot;
+        ASSERT_TRUE(xHits.DescribeWeakSpot(9001, c.iAttachment, xSpot));
+        EXPECT_TRUE(xSpot.m_bVehicleAlive);
+        EXPECT_EQ(c.bExists, xSpot.m_bExists);
+        EXPECT_EQ(c.bDestroyed, xSpot.m_bDestroyed);
+        EXPECT_FLOAT_EQ(c.fHealth, xSpot.m_fHealth);
+        EXPECT_EQ(c.bPairedOtherDestroyed, xSpot.m_bPairedOtherDestroyed);
+        EXPECT_FALSE(xSpot.m_bMarkerCheck) << "no weak-spot blueprint asks for a marker";
+    }
+    xVehicle.InitialiseHealth(0.0f);
+    ASSERT_TRUE(xHits.DescribeWeakSpot(9001, 0x1234, xFacts));
+    EXPECT_FALSE(xFacts.m_bVehicleAlive);
+}
+
 TEST_F(ZTClientVehicle, UpdateTakesSpeedWhileRunningAndTheDriversDeathOnce)
 {
     Tolva_Blueprint xBlueprint;

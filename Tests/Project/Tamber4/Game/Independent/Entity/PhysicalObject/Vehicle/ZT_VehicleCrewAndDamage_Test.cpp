@@ -2,27 +2,41 @@
 // and its damage side (weak spots, the two destruction routes and the
 // wreck's phases, run-over sectors, refused amounts); the crew's alerts,
 // blasts on weak spots, the radio and what the wreck tells the game.
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_Spawning_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/HalfTrack/ZT_ServerEntity_HalfTrack.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Damage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 
 #include <gtest/gtest.h>
 
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -334,6 +348,116 @@ TEST_F(ZT_VehicleCrewAndDamageTest, CrewOnDestruction)
     EXPECT_FALSE(rxTroop.IsInVehicleSeat());
 }
 
+// A passenger's client half that keeps the layer sequences it is asked to start.
+class RidingClient final : public ZT_ClientEntity_Actor
+{
+public:
+    explicit RidingClient(unsigned int uGuid)
+        : Tolva_ClientEntity_PhysicalObject(ZT_ServerEntity_Actor::kusClassID, uGuid), ZT_ClientEntity_Actor(ZT_ServerEntity_Actor::kusClassID, uGuid)
+    {
+        SetLayerHandler(&m_xLayers);
+    }
+    ~RidingClient() override { SetLayerHandler(nullptr); }
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        if (pxMessage->usMsgID != Tolva_AnimLayer_Messages::kusMsgStartSequence)
+            return ZT_ClientEntity_Actor::HandleMessage(pxMessage);
+        unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
+        m_aaucStarts.emplace_back(puc, puc + pxMessage->uDataSize);
+        return true;
+    }
+    Tolva_Animation_Layer_Handler m_xLayers;
+    std::vector<std::vector<unsigned char>> m_aaucStarts;
+};
+
+// A seated passenger's layers start the ride with its type, role and
+// vehicle; its exit reads the ride from the layers: in it only at a valid
+// state of the ride's own sequence.
+TEST_F(ZT_VehicleCrewAndDamageTest, SeatedPassengersRideInTheirSequence)
+{
+    ZT_Vehicle_Neighbours xDefault;
+    RidingClient xClient(9992);
+    ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+    SetUpVehicle(xTruck);
+    ZT_ServerEntity_Actor& rxTroop = Actor(9992, 100.0f);
+    xTruck.SetPassengerGuid(2, 9992);
+    xTruck.Update();
+    ASSERT_EQ(kuTruckGuid, rxTroop.GetParentGuid());
+    xDefault.OnPassengerSeated(xTruck, 9993); // no such actor: nothing
+    ASSERT_EQ(1u, xClient.m_aaucStarts.size()) << "the seating starts the ride";
+    Tolva_AnimLayer_StartSequencePayload xStart;
+    ASSERT_TRUE(Tolva_AnimLayer_Messages::ReadStartSequence(xClient.m_aaucStarts[0].data(),
+                                                            static_cast<unsigned int>(xClient.m_aaucStarts[0].size()), xStart));
+    EXPECT_EQ(Crew::kuRideSequence, xStart.m_uSequenceHash);
+    EXPECT_EQ(Vehicle::kuNoGuid, xStart.m_uTargetGuid);
+    Tolva_AnimLayer_SequenceData_Base* pxData = nullptr;
+    Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = &ZT_Animation_Layer_SequenceManager::CreateSequenceData;
+    ZT_Animation_Layer_SequenceManager::CreateSequenceDataInstance(pxData, xStart.m_puData, xStart.m_uDataLength);
+    Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = nullptr;
+    auto const* const pxRide = dynamic_cast<ZT_AnimLayer_SequenceData_VehiclePassenger const*>(pxData);
+    ASSERT_NE(nullptr, pxRide);
+    EXPECT_EQ(rxTroop.GetVehicleSeatWord() & 63u, pxRide->m_uFirstField);
+    EXPECT_EQ(2u, pxRide->m_uSecondField);
+    EXPECT_EQ(kuTruckGuid, pxRide->m_uVehicleGuid);
+    ZT_Animation_Layer_SequenceManager::DestroySequenceDataInstance(pxData);
+
+    struct Case
+    {
+        unsigned int uSequence;
+        uint16_t uState;
+        bool bInRide;
+    } const axCases[] = {{Crew::kuRideSequence, 1, true}, {Crew::kuRideSequence, 0xFFFF, false}, {0xABCDu, 1, false}};
+    for (Case const& c : axCases)
+    {
+        Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xClient.m_xLayers, c.uSequence, c.uState);
+        ZT_Vehicle_Neighbours::ClientExit xExit;
+        ASSERT_TRUE(xDefault.GetClientExit(9992, xExit));
+        EXPECT_EQ(c.bInRide, xExit.bInVehicleSequence) << std::hex << c.uSequence << " " << c.uState;
+        EXPECT_FALSE(xExit.bExitDone) << "no animation lets it go yet";
+    }
+    ZT_Vehicle_Neighbours::ClientExit xExit;
+    EXPECT_FALSE(xDefault.GetClientExit(9993, xExit));
+}
+
+// A spawn controller crews a server vehicle through its seats and hands it
+// the options its kind keeps; an actor is no vehicle and has no seats.
+TEST_F(ZT_VehicleCrewAndDamageTest, SpawnControllersCrewAndSetUpServerVehicles)
+{
+    ZT_Spawning_Neighbours xSpawning;
+    ZT_Spawning_Neighbours::VehicleOptions xOptions;
+    xOptions.bStopForThreat = false;
+    xOptions.bDismountOnPlayerAcquired = true;
+    xOptions.bDontStopForBulletDamage = true;
+    xOptions.bIgnorePassengerCasualties = true;
+    xOptions.fPassengerBoardingDelay = 2.5f;
+    ZT_ServerEntity_Actor& rxActor = Actor(9991, 100.0f);
+    EXPECT_FALSE(xSpawning.IsVehicle(rxActor));
+    EXPECT_EQ(0u, xSpawning.GetNumPassengerSeats(rxActor));
+    xSpawning.SetPassengerGuid(rxActor, 0, 9992);
+    xSpawning.ApplyVehicleOptions(rxActor, xOptions);
+
+    ZT_ServerVehicle_Truck xTruck(kuTruckGuid);
+    ZT_ServerVehicle_HalfTrack xHalfTrack(kuTruckGuid + 1);
+    ASSERT_TRUE(xSpawning.IsVehicle(xTruck));
+    EXPECT_EQ(xTruck.GetMaxNumPassengers(), xSpawning.GetNumPassengerSeats(xTruck));
+    EXPECT_EQ(xHalfTrack.GetMaxNumPassengers(), xSpawning.GetNumPassengerSeats(xHalfTrack));
+    xSpawning.SetPassengerGuid(xTruck, 2, 9992);
+    xSpawning.SetPassengerGuid(xTruck, 40, 9993); // past the seats: nothing
+    EXPECT_EQ(9992u, xTruck.GetPassengerGuid(2));
+    EXPECT_EQ(1u, xTruck.CountPassengers(false));
+    for (Vehicle* pxVehicle : std::initializer_list<Vehicle*>{&xTruck, &xHalfTrack})
+    {
+        pxVehicle->SetStopForThreat(true);
+        xSpawning.ApplyVehicleOptions(*pxVehicle, xOptions);
+        EXPECT_FLOAT_EQ(2.5f, pxVehicle->GetPassengerDelay());
+        EXPECT_TRUE(pxVehicle->GetShouldDismountPassengersOnPlayerAcquired());
+    }
+    EXPECT_FALSE(xHalfTrack.GetStopForThreat());
+    EXPECT_TRUE(xTruck.GetDontStopForBulletDamage());
+    EXPECT_TRUE(xTruck.GetIgnorePassengerCasualties());
+    EXPECT_FALSE(xHalfTrack.GetDontStopForBulletDamage());
+}
+
 // Complete while every slot is seated (0) or dismounted (4); the primary
 // notice goes out once with its animation, exits and spare bytes.
 TEST_F(ZT_VehicleCrewAndDamageTest, DismountCompleteAndTheNotice)
@@ -565,9 +689,20 @@ TEST_F(ZT_VehicleCrewAndDamageTest, BodyKillIsAtOnceSpotKillWaits)
 }
 
 // The satchel charge: "Ghost" makes its trigger at the marker, the defused
-// state takes it away, a destroyed state wrecks the vehicle at once.
+// state takes it away, a destroyed state is the instigator's attack (a
+// player's opens its score node) and wrecks the vehicle at once.
 TEST_F(ZT_VehicleCrewAndDamageTest, SatchelChargeStates)
 {
+    struct Players : ZT_StatTracker_Neighbours
+    {
+        AttackerFacts GetAttacker(unsigned int uGuid) const override
+        {
+            AttackerFacts xFacts;
+            xFacts.m_uPlayerInfo = uGuid == 4000 ? 60u : 999u;
+            return xFacts;
+        }
+    } xPlayers;
+    ZT_StatTracker_Neighbours::Set(&xPlayers);
     m_xRecorder.m_axMarkers = {{Damage::kuSatchelMarker, Tolva_Vector_3(0.0f, 1.0f, 0.0f)}};
     SpotVehicle xVehicle({Damage::kuSatchel});
     SetUpVehicle(xVehicle);
@@ -578,8 +713,11 @@ TEST_F(ZT_VehicleCrewAndDamageTest, SatchelChargeStates)
     EXPECT_EQ(Vehicle::kuNoGuid, xVehicle.GetSaved().uSatchelTriggerGuid);
     EXPECT_EQ(std::vector<unsigned int>{7002u}, m_xRecorder.m_auDestroyed);
     EXPECT_FALSE(xVehicle.IsDestroyedVehicle());
+    EXPECT_EQ(0u, ZT_StatTracker::GetNumScoreNodes());
     Damage::ChangeSatchelChargeContainerToNewState(xVehicle, Damage::kuStateDestroyed, 4000);
     EXPECT_TRUE(xVehicle.IsDestroyedVehicle());
+    EXPECT_EQ(1u, ZT_StatTracker::GetNumScoreNodes());
+    ZT_StatTracker_Neighbours::Set(nullptr);
 }
 
 // Amounts that would heal a spot or poison the health are refused whole.
@@ -688,6 +826,119 @@ TEST_F(ZT_VehicleCrewAndDamageTest, PassengerCasualtyAndAlertAll)
     EXPECT_EQ(std::vector<bool>{false}, m_xRecorder.m_abDismountRequests);
     Crew::AlertAllPassengers(xTruck);
     EXPECT_EQ(std::vector<unsigned int>{9991u}, m_xRecorder.m_auAlerted);
+}
+
+// A destroyed weak spot takes the kind's viewport step: the armoured car's
+// machine-gunner viewport puts that gunner out.
+TEST_F(ZT_VehicleCrewAndDamageTest, DestroyedViewportTakesTheKindsStep)
+{
+    using Car = ZT_ServerVehicle_ArmouredCar;
+    Set(*m_pxSpot, Damage::kuParamFatal, false);
+    Tolva_Blueprint& rxVehicleBP = *Tolva_Blueprint_System::GetBlueprintByHashID(Vehicle::kuBlueprintTypeHash, kuVehicleBP);
+    Set(rxVehicleBP, Car::kuWeakSpotMGViewport, kuSpotBP);
+    Set(rxVehicleBP, Vehicle::kuParamVehicleType, 11);
+    Car xCar(kuTruckGuid);
+    SetUpVehicle(xCar);
+    ASSERT_TRUE(xCar.HasMGGunner());
+    EXPECT_TRUE(xCar.IsMGGunnerActive());
+    xCar.TakeDamageExtended(Hit(Car::kuWeakSpotMGViewport, 40.0f), false, true);
+    EXPECT_TRUE(xCar.IsMGGunnerActive()) << "the viewport still stands";
+    xCar.TakeDamageExtended(Hit(Car::kuWeakSpotMGViewport, 40.0f), false, true);
+    EXPECT_FALSE(xCar.IsMGGunnerActive());
+    EXPECT_FALSE(xCar.IsDestroyedVehicle());
+}
+
+// A driver's death stops the vehicle's backfire and the vehicle: a truck
+// asks its passengers to stop and dismount, a tank is sent the stop; a
+// wreck, or one being wrecked, is left as it is; an unknown vehicle is
+// nothing.
+TEST_F(ZT_VehicleCrewAndDamageTest, DriverDeathStopsItsVehicle)
+{
+    ZT_ServerActor_DeathNeighbours& rxDeath = ZT_ServerActor_DeathNeighbours::Get();
+    ZT_ServerEntity_Actor& rxDriver = Actor(9991, 0.0f);
+    rxDeath.OnDriverDeath(rxDriver, kuTruckGuid + 50);
+    struct Case
+    {
+        bool bTank;
+        bool bDestroyed;
+        bool bPending;
+        int iStops;
+        size_t uRequests;
+    } const axCases[] = {{false, false, false, 1, 1}, {true, false, false, 1, 0}, {false, true, false, 0, 0}, {true, false, true, 0, 0}};
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.bTank ? "tank" : "truck") << " destroyed " << c.bDestroyed << " pending " << c.bPending);
+        m_xRecorder.m_iStops = 0;
+        m_xRecorder.m_abDismountRequests.clear();
+        m_xRecorder.m_auDestroyed.clear();
+        std::unique_ptr<Vehicle> pxVehicle;
+        if (c.bTank)
+            pxVehicle = std::make_unique<ZT_ServerVehicle_Tank>(kuTruckGuid);
+        else
+            pxVehicle = std::make_unique<ZT_ServerVehicle_Truck>(kuTruckGuid);
+        SetUpVehicle(*pxVehicle);
+        Vehicle::Saved& rxSaved = pxVehicle->GetSavedForChange();
+        rxSaved.bBackfiring = true;
+        rxSaved.uBackfireContainerGuid = 7100;
+        rxSaved.bDestroyed = c.bDestroyed;
+        rxSaved.bDestructionPending = c.bPending;
+        rxDeath.OnDriverDeath(rxDriver, kuTruckGuid);
+        EXPECT_FALSE(rxSaved.bBackfiring);
+        EXPECT_EQ(std::vector<unsigned int>{7100u}, m_xRecorder.m_auDestroyed);
+        EXPECT_EQ(c.iStops, m_xRecorder.m_iStops);
+        EXPECT_EQ(c.uRequests, m_xRecorder.m_abDismountRequests.size());
+        EXPECT_EQ(c.uRequests == 1, rxSaved.bStopAndDismountRequested);
+    }
+}
+
+// What the crew and damage sides answer for the AI: passengers aboard (the
+// AI snapshot's occupied, observer and has-passengers flags: a truck is
+// occupied by a living driver, another kind by any living passenger) and
+// the weak spots' destroyed states by index.
+TEST_F(ZT_VehicleCrewAndDamageTest, PassengersAboardAndWeakSpotStatesReachTheAI)
+{
+    using Data = ZT_ProxyEntityData;
+    Actor(9991, 100.0f);
+    Actor(9992, 0.0f);
+    Actor(9993, 100.0f);
+    ZT_ServerVehicle_Truck xEmpty(kuTruckGuid);
+    ZT_ServerVehicle_Truck xDriven(kuTruckGuid + 1);
+    ZT_ServerVehicle_Truck xDeadDriver(kuTruckGuid + 2);
+    ZT_ServerVehicle_Tank xTank(kuTruckGuid + 3);
+    xDriven.SetPassengerGuid(0, 9991);
+    xDeadDriver.SetPassengerGuid(0, 9992);
+    xDeadDriver.SetPassengerGuid(2, 9993);
+    xTank.SetPassengerGuid(1, 9993);
+    for (Vehicle* pxVehicle : std::initializer_list<Vehicle*>{&xEmpty, &xDriven, &xDeadDriver, &xTank})
+        pxVehicle->SetEntityActive(true);
+    auto const pxTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+    pxTable->PreConstruct();
+    pxTable->Construct();
+    ZT_Vehicle_Neighbours::Install(nullptr);
+    ZT_Vehicle_Neighbours const& rxDefault = ZT_Vehicle_Neighbours::Get();
+    struct Case
+    {
+        Vehicle const* pxVehicle;
+        bool bAboard;
+        bool bOccupied;
+        bool bObserver;
+    } const axCases[] = {
+        {&xEmpty, false, false, false}, {&xDriven, true, true, true}, {&xDeadDriver, true, false, false}, {&xTank, true, true, false}};
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.pxVehicle->GetGuid());
+        EXPECT_EQ(c.bAboard, rxDefault.HasAnyPassengers(*c.pxVehicle));
+        ZT_ProxyEntityData const* const pxRecord = pxTable->FindVehicle(c.pxVehicle->GetGuid());
+        ASSERT_NE(nullptr, pxRecord);
+        EXPECT_EQ(c.bAboard, (pxRecord->m_uFlags & Data::kuFlagHasPassengers) != 0);
+        EXPECT_EQ(c.bOccupied, (pxRecord->m_uFlags & Data::kuFlagOccupied) != 0);
+        EXPECT_EQ(c.bObserver, (pxRecord->m_uFlags & Data::kuFlagObserver) != 0);
+    }
+    SpotVehicle xSpots({Damage::kauWheels[0], Damage::kauWheels[1]}, kuTruckGuid + 4);
+    xSpots.SetWeakSpotState(1, 0x766B9619u);
+    EXPECT_FALSE(rxDefault.IsWeakSpotDestroyed(xSpots, 0)) << "still attached";
+    EXPECT_TRUE(rxDefault.IsWeakSpotDestroyed(xSpots, 1));
+    ZT_Vehicle_Neighbours::Install(&m_xRecorder);
 }
 
 // -- Blasts on weak spots ---------------------------------------------------------------

@@ -3,10 +3,11 @@
 // vehicle and wreck lookups, the area damage's vehicle targets and the
 // placed charges' fuse targets, the vehicle avoidance's vehicle facts and
 // the move tests' vehicle above a point, and the client actor's
-// interaction targets and damage gates, the body rig's seat, and the server
-// actor's view of its vehicle's motion.
+// interaction targets and damage gates, the body rig's seat, the server
+// actor's view of its vehicle's motion, and the bullets' weak-spot victims.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -212,6 +213,20 @@ TEST_F(ZT_VehicleNeighbourJoinsTest, InteractionTargetsKnowClientVehicles)
     EXPECT_EQ(Kind::Vehicle, xFlags.GetTargetKind(kuGuid));
     EXPECT_EQ(Kind::None, xFlags.GetTargetKind(kuGuid + 1));
     EXPECT_FALSE(xFlags.GetVehicleChargeMarker(kuGuid, xMarker));
+}
+// A struck client vehicle supports weak spots (a player's bullet asks for
+// the one it hit); an actor does not.
+TEST_F(ZT_VehicleNeighbourJoinsTest, BulletVictimsWithWeakSpotsAreClientVehicles)
+{
+    ZT_Ballistics_PlayerHit_Neighbours xHits;
+    ZT_ClientEntity_Vehicle xVehicle(Vehicle::kusClassTruck, kuGuid);
+    ZT_ClientEntity_Actor xActor(ZT_ServerEntity_Actor::kusClassID, kuGuid + 1);
+    ZT_Ballistics_HitVictim xVictim;
+    ASSERT_TRUE(xHits.DescribeVictim(kuGuid, 999, xVictim));
+    EXPECT_TRUE(xVictim.m_bSupportsWeakSpots);
+    ZT_Ballistics_HitVictim xPerson;
+    ASSERT_TRUE(xHits.DescribeVictim(kuGuid + 1, 999, xPerson));
+    EXPECT_FALSE(xPerson.m_bSupportsWeakSpots);
 }
 // A rider reads its vehicle's motion and backfire from the server vehicle.
 TEST_F(ZT_VehicleNeighbourJoinsTest, RidersReadTheirVehiclesMotionAndBackfire)
