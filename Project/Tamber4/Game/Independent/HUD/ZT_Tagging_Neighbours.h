@@ -202,6 +202,93 @@ public:
     // The server's absolute time (s).
     virtual float GetServerTime() { return 0.0f; }
 
+    // Focus information: what the focus lines of a target are built from.
+    struct FocusText
+    {
+        unsigned int uPage = 0;
+        unsigned int uString = 0;
+        bool IsSet() const { return uPage != 0 && uString != 0; }
+    };
+    struct FocusItem
+    {
+        bool bItemType = true;       // the item type exists
+        bool bItemBlueprint = true;  // an item blueprint (type 0x818AD146) exists
+        unsigned int uCategory = 0;  // the item type's category
+        FocusText xText;             // the blueprint's 0x5966E98E / 0x573CCDED
+        unsigned int uCount = 1;
+    };
+    struct FocusActor
+    {
+        bool bItemsGenerated = true;
+        unsigned int uAlertState = 0;
+        bool bWary = false;
+        bool bInvestigating = false;
+        FocusText axWeapons[3];      // inventory slots 0-2: the item type's name
+        bool abWeapons[3] = {false, false, false};
+        std::vector<FocusItem> axItems;   // the discovered items
+        unsigned int uCollectibleKind = 0xFFFFFFFFu;
+        bool bCollectibleSuppressed = false;
+        FocusText xObjective;
+        bool bReinforcement = false;
+        FocusText xName;
+        unsigned int uBoobyTrapOwner = 999;
+        bool bKnockedOut = false;
+        bool bVIP = false;
+        bool bScientist = false;
+        FocusText xTitle;            // the localised name
+    };
+    struct FocusVehicle
+    {
+        struct WeakSpot
+        {
+            unsigned int uDescription = 0;   // on page 0x9372777F; 0: not shown
+            bool bDestroyed = false;
+        };
+        std::vector<WeakSpot> axWeakSpots;
+        bool bActorDriver = false;
+        bool bDriverDead = false;
+        bool bGunner = false;
+        bool bGunnerDead = false;
+        FocusText xObjective;
+        unsigned int uName = 0;      // on page 0x9372777F
+        unsigned int uVehicleType = 0;
+    };
+    struct FocusTrap
+    {
+        float fRadius = 0.0f;
+        bool bPlanter = false;       // the actor that planted it exists
+        unsigned int uPlanter = 999;
+        unsigned int uBlueprintText = 0;   // the trap blueprint's 0xFE55DE7B
+        FocusText xTitle;            // the item type's localised name
+        bool bFriendly = false;      // planted by the local player's side
+    };
+    struct FocusContainer
+    {
+        bool bStatusBlueprint = false;   // a "tagging" blueprint was found
+        FocusText xStatus;               // its 0xBF738AB0 / 0xB6EB03F2
+        unsigned int uFocusKind = 0;     // 1 information, 2 objective
+        bool bObjective = false;         // the objective entity and its blueprint exist
+        unsigned int uObjective = 999;
+        FocusText xObjective;            // the objective blueprint's 0x8E6C9181 / 0x88E593F2
+        unsigned int uObjectiveState = 0;
+        FocusText xInformation;
+        FocusText xTitle;
+    };
+    // False when the guid is not a client entity of that kind.
+    virtual bool GetFocusActor(unsigned int /*uGuid*/, FocusActor& /*rxOut*/) { return false; }
+    virtual bool GetFocusVehicle(unsigned int /*uGuid*/, FocusVehicle& /*rxOut*/) { return false; }
+    virtual bool GetFocusTrap(unsigned int /*uGuid*/, FocusTrap& /*rxOut*/) { return false; }
+    virtual bool GetFocusContainer(unsigned int /*uGuid*/, FocusContainer& /*rxOut*/) { return false; }
+    // The target's carried items are made for the player's actor.
+    virtual void GenerateCorpseItems(unsigned int /*uGuid*/, unsigned int /*uPlayerActor*/) {}
+    // The name of the player behind an actor (the profile's without a lobby,
+    // the lobby player's with one); false when none is known.
+    virtual bool GetPlayerName(unsigned int /*uActor*/, wchar_t* /*wszOut*/, unsigned int /*uCapacity*/) { return false; }
+    // A localised text; the empty string for page 0 or a text not on its page.
+    virtual wchar_t const* GetText(unsigned int uPage, unsigned int uString);
+    // The physical object's enemy type (for the entity-type indicator).
+    virtual unsigned int GetEnemyType(unsigned int /*uGuid*/) { return 0xFFFFFFFFu; }
+
     // Silhouettes.
     // The killer shown by the kill camera (camera type 10), or 999.
     virtual unsigned int GetShownKiller() { return 999; }
