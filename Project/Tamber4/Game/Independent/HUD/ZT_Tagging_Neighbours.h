@@ -164,8 +164,9 @@ public:
     // Tag messages (0x80C3), sent reliably from the local player.
     virtual void SendTagMessage(unsigned char const (&/*aucPayload*/)[36]) {}
     // Action prompts and tutorials.
-    virtual void QueuePrompt(unsigned int /*uPrompt*/) {}
-    virtual void RemovePrompt(unsigned int /*uPrompt*/) {}
+    // Through the HUD's action-prompt policy.
+    virtual void QueuePrompt(unsigned int uPrompt);
+    virtual void RemovePrompt(unsigned int uPrompt);
     virtual void RequestTutorial(unsigned int /*uTutorial*/, bool /*bFirst*/, bool /*bSecond*/) {}
     // Analytics: an object or environment tag by the local player.
     virtual void ReportTag(unsigned int /*uTarget*/, bool /*bEnvironment*/, Tolva_Vector_3 const& /*xPosition*/) {}

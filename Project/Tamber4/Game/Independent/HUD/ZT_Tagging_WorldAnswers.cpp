@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
@@ -201,6 +202,13 @@ void ZT_Tagging_Neighbours::PlaySound(unsigned int uHash)
     if (Tolva_Sound_Event const* const pxEvent = uHash ? Tolva_Sound_Event_Storage::FindEvent(uHash) : nullptr)
         Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, nullptr, 1.0f, 999, 1.0f);
 }
+
+void ZT_Tagging_Neighbours::QueuePrompt(unsigned int uPrompt)
+{
+    ZT_HUD_NotificationPolicy_ActionPrompt::CreateAndQueueNotification(static_cast<int>(uPrompt), 0u, true);
+}
+
+void ZT_Tagging_Neighbours::RemovePrompt(unsigned int uPrompt) { ZT_HUD_NotificationPolicy_ActionPrompt::RemoveNotification(static_cast<int>(uPrompt)); }
 
 bool ZT_Tagging_Neighbours::TestTaggingLOS(Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xDirection, unsigned int uIgnore,
                                            unsigned int uFlags, LOSResult& rxOut)
