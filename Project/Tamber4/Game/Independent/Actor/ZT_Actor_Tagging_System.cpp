@@ -180,6 +180,14 @@ void ZT_Actor_Tagging_System::AddCmdsAndVars()
     Tolva_CommandConsole::AddVar(L"ZT.HUD.Tagging.EnemyTypeIndicator", &s_fEntityTypeTimeline, 0.0f, 1.0f);
 }
 
+void ZT_Actor_Tagging_System::RemoveCmdsAndVars()
+{
+    Tolva_CommandConsole::RemoveCmd(L"ZT_HUD.Tagging.ListboxSlotEntryLookup");
+    Tolva_CommandConsole::RemoveCmd(L"ZT.HUD.Tagging.PopulateTagInfo");
+    Tolva_CommandConsole::RemoveCmd(L"ZT.HUD.Tagging.PopulateTagInfoHeaders");
+    Tolva_CommandConsole::RemoveVar(L"ZT.HUD.Tagging.", true);
+}
+
 // ---- the frame -------------------------------------------------------------
 
 void ZT_Actor_Tagging_System::Update()

@@ -74,6 +74,7 @@ public:
     void Update();
     // The console names (called by the in-game front end).
     static void AddCmdsAndVars();
+    static void RemoveCmdsAndVars();
 
     void AddTag(unsigned int uGuid, unsigned int uOwnerGuid, bool bTeam, bool bByPlayer, bool bSilent, bool bShot);
     void RemoveTag(unsigned int uGuid);

@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -189,6 +191,7 @@ void ZT_HUD_Manager::AddCmdsAndVars()
     ZT_Actor_HUDHandler::AddMarkerCmdsAndVars();
     ZT_Actor_ObjectiveTracker::AddCmdsAndVars();
     ZT_HUD_ObjectiveNotifications::AddCmdsAndVars();
+    ZT_Actor_Tagging_System::AddCmdsAndVars();
 }
 
 void ZT_HUD_Manager::RemoveCmdsAndVars()
@@ -198,4 +201,5 @@ void ZT_HUD_Manager::RemoveCmdsAndVars()
     ZT_Actor_HUDHandler::RemoveMarkerCmdsAndVars();
     ZT_Actor_ObjectiveTracker::RemoveCmdsAndVars();
     ZT_HUD_ObjectiveNotifications::RemoveCmdsAndVars();
+    ZT_Actor_Tagging_System::RemoveCmdsAndVars();
 }
