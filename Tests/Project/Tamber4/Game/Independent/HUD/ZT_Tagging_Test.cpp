@@ -913,6 +913,18 @@ TEST_F(Tagging, TheFocusListBoxPrintsOnlyRevealedLinesAndEachPopupOnce)
         else
             EXPECT_TRUE(xPrinted.empty()) << rx.uIndex;
     }
+    // By name, as the list box runs them (the first name has an underscore).
+    System::AddCmdsAndVars();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    bool bResult = false;
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"ZT_HUD.Tagging.ListboxSlotEntryLookup 0", &bResult));
+    EXPECT_TRUE(bResult);
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"ZT.HUD.Tagging.PopulateTagInfo 4", &bResult));
+    EXPECT_FALSE(bResult);
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("3"));
+    System::RemoveCmdsAndVars();
+    EXPECT_FALSE(Tolva_CommandConsole::CmdExists(L"ZT.HUD.Tagging.PopulateTagInfo"));
+    EXPECT_FALSE(Tolva_CommandConsole::VarExists(L"ZT.HUD.Tagging.EnemyTypeIndicator"));
     // Line 0 was marked played by the revealed count; line 1 played once.
     EXPECT_EQ(m_xN.Count(m_xN.auSounds, kuPopup), 1u);
     // A peer's count below 2 marks nothing and one far past the lines marks
