@@ -77,7 +77,7 @@ public:
     }
     // The client entities of a kind, in table order.
     virtual void ListActors(std::vector<unsigned int>& rxOut);
-    virtual void ListVehicles(std::vector<unsigned int>& rxOut) { rxOut.clear(); }
+    virtual void ListVehicles(std::vector<unsigned int>& rxOut);
     // Boolean entity properties by name hash; false for a missing entity.
     virtual bool GetFlag(unsigned int uGuid, unsigned int uHash);
     virtual void SetFlag(unsigned int uGuid, unsigned int uHash, bool bValue);

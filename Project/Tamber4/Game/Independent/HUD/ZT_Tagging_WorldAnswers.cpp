@@ -121,6 +121,8 @@ void ZT_Tagging_Neighbours::ListActors(std::vector<unsigned int>& rxOut)
     ZT_ClientEntity_Actor::GetList().ForEach([&rxOut](ZT_ClientEntity_Actor* pxActor) { rxOut.push_back(pxActor->GetGuid()); });
 }
 
+void ZT_Tagging_Neighbours::ListVehicles(std::vector<unsigned int>& rxOut) { ZT_ClientEntity_Vehicle::ListGuids(rxOut); }
+
 bool ZT_Tagging_Neighbours::GetFlag(unsigned int uGuid, unsigned int uHash)
 {
     ZT_ClientEntity_PhysicalObject const* const pxObject = FindObject(uGuid);
