@@ -167,6 +167,10 @@ void ZT_Actor_Tagging_System::Test_Reset()
 
 void ZT_Actor_Tagging_System::AddCmdsAndVars()
 {
+    typedef bool (*Cmd)(unsigned int, bool, bool);
+    Tolva_CommandConsole::AddCmd(L"ZT_HUD.Tagging.ListboxSlotEntryLookup", static_cast<Cmd>(&Cmd_ListboxSlotEntryLookup));
+    Tolva_CommandConsole::AddCmd(L"ZT.HUD.Tagging.PopulateTagInfo", static_cast<Cmd>(&Cmd_PopulateTagInfo));
+    Tolva_CommandConsole::AddCmd(L"ZT.HUD.Tagging.PopulateTagInfoHeaders", static_cast<Cmd>(&Cmd_PopulateTagInfoHeaders));
     Tolva_CommandConsole::AddVar(L"ZT.HUD.Tagging.IsTagging", &s_bIsTagging);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.Tagging.LookingAtTag", &s_bLookingAtTag);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.Tagging.TagTimer", &s_fScaledTaggingTimer, 0.0f, 1.0f);
@@ -174,6 +178,14 @@ void ZT_Actor_Tagging_System::AddCmdsAndVars()
     Tolva_CommandConsole::AddVar(L"ZT.HUD.Tagging.CurrentTagDistance", &s_fCurrentTagDistance, 0.0f, 1.0f);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.Tagging.PotentialTagAvailable", &s_bPotentialTagAvailable);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.Tagging.EnemyTypeIndicator", &s_fEntityTypeTimeline, 0.0f, 1.0f);
+}
+
+void ZT_Actor_Tagging_System::RemoveCmdsAndVars()
+{
+    Tolva_CommandConsole::RemoveCmd(L"ZT_HUD.Tagging.ListboxSlotEntryLookup");
+    Tolva_CommandConsole::RemoveCmd(L"ZT.HUD.Tagging.PopulateTagInfo");
+    Tolva_CommandConsole::RemoveCmd(L"ZT.HUD.Tagging.PopulateTagInfoHeaders");
+    Tolva_CommandConsole::RemoveVar(L"ZT.HUD.Tagging.", true);
 }
 
 // ---- the frame -------------------------------------------------------------
@@ -188,6 +200,7 @@ void ZT_Actor_Tagging_System::Update()
     UpdatePotentialTag();
     ProcessPlayerInput();
     ProcessShotTagData();
+    UpdateCorpseInfo();
     DispatchFocusTargetMessages();
     m_uPreviousLookedAtTagGuid = m_uLookedAtTagGuid;
     m_uPreviousFocusTargetGuid = m_uFocusTargetGuid;
@@ -205,7 +218,10 @@ void ZT_Actor_Tagging_System::Update()
         m_bTagPromptsAllowed = m_uPotentialTagGuid != kuNoGuid;
     UpdateFocusTarget();
     if (m_uPreviousFocusTargetGuid != m_uFocusTargetGuid)
+    {
         QueueFocusTargetMessage(m_uPreviousFocusTargetGuid, m_uFocusTargetGuid);
+        SetEntityIcon(m_uFocusTargetGuid);
+    }
     if (xGame.bSurvival)
         UpdateSurvivalAutoTagging();
 }
@@ -221,6 +237,13 @@ void ZT_Actor_Tagging_System::UpdateFocusTarget()
         {
             float const fRange = rxN.GetGame().bAuthentic ? m_fFocusRange : GetFocusRangeByZoom(xLocal.uZoomIndex);
             m_uFocusTargetGuid = pxTag->GetDistance() < fRange ? m_uLookedAtTagGuid : kuNoGuid;
+            if (m_uFocusTargetGuid != kuNoGuid)
+            {
+                UpdateInfantryStatus();
+                UpdateVehicleWeakspots();
+                UpdateSearchCorpseModifier();
+                UpdateContainerStatus();
+            }
         }
     }
 }
@@ -779,39 +802,6 @@ bool ZT_Actor_Tagging_System::HandleTagMessage(void const* pData, unsigned int u
 
 // ---- focus -----------------------------------------------------------------
 
-void ZT_Actor_Tagging_System::PrepareFocusInfo(unsigned int uGuid, bool bForce)
-{
-    if (uGuid == kuNoGuid)
-        return;
-    ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
-    Target const* const pxTarget = rxN.FindTarget(uGuid);
-    auto const it = m_xTargetFocusInfo.find(uGuid);
-    if (!bForce && it != m_xTargetFocusInfo.end() && !(pxTarget && pxTarget->eKind == Target::Kind::Actor && pxTarget->fHealth <= 0.0f))
-        return;
-    if (it == m_xTargetFocusInfo.end() && m_xTargetFocusInfo.size() >= uZT_MAXIMUM_TAGS_ALLOWED)
-        return;
-    if (!pxTarget || pxTarget->eKind == Target::Kind::Object || pxTarget->eKind == Target::Kind::Other)
-        return;
-    // A rebuilt entry keeps how many searchable lines were revealed.
-    unsigned int const uRevealed = it != m_xTargetFocusInfo.end() ? it->second.uSearchableLinesRevealed : 0;
-    TargetFocusInfo& rxInfo = m_xTargetFocusInfo[uGuid];
-    rxInfo = TargetFocusInfo();
-    rxInfo.uSearchableLinesRevealed = uRevealed;
-    rxInfo.bCorpse = pxTarget->eKind == Target::Kind::Actor && pxTarget->fHealth <= 0.0f;
-}
-
-bool ZT_Actor_Tagging_System::IsFocusInfoReady(unsigned int uGuid) const
-{
-    auto const it = m_xTargetFocusInfo.find(uGuid);
-    return it != m_xTargetFocusInfo.end() && !it->second.bWaitingForItems;
-}
-
-unsigned int ZT_Actor_Tagging_System::GetNumFocusTargetLines(unsigned int uGuid) const
-{
-    auto const it = m_xTargetFocusInfo.find(uGuid);
-    return it == m_xTargetFocusInfo.end() ? 0xFFFFFFFFu : it->second.uLines;
-}
-
 void ZT_Actor_Tagging_System::QueueFocusTargetMessage(unsigned int uOldTarget, unsigned int uNewTarget)
 {
     if (IsFocusInfoReady(uNewTarget))
@@ -909,6 +899,7 @@ bool ZT_Actor_Tagging_System::HandleFocusMessage(unsigned short usId, unsigned i
             return false;
         m_xFocusInfoHandler.SyncNumOfRevealedInfo(xMsg.uTarget, xMsg.uRevealed);
         PrepareFocusInfo(xMsg.uTarget, false);
+        UpdateFocusInfoSFXStatus(xMsg.uTarget, xMsg.uRevealed);
         return true;
     }
     default:

@@ -19,9 +19,11 @@
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -72,6 +74,7 @@ public:
     void Update();
     // The console names (called by the in-game front end).
     static void AddCmdsAndVars();
+    static void RemoveCmdsAndVars();
 
     void AddTag(unsigned int uGuid, unsigned int uOwnerGuid, bool bTeam, bool bByPlayer, bool bSilent, bool bShot);
     void RemoveTag(unsigned int uGuid);
@@ -116,22 +119,89 @@ public:
                             float const (&afDistances)[5]);
 
     // ---- focus ------------------------------------------------------------
-    // A target's focus record. The lines themselves (their kinds, texts and
-    // printing) are not built yet: an entry holds their count.
+    // A focus line: a header and the texts it prints into the focus list box.
+    class FocusInfoLine
+    {
+    public:
+        FocusInfoLine(unsigned int uType, unsigned int uHeaderPage, unsigned int uHeader, unsigned int uTextPage);
+        virtual ~FocusInfoLine() = default;
+        // Prints the line's value on the console (the list box reads it); the
+        // first print plays the info popup sound.
+        virtual void PrintInfo();
+        void PrintHeader() const;
+        unsigned int m_uHeaderPage;   // 0: no header
+        unsigned int m_uHeader;
+        unsigned int m_uTextPage;
+        std::vector<unsigned int> m_auTexts;
+        unsigned int m_uLineType;
+        bool m_bPopupPlayed = false;
+    };
+    enum ZT_FOCUS_INFO_TYPE : unsigned int
+    {
+        FOCUS_WEAPON = 1,
+        FOCUS_ITEM = 2,
+        FOCUS_SPECIAL_ITEM = 3,
+        FOCUS_CONTAINER_INFO = 4,
+        FOCUS_OBJECTIVE = 5,
+        FOCUS_OBJECTIVE_STATUS = 6,
+        FOCUS_IDENTITY = 7,
+        FOCUS_VEHICLE_WEAK_SPOT = 8,
+        FOCUS_VEHICLE_DRIVER = 9,
+        FOCUS_VEHICLE_GUNNER = 10,
+        FOCUS_AMMO = 11,
+        FOCUS_TRAP_PLANTED_BY = 13,
+        FOCUS_CONTAINER_STATUS = 14,
+        FOCUS_TRAP_BLAST_RADIUS = 15,
+        FOCUS_ACTOR_STATUS = 16,
+    };
+    enum ZT_FOCUS_INFO_OBJECT_TYPE : unsigned int
+    {
+        FOCUS_OBJECT_INFANTRY,
+        FOCUS_OBJECT_CORPSE,
+    };
+    // A target's focus record: its lines in display order.
     struct TargetFocusInfo
     {
         bool bCorpse = false;
         bool bWaitingForItems = false;
         unsigned int uSearchableLines = 0;
         unsigned int uSearchableLinesRevealed = 0;
-        unsigned int uLines = 0;
+        std::vector<std::unique_ptr<FocusInfoLine>> axLines;
     };
-    // Makes the target's entry (none for 999 or a full table of 200; an
+    static constexpr unsigned int kuMenuPage = 0x0033155Fu;
+    static constexpr unsigned int kuInfoPage = 0x003164AEu;
+    static constexpr unsigned int kuVehicleTextPage = 0x9372777Fu;
+    // Makes the target's lines (none for 999 or a full table of 200; an
     // existing entry is kept unless forced or the target is a dead actor).
     void PrepareFocusInfo(unsigned int uGuid, bool bForce);
     bool IsFocusInfoReady(unsigned int uGuid) const;
     // 0xFFFFFFFF without an entry.
     unsigned int GetNumFocusTargetLines(unsigned int uGuid) const;
+    TargetFocusInfo const* FindFocusInfo(unsigned int uGuid) const;
+    // Every frame: entries waiting for their target's items are built once
+    // the items exist.
+    void UpdateCorpseInfo();
+    // The focus target's refreshes (statuses, weak spots, the corpse-search
+    // share, container status).
+    void UpdateInfantryStatus();
+    void UpdateVehicleWeakspots();
+    void UpdateSearchCorpseModifier();
+    void UpdateContainerStatus();
+    void UpdateObjectiveStatus(unsigned int uObjectiveGuid);
+    // The popup sound counts as played for the lines revealed before the last.
+    void UpdateFocusInfoSFXStatus(unsigned int uGuid, unsigned int uRevealed);
+    static unsigned int GetInfantryCurrentStatusHashID(ZT_Tagging_Neighbours::FocusActor const& rxActor);
+    static wchar_t const* GetFocusLineInfo(unsigned int uPage, unsigned int uText);
+    // The entity-type indicator for a new focus target.
+    static void SetEntityIcon(unsigned int uGuid);
+    static float GetEntityTypeTimeline() { return s_fEntityTypeTimeline; }
+    static void PrintEntityTitle(unsigned int uGuid);
+    // The focus list box's console commands (index, help, query).
+    static bool Cmd_ListboxSlotEntryLookup(unsigned int uIndex, bool bHelp, bool bQuery);
+    static bool Cmd_PopulateTagInfo(unsigned int uIndex, bool bHelp, bool bQuery);
+    static bool Cmd_PopulateTagInfoHeaders(unsigned int uIndex, bool bHelp, bool bQuery);
+    unsigned int GetInfoPopupSound() const { return m_uInfoPopupSound; }
+    unsigned int GetMaxFocusLines() const { return m_uMaxFocusLines; }
     // Focus-target changes wait until the new target's information is ready.
     void QueueFocusTargetMessage(unsigned int uOldTarget, unsigned int uNewTarget);
     void DispatchFocusTargetMessages();
@@ -192,6 +262,17 @@ private:
     void ProcessPlayerInput();
     void UpdateFocusTarget();
     void UpdateSurvivalAutoTagging();
+    // Replaces (or, with bKeep, finds) the target's entry; the revealed
+    // count survives a replacement. Null when the table is full.
+    TargetFocusInfo* GetFocusInfoIterator(unsigned int uGuid, bool bKeep);
+    void SetInfantryFocusInfo(unsigned int uGuid, bool bForce);
+    void SetCorpseFocusInfo(unsigned int uGuid, bool bForce);
+    void SetVehicleFocusInfo(unsigned int uGuid);
+    void SetTrapFocusInfo(unsigned int uGuid);
+    void SetContainerFocusInfo(unsigned int uGuid);
+    // The item lines; true when a special-items header (category 9) was shown.
+    bool SetGeneratedItemFocusInfo(ZT_Tagging_Neighbours::FocusActor& rxActor, TargetFocusInfo& rxEntry, bool bDead);
+    void SetCollectibleItemFocusInfo(ZT_Tagging_Neighbours::FocusActor const& rxActor, TargetFocusInfo& rxEntry, bool bHeaderShown);
     // Deletes the first tag on each guid.
     static void DeleteFirstTags(std::vector<unsigned int> const& rauGuids);
 

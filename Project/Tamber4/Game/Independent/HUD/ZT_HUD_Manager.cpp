@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -193,6 +195,7 @@ void ZT_HUD_Manager::AddCmdsAndVars()
     ZT_HUD_ObjectiveNotifications::AddCmdsAndVars();
     ZT_Actor_Radar::AddCmdsAndVars();
     ZT_Actor_MainMap::AddCmdsAndVars();
+    ZT_Actor_Tagging_System::AddCmdsAndVars();
 }
 
 void ZT_HUD_Manager::RemoveCmdsAndVars()
@@ -204,4 +207,5 @@ void ZT_HUD_Manager::RemoveCmdsAndVars()
     ZT_HUD_ObjectiveNotifications::RemoveCmdsAndVars();
     ZT_Actor_Radar::RemoveCmdsAndVars();
     ZT_Actor_MainMap::RemoveCmdsAndVars();
+    ZT_Actor_Tagging_System::RemoveCmdsAndVars();
 }

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 namespace
@@ -51,4 +52,11 @@ void ZT_Tagging_Neighbours::DrawSilhouette(ZT_MeshRenderEffect_Silhouette& rxEff
 {
     rxEffect.Render(rxAnimation, 0, 0);
     rxAnimation.SetLastRenderedFrameStamp();
+}
+
+wchar_t const* ZT_Tagging_Neighbours::GetText(unsigned int uPage, unsigned int uString)
+{
+    if (uPage == 0 || !Tolva_HashedLocalisedText::IsValidString(uPage, uString))
+        return L"";
+    return Tolva_HashedLocalisedText::GetString(uPage, uString);
 }

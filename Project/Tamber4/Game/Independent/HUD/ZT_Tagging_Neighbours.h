@@ -2,10 +2,12 @@
 // ZT_Tagging_Neighbours: what the tags and the tagging system ask of the
 // world (client entities and their flags, the local player, the game mode,
 // menus, sounds, effects, prompts, the tag message's send) and what they tell
-// it. Installable; the default answers from the built timers, blueprints and
-// settings and neutrally otherwise: no client entity, no local player, no
-// stored widget, effects are never made, nothing is sent or queued. Tests
-// install a recording fake.
+// it. Installable; the default answers from the client actors, containers,
+// traps and vehicles, the local player's actor, its equipment and camera,
+// the game's tagging line of sight, sound events, the built timers,
+// blueprints and settings, and neutrally where nothing is built to ask: no
+// stored widget, effects are never made, nothing is sent or queued (see
+// ZT_Tagging_WorldAnswers.cpp). Tests install a recording fake.
 //
 //   ZT_Tagging_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -64,7 +66,7 @@ public:
         Tolva_Vector_3 xPosition;
     };
     // Null when no client entity has the guid; valid until the next call.
-    virtual Target const* FindTarget(unsigned int /*uGuid*/) { return nullptr; }
+    virtual Target const* FindTarget(unsigned int uGuid);
     // A copy; false when no client entity has the guid.
     bool FindTarget(unsigned int uGuid, Target& rxOut)
     {
@@ -74,11 +76,11 @@ public:
         return pxTarget != nullptr;
     }
     // The client entities of a kind, in table order.
-    virtual void ListActors(std::vector<unsigned int>& rxOut) { rxOut.clear(); }
-    virtual void ListVehicles(std::vector<unsigned int>& rxOut) { rxOut.clear(); }
+    virtual void ListActors(std::vector<unsigned int>& rxOut);
+    virtual void ListVehicles(std::vector<unsigned int>& rxOut);
     // Boolean entity properties by name hash; false for a missing entity.
-    virtual bool GetFlag(unsigned int /*uGuid*/, unsigned int /*uHash*/) { return false; }
-    virtual void SetFlag(unsigned int /*uGuid*/, unsigned int /*uHash*/, bool /*bValue*/) {}
+    virtual bool GetFlag(unsigned int uGuid, unsigned int uHash);
+    virtual void SetFlag(unsigned int uGuid, unsigned int uHash, bool bValue);
     // The physical object's animation's tag-hidden flag.
     virtual void SetTagHidden(unsigned int /*uGuid*/, bool /*bHidden*/) {}
     virtual void MarkContainerTagged(unsigned int /*uGuid*/) {}
@@ -110,10 +112,10 @@ public:
         unsigned int uPlayerSlot = 0;
         unsigned int uTaggingUpgrade = 0;   // binoculars' tagging upgrade, 0-7
     };
-    virtual LocalPlayer GetLocalPlayer() { return {}; }
+    virtual LocalPlayer GetLocalPlayer();
     // The local player's actor's position, read by every tag's update;
     // false without the actor.
-    virtual bool GetLocalActorPosition(Tolva_Vector_3& /*rxOut*/) { return false; }
+    virtual bool GetLocalActorPosition(Tolva_Vector_3& rxOut);
 
     // The game.
     struct Game
@@ -142,7 +144,7 @@ public:
 
     // Sound events: played once, unpositioned, owner 999; a hash with no
     // event plays nothing.
-    virtual void PlaySound(unsigned int /*uHash*/) {}
+    virtual void PlaySound(unsigned int uHash);
     // Particle effects: a handle (0: none made). A scale of 0 to 1 is written
     // into both of the new effect's scale parameters; below 0 nothing is.
     virtual unsigned int CreateEffect(unsigned int /*uHash*/, Tolva_Vector_3 const& /*xPosition*/, Tolva_Vector_3 const& /*xDirection*/,
@@ -162,8 +164,9 @@ public:
     // Tag messages (0x80C3), sent reliably from the local player.
     virtual void SendTagMessage(unsigned char const (&/*aucPayload*/)[36]) {}
     // Action prompts and tutorials.
-    virtual void QueuePrompt(unsigned int /*uPrompt*/) {}
-    virtual void RemovePrompt(unsigned int /*uPrompt*/) {}
+    // Through the HUD's action-prompt policy.
+    virtual void QueuePrompt(unsigned int uPrompt);
+    virtual void RemovePrompt(unsigned int uPrompt);
     virtual void RequestTutorial(unsigned int /*uTutorial*/, bool /*bFirst*/, bool /*bSecond*/) {}
     // Analytics: an object or environment tag by the local player.
     virtual void ReportTag(unsigned int /*uTarget*/, bool /*bEnvironment*/, Tolva_Vector_3 const& /*xPosition*/) {}
@@ -178,12 +181,8 @@ public:
         float fDistance = 0.0f;
         Tolva_Vector_3 xNormal;
     };
-    virtual bool TestTaggingLOS(Tolva_Vector_3 const& /*xPosition*/, Tolva_Vector_3 const& /*xDirection*/, unsigned int /*uIgnore*/,
-                                unsigned int /*uFlags*/, LOSResult& rxOut)
-    {
-        rxOut = LOSResult();
-        return false;
-    }
+    virtual bool TestTaggingLOS(Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xDirection, unsigned int uIgnore, unsigned int uFlags,
+                                LOSResult& rxOut);
 
     // Focus reveal.
     // False when the watcher actor is missing; the skill is its player
@@ -201,6 +200,93 @@ public:
     virtual bool HasServerMessageHandler() { return false; }
     // The server's absolute time (s).
     virtual float GetServerTime() { return 0.0f; }
+
+    // Focus information: what the focus lines of a target are built from.
+    struct FocusText
+    {
+        unsigned int uPage = 0;
+        unsigned int uString = 0;
+        bool IsSet() const { return uPage != 0 && uString != 0; }
+    };
+    struct FocusItem
+    {
+        bool bItemType = true;       // the item type exists
+        bool bItemBlueprint = true;  // an item blueprint (type 0x818AD146) exists
+        unsigned int uCategory = 0;  // the item type's category
+        FocusText xText;             // the blueprint's 0x5966E98E / 0x573CCDED
+        unsigned int uCount = 1;
+    };
+    struct FocusActor
+    {
+        bool bItemsGenerated = true;
+        unsigned int uAlertState = 0;
+        bool bWary = false;
+        bool bInvestigating = false;
+        FocusText axWeapons[3];      // inventory slots 0-2: the item type's name
+        bool abWeapons[3] = {false, false, false};
+        std::vector<FocusItem> axItems;   // the discovered items
+        unsigned int uCollectibleKind = 0xFFFFFFFFu;
+        bool bCollectibleSuppressed = false;
+        FocusText xObjective;
+        bool bReinforcement = false;
+        FocusText xName;
+        unsigned int uBoobyTrapOwner = 999;
+        bool bKnockedOut = false;
+        bool bVIP = false;
+        bool bScientist = false;
+        FocusText xTitle;            // the localised name
+    };
+    struct FocusVehicle
+    {
+        struct WeakSpot
+        {
+            unsigned int uDescription = 0;   // on page 0x9372777F; 0: not shown
+            bool bDestroyed = false;
+        };
+        std::vector<WeakSpot> axWeakSpots;
+        bool bActorDriver = false;
+        bool bDriverDead = false;
+        bool bGunner = false;
+        bool bGunnerDead = false;
+        FocusText xObjective;
+        unsigned int uName = 0;      // on page 0x9372777F
+        unsigned int uVehicleType = 0;
+    };
+    struct FocusTrap
+    {
+        float fRadius = 0.0f;
+        bool bPlanter = false;       // the actor that planted it exists
+        unsigned int uPlanter = 999;
+        unsigned int uBlueprintText = 0;   // the trap blueprint's 0xFE55DE7B
+        FocusText xTitle;            // the item type's localised name
+        bool bFriendly = false;      // planted by the local player's side
+    };
+    struct FocusContainer
+    {
+        bool bStatusBlueprint = false;   // a "tagging" blueprint was found
+        FocusText xStatus;               // its 0xBF738AB0 / 0xB6EB03F2
+        unsigned int uFocusKind = 0;     // 1 information, 2 objective
+        bool bObjective = false;         // the objective entity and its blueprint exist
+        unsigned int uObjective = 999;
+        FocusText xObjective;            // the objective blueprint's 0x8E6C9181 / 0x88E593F2
+        unsigned int uObjectiveState = 0;
+        FocusText xInformation;
+        FocusText xTitle;
+    };
+    // False when the guid is not a client entity of that kind.
+    virtual bool GetFocusActor(unsigned int uGuid, FocusActor& rxOut);
+    virtual bool GetFocusVehicle(unsigned int /*uGuid*/, FocusVehicle& /*rxOut*/) { return false; }
+    virtual bool GetFocusTrap(unsigned int uGuid, FocusTrap& rxOut);
+    virtual bool GetFocusContainer(unsigned int /*uGuid*/, FocusContainer& /*rxOut*/) { return false; }
+    // The target's carried items are made for the player's actor.
+    virtual void GenerateCorpseItems(unsigned int /*uGuid*/, unsigned int /*uPlayerActor*/) {}
+    // The name of the player behind an actor (the profile's without a lobby,
+    // the lobby player's with one); false when none is known.
+    virtual bool GetPlayerName(unsigned int /*uActor*/, wchar_t* /*wszOut*/, unsigned int /*uCapacity*/) { return false; }
+    // A localised text; the empty string for page 0 or a text not on its page.
+    virtual wchar_t const* GetText(unsigned int uPage, unsigned int uString);
+    // The physical object's enemy type (for the entity-type indicator).
+    virtual unsigned int GetEnemyType(unsigned int uGuid);
 
     // Silhouettes.
     // The killer shown by the kill camera (camera type 10), or 999.
@@ -221,4 +307,7 @@ public:
     // Draws the animation through the effect and stamps its last-rendered
     // frame.
     virtual void DrawSilhouette(ZT_MeshRenderEffect_Silhouette& rxEffect, Tolva_Animation& rxAnimation);
+
+private:
+    Target m_xFound;   // the default FindTarget's answer
 };

@@ -85,6 +85,12 @@ Tolva_Entity* ZT_ClientEntity_Vehicle::Create(unsigned short usClassID, Tolva_Me
 
 ZT_ClientEntity_Vehicle* ZT_ClientEntity_Vehicle::Find(unsigned int uGuid) { return ZT_ClientEntity_Vehicle_Local::Vehicles().FindEntity(uGuid, true); }
 
+void ZT_ClientEntity_Vehicle::ListGuids(std::vector<unsigned int>& rauOut)
+{
+    rauOut.clear();
+    ZT_ClientEntity_Vehicle_Local::Vehicles().ForEach([&rauOut](ZT_ClientEntity_Vehicle* pxVehicle) { rauOut.push_back(pxVehicle->GetGuid()); });
+}
+
 void ZT_ClientEntity_Vehicle::UpdateMaterialResponseOverrides()
 {
     for (Tolva_EntityHashTable_It<ZT_ClientEntity_Vehicle> xIt(ZT_ClientEntity_Vehicle_Local::Vehicles(), true); xIt.GetCurrent(); xIt.Next())

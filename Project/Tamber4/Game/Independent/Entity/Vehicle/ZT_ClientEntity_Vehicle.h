@@ -26,6 +26,7 @@
 #include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_AnimationKindState.h"
 
 #include <memory>
+#include <vector>
 
 class Tolva_AnimationAttachment;
 class Tolva_Recon_Report;
@@ -97,6 +98,8 @@ public:
     ZT_ClientEntity_Vehicle(unsigned short usClassID, unsigned int uGuid);
     ~ZT_ClientEntity_Vehicle() override;
     static ZT_ClientEntity_Vehicle* Find(unsigned int uGuid);
+    // The client vehicles' guids, in guid order.
+    static void ListGuids(std::vector<unsigned int>& rauOut);
     // The class registry's creation from the create message (169 with its
     // payload) for a vehicle class whose kind is not built yet; null for
     // any other message.

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -177,6 +180,50 @@ public:
     }
     bool HasServerMessageHandler() override { return bServerHandler; }
     float GetServerTime() override { return fServerTime; }
+    // Focus details and texts.
+    std::map<unsigned int, FocusActor> xActors;
+    std::map<unsigned int, FocusVehicle> xVehicles;
+    std::map<unsigned int, FocusTrap> xTraps;
+    std::map<std::pair<unsigned int, unsigned int>, std::wstring> xTexts;
+    std::map<unsigned int, std::wstring> xPlayerNames;
+    std::vector<unsigned int> auGenerated;
+    unsigned int uListBoxCapacity = 20;
+    bool GetFocusActor(unsigned int uGuid, FocusActor& rxOut) override
+    {
+        auto it = xActors.find(uGuid);
+        if (it != xActors.end())
+            rxOut = it->second;
+        return it != xActors.end();
+    }
+    bool GetFocusVehicle(unsigned int uGuid, FocusVehicle& rxOut) override
+    {
+        auto it = xVehicles.find(uGuid);
+        if (it != xVehicles.end())
+            rxOut = it->second;
+        return it != xVehicles.end();
+    }
+    bool GetFocusTrap(unsigned int uGuid, FocusTrap& rxOut) override
+    {
+        auto it = xTraps.find(uGuid);
+        if (it != xTraps.end())
+            rxOut = it->second;
+        return it != xTraps.end();
+    }
+    void GenerateCorpseItems(unsigned int uGuid, unsigned int) override { auGenerated.push_back(uGuid); }
+    bool GetPlayerName(unsigned int uActor, wchar_t* wszOut, unsigned int uCapacity) override
+    {
+        auto it = xPlayerNames.find(uActor);
+        if (it == xPlayerNames.end())
+            return false;
+        std::wcsncpy(wszOut, it->second.c_str(), uCapacity);
+        return true;
+    }
+    wchar_t const* GetText(unsigned int uPage, unsigned int uString) override
+    {
+        auto it = xTexts.find({uPage, uString});
+        return uPage == 0 || it == xTexts.end() ? L"" : it->second.c_str();
+    }
+    unsigned int GetListBoxCapacity(unsigned int) override { return uListBoxCapacity; }
     ZT_MeshRenderEffect_Silhouette* CreateSilhouetteEffect() override
     {
         ++uSilhouetteEffects;
@@ -642,5 +689,292 @@ TEST_F(Tagging, ThePhysicalObjectsAsksReachTheLiveSystem)
     EXPECT_EQ(xSystem.GetFocusInfoHandler().GetObjectWatchers(kuSoldier), 1);
     rxObject.SetTargetFocusComplete(kuSoldier);
     EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier));
+}
+// ---- focus lines -------------------------------------------------------------
+
+constexpr unsigned int kuMenu = 0x0033155Fu;
+constexpr unsigned int kuInfo = 0x003164AEu;
+
+struct LineView
+{
+    unsigned int uType, uHeaderPage, uHeader;
+};
+std::vector<LineView> Lines(System const& rxSystem, unsigned int uGuid)
+{
+    std::vector<LineView> xOut;
+    if (System::TargetFocusInfo const* pxEntry = rxSystem.FindFocusInfo(uGuid))
+        for (auto const& rxLine : pxEntry->axLines)
+            xOut.push_back({rxLine->m_uLineType, rxLine->m_uHeaderPage, rxLine->m_uHeader});
+    return xOut;
+}
+
+ZT_Tagging_Neighbours::FocusActor ArmedSoldier()
+{
+    ZT_Tagging_Neighbours::FocusActor xActor;
+    xActor.abWeapons[0] = xActor.abWeapons[1] = true;
+    xActor.axWeapons[0] = {0x1001u, 0x2001u};
+    xActor.axWeapons[1] = {0x1001u, 0x2002u};
+    ZT_Tagging_Neighbours::FocusItem xItem;
+    xItem.uCategory = 3;
+    xItem.xText = {0x1002u, 0x2003u};
+    xActor.axItems.push_back(xItem);
+    xActor.xName = {0x1003u, 0x2004u};
+    return xActor;
+}
+
+TEST_F(Tagging, ASoldiersLinesComeInOrderWithOneHeaderPerGroupAndTheDeadKeepTheirSearch)
+{
+    System::SetOwnerPuppetGuid(kuPlayerActor);
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    m_xN.xActors[kuSoldier] = ArmedSoldier();
+    xSystem.PrepareFocusInfo(kuSoldier, false);
+    std::vector<LineView> const xLines = Lines(xSystem, kuSoldier);
+    ASSERT_EQ(xLines.size(), 5u);
+    unsigned int const auTypes[5] = {16, 1, 1, 2, 7};
+    unsigned int const auPages[5] = {kuMenu, kuMenu, 0, kuMenu, kuMenu};
+    unsigned int const auHeaders[5] = {0xCAD98B0Eu, 0x4EC94049u, 0x4EC94049u, 0xACA62400u, 0x589B9B1Du};
+    for (unsigned int u = 0; u < 5; ++u)
+    {
+        EXPECT_EQ(xLines[u].uType, auTypes[u]) << u;
+        EXPECT_EQ(xLines[u].uHeaderPage, auPages[u]) << u;
+        EXPECT_EQ(xLines[u].uHeader, auHeaders[u]) << u;
+    }
+    EXPECT_EQ(xSystem.FindFocusInfo(kuSoldier)->uSearchableLines, 3u);
+    EXPECT_EQ(xSystem.GetNumFocusTargetLines(kuSoldier), 5u);
+
+    // In focus with three lines revealed: two of them are searchable, and the
+    // share goes to the target (0x80C9).
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+    m_xN.Aim(kuSoldier);
+    xSystem.GetFocusInfoHandler().UpdateWatchers(kuSoldier, kuPlayerActor, 5, 0.0f, 1);
+    xSystem.GetFocusInfoHandler().SyncNumOfRevealedInfo(kuSoldier, 3);
+    xSystem.Update();
+    ASSERT_EQ(xSystem.GetFocusTargetGuid(), kuSoldier);
+    std::vector<Fake::FocusSent> xShares;
+    for (Fake::FocusSent const& rx : m_xN.axFocusSent)
+        if (rx.usId == 0x80C9)
+            xShares.push_back(rx);
+    ASSERT_EQ(xShares.size(), 1u);
+    EXPECT_EQ(xShares[0].uAddress, kuSoldier);
+    float fShare = 0.0f;
+    std::memcpy(&fShare, xShares[0].aucPayload.data(), 4);
+    EXPECT_FLOAT_EQ(fShare, 2.0f / 3.0f);
+    xSystem.Update();   // nothing new revealed: nothing sent again
+    EXPECT_EQ(std::count_if(m_xN.axFocusSent.begin(), m_xN.axFocusSent.end(), [](Fake::FocusSent const& rx) { return rx.usId == 0x80C9; }), 1);
+
+    // It dies: the next (unforced) preparation rebuilds it as a corpse and
+    // keeps what was revealed of the search.
+    m_xN.xTargets[kuSoldier].fHealth = 0.0f;
+    xSystem.PrepareFocusInfo(kuSoldier, false);
+    System::TargetFocusInfo const* pxEntry = xSystem.FindFocusInfo(kuSoldier);
+    ASSERT_NE(pxEntry, nullptr);
+    EXPECT_TRUE(pxEntry->bCorpse);
+    EXPECT_EQ(pxEntry->uSearchableLinesRevealed, 2u);
+    ASSERT_FALSE(pxEntry->axLines.empty());
+    EXPECT_EQ(pxEntry->axLines[0]->m_uLineType, 16u);
+    EXPECT_EQ(pxEntry->axLines[0]->m_auTexts[0], 0x002EFC64u);   // dead
+    // A living one is not rebuilt without force.
+    m_xN.Add(kuSoldier + 1, Target::Kind::Actor);
+    xSystem.PrepareFocusInfo(kuSoldier + 1, false);
+    m_xN.xActors[kuSoldier + 1] = ArmedSoldier();
+    xSystem.PrepareFocusInfo(kuSoldier + 1, false);
+    EXPECT_EQ(xSystem.GetNumFocusTargetLines(kuSoldier + 1), 2u);   // status, identity
+    xSystem.PrepareFocusInfo(kuSoldier + 1, true);
+    EXPECT_EQ(xSystem.GetNumFocusTargetLines(kuSoldier + 1), 5u);
+}
+
+TEST_F(Tagging, FocusLinesOfOtherTargetsAndTheirWaits)
+{
+    System xSystem(kuPlayer);
+    // Items still being made: nothing shown, not ready, until they exist.
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    m_xN.xActors[kuSoldier] = ArmedSoldier();
+    m_xN.xActors[kuSoldier].bItemsGenerated = false;
+    xSystem.PrepareFocusInfo(kuSoldier, false);
+    EXPECT_FALSE(xSystem.IsFocusInfoReady(kuSoldier));
+    EXPECT_EQ(xSystem.GetNumFocusTargetLines(kuSoldier), 0u);
+    EXPECT_EQ(m_xN.auGenerated, std::vector<unsigned int>{kuSoldier});
+    xSystem.UpdateCorpseInfo();
+    EXPECT_FALSE(xSystem.IsFocusInfoReady(kuSoldier));
+    m_xN.xActors[kuSoldier].bItemsGenerated = true;
+    xSystem.UpdateCorpseInfo();
+    EXPECT_TRUE(xSystem.IsFocusInfoReady(kuSoldier));
+    EXPECT_EQ(xSystem.GetNumFocusTargetLines(kuSoldier), 5u);
+
+    // A vehicle without described weak spots: the weak-spots header sits on
+    // the driver line; the gunner's has none.
+    constexpr unsigned int kuTruck = kuSoldier + 1;
+    m_xN.Add(kuTruck, Target::Kind::Vehicle);
+    ZT_Tagging_Neighbours::FocusVehicle& rxTruck = m_xN.xVehicles[kuTruck];
+    rxTruck.axWeakSpots.resize(2);
+    rxTruck.bActorDriver = rxTruck.bGunner = rxTruck.bGunnerDead = true;
+    xSystem.PrepareFocusInfo(kuTruck, false);
+    std::vector<LineView> xLines = Lines(xSystem, kuTruck);
+    ASSERT_EQ(xLines.size(), 2u);
+    EXPECT_EQ(xLines[0].uType, 9u);
+    EXPECT_EQ(xLines[0].uHeaderPage, kuMenu);
+    EXPECT_EQ(xLines[0].uHeader, 0x20CD0DD6u);
+    EXPECT_EQ(xLines[1].uType, 10u);
+    EXPECT_EQ(xLines[1].uHeaderPage, 0u);
+
+    // A trap: the radius, then who planted it (the name cut to its 33
+    // characters).
+    constexpr unsigned int kuMine = kuSoldier + 2;
+    m_xN.Add(kuMine, Target::Kind::Trap);
+    ZT_Tagging_Neighbours::FocusTrap& rxMine = m_xN.xTraps[kuMine];
+    rxMine.fRadius = 4.5f;
+    rxMine.bPlanter = true;
+    rxMine.uPlanter = kuOtherPlayer;
+    m_xN.xPlayerNames[kuOtherPlayer] = std::wstring(40, L'n');
+    xSystem.PrepareFocusInfo(kuMine, false);
+    xLines = Lines(xSystem, kuMine);
+    ASSERT_EQ(xLines.size(), 2u);
+    EXPECT_EQ(xLines[0].uType, 15u);
+    EXPECT_EQ(xLines[1].uType, 13u);
+    Tolva_CommandConsole::EarlyInitialise();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    xSystem.FindFocusInfo(kuMine)->axLines[1]->PrintInfo();
+    std::vector<std::wstring> const xPrinted = Tolva_CommandConsole_TestSupport::TakeLines();
+    ASSERT_FALSE(xPrinted.empty());
+    EXPECT_EQ(xPrinted.back(), std::wstring(32, L'n'));
+    Tolva_CommandConsole::Shutdown();
+    // Not a physical object: nothing.
+    m_xN.Add(kuSoldier + 3, Target::Kind::Other);
+    xSystem.PrepareFocusInfo(kuSoldier + 3, false);
+    EXPECT_EQ(xSystem.GetNumFocusTargetLines(kuSoldier + 3), 0xFFFFFFFFu);
+}
+
+TEST_F(Tagging, TheFocusListBoxPrintsOnlyRevealedLinesAndEachPopupOnce)
+{
+    constexpr unsigned int kuPopup = 0x5E5E0001u;
+    Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(Tolva_GetHashID("tagging"), Tolva_GetHashID("base"));
+    tolva_testblueprints::Set(rxBlueprint, 0x3843546Au, kuPopup);
+    m_xN.bBlueprints = true;
+    System::SetOwnerPuppetGuid(kuPlayerActor);
+    System xSystem(kuPlayer);
+    ASSERT_EQ(xSystem.GetInfoPopupSound(), kuPopup);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    m_xN.xActors[kuSoldier] = ArmedSoldier();
+    m_xN.xTexts[{kuMenu, 0xCAD98B0Eu}] = L"Status";
+    m_xN.xTexts[{kuMenu, 0xCF5924F9u}] = L"Passive";
+    m_xN.xTexts[{0x1001u, 0x2001u}] = L"Rifle";
+    m_xN.xTexts[{kuMenu, 0x66F1E07Cu}] = L"%s m";   // a format of the wrong kind
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+    xSystem.PrepareFocusInfo(kuSoldier, false);
+    m_xN.Aim(kuSoldier);
+    xSystem.GetFocusInfoHandler().UpdateWatchers(kuSoldier, kuPlayerActor, 5, 0.0f, 1);
+    xSystem.Update();
+    ASSERT_EQ(xSystem.GetLookedAtTagGuid(), kuSoldier);
+    ASSERT_EQ(xSystem.GetFocusTargetGuid(), kuSoldier);
+    // 2 revealed (from the peer's message, which marks the popups played up
+    // to the one before the last).
+    ZT_Actor_FocusInfoHandler::FocusRevealed xR;
+    xR.uTarget = kuSoldier;
+    xR.uRevealed = 2;
+    unsigned char aucR[8];
+    xR.Write(aucR);
+    ASSERT_TRUE(xSystem.HandleFocusMessage(0x80C8, kuSoldier, aucR, 8));
+
+    Tolva_CommandConsole::EarlyInitialise();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    struct Case
+    {
+        bool (*pfn)(unsigned int, bool, bool);
+        unsigned int uIndex;
+        bool bResult;
+        wchar_t const* wszPrinted;   // null: nothing
+    };
+    Case const axCases[] = {
+        {&System::Cmd_ListboxSlotEntryLookup, 0, true, L"3"},
+        {&System::Cmd_ListboxSlotEntryLookup, 1, true, L"0"},
+        {&System::Cmd_ListboxSlotEntryLookup, 6, true, L"1"},    // identity
+        {&System::Cmd_ListboxSlotEntryLookup, 7, false, nullptr},  // past the lines
+        {&System::Cmd_ListboxSlotEntryLookup, 20, false, nullptr}, // past the capacity
+        {&System::Cmd_PopulateTagInfo, 1, true, L"%s m"},         // copied as written
+        {&System::Cmd_PopulateTagInfo, 2, true, L"Passive"},
+        {&System::Cmd_PopulateTagInfo, 3, true, L"Rifle"},
+        {&System::Cmd_PopulateTagInfo, 4, false, nullptr},
+        {&System::Cmd_PopulateTagInfoHeaders, 2, true, L"Status"},
+        {&System::Cmd_PopulateTagInfoHeaders, 4, false, nullptr},
+        {&System::Cmd_PopulateTagInfo, 9, true, nullptr},         // help
+    };
+    for (Case const& rx : axCases)
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        bool const bHelp = rx.uIndex == 9;
+        EXPECT_EQ(rx.pfn(rx.uIndex, bHelp, false), rx.bResult) << rx.uIndex;
+        std::vector<std::wstring> const xPrinted = Tolva_CommandConsole_TestSupport::TakeLines();
+        if (rx.wszPrinted)
+        {
+            ASSERT_EQ(xPrinted.size(), 1u) << rx.uIndex;
+            EXPECT_EQ(xPrinted[0], rx.wszPrinted) << rx.uIndex;
+        }
+        else
+            EXPECT_TRUE(xPrinted.empty()) << rx.uIndex;
+    }
+    // By name, as the list box runs them (the first name has an underscore).
+    System::AddCmdsAndVars();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    bool bResult = false;
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"ZT_HUD.Tagging.ListboxSlotEntryLookup 0", &bResult));
+    EXPECT_TRUE(bResult);
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"ZT.HUD.Tagging.PopulateTagInfo 4", &bResult));
+    EXPECT_FALSE(bResult);
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("3"));
+    System::RemoveCmdsAndVars();
+    EXPECT_FALSE(Tolva_CommandConsole::CmdExists(L"ZT.HUD.Tagging.PopulateTagInfo"));
+    EXPECT_FALSE(Tolva_CommandConsole::VarExists(L"ZT.HUD.Tagging.EnemyTypeIndicator"));
+    // Line 0 was marked played by the revealed count; line 1 played once.
+    EXPECT_EQ(m_xN.Count(m_xN.auSounds, kuPopup), 1u);
+    // A peer's count below 2 marks nothing and one far past the lines marks
+    // only the lines.
+    xSystem.UpdateFocusInfoSFXStatus(kuSoldier, 0);
+    xSystem.UpdateFocusInfoSFXStatus(kuSoldier, 1);
+    xSystem.UpdateFocusInfoSFXStatus(kuSoldier, 0xFFFFFFFFu);
+    for (auto const& rxLine : xSystem.FindFocusInfo(kuSoldier)->axLines)
+        EXPECT_TRUE(rxLine->m_bPopupPlayed);
+    // Nothing without the looked-at target's entry.
+    Tolva_CommandConsole::Shutdown();
+    xSystem.Reset();
+    EXPECT_FALSE(System::Cmd_ListboxSlotEntryLookup(0, false, false));
+    EXPECT_FALSE(System::Cmd_PopulateTagInfo(0, false, false));
+}
+
+TEST_F(Tagging, TheEntityTypeIndicatorFollowsTheFocusTargetsKind)
+{
+    struct Fakes : Fake
+    {
+        std::map<unsigned int, unsigned int> xEnemyTypes;
+        unsigned int GetEnemyType(unsigned int uGuid) override
+        {
+            auto it = xEnemyTypes.find(uGuid);
+            return it == xEnemyTypes.end() ? 0xFFFFFFFFu : it->second;
+        }
+    } xN;
+    ZT_Tagging_Neighbours::Set(&xN);
+    xN.Add(1, Target::Kind::Actor);
+    xN.xEnemyTypes[1] = 0;
+    xN.Add(2, Target::Kind::Vehicle);
+    xN.xEnemyTypes[2] = 18;
+    xN.xVehicles[2].uVehicleType = 12;
+    xN.Add(3, Target::Kind::Container).uContainerKind = 19;
+    xN.Add(4, Target::Kind::Actor);
+    xN.xEnemyTypes[4] = 2;
+    xN.xActors[4].bVIP = true;
+    xN.Add(5, Target::Kind::Trap);
+    xN.xTraps[5].bFriendly = true;
+    struct Case
+    {
+        unsigned int uGuid;
+        float fValue;
+    };
+    Case const axCases[] = {{1, 0.011f}, {2, 0.431f}, {3, 0.511f}, {4, 0.091f}, {5, 0.731f}, {999, 0.0f}, {77, 0.0f}};
+    for (Case const& rx : axCases)
+    {
+        System::SetEntityIcon(rx.uGuid);
+        EXPECT_FLOAT_EQ(System::GetEntityTypeTimeline(), rx.fValue) << rx.uGuid;
+    }
+    ZT_Tagging_Neighbours::Set(&m_xN);
 }
 } // namespace

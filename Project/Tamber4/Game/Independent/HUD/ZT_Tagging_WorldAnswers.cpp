@@ -1,0 +1,265 @@
+// The tagging neighbours' default answers from the game's own entities: the
+// client actors, vehicles, containers and traps, the local player's actor
+// (its equipment, camera and input), the tagging line of sight and sound
+// events.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+
+namespace ZT_Tagging_WorldAnswersLocal
+{
+typedef ZT_Tagging_Neighbours::Target Target;
+
+constexpr unsigned int kuThroughOptic = 3;
+constexpr unsigned int kuBinocularsCategory = 1;
+
+static ZT_ClientEntity_Actor* LocalActor()
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    return pxPlayer ? pxPlayer->GetActor() : nullptr;
+}
+
+static ZT_ClientEntity_PhysicalObject* FindObject(unsigned int uGuid)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
+        return pxActor;
+    if (ZT_ClientEntity_Vehicle* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid))
+        return pxVehicle;
+    return ZT_ClientEntity_Trap::Find(uGuid);
+}
+
+// The tags' flags as the physical object keeps them.
+static unsigned int ObjectProperty(unsigned int uHash)
+{
+    switch (uHash)
+    {
+    case ZT_Tag::kuIsTagged:
+        return ZT_ClientEntity_PhysicalObject::kuPropTagged;
+    case ZT_Tag::kuIsAutoTagged:
+        return ZT_ClientEntity_PhysicalObject::kuPropAutoTagged;
+    case ZT_Tag::kuIsShotTagged:
+        return ZT_ClientEntity_PhysicalObject::kuPropShootTagged;
+    default:
+        return uHash;
+    }
+}
+} // namespace ZT_Tagging_WorldAnswersLocal
+
+using namespace ZT_Tagging_WorldAnswersLocal;
+
+ZT_Tagging_Neighbours::Target const* ZT_Tagging_Neighbours::FindTarget(unsigned int uGuid)
+{
+    Target& rx = m_xFound;
+    rx = Target();
+    if (ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
+    {
+        rx.eKind = Target::Kind::Actor;
+        rx.uClass = pxActor->GetClassID();
+        rx.uEntityType = pxActor->GetEnemyType();
+        rx.bPlayer = pxActor->IsPlayer();
+        rx.bAI = pxActor->IsAIActor();
+        rx.bIncapacitated = pxActor->IsIncapacitated();
+        rx.bHostile = pxActor->IsHostileToPlayer(true);
+        rx.bTaggable = pxActor->SupportsTagging();
+        rx.fHealth = pxActor->GetHealth();
+        rx.uAllegiance = pxActor->GetAllegianceID();
+        rx.xPosition = pxActor->GetCurrentPosition();
+        return &rx;
+    }
+    if (ZT_ClientEntity_Vehicle const* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid))
+    {
+        rx.eKind = Target::Kind::Vehicle;
+        rx.uClass = pxVehicle->GetClassID();
+        rx.uEntityType = pxVehicle->GetEnemyType();
+        rx.bHostile = pxVehicle->IsHostileToPlayer(true);
+        rx.bTaggable = pxVehicle->SupportsTagging();
+        rx.fHealth = pxVehicle->GetHealth();
+        rx.bDestroyed = pxVehicle->IsDestroyed();
+        rx.xPosition = pxVehicle->GetCurrentPosition();
+        return &rx;
+    }
+    if (ZT_ClientEntity_Trap const* const pxTrap = ZT_ClientEntity_Trap::Find(uGuid))
+    {
+        rx.eKind = Target::Kind::Trap;
+        rx.uClass = pxTrap->GetClassID();
+        rx.uEntityType = pxTrap->GetEnemyType();
+        rx.bTaggable = pxTrap->SupportsTagging();
+        rx.fHealth = pxTrap->GetHealth();
+        rx.fRadius = pxTrap->GetOuterRadius();
+        rx.uOwnerTeam = pxTrap->GetTeam();
+        rx.xPosition = pxTrap->GetCurrentPosition();
+        return &rx;
+    }
+    if (ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid))
+    {
+        rx.eKind = Target::Kind::Container;
+        rx.uClass = pxContainer->GetClassID();
+        rx.uContainerKind = pxContainer->GetContainerType();
+        return &rx;
+    }
+    return nullptr;
+}
+
+void ZT_Tagging_Neighbours::ListActors(std::vector<unsigned int>& rxOut)
+{
+    rxOut.clear();
+    ZT_ClientEntity_Actor::GetList().ForEach([&rxOut](ZT_ClientEntity_Actor* pxActor) { rxOut.push_back(pxActor->GetGuid()); });
+}
+
+void ZT_Tagging_Neighbours::ListVehicles(std::vector<unsigned int>& rxOut) { ZT_ClientEntity_Vehicle::ListGuids(rxOut); }
+
+bool ZT_Tagging_Neighbours::GetFlag(unsigned int uGuid, unsigned int uHash)
+{
+    ZT_ClientEntity_PhysicalObject const* const pxObject = FindObject(uGuid);
+    if (!pxObject)
+        return false;
+    switch (uHash)
+    {
+    case ZT_Tag::kuIsTagged:
+        return pxObject->HasState(ZT_ClientEntity_PhysicalObject::kusStateTagged);
+    case ZT_Tag::kuIsAutoTagged:
+        return pxObject->HasState(ZT_ClientEntity_PhysicalObject::kusStateAutoTagged);
+    case ZT_Tag::kuIsShotTagged:
+        return pxObject->HasState(ZT_ClientEntity_PhysicalObject::kusStateShootTagged);
+    default:
+    {
+        Tolva_Any_Type xValue;
+        bool const* const pbValue = pxObject->GetProperty(uHash, xValue, Tolva_Any_Type()) ? xValue.GetValuePointer<bool>() : nullptr;
+        return pbValue && *pbValue;
+    }
+    }
+}
+
+void ZT_Tagging_Neighbours::SetFlag(unsigned int uGuid, unsigned int uHash, bool bValue)
+{
+    if (ZT_ClientEntity_PhysicalObject* const pxObject = FindObject(uGuid))
+        pxObject->SetProperty(ObjectProperty(uHash), Tolva_Any_Type(bValue), Tolva_Any_Type());
+}
+
+ZT_Tagging_Neighbours::LocalPlayer ZT_Tagging_Neighbours::GetLocalPlayer()
+{
+    LocalPlayer xLocal;
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_ClientEntity_Actor* const pxActor = pxPlayer ? pxPlayer->GetActor() : nullptr;
+    if (!pxActor)
+        return xLocal;
+    ZT_Actor_InputHandler_Neighbours& rxInput = ZT_Actor_InputHandler_Neighbours::Get();
+    xLocal.bActor = true;
+    xLocal.uActor = pxActor->GetGuid();
+    xLocal.xPosition = pxActor->GetCurrentPosition();
+    xLocal.bIsLocalPlayer = pxActor->IsLocalPlayer();
+    xLocal.uAllegiance = pxActor->GetAllegianceID();
+    ZT_Actor_InputHandler const* const pxInput = pxPlayer->GetInputHandler();
+    xLocal.bInputHandler = pxInput != nullptr;
+    if (pxInput)
+    {
+        xLocal.fTagControl = pxInput->GetControlMapValue(111);
+        xLocal.fEnvironmentControl = pxInput->GetControlMapValue(58);
+    }
+    xLocal.bGamepad = rxInput.IsGamepadLastUsed();
+    if (ZT_Camera_Handler* const pxCamera = pxPlayer->GetCameraHandler())
+    {
+        xLocal.bCamera = true;
+        xLocal.xCameraPosition = pxCamera->GetCameraPosition();
+        xLocal.xCameraDirection = pxCamera->GetCameraDirection();
+    }
+    unsigned int const uAiming = rxInput.GetAimingState(pxActor);
+    unsigned int const uCategory = rxInput.GetCurrentItemCategory(pxActor);
+    xLocal.bAimingState3 = uAiming == kuThroughOptic;
+    xLocal.bCategoryBinoculars = uCategory == kuBinocularsCategory;
+    xLocal.bAimingThroughBins = xLocal.bAimingState3 && xLocal.bCategoryBinoculars;
+    xLocal.bBinocularsMenuOpen = xLocal.bAimingThroughBins;
+    xLocal.bAimingThroughScope = rxInput.IsAimingThroughScope(pxActor);
+    if (pxActor->GetEquipment(0).Exists())
+        xLocal.uZoomIndex = pxActor->GetEquipment(0).CurrentZoomIndex();
+    return xLocal;
+}
+
+bool ZT_Tagging_Neighbours::GetLocalActorPosition(Tolva_Vector_3& rxOut)
+{
+    ZT_ClientEntity_Actor const* const pxActor = LocalActor();
+    if (!pxActor)
+        return false;
+    rxOut = pxActor->GetCurrentPosition();
+    return true;
+}
+
+void ZT_Tagging_Neighbours::PlaySound(unsigned int uHash)
+{
+    if (Tolva_Sound_Event const* const pxEvent = uHash ? Tolva_Sound_Event_Storage::FindEvent(uHash) : nullptr)
+        Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, nullptr, 1.0f, 999, 1.0f);
+}
+
+void ZT_Tagging_Neighbours::QueuePrompt(unsigned int uPrompt)
+{
+    ZT_HUD_NotificationPolicy_ActionPrompt::CreateAndQueueNotification(static_cast<int>(uPrompt), 0u, true);
+}
+
+void ZT_Tagging_Neighbours::RemovePrompt(unsigned int uPrompt) { ZT_HUD_NotificationPolicy_ActionPrompt::RemoveNotification(static_cast<int>(uPrompt)); }
+
+bool ZT_Tagging_Neighbours::TestTaggingLOS(Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xDirection, unsigned int uIgnore,
+                                           unsigned int uFlags, LOSResult& rxOut)
+{
+    rxOut = LOSResult();
+    Tolva_LOS_InputData xRay;
+    xRay.Initialise(xPosition, xDirection, uIgnore);
+    xRay.uFlags = uFlags;
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(xRay.fReach);
+    bool const bHit = ZT_LOS::TestAgainstEntitiesForTagging(&xRay, &xHit);
+    rxOut.bEnvironmentHitFirst = xHit.ucEnvironmentHit != 0;
+    rxOut.fDistance = xHit.fHitDistance;
+    rxOut.xNormal = xHit.normal;
+    if (!bHit || rxOut.bEnvironmentHitFirst || xHit.uHitGuid == 0)
+        return false;
+    rxOut.uGuid = xHit.uHitGuid;
+    return true;
+}
+
+bool ZT_Tagging_Neighbours::GetFocusActor(unsigned int uGuid, FocusActor& rxOut)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (!pxActor)
+        return false;
+    rxOut = FocusActor();
+    rxOut.uAlertState = pxActor->GetAlertState();
+    // The items the body carries are made for the looting player; an AI
+    // actor's are asked for through GenerateCorpseItems, which has no built
+    // owner yet, so they count as made.
+    rxOut.bItemsGenerated = true;
+    return true;
+}
+
+bool ZT_Tagging_Neighbours::GetFocusTrap(unsigned int uGuid, FocusTrap& rxOut)
+{
+    ZT_ClientEntity_Trap const* const pxTrap = ZT_ClientEntity_Trap::Find(uGuid);
+    if (!pxTrap)
+        return false;
+    rxOut = FocusTrap();
+    rxOut.fRadius = pxTrap->GetOuterRadius();
+    rxOut.bFriendly = pxTrap->IsFriendlyTrap();
+    return true;
+}
+
+unsigned int ZT_Tagging_Neighbours::GetEnemyType(unsigned int uGuid)
+{
+    ZT_ClientEntity_PhysicalObject const* const pxObject = FindObject(uGuid);
+    if (!pxObject || pxObject->GetEnemyType() == ZT_ClientEntity_PhysicalObject::kucNoEnemyType)
+        return 0xFFFFFFFFu;
+    return pxObject->GetEnemyType();
+}
