@@ -1,10 +1,11 @@
 #pragma once
 // The player-wide HUD systems the HUD manager owns. Placeholders until their
 // systems are built: each has the life cycle the manager calls and does
-// nothing yet (awareness 163, enemy sniper 163, scope aid 165, AI-state text
-// 164, tutorial triggers and the shooting range 167).
+// nothing yet (awareness 167, enemy sniper 163, AI-state text
+// 164, tutorial triggers and the shooting range 167). The scope aid is built.
 //
 // Threads: main thread only.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopeAid.h"
 
 class ZT_HUD_AwarenessSystem
 {
@@ -16,15 +17,6 @@ class ZT_HUD_EnemySniperSystem
 {
 public:
     void Update() {}
-    static void AddCmdsAndVars() {}
-};
-
-class ZT_HUD_ScopeAid
-{
-public:
-    void Update() {}
-    void RenderCurrentlySelectedTarget() {}
-    void RenderScopeHitIndicators() {}
     static void AddCmdsAndVars() {}
 };
 
