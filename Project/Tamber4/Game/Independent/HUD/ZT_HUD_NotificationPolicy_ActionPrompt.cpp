@@ -74,7 +74,7 @@ bool AP::Platform_CheckControlMapping(unsigned int uControlA, unsigned int uCont
 
 namespace
 {
-using Neighbours = ZT_HUD_ActionPrompt_Neighbours;
+using APNeighbours = ZT_HUD_ActionPrompt_Neighbours;
 
 constexpr unsigned int kuAPTextPageParam = Tolva_GetHashID("TextPage");
 constexpr unsigned int kuActionPromptTextParam = Tolva_GetHashID("ActionPromptText");
@@ -133,7 +133,7 @@ wchar_t const* APItemName(unsigned int uItemType)
     return wszName ? wszName : L"";
 }
 
-bool APSameBinding(Neighbours::Binding const& rxA, Neighbours::Binding const& rxB, bool bCompareHold)
+bool APSameBinding(APNeighbours::Binding const& rxA, APNeighbours::Binding const& rxB, bool bCompareHold)
 {
     auto const Compatible = [](unsigned int uA, unsigned int uB) { return uA == uB || ((uA == 1 || uA == 2) && (uB == 1 || uB == 2)); };
     if (rxA.uKeyOrAxis != rxB.uKeyOrAxis || !Compatible(rxA.uMappingType, rxB.uMappingType) || rxA.bAnalogue != rxB.bAnalogue)
@@ -155,7 +155,7 @@ std::pair<unsigned int, int> const* APKeyMapEntry(unsigned int uPromptID, unsign
 
 bool APIsPlayerAlive()
 {
-    Neighbours const& rxN = Neighbours::Get();
+    APNeighbours const& rxN = APNeighbours::Get();
     return rxN.HasPlayerActor() && rxN.GetPlayerHealth() > 0.0f;
 }
 } // namespace
@@ -242,7 +242,7 @@ void AP::AddToDisplayList(ZT_HUD_Notification const& rxNotification, unsigned in
 bool AP::ValidateNotification(ZT_HUD_Notification const& rxNotification, unsigned int uPage, unsigned int uString)
 {
     UpdateKeyMapInfo(rxNotification, uPage, uString);
-    Neighbours const& rxN = Neighbours::Get();
+    APNeighbours const& rxN = APNeighbours::Get();
     if (!rxN.HasPlayerActor() || !rxN.HasInputHandler())
         return true;
     std::pair<unsigned int, int> const* pxEntry =
@@ -254,13 +254,13 @@ bool AP::ValidateNotification(ZT_HUD_Notification const& rxNotification, unsigne
         return false;
     if (!IsActionPromptMapping(uControl))
         return true;
-    Neighbours::Binding xMine;
+    APNeighbours::Binding xMine;
     if (!rxN.GetBinding(uControl, xMine) || xMine.uMappingType == 6)
         return true;
     DisplayList& rxList = APCurrentList();
     for (auto it = rxList.begin(); it != rxList.end(); ++it)
     {
-        Neighbours::Binding xTheirs;
+        APNeighbours::Binding xTheirs;
         if (!rxN.GetBinding(it->second.uControlID, xTheirs) || !APSameBinding(xMine, xTheirs, false))
             continue;
         if (rxNotification.GetPriority() <= it->second.iPriority)
@@ -316,9 +316,9 @@ void AP::CreateAndQueueNotification(unsigned int uBlueprintHash, unsigned int uV
     else if (IsSwapNotification(uBlueprintHash) && uVariantOrItem)
     {
         wchar_t const* wszOffered = APItemName(uVariantOrItem);
-        unsigned int const uCarried = Neighbours::Get().GetCarriedItemInSlotOf(uVariantOrItem);
+        unsigned int const uCarried = APNeighbours::Get().GetCarriedItemInSlotOf(uVariantOrItem);
         wchar_t const* wszCarried = uCarried ? APItemName(uCarried) : nullptr;
-        if (!wszOffered || !pxBP || !Neighbours::Get().HasPlayerActor() || !wszCarried)
+        if (!wszOffered || !pxBP || !APNeighbours::Get().HasPlayerActor() || !wszCarried)
             return Refuse();
         ZT_HUD_CheckedFormat(awcLine, kuAPLineCapacity, Format(pxBP, kuActionPromptTextParam), "ss", wszCarried, wszOffered);
         pxNotification->CreateTextStringField(0, awcLine);
@@ -363,7 +363,7 @@ void AP::CreateAndQueueNotification(int iPromptID, unsigned int uPage, unsigned 
     AddToDisplayList(*pxNotification, uString);
     pxNotification->CreateTextField(0, uPage, uString);
     if (uString == kuSnuffboxTutorialText)
-        Neighbours::Get().RequestTutorial(kuSnuffboxTutorial, true, false);
+        APNeighbours::Get().RequestTutorial(kuSnuffboxTutorial, true, false);
     pxHandler->QueueNotification_Internal(pxNotification, -1);
 }
 
@@ -383,7 +383,7 @@ void AP::RemoveAllNotifications()
 
 void AP::UpdateDisplayedActionsInfo()
 {
-    Neighbours const& rxN = Neighbours::Get();
+    APNeighbours const& rxN = APNeighbours::Get();
     if (rxN.HasInputHandler() && s_uActionOnPressedInProgress != kuNoControl &&
         rxN.GetControlValue(s_uActionOnPressedInProgress) == 0.0f)
         s_uActionOnPressedInProgress = kuNoControl;
@@ -402,7 +402,7 @@ bool AP::IsNotificationActive(unsigned int uPromptID, unsigned int uString)
 
 bool AP::IsControlEnabled(unsigned int uControl)
 {
-    Neighbours const& rxN = Neighbours::Get();
+    APNeighbours const& rxN = APNeighbours::Get();
     return uControl <= kuLastControl && rxN.HasPlayerActor() && rxN.HasInputHandler() && !rxN.IsControlDisabled(uControl);
 }
 
@@ -428,8 +428,8 @@ bool AP::IsActionAvailable(unsigned int uControl)
                            [&](auto const& rxEntry) { return Platform_CheckControlMapping(rxEntry.second.uControlID, uControl); });
     if (it == rxList.end())
         return false;
-    Neighbours const& rxN = Neighbours::Get();
-    Neighbours::Binding xBinding;
+    APNeighbours const& rxN = APNeighbours::Get();
+    APNeighbours::Binding xBinding;
     if (rxN.HasInputHandler() && rxN.GetBinding(it->second.uControlID, xBinding) && xBinding.uMappingType == 1 &&
         xBinding.uHoldType == 0 && rxN.GetControlValue(uControl) > 0.0f)
         s_uActionOnPressedInProgress = uControl;
@@ -438,13 +438,13 @@ bool AP::IsActionAvailable(unsigned int uControl)
 
 bool AP::IsControlMapButtonDisplayed(unsigned int uControl)
 {
-    Neighbours const& rxN = Neighbours::Get();
-    Neighbours::Binding xMine;
+    APNeighbours const& rxN = APNeighbours::Get();
+    APNeighbours::Binding xMine;
     if (!rxN.HasPlayerActor() || !rxN.HasInputHandler() || !rxN.GetBinding(uControl, xMine))
         return false;
     for (auto const& rxEntry : APPreviousList())
     {
-        Neighbours::Binding xTheirs;
+        APNeighbours::Binding xTheirs;
         if (rxN.GetBinding(rxEntry.second.uControlID, xTheirs) && APSameBinding(xMine, xTheirs, true))
             return true;
     }
