@@ -62,13 +62,10 @@ struct World : N
         xPlayer.uActorGuid = 6;
         xPlayer.uAllegiance = 1;
     }
-    bool GetTarget(unsigned int uGuid, Target& rx) override
+    Target const* FindTarget(unsigned int uGuid) override
     {
         unsigned int const u = uGuid - kuFirstGuid;
-        if (u >= xTargets.size())
-            return false;
-        rx = xTargets[u];
-        return true;
+        return u < xTargets.size() ? &xTargets[u] : nullptr;
     }
     unsigned int GetActors(unsigned int const*& rp) override
     {
@@ -124,6 +121,7 @@ inline void Loop(float& rf, float fDt) { rf = rf < 1.0f ? rf + fDt : 0.0f; }
 
 void UpdatePlain(Plain& rx, N::Target const& rxT, N::Player const& rxP, float fNow, std::vector<unsigned int>& rxSounds)
 {
+    ZT_HUD_AwarenessSystem::Tuning const& rxTuning = ZT_HUD_AwarenessSystem::GetTuning();
     unsigned int const uCur = rx.uState & 0xF, uReq = (rx.uState >> 4) & 0xF;
     if (uCur != uReq)
     {
@@ -144,13 +142,13 @@ void UpdatePlain(Plain& rx, N::Target const& rxT, N::Player const& rxP, float fN
     }
     rx.xPosition = rxT.xIndicatorPosition;
     float const fHeight = 2.0f / (rx.xPosition.z + 1.0f);
-    rx.fScaling = std::clamp((fHeight - 0.025f) / (0.4f - 0.025f), 0.0f, 1.0f);
-    rx.fOffset = 1.2f * (1.0f - rx.fScaling) + 1.4f * rx.fScaling;
+    rx.fScaling = std::clamp((fHeight - rxTuning.fScalingMin) * ZT_HUD_AwarenessSystem::GetScalingRangeInverse(), 0.0f, 1.0f);
+    rx.fOffset = rxTuning.fOffsetScalingMin * (1.0f - rx.fScaling) + rxTuning.fOffsetScalingMax * rx.fScaling;
     bool const bAware = (rxT.uAcquiringStage >= 1 && rxT.uAcquiringStage <= 3) || rxT.bInCombat || rxT.bCanSeePlayer;
     float const fFromTimer = 1.0f - std::clamp(rxT.fAcquiringTimer, 0.0f, 1.0f);
     if (bAware && rxT.bInCombat)
     {
-        if (!(rx.uBits & 4) && fNow > rx.fSoundTime + 1.0f) { rxSounds.push_back(1); rx.fSoundTime = fNow; rx.uBits |= 4 | 8; }
+        if (!(rx.uBits & 4) && fNow > rx.fSoundTime + rxTuning.fSoundBlockDuration) { rxSounds.push_back(1); rx.fSoundTime = fNow; rx.uBits |= 4 | 8; }
         rx.fReturn = 0.0f; Advance(rx.fAcquired, kfDt); Advance(rx.fInRoused, kfDt); Loop(rx.fInAcquired, kfDt);
         rx.fRousing = rx.fAcquiring = rx.fBeginRousing = 1.0f; rx.fFound = 0.0f; rx.uBits |= 1;
         if (rxT.bTargetingPlayer && rxT.bAttacking)
@@ -170,7 +168,7 @@ void UpdatePlain(Plain& rx, N::Target const& rxT, N::Player const& rxP, float fN
         if (rx.fAcquiring > 0.01f)
         {
             rx.uGroup = 96;
-            if (!(rx.uBits & 2) && fNow > rx.fSoundTime + 1.0f) { rxSounds.push_back(3); rx.fSoundTime = fNow; rx.uBits |= 2; }
+            if (!(rx.uBits & 2) && fNow > rx.fSoundTime + rxTuning.fSoundBlockDuration) { rxSounds.push_back(3); rx.fSoundTime = fNow; rx.uBits |= 2; }
         }
     }
     else
@@ -182,7 +180,7 @@ void UpdatePlain(Plain& rx, N::Target const& rxT, N::Player const& rxP, float fN
             if (rx.fBeginRousing >= 1.0f || (rx.uBits & 1)) rx.uBits |= 1;
             else
             {
-                if (!(rx.uBits & 16) && fNow > rx.fSoundTime + 1.0f) { rxSounds.push_back(4); rx.fSoundTime = fNow; rx.uBits |= 16; }
+                if (!(rx.uBits & 16) && fNow > rx.fSoundTime + rxTuning.fSoundBlockDuration) { rxSounds.push_back(4); rx.fSoundTime = fNow; rx.uBits |= 16; }
                 rx.fBeginRousing += kfDt;
             }
         }
@@ -190,12 +188,12 @@ void UpdatePlain(Plain& rx, N::Target const& rxT, N::Player const& rxP, float fN
     }
     // Hide rule.
     bool const bPassive = rx.fRousing == 0.0f && rx.fAcquiring == 0.0f;
-    bool const bFar = (rxP.xActorPosition - rxT.xPosition).Magnitude() >= 72.0f;
+    bool const bFar = (rxP.xActorPosition - rxT.xPosition).Magnitude() >= rxTuning.fFadeOutDistance;
     bool bLost = false;
     if (!bPassive && !bFar)
     {
         if (rxT.bCanSeePlayer || rxT.uAcquiringStage <= 3) { rx.fLOSBroken = 0.0f; rx.fContact = fNow; }
-        else { Advance(rx.fLOSBroken, kfDt); bLost = fNow > rx.fContact + 2.0f; }
+        else { Advance(rx.fLOSBroken, kfDt); bLost = fNow > rx.fContact + rxTuning.fFadeLostLOSTime; }
     }
     bool const bHide = bPassive || bFar || bLost;
     unsigned int const uNow = rx.uState & 0xF;

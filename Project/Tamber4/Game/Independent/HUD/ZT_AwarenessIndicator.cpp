@@ -117,7 +117,11 @@ void ZT_AwarenessIndicator::PerformStateChange()
 void ZT_AwarenessIndicator::PerformStateUpdate()
 {
     using namespace ZT_AwarenessIndicator_Local;
-    float const fDt = N::Get().GetGameTimeStep();
+    PerformStateUpdate(N::Get().GetGameTimeStep());
+}
+
+void ZT_AwarenessIndicator::PerformStateUpdate(float fDt)
+{
     if (m_fFadingInMetric > 0.0f && m_fFadingInMetric < 1.0f)
         m_fFadingInMetric += fDt;
     if (m_fFadingOutMetric > 0.0f && m_fFadingOutMetric < 1.0f)
@@ -219,9 +223,9 @@ void ZT_AwarenessIndicator::UpdateScaling()
         m_fScalingMetric = rxTuning.fEdgeScaleDefault;
         return;
     }
-    // Equal bounds leave no range to scale across: the metric stays 0.
-    float const fRange = rxTuning.fScalingMax - rxTuning.fScalingMin;
-    m_fScalingMetric = fRange != 0.0f ? std::clamp((fHeight - rxTuning.fScalingMin) / fRange, 0.0f, 1.0f) : 0.0f;
+    // Equal bounds leave no range to scale across: the metric stays 0 (the
+    // range's inverse is 0 then).
+    m_fScalingMetric = std::clamp((fHeight - rxTuning.fScalingMin) * ZT_HUD_AwarenessSystem::GetScalingRangeInverse(), 0.0f, 1.0f);
     if (!(m_fScalingMetric >= 0.0f))
         m_fScalingMetric = 0.0f;
     if (rxTuning.fOffsetScalingMin == rxTuning.fOffsetScalingMax || m_fScalingMetric == 0.0f)
@@ -232,7 +236,7 @@ void ZT_AwarenessIndicator::UpdateScaling()
         m_fOffsetScale = rxTuning.fOffsetScalingMin * (1.0f - m_fScalingMetric) + rxTuning.fOffsetScalingMax * m_fScalingMetric;
 }
 
-void ZT_AwarenessIndicator::UpdateInvestigationStatus(Facts const& rxTarget)
+void ZT_AwarenessIndicator::UpdateInvestigationStatus(Facts const& rxTarget, float fDt)
 {
     using namespace ZT_AwarenessIndicator_Local;
     if (rxTarget.eKind != N::Kind::Actor)
@@ -243,20 +247,20 @@ void ZT_AwarenessIndicator::UpdateInvestigationStatus(Facts const& rxTarget)
         m_fInvestigationTimeline = 0.0f;
     m_ucFlags = static_cast<unsigned char>((m_ucFlags & ~0x0Eu) | (uState << 1) | (rxTarget.bValidatingLKP ? kucFlagValidatingLKP : 0u));
     if (uState != 0)
-        m_fInvestigationTimeline = std::min(kfInvestigationLimit, m_fInvestigationTimeline + N::Get().GetGameTimeStep());
+        m_fInvestigationTimeline = std::min(kfInvestigationLimit, m_fInvestigationTimeline + fDt);
 }
 
 void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
 {
     using namespace ZT_AwarenessIndicator_Local;
     N& rxWorld = N::Get();
+    float const fDt = rxWorld.GetGameTimeStep();
     if (GetRequestedState() != GetState())
         PerformStateChange();
     else
-        PerformStateUpdate();
+        PerformStateUpdate(fDt);
     if (GetState() == AWARENESS_REMOVED)
         return;
-    float const fDt = rxWorld.GetGameTimeStep();
 
     if (!(m_uState & kuBitFocusComplete) && m_fFocusDuration > 0.0f)
     {
@@ -268,8 +272,8 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
         }
     }
 
-    Facts xTarget;
-    bool const bObject = rxWorld.GetTarget(m_uTargetGuid, xTarget);
+    Facts const* const pxTarget = rxWorld.FindTarget(m_uTargetGuid);
+    bool const bObject = pxTarget != nullptr;
     unsigned int const uType = GetEnemyType();
     if (uType == kuTypeRelayTower)
     {
@@ -284,13 +288,14 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
             RequestRemoval();
         return;
     }
+    Facts const& xTarget = *pxTarget;
     if (xTarget.eKind == N::Kind::Trap)
     {
         UpdateTrap(xTarget, rxSystem);
         return;
     }
     m_xSoundPosition = xTarget.xPosition;
-    UpdateInvestigationStatus(xTarget);
+    UpdateInvestigationStatus(xTarget, fDt);
 
     ZT_HUD_AwarenessSystem::Tuning const& rxTuning = ZT_HUD_AwarenessSystem::GetTuning();
     bool const bActor = xTarget.eKind == N::Kind::Actor;
@@ -311,8 +316,7 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
         }
     }
 
-    N::Player xPlayer;
-    rxWorld.GetPlayer(xPlayer);
+    N::Player const& xPlayer = rxSystem.GetFramePlayer();
     bool bTargeting = false;
     bool bAttacking = false;
     bool bAware = false;
@@ -379,7 +383,7 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
     if (bActor && uType == kuTypeRadioOperator)
         m_ucFlags = static_cast<unsigned char>(xTarget.bSignal ? (m_ucFlags | kucFlagFlashing) : (m_ucFlags & ~kucFlagFlashing));
 
-    DecideVisibility(xTarget, !xTarget.bTagged, fDt);
+    DecideVisibility(xTarget, xPlayer, !xTarget.bTagged, fDt);
 }
 
 void ZT_AwarenessIndicator::BranchInCombat(Facts const& rxTarget, bool bTargeting, bool bAttacking, bool bSniper, float fDt,
@@ -536,14 +540,13 @@ void ZT_AwarenessIndicator::BranchPassive(Facts const& rxTarget, bool bSniper, f
     }
 }
 
-void ZT_AwarenessIndicator::DecideVisibility(Facts const& rxTarget, bool bUntagged, float fDt)
+void ZT_AwarenessIndicator::DecideVisibility(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& xPlayer,
+                                             bool bUntagged, float fDt)
 {
     using namespace ZT_AwarenessIndicator_Local;
     N& rxWorld = N::Get();
     ZT_HUD_AwarenessSystem::Tuning const& rxTuning = ZT_HUD_AwarenessSystem::GetTuning();
     bool const bPassive = rxTuning.bExcludePassive && m_fRousingTimeline == 0.0f && m_fAcquiringTimeline == 0.0f;
-    N::Player xPlayer;
-    rxWorld.GetPlayer(xPlayer);
     bool const bFar = bUntagged && rxTuning.fFadeOutDistance > 0.0f && xPlayer.bHasActor &&
                       (xPlayer.xActorPosition - rxTarget.xPosition).Magnitude() >= rxTuning.fFadeOutDistance;
     bool const bSignal = rxTarget.eKind == N::Kind::Actor && rxTarget.bSignal;
@@ -669,16 +672,15 @@ void ZT_AwarenessIndicator::Render(ZT_AwarenessIndicator_ScreenInfo const&, ZT_H
 {
     using namespace ZT_AwarenessIndicator_Local;
     N& rxWorld = N::Get();
-    Facts xTarget;
     N::Container xContainer;
     bool bTagged = false;
     unsigned int uMarker = N::kuNoGuid;
     Tolva_Vector_3 xTargetPosition;
-    if (rxWorld.GetTarget(m_uTargetGuid, xTarget))
+    if (Facts const* const pxTarget = rxWorld.FindTarget(m_uTargetGuid))
     {
-        bTagged = xTarget.bTagged;
-        uMarker = xTarget.uObjectiveMarker;
-        xTargetPosition = xTarget.xPosition;
+        bTagged = pxTarget->bTagged;
+        uMarker = pxTarget->uObjectiveMarker;
+        xTargetPosition = pxTarget->xPosition;
     }
     else if (rxWorld.GetContainer(m_uTargetGuid, xContainer))
     {

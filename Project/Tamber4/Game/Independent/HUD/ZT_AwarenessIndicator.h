@@ -74,6 +74,7 @@ public:
     void Update(ZT_HUD_AwarenessSystem const& rxSystem);
     void PerformStateChange();
     void PerformStateUpdate();
+    void PerformStateUpdate(float fDt);
     void Render(ZT_AwarenessIndicator_ScreenInfo const& rxScreenInfo, ZT_HUD_AwarenessSystem const& rxSystem,
                 bool bShowGroupAlways, bool bShowGroupWhenTagged, bool bShowIcon, bool bShowInvestigation) const;
     // The direction on screen from the indicator to the player's last known
@@ -147,12 +148,12 @@ private:
     void UpdateRelayTowerIndicator(ZT_HUD_AwarenessSystem const& rxSystem);
     void UpdateContainer(ZT_HUD_AwarenessSystem const& rxSystem);
     void UpdateTrap(Facts const& rxTrap, ZT_HUD_AwarenessSystem const& rxSystem);
-    void UpdateInvestigationStatus(Facts const& rxTarget);
+    void UpdateInvestigationStatus(Facts const& rxTarget, float fDt);
     void UpdateScaling();
     void BranchInCombat(Facts const& rxTarget, bool bTargeting, bool bAttacking, bool bSniper, float fDt, float fNow);
     void BranchAware(Facts const& rxTarget, bool bSniper, float fDt, float fNow);
     void BranchPassive(Facts const& rxTarget, bool bSniper, float fDt, float fNow);
-    void DecideVisibility(Facts const& rxTarget, bool bTreatAsUntagged, float fDt);
+    void DecideVisibility(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& rxPlayer, bool bUntagged, float fDt);
     // Plays a warning sound once per episode (its bit), not for snipers and
     // not within the block time of its last play.
     void PlayWarning(unsigned int uSound, unsigned int uBit, float& rfLastTime, bool bSniper, float fNow);

@@ -39,6 +39,7 @@ void ZT_HUD_AwarenessSystem::Test_Reset()
     s_fFlashingTimeline = 0.0f;
     s_bSniperAcquiringPlayer = false;
     s_xTuning = Tuning();
+    TuningChanged();
     ZT_AwarenessIndicator::Test_Reset();
 }
 
@@ -96,6 +97,7 @@ void ZT_HUD_AwarenessSystem::Update()
     using namespace ZT_HUD_AwarenessSystem_Local;
     N& rxWorld = N::Get();
     bool const bSwitchD = rxWorld.GetDifficultySwitch(kuSwitchD, true);
+    rxWorld.GetPlayer(m_xFramePlayer);
     bool bRousingNoted = false;
     m_xRemovals.clear();
     {
@@ -136,12 +138,11 @@ bool ZT_HUD_AwarenessSystem::CanAddIndicator(unsigned int uGuid) const
         return false;
     unsigned int uTagger = N::kuNoGuid;
     bool bByMyTeam = false;
-    N::Target xTarget;
     N::Container xContainer;
-    if (rxWorld.GetTarget(uGuid, xTarget))
+    if (N::Target const* const pxTarget = rxWorld.FindTarget(uGuid))
     {
-        uTagger = xTarget.uTagger;
-        bByMyTeam = xTarget.bTaggedByMyTeam;
+        uTagger = pxTarget->uTagger;
+        bByMyTeam = pxTarget->bTaggedByMyTeam;
     }
     else if (rxWorld.GetContainer(uGuid, xContainer))
     {
@@ -172,17 +173,20 @@ void ZT_HUD_AwarenessSystem::ProcessActors()
     for (unsigned int u = 0; puGuids && u < uCount; ++u)
     {
         unsigned int const uGuid = puGuids[u];
-        N::Target xActor;
-        if (!rxWorld.GetTarget(uGuid, xActor) || xActor.eKind != N::Kind::Actor)
+        N::Target const* const pxActor = rxWorld.FindTarget(uGuid);
+        if (!pxActor || pxActor->eKind != N::Kind::Actor)
             continue;
+        N::Target const& xActor = *pxActor;
         bool const bUntaggedSniper = !xActor.bTagged && xActor.uEnemyType == ZT_AwarenessIndicator::kuTypeSniper;
         bool const bCandidate = xActor.bActive && xActor.bAIActor &&
                                 (xActor.bAlert || xActor.bRousing || xActor.bTagged || xActor.bSignal) &&
                                 !xActor.bReactionsSuspended && xActor.fHealth > 0.0f && !xActor.bIncapacitated &&
                                 !xActor.bInVehicle && !xActor.bNoIndicator && !bUntaggedSniper;
+        // A target that has its indicator needs no second look.
+        unsigned int const uType = xActor.uEnemyType;
         if (bCandidate && !(s_xTuning.bExcludeFriendly && xActor.uAllegiance == xPlayer.uAllegiance) &&
-            !(s_xTuning.bExcludeUntagged && !xActor.bTagged) && CanAddIndicator(uGuid))
-            AddIndicator(uGuid, xActor.uEnemyType);
+            !(s_xTuning.bExcludeUntagged && !xActor.bTagged) && !FindIndicator(uGuid) && CanAddIndicator(uGuid))
+            AddIndicator(uGuid, uType);
         // Untagged snipers are the enemy-sniper system's to show.
         if (bUntaggedSniper)
             RemoveIndicator(uGuid);
@@ -202,8 +206,11 @@ void ZT_HUD_AwarenessSystem::ProcessVehicles()
     for (unsigned int u = 0; puGuids && u < uCount; ++u)
     {
         unsigned int const uGuid = puGuids[u];
-        N::Target xVehicle;
-        if (!rxWorld.GetTarget(uGuid, xVehicle) || xVehicle.eKind != N::Kind::Vehicle || !CanAddIndicator(uGuid))
+        N::Target const* const pxVehicle = rxWorld.FindTarget(uGuid);
+        if (!pxVehicle || pxVehicle->eKind != N::Kind::Vehicle)
+            continue;
+        N::Target const xVehicle = *pxVehicle;
+        if (!CanAddIndicator(uGuid))
             continue;
         if (!xVehicle.bActive || !(xVehicle.bAlert || xVehicle.bRousing || xVehicle.bTagged) ||
             !(xVehicle.bCrewed || xVehicle.bTagged))
@@ -239,8 +246,8 @@ void ZT_HUD_AwarenessSystem::ProcessTraps()
     unsigned int const uCount = rxWorld.GetTraps(puGuids);
     for (unsigned int u = 0; puGuids && u < uCount; ++u)
     {
-        N::Target xTrap;
-        if (rxWorld.GetTarget(puGuids[u], xTrap) && xTrap.eKind == N::Kind::Trap && xTrap.bActive && xTrap.bTagged)
+        N::Target const* const pxTrap = rxWorld.FindTarget(puGuids[u]);
+        if (pxTrap && pxTrap->eKind == N::Kind::Trap && pxTrap->bActive && pxTrap->bTagged)
             AddIndicator(puGuids[u], ZT_AwarenessIndicator::kuTypeContainer);
     }
 }
@@ -340,14 +347,13 @@ void ZT_HUD_AwarenessSystem::HandleTargetFocusChange(unsigned int uGuid, float f
     if (!pxIndicator)
     {
         unsigned int uType = ZT_AwarenessIndicator::kuTypeContainer;
-        N::Target xTarget;
-        if (N::Get().GetTarget(uGuid, xTarget))
+        if (N::Target const* const pxTarget = N::Get().FindTarget(uGuid))
         {
-            bool const bAllowed = (xTarget.eKind == N::Kind::Actor && xTarget.bAIActor) ||
-                                  xTarget.eKind == N::Kind::Vehicle || xTarget.eKind == N::Kind::Trap;
+            bool const bAllowed = (pxTarget->eKind == N::Kind::Actor && pxTarget->bAIActor) ||
+                                  pxTarget->eKind == N::Kind::Vehicle || pxTarget->eKind == N::Kind::Trap;
             if (!bAllowed)
                 return;
-            uType = xTarget.uEnemyType;
+            uType = pxTarget->uEnemyType;
         }
         pxIndicator = AddIndicator(uGuid, uType);
     }
@@ -477,6 +483,13 @@ void ZT_HUD_AwarenessSystem::ReadTuning()
     rxT.fOffsetScalingMin = rx.GetParameterAsFloat(0xB095F13Eu, 1.2f);
     rxT.fOffsetScalingMax = rx.GetParameterAsFloat(0xB095F050u, 1.4f);
     rxT.fSoundBlockDuration = rx.GetParameterAsFloat(0xCBB88CA4u, 1.0f);
+    TuningChanged();
+}
+
+void ZT_HUD_AwarenessSystem::TuningChanged()
+{
+    float const fRange = s_xTuning.fScalingMax - s_xTuning.fScalingMin;
+    s_fScalingRangeInverse = fRange != 0.0f && std::isfinite(fRange) ? 1.0f / fRange : 0.0f;
 }
 
 // -- Default neighbours --------------------------------------------------
@@ -492,7 +505,7 @@ void ZT_HUD_Awareness_Neighbours::Set(ZT_HUD_Awareness_Neighbours* pxNeighbours)
     ZT_HUD_AwarenessSystem_Local::g_pxNeighbours = pxNeighbours;
 }
 
-bool ZT_HUD_Awareness_Neighbours::GetTarget(unsigned int, Target&) { return false; }
+ZT_HUD_Awareness_Neighbours::Target const* ZT_HUD_Awareness_Neighbours::FindTarget(unsigned int) { return nullptr; }
 bool ZT_HUD_Awareness_Neighbours::GetContainer(unsigned int, Container&) { return false; }
 static unsigned int NoGuids(unsigned int const*& rpuGuids)
 {

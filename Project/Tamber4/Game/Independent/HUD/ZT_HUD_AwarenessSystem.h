@@ -105,14 +105,22 @@ public:
     static bool HandleTargetFocusMessage(Tolva_Message const& rxMessage);
 
     ZT_AwarenessIndicator* FindIndicator(unsigned int uGuid) const;
+    // The local player, read once per update for every indicator.
+    Neighbours::Player const& GetFramePlayer() const { return m_xFramePlayer; }
     unsigned int GetIndicatorCount() const { return m_xIndicators.GetNumEntries(); }
     unsigned int GetLastAlertNotification() const { return m_uLastAlertNotification; }
     unsigned int GetLastAlertEvent() const { return m_uLastAlertEvent; }
     bool IsAlertRaised() const { return m_bAlertRaised; }
 
     static Tuning const& GetTuning() { return s_xTuning; }
+    // 1 / (scaling maximum - minimum), 0 for an empty range.
+    static float GetScalingRangeInverse() { return s_fScalingRangeInverse; }
     static float GetFlashingTimeline() { return s_fFlashingTimeline; }
-    static void Test_SetTuning(Tuning const& rxTuning) { s_xTuning = rxTuning; }
+    static void Test_SetTuning(Tuning const& rxTuning)
+    {
+        s_xTuning = rxTuning;
+        TuningChanged();
+    }
     static void Test_Reset();
 
     static bool Cmd_UpdateAwarenessIndicators(bool bHelp);
@@ -124,11 +132,16 @@ private:
     bool m_bAlertRaised = false;
     bool m_bHasSharedGroup = false;
     Tolva_HashTable<ZT_AwarenessIndicator> m_xIndicators;
+    // The local player as this update's indicators read it.
+    Neighbours::Player m_xFramePlayer;
     // Guids found finished during a walk, removed after it (kept to spare
     // an allocation per update).
     std::vector<unsigned int> m_xRemovals;
 
     static inline float s_fFlashingTimeline = 0.0f;
     static inline bool s_bSniperAcquiringPlayer = false;
+    static void TuningChanged();
+
     static inline Tuning s_xTuning;
+    static inline float s_fScalingRangeInverse = 1.0f / (0.4f - 0.025f);
 };

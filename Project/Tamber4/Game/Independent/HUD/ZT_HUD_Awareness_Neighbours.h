@@ -79,8 +79,9 @@ public:
         bool bMarkedDestroyed = false;
         float fRenderBottom = 0.0f;
     };
-    // The client physical object of the guid; false without one.
-    virtual bool GetTarget(unsigned int uGuid, Target& rxTarget);
+    // The client physical object of the guid; null without one. The answer
+    // stays valid until the next call.
+    virtual Target const* FindTarget(unsigned int uGuid);
 
     struct Container
     {

@@ -51,13 +51,10 @@ public:
     Tolva_Vector_2 xLKPScreen;
     bool bHasLKP = false;
 
-    bool GetTarget(unsigned int u, Target& rx) override
+    Target const* FindTarget(unsigned int u) override
     {
         auto const it = xTargets.find(u);
-        if (it == xTargets.end())
-            return false;
-        rx = it->second;
-        return true;
+        return it == xTargets.end() ? nullptr : &it->second;
     }
     bool GetContainer(unsigned int u, Container& rx) override
     {
