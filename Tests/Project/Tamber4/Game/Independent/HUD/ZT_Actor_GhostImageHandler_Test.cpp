@@ -3,7 +3,10 @@
 // and timers, when a ghost shows, its sound, survival's rule and the buddy
 // tint.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_GhostImageHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_GhostImage.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Marker_Neighbours.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 
@@ -270,5 +273,22 @@ TEST_F(ZT_Actor_GhostImageTest, BuddyGhostIsTinted)
     Tolva_RGBA xKept(0.5f, 0.5f, 0.5f, 0.5f);
     EXPECT_FALSE(ZT_Actor_GhostImageHandler::SetAlbedoModifier(&xOther, 0, xKept));
     EXPECT_EQ(xKept.r, 0.5f);
+}
+TEST_F(ZT_Actor_GhostImageTest, TheActorsGhostSlotHoldsAHandler)
+{
+    // The actor's default factory makes the slot; completion initialises
+    // it, the serial step updates it, the threaded step copies the pose.
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, kuActor);
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    ZT_ClientActor_Handler* const pxSlot = rxNeighbours.CreateHandler(xActor, ZT_ClientActor_HandlerKind::GhostImage);
+    ZT_Actor_GhostImageHandler* const pxGhost = ZT_ClientActor_GhostImage::Of(pxSlot);
+    ASSERT_NE(pxGhost, nullptr);
+    EXPECT_EQ(pxGhost->GetActorGuid(), kuActor);
+    rxNeighbours.CompleteHandler(xActor, *pxSlot);
+    EXPECT_TRUE(pxGhost->IsEnabled());
+    EXPECT_NE(pxGhost->GetGhostAnimation(), nullptr);
+    ZT_ClientActor_Handler xOther;
+    EXPECT_EQ(ZT_ClientActor_GhostImage::Of(&xOther), nullptr);
+    rxNeighbours.DeleteHandler(xActor, pxSlot);
 }
 } // namespace zt_actor_ghost_image_test
