@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_hud_samples.h"
+#include "Tools/ContentBuilder/tamber4_awareness_samples.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Notification.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
@@ -83,9 +84,11 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     Add(rxVault, "TextPage", uHUDPage);
     Add(rxVault, "ActionPromptText", Tolva_GetHashID("HUD_Prompt_Vault"));
 
+    Tamber4_AwarenessSamples::AddHUDBlueprints(*pxType);
     Tolva_Blueprint_System::EstablishAllLinkage(uType);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);
+    Tamber4_AwarenessSamples::WriteSkinEffect(out);
 
     // The lines: the vault prompt ends with the glyph of the context button
     // (control 90, one of the action-prompt mappings).
