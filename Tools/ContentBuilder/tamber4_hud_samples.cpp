@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/tamber4_gauge_samples.h"
 #include "Tools/ContentBuilder/tamber4_radar_samples.h"
 #include "Tools/ContentBuilder/tamber4_map_samples.h"
+#include "Tools/ContentBuilder/tamber4_awareness_samples.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Notification.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
@@ -91,9 +92,11 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     Tamber4_GaugeSamples::AddBlueprints(*pxType);
     Tamber4_RadarSamples::AddBlueprints(*pxType);
     Tamber4_MapSamples::AddMapBlueprints(*pxType);
+    Tamber4_AwarenessSamples::AddHUDBlueprints(*pxType);
     Tolva_Blueprint_System::EstablishAllLinkage(uType);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);
+    Tamber4_AwarenessSamples::WriteSkinEffect(out);
 
     // The lines: the vault prompt ends with the glyph of the context button
     // (control 90, one of the action-prompt mappings).

@@ -1,12 +1,14 @@
 #pragma once
 // ZT_Actor_Visuals: what the HUD draws over actors: ghost images at last
-// known positions and the tagging silhouettes. The ghost-image step does
-// nothing yet; the silhouette step runs the tagging system's pass.
+// known positions (each player actor's ghost image handler) and the tagging
+// silhouettes (the tagging system's pass).
 //
 // Threads: main thread only (frame steps).
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_GhostImageHandler.h"
+
 class ZT_Actor_Visuals
 {
 public:
-    static void RenderGhostImages() {}
+    static void RenderGhostImages() { ZT_Actor_GhostImageHandler::RenderGhostImages(); }
     static void RenderTagSilhouettes();
 };

@@ -1,30 +1,18 @@
 #pragma once
 // The player-wide HUD systems the HUD manager owns. Placeholders until their
 // systems are built: each has the life cycle the manager calls and does
-// nothing yet (awareness 163, enemy sniper 163, scope aid 165, AI-state text
-// 164, tutorial triggers and the shooting range 167).
+// nothing yet (enemy sniper 163, AI-state text
+// 164, tutorial triggers and the shooting range 167). The awareness system and the
+// scope aid are built.
 //
 // Threads: main thread only.
-
-class ZT_HUD_AwarenessSystem
-{
-public:
-    static void AddCmdsAndVars() {}
-};
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopeAid.h"
 
 class ZT_HUD_EnemySniperSystem
 {
 public:
     void Update() {}
-    static void AddCmdsAndVars() {}
-};
-
-class ZT_HUD_ScopeAid
-{
-public:
-    void Update() {}
-    void RenderCurrentlySelectedTarget() {}
-    void RenderScopeHitIndicators() {}
     static void AddCmdsAndVars() {}
 };
 

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -38,6 +39,7 @@ bool ZT_Client::MessageHandler(Tolva_Message const* pxMessage)
     case ZT_Game_Core::kusMsgAudioAIAttackGoalAssigned:
     case ZT_Game_Core::kusMsgAudioAISearchingLKP:
         return ZT_Game_Core::HandleAudioAIMessage(*pxMessage);
+    case ZT_HUD_AwarenessSystem::kusMsgTargetFocus: return ZT_HUD_AwarenessSystem::HandleTargetFocusMessage(*pxMessage);
     default:
         if (ZT_BulletTrail_Manager::ReceiveTrailMessage(pxMessage))
             return true;

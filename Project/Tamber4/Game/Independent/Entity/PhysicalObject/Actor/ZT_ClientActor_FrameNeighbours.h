@@ -109,7 +109,7 @@ public:
     virtual void UpdateAnimationHandler(ZT_ClientEntity_Actor& rxActor, bool bLinked);
     virtual void UpdateLightValue(ZT_ClientEntity_Actor& rxActor);
     virtual void UpdateHUDThreaded(ZT_ClientEntity_Actor&) {}
-    virtual void UpdateGhostImageThreaded(ZT_ClientEntity_Actor&) {}
+    virtual void UpdateGhostImageThreaded(ZT_ClientEntity_Actor& rxActor);
 
     // -- Aim and orientation.
     // The local player's camera direction (false: no camera handler).

@@ -70,7 +70,7 @@ public:
     virtual void DeleteHandler(ZT_ClientEntity_Actor& rxActor, ZT_ClientActor_Handler* pxHandler);
     // The handler's completion after creation (HUD, ghost image, the
     // animation handler's set-up) and its shutdown before destruction.
-    virtual void CompleteHandler(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler&) {}
+    virtual void CompleteHandler(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler& rxHandler);
     virtual void ShutdownHandler(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler&) {}
 
     // -- Perks: the perk blueprint of a skill (null: none).

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_GhostImage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
@@ -83,6 +84,8 @@ ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity
         return new (std::nothrow) ZT_Actor_MoveTestsHandler(&rxActor);
     if (eKind == ZT_ClientActor_HandlerKind::Defuse)
         return new (std::nothrow) ZT_ClientActor_DefuseHandler(rxActor);
+    if (eKind == ZT_ClientActor_HandlerKind::GhostImage)
+        return new (std::nothrow) ZT_ClientActor_GhostImage(rxActor.GetGuid());
     auto* const pxHandler = new (std::nothrow) ZT_ClientActor_Handler;
     if (pxHandler)
     {
@@ -93,6 +96,12 @@ ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity
 }
 
 void ZT_ClientActor_Neighbours::DeleteHandler(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler* pxHandler) { delete pxHandler; }
+
+void ZT_ClientActor_Neighbours::CompleteHandler(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler& rxHandler)
+{
+    if (ZT_Actor_GhostImageHandler* const pxGhost = ZT_ClientActor_GhostImage::Of(&rxHandler))
+        pxGhost->PostCreateInitialise();
+}
 
 // -------------------------------------------------------------------------
 // List and creation.

@@ -5,6 +5,7 @@
 // steps come here by default (ZT_ClientActor_FrameNeighbours::RunStep), and
 // so do its equipment steps: the local player's controls and the downed
 // player's swap to the pistol.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_GhostImage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
@@ -167,6 +168,11 @@ void ZT_ClientActor_FrameNeighbours::RunStep(ZT_ClientEntity_Actor& rxActor, Ste
     case Step::AuralMode: rxActor.UpdateAuralMode(); break;
     case Step::LowHealthSound: rxActor.UpdateLowHealthSound(); break;
     case Step::FakeFireEffect: rxActor.UpdateFakeFireEffect(); break;
+    case Step::GhostImage:
+        if (ZT_Actor_GhostImageHandler* const pxGhost =
+                ZT_ClientActor_GhostImage::Of(rxActor.GetHandler(ZT_ClientActor_HandlerKind::GhostImage)))
+            pxGhost->Update();
+        break;
     case Step::AnimFlags: rxActor.HandleAnimFlags(); break;
     case Step::GroundCheck:
         if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
@@ -182,6 +188,13 @@ void ZT_ClientActor_FrameNeighbours::RunStep(ZT_ClientEntity_Actor& rxActor, Ste
         break;
     default: break;
     }
+}
+
+void ZT_ClientActor_FrameNeighbours::UpdateGhostImageThreaded(ZT_ClientEntity_Actor& rxActor)
+{
+    if (ZT_Actor_GhostImageHandler* const pxGhost =
+            ZT_ClientActor_GhostImage::Of(rxActor.GetHandler(ZT_ClientActor_HandlerKind::GhostImage)))
+        pxGhost->ThreadedUpdate();
 }
 
 bool ZT_ClientActor_FrameNeighbours::GetItemCameraFacts(ZT_ClientEntity_Actor const& rxActor, ItemCameraFacts& rxFacts)

@@ -1,0 +1,567 @@
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Notification.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace ZT_HUD_AwarenessSystem_Local
+{
+using N = ZT_HUD_Awareness_Neighbours;
+constexpr float kfTutorialThreshold = 0.33f;
+constexpr unsigned int kuAlertTextPage = 0xC43A493Cu;
+constexpr unsigned int kuAlertTextString = 0xA8E3C089u;
+N* g_pxNeighbours = nullptr;
+} // namespace ZT_HUD_AwarenessSystem_Local
+
+ZT_HUD_AwarenessSystem::ZT_HUD_AwarenessSystem() : m_xIndicators(kuTableSlots, true)
+{
+    m_bHasSharedGroup = Neighbours::Get().HasGroup(ZT_AwarenessIndicator::kuGroupShared);
+}
+
+ZT_HUD_AwarenessSystem::~ZT_HUD_AwarenessSystem()
+{
+    ClearList();
+    m_bHasSharedGroup = false;
+}
+
+void ZT_HUD_AwarenessSystem::Test_Reset()
+{
+    s_fFlashingTimeline = 0.0f;
+    s_bSniperAcquiringPlayer = false;
+    s_xTuning = Tuning();
+    TuningChanged();
+    ZT_AwarenessIndicator::Test_Reset();
+}
+
+ZT_AwarenessIndicator* ZT_HUD_AwarenessSystem::FindIndicator(unsigned int uGuid) const
+{
+    return uGuid == Neighbours::kuNoGuid ? nullptr : m_xIndicators.Find(uGuid);
+}
+
+void ZT_HUD_AwarenessSystem::ClearList()
+{
+    {
+        Tolva_HashTable_ConstIt<ZT_AwarenessIndicator> xIt(m_xIndicators);
+        for (; xIt.IsValid(); xIt.Next())
+            delete xIt.GetCurrent();
+    }
+    m_xIndicators.AcquireExclusive();
+    m_xIndicators.Internal_Reset();
+    m_xIndicators.ReleaseExclusive();
+}
+
+ZT_AwarenessIndicator* ZT_HUD_AwarenessSystem::AddIndicator(unsigned int uGuid, unsigned int uEnemyType)
+{
+    if (uGuid == Neighbours::kuNoGuid)
+        return nullptr;
+    if (ZT_AwarenessIndicator* pxExisting = m_xIndicators.Find(uGuid))
+        return pxExisting;
+    auto* pxIndicator = new ZT_AwarenessIndicator(uGuid);
+    pxIndicator->SetEnemyType(uEnemyType);
+    if (Neighbours::Get().IsTargetFocusComplete(uGuid))
+        pxIndicator->MarkTargetFocusComplete();
+    if (!m_xIndicators.Insert(uGuid, pxIndicator))
+    {
+        delete pxIndicator;
+        return nullptr;
+    }
+    return pxIndicator;
+}
+
+void ZT_HUD_AwarenessSystem::RemoveIndicator(unsigned int uGuid)
+{
+    if (uGuid == Neighbours::kuNoGuid)
+        return;
+    delete m_xIndicators.Erase(uGuid);
+}
+
+void ZT_HUD_AwarenessSystem::UpdateTimers()
+{
+    s_fFlashingTimeline += Neighbours::Get().GetGameTimeStep();
+    if (s_fFlashingTimeline > 1.0f)
+        s_fFlashingTimeline -= 1.0f;
+}
+
+void ZT_HUD_AwarenessSystem::Update()
+{
+    using namespace ZT_HUD_AwarenessSystem_Local;
+    N& rxWorld = N::Get();
+    bool const bSwitchD = rxWorld.GetDifficultySwitch(kuSwitchD, true);
+    rxWorld.GetPlayer(m_xFramePlayer);
+    bool bRousingNoted = false;
+    m_xRemovals.clear();
+    {
+        // The erase takes the table's write lock, which waits for this
+        // walk's reader count: finished indicators are erased after it.
+        Tolva_HashTable_ConstIt<ZT_AwarenessIndicator> xIt(m_xIndicators);
+        for (; xIt.IsValid(); xIt.Next())
+        {
+            ZT_AwarenessIndicator* const pxIndicator = xIt.GetCurrent();
+            if (pxIndicator->GetState() == ZT_AwarenessIndicator::AWARENESS_REMOVED || !bSwitchD)
+            {
+                m_xRemovals.push_back(xIt.GetKey());
+                continue;
+            }
+            pxIndicator->Update(*this);
+            if (pxIndicator->GetRousing() > kfTutorialThreshold || pxIndicator->GetAcquiring() > kfTutorialThreshold)
+                bRousingNoted = true;
+        }
+    }
+    for (unsigned int const uGuid : m_xRemovals)
+        RemoveIndicator(uGuid);
+    if (bRousingNoted)
+        rxWorld.RequestTutorial(kuTutorialRousing);
+    ProcessActors();
+    ProcessVehicles();
+    ProcessContainers();
+    ProcessTraps();
+    UpdateAlertState();
+    UpdateAlertEvents();
+    UpdateTimers();
+}
+
+bool ZT_HUD_AwarenessSystem::CanAddIndicator(unsigned int uGuid) const
+{
+    using namespace ZT_HUD_AwarenessSystem_Local;
+    N& rxWorld = N::Get();
+    if (!rxWorld.GetDifficultySwitch(kuSwitchD, true))
+        return false;
+    unsigned int uTagger = N::kuNoGuid;
+    bool bByMyTeam = false;
+    N::Container xContainer;
+    if (N::Target const* const pxTarget = rxWorld.FindTarget(uGuid))
+    {
+        uTagger = pxTarget->uTagger;
+        bByMyTeam = pxTarget->bTaggedByMyTeam;
+    }
+    else if (rxWorld.GetContainer(uGuid, xContainer))
+    {
+        uTagger = xContainer.uTagger;
+        bByMyTeam = xContainer.bTaggedByMyTeam;
+    }
+    else
+        return true;
+    N::Player xPlayer;
+    rxWorld.GetPlayer(xPlayer);
+    if (uTagger == N::kuNoGuid || uTagger == xPlayer.uPlayerGuid)
+        return true;
+    if (!rxWorld.IsTeamBasedMode())
+        return rxWorld.IsCoop();
+    return bByMyTeam;
+}
+
+void ZT_HUD_AwarenessSystem::ProcessActors()
+{
+    using namespace ZT_HUD_AwarenessSystem_Local;
+    N& rxWorld = N::Get();
+    N::Player xPlayer;
+    rxWorld.GetPlayer(xPlayer);
+    if (!xPlayer.bHasActor)
+        return;
+    unsigned int const* puGuids = nullptr;
+    unsigned int const uCount = rxWorld.GetActors(puGuids);
+    for (unsigned int u = 0; puGuids && u < uCount; ++u)
+    {
+        unsigned int const uGuid = puGuids[u];
+        N::Target const* const pxActor = rxWorld.FindTarget(uGuid);
+        if (!pxActor || pxActor->eKind != N::Kind::Actor)
+            continue;
+        N::Target const& xActor = *pxActor;
+        bool const bUntaggedSniper = !xActor.bTagged && xActor.uEnemyType == ZT_AwarenessIndicator::kuTypeSniper;
+        bool const bCandidate = xActor.bActive && xActor.bAIActor &&
+                                (xActor.bAlert || xActor.bRousing || xActor.bTagged || xActor.bSignal) &&
+                                !xActor.bReactionsSuspended && xActor.fHealth > 0.0f && !xActor.bIncapacitated &&
+                                !xActor.bInVehicle && !xActor.bNoIndicator && !bUntaggedSniper;
+        // A target that has its indicator needs no second look.
+        unsigned int const uType = xActor.uEnemyType;
+        if (bCandidate && !(s_xTuning.bExcludeFriendly && xActor.uAllegiance == xPlayer.uAllegiance) &&
+            !(s_xTuning.bExcludeUntagged && !xActor.bTagged) && !FindIndicator(uGuid) && CanAddIndicator(uGuid))
+            AddIndicator(uGuid, uType);
+        // Untagged snipers are the enemy-sniper system's to show.
+        if (bUntaggedSniper)
+            RemoveIndicator(uGuid);
+    }
+}
+
+void ZT_HUD_AwarenessSystem::ProcessVehicles()
+{
+    using namespace ZT_HUD_AwarenessSystem_Local;
+    N& rxWorld = N::Get();
+    N::Player xPlayer;
+    rxWorld.GetPlayer(xPlayer);
+    if (!xPlayer.bHasActor)
+        return;
+    unsigned int const* puGuids = nullptr;
+    unsigned int const uCount = rxWorld.GetVehicles(puGuids);
+    for (unsigned int u = 0; puGuids && u < uCount; ++u)
+    {
+        unsigned int const uGuid = puGuids[u];
+        N::Target const* const pxVehicle = rxWorld.FindTarget(uGuid);
+        if (!pxVehicle || pxVehicle->eKind != N::Kind::Vehicle)
+            continue;
+        N::Target const xVehicle = *pxVehicle;
+        if (!CanAddIndicator(uGuid))
+            continue;
+        if (!xVehicle.bActive || !(xVehicle.bAlert || xVehicle.bRousing || xVehicle.bTagged) ||
+            !(xVehicle.bCrewed || xVehicle.bTagged))
+            continue;
+        if ((s_xTuning.bExcludeFriendly && xVehicle.uAllegiance == xPlayer.uAllegiance) ||
+            (s_xTuning.bExcludeUntagged && !xVehicle.bTagged) || xVehicle.bDestroyed)
+            continue;
+        AddIndicator(uGuid, xVehicle.uEnemyType);
+    }
+}
+
+void ZT_HUD_AwarenessSystem::ProcessContainers()
+{
+    using namespace ZT_HUD_AwarenessSystem_Local;
+    N& rxWorld = N::Get();
+    unsigned int const* puGuids = nullptr;
+    unsigned int const uCount = rxWorld.GetTaggedContainers(puGuids);
+    for (unsigned int u = 0; puGuids && u < uCount; ++u)
+    {
+        N::Container xContainer;
+        if (rxWorld.GetContainer(puGuids[u], xContainer) && xContainer.bTagged && CanAddIndicator(puGuids[u]))
+            AddIndicator(puGuids[u], ZT_AwarenessIndicator::kuTypeContainer);
+    }
+}
+
+void ZT_HUD_AwarenessSystem::ProcessTraps()
+{
+    using namespace ZT_HUD_AwarenessSystem_Local;
+    N& rxWorld = N::Get();
+    if (!rxWorld.GetDifficultySwitch(kuSwitchD, true))
+        return;
+    unsigned int const* puGuids = nullptr;
+    unsigned int const uCount = rxWorld.GetTraps(puGuids);
+    for (unsigned int u = 0; puGuids && u < uCount; ++u)
+    {
+        N::Target const* const pxTrap = rxWorld.FindTarget(puGuids[u]);
+        if (pxTrap && pxTrap->eKind == N::Kind::Trap && pxTrap->bActive && pxTrap->bTagged)
+            AddIndicator(puGuids[u], ZT_AwarenessIndicator::kuTypeContainer);
+    }
+}
+
+void ZT_HUD_AwarenessSystem::UpdateAlertState()
+{
+    using namespace ZT_HUD_AwarenessSystem_Local;
+    N& rxWorld = N::Get();
+    N::AIFlags xFlags;
+    rxWorld.GetAIFlags(xFlags);
+    unsigned int uBlueprint = 0;
+    unsigned int uState = 0;
+    if (xFlags.bAlert)
+    {
+        m_bAlertRaised = true;
+        if (xFlags.bAttacking)
+        {
+            // Forgotten while the attack runs, so the alert is told again after it.
+            m_uLastAlertNotification = 0;
+            return;
+        }
+        uBlueprint = xFlags.bRelocationRequired ? kuAlertRelocate : kuAlert;
+        uState = xFlags.bRelocationRequired ? 2 : 0;
+    }
+    else if (xFlags.bInvestigating)
+    {
+        m_bAlertRaised = true;
+        uBlueprint = kuAlertInvestigating;
+        uState = 1;
+    }
+    else if (xFlags.bHiding)
+    {
+        m_bAlertRaised = true;
+        uBlueprint = kuAlertHiding;
+        uState = 1;
+    }
+    else if (m_bAlertRaised && xFlags.bPassive)
+    {
+        m_bAlertRaised = false;
+        uBlueprint = kuAlertPassive;
+        uState = 0;
+    }
+    else
+    {
+        m_uLastAlertNotification = 0;
+        return;
+    }
+    if (uBlueprint != m_uLastAlertNotification)
+    {
+        rxWorld.PostAlertNotification(uBlueprint);
+        rxWorld.SetAIAlertState(uState);
+    }
+    m_uLastAlertNotification = uBlueprint;
+}
+
+void ZT_HUD_AwarenessSystem::UpdateAlertEvents()
+{
+    using namespace ZT_HUD_AwarenessSystem_Local;
+    N& rxWorld = N::Get();
+    N::AIFlags xFlags;
+    rxWorld.GetAIFlags(xFlags);
+    unsigned int uBlueprint = 0;
+    if (xFlags.bInvestigatingDeadBody)
+        uBlueprint = kuEventDeadBody;
+    else if (xFlags.bInvestigatingSound)
+        uBlueprint = kuEventSound;
+    else
+        return;
+    if (uBlueprint == m_uLastAlertEvent)
+        return;
+    rxWorld.PostAlertNotification(uBlueprint);
+    m_uLastAlertEvent = uBlueprint;
+}
+
+void ZT_HUD_AwarenessSystem::AddToActiveRelayTowerList(unsigned int uGuid)
+{
+    if (!FindIndicator(uGuid))
+        AddIndicator(uGuid, ZT_AwarenessIndicator::kuTypeRelayTower);
+}
+
+void ZT_HUD_AwarenessSystem::RemoveFromActiveRelayTowerList(unsigned int uGuid)
+{
+    ZT_AwarenessIndicator* const pxIndicator = FindIndicator(uGuid);
+    if (!pxIndicator)
+        return;
+    ZT_AwarenessIndicator::State const eState = pxIndicator->GetState();
+    if (eState != ZT_AwarenessIndicator::AWARENESS_REMOVING && eState != ZT_AwarenessIndicator::AWARENESS_REMOVED)
+        pxIndicator->RequestState(ZT_AwarenessIndicator::AWARENESS_REMOVING);
+}
+
+void ZT_HUD_AwarenessSystem::HandleTargetFocusChange(unsigned int uGuid, float fDuration)
+{
+    using namespace ZT_HUD_AwarenessSystem_Local;
+    if (!CanAddIndicator(uGuid))
+        return;
+    ZT_AwarenessIndicator* pxIndicator = FindIndicator(uGuid);
+    if (!pxIndicator)
+    {
+        unsigned int uType = ZT_AwarenessIndicator::kuTypeContainer;
+        if (N::Target const* const pxTarget = N::Get().FindTarget(uGuid))
+        {
+            bool const bAllowed = (pxTarget->eKind == N::Kind::Actor && pxTarget->bAIActor) ||
+                                  pxTarget->eKind == N::Kind::Vehicle || pxTarget->eKind == N::Kind::Trap;
+            if (!bAllowed)
+                return;
+            uType = pxTarget->uEnemyType;
+        }
+        pxIndicator = AddIndicator(uGuid, uType);
+    }
+    if (pxIndicator)
+        pxIndicator->HandleTargetFocusChange(fDuration);
+}
+
+bool ZT_HUD_AwarenessSystem::HandleTargetFocusMessage(Tolva_Message const& rxMessage)
+{
+    if (rxMessage.uDataSize < sizeof(float) || !rxMessage.pData)
+    {
+        Tolva_CommandConsole::Printf("ZT_HUD_AwarenessSystem: target focus message 0x80C7 refused: payload of %u bytes, 4 needed\n",
+                                     rxMessage.uDataSize);
+        return true;
+    }
+    float fSeconds = 0.0f;
+    std::memcpy(&fSeconds, rxMessage.pData, sizeof fSeconds);
+    if (!std::isfinite(fSeconds))
+    {
+        Tolva_CommandConsole::Printf("ZT_HUD_AwarenessSystem: target focus message 0x80C7 from %u refused: time not finite\n",
+                                     rxMessage.uEntityGuid);
+        return true;
+    }
+    if (ZT_HUD_AwarenessSystem* pxSystem = ZT_HUD_Manager::GetAwarenessSystem())
+        pxSystem->HandleTargetFocusChange(rxMessage.uEntityGuid, fSeconds);
+    return true;
+}
+
+bool ZT_HUD_AwarenessSystem::CheckLOSBetweenPoints(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd,
+                                                   unsigned int const& ruIgnoreGuid, unsigned int const& ruTargetGuid) const
+{
+    Tolva_Vector_3 xDirection = rxEnd - rxStart;
+    float const fLength = xDirection.Normalise();
+    bool bEnvironment = false;
+    unsigned int uEntity = Neighbours::kuNoGuid;
+    Neighbours::Get().TestLOS(rxStart, xDirection, fLength, ruIgnoreGuid, bEnvironment, uEntity);
+    if (bEnvironment)
+        return false;
+    return uEntity == Neighbours::kuNoGuid || uEntity == ruTargetGuid;
+}
+
+void ZT_HUD_AwarenessSystem::Render() const
+{
+    using namespace ZT_HUD_AwarenessSystem_Local;
+    N& rxWorld = N::Get();
+    N::Player xPlayer;
+    rxWorld.GetPlayer(xPlayer);
+    if (!xPlayer.bHasActor || !xPlayer.bHasHUDHandler)
+        return;
+    bool const bA = rxWorld.GetDifficultySwitch(kuSwitchA, true);
+    bool const bB = rxWorld.GetDifficultySwitch(kuSwitchB, false);
+    bool const bC = rxWorld.GetDifficultySwitch(kuSwitchC, true);
+    bool const bD = rxWorld.GetDifficultySwitch(kuSwitchD, true);
+    bool bIcon = true;
+    if (!xPlayer.bAimingThroughBins)
+    {
+        bIcon = bC;
+        if (!bA && !bB && !bC && !bD)
+            return;
+    }
+    if (rxWorld.IsScreenTaken() || m_xIndicators.GetNumEntries() == 0)
+        return;
+    Tolva_HashTable_ConstIt<ZT_AwarenessIndicator> xIt(m_xIndicators);
+    for (; xIt.IsValid(); xIt.Next())
+    {
+        ZT_AwarenessIndicator const* const pxIndicator = xIt.GetCurrent();
+        if (!rxWorld.HasGroup(pxIndicator->GetGroup()))
+            continue;
+        ZT_AwarenessIndicator_ScreenInfo const xInfo;
+        pxIndicator->Render(xInfo, *this, bA, bB, bIcon, bD);
+    }
+}
+
+bool ZT_HUD_AwarenessSystem::Cmd_UpdateAwarenessIndicators(bool bHelp)
+{
+    if (bHelp)
+        return true;
+    if (ZT_HUD_AwarenessSystem* pxSystem = ZT_HUD_Manager::GetAwarenessSystem())
+        pxSystem->Update();
+    return true;
+}
+
+bool ZT_HUD_AwarenessSystem::Cmd_RenderAwarenessIndicators(bool bHelp)
+{
+    if (bHelp)
+        return true;
+    if (ZT_HUD_AwarenessSystem const* pxSystem = ZT_HUD_Manager::GetAwarenessSystem())
+        pxSystem->Render();
+    return true;
+}
+
+void ZT_HUD_AwarenessSystem::AddCmdsAndVars()
+{
+    Tolva_CommandConsole::AddCmd(L"ZT.HUD.UpdateAwarenessIndicators", &Cmd_UpdateAwarenessIndicators);
+    Tolva_CommandConsole::AddCmd(L"ZT.HUD.RenderAwarenessIndicators", &Cmd_RenderAwarenessIndicators);
+    ZT_AwarenessIndicator::AddCmdsAndVars();
+    Tolva_CommandConsole::AddVar(L"ZT.HUD.AwarenessSystem.SniperAcquiringPlayer", &s_bSniperAcquiringPlayer);
+    Tolva_CommandConsole::AddVar(L"ZT.HUD.AwarenessSystem.FlashingTimeline", &s_fFlashingTimeline, 0.0f, 1.0f);
+    ReadTuning();
+}
+
+void ZT_HUD_AwarenessSystem::RemoveCmdsAndVars()
+{
+    Tolva_CommandConsole::RemoveCmd(L"ZT.HUD.UpdateAwarenessIndicators");
+    Tolva_CommandConsole::RemoveCmd(L"ZT.HUD.RenderAwarenessIndicators");
+    Tolva_CommandConsole::RemoveVar(L"ZT.HUD.AwarenessIndicator.", true);
+    Tolva_CommandConsole::RemoveVar(L"ZT.HUD.AwarenessSystem.", true);
+}
+
+void ZT_HUD_AwarenessSystem::ReadTuning()
+{
+    Tolva_Blueprint const* const pxBP = Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_GetHashID("HUD"), kuTuningBlueprint);
+    if (!pxBP)
+        return;
+    Tolva_Blueprint const& rx = *pxBP;
+    Tuning& rxT = s_xTuning;
+    rxT.bExcludeUntagged = rx.GetParameterAsBool(0xC88E72D9u, false);
+    rxT.bExcludeFriendly = rx.GetParameterAsBool(0x736BF23Fu, true);
+    rxT.bExcludePassive = rx.GetParameterAsBool(0x429AE313u, true);
+    rxT.bExcludeOutsideLOS = rx.GetParameterAsBool(0xEE53441Fu, true);
+    rxT.fFadeOutDistance = rx.GetParameterAsFloat(0x176FC0D1u, 72.0f);
+    rxT.fFadeLostLOSTime = rx.GetParameterAsFloat(0x20B12A07u, 2.0f);
+    rxT.fMarginMultiplier = rx.GetParameterAsFloat(0xE31C5E01u, 0.0f);
+    rxT.fScalingMin = rx.GetParameterAsFloat(0x6D97C8FCu, 0.025f);
+    rxT.fScalingMax = rx.GetParameterAsFloat(0x6D97C80Eu, 0.4f);
+    rxT.fEdgeScaleDefault = rx.GetParameterAsFloat(0xB4EEE77Bu, 0.2f);
+    rxT.fOffsetScalingMin = rx.GetParameterAsFloat(0xB095F13Eu, 1.2f);
+    rxT.fOffsetScalingMax = rx.GetParameterAsFloat(0xB095F050u, 1.4f);
+    rxT.fSoundBlockDuration = rx.GetParameterAsFloat(0xCBB88CA4u, 1.0f);
+    TuningChanged();
+}
+
+void ZT_HUD_AwarenessSystem::TuningChanged()
+{
+    float const fRange = s_xTuning.fScalingMax - s_xTuning.fScalingMin;
+    s_fScalingRangeInverse = fRange != 0.0f && std::isfinite(fRange) ? 1.0f / fRange : 0.0f;
+}
+
+// -- Default neighbours --------------------------------------------------
+
+ZT_HUD_Awareness_Neighbours& ZT_HUD_Awareness_Neighbours::Get()
+{
+    static ZT_HUD_Awareness_Neighbours s_xDefault;
+    return ZT_HUD_AwarenessSystem_Local::g_pxNeighbours ? *ZT_HUD_AwarenessSystem_Local::g_pxNeighbours : s_xDefault;
+}
+
+void ZT_HUD_Awareness_Neighbours::Set(ZT_HUD_Awareness_Neighbours* pxNeighbours)
+{
+    ZT_HUD_AwarenessSystem_Local::g_pxNeighbours = pxNeighbours;
+}
+
+ZT_HUD_Awareness_Neighbours::Target const* ZT_HUD_Awareness_Neighbours::FindTarget(unsigned int) { return nullptr; }
+bool ZT_HUD_Awareness_Neighbours::GetContainer(unsigned int, Container&) { return false; }
+static unsigned int NoGuids(unsigned int const*& rpuGuids)
+{
+    rpuGuids = nullptr;
+    return 0;
+}
+unsigned int ZT_HUD_Awareness_Neighbours::GetActors(unsigned int const*& rpu) { return NoGuids(rpu); }
+unsigned int ZT_HUD_Awareness_Neighbours::GetVehicles(unsigned int const*& rpu) { return NoGuids(rpu); }
+unsigned int ZT_HUD_Awareness_Neighbours::GetTaggedContainers(unsigned int const*& rpu) { return NoGuids(rpu); }
+unsigned int ZT_HUD_Awareness_Neighbours::GetTraps(unsigned int const*& rpu) { return NoGuids(rpu); }
+void ZT_HUD_Awareness_Neighbours::GetPlayer(Player& rxPlayer) { rxPlayer = Player(); }
+bool ZT_HUD_Awareness_Neighbours::GetDifficultySwitch(unsigned int, bool bDefault) { return bDefault; }
+bool ZT_HUD_Awareness_Neighbours::IsTeamBasedMode() { return false; }
+bool ZT_HUD_Awareness_Neighbours::IsCoop() { return false; }
+bool ZT_HUD_Awareness_Neighbours::IsAdversarialMP() { return false; }
+bool ZT_HUD_Awareness_Neighbours::IsTargetFocusComplete(unsigned int) { return false; }
+bool ZT_HUD_Awareness_Neighbours::IsDestroyingAllEntities() { return false; }
+float ZT_HUD_Awareness_Neighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
+float ZT_HUD_Awareness_Neighbours::GetFrameTime() { return Tolva_Timers::GetFrameTime(); }
+float ZT_HUD_Awareness_Neighbours::GetServerAbsoluteTime() { return 0.0f; }
+float ZT_HUD_Awareness_Neighbours::GetLocalScaledTime() { return 0.0f; }
+bool ZT_HUD_Awareness_Neighbours::ProjectHeight(Tolva_Vector_3 const&, float&) { return false; }
+Tolva_Vector_3 ZT_HUD_Awareness_Neighbours::GetCameraPosition() { return Tolva_Vector_3(); }
+Tolva_Vector_3 ZT_HUD_Awareness_Neighbours::GetCameraForward() { return Tolva_Vector_3(0.0f, 0.0f, 1.0f); }
+void ZT_HUD_Awareness_Neighbours::TestLOS(Tolva_Vector_3 const&, Tolva_Vector_3 const&, float, unsigned int, bool& rbEnvironment,
+                                          unsigned int& ruEntity)
+{
+    rbEnvironment = false;
+    ruEntity = kuNoGuid;
+}
+void ZT_HUD_Awareness_Neighbours::PlaySound(unsigned int, Tolva_Vector_3 const&) {}
+void ZT_HUD_Awareness_Neighbours::RequestTutorial(unsigned int) {}
+void ZT_HUD_Awareness_Neighbours::GetAIFlags(AIFlags& rxFlags)
+{
+    rxFlags = AIFlags();
+    rxFlags.bInvestigatingDeadBody = ZT_Game_Core::IsAudioAIInvestigatingDeadBody();
+    rxFlags.bInvestigatingSound = ZT_Game_Core::IsAudioAIInvestigatingSound();
+}
+bool ZT_HUD_Awareness_Neighbours::PostAlertNotification(unsigned int uBlueprintHash)
+{
+    using Alert = ZT_HUD_NotificationHandlerTemplate<ZT_HUD_NotificationPolicy_Alert>;
+    ZT_HUD_Notification* const pxNotification = Alert::CreateNotification(uBlueprintHash);
+    if (!pxNotification)
+        return false;
+    pxNotification->CreateTextFieldFromBPParams(0, ZT_HUD_AwarenessSystem_Local::kuAlertTextPage,
+                                                ZT_HUD_AwarenessSystem_Local::kuAlertTextString);
+    Alert::QueueNotification(pxNotification, -1);
+    return true;
+}
+void ZT_HUD_Awareness_Neighbours::SetAIAlertState(unsigned int uState) { ZT_Game_Core::SetAIAlertState(uState); }
+bool ZT_HUD_Awareness_Neighbours::IsScreenTaken() { return false; }
+bool ZT_HUD_Awareness_Neighbours::HasGroup(unsigned int) { return false; }
+bool ZT_HUD_Awareness_Neighbours::ClampToScreen(Tolva_Vector_3 const&, ZT_Maths::ScreenClamp&) { return false; }
+bool ZT_HUD_Awareness_Neighbours::IsMarkerShowing(unsigned int) { return false; }
+bool ZT_HUD_Awareness_Neighbours::GetLastKnownPosition(Tolva_Vector_3&) { return false; }
+wchar_t const* ZT_HUD_Awareness_Neighbours::GetDistanceFormat() { return nullptr; }
+bool ZT_HUD_Awareness_Neighbours::SetDistanceText(wchar_t const*) { return false; }
+void ZT_HUD_Awareness_Neighbours::DrawSharedGroup(float, float) {}
+void ZT_HUD_Awareness_Neighbours::DrawGroup(unsigned int) {}
