@@ -2,9 +2,10 @@
 // The player-wide HUD systems the HUD manager owns. Placeholders until their
 // systems are built: each has the life cycle the manager calls and does
 // nothing yet (awareness 163, enemy sniper 163, scope aid 165, AI-state text
-// 164, tutorial triggers and the shooting range 167).
+// 164, tutorial triggers 167; the shooting range is built).
 //
 // Threads: main thread only.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ShootingRangeSystem.h"
 
 class ZT_HUD_AwarenessSystem
 {
@@ -43,9 +44,3 @@ public:
     static void AddCmdsAndVars() {}
 };
 
-class ZT_HUD_ShootingRangeSystem
-{
-public:
-    static void Shutdown() {}
-    static void AddCmdsAndVars() {}
-};
