@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
@@ -33,7 +34,10 @@ void ZT_FrontEnd_InGame::AddCommands()
 {
     ZT_HUD_Manager::AddCmdsAndVars();
     ZT_Actor_HUDHandlerParts::AddCmdsAndVars();
+    ZT_Actor_HUDHandler::AddConsoleCmds();
 }
+
+void ZT_FrontEnd_InGame::AddVariables() { ZT_Actor_HUDHandler::AddConsoleVars(); }
 
 void ZT_FrontEnd_InGame::RemoveCommandsAndVariables() { ZT_HUD_Manager::RemoveCmdsAndVars(); }
 

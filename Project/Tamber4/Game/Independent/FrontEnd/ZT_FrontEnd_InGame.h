@@ -93,10 +93,11 @@ public:
     // At level end, a manual exit and a rotation after success.
     static void InitaliseEndGameRankAndXP() {}
 
-    // The in-game pages' console names: for now the HUD's, which the pages
-    // read (registered once at late initialisation, removed at shut-down).
+    // The in-game pages' console names: for now the HUD's commands and
+    // variables, which the pages read (registered once at late
+    // initialisation, removed at shut-down).
     static void AddCommands();
-    static void AddVariables() {}
+    static void AddVariables();
     static void RemoveCommandsAndVariables();
 
 private:
