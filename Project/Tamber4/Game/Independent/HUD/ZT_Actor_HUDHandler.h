@@ -255,8 +255,14 @@ public:
     // The HUD pages' commands and variables (ZT_Actor_HUDHandler_Console.cpp, _ConsoleVars.cpp).
     static void AddConsoleCmds();
     static void AddConsoleVars();
-    static unsigned int GetConsoleCmdCount();
-    static wchar_t const* GetConsoleCmdName(unsigned int uIndex);
+    // The commands AddConsoleCmds registers, in its order (N: no argument; U: one unsigned).
+    struct ConsoleCmdEntry
+    {
+        wchar_t const* wszName;
+        bool (*pfnN)(bool bHelp);
+        bool (*pfnU)(unsigned int uArg, bool bNoArgument, bool bHelp);
+    };
+    static ConsoleCmdEntry const* GetConsoleCmds(unsigned int& ruCount);
     friend struct ZT_Actor_HUDHandler_Console;
 
     // Icon statics: written just before a marker group is updated, read by

@@ -963,12 +963,7 @@ struct ZT_Actor_HUDHandler_Console
     }
 
     // Registration order: by family, as the pages list them.
-    struct Entry
-    {
-        wchar_t const* wszName;
-        bool (*pfnN)(bool);
-        bool (*pfnU)(unsigned int, bool, bool);
-    };
+    using Entry = ZT_Actor_HUDHandler::ConsoleCmdEntry;
     static Entry const* Table(unsigned int& ruCount);
 };
 
@@ -1109,16 +1104,7 @@ void ZT_Actor_HUDHandler::AddConsoleCmds()
     }
 }
 
-unsigned int ZT_Actor_HUDHandler::GetConsoleCmdCount()
+ZT_Actor_HUDHandler::ConsoleCmdEntry const* ZT_Actor_HUDHandler::GetConsoleCmds(unsigned int& ruCount)
 {
-    unsigned int uCount = 0;
-    ZT_Actor_HUDHandler_Console::Table(uCount);
-    return uCount;
-}
-
-wchar_t const* ZT_Actor_HUDHandler::GetConsoleCmdName(unsigned int uIndex)
-{
-    unsigned int uCount = 0;
-    ZT_Actor_HUDHandler_Console::Entry const* const pxEntries = ZT_Actor_HUDHandler_Console::Table(uCount);
-    return uIndex < uCount ? pxEntries[uIndex].wszName : nullptr;
+    return ZT_Actor_HUDHandler_Console::Table(ruCount);
 }

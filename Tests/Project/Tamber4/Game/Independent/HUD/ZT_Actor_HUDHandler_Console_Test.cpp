@@ -112,14 +112,16 @@ TEST(HUDConsoleRegistration, RegistersEveryCommandAndVariableOnceAndAgainAddsNon
     ZT_Actor_HUDHandler::AddConsoleCmds();
     ZT_Actor_HUDHandler::AddConsoleVars();
     EXPECT_EQ(CountListed(L"ListCmds") - uCmds, 111u);
-    EXPECT_EQ(ZT_Actor_HUDHandler::GetConsoleCmdCount(), 111u);
+    unsigned int uCount = 0;
+    ZT_Actor_HUDHandler::ConsoleCmdEntry const* const pxEntries = ZT_Actor_HUDHandler::GetConsoleCmds(uCount);
+    EXPECT_EQ(uCount, 111u);
     EXPECT_EQ(CountListed(L"ListVars") - uVars, 165u);
     ZT_Actor_HUDHandler::AddConsoleCmds();
     ZT_Actor_HUDHandler::AddConsoleVars();
     EXPECT_EQ(CountListed(L"ListCmds") - uCmds, 111u);
     EXPECT_EQ(CountListed(L"ListVars") - uVars, 165u);
-    for (unsigned int u = 0; u < ZT_Actor_HUDHandler::GetConsoleCmdCount(); ++u)
-        EXPECT_TRUE(Tolva_CommandConsole::CmdExists(ZT_Actor_HUDHandler::GetConsoleCmdName(u)));
+    for (unsigned int u = 0; u < uCount; ++u)
+        EXPECT_TRUE(Tolva_CommandConsole::CmdExists(pxEntries[u].wszName)) << u;
     Tolva_CommandConsole::Shutdown();
 }
 
