@@ -4,8 +4,9 @@
 // the menu system runs them (commands found by name and run through
 // Tolva_CommandConsole with the argument text and an output function,
 // variables read through their menu bindings), against calling the same
-// callbacks and reading the same statics directly (inside one console run,
-// so the output goes to the same place).
+// callbacks and reading the same statics directly (inside one console line,
+// so the output goes to the same place; BM_EmptyConsoleLine is that line's
+// own cost).
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
@@ -20,7 +21,6 @@
 
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace
@@ -42,10 +42,14 @@ Handler::ConsoleCmdEntry const* Find(char const* szName)
 {
     unsigned int uCount = 0;
     Handler::ConsoleCmdEntry const* const pxEntries = Handler::GetConsoleCmds(uCount);
-    std::wstring const wszName(szName, szName + std::strlen(szName));
     for (unsigned int u = 0; u < uCount; ++u)
-        if (wszName == pxEntries[u].wszName)
+    {
+        unsigned int c = 0;
+        while (szName[c] && static_cast<wchar_t>(szName[c]) == pxEntries[u].wszName[c])
+            ++c;
+        if (!szName[c] && !pxEntries[u].wszName[c])
             return &pxEntries[u];
+    }
     return nullptr;
 }
 
@@ -74,7 +78,7 @@ struct Page
         {
             axReadouts.emplace_back(std::make_unique<Tolva_GUIMenu_ConsoleCmd>());
             axReadouts.back()->SetName(szName);
-            axReadouts.back()->m_xArgument = "0";
+            axReadouts.back()->m_xArgument.assign(1, '0');
         }
         for (char const* szName : kaszVariables)
         {
@@ -86,6 +90,7 @@ struct Page
         for (char const* szName : kaszReadouts)
             apfnReadouts.push_back(Find(szName)->pfnU);
         Tolva_CommandConsole::AddCmd(L"Bench.DirectFrame", &DirectFrame);
+        Tolva_CommandConsole::AddCmd(L"Bench.Empty", +[](bool) { return true; });
     }
 
     // The same callbacks and statics, called directly.
@@ -148,8 +153,17 @@ void BM_PageFrameDirect(benchmark::State& rxState)
         Tolva_CommandConsole::Execute(L"Bench.DirectFrame", nullptr, &Sink);
     benchmark::DoNotOptimize(g_uOutputChars);
 }
+// The console line the direct frame runs in, alone: the direct calls cost
+// the difference.
+void BM_EmptyConsoleLine(benchmark::State& rxState)
+{
+    Page::The();
+    for (auto _ : rxState)
+        Tolva_CommandConsole::Execute(L"Bench.Empty", nullptr, &Sink);
+}
 } // namespace
 
 BENCHMARK(BM_PageFrameThroughConsole);
 BENCHMARK(BM_PageFrameDirect);
+BENCHMARK(BM_EmptyConsoleLine);
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,14 @@ struct ConsoleFake : ZT_HUD_ConsoleNeighbours
     KillerInfo xKiller;
     wchar_t const* wszProgress = nullptr;
 
-    wchar_t const* GetText(unsigned int, unsigned int) override { return nullptr; }
+    std::map<unsigned int, std::wstring> xTexts; // menu page strings
+    wchar_t const* GetText(unsigned int uPage, unsigned int uString) override
+    {
+        auto const it = xTexts.find(uString);
+        return uPage == 0x0033155Fu && it != xTexts.end() ? it->second.c_str() : nullptr;
+    }
+    std::wstring wszTextElement;
+    void PopulateTextElement(wchar_t const* wszText, float, float, float) override { wszTextElement = wszText; }
     MatchFacts GetMatchFacts() override { return xMatch; }
     ItemFacts GetItemFacts() override { return xItem; }
     bool HasPlayerInfo() override { return bPlayerInfo; }
@@ -243,6 +251,27 @@ TEST_F(HUDConsole, FlagsLastManStandingAndDamageIndicationOutsideTheirModes)
     m_xN.xKiller.iRank = 7;
     EXPECT_EQ(RunLine(L"ZT.HUD.RenderRespawnKillerRank"), L"07");
     EXPECT_EQ(RunLine(L"ZT.HUD.CanRenderKillerInfo"), L"1");
+}
+
+TEST_F(HUDConsole, LocalisedFormatsAreCheckedAndTheWaveTitleNeedsTheTextsItPrints)
+{
+    m_xN.xMatch.uWaveNumber = 4;
+    m_xN.xTexts[0x5C039467u] = L"WAVE";
+    m_xN.xTexts[0x82946C6Du] = L"unused";
+    EXPECT_EQ(RunLine(L"ZT.HUD.KillTally.WaveCompleteTitle"), L""); // its last text is missing
+    m_xN.xTexts[0x5D2D7455u] = L"COMPLETE";
+    EXPECT_EQ(RunLine(L"ZT.HUD.KillTally.WaveCompleteTitle"), L"WAVE 4 COMPLETE");
+    // Remaining enemies: survival only, the format must take one number.
+    m_xN.xMatch.bSurvival = true;
+    m_xN.xMatch.iRemainingEnemies = 3;
+    m_xN.xTexts[0x05D4B0C3u] = L"%d ENEMIES LEFT";
+    EXPECT_EQ(RunLine(L"ZT.HUD.RenderRemainingEnemeies 0"), L"3 ENEMIES LEFT");
+    m_xN.xTexts[0x05D4B0C3u] = L"%s ENEMIES LEFT";
+    EXPECT_EQ(RunLine(L"ZT.HUD.RenderRemainingEnemeies 0"), L"%s ENEMIES LEFT");
+    // The winner line: a missing text or name is "MISSING TEXT"; a format taking a name gets it.
+    m_xN.xMatch.uWinningTeam = 1;
+    RunLine(L"ZT.HUD.RenderSuddenDeathText");
+    EXPECT_EQ(m_xN.wszTextElement, L"MISSING TEXT");
 }
 
 TEST_F(HUDConsole, CurrentWeaponKindsByCategory)
