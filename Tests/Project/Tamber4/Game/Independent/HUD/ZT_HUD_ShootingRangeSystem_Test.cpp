@@ -2,7 +2,9 @@
 // screen and the console names the range pages read.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ShootingRangeSystem.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_SurvivalNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -332,5 +334,21 @@ TEST_F(ShootingRange, ContinueReReadsTheBestScoreResetsAndOpensTheHUD)
     EXPECT_TRUE(ZT_Actor_HUDHandler::IsOverlayOpen(ZT_Actor_HUDHandler::OVERLAY_HUD));
     RunLine(L"ZT.HUD.ShootingRange.OnDeinitLoadoutPage");
     EXPECT_EQ(m_xN.xActions, std::vector<unsigned int>{0xE786EC27u});
+}
+TEST_F(ShootingRange, TheStatisticsAndTheBulletsDriveItByDefault)
+{
+    ZT_HUD_ShootingRangeSystem::PlayerStartedShootingRange(ZT_SHOOTING_RANGE_SMG);
+    ZT_StatTracker_SurvivalNeighbours::Get().AddRangeScore(0x1234u, 250, 41.5f);
+    EXPECT_EQ(ZT_HUD_ShootingRangeSystem::GetLastScore(), 250);
+    EXPECT_EQ(ZT_HUD_ShootingRangeSystem::GetCurrentScore(), 250.0f);
+    EXPECT_EQ(ZT_HUD_ShootingRangeSystem::GetTargetsRemaining(), 29u);
+    ZT_StatTracker_SurvivalNeighbours::Get().SetRangeTotals(-50.0f, 20.0f);
+    RunLine(L"ZT.HUD.ShootingRange.EndScreen.TriggerMissPenaltyUpdate");
+    RunLine(L"ZT.HUD.ShootingRange.EndScreen.TriggerDifficultyBonusUpdate");
+    EXPECT_EQ(ZT_HUD_ShootingRangeSystem::GetCurrentScore(), 220.0f);
+    ZT_Ballistics_PlayerHit_Neighbours::Get().AddPointOnShootingRangeWidget(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Vector_3(1.0f, 2.0f, 3.0f),
+                                                                            Tolva_Vector_3(0.0f, 0.0f, 1.0f), true);
+    EXPECT_TRUE(ZT_HUD_ShootingRangeSystem::GetCurrentHit().bShown);
+    EXPECT_TRUE(ZT_HUD_ShootingRangeSystem::GetCurrentHit().bSpecialHit);
 }
 } // namespace ZT_HUD_ShootingRangeSystem_Test
