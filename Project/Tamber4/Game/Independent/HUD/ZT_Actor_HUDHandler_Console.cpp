@@ -469,9 +469,10 @@ struct ZT_Actor_HUDHandler_Console
         if (bHelp)
             return true;
         wchar_t const* const wszMode = Menu(0x0B8B7F42u);
-        if (!wszMode)
+        wchar_t const* wszLevel = nullptr;
+        if (!wszMode || !N::Get().GetBaseMissionLevelName(wszLevel))
             return true;
-        if (wchar_t const* const wszLevel = N::Get().GetBaseMissionLevelName())
+        if (wszLevel)
             Tolva_CommandConsole::Printf(L"%s / %s", wszMode, wszLevel);
         else
             Tolva_CommandConsole::Printf(L"%s / MAP LEVEL (WIP)", wszMode);

@@ -86,8 +86,13 @@ public:
     virtual wchar_t const* GetLastManStandingName() { return nullptr; }
     // Gives the text element being populated a text and a colour.
     virtual void PopulateTextElement(wchar_t const* /*wszText*/, float /*fR*/, float /*fG*/, float /*fB*/) {}
-    // The base mission's level name (null when missing).
-    virtual wchar_t const* GetBaseMissionLevelName() { return nullptr; }
+    // The base mission's level name (null when its text is missing); false
+    // without the base mission's blueprint.
+    virtual bool GetBaseMissionLevelName(wchar_t const*& rwszName)
+    {
+        rwszName = nullptr;
+        return false;
+    }
     // The objective marker selected on the full-screen map.
     virtual wchar_t const* GetSelectedMarkerShortText() { return nullptr; }
     virtual bool GetSelectedMarkerDistance(float& /*rfMetres*/) { return false; }
