@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
+#include "Tools/ContentBuilder/tamber4_hud_page_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_widget_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_anim_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_bar_samples.h"
@@ -157,6 +158,7 @@ void Write(Tolva_Chunk_Stream& out)
     unsigned short const kerning[3] = {1, '?', 0xFFFF};
     Tolva_Chunk_Font_Kerning::Create(out, kerning, 3);
     WriteMenuPage(out);
+    Tamber4_HUDPageSamples::Write(out);
 
     // The floor between the starts as the collision mesh (one quad), and a
     // two-bone ragdoll.
@@ -235,6 +237,7 @@ void Check(std::function<void(bool, char const*)> const& Expect)
     Tamber4_MenuAnimSamples::Check(Expect);
     Tamber4_MenuBarSamples::Check(Expect);
     Tamber4_MenuTextSamples::Check(page, Expect);
+    Tamber4_HUDPageSamples::Check(Tolva_GUIMenu_System::GetMenuPageByID(Tolva_GetHashID(Tamber4_HUDPageSamples::kszPage)), Expect);
     Tamber4_MenuValueSamples::Check(Expect);
     Tamber4_MenuListSamples::Check(page, Expect);
     Tamber4_MenuGridSamples::Check(page, Expect);

@@ -39,6 +39,7 @@
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
+#include "Tools/ContentBuilder/tamber4_hud_page_samples.h"
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_goal_samples.h"
@@ -529,6 +530,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_ScriptingSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuScriptingBlock));
     Tamber4_ZoneSamples::Write(out);
     Tamber4_InterfaceSamples::WriteMenuPage(out);
+    Tamber4_HUDPageSamples::Write(out);
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }

@@ -54,8 +54,8 @@ public:
 
     // The HUD's shooting-range system: a hit's score at its distance (the
     // target removed), the session's miss penalty and difficulty bonus.
-    virtual void AddRangeScore(unsigned int /*uTarget*/, unsigned int /*uScore*/, float /*fDistance*/) {}
-    virtual void SetRangeTotals(float /*fMissPenalty*/, float /*fDifficultyBonus*/) {}
+    virtual void AddRangeScore(unsigned int uTarget, unsigned int uScore, float fDistance);
+    virtual void SetRangeTotals(float fMissPenalty, float fDifficultyBonus);
     // The single-player statistics written online and profile slot 0 saved.
     virtual void SaveSinglePlayerStatistics() {}
 

@@ -1,8 +1,12 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_ConsoleParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Map.h"
 
 #include <cstdint>
@@ -33,6 +37,26 @@ void ZT_FrontEnd_InGame::AddCommands()
 {
     ZT_HUD_Manager::AddCmdsAndVars();
     ZT_Actor_HUDHandlerParts::AddCmdsAndVars();
+    ZT_Actor_HUDHandler::AddConsoleCmds();
+    ZT_HUD_ConsoleParts::WeaponUpgradeAddConsoleCmds();
+}
+
+void ZT_FrontEnd_InGame::AddVariables() { ZT_Actor_HUDHandler::AddConsoleVars(); }
+
+void ZT_FrontEnd_InGame::RequestHUDScreen(bool)
+{
+    Request(PAGE_HUD);
+    static unsigned int const s_uHUDPage = Tolva_GetHashID("HUDSample");
+    if (Tolva_GUIMenu_System::GetMenuPageByID(s_uHUDPage) && !Tolva_GUIMenu_System::IsMenuPageOpenByID(s_uHUDPage))
+        Tolva_GUIMenu_System::OpenMenuPage(s_uHUDPage, false, false);
+}
+
+bool ZT_FrontEnd_InGame::ReleaseHUDScreen(bool bImmediate, bool)
+{
+    static unsigned int const s_uHUDPage = Tolva_GetHashID("HUDSample");
+    if (Tolva_GUIMenu_System::IsMenuPageOpenByID(s_uHUDPage))
+        Tolva_GUIMenu_System::CloseMenuPage(s_uHUDPage, bImmediate);
+    return Release(PAGE_HUD, bImmediate);
 }
 
 void ZT_FrontEnd_InGame::RemoveCommandsAndVariables() { ZT_HUD_Manager::RemoveCmdsAndVars(); }

@@ -53,12 +53,14 @@ public:
     static void RequestScopeScreen(bool) { Request(PAGE_SCOPE); }
     static void RequestBinocularsScreen(bool) { Request(PAGE_BINOCULARS); }
     static void RequestRadialScreen(bool) { Request(PAGE_RADIAL); }
-    static void RequestHUDScreen(bool) { Request(PAGE_HUD); }
+    // The HUD overlay also opens the level's HUD page ("HUDSample") when the
+    // level has one.
+    static void RequestHUDScreen(bool bImmediate);
     static void RequestOverlayCommonMenu() { Request(PAGE_OVERLAY_COMMON); }
     static bool ReleaseScopeScreen(bool bImmediate) { return Release(PAGE_SCOPE, bImmediate); }
     static bool ReleaseBinocularsScreen(bool bImmediate) { return Release(PAGE_BINOCULARS, bImmediate); }
     static bool ReleaseRadialScreen(bool bImmediate) { return Release(PAGE_RADIAL, bImmediate); }
-    static bool ReleaseHUDScreen(bool bImmediate, bool) { return Release(PAGE_HUD, bImmediate); }
+    static bool ReleaseHUDScreen(bool bImmediate, bool);
     static bool ReleaseOverlayCommonMenu(bool bImmediate) { return Release(PAGE_OVERLAY_COMMON, bImmediate); }
     static bool ReleaseMapAndObjectivesScreen(bool bImmediate) { return Release(PAGE_MAP_AND_OBJECTIVES, bImmediate); }
     static bool IsScopeMenuOpen(bool, bool) { return s_abOpen[PAGE_SCOPE]; }
@@ -93,10 +95,11 @@ public:
     // At level end, a manual exit and a rotation after success.
     static void InitaliseEndGameRankAndXP() {}
 
-    // The in-game pages' console names: for now the HUD's, which the pages
-    // read (registered once at late initialisation, removed at shut-down).
+    // The in-game pages' console names: for now the HUD's commands and
+    // variables, which the pages read (registered once at late
+    // initialisation, removed at shut-down).
     static void AddCommands();
-    static void AddVariables() {}
+    static void AddVariables();
     static void RemoveCommandsAndVariables();
 
 private:

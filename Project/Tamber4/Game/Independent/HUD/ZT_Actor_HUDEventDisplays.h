@@ -129,6 +129,9 @@ public:
 
 class ZT_Actor_HUDEventDisplays
 {
+    // Binds the HUD pages' console variables to the statics below.
+    friend class ZT_Actor_HUDHandler;
+
 public:
     // ---- indicating ----------------------------------------------------
     // The action type and indicator blueprint of an item category (0, 0 for

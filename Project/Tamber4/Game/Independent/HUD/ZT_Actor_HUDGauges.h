@@ -20,6 +20,9 @@ class ZT_Actor_DamageIndicationSystem;
 
 class ZT_Actor_HUDGauges
 {
+    // Binds the HUD pages' console variables to the statics below.
+    friend class ZT_Actor_HUDHandler;
+
 public:
     ZT_Actor_HUDGauges(unsigned int uActorGuid, ZT_Actor_DamageIndicationSystem& rxDamageIndication);
     ZT_Actor_HUDGauges(ZT_Actor_HUDGauges const&) = delete;

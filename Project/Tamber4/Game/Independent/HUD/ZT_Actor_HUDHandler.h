@@ -206,6 +206,7 @@ public:
     static HUDMarkerProperties const& GetHUDMarkerProperties(unsigned int uType);
     static int GetRoundNumber() { return s_iRoundNumber; }
     static void SetRoundNumber(int iRound) { s_iRoundNumber = iRound; }
+    static bool IsRoundNumberChanged() { return s_bRoundNumberChanged; }
     static void SetShotHitThisFrame(unsigned int uFrame);
     static bool IsHitIndicatorActive() { return s_bHitIndicatorActive; }
     void SetNoStanceChangeTimer(float fSeconds) { m_fNoStanceChangeTimer = fSeconds; }
@@ -252,6 +253,18 @@ public:
     bool IsNoiseMeterSoundMasking() const { return m_bNoiseMeterSoundMasking; }
     static void AddMarkerCmdsAndVars();
     static void RemoveMarkerCmdsAndVars();
+    // The HUD pages' commands and variables (ZT_Actor_HUDHandler_Console.cpp, _ConsoleVars.cpp).
+    static void AddConsoleCmds();
+    static void AddConsoleVars();
+    // The commands AddConsoleCmds registers, in its order (N: no argument; U: one unsigned).
+    struct ConsoleCmdEntry
+    {
+        wchar_t const* wszName;
+        bool (*pfnN)(bool bHelp);
+        bool (*pfnU)(unsigned int uArg, bool bNoArgument, bool bHelp);
+    };
+    static ConsoleCmdEntry const* GetConsoleCmds(unsigned int& ruCount);
+    friend struct ZT_Actor_HUDHandler_Console;
 
     // Icon statics: written just before a marker group is updated, read by
     // its widgets through console variables.

@@ -140,9 +140,10 @@ public:
     virtual bool IsFocusedPageHidingHUD() { return false; }
     virtual bool IsScoreboardOpen() { return false; }
     virtual bool IsPageOpen(Page) { return false; }
-    virtual void RequestPage(Page, bool /*bImmediate*/) {}
+    // The HUD page goes to the in-game front end; the others go nowhere yet.
+    virtual void RequestPage(Page ePage, bool bImmediate);
     // True when the page is gone.
-    virtual bool ReleasePage(Page, bool /*bImmediate*/) { return true; }
+    virtual bool ReleasePage(Page ePage, bool bImmediate);
     virtual void SetWaveCompleteRendering(bool) {}
 
     // ---- effects, sounds and triggers ----------------------------------

@@ -310,8 +310,10 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     {
         return false;
     }
-    // ZT_HUD_ShootingRangeSystem::AddPointOnShootingRangeWidget.
-    virtual void AddPointOnShootingRangeWidget(Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, bool) {}
+    // ZT_HUD_ShootingRangeSystem::AddPointOnShootingRangeWidget, the target's
+    // orientation made from its forward axis.
+    virtual void AddPointOnShootingRangeWidget(Tolva_Vector_3 const& rxBullet, Tolva_Vector_3 const& rxTarget,
+                                               Tolva_Vector_3 const& rxForward, bool bSpecialHit);
 
     // Bullet camera (the built score system and the local player's camera).
     virtual bool IsBulletCamForced();

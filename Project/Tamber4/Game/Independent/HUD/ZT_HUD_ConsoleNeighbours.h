@@ -1,0 +1,154 @@
+#pragma once
+// ZT_HUD_ConsoleNeighbours: what the HUD handler's console commands ask of
+// systems that are not part of the HUD handler: the equipment and its item
+// images, the multiplayer game and its scoreboard, the lobby, the radial item
+// menu, the player information, localised texts and the killer information.
+// Installable; the default answers from the built systems where they exist
+// and neutrally elsewhere (no item, no match, no lobby, no radial menu).
+//
+//   ZT_HUD_ConsoleNeighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread.
+
+class ZT_HUD_ConsoleNeighbours
+{
+public:
+    virtual ~ZT_HUD_ConsoleNeighbours() = default;
+    static ZT_HUD_ConsoleNeighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_HUD_ConsoleNeighbours* pxNeighbours);
+
+    // ---- texts and images ----------------------------------------------
+    // A localised text (null when missing).
+    virtual wchar_t const* GetText(unsigned int uPage, unsigned int uString);
+    // Shows a tile of the tiled textures on the image being populated; false without it.
+    virtual bool ShowTile(unsigned int uTileHash);
+
+    // ---- the player's equipment ----------------------------------------
+    virtual bool HasLocalPlayer();
+    struct ItemFacts
+    {
+        bool bHasItem = false;          // a current on-hand item type
+        unsigned int uCategory = 0;     // its category
+        bool bHasFirearm = false;       // the firearm component (component 1)
+        unsigned int uOnHandState = 0;  // the on-hand state (2: no zoom text)
+        float fZoomMagnification = 0.0f;
+        bool bCanTakeOpticalUpgrade = false;
+        bool bOpticalUpgradeApplied = false;
+        int iCurrentOnHandSlot = -1;    // the current on-hand inventory slot, -1 without one
+        bool bHasOffHandType = false;
+        bool bOffHandInfinite = false;  // infinite quantity, or the firearm part's flag
+        unsigned int uOffHandUsageCount = 0;
+    };
+    virtual ItemFacts GetItemFacts() { return ItemFacts(); }
+    // The equipped weapon's localised name, the off-hand item's name (null: none).
+    virtual wchar_t const* GetEquippedWeaponName() { return nullptr; }
+    virtual wchar_t const* GetOffHandItemName() { return nullptr; }
+    // The large image of the off-hand effective type (of a usage index, or -1
+    // for the current one); of the unique item in an inventory slot.
+    virtual bool ShowOffHandLargeImage(int /*iUsageIndex*/) { return false; }
+    virtual bool ShowInventorySlotLargeImage(unsigned int /*uSlot*/) { return false; }
+
+    // ---- player information --------------------------------------------
+    virtual bool HasPlayerInfo() { return false; }
+    virtual int GetTriangulationPercentage() { return 0; }
+    virtual unsigned int GetSpecialItemCount() { return 0; }
+    virtual wchar_t const* GetSpecialItemName(unsigned int /*uIndex*/) { return nullptr; }
+
+    // ---- the match -----------------------------------------------------
+    struct MatchFacts
+    {
+        unsigned int uGameMode = 0;
+        int iTimeLimitMinutes = 0;
+        int iGameState = 0;            // the lobby's; 0 before the match runs
+        float fMatchTimeRemaining = 0.0f;
+        float fRoundTimeRemaining = 0.0f;
+        float fSuddenDeathRemaining = 0.0f;
+        bool bSuddenDeath = false;
+        unsigned int uWinningTeam = 2; // 2: no winner
+        bool bRoundOver = false;
+        float fRoundOverTimer = 0.0f;
+        bool bSurvival = false;
+        bool bAdversarial = false;
+        int iRemainingEnemies = 0;
+        unsigned int uWaveNumber = 0;
+        bool bHasLobby = false;
+        bool bLocalTeamIsWinner = false;
+        int iLMSRemainingLives = -1;   // -1: not the last-man-standing mode or no lobby
+        bool bFlagMode = false;
+        float fFlagRespawnTimer = 0.0f; // the other team's flag
+    };
+    virtual MatchFacts GetMatchFacts() { return MatchFacts(); }
+    virtual void SetDeathMatchTimerNearlyComplete(bool /*bNearly*/) {}
+    virtual wchar_t const* GetWinningTeamName() { return nullptr; }
+    // The flag status string of team 0 or 1 (0xEA46BB59 when no flag says otherwise).
+    virtual unsigned int GetTeamFlagStatusString(unsigned int /*uTeam*/) { return 0xEA46BB59u; }
+    virtual wchar_t const* GetLastManStandingName() { return nullptr; }
+    // Gives the text element being populated a text and a colour.
+    virtual void PopulateTextElement(wchar_t const* /*wszText*/, float /*fR*/, float /*fG*/, float /*fB*/) {}
+    // The base mission's level name (null when its text is missing); false
+    // without the base mission's blueprint.
+    virtual bool GetBaseMissionLevelName(wchar_t const*& rwszName)
+    {
+        rwszName = nullptr;
+        return false;
+    }
+    // The objective marker selected on the full-screen map.
+    virtual wchar_t const* GetSelectedMarkerShortText() { return nullptr; }
+    virtual bool GetSelectedMarkerDistance(float& /*rfMetres*/) { return false; }
+    // The objectives list box's selected entry's group heading and description.
+    virtual int GetSelectedObjectiveEntry() { return -1; }
+    virtual wchar_t const* GetSelectedObjectiveHeading() { return nullptr; }
+    virtual wchar_t const* GetSelectedObjectiveDescription() { return nullptr; }
+
+    // ---- the radial item menu ------------------------------------------
+    // Each prints into the console output and answers its result.
+    virtual bool RadialPopulateItemSelectable(unsigned int /*uSlot*/) { return false; }
+    virtual bool RadialPopulateLargestItemIcon(unsigned int /*uSlot*/) { return false; }
+    virtual bool RadialPopulateMediumItemIcon(unsigned int /*uSlot*/) { return false; }
+    virtual bool RadialPopulateItemQuantity(unsigned int /*uSlot*/, bool /*bPrimary*/) { return false; }
+    virtual bool RadialPopulateIsInPrimaryUse(unsigned int /*uSlot*/) { return false; }
+    virtual bool RadialPopulateIsInSecondaryUse(unsigned int /*uSlot*/) { return false; }
+    virtual bool RadialPopulateIsItemHighlightedForTouch(unsigned int /*uSlot*/) { return false; }
+    virtual bool RadialPopulateHasSecondaryUse(unsigned int /*uSlot*/) { return false; }
+    virtual bool RadialPopulateItemName() { return false; }
+    virtual bool RadialPopulateItemDescription(unsigned int /*uSlot*/) { return false; }
+    virtual bool RadialPopulateUsageName(bool /*bPrimary*/) { return false; }
+    virtual bool RadialPopulateSelectedIcon(bool /*bPrimary*/) { return false; }
+    // "0" to "4"; directions 0-3 only.
+    virtual unsigned int RadialFindDPadIconType(unsigned int /*uDirection*/) { return 0; }
+    virtual unsigned int RadialGetSelectedSlot() { return 0; }
+    // A D-pad direction's assigned slot (12: unassigned).
+    virtual unsigned int RadialGetDPadAssignment(unsigned int /*uDirection*/) { return 12; }
+    virtual bool RadialIsDPadAssignmentChanged(unsigned int /*uDirection*/) { return false; }
+
+    // ---- killer information (respawn screen) ---------------------------
+    struct KillerInfo
+    {
+        wchar_t const* wszName = nullptr;
+        unsigned int uGuid = 999; // 999: no killer
+        unsigned int uRankNameString = 0;
+        unsigned int uRankIconTile = 0;
+        unsigned int uWeaponIconTile = 0;
+        unsigned int uWeaponNameString = 0;
+        bool bItemKill = false;
+        int iRank = 0;
+    };
+    virtual KillerInfo GetKillerInfo() { return KillerInfo(); }
+    // The respawn rival text (page and string), 0 when none.
+    virtual unsigned int GetRespawnRivalTextPage() { return 0; }
+    virtual unsigned int GetRespawnRivalText() { return 0; }
+
+    // ---- reward popup --------------------------------------------------
+    virtual wchar_t const* GetRewardPopupName() { return nullptr; }
+    virtual wchar_t const* GetRewardPopupProgress() { return nullptr; }
+
+    // ---- last man standing ---------------------------------------------
+    struct LMSFacts
+    {
+        bool bAmILastManStanding = false;
+        bool bDisplayOpposing = false;
+        bool bDisplayMyTeam = false;
+    };
+    virtual LMSFacts GetLMSFacts() { return LMSFacts(); }
+};

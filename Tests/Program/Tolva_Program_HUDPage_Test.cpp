@@ -1,0 +1,38 @@
+// tamber4 on the sample level: the HUD overlay opens the level's HUD page,
+// and the HUD's console commands and variables answer a line typed on
+// standard input as the page asks them.
+#include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Tolva_Program_HUDPage_Test_Local
+{
+TEST(Tolva_Program_HUDPage, TheHUDPageOpensAndItsReadoutsAnswer)
+{
+    std::string const szCommand =
+        std::string("printf 'ZT.HUD.RemainingAmmo 0\\nZT.HUD.RemainingAmmoVar 10000\\nZT.HUD.RemainingAmmo 0\\n' | LC_ALL=C '") +
+        TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" + TOLVA_TAMBER4_CONTENT +
+        "/../program-test-hud-page' --frames 20 --dev-console --console-from 5"
+        " --console '15:GUIMenu.IsPageOpen HUDSample' -- 'level=Samples\\sample_level.tlx' 2>&1";
+    int iStatus = -1;
+    std::vector<std::string> const axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
+    EXPECT_EQ(iStatus, 0);
+    ASSERT_NE(std::find(axLines.begin(), axLines.end(), "tamber4: ran 20 frames"), axLines.end());
+    auto const itFirst = std::find(axLines.begin(), axLines.end(), "> ZT.HUD.RemainingAmmo 0");
+    ASSERT_NE(itFirst, axLines.end());
+    ASSERT_NE(itFirst + 1, axLines.end());
+    EXPECT_EQ(itFirst[1], "000"); // nothing in store, three digits
+    auto const itSecond = std::find(itFirst + 1, axLines.end(), "> ZT.HUD.RemainingAmmo 0");
+    ASSERT_NE(itSecond, axLines.end());
+    ASSERT_NE(itSecond + 1, axLines.end());
+    EXPECT_EQ(itSecond[1], "inf");
+    auto const itOpen = std::find(axLines.begin(), axLines.end(), "> GUIMenu.IsPageOpen HUDSample");
+    ASSERT_NE(itOpen, axLines.end());
+    ASSERT_NE(itOpen + 1, axLines.end());
+    EXPECT_EQ(itOpen[1], "1");
+}
+} // namespace Tolva_Program_HUDPage_Test_Local

@@ -1,0 +1,101 @@
+#include "Tools/ContentBuilder/tamber4_hud_page_samples.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CommandManager.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ConditionVar.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
+
+namespace Tamber4_HUDPageSamples
+{
+namespace
+{
+constexpr char const* kszFont = "\\fonts\\Hud_12";
+
+// The page's per-frame commands: the radar, the awareness indicators, the
+// world markers and the damage indication.
+constexpr char const* kaszFrameCommands[] = {
+    "ZT.HUD.Radar.RenderRadar",
+    "ZT.HUD.RenderAwarenessIndicators",
+    "ZT.HUD.RenderHUDMarkers",
+    "ZT.HUD.DamageIndication.UpdateDamageIndicators",
+    "ZT.HUD.DamageIndication.RenderDamageIndicators",
+};
+constexpr unsigned int kuFrameCommands = sizeof(kaszFrameCommands) / sizeof(kaszFrameCommands[0]);
+
+// The readouts: id, command, and the variable that must be 1 for it to show.
+struct Readout
+{
+    unsigned int uID;
+    char const* szCommand;
+    char const* szVisibility;
+    float fTop;
+};
+constexpr Readout kaxReadouts[] = {
+    {0x5A4B8001u, "ZT.HUD.RemainingAmmo", "ZT.HUD.AmmoCountVisibleOnHUD", 700.0f},
+    {0x5A4B8002u, "ZT.HUD.RemainingAmmoInClip", "ZT.HUD.AmmoCountVisibleOnHUD", 676.0f},
+    {0x5A4B8003u, "ZT.HUD.HeartRate", "ZT.HUD.HRIndicator.Enabled", 652.0f},
+};
+
+void SetCondition(Tolva_GUIMenu_ConditionVar& rxCondition, char const* szVariable)
+{
+    rxCondition.m_xVariable.SetName(szVariable);
+    rxCondition.m_xCompareText = "1";
+    rxCondition.m_uComparison = Tolva_GUIMenu_ConditionVar::kuCompareEqual;
+}
+} // namespace
+
+void Write(Tolva_Chunk_Stream& out)
+{
+    Tolva_GUIMenu_Menu_Page page;
+    page.SetID(Tolva_GetHashID(kszPage));
+    page.SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 1024.0f, 768.0f));
+    page.SetMenuPageFlags(Tolva_GUIMenu_Menu_Page::kuDefaultPageFlags | Tolva_GUIMenu_Menu_Page::kuFlagCanAutoResize);
+    page.SetRenderPriority(60);
+    // Shown while the HUD is switched on.
+    Tolva_GUIMenu_ConditionVar enabled;
+    SetCondition(enabled, "ZT.HUD.Enable");
+    page.GetDisplayConditions().m_axConditions.push_back(enabled);
+    Tolva_GUIMenu_CommandManager& rxUpdate = page.EditOnUpdateCommand();
+    rxUpdate.Initialise(kuFrameCommands);
+    rxUpdate.SetActionButtonCount(kuFrameCommands);
+    for (unsigned int u = 0; u < kuFrameCommands; ++u)
+        rxUpdate.GetActionButtonCommandData(u)->SetName(kaszFrameCommands[u]);
+    for (Readout const& rxReadout : kaxReadouts)
+    {
+        Tolva_GUIMenu_Element_Text* text = new Tolva_GUIMenu_Element_Text();
+        text->SetID(rxReadout.uID);
+        text->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(880.0f, rxReadout.fTop, 1000.0f, rxReadout.fTop + 20.0f));
+        text->SetFontByName(kszFont);
+        Tolva_GUIMenu_Root::Functions& rxFunctions = text->AllocateFunctions();
+        rxFunctions.xPopulation.SetName(rxReadout.szCommand);
+        rxFunctions.xPopulation.m_xArgument = "0";
+        SetCondition(rxFunctions.xVisibility, rxReadout.szVisibility);
+        page.AddToThisContainer(text);
+    }
+    Tolva_Chunk_GUIMenu::Create(out, kszPage, page);
+}
+
+void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char const*)> const& Expect)
+{
+    bool bReadouts = page != nullptr;
+    for (Readout const& rxReadout : kaxReadouts)
+    {
+        Tolva_GUIMenu_Root const* text = page ? page->FindContainerObject(rxReadout.uID) : nullptr;
+        Tolva_GUIMenu_Root::Functions const* functions = text ? text->GetFunctions() : nullptr;
+        bReadouts = bReadouts && functions && functions->xPopulation.m_xName == rxReadout.szCommand &&
+                    functions->xPopulation.m_xArgument == "0";
+    }
+    Tolva_GUIMenu_Root::Functions const* ammo = nullptr;
+    if (Tolva_GUIMenu_Root const* text = page ? page->FindContainerObject(kaxReadouts[0].uID) : nullptr)
+        ammo = text->GetFunctions();
+    Expect(bReadouts && ammo && ammo->xVisibility.m_xVariable.m_xName == "ZT.HUD.AmmoCountVisibleOnHUD",
+           "the sample HUD page's readouts and their visibility variables");
+    bool bCommands = page && page->GetOnUpdateCommand().GetActionButtonCount() == kuFrameCommands;
+    for (unsigned int u = 0; bCommands && u < kuFrameCommands; ++u)
+        bCommands = page->GetOnUpdateCommand().GetActionButtonCommandData(u)->m_xName == kaszFrameCommands[u];
+    Expect(bCommands && page->GetDisplayConditions().m_axConditions.size() == 1,
+           "the sample HUD page's frame commands and its display condition");
+}
+} // namespace Tamber4_HUDPageSamples
