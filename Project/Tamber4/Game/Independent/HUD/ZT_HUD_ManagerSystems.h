@@ -2,9 +2,11 @@
 // The player-wide HUD systems the HUD manager owns. Placeholders until their
 // systems are built: each has the life cycle the manager calls and does
 // nothing yet (awareness 163, enemy sniper 163, scope aid 165, AI-state text
-// 164, tutorial triggers and the shooting range 167).
+// 164, the shooting range 167; the tutorial triggers are built).
 //
 // Threads: main thread only.
+
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 
 class ZT_HUD_AwarenessSystem
 {
@@ -31,14 +33,6 @@ public:
 class ZT_HUD_AI_State
 {
 public:
-    void Update() {}
-    static void AddCmdsAndVars() {}
-};
-
-class ZT_HUD_TutorialTriggerSystem
-{
-public:
-    void Initialise() {}
     void Update() {}
     static void AddCmdsAndVars() {}
 };
