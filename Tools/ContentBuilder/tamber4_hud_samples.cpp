@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_hud_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_hud_samples.h"
 #include "Tools/ContentBuilder/tamber4_gauge_samples.h"
+#include "Tools/ContentBuilder/tamber4_notice_samples.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Notification.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
@@ -87,6 +88,7 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
 
     Tamber4_ObjectiveHUDSamples::AddNotificationBlueprints(*pxType);
     Tamber4_GaugeSamples::AddBlueprints(*pxType);
+    Tamber4_NoticeSamples::AddNotificationBlueprints(*pxType);
     Tolva_Blueprint_System::EstablishAllLinkage(uType);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);

@@ -71,8 +71,8 @@ void ZT_HUD_TutorialNeighbours::Set(ZT_HUD_TutorialNeighbours* pxNeighbours)
 
 bool ZT_HUD_TutorialNeighbours::GetLocalPlayerHealth(float& rfHealth, float& rfMaximum)
 {
-    ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
-    ZT_ClientEntity_Actor const* const pxActor = pxPlayer ? pxPlayer->GetActor() : nullptr;
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_ClientEntity_Actor const* const pxActor = pxPlayer ? ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid()) : nullptr;
     if (!pxActor)
         return false;
     rfHealth = pxActor->GetHealth();

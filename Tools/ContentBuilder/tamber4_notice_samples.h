@@ -1,0 +1,14 @@
+#pragma once
+// The sample's tutorials and notices: the tutorial trigger list (type
+// "Tutorials") with a direct trigger for the medical-items prompt (79), that
+// prompt's "HUD" blueprint and its line.
+
+class Tolva_BlueprintType;
+class Tolva_Chunk_Stream;
+
+namespace Tamber4_NoticeSamples
+{
+// Into the HUD type the HUD samples write.
+void AddNotificationBlueprints(Tolva_BlueprintType& rxHUDType);
+void WriteBlueprints(Tolva_Chunk_Stream& out);
+} // namespace Tamber4_NoticeSamples
