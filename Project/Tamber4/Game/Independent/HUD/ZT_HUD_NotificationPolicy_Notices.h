@@ -11,6 +11,13 @@
 //
 //   ZT_HUD_NotificationPolicy_Tutorial::CreateAndQueueNotification(static_cast<ZT_HUD_PROMPT_ID>(79));
 //
+// AMP: four fields (message, player name or second text, value or third
+// text, the player's team); at most the newest capture-the-flag notice is
+// queued. Rivalry: one field. Collectible: pick-ups of the nine collectible
+// kinds and the progress of tracked collections (eleven fields). Reward:
+// unlocks, ranks, perks and upgrades (five fields). Every text made from a
+// format goes through ZT_HUD_CheckedFormat into a bounded buffer.
+//
 // Threads: main thread only.
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
@@ -50,4 +57,121 @@ private:
     static inline unsigned int s_uFrontBPHash = 0;
     static inline unsigned int s_uUserRequestedTutorialID = 0;
     static inline unsigned int s_uInstantTutorialID = 0;
+};
+
+class Tolva_Blueprint;
+class Tolva_Value;
+
+class ZT_HUD_NotificationPolicy_AMP : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_AMP>
+{
+public:
+    static constexpr unsigned int kuTextPageParam = Tolva_GetHashID("TextPage");
+    static constexpr unsigned int kuMessageTextParam = Tolva_GetHashID("AMPMessageText");
+    static constexpr unsigned int kuMenuPage = Tolva_GetHashID("Menu");
+    static constexpr unsigned int kuValueFormat = Tolva_GetHashID("HUD_AMP_ValueFormat");
+    static constexpr unsigned int kuValueChars = 16;
+    static constexpr unsigned int kuFlagReturnChars = 128;
+    static constexpr unsigned int kauCTF[8] = {0x933E3E93u, 0xF79755CDu, 0x793B3770u, 0xEF011A1Eu,
+                                               0x8274FAA7u, 0x4B55FC27u, 0xF586ECAAu, 0xC00AC6B4u};
+
+    static char const* GetName() { return "AMPNotification"; }
+    static constexpr unsigned int GetNumOfNotificationFields() { return 4; }
+
+    static void CreateAndQueueNotification(unsigned int uBlueprintHash, unsigned int uPlayerGuid, float fValue);
+    // Empty texts stand for none.
+    static void CreateAndQueueNotification(unsigned int uBlueprintHash, wchar_t const* wszText0, wchar_t const* wszText1,
+                                           wchar_t const* wszText2);
+    static bool CTFNotification(unsigned int uHash);
+    static bool FlagReturnNotification(unsigned int uHash) { return uHash == 0xEF011A1Eu || uHash == 0x8274FAA7u; }
+    static bool KillStreakNotification(unsigned int uHash)
+    {
+        return uHash == 0xB92BAD0Bu || uHash == 0xF98EEBA0u || uHash == 0x784C520Fu;
+    }
+    static void RemoveAllCTFNotifications();
+    static void RemoveAllNotifications();
+};
+
+class ZT_HUD_NotificationPolicy_Rivalry : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_Rivalry>
+{
+public:
+    static constexpr unsigned int kuTextPageParam = Tolva_GetHashID("TextPage");
+    static constexpr unsigned int kuRivalryTextParam = Tolva_GetHashID("RivalryText");
+
+    static char const* GetName() { return "Rivalry"; }
+    static constexpr unsigned int GetNumOfNotificationFields() { return 1; }
+
+    static void CreateAndQueueNotification(unsigned int uBlueprintHash);
+};
+
+// What the collectible and reward notices ask of systems not built yet (installable).
+class ZT_HUD_NoticeNeighbours
+{
+public:
+    virtual ~ZT_HUD_NoticeNeighbours() = default;
+    static ZT_HUD_NoticeNeighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_HUD_NoticeNeighbours* pxNeighbours);
+
+    // The front end's collectible details (not built): the "collectibles"
+    // blueprint of a kind and index (none), and the pop-up hand-over (nothing).
+    virtual Tolva_Blueprint const* FindSpecificCollectibleBP(unsigned int /*uType*/, int /*iIndex*/) { return nullptr; }
+    virtual void SetPopUpCollectible(unsigned int /*uBlueprintHash*/, unsigned int /*uType*/, int /*iIndex*/) {}
+    // The player's current rank (the "Rank" total) and character skill level (the profile's progress).
+    virtual int GetCurrentRank();
+    virtual unsigned int GetCharacterSkillLevel();
+    // The perk blueprint of a skill level and slot (the profile's progress).
+    virtual Tolva_Blueprint const* GetCharacterPerkBP(unsigned int uSkillLevel, unsigned int uPerk);
+};
+
+class ZT_HUD_NotificationPolicy_Collectible : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_Collectible>
+{
+public:
+    static constexpr unsigned int kuTextPageParam = Tolva_GetHashID("TextPage");
+    static constexpr unsigned int kuHeadingParam = Tolva_GetHashID("CollectibleHeading");
+    static constexpr unsigned int kuCollectiblesType = Tolva_GetHashID("collectibles");
+    static constexpr unsigned int kuNamePageParam = Tolva_GetHashID("NamePage");
+    static constexpr unsigned int kuNameParam = Tolva_GetHashID("Name");
+    static constexpr unsigned int kuSmallIconParam = Tolva_GetHashID("SmallIcon");
+    static constexpr unsigned int kuProgressBlueprint = 0x27A5B31Cu;
+    static constexpr unsigned int kuProgressHeading = Tolva_GetHashID("HUD_Collectible_ProgressHeading");
+    static constexpr unsigned int kuRewardTypeCollectible = 5;
+    static constexpr unsigned int kuTextChars = 128;
+
+    static char const* GetName() { return "Collectible"; }
+    static constexpr unsigned int GetNumOfNotificationFields() { return 11; }
+
+    // Type: ZT_PICKUP_COLLECTIBLE_TYPE (0-8).
+    static void CreateAndQueueNotification(int iType, int iIndex);
+    // Reward type: ZT_REWARD_TYPE (8 an upgrade, 6 an achievement).
+    static void CreateAndQueueNotification(Tolva_Blueprint const* pxRewardBlueprint, Tolva_Value const& rxValue,
+                                           Tolva_Value const& rxMaxValue, unsigned int uRewardType);
+    // 0 for a type outside 0-8.
+    static unsigned int FindBPHashFromCollectibleType(int iType);
+    static bool IsCollectibleNotificationShowing();
+    static void SetPopupCollectibleData();
+};
+
+class ZT_HUD_NotificationPolicy_Reward : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_Reward>
+{
+public:
+    static constexpr unsigned int kuRewardBlueprint = 0x3E2B496Bu;
+    static constexpr unsigned int kuStatsType = Tolva_GetHashID("Stats");
+    static constexpr unsigned int kuLevelIconBase = 0x49D5CA2Fu; // + level 1-10: "SmallIcon0".."SmallIcon9"
+    static constexpr unsigned int kuMenuPage = Tolva_GetHashID("Menu");
+    static constexpr unsigned int kuCountFormat = Tolva_GetHashID("HUD_Reward_CountFormat");
+    static constexpr unsigned int kuRankRewardFormat = Tolva_GetHashID("HUD_Reward_RankFormat");
+    static constexpr unsigned int kuPerkFormat = Tolva_GetHashID("HUD_Reward_PerkFormat");
+    static constexpr unsigned int kuDescriptionParam = Tolva_GetHashID("Description");
+    static constexpr unsigned int kuRankPage = Tolva_GetHashID("Ranks");
+    static constexpr unsigned int kuLargeRankIcons = Tolva_GetHashID("LargeRankIcons");
+    static constexpr unsigned int kuPerkTable = Tolva_GetHashID("PerkTable");
+    static constexpr unsigned int kuPerksType = Tolva_GetHashID("Perks");
+    static constexpr unsigned int kuCountChars = 8;
+    static constexpr unsigned int kuRankChars = 32;
+    static constexpr unsigned int kuPerkChars = 256;
+
+    static char const* GetName() { return "RewardNotification"; }
+    static constexpr unsigned int GetNumOfNotificationFields() { return 5; }
+
+    static void CreateAndQueueNotification(unsigned int uRewardHash, unsigned int uRewardType, int iValue, int iLevel);
 };
