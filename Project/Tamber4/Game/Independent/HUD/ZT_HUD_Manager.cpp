@@ -179,6 +179,7 @@ void ZT_HUD_Manager::AddCmdsAndVars()
     ZT_HUD_NotificationPolicy_Collectible::AddCmdsAndVars();
     ZT_HUD_NotificationPolicy_Reward::AddCmdsAndVars();
     ZT_HUD_NotificationPolicy_CentralMessage::AddCmdsAndVars();
+    ZT_HUD_NotificationPolicy_PlayerFeed::AddCmdsAndVars();
 
     ZT_HUD_AwarenessSystem::AddCmdsAndVars();
     ZT_HUD_EnemySniperSystem::AddCmdsAndVars();
@@ -195,6 +196,7 @@ void ZT_HUD_Manager::RemoveCmdsAndVars()
 {
     ForEachPolicy<RemovePolicyCmds>();
     ZT_HUD_NotificationPolicy_CentralMessage::RemoveCmdsAndVars();
+    ZT_HUD_NotificationPolicy_PlayerFeed::RemoveCmdsAndVars();
     ZT_Actor_HUDHandler::RemoveMarkerCmdsAndVars();
     ZT_Actor_ObjectiveTracker::RemoveCmdsAndVars();
     ZT_HUD_ObjectiveNotifications::RemoveCmdsAndVars();

@@ -54,7 +54,6 @@ ZT_HUD_DECLARE_NOTIFICATION_POLICY(Alert, "Alert", 1);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(ObjectiveUpdate, "ObjectiveUpdate", 8);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(MajorObjectiveComplete, "MajorObjectiveComplete", 8);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(ShotScore, "ShotScoreNotification", 10);
-ZT_HUD_DECLARE_NOTIFICATION_POLICY(PlayerFeed, "PlayerFeedNotification", 3);
 
 #undef ZT_HUD_DECLARE_NOTIFICATION_POLICY
 

@@ -18,9 +18,16 @@
 // unlocks, ranks, perks and upgrades (five fields). Every text made from a
 // format goes through ZT_HUD_CheckedFormat into a bounded buffer.
 //
+// PlayerFeed: the side list of what the player just gained. Requests wait
+// in a list and become notifications one per feed delay (0.2 s unless the
+// "HUD_PlayerFeed" blueprint's "FeedDelay" says otherwise); every shown
+// entry's timer runs; the list box shows them newest first.
+//
 // Threads: main thread only.
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+
+#include <deque>
 
 class ZT_HUD_NotificationPolicy_Tutorial : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_Tutorial>
 {
@@ -174,4 +181,86 @@ public:
     static constexpr unsigned int GetNumOfNotificationFields() { return 5; }
 
     static void CreateAndQueueNotification(unsigned int uRewardHash, unsigned int uRewardType, int iValue, int iLevel);
+};
+
+// What the player feed asks of the item types (installable; the default
+// answers from the item type store).
+class ZT_HUD_PlayerFeedNeighbours
+{
+public:
+    struct ItemFacts
+    {
+        unsigned int uNamePage = 0;
+        unsigned int uNameString = 0;
+        unsigned int uClass = 0;  // the low six bits of the type's flags
+        bool bSubsonicAmmo = false;
+    };
+    virtual ~ZT_HUD_PlayerFeedNeighbours() = default;
+    static ZT_HUD_PlayerFeedNeighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_HUD_PlayerFeedNeighbours* pxNeighbours);
+    // False when the hash names no item type. The ammunition's subsonic flag
+    // is not built (item data and inventory): never subsonic.
+    virtual bool GetItemFacts(unsigned int uItemHash, ItemFacts& rxFacts);
+};
+
+class ZT_HUD_NotificationPolicy_PlayerFeed : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_PlayerFeed>
+{
+public:
+    static constexpr unsigned int kuFeedBlueprint = Tolva_GetHashID("HUD_PlayerFeed");
+    static constexpr unsigned int kuDelayParam = Tolva_GetHashID("FeedDelay");
+    static constexpr unsigned int kuTextPageParam = Tolva_GetHashID("TextPage");
+    static constexpr unsigned int kuFormatParam = Tolva_GetHashID("FeedFormat");
+    static constexpr unsigned int kuFeedIconParam = Tolva_GetHashID("FeedIcon");
+    static constexpr unsigned int kuItemTypesType = Tolva_GetHashID("ItemTypes");
+    static constexpr unsigned int kuStatsType = Tolva_GetHashID("Stats");
+    static constexpr unsigned int kuContainerContentsType = Tolva_GetHashID("ContainerContents");
+    static constexpr unsigned int kuRankPage = Tolva_GetHashID("Ranks");
+    static constexpr unsigned int kuLineChars = 64;
+    static constexpr unsigned int kuNumTimers = 10;
+    static constexpr unsigned int kuItemClassFirearm = 2;
+
+    struct QueueEntry
+    {
+        unsigned int uBlueprintHash = 0;
+        unsigned int uPageHash = 0;
+        unsigned int uStringHash = 0;
+        int iValue = -1;
+        unsigned int uExtraHash = 0;
+    };
+
+    static char const* GetName() { return "PlayerFeedNotification"; }
+    static constexpr unsigned int GetNumOfNotificationFields() { return 3; }
+
+    static void Initialise();
+    static void Shutdown();
+    static void CreateAndQueueNotification(ZT_HUD_PROMPT_ID eID, unsigned int uStringHash, unsigned int uPageHash, int iValue,
+                                           unsigned int uExtraHash);
+    static void CreateAndQueueNotification(ZT_HUD_PROMPT_ID eID, unsigned int uItemHash, int iValue);
+    static void Update();
+    static void UpdateTimerVars();
+    static void ResetDelayTimer() { s_fNotificationDelayTimer = s_fNotificationDelay; }
+    static void AddCmdsAndVars();
+    static void RemoveCmdsAndVars();
+
+    static bool Listbox_PopulatePlayerFeedEntry(unsigned int uEntry, bool bHelp1, bool bHelp2);
+    static bool Listbox_VisibilityPlayerFeedEntry(unsigned int uEntry, bool bHelp1, bool bHelp2);
+    static bool Listbox_EntryTemplateLookup(unsigned int uEntry, bool bHelp1, bool bHelp2);
+    static bool Listbox_PopulatePlayerFeedImage(unsigned int uEntry, bool bHelp1, bool bHelp2);
+
+    static unsigned int GetNumWaiting() { return static_cast<unsigned int>(s_xQueueBuffer.size()); }
+    static bool IsNewEntryAdded() { return s_bNewEntryAddedToQueue; }
+    static float GetNotificationDelay() { return s_fNotificationDelay; }
+    static float GetTimer(unsigned int uEntry) { return uEntry < kuNumTimers ? s_xNotificationTimers[uEntry] : 0.0f; }
+
+private:
+    // The queue position of list-box entry uEntry (0 the newest); false past the count.
+    static bool EntryPosition(unsigned int uEntry, unsigned int& ruPosition);
+    static void MakeLine(QueueEntry const& rxEntry);
+
+    static inline std::deque<QueueEntry> s_xQueueBuffer;
+    static inline float s_fNotificationDelay = 0.2f;
+    static inline float s_fNotificationDelayTimer = 0.0f;
+    static inline bool s_bNewEntryAddedToQueue = false;
+    static inline float s_xNotificationTimers[kuNumTimers] = {};
 };
