@@ -197,6 +197,7 @@ void ZT_HUD_Manager::RemoveCmdsAndVars()
     ForEachPolicy<RemovePolicyCmds>();
     ZT_HUD_NotificationPolicy_CentralMessage::RemoveCmdsAndVars();
     ZT_HUD_NotificationPolicy_PlayerFeed::RemoveCmdsAndVars();
+    ZT_HUD_NotificationPolicy_ShotScore::RemoveCmdsAndVars();
     ZT_Actor_HUDHandler::RemoveMarkerCmdsAndVars();
     ZT_Actor_ObjectiveTracker::RemoveCmdsAndVars();
     ZT_HUD_ObjectiveNotifications::RemoveCmdsAndVars();

@@ -53,7 +53,6 @@ private:
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(Alert, "Alert", 1);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(ObjectiveUpdate, "ObjectiveUpdate", 8);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(MajorObjectiveComplete, "MajorObjectiveComplete", 8);
-ZT_HUD_DECLARE_NOTIFICATION_POLICY(ShotScore, "ShotScoreNotification", 10);
 
 #undef ZT_HUD_DECLARE_NOTIFICATION_POLICY
 

@@ -23,11 +23,19 @@
 // "HUD_PlayerFeed" blueprint's "FeedDelay" says otherwise); every shown
 // entry's timer runs; the list box shows them newest first.
 //
+// ShotScore: one notification per attack that earned experience: distance,
+// the primary callout, up to four secondary callouts, experience, a new
+// long-shot rank and, in adversarial play, the victim. The callouts (slots
+// 1-100) are the children of the "ShotScore_Callouts" HUD blueprint.
+//
 // Threads: main thread only.
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 
 #include <deque>
+#include <vector>
+
+struct ZT_Message_ApplyAttackScore;
 
 class ZT_HUD_NotificationPolicy_Tutorial : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_Tutorial>
 {
@@ -263,4 +271,91 @@ private:
     static inline float s_fNotificationDelayTimer = 0.0f;
     static inline bool s_bNewEntryAddedToQueue = false;
     static inline float s_xNotificationTimers[kuNumTimers] = {};
+};
+
+// What the shot scores ask of systems not built yet (installable).
+class ZT_HUD_ShotScoreNeighbours
+{
+public:
+    virtual ~ZT_HUD_ShotScoreNeighbours() = default;
+    static ZT_HUD_ShotScoreNeighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_HUD_ShotScoreNeighbours* pxNeighbours);
+    // The item category of an item type (0 without one): the item type store's.
+    virtual unsigned int GetItemCategory(unsigned int uItemHash);
+    // The long-shot rank (0-4) of a distance: the long-shot ranks are not built, 0.
+    virtual unsigned int GetLongShotRank(float /*fDistance*/) { return 0; }
+    // The victim's player name (the client actor's player info); null when none.
+    virtual wchar_t const* GetVictimPlayerName(unsigned int uVictimGuid, unsigned int& ruPlayerInfoGuid);
+    // The lobby's rank of a player (the lobby is not built): none.
+    virtual bool GetLobbyRank(unsigned int /*uPlayerInfoGuid*/, int& /*riRank*/) { return false; }
+};
+
+class ZT_HUD_NotificationPolicy_ShotScore : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_ShotScore>
+{
+public:
+    static constexpr unsigned int kuNumCallouts = 101;
+    static constexpr unsigned int s_uMaxNumSecondaryAttributes = 4;
+    static constexpr unsigned int kuNotificationBlueprint = Tolva_GetHashID("ShotScoreNotification");
+    static constexpr unsigned int kuThresholdsBlueprint = Tolva_GetHashID("ShotScore_Thresholds");
+    static constexpr unsigned int kuCalloutListBlueprint = Tolva_GetHashID("ShotScore_Callouts");
+    static constexpr unsigned int kuParamCalloutIndex = Tolva_GetHashID("CalloutIndex");
+    static constexpr unsigned int kuParamPrimary = Tolva_GetHashID("IsPrimary");
+    static constexpr unsigned int kuParamPriority = Tolva_GetHashID("Priority");
+    static constexpr unsigned int kuParamText = Tolva_GetHashID("Text");
+    static constexpr char const* kszParamGameMode = "GameMode";
+    static constexpr unsigned int kuParamTextPage = Tolva_GetHashID("TextPage");
+    static constexpr unsigned int kuParamDistanceFormat = Tolva_GetHashID("DistanceFormat");
+    static constexpr unsigned int kuParamXPFormat = Tolva_GetHashID("XPFormat");
+    static constexpr unsigned int kuMenuPage = Tolva_GetHashID("Menu");
+    static constexpr unsigned int kuSeparator = Tolva_GetHashID("HUD_ShotScore_Separator");
+    static constexpr unsigned int kuRankPage = Tolva_GetHashID("Ranks");
+    static constexpr unsigned int kuLineChars = 128;
+
+    struct CalloutEntry
+    {
+        bool bPrimary = false;
+        unsigned int uTextHash = 0;
+        int iPriority = 0;
+        bool bActive = false;
+        bool bValidForGameMode = false;
+    };
+
+    static char const* GetName() { return "ShotScoreNotification"; }
+    static constexpr unsigned int GetNumOfNotificationFields() { return 10; }
+
+    static void Initialise();
+    static void Shutdown();
+    static void InitialiseShotScoreThresholdValues();
+    static void InitialiseShotScoreCalloutList();
+    static void CreateAndQueueNotification(ZT_Message_ApplyAttackScore const& rxMessage, int iXP);
+    static void InterpretAttackScoreMessage(ZT_Message_ApplyAttackScore const& rxMessage);
+    static unsigned int FindPrimaryAttributeTextHash(ZT_Message_ApplyAttackScore const& rxMessage);
+    static void CreateSecondaryAttributeString(ZT_Message_ApplyAttackScore const& rxMessage, ZT_HUD_Notification& rxNotification);
+    static void ResetDisplayData();
+    static void AddCmdsAndVars();
+    static void RemoveCmdsAndVars();
+    static bool Cmd_LongShotRankChanged(bool bHelp);
+
+    static std::vector<CalloutEntry> const& GetCalloutList() { return s_xCalloutList; }
+    static bool IsActive(unsigned int uSlot) { return uSlot < s_xCalloutList.size() && s_xCalloutList[uSlot].bActive; }
+    static void SetLongShotRank(unsigned char ucRank) { s_eLongShotRank = ucRank; }
+    static unsigned char GetLongShotRank() { return s_eLongShotRank; }
+
+    static inline float s_fNearAMPObjectDistKillThreshold = 15.0f;
+    static inline float s_fLongDistKillThreshold = 150.0f;
+    static inline float s_fExtremeDistKillThreshold = 200.0f;
+    static inline float s_fLowHealthThreshold = 0.25f;
+    static inline float s_fSnapShotThreshold = 1.0f;
+    static inline float s_fWhisperDistKillThreshold = 150.0f;
+
+private:
+    static void Set(unsigned int uSlot, bool bValue)
+    {
+        if (uSlot < s_xCalloutList.size())
+            s_xCalloutList[uSlot].bActive = bValue;
+    }
+
+    static inline std::vector<CalloutEntry> s_xCalloutList;
+    static inline unsigned char s_eLongShotRank = 0;
 };
