@@ -1,23 +1,17 @@
 #pragma once
 // The player-wide HUD systems the HUD manager owns. Placeholders until their
 // systems are built: each has the life cycle the manager calls and does
-// nothing yet (awareness 163, enemy sniper 163, scope aid 165, AI-state text
-// 164, the shooting range 167; the tutorial triggers are built).
+// nothing yet (awareness 163, scope aid 165, AI-state text 164, the shooting
+// range 167; the tutorial triggers and the enemy sniper are built).
 //
 // Threads: main thread only.
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_EnemySniperSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 
 class ZT_HUD_AwarenessSystem
 {
 public:
-    static void AddCmdsAndVars() {}
-};
-
-class ZT_HUD_EnemySniperSystem
-{
-public:
-    void Update() {}
     static void AddCmdsAndVars() {}
 };
 
