@@ -27,8 +27,7 @@ ZT_HUD_EnemySniperNeighbours& ZT_HUD_EnemySniperNeighbours::Get() { return *ZT_H
 
 void ZT_HUD_EnemySniperNeighbours::Set(ZT_HUD_EnemySniperNeighbours* pxNeighbours)
 {
-    using namespace ZT_HUD_EnemySniperSystem_Local;
-    g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
+    ZT_HUD_EnemySniperSystem_Local::g_pxNeighbours = pxNeighbours ? pxNeighbours : &ZT_HUD_EnemySniperSystem_Local::g_xDefaultNeighbours;
 }
 
 bool ZT_HUD_EnemySniperNeighbours::IsPlayerActorPresent() { return ZT_Game_Core::GetPlayerActor() != nullptr; }

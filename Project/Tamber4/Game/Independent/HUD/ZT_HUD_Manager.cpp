@@ -199,6 +199,7 @@ void ZT_HUD_Manager::RemoveCmdsAndVars()
     ZT_HUD_NotificationPolicy_PlayerFeed::RemoveCmdsAndVars();
     ZT_HUD_NotificationPolicy_ShotScore::RemoveCmdsAndVars();
     ZT_HUD_EnemySniperSystem::RemoveCmdsAndVars();
+    ZT_HUD_AI_State::RemoveCmdsAndVars();
     ZT_Actor_HUDHandler::RemoveMarkerCmdsAndVars();
     ZT_Actor_ObjectiveTracker::RemoveCmdsAndVars();
     ZT_HUD_ObjectiveNotifications::RemoveCmdsAndVars();

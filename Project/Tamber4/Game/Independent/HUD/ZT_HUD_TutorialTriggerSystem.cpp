@@ -65,8 +65,7 @@ ZT_HUD_TutorialNeighbours& ZT_HUD_TutorialNeighbours::Get() { return *ZT_HUD_Tut
 
 void ZT_HUD_TutorialNeighbours::Set(ZT_HUD_TutorialNeighbours* pxNeighbours)
 {
-    using namespace ZT_HUD_TutorialTriggerSystem_Local;
-    g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
+    ZT_HUD_TutorialTriggerSystem_Local::g_pxNeighbours = pxNeighbours ? pxNeighbours : &ZT_HUD_TutorialTriggerSystem_Local::g_xDefaultNeighbours;
 }
 
 bool ZT_HUD_TutorialNeighbours::GetLocalPlayerHealth(float& rfHealth, float& rfMaximum)
