@@ -43,6 +43,35 @@ void AddNotificationBlueprints(Tolva_BlueprintType& rxHUDType)
     Add(rxPrompt, Tolva_GetHashID("Priority"), 1);
     Add(rxPrompt, Tutorial::kuTextPageParam, Tolva_GetHashID(kszPage));
     Add(rxPrompt, Tutorial::kuTutorialTextParam, Tolva_GetHashID("HUD_Tutorial_MedicalItems"));
+
+    // The player feed: its delay, and the pick-up line (newest at the back).
+    using Feed = ZT_HUD_NotificationPolicy_PlayerFeed;
+    Add(Make(rxHUDType, Feed::kuFeedBlueprint), Feed::kuDelayParam, 0.2f);
+    Tolva_Blueprint& rxPickup = Make(rxHUDType, GetPromptBPFromEnumValue(HUD_PROMPT_FIRST_PLAYER_FEED));
+    Add(rxPickup, Tolva_GetHashID("Timer"), 4.0f);
+    Add(rxPickup, Tolva_GetHashID("AllowDuplicates"), true);
+    Add(rxPickup, ZT_HUD_Notification::kuQueueBehindEqualsParam, true);
+    Add(rxPickup, Feed::kuTextPageParam, Tolva_GetHashID(kszPage));
+    Add(rxPickup, Feed::kuFormatParam, Tolva_GetHashID("HUD_Feed_Pickup"));
+
+    // The shot scores: the notification, the thresholds and one callout
+    // (slot 1, every attack's).
+    using Shot = ZT_HUD_NotificationPolicy_ShotScore;
+    Tolva_Blueprint& rxShot = Make(rxHUDType, Shot::kuNotificationBlueprint);
+    Add(rxShot, Tolva_GetHashID("Timer"), 3.0f);
+    Add(rxShot, Tolva_GetHashID("AllowDuplicates"), true);
+    Add(rxShot, Shot::kuParamTextPage, Tolva_GetHashID(kszPage));
+    Add(rxShot, Shot::kuParamDistanceFormat, Tolva_GetHashID("HUD_ShotScore_Distance"));
+    Add(rxShot, Shot::kuParamXPFormat, Tolva_GetHashID("HUD_ShotScore_XP"));
+    Tolva_Blueprint& rxThresholds = Make(rxHUDType, Shot::kuThresholdsBlueprint);
+    Add(rxThresholds, Tolva_GetHashID("LongDistKillThreshold"), 150.0f);
+    Add(rxThresholds, Tolva_GetHashID("ExtremeDistKillThreshold"), 200.0f);
+    Make(rxHUDType, Shot::kuCalloutListBlueprint);
+    Tolva_Blueprint& rxKill = Make(rxHUDType, Tolva_GetHashID("ShotScore_Callout_Kill"), Shot::kuCalloutListBlueprint);
+    Add(rxKill, Shot::kuParamCalloutIndex, 1);
+    Add(rxKill, Shot::kuParamPrimary, true);
+    Add(rxKill, Shot::kuParamPriority, 1);
+    Add(rxKill, Shot::kuParamText, Tolva_GetHashID("HUD_ShotScore_Kill"));
 }
 
 void WriteBlueprints(Tolva_Chunk_Stream& out)
@@ -65,6 +94,10 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
 
     Tolva_Chunk_HashedLocalisedText::Create(out, Tolva_GetHashID(kszPage), TOLVA_LANGUAGE_ENGLISH, kszPage,
                                             {{Tolva_GetHashID("HUD_Tutorial_MedicalItems"),
-                                              L"Hurt? Use a medical kit to restore your health"}});
+                                              L"Hurt? Use a medical kit to restore your health"},
+                                             {Tolva_GetHashID("HUD_Feed_Pickup"), L"%ls x%d"},
+                                             {Tolva_GetHashID("HUD_ShotScore_Distance"), L"%.0f m"},
+                                             {Tolva_GetHashID("HUD_ShotScore_XP"), L"+%d XP"},
+                                             {Tolva_GetHashID("HUD_ShotScore_Kill"), L"Kill"}});
 }
 } // namespace Tamber4_NoticeSamples

@@ -1,7 +1,8 @@
 #pragma once
 // The sample's tutorials and notices: the tutorial trigger list (type
 // "Tutorials") with a direct trigger for the medical-items prompt (79), that
-// prompt's "HUD" blueprint and its line.
+// prompt's "HUD" blueprint and its line; the player feed's and the shot
+// scores' "HUD" blueprints (the pick-up line, the thresholds, one callout).
 
 class Tolva_BlueprintType;
 class Tolva_Chunk_Stream;
