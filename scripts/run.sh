@@ -61,6 +61,10 @@ echo "== running tamber4"
 # Four seconds in, 5503 asks for an artillery marker (kit_artillery_marker)
 # launched in the open: a second later it calls a strike onto itself (two
 # waves of three harmless shells; the "Artillery:" lines count it).
+# At frame 100 a console line lowers the player's health to 0.7 of its
+# maximum (Sample.SetHealth stands in for harm): the tutorial triggers' poll
+# raises the medical-items tutorial, and at 120 its page's visibility query
+# answers "1".
 # Once the touch script has ended, at frame 276, the sample menu page opens
 # over the level; at 282 "Menu.Ready" goes false, which hides the page by its
 # display condition, and at 292 true again (the "Menus:" lines).
@@ -77,5 +81,6 @@ exec build/run/tamber4 --content build/run/content --home build/run/home --frame
     --console '264:Sample.Equip 5515 throw' \
     --console '60:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' \
     --console '120:Sample.Launch 5503 kit_artillery_marker -5 -2 -6 0 0 0' \
+    --console '100:Sample.SetHealth 5515 0.7' --console '120:ZT.HUD.Notifications.Tutorial.FieldVisibility 0' \
     --console '276:GUIMenu.OpenPage SampleMenu' --console '282:Menu.Ready 0' --console '292:Menu.Ready 1' "$@" \
     -- 'level=Samples\sample_level.tlx'

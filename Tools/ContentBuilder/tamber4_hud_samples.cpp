@@ -4,6 +4,7 @@
 #include "Tools/ContentBuilder/tamber4_radar_samples.h"
 #include "Tools/ContentBuilder/tamber4_map_samples.h"
 #include "Tools/ContentBuilder/tamber4_awareness_samples.h"
+#include "Tools/ContentBuilder/tamber4_notice_samples.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Notification.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
@@ -93,6 +94,7 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     Tamber4_RadarSamples::AddBlueprints(*pxType);
     Tamber4_MapSamples::AddMapBlueprints(*pxType);
     Tamber4_AwarenessSamples::AddHUDBlueprints(*pxType);
+    Tamber4_NoticeSamples::AddNotificationBlueprints(*pxType);
     Tolva_Blueprint_System::EstablishAllLinkage(uType);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);

@@ -59,6 +59,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_SampleCommand.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_SampleCommand.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_MenuReport.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
@@ -969,6 +970,7 @@ void ZT_WorldReport::Initialise()
     Tolva_CommandConsole::AddCmd(kwszSampleEquip, &ZT_WorldReport_Local::CmdSampleEquip);
     ZT_Attractors_SampleCommand::Register();
     ZT_Projectile_SampleCommand::Register();
+    ZT_PhysicalObject_SampleCommand::Register();
     ZT_MenuReport::Register();
 }
 
@@ -978,6 +980,7 @@ void ZT_WorldReport::Shutdown()
     Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
     ZT_Attractors_SampleCommand::Remove();
     ZT_Projectile_SampleCommand::Remove();
+    ZT_PhysicalObject_SampleCommand::Remove();
     ZT_MenuReport::Remove();
     if (s_uHashEvery)
         Tolva_Timers::SetFixedFrameRate(0.0f);
@@ -1311,6 +1314,7 @@ void ZT_WorldReport::Test_Reset()
     Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
     ZT_Attractors_SampleCommand::Remove();
     ZT_Projectile_SampleCommand::Remove();
+    ZT_PhysicalObject_SampleCommand::Remove();
     s_uHashEvery = 0;
     s_uFrames = 0;
     s_fSecond = 0.0f;

@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HeavyUnitTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -176,6 +178,7 @@ ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
     s_bAimReticuleShotBlocked = false;
     UpdateDifficulty();
     s_bPlayerInInitialLevelArea = false;
+    s_bSystemicTutorialsDisabled = false;
     ReadTuning();
     s_fWeaponsAndAmmoDisplayTimer = 0.0f;
     s_bDisplayWeaponsAndAmmo = false;
@@ -302,6 +305,8 @@ void ZT_Actor_HUDHandler::PostCreateInitialise()
     rxN.ReleasePage(Page::RadialMenu, true);
     SetInScope(false);
     SetInBinoculars(false);
+    if (ZT_HUD_TutorialTriggerSystem* const pxTutorials = ZT_HUD_Manager::GetTutorialTriggerSystem())
+        pxTutorials->RespawnTutorialTriggerCheck();
 }
 
 void ZT_Actor_HUDHandler::OnRestart()

@@ -290,6 +290,11 @@ public:
     static inline bool s_bDisplayWeaponModifier = false;
     static inline float s_fTacticalMarkerRenderDelayTimer = 0.0f;
     static constexpr float kfTacticalMarkerRenderDelay = 0.4f;
+    // Systemic tutorial requests are refused while set (cleared with each handler).
+    static inline bool s_bSystemicTutorialsDisabled = false;
+    // The difficulty's HUD switches the notices read.
+    static bool ArePlayerFeedsEnabled() { return s_bPlayerFeedsEnabled; }
+    static bool AreShotCalloutsEnabled() { return s_bShotCalloutsEnabled; }
 
     // Tests: the global HUD alpha, a type's settings and its state alpha.
     static void Test_SetGlobalHUDAlpha(float fAlpha) { s_fGlobalHUDAlpha = fAlpha; }

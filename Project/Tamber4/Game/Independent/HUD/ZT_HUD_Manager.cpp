@@ -183,6 +183,7 @@ void ZT_HUD_Manager::AddCmdsAndVars()
     ZT_HUD_NotificationPolicy_Collectible::AddCmdsAndVars();
     ZT_HUD_NotificationPolicy_Reward::AddCmdsAndVars();
     ZT_HUD_NotificationPolicy_CentralMessage::AddCmdsAndVars();
+    ZT_HUD_NotificationPolicy_PlayerFeed::AddCmdsAndVars();
 
     ZT_HUD_AwarenessSystem::AddCmdsAndVars();
     ZT_HUD_EnemySniperSystem::AddCmdsAndVars();
@@ -202,6 +203,10 @@ void ZT_HUD_Manager::RemoveCmdsAndVars()
 {
     ForEachPolicy<RemovePolicyCmds>();
     ZT_HUD_NotificationPolicy_CentralMessage::RemoveCmdsAndVars();
+    ZT_HUD_NotificationPolicy_PlayerFeed::RemoveCmdsAndVars();
+    ZT_HUD_NotificationPolicy_ShotScore::RemoveCmdsAndVars();
+    ZT_HUD_EnemySniperSystem::RemoveCmdsAndVars();
+    ZT_HUD_AI_State::RemoveCmdsAndVars();
     ZT_Actor_HUDHandler::RemoveMarkerCmdsAndVars();
     ZT_Actor_ObjectiveTracker::RemoveCmdsAndVars();
     ZT_HUD_ObjectiveNotifications::RemoveCmdsAndVars();

@@ -53,13 +53,6 @@ private:
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(Alert, "Alert", 1);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(ObjectiveUpdate, "ObjectiveUpdate", 8);
 ZT_HUD_DECLARE_NOTIFICATION_POLICY(MajorObjectiveComplete, "MajorObjectiveComplete", 8);
-ZT_HUD_DECLARE_NOTIFICATION_POLICY(Tutorial, "Tutorial", 1);
-ZT_HUD_DECLARE_NOTIFICATION_POLICY(AMP, "AMPNotification", 4);
-ZT_HUD_DECLARE_NOTIFICATION_POLICY(ShotScore, "ShotScoreNotification", 10);
-ZT_HUD_DECLARE_NOTIFICATION_POLICY(Rivalry, "Rivalry", 1);
-ZT_HUD_DECLARE_NOTIFICATION_POLICY(Collectible, "Collectible", 11);
-ZT_HUD_DECLARE_NOTIFICATION_POLICY(Reward, "RewardNotification", 5);
-ZT_HUD_DECLARE_NOTIFICATION_POLICY(PlayerFeed, "PlayerFeedNotification", 3);
 
 #undef ZT_HUD_DECLARE_NOTIFICATION_POLICY
 
@@ -202,3 +195,5 @@ public:
     static void RemoveNotification(int iPromptID);
     static void RemoveAllNotifications();
 };
+
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"

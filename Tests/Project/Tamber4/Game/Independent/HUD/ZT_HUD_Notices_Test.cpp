@@ -1,0 +1,267 @@
+// The AMP, rivalry, collectible and reward notices: which notifications are
+// made, which fields they carry and how formats from the texts are filled.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+
+namespace zt_hud_notices_test
+{
+using ZT_TestBlueprints::Add;
+using ZT_TestBlueprints::Set;
+using AMP = ZT_HUD_NotificationPolicy_AMP;
+using Collectible = ZT_HUD_NotificationPolicy_Collectible;
+using Reward = ZT_HUD_NotificationPolicy_Reward;
+using Rivalry = ZT_HUD_NotificationPolicy_Rivalry;
+
+constexpr unsigned int kuPage = 0x5000u;
+
+struct FakeNeighbours : ZT_HUD_NoticeNeighbours
+{
+    Tolva_Blueprint const* FindSpecificCollectibleBP(unsigned int uType, int iIndex) override
+    {
+        return uType == 2 && iIndex == 4 ? pxCollectible : nullptr;
+    }
+    void SetPopUpCollectible(unsigned int uBlueprint, unsigned int uType, int iIndex) override
+    {
+        uPopUp = uBlueprint;
+        uPopUpType = uType;
+        iPopUpIndex = iIndex;
+    }
+    int GetCurrentRank() override { return 7; }
+    Tolva_Blueprint const* pxCollectible = nullptr;
+    unsigned int uPopUp = 0;
+    unsigned int uPopUpType = 0;
+    int iPopUpIndex = -1;
+};
+
+class ZT_HUD_NoticesTest : public ZT_TestBlueprints::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        ZT_TestBlueprints::Fixture::SetUp();
+        Tolva_CommandConsole::EarlyInitialise();
+        m_xManager.Initialise();
+        ZT_HUD_NoticeNeighbours::Set(&m_xN);
+        ZT_Player::s_xPlayerProfile.GetGeneralGameSettings() = ZT_GeneralGameSettings();
+    }
+    void TearDown() override
+    {
+        ZT_HUD_NoticeNeighbours::Set(nullptr);
+        m_xManager.Shutdown();
+        Tolva_CommandConsole::Shutdown();
+        Tolva_HashedLocalisedText::Shutdown();
+        ZT_Player::s_xPlayerProfile.GetGeneralGameSettings() = ZT_GeneralGameSettings();
+        ZT_TestBlueprints::Fixture::TearDown();
+    }
+    static void Texts(unsigned int uPage, std::initializer_list<std::pair<unsigned int, wchar_t const*>> xTexts)
+    {
+        auto* pxPage = new Tolva_HashedLocalisedText_Page(8, 512);
+        for (auto const& rxText : xTexts)
+        {
+            wchar_t* pwcText = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(rxText.second) + 1));
+            std::wcscpy(pwcText, rxText.second);
+            pxPage->AddString(rxText.first, pwcText);
+        }
+        ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(uPage, pxPage, true));
+    }
+    static Tolva_Blueprint& HUD(unsigned int uHash)
+    {
+        Tolva_Blueprint& rxBP = Add(ZT_HUD_Notification::GetBlueprintTypeHash(), uHash);
+        Set(rxBP, "TextPage", kuPage);
+        return rxBP;
+    }
+    template <typename P>
+    static ZT_HUD_Notification const* Front()
+    {
+        return P::GetNotificationHandler()->GetNotificationByIndex(0);
+    }
+    static std::wstring Text(ZT_HUD_Notification const* pxN, unsigned int uField)
+    {
+        ZT_HUD_NotificationField const* pxField = pxN ? pxN->GetField(uField) : nullptr;
+        if (!pxField || pxField->GetFieldType() != ZT_HUD_NotificationField_LocalisedTextString::kiType)
+            return L"<none>";
+        return static_cast<ZT_HUD_NotificationField_LocalisedTextString const*>(pxField)->GetText();
+    }
+    static int Int(ZT_HUD_Notification const* pxN, unsigned int uField)
+    {
+        ZT_HUD_NotificationField const* pxField = pxN ? pxN->GetField(uField) : nullptr;
+        return pxField && pxField->GetFieldType() == ZT_HUD_NotificationField_Int::kiType
+                   ? static_cast<ZT_HUD_NotificationField_Int const*>(pxField)->GetValue()
+                   : -999;
+    }
+
+    FakeNeighbours m_xN;
+    ZT_HUD_Manager m_xManager;
+};
+
+TEST_F(ZT_HUD_NoticesTest, AMPReplacementValuesAndFlagReturns)
+{
+    Texts(AMP::kuMenuPage, {{AMP::kuValueFormat, L"+%.0f"}});
+    Texts(kuPage, {{0x10u, L"Flag returned by %u"}, {0x11u, L"Flag returned by %ls"}});
+    for (unsigned int const uHash : AMP::kauCTF)
+        HUD(uHash);
+    HUD(0xB92BAD0Bu);
+    HUD(0x1234u);
+
+    // A second capture-the-flag notice of another kind replaces the first.
+    AMP::CreateAndQueueNotification(0x933E3E93u, 0u, 0.0f);
+    AMP::CreateAndQueueNotification(0x1234u, 0u, 0.0f);
+    AMP::CreateAndQueueNotification(0xC00AC6B4u, 0u, 0.0f);
+    ASSERT_EQ(AMP::GetNotificationHandler()->GetCount(), 2u);
+    EXPECT_EQ(Front<AMP>()->GetBlueprintHash(), 0xC00AC6B4u);
+    EXPECT_EQ(Text(Front<AMP>(), 2), L"<none>"); // value 0: no field 2
+    AMP::RemoveAllNotifications();
+
+    // Kill streaks round half away from zero; other values use the menu's format.
+    struct Case
+    {
+        unsigned int uHash;
+        float fValue;
+        wchar_t const* wszText;
+    } const axCases[] = {{0xB92BAD0Bu, 2.5f, L"3"}, {0xB92BAD0Bu, -2.5f, L"-3"}, {0x1234u, 40.0f, L"+40"}};
+    for (Case const& rxCase : axCases)
+    {
+        AMP::CreateAndQueueNotification(rxCase.uHash, 0u, rxCase.fValue);
+        EXPECT_EQ(Text(Front<AMP>(), 2), rxCase.wszText) << rxCase.fValue;
+        EXPECT_EQ(Int(Front<AMP>(), 3), -999); // no such player
+        AMP::RemoveAllNotifications();
+    }
+
+    // Flag returns: the player's guid in the checked format; a format that
+    // wants another kind is shown as written; no text, no notice.
+    Set(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_HUD_Notification::GetBlueprintTypeHash(), 0xEF011A1Eu), AMP::kuMessageTextParam, 0x10u);
+    Set(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_HUD_Notification::GetBlueprintTypeHash(), 0x8274FAA7u), AMP::kuMessageTextParam, 0x11u);
+    AMP::CreateAndQueueNotification(0xEF011A1Eu, 42u, 1.0f);
+    EXPECT_EQ(Text(Front<AMP>(), 0), L"Flag returned by 42");
+    AMP::CreateAndQueueNotification(0x8274FAA7u, 42u, 1.0f);
+    EXPECT_EQ(Text(Front<AMP>(), 0), L"Flag returned by %ls");
+    EXPECT_EQ(AMP::GetNotificationHandler()->GetCount(), 1u); // the CTF rule removed the first
+    AMP::RemoveAllNotifications();
+    Texts(kuPage, {});
+    AMP::CreateAndQueueNotification(0xEF011A1Eu, 42u, 1.0f);
+    EXPECT_EQ(AMP::GetNotificationHandler()->GetCount(), 0u);
+
+    // The three-text form: empty for null.
+    AMP::CreateAndQueueNotification(0x1234u, L"Relocate", nullptr, L"10");
+    EXPECT_EQ(Text(Front<AMP>(), 0), L"Relocate");
+    EXPECT_EQ(Text(Front<AMP>(), 1), L"");
+    EXPECT_EQ(Text(Front<AMP>(), 2), L"10");
+    EXPECT_FALSE(AMP::CTFNotification(0x1234u));
+    EXPECT_TRUE(AMP::FlagReturnNotification(0x8274FAA7u));
+    EXPECT_TRUE(AMP::KillStreakNotification(0x784C520Fu));
+
+    Set(HUD(0x4321u), Rivalry::kuRivalryTextParam, 0x10u);
+    Rivalry::CreateAndQueueNotification(0x4321u);
+    Rivalry::CreateAndQueueNotification(0x9999u); // no blueprint
+    EXPECT_EQ(Rivalry::GetNotificationHandler()->GetCount(), 1u);
+}
+
+TEST_F(ZT_HUD_NoticesTest, CollectiblePickUpsAndProgress)
+{
+    HUD(Collectible::FindBPHashFromCollectibleType(2));
+    Tolva_Blueprint& rxLetter = Add(Collectible::kuCollectiblesType, 0x7777u);
+    m_xN.pxCollectible = &rxLetter;
+    EXPECT_EQ(Collectible::FindBPHashFromCollectibleType(9), 0u);
+    EXPECT_EQ(Collectible::FindBPHashFromCollectibleType(-1), 0u);
+    Collectible::CreateAndQueueNotification(9, 4);
+    Collectible::CreateAndQueueNotification(2, 5); // no collectible blueprint: dropped
+    EXPECT_EQ(Collectible::GetNotificationHandler()->GetCount(), 0u);
+
+    // A kind with no maximum shows the count over 0 and no fraction.
+    ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SetCollectibleFound(0x7777u, ZT_Settings::s_xBaseMissionHashID, 2);
+    Collectible::CreateAndQueueNotification(2, 4);
+    ZT_HUD_Notification const* pxFront = Front<Collectible>();
+    ASSERT_NE(pxFront, nullptr);
+    EXPECT_EQ(pxFront->GetField(4), nullptr);
+    EXPECT_EQ(Int(pxFront, 7), 1);
+    EXPECT_EQ(Int(pxFront, 10), 0x7777);
+    std::wstring const wszCount = Text(pxFront, 3);
+    EXPECT_EQ(wszCount.substr(wszCount.find(L'/')), L"/0");
+    EXPECT_TRUE(Collectible::IsCollectibleNotificationShowing());
+
+    // Inspecting it hands it to the front end and pops it.
+    Collectible::SetPopupCollectibleData();
+    EXPECT_EQ(m_xN.uPopUp, 0x7777u);
+    EXPECT_EQ(m_xN.uPopUpType, 2u);
+    EXPECT_EQ(m_xN.iPopUpIndex, 4);
+    EXPECT_EQ(Collectible::GetNotificationHandler()->GetCount(), 0u);
+
+    // Progress: floats, integers, a zero maximum, other reward types.
+    Set(HUD(Collectible::kuProgressBlueprint), "AllowDuplicates", true);
+    Tolva_Blueprint& rxAchievement = Add(Reward::kuStatsType, 0x8888u);
+    Tolva_Value xValue;
+    Tolva_Value xMaximum;
+    xValue.SetValue(1.25f);
+    xMaximum.SetValue(5.0f);
+    Collectible::CreateAndQueueNotification(&rxAchievement, xValue, xMaximum, 6);
+    EXPECT_EQ(Text(Front<Collectible>(), 3), L"1.2/5.0");
+    EXPECT_FALSE(Collectible::IsCollectibleNotificationShowing()); // layout 1
+    Collectible::GetNotificationHandler()->RemoveAllNotifications_Internal();
+    xValue.SetValue(3);
+    xMaximum.SetValue(0);
+    Collectible::CreateAndQueueNotification(&rxAchievement, xValue, xMaximum, 6);
+    EXPECT_EQ(Text(Front<Collectible>(), 3), L"3/0");
+    EXPECT_EQ(Front<Collectible>()->GetField(4), nullptr);
+    Collectible::GetNotificationHandler()->RemoveAllNotifications_Internal();
+    Collectible::CreateAndQueueNotification(&rxAchievement, xValue, xMaximum, 3);
+    Collectible::CreateAndQueueNotification(nullptr, xValue, xMaximum, 6);
+    EXPECT_EQ(Collectible::GetNotificationHandler()->GetCount(), 0u);
+}
+
+TEST_F(ZT_HUD_NoticesTest, RewardsByType)
+{
+    Texts(Reward::kuMenuPage, {{Reward::kuCountFormat, L"x%d"}, {Reward::kuRankRewardFormat, L"Rank %d"}});
+    Set(HUD(Reward::kuRewardBlueprint), "AllowDuplicates", true);
+    Tolva_Blueprint& rxMedal = Add(Reward::kuStatsType, 0x9999u);
+    Set(rxMedal, "TextPage", kuPage);
+
+    Reward::CreateAndQueueNotification(0x9999u, 5, 1, 0); // not a notified type
+    Reward::CreateAndQueueNotification(0x1111u, 3, 1, 0); // no reward blueprint
+    EXPECT_EQ(Reward::GetNotificationHandler()->GetCount(), 0u);
+
+    struct Case
+    {
+        int iValue;
+        int iLevel;
+        unsigned int uIcon;
+        wchar_t const* wszCount;
+    } const axCases[] = {{-1, 0, Tolva_GetHashID("SmallIcon"), L"<none>"},
+                         {4, 1, Tolva_GetHashID("SmallIcon0"), L"x4"},
+                         {123456789, 10, Tolva_GetHashID("SmallIcon9"), L"x123456"}}; // bounded to 8 characters
+    for (Case const& rxCase : axCases)
+    {
+        Reward::CreateAndQueueNotification(0x9999u, 4, rxCase.iValue, rxCase.iLevel);
+        ZT_HUD_Notification const* pxFront = Front<Reward>();
+        ASSERT_NE(pxFront, nullptr);
+        auto const* pxIcon = static_cast<ZT_HUD_NotificationField_TiledTexture const*>(pxFront->GetField(1));
+        ASSERT_NE(pxIcon, nullptr);
+        EXPECT_EQ(pxIcon->GetParameterHash(), rxCase.uIcon) << rxCase.iLevel;
+        EXPECT_EQ(Text(pxFront, 2), rxCase.wszCount) << rxCase.iValue;
+        EXPECT_EQ(Int(pxFront, 3), 4);
+        Reward::GetNotificationHandler()->RemoveAllNotifications_Internal();
+    }
+
+    // A rank: " " without a value, else the rank-reward format.
+    Reward::CreateAndQueueNotification(0x9999u, 11, -1, 0);
+    EXPECT_EQ(Text(Front<Reward>(), 2), L" ");
+    Reward::GetNotificationHandler()->RemoveAllNotifications_Internal();
+    Reward::CreateAndQueueNotification(0x9999u, 11, 12, 0);
+    EXPECT_EQ(Text(Front<Reward>(), 2), L"Rank 12");
+    Reward::GetNotificationHandler()->RemoveAllNotifications_Internal();
+    // A perk without the perk table: only its type.
+    Reward::CreateAndQueueNotification(0x9999u, 12, 0, 0);
+    EXPECT_EQ(Int(Front<Reward>(), 3), 12);
+    EXPECT_EQ(Front<Reward>()->GetField(0), nullptr);
+}
+} // namespace zt_hud_notices_test
