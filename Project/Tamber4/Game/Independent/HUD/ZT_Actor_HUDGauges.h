@@ -109,16 +109,18 @@ public:
     bool IsOutOfAmmoWarningShown() const { return m_bOutOfAmmoWarningShown; }
     int GetWindSoundHandle() const { return m_iWindSoundHandle; }
     unsigned int GetScopeHitIndicatorCount() const { return static_cast<unsigned int>(m_xScopeHitIndicators.size()); }
-
-    static void Test_Reset();
-
-private:
+    // The scope's hit indicators, oldest first (read only).
     struct ScopeHitIndicator
     {
         unsigned int uTargetGuid;
         float fAngle;
         float fSeconds;
     };
+    std::vector<ScopeHitIndicator> const& GetScopeHitIndicators() const { return m_xScopeHitIndicators; }
+
+    static void Test_Reset();
+
+private:
     void EndPickupComparison();
 
     unsigned int m_uActorGuid;

@@ -242,6 +242,12 @@ public:
     void RenderTrapMarkers();
     void RenderAmmoMarkers();
     void RenderSnuffBoxMarkers();
+    // Searchable crates, generators and safes, the scope's hit indicators
+    // and the segmented health bar (ZT_Actor_HUDHandler_MarkerKinds.cpp).
+    void RenderSearchableCrateMarker();
+    void RenderInteractionMarker();
+    void RenderScopeHitIndicators();
+    void UpdateHealthBarSegmented();
     ZT_Actor_HeavyUnitTracker& GetHeavyUnitTracker() { return *m_pxHeavyUnitTracker; }
     // The aim reticule (blocked or not) and the central dot of page 1.
     void RenderAIMReticule() const;

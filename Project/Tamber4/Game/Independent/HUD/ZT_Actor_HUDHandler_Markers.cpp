@@ -342,8 +342,8 @@ void ZT_Actor_HUDHandler::RenderHUDMarkers()
 
     pxHandler->RenderCommandPostMarkers();
     rxN.RenderKind(*pxHandler, Kind::SearchableCorpseMarker);
-    rxN.RenderKind(*pxHandler, Kind::SearchableCrateMarker);
-    rxN.RenderKind(*pxHandler, Kind::InteractionMarker);
+    pxHandler->RenderSearchableCrateMarker();
+    pxHandler->RenderInteractionMarker();
     pxHandler->RenderTrapMarkers();
 
     if (pxHandler->m_pxActor && rxN.IsAimingDownSightsWithCategory1(*pxHandler->m_pxActor))

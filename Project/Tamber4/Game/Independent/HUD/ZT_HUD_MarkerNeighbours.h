@@ -4,8 +4,8 @@
 // systems (the difficulty's projectile-marker switch, the actor's aiming
 // and its item's category) and draws nothing for the kinds whose owners are
 // not built yet (the objective tracker, the player's ghost image,
-// projectiles, searchable corpses and crates, interaction markers, the
-// tactical markers). Tests install a recording fake.
+// projectiles, searchable corpses, the tactical markers). Tests install a
+// recording fake.
 //
 //   ZT_HUD_MarkerNeighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -13,6 +13,8 @@
 
 class ZT_Actor_HUDHandler;
 class ZT_ClientEntity_Actor;
+class ZT_ClientEntity_AmmoCrate;
+class ZT_ClientEntity_Container;
 class ZT_ClientEntity_PlayerInfo;
 class Tolva_Vector_3;
 
@@ -31,8 +33,6 @@ public:
         ObjectiveTracker,
         ProjectileMarkers,
         SearchableCorpseMarker,
-        SearchableCrateMarker,
-        InteractionMarker,
         TacticalMarkers,
         GhostImageMarker,
         Count
@@ -81,4 +81,14 @@ public:
     virtual bool GetFlagBasePosition(unsigned int /*uTeam*/, Tolva_Vector_3& /*rxOut*/) { return false; }
     // The frame's game-time step.
     virtual float GetGameTimeStep();
+    // The action prompt of that button press may show (the action-prompt
+    // policy's answer by default).
+    virtual bool CanRenderPromptForButtonPress(unsigned int uControl);
+    // The local player's actor may use an infinite ammunition crate (by
+    // default its pickups' answer for their crate of that guid; false
+    // without one).
+    virtual bool CanUseInfiniteAmmoCrate(ZT_ClientEntity_AmmoCrate const& rxCrate);
+    // A generator's or safe's interactable flag. The container does not
+    // record one yet: every generator and safe counts as interactable.
+    virtual bool IsContainerInteractable(ZT_ClientEntity_Container const& /*rxContainer*/) { return true; }
 };

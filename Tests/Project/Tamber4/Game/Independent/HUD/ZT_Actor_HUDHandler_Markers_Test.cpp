@@ -9,6 +9,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_Pickup_Messages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+#include "Tests/Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeFake.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -259,8 +264,7 @@ TEST_F(HUDMarkers, TheCommandRunsTheKindsInOrderAndDelaysTacticalMarkers)
     Handler xHandler(m_xActor);
     auto K = [](Kind e) { return static_cast<int>(e); };
     std::vector<int> const aiWithout = {K(Kind::ObjectiveTracker),       K(Kind::ProjectileMarkers),
-                                        K(Kind::SearchableCorpseMarker), K(Kind::SearchableCrateMarker), K(Kind::InteractionMarker),
-                                        K(Kind::GhostImageMarker)};
+                                        K(Kind::SearchableCorpseMarker), K(Kind::GhostImageMarker)};
     Tolva_CommandConsole::Execute(L"ZT.HUD.RenderHUDMarkers");
     EXPECT_EQ(xN.aiKinds, aiWithout);
     EXPECT_FLOAT_EQ(Handler::s_fTacticalMarkerRenderDelayTimer, 0.4f);
@@ -669,5 +673,171 @@ TEST_F(HUDMarkers, HeavyUnitsAreDrawnAndDroppedAfterTheWalk)
     ASSERT_EQ(xTracker.GetMarkerList().GetCount(), 1u);
     EXPECT_EQ(xTracker.GetMarkerFromIndex(0)->uUnitGuid, 11302u);
     Tolva_Timers::Test_Reset();
+}
+// Crates and containers by guid for the searchable and interaction markers.
+struct InteractionNeighbours : RecordingMarkerNeighbours
+{
+    bool bPrompt = true;
+    std::vector<unsigned int> auUsableCrates;
+    std::vector<unsigned int> auNotInteractable;
+    std::vector<unsigned int> auPromptsAsked;
+    bool CanRenderPromptForButtonPress(unsigned int uControl) override
+    {
+        auPromptsAsked.push_back(uControl);
+        return bPrompt;
+    }
+    bool CanUseInfiniteAmmoCrate(ZT_ClientEntity_AmmoCrate const& rxCrate) override
+    {
+        return std::find(auUsableCrates.begin(), auUsableCrates.end(), rxCrate.GetGuid()) != auUsableCrates.end();
+    }
+    bool IsContainerInteractable(ZT_ClientEntity_Container const& rxContainer) override
+    {
+        return std::find(auNotInteractable.begin(), auNotInteractable.end(), rxContainer.GetGuid()) == auNotInteractable.end();
+    }
+};
+
+// A client crate of the kind, read from its create data.
+std::unique_ptr<ZT_ClientEntity_AmmoCrate> MakeCrate(unsigned int uGuid, unsigned int uKind, Tolva_Vector_3 const& rxAt)
+{
+    auto pxCrate = std::make_unique<ZT_ClientEntity_AmmoCrate>(uGuid);
+    Tolva_Chunk_Memory_Stream xOut(128u);
+    xOut << 0u << uKind << 0u << 0u << 0u << 0u << 0u << 0u << -1 << 0;
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    EXPECT_TRUE(pxCrate->ReadFromClientCreateStream(xIn, 0.0f));
+    pxCrate->TeleportTo(rxAt, Tolva_Matrix_3x3());
+    return pxCrate;
+}
+
+TEST_F(HUDMarkers, SearchableCratesShowUntilSearchedWhileTheirPromptMayShow)
+{
+    Handler xHandler(m_xActor);
+    RecordingGroup xGroup;
+    Place(293, &xGroup);
+    InteractionNeighbours xN;
+    Handler::HUDMarkerSettings xSettings;
+    xSettings.fFadeNear = 5.0f;
+    xSettings.fFadeFar = 20.0f;
+    Handler::Test_SetHUDMarkerSettings(Handler::HUDMARKER_SEARCHABLE_CRATE, xSettings);
+    struct Case
+    {
+        unsigned int uKind;
+        bool bSearched, bUsable;
+        int iDraws;
+    };
+    Case const axCases[] = {
+        {2, false, false, 1}, {2, true, false, 0}, {0, false, true, 1}, {0, false, false, 0}, {0, true, true, 0}, {12, false, true, 0},
+    };
+    unsigned int uGuid = 11360;
+    for (Case const& rxCase : axCases)
+    {
+        auto pxCrate = MakeCrate(++uGuid, rxCase.uKind, Ahead(12.5f));
+        pxCrate->SetSearched(rxCase.bSearched);
+        xN.auUsableCrates.assign(rxCase.bUsable ? 1u : 0u, uGuid);
+        int const iBefore = xGroup.iRenders;
+        xHandler.RenderSearchableCrateMarker();
+        EXPECT_EQ(xGroup.iRenders - iBefore, rxCase.iDraws) << rxCase.uKind << " " << rxCase.bSearched << " " << rxCase.bUsable;
+        if (rxCase.iDraws)
+            EXPECT_NEAR(xGroup.fLastItemAlpha, 0.5f, 1e-5f); // RenderIcon's fade between 5 and 20 m
+    }
+    EXPECT_EQ(xN.auPromptsAsked.back(), 78u);
+    // The prompt may not show, or there is no player actor: nothing.
+    auto pxCrate = MakeCrate(11370, 2, Ahead(8));
+    xN.bPrompt = false;
+    xHandler.RenderSearchableCrateMarker();
+    xN.bPrompt = true;
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    xHandler.RenderSearchableCrateMarker();
+    EXPECT_EQ(xGroup.iRenders, 2);
+}
+
+TEST_F(HUDMarkers, InteractionMarkersShowOverInteractableGeneratorsAndSafes)
+{
+    Handler xHandler(m_xActor);
+    RecordingGroup xGroup;
+    Place(294, &xGroup);
+    InteractionNeighbours xN;
+    Handler::HUDMarkerSettings xSettings;
+    xSettings.fFadeNear = 5.0f;
+    xSettings.fFadeFar = 20.0f;
+    xSettings.fOffsetY = 1.0f;
+    Handler::Test_SetHUDMarkerSettings(Handler::HUDMARKER_INTERACTION, xSettings);
+    constexpr unsigned int kuContainer = 11380;
+    ZT_ClientEntity_Container xContainer(kuContainer);
+    xContainer.TeleportTo(Ahead(12.5f), Tolva_Matrix_3x3());
+    // A trigger whose first interaction targets the container.
+    ZT_ServerEntity_InteractionTrigger xServer(ZT_Interaction::kusClassID, 11381);
+    xServer.GetInteractions()[0].uTargetGuid = kuContainer;
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    xServer.WriteToClientCreateStream(xOut);
+    ZT_ClientEntity_InteractionTrigger xTrigger(ZT_Interaction::kusClassID, 11382);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xTrigger.ReadFromClientCreateStream(xIn));
+
+    struct Case
+    {
+        unsigned int uType;
+        bool bInteractable;
+        int iDraws;
+    };
+    Case const axCases[] = {{4, true, 1}, {7, true, 1}, {4, false, 0}, {12, true, 0}, {ZT_ClientEntity_Container::kuDefaultContainerType, true, 0}};
+    for (Case const& rxCase : axCases)
+    {
+        xContainer.Test_SetContainerType(rxCase.uType);
+        xN.auNotInteractable.assign(rxCase.bInteractable ? 0u : 1u, kuContainer);
+        int const iBefore = xGroup.iRenders;
+        xHandler.RenderInteractionMarker();
+        EXPECT_EQ(xGroup.iRenders - iBefore, rxCase.iDraws) << rxCase.uType << " " << rxCase.bInteractable;
+    }
+    EXPECT_NEAR(xGroup.fLastItemAlpha, 0.5f, 1e-5f);
+    // Out of reach, or without a player actor: nothing.
+    xContainer.Test_SetContainerType(4);
+    xContainer.TeleportTo(Ahead(20), Tolva_Matrix_3x3());
+    xHandler.RenderInteractionMarker();
+    xContainer.TeleportTo(Ahead(8), Tolva_Matrix_3x3());
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    xHandler.RenderInteractionMarker();
+    EXPECT_EQ(xGroup.iRenders, 2);
+}
+
+// An image that keeps the rotation of each draw.
+struct RecordingImage : Tolva_GUIMenu_Element_Image
+{
+    std::vector<float> afRotations;
+    using Tolva_GUIMenu_Element_Image::Render;
+    void Render(unsigned int, Tolva_Bounding_Rectangle const&) override { afRotations.push_back(GetRotation()); }
+};
+
+TEST_F(HUDMarkers, ScopeHitIndicatorsTurnOneImageToEachHit)
+{
+    ZT_HUD_GaugeFake xGauges;
+    Handler xHandler(m_xActor);
+    RecordingImage xImage;
+    xHandler.RenderScopeHitIndicators();
+    EXPECT_TRUE(xImage.afRotations.empty()); // no image on the scope page yet
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(48), static_cast<GUIMENU_ID>(3), &xImage);
+    xHandler.RenderScopeHitIndicators();
+    EXPECT_TRUE(xImage.afRotations.empty()); // no hits
+
+    ZT_HUD_GaugeNeighbours::ActorFacts xVictim, xLeft, xBehind;
+    xLeft.xCameraPosition = Tolva_Vector_3(-10.0f, 0.0f, 0.0f);
+    xBehind.xCameraPosition = Tolva_Vector_3(0.0f, 0.0f, -10.0f);
+    xGauges.xActors[m_xActor.GetGuid()] = xVictim;
+    xGauges.xActors[11390] = xLeft;
+    xGauges.xActors[11391] = xBehind;
+    ZT_Actor_HUDGauges& rxGauges = xHandler.GetParts().GetGauges();
+    rxGauges.AddScopeHitIndicator(11390, 1.0f);
+    rxGauges.AddScopeHitIndicator(11391, 1.0f);
+    ASSERT_EQ(rxGauges.GetScopeHitIndicators().size(), 2u);
+    xHandler.RenderScopeHitIndicators();
+    ASSERT_EQ(xImage.afRotations.size(), 2u);
+    EXPECT_FLOAT_EQ(xImage.afRotations[0], rxGauges.GetScopeHitIndicators()[0].fAngle);
+    EXPECT_FLOAT_EQ(xImage.afRotations[1], rxGauges.GetScopeHitIndicators()[1].fAngle);
+    EXPECT_NE(xImage.afRotations[0], xImage.afRotations[1]);
+
+    // A widget that is not an image draws nothing.
+    RecordingGroup xNotAnImage;
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(48), static_cast<GUIMENU_ID>(3), &xNotAnImage);
+    xHandler.RenderScopeHitIndicators();
+    EXPECT_EQ(xNotAnImage.iRenders, 0);
 }
 } // namespace

@@ -1,0 +1,128 @@
+// The player HUD's searchable-crate and interaction markers, the scope's hit
+// indicators and the segmented health bar's update.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerDraw.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+
+namespace ZT_Actor_HUDHandler_MarkerKindsLocal
+{
+namespace
+{
+constexpr int kiSearchableGroup = 293;
+constexpr int kiInteractionGroup = 294;
+constexpr int kiScopeHitImage = 48;
+constexpr int kiScopePage = 3;
+constexpr unsigned int kuSearchCratePrompt = 78;
+constexpr int kiCrateKindInfinite = 0;
+constexpr int kiCrateKindSearchable = 2;
+constexpr unsigned int kuContainerGenerator = 4;
+constexpr unsigned int kuContainerSafe = 7;
+
+ZT_ClientEntity_Actor* PlayerActor()
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    return pxPlayer ? pxPlayer->GetActor() : nullptr;
+}
+} // namespace
+} // namespace ZT_Actor_HUDHandler_MarkerKindsLocal
+
+bool ZT_HUD_MarkerNeighbours::CanRenderPromptForButtonPress(unsigned int uControl)
+{
+    return ZT_HUD_NotificationPolicy_ActionPrompt::CanRenderPromptForButtonPress(uControl);
+}
+
+bool ZT_HUD_MarkerNeighbours::CanUseInfiniteAmmoCrate(ZT_ClientEntity_AmmoCrate const& rxCrate)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_Actor_HUDHandler_MarkerKindsLocal::PlayerActor();
+    ZT_Actor_Pickups const* const pxPickups = pxActor ? pxActor->GetPickups() : nullptr;
+    return pxPickups && pxPickups->CanUseInfiniteAmmoCrate(rxCrate.GetGuid());
+}
+
+void ZT_Actor_HUDHandler::RenderSearchableCrateMarker()
+{
+    using namespace ZT_Actor_HUDHandler_MarkerKindsLocal;
+    ZT_HUD_MarkerNeighbours& rxN = ZT_HUD_MarkerNeighbours::Get();
+    ZT_ClientEntity_Actor const* const pxActor = PlayerActor();
+    if (!pxActor || !rxN.CanRenderPromptForButtonPress(kuSearchCratePrompt))
+        return;
+    HUDMarkerSettings const& rxSettings = s_axHUDMarkerSettings[HUDMARKER_SEARCHABLE_CRATE];
+    Tolva_Vector_3 const xFrom = pxActor->GetCurrentPosition();
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_AmmoCrate> xIt(ZT_ClientEntity_AmmoCrate::GetList(), true); xIt.GetCurrent();
+         xIt.Next())
+    {
+        ZT_ClientEntity_AmmoCrate const* const pxCrate = xIt.GetCurrent();
+        int const iKind = pxCrate->GetKind();
+        if (pxCrate->IsSearched() ||
+            (iKind != kiCrateKindSearchable && (iKind != kiCrateKindInfinite || !rxN.CanUseInfiniteAmmoCrate(*pxCrate))))
+            continue;
+        RenderIcon(HUDMARKER_SEARCHABLE_CRATE, static_cast<STORED_WIDGETS>(kiSearchableGroup), xFrom, pxCrate->GetCurrentPosition(),
+                   rxSettings.fFadeNear, rxSettings.fFadeFar, rxSettings.fOffsetY);
+    }
+}
+
+void ZT_Actor_HUDHandler::RenderInteractionMarker()
+{
+    using namespace ZT_Actor_HUDHandler_MarkerKindsLocal;
+    ZT_ClientEntity_Actor const* const pxActor = PlayerActor();
+    if (!pxActor)
+        return;
+    ZT_HUD_MarkerNeighbours& rxN = ZT_HUD_MarkerNeighbours::Get();
+    HUDMarkerSettings const& rxSettings = s_axHUDMarkerSettings[HUDMARKER_INTERACTION];
+    Tolva_Vector_3 const xFrom = pxActor->GetCurrentPosition();
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_InteractionTrigger> xIt(ZT_ClientEntity_InteractionTrigger::GetList(), true);
+         xIt.GetCurrent(); xIt.Next())
+    {
+        ZT_ClientEntity_InteractionTrigger const* const pxTrigger = xIt.GetCurrent();
+        // A trigger with an interaction done is spent until it resets.
+        if (pxTrigger->IsFirstDone() || pxTrigger->IsSecondDone())
+            continue;
+        ZT_ClientEntity_Container const* const pxContainer =
+            ZT_ClientEntity_Container::Find(ZT_Interaction::FirstTarget(pxTrigger->GetInteractions()));
+        if (!pxContainer)
+            continue;
+        unsigned int const uType = pxContainer->GetContainerType();
+        if ((uType != kuContainerGenerator && uType != kuContainerSafe) || !rxN.IsContainerInteractable(*pxContainer))
+            continue;
+        RenderIcon(HUDMARKER_INTERACTION, static_cast<STORED_WIDGETS>(kiInteractionGroup), xFrom, pxContainer->GetCurrentPosition(),
+                   rxSettings.fFadeNear, rxSettings.fFadeFar, rxSettings.fOffsetY);
+    }
+}
+
+void ZT_Actor_HUDHandler::RenderScopeHitIndicators()
+{
+    using namespace ZT_Actor_HUDHandler_MarkerKindsLocal;
+    if (!m_pxParts)
+        return;
+    Tolva_GUIMenu_Root* const pxWidget = ZT_HUD_MarkerDraw::FindWidget(kiScopeHitImage, kiScopePage);
+    if (!pxWidget || pxWidget->GetType() != ZT_HUD_MarkerDraw::kuImageType)
+        return;
+    auto* const pxImage = dynamic_cast<Tolva_GUIMenu_Element_Image*>(pxWidget);
+    if (!pxImage)
+        return;
+    // One image serves every entry: turned to each hit's angle and drawn.
+    for (ZT_Actor_HUDGauges::ScopeHitIndicator const& rxHit : m_pxParts->GetGauges().GetScopeHitIndicators())
+    {
+        pxImage->SetRotation(rxHit.fAngle);
+        pxImage->Render(0, pxImage->GetScaledWorldBounds());
+    }
+}
+
+void ZT_Actor_HUDHandler::UpdateHealthBarSegmented()
+{
+    if (m_pxParts)
+        m_pxParts->GetHealthBar().Update();
+}
