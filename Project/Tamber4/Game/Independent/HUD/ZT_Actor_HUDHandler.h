@@ -242,8 +242,10 @@ public:
     void RenderTrapMarkers();
     void RenderAmmoMarkers();
     void RenderSnuffBoxMarkers();
-    // Searchable crates, generators and safes, the scope's hit indicators
-    // and the segmented health bar (ZT_Actor_HUDHandler_MarkerKinds.cpp).
+    // Searchable bodies and crates, generators and safes, the scope's hit
+    // indicators and the segmented health bar
+    // (ZT_Actor_HUDHandler_MarkerKinds.cpp).
+    void RenderSearchableCorpseMarker();
     void RenderSearchableCrateMarker();
     void RenderInteractionMarker();
     void RenderScopeHitIndicators();

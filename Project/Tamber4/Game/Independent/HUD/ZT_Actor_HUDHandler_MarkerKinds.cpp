@@ -1,7 +1,8 @@
-// The player HUD's searchable-crate and interaction markers, the scope's hit
+// The player HUD's searchable-body, searchable-crate and interaction markers, the scope's hit
 // indicators and the segmented health bar's update.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
@@ -27,6 +28,8 @@ constexpr int kiInteractionGroup = 294;
 constexpr int kiScopeHitImage = 48;
 constexpr int kiScopePage = 3;
 constexpr unsigned int kuSearchCratePrompt = 78;
+constexpr unsigned int kuSearchCorpsePrompt = 88;
+constexpr unsigned int kuInteractSearchingCorpse = 2;
 constexpr int kiCrateKindInfinite = 0;
 constexpr int kiCrateKindSearchable = 2;
 constexpr unsigned int kuContainerGenerator = 4;
@@ -50,6 +53,35 @@ bool ZT_HUD_MarkerNeighbours::CanUseInfiniteAmmoCrate(ZT_ClientEntity_AmmoCrate 
     ZT_ClientEntity_Actor* const pxActor = ZT_Actor_HUDHandler_MarkerKindsLocal::PlayerActor();
     ZT_Actor_Pickups const* const pxPickups = pxActor ? pxActor->GetPickups() : nullptr;
     return pxPickups && pxPickups->CanUseInfiniteAmmoCrate(rxCrate.GetGuid());
+}
+
+bool ZT_HUD_MarkerNeighbours::CanSearchCorpse(ZT_ClientEntity_Actor const& rxBody)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_Actor_HUDHandler_MarkerKindsLocal::PlayerActor();
+    ZT_Actor_CorpseSearch* const pxSearch = pxActor ? pxActor->GetCorpseSearch() : nullptr;
+    return pxSearch && pxSearch->CanSearchCorpse(rxBody.GetGuid());
+}
+
+void ZT_Actor_HUDHandler::RenderSearchableCorpseMarker()
+{
+    using namespace ZT_Actor_HUDHandler_MarkerKindsLocal;
+    ZT_HUD_MarkerNeighbours& rxN = ZT_HUD_MarkerNeighbours::Get();
+    ZT_ClientEntity_Actor const* const pxActor = PlayerActor();
+    if (!pxActor || pxActor->GetInteractState() == kuInteractSearchingCorpse || !rxN.CanRenderPromptForButtonPress(kuSearchCorpsePrompt))
+        return;
+    HUDMarkerSettings const& rxSettings = s_axHUDMarkerSettings[HUDMARKER_SEARCHABLE_CORPSE];
+    Tolva_Vector_3 const xFrom = pxActor->GetCurrentPosition();
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetRagdolledList(), true); xIt.GetCurrent();
+         xIt.Next())
+    {
+        ZT_ClientEntity_Actor const* const pxBody = xIt.GetCurrent();
+        // A body being carried, already searched or of a player shows nothing.
+        if (pxBody->GetCarrierGuid() != TOLVA_GUID_NONE || (pxBody->GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleCorpseSearched) != 0 ||
+            !pxBody->IsAIActor() || !rxN.CanSearchCorpse(*pxBody))
+            continue;
+        RenderIcon(HUDMARKER_SEARCHABLE_CORPSE, static_cast<STORED_WIDGETS>(kiSearchableGroup), xFrom, pxBody->GetCurrentPosition(),
+                   rxSettings.fFadeNear, rxSettings.fFadeFar, rxSettings.fOffsetY);
+    }
 }
 
 void ZT_Actor_HUDHandler::RenderSearchableCrateMarker()

@@ -341,7 +341,7 @@ void ZT_Actor_HUDHandler::RenderHUDMarkers()
     }
 
     pxHandler->RenderCommandPostMarkers();
-    rxN.RenderKind(*pxHandler, Kind::SearchableCorpseMarker);
+    pxHandler->RenderSearchableCorpseMarker();
     pxHandler->RenderSearchableCrateMarker();
     pxHandler->RenderInteractionMarker();
     pxHandler->RenderTrapMarkers();

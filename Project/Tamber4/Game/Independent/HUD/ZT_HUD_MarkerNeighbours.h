@@ -4,8 +4,7 @@
 // systems (the difficulty's projectile-marker switch, the actor's aiming
 // and its item's category) and draws nothing for the kinds whose owners are
 // not built yet (the objective tracker, the player's ghost image,
-// projectiles, searchable corpses, the tactical markers). Tests install a
-// recording fake.
+// projectiles, the tactical markers). Tests install a recording fake.
 //
 //   ZT_HUD_MarkerNeighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -32,7 +31,6 @@ public:
     {
         ObjectiveTracker,
         ProjectileMarkers,
-        SearchableCorpseMarker,
         TacticalMarkers,
         GhostImageMarker,
         Count
@@ -88,6 +86,9 @@ public:
     // default its pickups' answer for their crate of that guid; false
     // without one).
     virtual bool CanUseInfiniteAmmoCrate(ZT_ClientEntity_AmmoCrate const& rxCrate);
+    // The local player's actor may search the body (by default its corpse
+    // search's answer; false without one).
+    virtual bool CanSearchCorpse(ZT_ClientEntity_Actor const& rxBody);
     // A generator's or safe's interactable flag. The container does not
     // record one yet: every generator and safe counts as interactable.
     virtual bool IsContainerInteractable(ZT_ClientEntity_Container const& /*rxContainer*/) { return true; }

@@ -264,7 +264,7 @@ TEST_F(HUDMarkers, TheCommandRunsTheKindsInOrderAndDelaysTacticalMarkers)
     Handler xHandler(m_xActor);
     auto K = [](Kind e) { return static_cast<int>(e); };
     std::vector<int> const aiWithout = {K(Kind::ObjectiveTracker),       K(Kind::ProjectileMarkers),
-                                        K(Kind::SearchableCorpseMarker), K(Kind::GhostImageMarker)};
+                                        K(Kind::GhostImageMarker)};
     Tolva_CommandConsole::Execute(L"ZT.HUD.RenderHUDMarkers");
     EXPECT_EQ(xN.aiKinds, aiWithout);
     EXPECT_FLOAT_EQ(Handler::s_fTacticalMarkerRenderDelayTimer, 0.4f);
@@ -797,6 +797,65 @@ TEST_F(HUDMarkers, InteractionMarkersShowOverInteractableGeneratorsAndSafes)
     ZT_Game_Core::SetLocalPlayer(nullptr);
     xHandler.RenderInteractionMarker();
     EXPECT_EQ(xGroup.iRenders, 2);
+}
+
+struct CorpseNeighbours : InteractionNeighbours
+{
+    std::vector<unsigned int> auSearchable;
+    bool CanSearchCorpse(ZT_ClientEntity_Actor const& rxBody) override
+    {
+        return std::find(auSearchable.begin(), auSearchable.end(), rxBody.GetGuid()) != auSearchable.end();
+    }
+};
+
+TEST_F(HUDMarkers, SearchableBodiesAreUncarriedUnsearchedAIThePlayerMaySearch)
+{
+    Handler xHandler(m_xActor);
+    RecordingGroup xGroup;
+    Place(293, &xGroup);
+    CorpseNeighbours xN;
+    struct Case
+    {
+        bool bAI, bCarried, bSearched, bSearchable;
+        int iDraws;
+    };
+    Case const axCases[] = {
+        {true, false, false, true, 1},  {false, false, false, true, 0}, {true, true, false, true, 0},
+        {true, false, true, true, 0},   {true, false, false, false, 0},
+    };
+    unsigned int uGuid = 11400;
+    for (Case const& rxCase : axCases)
+    {
+        ZT_ClientEntity_Actor xBody(ZT_ClientEntity_Actor::kusClassID, ++uGuid);
+        xBody.TeleportTo(Ahead(10), Tolva_Matrix_3x3());
+        xBody.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleAI, rxCase.bAI);
+        xBody.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleCorpseSearched, rxCase.bSearched);
+        if (rxCase.bCarried)
+            xBody.SetCarrier(11399, 1);
+        xBody.InsertIntoRagdolledList();
+        xN.auSearchable.assign(rxCase.bSearchable ? 1u : 0u, uGuid);
+        int const iBefore = xGroup.iRenders;
+        xHandler.RenderSearchableCorpseMarker();
+        EXPECT_EQ(xGroup.iRenders - iBefore, rxCase.iDraws)
+            << rxCase.bAI << rxCase.bCarried << rxCase.bSearched << rxCase.bSearchable;
+        xBody.EraseFromRagdolledList();
+    }
+    EXPECT_EQ(xN.auPromptsAsked.back(), 88u);
+    // While the player searches a body, or the prompt may not show: nothing.
+    ZT_ClientEntity_Actor xBody(ZT_ClientEntity_Actor::kusClassID, 11410);
+    xBody.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleAI, true);
+    xBody.InsertIntoRagdolledList();
+    xN.auSearchable.assign(1u, 11410u);
+    m_xActor.SetInteractState(2);
+    xHandler.RenderSearchableCorpseMarker();
+    m_xActor.SetInteractState(0);
+    xN.bPrompt = false;
+    xHandler.RenderSearchableCorpseMarker();
+    EXPECT_EQ(xGroup.iRenders, 1);
+    xN.bPrompt = true;
+    xHandler.RenderSearchableCorpseMarker();
+    EXPECT_EQ(xGroup.iRenders, 2);
+    xBody.EraseFromRagdolledList();
 }
 
 // An image that keeps the rotation of each draw.
