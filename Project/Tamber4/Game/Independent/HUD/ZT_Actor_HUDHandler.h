@@ -248,6 +248,8 @@ public:
     void RenderSearchableCorpseMarker();
     void RenderSearchableCrateMarker();
     void RenderInteractionMarker();
+    // The objective markers in plain sight of the player's eyes.
+    void RenderTacticalMarkers();
     void RenderScopeHitIndicators();
     void UpdateHealthBarSegmented();
     ZT_Actor_HeavyUnitTracker& GetHeavyUnitTracker() { return *m_pxHeavyUnitTracker; }

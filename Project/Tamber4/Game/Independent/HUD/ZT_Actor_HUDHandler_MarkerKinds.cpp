@@ -1,4 +1,5 @@
-// The player HUD's searchable-body, searchable-crate and interaction markers, the scope's hit
+// The player HUD's searchable-body, searchable-crate, interaction and
+// tactical markers, the scope's hit
 // indicators and the segmented health bar's update.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
@@ -6,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
@@ -16,7 +18,10 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 
 namespace ZT_Actor_HUDHandler_MarkerKindsLocal
@@ -34,6 +39,8 @@ constexpr int kiCrateKindInfinite = 0;
 constexpr int kiCrateKindSearchable = 2;
 constexpr unsigned int kuContainerGenerator = 4;
 constexpr unsigned int kuContainerSafe = 7;
+constexpr int kiTacticalGroupFirst = 289;
+constexpr int kiTacticalGroupSecond = 290;
 
 ZT_ClientEntity_Actor* PlayerActor()
 {
@@ -131,6 +138,45 @@ void ZT_Actor_HUDHandler::RenderInteractionMarker()
             continue;
         RenderIcon(HUDMARKER_INTERACTION, static_cast<STORED_WIDGETS>(kiInteractionGroup), xFrom, pxContainer->GetCurrentPosition(),
                    rxSettings.fFadeNear, rxSettings.fFadeFar, rxSettings.fOffsetY);
+    }
+}
+
+void ZT_Actor_HUDHandler::RenderTacticalMarkers()
+{
+    using namespace ZT_Actor_HUDHandler_MarkerKindsLocal;
+    ZT_ClientEntity_Actor const* const pxActor = PlayerActor();
+    Tolva_Bounding_Rectangle xBounds;
+    if (!pxActor || !ZT_HUD_MarkerDraw::GetMarkerBounds(xBounds))
+        return;
+    // The eyes' marker; an actor without one looks from where it stands.
+    Tolva_Vector_3 xEyes;
+    if (!pxActor->GetMarkerPosition(ZT_ClientEntity_Actor::kuMarkerEyes, xEyes))
+        xEyes = pxActor->GetCurrentPosition();
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_ObjectiveMarker> xIt(ZT_ClientEntity_ObjectiveMarker::GetList(), true);
+         xIt.GetCurrent(); xIt.Next())
+    {
+        ZT_ClientEntity_ObjectiveMarker const* const pxMarker = xIt.GetCurrent();
+        ZT_ObjectiveMarker_Presentation const& rxFlags = pxMarker->GetPresentation();
+        int const iGroup = rxFlags.bSoundMasker ? kiTacticalGroupFirst : (rxFlags.bSpareFlag ? kiTacticalGroupSecond : 0);
+        Tolva_GUIMenu_Root* const pxGroup = iGroup ? ZT_HUD_MarkerDraw::FindGroup(iGroup) : nullptr;
+        if (!pxGroup)
+            continue;
+        // Drawn only when the first thing between the marker and the eyes
+        // is the player's actor.
+        Tolva_Vector_3 const& rxAt = pxMarker->GetCurrentPosition();
+        Tolva_LOS_InputData xQuery;
+        xQuery.Initialise(rxAt, Tolva_Vector_3(xEyes.x - rxAt.x, xEyes.y - rxAt.y, xEyes.z - rxAt.z), TOLVA_GUID_NONE, true);
+        Tolva_LOS_OutputData xHit;
+        Tolva_LOS::TestAgainstEverything(&xQuery, &xHit);
+        if (xHit.uHitGuid != pxActor->GetGuid())
+            continue;
+        ZT_Maths::ScreenClamp const xClamp = ZT_Maths::ClampWorldSpaceCoordinatesToScreen(rxAt, xBounds, *pxGroup);
+        if (!xClamp.bOnScreen)
+            continue;
+        s_fIconDistanceFromEdge = xClamp.fEdgeFactor;
+        s_fIconDistanceFromCentreElliptical = xClamp.fOutOfScreen;
+        s_fIconRotation = ZT_HUD_MarkerDraw::RotationOf(xClamp.fAngle);
+        ZT_HUD_MarkerDraw::Draw(*pxGroup, xClamp, 0);
     }
 }
 

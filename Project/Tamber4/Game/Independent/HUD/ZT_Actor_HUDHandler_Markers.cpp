@@ -350,7 +350,7 @@ void ZT_Actor_HUDHandler::RenderHUDMarkers()
     {
         if (s_fTacticalMarkerRenderDelayTimer <= 0.0f)
         {
-            rxN.RenderKind(*pxHandler, Kind::TacticalMarkers);
+            pxHandler->RenderTacticalMarkers();
             pxHandler->RenderAmmoMarkers();
         }
         else

@@ -4,7 +4,7 @@
 // systems (the difficulty's projectile-marker switch, the actor's aiming
 // and its item's category) and draws nothing for the kinds whose owners are
 // not built yet (the objective tracker, the player's ghost image,
-// projectiles, the tactical markers). Tests install a recording fake.
+// projectiles). Tests install a recording fake.
 //
 //   ZT_HUD_MarkerNeighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -31,7 +31,6 @@ public:
     {
         ObjectiveTracker,
         ProjectileMarkers,
-        TacticalMarkers,
         GhostImageMarker,
         Count
     };

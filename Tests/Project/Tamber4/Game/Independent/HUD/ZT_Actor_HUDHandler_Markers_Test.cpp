@@ -10,7 +10,9 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Tests/Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeFake.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
@@ -93,6 +95,52 @@ struct ListsAndConsole
         Tolva_ClassifiedList_System::Shutdown();
     }
 };
+
+// A line-of-sight world for the tactical markers: every ray reaches the
+// player's actor at its end unless it starts on the covered side (x above
+// 0), where a wall stops it halfway.
+struct TacticalWorld
+{
+    static inline unsigned int s_uActor = 999;
+    static bool Cover(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer)
+    {
+        if (!(pxQuery->origin.x > 0.0f) || !(0.5f < pxAnswer->fHitDistance))
+            return false;
+        pxAnswer->fHitDistance = 0.5f;
+        return true;
+    }
+    static bool Nothing(Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; }
+    static bool Actor(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer)
+    {
+        if (!(1.0f < pxAnswer->fHitDistance) || !(1.0f < pxQuery->fReach))
+            return false;
+        pxAnswer->fHitDistance = 1.0f;
+        pxAnswer->uHitGuid = s_uActor;
+        return true;
+    }
+    explicit TacticalWorld(unsigned int uActor)
+    {
+        s_uActor = uActor;
+        Tolva_LOS::s_xPopulations = {&Cover, &Nothing, &Actor, nullptr, nullptr, nullptr};
+    }
+    ~TacticalWorld() { Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulations; }
+};
+
+// A client objective marker with the first or second create flag.
+std::unique_ptr<ZT_ClientEntity_ObjectiveMarker> MakeObjectiveMarker(unsigned int uGuid, bool bFirst, bool bSecond,
+                                                                     Tolva_Vector_3 const& rxAt)
+{
+    ZT_ServerEntity_ObjectiveMarker xServer(uGuid);
+    xServer.GetPresentation().bSoundMasker = bFirst;
+    xServer.GetPresentation().bSpareFlag = bSecond;
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xServer.WriteToClientCreateStream(xOut);
+    auto pxMarker = std::make_unique<ZT_ClientEntity_ObjectiveMarker>(uGuid);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    EXPECT_TRUE(pxMarker->ReadFromClientCreateStream(xIn, 0.0f));
+    pxMarker->SetPosition(rxAt);
+    return pxMarker;
+}
 
 class HUDMarkers : public ::testing::Test
 {
@@ -270,19 +318,21 @@ TEST_F(HUDMarkers, TheCommandRunsTheKindsInOrderAndDelaysTacticalMarkers)
     EXPECT_FLOAT_EQ(Handler::s_fTacticalMarkerRenderDelayTimer, 0.4f);
 
     // Aiming: 0.4 s in steps of 0.25 s, then the tactical and ammunition markers.
+    TacticalWorld const xWorld(m_xActor.GetGuid());
+    RecordingGroup xTactical;
+    Place(289, &xTactical);
+    auto pxMarker = MakeObjectiveMarker(11290, true, false, Tolva_Vector_3(-2.0f, 0.0f, 10.0f));
     xN.bAiming = true;
     int iFramesToShow = 0;
     for (; iFramesToShow < 5; ++iFramesToShow)
     {
         xN.aiKinds.clear();
         Handler::RenderHUDMarkers();
-        if (std::find(xN.aiKinds.begin(), xN.aiKinds.end(), K(Kind::TacticalMarkers)) != xN.aiKinds.end())
+        if (xTactical.iRenders)
             break;
     }
     EXPECT_EQ(iFramesToShow, 2);
-    std::vector<int> aiAiming = aiWithout;
-    aiAiming.insert(aiAiming.end() - 1, K(Kind::TacticalMarkers));
-    EXPECT_EQ(xN.aiKinds, aiAiming);
+    EXPECT_EQ(xN.aiKinds, aiWithout);
     xN.bAiming = false;
     Handler::RenderHUDMarkers();
     EXPECT_FLOAT_EQ(Handler::s_fTacticalMarkerRenderDelayTimer, 0.4f);
@@ -856,6 +906,37 @@ TEST_F(HUDMarkers, SearchableBodiesAreUncarriedUnsearchedAIThePlayerMaySearch)
     xHandler.RenderSearchableCorpseMarker();
     EXPECT_EQ(xGroup.iRenders, 2);
     xBody.EraseFromRagdolledList();
+}
+
+TEST_F(HUDMarkers, TacticalMarkersShowOnlyInPlainSightOfTheEyesAndOnScreen)
+{
+    Handler xHandler(m_xActor);
+    TacticalWorld const xWorld(m_xActor.GetGuid());
+    RecordingGroup xFirst, xSecond;
+    Place(289, &xFirst);
+    Place(290, &xSecond);
+    std::unique_ptr<ZT_ClientEntity_ObjectiveMarker> const apxMarkers[] = {
+        MakeObjectiveMarker(11420, true, false, Tolva_Vector_3(-2.0f, 0.0f, 10.0f)), // in sight: 289
+        MakeObjectiveMarker(11421, false, true, Tolva_Vector_3(2.0f, 0.0f, 10.0f)),  // behind cover
+        MakeObjectiveMarker(11422, true, true, Tolva_Vector_3(-1.0f, 0.0f, 10.0f)),  // the first flag wins: 289
+        MakeObjectiveMarker(11423, false, true, Tolva_Vector_3(-3.0f, 0.0f, 10.0f)), // in sight: 290
+        MakeObjectiveMarker(11424, false, false, Tolva_Vector_3(-1.0f, 0.0f, 12.0f)), // neither flag
+        MakeObjectiveMarker(11425, true, false, Tolva_Vector_3(-1.0f, 0.0f, -10.0f)), // in sight, off screen
+    };
+    Handler::s_fIconRotation = 0.75f;
+    xHandler.RenderTacticalMarkers();
+    EXPECT_EQ(xFirst.iRenders, 2);
+    EXPECT_EQ(xSecond.iRenders, 1);
+    EXPECT_NE(Handler::s_fIconRotation, 0.75f); // written for the last drawn, not the one off screen
+    EXPECT_EQ(xFirst.fLastItemAlpha, 1.0f);      // no alpha change
+
+    // Nothing without the bounds widget or a player actor.
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(42), static_cast<GUIMENU_ID>(9), nullptr);
+    xHandler.RenderTacticalMarkers();
+    Place(42, &m_xBounds);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    xHandler.RenderTacticalMarkers();
+    EXPECT_EQ(xFirst.iRenders + xSecond.iRenders, 3);
 }
 
 // An image that keeps the rotation of each draw.
