@@ -5,7 +5,10 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -49,6 +52,16 @@ ZT_ClientEntity_Actor* PlayerActor()
 }
 } // namespace
 } // namespace ZT_Actor_HUDHandler_MarkerKindsLocal
+
+bool ZT_HUD_MarkerNeighbours::GetFlagBasePosition(unsigned int uTeam, Tolva_Vector_3& rxOut)
+{
+    ZT_GameMode const* const pxMode = ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode());
+    float afAt[3] = {};
+    if (!pxMode || !pxMode->GetFlagStartPosition(uTeam, afAt))
+        return false;
+    rxOut = Tolva_Vector_3(afAt[0], afAt[1], afAt[2]);
+    return true;
+}
 
 bool ZT_HUD_MarkerNeighbours::CanRenderPromptForButtonPress(unsigned int uControl)
 {

@@ -74,8 +74,9 @@ public:
     virtual void RequestTutorial(unsigned int /*uPrompt*/) {}
     // The current difficulty's sound-masking HUD switch.
     virtual bool IsSoundMaskingSwitchOn();
-    // Where the game mode keeps the flag base of a team (none yet: false).
-    virtual bool GetFlagBasePosition(unsigned int /*uTeam*/, Tolva_Vector_3& /*rxOut*/) { return false; }
+    // Where the current game mode keeps the flag base of a team (its flag
+    // start position); false without a mode or for another team.
+    virtual bool GetFlagBasePosition(unsigned int uTeam, Tolva_Vector_3& rxOut);
     // The frame's game-time step.
     virtual float GetGameTimeStep();
     // The action prompt of that button press may show (the action-prompt

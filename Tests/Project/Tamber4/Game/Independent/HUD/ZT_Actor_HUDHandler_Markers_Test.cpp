@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -476,6 +477,24 @@ struct BaseNeighbours : RecordingMarkerNeighbours
         return true;
     }
 };
+
+TEST_F(HUDMarkers, FlagBasesAreTheGameModesFlagStarts)
+{
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    ASSERT_NE(pxMode, nullptr);
+    float const afBase[3] = {4.0f, 5.0f, 6.0f};
+    ASSERT_TRUE(pxMode->SetFlagStartPosition(1, afBase));
+    Tolva_Vector_3 xBase;
+    ASSERT_TRUE(ZT_HUD_MarkerNeighbours::Get().GetFlagBasePosition(1, xBase));
+    EXPECT_EQ(xBase.x, 4.0f);
+    EXPECT_EQ(xBase.z, 6.0f);
+    EXPECT_FALSE(ZT_HUD_MarkerNeighbours::Get().GetFlagBasePosition(7, xBase));
+    float const afZero[3] = {};
+    pxMode->SetFlagStartPosition(1, afZero);
+    ZT_Settings::SetGameMode(uMode);
+}
 
 TEST_F(HUDMarkers, FlagsPickTheirWidgetsByHomeAndTheBasesOfFlagsAway)
 {
