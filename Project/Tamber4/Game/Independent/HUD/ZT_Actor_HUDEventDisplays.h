@@ -88,11 +88,15 @@ public:
     // Statistics event and the experience it awarded, added with reward type 10.
     virtual void AwardFlagExperience(unsigned int /*uEvent*/) {}
     virtual void StopAllFlagBasePFX() {}
-    // The game mode's remaining-enemy count and its total for the wave.
-    virtual void SetModeEnemyCounts(int /*iRemaining*/, int /*iWaveTotal*/) {}
+    // The current game mode's remaining-enemy count and its total for the
+    // wave; the remaining count alone (ZT_HUD_ModeAnswers.cpp by default).
+    virtual void SetModeEnemyCounts(int iRemaining, int iWaveTotal);
+    virtual void SetModeEnemiesRemaining(int iRemaining);
     // The tagging system's automatic-tag delay restarts and its
     // tag-all-hostiles permissions clear.
-    virtual void RestartAutomaticTagging() {}
+    virtual void RestartAutomaticTagging();
+    // The local player's tagging system (if any) removes all its tags.
+    virtual void RemoveLocalPlayersTags();
     // Incapacitation: the game is a campaign co-operative game with a client.
     virtual bool IsCampaignCOOPWithClient() { return false; }
     // The other players' actors (at most uMax written; the count is returned).

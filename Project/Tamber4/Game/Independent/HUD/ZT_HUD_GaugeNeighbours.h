@@ -124,7 +124,8 @@ public:
         int iWaveEnemyTotal = 0;
         bool bWarmUp = false;
     };
-    virtual ModeFacts GetModeFacts() { return ModeFacts(); }
+    // By default the current game mode's (ZT_HUD_ModeAnswers.cpp).
+    virtual ModeFacts GetModeFacts();
     // The aim reticule's facts of the actor and its current item.
     struct ReticuleFacts
     {

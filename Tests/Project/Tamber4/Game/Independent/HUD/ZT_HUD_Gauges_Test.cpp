@@ -4,6 +4,10 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Tests/Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeFake.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
@@ -634,5 +638,37 @@ TEST_F(HUDEvents, WavesStanceAndKiller)
     EXPECT_TRUE(Events::IsRelocationRequired());
     Events::SetRelocationState(false);
     EXPECT_TRUE(Events::IsRelocationSuccessful());
+}
+// Without installed neighbours the displays tell and read the current game
+// mode and the local player's tagging system.
+TEST(HUDModeAnswers, EnemyCountsAndTaggingReachTheGameModeAndTheTaggingSystem)
+{
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(GAMEMODE_SURVIVAL);
+    ASSERT_NE(pxMode, nullptr);
+    ZT_HUD_EventNeighbours::Get().SetModeEnemyCounts(12, 12);
+    EXPECT_EQ(pxMode->GetEnemiesRemaining(), 12);
+    ZT_HUD_GaugeNeighbours::ModeFacts const xFacts = ZT_HUD_GaugeNeighbours::Get().GetModeFacts();
+    EXPECT_TRUE(xFacts.bSurvival);
+    EXPECT_EQ(xFacts.iRemainingEnemies, 12);
+    EXPECT_EQ(xFacts.iWaveEnemyTotal, 12);
+    ZT_HUD_EventNeighbours::Get().SetModeEnemyCounts(3, -5); // a negative total is none
+    EXPECT_EQ(pxMode->GetWaveEnemyTotal(), 0u);
+
+    // The round's statistics: no enemies counted any more; without a
+    // tagging system there are no tags to remove.
+    ASSERT_EQ(ZT_Actor_Tagging_System::GetLive(), nullptr);
+    Events::DisplayRoundStats();
+    EXPECT_EQ(pxMode->GetEnemiesRemaining(), -1);
+
+    ZT_Actor_Tagging_System::SetAllowTagAllHostileEnemies(true);
+    ZT_HUD_EventNeighbours::Get().RestartAutomaticTagging();
+    EXPECT_FALSE(ZT_Actor_Tagging_System::GetAllowTagAllHostileEnemies());
+    EXPECT_EQ(ZT_Actor_Tagging_System::GetAutoTagDelayTimer(), ZT_Actor_Tagging_System::GetAutoTagDelay());
+
+    pxMode->SetEnemiesRemaining(0);
+    pxMode->SetWaveEnemyTotal(0);
+    ZT_Settings::SetGameMode(uMode);
 }
 } // namespace ZT_HUD_Gauges_Test
