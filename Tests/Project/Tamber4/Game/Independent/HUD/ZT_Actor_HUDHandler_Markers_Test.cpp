@@ -8,6 +8,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_Pickup_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
@@ -477,6 +479,56 @@ struct BaseNeighbours : RecordingMarkerNeighbours
         return true;
     }
 };
+
+// The notices and sounds of the HUD's flag status, the rest answered by default.
+struct FlagNotices : ZT_HUD_EventNeighbours
+{
+    std::vector<unsigned int> auSounds, auNotifications;
+    FlagNotices() { Set(this); }
+    ~FlagNotices() override { Set(nullptr); }
+    void PlaySound(unsigned int uEvent) override { auSounds.push_back(uEvent); }
+    void QueueAMPNotification(unsigned int uBlueprint, unsigned int, float) override { auNotifications.push_back(uBlueprint); }
+};
+
+TEST_F(HUDMarkers, ClientFlagsTellTheHUDTheirStatusReadFromPickupsAndPlayers)
+{
+    FlagNotices xN;
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    auto const pxOwn = MakeFlag(11430, 0, true, Ahead(10));
+    auto const pxOther = MakeFlag(11431, 1, true, Ahead(20));
+    ZT_ClientPickup_Neighbours& rxPickups = ZT_ClientPickup_Neighbours::Get();
+    rxPickups.AnnounceFlagStatus(*pxOwn);
+    EXPECT_TRUE(xN.auSounds.empty()); // no player info of the local player: no team to compare with
+
+    ZT_ClientEntity_PlayerInfo xOwnInfo(11281);
+    xOwnInfo.SetMultiplayerTeam(0);
+    rxPickups.AnnounceFlagStatus(*pxOwn);
+    rxPickups.AnnounceFlagStatus(*pxOther);
+    rxPickups.TellFlagReturned(*pxOwn);
+    rxPickups.TellFlagReturned(*pxOther);
+    EXPECT_EQ(xN.auSounds, (std::vector<unsigned int>{0x7336F2D1u, 0x2C86020Au, 0xFB1694DEu, 0x6BA96CC5u}));
+    EXPECT_EQ(xN.auNotifications, (std::vector<unsigned int>{0xF586ECAAu, 0xC00AC6B4u}));
+
+    // A team mate carrying a flag.
+    ZT_ClientEntity_Actor xMate(ZT_ClientEntity_Actor::kusClassID, 11432);
+    xMate.SetStateFlags(ZT_ClientEntity_Actor::kuStateCarryingFlag);
+    ZT_ClientEntity_PlayerInfo xMateInfo(11433);
+    xMateInfo.SetMultiplayerTeam(0);
+    xMateInfo.Tolva_ClientEntity_ActorController::ChangePuppetGuid(11432);
+    xN.auSounds.clear();
+    xN.auNotifications.clear();
+    ZT_Actor_HUDEventDisplays::HandleFlagStatusChanged(false, false, false, 11433, 0.0f, false);
+    EXPECT_EQ(xN.auSounds, (std::vector<unsigned int>{0x3971D8D5u}));
+    EXPECT_EQ(xN.auNotifications, (std::vector<unsigned int>{0x4B55FC27u}));
+
+    // Touch the flag: a flag taken from home scores for the other team.
+    ZT_Settings::SetGameMode(GAMEMODE_TOUCH_THE_FLAG);
+    xN.auSounds.clear();
+    rxPickups.TellFlagTaken(*pxOwn);
+    EXPECT_EQ(xN.auSounds, (std::vector<unsigned int>{0xEB204DEFu}));
+    ZT_Settings::SetGameMode(uMode);
+}
 
 TEST_F(HUDMarkers, FlagBasesAreTheGameModesFlagStarts)
 {
