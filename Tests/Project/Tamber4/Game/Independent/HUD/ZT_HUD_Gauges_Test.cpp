@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -569,6 +570,21 @@ TEST_F(HUDEvents, RelocationTextsUseCheckedFormats)
     m_xEvents.xStrings.erase(0x1E32FFB7u); // a missing title: nothing queued
     Events::ShowAMPRelocationBonusLostNotification(3, 71);
     EXPECT_EQ(m_xEvents.axTexts.size(), 2u);
+}
+
+TEST_F(HUDEvents, TheClientActorsRelocationMessagesShowTheNotices)
+{
+    m_xEvents.xStrings = {{0xE342DDF6u, L"Relocate"}, {0xD7D88F81u, L"%d left"}, {0x66F1E07Cu, L"%.0f s"},
+                          {0xB5455B28u, L"Moved"},    {0x1E32FFB7u, L"Lost"},    {0x22329A50u, L"No return"}};
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11450);
+    ZT_ClientActor_MessageNeighbours& rxN = ZT_ClientActor_MessageNeighbours::Get();
+    rxN.ShowRelocationNotification(xActor, 0x8109, 3, 20);
+    rxN.ShowRelocationNotification(xActor, 0x810A, 2, 0);
+    rxN.ShowRelocationNotification(xActor, 0x810B, 4, 0);
+    rxN.ShowRelocationNotification(xActor, 0x810C, 0, 15);
+    rxN.ShowRelocationNotification(xActor, 0x8120, 3, 20); // not a relocation notice
+    EXPECT_EQ(m_xEvents.axTexts, (std::vector<std::wstring>{L"Relocate|3 left|20 s", L"Moved|Ana|2 left", L"Lost|Ana|4 left",
+                                                             L"No return|Ana|15 s"}));
 }
 
 TEST_F(HUDEvents, FlagStatus)
