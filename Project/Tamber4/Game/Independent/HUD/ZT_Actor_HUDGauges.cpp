@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
 
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_DamageIndicationSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
@@ -20,6 +23,8 @@ namespace
 using Neighbours = ZT_HUD_GaugeNeighbours;
 constexpr unsigned int kuNoGuid = 999;
 constexpr float kfNearlyZero = 0.000001f;
+constexpr int kiReticuleWidget = 41;
+constexpr int kiReticulePage = 1;
 constexpr unsigned int kuWarningLowAmmo = 0x1FEA3B2Bu;
 constexpr unsigned int kuWarningNoAmmo = 0xFC255BE6u;
 constexpr float kfAmmoWarningDelay = 0.5f;
@@ -133,6 +138,10 @@ void ZT_Actor_HUDGauges::UpdateAIMReticule()
 {
     using namespace ZT_Actor_HUDGauges_Local;
     Neighbours& rxN = Neighbours::Get();
+    // The reticule widget animates every frame, shown or not.
+    if (Tolva_GUIMenu_Root* const pxReticule =
+            ZT_FrontEnd_InGame::GetGUIMenuWidget(static_cast<STORED_WIDGETS>(kiReticuleWidget), static_cast<GUIMENU_ID>(kiReticulePage)))
+        pxReticule->Update(rxN.GetFrameTime());
     bool bShow = false, bBlocked = false;
     Neighbours::ReticuleFacts xFacts;
     if (!rxN.GetReticuleFacts(m_uActorGuid, xFacts) || !xFacts.bHoldsItem || !(xFacts.bAimsDownSights || xFacts.bIncapacitated))

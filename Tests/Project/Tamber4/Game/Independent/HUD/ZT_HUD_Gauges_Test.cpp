@@ -12,7 +12,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -107,6 +109,29 @@ TEST_F(HUDGauges, ReticuleProbeAndFlags)
     Gauges::SetDisableCentralDot(true);
     m_xGauges.UpdateCentralDot();
     EXPECT_FALSE(ZT_Actor_HUDHandler::IsShowingCentralDot());
+}
+
+// A widget that keeps the times it was updated with.
+struct UpdateCounter : Tolva_GUIMenu_Root
+{
+    std::vector<float> afUpdates;
+    void Update(float fDeltaTime) override { afUpdates.push_back(fDeltaTime); }
+};
+
+TEST_F(HUDGauges, TheReticuleWidgetAnimatesEveryFrameShownOrNot)
+{
+    m_xGauges.UpdateAIMReticule(); // no widget yet: nothing to update
+    UpdateCounter xReticule;
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(41), static_cast<GUIMENU_ID>(1), &xReticule);
+    m_xN.fStep = 0.25f;
+    m_xGauges.UpdateAIMReticule(); // no reticule facts: hidden, still animated
+    m_xN.bHasReticule = true;
+    m_xN.xReticule.bHoldsItem = m_xN.xReticule.bAimsDownSights = m_xN.xReticule.bItemSupportsReticle = true;
+    m_xN.xReticule.fHealth = 100.0f;
+    m_xGauges.UpdateAIMReticule();
+    EXPECT_TRUE(ZT_Actor_HUDHandler::IsShowingAimReticule());
+    EXPECT_EQ(xReticule.afUpdates, (std::vector<float>{0.25f, 0.25f}));
+    ZT_FrontEnd_InGame::Test_Reset();
 }
 
 TEST_F(HUDGauges, LowHealthScreenEffect)
