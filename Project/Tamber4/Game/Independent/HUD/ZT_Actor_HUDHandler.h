@@ -215,6 +215,8 @@ public:
     // The rifle is in scoped firing (asked by the scope pre-pass).
     static bool IsRifleScopedFiring() { return s_bRifleScopedFiring; }
     static void SetRifleScopedFiring(bool bScoped) { s_bRifleScopedFiring = bScoped; }
+    static bool IsPlayerReloading() { return s_bPlayerIsReloading; }
+    static void SetPlayerReloading(bool bReloading) { s_bPlayerIsReloading = bReloading; }
 
     // ---- world markers (ZT_Actor_HUDHandler_Markers.cpp) ---------------
     // Alphas by distance from the local player's actor, scaled by the

@@ -246,6 +246,142 @@ TEST_F(HUDGauges, AmmunitionWarningsDebounce)
     EXPECT_FALSE(xOther.IsLowAmmoWarningShown());
 }
 
+TEST_F(HUDGauges, WeaponReadoutsOfTheItemInHandAndTheLastUsedWeapon)
+{
+    Gauges::WeaponReadouts const& rxR = Gauges::GetWeaponReadouts();
+    ZT_Actor_HUDHandler::SetPlayerReloading(true);
+    m_xGauges.UpdateWeaponReadouts(); // no weapon: not reloading, nothing else read
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsPlayerReloading());
+    EXPECT_TRUE(rxR.bHasValidItem);
+
+    m_xN.bHasWeapon = true;
+    ZT_HUD_GaugeNeighbours::WeaponFacts& rxW = m_xN.xWeapon;
+    rxW.uClip = 4;
+    rxW.uStore = 20;
+    rxW.uMaxClip = 5;
+    rxW.uWeaponType = 0xEF8A1EC6u; // a drilling: its ammunition counts as the default
+    rxW.bReloadsIntoChamber = true;
+    rxW.uHandState = 7;
+    rxW.iScopeIndex = 2;
+    rxW.bReloading = true;
+    rxW.bUnlimitedClip = true;
+    m_xGauges.UpdateWeaponReadouts();
+    EXPECT_EQ(rxR.uMaxAmmoInClip, 5u);
+    EXPECT_TRUE(rxR.bUsingDrilling && rxR.bUsingDefaultAmmoType && rxR.bLoadingRoundIntoChamber);
+    EXPECT_EQ(rxR.iCurScopeHUDIndex, 2);
+    EXPECT_TRUE(ZT_Actor_HUDHandler::IsPlayerReloading());
+    EXPECT_TRUE(rxR.bUnlimitedWeaponClipAmmo);
+    EXPECT_FALSE(rxR.bUnlimitedWeaponStoreAmmo);
+    rxW.uWeaponType = 0x1234u;
+    rxW.uHandState = 3;    // not chambering
+    rxW.bStateFlag18 = true; // the actor's flag 18 hides the reload
+    m_xGauges.UpdateWeaponReadouts();
+    EXPECT_FALSE(rxR.bUsingDrilling || rxR.bUsingDefaultAmmoType || rxR.bLoadingRoundIntoChamber);
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsPlayerReloading());
+
+    // A last used weapon: its ammunition shows, the rest of the hand's does not.
+    rxW.bInHand = false;
+    rxW.bStateFlag18 = false;
+    rxW.uClip = 1;
+    rxW.iScopeIndex = 5;
+    m_xGauges.UpdateWeaponReadouts();
+    EXPECT_EQ(Gauges::GetRemainingAmmoInClip(), 1u);
+    EXPECT_EQ(rxR.iCurScopeHUDIndex, 2);
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsPlayerReloading());
+}
+
+TEST_F(HUDGauges, TheRifleScopeShowsItsAmmunitionOnAShotOrALowClip)
+{
+    Gauges::WeaponReadouts const& rxR = Gauges::GetWeaponReadouts();
+    m_xN.bHasWeapon = true;
+    ZT_HUD_GaugeNeighbours::WeaponFacts& rxW = m_xN.xWeapon;
+    rxW.uItemCategory = 2;
+    rxW.uClip = 5;
+    rxW.uStore = 0;
+    rxW.bAimsThroughScope = true;
+    rxW.uScopeRangeAdjustment = 300;
+    ZT_Actor_HUDHandler::SetRifleScopedFiring(false);
+    struct Case
+    {
+        bool bFiring;
+        unsigned int uClip;
+        bool bShot;
+        char const* szScope;
+    } const axCases[] = {{true, 5, true, "scope ammo"}, // the first scoped frame of a shot
+                         {true, 5, false, nullptr},     // still firing: no new shot
+                         {false, 2, false, "scope ammo low"},
+                         {true, 4, true, "scope ammo"}};
+    for (Case const& rxCase : axCases)
+    {
+        rxW.bFiring = rxCase.bFiring;
+        rxW.uClip = rxCase.uClip;
+        m_xN.axLog.clear();
+        m_xGauges.UpdateWeaponReadouts();
+        EXPECT_EQ(rxR.bRifleShotFired, rxCase.bShot) << rxCase.uClip;
+        bool const bShown = std::find(m_xN.axLog.begin(), m_xN.axLog.end(), rxCase.szScope ? rxCase.szScope : "") != m_xN.axLog.end();
+        EXPECT_EQ(bShown, rxCase.szScope != nullptr) << rxCase.uClip;
+        EXPECT_EQ(ZT_Actor_HUDHandler::IsRifleScopedFiring(), rxCase.bFiring);
+    }
+    EXPECT_EQ(rxR.uCurrentRangeAdjustment, 300u);
+    EXPECT_TRUE(rxR.bLowAmmo); // the store is empty
+    ZT_Actor_HUDHandler::SetRifleScopedFiring(false);
+}
+
+TEST_F(HUDGauges, OffHandItemsPromptAndTheEquipmentNamesItsType)
+{
+    Gauges::WeaponReadouts const& rxR = Gauges::GetWeaponReadouts();
+    m_xN.bHasWeapon = true;
+    ZT_HUD_GaugeNeighbours::WeaponFacts& rxW = m_xN.xWeapon;
+    rxW.uStore = 10;
+    rxW.bHasOffhand = true;
+    rxW.uOffhandItems = 2;
+    rxW.uOffhandAmmo = 7;
+    auto Prompts = [&] {
+        std::vector<std::string> axOut;
+        for (std::string const& rxLine : m_xN.axLog)
+            if (rxLine.rfind("prompt ", 0) == 0)
+                axOut.push_back(rxLine.substr(7));
+        m_xN.axLog.clear();
+        return axOut;
+    };
+    struct Case
+    {
+        bool bHeld, bPlacement, bTripmine;
+        unsigned int uItems;
+        std::vector<std::string> axPrompts;
+    } const axCases[] = {{true, false, false, 2, {"32"}},
+                         {false, true, true, 2, {"52"}}, // a placement to cancel comes before the tripmine
+                         {false, false, true, 2, {"32", "53", "54"}},
+                         {false, false, true, 1, {"32", "53"}},
+                         {false, false, false, 1, {}}};
+    for (Case const& rxCase : axCases)
+    {
+        rxW.bHeldForThrow = rxCase.bHeld;
+        rxW.bPlacementCancellable = rxCase.bPlacement;
+        rxW.bHoldingTripmine = rxCase.bTripmine;
+        rxW.uOffhandItems = rxCase.uItems;
+        m_xN.axLog.clear();
+        m_xGauges.UpdateWeaponReadouts();
+        EXPECT_EQ(Prompts(), rxCase.axPrompts) << rxCase.bHeld << rxCase.bPlacement << rxCase.bTripmine << rxCase.uItems;
+        EXPECT_EQ(rxR.bOffhandItemUseCanBeCancelled, rxCase.bHeld);
+        EXPECT_EQ(rxR.uRemainingItems, rxCase.uItems);
+    }
+    rxW.bOffhandIsWeapon = true; // an off-hand weapon counts its ammunition
+    rxW.bHoldingFlareGun = true;
+    rxW.bHasCurrentType = rxW.bCurrentTypeUnlimited = true;
+    rxW.wszCurrentTypeName = L"Flare gun";
+    rxW.uSlot1Type = 0x5534E643u;
+    m_xGauges.UpdateWeaponReadouts();
+    EXPECT_EQ(rxR.uRemainingItems, 7u);
+    EXPECT_TRUE(rxR.bOffhandItemUseCanBeCancelled && rxR.bHasValidItem && rxR.bUnlimitedEquipmentAmmo && rxR.bHasDrilling);
+    EXPECT_STREQ(rxR.wszItemName, L"Flare gun");
+    rxW.bHasOffhand = rxW.bHasCurrentType = false;
+    m_xGauges.UpdateWeaponReadouts();
+    EXPECT_EQ(rxR.uRemainingItems, 0u);
+    EXPECT_FALSE(rxR.bHasValidItem || rxR.bUnlimitedEquipmentAmmo);
+    EXPECT_EQ(rxR.wszItemName, nullptr);
+}
+
 TEST_F(HUDGauges, PickupComparison)
 {
     m_xN.fStep = 0.2f;
