@@ -254,6 +254,8 @@ public:
     void RenderTacticalMarkers();
     void RenderScopeHitIndicators();
     void UpdateHealthBarSegmented();
+    // The petal graph of page 1 highlights the petal of the item's category.
+    static void DisplayPetalGraph(unsigned int uItemHash);
     ZT_Actor_HeavyUnitTracker& GetHeavyUnitTracker() { return *m_pxHeavyUnitTracker; }
     // The aim reticule (blocked or not) and the central dot of page 1.
     void RenderAIMReticule() const;

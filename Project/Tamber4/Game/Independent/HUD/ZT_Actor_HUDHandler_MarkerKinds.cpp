@@ -1,5 +1,5 @@
 // The player HUD's searchable-body, searchable-crate, interaction and
-// tactical markers, the scope's hit
+// tactical markers, the petal graph, the scope's hit
 // indicators and the segmented health bar's update.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
@@ -14,6 +14,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerDraw.h"
@@ -25,6 +27,7 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 
 namespace ZT_Actor_HUDHandler_MarkerKindsLocal
@@ -210,6 +213,41 @@ void ZT_Actor_HUDHandler::RenderScopeHitIndicators()
         pxImage->SetRotation(rxHit.fAngle);
         pxImage->Render(0, pxImage->GetScaledWorldBounds());
     }
+}
+
+bool ZT_HUD_MarkerNeighbours::GetActiveItemCategory(unsigned int uItemHash, unsigned int& ruCategory)
+{
+    ZT_ItemTypeStore const* const pxStore = ZT_ItemTypeStore::Instance();
+    ZT_ActiveType const* const pxType = pxStore ? pxStore->GetActiveType(uItemHash) : nullptr;
+    if (!pxType)
+        return false;
+    ruCategory = static_cast<unsigned int>(pxType->GetCategory());
+    return true;
+}
+
+void ZT_Actor_HUDHandler::DisplayPetalGraph(unsigned int uItemHash)
+{
+    using State = Tolva_GUIMenu_Widget_Base::State;
+    unsigned int uCategory = 0;
+    if (!s_pxHUDHandler || !ZT_HUD_MarkerNeighbours::Get().GetActiveItemCategory(uItemHash, uCategory))
+        return;
+    auto Petal = [](int iWidget) { return dynamic_cast<Tolva_GUIMenu_Widget_Base*>(ZT_HUD_MarkerDraw::FindWidget(iWidget, 1)); };
+    Tolva_GUIMenu_Widget_Base* const px53 = Petal(53);
+    Tolva_GUIMenu_Widget_Base* const px55 = Petal(55);
+    Tolva_GUIMenu_Widget_Base* const px54 = Petal(54);
+    if (!px53 || !px55 || !px54)
+        return;
+    // The category's petal highlighted, the other two back to default.
+    Tolva_GUIMenu_Widget_Base* pxLit = nullptr;
+    switch (uCategory)
+    {
+    case 2: pxLit = px53, s_bDisplayRifleModifier = true; break;
+    case 3: pxLit = px54, s_bDisplayWeaponModifier = true; break;
+    case 4: pxLit = px55, s_bDisplayWeaponModifier = true; break;
+    default: return;
+    }
+    for (Tolva_GUIMenu_Widget_Base* const pxPetal : {px53, px55, px54})
+        pxPetal->EnterState(pxPetal == pxLit ? State::eSTATE_HIGHLIGHTED : State::eSTATE_DEFAULT);
 }
 
 void ZT_Actor_HUDHandler::UpdateHealthBarSegmented()

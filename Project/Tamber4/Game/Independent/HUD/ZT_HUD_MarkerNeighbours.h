@@ -89,6 +89,9 @@ public:
     // The local player's actor may search the body (by default its corpse
     // search's answer; false without one).
     virtual bool CanSearchCorpse(ZT_ClientEntity_Actor const& rxBody);
+    // The item category of the active item type of that hash (by default
+    // the item type store's); false without such a type.
+    virtual bool GetActiveItemCategory(unsigned int uItemHash, unsigned int& ruCategory);
     // A generator's or safe's interactable flag. The container does not
     // record one yet: every generator and safe counts as interactable.
     virtual bool IsContainerInteractable(ZT_ClientEntity_Container const& /*rxContainer*/) { return true; }

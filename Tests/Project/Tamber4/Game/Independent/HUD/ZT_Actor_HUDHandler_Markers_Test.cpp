@@ -37,6 +37,7 @@
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CustomElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -1008,6 +1009,61 @@ TEST_F(HUDMarkers, TacticalMarkersShowOnlyInPlainSightOfTheEyesAndOnScreen)
     ZT_Game_Core::SetLocalPlayer(nullptr);
     xHandler.RenderTacticalMarkers();
     EXPECT_EQ(xFirst.iRenders + xSecond.iRenders, 3);
+}
+
+struct PetalNeighbours : RecordingMarkerNeighbours
+{
+    unsigned int uCategory = 0;
+    bool bType = true;
+    bool GetActiveItemCategory(unsigned int, unsigned int& ruCategory) override
+    {
+        ruCategory = uCategory;
+        return bType;
+    }
+};
+
+TEST_F(HUDMarkers, ThePetalGraphHighlightsThePetalOfTheItemsCategory)
+{
+    using W = Tolva_GUIMenu_Widget_Base;
+    PetalNeighbours xN;
+    Tolva_GUIMenu_Widget_Group ax[3]; // widgets 53, 55, 54
+    int const aiIds[3] = {53, 55, 54};
+    for (int i = 0; i < 3; ++i)
+        ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(aiIds[i]), static_cast<GUIMENU_ID>(1), &ax[i]);
+    Handler::DisplayPetalGraph(0x1234u);
+    EXPECT_EQ(ax[0].m_uState, W::eSTATE_DEFAULT); // no live handler
+    Handler xHandler(m_xActor);
+    struct Case
+    {
+        unsigned int uCategory;
+        unsigned int auStates[3];
+        bool bRifle, bWeapon;
+    } const axCases[] = {{2, {W::eSTATE_HIGHLIGHTED, W::eSTATE_DEFAULT, W::eSTATE_DEFAULT}, true, false},
+                         {3, {W::eSTATE_DEFAULT, W::eSTATE_DEFAULT, W::eSTATE_HIGHLIGHTED}, false, true},
+                         {4, {W::eSTATE_DEFAULT, W::eSTATE_HIGHLIGHTED, W::eSTATE_DEFAULT}, false, true}};
+    for (Case const& rxCase : axCases)
+    {
+        Handler::Test_ResetMarkers();
+        for (W& rxPetal : ax)
+            rxPetal.m_uState = W::eSTATE_DISABLED;
+        xN.uCategory = rxCase.uCategory;
+        Handler::DisplayPetalGraph(0x1234u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ax[i].m_uState, rxCase.auStates[i]) << rxCase.uCategory << " petal " << aiIds[i];
+        EXPECT_EQ(Handler::s_bDisplayRifleModifier, rxCase.bRifle);
+        EXPECT_EQ(Handler::s_bDisplayWeaponModifier, rxCase.bWeapon);
+    }
+    // Another category, no such type or a petal missing: nothing changes.
+    xN.uCategory = 1;
+    Handler::DisplayPetalGraph(0x1234u);
+    xN.uCategory = 2;
+    xN.bType = false;
+    Handler::DisplayPetalGraph(0x1234u);
+    xN.bType = true;
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(54), static_cast<GUIMENU_ID>(1), nullptr);
+    Handler::DisplayPetalGraph(0x1234u);
+    EXPECT_EQ(ax[0].m_uState, W::eSTATE_DEFAULT);
+    EXPECT_EQ(ax[1].m_uState, W::eSTATE_HIGHLIGHTED);
 }
 
 // An image that keeps the rotation of each draw.
