@@ -1787,8 +1787,8 @@ TEST_F(Tolva_Program_SampleLevel, TheWindBlowsWithinItsRangeAndDrivesTheAffector
     EXPECT_EQ(s_xDefault.axWindLines, s_xOne.axWindLines);
 }
 
-// The interaction triggers (the search trigger is one) stay unused (nobody
-// presses); the look-at trigger counts the local player, who looks at its
+// The interaction triggers (the search trigger is one, the generator's
+// another) stay unused (nobody presses); the look-at trigger counts the local player, who looks at its
 // point from the start, and has fired once the player has looked for its
 // second.
 TEST_F(Tolva_Program_SampleLevel, TheLookAtTriggerFiresOnTheStartCamerasPoint)
@@ -1798,8 +1798,8 @@ TEST_F(Tolva_Program_SampleLevel, TheLookAtTriggerFiresOnTheStartCamerasPoint)
         ASSERT_EQ(pxRun->axTriggerLines.size(), pxRun->axSceneryLines.size());
         ASSERT_GE(pxRun->axTriggerLines.size(), 3u);
         for (std::string const& rxLine : pxRun->axTriggerLines)
-            EXPECT_EQ(rxLine.rfind("Triggers: 2 interaction (0 done), 1 look-at (", 0), 0u) << rxLine;
-        EXPECT_EQ(pxRun->axTriggerLines.back(), "Triggers: 2 interaction (0 done), 1 look-at (1 triggered, 1 lookers)");
+            EXPECT_EQ(rxLine.rfind("Triggers: 3 interaction (0 done), 1 look-at (", 0), 0u) << rxLine;
+        EXPECT_EQ(pxRun->axTriggerLines.back(), "Triggers: 3 interaction (0 done), 1 look-at (1 triggered, 1 lookers)");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Tools/ContentBuilder/tamber4_stance_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
+#include "Tools/ContentBuilder/tamber4_generator_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_mesh_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_request_samples.h"
@@ -505,6 +506,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_FlockSamples::Write(out);
     Tamber4_ArtillerySamples::Write(out);
     Tamber4_ContainerSamples::Write(out);
+    Tamber4_GeneratorSamples::Write(out);
     Tamber4_ContainerMeshSamples::Write(out);
     Tamber4_SpawnSamples::Write(out);
     Tamber4_SpawningSamples::Write(out);
@@ -639,6 +641,7 @@ int Check()
     iFailures += Tamber4_FrontEndSamples::Check();
     iFailures += Tamber4_FlockSamples::Check();
     iFailures += Tamber4_ContainerSamples::Check();
+    iFailures += Tamber4_GeneratorSamples::Check();
     iFailures += Tamber4_ContainerMeshSamples::Check();
     iFailures += Tamber4_SpawnSamples::Check();
     iFailures += Tamber4_SpawningSamples::Check();

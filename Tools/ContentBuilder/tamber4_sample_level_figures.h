@@ -12,6 +12,7 @@
 #include "Tools/ContentBuilder/tamber4_nest_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_mesh_samples.h"
+#include "Tools/ContentBuilder/tamber4_generator_samples.h"
 #include "Tools/ContentBuilder/tamber4_defend_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_volume_trigger_samples.h"
@@ -96,7 +97,7 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // soldiers, the defender and its squad, the patrolling squad with its
 // soldiers, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
-// loadout holder, the container prop, the anchor point, the Axis team, the spawn manager,
+// loadout holder, the container prop, the generator with its interaction trigger, the anchor point, the Axis team, the spawn manager,
 // the relay tower, the spawn controller with its spawn points, the
 // objectives with their markers and timeline, the goal volume and danger
 // zone with their timeline, the patrol markup round the gamescene (a goal
@@ -117,7 +118,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_DefendSamples::kuEntities + Tamber4_SquadPatrolSamples::kuEntities +
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +
-                                         Tamber4_ContainerSamples::kuEntities + Tamber4_ContainerMeshSamples::kuEntities +
+                                         Tamber4_ContainerSamples::kuEntities + Tamber4_GeneratorSamples::kuEntities + Tamber4_ContainerMeshSamples::kuEntities +
                                          Tamber4_AIOrganisationSamples::kuEntities +
                                          Tamber4_SpawnSamples::kuEntities + Tamber4_SpawningSamples::kuEntities +
                                          Tamber4_TeamSamples::kuEntities +

@@ -344,6 +344,8 @@ public:
     bool ItemCategoryValidForRole(unsigned int uCategory) const;
 
     bool CanUseInfiniteAmmoCrate(ZT_PickupCrate const* pxCrate) const;
+    // The same for the crate of that guid (false without one).
+    bool CanUseInfiniteAmmoCrate(unsigned int uCrateGuid) const { return CanUseInfiniteAmmoCrate(m_rxNeighbours.FindCrate(uCrateGuid)); }
     void UpdateCrateUse(float fFrameTime);
     bool GiveAmmoFromInfiniteCrate(unsigned int uAmmo);
     void DiscoverCrateItems(ZT_PickupCrate& rxCrate, float fProgress);

@@ -411,10 +411,13 @@ int ZT_Actor_HUDEventDisplays::GetClampedWaveNumberArrayIndex()
 
 void ZT_Actor_HUDEventDisplays::DisplayRoundStats()
 {
-    bool const bSingle = ZT_HUD_EventNeighbours::Get().IsSinglePlayer();
+    ZT_HUD_EventNeighbours& rxN = ZT_HUD_EventNeighbours::Get();
+    bool const bSingle = rxN.IsSinglePlayer();
     s_bDisplayPlayerStats = !bSingle;
     s_bDisplaySPPlayerStats = bSingle;
     s_bDisplayRoundStats = true;
+    rxN.SetModeEnemiesRemaining(-1);
+    rxN.RemoveLocalPlayersTags();
 }
 
 // ---- kill zones --------------------------------------------------------------

@@ -28,7 +28,7 @@ public:
     static void Set(ZT_HUD_EventNeighbours* pxNeighbours);
 
     virtual bool IsSurvival();
-    virtual bool IsFlagBasedMode() { return false; }
+    virtual bool IsFlagBasedMode();
     virtual bool IsSinglePlayer();
     virtual unsigned int GetLocalPlayerGuid();
     virtual int GetWaveNumber() { return 0; }
@@ -74,25 +74,27 @@ public:
         unsigned int uCarrierGuid = 999;
         bool bCarrierHasPlayerInfo = false;
     };
-    virtual bool GetFlag(unsigned int /*uGuid*/, FlagFacts&) { return false; }
+    // By default the client pickups and player infos (ZT_HUD_FlagAnswers.cpp).
+    virtual bool GetFlag(unsigned int uGuid, FlagFacts& rxFlag);
     // The local player's team (false without its client player info).
-    virtual bool GetLocalTeam(unsigned int& /*ruTeam*/) { return false; }
+    virtual bool GetLocalTeam(unsigned int& ruTeam);
     // A player's team (false without its player info), whether its actor
     // exists and has state flag 14 (carrying the flag).
-    virtual bool GetPlayerTeam(unsigned int /*uGuid*/, unsigned int& /*ruTeam*/, bool& rbActor, bool& rbCarrying)
-    {
-        rbActor = rbCarrying = false;
-        return false;
-    }
-    virtual unsigned int GetGameMode() { return 0; }
+    virtual bool GetPlayerTeam(unsigned int uGuid, unsigned int& ruTeam, bool& rbActor, bool& rbCarrying);
+    virtual unsigned int GetGameMode();
     // Statistics event and the experience it awarded, added with reward type 10.
     virtual void AwardFlagExperience(unsigned int /*uEvent*/) {}
-    virtual void StopAllFlagBasePFX() {}
-    // The game mode's remaining-enemy count and its total for the wave.
-    virtual void SetModeEnemyCounts(int /*iRemaining*/, int /*iWaveTotal*/) {}
+    // The current game mode's flag-base effects stop.
+    virtual void StopAllFlagBasePFX();
+    // The current game mode's remaining-enemy count and its total for the
+    // wave; the remaining count alone (ZT_HUD_ModeAnswers.cpp by default).
+    virtual void SetModeEnemyCounts(int iRemaining, int iWaveTotal);
+    virtual void SetModeEnemiesRemaining(int iRemaining);
     // The tagging system's automatic-tag delay restarts and its
     // tag-all-hostiles permissions clear.
-    virtual void RestartAutomaticTagging() {}
+    virtual void RestartAutomaticTagging();
+    // The local player's tagging system (if any) removes all its tags.
+    virtual void RemoveLocalPlayersTags();
     // Incapacitation: the game is a campaign co-operative game with a client.
     virtual bool IsCampaignCOOPWithClient() { return false; }
     // The other players' actors (at most uMax written; the count is returned).

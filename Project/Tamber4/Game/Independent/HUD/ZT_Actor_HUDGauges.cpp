@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
 
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_DamageIndicationSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
@@ -20,6 +23,16 @@ namespace
 using Neighbours = ZT_HUD_GaugeNeighbours;
 constexpr unsigned int kuNoGuid = 999;
 constexpr float kfNearlyZero = 0.000001f;
+constexpr int kiReticuleWidget = 41;
+constexpr unsigned int kuHandStateChambering = 7;
+constexpr unsigned int kuCategoryRifle = 2;
+constexpr unsigned int kuPromptCancelThrow = 32;
+constexpr unsigned int kuPromptCancelPlacement = 52;
+constexpr unsigned int kuPromptPlaceTripmine = 53;
+constexpr unsigned int kuPromptSwitchTripmine = 54;
+// The two drilling types.
+bool IsDrilling(unsigned int uType) { return uType == 0x5534E643u || uType == 0xEF8A1EC6u; }
+constexpr int kiReticulePage = 1;
 constexpr unsigned int kuWarningLowAmmo = 0x1FEA3B2Bu;
 constexpr unsigned int kuWarningNoAmmo = 0xFC255BE6u;
 constexpr float kfAmmoWarningDelay = 0.5f;
@@ -133,6 +146,10 @@ void ZT_Actor_HUDGauges::UpdateAIMReticule()
 {
     using namespace ZT_Actor_HUDGauges_Local;
     Neighbours& rxN = Neighbours::Get();
+    // The reticule widget animates every frame, shown or not.
+    if (Tolva_GUIMenu_Root* const pxReticule =
+            ZT_FrontEnd_InGame::GetGUIMenuWidget(static_cast<STORED_WIDGETS>(kiReticuleWidget), static_cast<GUIMENU_ID>(kiReticulePage)))
+        pxReticule->Update(rxN.GetFrameTime());
     bool bShow = false, bBlocked = false;
     Neighbours::ReticuleFacts xFacts;
     if (!rxN.GetReticuleFacts(m_uActorGuid, xFacts) || !xFacts.bHoldsItem || !(xFacts.bAimsDownSights || xFacts.bIncapacitated))
@@ -319,17 +336,34 @@ void ZT_Actor_HUDGauges::UpdateWeaponReadouts()
     Neighbours& rxN = Neighbours::Get();
     Neighbours::WeaponFacts xWeapon;
     if (!rxN.GetWeaponFacts(m_uActorGuid, xWeapon))
+    {
+        ZT_Actor_HUDHandler::SetPlayerReloading(false);
         return;
+    }
+    WeaponReadouts& rxOut = s_xReadouts;
     s_uRemainingAmmoInClip = xWeapon.uClip;
     s_uRemainingAmmoInStore = xWeapon.uStore;
+    rxOut.uMaxAmmoInClip = xWeapon.uMaxClip;
+    rxOut.bUsingDrilling = IsDrilling(xWeapon.uWeaponType);
+    rxOut.bUsingDefaultAmmoType = rxOut.bUsingDrilling || xWeapon.bDefaultAmmoType;
     if (!xWeapon.bInHand)
+    {
+        ZT_Actor_HUDHandler::SetPlayerReloading(false);
+        UpdateOffhandAndEquipmentReadouts(xWeapon);
         return;
+    }
+    rxOut.bLoadingRoundIntoChamber = xWeapon.bReloadsIntoChamber && xWeapon.uHandState == kuHandStateChambering;
+    rxOut.iCurScopeHUDIndex = xWeapon.iScopeIndex;
+    ZT_Actor_HUDHandler::SetPlayerReloading(xWeapon.bReloading && !xWeapon.bStateFlag18);
+    // The sum wraps as the 32-bit counts do.
     unsigned int const uTotal = xWeapon.uClip + xWeapon.uStore;
     if (uTotal == 0)
     {
         rxN.RequestTutorial(kuTutorialOutOfAmmo, false, false);
         rxN.RequestTutorial(kuTutorialOutOfAmmo, true, false);
     }
+    rxOut.bUnlimitedWeaponClipAmmo = xWeapon.bUnlimitedClip;
+    rxOut.bUnlimitedWeaponStoreAmmo = xWeapon.bUnlimitedStore;
     float const fStep = rxN.GetGameTimeStep();
     // Low ammunition. An ammunition type with no maximum has no percentage:
     // it never warns (the division would give infinity or NaN).
@@ -379,6 +413,53 @@ void ZT_Actor_HUDGauges::UpdateWeaponReadouts()
         }
         m_fOutOfAmmoWarningDelay = 0.0f;
     }
+    UpdateRifleReadouts(xWeapon);
+    UpdateOffhandAndEquipmentReadouts(xWeapon);
+}
+
+void ZT_Actor_HUDGauges::UpdateRifleReadouts(ZT_HUD_GaugeNeighbours::WeaponFacts const& rxWeapon)
+{
+    using namespace ZT_Actor_HUDGauges_Local;
+    if (rxWeapon.uItemCategory != kuCategoryRifle)
+        return;
+    WeaponReadouts& rxOut = s_xReadouts;
+    rxOut.bRifleShotFired = false;
+    bool const bScopedFiring = rxWeapon.bAimsThroughScope && rxWeapon.bFiring;
+    if (rxWeapon.bAimsThroughScope)
+    {
+        rxOut.uCurrentRangeAdjustment = rxWeapon.uScopeRangeAdjustment;
+        if (bScopedFiring && !ZT_Actor_HUDHandler::IsRifleScopedFiring())
+            rxOut.bRifleShotFired = true;
+    }
+    ZT_Actor_HUDHandler::SetRifleScopedFiring(bScopedFiring);
+    if (rxOut.bRifleShotFired || rxWeapon.uClip <= 2)
+        Neighbours::Get().DisplayScopeAmmo(rxWeapon.uClip < 3);
+    rxOut.bLowAmmo = rxWeapon.uStore == 0;
+}
+
+void ZT_Actor_HUDGauges::UpdateOffhandAndEquipmentReadouts(ZT_HUD_GaugeNeighbours::WeaponFacts const& rxWeapon)
+{
+    using namespace ZT_Actor_HUDGauges_Local;
+    Neighbours& rxN = Neighbours::Get();
+    WeaponReadouts& rxOut = s_xReadouts;
+    rxOut.uRemainingItems = !rxWeapon.bHasOffhand ? 0u : (rxWeapon.bOffhandIsWeapon ? rxWeapon.uOffhandAmmo : rxWeapon.uOffhandItems);
+    rxOut.bOffhandItemBeingThrown = rxWeapon.bThrowingOffhand;
+    if (rxWeapon.bHeldForThrow || rxWeapon.bLaunchCancellable)
+        rxN.QueueActionPrompt(kuPromptCancelThrow, 0, false);
+    if (rxWeapon.bPlacementCancellable)
+        rxN.QueueActionPrompt(kuPromptCancelPlacement, 0, false);
+    else if (rxWeapon.bHoldingTripmine)
+    {
+        rxN.QueueActionPrompt(kuPromptCancelThrow, 0, false);
+        rxN.QueueActionPrompt(kuPromptPlaceTripmine, 0, false);
+        if (rxOut.uRemainingItems >= 2)
+            rxN.QueueActionPrompt(kuPromptSwitchTripmine, 0, false);
+    }
+    rxOut.bOffhandItemUseCanBeCancelled = rxWeapon.bHeldForThrow || rxWeapon.bPlantingTripmine || rxWeapon.bHoldingFlareGun;
+    rxOut.bHasValidItem = rxWeapon.bHasOffhand;
+    rxOut.bUnlimitedEquipmentAmmo = rxWeapon.bHasCurrentType && rxWeapon.bCurrentTypeUnlimited;
+    rxOut.wszItemName = rxWeapon.bHasCurrentType ? rxWeapon.wszCurrentTypeName : nullptr;
+    rxOut.bHasDrilling = IsDrilling(rxWeapon.uSlot1Type);
 }
 
 // ---- remaining enemies -------------------------------------------------------
@@ -673,6 +754,7 @@ void ZT_Actor_HUDGauges::Test_Reset()
     s_bHearingBarOverflow = false;
     s_fDistanceToRelocateFadeParametric = 1.0f;
     s_uRemainingAmmoInClip = s_uRemainingAmmoInStore = 0;
+    s_xReadouts = WeaponReadouts();
     s_bDisplayRemainingEnemies = false;
     s_fDeathMatchRemainingEnemiesDisplayTimer = 0.0f;
     s_fEnemiesRemainingParametric = 0.0f;

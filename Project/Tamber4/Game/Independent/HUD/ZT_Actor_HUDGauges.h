@@ -12,11 +12,34 @@
 //
 // What the gauges read of the actor and tell other systems goes through
 // ZT_HUD_GaugeNeighbours. Threads: main thread.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <vector>
 
 class ZT_Actor_DamageIndicationSystem;
+
+// The weapon and equipment readouts beside the ammunition counts.
+struct ZT_HUD_WeaponReadouts
+{
+    unsigned int uMaxAmmoInClip = 0;
+    bool bUsingDrilling = false;
+    bool bHasDrilling = false;
+    bool bUsingDefaultAmmoType = false;
+    bool bLoadingRoundIntoChamber = false;
+    bool bUnlimitedWeaponClipAmmo = false;
+    bool bUnlimitedWeaponStoreAmmo = false;
+    bool bUnlimitedEquipmentAmmo = false;
+    unsigned int uCurrentRangeAdjustment = 0;
+    bool bRifleShotFired = false;
+    bool bLowAmmo = false;
+    unsigned int uRemainingItems = 0;
+    bool bOffhandItemBeingThrown = false;
+    bool bOffhandItemUseCanBeCancelled = false;
+    bool bHasValidItem = true;
+    wchar_t const* wszItemName = nullptr;
+    int iCurScopeHUDIndex = 0;
+};
 
 class ZT_Actor_HUDGauges
 {
@@ -89,6 +112,9 @@ public:
     static float GetDistanceToRelocateFadeParametric() { return s_fDistanceToRelocateFadeParametric; }
     static unsigned int GetRemainingAmmoInClip() { return s_uRemainingAmmoInClip; }
     static unsigned int GetRemainingAmmoInStore() { return s_uRemainingAmmoInStore; }
+    // The rest of the weapon and equipment readouts.
+    using WeaponReadouts = ZT_HUD_WeaponReadouts;
+    static WeaponReadouts const& GetWeaponReadouts() { return s_xReadouts; }
     static bool IsDisplayingRemainingEnemies() { return s_bDisplayRemainingEnemies; }
     static void HideRemainingEnemies() { s_bDisplayRemainingEnemies = false; }
     static float GetEnemiesRemainingParametric() { return s_fEnemiesRemainingParametric; }
@@ -112,17 +138,21 @@ public:
     bool IsOutOfAmmoWarningShown() const { return m_bOutOfAmmoWarningShown; }
     int GetWindSoundHandle() const { return m_iWindSoundHandle; }
     unsigned int GetScopeHitIndicatorCount() const { return static_cast<unsigned int>(m_xScopeHitIndicators.size()); }
-
-    static void Test_Reset();
-
-private:
+    // The scope's hit indicators, oldest first (read only).
     struct ScopeHitIndicator
     {
         unsigned int uTargetGuid;
         float fAngle;
         float fSeconds;
     };
+    std::vector<ScopeHitIndicator> const& GetScopeHitIndicators() const { return m_xScopeHitIndicators; }
+
+    static void Test_Reset();
+
+private:
     void EndPickupComparison();
+    void UpdateRifleReadouts(ZT_HUD_GaugeNeighbours::WeaponFacts const& rxWeapon);
+    void UpdateOffhandAndEquipmentReadouts(ZT_HUD_GaugeNeighbours::WeaponFacts const& rxWeapon);
 
     unsigned int m_uActorGuid;
     ZT_Actor_DamageIndicationSystem& m_rxDamageIndication;
@@ -173,6 +203,7 @@ private:
     static inline float s_fDistanceToRelocateFadeParametric = 1.0f;
     static inline unsigned int s_uRemainingAmmoInClip = 0;
     static inline unsigned int s_uRemainingAmmoInStore = 0;
+    static inline WeaponReadouts s_xReadouts;
     static inline bool s_bDisplayRemainingEnemies = false;
     static inline float s_fDeathMatchRemainingEnemiesDisplayTimer = 0.0f;
     static inline float s_fEnemiesRemainingParametric = 0.0f;

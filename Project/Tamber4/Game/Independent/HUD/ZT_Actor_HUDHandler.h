@@ -217,6 +217,8 @@ public:
     // The rifle is in scoped firing (asked by the scope pre-pass).
     static bool IsRifleScopedFiring() { return s_bRifleScopedFiring; }
     static void SetRifleScopedFiring(bool bScoped) { s_bRifleScopedFiring = bScoped; }
+    static bool IsPlayerReloading() { return s_bPlayerIsReloading; }
+    static void SetPlayerReloading(bool bReloading) { s_bPlayerIsReloading = bReloading; }
 
     // ---- world markers (ZT_Actor_HUDHandler_Markers.cpp) ---------------
     // Alphas by distance from the local player's actor, scaled by the
@@ -244,6 +246,18 @@ public:
     void RenderTrapMarkers();
     void RenderAmmoMarkers();
     void RenderSnuffBoxMarkers();
+    // Searchable bodies and crates, generators and safes, the scope's hit
+    // indicators and the segmented health bar
+    // (ZT_Actor_HUDHandler_MarkerKinds.cpp).
+    void RenderSearchableCorpseMarker();
+    void RenderSearchableCrateMarker();
+    void RenderInteractionMarker();
+    // The objective markers in plain sight of the player's eyes.
+    void RenderTacticalMarkers();
+    void RenderScopeHitIndicators();
+    void UpdateHealthBarSegmented();
+    // The petal graph of page 1 highlights the petal of the item's category.
+    static void DisplayPetalGraph(unsigned int uItemHash);
     ZT_Actor_HeavyUnitTracker& GetHeavyUnitTracker() { return *m_pxHeavyUnitTracker; }
     // The aim reticule (blocked or not) and the central dot of page 1.
     void RenderAIMReticule() const;

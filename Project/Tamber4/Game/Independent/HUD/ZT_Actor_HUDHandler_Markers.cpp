@@ -246,7 +246,7 @@ float ZT_Actor_HUDHandler::CalculateMarkerAlpha(Tolva_Vector_3 const& rxPosition
 float ZT_Actor_HUDHandler::CalculateMarkerAlphaAtDistance(float fDistance, HUDMarkerType eType, bool bUseDistanceBand,
                                                           bool bUseDisplayAlpha, bool bUseStateAlpha)
 {
-    unsigned int const uType = eType < kuNumHUDMarkerTypes ? eType : 0;
+    unsigned int const uType = eType < kuNumHUDMarkerTypes ? static_cast<unsigned int>(eType) : 0u;
     float fAlpha = bUseStateAlpha ? s_axHUDMarkerProperties[uType].fAlpha : 0.0f;
     if (bUseDistanceBand)
     {
@@ -281,7 +281,7 @@ float ZT_Actor_HUDHandler::CalculateMarkerAlphaBasic(bool bUseDisplayAlpha)
 float ZT_Actor_HUDHandler::CalculateMarkerAlphaAMP(Tolva_Vector_3 const& rxPosition, HUDMarkerType eType)
 {
     using namespace ZT_Actor_HUDHandler_MarkersLocal;
-    HUDMarkerSettings const& rxSettings = s_axHUDMarkerSettings[eType < kuNumHUDMarkerTypes ? eType : 0];
+    HUDMarkerSettings const& rxSettings = s_axHUDMarkerSettings[eType < kuNumHUDMarkerTypes ? static_cast<unsigned int>(eType) : 0u];
     float const fNear2 = rxSettings.fFadeNear * rxSettings.fFadeNear;
     float const fFar2 = rxSettings.fFadeFar * rxSettings.fFadeFar;
     float const fDistance2 = DistanceSquaredFromPlayer(rxPosition);
@@ -341,16 +341,16 @@ void ZT_Actor_HUDHandler::RenderHUDMarkers()
     }
 
     pxHandler->RenderCommandPostMarkers();
-    rxN.RenderKind(*pxHandler, Kind::SearchableCorpseMarker);
-    rxN.RenderKind(*pxHandler, Kind::SearchableCrateMarker);
-    rxN.RenderKind(*pxHandler, Kind::InteractionMarker);
+    pxHandler->RenderSearchableCorpseMarker();
+    pxHandler->RenderSearchableCrateMarker();
+    pxHandler->RenderInteractionMarker();
     pxHandler->RenderTrapMarkers();
 
     if (pxHandler->m_pxActor && rxN.IsAimingDownSightsWithCategory1(*pxHandler->m_pxActor))
     {
         if (s_fTacticalMarkerRenderDelayTimer <= 0.0f)
         {
-            rxN.RenderKind(*pxHandler, Kind::TacticalMarkers);
+            pxHandler->RenderTacticalMarkers();
             pxHandler->RenderAmmoMarkers();
         }
         else

@@ -102,6 +102,44 @@ public:
         unsigned int uStore = 0;
         float fAdjustedMaximum = 0.0f; // the inventory's adjusted maximum of the ammunition type
         float fLowAmmoPercent = 0.0f;  // the ammunition type's low-ammunition percentage
+        unsigned int uMaxClip = 0;     // the weapon data's clip size
+        unsigned int uWeaponType = 0;  // the weapon's type hash
+        bool bDefaultAmmoType = false; // the ammunition type is the weapon's default
+        // The item in hand only: reload mode 1 with the chamber flag, the
+        // equipment's hand state, scope index and reloading, the actor's
+        // state flag 18, the unlimited clip (weapon data) and store (type).
+        bool bReloadsIntoChamber = false;
+        unsigned int uHandState = 0;
+        int iScopeIndex = 0;
+        bool bReloading = false;
+        bool bStateFlag18 = false;
+        bool bUnlimitedClip = false;
+        bool bUnlimitedStore = false;
+        // A rifle (category 2) aiming through its scope, its range
+        // adjustment and firing.
+        unsigned int uItemCategory = 0;
+        bool bAimsThroughScope = false;
+        unsigned int uScopeRangeAdjustment = 0;
+        bool bFiring = false;
+        // The off-hand item (its ammunition for a weapon, else its items)
+        // and what the equipment does with it.
+        bool bHasOffhand = false;
+        bool bOffhandIsWeapon = false;
+        unsigned int uOffhandAmmo = 0;
+        unsigned int uOffhandItems = 0;
+        bool bThrowingOffhand = false;
+        bool bHeldForThrow = false;
+        bool bLaunchCancellable = false;
+        bool bPlacementCancellable = false;
+        bool bHoldingTripmine = false;
+        bool bPlantingTripmine = false;
+        bool bHoldingFlareGun = false;
+        // The equipment's current type (its unlimited flag and localised
+        // name) and the type of the inventory's unique item of slot 1.
+        bool bHasCurrentType = false;
+        bool bCurrentTypeUnlimited = false;
+        wchar_t const* wszCurrentTypeName = nullptr;
+        unsigned int uSlot1Type = 0;
     };
     virtual bool GetWeaponFacts(unsigned int /*uActorGuid*/, WeaponFacts&) { return false; }
     // The live actor's hearing value.
@@ -124,7 +162,8 @@ public:
         int iWaveEnemyTotal = 0;
         bool bWarmUp = false;
     };
-    virtual ModeFacts GetModeFacts() { return ModeFacts(); }
+    // By default the current game mode's (ZT_HUD_ModeAnswers.cpp).
+    virtual ModeFacts GetModeFacts();
     // The aim reticule's facts of the actor and its current item.
     struct ReticuleFacts
     {
@@ -204,6 +243,8 @@ public:
     virtual void RemoveWarning(unsigned int uId);
     virtual void RequestTutorial(unsigned int /*uTutorial*/, bool /*bA*/, bool /*bB*/) {}
     virtual void QueueActionPrompt(unsigned int /*uPrompt*/, unsigned int /*uArgument*/, bool /*bArg*/) {}
+    // The rifle scope's ammunition display (low: fewer than 3 rounds).
+    virtual void DisplayScopeAmmo(bool /*bLow*/) {}
     // A positioned sound for the actor; -1 when none plays.
     virtual int PlayWindSound(unsigned int /*uEvent*/, Tolva_Vector_3 const&, unsigned int /*uGuid*/, float /*fVolume*/, float /*fPitch*/)
     {

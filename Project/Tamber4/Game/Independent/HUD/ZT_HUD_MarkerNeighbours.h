@@ -4,8 +4,7 @@
 // systems (the difficulty's projectile-marker switch, the actor's aiming
 // and its item's category) and draws nothing for the kinds whose owners are
 // not built yet (the objective tracker, the player's ghost image,
-// projectiles, searchable corpses and crates, interaction markers, the
-// tactical markers). Tests install a recording fake.
+// projectiles). Tests install a recording fake.
 //
 //   ZT_HUD_MarkerNeighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -13,6 +12,8 @@
 
 class ZT_Actor_HUDHandler;
 class ZT_ClientEntity_Actor;
+class ZT_ClientEntity_AmmoCrate;
+class ZT_ClientEntity_Container;
 class ZT_ClientEntity_PlayerInfo;
 class Tolva_Vector_3;
 
@@ -30,10 +31,6 @@ public:
     {
         ObjectiveTracker,
         ProjectileMarkers,
-        SearchableCorpseMarker,
-        SearchableCrateMarker,
-        InteractionMarker,
-        TacticalMarkers,
         GhostImageMarker,
         Count
     };
@@ -77,8 +74,25 @@ public:
     virtual void RequestTutorial(unsigned int /*uPrompt*/) {}
     // The current difficulty's sound-masking HUD switch.
     virtual bool IsSoundMaskingSwitchOn();
-    // Where the game mode keeps the flag base of a team (none yet: false).
-    virtual bool GetFlagBasePosition(unsigned int /*uTeam*/, Tolva_Vector_3& /*rxOut*/) { return false; }
+    // Where the current game mode keeps the flag base of a team (its flag
+    // start position); false without a mode or for another team.
+    virtual bool GetFlagBasePosition(unsigned int uTeam, Tolva_Vector_3& rxOut);
     // The frame's game-time step.
     virtual float GetGameTimeStep();
+    // The action prompt of that button press may show (the action-prompt
+    // policy's answer by default).
+    virtual bool CanRenderPromptForButtonPress(unsigned int uControl);
+    // The local player's actor may use an infinite ammunition crate (by
+    // default its pickups' answer for their crate of that guid; false
+    // without one).
+    virtual bool CanUseInfiniteAmmoCrate(ZT_ClientEntity_AmmoCrate const& rxCrate);
+    // The local player's actor may search the body (by default its corpse
+    // search's answer; false without one).
+    virtual bool CanSearchCorpse(ZT_ClientEntity_Actor const& rxBody);
+    // The item category of the active item type of that hash (by default
+    // the item type store's); false without such a type.
+    virtual bool GetActiveItemCategory(unsigned int uItemHash, unsigned int& ruCategory);
+    // A generator's or safe's interactable flag. The container does not
+    // record one yet: every generator and safe counts as interactable.
+    virtual bool IsContainerInteractable(ZT_ClientEntity_Container const& /*rxContainer*/) { return true; }
 };

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -34,6 +35,7 @@ bool ZT_Client::MessageHandler(Tolva_Message const* pxMessage)
     switch (pxMessage->usMsgID)
     {
     case kusMsgSaveCheckpoint: return ZT_Client_Local::HandleSaveCheckpoint(*pxMessage);
+    case kusMsgRivalryUpdate: ZT_Actor_HUDEventDisplays::HandleRivalryUpdateMessage(pxMessage); return true;
     case ZT_Game_Core::kusMsgAudioAIInvestigatingDeadBody:
     case ZT_Game_Core::kusMsgAudioAIInvestigatingSound:
     case ZT_Game_Core::kusMsgAudioAIAttackGoalAssigned:

@@ -6,7 +6,9 @@
 // to 0x8107, to the game core) and the checkpoint save request (0x8001,
 // one byte: the flag handed to ZT_Game_Core::RequestCheckPointSave; a
 // shorter payload is refused with a console line) and another machine's
-// shot trail (0x80B6, 0x80B7, ZT_BulletTrail_Manager::ReceiveTrailMessage).
+// shot trail (0x80B6, 0x80B7, ZT_BulletTrail_Manager::ReceiveTrailMessage);
+// the HUD takes the rivalry update (0x80F9; the kill-zone notice 0x80FD
+// reaches it through the kill-zone system).
 // The rest of the game's
 // networking joins here as it is built, and every other message is left to
 // the engine (false) unless the statistics took it.
@@ -18,6 +20,7 @@ class ZT_Client
 {
 public:
     static constexpr unsigned short kusMsgSaveCheckpoint = 0x8001;
+    static constexpr unsigned short kusMsgRivalryUpdate = 0x80F9;
 
     // True when the message was the game's (taken, or refused as damaged).
     static bool MessageHandler(Tolva_Message const* pxMessage);

@@ -139,6 +139,7 @@ public:
     bool HasGameBlueprint() const { return m_ucBlueprintKind != kucBlueprintNone; }
     unsigned char GetBlueprintKind() const { return m_ucBlueprintKind; }
     unsigned int GetContainerType() const { return m_uContainerType; }
+    void Test_SetContainerType(unsigned int uType) { m_uContainerType = uType; }
     unsigned char GetTagByte() const { return m_ucTagByte; }
     unsigned int GetTagOwner() const { return m_uTagOwner; }
     bool IsTagged() const { return (m_ucTagByte & ZT_ClientContainer_CreateData::kucTagByteTagged) != 0; }

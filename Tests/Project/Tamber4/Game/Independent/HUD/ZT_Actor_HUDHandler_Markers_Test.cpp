@@ -1,14 +1,24 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_Pickup_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+#include "Tests/Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeFake.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -27,6 +37,7 @@
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CustomElement.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -88,6 +99,52 @@ struct ListsAndConsole
         Tolva_ClassifiedList_System::Shutdown();
     }
 };
+
+// A line-of-sight world for the tactical markers: every ray reaches the
+// player's actor at its end unless it starts on the covered side (x above
+// 0), where a wall stops it halfway.
+struct TacticalWorld
+{
+    static inline unsigned int s_uActor = 999;
+    static bool Cover(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer)
+    {
+        if (!(pxQuery->origin.x > 0.0f) || !(0.5f < pxAnswer->fHitDistance))
+            return false;
+        pxAnswer->fHitDistance = 0.5f;
+        return true;
+    }
+    static bool Nothing(Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; }
+    static bool Actor(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer)
+    {
+        if (!(1.0f < pxAnswer->fHitDistance) || !(1.0f < pxQuery->fReach))
+            return false;
+        pxAnswer->fHitDistance = 1.0f;
+        pxAnswer->uHitGuid = s_uActor;
+        return true;
+    }
+    explicit TacticalWorld(unsigned int uActor)
+    {
+        s_uActor = uActor;
+        Tolva_LOS::s_xPopulations = {&Cover, &Nothing, &Actor, nullptr, nullptr, nullptr};
+    }
+    ~TacticalWorld() { Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulations; }
+};
+
+// A client objective marker with the first or second create flag.
+std::unique_ptr<ZT_ClientEntity_ObjectiveMarker> MakeObjectiveMarker(unsigned int uGuid, bool bFirst, bool bSecond,
+                                                                     Tolva_Vector_3 const& rxAt)
+{
+    ZT_ServerEntity_ObjectiveMarker xServer(uGuid);
+    xServer.GetPresentation().bSoundMasker = bFirst;
+    xServer.GetPresentation().bSpareFlag = bSecond;
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xServer.WriteToClientCreateStream(xOut);
+    auto pxMarker = std::make_unique<ZT_ClientEntity_ObjectiveMarker>(uGuid);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    EXPECT_TRUE(pxMarker->ReadFromClientCreateStream(xIn, 0.0f));
+    pxMarker->SetPosition(rxAt);
+    return pxMarker;
+}
 
 class HUDMarkers : public ::testing::Test
 {
@@ -259,26 +316,27 @@ TEST_F(HUDMarkers, TheCommandRunsTheKindsInOrderAndDelaysTacticalMarkers)
     Handler xHandler(m_xActor);
     auto K = [](Kind e) { return static_cast<int>(e); };
     std::vector<int> const aiWithout = {K(Kind::ObjectiveTracker),       K(Kind::ProjectileMarkers),
-                                        K(Kind::SearchableCorpseMarker), K(Kind::SearchableCrateMarker), K(Kind::InteractionMarker),
                                         K(Kind::GhostImageMarker)};
     Tolva_CommandConsole::Execute(L"ZT.HUD.RenderHUDMarkers");
     EXPECT_EQ(xN.aiKinds, aiWithout);
     EXPECT_FLOAT_EQ(Handler::s_fTacticalMarkerRenderDelayTimer, 0.4f);
 
     // Aiming: 0.4 s in steps of 0.25 s, then the tactical and ammunition markers.
+    TacticalWorld const xWorld(m_xActor.GetGuid());
+    RecordingGroup xTactical;
+    Place(289, &xTactical);
+    auto pxMarker = MakeObjectiveMarker(11290, true, false, Tolva_Vector_3(-2.0f, 0.0f, 10.0f));
     xN.bAiming = true;
     int iFramesToShow = 0;
     for (; iFramesToShow < 5; ++iFramesToShow)
     {
         xN.aiKinds.clear();
         Handler::RenderHUDMarkers();
-        if (std::find(xN.aiKinds.begin(), xN.aiKinds.end(), K(Kind::TacticalMarkers)) != xN.aiKinds.end())
+        if (xTactical.iRenders)
             break;
     }
     EXPECT_EQ(iFramesToShow, 2);
-    std::vector<int> aiAiming = aiWithout;
-    aiAiming.insert(aiAiming.end() - 1, K(Kind::TacticalMarkers));
-    EXPECT_EQ(xN.aiKinds, aiAiming);
+    EXPECT_EQ(xN.aiKinds, aiWithout);
     xN.bAiming = false;
     Handler::RenderHUDMarkers();
     EXPECT_FLOAT_EQ(Handler::s_fTacticalMarkerRenderDelayTimer, 0.4f);
@@ -422,6 +480,74 @@ struct BaseNeighbours : RecordingMarkerNeighbours
         return true;
     }
 };
+
+// The notices and sounds of the HUD's flag status, the rest answered by default.
+struct FlagNotices : ZT_HUD_EventNeighbours
+{
+    std::vector<unsigned int> auSounds, auNotifications;
+    FlagNotices() { Set(this); }
+    ~FlagNotices() override { Set(nullptr); }
+    void PlaySound(unsigned int uEvent) override { auSounds.push_back(uEvent); }
+    void QueueAMPNotification(unsigned int uBlueprint, unsigned int, float) override { auNotifications.push_back(uBlueprint); }
+};
+
+TEST_F(HUDMarkers, ClientFlagsTellTheHUDTheirStatusReadFromPickupsAndPlayers)
+{
+    FlagNotices xN;
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    auto const pxOwn = MakeFlag(11430, 0, true, Ahead(10));
+    auto const pxOther = MakeFlag(11431, 1, true, Ahead(20));
+    ZT_ClientPickup_Neighbours& rxPickups = ZT_ClientPickup_Neighbours::Get();
+    rxPickups.AnnounceFlagStatus(*pxOwn);
+    EXPECT_TRUE(xN.auSounds.empty()); // no player info of the local player: no team to compare with
+
+    ZT_ClientEntity_PlayerInfo xOwnInfo(11281);
+    xOwnInfo.SetMultiplayerTeam(0);
+    rxPickups.AnnounceFlagStatus(*pxOwn);
+    rxPickups.AnnounceFlagStatus(*pxOther);
+    rxPickups.TellFlagReturned(*pxOwn);
+    rxPickups.TellFlagReturned(*pxOther);
+    EXPECT_EQ(xN.auSounds, (std::vector<unsigned int>{0x7336F2D1u, 0x2C86020Au, 0xFB1694DEu, 0x6BA96CC5u}));
+    EXPECT_EQ(xN.auNotifications, (std::vector<unsigned int>{0xF586ECAAu, 0xC00AC6B4u}));
+
+    // A team mate carrying a flag.
+    ZT_ClientEntity_Actor xMate(ZT_ClientEntity_Actor::kusClassID, 11432);
+    xMate.SetStateFlags(ZT_ClientEntity_Actor::kuStateCarryingFlag);
+    ZT_ClientEntity_PlayerInfo xMateInfo(11433);
+    xMateInfo.SetMultiplayerTeam(0);
+    xMateInfo.Tolva_ClientEntity_ActorController::ChangePuppetGuid(11432);
+    xN.auSounds.clear();
+    xN.auNotifications.clear();
+    ZT_Actor_HUDEventDisplays::HandleFlagStatusChanged(false, false, false, 11433, 0.0f, false);
+    EXPECT_EQ(xN.auSounds, (std::vector<unsigned int>{0x3971D8D5u}));
+    EXPECT_EQ(xN.auNotifications, (std::vector<unsigned int>{0x4B55FC27u}));
+
+    // Touch the flag: a flag taken from home scores for the other team.
+    ZT_Settings::SetGameMode(GAMEMODE_TOUCH_THE_FLAG);
+    xN.auSounds.clear();
+    rxPickups.TellFlagTaken(*pxOwn);
+    EXPECT_EQ(xN.auSounds, (std::vector<unsigned int>{0xEB204DEFu}));
+    ZT_Settings::SetGameMode(uMode);
+}
+
+TEST_F(HUDMarkers, FlagBasesAreTheGameModesFlagStarts)
+{
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    ASSERT_NE(pxMode, nullptr);
+    float const afBase[3] = {4.0f, 5.0f, 6.0f};
+    ASSERT_TRUE(pxMode->SetFlagStartPosition(1, afBase));
+    Tolva_Vector_3 xBase;
+    ASSERT_TRUE(ZT_HUD_MarkerNeighbours::Get().GetFlagBasePosition(1, xBase));
+    EXPECT_EQ(xBase.x, 4.0f);
+    EXPECT_EQ(xBase.z, 6.0f);
+    EXPECT_FALSE(ZT_HUD_MarkerNeighbours::Get().GetFlagBasePosition(7, xBase));
+    float const afZero[3] = {};
+    pxMode->SetFlagStartPosition(1, afZero);
+    ZT_Settings::SetGameMode(uMode);
+}
 
 TEST_F(HUDMarkers, FlagsPickTheirWidgetsByHomeAndTheBasesOfFlagsAway)
 {
@@ -669,5 +795,316 @@ TEST_F(HUDMarkers, HeavyUnitsAreDrawnAndDroppedAfterTheWalk)
     ASSERT_EQ(xTracker.GetMarkerList().GetCount(), 1u);
     EXPECT_EQ(xTracker.GetMarkerFromIndex(0)->uUnitGuid, 11302u);
     Tolva_Timers::Test_Reset();
+}
+// Crates and containers by guid for the searchable and interaction markers.
+struct InteractionNeighbours : RecordingMarkerNeighbours
+{
+    bool bPrompt = true;
+    std::vector<unsigned int> auUsableCrates;
+    std::vector<unsigned int> auNotInteractable;
+    std::vector<unsigned int> auPromptsAsked;
+    bool CanRenderPromptForButtonPress(unsigned int uControl) override
+    {
+        auPromptsAsked.push_back(uControl);
+        return bPrompt;
+    }
+    bool CanUseInfiniteAmmoCrate(ZT_ClientEntity_AmmoCrate const& rxCrate) override
+    {
+        return std::find(auUsableCrates.begin(), auUsableCrates.end(), rxCrate.GetGuid()) != auUsableCrates.end();
+    }
+    bool IsContainerInteractable(ZT_ClientEntity_Container const& rxContainer) override
+    {
+        return std::find(auNotInteractable.begin(), auNotInteractable.end(), rxContainer.GetGuid()) == auNotInteractable.end();
+    }
+};
+
+// A client crate of the kind, read from its create data.
+std::unique_ptr<ZT_ClientEntity_AmmoCrate> MakeCrate(unsigned int uGuid, unsigned int uKind, Tolva_Vector_3 const& rxAt)
+{
+    auto pxCrate = std::make_unique<ZT_ClientEntity_AmmoCrate>(uGuid);
+    Tolva_Chunk_Memory_Stream xOut(128u);
+    xOut << 0u << uKind << 0u << 0u << 0u << 0u << 0u << 0u << -1 << 0;
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    EXPECT_TRUE(pxCrate->ReadFromClientCreateStream(xIn, 0.0f));
+    pxCrate->TeleportTo(rxAt, Tolva_Matrix_3x3());
+    return pxCrate;
+}
+
+TEST_F(HUDMarkers, SearchableCratesShowUntilSearchedWhileTheirPromptMayShow)
+{
+    Handler xHandler(m_xActor);
+    RecordingGroup xGroup;
+    Place(293, &xGroup);
+    InteractionNeighbours xN;
+    Handler::HUDMarkerSettings xSettings;
+    xSettings.fFadeNear = 5.0f;
+    xSettings.fFadeFar = 20.0f;
+    Handler::Test_SetHUDMarkerSettings(Handler::HUDMARKER_SEARCHABLE_CRATE, xSettings);
+    struct Case
+    {
+        unsigned int uKind;
+        bool bSearched, bUsable;
+        int iDraws;
+    };
+    Case const axCases[] = {
+        {2, false, false, 1}, {2, true, false, 0}, {0, false, true, 1}, {0, false, false, 0}, {0, true, true, 0}, {12, false, true, 0},
+    };
+    unsigned int uGuid = 11360;
+    for (Case const& rxCase : axCases)
+    {
+        auto pxCrate = MakeCrate(++uGuid, rxCase.uKind, Ahead(12.5f));
+        pxCrate->SetSearched(rxCase.bSearched);
+        xN.auUsableCrates.assign(rxCase.bUsable ? 1u : 0u, uGuid);
+        int const iBefore = xGroup.iRenders;
+        xHandler.RenderSearchableCrateMarker();
+        EXPECT_EQ(xGroup.iRenders - iBefore, rxCase.iDraws) << rxCase.uKind << " " << rxCase.bSearched << " " << rxCase.bUsable;
+        if (rxCase.iDraws)
+            EXPECT_NEAR(xGroup.fLastItemAlpha, 0.5f, 1e-5f); // RenderIcon's fade between 5 and 20 m
+    }
+    EXPECT_EQ(xN.auPromptsAsked.back(), 78u);
+    // The prompt may not show, or there is no player actor: nothing.
+    auto pxCrate = MakeCrate(11370, 2, Ahead(8));
+    xN.bPrompt = false;
+    xHandler.RenderSearchableCrateMarker();
+    xN.bPrompt = true;
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    xHandler.RenderSearchableCrateMarker();
+    EXPECT_EQ(xGroup.iRenders, 2);
+}
+
+TEST_F(HUDMarkers, InteractionMarkersShowOverInteractableGeneratorsAndSafes)
+{
+    Handler xHandler(m_xActor);
+    RecordingGroup xGroup;
+    Place(294, &xGroup);
+    InteractionNeighbours xN;
+    Handler::HUDMarkerSettings xSettings;
+    xSettings.fFadeNear = 5.0f;
+    xSettings.fFadeFar = 20.0f;
+    xSettings.fOffsetY = 1.0f;
+    Handler::Test_SetHUDMarkerSettings(Handler::HUDMARKER_INTERACTION, xSettings);
+    constexpr unsigned int kuContainer = 11380;
+    ZT_ClientEntity_Container xContainer(kuContainer);
+    xContainer.TeleportTo(Ahead(12.5f), Tolva_Matrix_3x3());
+    // A trigger whose first interaction targets the container.
+    ZT_ServerEntity_InteractionTrigger xServer(ZT_Interaction::kusClassID, 11381);
+    xServer.GetInteractions()[0].uTargetGuid = kuContainer;
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    xServer.WriteToClientCreateStream(xOut);
+    ZT_ClientEntity_InteractionTrigger xTrigger(ZT_Interaction::kusClassID, 11382);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xTrigger.ReadFromClientCreateStream(xIn));
+
+    struct Case
+    {
+        unsigned int uType;
+        bool bInteractable;
+        int iDraws;
+    };
+    Case const axCases[] = {{4, true, 1}, {7, true, 1}, {4, false, 0}, {12, true, 0}, {ZT_ClientEntity_Container::kuDefaultContainerType, true, 0}};
+    for (Case const& rxCase : axCases)
+    {
+        xContainer.Test_SetContainerType(rxCase.uType);
+        xN.auNotInteractable.assign(rxCase.bInteractable ? 0u : 1u, kuContainer);
+        int const iBefore = xGroup.iRenders;
+        xHandler.RenderInteractionMarker();
+        EXPECT_EQ(xGroup.iRenders - iBefore, rxCase.iDraws) << rxCase.uType << " " << rxCase.bInteractable;
+    }
+    EXPECT_NEAR(xGroup.fLastItemAlpha, 0.5f, 1e-5f);
+    // Out of reach, or without a player actor: nothing.
+    xContainer.Test_SetContainerType(4);
+    xContainer.TeleportTo(Ahead(20), Tolva_Matrix_3x3());
+    xHandler.RenderInteractionMarker();
+    xContainer.TeleportTo(Ahead(8), Tolva_Matrix_3x3());
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    xHandler.RenderInteractionMarker();
+    EXPECT_EQ(xGroup.iRenders, 2);
+}
+
+struct CorpseNeighbours : InteractionNeighbours
+{
+    std::vector<unsigned int> auSearchable;
+    bool CanSearchCorpse(ZT_ClientEntity_Actor const& rxBody) override
+    {
+        return std::find(auSearchable.begin(), auSearchable.end(), rxBody.GetGuid()) != auSearchable.end();
+    }
+};
+
+TEST_F(HUDMarkers, SearchableBodiesAreUncarriedUnsearchedAIThePlayerMaySearch)
+{
+    Handler xHandler(m_xActor);
+    RecordingGroup xGroup;
+    Place(293, &xGroup);
+    CorpseNeighbours xN;
+    struct Case
+    {
+        bool bAI, bCarried, bSearched, bSearchable;
+        int iDraws;
+    };
+    Case const axCases[] = {
+        {true, false, false, true, 1},  {false, false, false, true, 0}, {true, true, false, true, 0},
+        {true, false, true, true, 0},   {true, false, false, false, 0},
+    };
+    unsigned int uGuid = 11400;
+    for (Case const& rxCase : axCases)
+    {
+        ZT_ClientEntity_Actor xBody(ZT_ClientEntity_Actor::kusClassID, ++uGuid);
+        xBody.TeleportTo(Ahead(10), Tolva_Matrix_3x3());
+        xBody.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleAI, rxCase.bAI);
+        xBody.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleCorpseSearched, rxCase.bSearched);
+        if (rxCase.bCarried)
+            xBody.SetCarrier(11399, 1);
+        xBody.InsertIntoRagdolledList();
+        xN.auSearchable.assign(rxCase.bSearchable ? 1u : 0u, uGuid);
+        int const iBefore = xGroup.iRenders;
+        xHandler.RenderSearchableCorpseMarker();
+        EXPECT_EQ(xGroup.iRenders - iBefore, rxCase.iDraws)
+            << rxCase.bAI << rxCase.bCarried << rxCase.bSearched << rxCase.bSearchable;
+        xBody.EraseFromRagdolledList();
+    }
+    EXPECT_EQ(xN.auPromptsAsked.back(), 88u);
+    // While the player searches a body, or the prompt may not show: nothing.
+    ZT_ClientEntity_Actor xBody(ZT_ClientEntity_Actor::kusClassID, 11410);
+    xBody.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleAI, true);
+    xBody.InsertIntoRagdolledList();
+    xN.auSearchable.assign(1u, 11410u);
+    m_xActor.SetInteractState(2);
+    xHandler.RenderSearchableCorpseMarker();
+    m_xActor.SetInteractState(0);
+    xN.bPrompt = false;
+    xHandler.RenderSearchableCorpseMarker();
+    EXPECT_EQ(xGroup.iRenders, 1);
+    xN.bPrompt = true;
+    xHandler.RenderSearchableCorpseMarker();
+    EXPECT_EQ(xGroup.iRenders, 2);
+    xBody.EraseFromRagdolledList();
+}
+
+TEST_F(HUDMarkers, TacticalMarkersShowOnlyInPlainSightOfTheEyesAndOnScreen)
+{
+    Handler xHandler(m_xActor);
+    TacticalWorld const xWorld(m_xActor.GetGuid());
+    RecordingGroup xFirst, xSecond;
+    Place(289, &xFirst);
+    Place(290, &xSecond);
+    std::unique_ptr<ZT_ClientEntity_ObjectiveMarker> const apxMarkers[] = {
+        MakeObjectiveMarker(11420, true, false, Tolva_Vector_3(-2.0f, 0.0f, 10.0f)), // in sight: 289
+        MakeObjectiveMarker(11421, false, true, Tolva_Vector_3(2.0f, 0.0f, 10.0f)),  // behind cover
+        MakeObjectiveMarker(11422, true, true, Tolva_Vector_3(-1.0f, 0.0f, 10.0f)),  // the first flag wins: 289
+        MakeObjectiveMarker(11423, false, true, Tolva_Vector_3(-3.0f, 0.0f, 10.0f)), // in sight: 290
+        MakeObjectiveMarker(11424, false, false, Tolva_Vector_3(-1.0f, 0.0f, 12.0f)), // neither flag
+        MakeObjectiveMarker(11425, true, false, Tolva_Vector_3(-1.0f, 0.0f, -10.0f)), // in sight, off screen
+    };
+    Handler::s_fIconRotation = 0.75f;
+    xHandler.RenderTacticalMarkers();
+    EXPECT_EQ(xFirst.iRenders, 2);
+    EXPECT_EQ(xSecond.iRenders, 1);
+    EXPECT_NE(Handler::s_fIconRotation, 0.75f); // written for the last drawn, not the one off screen
+    EXPECT_EQ(xFirst.fLastItemAlpha, 1.0f);      // no alpha change
+
+    // Nothing without the bounds widget or a player actor.
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(42), static_cast<GUIMENU_ID>(9), nullptr);
+    xHandler.RenderTacticalMarkers();
+    Place(42, &m_xBounds);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    xHandler.RenderTacticalMarkers();
+    EXPECT_EQ(xFirst.iRenders + xSecond.iRenders, 3);
+}
+
+struct PetalNeighbours : RecordingMarkerNeighbours
+{
+    unsigned int uCategory = 0;
+    bool bType = true;
+    bool GetActiveItemCategory(unsigned int, unsigned int& ruCategory) override
+    {
+        ruCategory = uCategory;
+        return bType;
+    }
+};
+
+TEST_F(HUDMarkers, ThePetalGraphHighlightsThePetalOfTheItemsCategory)
+{
+    using W = Tolva_GUIMenu_Widget_Base;
+    PetalNeighbours xN;
+    Tolva_GUIMenu_Widget_Group ax[3]; // widgets 53, 55, 54
+    int const aiIds[3] = {53, 55, 54};
+    for (int i = 0; i < 3; ++i)
+        ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(aiIds[i]), static_cast<GUIMENU_ID>(1), &ax[i]);
+    Handler::DisplayPetalGraph(0x1234u);
+    EXPECT_EQ(ax[0].m_uState, W::eSTATE_DEFAULT); // no live handler
+    Handler xHandler(m_xActor);
+    struct Case
+    {
+        unsigned int uCategory;
+        unsigned int auStates[3];
+        bool bRifle, bWeapon;
+    } const axCases[] = {{2, {W::eSTATE_HIGHLIGHTED, W::eSTATE_DEFAULT, W::eSTATE_DEFAULT}, true, false},
+                         {3, {W::eSTATE_DEFAULT, W::eSTATE_DEFAULT, W::eSTATE_HIGHLIGHTED}, false, true},
+                         {4, {W::eSTATE_DEFAULT, W::eSTATE_HIGHLIGHTED, W::eSTATE_DEFAULT}, false, true}};
+    for (Case const& rxCase : axCases)
+    {
+        Handler::Test_ResetMarkers();
+        for (W& rxPetal : ax)
+            rxPetal.m_uState = W::eSTATE_DISABLED;
+        xN.uCategory = rxCase.uCategory;
+        Handler::DisplayPetalGraph(0x1234u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ax[i].m_uState, rxCase.auStates[i]) << rxCase.uCategory << " petal " << aiIds[i];
+        EXPECT_EQ(Handler::s_bDisplayRifleModifier, rxCase.bRifle);
+        EXPECT_EQ(Handler::s_bDisplayWeaponModifier, rxCase.bWeapon);
+    }
+    // Another category, no such type or a petal missing: nothing changes.
+    xN.uCategory = 1;
+    Handler::DisplayPetalGraph(0x1234u);
+    xN.uCategory = 2;
+    xN.bType = false;
+    Handler::DisplayPetalGraph(0x1234u);
+    xN.bType = true;
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(54), static_cast<GUIMENU_ID>(1), nullptr);
+    Handler::DisplayPetalGraph(0x1234u);
+    EXPECT_EQ(ax[0].m_uState, W::eSTATE_DEFAULT);
+    EXPECT_EQ(ax[1].m_uState, W::eSTATE_HIGHLIGHTED);
+}
+
+// An image that keeps the rotation of each draw.
+struct RecordingImage : Tolva_GUIMenu_Element_Image
+{
+    std::vector<float> afRotations;
+    using Tolva_GUIMenu_Element_Image::Render;
+    void Render(unsigned int, Tolva_Bounding_Rectangle const&) override { afRotations.push_back(GetRotation()); }
+};
+
+TEST_F(HUDMarkers, ScopeHitIndicatorsTurnOneImageToEachHit)
+{
+    ZT_HUD_GaugeFake xGauges;
+    Handler xHandler(m_xActor);
+    RecordingImage xImage;
+    xHandler.RenderScopeHitIndicators();
+    EXPECT_TRUE(xImage.afRotations.empty()); // no image on the scope page yet
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(48), static_cast<GUIMENU_ID>(3), &xImage);
+    xHandler.RenderScopeHitIndicators();
+    EXPECT_TRUE(xImage.afRotations.empty()); // no hits
+
+    ZT_HUD_GaugeNeighbours::ActorFacts xVictim, xLeft, xBehind;
+    xLeft.xCameraPosition = Tolva_Vector_3(-10.0f, 0.0f, 0.0f);
+    xBehind.xCameraPosition = Tolva_Vector_3(0.0f, 0.0f, -10.0f);
+    xGauges.xActors[m_xActor.GetGuid()] = xVictim;
+    xGauges.xActors[11390] = xLeft;
+    xGauges.xActors[11391] = xBehind;
+    ZT_Actor_HUDGauges& rxGauges = xHandler.GetParts().GetGauges();
+    rxGauges.AddScopeHitIndicator(11390, 1.0f);
+    rxGauges.AddScopeHitIndicator(11391, 1.0f);
+    ASSERT_EQ(rxGauges.GetScopeHitIndicators().size(), 2u);
+    xHandler.RenderScopeHitIndicators();
+    ASSERT_EQ(xImage.afRotations.size(), 2u);
+    EXPECT_FLOAT_EQ(xImage.afRotations[0], rxGauges.GetScopeHitIndicators()[0].fAngle);
+    EXPECT_FLOAT_EQ(xImage.afRotations[1], rxGauges.GetScopeHitIndicators()[1].fAngle);
+    EXPECT_NE(xImage.afRotations[0], xImage.afRotations[1]);
+
+    // A widget that is not an image draws nothing.
+    RecordingGroup xNotAnImage;
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(48), static_cast<GUIMENU_ID>(3), &xNotAnImage);
+    xHandler.RenderScopeHitIndicators();
+    EXPECT_EQ(xNotAnImage.iRenders, 0);
 }
 } // namespace

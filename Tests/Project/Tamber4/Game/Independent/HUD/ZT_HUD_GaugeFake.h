@@ -151,4 +151,6 @@ struct ZT_HUD_GaugeFake : ZT_HUD_GaugeNeighbours
     void PlaySound(unsigned int uEvent) override { axLog.push_back("sound " + std::to_string(uEvent)); }
     void QueueWarning(unsigned int uId, bool bArg) override { axLog.push_back("queue " + std::to_string(uId) + (bArg ? " 1" : " 0")); }
     void RemoveWarning(unsigned int uId) override { axLog.push_back("remove " + std::to_string(uId)); }
+    void QueueActionPrompt(unsigned int uPrompt, unsigned int, bool) override { axLog.push_back("prompt " + std::to_string(uPrompt)); }
+    void DisplayScopeAmmo(bool bLow) override { axLog.push_back(bLow ? "scope ammo low" : "scope ammo"); }
 };

@@ -4,10 +4,17 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Tests/Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeFake.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -102,6 +109,29 @@ TEST_F(HUDGauges, ReticuleProbeAndFlags)
     Gauges::SetDisableCentralDot(true);
     m_xGauges.UpdateCentralDot();
     EXPECT_FALSE(ZT_Actor_HUDHandler::IsShowingCentralDot());
+}
+
+// A widget that keeps the times it was updated with.
+struct UpdateCounter : Tolva_GUIMenu_Root
+{
+    std::vector<float> afUpdates;
+    void Update(float fDeltaTime) override { afUpdates.push_back(fDeltaTime); }
+};
+
+TEST_F(HUDGauges, TheReticuleWidgetAnimatesEveryFrameShownOrNot)
+{
+    m_xGauges.UpdateAIMReticule(); // no widget yet: nothing to update
+    UpdateCounter xReticule;
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(41), static_cast<GUIMENU_ID>(1), &xReticule);
+    m_xN.fStep = 0.25f;
+    m_xGauges.UpdateAIMReticule(); // no reticule facts: hidden, still animated
+    m_xN.bHasReticule = true;
+    m_xN.xReticule.bHoldsItem = m_xN.xReticule.bAimsDownSights = m_xN.xReticule.bItemSupportsReticle = true;
+    m_xN.xReticule.fHealth = 100.0f;
+    m_xGauges.UpdateAIMReticule();
+    EXPECT_TRUE(ZT_Actor_HUDHandler::IsShowingAimReticule());
+    EXPECT_EQ(xReticule.afUpdates, (std::vector<float>{0.25f, 0.25f}));
+    ZT_FrontEnd_InGame::Test_Reset();
 }
 
 TEST_F(HUDGauges, LowHealthScreenEffect)
@@ -214,6 +244,142 @@ TEST_F(HUDGauges, AmmunitionWarningsDebounce)
     for (int i = 0; i < 4; ++i)
         xOther.UpdateWeaponReadouts();
     EXPECT_FALSE(xOther.IsLowAmmoWarningShown());
+}
+
+TEST_F(HUDGauges, WeaponReadoutsOfTheItemInHandAndTheLastUsedWeapon)
+{
+    Gauges::WeaponReadouts const& rxR = Gauges::GetWeaponReadouts();
+    ZT_Actor_HUDHandler::SetPlayerReloading(true);
+    m_xGauges.UpdateWeaponReadouts(); // no weapon: not reloading, nothing else read
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsPlayerReloading());
+    EXPECT_TRUE(rxR.bHasValidItem);
+
+    m_xN.bHasWeapon = true;
+    ZT_HUD_GaugeNeighbours::WeaponFacts& rxW = m_xN.xWeapon;
+    rxW.uClip = 4;
+    rxW.uStore = 20;
+    rxW.uMaxClip = 5;
+    rxW.uWeaponType = 0xEF8A1EC6u; // a drilling: its ammunition counts as the default
+    rxW.bReloadsIntoChamber = true;
+    rxW.uHandState = 7;
+    rxW.iScopeIndex = 2;
+    rxW.bReloading = true;
+    rxW.bUnlimitedClip = true;
+    m_xGauges.UpdateWeaponReadouts();
+    EXPECT_EQ(rxR.uMaxAmmoInClip, 5u);
+    EXPECT_TRUE(rxR.bUsingDrilling && rxR.bUsingDefaultAmmoType && rxR.bLoadingRoundIntoChamber);
+    EXPECT_EQ(rxR.iCurScopeHUDIndex, 2);
+    EXPECT_TRUE(ZT_Actor_HUDHandler::IsPlayerReloading());
+    EXPECT_TRUE(rxR.bUnlimitedWeaponClipAmmo);
+    EXPECT_FALSE(rxR.bUnlimitedWeaponStoreAmmo);
+    rxW.uWeaponType = 0x1234u;
+    rxW.uHandState = 3;    // not chambering
+    rxW.bStateFlag18 = true; // the actor's flag 18 hides the reload
+    m_xGauges.UpdateWeaponReadouts();
+    EXPECT_FALSE(rxR.bUsingDrilling || rxR.bUsingDefaultAmmoType || rxR.bLoadingRoundIntoChamber);
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsPlayerReloading());
+
+    // A last used weapon: its ammunition shows, the rest of the hand's does not.
+    rxW.bInHand = false;
+    rxW.bStateFlag18 = false;
+    rxW.uClip = 1;
+    rxW.iScopeIndex = 5;
+    m_xGauges.UpdateWeaponReadouts();
+    EXPECT_EQ(Gauges::GetRemainingAmmoInClip(), 1u);
+    EXPECT_EQ(rxR.iCurScopeHUDIndex, 2);
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsPlayerReloading());
+}
+
+TEST_F(HUDGauges, TheRifleScopeShowsItsAmmunitionOnAShotOrALowClip)
+{
+    Gauges::WeaponReadouts const& rxR = Gauges::GetWeaponReadouts();
+    m_xN.bHasWeapon = true;
+    ZT_HUD_GaugeNeighbours::WeaponFacts& rxW = m_xN.xWeapon;
+    rxW.uItemCategory = 2;
+    rxW.uClip = 5;
+    rxW.uStore = 0;
+    rxW.bAimsThroughScope = true;
+    rxW.uScopeRangeAdjustment = 300;
+    ZT_Actor_HUDHandler::SetRifleScopedFiring(false);
+    struct Case
+    {
+        bool bFiring;
+        unsigned int uClip;
+        bool bShot;
+        char const* szScope;
+    } const axCases[] = {{true, 5, true, "scope ammo"}, // the first scoped frame of a shot
+                         {true, 5, false, nullptr},     // still firing: no new shot
+                         {false, 2, false, "scope ammo low"},
+                         {true, 4, true, "scope ammo"}};
+    for (Case const& rxCase : axCases)
+    {
+        rxW.bFiring = rxCase.bFiring;
+        rxW.uClip = rxCase.uClip;
+        m_xN.axLog.clear();
+        m_xGauges.UpdateWeaponReadouts();
+        EXPECT_EQ(rxR.bRifleShotFired, rxCase.bShot) << rxCase.uClip;
+        bool const bShown = std::find(m_xN.axLog.begin(), m_xN.axLog.end(), rxCase.szScope ? rxCase.szScope : "") != m_xN.axLog.end();
+        EXPECT_EQ(bShown, rxCase.szScope != nullptr) << rxCase.uClip;
+        EXPECT_EQ(ZT_Actor_HUDHandler::IsRifleScopedFiring(), rxCase.bFiring);
+    }
+    EXPECT_EQ(rxR.uCurrentRangeAdjustment, 300u);
+    EXPECT_TRUE(rxR.bLowAmmo); // the store is empty
+    ZT_Actor_HUDHandler::SetRifleScopedFiring(false);
+}
+
+TEST_F(HUDGauges, OffHandItemsPromptAndTheEquipmentNamesItsType)
+{
+    Gauges::WeaponReadouts const& rxR = Gauges::GetWeaponReadouts();
+    m_xN.bHasWeapon = true;
+    ZT_HUD_GaugeNeighbours::WeaponFacts& rxW = m_xN.xWeapon;
+    rxW.uStore = 10;
+    rxW.bHasOffhand = true;
+    rxW.uOffhandItems = 2;
+    rxW.uOffhandAmmo = 7;
+    auto Prompts = [&] {
+        std::vector<std::string> axOut;
+        for (std::string const& rxLine : m_xN.axLog)
+            if (rxLine.rfind("prompt ", 0) == 0)
+                axOut.push_back(rxLine.substr(7));
+        m_xN.axLog.clear();
+        return axOut;
+    };
+    struct Case
+    {
+        bool bHeld, bPlacement, bTripmine;
+        unsigned int uItems;
+        std::vector<std::string> axPrompts;
+    } const axCases[] = {{true, false, false, 2, {"32"}},
+                         {false, true, true, 2, {"52"}}, // a placement to cancel comes before the tripmine
+                         {false, false, true, 2, {"32", "53", "54"}},
+                         {false, false, true, 1, {"32", "53"}},
+                         {false, false, false, 1, {}}};
+    for (Case const& rxCase : axCases)
+    {
+        rxW.bHeldForThrow = rxCase.bHeld;
+        rxW.bPlacementCancellable = rxCase.bPlacement;
+        rxW.bHoldingTripmine = rxCase.bTripmine;
+        rxW.uOffhandItems = rxCase.uItems;
+        m_xN.axLog.clear();
+        m_xGauges.UpdateWeaponReadouts();
+        EXPECT_EQ(Prompts(), rxCase.axPrompts) << rxCase.bHeld << rxCase.bPlacement << rxCase.bTripmine << rxCase.uItems;
+        EXPECT_EQ(rxR.bOffhandItemUseCanBeCancelled, rxCase.bHeld);
+        EXPECT_EQ(rxR.uRemainingItems, rxCase.uItems);
+    }
+    rxW.bOffhandIsWeapon = true; // an off-hand weapon counts its ammunition
+    rxW.bHoldingFlareGun = true;
+    rxW.bHasCurrentType = rxW.bCurrentTypeUnlimited = true;
+    rxW.wszCurrentTypeName = L"Flare gun";
+    rxW.uSlot1Type = 0x5534E643u;
+    m_xGauges.UpdateWeaponReadouts();
+    EXPECT_EQ(rxR.uRemainingItems, 7u);
+    EXPECT_TRUE(rxR.bOffhandItemUseCanBeCancelled && rxR.bHasValidItem && rxR.bUnlimitedEquipmentAmmo && rxR.bHasDrilling);
+    EXPECT_STREQ(rxR.wszItemName, L"Flare gun");
+    rxW.bHasOffhand = rxW.bHasCurrentType = false;
+    m_xGauges.UpdateWeaponReadouts();
+    EXPECT_EQ(rxR.uRemainingItems, 0u);
+    EXPECT_FALSE(rxR.bHasValidItem || rxR.bUnlimitedEquipmentAmmo);
+    EXPECT_EQ(rxR.wszItemName, nullptr);
 }
 
 TEST_F(HUDGauges, PickupComparison)
@@ -567,6 +733,21 @@ TEST_F(HUDEvents, RelocationTextsUseCheckedFormats)
     EXPECT_EQ(m_xEvents.axTexts.size(), 2u);
 }
 
+TEST_F(HUDEvents, TheClientActorsRelocationMessagesShowTheNotices)
+{
+    m_xEvents.xStrings = {{0xE342DDF6u, L"Relocate"}, {0xD7D88F81u, L"%d left"}, {0x66F1E07Cu, L"%.0f s"},
+                          {0xB5455B28u, L"Moved"},    {0x1E32FFB7u, L"Lost"},    {0x22329A50u, L"No return"}};
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11450);
+    ZT_ClientActor_MessageNeighbours& rxN = ZT_ClientActor_MessageNeighbours::Get();
+    rxN.ShowRelocationNotification(xActor, 0x8109, 3, 20);
+    rxN.ShowRelocationNotification(xActor, 0x810A, 2, 0);
+    rxN.ShowRelocationNotification(xActor, 0x810B, 4, 0);
+    rxN.ShowRelocationNotification(xActor, 0x810C, 0, 15);
+    rxN.ShowRelocationNotification(xActor, 0x8120, 3, 20); // not a relocation notice
+    EXPECT_EQ(m_xEvents.axTexts, (std::vector<std::wstring>{L"Relocate|3 left|20 s", L"Moved|Ana|2 left", L"Lost|Ana|4 left",
+                                                             L"No return|Ana|15 s"}));
+}
+
 TEST_F(HUDEvents, FlagStatus)
 {
     Events::HandleFlagStatusChanged(true, false, false, 5, 0.0f, false); // no local player info: nothing
@@ -634,5 +815,37 @@ TEST_F(HUDEvents, WavesStanceAndKiller)
     EXPECT_TRUE(Events::IsRelocationRequired());
     Events::SetRelocationState(false);
     EXPECT_TRUE(Events::IsRelocationSuccessful());
+}
+// Without installed neighbours the displays tell and read the current game
+// mode and the local player's tagging system.
+TEST(HUDModeAnswers, EnemyCountsAndTaggingReachTheGameModeAndTheTaggingSystem)
+{
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(GAMEMODE_SURVIVAL);
+    ASSERT_NE(pxMode, nullptr);
+    ZT_HUD_EventNeighbours::Get().SetModeEnemyCounts(12, 12);
+    EXPECT_EQ(pxMode->GetEnemiesRemaining(), 12);
+    ZT_HUD_GaugeNeighbours::ModeFacts const xFacts = ZT_HUD_GaugeNeighbours::Get().GetModeFacts();
+    EXPECT_TRUE(xFacts.bSurvival);
+    EXPECT_EQ(xFacts.iRemainingEnemies, 12);
+    EXPECT_EQ(xFacts.iWaveEnemyTotal, 12);
+    ZT_HUD_EventNeighbours::Get().SetModeEnemyCounts(3, -5); // a negative total is none
+    EXPECT_EQ(pxMode->GetWaveEnemyTotal(), 0u);
+
+    // The round's statistics: no enemies counted any more; without a
+    // tagging system there are no tags to remove.
+    ASSERT_EQ(ZT_Actor_Tagging_System::GetLive(), nullptr);
+    Events::DisplayRoundStats();
+    EXPECT_EQ(pxMode->GetEnemiesRemaining(), -1);
+
+    ZT_Actor_Tagging_System::SetAllowTagAllHostileEnemies(true);
+    ZT_HUD_EventNeighbours::Get().RestartAutomaticTagging();
+    EXPECT_FALSE(ZT_Actor_Tagging_System::GetAllowTagAllHostileEnemies());
+    EXPECT_EQ(ZT_Actor_Tagging_System::GetAutoTagDelayTimer(), ZT_Actor_Tagging_System::GetAutoTagDelay());
+
+    pxMode->SetEnemiesRemaining(0);
+    pxMode->SetWaveEnemyTotal(0);
+    ZT_Settings::SetGameMode(uMode);
 }
 } // namespace ZT_HUD_Gauges_Test

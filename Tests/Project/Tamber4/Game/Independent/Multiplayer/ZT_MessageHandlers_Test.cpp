@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -93,5 +96,38 @@ TEST_F(ZT_MessageHandlersTest, TheClientTakesTheCheckpointSaveRequestWithItsFlag
         EXPECT_EQ(ZT_Game_Core::GetCheckpointRequests(), rxCase.uRequests);
         EXPECT_EQ(Tolva_CommandConsole_TestSupport::TakeLines().size(), rxCase.uRequests ? 0u : 1u);
     }
+}
+// Rivalry updates are the HUD's: a damaged one is taken and dropped with a
+// console line; a whole one of another player's rivalry marks that player.
+TEST_F(ZT_MessageHandlersTest, TheClientHandsRivalryUpdatesToTheHUD)
+{
+    struct Flags : ZT_HUD_EventNeighbours
+    {
+        std::vector<unsigned int> auMarked;
+        Flags() { Set(this); }
+        ~Flags() override { Set(nullptr); }
+        void SetRivalryFlag(unsigned int uPlayerGuid, unsigned int, bool bSet) override
+        {
+            if (bSet)
+                auMarked.push_back(uPlayerGuid);
+        }
+    } xFlags;
+    unsigned char aucRivalry[9] = {};
+    uint32_t const uPlayerA = 5, uPlayerB = 6;
+    std::memcpy(aucRivalry, &uPlayerA, 4);
+    std::memcpy(aucRivalry + 4, &uPlayerB, 4);
+    aucRivalry[8] = 1;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = ZT_Client::kusMsgRivalryUpdate;
+    xMessage.pData = aucRivalry;
+    xMessage.uDataSize = 8;
+    Tolva_CommandConsole_TestSupport::TakeLines();
+    EXPECT_TRUE(ZT_Client::MessageHandler(&xMessage));
+    EXPECT_EQ(Tolva_CommandConsole_TestSupport::TakeLines().size(), 1u);
+    EXPECT_TRUE(xFlags.auMarked.empty());
+    xMessage.uDataSize = sizeof aucRivalry;
+    EXPECT_TRUE(ZT_Client::MessageHandler(&xMessage));
+    EXPECT_EQ(xFlags.auMarked, std::vector<unsigned int>{5u});
+    ZT_Actor_HUDEventDisplays::Test_Reset();
 }
 }  // namespace ZT_MessageHandlers_Test

@@ -110,7 +110,9 @@ public:
     // shooter's position, a sound (at a position when given), the dialogue
     // stopped, a full-body layer aborted over that time, the tagging
     // system's focus information prepared again.
-    virtual void ShowRelocationNotification(ZT_ClientEntity_Actor&, unsigned short /*usMessage*/, unsigned int /*uKind*/, unsigned int /*uValue*/) {}
+    // By default the HUD's relocation notices for the actor's player
+    // (0x8109 relocate, 0x810A successful, 0x810B bonus lost, 0x810C no return).
+    virtual void ShowRelocationNotification(ZT_ClientEntity_Actor& rxActor, unsigned short usMessage, unsigned int uKind, unsigned int uValue);
     // By default the HUD's relocation state and near-miss indicator.
     virtual void ShowRelocationState(ZT_ClientEntity_Actor&, bool bRequired);
     virtual void RegisterNearMiss(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& rxPosition);

@@ -122,6 +122,20 @@ void ZT_ClientActor_MessageNeighbours::ShowRelocationState(ZT_ClientEntity_Actor
 {
     ZT_Actor_HUDEventDisplays::SetRelocationState(bRequired);
 }
+void ZT_ClientActor_MessageNeighbours::ShowRelocationNotification(ZT_ClientEntity_Actor& rxActor, unsigned short usMessage, unsigned int uKind,
+                                                                   unsigned int uValue)
+{
+    // The notices take the kind as an 8-bit count.
+    unsigned char const ucCount = static_cast<unsigned char>(uKind > 0xFFu ? 0xFFu : uKind);
+    switch (usMessage)
+    {
+    case 0x8109: ZT_Actor_HUDEventDisplays::ShowAMPRelocateNotification(ucCount, uValue); break;
+    case 0x810A: ZT_Actor_HUDEventDisplays::ShowAMPRelocationSuccessfulNotification(ucCount, rxActor.GetPlayerInfoGuid()); break;
+    case 0x810B: ZT_Actor_HUDEventDisplays::ShowAMPRelocationBonusLostNotification(ucCount, rxActor.GetPlayerInfoGuid()); break;
+    case 0x810C: ZT_Actor_HUDEventDisplays::ShowAMPRelocationNoReturnNotification(uValue, rxActor.GetPlayerInfoGuid()); break;
+    default: break;
+    }
+}
 void ZT_ClientActor_MessageNeighbours::RegisterNearMiss(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& rxPosition)
 {
     ZT_Actor_HUDHandlerParts::RegisterNearMiss(rxPosition);

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -288,6 +289,12 @@ public:
                                                        m_rxCorpseSearch.GetEmptyWeightOverride());
     }
     void SendCrateSearchedMsg(ZT_PickupCrate& rxCrate) override { ZT_ClientActor_PickupWorld::SendCrateSearchedMsg(m_rxActor, rxCrate); }
+    // The HUD compares the weapon with the one held in its slot.
+    void UpdatePickupComparison(ZT_PickupCandidate const& rxPickup) override
+    {
+        auto const eSlot = static_cast<ZT_EINVENTORYSLOT>(GetItemSlot(rxPickup.uItemHash));
+        ZT_Actor_HUDHandlerParts::UpdatePickupComparisonData(m_rxActor.GetInventory().GetUniqueItemHash(eSlot), rxPickup.uItemHash);
+    }
     // The pickup's collected mark, and an own team's dropped flag marked as
     // returning for its holder.
     void SetCollected(ZT_PickupCandidate& rxPickup) override

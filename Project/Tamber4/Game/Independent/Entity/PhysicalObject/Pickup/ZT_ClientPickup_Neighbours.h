@@ -1,6 +1,6 @@
 #pragma once
-// What the client pickup asks of systems not built yet: the HUD's flag
-// notices and adversarial-play notifications, effects at a place and the
+// What the client pickup asks of the systems around it: the HUD's flag
+// notices (told the HUD by default) and adversarial-play notifications, effects at a place and the
 // local player's team and its scope or binocular zoom. The default shows
 // nothing, makes no effect (handle 0) and answers no team and zoom 1; tests
 // install their own.
@@ -17,10 +17,11 @@ public:
     static ZT_ClientPickup_Neighbours& Get();
 
     // The HUD's flag status (a flag with a quantity announced), its return
-    // home and its taking.
-    virtual void AnnounceFlagStatus(ZT_ClientEntity_Pickup const&) {}
-    virtual void TellFlagReturned(ZT_ClientEntity_Pickup const&) {}
-    virtual void TellFlagTaken(ZT_ClientEntity_Pickup const&) {}
+    // home and its taking (by default the HUD's flag status notices,
+    // ZT_HUD_FlagAnswers.cpp).
+    virtual void AnnounceFlagStatus(ZT_ClientEntity_Pickup const& rxFlag);
+    virtual void TellFlagReturned(ZT_ClientEntity_Pickup const& rxFlag);
+    virtual void TellFlagTaken(ZT_ClientEntity_Pickup const& rxFlag);
     // An adversarial-play notification with a number.
     virtual void QueueNotification(unsigned int /*uText*/, int /*iNumber*/) {}
     // An effect at the pose (played once, or running until stopped): its

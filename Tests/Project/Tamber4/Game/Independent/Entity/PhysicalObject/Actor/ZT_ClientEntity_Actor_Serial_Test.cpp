@@ -29,6 +29,10 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -783,6 +787,46 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersPickupSystemFillsItsOwnInventory)
     rxPlayer.GetInventory().Shutdown();
     ZT_ItemTypeStore::ShutdownStatic();
 }
+TEST_F(ZTClientActorSerial, AWeaponOnOfferStartsTheHUDsPickupComparison)
+{
+    // Every line of sight meets the weapon.
+    struct SeeTheWeapon : ZT_Actor_MoveTestsHandler_Probes
+    {
+        Hit Sweep(Box const&, Tolva_Matrix_3x3 const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, Filter const&) const override
+        {
+            Hit xHit;
+            xHit.bHit = true;
+            xHit.eKind = HIT_OTHER;
+            xHit.uGuid = 5100;
+            return xHit;
+        }
+    } const xProbes;
+    struct Installed
+    {
+        explicit Installed(ZT_Actor_MoveTestsHandler_Probes const* pxProbes) { ZT_Actor_MoveTestsHandler_Probes::Install(pxProbes); }
+        ~Installed() { ZT_Actor_MoveTestsHandler_Probes::Install(nullptr); }
+    } const xInstalled(&xProbes);
+    Actor& rxPlayer = MakeLocal(5002);
+    if (!rxPlayer.GetInventory().Exists())
+        rxPlayer.GetInventory().CreateNew(rxPlayer, true);
+    ZT_Actor_Pickups* const pxPickups = rxPlayer.GetPickups();
+    ASSERT_NE(nullptr, pxPickups);
+    ZT_PickupCandidate xWeapon;
+    xWeapon.uGuid = 5100;
+    xWeapon.uKind = ZT_PickupCandidate::kWeapon;
+    xWeapon.uItemHash = 0xC1000022u;
+    xWeapon.uItemCategory = 2;
+    xWeapon.bHasActiveType = true;
+    xWeapon.usFlags = ZT_PickupCandidate::kusFlagManual;
+    EXPECT_FALSE(pxPickups->Pickup(xWeapon, false)); // no live HUD: nothing to compare on
+    ZT_Actor_HUDHandler xHUD(rxPlayer);
+    ZT_Actor_HUDGauges const& rxGauges = xHUD.GetParts().GetGauges();
+    EXPECT_EQ(0u, rxGauges.GetPickupComparisonState());
+    EXPECT_FALSE(pxPickups->Pickup(xWeapon, false));
+    EXPECT_EQ(1u, rxGauges.GetPickupComparisonState());
+    rxPlayer.GetInventory().Shutdown();
+}
+
 namespace
 {
 // A message to a client actor as its server half sends it.
