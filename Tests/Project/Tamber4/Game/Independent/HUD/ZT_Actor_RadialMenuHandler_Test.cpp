@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,12 +65,16 @@ public:
     ZT_ClientEntity_Actor* GetPlayerActor() override { return pxActor; }
     float GetHealth(ZT_ClientEntity_Actor const&) override { return fHealth; }
     unsigned int GetOnHandInventorySlot() override { return uOnHand; }
-    unsigned int GetUniqueItemHash(unsigned int) override { return 0; }
+    std::map<unsigned int, unsigned int> xUnique;
+    unsigned int GetUniqueItemHash(unsigned int u) override { return xUnique[u]; }
     unsigned int GetInventoryCount(unsigned int uType) override { return xCounts[uType]; }
     unsigned int GetItemMagazineQuantity(unsigned int, int) override { return 0; }
     unsigned int GetSlotAmmoHash(unsigned int) override { return 0; }
     unsigned int GetEffectiveType(unsigned int) override { return 0; }
-    unsigned int NumUsageModes(unsigned int) override { return 0; }
+    unsigned int uUsageModes = 0;
+    unsigned int NumUsageModes(unsigned int) override { return uUsageModes; }
+    void NextUsageMode(unsigned int u) override { xLog.push_back("usage " + std::to_string(u)); }
+    void PlaySound(unsigned int) override { xLog.push_back("sound"); }
     EquipmentFacts GetEquipmentFacts() override { return xEquipment; }
     void SwapOnHandToSlot(unsigned int u) override { xLog.push_back("swap " + std::to_string(u)); }
     void NextOnHandSlotUsageMode() override { xLog.push_back("cycle"); }
@@ -129,6 +134,20 @@ protected:
         xMore[0x50] = std::sin(fAngle);
         xMore[0x51] = std::cos(fAngle);
         return xMore;
+    }
+
+    // A firearm in inventory slot 1 (ring slot 3).
+    void StockSecondary()
+    {
+        constexpr unsigned int kuSecondary = 0x5EC0u;
+        Tolva_Blueprint& rxBP = ZT_TestBlueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuSecondary);
+        ZT_TestBlueprints::Set(rxBP, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
+        ZT_TestBlueprints::Set(rxBP, ZT_ItemType::kuSlotHash, 1);
+        ZT_ActiveType* pxType = m_xStore.ConstructActiveType(kuSecondary, kuSecondary, ZT_ITEMCOMPONENT_FIREARM);
+        pxType->InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser(&rxBP, 0, nullptr));
+        ASSERT_NE(pxType->GetFirearm(), nullptr);
+        m_xN.xTypes[kuSecondary] = pxType;
+        m_xN.xUnique[1] = kuSecondary;
     }
 
     ZT_ItemTypeStore m_xStore;
@@ -274,6 +293,72 @@ TEST_F(RadialMenu, SelectionPicksTheStockedNeighbour)
     EXPECT_EQ(m_xN.xLog[m_xN.xLog.size() - 2], "offhand " + std::to_string(kuDynamite));
     EXPECT_EQ(xMenu.FindOffHandItemIDFromCategory(14), kuDynamite);
     EXPECT_EQ(xMenu.FindOffHandItemIDFromCategory(15), 0u);
+}
+
+// A swap chosen in the menu is a request: shown at once, applied on closing,
+// forgotten on the next opening.
+TEST_F(RadialMenu, UsageSwapsApplyOnClosing)
+{
+    StockDynamite();
+    m_xN.uUsageModes = 2;
+    m_xN.bTouch = true;
+    m_xN.bGamePad = false;
+    Menu xMenu;
+    xMenu.Initialise();
+    Frame(xMenu, {{0x4F, 1.0f}});
+    Frame(xMenu, {{0x4F, 1.0f}, {0x88 + 4, 1.0f}, {0x59, 1.0f}});
+    EXPECT_TRUE(xMenu.HasUsageSwapRequest(4));
+    EXPECT_TRUE(xMenu.IsInSecondaryUse(4));
+    EXPECT_EQ(m_xN.xLog.back(), "sound");
+    Frame(xMenu); // released: the request is applied, and stays until the next opening
+    EXPECT_FALSE(Menu::IsOpen());
+    EXPECT_NE(std::find(m_xN.xLog.begin(), m_xN.xLog.end(), "usage " + std::to_string(kuDynamite)), m_xN.xLog.end());
+    EXPECT_TRUE(xMenu.HasUsageSwapRequest(4));
+    m_xN.fTime += 1.0f;
+    Frame(xMenu, {{0x4F, 1.0f}});
+    EXPECT_TRUE(Menu::IsOpen());
+    EXPECT_FALSE(xMenu.HasUsageSwapRequest(4));
+    // One usage mode only: no swap.
+    m_xN.uUsageModes = 1;
+    Frame(xMenu, {{0x4F, 1.0f}, {0x88 + 4, 1.0f}, {0x59, 1.0f}});
+    EXPECT_FALSE(xMenu.HasUsageSwapRequest(4));
+}
+
+// A weapon already in hand cycles its ammunition only from the cycling
+// controls, once it has been ready for more than 0.25 s and nothing is thrown.
+TEST_F(RadialMenu, QuickSelectCyclesOnlyAReadyWeapon)
+{
+    StockSecondary();
+    Menu xMenu;
+    m_xN.uOnHand = 1;
+    xMenu.Update(); // the first closed frame that may open initialises the ring
+    ASSERT_TRUE(xMenu.IsInitialised());
+    ASSERT_EQ(xMenu.GetDPadAssignment(Menu::DPAD_RIGHT), 3u);
+    EXPECT_EQ(xMenu.GetSlot(3).uItemID, 0x5EC0u);
+    struct Case
+    {
+        unsigned int uControl;
+        float fTimeInState;
+        bool bHeldForThrow;
+        char const* szExpected;
+    };
+    Case const axCases[] = {
+        {0x77, 1.0f, false, "cycle"}, {0x55, 1.0f, false, ""}, {0x77, 0.2f, false, ""}, {0x77, 1.0f, true, ""}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xN.xLog.clear();
+        m_xN.xEquipment.fTimeInState = rxCase.fTimeInState;
+        m_xN.xEquipment.bEmptyHands = false;
+        m_xN.xEquipment.bHeldForThrow = rxCase.bHeldForThrow;
+        Frame(xMenu, {{rxCase.uControl, 1.0f}});
+        EXPECT_EQ(m_xN.xLog.empty() ? std::string() : m_xN.xLog[0], rxCase.szExpected) << rxCase.uControl << " " << rxCase.fTimeInState;
+    }
+    // Another weapon in hand: the D-pad swaps to the secondary weapon.
+    m_xN.uOnHand = 0;
+    m_xN.xLog.clear();
+    m_xN.xEquipment = {};
+    Frame(xMenu, {{0x55, 1.0f}});
+    EXPECT_EQ(m_xN.xLog, (std::vector<std::string>{"swap 1"}));
 }
 
 TEST_F(RadialMenu, DPadIconTypesAndTheirRange)
