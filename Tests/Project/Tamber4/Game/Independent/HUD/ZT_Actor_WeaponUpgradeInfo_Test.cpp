@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_WeaponUpgradeInfoHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_WeaponUpgradeInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ItemTypePopulationHelper.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_WeaponUpgradeInfo_Neighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -323,5 +325,20 @@ TEST_F(WeaponUpgradeInfo, ItemImagesBySizeKey)
     m_xN.xLoadedTiles[kuRifle + 4] = false;
     EXPECT_FALSE(Helper::PopulateSmallImage(kuRifle));
     EXPECT_EQ(m_xN.xTiles.size(), 4u);
+}
+// The client actor's handler record holds the live handler, and the client
+// actor's default neighbour builds it from the inventory.
+TEST_F(WeaponUpgradeInfo, TheClientActorsRecordHoldsTheHandler)
+{
+    ZT_ClientActor_WeaponUpgradeInfo xRecord(12001);
+    EXPECT_EQ(ZT_ClientActor_WeaponUpgradeInfo::From(&xRecord), Handler::GetLive());
+    ZT_ClientActor_Handler xOther;
+    xOther.eKind = ZT_ClientActor_HandlerKind::HUD;
+    EXPECT_EQ(ZT_ClientActor_WeaponUpgradeInfo::From(&xOther), nullptr);
+    EXPECT_EQ(ZT_ClientActor_WeaponUpgradeInfo::From(nullptr), nullptr);
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 12002);
+    ZT_Inventory_Interface xEmpty;
+    ZT_ClientActor_Neighbours::Get().BuildWeaponUpgradeInfo(xActor, xRecord, xEmpty);
+    EXPECT_EQ(xRecord.xInfo.GetCurrentUpgradeVector().GetCount(), 4u);
 }
 } // namespace ZT_Actor_WeaponUpgradeInfo_Test
