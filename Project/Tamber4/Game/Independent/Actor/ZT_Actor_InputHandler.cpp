@@ -553,6 +553,7 @@ bool ZT_Actor_InputHandler::UpdateDispatch(ZT_ClientEntity_Actor* pxActor)
         UpdateStance(pxActor);
         UpdateMovementInput(pxActor);
         UpdateInteractions(pxActor);
+        rxN.HandleItemInput(*pxActor, *this);
         rxN.SetIdle(pxActor, IsIdle());
     }
     return true;

@@ -13,6 +13,7 @@
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class ZT_Actor_InputHandler;
 class ZT_ClientEntity_Actor;
 
 class ZT_Actor_InputHandler_Neighbours
@@ -61,7 +62,8 @@ public:
     virtual bool IsAutoCentreOn();
 
     // ---- menus, HUD and prompts ----------------------------------------
-    virtual bool IsRadialMenuOpen() { return false; }
+    // The radial menu (ZT_Actor_RadialMenu_InputAnswers.cpp).
+    virtual bool IsRadialMenuOpen();
     virtual bool IsHUDOverlayOpen(unsigned int) { return false; }
     virtual bool IsSkipPageOpen() { return false; }
     virtual void OpenSkipPage() {}
@@ -183,7 +185,9 @@ public:
     virtual bool IsOffHandBeingUsed(ZT_ClientEntity_Actor* pxActor, unsigned int uMode);
     virtual bool IsFatalFall(ZT_ClientEntity_Actor* pxActor);
     virtual bool IsTopDownMapActive() { return false; }
-    virtual void CloseRadialMenu() {}
+    virtual void CloseRadialMenu();
+    // The item update's HUD input: the live HUD handler's radial menu.
+    virtual void HandleItemInput(ZT_ClientEntity_Actor& rxActor, ZT_Actor_InputHandler const& rxInput);
     // The on-screen screen of this frame (ZT_Actor_InputHandler::OnScreenScreen);
     // by default kept, and the controls page open exactly while it is the
     // controls screen.

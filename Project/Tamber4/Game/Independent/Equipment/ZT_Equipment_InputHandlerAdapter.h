@@ -61,8 +61,9 @@ public:
     virtual bool BulletDropOn() const { return false; }
     virtual bool IsBulletCamActive() const;
     // The radial menu: blocks input; its item of a category (0: none).
-    virtual bool RadialMenuBlocksInput(unsigned int) const { return false; }
-    virtual unsigned int RadialMenuItem(unsigned int, unsigned int /*uCategory*/) const { return 0; }
+    // By default the live HUD handler's radial menu (ZT_Actor_RadialMenu_InputAnswers.cpp).
+    virtual bool RadialMenuBlocksInput(unsigned int uOwner) const;
+    virtual unsigned int RadialMenuItem(unsigned int uOwner, unsigned int uCategory) const;
     virtual bool ReloadPromptShown() const { return false; }
     // The level's action triggers (tutorials, objectives).
     virtual void TriggerAction(unsigned int uHash) const;

@@ -1,8 +1,8 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_WeaponUpgradeInfoHandler.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
-#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_ConsoleParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
@@ -38,7 +38,7 @@ void ZT_FrontEnd_InGame::AddCommands()
     ZT_HUD_Manager::AddCmdsAndVars();
     ZT_Actor_HUDHandlerParts::AddCmdsAndVars();
     ZT_Actor_HUDHandler::AddConsoleCmds();
-    ZT_HUD_ConsoleParts::WeaponUpgradeAddConsoleCmds();
+    ZT_Actor_WeaponUpgradeInfoHandler::AddConsoleCmds();
 }
 
 void ZT_FrontEnd_InGame::AddVariables() { ZT_Actor_HUDHandler::AddConsoleVars(); }

@@ -7,6 +7,19 @@
 ZT_Actor_HUDHandlerParts::ZT_Actor_HUDHandlerParts(unsigned int uActorGuid)
     : m_uActorGuid(uActorGuid), m_xHealthBar(uActorGuid), m_xGauges(uActorGuid, m_xDamageIndicationSystem)
 {
+    m_xRadialMenuHandler.Initialise();
+}
+
+void ZT_Actor_HUDHandlerParts::HandleRadialMenuInput(ZT_ClientEntity_Actor& rxActor, ZT_Actor_InputHandler const& rxInput)
+{
+    if (ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive())
+        pxHandler->GetParts().m_xRadialMenuHandler.HandleInput(rxActor, rxInput);
+}
+
+bool ZT_Actor_HUDHandler_Neighbours::IsRadialMenuBlockingInput()
+{
+    ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive();
+    return pxHandler && pxHandler->GetParts().GetRadialMenuHandler().IsBlockingInput();
 }
 
 void ZT_Actor_HUDHandlerParts::AddCmdsAndVars()
@@ -82,6 +95,7 @@ void ZT_Actor_HUDHandlerParts::RunStep(ZT_Actor_HUDHandler& rxHandler, ZT_Actor_
     case Step::AIAwarenessFlags: m_xGauges.UpdateAIAwarenessFlags(); break;
     case Step::ArtilleryStrikeWarning: m_xGauges.UpdateArtilleryStrikeWarning(); break;
     case Step::WeaponReadouts: m_xGauges.UpdateWeaponReadouts(); break;
+    case Step::RadialMenu: m_xRadialMenuHandler.Update(); break;
     case Step::PickupComparison:
         m_xGauges.UpdatePickupComparison(ZT_Actor_HUDHandler_Neighbours::Get().IsPauseMenuOpen(false, false));
         break;

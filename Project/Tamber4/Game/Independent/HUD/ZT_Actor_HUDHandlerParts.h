@@ -13,8 +13,11 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HealthBarSegmented.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Indicator.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 
 class ZT_Actor_HUDHandler;
+class ZT_Actor_InputHandler;
+class ZT_ClientEntity_Actor;
 
 class ZT_Actor_HUDHandlerParts
 {
@@ -42,6 +45,9 @@ public:
     ZT_Actor_HealthBarSegmented& GetHealthBar() { return m_xHealthBar; }
     ZT_Actor_DamageIndicationSystem& GetDamageIndicationSystem() { return m_xDamageIndicationSystem; }
     ZT_Actor_HUDGauges& GetGauges() { return m_xGauges; }
+    ZT_Actor_RadialMenuHandler& GetRadialMenuHandler() { return m_xRadialMenuHandler; }
+    // The item input of the live handler's radial menu (nothing without one).
+    static void HandleRadialMenuInput(ZT_ClientEntity_Actor& rxActor, ZT_Actor_InputHandler const& rxInput);
     unsigned int GetActorGuid() const { return m_uActorGuid; }
     void SetWaveDescriptionCounts(unsigned int uFirst, unsigned int uSecond)
     {
@@ -57,5 +63,6 @@ private:
     ZT_Actor_HealthBarSegmented m_xHealthBar;
     ZT_Actor_DamageIndicationSystem m_xDamageIndicationSystem;
     ZT_Actor_HUDGauges m_xGauges;
+    ZT_Actor_RadialMenuHandler m_xRadialMenuHandler;
     unsigned int m_auWaveDescriptionCounts[2] = {};
 };

@@ -2,12 +2,14 @@
 // read in visibility conditions, animator links and numeric widgets
 // (AddConsoleVars), then the HUD parts' own registrations.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_DamageIndicationSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
-#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_ConsoleParts.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HealthBarSegmented.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Indicator.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
@@ -185,10 +187,10 @@ void ZT_Actor_HUDHandler::AddConsoleVars()
     ZT_Actor_FuseIndicator::AddCmdsAndVars();
     ZT_Actor_ActionIndicator::AddCmdsAndVars();
     ZT_Actor_HealthBarSegmented::AddCmdsAndVars();
-    ZT_HUD_ConsoleParts::RadialMenuAddCmdsAndVars();
+    ZT_Actor_RadialMenuHandler::AddCmdsAndVars();
     ZT_Actor_ObjectiveTracker::AddCmdsAndVars();
     ZT_Actor_DamageIndicationSystem::AddCmdsAndVars();
-    ZT_HUD_ConsoleParts::RadarAddCmdsAndVars();
+    ZT_Actor_Radar::AddCmdsAndVars();
     ZT_ClientEntity_Trap::AddConsoleVars();
-    ZT_HUD_ConsoleParts::GenericProjectileAddConsoleVars();
+    ZT_ClientProjectile_GenericProjectile::AddConsoleVars();
 }

@@ -6,7 +6,7 @@
 // neutrally otherwise: no cutscene controls the camera, no pause menu, map,
 // scoreboard or menu page is open, no full-screen fade, pages open and close
 // at once, the components' and gauges' steps (RunStep) run the handler's
-// parts (the radial menu, objective tracker and heavy units do nothing),
+// parts (the objective tracker and heavy units do nothing),
 // notifications are not queued. Tests install a recording fake.
 //
 //   ZT_Actor_HUDHandler_Neighbours::Set(&xFake);   // until Set(nullptr)
@@ -162,5 +162,6 @@ public:
     virtual ZT_Actor_InputHandler const* GetLocalInputHandler();
     virtual bool IsObjectiveMarkerControlPressed(ZT_Actor_InputHandler const& rxInputHandler);
     virtual void ForwardObjectiveChanged(ZT_ClientEntity_Objective const*, bool, unsigned int, unsigned int, unsigned int, unsigned int) {}
-    virtual bool IsRadialMenuBlockingInput() { return false; }
+    // By default the live handler's radial menu.
+    virtual bool IsRadialMenuBlockingInput();
 };

@@ -99,7 +99,7 @@ public:
     // The equipment's glint effect (false: the held item has no percept);
     // the weapon-upgrade information of an item type brought up to date.
     virtual bool PlayScopeGlint(ZT_ClientEntity_Actor&) { return false; }
-    virtual void UpdateWeaponUpgradeInfo(ZT_ClientEntity_Actor&, unsigned int /*uItemType*/) {}
+    virtual void UpdateWeaponUpgradeInfo(ZT_ClientEntity_Actor& rxActor, unsigned int uItemType);
 
     // -- Carrying: the body is detached from its carrier (by default its
     // server half unlinked, ZT_ClientEntity_Actor::DetachBody).

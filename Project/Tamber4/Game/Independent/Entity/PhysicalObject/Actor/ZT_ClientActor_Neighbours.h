@@ -158,6 +158,6 @@ public:
     virtual void BeginFalling(ZT_ClientEntity_Actor& rxActor, bool bDelayedGrab);
     virtual void BeginLanding(ZT_ClientEntity_Actor& rxActor, float fFallHeight);
     // The local player's weapon-upgrade information is built from its
-    // inventory (the handler's contents are issue 168's).
-    virtual void BuildWeaponUpgradeInfo(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler&, ZT_Inventory_Interface const&) {}
+    // inventory (ZT_ClientActor_WeaponUpgradeInfo.cpp).
+    virtual void BuildWeaponUpgradeInfo(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler& rxHandler, ZT_Inventory_Interface const& rxInventory);
 };

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_GhostImage.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_WeaponUpgradeInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
@@ -86,6 +87,8 @@ ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity
         return new (std::nothrow) ZT_ClientActor_DefuseHandler(rxActor);
     if (eKind == ZT_ClientActor_HandlerKind::GhostImage)
         return new (std::nothrow) ZT_ClientActor_GhostImage(rxActor.GetGuid());
+    if (eKind == ZT_ClientActor_HandlerKind::WeaponUpgradeInfo)
+        return new (std::nothrow) ZT_ClientActor_WeaponUpgradeInfo(rxActor.GetGuid());
     auto* const pxHandler = new (std::nothrow) ZT_ClientActor_Handler;
     if (pxHandler)
     {

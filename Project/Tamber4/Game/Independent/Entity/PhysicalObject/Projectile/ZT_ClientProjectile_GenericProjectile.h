@@ -94,6 +94,10 @@ public:
     static constexpr unsigned short kusMsgTriggered = 0x812C;
     static constexpr unsigned int kuThrowBytes = 48;
 
+    // The HUD's variable registration calls it last; client projectiles
+    // publish no console variables of their own.
+    static void AddConsoleVars() {}
+
     ZT_ClientProjectile_GenericProjectile(unsigned int uGuid, ZT_Message_GenericProjectileClientUpdate const& rxUpdate);
     ~ZT_ClientProjectile_GenericProjectile() override;
     // From the first client update (null, with a console line, when its

@@ -1,0 +1,121 @@
+#pragma once
+// ZT_Actor_RadialMenu_Neighbours: what the radial item menu asks of other
+// systems. Installable; the default answers from the built systems (timers,
+// the game settings, the profile's radial slots, the item type store and
+// blueprints, the input handler's controls, the HUD handler's overlays, the
+// in-game front end, the local player's client actor and its inventory) and
+// neutrally where a system is not built yet (no equipment facts: nothing is
+// thrown or placed, swaps and usage changes go nowhere; no statistics,
+// sounds, level triggers or scoreboard). Tests install a recording fake.
+//
+//   ZT_Actor_RadialMenu_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread.
+
+class Tolva_Blueprint;
+class ZT_ActiveType;
+class ZT_Actor_InputHandler;
+class ZT_ClientEntity_Actor;
+
+class ZT_Actor_RadialMenu_Neighbours
+{
+public:
+    virtual ~ZT_Actor_RadialMenu_Neighbours() = default;
+    static ZT_Actor_RadialMenu_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_Actor_RadialMenu_Neighbours* pxNeighbours);
+
+    // ---- time and game ---------------------------------------------------
+    virtual float GetFrameTime();
+    virtual float GetServerAbsoluteTime();
+    // 3: overwatch.
+    virtual unsigned int GetGameMode();
+    // The local player's player-information slot (0 without one).
+    virtual unsigned int GetLocalPlayerSlot();
+    // The current game's item switch of a category (ZT_Settings).
+    virtual bool IsItemCategoryAllowed(unsigned int uCategory);
+
+    // ---- the profile's D-pad slots (Up, Right, Down, Left) ---------------
+    virtual unsigned int GetProfileRadialSlot(unsigned int uDirection);
+    virtual void SetProfileRadialSlot(unsigned int uDirection, unsigned int uSlot);
+
+    // ---- items -------------------------------------------------------------
+    virtual ZT_ActiveType const* GetActiveType(unsigned int uTypeID);
+    virtual Tolva_Blueprint const* FindItemBlueprint(unsigned int uBlueprintHash);
+
+    // ---- the local player's actor, inventory and equipment ---------------
+    virtual ZT_ClientEntity_Actor* GetPlayerActor();
+    virtual float GetHealth(ZT_ClientEntity_Actor const& rxActor);
+    // The inventory slot in hand (7: none).
+    virtual unsigned int GetOnHandInventorySlot();
+    virtual unsigned int GetUniqueItemHash(unsigned int uInventorySlot);
+    virtual unsigned int GetInventoryCount(unsigned int uTypeID);
+    virtual unsigned int GetAmmoQuantityForItem(unsigned int uTypeID);
+    // uUsage -1: the whole magazine.
+    virtual unsigned int GetItemMagazineQuantity(unsigned int uInventorySlot, int iUsage);
+    virtual unsigned int GetSlotAmmoHash(unsigned int uInventorySlot);
+    virtual unsigned int GetEffectiveType(unsigned int uTypeID);
+    virtual unsigned int NumUsageModes(unsigned int uTypeID);
+    virtual void NextUsageMode(unsigned int /*uTypeID*/) {}
+    // The loaded ammunition's type and count.
+    virtual unsigned int GetOnHandAmmoType() { return 0; }
+    virtual unsigned int GetOnHandAmmoQuantity() { return 0; }
+    virtual unsigned int GetCurrentAmmoTypeID() { return 0; }
+
+    struct EquipmentFacts
+    {
+        bool bHeldForThrow = false;  // the current item is held for a throw
+        bool bThrowing = false;      // in any phase of being thrown
+        bool bPlacing = false;       // being placed
+        bool bTripMineHeld = false;
+        bool bEmptyHands = true;     // the current item is the empty-hands type
+        float fTimeInState = 10.0f;  // of the current item
+        unsigned int uOnHandVisibleState = 2;
+        unsigned int uOffHandState = 0; // 0: no off-hand item in use
+        unsigned int uOffHandItem = 0;
+    };
+    virtual EquipmentFacts GetEquipmentFacts() { return EquipmentFacts(); }
+    virtual void CancelEquipmentUse() {}
+    virtual void SwapOnHandToSlot(unsigned int /*uInventorySlot*/) {}
+    virtual void NextOnHandSlotUsageMode() {}
+    virtual void SwapOffHandToTypeID(unsigned int /*uTypeID*/) {}
+    virtual void NextOffHandUsageMode() {}
+    virtual unsigned int GetOffHandEffectiveType() { return 0; }
+
+    // What CanOpen tests, in its order.
+    struct CanOpenFacts
+    {
+        bool bBusyUninterruptible = false;
+        bool bAimingThroughOptic = false;
+        bool bDownOrMoving = false; // dead, incapacitated, reviving, falling, ragdoll-bound, fall move
+        bool bInteracting = false;  // pick-up, interaction state 2, carrying a body
+        bool bPlayingBlockingSequence = false;
+        bool bMelee = false;
+        bool bSequenceFlags = false;
+        bool bBulletCam = false;
+        bool bWarmUp = false;
+    };
+    virtual CanOpenFacts GetCanOpenFacts(ZT_ClientEntity_Actor const& rxActor);
+
+    // ---- input ---------------------------------------------------------------
+    virtual float GetControl(ZT_Actor_InputHandler const& rxInput, unsigned int uControl);
+    virtual bool IsTouchDevice();
+    virtual bool IsGamePad();
+
+    // ---- the menu page, the HUD and the rest -----------------------------
+    virtual bool IsRadialMenuPageOpen();
+    // Selects the page's stored widget when it is not the selected one.
+    virtual void SelectMenuWidget(unsigned int /*uWidget*/) {}
+    virtual void OpenOverlay();
+    virtual void CloseOverlay();
+    virtual void DisplayInventoryInfo();
+    virtual bool IsScoreboardOpen() { return false; }
+    virtual void SetWeaponUpgradeSlot(unsigned int uSlot);
+    virtual void FireActionTrigger(unsigned int /*uTrigger*/) {}
+    virtual void PlaySound(unsigned int /*uEvent*/) {}
+    virtual void ReportItemStatistic(unsigned int /*uCategory*/) {}
+    virtual void TriggerItemSwap(unsigned int /*uTypeID*/) {}
+    // Gives the image element running the command a tile or texture; false without one.
+    virtual bool PopulateTile(unsigned int uTileHash);
+    virtual bool PopulateTexture(unsigned int uTextureHash);
+};
