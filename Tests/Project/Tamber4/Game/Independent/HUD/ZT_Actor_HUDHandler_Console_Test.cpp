@@ -1,5 +1,7 @@
 // The HUD handler's console commands and variables as the HUD pages use them.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_DamageIndicationSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
@@ -115,6 +117,8 @@ TEST(HUDConsoleRegistration, RegistersEveryCommandAndVariableOnceAndAgainAddsNon
     ZT_Actor_HealthBarSegmented::AddCmdsAndVars();
     ZT_Actor_ObjectiveTracker::AddCmdsAndVars();
     ZT_Actor_DamageIndicationSystem::AddCmdsAndVars();
+    ZT_Actor_RadialMenuHandler::AddCmdsAndVars();
+    ZT_Actor_Radar::AddCmdsAndVars();
     unsigned int const uCmds = CountListed(L"ListCmds");
     unsigned int const uVars = CountListed(L"ListVars");
     ZT_Actor_HUDHandler::AddConsoleCmds();
