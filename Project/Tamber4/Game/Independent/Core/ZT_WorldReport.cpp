@@ -98,6 +98,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move_AnimTemplateAnim.h"
@@ -359,19 +360,38 @@ void ForEachPlainGameObject(F const& fn)
 }
 
 // Each vehicle's guid, wreck flags, the seats' dismount states and its weak
-// spots' states and health.
+// spots' states and health, then its class, vehicle type and seats and its
+// kind's own fields: the bytes its kind's record writes after the vehicle's
+// (the kind's record less its version and the vehicle's record).
 void HashVehicles(uint64_t& ruHash)
 {
-    ZT_ServerEntity_Vehicle::GetList().ForEach([&ruHash](ZT_ServerEntity_Vehicle const* pxVehicle) {
+    Tolva_Chunk_Memory_Stream xKind(1024u), xBase(1024u);
+    ZT_ServerEntity_Vehicle::GetList().ForEach([&](ZT_ServerEntity_Vehicle const* pxVehicle) {
         ZT_ServerEntity_Vehicle::Saved const& rxSaved = pxVehicle->GetSaved();
         unsigned int const auHead[3] = {pxVehicle->GetGuid(), rxSaved.bDestroyed ? 1u : 0u, rxSaved.bDestructionPending ? 1u : 0u};
         HashBytes(ruHash, auHead, sizeof auHead);
         HashBytes(ruHash, rxSaved.aiDismountStates, sizeof rxSaved.aiDismountStates);
         unsigned int const uSpots = pxVehicle->GetWeakSpotStates() ? pxVehicle->GetNumWeakSpots() : 0u;
-        if (uSpots == 0)
-            return;
-        HashBytes(ruHash, pxVehicle->GetWeakSpotStates(), uSpots * static_cast<unsigned int>(sizeof(unsigned int)));
-        HashBytes(ruHash, pxVehicle->GetWeakSpotHealth(), uSpots * static_cast<unsigned int>(sizeof(float)));
+        if (uSpots != 0)
+        {
+            HashBytes(ruHash, pxVehicle->GetWeakSpotStates(), uSpots * static_cast<unsigned int>(sizeof(unsigned int)));
+            HashBytes(ruHash, pxVehicle->GetWeakSpotHealth(), uSpots * static_cast<unsigned int>(sizeof(float)));
+        }
+        int const aiKind[2] = {static_cast<int>(pxVehicle->GetClassID()), pxVehicle->GetVehicleType()};
+        HashBytes(ruHash, aiKind, sizeof aiKind);
+        for (unsigned int u = 0; u < pxVehicle->GetMaxNumPassengers(); ++u)
+        {
+            unsigned int const uSeat = pxVehicle->GetPassengerGuid(u);
+            HashBytes(ruHash, &uSeat, sizeof uSeat);
+        }
+        xKind.SetPosition(0);
+        xBase.SetPosition(0);
+        pxVehicle->WriteToChunkStream(xKind);
+        pxVehicle->ZT_ServerEntity_Vehicle::WriteToChunkStream(xBase);
+        // A kind with a record of its own leads with its version.
+        unsigned int const uOwn = xKind.GetPosition() > xBase.GetPosition() ? xBase.GetPosition() + 4u : xKind.GetPosition();
+        if (uOwn < xKind.GetPosition())
+            HashBytes(ruHash, xKind.GetBuffer() + uOwn, xKind.GetPosition() - uOwn);
     });
 }
 
