@@ -2027,15 +2027,17 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         unsigned int uLastWrecked = 0, uLastSeated = 0;
         for (std::string const& rxLine : pxRun->axVehicleLines)
         {
-            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0;
+            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0, uOfTheirKinds = 0;
             float fHorn = 0.0f;
             ASSERT_EQ(std::sscanf(rxLine.c_str(),
                                   "Vehicles: %u live, %u moving, %u counted, lowest horn timer %f, %u client halves updated, %u wrecked, "
-                                  "%u crew seated",
-                                  &uLive, &uMoving, &uCounted, &fHorn, &uUpdated, &uWrecked, &uSeated),
-                      7)
+                                  "%u crew seated, %u of their kinds' classes",
+                                  &uLive, &uMoving, &uCounted, &fHorn, &uUpdated, &uWrecked, &uSeated, &uOfTheirKinds),
+                      8)
                 << rxLine;
             EXPECT_EQ(V::kuVehicles, uLive) << rxLine;
+            // Level load made both halves of every vehicle through its kind's classes.
+            EXPECT_EQ(uLive, uOfTheirKinds) << rxLine;
             // Their client updates (168) reach both client halves.
             EXPECT_EQ(V::kuVehicles, uUpdated) << rxLine;
             EXPECT_EQ(0u, uMoving) << rxLine;
