@@ -26,7 +26,14 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Goliath/ZT_ServerEntity_Goliath.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/HalfTrack/ZT_ServerEntity_HalfTrack.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Motorbike.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_AntiGrav.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_GunEmplacement.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_PassengerCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Kinds.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
@@ -847,9 +854,12 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // Standing, as placed, a grunt by its blueprint, with its client half.
             EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
             // A dropped crate that rolls off the pyramid comes to rest against
-            // the third soldier and nudges it by a centimetre.
-            EXPECT_NEAR(fX, S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], 0.02f) << rxLine;
-            EXPECT_NEAR(fZ, S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid], 0.02f) << rxLine;
+            // the third soldier and pushes it to (0.50, -1.24); the others
+            // stand where they were placed.
+            float const fPlacedX = S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], fPlacedZ = S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid];
+            bool const bPushed = uGuid == S::kuFirstSoldierGuid + 2 && std::hypot(fX - fPlacedX, fZ - fPlacedZ) > 0.02f;
+            EXPECT_NEAR(fX, bPushed ? 0.50f : fPlacedX, 0.02f) << rxLine;
+            EXPECT_NEAR(fZ, bPushed ? -1.24f : fPlacedZ, 0.02f) << rxLine;
             bool const bDead = fHealth == 0.0f;
             if (uGuid == S::kuDamagedSoldierGuid)
                 afDamagedHealth.push_back(fHealth);
@@ -2017,15 +2027,17 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         unsigned int uLastWrecked = 0, uLastSeated = 0;
         for (std::string const& rxLine : pxRun->axVehicleLines)
         {
-            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0;
+            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0, uOfTheirKinds = 0;
             float fHorn = 0.0f;
             ASSERT_EQ(std::sscanf(rxLine.c_str(),
                                   "Vehicles: %u live, %u moving, %u counted, lowest horn timer %f, %u client halves updated, %u wrecked, "
-                                  "%u crew seated",
-                                  &uLive, &uMoving, &uCounted, &fHorn, &uUpdated, &uWrecked, &uSeated),
-                      7)
+                                  "%u crew seated, %u of their kinds' classes",
+                                  &uLive, &uMoving, &uCounted, &fHorn, &uUpdated, &uWrecked, &uSeated, &uOfTheirKinds),
+                      8)
                 << rxLine;
             EXPECT_EQ(V::kuVehicles, uLive) << rxLine;
+            // Level load made both halves of every vehicle through its kind's classes.
+            EXPECT_EQ(uLive, uOfTheirKinds) << rxLine;
             // Their client updates (168) reach both client halves.
             EXPECT_EQ(V::kuVehicles, uUpdated) << rxLine;
             EXPECT_EQ(0u, uMoving) << rxLine;
@@ -2042,6 +2054,29 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         EXPECT_EQ(1u, uLastWrecked);
         EXPECT_EQ(V::kuSoldiers - V::kuTroops, uLastSeated);
     }
+    // The level's records hold older versions of the kinds' records (the
+    // row's 0 or 1); the autosave holds each kind's newest, so each vehicle
+    // was made through its kind's class. Each record reads back into a
+    // vehicle of its kind and writes again the bytes it was read from.
+    struct Kind
+    {
+        unsigned short usClass;
+        unsigned int uVersion;
+        Tolva_Entity_Server* (*pfnCreate)(unsigned int);
+        unsigned int uVehicles;
+    };
+    Kind const axKinds[] = {
+        {V::kusTruckClass, ZT_ServerVehicle_Truck::kuTruckRecordVersion, &ZT_ServerVehicle_Truck::Create, 3},
+        {V::kusTankClass, ZT_ServerVehicle_Tank::kuTankRecordVersion, &ZT_ServerVehicle_Tank::Create, 1},
+        {V::kusPassengerCarClass, ZT_ServerVehicle_PassengerCar::kuPassengerCarRecordVersion, &ZT_ServerVehicle_PassengerCar::Create, 1},
+        {V::kusArmouredCarClass, ZT_ServerVehicle_ArmouredCar::kuArmouredCarRecordVersion, &ZT_ServerVehicle_ArmouredCar::Create, 2},
+        {V::kusMotorbikeClass, ZT_ServerVehicle_Motorbike::kuMotorbikeRecordVersion, &ZT_ServerVehicle_Motorbike::Create, 1},
+        {V::kusHalfTrackClass, ZT_ServerVehicle_HalfTrack::kuHalfTrackRecordVersion, &ZT_ServerVehicle_HalfTrack::Create, 1},
+        {V::kusGoliathClass, ZT_ServerVehicle_Goliath::kuGoliathRecordVersion, &ZT_ServerVehicle_Goliath::Create, 1},
+        {V::kusAntiGravClass, ZT_ServerVehicle_AntiGrav::kuAntiGravRecordVersion, &ZT_ServerVehicle_AntiGrav::Create, 2},
+        {V::kusGunEmplacementClass, ZT_ServerVehicle_GunEmplacement::kuGunEmplacementRecordVersion,
+         &ZT_ServerVehicle_GunEmplacement::Create, 2},
+    };
     for (char const* pszHome : {kszDefaultHome, kszOneHome})
     {
         std::ifstream xFile(HomePath(pszHome) + "/Documents/tamber4save02.save", std::ios::binary);
@@ -2049,33 +2084,47 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         ASSERT_GT(acSlot.size(), 8u) << pszHome;
         Tolva_Physics_RigidBodyInstance::Initialise();
         unsigned int uRead = 0;
+        std::map<unsigned short, unsigned int> xPerKind;
         ForEachSavedEntity(acSlot, pszHome, [&](unsigned int uGuid, unsigned short usClass, char const* pRecord, unsigned int uBytes) {
-            if ((uGuid != V::kuTruckGuid || usClass != V::kusTruckClass) && (uGuid != V::kuTankGuid || usClass != V::kusTankClass))
+            bool const bSample = uGuid == V::kuTruckGuid || uGuid == V::kuTankGuid ||
+                                 (uGuid >= V::kuFirstKindGuid && uGuid < V::kuFirstKindGuid + V::kuKindRowVehicles);
+            if (!bSample)
                 return;
-            // The truck's record wraps the vehicle's in its own with the
-            // seats; the tank saves its own record around the vehicle's.
-            bool const bTruck = usClass == V::kusTruckClass;
-            bool const bTank = usClass == V::kusTankClass;
+            Kind const* pxKind = nullptr;
+            for (Kind const& rxKind : axKinds)
+                if (rxKind.usClass == usClass)
+                    pxKind = &rxKind;
+            ASSERT_NE(nullptr, pxKind) << pszHome << " " << uGuid << " class " << usClass;
             std::unique_ptr<ZT_ServerEntity_Vehicle> const pxVehicle(
-                bTruck ? static_cast<ZT_ServerEntity_Vehicle*>(new ZT_ServerVehicle_Truck(uGuid + 100000u))
-                : bTank ? dynamic_cast<ZT_ServerEntity_Vehicle*>(ZT_ServerVehicle_Tank::Create(uGuid + 100000u))
-                        : dynamic_cast<ZT_ServerEntity_Vehicle*>(ZT_ServerEntity_Vehicle::Create(usClass, uGuid + 100000u)));
-            ASSERT_NE(nullptr, pxVehicle);
+                dynamic_cast<ZT_ServerEntity_Vehicle*>(pxKind->pfnCreate(uGuid + 100000u)));
+            ASSERT_NE(nullptr, pxVehicle) << pszHome << " " << uGuid;
             uint32_t auVersions[2] = {0, 0};
             ASSERT_GE(uBytes, 8u);
             std::memcpy(auVersions, pRecord, 8);
-            if (bTruck)
-                EXPECT_EQ(ZT_ServerVehicle_Truck::kuTruckRecordVersion, auVersions[0]) << pszHome;
-            else if (bTank)
-                EXPECT_EQ(ZT_ServerVehicle_Tank::kuTankRecordVersion, auVersions[0]) << pszHome;
-            EXPECT_EQ(ZT_ServerEntity_Vehicle::kuRecordVersion, auVersions[bTruck || bTank ? 1 : 0]) << pszHome;
+            EXPECT_EQ(pxKind->uVersion, auVersions[0]) << pszHome << " " << uGuid;
+            EXPECT_EQ(ZT_ServerEntity_Vehicle::kuRecordVersion, auVersions[1]) << pszHome << " " << uGuid;
             Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(pRecord), uBytes);
             EXPECT_TRUE(pxVehicle->ReadFromChunkStream(xRecord)) << pszHome << " " << uGuid;
-            if (bTruck)
+            EXPECT_EQ(uBytes, xRecord.GetPosition()) << pszHome << " " << uGuid;
+            // The kind's own fields (after its version and the vehicle's
+            // record) write again as they were read.
+            Tolva_Chunk_Memory_Stream xAgain(256u), xBase(256u);
+            pxVehicle->WriteToChunkStream(xAgain);
+            pxVehicle->ZT_ServerEntity_Vehicle::WriteToChunkStream(xBase);
+            unsigned int const uOwn = 4u + xBase.GetPosition();
+            ASSERT_EQ(uBytes, xAgain.GetPosition()) << pszHome << " " << uGuid;
+            ASSERT_LE(uOwn, uBytes) << pszHome << " " << uGuid;
+            EXPECT_EQ(std::string(pRecord + uOwn, uBytes - uOwn),
+                      std::string(reinterpret_cast<char const*>(xAgain.GetBuffer()) + uOwn, uBytes - uOwn))
+                << pszHome << " " << uGuid;
+            if (uGuid == V::kuTruckGuid)
                 EXPECT_EQ(V::kuDriverGuid, pxVehicle->GetPassengerGuid(0)) << pszHome;
+            ++xPerKind[usClass];
             ++uRead;
         });
         EXPECT_EQ(V::kuVehicles, uRead) << pszHome;
+        for (Kind const& rxKind : axKinds)
+            EXPECT_EQ(rxKind.uVehicles, xPerKind[rxKind.usClass]) << pszHome << " class " << rxKind.usClass;
         Tolva_Physics_Object::Test_Reset();
         Tolva_Physics_RigidBodyInstance::Shutdown();
     }

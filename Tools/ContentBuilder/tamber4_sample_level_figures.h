@@ -82,8 +82,10 @@ constexpr unsigned int kuSoldierBodies = kuSoldiers - Tamber4_VehicleSamples::ku
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
 // Each sample animal moves a character-like body of its own.
 constexpr unsigned int kuAnimalBodies = Tamber4_AnimalSamples::kuEntities;
-// Each sample vehicle is a body of the vehicles' default box.
-constexpr unsigned int kuVehicleBodies = Tamber4_VehicleSamples::kuVehicles;
+// Each sample vehicle is a body of the vehicles' default box; the static
+// ones (Tamber4_VehicleSamples::kuStaticVehicles) are not among the bodies
+// counted awake or asleep.
+constexpr unsigned int kuVehicleBodies = Tamber4_VehicleSamples::kuVehicles - Tamber4_VehicleSamples::kuStaticVehicles;
 constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies + kuPickupBodies + kuAnimalBodies + kuVehicleBodies;
 // The soldiers show the character model too (an animation instance each).
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldiers + kuPlayerActors;

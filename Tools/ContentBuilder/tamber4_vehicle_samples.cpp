@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,12 @@ constexpr unsigned int kuParamWreckContainer = 0x5CEA8288u, kuWreckStatePrefix =
 // The truck's wheels and the tank's tracks and exhaust.
 constexpr unsigned int kauTruckSpots[] = {0xE9D961A8u, 0x51A9349Bu, 0x8EEE4832u, 0x4F311F51u};
 constexpr unsigned int kauTankSpots[] = {0x4639548Fu, 0x81479E94u, 0x9FBB3E81u};
+// What the kinds read beyond the vehicle's: the tank's threat reaction
+// delay, side-hit angle (degrees) and track-hit animations, the passenger
+// car's dismount and driver switches, the gun emplacement's turn speed.
+constexpr unsigned int kuParamThreatReactionDelay = 0xD1600344u, kuParamSideHitAngle = 0xBBC7FB5Cu, kuParamRightTrackAnim = 0xADD64A1Du,
+                       kuParamLeftTrackAnim = 0xDA6D94A8u, kuParamCanDismount = 0x5D882974u, kuParamDriverNotDamageable = 0x92497E33u,
+                       kuParamMaxTurnSpeed = 0x79316EDBu;
 // The crew blueprint (the truck's 0x8C67E927) names each seat's passenger
 // blueprint under "Passenger%02d" (seat + 1); that blueprint names the
 // marker the passenger rides at (0x25071620).
@@ -63,10 +70,32 @@ struct Sample
     float fMaxSpeed;
     float afAt[3];
 };
+// The truck and the tank stand apart from the start; the rest of the kinds
+// stand in a row well past the soldiers' routes, one of each vehicle type.
 constexpr Sample kaxSamples[kuVehicles] = {
-    {"sample_vehicle_truck", kuTruckGuid, kusTruckClass, 1, 800.0f, 12.0f, {-14.0f, 0.0f, 18.0f}},
-    {"sample_vehicle_tank", kuTankGuid, kusTankClass, 2, 3000.0f, 6.0f, {14.0f, 0.0f, 18.0f}},
+    {"sample_vehicle_truck", kuTruckGuid, kusTruckClass, 0, 800.0f, 12.0f, {-14.0f, 0.0f, 18.0f}},
+    {"sample_vehicle_tank", kuTankGuid, kusTankClass, 4, 3000.0f, 6.0f, {14.0f, 0.0f, 18.0f}},
+    {"sample_vehicle_fiat", kuFirstKindGuid + 0, kusTruckClass, 10, 800.0f, 12.0f, {-33.0f, 0.0f, kfRowZ}},
+    {"sample_vehicle_fuel_truck", kuFirstKindGuid + 1, kusTruckClass, 13, 800.0f, 12.0f, {-27.0f, 0.0f, kfRowZ}},
+    {"sample_vehicle_passenger_car", kuFirstKindGuid + 2, kusPassengerCarClass, 1, 400.0f, 16.0f, {-21.0f, 0.0f, kfRowZ}},
+    {"sample_vehicle_kfz", kuFirstKindGuid + 3, kusArmouredCarClass, 2, 1200.0f, 14.0f, {-15.0f, 0.0f, kfRowZ}},
+    {"sample_vehicle_ab", kuFirstKindGuid + 4, kusArmouredCarClass, 11, 1200.0f, 14.0f, {-9.0f, 0.0f, kfRowZ}},
+    {"sample_vehicle_motorbike", kuFirstKindGuid + 5, kusMotorbikeClass, 5, 200.0f, 18.0f, {-3.0f, 0.0f, kfRowZ}},
+    {"sample_vehicle_half_track", kuFirstKindGuid + 6, kusHalfTrackClass, 3, 1600.0f, 10.0f, {3.0f, 0.0f, kfRowZ}},
+    {"sample_vehicle_goliath", kuFirstKindGuid + 7, kusGoliathClass, 6, 100.0f, 4.0f, {9.0f, 0.0f, kfRowZ}},
+    {"sample_vehicle_boat", kuFirstKindGuid + 8, kusAntiGravClass, 7, 600.0f, 10.0f, {15.0f, 0.0f, kfRowZ}},
+    {"sample_vehicle_aeroplane", kuFirstKindGuid + 9, kusAntiGravClass, 8, 600.0f, 30.0f, {21.0f, 0.0f, kfRowZ}},
+    {"sample_vehicle_turret", kuFirstKindGuid + 10, kusGunEmplacementClass, 9, 2000.0f, 0.0f, {27.0f, 0.0f, kfRowZ}},
+    {"sample_vehicle_pillbox", kuFirstKindGuid + 11, kusGunEmplacementClass, 12, 2000.0f, 0.0f, {33.0f, 0.0f, kfRowZ}},
 };
+
+// Writes n seat guids after their count: all empty.
+void WriteEmptySeats(Tolva_Chunk_Stream& rxStream, uint32_t uSeats)
+{
+    rxStream << uSeats;
+    for (uint32_t u = 0; u < uSeats; ++u)
+        rxStream << static_cast<uint32_t>(999u);
+}
 
 class Vehicle final : public Tolva_ServerEntity_PhysicalObject
 {
@@ -74,28 +103,66 @@ public:
     explicit Vehicle(Sample const& rxSample) : Tolva_ServerEntity_PhysicalObject(rxSample.usClass, rxSample.uGuid) {}
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
-        bool const bTruck = GetClassID() == kusTruckClass;
-        if (bTruck)
-            rxStream << static_cast<uint32_t>(kuTruckRecordVersion);
-        // The tank's own record leads with its version and holds the vehicle's.
-        if (GetClassID() == kusTankClass)
-            rxStream << static_cast<uint32_t>(Tamber4_VehicleSamples::kuTankRecordVersion);
+        // Each kind's own record leads with its version and holds the
+        // vehicle's; its own fields follow.
+        unsigned short const usClass = GetClassID();
+        bool const bCrewedTruck = GetGuid() == kuTruckGuid;
+        rxStream << KindRecordVersion(usClass);
         rxStream << static_cast<uint32_t>(Tamber4_VehicleSamples::kuRecordVersion);
         Tamber4_ObjectSamples::WriteGameRecord(rxStream, *this);
-        if (!bTruck)
-            return;
-        constexpr uint32_t kuSeats = 8;
-        rxStream << kuSeats;
-        for (uint32_t u = 0; u < kuSeats; ++u)
+        switch (usClass)
         {
-            uint32_t uGuid = 999u;
-            for (unsigned int c = 0; c < kuSoldiers; ++c)
-                if (kauCrewSeats[c] == u)
-                    uGuid = c == 0 ? kuDriverGuid : kuFirstTroopGuid + c - 1;
-            rxStream << uGuid;
+        case kusTruckClass:
+        {
+            constexpr uint32_t kuSeats = 8;
+            rxStream << kuSeats;
+            for (uint32_t u = 0; u < kuSeats; ++u)
+            {
+                uint32_t uGuid = 999u;
+                for (unsigned int c = 0; bCrewedTruck && c < kuSoldiers; ++c)
+                    if (kauCrewSeats[c] == u)
+                        uGuid = c == 0 ? kuDriverGuid : kuFirstTroopGuid + c - 1;
+                rxStream << uGuid;
+            }
+            bool const bDismountOnPlayerAcquired = true, bDontStopForBulletDamage = false, bIgnorePassengerCasualties = false;
+            rxStream << bDismountOnPlayerAcquired << bDontStopForBulletDamage << bIgnorePassengerCasualties;
+            return;
         }
-        bool const bDismountOnPlayerAcquired = true, bDontStopForBulletDamage = false, bIgnorePassengerCasualties = false;
-        rxStream << bDismountOnPlayerAcquired << bDontStopForBulletDamage << bIgnorePassengerCasualties;
+        case kusHalfTrackClass:
+        {
+            // Version 1: its six seats and one byte the reader skips.
+            for (uint32_t u = 0; u < 6; ++u)
+                rxStream << static_cast<uint32_t>(999u);
+            rxStream << false;
+            return;
+        }
+        case kusAntiGravClass:
+            // Version 0: its three seats and its flag word.
+            WriteEmptySeats(rxStream, 3);
+            rxStream << static_cast<uint32_t>(0u);
+            return;
+        case kusGunEmplacementClass:
+            // Version 0: its gunner's seat, the old aim flag (none) and a
+            // word the reader skips.
+            WriteEmptySeats(rxStream, 1);
+            rxStream << false << static_cast<uint32_t>(0u);
+            return;
+        case kusGoliathClass:
+        {
+            // Version 1: the threat flags, 30 bytes the reader skips, the
+            // move fields; its operator is none.
+            rxStream << false << false;
+            for (unsigned int u = 0; u < 30; ++u)
+                rxStream << static_cast<uint8_t>(0);
+            rxStream << 0.0f << 0.0f << 0.0f << static_cast<uint32_t>(999u) << static_cast<uint32_t>(999u) << 0.0f
+                     << static_cast<uint32_t>(0u) << static_cast<uint32_t>(0u) << 0.0f;
+            return;
+        }
+        default:
+            // The tank, the passenger car, the armoured car and the
+            // motorbike at version 1 add nothing.
+            return;
+        }
     }
 };
 
@@ -105,6 +172,53 @@ void Set(Tolva_Blueprint& rxBlueprint, unsigned int uParam, T xValue)
     Tolva_Value xStored;
     xStored.SetValue(xValue);
     rxBlueprint.AddParameter(uParam, xStored);
+}
+
+// The weak spots each kind's blueprint names (wheels take the wheel's
+// blueprint, the rest the armour's) and the fields the kind reads itself.
+void SetKindFields(Tolva_Blueprint& rxBlueprint, unsigned short usClass)
+{
+    std::vector<unsigned int> auSpots;
+    switch (usClass)
+    {
+    case kusTruckClass:
+    case kusPassengerCarClass:
+    case kusArmouredCarClass:
+        auSpots.assign(std::begin(kauTruckSpots), std::end(kauTruckSpots));
+        break;
+    case kusTankClass:
+        auSpots.assign(std::begin(kauTankSpots), std::end(kauTankSpots));
+        break;
+    case kusHalfTrackClass:
+    case kusGoliathClass:
+        auSpots.assign(std::begin(kauTankSpots), std::begin(kauTankSpots) + 2);
+        break;
+    default:
+        break;
+    }
+    for (unsigned int const uSpot : auSpots)
+    {
+        bool const bWheel = std::find(std::begin(kauTruckSpots), std::end(kauTruckSpots), uSpot) != std::end(kauTruckSpots);
+        Set(rxBlueprint, uSpot, Tolva_GetHashID(kaxSpots[bWheel ? 0 : 1].szBlueprint));
+    }
+    switch (usClass)
+    {
+    case kusTankClass:
+        Set(rxBlueprint, kuParamThreatReactionDelay, 1.0f);
+        Set(rxBlueprint, kuParamSideHitAngle, 70.0f);
+        Set(rxBlueprint, kuParamRightTrackAnim, Tolva_GetHashID("track_right_hit"));
+        Set(rxBlueprint, kuParamLeftTrackAnim, Tolva_GetHashID("track_left_hit"));
+        break;
+    case kusPassengerCarClass:
+        Set(rxBlueprint, kuParamCanDismount, true);
+        Set(rxBlueprint, kuParamDriverNotDamageable, false);
+        break;
+    case kusGunEmplacementClass:
+        Set(rxBlueprint, kuParamMaxTurnSpeed, 1.0f);
+        break;
+    default:
+        break;
+    }
 }
 } // namespace
 
@@ -153,12 +267,9 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         Set(*pxBlueprint, kuParamWreckContainer, Tamber4_ContainerSamples::kuPropHash);
         Set(*pxBlueprint, Tolva_ConcatenateHashID(kuWreckStatePrefix, ".01"), Tolva_GetHashID("on"));
         Set(*pxBlueprint, kuParamWreckPhase, kfTankCleanUp);
-        bool const bTruck = rxSample.usClass == kusTruckClass;
-        if (bTruck)
+        if (rxSample.uGuid == kuTruckGuid)
             Set(*pxBlueprint, kuParamCrew, Tolva_GetHashID(kszCrewBlueprint));
-        for (unsigned int const uSpot : bTruck ? std::vector<unsigned int>(std::begin(kauTruckSpots), std::end(kauTruckSpots))
-                                               : std::vector<unsigned int>(std::begin(kauTankSpots), std::end(kauTankSpots)))
-            Set(*pxBlueprint, uSpot, Tolva_GetHashID(kaxSpots[bTruck ? 0 : 1].szBlueprint));
+        SetKindFields(*pxBlueprint, rxSample.usClass);
         rxType.GetBlueprints().Insert(uHash, pxBlueprint);
     }
     Tolva_Chunk_Blueprints::Create(out, kuBlueprintType);

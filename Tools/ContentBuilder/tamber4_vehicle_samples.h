@@ -8,7 +8,15 @@
 //           object's record); the truck's is wrapped in the truck's record
 //           of version 8: its driver kuDriverGuid in seat 0 and two troops
 //           (kuFirstTroopGuid on) in seats 2 and 3; the tank's in its own
-//           record of version 1, which adds nothing
+//           record of version 1, which adds nothing; then a row of twelve
+//           more (guids kuFirstKindGuid on, well past the soldiers'
+//           routes), so that each of the nine kinds stands in the level and
+//           each vehicle type 0-13 is some vehicle's: trucks of types 10 and
+//           13 (the crewed truck is type 0, the tank type 4), a passenger
+//           car (1), armoured cars of types 2 and 11, a motorbike (5), a
+//           half-track (3), a Goliath (6), a boat (7) and an aeroplane (8)
+//           of the anti-grav kind, and gun emplacements of types 9 and 12,
+//           each in its kind's record (KindRecordVersion), seats empty
 //   "ENTI"  the crew: three soldiers of the sample soldier blueprint standing
 //           at the truck, and their Axis squad (kuCrewSquadGuid)
 //   "SMSG"  two blocks: the destroy-vehicle message (0x8040, no payload) to
@@ -40,6 +48,17 @@ constexpr unsigned int kuTruckGuid = 9930u;
 constexpr unsigned int kuTankGuid = 9931u;
 constexpr unsigned short kusTruckClass = 0x8016;
 constexpr unsigned short kusTankClass = 0x8017;
+constexpr unsigned short kusPassengerCarClass = 0x801D;
+constexpr unsigned short kusArmouredCarClass = 0x801E;
+constexpr unsigned short kusMotorbikeClass = 0x8028;
+constexpr unsigned short kusHalfTrackClass = 0x802B;
+constexpr unsigned short kusGoliathClass = 0x8037;
+constexpr unsigned short kusAntiGravClass = 0x8042;
+constexpr unsigned short kusGunEmplacementClass = 0x8043;
+// The row of the other kinds: guids kuFirstKindGuid on, at z = kfRowZ.
+constexpr unsigned int kuFirstKindGuid = 12560u;
+constexpr unsigned int kuKindRowVehicles = 12;
+constexpr float kfRowZ = 40.0f;
 constexpr unsigned int kuRecordVersion = 1;
 constexpr unsigned int kuTankRecordVersion = 1;
 constexpr unsigned int kuBlueprintType = 0x14638F2Cu;
@@ -50,6 +69,15 @@ constexpr unsigned int kuCrewSquadGuid = 9998u;
 constexpr unsigned int kuTroops = 2;
 constexpr unsigned int kuSoldiers = 1 + kuTroops;
 constexpr unsigned int kuTruckRecordVersion = 8;
+// The version of each kind's own record the samples write: the truck's 8;
+// the others their oldest (the anti-grav craft's and the emplacement's 0,
+// the rest 1).
+constexpr unsigned int KindRecordVersion(unsigned short usClass)
+{
+    return usClass == kusTruckClass                                    ? kuTruckRecordVersion
+           : usClass == kusAntiGravClass || usClass == kusGunEmplacementClass ? 0u
+                                                                        : 1u;
+}
 constexpr unsigned short kusMsgDismountPassengers = 0x8019;
 // Bit n + 1 sends seat n: seats 2 and 3.
 constexpr int kiTroopSeatMask = (1 << 3) | (1 << 4);
@@ -59,8 +87,11 @@ constexpr float kfDestroyTankTime = 5.0f;
 constexpr float kfTankCleanUp = 3.0f;
 char const* const kszDestroyTankEvent = "destroy the tank";
 char const* const kszDismountEvent = "unload the troops";
-// The vehicles, each with a body.
-constexpr unsigned int kuVehicles = 2;
+// The vehicles, each with a body: the truck, the tank and the row.
+constexpr unsigned int kuVehicles = 2 + kuKindRowVehicles;
+// Of the row, the two gun emplacements (always static), the two crewless
+// trucks and the Goliath (idle) have static bodies.
+constexpr unsigned int kuStaticVehicles = 5;
 // The entities the level holds for this sample: the vehicles, the crew and
 // its squad, and the timeline.
 constexpr unsigned int kuEntities = kuVehicles + kuSoldiers + 1 + 1;

@@ -64,7 +64,25 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Goliath/ZT_ServerEntity_Goliath.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/HalfTrack/ZT_ServerEntity_HalfTrack.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Motorbike.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_AntiGrav.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_GunEmplacement.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_PassengerCar.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_ArmouredCar.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Goliath.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_HalfTrack.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Motorbike.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Tank.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_AntiGrav.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_GunEmplacement.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_PassengerCar.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Truck.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -99,6 +117,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move_AnimTemplateAnim.h"
@@ -189,13 +208,51 @@ void PrintSnuffBoxes()
         Tolva_CommandConsole::Printf("Snuff box: %u spawners, state %s", ZT_ServerEntity_SnuffBoxSpawner::GetList().GetCount(), sStates.c_str());
 }
 
+// Whether both halves of the vehicle are of its kind's classes (each in its
+// kind's table under the vehicle's guid).
+template <class Server, class Client>
+bool BothHalvesOf(unsigned int uGuid)
+{
+    return Server::Find(uGuid) && Client::Find(uGuid);
+}
+
+bool MadeByItsKind(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    unsigned int const uGuid = rxVehicle.GetGuid();
+    switch (rxVehicle.GetClassID())
+    {
+    case ZT_ServerEntity_Vehicle::kusClassTruck:
+        return BothHalvesOf<ZT_ServerVehicle_Truck, ZT_ClientVehicle_Truck>(uGuid);
+    case ZT_ServerEntity_Vehicle::kusClassTank:
+        return BothHalvesOf<ZT_ServerVehicle_Tank, ZT_ClientVehicle_Tank>(uGuid);
+    case ZT_ServerEntity_Vehicle::kusClassPassengerCar:
+        return BothHalvesOf<ZT_ServerVehicle_PassengerCar, ZT_ClientVehicle_PassengerCar>(uGuid);
+    case ZT_ServerEntity_Vehicle::kusClassArmouredCar:
+        return BothHalvesOf<ZT_ServerVehicle_ArmouredCar, ZT_ClientVehicle_ArmouredCar>(uGuid);
+    case ZT_ServerEntity_Vehicle::kusClassMotorbike:
+        return BothHalvesOf<ZT_ServerVehicle_Motorbike, ZT_ClientVehicle_Motorbike>(uGuid);
+    case ZT_ServerEntity_Vehicle::kusClassHalfTrack:
+        return BothHalvesOf<ZT_ServerVehicle_HalfTrack, ZT_ClientVehicle_HalfTrack>(uGuid);
+    case ZT_ServerEntity_Vehicle::kusClassGoliath:
+        return BothHalvesOf<ZT_ServerVehicle_Goliath, ZT_ClientVehicle_Goliath>(uGuid);
+    case ZT_ServerEntity_Vehicle::kusClassAntiGrav:
+        return BothHalvesOf<ZT_ServerVehicle_AntiGrav, ZT_ClientVehicle_AntiGrav>(uGuid);
+    case ZT_ServerEntity_Vehicle::kusClassGunEmplacement:
+        return BothHalvesOf<ZT_ServerVehicle_GunEmplacement, ZT_ClientVehicle_GunEmplacement>(uGuid);
+    default:
+        return false;
+    }
+}
+
 // The server vehicles: live, moving (as the last Update found them) and
 // counted among the enemy vehicles, and the lowest horn timer (the threaded
 // update runs it down); the client vehicles that have taken a client update;
-// the wrecked vehicles (destroyed or about to be) and the crew still seated.
+// the wrecked vehicles (destroyed or about to be), the crew still seated and
+// the live vehicles whose server and client halves are both of their kind's
+// classes.
 void PrintVehicles()
 {
-    unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0;
+    unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0, uOfTheirKinds = 0;
     float fLowestHorn = 0.0f;
     ZT_ServerEntity_Vehicle::GetList().ForEach([&](ZT_ServerEntity_Vehicle const* pxVehicle) {
         if (pxVehicle->IsDestroyed())
@@ -207,13 +264,14 @@ void PrintVehicles()
         auto const* const pxClient = dynamic_cast<ZT_ClientEntity_Vehicle const*>(ZT_ClientEntity_PhysicalObject::Find(pxVehicle->GetGuid()));
         uUpdated += pxClient && pxClient->GetNumClientUpdatesTaken() > 0 ? 1u : 0u;
         uWrecked += pxVehicle->IsDestroyedVehicle() || pxVehicle->IsDestructionPending() ? 1u : 0u;
+        uOfTheirKinds += MadeByItsKind(*pxVehicle) ? 1u : 0u;
         for (unsigned int u = 0; u < ZT_ServerEntity_Vehicle::kuMaxPassengerSlots; ++u)
             if (ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(pxVehicle->GetPassengerGuid(u)))
                 uSeated += pxActor->GetParentGuid() == pxVehicle->GetGuid() ? 1u : 0u;
     });
     Tolva_CommandConsole::Printf("Vehicles: %u live, %u moving, %u counted, lowest horn timer %.1f, %u client halves updated, %u wrecked, "
-                                 "%u crew seated",
-                                 uLive, uMoving, uCounted, fLowestHorn, uUpdated, uWrecked, uSeated);
+                                 "%u crew seated, %u of their kinds' classes",
+                                 uLive, uMoving, uCounted, fLowestHorn, uUpdated, uWrecked, uSeated, uOfTheirKinds);
 }
 
 // The traps and artillery, then the animals, the snuff boxes and the vehicles.
@@ -360,19 +418,38 @@ void ForEachPlainGameObject(F const& fn)
 }
 
 // Each vehicle's guid, wreck flags, the seats' dismount states and its weak
-// spots' states and health.
+// spots' states and health, then its class, vehicle type and seats and its
+// kind's own fields: the bytes its kind's record writes after the vehicle's
+// (the kind's record less its version and the vehicle's record).
 void HashVehicles(uint64_t& ruHash)
 {
-    ZT_ServerEntity_Vehicle::GetList().ForEach([&ruHash](ZT_ServerEntity_Vehicle const* pxVehicle) {
+    Tolva_Chunk_Memory_Stream xKind(1024u), xBase(1024u);
+    ZT_ServerEntity_Vehicle::GetList().ForEach([&](ZT_ServerEntity_Vehicle const* pxVehicle) {
         ZT_ServerEntity_Vehicle::Saved const& rxSaved = pxVehicle->GetSaved();
         unsigned int const auHead[3] = {pxVehicle->GetGuid(), rxSaved.bDestroyed ? 1u : 0u, rxSaved.bDestructionPending ? 1u : 0u};
         HashBytes(ruHash, auHead, sizeof auHead);
         HashBytes(ruHash, rxSaved.aiDismountStates, sizeof rxSaved.aiDismountStates);
         unsigned int const uSpots = pxVehicle->GetWeakSpotStates() ? pxVehicle->GetNumWeakSpots() : 0u;
-        if (uSpots == 0)
-            return;
-        HashBytes(ruHash, pxVehicle->GetWeakSpotStates(), uSpots * static_cast<unsigned int>(sizeof(unsigned int)));
-        HashBytes(ruHash, pxVehicle->GetWeakSpotHealth(), uSpots * static_cast<unsigned int>(sizeof(float)));
+        if (uSpots != 0)
+        {
+            HashBytes(ruHash, pxVehicle->GetWeakSpotStates(), uSpots * static_cast<unsigned int>(sizeof(unsigned int)));
+            HashBytes(ruHash, pxVehicle->GetWeakSpotHealth(), uSpots * static_cast<unsigned int>(sizeof(float)));
+        }
+        int const aiKind[2] = {static_cast<int>(pxVehicle->GetClassID()), pxVehicle->GetVehicleType()};
+        HashBytes(ruHash, aiKind, sizeof aiKind);
+        for (unsigned int u = 0; u < pxVehicle->GetMaxNumPassengers(); ++u)
+        {
+            unsigned int const uSeat = pxVehicle->GetPassengerGuid(u);
+            HashBytes(ruHash, &uSeat, sizeof uSeat);
+        }
+        xKind.SetPosition(0);
+        xBase.SetPosition(0);
+        pxVehicle->WriteToChunkStream(xKind);
+        pxVehicle->ZT_ServerEntity_Vehicle::WriteToChunkStream(xBase);
+        // A kind with a record of its own leads with its version.
+        unsigned int const uOwn = xKind.GetPosition() > xBase.GetPosition() ? xBase.GetPosition() + 4u : xKind.GetPosition();
+        if (uOwn < xKind.GetPosition())
+            HashBytes(ruHash, xKind.GetBuffer() + uOwn, xKind.GetPosition() - uOwn);
     });
 }
 

@@ -73,7 +73,10 @@
 // (type and tree-unique id of each) and its client half's bone pose (the
 // model-space rows of every bone), then every actor in guid order (guid;
 // position and health bits; stance; enemy type; whether its client half
-// exists; each equipment's current item type and state), then
+// exists; each equipment's current item type and state), then every
+// vehicle in guid order (guid, wreck flags, dismount states, weak spots'
+// states and health, class, vehicle type, seat guids and the fields its
+// kind's save record adds to the vehicle's), then
 // the flock's birds' positions in bird
 // order, then the tags newest first (target, state, kind) and the focus
 // reveal's revealed lines by target. The orders are the data's, never the

@@ -1,5 +1,6 @@
 // The tank, Goliath, half-track and armoured car: their save records by
 // version, crews and counts, aims, stop rules, messages and client updates.
+#include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Goliath/ZT_ServerEntity_Goliath.h"
@@ -778,5 +779,39 @@ TEST_F(ZTCombatVehicleKinds, ServerKindsFillTheirOwnClientUpdateFields)
     xTank.MakeClientUpdateMessage();
     EXPECT_TRUE(xTankClient.GetTurretAnimTurnsLeft());
     EXPECT_TRUE(xTankClient.GetKindFlag());
+}
+
+// ---- The frame hash -------------------------------------------------------------
+
+// The world's hash changes with a kind's own saved fields and its seats, and
+// comes back when they do.
+TEST_F(ZTCombatVehicleKinds, TheFrameHashTakesEachKindsOwnFieldsAndSeats)
+{
+    ZT_ServerVehicle_Tank xTank(11090);
+    ZT_ServerVehicle_HalfTrack xHalfTrack(11091);
+    uint64_t const uBefore = ZT_WorldReport::HashWorld();
+    EXPECT_EQ(uBefore, ZT_WorldReport::HashWorld());
+    struct Case
+    {
+        char const* szName;
+        void (*pfnChange)(ZT_ServerVehicle_Tank&, ZT_ServerVehicle_HalfTrack&, bool);
+    };
+    Case const axCases[] = {
+        {"tank's flag C", [](ZT_ServerVehicle_Tank& t, ZT_ServerVehicle_HalfTrack&, bool b) { t.GetTankSavedForChange().bFlagC = b; }},
+        {"tank's turn to threat",
+         [](ZT_ServerVehicle_Tank& t, ZT_ServerVehicle_HalfTrack&, bool b) { t.GetTankSavedForChange().bTurnToThreat = !b; }},
+        {"half-track's timer",
+         [](ZT_ServerVehicle_Tank&, ZT_ServerVehicle_HalfTrack& h, bool b) { h.GetHalfTrackSavedForChange().fReservedTimer = b ? 2.5f : 0.0f; }},
+        {"half-track's seat",
+         [](ZT_ServerVehicle_Tank&, ZT_ServerVehicle_HalfTrack& h, bool b) { h.SetPassengerGuid(3, b ? 4711u : Vehicle::kuNoGuid); }},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        c.pfnChange(xTank, xHalfTrack, true);
+        EXPECT_NE(uBefore, ZT_WorldReport::HashWorld());
+        c.pfnChange(xTank, xHalfTrack, false);
+        EXPECT_EQ(uBefore, ZT_WorldReport::HashWorld());
+    }
 }
 } // namespace zt_combatvehiclekinds_test
