@@ -287,6 +287,12 @@ void ZT_Vehicle_BoneDataModifier_Tracks::UpdateBoneData(int iFirst, int iLast)
 {
     if (m_axWheels.empty() || iLast < m_iLowestBone || iFirst > m_iHighestBone)
         return;
+    // The wheels, their chains and the shared ground frame are not reached
+    // through the animation: asked for now, they arrive while the pose is
+    // looked up.
+    __builtin_prefetch(m_axWheels.data());
+    __builtin_prefetch(m_aiChains.data());
+    __builtin_prefetch(&GetVehicleUp());
     // The pose being mixed and the animation's place, read once for the pass.
     Tolva_Animation const* const pxAnimation = GetAnimation();
     Tolva_AnimationController_Group const* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr;

@@ -497,6 +497,7 @@ ZT_Move_VehiclePassengerDismount::ZT_Move_VehiclePassengerDismount(ZT_Actor_Move
 
 ZT_Move_VehiclePassengerDismountStand::ZT_Move_VehiclePassengerDismountStand(ZT_Actor_Movement_System& rxSystem) : ZT_Move_Member(rxSystem, ZT_Move_Members::GetTable()[kuTableIndex])
 {
+    SetPositionControl(kuPositionControlled);
     SetLeaveAnimAtEnd(true);
     SetPlayInMovementGroup(true);
     AddMoveFlags(kuFlagSolverOff);
@@ -524,6 +525,7 @@ ZT_Move_VehiclePassengerDismountLandSide::ZT_Move_VehiclePassengerDismountLandSi
 
 ZT_Move_VehiclePassengerDismountWalk::ZT_Move_VehiclePassengerDismountWalk(ZT_Actor_Movement_System& rxSystem) : ZT_Move_Member(rxSystem, ZT_Move_Members::GetTable()[kuTableIndex])
 {
+    SetPositionControl(kuPositionControlled);
     SetLeaveAnimAtEnd(true);
     SetPlayInMovementGroup(true);
     AddMoveFlags(kuFlagSolverOff);
@@ -533,6 +535,7 @@ ZT_Move_VehiclePassengerDismountWalk::ZT_Move_VehiclePassengerDismountWalk(ZT_Ac
 
 ZT_Move_VehiclePassengerDismountJump::ZT_Move_VehiclePassengerDismountJump(ZT_Actor_Movement_System& rxSystem) : ZT_Move_Member(rxSystem, ZT_Move_Members::GetTable()[kuTableIndex])
 {
+    SetPositionControl(kuPositionControlled);
     SetLeaveAnimAtEnd(true);
     SetPlayInMovementGroup(true);
     AddMoveFlags(kuFlagSolverOff);
@@ -542,6 +545,7 @@ ZT_Move_VehiclePassengerDismountJump::ZT_Move_VehiclePassengerDismountJump(ZT_Ac
 
 ZT_Move_VehiclePassengerDismountJumpSide::ZT_Move_VehiclePassengerDismountJumpSide(ZT_Actor_Movement_System& rxSystem) : ZT_Move_Member(rxSystem, ZT_Move_Members::GetTable()[kuTableIndex])
 {
+    SetPositionControl(kuPositionControlled);
     SetLeaveAnimAtEnd(true);
     SetPlayInMovementGroup(true);
     AddMoveFlags(kuFlagSolverOff);

@@ -690,6 +690,43 @@ public:
     static constexpr unsigned int kuTableIndex = 32;
 
     explicit ZT_Move_VehiclePassengerIdle(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuDataBytes = 20;
+    static constexpr unsigned int kuParamSteeringAnimation = 0xC0590194u;
+    static constexpr unsigned int kuParamGunnerAimAnimation = 0x95BD0BE8u;
+    static constexpr float kfSteeringStep = 0.01f;
+    static constexpr float kfSteeringDeadBand = 0.1f;
+    static constexpr unsigned int kuNoVehicle = 999;
+    // The half-track's machine-gunner's seat (vehicle type, passenger seat).
+    static constexpr unsigned int kuHalfTrackType = 3;
+    static constexpr unsigned int kuHalfTrackGunnerSeat = 1;
+
+    // The driver's steering controller's next parametric time: a step of
+    // 0.01 x the time scale towards 0 while the vehicle steers above 0.1,
+    // towards 1 below -0.1, otherwise back towards 0.5; never past its goal.
+    static float StepSteeringTime(float fTime, float fSteering, float fTimeScale);
+
+    // The 20-byte start data: animation hash at 8, the vehicle's guid at 12
+    // (it becomes the actor's vehicle); shorter data is refused.
+    bool Start(Tolva_Message const* pxMessage) override;
+    Tolva_Move* Update() override;
+    // Both end the controllers.
+    void Finish() override;
+    void Abort() override;
+    // The controllers of a loaded record are not the animation's: made
+    // afresh by the next update.
+    void PostLoadInitialise() override;
+
+    unsigned int GetVehicleGuid() const { return m_uVehicleGuid; }
+    // The controllers' ids on the actor's animation (record fields 0 and
+    // 1; 0: none).
+    unsigned int GetSteeringControllerID() const { return GetRecord().GetU32(0); }
+    unsigned int GetAimControllerID() const { return GetRecord().GetU32(1); }
+
+private:
+    void UpdateControllers();
+    void DestroyControllers();
+
+    unsigned int m_uVehicleGuid = kuNoVehicle;
 };
 
 class ZT_Move_VehiclePassengerDismount final : public ZT_Move_Member<ZT_Move_InventoryFlagsHandler>
@@ -702,6 +739,8 @@ public:
     static constexpr unsigned int kuStartStateFlag = 1u << 7;
     // Starts on the actor's state flag.
     bool ShouldStart() const override { return ActorHasStateFlags(kuStartStateFlag); }
+    // The base's finish; the actor is in no vehicle any more.
+    void Finish() override;
 };
 
 class ZT_Move_VehiclePassengerDismountStand final : public ZT_Move_Member<ZT_Move>
@@ -714,6 +753,8 @@ public:
     static constexpr unsigned int kuStartStateFlag = 1u << 8;
     // Starts on the actor's state flag.
     bool ShouldStart() const override { return ActorHasStateFlags(kuStartStateFlag); }
+    // Holds the actor's orientation over the hold time.
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_VehiclePassengerDismountLand final : public ZT_Move_Member<ZT_Move>
@@ -723,6 +764,9 @@ public:
     static constexpr unsigned int kuTableIndex = 35;
 
     explicit ZT_Move_VehiclePassengerDismountLand(ZT_Actor_Movement_System& rxSystem);
+    // Needs the actor's vehicle; blends to the exit marker (the start
+    // record's position and direction) over the blend time.
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_VehiclePassengerDismountLandSide final : public ZT_Move_Member<ZT_Move>
@@ -741,6 +785,14 @@ public:
     static constexpr unsigned int kuTableIndex = 37;
 
     explicit ZT_Move_VehiclePassengerDismountWalk(ZT_Actor_Movement_System& rxSystem);
+    static constexpr float kfWalkSpeed = 1.66f;
+    static constexpr float kfTurnTime = 0.25f;
+    // Walks to the exit marker (the start record's position, kept as the
+    // record's exit position) turning to its direction.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // Done when both blends are (or when told to finish).
+    bool HasFinished() const override;
+    Tolva_Vector_3 GetExitPosition() const;
 };
 
 class ZT_Move_VehiclePassengerDismountJump final : public ZT_Move_Member<ZT_Move>
@@ -750,6 +802,8 @@ public:
     static constexpr unsigned int kuTableIndex = 38;
 
     explicit ZT_Move_VehiclePassengerDismountJump(ZT_Actor_Movement_System& rxSystem);
+    // Needs the actor's vehicle; turns to the exit marker's direction.
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_VehiclePassengerDismountJumpSide final : public ZT_Move_Member<ZT_Move>
@@ -762,6 +816,8 @@ public:
     static constexpr unsigned int kuStartStateFlag = 1u << 9;
     // Starts on the actor's state flag.
     bool ShouldStart() const override { return ActorHasStateFlags(kuStartStateFlag); }
+    // Needs the actor's vehicle; holds the actor's orientation.
+    bool Start(Tolva_Message const* pxMessage) override;
 };
 
 class ZT_Move_TankCommanderIdle final : public ZT_Move_Member<ZT_Move>

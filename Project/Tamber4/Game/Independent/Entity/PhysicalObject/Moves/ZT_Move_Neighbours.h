@@ -101,4 +101,17 @@ public:
     // default the move tests' distance probe (dynamic hits ignored, the
     // actor's own body ignored) down to their longest ledge drop.
     virtual bool FindGroundBelow(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3& rxGround);
+    // The vehicle a crew member sits in, as its seat idle follows it: the
+    // steering (the vehicle's movement angle), the machine gun's horizontal
+    // parametric time (0.5 without a machine gun) and the vehicle
+    // blueprint's steering and gunner aim clips (0: none); false without
+    // the client vehicle. By default the client vehicles'.
+    struct SeatVehicle
+    {
+        float fSteering = 0.0f;
+        float fMGHorizontalTime = 0.5f;
+        unsigned int uSteeringAnimation = 0;
+        unsigned int uGunnerAimAnimation = 0;
+    };
+    virtual bool GetSeatVehicle(unsigned int uVehicleGuid, SeatVehicle& rxOut);
 };

@@ -80,6 +80,14 @@ public:
         rxGround = m_xGround;
         return m_bGround;
     }
+    bool GetSeatVehicle(unsigned int uGuid, SeatVehicle& rxOut) override
+    {
+        rxOut = m_xSeatVehicle;
+        return m_bSeatVehicle && uGuid == m_uSeatVehicleGuid;
+    }
+    SeatVehicle m_xSeatVehicle;
+    unsigned int m_uSeatVehicleGuid = 7000;
+    bool m_bSeatVehicle = false;
     Tolva_Vector_3 m_xProbedFrom;
     Tolva_Vector_3 m_xGround;
     Tolva_Vector_3 m_xMarker;
@@ -937,6 +945,181 @@ TEST_F(ZTActorMovementSystem, DeathInAVehicleFinishesWithoutHandingBack)
     m_xRecorder.m_axCalls.clear();
     pxDeath->Finish();
     EXPECT_TRUE(m_xRecorder.m_axCalls.empty());
+}
+
+// ---------------------------------------------------------------- vehicle seat
+
+TEST(ZTSeatIdle, SteeringTimeStepsTowardsItsSideAndBackToTheMiddle)
+{
+    using M = ZT_Move_VehiclePassengerIdle;
+    struct Case
+    {
+        float fTime, fSteering, fScale, fNext;
+    };
+    Case const axCases[] = {
+        {0.5f, 0.5f, 1.0f, 0.49f},    {0.5f, -0.5f, 1.0f, 0.51f},   {0.5f, 0.1f, 1.0f, 0.5f},      // the dead band holds the middle
+        {0.5f, -0.1f, 1.0f, 0.5f},    {0.2f, 0.0f, 1.0f, 0.21f},    {0.8f, 0.05f, 1.0f, 0.79f},    // back to the middle
+        {0.495f, 0.0f, 1.0f, 0.5f},   {0.005f, 1.0f, 1.0f, 0.0f},   {0.995f, -1.0f, 1.0f, 1.0f},   // never past the goal
+        {0.5f, 0.5f, 2.0f, 0.48f},    {0.5f, 0.5f, 0.0f, 0.5f},     {0.3f, std::nanf(""), 1.0f, 0.31f},
+        {0.3f, 0.5f, std::nanf(""), 0.3f}, {std::nanf(""), -0.5f, 1.0f, 1.0f},
+    };
+    for (Case const& c : axCases)
+        EXPECT_NEAR(c.fNext, M::StepSteeringTime(c.fTime, c.fSteering, c.fScale), 1e-6f) << c.fTime << " " << c.fSteering << " " << c.fScale;
+}
+
+TEST_F(ZTActorMovementSystem, SeatIdleSteersTheDriverAndAimsTheHalfTrackGunner)
+{
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    using M = ZT_Move_VehiclePassengerIdle;
+    Store xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    std::vector<unsigned char> aucBlock(M::kuDataBytes, 0);
+    unsigned int const auWords[2] = {Store::Still(), 7000u};
+    std::memcpy(aucBlock.data() + 8, auWords, 8);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Msg_Move::kusMsgStart;
+    xMessage.pData = aucBlock.data();
+    m_xRecorder.m_xSeatVehicle.uSteeringAnimation = Store::Still();
+    m_xRecorder.m_xSeatVehicle.uGunnerAimAnimation = Store::Still();
+
+    ZT_ClientEntity_Actor& rxDriver = Make(5001);
+    rxDriver.SetSkinAndAnimID(Store::Skin(), Store::Still(), 0, 0.0f, 1.0f, Tolva_Vector_3(), Tolva_Matrix_3x3());
+    rxDriver.SetVehicle(4, 0);
+    ZT_Actor_Movement_System xSystem(&rxDriver, nullptr);
+    M* const pxIdle = new M(xSystem);
+    xMessage.uDataSize = M::kuDataBytes - 1;
+    EXPECT_FALSE(pxIdle->Start(&xMessage));
+    xMessage.uDataSize = M::kuDataBytes;
+    ASSERT_TRUE(pxIdle->Start(&xMessage));
+    EXPECT_EQ(Store::Still(), pxIdle->GetMoveAnimation()->GetClipHash());
+    EXPECT_EQ(7000u, rxDriver.GetLinkedVehicle());
+    EXPECT_EQ(0u, pxIdle->GetSteeringControllerID());   // the actor's blueprint names no clip
+    pxIdle->Update();   // the vehicle is not there yet: nothing made
+    EXPECT_EQ(0u, pxIdle->GetSteeringControllerID());
+
+    m_xRecorder.m_bSeatVehicle = true;
+    m_xRecorder.m_xSeatVehicle.fSteering = 0.5f;
+    pxIdle->Update();   // made from the vehicle's clip, then stepped
+    unsigned int const uSteering = pxIdle->GetSteeringControllerID();
+    ASSERT_NE(0u, uSteering);
+    EXPECT_EQ(0u, pxIdle->GetAimControllerID());   // a driver has no aim
+    Tolva_Animation_ControllerData& rxDriverControllers = rxDriver.GetAnimation()->GetControllerData();
+    ASSERT_NE(nullptr, rxDriverControllers.FindControllerAnimation(uSteering));
+    EXPECT_NEAR(0.49f, rxDriverControllers.FindControllerAnimation(uSteering)->GetParametricTimer(), 1e-5f);
+    m_xRecorder.m_xSeatVehicle.fSteering = -0.5f;
+    pxIdle->Update();
+    pxIdle->Update();
+    EXPECT_NEAR(0.51f, rxDriverControllers.FindControllerAnimation(uSteering)->GetParametricTimer(), 1e-5f);
+    EXPECT_EQ(uSteering, pxIdle->GetSteeringControllerID());   // kept, not made again
+    pxIdle->Finish();
+    EXPECT_EQ(nullptr, rxDriverControllers.FindControllerAnimation(uSteering));
+    EXPECT_EQ(0u, pxIdle->GetSteeringControllerID());
+
+    ZT_ClientEntity_Actor& rxGunner = Make(5002);
+    rxGunner.SetSkinAndAnimID(Store::Skin(), Store::Still(), 0, 0.0f, 1.0f, Tolva_Vector_3(), Tolva_Matrix_3x3());
+    rxGunner.SetVehicle(M::kuHalfTrackType, M::kuHalfTrackGunnerSeat);
+    ZT_Actor_Movement_System xGunnerSystem(&rxGunner, nullptr);
+    M* const pxGunnerIdle = new M(xGunnerSystem);
+    ASSERT_TRUE(pxGunnerIdle->Start(&xMessage));
+    for (float const fMG : {0.8f, 1.7f, std::nanf("")})
+    {
+        m_xRecorder.m_xSeatVehicle.fMGHorizontalTime = fMG;
+        pxGunnerIdle->Update();
+        Tolva_AnimationController_Animation const* const pxAim =
+            rxGunner.GetAnimation()->GetControllerData().FindControllerAnimation(pxGunnerIdle->GetAimControllerID());
+        ASSERT_NE(nullptr, pxAim);
+        EXPECT_FLOAT_EQ(std::isnan(fMG) ? 0.5f : std::fmin(fMG, 1.0f), pxAim->GetParametricTimer()) << fMG;
+    }
+    EXPECT_EQ(0u, pxGunnerIdle->GetSteeringControllerID());
+    unsigned int const uAim = pxGunnerIdle->GetAimControllerID();
+    pxGunnerIdle->Abort();
+    EXPECT_EQ(nullptr, rxGunner.GetAnimation()->GetControllerData().FindControllerAnimation(uAim));
+    xSystem.Reset();
+    xGunnerSystem.Reset();
+    m_axActors.clear();
+}
+
+TEST_F(ZTActorMovementSystem, SeatExitsBlendToTheExitMarkerAndSomeNeedTheVehicle)
+{
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+    Tolva_Quat const xHeld(rxActor.GetCurrentOrientation());
+    auto* const pxStand = new ZT_Move_VehiclePassengerDismountStand(xSystem);
+    auto* const pxLand = new ZT_Move_VehiclePassengerDismountLand(xSystem);
+    auto* const pxWalk = new ZT_Move_VehiclePassengerDismountWalk(xSystem);
+    auto* const pxJump = new ZT_Move_VehiclePassengerDismountJump(xSystem);
+    auto* const pxJumpSide = new ZT_Move_VehiclePassengerDismountJumpSide(xSystem);
+    ZT_Msg_MoveStart xStart = StartRecord(ZT_Move_VehiclePassengerDismountLand::kuMoveID, "Unused");
+    xStart.m_xPosition = Tolva_Vector_3(3.0f, 0.0f, 4.0f);
+    xStart.m_xDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    Tolva_Message const xMessage = StartMessage(xStart);
+    float const fMarkerHeading = std::atan2(1.0f, 0.0f);
+
+    // Land, jump and side jump need the actor's vehicle; stand and walk do not.
+    struct Case
+    {
+        ZT_Move* pxMove;
+        bool bNeedsVehicle;
+    };
+    Case const axCases[] = {{pxStand, false}, {pxLand, true}, {pxWalk, false}, {pxJump, true}, {pxJumpSide, true}};
+    for (Case const& c : axCases)
+    {
+        EXPECT_EQ(!c.bNeedsVehicle, c.pxMove->Start(&xMessage)) << c.pxMove->GetName();
+        c.pxMove->Reset();
+    }
+    rxActor.SetLinkedVehicle(7000);
+    for (Case const& c : axCases)   // linked, but the vehicle is gone
+    {
+        EXPECT_EQ(!c.bNeedsVehicle, c.pxMove->Start(&xMessage)) << c.pxMove->GetName();
+        c.pxMove->Reset();
+    }
+    m_xRecorder.m_bSeatVehicle = true;
+    for (Case const& c : axCases)
+    {
+        ASSERT_TRUE(c.pxMove->Start(&xMessage)) << c.pxMove->GetName();
+        EXPECT_EQ(Tolva_Move::kuPositionControlled, c.pxMove->GetPositionControl()) << c.pxMove->GetName();
+        c.pxMove->Reset();
+    }
+
+    // Land: position and facing of the marker over 0.2 s.
+    ASSERT_TRUE(pxLand->Start(&xMessage));
+    ASSERT_NE(nullptr, pxLand->GetOwnPositionInterpolation());
+    EXPECT_EQ(3.0f, pxLand->GetOwnPositionInterpolation()->GetTarget().x);
+    EXPECT_EQ(4.0f, pxLand->GetOwnPositionInterpolation()->GetTarget().z);
+    EXPECT_FLOAT_EQ(0.2f, pxLand->GetOwnPositionInterpolation()->GetDuration());
+    EXPECT_NEAR(1.0f, std::fabs(Tolva_Quat(Tolva_Euler_3(0.0f, fMarkerHeading, 0.0f)).Dot(pxLand->GetOwnOrientationInterpolation()->GetTarget())), 1e-5f);
+    pxLand->Reset();
+    // Jump: turns to the marker only.
+    ASSERT_TRUE(pxJump->Start(&xMessage));
+    EXPECT_EQ(nullptr, pxJump->GetOwnPositionInterpolation());
+    EXPECT_FLOAT_EQ(0.2f, pxJump->GetOwnOrientationInterpolation()->GetDuration());
+    pxJump->Reset();
+    // Stand and side jump hold the actor's own orientation.
+    for (ZT_Move* pxHold : {static_cast<ZT_Move*>(pxStand), static_cast<ZT_Move*>(pxJumpSide)})
+    {
+        ASSERT_TRUE(pxHold->Start(&xMessage));
+        EXPECT_EQ(nullptr, pxHold->GetOwnPositionInterpolation());
+        EXPECT_FLOAT_EQ(0.2f, pxHold->GetOwnOrientationInterpolation()->GetDuration());
+        EXPECT_NEAR(1.0f, std::fabs(xHeld.Dot(pxHold->GetOwnOrientationInterpolation()->GetTarget())), 1e-5f);
+        pxHold->Reset();
+    }
+    // Walk: to the marker at walking speed, turning over 0.25 s; the marker is kept.
+    ASSERT_TRUE(pxWalk->Start(&xMessage));
+    Tolva_MoveData_PositionInterpolation const* const pxWalkBlend = pxWalk->GetOwnPositionInterpolation();
+    ASSERT_NE(nullptr, pxWalkBlend);
+    EXPECT_TRUE(pxWalkBlend->IsSpeedBased());
+    EXPECT_FALSE(pxWalkBlend->IsDurationBased());
+    EXPECT_FLOAT_EQ(ZT_Move_VehiclePassengerDismountWalk::kfWalkSpeed, pxWalkBlend->GetSpeed());
+    EXPECT_FLOAT_EQ(0.25f, pxWalk->GetOwnOrientationInterpolation()->GetDuration());
+    EXPECT_EQ(3.0f, pxWalk->GetExitPosition().x);
+    EXPECT_EQ(4.0f, pxWalk->GetExitPosition().z);
+    pxWalk->Reset();
+    // The seat's own exit leaves the actor in no vehicle.
+    auto* const pxDismount = new ZT_Move_VehiclePassengerDismount(xSystem);
+    pxDismount->Finish();
+    EXPECT_EQ(ZT_Move_VehiclePassengerIdle::kuNoVehicle, rxActor.GetLinkedVehicle());
+    xSystem.Reset();
+    m_axActors.clear();
 }
 
 } // namespace zt_actor_movement_system_test
