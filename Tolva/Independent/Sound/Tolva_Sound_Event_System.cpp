@@ -554,6 +554,11 @@ void Tolva_Sound_Event_System::PrepareEvent(Tolva_Sound_Event const* pxEvent, in
             *piHandle = -1;
         return;
     }
+    if (s_pxPlaceholder)
+    {
+        s_pxPlaceholder->PrepareEvent(pxEvent, piHandle, pxPosition, uGuid);
+        return;
+    }
     if (!piHandle && pxEvent->IsEndlessPlayback())
         return;
     bool const bCull = ShouldCullEvent_Internal(pxEvent, pxPosition, true);
@@ -603,6 +608,12 @@ void Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event const* pxEvent, int* 
 
 void Tolva_Sound_Event_System::PlayPreparedEvent(int iHandle, Tolva_Vector_3 const*)
 {
+    if (s_pxPlaceholder)
+    {
+        if (iHandle != -1)
+            s_pxPlaceholder->PlayPreparedEvent(iHandle);
+        return;
+    }
     if (Tolva_Sound_Event_Instance* const pxInstance = Tolva_Sound_Event_System_Local::At(iHandle))
         pxInstance->Play();
 }
@@ -623,6 +634,8 @@ bool Tolva_Sound_Event_System::IsRangeCulled(int iHandle)
 
 bool Tolva_Sound_Event_System::IsLooping(int iHandle)
 {
+    if (s_pxPlaceholder)
+        return iHandle != -1 && s_pxPlaceholder->IsLooping(iHandle);
     Tolva_Sound_Event_Instance const* const pxInstance = Tolva_Sound_Event_System_Local::At(iHandle);
     return pxInstance && pxInstance->m_bEndless;
 }
@@ -706,6 +719,12 @@ void Tolva_Sound_Event_System::SetVolumeScale(int iHandle, float fScale)
 
 void Tolva_Sound_Event_System::SetPitchScale(int iHandle, float fScale)
 {
+    if (s_pxPlaceholder)
+    {
+        if (iHandle != -1)
+            s_pxPlaceholder->SetPitchScale(iHandle, fScale);
+        return;
+    }
     if (Tolva_Sound_Event_Instance* const pxInstance = Tolva_Sound_Event_System_Local::At(iHandle))
         pxInstance->SetPitchScale(fScale);
 }
@@ -753,7 +772,11 @@ unsigned int Tolva_Sound_Event_System::GetNumActiveVoices()
 int Tolva_Sound_Event_System::CreatePhononInstance(Tolva_Phonon const* pxPhonon)
 {
     using namespace Tolva_Sound_Event_System_Local;
-    if (!pxPhonon || !pxPhonon->m_pxEvent || !S().m_pxHandles)
+    if (!pxPhonon || !pxPhonon->m_pxEvent)
+        return -1;
+    if (s_pxPlaceholder)
+        return s_pxPlaceholder->CreatePhononInstance(pxPhonon);
+    if (!S().m_pxHandles)
         return -1;
     int const iHandle = S().m_pxHandles->AcquireHandle();
     if (Tolva_Sound_Event_Instance* const pxInstance = At(iHandle))
@@ -767,6 +790,12 @@ int Tolva_Sound_Event_System::CreatePhononInstance(Tolva_Phonon const* pxPhonon)
 void Tolva_Sound_Event_System::TriggerPhononInstanceEventPlay(int iHandle, Tolva_Phonon const* pxPhonon)
 {
     using namespace Tolva_Sound_Event_System_Local;
+    if (s_pxPlaceholder)
+    {
+        if (iHandle != -1 && pxPhonon && pxPhonon->m_pxEvent)
+            s_pxPlaceholder->TriggerPhononInstanceEventPlay(iHandle, pxPhonon);
+        return;
+    }
     Tolva_Sound_Event_Instance* const pxInstance = At(iHandle);
     if (!pxInstance || !pxPhonon || !pxPhonon->m_pxEvent)
         return;
