@@ -751,6 +751,8 @@ void Tolva_Sound_Event_Instance::PlayIntroEvent()
 void Tolva_Sound_Event_Instance::PlayMainEvent()
 {
     m_fStartTime = Tolva_Sound_Event_Instance_Local::LocalTime();
+    if (m_uGroupHash && m_bStarted)
+        Tolva_Sound_Event_System::ActiveInstanceRestarted(this);
     m_fFadeLevel = 1.0f;
     int const iType = m_pxEvent->GetPlaybackType();
     if (iType != TOLVA_SOUND_PLAYBACK_SIMULTANEOUS && iType != TOLVA_SOUND_PLAYBACK_VARIABLE)

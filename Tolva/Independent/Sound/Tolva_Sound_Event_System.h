@@ -167,6 +167,9 @@ public:
     static inline float s_fPosDelaySpeedOfSound = 340.0f;
 
 private:
+    friend class Tolva_Sound_Event_Instance;
+    // A counted instance's main event (re)started: its group notes the start time.
+    static void ActiveInstanceRestarted(Tolva_Sound_Event_Instance const* pxInstance);
     static bool ShouldCullEvent_Internal(Tolva_Sound_Event const* pxEvent, Tolva_Vector_3 const* pxPosition, bool bAllowStop);
     static void ReleaseHandle(int iHandle);
     static void StopEverything();
