@@ -658,15 +658,20 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         ASSERT_EQ(pxRun->axSurfaceLines.size(), 1u);
         EXPECT_EQ(pxRun->axSurfaceLines[0], "Surface resistance: 3 surface types");
         EXPECT_EQ(pxRun->axShotLines.size(), pxRun->axWorldLines.size());
-        // Every second also reports the live voices and the top mixer preset.
+        // Every second also reports the live voices and the top mixer preset;
+        // the yard generator's emitter keeps its event instance and voice.
         EXPECT_EQ(pxRun->axSoundLines.size(), pxRun->axWorldLines.size());
         for (std::string const& rxLine : pxRun->axSoundLines)
         {
             int iVoices = -1;
-            unsigned int uPreset = 0;
-            EXPECT_EQ(std::sscanf(rxLine.c_str(), "Sound: %d live voices, top mixer preset 0x%X", &iVoices, &uPreset), 2)
+            unsigned int uPreset = 0, uInstances = 0, uEventVoices = 0;
+            EXPECT_EQ(std::sscanf(rxLine.c_str(), "Sound: %d live voices, top mixer preset 0x%X, %u event instances, %u event voices",
+                                  &iVoices, &uPreset, &uInstances, &uEventVoices),
+                      4)
                 << rxLine;
             EXPECT_GE(iVoices, 0) << rxLine;
+            EXPECT_GT(uInstances, 0u) << rxLine;
+            EXPECT_GT(uEventVoices, 0u) << rxLine;
         }
         unsigned int uFiring = 0;
         for (std::string const& rxLine : pxRun->axShotLines)

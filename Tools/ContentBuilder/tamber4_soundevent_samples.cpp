@@ -1,9 +1,17 @@
 #include "Tools/ContentBuilder/tamber4_soundevent_samples.h"
 
+#include "StandIn/AudioToolbox/AT_AudioFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SoundEvent.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace Tamber4_SoundEventSamples
 {
@@ -30,6 +38,33 @@ void Write(Tolva_Chunk_Stream& rxOut)
     xLoop.m_fFadeInTime = 0.5f;
     xLoop.m_uMaxInstances = 2;
     Tolva_Chunk_SoundEvent_Event::Create(rxOut, kszGeneratorLoop, xLoop, "sfx");
+}
+
+void WriteLevel(Tolva_Chunk_Stream& rxOut)
+{
+    // The two waves: a rising start-up and the looping hum.
+    for (int iWave = 0; iWave < 2; ++iWave)
+    {
+        std::vector<int16_t> aiSamples(iWave == 0 ? 11025 : 4410);
+        for (size_t i = 0; i < aiSamples.size(); ++i)
+            aiSamples[i] = int16_t(4000.0 * std::sin(double(i) * (iWave == 0 ? 0.00001 * double(i) : 0.0285)));
+        std::vector<uint8_t> const aucFile = AT::StandIn_WriteIMA4CAF(aiSamples.data(), aiSamples.size(), 22050.0);
+        Tolva_Chunk_ResourceFile::Create(rxOut, Tolva_Chunk_ResourceFile::RESOURCE_WAVE, 0, iWave == 0 ? 0u : 1u,
+                                         iWave == 0 ? "yard_generator_start.wav" : "yard_generator_hum.wav", aucFile.data(),
+                                         static_cast<unsigned int>(aucFile.size()));
+    }
+    Write(rxOut);
+    Tolva_Sound_Event xLoop(Tolva_GetHashID(kszGeneratorLoop));
+    xLoop.m_bEndless = true;
+    Tolva_Phonon xGenerator(kuGeneratorPhonon);
+    xGenerator.Initialise();
+    xGenerator.m_pxEvent = &xLoop;
+    xGenerator.m_uFlags = Tolva_Phonon::FLAG_ACTIVE_AT_LOAD;
+    xGenerator.m_fInnerRadius = 5.0f;
+    xGenerator.m_fOuterRadius = 40.0f;
+    xGenerator.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 10.0f);
+    Tolva_Phonon const* const apxPhonons[1] = {&xGenerator};
+    Tolva_Chunk_SoundEvent_Phonon::Create(rxOut, apxPhonons, 1);
 }
 
 int Check()

@@ -69,13 +69,15 @@ void Tolva_Audio_PSA_EventInstance_SoundEvent::Apply(float fValue)
         xPosition = Tolva_Audio_System::GetListener(0)->GetPosition();
         pxAt = &xPosition;
     }
-    // The scales are set before the sound starts.
-    m_pxChannelInstance->ApplyVariables(fValue, &xTarget);
     int iHandle = -1;
-    Tolva_Sound_Event_System::PlayEvent(pxEvent, &iHandle, pxAt, xTarget.m_fVolumeScale, 999u, xTarget.m_fPitchScale);
+    Tolva_Sound_Event_System::PrepareEvent(pxEvent, &iHandle, pxAt, 999u);
     if (iHandle == -1)
         return;
-    if (pxEvent->IsEndlessPlayback())
+    // The scales are set before the sound starts.
+    xTarget.m_iHandle = iHandle;
+    m_pxChannelInstance->ApplyVariables(fValue, &xTarget);
+    Tolva_Sound_Event_System::PlayPreparedEvent(iHandle, nullptr);
+    if (Tolva_Sound_Event_System::IsLooping(iHandle))
         m_iHandle = iHandle;
     else
         Tolva_Sound_Event_System::FinishedWithHandle(iHandle);
@@ -117,10 +119,9 @@ void Tolva_Audio_PSA_ChannelInstance::ApplyVariables(float fParameter, Tolva_Aud
         float const fValue = rxVariable->m_xCurve.Evaluate(fParameter);
         if (rxVariable->m_eKind == Tolva_Audio_PSA_Variable::KIND_PITCH)
         {
-            // A playing instance's pitch is set through the sound event
-            // system's pitch entry point (not there yet): only a starting
-            // sound takes it.
             pxTarget->m_fPitchScale = fValue;
+            if (pxTarget->m_iHandle != -1)
+                Tolva_Sound_Event_System::SetPitchScale(pxTarget->m_iHandle, fValue);
             continue;
         }
         float fFactor = 1.0f;

@@ -185,8 +185,7 @@ void Tolva_Phonon::SetPosition(Tolva_Vector_3 const& xPosition)
 void Tolva_Phonon::CreateSound()
 {
     m_fLastTriggerTime = Tolva_Phonon_Local::Now();
-    Tolva_Sound_Event_System::FinishedWithHandle(m_iSoundHandle);
-    Tolva_Sound_Event_System::PlayEvent(m_pxEvent, &m_iSoundHandle, &m_xPosition, m_fVolumeScale, m_uGuid, 1.0f);
+    m_iSoundHandle = Tolva_Sound_Event_System::CreatePhononInstance(this);
 }
 
 void Tolva_Phonon::DestroySound(bool bPlayOutro, bool bImmediate)
@@ -313,7 +312,11 @@ void Tolva_Phonon_Handler::UpdatePhonon(unsigned int uGuid, Tolva_Phonon& rx)
         }
         if (bTrigger)
         {
-            rx.CreateSound();
+            // The instance plays the phonon's event with its position,
+            // volume scale, range shape and clip volume.
+            if (rx.m_iSoundHandle == -1)
+                rx.CreateSound();
+            Tolva_Sound_Event_System::TriggerPhononInstanceEventPlay(rx.m_iSoundHandle, &rx);
             rx.m_bTriggerPending = false;
             rx.m_bRearmed = false;
         }

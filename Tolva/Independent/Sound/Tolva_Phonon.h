@@ -61,7 +61,8 @@ public:
     void Restart();
     // Moves the phonon and its sound.
     void SetPosition(Tolva_Vector_3 const& xPosition);
-    // Starts the event's instance at the phonon (last trigger time now).
+    // Takes the phonon's sound-event instance (last trigger time now); the
+    // update starts it.
     void CreateSound();
     void DestroySound(bool bPlayOutro, bool bImmediate);
     bool IsPlaying() const;

@@ -254,15 +254,16 @@ void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSampl
     {
         m_ucFlags |= FLAG_POSITIONAL;
         pxVoice->SetPos(pxPhonon->m_xPosition);
-        if (pxPhonon->m_xOuterHalfExtents.MagnitudeSqd() > 0.0f)
-            pxVoice->SetCuboid(pxPhonon->m_xInnerHalfExtents, pxPhonon->m_xOuterHalfExtents, pxPhonon->m_xOrientation);
+        unsigned int const uShape = pxPhonon->m_uFlags;
+        if (uShape & Tolva_Phonon::FLAG_BOX)
+            pxVoice->SetCuboid(pxPhonon->m_xInnerHalfExtents, pxPhonon->m_xOuterHalfExtents,
+                               (uShape & Tolva_Phonon::FLAG_ORIENTED) ? pxPhonon->m_xOrientation : Tolva_Quat());
         else
             pxVoice->SetRadii(pxPhonon->m_fInnerRadius, pxPhonon->m_fOuterRadius);
-        if (pxPhonon->m_pxClipVolume)
-        {
-            pxVoice->SetClipVolume(pxPhonon->m_pxClipVolume.get());
-            pxVoice->SetClipFadeRange(pxPhonon->m_fClipFadeRange);
-        }
+        bool const bClip = (uShape & Tolva_Phonon::FLAG_CLIP) && pxPhonon->m_pxClipVolume;
+        pxVoice->SetClipVolume(bClip ? pxPhonon->m_pxClipVolume.get() : nullptr);
+        pxVoice->SetInvertClipVolume(bClip && (uShape & Tolva_Phonon::FLAG_INVERT_CLIP));
+        pxVoice->SetClipFadeRange(bClip ? pxPhonon->m_fClipFadeRange : 0.0f);
     }
     else if (m_pxInstance->HasPosition())
     {
@@ -750,6 +751,8 @@ void Tolva_Sound_Event_Instance::PlayIntroEvent()
 void Tolva_Sound_Event_Instance::PlayMainEvent()
 {
     m_fStartTime = Tolva_Sound_Event_Instance_Local::LocalTime();
+    if (m_uGroupHash && m_bStarted)
+        Tolva_Sound_Event_System::ActiveInstanceRestarted(this);
     m_fFadeLevel = 1.0f;
     int const iType = m_pxEvent->GetPlaybackType();
     if (iType != TOLVA_SOUND_PLAYBACK_SIMULTANEOUS && iType != TOLVA_SOUND_PLAYBACK_VARIABLE)

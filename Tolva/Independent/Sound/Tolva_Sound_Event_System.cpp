@@ -23,23 +23,39 @@ constexpr unsigned int kuGroupNodes = 128;
 constexpr unsigned int kuGroupMembers = 32;
 constexpr float kfFar = 1e30f;
 
-// The instances counted per instance group.
+// The instances counted per instance group, with their start times side by
+// side (the oldest is looked for without visiting every member).
 struct InstanceGroup
 {
     unsigned int m_uCount = 0;
     Tolva_Sound_Event_Instance const* m_apxMembers[kuGroupMembers] = {};
+    float m_afStart[kuGroupMembers] = {};
 
     void Add(Tolva_Sound_Event_Instance const* pxInstance)
     {
         if (m_uCount < kuGroupMembers)
+        {
+            m_afStart[m_uCount] = pxInstance->GetStartTime();
             m_apxMembers[m_uCount++] = pxInstance;
+        }
     }
     void Remove(Tolva_Sound_Event_Instance const* pxInstance)
     {
         for (unsigned int u = 0; u < m_uCount; ++u)
             if (m_apxMembers[u] == pxInstance)
             {
-                m_apxMembers[u] = m_apxMembers[--m_uCount];
+                --m_uCount;
+                m_apxMembers[u] = m_apxMembers[m_uCount];
+                m_afStart[u] = m_afStart[m_uCount];
+                return;
+            }
+    }
+    void Restarted(Tolva_Sound_Event_Instance const* pxInstance)
+    {
+        for (unsigned int u = 0; u < m_uCount; ++u)
+            if (m_apxMembers[u] == pxInstance)
+            {
+                m_afStart[u] = pxInstance->GetStartTime();
                 return;
             }
     }
@@ -441,17 +457,21 @@ Tolva_Sound_Event_Instance* Tolva_Sound_Event_System::GetOldestStoppableInstance
     InstanceGroup const* const pxGroup = S().m_xGroups.Find(uGroupHash);
     if (!pxGroup)
         return nullptr;
-    Tolva_Sound_Event_Instance const* pxBest = nullptr;
-    // ShouldAllowCulling, with the clock read once.
+    // ShouldAllowCulling, with the clock read once; the earliest start, the
+    // first member on a tie.
     float const fNow = Tolva_Timers::GetLocalUnscaledTime();
+    int iBest = -1;
+    float fBest = 0.0f;
     for (unsigned int u = 0; u < pxGroup->m_uCount; ++u)
     {
-        Tolva_Sound_Event_Instance const* const pxMember = pxGroup->m_apxMembers[u];
-        float const fStart = pxMember->GetStartTime();
-        if (fNow - fStart > 0.1f && (!pxBest || fStart < pxBest->GetStartTime()))
-            pxBest = pxMember;
+        float const fStart = pxGroup->m_afStart[u];
+        if (fNow - fStart > 0.1f && (iBest < 0 || fStart < fBest))
+        {
+            iBest = static_cast<int>(u);
+            fBest = fStart;
+        }
     }
-    return const_cast<Tolva_Sound_Event_Instance*>(pxBest);
+    return iBest < 0 ? nullptr : const_cast<Tolva_Sound_Event_Instance*>(pxGroup->m_apxMembers[iBest]);
 }
 
 Tolva_Sound_Event_Instance* Tolva_Sound_Event_System::GetFarthestStoppableInstance(unsigned int uGroupHash)
@@ -524,6 +544,15 @@ void Tolva_Sound_Event_System::AddToActiveInstanceCount(Tolva_Sound_Event_Instan
         pxGroup->Add(pxInstance);
 }
 
+void Tolva_Sound_Event_System::ActiveInstanceRestarted(Tolva_Sound_Event_Instance const* pxInstance)
+{
+    using namespace Tolva_Sound_Event_System_Local;
+    if (!pxInstance)
+        return;
+    if (InstanceGroup* const pxGroup = S().m_xGroups.Find(pxInstance->GetGroupHash()))
+        pxGroup->Restarted(pxInstance);
+}
+
 void Tolva_Sound_Event_System::RemoveFromActiveInstanceCount(Tolva_Sound_Event_Instance const* pxInstance)
 {
     using namespace Tolva_Sound_Event_System_Local;
@@ -552,6 +581,11 @@ void Tolva_Sound_Event_System::PrepareEvent(Tolva_Sound_Event const* pxEvent, in
     {
         if (piHandle)
             *piHandle = -1;
+        return;
+    }
+    if (s_pxPlaceholder)
+    {
+        s_pxPlaceholder->PrepareEvent(pxEvent, piHandle, pxPosition, uGuid);
         return;
     }
     if (!piHandle && pxEvent->IsEndlessPlayback())
@@ -603,6 +637,12 @@ void Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event const* pxEvent, int* 
 
 void Tolva_Sound_Event_System::PlayPreparedEvent(int iHandle, Tolva_Vector_3 const*)
 {
+    if (s_pxPlaceholder)
+    {
+        if (iHandle != -1)
+            s_pxPlaceholder->PlayPreparedEvent(iHandle);
+        return;
+    }
     if (Tolva_Sound_Event_Instance* const pxInstance = Tolva_Sound_Event_System_Local::At(iHandle))
         pxInstance->Play();
 }
@@ -623,6 +663,8 @@ bool Tolva_Sound_Event_System::IsRangeCulled(int iHandle)
 
 bool Tolva_Sound_Event_System::IsLooping(int iHandle)
 {
+    if (s_pxPlaceholder)
+        return iHandle != -1 && s_pxPlaceholder->IsLooping(iHandle);
     Tolva_Sound_Event_Instance const* const pxInstance = Tolva_Sound_Event_System_Local::At(iHandle);
     return pxInstance && pxInstance->m_bEndless;
 }
@@ -706,6 +748,12 @@ void Tolva_Sound_Event_System::SetVolumeScale(int iHandle, float fScale)
 
 void Tolva_Sound_Event_System::SetPitchScale(int iHandle, float fScale)
 {
+    if (s_pxPlaceholder)
+    {
+        if (iHandle != -1)
+            s_pxPlaceholder->SetPitchScale(iHandle, fScale);
+        return;
+    }
     if (Tolva_Sound_Event_Instance* const pxInstance = Tolva_Sound_Event_System_Local::At(iHandle))
         pxInstance->SetPitchScale(fScale);
 }
@@ -753,7 +801,11 @@ unsigned int Tolva_Sound_Event_System::GetNumActiveVoices()
 int Tolva_Sound_Event_System::CreatePhononInstance(Tolva_Phonon const* pxPhonon)
 {
     using namespace Tolva_Sound_Event_System_Local;
-    if (!pxPhonon || !pxPhonon->m_pxEvent || !S().m_pxHandles)
+    if (!pxPhonon || !pxPhonon->m_pxEvent)
+        return -1;
+    if (s_pxPlaceholder)
+        return s_pxPlaceholder->CreatePhononInstance(pxPhonon);
+    if (!S().m_pxHandles)
         return -1;
     int const iHandle = S().m_pxHandles->AcquireHandle();
     if (Tolva_Sound_Event_Instance* const pxInstance = At(iHandle))
@@ -767,6 +819,12 @@ int Tolva_Sound_Event_System::CreatePhononInstance(Tolva_Phonon const* pxPhonon)
 void Tolva_Sound_Event_System::TriggerPhononInstanceEventPlay(int iHandle, Tolva_Phonon const* pxPhonon)
 {
     using namespace Tolva_Sound_Event_System_Local;
+    if (s_pxPlaceholder)
+    {
+        if (iHandle != -1 && pxPhonon && pxPhonon->m_pxEvent)
+            s_pxPlaceholder->TriggerPhononInstanceEventPlay(iHandle, pxPhonon);
+        return;
+    }
     Tolva_Sound_Event_Instance* const pxInstance = At(iHandle);
     if (!pxInstance || !pxPhonon || !pxPhonon->m_pxEvent)
         return;

@@ -54,6 +54,17 @@ public:
         virtual void SetPosition(int, Tolva_Vector_3 const&) {}
         virtual void SetVolumeScale(int, float) {}
         virtual float GetVolumeScale(int) { return 1.0f; }
+        virtual void SetPitchScale(int, float) {}
+        // Preparing hands out nothing unless a recorder does.
+        virtual void PrepareEvent(Tolva_Sound_Event const*, int* piHandle, Tolva_Vector_3 const*, unsigned int)
+        {
+            if (piHandle)
+                *piHandle = -1;
+        }
+        virtual void PlayPreparedEvent(int) {}
+        virtual bool IsLooping(int) { return false; }
+        virtual int CreatePhononInstance(Tolva_Phonon const*) { return -1; }
+        virtual void TriggerPhononInstanceEventPlay(int, Tolva_Phonon const*) {}
     };
     static Placeholder* s_pxPlaceholder;
 
@@ -156,6 +167,9 @@ public:
     static inline float s_fPosDelaySpeedOfSound = 340.0f;
 
 private:
+    friend class Tolva_Sound_Event_Instance;
+    // A counted instance's main event (re)started: its group notes the start time.
+    static void ActiveInstanceRestarted(Tolva_Sound_Event_Instance const* pxInstance);
     static bool ShouldCullEvent_Internal(Tolva_Sound_Event const* pxEvent, Tolva_Vector_3 const* pxPosition, bool bAllowStop);
     static void ReleaseHandle(int iHandle);
     static void StopEverything();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -32,6 +33,24 @@ public:
             m_xPlaying.insert(*piHandle);
         }
     }
+    // A prepared sound takes its scales, then plays.
+    void PrepareEvent(Tolva_Sound_Event const* pxEvent, int* piHandle, Tolva_Vector_3 const* pxPosition, unsigned int) override
+    {
+        *piHandle = ++m_iNext;
+        m_xPrepared[*piHandle] = {pxEvent->GetHash(), 1.0f, 1.0f, pxPosition != nullptr};
+        if (pxEvent->IsEndlessPlayback())
+            m_xLooping.insert(*piHandle);
+    }
+    void PlayPreparedEvent(int iHandle) override
+    {
+        auto const it = m_xPrepared.find(iHandle);
+        if (it == m_xPrepared.end())
+            return;
+        m_xPlays.push_back(it->second);
+        m_xPrepared.erase(it);
+        m_xPlaying.insert(iHandle);
+    }
+    bool IsLooping(int iHandle) override { return m_xLooping.count(iHandle) != 0; }
     bool IsPlaying(int iHandle) override { return m_xPlaying.count(iHandle) != 0; }
     void Release(int) override {}
     void Stop(int iHandle, float fFade, bool bOutro) override
@@ -39,9 +58,23 @@ public:
         m_xStops.push_back({static_cast<unsigned int>(iHandle), fFade, 0.0f, bOutro});
         m_xPlaying.erase(iHandle);
     }
-    void SetVolumeScale(int, float fScale) override { m_fLastVolume = fScale; }
+    void SetVolumeScale(int iHandle, float fScale) override
+    {
+        m_fLastVolume = fScale;
+        if (m_xPrepared.count(iHandle))
+            m_xPrepared[iHandle].fVolume = fScale;
+    }
+    void SetPitchScale(int iHandle, float fScale) override
+    {
+        m_xPitches.push_back({static_cast<unsigned int>(iHandle), 0.0f, fScale, false});
+        if (m_xPrepared.count(iHandle))
+            m_xPrepared[iHandle].fPitch = fScale;
+    }
 
     std::vector<Play> m_xPlays;
+    std::vector<Play> m_xPitches; // handle, -, pitch, -
+    std::map<int, Play> m_xPrepared;
+    std::set<int> m_xLooping;
     std::vector<Play> m_xStops; // handle, fade, -, outro
     std::set<int> m_xPlaying;
     int m_iNext = 0;
@@ -217,5 +250,42 @@ TEST_F(Tolva_Audio_PSA_SystemTest, ReplayDelayAndLoopingSounds)
     EXPECT_NE(pxCopy, nullptr);
     EXPECT_EQ(Tolva_Audio_PSA_System::GetNumInstances(), 0u);
     EXPECT_EQ(Tolva_Audio_PSA_System::CreateInstance(0xDEADu), nullptr);
+}
+} // namespace tolva_audio_psa_test
+
+namespace tolva_audio_psa_test
+{
+// A kept loop follows the pitch and volume curves while it plays; a one-shot
+// takes them once, before it starts.
+TEST_F(Tolva_Audio_PSA_SystemTest, AKeptLoopTakesLaterPitchAndVolume)
+{
+    Tolva_Audio_PSA_Preset& rxPreset = Preset();
+    AddEvent(*rxPreset.m_apxChannels[0], 0, "psa_test_loop", 0.0f, 1.0f);
+    AddEvent(*rxPreset.m_apxChannels[0], 1, "psa_test_once", 0.0f, 1.0f)->m_fReplayDelay = 5.0f;
+    auto& rxChannel = *rxPreset.m_apxChannels[0];
+    rxChannel.m_apxVariables[0] = Tolva_Audio_PSA_Variable::Create(Tolva_GetHashID("Tolva_Audio_PSA_Variable_Pitch"));
+    rxChannel.m_apxVariables[0]->m_xCurve.AddControlPoint(0.0f, 1.0f);
+    rxChannel.m_apxVariables[0]->m_xCurve.AddControlPoint(1.0f, 2.0f);
+    rxChannel.m_apxVariables[1] = Tolva_Audio_PSA_Variable::Create(Tolva_GetHashID("Tolva_Audio_PSA_Variable_Amplitude"));
+    rxChannel.m_apxVariables[1]->m_xCurve.AddControlPoint(0.0f, 0.0f);
+    rxChannel.m_apxVariables[1]->m_xCurve.AddControlPoint(1.0f, 1.0f);
+    Tolva_Audio_PSA_Instance* pxInstance = Tolva_Audio_PSA_System::CreateInstance(kuPreset);
+    ASSERT_NE(pxInstance, nullptr);
+    pxInstance->SetParameter(0.5f);
+    ASSERT_EQ(m_xEvents.m_xPlays.size(), 2u);
+    EXPECT_NEAR(m_xEvents.m_xPlays[0].fPitch, 1.5f, 1e-5f);
+    EXPECT_NEAR(m_xEvents.m_xPlays[0].fVolume, 0.5f, 1e-5f);
+    EXPECT_NEAR(m_xEvents.m_xPlays[1].fPitch, 1.5f, 1e-5f);
+    int const iLoop = pxInstance->GetChannelInstance(0)->GetEventInstance(0)->GetHandle();
+    ASSERT_NE(iLoop, -1);
+    EXPECT_EQ(pxInstance->GetChannelInstance(0)->GetEventInstance(1)->GetHandle(), -1);  // the one-shot is let go
+
+    m_xEvents.m_xPitches.clear();
+    pxInstance->SetParameter(0.75f);
+    EXPECT_EQ(m_xEvents.m_xPlays.size(), 2u);  // nothing new starts
+    ASSERT_EQ(m_xEvents.m_xPitches.size(), 1u);
+    EXPECT_EQ(static_cast<int>(m_xEvents.m_xPitches[0].uEvent), iLoop);
+    EXPECT_NEAR(m_xEvents.m_xPitches[0].fPitch, 1.75f, 1e-5f);
+    EXPECT_NEAR(m_xEvents.m_fLastVolume, 0.75f, 1e-5f);
 }
 } // namespace tolva_audio_psa_test

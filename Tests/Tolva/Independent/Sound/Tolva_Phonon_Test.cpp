@@ -39,6 +39,14 @@ public:
             m_xPlaying.insert(*piHandle);
         }
     }
+    // An emitter's handle is taken first and starts on its trigger.
+    int CreatePhononInstance(Tolva_Phonon const*) override { return ++m_iNext; }
+    void TriggerPhononInstanceEventPlay(int iHandle, Tolva_Phonon const* pxPhonon) override
+    {
+        ++m_iPlays;
+        m_xLastPosition = pxPhonon->m_xPosition;
+        m_xPlaying.insert(iHandle);
+    }
     bool IsPlaying(int iHandle) override { return m_xPlaying.count(iHandle) != 0; }
     void Release(int iHandle) override { m_xPlaying.erase(iHandle); }
     void Stop(int iHandle, float fFade, bool bOutro) override

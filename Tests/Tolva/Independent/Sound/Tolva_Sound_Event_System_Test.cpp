@@ -647,6 +647,117 @@ TEST_F(Tolva_Sound_Event_SystemTest, OutrosDurationsRepeatsAndEmitters)
     Tolva_Sound_Event_System::Stop(iEmitter, 0.0f, false);
     EXPECT_EQ(m_xVoices.Find(Tolva_GetHashID("Rules.LoopWave")), nullptr);
 }
+// Prepared plays: a null event or a culled play writes -1, a prepared
+// instance holds a handle but no voice until it is played; pitch changes
+// reach a playing instance's voices.
+TEST_F(Tolva_Sound_Event_SystemTest, PreparedPlaysAndPitchChanges)
+{
+    Tolva_Sound_Event* const pxEvent = Event("Prepared.Event", {Sample("Prepared.Wave", true)});
+    Tolva_Sound_Event* const pxLoop = Event("Prepared.Loop", {Sample("Prepared.LoopWave", true)});
+    pxLoop->m_bEndless = true;
+    Tolva_Sound_Event_System::SetSoundRegistry(&Registry, false);
+    unsigned int uInUse = 0, uMaximum = 0;
+
+    int iHandle = 5;
+    Tolva_Sound_Event_System::PrepareEvent(nullptr, &iHandle, nullptr, 999u);
+    EXPECT_EQ(iHandle, -1);
+    Tolva_Sound_Event_System::PrepareEvent(pxLoop, nullptr, nullptr, 999u);  // an endless one nobody holds
+    Tolva_Sound_Event_System::GetActiveEvents(uInUse, uMaximum);
+    EXPECT_EQ(uInUse, 0u);
+    Tolva_Vector_3 const xFar(500.0f, 0.0f, 0.0f);
+    pxEvent->m_fMaxOuterRadius = 10.0f;
+    iHandle = 5;
+    Tolva_Sound_Event_System::PrepareEvent(pxEvent, &iHandle, &xFar, 999u);
+    EXPECT_EQ(iHandle, -1);  // out of range: culled
+
+    Tolva_Vector_3 const xNear(2.0f, 0.0f, 0.0f);
+    Tolva_Sound_Event_System::PrepareEvent(pxEvent, &iHandle, &xNear, 42u);
+    ASSERT_NE(iHandle, -1);
+    ASSERT_EQ(g_xReports.size(), 1u);
+    EXPECT_EQ(g_xReports[0].m_uGuid, 42u);
+    EXPECT_FALSE(Tolva_Sound_Event_System::IsPlaying(iHandle));
+    EXPECT_EQ(m_xVoices.CountLive(), 0u);
+    Tolva_Sound_Event_System::SetPitchScale(iHandle, 2.0f);
+    Tolva_Sound_Event_System::PlayPreparedEvent(-1, nullptr);
+    Tolva_Sound_Event_System::PlayPreparedEvent(iHandle, nullptr);
+    EXPECT_TRUE(Tolva_Sound_Event_System::IsPlaying(iHandle));
+    EXPECT_FALSE(Tolva_Sound_Event_System::IsLooping(iHandle));
+    FakeVoice* const pxVoice = m_xVoices.Find(Tolva_GetHashID("Prepared.Wave"));
+    ASSERT_NE(pxVoice, nullptr);
+    EXPECT_EQ(pxVoice->GetPosition(), xNear);
+    float const fAtTwo = pxVoice->RawPitch();
+    EXPECT_GT(fAtTwo, 0.0f);
+    Tolva_Sound_Event_System::SetPitchScale(iHandle, 0.5f);
+    EXPECT_FLOAT_EQ(Tolva_Sound_Event_System::GetPitchScale(iHandle), 0.5f);
+    EXPECT_FLOAT_EQ(pxVoice->RawPitch(), fAtTwo * 0.25f);
+    Frame();
+    EXPECT_FLOAT_EQ(pxVoice->RawPitch(), fAtTwo * 0.25f);  // kept by the update
+    Tolva_Sound_Event_System::SetPitchScale(-1, 3.0f);
+    EXPECT_EQ(Tolva_Sound_Event_System::GetPitchScale(-1), 1.0f);
+    Tolva_Sound_Event_System::Stop(iHandle, 0.0f, false);
+
+    int iLoop = -1;
+    Tolva_Sound_Event_System::PrepareEvent(pxLoop, &iLoop, nullptr, 999u);
+    Tolva_Sound_Event_System::PlayPreparedEvent(iLoop, nullptr);
+    EXPECT_TRUE(Tolva_Sound_Event_System::IsLooping(iLoop));
+    Tolva_Sound_Event_System::Stop(iLoop, 0.0f, false);
+}
+
+// A phonon's instance takes the phonon's range shape and, when it clips, its
+// clip volume, inversion and fade range.
+TEST_F(Tolva_Sound_Event_SystemTest, APhononHandsItsShapeAndClipVolumeToItsVoice)
+{
+    Tolva_Sound_Event* const pxLoop = Event("Shape.Loop", {Sample("Shape.Wave", true)});
+    pxLoop->m_bEndless = true;
+    float const fHalf = 0.5f * 0.785398163f;
+    Tolva_Quat const xTurn(0.0f, std::sin(fHalf), 0.0f, std::cos(fHalf));
+    struct Case
+    {
+        char const* m_szName;
+        unsigned int m_uFlags;
+        unsigned int m_uShape;  // the voice's: 1 for a sphere, 2 for a box
+        bool m_bTurned, m_bClipped, m_bInverted;
+    } const axCases[] = {
+        {"sphere", 0u, 1u, false, false, false},
+        {"box", Tolva_Phonon::FLAG_BOX, 2u, false, false, false},
+        {"turned box", Tolva_Phonon::FLAG_BOX | Tolva_Phonon::FLAG_ORIENTED, 2u, true, false, false},
+        {"clipped", Tolva_Phonon::FLAG_CLIP, 1u, false, true, false},
+        {"inverted", Tolva_Phonon::FLAG_CLIP | Tolva_Phonon::FLAG_INVERT_CLIP, 1u, false, true, true},
+        {"inversion alone", Tolva_Phonon::FLAG_INVERT_CLIP, 1u, false, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Phonon xPhonon(77u);
+        xPhonon.Initialise();
+        xPhonon.m_pxEvent = pxLoop;
+        xPhonon.m_uFlags = rxCase.m_uFlags;
+        xPhonon.m_xPosition = Tolva_Vector_3(2.0f, 0.0f, 0.0f);
+        xPhonon.m_fInnerRadius = 1.0f;
+        xPhonon.m_fOuterRadius = 8.0f;
+        xPhonon.m_xInnerHalfExtents = Tolva_Vector_3(1.0f, 1.0f, 1.0f);
+        xPhonon.m_xOuterHalfExtents = Tolva_Vector_3(4.0f, 2.0f, 3.0f);
+        xPhonon.m_xOrientation = xTurn;
+        xPhonon.m_fClipFadeRange = 1.5f;
+        int iHandle = Tolva_Sound_Event_System::CreatePhononInstance(&xPhonon);
+        Tolva_Sound_Event_System::TriggerPhononInstanceEventPlay(iHandle, &xPhonon);
+        FakeVoice* const pxVoice = m_xVoices.Find(Tolva_GetHashID("Shape.Wave"));
+        ASSERT_NE(pxVoice, nullptr) << rxCase.m_szName;
+        EXPECT_EQ(pxVoice->Shape(), rxCase.m_uShape) << rxCase.m_szName;
+        if (rxCase.m_uShape == 2u)
+        {
+            EXPECT_EQ(pxVoice->OuterExtents(), xPhonon.m_xOuterHalfExtents) << rxCase.m_szName;
+            EXPECT_EQ(pxVoice->InverseOrientation().y != 0.0f, rxCase.m_bTurned) << rxCase.m_szName;
+        }
+        else
+            EXPECT_EQ(pxVoice->OuterRadius(), 8.0f) << rxCase.m_szName;
+        EXPECT_EQ(pxVoice->ClipVolume(), rxCase.m_bClipped ? xPhonon.m_pxClipVolume.get() : nullptr) << rxCase.m_szName;
+        EXPECT_EQ(pxVoice->ClipInverted(), rxCase.m_bInverted) << rxCase.m_szName;
+        EXPECT_EQ(pxVoice->ClipFadeRange(), rxCase.m_bClipped ? 1.5f : 0.0f) << rxCase.m_szName;
+        Tolva_Sound_Event_System::Stop(iHandle, 0.0f, false);
+        xPhonon.Shutdown();
+    }
+}
+
 TEST_F(Tolva_Sound_Event_SystemTest, TheEventsMixerPresetIsQueuedWhileItPlays)
 {
     Tolva_Sound_Mixer_System::Initialise();

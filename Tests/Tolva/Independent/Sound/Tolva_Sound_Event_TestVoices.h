@@ -22,6 +22,15 @@ public:
     void FadeIn(float) override {}
     void FadeOut(float) override {}
     unsigned int GetNumChannels() const override { return 1; }
+    // What the controllers set up.
+    float RawPitch() const { return m_fPitch; }
+    unsigned int Shape() const { return m_uShape; }
+    float OuterRadius() const { return m_fOuterRadius; }
+    Tolva_Vector_3 const& OuterExtents() const { return m_xOuterExtents; }
+    Tolva_Quat const& InverseOrientation() const { return m_xInverseOrientation; }
+    Tolva_VolumeGroup const* ClipVolume() const { return m_pxClipVolume; }
+    bool ClipInverted() const { return m_bInvertClipVolume; }
+    float ClipFadeRange() const { return m_fClipFadeRange; }
 
     bool m_bInUse = false;
     bool m_bStarted = false;
