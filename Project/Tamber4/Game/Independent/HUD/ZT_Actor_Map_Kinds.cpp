@@ -63,21 +63,17 @@ ZT_ClientEntity_Vehicle* AsVehicle(ZT_ClientEntity_PhysicalObject* pxObject)
     return rucKnown == 2 ? static_cast<ZT_ClientEntity_Vehicle*>(pxObject) : nullptr;
 }
 
-ZT_ClientEntity_Vehicle* FindVehicle(unsigned int uGuid)
-{
-    return AsVehicle(ZT_ClientEntity_PhysicalObject::GetList().FindEntity(uGuid, true));
-}
+ZT_ClientEntity_Vehicle* FindVehicle(unsigned int uGuid) { return ZT_ClientEntity_Vehicle::Find(uGuid); }
 
-// Walks every client vehicle (the physical-object list, vehicles picked out).
+// Walks every client vehicle (the vehicles' own list; rauGuids is the
+// caller's scratch, so the walk allocates nothing once it has grown).
 template <class F>
-void ForEachVehicle(F&& rxF)
+void ForEachVehicle(std::vector<unsigned int>& rauGuids, F&& rxF)
 {
-    Tolva_Classified_List<ZT_ClientEntity_PhysicalObject>& rxList = ZT_ClientEntity_PhysicalObject::GetList();
-    rxList.StartIteration();
-    for (Tolva_Classified_List_It<ZT_ClientEntity_PhysicalObject> xIt(rxList, true); xIt.GetCurrent(); xIt.Next())
-        if (ZT_ClientEntity_Vehicle* const pxVehicle = AsVehicle(xIt.GetCurrent()))
+    ZT_ClientEntity_Vehicle::ListGuids(rauGuids);
+    for (unsigned int const uGuid : rauGuids)
+        if (ZT_ClientEntity_Vehicle* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid))
             rxF(*pxVehicle);
-    rxList.FinishIteration();
 }
 
 template <class T, class F>
@@ -305,7 +301,7 @@ void ZT_Actor_Map::BuildVehicleList()
         if (pxDot)
             m_xGuidScratch.push_back(pxDot->m_uGuid);
     std::sort(m_xGuidScratch.begin(), m_xGuidScratch.end());
-    ForEachVehicle([&](ZT_ClientEntity_Vehicle& rxVehicle) {
+    ForEachVehicle(m_xVehicleGuidScratch, [&](ZT_ClientEntity_Vehicle& rxVehicle) {
         if (!IsValidVehicle(&rxVehicle, xPlayer) ||
             std::binary_search(m_xGuidScratch.begin(), m_xGuidScratch.end(), rxVehicle.GetGuid()))
             return;
