@@ -280,7 +280,6 @@ protected:
 
     // Scratch for the builds' searches (kept to spare a per-frame allocation).
     std::vector<unsigned int> m_xGuidScratch;
-    std::vector<unsigned int> m_xVehicleGuidScratch;
 
 private:
     void ClearShowFlags();

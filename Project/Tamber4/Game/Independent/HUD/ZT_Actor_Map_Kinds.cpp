@@ -65,15 +65,12 @@ ZT_ClientEntity_Vehicle* AsVehicle(ZT_ClientEntity_PhysicalObject* pxObject)
 
 ZT_ClientEntity_Vehicle* FindVehicle(unsigned int uGuid) { return ZT_ClientEntity_Vehicle::Find(uGuid); }
 
-// Walks every client vehicle (the vehicles' own list; rauGuids is the
-// caller's scratch, so the walk allocates nothing once it has grown).
+// Walks every client vehicle (the vehicles' own list).
 template <class F>
-void ForEachVehicle(std::vector<unsigned int>& rauGuids, F&& rxF)
+void ForEachVehicle(F&& rxF)
 {
-    ZT_ClientEntity_Vehicle::ListGuids(rauGuids);
-    for (unsigned int const uGuid : rauGuids)
-        if (ZT_ClientEntity_Vehicle* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid))
-            rxF(*pxVehicle);
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Vehicle> xIt(ZT_ClientEntity_Vehicle::GetList(), true); xIt.GetCurrent(); xIt.Next())
+        rxF(*xIt.GetCurrent());
 }
 
 template <class T, class F>
@@ -204,6 +201,7 @@ void ZT_Actor_Map::UpdateNPCList()
     if (!pxPlayer || !rxNeighbours.AreEnemyMapDotsEnabled())
         return;
     Tolva_Vector_3 const xPlayer = pxPlayer->GetCurrentPosition();
+    unsigned int const uFirst = m_xNPCDots.GetCount();
     for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true); xIt.GetCurrent();
          xIt.Next())
     {
@@ -226,8 +224,12 @@ void ZT_Actor_Map::UpdateNPCList()
         pxDot->m_eIcon = FindAppropriateNPCIcon(pxActor);
         pxDot->m_bTagged = bTagged;
         pxDot->m_fAlpha = CalculateIconAlpha(xPlayer, rxPosition, bTagged);
-        m_xNPCDots.InsertIndexReturningData(0, pxDot);
+        m_xNPCDots.PushBack(pxDot);
     }
+    // The new dots go first, the last walked at the front: one reverse and
+    // one rotation rather than an insert at the front for each.
+    std::reverse(m_xNPCDots.begin() + uFirst, m_xNPCDots.end());
+    std::rotate(m_xNPCDots.begin(), m_xNPCDots.begin() + uFirst, m_xNPCDots.end());
 }
 
 void ZT_Actor_Map::BuildHeightDifferenceList()
@@ -301,7 +303,7 @@ void ZT_Actor_Map::BuildVehicleList()
         if (pxDot)
             m_xGuidScratch.push_back(pxDot->m_uGuid);
     std::sort(m_xGuidScratch.begin(), m_xGuidScratch.end());
-    ForEachVehicle(m_xVehicleGuidScratch, [&](ZT_ClientEntity_Vehicle& rxVehicle) {
+    ForEachVehicle([&](ZT_ClientEntity_Vehicle& rxVehicle) {
         if (!IsValidVehicle(&rxVehicle, xPlayer) ||
             std::binary_search(m_xGuidScratch.begin(), m_xGuidScratch.end(), rxVehicle.GetGuid()))
             return;
