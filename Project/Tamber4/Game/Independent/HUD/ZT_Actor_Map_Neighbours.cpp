@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
@@ -163,3 +164,10 @@ void ZT_Actor_Map_Neighbours::PlaySound(unsigned int uEventHash)
     if (Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Storage::FindEvent(uEventHash))
         Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, nullptr, 1.0f, 999u, 1.0f);
 }
+
+unsigned int ZT_Actor_Map_Neighbours::GetContainerKind(ZT_ClientEntity_Container const& rxContainer) const
+{
+    return rxContainer.GetContainerType();
+}
+
+bool ZT_Actor_Map_Neighbours::IsTaggedExplosive(ZT_ClientEntity_Container const& rxContainer) const { return rxContainer.IsTagged(); }

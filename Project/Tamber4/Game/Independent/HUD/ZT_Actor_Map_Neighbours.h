@@ -90,8 +90,11 @@ public:
     virtual bool HasEnvironmentTag(unsigned int uTargetGuid) const;
     // The behaviour framework's sounds of this frame (null without one).
     virtual Kovo_Sound_Registry const* GetSoundRegistry() const;
-    // A container's kind byte (the map's container icons).
-    virtual unsigned int GetContainerKind(ZT_ClientEntity_Container const&) const { return 0; }
+    // A container's kind (the map's container icons): its container type.
+    virtual unsigned int GetContainerKind(ZT_ClientEntity_Container const& rxContainer) const;
+    // A tagged container's dot: its tagged-explosive flag. The container
+    // keeps no such flag apart from its tagged flag, which answers.
+    virtual bool IsTaggedExplosive(ZT_ClientEntity_Container const& rxContainer) const;
 
     // -- The radar's questions ------------------------------------------------------------
     // The HUD handler's AI states.
