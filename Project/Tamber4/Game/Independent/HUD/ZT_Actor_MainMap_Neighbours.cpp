@@ -3,7 +3,10 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
@@ -87,3 +90,57 @@ wchar_t const* ZT_Actor_MainMap_Neighbours::GetString(unsigned int uPage, unsign
 }
 
 bool ZT_Actor_MainMap_Neighbours::AcceptsListboxClicks() const { return ZT_Core::Platform_ShouldAcceptListboxClickInput(); }
+
+// -- The objectives list and priorities (the live HUD handler's tracker) ------------------
+
+namespace ZT_Actor_MainMap_Neighbours_Local
+{
+namespace
+{
+ZT_Actor_ObjectiveTracker* LiveTracker()
+{
+    ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive();
+    return pxHandler ? pxHandler->GetObjectiveTracker() : nullptr;
+}
+}  // namespace
+}  // namespace ZT_Actor_MainMap_Neighbours_Local
+
+unsigned int ZT_Actor_MainMap_Neighbours::GetListLength() const { return ZT_Actor_ObjectiveTracker::GetListboxEntries().GetCount(); }
+
+bool ZT_Actor_MainMap_Neighbours::GetListEntry(unsigned int uIndex, ListEntry& rxEntry) const
+{
+    Tolva_Collection_Vector<ZT_Objective_ListBox_Entry> const& rxEntries = ZT_Actor_ObjectiveTracker::GetListboxEntries();
+    if (uIndex >= rxEntries.GetCount())
+        return false;
+    ZT_Objective_ListBox_Entry const& rxRow = rxEntries[uIndex];
+    rxEntry.m_uObjectiveGuid = rxRow.uObjectiveGuid;
+    rxEntry.m_uKind = rxRow.ucTemplate;
+    rxEntry.m_uState = rxRow.uState;
+    return true;
+}
+
+int ZT_Actor_MainMap_Neighbours::GetListIndexFromGuid(unsigned int uObjectiveGuid) const
+{
+    unsigned int const uIndex = ZT_Actor_ObjectiveTracker::GetIndexFromGuid(uObjectiveGuid);
+    return uIndex < ZT_Actor_ObjectiveTracker::GetListboxEntries().GetCount() ? static_cast<int>(uIndex) : -1;
+}
+
+void ZT_Actor_MainMap_Neighbours::TriggerObjectivesOverlay()
+{
+    if (ZT_Actor_ObjectiveTracker* const pxTracker = ZT_Actor_MainMap_Neighbours_Local::LiveTracker())
+        pxTracker->TriggerObjectivesOverlay();
+}
+
+bool ZT_Actor_MainMap_Neighbours::IsLocalPriorityMarker(unsigned int uObjectiveGuid, unsigned int uMarkerGuid) const
+{
+    ZT_Actor_ObjectiveTracker const* const pxTracker = ZT_Actor_MainMap_Neighbours_Local::LiveTracker();
+    ZT_ClientEntity_Objective const* const pxObjective = ZT_ClientEntity_Objective::GetList().FindEntity(uObjectiveGuid, true);
+    return pxTracker && pxObjective &&
+           pxTracker->IsMarkerPriority(uObjectiveGuid, uMarkerGuid, ZT_Actor_ObjectiveTracker::GetCategory(*pxObjective), true);
+}
+
+void ZT_Actor_MainMap_Neighbours::MakeObjectiveMarkerPriority(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake, bool bLocal)
+{
+    if (ZT_Actor_ObjectiveTracker* const pxTracker = ZT_Actor_MainMap_Neighbours_Local::LiveTracker())
+        pxTracker->MakeObjectiveMarkerPriority(uObjectiveGuid, uMarkerGuid, bMake, bLocal);
+}

@@ -8,11 +8,12 @@
 // Installable; the default answers from the built systems (stored widgets,
 // the level's map hash, the texture table, the physical aspect ratio, the
 // front-end state, the statistics, the action triggers, the localised text,
-// the pointer, the platform's list-box clicks) and neutrally where a system
-// is not built yet: no control map (no action is ever active), the pointer
-// device is the mouse, no touch mappings, no cutscene holds the camera, the
-// objectives list is empty, the HUD handler remembers nothing and no marker
-// is a priority marker. Tests install a fake.
+// the pointer, the platform's list-box clicks, the live HUD handler's
+// objective tracker: the objectives list, its overlay and the priority
+// markers) and neutrally where a system is not built yet: no control map
+// (no action is ever active), the pointer device is the mouse, no touch
+// mappings, no cutscene holds the camera and the HUD handler remembers no
+// selection. Tests install a fake.
 //
 //   ZT_Actor_MainMap_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -85,18 +86,18 @@ public:
         unsigned int m_uState = 0;
         bool IsObjectiveTextEntry() const { return m_uKind >= 3 && m_uKind <= 5; }
     };
-    virtual unsigned int GetListLength() const { return 0; }
-    virtual bool GetListEntry(unsigned int, ListEntry&) const { return false; }
+    virtual unsigned int GetListLength() const;
+    virtual bool GetListEntry(unsigned int uIndex, ListEntry& rxEntry) const;
     // The entry index the tracker gives an objective (-1: none).
-    virtual int GetListIndexFromGuid(unsigned int) const { return -1; }
-    virtual void TriggerObjectivesOverlay() {}
+    virtual int GetListIndexFromGuid(unsigned int uObjectiveGuid) const;
+    virtual void TriggerObjectivesOverlay();
 
     // -- The local player's HUD handler ----------------------------------------------------
     // The dot and objective selected when the map last closed.
     virtual bool GetStoredSelection(unsigned int&, unsigned int&) const { return false; }
     virtual void StoreSelection(unsigned int, unsigned int) {}
-    virtual bool IsLocalPriorityMarker(unsigned int, unsigned int) const { return false; }
-    virtual void MakeObjectiveMarkerPriority(unsigned int, unsigned int, bool, bool) {}
+    virtual bool IsLocalPriorityMarker(unsigned int uObjectiveGuid, unsigned int uMarkerGuid) const;
+    virtual void MakeObjectiveMarkerPriority(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake, bool bLocal);
     // The local player's threat state for its icon: triangulated, being
     // triangulated, general AI threat state.
     virtual bool IsTriangulated() const { return false; }

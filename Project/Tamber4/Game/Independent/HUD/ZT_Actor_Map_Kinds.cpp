@@ -7,6 +7,7 @@
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
@@ -17,6 +18,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_ControlledZone.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_KillZone.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -33,6 +36,8 @@ namespace
 {
 constexpr unsigned int kuObjectiveActive = 1;
 constexpr unsigned int kuVehicleTypeAimed = 8;
+// Planes move: their container dots follow them.
+constexpr unsigned int kuContainerKindPlane = 17;
 constexpr unsigned int kuCommandPostGone = 4;
 
 bool IsTagged(ZT_ClientEntity_PhysicalObject const& rxObject)
@@ -63,21 +68,14 @@ ZT_ClientEntity_Vehicle* AsVehicle(ZT_ClientEntity_PhysicalObject* pxObject)
     return rucKnown == 2 ? static_cast<ZT_ClientEntity_Vehicle*>(pxObject) : nullptr;
 }
 
-ZT_ClientEntity_Vehicle* FindVehicle(unsigned int uGuid)
-{
-    return AsVehicle(ZT_ClientEntity_PhysicalObject::GetList().FindEntity(uGuid, true));
-}
+ZT_ClientEntity_Vehicle* FindVehicle(unsigned int uGuid) { return ZT_ClientEntity_Vehicle::Find(uGuid); }
 
-// Walks every client vehicle (the physical-object list, vehicles picked out).
+// Walks every client vehicle (the vehicles' own list).
 template <class F>
 void ForEachVehicle(F&& rxF)
 {
-    Tolva_Classified_List<ZT_ClientEntity_PhysicalObject>& rxList = ZT_ClientEntity_PhysicalObject::GetList();
-    rxList.StartIteration();
-    for (Tolva_Classified_List_It<ZT_ClientEntity_PhysicalObject> xIt(rxList, true); xIt.GetCurrent(); xIt.Next())
-        if (ZT_ClientEntity_Vehicle* const pxVehicle = AsVehicle(xIt.GetCurrent()))
-            rxF(*pxVehicle);
-    rxList.FinishIteration();
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Vehicle> xIt(ZT_ClientEntity_Vehicle::GetList(), true); xIt.GetCurrent(); xIt.Next())
+        rxF(*xIt.GetCurrent());
 }
 
 template <class T, class F>
@@ -208,6 +206,7 @@ void ZT_Actor_Map::UpdateNPCList()
     if (!pxPlayer || !rxNeighbours.AreEnemyMapDotsEnabled())
         return;
     Tolva_Vector_3 const xPlayer = pxPlayer->GetCurrentPosition();
+    unsigned int const uFirst = m_xNPCDots.GetCount();
     for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true); xIt.GetCurrent();
          xIt.Next())
     {
@@ -230,8 +229,12 @@ void ZT_Actor_Map::UpdateNPCList()
         pxDot->m_eIcon = FindAppropriateNPCIcon(pxActor);
         pxDot->m_bTagged = bTagged;
         pxDot->m_fAlpha = CalculateIconAlpha(xPlayer, rxPosition, bTagged);
-        m_xNPCDots.InsertIndexReturningData(0, pxDot);
+        m_xNPCDots.PushBack(pxDot);
     }
+    // The new dots go first, the last walked at the front: one reverse and
+    // one rotation rather than an insert at the front for each.
+    std::reverse(m_xNPCDots.begin() + uFirst, m_xNPCDots.end());
+    std::rotate(m_xNPCDots.begin(), m_xNPCDots.begin() + uFirst, m_xNPCDots.end());
 }
 
 void ZT_Actor_Map::BuildHeightDifferenceList()
@@ -487,8 +490,31 @@ void ZT_Actor_Map::UpdateHeavyUnitList()
     BuildHeavyUnitList();
 }
 
-void ZT_Actor_Map::BuildKillZoneList() {}
-void ZT_Actor_Map::UpdateKillZoneList() { BuildKillZoneList(); }
+void ZT_Actor_Map::BuildKillZoneList()
+{
+    ForEach(ZT_ClientEntity_KillZone::GetList(), [&](ZT_ClientEntity_KillZone const& rxZone) {
+        if (!rxZone.IsEntityActive() || !IsNewEntry(rxZone.GetGuid(), m_xKillZoneDots))
+            return;
+        Tolva_Vector_3 const& rxPosition = rxZone.GetParams().xPosition;
+        m_xKillZoneDots.PushFront(NewFixedDot(rxZone.GetGuid(), FindAppropriateKillZoneIcon(), rxPosition.x, rxPosition.z));
+    });
+}
+
+void ZT_Actor_Map::UpdateKillZoneList()
+{
+    for (DotList::Node* pxNode = m_xKillZoneDots.GetHead(); pxNode;)
+    {
+        DotList::Node* const pxNext = m_xKillZoneDots.GetNext(pxNode);
+        if (ZT_MapDot const* const pxDot = pxNode->m_xData)
+        {
+            ZT_ClientEntity_KillZone const* const pxZone = ZT_ClientEntity_KillZone::GetList().FindEntity(pxDot->m_uGuid, true);
+            if (!pxZone || !pxZone->IsEntityActive())
+                RemoveNode(m_xKillZoneDots, pxNode);
+        }
+        pxNode = pxNext;
+    }
+    BuildKillZoneList();
+}
 
 void ZT_Actor_Map::BuildSoundMaskerList()
 {
@@ -705,8 +731,37 @@ void ZT_Actor_Map::UpdateTrapList()
     BuildTrapList();
 }
 
-void ZT_Actor_Map::BuildContainerDotList() {}
-void ZT_Actor_Map::UpdateContainerDotList() { BuildContainerDotList(); }
+void ZT_Actor_Map::BuildContainerDotList()
+{
+    ZT_Actor_Map_Neighbours const& rxNeighbours = ZT_Actor_Map_Neighbours::Get();
+    for (unsigned int const uGuid : ZT_ClientEntity_Container::GetTaggedList())
+    {
+        ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
+        if (!pxContainer || !rxNeighbours.IsTaggedExplosive(*pxContainer) || !IsNewEntry(uGuid, m_xContainerDots))
+            continue;
+        Tolva_Vector_3 const& rxPosition = pxContainer->GetCurrentPosition();
+        m_xContainerDots.PushFront(NewFixedDot(uGuid, FindAppropriateContainerIcon(pxContainer), rxPosition.x, rxPosition.z));
+    }
+}
+
+void ZT_Actor_Map::UpdateContainerDotList()
+{
+    ZT_Actor_Map_Neighbours const& rxNeighbours = ZT_Actor_Map_Neighbours::Get();
+    for (DotList::Node* pxNode = m_xContainerDots.GetHead(); pxNode;)
+    {
+        DotList::Node* const pxNext = m_xContainerDots.GetNext(pxNode);
+        if (ZT_MapDot* const pxDot = pxNode->m_xData)
+        {
+            ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(pxDot->m_uGuid);
+            if (!pxContainer || !rxNeighbours.IsTaggedExplosive(*pxContainer))
+                RemoveNode(m_xContainerDots, pxNode);
+            else if (rxNeighbours.GetContainerKind(*pxContainer) == kuContainerKindPlane)
+                pxDot->m_xWorldPos = Ground(pxContainer->GetCurrentPosition());
+        }
+        pxNode = pxNext;
+    }
+    BuildContainerDotList();
+}
 
 void ZT_Actor_Map::BuildCommandPostDotList()
 {
@@ -836,8 +891,29 @@ void ZT_Actor_Map::UpdateFlagDotList()
     }
     BuildFlagDotList();
 }
-void ZT_Actor_Map::BuildFlagBaseDotList() {}
-void ZT_Actor_Map::UpdateFlagBaseDotList() {}
+void ZT_Actor_Map::BuildFlagBaseDotList()
+{
+    ForEach(ZT_ClientEntity_ControlledZone::GetList(), [&](ZT_ClientEntity_ControlledZone const& rxZone) {
+        if (!rxZone.IsEntityActive() || !IsNewEntry(rxZone.GetGuid(), m_xFlagBaseDots))
+            return;
+        Tolva_Vector_3 const& rxPosition = rxZone.GetParams().xPosition;
+        m_xFlagBaseDots.PushFront(NewFixedDot(rxZone.GetGuid(), FindAppropriateFlagBaseMarker(static_cast<ZT_TEAM>(rxZone.GetControllingTeam())),
+                                              rxPosition.x, rxPosition.z));
+    });
+}
+
+// Bases are kept: only their icon follows the zone's team while it exists.
+void ZT_Actor_Map::UpdateFlagBaseDotList()
+{
+    for (DotList::Node* pxNode = m_xFlagBaseDots.GetHead(); pxNode; pxNode = m_xFlagBaseDots.GetNext(pxNode))
+    {
+        ZT_MapDot* const pxDot = pxNode->m_xData;
+        if (!pxDot)
+            continue;
+        if (ZT_ClientEntity_ControlledZone const* const pxZone = ZT_ClientEntity_ControlledZone::GetList().FindEntity(pxDot->m_uGuid, true))
+            pxDot->m_eIcon = FindAppropriateFlagBaseMarker(static_cast<ZT_TEAM>(pxZone->GetControllingTeam()));
+    }
+}
 
 unsigned int ZT_Actor_Map::OverwatchFlagIcon(ZT_ClientEntity_OverwatchMarker const* pxMarker)
 {

@@ -5,10 +5,12 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
@@ -67,15 +69,49 @@ ZT_ClientEntity_PlayerInfo* ZT_Actor_Map_Neighbours::GetPlayerInfoOfActor(ZT_Cli
 bool ZT_Actor_Map_Neighbours::IsTeamBasedMode() const { return ZT_GameMode::IsTeamBased(ZT_Settings::GetGameMode()); }
 bool ZT_Actor_Map_Neighbours::IsSurvivalMode() const { return ZT_GameMode::IsSurvival(ZT_Settings::GetGameMode()); }
 
-bool ZT_Actor_Map_Neighbours::IsObjectiveInTrackedList(unsigned int) const { return false; }
-unsigned int ZT_Actor_Map_Neighbours::GetMarkerColour(MarkerColour) const { return 0xFFFFFFFFu; }
+bool ZT_Actor_Map_Neighbours::IsObjectiveInTrackedList(unsigned int uObjectiveGuid) const
+{
+    return ZT_Actor_ObjectiveTracker::IsObjectiveInTrackedList(uObjectiveGuid);
+}
+
+unsigned int ZT_Actor_Map_Neighbours::GetMarkerColour(MarkerColour eColour) const
+{
+    if (eColour == MarkerColour::Default)
+        return 0xFFFFFFFFu;
+    ZT_ObjectiveTracker_Colour const xColour = eColour == MarkerColour::Priority ? ZT_Actor_ObjectiveTracker::GetPriorityMarkerColour()
+                                                                                : ZT_Actor_ObjectiveTracker::GetCoopPriorityColour();
+    auto const Byte = [](float f) { return static_cast<unsigned int>((f < 0.0f ? 0.0f : f > 1.0f ? 1.0f : f) * 255.0f + 0.5f); };
+    return Byte(xColour.fAlpha) << 24 | Byte(xColour.fRed) << 16 | Byte(xColour.fGreen) << 8 | Byte(xColour.fBlue);
+}
 
 bool ZT_Actor_Map_Neighbours::GetIncapacitationParametric(ZT_ClientEntity_Actor const&, float&) const { return false; }
 void ZT_Actor_Map_Neighbours::SetBuddyIncapacitationParametric(float) {}
 
 bool ZT_Actor_Map_Neighbours::HasObjectiveTracker() const { return ZT_Actor_HUDHandler::GetLive() != nullptr; }
-bool ZT_Actor_Map_Neighbours::IsMarkerPriorityForLocalPlayer(unsigned int, unsigned int, unsigned int) const { return false; }
-bool ZT_Actor_Map_Neighbours::IsMarkerPriorityForCoopPartner(unsigned int, unsigned int, unsigned int) const { return false; }
+
+ZT_Actor_ObjectiveTracker const* ZT_Actor_Map_Neighbours::GetObjectiveTracker() const
+{
+    ZT_Actor_HUDHandler const* const pxHandler = ZT_Actor_HUDHandler::GetLive();
+    return pxHandler ? pxHandler->GetObjectiveTracker() : nullptr;
+}
+
+unsigned int ZT_Actor_Map_Neighbours::GetTrackerMarkerInRange() const
+{
+    ZT_Actor_ObjectiveTracker const* const pxTracker = GetObjectiveTracker();
+    return pxTracker ? pxTracker->GetNearbyMarkerGuid() : 999u;
+}
+
+bool ZT_Actor_Map_Neighbours::IsMarkerPriorityForLocalPlayer(unsigned int uObjective, unsigned int uMarker, unsigned int uCategory) const
+{
+    ZT_Actor_ObjectiveTracker const* const pxTracker = GetObjectiveTracker();
+    return pxTracker && pxTracker->IsMarkerPriority(uObjective, uMarker, uCategory, true);
+}
+
+bool ZT_Actor_Map_Neighbours::IsMarkerPriorityForCoopPartner(unsigned int uObjective, unsigned int uMarker, unsigned int uCategory) const
+{
+    ZT_Actor_ObjectiveTracker const* const pxTracker = GetObjectiveTracker();
+    return pxTracker && pxTracker->IsMarkerPriority(uObjective, uMarker, uCategory, false);
+}
 
 Tolva_Vector_2 ZT_Actor_Map_Neighbours::GetVehicleAimDirection(ZT_ClientEntity_Vehicle const& rxVehicle) const
 {
@@ -128,3 +164,10 @@ void ZT_Actor_Map_Neighbours::PlaySound(unsigned int uEventHash)
     if (Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Storage::FindEvent(uEventHash))
         Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, nullptr, 1.0f, 999u, 1.0f);
 }
+
+unsigned int ZT_Actor_Map_Neighbours::GetContainerKind(ZT_ClientEntity_Container const& rxContainer) const
+{
+    return rxContainer.GetContainerType();
+}
+
+bool ZT_Actor_Map_Neighbours::IsTaggedExplosive(ZT_ClientEntity_Container const& rxContainer) const { return rxContainer.IsTagged(); }

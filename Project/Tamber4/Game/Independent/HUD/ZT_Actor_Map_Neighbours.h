@@ -2,11 +2,12 @@
 // ZT_Actor_Map_Neighbours: what the maps (ZT_Actor_Map and its derived
 // maps, the radar among them) ask of systems that are not their own.
 // Installable; the default answers from the built systems (the HUD
-// handler's initial-area state and radar switch, the difficulty, the local
-// player, the game mode and settings, the sky's north, the blueprints and
-// the texture table) and neutrally where a system is not built yet: no
-// objective is in a tracker's tracked list, the marker colours are white,
-// no priority markers, no environment tags, no buddy incapacitation gauge,
+// handler's initial-area state and radar switch and its objective tracker:
+// tracked list, priority colours and markers, the marker in range; the
+// difficulty, the local player, the game mode and settings, the sky's
+// north, the blueprints and the texture table) and neutrally where a
+// system is not built yet: the default marker colour is white, no
+// environment tags, no buddy incapacitation gauge,
 // the AI neither alert nor attacking, no last known position, no hidden or
 // heavy-weapon NPCs, no awareness bits, the camera looks along the player
 // actor. Tests install a fake.
@@ -67,9 +68,9 @@ public:
     // The local player's HUD handler holds the tracker; the tracker itself
     // may be null while only the handler is known.
     virtual bool HasObjectiveTracker() const;
-    virtual ZT_Actor_ObjectiveTracker const* GetObjectiveTracker() const { return nullptr; }
+    virtual ZT_Actor_ObjectiveTracker const* GetObjectiveTracker() const;
     // The marker the tracker has the player in range of (999: none).
-    virtual unsigned int GetTrackerMarkerInRange() const { return 999u; }
+    virtual unsigned int GetTrackerMarkerInRange() const;
     // Category: 1 optional, 2 challenge, else 0.
     virtual bool IsMarkerPriorityForLocalPlayer(unsigned int uObjective, unsigned int uMarker, unsigned int uCategory) const;
     virtual bool IsMarkerPriorityForCoopPartner(unsigned int uObjective, unsigned int uMarker, unsigned int uCategory) const;
@@ -89,8 +90,11 @@ public:
     virtual bool HasEnvironmentTag(unsigned int uTargetGuid) const;
     // The behaviour framework's sounds of this frame (null without one).
     virtual Kovo_Sound_Registry const* GetSoundRegistry() const;
-    // A container's kind byte (the map's container icons).
-    virtual unsigned int GetContainerKind(ZT_ClientEntity_Container const&) const { return 0; }
+    // A container's kind (the map's container icons): its container type.
+    virtual unsigned int GetContainerKind(ZT_ClientEntity_Container const& rxContainer) const;
+    // A tagged container's dot: its tagged-explosive flag. The container
+    // keeps no such flag apart from its tagged flag, which answers.
+    virtual bool IsTaggedExplosive(ZT_ClientEntity_Container const& rxContainer) const;
 
     // -- The radar's questions ------------------------------------------------------------
     // The HUD handler's AI states.

@@ -317,6 +317,8 @@ void ZT_ClientEntity_Container::AddIsTagged()
     rxTagged.push_back(GetGuid());
 }
 
+std::vector<unsigned int> const& ZT_ClientEntity_Container::GetTaggedList() { return ZT_ClientEntity_Container_Local::g_xTaggedContainers; }
+
 bool ZT_ClientEntity_Container::IsInTaggedList() const
 {
     std::vector<unsigned int> const& rxTagged = ZT_ClientEntity_Container_Local::g_xTaggedContainers;

@@ -25,6 +25,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_GameState.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 
+#include <vector>
+
 class Tolva_ClientContainerInstance_Mesh;
 
 class ZT_ClientContainer_Neighbours
@@ -125,6 +127,8 @@ public:
     // Among the tagged containers (at most 16; a full list takes no more).
     void AddIsTagged();
     bool IsInTaggedList() const;
+    // The tagged containers' guids, read-only, oldest first.
+    static std::vector<unsigned int> const& GetTaggedList();
     // External control with smoothing of the server's poses.
     void SetExternallyControlled_AndInterpolate(bool bOn);
     // The newest pose from the server while smoothing, else the current one.

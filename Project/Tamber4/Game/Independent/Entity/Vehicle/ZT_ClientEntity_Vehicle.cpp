@@ -85,6 +85,8 @@ Tolva_Entity* ZT_ClientEntity_Vehicle::Create(unsigned short usClassID, Tolva_Me
 
 ZT_ClientEntity_Vehicle* ZT_ClientEntity_Vehicle::Find(unsigned int uGuid) { return ZT_ClientEntity_Vehicle_Local::Vehicles().FindEntity(uGuid, true); }
 
+Tolva_EntityHashTable<ZT_ClientEntity_Vehicle> const& ZT_ClientEntity_Vehicle::GetList() { return ZT_ClientEntity_Vehicle_Local::Vehicles(); }
+
 void ZT_ClientEntity_Vehicle::ListGuids(std::vector<unsigned int>& rauOut)
 {
     rauOut.clear();

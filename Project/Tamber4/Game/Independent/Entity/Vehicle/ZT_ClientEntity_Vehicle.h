@@ -29,6 +29,8 @@
 #include <vector>
 
 class Tolva_AnimationAttachment;
+template <class T>
+class Tolva_EntityHashTable;
 class Tolva_Recon_Report;
 class ZT_Vehicle_AnimationHandler;
 
@@ -100,6 +102,8 @@ public:
     static ZT_ClientEntity_Vehicle* Find(unsigned int uGuid);
     // The client vehicles' guids, in guid order.
     static void ListGuids(std::vector<unsigned int>& rauOut);
+    // The client vehicles, read-only, in the table's order.
+    static Tolva_EntityHashTable<ZT_ClientEntity_Vehicle> const& GetList();
     // The class registry's creation from the create message (169 with its
     // payload) for a vehicle class whose kind is not built yet; null for
     // any other message.

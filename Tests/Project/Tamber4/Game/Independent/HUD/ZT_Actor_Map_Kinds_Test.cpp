@@ -1,8 +1,14 @@
 // The map's kinds on real client entities: the NPC vector's cap and order,
 // the height band, the vehicle fade and its recovery, the player-sound
-// throttle.
+// throttle, kill zones, flag bases and tagged containers.
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_ControlledZone.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_KillZone.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
@@ -12,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -46,9 +53,35 @@ struct KindsNeighbours : ZT_Actor_Map_Neighbours
     bool AreEnemyMapDotsEnabled() const override { return true; }
     ZT_ClientEntity_Actor* GetLocalPlayerActor() const override { return m_pxPlayer; }
     Kovo_Sound_Registry const* GetSoundRegistry() const override { return m_pxRegistry; }
+    bool IsTaggedExplosive(ZT_ClientEntity_Container const& rxContainer) const override
+    {
+        return std::find(m_auExplosive.begin(), m_auExplosive.end(), rxContainer.GetGuid()) != m_auExplosive.end();
+    }
+    unsigned int GetContainerKind(ZT_ClientEntity_Container const&) const override { return m_uContainerKind; }
     ZT_ClientEntity_Actor* m_pxPlayer = nullptr;
     Kovo_Sound_Registry const* m_pxRegistry = nullptr;
+    std::vector<unsigned int> m_auExplosive;
+    unsigned int m_uContainerKind = 2;
 };
+
+// A client zone at a position, read from its create record.
+template <class Zone, class Params>
+std::unique_ptr<Zone> MakeZone(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, int iTeam = 2)
+{
+    Params xParams;
+    xParams.xPosition = rxPosition;
+    if constexpr (requires { xParams.iControllingTeam; })
+        xParams.iControllingTeam = iTeam;
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xParams.WriteToChunkStream(xOut);
+    unsigned int const uContainer = 999;
+    xOut.Write(sizeof uContainer, &uContainer);
+    auto pxZone = std::make_unique<Zone>(uGuid);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    EXPECT_TRUE(pxZone->ReadFromClientCreateStream(xIn));
+    pxZone->SetEntityActive(true);
+    return pxZone;
+}
 
 struct TestRegistry : Kovo_Sound_Registry
 {
@@ -209,5 +242,94 @@ TEST_F(ZT_Actor_Map_KindsTest, PlayerSoundsAreThrottledFromTwo)
     Tolva_TestClock::Run(1.0, [&] { xMap.UpdatePlayerSoundsList(); });
     EXPECT_EQ(rxDots.GetCount(), 1u) << "the one-second sound ran out";
 }
+
+// Kill zones: a dot per active zone at its position; an inactive or gone
+// zone's dot is removed at once. Flag bases follow their zone's team and
+// are kept (the update neither removes nor adds).
+TEST_F(ZT_Actor_Map_KindsTest, KillZonesAndFlagBasesFromTheirZones)
+{
+    auto pxKill = MakeZone<ZT_ClientEntity_KillZone, ZT_KillZone_Params>(12610u, {10.0f, 2.0f, -20.0f});
+    TestMap xMap;
+    xMap.UpdateKillZoneList();
+    ZT_Actor_Map::DotList const& rxKill = xMap.GetDots(ZT_Actor_Map::KIND_KILL_ZONES);
+    ASSERT_EQ(rxKill.GetCount(), 1u);
+    ZT_MapDot const* const pxDot = rxKill.GetHead()->m_xData;
+    EXPECT_EQ(pxDot->m_uGuid, 12610u);
+    EXPECT_EQ(pxDot->m_eIcon, 126u);
+    EXPECT_EQ(pxDot->m_xWorldPos.x, 10.0f);
+    EXPECT_EQ(pxDot->m_xWorldPos.y, -20.0f);
+    xMap.UpdateKillZoneList();
+    EXPECT_EQ(rxKill.GetCount(), 1u) << "one dot per zone";
+    pxKill->SetEntityActive(false);
+    xMap.UpdateKillZoneList();
+    EXPECT_TRUE(rxKill.IsEmpty());
+    pxKill->SetEntityActive(true);
+    xMap.UpdateKillZoneList();
+    EXPECT_EQ(rxKill.GetCount(), 1u);
+    pxKill.reset();
+    xMap.UpdateKillZoneList();
+    EXPECT_TRUE(rxKill.IsEmpty());
+
+    auto pxBase = MakeZone<ZT_ClientEntity_ControlledZone, ZT_ControlledZone_Params>(12611u, {-5.0f, 0.0f, 7.0f}, 1);
+    ZT_Actor_Map::DotList const& rxBases = xMap.GetDots(ZT_Actor_Map::KIND_FLAG_BASES);
+    xMap.UpdateFlagBaseDotList();
+    EXPECT_TRUE(rxBases.IsEmpty()) << "only the build adds bases";
+    xMap.BuildFlagBaseDotList();
+    ASSERT_EQ(rxBases.GetCount(), 1u);
+    ZT_MapDot const* const pxBaseDot = rxBases.GetHead()->m_xData;
+    EXPECT_EQ(pxBaseDot->m_eIcon, 151u);
+    EXPECT_EQ(pxBaseDot->m_xWorldPos.x, -5.0f);
+    EXPECT_EQ(pxBaseDot->m_xWorldPos.y, 7.0f);
+    ZT_Message_ControlledZone_ClientUpdate const xUpdate{0};
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Entity_Server::kusMsgClientUpdate;
+    xMessage.pData = const_cast<ZT_Message_ControlledZone_ClientUpdate*>(&xUpdate);
+    xMessage.uDataSize = sizeof xUpdate;
+    pxBase->HandleMessage(&xMessage);
+    ASSERT_EQ(pxBase->GetControllingTeam(), 0);
+    xMap.UpdateFlagBaseDotList();
+    EXPECT_EQ(pxBaseDot->m_eIcon, 150u);
+    pxBase.reset();
+    xMap.UpdateFlagBaseDotList();
+    EXPECT_EQ(rxBases.GetCount(), 1u) << "a base is kept";
+    EXPECT_EQ(pxBaseDot->m_eIcon, 150u);
+}
+
+// Containers: from the tagged list, those with the tagged-explosive flag;
+// the flag cleared or the container gone removes the dot; planes (kind 17)
+// move their dots.
+TEST_F(ZT_Actor_Map_KindsTest, TaggedContainersWithTheExplosiveFlag)
+{
+    auto pxA = std::make_unique<ZT_ClientEntity_Container>(12620u);
+    auto pxB = std::make_unique<ZT_ClientEntity_Container>(12621u);
+    ZT_ClientEntity_Container xUntagged(12622u);
+    pxA->AddIsTagged();
+    pxB->AddIsTagged();
+    m_xNeighbours.m_auExplosive = {12620u, 12622u};
+    TestMap xMap;
+    xMap.UpdateContainerDotList();
+    ZT_Actor_Map::DotList const& rxDots = xMap.GetDots(ZT_Actor_Map::KIND_CONTAINERS);
+    ASSERT_EQ(rxDots.GetCount(), 1u) << "listed and flagged only";
+    EXPECT_EQ(rxDots.GetHead()->m_xData->m_uGuid, 12620u);
+    EXPECT_EQ(rxDots.GetHead()->m_xData->m_eIcon, 135u);
+    m_xNeighbours.m_auExplosive = {12620u, 12621u};
+    xMap.UpdateContainerDotList();
+    EXPECT_EQ(rxDots.GetCount(), 2u);
+    m_xNeighbours.m_auExplosive = {12621u};
+    xMap.UpdateContainerDotList();
+    ASSERT_EQ(rxDots.GetCount(), 1u);
+    EXPECT_EQ(rxDots.GetHead()->m_xData->m_uGuid, 12621u);
+
+    m_xNeighbours.m_uContainerKind = 17;
+    pxB->TeleportFromMessage(Tolva_Vector_3(30.0f, 1.0f, 40.0f), Tolva_Quat(), 0.0f);
+    xMap.UpdateContainerDotList();
+    ASSERT_EQ(rxDots.GetCount(), 1u);
+    EXPECT_EQ(rxDots.GetHead()->m_xData->m_xWorldPos.x, pxB->GetCurrentPosition().x);
+    EXPECT_EQ(rxDots.GetHead()->m_xData->m_xWorldPos.y, pxB->GetCurrentPosition().z);
+    pxB.reset();
+    xMap.UpdateContainerDotList();
+    EXPECT_TRUE(rxDots.IsEmpty());
+}
+
 }  // namespace
 }  // namespace zt_actor_map_test

@@ -4,6 +4,9 @@
 // and the mission blueprint's group counts taken with care.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ObjectiveNotifications.h"
@@ -894,4 +897,79 @@ TEST_F(ZT_ObjectiveNotificationsTest, EntryTemplatesByLinesAndHeading)
             xTemplates.push_back(iTemplate);
     }
     EXPECT_EQ((std::vector<int>{2, 5, 2}), xTemplates);
+}
+
+// The maps' neighbours answer from the live HUD handler's tracker: the
+// tracked list, the priority markers (local and partner), the marker in
+// range; the full-screen map's objectives list, its index from a guid and
+// priority requests. Without a live handler they answer neutrally.
+TEST_F(ZT_ObjectiveTrackerTest, MapsAnswerFromTheLiveHandlersTracker)
+{
+    using namespace zt_objectivetracker_test;
+    ZT_Actor_Map_Neighbours& rxMap = ZT_Actor_Map_Neighbours::Get();
+    ZT_Actor_MainMap_Neighbours& rxMain = ZT_Actor_MainMap_Neighbours::Get();
+    Mission(1, 0);
+    GroupedObjectiveBlueprint(0xA1u, 1);
+    Marker(911, false, {});
+    Marker(912, false, {});
+    ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 6501, .xMarkers = {911, 912}, .uBlueprint = 0xA1u});
+    EXPECT_EQ(nullptr, rxMap.GetObjectiveTracker());
+    EXPECT_EQ(999u, rxMap.GetTrackerMarkerInRange());
+    EXPECT_FALSE(rxMain.IsLocalPriorityMarker(6501, 911));
+    rxMain.MakeObjectiveMarkerPriority(6501, 911, true, true); // no handler: nothing
+    rxMain.TriggerObjectivesOverlay();
+    EXPECT_TRUE(m_xRecorder.xSent.empty());
+
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 12600);
+    {
+        ZT_Actor_HUDHandler xHandler(xActor);
+        ZT_Actor_ObjectiveTracker& rxTracker = *xHandler.GetObjectiveTracker();
+        ASSERT_EQ(&rxTracker, rxMap.GetObjectiveTracker());
+        rxTracker.Initialise();
+        rxTracker.HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+        rxTracker.BuildListboxEntries();
+
+        EXPECT_EQ(Tracker::IsObjectiveInTrackedList(6501), rxMap.IsObjectiveInTrackedList(6501));
+        EXPECT_FALSE(rxMap.IsObjectiveInTrackedList(6599));
+
+        ASSERT_EQ(Tracker::GetListboxEntries().GetCount(), rxMain.GetListLength());
+        int const iIndex = rxMain.GetListIndexFromGuid(6501);
+        ASSERT_GE(iIndex, 0);
+        ZT_Actor_MainMap_Neighbours::ListEntry xEntry;
+        ASSERT_TRUE(rxMain.GetListEntry(static_cast<unsigned int>(iIndex), xEntry));
+        EXPECT_EQ(6501u, xEntry.m_uObjectiveGuid);
+        EXPECT_TRUE(xEntry.IsObjectiveTextEntry());
+        EXPECT_EQ(-1, rxMain.GetListIndexFromGuid(6599));
+        EXPECT_EQ(-1, rxMain.GetListIndexFromGuid(999));
+        EXPECT_FALSE(rxMain.GetListEntry(rxMain.GetListLength(), xEntry));
+
+        EXPECT_FALSE(rxMain.IsLocalPriorityMarker(6501, 911));
+        rxMain.MakeObjectiveMarkerPriority(6501, 911, true, true);
+        EXPECT_EQ((std::vector<std::string>{"6501/911/1"}), m_xRecorder.xSent);
+        EXPECT_TRUE(rxMain.IsLocalPriorityMarker(6501, 911));
+        EXPECT_FALSE(rxMain.IsLocalPriorityMarker(6501, 912));
+        EXPECT_FALSE(rxMain.IsLocalPriorityMarker(6599, 911));
+        EXPECT_TRUE(rxMap.IsMarkerPriorityForLocalPlayer(6501, 911, 0));
+        EXPECT_FALSE(rxMap.IsMarkerPriorityForCoopPartner(6501, 911, 0));
+        rxTracker.MakeObjectiveMarkerPriority(6501, 912, true, false);
+        EXPECT_TRUE(rxMap.IsMarkerPriorityForCoopPartner(6501, 912, 0));
+        EXPECT_FALSE(rxMap.IsMarkerPriorityForLocalPlayer(6501, 912, 0));
+        EXPECT_EQ(rxTracker.GetNearbyMarkerGuid(), rxMap.GetTrackerMarkerInRange());
+    }
+    EXPECT_EQ(nullptr, rxMap.GetObjectiveTracker());
+}
+
+// The priority colours come from the tracker as ARGB; the default stays white.
+TEST_F(ZT_ObjectiveTrackerTest, MapMarkerColoursFromTheTracker)
+{
+    using namespace zt_objectivetracker_test;
+    ZT_Actor_Map_Neighbours& rxMap = ZT_Actor_Map_Neighbours::Get();
+    using Colour = ZT_Actor_Map_Neighbours::MarkerColour;
+    EXPECT_EQ(0xFFFFFFFFu, rxMap.GetMarkerColour(Colour::Default));
+    auto const Expected = [](ZT_ObjectiveTracker_Colour const& rxC) {
+        auto const Byte = [](float f) { return static_cast<unsigned int>(f * 255.0f + 0.5f); };
+        return Byte(rxC.fAlpha) << 24 | Byte(rxC.fRed) << 16 | Byte(rxC.fGreen) << 8 | Byte(rxC.fBlue);
+    };
+    EXPECT_EQ(Expected(Tracker::GetPriorityMarkerColour()), rxMap.GetMarkerColour(Colour::Priority));
+    EXPECT_EQ(Expected(Tracker::GetCoopPriorityColour()), rxMap.GetMarkerColour(Colour::CoopPriority));
 }
