@@ -31,7 +31,22 @@ namespace Tamber4_SoundSamples
 {
 namespace
 {
-char const kacStreamData[30] = "abcdefghijklmnopqrstuvwxyz012";
+// The streamed ambiences: mono IMA4 sound files the voices play, of
+// generated noise (a steady hiss for the wind, a rougher one for the rain).
+std::vector<uint8_t> AmbienceFile(unsigned int uSeed, int iAmplitude, size_t uSamples)
+{
+    std::vector<int16_t> aiSamples(uSamples);
+    unsigned int uState = uSeed;
+    int iLast = 0;
+    for (int16_t& riSample : aiSamples)
+    {
+        uState = uState * 1664525u + 1013904223u;
+        int const iNoise = int((uState >> 16) & 0xFFFFu) - 0x8000;
+        iLast = (iLast * 3 + iNoise * iAmplitude / 0x8000) / 4;
+        riSample = int16_t(iLast);
+    }
+    return AT::StandIn_WriteIMA4CAF(aiSamples.data(), aiSamples.size(), 22050.0);
+}
 
 void Expect(int& riFailures, bool bOk, char const* szWhat)
 {
@@ -118,8 +133,13 @@ void Write(Tolva_Chunk_Stream& rxOut)
     Tolva_Phonon const* const apxPhonons[1] = {&xHum};
     Tolva_Chunk_SoundEvent_Phonon::Create(rxOut, apxPhonons, 1);
 
-    Tolva_Chunk_StreamingSounds::Entry const axStreams[2] = {{"ambience_wind", true, 10}, {"ambience_rain", false, 20}};
-    Tolva_Chunk_StreamingSounds::Create(rxOut, axStreams, 2, kacStreamData);
+    std::vector<uint8_t> aucStreams = AmbienceFile(12320u, 6000, 22050);
+    unsigned int const uWindSize = unsigned(aucStreams.size());
+    std::vector<uint8_t> const aucRain = AmbienceFile(12321u, 9000, 11025);
+    aucStreams.insert(aucStreams.end(), aucRain.begin(), aucRain.end());
+    Tolva_Chunk_StreamingSounds::Entry const axStreams[2] = {{"ambience_wind", true, uWindSize},
+                                                             {"ambience_rain", false, unsigned(aucRain.size())}};
+    Tolva_Chunk_StreamingSounds::Create(rxOut, axStreams, 2, reinterpret_cast<char const*>(aucStreams.data()));
 }
 
 void WritePlayerVocals(Tolva_Chunk_Stream& rxOut)
@@ -172,7 +192,7 @@ int Check()
     Tolva_Audio_StreamInfo const* pxWind = Tolva_Audio_System::GetStreamInfo(Tolva_GetHashID("ambience_wind"));
     Tolva_Audio_StreamInfo const* pxRain = Tolva_Audio_System::GetStreamInfo(Tolva_GetHashID("ambience_rain"));
     Expect(iFailures,
-           pxWind && pxRain && pxWind->m_bLooping && pxRain->m_uOffset == pxWind->m_uOffset + 10 &&
+           pxWind && pxRain && pxWind->m_bLooping && pxRain->m_uOffset > pxWind->m_uOffset &&
                std::strstr(pxWind->m_xFileName.c_str(), "level.tlx"),
            "the sample streamed sounds");
     iFailures += Tamber4_SoundEventSamples::Check();

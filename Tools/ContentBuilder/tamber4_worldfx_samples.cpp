@@ -46,7 +46,9 @@ constexpr unsigned int kuDustSet = 0x5A4B0050u;
 constexpr unsigned int kuDustMaterial = 0x5A4B0051u;
 constexpr unsigned int kuNightGrade = 0x5A4B0060u;
 constexpr unsigned int kuYardVolume = 0x5A4B0070u;
-constexpr unsigned int kuWindWave = 0x5A4B0071u;
+// The yard plays the streamed wind, on a mission too (the sound samples
+// write its stream).
+constexpr unsigned int kuWindWave = Tolva_GetHashID("ambience_wind");
 constexpr unsigned int kuCalmPreset = 0x5A4B0080u;
 } // namespace
 
@@ -65,7 +67,7 @@ void WriteSoundChunks(Tolva_Chunk_Stream& out)
     Tolva_Audio_Architecture::s_xVolumes.push_back(yard);
     Tamber4_AcousticSamples::AddVolumes(*yard);
     Tolva_Chunk_AudioArchitecture::Create(out);
-    yard->m_uMissionBackgroundWaveHash = kuWindWave + 1;
+    yard->m_uMissionBackgroundWaveHash = kuWindWave;
     yard->m_bHasMissionBackgroundSound = true;
     Tolva_Chunk_AudioArchitectureMission::Create(out);
     Tolva_Audio_Architecture::Reset();
@@ -273,7 +275,7 @@ int CheckLevelChunks()
            "the sample full-screen effect and its override");
     Tolva_Audio_ArchitectureVolume const* yard = Tolva_Audio_Architecture::FindVolume(kuYardVolume);
     Expect(Tolva_Audio_Architecture::s_xVolumes.size() == 2 && yard && yard->m_uBackgroundWaveHash == kuWindWave &&
-               yard->m_uMissionBackgroundWaveHash == kuWindWave + 1 && yard->m_xGeometry.m_xCoarseBox.maxX == 10.0f,
+               yard->m_uMissionBackgroundWaveHash == kuWindWave && yard->m_xGeometry.m_xCoarseBox.maxX == 10.0f,
            "the sample acoustic architecture");
     Expect(Tolva_Audio_HRTF::GetNumPresets() == 1 && Tolva_Audio_HRTF::GetPresetCollection()[0].m_fGlobalWetDryLevel == 0.8f,
            "the sample HRTF preset");

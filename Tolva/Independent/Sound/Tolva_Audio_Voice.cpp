@@ -86,12 +86,58 @@ void Tolva_Audio_Voice::SetUsingDistanceFiltering(bool bUsing)
         m_bDistanceFiltering = bUsing;
 }
 
+void Tolva_Audio_Voice::MeasureListener(ListenerFrame& rxFrame) const
+{
+    rxFrame = ListenerFrame();
+    rxFrame.m_pxListener = Tolva_Audio_Voice_Local::ActiveListener(0);
+    if (!rxFrame.m_pxListener)
+        return;
+    rxFrame.m_xTo = m_xPosition - rxFrame.m_pxListener->GetPosition();
+    rxFrame.m_fDistanceSqd = rxFrame.m_xTo.MagnitudeSqd();
+    rxFrame.m_fDistance = __builtin_sqrtf(rxFrame.m_fDistanceSqd);
+}
+
+float Tolva_Audio_Voice::ListenerAngle(ListenerFrame& rxFrame) const
+{
+    if (!rxFrame.m_bHasAngle)
+    {
+        Tolva_Matrix_3x3 const& rxAxes = rxFrame.m_pxListener->GetOrientation();
+        float const fRight = rxFrame.m_xTo.Dot(rxAxes.GetColumn(0));
+        float const fForward = rxFrame.m_xTo.Dot(rxAxes.GetColumn(2));
+        rxFrame.m_fAngle = (fRight == 0.0f && fForward == 0.0f) ? 0.0f : std::atan2(fRight, fForward);
+        rxFrame.m_bHasAngle = true;
+    }
+    return rxFrame.m_fAngle;
+}
+
+float Tolva_Audio_Voice::RelativeDistance(ListenerFrame const& rxFrame, unsigned int& ruListener) const
+{
+    ruListener = rxFrame.m_pxListener && rxFrame.m_fDistanceSqd < 1e30f ? 0u : kuNoListener;
+    if (m_uShape != 1)
+        return GetRelativeSoundDistanceFromInner(nullptr);
+    if (ruListener == kuNoListener)
+        return 0.0f;
+    float const fDistance = rxFrame.m_fDistance;
+    if (fDistance > m_fOuterRadius)
+        return 1.0f;
+    if (fDistance <= m_fInnerRadius)
+        return 0.0f;
+    return (fDistance - m_fInnerRadius) / (m_fOuterRadius - m_fInnerRadius);
+}
+
 float Tolva_Audio_Voice::GetDistanceFilterFactor() const
 {
-    Tolva_Audio_Listener const* pxListener = Tolva_Audio_Voice_Local::ActiveListener(0);
-    if (!m_bPositional || !pxListener)
+    ListenerFrame xFrame;
+    if (m_bPositional)
+        MeasureListener(xFrame);
+    return DistanceFilterFactor(xFrame);
+}
+
+float Tolva_Audio_Voice::DistanceFilterFactor(ListenerFrame const& rxFrame) const
+{
+    if (!m_bPositional || !rxFrame.m_pxListener)
         return 0.0f;
-    float const fDistance = (m_xPosition - pxListener->GetPosition()).Magnitude();
+    float const fDistance = rxFrame.m_fDistance;
     if (fDistance <= m_fDistanceFilterMin)
         return 0.0f;
     if (fDistance > m_fDistanceFilterMax)
@@ -110,14 +156,17 @@ bool Tolva_Audio_Voice::GetEnvFilterParameters(float& rfF, float& rfQ, float& rf
 
 void Tolva_Audio_Voice::UpdateRearLowpassFactor(float fRelativeDistance)
 {
+    ListenerFrame xFrame;
+    MeasureListener(xFrame);
+    UpdateRearLowpassFactor(fRelativeDistance, xFrame);
+}
+
+void Tolva_Audio_Voice::UpdateRearLowpassFactor(float fRelativeDistance, ListenerFrame& rxFrame)
+{
     int const iSpeakers = Tolva_Audio_System::GetNumActiveSpeakers();
-    Tolva_Audio_Listener const* pxListener = Tolva_Audio_Voice_Local::ActiveListener(0);
-    if (!m_bPositional || iSpeakers < 1 || iSpeakers > 2 || IsBinaural(false) || !pxListener)
+    if (!m_bPositional || iSpeakers < 1 || iSpeakers > 2 || IsBinaural(false) || !rxFrame.m_pxListener)
         return;
-    Tolva_Vector_3 const xTo = m_xPosition - pxListener->GetPosition();
-    float const fRight = xTo.Dot(pxListener->GetOrientation().GetColumn(0));
-    float const fForward = xTo.Dot(pxListener->GetOrientation().GetColumn(2));
-    float const fAngle = (fRight == 0.0f && fForward == 0.0f) ? 0.0f : std::atan2(fRight, fForward);
+    float const fAngle = ListenerAngle(rxFrame);
     float const fU = std::fabs(fAngle) / 3.14159f - 0.4f;
     float const fFactor = fU > 0.0f ? fU * 1.6666666f : 0.0f;
     m_fRearLowpassFactor = std::min(fFactor, std::min(fRelativeDistance / Tolva_Audio_Voice_Local::kfNearFieldRange, 1.0f));
@@ -125,7 +174,11 @@ void Tolva_Audio_Voice::UpdateRearLowpassFactor(float fRelativeDistance)
 
 void Tolva_Audio_Voice::UpdateFilterParams(bool bSnap)
 {
-    float const fDistance = m_bDistanceFiltering ? GetDistanceFilterFactor() : 0.0f;
+    UpdateFilterParams(bSnap, m_bDistanceFiltering ? GetDistanceFilterFactor() : 0.0f);
+}
+
+void Tolva_Audio_Voice::UpdateFilterParams(bool bSnap, float fDistance)
+{
     float const fRear = GetRearLowpassFactor();
     // F, Q, E, A targets.
     float afTarget[4] = {m_afFilter[0], m_afFilter[1], 1.0f, 0.0f};
@@ -178,7 +231,27 @@ void Tolva_Audio_Voice::UpdateDopplerFactor()
     if (!m_bPositional || !m_bDoppler)
         return;
     Tolva_Vector_3 const xTo = m_xPosition - s_axListenerPosition[1];
-    float const fLength = xTo.Magnitude();
+    UpdateDopplerFactor(xTo, xTo.Magnitude());
+}
+
+void Tolva_Audio_Voice::UpdateDopplerFactor(ListenerFrame const& rxFrame)
+{
+    if (!m_bPositional || !m_bDoppler)
+        return;
+    // The update's offset serves when the listener stands where the update
+    // began with it (it always does within an update).
+    Tolva_Vector_3 const& rxAt = s_axListenerPosition[1];
+    if (!rxFrame.m_pxListener || rxFrame.m_pxListener->GetPosition().x != rxAt.x ||
+        rxFrame.m_pxListener->GetPosition().y != rxAt.y || rxFrame.m_pxListener->GetPosition().z != rxAt.z)
+    {
+        UpdateDopplerFactor();
+        return;
+    }
+    UpdateDopplerFactor(rxFrame.m_xTo, rxFrame.m_fDistance);
+}
+
+void Tolva_Audio_Voice::UpdateDopplerFactor(Tolva_Vector_3 const& xTo, float fLength)
+{
     Tolva_Vector_3 const xUnit = fLength > 0.0f ? xTo / fLength : Tolva_Vector_3();
     float const fListenerSpeed = xUnit.Dot(s_axListenerPosition[1] - s_axListenerPosition[0]);
     // The displacement is the previous position minus the new one.
@@ -361,10 +434,16 @@ void Tolva_Audio_Voice::UpdateSpeakerAmplitudes(float fGain, Tolva_Vector_3 cons
     Tolva_Vector_3 const xTo = xPoint - pxListener->GetPosition();
     float const fRight = xTo.Dot(pxListener->GetOrientation().GetColumn(0));
     float const fForward = xTo.Dot(pxListener->GetOrientation().GetColumn(2));
-    float const fAngle = (fRight == 0.0f && fForward == 0.0f) ? 0.0f : std::atan2(fRight, fForward);
+    PanAtAngle(fGain, (fRight == 0.0f && fForward == 0.0f) ? 0.0f : std::atan2(fRight, fForward), fMinimum);
+}
+
+void Tolva_Audio_Voice::PanAtAngle(float fGain, float fAngle, float fMinimum)
+{
     float const fSin = std::sin(fAngle);
     float const fCos = std::cos(fAngle);
     unsigned int const uActive = Tolva_Audio_System::GetActiveSpeakerMask();
+    // One bleed serves every speaker of the layout.
+    float const fBleed = Tolva_Audio_System::GetSpeakerBleed(Tolva_Audio_System::SPEAKER_FRONT_LEFT);
     for (unsigned int u = 0; u < kuNumSpeakers; ++u)
     {
         auto const eSpeaker = Tolva_Audio_System::Speakers(u);
@@ -377,7 +456,6 @@ void Tolva_Audio_Voice::UpdateSpeakerAmplitudes(float fGain, Tolva_Vector_3 cons
         }
         Tolva_Vector_2 const xSpeaker = Tolva_Audio_System::GetSpeakerPosition(eSpeaker);
         float const fTheta = std::acos(std::clamp(xSpeaker.x * fSin + xSpeaker.y * fCos, -1.0f, 1.0f));
-        float const fBleed = Tolva_Audio_System::GetSpeakerBleed(eSpeaker);
         float const fA = fTheta > fBleed ? 0.0f : (fTheta == 0.0f ? 1.0f : 1.0f - fTheta / fBleed);
         m_afSpeakerAmplitudes[u] = std::min(std::max(fA, fMinimum), 1.0f) * fGain;
     }
@@ -385,13 +463,19 @@ void Tolva_Audio_Voice::UpdateSpeakerAmplitudes(float fGain, Tolva_Vector_3 cons
 
 void Tolva_Audio_Voice::Update(bool bFirst)
 {
+    // A positional voice measures itself against the listener once: the
+    // distance, the rear filter, the panning, the doppler and the distance
+    // filter share what it finds.
+    ListenerFrame xFrame;
+    if (m_bPositional)
+        MeasureListener(xFrame);
     if (m_uPanningMode == 0)
     {
         float fNearFieldMinimum = 0.0f;
         unsigned int uListener = kuNoListener;
         if (m_bPositional)
         {
-            float const fD = GetRelativeSoundDistanceFromInner(&uListener);
+            float const fD = RelativeDistance(xFrame, uListener);
             m_fAttenuation = (m_uAttenuationCurve == 3 && m_pxAttenuationGraph)
                                  ? m_pxAttenuationGraph->Evaluate(GetSoundDistanceFromPoint(uListener))
                                  : CalculateAttenuation(fD);
@@ -399,7 +483,7 @@ void Tolva_Audio_Voice::Update(bool bFirst)
             if (m_eSpatialSource == TOLVA_AUDIO_SPATIAL_SOURCE_POSITION && m_bVolumetric && fD <= Tolva_Audio_Voice_Local::kfNearFieldRange)
                 fNearFieldMinimum = (1.0f - fD / Tolva_Audio_Voice_Local::kfNearFieldRange) * m_fAttenuation;
             UpdateClippedAmplitude();
-            UpdateRearLowpassFactor(fD);
+            UpdateRearLowpassFactor(fD, xFrame);
         }
         if (m_bPositional || m_eSpatialSource != TOLVA_AUDIO_SPATIAL_SOURCE_POSITION)
         {
@@ -412,8 +496,14 @@ void Tolva_Audio_Voice::Update(bool bFirst)
                 Tolva_Vector_3 xPoint = m_xPosition;
                 Tolva_Audio_Listener const* pxListener = Tolva_Audio_Voice_Local::ActiveListener(uListener);
                 if (m_bVolumetric && m_uShape == 2 && pxListener)
+                {
                     GetNearestPointOnCuboidVolume(pxListener->GetPosition(), xPoint);
-                UpdateSpeakerAmplitudes(fGain, xPoint, uListener, fMinimum);
+                    UpdateSpeakerAmplitudes(fGain, xPoint, uListener, fMinimum);
+                }
+                else if (uListener == 0 && pxListener && pxListener == xFrame.m_pxListener)
+                    PanAtAngle(fGain, ListenerAngle(xFrame), fMinimum);
+                else
+                    UpdateSpeakerAmplitudes(fGain, xPoint, uListener, fMinimum);
                 break;
             }
             case TOLVA_AUDIO_SPATIAL_SOURCE_RANDOM_AROUND_LISTENER:
@@ -436,7 +526,7 @@ void Tolva_Audio_Voice::Update(bool bFirst)
         if (m_bPositional)
         {
             unsigned int uListener = kuNoListener;
-            float const fD = GetRelativeSoundDistanceFromInner(&uListener);
+            float const fD = RelativeDistance(xFrame, uListener);
             m_fAttenuation = (m_uAttenuationCurve == 3 && m_pxAttenuationGraph)
                                  ? m_pxAttenuationGraph->Evaluate(GetSoundDistanceFromPoint(uListener))
                                  : 1.0f - fD;
@@ -460,9 +550,9 @@ void Tolva_Audio_Voice::Update(bool bFirst)
         for (unsigned int u = 0; u < kuNumSpeakers; ++u)
             if (u != Tolva_Audio_System::SPEAKER_LOW_FREQUENCY)
                 m_afSpeakerAmplitudes[u] = 0.0f;
-    UpdateDopplerFactor();
+    UpdateDopplerFactor(xFrame);
     UpdateOcclusion(bFirst);
-    UpdateFilterParams(bFirst);
+    UpdateFilterParams(bFirst, m_bDistanceFiltering ? DistanceFilterFactor(xFrame) : 0.0f);
     UpdateReverb();
     if (m_bPositional && !m_bPositionSetThisUpdate)
         m_xDisplacement = Tolva_Vector_3();

@@ -28,6 +28,7 @@
 #include <cstdint>
 
 class Tolva_Audio_Graph;
+class Tolva_Audio_Listener;
 class Tolva_VolumeGroup;
 
 enum TOLVA_AUDIO_SPATIAL_SOURCE : unsigned int
@@ -182,9 +183,29 @@ public:
     static constexpr float kfOcclusionCPUTimePerFrame = 0.001f;
 
 protected:
+    // What one update measures of a positional voice against listener 0,
+    // once: the offset to the voice, its length, and the listener-relative
+    // angle when the panning or the rear filter first needs it.
+    struct ListenerFrame
+    {
+        Tolva_Audio_Listener const* m_pxListener = nullptr;
+        Tolva_Vector_3 m_xTo{};
+        float m_fDistanceSqd = 0.0f;
+        float m_fDistance = 0.0f;
+        float m_fAngle = 0.0f;
+        bool m_bHasAngle = false;
+    };
+    void MeasureListener(ListenerFrame& rxFrame) const;
+    float ListenerAngle(ListenerFrame& rxFrame) const;
+    float RelativeDistance(ListenerFrame const& rxFrame, unsigned int& ruListener) const;
+    float DistanceFilterFactor(ListenerFrame const& rxFrame) const;
     void UpdateDopplerFactor();
+    void UpdateDopplerFactor(Tolva_Vector_3 const& xTo, float fLength);
+    void UpdateDopplerFactor(ListenerFrame const& rxFrame);
     void UpdateRearLowpassFactor(float fRelativeDistance);
+    void UpdateRearLowpassFactor(float fRelativeDistance, ListenerFrame& rxFrame);
     void UpdateFilterParams(bool bSnap);
+    void UpdateFilterParams(bool bSnap, float fDistanceFactor);
     void UpdateClippedAmplitude();
     void UpdateOcclusion(bool bFirst);
     void UpdateReverb();
@@ -193,6 +214,8 @@ protected:
     float OcclusionModifier() const;
     // Pans a sound at the point over the active speakers.
     void UpdateSpeakerAmplitudes(float fGain, Tolva_Vector_3 const& xPoint, unsigned int uListener, float fMinimum);
+    // The same for a sound at the angle (radians, 0 ahead, positive right).
+    void PanAtAngle(float fGain, float fAngle, float fMinimum);
 
     float m_fInnerRadius = 0.0f;
     float m_fOuterRadius = 0.0f;

@@ -195,4 +195,34 @@ TEST_F(Tolva_Audio_VoiceTest, DopplerFollowsMovementAndStaysOneWhenStill)
     Tolva_Timers::SetSystemPause(false);
     Tolva_TimersTestAccess::SetActualFrame(0.0f, Tolva_Timers::GetActualFrameRate());
 }
+
+TEST_F(Tolva_Audio_VoiceTest, AListenerMovedSinceTheUpdateBeganLeavesTheDopplerOnItsStart)
+{
+    // The doppler measures from where the update began with the listener;
+    // the distance and the panning from where it stands now.
+    Tolva_TimersTestAccess::SetActualFrame(0.25f, 50.0f);
+    Tolva_Timers::SetGameTimeScale(1.0f);
+    Tolva_Timers::SetSystemPause(false);
+    TestVoice xVoice;
+    xVoice.SetPanningMode(0);
+    xVoice.SetPositional(true);
+    xVoice.SetUsingDoppler(true);
+    xVoice.SetRadii(1.0f, 100.0f);
+    xVoice.SetAttenuationCurve(0);
+    xVoice.SetPos(Tolva_Vector_3(0, 0, 40));
+    Tolva_Audio_Voice::PreUpdate();
+    Tolva_Audio_Voice::PreUpdate();
+    xVoice.Start();
+    Tolva_Audio_System::GetListener(0)->SetPosition(Tolva_Vector_3(28, 0, 10));
+    xVoice.SetPos(Tolva_Vector_3(0, 0, 38));
+    xVoice.Update(false);
+    // From the origin: 2 units closer straight on, (10 + 0) / (10 - 2).
+    EXPECT_FLOAT_EQ(xVoice.GetDopplerFactor(), 1.25f);
+    // From (28, 0, 10): 28 * sqrt(2) away, 45 degrees to the left.
+    EXPECT_FLOAT_EQ(xVoice.GetAttenuationFactor(), 1.0f - (28.0f * std::sqrt(2.0f) - 1.0f) / 99.0f);
+    EXPECT_GT(xVoice.GetSpeakerAmplitude(Tolva_Audio_System::SPEAKER_FRONT_LEFT),
+              xVoice.GetSpeakerAmplitude(Tolva_Audio_System::SPEAKER_FRONT_RIGHT));
+    Tolva_Audio_System::GetListener(0)->SetPosition(Tolva_Vector_3());
+    Tolva_TimersTestAccess::SetActualFrame(0.0f, Tolva_Timers::GetActualFrameRate());
+}
 }  // namespace tolva_audio_voice_test
