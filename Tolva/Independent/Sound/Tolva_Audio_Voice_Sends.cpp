@@ -149,7 +149,8 @@ bool Tolva_Audio_Voice::IsListenerOccluded(unsigned int uListener) const
     float const fReach = fDistance - 0.1f;
     if (!(fReach > 0.0f))
         return false;
-    return g_pxNeighbours->IsRayBlocked(pxListener->GetPosition(), xTo / fDistance, fReach, 0u);
+    return g_pxNeighbours->IsRayBlocked(pxListener->GetPosition(), xTo / fDistance, fReach,
+                                        Tolva_Audio_System::GetGUIDToIgnoreForOcclusion(0));
 }
 
 void Tolva_Audio_Voice::UpdateOcclusion(bool bFirst)

@@ -32,9 +32,10 @@ public:
     bool AreOcclusionUpdatesOn() const override { return true; }
     bool IgnoresOcclusionAt(Tolva_Vector_3 const&) const override { return false; }
     float GetOcclusionModifierAt(Tolva_Vector_3 const&) const override { return 0.5f; }
-    bool IsRayBlocked(Tolva_Vector_3 const&, Tolva_Vector_3 const&, float fDistance, unsigned int) const override
+    bool IsRayBlocked(Tolva_Vector_3 const&, Tolva_Vector_3 const&, float fDistance, unsigned int uIgnore) const override
     {
         ++m_iRays;
+        m_uLastIgnore = uIgnore;
         m_fLastReach = fDistance;
         Tolva_TestTickSource::Advance(0.002);
         return true;
@@ -53,6 +54,7 @@ public:
 
     mutable int m_iRays = 0;
     mutable float m_fLastReach = 0.0f;
+    mutable unsigned int m_uLastIgnore = 0;
     bool m_bReverb = true;
     bool m_bReverbAnswers = true;
     float m_fReverbIn = 0.0f;
@@ -158,10 +160,14 @@ TEST_F(Tolva_Audio_VoiceSendsTest, OcclusionTestsEachVoiceOnceAPassWithinTheBudg
         Positional(rxVoice, Tolva_Vector_3(0, 0, 5));
         rxVoice.SetOcclusionScaleFactor(1.0f);
     }
-    // The first update always tests; the ray stops 0.1 short of the voice.
+    // The first update always tests; the ray stops 0.1 short of the voice
+    // and passes by listener 0's own character.
+    Tolva_Audio_System::SetGUIDToIgnoreForOcclusion(4321, 0);
     axVoices[0].Start();
+    Tolva_Audio_System::SetGUIDToIgnoreForOcclusion(0, 0);
     EXPECT_EQ(m_xFake.m_iRays, 1);
     EXPECT_FLOAT_EQ(m_xFake.m_fLastReach, 4.9f);
+    EXPECT_EQ(m_xFake.m_uLastIgnore, 4321u);
     EXPECT_TRUE(axVoices[0].IsOccluded());
     float fF = 0, fQ = 0, fA = 0, fE = 0;
     EXPECT_TRUE(axVoices[0].GetEnvFilterParameters(fF, fQ, fA, fE));

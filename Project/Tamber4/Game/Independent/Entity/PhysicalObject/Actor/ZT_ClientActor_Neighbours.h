@@ -126,7 +126,9 @@ public:
     // The local player's input handler, when there is one, is reset.
     virtual void ResetInputHandler(ZT_ClientEntity_Actor& rxActor);
     virtual void ResetCameraHandler(unsigned int) {}
-    virtual void IgnoreOcclusion(unsigned int) {}
+    // Occlusion rays from listener 0 ignore this entity (the local player's
+    // character) by default.
+    virtual void IgnoreOcclusion(unsigned int uGuid);
     virtual bool IsMixerPresetQueued(unsigned int) { return false; }
     virtual void UnqueueMixerPreset(unsigned int) {}
     virtual void QueueMixerPreset(unsigned int, float /*fFade*/, float /*fMinimumTime*/) {}

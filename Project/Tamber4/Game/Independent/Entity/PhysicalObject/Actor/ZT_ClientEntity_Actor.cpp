@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_GhostImage.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_WeaponUpgradeInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -56,6 +57,8 @@ ZT_ClientActor_Neighbours& ZT_ClientActor_Neighbours::Get()
     using namespace ZT_ClientEntity_Actor_Local;
     return s_pxNeighbours ? *s_pxNeighbours : s_xDefaultNeighbours;
 }
+
+void ZT_ClientActor_Neighbours::IgnoreOcclusion(unsigned int uGuid) { Tolva_Audio_System::SetGUIDToIgnoreForOcclusion(uGuid, 0); }
 
 void ZT_ClientActor_Neighbours::ResetInputHandler(ZT_ClientEntity_Actor&)
 {

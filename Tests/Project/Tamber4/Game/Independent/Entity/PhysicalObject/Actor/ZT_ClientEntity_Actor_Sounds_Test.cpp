@@ -17,6 +17,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_TestPhysicalObjects.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
@@ -539,3 +540,11 @@ TEST_F(ZTClientActorSounds, EquipmentAnswersThatItsActorAimsThroughBinoculars)
     }
 }
 } // namespace zt_cliententity_actor_sounds_test
+
+TEST(ZTClientActorNeighbours, TheLocalPlayersCharacterIsWhatListenerZerosOcclusionRaysIgnore)
+{
+    ZT_ClientActor_Neighbours::Get().IgnoreOcclusion(7731);
+    EXPECT_EQ(Tolva_Audio_System::GetGUIDToIgnoreForOcclusion(0), 7731u);
+    ZT_ClientActor_Neighbours::Get().IgnoreOcclusion(0);
+    EXPECT_EQ(Tolva_Audio_System::GetGUIDToIgnoreForOcclusion(0), 0u);
+}
