@@ -1,4 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -153,6 +155,17 @@ bool ZT_Actor_HeartRateHandler_Neighbours::IsMixerPresetQueued(unsigned int uPre
 void ZT_Actor_HeartRateHandler_Neighbours::UnqueueMixerPreset(unsigned int uPreset)
 {
     ZT_ClientActor_Neighbours::Get().UnqueueMixerPreset(uPreset);
+}
+
+void ZT_Actor_HeartRateHandler_Neighbours::QueueMixerPreset(unsigned int uPreset)
+{
+    ZT_ClientActor_Neighbours::Get().QueueMixerPreset(uPreset, -1.0f, -1.0f);
+}
+
+float ZT_Actor_HeartRateHandler_Neighbours::GetMixerPresetFadeTime(unsigned int uPreset)
+{
+    Tolva_Sound_Mixer_Preset const* const pxPreset = Tolva_Sound_Mixer_System::FindPresetInternal(uPreset);
+    return pxPreset ? pxPreset->m_fFadeOutTime : 0.0f;
 }
 
 void ZT_Actor_HeartRateHandler_Neighbours::SetFSFXValue(unsigned int uEffect, float fValue, float fFadeTime)

@@ -77,10 +77,10 @@ public:
     virtual void TriggerVocalEvent(unsigned int uGuid, unsigned int uEvent);
     virtual void RequestTutorial(unsigned int uTutorial);
     virtual bool IsMixerPresetQueued(unsigned int uPreset);
-    virtual void QueueMixerPreset(unsigned int /*uPreset*/) {}
+    virtual void QueueMixerPreset(unsigned int uPreset);
     virtual void UnqueueMixerPreset(unsigned int uPreset);
     // The preset's fade time (s) as it leaves.
-    virtual float GetMixerPresetFadeTime(unsigned int /*uPreset*/) { return 0.0f; }
+    virtual float GetMixerPresetFadeTime(unsigned int uPreset);
     virtual void SetFSFXValue(unsigned int uEffect, float fValue, float fFadeTime);
     // Message 0x815B to the actor's server half: the rate as 4 bytes.
     virtual void SendHeartRate(unsigned int uGuid, float fRate);

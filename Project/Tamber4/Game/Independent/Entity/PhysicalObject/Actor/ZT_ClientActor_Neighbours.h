@@ -129,9 +129,10 @@ public:
     // Occlusion rays from listener 0 ignore this entity (the local player's
     // character) by default.
     virtual void IgnoreOcclusion(unsigned int uGuid);
-    virtual bool IsMixerPresetQueued(unsigned int) { return false; }
-    virtual void UnqueueMixerPreset(unsigned int) {}
-    virtual void QueueMixerPreset(unsigned int, float /*fFade*/, float /*fMinimumTime*/) {}
+    // The sound mixer's preset queue by default (-1: the preset's own times).
+    virtual bool IsMixerPresetQueued(unsigned int uPreset);
+    virtual void UnqueueMixerPreset(unsigned int uPreset);
+    virtual void QueueMixerPreset(unsigned int uPreset, float fFade, float fMinimumTime);
     virtual void RegisterEquipmentActionCallback(ZT_ClientEntity_Actor&) {}
     // The drop-safety test of the traversal attractor (by default the
     // actor's own, UpdateObstacleTraversalDropSafety).

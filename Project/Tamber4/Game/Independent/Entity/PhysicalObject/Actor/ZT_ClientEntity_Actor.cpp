@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_GhostImage.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_WeaponUpgradeInfo.h"
@@ -59,6 +60,12 @@ ZT_ClientActor_Neighbours& ZT_ClientActor_Neighbours::Get()
 }
 
 void ZT_ClientActor_Neighbours::IgnoreOcclusion(unsigned int uGuid) { Tolva_Audio_System::SetGUIDToIgnoreForOcclusion(uGuid, 0); }
+bool ZT_ClientActor_Neighbours::IsMixerPresetQueued(unsigned int uPreset) { return Tolva_Sound_Mixer_System::IsPresetQueued(uPreset); }
+void ZT_ClientActor_Neighbours::UnqueueMixerPreset(unsigned int uPreset) { Tolva_Sound_Mixer_System::UnqueuePreset(uPreset, -1.0f); }
+void ZT_ClientActor_Neighbours::QueueMixerPreset(unsigned int uPreset, float fFade, float fMinimumTime)
+{
+    Tolva_Sound_Mixer_System::QueuePreset(uPreset, fFade, fMinimumTime);
+}
 
 void ZT_ClientActor_Neighbours::ResetInputHandler(ZT_ClientEntity_Actor&)
 {

@@ -1,4 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include <memory>
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -547,4 +551,29 @@ TEST(ZTClientActorNeighbours, TheLocalPlayersCharacterIsWhatListenerZerosOcclusi
     EXPECT_EQ(Tolva_Audio_System::GetGUIDToIgnoreForOcclusion(0), 7731u);
     ZT_ClientActor_Neighbours::Get().IgnoreOcclusion(0);
     EXPECT_EQ(Tolva_Audio_System::GetGUIDToIgnoreForOcclusion(0), 0u);
+}
+
+TEST(ZTClientActorNeighbours, MixerPresetsGoToTheSoundMixersQueue)
+{
+    Tolva_Sound_Mixer_System::Initialise();
+    for (char const* szName : {"Default", "heart_rate_high"})
+    {
+        std::unique_ptr<Tolva_Sound_Mixer_Preset> pxPreset(new Tolva_Sound_Mixer_Preset(szName));
+        pxPreset->m_ucPriority = szName[0] == 'D' ? 0 : 3;
+        pxPreset->m_fFadeOutTime = 1.5f;
+        Tolva_Sound_Mixer_System::AddPresetToTree(*pxPreset);
+        Tolva_Sound_Mixer_System::GetPresets().push_back(std::move(pxPreset));
+    }
+    unsigned int const uPreset = Tolva_GetHashID("heart_rate_high");
+    ZT_ClientActor_Neighbours& rxActor = ZT_ClientActor_Neighbours::Get();
+    ZT_Actor_HeartRateHandler_Neighbours xHeart;
+    EXPECT_FALSE(rxActor.IsMixerPresetQueued(uPreset));
+    xHeart.QueueMixerPreset(uPreset);
+    EXPECT_TRUE(rxActor.IsMixerPresetQueued(uPreset));
+    EXPECT_TRUE(xHeart.IsMixerPresetQueued(uPreset));
+    EXPECT_FLOAT_EQ(xHeart.GetMixerPresetFadeTime(uPreset), 1.5f);
+    EXPECT_FLOAT_EQ(xHeart.GetMixerPresetFadeTime(0x1234u), 0.0f) << "no such preset";
+    rxActor.UnqueueMixerPreset(uPreset);
+    EXPECT_FALSE(Tolva_Sound_Mixer_System::IsPresetQueued(uPreset));
+    Tolva_Sound_Mixer_System::Shutdown();
 }
