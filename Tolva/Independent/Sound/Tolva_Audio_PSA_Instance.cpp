@@ -200,6 +200,7 @@ void Tolva_Audio_PSA_System::Reset()
         DestroyInstance(pxInstance);
     }
     std::vector<Tolva_Audio_PSA_Instance*>().swap(s_xPSAInstances);
+    ++s_uResetCount;
 }
 
 void Tolva_Audio_PSA_System::Shutdown()

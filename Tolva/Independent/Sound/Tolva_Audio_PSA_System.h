@@ -33,9 +33,12 @@ public:
     // the pointer set to null; any other pointer is left as it is.
     static void DestroyInstance(Tolva_Audio_PSA_Instance*& rpxInstance);
     static unsigned int GetNumInstances() { return static_cast<unsigned int>(s_xPSAInstances.size()); }
+    // Counts the Resets: an instance pointer kept from before a Reset is gone.
+    static unsigned int GetResetCount() { return s_uResetCount; }
 
     static inline std::map<unsigned int, std::unique_ptr<Tolva_Audio_PSA_Preset>> s_xPSAPresets;
 
 private:
     static inline std::vector<Tolva_Audio_PSA_Instance*> s_xPSAInstances;
+    static inline unsigned int s_uResetCount = 0;
 };

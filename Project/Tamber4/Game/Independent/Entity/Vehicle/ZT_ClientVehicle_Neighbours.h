@@ -1,7 +1,9 @@
 #pragma once
 // ZT_ClientVehicle_Neighbours: what the presenting half of a vehicle asks of
-// systems that are not built yet. Every answer is neutral by default: no
-// sound instance is made (handle -1) and no one-shot sound plays, no camera
+// systems outside it. By default the looping sounds are parameter
+// automation instances of the event's preset (a handle into this object's
+// table; -1 when no preset has the hash) and the one-shot sounds play through
+// the sound event system; no camera
 // shake or particle effect runs (-1), no HUD tutorial is shown (a heavy
 // unit goes to the live HUD handler's tracker), and no track is destroyed (no vehicle animation handler yet).
 // Installable (tests install recorders).
@@ -13,6 +15,10 @@
 // update, which touches only its own handles).
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <vector>
+
+class Tolva_Audio_PSA_Instance;
+
 class ZT_ClientVehicle_Neighbours
 {
 public:
@@ -21,12 +27,16 @@ public:
     static void Install(ZT_ClientVehicle_Neighbours* pxNeighbours);
 
     // ---- sounds -------------------------------------------------------------
-    // A looping sound instance of the event at the position (-1: none made).
-    virtual int CreateSound(unsigned int /*uEvent*/, Tolva_Vector_3 const& /*xPosition*/) { return -1; }
-    virtual void SetSound(int /*iSound*/, float /*fParameter*/, Tolva_Vector_3 const& /*xPosition*/) {}
-    virtual void ReleaseSound(int /*iSound*/) {}
-    // A one-shot event at the position on the guid.
-    virtual void PlaySoundEvent(unsigned int /*uEvent*/, Tolva_Vector_3 const& /*xPosition*/, unsigned int /*uGuid*/) {}
+    // A looping sound instance of the preset at the position (-1: none made).
+    virtual int CreateSound(unsigned int uEvent, Tolva_Vector_3 const& xPosition);
+    // Places the instance, then sets its parameter (what it starts plays there).
+    virtual void SetSound(int iSound, float fParameter, Tolva_Vector_3 const& xPosition);
+    // Destroys the instance; the handle may be given out again.
+    virtual void ReleaseSound(int iSound);
+    // A one-shot event at the position on the guid (nothing for an unknown hash).
+    virtual void PlaySoundEvent(unsigned int uEvent, Tolva_Vector_3 const& xPosition, unsigned int uGuid);
+    // The live instance of a handle (null when released or never made).
+    Tolva_Audio_PSA_Instance* GetSoundInstance(int iSound) const;
 
     // ---- shake and effects --------------------------------------------------
     // The driving shake of the blueprint on the guid (-1: none runs).
@@ -44,4 +54,12 @@ public:
     virtual void AddHeavyUnitMarker(unsigned int uGuid);
     // The kind's animation handler: a track destroyed (bLeft: the left one).
     virtual void DestroyTrack(unsigned int /*uGuid*/, bool /*bLeft*/) {}
+
+private:
+    struct Sound
+    {
+        Tolva_Audio_PSA_Instance* pxInstance;
+        unsigned int uResetCount; // the audio system's Reset count when made
+    };
+    std::vector<Sound> m_xSounds; // by handle; null: free
 };

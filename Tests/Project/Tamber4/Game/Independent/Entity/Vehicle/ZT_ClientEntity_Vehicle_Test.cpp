@@ -16,6 +16,9 @@
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +312,142 @@ TEST_F(ZTClientVehicle, UpdateTakesSpeedWhileRunningAndTheDriversDeathOnce)
     xUpdate.uFlags = V::kuFlagDriverKilled;
     xLate.ProcessClientUpdate(&xUpdate, -1.0f, true);
     EXPECT_FALSE(xLate.IsDriverKilledSoundPending());
+}
+
+// The sound event system's plays, by event hash, with their positions.
+struct RecordingSoundEvents : Tolva_Sound_Event_System::Placeholder
+{
+    struct Play
+    {
+        unsigned int uEvent;
+        bool bPositioned;
+        Tolva_Vector_3 xPosition;
+        unsigned int uGuid;
+    };
+    void PlayEvent(Tolva_Sound_Event const* pxEvent, int* piHandle, Tolva_Vector_3 const* pxPosition, float, unsigned int uGuid,
+                   float) override
+    {
+        axPlays.push_back({pxEvent->GetHash(), pxPosition != nullptr, pxPosition ? *pxPosition : Tolva_Vector_3(), uGuid});
+        if (piHandle)
+            *piHandle = static_cast<int>(axPlays.size());
+    }
+    // Automation prepares its sounds and plays them prepared: recorded as a play.
+    void PrepareEvent(Tolva_Sound_Event const* pxEvent, int* piHandle, Tolva_Vector_3 const* pxPosition, unsigned int uGuid) override
+    {
+        axPlays.push_back({pxEvent->GetHash(), pxPosition != nullptr, pxPosition ? *pxPosition : Tolva_Vector_3(), uGuid});
+        if (piHandle)
+            *piHandle = static_cast<int>(axPlays.size());
+    }
+    bool IsPlaying(int) override { return true; }
+    void Release(int) override {}
+    void Stop(int, float, bool) override {}
+    std::vector<Play> axPlays;
+};
+
+// With the default neighbours the engine slot is a real parameter automation
+// instance: placed and driven by the engine load, destroyed with the sounds;
+// the driver's death plays its one-shot event through the event system.
+TEST(ZTClientVehicleSounds, EngineSlotIsAnInstanceFollowingTheLoad)
+{
+    RecordingSoundEvents xEvents;
+    Tolva_Sound_Event_System::s_pxPlaceholder = &xEvents;
+    bool bExists = false;
+    Tolva_Sound_Event_Storage::CreateEvent("zt_vehicle_test_engine", bExists, 0);
+    Tolva_Sound_Event_Storage::CreateEvent("zt_vehicle_test_killed", bExists, 0);
+    unsigned int const uPreset = Tolva_GetHashID("zt_vehicle_test_engine_psa");
+    auto& rxPreset = Tolva_Audio_PSA_System::s_xPSAPresets[uPreset];
+    rxPreset = std::make_unique<Tolva_Audio_PSA_Preset>();
+    rxPreset->m_apxChannels[0] = std::make_unique<Tolva_Audio_PSA_ChannelPreset>();
+    rxPreset->m_apxChannels[0]->m_apxEventPresets[0] = std::make_unique<Tolva_Audio_PSA_EventPreset_SoundEvent>();
+    Tolva_Audio_PSA_EventPreset_SoundEvent& rxEvent = *rxPreset->m_apxChannels[0]->m_apxEventPresets[0];
+    rxEvent.m_uSoundEventHash = Tolva_GetHashID("zt_vehicle_test_engine");
+    rxEvent.m_fParameterMinimum = 0.5f;
+    rxEvent.m_fParameterMaximum = 1.0f;
+    rxEvent.m_fReplayDelay = 0.0f;
+
+    Tolva_Blueprint xBlueprint;
+    Tolva_Value xValue;
+    xValue.SetValue(uPreset);
+    xBlueprint.AddParameter(ZT_ClientEntity_Vehicle::kauVehicleSoundHashIDs[0], xValue);
+    xValue.SetValue(0x5A5A0001u); // no preset of this hash: the slot stays empty
+    xBlueprint.AddParameter(ZT_ClientEntity_Vehicle::kauVehicleSoundHashIDs[1], xValue);
+    xValue.SetValue(Tolva_GetHashID("zt_vehicle_test_killed"));
+    xBlueprint.AddParameter(ZT_ClientEntity_Vehicle::kuParamDriverKilledSound, xValue);
+    unsigned int const uInstancesBefore = Tolva_Audio_PSA_System::GetNumInstances();
+    {
+        ZT_ClientEntity_Vehicle xVehicle(kusTruck, 9010);
+        xVehicle.InitialiseFromBlueprint(xBlueprint);
+        xVehicle.CreateSounds();
+        ZT_ClientVehicle_Neighbours& rxWorld = ZT_ClientVehicle_Neighbours::Get();
+        ASSERT_GE(xVehicle.GetSoundInstance(0), 0);
+        EXPECT_EQ(-1, xVehicle.GetSoundInstance(1));
+        Tolva_Audio_PSA_Instance* const pxEngine = rxWorld.GetSoundInstance(xVehicle.GetSoundInstance(0));
+        ASSERT_NE(nullptr, pxEngine);
+        EXPECT_EQ(uInstancesBefore + 1, Tolva_Audio_PSA_System::GetNumInstances());
+        Tolva_Vector_3 xAt;
+        EXPECT_TRUE(pxEngine->GetPlaybackPosition(xAt));
+        EXPECT_EQ(0.0f, pxEngine->GetParameter());
+
+        // Load is speed over the maximum velocity (10 by default).
+        for (float const fSpeed : {2.0f, 7.0f, 10.0f, 3.0f})
+        {
+            V xUpdate;
+            xUpdate.fSpeed = fSpeed;
+            xVehicle.ProcessClientUpdate(&xUpdate, -1.0f, true);
+            xVehicle.UpdateVehicleSounds_ThreadedPart();
+            xVehicle.UpdateVehicleSounds();
+            EXPECT_FLOAT_EQ(fSpeed / 10.0f, pxEngine->GetParameter()) << fSpeed;
+        }
+        // Entering [0.5, 1] from 0.2 played the engine's event where the engine is.
+        ASSERT_FALSE(xEvents.axPlays.empty());
+        EXPECT_EQ(Tolva_GetHashID("zt_vehicle_test_engine"), xEvents.axPlays[0].uEvent);
+        EXPECT_TRUE(xEvents.axPlays[0].bPositioned);
+
+        // The driver's death: its one-shot on this guid, the engine's first voice gone.
+        V xKilled;
+        xKilled.fSpeed = 3.0f;
+        xKilled.uFlags = V::kuFlagDriverKilled;
+        xVehicle.ProcessClientUpdate(&xKilled, -1.0f, true);
+        size_t const uPlaysBefore = xEvents.axPlays.size();
+        xVehicle.UpdateVehicleSounds_ThreadedPart();
+        xVehicle.UpdateVehicleSounds();
+        ASSERT_EQ(uPlaysBefore + 1, xEvents.axPlays.size());
+        EXPECT_EQ(Tolva_GetHashID("zt_vehicle_test_killed"), xEvents.axPlays.back().uEvent);
+        EXPECT_EQ(9010u, xEvents.axPlays.back().uGuid);
+        EXPECT_EQ(-1, xVehicle.GetSoundInstance(0));
+        EXPECT_EQ(uInstancesBefore, Tolva_Audio_PSA_System::GetNumInstances());
+
+        // Made again, then StopAllSounds destroys it and frees the handle.
+        xVehicle.CreateSounds();
+        int const iAgain = xVehicle.GetSoundInstance(0);
+        ASSERT_GE(iAgain, 0);
+        EXPECT_EQ(uInstancesBefore + 1, Tolva_Audio_PSA_System::GetNumInstances());
+        xVehicle.StopAllSounds();
+        EXPECT_EQ(-1, xVehicle.GetSoundInstance(0));
+        EXPECT_EQ(nullptr, rxWorld.GetSoundInstance(iAgain));
+        EXPECT_EQ(uInstancesBefore, Tolva_Audio_PSA_System::GetNumInstances());
+        rxWorld.SetSound(iAgain, 1.0f, Tolva_Vector_3()); // a released handle does nothing
+        rxWorld.ReleaseSound(iAgain);
+        rxWorld.PlaySoundEvent(0x5A5A0002u, Tolva_Vector_3(), 9010u); // unknown event: nothing plays
+        EXPECT_EQ(uPlaysBefore + 1, xEvents.axPlays.size());
+
+        // The audio system's Reset destroys the instances under a live
+        // vehicle: its handles then name nothing, and a new one is made.
+        xVehicle.CreateSounds();
+        int const iBeforeReset = xVehicle.GetSoundInstance(0);
+        ASSERT_GE(iBeforeReset, 0);
+        Tolva_Audio_PSA_System::Reset();
+        EXPECT_EQ(nullptr, rxWorld.GetSoundInstance(iBeforeReset));
+        rxWorld.SetSound(iBeforeReset, 1.0f, Tolva_Vector_3());
+        rxWorld.ReleaseSound(iBeforeReset);
+        int const iAfterReset = rxWorld.CreateSound(uPreset, Tolva_Vector_3());
+        ASSERT_GE(iAfterReset, 0);
+        EXPECT_NE(nullptr, rxWorld.GetSoundInstance(iAfterReset));
+        rxWorld.ReleaseSound(iAfterReset);
+        xVehicle.StopAllSounds();
+    }
+    Tolva_Audio_PSA_System::s_xPSAPresets.erase(uPreset);
+    Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
 }
 
 // The timers follow the newest samples; the loudest timer answers for 999.
