@@ -4,7 +4,8 @@
 // images, the multiplayer game and its scoreboard, the lobby, the radial item
 // menu, the player information, localised texts and the killer information.
 // Installable; the default answers from the built systems where they exist
-// and neutrally elsewhere (no item, no match, no lobby, no radial menu).
+// (the live HUD handler's radial menu, the item images) and neutrally
+// elsewhere (no item, no match, no lobby).
 //
 //   ZT_HUD_ConsoleNeighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -46,8 +47,8 @@ public:
     virtual wchar_t const* GetOffHandItemName() { return nullptr; }
     // The large image of the off-hand effective type (of a usage index, or -1
     // for the current one); of the unique item in an inventory slot.
-    virtual bool ShowOffHandLargeImage(int /*iUsageIndex*/) { return false; }
-    virtual bool ShowInventorySlotLargeImage(unsigned int /*uSlot*/) { return false; }
+    virtual bool ShowOffHandLargeImage(int iUsageIndex);
+    virtual bool ShowInventorySlotLargeImage(unsigned int uSlot);
 
     // ---- player information --------------------------------------------
     virtual bool HasPlayerInfo() { return false; }
@@ -103,24 +104,26 @@ public:
 
     // ---- the radial item menu ------------------------------------------
     // Each prints into the console output and answers its result.
-    virtual bool RadialPopulateItemSelectable(unsigned int /*uSlot*/) { return false; }
-    virtual bool RadialPopulateLargestItemIcon(unsigned int /*uSlot*/) { return false; }
-    virtual bool RadialPopulateMediumItemIcon(unsigned int /*uSlot*/) { return false; }
-    virtual bool RadialPopulateItemQuantity(unsigned int /*uSlot*/, bool /*bPrimary*/) { return false; }
-    virtual bool RadialPopulateIsInPrimaryUse(unsigned int /*uSlot*/) { return false; }
-    virtual bool RadialPopulateIsInSecondaryUse(unsigned int /*uSlot*/) { return false; }
-    virtual bool RadialPopulateIsItemHighlightedForTouch(unsigned int /*uSlot*/) { return false; }
-    virtual bool RadialPopulateHasSecondaryUse(unsigned int /*uSlot*/) { return false; }
-    virtual bool RadialPopulateItemName() { return false; }
-    virtual bool RadialPopulateItemDescription(unsigned int /*uSlot*/) { return false; }
-    virtual bool RadialPopulateUsageName(bool /*bPrimary*/) { return false; }
-    virtual bool RadialPopulateSelectedIcon(bool /*bPrimary*/) { return false; }
+    // The live HUD handler's radial menu answers; without one nothing is
+    // printed (false; selection 0, every D-pad direction unassigned).
+    virtual bool RadialPopulateItemSelectable(unsigned int uSlot);
+    virtual bool RadialPopulateLargestItemIcon(unsigned int uSlot);
+    virtual bool RadialPopulateMediumItemIcon(unsigned int uSlot);
+    virtual bool RadialPopulateItemQuantity(unsigned int uSlot, bool bPrimary);
+    virtual bool RadialPopulateIsInPrimaryUse(unsigned int uSlot);
+    virtual bool RadialPopulateIsInSecondaryUse(unsigned int uSlot);
+    virtual bool RadialPopulateIsItemHighlightedForTouch(unsigned int uSlot);
+    virtual bool RadialPopulateHasSecondaryUse(unsigned int uSlot);
+    virtual bool RadialPopulateItemName();
+    virtual bool RadialPopulateItemDescription(unsigned int uSlot);
+    virtual bool RadialPopulateUsageName(bool bPrimary);
+    virtual bool RadialPopulateSelectedIcon(bool bPrimary);
     // "0" to "4"; directions 0-3 only.
-    virtual unsigned int RadialFindDPadIconType(unsigned int /*uDirection*/) { return 0; }
-    virtual unsigned int RadialGetSelectedSlot() { return 0; }
+    virtual unsigned int RadialFindDPadIconType(unsigned int uDirection);
+    virtual unsigned int RadialGetSelectedSlot();
     // A D-pad direction's assigned slot (12: unassigned).
-    virtual unsigned int RadialGetDPadAssignment(unsigned int /*uDirection*/) { return 12; }
-    virtual bool RadialIsDPadAssignmentChanged(unsigned int /*uDirection*/) { return false; }
+    virtual unsigned int RadialGetDPadAssignment(unsigned int uDirection);
+    virtual bool RadialIsDPadAssignmentChanged(unsigned int uDirection);
 
     // ---- killer information (respawn screen) ---------------------------
     struct KillerInfo

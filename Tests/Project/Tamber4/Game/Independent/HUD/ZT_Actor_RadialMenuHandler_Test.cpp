@@ -2,6 +2,8 @@
 // closing by hold, toggle and touch, the time scale and the variables.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -410,6 +412,54 @@ TEST_F(RadialMenu, VariablesUnderRestrictionFour)
     xMenu.UpdateAmmoDepletion(false, 0, 2); // past the pair: nothing
     EXPECT_FALSE(Menu::IsAmmoDepleted(1, 1));
     EXPECT_TRUE(Menu::IsAmmoDepleted(0, 0));
+    Tolva_CommandConsole::Shutdown();
+}
+// The HUD pages' radial commands read the live HUD handler's menu; before a
+// handler exists they print nothing and every D-pad direction is empty.
+TEST_F(RadialMenu, ConsoleCommandsReachTheLiveHandlersMenu)
+{
+    StockDynamite();
+    Tolva_CommandConsole::EarlyInitialise();
+    ZT_Actor_HUDHandler::AddConsoleCmds();
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszNone; // without a handler
+    };
+    Case const axCases[] = {{L"ZT.HUD.RadialMenu.PopulateMenuItemQuantity 4", L""},
+                            {L"ZT.HUD.RadialMenu.PopulateSelectedItemQuantity 0", L""},
+                            {L"ZT.HUD.RadialMenu.PopulateMenuItemSelectable 4", L""},
+                            {L"ZT.HUD.RadialMenu.DPadIconVisibility 1", L"0"},
+                            {L"ZT.HUD.RadialMenu.DPadIconType 1", L"0"},
+                            {L"ZT.HUD.RadialMenu.DPadAssignmentChanged 1", L"0"}};
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(RunLine(rxCase.wszLine), rxCase.wszNone) << rxCase.wszLine;
+    {
+        ZT_Actor_HUDHandler xHandler(m_xActor);
+        Menu& rxMenu = xHandler.GetParts().GetRadialMenuHandler();
+        ASSERT_EQ(rxMenu.GetSlot(4).uItemID, kuDynamite);
+        Frame(rxMenu, {{0x4F, 1.0f}}); // opens
+        Frame(rxMenu, Stick(4.0f / 12.0f)); // the dynamite selected
+        ASSERT_EQ(Menu::GetSelectedSlot(), 4u);
+        // Quantity and selection from the menu; the D-pad icon type is the kind
+        // of Right's slot 3 as the menu reports it.
+        std::wstring const axLive[] = {L"3", L"3", rxMenu.IsItemSelectable(4) ? L"1" : L"0", L"1",
+                                       std::to_wstring(rxMenu.IsItemSelectable(3) ? rxMenu.GetSlot(3).uKind : 0u), L"0"};
+        for (unsigned int u = 0; u < std::size(axCases); ++u)
+        {
+            bool bResult = false;
+            EXPECT_EQ(RunLine(axCases[u].wszLine, &bResult), axLive[u]) << axCases[u].wszLine;
+            EXPECT_TRUE(bResult) << axCases[u].wszLine;
+        }
+        // Down takes the dynamite by touch: the page sees the new assignment.
+        m_xN.bTouch = true;
+        m_xN.bGamePad = false;
+        Frame(rxMenu, {{0x4F, 1.0f}, {0x88 + 4, 1.0f}, {0x53, 1.0f}});
+        ASSERT_EQ(rxMenu.GetDPadAssignment(Menu::DPAD_DOWN), 4u);
+        EXPECT_EQ(RunLine(L"ZT.HUD.RadialMenu.DPadAssignmentChanged 2"), L"1");
+        EXPECT_EQ(RunLine(L"ZT.HUD.RadialMenu.PopulateDPadQuantity 2"), L"3");
+    }
+    EXPECT_EQ(RunLine(L"ZT.HUD.RadialMenu.DPadIconVisibility 1"), L"0");
     Tolva_CommandConsole::Shutdown();
 }
 } // namespace ZT_Actor_RadialMenuHandler_Test
