@@ -1,7 +1,8 @@
 #pragma once
 // Tolva_Dynamic_Music_ActiveTrack and Tolva_Dynamic_Music_ActiveTrigger: a
 // track in play and a fired trigger, as far as the music state of a save
-// carries them. Voices and playback are still to be built here.
+// carries them, with a streamed voice per named layer. The playback update
+// (bars, loop seeks, cross-fades) is still to be built here.
 //
 // Track state record: u8 version 1; f32 play time; bool has data and the
 // data's u32 name hash; bool should loop; bool playing; three f32 layer

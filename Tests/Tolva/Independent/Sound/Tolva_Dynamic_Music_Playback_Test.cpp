@@ -1,9 +1,14 @@
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_ActiveTrack.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_TrackData.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_Trigger_Data.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace tolva_dynamic_music_playback_test
 {
@@ -118,5 +123,41 @@ TEST(Tolva_Dynamic_Music_Pause, PausesNestAndUnpauseAtZeroDoesNothing)
     DMS::Stop(); // clears the count
     EXPECT_FALSE(DMS::IsPaused());
     DMS::Shutdown();
+}
+// 107 needs 5 bytes (trigger hash, stop-automation flag), 134 needs 4
+// (preset hash); shorter payloads are dropped.
+TEST(Tolva_Dynamic_Music_Messages, ShortPayloadsAreDropped)
+{
+    using DMS = Tolva_Dynamic_Music_System;
+    struct Case
+    {
+        unsigned short usID;
+        std::vector<unsigned char> xPayload;
+        size_t uQueued;
+        bool bAutomationRuns;
+    } const axCases[] = {
+        {107, {0x77, 0, 0, 0, 0}, 1, true},   // fired, automation kept
+        {107, {0x77, 0, 0, 0, 1}, 1, false},  // fired, automation stopped
+        {107, {0x77, 0, 0, 0}, 0, true},      // short: nothing
+        {107, {0x78, 0, 0, 0, 0}, 0, true},   // no such trigger
+        {134, {0x51, 0, 0}, 0, true},         // short: the running preset stays
+        {134, {0x52, 0, 0, 0}, 0, false},     // another (unknown) preset: none runs
+    };
+    for (Case const& rx : axCases)
+    {
+        DMS::Initialise();
+        DMS::CreateNewTriggerData()->m_uNameHash = 0x77u;
+        Tolva_DMS_Automation::AddPreset(0x51u, std::make_unique<Tolva_DMS_Automation_Preset>());
+        Tolva_DMS_Automation::BeginAutomation(0x51u);
+        std::vector<unsigned char> xPayload = rx.xPayload;
+        Tolva_Message xMessage;
+        xMessage.usMsgID = rx.usID;
+        xMessage.pData = xPayload.data();
+        xMessage.uDataSize = static_cast<unsigned int>(xPayload.size());
+        DMS::HandleMessage(&xMessage);
+        EXPECT_EQ(DMS::GetActiveTriggerList().size(), rx.uQueued) << rx.usID << " of " << xPayload.size();
+        EXPECT_EQ(Tolva_DMS_Automation::s_uActivePreset == 0x51u, rx.bAutomationRuns) << rx.usID << " of " << xPayload.size();
+        DMS::Shutdown();
+    }
 }
 } // namespace tolva_dynamic_music_playback_test
