@@ -227,6 +227,13 @@ void SoundAndSaves()
     Put("phonon_inactive_message", "seed_count_too_big", fnWords({0x7FFFFFFFu, 200001u}));
     Put("phonon_inactive_message", "seed_empty", fnWords({0u}));
     Put("phonon_inactive_message", "seed_short", Bytes{1, 0});
+    // The music's messages: a selector byte (0: 107, 1: 134), then the payload.
+    Put("music_messages", "seed_trigger", Bytes{0, 4, 3, 2, 1, 0});
+    Put("music_messages", "seed_trigger_stop_automation", Bytes{0, 4, 3, 2, 1, 1});
+    Put("music_messages", "seed_trigger_short", Bytes{0, 4, 3, 2, 1});
+    Put("music_messages", "seed_trigger_unknown", Bytes{0, 0x55, 0, 0, 0, 0});
+    Put("music_messages", "seed_preset", Bytes{1, 0x77, 0, 0, 0});
+    Put("music_messages", "seed_preset_short", Bytes{1, 0x77, 0, 0});
     Put("sound_chunks", "seed_bank", Archive(&WriteBank));
     Put("sound_chunks", "seed_old_versions", Archive(&WriteOld));
     Bytes const axSave = Save();

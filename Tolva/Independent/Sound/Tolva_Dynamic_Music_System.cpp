@@ -5,9 +5,12 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Voice.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +22,7 @@ std::unique_ptr<Tolva_Dynamic_Music_ActiveTrack> Tolva_Dynamic_Music_System::s_p
 Tolva_String Tolva_Dynamic_Music_System::s_axLayerNames[3];
 int Tolva_Dynamic_Music_System::s_eResumeState = 0;
 bool Tolva_Dynamic_Music_System::s_bInitialised = false;
+std::atomic<int> Tolva_Dynamic_Music_System::s_iPaused{0};
 
 namespace Tolva_Dynamic_Music_System_Local
 {
@@ -74,6 +78,23 @@ void Tolva_Dynamic_Music_TrackData::SetDefaults()
 unsigned int Tolva_Dynamic_Music_TrackData::GetNameHash() const
 {
     return Tolva_GetHashID(m_xName.c_str() ? m_xName.c_str() : "");
+}
+
+float Tolva_Dynamic_Music_TrackData::GetBarDuration() const
+{
+    return m_fTempo == 0.0f ? 0.0f : 60.0f / m_fTempo * static_cast<float>(m_iBeatsPerBar);
+}
+
+float Tolva_Dynamic_Music_TrackData::RoundTimeToBars(float fTime) const
+{
+    double const b = GetBarDuration();
+    // No grid to round to: the time stands as it is.
+    if (!(b > 0.0) || !std::isfinite(fTime))
+        return fTime;
+    // Offset by 1000 bars so times up to that far before the body stay positive.
+    double const c = 1000.0 * b - m_fBodyStart;
+    double const n = std::trunc((fTime + c + b / 2.0) / b);
+    return static_cast<float>(n * b - c);
 }
 
 bool Tolva_Dynamic_Music_TrackData::ReadFromChunkStream(Tolva_RecordReader& rxIn)
@@ -184,8 +205,85 @@ void Tolva_Dynamic_Music_TrackData::WriteToChunkStream(Tolva_Chunk_Stream& rxOut
 // ---------------------------------------------------------------------------
 // Tracks and triggers in play
 
+void Tolva_Dynamic_Music_ActiveTrack::DestroyVoices()
+{
+    for (Tolva_Audio_VoiceID& rxVoice : m_axLayerVoices)
+        Tolva_Audio_System::DestroyVoice(rxVoice);
+}
+
+void Tolva_Dynamic_Music_ActiveTrack::SetTrackData(Tolva_Dynamic_Music_TrackData* pxData)
+{
+    DestroyVoices();
+    m_pxTrackData = nullptr;
+    // Without a bar there is no grid to play to.
+    if (!pxData || pxData->GetBarDuration() == 0.0f)
+        return;
+    m_pxTrackData = pxData;
+    float const fStart = m_iStartOffset == 0 ? pxData->m_fBodyStart : m_iStartOffset == 1 ? pxData->m_fOutroStart : pxData->m_fStartTime;
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        char const* const pcName = pxData->m_axLayerNames[u].c_str();
+        if (pcName && pcName[0])
+            m_axLayerVoices[u] = Tolva_Audio_System::CreateStreamingVoice(Tolva_GetHashID(pcName), kuMusicVoiceType, fStart, 0);
+    }
+}
+
+void Tolva_Dynamic_Music_ActiveTrack::SetStartOffset(int iOffset)
+{
+    if (m_bPlaying || iOffset < 0 || iOffset > 2)
+        return;
+    m_iStartOffset = iOffset;
+    if (iOffset == 1)
+        m_bShouldLoop = false;
+}
+
+bool Tolva_Dynamic_Music_ActiveTrack::IsPreparing() const
+{
+    for (Tolva_Audio_VoiceID const xVoice : m_axLayerVoices)
+        if (Tolva_Audio_Voice const* pxVoice = Tolva_Audio_System::GetVoice(xVoice); pxVoice && pxVoice->IsPreparing())
+            return true;
+    return false;
+}
+
+float Tolva_Dynamic_Music_ActiveTrack::GetPlayTime() const
+{
+    if (!m_pxTrackData)
+        return 0.0f;
+    if (IsPreparing())
+        return m_iStartOffset == 0 ? m_pxTrackData->m_fBodyStart : m_iStartOffset == 1 ? m_pxTrackData->m_fOutroStart : 0.0f;
+    for (Tolva_Audio_VoiceID const xVoice : m_axLayerVoices)
+        if (Tolva_Audio_Voice const* pxVoice = Tolva_Audio_System::GetVoice(xVoice))
+            return m_pxTrackData->m_fEndTime * pxVoice->GetPlayPosition();
+    return 0.0f;
+}
+
+void Tolva_Dynamic_Music_ActiveTrack::Pause()
+{
+    for (Tolva_Audio_VoiceID const xVoice : m_axLayerVoices)
+        if (Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(xVoice))
+            pxVoice->SetPitch(0.0f);
+}
+
+void Tolva_Dynamic_Music_ActiveTrack::Unpause()
+{
+    for (Tolva_Audio_VoiceID const xVoice : m_axLayerVoices)
+        if (Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(xVoice))
+            pxVoice->SetPitch(1.0f);
+}
+
+Tolva_Audio_VoiceID Tolva_Dynamic_Music_ActiveTrack::GetLayerVoice(int iLayer) const
+{
+    return iLayer >= 0 && iLayer < 3 ? m_axLayerVoices[iLayer] : Tolva_Audio_VoiceID();
+}
+
+float Tolva_Dynamic_Music_ActiveTrack::GetBarDuration() const { return m_pxTrackData ? m_pxTrackData->GetBarDuration() : 0.0f; }
+float Tolva_Dynamic_Music_ActiveTrack::GetIntroDuration() const { return m_pxTrackData ? m_pxTrackData->GetIntroDuration() : 0.0f; }
+float Tolva_Dynamic_Music_ActiveTrack::GetBodyDuration() const { return m_pxTrackData ? m_pxTrackData->GetBodyDuration() : 0.0f; }
+float Tolva_Dynamic_Music_ActiveTrack::GetOutroDuration() const { return m_pxTrackData ? m_pxTrackData->GetOutroDuration() : 0.0f; }
+
 void Tolva_Dynamic_Music_ActiveTrack::Clear()
 {
+    DestroyVoices();
     m_pxTrackData = nullptr;
     m_bShouldLoop = true;
     m_bPlaying = m_bResumePlaying = false;
@@ -307,6 +405,27 @@ void Tolva_Dynamic_Music_System::Stop()
     s_pxActiveTracks[1].reset();
     s_xActiveTriggerList.clear();
     s_pxCurrentTrigger.reset();
+    s_iPaused.store(0);
+}
+
+void Tolva_Dynamic_Music_System::Pause()
+{
+    if (s_iPaused.fetch_add(1) == 0)
+        for (auto const& rxTrack : s_pxActiveTracks)
+            if (rxTrack)
+                rxTrack->Pause();
+}
+
+void Tolva_Dynamic_Music_System::Unpause()
+{
+    int iCount = s_iPaused.load();
+    while (iCount > 0 && !s_iPaused.compare_exchange_weak(iCount, iCount - 1))
+    {
+    }
+    if (iCount == 1)
+        for (auto const& rxTrack : s_pxActiveTracks)
+            if (rxTrack)
+                rxTrack->Unpause();
 }
 
 bool Tolva_Dynamic_Music_System::ActivateTrigger(unsigned int uTriggerHash, void const*)

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_TrackData.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_Trigger_Data.h"
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -54,6 +55,13 @@ public:
     // fade is near silence at 0.05 s stops the music at once when it is the
     // only one queued. The entity is not used.
     static bool ActivateTrigger(unsigned int uTriggerHash, void const* pxEntity = nullptr);
+    // Nested: the first Pause holds the music (pitch 0 on every layer voice),
+    // the Unpause that brings the count back to 0 releases it (pitch 1);
+    // Unpause at 0 does nothing. Safe from any thread against the audio update.
+    static void Pause();
+    static void Unpause();
+    static bool IsPaused() { return s_iPaused.load() != 0; }
+
     // The current trigger or a queued one has that hash.
     static bool IsTriggerActive(unsigned int uTriggerHash);
     // Either track slot is occupied.
@@ -105,4 +113,6 @@ private:
     static Tolva_String s_axLayerNames[3];
     static int s_eResumeState; // 0 normal, 1 reading saved state, 2 voices to be made, 3 waiting for them
     static bool s_bInitialised;
+    // Pause nesting; game code and the audio update both reach it.
+    static std::atomic<int> s_iPaused;
 };

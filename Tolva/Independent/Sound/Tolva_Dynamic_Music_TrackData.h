@@ -36,6 +36,15 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const;
     unsigned int GetNameHash() const;
 
+    // 60 / tempo x beats per bar; 0 when the tempo is 0.
+    float GetBarDuration() const;
+    float GetIntroDuration() const { return m_fBodyStart - m_fStartTime; }
+    float GetBodyDuration() const { return m_fOutroStart - m_fBodyStart; }
+    float GetOutroDuration() const { return m_fEndTime - m_fOutroStart; }
+    // The bar line nearest to fTime on a grid of bars starting at the body
+    // start (half a bar rounds up). Without a bar length, fTime itself.
+    float RoundTimeToBars(float fTime) const;
+
     Tolva_String m_xName;
     Tolva_String m_axLayerNames[kuLayers];
     float m_fMasterVolume;

@@ -2,6 +2,9 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_TrackData.h"
+
+#include <algorithm>
 
 namespace Tolva_Dynamic_Music_Trigger_Data_Local
 {
@@ -340,4 +343,31 @@ void Tolva_Dynamic_Music_Trigger_Data::WriteToChunkStream(Tolva_Chunk_Stream& rx
         WriteLevels(rxOut, *m_pxLevels);
         break;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Levels
+
+float Tolva_Dynamic_Music_Levels_Trigger_Data::GetFinishTime(Tolva_Dynamic_Music_TrackData const* pxTrack) const
+{
+    if (!pxTrack || pxTrack->m_fTempo == 0.0f || m_iDurationInBeats <= 0)
+        return 0.0f;
+    return 60.0f / pxTrack->m_fTempo * static_cast<float>(m_iDurationInBeats);
+}
+
+float Tolva_Dynamic_Music_Levels_Trigger_Data::GetVolumeAtTime(int iLayer, float fStartLevel, float fElapsed,
+                                                             Tolva_Dynamic_Music_TrackData const* pxTrack) const
+{
+    if (!pxTrack)
+        return 0.0f;
+    if (iLayer < 0 || iLayer >= 3 || !m_abEnabled[iLayer] || m_afTargetLevel[iLayer] == fStartLevel)
+        return fStartLevel;
+    float const fDuration = GetFinishTime(pxTrack);
+    // A move of no length reaches its target at once.
+    float const f = fDuration > 0.0f ? std::min(fElapsed / fDuration, 1.0f) : 1.0f;
+    if (f <= 0.0f)
+        return fStartLevel;
+    if (f >= 1.0f)
+        return m_afTargetLevel[iLayer];
+    return fStartLevel * (1.0f - f) + m_afTargetLevel[iLayer] * f;
 }

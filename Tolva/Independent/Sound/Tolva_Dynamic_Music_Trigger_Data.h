@@ -68,8 +68,19 @@ struct Tolva_Dynamic_Music_JoinRelease_Trigger_Data
     bool m_bWaitForBar = true;
 };
 
+class Tolva_Dynamic_Music_TrackData;
+
 struct Tolva_Dynamic_Music_Levels_Trigger_Data
 {
+    // The level of a layer fElapsed into the move: 0 without track data; an
+    // enabled layer whose target differs from fStartLevel goes linearly from
+    // it to the target over the duration (at once when the duration is 0);
+    // any other layer keeps fStartLevel.
+    float GetVolumeAtTime(int iLayer, float fStartLevel, float fElapsed, Tolva_Dynamic_Music_TrackData const* pxTrack) const;
+    // The duration: beat length (60 / tempo, 0 at tempo 0) x beats; 0 without
+    // track data or with no beats.
+    float GetFinishTime(Tolva_Dynamic_Music_TrackData const* pxTrack) const;
+
     float m_afTargetLevel[3] = {1.0f, 1.0f, 1.0f};
     bool m_abEnabled[3] = {};
     int m_iDurationInBeats = 4;

@@ -1,6 +1,8 @@
 #include "StandIn/AudioToolbox/AT_AudioFile.h"
 #include "StandIn/AudioToolbox/AT_AudioSession.h"
 #include "StandIn/AudioToolbox/AT_AudioUnit.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_ActiveTrack.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_TrackData.h"
 #include "Tolva/Apple/Core/Tolva_Apple_OS.h"
 #include "Tolva/Apple/Sound/Tolva_iOS_Audio.h"
 #include "Tolva/Apple/Sound/Tolva_iOS_AudioUnitVoice.h"
@@ -587,5 +589,31 @@ TEST_F(Tolva_iOS_StreamingTest, WavesInAResourceArchiveReachThePlatformThroughTh
     Tolva_Audio_System::Shutdown();
     EXPECT_EQ(Tolva_Chunk_ResourceFile::s_pfnLoadWave, nullptr);
     Tolva_iOS_Audio::Initialise();   // for the fixture's tear-down
+}
+
+// A music track makes a streamed voice per named layer (none for a stream
+// that cannot be opened); pausing the music holds them at pitch 0.
+TEST_F(Tolva_iOS_StreamingTest, AMusicTrackStreamsEachNamedLayer)
+{
+    Tolva_Dynamic_Music_TrackData xData;
+    xData.m_axLayerNames[0] = Tolva_String("Music.Stream");
+    xData.m_axLayerNames[2] = Tolva_String("Music.Missing");
+    Tolva_Dynamic_Music_ActiveTrack xTrack;
+    xTrack.SetTrackData(&xData);
+    ASSERT_EQ(xTrack.m_pxTrackData, &xData);
+    EXPECT_FALSE(xTrack.GetLayerVoice(0).IsNone());
+    EXPECT_TRUE(xTrack.GetLayerVoice(1).IsNone());
+    EXPECT_TRUE(xTrack.GetLayerVoice(2).IsNone());
+    Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(xTrack.GetLayerVoice(0));
+    ASSERT_NE(pxVoice, nullptr);
+    xTrack.Pause();
+    EXPECT_EQ(pxVoice->GetPitch(), 0.0f);
+    xTrack.Unpause();
+    EXPECT_EQ(pxVoice->GetPitch(), 1.0f);
+    // Clearing destroys the voices.
+    Tolva_Audio_VoiceID const xVoice = xTrack.GetLayerVoice(0);
+    xTrack.Clear();
+    EXPECT_TRUE(xTrack.GetLayerVoice(0).IsNone());
+    EXPECT_EQ(Tolva_Audio_System::GetVoice(xVoice), nullptr);
 }
 }  // namespace tolva_ios_audio_test
