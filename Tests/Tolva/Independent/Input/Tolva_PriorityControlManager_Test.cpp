@@ -13,7 +13,12 @@ using Manager = Tolva_PriorityControlManager;
 class Tolva_PriorityControlManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Manager::Initialise(); }
+    // Whatever an earlier test of the process left registered goes first.
+    void SetUp() override
+    {
+        Manager::Shutdown();
+        Manager::Initialise();
+    }
     void TearDown() override { Manager::Shutdown(); }
 
     Tolva_ControlMap m_axMaps[4] = {Tolva_ControlMap(1), Tolva_ControlMap(1), Tolva_ControlMap(1), Tolva_ControlMap(1)};
