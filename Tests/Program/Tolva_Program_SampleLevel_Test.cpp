@@ -60,6 +60,7 @@
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -659,8 +660,11 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         EXPECT_EQ(pxRun->axSurfaceLines[0], "Surface resistance: 3 surface types");
         EXPECT_EQ(pxRun->axShotLines.size(), pxRun->axWorldLines.size());
         // Every second also reports the live voices and the top mixer preset;
-        // the yard generator's emitter keeps its event instance and voice.
+        // the yard generator's emitter keeps its event instance and voice,
+        // and the door's endless emitter on its spline (in range of the
+        // listener once the player has walked ahead) adds its own instance.
         EXPECT_EQ(pxRun->axSoundLines.size(), pxRun->axWorldLines.size());
+        unsigned int uMostInstances = 0;
         for (std::string const& rxLine : pxRun->axSoundLines)
         {
             int iVoices = -1;
@@ -672,7 +676,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
             EXPECT_GE(iVoices, 0) << rxLine;
             EXPECT_GT(uInstances, 0u) << rxLine;
             EXPECT_GT(uEventVoices, 0u) << rxLine;
+            uMostInstances = std::max(uMostInstances, uInstances);
         }
+        EXPECT_GE(uMostInstances, 2u);
         unsigned int uFiring = 0;
         for (std::string const& rxLine : pxRun->axShotLines)
         {

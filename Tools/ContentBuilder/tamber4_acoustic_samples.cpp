@@ -1,6 +1,10 @@
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 
+#include "Tools/ContentBuilder/tamber4_worldfx_samples.h"
+
+#include "StandIn/AudioToolbox/AT_AudioFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SoundEvent.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -12,6 +16,10 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace Tamber4_AcousticSamples
 {
@@ -59,7 +67,7 @@ void Write(Tolva_Chunk_Stream& rxOut)
     xDoor.Initialise();
     xDoor.m_pxEvent = &xHum;
     xDoor.m_uFlags = Tolva_Phonon::FLAG_ACTIVE_AT_LOAD;
-    xDoor.m_fOuterRadius = 12.0f;
+    xDoor.m_fOuterRadius = 24.0f;
     xDoor.m_xPosition = Tolva_Vector_3(10.0f, 0.0f, -2.0f);
     xDoor.m_pxSpline.reset(new Tolva_Spline<Tolva_Vector_3>);
     Tolva_Vector_3 const axPoints[2] = {Tolva_Vector_3(10.0f, 0.0f, -2.0f), Tolva_Vector_3(10.0f, 0.0f, 2.0f)};
@@ -70,6 +78,20 @@ void Write(Tolva_Chunk_Stream& rxOut)
     Tolva_ServerEntity_SoundController xController(Tolva_ServerEntity_SoundController::kusClassID, kuDoorController, kuDoorPhonon, true);
     xController.SetEntityActive(true);
     Tolva_Chunk_Entity::Create(&xController, rxOut);
+}
+
+void WriteLevel(Tolva_Chunk_Stream& rxOut)
+{
+    // The door's hum: a low tone of a fifth of a second that loops.
+    std::vector<int16_t> aiSamples(4410);
+    for (size_t i = 0; i < aiSamples.size(); ++i)
+        aiSamples[i] = int16_t(3000.0 * std::sin(double(i) * 0.0142));
+    std::vector<uint8_t> const aucFile = AT::StandIn_WriteIMA4CAF(aiSamples.data(), aiSamples.size(), 22050.0);
+    Tolva_Chunk_ResourceFile::Create(rxOut, Tolva_Chunk_ResourceFile::RESOURCE_WAVE, 0, 1u, "door_hum_loop.wav", aucFile.data(),
+                                     static_cast<unsigned int>(aucFile.size()));
+    Tamber4_WorldFxSamples::WriteArchitecture(rxOut);
+    Tamber4_WorldFxSamples::WriteEnginePreset(rxOut);
+    Write(rxOut);
 }
 
 int Check()

@@ -7,10 +7,14 @@
 //       whose linear share ramps the crossfade, its own ambience) and the
 //       relationship yard-doorway (occlusion 0.4);
 //   Write: the "RVBP" preset "yard"; an endless event "door_hum" of one
-//       sample; the door phonon kuDoorPhonon (active at load, radius 12,
-//       endless) on a straight spline along the doorway; and a sound
+//       sample; the door phonon kuDoorPhonon (active at load, radius 24,
+//       so the sample level's start hears it, endless) on a straight
+//       spline along the doorway; and a sound
 //       controller (server and client halves, guid kuDoorController) that
 //       switches it;
+//   WriteLevel: the same for the sample level the program runs: the door's
+//       looping wave, the yard's and the doorway's volumes, the "engine"
+//       automation preset and what Write writes;
 //   Check: what loaded, and an instance of the level's "engine"
 //       automation preset driven through a parameter sweep.
 //
@@ -24,9 +28,12 @@ constexpr unsigned int kuDoorVolume = 11520u;
 constexpr unsigned int kuDoorPhonon = 200050u;
 constexpr unsigned int kuDoorController = 11521u;
 char const* const kszYardReverb = "yard";
+// The entities the sample level places: the door's sound controller.
+constexpr unsigned int kuEntities = 1;
 
 void AddVolumes(Tolva_Audio_ArchitectureVolume& rxYard);
 void Write(Tolva_Chunk_Stream& rxOut);
+void WriteLevel(Tolva_Chunk_Stream& rxOut);
 // Checks what the level's chunks loaded; answers the number of failures.
 int Check();
 } // namespace Tamber4_AcousticSamples

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_soundevent_samples.h"
+#include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
@@ -535,6 +536,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_InterfaceSamples::WriteMenuPage(out);
     Tamber4_HUDPageSamples::Write(out);
     Tamber4_SoundEventSamples::WriteLevel(out);
+    Tamber4_AcousticSamples::WriteLevel(out);
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }

@@ -53,6 +53,7 @@
 #include "Tools/ContentBuilder/tamber4_snuffbox_samples.h"
 #include "Tools/ContentBuilder/tamber4_zone_samples.h"
 #include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
+#include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 
 namespace Tamber4_SampleLevelFigures
 {
@@ -110,7 +111,7 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // its squad, the scenery squad with its goal volume and cover point, and
 // the command post, the game volume trigger, airlock and timelapse, the
 // search trigger and damage volume at the container prop, the snuff-box
-// spawners, and the kill and controlled zones.
+// spawners, the kill and controlled zones, and the door's sound controller.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -134,7 +135,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ScenerySamples::kuEntities + Tamber4_WindSamples::kuEntities + Tamber4_CommandPostSamples::kuEntities + Tamber4_ScriptingSamples::kuEntities + Tamber4_TrapSamples::kuEntities + Tamber4_VolumeTriggerSamples::kuEntities + Tamber4_SearchDamageSamples::kuEntities + Tamber4_NestSamples::kuEntities +
                                          Tamber4_AnimalSamples::kuEntities + Tamber4_FlockSamples::kuEntities +
                                          Tamber4_SnuffBoxSamples::kuEntities +
-                                         Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities;
+                                         Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities +
+                                         Tamber4_AcousticSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

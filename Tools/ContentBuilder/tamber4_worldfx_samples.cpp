@@ -52,12 +52,12 @@ constexpr unsigned int kuWindWave = Tolva_GetHashID("ambience_wind");
 constexpr unsigned int kuCalmPreset = 0x5A4B0080u;
 } // namespace
 
-// The level's sound set-up: an acoustic volume with its ambiences and
-// preset, an automation preset, the master chain and the music.
-void WriteSoundChunks(Tolva_Chunk_Stream& out)
+// The level's acoustic volumes: the yard's box with its ambiences (the
+// acoustic samples add the doorway and the relationship).
+void WriteArchitecture(Tolva_Chunk_Stream& out)
 {
-    // One acoustic volume (a box round the yard) with a wind ambience, its
-    // mission ambience and one HRTF preset.
+    // One acoustic volume (a box round the yard) with a wind ambience and
+    // its mission ambience.
     auto* yard = new Tolva_Audio_ArchitectureVolume;
     yard->m_uVolumeHash = kuYardVolume;
     yard->m_bHasBackgroundSound = true;
@@ -71,16 +71,12 @@ void WriteSoundChunks(Tolva_Chunk_Stream& out)
     yard->m_bHasMissionBackgroundSound = true;
     Tolva_Chunk_AudioArchitectureMission::Create(out);
     Tolva_Audio_Architecture::Reset();
-    auto hrtf = std::make_unique<Tolva_Audio_HRTF_Preset>();
-    *hrtf = Tolva_Audio_HRTF_Preset{};
-    hrtf->m_xName.m_uStringHash = Tolva_GetHashID("HRTF_DEFAULT");
-    hrtf->m_uNumAzimuths = 8;
-    hrtf->m_uNumCoefficients = 64;
-    hrtf->m_fGlobalWetDryLevel = 0.8f;
-    Tolva_Chunk_HRTF::Create(out, hrtf.get(), 1);
+}
 
+void WriteEnginePreset(Tolva_Chunk_Stream& out)
+{
     // An engine-speed automation preset: one channel whose pitch follows the
-    // parameter; and a master chain of a limiter and a reverb.
+    // parameter.
     auto engine = std::make_unique<Tolva_Audio_PSA_Preset>();
     engine->m_apxChannels[0] = std::make_unique<Tolva_Audio_PSA_ChannelPreset>();
     engine->m_apxChannels[0]->m_apxEventPresets[0] = std::make_unique<Tolva_Audio_PSA_EventPreset_SoundEvent>();
@@ -91,6 +87,25 @@ void WriteSoundChunks(Tolva_Chunk_Stream& out)
     Tolva_Audio_PSA_System::s_xPSAPresets.emplace(Tolva_GetHashID("engine"), std::move(engine));
     Tolva_Chunk_AudioAutomation::Create(out);
     Tolva_Audio_PSA_System::Shutdown();
+}
+
+// The level's sound set-up: an acoustic volume with its ambiences and
+// preset, an automation preset, the master chain and the music.
+void WriteSoundChunks(Tolva_Chunk_Stream& out)
+{
+    WriteArchitecture(out);
+    // One HRTF preset.
+    auto hrtf = std::make_unique<Tolva_Audio_HRTF_Preset>();
+    *hrtf = Tolva_Audio_HRTF_Preset{};
+    hrtf->m_xName.m_uStringHash = Tolva_GetHashID("HRTF_DEFAULT");
+    hrtf->m_uNumAzimuths = 8;
+    hrtf->m_uNumCoefficients = 64;
+    hrtf->m_fGlobalWetDryLevel = 0.8f;
+    Tolva_Chunk_HRTF::Create(out, hrtf.get(), 1);
+
+    // The engine's automation preset; and a master chain of a limiter and a
+    // reverb.
+    WriteEnginePreset(out);
     Tolva_Audio_DSPChain master;
     master.m_xEffects.push_back(Tolva_DSP_Params::CreateEffect(DSP_LIMITER));
     master.m_xEffects.push_back(Tolva_DSP_Params::CreateEffect(DSP_REVERB));

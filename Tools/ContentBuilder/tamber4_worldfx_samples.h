@@ -15,4 +15,8 @@ void WriteLevelChunks(Tolva_Chunk_Stream& rxOut);
 // After the level has loaded: answers the number of failures (with a
 // console line each).
 int CheckLevelChunks();
+// The "AUDA"/"ADAM" chunks of the yard's acoustic volumes, and the "engine"
+// automation preset: written into the level sample and the sample level.
+void WriteArchitecture(Tolva_Chunk_Stream& rxOut);
+void WriteEnginePreset(Tolva_Chunk_Stream& rxOut);
 } // namespace Tamber4_WorldFxSamples
