@@ -337,7 +337,7 @@ void WriteLoadouts(Tolva_Chunk_Stream& out)
     SetList(rxHolder, ZT_Loadout::kuUnslottedHash, {kuRounds, kuJacket, kuSubstitute});
     Set(rxHolder, ZT_Loadout::kuUnslottedQuantityHash, 40);
     Tolva_Blueprint& rxPlayer = Add(rxType, kuPlayerLoadout);
-    SetList(rxPlayer, ZT_Loadout::kuUniqueSlotHash, {kuRifle});
+    SetList(rxPlayer, ZT_Loadout::kuUniqueSlotHash, {kuRifle, 0u, 0u, 0u, kuBinoculars});
     SetList(rxPlayer, ZT_Loadout::kuGeneralSlotHash, {kuGrenade, kuWireMine});
     Set(rxPlayer, ZT_Loadout::kuGeneralQuantityHash + 1, 2);
     SetList(rxPlayer, ZT_Loadout::kuUnslottedHash, {kuRounds});

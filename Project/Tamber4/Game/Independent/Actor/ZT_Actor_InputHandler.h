@@ -70,6 +70,12 @@ public:
     static constexpr unsigned int kuFireElement = 0xF00A8F58u;
     // The off-hand item's use button (a tap uses it, a hold aims or places).
     static constexpr unsigned int kuUseElement = 0x77B10E95u;
+    // The binoculars button; the binoculars page, its tag button and the
+    // button that lowers the binoculars.
+    static constexpr unsigned int kuBinocularsElement = 0x9656E430u;
+    static constexpr unsigned int kuBinocularsPage = 0xD51550E1u;
+    static constexpr unsigned int kuTagElement = 0x0001BF9Au;
+    static constexpr unsigned int kuLowerBinocularsElement = 0xDC6990C9u;
     static constexpr float kfSafetyLockTime = 1.0f;
     static constexpr float kfSkipPromptTime = 3.0f;
     static constexpr float kfAirlockPlayerRadius = 0.75f;

@@ -176,7 +176,10 @@ public:
     virtual bool LocksInputDirection(ZT_ClientEntity_Actor*) { return false; }
 
     // ---- touch -----------------------------------------------------------
-    virtual bool IsMenuPageOpen(unsigned int) { return false; }
+    // Until the in-game front end opens its views, the binoculars view (7)
+    // is open while the local player's actor aims through binoculars; no
+    // other view is open.
+    virtual bool IsMenuPageOpen(unsigned int uPage);
     virtual unsigned int GetCurrentTypeID(ZT_ClientEntity_Actor*) { return 0; }
     virtual unsigned int GetOffHandTypeID(ZT_ClientEntity_Actor*) { return 0; }
     virtual bool IsOffHandUsageMode(ZT_ClientEntity_Actor*, unsigned int) { return false; }

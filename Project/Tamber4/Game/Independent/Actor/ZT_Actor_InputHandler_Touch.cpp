@@ -26,7 +26,7 @@ typedef ZT_Actor_InputHandler H;
 
 constexpr unsigned int kuControlsPage = H::kuControlsPage;
 constexpr unsigned int kuScopePage = 0xEB0EF10Au;
-constexpr unsigned int kuBinocularsPage = 0xD51550E1u;
+constexpr unsigned int kuBinocularsPage = H::kuBinocularsPage;
 constexpr unsigned int kuScopeZoomPage = 0x865C5F7Du;
 constexpr unsigned int kuZoomPage = 0x075887E3u;
 constexpr unsigned int kuTutorialPage = 0xE5C15E33u;
@@ -56,7 +56,7 @@ struct ContextualRow
     unsigned int uMenu;
 };
 constexpr ContextualRow g_ContextualTouchButtonActions[] = {
-    {0x9656E430u, 3, 63, 511, 0.0f, kuControlsPage, 28},  {H::kuScopeElement, 3, 59, 512, 0.0f, kuControlsPage, 28},
+    {H::kuBinocularsElement, 3, 63, 511, 0.0f, kuControlsPage, 28},  {H::kuScopeElement, 3, 59, 512, 0.0f, kuControlsPage, 28},
     {0xD101B3A4u, 3, 60, 513, 0.0f, kuControlsPage, 28},  {0x6E805FC9u, 3, 60, 514, 0.0f, kuControlsPage, 28},
     {0xB4D0C961u, 3, 60, 515, 0.0f, kuControlsPage, 28},  {0x4CEA4427u, 3, 60, 516, 0.0f, kuControlsPage, 28},
     {kuMeleeElement, 2, 95, 508, 0.0f, kuControlsPage, 28},  {H::kuContextElement, 2, 37, 509, 0.0f, kuControlsPage, 28},
@@ -88,9 +88,9 @@ struct TouchRow
 };
 constexpr TouchRow kaxFurtherRows[] = {
     {kuControlsPage, 0x0001A55Cu, 2, 38},   {kuControlsPage, 0x065825F6u, 2, 16},   {kuControlsPage, 0xCB0FB45Fu, 3, 47},
-    {kuTutorialPage, 0x65D5D598u, 3, 98},   {kuTutorialPage, 0x45AB2169u, 3, 98},   {kuBinocularsPage, 0x0001BF9Au, 2, 111},
+    {kuTutorialPage, 0x65D5D598u, 3, 98},   {kuTutorialPage, 0x45AB2169u, 3, 98},   {kuBinocularsPage, H::kuTagElement, 2, 111},
     {kuBinocularsPage, 0xA3B702A1u, 2, 111}, {kuZoomPage, 0xD67F89AEu, 2, 51},       {kuZoomPage, 0x34BC26F5u, 2, 52},
-    {kuBinocularsPage, 0xDC6990C9u, 3, 63}, {kuBinocularsPage, kuStanceElement, 3, 30}, {kuBinocularsPage, kuStanceElement, 0, 31},
+    {kuBinocularsPage, H::kuLowerBinocularsElement, 3, 63}, {kuBinocularsPage, kuStanceElement, 3, 30}, {kuBinocularsPage, kuStanceElement, 0, 31},
     {kuScopePage, 0x0001BF9Au, 2, 34},      {kuScopePage, 0x820AFCA6u, 2, 34},      {kuScopePage, 0xADB0C860u, 3, 44},
     {kuScopePage, 0xAD08B35Au, 3, 44},      {kuScopeZoomPage, 0xCCA7B902u, 2, 51},  {kuScopeZoomPage, 0x4195D149u, 2, 52},
     {kuScopeZoomPage, 0x1401212Bu, 2, 104}, {kuScopeZoomPage, 0x1835D332u, 2, 105}, {kuScopePage, 0x7B83AD72u, 3, 59},
@@ -357,8 +357,10 @@ void ZT_Actor_InputHandler_Neighbours::ShowOnScreenControls(unsigned int uScreen
 {
     m_uLastScreen = uScreen;
     // Until the in-game front end requests and releases the screens, the
-    // controls page is open exactly while its screen is chosen.
+    // controls and binoculars pages are open exactly while their screens are
+    // chosen.
     Tolva_GUIMenu_System::SetMenuPageOpen(kuControlsPage, uScreen == H::kScreenControls);
+    Tolva_GUIMenu_System::SetMenuPageOpen(kuBinocularsPage, uScreen == H::kScreenBinoculars);
 }
 
 unsigned int ZT_Actor_InputHandler::DecideOnScreenScreen(float fStickX, float fStickY)

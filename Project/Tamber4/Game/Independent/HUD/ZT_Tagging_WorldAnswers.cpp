@@ -28,11 +28,16 @@ typedef ZT_Tagging_Neighbours::Target Target;
 constexpr unsigned int kuThroughOptic = 3;
 constexpr unsigned int kuBinocularsCategory = 1;
 
-static ZT_ClientEntity_Actor* LocalActor()
+// The player's actor, or the client actor of the guid it controls (the
+// player may hold the guid alone).
+static ZT_ClientEntity_Actor* PlayerActor(ZT_Player const* pxPlayer)
 {
-    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
-    return pxPlayer ? pxPlayer->GetActor() : nullptr;
+    if (!pxPlayer)
+        return nullptr;
+    return pxPlayer->GetActor() ? pxPlayer->GetActor() : ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid());
 }
+
+static ZT_ClientEntity_Actor* LocalActor() { return PlayerActor(ZT_Game_Core::GetLocalPlayer()); }
 
 static ZT_ClientEntity_PhysicalObject* FindObject(unsigned int uGuid)
 {
@@ -155,7 +160,7 @@ ZT_Tagging_Neighbours::LocalPlayer ZT_Tagging_Neighbours::GetLocalPlayer()
 {
     LocalPlayer xLocal;
     ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
-    ZT_ClientEntity_Actor* const pxActor = pxPlayer ? pxPlayer->GetActor() : nullptr;
+    ZT_ClientEntity_Actor* const pxActor = PlayerActor(pxPlayer);
     if (!pxActor)
         return xLocal;
     ZT_Actor_InputHandler_Neighbours& rxInput = ZT_Actor_InputHandler_Neighbours::Get();

@@ -57,7 +57,10 @@ std::unique_ptr<StandInPlayerEntity> g_pxPlayerEntity;
 // button above it (40 % to 70 % down) and its context button above that (10
 // % to 40 % down); the column beside it: the first weapon slot's button,
 // the scope toggle above it, the fire button above that and the off-hand
-// item's use button in the strip over it.
+// item's use button in the strip over it; the binoculars button in the
+// strip over the context button. The binoculars page holds its tag button
+// in the middle of the screen and the button that lowers the binoculars
+// where the binoculars button is.
 namespace ZT_Player_Manager_Local
 {
 namespace
@@ -66,6 +69,7 @@ struct StandInButton
 {
     unsigned int uElement;
     float afRect[4];
+    unsigned int uPage = ZT_Actor_InputHandler::kuControlsPage;
 };
 constexpr StandInButton kaxStandInButtons[ZT_Player_Manager::kuStandInButtons] = {
     {ZT_Actor_InputHandler::kuStanceElement, {0.85f, 0.7f, 1.0f, 1.0f}},
@@ -75,6 +79,9 @@ constexpr StandInButton kaxStandInButtons[ZT_Player_Manager::kuStandInButtons] =
     {ZT_Actor_InputHandler::kuScopeElement, {0.7f, 0.4f, 0.85f, 0.7f}},
     {ZT_Actor_InputHandler::kuFireElement, {0.7f, 0.1f, 0.85f, 0.4f}},
     {ZT_Actor_InputHandler::kuUseElement, {0.7f, 0.0f, 0.85f, 0.1f}},
+    {ZT_Actor_InputHandler::kuBinocularsElement, {0.85f, 0.0f, 1.0f, 0.1f}},
+    {ZT_Actor_InputHandler::kuTagElement, {0.4f, 0.4f, 0.6f, 0.6f}, ZT_Actor_InputHandler::kuBinocularsPage},
+    {ZT_Actor_InputHandler::kuLowerBinocularsElement, {0.85f, 0.0f, 1.0f, 0.1f}, ZT_Actor_InputHandler::kuBinocularsPage},
 };
 } // namespace
 } // namespace ZT_Player_Manager_Local
@@ -89,8 +96,8 @@ void ZT_Player_Manager::AddStandInButtons()
         Tolva_GUIMenu_Root* const pxButton = new Tolva_GUIMenu_Root;
         pxButton->SetVirtualScreenRect(Tolva_Bounding_Rectangle(fWidth * rxButton.afRect[0], fHeight * rxButton.afRect[1],
                                                                 fWidth * rxButton.afRect[2], fHeight * rxButton.afRect[3]));
-        pxButton->SetOwnerMenu(ZT_Actor_InputHandler::kuControlsPage);
-        Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, rxButton.uElement, pxButton);
+        pxButton->SetOwnerMenu(rxButton.uPage);
+        Tolva_GUIMenu_System::RegisterRootObject(rxButton.uPage, rxButton.uElement, pxButton);
         s_apxStandInButtons[u] = pxButton;
     }
 }
@@ -101,8 +108,8 @@ void ZT_Player_Manager::RemoveStandInButtons()
     {
         if (!s_apxStandInButtons[u])
             continue;
-        Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage,
-                                                 ZT_Player_Manager_Local::kaxStandInButtons[u].uElement, nullptr);
+        ZT_Player_Manager_Local::StandInButton const& rxButton = ZT_Player_Manager_Local::kaxStandInButtons[u];
+        Tolva_GUIMenu_System::RegisterRootObject(rxButton.uPage, rxButton.uElement, nullptr);
         delete s_apxStandInButtons[u];
         s_apxStandInButtons[u] = nullptr;
     }
