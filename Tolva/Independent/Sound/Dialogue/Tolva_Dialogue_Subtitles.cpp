@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cwchar>
 
+Tolva_Collection_Vector<Tolva_Dialogue_Subtitle_Instance> Tolva_Dialogue_Subtitles::s_xSubtitleInstances;
+
 int g_iNextSubtitleHandle = 0;
 
 Tolva_Dialogue_Subtitle_Instance::Tolva_Dialogue_Subtitle_Instance(Tolva_Dialogue_Line const* pxLine)

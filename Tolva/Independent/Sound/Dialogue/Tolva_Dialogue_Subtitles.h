@@ -106,5 +106,5 @@ public:
     static Tolva_Dialogue_Subtitle_Instance* GetBestSubtitleInstance();
 
 private:
-    static inline Tolva_Collection_Vector<Tolva_Dialogue_Subtitle_Instance> s_xSubtitleInstances;
+    static Tolva_Collection_Vector<Tolva_Dialogue_Subtitle_Instance> s_xSubtitleInstances;
 };
