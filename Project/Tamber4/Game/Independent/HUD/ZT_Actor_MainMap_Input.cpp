@@ -367,7 +367,10 @@ void ZT_Actor_MainMap::UpdateMoveTowardsIcon(Tolva_Vector_2& rxRatio)
     }
 }
 
-ZT_MapDot* ZT_Actor_MainMap::FindNearestIconFromList(Tolva_Vector_2 const& rxRatio, DotList const& rxList, float& rfBest) const
+// The nearest dot of a list or vector on screen (custom areas left out);
+// rfBest holds the squared distance to beat and takes the winner's.
+template <class Dots>
+ZT_MapDot* ZT_Actor_MainMap::NearestIconOf(Tolva_Vector_2 const& rxRatio, Dots const& rxList, float& rfBest) const
 {
     ZT_MapDot* pxBest = nullptr;
     for (ZT_MapDot* pxDot : rxList)
@@ -387,24 +390,14 @@ ZT_MapDot* ZT_Actor_MainMap::FindNearestIconFromList(Tolva_Vector_2 const& rxRat
     return pxBest;
 }
 
+ZT_MapDot* ZT_Actor_MainMap::FindNearestIconFromList(Tolva_Vector_2 const& rxRatio, DotList const& rxList, float& rfBest) const
+{
+    return NearestIconOf(rxRatio, rxList, rfBest);
+}
+
 ZT_MapDot* ZT_Actor_MainMap::FindNearestIconFromList(Tolva_Vector_2 const& rxRatio, DotVector const& rxList, float& rfBest) const
 {
-    ZT_MapDot* pxBest = nullptr;
-    for (ZT_MapDot* pxDot : rxList)
-    {
-        if (!pxDot || pxDot->m_bCustomArea)
-            continue;
-        Tolva_Vector_2 xPos = pxDot->m_xWorldPos;
-        WorldSpaceToScreenSpace(xPos);
-        Tolva_Vector_2 const xD = xPos - rxRatio;
-        float const fD = xD.x * xD.x + xD.y * xD.y;
-        if (fD < rfBest)
-        {
-            rfBest = fD;
-            pxBest = pxDot;
-        }
-    }
-    return pxBest;
+    return NearestIconOf(rxRatio, rxList, rfBest);
 }
 
 ZT_MapDot* ZT_Actor_MainMap::FindNearestIcon(Tolva_Vector_2 const& rxRatio)
