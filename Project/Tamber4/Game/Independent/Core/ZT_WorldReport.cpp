@@ -1064,6 +1064,88 @@ void ZT_WorldReport::Shutdown()
     s_uHashEvery = 0;
 }
 
+// The per-second actor counts.
+void ZT_WorldReport::PrintActorsSecond()
+{
+    using namespace ZT_WorldReport_Local;
+    unsigned int const uActorUpdates = ZT_ClientEntity_Actor::GetNumThreadedUpdates() + ZT_ServerEntity_Actor::GetNumUpdates();
+    unsigned int const uFalls = ZT_ServerEntity_Actor::GetNumFalls();
+    unsigned int const uProbes = ZT_ServerEntity_Actor::GetNumGroundProbes();
+    unsigned int const uFootsteps = ZT_ServerEntity_Actor::GetNumFootsteps();
+    // A line of its own: the world line fills the console's line.
+    unsigned int const uDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
+    unsigned int const uRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();
+    unsigned int const uMelees = ZT_ServerEntity_Actor::GetNumMelees();
+    unsigned int const uPropertyReads = ZT_ClientEntity_Actor::GetNumPropertyReads();
+    Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes, %u footsteps, %u deaths, %u ragdolls, %u melees, "
+                                 "%u property reads",
+                                 uActorUpdates - s_uLastActorUpdates, uFalls - s_uLastFalls, uProbes - s_uLastGroundProbes,
+                                 uFootsteps - s_uLastFootsteps, uDeaths - s_uLastDeaths, uRagdolls - s_uLastRagdolls,
+                                 uMelees - s_uLastMelees, uPropertyReads - ZT_WorldReport_Local::s_uLastPropertyReads);
+    ZT_WorldReport_Local::s_uLastPropertyReads = uPropertyReads;
+    s_uLastFootsteps = uFootsteps;
+    s_uLastMelees = uMelees;
+    s_uLastDeaths = uDeaths;
+    s_uLastRagdolls = uRagdolls;
+    s_uLastActorUpdates = uActorUpdates;
+    s_uLastFalls = uFalls;
+    s_uLastGroundProbes = uProbes;
+}
+
+// The per-second AI and reaction counts.
+void ZT_WorldReport::PrintAISecond()
+{
+    using namespace ZT_WorldReport_Local;
+    unsigned int const uJobsRun = Kovo_Project_System::GetAgentsRun();
+    // The AI system's second: a line of its own (the world line is near
+    // the console's line length).
+    unsigned int const uAims = Kovo_Project_Brain::GetNumActorAimUpdates();
+    unsigned int const uSent = Kovo_Brain_StorageSystem::GetNumSentMessages();
+    unsigned int const uSounds = Kovo_Project_System::GetNumSoundsRegistered();
+    unsigned int const uHeard = Kovo_Project_System::GetNumSoundsHeard();
+    Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers, "
+                                 "%u aims, %u bursts, %u peeks, %u messages sent, %u sounds registered, %u heard, %s",
+                                 uJobsRun - s_uLastAIJobsRun, Kovo_Project_Neighbours::Get().GetNumProxyRecords(),
+                                 Kovo_Project_System::GetNumAlertAI(), Kovo_Project_System::GetNumPassiveAI(),
+                                 ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(), uAims - s_uLastAimUpdates,
+                                 ZT_WorldReport_Local::SinceLastLine(ZT_Behaviour_BTA_FireWeapon::GetNumBurstsStarted(), ZT_WorldReport_Local::s_uLastBursts),
+                                 ZT_WorldReport_Local::SinceLastLine(ZT_Behaviour_Helper_CoverPeek::GetNumPeeksStarted(), ZT_WorldReport_Local::s_uLastPeeks),
+                                 uSent - s_uLastBrainMessagesSent, uSounds - ZT_WorldReport_Local::s_uLastSoundsRegistered,
+                                 uHeard - ZT_WorldReport_Local::s_uLastSoundsHeard,
+                                 ZT_WorldReport_Local::VisionLKPStatesText().c_str());
+    ZT_WorldReport_Local::s_uLastSoundsRegistered = uSounds;
+    ZT_WorldReport_Local::s_uLastSoundsHeard = uHeard;
+    Tolva_CommandConsole::Printf("Reactions: %u registered, %u running, %u started",
+                                 Kovo_Project_System::GetReactionRegistry().GetNumReactions(),
+                                 ZT_WorldReport_Local::CountRunningReactions(), ZT_AIReaction::GetNumStarted() - s_uLastReactionsStarted);
+    s_uLastReactionsStarted = ZT_AIReaction::GetNumStarted();
+    s_uLastAIJobsRun = uJobsRun;
+    s_uLastAimUpdates = uAims;
+    s_uLastBrainMessagesSent = uSent;
+}
+
+// The per-second shots, throws and placements.
+void ZT_WorldReport::PrintShotsSecond()
+{
+    using namespace ZT_WorldReport_Local;
+    unsigned int const uShots = ZT_Ballistics_Model::GetShotsModelled();
+    unsigned int const uNodes = ZT_Ballistics_Model::GetNodesProduced();
+    unsigned int const uHits = ZT_ItemInstance_Bullet::GetNumEntityHits();
+    unsigned int const uKills = ZT_ItemInstance_Bullet::GetNumKillingShots();
+    unsigned int const uThrows = ZT_ActiveItem_Throwable::GetNumReleased();
+    unsigned int const uPlacements = ZT_ActiveItem_Placeable::GetNumPlaced();
+    Tolva_CommandConsole::Printf("Shots: %u modelled, %u path nodes, %u hits, %u kills, %u throws, %u placements",
+                                 uShots - s_uLastShotsModelled, uNodes - s_uLastPathNodes, uHits - s_uLastEntityHits,
+                                 uKills - s_uLastKillingShots, uThrows - ZT_WorldReport_Local::s_uLastThrows,
+                                 uPlacements - ZT_WorldReport_Local::s_uLastPlacements);
+    ZT_WorldReport_Local::s_uLastThrows = uThrows;
+    ZT_WorldReport_Local::s_uLastPlacements = uPlacements;
+    s_uLastShotsModelled = uShots;
+    s_uLastPathNodes = uNodes;
+    s_uLastEntityHits = uHits;
+    s_uLastKillingShots = uKills;
+}
+
 void ZT_WorldReport::FrameStep()
 {
     using namespace ZT_WorldReport_Local;
@@ -1079,11 +1161,6 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uDone = Tolva_Navigation::NavigationFunctor::GetNumFinished();
         unsigned int const uFailed = Tolva_Navigation::NavigationFunctor::GetNumFailed();
         unsigned long long const uBones = Tolva_Animation::GetNumBonesPosed();
-        unsigned int const uActorUpdates = ZT_ClientEntity_Actor::GetNumThreadedUpdates() + ZT_ServerEntity_Actor::GetNumUpdates();
-        unsigned int const uFalls = ZT_ServerEntity_Actor::GetNumFalls();
-        unsigned int const uProbes = ZT_ServerEntity_Actor::GetNumGroundProbes();
-        unsigned int const uFootsteps = ZT_ServerEntity_Actor::GetNumFootsteps();
-        unsigned int const uJobsRun = Kovo_Project_System::GetAgentsRun();
         Tolva_CommandConsole::Printf("World: %u bodies awake, %u asleep, %u contact pairs, %u entities, %u draw calls, %u passes, "
                                      "%u brains ticked, %u path searches done, %u failed, %u animation instances, %llu bones posed, "
                                      "%u items in hand, %u item instances, %s",
@@ -1092,62 +1169,10 @@ void ZT_WorldReport::FrameStep()
                                      uFailed - s_uLastSearchesFailed, xCounts.uAnimations, uBones - s_uLastBonesPosed,
                                      ZT_WorldReport_Local::CountItemsInHand(), ZT_ItemInstanceFactory::GetFactoryMempoolCount(),
                                      ZT_WorldReport_Local::LocalPlayerText().c_str());
-        // A line of its own: the world line fills the console's line.
-        unsigned int const uDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
-        unsigned int const uRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();
-        unsigned int const uMelees = ZT_ServerEntity_Actor::GetNumMelees();
-        unsigned int const uPropertyReads = ZT_ClientEntity_Actor::GetNumPropertyReads();
-        Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes, %u footsteps, %u deaths, %u ragdolls, %u melees, "
-                                     "%u property reads",
-                                     uActorUpdates - s_uLastActorUpdates, uFalls - s_uLastFalls, uProbes - s_uLastGroundProbes,
-                                     uFootsteps - s_uLastFootsteps, uDeaths - s_uLastDeaths, uRagdolls - s_uLastRagdolls,
-                                     uMelees - s_uLastMelees, uPropertyReads - ZT_WorldReport_Local::s_uLastPropertyReads);
-        ZT_WorldReport_Local::s_uLastPropertyReads = uPropertyReads;
-        s_uLastFootsteps = uFootsteps;
-        s_uLastMelees = uMelees;
-        s_uLastDeaths = uDeaths;
-        s_uLastRagdolls = uRagdolls;
-        s_uLastActorUpdates = uActorUpdates;
-        s_uLastFalls = uFalls;
-        s_uLastGroundProbes = uProbes;
-        // The AI system's second: a line of its own (the world line is near
-        // the console's line length).
-        unsigned int const uAims = Kovo_Project_Brain::GetNumActorAimUpdates();
-        unsigned int const uSent = Kovo_Brain_StorageSystem::GetNumSentMessages();
-        unsigned int const uSounds = Kovo_Project_System::GetNumSoundsRegistered();
-        unsigned int const uHeard = Kovo_Project_System::GetNumSoundsHeard();
-        Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers, "
-                                     "%u aims, %u bursts, %u peeks, %u messages sent, %u sounds registered, %u heard, %s",
-                                     uJobsRun - s_uLastAIJobsRun, Kovo_Project_Neighbours::Get().GetNumProxyRecords(),
-                                     Kovo_Project_System::GetNumAlertAI(), Kovo_Project_System::GetNumPassiveAI(),
-                                     ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(), uAims - s_uLastAimUpdates,
-                                     ZT_WorldReport_Local::SinceLastLine(ZT_Behaviour_BTA_FireWeapon::GetNumBurstsStarted(), ZT_WorldReport_Local::s_uLastBursts),
-                                     ZT_WorldReport_Local::SinceLastLine(ZT_Behaviour_Helper_CoverPeek::GetNumPeeksStarted(), ZT_WorldReport_Local::s_uLastPeeks),
-                                     uSent - s_uLastBrainMessagesSent, uSounds - ZT_WorldReport_Local::s_uLastSoundsRegistered,
-                                     uHeard - ZT_WorldReport_Local::s_uLastSoundsHeard,
-                                     ZT_WorldReport_Local::VisionLKPStatesText().c_str());
-        ZT_WorldReport_Local::s_uLastSoundsRegistered = uSounds;
-        ZT_WorldReport_Local::s_uLastSoundsHeard = uHeard;
-        Tolva_CommandConsole::Printf("Reactions: %u registered, %u running, %u started",
-                                     Kovo_Project_System::GetReactionRegistry().GetNumReactions(),
-                                     ZT_WorldReport_Local::CountRunningReactions(), ZT_AIReaction::GetNumStarted() - s_uLastReactionsStarted);
-        s_uLastReactionsStarted = ZT_AIReaction::GetNumStarted();
-        s_uLastAIJobsRun = uJobsRun;
-        s_uLastAimUpdates = uAims;
-        s_uLastBrainMessagesSent = uSent;
+        PrintActorsSecond();
+        PrintAISecond();
         PrintNavigation();
-        unsigned int const uShots = ZT_Ballistics_Model::GetShotsModelled();
-        unsigned int const uNodes = ZT_Ballistics_Model::GetNodesProduced();
-        unsigned int const uHits = ZT_ItemInstance_Bullet::GetNumEntityHits();
-        unsigned int const uKills = ZT_ItemInstance_Bullet::GetNumKillingShots();
-        unsigned int const uThrows = ZT_ActiveItem_Throwable::GetNumReleased();
-        unsigned int const uPlacements = ZT_ActiveItem_Placeable::GetNumPlaced();
-        Tolva_CommandConsole::Printf("Shots: %u modelled, %u path nodes, %u hits, %u kills, %u throws, %u placements",
-                                     uShots - s_uLastShotsModelled, uNodes - s_uLastPathNodes, uHits - s_uLastEntityHits,
-                                     uKills - s_uLastKillingShots, uThrows - ZT_WorldReport_Local::s_uLastThrows,
-                                     uPlacements - ZT_WorldReport_Local::s_uLastPlacements);
-        ZT_WorldReport_Local::s_uLastThrows = uThrows;
-        ZT_WorldReport_Local::s_uLastPlacements = uPlacements;
+        PrintShotsSecond();
         unsigned int uEventInstances = 0, uEventPool = 0;
         Tolva_Sound_Event_System::GetActiveEvents(uEventInstances, uEventPool);
         Tolva_CommandConsole::Printf("Sound: %d live voices, top mixer preset 0x%08X, %u event instances, %u event voices",
@@ -1157,10 +1182,6 @@ void ZT_WorldReport::FrameStep()
         PrintSquads();
         PrintWind();
         ZT_VolumeTriggerReport::Print();
-        s_uLastShotsModelled = uShots;
-        s_uLastPathNodes = uNodes;
-        s_uLastEntityHits = uHits;
-        s_uLastKillingShots = uKills;
         PrintClientEquipment();
         PrintCamera();
         ZT_WorldReport_Local::ReportLocalActor();

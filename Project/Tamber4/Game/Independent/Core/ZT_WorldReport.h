@@ -121,6 +121,10 @@ public:
     // The gamescene lines that are due (called by the step every frame).
     static void ReportGamescene();
     static void ReportGamesceneClips();
+    // FrameStep's per-second lines of their own.
+    static void PrintActorsSecond();
+    static void PrintAISecond();
+    static void PrintShotsSecond();
     // The clip a gamescene template plays on the client half now; 0 for none.
     static unsigned int GetGamesceneClip(Tolva_ClientEntity_PhysicalObject const& rxObject);
 

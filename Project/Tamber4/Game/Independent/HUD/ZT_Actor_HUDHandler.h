@@ -359,6 +359,11 @@ public:
     static void Test_Reset();
 
 private:
+    // AddConsoleVars' four groups, in its order.
+    static void AddViewAndStanceVars();
+    static void AddWeaponAndRateVars();
+    static void AddModeAndNoticeVars();
+    static void AddSwitchAndIconVars();
     // CalculateMarkerAlpha for a distance already known (walks measure from
     // the player once).
     static float CalculateMarkerAlphaAtDistance(float fDistance, HUDMarkerType eType, bool bUseDistanceBand, bool bUseDisplayAlpha,

@@ -16,7 +16,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
-void ZT_Actor_HUDHandler::AddConsoleVars()
+// The view, stance, reticule, hit and heart-beat state.
+void ZT_Actor_HUDHandler::AddViewAndStanceVars()
 {
     Tolva_CommandConsole::AddVar(L"ZT.HUD.VehicleInfoDisplayed", &ZT_HUD_ConsoleStatics::s_bVehicleInfoDisplayed);
     Tolva_CommandConsole::AddVar(L"Player.InScope", &s_bInScope);
@@ -55,6 +56,11 @@ void ZT_Actor_HUDHandler::AddConsoleVars()
     Tolva_CommandConsole::AddVar(L"ZT.HUD.IsInflictingDamage", &ZT_Actor_HUDGauges::s_bInflictingDamage);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.NearMissIndicatorActive", &s_bNearMissIndicatorActive);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.PlayerDirection", &s_fPlayerFacingAngle, -3.1415927f, 3.1415927f);
+}
+
+// Wind, screen effects, the weapon readouts and the heart rate.
+void ZT_Actor_HUDHandler::AddWeaponAndRateVars()
+{
     Tolva_CommandConsole::AddVar(L"ZT.HUD.WindStrength", &ZT_Actor_HUDGauges::s_fWindSpeed, 0.0f, 1.0f);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.WindDirection", &ZT_Actor_HUDGauges::s_fWindDirection, -3.1415927f, 3.1415927f);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.DisplayFSFXForHealth", &s_bDisplayFSFXForHealth);
@@ -88,6 +94,11 @@ void ZT_Actor_HUDHandler::AddConsoleVars()
     Tolva_CommandConsole::AddVar(L"ZT.HUD.HeartRateScale", &ZT_Actor_HUDGauges::s_fHeartRateScale, 0.0f, 1.0f);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.BPMRateOfChange", &ZT_Actor_HUDGauges::s_fBPMRateOfChange, 0.0f, 1.0f);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.DeathFadeTimer", &ZT_HUD_ConsoleStatics::s_fDeathFadeMenuTimer, 0.0f, 1.0f);
+}
+
+// Waves, rounds, scores, leaders, flags, visibility, hearing, relocation and the AI states.
+void ZT_Actor_HUDHandler::AddModeAndNoticeVars()
+{
     Tolva_CommandConsole::AddVar(L"ZT.HUD.DisplayWaveDescription", &s_bDisplayWaveDescription);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.DisplayRoundStats", &ZT_Actor_HUDEventDisplays::s_bDisplayRoundStats);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.DisplayRemainingEnemies", &ZT_Actor_HUDGauges::s_bDisplayRemainingEnemies);
@@ -137,6 +148,11 @@ void ZT_Actor_HUDHandler::AddConsoleVars()
     Tolva_CommandConsole::AddVar(L"ZT.HUD.AIIsInCoverState", &ZT_Actor_HUDGauges::s_bAIIsHiding);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.AIIsInRousedState", &ZT_Actor_HUDGauges::s_bAIIsRoused);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.AIIsInPassiveState", &ZT_Actor_HUDGauges::s_bAIIsPassive);
+}
+
+// The HUD's display switches, the marker icons and the remaining readouts.
+void ZT_Actor_HUDHandler::AddSwitchAndIconVars()
+{
     Tolva_CommandConsole::AddVar(L"ZT.HUD.ActionIndicators.PlayerIsReloading", &s_bPlayerIsReloading);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.InventoryInfo.DisplayTimer", &s_fInventoryInfoDisplayTimer, 0.0f, 60.0f);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.RemainingEnemiesParametric", &ZT_Actor_HUDGauges::s_fEnemiesRemainingParametric, 0.0f, 1.0f);
@@ -183,6 +199,15 @@ void ZT_Actor_HUDHandler::AddConsoleVars()
     Tolva_CommandConsole::AddVar(L"ZT.HUD.PlayerHasUnlockedMaxHeartRate", &ZT_HUD_ConsoleStatics::s_bPlayerHasUnlockedMaxHeartRate);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.PickupComparisonDisplayed", &ZT_Actor_HUDGauges::s_bWeaponComparisonPanelDisplayed);
     Tolva_CommandConsole::AddVar(L"ZT.HUD.HideButtonPrompts", &ZT_HUD_ConsoleStatics::s_bHideGUIElementsInvolvingButtonPrompts);
+}
+
+// The 165 variables in their order, then the HUD parts' own registrations.
+void ZT_Actor_HUDHandler::AddConsoleVars()
+{
+    AddViewAndStanceVars();
+    AddWeaponAndRateVars();
+    AddModeAndNoticeVars();
+    AddSwitchAndIconVars();
 
     ZT_Actor_FuseIndicator::AddCmdsAndVars();
     ZT_Actor_ActionIndicator::AddCmdsAndVars();

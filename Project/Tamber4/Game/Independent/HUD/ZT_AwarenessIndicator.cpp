@@ -250,6 +250,69 @@ void ZT_AwarenessIndicator::UpdateInvestigationStatus(Facts const& rxTarget, flo
         m_fInvestigationTimeline = std::min(kfInvestigationLimit, m_fInvestigationTimeline + fDt);
 }
 
+void ZT_AwarenessIndicator::AdvanceFocus(float fDt)
+{
+    using namespace ZT_AwarenessIndicator_Local;
+    if ((m_uState & kuBitFocusComplete) || !(m_fFocusDuration > 0.0f))
+        return;
+    m_fFocusElapsed += fDt;
+    if (m_fFocusElapsed > m_fFocusDuration)
+    {
+        m_fFocusElapsed = m_fFocusDuration;
+        m_uState |= kuBitFocusComplete;
+    }
+}
+
+// What a read actor or vehicle shows of its threat to the player.
+ZT_AwarenessIndicator::Threat ZT_AwarenessIndicator::ReadThreat(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& rxPlayer,
+                                                                bool bReadActor, bool bReadVehicle, unsigned int uType)
+{
+    using namespace ZT_AwarenessIndicator_Local;
+    Threat xThreat;
+    if (bReadActor)
+    {
+        xThreat.bTargeting = rxPlayer.bHasActor && rxTarget.bTargetingPlayer;
+        xThreat.bAttacking = rxTarget.bAttacking;
+        xThreat.bAware = (rxTarget.uAcquiringStage >= 1 && rxTarget.uAcquiringStage <= 3) || rxTarget.bInCombat || rxTarget.bCanSeePlayer;
+        xThreat.bSniper = uType == kuTypeSniper;
+        xThreat.bInCombat = rxTarget.bInCombat;
+    }
+    else if (bReadVehicle)
+    {
+        xThreat.bAware = rxTarget.bRoused;
+        xThreat.bTargeting = xThreat.bAttacking = rxTarget.bAttacking;
+        xThreat.bInCombat = rxTarget.bInCombat;
+    }
+    return xThreat;
+}
+
+void ZT_AwarenessIndicator::UpdateTaggedTimeline(bool bTagged, float fDt)
+{
+    using namespace ZT_AwarenessIndicator_Local;
+    if (!bTagged)
+    {
+        m_fTaggedTimeline = 0.0f;
+        m_uState &= ~kuBitTaggedComplete;
+        return;
+    }
+    if (m_uState & kuBitTaggedComplete)
+        return;
+    Advance(m_fTaggedTimeline, fDt);
+    if (m_fTaggedTimeline >= 1.0f)
+        m_uState |= kuBitTaggedComplete;
+}
+
+void ZT_AwarenessIndicator::UpdateDeadTimeline(float fDt)
+{
+    using namespace ZT_AwarenessIndicator_Local;
+    m_uGroup = kuGroupDead;
+    if (m_uState & kuBitDeadComplete)
+        return;
+    Advance(m_fDeadTimeline, fDt);
+    if (m_fDeadTimeline >= 1.0f)
+        m_uState |= kuBitDeadComplete;
+}
+
 void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
 {
     using namespace ZT_AwarenessIndicator_Local;
@@ -262,15 +325,7 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
     if (GetState() == AWARENESS_REMOVED)
         return;
 
-    if (!(m_uState & kuBitFocusComplete) && m_fFocusDuration > 0.0f)
-    {
-        m_fFocusElapsed += fDt;
-        if (m_fFocusElapsed > m_fFocusDuration)
-        {
-            m_fFocusElapsed = m_fFocusDuration;
-            m_uState |= kuBitFocusComplete;
-        }
-    }
+    AdvanceFocus(fDt);
 
     Facts const* const pxTarget = rxWorld.FindTarget(m_uTargetGuid);
     bool const bObject = pxTarget != nullptr;
@@ -317,25 +372,9 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
     }
 
     N::Player const& xPlayer = rxSystem.GetFramePlayer();
-    bool bTargeting = false;
-    bool bAttacking = false;
-    bool bAware = false;
-    bool bSniper = false;
-    bool bInCombat = false;
-    if (bRead && bActor)
-    {
-        bTargeting = xPlayer.bHasActor && xTarget.bTargetingPlayer;
-        bAttacking = xTarget.bAttacking;
-        bAware = (xTarget.uAcquiringStage >= 1 && xTarget.uAcquiringStage <= 3) || xTarget.bInCombat || xTarget.bCanSeePlayer;
-        bSniper = uType == kuTypeSniper;
-        bInCombat = xTarget.bInCombat;
-    }
-    else if (bRead && bVehicle)
-    {
-        bAware = xTarget.bRoused;
-        bTargeting = bAttacking = xTarget.bAttacking;
-        bInCombat = xTarget.bInCombat;
-    }
+    Threat const xThreat = ReadThreat(xTarget, xPlayer, bRead && bActor, bRead && bVehicle, uType);
+    bool const bTargeting = xThreat.bTargeting, bAttacking = xThreat.bAttacking, bAware = xThreat.bAware;
+    bool const bSniper = xThreat.bSniper, bInCombat = xThreat.bInCombat;
 
     if (bActor && xTarget.bVIP)
         m_fEntityTypeValue = 0.091f;
@@ -347,20 +386,7 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
     m_xPosition = xTarget.xIndicatorPosition;
     UpdateScaling();
 
-    if (xTarget.bTagged)
-    {
-        if (!(m_uState & kuBitTaggedComplete))
-        {
-            Advance(m_fTaggedTimeline, fDt);
-            if (m_fTaggedTimeline >= 1.0f)
-                m_uState |= kuBitTaggedComplete;
-        }
-    }
-    else
-    {
-        m_fTaggedTimeline = 0.0f;
-        m_uState &= ~kuBitTaggedComplete;
-    }
+    UpdateTaggedTimeline(xTarget.bTagged, fDt);
 
     float const fNow = rxWorld.GetServerAbsoluteTime();
     if (bAware && bInCombat)
@@ -371,15 +397,7 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
         BranchPassive(xTarget, bSniper, fDt, fNow);
 
     if (xTarget.fHealth <= 0.0f)
-    {
-        m_uGroup = kuGroupDead;
-        if (!(m_uState & kuBitDeadComplete))
-        {
-            Advance(m_fDeadTimeline, fDt);
-            if (m_fDeadTimeline >= 1.0f)
-                m_uState |= kuBitDeadComplete;
-        }
-    }
+        UpdateDeadTimeline(fDt);
     if (bActor && uType == kuTypeRadioOperator)
         m_ucFlags = static_cast<unsigned char>(xTarget.bSignal ? (m_ucFlags | kucFlagFlashing) : (m_ucFlags & ~kucFlagFlashing));
 

@@ -150,6 +150,15 @@ private:
     void UpdateTrap(Facts const& rxTrap, ZT_HUD_AwarenessSystem const& rxSystem);
     void UpdateInvestigationStatus(Facts const& rxTarget, float fDt);
     void UpdateScaling();
+    struct Threat
+    {
+        bool bTargeting = false, bAttacking = false, bAware = false, bSniper = false, bInCombat = false;
+    };
+    static Threat ReadThreat(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& rxPlayer, bool bReadActor,
+                             bool bReadVehicle, unsigned int uType);
+    void AdvanceFocus(float fDt);
+    void UpdateTaggedTimeline(bool bTagged, float fDt);
+    void UpdateDeadTimeline(float fDt);
     void BranchInCombat(Facts const& rxTarget, bool bTargeting, bool bAttacking, bool bSniper, float fDt, float fNow);
     void BranchAware(Facts const& rxTarget, bool bSniper, float fDt, float fNow);
     void BranchPassive(Facts const& rxTarget, bool bSniper, float fDt, float fNow);

@@ -350,6 +350,10 @@ public:
     static inline float s_fWhisperDistKillThreshold = 150.0f;
 
 private:
+    // InterpretAttackScoreMessage's steps.
+    static void InterpretKillSlots(ZT_Message_ApplyAttackScore const& rxM, unsigned int uKillType, bool bAlt);
+    static bool InterpretTargetSlots(ZT_Message_ApplyAttackScore const& rxM, bool bAlt);
+    static void InterpretShotFlagSlots(ZT_Message_ApplyAttackScore const& rxM, unsigned int uKillType, bool bGrenadeKill);
     static void Set(unsigned int uSlot, bool bValue)
     {
         if (uSlot < s_xCalloutList.size())

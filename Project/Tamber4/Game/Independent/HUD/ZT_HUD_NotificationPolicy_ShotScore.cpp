@@ -164,17 +164,13 @@ void ZT_HUD_NotificationPolicy_ShotScore::ResetDisplayData()
         rxEntry.bActive = false;
 }
 
-void ZT_HUD_NotificationPolicy_ShotScore::InterpretAttackScoreMessage(ZT_Message_ApplyAttackScore const& rxM)
+// The kill's count, kind and weapon slots.
+void ZT_HUD_NotificationPolicy_ShotScore::InterpretKillSlots(ZT_Message_ApplyAttackScore const& rxM, unsigned int uKillType, bool bAlt)
 {
     using namespace ZT_HUD_ShotScore_Local;
-    ResetDisplayData();
-    unsigned int const uKillType = (rxM.m_usFlags >> 11) & 7u;
     unsigned int const uCategory = ZT_HUD_ShotScoreNeighbours::Get().GetItemCategory(rxM.m_uDamagingItem);
     unsigned int const uA = rxM.m_uShotFlagsA;
     unsigned int const uB = rxM.m_uShotFlagsB;
-    bool const bAlt = Bit(rxM.m_ucExtraFlags, 1);
-    unsigned int const uWounds = rxM.m_ucVehiclesDestroyed;
-
     Set(1, true);
     Set(27, rxM.m_ucKills == 2);
     Set(28, rxM.m_ucKills == 3);
@@ -205,7 +201,12 @@ void ZT_HUD_NotificationPolicy_ShotScore::InterpretAttackScoreMessage(ZT_Message
     Set(39, uKillType == 4);
     Set(71, uKillType == 3);
     Set(30, Bit(uB, 16));
+}
 
+// The hit locations', enemy types' and destroyed vehicles' slots; true for a grenade kill.
+bool ZT_HUD_NotificationPolicy_ShotScore::InterpretTargetSlots(ZT_Message_ApplyAttackScore const& rxM, bool bAlt)
+{
+    unsigned int const uWounds = rxM.m_ucVehiclesDestroyed;
     bool bGrenadeKill = false;
     for (auto const& rxEntry : rxM.m_axHitLocations)
     {
@@ -252,6 +253,15 @@ void ZT_HUD_NotificationPolicy_ShotScore::InterpretAttackScoreMessage(ZT_Message
             default: break;
             }
         }
+    return bGrenadeKill;
+}
+
+// The shot flags' slots.
+void ZT_HUD_NotificationPolicy_ShotScore::InterpretShotFlagSlots(ZT_Message_ApplyAttackScore const& rxM, unsigned int uKillType, bool bGrenadeKill)
+{
+    using namespace ZT_HUD_ShotScore_Local;
+    unsigned int const uA = rxM.m_uShotFlagsA;
+    unsigned int const uB = rxM.m_uShotFlagsB;
     struct Pair
     {
         unsigned int uSlot;
@@ -291,6 +301,17 @@ void ZT_HUD_NotificationPolicy_ShotScore::InterpretAttackScoreMessage(ZT_Message
         Set(53, Bit(uB, 1));
     }
     Set(93, rxM.m_uDamagingItem == kuSpecialItem);
+}
+
+void ZT_HUD_NotificationPolicy_ShotScore::InterpretAttackScoreMessage(ZT_Message_ApplyAttackScore const& rxM)
+{
+    using namespace ZT_HUD_ShotScore_Local;
+    ResetDisplayData();
+    unsigned int const uKillType = (rxM.m_usFlags >> 11) & 7u;
+    bool const bAlt = Bit(rxM.m_ucExtraFlags, 1);
+    InterpretKillSlots(rxM, uKillType, bAlt);
+    bool const bGrenadeKill = InterpretTargetSlots(rxM, bAlt);
+    InterpretShotFlagSlots(rxM, uKillType, bGrenadeKill);
     for (CalloutEntry& rxEntry : s_xCalloutList)
         rxEntry.bActive = rxEntry.bActive && rxEntry.bValidForGameMode;
 }
