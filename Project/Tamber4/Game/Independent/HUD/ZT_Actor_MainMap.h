@@ -133,8 +133,8 @@ public:
     void UpdateMoveTowardsIcon(Tolva_Vector_2& rxRatio);
     void ApplyMovementTowardsIcon(Tolva_Vector_2& rxRatio, Tolva_Vector_2 const& rxTarget, float fWeight) const;
     ZT_MapDot* FindNearestIconFromList(Tolva_Vector_2 const& rxRatio, DotList const& rxList, float& rfBest) const;
-    template <class Dots>
-    ZT_MapDot* NearestIconOf(Tolva_Vector_2 const& rxRatio, Dots const& rxList, float& rfBest) const;
+    template <class DotRange>
+    ZT_MapDot* NearestIconOf(Tolva_Vector_2 const& rxRatio, DotRange const& rxList, float& rfBest) const;
     ZT_MapDot* FindNearestIconFromList(Tolva_Vector_2 const& rxRatio, DotVector const& rxList, float& rfBest) const;
     ZT_ObjectiveMapDot* FindNearestCustomObjectiveIcon(Tolva_Vector_2 const& rxRatio);
     bool IsCursorOnCustomTexture(ZT_ObjectiveMapDot const* pxDot, Tolva_Vector_2 const& rxCursorPixels,

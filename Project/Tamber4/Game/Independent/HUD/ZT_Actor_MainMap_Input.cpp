@@ -369,8 +369,8 @@ void ZT_Actor_MainMap::UpdateMoveTowardsIcon(Tolva_Vector_2& rxRatio)
 
 // The nearest dot of a list or vector on screen (custom areas left out);
 // rfBest holds the squared distance to beat and takes the winner's.
-template <class Dots>
-ZT_MapDot* ZT_Actor_MainMap::NearestIconOf(Tolva_Vector_2 const& rxRatio, Dots const& rxList, float& rfBest) const
+template <class DotRange>
+ZT_MapDot* ZT_Actor_MainMap::NearestIconOf(Tolva_Vector_2 const& rxRatio, DotRange const& rxList, float& rfBest) const
 {
     ZT_MapDot* pxBest = nullptr;
     for (ZT_MapDot* pxDot : rxList)
