@@ -1,0 +1,348 @@
+// The front end's console names, read and run by its menu data: the values
+// menu animations share, the menu header and the platform texts, the
+// netlink gates and the connection-type page, the initial set-up, the
+// platform's achievements and leaderboards views and the main menu's
+// carousel; then the end-of-update frame step.
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
+
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
+
+#include <cwchar>
+
+namespace
+{
+constexpr unsigned int kuPlatformMenuTextPage = 0x200EB5ABu; // "Platform_Menu"
+constexpr unsigned int kuMenuTextPage = 0x0033155Fu;         // "Menu"
+constexpr unsigned int kuMenuHeaderBlueprintType = 0x5CBB6B70u;
+constexpr unsigned int kuMenuHeaderBlueprint = 0x25126147u;
+constexpr unsigned int kuPlatformHeaderPage = 0xC0D6DF5Au;
+constexpr unsigned int kuLegalText = 0xF44958F8u;
+constexpr unsigned int kuEndslateText = 0xFC717A32u;
+constexpr unsigned int kuBasicGateOnlinePage = 0xCAC2AAD3u;
+constexpr float kfCarouselPeriod = 5.0f;
+constexpr unsigned int kuCarouselItems = 4;
+constexpr unsigned int kauCarouselIcons[kuCarouselItems] = {0x6705425Cu, 0x8C3E9A23u, 0x1AC1B3D1u, 0x6F3E8E70u};
+constexpr unsigned int kauCarouselTexts[kuCarouselItems] = {0x6EFEF187u, 0x8F6115E2u, 0x4CD1B02Cu, 0x34E5192Fu};
+
+// Netlink gate types and the connection types the menus request.
+constexpr int kiGateFull = 0;
+constexpr int kiGateAdHoc = 2;
+constexpr int kiGateBasic = 4;
+constexpr int kiConnectionNone = 0;
+constexpr int kiConnectionFull = 1;
+constexpr int kiConnectionAdHoc = 2;
+constexpr int kiFullLevel = 1;
+constexpr unsigned int kuOpenFlags = 2;
+
+ZT_FrontEnd_Commands_Neighbours& World() { return ZT_FrontEnd_Commands_Neighbours::Get(); }
+
+// With the help flag set prints the help text; answers whether it was set.
+bool PrintHelp(bool bHelp, char const* szHelp)
+{
+    if (bHelp)
+        Tolva_CommandConsole::Printf("%s", szHelp);
+    return bHelp;
+}
+
+void PrintText(unsigned int uPage, unsigned int uText)
+{
+    if (wchar_t const* const wszText = World().FindText(uPage, uText))
+        Tolva_CommandConsole::Printf(L"%ls", wszText);
+}
+
+unsigned int PageHash(wchar_t const* wszPage) { return wszPage ? Tolva_GetHashID(wszPage) : 0; }
+
+} // namespace
+
+struct ZT_FrontEnd::Console
+{
+    static bool SetAnimationTrigger(int iValue, bool bNoArgument, bool bHelp)
+    {
+        if (bNoArgument || bHelp)
+            return false;
+        s_iAnimationTrigger = iValue;
+        return true;
+    }
+    static bool SetBackToMenu(int iValue, bool bNoArgument, bool bHelp)
+    {
+        if (bNoArgument || bHelp)
+            return false;
+        s_iBackToMenu = iValue;
+        return true;
+    }
+    static bool GetMenuHeader(unsigned int, bool bNoArgument, bool bHelp)
+    {
+        if (bNoArgument || bHelp)
+            return false;
+        PrintMenuHeader();
+        return true;
+    }
+    // The focused page's header (the page under the message box while the
+    // box has the focus), from the header blueprint's parameter of the
+    // page's hash.
+    static void PrintMenuHeader()
+    {
+        ZT_FrontEnd_Commands_Neighbours& rxWorld = World();
+        unsigned int uPage = rxWorld.GetFocusedPage();
+        if (uPage != 0 && uPage == Tolva_GUIMenu_MessageBox_System::GetMessageBoxPageHash())
+            uPage = rxWorld.GetPageBeforeMessageBox();
+        unsigned int uText = 0;
+        if (uPage == 0 || !rxWorld.DoesPageExist(uPage) ||
+            !rxWorld.GetBlueprintHash(kuMenuHeaderBlueprintType, kuMenuHeaderBlueprint, uPage, uText))
+            return;
+        PrintText(uPage == kuPlatformHeaderPage ? kuPlatformMenuTextPage : kuMenuTextPage, uText);
+    }
+    static bool PopulateLegalText(bool bHelp)
+    {
+        if (!bHelp)
+            PrintText(kuPlatformMenuTextPage, kuLegalText);
+        return true;
+    }
+    static bool PopulateEndslateText(bool bHelp)
+    {
+        if (!bHelp)
+            PrintText(kuPlatformMenuTextPage, kuEndslateText);
+        return true;
+    }
+    static bool IsMissionDownloaded(char const* szLevel, bool bNoArgument, bool bHelp)
+    {
+        if (PrintHelp(bHelp, "Queries if a specified level has been stream installed yet (on supported platforms)"))
+            return true;
+        if (!bNoArgument && szLevel)
+            Tolva_CommandConsole::Printf("%s", World().AreBlocksDownloaded(szLevel) ? "1" : "0");
+        return true;
+    }
+    static bool EnterGateBasic(wchar_t const* wszPage, bool, bool bHelp)
+    {
+        if (PrintHelp(bHelp, "Request a basic netlink connection, opening the supplied page on success"))
+            return true;
+        unsigned int const uPage = PageHash(wszPage);
+        World().EnterGate(uPage == kuBasicGateOnlinePage ? kiGateFull : kiGateBasic, &EnterGateBasic_Success, uPage);
+        return true;
+    }
+    static bool EnterGateFull(wchar_t const* wszPage, bool, bool bHelp)
+    {
+        if (PrintHelp(bHelp, "Request a full netlink connection, opening the supplied page on success"))
+            return true;
+        RequestGate(kiConnectionFull, kiGateFull, PageHash(wszPage));
+        return true;
+    }
+    static bool EnterGateAdHoc(wchar_t const* wszPage, bool, bool bHelp)
+    {
+        if (PrintHelp(bHelp, "Request an ad-hoc netlink connection, opening the supplied page on success"))
+            return true;
+        RequestGate(kiConnectionAdHoc, kiGateAdHoc, PageHash(wszPage));
+        return true;
+    }
+    // A full or ad-hoc request: a full link of the other type goes down
+    // first, and the connection-type page enters the gate once it is down.
+    static void RequestGate(int iConnection, int iGate, unsigned int uPage)
+    {
+        ZT_FrontEnd_Commands_Neighbours& rxWorld = World();
+        s_eRequestedConnectionType = iConnection;
+        unsigned int const uKeptType = iConnection == kiConnectionFull ? 0u : 2u;
+        if (rxWorld.IsNetlinkConnected(kiFullLevel) && rxWorld.GetNetlinkType() != uKeptType)
+        {
+            rxWorld.DisconnectNetlink();
+            s_bChangingConnectionType = true;
+            return;
+        }
+        rxWorld.EnterGate(iGate, iConnection == kiConnectionFull ? &EnterGateFull_Success : &EnterGateAdHoc_Success, uPage);
+    }
+    static bool ClearGate(bool bHelp)
+    {
+        if (PrintHelp(bHelp, "Cancel any gated netlink connection"))
+            return true;
+        if (!World().IsSecondLobbyRequestPending())
+            World().ClearGate();
+        return true;
+    }
+    static bool InitialSetupSetCompleted(bool bHelp)
+    {
+        if (!PrintHelp(bHelp, "Call this function when the initial setup is completed"))
+            World().SetInitialSetupCompleted();
+        return true;
+    }
+    static bool InitialSetupIsCompleted(bool bHelp)
+    {
+        if (!PrintHelp(bHelp, "returns 1 if the initial setup is completed"))
+            Tolva_CommandConsole::Printf("1");
+        return true;
+    }
+    static bool Nothing(bool) { return true; }
+    static bool ConnectionTypeOnUpdate(bool bHelp)
+    {
+        if (!bHelp)
+            UpdateConnectionType();
+        return true;
+    }
+    // Once the old link is down, the requested type's gate is entered with
+    // the page stored for after it.
+    static void UpdateConnectionType()
+    {
+        if (!s_bChangingConnectionType || World().GetNetlinkStatus() != 0)
+            return;
+        s_bChangingConnectionType = false;
+        unsigned int const uPage = PageHash(s_wszEnterGateGotoPage);
+        if (s_eRequestedConnectionType == kiConnectionAdHoc)
+            World().EnterGate(kiGateAdHoc, &EnterGateAdHoc_Success, uPage);
+        else if (s_eRequestedConnectionType == kiConnectionFull)
+            World().EnterGate(kiGateFull, &EnterGateFull_Success, uPage);
+    }
+    static bool ConnectionTypeOnBack(bool bHelp)
+    {
+        if (bHelp)
+            return true;
+        if (World().IsNetlinkConnected(kiFullLevel))
+            World().DisconnectNetlink();
+        s_bChangingConnectionType = false;
+        s_eRequestedConnectionType = kiConnectionNone;
+        return true;
+    }
+    static bool SetEnterGateGotoPage(wchar_t const* wszPage, bool, bool bHelp)
+    {
+        PrintHelp(bHelp, "Use this command to set the page to goto after a successful net link connection request.");
+        std::wcsncpy(s_wszEnterGateGotoPage, wszPage ? wszPage : L"", kuEnterGateGotoPageLength - 1);
+        s_wszEnterGateGotoPage[kuEnterGateGotoPageLength - 1] = 0;
+        return true;
+    }
+    static bool ConnectionTypeIsOnline(bool bHelp)
+    {
+        if (!bHelp)
+            Tolva_CommandConsole::Printf("%s", s_eRequestedConnectionType == kiConnectionFull ? "1" : "0");
+        return true;
+    }
+    static bool ShowAchievements(bool bHelp)
+    {
+        if (!PrintHelp(bHelp, "Invokes system UI for achievements"))
+            World().ShowAchievements();
+        return true;
+    }
+    static bool ShowLeaderboards(bool bHelp)
+    {
+        if (!PrintHelp(bHelp, "Invokes system UI for leaderboards"))
+            World().ShowLeaderboards();
+        return true;
+    }
+    static bool PopulateCarouselImage(int iItem, bool bNoArgument, bool bHelp)
+    {
+        if (PrintHelp(bHelp, "Populate Carousel Image"))
+            return true;
+        if (!bNoArgument && iItem >= 0 && iItem < static_cast<int>(kuCarouselItems))
+            World().SetCarouselEntryIcon(kauCarouselIcons[iItem]);
+        return true;
+    }
+    static bool PopulateCarouselText(int iItem, bool bNoArgument, bool bHelp)
+    {
+        if (PrintHelp(bHelp, "Populate Carousel Text"))
+            return true;
+        if (!bNoArgument && iItem >= 0 && iItem < static_cast<int>(kuCarouselItems))
+            PrintText(kuPlatformMenuTextPage, kauCarouselTexts[iItem]);
+        return true;
+    }
+    static bool AutoScrollCarousel(bool bHelp)
+    {
+        if (PrintHelp(bHelp, "Auto Scroll Carousel"))
+            return true;
+        ZT_FrontEnd_Commands_Neighbours& rxWorld = World();
+        float const fNow = rxWorld.GetLocalUnscaledTime();
+        if (rxWorld.DoesCarouselExist() && fNow - s_fLastCarouselTimestamp > kfCarouselPeriod)
+        {
+            rxWorld.AdvanceCarousel();
+            s_fLastCarouselTimestamp = fNow;
+        }
+        return true;
+    }
+};
+
+void ZT_FrontEnd::AddVariables()
+{
+    Tolva_CommandConsole::AddVar(L"Frontend.AnimationTrigger", &s_iAnimationTrigger, 0, 2147483647);
+    Tolva_CommandConsole::AddVar(L"Frontend.BackToMenu", &s_iBackToMenu, 0, 2147483647);
+    Tolva_CommandConsole::AddVar(L"Frontend.IsDemo", &s_iTamberDemoIndex, 0, 10);
+    Tolva_CommandConsole::AddVar(L"Frontend.UseStandardDefMenus", &s_fStandardDefParametric, 0.0f, 1.0f);
+    Tolva_CommandConsole::AddVar(L"Frontend.Store.CurrentCarouselItem", &s_uCurrentCarouselItem, 0u, 2147483647u);
+    {
+        Tolva_CommandConsole_Restrictions xRestrictions(4);
+        Tolva_CommandConsole::AddVar(L"ZT.Render.IsStandardDef", &s_bIsStandardDef);
+    }
+    Tolva_CommandConsole::AddVar(L"Frontend.Multiplayer.OnEnterGateGotoPage", s_wszEnterGateGotoPage,
+                                 kuEnterGateGotoPageLength);
+}
+
+void ZT_FrontEnd::AddCommands()
+{
+    Tolva_CommandConsole::AddCmd(L"Frontend.SetAnimationTrigger", &Console::SetAnimationTrigger);
+    Tolva_CommandConsole::AddCmd(L"Frontend.SetBackToMenu", &Console::SetBackToMenu);
+    Tolva_CommandConsole::AddCmd(L"Frontend.GetMenuHeader", &Console::GetMenuHeader);
+    Tolva_CommandConsole::AddCmd(L"Frontend.PopulateLegalText", &Console::PopulateLegalText);
+    Tolva_CommandConsole::AddCmd(L"Frontend.PopulateEndslateText", &Console::PopulateEndslateText);
+    Tolva_CommandConsole::AddCmd(L"Frontend.IsMissionDownloaded", &Console::IsMissionDownloaded);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.EnterGate.Basic", &Console::EnterGateBasic);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.EnterGate.Full", &Console::EnterGateFull);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.EnterGate.AdHoc", &Console::EnterGateAdHoc);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.ClearGate", &Console::ClearGate);
+    Tolva_CommandConsole::AddCmd(L"Frontend.InitialSetup.SetCompleted", &Console::InitialSetupSetCompleted);
+    Tolva_CommandConsole::AddCmd(L"Frontend.InitialSetup.IsCompleted", &Console::InitialSetupIsCompleted);
+    Tolva_CommandConsole::AddCmd(L"FrontEnd.ConnectionType.OnInit", &Console::Nothing);
+    Tolva_CommandConsole::AddCmd(L"FrontEnd.ConnectionType.OnUpdate", &Console::ConnectionTypeOnUpdate);
+    Tolva_CommandConsole::AddCmd(L"FrontEnd.ConnectionType.OnDeInit", &Console::Nothing);
+    Tolva_CommandConsole::AddCmd(L"FrontEnd.ConnectionType.OnBack", &Console::ConnectionTypeOnBack);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Multiplayer.SetEnterGateGotoPage", &Console::SetEnterGateGotoPage);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ConnectionType.IsOnline", &Console::ConnectionTypeIsOnline);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ShowAchievements", &Console::ShowAchievements);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ShowLeaderboards", &Console::ShowLeaderboards);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Store.PopulateCarouselImage", &Console::PopulateCarouselImage);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Store.PopulateCarouselText", &Console::PopulateCarouselText);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Store.AutoScrollCarousel", &Console::AutoScrollCarousel);
+}
+
+void ZT_FrontEnd::EnterGateBasic_Success(unsigned int uPage) { World().OpenPage(uPage, kuOpenFlags); }
+
+void ZT_FrontEnd::EnterGateFull_Success(unsigned int uPage)
+{
+    World().RequestActiveOnlineMenu();
+    if (uPage == 0)
+        return;
+    World().SetShouldShowLobbyPings(false);
+    World().OpenPage(uPage, kuOpenFlags);
+}
+
+void ZT_FrontEnd::EnterGateAdHoc_Success(unsigned int uPage)
+{
+    World().RequestActiveOnlineMenu();
+    if (uPage == 0)
+        return;
+    World().SetShouldShowLobbyPings(true);
+    World().OpenPage(uPage, kuOpenFlags);
+}
+
+void ZT_FrontEnd::EndUpdate_InMenus()
+{
+    ZT_FrontEnd_Commands_Neighbours& rxWorld = World();
+    rxWorld.UpdateTitleAndCursorWait();
+    if (rxWorld.IsRenderToTextureMenuActive())
+        UpdateProjectedCursor();
+    if (rxWorld.IsSecondLobbyRequestPending() && rxWorld.IsInMenusState())
+        rxWorld.EnterGate(kiGateFull, &EnterGateFull_Success, 0);
+}
+
+void ZT_FrontEnd::ResetCarouselTimestamp() { s_fLastCarouselTimestamp = World().GetLocalUnscaledTime(); }
+
+void ZT_FrontEnd::Test_ResetCommands()
+{
+    s_iAnimationTrigger = 0;
+    s_iBackToMenu = 0;
+    s_iTamberDemoIndex = 0;
+    s_fStandardDefParametric = 0.0f;
+    s_bIsStandardDef = false;
+    s_uCurrentCarouselItem = 0;
+    s_fLastCarouselTimestamp = 0.0f;
+    s_wszEnterGateGotoPage[0] = 0;
+    s_bChangingConnectionType = false;
+    s_eRequestedConnectionType = kiConnectionNone;
+}
