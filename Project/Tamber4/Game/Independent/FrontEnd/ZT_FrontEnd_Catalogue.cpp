@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace ZT_FrontEnd_Catalogue_Local
+{
 namespace
 {
 char const* const kaszTypePrefixes[ZT_FrontEnd_Collectibles::kuNumTypes] = {
@@ -23,6 +25,7 @@ constexpr unsigned int kuLevelParameter = Tolva_GetHashID("Level");
 
 ZT_GeneralGameSettings const& Settings() { return ZT_Player::s_xPlayerProfile.GetGeneralGameSettings(); }
 } // namespace
+} // namespace ZT_FrontEnd_Catalogue_Local
 
 void ZT_FrontEnd_Collectibles::Initialise() { BuildCollectibleData(); }
 
@@ -65,17 +68,17 @@ unsigned int ZT_FrontEnd_Collectibles::AddGroup(unsigned int uGroup, unsigned in
 bool ZT_FrontEnd_Collectibles::AddCollectible(unsigned int uChild, unsigned int uPosition, unsigned int uBase)
 {
     Tolva_Blueprint const* const pxChild = Tolva_Blueprint_System::GetBlueprintByHashID(kuCollectiblesBlueprintType, uChild);
-    if (!pxChild || !pxChild->IsChildOf(kuCollectiblesBlueprintType, kuBaseBlueprint, false))
+    if (!pxChild || !pxChild->IsChildOf(kuCollectiblesBlueprintType, ZT_FrontEnd_Catalogue_Local::kuBaseBlueprint, false))
         return false;
-    int const iIndex = pxChild->GetParameterAsInt(kuIndexParameter, -1);
-    int const iType = pxChild->GetParameterAsInt(kuTypeParameter, -1);
+    int const iIndex = pxChild->GetParameterAsInt(ZT_FrontEnd_Catalogue_Local::kuIndexParameter, -1);
+    int const iType = pxChild->GetParameterAsInt(ZT_FrontEnd_Catalogue_Local::kuTypeParameter, -1);
     if (iIndex < 0 || iType < 0 || iType >= static_cast<int>(kuNumTypes))
         return false;
     ZT_CollectibleData const xData{uChild, iType, iIndex, pxChild->GetParameterAsUInt(kuPriorityIndexParameter, 0) + uBase};
     if (uPosition < kuNumTypes && s_aiCollectibleTypeOrder[uPosition] == -1)
         s_aiCollectibleTypeOrder[uPosition] = iType;
-    bool const bFound = Settings().GetCollectibleFound(uChild);
-    LevelCollectibleData& rxLevel = s_xCollectibleData[pxChild->GetParameterAsHash(kuLevelParameter, 0)];
+    bool const bFound = ZT_FrontEnd_Catalogue_Local::Settings().GetCollectibleFound(uChild);
+    LevelCollectibleData& rxLevel = s_xCollectibleData[pxChild->GetParameterAsHash(ZT_FrontEnd_Catalogue_Local::kuLevelParameter, 0)];
     if (rxLevel.xCollectibles.empty())
         rxLevel.xCollectibles.reserve(30);
     ++rxLevel.auTotal[iType];
@@ -89,7 +92,7 @@ bool ZT_FrontEnd_Collectibles::AddCollectible(unsigned int uChild, unsigned int 
     if (bFound)
     {
         ++s_uCollectiblesObtained;
-        if (!Settings().GetCollectibleViewed(uChild))
+        if (!ZT_FrontEnd_Catalogue_Local::Settings().GetCollectibleViewed(uChild))
             ++s_uNumNewCollectibles;
     }
     return true;
@@ -145,7 +148,7 @@ void ZT_FrontEnd_Collectibles::Test_Reset()
 
 char const* ZT_FrontEnd_CollectableDetails::GetTypePrefix(unsigned int uType)
 {
-    return uType < ZT_FrontEnd_Collectibles::kuNumTypes ? kaszTypePrefixes[uType] : nullptr;
+    return uType < ZT_FrontEnd_Collectibles::kuNumTypes ? ZT_FrontEnd_Catalogue_Local::kaszTypePrefixes[uType] : nullptr;
 }
 
 unsigned int ZT_FrontEnd_CollectableDetails::FindSpecificCollectibleBP(unsigned int uType, int iIndex)

@@ -5,6 +5,7 @@
 // carousel; then the end-of-update frame step.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
@@ -13,6 +14,8 @@
 
 #include <cwchar>
 
+namespace ZT_FrontEnd_Commands_Local
+{
 namespace
 {
 constexpr unsigned int kuPlatformMenuTextPage = 0x200EB5ABu; // "Platform_Menu"
@@ -57,6 +60,7 @@ void PrintText(unsigned int uPage, unsigned int uText)
 unsigned int PageHash(wchar_t const* wszPage) { return wszPage ? Tolva_GetHashID(wszPage) : 0; }
 
 } // namespace
+} // namespace ZT_FrontEnd_Commands_Local
 
 struct ZT_FrontEnd::Console
 {
@@ -86,90 +90,90 @@ struct ZT_FrontEnd::Console
     // page's hash.
     static void PrintMenuHeader()
     {
-        ZT_FrontEnd_Commands_Neighbours& rxWorld = World();
+        ZT_FrontEnd_Commands_Neighbours& rxWorld = ZT_FrontEnd_Commands_Local::World();
         unsigned int uPage = rxWorld.GetFocusedPage();
         if (uPage != 0 && uPage == Tolva_GUIMenu_MessageBox_System::GetMessageBoxPageHash())
             uPage = rxWorld.GetPageBeforeMessageBox();
         unsigned int uText = 0;
         if (uPage == 0 || !rxWorld.DoesPageExist(uPage) ||
-            !rxWorld.GetBlueprintHash(kuMenuHeaderBlueprintType, kuMenuHeaderBlueprint, uPage, uText))
+            !rxWorld.GetBlueprintHash(ZT_FrontEnd_Commands_Local::kuMenuHeaderBlueprintType, ZT_FrontEnd_Commands_Local::kuMenuHeaderBlueprint, uPage, uText))
             return;
-        PrintText(uPage == kuPlatformHeaderPage ? kuPlatformMenuTextPage : kuMenuTextPage, uText);
+        ZT_FrontEnd_Commands_Local::PrintText(uPage == ZT_FrontEnd_Commands_Local::kuPlatformHeaderPage ? ZT_FrontEnd_Commands_Local::kuPlatformMenuTextPage : ZT_FrontEnd_Commands_Local::kuMenuTextPage, uText);
     }
     static bool PopulateLegalText(bool bHelp)
     {
         if (!bHelp)
-            PrintText(kuPlatformMenuTextPage, kuLegalText);
+            ZT_FrontEnd_Commands_Local::PrintText(ZT_FrontEnd_Commands_Local::kuPlatformMenuTextPage, ZT_FrontEnd_Commands_Local::kuLegalText);
         return true;
     }
     static bool PopulateEndslateText(bool bHelp)
     {
         if (!bHelp)
-            PrintText(kuPlatformMenuTextPage, kuEndslateText);
+            ZT_FrontEnd_Commands_Local::PrintText(ZT_FrontEnd_Commands_Local::kuPlatformMenuTextPage, ZT_FrontEnd_Commands_Local::kuEndslateText);
         return true;
     }
     static bool IsMissionDownloaded(char const* szLevel, bool bNoArgument, bool bHelp)
     {
-        if (PrintHelp(bHelp, "Queries if a specified level has been stream installed yet (on supported platforms)"))
+        if (ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Queries if a specified level has been stream installed yet (on supported platforms)"))
             return true;
         if (!bNoArgument && szLevel)
-            Tolva_CommandConsole::Printf("%s", World().AreBlocksDownloaded(szLevel) ? "1" : "0");
+            Tolva_CommandConsole::Printf("%s", ZT_FrontEnd_Commands_Local::World().AreBlocksDownloaded(szLevel) ? "1" : "0");
         return true;
     }
     static bool EnterGateBasic(wchar_t const* wszPage, bool, bool bHelp)
     {
-        if (PrintHelp(bHelp, "Request a basic netlink connection, opening the supplied page on success"))
+        if (ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Request a basic netlink connection, opening the supplied page on success"))
             return true;
-        unsigned int const uPage = PageHash(wszPage);
-        World().EnterGate(uPage == kuBasicGateOnlinePage ? kiGateFull : kiGateBasic, &EnterGateBasic_Success, uPage);
+        unsigned int const uPage = ZT_FrontEnd_Commands_Local::PageHash(wszPage);
+        ZT_FrontEnd_Commands_Local::World().EnterGate(uPage == ZT_FrontEnd_Commands_Local::kuBasicGateOnlinePage ? ZT_FrontEnd_Commands_Local::kiGateFull : ZT_FrontEnd_Commands_Local::kiGateBasic, &EnterGateBasic_Success, uPage);
         return true;
     }
     static bool EnterGateFull(wchar_t const* wszPage, bool, bool bHelp)
     {
-        if (PrintHelp(bHelp, "Request a full netlink connection, opening the supplied page on success"))
+        if (ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Request a full netlink connection, opening the supplied page on success"))
             return true;
-        RequestGate(kiConnectionFull, kiGateFull, PageHash(wszPage));
+        RequestGate(ZT_FrontEnd_Commands_Local::kiConnectionFull, ZT_FrontEnd_Commands_Local::kiGateFull, ZT_FrontEnd_Commands_Local::PageHash(wszPage));
         return true;
     }
     static bool EnterGateAdHoc(wchar_t const* wszPage, bool, bool bHelp)
     {
-        if (PrintHelp(bHelp, "Request an ad-hoc netlink connection, opening the supplied page on success"))
+        if (ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Request an ad-hoc netlink connection, opening the supplied page on success"))
             return true;
-        RequestGate(kiConnectionAdHoc, kiGateAdHoc, PageHash(wszPage));
+        RequestGate(ZT_FrontEnd_Commands_Local::kiConnectionAdHoc, ZT_FrontEnd_Commands_Local::kiGateAdHoc, ZT_FrontEnd_Commands_Local::PageHash(wszPage));
         return true;
     }
     // A full or ad-hoc request: a full link of the other type goes down
     // first, and the connection-type page enters the gate once it is down.
     static void RequestGate(int iConnection, int iGate, unsigned int uPage)
     {
-        ZT_FrontEnd_Commands_Neighbours& rxWorld = World();
+        ZT_FrontEnd_Commands_Neighbours& rxWorld = ZT_FrontEnd_Commands_Local::World();
         s_eRequestedConnectionType = iConnection;
-        unsigned int const uKeptType = iConnection == kiConnectionFull ? 0u : 2u;
-        if (rxWorld.IsNetlinkConnected(kiFullLevel) && rxWorld.GetNetlinkType() != uKeptType)
+        unsigned int const uKeptType = iConnection == ZT_FrontEnd_Commands_Local::kiConnectionFull ? 0u : 2u;
+        if (rxWorld.IsNetlinkConnected(ZT_FrontEnd_Commands_Local::kiFullLevel) && rxWorld.GetNetlinkType() != uKeptType)
         {
             rxWorld.DisconnectNetlink();
             s_bChangingConnectionType = true;
             return;
         }
-        rxWorld.EnterGate(iGate, iConnection == kiConnectionFull ? &EnterGateFull_Success : &EnterGateAdHoc_Success, uPage);
+        rxWorld.EnterGate(iGate, iConnection == ZT_FrontEnd_Commands_Local::kiConnectionFull ? &EnterGateFull_Success : &EnterGateAdHoc_Success, uPage);
     }
     static bool ClearGate(bool bHelp)
     {
-        if (PrintHelp(bHelp, "Cancel any gated netlink connection"))
+        if (ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Cancel any gated netlink connection"))
             return true;
-        if (!World().IsSecondLobbyRequestPending())
-            World().ClearGate();
+        if (!ZT_FrontEnd_Commands_Local::World().IsSecondLobbyRequestPending())
+            ZT_FrontEnd_Commands_Local::World().ClearGate();
         return true;
     }
     static bool InitialSetupSetCompleted(bool bHelp)
     {
-        if (!PrintHelp(bHelp, "Call this function when the initial setup is completed"))
-            World().SetInitialSetupCompleted();
+        if (!ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Call this function when the initial setup is completed"))
+            ZT_FrontEnd_Commands_Local::World().SetInitialSetupCompleted();
         return true;
     }
     static bool InitialSetupIsCompleted(bool bHelp)
     {
-        if (!PrintHelp(bHelp, "returns 1 if the initial setup is completed"))
+        if (!ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "returns 1 if the initial setup is completed"))
             Tolva_CommandConsole::Printf("1");
         return true;
     }
@@ -184,28 +188,28 @@ struct ZT_FrontEnd::Console
     // the page stored for after it.
     static void UpdateConnectionType()
     {
-        if (!s_bChangingConnectionType || World().GetNetlinkStatus() != 0)
+        if (!s_bChangingConnectionType || ZT_FrontEnd_Commands_Local::World().GetNetlinkStatus() != 0)
             return;
         s_bChangingConnectionType = false;
-        unsigned int const uPage = PageHash(s_wszEnterGateGotoPage);
-        if (s_eRequestedConnectionType == kiConnectionAdHoc)
-            World().EnterGate(kiGateAdHoc, &EnterGateAdHoc_Success, uPage);
-        else if (s_eRequestedConnectionType == kiConnectionFull)
-            World().EnterGate(kiGateFull, &EnterGateFull_Success, uPage);
+        unsigned int const uPage = ZT_FrontEnd_Commands_Local::PageHash(s_wszEnterGateGotoPage);
+        if (s_eRequestedConnectionType == ZT_FrontEnd_Commands_Local::kiConnectionAdHoc)
+            ZT_FrontEnd_Commands_Local::World().EnterGate(ZT_FrontEnd_Commands_Local::kiGateAdHoc, &EnterGateAdHoc_Success, uPage);
+        else if (s_eRequestedConnectionType == ZT_FrontEnd_Commands_Local::kiConnectionFull)
+            ZT_FrontEnd_Commands_Local::World().EnterGate(ZT_FrontEnd_Commands_Local::kiGateFull, &EnterGateFull_Success, uPage);
     }
     static bool ConnectionTypeOnBack(bool bHelp)
     {
         if (bHelp)
             return true;
-        if (World().IsNetlinkConnected(kiFullLevel))
-            World().DisconnectNetlink();
+        if (ZT_FrontEnd_Commands_Local::World().IsNetlinkConnected(ZT_FrontEnd_Commands_Local::kiFullLevel))
+            ZT_FrontEnd_Commands_Local::World().DisconnectNetlink();
         s_bChangingConnectionType = false;
-        s_eRequestedConnectionType = kiConnectionNone;
+        s_eRequestedConnectionType = ZT_FrontEnd_Commands_Local::kiConnectionNone;
         return true;
     }
     static bool SetEnterGateGotoPage(wchar_t const* wszPage, bool, bool bHelp)
     {
-        PrintHelp(bHelp, "Use this command to set the page to goto after a successful net link connection request.");
+        ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Use this command to set the page to goto after a successful net link connection request.");
         std::wcsncpy(s_wszEnterGateGotoPage, wszPage ? wszPage : L"", kuEnterGateGotoPageLength - 1);
         s_wszEnterGateGotoPage[kuEnterGateGotoPageLength - 1] = 0;
         return true;
@@ -213,44 +217,44 @@ struct ZT_FrontEnd::Console
     static bool ConnectionTypeIsOnline(bool bHelp)
     {
         if (!bHelp)
-            Tolva_CommandConsole::Printf("%s", s_eRequestedConnectionType == kiConnectionFull ? "1" : "0");
+            Tolva_CommandConsole::Printf("%s", s_eRequestedConnectionType == ZT_FrontEnd_Commands_Local::kiConnectionFull ? "1" : "0");
         return true;
     }
     static bool ShowAchievements(bool bHelp)
     {
-        if (!PrintHelp(bHelp, "Invokes system UI for achievements"))
-            World().ShowAchievements();
+        if (!ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Invokes system UI for achievements"))
+            ZT_FrontEnd_Commands_Local::World().ShowAchievements();
         return true;
     }
     static bool ShowLeaderboards(bool bHelp)
     {
-        if (!PrintHelp(bHelp, "Invokes system UI for leaderboards"))
-            World().ShowLeaderboards();
+        if (!ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Invokes system UI for leaderboards"))
+            ZT_FrontEnd_Commands_Local::World().ShowLeaderboards();
         return true;
     }
     static bool PopulateCarouselImage(int iItem, bool bNoArgument, bool bHelp)
     {
-        if (PrintHelp(bHelp, "Populate Carousel Image"))
+        if (ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Populate Carousel Image"))
             return true;
-        if (!bNoArgument && iItem >= 0 && iItem < static_cast<int>(kuCarouselItems))
-            World().SetCarouselEntryIcon(kauCarouselIcons[iItem]);
+        if (!bNoArgument && iItem >= 0 && iItem < static_cast<int>(ZT_FrontEnd_Commands_Local::kuCarouselItems))
+            ZT_FrontEnd_Commands_Local::World().SetCarouselEntryIcon(ZT_FrontEnd_Commands_Local::kauCarouselIcons[iItem]);
         return true;
     }
     static bool PopulateCarouselText(int iItem, bool bNoArgument, bool bHelp)
     {
-        if (PrintHelp(bHelp, "Populate Carousel Text"))
+        if (ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Populate Carousel Text"))
             return true;
-        if (!bNoArgument && iItem >= 0 && iItem < static_cast<int>(kuCarouselItems))
-            PrintText(kuPlatformMenuTextPage, kauCarouselTexts[iItem]);
+        if (!bNoArgument && iItem >= 0 && iItem < static_cast<int>(ZT_FrontEnd_Commands_Local::kuCarouselItems))
+            ZT_FrontEnd_Commands_Local::PrintText(ZT_FrontEnd_Commands_Local::kuPlatformMenuTextPage, ZT_FrontEnd_Commands_Local::kauCarouselTexts[iItem]);
         return true;
     }
     static bool AutoScrollCarousel(bool bHelp)
     {
-        if (PrintHelp(bHelp, "Auto Scroll Carousel"))
+        if (ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Auto Scroll Carousel"))
             return true;
-        ZT_FrontEnd_Commands_Neighbours& rxWorld = World();
+        ZT_FrontEnd_Commands_Neighbours& rxWorld = ZT_FrontEnd_Commands_Local::World();
         float const fNow = rxWorld.GetLocalUnscaledTime();
-        if (rxWorld.DoesCarouselExist() && fNow - s_fLastCarouselTimestamp > kfCarouselPeriod)
+        if (rxWorld.DoesCarouselExist() && fNow - s_fLastCarouselTimestamp > ZT_FrontEnd_Commands_Local::kfCarouselPeriod)
         {
             rxWorld.AdvanceCarousel();
             s_fLastCarouselTimestamp = fNow;
@@ -276,6 +280,9 @@ void ZT_FrontEnd::AddVariables()
 
 void ZT_FrontEnd::AddCommands()
 {
+    // The game's message boxes join the box system's registry with the
+    // front end's names, once, at the game's start-up.
+    ZT_GUIMenu_MessageBoxes::CreateAll();
     Tolva_CommandConsole::AddCmd(L"Frontend.SetAnimationTrigger", &Console::SetAnimationTrigger);
     Tolva_CommandConsole::AddCmd(L"Frontend.SetBackToMenu", &Console::SetBackToMenu);
     Tolva_CommandConsole::AddCmd(L"Frontend.GetMenuHeader", &Console::GetMenuHeader);
@@ -301,37 +308,37 @@ void ZT_FrontEnd::AddCommands()
     Tolva_CommandConsole::AddCmd(L"Frontend.Store.AutoScrollCarousel", &Console::AutoScrollCarousel);
 }
 
-void ZT_FrontEnd::EnterGateBasic_Success(unsigned int uPage) { World().OpenPage(uPage, kuOpenFlags); }
+void ZT_FrontEnd::EnterGateBasic_Success(unsigned int uPage) { ZT_FrontEnd_Commands_Local::World().OpenPage(uPage, ZT_FrontEnd_Commands_Local::kuOpenFlags); }
 
 void ZT_FrontEnd::EnterGateFull_Success(unsigned int uPage)
 {
-    World().RequestActiveOnlineMenu();
+    ZT_FrontEnd_Commands_Local::World().RequestActiveOnlineMenu();
     if (uPage == 0)
         return;
-    World().SetShouldShowLobbyPings(false);
-    World().OpenPage(uPage, kuOpenFlags);
+    ZT_FrontEnd_Commands_Local::World().SetShouldShowLobbyPings(false);
+    ZT_FrontEnd_Commands_Local::World().OpenPage(uPage, ZT_FrontEnd_Commands_Local::kuOpenFlags);
 }
 
 void ZT_FrontEnd::EnterGateAdHoc_Success(unsigned int uPage)
 {
-    World().RequestActiveOnlineMenu();
+    ZT_FrontEnd_Commands_Local::World().RequestActiveOnlineMenu();
     if (uPage == 0)
         return;
-    World().SetShouldShowLobbyPings(true);
-    World().OpenPage(uPage, kuOpenFlags);
+    ZT_FrontEnd_Commands_Local::World().SetShouldShowLobbyPings(true);
+    ZT_FrontEnd_Commands_Local::World().OpenPage(uPage, ZT_FrontEnd_Commands_Local::kuOpenFlags);
 }
 
 void ZT_FrontEnd::EndUpdate_InMenus()
 {
-    ZT_FrontEnd_Commands_Neighbours& rxWorld = World();
+    ZT_FrontEnd_Commands_Neighbours& rxWorld = ZT_FrontEnd_Commands_Local::World();
     rxWorld.UpdateTitleAndCursorWait();
     if (rxWorld.IsRenderToTextureMenuActive())
         UpdateProjectedCursor();
     if (rxWorld.IsSecondLobbyRequestPending() && rxWorld.IsInMenusState())
-        rxWorld.EnterGate(kiGateFull, &EnterGateFull_Success, 0);
+        rxWorld.EnterGate(ZT_FrontEnd_Commands_Local::kiGateFull, &EnterGateFull_Success, 0);
 }
 
-void ZT_FrontEnd::ResetCarouselTimestamp() { s_fLastCarouselTimestamp = World().GetLocalUnscaledTime(); }
+void ZT_FrontEnd::ResetCarouselTimestamp() { s_fLastCarouselTimestamp = ZT_FrontEnd_Commands_Local::World().GetLocalUnscaledTime(); }
 
 void ZT_FrontEnd::Test_ResetCommands()
 {
@@ -344,5 +351,5 @@ void ZT_FrontEnd::Test_ResetCommands()
     s_fLastCarouselTimestamp = 0.0f;
     s_wszEnterGateGotoPage[0] = 0;
     s_bChangingConnectionType = false;
-    s_eRequestedConnectionType = kiConnectionNone;
+    s_eRequestedConnectionType = ZT_FrontEnd_Commands_Local::kiConnectionNone;
 }

@@ -16,6 +16,8 @@
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager_Helper.h"
 
+namespace ZT_FrontEnd_Commands_Neighbours_Local
+{
 namespace
 {
 ZT_FrontEnd_Commands_Neighbours* g_pxNeighbours = nullptr;
@@ -29,14 +31,15 @@ Tolva_GUIMenu_Widget_ListBox* Carousel()
 
 void NoGateFailure(unsigned int) {}
 } // namespace
+} // namespace ZT_FrontEnd_Commands_Neighbours_Local
 
 ZT_FrontEnd_Commands_Neighbours& ZT_FrontEnd_Commands_Neighbours::Get()
 {
     static ZT_FrontEnd_Commands_Neighbours s_xDefault;
-    return g_pxNeighbours ? *g_pxNeighbours : s_xDefault;
+    return ZT_FrontEnd_Commands_Neighbours_Local::g_pxNeighbours ? *ZT_FrontEnd_Commands_Neighbours_Local::g_pxNeighbours : s_xDefault;
 }
 
-void ZT_FrontEnd_Commands_Neighbours::Set(ZT_FrontEnd_Commands_Neighbours* pxNeighbours) { g_pxNeighbours = pxNeighbours; }
+void ZT_FrontEnd_Commands_Neighbours::Set(ZT_FrontEnd_Commands_Neighbours* pxNeighbours) { ZT_FrontEnd_Commands_Neighbours_Local::g_pxNeighbours = pxNeighbours; }
 
 wchar_t const* ZT_FrontEnd_Commands_Neighbours::FindText(unsigned int uPage, unsigned int uText) const
 {
@@ -86,7 +89,7 @@ void ZT_FrontEnd_Commands_Neighbours::DisconnectNetlink() { Tolva_NetLinkManager
 void ZT_FrontEnd_Commands_Neighbours::EnterGate(int iType, void (*pfnSuccess)(unsigned int), unsigned int uPage)
 {
     Tolva_NetLinkManager_Helper::EnterGate(iType, Tolva_NetLinkManager_Helper::Callback(pfnSuccess, uPage),
-                                           Tolva_NetLinkManager_Helper::Callback(&NoGateFailure, uPage));
+                                           Tolva_NetLinkManager_Helper::Callback(&ZT_FrontEnd_Commands_Neighbours_Local::NoGateFailure, uPage));
 }
 
 void ZT_FrontEnd_Commands_Neighbours::ClearGate() { Tolva_NetLinkManager_Helper::ClearGate(); }
@@ -98,11 +101,11 @@ bool ZT_FrontEnd_Commands_Neighbours::AreBlocksDownloaded(char const* szLevel) c
 
 float ZT_FrontEnd_Commands_Neighbours::GetLocalUnscaledTime() const { return Tolva_Timers::GetLocalUnscaledTime(); }
 
-bool ZT_FrontEnd_Commands_Neighbours::DoesCarouselExist() const { return Carousel() != nullptr; }
+bool ZT_FrontEnd_Commands_Neighbours::DoesCarouselExist() const { return ZT_FrontEnd_Commands_Neighbours_Local::Carousel() != nullptr; }
 
 void ZT_FrontEnd_Commands_Neighbours::AdvanceCarousel()
 {
-    if (Tolva_GUIMenu_Widget_ListBox* const pxCarousel = Carousel())
+    if (Tolva_GUIMenu_Widget_ListBox* const pxCarousel = ZT_FrontEnd_Commands_Neighbours_Local::Carousel())
         pxCarousel->AutoScrollIncrement();
 }
 

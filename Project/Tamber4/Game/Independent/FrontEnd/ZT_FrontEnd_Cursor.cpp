@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace ZT_FrontEnd_Cursor_Local
+{
 namespace
 {
 constexpr float kfLayoutAspect = 1.7777778f;
@@ -33,6 +35,7 @@ bool MenuFractions(ZT_FrontEnd_Cursor::Projector const& rxLight, Tolva_Vector_3 
     return std::isfinite(rfA) && std::isfinite(rfB);
 }
 } // namespace
+} // namespace ZT_FrontEnd_Cursor_Local
 
 float RayIntersectPlane(Tolva_Vector_3 const& rxP, Tolva_Vector_3 const& rxQ, Tolva_Vector_3 const& rxC0,
                         Tolva_Vector_3 const& rxC1, Tolva_Vector_3 const& rxC3, Tolva_Vector_3& rxX)
@@ -59,7 +62,7 @@ float ZT_FrontEnd_Cursor::DistanceToSegment(Tolva_Vector_3 const& rxX, Tolva_Vec
 bool ZT_FrontEnd_Cursor::MapToMenu(Projector const& rxLight, Tolva_Vector_3 const& rxHit, Screen const& rxScreen, int& riX,
                                    int& riY)
 {
-    if (!IsFinite(rxHit) || !IsFinite(rxLight.xPosition) || !std::isfinite(rxLight.fFarDistance))
+    if (!ZT_FrontEnd_Cursor_Local::IsFinite(rxHit) || !ZT_FrontEnd_Cursor_Local::IsFinite(rxLight.xPosition) || !std::isfinite(rxLight.fFarDistance))
         return false;
     Tolva_Vector_3 xDirection = rxHit - rxLight.xPosition;
     xDirection.Normalise();
@@ -72,15 +75,15 @@ bool ZT_FrontEnd_Cursor::MapToMenu(Projector const& rxLight, Tolva_Vector_3 cons
     RayIntersectPlane(rxLight.xPosition, xFar, rxLight.xCorner0, rxLight.xCorner1, rxLight.xCorner3, xMeet);
     float fA = 0.0f;
     float fB = 0.0f;
-    if (!IsFinite(xMeet) || !MenuFractions(rxLight, xMeet, fA, fB))
+    if (!ZT_FrontEnd_Cursor_Local::IsFinite(xMeet) || !ZT_FrontEnd_Cursor_Local::MenuFractions(rxLight, xMeet, fA, fB))
         return false;
     float fWidth = rxScreen.fWidth;
     float fHeight = rxScreen.fHeight;
     if (rxScreen.bRenderToTexture)
     {
         float const fAspect = rxScreen.fPhysicalAspect;
-        float const fBorderX = std::fmax(0.0f, 1.0f - kfLayoutAspect / fAspect) * rxScreen.fWidth / 2.0f;
-        float const fBorderY = std::fmax(0.0f, 1.0f - fAspect / kfLayoutAspect) * rxScreen.fHeight / 2.0f;
+        float const fBorderX = std::fmax(0.0f, 1.0f - ZT_FrontEnd_Cursor_Local::kfLayoutAspect / fAspect) * rxScreen.fWidth / 2.0f;
+        float const fBorderY = std::fmax(0.0f, 1.0f - fAspect / ZT_FrontEnd_Cursor_Local::kfLayoutAspect) * rxScreen.fHeight / 2.0f;
         fWidth = rxScreen.fWidth - 2.0f * fBorderX;
         fHeight = rxScreen.fHeight - 2.0f * fBorderY;
         fA += fBorderX / fWidth;
@@ -88,7 +91,7 @@ bool ZT_FrontEnd_Cursor::MapToMenu(Projector const& rxLight, Tolva_Vector_3 cons
     }
     int iX = 0;
     int iY = 0;
-    if (!ToPixel(fWidth * fA, iX) || !ToPixel(fHeight * fB, iY))
+    if (!ZT_FrontEnd_Cursor_Local::ToPixel(fWidth * fA, iX) || !ZT_FrontEnd_Cursor_Local::ToPixel(fHeight * fB, iY))
         return false;
     riX = iX;
     riY = iY;
