@@ -97,14 +97,20 @@ void ZT_GUIMenu_MessageBox_Confirm::OpenConfirmExecute(Action pfnOnOK, Action pf
 
 void ZT_GUIMenu_MessageBox_Confirm::OnOpen() { m_uOpenedMs = ZT_GUIMenu_MessageBoxes_Local::World().GetMilliseconds(); }
 
-unsigned int ZT_GUIMenu_MessageBox_Confirm::GetSecondsLeft() const
+unsigned int ZT_GUIMenu_MessageBox_Confirm::GetMillisecondsLeft() const
 {
     if (!m_pfnOnCancel || !ZT_GUIMenu_MessageBoxes_Local::World().IsDisplayRevert(m_pfnOnCancel))
         return 0xFFFFFFFFu;
-    // Elapsed time, not an end time: "opened + 15000 - now" goes wrong once
-    // the millisecond count wraps between the two.
+    // Elapsed time, not an end time: "opened + 15000" compared with now goes
+    // wrong once the millisecond count wraps between the two.
     unsigned int const uElapsed = ZT_GUIMenu_MessageBoxes_Local::World().GetMilliseconds() - m_uOpenedMs;
-    return uElapsed >= kuConfirmationTimeMs ? 0u : (kuConfirmationTimeMs - uElapsed) / 1000u;
+    return uElapsed >= kuConfirmationTimeMs ? 0u : kuConfirmationTimeMs - uElapsed;
+}
+
+unsigned int ZT_GUIMenu_MessageBox_Confirm::GetSecondsLeft() const
+{
+    unsigned int const uLeft = GetMillisecondsLeft();
+    return uLeft == 0xFFFFFFFFu ? uLeft : uLeft / 1000u;
 }
 
 bool ZT_GUIMenu_MessageBox_Confirm::OnPopulate()
@@ -137,7 +143,7 @@ int ZT_GUIMenu_MessageBox_Confirm::OnUpdate()
     if (rxWorld.IsMultiplayerOrCoOp() && rxWorld.HasGameStarted() && m_pfnOnOK &&
         m_pfnOnOK == rxWorld.GetQuitToFrontEndAction() && rxWorld.IsLevelPlayJoining())
         return RETURN_CLOSE;
-    if (m_pfnOnCancel && rxWorld.IsDisplayRevert(m_pfnOnCancel) && GetSecondsLeft() == 0)
+    if (m_pfnOnCancel && rxWorld.IsDisplayRevert(m_pfnOnCancel) && GetMillisecondsLeft() == 0)
     {
         m_pfnOnCancel();
         return RETURN_CLOSE;

@@ -54,6 +54,7 @@ public:
     // Whole seconds left of a display change's confirmation; the largest
     // unsigned number for any other box.
     unsigned int GetSecondsLeft() const;
+    unsigned int GetMillisecondsLeft() const;
 
     int OnClickOK() override;
     int OnClickCancel() override;
