@@ -5,6 +5,7 @@
 // carousel; then the end-of-update frame step.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Hints.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -283,6 +284,7 @@ void ZT_FrontEnd::AddCommands()
     // The game's message boxes join the box system's registry with the
     // front end's names, once, at the game's start-up.
     ZT_GUIMenu_MessageBoxes::CreateAll();
+    ZT_FrontEnd_LoadingScreen::AddCmdsAndVars();
     Tolva_CommandConsole::AddCmd(L"Frontend.SetAnimationTrigger", &Console::SetAnimationTrigger);
     Tolva_CommandConsole::AddCmd(L"Frontend.SetBackToMenu", &Console::SetBackToMenu);
     Tolva_CommandConsole::AddCmd(L"Frontend.GetMenuHeader", &Console::GetMenuHeader);
