@@ -73,11 +73,13 @@ public:
 
 private:
     // The console callbacks (defined with the registrations).
-    struct Console;
+    struct CommandsConsole;
     static constexpr unsigned int kuEnterGateGotoPageLength = 64;
     static inline int s_iAnimationTrigger = 0;
     static inline int s_iBackToMenu = 0;
     static inline int s_iTamberDemoIndex = 0;
+    // The standard-definition pair the state machine writes; declared here
+    // for the variables until the states own them.
     static inline float s_fStandardDefParametric = 0.0f;
     static inline bool s_bIsStandardDef = false;
     static inline unsigned int s_uCurrentCarouselItem = 0;

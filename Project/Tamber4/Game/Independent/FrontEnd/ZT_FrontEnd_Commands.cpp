@@ -63,7 +63,7 @@ unsigned int PageHash(wchar_t const* wszPage) { return wszPage ? Tolva_GetHashID
 } // namespace
 } // namespace ZT_FrontEnd_Commands_Local
 
-struct ZT_FrontEnd::Console
+struct ZT_FrontEnd::CommandsConsole
 {
     static bool SetAnimationTrigger(int iValue, bool bNoArgument, bool bHelp)
     {
@@ -285,29 +285,29 @@ void ZT_FrontEnd::AddCommands()
     // front end's names, once, at the game's start-up.
     ZT_GUIMenu_MessageBoxes::CreateAll();
     ZT_FrontEnd_LoadingScreen::AddCmdsAndVars();
-    Tolva_CommandConsole::AddCmd(L"Frontend.SetAnimationTrigger", &Console::SetAnimationTrigger);
-    Tolva_CommandConsole::AddCmd(L"Frontend.SetBackToMenu", &Console::SetBackToMenu);
-    Tolva_CommandConsole::AddCmd(L"Frontend.GetMenuHeader", &Console::GetMenuHeader);
-    Tolva_CommandConsole::AddCmd(L"Frontend.PopulateLegalText", &Console::PopulateLegalText);
-    Tolva_CommandConsole::AddCmd(L"Frontend.PopulateEndslateText", &Console::PopulateEndslateText);
-    Tolva_CommandConsole::AddCmd(L"Frontend.IsMissionDownloaded", &Console::IsMissionDownloaded);
-    Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.EnterGate.Basic", &Console::EnterGateBasic);
-    Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.EnterGate.Full", &Console::EnterGateFull);
-    Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.EnterGate.AdHoc", &Console::EnterGateAdHoc);
-    Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.ClearGate", &Console::ClearGate);
-    Tolva_CommandConsole::AddCmd(L"Frontend.InitialSetup.SetCompleted", &Console::InitialSetupSetCompleted);
-    Tolva_CommandConsole::AddCmd(L"Frontend.InitialSetup.IsCompleted", &Console::InitialSetupIsCompleted);
-    Tolva_CommandConsole::AddCmd(L"FrontEnd.ConnectionType.OnInit", &Console::Nothing);
-    Tolva_CommandConsole::AddCmd(L"FrontEnd.ConnectionType.OnUpdate", &Console::ConnectionTypeOnUpdate);
-    Tolva_CommandConsole::AddCmd(L"FrontEnd.ConnectionType.OnDeInit", &Console::Nothing);
-    Tolva_CommandConsole::AddCmd(L"FrontEnd.ConnectionType.OnBack", &Console::ConnectionTypeOnBack);
-    Tolva_CommandConsole::AddCmd(L"Frontend.Multiplayer.SetEnterGateGotoPage", &Console::SetEnterGateGotoPage);
-    Tolva_CommandConsole::AddCmd(L"Frontend.ConnectionType.IsOnline", &Console::ConnectionTypeIsOnline);
-    Tolva_CommandConsole::AddCmd(L"Frontend.ShowAchievements", &Console::ShowAchievements);
-    Tolva_CommandConsole::AddCmd(L"Frontend.ShowLeaderboards", &Console::ShowLeaderboards);
-    Tolva_CommandConsole::AddCmd(L"Frontend.Store.PopulateCarouselImage", &Console::PopulateCarouselImage);
-    Tolva_CommandConsole::AddCmd(L"Frontend.Store.PopulateCarouselText", &Console::PopulateCarouselText);
-    Tolva_CommandConsole::AddCmd(L"Frontend.Store.AutoScrollCarousel", &Console::AutoScrollCarousel);
+    Tolva_CommandConsole::AddCmd(L"Frontend.SetAnimationTrigger", &CommandsConsole::SetAnimationTrigger);
+    Tolva_CommandConsole::AddCmd(L"Frontend.SetBackToMenu", &CommandsConsole::SetBackToMenu);
+    Tolva_CommandConsole::AddCmd(L"Frontend.GetMenuHeader", &CommandsConsole::GetMenuHeader);
+    Tolva_CommandConsole::AddCmd(L"Frontend.PopulateLegalText", &CommandsConsole::PopulateLegalText);
+    Tolva_CommandConsole::AddCmd(L"Frontend.PopulateEndslateText", &CommandsConsole::PopulateEndslateText);
+    Tolva_CommandConsole::AddCmd(L"Frontend.IsMissionDownloaded", &CommandsConsole::IsMissionDownloaded);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.EnterGate.Basic", &CommandsConsole::EnterGateBasic);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.EnterGate.Full", &CommandsConsole::EnterGateFull);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.EnterGate.AdHoc", &CommandsConsole::EnterGateAdHoc);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.ClearGate", &CommandsConsole::ClearGate);
+    Tolva_CommandConsole::AddCmd(L"Frontend.InitialSetup.SetCompleted", &CommandsConsole::InitialSetupSetCompleted);
+    Tolva_CommandConsole::AddCmd(L"Frontend.InitialSetup.IsCompleted", &CommandsConsole::InitialSetupIsCompleted);
+    Tolva_CommandConsole::AddCmd(L"FrontEnd.ConnectionType.OnInit", &CommandsConsole::Nothing);
+    Tolva_CommandConsole::AddCmd(L"FrontEnd.ConnectionType.OnUpdate", &CommandsConsole::ConnectionTypeOnUpdate);
+    Tolva_CommandConsole::AddCmd(L"FrontEnd.ConnectionType.OnDeInit", &CommandsConsole::Nothing);
+    Tolva_CommandConsole::AddCmd(L"FrontEnd.ConnectionType.OnBack", &CommandsConsole::ConnectionTypeOnBack);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Multiplayer.SetEnterGateGotoPage", &CommandsConsole::SetEnterGateGotoPage);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ConnectionType.IsOnline", &CommandsConsole::ConnectionTypeIsOnline);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ShowAchievements", &CommandsConsole::ShowAchievements);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ShowLeaderboards", &CommandsConsole::ShowLeaderboards);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Store.PopulateCarouselImage", &CommandsConsole::PopulateCarouselImage);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Store.PopulateCarouselText", &CommandsConsole::PopulateCarouselText);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Store.AutoScrollCarousel", &CommandsConsole::AutoScrollCarousel);
 }
 
 void ZT_FrontEnd::EnterGateBasic_Success(unsigned int uPage) { ZT_FrontEnd_Commands_Local::World().OpenPage(uPage, ZT_FrontEnd_Commands_Local::kuOpenFlags); }

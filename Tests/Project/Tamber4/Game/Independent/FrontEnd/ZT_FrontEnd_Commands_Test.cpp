@@ -170,6 +170,24 @@ TEST_F(FrontEndCommands, HelpTextsAreTheDocumentedOnesAndDoNothingElse)
     EXPECT_TRUE(m_xWorld.xIcons.empty());
 }
 
+TEST_F(FrontEndCommands, EveryNameIsRegistered)
+{
+    for (wchar_t const* wszVar :
+         {L"Frontend.AnimationTrigger", L"Frontend.BackToMenu", L"Frontend.IsDemo", L"Frontend.UseStandardDefMenus",
+          L"Frontend.Store.CurrentCarouselItem", L"ZT.Render.IsStandardDef", L"Frontend.Multiplayer.OnEnterGateGotoPage"})
+        EXPECT_TRUE(Tolva_CommandConsole::VarExists(wszVar)) << wszVar;
+    for (wchar_t const* wszCmd :
+         {L"Frontend.SetAnimationTrigger", L"Frontend.SetBackToMenu", L"Frontend.GetMenuHeader", L"Frontend.PopulateLegalText",
+          L"Frontend.PopulateEndslateText", L"Frontend.IsMissionDownloaded", L"Frontend.Netlink.EnterGate.Basic",
+          L"Frontend.Netlink.EnterGate.Full", L"Frontend.Netlink.EnterGate.AdHoc", L"Frontend.Netlink.ClearGate",
+          L"Frontend.InitialSetup.SetCompleted", L"Frontend.InitialSetup.IsCompleted", L"FrontEnd.ConnectionType.OnInit",
+          L"FrontEnd.ConnectionType.OnUpdate", L"FrontEnd.ConnectionType.OnDeInit", L"FrontEnd.ConnectionType.OnBack",
+          L"Frontend.Multiplayer.SetEnterGateGotoPage", L"Frontend.ConnectionType.IsOnline", L"Frontend.ShowAchievements",
+          L"Frontend.ShowLeaderboards", L"Frontend.Store.PopulateCarouselImage", L"Frontend.Store.PopulateCarouselText",
+          L"Frontend.Store.AutoScrollCarousel", L"Frontend.LoadingScreen.OnInit", L"Frontend.LoadingScreen.HintHasTitle"})
+        EXPECT_TRUE(Tolva_CommandConsole::CmdExists(wszCmd)) << wszCmd;
+}
+
 TEST_F(FrontEndCommands, SettersAndTheHeaderAnswerWhetherTheyRan)
 {
     struct Case
@@ -196,7 +214,20 @@ TEST_F(FrontEndCommands, SettersAndTheHeaderAnswerWhetherTheyRan)
         EXPECT_EQ(ZT_FrontEnd::GetAnimationTrigger(), rxCase.iTrigger) << rxCase.wszLine;
         EXPECT_EQ(ZT_FrontEnd::GetBackToMenu(), rxCase.iBack) << rxCase.wszLine;
     }
-    EXPECT_EQ(Exec(L"Frontend.IsDemo 11"), Exec(L"Frontend.IsDemo 11")); // out of range: refused either way
+    struct Set
+    {
+        wchar_t const* wszLine;
+        bool bAccepted;
+    };
+    Set const axSets[] = {{L"Frontend.IsDemo 10", true}, {L"Frontend.IsDemo 11", false},
+                          {L"Frontend.UseStandardDefMenus 1", true}, {L"Frontend.UseStandardDefMenus 2", false},
+                          {L"Frontend.AnimationTrigger -1", false}};
+    for (Set const& rxSet : axSets)
+    {
+        bool bAccepted = !rxSet.bAccepted;
+        Exec(rxSet.wszLine, &bAccepted);
+        EXPECT_EQ(bAccepted, rxSet.bAccepted) << rxSet.wszLine;
+    }
     Exec(L"Frontend.Store.CurrentCarouselItem 2");
     EXPECT_EQ(ZT_FrontEnd::GetCurrentCarouselItem(), 2u);
 }
