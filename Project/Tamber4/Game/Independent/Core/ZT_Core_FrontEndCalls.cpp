@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 
@@ -26,7 +27,11 @@ void ZT_Core_FrontEndCalls::OnLevelLoadingEnter()
 
 void ZT_Core_FrontEndCalls::OnPlayingEnter() { TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::CacheCurrentMissionSettings()); }
 
-void ZT_Core_FrontEndCalls::OnInGameEnter() { TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::ConfirmLoadout()); }
+void ZT_Core_FrontEndCalls::OnInGameEnter()
+{
+    TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::ConfirmLoadout());
+    TOLVA_TRACED_CALL(ZT_FrontEnd_Collectibles::Initialise());
+}
 
 void ZT_Core_FrontEndCalls::OnInGameFrame()
 {

@@ -2,6 +2,7 @@
 // initialisation, the console, the frame and shut-down (the order is in
 // ZT_Core.h). Each call goes through TOLVA_TRACED_CALL so that a test can
 // record the order.
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
@@ -147,6 +148,8 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_ClientEntity_SnuffBox::CreateConsoleVars());
     ZT_FrontEnd_InGame::AddCommands();
     ZT_FrontEnd_InGame::AddVariables();
+    ZT_FrontEnd::AddVariables();
+    ZT_FrontEnd::AddCommands();
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()

@@ -28,7 +28,8 @@ Log g_axLog;
 void Record(char const* szCall)
 {
     std::string const szText(szCall);
-    for (char const* szPrefix : {"ZT_FrontEnd_InGame::", "Tolva_Cutscene_System::StopAllCutscenes", "Tolva_PFX_Group::",
+    for (char const* szPrefix : {"ZT_FrontEnd_InGame::", "ZT_FrontEnd_Collectibles::", "Tolva_Cutscene_System::StopAllCutscenes",
+                                 "Tolva_PFX_Group::",
                                  "ZT_Compression::", "ZT_Multiplayer_Game::CheckMultiplayerMatchStatus"})
         if (szText.rfind(szPrefix, 0) == 0)
             g_axLog.push_back(szText);
@@ -95,7 +96,8 @@ TEST_F(ZT_CoreFrontEndCallsTest, EachStateReachesTheInGameMenusAtItsPlace)
          },
          {}},
         {"manual exit", [] { ZT_Core::ManualGameExit(); }, {kszRank}},
-        {"core in-game enter", [] { ZT_Core::GetInGameState()->Enter(); }, {"ZT_FrontEnd_InGame::ConfirmLoadout()"}},
+        {"core in-game enter", [] { ZT_Core::GetInGameState()->Enter(); },
+         {"ZT_FrontEnd_InGame::ConfirmLoadout()", "ZT_FrontEnd_Collectibles::Initialise()"}},
         {"in-game frame, playing", [] { ZT_Core_FrontEndCalls::OnInGameFrame(); }, {}},
         {"in-game frame, paused",
          [] {

@@ -1,0 +1,74 @@
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+
+namespace ZT_GUIMenu_MessageBox_Neighbours_Local
+{
+namespace
+{
+ZT_GUIMenu_MessageBox_Neighbours* g_pxNeighbours = nullptr;
+} // namespace
+} // namespace ZT_GUIMenu_MessageBox_Neighbours_Local
+
+ZT_GUIMenu_MessageBox_Neighbours& ZT_GUIMenu_MessageBox_Neighbours::Get()
+{
+    static ZT_GUIMenu_MessageBox_Neighbours s_xDefault;
+    return ZT_GUIMenu_MessageBox_Neighbours_Local::g_pxNeighbours ? *ZT_GUIMenu_MessageBox_Neighbours_Local::g_pxNeighbours : s_xDefault;
+}
+
+void ZT_GUIMenu_MessageBox_Neighbours::Set(ZT_GUIMenu_MessageBox_Neighbours* pxNeighbours) { ZT_GUIMenu_MessageBox_Neighbours_Local::g_pxNeighbours = pxNeighbours; }
+
+unsigned int ZT_GUIMenu_MessageBox_Neighbours::GetMilliseconds() const { return Tolva_Timers::GetMSecsSinceStart_Continuous(); }
+
+float ZT_GUIMenu_MessageBox_Neighbours::GetFrameTime() const { return Tolva_Timers::GetFrameTime(); }
+
+float ZT_GUIMenu_MessageBox_Neighbours::GetServerAbsoluteTime() const { return Tolva_Timers::GetServerAbsoluteTime(); }
+
+wchar_t const* ZT_GUIMenu_MessageBox_Neighbours::FindText(unsigned int uPage, unsigned int uText) const
+{
+    return Tolva_HashedLocalisedText::IsValidString(uPage, uText) ? Tolva_HashedLocalisedText::GetString(uPage, uText)
+                                                                   : nullptr;
+}
+
+bool ZT_GUIMenu_MessageBox_Neighbours::IsMessageBoxPageLoaded() const
+{
+    return Tolva_GUIMenu_MessageBox_System::IsMessageBoxPageLoaded();
+}
+
+bool ZT_GUIMenu_MessageBox_Neighbours::DoesPageExist(unsigned int uPage) const
+{
+    return uPage != 0 && Tolva_GUIMenu_Page_Neighbours::Get().DoesPageExist(uPage);
+}
+
+unsigned int ZT_GUIMenu_MessageBox_Neighbours::GetPageBeforeMessageBox() const
+{
+    return Tolva_GUIMenu_MessageBox_System::GetState().uLastOpenedMenuHash;
+}
+
+void ZT_GUIMenu_MessageBox_Neighbours::BackOutPage(unsigned int uPage)
+{
+    if (uPage != 0)
+        Tolva_GUIMenu_Page_Neighbours::Get().BackOut(uPage, false, true);
+}
+
+bool ZT_GUIMenu_MessageBox_Neighbours::IsLoaderComplete() const { return Tolva_AsyncLoader::IsComplete(); }
+
+bool ZT_GUIMenu_MessageBox_Neighbours::IsFocusedPageSteady() const
+{
+    Tolva_GUIMenu_Page_Neighbours const& rxPages = Tolva_GUIMenu_Page_Neighbours::Get();
+    unsigned int const uFocused = rxPages.GetFocusedPage();
+    return uFocused != 0 && !rxPages.IsPageClosing(uFocused);
+}
+
+bool ZT_GUIMenu_MessageBox_Neighbours::IsFrontEndCoreState() const
+{
+    return ZT_Core::GetGameState() == ZT_Core::GetFrontEndState();
+}
+
+unsigned int ZT_GUIMenu_MessageBox_Neighbours::GetNetlinkError() const { return Tolva_NetLinkManager::GetError(); }

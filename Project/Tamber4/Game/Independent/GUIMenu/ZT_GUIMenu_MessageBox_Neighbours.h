@@ -1,0 +1,96 @@
+#pragma once
+// ZT_GUIMenu_MessageBox_Neighbours: what the game's message boxes ask of the
+// systems around them. Installable; the default answers from the built
+// systems (the clocks, localised text, the menu pages and the message-box
+// page, the game core's state, the game's disconnection reason, the netlink
+// error, the loader) and leaves the unbuilt ones neutral: no co-operative
+// game, end-game state 0, nobody left the lobby, no lobby error, no save
+// operation, continue slot or checkpoint, no display revert, the profile's
+// user is the platform's, and the lobby box never opens.
+//
+//   ZT_GUIMenu_MessageBox_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread only.
+
+class ZT_GUIMenu_MessageBox_Neighbours
+{
+public:
+    typedef void (*Action)();
+
+    virtual ~ZT_GUIMenu_MessageBox_Neighbours() = default;
+    static ZT_GUIMenu_MessageBox_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_GUIMenu_MessageBox_Neighbours* pxNeighbours);
+
+    // -- Clocks ------------------------------------------------------------
+    // Milliseconds since start (wraps at 2^32).
+    virtual unsigned int GetMilliseconds() const;
+    virtual float GetFrameTime() const;
+    virtual float GetServerAbsoluteTime() const;
+
+    // -- Texts and pages ---------------------------------------------------
+    // Null when the page lacks the text.
+    virtual wchar_t const* FindText(unsigned int uPage, unsigned int uText) const;
+    virtual bool IsMessageBoxPageLoaded() const;
+    virtual bool DoesPageExist(unsigned int uPage) const;
+    // The page focused when the message-box page opened (0: none).
+    virtual unsigned int GetPageBeforeMessageBox() const;
+    // Opens the target directly, closes every menu page, defers the
+    // target's opening on the previous page and makes that its back page.
+    virtual void OpenPageOverPrevious(unsigned int /*uTarget*/, unsigned int /*uPrevious*/) {}
+    virtual void BackOutPage(unsigned int uPage);
+    // Opens a page directly; true when it opened.
+    virtual bool OpenPageDirect(unsigned int /*uPage*/) { return false; }
+    virtual void CloseAllMenuPages() {}
+    virtual bool IsLoaderComplete() const;
+    // A page has the focus and is not closing.
+    virtual bool IsFocusedPageSteady() const;
+
+    // -- Game core and level play -----------------------------------------
+    virtual bool IsFrontEndCoreState() const;
+    virtual bool IsMultiplayerOrCoOp() const { return false; }
+    virtual bool IsCoOp() const { return false; }
+    virtual bool HasGameStarted() const { return false; }
+    // The level-play state is finishing initialisation, joining or waiting
+    // for clients.
+    virtual bool IsLevelPlayJoining() const { return false; }
+    virtual bool IsLevelPlayFinishingPlaying() const { return false; }
+    virtual bool IsPendingLevelPlayRotation() const { return false; }
+    // The core's quit to the front end (the action the confirmation box
+    // closes itself for while a co-operative game is being joined).
+    virtual Action GetQuitToFrontEndAction() const { return nullptr; }
+    // The display page's resolution or window-mode revert.
+    virtual bool IsDisplayRevert(Action /*pfnAction*/) const { return false; }
+    // Terminates the game into the level-play state of a terminated game.
+    virtual void TerminateGame() {}
+
+    // -- Multiplayer, lobby, netlink ---------------------------------------
+    virtual int GetEndGameState() const { return 0; }
+    virtual void SetEndGameState(int /*iState*/) {}
+    virtual bool HasOtherPlayerLeftLobby() const { return false; }
+    virtual int GetLobbyDisconnectReason() const { return 0; }
+    virtual void ClearLobbyErrorCode() {}
+    virtual bool HasLobby() const { return false; }
+    virtual bool IsGameLobbySystemInitialised() const { return false; }
+    virtual void ShutdownGameLobbySystem() {}
+    // The game lobby system's text for a disconnect reason, null for none.
+    virtual wchar_t const* GetDisconnectReasonText(int /*iReason*/) const { return nullptr; }
+    virtual bool LobbyBoxShouldOpen() { return false; }
+    virtual int LobbyBoxOnClickOK() { return 1; }
+    virtual int LobbyBoxOnUpdate() { return 0; }
+    virtual unsigned int GetNetlinkError() const;
+    virtual bool IsProfileUserThePlatformUser() const { return true; }
+
+    // -- Saves -------------------------------------------------------------
+    virtual bool IsSaveOperationRunning() const { return false; }
+    virtual void ClearSaveLastError() {}
+    // Mode 16 (co-operative campaign): a valid continue slot; loading it
+    // after copying its loadout into the profile.
+    virtual bool HasValidContinueSlot() const { return false; }
+    virtual void LoadContinueSlot() {}
+    virtual unsigned int GetContinueSlotMission() const { return 0; }
+    // The general game settings' current mission of mode 16 (0: none).
+    virtual unsigned int GetCurrentCoOpMission() const { return 0; }
+    virtual bool IsMissionFileDownloaded(unsigned int /*uMission*/) const { return true; }
+    virtual void ClearCheckpoint() {}
+};
