@@ -112,7 +112,8 @@ public:
     virtual bool IsScoreboardOpen() { return false; }
     virtual void SetWeaponUpgradeSlot(unsigned int uSlot);
     virtual void FireActionTrigger(unsigned int /*uTrigger*/) {}
-    virtual void PlaySound(unsigned int /*uEvent*/) {}
+    // Unpositioned.
+    virtual void PlaySound(unsigned int uEvent);
     virtual void ReportItemStatistic(unsigned int /*uCategory*/) {}
     virtual void TriggerItemSwap(unsigned int /*uTypeID*/) {}
     // Gives the image element running the command a tile or texture; false without one.

@@ -116,7 +116,8 @@ public:
     // By default the HUD's relocation state and near-miss indicator.
     virtual void ShowRelocationState(ZT_ClientEntity_Actor&, bool bRequired);
     virtual void RegisterNearMiss(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& rxPosition);
-    virtual void PlaySoundAt(ZT_ClientEntity_Actor&, unsigned int /*uSound*/, Tolva_Vector_3 const* /*pxPosition*/) {}
+    // For the actor; unpositioned without a position.
+    virtual void PlaySoundAt(ZT_ClientEntity_Actor& rxActor, unsigned int uSound, Tolva_Vector_3 const* pxPosition);
     // By default the actor's own dialogue stops.
     virtual void StopDialogue(ZT_ClientEntity_Actor& rxActor);
     virtual void AbortFullBodyLayer(ZT_ClientEntity_Actor&, unsigned int /*uLayer*/, float /*fSeconds*/) {}

@@ -1,0 +1,48 @@
+// The neighbours' default sounds: each plays its event through the sound
+// event system, as the built callers do (an event the storage does not hold
+// plays nothing).
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+
+namespace ZT_SoundEventJoins_Local
+{
+namespace
+{
+// Fire and forget: the instance releases itself when it ends.
+void Play(unsigned int uEvent, Tolva_Vector_3 const* pxPosition, unsigned int uGuid, float fPitch)
+{
+    if (Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Storage::FindEvent(uEvent))
+        Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, pxPosition, 1.0f, uGuid, fPitch);
+}
+} // namespace
+} // namespace ZT_SoundEventJoins_Local
+
+// On the actor: at its position, for it, with the pitch; else unpositioned.
+void ZT_Actor_HeartRateHandler_Neighbours::PlaySoundEvent(unsigned int uGuid, unsigned int uEvent, float fPitch, bool bOnActor)
+{
+    ZT_ClientEntity_Actor const* const pxActor = bOnActor ? ZT_ClientEntity_Actor::FindActor(uGuid) : nullptr;
+    if (bOnActor && !pxActor)
+        return;
+    ZT_SoundEventJoins_Local::Play(uEvent, pxActor ? &pxActor->GetCurrentPosition() : nullptr,
+                                   pxActor ? uGuid : Tolva_Sound_Event_System::kuNoGuid, fPitch);
+}
+
+void ZT_HUD_AI_StateNeighbours::PlaySoundEvent(unsigned int uHash)
+{
+    ZT_SoundEventJoins_Local::Play(uHash, nullptr, Tolva_Sound_Event_System::kuNoGuid, 1.0f);
+}
+
+void ZT_Actor_RadialMenu_Neighbours::PlaySound(unsigned int uEvent)
+{
+    ZT_SoundEventJoins_Local::Play(uEvent, nullptr, Tolva_Sound_Event_System::kuNoGuid, 1.0f);
+}
+
+void ZT_ClientActor_MessageNeighbours::PlaySoundAt(ZT_ClientEntity_Actor& rxActor, unsigned int uSound, Tolva_Vector_3 const* pxPosition)
+{
+    ZT_SoundEventJoins_Local::Play(uSound, pxPosition, rxActor.GetGuid(), 1.0f);
+}

@@ -1,0 +1,118 @@
+// The neighbours' default sounds reach the sound event system: which event,
+// where, for whom and at what pitch; an unknown event plays nothing.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zt_soundeventjoins_test
+{
+struct Played
+{
+    unsigned int uEvent;
+    bool bPositioned;
+    Tolva_Vector_3 xAt;
+    unsigned int uGuid;
+    float fPitch;
+};
+
+struct Recorder final : Tolva_Sound_Event_System::Placeholder
+{
+    void PlayEvent(Tolva_Sound_Event const* pxEvent, int* piHandle, Tolva_Vector_3 const* pxPosition, float, unsigned int uGuid,
+                   float fPitch) override
+    {
+        axPlayed.push_back({pxEvent ? pxEvent->GetHash() : 0u, pxPosition != nullptr, pxPosition ? *pxPosition : Tolva_Vector_3(),
+                            uGuid, fPitch});
+        EXPECT_EQ(nullptr, piHandle);   // fire and forget
+    }
+    bool IsPlaying(int) override { return false; }
+    void Release(int) override {}
+    void Stop(int, float, bool) override {}
+    std::vector<Played> axPlayed;
+};
+
+class ZTSoundEventJoins : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_ClassifiedList_System::Initialise();
+        bool bExists = false;
+        m_uEvent = Tolva_Sound_Event_Storage::CreateEvent("joins_test_event", bExists, 0)->GetHash();
+        Tolva_Sound_Event_System::s_pxPlaceholder = &m_xRecorder;
+        m_pxActor = std::make_unique<ZT_ClientEntity_Actor>(ZT_ClientEntity_Actor::kusClassID, kuActor);
+        m_pxActor->TeleportTo(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3());
+    }
+    void TearDown() override
+    {
+        m_pxActor.reset();
+        Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
+        Tolva_ClassifiedList_System::Shutdown();
+    }
+    static constexpr unsigned int kuActor = 6970u;
+    Recorder m_xRecorder;
+    unsigned int m_uEvent = 0;
+    std::unique_ptr<ZT_ClientEntity_Actor> m_pxActor;
+};
+
+TEST_F(ZTSoundEventJoins, EachDefaultPlaysItsEventWhereItsCallerAsks)
+{
+    Tolva_Vector_3 const xShot(5.0f, 0.0f, -4.0f);
+    constexpr unsigned int kuNoGuid = Tolva_Sound_Event_System::kuNoGuid;
+    struct Case
+    {
+        char const* szWhat;
+        std::function<void(unsigned int)> fnPlay;
+        bool bPositioned;
+        Tolva_Vector_3 xAt;
+        unsigned int uGuid;
+        float fPitch;
+    };
+    ZT_Actor_HeartRateHandler_Neighbours xHeart;
+    ZT_HUD_AI_StateNeighbours xAIState;
+    ZT_Actor_RadialMenu_Neighbours xRadial;
+    ZT_ClientActor_MessageNeighbours xMessages;
+    ZT_ClientEntity_Actor& rxActor = *m_pxActor;
+    Case const axCases[] = {
+        {"heartbeat on the actor", [&](unsigned int u) { xHeart.PlaySoundEvent(kuActor, u, 1.25f, true); }, true,
+         Tolva_Vector_3(1.0f, 2.0f, 3.0f), kuActor, 1.25f},
+        {"heart effect unpositioned", [&](unsigned int u) { xHeart.PlaySoundEvent(kuActor, u, 1.0f, false); }, false, Tolva_Vector_3(),
+         kuNoGuid, 1.0f},
+        {"passive-entry sound", [&](unsigned int u) { xAIState.PlaySoundEvent(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
+        {"usage-swap sound", [&](unsigned int u) { xRadial.PlaySound(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
+        {"positional sound at its position", [&](unsigned int u) { xMessages.PlaySoundAt(rxActor, u, &xShot); }, true, xShot, kuActor,
+         1.0f},
+        {"positional sound without one", [&](unsigned int u) { xMessages.PlaySoundAt(rxActor, u, nullptr); }, false, Tolva_Vector_3(),
+         kuActor, 1.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xRecorder.axPlayed.clear();
+        rxCase.fnPlay(0x0BADF00Du);   // no such event
+        EXPECT_TRUE(m_xRecorder.axPlayed.empty()) << rxCase.szWhat;
+        rxCase.fnPlay(m_uEvent);
+        ASSERT_EQ(1u, m_xRecorder.axPlayed.size()) << rxCase.szWhat;
+        Played const& rxPlayed = m_xRecorder.axPlayed[0];
+        EXPECT_EQ(m_uEvent, rxPlayed.uEvent) << rxCase.szWhat;
+        EXPECT_EQ(rxCase.bPositioned, rxPlayed.bPositioned) << rxCase.szWhat;
+        EXPECT_EQ(rxCase.xAt.x, rxPlayed.xAt.x) << rxCase.szWhat;
+        EXPECT_EQ(rxCase.xAt.z, rxPlayed.xAt.z) << rxCase.szWhat;
+        EXPECT_EQ(rxCase.uGuid, rxPlayed.uGuid) << rxCase.szWhat;
+        EXPECT_EQ(rxCase.fPitch, rxPlayed.fPitch) << rxCase.szWhat;
+    }
+    // A heartbeat for an actor that is not there plays nowhere.
+    m_xRecorder.axPlayed.clear();
+    xHeart.PlaySoundEvent(kuActor + 1, m_uEvent, 1.0f, true);
+    EXPECT_TRUE(m_xRecorder.axPlayed.empty());
+}
+} // namespace zt_soundeventjoins_test
