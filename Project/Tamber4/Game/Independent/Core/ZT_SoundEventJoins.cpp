@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
@@ -45,4 +46,34 @@ void ZT_Actor_RadialMenu_Neighbours::PlaySound(unsigned int uEvent)
 void ZT_ClientActor_MessageNeighbours::PlaySoundAt(ZT_ClientEntity_Actor& rxActor, unsigned int uSound, Tolva_Vector_3 const* pxPosition)
 {
     ZT_SoundEventJoins_Local::Play(uSound, pxPosition, rxActor.GetGuid(), 1.0f);
+}
+
+// The wind's sound is held: its handle (-1 when nothing started) follows the
+// gust until StopSound gives it back.
+int ZT_HUD_GaugeNeighbours::PlayWindSound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition, unsigned int uGuid, float fVolume, float fPitch)
+{
+    int iHandle = -1;
+    if (Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Storage::FindEvent(uEvent))
+        Tolva_Sound_Event_System::PlayEvent(pxEvent, &iHandle, &rxPosition, fVolume, uGuid, fPitch);
+    return iHandle;
+}
+
+void ZT_HUD_GaugeNeighbours::UpdateWindSound(int iHandle, Tolva_Vector_3 const& rxPosition, float fVolume, float fPitch)
+{
+    if (iHandle == -1)
+        return;
+    Tolva_Sound_Event_System::SetPosition(iHandle, rxPosition);
+    Tolva_Sound_Event_System::SetVolumeScale(iHandle, fVolume);
+    Tolva_Sound_Event_System::SetPitchScale(iHandle, fPitch);
+}
+
+void ZT_HUD_GaugeNeighbours::StopSound(int& riHandle)
+{
+    Tolva_Sound_Event_System::Stop(riHandle, -1.0f, true);
+    riHandle = -1;
+}
+
+void ZT_HUD_GaugeNeighbours::PlaySound(unsigned int uEvent)
+{
+    ZT_SoundEventJoins_Local::Play(uEvent, nullptr, Tolva_Sound_Event_System::kuNoGuid, 1.0f);
 }

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zt_soundeventjoins_test
@@ -33,12 +35,24 @@ struct Recorder final : Tolva_Sound_Event_System::Placeholder
     {
         axPlayed.push_back({pxEvent ? pxEvent->GetHash() : 0u, pxPosition != nullptr, pxPosition ? *pxPosition : Tolva_Vector_3(),
                             uGuid, fPitch});
-        EXPECT_EQ(nullptr, piHandle);   // fire and forget
+        if (piHandle)
+            *piHandle = iHeld;
     }
     bool IsPlaying(int) override { return false; }
     void Release(int) override {}
-    void Stop(int, float, bool) override {}
+    void Stop(int iHandle, float fFade, bool bOutro) override
+    {
+        axCalls.push_back("stop " + std::to_string(iHandle) + " " + std::to_string(fFade) + (bOutro ? " outro" : ""));
+    }
+    void SetPosition(int iHandle, Tolva_Vector_3 const& rxAt) override
+    {
+        axCalls.push_back("position " + std::to_string(iHandle) + " " + std::to_string(rxAt.x));
+    }
+    void SetVolumeScale(int iHandle, float f) override { axCalls.push_back("volume " + std::to_string(iHandle) + " " + std::to_string(f)); }
+    void SetPitchScale(int iHandle, float f) override { axCalls.push_back("pitch " + std::to_string(iHandle) + " " + std::to_string(f)); }
     std::vector<Played> axPlayed;
+    std::vector<std::string> axCalls;
+    int iHeld = 7;
 };
 
 class ZTSoundEventJoins : public ::testing::Test
@@ -82,6 +96,7 @@ TEST_F(ZTSoundEventJoins, EachDefaultPlaysItsEventWhereItsCallerAsks)
     ZT_HUD_AI_StateNeighbours xAIState;
     ZT_Actor_RadialMenu_Neighbours xRadial;
     ZT_ClientActor_MessageNeighbours xMessages;
+    ZT_HUD_GaugeNeighbours xGauges;
     ZT_ClientEntity_Actor& rxActor = *m_pxActor;
     Case const axCases[] = {
         {"heartbeat on the actor", [&](unsigned int u) { xHeart.PlaySoundEvent(kuActor, u, 1.25f, true); }, true,
@@ -90,6 +105,7 @@ TEST_F(ZTSoundEventJoins, EachDefaultPlaysItsEventWhereItsCallerAsks)
          kuNoGuid, 1.0f},
         {"passive-entry sound", [&](unsigned int u) { xAIState.PlaySoundEvent(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
         {"usage-swap sound", [&](unsigned int u) { xRadial.PlaySound(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
+        {"gauge sound", [&](unsigned int u) { xGauges.PlaySound(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
         {"positional sound at its position", [&](unsigned int u) { xMessages.PlaySoundAt(rxActor, u, &xShot); }, true, xShot, kuActor,
          1.0f},
         {"positional sound without one", [&](unsigned int u) { xMessages.PlaySoundAt(rxActor, u, nullptr); }, false, Tolva_Vector_3(),
@@ -101,6 +117,7 @@ TEST_F(ZTSoundEventJoins, EachDefaultPlaysItsEventWhereItsCallerAsks)
         rxCase.fnPlay(0x0BADF00Du);   // no such event
         EXPECT_TRUE(m_xRecorder.axPlayed.empty()) << rxCase.szWhat;
         rxCase.fnPlay(m_uEvent);
+        EXPECT_TRUE(m_xRecorder.axCalls.empty()) << rxCase.szWhat;
         ASSERT_EQ(1u, m_xRecorder.axPlayed.size()) << rxCase.szWhat;
         Played const& rxPlayed = m_xRecorder.axPlayed[0];
         EXPECT_EQ(m_uEvent, rxPlayed.uEvent) << rxCase.szWhat;
@@ -114,5 +131,30 @@ TEST_F(ZTSoundEventJoins, EachDefaultPlaysItsEventWhereItsCallerAsks)
     m_xRecorder.axPlayed.clear();
     xHeart.PlaySoundEvent(kuActor + 1, m_uEvent, 1.0f, true);
     EXPECT_TRUE(m_xRecorder.axPlayed.empty());
+}
+// The wind's sound is held while the gust lasts: it follows the gauge's
+// position, volume and pitch, and stopping fades it out by its event (with
+// its outro) and clears the handle. An unknown event holds nothing.
+TEST_F(ZTSoundEventJoins, WindSoundIsHeldFollowedAndStopped)
+{
+    ZT_HUD_GaugeNeighbours xGauges;
+    EXPECT_EQ(-1, xGauges.PlayWindSound(0x0BADF00Du, Tolva_Vector_3(), kuActor, 1.0f, 1.0f));
+    int iNone = -1;
+    xGauges.UpdateWindSound(iNone, Tolva_Vector_3(), 0.5f, 0.5f);
+    xGauges.StopSound(iNone);
+    EXPECT_TRUE(m_xRecorder.axPlayed.empty());
+    EXPECT_TRUE(m_xRecorder.axCalls.empty());
+
+    int iWind = xGauges.PlayWindSound(m_uEvent, Tolva_Vector_3(4.0f, 0.0f, 0.0f), kuActor, 0.25f, 1.5f);
+    ASSERT_EQ(7, iWind);
+    ASSERT_EQ(1u, m_xRecorder.axPlayed.size());
+    EXPECT_TRUE(m_xRecorder.axPlayed[0].bPositioned);
+    EXPECT_EQ(kuActor, m_xRecorder.axPlayed[0].uGuid);
+    EXPECT_EQ(1.5f, m_xRecorder.axPlayed[0].fPitch);
+    xGauges.UpdateWindSound(iWind, Tolva_Vector_3(6.0f, 0.0f, 0.0f), 0.75f, 1.25f);
+    xGauges.StopSound(iWind);
+    EXPECT_EQ(-1, iWind);
+    std::vector<std::string> const axExpected = {"position 7 6.000000", "volume 7 0.750000", "pitch 7 1.250000", "stop 7 -1.000000 outro"};
+    EXPECT_EQ(axExpected, m_xRecorder.axCalls);
 }
 } // namespace zt_soundeventjoins_test

@@ -18,7 +18,8 @@
 //   weapon-upgrade information                     issue 168
 //   carried-body attachment                        issue 117
 //   HUD notifications, relocation, near misses     issue 162
-//   sounds 171, focus information                  issue 163
+//   focus information                              issue 163
+//   (the positional sounds play through the sound events)
 //   (the dialogue stopped is the actor's own)
 //   the collectible catalogue, the front end's
 //   new-collectibles mark                          issue 169
