@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -31,6 +32,11 @@ void ZT_Actor_HeartRateHandler_Neighbours::PlaySoundEvent(unsigned int uGuid, un
         return;
     ZT_SoundEventJoins_Local::Play(uEvent, pxActor ? &pxActor->GetCurrentPosition() : nullptr,
                                    pxActor ? uGuid : Tolva_Sound_Event_System::kuNoGuid, fPitch);
+}
+
+void ZT_HUD_Awareness_Neighbours::PlaySound(unsigned int uSoundHash, Tolva_Vector_3 const& rxPosition)
+{
+    ZT_SoundEventJoins_Local::Play(uSoundHash, &rxPosition, Tolva_Sound_Event_System::kuNoGuid, 1.0f);
 }
 
 void ZT_HUD_AI_StateNeighbours::PlaySoundEvent(unsigned int uHash)

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -97,6 +98,7 @@ TEST_F(ZTSoundEventJoins, EachDefaultPlaysItsEventWhereItsCallerAsks)
     ZT_Actor_RadialMenu_Neighbours xRadial;
     ZT_ClientActor_MessageNeighbours xMessages;
     ZT_HUD_GaugeNeighbours xGauges;
+    ZT_HUD_Awareness_Neighbours xAwareness;
     ZT_ClientEntity_Actor& rxActor = *m_pxActor;
     Case const axCases[] = {
         {"heartbeat on the actor", [&](unsigned int u) { xHeart.PlaySoundEvent(kuActor, u, 1.25f, true); }, true,
@@ -106,6 +108,7 @@ TEST_F(ZTSoundEventJoins, EachDefaultPlaysItsEventWhereItsCallerAsks)
         {"passive-entry sound", [&](unsigned int u) { xAIState.PlaySoundEvent(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
         {"usage-swap sound", [&](unsigned int u) { xRadial.PlaySound(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
         {"gauge sound", [&](unsigned int u) { xGauges.PlaySound(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
+        {"awareness sound at its position", [&](unsigned int u) { xAwareness.PlaySound(u, xShot); }, true, xShot, kuNoGuid, 1.0f},
         {"positional sound at its position", [&](unsigned int u) { xMessages.PlaySoundAt(rxActor, u, &xShot); }, true, xShot, kuActor,
          1.0f},
         {"positional sound without one", [&](unsigned int u) { xMessages.PlaySoundAt(rxActor, u, nullptr); }, false, Tolva_Vector_3(),
