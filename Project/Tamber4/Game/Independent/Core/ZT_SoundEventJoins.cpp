@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
@@ -82,4 +83,9 @@ void ZT_HUD_GaugeNeighbours::StopSound(int& riHandle)
 void ZT_HUD_GaugeNeighbours::PlaySound(unsigned int uEvent)
 {
     ZT_SoundEventJoins_Local::Play(uEvent, nullptr, Tolva_Sound_Event_System::kuNoGuid, 1.0f);
+}
+
+void ZT_StatTracker_Neighbours::PlaySoundEvent(unsigned int uSoundHash)
+{
+    ZT_SoundEventJoins_Local::Play(uSoundHash, nullptr, Tolva_Sound_Event_System::kuNoGuid, 1.0f);
 }

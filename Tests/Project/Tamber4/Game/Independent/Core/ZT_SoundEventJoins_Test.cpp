@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -99,6 +100,7 @@ TEST_F(ZTSoundEventJoins, EachDefaultPlaysItsEventWhereItsCallerAsks)
     ZT_ClientActor_MessageNeighbours xMessages;
     ZT_HUD_GaugeNeighbours xGauges;
     ZT_HUD_Awareness_Neighbours xAwareness;
+    ZT_StatTracker_Neighbours xStats;
     ZT_ClientEntity_Actor& rxActor = *m_pxActor;
     Case const axCases[] = {
         {"heartbeat on the actor", [&](unsigned int u) { xHeart.PlaySoundEvent(kuActor, u, 1.25f, true); }, true,
@@ -108,6 +110,7 @@ TEST_F(ZTSoundEventJoins, EachDefaultPlaysItsEventWhereItsCallerAsks)
         {"passive-entry sound", [&](unsigned int u) { xAIState.PlaySoundEvent(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
         {"usage-swap sound", [&](unsigned int u) { xRadial.PlaySound(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
         {"gauge sound", [&](unsigned int u) { xGauges.PlaySound(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
+        {"statistics sound", [&](unsigned int u) { xStats.PlaySoundEvent(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
         {"awareness sound at its position", [&](unsigned int u) { xAwareness.PlaySound(u, xShot); }, true, xShot, kuNoGuid, 1.0f},
         {"positional sound at its position", [&](unsigned int u) { xMessages.PlaySoundAt(rxActor, u, &xShot); }, true, xShot, kuActor,
          1.0f},
