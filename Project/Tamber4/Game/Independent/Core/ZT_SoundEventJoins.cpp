@@ -2,6 +2,8 @@
 // event system, as the built callers do (an event the storage does not hold
 // plays nothing).
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
@@ -11,6 +13,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 namespace ZT_SoundEventJoins_Local
 {
@@ -89,3 +92,33 @@ void ZT_StatTracker_Neighbours::PlaySoundEvent(unsigned int uSoundHash)
 {
     ZT_SoundEventJoins_Local::Play(uSoundHash, nullptr, Tolva_Sound_Event_System::kuNoGuid, 1.0f);
 }
+
+// The kill camera's sounds are held: at a point, for no owner.
+int ZT_Melee_Kill_Camera_Neighbours::PlaySoundEvent(unsigned int uEvent, Tolva_Vector_3 const& rxPosition)
+{
+    int iHandle = -1;
+    if (Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Storage::FindEvent(uEvent))
+        Tolva_Sound_Event_System::PlayEvent(pxEvent, &iHandle, &rxPosition, 1.0f, Tolva_Sound_Event_System::kuNoGuid, 1.0f);
+    return iHandle;
+}
+
+bool ZT_Melee_Kill_Camera_Neighbours::IsSoundPlaying(int iHandle) { return Tolva_Sound_Event_System::IsPlaying(iHandle); }
+
+void ZT_Melee_Kill_Camera_Neighbours::MoveSound(int iHandle, Tolva_Vector_3 const& rxPosition)
+{
+    if (iHandle != -1)
+        Tolva_Sound_Event_System::SetPosition(iHandle, rxPosition);
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::StopSound(int iHandle) { Tolva_Sound_Event_System::Stop(iHandle, -1.0f, true); }
+
+void ZT_Melee_Kill_Camera_Neighbours::QueueMixerPreset(unsigned int uPreset) { Tolva_Sound_Mixer_System::QueuePreset(uPreset, -1.0f, -1.0f); }
+
+void ZT_Melee_Kill_Camera_Neighbours::UnqueueMixerPreset(unsigned int uPreset) { Tolva_Sound_Mixer_System::UnqueuePreset(uPreset, -1.0f); }
+
+void ZT_BulletCam2_Neighbours::QueueMixerPreset(unsigned int uPreset, float fFade, float fMinimumTime)
+{
+    Tolva_Sound_Mixer_System::QueuePreset(uPreset, fFade, fMinimumTime);
+}
+
+void ZT_BulletCam2_Neighbours::UnqueueMixerPreset(unsigned int uPreset) { Tolva_Sound_Mixer_System::UnqueuePreset(uPreset, -1.0f); }

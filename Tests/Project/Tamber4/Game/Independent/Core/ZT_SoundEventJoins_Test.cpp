@@ -1,6 +1,8 @@
 // The neighbours' default sounds reach the sound event system: which event,
 // where, for whom and at what pitch; an unknown event plays nothing.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
@@ -11,6 +13,8 @@
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +44,7 @@ struct Recorder final : Tolva_Sound_Event_System::Placeholder
         if (piHandle)
             *piHandle = iHeld;
     }
-    bool IsPlaying(int) override { return false; }
+    bool IsPlaying(int iHandle) override { return iHandle == iHeld; }
     void Release(int) override {}
     void Stop(int iHandle, float fFade, bool bOutro) override
     {
@@ -162,5 +166,57 @@ TEST_F(ZTSoundEventJoins, WindSoundIsHeldFollowedAndStopped)
     EXPECT_EQ(-1, iWind);
     std::vector<std::string> const axExpected = {"position 7 6.000000", "volume 7 0.750000", "pitch 7 1.250000", "stop 7 -1.000000 outro"};
     EXPECT_EQ(axExpected, m_xRecorder.axCalls);
+}
+// The melee kill camera's sounds are held the same way: played at the hand
+// for no owner, asked whether they play, moved, and stopped by handle.
+TEST_F(ZTSoundEventJoins, KillCameraSoundIsHeldMovedAndStopped)
+{
+    ZT_Melee_Kill_Camera_Neighbours xCamera;
+    EXPECT_EQ(-1, xCamera.PlaySoundEvent(0x0BADF00Du, Tolva_Vector_3()));
+    EXPECT_FALSE(xCamera.IsSoundPlaying(-1));
+    int const iSound = xCamera.PlaySoundEvent(m_uEvent, Tolva_Vector_3(2.0f, 0.0f, 0.0f));
+    ASSERT_EQ(7, iSound);
+    ASSERT_EQ(1u, m_xRecorder.axPlayed.size());
+    EXPECT_TRUE(m_xRecorder.axPlayed[0].bPositioned);
+    EXPECT_EQ(Tolva_Sound_Event_System::kuNoGuid, m_xRecorder.axPlayed[0].uGuid);
+    EXPECT_TRUE(xCamera.IsSoundPlaying(iSound));
+    xCamera.MoveSound(iSound, Tolva_Vector_3(3.0f, 0.0f, 0.0f));
+    xCamera.StopSound(iSound);
+    std::vector<std::string> const axExpected = {"position 7 3.000000", "stop 7 -1.000000 outro"};
+    EXPECT_EQ(axExpected, m_xRecorder.axCalls);
+}
+
+// Both kill cameras' mixer presets go to the sound mixer's queue and leave it.
+TEST_F(ZTSoundEventJoins, KillCamerasQueueAndUnqueueTheirMixerPresets)
+{
+    Tolva_Sound_Mixer_System::Initialise();
+    for (char const* szName : {"Default", "joins_test_preset"})
+    {
+        auto pxPreset = std::make_unique<Tolva_Sound_Mixer_Preset>(szName);
+        Tolva_Sound_Mixer_System::AddPresetToTree(*pxPreset);
+        Tolva_Sound_Mixer_System::GetPresets().push_back(std::move(pxPreset));
+    }
+    unsigned int const uPreset = Tolva_Sound_Mixer_System::GetPresets().back()->GetHash();
+    ZT_Melee_Kill_Camera_Neighbours xMelee;
+    ZT_BulletCam2_Neighbours xBullet;
+    struct Case
+    {
+        char const* szWhat;
+        std::function<void()> fnQueue, fnUnqueue;
+    };
+    Case const axCases[] = {
+        {"melee kill camera", [&] { xMelee.QueueMixerPreset(uPreset); }, [&] { xMelee.UnqueueMixerPreset(uPreset); }},
+        {"bullet camera", [&] { xBullet.QueueMixerPreset(uPreset, 0.0f, 0.0f); }, [&] { xBullet.UnqueueMixerPreset(uPreset); }},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ASSERT_FALSE(Tolva_Sound_Mixer_System::IsPresetQueued(uPreset)) << rxCase.szWhat;
+        rxCase.fnQueue();
+        EXPECT_TRUE(Tolva_Sound_Mixer_System::IsPresetQueued(uPreset)) << rxCase.szWhat;
+        EXPECT_EQ(uPreset, Tolva_Sound_Mixer_System::GetTopPresetHash()) << rxCase.szWhat;
+        rxCase.fnUnqueue();
+        EXPECT_FALSE(Tolva_Sound_Mixer_System::IsPresetQueued(uPreset)) << rxCase.szWhat;
+    }
+    Tolva_Sound_Mixer_System::Shutdown();
 }
 } // namespace zt_soundeventjoins_test
