@@ -7,10 +7,14 @@
 //   set volume, pitch and position, start; per frame look up, ask whether it
 //   plays and set the volume and sends; destroy), and the group kept as a
 //   ring of 32.
+//   Floor: the loop with the work the system cannot leave out on top: the
+//   tracking handle list, the play parameters drawn, every held handle
+//   visited each frame.
 // The counter "allocs" gives the heap allocations made while playing
 // (after the first run, which makes the pools).
 //
 //   taskset -c 8-9 build/bench/Bench/bench_sound_events --benchmark_repetitions=3
+#include "Tolva/Independent/Collections/Tolva_TrackingHandlePool.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -131,9 +135,17 @@ struct Slot
     bool m_bPlaying;
 };
 
-void BM_Loop(benchmark::State& rxState)
+// kbFloor adds what the system cannot leave out beyond the plain loop: each
+// play takes a handle from the same tracking list and draws the event's and
+// each sample's play parameters; each frame visits every handle still held
+// (the stolen instances their callers keep included), not only the playing
+// slots; each stop gives the handle back.
+template <bool kbFloor>
+void RunLoop(benchmark::State& rxState)
 {
     World xWorld;
+    Tolva_Tracking_Handle_List xHandles(kiPlays);
+    int aiSlotOf[kiPlays];
     tolva_sound_event_test::FakeVoices& rxVoices = xWorld.m_xVoices;
     Tolva_Mempool xPool(sizeof(Tolva_Sound_Event_Controller), 192, Tolva_Allocator::DefaultAllocator(), false);
     Tolva_Vector_3 const xWhere(3.0f, 0.0f, 0.0f);
@@ -169,8 +181,20 @@ void BM_Loop(benchmark::State& rxState)
             Slot& rxSlot = axSlots[i];
             rxSlot.m_fStart = xWorld.m_fNow;
             rxSlot.m_bPlaying = true;
+            Tolva_Sound_PlayParams xEventParams;
+            if constexpr (kbFloor)
+            {
+                aiSlotOf[xHandles.AcquireHandle()] = i;
+                xWorld.m_pxEvent->FillInPlayParams(xEventParams);
+            }
             for (int v = 0; v < 3; ++v)
             {
+                if constexpr (kbFloor)
+                {
+                    Tolva_Sound_PlayParams xSoundParams = xEventParams;
+                    xWorld.m_pxEvent->GetPlayableSound(static_cast<unsigned int>(v))->FillInPlayParams(xSoundParams);
+                    benchmark::DoNotOptimize(xSoundParams);
+                }
                 rxSlot.m_apControllers[v] = xPool.Allocate();
                 rxSlot.m_axVoices[v] = rxVoices.CreateVoice(auWaves[v], 0, 0.0f, 0, false);
                 if (Tolva_Audio_Voice* pxVoice = rxVoices.GetVoice(rxSlot.m_axVoices[v]))
@@ -201,8 +225,10 @@ void BM_Loop(benchmark::State& rxState)
         for (int f = 0; f < kiFrames; ++f)
         {
             xWorld.Tick(1.0f / 60.0f);
-            for (int i = kiPlays - 1; i >= 0; --i)
+            int const iVisits = kbFloor ? xHandles.GetNumInUse() : kiPlays;
+            for (int h = iVisits - 1; h >= 0; --h)
             {
+                int const i = kbFloor ? aiSlotOf[xHandles.GetInUseHandle(h)] : h;
                 if (!axSlots[i].m_bPlaying)
                     continue;
                 for (int v = 0; v < 3; ++v)
@@ -218,6 +244,9 @@ void BM_Loop(benchmark::State& rxState)
         for (int i = 0; i < kiPlays; ++i)
             if (axSlots[i].m_bPlaying)
                 StopSlot(axSlots[i]);
+        if constexpr (kbFloor)
+            while (xHandles.GetNumInUse() > 0)
+                xHandles.ReleaseHandle(xHandles.GetInUseHandle(xHandles.GetNumInUse() - 1));
         if (iRuns++ > 0)
             uAllocations += g_uAllocations.load() - uBefore;
         benchmark::DoNotOptimize(axSlots);
@@ -225,8 +254,12 @@ void BM_Loop(benchmark::State& rxState)
     rxState.counters["allocs"] = static_cast<double>(uAllocations);
     rxState.counters["live_voices_after"] = static_cast<double>(rxVoices.CountLive());
 }
+
+void BM_Loop(benchmark::State& rxState) { RunLoop<false>(rxState); }
+void BM_Floor(benchmark::State& rxState) { RunLoop<true>(rxState); }
 } // namespace
 
 BENCHMARK(BM_Tolva)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Loop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

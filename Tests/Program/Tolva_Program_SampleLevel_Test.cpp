@@ -663,22 +663,31 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         // the yard generator's emitter keeps its event instance and voice,
         // and the door's endless emitter on its spline (in range of the
         // listener once the player has walked ahead) adds its own instance.
+        // The truck's engine slot keeps one automation instance of the
+        // "engine" preset, driven by its engine load every frame: its
+        // endless loop starts once the replay delay has passed and plays on.
         EXPECT_EQ(pxRun->axSoundLines.size(), pxRun->axWorldLines.size());
-        unsigned int uMostInstances = 0;
+        unsigned int uMostInstances = 0, uSecondsLooping = 0;
         for (std::string const& rxLine : pxRun->axSoundLines)
         {
             int iVoices = -1;
-            unsigned int uPreset = 0, uInstances = 0, uEventVoices = 0;
-            EXPECT_EQ(std::sscanf(rxLine.c_str(), "Sound: %d live voices, top mixer preset 0x%X, %u event instances, %u event voices",
-                                  &iVoices, &uPreset, &uInstances, &uEventVoices),
-                      4)
+            unsigned int uPreset = 0, uInstances = 0, uEventVoices = 0, uAutomations = 0, uLoops = 0;
+            EXPECT_EQ(std::sscanf(rxLine.c_str(),
+                                  "Sound: %d live voices, top mixer preset 0x%X, %u event instances, %u event voices, "
+                                  "%u automation instances, %u automation loops",
+                                  &iVoices, &uPreset, &uInstances, &uEventVoices, &uAutomations, &uLoops),
+                      6)
                 << rxLine;
             EXPECT_GE(iVoices, 0) << rxLine;
             EXPECT_GT(uInstances, 0u) << rxLine;
             EXPECT_GT(uEventVoices, 0u) << rxLine;
+            EXPECT_EQ(uAutomations, 1u) << rxLine;
+            EXPECT_LE(uLoops, 1u) << rxLine;
+            uSecondsLooping += uLoops;
             uMostInstances = std::max(uMostInstances, uInstances);
         }
-        EXPECT_GE(uMostInstances, 2u);
+        EXPECT_GE(uMostInstances, 3u);
+        EXPECT_GE(uSecondsLooping + 1, static_cast<unsigned int>(pxRun->axSoundLines.size()));
         unsigned int uFiring = 0;
         for (std::string const& rxLine : pxRun->axShotLines)
         {

@@ -62,6 +62,12 @@ void Write(Tolva_Chunk_Stream& rxOut)
     xHum.m_xSounds.push_back(&xHumLoop);
     xHum.m_bEndless = true;
     Tolva_Chunk_SoundEvent_Event::Create(rxOut, "door_hum", xHum, "sfx");
+    // The engine preset's loop (the truck's engine slot plays it): the same
+    // looping sample, endless.
+    Tolva_Sound_Event xEngine(Tolva_GetHashID("engine_loop"));
+    xEngine.m_xSounds.push_back(&xHumLoop);
+    xEngine.m_bEndless = true;
+    Tolva_Chunk_SoundEvent_Event::Create(rxOut, "engine_loop", xEngine, "sfx");
 
     Tolva_Phonon xDoor(kuDoorPhonon);
     xDoor.Initialise();

@@ -48,6 +48,8 @@ constexpr unsigned int kuParamThreatReactionDelay = 0xD1600344u, kuParamSideHitA
 // blueprint under "Passenger%02d" (seat + 1); that blueprint names the
 // marker the passenger rides at (0x25071620).
 constexpr unsigned int kuParamCrew = 0x8C67E927u, kuParamPassengerMarker = 0x25071620u;
+// The truck's first engine sound slot names the level's "engine" automation preset.
+constexpr unsigned int kuParamEngineSound = 0xF1660B3Du;
 char const* const kszCrewBlueprint = "sample_vehicle_truck_crew";
 char const* const kszPassengerBlueprint = "sample_vehicle_passenger";
 char const* const kszPassengerMarker = "seat";
@@ -269,6 +271,8 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         Set(*pxBlueprint, kuParamWreckPhase, kfTankCleanUp);
         if (rxSample.uGuid == kuTruckGuid)
             Set(*pxBlueprint, kuParamCrew, Tolva_GetHashID(kszCrewBlueprint));
+        if (rxSample.uGuid == kuTruckGuid)
+            Set(*pxBlueprint, kuParamEngineSound, Tolva_GetHashID("engine"));
         SetKindFields(*pxBlueprint, rxSample.usClass);
         rxType.GetBlueprints().Insert(uHash, pxBlueprint);
     }

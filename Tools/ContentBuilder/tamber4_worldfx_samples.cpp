@@ -75,12 +75,13 @@ void WriteArchitecture(Tolva_Chunk_Stream& out)
 
 void WriteEnginePreset(Tolva_Chunk_Stream& out)
 {
-    // An engine-speed automation preset: one channel whose pitch follows the
-    // parameter.
+    // An engine-speed automation preset: one channel whose loop plays over
+    // the whole load range, its pitch following the parameter.
     auto engine = std::make_unique<Tolva_Audio_PSA_Preset>();
     engine->m_apxChannels[0] = std::make_unique<Tolva_Audio_PSA_ChannelPreset>();
     engine->m_apxChannels[0]->m_apxEventPresets[0] = std::make_unique<Tolva_Audio_PSA_EventPreset_SoundEvent>();
     engine->m_apxChannels[0]->m_apxEventPresets[0]->m_uSoundEventHash = Tolva_GetHashID("engine_loop");
+    engine->m_apxChannels[0]->m_apxEventPresets[0]->m_fParameterMaximum = 1.0f;
     engine->m_apxChannels[0]->m_apxVariables[0] = Tolva_Audio_PSA_Variable::Create(Tolva_GetHashID("Tolva_Audio_PSA_Variable_Pitch"));
     engine->m_apxChannels[0]->m_apxVariables[0]->m_xCurve.AddControlPoint(0.0f, 0.8f);
     engine->m_apxChannels[0]->m_apxVariables[0]->m_xCurve.AddControlPoint(1.0f, 1.6f);

@@ -192,6 +192,20 @@ void Tolva_Audio_PSA_System::DestroyInstance(Tolva_Audio_PSA_Instance*& rpxInsta
     rpxInstance = nullptr;
 }
 
+unsigned int Tolva_Audio_PSA_System::GetNumPlayingLoops()
+{
+    unsigned int uPlaying = 0;
+    for (Tolva_Audio_PSA_Instance const* pxInstance : s_xPSAInstances)
+        for (unsigned int c = 0; c < Tolva_Audio_PSA_Instance::kuMaxChannels; ++c)
+            for (unsigned int e = 0; pxInstance->GetChannelInstance(c) && e < Tolva_Audio_PSA_ChannelInstance::kuMaxSlots; ++e)
+            {
+                Tolva_Audio_PSA_EventInstance_SoundEvent const* pxEvent = pxInstance->GetChannelInstance(c)->GetEventInstance(e);
+                if (pxEvent && pxEvent->GetHandle() != -1 && Tolva_Sound_Event_System::IsPlaying(pxEvent->GetHandle()))
+                    ++uPlaying;
+            }
+    return uPlaying;
+}
+
 void Tolva_Audio_PSA_System::Reset()
 {
     while (!s_xPSAInstances.empty())

@@ -33,6 +33,8 @@ public:
     // the pointer set to null; any other pointer is left as it is.
     static void DestroyInstance(Tolva_Audio_PSA_Instance*& rpxInstance);
     static unsigned int GetNumInstances() { return static_cast<unsigned int>(s_xPSAInstances.size()); }
+    // The looping sounds the instances keep that are still playing.
+    static unsigned int GetNumPlayingLoops();
     // Counts the Resets: an instance pointer kept from before a Reset is gone.
     static unsigned int GetResetCount() { return s_uResetCount; }
 

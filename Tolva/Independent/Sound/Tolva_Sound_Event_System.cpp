@@ -208,16 +208,16 @@ void StopRemaining(int iHandle)
     Tolva_Sound_Event_System::Stop(iCopy, 0.0f, true);
 }
 
-void UpdateEventInstance(int iHandle)
+// The handle is one the list has in use, so it indexes the pool.
+inline void UpdateEventInstance(Tolva_Sound_Event_Instance& rxInstance, int iHandle)
 {
-    Tolva_Sound_Event_Instance* const pxInstance = At(iHandle);
-    if (!pxInstance || pxInstance->m_bQueuedForRelease)
+    if (rxInstance.m_bQueuedForRelease)
         return;
-    if (!pxInstance->IsIdle())
-        pxInstance->Update();
-    if (!pxInstance->m_bPlaying && pxInstance->m_bAutoRelease)
+    if (!rxInstance.IsIdle())
+        rxInstance.Update();
+    if (!rxInstance.m_bPlaying && rxInstance.m_bAutoRelease)
     {
-        pxInstance->Stop();
+        rxInstance.Stop();
         Tolva_Sound_Event_System::ReleaseActiveEventHandle(iHandle);
     }
 }
@@ -301,7 +301,8 @@ void Tolva_Sound_Event_System::Update()
     using namespace Tolva_Sound_Event_System_Local;
     if (s_pxPlaceholder || !S().m_pxHandles)
         return;
-    Traverse(&UpdateEventInstance);
+    Tolva_Sound_Event_Instance* const pxInstances = S().m_pxInstances.get();
+    Traverse([pxInstances](int iHandle) { UpdateEventInstance(pxInstances[iHandle], iHandle); });
 }
 
 void Tolva_Sound_Event_System::TraverseActiveEventHandleList(void (*pfnVisit)(int))

@@ -1,11 +1,12 @@
 #pragma once
 // ZT_StatTracker_Neighbours: what the game's statistics reach that is not
 // built yet: the HUD's player feed and tutorial prompts, the rewards'
-// notification queue, analytics, sounds, the lobby and its records, the
-// server player-info entities' XP counters, the bullet camera and the
-// cutscene camera. The defaults answer as a game without any of them: no
-// lobby, no camera override, nothing shown, played or reported. Tests
-// install recording ones; the built systems replace the calls.
+// notification queue, analytics, the lobby and its records, the server
+// player-info entities' XP counters, the bullet camera and the cutscene
+// camera. The defaults answer as a game without any of them: no lobby, no
+// camera override, nothing shown or reported; the sounds play through the
+// sound events. Tests install recording ones; the built systems replace the
+// calls.
 //
 // Threads: main thread.
 class ZT_EntityDamage_RequestVictim;
@@ -48,7 +49,7 @@ public:
     virtual void ReportEarnXP(int /*iEarned*/, unsigned int /*uDescription*/, int /*iMultiplier*/, int /*iTotal*/) {}
     virtual void ReportRankUp(unsigned int /*uRank*/) {}
     // A sound event with no entity at volume 1.
-    virtual void PlaySoundEvent(unsigned int /*uSoundHash*/) {}
+    virtual void PlaySoundEvent(unsigned int uSoundHash);
 
     // The lobby: the local client record's slot (byte 0) and rank (byte 13),
     // the scoreboard XP of a lobby player's server data (by player guid) and

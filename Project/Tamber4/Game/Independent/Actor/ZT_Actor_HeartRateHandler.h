@@ -71,7 +71,7 @@ public:
     virtual bool IsCutsceneControllingCamera();
 
     // Sounds: on the actor with a pitch scale, or without a position.
-    virtual void PlaySoundEvent(unsigned int /*uGuid*/, unsigned int /*uEvent*/, float /*fPitch*/, bool /*bOnActor*/) {}
+    virtual void PlaySoundEvent(unsigned int uGuid, unsigned int uEvent, float fPitch, bool bOnActor);
     virtual void PlayShake(unsigned int uGuid, unsigned int uShake);
     virtual void FireActionTrigger(unsigned int /*uTrigger*/) {}
     virtual void TriggerVocalEvent(unsigned int uGuid, unsigned int uEvent);

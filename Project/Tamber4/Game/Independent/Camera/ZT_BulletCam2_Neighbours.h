@@ -85,8 +85,9 @@ public:
     // rendering-disabled flag; false: no such page.
     virtual bool GetMenuPageRenderingDisabled(unsigned int, bool&) { return false; }
     virtual void SetMenuPageRenderingDisabled(unsigned int, bool) {}
-    virtual void QueueMixerPreset(unsigned int, float, float) {}
-    virtual void UnqueueMixerPreset(unsigned int) {}
+    // The sound mixer's queue (fade and minimum time; below 0 the preset's).
+    virtual void QueueMixerPreset(unsigned int uPreset, float fFade, float fMinimumTime);
+    virtual void UnqueueMixerPreset(unsigned int uPreset);
     // A kept particle effect (flags 15, owner 999) at a point facing a
     // direction: its handle, 0 when none started; its stop; one attached
     // to an animation.

@@ -7,8 +7,9 @@
 // chest positions. Neutral answers: the placement sweeps are free, no body
 // part marker, x-ray view or container is made, no body
 // rig bone is known (chest positions stand in), no attacker plays a melee
-// sequence, no pause menu, cutscene or scope; sound events, the mixer
-// preset, in-game menu pages and the melee attachment do nothing.
+// sequence, no pause menu, cutscene or scope; in-game menu pages and the
+// melee attachment do nothing. The sound events and the mixer preset are the
+// sound systems'.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -44,12 +45,13 @@ public:
 
     // Sound events at a point: a handle (-1 none), whether it still plays,
     // its new place, and its stop.
-    virtual int PlaySoundEvent(unsigned int, Tolva_Vector_3 const&) { return -1; }
-    virtual bool IsSoundPlaying(int) { return false; }
-    virtual void MoveSound(int, Tolva_Vector_3 const&) {}
-    virtual void StopSound(int) {}
-    virtual void QueueMixerPreset(unsigned int) {}
-    virtual void UnqueueMixerPreset(unsigned int) {}
+    // The stop fades the sound out by its event and gives the handle back.
+    virtual int PlaySoundEvent(unsigned int uEvent, Tolva_Vector_3 const& rxPosition);
+    virtual bool IsSoundPlaying(int iHandle);
+    virtual void MoveSound(int iHandle, Tolva_Vector_3 const& rxPosition);
+    virtual void StopSound(int iHandle);
+    virtual void QueueMixerPreset(unsigned int uPreset);
+    virtual void UnqueueMixerPreset(unsigned int uPreset);
 
     // In-game menu page 0..33's rendering-disabled flag.
     virtual bool IsMenuPageRenderingDisabled(unsigned int) { return false; }

@@ -3,10 +3,10 @@
 // systems. Installable; the default answers from the built systems (timers,
 // the game settings, the profile's radial slots, the item type store and
 // blueprints, the input handler's controls, the HUD handler's overlays, the
-// in-game front end, the local player's client actor and its inventory) and
-// neutrally where a system is not built yet (no equipment facts: nothing is
-// thrown or placed, swaps and usage changes go nowhere; no statistics,
-// sounds, level triggers or scoreboard). Tests install a recording fake.
+// in-game front end, the local player's client actor and its inventory, the
+// sound events) and neutrally where a system is not built yet (no equipment
+// facts: nothing is thrown or placed, swaps and usage changes go nowhere; no
+// statistics, level triggers or scoreboard). Tests install a recording fake.
 //
 //   ZT_Actor_RadialMenu_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -112,7 +112,8 @@ public:
     virtual bool IsScoreboardOpen() { return false; }
     virtual void SetWeaponUpgradeSlot(unsigned int uSlot);
     virtual void FireActionTrigger(unsigned int /*uTrigger*/) {}
-    virtual void PlaySound(unsigned int /*uEvent*/) {}
+    // Unpositioned.
+    virtual void PlaySound(unsigned int uEvent);
     virtual void ReportItemStatistic(unsigned int /*uCategory*/) {}
     virtual void TriggerItemSwap(unsigned int /*uTypeID*/) {}
     // Gives the image element running the command a tile or texture; false without one.

@@ -49,8 +49,8 @@ public:
     virtual void SendStatisticEvent(unsigned int /*uEvent*/, int /*iCount*/) {}
     // The cover-blown analytics report with the player actor's recon data (not built).
     virtual void ReportCoverBlown() {}
-    // An unpositioned sound at volume 1 (the sound events, not built).
-    virtual void PlaySoundEvent(unsigned int /*uHash*/) {}
+    // An unpositioned sound at volume 1.
+    virtual void PlaySoundEvent(unsigned int uHash);
 };
 
 class ZT_HUD_AI_State

@@ -536,7 +536,6 @@ void ZT_HUD_Awareness_Neighbours::TestLOS(Tolva_Vector_3 const&, Tolva_Vector_3 
     rbEnvironment = false;
     ruEntity = kuNoGuid;
 }
-void ZT_HUD_Awareness_Neighbours::PlaySound(unsigned int, Tolva_Vector_3 const&) {}
 void ZT_HUD_Awareness_Neighbours::RequestTutorial(unsigned int) {}
 void ZT_HUD_Awareness_Neighbours::GetAIFlags(AIFlags& rxFlags)
 {

@@ -5,8 +5,9 @@
 // switches, the game mode, time, the camera, line tests, sounds, the alert
 // notifications and the page's widgets. Installable; the default answers
 // neutrally: no targets, no player, the switches at their defaults, nothing
-// drawn, no sound, no notification queued (the alert state is still set on
-// the game core). Tests and the bench install fakes.
+// drawn, no notification queued (the alert state is still set on the game
+// core); its sounds play through the sound events. Tests and the bench
+// install fakes.
 //
 //   ZT_HUD_Awareness_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -141,6 +142,7 @@ public:
     virtual void TestLOS(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection, float fLength,
                          unsigned int uIgnoreGuid, bool& rbEnvironment, unsigned int& ruEntity);
 
+    // At the position, for no owner.
     virtual void PlaySound(unsigned int uSoundHash, Tolva_Vector_3 const& rxPosition);
     virtual void RequestTutorial(unsigned int uPrompt);
 

@@ -246,13 +246,12 @@ public:
     // The rifle scope's ammunition display (low: fewer than 3 rounds).
     virtual void DisplayScopeAmmo(bool /*bLow*/) {}
     // A positioned sound for the actor; -1 when none plays.
-    virtual int PlayWindSound(unsigned int /*uEvent*/, Tolva_Vector_3 const&, unsigned int /*uGuid*/, float /*fVolume*/, float /*fPitch*/)
-    {
-        return -1;
-    }
-    virtual void UpdateWindSound(int /*iHandle*/, Tolva_Vector_3 const&, float /*fVolume*/, float /*fPitch*/) {}
-    virtual void StopSound(int& riHandle) { riHandle = -1; }
-    virtual void PlaySound(unsigned int /*uEvent*/) {}
+    virtual int PlayWindSound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition, unsigned int uGuid, float fVolume, float fPitch);
+    virtual void UpdateWindSound(int iHandle, Tolva_Vector_3 const& rxPosition, float fVolume, float fPitch);
+    // Fades the sound out by its event and lets it go; the handle is -1 after.
+    virtual void StopSound(int& riHandle);
+    // Unpositioned.
+    virtual void PlaySound(unsigned int uEvent);
 
     // ---- drawing -------------------------------------------------------
     // Updates and draws stored widget 279 of in-game page 21 once; false

@@ -266,7 +266,13 @@ void ZT_ClientEntity_PhysicalObject::ApplyCreateData(CreateData const& rxData, f
         xRecord.uParentGuid = kuNoGuid;
     // The record's blueprint is the object's from its creation on (what
     // the rest of the create stream reads from it needs it).
+    bool const bNewBlueprint = xRecord.uBlueprintHash != 0 && xRecord.uBlueprintHash != GetBlueprintHash();
     SetBlueprint(rxData.uBlueprintTypeHash, xRecord.uBlueprintHash ? xRecord.uBlueprintHash : GetBlueprintHash());
+    // The update below finds the hash already stored, so the object takes
+    // its blueprint's parameters here, as a client update naming a new
+    // blueprint would have it do.
+    if (bNewBlueprint)
+        InitFromBlueprint();
     Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xRecord, fTime, true, Tolva_Message_PhysicalObject_ClientUpdate::kusMsgID);
     SetState(kusStateDamageEnabled, rxData.bDamageEnabled);
     SetState(kusStateOnGamescene, rxData.bOnGamescene);

@@ -18,7 +18,8 @@
 //   weapon-upgrade information                     issue 168
 //   carried-body attachment                        issue 117
 //   HUD notifications, relocation, near misses     issue 162
-//   sounds 171, focus information                  issue 163
+//   focus information                              issue 163
+//   (the positional sounds play through the sound events)
 //   (the dialogue stopped is the actor's own)
 //   the collectible catalogue, the front end's
 //   new-collectibles mark                          issue 169
@@ -116,7 +117,8 @@ public:
     // By default the HUD's relocation state and near-miss indicator.
     virtual void ShowRelocationState(ZT_ClientEntity_Actor&, bool bRequired);
     virtual void RegisterNearMiss(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& rxPosition);
-    virtual void PlaySoundAt(ZT_ClientEntity_Actor&, unsigned int /*uSound*/, Tolva_Vector_3 const* /*pxPosition*/) {}
+    // For the actor; unpositioned without a position.
+    virtual void PlaySoundAt(ZT_ClientEntity_Actor& rxActor, unsigned int uSound, Tolva_Vector_3 const* pxPosition);
     // By default the actor's own dialogue stops.
     virtual void StopDialogue(ZT_ClientEntity_Actor& rxActor);
     virtual void AbortFullBodyLayer(ZT_ClientEntity_Actor&, unsigned int /*uLayer*/, float /*fSeconds*/) {}

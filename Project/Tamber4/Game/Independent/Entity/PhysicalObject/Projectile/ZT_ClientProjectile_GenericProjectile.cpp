@@ -145,6 +145,7 @@ ZT_ClientProjectile_GenericProjectile::ZT_ClientProjectile_GenericProjectile(uns
 ZT_ClientProjectile_GenericProjectile::~ZT_ClientProjectile_GenericProjectile()
 {
     StopTimerSound();
+    ReleaseFlightSound();
     DestroyTrails();
     if (m_bHoldsData)
         ZT_GenericProjectileData::RemoveHolder();
@@ -253,6 +254,7 @@ void ZT_ClientProjectile_GenericProjectile::Update()
         CreateTrails(m_bTrailTriggered);
         StartTimerSound();
     }
+    UpdateProjectileSound();
     ZT_ClientEntity_Projectile::Update();
     m_fAge += Tolva_Timers::GetGameTime();
 }
@@ -277,18 +279,3 @@ void ZT_ClientProjectile_GenericProjectile::DestroyTrails()
     m_bTrail = false;
 }
 
-void ZT_ClientProjectile_GenericProjectile::StartTimerSound()
-{
-    if (!m_pxData || !m_pxData->m_uTimerSoundHash || m_bTimerSound)
-        return;
-    ZT_Projectile_Neighbours::Get().StartTimerSound(*this, m_pxData->m_uTimerSoundHash);
-    m_bTimerSound = true;
-}
-
-void ZT_ClientProjectile_GenericProjectile::StopTimerSound()
-{
-    if (!m_bTimerSound)
-        return;
-    ZT_Projectile_Neighbours::Get().StopTimerSound(*this);
-    m_bTimerSound = false;
-}

@@ -127,8 +127,11 @@ private:
     bool ProcessThrow(Tolva_Message const* pxMessage);
     void CreateTrails(bool bTriggered);
     void DestroyTrails();
+    // The fuse and flight sounds (ZT_ClientProjectile_GenericProjectile_Sounds.cpp).
     void StartTimerSound();
     void StopTimerSound();
+    void UpdateProjectileSound();
+    void ReleaseFlightSound();
 
     ZT_GenericProjectileData const* m_pxData = nullptr;
     float m_fEffectScale = 1.0f;
@@ -138,6 +141,7 @@ private:
     bool m_bExplosive = false;
     bool m_bTrail = false;
     bool m_bTrailTriggered = false;
-    bool m_bTimerSound = false;
+    int m_iTimerSound = -1;    // the fuse sound's handle
+    int m_iFlightSound = -1;
     bool m_bHoldsData = false;
 };

@@ -61,10 +61,9 @@ public:
     // that handle (-1: not a container, or no such part).
     virtual int FindContainerPart(unsigned int uGuid, int iRigidBodyHandle) const;
 
-    // The client's presentation: trail (bTriggered: the triggered trail),
-    // the fuse sound, and the explosive marker once a frame.
+    // The client's presentation: trail (bTriggered: the triggered trail)
+    // and the explosive marker once a frame (its fuse and flight sounds are
+    // the projectile's own, through the sound events).
     virtual void CreateTrail(ZT_ClientProjectile_GenericProjectile&, unsigned int /*uEffectHash*/) {}
     virtual void DestroyTrail(ZT_ClientProjectile_GenericProjectile&) {}
-    virtual void StartTimerSound(ZT_ClientProjectile_GenericProjectile&, unsigned int /*uSoundHash*/) {}
-    virtual void StopTimerSound(ZT_ClientProjectile_GenericProjectile&) {}
 };

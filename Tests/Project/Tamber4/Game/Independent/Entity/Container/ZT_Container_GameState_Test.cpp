@@ -27,7 +27,7 @@ State MakeFullState()
     return x;
 }
 
-std::vector<unsigned char> Bytes(Tolva_Chunk_Memory_Stream const& rxStream)
+std::vector<unsigned char> StreamBytes(Tolva_Chunk_Memory_Stream const& rxStream)
 {
     unsigned char const* p = static_cast<unsigned char const*>(static_cast<void const*>(rxStream.GetBuffer()));
     return std::vector<unsigned char>(p, p + rxStream.GetPosition());
@@ -37,7 +37,7 @@ std::vector<unsigned char> WriteBody(State const& rx)
 {
     Tolva_Chunk_Memory_Stream xOut(256u);
     rx.WriteBody(xOut);
-    return Bytes(xOut);
+    return StreamBytes(xOut);
 }
 } // namespace
 
@@ -271,7 +271,7 @@ TEST(ZT_Container_CreateData, ServerWritesWhatTheClientReads)
     xServer.uFlags |= State::kuFlagMoveTestA;
     Tolva_Chunk_Memory_Stream xOut(128u);
     xServer.WriteCreateData(xOut);
-    std::vector<unsigned char> const aucBytes = Bytes(xOut);
+    std::vector<unsigned char> const aucBytes = StreamBytes(xOut);
     Tolva_Chunk_Memory_Stream xIn(aucBytes.data(), static_cast<unsigned int>(aucBytes.size()));
     ZT_ClientContainer_CreateData xClient;
     ASSERT_TRUE(xClient.Read(xIn));

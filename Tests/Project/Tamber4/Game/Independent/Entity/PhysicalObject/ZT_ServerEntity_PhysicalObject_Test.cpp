@@ -854,6 +854,57 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, EquipmentTravelsInTheRecordAndTheCrea
     xClient.PreDestructionShutdown();
 }
 
+// A client half counting the blueprints it is initialised from.
+class BlueprintCountingClient final : public ZT_ClientEntity_PhysicalObject
+{
+public:
+    explicit BlueprintCountingClient(unsigned int uGuid)
+        : Tolva_Entity(ZT_ClientEntity_PhysicalObject::kusClassID, uGuid),
+          Tolva_ClientEntity_PhysicalObject(ZT_ClientEntity_PhysicalObject::kusClassID, uGuid),
+          ZT_ClientEntity_PhysicalObject(ZT_ClientEntity_PhysicalObject::kusClassID, uGuid)
+    {
+    }
+    void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override
+    {
+        ZT_ClientEntity_PhysicalObject::InitialiseFromBlueprint(rxBlueprint);
+        m_auInitialisedFrom.push_back(rxBlueprint.GetHashID());
+    }
+    std::vector<unsigned int> m_auInitialisedFrom;
+};
+
+// The client half built from a create stream takes the parameters of the
+// blueprint its record names (its own and the sounds' slots live there),
+// once; a record naming the blueprint it already has, or none, leaves it.
+TEST_F(ZT_ServerEntity_PhysicalObjectTest, ClientHalfTakesItsCreateRecordsBlueprintOnce)
+{
+    tolva_testblueprints::Add(PO::kuBlueprintTypeHash, 0x130u);
+    tolva_testblueprints::Add(PO::kuBlueprintTypeHash, 0x131u);
+    struct Case
+    {
+        unsigned int uServerBlueprint, uClientBlueprint;
+        std::vector<unsigned int> auExpected;
+    };
+    Case const axCases[] = {
+        {0x130u, 0u, {0x130u}},     // a new client half: initialised from the record's
+        {0x130u, 0x131u, {0x130u}}, // another blueprint before: the record's replaces it
+        {0x130u, 0x130u, {}},       // the same blueprint: nothing again
+        {0u, 0x131u, {}},           // none named: the client's stays
+    };
+    unsigned int uGuid = 6400;
+    for (Case const& rxCase : axCases)
+    {
+        Object& rxObject = Make(uGuid);
+        rxObject.SetBlueprint(PO::kuBlueprintTypeHash, rxCase.uServerBlueprint);
+        std::vector<unsigned char> const aucCreate = CreateStream(rxObject);
+        BlueprintCountingClient xClient(uGuid++);
+        xClient.SetBlueprint(PO::kuBlueprintTypeHash, rxCase.uClientBlueprint);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(aucCreate.data()), static_cast<unsigned int>(aucCreate.size()));
+        ASSERT_TRUE(xClient.ReadFromClientCreateStream(xIn, 1.0f));
+        EXPECT_EQ(rxCase.auExpected, xClient.m_auInitialisedFrom) << rxCase.uServerBlueprint << " " << rxCase.uClientBlueprint;
+        xClient.PreDestructionShutdown();
+    }
+}
+
 TEST_F(ZT_ServerEntity_PhysicalObjectTest, CreateStreamSendsTheFirstTagAndClearsTheSyncBit)
 {
     Tolva_LoadAndSave::s_bLoadingFromBuffer = true;
