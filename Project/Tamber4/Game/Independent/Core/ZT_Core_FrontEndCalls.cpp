@@ -32,6 +32,20 @@ void ZT_Core_FrontEndCalls::OnInGameFrame()
 {
     if (ZT_Game_Core::AnyPlayerPaused() && !ZT_FrontEnd_InGame::IsPauseMenuOpen())
         TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::RequestPauseMenu());
+    TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::ProcessMenuPageRequests());
+}
+
+void ZT_Core_FrontEndCalls::OnEndGameEnter()
+{
+    ZT_FrontEnd_InGame::ClearPageRequests();
+    ZT_Game_GameState_FinishingPlaying const* const pxFinishing = ZT_Game::GetFinishingPlayingState();
+    if (pxFinishing->IsSuccess())
+        TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::RequestCreditsMenu(0));
+    else
+    {
+        unsigned const uEndReason = pxFinishing->GetEndReason();
+        TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::RequestGameOverMenu(0, uEndReason));
+    }
 }
 
 void ZT_Core_FrontEndCalls::OnUpdateGameTimeScale() { TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::UpdatePauseMenuState()); }
