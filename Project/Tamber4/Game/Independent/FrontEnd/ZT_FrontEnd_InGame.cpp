@@ -12,7 +12,9 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
-ZT_FrontEnd_InGame::StoredWidget ZT_FrontEnd_InGame::s_axStoredWidgets[STORED_WIDGET_COUNT] = {};
+Tolva_GUIMenu_Root* ZT_FrontEnd_InGame::s_apxStoredWidgets[STORED_WIDGET_COUNT] = {};
+Tolva_GUIMenu_Element_Base* ZT_FrontEnd_InGame::s_apxStoredElements[STORED_WIDGET_COUNT] = {};
+Tolva_GUIMenu_Menu_Page const* ZT_FrontEnd_InGame::s_apxStoredWidgetPages[STORED_WIDGET_COUNT] = {};
 bool ZT_FrontEnd_InGame::s_abWidgetLookedUp[STORED_WIDGET_COUNT] = {};
 ZT_FrontEnd_InGame::MenuPageRequest ZT_FrontEnd_InGame::s_axPageRequests[kuMaxPageRequests] = {};
 
@@ -79,58 +81,46 @@ unsigned int ZT_FrontEnd_InGame::GetStoredWidgetHash(STORED_WIDGETS eWidget)
     return static_cast<unsigned int>(eWidget) < STORED_WIDGET_COUNT ? s_auStoredWidgetHashes[eWidget] : 0u;
 }
 
-ZT_FrontEnd_InGame::StoredWidget const* ZT_FrontEnd_InGame::LookUp(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool bOnlyIfOpen,
-                                                                   bool bForceLookup)
+unsigned int ZT_FrontEnd_InGame::LookUp(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool bOnlyIfOpen, bool bForceLookup)
 {
     unsigned int const uWidget = static_cast<unsigned int>(eWidget);
     if (uWidget == 0 || uWidget >= STORED_WIDGET_COUNT)
-        return nullptr;
-    StoredWidget const* const pxCached = &s_axStoredWidgets[uWidget];
+        return 0;
     if (s_abWidgetLookedUp[uWidget] && !bForceLookup)
-        return pxCached;
+        return uWidget;
     // The page table is indexed by the caller's identifier: one past it is
     // refused rather than read.
     if (static_cast<unsigned int>(ePage) >= GUIMENU_COUNT)
-        return pxCached;
+        return uWidget;
     unsigned int const uPage = s_auHashed_GUIMenuNames[ePage];
     if (bOnlyIfOpen && !Tolva_GUIMenu_System::IsMenuPageOpenByID(uPage))
-        return pxCached;
+        return uWidget;
     Tolva_GUIMenu_Menu_Page* const pxPage = uPage ? Tolva_GUIMenu_System::GetMenuPageByID(uPage) : nullptr;
     if (!pxPage)
-        return pxCached;
+        return uWidget;
     Tolva_GUIMenu_Root* const pxWidget = pxPage->FindContainerObject(s_auStoredWidgetHashes[uWidget]);
     Store(eWidget, pxWidget, dynamic_cast<Tolva_GUIMenu_Element_Base*>(pxWidget), pxPage);
-    return pxCached;
+    return uWidget;
 }
 
 void ZT_FrontEnd_InGame::Store(STORED_WIDGETS eWidget, Tolva_GUIMenu_Root* pxWidget, Tolva_GUIMenu_Element_Base* pxElement,
                                Tolva_GUIMenu_Menu_Page const* pxPage)
 {
-    s_axStoredWidgets[eWidget] = StoredWidget{pxWidget, pxElement, pxPage};
+    s_apxStoredWidgets[eWidget] = pxWidget;
+    s_apxStoredElements[eWidget] = pxElement;
+    s_apxStoredWidgetPages[eWidget] = pxPage;
     s_abWidgetLookedUp[eWidget] = true;
     if (pxPage)
         Tolva_GUIMenu_System::s_pfnMenuPageDestroyedCallback = &ZT_FrontEnd_InGame::ForgetStoredWidgetsOfPage;
-}
-
-Tolva_GUIMenu_Element_Base* ZT_FrontEnd_InGame::GetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool bOnlyIfOpen, bool,
-                                                                 bool bForceLookup)
-{
-    StoredWidget const* const pxStored = LookUp(eWidget, ePage, bOnlyIfOpen, bForceLookup);
-    return pxStored ? pxStored->pxElement : nullptr;
-}
-
-Tolva_GUIMenu_Root* ZT_FrontEnd_InGame::GetGUIMenuWidget(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool bOnlyIfOpen, bool,
-                                                         bool bForceLookup)
-{
-    StoredWidget const* const pxStored = LookUp(eWidget, ePage, bOnlyIfOpen, bForceLookup);
-    return pxStored ? pxStored->pxWidget : nullptr;
 }
 
 void ZT_FrontEnd_InGame::ClearStoredHUDWidgets()
 {
     for (unsigned int u = 0; u < STORED_WIDGET_COUNT; ++u)
     {
-        s_axStoredWidgets[u] = StoredWidget{};
+        s_apxStoredWidgets[u] = nullptr;
+        s_apxStoredElements[u] = nullptr;
+        s_apxStoredWidgetPages[u] = nullptr;
         s_abWidgetLookedUp[u] = false;
     }
 }
@@ -140,9 +130,11 @@ void ZT_FrontEnd_InGame::ForgetStoredWidgetsOfPage(Tolva_GUIMenu_Menu_Page const
     if (!pxPage)
         return;
     for (unsigned int u = 0; u < STORED_WIDGET_COUNT; ++u)
-        if (s_axStoredWidgets[u].pxPage == pxPage)
+        if (s_apxStoredWidgetPages[u] == pxPage)
         {
-            s_axStoredWidgets[u] = StoredWidget{};
+            s_apxStoredWidgets[u] = nullptr;
+            s_apxStoredElements[u] = nullptr;
+            s_apxStoredWidgetPages[u] = nullptr;
             s_abWidgetLookedUp[u] = false;
         }
 }

@@ -90,10 +90,23 @@ public:
     static unsigned int GetStoredWidgetHash(STORED_WIDGETS eWidget);
     // The cached widget as an element (null when it is none) and as any
     // widget; the fourth argument is ignored.
+    // A widget found before answers here without a call.
     static Tolva_GUIMenu_Element_Base* GetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool bOnlyIfOpen = false,
-                                                        bool = false, bool bForceLookup = false);
+                                                        bool = false, bool bForceLookup = false)
+    {
+        unsigned int const uWidget = static_cast<unsigned int>(eWidget);
+        if (uWidget < STORED_WIDGET_COUNT && s_apxStoredElements[uWidget] && !bForceLookup)
+            return s_apxStoredElements[uWidget];
+        return s_apxStoredElements[LookUp(eWidget, ePage, bOnlyIfOpen, bForceLookup)];
+    }
     static Tolva_GUIMenu_Root* GetGUIMenuWidget(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool bOnlyIfOpen = false,
-                                                bool = false, bool bForceLookup = false);
+                                                bool = false, bool bForceLookup = false)
+    {
+        unsigned int const uWidget = static_cast<unsigned int>(eWidget);
+        if (uWidget < STORED_WIDGET_COUNT && s_apxStoredWidgets[uWidget] && !bForceLookup)
+            return s_apxStoredWidgets[uWidget];
+        return s_apxStoredWidgets[LookUp(eWidget, ePage, bOnlyIfOpen, bForceLookup)];
+    }
     static void ClearStoredHUDWidgets();
     // A page going away: its cached widgets are forgotten (the menu system
     // calls this before it deletes a page).
@@ -194,13 +207,8 @@ public:
     static void Test_Reset();
 
 private:
-    struct StoredWidget
-    {
-        Tolva_GUIMenu_Root* pxWidget;
-        Tolva_GUIMenu_Element_Base* pxElement;
-        Tolva_GUIMenu_Menu_Page const* pxPage; // the page it was found on (null: set by hand)
-    };
-    static StoredWidget const* LookUp(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool bOnlyIfOpen, bool bForceLookup);
+    // The index whose entry answers (0, always empty, for an index out of range).
+    static unsigned int LookUp(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool bOnlyIfOpen, bool bForceLookup);
     static void Store(STORED_WIDGETS eWidget, Tolva_GUIMenu_Root* pxWidget, Tolva_GUIMenu_Element_Base* pxElement,
                       Tolva_GUIMenu_Menu_Page const* pxPage);
     static void Queue(GUIMENU_ID eID, bool bFocus);
@@ -217,7 +225,11 @@ private:
 
     static unsigned int const s_auHashed_GUIMenuNames[GUIMENU_COUNT];
     static unsigned int const s_auStoredWidgetHashes[STORED_WIDGET_COUNT];
-    static StoredWidget s_axStoredWidgets[STORED_WIDGET_COUNT];
+    // The cached widget, its element view (null when it is none) and the page
+    // it was found on (null: set by hand); entry 0 stays empty.
+    static Tolva_GUIMenu_Root* s_apxStoredWidgets[STORED_WIDGET_COUNT];
+    static Tolva_GUIMenu_Element_Base* s_apxStoredElements[STORED_WIDGET_COUNT];
+    static Tolva_GUIMenu_Menu_Page const* s_apxStoredWidgetPages[STORED_WIDGET_COUNT];
     static bool s_abWidgetLookedUp[STORED_WIDGET_COUNT];
     static MenuPageRequest s_axPageRequests[kuMaxPageRequests];
     static inline unsigned int s_uPageRequestCount = 0;
