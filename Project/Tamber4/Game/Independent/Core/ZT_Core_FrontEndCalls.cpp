@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 
 #include <cmath>
@@ -26,7 +27,18 @@ void ZT_Core_FrontEndCalls::OnLevelLoadingEnter()
 
 void ZT_Core_FrontEndCalls::OnPlayingEnter() { TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::CacheCurrentMissionSettings()); }
 
-void ZT_Core_FrontEndCalls::OnInGameEnter() { TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::ConfirmLoadout()); }
+void ZT_Core_FrontEndCalls::OnInGameEnter()
+{
+    TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::ConfirmLoadout());
+    ZT_FrontEnd_InGame_Neighbours::Get().InitialiseCollectibleCatalogue();
+}
+
+void ZT_Core_FrontEndCalls::OnInGameExit()
+{
+    ZT_FrontEnd_InGame_Neighbours::Get().ShutdownCollectibleCatalogue();
+    ZT_FrontEnd_InGame::ClearStoredHUDWidgets();
+    ZT_FrontEnd_InGame::ClearPauseMenuState();
+}
 
 void ZT_Core_FrontEndCalls::OnInGameFrame()
 {

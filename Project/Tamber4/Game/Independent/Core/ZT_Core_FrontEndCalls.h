@@ -14,8 +14,13 @@ public:
     static void OnLevelLoadingEnter();
     // The playing state's enter: the mission's settings are cached.
     static void OnPlayingEnter();
-    // The core's in-game state's enter: the loadout is confirmed.
+    // The core's in-game state's enter: the loadout is confirmed and the
+    // collectible catalogue built.
     static void OnInGameEnter();
+    // The core's in-game state's exit, after the game's shut-down: the
+    // catalogue goes, the stored widgets and the pause page's state are
+    // cleared for the next level.
+    static void OnInGameExit();
     // Each in-game frame: while a player is paused and the pause page is
     // shut, the page is asked for; then the frame's page requests open
     // (the input handler's non-game input step does not reach them yet).

@@ -139,9 +139,11 @@ void ZT_FrontEnd_InGame::ForgetStoredWidgetsOfPage(Tolva_GUIMenu_Menu_Page const
         }
 }
 
-void ZT_FrontEnd_InGame::SetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID ePage, Tolva_GUIMenu_Element_Base* pxElement)
+void ZT_FrontEnd_InGame::SetGUIMenuElement(STORED_WIDGETS eWidget, GUIMENU_ID, Tolva_GUIMenu_Element_Base* pxElement)
 {
-    SetGUIMenuWidget(eWidget, ePage, pxElement);
+    if (static_cast<unsigned int>(eWidget) == 0 || static_cast<unsigned int>(eWidget) >= STORED_WIDGET_COUNT)
+        return;
+    Store(eWidget, pxElement, pxElement, nullptr);
 }
 
 void ZT_FrontEnd_InGame::SetGUIMenuWidget(STORED_WIDGETS eWidget, GUIMENU_ID, Tolva_GUIMenu_Root* pxWidget)

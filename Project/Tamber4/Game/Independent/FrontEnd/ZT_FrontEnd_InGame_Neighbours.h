@@ -15,7 +15,8 @@
 // - the multiplayer message feed, the scoreboard and the lobby page
 //   (issues 159, 155): nothing opens, none is open or requested;
 // - the top-down map control map (front-end commands): no action active;
-// - the collectible catalogue: no collectible data (0 found, 0 in total);
+// - the collectible catalogue: no collectible data (0 found, 0 in total),
+//   nothing is built on the in-game entry or dropped on its exit;
 // - the shared confirm prompt: none opens, none is open;
 // - the mission-complete page (issue 174): its subtitle and flags are kept
 //   here (GetMissionCompleteSubtitle, CanContinueToLoading, WasManualExit);
@@ -79,6 +80,10 @@ public:
     virtual unsigned int GetCollectiblesInLevel(unsigned int) const { return 0; }
     virtual unsigned int GetFoundCollectiblesInLevel(unsigned int) const { return 0; }
     virtual int GetMissionImage1Index(unsigned int) const { return -1; }
+    // The collectible catalogue is built again when a game starts and
+    // dropped when it ends (the core's in-game state's entry and exit).
+    virtual void InitialiseCollectibleCatalogue() {}
+    virtual void ShutdownCollectibleCatalogue() {}
     // Localised texts; null when there is none. The level's name and first
     // image come from the level blueprints (none by default: the wrapper is
     // not reached from here yet); menu texts from the "Menu" text page.

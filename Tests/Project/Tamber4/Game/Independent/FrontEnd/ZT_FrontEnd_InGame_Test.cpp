@@ -2,6 +2,7 @@
 // the stored-widget cache (and its pages going away), the request queue and
 // its processing during the start fade, the pause page's requests and
 // cached state, the map's 0.5 s close, and the end of a game.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_GameOver.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
@@ -374,5 +375,50 @@ TEST_F(FrontEndInGameTest, HUDTypePagesWaitWhileThePauseOrMapIsShown)
     EXPECT_TRUE(FE::ReleaseHUDScreen(false, true));
     Step();
     EXPECT_FALSE(FE::IsHUDOpen(false, false));
+}
+TEST_F(FrontEndInGameTest, AGameBuildsTheCatalogueOnEntryAndLeavesNoWidgetOrPauseStateBehind)
+{
+    Tolva_GUIMenu_Element_Base* const pxElement = Fake::GiveElement(*Make(GUIMENU_RADAR_PAGE), FE::GetStoredWidgetHash(W(110)));
+    Make(GUIMENU_PAUSE);
+    ZT_Core_FrontEndCalls::OnInGameEnter();
+    EXPECT_EQ(m_xGame.m_uCatalogueBuilds, 1u);
+    ASSERT_EQ(FE::GetGUIMenuElement(W(110), GUIMENU_RADAR_PAGE), pxElement);
+    OpenNow(GUIMENU_PAUSE);
+    m_xGame.m_bAnyPaused = true;
+    FE::UpdatePauseMenuState();
+    ASSERT_TRUE(FE::IsPauseMenuOpen());
+    ZT_Core_FrontEndCalls::OnInGameExit();
+    EXPECT_EQ(m_xGame.m_uCatalogueDrops, 1u);
+    EXPECT_FALSE(FE::IsPauseMenuOpen());
+    // Looked up again: a new element under the same hash is found.
+    Tolva_GUIMenu_Element_Base* const pxNew = Fake::GiveElement(*Make(Id(22)), FE::GetStoredWidgetHash(W(110)));
+    EXPECT_EQ(FE::GetGUIMenuElement(W(110), Id(22)), pxNew);
+}
+// The calls the HUD made of the placeholder that stood here, against the real
+// pages: a request opens the overlay at the next processing, a release shuts
+// it, and a widget set by hand answers until the reset.
+TEST_F(FrontEndInGameTest, OverlayCallsAreRecordedAndWidgetsComeFromTheTable)
+{
+    Make(GUIMENU_SCOPE);
+    Make(GUIMENU_HUD);
+    m_xGame.m_bPlaying = true;
+    FE::RequestScopeScreen(false);
+    FE::ProcessMenuPageRequests();
+    Step();
+    EXPECT_TRUE(FE::IsScopeMenuOpen(false, false));
+    EXPECT_TRUE(FE::ReleaseScopeScreen(true));
+    Step();
+    EXPECT_FALSE(FE::IsScopeMenuOpen(false, false));
+    FE::RequestHUDScreen(false);
+    FE::ProcessMenuPageRequests();
+    EXPECT_TRUE(FE::IsHUDOpen(false, false));
+
+    auto* const pxElement = reinterpret_cast<Tolva_GUIMenu_Element_Base*>(0x1000);
+    FE::SetGUIMenuElement(W(264), Id(15), pxElement);
+    EXPECT_EQ(FE::GetGUIMenuElement(W(264), Id(15)), pxElement);
+    // The cache is kept per widget: callers name the widget's own page.
+    EXPECT_EQ(FE::GetGUIMenuElement(W(264), Id(9)), pxElement);
+    FE::Test_Reset();
+    EXPECT_EQ(FE::GetGUIMenuElement(W(264), Id(15)), nullptr);
 }
 } // namespace zt_frontend_ingame_test

@@ -51,6 +51,8 @@ public:
         ++m_uManualExits;
         m_bWasManualExit = true;
     }
+    void InitialiseCollectibleCatalogue() override { ++m_uCatalogueBuilds; }
+    void ShutdownCollectibleCatalogue() override { ++m_uCatalogueDrops; }
     bool HasCollectibleLevelData() const override { return m_bCollectibleData; }
     unsigned int GetCollectiblesInLevel(unsigned int uType) const override { return uType < 9 ? m_auTotal[uType] : 999u; }
     unsigned int GetFoundCollectiblesInLevel(unsigned int uType) const override { return uType < 9 ? m_auFound[uType] : 999u; }
@@ -100,6 +102,8 @@ public:
     unsigned int m_uSpamBoxRequests = 0;
     unsigned int m_uBoxCloses = 0;
     unsigned int m_uManualExits = 0;
+    unsigned int m_uCatalogueBuilds = 0;
+    unsigned int m_uCatalogueDrops = 0;
     unsigned int m_uConfirmFlags = 0;
     unsigned int m_uConfirmText = 0;
     void (*m_pfnConfirm)() = nullptr;
