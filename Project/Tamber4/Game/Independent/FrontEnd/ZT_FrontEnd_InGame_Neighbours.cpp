@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -105,4 +106,14 @@ void ZT_FrontEnd_InGame_Neighbours::SaveProfile()
 {
     ++m_uProfileSaves;
     ZT_SaveGame::SaveSlot(0);
+}
+
+int ZT_FrontEnd_InGame_Neighbours::GetMissionImage1Index(unsigned int uMission) const
+{
+    return ZT_Levels_BP_Wrapper(uMission).GetMissionImage1Index();
+}
+
+wchar_t const* ZT_FrontEnd_InGame_Neighbours::GetLevelName(unsigned int uMission) const
+{
+    return ZT_Levels_BP_Wrapper(uMission).GetLocalisedStringName();
 }

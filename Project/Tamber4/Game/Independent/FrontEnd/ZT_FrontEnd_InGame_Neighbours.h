@@ -6,8 +6,8 @@
 // fade and the scoreboard through ZT_Settings' neighbours, unscaled local
 // time, action triggers, the game-over music blueprint and dynamic music,
 // the FMV system, message boxes, the mission hash, the game time scale,
-// the save system's profile slot and game-over flag and the core's manual
-// exit) and
+// the save system's profile slot and game-over flag, the core's manual
+// exit, the level blueprints' names and images, the "Menu" texts) and
 // neutrally where a system is not built yet:
 // - the local player's paused message: the player's pause flag and the
 //   core's pause are set at once (the server's handling, issue 187);
@@ -79,15 +79,15 @@ public:
     virtual bool HasCollectibleLevelData() const { return false; }
     virtual unsigned int GetCollectiblesInLevel(unsigned int) const { return 0; }
     virtual unsigned int GetFoundCollectiblesInLevel(unsigned int) const { return 0; }
-    virtual int GetMissionImage1Index(unsigned int) const { return -1; }
+    virtual int GetMissionImage1Index(unsigned int uMission) const;
     // The collectible catalogue is built again when a game starts and
     // dropped when it ends (the core's in-game state's entry and exit).
     virtual void InitialiseCollectibleCatalogue() {}
     virtual void ShutdownCollectibleCatalogue() {}
-    // Localised texts; null when there is none. The level's name and first
-    // image come from the level blueprints (none by default: the wrapper is
-    // not reached from here yet); menu texts from the "Menu" text page.
-    virtual wchar_t const* GetLevelName(unsigned int) const { return nullptr; }
+    // Localised texts; null when there is none. The level's name (and its
+    // first image above) come from the level blueprints, menu texts from the
+    // "Menu" text page.
+    virtual wchar_t const* GetLevelName(unsigned int uMission) const;
     virtual wchar_t const* GetMenuText(unsigned int uTextHash) const;
 
     // The mission-complete page's state (kept here until it is built).
