@@ -284,6 +284,8 @@ bool Tolva_GUIMenu_System::DestroyMenuPage(Tolva_GUIMenu_Menu_Page* pxPage, bool
     unsigned int const uFocused = GetFocusedMenuHashID();
     ForgetPageEntries(pxPage);
     RemoveFromMenuList(pxPage);
+    if (s_pfnMenuPageDestroyedCallback)
+        s_pfnMenuPageDestroyedCallback(pxPage);
     delete pxPage;
     s_iSelectedMenuIndex = uFocused ? GetMenuPageIndex(uFocused) : -1;
     return true;

@@ -347,6 +347,9 @@ public:
     static bool s_bGUIMenuInputEnabled;
     // Called with (0, page id) whenever a page is opened.
     static void (*s_pfnMenuPageOpenCallback)(unsigned int, unsigned int);
+    // Called with a page just before DestroyMenuPage deletes it, so that
+    // pointers into it held outside the menus can be forgotten.
+    static void (*s_pfnMenuPageDestroyedCallback)(Tolva_GUIMenu_Menu_Page const*);
 
     static constexpr unsigned int kuMaxMenuPages = 160;
     // Page flags the system reads.

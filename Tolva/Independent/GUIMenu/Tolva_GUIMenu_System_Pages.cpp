@@ -16,6 +16,7 @@
 float Tolva_GUIMenu_System::s_fMenuSystemSpeed = 1.0f;
 bool Tolva_GUIMenu_System::s_bGUIMenuInputEnabled = true;
 void (*Tolva_GUIMenu_System::s_pfnMenuPageOpenCallback)(unsigned int, unsigned int) = nullptr;
+void (*Tolva_GUIMenu_System::s_pfnMenuPageDestroyedCallback)(Tolva_GUIMenu_Menu_Page const*) = nullptr;
 
 namespace
 {

@@ -344,7 +344,11 @@ void ZT_Core_GameState_InGame::Execute()
     ZT_Core_FrontEndCalls::OnInGameFrame();
 }
 
-void ZT_Core_GameState_InGame::Exit() { ZT_Game::Shutdown(); }
+void ZT_Core_GameState_InGame::Exit()
+{
+    ZT_Game::Shutdown();
+    ZT_Core_FrontEndCalls::OnInGameExit();
+}
 
 void ZT_Core_GameState_InGame::OnLobbyTerminating() { ZT_Game::OnLobbyTerminating(); }
 

@@ -3,8 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
-#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 
 #include <cmath>
@@ -30,13 +30,34 @@ void ZT_Core_FrontEndCalls::OnPlayingEnter() { TOLVA_TRACED_CALL(ZT_FrontEnd_InG
 void ZT_Core_FrontEndCalls::OnInGameEnter()
 {
     TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::ConfirmLoadout());
-    TOLVA_TRACED_CALL(ZT_FrontEnd_Collectibles::Initialise());
+    ZT_FrontEnd_InGame_Neighbours::Get().InitialiseCollectibleCatalogue();
+}
+
+void ZT_Core_FrontEndCalls::OnInGameExit()
+{
+    ZT_FrontEnd_InGame_Neighbours::Get().ShutdownCollectibleCatalogue();
+    ZT_FrontEnd_InGame::ClearStoredHUDWidgets();
+    ZT_FrontEnd_InGame::ClearPauseMenuState();
 }
 
 void ZT_Core_FrontEndCalls::OnInGameFrame()
 {
     if (ZT_Game_Core::AnyPlayerPaused() && !ZT_FrontEnd_InGame::IsPauseMenuOpen())
         TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::RequestPauseMenu());
+    TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::ProcessMenuPageRequests());
+}
+
+void ZT_Core_FrontEndCalls::OnEndGameEnter()
+{
+    ZT_FrontEnd_InGame::ClearPageRequests();
+    ZT_Game_GameState_FinishingPlaying const* const pxFinishing = ZT_Game::GetFinishingPlayingState();
+    if (pxFinishing->IsSuccess())
+        TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::RequestCreditsMenu(0));
+    else
+    {
+        unsigned const uEndReason = pxFinishing->GetEndReason();
+        TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::RequestGameOverMenu(0, uEndReason));
+    }
 }
 
 void ZT_Core_FrontEndCalls::OnUpdateGameTimeScale() { TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::UpdatePauseMenuState()); }

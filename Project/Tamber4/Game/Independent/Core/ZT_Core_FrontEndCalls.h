@@ -14,11 +14,21 @@ public:
     static void OnLevelLoadingEnter();
     // The playing state's enter: the mission's settings are cached.
     static void OnPlayingEnter();
-    // The core's in-game state's enter: the loadout is confirmed.
+    // The core's in-game state's enter: the loadout is confirmed and the
+    // collectible catalogue built.
     static void OnInGameEnter();
+    // The core's in-game state's exit, after the game's shut-down: the
+    // catalogue goes, the stored widgets and the pause page's state are
+    // cleared for the next level.
+    static void OnInGameExit();
     // Each in-game frame: while a player is paused and the pause page is
-    // shut, the page is asked for.
+    // shut, the page is asked for; then the frame's page requests open
+    // (the input handler's non-game input step does not reach them yet).
     static void OnInGameFrame();
+    // The level-play end-game state's enter: the frame's page requests go;
+    // a failure opens the game-over page, a success the credits (shown only
+    // at the campaign's end).
+    static void OnEndGameEnter();
     // The start of the game time-scale update.
     static void OnUpdateGameTimeScale();
     // A level ends, the player leaves it by hand, or the next map comes

@@ -433,6 +433,7 @@ void ZT_Game_GameState_EndGame::Enter()
 {
     TOLVA_TRACED_CALL(ZT_Actor_InputHandler::Platform_EndGame());
     TOLVA_TRACED_CALL(ZT_StatTracker::UpdateLeaderboards());
+    ZT_Core_FrontEndCalls::OnEndGameEnter();
 }
 
 void ZT_Game_GameState_Terminated::Execute(float) { ZT_Core::QuitToFrontEnd(); }

@@ -116,6 +116,8 @@ public:
     // ---- save-system operations on a slot (nothing for no slot) ----
     // Only with saving enabled.
     static void SaveSlot(unsigned int uSlotID);
+    // The game-over page's save menu (set when that page opens after a failure).
+    static void SetGameOverSaveMenu(bool bGameOver) { s_bIsGameOverSaveMenu = bGameOver; }
     // Loads and deletes are asked only of slots whose storage holds data.
     static void LoadSlot(unsigned int uSlotID);
     static void ParseSlot(unsigned int uSlotID);

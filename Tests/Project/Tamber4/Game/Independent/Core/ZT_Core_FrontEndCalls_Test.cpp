@@ -98,14 +98,28 @@ TEST_F(ZT_CoreFrontEndCallsTest, EachStateReachesTheInGameMenusAtItsPlace)
         {"manual exit", [] { ZT_Core::ManualGameExit(); }, {kszRank}},
         {"core in-game enter", [] { ZT_Core::GetInGameState()->Enter(); },
          {"ZT_FrontEnd_InGame::ConfirmLoadout()", "ZT_FrontEnd_Collectibles::Initialise()"}},
-        {"in-game frame, playing", [] { ZT_Core_FrontEndCalls::OnInGameFrame(); }, {}},
+        {"in-game frame, playing", [] { ZT_Core_FrontEndCalls::OnInGameFrame(); },
+         {"ZT_FrontEnd_InGame::ProcessMenuPageRequests()"}},
         {"in-game frame, paused",
          [] {
              ZT_Game_Core::SetPaused(true);
              ZT_Core_FrontEndCalls::OnInGameFrame();
              ZT_Game_Core::SetPaused(false);
          },
-         {"ZT_FrontEnd_InGame::RequestPauseMenu()"}},
+         {"ZT_FrontEnd_InGame::RequestPauseMenu()", "ZT_FrontEnd_InGame::ProcessMenuPageRequests()"}},
+        {"end game after a loss",
+         [] {
+             ZT_Game::GetFinishingPlayingState()->SetResult(false, 2);
+             ZT_Game::GetEndGameState()->Enter();
+         },
+         {"ZT_FrontEnd_InGame::RequestGameOverMenu(0, uEndReason)"}},
+        {"end game after a win",
+         [] {
+             ZT_Game::GetFinishingPlayingState()->SetResult(true, 0);
+             ZT_Game::GetEndGameState()->Enter();
+             ZT_Game::GetFinishingPlayingState()->SetResult(false, 0);
+         },
+         {"ZT_FrontEnd_InGame::RequestCreditsMenu(0)"}},
         {"game time-scale update", [] { ZT_Game_Core::UpdateGameTimeScale(); },
          {"ZT_FrontEnd_InGame::UpdatePauseMenuState()"}},
     };

@@ -1,0 +1,107 @@
+#pragma once
+// ZT_FrontEnd_InGame_Neighbours: what the in-game pages, the pause page and
+// the game-over page ask of the game and of systems that are not theirs.
+// Installable; the default answers from the built systems (pause flags, the
+// game mode, the game's ending flag, the level-play state, the full-screen
+// fade and the scoreboard through ZT_Settings' neighbours, unscaled local
+// time, action triggers, the game-over music blueprint and dynamic music,
+// the FMV system, message boxes, the mission hash, the game time scale,
+// the save system's profile slot and game-over flag, the core's manual
+// exit, the level blueprints' names and images, the "Menu" texts) and
+// neutrally where a system is not built yet:
+// - the local player's paused message: the player's pause flag and the
+//   core's pause are set at once (the server's handling, issue 187);
+// - the equipment's use cancellation does nothing (issue 187);
+// - the multiplayer message feed, the scoreboard and the lobby page
+//   (issues 159, 155): nothing opens, none is open or requested;
+// - the top-down map control map (front-end commands): no action active;
+// - the collectible catalogue: no collectible data (0 found, 0 in total),
+//   nothing is built on the in-game entry or dropped on its exit;
+// - the shared confirm prompt: none opens, none is open;
+// - the mission-complete page (issue 174): its subtitle and flags are kept
+//   here (GetMissionCompleteSubtitle, CanContinueToLoading, WasManualExit);
+//
+//   ZT_FrontEnd_InGame_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread only.
+
+class ZT_FrontEnd_InGame_Neighbours
+{
+public:
+    virtual ~ZT_FrontEnd_InGame_Neighbours() = default;
+    static ZT_FrontEnd_InGame_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_FrontEnd_InGame_Neighbours* pxNeighbours);
+
+    // -- Game state -----------------------------------------------------------------------
+    virtual bool IsGameEnding() const;
+    virtual bool AnyPlayerPaused() const;
+    virtual bool IsGamePaused() const;
+    virtual bool OtherPlayerResumed() const;
+    // Neither single player nor co-op.
+    virtual bool IsAdversarial() const;
+    virtual bool IsMultiplayerOrCoop() const;
+    virtual bool IsSoloSurvival() const;
+    virtual bool IsCampaignCOOPWithClient() const;
+    // The level-play state is the playing state and no full-screen fade runs.
+    virtual bool IsPlayingAndFadeComplete() const;
+    virtual bool IsFinishingPlaying() const;
+    virtual float GetUnscaledLocalTime() const;
+    virtual unsigned int GetBaseMissionHash() const;
+    virtual void SetGameTimeScale(float fScale);
+
+    // -- The local player ------------------------------------------------------------------
+    virtual bool HasLocalPlayer() const;
+    virtual void SendPlayerPausedMessage(bool bPaused);
+    virtual void RequestEquipmentUseCancellation() {}
+
+    // -- Other front-end pieces -------------------------------------------------------------
+    virtual bool IsScoreboardOpen() const;
+    virtual void RequestSpamBox() {}
+    virtual void ReleaseSpamBox(bool) {}
+    virtual bool IsLobbyRequested() const { return false; }
+    virtual float GetMapControlMapValue(unsigned int) const { return 0.0f; }
+    virtual void TriggerAction(unsigned int uKey);
+    // The game-over music: the dynamic-music trigger of the HUD blueprint
+    // 0x94FD5E8F (0: none), started.
+    virtual unsigned int GetGameOverMusicTrigger() const;
+    virtual void ActivateMusicTrigger(unsigned int uTrigger);
+    virtual bool IsVideoCompletedOrErrored(int iHandle) const;
+    virtual bool AnyMessageBoxActive() const;
+    virtual void CloseAllMessageBoxes();
+    virtual bool IsConfirmPromptOpen() const { return false; }
+    // Opens the shared confirm prompt with its text; false when none opens.
+    virtual bool OpenConfirmPrompt(void (*)(), unsigned int /*uFlags*/, unsigned int /*uTextHash*/) { return false; }
+    virtual void SaveProfile();
+    virtual void SetGameOverSaveMenu(bool bGameOver);
+    virtual void ManualGameExit();
+    // The level's collectibles of a type (0 to 8).
+    virtual bool HasCollectibleLevelData() const { return false; }
+    virtual unsigned int GetCollectiblesInLevel(unsigned int) const { return 0; }
+    virtual unsigned int GetFoundCollectiblesInLevel(unsigned int) const { return 0; }
+    virtual int GetMissionImage1Index(unsigned int uMission) const;
+    // The collectible catalogue is built again when a game starts and
+    // dropped when it ends (the core's in-game state's entry and exit).
+    virtual void InitialiseCollectibleCatalogue();
+    virtual void ShutdownCollectibleCatalogue();
+    // Localised texts; null when there is none. The level's name (and its
+    // first image above) come from the level blueprints, menu texts from the
+    // "Menu" text page.
+    virtual wchar_t const* GetLevelName(unsigned int uMission) const;
+    virtual wchar_t const* GetMenuText(unsigned int uTextHash) const;
+
+    // The mission-complete page's state (kept here until it is built).
+    virtual void SetMissionCompleteSubtitle(unsigned int uTextHash) { m_uMissionCompleteSubtitle = uTextHash; }
+    virtual void SetCanContinueToLoading() { m_bCanContinueToLoading = true; }
+    virtual void ClearManualExitFlag() { m_bWasManualExit = false; }
+    unsigned int GetMissionCompleteSubtitle() const { return m_uMissionCompleteSubtitle; }
+    bool CanContinueToLoading() const { return m_bCanContinueToLoading; }
+    bool WasManualExit() const { return m_bWasManualExit; }
+    unsigned int GetProfileSaves() const { return m_uProfileSaves; }
+
+protected:
+    unsigned int m_uMissionCompleteSubtitle = 0;
+    bool m_bCanContinueToLoading = false;
+    bool m_bWasManualExit = false;
+    unsigned int m_uProfileSaves = 0;
+};
