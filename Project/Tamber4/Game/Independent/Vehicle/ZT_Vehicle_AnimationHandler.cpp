@@ -166,10 +166,8 @@ std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> ZT_Vehicle_AnimationHandler:
     return pxTracks;
 }
 
-std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> ZT_Vehicle_AnimationHandler::MakeSingleWheelModifier(Tolva_Animation* pxOn, int iBone,
-                                                                                                           float fDown, float fUp,
-                                                                                                           float fOffset,
-                                                                                                           ZT_Vehicle_BoneDataModifier_TracksGroup* pxGroup)
+std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> ZT_Vehicle_AnimationHandler::MakeSingleWheelModifier(
+    Tolva_Animation* pxOn, int iBone, float fDown, float fUp, float fOffset, ZT_Vehicle_BoneDataModifier_TracksGroup* pxGroup)
 {
     if (!pxOn)
         return nullptr;
@@ -212,7 +210,11 @@ void ZT_Vehicle_AnimationHandler::UpdateSkin()
     float const fDown = pxBlueprint->GetParameterAsFloat(kuParamWheelDownLimit, 0.5f);
     float const fUp = pxBlueprint->GetParameterAsFloat(kuParamWheelUpLimit, 0.5f);
     float const fOffset = pxBlueprint->GetParameterAsFloat(kuParamWheelOffset, 0.0f);
-    // The group takes the animation's list places the wheels would have, in their order.
+    // The group takes the animation's list places the wheels would have, in
+    // their order; the wheels are made afresh with it.
+    m_pxSingleWheelGroup.reset();
+    for (auto& rpxModifier : m_apxSingleWheels)
+        rpxModifier.reset();
     m_pxSingleWheelGroup = std::make_unique<ZT_Vehicle_BoneDataModifier_TracksGroup>(m_pxAnimation);
     for (unsigned int u = 0; u < 4; ++u)
     {

@@ -346,7 +346,8 @@ void ZT_Vehicle_BoneDataModifier_Tracks::RunPass(Pass const& rxPass, int iFirst,
     for (size_t u = 0; u < uCount; ++u)
         pxWheels[u].GroundStep(rxPass, (u & 1u) == uParity);
     for (size_t u = 0; u < uCount; ++u)
-        pxWheels[u].SmoothStep(rxPass.fDt, u > 0 ? &pxWheels[u - 1].m_fRawTarget : nullptr, u + 1 < uCount ? &pxWheels[u + 1].m_fRawTarget : nullptr, bSnap);
+        pxWheels[u].SmoothStep(rxPass.fDt, u > 0 ? &pxWheels[u - 1].m_fRawTarget : nullptr,
+                               u + 1 < uCount ? &pxWheels[u + 1].m_fRawTarget : nullptr, bSnap);
     for (size_t u = 0; u < uCount; ++u)
         pxWheels[u].BoneStep(rxPass, iFirst, iLast);
 }
@@ -354,7 +355,8 @@ void ZT_Vehicle_BoneDataModifier_Tracks::RunPass(Pass const& rxPass, int iFirst,
 // -- A vehicle's single wheels as one modifier ----------------------------------------
 
 ZT_Vehicle_BoneDataModifier_TracksGroup::ZT_Vehicle_BoneDataModifier_TracksGroup(Tolva_Animation* pxAnimation)
-    : Tolva_Animation_BoneDataModifier(pxAnimation, ZT_Vehicle_BoneDataModifier::kuRegistrationValue, ZT_Vehicle_BoneDataModifier::kuRegistrationValue)
+    : Tolva_Animation_BoneDataModifier(pxAnimation, ZT_Vehicle_BoneDataModifier::kuRegistrationValue,
+                                       ZT_Vehicle_BoneDataModifier::kuRegistrationValue)
 {
 }
 
