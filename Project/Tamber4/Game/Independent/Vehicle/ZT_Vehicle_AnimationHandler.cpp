@@ -211,18 +211,21 @@ void ZT_Vehicle_AnimationHandler::UpdateSkin()
     float const fUp = pxBlueprint->GetParameterAsFloat(kuParamWheelUpLimit, 0.5f);
     float const fOffset = pxBlueprint->GetParameterAsFloat(kuParamWheelOffset, 0.0f);
     // The group takes the animation's list places the wheels would have, in
-    // their order; the wheels are made afresh with it.
+    // their order (made with the first wheel named); the wheels are made
+    // afresh with it.
     m_pxSingleWheelGroup.reset();
     for (auto& rpxModifier : m_apxSingleWheels)
         rpxModifier.reset();
-    m_pxSingleWheelGroup = std::make_unique<ZT_Vehicle_BoneDataModifier_TracksGroup>(m_pxAnimation);
     for (unsigned int u = 0; u < 4; ++u)
     {
         int const iBone = pxBlueprint->GetParameterAsInt(kauParamSingleWheelBones[u], -1);
-        if (iBone >= 0)
-            m_apxSingleWheels[u] = MakeSingleWheelModifier(m_pxAnimation, iBone, fDown, fUp, fOffset, m_pxSingleWheelGroup.get());
+        if (iBone < 0)
+            continue;
+        if (!m_pxSingleWheelGroup)
+            m_pxSingleWheelGroup = std::make_unique<ZT_Vehicle_BoneDataModifier_TracksGroup>(m_pxAnimation);
+        m_apxSingleWheels[u] = MakeSingleWheelModifier(m_pxAnimation, iBone, fDown, fUp, fOffset, m_pxSingleWheelGroup.get());
     }
-    if (m_pxSingleWheelGroup->GetNumMembers() == 0)
+    if (m_pxSingleWheelGroup && m_pxSingleWheelGroup->GetNumMembers() == 0)
         m_pxSingleWheelGroup.reset();
     BuildTracks(*pxBlueprint);
     BuildEffects(*pxBlueprint);
