@@ -1,7 +1,8 @@
 // The vehicle animation handlers for 200 crewed tanks: each frame every
 // handler's threaded update (idle, move, wheels, steering, tracks, tilt,
-// effect records) and its four wheel modifiers' bone pass (half the wheels
-// cast a ground ray a frame, then smoothing and the bone write), vs a
+// effect records) and its animation's bone-data modifiers as the animation
+// runs them (the four wheels: half the wheels cast a ground ray a frame,
+// then smoothing and the bone write), vs a
 // hand-written loop doing the same rays and arithmetic on plain arrays. A
 // second row adds the rest of the vehicle's threaded work (timers, sounds,
 // movement effect) to the handler's.
@@ -72,7 +73,15 @@ struct World
     std::vector<std::unique_ptr<ZT_ClientEntity_Vehicle>> apxVehicles;
     std::vector<ZT_Vehicle_BoneDataModifier_Tracks*> apxModifiers;
     std::vector<Tolva_Hierarchy_TweenStore_BoneData*> apxStores;
+    std::vector<Tolva_Animation const*> apxAnimations;
     std::vector<Tolva_Hierarchy_TweenStore_BoneData> axMixed;
+
+    // Each animation's bone-data modifiers, as its bone update runs them.
+    void RunBoneDataModifiers()
+    {
+        for (Tolva_Animation const* pxAnimation : apxAnimations)
+            pxAnimation->RunBoneDataModifiers(0, kiBones - 1);
+    }
 
     void RestorePoses()
     {
@@ -131,6 +140,7 @@ struct World
             for (unsigned int w = 0; w < 4; ++w)
                 if (ZT_Vehicle_BoneDataModifier_Tracks* pxModifier = pxHandler->GetSingleWheelModifier(w))
                     apxModifiers.push_back(pxModifier);
+            apxAnimations.push_back(pxHandler->GetAnimation());
             apxVehicles.push_back(std::move(pxVehicle));
         }
         if (apxModifiers.size() != 4 * kuVehicles)
@@ -243,8 +253,7 @@ void BM_VehicleHandlers_Engine(benchmark::State& rxState)
         rxWorld.RestorePoses();
         for (auto const& rpxVehicle : rxWorld.apxVehicles)
             rpxVehicle->GetVehicleAnimationHandler()->Update();
-        for (ZT_Vehicle_BoneDataModifier_Tracks* pxModifier : rxWorld.apxModifiers)
-            pxModifier->UpdateBoneData(0, kiBones - 1);
+        rxWorld.RunBoneDataModifiers();
         for (auto const& rpxVehicle : rxWorld.apxVehicles)
             rpxVehicle->GetVehicleAnimationHandler()->FlushEffects();
     }
@@ -262,8 +271,7 @@ void BM_VehicleHandlers_WithVehicleThreadedWork(benchmark::State& rxState)
         rxWorld.RestorePoses();
         for (auto const& rpxVehicle : rxWorld.apxVehicles)
             rpxVehicle->ThreadedUpdate();
-        for (ZT_Vehicle_BoneDataModifier_Tracks* pxModifier : rxWorld.apxModifiers)
-            pxModifier->UpdateBoneData(0, kiBones - 1);
+        rxWorld.RunBoneDataModifiers();
         for (auto const& rpxVehicle : rxWorld.apxVehicles)
             rpxVehicle->GetVehicleAnimationHandler()->FlushEffects();
     }
@@ -339,6 +347,7 @@ void BM_VehicleHandlers_Floor_RaysThroughAnimations(benchmark::State& rxState)
     }
 }
 BENCHMARK(BM_VehicleHandlers_Floor_RaysThroughAnimations)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

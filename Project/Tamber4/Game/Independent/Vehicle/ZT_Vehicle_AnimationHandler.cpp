@@ -46,6 +46,7 @@ ZT_Vehicle_AnimationHandler::ZT_Vehicle_AnimationHandler(ZT_ClientEntity_Vehicle
 ZT_Vehicle_AnimationHandler::~ZT_Vehicle_AnimationHandler()
 {
     // Modifiers unlink themselves from the animation; the owned animation goes after them.
+    m_pxSingleWheelGroup.reset();
     for (auto& rpxModifier : m_apxSingleWheels)
         rpxModifier.reset();
     for (auto& rpxModifier : m_apxTrackModifiers)
@@ -156,26 +157,28 @@ void ZT_Vehicle_AnimationHandler::DestroyController(Tolva_AnimationController_An
     rpxController = nullptr;
 }
 
-std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> ZT_Vehicle_AnimationHandler::MakeTracksModifier(Tolva_Animation* pxOn)
+std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> ZT_Vehicle_AnimationHandler::MakeTracksModifier(Tolva_Animation* pxOn, bool bListed)
 {
-    auto pxTracks = std::make_unique<ZT_Vehicle_BoneDataModifier_Tracks>(m_rxVehicle, pxOn);
+    auto pxTracks = std::make_unique<ZT_Vehicle_BoneDataModifier_Tracks>(m_rxVehicle, pxOn, bListed);
     // All of the vehicle's modifiers read the one frame the handler makes.
     m_xGroundFrame = ZT_Vehicle_BoneDataModifier::MakeGroundFrame(m_rxVehicle);
     pxTracks->FollowGroundFrame(&m_xGroundFrame);
     return pxTracks;
 }
 
-std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> ZT_Vehicle_AnimationHandler::MakeSingleWheelModifier(Tolva_Animation* pxOn, int iBone,
-                                                                                                           float fDown, float fUp,
-                                                                                                           float fOffset)
+std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> ZT_Vehicle_AnimationHandler::MakeSingleWheelModifier(
+    Tolva_Animation* pxOn, int iBone, float fDown, float fUp, float fOffset, ZT_Vehicle_BoneDataModifier_TracksGroup* pxGroup)
 {
     if (!pxOn)
         return nullptr;
-    auto pxTracks = MakeTracksModifier(pxOn);
+    bool const bInGroup = pxGroup && pxGroup->HasRoom() && pxGroup->GetAnimation() == pxOn;
+    auto pxTracks = MakeTracksModifier(pxOn, !bInGroup);
     pxTracks->SetLimits(fDown, fUp, fOffset);
     pxTracks->SetOverrideIKSmoothing(m_bOverrideIKSmoothing);
     if (!pxTracks->AddSingleWheel(iBone))
         return nullptr;
+    if (bInGroup)
+        pxGroup->Add(pxTracks.get());
     return pxTracks;
 }
 
@@ -207,12 +210,23 @@ void ZT_Vehicle_AnimationHandler::UpdateSkin()
     float const fDown = pxBlueprint->GetParameterAsFloat(kuParamWheelDownLimit, 0.5f);
     float const fUp = pxBlueprint->GetParameterAsFloat(kuParamWheelUpLimit, 0.5f);
     float const fOffset = pxBlueprint->GetParameterAsFloat(kuParamWheelOffset, 0.0f);
+    // The group takes the animation's list places the wheels would have, in
+    // their order (made with the first wheel named); the wheels are made
+    // afresh with it.
+    m_pxSingleWheelGroup.reset();
+    for (auto& rpxModifier : m_apxSingleWheels)
+        rpxModifier.reset();
     for (unsigned int u = 0; u < 4; ++u)
     {
         int const iBone = pxBlueprint->GetParameterAsInt(kauParamSingleWheelBones[u], -1);
-        if (iBone >= 0)
-            m_apxSingleWheels[u] = MakeSingleWheelModifier(m_pxAnimation, iBone, fDown, fUp, fOffset);
+        if (iBone < 0)
+            continue;
+        if (!m_pxSingleWheelGroup)
+            m_pxSingleWheelGroup = std::make_unique<ZT_Vehicle_BoneDataModifier_TracksGroup>(m_pxAnimation);
+        m_apxSingleWheels[u] = MakeSingleWheelModifier(m_pxAnimation, iBone, fDown, fUp, fOffset, m_pxSingleWheelGroup.get());
     }
+    if (m_pxSingleWheelGroup && m_pxSingleWheelGroup->GetNumMembers() == 0)
+        m_pxSingleWheelGroup.reset();
     BuildTracks(*pxBlueprint);
     BuildEffects(*pxBlueprint);
     FlushEffects();
@@ -571,6 +585,7 @@ void ZT_Vehicle_AnimationHandler::DestroyAndClearAllAnimationControllers()
 
 void ZT_Vehicle_AnimationHandler::DestroyBoneDataModifiers()
 {
+    m_pxSingleWheelGroup.reset();
     for (auto& rpxModifier : m_apxSingleWheels)
         rpxModifier.reset();
     for (auto& rpxModifier : m_apxTrackModifiers)

@@ -40,6 +40,7 @@ class Tolva_AnimationController_Animation;
 class Tolva_Blueprint;
 class ZT_ClientEntity_Vehicle;
 class ZT_Vehicle_BoneDataModifier_Tracks;
+class ZT_Vehicle_BoneDataModifier_TracksGroup;
 class Tolva_Message;
 
 class ZT_Vehicle_AnimationHandler
@@ -248,11 +249,13 @@ protected:
     void RequestEffectDestroy(unsigned int uSlot);
     // A single-wheel tracks modifier for the bone with the limits and offset;
     // null for a bone outside the skin (told on the console) or without an
-    // animation.
+    // animation. With a group that has room on the same animation, the
+    // modifier is made unlisted and the group runs it.
     std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> MakeSingleWheelModifier(Tolva_Animation* pxOn, int iBone, float fDown, float fUp,
-                                                                                float fOffset);
+                                                                                float fOffset,
+                                                                                ZT_Vehicle_BoneDataModifier_TracksGroup* pxGroup = nullptr);
     // A tracks modifier on the animation reading the handler's ground frame.
-    std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> MakeTracksModifier(Tolva_Animation* pxOn);
+    std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> MakeTracksModifier(Tolva_Animation* pxOn, bool bListed = true);
 
     // The scaled game-time step of this frame.
     static float FrameStep();
@@ -303,6 +306,8 @@ private:
     Tolva_AnimationController_Animation* m_apxTrackWheels[2] = {};
     Tolva_Animation* m_apxTrackAnimations[2] = {};
     std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> m_apxSingleWheels[4];
+    // Runs the four single wheels as one modifier (destroyed before them).
+    std::unique_ptr<ZT_Vehicle_BoneDataModifier_TracksGroup> m_pxSingleWheelGroup;
     std::unique_ptr<ZT_Vehicle_BoneDataModifier_Tracks> m_apxTrackModifiers[2];
     float m_fWheelAnimationLength = 1.0f;
     float m_fWheelAnimationSpeedScale = 1.0f;

@@ -54,8 +54,9 @@ float Clamp(float f, float fLow, float fHigh) { return f < fLow ? fLow : (f > fH
 } // namespace
 } // namespace ZT_Vehicle_BoneDataModifier_Local
 
-ZT_Vehicle_BoneDataModifier::ZT_Vehicle_BoneDataModifier(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation)
-    : Tolva_Animation_BoneDataModifier(pxAnimation, kuRegistrationValue, kuRegistrationValue), m_rxVehicle(rxVehicle)
+ZT_Vehicle_BoneDataModifier::ZT_Vehicle_BoneDataModifier(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation, bool bListed)
+    : Tolva_Animation_BoneDataModifier(pxAnimation, bListed ? kuRegistrationValue : kuNoList, bListed ? kuRegistrationValue : kuNoList),
+      m_rxVehicle(rxVehicle)
 {
     TakeVehicleFrame();
 }
@@ -120,8 +121,9 @@ bool ZT_Vehicle_BoneDataModifier::DoMarkerLOSTest(unsigned int uMarker, float& r
 
 // -- Tracks -------------------------------------------------------------------------
 
-ZT_Vehicle_BoneDataModifier_Tracks::ZT_Vehicle_BoneDataModifier_Tracks(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation)
-    : ZT_Vehicle_BoneDataModifier(rxVehicle, pxAnimation)
+ZT_Vehicle_BoneDataModifier_Tracks::ZT_Vehicle_BoneDataModifier_Tracks(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation,
+                                                                       bool bListed)
+    : ZT_Vehicle_BoneDataModifier(rxVehicle, pxAnimation, bListed)
 {
 }
 
@@ -172,15 +174,16 @@ void ZT_Vehicle_BoneDataModifier_Tracks::BuildChains(Tolva_Hierarchy_Skin const*
     }
 }
 
-bool ZT_Vehicle_BoneDataModifier_Tracks::LocateWheel(ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& rxWheel, Tolva_Vector_3& rxModel) const
+bool ZT_Vehicle_BoneDataModifier_Tracks::LocateWheel(Pass const& rxPass, ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& rxWheel,
+                                                     Tolva_Vector_3& rxModel) const
 {
-    Tolva_Hierarchy_TweenStore_BoneData const* const pxBones = m_xPass.pxBones;
+    Tolva_Hierarchy_TweenStore_BoneData const* const pxBones = rxPass.pxBones;
     if (!pxBones || rxWheel.m_uChainLength == ZT_Vehicle_BoneDataModifier_Local::kuNoChain)
         return false;
-    if (m_xPass.bWorldSpace)
+    if (rxPass.bWorldSpace)
         return GetAnimation()->GetBoneLocation(rxWheel.m_iBone, &rxModel, nullptr, false);
     // The animation's own walk up the parents, for the position alone.
-    unsigned int const uStored = m_xPass.uStored;
+    unsigned int const uStored = rxPass.uStored;
     auto const Entry = [&](int i) -> Tolva_Hierarchy_TweenStore_BoneData const& { return pxBones[static_cast<unsigned int>(i) < uStored ? i : 0]; };
     float const* pf = Entry(rxWheel.m_iBone).m_afPosition;
     Tolva_Vector_3 xPosition(pf[0], pf[1], pf[2]);
@@ -197,13 +200,12 @@ bool ZT_Vehicle_BoneDataModifier_Tracks::LocateWheel(ZT_Vehicle_BoneDataModifier
 
 // -- One wheel ----------------------------------------------------------------------
 
-void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::GroundStep(bool bDoGroundTest)
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::GroundStep(ZT_Vehicle_TracksPass const& rxPass, bool bDoGroundTest)
 {
     using namespace ZT_Vehicle_BoneDataModifier_Local;
-    ZT_Vehicle_BoneDataModifier_Tracks::Pass const& rxPass = m_rxTracks.GetPass();
     // The bone is located once a pass: its model-space place serves the
     // bone write, its world place the tracking and the ground ray.
-    m_bLocated = m_rxTracks.LocateWheel(*this, m_xModel);
+    m_bLocated = m_rxTracks.LocateWheel(rxPass, *this, m_xModel);
     Tolva_Vector_3 xPosition;
     if (m_bLocated)
     {
@@ -231,7 +233,7 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::GroundStep(bool bDoGroundTes
     }
 }
 
-void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::SmoothStep(float const* pfPrevious, float const* pfNext, bool bSnap)
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::SmoothStep(float fDt, float const* pfPrevious, float const* pfNext, bool bSnap)
 {
     using namespace ZT_Vehicle_BoneDataModifier_Local;
     float fSum = m_fRawTarget;
@@ -248,7 +250,6 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::SmoothStep(float const* pfPr
     }
     float const fAverage = fSum / fTerms;
     float const fTarget = std::fabs(fAverage) < std::fabs(m_fRawTarget) ? m_fRawTarget : fAverage;
-    float const fDt = m_rxTracks.GetPass().fDt;
     float const fStep = fTarget > m_fCurrent ? fDt : kfFallRate * fDt;
     float const fGap = fTarget - m_fCurrent;
     if (bSnap || std::fabs(fGap) < fStep)
@@ -257,10 +258,9 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::SmoothStep(float const* pfPr
         m_fCurrent += fGap > 0.0f ? fStep : -fStep;
 }
 
-void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::BoneStep(int iFirst, int iLast)
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::BoneStep(ZT_Vehicle_TracksPass const& rxPass, int iFirst, int iLast)
 {
     // Located this pass implies a valid pose.
-    ZT_Vehicle_BoneDataModifier_Tracks::Pass const& rxPass = m_rxTracks.GetPass();
     Tolva_Hierarchy_TweenStore_BoneData* const pxBones = rxPass.pxBones;
     if (!m_bLocated || m_iBone < iFirst || m_iBone > iLast || static_cast<unsigned int>(m_iBone) >= rxPass.uStored)
         return;
@@ -269,23 +269,52 @@ void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::BoneStep(int iFirst, int iLa
     pxBones[m_iBone].m_afPosition[1] += m_fCurrent;
 }
 
-void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateGroundPosition(bool bDoGroundTest) { GroundStep(bDoGroundTest); }
+// Called on their own, the steps read the pose as it is now.
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateGroundPosition(bool bDoGroundTest)
+{
+    GroundStep(ZT_Vehicle_BoneDataModifier_Tracks::ReadPass(m_rxTracks.GetAnimation()), bDoGroundTest);
+}
 
 void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::UpdateWheelPositions(ZT_Vehicle_BoneDataModifier_TracksElement const* pxPrevious,
                                                                          ZT_Vehicle_BoneDataModifier_TracksElement const* pxNext, bool bSnap)
 {
     float const fPrevious = pxPrevious ? pxPrevious->GetBackRawTargetYOffset() : 0.0f;
     float const fNext = pxNext ? pxNext->GetFrontRawTargetYOffset() : 0.0f;
-    SmoothStep(pxPrevious ? &fPrevious : nullptr, pxNext ? &fNext : nullptr, bSnap);
+    SmoothStep(ZT_Vehicle_BoneDataModifier_Tracks::ReadPass(m_rxTracks.GetAnimation()).fDt, pxPrevious ? &fPrevious : nullptr,
+               pxNext ? &fNext : nullptr, bSnap);
 }
 
-void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::ModifyBones(int iFirst, int iLast) { BoneStep(iFirst, iLast); }
+void ZT_Vehicle_BoneDataModifier_TracksSingleWheel::ModifyBones(int iFirst, int iLast)
+{
+    BoneStep(ZT_Vehicle_BoneDataModifier_Tracks::ReadPass(m_rxTracks.GetAnimation()), iFirst, iLast);
+}
 
 // -- The pass ----------------------------------------------------------------------
 
+ZT_Vehicle_BoneDataModifier_Tracks::Pass ZT_Vehicle_BoneDataModifier_Tracks::ReadPass(Tolva_Animation const* pxAnimation)
+{
+    // The pose being mixed and the animation's place, read once for the pass.
+    Pass xPass;
+    Tolva_AnimationController_Group const* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr;
+    Tolva_Hierarchy_Skin const* const pxSkin = pxAnimation ? pxAnimation->GetSkin() : nullptr;
+    Tolva_Hierarchy_Tween* const pxStore = pxRoot ? pxRoot->GetTweenStore() : nullptr;
+    if (pxSkin && pxStore && pxStore->GetBoneData() && (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+    {
+        xPass.pxBones = pxStore->GetBoneData();
+        xPass.uStored = pxStore->GetNumBones();
+        xPass.bWorldSpace = (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE) != 0;
+        xPass.xAt = pxAnimation->GetPosition();
+        xPass.xTurn = pxAnimation->GetOrientationQuat();
+        xPass.pxSkin = pxSkin;
+    }
+    xPass.fDt = Tolva_Timers::GetFrameTime() * Tolva_Timers::GetGameTimeScale();
+    xPass.uParity = Tolva_Timers::GetFrameNumber() & 1u;
+    return xPass;
+}
+
 void ZT_Vehicle_BoneDataModifier_Tracks::UpdateBoneData(int iFirst, int iLast)
 {
-    if (m_axWheels.empty() || iLast < m_iLowestBone || iFirst > m_iHighestBone)
+    if (!Overlaps(iFirst, iLast))
         return;
     // The wheels, their chains and the shared ground frame are not reached
     // through the animation: asked for now, they arrive while the pose is
@@ -293,41 +322,72 @@ void ZT_Vehicle_BoneDataModifier_Tracks::UpdateBoneData(int iFirst, int iLast)
     __builtin_prefetch(m_axWheels.data());
     __builtin_prefetch(m_aiChains.data());
     __builtin_prefetch(&GetVehicleUp());
-    // The pose being mixed and the animation's place, read once for the pass.
-    Tolva_Animation const* const pxAnimation = GetAnimation();
-    Tolva_AnimationController_Group const* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr;
-    Tolva_Hierarchy_Skin const* const pxSkin = pxAnimation ? pxAnimation->GetSkin() : nullptr;
-    Tolva_Hierarchy_Tween* const pxStore = pxRoot ? pxRoot->GetTweenStore() : nullptr;
-    m_xPass.pxBones = nullptr;
-    if (pxSkin && pxStore && pxStore->GetBoneData() && (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
-    {
-        if (pxSkin != m_pxChainSkin)
-            BuildChains(pxSkin);
-        m_xPass.pxBones = pxStore->GetBoneData();
-        m_xPass.uStored = pxStore->GetNumBones();
-        m_xPass.bWorldSpace = (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE) != 0;
-        m_xPass.xAt = pxAnimation->GetPosition();
-        m_xPass.xTurn = pxAnimation->GetOrientationQuat();
-    }
-    m_xPass.fDt = Tolva_Timers::GetFrameTime() * Tolva_Timers::GetGameTimeScale();
-    unsigned int const uParity = Tolva_Timers::GetFrameNumber() & 1u;
+    RunPass(ReadPass(GetAnimation()), iFirst, iLast);
+}
+
+void ZT_Vehicle_BoneDataModifier_Tracks::RunPass(Pass const& rxPass, int iFirst, int iLast)
+{
+    if (!Overlaps(iFirst, iLast))
+        return;
+    if (rxPass.pxBones && rxPass.pxSkin != m_pxChainSkin)
+        BuildChains(rxPass.pxSkin);
+    unsigned int const uParity = rxPass.uParity;
     size_t const uCount = m_axWheels.size();
     ZT_Vehicle_BoneDataModifier_TracksSingleWheel* const pxWheels = m_axWheels.data();
     bool const bSnap = GetOverrideIKSmoothing();
     if (uCount == 1)
     {
         // The common one-wheel modifier: no neighbours to smooth with.
-        pxWheels[0].GroundStep(uParity == 0);
-        pxWheels[0].SmoothStep(nullptr, nullptr, bSnap);
-        pxWheels[0].BoneStep(iFirst, iLast);
+        pxWheels[0].GroundStep(rxPass, uParity == 0);
+        pxWheels[0].SmoothStep(rxPass.fDt, nullptr, nullptr, bSnap);
+        pxWheels[0].BoneStep(rxPass, iFirst, iLast);
         return;
     }
     for (size_t u = 0; u < uCount; ++u)
-        pxWheels[u].GroundStep((u & 1u) == uParity);
+        pxWheels[u].GroundStep(rxPass, (u & 1u) == uParity);
     for (size_t u = 0; u < uCount; ++u)
-        pxWheels[u].SmoothStep(u > 0 ? &pxWheels[u - 1].m_fRawTarget : nullptr, u + 1 < uCount ? &pxWheels[u + 1].m_fRawTarget : nullptr, bSnap);
+        pxWheels[u].SmoothStep(rxPass.fDt, u > 0 ? &pxWheels[u - 1].m_fRawTarget : nullptr,
+                               u + 1 < uCount ? &pxWheels[u + 1].m_fRawTarget : nullptr, bSnap);
     for (size_t u = 0; u < uCount; ++u)
-        pxWheels[u].BoneStep(iFirst, iLast);
+        pxWheels[u].BoneStep(rxPass, iFirst, iLast);
+}
+
+// -- A vehicle's single wheels as one modifier ----------------------------------------
+
+ZT_Vehicle_BoneDataModifier_TracksGroup::ZT_Vehicle_BoneDataModifier_TracksGroup(Tolva_Animation* pxAnimation)
+    : Tolva_Animation_BoneDataModifier(pxAnimation, ZT_Vehicle_BoneDataModifier::kuRegistrationValue,
+                                       ZT_Vehicle_BoneDataModifier::kuRegistrationValue)
+{
+}
+
+bool ZT_Vehicle_BoneDataModifier_TracksGroup::Add(ZT_Vehicle_BoneDataModifier_Tracks* pxMember)
+{
+    if (!pxMember || !HasRoom() || pxMember->GetAnimation() != GetAnimation())
+        return false;
+    m_apxMembers[m_uNumMembers++] = pxMember;
+    return true;
+}
+
+void ZT_Vehicle_BoneDataModifier_TracksGroup::UpdateBoneData(int iFirst, int iLast)
+{
+    if (m_uNumMembers == 0)
+        return;
+    ZT_Vehicle_BoneDataModifier_Tracks::Pass const xPass = ZT_Vehicle_BoneDataModifier_Tracks::ReadPass(GetAnimation());
+    for (unsigned int u = 0; u < m_uNumMembers; ++u)
+        m_apxMembers[u]->RunPass(xPass, iFirst, iLast);
+}
+
+void ZT_Vehicle_BoneDataModifier_TracksGroup::OnAnimationDestruction()
+{
+    for (unsigned int u = 0; u < m_uNumMembers; ++u)
+        m_apxMembers[u]->OnAnimationDestruction();
+    Tolva_Animation_BoneDataModifier::OnAnimationDestruction();
+}
+
+void ZT_Vehicle_BoneDataModifier_TracksGroup::HandleSkinChange(Tolva_Hierarchy_Skin const* pxSkin)
+{
+    for (unsigned int u = 0; u < m_uNumMembers; ++u)
+        m_apxMembers[u]->HandleSkinChange(pxSkin);
 }
 
 bool ZT_Blueprint_ParameterEnumerator_TrackWheels::Enumerate(unsigned int, unsigned int, Tolva_Value const& xValue)

@@ -12,6 +12,11 @@
 // than 1590 / field of view; the offsets are smoothed with the neighbouring
 // wheels and added to the bones' positions.
 //
+// A vehicle's single-wheel modifiers on one animation run as one group
+// (ZT_Vehicle_BoneDataModifier_TracksGroup): made unlisted, they are called
+// by the group, which stands in the animation's lists where the first of
+// them would have and reads the pose once for all of them.
+//
 // Threads: UpdateBoneData runs on the worker that poses the animation and
 // touches only that animation's bone data.
 #include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_GroundFrame.h"
@@ -36,7 +41,9 @@ public:
     static constexpr unsigned int kuRayExcludeMask = 0x20;
     static constexpr unsigned int kuRayFlags = 0x8001;
 
-    ZT_Vehicle_BoneDataModifier(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation);
+    // Unlisted: the modifier joins neither of the animation's lists (a group
+    // calls it).
+    ZT_Vehicle_BoneDataModifier(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation, bool bListed = true);
 
     // The ground offset under the point, bone or marker into rfOut (0 when
     // too far from the camera); false when the bone or marker is not found.
@@ -88,6 +95,7 @@ private:
 };
 
 class ZT_Vehicle_BoneDataModifier_Tracks;
+struct ZT_Vehicle_TracksPass;
 
 class ZT_Vehicle_BoneDataModifier_TracksElement
 {
@@ -125,11 +133,12 @@ public:
 
 private:
     friend class ZT_Vehicle_BoneDataModifier_Tracks;
-    // The three steps of the modifier's pass, inlined into it.
-    [[gnu::always_inline]] inline void GroundStep(bool bDoGroundTest);
+    // The three steps of the modifier's pass, inlined into it, over what
+    // the pass read of the pose.
+    [[gnu::always_inline]] inline void GroundStep(ZT_Vehicle_TracksPass const& rxPass, bool bDoGroundTest);
     // The neighbours' raw targets, null for a missing neighbour.
-    [[gnu::always_inline]] inline void SmoothStep(float const* pfPrevious, float const* pfNext, bool bSnap);
-    [[gnu::always_inline]] inline void BoneStep(int iFirst, int iLast);
+    [[gnu::always_inline]] inline void SmoothStep(float fDt, float const* pfPrevious, float const* pfNext, bool bSnap);
+    [[gnu::always_inline]] inline void BoneStep(ZT_Vehicle_TracksPass const& rxPass, int iFirst, int iLast);
 
     int m_iBone;
     float m_fRawTarget = 0.0f;
@@ -145,10 +154,27 @@ private:
     unsigned int m_uChainLength = 0;
 };
 
+// What one bone pass reads of the animation, taken once at its start.
+struct ZT_Vehicle_TracksPass
+{
+    // Parent-relative bone data of a valid pose (null otherwise: no
+    // bone is located or written).
+    Tolva_Hierarchy_TweenStore_BoneData* pxBones = nullptr;
+    unsigned int uStored = 0;
+    // A pose of world transforms: bones are located through the animation.
+    bool bWorldSpace = false;
+    Tolva_Vector_3 xAt;
+    Tolva_Quat xTurn;
+    float fDt = 0.0f;
+    // The skin of a valid pose; the frame number's parity.
+    Tolva_Hierarchy_Skin const* pxSkin = nullptr;
+    unsigned int uParity = 0;
+};
+
 class ZT_Vehicle_BoneDataModifier_Tracks final : public ZT_Vehicle_BoneDataModifier
 {
 public:
-    ZT_Vehicle_BoneDataModifier_Tracks(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation);
+    ZT_Vehicle_BoneDataModifier_Tracks(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Animation* pxAnimation, bool bListed = true);
     ~ZT_Vehicle_BoneDataModifier_Tracks() override;
 
     // Appends a wheel and widens the bone range; false (nothing added) for a
@@ -165,26 +191,21 @@ public:
     int GetLowestBone() const { return m_iLowestBone; }
     int GetHighestBone() const { return m_iHighestBone; }
 
-    // What one bone pass reads of the animation, taken once at its start.
-    struct Pass
-    {
-        // Parent-relative bone data of a valid pose (null otherwise: no
-        // bone is located or written).
-        Tolva_Hierarchy_TweenStore_BoneData* pxBones = nullptr;
-        unsigned int uStored = 0;
-        // A pose of world transforms: bones are located through the animation.
-        bool bWorldSpace = false;
-        Tolva_Vector_3 xAt;
-        Tolva_Quat xTurn;
-        float fDt = 0.0f;
-    };
-    Pass const& GetPass() const { return m_xPass; }
-    // A wheel's model-space position in the pose of the pass under way;
-    // false when it cannot be located.
-    [[gnu::always_inline]] inline bool LocateWheel(ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& rxWheel, Tolva_Vector_3& rxModel) const;
+    using Pass = ZT_Vehicle_TracksPass;
+    // What a pass over the animation's pose reads, as of now.
+    static Pass ReadPass(Tolva_Animation const* pxAnimation);
+    // A wheel's model-space position in the pose the pass read; false when
+    // it cannot be located.
+    [[gnu::always_inline]] inline bool LocateWheel(Pass const& rxPass, ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& rxWheel,
+                                                   Tolva_Vector_3& rxModel) const;
 
 private:
+    friend class ZT_Vehicle_BoneDataModifier_TracksGroup;
+    // The pass over the bones in [iFirst, iLast] with what was read (nothing
+    // when the range misses every wheel).
+    [[gnu::always_inline]] inline void RunPass(Pass const& rxPass, int iFirst, int iLast);
     void BuildChains(Tolva_Hierarchy_Skin const* pxSkin);
+    bool Overlaps(int iFirst, int iLast) const { return !m_axWheels.empty() && iLast >= m_iLowestBone && iFirst <= m_iHighestBone; }
 
     // The elements in order, held in place (every element is a single wheel).
     std::vector<ZT_Vehicle_BoneDataModifier_TracksSingleWheel> m_axWheels;
@@ -193,7 +214,32 @@ private:
     // Every wheel's ancestors, one run a wheel, for the skin they came from.
     std::vector<int> m_aiChains;
     Tolva_Hierarchy_Skin const* m_pxChainSkin = nullptr;
-    Pass m_xPass;
+};
+
+class ZT_Vehicle_BoneDataModifier_TracksGroup final : public Tolva_Animation_BoneDataModifier
+{
+public:
+    static constexpr unsigned int kuMaxMembers = 4;
+
+    // Joins the animation's lists now (where its first member would have).
+    explicit ZT_Vehicle_BoneDataModifier_TracksGroup(Tolva_Animation* pxAnimation);
+
+    // Appends an unlisted modifier of the same animation; false (not added)
+    // when the group is full or the modifier is on another animation. The
+    // members outlive their group (the owner destroys the group first).
+    bool Add(ZT_Vehicle_BoneDataModifier_Tracks* pxMember);
+    bool HasRoom() const { return m_uNumMembers < kuMaxMembers; }
+    unsigned int GetNumMembers() const { return m_uNumMembers; }
+
+    // Each member's pass in the order added, over one reading of the pose.
+    void UpdateBoneData(int iFirst, int iLast) override;
+    // Passed on to the members (they are in no list of the animation).
+    void OnAnimationDestruction() override;
+    void HandleSkinChange(Tolva_Hierarchy_Skin const* pxSkin) override;
+
+private:
+    ZT_Vehicle_BoneDataModifier_Tracks* m_apxMembers[kuMaxMembers] = {};
+    unsigned int m_uNumMembers = 0;
 };
 
 // Adds each non-negative integer of a numbered blueprint parameter as a

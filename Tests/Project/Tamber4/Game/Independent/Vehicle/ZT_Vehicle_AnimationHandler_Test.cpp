@@ -1,9 +1,9 @@
 // The vehicle animation handlers: the tilt for wheels lost at creation and
 // later, wheels and steering from the vehicle's motion, the track wheels'
 // bones checked against the skin and tracked through their parents across a
-// change of skin, the turreted kinds' gun and machine-gun
-// aim (a half range of 0 aims at the middle), the turret's turn, and the
-// door messages.
+// change of skin, the single wheels run once an animation bone update, the
+// turreted kinds' gun and machine-gun aim (a half range of 0 aims at the
+// middle), the turret's turn, and the door messages.
 #include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_AnimationHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
@@ -325,6 +325,61 @@ TEST_F(ZTVehicleAnimationHandler, TrackWheelsFollowTheirSkinsParents)
         ASSERT_EQ(static_cast<size_t>(kiBones), axAfter.size());
         EXPECT_FLOAT_EQ(axBefore[kiBones - 1].m_afPosition[1] + rxWheel.GetCurrentOffset(), axAfter[kiBones - 1].m_afPosition[1]);
     }
+}
+
+// The single wheels run as one modifier of the animation: one bone update
+// of the animation moves each wheel exactly one step towards its ground and
+// writes it into its bone, with a wheel the skin refuses left out and the
+// others still running; a wheel called on its own still runs by itself.
+TEST_F(ZTVehicleAnimationHandler, SingleWheelsRunOnceABoneUpdate)
+{
+    constexpr int kiBones = 5;
+    Tolva_Hierarchy_Skin* pxSkin = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewSkin("four_wheel_skin", pxSkin));
+    ASSERT_TRUE(pxSkin->Initialise(kiBones, kiBones));
+    Tolva_Hierarchy_Anim* pxClip = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewAnimation("four_wheel_idle", pxClip));
+    Tolva_TestClip xBuilder;
+    for (int b = 0; b < kiBones; ++b)
+    {
+        pxSkin->m_piParents[b] = b - 1 < 0 ? -1 : 0;
+        pxSkin->m_pxRestPose[b].m_afRotation[3] = 1.0f;
+        float const fSide = (b & 1) ? 1.0f : -1.0f;
+        xBuilder.AddTrack({{0, Tolva_TestClip::Turn(1, 0.0f)}, {65535, Tolva_TestClip::Turn(1, 0.0f)}},
+                          {{0, {b == 0 ? 0.0f : fSide, b == 0 ? 0.0f : 0.25f * static_cast<float>(b), 0.0f}}});
+    }
+    xBuilder.BuildInto(*pxClip, false, 1.0f);
+    Set(*m_pxBlueprint, H::kuParamSkin, pxSkin->m_uNameHash);
+    Set(*m_pxBlueprint, H::kuParamIdle, pxClip->m_uNameHash);
+    int const aiBones[4] = {1, 2, 400000, 4};
+    for (unsigned int u = 0; u < 4; ++u)
+        Set(*m_pxBlueprint, H::kauParamSingleWheelBones[u], aiBones[u]);
+    TestVehicle& rxVehicle = Make(kusTruck);
+    H& rxHandler = *rxVehicle.GetVehicleAnimationHandler();
+    ASSERT_EQ(nullptr, rxHandler.GetSingleWheelModifier(2));
+    Tolva_Animation& rxAnimation = *rxHandler.GetAnimation();
+    Tolva_TimersTestAccess::SetFrameNumber(2); // the single wheels' ground-test frame
+    rxAnimation.DeprecatedAnimationUpdate(0.0f, false);
+    rxAnimation.DeprecatedAnimationFakeRender(); // mixes the bones and runs the bone-data modifiers
+    Tolva_Hierarchy_Tween const* const pxStore = rxAnimation.GetControllerData().GetRootGroup()->GetTweenStore();
+    ASSERT_EQ(static_cast<unsigned int>(kiBones), pxStore->GetNumBones());
+    auto Wheel = [&](unsigned int u) -> ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& {
+        return *static_cast<ZT_Vehicle_BoneDataModifier_TracksSingleWheel const*>(rxHandler.GetSingleWheelModifier(u)->GetElement(0));
+    };
+    for (unsigned int u : {0u, 1u, 3u})
+    {
+        ZT_Vehicle_BoneDataModifier_TracksSingleWheel const& rxWheel = Wheel(u);
+        float const fRaw = rxWheel.GetRawTarget();
+        ASSERT_NE(0.0f, fRaw) << u;
+        float const fOneStep = fRaw > 0.0f ? std::min(kfDt, fRaw) : -std::min(2.5f * kfDt, -fRaw);
+        EXPECT_FLOAT_EQ(fOneStep, rxWheel.GetCurrentOffset()) << "wheel " << u << " ran once";
+        EXPECT_FLOAT_EQ(0.25f * static_cast<float>(aiBones[u]) + rxWheel.GetCurrentOffset(), pxStore->GetBoneData()[aiBones[u]].m_afPosition[1]) << u;
+    }
+    float const fFirst = Wheel(0).GetCurrentOffset();
+    float const fSecond = Wheel(1).GetCurrentOffset();
+    rxHandler.GetSingleWheelModifier(1)->UpdateBoneData(0, kiBones - 1);
+    EXPECT_EQ(fFirst, Wheel(0).GetCurrentOffset());
+    EXPECT_NE(fSecond, Wheel(1).GetCurrentOffset());
 }
 
 // The gun follows the turret aim at most one step an update (the tank's
