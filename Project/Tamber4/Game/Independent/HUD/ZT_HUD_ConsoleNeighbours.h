@@ -142,9 +142,9 @@ public:
     virtual unsigned int GetRespawnRivalTextPage() { return 0; }
     virtual unsigned int GetRespawnRivalText() { return 0; }
 
-    // ---- reward popup --------------------------------------------------
-    virtual wchar_t const* GetRewardPopupName() { return nullptr; }
-    virtual wchar_t const* GetRewardPopupProgress() { return nullptr; }
+    // ---- reward popup (the live HUD handler's; null without one) --------
+    virtual wchar_t const* GetRewardPopupName();
+    virtual wchar_t const* GetRewardPopupProgress();
 
     // ---- last man standing ---------------------------------------------
     struct LMSFacts
