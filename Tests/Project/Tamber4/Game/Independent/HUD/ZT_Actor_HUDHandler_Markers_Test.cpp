@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_Pickup_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
@@ -452,6 +453,39 @@ TEST_F(HUDMarkers, AmmunitionCratesShowInAdversarialPlayWithinTheirBand)
     EXPECT_EQ(xGroup.iRenders, 1);
     EXPECT_NEAR(xGroup.fLastItemAlpha, 1.0f, 1e-5f);
     EXPECT_NEAR(xGroup.GetColour()[3], 1.0f, 1e-5f); // tinted: the group too
+    ZT_Settings::SetGameMode(uMode);
+}
+
+TEST_F(HUDMarkers, AmmunitionCrateMarkersSkipDestroyedCratesAndAMassDestruction)
+{
+    Handler xHandler(m_xActor);
+    RecordingGroup xGroup;
+    Place(281, &xGroup);
+    SetBand(Handler::HUDMARKER_AMMO_CRATE, 5, 20);
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    ZT_ClientEntity_AmmoCrate xKept(11342);
+    auto* const pxGone = new ZT_ClientEntity_AmmoCrate(11343);
+    // A second crate under a held guid is no crate of the list.
+    ZT_ClientEntity_AmmoCrate xRefused(11342);
+    for (ZT_ClientEntity_AmmoCrate* pxCrate : {&xKept, pxGone, &xRefused})
+        pxCrate->TeleportTo(Ahead(12.5f), Tolva_Matrix_3x3());
+    xHandler.RenderAmmoCrateMarkers();
+    EXPECT_EQ(xGroup.iRenders, 2);
+
+    // Marked destroyed it draws nothing; once deleted it has left the list.
+    pxGone->SetAsDestroyed();
+    xHandler.RenderAmmoCrateMarkers();
+    EXPECT_EQ(xGroup.iRenders, 3);
+    Tolva_Entity_System::FlushDestroyList();
+    xHandler.RenderAmmoCrateMarkers();
+    EXPECT_EQ(xGroup.iRenders, 4);
+    EXPECT_EQ(ZT_ClientEntity_AmmoCrate::GetCreationOrder(), std::vector<ZT_ClientEntity_AmmoCrate*>{&xKept});
+
+    Tolva_Entity_System::BeginEntityDestruction();
+    xHandler.RenderAmmoCrateMarkers();
+    Tolva_Entity_System::EndEntityDestruction();
+    EXPECT_EQ(xGroup.iRenders, 4);
     ZT_Settings::SetGameMode(uMode);
 }
 
