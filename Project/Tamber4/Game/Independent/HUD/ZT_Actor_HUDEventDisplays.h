@@ -33,7 +33,8 @@ public:
     virtual unsigned int GetLocalPlayerGuid();
     virtual int GetWaveNumber() { return 0; }
     virtual void PlaySound(unsigned int /*uEvent*/) {}
-    virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/) {}
+    // By default counted once by the statistics (ZT_HUD_StatisticsAnswers.cpp).
+    virtual void RaiseStatisticsEvent(unsigned int uEvent);
     // The AMP and rivalry policies (not built yet: nothing is queued).
     virtual void QueueAMPNotification(unsigned int /*uBlueprint*/, unsigned int /*uGuid*/, float /*fValue*/) {}
     virtual void QueueAMPTextNotification(unsigned int /*uBlueprint*/, wchar_t const* /*wszTitle*/, wchar_t const* /*wszText1*/,
@@ -83,7 +84,7 @@ public:
     virtual bool GetPlayerTeam(unsigned int uGuid, unsigned int& ruTeam, bool& rbActor, bool& rbCarrying);
     virtual unsigned int GetGameMode();
     // Statistics event and the experience it awarded, added with reward type 10.
-    virtual void AwardFlagExperience(unsigned int /*uEvent*/) {}
+    virtual void AwardFlagExperience(unsigned int uEvent);
     // The current game mode's flag-base effects stop.
     virtual void StopAllFlagBasePFX();
     // The current game mode's remaining-enemy count and its total for the
