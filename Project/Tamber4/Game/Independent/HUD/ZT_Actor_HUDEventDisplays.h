@@ -35,13 +35,11 @@ public:
     virtual void PlaySound(unsigned int /*uEvent*/) {}
     // By default counted once by the statistics (ZT_HUD_StatisticsAnswers.cpp).
     virtual void RaiseStatisticsEvent(unsigned int uEvent);
-    // The AMP and rivalry policies (not built yet: nothing is queued).
-    virtual void QueueAMPNotification(unsigned int /*uBlueprint*/, unsigned int /*uGuid*/, float /*fValue*/) {}
-    virtual void QueueAMPTextNotification(unsigned int /*uBlueprint*/, wchar_t const* /*wszTitle*/, wchar_t const* /*wszText1*/,
-                                          wchar_t const* /*wszText2*/)
-    {
-    }
-    virtual void QueueRivalryNotification(unsigned int /*uBlueprint*/) {}
+    // The AMP and rivalry policies (ZT_HUD_EventNoticeAnswers.cpp by default).
+    virtual void QueueAMPNotification(unsigned int uBlueprint, unsigned int uGuid, float fValue);
+    virtual void QueueAMPTextNotification(unsigned int uBlueprint, wchar_t const* wszTitle, wchar_t const* wszText1,
+                                          wchar_t const* wszText2);
+    virtual void QueueRivalryNotification(unsigned int uBlueprint);
     // A player's name (false without its player info).
     virtual bool GetPlayerName(unsigned int /*uPlayerGuid*/, wchar_t* /*wszName*/, unsigned int /*uCapacity*/) { return false; }
     // Sets a player info's first or second rivalry flag.
