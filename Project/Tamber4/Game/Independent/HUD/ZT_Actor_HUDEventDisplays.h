@@ -40,8 +40,9 @@ public:
     virtual void QueueAMPTextNotification(unsigned int uBlueprint, wchar_t const* wszTitle, wchar_t const* wszText1,
                                           wchar_t const* wszText2);
     virtual void QueueRivalryNotification(unsigned int uBlueprint);
-    // A player's name (false without its player info).
-    virtual bool GetPlayerName(unsigned int /*uPlayerGuid*/, wchar_t* /*wszName*/, unsigned int /*uCapacity*/) { return false; }
+    // A player's name, cut to the capacity and terminated (false without its
+    // player info). By default the client player infos (ZT_HUD_PlayerNameAnswers.cpp).
+    virtual bool GetPlayerName(unsigned int uPlayerGuid, wchar_t* wszName, unsigned int uCapacity);
     // Sets a player info's first or second rivalry flag.
     virtual void SetRivalryFlag(unsigned int /*uPlayerGuid*/, unsigned int /*uFlag*/, bool /*bSet*/) {}
     // A "Menu" page string (null when there is none).
@@ -125,7 +126,8 @@ public:
     virtual void StopSound(int& riHandle) { riHandle = -1; }
     // The lobby's longest shot of a player (false when the lobby does not know it).
     virtual bool GetLobbyLongestShot(unsigned int /*uGuid*/, float& /*rfShot*/) { return false; }
-    virtual KillerFacts GetKillerFacts(unsigned int /*uKillerGuid*/, unsigned int /*uWeaponTypeHash*/) { return KillerFacts(); }
+    // By default the killer's player info and name; no lobby or weapon facts.
+    virtual KillerFacts GetKillerFacts(unsigned int uKillerGuid, unsigned int uWeaponTypeHash);
 };
 
 class ZT_Actor_HUDEventDisplays

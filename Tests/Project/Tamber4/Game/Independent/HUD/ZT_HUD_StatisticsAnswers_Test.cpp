@@ -1,7 +1,9 @@
 // The HUD's default answers that reach the statistics: the events the gauges
-// and event displays raise, and the statistics' killer display.
+// and event displays raise, and the statistics' killer display with the
+// killer's name from the player infos.
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,13 +60,29 @@ TEST_F(HUDStatisticsAnswers, TheGaugesAndEventDisplaysRaiseTheirEventsOnce)
     }
 }
 
-TEST_F(HUDStatisticsAnswers, TheStatisticsKillerDisplayIsTheKillerRecord)
+TEST_F(HUDStatisticsAnswers, TheStatisticsKillerDisplayIsTheKillerRecordWithThePlayersName)
 {
+    ZT_ClientEntity_PlayerInfo xShort(12760), xLong(12761);
+    xShort.InitialisePlayerData(L"Sniper");
+    xLong.InitialisePlayerData(L"abcdefghijklmnopqrstuvwxyz0123456"); // 33 characters
+    struct Case
+    {
+        unsigned int uKiller;
+        wchar_t const* wszName;
+    };
+    Case const axCases[] = {
+        {12760, L"Sniper"},
+        {12761, L"abcdefghijklmnopqrstuvwxyz012345"}, // the record keeps 32
+        {12762, L""},                                 // no player info
+        {999, L""},                                   // no killer
+    };
     ZT_StatTracker_Neighbours xStatistics;
-    xStatistics.ShowKiller(1234, 0);
-    EXPECT_EQ(ZT_Actor_HUDEventDisplays::GetKillerInfo().uKillerGuid, 1234u);
-    xStatistics.ShowKiller(999, 0);
-    EXPECT_EQ(ZT_Actor_HUDEventDisplays::GetKillerInfo().uKillerGuid, 999u);
+    for (Case const& rxCase : axCases)
+    {
+        xStatistics.ShowKiller(rxCase.uKiller, 0);
+        EXPECT_EQ(ZT_Actor_HUDEventDisplays::GetKillerInfo().uKillerGuid, rxCase.uKiller);
+        EXPECT_EQ(std::wstring(ZT_Actor_HUDEventDisplays::GetKillerInfo().awcName), rxCase.wszName) << rxCase.uKiller;
+    }
 }
 
 } // namespace ZT_HUD_StatisticsAnswers_Test
