@@ -214,10 +214,13 @@ bool ZT_HUD_MarkerNeighbours::AreOverwatchMarkersShown()
     return false;
 }
 
+// The flag carrier is the actor's carrying state flag (14).
 ZT_HUD_MarkerNeighbours::PlayerIconFacts ZT_HUD_MarkerNeighbours::GetPlayerIconFacts(ZT_ClientEntity_PlayerInfo const&,
-                                                                                   ZT_ClientEntity_Actor const&)
+                                                                                   ZT_ClientEntity_Actor const& rxActor)
 {
-    return PlayerIconFacts();
+    PlayerIconFacts xFacts;
+    xFacts.bCarriesFlag = (rxActor.GetStateFlags() & ZT_ClientEntity_Actor::kuStateCarryingFlag) != 0;
+    return xFacts;
 }
 
 bool ZT_HUD_MarkerNeighbours::IsLocalActorUsingOptics() { return ZT_Actor_HUDHandler::IsInScope() || ZT_Actor_HUDHandler::IsInBinoculars(); }

@@ -728,6 +728,11 @@ TEST_F(HUDMarkers, CoopPartnersGetTheirIconByState)
     EXPECT_TRUE(Handler::s_bPlayerNameVisibility);
     EXPECT_FALSE(Handler::s_bDistanceTextVisibility);
     EXPECT_TRUE(Handler::s_bNoFlagCarriers);
+    // The partner's carrying state flag makes it a flag carrier.
+    xPartner.SetStateFlags(ZT_ClientEntity_Actor::kuStateCarryingFlag);
+    xHandler.RenderBuddyPosition();
+    EXPECT_FALSE(Handler::s_bNoFlagCarriers);
+    xPartner.SetStateFlags(0);
     xPartner.InitialiseHealth(0.0f);
     xHandler.RenderBuddyPosition();
     EXPECT_EQ(xDead.iRenders, 1);
