@@ -137,7 +137,8 @@ public:
         bool bItemKill = false;
         int iRank = 0;
     };
-    virtual KillerInfo GetKillerInfo() { return KillerInfo(); }
+    // By default the event displays' killer record (ZT_HUD_StatisticsAnswers.cpp).
+    virtual KillerInfo GetKillerInfo();
     // The respawn rival text (page and string), 0 when none.
     virtual unsigned int GetRespawnRivalTextPage() { return 0; }
     virtual unsigned int GetRespawnRivalText() { return 0; }

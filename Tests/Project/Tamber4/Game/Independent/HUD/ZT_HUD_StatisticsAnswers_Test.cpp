@@ -5,6 +5,7 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -82,6 +83,10 @@ TEST_F(HUDStatisticsAnswers, TheStatisticsKillerDisplayIsTheKillerRecordWithTheP
         xStatistics.ShowKiller(rxCase.uKiller, 0);
         EXPECT_EQ(ZT_Actor_HUDEventDisplays::GetKillerInfo().uKillerGuid, rxCase.uKiller);
         EXPECT_EQ(std::wstring(ZT_Actor_HUDEventDisplays::GetKillerInfo().awcName), rxCase.wszName) << rxCase.uKiller;
+        // The respawn screen's commands read the same record.
+        ZT_HUD_ConsoleNeighbours::KillerInfo const xShown = ZT_HUD_ConsoleNeighbours().GetKillerInfo();
+        EXPECT_EQ(xShown.uGuid, rxCase.uKiller);
+        EXPECT_EQ(std::wstring(xShown.wszName), rxCase.wszName) << rxCase.uKiller;
     }
 }
 
