@@ -138,9 +138,25 @@ void BM_ListWalkOnly(benchmark::State& rxState)
     }
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuCrates);
 }
+// The floor of the markers' walk: the same reads through the crates' packed
+// creation-order list, nothing drawn.
+void BM_PackedWalkOnly(benchmark::State& rxState)
+{
+    TheWorld();
+    for (auto _ : rxState)
+    {
+        float fSum = 0.0f;
+        for (ZT_ClientEntity_AmmoCrate const* const pxCrate : ZT_ClientEntity_AmmoCrate::GetCreationOrder())
+            if (!pxCrate->IsDestroyed() && pxCrate->IsEntityActive())
+                fSum += pxCrate->GetCurrentPosition().z;
+        benchmark::DoNotOptimize(fSum);
+    }
+    rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuCrates);
+}
 } // namespace
 
 BENCHMARK(BM_MarkerWalk);
 BENCHMARK(BM_ListWalkOnly);
+BENCHMARK(BM_PackedWalkOnly);
 BENCHMARK(BM_PlainLoop);
 BENCHMARK_MAIN();

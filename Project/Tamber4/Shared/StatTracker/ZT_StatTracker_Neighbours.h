@@ -296,7 +296,8 @@ public:
     // The multiplayer game messages told of a kill; the HUD's killer
     // display (player guid and item hash; 999 and 0: no killer).
     virtual void PassKillToMultiplayerMessages(ZT_EntityDamage_ApplyToEntity const& /*rxResult*/) {}
-    virtual void ShowKiller(unsigned int /*uPlayerGuid*/, unsigned int /*uItemHash*/) {}
+    // By default the HUD's killer record (ZT_HUD_StatisticsAnswers.cpp).
+    virtual void ShowKiller(unsigned int uPlayerGuid, unsigned int uItemHash);
 
     // -- The shooting range's HUD and screens ------------------------------------
     // A session starts (the range HUD for its type; a read of the online

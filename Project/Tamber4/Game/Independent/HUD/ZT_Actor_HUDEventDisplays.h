@@ -33,16 +33,16 @@ public:
     virtual unsigned int GetLocalPlayerGuid();
     virtual int GetWaveNumber() { return 0; }
     virtual void PlaySound(unsigned int /*uEvent*/) {}
-    virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/) {}
-    // The AMP and rivalry policies (not built yet: nothing is queued).
-    virtual void QueueAMPNotification(unsigned int /*uBlueprint*/, unsigned int /*uGuid*/, float /*fValue*/) {}
-    virtual void QueueAMPTextNotification(unsigned int /*uBlueprint*/, wchar_t const* /*wszTitle*/, wchar_t const* /*wszText1*/,
-                                          wchar_t const* /*wszText2*/)
-    {
-    }
-    virtual void QueueRivalryNotification(unsigned int /*uBlueprint*/) {}
-    // A player's name (false without its player info).
-    virtual bool GetPlayerName(unsigned int /*uPlayerGuid*/, wchar_t* /*wszName*/, unsigned int /*uCapacity*/) { return false; }
+    // By default counted once by the statistics (ZT_HUD_StatisticsAnswers.cpp).
+    virtual void RaiseStatisticsEvent(unsigned int uEvent);
+    // The AMP and rivalry policies (ZT_HUD_EventNoticeAnswers.cpp by default).
+    virtual void QueueAMPNotification(unsigned int uBlueprint, unsigned int uGuid, float fValue);
+    virtual void QueueAMPTextNotification(unsigned int uBlueprint, wchar_t const* wszTitle, wchar_t const* wszText1,
+                                          wchar_t const* wszText2);
+    virtual void QueueRivalryNotification(unsigned int uBlueprint);
+    // A player's name, cut to the capacity and terminated (false without its
+    // player info). By default the client player infos (ZT_HUD_PlayerNameAnswers.cpp).
+    virtual bool GetPlayerName(unsigned int uPlayerGuid, wchar_t* wszName, unsigned int uCapacity);
     // Sets a player info's first or second rivalry flag.
     virtual void SetRivalryFlag(unsigned int /*uPlayerGuid*/, unsigned int /*uFlag*/, bool /*bSet*/) {}
     // A "Menu" page string (null when there is none).
@@ -83,7 +83,7 @@ public:
     virtual bool GetPlayerTeam(unsigned int uGuid, unsigned int& ruTeam, bool& rbActor, bool& rbCarrying);
     virtual unsigned int GetGameMode();
     // Statistics event and the experience it awarded, added with reward type 10.
-    virtual void AwardFlagExperience(unsigned int /*uEvent*/) {}
+    virtual void AwardFlagExperience(unsigned int uEvent);
     // The current game mode's flag-base effects stop.
     virtual void StopAllFlagBasePFX();
     // The current game mode's remaining-enemy count and its total for the
@@ -126,7 +126,8 @@ public:
     virtual void StopSound(int& riHandle) { riHandle = -1; }
     // The lobby's longest shot of a player (false when the lobby does not know it).
     virtual bool GetLobbyLongestShot(unsigned int /*uGuid*/, float& /*rfShot*/) { return false; }
-    virtual KillerFacts GetKillerFacts(unsigned int /*uKillerGuid*/, unsigned int /*uWeaponTypeHash*/) { return KillerFacts(); }
+    // By default the killer's player info and name; no lobby or weapon facts.
+    virtual KillerFacts GetKillerFacts(unsigned int uKillerGuid, unsigned int uWeaponTypeHash);
 };
 
 class ZT_Actor_HUDEventDisplays

@@ -547,8 +547,7 @@ void ZT_Actor_HUDHandler::Update()
             s_bNearMissIndicatorActive = false;
         }
     }
-    if (m_fRewardPopupTimer > 0.0f && rxN.IsGameTimeRunning())
-        m_fRewardPopupTimer -= rxN.GetFrameTime();
+    m_xRewardPopup.Update(rxN.GetFrameTime(), rxN.IsGameTimeRunning());
 
     // 14: visibility.
     s_bDisplayLowVisibilityVolume = xFacts.bInLowVisibilityVolume;
@@ -751,7 +750,7 @@ void ZT_Actor_HUDHandler::RequestOverlay(OverlayType eType)
         if (rxN.IsFadeActive())
         {
             s_fGlobalAlphaFadeTimer = 0.0f;
-            if (s_pxHUDHandler && s_pxHUDHandler->m_fRewardPopupTimer > 0.0f)
+            if (s_pxHUDHandler && s_pxHUDHandler->m_xRewardPopup.IsShown())
                 s_bUpdateRewardPopup = true;
         }
         break;

@@ -21,6 +21,7 @@
 // Threads: main thread, except ThreadedUpdate; the scoped-firing flag is
 // read by the render passes of the frame.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_RewardPopup.h"
 
 #include <memory>
 
@@ -211,8 +212,10 @@ public:
     static bool IsHitIndicatorActive() { return s_bHitIndicatorActive; }
     void SetNoStanceChangeTimer(float fSeconds) { m_fNoStanceChangeTimer = fSeconds; }
     float GetNoStanceChangeTimer() const { return m_fNoStanceChangeTimer; }
-    float GetRewardPopupTimer() const { return m_fRewardPopupTimer; }
-    void SetRewardPopupTimer(float fSeconds) { m_fRewardPopupTimer = fSeconds; }
+    float GetRewardPopupTimer() const { return m_xRewardPopup.GetTimer(); }
+    void SetRewardPopupTimer(float fSeconds) { m_xRewardPopup.SetTimer(fSeconds); }
+    ZT_HUD_RewardPopup& GetRewardPopup() { return m_xRewardPopup; }
+    ZT_HUD_RewardPopup const& GetRewardPopup() const { return m_xRewardPopup; }
 
     // The rifle is in scoped firing (asked by the scope pre-pass).
     static bool IsRifleScopedFiring() { return s_bRifleScopedFiring; }
@@ -381,7 +384,7 @@ private:
     float m_fViewportLeft = 0.0f, m_fViewportTop = 0.0f, m_fViewportWidth = 0.0f;
     float m_fViewportHeight = 0.0f, m_fViewportRight = 0.0f, m_fViewportBottom = 0.0f;
     float m_fNoStanceChangeTimer = 0.0f;
-    float m_fRewardPopupTimer = 0.0f;
+    ZT_HUD_RewardPopup m_xRewardPopup;
     bool m_bLockedAirlockWarningShown = false;
     float m_fHealthFSFXThreshold = 0.0f;
     float m_fHealthFSFXStartValue = 0.0f;

@@ -31,6 +31,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
@@ -213,10 +214,13 @@ bool ZT_HUD_MarkerNeighbours::AreOverwatchMarkersShown()
     return false;
 }
 
+// The flag carrier is the actor's carrying state flag (14).
 ZT_HUD_MarkerNeighbours::PlayerIconFacts ZT_HUD_MarkerNeighbours::GetPlayerIconFacts(ZT_ClientEntity_PlayerInfo const&,
-                                                                                   ZT_ClientEntity_Actor const&)
+                                                                                   ZT_ClientEntity_Actor const& rxActor)
 {
-    return PlayerIconFacts();
+    PlayerIconFacts xFacts;
+    xFacts.bCarriesFlag = (rxActor.GetStateFlags() & ZT_ClientEntity_Actor::kuStateCarryingFlag) != 0;
+    return xFacts;
 }
 
 bool ZT_HUD_MarkerNeighbours::IsLocalActorUsingOptics() { return ZT_Actor_HUDHandler::IsInScope() || ZT_Actor_HUDHandler::IsInBinoculars(); }
@@ -397,12 +401,14 @@ void ZT_Actor_HUDHandler::RenderAmmoCrateMarkers()
     Tolva_Bounding_Rectangle xBounds;
     if (!pxGroup || !ZT_HUD_MarkerDraw::GetMarkerBounds(xBounds))
         return;
+    // Nothing is drawn while the entity system destroys every entity.
+    if (Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
+        return;
     Viewer const xViewer = LocalViewer();
-    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_AmmoCrate> xIt(ZT_ClientEntity_AmmoCrate::GetList(), true); xIt.GetCurrent();
-         xIt.Next())
+    // The packed creation-order list: the crates of the entity list without its slot walk.
+    for (ZT_ClientEntity_AmmoCrate const* const pxCrate : ZT_ClientEntity_AmmoCrate::GetCreationOrder())
     {
-        ZT_ClientEntity_AmmoCrate const* const pxCrate = xIt.GetCurrent();
-        if (!pxCrate->IsEntityActive())
+        if (pxCrate->IsDestroyed() || !pxCrate->IsEntityActive())
             continue;
         Tolva_Vector_3 const& rxPosition = pxCrate->GetCurrentPosition();
         float const fAlpha = CalculateMarkerAlphaAtDistance(xViewer.DistanceTo(rxPosition), HUDMARKER_AMMO_CRATE, true, true, true);

@@ -137,14 +137,15 @@ public:
         bool bItemKill = false;
         int iRank = 0;
     };
-    virtual KillerInfo GetKillerInfo() { return KillerInfo(); }
+    // By default the event displays' killer record (ZT_HUD_StatisticsAnswers.cpp).
+    virtual KillerInfo GetKillerInfo();
     // The respawn rival text (page and string), 0 when none.
     virtual unsigned int GetRespawnRivalTextPage() { return 0; }
     virtual unsigned int GetRespawnRivalText() { return 0; }
 
-    // ---- reward popup --------------------------------------------------
-    virtual wchar_t const* GetRewardPopupName() { return nullptr; }
-    virtual wchar_t const* GetRewardPopupProgress() { return nullptr; }
+    // ---- reward popup (the live HUD handler's; null without one) --------
+    virtual wchar_t const* GetRewardPopupName();
+    virtual wchar_t const* GetRewardPopupProgress();
 
     // ---- last man standing ---------------------------------------------
     struct LMSFacts

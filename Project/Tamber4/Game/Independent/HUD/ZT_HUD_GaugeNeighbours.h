@@ -231,7 +231,8 @@ public:
     };
     using FlareVisitor = bool (*)(void* pContext, FlareFacts const& rxFacts);
     virtual void ForEachArtilleryFlare(FlareVisitor /*pfnVisit*/, void* /*pContext*/) {}
-    virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/) {}
+    // By default counted once by the statistics (ZT_HUD_StatisticsAnswers.cpp).
+    virtual void RaiseStatisticsEvent(unsigned int uEvent);
     // The pickup comparison: action prompt 26 shows and the pause menu is closed.
     virtual bool IsPickupPromptActive() { return false; }
     virtual bool IsWeaponComparisonEnabled() { return true; }

@@ -44,9 +44,10 @@ public:
     // slot 1, or another player's actor aims down sights with an item of
     // category 1.
     virtual bool AreOverwatchMarkersShown();
-    // What a player icon reads of another player's actor that its owners
-    // do not offer yet: by default visible, carrying no flag, not revealed,
-    // no unique item in inventory slot 0, no incapacitation duration.
+    // What a player icon reads of another player's actor: by default the
+    // flag carrier from the actor's carrying state flag; what its owners do
+    // not offer yet: visible, not revealed, no unique item in inventory
+    // slot 0, no incapacitation duration.
     struct PlayerIconFacts
     {
         bool bReplicatedVisible = true;

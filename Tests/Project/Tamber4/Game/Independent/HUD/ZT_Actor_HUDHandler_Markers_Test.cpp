@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_Pickup_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
@@ -455,6 +456,39 @@ TEST_F(HUDMarkers, AmmunitionCratesShowInAdversarialPlayWithinTheirBand)
     ZT_Settings::SetGameMode(uMode);
 }
 
+TEST_F(HUDMarkers, AmmunitionCrateMarkersSkipDestroyedCratesAndAMassDestruction)
+{
+    Handler xHandler(m_xActor);
+    RecordingGroup xGroup;
+    Place(281, &xGroup);
+    SetBand(Handler::HUDMARKER_AMMO_CRATE, 5, 20);
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    ZT_ClientEntity_AmmoCrate xKept(11342);
+    auto* const pxGone = new ZT_ClientEntity_AmmoCrate(11343);
+    // A second crate under a held guid is no crate of the list.
+    ZT_ClientEntity_AmmoCrate xRefused(11342);
+    for (ZT_ClientEntity_AmmoCrate* pxCrate : {&xKept, pxGone, &xRefused})
+        pxCrate->TeleportTo(Ahead(12.5f), Tolva_Matrix_3x3());
+    xHandler.RenderAmmoCrateMarkers();
+    EXPECT_EQ(xGroup.iRenders, 2);
+
+    // Marked destroyed it draws nothing; once deleted it has left the list.
+    pxGone->SetAsDestroyed();
+    xHandler.RenderAmmoCrateMarkers();
+    EXPECT_EQ(xGroup.iRenders, 3);
+    Tolva_Entity_System::FlushDestroyList();
+    xHandler.RenderAmmoCrateMarkers();
+    EXPECT_EQ(xGroup.iRenders, 4);
+    EXPECT_EQ(ZT_ClientEntity_AmmoCrate::GetCreationOrder(), std::vector<ZT_ClientEntity_AmmoCrate*>{&xKept});
+
+    Tolva_Entity_System::BeginEntityDestruction();
+    xHandler.RenderAmmoCrateMarkers();
+    Tolva_Entity_System::EndEntityDestruction();
+    EXPECT_EQ(xGroup.iRenders, 4);
+    ZT_Settings::SetGameMode(uMode);
+}
+
 // A client flag of the team, at home or not.
 std::unique_ptr<ZT_ClientEntity_Pickup> MakeFlag(unsigned int uGuid, unsigned int uTeam, bool bAtHome, Tolva_Vector_3 const& rxAt)
 {
@@ -694,6 +728,11 @@ TEST_F(HUDMarkers, CoopPartnersGetTheirIconByState)
     EXPECT_TRUE(Handler::s_bPlayerNameVisibility);
     EXPECT_FALSE(Handler::s_bDistanceTextVisibility);
     EXPECT_TRUE(Handler::s_bNoFlagCarriers);
+    // The partner's carrying state flag makes it a flag carrier.
+    xPartner.SetStateFlags(ZT_ClientEntity_Actor::kuStateCarryingFlag);
+    xHandler.RenderBuddyPosition();
+    EXPECT_FALSE(Handler::s_bNoFlagCarriers);
+    xPartner.SetStateFlags(0);
     xPartner.InitialiseHealth(0.0f);
     xHandler.RenderBuddyPosition();
     EXPECT_EQ(xDead.iRenders, 1);

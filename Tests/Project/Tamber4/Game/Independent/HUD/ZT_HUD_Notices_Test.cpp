@@ -1,6 +1,7 @@
 // The AMP, rivalry, collectible and reward notices: which notifications are
 // made, which fields they carry and how formats from the texts are filled.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -263,5 +264,21 @@ TEST_F(ZT_HUD_NoticesTest, RewardsByType)
     Reward::CreateAndQueueNotification(0x9999u, 12, 0, 0);
     EXPECT_EQ(Int(Front<Reward>(), 3), 12);
     EXPECT_EQ(Front<Reward>()->GetField(0), nullptr);
+}
+TEST_F(ZT_HUD_NoticesTest, TheEventDisplaysNoticesReachTheAMPAndRivalryPolicies)
+{
+    Texts(kuPage, {{0x10u, L"Rivals"}});
+    HUD(0x1234u);
+    HUD(0x1235u);
+    Set(HUD(0x4321u), Rivalry::kuRivalryTextParam, 0x10u);
+    ZT_HUD_EventNeighbours xEvents;
+    xEvents.QueueAMPTextNotification(0x1235u, L"Title", nullptr, L"Two");
+    ASSERT_EQ(AMP::GetNotificationHandler()->GetCount(), 1u);
+    EXPECT_EQ(Text(Front<AMP>(), 0), L"Title");
+    EXPECT_EQ(Text(Front<AMP>(), 2), L"Two");
+    xEvents.QueueAMPNotification(0x1234u, 0u, 0.0f);
+    EXPECT_EQ(AMP::GetNotificationHandler()->GetCount(), 2u);
+    xEvents.QueueRivalryNotification(0x4321u);
+    EXPECT_EQ(Rivalry::GetNotificationHandler()->GetCount(), 1u);
 }
 } // namespace zt_hud_notices_test

@@ -12,10 +12,12 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 Tolva_EntityHashTable<ZT_ClientEntity_AmmoCrate> ZT_ClientEntity_AmmoCrate::s_xList(32);
+std::vector<ZT_ClientEntity_AmmoCrate*> ZT_ClientEntity_AmmoCrate::s_apxCreationOrder;
 
 using Server = ZT_ServerEntity_AmmoCrate;
 
@@ -23,10 +25,18 @@ ZT_ClientEntity_AmmoCrate::ZT_ClientEntity_AmmoCrate(unsigned int uGuid)
     : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid)
 {
     m_axContents.reserve(ZT_AmmoCrate_Contents::kuMaxEntries);
-    s_xList.InternalInsert(uGuid, this);
+    // A crate refused by the list (its guid is held) is left out of both.
+    if (s_xList.InternalInsert(uGuid, this))
+        s_apxCreationOrder.push_back(this);
 }
 
-ZT_ClientEntity_AmmoCrate::~ZT_ClientEntity_AmmoCrate() { s_xList.InternalErase(Tolva_Entity::GetGuid(), this); }
+ZT_ClientEntity_AmmoCrate::~ZT_ClientEntity_AmmoCrate()
+{
+    s_xList.InternalErase(Tolva_Entity::GetGuid(), this);
+    auto const it = std::find(s_apxCreationOrder.begin(), s_apxCreationOrder.end(), this);
+    if (it != s_apxCreationOrder.end())
+        s_apxCreationOrder.erase(it);
+}
 
 Tolva_Entity* ZT_ClientEntity_AmmoCrate::Create(Tolva_Message const* pxMessage)
 {

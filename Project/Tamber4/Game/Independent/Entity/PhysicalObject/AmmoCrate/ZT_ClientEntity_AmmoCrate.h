@@ -41,6 +41,9 @@ public:
     static Tolva_Entity* Create(Tolva_Message const* pxMessage);
     static ZT_ClientEntity_AmmoCrate* Find(unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); }
     static Tolva_EntityHashTable<ZT_ClientEntity_AmmoCrate>& GetList() { return s_xList; }
+    // The crates of the list in the order they were made, packed for the
+    // per-frame walks (the HUD's markers); destroyed ones stay until deleted.
+    static std::vector<ZT_ClientEntity_AmmoCrate*> const& GetCreationOrder() { return s_apxCreationOrder; }
 
     bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime) override;
     bool HandleMessage(Tolva_Message const* pxMessage) override;
@@ -82,6 +85,7 @@ public:
 
 private:
     static Tolva_EntityHashTable<ZT_ClientEntity_AmmoCrate> s_xList;
+    static std::vector<ZT_ClientEntity_AmmoCrate*> s_apxCreationOrder;
 
     void SendToServer(unsigned short usMsgID, std::vector<unsigned char> const& raucPayload) const;
     void ApplySearcher(Tolva_Message const& rxMessage);
