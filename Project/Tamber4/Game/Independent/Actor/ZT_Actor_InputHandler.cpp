@@ -782,6 +782,8 @@ unsigned int ZT_Actor_InputHandler_Neighbours::FindReviveTarget(ZT_ClientEntity_
         if (pxTests->CheckResuscitation(pxTarget->GetCurrentPosition(), pxTarget->GetGuid(), bResuscitating))
             uFound = pxTarget->GetGuid();
     });
+    if (uFound != ZT_Actor_InputHandler::kuNoGuid)
+        ZT_HUD_NotificationPolicy_ActionPrompt::CreateAndQueueNotification(static_cast<int>(kuRevivePrompt), 0u, false);
     return uFound;
 }
 

@@ -135,8 +135,10 @@ public:
     // reviving, the first other player's actor, in the player-info list's
     // order, that lies incapacitated with health left, is no dead body,
     // has no reviver but this actor, and passes the actor's move tests'
-    // revive test. The busy facts of unbuilt systems (the current move's
+    // revive test; a target found queues the HUD's revive prompt (action
+    // prompt 7). The busy facts of unbuilt systems (the current move's
     // rule, the radial menu, free hands) are taken as idle.
+    static constexpr unsigned int kuRevivePrompt = 7;
     virtual unsigned int FindReviveTarget(ZT_ClientEntity_Actor* pxActor);
     // Kept on the actor (by default its revive target guid).
     virtual void SetReviveTarget(ZT_ClientEntity_Actor* pxActor, unsigned int uTarget);
