@@ -1114,6 +1114,15 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersSearchesAndDefuseUseTheLiveActionIndi
     EXPECT_FLOAT_EQ(rxIndicator.GetEndValue(), 1.0f);
     EXPECT_FLOAT_EQ(rxIndicator.GetIndicatorValue(), ZT_Actor_DefuseSystem::GetDefuseValue());
     xDefuse.EndIndicator(ZT_Actor_DefuseSystem::kuIndicator);
+    // An indicated move's action runs from now for its duration on the
+    // local scaled clock.
+    ZT_Move_Neighbours::Get().StartIndicatedAction(rxPlayer, 16, 3.0f, 0u);
+    ASSERT_TRUE(rxIndicator.IsRunning());
+    EXPECT_EQ(rxIndicator.GetActionType(), 16u);
+    EXPECT_FLOAT_EQ(rxIndicator.GetStartValue(), 10.0f);
+    EXPECT_FLOAT_EQ(rxIndicator.GetEndValue(), 13.0f);
+    ZT_Move_Neighbours::Get().EndIndicatedAction(rxPlayer, 16);
+    EXPECT_FALSE(rxIndicator.IsRunning());
     rxPlayer.GetInventory().Shutdown();
 }
 
