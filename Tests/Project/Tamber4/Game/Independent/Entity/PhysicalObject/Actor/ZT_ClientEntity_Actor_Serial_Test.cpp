@@ -34,6 +34,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -1124,6 +1125,33 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersSearchesAndDefuseUseTheLiveActionIndi
     ZT_Move_Neighbours::Get().EndIndicatedAction(rxPlayer, 16);
     EXPECT_FALSE(rxIndicator.IsRunning());
     rxPlayer.GetInventory().Shutdown();
+}
+
+// The threaded update runs the local player's HUD handler's threaded update
+// once a frame, at the driver's step; actors without a HUD handler run none.
+TEST_F(ZTClientActorSerial, TheThreadedUpdateRunsTheLocalPlayersHUDOnce)
+{
+    struct ThreadedSteps : ZT_Actor_HUDHandler_Neighbours
+    {
+        ThreadedSteps() { Set(this); }
+        ~ThreadedSteps() override { Set(nullptr); }
+        void RunStep(ZT_Actor_HUDHandler&, Step eStep) override { uRuns += eStep == Step::ObjectiveTrackerThreaded; }
+        unsigned int uRuns = 0;
+    } xSteps;
+    struct Case
+    {
+        char const* szWhat;
+        bool bLocal;
+        unsigned int uRuns;
+    } const axCases[] = {{"an AI", false, 0}, {"the local player", true, 1}};
+    unsigned int uGuid = 5200;
+    for (Case const& rxCase : axCases)
+    {
+        Actor& rxActor = rxCase.bLocal ? MakeLocal(uGuid++) : Make(uGuid++);
+        xSteps.uRuns = 0;
+        rxActor.ThreadedUpdate();
+        EXPECT_EQ(xSteps.uRuns, rxCase.uRuns) << rxCase.szWhat;
+    }
 }
 
 // The local player owns a defuse system (no one else does); with no trap in
