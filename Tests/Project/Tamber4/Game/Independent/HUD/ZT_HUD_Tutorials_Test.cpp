@@ -4,8 +4,13 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ActionPrompt_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
@@ -20,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -155,6 +161,32 @@ protected:
     std::unique_ptr<ZT_Player> m_pxPlayer;
     float m_fNow = 100.0f;
 };
+
+// The systems that ask for tutorials reach the triggers through their
+// neighbours' defaults.
+TEST_F(ZT_HUD_TutorialsTest, NeighboursDefaultsRequestTutorialsOfTheTriggers)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11400);
+    ZT_ClientActor_DefuseNeighbours xDefuse(xActor);
+    struct Case
+    {
+        char const* szFrom;
+        unsigned int uID;
+        std::function<void(unsigned int)> fnRequest;
+    } const axCases[] = {
+        {"action prompts", 84, [](unsigned int uID) { ZT_HUD_ActionPrompt_Neighbours::Get().RequestTutorial(uID, false, false); }},
+        {"interaction triggers", 85, [](unsigned int uID) { ZT_InteractionTrigger_Neighbours::Get().RequestTutorial(uID); }},
+        {"the actor's frame", 86, [](unsigned int uID) { ZT_ClientActor_FrameNeighbours::Get().RequestTutorial(uID, false, false); }},
+        {"the defuse system", 87, [&](unsigned int uID) { xDefuse.Tutorial(uID); }},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Later();
+        EXPECT_FALSE(Queued(rxCase.uID)) << rxCase.szFrom;
+        rxCase.fnRequest(rxCase.uID);
+        EXPECT_TRUE(Queued(rxCase.uID)) << rxCase.szFrom;
+    }
+}
 
 TEST_F(ZT_HUD_TutorialsTest, SystemicTimeoutAndMessageRequests)
 {
