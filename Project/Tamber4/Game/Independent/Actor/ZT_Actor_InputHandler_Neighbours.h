@@ -64,7 +64,8 @@ public:
     // ---- menus, HUD and prompts ----------------------------------------
     // The radial menu (ZT_Actor_RadialMenu_InputAnswers.cpp).
     virtual bool IsRadialMenuOpen();
-    virtual bool IsHUDOverlayOpen(unsigned int) { return false; }
+    // The HUD handler's overlay requests (0 scope, 1 binoculars, 2 radial menu, 3 HUD).
+    virtual bool IsHUDOverlayOpen(unsigned int uOverlay);
     virtual bool IsSkipPageOpen() { return false; }
     virtual void OpenSkipPage() {}
     virtual void CloseSkipPage() {}

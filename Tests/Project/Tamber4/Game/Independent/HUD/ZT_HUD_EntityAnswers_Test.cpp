@@ -1,7 +1,9 @@
 // The HUD as the level's entities reach it through their neighbours'
 // defaults: the snuff box's and the search trigger's timed actions run on the
 // live HUD handler's action indicator, and the snuff box's and the
-// interaction triggers' prompts go to the action-prompt queue.
+// interaction triggers' prompts go to the action-prompt queue; the input
+// handler reads the HUD handler's overlays.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
@@ -193,4 +195,22 @@ TEST_F(HUDEntityAnswers, PromptsGoToTheActionPromptQueue)
     EXPECT_FALSE(rxTrigger.CanRenderPrompt(62));
     EXPECT_FALSE(rxTrigger.CanRenderPrompt(-1));
 }
+TEST_F(HUDEntityAnswers, TheInputHandlerReadsTheHUDsOverlays)
+{
+    using Handler = ZT_Actor_HUDHandler;
+    ZT_Actor_InputHandler_Neighbours& rxInput = ZT_Actor_InputHandler_Neighbours::Get();
+    // The scope and radial-menu overlays the input handler asks about.
+    for (unsigned int const uOpen : {0u, 2u})
+    {
+        Handler::OpenOverlay(static_cast<Handler::OverlayType>(uOpen));
+        EXPECT_TRUE(rxInput.IsHUDOverlayOpen(uOpen)) << uOpen;
+        EXPECT_FALSE(rxInput.IsHUDOverlayOpen(2 - uOpen)) << uOpen;
+        for (unsigned int uOverlay = 0; uOverlay < Handler::OVERLAY_COUNT; ++uOverlay)
+            EXPECT_EQ(rxInput.IsHUDOverlayOpen(uOverlay), Handler::IsOverlayOpen(static_cast<Handler::OverlayType>(uOverlay))) << uOverlay;
+        Handler::CloseOverlay(static_cast<Handler::OverlayType>(uOpen));
+        EXPECT_FALSE(rxInput.IsHUDOverlayOpen(uOpen));
+    }
+    EXPECT_FALSE(rxInput.IsHUDOverlayOpen(Handler::OVERLAY_NONE)); // past the overlays: none
+}
+
 } // namespace zt_hud_entity_answers_test
