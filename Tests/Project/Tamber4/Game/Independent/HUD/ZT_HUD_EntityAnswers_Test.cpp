@@ -4,6 +4,7 @@
 // interaction triggers' prompts go to the action-prompt queue; the input
 // handler reads the HUD handler's overlays.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
@@ -13,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_SearchTrigger_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ActionPrompt_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -36,6 +38,7 @@ constexpr unsigned int kuPage = 0x6100u;
 constexpr unsigned int kuGlyphText = 0x51u;   // names control 62's button
 constexpr unsigned int kuPlainText = 0x52u;   // names no button
 constexpr unsigned int kuSnuffBoxName = 0x77u;
+constexpr unsigned int kuClimbPrompt = 3;
 
 // A living player whose control 62 sits on a hold key.
 class Player : public ZT_HUD_ActionPrompt_Neighbours
@@ -71,10 +74,12 @@ protected:
         AddText(*pxPage, kuGlyphText, std::wstring(L"Search ") + static_cast<wchar_t>(AP::kwcFirstGlyph + 62));
         AddText(*pxPage, kuPlainText, L"Open");
         ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(kuPage, pxPage, true));
-        for (unsigned int const uID : {ZT_ClientEntity_SnuffBox::kuActionPrompt, ZT_Interaction::kuPromptID})
+        for (unsigned int const uID : {ZT_ClientEntity_SnuffBox::kuActionPrompt, ZT_Interaction::kuPromptID, kuClimbPrompt})
         {
             Tolva_Blueprint& rxBP = ZT_TestBlueprints::Add(ZT_HUD_Notification::GetBlueprintTypeHash(), GetPromptBPFromEnumValue(uID));
             ZT_TestBlueprints::Set(rxBP, "AllowDuplicates", true);
+            ZT_TestBlueprints::Set(rxBP, "TextPage", kuPage);
+            ZT_TestBlueprints::Set(rxBP, "ActionPromptText", uID == kuClimbPrompt ? kuGlyphText : kuPlainText);
         }
         AP::Initialise();
         // The indicators' icons, by the blueprint each action names.
@@ -152,6 +157,7 @@ TEST_F(HUDEntityAnswers, TimedActionsRunOnTheLiveActionIndicator)
 TEST_F(HUDEntityAnswers, PromptsGoToTheActionPromptQueue)
 {
     ZT_InteractionTrigger_Neighbours& rxTrigger = ZT_InteractionTrigger_Neighbours::Get();
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11301);
     struct Case
     {
         char const* szName;
@@ -170,6 +176,8 @@ TEST_F(HUDEntityAnswers, PromptsGoToTheActionPromptQueue)
         {"trigger, unvalidated", [&] { rxTrigger.QueuePrompt(ZT_Interaction::kuPromptID, kuPage, kuPlainText, false); },
          ZT_Interaction::kuPromptID, 1},
         {"trigger, no text", [&] { rxTrigger.QueuePrompt(ZT_Interaction::kuPromptID, kuPage, 0u, false); }, ZT_Interaction::kuPromptID, 0},
+        {"move tests, validated by the prompt's own text",
+         [&] { ZT_Actor_MoveTestsHandler_Neighbours::Get().ShowActionPrompt(xActor, static_cast<int>(kuClimbPrompt)); }, kuClimbPrompt, 1},
     };
     for (Case const& rxCase : axCases)
     {
@@ -195,7 +203,7 @@ TEST_F(HUDEntityAnswers, PromptsGoToTheActionPromptQueue)
     EXPECT_FALSE(rxTrigger.CanRenderPrompt(62));
     EXPECT_FALSE(rxTrigger.CanRenderPrompt(-1));
 }
-TEST_F(HUDEntityAnswers, TheInputHandlerReadsTheHUDsOverlays)
+TEST_F(HUDEntityAnswers, TheInputHandlerAndMoveTestsReadTheHUDsOverlaysAndRadialMenu)
 {
     using Handler = ZT_Actor_HUDHandler;
     ZT_Actor_InputHandler_Neighbours& rxInput = ZT_Actor_InputHandler_Neighbours::Get();
@@ -211,6 +219,25 @@ TEST_F(HUDEntityAnswers, TheInputHandlerReadsTheHUDsOverlays)
         EXPECT_FALSE(rxInput.IsHUDOverlayOpen(uOpen));
     }
     EXPECT_FALSE(rxInput.IsHUDOverlayOpen(Handler::OVERLAY_NONE)); // past the overlays: none
+
+    // The move tests' interactions are blocked while the live handler's
+    // radial menu holds the input.
+    struct RadialMenu : ZT_Actor_HUDHandler_Neighbours
+    {
+        RadialMenu() { Set(this); }
+        ~RadialMenu() override { Set(nullptr); }
+        bool IsRadialMenuBlockingInput() override { return bBlocks; }
+        bool bBlocks = true;
+    } xRadial;
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11302);
+    ZT_Actor_MoveTestsHandler_Neighbours& rxMoveTests = ZT_Actor_MoveTestsHandler_Neighbours::Get();
+    EXPECT_FALSE(rxMoveTests.GetInteractionBlockFacts(xActor).bRadialMenuBlocksInput); // no live handler
+    {
+        Handler xHandler(xActor);
+        EXPECT_TRUE(rxMoveTests.GetInteractionBlockFacts(xActor).bRadialMenuBlocksInput);
+        xRadial.bBlocks = false;
+        EXPECT_FALSE(rxMoveTests.GetInteractionBlockFacts(xActor).bRadialMenuBlocksInput);
+    }
 }
 
 } // namespace zt_hud_entity_answers_test
