@@ -5,6 +5,7 @@
 // handler reads the HUD handler's overlays.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
@@ -12,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_SearchTrigger_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
@@ -237,6 +239,16 @@ TEST_F(HUDEntityAnswers, TheInputHandlerAndMoveTestsReadTheHUDsOverlaysAndRadial
         EXPECT_TRUE(rxMoveTests.GetInteractionBlockFacts(xActor).bRadialMenuBlocksInput);
         xRadial.bBlocks = false;
         EXPECT_FALSE(rxMoveTests.GetInteractionBlockFacts(xActor).bRadialMenuBlocksInput);
+    }
+}
+
+// The client actor's presentation reads the HUD's AI alert.
+TEST_F(HUDEntityAnswers, TheActorsPresentationReadsTheHUDsAIAlert)
+{
+    for (bool const bAlert : {true, false})
+    {
+        ZT_Actor_HUDEventDisplays::SetAIAwareness(bAlert, false);
+        EXPECT_EQ(ZT_ClientActor_PresentationNeighbours::Get().IsAIAlert(), bAlert);
     }
 }
 
