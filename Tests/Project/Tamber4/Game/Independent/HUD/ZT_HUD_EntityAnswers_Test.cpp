@@ -5,6 +5,7 @@
 // handler reads the HUD handler's overlays.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
@@ -19,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ActionPrompt_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
@@ -250,6 +252,22 @@ TEST_F(HUDEntityAnswers, TheActorsPresentationReadsTheHUDsAIAlert)
         ZT_Actor_HUDEventDisplays::SetAIAwareness(bAlert, false);
         EXPECT_EQ(ZT_ClientActor_PresentationNeighbours::Get().IsAIAlert(), bAlert);
     }
+}
+
+// The client actor's kill-streak notices go to the adversarial-play queue.
+TEST_F(HUDEntityAnswers, TheActorsKillStreaksQueueTheHUDsAdversarialNotices)
+{
+    using AMP = ZT_HUD_NotificationPolicy_AMP;
+    constexpr unsigned int kuStreak = 0x5717EAu;
+    ZT_TestBlueprints::Add(ZT_HUD_Notification::GetBlueprintTypeHash(), kuStreak);
+    AMP::Initialise();
+    ZT_ClientActor_DamageNeighbours::Get().QueueHUDNotification(kuStreak, 1000, 3);
+    ZT_HUD_Notification const* const pxQueued = AMP::GetNotificationHandler()->GetNotificationByIndex(0);
+    ASSERT_NE(pxQueued, nullptr);
+    EXPECT_EQ(pxQueued->GetBlueprintHash(), kuStreak);
+    ZT_ClientActor_DamageNeighbours::Get().QueueHUDNotification(0x0BADu, 1000, 3); // no such notice: nothing queued
+    EXPECT_EQ(AMP::GetNotificationHandler()->GetNotificationByIndex(1), nullptr);
+    AMP::Shutdown();
 }
 
 } // namespace zt_hud_entity_answers_test

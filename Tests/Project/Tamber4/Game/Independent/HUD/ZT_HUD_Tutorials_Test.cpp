@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -178,6 +179,9 @@ TEST_F(ZT_HUD_TutorialsTest, NeighboursDefaultsRequestTutorialsOfTheTriggers)
         {"interaction triggers", 85, [](unsigned int uID) { ZT_InteractionTrigger_Neighbours::Get().RequestTutorial(uID); }},
         {"the actor's frame", 86, [](unsigned int uID) { ZT_ClientActor_FrameNeighbours::Get().RequestTutorial(uID, false, false); }},
         {"the defuse system", 87, [&](unsigned int uID) { xDefuse.Tutorial(uID); }},
+        {"the actor's damage", 88, [](unsigned int uID) { ZT_ClientActor_DamageNeighbours::Get().RequestTutorial(uID); }},
+        {"the actor's damage, by enemy type", ZT_HUD_TutorialTriggerSystem::GetEnemyTutorial(ZT_ENEMY_TYPE_SNIPER),
+         [](unsigned int) { ZT_ClientActor_DamageNeighbours::Get().RequestEnemyTutorial(ZT_ENEMY_TYPE_SNIPER); }},
     };
     for (Case const& rxCase : axCases)
     {
