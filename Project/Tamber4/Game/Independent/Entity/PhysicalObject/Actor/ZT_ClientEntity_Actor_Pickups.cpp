@@ -199,6 +199,7 @@ public:
         xFacts.bSprinting = m_rxActor.GetMovementSpeed() == 3;
         xFacts.bInventoryMaster = m_rxActor.GetInventory().IsMaster();
         xFacts.bContextMovesAllowed = m_rxActor.DoesMoveAllowContextMoves();
+        xFacts.bRadialMenuBlocks = ZT_Actor_HUDHandler::IsRadialMenuBlockingInput();
         return xFacts;
     }
     bool CanCollect(unsigned int uItem) const override { return m_rxActor.GetInventory().CanCollect(uItem); }
