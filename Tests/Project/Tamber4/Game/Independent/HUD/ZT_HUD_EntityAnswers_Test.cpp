@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ActionPrompt_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -180,6 +181,7 @@ TEST_F(HUDEntityAnswers, PromptsGoToTheActionPromptQueue)
         {"trigger, unvalidated", [&] { rxTrigger.QueuePrompt(ZT_Interaction::kuPromptID, kuPage, kuPlainText, false); },
          ZT_Interaction::kuPromptID, 1},
         {"trigger, no text", [&] { rxTrigger.QueuePrompt(ZT_Interaction::kuPromptID, kuPage, 0u, false); }, ZT_Interaction::kuPromptID, 0},
+        {"HUD gauges, unvalidated", [] { ZT_HUD_GaugeNeighbours::Get().QueueActionPrompt(kuClimbPrompt, 0u, false); }, kuClimbPrompt, 1},
         {"move tests, validated by the prompt's own text",
          [&] { ZT_Actor_MoveTestsHandler_Neighbours::Get().ShowActionPrompt(xActor, static_cast<int>(kuClimbPrompt)); }, kuClimbPrompt, 1},
     };

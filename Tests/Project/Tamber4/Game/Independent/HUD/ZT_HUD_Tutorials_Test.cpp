@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ActionPrompt_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
@@ -179,6 +180,7 @@ TEST_F(ZT_HUD_TutorialsTest, NeighboursDefaultsRequestTutorialsOfTheTriggers)
         {"interaction triggers", 85, [](unsigned int uID) { ZT_InteractionTrigger_Neighbours::Get().RequestTutorial(uID); }},
         {"the actor's frame", 86, [](unsigned int uID) { ZT_ClientActor_FrameNeighbours::Get().RequestTutorial(uID, false, false); }},
         {"the defuse system", 87, [&](unsigned int uID) { xDefuse.Tutorial(uID); }},
+        {"the HUD gauges", 89, [](unsigned int uID) { ZT_HUD_GaugeNeighbours::Get().RequestTutorial(uID, false, false); }},
         {"the actor's damage", 88, [](unsigned int uID) { ZT_ClientActor_DamageNeighbours::Get().RequestTutorial(uID); }},
         {"the actor's damage, by enemy type", ZT_HUD_TutorialTriggerSystem::GetEnemyTutorial(ZT_ENEMY_TYPE_SNIPER),
          [](unsigned int) { ZT_ClientActor_DamageNeighbours::Get().RequestEnemyTutorial(ZT_ENEMY_TYPE_SNIPER); }},
