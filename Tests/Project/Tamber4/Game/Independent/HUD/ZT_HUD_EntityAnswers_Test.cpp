@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_SearchTrigger_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ActionPrompt_Neighbours.h"
@@ -225,6 +226,12 @@ TEST_F(HUDEntityAnswers, TheInputHandlerAndMoveTestsReadTheHUDsOverlaysAndRadial
         EXPECT_FALSE(rxInput.IsHUDOverlayOpen(uOpen));
     }
     EXPECT_FALSE(rxInput.IsHUDOverlayOpen(Handler::OVERLAY_NONE)); // past the overlays: none
+    // The objective tracker's markers read the handler's binoculars state.
+    for (bool const bIn : {true, false})
+    {
+        Handler::SetInBinoculars(bIn);
+        EXPECT_EQ(ZT_Actor_ObjectiveTracker_Neighbours::Get().IsAimingThroughBinoculars(), bIn);
+    }
 
     // The move tests' interactions are blocked while the live handler's
     // radial menu holds the input.

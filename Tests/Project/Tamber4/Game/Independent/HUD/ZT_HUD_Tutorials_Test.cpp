@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ActionPrompt_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
@@ -180,6 +181,7 @@ TEST_F(ZT_HUD_TutorialsTest, NeighboursDefaultsRequestTutorialsOfTheTriggers)
         {"interaction triggers", 85, [](unsigned int uID) { ZT_InteractionTrigger_Neighbours::Get().RequestTutorial(uID); }},
         {"the actor's frame", 86, [](unsigned int uID) { ZT_ClientActor_FrameNeighbours::Get().RequestTutorial(uID, false, false); }},
         {"the defuse system", 87, [&](unsigned int uID) { xDefuse.Tutorial(uID); }},
+        {"the HUD markers", 90, [](unsigned int uID) { ZT_HUD_MarkerNeighbours::Get().RequestTutorial(uID); }},
         {"the HUD gauges", 89, [](unsigned int uID) { ZT_HUD_GaugeNeighbours::Get().RequestTutorial(uID, false, false); }},
         {"the actor's damage", 88, [](unsigned int uID) { ZT_ClientActor_DamageNeighbours::Get().RequestTutorial(uID); }},
         {"the actor's damage, by enemy type", ZT_HUD_TutorialTriggerSystem::GetEnemyTutorial(ZT_ENEMY_TYPE_SNIPER),
