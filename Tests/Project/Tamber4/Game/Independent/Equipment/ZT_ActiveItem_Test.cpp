@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -247,7 +248,8 @@ TEST_F(ZT_ActiveItemTest, DryFireOnceUntilRearmed)
 }
 
 // By default the dry fire's warning is the HUD's warning notification,
-// queued once while it is already waiting.
+// queued once while it is already waiting; the HUD handler's warnings go to
+// the same queue.
 TEST_F(ZT_ActiveItemTest, TheDryFireWarningIsTheHUDsWarning)
 {
     using Warning = ZT_HUD_NotificationPolicy_Warning;
@@ -262,6 +264,11 @@ TEST_F(ZT_ActiveItemTest, TheDryFireWarningIsTheHUDsWarning)
     ASSERT_NE(rxQueue.GetNotificationByIndex(0), nullptr);
     EXPECT_EQ(rxQueue.GetNotificationByIndex(0)->GetBlueprintHash(), Item::kuOutOfAmmoNotification);
     EXPECT_EQ(rxQueue.GetNotificationByIndex(1), nullptr);
+    // The HUD handler's warnings are the same queue's: removed by identifier.
+    ZT_Actor_HUDHandler_Neighbours::Get().RemoveWarning(Item::kuOutOfAmmoNotification);
+    EXPECT_EQ(rxQueue.GetNotificationByIndex(0), nullptr);
+    ZT_Actor_HUDHandler_Neighbours::Get().QueueWarning(Item::kuOutOfAmmoNotification, true);
+    EXPECT_NE(rxQueue.GetNotificationByIndex(0), nullptr);
     Warning::Shutdown();
     Warning::SetWarningsEnabled(bWarnings);
 }

@@ -1,6 +1,7 @@
-// The level's action triggers as the heart-rate handler and the radial item
-// menu fire them through their neighbours' defaults.
+// The level's action triggers as the heart-rate handler, the radial item
+// menu and the HUD handler fire them through their neighbours' defaults.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
@@ -26,6 +27,7 @@ TEST_F(ActionTriggerAnswers, TheNeighboursFireTheLevelsActionTriggersOfTheirKey)
     } const axCases[] = {
         {"the heart-rate handler", [&](unsigned int uKey) { xHeartRate.FireActionTrigger(uKey); }},
         {"the radial item menu", [](unsigned int uKey) { ZT_Actor_RadialMenu_Neighbours::Get().FireActionTrigger(uKey); }},
+        {"the HUD handler", [](unsigned int uKey) { ZT_Actor_HUDHandler_Neighbours::Get().FireActionTrigger(uKey); }},
     };
     unsigned int uGuid = 5800;
     for (Case const& rxCase : axCases)
