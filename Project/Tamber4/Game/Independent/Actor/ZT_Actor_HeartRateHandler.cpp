@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
@@ -141,6 +142,8 @@ void ZT_Actor_HeartRateHandler_Neighbours::TriggerVocalEvent(unsigned int uGuid,
     if (ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
         ZT_ClientActor_FrameNeighbours::Get().TriggerVocalEvent(*pxActor, uEvent);
 }
+
+void ZT_Actor_HeartRateHandler_Neighbours::FireActionTrigger(unsigned int uTrigger) { Tolva_ServerEntity_ActionTrigger::TriggerAction(uTrigger); }
 
 void ZT_Actor_HeartRateHandler_Neighbours::RequestTutorial(unsigned int uTutorial)
 {

@@ -73,7 +73,8 @@ public:
     // Sounds: on the actor with a pitch scale, or without a position.
     virtual void PlaySoundEvent(unsigned int uGuid, unsigned int uEvent, float fPitch, bool bOnActor);
     virtual void PlayShake(unsigned int uGuid, unsigned int uShake);
-    virtual void FireActionTrigger(unsigned int /*uTrigger*/) {}
+    // The level's action triggers of that key.
+    virtual void FireActionTrigger(unsigned int uTrigger);
     virtual void TriggerVocalEvent(unsigned int uGuid, unsigned int uEvent);
     virtual void RequestTutorial(unsigned int uTutorial);
     virtual bool IsMixerPresetQueued(unsigned int uPreset);

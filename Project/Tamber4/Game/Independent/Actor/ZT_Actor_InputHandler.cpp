@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -782,7 +783,14 @@ unsigned int ZT_Actor_InputHandler_Neighbours::FindReviveTarget(ZT_ClientEntity_
         if (pxTests->CheckResuscitation(pxTarget->GetCurrentPosition(), pxTarget->GetGuid(), bResuscitating))
             uFound = pxTarget->GetGuid();
     });
+    if (uFound != ZT_Actor_InputHandler::kuNoGuid)
+        ZT_HUD_NotificationPolicy_ActionPrompt::CreateAndQueueNotification(static_cast<int>(kuRevivePrompt), 0u, false);
     return uFound;
+}
+
+bool ZT_Actor_InputHandler_Neighbours::IsHUDOverlayOpen(unsigned int uOverlay)
+{
+    return uOverlay < ZT_Actor_HUDHandler::OVERLAY_COUNT && ZT_Actor_HUDHandler::IsOverlayOpen(static_cast<ZT_Actor_HUDHandler::OverlayType>(uOverlay));
 }
 
 void ZT_Actor_InputHandler_Neighbours::SetReviveTarget(ZT_ClientEntity_Actor* pxActor, unsigned int uTarget)

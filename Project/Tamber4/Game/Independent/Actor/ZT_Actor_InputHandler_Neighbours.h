@@ -64,7 +64,8 @@ public:
     // ---- menus, HUD and prompts ----------------------------------------
     // The radial menu (ZT_Actor_RadialMenu_InputAnswers.cpp).
     virtual bool IsRadialMenuOpen();
-    virtual bool IsHUDOverlayOpen(unsigned int) { return false; }
+    // The HUD handler's overlay requests (0 scope, 1 binoculars, 2 radial menu, 3 HUD).
+    virtual bool IsHUDOverlayOpen(unsigned int uOverlay);
     virtual bool IsSkipPageOpen() { return false; }
     virtual void OpenSkipPage() {}
     virtual void CloseSkipPage() {}
@@ -135,8 +136,10 @@ public:
     // reviving, the first other player's actor, in the player-info list's
     // order, that lies incapacitated with health left, is no dead body,
     // has no reviver but this actor, and passes the actor's move tests'
-    // revive test. The busy facts of unbuilt systems (the current move's
+    // revive test; a target found queues the HUD's revive prompt (action
+    // prompt 7). The busy facts of unbuilt systems (the current move's
     // rule, the radial menu, free hands) are taken as idle.
+    static constexpr unsigned int kuRevivePrompt = 7;
     virtual unsigned int FindReviveTarget(ZT_ClientEntity_Actor* pxActor);
     // Kept on the actor (by default its revive target guid).
     virtual void SetReviveTarget(ZT_ClientEntity_Actor* pxActor, unsigned int uTarget);

@@ -11,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -639,6 +641,7 @@ ZT_Actor_MoveTestsHandler_Neighbours::InteractionBlockFacts
 ZT_Actor_MoveTestsHandler_Neighbours::GetInteractionBlockFacts(ZT_ClientEntity_Actor const& rxActor)
 {
     InteractionBlockFacts xFacts;
+    xFacts.bRadialMenuBlocksInput = ZT_Actor_HUDHandler::IsRadialMenuBlockingInput();
     ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
     if (!rxHands.HasCurrentItem())
         return xFacts;
@@ -646,6 +649,11 @@ ZT_Actor_MoveTestsHandler_Neighbours::GetInteractionBlockFacts(ZT_ClientEntity_A
     xFacts.bOnHandItemStowed = rxHands.IsCurrentStowed() && rxHands.CurrentTypeID() == rxHands.OnHandTypeID();
     xFacts.uItemState = static_cast<unsigned int>(rxHands.CurrentState());
     return xFacts;
+}
+
+void ZT_Actor_MoveTestsHandler_Neighbours::ShowActionPrompt(ZT_ClientEntity_Actor& /*rxActor*/, int iPrompt)
+{
+    ZT_HUD_NotificationPolicy_ActionPrompt::CreateAndQueueNotification(iPrompt, 0u, true);
 }
 
 ZT_Actor_MoveTestsHandler_Neighbours::EmergeItemFacts ZT_Actor_MoveTestsHandler_Neighbours::GetEmergeItemFacts(ZT_ClientEntity_Actor const& rxActor)

@@ -63,7 +63,7 @@ public:
     virtual void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const&, bool /*bFlag*/) {}
     // What the traversal state machine reads of the actor's sequences and
     // the HUD it prompts on (neutral: nothing playing, nothing ended, drops
-    // allowed, no drop prompt; prompts go nowhere).
+    // allowed, no drop prompt; the prompts are the HUD's action prompts).
     struct TraversalSequenceFacts
     {
         bool bEntryComplete = false;        // the entry sequence current, playing, placed, nothing pending
@@ -77,8 +77,8 @@ public:
     };
     virtual TraversalSequenceFacts GetTraversalSequenceFacts(ZT_ClientEntity_Actor const&) { return {}; }
     // What blocks the actor's interactions: the radial menu holding the
-    // input (the HUD's, issue 162: never by default) and the current item
-    // (by default the actor's hands, equipment copy 0; none without them).
+    // input (the live HUD handler's) and the current item (by default the
+    // actor's hands, equipment copy 0; none without them).
     struct InteractionBlockFacts
     {
         bool bRadialMenuBlocksInput = false;
@@ -87,7 +87,8 @@ public:
         unsigned int uItemState = 0;
     };
     virtual InteractionBlockFacts GetInteractionBlockFacts(ZT_ClientEntity_Actor const& rxActor);
-    virtual void ShowActionPrompt(ZT_ClientEntity_Actor&, int /*iPrompt*/) {}
+    // Queued validated.
+    virtual void ShowActionPrompt(ZT_ClientEntity_Actor& rxActor, int iPrompt);
     // What the cover emerge reads of the current item and of the bullet
     // camera. By default the actor's hands (its equipment copy 0; without
     // one emerging is allowed and nothing is aimed) and no adversarial

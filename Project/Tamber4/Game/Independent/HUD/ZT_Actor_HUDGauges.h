@@ -101,6 +101,7 @@ public:
     static float GetHeartRateAnimTimer() { return s_fHeartRateAnimTimer; }
     static bool IsHeartBeatOn() { return s_bHeartBeatOn; }
     static bool IsEmptyLung() { return s_bEmptyLung; }
+    static bool IsEmptyLungActive() { return s_bEmptyLungActive; }
     static float GetHeartRateScale() { return s_fHeartRateScale; }
     static float GetBPMRateOfChange() { return s_fBPMRateOfChange; }
     static float GetEmptyLungDurationParametric() { return s_fEmptyLungDurationParametric; }

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HeavyUnitTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
@@ -90,6 +92,15 @@ ZT_Actor_HUDHandler_Neighbours& ZT_Actor_HUDHandler_Neighbours::Get()
     static Neighbours s_xDefault;
     return g_pxNeighbours ? *g_pxNeighbours : s_xDefault;
 }
+
+void ZT_Actor_HUDHandler_Neighbours::FireActionTrigger(unsigned int uTrigger) { Tolva_ServerEntity_ActionTrigger::TriggerAction(uTrigger); }
+
+void ZT_Actor_HUDHandler_Neighbours::QueueWarning(unsigned int uId, bool bResetIfQueued)
+{
+    ZT_HUD_NotificationPolicy_Warning::CreateAndQueueNotification(uId, bResetIfQueued);
+}
+
+void ZT_Actor_HUDHandler_Neighbours::RemoveWarning(unsigned int uId) { ZT_HUD_NotificationPolicy_Warning::RemoveNotification(uId); }
 
 void ZT_Actor_HUDHandler_Neighbours::Set(ZT_Actor_HUDHandler_Neighbours* pxNeighbours)
 {

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -175,6 +176,8 @@ bool ConsoleCmd_RenderHUDMarkers(bool bHelp)
 // ---- neighbours ------------------------------------------------------------
 
 ZT_HUD_MarkerNeighbours& ZT_HUD_MarkerNeighbours::Get() { return *ZT_Actor_HUDHandler_MarkersLocal::g_pxNeighbours; }
+
+void ZT_HUD_MarkerNeighbours::RequestTutorial(unsigned int uPrompt) { ZT_HUD_TutorialTriggerSystem::RequestTutorial(uPrompt, false, false); }
 
 void ZT_HUD_MarkerNeighbours::Set(ZT_HUD_MarkerNeighbours* pxNeighbours)
 {

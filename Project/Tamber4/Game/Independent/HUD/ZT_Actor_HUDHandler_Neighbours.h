@@ -147,7 +147,8 @@ public:
     virtual void SetWaveCompleteRendering(bool) {}
 
     // ---- effects, sounds and triggers ----------------------------------
-    virtual void FireActionTrigger(unsigned int) {}
+    // The level's action triggers of that key.
+    virtual void FireActionTrigger(unsigned int uTrigger);
     virtual void UpdateMaterialResponseOverrides() {}
     // Full-screen effect 0 to the value over the time (the menu blur).
     virtual void SetMenuBlur(float /*fValue*/, float /*fTime*/) {}
@@ -155,8 +156,9 @@ public:
     virtual void StopSoundEvent(int&) {}
 
     // ---- notifications and forwarding ---------------------------------
-    virtual void QueueWarning(unsigned int /*uId*/, bool /*bArg*/) {}
-    virtual void RemoveWarning(unsigned int /*uId*/) {}
+    // The warning policy's queue.
+    virtual void QueueWarning(unsigned int uId, bool bResetIfQueued);
+    virtual void RemoveWarning(unsigned int uId);
     // The local player's input handler (null without one) and whether its
     // objective-marker control (86) is above 0.
     virtual ZT_Actor_InputHandler const* GetLocalInputHandler();

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -115,6 +116,8 @@ ZT_Actor_ObjectiveTracker_Neighbours& ZT_Actor_ObjectiveTracker_Neighbours::Get(
 {
     return *ZT_Actor_ObjectiveTracker_Local::g_pxNeighbours;
 }
+
+bool ZT_Actor_ObjectiveTracker_Neighbours::IsAimingThroughBinoculars() { return ZT_Actor_HUDHandler::IsInBinoculars(); }
 
 void ZT_Actor_ObjectiveTracker_Neighbours::Set(ZT_Actor_ObjectiveTracker_Neighbours* pxNeighbours)
 {

@@ -76,8 +76,9 @@ public:
     virtual void SendPriorityMessage(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake);
 
     // ---- markers on screen ---------------------------------------------
-    // The local player's actor is aiming through binoculars.
-    virtual bool IsAimingThroughBinoculars() { return false; }
+    // The local player's actor is aiming through binoculars (the HUD
+    // handler's binoculars state).
+    virtual bool IsAimingThroughBinoculars();
     // The player stands in the level's initial area (no markers).
     virtual bool IsInInitialLevelArea() { return false; }
     // The difficulty's objective-marker switch and its HUD setting's hash.

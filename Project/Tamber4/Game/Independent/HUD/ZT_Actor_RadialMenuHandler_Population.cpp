@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ItemTypePopulationHelper.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
@@ -197,6 +198,8 @@ ZT_Actor_RadialMenu_Neighbours& ZT_Actor_RadialMenu_Neighbours::Get()
     static ZT_Actor_RadialMenu_Neighbours s_xDefault;
     return RadialMenuPopulation::g_pxNeighbours ? *RadialMenuPopulation::g_pxNeighbours : s_xDefault;
 }
+
+void ZT_Actor_RadialMenu_Neighbours::FireActionTrigger(unsigned int uTrigger) { Tolva_ServerEntity_ActionTrigger::TriggerAction(uTrigger); }
 
 void ZT_Actor_RadialMenu_Neighbours::Set(ZT_Actor_RadialMenu_Neighbours* pxNeighbours) { RadialMenuPopulation::g_pxNeighbours = pxNeighbours; }
 

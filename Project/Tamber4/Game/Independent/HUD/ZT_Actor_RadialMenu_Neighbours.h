@@ -111,7 +111,8 @@ public:
     virtual void DisplayInventoryInfo();
     virtual bool IsScoreboardOpen() { return false; }
     virtual void SetWeaponUpgradeSlot(unsigned int uSlot);
-    virtual void FireActionTrigger(unsigned int /*uTrigger*/) {}
+    // The level's action triggers of that key.
+    virtual void FireActionTrigger(unsigned int uTrigger);
     // Unpositioned.
     virtual void PlaySound(unsigned int uEvent);
     virtual void ReportItemStatistic(unsigned int /*uCategory*/) {}

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping_Axis.h"
@@ -98,4 +99,9 @@ unsigned int ZT_HUD_ActionPrompt_Neighbours::GetCarriedItemInSlotOf(unsigned int
         return 0;
     ZT_ItemType const* const pxCarried = pxActor->GetInventory().GetUniqueItemType(pxOffered->GetInventorySlot());
     return pxCarried ? pxCarried->GetTypeID() : 0;
+}
+
+void ZT_HUD_ActionPrompt_Neighbours::RequestTutorial(unsigned int uTutorial, bool bSecondShowing, bool bInstant)
+{
+    ZT_HUD_TutorialTriggerSystem::RequestTutorial(uTutorial, bSecondShowing, bInstant);
 }

@@ -2,8 +2,8 @@
 // ZT_HUD_ActionPrompt_Neighbours: what the action prompts ask of the player
 // (actor, health, input handler, bindings, carried items) and of the
 // tutorial triggers. Installable; the default answers from the local player
-// and its input handler, and requests no tutorial (the tutorial triggers are
-// not built). Tests install a fake.
+// and its input handler, and hands tutorial requests to the tutorial
+// triggers. Tests install a fake.
 //
 //   ZT_HUD_ActionPrompt_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -37,5 +37,5 @@ public:
     // The item type the player carries in the inventory slot of the given
     // item type; 0 for none.
     virtual unsigned int GetCarriedItemInSlotOf(unsigned int uItemType) const;
-    virtual void RequestTutorial(unsigned int /*uTutorial*/, bool /*bFirst*/, bool /*bSecond*/) {}
+    virtual void RequestTutorial(unsigned int uTutorial, bool bSecondShowing, bool bInstant);
 };

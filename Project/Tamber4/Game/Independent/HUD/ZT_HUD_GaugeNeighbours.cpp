@@ -11,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -118,6 +120,16 @@ bool ZT_HUD_GaugeNeighbours::GetHeartFacts(unsigned int uActorGuid, HeartFacts& 
 unsigned int ZT_HUD_GaugeNeighbours::GetFrameNumber() { return Tolva_Timers::GetFrameNumber(); }
 void ZT_HUD_GaugeNeighbours::QueueWarning(unsigned int uId, bool bArg) { ZT_Actor_HUDHandler_Neighbours::Get().QueueWarning(uId, bArg); }
 void ZT_HUD_GaugeNeighbours::RemoveWarning(unsigned int uId) { ZT_Actor_HUDHandler_Neighbours::Get().RemoveWarning(uId); }
+
+void ZT_HUD_GaugeNeighbours::RequestTutorial(unsigned int uTutorial, bool bSecondShowing, bool bInstant)
+{
+    ZT_HUD_TutorialTriggerSystem::RequestTutorial(uTutorial, bSecondShowing, bInstant);
+}
+
+void ZT_HUD_GaugeNeighbours::QueueActionPrompt(unsigned int uPrompt, unsigned int uArgument, bool bValidate)
+{
+    ZT_HUD_NotificationPolicy_ActionPrompt::CreateAndQueueNotification(static_cast<int>(uPrompt), uArgument, bValidate);
+}
 
 bool ZT_HUD_GaugeNeighbours::RenderDamageIndicatorWidget(float fFrameTime)
 {

@@ -242,8 +242,9 @@ public:
     // ---- what the gauges tell others -----------------------------------
     virtual void QueueWarning(unsigned int uId, bool bArg);
     virtual void RemoveWarning(unsigned int uId);
-    virtual void RequestTutorial(unsigned int /*uTutorial*/, bool /*bA*/, bool /*bB*/) {}
-    virtual void QueueActionPrompt(unsigned int /*uPrompt*/, unsigned int /*uArgument*/, bool /*bArg*/) {}
+    // The tutorial triggers and the action prompts.
+    virtual void RequestTutorial(unsigned int uTutorial, bool bSecondShowing, bool bInstant);
+    virtual void QueueActionPrompt(unsigned int uPrompt, unsigned int uArgument, bool bValidate);
     // The rifle scope's ammunition display (low: fewer than 3 rounds).
     virtual void DisplayScopeAmmo(bool /*bLow*/) {}
     // A positioned sound for the actor; -1 when none plays.

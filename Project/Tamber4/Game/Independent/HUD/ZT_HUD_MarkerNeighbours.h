@@ -72,7 +72,8 @@ public:
     };
     virtual SpecialTagFacts GetSpecialTagFacts(ZT_ClientEntity_PlayerInfo const& rxInfo, ZT_ClientEntity_Actor const& rxActor);
     // A HUD tutorial prompt is requested (no tutorial system yet: nothing).
-    virtual void RequestTutorial(unsigned int /*uPrompt*/) {}
+    // The tutorial triggers.
+    virtual void RequestTutorial(unsigned int uPrompt);
     // The current difficulty's sound-masking HUD switch.
     virtual bool IsSoundMaskingSwitchOn();
     // Where the current game mode keeps the flag base of a team (its flag

@@ -8,6 +8,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -122,6 +124,23 @@ bool ZT_InteractionTrigger_Neighbours::IsValidText(unsigned int uPage, unsigned 
 {
     return Tolva_HashedLocalisedText::IsValidString(uPage, uString);
 }
+
+bool ZT_InteractionTrigger_Neighbours::CanRenderPrompt(int iControlAction)
+{
+    return iControlAction >= 0 && ZT_HUD_NotificationPolicy_ActionPrompt::CanRenderPromptForButtonPress(static_cast<unsigned int>(iControlAction));
+}
+
+void ZT_InteractionTrigger_Neighbours::QueuePrompt(unsigned int uPromptID, unsigned int uPage, unsigned int uString, bool bValidated)
+{
+    ZT_HUD_NotificationPolicy_ActionPrompt::CreateAndQueueNotification(static_cast<int>(uPromptID), uPage, uString, bValidated);
+}
+
+void ZT_InteractionTrigger_Neighbours::RemoveQueuedPrompts(unsigned int uPromptID)
+{
+    ZT_HUD_NotificationPolicy_ActionPrompt::RemoveNotification(static_cast<int>(uPromptID));
+}
+
+void ZT_InteractionTrigger_Neighbours::RequestTutorial(unsigned int uTutorial) { ZT_HUD_TutorialTriggerSystem::RequestTutorial(uTutorial, false, false); }
 
 void ZT_InteractionTrigger_Neighbours::ReportInteraction(ZT_ClientEntity_Actor& rxActor, int iInteractionType)
 {

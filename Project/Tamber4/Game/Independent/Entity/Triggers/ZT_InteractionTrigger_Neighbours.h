@@ -4,10 +4,10 @@
 // client actor and its player info, the actor's hands (throwing, placing,
 // reloading), carry state, stance, aim and AI sequence, the client and
 // server actors, the game containers, the line-of-sight test, the localised
-// texts, the single-player switch and the analytics report. Not built yet,
-// neutral: the HUD (no prompt can render, none is queued or removed, no
-// tutorial), the lobby host (none) and the actors' model markers (none
-// found: the line-of-sight rule passes). Tests install a fake (Install) for
+// texts, the single-player switch, the analytics report and the HUD (the
+// action prompts' render test, queue and removal, the tutorial requests).
+// Not built yet, neutral: the lobby host (none) and the actors' model
+// markers (none found: the line-of-sight rule passes). Tests install a fake (Install) for
 // their lifetime.
 //
 // Threads: main thread.
@@ -60,10 +60,10 @@ public:
 
     // ---- texts, HUD, tutorials, analytics -----------------------------------
     virtual bool IsValidText(unsigned int uPage, unsigned int uString);
-    virtual bool CanRenderPrompt(int /*iControlAction*/) { return false; }
-    virtual void QueuePrompt(unsigned int /*uPromptID*/, unsigned int /*uPage*/, unsigned int /*uString*/, bool /*bValidated*/) {}
-    virtual void RemoveQueuedPrompts(unsigned int /*uPromptID*/) {}
-    virtual void RequestTutorial(unsigned int /*uTutorial*/) {}
+    virtual bool CanRenderPrompt(int iControlAction);
+    virtual void QueuePrompt(unsigned int uPromptID, unsigned int uPage, unsigned int uString, bool bValidated);
+    virtual void RemoveQueuedPrompts(unsigned int uPromptID);
+    virtual void RequestTutorial(unsigned int uTutorial);
     // The interaction report (event INTERACTION with the actor's data).
     virtual void ReportInteraction(ZT_ClientEntity_Actor& rxActor, int iInteractionType);
 };

@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -15,6 +17,7 @@ namespace ZT_SearchTrigger_Neighbours_Local
 {
 namespace
 {
+constexpr unsigned int kuSearchIndicator = 12;
 ZT_SearchTrigger_Neighbours s_xSearchTriggerDefault;
 ZT_SearchTrigger_Neighbours* s_pxSearchTriggerCurrent = &s_xSearchTriggerDefault;
 } // namespace
@@ -91,3 +94,14 @@ void ZT_SearchTrigger_Neighbours::SendToServer(unsigned int uTriggerGuid, unsign
 }
 
 void ZT_SearchTrigger_Neighbours::RaiseStatisticsEvent(int iEvent, int iValue) { Shared_StatTracker::HandleEvent(static_cast<unsigned int>(iEvent), iValue); }
+
+void ZT_SearchTrigger_Neighbours::StartSearchIndicator(float fFrom, float fTo)
+{
+    ZT_Actor_HUDEventDisplays::StartIndicatingAction(ZT_SearchTrigger_Neighbours_Local::kuSearchIndicator, &Tolva_Timers::GetLocalScaledTime,
+                                                     fFrom, fTo, ZT_ClientEntity_SearchTrigger::kuIndicatorTextHash);
+}
+
+void ZT_SearchTrigger_Neighbours::EndSearchIndicator()
+{
+    ZT_Actor_HUDEventDisplays::EndIndicatingMove(ZT_SearchTrigger_Neighbours_Local::kuSearchIndicator, true);
+}

@@ -5,8 +5,8 @@
 // neighbours answer for the local player, the occupancy, the facing, the
 // slots, the texts and the prompts), behind one installable object. By
 // default the built systems answer: the server and client actors, the
-// network's machines, the server clock, the game mode and the statistics.
-// Neutral until its system exists: the HUD's action indicator (162).
+// network's machines, the server clock, the game mode, the statistics and
+// the HUD's action indicator (the live HUD handler's).
 //
 // Threads: main thread.
 class Tolva_Message;
@@ -33,8 +33,9 @@ public:
     // -- Client -------------------------------------------------------------
     virtual bool IsIncapacitated(ZT_ClientEntity_Actor const& rxActor) const;
     virtual bool ClientActorExists(unsigned int uActorGuid) const;
-    virtual void StartSearchIndicator(float /*fFrom*/, float /*fTo*/) {}
-    virtual void EndSearchIndicator() {}
+    // Action indicator 12 on the local scaled clock.
+    virtual void StartSearchIndicator(float fFrom, float fTo);
+    virtual void EndSearchIndicator();
     virtual bool IsOverwatchMode() const;
     virtual void RaiseStatisticsEvent(int iEvent, int iValue);
     // The frame's game time step and the local scaled clock.

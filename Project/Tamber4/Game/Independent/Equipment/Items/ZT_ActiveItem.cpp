@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
@@ -84,6 +85,11 @@ std::unique_ptr<ZT_ActiveItem_Part> ZT_ActiveItem_Neighbours::CreatePart(ZT_Acti
     default: break;
     }
     return std::make_unique<ZT_ActiveItem_Part>(rxItem, static_cast<ZT_ActiveItem_Part::Kind>(uKind));
+}
+
+void ZT_ActiveItem_Neighbours::RaiseHudNotification(ZT_ActiveItem const& /*rxItem*/, unsigned int uWarning) const
+{
+    ZT_HUD_NotificationPolicy_Warning::CreateAndQueueNotification(uWarning, true);
 }
 
 std::unique_ptr<ZT_ActiveItem_Percept> ZT_ActiveItem_Neighbours::CreatePercept(ZT_ActiveItem& rxItem) const

@@ -303,16 +303,17 @@ private:
 };
 
 // What the item asks of systems built elsewhere (installable; the defaults
-// make the neutral parts, a ZT_ItemPercept, raise no notification, answer that no
-// local player actor exists, and read the automatic-reload option from the
-// player profile's controls).
+// make the neutral parts, a ZT_ItemPercept, raise the HUD's warning
+// notifications, answer that no local player actor exists, and read the
+// automatic-reload option from the player profile's controls).
 class ZT_ActiveItem_Neighbours
 {
 public:
     virtual ~ZT_ActiveItem_Neighbours() = default;
     virtual std::unique_ptr<ZT_ActiveItem_Part> CreatePart(ZT_ActiveItem& rxItem, unsigned int uKind) const;
     virtual std::unique_ptr<ZT_ActiveItem_Percept> CreatePercept(ZT_ActiveItem& rxItem) const;
-    virtual void RaiseHudNotification(ZT_ActiveItem const&, unsigned int) const {}
+    // A warning of that identifier (kept once while already queued).
+    virtual void RaiseHudNotification(ZT_ActiveItem const& rxItem, unsigned int uWarning) const;
     // False without a local player actor; else whether it may reload now
     // (not in traversal, client interaction state not 2).
     virtual bool LocalPlayerMayReload(bool& rbMay) const

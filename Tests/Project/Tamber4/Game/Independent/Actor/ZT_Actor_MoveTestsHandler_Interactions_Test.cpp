@@ -8,6 +8,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ActionPrompt_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -454,6 +456,25 @@ TEST(ZT_Actor_MoveTestsHandler_Interactions, TheReviveSearchFindsAnIncapacitated
     ZT_ClientEntity_PlayerInfo xAllyInfo(1001);
     xAllyInfo.Tolva_ClientEntity_ActorController::ChangePuppetGuid(4421);
     ZT_Actor_InputHandler_Neighbours xDefaults;
+    // The HUD's action prompts, for a living player: a target found queues
+    // the revive prompt.
+    struct AlivePlayer : ZT_HUD_ActionPrompt_Neighbours
+    {
+        AlivePlayer() { Set(this); }
+        ~AlivePlayer() override { Set(nullptr); }
+        bool HasPlayerActor() const override { return true; }
+        float GetPlayerHealth() const override { return 100.0f; }
+    } const xAlive;
+    using AP = ZT_HUD_NotificationPolicy_ActionPrompt;
+    unsigned int const uRevivePrompt = GetPromptBPFromEnumValue(ZT_Actor_InputHandler_Neighbours::kuRevivePrompt);
+    tolva_testblueprints::Add(ZT_HUD_Notification::GetBlueprintTypeHash(), uRevivePrompt);
+    AP::Initialise();
+    auto const prompted = [&] {
+        ZT_HUD_Notification const* const pxFront = AP::GetNotificationHandler()->GetNotificationByIndex(0);
+        bool const bPrompted = pxFront && pxFront->GetBlueprintHash() == uRevivePrompt;
+        AP::RemoveAllNotifications();
+        return bPrompted;
+    };
 
     struct Case
     {
@@ -476,7 +497,10 @@ TEST(ZT_Actor_MoveTestsHandler_Interactions, TheReviveSearchFindsAnIncapacitated
         xAlly.InitialiseHealth(c.fHealth);
         xReviver.SetCarryingBodyGuid(c.uCarried);
         EXPECT_EQ(c.uExpected, xDefaults.FindReviveTarget(&xReviver));
+        EXPECT_EQ(c.uExpected != 999u, prompted());
     }
+    AP::Shutdown();
+    AP::Test_ResetDisplayState();
     xReviver.SetCarryingBodyGuid(999);
     xAlly.SetStance(3);
     xAlly.InitialiseHealth(50.0f);

@@ -5,6 +5,9 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -242,6 +245,32 @@ TEST_F(ZT_ActiveItemTest, DryFireOnceUntilRearmed)
     rxRifle.SetFlag(Item::FLAG_DRY_FIRE_ARMED, true);
     rxRifle.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
     EXPECT_EQ(m_xNeighbours.m_uDry, 2u);
+}
+
+// By default the dry fire's warning is the HUD's warning notification,
+// queued once while it is already waiting; the HUD handler's warnings go to
+// the same queue.
+TEST_F(ZT_ActiveItemTest, TheDryFireWarningIsTheHUDsWarning)
+{
+    using Warning = ZT_HUD_NotificationPolicy_Warning;
+    Item& rxRifle = MakeClientPlayer(kuRifle);
+    tolva_testblueprints::Add(ZT_HUD_Notification::GetBlueprintTypeHash(), Item::kuOutOfAmmoNotification);
+    bool const bWarnings = Warning::AreWarningsEnabled();
+    Warning::SetWarningsEnabled(true);
+    Warning::Initialise();
+    ZT_HUD_NotificationHandler const& rxQueue = *Warning::GetNotificationHandler();
+    for (unsigned int u = 0; u < 2; ++u)
+        m_xNeighbours.ZT_ActiveItem_Neighbours::RaiseHudNotification(rxRifle, Item::kuOutOfAmmoNotification);
+    ASSERT_NE(rxQueue.GetNotificationByIndex(0), nullptr);
+    EXPECT_EQ(rxQueue.GetNotificationByIndex(0)->GetBlueprintHash(), Item::kuOutOfAmmoNotification);
+    EXPECT_EQ(rxQueue.GetNotificationByIndex(1), nullptr);
+    // The HUD handler's warnings are the same queue's: removed by identifier.
+    ZT_Actor_HUDHandler_Neighbours::Get().RemoveWarning(Item::kuOutOfAmmoNotification);
+    EXPECT_EQ(rxQueue.GetNotificationByIndex(0), nullptr);
+    ZT_Actor_HUDHandler_Neighbours::Get().QueueWarning(Item::kuOutOfAmmoNotification, true);
+    EXPECT_NE(rxQueue.GetNotificationByIndex(0), nullptr);
+    Warning::Shutdown();
+    Warning::SetWarningsEnabled(bWarnings);
 }
 
 // Fire requests: granted when ready; a timed hold keeps a non-automatic

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_ReconNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
@@ -194,6 +195,18 @@ TEST_F(HUDGauges, HeartRateScaleAndRateOfChange)
     EXPECT_TRUE(Gauges::IsHeartBeatOn());
     m_xGauges.UpdateHeartRate(true, 100.0f);
     EXPECT_FALSE(Gauges::IsHeartBeatOn());
+}
+
+// The actor's analytics read the HUD's empty-lung flag as the heart-rate
+// gauge last took it.
+TEST_F(HUDGauges, TheActorsAnalyticsReadTheEmptyLungFlag)
+{
+    for (bool const bActive : {true, false})
+    {
+        m_xN.xHeart.bEmptyLungActive = bActive;
+        m_xGauges.UpdateHeartRate(false, 100.0f);
+        EXPECT_EQ(ZT_ClientActor_ReconNeighbours::Get().IsEmptyLungActive(), bActive);
+    }
 }
 
 TEST_F(HUDGauges, HearingBarRisesToTheValueAndFallsPastIt)

@@ -4,8 +4,16 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ActionPrompt_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
@@ -20,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -155,6 +164,37 @@ protected:
     std::unique_ptr<ZT_Player> m_pxPlayer;
     float m_fNow = 100.0f;
 };
+
+// The systems that ask for tutorials reach the triggers through their
+// neighbours' defaults.
+TEST_F(ZT_HUD_TutorialsTest, NeighboursDefaultsRequestTutorialsOfTheTriggers)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11400);
+    ZT_ClientActor_DefuseNeighbours xDefuse(xActor);
+    struct Case
+    {
+        char const* szFrom;
+        unsigned int uID;
+        std::function<void(unsigned int)> fnRequest;
+    } const axCases[] = {
+        {"action prompts", 84, [](unsigned int uID) { ZT_HUD_ActionPrompt_Neighbours::Get().RequestTutorial(uID, false, false); }},
+        {"interaction triggers", 85, [](unsigned int uID) { ZT_InteractionTrigger_Neighbours::Get().RequestTutorial(uID); }},
+        {"the actor's frame", 86, [](unsigned int uID) { ZT_ClientActor_FrameNeighbours::Get().RequestTutorial(uID, false, false); }},
+        {"the defuse system", 87, [&](unsigned int uID) { xDefuse.Tutorial(uID); }},
+        {"the HUD markers", 90, [](unsigned int uID) { ZT_HUD_MarkerNeighbours::Get().RequestTutorial(uID); }},
+        {"the HUD gauges", 89, [](unsigned int uID) { ZT_HUD_GaugeNeighbours::Get().RequestTutorial(uID, false, false); }},
+        {"the actor's damage", 88, [](unsigned int uID) { ZT_ClientActor_DamageNeighbours::Get().RequestTutorial(uID); }},
+        {"the actor's damage, by enemy type", ZT_HUD_TutorialTriggerSystem::GetEnemyTutorial(ZT_ENEMY_TYPE_SNIPER),
+         [](unsigned int) { ZT_ClientActor_DamageNeighbours::Get().RequestEnemyTutorial(ZT_ENEMY_TYPE_SNIPER); }},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Later();
+        EXPECT_FALSE(Queued(rxCase.uID)) << rxCase.szFrom;
+        rxCase.fnRequest(rxCase.uID);
+        EXPECT_TRUE(Queued(rxCase.uID)) << rxCase.szFrom;
+    }
+}
 
 TEST_F(ZT_HUD_TutorialsTest, SystemicTimeoutAndMessageRequests)
 {

@@ -82,10 +82,11 @@ public:
     // -- Presentation of a hit.
     virtual void StartCameraShake(ZT_ClientEntity_Actor&, unsigned int /*uShakeHash*/) {}
     virtual void CloseMapScreen() {}
-    virtual void RequestEnemyTutorial(int /*iEnemyType*/) {}
+    // The HUD's tutorial triggers.
+    virtual void RequestEnemyTutorial(int iEnemyType);
     virtual void MarkShotBySniper() {}
     virtual void RequestVehicleTutorial(unsigned int /*uVehicleGuid*/) {}
-    virtual void RequestTutorial(unsigned int /*uTutorial*/) {}
+    virtual void RequestTutorial(unsigned int uTutorial);
     // By default the HUD: the inflicted-damage stamp, the live handler's
     // actor, the hit on its damage indication and hit indicator.
     virtual void StampInflictedDamage();
@@ -173,7 +174,8 @@ public:
     virtual void StopEquipmentOnDeath(ZT_ClientEntity_Actor& rxActor);
     virtual void RemoveTagsOwnedBy(unsigned int /*uPlayerGuid*/) {}
     virtual void OnMultiplayerActorKilled(ZT_ClientEntity_Actor&, unsigned int /*uKiller*/, unsigned int /*uTicket*/) {}
-    virtual void QueueHUDNotification(unsigned int /*uHash*/, unsigned int /*uPlayerGuid*/, unsigned int /*uCount*/) {}
+    // The HUD's adversarial-play notice of that blueprint, player and count.
+    virtual void QueueHUDNotification(unsigned int uHash, unsigned int uPlayerGuid, unsigned int uCount);
     // By default the statistics' time since the last kill (and, for an
     // organ, since the last organ kill) starts again.
     virtual void ClearKillStatistics(bool bOrgan);

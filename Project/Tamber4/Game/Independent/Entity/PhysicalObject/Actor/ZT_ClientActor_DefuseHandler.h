@@ -9,8 +9,9 @@
 //   if (auto* pxDefuse = ZT_ClientActor_DefuseHandler::Of(pxHandler))
 //       pxDefuse->GetSystem().Update();
 //
-// The world's traps are the client traps; the HUD, tutorials and moves
-// answer neutrally.
+// The world's traps are the client traps; the HUD (the prompts, the live HUD
+// handler's action indicator) and the tutorial triggers are the built ones;
+// moves answer neutrally.
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -49,6 +50,13 @@ public:
     float GetDefuseMultiplier(unsigned int uActor) const override;
     // The actor's current move's (or sequence's) rule.
     bool AllowsContextMoves(unsigned int uActor) const override;
+    // The live HUD handler's action indicator; free while it runs nothing.
+    bool HasActionIndicatorFree(unsigned int uActor) const override;
+    void ActionPrompt(unsigned int uPrompt) override;
+    void Tutorial(unsigned int uTutorial) override;
+    // The indicator follows the defuse progress from 0 to 1.
+    void StartIndicator(unsigned int uIndicator, unsigned int uNameHash) override;
+    void EndIndicator(unsigned int uIndicator) override;
 
 private:
     ZT_ClientEntity_Actor* Own(unsigned int uActor) const;

@@ -16,14 +16,12 @@
 //   input handler's movement length, aim twist     issue 187
 //   camera direction                               issue 187
 //   firing and item aiming rules                   issue 122
-//   HUD handler                                    issue 162
 //   ghost image                                    issue 167
 //   serial steps: vocal and unit sounds 118; flag
 //   effects, carrying, pickups, crates, corpses,
 //   snuff boxes, defusing 117;
 //   spectating 133; affectors, move tests, legs 115;
-//   resuscitation sounds 116; HUD and
-//   tutorials 162; the equipment's input 121
+//   resuscitation sounds 116; the equipment's input 121
 //   water and splash probes, effects               issues 124 (rays), 177-180
 //   placement query of collision groups            issue 124
 //
@@ -108,7 +106,8 @@ public:
     // ZT_ClientEntity_Actor_BodyRig.cpp).
     virtual void UpdateAnimationHandler(ZT_ClientEntity_Actor& rxActor, bool bLinked);
     virtual void UpdateLightValue(ZT_ClientEntity_Actor& rxActor);
-    virtual void UpdateHUDThreaded(ZT_ClientEntity_Actor&) {}
+    // The local player's HUD handler's threaded update.
+    virtual void UpdateHUDThreaded(ZT_ClientEntity_Actor& rxActor);
     virtual void UpdateGhostImageThreaded(ZT_ClientEntity_Actor& rxActor);
 
     // -- Aim and orientation.
@@ -264,7 +263,8 @@ public:
     virtual void OnEnterAimWithOptical(ZT_ClientEntity_Actor&) {}
     virtual void OnEnterAimWithoutOptical(ZT_ClientEntity_Actor&) {}
     virtual void UpdateFlagAttachmentVisibility(ZT_ClientEntity_Actor&) {}
-    virtual void RequestTutorial(unsigned int /*uPrompt*/, bool, bool) {}
+    // The HUD's tutorial triggers.
+    virtual void RequestTutorial(unsigned int uPrompt, bool bSecondShowing, bool bInstant);
     // Whether the actor's physics shape box, at its pose, still meets the
     // rigid body behind the handle (false: apart, or the body is gone).
     virtual bool IsOverlappingPhysicsHandle(ZT_ClientEntity_Actor const&, int /*iHandle*/) { return false; }

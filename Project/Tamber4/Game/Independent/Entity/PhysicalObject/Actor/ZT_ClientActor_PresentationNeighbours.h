@@ -6,8 +6,8 @@
 // the other defaults answer as their absence would: no glint marker, no
 // glint effect, no spectating, melee and cutscene cameras (the bullet
 // camera's control is the actor's own mark), no
-// focus history, no foliage instances, no HUD alert (heavy units go to the
-// live HUD handler's tracker),
+// focus history, no foliage instances (the HUD's AI alert is the event
+// displays', heavy units go to the live HUD handler's tracker),
 // no sound automation, no dialogue events, no lobby, no analytics, no
 // spawn system. Each builder replaces its part (docs/ARCHITECTURE.md,
 // placeholders). Tests install a recording fake (Set) for its lifetime.
@@ -99,9 +99,9 @@ public:
     // -- Focus history (issue 163): its minimum and maximum focus values.
     virtual bool GetFocusHistoryRange(ZT_ClientEntity_Actor const&, float&, float&) { return false; }
 
-    // -- HUD (issue 162): the AI alert flag and the heavy-unit tracker (by
-    // default the live HUD handler's, ZT_HUD_ClientAnnouncements.cpp).
-    virtual bool IsAIAlert() { return false; }
+    // -- HUD: the AI alert flag (the event displays') and the heavy-unit
+    // tracker (the live HUD handler's), ZT_HUD_ClientAnnouncements.cpp.
+    virtual bool IsAIAlert();
     virtual bool HasHUDHandler();
     virtual void AddHeavyUnitMarker(unsigned int uGuid);
 

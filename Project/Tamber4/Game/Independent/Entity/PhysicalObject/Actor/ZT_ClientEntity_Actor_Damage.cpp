@@ -12,6 +12,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
@@ -112,6 +114,20 @@ ZT_ClientActor_DamageNeighbours* s_pxNeighbours = nullptr;
 void ZT_ClientActor_DamageNeighbours::Set(ZT_ClientActor_DamageNeighbours* pxNeighbours)
 {
     ZT_ClientEntity_Actor_Damage_Local::s_pxNeighbours = pxNeighbours;
+}
+
+void ZT_ClientActor_DamageNeighbours::RequestEnemyTutorial(int iEnemyType)
+{
+    unsigned int const uTutorial = ZT_HUD_TutorialTriggerSystem::GetEnemyTutorial(iEnemyType);
+    if (uTutorial != HUD_PROMPT_NONE)
+        ZT_HUD_TutorialTriggerSystem::RequestTutorial(uTutorial, false, false);
+}
+
+void ZT_ClientActor_DamageNeighbours::RequestTutorial(unsigned int uTutorial) { ZT_HUD_TutorialTriggerSystem::RequestTutorial(uTutorial, false, false); }
+
+void ZT_ClientActor_DamageNeighbours::QueueHUDNotification(unsigned int uHash, unsigned int uPlayerGuid, unsigned int uCount)
+{
+    ZT_HUD_NotificationPolicy_AMP::CreateAndQueueNotification(uHash, uPlayerGuid, static_cast<float>(uCount));
 }
 
 void ZT_ClientActor_DamageNeighbours::StampInflictedDamage() { ZT_Actor_HUDGauges::SetInflictedDamageFrameStamp(Tolva_Timers::GetFrameNumber()); }

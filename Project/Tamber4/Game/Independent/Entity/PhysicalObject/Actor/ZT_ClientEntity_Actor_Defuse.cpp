@@ -4,6 +4,10 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -26,6 +30,25 @@ bool ZT_ClientActor_DefuseNeighbours::AllowsContextMoves(unsigned int uActor) co
     ZT_ClientEntity_Actor const* const pxActor = uActor == ZT_ClientEntity_Actor::kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uActor);
     return !pxActor || pxActor->DoesMoveAllowContextMoves();
 }
+
+bool ZT_ClientActor_DefuseNeighbours::HasActionIndicatorFree(unsigned int /*uActor*/) const
+{
+    return ZT_Actor_HUDHandler::GetLive() != nullptr && !ZT_Actor_HUDEventDisplays::IsIndicating();
+}
+
+void ZT_ClientActor_DefuseNeighbours::ActionPrompt(unsigned int uPrompt)
+{
+    ZT_HUD_NotificationPolicy_ActionPrompt::CreateAndQueueNotification(static_cast<int>(uPrompt), 0u, true);
+}
+
+void ZT_ClientActor_DefuseNeighbours::Tutorial(unsigned int uTutorial) { ZT_HUD_TutorialTriggerSystem::RequestTutorial(uTutorial, false, false); }
+
+void ZT_ClientActor_DefuseNeighbours::StartIndicator(unsigned int uIndicator, unsigned int uNameHash)
+{
+    ZT_Actor_HUDEventDisplays::StartIndicatingAction(uIndicator, &ZT_Actor_DefuseSystem::GetDefuseValue, 0.0f, 1.0f, uNameHash);
+}
+
+void ZT_ClientActor_DefuseNeighbours::EndIndicator(unsigned int uIndicator) { ZT_Actor_HUDEventDisplays::EndIndicatingMove(uIndicator, true); }
 
 bool ZT_ClientActor_DefuseNeighbours::ActorExists(unsigned int uActor) const
 {

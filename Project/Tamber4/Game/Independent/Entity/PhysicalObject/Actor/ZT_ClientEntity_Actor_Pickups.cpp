@@ -13,7 +13,11 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -72,6 +76,36 @@ float ActionValue(ZT_ClientEntity_Actor const& rxActor, unsigned int uAction)
     return pxInput ? pxInput->GetActionControlMapValue(uAction) : 0.0f;
 }
 
+// The HUD's answers the searches share: info prompts (a negative count is
+// none), player-feed notices and the timed actions of the live HUD
+// handler's action indicator.
+void QueueInfoPrompt(unsigned int uPrompt, unsigned int uItem, int iValue)
+{
+    ZT_HUD_NotificationPolicy_InfoPrompt::CreateAndQueueNotification(static_cast<int>(uPrompt), uItem,
+                                                                     iValue > 0 ? static_cast<unsigned int>(iValue) : 0u);
+}
+
+// Notice 142 without an item is the body with nothing on it: its text is
+// the "nothing found" HUD blueprint's.
+constexpr unsigned int kuNoticeNothingFound = 142;
+constexpr unsigned int kuNothingFoundBlueprint = 0x0DD42783u, kuHUDBlueprintType = 0x000194F7u;
+constexpr unsigned int kuNothingFoundTextParam = 0x16C855ACu, kuNothingFoundPageParam = 0xC43A493Cu;
+
+void QueuePlayerFeedNotice(unsigned int uNotice, unsigned int uItem, int iValue)
+{
+    using Feed = ZT_HUD_NotificationPolicy_PlayerFeed;
+    if (uNotice == kuNoticeNothingFound && uItem == 0)
+    {
+        if (Tolva_Blueprint const* const pxBP = Tolva_Blueprint_System::GetBlueprintByHashID(kuHUDBlueprintType, kuNothingFoundBlueprint))
+            Feed::CreateAndQueueNotification(static_cast<ZT_HUD_PROMPT_ID>(uNotice), pxBP->GetParameterAsHash(kuNothingFoundTextParam, 0),
+                                             pxBP->GetParameterAsHash(kuNothingFoundPageParam, 0), iValue, 0);
+        return;
+    }
+    Feed::CreateAndQueueNotification(static_cast<ZT_HUD_PROMPT_ID>(uNotice), uItem, iValue);
+}
+
+void EndIndicatedAction(unsigned int uIndicator) { ZT_Actor_HUDEventDisplays::EndIndicatingMove(uIndicator, true); }
+
 // The inventory takes at most 16 bits of quantity at a time.
 unsigned int GiveQuantity(ZT_ClientEntity_Actor& rxActor, unsigned int uItem, unsigned int uQuantity)
 {
@@ -85,8 +119,8 @@ unsigned int GiveQuantity(ZT_ClientEntity_Actor& rxActor, unsigned int uItem, un
 // to the inventory and the messages to the bodies' server halves (level
 // items and collectibles through the actor's and the pickup search's
 // messages); the sounds, pickup sounds and character dialogue are the
-// actor's, the statistics events the statistics'. The HUD and the player
-// feed are not there yet: nothing shown.
+// actor's, the statistics events the statistics', the info prompts, the
+// player feed and the search indicator the HUD's.
 class ZT_ClientActor_CorpseSearchNeighbours final : public ZT_Actor_CorpseSearch_Neighbours
 {
 public:
@@ -120,6 +154,15 @@ public:
     void PlayPickupSound(unsigned int uItem) override { m_rxActor.PlayPickupSound(uItem, ZT_ClientEntity_Actor::kuPickupBlueprintType); }
     void PlayCharacterDialogue(unsigned int uLine) override { m_rxActor.PlayCharacterDialogue(uLine, false); }
     void StatisticsEvent(unsigned int uEvent) override { Shared_StatTracker::HandleEvent(uEvent, 1); }
+    void PlayerFeedNotice(unsigned int uNotice, unsigned int uItem, int iValue) override
+    {
+        ZT_ClientEntity_Actor_Pickups_Local::QueuePlayerFeedNotice(uNotice, uItem, iValue);
+    }
+    void InfoPrompt(unsigned int uPrompt, unsigned int uItem, int iValue) override
+    {
+        ZT_ClientEntity_Actor_Pickups_Local::QueueInfoPrompt(uPrompt, uItem, iValue);
+    }
+    void EndIndicatingMove(unsigned int uIndicator) override { ZT_ClientEntity_Actor_Pickups_Local::EndIndicatedAction(uIndicator); }
 
 private:
     ZT_ClientEntity_Actor& m_rxActor;
@@ -127,9 +170,9 @@ private:
 
 // What the actor answers itself: its guid, place, health, interaction
 // state, controls, inventory and messages, the pickups' line of sight, the
-// ragdolled bodies and their corpse facts. The world's game pickups, traps,
-// snuff boxes and crates, the HUD and moves are not there yet: the searches
-// find nothing and the rest answers neutrally.
+// ragdolled bodies and their corpse facts, and the HUD's prompts, info
+// prompts, player feed, inventory display and action indicator. Moves are
+// not there yet and answer neutrally.
 class ZT_ClientActor_PickupNeighbours final : public ZT_Actor_Pickups_Neighbours
 {
 public:
@@ -156,6 +199,7 @@ public:
         xFacts.bSprinting = m_rxActor.GetMovementSpeed() == 3;
         xFacts.bInventoryMaster = m_rxActor.GetInventory().IsMaster();
         xFacts.bContextMovesAllowed = m_rxActor.DoesMoveAllowContextMoves();
+        xFacts.bRadialMenuBlocks = ZT_Actor_HUDHandler::IsRadialMenuBlockingInput();
         return xFacts;
     }
     bool CanCollect(unsigned int uItem) const override { return m_rxActor.GetInventory().CanCollect(uItem); }
@@ -290,6 +334,30 @@ public:
     }
     void SendCrateSearchedMsg(ZT_PickupCrate& rxCrate) override { ZT_ClientActor_PickupWorld::SendCrateSearchedMsg(m_rxActor, rxCrate); }
     // The HUD compares the weapon with the one held in its slot.
+    bool CanPromptRender(unsigned int uControl) const override
+    {
+        return ZT_HUD_NotificationPolicy_ActionPrompt::CanRenderPromptForButtonPress(uControl);
+    }
+    void ActionPrompt(unsigned int uPrompt, unsigned int uValue) override
+    {
+        ZT_HUD_NotificationPolicy_ActionPrompt::CreateAndQueueNotification(static_cast<int>(uPrompt), uValue, true);
+    }
+    void InfoPrompt(unsigned int uPrompt, unsigned int uItem, int iValue) override
+    {
+        ZT_ClientEntity_Actor_Pickups_Local::QueueInfoPrompt(uPrompt, uItem, iValue);
+    }
+    void PlayerFeedNotice(unsigned int uNotice, unsigned int uItem, int iValue) override
+    {
+        ZT_ClientEntity_Actor_Pickups_Local::QueuePlayerFeedNotice(uNotice, uItem, iValue);
+    }
+    void DisplayInventoryInfo() override { ZT_Actor_HUDHandler::DisplayInventoryInfo(); }
+    // On the local scaled clock, from now for the seconds given.
+    void StartIndicatingMove(unsigned int uIndicator, unsigned int uName, float fSeconds) override
+    {
+        float const fNow = Tolva_Timers::GetLocalScaledTime();
+        ZT_Actor_HUDEventDisplays::StartIndicatingAction(uIndicator, &Tolva_Timers::GetLocalScaledTime, fNow, fNow + fSeconds, uName);
+    }
+    void EndIndicatingMove(unsigned int uIndicator) override { ZT_ClientEntity_Actor_Pickups_Local::EndIndicatedAction(uIndicator); }
     void UpdatePickupComparison(ZT_PickupCandidate const& rxPickup) override
     {
         auto const eSlot = static_cast<ZT_EINVENTORYSLOT>(GetItemSlot(rxPickup.uItemHash));

@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -70,6 +71,8 @@ ZT_ClientActor_ReconNeighbours& ZT_ClientActor_ReconNeighbours::Get()
     static ZT_ClientActor_ReconNeighbours s_xDefault;
     return ZT_ClientEntity_Actor_Recon_Local::s_pxNeighbours ? *ZT_ClientEntity_Actor_Recon_Local::s_pxNeighbours : s_xDefault;
 }
+
+bool ZT_ClientActor_ReconNeighbours::IsEmptyLungActive() { return ZT_Actor_HUDGauges::IsEmptyLungActive(); }
 
 void ZT_ClientEntity_Actor::RecordReconData(Tolva_Recon_Report& rxReport, bool bEnemy, unsigned int uMask) const
 {

@@ -6,6 +6,8 @@
 // so do its equipment steps: the local player's controls and the downed
 // player's swap to the pistol.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_GhostImage.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
@@ -188,6 +190,17 @@ void ZT_ClientActor_FrameNeighbours::RunStep(ZT_ClientEntity_Actor& rxActor, Ste
         break;
     default: break;
     }
+}
+
+void ZT_ClientActor_FrameNeighbours::UpdateHUDThreaded(ZT_ClientEntity_Actor& rxActor)
+{
+    if (ZT_Actor_HUDHandler* const pxHUD = ZT_Actor_HUDHandler::Of(rxActor.GetHandler(ZT_ClientActor_HandlerKind::HUD)))
+        pxHUD->ThreadedUpdate();
+}
+
+void ZT_ClientActor_FrameNeighbours::RequestTutorial(unsigned int uPrompt, bool bSecondShowing, bool bInstant)
+{
+    ZT_HUD_TutorialTriggerSystem::RequestTutorial(uPrompt, bSecondShowing, bInstant);
 }
 
 void ZT_ClientActor_FrameNeighbours::UpdateGhostImageThreaded(ZT_ClientEntity_Actor& rxActor)

@@ -119,8 +119,6 @@ void ZT_ClientEntity_Actor::ThreadedUpdate()
 
     StepDriver();
     StepHandlers();
-    if (ZT_Actor_HUDHandler* const pxHUD = ZT_Actor_HUDHandler::Of(Handler(kHandlerHUD)))
-        pxHUD->ThreadedUpdate();
     UpdateWalkThrough_ThreadedPart();
     CheckForEmergencyPhysicsHandleIgnore();
     if (!IsEntityActive())

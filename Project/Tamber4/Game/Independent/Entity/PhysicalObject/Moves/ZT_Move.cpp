@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -22,6 +23,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -81,6 +83,17 @@ void ZT_Move_Neighbours::InterruptStateIfAbortable(ZT_ClientEntity_Actor& rxActo
         rxHands.StowCurrent(false);
     else
         rxHands.RequestWeaponIdle();
+}
+
+void ZT_Move_Neighbours::StartIndicatedAction(ZT_ClientEntity_Actor& /*rxActor*/, unsigned int uType, float fDuration, unsigned int uBlueprintHash)
+{
+    float const fNow = Tolva_Timers::GetLocalScaledTime();
+    ZT_Actor_HUDEventDisplays::StartIndicatingAction(uType, &Tolva_Timers::GetLocalScaledTime, fNow, fNow + fDuration, uBlueprintHash);
+}
+
+void ZT_Move_Neighbours::EndIndicatedAction(ZT_ClientEntity_Actor& /*rxActor*/, unsigned int uType)
+{
+    ZT_Actor_HUDEventDisplays::EndIndicatingMove(uType, true);
 }
 
 bool ZT_Move_Neighbours::IsAimingOrSwapping(ZT_ClientEntity_Actor& rxActor)

@@ -6,12 +6,13 @@
 // handler's sequence abort, the movement derived at a finish and the
 // animation events of a move's flags come with
 // the actor's animation layer and physics proxy; the weapon interrupt with
-// the equipment's input; the timed actions with the HUD; the trap pick-up with the traps; the
+// the equipment's input; the trap pick-up with the traps; the
 // bodies' moves,
 // markers, ragdoll return and layer restart with the animation layer; the
 // aiming and swapping with the equipment (by default the actor keeps aiming); the
 // ground probe
-// with the move tests' probes). The accessible body is cleared on the
+// with the move tests' probes). The timed actions are the live HUD
+// handler's action indicator's. The accessible body is cleared on the
 // actor's own move tests, and the corpse search's end goes to the corpse's
 // server half and the searcher's own corpse search.
 // Tests install a recording fake.
@@ -49,9 +50,9 @@ public:
     // sending the weapon to idle). By default the actor's hands.
     virtual void InterruptStateIfAbortable(ZT_ClientEntity_Actor& rxActor);
     // The local player's HUD shows a timed action of the type from now to
-    // now + fDuration, or ends it.
-    virtual void StartIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/, float /*fDuration*/, unsigned int /*uBlueprintHash*/) {}
-    virtual void EndIndicatedAction(ZT_ClientEntity_Actor&, unsigned int /*uType*/) {}
+    // now + fDuration on the local scaled clock, or ends it.
+    virtual void StartIndicatedAction(ZT_ClientEntity_Actor& rxActor, unsigned int uType, float fDuration, unsigned int uBlueprintHash);
+    virtual void EndIndicatedAction(ZT_ClientEntity_Actor& rxActor, unsigned int uType);
     // The animation events of an animation's flags (the low four bits; by
     // default the animation event system's).
     virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor& rxActor, unsigned int uFlags);

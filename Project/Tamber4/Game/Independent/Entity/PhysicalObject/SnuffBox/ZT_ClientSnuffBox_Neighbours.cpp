@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -120,6 +122,18 @@ bool ZT_ClientSnuffBox_Neighbours::Send(unsigned short usMsgID, unsigned int uBo
 }
 
 float ZT_ClientSnuffBox_Neighbours::GetLocalScaledTime() const { return Tolva_Timers::GetLocalScaledTime(); }
+
+void ZT_ClientSnuffBox_Neighbours::StartIndicatingAction(unsigned int uIndicator, float fStart, float fEnd, unsigned int uTextHash)
+{
+    ZT_Actor_HUDEventDisplays::StartIndicatingAction(uIndicator, &Tolva_Timers::GetLocalScaledTime, fStart, fEnd, uTextHash);
+}
+
+void ZT_ClientSnuffBox_Neighbours::EndIndicatingMove(unsigned int uIndicator) { ZT_Actor_HUDEventDisplays::EndIndicatingMove(uIndicator, true); }
+
+void ZT_ClientSnuffBox_Neighbours::QueueActionPrompt(unsigned int uPrompt, unsigned int uTextPage, unsigned int uTextHash)
+{
+    ZT_HUD_NotificationPolicy_ActionPrompt::CreateAndQueueNotification(static_cast<int>(uPrompt), uTextPage, uTextHash, true);
+}
 
 void ZT_ClientSnuffBox_Neighbours::RaiseStatEvent(unsigned int uEvent) { Shared_StatTracker::HandleEventImmediate(uEvent, 1); }
 

@@ -3,10 +3,11 @@
 // asks of the world around it. Player infos (team, name, the local player),
 // their actors' snuff-box target, the game mode, the texts, the network,
 // the statistics events and their experience, the stingers and the
-// analytics report answer from the real systems by default; what is not
-// built yet answers neutrally: the HUD's indicator and action prompts show
-// nothing, the tagging system tags nobody and the match never runs out of
-// time.
+// analytics report answer from the real systems by default, and so do the
+// HUD's action indicator and action prompts (the live HUD handler's
+// indicator, the action-prompt queue); what is not built yet answers
+// neutrally: the tagging system tags nobody and the match never runs out
+// of time.
 // Installable (tests install recorders).
 //
 //   ZT_ClientSnuffBox_Neighbours::Install(&xRecorder);   // tests
@@ -49,9 +50,10 @@ public:
 
     // ---- HUD and tagging ---------------------------------------------------------------
     // The indicated action on the local scaled clock, from start to end.
-    virtual void StartIndicatingAction(unsigned int /*uIndicator*/, float /*fStart*/, float /*fEnd*/, unsigned int /*uTextHash*/) {}
-    virtual void EndIndicatingMove(unsigned int /*uIndicator*/) {}
-    virtual void QueueActionPrompt(unsigned int /*uPrompt*/, unsigned int /*uTextPage*/, unsigned int /*uTextHash*/) {}
+    virtual void StartIndicatingAction(unsigned int uIndicator, float fStart, float fEnd, unsigned int uTextHash);
+    virtual void EndIndicatingMove(unsigned int uIndicator);
+    // Queued validated.
+    virtual void QueueActionPrompt(unsigned int uPrompt, unsigned int uTextPage, unsigned int uTextHash);
     virtual float GetLocalScaledTime() const;
     virtual void TagAllOppositionPlayers() {}
 

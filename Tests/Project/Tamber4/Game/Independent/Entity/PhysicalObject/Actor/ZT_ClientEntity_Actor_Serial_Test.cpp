@@ -20,6 +20,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -30,13 +31,16 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1049,6 +1053,105 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersBoobyTrapIsSetOrAbandoned)
     EXPECT_FALSE(pxSearch->IsSettingBoobyTrap());
     xPlayer.SetInputHandler(nullptr);
     rxPlayer.GetInventory().Shutdown();
+}
+
+// The local player's searches and defuse run their timed actions on the live
+// HUD handler's action indicator: each ends its own action, and the defuse
+// starts only while the indicator is free.
+TEST_F(ZTClientActorSerial, TheLocalPlayersSearchesAndDefuseUseTheLiveActionIndicator)
+{
+    Actor& rxBody = Make(5100);
+    ASSERT_EQ(nullptr, ZT_Actor_HUDHandler::GetLive());
+    EXPECT_FALSE(ZT_ClientActor_DefuseNeighbours(rxBody).HasActionIndicatorFree(5100)); // no HUD handler
+    Actor& rxPlayer = MakeLocal(5002);
+    if (!rxPlayer.GetInventory().Exists())
+        rxPlayer.GetInventory().CreateNew(rxPlayer, true);
+    ZT_Actor_CorpseSearch* const pxSearch = rxPlayer.GetCorpseSearch();
+    ASSERT_NE(nullptr, pxSearch);
+    ZT_ClientActor_DefuseNeighbours xDefuse(rxPlayer);
+    tolva_testblueprints::Add(Tolva_GetHashID("HUD"), 0xFC6BDC99u); // the indicator's own blueprint
+    ZT_Actor_HUDHandler* const pxHUD = ZT_Actor_HUDHandler::GetLive(); // the local player's own
+    ASSERT_NE(nullptr, pxHUD);
+    ZT_Actor_ActionIndicator const& rxIndicator = pxHUD->GetParts().GetActionIndicator();
+    auto const indicate = [](unsigned int uType) {
+        ZT_Actor_HUDEventDisplays::StartIndicatingAction(uType, &Tolva_Timers::GetLocalScaledTime, 0.0f, 5.0f, 0u);
+    };
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uType;
+        std::function<void()> fnEnd;
+    } const axCases[] = {
+        {"an abandoned booby trap", 14,
+         [&] {
+             pxSearch->StartBoobyTrap(5100, 0xB0B0u);
+             rxPlayer.SetSettingBoobyTrap(true);
+             rxPlayer.SetInteractState(11);
+             rxPlayer.UpdateCorpseBoobyTrap(0.0f);
+         }},
+        {"a cancelled corpse search", 9, [&] { pxSearch->CancelCorpseSearch(); }},
+        {"a defuse", ZT_Actor_DefuseSystem::kuIndicator, [&] { xDefuse.EndIndicator(ZT_Actor_DefuseSystem::kuIndicator); }},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        pxSearch->Start(5100);
+        indicate(rxCase.uType);
+        ASSERT_TRUE(rxIndicator.IsRunning()) << rxCase.szWhat;
+        EXPECT_FALSE(xDefuse.HasActionIndicatorFree(5002)) << rxCase.szWhat;
+        rxCase.fnEnd();
+        EXPECT_FALSE(rxIndicator.IsRunning()) << rxCase.szWhat;
+        EXPECT_TRUE(xDefuse.HasActionIndicatorFree(5002)) << rxCase.szWhat;
+    }
+    // Another action's end leaves the indicator running.
+    indicate(9);
+    xDefuse.EndIndicator(ZT_Actor_DefuseSystem::kuIndicator);
+    EXPECT_TRUE(rxIndicator.IsRunning());
+    ZT_Actor_HUDEventDisplays::EndIndicatingMove(9, true);
+    // The defuse's indicator follows the defuse progress from 0 to 1.
+    xDefuse.StartIndicator(ZT_Actor_DefuseSystem::kuIndicator, ZT_Actor_DefuseSystem::kuIndicatorName);
+    ASSERT_TRUE(rxIndicator.IsRunning());
+    EXPECT_EQ(rxIndicator.GetActionType(), ZT_Actor_DefuseSystem::kuIndicator);
+    EXPECT_FLOAT_EQ(rxIndicator.GetStartValue(), 0.0f);
+    EXPECT_FLOAT_EQ(rxIndicator.GetEndValue(), 1.0f);
+    EXPECT_FLOAT_EQ(rxIndicator.GetIndicatorValue(), ZT_Actor_DefuseSystem::GetDefuseValue());
+    xDefuse.EndIndicator(ZT_Actor_DefuseSystem::kuIndicator);
+    // An indicated move's action runs from now for its duration on the
+    // local scaled clock.
+    ZT_Move_Neighbours::Get().StartIndicatedAction(rxPlayer, 16, 3.0f, 0u);
+    ASSERT_TRUE(rxIndicator.IsRunning());
+    EXPECT_EQ(rxIndicator.GetActionType(), 16u);
+    EXPECT_FLOAT_EQ(rxIndicator.GetStartValue(), 10.0f);
+    EXPECT_FLOAT_EQ(rxIndicator.GetEndValue(), 13.0f);
+    ZT_Move_Neighbours::Get().EndIndicatedAction(rxPlayer, 16);
+    EXPECT_FALSE(rxIndicator.IsRunning());
+    rxPlayer.GetInventory().Shutdown();
+}
+
+// The threaded update runs the local player's HUD handler's threaded update
+// once a frame, at the driver's step; actors without a HUD handler run none.
+TEST_F(ZTClientActorSerial, TheThreadedUpdateRunsTheLocalPlayersHUDOnce)
+{
+    struct ThreadedSteps : ZT_Actor_HUDHandler_Neighbours
+    {
+        ThreadedSteps() { Set(this); }
+        ~ThreadedSteps() override { Set(nullptr); }
+        void RunStep(ZT_Actor_HUDHandler&, Step eStep) override { uRuns += eStep == Step::ObjectiveTrackerThreaded; }
+        unsigned int uRuns = 0;
+    } xSteps;
+    struct Case
+    {
+        char const* szWhat;
+        bool bLocal;
+        unsigned int uRuns;
+    } const axCases[] = {{"an AI", false, 0}, {"the local player", true, 1}};
+    unsigned int uGuid = 5200;
+    for (Case const& rxCase : axCases)
+    {
+        Actor& rxActor = rxCase.bLocal ? MakeLocal(uGuid++) : Make(uGuid++);
+        xSteps.uRuns = 0;
+        rxActor.ThreadedUpdate();
+        EXPECT_EQ(xSteps.uRuns, rxCase.uRuns) << rxCase.szWhat;
+    }
 }
 
 // The local player owns a defuse system (no one else does); with no trap in
