@@ -75,6 +75,12 @@ public:
     // The console names (called by the in-game front end).
     static void AddCmdsAndVars();
     static void RemoveCmdsAndVars();
+    // Marks the entity classes the tagging line of sight may hit (actors,
+    // vehicles, traps) as taggable in the game's line-of-sight class table;
+    // called once at the entity classes' start-up.
+    static void RegisterTaggableClasses();
+    // The taggable classes, for tests.
+    static unsigned short const* GetTaggableClasses(unsigned int& ruCount);
 
     void AddTag(unsigned int uGuid, unsigned int uOwnerGuid, bool bTeam, bool bByPlayer, bool bSilent, bool bShot);
     void RemoveTag(unsigned int uGuid);
