@@ -187,11 +187,7 @@ public:
     // Focus reveal.
     // False when the watcher actor is missing; the skill is its player
     // information's focus skill, 0 without player information.
-    virtual bool GetFocusSkill(unsigned int /*uWatcherActor*/, float& rfSkill)
-    {
-        rfSkill = 0.0f;
-        return false;
-    }
+    virtual bool GetFocusSkill(unsigned int uWatcherActor, float& rfSkill);
     // Focus messages (0x80C4-0x80C9), sent reliably.
     virtual void SendFocusMessage(unsigned short /*usId*/, unsigned int /*uAddress*/, unsigned int /*uSender*/, void const* /*pPayload*/,
                                   unsigned int /*uSize*/)

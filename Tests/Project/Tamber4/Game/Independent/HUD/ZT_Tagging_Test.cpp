@@ -1,6 +1,10 @@
 // Tags, the tagging system, its tag message and its silhouette pass, over a
 // recording fake of the world.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
@@ -690,6 +694,42 @@ TEST_F(Tagging, ThePhysicalObjectsAsksReachTheLiveSystem)
     rxObject.SetTargetFocusComplete(kuSoldier);
     EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier));
 }
+// The actors' and snuff boxes' default answers reach the live system: a
+// dead player's own tags go, a watched body counts its watchers, and every
+// hostile taggable actor is tagged once; without a system nothing happens.
+TEST_F(Tagging, TheActorsAndSnuffBoxesAsksReachTheLiveSystem)
+{
+    ZT_ClientActor_DamageNeighbours xDamage;
+    ZT_ServerActor_FrameNeighbours xFrame;
+    ZT_ClientSnuffBox_Neighbours xSnuffBox;
+    ZT_ServerEntity_Actor const xBody(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    m_xN.Add(kuSoldier + 1, Target::Kind::Actor);
+    m_xN.Add(kuSoldier + 2, Target::Kind::Actor).bHostile = false;
+    xDamage.RemoveTagsOwnedBy(kuPlayer);   // no system
+    xSnuffBox.TagAllOppositionPlayers();
+    EXPECT_FALSE(xFrame.HasFocusWatchers(xBody));
+    EXPECT_EQ(TagCount(), 0u);
+
+    System xSystem(kuPlayer);
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+    xSystem.AddTag(kuSoldier + 1, kuPlayer + 1, false, true, true, false);
+    xDamage.RemoveTagsOwnedBy(kuPlayer);
+    ASSERT_EQ(TagCount(), 1u);
+    EXPECT_EQ(ZT_Tag::GetList().GetHead()->m_xData->GetTargetGuid(), kuSoldier + 1);
+
+    EXPECT_FALSE(xFrame.HasFocusWatchers(xBody));
+    xSystem.GetFocusInfoHandler().UpdateWatchers(kuSoldier, kuPlayerActor, 3, 0.0f, +1);
+    EXPECT_TRUE(xFrame.HasFocusWatchers(xBody));
+
+    xSnuffBox.TagAllOppositionPlayers();
+    std::set<unsigned int> axTagged;
+    for (ZT_Tag const* pxTag : ZT_Tag::GetList())
+        axTagged.insert(pxTag->GetTargetGuid());
+    EXPECT_EQ(axTagged, (std::set<unsigned int>{kuSoldier, kuSoldier + 1}));
+    EXPECT_EQ(TagCount(), 2u);
+}
+
 // ---- focus lines -------------------------------------------------------------
 
 constexpr unsigned int kuMenu = 0x0033155Fu;

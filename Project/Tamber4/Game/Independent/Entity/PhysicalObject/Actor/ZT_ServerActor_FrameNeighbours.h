@@ -79,8 +79,9 @@ public:
     // By default the built maskers (ZT_ServerEntity_SoundMasker).
     virtual bool FindSoundMaskVolume(Tolva_Vector_3 const& rxPosition, unsigned int uStartGuid, unsigned int& ruGuid);
     virtual bool IsInTransientSoundMask(Tolva_Vector_3 const& rxPosition);
-    // Whether the local player's focus handler watches the actor.
-    virtual bool HasFocusWatchers(ZT_ServerEntity_Actor const&) { return false; }
+    // Whether the local player's focus handler watches the actor (by
+    // default the live tagging system's focus handler counts its watchers).
+    virtual bool HasFocusWatchers(ZT_ServerEntity_Actor const& rxActor);
     // For an actor a player handed to AI: the game is a multiplayer or
     // co-operative one that is not ending and the last controlling player
     // waits to spawn (ruPlayerGuid: that player).

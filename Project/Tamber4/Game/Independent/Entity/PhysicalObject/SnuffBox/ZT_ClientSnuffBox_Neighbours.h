@@ -53,7 +53,8 @@ public:
     virtual void EndIndicatingMove(unsigned int /*uIndicator*/) {}
     virtual void QueueActionPrompt(unsigned int /*uPrompt*/, unsigned int /*uTextPage*/, unsigned int /*uTextHash*/) {}
     virtual float GetLocalScaledTime() const;
-    virtual void TagAllOppositionPlayers() {}
+    // By default the live tagging system's.
+    virtual void TagAllOppositionPlayers();
 
     // ---- statistics, sounds, analytics -------------------------------------------------
     // An event of value 1, with no attribute or one float or bool attribute.
