@@ -2,14 +2,14 @@
 // ZT_ServerActor_FrameNeighbours: what the server actor's per-frame work
 // (ZT_ServerEntity_Actor_Update.cpp) asks of systems that are not built yet,
 // behind one installable object. The defaults answer as their absence
-// would: no velocity to throw a dropped weapon with, no items to drop.
+// would: no velocity to throw a dropped weapon with, no items to drop; a
+// body's focus watchers are the live tagging system's.
 // Each builder replaces its part (docs/ARCHITECTURE.md, placeholders):
 //
 //   ragdoll motion, animation velocity         issue 124
 //   dropping items from the inventory          issue 125
 //   player infos waiting to spawn, spawn
 //   requests                                   issue 187
-//   focus watchers                             issue 163
 //   a body's ragdoll sleep (the settling test
 //   itself is the actor's own)                issue 124
 //   the brain's squad; the inventory's

@@ -3,10 +3,10 @@
 // asks of the world around it. Player infos (team, name, the local player),
 // their actors' snuff-box target, the game mode, the texts, the network,
 // the statistics events and their experience, the stingers and the
-// analytics report answer from the real systems by default; what is not
-// built yet answers neutrally: the HUD's indicator and action prompts show
-// nothing, the tagging system tags nobody and the match never runs out of
-// time.
+// analytics report answer from the real systems by default, and the live
+// tagging system tags the opposition players; what is not built yet answers
+// neutrally: the HUD's indicator and action prompts show nothing and the
+// match never runs out of time.
 // Installable (tests install recorders).
 //
 //   ZT_ClientSnuffBox_Neighbours::Install(&xRecorder);   // tests
