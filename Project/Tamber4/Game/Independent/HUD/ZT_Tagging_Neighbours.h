@@ -161,8 +161,9 @@ public:
     // The pause menu or the map-and-objectives screen is open.
     virtual bool IsMenuBlockingSilhouettes() { return false; }
 
-    // Tag messages (0x80C3), sent reliably from the local player.
-    virtual void SendTagMessage(unsigned char const (&/*aucPayload*/)[36]) {}
+    // Tag messages (0x80C3), sent reliably from the local player: by default
+    // to the server, from the payload's owner.
+    virtual void SendTagMessage(unsigned char const (&aucPayload)[36]);
     // Action prompts and tutorials.
     // Through the HUD's action-prompt policy.
     virtual void QueuePrompt(unsigned int uPrompt);

@@ -14,6 +14,7 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
@@ -493,6 +494,55 @@ TEST_F(Tagging, TagMessagesAreCheckedBeforeUse)
     xGood.Encode(auc);
     EXPECT_TRUE(xSystem.HandleTagMessage(auc, 36, kuOtherPlayer, false));
     EXPECT_EQ(TagCount(), 0u);
+}
+
+// The network's tag messages: the server takes only 0x80C3 addressed to it
+// and drops a damaged one or another player's claim from a remote machine;
+// a client mirrors the server's relayed copy into the live system.
+TEST_F(Tagging, TheNetworksTagMessagesAreCheckedOnTheServerAndMirroredOnAClient)
+{
+    Msg xTag;
+    xTag.uTarget = kuSoldier;
+    xTag.uOwner = kuOtherPlayer;
+    xTag.ucFlags = Msg::kucAdd | Msg::kucByPlayer | Msg::kucRelayed;
+    unsigned char auc[36];
+    xTag.Encode(auc);
+    auto const Message = [&auc](unsigned short usId, unsigned int uTarget, unsigned int uSender, unsigned int uSize, short sFrom) {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usId;
+        xMessage.uTargetGuid = uTarget;
+        xMessage.uEntityGuid = uSender;
+        xMessage.pData = auc;
+        xMessage.uDataSize = uSize;
+        xMessage.sFromMachine = sFrom;
+        return xMessage;
+    };
+    struct Case
+    {
+        char const* szName;
+        Tolva_Message xMessage;
+        bool bTaken;
+    } const axCases[] = {
+        {"another message", Message(0x80C4, TOLVA_MSGTARGET_SERVER, kuOtherPlayer, 36, 1), false},
+        {"addressed to an entity", Message(Msg::kusMessage, kuSoldier, kuOtherPlayer, 36, 1), false},
+        {"short: dropped", Message(Msg::kusMessage, TOLVA_MSGTARGET_SERVER, kuOtherPlayer, 20, 1), true},
+        {"another owner's claim: dropped", Message(Msg::kusMessage, TOLVA_MSGTARGET_SERVER, kuPlayer, 36, 1), true},
+        {"its owner's", Message(Msg::kusMessage, TOLVA_MSGTARGET_SERVER, kuOtherPlayer, 36, 1), true},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(System::RelayTagMessageOnServer(&rxCase.xMessage), rxCase.bTaken) << rxCase.szName;
+
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    Tolva_Message const xRelayed = Message(Msg::kusMessage, TOLVA_MSGTARGET_CLIENT, kuOtherPlayer, 36, 0);
+    EXPECT_TRUE(System::RouteTagMessageOnClient(&xRelayed));   // no system: nothing mirrored
+    EXPECT_EQ(TagCount(), 0u);
+    System xSystem(kuPlayer);
+    Tolva_Message const xShort = Message(Msg::kusMessage, TOLVA_MSGTARGET_CLIENT, kuOtherPlayer, 35, 0);
+    EXPECT_TRUE(System::RouteTagMessageOnClient(&xShort));
+    EXPECT_EQ(TagCount(), 0u);
+    EXPECT_TRUE(System::RouteTagMessageOnClient(&xRelayed));
+    EXPECT_EQ(TagCount(), 1u);
+    EXPECT_TRUE(m_xN.Flag(kuSoldier, ZT_Tag::kuIsTagged));
 }
 
 TEST_F(Tagging, SilhouettesCullAgainstTheViewAndNeedSomethingToDraw)
