@@ -117,6 +117,8 @@ struct ProgramRun
     std::vector<std::string> axRefusedCommandLines;
     // What the console's Sample.Equip lines did.
     std::vector<std::string> axEquipAidLines;
+    // The tags' per-second lines.
+    std::vector<std::string> axTaggingLines;
     // The spawn managers' answers to reinforcement calls.
     std::vector<std::string> axSpawnManagerLines;
     // The scenery actors' per-second fake-fire lines.
@@ -166,6 +168,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
     std::string szLine;
     while (Tolva_Program_Tamber4Lines::ReadLine(pxPipe, szLine))
     {
+        if (szLine.rfind("Tagging: ", 0) == 0)
+            xRun.axTaggingLines.push_back(szLine);
         if (szLine.rfind("World: frame ", 0) == 0 || szLine.rfind("World: brain ", 0) == 0 ||
             szLine.rfind("World: actor ", 0) == 0 || szLine.rfind("World: flock ", 0) == 0)
             xRun.axHashLines.push_back(szLine);
@@ -1509,6 +1513,27 @@ protected:
     }
     static inline ProgramRun s_xRun;
 };
+
+// Through the raised binoculars (frames 110-130 of the touch script) the
+// tagging line of sight meets a soldier ahead, an AI actor and so taggable,
+// and the tap on the tag button tags it: one tag, the player's, from the
+// fourth second until the player's shot kills that soldier (the dead tag
+// goes in the pass that sees the death).
+TEST_F(Tolva_Program_SampleLevelMelee, TheBinocularsTagTheSoldierAheadUntilItDies)
+{
+    std::vector<unsigned int> auTags;
+    for (std::string const& rxLine : s_xRun.axTaggingLines)
+    {
+        unsigned int uTags = 0, uPlayers = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Tagging: %u tags, %u by the player", &uTags, &uPlayers), 2) << rxLine;
+        EXPECT_EQ(uTags, uPlayers) << rxLine;
+        auTags.push_back(uTags);
+    }
+    ASSERT_GE(auTags.size(), 8u);
+    std::vector<unsigned int> auExpected(auTags.size(), 0u);
+    auExpected[3] = auExpected[4] = 1;
+    EXPECT_EQ(auTags, auExpected);
+}
 
 // The player's noise as it runs reaches the patrolling squad's soldiers: the
 // squad is alerted, its designer event turns its goal to the search state,

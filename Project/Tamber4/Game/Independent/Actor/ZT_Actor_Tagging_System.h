@@ -28,6 +28,7 @@
 #include <vector>
 
 class Tolva_Animation;
+class Tolva_Message;
 class Tolva_Blueprint;
 class ZT_MeshRenderEffect_Silhouette;
 
@@ -75,6 +76,20 @@ public:
     // The console names (called by the in-game front end).
     static void AddCmdsAndVars();
     static void RemoveCmdsAndVars();
+    // Marks the entity classes the tagging line of sight may hit (actors,
+    // vehicles, traps) as taggable in the game's line-of-sight class table;
+    // called once at the entity classes' start-up.
+    static void RegisterTaggableClasses();
+    // The game's tag messages (0x80C3) through the network. On the server
+    // a checked message goes to the tagged server object and a copy marked
+    // relayed to the other clients (an environment tag: the copy alone); on
+    // a client the live system mirrors it and the tagged client object takes
+    // it. False for any other message; a damaged one is taken (a console
+    // line).
+    static bool RelayTagMessageOnServer(Tolva_Message const* pxMessage);
+    static bool RouteTagMessageOnClient(Tolva_Message const* pxMessage);
+    // The taggable classes, for tests.
+    static unsigned short const* GetTaggableClasses(unsigned int& ruCount);
 
     void AddTag(unsigned int uGuid, unsigned int uOwnerGuid, bool bTeam, bool bByPlayer, bool bSilent, bool bShot);
     void RemoveTag(unsigned int uGuid);

@@ -1003,6 +1003,15 @@ void ReportLocalActor()
                                  ZT_ClientEntity_Actor::GetNumPresetsQueued());
 }
 
+// The live tags and how many of them the local player made.
+void PrintTagging()
+{
+    unsigned int uPlayers = 0;
+    for (ZT_Tag const* pxTag : ZT_Tag::GetList())
+        uPlayers += pxTag->GetOwnerGuid() == ZT_Actor_Tagging_System::GetOwnerGuid() ? 1u : 0u;
+    Tolva_CommandConsole::Printf("Tagging: %u tags, %u by the player", ZT_Tag::GetList().GetCount(), uPlayers);
+}
+
 // The projectiles' second, then the traps' and the search and damage volumes'.
 // The multiplayer zones: kill zones (active, counting down) and controlled zones.
 void PrintZones()
@@ -1028,6 +1037,7 @@ void PrintProjectilesTrapsAndVolumes()
     PrintExplosivesAndAnimals();
     PrintVolumes();
     PrintZones();
+    PrintTagging();
 }
 } // namespace
 } // namespace ZT_WorldReport_Local

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_ClientEntity_ViewPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_OrientedNode.h"
@@ -279,6 +280,7 @@ void ZT_EntityClasses::Register()
     ZT_Game_Core::SetExplosiveProjectileQuery(&ZT_ServerProjectile_GenericProjectile::IsAnyExplosive);
     ZT_ServerEntity_SpawnManager::InstallBrainNeighbours();
     ZT_ServerNode_SpawnPoint::InstallEntityCreator();
+    ZT_Actor_Tagging_System::RegisterTaggableClasses();
     for (unsigned int u = 0; u < ZT_EntityClasses::kuNumServerRows; ++u)
         ZT_EntityClasses::RegisterServerRow(ZT_EntityClasses::GetServerRows()[u]);
     for (unsigned int u = 0; u < ZT_EntityClasses::kuNumClientRows; ++u)

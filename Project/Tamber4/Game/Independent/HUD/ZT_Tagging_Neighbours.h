@@ -161,8 +161,9 @@ public:
     // The pause menu or the map-and-objectives screen is open.
     virtual bool IsMenuBlockingSilhouettes() { return false; }
 
-    // Tag messages (0x80C3), sent reliably from the local player.
-    virtual void SendTagMessage(unsigned char const (&/*aucPayload*/)[36]) {}
+    // Tag messages (0x80C3), sent reliably from the local player: by default
+    // to the server, from the payload's owner.
+    virtual void SendTagMessage(unsigned char const (&aucPayload)[36]);
     // Action prompts and tutorials.
     // Through the HUD's action-prompt policy.
     virtual void QueuePrompt(unsigned int uPrompt);
@@ -187,11 +188,7 @@ public:
     // Focus reveal.
     // False when the watcher actor is missing; the skill is its player
     // information's focus skill, 0 without player information.
-    virtual bool GetFocusSkill(unsigned int /*uWatcherActor*/, float& rfSkill)
-    {
-        rfSkill = 0.0f;
-        return false;
-    }
+    virtual bool GetFocusSkill(unsigned int uWatcherActor, float& rfSkill);
     // Focus messages (0x80C4-0x80C9), sent reliably.
     virtual void SendFocusMessage(unsigned short /*usId*/, unsigned int /*uAddress*/, unsigned int /*uSender*/, void const* /*pPayload*/,
                                   unsigned int /*uSize*/)

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
@@ -233,6 +234,17 @@ bool ZT_Tagging_Neighbours::TestTaggingLOS(Tolva_Vector_3 const& xPosition, Tolv
     if (!bHit || rxOut.bEnvironmentHitFirst || xHit.uHitGuid == 0)
         return false;
     rxOut.uGuid = xHit.uHitGuid;
+    return true;
+}
+
+bool ZT_Tagging_Neighbours::GetFocusSkill(unsigned int uWatcherActor, float& rfSkill)
+{
+    rfSkill = 0.0f;
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uWatcherActor);
+    if (!pxActor)
+        return false;
+    if (ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(pxActor->GetPlayerInfoGuid(), true))
+        rfSkill = pxInfo->GetFocusSkill();
     return true;
 }
 

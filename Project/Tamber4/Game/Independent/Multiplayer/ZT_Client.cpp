@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
@@ -42,6 +44,7 @@ bool ZT_Client::MessageHandler(Tolva_Message const* pxMessage)
     case ZT_Game_Core::kusMsgAudioAISearchingLKP:
         return ZT_Game_Core::HandleAudioAIMessage(*pxMessage);
     case ZT_HUD_AwarenessSystem::kusMsgTargetFocus: return ZT_HUD_AwarenessSystem::HandleTargetFocusMessage(*pxMessage);
+    case ZT_Message_Tag_Complete::kusMessage: return ZT_Actor_Tagging_System::RouteTagMessageOnClient(pxMessage);
     default:
         if (ZT_BulletTrail_Manager::ReceiveTrailMessage(pxMessage))
             return true;

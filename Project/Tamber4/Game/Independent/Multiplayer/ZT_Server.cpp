@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -12,6 +13,8 @@ bool ZT_Server::MessageHandler(Tolva_Message const* pxMessage)
         return false;
     // The area damage requests are the server's own to apply.
     if (ZT_EntityDamage_AreaMessages::ReceiveAndApply(pxMessage))
+        return true;
+    if (ZT_Actor_Tagging_System::RelayTagMessageOnServer(pxMessage))
         return true;
     // A shot's trail goes on to the other clients.
     if (ZT_BulletTrail_Manager::ForwardTrailMessage(pxMessage))

@@ -1,6 +1,7 @@
 // The game's line-of-sight tests: which entity kinds each keeps, ignore
 // lists, and the tagging test's bound at the first wall.
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 
@@ -129,6 +130,37 @@ TEST_F(ZT_LOSTest, IgnoredGuidsAndEntitiesBehindTheWallAreNotHit)
     EXPECT_FALSE(ZT_LOS::TestAgainstEverythingBarRagdolls(&m_xQuery, &xAnswer));
     EXPECT_FLOAT_EQ(100.0f, xAnswer.fHitDistance);
     EXPECT_FALSE(ZT_LOS::TestAgainstEnvAndContainers(nullptr, &xAnswer));
+}
+
+// The tagging system's classes (actors, traps, vehicles) are hit by the
+// tagging test alone; kinds a class had before are kept (the actor class is
+// this fixture's barrel class too), and other classes stay untaggable.
+TEST_F(ZT_LOSTest, TheTaggingSystemsClassesAreHitByTheTaggingTest)
+{
+    ZT_Actor_Tagging_System::RegisterTaggableClasses();
+    unsigned int uCount = 0;
+    unsigned short const* const pusClasses = ZT_Actor_Tagging_System::GetTaggableClasses(uCount);
+    ASSERT_EQ(uCount, 11u);
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        s_axWalls = {{8.0f, 0}};
+        Only(pusClasses[u], 3.0f);
+        Tolva_LOS_OutputData xAnswer;
+        EXPECT_TRUE(ZT_LOS::TestAgainstEntitiesForTagging(&m_xQuery, &xAnswer)) << pusClasses[u];
+        EXPECT_EQ(s_axBodies[0].uGuid, xAnswer.uHitGuid) << pusClasses[u];
+        ZT_LOS::TestAgainstEnvAndContainers(&m_xQuery, &xAnswer);
+        EXPECT_EQ(0u, xAnswer.uHitGuid) << pusClasses[u];
+    }
+    EXPECT_EQ(ZT_LOS::GetEntityClassKinds(kusBarrel), ZT_LOS_KIND_PHYSICS | ZT_LOS_KIND_TAGGABLE | ZT_LOS_KIND_ACTOR);
+    for (unsigned short const usClass : {kusLift, kusCrate, kusUnknown})
+    {
+        s_axWalls = {{8.0f, 0}};
+        Only(usClass, 3.0f);
+        Tolva_LOS_OutputData xAnswer;
+        ZT_LOS::TestAgainstEntitiesForTagging(&m_xQuery, &xAnswer);
+        EXPECT_EQ(0u, xAnswer.uHitGuid) << usClass;
+        EXPECT_EQ(1, xAnswer.ucEnvironmentHit) << usClass;
+    }
 }
 
 TEST_F(ZT_LOSTest, TheClassTableRefusesKindsZeroAndAFullTable)

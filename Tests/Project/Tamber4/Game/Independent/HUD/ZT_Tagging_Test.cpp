@@ -1,6 +1,10 @@
 // Tags, the tagging system, its tag message and its silhouette pass, over a
 // recording fake of the world.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
@@ -10,6 +14,7 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
@@ -491,6 +496,55 @@ TEST_F(Tagging, TagMessagesAreCheckedBeforeUse)
     EXPECT_EQ(TagCount(), 0u);
 }
 
+// The network's tag messages: the server takes only 0x80C3 addressed to it
+// and drops a damaged one or another player's claim from a remote machine;
+// a client mirrors the server's relayed copy into the live system.
+TEST_F(Tagging, TheNetworksTagMessagesAreCheckedOnTheServerAndMirroredOnAClient)
+{
+    Msg xTag;
+    xTag.uTarget = kuSoldier;
+    xTag.uOwner = kuOtherPlayer;
+    xTag.ucFlags = Msg::kucAdd | Msg::kucByPlayer | Msg::kucRelayed;
+    unsigned char auc[36];
+    xTag.Encode(auc);
+    auto const Message = [&auc](unsigned short usId, unsigned int uTarget, unsigned int uSender, unsigned int uSize, short sFrom) {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usId;
+        xMessage.uTargetGuid = uTarget;
+        xMessage.uEntityGuid = uSender;
+        xMessage.pData = auc;
+        xMessage.uDataSize = uSize;
+        xMessage.sFromMachine = sFrom;
+        return xMessage;
+    };
+    struct Case
+    {
+        char const* szName;
+        Tolva_Message xMessage;
+        bool bTaken;
+    } const axCases[] = {
+        {"another message", Message(0x80C4, TOLVA_MSGTARGET_SERVER, kuOtherPlayer, 36, 1), false},
+        {"addressed to an entity", Message(Msg::kusMessage, kuSoldier, kuOtherPlayer, 36, 1), false},
+        {"short: dropped", Message(Msg::kusMessage, TOLVA_MSGTARGET_SERVER, kuOtherPlayer, 20, 1), true},
+        {"another owner's claim: dropped", Message(Msg::kusMessage, TOLVA_MSGTARGET_SERVER, kuPlayer, 36, 1), true},
+        {"its owner's", Message(Msg::kusMessage, TOLVA_MSGTARGET_SERVER, kuOtherPlayer, 36, 1), true},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(System::RelayTagMessageOnServer(&rxCase.xMessage), rxCase.bTaken) << rxCase.szName;
+
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    Tolva_Message const xRelayed = Message(Msg::kusMessage, TOLVA_MSGTARGET_CLIENT, kuOtherPlayer, 36, 0);
+    EXPECT_TRUE(System::RouteTagMessageOnClient(&xRelayed));   // no system: nothing mirrored
+    EXPECT_EQ(TagCount(), 0u);
+    System xSystem(kuPlayer);
+    Tolva_Message const xShort = Message(Msg::kusMessage, TOLVA_MSGTARGET_CLIENT, kuOtherPlayer, 35, 0);
+    EXPECT_TRUE(System::RouteTagMessageOnClient(&xShort));
+    EXPECT_EQ(TagCount(), 0u);
+    EXPECT_TRUE(System::RouteTagMessageOnClient(&xRelayed));
+    EXPECT_EQ(TagCount(), 1u);
+    EXPECT_TRUE(m_xN.Flag(kuSoldier, ZT_Tag::kuIsTagged));
+}
+
 TEST_F(Tagging, SilhouettesCullAgainstTheViewAndNeedSomethingToDraw)
 {
     System xSystem(kuPlayer);
@@ -690,6 +744,42 @@ TEST_F(Tagging, ThePhysicalObjectsAsksReachTheLiveSystem)
     rxObject.SetTargetFocusComplete(kuSoldier);
     EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier));
 }
+// The actors' and snuff boxes' default answers reach the live system: a
+// dead player's own tags go, a watched body counts its watchers, and every
+// hostile taggable actor is tagged once; without a system nothing happens.
+TEST_F(Tagging, TheActorsAndSnuffBoxesAsksReachTheLiveSystem)
+{
+    ZT_ClientActor_DamageNeighbours xDamage;
+    ZT_ServerActor_FrameNeighbours xFrame;
+    ZT_ClientSnuffBox_Neighbours xSnuffBox;
+    ZT_ServerEntity_Actor const xBody(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    m_xN.Add(kuSoldier + 1, Target::Kind::Actor);
+    m_xN.Add(kuSoldier + 2, Target::Kind::Actor).bHostile = false;
+    xDamage.RemoveTagsOwnedBy(kuPlayer);   // no system
+    xSnuffBox.TagAllOppositionPlayers();
+    EXPECT_FALSE(xFrame.HasFocusWatchers(xBody));
+    EXPECT_EQ(TagCount(), 0u);
+
+    System xSystem(kuPlayer);
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+    xSystem.AddTag(kuSoldier + 1, kuPlayer + 1, false, true, true, false);
+    xDamage.RemoveTagsOwnedBy(kuPlayer);
+    ASSERT_EQ(TagCount(), 1u);
+    EXPECT_EQ(ZT_Tag::GetList().GetHead()->m_xData->GetTargetGuid(), kuSoldier + 1);
+
+    EXPECT_FALSE(xFrame.HasFocusWatchers(xBody));
+    xSystem.GetFocusInfoHandler().UpdateWatchers(kuSoldier, kuPlayerActor, 3, 0.0f, +1);
+    EXPECT_TRUE(xFrame.HasFocusWatchers(xBody));
+
+    xSnuffBox.TagAllOppositionPlayers();
+    std::set<unsigned int> axTagged;
+    for (ZT_Tag const* pxTag : ZT_Tag::GetList())
+        axTagged.insert(pxTag->GetTargetGuid());
+    EXPECT_EQ(axTagged, (std::set<unsigned int>{kuSoldier, kuSoldier + 1}));
+    EXPECT_EQ(TagCount(), 2u);
+}
+
 // ---- focus lines -------------------------------------------------------------
 
 constexpr unsigned int kuMenu = 0x0033155Fu;

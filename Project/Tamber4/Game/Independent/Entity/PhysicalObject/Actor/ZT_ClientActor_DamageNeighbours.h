@@ -172,7 +172,8 @@ public:
     // By default the hands stop aiming and every aiming arc, and a local
     // player's weapon is asked to idle.
     virtual void StopEquipmentOnDeath(ZT_ClientEntity_Actor& rxActor);
-    virtual void RemoveTagsOwnedBy(unsigned int /*uPlayerGuid*/) {}
+    // By default the live tagging system removes the player's tags.
+    virtual void RemoveTagsOwnedBy(unsigned int uPlayerGuid);
     virtual void OnMultiplayerActorKilled(ZT_ClientEntity_Actor&, unsigned int /*uKiller*/, unsigned int /*uTicket*/) {}
     // The HUD's adversarial-play notice of that blueprint, player and count.
     virtual void QueueHUDNotification(unsigned int uHash, unsigned int uPlayerGuid, unsigned int uCount);

@@ -1572,6 +1572,11 @@ public:
 
     // ---- queries and hooks (ZT_ClientEntity_Actor_Queries.cpp) ------------
     unsigned int GetAllegianceID() const override;
+    // Free-for-all: every actor; team games: a player of another team than
+    // the local player's (without both player infos, as below); survival: not
+    // an actor riding vehicle type 3 as passenger type 0 or 1; otherwise the
+    // AI actors.
+    bool SupportsTagging() const override;
     unsigned int GetSurfaceTypeHash() const override;
     bool ShouldCreateDamageEffect(DamageResult const& rxResult) const override;
     static constexpr unsigned int kuInteractNoDamageEffect = 1u << 9;

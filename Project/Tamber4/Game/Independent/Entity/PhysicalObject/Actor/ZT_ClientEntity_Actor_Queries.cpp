@@ -67,6 +67,25 @@ unsigned int ZT_ClientEntity_Actor::GetAllegianceID() const
     return ZT_ClientEntity_PhysicalObject::GetAllegianceID();
 }
 
+bool ZT_ClientEntity_Actor::SupportsTagging() const
+{
+    ZT_GameMode const& rxRules = ZT_Settings::GetGameModeRules();
+    if (rxRules.IsFreeForAll())
+        return true;
+    if (rxRules.IsTeamBased())
+    {
+        ZT_ClientEntity_Actor const* const pxLocal = ZT_Game_Core::GetPlayerActor();
+        ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(m_uPlayerInfoGuid, true);
+        ZT_ClientEntity_PlayerInfo const* const pxLocalInfo =
+            pxLocal ? ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(pxLocal->GetPlayerInfoGuid(), true) : nullptr;
+        if (pxInfo && pxLocalInfo)
+            return pxInfo->GetMultiplayerTeam() != pxLocalInfo->GetMultiplayerTeam();
+    }
+    if (rxRules.IsSurvival() && (IsPassengerTypeInVehicle(3, 0) || IsPassengerTypeInVehicle(3, 1)))
+        return false;
+    return IsAIActor();
+}
+
 unsigned int ZT_ClientEntity_Actor::GetSurfaceTypeHash() const
 {
     using namespace ZT_ClientEntity_Actor_Queries_Local;

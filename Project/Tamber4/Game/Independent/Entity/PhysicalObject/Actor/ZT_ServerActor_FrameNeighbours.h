@@ -2,14 +2,14 @@
 // ZT_ServerActor_FrameNeighbours: what the server actor's per-frame work
 // (ZT_ServerEntity_Actor_Update.cpp) asks of systems that are not built yet,
 // behind one installable object. The defaults answer as their absence
-// would: no velocity to throw a dropped weapon with, no items to drop.
+// would: no velocity to throw a dropped weapon with, no items to drop; a
+// body's focus watchers are the live tagging system's.
 // Each builder replaces its part (docs/ARCHITECTURE.md, placeholders):
 //
 //   ragdoll motion, animation velocity         issue 124
 //   dropping items from the inventory          issue 125
 //   player infos waiting to spawn, spawn
 //   requests                                   issue 187
-//   focus watchers                             issue 163
 //   a body's ragdoll sleep (the settling test
 //   itself is the actor's own)                issue 124
 //   the brain's squad; the inventory's
@@ -79,8 +79,9 @@ public:
     // By default the built maskers (ZT_ServerEntity_SoundMasker).
     virtual bool FindSoundMaskVolume(Tolva_Vector_3 const& rxPosition, unsigned int uStartGuid, unsigned int& ruGuid);
     virtual bool IsInTransientSoundMask(Tolva_Vector_3 const& rxPosition);
-    // Whether the local player's focus handler watches the actor.
-    virtual bool HasFocusWatchers(ZT_ServerEntity_Actor const&) { return false; }
+    // Whether the local player's focus handler watches the actor (by
+    // default the live tagging system's focus handler counts its watchers).
+    virtual bool HasFocusWatchers(ZT_ServerEntity_Actor const& rxActor);
     // For an actor a player handed to AI: the game is a multiplayer or
     // co-operative one that is not ending and the last controlling player
     // waits to spawn (ruPlayerGuid: that player).

@@ -5,9 +5,8 @@
 // the statistics events and their experience, the stingers and the
 // analytics report answer from the real systems by default, and so do the
 // HUD's action indicator and action prompts (the live HUD handler's
-// indicator, the action-prompt queue); what is not built yet answers
-// neutrally: the tagging system tags nobody and the match never runs out
-// of time.
+// indicator, the action-prompt queue) and the live tagging system, which
+// tags the opposition players; the match never runs out of time.
 // Installable (tests install recorders).
 //
 //   ZT_ClientSnuffBox_Neighbours::Install(&xRecorder);   // tests
@@ -55,7 +54,8 @@ public:
     // Queued validated.
     virtual void QueueActionPrompt(unsigned int uPrompt, unsigned int uTextPage, unsigned int uTextHash);
     virtual float GetLocalScaledTime() const;
-    virtual void TagAllOppositionPlayers() {}
+    // By default the live tagging system's.
+    virtual void TagAllOppositionPlayers();
 
     // ---- statistics, sounds, analytics -------------------------------------------------
     // An event of value 1, with no attribute or one float or bool attribute.

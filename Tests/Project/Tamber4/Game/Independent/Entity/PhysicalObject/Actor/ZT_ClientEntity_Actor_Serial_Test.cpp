@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -642,6 +643,44 @@ TEST_F(ZTClientActorSerial, QueriesByStateAndBlueprint)
         EXPECT_EQ(kauCameras[u], rxActor.GetMultikillBulletCamBlueprint(kauKills[u])) << kauKills[u];
         EXPECT_EQ(kauSelectors[u], rxActor.GetMultikillBulletCamSelectorBlueprint(kauKills[u])) << kauKills[u];
     }
+}
+
+// Whether the tagging system may tag an actor, by game mode, control and
+// the vehicle it rides: every actor in free-for-all play, without player
+// infos a team game answers as the campaign (the AI actors), and survival
+// refuses vehicle type 3's passenger types 0 and 1.
+TEST_F(ZTClientActorSerial, SupportsTaggingByModeControlAndVehicle)
+{
+    struct Case
+    {
+        unsigned int uMode;
+        bool bAI;
+        unsigned int uVehicle;
+        unsigned int uPassenger;
+        bool bTaggable;
+    };
+    Case const kaxCases[] = {
+        {GAMEMODE_CAMPAIGN, true, 0, 0, true},         {GAMEMODE_CAMPAIGN, false, 0, 0, false},
+        {GAMEMODE_DEATHMATCH, false, 0, 0, true},      {GAMEMODE_TEAM_DEATHMATCH, true, 0, 0, true},
+        {GAMEMODE_TEAM_DEATHMATCH, false, 0, 0, false}, {GAMEMODE_SURVIVAL, true, 3, 0, false},
+        {GAMEMODE_SURVIVAL, true, 3, 1, false},        {GAMEMODE_SURVIVAL, true, 3, 2, true},
+        {GAMEMODE_SURVIVAL, true, 2, 0, true},         {GAMEMODE_CAMPAIGN, true, 3, 0, true},
+    };
+    unsigned int const uModeBefore = ZT_Settings::GetGameMode();
+    unsigned int uGuid = 5100;
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        Actor& rxActor = Make(uGuid++);
+        if (rxCase.bAI)
+            rxActor.MakeAI(1001);
+        else
+            rxActor.MakePlayer(1000);
+        rxActor.SetVehicle(rxCase.uVehicle, rxCase.uPassenger);
+        EXPECT_EQ(rxCase.bTaggable, rxActor.SupportsTagging())
+            << rxCase.uMode << (rxCase.bAI ? " AI" : " player") << " vehicle " << rxCase.uVehicle << "/" << rxCase.uPassenger;
+    }
+    ZT_Settings::SetGameMode(uModeBefore);
 }
 
 TEST_F(ZTClientActorSerial, AimNonLethalMeleeAndTheInputHandler)
