@@ -110,25 +110,95 @@ void SetLastBlock(Tolva_Physics_Solver_Data* pxData)
 // The bodies the write-back of this thread's last solve left as they were.
 thread_local uint32_t tl_uRefusedBodies = 0;
 
-// A thread past the last block solves in the spare one, held for the whole
-// solve.
+// A solve's set-up may wait for tasks (the pair tests worked out on the
+// workers), and a thread that waits helps with other queued work, which may
+// be another island's solve. That solve must not touch the block the outer
+// one is packing, nor the thread's record of it: a solve nested in another
+// on the same thread packs a block of its own, one per nesting depth, kept
+// for the thread's later nested solves and sized as the outer solves size
+// theirs, so its results are those it would have on a thread of its own.
+class NestedBlocks
+{
+public:
+    // Depth uDepth's block with room for uBytes (a power of two at least the
+    // standard size); null when memory runs out.
+    Tolva_Physics_Solver_Data* Get(uint32_t uDepth, uint32_t uBytes)
+    {
+        if (uDepth >= m_xBlocks.size())
+            m_xBlocks.resize(uDepth + 1u);
+        Block& rxBlock = m_xBlocks[uDepth];
+        if (rxBlock.uSize < uBytes)
+        {
+            rxBlock.pxMemory.reset(static_cast<unsigned char*>(::operator new(uBytes, uALIGNMENT, std::nothrow)));
+            rxBlock.uSize = rxBlock.pxMemory ? uBytes : 0u;
+            if (rxBlock.pxMemory)
+                std::memset(rxBlock.pxMemory.get(), 0, Tolva_Physics_Solver_Data::uHEADER_SIZE);
+        }
+        return reinterpret_cast<Tolva_Physics_Solver_Data*>(rxBlock.pxMemory.get());
+    }
+
+private:
+    static constexpr std::align_val_t uALIGNMENT{16};
+    struct Free
+    {
+        void operator()(unsigned char* puc) const { ::operator delete(puc, uALIGNMENT); }
+    };
+    struct Block
+    {
+        std::unique_ptr<unsigned char, Free> pxMemory;
+        uint32_t uSize = 0;
+    };
+    std::vector<Block> m_xBlocks;
+};
+thread_local NestedBlocks tl_xNestedBlocks;
+// How many leases this thread holds.
+thread_local uint32_t tl_uLeaseDepth = 0;
+
+// The block size a solve of uNeed bytes takes: the standard block's, or the
+// need rounded up to a power of two, the same on every thread.
+uint32_t RoundedBlockSize(uint64_t uNeed)
+{
+    const uint32_t uStandard = Tolva_Physics_Solver::Platform_GetSolverBufferSize();
+    uint64_t uSize = uStandard;
+    while (uSize < uNeed && uSize < Tolva_Physics_Solver_CPU::uMAX_LARGE_BUFFER_SIZE)
+        uSize <<= 1;
+    return static_cast<uint32_t>(uSize);
+}
+
+// A thread's block for one solve. The outermost solve on a thread takes the
+// thread's own block; a thread past the last block solves in the spare one,
+// held for the whole solve. A nested solve takes a block of its depth.
 class BlockLease
 {
 public:
     BlockLease()
+        : m_uDepth(tl_uLeaseDepth++), m_pxOuterLarge(tl_pxLargeBlock), m_uOuterLargeSize(tl_uLargeBlockSize),
+          m_pxOuterLast(tl_pxLastBlock), m_uOuterLastLife(tl_uLastBlockLife)
     {
-        m_pxData = Tolva_Physics_Solver::Platform_GetSolverBuffer();
-        if (m_pxData == nullptr)
+        if (m_uDepth != 0)
+            UseNestedBlock(Tolva_Physics_Solver::Platform_GetSolverBufferSize());
+        else
         {
-            m_pxData = Tolva_Physics_Solver_CPU::LockSpareBuffer();
-            m_bSpare = m_pxData != nullptr;
+            m_pxData = Tolva_Physics_Solver::Platform_GetSolverBuffer();
+            if (m_pxData == nullptr)
+            {
+                m_pxData = Tolva_Physics_Solver_CPU::LockSpareBuffer();
+                m_bSpare = m_pxData != nullptr;
+            }
         }
         SetLastBlock(m_pxData);
     }
     ~BlockLease()
     {
-        tl_pxLargeBlock = nullptr;
-        tl_uLargeBlockSize = 0;
+        tl_pxLargeBlock = m_pxOuterLarge;
+        tl_uLargeBlockSize = m_uOuterLargeSize;
+        // The outer solve ends after this one: its block is the last.
+        if (m_uDepth != 0)
+        {
+            tl_pxLastBlock = m_pxOuterLast;
+            tl_uLastBlockLife = m_uOuterLastLife;
+        }
+        --tl_uLeaseDepth;
         if (m_bSpare)
             Tolva_Physics_Solver_CPU::UnlockSpareBuffer();
     }
@@ -141,17 +211,20 @@ public:
         const uint32_t uStandard = Tolva_Physics_Solver::Platform_GetSolverBufferSize();
         if (m_pxData == nullptr || uNeed <= uStandard)
             return;
-        uint64_t uSize = uStandard;
-        while (uSize < uNeed && uSize < Tolva_Physics_Solver_CPU::uMAX_LARGE_BUFFER_SIZE)
-            uSize <<= 1;
+        const uint32_t uSize = RoundedBlockSize(uNeed);
+        if (m_uDepth != 0)
+        {
+            UseNestedBlock(uSize);
+            SetLastBlock(m_pxData);
+            return;
+        }
         uint32_t uHeld = 0;
-        Tolva_Physics_Solver_Data* pxLarge =
-            Tolva_Physics_Solver_CPU::GetLargeSolverBuffer(m_pxData, static_cast<uint32_t>(uSize), uHeld);
+        Tolva_Physics_Solver_Data* pxLarge = Tolva_Physics_Solver_CPU::GetLargeSolverBuffer(m_pxData, uSize, uHeld);
         if (pxLarge == nullptr)
             return;
         m_pxData = pxLarge;
         tl_pxLargeBlock = pxLarge;
-        tl_uLargeBlockSize = static_cast<uint32_t>(uSize);
+        tl_uLargeBlockSize = uSize;
         SetLastBlock(pxLarge);
     }
     BlockLease(const BlockLease&) = delete;
@@ -159,8 +232,30 @@ public:
     Tolva_Physics_Solver_Data* Get() const { return m_pxData; }
 
 private:
+    // The depth's block at uSize bytes (GetBlockSize answers them), else at
+    // the standard size, else none.
+    void UseNestedBlock(uint32_t uSize)
+    {
+        const uint32_t uStandard = Tolva_Physics_Solver::Platform_GetSolverBufferSize();
+        Tolva_Physics_Solver_Data* pxData = tl_xNestedBlocks.Get(m_uDepth - 1u, uSize);
+        if (pxData == nullptr && uSize != uStandard)
+        {
+            uSize = uStandard;
+            pxData = tl_xNestedBlocks.Get(m_uDepth - 1u, uSize);
+        }
+        m_pxData = pxData;
+        tl_pxLargeBlock = pxData;
+        tl_uLargeBlockSize = pxData != nullptr ? uSize : 0u;
+    }
+
     Tolva_Physics_Solver_Data* m_pxData = nullptr;
     bool m_bSpare = false;
+    const uint32_t m_uDepth;
+    // The enclosing solve's state on this thread, put back at the end.
+    Tolva_Physics_Solver_Data* const m_pxOuterLarge;
+    const uint32_t m_uOuterLargeSize;
+    Tolva_Physics_Solver_Data* const m_pxOuterLast;
+    const uint32_t m_uOuterLastLife;
 };
 
 // A ragdoll enters a solve whole: its objects are admitted only when all of

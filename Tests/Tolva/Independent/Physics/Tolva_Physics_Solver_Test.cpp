@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tolva_physics_solver_test
@@ -717,6 +718,100 @@ TEST_F(Tolva_Physics_SolverIslandTest, AnIslandLargerThanABlockIsSolvedWholeInAL
     // Every body rests on the floor.
     for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
         EXPECT_NEAR(pxNode->m_pxBody->GetBodyState().m_xLinearVelocity.y, 0.0f, 1e-3f);
+}
+
+// A thread that waits for tasks during a solve's set-up helps with other
+// queued work, which may be another island's solve. Here the first contact
+// test of a solve runs that other solve on the same thread, as such a helper
+// would.
+struct NestingNeighbours : Tolva_Physics_SolverTestScene::FloorContacts
+{
+    Tolva_Physics_Island* pxNested = nullptr;   // solved inside the next test
+    void TestForNewContacts(Body& rxBody) override
+    {
+        if (Tolva_Physics_Island* pxIsland = std::exchange(pxNested, nullptr))
+            Solver::SolveIsland(pxIsland);
+        FloorContacts::TestForNewContacts(rxBody);
+    }
+};
+
+struct NestingCase
+{
+    const char* pcName;
+    int iOuterBodies;
+    int iInnerBodies;
+};
+
+TEST_F(Tolva_Physics_SolverIslandTest, ASolveRunInsideAnotherOnItsThreadLeavesBothAsIfSolvedApart)
+{
+    // Small in small (one standard block for both without care), and small
+    // in an island larger than a block (whose size the inner solve must not
+    // take away).
+    const NestingCase axCases[] = {{"small in small", 6, 4}, {"small in large", 200, 4}};
+    for (const NestingCase& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.pcName);
+        NestingNeighbours xNeighbours;
+        xNeighbours.uRepeats = rxCase.iOuterBodies > 100 ? 8u : 1u;
+        Solver::SetNeighbours(&xNeighbours);
+        Tolva_Physics_Island* apxIslands[2] = {Tolva_Physics_Island::Create(), Tolva_Physics_Island::Create()};
+        std::vector<Body*> xBodies;
+        for (int iIsland = 0; iIsland < 2; ++iIsland)
+            for (int i = 0; i < (iIsland == 0 ? rxCase.iOuterBodies : rxCase.iInnerBodies); ++i)
+            {
+                Body* pxBody = Tolva_Physics_SolverTestScene::MakeBox(
+                    {float(i) * 2.0f, -0.5f, float(iIsland) * 10.0f}, {0.5f, 0.5f, 0.5f});
+                ASSERT_TRUE(apxIslands[iIsland]->AddBody(pxBody));
+                xBodies.push_back(pxBody);
+            }
+        // Steps apart until the outer island's size is known from its
+        // contacts; then every body falls onto the floor, spinning.
+        for (int iStep = 0; iStep < 6; ++iStep)
+            for (Tolva_Physics_Island* pxIsland : apxIslands)
+                Solver::SolveIsland(pxIsland);
+        for (size_t i = 0; i < xBodies.size(); ++i)
+        {
+            xBodies[i]->GetBodyState().m_xLinearVelocity = Tolva_AVector3(0.1f * float(i % 3), 0.5f, 0.0f);
+            xBodies[i]->GetBodyState().m_xAngularVelocity = Tolva_AVector3(0.0f, 0.0f, 0.2f * float(i % 5));
+        }
+        std::vector<Tolva_Physics_BodyState> xBefore;
+        for (Body* pxBody : xBodies)
+            xBefore.push_back(pxBody->GetBodyState());
+
+        // Apart: the inner island, then the outer one.
+        Solver::SolveIsland(apxIslands[1]);
+        Solver::SolveIsland(apxIslands[0]);
+        const Data* pxApart = Solver::GetLastSolvedBlock();
+        ASSERT_NE(pxApart, nullptr);
+        const uint32_t uApartContacts = pxApart->GetNumSingleBodyContacts();
+        std::vector<Tolva_Physics_BodyState> xApart;
+        for (Body* pxBody : xBodies)
+            xApart.push_back(pxBody->GetBodyState());
+
+        // Again from the same states, the inner island solved inside the
+        // outer one's set-up.
+        for (size_t i = 0; i < xBodies.size(); ++i)
+            xBodies[i]->GetBodyState() = xBefore[i];
+        xNeighbours.pxNested = apxIslands[1];
+        Solver::SolveIsland(apxIslands[0]);
+        EXPECT_EQ(xNeighbours.pxNested, nullptr);
+        const Data* pxNested = Solver::GetLastSolvedBlock();
+        ASSERT_EQ(pxNested, pxApart);   // the outer solve's block is the last
+        EXPECT_EQ(pxNested->GetNumBodies(), uint32_t(rxCase.iOuterBodies));
+        EXPECT_EQ(pxNested->GetNumSingleBodyContacts(), uApartContacts);
+        for (size_t i = 0; i < xBodies.size(); ++i)
+        {
+            const Tolva_Physics_BodyState& rxState = xBodies[i]->GetBodyState();
+            EXPECT_EQ(std::memcmp(&rxState.m_xLinearVelocity, &xApart[i].m_xLinearVelocity, sizeof(Tolva_AVector3)), 0)
+                << "body " << i;
+            EXPECT_EQ(std::memcmp(&rxState.m_xAngularVelocity, &xApart[i].m_xAngularVelocity, sizeof(Tolva_AVector3)), 0)
+                << "body " << i;
+            EXPECT_EQ(std::memcmp(&rxState.m_xCentreOfMass, &xApart[i].m_xCentreOfMass, sizeof(Tolva_AVector3)), 0)
+                << "body " << i;
+        }
+        Solver::SetNeighbours(&m_xNeighbours);
+        Tolva_Physics_Island::Test_Reset();
+    }
 }
 
 // Fake ragdolls (addresses only) answer nothing the solver asks of them
