@@ -73,8 +73,10 @@ public:
     // Initialise.
     static void CustomiseMainLoop();
     static void EnableMainLoopCustomisations(bool bEnable);
-    // The front end's frame step: the end of a menu frame.
-    static void EndUpdate_InMenus();
+    // The states' part of the end of a menu frame (the front end's frame
+    // step, and the title screen's own frame): the title hands over to the
+    // initial download once it is done.
+    static void EndUpdate_States();
     // A return to the title screen; carried out at once unless deferred or a
     // loading state runs (then by Update once no loading state runs).
     static void RequestIIS(bool bDeferred);
@@ -117,7 +119,12 @@ public:
     // the front end, and the restart requests they gave.
     static bool IsInStartupState();
     static void SetInStartupState(bool bIn) { s_bInStartupState = bIn; }
-    static void RequestRestart() { ++s_uRestartRequests; }
+    // New cloud data: a deferred return to the title screen.
+    static void RequestRestart()
+    {
+        ++s_uRestartRequests;
+        RequestIIS(true);
+    }
     static unsigned int GetRestartRequests() { return s_uRestartRequests; }
 
     // ---- Loading ---------------------------------------------------------

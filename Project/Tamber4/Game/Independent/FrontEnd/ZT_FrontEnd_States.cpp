@@ -57,7 +57,7 @@ namespace ZT_FrontEnd_States_Local
 inline ZT_FrontEnd_Neighbours& StatesN() { return ZT_FrontEnd_Neighbours::Get(); }
 inline ZT_FrontEnd_State* VoidState() { return &ZT_FrontEnd_States::Void(); }
 
-inline void OnFrameStep() { ZT_FrontEnd::EndUpdate_InMenus(); }
+inline void OnFrameStep() { ZT_FrontEnd::EndUpdate_States(); }
 } // namespace ZT_FrontEnd_States_Local
 
 using namespace ZT_FrontEnd_States_Local;
@@ -152,7 +152,7 @@ void ZT_FrontEnd::CustomiseMainLoop()
 
 void ZT_FrontEnd::EnableMainLoopCustomisations(bool bEnable) { Tolva_MainLoop::s_xSequence.SetEnabled(kuFrameStep, bEnable); }
 
-void ZT_FrontEnd::EndUpdate_InMenus()
+void ZT_FrontEnd::EndUpdate_States()
 {
     // The title screen is done in its one frame on this platform.
     if (s_pxState == &ZT_FrontEnd_States::IIS() && !s_bRequestedIIS)

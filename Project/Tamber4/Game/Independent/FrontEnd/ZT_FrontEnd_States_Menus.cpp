@@ -125,7 +125,7 @@ void ZT_FrontEnd_State_In_Menus::ExecuteMenus()
     {
         // The title screen runs its own frame, not the engine's sequence.
         rxN.RunTitleFrame();
-        ZT_FrontEnd::EndUpdate_InMenus();
+        ZT_FrontEnd::EndUpdate_States();
         return;
     }
     if (!rxN.IsPageOpen(ZT_FrontEnd::kuPageMainMenu))

@@ -1,10 +1,12 @@
 // The front end's loads: the loading screen each load shows, the front
-// end's file list with its downloaded content, the scene's path.
+// end's file list with its downloaded content, the scene's path (also the
+// platform's lookup among the application's files).
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 #include "Tests/Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TestNeighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -113,5 +115,19 @@ TEST_F(ZT_FrontEnd_LoadingTest, TheLoadingScreenFollowsHowTheFrontEndWasEntered)
         EXPECT_EQ(m_xN.xCalls, rxCase.xCalls);
         EXPECT_EQ(ZT_FrontEnd_LoadingScreen_Rewards::s_bContinueAfterLoading, rxCase.bContinue);
     }
+}
+
+// The platform's form: the scene among the application's own files, found
+// by its lower-case folder; an empty answer without it or without room.
+TEST(ZT_FrontEnd_Loading_Platform, TheSceneIsFoundInTheBundleOrTheAnswerIsEmpty)
+{
+    Tolva_TestContentRoots xRoots;
+    char acPath[1024] = "stale";
+    EXPECT_STREQ(FE::Platform_Get3DEnvLevelPath(acPath, sizeof acPath), "");
+    xRoots.WriteBundleFile("envs/3D_FrontEnd/3D_FrontEnd.pc", {1, 2, 3});
+    std::string const xFound = FE::Platform_Get3DEnvLevelPath(acPath, sizeof acPath);
+    EXPECT_NE(xFound.find("/envs/3D_FrontEnd/3D_FrontEnd.pc"), std::string::npos) << xFound;
+    char acSmall[8];
+    EXPECT_STREQ(FE::Platform_Get3DEnvLevelPath(acSmall, sizeof acSmall), "");
 }
 } // namespace zt_frontend_loading_test
