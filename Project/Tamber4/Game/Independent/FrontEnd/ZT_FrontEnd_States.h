@@ -259,6 +259,8 @@ public:
     virtual void ApplyOnlineConfiguration();
     virtual void ClearLobbyErrors();
     virtual void SetMultiplayerEndGameState(int iState);
+    // The end of the front end's load: the multiplayer game shut down, the
+    // loaded entities initialised, the network ready for messages.
     virtual void FinishMultiplayerLoad();
 
     // ---- Profile, saves, statistics ------------------------------------

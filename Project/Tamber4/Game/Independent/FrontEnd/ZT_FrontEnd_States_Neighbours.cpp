@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes.h"
@@ -212,7 +213,15 @@ void ZT_FrontEnd_Neighbours::SetupOnlineHostGame() {}
 void ZT_FrontEnd_Neighbours::ApplyOnlineConfiguration() {}
 void ZT_FrontEnd_Neighbours::ClearLobbyErrors() {}
 void ZT_FrontEnd_Neighbours::SetMultiplayerEndGameState(int) {}
-void ZT_FrontEnd_Neighbours::FinishMultiplayerLoad() {}
+// The front end's scene entities take their blueprints and initialise; the
+// multiplayer game's shut-down and the network's readiness for messages
+// belong to the lobby (not built).
+void ZT_FrontEnd_Neighbours::FinishMultiplayerLoad()
+{
+    Tolva_Entity_System::InitialiseServerEntitiesFromBlueprints();
+    Tolva_Entity_System::PostLoadInitialise();
+    Tolva_Entity_System::PostCreateInitialise();
+}
 
 // ---- Profile, saves, statistics ----------------------------------------------------------
 
