@@ -1,10 +1,12 @@
 // tamber4 without a level on the command line runs its front end: the
 // title, the initial on-demand download (the download box answered from the
-// console at frame 20), the front end's load and the profile's, then the
-// menus, a console line at each change of state. On a copy of the content
-// whose front-end menu file is cut short the loader says so and the menus
-// are still reached.
+// console at frame 20; the initial-install packs the builder writes beside
+// the content are put into a copy of it), the front end's load and the
+// profile's, then the menus, a console line at each change of state. On a
+// copy whose front-end menu file is cut short the loader says so and the
+// menus are still reached.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+#include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,22 @@ struct FrontEndRun
     std::vector<std::string> axLines;
     int iStatus = -1;
 };
+
+// A copy of the built content with the initial-install packs in it; false
+// when it could not be made.
+bool CopyContentWithPacks(fs::path const& rxBase)
+{
+    std::error_code xError;
+    fs::remove_all(rxBase, xError);
+    fs::create_directories(rxBase, xError);
+    fs::path const xContent = rxBase / "content";
+    fs::copy(TOLVA_TAMBER4_CONTENT, xContent, fs::copy_options::recursive, xError);
+    if (xError)
+        return false;
+    fs::path const xPacks = fs::path(TOLVA_TAMBER4_CONTENT).parent_path() / Tamber4_FrontEndCoreSamples::kszInitialPacksFolder;
+    fs::copy(xPacks, xContent / "OnDemandPacks", fs::copy_options::recursive, xError);
+    return !xError;
+}
 
 FrontEndRun RunFrontEnd(fs::path const& rxContent, fs::path const& rxHome)
 {
@@ -75,8 +93,9 @@ void ExpectStatesInOrder(FrontEndRun const& rxRun)
 
 TEST(Tolva_Program_FrontEnd, TheFrontEndRunsFromTheTitleToTheMenusLineByLine)
 {
-    fs::path const xBase = fs::path(TOLVA_TAMBER4_CONTENT).parent_path();
-    FrontEndRun const xRun = RunFrontEnd(TOLVA_TAMBER4_CONTENT, xBase / "program-test-home-front-end");
+    fs::path const xBase = fs::path(TOLVA_TAMBER4_CONTENT).parent_path() / "program-test-front-end";
+    ASSERT_TRUE(CopyContentWithPacks(xBase));
+    FrontEndRun const xRun = RunFrontEnd(xBase / "content", xBase / "home");
     ExpectStatesInOrder(xRun);
     // Each state change is printed once: the title is not passed twice.
     EXPECT_EQ(std::count_if(xRun.axLines.begin(), xRun.axLines.end(),
@@ -88,11 +107,8 @@ TEST(Tolva_Program_FrontEnd, TheFrontEndRunsFromTheTitleToTheMenusLineByLine)
 TEST(Tolva_Program_FrontEnd, ADamagedMenuFileIsReportedAndTheMenusAreReached)
 {
     fs::path const xBase = fs::path(TOLVA_TAMBER4_CONTENT).parent_path() / "program-test-damaged-front-end";
+    ASSERT_TRUE(CopyContentWithPacks(xBase));
     std::error_code xError;
-    fs::remove_all(xBase, xError);
-    fs::create_directories(xBase, xError);
-    fs::copy(TOLVA_TAMBER4_CONTENT, xBase / "content", fs::copy_options::recursive, xError);
-    ASSERT_FALSE(xError) << xError.message();
     fs::path const xMenu = xBase / "content" / "GUIMenu" / "Frontend.gui";
     uintmax_t const uSize = fs::file_size(xMenu, xError);
     ASSERT_FALSE(xError);

@@ -58,13 +58,22 @@ void WriteLoadingFrontEnd(Tolva_Chunk_Stream& out) { WritePages(out, kaxLoadingF
 void WriteLoadingInitial(Tolva_Chunk_Stream& out) { WritePages(out, kaxLoadingInitial); }
 void WriteNothing(Tolva_Chunk_Stream&) {}
 
-// The initial-install packs: each tag's folder holds its files (a byte each).
+// The initial-install packs beside the content (kszInitialPacksFolder): each
+// tag's folder holds its files (a byte each). Not inside the content: the
+// bundle's lookups match any file below it by its tail, so the packs' sound
+// banks and levels would stand in for the real ones.
 bool WriteInitialInstallPacks(std::string const& root)
 {
+    std::filesystem::path content = std::filesystem::path(root).lexically_normal();
+    if (!content.has_filename())
+        content = content.parent_path();
+    std::filesystem::path const packs = content.parent_path() / kszInitialPacksFolder;
+    std::error_code removed;
+    std::filesystem::remove_all(packs, removed);
     for (auto const& tag : ODRManager::GetResources(ODRManager::RESOURCE_ASSET_INITIAL_INSTALL))
         for (std::string const& file : tag.second)
         {
-            std::filesystem::path const path = std::filesystem::path(root) / "OnDemandPacks" / tag.first / file;
+            std::filesystem::path const path = packs / tag.first / file;
             std::error_code error;
             std::filesystem::create_directories(path.parent_path(), error);
             FILE* const pFile = std::fopen(path.c_str(), "wb");

@@ -12,11 +12,13 @@
 //   Chars\MP_AXIS.tts, Envs\3D_FrontEnd\3D_FrontEnd.pc and .tts
 //                                archives without chunks (the front-end
 //                                scene's content is not written yet)
-//   OnDemandPacks/<tag>/...      the initial-install on-demand packs, one
-//                                folder per tag with its files (a byte
-//                                each): the front end's initial download
-//                                copies them into the cache once the
-//                                download box is answered
+//
+// Beside the content folder (not in it: the bundle's lookups match any file
+// below the content by its tail), kszInitialPacksFolder holds the
+// initial-install on-demand packs, one folder per tag with its files (a
+// byte each). A run that wants the front end's initial download to complete
+// puts them in its content's "OnDemandPacks" folder; the download then
+// copies them into the cache once the download box is answered.
 //
 // The message boxes' page ("GUIMenu\messagebox.gui") is the menu system's
 // sample (tamber4_menu_system_samples.h). Each page holds one text.
@@ -29,6 +31,7 @@ class Tolva_Chunk_Stream;
 
 namespace Tamber4_FrontEndCoreSamples
 {
+constexpr char const* kszInitialPacksFolder = "content_initial_packs";
 constexpr unsigned int kuTitlePage = 0x42F0E8A4u;
 constexpr unsigned int kuMainMenuPage = 0x45EB29D6u;
 constexpr unsigned int kuOnlineWaitPage = 0x95F5FC00u;
