@@ -36,6 +36,7 @@
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line_Template.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Storage.h"
 
+#include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_system_samples.h"
 
 #include <cstring>
@@ -204,7 +205,7 @@ bool WriteCompanions(std::string const& root, bool (*pfnWriteArchive)(std::strin
     ::mkdir((root + "/Text").c_str(), 0755);
     return pfnWriteArchive(root + "/samples/level.tlx.ios.sounds", &WriteLevelSounds) &&
            pfnWriteArchive(root + "/Text/SampleMenu.tlx_en", &WriteMenuText) &&
-           Tamber4_MenuSystemSamples::Write(root, pfnWriteArchive);
+           Tamber4_MenuSystemSamples::Write(root, pfnWriteArchive) && Tamber4_FrontEndCoreSamples::Write(root, pfnWriteArchive);
 }
 
 void Check(std::function<void(bool, char const*)> const& Expect)

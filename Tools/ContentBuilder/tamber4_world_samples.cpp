@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_writers.h"
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
+#include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_system_samples.h"
 #include "Tools/ContentBuilder/tamber4_worldfx_samples.h"
 
@@ -625,6 +626,7 @@ int Check()
     Expect(subtitles && subtitles->size() == 2 && (*subtitles)[1].m_fStartTime == 3.5f, "the sample movie subtitles");
     Tamber4_InterfaceSamples::Check(Expect);
     Tamber4_MenuSystemSamples::Check(Expect);
+    Tamber4_FrontEndCoreSamples::Check(Expect);
 
     SampleMarker const* placed = static_cast<SampleMarker const*>(Tolva_Entity_Server::s_xList.FindEntity(kuMarkerGuid, true));
     Expect(placed && placed->GetClassID() == kusMarkerClass && placed->m_uTag == kuMarkerTag, "the sample entity placement");

@@ -281,6 +281,8 @@ public:
     // Flags of the match flow.
     static bool IsManualExitGame() { return s_bManualExitGame; }
     static bool IsToFrontEndFromInGame() { return s_bIsToFrontEndFromInGame; }
+    static void SetManualExitGame(bool bManual) { s_bManualExitGame = bManual; }
+    static void SetToFrontEndFromInGame(bool bFromInGame) { s_bIsToFrontEndFromInGame = bFromInGame; }
     static bool IsReturnedToLobbyByPartner() { return s_bReturnedToLobbyByPartner; }
     static void SetReturnedToLobbyByPartner(bool bReturned) { s_bReturnedToLobbyByPartner = bReturned; }
     // Whether this process serves the game (the settings' flag); refreshed

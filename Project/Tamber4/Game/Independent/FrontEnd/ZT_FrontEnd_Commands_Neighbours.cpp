@@ -2,11 +2,14 @@
 
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
@@ -123,3 +126,25 @@ float ZT_FrontEnd_Commands_Neighbours::GetViewHeight() const { return Tolva_Curs
 float ZT_FrontEnd_Commands_Neighbours::GetPhysicalAspectRatio() const { return Tolva_GUIMenu_System::GetPhysicalAspectRatio(); }
 
 void ZT_FrontEnd_Commands_Neighbours::SetCursorPosition(int iX, int iY) { Tolva_Cursor::SetScreenSpaceCoords(iX, iY); }
+
+// The state machine's side of the gates and the end-of-update step.
+void ZT_FrontEnd_Commands_Neighbours::RequestActiveOnlineMenu()
+{
+    ZT_FrontEnd::SetPendingState(&ZT_FrontEnd_States::ActiveOnlineMenu());
+}
+
+void ZT_FrontEnd_Commands_Neighbours::UpdateTitleAndCursorWait()
+{
+    if (ZT_FrontEnd::GetState() == &ZT_FrontEnd_States::IIS())
+    {
+        ZT_FrontEnd::EndUpdate_States();
+        return;
+    }
+    if (ZT_FrontEnd::IsCursorWaitingForFirstTransition() && !Tolva_GUIMenu_Cutscenes::IsTransitionCutscene())
+        ZT_FrontEnd::SetCursorWaitingForFirstTransition(false);
+}
+
+bool ZT_FrontEnd_Commands_Neighbours::IsInMenusState() const
+{
+    return ZT_FrontEnd::GetState() == &ZT_FrontEnd_States::InMenus();
+}

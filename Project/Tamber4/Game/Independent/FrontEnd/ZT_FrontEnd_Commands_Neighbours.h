@@ -63,13 +63,13 @@ public:
     // The multiplayer screens' lobby-ping display flag.
     virtual void SetShouldShowLobbyPings(bool /*bShow*/) {}
     // ACTIVE_ONLINE_MENU becomes the front end's pending state.
-    virtual void RequestActiveOnlineMenu() {}
+    virtual void RequestActiveOnlineMenu();
     // The end-of-update step's state part: in the title state, once the
     // platform's initial screens are done, the initial download becomes
     // pending; elsewhere the pointer stops waiting for the first menu
     // transition once none runs. The state machine's.
-    virtual void UpdateTitleAndCursorWait() {}
-    virtual bool IsInMenusState() const { return false; }
+    virtual void UpdateTitleAndCursorWait();
+    virtual bool IsInMenusState() const;
 
     // -- Game, profile, platform ---------------------------------------------
     virtual bool AreBlocksDownloaded(char const* szLevel) const;

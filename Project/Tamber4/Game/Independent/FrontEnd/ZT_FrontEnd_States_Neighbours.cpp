@@ -1,0 +1,274 @@
+// The front end's default neighbours: the built systems, and neutral answers
+// where the system is not built yet (see docs/ARCHITECTURE.md).
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Hints.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
+
+#include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_MainLoop.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/Input/Tolva_Input.h"
+#include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager_Helper.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
+
+namespace ZT_FrontEnd_Neighbours_Local
+{
+ZT_FrontEnd_Neighbours g_xDefault;
+ZT_FrontEnd_Neighbours* g_pxNeighbours = &g_xDefault;
+
+Tolva_Callback_Void<void, unsigned int, unsigned int> const g_xCutsceneFallback(&ZT_FrontEnd::HandleHardcodedCutscenes);
+} // namespace ZT_FrontEnd_Neighbours_Local
+
+ZT_FrontEnd_Neighbours& ZT_FrontEnd_Neighbours::Get() { return *ZT_FrontEnd_Neighbours_Local::g_pxNeighbours; }
+
+void ZT_FrontEnd_Neighbours::Set(ZT_FrontEnd_Neighbours* pxNeighbours)
+{
+    ZT_FrontEnd_Neighbours_Local::g_pxNeighbours = pxNeighbours ? pxNeighbours : &ZT_FrontEnd_Neighbours_Local::g_xDefault;
+}
+
+// ---- Asynchronous loader -----------------------------------------------------
+
+void ZT_FrontEnd_Neighbours::ResetLoader() { Tolva_AsyncLoader::Reset(); }
+void ZT_FrontEnd_Neighbours::SetLoaderAutoFinish(bool bAutoFinish) { Tolva_AsyncLoader::SetAutoFinish(bAutoFinish); }
+void ZT_FrontEnd_Neighbours::SetUserReadyToContinue(bool bReady) { Tolva_AsyncLoader::SetUserReadyToContinue(bReady); }
+bool ZT_FrontEnd_Neighbours::SetLoadingScreen(char const* szArchive, unsigned int uPage)
+{
+    return Tolva_AsyncLoader::SetLoadingScreen(szArchive, uPage, true, 0xFF000000u);
+}
+void ZT_FrontEnd_Neighbours::AddLoadFile(char const* szName, unsigned int uBank, char const* szBankName, unsigned int uResetGroup)
+{
+    if (uBank == 0)
+        Tolva_AsyncLoader::AddFile(szName, nullptr, true);
+    else
+        Tolva_AsyncLoader::AddFile(szName, uBank, szBankName, uResetGroup, nullptr, true);
+}
+void ZT_FrontEnd_Neighbours::AddLoadCallback(void (*pfnCallback)())
+{
+    Tolva_AsyncLoader::AddCallback(Tolva_Callback_Void<void>(pfnCallback));
+}
+void ZT_FrontEnd_Neighbours::BeginLoad(unsigned int uBank, char const* szBankName, unsigned int uResetGroup)
+{
+    Tolva_AsyncLoader::BeginLoad(uBank, szBankName, uResetGroup);
+}
+bool ZT_FrontEnd_Neighbours::IsLoadComplete()
+{
+    // Without a loading screen there is nothing to show while the files
+    // load: the frame waits for them, so the next state starts at the same
+    // frame whatever the loading thread's timing.
+    if (!Tolva_AsyncLoader::IsLoadingScreenEnabled())
+        Tolva_AsyncLoader::BlockUntilLoadIsComplete();
+    Tolva_AsyncLoader::Update();
+    return Tolva_AsyncLoader::IsComplete();
+}
+bool ZT_FrontEnd_Neighbours::IsLoaderLoading() { return Tolva_AsyncLoader::GetState() == Tolva_AsyncLoader::STATE_LOADING; }
+void ZT_FrontEnd_Neighbours::FinishLoad() { Tolva_AsyncLoader::Finish(); }
+bool ZT_FrontEnd_Neighbours::IsLoadingScreenEnabled() { return Tolva_AsyncLoader::IsLoadingScreenEnabled(); }
+void ZT_FrontEnd_Neighbours::UpdateAndDrawLoader()
+{
+    UpdateLoader();
+    DrawLoader(false);
+}
+void ZT_FrontEnd_Neighbours::UpdateLoader() { Tolva_AsyncLoader::Update(); }
+void ZT_FrontEnd_Neighbours::DrawLoader(bool bWithMenus)
+{
+    Tolva_Render::BeginFrame();
+    Tolva_AsyncLoader::Render();
+    if (bWithMenus)
+        Tolva_GUIMenu_System::Render();
+    Tolva_Render::EndFrame(true);
+}
+
+// ---- Files and banks -----------------------------------------------------------
+
+bool ZT_FrontEnd_Neighbours::FileExists(char const* szName) { return Tolva_FileAccess::Platform_FileExists(szName); }
+bool ZT_FrontEnd_Neighbours::BankExists(unsigned int uBank)
+{
+    for (Tolva_Resource_System::ResourceBank const& rxBank : Tolva_Resource_System::s_axResourceBanks)
+        if (rxBank.m_uBankID == uBank)
+            return true;
+    return false;
+}
+void ZT_FrontEnd_Neighbours::CreateBank(unsigned int uBank, char const* szName, unsigned int uResetGroup)
+{
+    if (!Tolva_Resource_System::CreateResourceBank(uBank, szName, uResetGroup))
+        Tolva_CommandConsole::Printf("Front end: no free resource bank for \"%s\"", szName);
+}
+void ZT_FrontEnd_Neighbours::DestroyBank(unsigned int uBank) { Tolva_Resource_System::DestroyResourceBank(uBank); }
+bool ZT_FrontEnd_Neighbours::IsMessageBoxPageLoaded() { return Tolva_GUIMenu_MessageBox_System::IsMessageBoxPageLoaded(); }
+// The downloaded-content system's file list: not built (none).
+unsigned int ZT_FrontEnd_Neighbours::GetDLCFileCount() { return 0; }
+char const* ZT_FrontEnd_Neighbours::GetDLCFileName(unsigned int) { return nullptr; }
+void ZT_FrontEnd_Neighbours::AddDLCAssetLoadingCallback() {}
+bool ZT_FrontEnd_Neighbours::IsDLCUpdatingFiles() { return false; }
+bool ZT_FrontEnd_Neighbours::BaseMissionHasVisibleName() { return false; }
+void ZT_FrontEnd_Neighbours::UpdateDLCFilesOnce() {}
+
+// ---- Menus -------------------------------------------------------------------------
+
+bool ZT_FrontEnd_Neighbours::OpenPage(unsigned int uPage, unsigned int uFlags)
+{
+    return Shared_GUIMenu_Utils::OpenMenuPage(uPage, uFlags, Shared_GUIMenu_Utils::eRESOLUTION_KEEP, 0, 0);
+}
+bool ZT_FrontEnd_Neighbours::OpenPageDirect(unsigned int uPage) { return Tolva_GUIMenu_System::OpenMenuPage(uPage, true, true); }
+void ZT_FrontEnd_Neighbours::ClosePage(unsigned int uPage) { Tolva_GUIMenu_System::CloseMenuPage(uPage, true); }
+void ZT_FrontEnd_Neighbours::CloseAllPages() { Tolva_GUIMenu_System::CloseAllMenuPages(true); }
+bool ZT_FrontEnd_Neighbours::IsPageOpen(unsigned int uPage) { return Tolva_GUIMenu_System::IsMenuPageOpenByID(uPage); }
+bool ZT_FrontEnd_Neighbours::IsPageClosing(unsigned int uPage) { return Tolva_GUIMenu_System::IsMenuPageClosingByID(uPage); }
+bool ZT_FrontEnd_Neighbours::PageExists(unsigned int uPage) { return Tolva_GUIMenu_System::GetMenuPageByID(uPage) != nullptr; }
+// The pages keep their back links to themselves (no accessor yet).
+unsigned int ZT_FrontEnd_Neighbours::GetBackPage(unsigned int) { return 0; }
+void ZT_FrontEnd_Neighbours::SetBackPage(unsigned int, unsigned int) {}
+unsigned int ZT_FrontEnd_Neighbours::GetFocusPage() { return Tolva_GUIMenu_System::GetFocusedMenuHashID(); }
+bool ZT_FrontEnd_Neighbours::HasInBackChain(unsigned int, unsigned int) { return false; }
+void ZT_FrontEnd_Neighbours::ClearPageWaitingToClose(unsigned int uPage)
+{
+    if (Tolva_GUIMenu_Menu_Page const* pxPage = Tolva_GUIMenu_System::GetMenuPageByID(uPage))
+        Tolva_GUIMenu_System::ClearMenuPageWaitingToClose(pxPage);
+}
+void ZT_FrontEnd_Neighbours::CloseAllMessageBoxes() { Tolva_GUIMenu_MessageBox_System::CloseAllMessageBoxes(); }
+void ZT_FrontEnd_Neighbours::ActivateCutscene(char const* szName)
+{
+    Tolva_GUIMenu_Cutscenes::SetForcePlay(true);
+    Tolva_GUIMenu_Cutscenes::ActivateCutscene(szName);
+}
+void ZT_FrontEnd_Neighbours::InstallCutsceneFallback(bool bInstall)
+{
+    Tolva_GUIMenu_Cutscenes::SetProjectUnknownSequenceCallback(bInstall ? &ZT_FrontEnd_Neighbours_Local::g_xCutsceneFallback
+                                                                        : nullptr);
+}
+void ZT_FrontEnd_Neighbours::RunTitleFrame()
+{
+    Tolva_GUIMenu_System::Update();
+    Tolva_Input::Update();
+    Tolva_Render::BeginFrame();
+    Tolva_GUIMenu_System::Render();
+    Tolva_Render::EndFrame(true);
+}
+void ZT_FrontEnd_Neighbours::RunFrameSequence() { Tolva_MainLoop::Execute(1); }
+void ZT_FrontEnd_Neighbours::UpdateMenusAndInput()
+{
+    Tolva_Input::Update();
+    Tolva_PriorityControlManager::Update();
+    Tolva_GUIMenu_System::Update();
+}
+// The carousel list box is an in-game page's stored widget (not built).
+void ZT_FrontEnd_Neighbours::ClearCarouselAutoScroll() {}
+void ZT_FrontEnd_Neighbours::SelectCarouselEntry0() {}
+
+// ---- Game, network, lobby ------------------------------------------------------------
+
+bool ZT_FrontEnd_Neighbours::IsSinglePlayer() { return ZT_Settings::s_bIsSinglePlayer; }
+void ZT_FrontEnd_Neighbours::SetSinglePlayer() { ZT_Settings::s_bIsSinglePlayer = true; }
+bool ZT_FrontEnd_Neighbours::IsCoop() { return ZT_Settings::IsCoop(); }
+bool ZT_FrontEnd_Neighbours::IsCoopCampaign() { return ZT_Settings::IsCampaignCoop(); }
+bool ZT_FrontEnd_Neighbours::IsAdversarialFrontEnd() { return false; }
+bool ZT_FrontEnd_Neighbours::LastLevelEndedSuccessfully() { return false; }
+void ZT_FrontEnd_Neighbours::ResetNonAdversarialSettings() {}
+void ZT_FrontEnd_Neighbours::SetGameTimeScaleToOne() { ZT_Game_Core::SetGlobalTimeScaleMultiplier(1.0f); }
+bool ZT_FrontEnd_Neighbours::IsNetLinkConnected() { return Tolva_NetLinkManager::IsConnected(1); }
+int ZT_FrontEnd_Neighbours::GetNetLinkErrorCode() { return static_cast<int>(Tolva_NetLinkManager::GetError()); }
+void ZT_FrontEnd_Neighbours::ResetNetLinkError() { Tolva_NetLinkManager::SetError(0); }
+bool ZT_FrontEnd_Neighbours::IsNetLinkGateActive() { return Tolva_NetLinkManager_Helper::IsGateActive(); }
+void ZT_FrontEnd_Neighbours::ClearNetLinkGate() { Tolva_NetLinkManager_Helper::ClearGate(); }
+void ZT_FrontEnd_Neighbours::EnterNetLinkFrontEnd() { Tolva_NetLinkManager_Helper::EnterFrontend(); }
+void ZT_FrontEnd_Neighbours::ShutdownNetworkUnlessExternal()
+{
+    if (!ZT_Settings::s_bExternalNetwork)
+        ZT_Core::ShutdownNetwork();
+}
+void ZT_FrontEnd_Neighbours::InitialiseNetworkIfNeeded()
+{
+    if (!ZT_Core::IsNetworkInitialised())
+        ZT_Core::InitialiseNetwork(true);
+}
+void ZT_FrontEnd_Neighbours::ResetGameCore() { ZT_Core::Reset(); }
+// The game's lobby system (not built): no lobby, no invitation.
+bool ZT_FrontEnd_Neighbours::IsLobbyInvitePending() { return false; }
+bool ZT_FrontEnd_Neighbours::IsSecondLobbyRequestPending() { return false; }
+bool ZT_FrontEnd_Neighbours::IsLobbySystemInitialised() { return false; }
+bool ZT_FrontEnd_Neighbours::LobbyExists() { return false; }
+void ZT_FrontEnd_Neighbours::InitialiseLobbySystem() {}
+void ZT_FrontEnd_Neighbours::ShutdownLobbySystem() {}
+void ZT_FrontEnd_Neighbours::ResetLobbySystem() {}
+int ZT_FrontEnd_Neighbours::UpdateLobbySystem() { return 0; }
+bool ZT_FrontEnd_Neighbours::LobbyAllowsReturnAfterGame() { return false; }
+// Without a lobby: not connected and not in state 19, so the load finishes.
+bool ZT_FrontEnd_Neighbours::LobbyAllowsLoadingToFinish() { return true; }
+void ZT_FrontEnd_Neighbours::SetupOnlineHostGame() {}
+void ZT_FrontEnd_Neighbours::ApplyOnlineConfiguration() {}
+void ZT_FrontEnd_Neighbours::ClearLobbyErrors() {}
+void ZT_FrontEnd_Neighbours::SetMultiplayerEndGameState(int) {}
+// The front end's scene entities take their blueprints and initialise; the
+// multiplayer game's shut-down and the network's readiness for messages
+// belong to the lobby (not built).
+void ZT_FrontEnd_Neighbours::FinishMultiplayerLoad()
+{
+    Tolva_Entity_System::InitialiseServerEntitiesFromBlueprints();
+    Tolva_Entity_System::PostLoadInitialise();
+    Tolva_Entity_System::PostCreateInitialise();
+}
+
+// ---- Profile, saves, statistics ----------------------------------------------------------
+
+bool ZT_FrontEnd_Neighbours::UpdateCloudStorageBlocks()
+{
+    Tolva_CloudStorage_System::Update();
+    return Tolva_CloudStorage_System::Project_ShouldBlock();
+}
+// The save box's page is not built: never open, its texts go nowhere.
+bool ZT_FrontEnd_Neighbours::IsSaveBoxOpen() { return false; }
+bool ZT_FrontEnd_Neighbours::IsSaveSystemBlocked() { return ZT_SaveGame_System::Platform_IsBlocking(); }
+bool ZT_FrontEnd_Neighbours::IsLastSaveErrorCritical() { return ZT_SaveGame_System::WasLastErrorCritical(); }
+unsigned int ZT_FrontEnd_Neighbours::GetLastSaveError() { return static_cast<unsigned int>(ZT_SaveGame_System::GetLastError()); }
+bool ZT_FrontEnd_Neighbours::LastSaveErrorWasForSlot0() { return ZT_SaveGame_System::GetErrorSlotID() == 0; }
+unsigned int ZT_FrontEnd_Neighbours::GetNumQueuedSaveTasks() { return ZT_SaveGame_System::GetNumQueuedTasks(); }
+bool ZT_FrontEnd_Neighbours::ShouldShowInsufficientSpace() { return ZT_SaveGame_System::Platform_ShouldShowInsufficientSpaceMessage(); }
+void ZT_FrontEnd_Neighbours::ClearLastSaveError() { ZT_SaveGame_System::ClearLastError(true); }
+void ZT_FrontEnd_Neighbours::SetSaveBoxText(unsigned int, unsigned int) {}
+void ZT_FrontEnd_Neighbours::OpenSaveBox()
+{
+    // No box to hold the profile state: the error is reported and dropped.
+    Tolva_CommandConsole::Printf("Front end: profile error %u", static_cast<unsigned int>(ZT_SaveGame_System::GetLastError()));
+    ZT_SaveGame_System::ClearLastError(true);
+}
+void ZT_FrontEnd_Neighbours::SetProfileLoadComplete(bool bComplete) { ZT_SaveGame_System::SetPlayerProfileLoadComplete(bComplete); }
+void ZT_FrontEnd_Neighbours::BeginProfileLoad() {}
+void ZT_FrontEnd_Neighbours::EndProfileLoad() {}
+void ZT_FrontEnd_Neighbours::ReportFirstDLCUse() {}
+void ZT_FrontEnd_Neighbours::ClearStatistics() {}
+void ZT_FrontEnd_Neighbours::UpdateCanContinueCampaign() {}
+
+// ---- Core platform layer, rendering --------------------------------------------------------
+
+void ZT_FrontEnd_Neighbours::OnLoadingStateBegan() { ZT_Core::Platform_OnEnterStateLoading(); }
+void ZT_FrontEnd_Neighbours::OnLoadingStateEnded() { ZT_Core::Platform_OnExitStateLoading(); }
+void ZT_FrontEnd_Neighbours::SetRenderSystem1Enabled(bool) {}
+void ZT_FrontEnd_Neighbours::ResetTiledTextureGroup2() {}
+void ZT_FrontEnd_Neighbours::UpdateAudioForRewardsScreen() {}
+void ZT_FrontEnd_Neighbours::ShutdownFullScreenMap() { ZT_Actor_MainMap::Shutdown(); }
+void ZT_FrontEnd_Neighbours::ShutdownEndGameStats() {}
+void ZT_FrontEnd_Neighbours::OnTitleClosed() {}
+void ZT_FrontEnd_Neighbours::SetInitialTutorialChoice(bool) {}
+void ZT_FrontEnd_Neighbours::ReleaseLoadingScreenAssets()
+{
+    ZT_FrontEnd_InGame::ReleaseAllLoadingScreens(false);
+    ZT_FrontEnd_LoadingScreen::Reset();
+}
+float ZT_FrontEnd_Neighbours::GetFrameTime() { return Tolva_Timers::GetFrameTime(); }
