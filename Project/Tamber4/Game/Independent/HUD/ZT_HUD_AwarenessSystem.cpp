@@ -505,44 +505,11 @@ void ZT_HUD_Awareness_Neighbours::Set(ZT_HUD_Awareness_Neighbours* pxNeighbours)
     ZT_HUD_AwarenessSystem_Local::g_pxNeighbours = pxNeighbours;
 }
 
-ZT_HUD_Awareness_Neighbours::Target const* ZT_HUD_Awareness_Neighbours::FindTarget(unsigned int) { return nullptr; }
-bool ZT_HUD_Awareness_Neighbours::GetContainer(unsigned int, Container&) { return false; }
-static unsigned int NoGuids(unsigned int const*& rpuGuids)
-{
-    rpuGuids = nullptr;
-    return 0;
-}
-unsigned int ZT_HUD_Awareness_Neighbours::GetActors(unsigned int const*& rpu) { return NoGuids(rpu); }
-unsigned int ZT_HUD_Awareness_Neighbours::GetVehicles(unsigned int const*& rpu) { return NoGuids(rpu); }
-unsigned int ZT_HUD_Awareness_Neighbours::GetTaggedContainers(unsigned int const*& rpu) { return NoGuids(rpu); }
-unsigned int ZT_HUD_Awareness_Neighbours::GetTraps(unsigned int const*& rpu) { return NoGuids(rpu); }
-void ZT_HUD_Awareness_Neighbours::GetPlayer(Player& rxPlayer) { rxPlayer = Player(); }
-bool ZT_HUD_Awareness_Neighbours::GetDifficultySwitch(unsigned int, bool bDefault) { return bDefault; }
-bool ZT_HUD_Awareness_Neighbours::IsTeamBasedMode() { return false; }
-bool ZT_HUD_Awareness_Neighbours::IsCoop() { return false; }
-bool ZT_HUD_Awareness_Neighbours::IsAdversarialMP() { return false; }
+// The world's answers are in ZT_HUD_Awareness_WorldAnswers.cpp; these are
+// the ones with no built owner yet.
 bool ZT_HUD_Awareness_Neighbours::IsTargetFocusComplete(unsigned int) { return false; }
-bool ZT_HUD_Awareness_Neighbours::IsDestroyingAllEntities() { return false; }
 float ZT_HUD_Awareness_Neighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
 float ZT_HUD_Awareness_Neighbours::GetFrameTime() { return Tolva_Timers::GetFrameTime(); }
-float ZT_HUD_Awareness_Neighbours::GetServerAbsoluteTime() { return 0.0f; }
-float ZT_HUD_Awareness_Neighbours::GetLocalScaledTime() { return 0.0f; }
-bool ZT_HUD_Awareness_Neighbours::ProjectHeight(Tolva_Vector_3 const&, float&) { return false; }
-Tolva_Vector_3 ZT_HUD_Awareness_Neighbours::GetCameraPosition() { return Tolva_Vector_3(); }
-Tolva_Vector_3 ZT_HUD_Awareness_Neighbours::GetCameraForward() { return Tolva_Vector_3(0.0f, 0.0f, 1.0f); }
-void ZT_HUD_Awareness_Neighbours::TestLOS(Tolva_Vector_3 const&, Tolva_Vector_3 const&, float, unsigned int, bool& rbEnvironment,
-                                          unsigned int& ruEntity)
-{
-    rbEnvironment = false;
-    ruEntity = kuNoGuid;
-}
-void ZT_HUD_Awareness_Neighbours::RequestTutorial(unsigned int) {}
-void ZT_HUD_Awareness_Neighbours::GetAIFlags(AIFlags& rxFlags)
-{
-    rxFlags = AIFlags();
-    rxFlags.bInvestigatingDeadBody = ZT_Game_Core::IsAudioAIInvestigatingDeadBody();
-    rxFlags.bInvestigatingSound = ZT_Game_Core::IsAudioAIInvestigatingSound();
-}
 bool ZT_HUD_Awareness_Neighbours::PostAlertNotification(unsigned int uBlueprintHash)
 {
     using Alert = ZT_HUD_NotificationHandlerTemplate<ZT_HUD_NotificationPolicy_Alert>;
@@ -555,7 +522,6 @@ bool ZT_HUD_Awareness_Neighbours::PostAlertNotification(unsigned int uBlueprintH
     return true;
 }
 void ZT_HUD_Awareness_Neighbours::SetAIAlertState(unsigned int uState) { ZT_Game_Core::SetAIAlertState(uState); }
-bool ZT_HUD_Awareness_Neighbours::IsScreenTaken() { return false; }
 bool ZT_HUD_Awareness_Neighbours::HasGroup(unsigned int) { return false; }
 bool ZT_HUD_Awareness_Neighbours::ClampToScreen(Tolva_Vector_3 const&, ZT_Maths::ScreenClamp&) { return false; }
 bool ZT_HUD_Awareness_Neighbours::IsMarkerShowing(unsigned int) { return false; }
