@@ -52,10 +52,12 @@ void ReadObject(ZT_ClientEntity_PhysicalObject const& rxObject, N::Target& rx)
     rx.fHealth = rxObject.GetHealth();
     rx.xPosition = rxObject.GetCurrentPosition();
     // The tag marker of the animation, else the object's tag marker
-    // position, else where it stands.
-    if (!rxObject.GetMarkerPosition(kuTagMarker, rx.xIndicatorPosition))
+    // position (its bounds' top centre), else where it stands: an object
+    // with neither a body nor an animation has no bounds to tell.
+    bool const bBounds = rxObject.GetControllingPhysicsObject() != nullptr || rxObject.GetAnimation() != nullptr;
+    if (!rxObject.GetMarkerPosition(kuTagMarker, rx.xIndicatorPosition) && bBounds)
         rxObject.GetTagMarkerPosition(rx.xIndicatorPosition);
-    if (rx.xIndicatorPosition.MagnitudeSqd() < 1e-6f)
+    if (!bBounds || rx.xIndicatorPosition.MagnitudeSqd() < 1e-6f)
         rx.xIndicatorPosition = rx.xPosition;
     unsigned int const uPlayer = ZT_Game_Core::GetPlayerGuid();
     rx.fAcquiringTimer = rxObject.GetCurrentAcquiringTimer(uPlayer);
