@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace ZT_HUD_AwarenessSystem_Local
@@ -45,7 +46,8 @@ void ZT_HUD_AwarenessSystem::Test_Reset()
 
 ZT_AwarenessIndicator* ZT_HUD_AwarenessSystem::FindIndicator(unsigned int uGuid) const
 {
-    return uGuid == Neighbours::kuNoGuid ? nullptr : m_xIndicators.Find(uGuid);
+    // Main thread only: no writer runs beside this look-up.
+    return uGuid == Neighbours::kuNoGuid ? nullptr : m_xIndicators.Find_NonThreadSafe(uGuid);
 }
 
 void ZT_HUD_AwarenessSystem::ClearList()
@@ -55,6 +57,7 @@ void ZT_HUD_AwarenessSystem::ClearList()
         for (; xIt.IsValid(); xIt.Next())
             delete xIt.GetCurrent();
     }
+    m_xLive.clear();
     m_xIndicators.AcquireExclusive();
     m_xIndicators.Internal_Reset();
     m_xIndicators.ReleaseExclusive();
@@ -64,7 +67,7 @@ ZT_AwarenessIndicator* ZT_HUD_AwarenessSystem::AddIndicator(unsigned int uGuid, 
 {
     if (uGuid == Neighbours::kuNoGuid)
         return nullptr;
-    if (ZT_AwarenessIndicator* pxExisting = m_xIndicators.Find(uGuid))
+    if (ZT_AwarenessIndicator* pxExisting = FindIndicator(uGuid))
         return pxExisting;
     auto* pxIndicator = new ZT_AwarenessIndicator(uGuid);
     pxIndicator->SetEnemyType(uEnemyType);
@@ -75,6 +78,7 @@ ZT_AwarenessIndicator* ZT_HUD_AwarenessSystem::AddIndicator(unsigned int uGuid, 
         delete pxIndicator;
         return nullptr;
     }
+    m_xLive.push_back(pxIndicator);
     return pxIndicator;
 }
 
@@ -82,7 +86,40 @@ void ZT_HUD_AwarenessSystem::RemoveIndicator(unsigned int uGuid)
 {
     if (uGuid == Neighbours::kuNoGuid)
         return;
-    delete m_xIndicators.Erase(uGuid);
+    ZT_AwarenessIndicator* const pxIndicator = m_xIndicators.Erase(uGuid);
+    if (!pxIndicator)
+        return;
+    for (size_t u = 0; u < m_xLive.size(); ++u)
+        if (m_xLive[u] == pxIndicator)
+        {
+            m_xLive.erase(m_xLive.begin() + static_cast<std::ptrdiff_t>(u));
+            break;
+        }
+    delete pxIndicator;
+}
+
+void ZT_HUD_AwarenessSystem::RemoveFinished()
+{
+    if (m_xRemovals.empty())
+        return;
+    // The removals are in the dense list's order: one pass closes the gaps.
+    size_t uNext = 0, uKept = 0;
+    for (ZT_AwarenessIndicator* const pxIndicator : m_xLive)
+    {
+        if (uNext < m_xRemovals.size() && pxIndicator == m_xRemovals[uNext])
+        {
+            ++uNext;
+            continue;
+        }
+        m_xLive[uKept++] = pxIndicator;
+    }
+    m_xLive.resize(uKept);
+    for (ZT_AwarenessIndicator* const pxIndicator : m_xRemovals)
+    {
+        m_xIndicators.Erase(pxIndicator->GetTargetGuid());
+        delete pxIndicator;
+    }
+    m_xRemovals.clear();
 }
 
 void ZT_HUD_AwarenessSystem::UpdateTimers()
@@ -98,18 +135,20 @@ void ZT_HUD_AwarenessSystem::Update()
     N& rxWorld = N::Get();
     bool const bSwitchD = rxWorld.GetDifficultySwitch(kuSwitchD, true);
     rxWorld.GetPlayer(m_xFramePlayer);
+    m_xFrameClocks.fGameTimeStep = rxWorld.GetGameTimeStep();
+    m_xFrameClocks.fServerAbsoluteTime = rxWorld.GetServerAbsoluteTime();
+    m_xFrameClocks.fLocalScaledTime = rxWorld.GetLocalScaledTime();
     bool bRousingNoted = false;
     m_xRemovals.clear();
     {
         // The erase takes the table's write lock, which waits for this
         // walk's reader count: finished indicators are erased after it.
-        Tolva_HashTable_ConstIt<ZT_AwarenessIndicator> xIt(m_xIndicators);
-        for (; xIt.IsValid(); xIt.Next())
+        Tolva_HashTable_ConstIt<ZT_AwarenessIndicator> xHold(m_xIndicators);
+        for (ZT_AwarenessIndicator* const pxIndicator : m_xLive)
         {
-            ZT_AwarenessIndicator* const pxIndicator = xIt.GetCurrent();
             if (pxIndicator->GetState() == ZT_AwarenessIndicator::AWARENESS_REMOVED || !bSwitchD)
             {
-                m_xRemovals.push_back(xIt.GetKey());
+                m_xRemovals.push_back(pxIndicator);
                 continue;
             }
             pxIndicator->Update(*this);
@@ -117,8 +156,7 @@ void ZT_HUD_AwarenessSystem::Update()
                 bRousingNoted = true;
         }
     }
-    for (unsigned int const uGuid : m_xRemovals)
-        RemoveIndicator(uGuid);
+    RemoveFinished();
     if (bRousingNoted)
         rxWorld.RequestTutorial(kuTutorialRousing);
     ProcessActors();
