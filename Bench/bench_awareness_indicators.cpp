@@ -5,7 +5,11 @@
 // std::vector of indicator structs doing the same timelines and hide rule
 // over the same facts. The soldiers are a mix: a quarter passive, a quarter
 // rousing, a quarter acquiring, a quarter in combat attacking the player.
-// Run pinned (taskset -c 6-7); other workers share the machine.
+// The floor adds to the plain loop what the system must do besides: the
+// steps the plain loop leaves out (icon value, tagged timeline,
+// investigation state, target focus) and the walk over the soldiers that
+// looks each one up in a guid-keyed table of 1024 slots before adding one.
+// Run pinned (taskset -c 4-5); other workers share the machine.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -218,6 +222,66 @@ void BM_PlainIndicatorLoop(benchmark::State& rxState)
     }
 }
 BENCHMARK(BM_PlainIndicatorLoop);
+
+// The floor: the plain loop, the per-indicator steps it leaves out, and the
+// look-up walk over the soldiers.
+struct Extra
+{
+    float fIcon = 0.0f, fTagged = 0.0f, fInvestigation = 0.0f, fFocusElapsed = 0.0f, fFocusDuration = 0.0f;
+    unsigned int uFlags = 0;
+};
+
+void UpdateExtra(Extra& rx, N::Target const& rxT)
+{
+    ZT_AwarenessIndicator::IconValueOfType(rxT.uEnemyType, false, rxT.uVehicleType, rx.fIcon);
+    if (rxT.bTagged)
+        Advance(rx.fTagged, kfDt);
+    else
+        rx.fTagged = 0.0f;
+    unsigned int const uState = rxT.uInvestigationState & 3u;
+    if (uState != ((rx.uFlags >> 1) & 3u))
+        rx.fInvestigation = 0.0f;
+    rx.uFlags = (rx.uFlags & ~0x0Eu) | (uState << 1) | (rxT.bValidatingLKP ? 8u : 0u);
+    if (uState != 0)
+        rx.fInvestigation = std::min(10.0f, rx.fInvestigation + kfDt);
+    if (rx.fFocusDuration > 0.0f && rx.fFocusElapsed < rx.fFocusDuration)
+        rx.fFocusElapsed = std::min(rx.fFocusDuration, rx.fFocusElapsed + kfDt);
+}
+
+void BM_FloorIndicatorLoopAndLookups(benchmark::State& rxState)
+{
+    World xWorld;
+    std::vector<Plain> xIndicators(kuSoldiers);
+    std::vector<Extra> xExtras(kuSoldiers);
+    std::vector<unsigned int> xSounds;
+    xSounds.reserve(4096);
+    Tolva_HashTable<Plain> xTable(ZT_HUD_AwarenessSystem::kuTableSlots, true);
+    for (unsigned int u = 0; u < kuSoldiers; ++u)
+        xTable.Insert(xWorld.xGuids[u], &xIndicators[u]);
+    for (auto _ : rxState)
+    {
+        xSounds.clear();
+        for (unsigned int u = 0; u < kuSoldiers; ++u)
+        {
+            UpdatePlain(xIndicators[u], xWorld.xTargets[u], xWorld.xPlayer, xWorld.fTime, xSounds);
+            UpdateExtra(xExtras[u], xWorld.xTargets[u]);
+        }
+        unsigned int uMissing = 0;
+        for (unsigned int u = 0; u < kuSoldiers; ++u)
+        {
+            N::Target const& rxT = xWorld.xTargets[u];
+            bool const bCandidate = rxT.bActive && rxT.bAIActor && (rxT.bAlert || rxT.bRousing || rxT.bTagged) && rxT.fHealth > 0.0f &&
+                                    rxT.uAllegiance != xWorld.xPlayer.uAllegiance;
+            if (bCandidate && !xTable.Find_NonThreadSafe(xWorld.xGuids[u]))
+                ++uMissing;
+        }
+        xWorld.fTime += kfDt;
+        benchmark::DoNotOptimize(uMissing);
+        benchmark::DoNotOptimize(xIndicators.data());
+        benchmark::DoNotOptimize(xExtras.data());
+    }
+}
+BENCHMARK(BM_FloorIndicatorLoopAndLookups);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -440,6 +440,10 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
             << pxRun->axAILines[0];
         EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " vision timers, "), std::string::npos) << pxRun->axAILines[0];
         EXPECT_NE(pxRun->axAILines[0].find(" heard, LKP state 0"), std::string::npos) << pxRun->axAILines[0];
+        // The rousing soldiers get no awareness indicators: no HUD page of
+        // the sample runs the awareness update.
+        for (std::string const& rxLine : pxRun->axAILines)
+            EXPECT_NE(rxLine.find(", 0 awareness indicators"), std::string::npos) << rxLine;
         // The defender knows of the player's actor from then on and holds
         // its cover alert to the end (vision's propagation may rouse others).
         ASSERT_GE(pxRun->axAILines.size(), 3u);

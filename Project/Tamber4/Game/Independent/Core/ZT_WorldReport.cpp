@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
@@ -1103,6 +1105,13 @@ void ZT_WorldReport::PrintActorsSecond()
     s_uLastGroundProbes = uProbes;
 }
 
+// The indicators over the soldiers becoming aware of the local player.
+static unsigned int AwarenessIndicatorCount()
+{
+    ZT_HUD_AwarenessSystem const* const pxAwareness = ZT_HUD_Manager::GetAwarenessSystem();
+    return pxAwareness ? pxAwareness->GetIndicatorCount() : 0u;
+}
+
 // The per-second AI and reaction counts.
 void ZT_WorldReport::PrintAISecond()
 {
@@ -1115,7 +1124,7 @@ void ZT_WorldReport::PrintAISecond()
     unsigned int const uSounds = Kovo_Project_System::GetNumSoundsRegistered();
     unsigned int const uHeard = Kovo_Project_System::GetNumSoundsHeard();
     Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers, "
-                                 "%u aims, %u bursts, %u peeks, %u messages sent, %u sounds registered, %u heard, %s",
+                                 "%u aims, %u bursts, %u peeks, %u messages sent, %u sounds registered, %u heard, %s, %u awareness indicators",
                                  uJobsRun - s_uLastAIJobsRun, Kovo_Project_Neighbours::Get().GetNumProxyRecords(),
                                  Kovo_Project_System::GetNumAlertAI(), Kovo_Project_System::GetNumPassiveAI(),
                                  ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(), uAims - s_uLastAimUpdates,
@@ -1123,7 +1132,7 @@ void ZT_WorldReport::PrintAISecond()
                                  ZT_WorldReport_Local::SinceLastLine(ZT_Behaviour_Helper_CoverPeek::GetNumPeeksStarted(), ZT_WorldReport_Local::s_uLastPeeks),
                                  uSent - s_uLastBrainMessagesSent, uSounds - ZT_WorldReport_Local::s_uLastSoundsRegistered,
                                  uHeard - ZT_WorldReport_Local::s_uLastSoundsHeard,
-                                 ZT_WorldReport_Local::VisionLKPStatesText().c_str());
+                                 ZT_WorldReport_Local::VisionLKPStatesText().c_str(), AwarenessIndicatorCount());
     ZT_WorldReport_Local::s_uLastSoundsRegistered = uSounds;
     ZT_WorldReport_Local::s_uLastSoundsHeard = uHeard;
     Tolva_CommandConsole::Printf("Reactions: %u registered, %u running, %u started",

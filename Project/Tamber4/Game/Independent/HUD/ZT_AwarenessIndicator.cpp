@@ -317,7 +317,8 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
 {
     using namespace ZT_AwarenessIndicator_Local;
     N& rxWorld = N::Get();
-    float const fDt = rxWorld.GetGameTimeStep();
+    ZT_HUD_AwarenessSystem::Clocks const& rxClocks = rxSystem.GetFrameClocks();
+    float const fDt = rxClocks.fGameTimeStep;
     if (GetRequestedState() != GetState())
         PerformStateChange();
     else
@@ -388,7 +389,7 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
 
     UpdateTaggedTimeline(xTarget.bTagged, fDt);
 
-    float const fNow = rxWorld.GetServerAbsoluteTime();
+    float const fNow = rxClocks.fServerAbsoluteTime;
     if (bAware && bInCombat)
         BranchInCombat(xTarget, bTargeting, bAttacking, bSniper, fDt, fNow);
     else if (bAware)
@@ -401,7 +402,7 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
     if (bActor && uType == kuTypeRadioOperator)
         m_ucFlags = static_cast<unsigned char>(xTarget.bSignal ? (m_ucFlags | kucFlagFlashing) : (m_ucFlags & ~kucFlagFlashing));
 
-    DecideVisibility(xTarget, xPlayer, !xTarget.bTagged, fDt);
+    DecideVisibility(xTarget, xPlayer, !xTarget.bTagged, fDt, rxClocks.fLocalScaledTime);
 }
 
 void ZT_AwarenessIndicator::BranchInCombat(Facts const& rxTarget, bool bTargeting, bool bAttacking, bool bSniper, float fDt,
@@ -559,10 +560,9 @@ void ZT_AwarenessIndicator::BranchPassive(Facts const& rxTarget, bool bSniper, f
 }
 
 void ZT_AwarenessIndicator::DecideVisibility(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& xPlayer,
-                                             bool bUntagged, float fDt)
+                                             bool bUntagged, float fDt, float fLocalNow)
 {
     using namespace ZT_AwarenessIndicator_Local;
-    N& rxWorld = N::Get();
     ZT_HUD_AwarenessSystem::Tuning const& rxTuning = ZT_HUD_AwarenessSystem::GetTuning();
     bool const bPassive = rxTuning.bExcludePassive && m_fRousingTimeline == 0.0f && m_fAcquiringTimeline == 0.0f;
     bool const bFar = bUntagged && rxTuning.fFadeOutDistance > 0.0f && xPlayer.bHasActor &&
@@ -572,7 +572,7 @@ void ZT_AwarenessIndicator::DecideVisibility(Facts const& rxTarget, ZT_HUD_Aware
     if (rxTuning.bExcludeOutsideLOS && (bSignal || (!bPassive && !bFar)))
     {
         bool const bContact = rxTarget.bCanSeePlayer || rxTarget.uAcquiringStage <= 3;
-        float const fNow = rxWorld.GetLocalScaledTime();
+        float const fNow = fLocalNow;
         if (bContact)
         {
             m_fPlayerLOSBrokenTimeline = 0.0f;

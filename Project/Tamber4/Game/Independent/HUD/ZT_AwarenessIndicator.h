@@ -162,7 +162,9 @@ private:
     void BranchInCombat(Facts const& rxTarget, bool bTargeting, bool bAttacking, bool bSniper, float fDt, float fNow);
     void BranchAware(Facts const& rxTarget, bool bSniper, float fDt, float fNow);
     void BranchPassive(Facts const& rxTarget, bool bSniper, float fDt, float fNow);
-    void DecideVisibility(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& rxPlayer, bool bUntagged, float fDt);
+    // The local scaled time is the update's.
+    void DecideVisibility(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& rxPlayer, bool bUntagged, float fDt,
+                          float fLocalNow);
     // Plays a warning sound once per episode (its bit), not for snipers and
     // not within the block time of its last play.
     void PlayWarning(unsigned int uSound, unsigned int uBit, float& rfLastTime, bool bSniper, float fNow);

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace ZT_HUD_AwarenessSystem_Local
@@ -45,7 +46,8 @@ void ZT_HUD_AwarenessSystem::Test_Reset()
 
 ZT_AwarenessIndicator* ZT_HUD_AwarenessSystem::FindIndicator(unsigned int uGuid) const
 {
-    return uGuid == Neighbours::kuNoGuid ? nullptr : m_xIndicators.Find(uGuid);
+    // Main thread only: no writer runs beside this look-up.
+    return uGuid == Neighbours::kuNoGuid ? nullptr : m_xIndicators.Find_NonThreadSafe(uGuid);
 }
 
 void ZT_HUD_AwarenessSystem::ClearList()
@@ -55,6 +57,7 @@ void ZT_HUD_AwarenessSystem::ClearList()
         for (; xIt.IsValid(); xIt.Next())
             delete xIt.GetCurrent();
     }
+    m_xLive.clear();
     m_xIndicators.AcquireExclusive();
     m_xIndicators.Internal_Reset();
     m_xIndicators.ReleaseExclusive();
@@ -64,7 +67,7 @@ ZT_AwarenessIndicator* ZT_HUD_AwarenessSystem::AddIndicator(unsigned int uGuid, 
 {
     if (uGuid == Neighbours::kuNoGuid)
         return nullptr;
-    if (ZT_AwarenessIndicator* pxExisting = m_xIndicators.Find(uGuid))
+    if (ZT_AwarenessIndicator* pxExisting = FindIndicator(uGuid))
         return pxExisting;
     auto* pxIndicator = new ZT_AwarenessIndicator(uGuid);
     pxIndicator->SetEnemyType(uEnemyType);
@@ -75,6 +78,7 @@ ZT_AwarenessIndicator* ZT_HUD_AwarenessSystem::AddIndicator(unsigned int uGuid, 
         delete pxIndicator;
         return nullptr;
     }
+    m_xLive.push_back(pxIndicator);
     return pxIndicator;
 }
 
@@ -82,7 +86,40 @@ void ZT_HUD_AwarenessSystem::RemoveIndicator(unsigned int uGuid)
 {
     if (uGuid == Neighbours::kuNoGuid)
         return;
-    delete m_xIndicators.Erase(uGuid);
+    ZT_AwarenessIndicator* const pxIndicator = m_xIndicators.Erase(uGuid);
+    if (!pxIndicator)
+        return;
+    for (size_t u = 0; u < m_xLive.size(); ++u)
+        if (m_xLive[u] == pxIndicator)
+        {
+            m_xLive.erase(m_xLive.begin() + static_cast<std::ptrdiff_t>(u));
+            break;
+        }
+    delete pxIndicator;
+}
+
+void ZT_HUD_AwarenessSystem::RemoveFinished()
+{
+    if (m_xRemovals.empty())
+        return;
+    // The removals are in the dense list's order: one pass closes the gaps.
+    size_t uNext = 0, uKept = 0;
+    for (ZT_AwarenessIndicator* const pxIndicator : m_xLive)
+    {
+        if (uNext < m_xRemovals.size() && pxIndicator == m_xRemovals[uNext])
+        {
+            ++uNext;
+            continue;
+        }
+        m_xLive[uKept++] = pxIndicator;
+    }
+    m_xLive.resize(uKept);
+    for (ZT_AwarenessIndicator* const pxIndicator : m_xRemovals)
+    {
+        m_xIndicators.Erase(pxIndicator->GetTargetGuid());
+        delete pxIndicator;
+    }
+    m_xRemovals.clear();
 }
 
 void ZT_HUD_AwarenessSystem::UpdateTimers()
@@ -98,18 +135,20 @@ void ZT_HUD_AwarenessSystem::Update()
     N& rxWorld = N::Get();
     bool const bSwitchD = rxWorld.GetDifficultySwitch(kuSwitchD, true);
     rxWorld.GetPlayer(m_xFramePlayer);
+    m_xFrameClocks.fGameTimeStep = rxWorld.GetGameTimeStep();
+    m_xFrameClocks.fServerAbsoluteTime = rxWorld.GetServerAbsoluteTime();
+    m_xFrameClocks.fLocalScaledTime = rxWorld.GetLocalScaledTime();
     bool bRousingNoted = false;
     m_xRemovals.clear();
     {
         // The erase takes the table's write lock, which waits for this
         // walk's reader count: finished indicators are erased after it.
-        Tolva_HashTable_ConstIt<ZT_AwarenessIndicator> xIt(m_xIndicators);
-        for (; xIt.IsValid(); xIt.Next())
+        Tolva_HashTable_ConstIt<ZT_AwarenessIndicator> xHold(m_xIndicators);
+        for (ZT_AwarenessIndicator* const pxIndicator : m_xLive)
         {
-            ZT_AwarenessIndicator* const pxIndicator = xIt.GetCurrent();
             if (pxIndicator->GetState() == ZT_AwarenessIndicator::AWARENESS_REMOVED || !bSwitchD)
             {
-                m_xRemovals.push_back(xIt.GetKey());
+                m_xRemovals.push_back(pxIndicator);
                 continue;
             }
             pxIndicator->Update(*this);
@@ -117,8 +156,7 @@ void ZT_HUD_AwarenessSystem::Update()
                 bRousingNoted = true;
         }
     }
-    for (unsigned int const uGuid : m_xRemovals)
-        RemoveIndicator(uGuid);
+    RemoveFinished();
     if (bRousingNoted)
         rxWorld.RequestTutorial(kuTutorialRousing);
     ProcessActors();
@@ -505,44 +543,11 @@ void ZT_HUD_Awareness_Neighbours::Set(ZT_HUD_Awareness_Neighbours* pxNeighbours)
     ZT_HUD_AwarenessSystem_Local::g_pxNeighbours = pxNeighbours;
 }
 
-ZT_HUD_Awareness_Neighbours::Target const* ZT_HUD_Awareness_Neighbours::FindTarget(unsigned int) { return nullptr; }
-bool ZT_HUD_Awareness_Neighbours::GetContainer(unsigned int, Container&) { return false; }
-static unsigned int NoGuids(unsigned int const*& rpuGuids)
-{
-    rpuGuids = nullptr;
-    return 0;
-}
-unsigned int ZT_HUD_Awareness_Neighbours::GetActors(unsigned int const*& rpu) { return NoGuids(rpu); }
-unsigned int ZT_HUD_Awareness_Neighbours::GetVehicles(unsigned int const*& rpu) { return NoGuids(rpu); }
-unsigned int ZT_HUD_Awareness_Neighbours::GetTaggedContainers(unsigned int const*& rpu) { return NoGuids(rpu); }
-unsigned int ZT_HUD_Awareness_Neighbours::GetTraps(unsigned int const*& rpu) { return NoGuids(rpu); }
-void ZT_HUD_Awareness_Neighbours::GetPlayer(Player& rxPlayer) { rxPlayer = Player(); }
-bool ZT_HUD_Awareness_Neighbours::GetDifficultySwitch(unsigned int, bool bDefault) { return bDefault; }
-bool ZT_HUD_Awareness_Neighbours::IsTeamBasedMode() { return false; }
-bool ZT_HUD_Awareness_Neighbours::IsCoop() { return false; }
-bool ZT_HUD_Awareness_Neighbours::IsAdversarialMP() { return false; }
+// The world's answers are in ZT_HUD_Awareness_WorldAnswers.cpp; these are
+// the ones with no built owner yet.
 bool ZT_HUD_Awareness_Neighbours::IsTargetFocusComplete(unsigned int) { return false; }
-bool ZT_HUD_Awareness_Neighbours::IsDestroyingAllEntities() { return false; }
 float ZT_HUD_Awareness_Neighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
 float ZT_HUD_Awareness_Neighbours::GetFrameTime() { return Tolva_Timers::GetFrameTime(); }
-float ZT_HUD_Awareness_Neighbours::GetServerAbsoluteTime() { return 0.0f; }
-float ZT_HUD_Awareness_Neighbours::GetLocalScaledTime() { return 0.0f; }
-bool ZT_HUD_Awareness_Neighbours::ProjectHeight(Tolva_Vector_3 const&, float&) { return false; }
-Tolva_Vector_3 ZT_HUD_Awareness_Neighbours::GetCameraPosition() { return Tolva_Vector_3(); }
-Tolva_Vector_3 ZT_HUD_Awareness_Neighbours::GetCameraForward() { return Tolva_Vector_3(0.0f, 0.0f, 1.0f); }
-void ZT_HUD_Awareness_Neighbours::TestLOS(Tolva_Vector_3 const&, Tolva_Vector_3 const&, float, unsigned int, bool& rbEnvironment,
-                                          unsigned int& ruEntity)
-{
-    rbEnvironment = false;
-    ruEntity = kuNoGuid;
-}
-void ZT_HUD_Awareness_Neighbours::RequestTutorial(unsigned int) {}
-void ZT_HUD_Awareness_Neighbours::GetAIFlags(AIFlags& rxFlags)
-{
-    rxFlags = AIFlags();
-    rxFlags.bInvestigatingDeadBody = ZT_Game_Core::IsAudioAIInvestigatingDeadBody();
-    rxFlags.bInvestigatingSound = ZT_Game_Core::IsAudioAIInvestigatingSound();
-}
 bool ZT_HUD_Awareness_Neighbours::PostAlertNotification(unsigned int uBlueprintHash)
 {
     using Alert = ZT_HUD_NotificationHandlerTemplate<ZT_HUD_NotificationPolicy_Alert>;
@@ -555,7 +560,6 @@ bool ZT_HUD_Awareness_Neighbours::PostAlertNotification(unsigned int uBlueprintH
     return true;
 }
 void ZT_HUD_Awareness_Neighbours::SetAIAlertState(unsigned int uState) { ZT_Game_Core::SetAIAlertState(uState); }
-bool ZT_HUD_Awareness_Neighbours::IsScreenTaken() { return false; }
 bool ZT_HUD_Awareness_Neighbours::HasGroup(unsigned int) { return false; }
 bool ZT_HUD_Awareness_Neighbours::ClampToScreen(Tolva_Vector_3 const&, ZT_Maths::ScreenClamp&) { return false; }
 bool ZT_HUD_Awareness_Neighbours::IsMarkerShowing(unsigned int) { return false; }

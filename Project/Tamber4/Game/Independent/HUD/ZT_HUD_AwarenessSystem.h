@@ -18,7 +18,8 @@
 // AI's situation, and the game core's AI alert state follows it.
 //
 // Threads: main thread only. Walks hold the table's reader count; removals
-// found during a walk are made after it.
+// found during a walk are made after it. The update walks a dense list of
+// the table's indicators (same set, the order they were added in).
 #include "Project/Tamber4/Game/Independent/HUD/ZT_AwarenessIndicator.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
@@ -105,8 +106,16 @@ public:
     static bool HandleTargetFocusMessage(Tolva_Message const& rxMessage);
 
     ZT_AwarenessIndicator* FindIndicator(unsigned int uGuid) const;
-    // The local player, read once per update for every indicator.
+    // The local player and the clocks, read once per update for every
+    // indicator.
     Neighbours::Player const& GetFramePlayer() const { return m_xFramePlayer; }
+    struct Clocks
+    {
+        float fGameTimeStep = 0.0f;
+        float fServerAbsoluteTime = 0.0f;
+        float fLocalScaledTime = 0.0f;
+    };
+    Clocks const& GetFrameClocks() const { return m_xFrameClocks; }
     unsigned int GetIndicatorCount() const { return m_xIndicators.GetNumEntries(); }
     unsigned int GetLastAlertNotification() const { return m_uLastAlertNotification; }
     unsigned int GetLastAlertEvent() const { return m_uLastAlertEvent; }
@@ -132,11 +141,17 @@ private:
     bool m_bAlertRaised = false;
     bool m_bHasSharedGroup = false;
     Tolva_HashTable<ZT_AwarenessIndicator> m_xIndicators;
-    // The local player as this update's indicators read it.
+    // The local player and the clocks as this update's indicators read them.
     Neighbours::Player m_xFramePlayer;
-    // Guids found finished during a walk, removed after it (kept to spare
-    // an allocation per update).
-    std::vector<unsigned int> m_xRemovals;
+    Clocks m_xFrameClocks;
+    // The table's indicators side by side, in the order they were added:
+    // the update walks these rather than the table's 1024 slots. Kept in
+    // step with the table by AddIndicator, RemoveIndicator and ClearList.
+    std::vector<ZT_AwarenessIndicator*> m_xLive;
+    // Indicators found finished during a walk, in the dense list's order,
+    // removed after it (kept to spare an allocation per update).
+    std::vector<ZT_AwarenessIndicator*> m_xRemovals;
+    void RemoveFinished();
 
     static inline float s_fFlashingTimeline = 0.0f;
     static inline bool s_bSniperAcquiringPlayer = false;

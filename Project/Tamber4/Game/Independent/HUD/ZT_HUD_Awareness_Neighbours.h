@@ -4,16 +4,19 @@
 // as the indicators read them, the local player, the difficulty's HUD
 // switches, the game mode, time, the camera, line tests, sounds, the alert
 // notifications and the page's widgets. Installable; the default answers
-// neutrally: no targets, no player, the switches at their defaults, nothing
-// drawn, no notification queued (the alert state is still set on the game
-// core); its sounds play through the sound events. Tests and the bench
-// install fakes.
+// from the game's own entities (ZT_HUD_Awareness_WorldAnswers.cpp: the
+// client lists, the local player's actor, the difficulty, the game mode,
+// the current camera and the engine's line test), its sounds play through
+// the sound events, and the page's widgets answer that nothing is drawn.
+// Tests and the bench install fakes.
 //
 //   ZT_HUD_Awareness_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <vector>
 
 class ZT_HUD_Awareness_Neighbours
 {
@@ -178,4 +181,12 @@ public:
     virtual bool SetDistanceText(wchar_t const* wszText);
     virtual void DrawSharedGroup(float fX, float fY);
     virtual void DrawGroup(unsigned int uStoredWidget);
+
+private:
+    // The default answers' storage: the target last found and the lists
+    // last asked for (kept to spare an allocation per update).
+    Target m_xFound;
+    std::vector<unsigned int> m_xActors;
+    std::vector<unsigned int> m_xVehicles;
+    std::vector<unsigned int> m_xTraps;
 };
