@@ -49,6 +49,11 @@ public:
     static void AddCmdsAndVars();
     static void RemoveCmdsAndVars();
     static ZT_Actor_Radar* GetLive() { return s_pxRadar; }
+    // The world report's line, once a second:
+    //   "Radar: D dots (N NPCs, V vehicles), R drawn, I images" for the live
+    //   radar (R: the dots its renderer drew last frame; I: its images), or
+    //   "Radar: none".
+    static void PrintSecond();
 
     // Both false without the root element (and Update without the player
     // actor or its player info).
