@@ -139,7 +139,7 @@ void AddToHUDPage(Tolva_GUIMenu_Menu_Page& rxHUDPage)
 
 void WritePages(Tolva_Chunk_Stream& out)
 {
-    // The overlay: the radar's root in the top-left corner, its map picture
+    // The overlay: the radar's root in the bottom-left corner, its map picture
     // and its visibility element over it.
     Tolva_GUIMenu_Menu_Page xOverlay;
     StartLayerPage(xOverlay, ZT_Actor_Radar::kuGUIPage);

@@ -19,8 +19,8 @@ namespace Tamber4_RadarSamples
 // The sample level's base name, whose radar and map pictures the level
 // names (\menus\LevelMaps\<base>_Radar and \menus\LevelMaps\<base>).
 char const* const kszMission = "sample_level";
-// The radar's root on the 1024 x 768 overlay.
-constexpr float kfRootLeft = 24.0f, kfRootTop = 24.0f, kfRootSize = 160.0f;
+// The radar's root on the 1024 x 768 overlay, in its bottom-left corner.
+constexpr float kfRootLeft = 24.0f, kfRootTop = 552.0f, kfRootSize = 160.0f;
 
 // Into the HUD type the HUD samples write (before its linkage).
 void AddBlueprints(Tolva_BlueprintType& rxType);
