@@ -97,7 +97,9 @@ struct World
         Widget(ZT_Actor_Radar::kuRootWidget, &xRoot);
         for (Tolva_GUIMenu_Element_Image& rxIcon : axIcons)
             rxIcon.SetScaledWorldBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 6.0f, 6.0f));
-        for (unsigned int uIcon : {354u, 355u})
+        // Every icon the renderer draws has its image, as on the live pages
+        // (an icon without one is looked up again on every use).
+        for (unsigned int uIcon = 350; uIcon <= 483; ++uIcon)
             Widget(uIcon, &axIcons[0]);
         Widget(0u, &axIcons[1]);
         pxRadar = std::make_unique<ZT_Actor_Radar>();

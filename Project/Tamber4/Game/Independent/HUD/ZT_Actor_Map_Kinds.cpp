@@ -245,7 +245,9 @@ void ZT_Actor_Map::BuildHeightDifferenceList()
     float const fPlayerY = pxPlayer->GetCurrentPosition().y;
     for (ZT_MapDot const* pxNPC : m_xNPCDots)
     {
-        if (!pxNPC)
+        // The NPC dots are listed afresh with their tags: an untagged one
+        // needs no look-up.
+        if (!pxNPC || !pxNPC->m_bTagged)
             continue;
         ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(pxNPC->m_uGuid);
         if (!pxActor || !IsTagged(*pxActor) || !IsNewEntry(pxNPC->m_uGuid, m_xHeightDifferenceDots))
