@@ -310,9 +310,10 @@ void ZT_Actor_Map::BuildVehicleList()
         if (pxDot)
             m_xGuidScratch.push_back(pxDot->m_uGuid);
     std::sort(m_xGuidScratch.begin(), m_xGuidScratch.end());
+    // A listed vehicle is passed over before its (dearer) validity test.
     ForEachVehicle([&](ZT_ClientEntity_Vehicle& rxVehicle) {
-        if (!IsValidVehicle(&rxVehicle, xPlayer) ||
-            std::binary_search(m_xGuidScratch.begin(), m_xGuidScratch.end(), rxVehicle.GetGuid()))
+        if (std::binary_search(m_xGuidScratch.begin(), m_xGuidScratch.end(), rxVehicle.GetGuid()) ||
+            !IsValidVehicle(&rxVehicle, xPlayer))
             return;
         Tolva_Vector_3 const& rxPosition = rxVehicle.GetCurrentPosition();
         ZT_MapDot* const pxDot = NewFixedDot(rxVehicle.GetGuid(), FindAppropriateVehicleIcon(rxVehicle), rxPosition.x, rxPosition.z);
