@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 
 #include <benchmark/benchmark.h>
@@ -97,7 +98,9 @@ struct World
         Widget(ZT_Actor_Radar::kuRootWidget, &xRoot);
         for (Tolva_GUIMenu_Element_Image& rxIcon : axIcons)
             rxIcon.SetScaledWorldBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 6.0f, 6.0f));
-        for (unsigned int uIcon : {354u, 355u})
+        // Every icon the renderer draws has its image, as on the live pages
+        // (an icon without one is looked up again on every use).
+        for (unsigned int uIcon = 350; uIcon <= 483; ++uIcon)
             Widget(uIcon, &axIcons[0]);
         Widget(0u, &axIcons[1]);
         pxRadar = std::make_unique<ZT_Actor_Radar>();
@@ -128,6 +131,54 @@ void BM_Radar_Update(benchmark::State& rxState)
     rxState.counters["vehicle_dots"] = static_cast<double>(rxWorld.pxRadar->GetDots(ZT_Actor_Map::KIND_VEHICLES).GetCount());
 }
 BENCHMARK(BM_Radar_Update);
+
+// How many actors the radar's NPC listing walks before its 64 dots are
+// full (it stops there), counted once outside the timing.
+unsigned int ActorsWalkedByTheRadar()
+{
+    World& rxWorld = GetWorld();
+    Tolva_Vector_3 const xPlayer = rxWorld.pxPlayer->GetCurrentPosition();
+    unsigned int uWalked = 0, uValid = 0;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true);
+         xIt.GetCurrent() && uValid < ZT_Actor_Map::kuNPCDotCapacity; xIt.Next())
+    {
+        ++uWalked;
+        uValid += rxWorld.pxRadar->IsValidNPC(xIt.GetCurrent(), xPlayer) ? 1u : 0u;
+    }
+    return uWalked;
+}
+
+// The floor: what no radar can skip with the entities kept as they are:
+// visiting the actors the radar visits and every vehicle once, reading
+// each one's active flag and position (the entity classes' own
+// accessors), with no radar logic at all.
+void BM_Radar_Update_EntityWalkFloor(benchmark::State& rxState)
+{
+    static unsigned int const s_uActors = ActorsWalkedByTheRadar();
+    for (auto _ : rxState)
+    {
+        float fSum = 0.0f;
+        unsigned int uActive = 0, uWalked = 0;
+        for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true);
+             xIt.GetCurrent() && uWalked < s_uActors; xIt.Next(), ++uWalked)
+        {
+            ZT_ClientEntity_Actor const* const pxActor = xIt.GetCurrent();
+            uActive += pxActor->IsEntityActive() ? 1u : 0u;
+            fSum += pxActor->GetCurrentPosition().x;
+        }
+        for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Vehicle> xIt(ZT_ClientEntity_Vehicle::GetList(), true); xIt.GetCurrent();
+             xIt.Next())
+        {
+            ZT_ClientEntity_Vehicle const* const pxVehicle = xIt.GetCurrent();
+            uActive += pxVehicle->IsEntityActive() ? 1u : 0u;
+            fSum += pxVehicle->GetCurrentPosition().x;
+        }
+        benchmark::DoNotOptimize(fSum);
+        benchmark::DoNotOptimize(uActive);
+    }
+    rxState.counters["actors_walked"] = static_cast<double>(s_uActors);
+}
+BENCHMARK(BM_Radar_Update_EntityWalkFloor);
 
 // The baseline: the same facts in plain vectors, the same tests and maths.
 struct PlainEntity

@@ -2046,9 +2046,9 @@ protected:
 
 TEST_F(Tolva_Program_SampleLevelMenu, TheDisplayConditionHidesAndShowsThePage)
 {
-    // "SampleMenu", the page its button opens, the message-box page and the HUD page.
-    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 4 pages hidden by their display conditions",
-                                                            "Menus: 0 of 4 pages hidden by their display conditions"}));
+    // "SampleMenu", the page its button opens, the message-box page, the HUD page and its two radar layers.
+    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 6 pages hidden by their display conditions",
+                                                            "Menus: 0 of 6 pages hidden by their display conditions"}));
 }
 
 TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)

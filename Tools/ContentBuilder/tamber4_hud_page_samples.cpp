@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_hud_page_samples.h"
+#include "Tools/ContentBuilder/tamber4_radar_samples.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -16,6 +17,7 @@ constexpr char const* kszFont = "\\fonts\\Hud_12";
 // The page's per-frame commands: the radar, the awareness indicators, the
 // world markers and the damage indication.
 constexpr char const* kaszFrameCommands[] = {
+    "ZT.HUD.Radar.UpdateRadar",
     "ZT.HUD.Radar.RenderRadar",
     "ZT.HUD.RenderAwarenessIndicators",
     "ZT.HUD.RenderHUDMarkers",
@@ -74,7 +76,9 @@ void Write(Tolva_Chunk_Stream& out)
         SetCondition(rxFunctions.xVisibility, rxReadout.szVisibility);
         page.AddToThisContainer(text);
     }
+    Tamber4_RadarSamples::AddToHUDPage(page);
     Tolva_Chunk_GUIMenu::Create(out, kszPage, page);
+    Tamber4_RadarSamples::WritePages(out);
 }
 
 void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char const*)> const& Expect)
@@ -97,5 +101,6 @@ void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char co
         bCommands = page->GetOnUpdateCommand().GetActionButtonCommandData(u)->m_xName == kaszFrameCommands[u];
     Expect(bCommands && page->GetDisplayConditions().m_axConditions.size() == 1,
            "the sample HUD page's frame commands and its display condition");
+    Tamber4_RadarSamples::Check(Expect);
 }
 } // namespace Tamber4_HUDPageSamples

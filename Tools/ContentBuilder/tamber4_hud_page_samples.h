@@ -4,6 +4,7 @@
 // awareness, marker and damage-indication commands; its texts show the
 // ammunition, clip and heart-rate readouts through the HUD's console
 // commands, and it reads the HUD's variables in its display conditions.
+// Opening it initialises the radar; the radar's two pages are its layers.
 
 #include <functional>
 

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
@@ -1208,6 +1209,7 @@ void ZT_WorldReport::FrameStep()
         PrintCamera();
         ZT_WorldReport_Local::ReportLocalActor();
         ZT_TriggerReport::Print();
+        ZT_Actor_Radar::PrintSecond();
         s_uLastBrainsTicked = uTicked;
         s_uLastSearchesDone = uDone;
         s_uLastSearchesFailed = uFailed;

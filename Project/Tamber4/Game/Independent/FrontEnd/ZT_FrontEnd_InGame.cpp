@@ -71,16 +71,6 @@ void ZT_FrontEnd_InGame::RemoveCommandsAndVariables()
 
 // -- Lookups --------------------------------------------------------------------------------
 
-unsigned int ZT_FrontEnd_InGame::GetMenuPageHash(GUIMENU_ID eID)
-{
-    return static_cast<unsigned int>(eID) < GUIMENU_COUNT ? s_auHashed_GUIMenuNames[eID] : 0u;
-}
-
-unsigned int ZT_FrontEnd_InGame::GetStoredWidgetHash(STORED_WIDGETS eWidget)
-{
-    return static_cast<unsigned int>(eWidget) < STORED_WIDGET_COUNT ? s_auStoredWidgetHashes[eWidget] : 0u;
-}
-
 unsigned int ZT_FrontEnd_InGame::LookUp(STORED_WIDGETS eWidget, GUIMENU_ID ePage, bool bOnlyIfOpen, bool bForceLookup)
 {
     unsigned int const uWidget = static_cast<unsigned int>(eWidget);

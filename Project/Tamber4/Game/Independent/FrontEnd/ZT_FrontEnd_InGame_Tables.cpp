@@ -100,3 +100,15 @@ unsigned int const ZT_FrontEnd_InGame::s_auStoredWidgetHashes[STORED_WIDGET_COUN
     0x8D303E3DU, 0xF5A3CC14U, 0xFF0C88F7U, 0xF727C7F6U, 0x2A91144BU, 0x049D2305U, 0xBB4B075BU, 0x5FD1A4A7U, 0x1360B5A9U, 0x452ACD84U, // 550
     0x4E79AFBBU, 0x32780847U, 0xA68F5E09U, 0xE8C4CF07U, 0x52C33ACEU, 0x23371953U, 0x51505499U, 0x271F61B2U, 0x652753CDU, 0x2893E666U, // 560
 };
+
+// The tables' lookups (the content builder, which writes pages holding these
+// widgets, compiles this file on its own).
+unsigned int ZT_FrontEnd_InGame::GetMenuPageHash(GUIMENU_ID eID)
+{
+    return static_cast<unsigned int>(eID) < GUIMENU_COUNT ? s_auHashed_GUIMenuNames[eID] : 0u;
+}
+
+unsigned int ZT_FrontEnd_InGame::GetStoredWidgetHash(STORED_WIDGETS eWidget)
+{
+    return static_cast<unsigned int>(eWidget) < STORED_WIDGET_COUNT ? s_auStoredWidgetHashes[eWidget] : 0u;
+}

@@ -245,7 +245,9 @@ void ZT_Actor_Map::BuildHeightDifferenceList()
     float const fPlayerY = pxPlayer->GetCurrentPosition().y;
     for (ZT_MapDot const* pxNPC : m_xNPCDots)
     {
-        if (!pxNPC)
+        // The NPC dots are listed afresh with their tags: an untagged one
+        // needs no look-up.
+        if (!pxNPC || !pxNPC->m_bTagged)
             continue;
         ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(pxNPC->m_uGuid);
         if (!pxActor || !IsTagged(*pxActor) || !IsNewEntry(pxNPC->m_uGuid, m_xHeightDifferenceDots))
@@ -308,9 +310,10 @@ void ZT_Actor_Map::BuildVehicleList()
         if (pxDot)
             m_xGuidScratch.push_back(pxDot->m_uGuid);
     std::sort(m_xGuidScratch.begin(), m_xGuidScratch.end());
+    // A listed vehicle is passed over before its (dearer) validity test.
     ForEachVehicle([&](ZT_ClientEntity_Vehicle& rxVehicle) {
-        if (!IsValidVehicle(&rxVehicle, xPlayer) ||
-            std::binary_search(m_xGuidScratch.begin(), m_xGuidScratch.end(), rxVehicle.GetGuid()))
+        if (std::binary_search(m_xGuidScratch.begin(), m_xGuidScratch.end(), rxVehicle.GetGuid()) ||
+            !IsValidVehicle(&rxVehicle, xPlayer))
             return;
         Tolva_Vector_3 const& rxPosition = rxVehicle.GetCurrentPosition();
         ZT_MapDot* const pxDot = NewFixedDot(rxVehicle.GetGuid(), FindAppropriateVehicleIcon(rxVehicle), rxPosition.x, rxPosition.z);

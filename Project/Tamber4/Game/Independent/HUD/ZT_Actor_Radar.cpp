@@ -16,8 +16,6 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar_CustomRender.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_EdgeIndicator.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
-#include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
-#include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
@@ -177,8 +175,6 @@ using namespace ZT_Actor_Radar_Local;
 ZT_Actor_Radar::ZT_Actor_Radar()
 {
     m_eGUIPage = kuGUIPage;
-    if (!s_pxRadarDotListMempool)
-        s_pxRadarDotListMempool = new Tolva_Mempool(sizeof(ZT_MapDot), kuNPCDotCapacity, Tolva_Allocator::DefaultAllocator(), false);
 }
 
 ZT_Actor_Radar::~ZT_Actor_Radar()
@@ -189,8 +185,6 @@ ZT_Actor_Radar::~ZT_Actor_Radar()
     delete m_pxCustomRender;
     // The NPC dots live in the pool: the vector forgets them before it goes.
     m_xNPCDots.Clear();
-    delete s_pxRadarDotListMempool;
-    s_pxRadarDotListMempool = nullptr;
     if (s_pxRadar == this)
         s_pxRadar = nullptr;
 }
@@ -304,8 +298,7 @@ void ZT_Actor_Radar::ResetDots()
 {
     ZT_Actor_Map::ResetDots();
     m_xNPCDots.Clear();
-    if (s_pxRadarDotListMempool)
-        s_pxRadarDotListMempool->Reset();
+    m_uNPCDotPoolUsed = 0;
     for (unsigned int u = 0; u < KIND_COUNT; ++u)
         m_abEdgeIndicators[u] = m_abEdgeFixed[u] = false;
     m_bShowLKPDot = m_bShowAMPRelocationDot = m_bShowCoopLKPDot = false;
@@ -379,15 +372,16 @@ void ZT_Actor_Radar::UpdateNPCList()
     if (!RadarNeighbours::Get().GetLocalPlayerActor())
         return;
     m_xNPCDots.Clear();
-    if (s_pxRadarDotListMempool)
-        s_pxRadarDotListMempool->Reset();
+    m_uNPCDotPoolUsed = 0;
     ZT_Actor_Map::UpdateNPCList();
 }
 
 ZT_MapDot* ZT_Actor_Radar::AllocateNPCMapDot()
 {
-    void* const pMemory = s_pxRadarDotListMempool ? s_pxRadarDotListMempool->Allocate() : nullptr;
-    return pMemory ? ::new (pMemory) ZT_MapDot() : nullptr;
+    if (m_uNPCDotPoolUsed >= kuNPCDotCapacity)
+        return nullptr;
+    // Made in its place (a copy of a temporary would go through the stack).
+    return ::new (&m_axNPCDotPool[m_uNPCDotPoolUsed++]) ZT_MapDot();
 }
 
 // -- Validity -----------------------------------------------------------------------------

@@ -12,16 +12,16 @@
 //   "ZT.HUD.Radar.UpdateRadar", "ZT.HUD.Radar.RenderRadar"   (every frame)
 //   "ZT.HUD.Radar.Shutdown"
 //
-// NPC dots come from a pool of 64 emptied at every NPC-list update; a 65th
-// valid NPC is simply not listed that frame.
+// NPC dots come from the radar's own pool of 64 emptied at every NPC-list
+// update; a 65th valid NPC is simply not listed that frame.
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_MapDot.h"
 
 #include <memory>
 
 class Tolva_GUIMenu_Element_Image;
-class Tolva_Mempool;
 class ZT_Actor_Radar_CustomRender;
 
 class ZT_Actor_Radar : public ZT_Actor_Map
@@ -49,6 +49,11 @@ public:
     static void AddCmdsAndVars();
     static void RemoveCmdsAndVars();
     static ZT_Actor_Radar* GetLive() { return s_pxRadar; }
+    // The world report's line, once a second:
+    //   "Radar: D dots (N NPCs, V vehicles), R drawn, I images" for the live
+    //   radar (R: the dots its renderer drew last frame; I: its images), or
+    //   "Radar: none".
+    static void PrintSecond();
 
     // Both false without the root element (and Update without the player
     // actor or its player info).
@@ -204,8 +209,12 @@ private:
     Tolva_Vector_2 m_xWorldMax;
     float m_fRotation = 0.0f;
 
+    // The NPC dots: one contiguous block, handed out in order and taken
+    // back whole at every NPC-list update.
+    ZT_MapDot m_axNPCDotPool[kuNPCDotCapacity];
+    unsigned int m_uNPCDotPoolUsed = 0;
+
     static inline ZT_Actor_Radar* s_pxRadar = nullptr;
-    static inline Tolva_Mempool* s_pxRadarDotListMempool = nullptr;
     static inline float s_fRadarRenderCheckRangeSquared = 0.0f;
     static inline float s_fNorthParametric = 0.0f;
     static inline float s_fPlayerActorOrientationParametric = 0.0f;

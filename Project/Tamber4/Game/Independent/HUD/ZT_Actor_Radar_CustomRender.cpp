@@ -491,6 +491,7 @@ bool ZT_Actor_Radar_CustomRender::Render()
     if (!m_pxRadar || !m_pxRadar->GetRootElement() || !rxN.IsRadarPageOpen())
         return false;
     ResetQuad();
+    m_uDotsDrawn = 0;
     RenderBackgroundElements();
     Tolva_Vector_2 const xCentre = RootCentre();
     float const fHalfWidth = m_xRootRect.GetWidth() * 0.5f;
@@ -521,6 +522,7 @@ void ZT_Actor_Radar_CustomRender::RenderDot(ZT_MapDot const* pxDot)
         return;
     ApplyAlphaValue(*pxImage, pxDot->m_fAlpha);
     RenderQuad(*pxImage, pxDot->m_xScreenPos, pxDot->m_fAngle);
+    ++m_uDotsDrawn;
 }
 
 void ZT_Actor_Radar_CustomRender::RenderEdgeIndicator(ZT_MapDot const* pxDot)

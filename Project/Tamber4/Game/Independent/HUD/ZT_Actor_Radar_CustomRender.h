@@ -98,6 +98,8 @@ public:
     // Read-only views (tests).
     unsigned int GetImageCount() const { return static_cast<unsigned int>(m_xImages.size()); }
     unsigned int GetLastTint() const { return m_uLastTint; }
+    // The dots the last Render drew.
+    unsigned int GetDotsDrawn() const { return m_uDotsDrawn; }
     float GetZoomTimer() const { return m_fZoomTimer; }
     float GetRotationPhase() const { return m_fRotationPhase; }
     float GetPulsePhase() const { return m_fPulsePhase; }
@@ -147,6 +149,7 @@ private:
     float m_fInnerRangeThreshold = 10.0f;
     float m_fSmallRangePlayerAlpha = 0.5f;
     unsigned int m_uLastTint;
+    unsigned int m_uDotsDrawn = 0;
 
     static inline unsigned int s_auColours[COLOUR_COUNT] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
                                                            0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};

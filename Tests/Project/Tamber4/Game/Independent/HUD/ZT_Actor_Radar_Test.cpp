@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,15 @@ TEST_F(ZT_Actor_RadarTest, RimCountsAsInsideAndOnlyTaggedFarNPCsAreDotted)
     EXPECT_EQ(rxRadar.GetNPCDots().GetCount(), 64u);
     rxRadar.UpdateNPCList();
     EXPECT_EQ(rxRadar.GetNPCDots().GetCount(), 64u) << "the pool is emptied every update";
+    std::set<ZT_MapDot const*> axSlots;
+    std::set<unsigned int> auGuids;
+    for (ZT_MapDot const* pxDot : rxRadar.GetNPCDots())
+    {
+        axSlots.insert(pxDot);
+        auGuids.insert(pxDot->m_uGuid);
+    }
+    EXPECT_EQ(axSlots.size(), 64u) << "each dot its own slot";
+    EXPECT_EQ(auGuids.size(), 64u) << "each dot its own NPC";
 }
 
 // A far, fully established LKP sits just inside the rim; a weak one at its
