@@ -654,6 +654,7 @@ void ZT_Actor_InputHandler::UpdateNonGameInput()
         rxN.RequestPauseMenu();
     }
     UpdateControlSafetyLockTimer();
+    rxN.ProcessMenuPageRequests();
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -56,6 +57,13 @@ bool ZT_Actor_InputHandler_Neighbours::IsSendThisFrame() { return Tolva_Network:
 bool ZT_Actor_InputHandler_Neighbours::ArePlayerCommandsCompressed() { return ZT_Game_Core::ShouldCompressPlayerCommandsMessages(); }
 bool ZT_Actor_InputHandler_Neighbours::IsHalted() { return ZT_Game_Core::GetGameTimeScale() == 0.0f; }
 bool ZT_Actor_InputHandler_Neighbours::IsPauseMenuOpen() { return ZT_Game_Core::IsPaused(); }
+void ZT_Actor_InputHandler_Neighbours::RequestPauseMenu() { ZT_FrontEnd_InGame::RequestPauseMenu(); }
+void ZT_Actor_InputHandler_Neighbours::ProcessMenuPageRequests() { ZT_FrontEnd_InGame::ProcessMenuPageRequests(); }
+void ZT_Actor_InputHandler_Neighbours::RequestMap()
+{
+    ZT_FrontEnd_InGame::UpdateLastMapRequest();
+    ZT_FrontEnd_InGame::RequestMapAndObjectivesScreen(true);
+}
 bool ZT_Actor_InputHandler_Neighbours::IsMoviePlaying() { return Tolva_FMV::IsPlaying(); }
 bool ZT_Actor_InputHandler_Neighbours::IsBulletCamActive() { return ZT_Game_Core::IsBulletCamActive(); }
 bool ZT_Actor_InputHandler_Neighbours::IsBulletCamShared() { return ZT_Game_Core::IsSharedBulletCamActive(); }

@@ -74,13 +74,18 @@ public:
     virtual void RequestCutsceneSkip() {}
     virtual void EndMeleeCam() {}
     virtual void SendMovieSkipToLobby() {}
-    virtual void RequestPauseMenu() {}
+    // The in-game front end's pause page request, and its page requests
+    // opened once a frame (the non-game input's last step).
+    virtual void RequestPauseMenu();
+    virtual void ProcessMenuPageRequests();
     virtual bool HasScoreboard() { return false; }
     virtual bool IsScoreboardOpen() { return false; }
     virtual void CloseScoreboard() {}
     virtual void RequestScoreboard(unsigned int /*uPagingAction*/, float /*fValue*/) {}
     virtual bool ModeAllowsMap() { return true; }
-    virtual void RequestMap() {}
+    // The map button: the map request time recorded and the front end's map
+    // and objectives page requested.
+    virtual void RequestMap();
     virtual void RequestChat(bool /*bTeam*/) {}
     virtual bool IsTutorialShowing() { return false; }
     virtual void ShowTutorial() {}

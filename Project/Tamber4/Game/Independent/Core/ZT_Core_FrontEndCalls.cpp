@@ -44,7 +44,6 @@ void ZT_Core_FrontEndCalls::OnInGameFrame()
 {
     if (ZT_Game_Core::AnyPlayerPaused() && !ZT_FrontEnd_InGame::IsPauseMenuOpen())
         TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::RequestPauseMenu());
-    TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::ProcessMenuPageRequests());
 }
 
 void ZT_Core_FrontEndCalls::OnEndGameEnter()

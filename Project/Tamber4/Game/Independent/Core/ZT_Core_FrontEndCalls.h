@@ -22,8 +22,8 @@ public:
     // cleared for the next level.
     static void OnInGameExit();
     // Each in-game frame: while a player is paused and the pause page is
-    // shut, the page is asked for; then the frame's page requests open
-    // (the input handler's non-game input step does not reach them yet).
+    // shut, the page is asked for (the player input handler's non-game
+    // input step opens the frame's page requests).
     static void OnInGameFrame();
     // The level-play end-game state's enter: the frame's page requests go;
     // a failure opens the game-over page, a success the credits (shown only

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -81,6 +82,11 @@ bool ZT_Equipment_InputNeighbours::IsIncapacitated(unsigned int uOwner) const
 }
 
 bool ZT_Equipment_InputNeighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }
+
+bool ZT_Equipment_InputNeighbours::ReloadPromptShown() const
+{
+    return ZT_HUD_NotificationPolicy_ActionPrompt::IsControlMapButtonDisplayed(ZT_Equipment_InputHandlerAdapter::kReload);
+}
 
 void ZT_Equipment_InputNeighbours::TriggerAction(unsigned int uHash) const
 {

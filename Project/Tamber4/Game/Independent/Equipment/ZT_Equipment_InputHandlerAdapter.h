@@ -64,7 +64,9 @@ public:
     // By default the live HUD handler's radial menu (ZT_Actor_RadialMenu_InputAnswers.cpp).
     virtual bool RadialMenuBlocksInput(unsigned int uOwner) const;
     virtual unsigned int RadialMenuItem(unsigned int uOwner, unsigned int uCategory) const;
-    virtual bool ReloadPromptShown() const { return false; }
+    // The HUD shows an action prompt on the reload button (the action
+    // prompts' displayed buttons).
+    virtual bool ReloadPromptShown() const;
     // The level's action triggers (tutorials, objectives).
     virtual void TriggerAction(unsigned int uHash) const;
     // Statistics event 114, attribute 3 the chosen item's category.

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TopDownMapControlMap.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
@@ -44,6 +45,13 @@ Tolva_Vector_2 ZT_Actor_MainMap_Neighbours::GetCursorRatio() const
     Tolva_Cursor::GetScreenSpaceCoords(fX, fY);
     float const fW = static_cast<float>(Tolva_Viewport::GetWidth()), fH = static_cast<float>(Tolva_Viewport::GetHeight());
     return Tolva_Vector_2(fW > 0.0f ? fX / fW : 0.0f, fH > 0.0f ? fY / fH : 0.0f);
+}
+
+void ZT_Actor_MainMap_Neighbours::ActivateControlMap() { ZT_FrontEnd_TopDownMapControlMap::Activate(); }
+void ZT_Actor_MainMap_Neighbours::DeactivateControlMap() { ZT_FrontEnd_TopDownMapControlMap::Deactivate(); }
+float ZT_Actor_MainMap_Neighbours::GetActionValue(unsigned int uAction) const
+{
+    return ZT_FrontEnd_TopDownMapControlMap::GetMapControlMapValue(uAction);
 }
 
 bool ZT_Actor_MainMap_Neighbours::IsFrontEnd() const { return ZT_Core::IsFrontEndStateCurrent(); }

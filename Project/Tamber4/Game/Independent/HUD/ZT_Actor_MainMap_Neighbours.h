@@ -10,8 +10,9 @@
 // front-end state, the statistics, the action triggers, the localised text,
 // the pointer, the platform's list-box clicks, the live HUD handler's
 // objective tracker: the objectives list, its overlay and the priority
-// markers) and neutrally where a system is not built yet: no control map
-// (no action is ever active), the pointer device is the mouse, no touch
+// markers, the top-down map control map's activation and values) and
+// neutrally where a system is not built yet: no action of the control map
+// is seen starting or ending, the pointer device is the mouse, no touch
 // mappings, no cutscene holds the camera and the HUD handler remembers no
 // selection. Tests install a fake.
 //
@@ -32,10 +33,11 @@ public:
     static void Set(ZT_Actor_MainMap_Neighbours* pxNeighbours);
 
     // -- The top-down map control map ------------------------------------------------------
-    virtual void ActivateControlMap() {}
-    virtual void DeactivateControlMap() {}
+    // By default the front end's (ZT_FrontEnd_TopDownMapControlMap).
+    virtual void ActivateControlMap();
+    virtual void DeactivateControlMap();
     // An action's value: non-zero while it is active.
-    virtual float GetActionValue(unsigned int) const { return 0.0f; }
+    virtual float GetActionValue(unsigned int uAction) const;
     bool IsActionActive(unsigned int uAction) const { return GetActionValue(uAction) != 0.0f; }
     // The action became active / inactive this frame.
     virtual bool HasActionStarted(unsigned int) const { return false; }

@@ -4,7 +4,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -31,6 +33,22 @@ void ZT_HUD_EnemySniperNeighbours::Set(ZT_HUD_EnemySniperNeighbours* pxNeighbour
 }
 
 bool ZT_HUD_EnemySniperNeighbours::IsPlayerActorPresent() { return ZT_Game_Core::GetPlayerActor() != nullptr; }
+
+void ZT_HUD_EnemySniperNeighbours::GetActors(std::vector<ActorFacts>& rxActors)
+{
+    unsigned int const uPlayer = ZT_Game_Core::GetPlayerGuid();
+    ZT_ClientEntity_Actor::GetList().ForEach([&rxActors, uPlayer](ZT_ClientEntity_Actor* pxActor) {
+        ZT_Equipment_Interface const& rxHands = pxActor->GetEquipment(0);
+        ActorFacts xFacts;
+        xFacts.uGuid = pxActor->GetGuid();
+        xFacts.iEnemyType = pxActor->GetEnemyType();
+        xFacts.uItemCategory = rxHands.CurrentCategory();
+        xFacts.bAiming = pxActor->IsAimingDownSights(false) || rxHands.CurrentAimingStateVisible(false) == 1;
+        xFacts.uAcquiringStage = pxActor->GetCurrentAcquiringPair(uPlayer).uState;
+        xFacts.bInCombat = pxActor->IsInCombat();
+        rxActors.push_back(xFacts);
+    });
+}
 
 bool ZT_HUD_EnemySniperNeighbours::PlaySniperAudioSting(unsigned int uGuid)
 {

@@ -31,10 +31,12 @@ public:
     static void Set(ZT_HUD_EnemySniperNeighbours* pxNeighbours);
 
     virtual bool IsPlayerActorPresent();
-    // The client actors in table order. The actors' enemy type and their
-    // equipment's current item and aiming state are not built (the actors'
-    // equipment): by default none is a sniper with a rifle, so none is listed.
-    virtual void GetActors(std::vector<ActorFacts>& /*rxActors*/) {}
+    // The client actors in table order (the table's reader count held): by
+    // default each actor's enemy type, its hands' (equipment copy 0)
+    // current item category and aiming (down the sights, or a visible
+    // aiming state 1), its acquiring stage towards the local player and its
+    // combat flag.
+    virtual void GetActors(std::vector<ActorFacts>& rxActors);
     // The glint effect on the sniper's equipment (not built: nothing shows).
     virtual void PlayGlintEffect(unsigned int /*uGuid*/, unsigned int /*uEffectHash*/) {}
     // The sting through the local player's info; false without one.

@@ -2,12 +2,17 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_CheckedFormat.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerDraw.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Marker_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +22,20 @@ namespace ZT_HUD_Marker_Local
 constexpr unsigned int kuScreenAreaWidget = 42;
 constexpr unsigned int kuDistanceString = 0x1C4F633Du;
 ZT_HUD_Marker_Neighbours* g_pxNeighbours = nullptr;
+
+namespace
+{
+// A stored widget of the page; the element view first, so an element
+// widget answers as the element the menu system found.
+Tolva_GUIMenu_Root* StoredWidget(unsigned int uWidget, unsigned int uPage, bool bPageOpen)
+{
+    auto const eWidget = static_cast<STORED_WIDGETS>(uWidget);
+    auto const ePage = static_cast<GUIMENU_ID>(uPage);
+    if (Tolva_GUIMenu_Element_Base* const pxElement = ZT_FrontEnd_InGame::GetGUIMenuElement(eWidget, ePage, bPageOpen, false, false))
+        return pxElement;
+    return ZT_FrontEnd_InGame::GetGUIMenuWidget(eWidget, ePage, bPageOpen, false, false);
+}
+} // namespace
 } // namespace ZT_HUD_Marker_Local
 
 ZT_HUD_Marker::ZT_HUD_Marker(unsigned int uPage, unsigned int uMarkerWidget) : m_eMarkerWidget(uMarkerWidget), m_ePage(uPage) {}
@@ -61,7 +80,7 @@ void ZT_HUD_Marker::Render() const
     ZT_Maths::ScreenClamp xClamp;
     if (rxWorld.FindWidget(m_eMarkerWidget, kuMarkerPage, true) == 0 ||
         rxWorld.FindWidget(ZT_HUD_Marker_Local::kuScreenAreaWidget, kuMarkerPage, false) == 0 ||
-        !rxWorld.ClampToScreenArea(m_vPosition, xClamp))
+        !rxWorld.ClampToScreenArea(m_eMarkerWidget, m_vPosition, xClamp))
         return;
     float fRotation = std::clamp(xClamp.fAngle / ZT_Maths::kfPi * 0.5f, 0.0f, 1.0f);
     if (!(fRotation >= 0.0f))
@@ -155,13 +174,61 @@ ZT_HUD_Marker_Neighbours& ZT_HUD_Marker_Neighbours::Get()
 
 void ZT_HUD_Marker_Neighbours::Set(ZT_HUD_Marker_Neighbours* pxNeighbours) { ZT_HUD_Marker_Local::g_pxNeighbours = pxNeighbours; }
 
-unsigned int ZT_HUD_Marker_Neighbours::FindWidget(unsigned int, unsigned int, bool) { return 0; }
-void ZT_HUD_Marker_Neighbours::SetWidgetColour(unsigned int, unsigned int, Tolva_RGBA const&) {}
-void ZT_HUD_Marker_Neighbours::SetWidgetTexture(unsigned int, unsigned int, int) {}
-void ZT_HUD_Marker_Neighbours::SetWidgetText(unsigned int, unsigned int, wchar_t const*) {}
-bool ZT_HUD_Marker_Neighbours::ClampToScreenArea(Tolva_Vector_3 const&, ZT_Maths::ScreenClamp&) { return false; }
-void ZT_HUD_Marker_Neighbours::DrawMarkerWidget(unsigned int, unsigned int, float, float) {}
-void ZT_HUD_Marker_Neighbours::PublishIcon(float, float, float) {}
+// The widgets are the in-game front end's stored widgets.
+unsigned int ZT_HUD_Marker_Neighbours::FindWidget(unsigned int uWidget, unsigned int uPage, bool bPageOpen)
+{
+    Tolva_GUIMenu_Root const* const pxWidget = ZT_HUD_Marker_Local::StoredWidget(uWidget, uPage, bPageOpen);
+    return pxWidget ? pxWidget->GetType() : 0;
+}
+
+void ZT_HUD_Marker_Neighbours::SetWidgetColour(unsigned int uWidget, unsigned int uPage, Tolva_RGBA const& rxColour)
+{
+    if (Tolva_GUIMenu_Root* const pxWidget = ZT_HUD_Marker_Local::StoredWidget(uWidget, uPage, true))
+        pxWidget->SetColour(rxColour.r, rxColour.g, rxColour.b, rxColour.a);
+}
+
+void ZT_HUD_Marker_Neighbours::SetWidgetTexture(unsigned int uWidget, unsigned int uPage, int iTexture)
+{
+    if (auto* const pxImage = dynamic_cast<Tolva_GUIMenu_Element_Image*>(ZT_HUD_Marker_Local::StoredWidget(uWidget, uPage, true)))
+        pxImage->SetTexture(iTexture);
+}
+
+void ZT_HUD_Marker_Neighbours::SetWidgetText(unsigned int uWidget, unsigned int uPage, wchar_t const* wszText)
+{
+    if (auto* const pxText = dynamic_cast<Tolva_GUIMenu_Element_Text*>(ZT_HUD_Marker_Local::StoredWidget(uWidget, uPage, true)))
+        pxText->SetText(wszText);
+}
+
+bool ZT_HUD_Marker_Neighbours::ClampToScreenArea(unsigned int uMarkerWidget, Tolva_Vector_3 const& rxWorld,
+                                                 ZT_Maths::ScreenClamp& rxClamp)
+{
+    Tolva_GUIMenu_Root const* const pxMarker = ZT_HUD_Marker_Local::StoredWidget(uMarkerWidget, ZT_HUD_Marker::kuMarkerPage, true);
+    Tolva_GUIMenu_Root const* const pxArea =
+        ZT_HUD_Marker_Local::StoredWidget(ZT_HUD_Marker_Local::kuScreenAreaWidget, ZT_HUD_Marker::kuMarkerPage, false);
+    if (!pxMarker || !pxArea)
+        return false;
+    rxClamp = ZT_Maths::ClampWorldSpaceCoordinatesToScreen(rxWorld, pxArea->GetScaledWorldBounds(), *pxMarker);
+    return true;
+}
+
+void ZT_HUD_Marker_Neighbours::DrawMarkerWidget(unsigned int uWidget, unsigned int uPage, float fX, float fY)
+{
+    Tolva_GUIMenu_Root* const pxWidget = ZT_HUD_Marker_Local::StoredWidget(uWidget, uPage, true);
+    if (!pxWidget)
+        return;
+    ZT_Maths::ScreenClamp xAt;
+    xAt.fScreenX = fX;
+    xAt.fScreenY = fY;
+    ZT_HUD_MarkerDraw::Draw(*pxWidget, xAt, 0);
+}
+
+void ZT_HUD_Marker_Neighbours::PublishIcon(float fDistanceFromEdge, float fDistanceFromCentreElliptical, float fRotation)
+{
+    ZT_Actor_HUDHandler::s_fIconDistanceFromEdge = fDistanceFromEdge;
+    ZT_Actor_HUDHandler::s_fIconDistanceFromCentreElliptical = fDistanceFromCentreElliptical;
+    ZT_Actor_HUDHandler::s_fIconRotation = fRotation;
+}
+
 wchar_t const* ZT_HUD_Marker_Neighbours::GetLocalisedText(unsigned int uPageHash, unsigned int uStringHash)
 {
     return Tolva_HashedLocalisedText::GetString(uPageHash, uStringHash);

@@ -2,10 +2,10 @@
 // ZT_HUD_Marker_Neighbours: the in-game pages' widgets the HUD markers draw
 // with, the screen clamp, the localised texts, the HUD statics the markers
 // publish, and what the last-known-position marker reads of its actor and
-// the local player. Installable; the default answers neutrally: no page is
-// open and no widget exists (the in-game front end is not built), no local
-// player or actor is found; published values go to the HUD handler's
-// statics where it has them. Tests install a fake.
+// the local player. Installable; by default the widgets are the in-game
+// front end's stored widgets (ZT_FrontEnd_InGame's cached lookups), the
+// icon values go to the HUD handler's statics, and no local player or
+// actor is found for the LKP facts. Tests install a fake.
 //
 //   ZT_HUD_Marker_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -30,8 +30,9 @@ public:
     virtual void SetWidgetColour(unsigned int uWidget, unsigned int uPage, Tolva_RGBA const& rxColour);
     virtual void SetWidgetTexture(unsigned int uWidget, unsigned int uPage, int iTexture);
     virtual void SetWidgetText(unsigned int uWidget, unsigned int uPage, wchar_t const* wszText);
-    // Clamps to the screen area of stored widget 42 of page 9.
-    virtual bool ClampToScreenArea(Tolva_Vector_3 const& rxWorld, ZT_Maths::ScreenClamp& rxClamp);
+    // Clamps the marker widget (page 9) to the screen area of stored widget
+    // 42 of page 9; false without either.
+    virtual bool ClampToScreenArea(unsigned int uMarkerWidget, Tolva_Vector_3 const& rxWorld, ZT_Maths::ScreenClamp& rxClamp);
     // Repositions, updates (frame time) and renders the main widget.
     virtual void DrawMarkerWidget(unsigned int uWidget, unsigned int uPage, float fX, float fY);
     virtual void PublishIcon(float fDistanceFromEdge, float fDistanceFromCentreElliptical, float fRotation);

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
@@ -84,6 +85,12 @@ ZT_HUD_NoticeNeighbours& ZT_HUD_NoticeNeighbours::Get() { return *ZT_HUD_Notices
 void ZT_HUD_NoticeNeighbours::Set(ZT_HUD_NoticeNeighbours* pxNeighbours)
 {
     ZT_HUD_Notices_Local::g_pxNeighbours = pxNeighbours ? pxNeighbours : &ZT_HUD_Notices_Local::g_xDefaultNeighbours;
+}
+
+Tolva_Blueprint const* ZT_HUD_NoticeNeighbours::FindSpecificCollectibleBP(unsigned int uType, int iIndex)
+{
+    return ZT_HUD_Notices_Local::Find(ZT_HUD_NotificationPolicy_Collectible::kuCollectiblesType,
+                                      ZT_FrontEnd_CollectableDetails::FindSpecificCollectibleBP(uType, iIndex));
 }
 
 int ZT_HUD_NoticeNeighbours::GetCurrentRank() { return Shared_StatTracker::GetTotalStatisticAsInt(ZT_HUD_Notices_Local::kuRankStat, 0); }

@@ -127,9 +127,10 @@ public:
     // Null restores the default.
     static void Set(ZT_HUD_NoticeNeighbours* pxNeighbours);
 
-    // The front end's collectible details (not built): the "collectibles"
-    // blueprint of a kind and index (none), and the pop-up hand-over (nothing).
-    virtual Tolva_Blueprint const* FindSpecificCollectibleBP(unsigned int /*uType*/, int /*iIndex*/) { return nullptr; }
+    // The front end's collectible details: the "collectibles" blueprint of a
+    // kind and index (the details' name of it; null when no such blueprint
+    // is loaded), and the pop-up hand-over (nothing yet).
+    virtual Tolva_Blueprint const* FindSpecificCollectibleBP(unsigned int uType, int iIndex);
     virtual void SetPopUpCollectible(unsigned int /*uBlueprintHash*/, unsigned int /*uType*/, int /*iIndex*/) {}
     // The player's current rank (the "Rank" total) and character skill level (the profile's progress).
     virtual int GetCurrentRank();

@@ -9,7 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_TestFake.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -615,5 +617,60 @@ TEST_F(ZT_Actor_InputHandlerTest, ByDefaultTheControlsPageIsOpenWithItsScreen)
         EXPECT_EQ(Tolva_GUIMenu_System::IsMenuPageOpen(H::kuControlsPage), uScreen == H::kScreenControls) << uScreen;
         EXPECT_EQ(xDefault.GetLastScreen(), uScreen);
     }
+}
+// The pause and map buttons reach the in-game pages: while nobody is paused
+// they ask the player to pause first; once a player is paused the page is
+// queued and the frame's non-game step opens it (as it opens any request
+// queued before the frame). The map button also records its time.
+TEST_F(ZT_Actor_InputHandlerTest, PauseAndMapButtonsReachTheInGamePagesAndTheFrameOpensTheRequests)
+{
+    struct Case
+    {
+        char const* szName;
+        int iAction; // -1: nothing pressed
+        bool bAnyPaused, bQueueScope;
+        unsigned int uPauseMessages;
+        GUIMENU_ID eOpened; // GUIMENU_NONE: no page opens
+        int iPausePage;
+        bool bMapTimeRecorded;
+    };
+    Case const axCases[] = {
+        {"pause, running", H::INPUT_PAUSE, false, false, 1u, GUIMENU_NONE, GUIMENU_PAUSE, false},
+        {"pause, paused", H::INPUT_PAUSE, true, false, 0u, GUIMENU_PAUSE, GUIMENU_PAUSE, false},
+        {"map, running", H::INPUT_MAP, false, false, 1u, GUIMENU_NONE, GUIMENU_MAP_AND_OBJECTIVES, true},
+        {"map, paused", H::INPUT_MAP, true, false, 0u, GUIMENU_MAP_AND_OBJECTIVES, GUIMENU_MAP_AND_OBJECTIVES, true},
+        {"a queued request, nothing pressed", -1, false, true, 0u, GUIMENU_SCOPE, GUIMENU_PAUSE, false},
+    };
+    m_pxHandler->DisableControlSafetyLock();
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_GUIMenu_System::Reset();
+        ZT_FrontEnd_InGame::Test_Reset();
+        ZT_FrontEnd_InGame_TestFake xPages;
+        xPages.m_bPlaying = true;
+        xPages.m_bAnyPaused = rxCase.bAnyPaused;
+        xPages.m_fTime = 10.0f;
+        ZT_FrontEnd_InGame_Neighbours::Set(&xPages);
+        for (GUIMENU_ID const eID : {GUIMENU_PAUSE, GUIMENU_MAP_AND_OBJECTIVES, GUIMENU_SCOPE})
+            ZT_FrontEnd_InGame_TestFake::MakePage(ZT_FrontEnd_InGame::GetMenuPageHash(eID));
+        if (rxCase.bQueueScope)
+            ZT_FrontEnd_InGame::RequestScopeScreen(false);
+        if (rxCase.iAction >= 0)
+            Set(static_cast<unsigned int>(rxCase.iAction), 1.0f);
+        Frame();
+        if (rxCase.iAction >= 0)
+            Set(static_cast<unsigned int>(rxCase.iAction), 0.0f);
+
+        EXPECT_EQ(xPages.m_abPausedMessages.size(), rxCase.uPauseMessages);
+        for (GUIMENU_ID const eID : {GUIMENU_PAUSE, GUIMENU_MAP_AND_OBJECTIVES, GUIMENU_SCOPE})
+            EXPECT_EQ(Tolva_GUIMenu_System::IsMenuPageOpenByID(ZT_FrontEnd_InGame::GetMenuPageHash(eID)), eID == rxCase.eOpened) << eID;
+        EXPECT_EQ(ZT_FrontEnd_InGame::GetPageRequestCount(), 0u);
+        EXPECT_EQ(ZT_FrontEnd_InGame::GetPauseMenuPage(), rxCase.iPausePage);
+        EXPECT_EQ(ZT_FrontEnd_InGame::CanRequestMapOpenOrClose(), !rxCase.bMapTimeRecorded);
+        ZT_FrontEnd_InGame_Neighbours::Set(nullptr);
+    }
+    Tolva_GUIMenu_System::Reset();
+    ZT_FrontEnd_InGame::Test_Reset();
 }
 }  // namespace ZT_Actor_InputHandler_Test

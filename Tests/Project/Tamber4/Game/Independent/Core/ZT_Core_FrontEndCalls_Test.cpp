@@ -98,15 +98,14 @@ TEST_F(ZT_CoreFrontEndCallsTest, EachStateReachesTheInGameMenusAtItsPlace)
         {"manual exit", [] { ZT_Core::ManualGameExit(); }, {kszRank}},
         {"core in-game enter", [] { ZT_Core::GetInGameState()->Enter(); },
          {"ZT_FrontEnd_InGame::ConfirmLoadout()", "ZT_FrontEnd_Collectibles::Initialise()"}},
-        {"in-game frame, playing", [] { ZT_Core_FrontEndCalls::OnInGameFrame(); },
-         {"ZT_FrontEnd_InGame::ProcessMenuPageRequests()"}},
+        {"in-game frame, playing", [] { ZT_Core_FrontEndCalls::OnInGameFrame(); }, {}},
         {"in-game frame, paused",
          [] {
              ZT_Game_Core::SetPaused(true);
              ZT_Core_FrontEndCalls::OnInGameFrame();
              ZT_Game_Core::SetPaused(false);
          },
-         {"ZT_FrontEnd_InGame::RequestPauseMenu()", "ZT_FrontEnd_InGame::ProcessMenuPageRequests()"}},
+         {"ZT_FrontEnd_InGame::RequestPauseMenu()"}},
         {"end game after a loss",
          [] {
              ZT_Game::GetFinishingPlayingState()->SetResult(false, 2);

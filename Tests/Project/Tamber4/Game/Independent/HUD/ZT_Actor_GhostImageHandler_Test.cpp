@@ -40,7 +40,7 @@ public:
     void SetWidgetColour(unsigned int u, unsigned int, Tolva_RGBA const&) override { xColoured.push_back(u); }
     void SetWidgetTexture(unsigned int, unsigned int, int i) override { xTextures.push_back(i); }
     void SetWidgetText(unsigned int, unsigned int, wchar_t const* wsz) override { xTexts.push_back(wsz); }
-    bool ClampToScreenArea(Tolva_Vector_3 const&, ZT_Maths::ScreenClamp& rx) override
+    bool ClampToScreenArea(unsigned int, Tolva_Vector_3 const&, ZT_Maths::ScreenClamp& rx) override
     {
         rx.fAngle = 7.0f;
         return true;

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TopDownMapControlMap.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap_Neighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -19,6 +20,9 @@
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/Input/Tolva_ControlMap.h"
+#include "Tolva/Independent/Input/Tolva_ControlMapping.h"
+#include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
@@ -778,6 +782,52 @@ TEST_F(ZT_Actor_MainMapTest, TheFrontEndMapFramesTheUnitSquare)
     EXPECT_TRUE(rxCursor.x >= 0.0f && rxCursor.x <= 1.0f && rxCursor.y >= -1.0f && rxCursor.y <= 0.0f);
     EXPECT_LT(rxMap.GetPosition().m_xTopLeft.x, rxMap.GetPosition().m_xBottomRight.x) << "the map-position step ran";
     EXPECT_FALSE(rxMap.ChangeListItem(true, 0)) << "no missions";
+}
+// A mapping holding the value the test gives it.
+class HeldMapping : public Tolva_ControlMapping
+{
+public:
+    explicit HeldMapping(float fValue) : m_fValue(fValue) {}
+    void UpdateValue(bool, float& rfValue) override
+    {
+        SetArmed(true);
+        rfValue = m_fValue;
+    }
+    unsigned int GetType() const override { return 1; }
+    void ResetValue_Internal(bool) override {}
+
+private:
+    float m_fValue;
+};
+
+// By default the map drives the front end's top-down map control map: its
+// activation follows the map's, and the map reads its actions' values.
+TEST(ZT_Actor_MainMapDefaults, TheControlMapIsTheFrontEndsTopDownMap)
+{
+    using TopDown = ZT_FrontEnd_TopDownMapControlMap;
+    ZT_Actor_MainMap_Neighbours xDefault;
+    xDefault.ActivateControlMap();
+    ASSERT_EQ(TopDown::GetMap().GetNumActions(), TopDown::kuNumActions);
+    ASSERT_TRUE(TopDown::GetMap().StoreMapping(ZT_Actor_MainMap::ACTION_SELECT, new HeldMapping(1.0f)));
+    ASSERT_TRUE(TopDown::GetMap().StoreMapping(ZT_Actor_MainMap::ACTION_ZOOM_IN, new HeldMapping(0.25f)));
+    Tolva_PriorityControlManager::Update();
+    EXPECT_TRUE(TopDown::GetMap().IsActive());
+    struct Case
+    {
+        unsigned int uAction;
+        float fValue;
+    };
+    Case const axCases[] = {{ZT_Actor_MainMap::ACTION_SELECT, 1.0f}, {ZT_Actor_MainMap::ACTION_ZOOM_IN, 0.25f},
+                            {ZT_Actor_MainMap::ACTION_ZOOM_OUT, 0.0f}, {TopDown::kuNumActions, 0.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        EXPECT_EQ(xDefault.GetActionValue(rxCase.uAction), rxCase.fValue) << rxCase.uAction;
+        EXPECT_EQ(xDefault.IsActionActive(rxCase.uAction), rxCase.fValue != 0.0f) << rxCase.uAction;
+    }
+    xDefault.DeactivateControlMap();
+    Tolva_PriorityControlManager::Update();
+    EXPECT_FALSE(TopDown::GetMap().IsActive());
+    TopDown::Shutdown();
 }
 }  // namespace
 }  // namespace zt_actor_mainmap_test

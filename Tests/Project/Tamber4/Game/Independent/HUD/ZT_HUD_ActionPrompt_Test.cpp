@@ -1,5 +1,6 @@
 // Action prompts: validation against the frame's display list, the action
 // in progress, the contextual controls and the texts of the prompt variants.
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ActionPrompt_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -224,6 +225,40 @@ TEST_F(ZT_HUD_ActionPromptTest, PressedActionStaysAvailableUntilReleased)
     NextFrame();
     EXPECT_EQ(AP::GetActionOnPressedInProgress(), AP::kuNoControl);
     EXPECT_FALSE(AP::IsActionAvailable(45));
+}
+
+// The equipment's reload waits while a displayed prompt uses the reload
+// control's button: by default it asks the action prompts.
+TEST_F(ZT_HUD_ActionPromptTest, TheEquipmentSeesAPromptOnTheReloadButton)
+{
+    using Reload = ZT_Equipment_InputHandlerAdapter;
+    Prompt(15, 0x10u); // control 45 on button 7
+    AP::Initialise();
+    struct Case
+    {
+        char const* szName;
+        bool bBound;
+        ZT_HUD_ActionPrompt_Neighbours::Binding xReload;
+        bool bPromptShown, bExpected;
+    };
+    Case const axCases[] = {
+        {"the prompt's button", true, {7, 1, false, 0}, true, true},
+        {"the prompt's button, nothing shown", true, {7, 1, false, 0}, false, false},
+        {"another button", true, {9, 1, false, 0}, true, false},
+        {"no binding", false, {}, true, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xPlayer.xBindings.erase(Reload::kReload);
+        if (rxCase.bBound)
+            m_xPlayer.xBindings[Reload::kReload] = rxCase.xReload;
+        if (rxCase.bPromptShown)
+            AP::CreateAndQueueNotification(15, 0u, true);
+        NextFrame();
+        EXPECT_EQ(ZT_Equipment_InputNeighbours::Get().ReloadPromptShown(), rxCase.bExpected);
+        NextFrame();
+    }
 }
 
 TEST_F(ZT_HUD_ActionPromptTest, VariantTextsGoThroughTheCheckedFormat)

@@ -1,7 +1,10 @@
 // Enemy-sniper warnings: which aiming snipers are tracked and warn, by their
 // acquiring stage and the frame's warning level.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_EnemySniperSystem.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -111,5 +114,33 @@ TEST_F(ZT_HUD_EnemySniperTest, LevelCategoriesSwitchesAndSting)
     xFresh.Update();
     EXPECT_TRUE(xFresh.GetTracked().empty());
     EXPECT_EQ(ZT_HUD_EnemySniperSystem::GetMaxAcquiringTimer(), 0.0f);
+}
+// By default the facts are the live client actors': an actor without an
+// enemy type or anything in its hands is listed, but as no sniper.
+TEST(ZT_HUD_EnemySniperDefaults, TheLiveClientActorsAreListedWithTheirOwnFacts)
+{
+    Tolva_ClassifiedList_System::Initialise();
+    Tolva_CommandConsole::EarlyInitialise();
+    {
+        ZT_ClientEntity_Actor xFirst(ZT_ClientEntity_Actor::kusClassID, 12950);
+        ZT_ClientEntity_Actor xSecond(ZT_ClientEntity_Actor::kusClassID, 12951);
+        std::vector<Facts> xFacts;
+        ZT_HUD_EnemySniperNeighbours::Get().GetActors(xFacts);
+        ASSERT_EQ(xFacts.size(), 2u);
+        for (Facts const& rxFacts : xFacts)
+        {
+            SCOPED_TRACE(rxFacts.uGuid);
+            EXPECT_TRUE(rxFacts.uGuid == 12950u || rxFacts.uGuid == 12951u);
+            EXPECT_EQ(rxFacts.iEnemyType, static_cast<int>(xFirst.GetEnemyType()));
+            EXPECT_NE(rxFacts.iEnemyType, ZT_HUD_EnemySniperSystem::kiEnemyTypeSniper);
+            EXPECT_EQ(rxFacts.uItemCategory, 0u);
+            EXPECT_FALSE(rxFacts.bAiming);
+            EXPECT_EQ(rxFacts.uAcquiringStage, 4u); // not acquiring the player
+            EXPECT_FALSE(rxFacts.bInCombat);
+        }
+        EXPECT_NE(xFacts[0].uGuid, xFacts[1].uGuid);
+    }
+    Tolva_CommandConsole::Shutdown();
+    Tolva_ClassifiedList_System::Shutdown();
 }
 } // namespace zt_hud_enemy_sniper_test

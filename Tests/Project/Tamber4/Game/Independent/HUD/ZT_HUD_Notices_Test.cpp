@@ -1,6 +1,7 @@
 // The AMP, rivalry, collectible and reward notices: which notifications are
 // made, which fields they carry and how formats from the texts are filled.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
@@ -166,6 +167,35 @@ TEST_F(ZT_HUD_NoticesTest, AMPReplacementValuesAndFlagReturns)
     Rivalry::CreateAndQueueNotification(0x4321u);
     Rivalry::CreateAndQueueNotification(0x9999u); // no blueprint
     EXPECT_EQ(Rivalry::GetNotificationHandler()->GetCount(), 1u);
+}
+
+// By default the collectible's blueprint is the loaded "collectibles"
+// blueprint the front end's details name for the kind and index.
+TEST_F(ZT_HUD_NoticesTest, DefaultNeighboursFindTheCollectibleByTheDetailsName)
+{
+    ZT_HUD_NoticeNeighbours::Set(nullptr);
+    for (int const iType : {2, 6})
+        HUD(Collectible::FindBPHashFromCollectibleType(iType));
+    unsigned int const uLoaded = ZT_FrontEnd_CollectableDetails::FindSpecificCollectibleBP(2, 4);
+    ASSERT_NE(uLoaded, 0u);
+    Add(Collectible::kuCollectiblesType, uLoaded);
+    // Another type's blueprint of the same name is not a collectible.
+    Add(ZT_HUD_Notification::GetBlueprintTypeHash(), ZT_FrontEnd_CollectableDetails::FindSpecificCollectibleBP(6, 1));
+    struct Case
+    {
+        int iType, iIndex;
+        unsigned int uExpected; // the notice's blueprint field, 0: no notice
+    };
+    Case const axCases[] = {{2, 4, uLoaded}, {2, 5, 0u}, {6, 1, 0u}, {9, 4, 0u}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << rxCase.iType << "_" << rxCase.iIndex);
+        Collectible::CreateAndQueueNotification(rxCase.iType, rxCase.iIndex);
+        ZT_HUD_Notification const* const pxFront = Front<Collectible>();
+        EXPECT_EQ(pxFront ? static_cast<unsigned int>(Int(pxFront, 10)) : 0u, rxCase.uExpected);
+        Collectible::GetNotificationHandler()->RemoveAllNotifications_Internal();
+    }
+    ZT_HUD_NoticeNeighbours::Set(&m_xN);
 }
 
 TEST_F(ZT_HUD_NoticesTest, CollectiblePickUpsAndProgress)

@@ -144,10 +144,12 @@ public:
     virtual bool AttachCameraToFlagZone(ZT_ClientEntity_Actor&, unsigned int /*uTeam*/) { return false; }
 
     // -- Collectibles (0x8038): the catalogue's blueprint of (type, id) (0:
-    // none), the front end told of new finds, the HUD's notifications
-    // (suppressed: none for type 0's found sound and notice).
-    virtual unsigned int FindCollectibleBlueprint(unsigned int /*uType*/, int /*iId*/) { return 0; }
-    virtual void NewCollectiblesFound() {}
+    // none; by default the front end's collectible details' name of it),
+    // the front end's catalogue told of a new find (its blueprint, type and
+    // level), the HUD's notifications (suppressed: none for type 0's found
+    // sound and notice).
+    virtual unsigned int FindCollectibleBlueprint(unsigned int uType, int iId);
+    virtual void NewCollectiblesFound(unsigned int uCollectible, unsigned int uType, unsigned int uLevel);
     virtual void QueueCollectibleNotification(unsigned int /*uType*/, int /*iId*/) {}
     virtual bool AreNotificationsSuppressed() { return false; }
     virtual void QueueNotification(unsigned int /*uNotification*/) {}

@@ -21,6 +21,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -166,6 +167,16 @@ void ZT_ClientActor_MessageNeighbours::GiveItem(ZT_ClientEntity_Actor& rxActor, 
 }
 
 void ZT_ClientActor_MessageNeighbours::CancelEquipmentUse(ZT_ClientEntity_Actor& rxActor) { rxActor.GetEquipment(0).RequestEquipmentUseCancellation(); }
+
+unsigned int ZT_ClientActor_MessageNeighbours::FindCollectibleBlueprint(unsigned int uType, int iId)
+{
+    return ZT_FrontEnd_CollectableDetails::FindSpecificCollectibleBP(uType, iId);
+}
+
+void ZT_ClientActor_MessageNeighbours::NewCollectiblesFound(unsigned int uCollectible, unsigned int uType, unsigned int uLevel)
+{
+    ZT_FrontEnd_Collectibles::NewCollectiblesFound(uCollectible, uType, uLevel);
+}
 
 void ZT_ClientActor_MessageNeighbours::Set(ZT_ClientActor_MessageNeighbours* pxNeighbours)
 {

@@ -675,8 +675,9 @@ void ZT_ClientEntity_Actor::PickUpCollectible(int iId, unsigned int uType)
     unsigned int const uBlueprint = rxNeighbours.FindCollectibleBlueprint(uType, iId);
     if (uBlueprint != 0 && !rxSettings.GetCollectibleFound(uBlueprint))
     {
-        rxSettings.SetCollectibleFound(uBlueprint, ZT_Settings::GetBaseMissionHashID(), uType);
-        rxNeighbours.NewCollectiblesFound();
+        unsigned int const uLevel = ZT_Settings::GetBaseMissionHashID();
+        rxSettings.SetCollectibleFound(uBlueprint, uLevel, uType);
+        rxNeighbours.NewCollectiblesFound(uBlueprint, uType, uLevel);
     }
     rxNeighbours.QueueCollectibleNotification(uType, iId);
     if (uType != 0 || rxNeighbours.AreNotificationsSuppressed())

@@ -139,7 +139,10 @@ public:
     }
     void AttachFlag(ZT_ClientEntity_Actor& rxActor) override { m_axCalls.push_back("attach flag " + std::to_string(rxActor.GetGuid())); }
     unsigned int FindCollectibleBlueprint(unsigned int uType, int iId) override { return uType == 0 && iId == 4 ? kuCollectibleBlueprint : 0u; }
-    void NewCollectiblesFound() override { m_axCalls.push_back("new collectibles"); }
+    void NewCollectiblesFound(unsigned int uCollectible, unsigned int uType, unsigned int uLevel) override
+    {
+        m_axCalls.push_back("new collectibles " + std::to_string(uCollectible) + " " + std::to_string(uType) + " " + std::to_string(uLevel));
+    }
     void QueueCollectibleNotification(unsigned int uType, int iId) override
     {
         m_axCalls.push_back("collectible " + std::to_string(uType) + " " + std::to_string(iId));
@@ -864,7 +867,8 @@ TEST_F(ZTClientActorMessages, CollectiblesRecordOnceAndNotify)
     Put(aucCollectible, 4, 0);
     std::string const sNotice = "notify " + std::to_string(Actor::kuCollectibleFoundNotice);
     Send(rxActor, Actor::kusMsgPickUpCollectible, aucCollectible);
-    EXPECT_EQ((std::vector<std::string>{"new collectibles", "collectible 0 4", sNotice}), m_xRecorder.m_axCalls);
+    std::string const sNew = "new collectibles " + std::to_string(Recorder::kuCollectibleBlueprint) + " 0 " + std::to_string(0xA0u);
+    EXPECT_EQ((std::vector<std::string>{sNew, "collectible 0 4", sNotice}), m_xRecorder.m_axCalls);
     EXPECT_TRUE(rxSettings.GetCollectibleFound(Recorder::kuCollectibleBlueprint));
     EXPECT_EQ(1u, rxSettings.GetNumCollectiblesFound(0, 0xA0u));
     m_xRecorder.m_axCalls.clear();
