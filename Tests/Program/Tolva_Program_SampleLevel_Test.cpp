@@ -108,6 +108,7 @@ struct ProgramRun
     std::vector<std::string> axSpectatorLines;  // the camera's spectator targets each second
     std::vector<std::string> axShotLines;
     std::vector<std::string> axSoundLines;
+    std::vector<std::string> axMusicLines;
     std::vector<std::string> axProjectileLines;
     std::vector<std::string> axArtilleryLines;  // the artillery strikes' per-second lines
     std::vector<std::string> axEquipmentLines;
@@ -229,6 +230,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axShotLines.push_back(szLine);
         if (szLine.rfind("Sound: ", 0) == 0)
             xRun.axSoundLines.push_back(szLine);
+        if (szLine.rfind("Music: ", 0) == 0)
+            xRun.axMusicLines.push_back(szLine);
         if (szLine.rfind("Projectiles: ", 0) == 0)
             xRun.axProjectileLines.push_back(szLine);
         if (szLine.rfind("Traps: ", 0) == 0)
@@ -688,6 +691,12 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         }
         EXPECT_GE(uMostInstances, 3u);
         EXPECT_GE(uSecondsLooping + 1, static_cast<unsigned int>(pxRun->axSoundLines.size()));
+        // The player's start volume fires the level's music trigger on the
+        // first frames: its track plays from then on. The headless run does
+        // not render audio, so the streamed layer stays in its first bar.
+        EXPECT_EQ(pxRun->axMusicLines.size(), pxRun->axWorldLines.size());
+        for (std::string const& rxLine : pxRun->axMusicLines)
+            EXPECT_EQ(rxLine, "Music: track patrol, bar 1");
         unsigned int uFiring = 0;
         for (std::string const& rxLine : pxRun->axShotLines)
         {

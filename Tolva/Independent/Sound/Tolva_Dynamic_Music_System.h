@@ -83,6 +83,11 @@ public:
     // The play time of a track in play with that name hash, else 0.
     static float GetTrackPlayTime(unsigned int uNameHash);
     static bool IsRestoringState() { return s_eResumeState != 0; }
+    // As of the end of the last update, safe from any thread: the name hash
+    // of the current track while it plays (0 otherwise) and the bar its play
+    // time is in, counted from 1 at its start time (0 without a track).
+    static unsigned int GetReportedTrackHash() { return s_uReportedTrack.load(std::memory_order_relaxed); }
+    static int GetReportedBar() { return s_iReportedBar.load(std::memory_order_relaxed); }
     // A track in play with that name hash is playing.
     static bool TrackIsPlaying(unsigned int uNameHash);
 
@@ -161,4 +166,7 @@ private:
     static bool s_bInitialised;
     // Pause nesting; game code and the audio update both reach it.
     static std::atomic<int> s_iPaused;
+    static std::atomic<unsigned int> s_uReportedTrack;
+    static std::atomic<int> s_iReportedBar;
+    static void PublishReport();
 };

@@ -11,6 +11,8 @@
 #include <mutex>
 
 float Tolva_Dynamic_Music_System::s_fFrameTime = 0.0f;
+std::atomic<unsigned int> Tolva_Dynamic_Music_System::s_uReportedTrack{0};
+std::atomic<int> Tolva_Dynamic_Music_System::s_iReportedBar{0};
 
 namespace Tolva_Dynamic_Music_Update_Local
 {
@@ -151,6 +153,22 @@ void Tolva_Dynamic_Music_System::Update()
         }
     s_fFrameTime = Tolva_Timers::GetFrameTime();
     UpdateNow();
+    PublishReport();
+}
+
+void Tolva_Dynamic_Music_System::PublishReport()
+{
+    Tolva_Dynamic_Music_ActiveTrack const* pxTrack = s_pxActiveTracks[0].get();
+    if (!pxTrack || !pxTrack->m_bPlaying || !pxTrack->m_pxTrackData)
+    {
+        s_uReportedTrack.store(0, std::memory_order_relaxed);
+        s_iReportedBar.store(0, std::memory_order_relaxed);
+        return;
+    }
+    float const fBar = pxTrack->GetBarDuration();
+    float const fIntoTrack = std::max(pxTrack->GetPlayTime() - pxTrack->m_pxTrackData->m_fStartTime, 0.0f);
+    s_uReportedTrack.store(pxTrack->GetNameHash(), std::memory_order_relaxed);
+    s_iReportedBar.store(fBar > 0.0f ? 1 + static_cast<int>(fIntoTrack / fBar) : 0, std::memory_order_relaxed);
 }
 
 void Tolva_Dynamic_Music_System::UpdateNow()
