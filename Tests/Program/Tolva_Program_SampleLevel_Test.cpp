@@ -1880,9 +1880,10 @@ TEST_F(Tolva_Program_SampleLevel, TheTimedMineExplodesAtFourSeconds)
     }
 }
 
-// The level's game volume trigger, airlock and timelapse are the game's
+// The level's game volume triggers, airlock and timelapse are the game's
 // classes; the trigger on the pyramid's foot is held by the actors there
-// (any actor counts) from the first second on.
+// (any actor counts) from the first second on, and so is the music's on the
+// player's start.
 TEST_F(Tolva_Program_SampleLevel, TheGameVolumeTriggersAreCountedEverySecond)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -1897,13 +1898,13 @@ TEST_F(Tolva_Program_SampleLevel, TheGameVolumeTriggersAreCountedEverySecond)
                                   &uGame, &uTriggered, &uAirlocks, &uFired, &uTimelapses, &iInside),
                       6)
                 << rxLine;
-            EXPECT_EQ(1u, uGame);
+            EXPECT_EQ(2u, uGame);
             EXPECT_EQ(1u, uAirlocks);
             EXPECT_EQ(1u, uTimelapses);
             EXPECT_LE(uFired, 1u);
             EXPECT_GE(iInside, 0);
         }
-        EXPECT_NE(pxRun->axVolumeTriggerLines.front().find("1 game (1 triggered)"), std::string::npos) << pxRun->axVolumeTriggerLines.front();
+        EXPECT_NE(pxRun->axVolumeTriggerLines.front().find("2 game (2 triggered)"), std::string::npos) << pxRun->axVolumeTriggerLines.front();
     }
 }
 // The run's artillery marker (scripts/run.sh's line): launched in the open

@@ -16,6 +16,8 @@ namespace Tamber4_MusicSamples
 constexpr unsigned int kuMusicTriggerGuid = 12900u;
 constexpr unsigned int kuVolumeGuid = 12901u;
 constexpr unsigned int kuBlocks = 1;
+// The entities the level holds for this sample.
+constexpr unsigned int kuEntities = 2;
 constexpr char const* kszTrack = "patrol";
 constexpr char const* kszTrigger = "start_patrol";
 

@@ -389,13 +389,14 @@ void Tolva_Dynamic_Music_System::Initialise()
         std::snprintf(acName, sizeof acName, "Layer %d", i + 1);
         s_axLayerNames[i] = Tolva_String(acName);
     }
+    Tolva_DMS_Automation::Initialise();
     s_bInitialised = true;
 }
 
 void Tolva_Dynamic_Music_System::Shutdown()
 {
     StopNow();
-    Tolva_DMS_Automation::ClearPresetList();
+    Tolva_DMS_Automation::Shutdown();
     s_xTracks.clear();
     s_xTriggerDataList.clear();
     s_eResumeState = 0;
