@@ -8,6 +8,8 @@
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_TrackData.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_Trigger_Data.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include <gtest/gtest.h>
 
@@ -519,6 +521,50 @@ TEST_F(MusicUpdateTest, AQueuedRateSpeedsTheClockWhileOthersWait)
     Step(2);
     ASSERT_NE(DMS::GetCurrentTrigger(), nullptr);
     EXPECT_NEAR(DMS::GetCurrentTrigger()->m_fElapsed, 0.8f, 0.001f);
+}
+
+// A trigger's mixer presets: the unqueue preset leaves the queue when the
+// trigger activates; the queue preset joins it on the update whose clock
+// passes the queue time, or, for a play trigger, when it finishes.
+TEST_F(MusicUpdateTest, TriggersQueueAndUnqueueTheirMixerPresets)
+{
+    Tolva_Sound_Mixer_System::Initialise();
+    unsigned int auPresets[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        std::unique_ptr<Tolva_Sound_Mixer_Preset> pxPreset(new Tolva_Sound_Mixer_Preset(i == 0 ? "Music.Duck" : "Music.Calm"));
+        pxPreset->m_ucPriority = 3;
+        Tolva_Sound_Mixer_System::AddPresetToTree(*pxPreset);
+        auPresets[i] = pxPreset->GetHash();
+        Tolva_Sound_Mixer_System::GetPresets().push_back(std::move(pxPreset));
+    }
+    AddTrack("calm");
+    Tolva_Dynamic_Music_Trigger_Data* pxPlay = AddTrigger(0x10u, DMS_TRIGGER_PLAY);
+    pxPlay->m_pxPlay->m_uTrackHash = Tolva_GetHashID("calm");
+    pxPlay->m_uQueuePreset = auPresets[1];
+    Tolva_Dynamic_Music_Trigger_Data* pxLevels = AddTrigger(0x50u, DMS_TRIGGER_LEVELS);
+    pxLevels->m_pxLevels->m_bWaitForBar = false;
+    pxLevels->m_uQueuePreset = auPresets[0];
+    pxLevels->m_fQueueTime = 1.0f;
+    pxLevels->m_uUnqueuePreset = auPresets[1];
+
+    m_xVoices.m_bPrepareNew = true;
+    ASSERT_TRUE(DMS::ActivateTrigger(0x10u));
+    Step(2);
+    EXPECT_FALSE(Tolva_Sound_Mixer_System::IsPresetQueued(auPresets[1])); // still preparing
+    m_xVoices.SetAllPreparing(false);
+    m_xVoices.m_bPrepareNew = false;
+    Step();
+    EXPECT_EQ(DMS::GetCurrentTrigger(), nullptr);
+    EXPECT_TRUE(Tolva_Sound_Mixer_System::IsPresetQueued(auPresets[1]));
+
+    ASSERT_TRUE(DMS::ActivateTrigger(0x50u));
+    Step();
+    EXPECT_FALSE(Tolva_Sound_Mixer_System::IsPresetQueued(auPresets[1]));
+    EXPECT_FALSE(Tolva_Sound_Mixer_System::IsPresetQueued(auPresets[0]));
+    int const iQueued = StepUntil([&] { return Tolva_Sound_Mixer_System::IsPresetQueued(auPresets[0]); }, 30);
+    EXPECT_NEAR(float(iQueued) * kfFrame, 1.0f, 0.11f);
+    Tolva_Sound_Mixer_System::Shutdown();
 }
 
 // Paused music keeps its place: pitch 0, and the update leaves the queue.
