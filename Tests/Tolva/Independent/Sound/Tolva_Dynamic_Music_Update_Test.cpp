@@ -409,6 +409,40 @@ TEST_F(MusicUpdateTest, ATransitionToNoTrackFadesOut)
     EXPECT_EQ(DMS::GetCurrentTrigger(), nullptr);
 }
 
+// A fade that outlasts the outro time needs the outro: the transition waits
+// for a bar line at least 0.5 s into the body, prepares the outro 3 s
+// before its outro time and jumps there, after which the track no longer
+// loops.
+TEST_F(MusicUpdateTest, ATransitionWithAnOutroJumpsToIt)
+{
+    Tolva_Dynamic_Music_TrackData* pxData = AddTrack("calm");
+    pxData->m_afOutroFadeOut[0] = 0.3f;
+    pxData->m_afOutroFadeIn[0] = 0.2f;
+    Tolva_Dynamic_Music_ActiveTrack* pxTrack = PlayTrack("calm");
+    Tolva_Dynamic_Music_Layer_Transition_Trigger_Data& rx = *AddTrigger(0x30u, DMS_TRIGGER_LAYER_TRANSITION)->m_pxLayerTransition;
+    rx.m_xFadeOut.AddControlPoint(0.0f, 1.0f);
+    rx.m_xFadeOut.AddControlPoint(8.0f, 0.0f);
+    rx.m_fOutroTime = 4.0f;
+    ASSERT_TRUE(rx.NeedToPlayOutro());
+    ASSERT_TRUE(DMS::ActivateTrigger(0x30u));
+    // The bar line at 2 s is too early in the body; the one at 4 s is taken.
+    ASSERT_GE(StepUntil([] { return DMS::GetCurrentTrigger() && DMS::GetCurrentTrigger()->m_bActivated; }), 0);
+    EXPECT_NEAR(pxTrack->GetPlayTime(), 4.05f, 0.06f);
+    ASSERT_GE(StepUntil([&] { return !pxTrack->IsSeekState_None(); }), 0);
+    EXPECT_NEAR(DMS::GetCurrentTrigger()->m_fElapsed, 1.0f, 0.11f);
+    EXPECT_FALSE(pxTrack->IsSeekingToLoop());
+    Tolva_Audio_VoiceID const xOld = pxTrack->GetLayerVoice(0), xOutro = pxTrack->GetLayerSeekVoice(0);
+    EXPECT_EQ(Voice(xOutro)->m_fStart, kfOutro);
+    ASSERT_GE(StepUntil([&] { return pxTrack->GetLayerVoice(0) == xOutro; }), 0);
+    EXPECT_NEAR(DMS::GetCurrentTrigger()->m_fElapsed, 4.0f, 0.11f);
+    EXPECT_EQ(Voice(xOld)->m_fFadeOut, 0.3f);
+    EXPECT_EQ(Voice(xOutro)->m_fFadeIn, 0.2f);
+    EXPECT_FALSE(pxTrack->m_bShouldLoop);
+    EXPECT_NEAR(pxTrack->GetCurrentLayerVolume(0), 0.5f, 0.02f);
+    ASSERT_GE(StepUntil([] { return DMS::GetActiveTrack(0) == nullptr; }), 0);
+    EXPECT_EQ(DMS::GetCurrentTrigger(), nullptr);
+}
+
 // A cross-fade to another track: the incoming track is made silent, starts
 // at the entry time and becomes the current track when the fades are done.
 TEST_F(MusicUpdateTest, ATransitionCrossFadesToTheIncomingTrack)
