@@ -108,6 +108,7 @@ struct ProgramRun
     std::vector<std::string> axSpectatorLines;  // the camera's spectator targets each second
     std::vector<std::string> axShotLines;
     std::vector<std::string> axSoundLines;
+    std::vector<std::string> axMusicLines;
     std::vector<std::string> axProjectileLines;
     std::vector<std::string> axArtilleryLines;  // the artillery strikes' per-second lines
     std::vector<std::string> axEquipmentLines;
@@ -233,6 +234,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axShotLines.push_back(szLine);
         if (szLine.rfind("Sound: ", 0) == 0)
             xRun.axSoundLines.push_back(szLine);
+        if (szLine.rfind("Music: ", 0) == 0)
+            xRun.axMusicLines.push_back(szLine);
         if (szLine.rfind("Projectiles: ", 0) == 0)
             xRun.axProjectileLines.push_back(szLine);
         if (szLine.rfind("Traps: ", 0) == 0)
@@ -696,6 +699,12 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         }
         EXPECT_GE(uMostInstances, 3u);
         EXPECT_GE(uSecondsLooping + 1, static_cast<unsigned int>(pxRun->axSoundLines.size()));
+        // The player's start volume fires the level's music trigger on the
+        // first frames: its track plays from then on. The headless run does
+        // not render audio, so the streamed layer stays in its first bar.
+        EXPECT_EQ(pxRun->axMusicLines.size(), pxRun->axWorldLines.size());
+        for (std::string const& rxLine : pxRun->axMusicLines)
+            EXPECT_EQ(rxLine, "Music: track patrol, bar 1");
         unsigned int uFiring = 0;
         for (std::string const& rxLine : pxRun->axShotLines)
         {
@@ -1900,9 +1909,10 @@ TEST_F(Tolva_Program_SampleLevel, TheTimedMineExplodesAtFourSeconds)
     }
 }
 
-// The level's game volume trigger, airlock and timelapse are the game's
+// The level's game volume triggers, airlock and timelapse are the game's
 // classes; the trigger on the pyramid's foot is held by the actors there
-// (any actor counts) from the first second on.
+// (any actor counts) from the first second on, and so is the music's on the
+// player's start.
 TEST_F(Tolva_Program_SampleLevel, TheGameVolumeTriggersAreCountedEverySecond)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -1917,13 +1927,13 @@ TEST_F(Tolva_Program_SampleLevel, TheGameVolumeTriggersAreCountedEverySecond)
                                   &uGame, &uTriggered, &uAirlocks, &uFired, &uTimelapses, &iInside),
                       6)
                 << rxLine;
-            EXPECT_EQ(1u, uGame);
+            EXPECT_EQ(2u, uGame);
             EXPECT_EQ(1u, uAirlocks);
             EXPECT_EQ(1u, uTimelapses);
             EXPECT_LE(uFired, 1u);
             EXPECT_GE(iInside, 0);
         }
-        EXPECT_NE(pxRun->axVolumeTriggerLines.front().find("1 game (1 triggered)"), std::string::npos) << pxRun->axVolumeTriggerLines.front();
+        EXPECT_NE(pxRun->axVolumeTriggerLines.front().find("2 game (2 triggered)"), std::string::npos) << pxRun->axVolumeTriggerLines.front();
     }
 }
 // The run's artillery marker (scripts/run.sh's line): launched in the open

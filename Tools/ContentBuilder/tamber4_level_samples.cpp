@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_soundevent_samples.h"
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_music_samples.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
@@ -363,9 +364,15 @@ constexpr unsigned int kuSpawnRequestBlock = kuFirstObjectiveBlock + Tamber4_Obj
 constexpr unsigned int kuTurretGunnerBlock = kuSpawnRequestBlock + Tamber4_SpawnRequestSamples::kuBlocks;
 constexpr unsigned int kuScriptingBlock = kuTurretGunnerBlock + Tamber4_TurretGunnerSamples::kuBlocks;
 constexpr unsigned int kuVehicleBlock = kuScriptingBlock + Tamber4_ScriptingSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuVehicleBlock + Tamber4_VehicleSamples::kuBlocks;
+constexpr unsigned int kuMusicBlock = kuVehicleBlock + Tamber4_VehicleSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuMusicBlock + Tamber4_MusicSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuMusicBlock)
+    {
+        Tamber4_MusicSamples::MakeMessageBlock(rxBlock);
+        return;
+    }
     if (uIndex >= kuVehicleBlock)
     {
         Tamber4_VehicleSamples::MakeMessageBlock(uIndex - kuVehicleBlock, rxBlock);
@@ -528,6 +535,8 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_WindSamples::Write(out);
     Tamber4_AnimalSamples::Write(out);
     Tamber4_VehicleSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuVehicleBlock));
+    Tamber4_MusicSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuMusicBlock));
+    Tamber4_MusicSamples::WriteMusic(out);
     Tamber4_CommandPostSamples::Write(out);
     Tamber4_SnuffBoxSamples::Write(out);
     Tamber4_NestSamples::Write(out);
@@ -655,6 +664,7 @@ int Check()
     iFailures += Tamber4_CrateSamples::Check();
     iFailures += Tamber4_PickupSamples::Check();
     iFailures += Tamber4_TriggerSamples::Check();
+    iFailures += Tamber4_MusicSamples::Check();
     iFailures += Tamber4_CommandPostSamples::Check();
     iFailures += Tamber4_ScriptingSamples::Check();
     iFailures += Tamber4_TrapSamples::Check();

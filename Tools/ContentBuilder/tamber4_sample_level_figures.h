@@ -54,6 +54,7 @@
 #include "Tools/ContentBuilder/tamber4_zone_samples.h"
 #include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
+#include "Tools/ContentBuilder/tamber4_music_samples.h"
 
 namespace Tamber4_SampleLevelFigures
 {
@@ -109,9 +110,10 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // look-at triggers, the reinforcement call's
 // timeline, the turret gunner with its squad and timeline, the sentry and
 // its squad, the scenery squad with its goal volume and cover point, and
-// the command post, the game volume trigger, airlock and timelapse, the
+// the command post, the game volume triggers, airlock and timelapse, the
 // search trigger and damage volume at the container prop, the snuff-box
-// spawners, the kill and controlled zones, and the door's sound controller.
+// spawners, the kill and controlled zones, the door's sound controller, and
+// the music's start volume and trigger.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -136,7 +138,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_AnimalSamples::kuEntities + Tamber4_FlockSamples::kuEntities +
                                          Tamber4_SnuffBoxSamples::kuEntities +
                                          Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities +
-                                         Tamber4_AcousticSamples::kuEntities;
+                                         Tamber4_AcousticSamples::kuEntities + Tamber4_MusicSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

@@ -191,7 +191,7 @@ void Tolva_Audio_Systems_Manager::UpdateInternal()
     if (s_uCurrentUpdateFlags & kuUpdatePhonons)
         Run("Tolva_Phonon_System::Update", &Tolva_Phonon_System::Update);
     if (s_uCurrentUpdateFlags & kuUpdateDynamicMusic)
-        Run("Tolva_Dynamic_Music_System::Update", nullptr);
+        Run("Tolva_Dynamic_Music_System::Update", &Tolva_Dynamic_Music_System::Update);
     if (s_uCurrentUpdateFlags & kuUpdateReverb)
         Run("Tolva_Audio_ReverbManagement::Update", &Tolva_Audio_ReverbManagement::Update);
     if (s_uCurrentUpdateFlags & kuUpdateAutomation)

@@ -176,6 +176,12 @@ void Tolva_FlowGraph_CopyTrack::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
 
 Tolva_DMS_Automation_Preset::Tolva_DMS_Automation_Preset() : Tolva_FlowGraph(&Tolva_DMS_Automation::GetNodeFactory()) {}
 
+Tolva_DMS_Automation_Preset::~Tolva_DMS_Automation_Preset()
+{
+    if (IsExecuting())
+        Stop();
+}
+
 bool Tolva_DMS_Automation_Preset::ReadPresetRecord(Tolva_RecordReader& rxIn)
 {
     unsigned int uVersion = 0;

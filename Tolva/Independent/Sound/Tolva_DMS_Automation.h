@@ -1,14 +1,14 @@
 #pragma once
 // Tolva_DMS_Automation: the music automation presets (flow graphs that fire
 // music triggers by themselves), by hash, and the one that is active. The
-// music update (still to be built) calls Update.
+// music update calls Update first.
 //
 // Preset record: u32 version 0 (others refused), the flow graph's record
 // (made with the music node factory), a name (written empty, dropped).
 // Automation state (inside the music state): u32 version 0, u32 active
 // preset hash and, when that preset exists, its record.
 //
-// Threads: main thread only (loading, saving); the audio update later.
+// Threads: loading and saving on the main thread; Update in the music update.
 #include "Tolva/Independent/Core/Tolva_FlowGraph.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 
@@ -28,6 +28,8 @@ class Tolva_DMS_Automation_Preset : public Tolva_FlowGraph
 {
 public:
     Tolva_DMS_Automation_Preset();
+    // A graph still running is stopped first.
+    ~Tolva_DMS_Automation_Preset() override;
     // The preset record; false for another version or a damaged graph.
     bool ReadPresetRecord(Tolva_RecordReader& rxIn);
     void WritePresetRecord(Tolva_Chunk_Stream& rxOut) const;
@@ -39,6 +41,13 @@ public:
 class Tolva_DMS_Automation
 {
 public:
+    // No preset active; Shutdown also destroys the presets.
+    static void Initialise() { s_uActivePreset = 0; }
+    static void Shutdown()
+    {
+        s_uActivePreset = 0;
+        ClearPresetList();
+    }
     static Tolva_DMS_Automation_Preset* FindAutomationPresetByHash(unsigned int uHash);
     // Takes the preset; a hash already present keeps its preset (false).
     static bool AddPreset(unsigned int uHash, std::unique_ptr<Tolva_DMS_Automation_Preset> pxPreset);

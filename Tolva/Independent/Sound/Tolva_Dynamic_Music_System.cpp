@@ -207,8 +207,14 @@ void Tolva_Dynamic_Music_TrackData::WriteToChunkStream(Tolva_Chunk_Stream& rxOut
 
 void Tolva_Dynamic_Music_ActiveTrack::DestroyVoices()
 {
+    Tolva_Dynamic_Music_Voices& rxVoices = GetVoices();
     for (Tolva_Audio_VoiceID& rxVoice : m_axLayerVoices)
-        Tolva_Audio_System::DestroyVoice(rxVoice);
+        rxVoices.DestroyVoice(rxVoice);
+    for (Tolva_Audio_VoiceID& rxVoice : m_axSeekVoices)
+        rxVoices.DestroyVoice(rxVoice);
+    for (unsigned int u = 0; u < m_uFadingVoices; ++u)
+        rxVoices.DestroyVoice(m_axFadingVoices[u]);
+    m_uFadingVoices = 0;
 }
 
 void Tolva_Dynamic_Music_ActiveTrack::SetTrackData(Tolva_Dynamic_Music_TrackData* pxData)
@@ -220,12 +226,8 @@ void Tolva_Dynamic_Music_ActiveTrack::SetTrackData(Tolva_Dynamic_Music_TrackData
         return;
     m_pxTrackData = pxData;
     float const fStart = m_iStartOffset == 0 ? pxData->m_fBodyStart : m_iStartOffset == 1 ? pxData->m_fOutroStart : pxData->m_fStartTime;
-    for (unsigned int u = 0; u < 3; ++u)
-    {
-        char const* const pcName = pxData->m_axLayerNames[u].c_str();
-        if (pcName && pcName[0])
-            m_axLayerVoices[u] = Tolva_Audio_System::CreateStreamingVoice(Tolva_GetHashID(pcName), kuMusicVoiceType, fStart, 0);
-    }
+    m_fPlayTime = fStart;
+    CreateLayerVoices(m_axLayerVoices, fStart);
 }
 
 void Tolva_Dynamic_Music_ActiveTrack::SetStartOffset(int iOffset)
@@ -240,7 +242,7 @@ void Tolva_Dynamic_Music_ActiveTrack::SetStartOffset(int iOffset)
 bool Tolva_Dynamic_Music_ActiveTrack::IsPreparing() const
 {
     for (Tolva_Audio_VoiceID const xVoice : m_axLayerVoices)
-        if (Tolva_Audio_Voice const* pxVoice = Tolva_Audio_System::GetVoice(xVoice); pxVoice && pxVoice->IsPreparing())
+        if (Tolva_Audio_Voice const* pxVoice = GetVoices().GetVoice(xVoice); pxVoice && pxVoice->IsPreparing())
             return true;
     return false;
 }
@@ -252,7 +254,7 @@ float Tolva_Dynamic_Music_ActiveTrack::GetPlayTime() const
     if (IsPreparing())
         return m_iStartOffset == 0 ? m_pxTrackData->m_fBodyStart : m_iStartOffset == 1 ? m_pxTrackData->m_fOutroStart : 0.0f;
     for (Tolva_Audio_VoiceID const xVoice : m_axLayerVoices)
-        if (Tolva_Audio_Voice const* pxVoice = Tolva_Audio_System::GetVoice(xVoice))
+        if (Tolva_Audio_Voice const* pxVoice = GetVoices().GetVoice(xVoice))
             return m_pxTrackData->m_fEndTime * pxVoice->GetPlayPosition();
     return 0.0f;
 }
@@ -260,14 +262,14 @@ float Tolva_Dynamic_Music_ActiveTrack::GetPlayTime() const
 void Tolva_Dynamic_Music_ActiveTrack::Pause()
 {
     for (Tolva_Audio_VoiceID const xVoice : m_axLayerVoices)
-        if (Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(xVoice))
+        if (Tolva_Audio_Voice* pxVoice = GetVoices().GetVoice(xVoice))
             pxVoice->SetPitch(0.0f);
 }
 
 void Tolva_Dynamic_Music_ActiveTrack::Unpause()
 {
     for (Tolva_Audio_VoiceID const xVoice : m_axLayerVoices)
-        if (Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(xVoice))
+        if (Tolva_Audio_Voice* pxVoice = GetVoices().GetVoice(xVoice))
             pxVoice->SetPitch(1.0f);
 }
 
@@ -292,6 +294,8 @@ void Tolva_Dynamic_Music_ActiveTrack::Clear()
     m_fSeekPosition = 0.0f;
     m_iStartOffset = 2;
     m_fPlayTime = m_fRestorePosition = 0.0f;
+    m_fNextBarTime = -1.0f;
+    m_bBarCrossed = m_bCompleted = false;
 }
 
 bool Tolva_Dynamic_Music_ActiveTrack::ReadStateFromChunkStream(Tolva_RecordReader& rxIn)
@@ -320,7 +324,7 @@ bool Tolva_Dynamic_Music_ActiveTrack::ReadStateFromChunkStream(Tolva_RecordReade
     }
     if (!rxIn.IsOk())
         return false;
-    m_fRestorePosition = fPlayTime;
+    m_fRestorePosition = m_fPlayTime = fPlayTime;
     m_pxTrackData = bHasData ? Tolva_Dynamic_Music_System::GetTrackByHash(uHash) : nullptr;
     if (m_pxTrackData)
     {
@@ -385,20 +389,21 @@ void Tolva_Dynamic_Music_System::Initialise()
         std::snprintf(acName, sizeof acName, "Layer %d", i + 1);
         s_axLayerNames[i] = Tolva_String(acName);
     }
+    Tolva_DMS_Automation::Initialise();
     s_bInitialised = true;
 }
 
 void Tolva_Dynamic_Music_System::Shutdown()
 {
-    Stop();
-    Tolva_DMS_Automation::ClearPresetList();
+    StopNow();
+    Tolva_DMS_Automation::Shutdown();
     s_xTracks.clear();
     s_xTriggerDataList.clear();
     s_eResumeState = 0;
     s_bInitialised = false;
 }
 
-void Tolva_Dynamic_Music_System::Stop()
+void Tolva_Dynamic_Music_System::StopNow()
 {
     Tolva_DMS_Automation::StopAutomation();
     s_pxActiveTracks[0].reset();
@@ -408,7 +413,7 @@ void Tolva_Dynamic_Music_System::Stop()
     s_iPaused.store(0);
 }
 
-void Tolva_Dynamic_Music_System::Pause()
+void Tolva_Dynamic_Music_System::PauseNow()
 {
     if (s_iPaused.fetch_add(1) == 0)
         for (auto const& rxTrack : s_pxActiveTracks)
@@ -416,7 +421,7 @@ void Tolva_Dynamic_Music_System::Pause()
                 rxTrack->Pause();
 }
 
-void Tolva_Dynamic_Music_System::Unpause()
+void Tolva_Dynamic_Music_System::UnpauseNow()
 {
     int iCount = s_iPaused.load();
     while (iCount > 0 && !s_iPaused.compare_exchange_weak(iCount, iCount - 1))
@@ -428,7 +433,7 @@ void Tolva_Dynamic_Music_System::Unpause()
                 rxTrack->Unpause();
 }
 
-bool Tolva_Dynamic_Music_System::ActivateTrigger(unsigned int uTriggerHash, void const*)
+bool Tolva_Dynamic_Music_System::ActivateTriggerNow(unsigned int uTriggerHash)
 {
     if (!s_bInitialised)
         return false;
@@ -449,7 +454,7 @@ bool Tolva_Dynamic_Music_System::ActivateTrigger(unsigned int uTriggerHash, void
             Tolva_Sound_Mixer_System::UnqueuePreset(pxData->m_uUnqueuePreset, -1.0f);
         if (pxData->m_uQueuePreset && pxData->m_fQueueTime == 0.0f)
             Tolva_Sound_Mixer_System::QueuePreset(pxData->m_uQueuePreset, -1.0f, -1.0f);
-        Stop();
+        StopNow();
     }
     return true;
 }
@@ -546,7 +551,7 @@ void Tolva_Dynamic_Music_System::WriteStateToChunkStream(Tolva_Chunk_Stream& rxO
 bool Tolva_Dynamic_Music_System::ReadStateFromChunkStream(Tolva_RecordReader& rxIn)
 {
     s_eResumeState = 1;
-    Stop();
+    StopNow();
     unsigned char ucVersion = 0;
     if (!rxIn.Read(ucVersion))
     {
@@ -593,10 +598,50 @@ bool Tolva_Dynamic_Music_System::ReadStateFromChunkStream(Tolva_RecordReader& rx
     if (!bOk)
     {
         // A damaged state leaves the music stopped.
-        Stop();
+        StopNow();
         s_eResumeState = 0;
         return false;
     }
     s_eResumeState = s_pxActiveTracks[0] || s_pxActiveTracks[1] ? 2 : 0;
     return true;
+}
+
+float Tolva_Dynamic_Music_System::GetTrackPlayTime(unsigned int uNameHash)
+{
+    for (auto const& rxTrack : s_pxActiveTracks)
+        if (rxTrack && rxTrack->m_bPlaying && rxTrack->GetNameHash() == uNameHash)
+            return rxTrack->GetPlayTime();
+    return 0.0f;
+}
+
+Tolva_Dynamic_Music_TrackData* Tolva_Dynamic_Music_System::GetTrackByIndex(int iIndex)
+{
+    return iIndex >= 0 && iIndex < GetNumberOfTracks() ? s_xTracks[static_cast<size_t>(iIndex)].get() : nullptr;
+}
+
+Tolva_Dynamic_Music_Trigger_Data* Tolva_Dynamic_Music_System::GetTriggerDatabyIndex(int iIndex)
+{
+    return iIndex >= 0 && iIndex < GetNumberOfTriggerData() ? s_xTriggerDataList[static_cast<size_t>(iIndex)].get() : nullptr;
+}
+
+void Tolva_Dynamic_Music_System::DeleteTrack(unsigned int uNameHash)
+{
+    // The tracks in play may point at it.
+    StopNow();
+    for (auto xIt = s_xTracks.begin(); xIt != s_xTracks.end(); ++xIt)
+        if ((*xIt)->GetNameHash() == uNameHash)
+        {
+            s_xTracks.erase(xIt);
+            return;
+        }
+}
+
+void Tolva_Dynamic_Music_System::DeleteTriggerData(unsigned int uNameHash)
+{
+    for (auto xIt = s_xTriggerDataList.begin(); xIt != s_xTriggerDataList.end(); ++xIt)
+        if ((*xIt)->m_uNameHash == uNameHash)
+        {
+            s_xTriggerDataList.erase(xIt);
+            return;
+        }
 }

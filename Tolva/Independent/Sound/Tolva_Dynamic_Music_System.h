@@ -3,12 +3,17 @@
 // data, layer names), the tracks and triggers in play and the music state a
 // save carries ("DYMG"). Newly made tracks and trigger data go in front, so
 // a name loaded again hides the earlier record. Firing a trigger queues it
-// (ActivateTrigger); playback (voices, the update that carries triggers out)
-// is still to be built here.
+// (ActivateTrigger); the update (the audio task's music step) takes the
+// queue's head as the current trigger and carries it out by its kind over
+// as many updates as it needs, then updates the two track slots.
 //
-//   Tolva_Dynamic_Music_TrackData* p = Tolva_Dynamic_Music_System::CreateNewTrack();
+//   Tolva_Dynamic_Music_System::ActivateTrigger(Tolva_GetHashID("Music.Start"));
+//   Tolva_Dynamic_Music_System::Update();   // once a frame
 //
-// Threads: main thread only (loading, saving); the audio update later.
+// Threads: loading and saving on the main thread while the audio task is
+// idle. Update runs in the audio task; ActivateTrigger, Stop, Pause and
+// Unpause from any other thread while an update runs are held (up to
+// sixteen) and carried out at the start of the next update.
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_ActiveTrack.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_TrackData.h"
@@ -31,6 +36,10 @@ public:
     // short for its fields is ignored.
     static void HandleMessage(Tolva_Message const* pxMessage);
     static constexpr unsigned int kuMaxQueuedTriggers = 10;
+    // Calls held while an update runs.
+    static constexpr unsigned int kuMaxHeldCalls = 16;
+    // Seconds ahead of the outro at which its seek is prepared.
+    static constexpr float kfOutroPrepareLead = 3.0f;
     static constexpr unsigned char kucStateVersion = 4;
 
     // Layer names "Layer 1" to "Layer 3".
@@ -43,6 +52,9 @@ public:
     static void Reset() { Stop(); }
     // Destroys the tracks and triggers in play and stops the automation.
     static void Stop();
+    // The music step: held calls, then (unless paused or not initialised)
+    // the restore, the automation, the current trigger and the two tracks.
+    static void Update();
 
     static Tolva_Dynamic_Music_TrackData* CreateNewTrack();
     static Tolva_Dynamic_Music_Trigger_Data* CreateNewTriggerData();
@@ -53,7 +65,8 @@ public:
     // no data has the hash, or ten wait already). A trigger whose queue flag
     // is clear empties the queue first; a stop trigger of that kind whose
     // fade is near silence at 0.05 s stops the music at once when it is the
-    // only one queued. The entity is not used.
+    // only one queued. The entity is not used. Held while an update runs:
+    // true then when the data exists and the hold has room.
     static bool ActivateTrigger(unsigned int uTriggerHash, void const* pxEntity = nullptr);
     // Nested: the first Pause holds the music (pitch 0 on every layer voice),
     // the Unpause that brings the count back to 0 releases it (pitch 1);
@@ -66,6 +79,15 @@ public:
     static bool IsTriggerActive(unsigned int uTriggerHash);
     // Either track slot is occupied.
     static bool IsAnyTrackPlaying() { return s_pxActiveTracks[0] || s_pxActiveTracks[1]; }
+    static bool IsPlaying() { return IsAnyTrackPlaying(); }
+    // The play time of a track in play with that name hash, else 0.
+    static float GetTrackPlayTime(unsigned int uNameHash);
+    static bool IsRestoringState() { return s_eResumeState != 0; }
+    // As of the end of the last update, safe from any thread: the name hash
+    // of the current track while it plays (0 otherwise) and the bar its play
+    // time is in, counted from 1 at its start time (0 without a track).
+    static unsigned int GetReportedTrackHash() { return s_uReportedTrack.load(std::memory_order_relaxed); }
+    static int GetReportedBar() { return s_iReportedBar.load(std::memory_order_relaxed); }
     // A track in play with that name hash is playing.
     static bool TrackIsPlaying(unsigned int uNameHash);
 
@@ -74,6 +96,13 @@ public:
     static Tolva_Dynamic_Music_Trigger_Data* GetTriggerDataByHash(unsigned int uNameHash);
     static int GetNumberOfTracks() { return static_cast<int>(s_xTracks.size()); }
     static int GetNumberOfTriggerData() { return static_cast<int>(s_xTriggerDataList.size()); }
+    static bool TrackExists(unsigned int uNameHash) { return GetTrackByHash(uNameHash) != nullptr; }
+    // Null outside the list.
+    static Tolva_Dynamic_Music_TrackData* GetTrackByIndex(int iIndex);
+    static Tolva_Dynamic_Music_Trigger_Data* GetTriggerDatabyIndex(int iIndex);
+    // Stops the music first, then destroys the first record of that hash.
+    static void DeleteTrack(unsigned int uNameHash);
+    static void DeleteTriggerData(unsigned int uNameHash);
     // Null outside 0 to 2.
     static Tolva_String const* GetLayerName(int iLayer);
     // Ignored outside 0 to 2.
@@ -105,6 +134,28 @@ public:
 private:
     friend class Tolva_Dynamic_Music_SystemTestAccess;
 
+    static bool ActivateTriggerNow(unsigned int uTriggerHash);
+    static void StopNow();
+    static void PauseNow();
+    static void UnpauseNow();
+    static void UpdateNow();
+    static float s_fFrameTime; // this update's
+    static void UpdateResuming();
+    static void UpdateTrackSlots();
+    static void CarryOutCurrentTrigger(Tolva_Dynamic_Music_Trigger_Data const& rxData, float fPrevious);
+    static void CheckQueueMixerPreset(Tolva_Dynamic_Music_Trigger_Data const& rxData, float fPreviousElapsed, bool bPlayTrigger);
+    static void FinishedWithCurrentTrigger() { s_pxCurrentTrigger.reset(); }
+    // The current trigger's clock: the frame time, times fQueuedRate while others wait.
+    static void AdvanceClock(float fQueuedRate);
+    static void UpdateLayerTransTrigger(Tolva_Dynamic_Music_Layer_Transition_Trigger_Data const& rx, unsigned int uUnqueuePreset, float fPrevious);
+    static bool DecideLayerTransActivation(Tolva_Dynamic_Music_Layer_Transition_Trigger_Data const& rx, unsigned int uUnqueuePreset);
+    static void UpdateLayerTransTracks(Tolva_Dynamic_Music_Layer_Transition_Trigger_Data const& rx, float fPrevious);
+    static void UpdatePlayTrigger(Tolva_Dynamic_Music_Play_Trigger_Data const& rx, unsigned int uUnqueuePreset);
+    static void UpdateStopTrigger(Tolva_Dynamic_Music_Stop_Trigger_Data const& rx, unsigned int uUnqueuePreset, float fPrevious);
+    static bool DecideStopActivation(Tolva_Dynamic_Music_Stop_Trigger_Data const& rx, unsigned int uUnqueuePreset);
+    static void UpdateJoinReleaseTrigger(Tolva_Dynamic_Music_JoinRelease_Trigger_Data const& rx, unsigned int uUnqueuePreset);
+    static void UpdateLevelsTrigger(Tolva_Dynamic_Music_Levels_Trigger_Data const& rx, unsigned int uUnqueuePreset);
+
     static std::deque<std::unique_ptr<Tolva_Dynamic_Music_TrackData>> s_xTracks;
     static std::deque<std::unique_ptr<Tolva_Dynamic_Music_Trigger_Data>> s_xTriggerDataList;
     static std::deque<Tolva_Dynamic_Music_ActiveTrigger> s_xActiveTriggerList;
@@ -115,4 +166,7 @@ private:
     static bool s_bInitialised;
     // Pause nesting; game code and the audio update both reach it.
     static std::atomic<int> s_iPaused;
+    static std::atomic<unsigned int> s_uReportedTrack;
+    static std::atomic<int> s_iReportedBar;
+    static void PublishReport();
 };

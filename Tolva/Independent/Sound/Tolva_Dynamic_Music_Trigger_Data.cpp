@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_TrackData.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Tolva_Dynamic_Music_Trigger_Data_Local
 {
@@ -246,6 +247,22 @@ void WriteLevels(Tolva_Chunk_Stream& rxOut, Tolva_Dynamic_Music_Levels_Trigger_D
 
 void Tolva_Dynamic_Music_Trigger_Data::SetTriggerType(Tolva_Dynamic_Music_TriggerTypes eKind)
 {
+    // What a layer transition and a play trigger have in common survives the change.
+    Tolva_Dynamic_Music_Play_Trigger_Data xShared;
+    bool bCarry = false;
+    if (m_pxLayerTransition && eKind == DMS_TRIGGER_PLAY)
+    {
+        xShared.m_uTrackHash = m_pxLayerTransition->m_uTargetTrackHash;
+        std::copy(std::begin(m_pxLayerTransition->m_abKeepLayer), std::end(m_pxLayerTransition->m_abKeepLayer), xShared.m_abMuteLayer);
+        xShared.m_bPlayIntro = m_pxLayerTransition->m_bPlayIntro;
+        xShared.m_bLoop = m_pxLayerTransition->m_bLoop;
+        bCarry = true;
+    }
+    else if (m_pxPlay && eKind == DMS_TRIGGER_LAYER_TRANSITION)
+    {
+        xShared = *m_pxPlay;
+        bCarry = true;
+    }
     m_pxLayerTransition.reset();
     m_pxPlay.reset();
     m_pxStop.reset();
@@ -256,9 +273,18 @@ void Tolva_Dynamic_Music_Trigger_Data::SetTriggerType(Tolva_Dynamic_Music_Trigge
     {
     case DMS_TRIGGER_LAYER_TRANSITION:
         m_pxLayerTransition = std::make_unique<Tolva_Dynamic_Music_Layer_Transition_Trigger_Data>();
+        if (bCarry)
+        {
+            m_pxLayerTransition->m_uTargetTrackHash = xShared.m_uTrackHash;
+            std::copy(std::begin(xShared.m_abMuteLayer), std::end(xShared.m_abMuteLayer), m_pxLayerTransition->m_abKeepLayer);
+            m_pxLayerTransition->m_bPlayIntro = xShared.m_bPlayIntro;
+            m_pxLayerTransition->m_bLoop = xShared.m_bLoop;
+        }
         break;
     case DMS_TRIGGER_PLAY:
         m_pxPlay = std::make_unique<Tolva_Dynamic_Music_Play_Trigger_Data>();
+        if (bCarry)
+            *m_pxPlay = xShared;
         break;
     case DMS_TRIGGER_STOP:
         m_pxStop = std::make_unique<Tolva_Dynamic_Music_Stop_Trigger_Data>();
@@ -270,6 +296,38 @@ void Tolva_Dynamic_Music_Trigger_Data::SetTriggerType(Tolva_Dynamic_Music_Trigge
         m_pxLevels = std::make_unique<Tolva_Dynamic_Music_Levels_Trigger_Data>();
         break;
     }
+}
+
+namespace Tolva_Dynamic_Music_Trigger_Data_Local
+{
+namespace
+{
+template <typename T>
+std::unique_ptr<T> CopyRecord(std::unique_ptr<T> const& rpx)
+{
+    return rpx ? std::make_unique<T>(*rpx) : nullptr;
+}
+} // namespace
+} // namespace Tolva_Dynamic_Music_Trigger_Data_Local
+
+Tolva_Dynamic_Music_Trigger_Data& Tolva_Dynamic_Music_Trigger_Data::operator=(Tolva_Dynamic_Music_Trigger_Data const& rxOther)
+{
+    using Tolva_Dynamic_Music_Trigger_Data_Local::CopyRecord;
+    if (this == &rxOther)
+        return *this;
+    m_uNameHash = rxOther.m_uNameHash;
+    m_xName = rxOther.m_xName;
+    m_bQueue = rxOther.m_bQueue;
+    m_uUnqueuePreset = rxOther.m_uUnqueuePreset;
+    m_uQueuePreset = rxOther.m_uQueuePreset;
+    m_fQueueTime = rxOther.m_fQueueTime;
+    m_eKind = rxOther.m_eKind;
+    m_pxLayerTransition = CopyRecord(rxOther.m_pxLayerTransition);
+    m_pxPlay = CopyRecord(rxOther.m_pxPlay);
+    m_pxStop = CopyRecord(rxOther.m_pxStop);
+    m_pxJoinRelease = CopyRecord(rxOther.m_pxJoinRelease);
+    m_pxLevels = CopyRecord(rxOther.m_pxLevels);
+    return *this;
 }
 
 bool Tolva_Dynamic_Music_Trigger_Data::ReadFromChunkStream(Tolva_RecordReader& rxIn)
@@ -370,4 +428,48 @@ float Tolva_Dynamic_Music_Levels_Trigger_Data::GetVolumeAtTime(int iLayer, float
     if (f >= 1.0f)
         return m_afTargetLevel[iLayer];
     return fStartLevel * (1.0f - f) + m_afTargetLevel[iLayer] * f;
+}
+
+// ---------------------------------------------------------------------------
+// Layer transition, stop, join/release curves
+
+float Tolva_Dynamic_Music_Layer_Transition_Trigger_Data::GetVolumeAtTime(float fTime, Track eTrack) const
+{
+    return eTrack == TRACK_CURRENT ? m_xFadeOut.Evaluate(fTime) : m_xFadeIn.Evaluate(fTime);
+}
+
+bool Tolva_Dynamic_Music_Layer_Transition_Trigger_Data::NeedToPlayOutro() const
+{
+    return !m_bNoOutro && m_xFadeOut.GetLastChangeInY() > m_fOutroTime;
+}
+
+float Tolva_Dynamic_Music_Layer_Transition_Trigger_Data::GetFinishTime(bool bIncomingHasIntro, bool bCurrentPlaying,
+                                                                       bool bIncomingPlaying) const
+{
+    float const fOut = m_xFadeOut.GetLastChangeInY();
+    if (m_uTargetTrackHash == 0)
+        return std::max(fOut, m_fOutroTime + 0.1f);
+    float fFinish = m_xFadeIn.GetLastChangeInY();
+    if (!(bIncomingHasIntro && bIncomingPlaying))
+        fFinish = std::max(fFinish, m_fEntryTime + 0.1f);
+    return bCurrentPlaying ? std::max(fFinish, fOut) : fFinish;
+}
+
+float Tolva_Dynamic_Music_Stop_Trigger_Data::GetFinishTime() const
+{
+    return std::max(m_xFade.GetLastChangeInY(), 0.25f);
+}
+
+float Tolva_Dynamic_Music_JoinRelease_Trigger_Data::GetVolumeAtTime(int iLayer, float fTime) const
+{
+    return iLayer >= 0 && iLayer < 3 ? m_axCurve[iLayer].Evaluate(fTime) : 0.0f;
+}
+
+float Tolva_Dynamic_Music_JoinRelease_Trigger_Data::GetFinishTime() const
+{
+    float fFinish = 0.0f;
+    for (int i = 0; i < 3; ++i)
+        if (m_aiMode[i] != MODE_LEAVE)
+            fFinish = std::max(fFinish, m_axCurve[i].GetLastChangeInY());
+    return fFinish;
 }

@@ -30,6 +30,20 @@ enum Tolva_Dynamic_Music_TriggerTypes : int
 
 struct Tolva_Dynamic_Music_Layer_Transition_Trigger_Data
 {
+    enum Track : int
+    {
+        TRACK_CURRENT = 0, // the fade-out curve
+        TRACK_INCOMING = 1, // the fade-in curve
+    };
+    float GetVolumeAtTime(float fTime, Track eTrack) const;
+    // Without a target: the later of the fade-out's last change and outro
+    // time + 0.1 s. With one: the fade-in's last change (at least entry time
+    // + 0.1 s unless the incoming track has an intro and plays), and the
+    // fade-out's last change when later while the current track plays.
+    float GetFinishTime(bool bIncomingHasIntro, bool bCurrentPlaying, bool bIncomingPlaying) const;
+    // Unless no outro is set: the fade-out still changes after the outro time.
+    bool NeedToPlayOutro() const;
+
     unsigned int m_uTargetTrackHash = 0;
     float m_fOutroTime = 10.0f;
     float m_fKept = 20.0f;
@@ -54,6 +68,12 @@ struct Tolva_Dynamic_Music_Play_Trigger_Data
 
 struct Tolva_Dynamic_Music_Stop_Trigger_Data
 {
+    float GetVolumeAtTime(float fTime) const { return m_xFade.Evaluate(fTime); }
+    // The fade's last change, at least 0.25 s.
+    float GetFinishTime() const;
+    // With outro now, or when the fade outlasts the outro time.
+    bool NeedToPlayOutro() const { return m_bOutroNow || GetFinishTime() > m_fOutroTime; }
+
     bool m_bWaitForBar = false;
     bool m_bOutroNow = false;
     float m_fOutroTime = 5.0f;
@@ -62,6 +82,17 @@ struct Tolva_Dynamic_Music_Stop_Trigger_Data
 
 struct Tolva_Dynamic_Music_JoinRelease_Trigger_Data
 {
+    enum Mode : int
+    {
+        MODE_LEAVE = 0,
+        MODE_JOIN = 1, // raise the layer to its curve
+        MODE_RELEASE = 2, // lower the layer to its curve
+    };
+    // The layer's curve at fTime (0 outside 0 to 2).
+    float GetVolumeAtTime(int iLayer, float fTime) const;
+    // The latest last change of the curves of layers not left alone (0 when none).
+    float GetFinishTime() const;
+
     int m_aiMode[3] = {};
     Tolva_Audio_Graph m_axCurve[3];
     float m_fQueuedRate = 1.0f;
@@ -94,7 +125,12 @@ public:
     static constexpr int kiVersion = 9;
 
     Tolva_Dynamic_Music_Trigger_Data() { SetTriggerType(DMS_TRIGGER_PLAY); }
-    // A new default record of the kind.
+    Tolva_Dynamic_Music_Trigger_Data(Tolva_Dynamic_Music_Trigger_Data const& rxOther) { *this = rxOther; }
+    // The common fields and a copy of the record.
+    Tolva_Dynamic_Music_Trigger_Data& operator=(Tolva_Dynamic_Music_Trigger_Data const& rxOther);
+    // A new default record of the kind; between a layer transition and a
+    // play trigger the track hash, the layer switches, play intro and loop
+    // carry over.
     void SetTriggerType(Tolva_Dynamic_Music_TriggerTypes eKind);
     Tolva_Dynamic_Music_TriggerTypes GetTriggerType() const { return m_eKind; }
 

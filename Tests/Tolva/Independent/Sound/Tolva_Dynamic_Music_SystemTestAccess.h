@@ -20,6 +20,7 @@ public:
     {
         DMS::s_pxCurrentTrigger = std::move(pxTrigger);
     }
+    static Tolva_Dynamic_Music_ActiveTrack* GetTrack(int iSlot) { return DMS::s_pxActiveTracks[iSlot].get(); }
     static void QueueTrigger(Tolva_Dynamic_Music_ActiveTrigger const& rxTrigger) { DMS::s_xActiveTriggerList.push_back(rxTrigger); }
     static void ClearQueue() { DMS::s_xActiveTriggerList.clear(); }
 };

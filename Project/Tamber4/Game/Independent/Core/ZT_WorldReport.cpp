@@ -35,6 +35,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FollowVIP.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MountTurret.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_VolumeTriggerReport.h"
+#include "Project/Tamber4/Game/Independent/Audio/ZT_MusicReport.h"
 #include "Project/Tamber4/Game/Independent/Entity/Ephemera/ZT_NatureReport.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Managers/ZT_Behaviour_BTM_Cover.h"
@@ -1201,6 +1202,7 @@ void ZT_WorldReport::FrameStep()
                                      Tolva_Audio_System::GetNumLiveVoices(), Tolva_Sound_Mixer_System::GetTopPresetHash(), uEventInstances,
                                      Tolva_Sound_Event_System::GetNumActiveVoices(), Tolva_Audio_PSA_System::GetNumInstances(),
                                      Tolva_Audio_PSA_System::GetNumPlayingLoops());
+        ZT_MusicReport::Print();
         ZT_WorldReport_Local::PrintProjectilesTrapsAndVolumes();
         PrintSquads();
         PrintWind();
