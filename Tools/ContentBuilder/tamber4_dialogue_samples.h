@@ -20,6 +20,8 @@ class Tolva_StaticMessageBlock;
 namespace Tamber4_DialogueSamples
 {
 constexpr unsigned int kuTimelineGuid = 12880u;
+// The entities the level holds for this sample: the trigger.
+constexpr unsigned int kuEntities = 1;
 constexpr float kfHaltTime = 0.5f;
 char const* const kszHaltLine = "GUARD_HALT";
 char const* const kszHaltStream = "sounds/dialogue/english/GUARD_HALT.wav";

@@ -54,6 +54,7 @@
 #include "Tools/ContentBuilder/tamber4_zone_samples.h"
 #include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
+#include "Tools/ContentBuilder/tamber4_dialogue_samples.h"
 
 namespace Tamber4_SampleLevelFigures
 {
@@ -111,7 +112,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // its squad, the scenery squad with its goal volume and cover point, and
 // the command post, the game volume trigger, airlock and timelapse, the
 // search trigger and damage volume at the container prop, the snuff-box
-// spawners, the kill and controlled zones, and the door's sound controller.
+// spawners, the kill and controlled zones, the door's sound controller and
+// the guard's line's timeline.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -136,7 +138,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_AnimalSamples::kuEntities + Tamber4_FlockSamples::kuEntities +
                                          Tamber4_SnuffBoxSamples::kuEntities +
                                          Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities +
-                                         Tamber4_AcousticSamples::kuEntities;
+                                         Tamber4_AcousticSamples::kuEntities + Tamber4_DialogueSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

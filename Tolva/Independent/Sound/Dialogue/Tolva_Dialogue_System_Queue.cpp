@@ -139,10 +139,6 @@ bool ConsoleCmd_StopAll(bool bHelp)
 
 void Tolva_Dialogue_System::AddConsoleCmdsAndVars()
 {
-    static bool s_bAdded = false;
-    if (s_bAdded)
-        return;
-    s_bAdded = true;
     Tolva_CommandConsole::AddCmd(L"Audio.Dialogue.StopAll", &Tolva_Dialogue_System_Queue_Local::ConsoleCmd_StopAll);
     static constexpr unsigned short kausMsgIDs[] = {kusMsgPlayLine,           kusMsgPlayLineFromSender, kusMsgClearSubtitles,
                                                     kusMsgControllerPlayLine, kusMsgControllerStopLine, kusMsgGraphPlayLine,

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveEvent.h"
@@ -251,6 +252,16 @@ TEST_F(Tolva_Dialogue_SystemTest, ReleasedLinesEndAtTheUpdateHeldOnesWait)
 
 TEST_F(Tolva_Dialogue_SystemTest, StopAllDiscardsOnlyWhenAsked)
 {
+    // The console's command discards.
+    Tolva_CommandConsole::EarlyInitialise();
+    Tolva_Dialogue_System::Initialise();
+    PlayLine("L0", 5, 100);
+    bool bResult = false;
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Audio.Dialogue.StopAll", &bResult));
+    EXPECT_TRUE(bResult);
+    EXPECT_EQ(Tolva_Dialogue_System::GetNumActiveHandles(), 0u);
+    EXPECT_EQ(Tolva_Dialogue_System::GetNumQueuedNotifications(), 0u);
+
     for (bool const bClear : {true, false})
     {
         SCOPED_TRACE(bClear);
