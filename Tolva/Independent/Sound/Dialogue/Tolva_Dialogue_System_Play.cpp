@@ -31,9 +31,10 @@ bool EventMatches(Tolva_Dialogue_ActiveEvent const& rxActive, unsigned int uSpea
     return pxPlaying ? pxPlaying->UsesGUID(uSpeaker) : rxActive.GetSpeaker() == uSpeaker;
 }
 
+// A line that has finished (kept by its handle) speaks for no one.
 bool LineMatches(Tolva_Dialogue_ActiveLine const& rxLine, unsigned int uSpeaker, Tolva_Dialogue_CharacterMappingList const* pxNew)
 {
-    return pxNew ? pxNew->UsesGUID(rxLine.GetSpeaker()) : rxLine.GetSpeaker() == uSpeaker;
+    return rxLine.IsPlaying() && (pxNew ? pxNew->UsesGUID(rxLine.GetSpeaker()) : rxLine.GetSpeaker() == uSpeaker);
 }
 
 enum class Outcome

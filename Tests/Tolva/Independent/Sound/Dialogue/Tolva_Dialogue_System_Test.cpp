@@ -248,6 +248,12 @@ TEST_F(Tolva_Dialogue_SystemTest, ReleasedLinesEndAtTheUpdateHeldOnesWait)
     ASSERT_EQ(g_xFinished.size(), 2u);
     EXPECT_EQ(g_xFinished[1].m_iValue, 11);
     EXPECT_EQ(Tolva_Dialogue_System::GetNumActiveHandles(), 0u);
+
+    // A finished line kept by its handle holds its speaker no longer.
+    int const iKept = PlayLine("MUTE", 9, 255);
+    Step();
+    EXPECT_NE(Tolva_Dialogue_System::GetActiveLine(iKept), nullptr);
+    EXPECT_GE(PlayLine("L0", 9, 0), 0);
 }
 
 TEST_F(Tolva_Dialogue_SystemTest, StopAllDiscardsOnlyWhenAsked)
