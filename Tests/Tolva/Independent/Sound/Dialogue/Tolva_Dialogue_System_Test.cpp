@@ -543,3 +543,86 @@ TEST_F(Tolva_Dialogue_SystemTest, EventsPlayTheirLinesInTime)
     }
 }
 }  // namespace tolva_dialogue_system_test
+
+namespace tolva_dialogue_system_test
+{
+// Placed lines: near the listener the line itself, past the distant-line
+// distance its distant line, past outer + 5 m silence; a silent line gets
+// its voice back (the distant one, part-way through) inside outer + 3 m.
+TEST_F(Tolva_Dialogue_SystemTest, DistanceChoosesTheLineAndSilence)
+{
+    m_pxTemplate->m_uFlags = Tolva_Dialogue_Event_Template::kuDefaultFlags;
+    m_pxTemplate->m_uMixerPresetHash = Tolva_GetHashID("hushed");
+    float const fOuter = m_pxTemplate->m_fOuterRadius;
+    struct Case
+    {
+        float m_fDistance;
+        char const* m_szPlayed;
+        bool m_bSilent;
+    };
+    Case const axCases[] = {{5.0f, "L0", false}, {20.0f, "L1", false}, {fOuter + 6.0f, "L0", true}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_fDistance);
+        Tolva_Dialogue_System::StopAll(true);
+        Tolva_Audio_System::GetListener(0)->SetPosition(Tolva_Vector_3(rxCase.m_fDistance, 0.0f, 0.0f));
+        Tolva_Dialogue_ActiveLine* pxLine = Tolva_Dialogue_System::AllocateNewActiveLine(true);
+        pxLine->SetPosition(Tolva_Vector_3());
+        pxLine->SetDistantLineHash(Tolva_GetHashID("L1"));
+        pxLine->Play(Tolva_GetHashID("L0"), 999, Tolva_GetHashID("Default"));
+        EXPECT_EQ(pxLine->GetLineHash(), Tolva_GetHashID(rxCase.m_szPlayed));
+        EXPECT_EQ(pxLine->IsSilent(), rxCase.m_bSilent);
+        EXPECT_EQ(Tolva_Audio_System::GetVoice(pxLine->GetVoice()) != nullptr, !rxCase.m_bSilent);
+        Step(4);
+        // Only a heard line queues its template's mixer preset.
+        EXPECT_EQ(pxLine->IsMixerPresetQueued(), !rxCase.m_bSilent);
+    }
+    Tolva_Dialogue_ActiveLine* pxSilent = Tolva_Dialogue_System::s_apxActiveLines[0];
+    ASSERT_TRUE(pxSilent->IsSilent());
+    Tolva_Audio_System::GetListener(0)->SetPosition(Tolva_Vector_3(fOuter + 2.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_FALSE(pxSilent->IsSilent());
+    EXPECT_EQ(pxSilent->GetLineHash(), Tolva_GetHashID("L1"));
+    EXPECT_NE(Tolva_Audio_System::GetVoice(pxSilent->GetVoice()), nullptr);
+}
+
+// Mapping lists as the event priority check reads them.
+TEST_F(Tolva_Dialogue_SystemTest, MappingListsAnswerTheirQueries)
+{
+    using List = Tolva_Dialogue_CharacterMappingList;
+    List xEmpty;
+    List xA;
+    xA.m_xEntries = {{1u, 5u, false, false}, {2u, 999u, true, false}};
+    List xB;
+    xB.m_xEntries = {{3u, 999u, false, false}};
+    EXPECT_EQ(xEmpty.GetGuidForCharacter(1u), 999u);
+    EXPECT_FALSE(xEmpty.SharesGUID(&xA));
+    EXPECT_TRUE(xA.SharesGUID(&xB)); // both unmapped: 999 is shared
+    EXPECT_TRUE(xEmpty.IsEveryCharacterMapped(false));
+    EXPECT_FALSE(xA.IsEveryCharacterMapped(false));
+    EXPECT_TRUE(xA.IsEveryCharacterMapped(true));
+    EXPECT_FALSE(xB.MappingExists(9u, true));
+    EXPECT_TRUE(xA.MappingExists(9u, true)); // the gamescene entry answers
+    EXPECT_FALSE(xA.MappingExists(9u, false));
+    EXPECT_TRUE(xA.HasAnyGS2Mappings());
+
+    // An event played with mappings takes its speakers from them and holds
+    // each mapped guid against other requests.
+    Tolva_Dialogue_Event* pxEvent = MakeEvent("E_MAPPED", Tolva_Dialogue_Event::PLAYBACK_SEQUENTIAL, 1, 100);
+    Tolva_Dialogue_Storage::FindLine(Tolva_GetHashID("L0"))->m_uCharacterHash = 1u;
+    Tolva_Dialogue_PlayEventParams xParams;
+    xParams.m_pxEvent = pxEvent;
+    xParams.m_pxMappings = &xA;
+    int iHandle = -1;
+    xParams.m_piHandle = &iHandle;
+    Tolva_Dialogue_System::PlayEvent(xParams);
+    ASSERT_GE(iHandle, Tolva_Dialogue_System::kiFirstEventHandle);
+    EXPECT_EQ(Tolva_Dialogue_System::GetActiveEvent(iHandle)->GetActiveLine()->GetSpeaker(), 5u);
+    int iParticipant = -1;
+    EXPECT_TRUE(Tolva_Dialogue_System::IsGuidParticipatingInAnyEvent(5u, &iParticipant));
+    EXPECT_EQ(iParticipant, iHandle);
+    EXPECT_LT(PlayLine("L1", 5, 99), 0);
+    Tolva_Dialogue_System::StopByGuid(5u);
+    EXPECT_EQ(Tolva_Dialogue_System::GetNumActiveHandles(), 0u);
+}
+}  // namespace tolva_dialogue_system_test
