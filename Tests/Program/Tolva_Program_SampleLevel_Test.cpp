@@ -678,17 +678,21 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         // "engine" preset, driven by its engine load every frame: its
         // endless loop starts once the replay delay has passed and plays on.
         EXPECT_EQ(pxRun->axSoundLines.size(), pxRun->axWorldLines.size());
-        unsigned int uMostInstances = 0, uSecondsLooping = 0;
+        // The guard's "GUARD_HALT", played by a static message half a second
+        // in, holds a dialogue handle and shows its subtitle.
+        unsigned int uMostInstances = 0, uSecondsLooping = 0, uMostSubtitles = 0, uMostDialogue = 0;
         for (std::string const& rxLine : pxRun->axSoundLines)
         {
             int iVoices = -1;
-            unsigned int uPreset = 0, uInstances = 0, uEventVoices = 0, uAutomations = 0, uLoops = 0;
+            unsigned int uPreset = 0, uInstances = 0, uEventVoices = 0, uAutomations = 0, uLoops = 0, uDialogue = 0, uSubtitles = 0;
             EXPECT_EQ(std::sscanf(rxLine.c_str(),
                                   "Sound: %d live voices, top mixer preset 0x%X, %u event instances, %u event voices, "
-                                  "%u automation instances, %u automation loops",
-                                  &iVoices, &uPreset, &uInstances, &uEventVoices, &uAutomations, &uLoops),
-                      6)
+                                  "%u automation instances, %u automation loops, %u dialogue handles, %u subtitles",
+                                  &iVoices, &uPreset, &uInstances, &uEventVoices, &uAutomations, &uLoops, &uDialogue, &uSubtitles),
+                      8)
                 << rxLine;
+            uMostDialogue = std::max(uMostDialogue, uDialogue);
+            uMostSubtitles = std::max(uMostSubtitles, uSubtitles);
             EXPECT_GE(iVoices, 0) << rxLine;
             EXPECT_GT(uInstances, 0u) << rxLine;
             EXPECT_GT(uEventVoices, 0u) << rxLine;
@@ -699,6 +703,8 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         }
         EXPECT_GE(uMostInstances, 3u);
         EXPECT_GE(uSecondsLooping + 1, static_cast<unsigned int>(pxRun->axSoundLines.size()));
+        EXPECT_EQ(uMostDialogue, 1u);
+        EXPECT_EQ(uMostSubtitles, 1u);
         // The player's start volume fires the level's music trigger on the
         // first frames: its track plays from then on. The headless run does
         // not render audio, so the streamed layer stays in its first bar.

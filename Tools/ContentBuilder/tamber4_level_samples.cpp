@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_music_samples.h"
+#include "Tools/ContentBuilder/tamber4_dialogue_samples.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
@@ -365,9 +366,15 @@ constexpr unsigned int kuTurretGunnerBlock = kuSpawnRequestBlock + Tamber4_Spawn
 constexpr unsigned int kuScriptingBlock = kuTurretGunnerBlock + Tamber4_TurretGunnerSamples::kuBlocks;
 constexpr unsigned int kuVehicleBlock = kuScriptingBlock + Tamber4_ScriptingSamples::kuBlocks;
 constexpr unsigned int kuMusicBlock = kuVehicleBlock + Tamber4_VehicleSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuMusicBlock + Tamber4_MusicSamples::kuBlocks;
+constexpr unsigned int kuDialogueBlock = kuMusicBlock + Tamber4_MusicSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuDialogueBlock + 1;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuDialogueBlock)
+    {
+        Tamber4_DialogueSamples::MakeMessageBlock(rxBlock);
+        return;
+    }
     if (uIndex == kuMusicBlock)
     {
         Tamber4_MusicSamples::MakeMessageBlock(rxBlock);
@@ -546,6 +553,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_HUDPageSamples::Write(out);
     Tamber4_SoundEventSamples::WriteLevel(out);
     Tamber4_AcousticSamples::WriteLevel(out);
+    Tamber4_DialogueSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuDialogueBlock));
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }

@@ -55,6 +55,7 @@
 #include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tools/ContentBuilder/tamber4_music_samples.h"
+#include "Tools/ContentBuilder/tamber4_dialogue_samples.h"
 
 namespace Tamber4_SampleLevelFigures
 {
@@ -112,8 +113,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // its squad, the scenery squad with its goal volume and cover point, and
 // the command post, the game volume triggers, airlock and timelapse, the
 // search trigger and damage volume at the container prop, the snuff-box
-// spawners, the kill and controlled zones, the door's sound controller, and
-// the music's start volume and trigger.
+// spawners, the kill and controlled zones, the door's sound controller, the
+// music's start volume and trigger, and the guard's line's timeline.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -138,7 +139,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_AnimalSamples::kuEntities + Tamber4_FlockSamples::kuEntities +
                                          Tamber4_SnuffBoxSamples::kuEntities +
                                          Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities +
-                                         Tamber4_AcousticSamples::kuEntities + Tamber4_MusicSamples::kuEntities;
+                                         Tamber4_AcousticSamples::kuEntities + Tamber4_MusicSamples::kuEntities +
+                                         Tamber4_DialogueSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

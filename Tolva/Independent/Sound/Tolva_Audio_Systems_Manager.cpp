@@ -66,6 +66,8 @@ void Wait()
         return;
     g_xTask.YieldUntilTaskFinished(true);
     g_bSubmitted = false;
+    // What the dialogue update queued goes out on this thread.
+    Tolva_Dialogue_System::SendQueuedNotifications();
 }
 } // namespace
 } // namespace Tolva_Audio_Systems_Manager_Local
@@ -158,6 +160,7 @@ void Tolva_Audio_Systems_Manager::Update(unsigned uFlags, bool bAsTask)
     if (!bAsTask)
     {
         UpdateInternal();
+        Tolva_Dialogue_System::SendQueuedNotifications();
         return;
     }
     g_bSubmitted = true;
@@ -187,7 +190,7 @@ void Tolva_Audio_Systems_Manager::UpdateInternal()
     if (s_uCurrentUpdateFlags & kuUpdateSoundEvents)
         Run("Tolva_Sound_Event_System::Update", &Tolva_Sound_Event_System::Update);
     if (s_uCurrentUpdateFlags & kuUpdateDialogue)
-        Run("Tolva_Dialogue_System::Update", nullptr);
+        Run("Tolva_Dialogue_System::Update", &Tolva_Dialogue_System::Update);
     if (s_uCurrentUpdateFlags & kuUpdatePhonons)
         Run("Tolva_Phonon_System::Update", &Tolva_Phonon_System::Update);
     if (s_uCurrentUpdateFlags & kuUpdateDynamicMusic)

@@ -398,7 +398,9 @@ TEST_F(Tolva_NetworkMessagesTest, EngineIdentifiersNeverReachTheGame)
     StartLocal();
     for (unsigned short usID : {39, 63, 74, 80, 107, 118, 134, 140, 156, 172, 186, 193, 194, 198, 203, 219, 220, 227, 233, 234})
     {
-        Tolva_Message* pxMessage = Make(usID, TOLVA_MSGTARGET_CLIENT, 999);
+        // 74 names its line (one that does not exist): without it the
+        // dialogue drops the message as short.
+        Tolva_Message* pxMessage = Make(usID, TOLVA_MSGTARGET_CLIENT, 999, usID == 74 ? 4u : 0u);
         EXPECT_TRUE(Tolva_Network::ClientMessageHandler(pxMessage)) << usID;
         Tolva_Network::DestroyMessage(pxMessage);
     }

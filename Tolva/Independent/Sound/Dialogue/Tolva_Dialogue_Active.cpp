@@ -56,22 +56,6 @@ void TransferEventTail(A& a, Tolva_Dialogue_ActiveEvent::Saved& rx)
 } // namespace
 } // namespace Tolva_Dialogue_Active_Local
 
-void Tolva_Dialogue_ActiveLine::Play(unsigned int uLineHash, unsigned int uSpeakerGuid, unsigned int uTemplateHash)
-{
-    m_xSaved.m_uLineHash = uLineHash;
-    m_xSaved.m_uSpeakerGuid = uSpeakerGuid;
-    m_xSaved.m_uTemplateHash = uTemplateHash;
-    m_iState = 1;
-}
-
-bool Tolva_Dialogue_ActiveLine::GetSoundPosition(Tolva_Vector_3& rxPosition) const
-{
-    if (!m_xSaved.m_bHasPosition)
-        return false;
-    rxPosition = Tolva_Vector_3(m_xSaved.m_afPosition[0], m_xSaved.m_afPosition[1], m_xSaved.m_afPosition[2]);
-    return true;
-}
-
 bool Tolva_Dialogue_ActiveLine::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
     unsigned int uVersion = 0;

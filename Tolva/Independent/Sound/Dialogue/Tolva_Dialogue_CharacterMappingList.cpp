@@ -19,6 +19,40 @@ bool Tolva_Dialogue_CharacterMappingList::UsesGUID(unsigned int uGuid) const
     return false;
 }
 
+bool Tolva_Dialogue_CharacterMappingList::SharesGUID(Tolva_Dialogue_CharacterMappingList const* pxOther) const
+{
+    if (!pxOther)
+        return false;
+    for (Entry const& rxEntry : m_xEntries)
+        if (pxOther->UsesGUID(rxEntry.m_uGuid))
+            return true;
+    return false;
+}
+
+bool Tolva_Dialogue_CharacterMappingList::MappingExists(unsigned int uCharacterHash, bool bGamesceneCounts) const
+{
+    for (Entry const& rxEntry : m_xEntries)
+        if (rxEntry.m_uCharacterHash == uCharacterHash || (bGamesceneCounts && rxEntry.m_bGamesceneFilled))
+            return true;
+    return false;
+}
+
+bool Tolva_Dialogue_CharacterMappingList::HasAnyGS2Mappings() const
+{
+    for (Entry const& rxEntry : m_xEntries)
+        if (rxEntry.m_bGamesceneFilled)
+            return true;
+    return false;
+}
+
+bool Tolva_Dialogue_CharacterMappingList::IsEveryCharacterMapped(bool bIgnoreGamescene) const
+{
+    for (Entry const& rxEntry : m_xEntries)
+        if (rxEntry.m_uGuid == kuGuidNone && !(bIgnoreGamescene && rxEntry.m_bGamesceneFilled))
+            return false;
+    return true;
+}
+
 bool Tolva_Dialogue_CharacterMappingList::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
     unsigned int uVersion = 0, uCount = 0;

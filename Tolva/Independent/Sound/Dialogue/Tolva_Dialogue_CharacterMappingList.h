@@ -31,6 +31,16 @@ public:
     // The guid of the first entry for the character; 999 when none.
     unsigned int GetGuidForCharacter(unsigned int uCharacterHash) const;
     bool UsesGUID(unsigned int uGuid) const;
+    // Some guid of this list is some guid of the other (999 compares like
+    // any other); false for an empty list or no other list.
+    bool SharesGUID(Tolva_Dialogue_CharacterMappingList const* pxOther) const;
+    // An entry names the character; with bGamesceneCounts a gamescene-filled
+    // entry met on the way also answers true.
+    bool MappingExists(unsigned int uCharacterHash, bool bGamesceneCounts) const;
+    bool HasAnyGS2Mappings() const;
+    // Every entry has a guid other than 999 (gamescene-filled ones pass with
+    // bIgnoreGamescene); an empty list is fully mapped.
+    bool IsEveryCharacterMapped(bool bIgnoreGamescene) const;
 
     // False (the list unchanged) for another version or a cut record.
     bool ReadFromChunkStream(Tolva_RecordReader& rxIn);

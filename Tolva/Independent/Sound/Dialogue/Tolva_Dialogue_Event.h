@@ -80,6 +80,19 @@ public:
     // Forgets the level's play state: pre-picked line, last played time.
     void ResetInGameState();
 
+    // The index of the line a non-sequential event plays next (-1 for none),
+    // and the pick after it made ready: cyclic goes round in order, shuffled
+    // and weighted random never give the previous line again when there is
+    // more than one.
+    int UpdateNextLineIndexToPlay();
+    int UpdateNextLineIndexToPlay_Internal();
+    // Every line's audio counts as loaded or streamed (lines are never
+    // loaded on demand here), so the reference counts have nothing to count.
+    bool HasDynamicLoadLines() const { return false; }
+    bool IsLineLoadedOrStreamed(int iIndex) const { return iIndex >= 0 && iIndex < static_cast<int>(m_xEventLines.size()); }
+    void IncrementBufferReferenceCount(int) {}
+    void DecrementBufferReferenceCount(int) {}
+
     std::vector<Tolva_Dialogue_EventLine> m_xEventLines;
     unsigned int m_uNameHash = 0;
     unsigned int m_uTemplateHash = kuDefaultTemplateHash;

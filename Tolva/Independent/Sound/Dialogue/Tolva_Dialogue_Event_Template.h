@@ -30,6 +30,13 @@ public:
 
     explicit Tolva_Dialogue_Event_Template(unsigned int uNameHash = 0) : m_uNameHash(uNameHash) {}
 
+    // The mixer channel named by the channel hash, looked up once and kept;
+    // a name the mixer does not know is forgotten (hash 0), so it is not
+    // searched for again. Null without a channel.
+    Tolva_Sound_Mixer_Channel* GetMixerChannel();
+    bool IsVoiceOver() const { return (m_uFlags & FLAG_VOICE_OVER) != 0; }
+    bool HasFlag(unsigned int uFlag) const { return (m_uFlags & uFlag) != 0; }
+
     unsigned int m_uNameHash = 0;
     float m_fVolume = 1.0f;
     float m_fInnerRadius = 5.0f;

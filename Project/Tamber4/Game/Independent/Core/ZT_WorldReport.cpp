@@ -10,6 +10,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SnuffBoxSpawner.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ServerEntity_SnuffBox.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Subtitles.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
@@ -1198,10 +1200,11 @@ void ZT_WorldReport::FrameStep()
         unsigned int uEventInstances = 0, uEventPool = 0;
         Tolva_Sound_Event_System::GetActiveEvents(uEventInstances, uEventPool);
         Tolva_CommandConsole::Printf("Sound: %d live voices, top mixer preset 0x%08X, %u event instances, %u event voices, "
-                                     "%u automation instances, %u automation loops",
+                                     "%u automation instances, %u automation loops, %u dialogue handles, %u subtitles",
                                      Tolva_Audio_System::GetNumLiveVoices(), Tolva_Sound_Mixer_System::GetTopPresetHash(), uEventInstances,
                                      Tolva_Sound_Event_System::GetNumActiveVoices(), Tolva_Audio_PSA_System::GetNumInstances(),
-                                     Tolva_Audio_PSA_System::GetNumPlayingLoops());
+                                     Tolva_Audio_PSA_System::GetNumPlayingLoops(), Tolva_Dialogue_System::GetNumActiveHandles(),
+                                     Tolva_Dialogue_Subtitles::GetNumSubtitleInstances());
         ZT_MusicReport::Print();
         ZT_WorldReport_Local::PrintProjectilesTrapsAndVolumes();
         PrintSquads();
