@@ -56,6 +56,15 @@ public:
         auto const it = xTargets.find(u);
         return it == xTargets.end() ? nullptr : &it->second;
     }
+    // The batch asks are counted: the system makes each once per update.
+    int iFindTargetsCalls = 0;
+    int iProjectHeightsCalls = 0;
+    void FindTargets(unsigned int const* puGuids, unsigned int uCount, Target const** ppxTargets) override
+    {
+        ++iFindTargetsCalls;
+        for (unsigned int u = 0; u < uCount; ++u)
+            ppxTargets[u] = FindTarget(puGuids[u]);
+    }
     bool GetContainer(unsigned int u, Container& rx) override
     {
         auto const it = xContainers.find(u);
@@ -89,6 +98,12 @@ public:
     {
         rf = fScreenHeight;
         return bInFrustum;
+    }
+    void ProjectHeights(Tolva_Vector_3 const*, unsigned int uCount, float* pfHeights) override
+    {
+        ++iProjectHeightsCalls;
+        for (unsigned int u = 0; u < uCount; ++u)
+            pfHeights[u] = bInFrustum ? fScreenHeight : -1.0f;
     }
     void TestLOS(Tolva_Vector_3 const&, Tolva_Vector_3 const&, float, unsigned int, bool& rbEnvironment, unsigned int& ru) override
     {
