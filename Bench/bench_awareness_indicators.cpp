@@ -48,7 +48,7 @@ N::Target MakeSoldier(unsigned int u)
     return x;
 }
 
-struct World : N
+struct World final : N
 {
     std::vector<Target> xTargets;
     std::vector<unsigned int> xGuids;
@@ -71,6 +71,16 @@ struct World : N
         unsigned int const u = uGuid - kuFirstGuid;
         return u < xTargets.size() ? &xTargets[u] : nullptr;
     }
+    void FindTargets(unsigned int const* puGuids, unsigned int uCount, Target const** ppxTargets) override
+    {
+        Target const* const pxTargets = xTargets.data();
+        size_t const uSize = xTargets.size();
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            unsigned int const uIndex = puGuids[u] - kuFirstGuid;
+            ppxTargets[u] = uIndex < uSize ? pxTargets + uIndex : nullptr;
+        }
+    }
     unsigned int GetActors(unsigned int const*& rp) override
     {
         rp = xGuids.data();
@@ -84,6 +94,11 @@ struct World : N
     {
         rf = 2.0f / (rx.z + 1.0f);
         return true;
+    }
+    void ProjectHeights(Tolva_Vector_3 const* pxPositions, unsigned int uCount, float* pfHeights) override
+    {
+        for (unsigned int u = 0; u < uCount; ++u)
+            pfHeights[u] = 2.0f / (pxPositions[u].z + 1.0f);
     }
 };
 

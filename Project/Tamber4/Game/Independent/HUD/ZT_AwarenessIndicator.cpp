@@ -141,32 +141,25 @@ void ZT_AwarenessIndicator::PerformStateUpdate(float fDt)
 
 bool ZT_AwarenessIndicator::IconValueOfType(unsigned int uType, bool bHasVehicle, unsigned int uVehicleType, float& rfValue)
 {
-    switch (uType)
+    // By type, 0 past the table; a gun emplacement's is its vehicle's. A
+    // table rather than a switch: the update asks for every indicator.
+    static constexpr float kafValues[] = {0.011f, 0.021f, 0.031f, 0.041f, 0.051f, 0.041f, 0.501f, 0.411f, 0.461f,
+                                          0.411f, 0.451f, 0.451f, 0.081f, 0.071f, 0.061f, 0.0f,   0.421f, 0.441f};
+    static_assert(sizeof kafValues / sizeof kafValues[0] == kuTypeGunEmplacement);
+    if (uType < kuTypeGunEmplacement)
     {
-    case 0: rfValue = 0.011f; return true;
-    case 1: rfValue = 0.021f; return true;
-    case 2: rfValue = 0.031f; return true;
-    case 3:
-    case 5: rfValue = 0.041f; return true;
-    case 4: rfValue = 0.051f; return true;
-    case 14: rfValue = 0.061f; return true;
-    case 13: rfValue = 0.071f; return true;
-    case 12: rfValue = 0.081f; return true;
-    case 7:
-    case 9: rfValue = 0.411f; return true;
-    case 16: rfValue = 0.421f; return true;
-    case 17: rfValue = 0.441f; return true;
-    case 10:
-    case 11: rfValue = 0.451f; return true;
-    case 8: rfValue = 0.461f; return true;
-    case 6: rfValue = 0.501f; return true;
-    case kuTypeGunEmplacement:
-        if (!bHasVehicle)
-            return false;
-        rfValue = uVehicleType == 12 ? 0.431f : 0.471f;
+        rfValue = kafValues[uType];
         return true;
-    default: rfValue = 0.0f; return true;
     }
+    if (uType != kuTypeGunEmplacement)
+    {
+        rfValue = 0.0f;
+        return true;
+    }
+    if (!bHasVehicle)
+        return false;
+    rfValue = uVehicleType == 12 ? 0.431f : 0.471f;
+    return true;
 }
 
 float ZT_AwarenessIndicator::IconValueOfContainer(unsigned int uKind)
@@ -213,11 +206,10 @@ void ZT_AwarenessIndicator::PlayWarning(unsigned int uSound, unsigned int uBit, 
         m_ucFlags |= kucFlagAttackSound;
 }
 
-void ZT_AwarenessIndicator::UpdateScaling()
+void ZT_AwarenessIndicator::ApplyProjectedHeight(float fHeight)
 {
     ZT_HUD_AwarenessSystem::Tuning const& rxTuning = ZT_HUD_AwarenessSystem::GetTuning();
-    float fHeight = 0.0f;
-    if (!ZT_HUD_Awareness_Neighbours::Get().ProjectHeight(m_xPosition, fHeight))
+    if (fHeight < 0.0f)
     {
         m_fOffsetScale = 1.0f;
         m_fScalingMetric = rxTuning.fEdgeScaleDefault;
@@ -313,10 +305,11 @@ void ZT_AwarenessIndicator::UpdateDeadTimeline(float fDt)
         m_uState |= kuBitDeadComplete;
 }
 
-void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
+// Flattened: its steps run once per indicator per update, and as calls
+// their entries and exits cost as much as some of their work.
+[[gnu::flatten]] bool ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem, Facts const* const pxTarget)
 {
     using namespace ZT_AwarenessIndicator_Local;
-    N& rxWorld = N::Get();
     ZT_HUD_AwarenessSystem::Clocks const& rxClocks = rxSystem.GetFrameClocks();
     float const fDt = rxClocks.fGameTimeStep;
     if (GetRequestedState() != GetState())
@@ -324,31 +317,27 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
     else
         PerformStateUpdate(fDt);
     if (GetState() == AWARENESS_REMOVED)
-        return;
+        return false;
 
     AdvanceFocus(fDt);
 
-    Facts const* const pxTarget = rxWorld.FindTarget(m_uTargetGuid);
     bool const bObject = pxTarget != nullptr;
     unsigned int const uType = GetEnemyType();
     if (uType == kuTypeRelayTower)
-    {
-        UpdateRelayTowerIndicator(rxSystem);
-        return;
-    }
+        return UpdateRelayTowerIndicator(rxSystem);
     if (!bObject)
     {
         if (uType == kuTypeContainer)
             UpdateContainer(rxSystem);
         else
             RequestRemoval();
-        return;
+        return false;
     }
     Facts const& xTarget = *pxTarget;
     if (xTarget.eKind == N::Kind::Trap)
     {
         UpdateTrap(xTarget, rxSystem);
-        return;
+        return false;
     }
     m_xSoundPosition = xTarget.xPosition;
     UpdateInvestigationStatus(xTarget, fDt);
@@ -360,7 +349,7 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
     if (bRead && bVehicle && (xTarget.bDestroyed || (!xTarget.bCrewed && !xTarget.bTagged)))
     {
         RequestRemoval();
-        return;
+        return false;
     }
     if (bRead && bActor)
     {
@@ -368,7 +357,7 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
         if (xTarget.bIncapacitated || (bUntaggedDead && (m_uState & kuBitDeadComplete)))
         {
             RequestRemoval();
-            return;
+            return false;
         }
     }
 
@@ -384,8 +373,8 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
     else
         IconValueOfType(uType, bVehicle, xTarget.uVehicleType, m_fEntityTypeValue);
 
+    // The scaling follows once the system has projected every position.
     m_xPosition = xTarget.xIndicatorPosition;
-    UpdateScaling();
 
     UpdateTaggedTimeline(xTarget.bTagged, fDt);
 
@@ -403,6 +392,7 @@ void ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem)
         m_ucFlags = static_cast<unsigned char>(xTarget.bSignal ? (m_ucFlags | kucFlagFlashing) : (m_ucFlags & ~kucFlagFlashing));
 
     DecideVisibility(xTarget, xPlayer, !xTarget.bTagged, fDt, rxClocks.fLocalScaledTime);
+    return true;
 }
 
 void ZT_AwarenessIndicator::BranchInCombat(Facts const& rxTarget, bool bTargeting, bool bAttacking, bool bSniper, float fDt,
@@ -565,8 +555,10 @@ void ZT_AwarenessIndicator::DecideVisibility(Facts const& rxTarget, ZT_HUD_Aware
     using namespace ZT_AwarenessIndicator_Local;
     ZT_HUD_AwarenessSystem::Tuning const& rxTuning = ZT_HUD_AwarenessSystem::GetTuning();
     bool const bPassive = rxTuning.bExcludePassive && m_fRousingTimeline == 0.0f && m_fAcquiringTimeline == 0.0f;
+    // Squared on both sides: the square root's wait is spared.
     bool const bFar = bUntagged && rxTuning.fFadeOutDistance > 0.0f && xPlayer.bHasActor &&
-                      (xPlayer.xActorPosition - rxTarget.xPosition).Magnitude() >= rxTuning.fFadeOutDistance;
+                      (xPlayer.xActorPosition - rxTarget.xPosition).MagnitudeSqd() >=
+                          rxTuning.fFadeOutDistance * rxTuning.fFadeOutDistance;
     bool const bSignal = rxTarget.eKind == N::Kind::Actor && rxTarget.bSignal;
     bool bLost = false;
     if (rxTuning.bExcludeOutsideLOS && (bSignal || (!bPassive && !bFar)))
@@ -594,7 +586,7 @@ void ZT_AwarenessIndicator::DecideVisibility(Facts const& rxTarget, ZT_HUD_Aware
         RequestState(AWARENESS_FADING_OUT);
 }
 
-void ZT_AwarenessIndicator::UpdateRelayTowerIndicator(ZT_HUD_AwarenessSystem const& rxSystem)
+bool ZT_AwarenessIndicator::UpdateRelayTowerIndicator(ZT_HUD_AwarenessSystem const& rxSystem)
 {
     using namespace ZT_AwarenessIndicator_Local;
     N& rxWorld = N::Get();
@@ -603,11 +595,10 @@ void ZT_AwarenessIndicator::UpdateRelayTowerIndicator(ZT_HUD_AwarenessSystem con
         rxWorld.IsDestroyingAllEntities())
     {
         RequestRemoval();
-        return;
+        return false;
     }
     SetMenuGroup(kuGroupRelayTower);
     m_xPosition = xTower.xPosition - Tolva_Vector_3(0.0f, 1.0f, 0.0f);
-    UpdateScaling();
     N::Player xPlayer;
     rxWorld.GetPlayer(xPlayer);
     float const fDistance = xPlayer.bHasActor ? (xPlayer.xActorPosition - xTower.xPosition).Magnitude() : -1.0f;
@@ -616,7 +607,7 @@ void ZT_AwarenessIndicator::UpdateRelayTowerIndicator(ZT_HUD_AwarenessSystem con
     bool const bVisible = fDistance < ZT_HUD_AwarenessSystem::GetTuning().fFadeOutDistance && bSight;
     State const eRequested = GetRequestedState();
     if (eRequested == AWARENESS_REMOVING || eRequested == AWARENESS_REMOVED)
-        return;
+        return true;
     if (bVisible)
     {
         if (eRequested != AWARENESS_FADING_IN && eRequested != AWARENESS_SHOWN)
@@ -624,6 +615,7 @@ void ZT_AwarenessIndicator::UpdateRelayTowerIndicator(ZT_HUD_AwarenessSystem con
     }
     else if (eRequested != AWARENESS_FADING_OUT && eRequested != AWARENESS_HIDDEN)
         RequestState(AWARENESS_FADING_OUT);
+    return true;
 }
 
 void ZT_AwarenessIndicator::UpdateContainer(ZT_HUD_AwarenessSystem const&)

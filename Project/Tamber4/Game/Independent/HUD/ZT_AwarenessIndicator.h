@@ -9,7 +9,8 @@
 // into the class statics the page reads through the console.
 //
 //   ZT_AwarenessIndicator xIndicator(uGuid);   // new: hidden requested
-//   xIndicator.Update(rxSystem);               // once per system update
+//   if (xIndicator.Update(rxSystem, pxFacts))  // once per system update, its target's facts
+//       xIndicator.ApplyProjectedHeight(fHeight); // the height of 2 m at GetPosition() on screen
 //   if (xIndicator.GetState() == ZT_AwarenessIndicator::AWARENESS_REMOVED) ...delete it...
 //
 // A new indicator starts hidden and fades in once its target has something
@@ -71,7 +72,14 @@ public:
 
     explicit ZT_AwarenessIndicator(unsigned int uTargetGuid);
 
-    void Update(ZT_HUD_AwarenessSystem const& rxSystem);
+    // With the facts of its target (null without one). True when its
+    // scaling waits on the projected height of its position: the system
+    // projects every indicator's at once and hands it to
+    // ApplyProjectedHeight.
+    bool Update(ZT_HUD_AwarenessSystem const& rxSystem, ZT_HUD_Awareness_Neighbours::Target const* pxTarget);
+    // The projected height (screen units) of the 2 m above GetPosition();
+    // negative outside the camera's frustum.
+    void ApplyProjectedHeight(float fHeight);
     void PerformStateChange();
     void PerformStateUpdate();
     void PerformStateUpdate(float fDt);
@@ -145,11 +153,11 @@ private:
 
     using Facts = ZT_HUD_Awareness_Neighbours::Target;
     void RequestRemoval();
-    void UpdateRelayTowerIndicator(ZT_HUD_AwarenessSystem const& rxSystem);
+    // True when its height is to be projected.
+    bool UpdateRelayTowerIndicator(ZT_HUD_AwarenessSystem const& rxSystem);
     void UpdateContainer(ZT_HUD_AwarenessSystem const& rxSystem);
     void UpdateTrap(Facts const& rxTrap, ZT_HUD_AwarenessSystem const& rxSystem);
     void UpdateInvestigationStatus(Facts const& rxTarget, float fDt);
-    void UpdateScaling();
     struct Threat
     {
         bool bTargeting = false, bAttacking = false, bAware = false, bSniper = false, bInCombat = false;

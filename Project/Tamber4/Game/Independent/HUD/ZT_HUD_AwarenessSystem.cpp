@@ -44,12 +44,6 @@ void ZT_HUD_AwarenessSystem::Test_Reset()
     ZT_AwarenessIndicator::Test_Reset();
 }
 
-ZT_AwarenessIndicator* ZT_HUD_AwarenessSystem::FindIndicator(unsigned int uGuid) const
-{
-    // Main thread only: no writer runs beside this look-up.
-    return uGuid == Neighbours::kuNoGuid ? nullptr : m_xIndicators.Find_NonThreadSafe(uGuid);
-}
-
 void ZT_HUD_AwarenessSystem::ClearList()
 {
     {
@@ -58,6 +52,7 @@ void ZT_HUD_AwarenessSystem::ClearList()
             delete xIt.GetCurrent();
     }
     m_xLive.clear();
+    m_xLiveGuids.clear();
     m_xIndicators.AcquireExclusive();
     m_xIndicators.Internal_Reset();
     m_xIndicators.ReleaseExclusive();
@@ -79,6 +74,7 @@ ZT_AwarenessIndicator* ZT_HUD_AwarenessSystem::AddIndicator(unsigned int uGuid, 
         return nullptr;
     }
     m_xLive.push_back(pxIndicator);
+    m_xLiveGuids.push_back(uGuid);
     return pxIndicator;
 }
 
@@ -93,6 +89,7 @@ void ZT_HUD_AwarenessSystem::RemoveIndicator(unsigned int uGuid)
         if (m_xLive[u] == pxIndicator)
         {
             m_xLive.erase(m_xLive.begin() + static_cast<std::ptrdiff_t>(u));
+            m_xLiveGuids.erase(m_xLiveGuids.begin() + static_cast<std::ptrdiff_t>(u));
             break;
         }
     delete pxIndicator;
@@ -104,16 +101,18 @@ void ZT_HUD_AwarenessSystem::RemoveFinished()
         return;
     // The removals are in the dense list's order: one pass closes the gaps.
     size_t uNext = 0, uKept = 0;
-    for (ZT_AwarenessIndicator* const pxIndicator : m_xLive)
+    for (size_t u = 0; u < m_xLive.size(); ++u)
     {
-        if (uNext < m_xRemovals.size() && pxIndicator == m_xRemovals[uNext])
+        if (uNext < m_xRemovals.size() && m_xLive[u] == m_xRemovals[uNext])
         {
             ++uNext;
             continue;
         }
-        m_xLive[uKept++] = pxIndicator;
+        m_xLiveGuids[uKept] = m_xLiveGuids[u];
+        m_xLive[uKept++] = m_xLive[u];
     }
     m_xLive.resize(uKept);
+    m_xLiveGuids.resize(uKept);
     for (ZT_AwarenessIndicator* const pxIndicator : m_xRemovals)
     {
         m_xIndicators.Erase(pxIndicator->GetTargetGuid());
@@ -129,6 +128,59 @@ void ZT_HUD_AwarenessSystem::UpdateTimers()
         s_fFlashingTimeline -= 1.0f;
 }
 
+bool ZT_HUD_AwarenessSystem::UpdateIndicators(bool bSwitchD)
+{
+    using namespace ZT_HUD_AwarenessSystem_Local;
+    m_xRemovals.clear();
+    m_xProjected.clear();
+    m_xProjectedPositions.clear();
+    if (!bSwitchD)
+    {
+        m_xRemovals = m_xLive;
+        return false;
+    }
+    unsigned int const uCount = static_cast<unsigned int>(m_xLive.size());
+    if (uCount == 0)
+        return false;
+    m_xWalkFacts.resize(uCount);
+    N::Get().FindTargets(m_xLiveGuids.data(), uCount, m_xWalkFacts.data());
+    bool bRousingNoted = false;
+    {
+        // The erase takes the table's write lock, which waits for this
+        // walk's reader count: finished indicators are erased after it.
+        Tolva_HashTable_ConstIt<ZT_AwarenessIndicator> xHold(m_xIndicators);
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            ZT_AwarenessIndicator* const pxIndicator = m_xLive[u];
+            if (pxIndicator->GetState() == ZT_AwarenessIndicator::AWARENESS_REMOVED)
+            {
+                m_xRemovals.push_back(pxIndicator);
+                continue;
+            }
+            if (pxIndicator->Update(*this, m_xWalkFacts[u]))
+            {
+                m_xProjected.push_back(pxIndicator);
+                m_xProjectedPositions.push_back(pxIndicator->GetPosition());
+            }
+            if (pxIndicator->GetRousing() > kfTutorialThreshold || pxIndicator->GetAcquiring() > kfTutorialThreshold)
+                bRousingNoted = true;
+        }
+        ProjectHeights();
+    }
+    return bRousingNoted;
+}
+
+void ZT_HUD_AwarenessSystem::ProjectHeights()
+{
+    unsigned int const uCount = static_cast<unsigned int>(m_xProjected.size());
+    if (uCount == 0)
+        return;
+    m_xProjectedHeights.resize(uCount);
+    Neighbours::Get().ProjectHeights(m_xProjectedPositions.data(), uCount, m_xProjectedHeights.data());
+    for (unsigned int u = 0; u < uCount; ++u)
+        m_xProjected[u]->ApplyProjectedHeight(m_xProjectedHeights[u]);
+}
+
 void ZT_HUD_AwarenessSystem::Update()
 {
     using namespace ZT_HUD_AwarenessSystem_Local;
@@ -138,24 +190,7 @@ void ZT_HUD_AwarenessSystem::Update()
     m_xFrameClocks.fGameTimeStep = rxWorld.GetGameTimeStep();
     m_xFrameClocks.fServerAbsoluteTime = rxWorld.GetServerAbsoluteTime();
     m_xFrameClocks.fLocalScaledTime = rxWorld.GetLocalScaledTime();
-    bool bRousingNoted = false;
-    m_xRemovals.clear();
-    {
-        // The erase takes the table's write lock, which waits for this
-        // walk's reader count: finished indicators are erased after it.
-        Tolva_HashTable_ConstIt<ZT_AwarenessIndicator> xHold(m_xIndicators);
-        for (ZT_AwarenessIndicator* const pxIndicator : m_xLive)
-        {
-            if (pxIndicator->GetState() == ZT_AwarenessIndicator::AWARENESS_REMOVED || !bSwitchD)
-            {
-                m_xRemovals.push_back(pxIndicator);
-                continue;
-            }
-            pxIndicator->Update(*this);
-            if (pxIndicator->GetRousing() > kfTutorialThreshold || pxIndicator->GetAcquiring() > kfTutorialThreshold)
-                bRousingNoted = true;
-        }
-    }
+    bool const bRousingNoted = UpdateIndicators(bSwitchD);
     RemoveFinished();
     if (bRousingNoted)
         rxWorld.RequestTutorial(kuTutorialRousing);
@@ -208,10 +243,15 @@ void ZT_HUD_AwarenessSystem::ProcessActors()
         return;
     unsigned int const* puGuids = nullptr;
     unsigned int const uCount = rxWorld.GetActors(puGuids);
-    for (unsigned int u = 0; puGuids && u < uCount; ++u)
+    if (!puGuids || uCount == 0)
+        return;
+    // The indicators' walk is done: its facts make way for the actors'.
+    m_xWalkFacts.resize(uCount);
+    rxWorld.FindTargets(puGuids, uCount, m_xWalkFacts.data());
+    for (unsigned int u = 0; u < uCount; ++u)
     {
         unsigned int const uGuid = puGuids[u];
-        N::Target const* const pxActor = rxWorld.FindTarget(uGuid);
+        N::Target const* const pxActor = m_xWalkFacts[u];
         if (!pxActor || pxActor->eKind != N::Kind::Actor)
             continue;
         N::Target const& xActor = *pxActor;

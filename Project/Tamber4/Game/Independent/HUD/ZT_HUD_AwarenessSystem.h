@@ -19,7 +19,9 @@
 //
 // Threads: main thread only. Walks hold the table's reader count; removals
 // found during a walk are made after it. The update walks a dense list of
-// the table's indicators (same set, the order they were added in).
+// the table's indicators (same set, the order they were added in), asks the
+// world for all their targets' facts at once and projects all their
+// heights at once.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_AwarenessIndicator.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
@@ -105,7 +107,11 @@ public:
     // (dropped included).
     static bool HandleTargetFocusMessage(Tolva_Message const& rxMessage);
 
-    ZT_AwarenessIndicator* FindIndicator(unsigned int uGuid) const;
+    // Main thread only: no writer runs beside this look-up.
+    ZT_AwarenessIndicator* FindIndicator(unsigned int uGuid) const
+    {
+        return uGuid == Neighbours::kuNoGuid ? nullptr : m_xIndicators.Find_NonThreadSafe(uGuid);
+    }
     // The local player and the clocks, read once per update for every
     // indicator.
     Neighbours::Player const& GetFramePlayer() const { return m_xFramePlayer; }
@@ -148,10 +154,24 @@ private:
     // the update walks these rather than the table's 1024 slots. Kept in
     // step with the table by AddIndicator, RemoveIndicator and ClearList.
     std::vector<ZT_AwarenessIndicator*> m_xLive;
+    // Their targets' guids, side by side with them: the facts are asked
+    // for without a walk over the indicators.
+    std::vector<unsigned int> m_xLiveGuids;
     // Indicators found finished during a walk, in the dense list's order,
     // removed after it (kept to spare an allocation per update).
     std::vector<ZT_AwarenessIndicator*> m_xRemovals;
     void RemoveFinished();
+    // One update's batches (kept to spare allocations): the live
+    // indicators' targets' facts (one neighbour call), then the indicators
+    // whose scaling waits on a projected height, their positions and
+    // heights (one neighbour call).
+    std::vector<Neighbours::Target const*> m_xWalkFacts;
+    std::vector<ZT_AwarenessIndicator*> m_xProjected;
+    std::vector<Tolva_Vector_3> m_xProjectedPositions;
+    std::vector<float> m_xProjectedHeights;
+    // Returns whether an indicator asked for the rousing tutorial.
+    bool UpdateIndicators(bool bSwitchD);
+    void ProjectHeights();
 
     static inline float s_fFlashingTimeline = 0.0f;
     static inline bool s_bSniperAcquiringPlayer = false;

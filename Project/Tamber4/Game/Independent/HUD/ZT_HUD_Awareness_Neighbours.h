@@ -86,6 +86,10 @@ public:
     // The client physical object of the guid; null without one. The answer
     // stays valid until the next call.
     virtual Target const* FindTarget(unsigned int uGuid);
+    // The targets of many guids in one walk: rppxTargets[u] answers
+    // puGuids[u] as FindTarget would (null without one). The answers stay
+    // valid until the next FindTargets; FindTarget leaves them alone.
+    virtual void FindTargets(unsigned int const* puGuids, unsigned int uCount, Target const** ppxTargets);
 
     struct Container
     {
@@ -138,6 +142,9 @@ public:
     // The projected height (screen units) of the 2 m above the point; false
     // outside the current camera's frustum.
     virtual bool ProjectHeight(Tolva_Vector_3 const& rxPosition, float& rfHeight);
+    // The projected heights of many points against the one camera, as
+    // ProjectHeight: pfHeights[u] is -1 for a point outside the frustum.
+    virtual void ProjectHeights(Tolva_Vector_3 const* pxPositions, unsigned int uCount, float* pfHeights);
     virtual Tolva_Vector_3 GetCameraPosition();
     virtual Tolva_Vector_3 GetCameraForward();
     // A line test against everything, ignoring one entity: whether the static
@@ -183,9 +190,10 @@ public:
     virtual void DrawGroup(unsigned int uStoredWidget);
 
 private:
-    // The default answers' storage: the target last found and the lists
-    // last asked for (kept to spare an allocation per update).
+    // The default answers' storage: the target last found, the targets of
+    // the last batch and the lists last asked for (kept to spare an allocation per update).
     Target m_xFound;
+    std::vector<Target> m_xFoundMany;
     std::vector<unsigned int> m_xActors;
     std::vector<unsigned int> m_xVehicles;
     std::vector<unsigned int> m_xTraps;

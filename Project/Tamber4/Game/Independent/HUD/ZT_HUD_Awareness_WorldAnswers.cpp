@@ -139,12 +139,16 @@ void ListOf(std::vector<unsigned int>& rxOut, unsigned int const*& rpuGuids)
 
 using namespace ZT_HUD_Awareness_WorldAnswersLocal;
 
-ZT_HUD_Awareness_Neighbours::Target const* ZT_HUD_Awareness_Neighbours::FindTarget(unsigned int uGuid)
+namespace ZT_HUD_Awareness_WorldAnswersLocal
 {
-    Target& rx = m_xFound;
-    rx = Target();
-    if (uGuid == kuNoGuid)
-        return nullptr;
+namespace
+{
+// The facts of the client physical object of the guid; false without one.
+bool ReadTarget(unsigned int uGuid, N::Target& rx)
+{
+    rx = N::Target();
+    if (uGuid == N::kuNoGuid)
+        return false;
     if (ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
         ReadActor(*pxActor, rx);
     else if (ZT_ClientEntity_Vehicle const* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid))
@@ -154,8 +158,37 @@ ZT_HUD_Awareness_Neighbours::Target const* ZT_HUD_Awareness_Neighbours::FindTarg
     else if (ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid))
         ReadObject(*pxObject, rx);
     else
-        return nullptr;
-    return &rx;
+        return false;
+    return true;
+}
+
+// The projected height of the 2 m above the point; -1 outside the frustum.
+float ProjectedHeight(Tolva_CameraData const& rxCamera, Tolva_Vector_3 const& rxPosition)
+{
+    if (!InFrustum(rxCamera, rxPosition))
+        return -1.0f;
+    Tolva_Vector_3 xFoot = rxPosition;
+    Tolva_Vector_3 xRaised = rxPosition + Tolva_Vector_3(0.0f, kfRaise, 0.0f);
+    rxCamera.ProjectWorldCoordsToScreenSpace(xFoot, false);
+    rxCamera.ProjectWorldCoordsToScreenSpace(xRaised, false);
+    // The size on screen, whichever way the screen's y runs.
+    return std::fabs(xFoot.y - xRaised.y);
+}
+} // namespace
+} // namespace ZT_HUD_Awareness_WorldAnswersLocal
+
+ZT_HUD_Awareness_Neighbours::Target const* ZT_HUD_Awareness_Neighbours::FindTarget(unsigned int uGuid)
+{
+    return ReadTarget(uGuid, m_xFound) ? &m_xFound : nullptr;
+}
+
+void ZT_HUD_Awareness_Neighbours::FindTargets(unsigned int const* puGuids, unsigned int uCount, Target const** ppxTargets)
+{
+    // Sized once to the largest batch: no allocation per update after that.
+    if (m_xFoundMany.size() < uCount)
+        m_xFoundMany.resize(uCount);
+    for (unsigned int u = 0; u < uCount; ++u)
+        ppxTargets[u] = ReadTarget(puGuids[u], m_xFoundMany[u]) ? &m_xFoundMany[u] : nullptr;
 }
 
 bool ZT_HUD_Awareness_Neighbours::GetContainer(unsigned int uGuid, Container& rxContainer)
@@ -244,16 +277,18 @@ float ZT_HUD_Awareness_Neighbours::GetLocalScaledTime() { return Tolva_Timers::G
 
 bool ZT_HUD_Awareness_Neighbours::ProjectHeight(Tolva_Vector_3 const& rxPosition, float& rfHeight)
 {
-    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
-    if (!InFrustum(rxCamera, rxPosition))
+    float const fHeight = ProjectedHeight(Tolva_Camera::GetCurrentCamera(), rxPosition);
+    if (fHeight < 0.0f)
         return false;
-    Tolva_Vector_3 xFoot = rxPosition;
-    Tolva_Vector_3 xRaised = rxPosition + Tolva_Vector_3(0.0f, kfRaise, 0.0f);
-    rxCamera.ProjectWorldCoordsToScreenSpace(xFoot, false);
-    rxCamera.ProjectWorldCoordsToScreenSpace(xRaised, false);
-    // The size on screen, whichever way the screen's y runs.
-    rfHeight = std::fabs(xFoot.y - xRaised.y);
+    rfHeight = fHeight;
     return true;
+}
+
+void ZT_HUD_Awareness_Neighbours::ProjectHeights(Tolva_Vector_3 const* pxPositions, unsigned int uCount, float* pfHeights)
+{
+    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
+    for (unsigned int u = 0; u < uCount; ++u)
+        pfHeights[u] = ProjectedHeight(rxCamera, pxPositions[u]);
 }
 
 Tolva_Vector_3 ZT_HUD_Awareness_Neighbours::GetCameraPosition() { return Tolva_Camera::GetCurrentCamera().m_xPosition; }

@@ -42,6 +42,8 @@ public:
     float fLocalTime = 10.0f;
     float fScreenHeight = 0.1f; // the projected height of 2 m
     bool bInFrustum = true;
+    // Set: each point's height is 1 / its z, outside the frustum behind z 0.
+    bool bHeightByDistance = false;
     bool bWall = false;
     AIFlags xFlags;
     std::vector<unsigned int> xSounds;
@@ -55,6 +57,15 @@ public:
     {
         auto const it = xTargets.find(u);
         return it == xTargets.end() ? nullptr : &it->second;
+    }
+    // The batch asks are counted: the system makes each once per update.
+    int iFindTargetsCalls = 0;
+    int iProjectHeightsCalls = 0;
+    void FindTargets(unsigned int const* puGuids, unsigned int uCount, Target const** ppxTargets) override
+    {
+        ++iFindTargetsCalls;
+        for (unsigned int u = 0; u < uCount; ++u)
+            ppxTargets[u] = FindTarget(puGuids[u]);
     }
     bool GetContainer(unsigned int u, Container& rx) override
     {
@@ -89,6 +100,17 @@ public:
     {
         rf = fScreenHeight;
         return bInFrustum;
+    }
+    void ProjectHeights(Tolva_Vector_3 const* pxPositions, unsigned int uCount, float* pfHeights) override
+    {
+        ++iProjectHeightsCalls;
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            if (bHeightByDistance)
+                pfHeights[u] = pxPositions[u].z > 0.0f ? 1.0f / pxPositions[u].z : -1.0f;
+            else
+                pfHeights[u] = bInFrustum ? fScreenHeight : -1.0f;
+        }
     }
     void TestLOS(Tolva_Vector_3 const&, Tolva_Vector_3 const&, float, unsigned int, bool& rbEnvironment, unsigned int& ru) override
     {
@@ -600,6 +622,54 @@ TEST_F(ZT_HUD_AwarenessTest, ScalingRangeOfNothingGivesNoMetric)
         Run(2);
         EXPECT_NEAR(Indicator(kuSoldier)->GetScalingMetric(), rxCase.fMetric, 1e-5f) << &rxCase - axCases;
         EXPECT_NEAR(Indicator(kuSoldier)->GetOffsetScale(), rxCase.fOffset, 1e-5f) << &rxCase - axCases;
+    }
+}
+
+// The heights come back in one batch per update: each indicator gets its
+// own, whatever stands between them in the walk (a trap has none asked).
+TEST_F(ZT_HUD_AwarenessTest, EachIndicatorScalesByItsOwnProjectedHeight)
+{
+    m_xWorld.bHeightByDistance = true;
+    struct Case
+    {
+        unsigned int uGuid;
+        float fZ;
+        float fMetric, fOffset;
+    } const axCases[] = {
+        {kuSoldier, 4.0f, 0.6f, 1.32f},      // 0.25 high
+        {kuSoldier + 2, -5.0f, 0.2f, 1.0f},  // behind the camera: the edge scale
+        {kuSoldier + 3, 10.0f, 0.2f, 1.24f}, // 0.1 high
+        {kuSoldier + 4, 1.0f, 1.0f, 1.4f},   // taller than the range
+    };
+    for (Case const& rxCase : axCases)
+    {
+        N::Target xSoldier = Soldier();
+        xSoldier.xIndicatorPosition = Tolva_Vector_3(0.0f, 2.0f, rxCase.fZ);
+        AddSoldier(rxCase.uGuid, xSoldier);
+        if (rxCase.uGuid == kuSoldier)
+        {
+            // The trap's indicator comes second in the walk.
+            Run(1);
+            N::Target xTrap;
+            xTrap.eKind = N::Kind::Trap;
+            xTrap.bTagged = true;
+            xTrap.xPosition = Tolva_Vector_3(0.0f, 0.0f, 50.0f);
+            m_xWorld.xTargets[kuSoldier + 1] = xTrap;
+            m_xWorld.xTraps.push_back(kuSoldier + 1);
+            Run(1);
+        }
+    }
+    Run(1);
+    ASSERT_EQ(m_pxSystem->GetIndicatorCount(), 5u);
+    int const iBefore = m_xWorld.iProjectHeightsCalls;
+    Run(2);
+    EXPECT_EQ(m_xWorld.iProjectHeightsCalls - iBefore, 2);
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uGuid);
+        ASSERT_NE(Indicator(rxCase.uGuid), nullptr);
+        EXPECT_NEAR(Indicator(rxCase.uGuid)->GetScalingMetric(), rxCase.fMetric, 1e-5f);
+        EXPECT_NEAR(Indicator(rxCase.uGuid)->GetOffsetScale(), rxCase.fOffset, 1e-5f);
     }
 }
 

@@ -128,6 +128,42 @@ TEST_F(AwarenessWorldAnswers, TheFactsOfRealActorsThePlayerAndTheCamera)
     ASSERT_TRUE(rxN.ProjectHeight(Tolva_Vector_3(0.0f, 0.0f, 50.0f), fFar));
     EXPECT_GT(fNear, fFar);
 
+    // The batches answer as the single asks do, unknown guids null, and a
+    // later single ask leaves the batch's answers alone.
+    unsigned int const auGuids[] = {kuSoldier, 12879, kuBystander, N::kuNoGuid, kuPlayerActor};
+    N::Target const* apxTargets[5] = {};
+    rxN.FindTargets(auGuids, 5, apxTargets);
+    ASSERT_EQ(rxN.FindTarget(kuPlayerActor)->xPosition.z, 0.0f);
+    Tolva_Vector_3 axPositions[5];
+    float afHeights[5] = {};
+    for (unsigned int u = 0; u < 5; ++u)
+    {
+        SCOPED_TRACE(auGuids[u]);
+        N::Target const* const pxSingle = rxN.FindTarget(auGuids[u]);
+        ASSERT_EQ(apxTargets[u] == nullptr, pxSingle == nullptr);
+        if (!pxSingle)
+            continue;
+        EXPECT_EQ(apxTargets[u]->bAIActor, pxSingle->bAIActor);
+        EXPECT_EQ(apxTargets[u]->bAlert, pxSingle->bAlert);
+        EXPECT_EQ(apxTargets[u]->bTagged, pxSingle->bTagged);
+        EXPECT_EQ(apxTargets[u]->xPosition.z, pxSingle->xPosition.z);
+        axPositions[u] = pxSingle->xPosition;
+    }
+    axPositions[1] = Tolva_Vector_3(0.0f, 0.0f, 5.0f);
+    axPositions[3] = Tolva_Vector_3(0.0f, 0.0f, 50.0f);
+    rxN.ProjectHeights(axPositions, 5, afHeights);
+    for (unsigned int u = 0; u < 5; ++u)
+    {
+        SCOPED_TRACE(u);
+        float fSingle = 0.0f;
+        if (rxN.ProjectHeight(axPositions[u], fSingle))
+            EXPECT_FLOAT_EQ(afHeights[u], fSingle);
+        else
+            EXPECT_LT(afHeights[u], 0.0f);
+    }
+    EXPECT_FLOAT_EQ(afHeights[1], fNear);
+    EXPECT_FLOAT_EQ(afHeights[3], fFar);
+
     N::Player xPlayer;
     rxN.GetPlayer(xPlayer);
     EXPECT_EQ(xPlayer.uPlayerGuid, kuPlayerGuid);
