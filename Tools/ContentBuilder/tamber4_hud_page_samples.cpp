@@ -17,6 +17,7 @@ constexpr char const* kszFont = "\\fonts\\Hud_12";
 // world markers and the damage indication.
 constexpr char const* kaszFrameCommands[] = {
     "ZT.HUD.Radar.RenderRadar",
+    "ZT.HUD.UpdateAwarenessIndicators",
     "ZT.HUD.RenderAwarenessIndicators",
     "ZT.HUD.RenderHUDMarkers",
     "ZT.HUD.DamageIndication.UpdateDamageIndicators",
