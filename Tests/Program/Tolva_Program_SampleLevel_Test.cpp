@@ -443,20 +443,26 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
             << pxRun->axAILines[0];
         EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " vision timers, "), std::string::npos) << pxRun->axAILines[0];
         EXPECT_NE(pxRun->axAILines[0].find(" heard, LKP state 0"), std::string::npos) << pxRun->axAILines[0];
-        // The rousing soldiers get no awareness indicators: no HUD page of
-        // the sample runs the awareness update.
-        for (std::string const& rxLine : pxRun->axAILines)
-            EXPECT_NE(rxLine.find(", 0 awareness indicators"), std::string::npos) << rxLine;
+        // The sample HUD page runs the awareness update each frame: the two
+        // rousing soldiers each have an indicator over them.
+        EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " awareness indicators"), std::string::npos) << pxRun->axAILines[0];
         // The defender knows of the player's actor from then on and holds
-        // its cover alert to the end (vision's propagation may rouse others).
+        // its cover alert to the end (vision's propagation may rouse others),
+        // each of its soldiers under an indicator.
         ASSERT_GE(pxRun->axAILines.size(), 3u);
         for (size_t u = 2; u < pxRun->axAILines.size(); ++u)
         {
             unsigned int uAlert = 0;
+            unsigned int uIndicators = 0;
             size_t const uAt = pxRun->axAILines[u].find(" proxy records, ");
             ASSERT_NE(uAt, std::string::npos) << pxRun->axAILines[u];
             ASSERT_EQ(std::sscanf(pxRun->axAILines[u].c_str() + uAt, " proxy records, %u alert, ", &uAlert), 1) << pxRun->axAILines[u];
             EXPECT_GE(uAlert, Tamber4_DefendSamples::kuSoldiers) << pxRun->axAILines[u];
+            size_t const uLKP = pxRun->axAILines[u].find(", LKP state ");
+            ASSERT_NE(uLKP, std::string::npos) << pxRun->axAILines[u];
+            ASSERT_EQ(std::sscanf(pxRun->axAILines[u].c_str() + uLKP, ", LKP state %*u, %u awareness indicators", &uIndicators), 1)
+                << pxRun->axAILines[u];
+            EXPECT_GE(uIndicators, Tamber4_DefendSamples::kuSoldiers) << pxRun->axAILines[u];
         }
         // The level's game navigation record: line of fire over the 7 x 4
         // grid and one attractor link, all through the run; the soldier the

@@ -19,6 +19,7 @@ constexpr char const* kszFont = "\\fonts\\Hud_12";
 constexpr char const* kaszFrameCommands[] = {
     "ZT.HUD.Radar.UpdateRadar",
     "ZT.HUD.Radar.RenderRadar",
+    "ZT.HUD.UpdateAwarenessIndicators",
     "ZT.HUD.RenderAwarenessIndicators",
     "ZT.HUD.RenderHUDMarkers",
     "ZT.HUD.DamageIndication.UpdateDamageIndicators",

@@ -246,7 +246,10 @@ void ZT_HUD_Awareness_Neighbours::GetPlayer(Player& rxPlayer)
 {
     rxPlayer = Player();
     rxPlayer.uPlayerGuid = ZT_Game_Core::GetPlayerGuid();
-    ZT_ClientEntity_Actor* const pxActor = ZT_Game_Core::GetPlayerActor();
+    // The player holds its actor by guid until the client half is found for it.
+    ZT_ClientEntity_Actor* pxActor = ZT_Game_Core::GetPlayerActor();
+    if (!pxActor)
+        pxActor = ZT_ClientEntity_Actor::FindActor(ZT_Game_Core::GetPlayerActorGuid());
     if (!pxActor)
         return;
     rxPlayer.bHasActor = true;

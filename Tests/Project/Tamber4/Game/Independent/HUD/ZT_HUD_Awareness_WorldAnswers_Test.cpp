@@ -238,4 +238,41 @@ TEST_F(AwarenessWorldAnswers, AnAlertSoldierGetsItsIndicatorAndAPassiveOneNone)
     if (ZT_AwarenessIndicator const* const pxIndicator = xSystem.FindIndicator(kuSoldier))
         EXPECT_EQ(pxIndicator->GetRequestedState(), ZT_AwarenessIndicator::AWARENESS_REMOVING);
 }
+TEST_F(AwarenessWorldAnswers, ThePlayersActorIsFoundByItsGuidWhenThePlayerHoldsNoPointer)
+{
+    // A spawned player knows its actor by guid until its client half is
+    // handed to it: the answer finds the actor either way, and none for a
+    // guid that names no actor.
+    struct Case
+    {
+        unsigned int uActorGuid;
+        bool bPointer;
+        bool bHasActor;
+    } const axCases[] = {
+        {kuPlayerActor, true, true},
+        {kuPlayerActor, false, true},
+        {12878, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uActorGuid);
+        m_pxPlayer->SetActor(rxCase.uActorGuid, rxCase.bPointer ? m_pxPlayerActor.get() : nullptr);
+        N::Player xPlayer;
+        N::Get().GetPlayer(xPlayer);
+        EXPECT_EQ(xPlayer.bHasActor, rxCase.bHasActor);
+        EXPECT_EQ(xPlayer.uActorGuid, rxCase.bHasActor ? kuPlayerActor : N::Player().uActorGuid);
+        if (rxCase.bHasActor)
+            EXPECT_FLOAT_EQ(xPlayer.xActorPosition.z, 0.0f);
+    }
+    // The alert soldier gets its indicator with the player known by guid.
+    bool const bSwitchD = ZT_Settings::s_xGame.GetDifficulty().GetHUDOption(ZT_DIFFICULTY_HUD_TAG_SILHOUETTES);
+    ZT_HUD_AwarenessSystem::Tuning xTuning;
+    xTuning.bExcludeFriendly = false;
+    ZT_HUD_AwarenessSystem::Test_SetTuning(xTuning);
+    m_pxPlayer->SetActor(kuPlayerActor, nullptr);
+    Alert(*m_pxSoldier, 2);
+    ZT_HUD_AwarenessSystem xSystem;
+    xSystem.Update();
+    EXPECT_EQ(xSystem.FindIndicator(kuSoldier) != nullptr, bSwitchD);
+}
 } // namespace zt_hud_awareness_worldanswers_test
