@@ -46,6 +46,22 @@ TEST_F(TaggingWorldAnswers, ARealClientActorIsFoundFlaggedAndGetsItsFocusLines)
     EXPECT_EQ(xTarget.eKind, Target::Kind::Actor);
     EXPECT_FLOAT_EQ(xTarget.fHealth, 100.0f);
     EXPECT_FLOAT_EQ(xTarget.xPosition.y, 2.0f);
+    // The batch facts answer as FindTarget does, a missing guid not found.
+    unsigned int const auGuids[2] = {kuGuid, kuGuid + 1};
+    ZT_Tagging_Neighbours::TagFacts axFacts[2];
+    rxN.GatherTagFacts(auGuids, 2, axFacts);
+    EXPECT_TRUE(axFacts[0].bFound && axFacts[0].bRenderable);
+    EXPECT_EQ(axFacts[0].eKind, Target::Kind::Actor);
+    EXPECT_FLOAT_EQ(axFacts[0].fHealth, 100.0f);
+    EXPECT_FLOAT_EQ(axFacts[0].xPosition.z, 3.0f);
+    EXPECT_FALSE(axFacts[1].bFound);
+    // Its silhouette is its own animation, when it has one.
+    std::vector<ZT_Tagging_Neighbours::SilhouetteDraw> axDraws;
+    ZT_Tagging_Neighbours::SilhouetteRequest const axRequests[2] = {{kuGuid, 0xFFFFFFFFu}, {kuGuid + 1, 0xFFFFFFFFu}};
+    rxN.ListSilhouettes(axRequests, 2, axDraws);
+    ASSERT_EQ(axDraws.size(), m_pxActor->GetGameAnimation() ? 1u : 0u);
+    for (ZT_Tagging_Neighbours::SilhouetteDraw const& rxDraw : axDraws)
+        EXPECT_EQ(rxDraw.pxAnimation, m_pxActor->GetGameAnimation());
     std::vector<unsigned int> auActors;
     rxN.ListActors(auActors);
     EXPECT_EQ(auActors, std::vector<unsigned int>{kuGuid});
