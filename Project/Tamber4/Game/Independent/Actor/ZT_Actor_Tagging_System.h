@@ -89,6 +89,10 @@ public:
     // line).
     static bool RelayTagMessageOnServer(Tolva_Message const* pxMessage);
     static bool RouteTagMessageOnClient(Tolva_Message const* pxMessage);
+    // The client's revealed-lines message (0x80C8) to the live system's
+    // HandleFocusMessage; false for any other message, a damaged one taken
+    // (a console line).
+    static bool RouteFocusMessageOnClient(Tolva_Message const* pxMessage);
     // The taggable classes, for tests.
     static unsigned short const* GetTaggableClasses(unsigned int& ruCount);
 

@@ -205,11 +205,10 @@ public:
     // False when the watcher actor is missing; the skill is its player
     // information's focus skill, 0 without player information.
     virtual bool GetFocusSkill(unsigned int uWatcherActor, float& rfSkill);
-    // Focus messages (0x80C4-0x80C9), sent reliably.
-    virtual void SendFocusMessage(unsigned short /*usId*/, unsigned int /*uAddress*/, unsigned int /*uSender*/, void const* /*pPayload*/,
-                                  unsigned int /*uSize*/)
-    {
-    }
+    // Focus messages (0x80C4-0x80C9), sent reliably: the address is the
+    // target's guid or a routing code (8: every client), the sender the
+    // message's entity guid. Nothing is sent when no message can be made.
+    virtual void SendFocusMessage(unsigned short usId, unsigned int uAddress, unsigned int uSender, void const* pPayload, unsigned int uSize);
     virtual bool HasServerMessageHandler() { return false; }
     // The server's absolute time (s).
     virtual float GetServerTime() { return 0.0f; }

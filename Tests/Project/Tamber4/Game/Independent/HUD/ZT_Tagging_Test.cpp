@@ -879,6 +879,34 @@ TEST_F(Tagging, FocusPayloadsAreChecked)
     EXPECT_EQ(xSystem.GetFocusInfoHandler().GetNumOfRevealedInfo(kuSoldier), 0u);
     EXPECT_TRUE(xSystem.HandleFocusMessage(H::kusMsgFocusComplete, kuSoldier, nullptr, 0));
     EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier));
+    // The client's routing: the revealed count from the network reaches the
+    // live system; a damaged one is taken and changes nothing; other
+    // messages are not the router's.
+    struct Case
+    {
+        unsigned short usId;
+        unsigned int uSize, uRevealed;
+        bool bRouted;
+        unsigned int uAfter;
+    } const axCases[] = {
+        {H::kusMsgFocusRevealed, 8, 3, true, 3},
+        {H::kusMsgFocusRevealed, 7, 1, true, 3},   // short: dropped
+        {H::kusMsgFocusDuration, 8, 1, false, 3},
+        {H::kusMsgFocusRevealed, 8, 2, true, 2},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xR.uRevealed = rxCase.uRevealed;
+        xR.Write(aucR);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = rxCase.usId;
+        xMessage.uTargetGuid = TOLVA_MSGTARGET_CLIENT;
+        xMessage.pData = aucR;
+        xMessage.uDataSize = rxCase.uSize;
+        EXPECT_EQ(System::RouteFocusMessageOnClient(&xMessage), rxCase.bRouted);
+        EXPECT_EQ(xSystem.GetFocusInfoHandler().GetNumOfRevealedInfo(kuSoldier), rxCase.uAfter);
+    }
+    EXPECT_EQ(H::kuAddressAllClients, static_cast<unsigned int>(TOLVA_MSGTARGET_ALL_CLIENTS));
 }
 
 TEST_F(Tagging, FocusHistoryKeepsDistinctRecentValues)
