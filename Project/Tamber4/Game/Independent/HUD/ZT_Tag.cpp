@@ -227,15 +227,20 @@ ZT_Tagging_Neighbours::TagFacts const& ZT_Tag::AskTargetFacts() const
 
 void ZT_Tag::Update_Internal() { Update_InternalFor<ZT_Tag>(); }
 
+void ZT_Tag::Update_InternalAlone()
+{
+    // Alone: the facts of one tag, then its own update.
+    Pass const xPass;
+    Update_Internal();
+}
+
 template <class TKind>
 void ZT_Tag::Update_InternalFor()
 {
     Pass const* const pxPass = s_pxPass;
     if (!pxPass)
     {
-        // Alone: the facts of one tag.
-        Pass const xPass;
-        Update_InternalFor<TKind>();
+        Update_InternalAlone();
         return;
     }
     m_fRemainingTime -= pxPass->fStep;

@@ -145,6 +145,8 @@ protected:
     // final kind (TKind) and through the virtual for ZT_Tag itself.
     template <class TKind>
     void Update_InternalFor();
+    // Update_Internal outside a pass, inside one of its own.
+    [[gnu::noinline]] void Update_InternalAlone();
 
     void OnStateChange();
     // Copies a stored widget into the image when it exists and is an image.
