@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -74,6 +75,10 @@ void ZT_Tagging_Neighbours::SendFocusMessage(unsigned short usId, unsigned int u
     pxMessage->bGuaranteed = true;
     Tolva_Network::Send(pxMessage, true, true);
 }
+
+bool ZT_Tagging_Neighbours::HasServerMessageHandler() { return Tolva_Network::GetProjectServerMessageHandler() != nullptr; }
+
+float ZT_Tagging_Neighbours::GetServerTime() { return Tolva_Timers::GetServerAbsoluteTime(); }
 
 bool ZT_Actor_Tagging_System::RouteFocusMessageOnClient(Tolva_Message const* pxMessage)
 {

@@ -209,9 +209,10 @@ public:
     // target's guid or a routing code (8: every client), the sender the
     // message's entity guid. Nothing is sent when no message can be made.
     virtual void SendFocusMessage(unsigned short usId, unsigned int uAddress, unsigned int uSender, void const* pPayload, unsigned int uSize);
-    virtual bool HasServerMessageHandler() { return false; }
+    // The game has installed its server message handler with the network.
+    virtual bool HasServerMessageHandler();
     // The server's absolute time (s).
-    virtual float GetServerTime() { return 0.0f; }
+    virtual float GetServerTime();
 
     // Focus information: what the focus lines of a target are built from.
     struct FocusText

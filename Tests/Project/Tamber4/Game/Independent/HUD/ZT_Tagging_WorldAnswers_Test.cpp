@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,15 @@ TEST_F(TaggingWorldAnswers, ARealClientActorIsFoundFlaggedAndGetsItsFocusLines)
     EXPECT_TRUE(xSystem.IsFocusInfoReady(kuGuid));
     ASSERT_EQ(xSystem.GetNumFocusTargetLines(kuGuid), 2u);
     EXPECT_EQ(xSystem.FindFocusInfo(kuGuid)->axLines[0]->m_auTexts[0], 0xCF5924F9u);   // passive
+    // The focus reveal's server: the game's installed handler and the
+    // server's absolute time.
+    Tolva_Network::MessageHandler const pfnSaved = Tolva_Network::GetProjectServerMessageHandler();
+    Tolva_Network::SetProjectServerMessageHandler(nullptr);
+    EXPECT_FALSE(rxN.HasServerMessageHandler());
+    Tolva_Network::SetProjectServerMessageHandler([](Tolva_Message const*) { return false; });
+    EXPECT_TRUE(rxN.HasServerMessageHandler());
+    Tolva_Network::SetProjectServerMessageHandler(pfnSaved);
+    EXPECT_EQ(rxN.GetServerTime(), Tolva_Timers::GetServerAbsoluteTime());
     // Without a local player's actor nothing is asked of the view.
     EXPECT_FALSE(rxN.GetLocalPlayer().bActor);
     Tolva_Vector_3 xAt;
