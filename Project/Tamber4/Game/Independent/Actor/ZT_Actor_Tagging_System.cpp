@@ -482,15 +482,24 @@ void ZT_Actor_Tagging_System::ProcessPlayerInput()
 void ZT_Actor_Tagging_System::UpdateCurrentTags()
 {
     ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
-    ZT_Tag::Pass const xPass;
+    ZT_Tag::Pass xPass;
+    GatherTagFacts();
     m_auCollected.clear();
     bool bLooking = false;
     bool bLookingChecked = false;
-    ZT_Tag::List const& rxList = ZT_Tag::GetList();
-    for (auto* pxNode = rxList.GetHead(); pxNode; pxNode = rxList.GetNext(pxNode))
+    // Nothing makes or deletes a tag inside the loop but the confirmed kill,
+    // which ends it: the mirror stays the list.
+    ZT_Tag* const* const ppxTags = m_apxTags.data();
+    unsigned int const* const puGuids = m_auTagGuids.data();
+    ZT_Tagging_Neighbours::TagFacts const* const pxFacts = m_axTagFacts.data();
+    unsigned int const uCount = static_cast<unsigned int>(m_apxTags.size());
+    for (unsigned int uIndex = 0; uIndex < uCount; ++uIndex)
     {
-        ZT_Tag* const pxTag = pxNode->m_xData;
+        ZT_Tag* const pxTag = ppxTags[uIndex];
+        xPass.uFactsGuid = puGuids[uIndex];
+        xPass.pxFacts = pxFacts + uIndex;
         pxTag->Update();
+        xPass.pxFacts = nullptr;
         if (pxTag->IsRemoveNow())
         {
             // A confirmed kill ends the pass: the rest update next frame.
@@ -522,6 +531,28 @@ void ZT_Actor_Tagging_System::UpdateCurrentTags()
     }
     DeleteFirstTags(m_auCollected);
     m_auCollected.clear();
+}
+
+void ZT_Actor_Tagging_System::MirrorTags()
+{
+    if (m_bTagsMirrored && m_uTagsGeneration == ZT_Tag::GetListGeneration())
+        return;
+    m_apxTags.clear();
+    m_auTagGuids.clear();
+    for (ZT_Tag* pxTag : ZT_Tag::GetList())
+    {
+        m_apxTags.push_back(pxTag);
+        m_auTagGuids.push_back(pxTag->GetTargetGuid());
+    }
+    m_uTagsGeneration = ZT_Tag::GetListGeneration();
+    m_bTagsMirrored = true;
+}
+
+void ZT_Actor_Tagging_System::GatherTagFacts()
+{
+    MirrorTags();
+    m_axTagFacts.resize(m_auTagGuids.size());
+    ZT_Tagging_Neighbours::Get().GatherTagFacts(m_auTagGuids.data(), static_cast<unsigned int>(m_auTagGuids.size()), m_axTagFacts.data());
 }
 
 // ---- adding and removing ---------------------------------------------------

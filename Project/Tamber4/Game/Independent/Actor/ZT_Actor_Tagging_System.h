@@ -31,6 +31,7 @@ class Tolva_Animation;
 class Tolva_Message;
 class Tolva_Blueprint;
 class ZT_MeshRenderEffect_Silhouette;
+class ZT_Tag;
 
 // The guids shot this frame, at most the capacity.
 class ZT_Shot_Tag_Data
@@ -88,6 +89,10 @@ public:
     // line).
     static bool RelayTagMessageOnServer(Tolva_Message const* pxMessage);
     static bool RouteTagMessageOnClient(Tolva_Message const* pxMessage);
+    // The client's revealed-lines message (0x80C8) to the live system's
+    // HandleFocusMessage; false for any other message, a damaged one taken
+    // (a console line).
+    static bool RouteFocusMessageOnClient(Tolva_Message const* pxMessage);
     // The taggable classes, for tests.
     static unsigned short const* GetTaggableClasses(unsigned int& ruCount);
 
@@ -128,6 +133,8 @@ public:
     void RenderSilhouettes();
     static void RenderSilhouette(ZT_MeshRenderEffect_Silhouette* pxEffect, unsigned int uGuid, unsigned int uColour);
     static bool RenderSilhouette_SingleAnimation(ZT_MeshRenderEffect_Silhouette& rxEffect, Tolva_Animation& rxAnimation, unsigned int uColour);
+    // The effect's parameters before a draw: the colour, then -1, 0, 1, 0.
+    static void SetSilhouetteParameters(ZT_MeshRenderEffect_Silhouette& rxEffect, unsigned int uColour);
     // The view test: false when the box (centre, half extents) is outside
     // any of the five planes (d - c.n + e.|n| < 0).
     static bool IsBoxInView(Tolva_Vector_3 const& rxCentre, Tolva_Vector_3 const& rxExtents, Tolva_Vector_3 const (&axNormals)[5],
@@ -290,6 +297,15 @@ private:
     void SetCollectibleItemFocusInfo(ZT_Tagging_Neighbours::FocusActor const& rxActor, TargetFocusInfo& rxEntry, bool bHeaderShown);
     // Deletes the first tag on each guid.
     static void DeleteFirstTags(std::vector<unsigned int> const& rauGuids);
+    // Remakes the tag mirror when the list changed.
+    void MirrorTags();
+    // The facts of every tag's target, in list order, into m_axTagFacts.
+    void GatherTagFacts();
+    // The silhouette requests of the tags, the killer and the team-mates.
+    void CollectSilhouetteRequests(unsigned int uKiller);
+    // Keeps the entries inside the view and draws them at once.
+    static void CullAndDrawSilhouettes(ZT_MeshRenderEffect_Silhouette& rxEffect, Tolva_Vector_3 const (&axNormals)[5],
+                                       float const (&afDistances)[5], std::vector<ZT_Tagging_Neighbours::SilhouetteDraw>& raxDraws);
 
     unsigned int m_uPotentialTagGuid = kuNoGuid;
     unsigned int m_uLookedAtTagGuid = kuNoGuid;
@@ -316,6 +332,15 @@ private:
     // Scratch lists kept between frames so that the pass allocates nothing.
     std::vector<unsigned int> m_auCollected;
     std::vector<unsigned int> m_auScratch;
+    // The tag list in its order and its targets, remade when the list
+    // changes: the passes walk these rather than the list's nodes.
+    std::vector<ZT_Tag*> m_apxTags;
+    std::vector<unsigned int> m_auTagGuids;
+    unsigned int m_uTagsGeneration = 0;
+    bool m_bTagsMirrored = false;
+    std::vector<ZT_Tagging_Neighbours::TagFacts> m_axTagFacts;
+    std::vector<ZT_Tagging_Neighbours::SilhouetteRequest> m_axSilhouetteRequests;
+    std::vector<ZT_Tagging_Neighbours::SilhouetteDraw> m_axSilhouettes;
 
     static ZT_Actor_Tagging_System* s_pxTaggingSystem;
     static unsigned int s_uOwnerGuid;

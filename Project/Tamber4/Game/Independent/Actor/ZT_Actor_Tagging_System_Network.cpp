@@ -1,10 +1,12 @@
 // The tag message (0x80C3) through the game's network: the local player's
 // send, the server's relay to the tagged object and the other clients, and
 // a client's routing to the live tagging system and the tagged client
-// object.
+// object. The focus messages' sends, and the client's routing of the
+// revealed lines (0x80C8) to the live system.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -50,6 +52,44 @@ void ZT_Tagging_Neighbours::SendTagMessage(unsigned char const (&aucPayload)[36]
     unsigned int uOwner = 0;
     std::memcpy(&uOwner, aucPayload + 4, sizeof uOwner);
     ZT_Actor_Tagging_System_NetworkLocal::SendPayload(aucPayload, TOLVA_MSGTARGET_SERVER, uOwner);
+}
+
+static_assert(ZT_Actor_FocusInfoHandler::kuAddressAllClients == TOLVA_MSGTARGET_ALL_CLIENTS);
+
+void ZT_Tagging_Neighbours::SendFocusMessage(unsigned short usId, unsigned int uAddress, unsigned int uSender, void const* pPayload,
+                                             unsigned int uSize)
+{
+    if (uSize > 0 && !pPayload)
+        return;
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usId, uSize, 0, nullptr);
+    if (!pxMessage || (uSize > 0 && !pxMessage->pData))
+    {
+        if (pxMessage)
+            Tolva_Network::DestroyMessage(pxMessage);
+        return;
+    }
+    if (uSize > 0)
+        std::memcpy(pxMessage->pData, pPayload, uSize);
+    pxMessage->uTargetGuid = uAddress;
+    pxMessage->uEntityGuid = uSender;
+    pxMessage->bGuaranteed = true;
+    Tolva_Network::Send(pxMessage, true, true);
+}
+
+bool ZT_Tagging_Neighbours::HasServerMessageHandler() { return Tolva_Network::GetProjectServerMessageHandler() != nullptr; }
+
+float ZT_Tagging_Neighbours::GetServerTime() { return Tolva_Timers::GetServerAbsoluteTime(); }
+
+bool ZT_Actor_Tagging_System::RouteFocusMessageOnClient(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || pxMessage->usMsgID != ZT_Actor_FocusInfoHandler::kusMsgFocusRevealed)
+        return false;
+    ZT_Actor_Tagging_System* const pxSystem = GetLive();
+    if (!pxSystem)
+        return true;
+    // The payload names the target; the checked reader refuses a damaged one.
+    pxSystem->HandleFocusMessage(pxMessage->usMsgID, kuNoGuid, pxMessage->pData, pxMessage->uDataSize);
+    return true;
 }
 
 bool ZT_Actor_Tagging_System::RelayTagMessageOnServer(Tolva_Message const* pxMessage)

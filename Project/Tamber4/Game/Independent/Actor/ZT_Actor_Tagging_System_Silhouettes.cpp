@@ -16,14 +16,13 @@ namespace
 {
 constexpr unsigned int kuWhite = 0xFFFFFFFFu;
 
-// The view's planes, read once for a pass.
+// The view's planes, read once for a pass or a single draw.
 struct ViewPlanes
 {
     bool bValid = false;
     Tolva_Vector_3 axNormals[5];
     float afDistances[5] = {};
 };
-ViewPlanes const* g_pxPassPlanes = nullptr;
 } // namespace
 
 bool ZT_Actor_Tagging_System::IsBoxInView(Tolva_Vector_3 const& rxCentre, Tolva_Vector_3 const& rxExtents, Tolva_Vector_3 const (&axNormals)[5],
@@ -50,6 +49,13 @@ void ZT_Actor_Tagging_System::DoRenderSilhouettes()
     pxSystem->RenderSilhouettes();
 }
 
+void ZT_Actor_Tagging_System::SetSilhouetteParameters(ZT_MeshRenderEffect_Silhouette& rxEffect, unsigned int uColour)
+{
+    rxEffect.SetValue(uColour);
+    rxEffect.SetMode(-1);
+    rxEffect.SetWeights(0.0f, 1.0f, 0.0f);
+}
+
 void ZT_Actor_Tagging_System::RenderSilhouettes()
 {
     ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
@@ -62,62 +68,90 @@ void ZT_Actor_Tagging_System::RenderSilhouettes()
     ZT_MeshRenderEffect_Silhouette* const pxEffect = rxN.CreateSilhouetteEffect();
     if (!pxEffect)
         return;
-    ZT_Tag::Pass const xPass;
     ViewPlanes xPlanes;
     xPlanes.bValid = rxN.GetViewPlanes(xPlanes.axNormals, xPlanes.afDistances);
-    g_pxPassPlanes = &xPlanes;
-    for (ZT_Tag* pxTag : ZT_Tag::GetList())
+    // Without a view nothing is inside it: nothing is listed or drawn.
+    if (xPlanes.bValid)
     {
-        if (pxTag->GetTargetGuid() != uKiller && pxTag->ShowSilhouette())
-            RenderSilhouette(pxEffect, pxTag->GetTargetGuid(), pxTag->GetSilhouetteColour1());
+        CollectSilhouetteRequests(uKiller);
+        m_axSilhouettes.clear();
+        rxN.ListSilhouettes(m_axSilhouetteRequests.data(), static_cast<unsigned int>(m_axSilhouetteRequests.size()), m_axSilhouettes);
+        CullAndDrawSilhouettes(*pxEffect, xPlanes.axNormals, xPlanes.afDistances, m_axSilhouettes);
+        m_axSilhouettes.clear();
+    }
+    m_auScratch.clear();
+    rxN.ReleaseSilhouetteEffect(pxEffect);
+}
+
+void ZT_Actor_Tagging_System::CollectSilhouetteRequests(unsigned int uKiller)
+{
+    m_axSilhouetteRequests.clear();
+    ZT_Tag::Pass const xPass;
+    MirrorTags();
+    ZT_Tag* const* const ppxTags = m_apxTags.data();
+    unsigned int const* const puGuids = m_auTagGuids.data();
+    unsigned int const uCount = static_cast<unsigned int>(m_apxTags.size());
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        if (puGuids[u] != uKiller && ppxTags[u]->ShowSilhouette())
+            m_axSilhouetteRequests.push_back({puGuids[u], ppxTags[u]->GetSilhouetteColour1()});
     }
     if (uKiller != kuNoGuid)
-        RenderSilhouette(pxEffect, uKiller, kuWhite);
+        m_axSilhouetteRequests.push_back({uKiller, kuWhite});
     for (unsigned int const uMate : m_auScratch)
-        RenderSilhouette(pxEffect, uMate, kuWhite);
-    m_auScratch.clear();
-    g_pxPassPlanes = nullptr;
-    rxN.ReleaseSilhouetteEffect(pxEffect);
+        m_axSilhouetteRequests.push_back({uMate, kuWhite});
+}
+
+void ZT_Actor_Tagging_System::CullAndDrawSilhouettes(ZT_MeshRenderEffect_Silhouette& rxEffect, Tolva_Vector_3 const (&axNormals)[5],
+                                                     float const (&afDistances)[5], std::vector<ZT_Tagging_Neighbours::SilhouetteDraw>& raxDraws)
+{
+    ZT_Tagging_Neighbours::SilhouetteDraw* const pxDraws = raxDraws.data();
+    unsigned int const uCount = static_cast<unsigned int>(raxDraws.size());
+    unsigned int uKept = 0;
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        ZT_Tagging_Neighbours::SilhouetteDraw const& rxDraw = pxDraws[u];
+        if (!rxDraw.pxAnimation || !IsBoxInView(rxDraw.xCentre, rxDraw.xExtents, axNormals, afDistances))
+            continue;
+        if (uKept != u)
+            pxDraws[uKept] = rxDraw;
+        ++uKept;
+    }
+    if (uKept > 0)
+        ZT_Tagging_Neighbours::Get().DrawSilhouettes(rxEffect, pxDraws, uKept);
 }
 
 void ZT_Actor_Tagging_System::RenderSilhouette(ZT_MeshRenderEffect_Silhouette* pxEffect, unsigned int uGuid, unsigned int uColour)
 {
     if (!pxEffect)
         return;
-    // Kept between frames (main thread only): the pass allocates nothing
-    // once warm.
-    static std::vector<Tolva_Animation*> s_apxAnimations;
-    ZT_Tagging_Neighbours::Get().ListAnimations(uGuid, s_apxAnimations);
-    for (Tolva_Animation* pxAnimation : s_apxAnimations)
-    {
-        if (pxAnimation)
-            RenderSilhouette_SingleAnimation(*pxEffect, *pxAnimation, uColour);
-    }
-    s_apxAnimations.clear();
+    ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
+    ViewPlanes xPlanes;
+    if (!rxN.GetViewPlanes(xPlanes.axNormals, xPlanes.afDistances))
+        return;
+    // Kept between calls (main thread only): allocates nothing once warm.
+    static std::vector<ZT_Tagging_Neighbours::SilhouetteDraw> s_axDraws;
+    s_axDraws.clear();
+    ZT_Tagging_Neighbours::SilhouetteRequest const xRequest{uGuid, uColour};
+    rxN.ListSilhouettes(&xRequest, 1, s_axDraws);
+    CullAndDrawSilhouettes(*pxEffect, xPlanes.axNormals, xPlanes.afDistances, s_axDraws);
+    s_axDraws.clear();
 }
 
 bool ZT_Actor_Tagging_System::RenderSilhouette_SingleAnimation(ZT_MeshRenderEffect_Silhouette& rxEffect, Tolva_Animation& rxAnimation,
                                                                unsigned int uColour)
 {
     ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
-    ViewPlanes xOwn;
-    ViewPlanes const* pxPlanes = g_pxPassPlanes;
-    if (!pxPlanes)
-    {
-        xOwn.bValid = rxN.GetViewPlanes(xOwn.axNormals, xOwn.afDistances);
-        pxPlanes = &xOwn;
-    }
-    if (!pxPlanes->bValid)
+    ViewPlanes xPlanes;
+    if (!rxN.GetViewPlanes(xPlanes.axNormals, xPlanes.afDistances))
         return false;
-    Tolva_Vector_3 xCentre;
-    Tolva_Vector_3 xExtents;
-    rxN.GetAnimationBox(rxAnimation, xCentre, xExtents);
-    if (!IsBoxInView(xCentre, xExtents, pxPlanes->axNormals, pxPlanes->afDistances))
+    ZT_Tagging_Neighbours::SilhouetteDraw xDraw;
+    xDraw.pxAnimation = &rxAnimation;
+    xDraw.uColour = uColour;
+    rxN.GetAnimationBox(rxAnimation, xDraw.xCentre, xDraw.xExtents);
+    if (!IsBoxInView(xDraw.xCentre, xDraw.xExtents, xPlanes.axNormals, xPlanes.afDistances))
         return false;
-    rxEffect.SetValue(uColour);
-    rxEffect.SetMode(-1);
-    rxEffect.SetWeights(0.0f, 1.0f, 0.0f);
-    rxN.DrawSilhouette(rxEffect, rxAnimation);
+    rxN.DrawSilhouettes(rxEffect, &xDraw, 1);
     return true;
 }
 

@@ -252,7 +252,7 @@ void ZT_Actor_FocusInfoHandler::CreateFocusTargetDurationMessage(unsigned int uT
         return;
     unsigned char auc[4];
     std::memcpy(auc, &fSeconds, 4);
-    rxN.SendFocusMessage(kusMsgFocusDuration, kuAddressServer, uTarget, auc, 4);
+    rxN.SendFocusMessage(kusMsgFocusDuration, kuAddressAllClients, uTarget, auc, 4);
 }
 
 void ZT_Actor_FocusInfoHandler::CreateSyncFocusTargetMessage(unsigned int uTarget, unsigned int uRevealed) const
@@ -262,7 +262,7 @@ void ZT_Actor_FocusInfoHandler::CreateSyncFocusTargetMessage(unsigned int uTarge
     xMsg.uRevealed = uRevealed;
     unsigned char auc[8];
     xMsg.Write(auc);
-    ZT_Tagging_Neighbours::Get().SendFocusMessage(kusMsgFocusRevealed, kuAddressServer, ZT_Tag::kuNoGuid, auc, 8);
+    ZT_Tagging_Neighbours::Get().SendFocusMessage(kusMsgFocusRevealed, kuAddressAllClients, ZT_Tag::kuNoGuid, auc, 8);
 }
 
 // ---- the history -----------------------------------------------------------

@@ -25,7 +25,8 @@ public:
     static constexpr unsigned short kusMsgFocusDuration = 0x80C7;   // 4 bytes
     static constexpr unsigned short kusMsgFocusRevealed = 0x80C8;   // 8 bytes
     static constexpr unsigned short kusMsgCorpseSearchModifier = 0x80C9;   // 4 bytes
-    static constexpr unsigned int kuAddressServer = 8;
+    // The routing code of every client machine (and this machine's client).
+    static constexpr unsigned int kuAddressAllClients = 8;
     static constexpr float kfMinimumTimePerLine = 0.1f;
     static constexpr unsigned int kuReservedTargets = 200;
 

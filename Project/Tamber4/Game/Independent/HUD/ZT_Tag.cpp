@@ -8,8 +8,10 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 
 #include <cmath>
+#include <type_traits>
 
 ZT_Tag::List ZT_Tag::s_xList;
+unsigned int ZT_Tag::s_uListGeneration = 0;
 ZT_Tag::Pass* ZT_Tag::s_pxPass = nullptr;
 
 namespace
@@ -102,6 +104,7 @@ ZT_Tag::ZT_Tag(unsigned int uTargetGuid, unsigned int uOwnerGuid, float fLifeSec
         rxN.SetFlag(uTargetGuid, kuIsTagged, true);
     RequestState(ZT_TAG_STATE_INITIALISE);
     m_pxNode = s_xList.PushFront(this);
+    ++s_uListGeneration;
 }
 
 ZT_Tag::~ZT_Tag()
@@ -116,6 +119,7 @@ ZT_Tag::~ZT_Tag()
         rxN.SetFlag(m_uTargetGuid, kuIsAutoTagged, false);
     }
     s_xList.EraseNode(m_pxNode);
+    ++s_uListGeneration;
 }
 
 void ZT_Tag::CopyImage(unsigned int uPage, unsigned int uId)
@@ -213,26 +217,51 @@ void ZT_Tag::PlayDeadTagSoundEvent() const
         ZT_Tagging_Neighbours::Get().PlaySound(m_uDeadTagSound);
 }
 
-void ZT_Tag::Update_Internal()
+ZT_Tagging_Neighbours::TagFacts const& ZT_Tag::AskTargetFacts() const
 {
-    ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
+    // Main thread only: one answer at a time, like FindTarget's.
+    static ZT_Tagging_Neighbours::TagFacts s_xAsked;
+    ZT_Tagging_Neighbours::FactsFrom(ZT_Tagging_Neighbours::Get().FindTarget(m_uTargetGuid), s_xAsked);
+    return s_xAsked;
+}
+
+void ZT_Tag::Update_Internal() { Update_InternalFor<ZT_Tag>(); }
+
+void ZT_Tag::Update_InternalAlone()
+{
+    // Alone: the facts of one tag, then its own update.
+    Pass const xPass;
+    Update_Internal();
+}
+
+template <class TKind>
+void ZT_Tag::Update_InternalFor()
+{
     Pass const* const pxPass = s_pxPass;
-    m_fRemainingTime -= pxPass ? pxPass->fStep : rxN.GetGameTimeStep();
-    if (m_fRemainingTime <= 0.0f || !(pxPass ? pxPass->bSystem : ZT_Actor_Tagging_System::GetLive() != nullptr))
+    if (!pxPass)
+    {
+        Update_InternalAlone();
+        return;
+    }
+    m_fRemainingTime -= pxPass->fStep;
+    if (m_fRemainingTime <= 0.0f || !pxPass->bSystem)
     {
         RequestState(ZT_TAG_STATE_FINISHED);
         return;
     }
-    Target const* const pxTarget = rxN.FindTarget(m_uTargetGuid);
-    bool const bFound = pxTarget && pxTarget->bRenderable;
-    Tolva_Vector_3 xActor;
-    bool const bActor = pxPass ? pxPass->bActor : rxN.GetLocalActorPosition(xActor);
-    if (bFound && bActor)
+    ZT_Tagging_Neighbours::TagFacts const& rxFacts = GetTargetFacts();
+    bool const bFound = rxFacts.bFound && rxFacts.bRenderable;
+    if (bFound && pxPass->bActor)
     {
-        Tolva_Vector_3 const xDelta = pxTarget->xPosition - (pxPass ? pxPass->xActor : xActor);
+        Tolva_Vector_3 const xDelta = rxFacts.xPosition - pxPass->xActor;
         m_fDistance = std::sqrt(xDelta.Dot(xDelta));
     }
-    if (IsDead())
+    bool bDead;
+    if constexpr (std::is_same_v<TKind, ZT_Tag>)
+        bDead = IsDead();
+    else
+        bDead = static_cast<TKind const*>(this)->TKind::IsDead();
+    if (bDead)
         RequestState(ZT_TAG_STATE_DEAD);
     else if (!bFound)
         RequestState(ZT_TAG_STATE_FINISHED);
@@ -246,8 +275,8 @@ void ZT_Tag::Update_StateInitialise()
     // intro must not turn that Finished request back into Alive.
     if (m_fStateTimer > 0.0f || m_eRequestedState == ZT_TAG_STATE_FINISHED)
         return;
-    Target xTarget;
-    if (ZT_Tagging_Neighbours::Get().FindTarget(m_uTargetGuid, xTarget) && xTarget.eKind == Target::Kind::Actor && xTarget.fHealth <= 0.0f)
+    ZT_Tagging_Neighbours::TagFacts const& rxFacts = GetTargetFacts();
+    if (rxFacts.bFound && rxFacts.eKind == Target::Kind::Actor && rxFacts.fHealth <= 0.0f)
     {
         // Death seen as the intro ends: straight to Dead, no sound or
         // animation; the life runs out as usual.
@@ -339,8 +368,8 @@ bool ZT_Tag_Actor::IsDead() const
 {
     if (m_eState == ZT_TAG_STATE_DEAD)
         return true;
-    Target const* const pxTarget = ZT_Tagging_Neighbours::Get().FindTarget(m_uTargetGuid);
-    return pxTarget && pxTarget->eKind == Target::Kind::Actor && pxTarget->fHealth <= 0.0f;
+    ZT_Tagging_Neighbours::TagFacts const& rxFacts = GetTargetFacts();
+    return rxFacts.bFound && rxFacts.eKind == Target::Kind::Actor && rxFacts.fHealth <= 0.0f;
 }
 
 bool ZT_Tag_Actor::ShowSilhouette() const
@@ -377,8 +406,8 @@ ZT_Tag_Vehicle::ZT_Tag_Vehicle(unsigned int uTargetGuid, unsigned int uOwnerGuid
 
 bool ZT_Tag_Vehicle::IsDead() const
 {
-    Target xTarget;
-    return !ZT_Tagging_Neighbours::Get().FindTarget(m_uTargetGuid, xTarget) || xTarget.bDestroyed;
+    ZT_Tagging_Neighbours::TagFacts const& rxFacts = GetTargetFacts();
+    return !rxFacts.bFound || rxFacts.bDestroyed;
 }
 
 ZT_Tag_Environment::ZT_Tag_Environment(unsigned int uPseudoGuid, float fLifeSeconds, Tolva_Vector_3 xPosition, Tolva_Vector_3 xNormal)
@@ -448,8 +477,8 @@ ZT_Tag_Explosive::ZT_Tag_Explosive(unsigned int uTargetGuid, unsigned int uOwner
 
 bool ZT_Tag_Explosive::IsDead() const
 {
-    Target xTarget;
-    return !ZT_Tagging_Neighbours::Get().FindTarget(m_uTargetGuid, xTarget) || !xTarget.bCanTakeDamage;
+    ZT_Tagging_Neighbours::TagFacts const& rxFacts = GetTargetFacts();
+    return !rxFacts.bFound || !rxFacts.bCanTakeDamage;
 }
 
 ZT_Tag_Trap::ZT_Tag_Trap(unsigned int uTargetGuid, unsigned int uOwnerGuid, float fLifeSeconds, Tolva_Vector_3 const& rxPosition, float fRadius)
@@ -457,3 +486,16 @@ ZT_Tag_Trap::ZT_Tag_Trap(unsigned int uTargetGuid, unsigned int uOwnerGuid, floa
 {
     SetKind(kuKindTrap);
 }
+
+// ---- final kinds' state updates ---------------------------------------------
+
+#define ZT_TAG_FINAL_KIND_UPDATES(TKind)                                                                                                   \
+    void TKind::Update_StateAlive() { Update_InternalFor<TKind>(); }                                                                       \
+    void TKind::Update_StateDead() { Update_InternalFor<TKind>(); }                                                                        \
+    void TKind::Update_Internal() { Update_InternalFor<TKind>(); }
+
+ZT_TAG_FINAL_KIND_UPDATES(ZT_Tag_Actor)
+ZT_TAG_FINAL_KIND_UPDATES(ZT_Tag_Vehicle)
+ZT_TAG_FINAL_KIND_UPDATES(ZT_Tag_Explosive)
+ZT_TAG_FINAL_KIND_UPDATES(ZT_Tag_Trap)
+#undef ZT_TAG_FINAL_KIND_UPDATES

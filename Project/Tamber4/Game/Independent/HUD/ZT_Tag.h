@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
+
 class Tolva_GUIMenu_Element_Image;
 class Tolva_GUIMenu_Root;
 
@@ -65,6 +67,9 @@ public:
 
     // Every tag, newest first; its count is the tag count.
     static List const& GetList() { return s_xList; }
+    // Changes whenever a tag is made or deleted (the list's order and
+    // members are unchanged while it stays).
+    static unsigned int GetListGeneration() { return s_uListGeneration; }
     // The first (newest) tag on a target; null for none.
     static ZT_Tag* FindFirst(unsigned int uTargetGuid);
     // The blueprint tags and the tagging system read.
@@ -86,6 +91,10 @@ public:
         bool bAdversarial = false;
         bool bTagSilhouette = false;
         bool bSystem = false;
+        // The facts of the tag being updated (its target's guid), gathered
+        // for the whole list by the tagging system; null between tags.
+        unsigned int uFactsGuid = kuNoGuid;
+        ZT_Tagging_Neighbours::TagFacts const* pxFacts = nullptr;
 
     private:
         Pass* m_pxOuter;
@@ -132,6 +141,12 @@ protected:
     virtual void Update_StateAlive() { Update_Internal(); }
     virtual void Update_StateDead() { Update_Internal(); }
     virtual void Update_Internal();
+    // Update_Internal's steps, with IsDead resolved at compile time for a
+    // final kind (TKind) and through the virtual for ZT_Tag itself.
+    template <class TKind>
+    void Update_InternalFor();
+    // Update_Internal outside a pass, inside one of its own.
+    [[gnu::noinline]] void Update_InternalAlone();
 
     void OnStateChange();
     // Copies a stored widget into the image when it exists and is an image.
@@ -158,31 +173,52 @@ protected:
     unsigned int m_uKind = kuKindPlain;
 
     static Pass const* GetPass() { return s_pxPass; }
+    // The target's facts: the pass's when it gathered them for this tag,
+    // else asked now (valid until the next ask).
+    [[gnu::always_inline]] ZT_Tagging_Neighbours::TagFacts const& GetTargetFacts() const
+    {
+        if (Pass const* const pxPass = s_pxPass; pxPass && pxPass->pxFacts && pxPass->uFactsGuid == m_uTargetGuid)
+            return *pxPass->pxFacts;
+        return AskTargetFacts();
+    }
     static float GetStep();
 
 private:
+    ZT_Tagging_Neighbours::TagFacts const& AskTargetFacts() const;
+
     static List s_xList;
+    static unsigned int s_uListGeneration;
     static Pass* s_pxPass;
     List::Node* m_pxNode = nullptr;
 };
 
 // A human actor.
-class ZT_Tag_Actor : public ZT_Tag
+class ZT_Tag_Actor final : public ZT_Tag
 {
 public:
     ZT_Tag_Actor(unsigned int uTargetGuid, unsigned int uOwnerGuid, float fLifeSeconds);
     bool IsDead() const override;
     bool ShowSilhouette() const override;
     unsigned int GetGUIMenuWidgetBackgroundID() const override { return IsFriendly() ? 34 : 33; }
+protected:
+    // A final kind: its state updates run the shared update directly.
+    void Update_StateAlive() override;
+    void Update_StateDead() override;
+    void Update_Internal() override;
 };
 
 // A vehicle.
-class ZT_Tag_Vehicle : public ZT_Tag
+class ZT_Tag_Vehicle final : public ZT_Tag
 {
 public:
     ZT_Tag_Vehicle(unsigned int uTargetGuid, unsigned int uOwnerGuid, float fLifeSeconds);
     bool IsDead() const override;
     unsigned int GetGUIMenuWidgetBackgroundID() const override { return 76; }
+protected:
+    // A final kind: its state updates run the shared update directly.
+    void Update_StateAlive() override;
+    void Update_StateDead() override;
+    void Update_Internal() override;
 };
 
 // A spot in the environment (pseudo-guid 501 local, 502 remote): lives as
@@ -227,19 +263,29 @@ private:
 };
 
 // An explosive container.
-class ZT_Tag_Explosive : public ZT_Tag_WithPFX
+class ZT_Tag_Explosive final : public ZT_Tag_WithPFX
 {
 public:
     ZT_Tag_Explosive(unsigned int uTargetGuid, unsigned int uOwnerGuid, float fLifeSeconds, Tolva_Vector_3 const& rxPosition, float fRadius);
     bool IsDead() const override;
     bool ShowSilhouette() const override { return false; }
     unsigned int GetGUIMenuWidgetBackgroundID() const override { return 35; }
+protected:
+    // A final kind: its state updates run the shared update directly.
+    void Update_StateAlive() override;
+    void Update_StateDead() override;
+    void Update_Internal() override;
 };
 
 // A placed trap.
-class ZT_Tag_Trap : public ZT_Tag_WithPFX
+class ZT_Tag_Trap final : public ZT_Tag_WithPFX
 {
 public:
     ZT_Tag_Trap(unsigned int uTargetGuid, unsigned int uOwnerGuid, float fLifeSeconds, Tolva_Vector_3 const& rxPosition, float fRadius);
     bool ShowSilhouette() const override { return false; }
+protected:
+    // A final kind: its state updates run the shared update directly.
+    void Update_StateAlive() override;
+    void Update_StateDead() override;
+    void Update_Internal() override;
 };

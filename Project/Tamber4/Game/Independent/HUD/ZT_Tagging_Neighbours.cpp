@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -48,10 +49,28 @@ ZT_MeshRenderEffect_Silhouette* ZT_Tagging_Neighbours::CreateSilhouetteEffect()
 
 void ZT_Tagging_Neighbours::ReleaseSilhouetteEffect(ZT_MeshRenderEffect_Silhouette* pxEffect) { ZT_MeshRenderEffect::Release(pxEffect); }
 
-void ZT_Tagging_Neighbours::DrawSilhouette(ZT_MeshRenderEffect_Silhouette& rxEffect, Tolva_Animation& rxAnimation)
+void ZT_Tagging_Neighbours::DrawSilhouettes(ZT_MeshRenderEffect_Silhouette& rxEffect, SilhouetteDraw const* pxDraws, unsigned int uCount)
 {
-    rxEffect.Render(rxAnimation, 0, 0);
-    rxAnimation.SetLastRenderedFrameStamp();
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        ZT_Actor_Tagging_System::SetSilhouetteParameters(rxEffect, pxDraws[u].uColour);
+        rxEffect.Render(*pxDraws[u].pxAnimation, 0, 0);
+        pxDraws[u].pxAnimation->SetLastRenderedFrameStamp();
+    }
+}
+
+void ZT_Tagging_Neighbours::FactsFrom(Target const* pxTarget, TagFacts& rxOut)
+{
+    rxOut = TagFacts();
+    if (!pxTarget)
+        return;
+    rxOut.xPosition = pxTarget->xPosition;
+    rxOut.fHealth = pxTarget->fHealth;
+    rxOut.eKind = pxTarget->eKind;
+    rxOut.bFound = true;
+    rxOut.bRenderable = pxTarget->bRenderable;
+    rxOut.bDestroyed = pxTarget->bDestroyed;
+    rxOut.bCanTakeDamage = pxTarget->bCanTakeDamage;
 }
 
 wchar_t const* ZT_Tagging_Neighbours::GetText(unsigned int uPage, unsigned int uString)

@@ -75,6 +75,22 @@ public:
             rxOut = *pxTarget;
         return pxTarget != nullptr;
     }
+    // What a tag's update reads of its target, for a whole pass at once.
+    struct TagFacts
+    {
+        Tolva_Vector_3 xPosition;
+        float fHealth = 1.0f;
+        Target::Kind eKind = Target::Kind::Other;
+        bool bFound = false;
+        bool bRenderable = false;
+        bool bDestroyed = false;
+        bool bCanTakeDamage = true;
+    };
+    // The facts of each guid, in order, into pxOut[0, uCount); a guid with
+    // no client entity is not found.
+    virtual void GatherTagFacts(unsigned int const* puGuids, unsigned int uCount, TagFacts* pxOut);
+    // The facts of one found (or, for null, missing) target.
+    static void FactsFrom(Target const* pxTarget, TagFacts& rxOut);
     // The client entities of a kind, in table order.
     virtual void ListActors(std::vector<unsigned int>& rxOut);
     virtual void ListVehicles(std::vector<unsigned int>& rxOut);
@@ -189,14 +205,14 @@ public:
     // False when the watcher actor is missing; the skill is its player
     // information's focus skill, 0 without player information.
     virtual bool GetFocusSkill(unsigned int uWatcherActor, float& rfSkill);
-    // Focus messages (0x80C4-0x80C9), sent reliably.
-    virtual void SendFocusMessage(unsigned short /*usId*/, unsigned int /*uAddress*/, unsigned int /*uSender*/, void const* /*pPayload*/,
-                                  unsigned int /*uSize*/)
-    {
-    }
-    virtual bool HasServerMessageHandler() { return false; }
+    // Focus messages (0x80C4-0x80C9), sent reliably: the address is the
+    // target's guid or a routing code (8: every client), the sender the
+    // message's entity guid. Nothing is sent when no message can be made.
+    virtual void SendFocusMessage(unsigned short usId, unsigned int uAddress, unsigned int uSender, void const* pPayload, unsigned int uSize);
+    // The game has installed its server message handler with the network.
+    virtual bool HasServerMessageHandler();
     // The server's absolute time (s).
-    virtual float GetServerTime() { return 0.0f; }
+    virtual float GetServerTime();
 
     // Focus information: what the focus lines of a target are built from.
     struct FocusText
@@ -291,9 +307,24 @@ public:
     // Incapacitated team-mates' actors in co-operative or survival play (at
     // most 4).
     virtual void ListIncapacitatedTeamMates(std::vector<unsigned int>& rxOut) { rxOut.clear(); }
-    // The animations to draw for an entity: a physical object's one, or each
-    // of a container's instances that has one.
-    virtual void ListAnimations(unsigned int /*uGuid*/, std::vector<Tolva_Animation*>& rxOut) { rxOut.clear(); }
+    // One thing to draw: an animation, its coarse bounding box (centre, half
+    // extents) and its colour.
+    struct SilhouetteDraw
+    {
+        Tolva_Animation* pxAnimation = nullptr;
+        Tolva_Vector_3 xCentre;
+        Tolva_Vector_3 xExtents;
+        unsigned int uColour = 0xFFFFFFFFu;
+    };
+    struct SilhouetteRequest
+    {
+        unsigned int uGuid = 999;
+        unsigned int uColour = 0xFFFFFFFFu;
+    };
+    // Appends, for each request in order, an entry per animation to draw for
+    // its entity (a physical object's one, or each of a container's instances
+    // that has one) in the request's colour; nothing for other guids.
+    virtual void ListSilhouettes(SilhouetteRequest const* pxRequests, unsigned int uCount, std::vector<SilhouetteDraw>& rxOut);
     // An animation's coarse bounding box (centre, half extents).
     virtual void GetAnimationBox(Tolva_Animation const& rxAnimation, Tolva_Vector_3& rxCentre, Tolva_Vector_3& rxExtents);
     // The current camera's first five planes as (normal, distance); false
@@ -301,9 +332,10 @@ public:
     virtual bool GetViewPlanes(Tolva_Vector_3 (&/*axNormals*/)[5], float (&/*afDistances*/)[5]) { return false; }
     virtual ZT_MeshRenderEffect_Silhouette* CreateSilhouetteEffect();
     virtual void ReleaseSilhouetteEffect(ZT_MeshRenderEffect_Silhouette* pxEffect);
-    // Draws the animation through the effect and stamps its last-rendered
-    // frame.
-    virtual void DrawSilhouette(ZT_MeshRenderEffect_Silhouette& rxEffect, Tolva_Animation& rxAnimation);
+    // Draws each entry through the effect (its parameters set first:
+    // ZT_Actor_Tagging_System::SetSilhouetteParameters) and stamps each
+    // animation's last-rendered frame.
+    virtual void DrawSilhouettes(ZT_MeshRenderEffect_Silhouette& rxEffect, SilhouetteDraw const* pxDraws, unsigned int uCount);
 
 private:
     Target m_xFound;   // the default FindTarget's answer

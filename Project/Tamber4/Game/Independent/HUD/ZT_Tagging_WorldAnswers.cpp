@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
@@ -64,6 +65,34 @@ static unsigned int ObjectProperty(unsigned int uHash)
         return uHash;
     }
 }
+
+// Lists each instance of a container that has an animation.
+class SilhouetteListFunctor : public Tolva_Container_ClientFunctor_NonConst
+{
+public:
+    SilhouetteListFunctor(ZT_Tagging_Neighbours& rxN, unsigned int uColour, std::vector<ZT_Tagging_Neighbours::SilhouetteDraw>& rxOut)
+        : m_rxN(rxN), m_uColour(uColour), m_rxOut(rxOut)
+    {
+    }
+    void Process(Tolva_ClientContainerInstance& rxInstance) override
+    {
+        if (Tolva_Animation* const pxAnimation = rxInstance.GetAnimation())
+            Append(m_rxN, *pxAnimation, m_uColour, m_rxOut);
+    }
+    static void Append(ZT_Tagging_Neighbours& rxN, Tolva_Animation& rxAnimation, unsigned int uColour,
+                       std::vector<ZT_Tagging_Neighbours::SilhouetteDraw>& rxOut)
+    {
+        ZT_Tagging_Neighbours::SilhouetteDraw& rxDraw = rxOut.emplace_back();
+        rxDraw.pxAnimation = &rxAnimation;
+        rxDraw.uColour = uColour;
+        rxN.GetAnimationBox(rxAnimation, rxDraw.xCentre, rxDraw.xExtents);
+    }
+
+private:
+    ZT_Tagging_Neighbours& m_rxN;
+    unsigned int m_uColour;
+    std::vector<ZT_Tagging_Neighbours::SilhouetteDraw>& m_rxOut;
+};
 } // namespace ZT_Tagging_WorldAnswersLocal
 
 using namespace ZT_Tagging_WorldAnswersLocal;
@@ -119,6 +148,65 @@ ZT_Tagging_Neighbours::Target const* ZT_Tagging_Neighbours::FindTarget(unsigned 
         return &rx;
     }
     return nullptr;
+}
+
+void ZT_Tagging_Neighbours::GatherTagFacts(unsigned int const* puGuids, unsigned int uCount, TagFacts* pxOut)
+{
+    // The same look-ups, in the same order, as FindTarget, keeping only what
+    // a tag's update reads.
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        TagFacts& rx = pxOut[u];
+        rx = TagFacts();
+        unsigned int const uGuid = puGuids[u];
+        if (ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
+        {
+            rx.eKind = Target::Kind::Actor;
+            rx.fHealth = pxActor->GetHealth();
+            rx.xPosition = pxActor->GetCurrentPosition();
+        }
+        else if (ZT_ClientEntity_Vehicle const* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid))
+        {
+            rx.eKind = Target::Kind::Vehicle;
+            rx.fHealth = pxVehicle->GetHealth();
+            rx.bDestroyed = pxVehicle->IsDestroyed();
+            rx.xPosition = pxVehicle->GetCurrentPosition();
+        }
+        else if (ZT_ClientEntity_Trap const* const pxTrap = ZT_ClientEntity_Trap::Find(uGuid))
+        {
+            rx.eKind = Target::Kind::Trap;
+            rx.fHealth = pxTrap->GetHealth();
+            rx.xPosition = pxTrap->GetCurrentPosition();
+        }
+        else if (ZT_ClientEntity_Container::Find(uGuid))
+            rx.eKind = Target::Kind::Container;
+        else
+            continue;
+        rx.bFound = true;
+        rx.bRenderable = true;
+    }
+}
+
+void ZT_Tagging_Neighbours::ListSilhouettes(SilhouetteRequest const* pxRequests, unsigned int uCount, std::vector<SilhouetteDraw>& rxOut)
+{
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        SilhouetteRequest const& rxRequest = pxRequests[u];
+        if (ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(rxRequest.uGuid))
+        {
+            Tolva_Animation* const pxAnimation = pxObject->GetAnimation() ? pxObject->GetAnimation() : pxObject->GetGameAnimation();
+            if (pxAnimation)
+                SilhouetteListFunctor::Append(*this, *pxAnimation, rxRequest.uColour, rxOut);
+        }
+        else if (ZT_ClientEntity_Container* const pxContainer = ZT_ClientEntity_Container::Find(rxRequest.uGuid))
+        {
+            if (Tolva_ClientContainerInstance* const pxRoot = pxContainer->GetRoot())
+            {
+                SilhouetteListFunctor xFunctor(*this, rxRequest.uColour, rxOut);
+                pxRoot->TraverseWith(xFunctor);
+            }
+        }
+    }
 }
 
 void ZT_Tagging_Neighbours::ListActors(std::vector<unsigned int>& rxOut)

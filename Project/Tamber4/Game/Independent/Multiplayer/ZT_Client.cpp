@@ -45,6 +45,7 @@ bool ZT_Client::MessageHandler(Tolva_Message const* pxMessage)
         return ZT_Game_Core::HandleAudioAIMessage(*pxMessage);
     case ZT_HUD_AwarenessSystem::kusMsgTargetFocus: return ZT_HUD_AwarenessSystem::HandleTargetFocusMessage(*pxMessage);
     case ZT_Message_Tag_Complete::kusMessage: return ZT_Actor_Tagging_System::RouteTagMessageOnClient(pxMessage);
+    case ZT_Actor_FocusInfoHandler::kusMsgFocusRevealed: return ZT_Actor_Tagging_System::RouteFocusMessageOnClient(pxMessage);
     default:
         if (ZT_BulletTrail_Manager::ReceiveTrailMessage(pxMessage))
             return true;

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -24,6 +25,7 @@
 #include <cwchar>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,6 +110,72 @@ public:
     {
         auto it = xTargets.find(uGuid);
         return it == xTargets.end() ? nullptr : &it->second;
+    }
+    unsigned int uFactBatches = 0;
+    void GatherTagFacts(unsigned int const* puGuids, unsigned int uCount, TagFacts* pxOut) override
+    {
+        ++uFactBatches;
+        for (unsigned int u = 0; u < uCount; ++u)
+            FactsFrom(FindTarget(puGuids[u]), pxOut[u]);
+    }
+    // Silhouettes: each guid's boxes (an animation each), the view, the
+    // killer and team-mates; what was asked for and drawn.
+    struct Box
+    {
+        Tolva_Vector_3 xCentre, xExtents;
+    };
+    std::map<unsigned int, std::vector<Box>> xBoxes;
+    std::vector<std::unique_ptr<Tolva_Animation>> apxAnimations;
+    std::map<Tolva_Animation const*, unsigned int> xAnimationOwners;
+    bool bView = false;
+    unsigned int uKiller = 999;
+    std::vector<unsigned int> auMates;
+    bool bSpecialCamera = false;
+    std::vector<unsigned int> auListed;
+    std::vector<unsigned int> auDrawn;
+    std::vector<unsigned int> auDrawnColours;
+    unsigned int uDrawBatches = 0;
+    void AddBox(unsigned int uGuid, Tolva_Vector_3 const& rxCentre)
+    {
+        xBoxes[uGuid].push_back({rxCentre, Tolva_Vector_3(1, 1, 1)});
+    }
+    bool GetViewPlanes(Tolva_Vector_3 (&axNormals)[5], float (&afDistances)[5]) override
+    {
+        // 10 m each side of the origin (x, y) and in front (z 0 up).
+        Tolva_Vector_3 const axN[5] = {Tolva_Vector_3(1, 0, 0), Tolva_Vector_3(-1, 0, 0), Tolva_Vector_3(0, 1, 0), Tolva_Vector_3(0, -1, 0),
+                                       Tolva_Vector_3(0, 0, -1)};
+        for (unsigned int u = 0; u < 5; ++u)
+        {
+            axNormals[u] = axN[u];
+            afDistances[u] = u < 4 ? 10.0f : 0.0f;
+        }
+        return bView;
+    }
+    unsigned int GetShownKiller() override { return uKiller; }
+    void ListIncapacitatedTeamMates(std::vector<unsigned int>& rxOut) override { rxOut = auMates; }
+    bool IsSpecialCameraActive() override { return bSpecialCamera; }
+    void ListSilhouettes(SilhouetteRequest const* pxRequests, unsigned int uCount, std::vector<SilhouetteDraw>& rxOut) override
+    {
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            auListed.push_back(pxRequests[u].uGuid);
+            for (Box const& rxBox : xBoxes[pxRequests[u].uGuid])
+            {
+                apxAnimations.push_back(std::make_unique<Tolva_Animation>());
+                xAnimationOwners[apxAnimations.back().get()] = pxRequests[u].uGuid;
+                rxOut.push_back({apxAnimations.back().get(), rxBox.xCentre, rxBox.xExtents, pxRequests[u].uColour});
+            }
+        }
+    }
+    void DrawSilhouettes(ZT_MeshRenderEffect_Silhouette& rxEffect, SilhouetteDraw const* pxDraws, unsigned int uCount) override
+    {
+        ++uDrawBatches;
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            auDrawn.push_back(xAnimationOwners[pxDraws[u].pxAnimation]);
+            auDrawnColours.push_back(pxDraws[u].uColour);
+        }
+        ZT_Tagging_Neighbours::DrawSilhouettes(rxEffect, pxDraws, uCount);
     }
     void ListActors(std::vector<unsigned int>& rxOut) override
     {
@@ -573,6 +641,116 @@ TEST_F(Tagging, SilhouettesCullAgainstTheViewAndNeedSomethingToDraw)
         EXPECT_EQ(System::IsBoxInView(rxCase.xCentre, rxCase.xExtents, axN, afD), rxCase.bIn);
 }
 
+TEST_F(Tagging, SilhouettePassListsOnceCullsAndDrawsInOneBatch)
+{
+    constexpr unsigned int kuVehicle = 11140;
+    constexpr unsigned int kuFarSoldier = 11131;
+    constexpr unsigned int kuMate = 11150;
+    struct Case
+    {
+        char const* szName;
+        bool bView, bSwitch, bKillerIsSoldier, bSpecialCamera;
+        unsigned int uMates;
+        std::vector<unsigned int> auListed;   // in order
+        std::vector<unsigned int> auDrawn;
+    } const axCases[] = {
+        // Newest first: the far soldier, then the soldier; the vehicle never asks.
+        {"tags in and out of view", true, true, false, false, 0, {kuFarSoldier, kuSoldier}, {kuSoldier}},
+        {"the killer once, after the tags", true, true, true, false, 0, {kuFarSoldier, kuSoldier}, {kuSoldier}},
+        {"switch off: the killer alone", true, false, true, false, 0, {kuSoldier}, {kuSoldier}},
+        {"team-mates, at most four, each box", true, false, false, false, 6, {kuMate, kuMate + 1, kuMate + 2, kuMate + 3},
+         {kuMate, kuMate, kuMate + 1, kuMate + 1, kuMate + 2, kuMate + 2, kuMate + 3, kuMate + 3}},
+        {"no view: nothing listed", false, true, true, false, 2, {}, {}},
+        {"special camera: nothing", true, true, true, true, 2, {}, {}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        System::Test_Reset();
+        m_xN.auListed.clear();
+        m_xN.auDrawn.clear();
+        m_xN.uDrawBatches = 0;
+        m_xN.xBoxes.clear();
+        m_xN.bView = rxCase.bView;
+        m_xN.xGame.bTagSilhouette = rxCase.bSwitch;
+        m_xN.bSpecialCamera = rxCase.bSpecialCamera;
+        m_xN.uKiller = rxCase.bKillerIsSoldier ? kuSoldier : 999;
+        m_xN.auMates.clear();
+        for (unsigned int u = 0; u < rxCase.uMates; ++u)
+        {
+            m_xN.auMates.push_back(kuMate + u);
+            m_xN.AddBox(kuMate + u, Tolva_Vector_3(0, 0, 5));
+            m_xN.AddBox(kuMate + u, Tolva_Vector_3(-3, 2, 8));
+        }
+        System* const pxSystem = System::Create(kuPlayer);
+        ASSERT_NE(pxSystem, nullptr);
+        m_xN.Add(kuSoldier, Target::Kind::Actor);
+        m_xN.Add(kuFarSoldier, Target::Kind::Actor);
+        m_xN.Add(kuVehicle, Target::Kind::Vehicle);
+        m_xN.AddBox(kuSoldier, Tolva_Vector_3(0, 0, 5));
+        m_xN.AddBox(kuFarSoldier, Tolva_Vector_3(30, 0, 5));   // outside the right-hand plane
+        m_xN.AddBox(kuVehicle, Tolva_Vector_3(0, 0, 5));
+        pxSystem->AddTag(kuVehicle, kuPlayer, false, true, true, false);
+        pxSystem->AddTag(kuSoldier, kuPlayer, false, true, true, false);
+        pxSystem->AddTag(kuFarSoldier, kuPlayer, false, true, true, false);
+        ASSERT_EQ(TagCount(), 3u);
+        System::DoRenderSilhouettes();
+        EXPECT_EQ(m_xN.auListed, rxCase.auListed);
+        EXPECT_EQ(m_xN.auDrawn, rxCase.auDrawn);
+        EXPECT_EQ(m_xN.uDrawBatches, rxCase.auDrawn.empty() ? 0u : 1u);
+        for (unsigned int const uColour : m_xN.auDrawnColours)
+            EXPECT_EQ(uColour, 0xFFFFFFFFu);
+        if (!rxCase.auDrawn.empty())
+        {
+            // The draw set the effect's parameters first.
+            EXPECT_EQ(m_xN.xEffect.GetValue(), 0xFFFFFFFFu);
+            EXPECT_EQ(m_xN.xEffect.GetMode(), -1);
+            EXPECT_FLOAT_EQ(m_xN.xEffect.GetWeight(0), 0.0f);
+            EXPECT_FLOAT_EQ(m_xN.xEffect.GetWeight(1), 1.0f);
+            EXPECT_FLOAT_EQ(m_xN.xEffect.GetWeight(2), 0.0f);
+        }
+        System::Test_Reset();
+    }
+    // One object alone goes through the same listing and cull.
+    m_xN.auDrawn.clear();
+    m_xN.bView = true;
+    m_xN.xBoxes.clear();
+    m_xN.AddBox(kuSoldier, Tolva_Vector_3(0, 0, 5));
+    m_xN.AddBox(kuSoldier, Tolva_Vector_3(0, 0, -5));   // behind
+    System::RenderSilhouette(&m_xN.xEffect, kuSoldier, 0xFF00FF00u);
+    EXPECT_EQ(m_xN.auDrawn, std::vector<unsigned int>{kuSoldier});
+    EXPECT_EQ(m_xN.xEffect.GetValue(), 0xFF00FF00u);
+}
+
+TEST_F(Tagging, ATagPassAsksTheFactsOfEveryTargetInOneBatch)
+{
+    System xSystem(kuPlayer);
+    for (unsigned int u = 0; u < 5; ++u)
+        m_xN.Add(kuSoldier + u, Target::Kind::Actor).xPosition = Tolva_Vector_3(3.0f, 4.0f * static_cast<float>(u), 0.0f);
+    for (unsigned int u = 0; u < 5; ++u)
+        xSystem.AddTag(kuSoldier + u, kuPlayer, false, true, true, false);
+    m_xN.uFactBatches = 0;
+    xSystem.UpdateCurrentTags();
+    xSystem.UpdateCurrentTags();
+    EXPECT_EQ(m_xN.uFactBatches, 2u);
+    for (unsigned int u = 0; u < 5; ++u)
+        EXPECT_FLOAT_EQ(ZT_Tag::FindFirst(kuSoldier + u)->GetDistance(), std::sqrt(9.0f + 16.0f * static_cast<float>(u * u)));
+    // A target gone and one removed between passes: the facts follow the
+    // list as it is now.
+    m_xN.xTargets.erase(kuSoldier + 1);
+    xSystem.RemoveTag(kuSoldier + 3);
+    m_xN.xTargets[kuSoldier + 4].xPosition = Tolva_Vector_3(0.0f, 0.0f, 2.0f);
+    xSystem.UpdateCurrentTags();
+    ASSERT_NE(ZT_Tag::FindFirst(kuSoldier + 1), nullptr);
+    EXPECT_EQ(ZT_Tag::FindFirst(kuSoldier + 1)->GetRequestedState(), ZT_Tag::ZT_TAG_STATE_FINISHED);
+    EXPECT_EQ(ZT_Tag::FindFirst(kuSoldier + 3), nullptr);
+    xSystem.UpdateCurrentTags();   // Finished, deleted
+    EXPECT_EQ(ZT_Tag::FindFirst(kuSoldier + 1), nullptr);
+    EXPECT_FLOAT_EQ(ZT_Tag::FindFirst(kuSoldier + 4)->GetDistance(), 2.0f);
+    EXPECT_FLOAT_EQ(ZT_Tag::FindFirst(kuSoldier + 2)->GetDistance(), std::sqrt(9.0f + 64.0f));
+    EXPECT_EQ(TagCount(), 3u);
+}
+
 TEST_F(Tagging, FocusRevealsALinePerTimeFasterWithTwoWatchers)
 {
     struct Case
@@ -701,6 +879,34 @@ TEST_F(Tagging, FocusPayloadsAreChecked)
     EXPECT_EQ(xSystem.GetFocusInfoHandler().GetNumOfRevealedInfo(kuSoldier), 0u);
     EXPECT_TRUE(xSystem.HandleFocusMessage(H::kusMsgFocusComplete, kuSoldier, nullptr, 0));
     EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier));
+    // The client's routing: the revealed count from the network reaches the
+    // live system; a damaged one is taken and changes nothing; other
+    // messages are not the router's.
+    struct Case
+    {
+        unsigned short usId;
+        unsigned int uSize, uRevealed;
+        bool bRouted;
+        unsigned int uAfter;
+    } const axCases[] = {
+        {H::kusMsgFocusRevealed, 8, 3, true, 3},
+        {H::kusMsgFocusRevealed, 7, 1, true, 3},   // short: dropped
+        {H::kusMsgFocusDuration, 8, 1, false, 3},
+        {H::kusMsgFocusRevealed, 8, 2, true, 2},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xR.uRevealed = rxCase.uRevealed;
+        xR.Write(aucR);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = rxCase.usId;
+        xMessage.uTargetGuid = TOLVA_MSGTARGET_CLIENT;
+        xMessage.pData = aucR;
+        xMessage.uDataSize = rxCase.uSize;
+        EXPECT_EQ(System::RouteFocusMessageOnClient(&xMessage), rxCase.bRouted);
+        EXPECT_EQ(xSystem.GetFocusInfoHandler().GetNumOfRevealedInfo(kuSoldier), rxCase.uAfter);
+    }
+    EXPECT_EQ(H::kuAddressAllClients, static_cast<unsigned int>(TOLVA_MSGTARGET_ALL_CLIENTS));
 }
 
 TEST_F(Tagging, FocusHistoryKeepsDistinctRecentValues)

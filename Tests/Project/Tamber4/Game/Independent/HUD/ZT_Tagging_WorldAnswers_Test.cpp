@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,22 @@ TEST_F(TaggingWorldAnswers, ARealClientActorIsFoundFlaggedAndGetsItsFocusLines)
     EXPECT_EQ(xTarget.eKind, Target::Kind::Actor);
     EXPECT_FLOAT_EQ(xTarget.fHealth, 100.0f);
     EXPECT_FLOAT_EQ(xTarget.xPosition.y, 2.0f);
+    // The batch facts answer as FindTarget does, a missing guid not found.
+    unsigned int const auGuids[2] = {kuGuid, kuGuid + 1};
+    ZT_Tagging_Neighbours::TagFacts axFacts[2];
+    rxN.GatherTagFacts(auGuids, 2, axFacts);
+    EXPECT_TRUE(axFacts[0].bFound && axFacts[0].bRenderable);
+    EXPECT_EQ(axFacts[0].eKind, Target::Kind::Actor);
+    EXPECT_FLOAT_EQ(axFacts[0].fHealth, 100.0f);
+    EXPECT_FLOAT_EQ(axFacts[0].xPosition.z, 3.0f);
+    EXPECT_FALSE(axFacts[1].bFound);
+    // Its silhouette is its own animation, when it has one.
+    std::vector<ZT_Tagging_Neighbours::SilhouetteDraw> axDraws;
+    ZT_Tagging_Neighbours::SilhouetteRequest const axRequests[2] = {{kuGuid, 0xFFFFFFFFu}, {kuGuid + 1, 0xFFFFFFFFu}};
+    rxN.ListSilhouettes(axRequests, 2, axDraws);
+    ASSERT_EQ(axDraws.size(), m_pxActor->GetGameAnimation() ? 1u : 0u);
+    for (ZT_Tagging_Neighbours::SilhouetteDraw const& rxDraw : axDraws)
+        EXPECT_EQ(rxDraw.pxAnimation, m_pxActor->GetGameAnimation());
     std::vector<unsigned int> auActors;
     rxN.ListActors(auActors);
     EXPECT_EQ(auActors, std::vector<unsigned int>{kuGuid});
@@ -62,6 +80,15 @@ TEST_F(TaggingWorldAnswers, ARealClientActorIsFoundFlaggedAndGetsItsFocusLines)
     EXPECT_TRUE(xSystem.IsFocusInfoReady(kuGuid));
     ASSERT_EQ(xSystem.GetNumFocusTargetLines(kuGuid), 2u);
     EXPECT_EQ(xSystem.FindFocusInfo(kuGuid)->axLines[0]->m_auTexts[0], 0xCF5924F9u);   // passive
+    // The focus reveal's server: the game's installed handler and the
+    // server's absolute time.
+    Tolva_Network::MessageHandler const pfnSaved = Tolva_Network::GetProjectServerMessageHandler();
+    Tolva_Network::SetProjectServerMessageHandler(nullptr);
+    EXPECT_FALSE(rxN.HasServerMessageHandler());
+    Tolva_Network::SetProjectServerMessageHandler([](Tolva_Message const*) { return false; });
+    EXPECT_TRUE(rxN.HasServerMessageHandler());
+    Tolva_Network::SetProjectServerMessageHandler(pfnSaved);
+    EXPECT_EQ(rxN.GetServerTime(), Tolva_Timers::GetServerAbsoluteTime());
     // Without a local player's actor nothing is asked of the view.
     EXPECT_FALSE(rxN.GetLocalPlayer().bActor);
     Tolva_Vector_3 xAt;
