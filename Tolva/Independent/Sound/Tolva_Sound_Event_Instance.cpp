@@ -290,12 +290,18 @@ void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSampl
             pxVoice->SetFixedSoundFieldPos(Tolva_Vector_2(rxEvent.m_afPan[0] * 2.0f - 1.0f, rxEvent.m_afPan[1] * 2.0f - 1.0f));
     }
     if (m_fDelay == 0.0f)
-        StartPlaying();
+        StartPlaying(pxVoice);
     else
         m_uState = STATE_DELAYED;
 }
 
 void Tolva_Sound_Event_Controller::StartPlaying()
+{
+    StartPlaying(IsUsingVoice() ? Tolva_Sound_Event_System::GetNeighbours().GetVoice(m_xVoice) : nullptr);
+}
+
+// The voice is this controller's, already looked up (or null).
+void Tolva_Sound_Event_Controller::StartPlaying(Tolva_Audio_Voice* pxVoice)
 {
     if (m_uState == STATE_STOPPED && m_fFadeLength == 0.0f)
         m_uState = STATE_PLAYING;
@@ -307,7 +313,7 @@ void Tolva_Sound_Event_Controller::StartPlaying()
         if (m_uState == STATE_PLAYING)
             m_fFadeLength = 0.0f;
     }
-    if (Tolva_Audio_Voice* const pxVoice = IsUsingVoice() ? Tolva_Sound_Event_System::GetNeighbours().GetVoice(m_xVoice) : nullptr)
+    if (pxVoice)
     {
         if (m_uState != STATE_PLAYING)
             pxVoice->SetVolume(0.0f);
@@ -355,10 +361,9 @@ void Tolva_Sound_Event_Controller::StopPlaying()
     m_uState = STATE_STOPPED;
 }
 
-float Tolva_Sound_Event_Controller::GetDeltaTime() const
+float Tolva_Sound_Event_Controller::GetDeltaTime(bool bIgnoreGameSpeed)
 {
-    return Tolva_Sound_Mixer_System::IsIgnoreGameSpeedPitch(m_xParams.m_pxChannel) ? Tolva_Timers::GetFrameTime()
-                                                                                     : Tolva_Timers::GetGameTime();
+    return bIgnoreGameSpeed ? Tolva_Timers::GetFrameTime() : Tolva_Timers::GetGameTime();
 }
 
 bool Tolva_Sound_Event_Controller::Update()
@@ -377,7 +382,9 @@ bool Tolva_Sound_Event_Controller::Update()
         if (m_fAutoStop <= 0.0f)
             StartFadeOut();
     }
-    float const fDelta = GetDeltaTime();
+    // The channel stays the same for the rest of the update: asked once.
+    bool const bIgnoreGameSpeed = Tolva_Sound_Mixer_System::IsIgnoreGameSpeedPitch(m_xParams.m_pxChannel);
+    float const fDelta = GetDeltaTime(bIgnoreGameSpeed);
     switch (m_uState)
     {
     case STATE_DELAYED:
@@ -385,7 +392,7 @@ bool Tolva_Sound_Event_Controller::Update()
         if (m_fDelay <= 0.0f)
         {
             m_fDelay = 0.0f;
-            UpdateWhilePlaying();
+            UpdateWhilePlaying(bIgnoreGameSpeed);
             StartPlaying();
         }
         break;
@@ -393,7 +400,7 @@ bool Tolva_Sound_Event_Controller::Update()
         m_fFadeTime += fDelta;
         if (m_fFadeTime < m_fFadeLength)
         {
-            UpdateWhilePlaying();
+            UpdateWhilePlaying(bIgnoreGameSpeed);
             break;
         }
         m_uState = STATE_PLAYING;
@@ -410,7 +417,7 @@ bool Tolva_Sound_Event_Controller::Update()
             }
         }
         if (IsPlaying())
-            UpdateWhilePlaying();
+            UpdateWhilePlaying(bIgnoreGameSpeed);
         else
         {
             StopPlaying();
@@ -425,7 +432,7 @@ bool Tolva_Sound_Event_Controller::Update()
             PlayNextIfRequired();
         }
         else
-            UpdateWhilePlaying();
+            UpdateWhilePlaying(bIgnoreGameSpeed);
         break;
     default:
         m_ucFlags = static_cast<unsigned char>(m_ucFlags & ~FLAG_ACTIVE);
@@ -496,7 +503,7 @@ void Tolva_Sound_Event_Controller::InitialiseVariablePlayback(Tolva_Sound_PlayPa
     m_xVariable.m_fSamplePitch = rxSample.m_fPitchFactor;
 }
 
-void Tolva_Sound_Event_Controller::UpdateWhilePlaying()
+void Tolva_Sound_Event_Controller::UpdateWhilePlaying(bool bIgnoreGameSpeed)
 {
     using namespace Tolva_Sound_Event_Instance_Local;
     if (!IsUsingVoice() || !m_pxEvent || !m_pxInstance)
@@ -514,7 +521,7 @@ void Tolva_Sound_Event_Controller::UpdateWhilePlaying()
             return;
         }
         float const* const afRange = pxRanges->m_afValues;
-        float const fDelta = GetDeltaTime();
+        float const fDelta = GetDeltaTime(bIgnoreGameSpeed);
         bool bPitchChanged = false;
         struct Glide
         {
@@ -563,7 +570,7 @@ void Tolva_Sound_Event_Controller::UpdateWhilePlaying()
         return;
     }
     ApplyVolume(*pxVoice);
-    pxVoice->SetPitchUsesTimescale(!Tolva_Sound_Mixer_System::IsIgnoreGameSpeedPitch(pxChannel));
+    pxVoice->SetPitchUsesTimescale(!bIgnoreGameSpeed);
     pxVoice->SetMasterDSPWetDry(Tolva_Sound_Mixer_System::GetMixerMasterDSPWetDryMix(pxChannel) *
                                 ((m_xParams.m_ucOptions & 0x10) ? 1.0f : 0.0f));
     pxVoice->SetReverbSendLevel(Tolva_Sound_Mixer_System::GetMixerReverbSendLevel(pxChannel) *
