@@ -39,10 +39,15 @@ float Between(float fMin, float fMax, float fUnit)
 
 void Tolva_Sound_Event::FillInPlayParams(Tolva_Sound_PlayParams& rxParams) const
 {
-    using namespace Tolva_Sound_Event_Local;
     // The three draws in the order volume, pitch, delay, under one lock.
     float afUnit[3];
     Tolva_Random::s_xSharedGenerator.GetUnitFloats(afUnit, 3);
+    FillInDrawnPlayParams(rxParams, afUnit);
+}
+
+void Tolva_Sound_Event::FillInDrawnPlayParams(Tolva_Sound_PlayParams& rxParams, float const (&afUnit)[3]) const
+{
+    using namespace Tolva_Sound_Event_Local;
     rxParams.m_fVolume *= Between(m_fVolumeMin, m_fVolumeMax, afUnit[0]);
     rxParams.m_fPitch *= Between(m_fPitchMin, m_fPitchMax, afUnit[1]);
     rxParams.m_fDelay += Between(m_fDelayMin, m_fDelayMax, afUnit[2]);

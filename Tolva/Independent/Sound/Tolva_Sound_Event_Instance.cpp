@@ -133,10 +133,16 @@ void Tolva_Sound_Event_Controller::Play(Tolva_Sound_Playable const* pxPlayable, 
         m_fAutoStop = Draw(pxEvent->m_fAutoStopMin, pxEvent->m_fAutoStopMax);
     }
     m_ucFlags = static_cast<unsigned char>(m_ucFlags & ~FLAG_DURATION);
+    bool const bSample = pxPlayable->IsSample();
+    // A first play draws the event's three values and a sample's start
+    // offset after them: the four under one lock, in that order.
+    float afUnit[4] = {};
     if (bFirst)
     {
+        Tolva_Random::s_xSharedGenerator.GetUnitFloats(afUnit, bSample ? 4u : 3u);
         m_xSavedParams = m_xParams;
-        pxEvent->FillInPlayParams(m_xParams);
+        float const afEvent[3] = {afUnit[0], afUnit[1], afUnit[2]};
+        pxEvent->FillInDrawnPlayParams(m_xParams, afEvent);
         Tolva_Audio_Listener const* const pxListener = Tolva_Audio_System::GetListener(0);
         // A speed of sound at or below 0 would divide by zero: no delay then.
         if ((pxEvent->m_uFlags & Tolva_Sound_Event::FLAG_DISTANCE_DELAY) && pxInstance->HasPosition() && pxListener &&
@@ -144,7 +150,7 @@ void Tolva_Sound_Event_Controller::Play(Tolva_Sound_Playable const* pxPlayable, 
             m_xParams.m_fDelay += (pxListener->GetPosition() - pxInstance->GetPosition()).Magnitude() /
                                   Tolva_Sound_Event_System::s_fPosDelaySpeedOfSound;
     }
-    if (pxPlayable->IsSample())
+    if (bSample)
     {
         Tolva_Sound_Sample const& rxSample = static_cast<Tolva_Sound_Sample const&>(*pxPlayable);
         Tolva_Sound_PlayParams xCopy = m_xParams;
@@ -156,7 +162,7 @@ void Tolva_Sound_Event_Controller::Play(Tolva_Sound_Playable const* pxPlayable, 
         }
         if (pxEvent->GetPlaybackType() == TOLVA_SOUND_PLAYBACK_VARIABLE)
             InitialiseVariablePlayback(xCopy, rxSample);
-        CreateSound(rxSample, rxSample.m_bLooping, xCopy);
+        CreateSound(rxSample, rxSample.m_bLooping, xCopy, bFirst ? afUnit[3] : Tolva_Random::s_xSharedGenerator.GetUnitFloat());
         if (IsUsingVoice())
         {
             m_ucFlags |= FLAG_ACTIVE;
@@ -213,11 +219,11 @@ float Tolva_Sound_Event_Controller::GetFadeFraction() const
     return m_fFadeLength > 0.0f ? m_fFadeTime / m_fFadeLength : 1.0f;
 }
 
-void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, Tolva_Sound_PlayParams const& rxParams)
+void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, Tolva_Sound_PlayParams const& rxParams,
+                                               float fOffsetUnit)
 {
     Tolva_Sound_Event_System::Neighbours& rxVoices = Tolva_Sound_Event_System::GetNeighbours();
-    float const fOffset = rxSample.m_fStartOffsetMin +
-                          (rxSample.m_fStartOffsetMax - rxSample.m_fStartOffsetMin) * Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    float const fOffset = rxSample.m_fStartOffsetMin + (rxSample.m_fStartOffsetMax - rxSample.m_fStartOffsetMin) * fOffsetUnit;
     m_xVoice = rxVoices.CreateVoice(rxSample.m_uWaveHash, rxSample.m_bMusic ? 2u : 0u, fOffset, m_pxEvent->m_uVoiceCreationParameter,
                                     rxSample.m_bStreamed);
     Tolva_Audio_Voice* const pxVoice = m_xVoice.IsNone() ? nullptr : rxVoices.GetVoice(m_xVoice);

@@ -78,7 +78,7 @@ public:
     Tolva_Sound_Event_Controller* GetSubController(unsigned int u) const { return u < kuMaxSubControllers ? m_apxSub[u] : nullptr; }
 
 private:
-    void CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, Tolva_Sound_PlayParams const& rxParams);
+    void CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, Tolva_Sound_PlayParams const& rxParams, float fOffsetUnit);
     void StartPlaying();
     void StartPlaying(Tolva_Audio_Voice* pxVoice);
     void PlayNextIfRequired();
