@@ -60,6 +60,21 @@ public:
     }
     // (output >> 1) × 2^-31 in single precision; the very top outputs round to 1.0.
     float GetUnitFloat() { return static_cast<float>(Step() >> 1) * (1.0f / 2147483648.0f); }
+    // uCount unit floats, the same as uCount GetUnitFloat calls in a row, but
+    // under one take of the lock: a caller drawing several values at once
+    // pays one atomic exchange, and no other thread's step falls between.
+    void GetUnitFloats(float* pafOut, unsigned int uCount)
+    {
+        Lock();
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            uint32_t const uX = (m_uX << 16) + static_cast<uint32_t>(static_cast<int32_t>(m_uX) >> 16) + m_uY;
+            m_uX = uX;
+            m_uY += uX;
+            pafOut[u] = static_cast<float>(uX >> 1) * (1.0f / 2147483648.0f);
+        }
+        Unlock();
+    }
     // (output >> 1) mod uLimit; 0 for a limit of 0.
     uint32_t GetIntBelow(uint32_t uLimit) { return uLimit ? (Step() >> 1) % uLimit : 0u; }
     // A standard normal value (polar method). The spare value of each pair is

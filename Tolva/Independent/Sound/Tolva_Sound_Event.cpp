@@ -30,19 +30,27 @@ Tolva_ResourceSet<Tolva_Sound_Event_Mapping, unsigned int, 10u>& Mappings()
     return ls_xMappings;
 }
 
-float Draw(float fMin, float fMax)
+float Between(float fMin, float fMax, float fUnit)
 {
-    return fMin + (fMax - fMin) * Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    return fMin + (fMax - fMin) * fUnit;
 }
 } // namespace
 } // namespace Tolva_Sound_Event_Local
 
 void Tolva_Sound_Event::FillInPlayParams(Tolva_Sound_PlayParams& rxParams) const
 {
+    // The three draws in the order volume, pitch, delay, under one lock.
+    float afUnit[3];
+    Tolva_Random::s_xSharedGenerator.GetUnitFloats(afUnit, 3);
+    FillInDrawnPlayParams(rxParams, afUnit);
+}
+
+void Tolva_Sound_Event::FillInDrawnPlayParams(Tolva_Sound_PlayParams& rxParams, float const (&afUnit)[3]) const
+{
     using namespace Tolva_Sound_Event_Local;
-    rxParams.m_fVolume *= Draw(m_fVolumeMin, m_fVolumeMax);
-    rxParams.m_fPitch *= Draw(m_fPitchMin, m_fPitchMax);
-    rxParams.m_fDelay += Draw(m_fDelayMin, m_fDelayMax);
+    rxParams.m_fVolume *= Between(m_fVolumeMin, m_fVolumeMax, afUnit[0]);
+    rxParams.m_fPitch *= Between(m_fPitchMin, m_fPitchMax, afUnit[1]);
+    rxParams.m_fDelay += Between(m_fDelayMin, m_fDelayMax, afUnit[2]);
     rxParams.m_fOcclusionScale *= m_fOcclusionScale;
     static constexpr struct
     {

@@ -122,6 +122,9 @@ public:
     Tolva_Sound_Event& operator=(Tolva_Sound_Event&&) noexcept;
 
     void FillInPlayParams(Tolva_Sound_PlayParams& rxParams) const override;
+    // The same with the three unit draws (volume, pitch, delay) given, for a
+    // caller that draws them together with others.
+    void FillInDrawnPlayParams(Tolva_Sound_PlayParams& rxParams, float const (&afUnit)[3]) const;
     bool IsMetaEvent() const override { return m_bMetaEvent; }
     bool IsSample() const override { return false; }
     unsigned int GetHash() const override { return m_uEventHash; }

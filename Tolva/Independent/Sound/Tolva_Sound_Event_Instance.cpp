@@ -133,10 +133,16 @@ void Tolva_Sound_Event_Controller::Play(Tolva_Sound_Playable const* pxPlayable, 
         m_fAutoStop = Draw(pxEvent->m_fAutoStopMin, pxEvent->m_fAutoStopMax);
     }
     m_ucFlags = static_cast<unsigned char>(m_ucFlags & ~FLAG_DURATION);
+    bool const bSample = pxPlayable->IsSample();
+    // A first play draws the event's three values and a sample's start
+    // offset after them: the four under one lock, in that order.
+    float afUnit[4] = {};
     if (bFirst)
     {
+        Tolva_Random::s_xSharedGenerator.GetUnitFloats(afUnit, bSample ? 4u : 3u);
         m_xSavedParams = m_xParams;
-        pxEvent->FillInPlayParams(m_xParams);
+        float const afEvent[3] = {afUnit[0], afUnit[1], afUnit[2]};
+        pxEvent->FillInDrawnPlayParams(m_xParams, afEvent);
         Tolva_Audio_Listener const* const pxListener = Tolva_Audio_System::GetListener(0);
         // A speed of sound at or below 0 would divide by zero: no delay then.
         if ((pxEvent->m_uFlags & Tolva_Sound_Event::FLAG_DISTANCE_DELAY) && pxInstance->HasPosition() && pxListener &&
@@ -144,7 +150,7 @@ void Tolva_Sound_Event_Controller::Play(Tolva_Sound_Playable const* pxPlayable, 
             m_xParams.m_fDelay += (pxListener->GetPosition() - pxInstance->GetPosition()).Magnitude() /
                                   Tolva_Sound_Event_System::s_fPosDelaySpeedOfSound;
     }
-    if (pxPlayable->IsSample())
+    if (bSample)
     {
         Tolva_Sound_Sample const& rxSample = static_cast<Tolva_Sound_Sample const&>(*pxPlayable);
         Tolva_Sound_PlayParams xCopy = m_xParams;
@@ -156,7 +162,7 @@ void Tolva_Sound_Event_Controller::Play(Tolva_Sound_Playable const* pxPlayable, 
         }
         if (pxEvent->GetPlaybackType() == TOLVA_SOUND_PLAYBACK_VARIABLE)
             InitialiseVariablePlayback(xCopy, rxSample);
-        CreateSound(rxSample, rxSample.m_bLooping, xCopy);
+        CreateSound(rxSample, rxSample.m_bLooping, xCopy, bFirst ? afUnit[3] : Tolva_Random::s_xSharedGenerator.GetUnitFloat());
         if (IsUsingVoice())
         {
             m_ucFlags |= FLAG_ACTIVE;
@@ -213,11 +219,11 @@ float Tolva_Sound_Event_Controller::GetFadeFraction() const
     return m_fFadeLength > 0.0f ? m_fFadeTime / m_fFadeLength : 1.0f;
 }
 
-void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, Tolva_Sound_PlayParams const& rxParams)
+void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, Tolva_Sound_PlayParams const& rxParams,
+                                               float fOffsetUnit)
 {
     Tolva_Sound_Event_System::Neighbours& rxVoices = Tolva_Sound_Event_System::GetNeighbours();
-    float const fOffset = rxSample.m_fStartOffsetMin +
-                          (rxSample.m_fStartOffsetMax - rxSample.m_fStartOffsetMin) * Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    float const fOffset = rxSample.m_fStartOffsetMin + (rxSample.m_fStartOffsetMax - rxSample.m_fStartOffsetMin) * fOffsetUnit;
     m_xVoice = rxVoices.CreateVoice(rxSample.m_uWaveHash, rxSample.m_bMusic ? 2u : 0u, fOffset, m_pxEvent->m_uVoiceCreationParameter,
                                     rxSample.m_bStreamed);
     Tolva_Audio_Voice* const pxVoice = m_xVoice.IsNone() ? nullptr : rxVoices.GetVoice(m_xVoice);
@@ -290,12 +296,18 @@ void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSampl
             pxVoice->SetFixedSoundFieldPos(Tolva_Vector_2(rxEvent.m_afPan[0] * 2.0f - 1.0f, rxEvent.m_afPan[1] * 2.0f - 1.0f));
     }
     if (m_fDelay == 0.0f)
-        StartPlaying();
+        StartPlaying(pxVoice);
     else
         m_uState = STATE_DELAYED;
 }
 
 void Tolva_Sound_Event_Controller::StartPlaying()
+{
+    StartPlaying(IsUsingVoice() ? Tolva_Sound_Event_System::GetNeighbours().GetVoice(m_xVoice) : nullptr);
+}
+
+// The voice is this controller's, already looked up (or null).
+void Tolva_Sound_Event_Controller::StartPlaying(Tolva_Audio_Voice* pxVoice)
 {
     if (m_uState == STATE_STOPPED && m_fFadeLength == 0.0f)
         m_uState = STATE_PLAYING;
@@ -307,7 +319,7 @@ void Tolva_Sound_Event_Controller::StartPlaying()
         if (m_uState == STATE_PLAYING)
             m_fFadeLength = 0.0f;
     }
-    if (Tolva_Audio_Voice* const pxVoice = IsUsingVoice() ? Tolva_Sound_Event_System::GetNeighbours().GetVoice(m_xVoice) : nullptr)
+    if (pxVoice)
     {
         if (m_uState != STATE_PLAYING)
             pxVoice->SetVolume(0.0f);
@@ -355,10 +367,9 @@ void Tolva_Sound_Event_Controller::StopPlaying()
     m_uState = STATE_STOPPED;
 }
 
-float Tolva_Sound_Event_Controller::GetDeltaTime() const
+float Tolva_Sound_Event_Controller::GetDeltaTime(bool bIgnoreGameSpeed)
 {
-    return Tolva_Sound_Mixer_System::IsIgnoreGameSpeedPitch(m_xParams.m_pxChannel) ? Tolva_Timers::GetFrameTime()
-                                                                                     : Tolva_Timers::GetGameTime();
+    return bIgnoreGameSpeed ? Tolva_Timers::GetFrameTime() : Tolva_Timers::GetGameTime();
 }
 
 bool Tolva_Sound_Event_Controller::Update()
@@ -377,7 +388,9 @@ bool Tolva_Sound_Event_Controller::Update()
         if (m_fAutoStop <= 0.0f)
             StartFadeOut();
     }
-    float const fDelta = GetDeltaTime();
+    // The channel stays the same for the rest of the update: asked once.
+    bool const bIgnoreGameSpeed = Tolva_Sound_Mixer_System::IsIgnoreGameSpeedPitch(m_xParams.m_pxChannel);
+    float const fDelta = GetDeltaTime(bIgnoreGameSpeed);
     switch (m_uState)
     {
     case STATE_DELAYED:
@@ -385,7 +398,7 @@ bool Tolva_Sound_Event_Controller::Update()
         if (m_fDelay <= 0.0f)
         {
             m_fDelay = 0.0f;
-            UpdateWhilePlaying();
+            UpdateWhilePlaying(bIgnoreGameSpeed);
             StartPlaying();
         }
         break;
@@ -393,7 +406,7 @@ bool Tolva_Sound_Event_Controller::Update()
         m_fFadeTime += fDelta;
         if (m_fFadeTime < m_fFadeLength)
         {
-            UpdateWhilePlaying();
+            UpdateWhilePlaying(bIgnoreGameSpeed);
             break;
         }
         m_uState = STATE_PLAYING;
@@ -410,7 +423,7 @@ bool Tolva_Sound_Event_Controller::Update()
             }
         }
         if (IsPlaying())
-            UpdateWhilePlaying();
+            UpdateWhilePlaying(bIgnoreGameSpeed);
         else
         {
             StopPlaying();
@@ -425,7 +438,7 @@ bool Tolva_Sound_Event_Controller::Update()
             PlayNextIfRequired();
         }
         else
-            UpdateWhilePlaying();
+            UpdateWhilePlaying(bIgnoreGameSpeed);
         break;
     default:
         m_ucFlags = static_cast<unsigned char>(m_ucFlags & ~FLAG_ACTIVE);
@@ -496,7 +509,7 @@ void Tolva_Sound_Event_Controller::InitialiseVariablePlayback(Tolva_Sound_PlayPa
     m_xVariable.m_fSamplePitch = rxSample.m_fPitchFactor;
 }
 
-void Tolva_Sound_Event_Controller::UpdateWhilePlaying()
+void Tolva_Sound_Event_Controller::UpdateWhilePlaying(bool bIgnoreGameSpeed)
 {
     using namespace Tolva_Sound_Event_Instance_Local;
     if (!IsUsingVoice() || !m_pxEvent || !m_pxInstance)
@@ -514,7 +527,7 @@ void Tolva_Sound_Event_Controller::UpdateWhilePlaying()
             return;
         }
         float const* const afRange = pxRanges->m_afValues;
-        float const fDelta = GetDeltaTime();
+        float const fDelta = GetDeltaTime(bIgnoreGameSpeed);
         bool bPitchChanged = false;
         struct Glide
         {
@@ -563,7 +576,7 @@ void Tolva_Sound_Event_Controller::UpdateWhilePlaying()
         return;
     }
     ApplyVolume(*pxVoice);
-    pxVoice->SetPitchUsesTimescale(!Tolva_Sound_Mixer_System::IsIgnoreGameSpeedPitch(pxChannel));
+    pxVoice->SetPitchUsesTimescale(!bIgnoreGameSpeed);
     pxVoice->SetMasterDSPWetDry(Tolva_Sound_Mixer_System::GetMixerMasterDSPWetDryMix(pxChannel) *
                                 ((m_xParams.m_ucOptions & 0x10) ? 1.0f : 0.0f));
     pxVoice->SetReverbSendLevel(Tolva_Sound_Mixer_System::GetMixerReverbSendLevel(pxChannel) *

@@ -78,21 +78,24 @@ public:
     Tolva_Sound_Event_Controller* GetSubController(unsigned int u) const { return u < kuMaxSubControllers ? m_apxSub[u] : nullptr; }
 
 private:
-    void CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, Tolva_Sound_PlayParams const& rxParams);
+    void CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, Tolva_Sound_PlayParams const& rxParams, float fOffsetUnit);
     void StartPlaying();
+    void StartPlaying(Tolva_Audio_Voice* pxVoice);
     void PlayNextIfRequired();
-    void UpdateWhilePlaying();
+    void UpdateWhilePlaying(bool bIgnoreGameSpeed);
     void InitialiseVariablePlayback(Tolva_Sound_PlayParams const& rxParams, Tolva_Sound_Sample const& rxSample);
     void PlayNested(Tolva_Sound_Event const& rxNested);
     void DeallocateSubControllers();
-    float GetDeltaTime() const;
+    static float GetDeltaTime(bool bIgnoreGameSpeed);
     float GetFadeFraction() const;
     void ApplyVolume(Tolva_Audio_Voice& rxVoice) const;
 
-    Tolva_Sound_Event const* m_pxEvent = nullptr;
-    Tolva_Sound_Event_Instance* m_pxInstance = nullptr;
-    unsigned int m_uState = STATE_DELAYED;
+    // What a frame's update reads comes first (state, timers, voice, the
+    // playing parameters and the first sub controllers), so a playing
+    // controller is updated from its first two cache lines.
     unsigned char m_ucFlags = 0;
+    bool m_bHasVariable = false;
+    unsigned int m_uState = STATE_DELAYED;
     float m_fDelay = 0.0f;
     float m_fAutoStop = 0.0f;
     float m_fDuration = 0.0f;
@@ -100,15 +103,16 @@ private:
     float m_fBasePitch = 0.0f;
     float m_fFadeLength = 0.0f;
     float m_fFadeTime = 0.0f;
+    Tolva_Audio_VoiceID m_xVoice;
+    Tolva_Sound_Event const* m_pxEvent = nullptr;
+    Tolva_Sound_Event_Instance* m_pxInstance = nullptr;
+    Tolva_Sound_PlayParams m_xParams;
+    Tolva_Sound_Event_Controller* m_apxSub[kuMaxSubControllers] = {};
     unsigned int m_uSoundIndex = 0;
     unsigned int m_uDepth = 0;
-    Tolva_Sound_PlayParams m_xParams;
     Tolva_Sound_PlayParams m_xSavedParams;
     // Kept inside the controller, so variable playback allocates nothing.
     VariableState m_xVariable{};
-    bool m_bHasVariable = false;
-    Tolva_Audio_VoiceID m_xVoice;
-    Tolva_Sound_Event_Controller* m_apxSub[kuMaxSubControllers] = {};
 
     friend bool Tolva_Sound_Event_AllocateController(Tolva_Sound_Event_Controller*&, unsigned int);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <thread>
 #include <vector>
 
@@ -120,6 +121,50 @@ TEST(Tolva_RandomGenerator, ConcurrentDrawsAreTheSerialSequence)
     EXPECT_EQ(auDrawn, auExpected);
     EXPECT_EQ(xShared.m_uX, xSerial.m_uX);
     EXPECT_EQ(xShared.m_uY, xSerial.m_uY);
+}
+
+// A batch is the same run of values as single draws, and threads drawing
+// batches at once each get an unbroken run of the serial sequence.
+TEST(Tolva_RandomGenerator, BatchedUnitFloatsAreConsecutiveDraws)
+{
+    for (unsigned int uCount : {0u, 1u, 3u, 7u})
+    {
+        Tolva_RandomGenerator xSingle(0x13572468u, 0x24681357u), xBatched = xSingle;
+        float afBatch[7] = {};
+        xBatched.GetUnitFloats(afBatch, uCount);
+        for (unsigned int u = 0; u < uCount; ++u)
+            EXPECT_EQ(afBatch[u], xSingle.GetUnitFloat()) << uCount << " " << u;
+        EXPECT_EQ(xBatched.m_uX, xSingle.m_uX) << uCount;
+        EXPECT_EQ(xBatched.m_uY, xSingle.m_uY) << uCount;
+    }
+
+    constexpr unsigned kThreads = 4, kBatchesEach = 5000, kBatch = 3;
+    Tolva_RandomGenerator xSerial(0x0BADF00Du, 0x600DCAFEu);
+    std::vector<float> afSerial(kThreads * kBatchesEach * kBatch);
+    for (float& f : afSerial)
+        f = xSerial.GetUnitFloat();
+    Tolva_RandomGenerator xShared(0x0BADF00Du, 0x600DCAFEu);
+    std::vector<std::vector<float>> aafDrawn(kThreads, std::vector<float>(kBatchesEach * kBatch));
+    std::vector<std::thread> axThreads;
+    for (unsigned t = 0; t < kThreads; ++t)
+        axThreads.emplace_back([&, t] {
+            for (unsigned b = 0; b < kBatchesEach; ++b)
+                xShared.GetUnitFloats(&aafDrawn[t][b * kBatch], kBatch);
+        });
+    for (std::thread& rxThread : axThreads)
+        rxThread.join();
+    // Every drawn batch is one of the serial sequence's aligned runs of three.
+    using Run = std::array<float, kBatch>;
+    std::vector<Run> axExpected, axDrawn;
+    for (size_t s = 0; s < afSerial.size(); s += kBatch)
+        axExpected.push_back({afSerial[s], afSerial[s + 1], afSerial[s + 2]});
+    for (std::vector<float> const& rafDrawn : aafDrawn)
+        for (size_t s = 0; s < rafDrawn.size(); s += kBatch)
+            axDrawn.push_back({rafDrawn[s], rafDrawn[s + 1], rafDrawn[s + 2]});
+    std::sort(axExpected.begin(), axExpected.end());
+    std::sort(axDrawn.begin(), axDrawn.end());
+    EXPECT_EQ(axDrawn, axExpected);
+    EXPECT_EQ(xShared.m_uX, xSerial.m_uX);
 }
 
 TEST(Tolva_PrimeSearch, VisitsEveryIndexOnceStartLast)
