@@ -285,14 +285,25 @@ void ZT_FrontEnd_InGame::RequestInGameScreen(GUIMENU_ID eID, bool bFocus)
 
 // -- The pause page ----------------------------------------------------------------------------
 
+namespace ZT_FrontEnd_InGame_Requests_Local
+{
+// Both forms of the pause request start alike: a use in progress is
+// cancelled unless the page already shows, and an adversarial game that is
+// ending asks for nothing.
+inline bool BeginPauseRequest(ZT_FrontEnd_InGame_Neighbours& rxGame, bool bPauseShown)
+{
+    if (!bPauseShown)
+        rxGame.RequestEquipmentUseCancellation();
+    return !(rxGame.IsAdversarial() && rxGame.IsGameEnding());
+}
+} // namespace ZT_FrontEnd_InGame_Requests_Local
+
 void ZT_FrontEnd_InGame::RequestPauseMenu()
 {
     using namespace ZT_FrontEnd_InGame_Requests_Local;
     ZT_FrontEnd_InGame_Neighbours& rxGame = Game();
     bool const bPauseShown = IsPauseMenuOpen(true, false);
-    if (!bPauseShown)
-        rxGame.RequestEquipmentUseCancellation();
-    if (rxGame.IsAdversarial() && rxGame.IsGameEnding())
+    if (!BeginPauseRequest(rxGame, bPauseShown))
         return;
     bool bFocus = Menus::AnyMenuPageHasFocus();
     if (bFocus && rxGame.IsSoloSurvival() && IsMenuPageOpen(GUIMENU_SURVIVAL_PASS, false, false))
@@ -312,9 +323,7 @@ void ZT_FrontEnd_InGame::RequestPauseMenu(GUIMENU_ID)
     using namespace ZT_FrontEnd_InGame_Requests_Local;
     ZT_FrontEnd_InGame_Neighbours& rxGame = Game();
     bool const bPauseShown = IsPauseMenuOpen(true, false);
-    if (!bPauseShown)
-        rxGame.RequestEquipmentUseCancellation();
-    if (rxGame.IsAdversarial() && rxGame.IsGameEnding())
+    if (!BeginPauseRequest(rxGame, bPauseShown))
         return;
     if (NoPlayerPausedOrAdversarialRunning())
         ZT_FrontEnd_InGame_Pause::SendPauseRequestMessage();
