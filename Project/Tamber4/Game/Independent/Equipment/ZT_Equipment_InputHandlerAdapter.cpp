@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
@@ -87,6 +88,8 @@ bool ZT_Equipment_InputNeighbours::ReloadPromptShown() const
 {
     return ZT_HUD_NotificationPolicy_ActionPrompt::IsControlMapButtonDisplayed(ZT_Equipment_InputHandlerAdapter::kReload);
 }
+
+void ZT_Equipment_InputNeighbours::ShowCannotChangeStance(unsigned int) const { ZT_Actor_HUDEventDisplays::SetCanNotChangeStance(0); }
 
 void ZT_Equipment_InputNeighbours::TriggerAction(unsigned int uHash) const
 {

@@ -47,7 +47,8 @@ public:
     virtual bool IsInProtectedZone(unsigned int) const { return false; }
     virtual bool IsProne(unsigned int) const { return false; }
     virtual bool CanGetUpFromProne(unsigned int) const { return true; }
-    virtual void ShowCannotChangeStance(unsigned int) const {}
+    // The HUD shows that the stance cannot change.
+    virtual void ShowCannotChangeStance(unsigned int uOwner) const;
     virtual bool LayersLockProperties(unsigned int) const { return false; }
     virtual bool IsFireBlocked(unsigned int) const { return false; }
     // The input handler's scope-switch flag (keyboard and mouse).

@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_SearchTrigger_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
@@ -279,4 +280,22 @@ TEST_F(HUDEntityAnswers, TheActorsKillStreaksQueueTheHUDsAdversarialNotices)
     AMP::Shutdown();
 }
 
+} // namespace zt_hud_entity_answers_test
+
+namespace zt_hud_entity_answers_test
+{
+// A prone player who cannot get up with a placeable in hand: the equipment's
+// input asks the live HUD to show that the stance cannot change.
+TEST_F(HUDEntityAnswers, TheEquipmentInputShowsTheHUDsNoStanceChange)
+{
+    ZT_Equipment_InputNeighbours::Get().ShowCannotChangeStance(11301); // no live handler: nothing shown
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsNoStanceChange(0));
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11301);
+    ZT_Actor_HUDHandler xHandler(xActor);
+    ZT_Actor_HUDHandler::SetNoStanceChange(2, true);
+    ZT_Equipment_InputNeighbours::Get().ShowCannotChangeStance(11301);
+    EXPECT_TRUE(ZT_Actor_HUDHandler::IsNoStanceChange(0));
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsNoStanceChange(1));
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsNoStanceChange(2));
+}
 } // namespace zt_hud_entity_answers_test
