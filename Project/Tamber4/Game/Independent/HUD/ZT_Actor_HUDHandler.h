@@ -178,6 +178,9 @@ public:
     // A registered player sound pulses the noise meter; only while a handler lives.
     static void PulseCurrentNoise() { s_bPulseCurrentNoise = s_bPulseCurrentNoise || s_pxHUDHandler != nullptr; }
     static bool IsCurrentNoisePulsed() { return s_bPulseCurrentNoise; }
+    // The player's own grenade: its marker's delay after the throw and its alpha far away.
+    static float GetPlayerGrenadeDisplayDelay() { return s_fPlayerGrenadeDisplayDelay; }
+    static float GetPlayerGrenadeFarAlpha() { return s_fPlayerGrenadeFarAlpha; }
     static bool IsHUDOverlayLocked() { return s_bIsHUDOverlayLocked; }
     static float GetGlobalHUDAlpha() { return s_fGlobalHUDAlpha; }
     static float GetRemainingHealth() { return s_fRemainingHealth; }
@@ -247,6 +250,8 @@ public:
     void RenderOverwatchIndicators();
     void RenderFlagMarkers();
     void RenderSatchelChargeMarkers();
+    // Every client generic projectile draws its own explosive warning marker.
+    void RenderProjectileMarkers();
     void RenderSatchelChargeMarker(Tolva_Vector_3 const& rxPosition, float fFuseProgress);
     void RenderCommandPostMarkers();
     // Icons over the other players.

@@ -1,6 +1,7 @@
 // The HUD as the client traps and the AI's sound registration reach it
 // through their neighbours' defaults: a friendly trap draws its icon on the
-// marker page in the settings' colour with the trap band's alpha, the traps
+// marker page in the settings' colour with the trap band's alpha, an
+// explosive projectile its warning by its item category, the traps
 // read the live handler's binoculars state and colours, a player's sound
 // pulses the live handler's noise meter, and the zones' kill-zone notices
 // reach the HUD's kill-zone display.
@@ -9,10 +10,13 @@
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_Zone_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_ProjectileClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientTrap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -21,6 +25,7 @@
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +146,84 @@ TEST_F(HUDWorldAnswers, AFriendlyTrapDrawsItsIconInTheSettingsColourWithinTheTra
         EXPECT_FLOAT_EQ(m_xIcon.afLast[1], 1.0f) << rxCase.szName;
         EXPECT_NEAR(m_xIcon.afLast[2], 0x40 / 255.0f, 1e-6f) << rxCase.szName;
         EXPECT_NEAR(m_xIcon.afLast[3], rxCase.fAlpha, 1e-5f) << rxCase.szName << ": the band's alpha, not the colour's";
+    }
+}
+
+// The item category of each projectile type; the rest of the marker pass is
+// the HUD's own.
+struct ItemCategories : ZT_HUD_MarkerNeighbours
+{
+    ItemCategories() { Set(this); }
+    ~ItemCategories() override { Set(nullptr); }
+    bool AreProjectileMarkersOn() override { return true; }
+    bool GetActiveItemCategory(unsigned int uItemHash, unsigned int& ruCategory) override
+    {
+        ruCategory = uItemHash & 0xFFu;
+        return uItemHash != 0;
+    }
+};
+
+TEST_F(HUDWorldAnswers, ExplosiveProjectilesWarnByCategoryAndDistanceAndThePlayersOwnAfterADelay)
+{
+    ItemCategories xCategories;
+    RecordingIcon axIcons[3]; // widgets 296, 291, 292: categories 14, 15, 26
+    int const aiWidgets[3] = {296, 291, 292};
+    for (unsigned int u = 0; u < 3; ++u)
+        Place(aiWidgets[u], &axIcons[u]);
+    ZT_Game_Core::SetLocalPlayer(&m_xPlayer);
+    ZT_Actor_HUDHandler xHandler(m_xActor);
+    unsigned int const uOther = 11343;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uCategory;
+        bool bExplosive;
+        unsigned int uOwner;
+        float fMetres, fAge;
+        int iIcon;   // -1: nothing drawn
+        float fAlpha;
+    } const axCases[] = {
+        {"another's grenade, near", 14, true, uOther, 5.0f, 0.0f, 0, 1.0f},
+        {"another's grenade at 15 m", 14, true, uOther, 15.0f, 0.0f, 0, 0.5f},
+        {"another's grenade beyond 20 m", 14, true, uOther, 30.0f, 0.0f, -1, 0.0f},
+        {"category 15", 15, true, uOther, 5.0f, 0.0f, 1, 1.0f},
+        {"category 26", 26, true, uOther, 5.0f, 0.0f, 2, 1.0f},
+        {"a category without a marker", 3, true, uOther, 5.0f, 0.0f, -1, 0.0f},
+        {"not explosive", 14, false, uOther, 5.0f, 0.0f, -1, 0.0f},
+        {"the player's own, before the delay", 14, true, m_xActor.GetGuid(), 5.0f, 0.0f, -1, 0.0f},
+        {"the player's own at 15 m after the delay", 14, true, m_xActor.GetGuid(), 15.0f, 1.0f, 0, 0.75f},
+        {"the player's own beyond 20 m, before the delay", 14, true, m_xActor.GetGuid(), 30.0f, 0.0f, 0, 0.5f},
+        {"an unowned projectile is nobody's own", 14, true, 999, 30.0f, 0.0f, -1, 0.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Message_GenericProjectileClientUpdate xUpdate;
+        xUpdate.xProjectile.uFlags = rxCase.bExplosive ? ZT_Message_ProjectileClientUpdate::kuFlagExplosive : 0u;
+        xUpdate.xProjectile.uBlueprintTypeHash = 0x7A12u;
+        xUpdate.xProjectile.xPhysical.uBlueprintHash = 0x5100u | rxCase.uCategory;
+        xUpdate.xProjectile.uOwnerGuid = rxCase.uOwner;
+        xUpdate.xProjectile.xVisualStartPosition = xUpdate.xProjectile.xPhysical.xPosition = Tolva_Vector_3(0.0f, 0.5f, rxCase.fMetres);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = 168;
+        xMessage.uEntityGuid = xMessage.uTargetGuid = 11344;
+        xMessage.pData = &xUpdate;
+        xMessage.uDataSize = sizeof xUpdate;
+        std::unique_ptr<Tolva_Entity> pxMade(ZT_ClientProjectile_GenericProjectile::Create(&xMessage));
+        auto* const pxProjectile = dynamic_cast<ZT_ClientProjectile_GenericProjectile*>(pxMade.get());
+        ASSERT_NE(pxProjectile, nullptr) << rxCase.szName;
+        Tolva_TimersTestAccess::SetGameTime(rxCase.fAge);
+        pxProjectile->Update();
+        Tolva_TimersTestAccess::SetGameTime(0.0f);
+        // The update moves it along its blend: the player stands the case's distance behind where it is now.
+        Tolva_Vector_3 const xAt = pxProjectile->GetCurrentPosition();
+        m_xActor.TeleportTo(Tolva_Vector_3(xAt.x, xAt.y, xAt.z - rxCase.fMetres), Tolva_Matrix_3x3());
+        for (RecordingIcon& rxIcon : axIcons)
+            rxIcon.iRenders = 0;
+        Handler::RenderHUDMarkers();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(axIcons[i].iRenders, i == rxCase.iIcon ? 1 : 0) << rxCase.szName << ", widget " << aiWidgets[i];
+        if (rxCase.iIcon >= 0)
+            EXPECT_NEAR(axIcons[rxCase.iIcon].afLast[3], rxCase.fAlpha, 1e-5f) << rxCase.szName;
     }
 }
 
