@@ -4,7 +4,8 @@
 // explosive projectile its warning by its item category, the traps
 // read the live handler's binoculars state and colours, a player's sound
 // pulses the live handler's noise meter, and the zones' kill-zone notices
-// reach the HUD's kill-zone display.
+// reach the HUD's kill-zone display; the settings read the HUD handler's
+// binoculars, scope and enabled states.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_Zone_Neighbours.h"
@@ -16,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientTrap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -326,5 +328,59 @@ TEST(HUDWorldAnswersKillZone, ZoneNoticesReachTheKillZoneDisplay)
     }
     ZT_Settings::SetGameMode(uMode);
     ZT_Actor_HUDEventDisplays::Test_Reset();
+}
+
+// Without installed neighbours the settings' material-override rule reads
+// the HUD handler's optics.
+TEST(HUDWorldAnswersSettings, TheSettingsReadTheHUDHandlersOptics)
+{
+    ZT_Actor_HUDHandler::Test_Reset();
+    struct Case
+    {
+        char const* szName;
+        bool bBinoculars, bScope, bFlag, bEnabled;
+    } const axCases[] = {
+        {"no optics: the flag", false, false, false, false},
+        {"no optics, flagged", false, false, true, true},
+        {"binoculars: the difficulty alone", true, false, false, true},
+        {"scope, flagged", false, true, true, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Actor_HUDHandler::SetInBinoculars(rxCase.bBinoculars);
+        ZT_Actor_HUDHandler::SetInScope(rxCase.bScope);
+        EXPECT_EQ(ZT_Settings::Neighbours().IsInBinoculars(), rxCase.bBinoculars) << rxCase.szName;
+        EXPECT_EQ(ZT_Settings::Neighbours().IsInScope(), rxCase.bScope) << rxCase.szName;
+        EXPECT_EQ(ZT_Settings::IsMaterialOverrideAndSkinEffectEnabled(rxCase.bFlag), rxCase.bEnabled) << rxCase.szName;
+    }
+    EXPECT_EQ(ZT_Settings::Neighbours().IsHUDEnabled(), ZT_Actor_HUDHandler::IsHUDEnabled());
+    ZT_Actor_HUDHandler::Test_Reset();
+}
+
+// The difficulty's HUD switches, off.
+struct SwitchesOff : ZT_Actor_HUDHandler_Neighbours
+{
+    SwitchesOff() { Set(this); }
+    ~SwitchesOff() override { Set(nullptr); }
+    DifficultySwitches GetDifficultySwitches() override
+    {
+        DifficultySwitches xSwitches;
+        xSwitches.bAIStateText = false;
+        return xSwitches;
+    }
+};
+
+TEST(HUDWorldAnswersSettings, ApplyingTheDifficultyRecomputesTheHUDsSwitches)
+{
+    ZT_Actor_HUDHandler::Test_Reset();
+    ZT_Actor_HUDHandler::UpdateDifficulty();
+    ASSERT_TRUE(ZT_Actor_HUDHandler::IsAIStateTextEnabled());
+    {
+        SwitchesOff xOff;
+        ZT_Settings::ApplyDifficulty();
+        EXPECT_FALSE(ZT_Actor_HUDHandler::IsAIStateTextEnabled());
+    }
+    ZT_Actor_HUDHandler::UpdateDifficulty();
+    ZT_Actor_HUDHandler::Test_Reset();
 }
 } // namespace zt_hud_world_answers_test
