@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerEntity_Projectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
@@ -76,6 +77,8 @@ bool Kovo_Project_Neighbours::FindSoundSource(unsigned int uGuid, unsigned short
     rxPosition = pxObject->GetPosition();
     return true;
 }
+
+void Kovo_Project_Neighbours::PulseCurrentNoise() { ZT_Actor_HUDHandler::PulseCurrentNoise(); }
 
 unsigned int Kovo_Project_Neighbours::GetProjectileOwner(unsigned int uGuid)
 {

@@ -110,7 +110,7 @@ public:
     // projectile's), a turret's user with its class (147), a container's
     // owner (none: the game's server container keeps none of its own) and
     // a physical object's owner (none: 999 leaves the attribution as it is); the
-    // HUD's noise pulse (162); the sound maskers' transient masks and mask
+    // HUD's noise pulse (by default the live HUD handler's); the sound maskers' transient masks and mask
     // volumes (the built maskers by default); a visual-event test of the vision
     // knowledge (kinds 3-6: by default ZT_Knowledge_Vision's).
     virtual bool FindSoundSource(unsigned int uGuid, unsigned short& rusClassID, Tolva_Vector_3& rxPosition);
@@ -120,7 +120,7 @@ public:
     virtual bool GetTurretUser(unsigned int uTurretGuid, unsigned int& ruUserGuid, unsigned short& rusUserClassID);
     virtual unsigned int GetContainerOwner(unsigned int) { return 999; }
     virtual unsigned int GetPhysicalObjectOwner(unsigned int) { return 999; }
-    virtual void PulseCurrentNoise() {}
+    virtual void PulseCurrentNoise();
     // By default the sound maskers' (ZT_ServerEntity_SoundMasker).
     virtual void AddTransientSoundMask(Tolva_Vector_3 const& rxPosition);
     virtual bool ShouldMaskSoundType(Tolva_Vector_3 const& rxPosition, unsigned int uType);

@@ -9,11 +9,11 @@
 //   if (ZT_Settings::IsTimedDeathMatch()) ...
 //   ZT_Settings::SetLevelName("Envs\\Levels\\M01\\M01");   // base mission hash of "M01"
 //
-// The systems a query reaches that are not built yet (the lobby, the HUD,
+// The systems a query reaches that are not its own (the lobby, the HUD,
 // full-screen fades, the scoreboard menu, the systems the difficulty is
 // applied to) are reached through an installable
-// ZT_Settings_Neighbours; with none installed there is no lobby, no fade,
-// the HUD is on and the calls do nothing.
+// ZT_Settings_Neighbours; with none installed there is no lobby and no
+// fade, the HUD's states are the HUD handler's and the calls do nothing.
 //
 // Threads: main thread (the common-initialisation thread sets the
 // difficulty before the front end starts).
@@ -65,14 +65,17 @@ public:
     virtual void ValidateCurrentSetup() {}
 
     virtual bool IsFullScreenFadeActive() const { return false; }
-    virtual bool IsHUDEnabled() const { return true; }
-    virtual bool IsInBinoculars() const { return false; }
-    virtual bool IsInScope() const { return false; }
+    // The HUD handler's enabled, binoculars and scope states
+    // (ZT_HUD_SettingsAnswers.cpp).
+    virtual bool IsHUDEnabled() const;
+    virtual bool IsInBinoculars() const;
+    virtual bool IsInScope() const;
     virtual bool IsScoreboardOpen() const { return false; }
     virtual void ReleaseScoreboardMenu() {}
     // The AI, the HUD, the statistics tracker and the player's material
-    // responses take the current difficulty.
-    virtual void ApplyDifficulty() {}
+    // responses take the current difficulty (by default only the HUD
+    // handler's switches are recomputed).
+    virtual void ApplyDifficulty();
 };
 
 class ZT_Settings

@@ -1067,7 +1067,7 @@ void ZT_Actor_HUDHandler::Test_Reset()
 {
     s_pxHUDHandler = nullptr;
     InitialiseHUDOverlay();
-    s_bIsHUDOverlayLocked = s_bInScope = s_bInBinoculars = false;
+    s_bIsHUDOverlayLocked = s_bInScope = s_bInBinoculars = s_bPulseCurrentNoise = false;
     s_bClosedBinocsForBulletCam = s_bClosedBinocsForCutawayCam = s_bClosedForCutscene = false;
     s_bHUDEnabled = true;
     s_fGlobalHUDAlpha = s_fGlobalAlphaFadeTimer = 0.0f;

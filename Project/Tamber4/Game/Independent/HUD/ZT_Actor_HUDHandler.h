@@ -172,6 +172,15 @@ public:
     static bool IsHUDEnabled() { return s_bHUDEnabled; }
     static bool IsInScope() { return s_bInScope; }
     static bool IsInBinoculars() { return s_bInBinoculars; }
+    // The settings' packed colours (0xAARRGGBB): 0 red team, 1 blue team,
+    // 2 enemy trap, 3 friendly trap; white past them.
+    static unsigned int GetSettingsColour(unsigned int uIndex) { return uIndex < 4 ? s_auTeamColours[uIndex] : 0xFFFFFFFFu; }
+    // A registered player sound pulses the noise meter; only while a handler lives.
+    static void PulseCurrentNoise() { s_bPulseCurrentNoise = s_bPulseCurrentNoise || s_pxHUDHandler != nullptr; }
+    static bool IsCurrentNoisePulsed() { return s_bPulseCurrentNoise; }
+    // The player's own grenade: its marker's delay after the throw and its alpha far away.
+    static float GetPlayerGrenadeDisplayDelay() { return s_fPlayerGrenadeDisplayDelay; }
+    static float GetPlayerGrenadeFarAlpha() { return s_fPlayerGrenadeFarAlpha; }
     static bool IsHUDOverlayLocked() { return s_bIsHUDOverlayLocked; }
     static float GetGlobalHUDAlpha() { return s_fGlobalHUDAlpha; }
     static float GetRemainingHealth() { return s_fRemainingHealth; }
@@ -241,6 +250,8 @@ public:
     void RenderOverwatchIndicators();
     void RenderFlagMarkers();
     void RenderSatchelChargeMarkers();
+    // Every client generic projectile draws its own explosive warning marker.
+    void RenderProjectileMarkers();
     void RenderSatchelChargeMarker(Tolva_Vector_3 const& rxPosition, float fFuseProgress);
     void RenderCommandPostMarkers();
     // Icons over the other players.
@@ -315,6 +326,7 @@ public:
 
     // Tests: the global HUD alpha, a type's settings and its state alpha.
     static void Test_SetGlobalHUDAlpha(float fAlpha) { s_fGlobalHUDAlpha = fAlpha; }
+    static void Test_SetSettingsColour(unsigned int uIndex, unsigned int uColour) { s_auTeamColours[uIndex & 3u] = uColour; }
     static void Test_SetHUDMarkerSettings(unsigned int uType, HUDMarkerSettings const& rxSettings);
     static void Test_SetHUDMarkerAlpha(unsigned int uType, float fAlpha);
     static void Test_SetDisplayHUDMarker(HUDMarkerState eState, float fAlpha);
@@ -400,6 +412,7 @@ private:
     static inline bool s_bIsHUDOverlayLocked = false;
     static inline bool s_bInScope = false;
     static inline bool s_bInBinoculars = false;
+    static inline bool s_bPulseCurrentNoise = false;
     static inline bool s_bClosedBinocsForBulletCam = false;
     static inline bool s_bClosedBinocsForCutawayCam = false;
     static inline bool s_bClosedForCutscene = false;

@@ -2,9 +2,9 @@
 // ZT_HUD_MarkerNeighbours: what the HUD's world-marker walk asks of systems
 // that are not its own. Installable; the default answers from the built
 // systems (the difficulty's projectile-marker switch, the actor's aiming
-// and its item's category) and draws nothing for the kinds whose owners are
-// not built yet (the objective tracker, the player's ghost image,
-// projectiles). Tests install a recording fake.
+// and its item's category, the projectiles' own markers) and draws nothing
+// for the kinds whose owners are not built yet (the objective tracker, the
+// player's ghost image). Tests install a recording fake.
 //
 //   ZT_HUD_MarkerNeighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -34,7 +34,8 @@ public:
         GhostImageMarker,
         Count
     };
-    virtual void RenderKind(ZT_Actor_HUDHandler&, Kind) {}
+    // By default the projectiles draw their markers; the other kinds draw nothing.
+    virtual void RenderKind(ZT_Actor_HUDHandler& rxHandler, Kind eKind);
 
     // The current difficulty's projectile-marker HUD switch.
     virtual bool AreProjectileMarkersOn();

@@ -4,8 +4,9 @@
 // automation instances of the event's preset (a handle into this object's
 // table; -1 when no preset has the hash) and the one-shot sounds play through
 // the sound event system; no camera
-// shake or particle effect runs (-1), no HUD tutorial is shown (a heavy
-// unit goes to the live HUD handler's tracker), and no track is destroyed (no vehicle animation handler yet).
+// shake or particle effect runs (-1), the HUD tutorial is the tutorial
+// triggers' of the vehicle type (a heavy unit goes to the live HUD
+// handler's tracker), and no track is destroyed (no vehicle animation handler yet).
 // Installable (tests install recorders).
 //
 //   ZT_ClientVehicle_Neighbours::Install(&xRecorder);   // tests
@@ -49,7 +50,8 @@ public:
     virtual void DestroyEffect(int /*iEffect*/) {}
 
     // ---- HUD, crew and animation --------------------------------------------
-    virtual void RequestVehicleTutorial(unsigned int /*uVehicleType*/) {}
+    // The tutorial triggers' tutorial of the vehicle type (none for a type without one).
+    virtual void RequestVehicleTutorial(unsigned int uVehicleType);
     // The live HUD handler's heavy-unit tracker (ZT_HUD_ClientAnnouncements.cpp).
     virtual void AddHeavyUnitMarker(unsigned int uGuid);
     // The kind's animation handler: a track destroyed (bLeft: the left one).

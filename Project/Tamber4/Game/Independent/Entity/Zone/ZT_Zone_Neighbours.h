@@ -7,12 +7,12 @@
 // multiplayer team); the local player's actor is the game core's; the frame
 // time is the real one; containers are the built game containers, made at
 // run time from a hash and driven through their input states; the general
-// message goes to every client machine. What is not built answers
+// message goes to every client machine; a received kill-zone message is
+// shown by the HUD's kill-zone display. What is not built answers
 // neutrally:
 //
 //   lobby indices (none: a player sets no lobby bit)      issue 188
 //   the end-of-game message (never received)              issue 188
-//   the HUD's kill-zone notices (shown nowhere)           issues 162-168
 //
 // Tests install a recording fake (Install) for their lifetime.
 //

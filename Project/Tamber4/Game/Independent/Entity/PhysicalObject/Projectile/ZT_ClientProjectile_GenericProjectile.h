@@ -117,6 +117,9 @@ public:
     bool IsTrailTriggered() const { return m_bTrailTriggered; }
 
     static Tolva_EntityHashTable<ZT_ClientProjectile_GenericProjectile>& GetGenericList() { return s_xGenericList; }
+    // The explosive warning marker on the HUD's marker page, by the item
+    // category of the projectile's type (ZT_ClientProjectile_Marker.cpp).
+    void RenderMarker() const;
 
 private:
     static Tolva_EntityHashTable<ZT_ClientProjectile_GenericProjectile> s_xGenericList;

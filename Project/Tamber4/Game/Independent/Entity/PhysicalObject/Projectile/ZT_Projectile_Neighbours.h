@@ -3,7 +3,8 @@
 // around it. The explosion's blast, its rays into the environment and the
 // bullet camera's state answer from the real systems by default, and so
 // does the artillery strike the trigger effects call; what is not built yet
-// does nothing: on the client its trail, sounds and marker. The pickup it leaves when disarmed is a real server pickup; a
+// does nothing: on the client its trail (its sounds are the sound events'
+// and its marker the HUD's marker page's). The pickup it leaves when disarmed is a real server pickup; a
 // direct hit's damage request goes to the damage system.
 // Installable (tests install recorders).
 //
@@ -61,9 +62,9 @@ public:
     // that handle (-1: not a container, or no such part).
     virtual int FindContainerPart(unsigned int uGuid, int iRigidBodyHandle) const;
 
-    // The client's presentation: trail (bTriggered: the triggered trail)
-    // and the explosive marker once a frame (its fuse and flight sounds are
-    // the projectile's own, through the sound events).
+    // The client's presentation: trail (bTriggered: the triggered trail;
+    // its fuse and flight sounds are the projectile's own, through the sound
+    // events, and so is its explosive marker, drawn by the HUD's pass).
     virtual void CreateTrail(ZT_ClientProjectile_GenericProjectile&, unsigned int /*uEffectHash*/) {}
     virtual void DestroyTrail(ZT_ClientProjectile_GenericProjectile&) {}
 };

@@ -3,11 +3,12 @@
 // world around it. The actors, their player infos and teams, the game mode,
 // the difficulty's defuse reach, the defuse probe, the environment ray, the
 // shake, the analytics reports, the statistics event and the local player's
-// defuse handler answer from the real systems by default; what is not built
-// yet answers neutrally: particle effects and collision effects start
-// nothing (handle -1), the HUD draws no marker (alpha 0), its colours are
-// white and nobody looks through binoculars, and skin effects are never
-// enabled.
+// defuse handler answer from the real systems by default, and so does the
+// HUD (the live HUD handler's binoculars state, trap marker alpha and
+// settings colours; the icon drawn through the HUD's marker page,
+// ZT_HUD_TrapMarkerAnswers.cpp); what is not built yet answers neutrally:
+// particle effects and collision effects start nothing (handle -1), and skin
+// effects are never enabled.
 // Installable (tests install recorders).
 //
 //   ZT_ClientTrap_Neighbours::Install(&xRecorder);   // tests
@@ -73,16 +74,15 @@ public:
     virtual void RaiseStatEvent(unsigned int uEvent);
 
     // ---- HUD and skins -----------------------------------------------------
-    virtual bool IsInBinoculars() const { return false; }
-    // The HUD's marker alpha for a point and marker type (0: not drawn).
-    virtual float GetMarkerAlpha(Tolva_Vector_3 const& /*xPoint*/, unsigned int /*uType*/) const { return 0.0f; }
+    virtual bool IsInBinoculars() const;
+    // The HUD's marker alpha for a point and marker type (0: not drawn; an
+    // unknown type is never drawn).
+    virtual float GetMarkerAlpha(Tolva_Vector_3 const& xPoint, unsigned int uType) const;
     // Draws the trap icon at the point in the colour (0xAARRGGBB scaled to
-    // 0..1 by the caller) with the alpha.
-    virtual void DrawTrapIcon(ZT_ClientEntity_Trap const&, Tolva_Vector_3 const& /*xPoint*/, float const (& /*afColour*/)[4],
-                              float /*fAlpha*/)
-    {
-    }
-    // The HUD's colours (0xAARRGGBB); white until the HUD holds its own.
+    // 0..1 by the caller) with the alpha: nothing without the HUD's marker
+    // page, its screen area or its trap icon group.
+    virtual void DrawTrapIcon(ZT_ClientEntity_Trap const&, Tolva_Vector_3 const& xPoint, float const (&afColour)[4], float fAlpha);
+    // The HUD's colours (0xAARRGGBB), from its settings (white until set).
     enum class HUDColour
     {
         FriendlyTrap,
@@ -90,7 +90,7 @@ public:
         BlueTeam,
         RedTeam,
     };
-    virtual unsigned int GetHUDColour(HUDColour) const { return 0xFFFFFFFFu; }
+    virtual unsigned int GetHUDColour(HUDColour eColour) const;
     // The local player's team has tagged the trap.
     virtual bool IsTaggedByLocalTeam(ZT_ClientEntity_Trap const&) const { return false; }
     // The settings' material-override and skin-effect switch for a highlight.

@@ -1,0 +1,20 @@
+// The HUD's projectile-marker pass: every client generic projectile draws
+// its own explosive warning marker.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+
+void ZT_HUD_MarkerNeighbours::RenderKind(ZT_Actor_HUDHandler& rxHandler, Kind eKind)
+{
+    if (eKind == Kind::ProjectileMarkers)
+        rxHandler.RenderProjectileMarkers();
+}
+
+void ZT_Actor_HUDHandler::RenderProjectileMarkers()
+{
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientProjectile_GenericProjectile> xIt(ZT_ClientProjectile_GenericProjectile::GetGenericList(),
+                                                                                 true);
+         xIt.GetCurrent(); xIt.Next())
+        xIt.GetCurrent()->RenderMarker();
+}
