@@ -259,3 +259,15 @@ Tolva_FlowGraph_Node* Tolva_FlowGraph_DialogueFlowGraphNode::Clone() const
 }
 
 Tolva_FlowGraph* Tolva_FlowGraph_DialogueFlowGraphNode::CreateFlowGraph() { return new (std::nothrow) Tolva_Dialogue_FlowGraph(); }
+
+void Tolva_FlowGraph_DialogueFlowGraphNode::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    if (GetNestedGraph())
+    {
+        Tolva_FlowGraph_FlowGraphNode::WriteToChunkStream(rxStream);
+        return;
+    }
+    WriteVersionAndBase(rxStream, kiRecordVersion);
+    Tolva_Dialogue_FlowGraph const xEmpty;
+    xEmpty.WriteToChunkStream(rxStream);
+}

@@ -27,6 +27,7 @@
 //
 // Threads: main thread (server side), like every flow graph.
 #include "Tolva/Independent/Core/Tolva_FlowGraph_Nodes.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_CharacterMappingList.h"
 
 class Tolva_Dialogue_FlowGraph;
@@ -129,8 +130,8 @@ public:
     static constexpr float kfRetryDelay = 0.1f; // seconds of server time
     static constexpr unsigned int kuPlayPayloadBytes = 20;
     static constexpr unsigned int kuFinishedPayloadBytes = 8;
-    // The dialogue system's addressee in the message header.
-    static constexpr unsigned int kuDialogueAddressee = 8;
+    // Requests go to the dialogue system of every client.
+    static constexpr unsigned int kuDialogueAddressee = TOLVA_MSGTARGET_ALL_CLIENTS;
 
     unsigned int GetTypeHash() const override { return kuTypeHash; }
     void OnEnterNode() override;
@@ -200,4 +201,6 @@ public:
     Tolva_FlowGraph_Node* Clone() const override;
     unsigned int GetTypeHash() const override { return kuDialogueTypeHash; }
     Tolva_FlowGraph* CreateFlowGraph() override;
+    // A node without a graph stores an empty dialogue graph.
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 };

@@ -66,6 +66,12 @@ protected:
     // start -> line -> end; the graph is executed.
     LineNode& Run(char const* szLine = "L0")
     {
+        LineNode& rxLine = Build(szLine);
+        m_xGraph.Execute();
+        return rxLine;
+    }
+    LineNode& Build(char const* szLine)
+    {
         int const iLine = m_xGraph.CreateNode(LineNode::kuTypeHash);
         auto* const pxLine = static_cast<LineNode*>(m_xGraph.GetNode(iLine));
         pxLine->SetDialogueLine(szLine ? Tolva_GetHashID(szLine) : 0u);
@@ -73,14 +79,15 @@ protected:
         pxStart->ClearOutputs();
         pxStart->AddOutput(pxLine);
         pxLine->AddOutput(m_xGraph.GetNode(Graph::kiEndHandle));
-        m_xGraph.Execute();
         return *pxLine;
     }
-    // Requests and stops sent to the dialogue system since the last call.
+    // Requests or stops sent to the dialogue system since the last call.
     static int Sent(unsigned short usID)
     {
-        std::string const xWanted = std::to_string(usID) + " to " + std::to_string(LineNode::kuDialogueAddressee) + " about " +
-                                    std::to_string(kuOwner);
+        // Addressed to every client: the local client takes it.
+        std::string const xWanted = "client handler " + std::to_string(usID) + " to " + std::to_string(TOLVA_MSGTARGET_CLIENT) +
+                                    " about " + std::to_string(kuOwner);
+        Tolva_Network::FlushBufferedMessages();
         int iCount = 0;
         for (std::string const& rx : g_xLog)
             iCount += rx.find(xWanted) != std::string::npos ? 1 : 0;
@@ -136,10 +143,10 @@ TEST_F(DialogueFlowGraphTest, CompletionReasonsApplyTheGraphsBehaviours)
         EXPECT_EQ(Sent(Tolva_Dialogue_System::kusMsgGraphPlayLine), 1);
         EXPECT_TRUE(Notify(rxLine, rxCase.uReason));
         At(10.0f);
-        EXPECT_EQ(m_xGraph.IsFinished(), rxCase.eOutcome == Outcome::Finished);
-        EXPECT_EQ(m_xGraph.IsExecuting(), rxCase.eOutcome != Outcome::Stopped);
+        // A stopped graph counts as finished too; only it stops its line.
+        EXPECT_EQ(m_xGraph.IsFinished(), rxCase.eOutcome == Outcome::Finished || rxCase.eOutcome == Outcome::Stopped);
+        EXPECT_EQ(m_xGraph.IsExecuting(), rxCase.eOutcome == Outcome::Retry || rxCase.eOutcome == Outcome::Waiting);
         EXPECT_EQ(rxLine.IsRetryPending(), rxCase.eOutcome == Outcome::Retry);
-        // A finished line is not stopped; a stopped graph stops its line.
         EXPECT_EQ(Sent(Tolva_Dialogue_System::kusMsgGraphStopLine), rxCase.eOutcome == Outcome::Stopped ? 1 : 0);
         m_xGraph.Stop();
         g_xLog.clear();
@@ -277,9 +284,7 @@ TEST_F(DialogueFlowGraphTest, StartWhenCastWaitsForTheScene)
     xGuard.m_uCharacterHash = Tolva_GetHashID("GUARD");
     m_xGraph.GetCharacterMappings().m_xEntries = {xGuard};
     m_xGraph.SetStartWhenCast(true);
-    Run();
-    m_xGraph.Stop();
-    g_xLog.clear();
+    Build("L0");
     At(10.0f);
     EXPECT_FALSE(m_xGraph.IsExecuting()) << "idle until the scene has its cast";
     pxScene->EnterNode(502);
