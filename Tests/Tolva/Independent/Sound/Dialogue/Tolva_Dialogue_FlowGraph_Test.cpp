@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,6 @@ namespace Tolva_Dialogue_FlowGraph_Test
 using Graph = Tolva_Dialogue_FlowGraph;
 using LineNode = Tolva_FlowGraph_DialogueLineNode;
 using Entry = Tolva_Dialogue_CharacterMappingList::Entry;
-using Tolva_TestNetwork::g_xLog;
 
 constexpr unsigned int kuOwner = 9400;
 
@@ -44,6 +44,21 @@ private:
     unsigned int m_uCharacter;
 };
 
+// What the local client was given about the graph's owner: the message
+// identifiers and the last play request's payload.
+std::vector<unsigned short> g_xDelivered;
+std::vector<unsigned char> g_xLastPlay;
+bool RecordDelivery(Tolva_Message const* pxMessage)
+{
+    if (pxMessage->uEntityGuid != kuOwner)
+        return false;
+    g_xDelivered.push_back(pxMessage->usMsgID);
+    if (pxMessage->usMsgID == Tolva_Dialogue_System::kusMsgGraphPlayLine && pxMessage->pData)
+        g_xLastPlay.assign(static_cast<unsigned char const*>(pxMessage->pData),
+                           static_cast<unsigned char const*>(pxMessage->pData) + pxMessage->uDataSize);
+    return true;
+}
+
 class DialogueFlowGraphTest : public Tolva_EntityTestFixture::LocalServer
 {
 protected:
@@ -54,10 +69,13 @@ protected:
         Tolva_Dialogue_Storage::CreateLine("L0", bExists)->m_uCharacterHash = Tolva_GetHashID("GUARD");
         Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
         m_xGraph.SetOwnerGuid(kuOwner);
+        g_xDelivered.clear();
+        Tolva_Network::SetProjectClientMessageHandler(&RecordDelivery);
     }
     void TearDown() override
     {
         m_xGraph.Stop();
+        Tolva_Network::SetProjectClientMessageHandler(nullptr);
         Tolva_Dialogue_Storage::Shutdown();
         Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
         Tolva_Entity_System::ResetBeforeLoad();
@@ -81,17 +99,14 @@ protected:
         pxLine->AddOutput(m_xGraph.GetNode(Graph::kiEndHandle));
         return *pxLine;
     }
-    // Requests or stops sent to the dialogue system since the last call.
+    // Requests or stops the local client was given since the last call.
     static int Sent(unsigned short usID)
     {
-        // Addressed to every client: the local client takes it.
-        std::string const xWanted = "client handler " + std::to_string(usID) + " to " + std::to_string(TOLVA_MSGTARGET_CLIENT) +
-                                    " about " + std::to_string(kuOwner);
         Tolva_Network::FlushBufferedMessages();
         int iCount = 0;
-        for (std::string const& rx : g_xLog)
-            iCount += rx.find(xWanted) != std::string::npos ? 1 : 0;
-        g_xLog.clear();
+        for (unsigned short usDelivered : g_xDelivered)
+            iCount += usDelivered == usID ? 1 : 0;
+        g_xDelivered.clear();
         return iCount;
     }
     bool Notify(LineNode const& rxNode, unsigned int uReason, unsigned int uSize = 8)
@@ -114,6 +129,52 @@ protected:
 
     Graph m_xGraph;
 };
+
+unsigned int Word(std::vector<unsigned char> const& rxBytes, unsigned int uOffset)
+{
+    unsigned int u = 0;
+    if (rxBytes.size() >= uOffset + 4)
+        std::memcpy(&u, rxBytes.data() + uOffset, 4);
+    return u;
+}
+
+TEST_F(DialogueFlowGraphTest, PlayRequestCarriesSpeakerTemplatePriorityAndHandle)
+{
+    struct Case
+    {
+        unsigned int uSpeakerOverride, uMappedGuid, uTemplateOverride;
+        unsigned int uSpeaker, uTemplate;
+    } const axCases[] = {
+        {999, 501, 0, 999, 55},  // the default override passes unchanged
+        {0, 501, 0, 501, 55},    // the cast's guid for the line's character
+        {0, 999, 77, 999, 77},   // unmapped; the node's own template
+        {1234, 501, 0, 1234, 55},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uSpeaker);
+        m_xGraph.Clear();
+        Entry xGuard;
+        xGuard.m_uCharacterHash = Tolva_GetHashID("GUARD");
+        xGuard.m_uGuid = rxCase.uMappedGuid;
+        m_xGraph.GetCharacterMappings().m_xEntries = {xGuard};
+        m_xGraph.SetDialogueTemplateHash(55);
+        m_xGraph.SetPriority(42, 1, 2);
+        LineNode& rxLine = Build("L0");
+        rxLine.SetSpeakerOverride(rxCase.uSpeakerOverride);
+        rxLine.SetTemplateOverride(rxCase.uTemplateOverride);
+        g_xLastPlay.clear();
+        m_xGraph.Execute();
+        Tolva_Network::FlushBufferedMessages();
+        ASSERT_EQ(g_xLastPlay.size(), LineNode::kuPlayPayloadBytes);
+        EXPECT_EQ(Word(g_xLastPlay, 0), Tolva_GetHashID("L0"));
+        EXPECT_EQ(Word(g_xLastPlay, 4), rxCase.uSpeaker);
+        EXPECT_EQ(g_xLastPlay[8], 42);
+        EXPECT_EQ(Word(g_xLastPlay, 12), rxCase.uTemplate);
+        EXPECT_EQ(Word(g_xLastPlay, 16), static_cast<unsigned int>(rxLine.GetHandle()));
+        m_xGraph.Stop();
+    }
+}
 
 TEST_F(DialogueFlowGraphTest, CompletionReasonsApplyTheGraphsBehaviours)
 {
@@ -149,7 +210,7 @@ TEST_F(DialogueFlowGraphTest, CompletionReasonsApplyTheGraphsBehaviours)
         EXPECT_EQ(rxLine.IsRetryPending(), rxCase.eOutcome == Outcome::Retry);
         EXPECT_EQ(Sent(Tolva_Dialogue_System::kusMsgGraphStopLine), rxCase.eOutcome == Outcome::Stopped ? 1 : 0);
         m_xGraph.Stop();
-        g_xLog.clear();
+        g_xDelivered.clear();
     }
 }
 
