@@ -4,6 +4,7 @@
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_FlowGraph.h"
@@ -70,12 +71,21 @@ protected:
         Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
         m_xGraph.SetOwnerGuid(kuOwner);
         g_xDelivered.clear();
-        Tolva_Network::SetProjectClientMessageHandler(&RecordDelivery);
+        // The recorder takes the dialogue system's place on the client for
+        // the requests (whoever registered it before).
+        for (unsigned short usID : {Tolva_Dialogue_System::kusMsgGraphPlayLine, Tolva_Dialogue_System::kusMsgGraphStopLine})
+        {
+            m_xSavedHandlers.push_back(Tolva_Network_MessageTable::Find(Tolva_Network_MessageTable::CLIENT, usID));
+            Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, usID, &RecordDelivery);
+        }
     }
     void TearDown() override
     {
         m_xGraph.Stop();
-        Tolva_Network::SetProjectClientMessageHandler(nullptr);
+        Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, Tolva_Dialogue_System::kusMsgGraphPlayLine,
+                                             m_xSavedHandlers[0]);
+        Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, Tolva_Dialogue_System::kusMsgGraphStopLine,
+                                             m_xSavedHandlers[1]);
         Tolva_Dialogue_Storage::Shutdown();
         Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
         Tolva_Entity_System::ResetBeforeLoad();
@@ -128,6 +138,7 @@ protected:
     }
 
     Graph m_xGraph;
+    std::vector<Tolva_Network_MessageTable::Handler> m_xSavedHandlers;
 };
 
 unsigned int Word(std::vector<unsigned char> const& rxBytes, unsigned int uOffset)
