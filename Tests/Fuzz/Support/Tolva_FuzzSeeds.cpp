@@ -1297,6 +1297,8 @@ void CameraEffectVolumes();
 void DynamicLightRecords();
 // Tolva_FuzzSeeds_DialogueController.cpp: dialogue controller records.
 void DialogueControllerRecords();
+// Tolva_FuzzSeeds_DialogueFlowGraph.cpp: dialogue flow graph records.
+void DialogueFlowGraphRecords();
 // Tolva_FuzzSeeds_PFXEffects.cpp: particle-effect entity records and create streams.
 void PFXEffectRecords();
 // Tolva_FuzzSeeds_WorldControl.cpp: teleport, conveyor, constraint entity and actor controller records.
@@ -1499,6 +1501,7 @@ int main(int argc, char** argv)
     CameraEffectVolumes();
     DynamicLightRecords();
     DialogueControllerRecords();
+    DialogueFlowGraphRecords();
     PFXEffectRecords();
     WorldControlRecords();
     PlayerInfoRecords();

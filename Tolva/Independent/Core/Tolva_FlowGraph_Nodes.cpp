@@ -125,6 +125,12 @@ Tolva_FlowGraph_FlowGraphNode::Tolva_FlowGraph_FlowGraphNode(Tolva_FlowGraph_Flo
 
 Tolva_FlowGraph_FlowGraphNode::~Tolva_FlowGraph_FlowGraphNode() { delete m_pxNestedGraph; }
 
+void Tolva_FlowGraph_FlowGraphNode::AdoptNestedGraph(Tolva_FlowGraph* pxGraph)
+{
+    delete m_pxNestedGraph;
+    m_pxNestedGraph = pxGraph;
+}
+
 Tolva_FlowGraph* Tolva_FlowGraph_FlowGraphNode::CreateFlowGraph() { return new (std::nothrow) Tolva_FlowGraph(nullptr); }
 
 void Tolva_FlowGraph_FlowGraphNode::OnEnterNode()

@@ -85,6 +85,15 @@ public:
     bool ReadFromRecord(Tolva_RecordReader& rxReader) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 
+protected:
+    // Copies the node without its graph, for node types that copy their own graph class.
+    struct WithoutGraph
+    {
+    };
+    Tolva_FlowGraph_FlowGraphNode(Tolva_FlowGraph_FlowGraphNode const& xOther, WithoutGraph) : NodeType(xOther) {}
+    // Takes the graph (the old one is destroyed).
+    void AdoptNestedGraph(Tolva_FlowGraph* pxGraph);
+
 private:
     Tolva_FlowGraph* m_pxNestedGraph = nullptr;
 };

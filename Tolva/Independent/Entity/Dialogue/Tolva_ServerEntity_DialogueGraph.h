@@ -13,16 +13,9 @@
 #include "Tolva/Independent/Core/Tolva_FlowGraph.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Activatable.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_FlowGraph.h"
 
 #include <memory>
-
-// The flow graph of authored dialogue; its nodes come from the default
-// factory until dialogue nodes of their own exist.
-class Tolva_Dialogue_FlowGraph : public Tolva_FlowGraph
-{
-public:
-    Tolva_Dialogue_FlowGraph() : Tolva_FlowGraph(nullptr) {}
-};
 
 class Tolva_ServerEntity_DialogueGraph : public Tolva_ServerEntity_Activatable
 {
