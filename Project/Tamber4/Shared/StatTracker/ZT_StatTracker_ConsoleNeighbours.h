@@ -25,7 +25,7 @@ public:
     // The HUD's user-requested tutorial (a Tutorials blueprint).
     virtual void SetUserRequestedTutorial(unsigned int /*uPrompt*/) {}
     // The HUD's wave index, clamped to the waves a survival block holds.
-    virtual unsigned int GetHUDWaveIndex() const { return 0; }
+    virtual unsigned int GetHUDWaveIndex() const;
     // Survival played alone (no lobby of players).
     virtual bool IsSoloSurvival() const;
     // The first lobby player's project server data (336 bytes): false

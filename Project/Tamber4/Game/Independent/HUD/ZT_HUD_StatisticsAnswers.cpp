@@ -1,13 +1,15 @@
 // The HUD's default answers that reach the statistics: the gauges' and event
 // displays' statistics events, the flag notices' experience, and the
 // statistics' killer display, which is the event displays' killer record
-// that the respawn screen's console commands read.
+// that the respawn screen's console commands read, and the statistics
+// commands' wave index, the event displays' clamped wave.
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 
@@ -41,4 +43,9 @@ ZT_HUD_ConsoleNeighbours::KillerInfo ZT_HUD_ConsoleNeighbours::GetKillerInfo()
     xInfo.bItemKill = rxRecord.bWeaponClass;
     xInfo.iRank = static_cast<int>(rxRecord.uRank);
     return xInfo;
+}
+
+unsigned int ZT_StatTracker_ConsoleNeighbours::GetHUDWaveIndex() const
+{
+    return static_cast<unsigned int>(ZT_Actor_HUDEventDisplays::GetClampedWaveNumberArrayIndex());
 }

@@ -1,4 +1,5 @@
 // The HUD gauges and the event displays (with the live handler's indicators).
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
@@ -790,6 +791,8 @@ TEST_F(HUDEvents, WavesStanceAndKiller)
     {
         m_xEvents.iWave = rxCase.iWave;
         EXPECT_EQ(Events::GetClampedWaveNumberArrayIndex(), rxCase.iIndex) << rxCase.iWave;
+        // The statistics' wave bonuses read the same index.
+        EXPECT_EQ(ZT_StatTracker_ConsoleNeighbours::Get().GetHUDWaveIndex(), static_cast<unsigned int>(rxCase.iIndex));
     }
     Events::SetKillerInfo(999, 5);
     EXPECT_EQ(Events::GetKillerInfo().uKillerGuid, 999u);
