@@ -438,8 +438,8 @@ void ZT_Actor_HUDHandler::UpdateShownHUD(UpdateFrame const& rxFrame)
         rxN.ReleasePage(Page::WaveComplete, false);
         s_bCloseWaveCompleteMenu = false;
     }
-    s_bCanEmergeLeft = xFacts.bEmergeLeft;
-    s_bCanEmergeRight = xFacts.bEmergeRight;
+    s_bCanEmergeLeft = xFacts.bEmergeLeft && xFacts.bEmergeMoveAllowed;
+    s_bCanEmergeRight = xFacts.bEmergeRight && xFacts.bEmergeMoveAllowed;
 }
 
 // Steps 18-24: the out-of-bounds warning, the remaining health, the weapon
@@ -524,6 +524,8 @@ void ZT_Actor_HUDHandler::Update()
     if (rxN.IsSurvival())
         rxN.RunStep(*this, Step::RemainingEnemies);
     rxN.RunStep(*this, Step::IncapacitationAndResuscitation);
+    if (!bSingle && rxN.IsSurvival())
+        ClearKillTickerCache();
 
     // 8: whether the HUD may show.
     s_bHUDEnabled = CanEnableHUD();

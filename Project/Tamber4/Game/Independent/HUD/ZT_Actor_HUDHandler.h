@@ -31,7 +31,7 @@ class ZT_Actor_ObjectiveTracker;
 class ZT_Actor_InputHandler;
 class ZT_Actor_HeavyUnitTracker;
 class ZT_ClientEntity_PlayerInfo;
-class Tolva_Vector_3;
+class Tolva_Blueprint;
 enum STORED_WIDGETS : int;
 class ZT_Actor_HUDHandlerParts;
 
@@ -140,6 +140,22 @@ public:
     float GetViewportRight() const { return m_fViewportRight; }
     float GetViewportBottom() const { return m_fViewportBottom; }
 
+    // ---- drawing and lookups (ZT_Actor_HUDHandler_Utilities.cpp) -------
+    // Text draws in translucency mode 1 and the viewing area is refreshed
+    // from the current camera.
+    void Render();
+    // Projects the point in place to screen pixels; its x and y.
+    Tolva_Vector_2 GetScreenCoordinatesFrom3DPosition(Tolva_Vector_3& rxPosition) const;
+    // The actor's blueprint of the actor type, of the players' type; null
+    // when missing.
+    Tolva_Blueprint const* GetActorBlueprint() const;
+    Tolva_Blueprint const* GetPlayerBlueprint() const;
+    static Tolva_Blueprint const* GetVisualSettingsBlueprint(unsigned int uHash);
+    // A non-zero kill-ticker cache becomes 0 and marks the kills changed;
+    // otherwise the mark clears (each frame outside single player, in
+    // survival).
+    static void ClearKillTickerCache();
+
     // ---- display conditions -------------------------------------------
     static bool CanEnableHUD();
     bool ShouldHudBeDisplayed() const;
@@ -194,6 +210,8 @@ public:
             s_abStance[uStance] = bSet;
     }
     static bool IsRadarEnabled() { return s_bRadarEnabled; }
+    static bool CanEmergeLeft() { return s_bCanEmergeLeft; }
+    static bool CanEmergeRight() { return s_bCanEmergeRight; }
     static bool IsPlayerInInitialLevelArea() { return s_bPlayerInInitialLevelArea; }
     static bool IsInventoryDisplayEnabled() { return s_bInventoryDisplayEnabled; }
     static bool AreWarningMessagesEnabled() { return s_bWarningMessagesEnabled; }

@@ -82,6 +82,8 @@ public:
         float fLightValue = 1.0f;
         bool bEmergeLeft = false;
         bool bEmergeRight = false;
+        // The current item allows an emerge move (not known yet: allowed).
+        bool bEmergeMoveAllowed = true;
         // The held item (weapons-and-ammunition panel).
         bool bHoldsItem = false;
         bool bClipEmpty = false;

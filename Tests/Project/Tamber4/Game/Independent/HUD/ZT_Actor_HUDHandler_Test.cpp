@@ -4,7 +4,12 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Render_States.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -37,8 +43,10 @@ struct FakeNeighbours : N
     void RunStep(ZT_Actor_HUDHandler&, Step eStep) override { axLog.push_back("step " + std::to_string(static_cast<int>(eStep))); }
     ActorFacts GetActorFacts(ZT_ClientEntity_Actor const&) override { return xFacts; }
     bool bBlueprints = false;
+    std::vector<std::pair<unsigned int, unsigned int>> axLookups;
     Tolva_Blueprint const* FindBlueprint(unsigned int uType, unsigned int uHash) override
     {
+        axLookups.emplace_back(uType, uHash);
         return bBlueprints ? N::FindBlueprint(uType, uHash) : nullptr;
     }
     float GetGameTimeStep() override { return fStep; }
@@ -417,5 +425,105 @@ TEST_F(HUDHandler, WeaponsAndAmmoPanel)
     m_xN.xFacts.bClipEmpty = m_xN.xFacts.bStoreEmpty = m_xN.xFacts.bFiring = true;
     xHandler.CalculateHUDDisplayConditions();
     EXPECT_TRUE(Handler::IsDisplayingWeaponsAndAmmo());
+}
+
+TEST_F(HUDHandler, KillTickerCacheClearsEachFrameOnlyInMultiplayerSurvival)
+{
+    struct Row
+    {
+        bool bSingle, bSurvival;
+        unsigned int uCache;
+        bool bChangedBefore;
+        bool bCacheCleared, bChangedAfter;
+    } const axRows[] = {
+        {false, true, 7, false, true, true},   // a count waiting: cleared, marked changed
+        {false, true, 0, true, true, false},   // nothing waiting: the mark clears
+        {true, true, 7, true, false, true},    // single player: untouched
+        {false, false, 7, true, false, true},  // not survival: untouched
+    };
+    for (Row const& rxRow : axRows)
+    {
+        ZT_Actor_HUDEventDisplays::Test_Reset();
+        // Leaves the cache at uCache with the mark as asked.
+        ZT_Actor_HUDEventDisplays::UpdatePlayerKillsTicker(rxRow.bChangedBefore ? rxRow.uCache + 1 : rxRow.uCache);
+        ZT_Actor_HUDEventDisplays::UpdatePlayerKillsTicker(rxRow.uCache);
+        ASSERT_EQ(ZT_Actor_HUDEventDisplays::HaveLocalPlayerSessionKillsChanged(), rxRow.bChangedBefore);
+        m_xN.bSingle = rxRow.bSingle;
+        m_xN.bSurvival = rxRow.bSurvival;
+        Handler xHandler(m_xActor);
+        xHandler.Update();
+        EXPECT_EQ(ZT_Actor_HUDEventDisplays::HaveLocalPlayerSessionKillsChanged(), rxRow.bChangedAfter) << rxRow.uCache;
+        // A count of 0 reads as unchanged exactly when the cache is 0.
+        ZT_Actor_HUDEventDisplays::UpdatePlayerKillsTicker(0);
+        EXPECT_EQ(!ZT_Actor_HUDEventDisplays::HaveLocalPlayerSessionKillsChanged(), rxRow.bCacheCleared || rxRow.uCache == 0);
+    }
+    ZT_Actor_HUDEventDisplays::Test_Reset();
+}
+
+TEST_F(HUDHandler, EmergeNeedsTheFlagAndAnAllowedMove)
+{
+    struct Row
+    {
+        bool bLeft, bRight, bAllowed, bCanLeft, bCanRight;
+    } const axRows[] = {
+        {true, false, true, true, false},
+        {false, true, true, false, true},
+        {true, true, false, false, false},
+        {false, false, true, false, false},
+    };
+    Handler xHandler(m_xActor);
+    for (Row const& rxRow : axRows)
+    {
+        m_xN.xFacts.bEmergeLeft = rxRow.bLeft;
+        m_xN.xFacts.bEmergeRight = rxRow.bRight;
+        m_xN.xFacts.bEmergeMoveAllowed = rxRow.bAllowed;
+        xHandler.Update();
+        EXPECT_EQ(Handler::CanEmergeLeft(), rxRow.bCanLeft);
+        EXPECT_EQ(Handler::CanEmergeRight(), rxRow.bCanRight);
+    }
+}
+
+TEST_F(HUDHandler, BlueprintGettersLookUpByTypeAndTheActorsBlueprint)
+{
+    m_xActor.SetBlueprint(0x1234u, 0xABCDu);
+    Handler xHandler(m_xActor);
+    m_xN.axLookups.clear();
+    EXPECT_EQ(xHandler.GetActorBlueprint(), nullptr);
+    EXPECT_EQ(xHandler.GetPlayerBlueprint(), nullptr);
+    EXPECT_EQ(Handler::GetVisualSettingsBlueprint(0x55u), nullptr);
+    std::vector<std::pair<unsigned int, unsigned int>> const axExpected = {
+        {0x766161D2u, 0xABCDu}, {Tolva_GetHashID("Players"), 0xABCDu}, {0xE3810363u, 0x55u}};
+    EXPECT_EQ(m_xN.axLookups, axExpected);
+}
+
+TEST_F(HUDHandler, RenderTakesTheCamerasViewingAreaAndProjectsToPixels)
+{
+    Tolva_Viewport::Test_SetSize(1000, 500);
+    Tolva_ViewingArea& rxArea = Tolva_Camera::GetCurrentCamera().m_xViewingArea;
+    Tolva_ViewingArea const xSaved = rxArea;
+    TOLVA_TRANSLUCENCY_MODE const eSavedMode = Tolva_Font_System::GetTranslucencyMode();
+    Handler xHandler(m_xActor);
+    rxArea.m_fXOffset = 0.5f;
+    rxArea.m_fYOffset = 0.25f;
+    rxArea.m_fWidthScale = 0.5f;
+    rxArea.m_fHeightScale = 0.5f;
+    Tolva_Font_System::SetTranslucencyMode(static_cast<TOLVA_TRANSLUCENCY_MODE>(0));
+    xHandler.Render();
+    EXPECT_EQ(static_cast<unsigned int>(Tolva_Font_System::GetTranslucencyMode()), 1u);
+    EXPECT_FLOAT_EQ(xHandler.GetViewportLeft(), 500.0f);
+    EXPECT_FLOAT_EQ(xHandler.GetViewportTop(), 125.0f);
+    EXPECT_FLOAT_EQ(xHandler.GetViewportRight(), 1000.0f);
+    EXPECT_FLOAT_EQ(xHandler.GetViewportBottom(), 375.0f);
+    rxArea = xSaved;
+
+    Tolva_Vector_3 xPoint(1.0f, 2.0f, 10.0f);
+    Tolva_Vector_3 xExpected = xPoint;
+    Tolva_Camera::ProjectWorldCoordsToScreenSpace(xExpected, true);
+    Tolva_Vector_2 const xScreen = xHandler.GetScreenCoordinatesFrom3DPosition(xPoint);
+    EXPECT_FLOAT_EQ(xPoint.x, xExpected.x);
+    EXPECT_FLOAT_EQ(xScreen.x, xExpected.x);
+    EXPECT_FLOAT_EQ(xScreen.y, xExpected.y);
+    Tolva_Font_System::SetTranslucencyMode(eSavedMode);
+    Tolva_Viewport::Test_Reset();
 }
 }
