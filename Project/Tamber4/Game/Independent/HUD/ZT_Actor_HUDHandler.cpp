@@ -207,6 +207,7 @@ ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
     s_fDisplayHUDMarkerTimer = 0.0f;
     s_bClosedBinocsForBulletCam = false;
     s_bClosedBinocsForCutawayCam = false;
+    ResetDisplayStatics(ZT_Actor_HUDHandler_Neighbours::Get().IsSurvival());
 }
 
 ZT_Actor_HUDHandler::~ZT_Actor_HUDHandler()

@@ -402,6 +402,8 @@ private:
     static float CalculateMarkerAlphaAtDistance(float fDistance, HUDMarkerType eType, bool bUseDistanceBand, bool bUseDisplayAlpha,
                                                 bool bUseStateAlpha);
     void ReadTuning();
+    // The gauges' and event displays' statics a new handler starts from.
+    static void ResetDisplayStatics(bool bSurvival);
     void RefreshViewport(bool bAll);
     void UpdateObjectiveMarkerDisplay(float fStep);
     void UpdateBinocularsForCamera(bool bCameraActive, bool& rbClosedFlag);

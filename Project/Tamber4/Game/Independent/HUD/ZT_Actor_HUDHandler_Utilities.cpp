@@ -4,6 +4,8 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -65,4 +67,46 @@ void ZT_Actor_HUDHandler::ClearKillTickerCache()
     }
     else
         ZT_Actor_HUDEventDisplays::s_bLocalPlayerSessionKillsChanged = false;
+}
+
+void ZT_Actor_HUDHandler::ResetDisplayStatics(bool bSurvival)
+{
+    using Statics = ZT_HUD_ConsoleStatics;
+    using Gauges = ZT_Actor_HUDGauges;
+    using Events = ZT_Actor_HUDEventDisplays;
+    Statics::s_bShowAimingHUD = false;
+    Gauges::s_bFadeReticuleOnWeaponUse = false;
+    Statics::s_bIsInTutorialSection = false;
+    Statics::s_bShowAmmoCountOnHUD = true;
+    Statics::s_fDeathFadeMenuTimer = 0.0f;
+    Statics::s_bRelocationWarningTriggered = false;
+    Statics::s_bDisplayFreeToRelocate = false;
+    s_fTacticalMarkerRenderDelayTimer = 0.0f;
+    Gauges::s_bDisplayRemainingEnemies = false;
+    Events::s_bDisplayRoundStats = false;
+    Statics::s_bRifleZoomToggled = false;
+    Gauges::s_bDisplayWindMeter = true;
+    Statics::s_bDisplayShotScore = false;
+    Statics::s_bDisplayShotScoreForLocalPlayerDeath = false;
+    Statics::s_bDisplayShotScoreForLocalPlayerTagAssist = false;
+    Statics::s_bWaveRoundEnd = false;
+    Statics::s_bDisplayWaveCountDownTimer = false;
+    Events::s_bDisplayPlayerStats = false;
+    Events::s_bDisplaySPPlayerStats = false;
+    Statics::s_bDisplayPlayerKills = bSurvival;
+    Events::s_uCached_LocalPlayerSessionKills = 0;
+    Events::s_bLocalPlayerSessionKillsChanged = false;
+    Statics::s_bTagHarvestHandScoreChanged = false;
+    Statics::s_bTagHarvestBankedScoreChanged = false;
+    s_fBuddyDistance_Parametric = 1.0f;
+    Gauges::s_fHearingAwarenessParametric = 0.0f;
+    Gauges::s_fDistanceToRelocateFadeParametric = -1.0f;
+    Events::s_bAIIsAlert = false;
+    Events::s_bAIIsAttacking = false;
+    Events::s_bRelocationRequired = false;
+    Events::s_bRelocationSuccessful = false;
+    Events::s_bPlayerIsInBonusXPPhase = false;
+    Events::s_uRespawnRivalTextID = 0;
+    Events::s_uRespawnRivalTextPageID = 0;
+    Events::s_bRenderRespawnRivalStatus = false;
 }

@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
@@ -444,13 +446,14 @@ TEST_F(HUDHandler, KillTickerCacheClearsEachFrameOnlyInMultiplayerSurvival)
     for (Row const& rxRow : axRows)
     {
         ZT_Actor_HUDEventDisplays::Test_Reset();
+        m_xN.bSingle = rxRow.bSingle;
+        m_xN.bSurvival = rxRow.bSurvival;
+        // A new handler clears the cache; it is filled after.
+        Handler xHandler(m_xActor);
         // Leaves the cache at uCache with the mark as asked.
         ZT_Actor_HUDEventDisplays::UpdatePlayerKillsTicker(rxRow.bChangedBefore ? rxRow.uCache + 1 : rxRow.uCache);
         ZT_Actor_HUDEventDisplays::UpdatePlayerKillsTicker(rxRow.uCache);
         ASSERT_EQ(ZT_Actor_HUDEventDisplays::HaveLocalPlayerSessionKillsChanged(), rxRow.bChangedBefore);
-        m_xN.bSingle = rxRow.bSingle;
-        m_xN.bSurvival = rxRow.bSurvival;
-        Handler xHandler(m_xActor);
         xHandler.Update();
         EXPECT_EQ(ZT_Actor_HUDEventDisplays::HaveLocalPlayerSessionKillsChanged(), rxRow.bChangedAfter) << rxRow.uCache;
         // A count of 0 reads as unchanged exactly when the cache is 0.
@@ -525,5 +528,36 @@ TEST_F(HUDHandler, RenderTakesTheCamerasViewingAreaAndProjectsToPixels)
     EXPECT_FLOAT_EQ(xScreen.y, xExpected.y);
     Tolva_Font_System::SetTranslucencyMode(eSavedMode);
     Tolva_Viewport::Test_Reset();
+}
+
+TEST_F(HUDHandler, ANewHandlerResetsTheDisplaysItReads)
+{
+    using Statics = ZT_HUD_ConsoleStatics;
+    for (bool const bSurvival : {false, true})
+    {
+        m_xN.bSurvival = bSurvival;
+        Statics::s_bShowAimingHUD = Statics::s_bIsInTutorialSection = Statics::s_bRifleZoomToggled = true;
+        Statics::s_bDisplayShotScore = Statics::s_bWaveRoundEnd = Statics::s_bDisplayFreeToRelocate = true;
+        Statics::s_bTagHarvestHandScoreChanged = Statics::s_bTagHarvestBankedScoreChanged = true;
+        Statics::s_bShowAmmoCountOnHUD = false;
+        Statics::s_fDeathFadeMenuTimer = 2.0f;
+        Statics::s_bDisplayPlayerKills = !bSurvival;
+        ZT_Actor_HUDEventDisplays::UpdatePlayerKillsTicker(9);
+        Handler xHandler(m_xActor);
+        EXPECT_FALSE(Statics::s_bShowAimingHUD || Statics::s_bIsInTutorialSection || Statics::s_bRifleZoomToggled);
+        EXPECT_FALSE(Statics::s_bDisplayShotScore || Statics::s_bWaveRoundEnd || Statics::s_bDisplayFreeToRelocate);
+        EXPECT_FALSE(Statics::s_bTagHarvestHandScoreChanged || Statics::s_bTagHarvestBankedScoreChanged);
+        EXPECT_TRUE(Statics::s_bShowAmmoCountOnHUD);
+        EXPECT_EQ(Statics::s_fDeathFadeMenuTimer, 0.0f);
+        EXPECT_EQ(Statics::s_bDisplayPlayerKills, bSurvival);
+        EXPECT_FALSE(ZT_Actor_HUDEventDisplays::HaveLocalPlayerSessionKillsChanged());
+        // The cache is 0 again: a count of 0 is no change.
+        ZT_Actor_HUDEventDisplays::UpdatePlayerKillsTicker(0);
+        EXPECT_FALSE(ZT_Actor_HUDEventDisplays::HaveLocalPlayerSessionKillsChanged());
+        EXPECT_TRUE(ZT_Actor_HUDGauges::IsDisplayingWindMeter());
+        EXPECT_EQ(ZT_Actor_HUDGauges::GetDistanceToRelocateFadeParametric(), -1.0f);
+        EXPECT_EQ(Handler::s_fBuddyDistance_Parametric, 1.0f);
+    }
+    ZT_Actor_HUDEventDisplays::Test_Reset();
 }
 }
