@@ -441,6 +441,7 @@ void ZT_Actor_HUDHandler::UpdateShownHUD(UpdateFrame const& rxFrame)
     }
     s_bCanEmergeLeft = xFacts.bEmergeLeft && xFacts.bEmergeMoveAllowed;
     s_bCanEmergeRight = xFacts.bEmergeRight && xFacts.bEmergeMoveAllowed;
+    UpdateTriangulation();
 }
 
 // Steps 18-24: the out-of-bounds warning, the remaining health, the weapon

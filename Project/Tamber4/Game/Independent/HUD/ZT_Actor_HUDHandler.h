@@ -402,6 +402,9 @@ private:
     static float CalculateMarkerAlphaAtDistance(float fDistance, HUDMarkerType eType, bool bUseDistanceBand, bool bUseDisplayAlpha,
                                                 bool bUseStateAlpha);
     void ReadTuning();
+    // The triangulation values from the actor's player info, with the
+    // statistics event and tutorials their changes raise.
+    void UpdateTriangulation();
     // The gauges' and event displays' statics a new handler starts from.
     static void ResetDisplayStatics(bool bSurvival);
     void RefreshViewport(bool bAll);

@@ -93,6 +93,15 @@ public:
         bool bItemHasComponent4 = false;
     };
 
+    // The actor's player info's triangulation, in percent.
+    struct TriangulationFacts
+    {
+        bool bFound = false;
+        float fLKPPercentage = 0.0f;
+        float fPlayerPercentage = 0.0f;
+        bool bWarning = false;
+    };
+
     // By default the handler's parts (ZT_Actor_HUDHandlerParts::RunStep).
     virtual void RunStep(ZT_Actor_HUDHandler& rxHandler, Step eStep);
     virtual ActorFacts GetActorFacts(ZT_ClientEntity_Actor const& rxActor);
@@ -166,6 +175,11 @@ public:
     virtual ZT_Actor_InputHandler const* GetLocalInputHandler();
     virtual bool IsObjectiveMarkerControlPressed(ZT_Actor_InputHandler const& rxInputHandler);
     virtual void ForwardObjectiveChanged(ZT_ClientEntity_Objective const*, bool, unsigned int, unsigned int, unsigned int, unsigned int) {}
+    // The player info keeps no triangulation yet: none found.
+    virtual TriangulationFacts GetTriangulation(ZT_ClientEntity_Actor const&) { return {}; }
+    // The stat tracker's event (value 1) and the tutorial system's request.
+    virtual void RaiseStatisticsEvent(unsigned int uEvent);
+    virtual void RequestTutorial(unsigned int uID, bool bSecondShowing, bool bInstant);
     // By default the live handler's radial menu.
     virtual bool IsRadialMenuBlockingInput();
 };

@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -19,6 +21,9 @@ namespace
 {
 constexpr unsigned int kuActorTypeHash = 0x766161D2u;
 constexpr unsigned int kuVisualSettingsTypeHash = 0xE3810363u;
+constexpr unsigned int kuStatPlayerTriangulated = 115;
+constexpr unsigned int kuTutorialTriangulation = 94;
+constexpr unsigned int kuTutorialTriangulationWarning = 76;
 
 unsigned int PlayersTypeHash()
 {
@@ -109,4 +114,31 @@ void ZT_Actor_HUDHandler::ResetDisplayStatics(bool bSurvival)
     Events::s_uRespawnRivalTextID = 0;
     Events::s_uRespawnRivalTextPageID = 0;
     Events::s_bRenderRespawnRivalStatus = false;
+}
+
+void ZT_Actor_HUDHandler_Neighbours::RaiseStatisticsEvent(unsigned int uEvent) { Shared_StatTracker::HandleEvent(uEvent, 1); }
+
+void ZT_Actor_HUDHandler_Neighbours::RequestTutorial(unsigned int uID, bool bSecondShowing, bool bInstant)
+{
+    ZT_HUD_TutorialTriggerSystem::RequestTutorial(uID, bSecondShowing, bInstant);
+}
+
+void ZT_Actor_HUDHandler::UpdateTriangulation()
+{
+    using namespace ZT_Actor_HUDHandler_Utilities_Local;
+    using Statics = ZT_HUD_ConsoleStatics;
+    ZT_Actor_HUDHandler_Neighbours& rxN = ZT_Actor_HUDHandler_Neighbours::Get();
+    ZT_Actor_HUDHandler_Neighbours::TriangulationFacts const xInfo = rxN.GetTriangulation(*m_pxActor);
+    if (!xInfo.bFound)
+        return;
+    Statics::s_fLKPTriangulationValue = xInfo.fLKPPercentage / 100.0f;
+    float const fValue = xInfo.fPlayerPercentage / 100.0f;
+    float const fPrevious = Statics::s_fPlayerTriangulationValue;
+    if (fPrevious < 1.0f && fValue >= 1.0f)
+        rxN.RaiseStatisticsEvent(kuStatPlayerTriangulated);
+    if (fValue > 0.0f)
+        rxN.RequestTutorial(kuTutorialTriangulation, false, true);
+    if (xInfo.bWarning && fPrevious > 0.5f && fValue <= 0.5f)
+        rxN.RequestTutorial(kuTutorialTriangulationWarning, false, false);
+    Statics::s_fPlayerTriangulationValue = fValue;
 }

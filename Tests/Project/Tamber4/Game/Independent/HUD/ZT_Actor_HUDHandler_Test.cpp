@@ -94,6 +94,13 @@ struct FakeNeighbours : N
     {
         ++iObjectiveChanges;
     }
+    TriangulationFacts xTriangulation;
+    TriangulationFacts GetTriangulation(ZT_ClientEntity_Actor const&) override { return xTriangulation; }
+    void RaiseStatisticsEvent(unsigned int uEvent) override { axLog.push_back("stat " + std::to_string(uEvent)); }
+    void RequestTutorial(unsigned int uID, bool bSecond, bool bInstant) override
+    {
+        axLog.push_back("tutorial " + std::to_string(uID) + (bSecond ? " second" : "") + (bInstant ? " instant" : ""));
+    }
     void QueueWarning(unsigned int uId, bool) override { axLog.push_back("queue " + std::to_string(uId)); }
     void RemoveWarning(unsigned int uId) override { axLog.push_back("remove " + std::to_string(uId)); }
 };
@@ -559,5 +566,43 @@ TEST_F(HUDHandler, ANewHandlerResetsTheDisplaysItReads)
         EXPECT_EQ(Handler::s_fBuddyDistance_Parametric, 1.0f);
     }
     ZT_Actor_HUDEventDisplays::Test_Reset();
+}
+
+TEST_F(HUDHandler, TriangulationRaisesItsEventAndTutorials)
+{
+    using Statics = ZT_HUD_ConsoleStatics;
+    struct Row
+    {
+        bool bFound;
+        float fPrevious, fPlayerPercentage;
+        bool bWarning;
+        std::vector<std::string> axExpected;
+        float fValueAfter;
+    } const axRows[] = {
+        {false, 0.3f, 80.0f, true, {}, 0.3f},                                   // no player info: untouched
+        {true, 0.5f, 100.0f, false, {"stat 115", "tutorial 94 instant"}, 1.0f},  // reaching 1
+        {true, 1.0f, 100.0f, false, {"tutorial 94 instant"}, 1.0f},              // already at 1: no event
+        {true, 0.3f, 0.0f, false, {}, 0.0f},                                     // nothing found: no tutorial
+        {true, 0.6f, 50.0f, true, {"tutorial 94 instant", "tutorial 76"}, 0.5f}, // falls to 0.5 with the warning
+        {true, 0.6f, 50.0f, false, {"tutorial 94 instant"}, 0.5f},               // without the warning
+        {true, 0.5f, 20.0f, true, {"tutorial 94 instant"}, 0.2f},                // was not above 0.5
+    };
+    Handler xHandler(m_xActor);
+    for (Row const& rxRow : axRows)
+    {
+        Statics::s_fPlayerTriangulationValue = rxRow.fPrevious;
+        Statics::s_fLKPTriangulationValue = 0.0f;
+        m_xN.xTriangulation = {rxRow.bFound, 40.0f, rxRow.fPlayerPercentage, rxRow.bWarning};
+        m_xN.axLog.clear();
+        xHandler.Update();
+        std::vector<std::string> axSeen;
+        for (std::string const& rxLine : m_xN.axLog)
+            if (rxLine.rfind("stat", 0) == 0 || rxLine.rfind("tutorial", 0) == 0)
+                axSeen.push_back(rxLine);
+        EXPECT_EQ(axSeen, rxRow.axExpected) << rxRow.fPrevious << " " << rxRow.fPlayerPercentage;
+        EXPECT_FLOAT_EQ(Statics::s_fPlayerTriangulationValue, rxRow.fValueAfter);
+        EXPECT_FLOAT_EQ(Statics::s_fLKPTriangulationValue, rxRow.bFound ? 0.4f : 0.0f);
+    }
+    Statics::s_fPlayerTriangulationValue = Statics::s_fLKPTriangulationValue = 0.0f;
 }
 }
