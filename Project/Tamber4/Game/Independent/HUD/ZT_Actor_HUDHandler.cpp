@@ -439,6 +439,7 @@ void ZT_Actor_HUDHandler::UpdateShownHUD(UpdateFrame const& rxFrame)
         rxN.ReleasePage(Page::WaveComplete, false);
         s_bCloseWaveCompleteMenu = false;
     }
+    UpdateLastManStanding();
     s_bCanEmergeLeft = xFacts.bEmergeLeft && xFacts.bEmergeMoveAllowed;
     s_bCanEmergeRight = xFacts.bEmergeRight && xFacts.bEmergeMoveAllowed;
     UpdateTriangulation();
@@ -1121,6 +1122,7 @@ void ZT_Actor_HUDHandler::Test_Reset()
     s_bPlayerInInitialLevelArea = s_bUpdateRewardPopup = s_bDisplayLowVisibilityVolume = false;
     s_fLightScaleFactor = 0.0f;
     s_bCanEmergeLeft = s_bCanEmergeRight = false;
+    s_bAmILastManStanding = s_bDisplayOpposingLastManStanding = s_bDisplayMyTeamLastManStanding = false;
     s_bRifleScopedFiring = false;
     Test_ResetMarkers();
 }

@@ -210,6 +210,9 @@ public:
             s_abStance[uStance] = bSet;
     }
     static bool IsRadarEnabled() { return s_bRadarEnabled; }
+    static bool AmILastManStanding() { return s_bAmILastManStanding; }
+    static bool IsDisplayingOpposingLastManStanding() { return s_bDisplayOpposingLastManStanding; }
+    static bool IsDisplayingMyTeamLastManStanding() { return s_bDisplayMyTeamLastManStanding; }
     static bool CanEmergeLeft() { return s_bCanEmergeLeft; }
     static bool CanEmergeRight() { return s_bCanEmergeRight; }
     static bool IsPlayerInInitialLevelArea() { return s_bPlayerInInitialLevelArea; }
@@ -405,6 +408,7 @@ private:
     // The triangulation values from the actor's player info, with the
     // statistics event and tutorials their changes raise.
     void UpdateTriangulation();
+    static void UpdateLastManStanding();
     // The gauges' and event displays' statics a new handler starts from.
     static void ResetDisplayStatics(bool bSurvival);
     void RefreshViewport(bool bAll);
@@ -504,6 +508,9 @@ private:
     static inline bool s_bUpdateRewardPopup = false;
     static inline bool s_bDisplayLowVisibilityVolume = false;
     static inline float s_fLightScaleFactor = 0.0f;
+    static inline bool s_bAmILastManStanding = false;
+    static inline bool s_bDisplayOpposingLastManStanding = false;
+    static inline bool s_bDisplayMyTeamLastManStanding = false;
     static inline bool s_bCanEmergeLeft = false;
     static inline bool s_bCanEmergeRight = false;
     static inline bool s_bRifleScopedFiring = false;

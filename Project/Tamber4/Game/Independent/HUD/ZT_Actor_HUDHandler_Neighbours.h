@@ -180,6 +180,13 @@ public:
     // The stat tracker's event (value 1) and the tutorial system's request.
     virtual void RaiseStatisticsEvent(unsigned int uEvent);
     virtual void RequestTutorial(unsigned int uID, bool bSecondShowing, bool bInstant);
+    // In last-man-standing play (game mode 13) with a lobby: the local
+    // player's team and index in that team's scoreboard. The lobby's local
+    // player is not known yet: false.
+    virtual bool GetLastManStandingPlace(unsigned int& /*ruTeam*/, unsigned int& /*ruIndex*/) { return false; }
+    // The current game mode's answers (false without one).
+    virtual bool IsLastManStanding(unsigned int uTeam, unsigned int uIndex);
+    virtual bool HasTeamLastManStanding(unsigned int uTeam, bool bOwnTeam);
     // By default the live handler's radial menu.
     virtual bool IsRadialMenuBlockingInput();
 };

@@ -2,6 +2,9 @@
 // and the kill-ticker cache.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
@@ -141,4 +144,30 @@ void ZT_Actor_HUDHandler::UpdateTriangulation()
     if (xInfo.bWarning && fPrevious > 0.5f && fValue <= 0.5f)
         rxN.RequestTutorial(kuTutorialTriangulationWarning, false, false);
     Statics::s_fPlayerTriangulationValue = fValue;
+}
+
+bool ZT_Actor_HUDHandler_Neighbours::IsLastManStanding(unsigned int uTeam, unsigned int uIndex)
+{
+    ZT_GameMode const* const pxMode = ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode());
+    return pxMode && pxMode->IsLastManStanding(uTeam, uIndex);
+}
+
+bool ZT_Actor_HUDHandler_Neighbours::HasTeamLastManStanding(unsigned int uTeam, bool bOwnTeam)
+{
+    ZT_GameMode const* const pxMode = ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode());
+    bool bFound = false;
+    if (pxMode)
+        pxMode->GetTeamLastManStanding(uTeam, bOwnTeam, bFound);
+    return bFound;
+}
+
+void ZT_Actor_HUDHandler::UpdateLastManStanding()
+{
+    ZT_Actor_HUDHandler_Neighbours& rxN = ZT_Actor_HUDHandler_Neighbours::Get();
+    unsigned int uTeam = 0, uIndex = 0;
+    if (!rxN.GetLastManStandingPlace(uTeam, uIndex))
+        return;
+    s_bAmILastManStanding = rxN.IsLastManStanding(uTeam, uIndex);
+    s_bDisplayOpposingLastManStanding = rxN.HasTeamLastManStanding(uTeam, false);
+    s_bDisplayMyTeamLastManStanding = rxN.HasTeamLastManStanding(uTeam, true);
 }

@@ -94,6 +94,23 @@ struct FakeNeighbours : N
     {
         ++iObjectiveChanges;
     }
+    bool bLMSPlace = false;
+    unsigned int uLMSTeam = 0, uLMSIndex = 0;
+    bool bLastMan = false, bOpposingLast = false, bMyTeamLast = false;
+    bool GetLastManStandingPlace(unsigned int& ruTeam, unsigned int& ruIndex) override
+    {
+        ruTeam = uLMSTeam;
+        ruIndex = uLMSIndex;
+        return bLMSPlace;
+    }
+    bool IsLastManStanding(unsigned int uTeam, unsigned int uIndex) override
+    {
+        return bLastMan && uTeam == uLMSTeam && uIndex == uLMSIndex;
+    }
+    bool HasTeamLastManStanding(unsigned int uTeam, bool bOwnTeam) override
+    {
+        return uTeam == uLMSTeam && (bOwnTeam ? bMyTeamLast : bOpposingLast);
+    }
     TriangulationFacts xTriangulation;
     TriangulationFacts GetTriangulation(ZT_ClientEntity_Actor const&) override { return xTriangulation; }
     void RaiseStatisticsEvent(unsigned int uEvent) override { axLog.push_back("stat " + std::to_string(uEvent)); }
@@ -604,5 +621,33 @@ TEST_F(HUDHandler, TriangulationRaisesItsEventAndTutorials)
         EXPECT_FLOAT_EQ(Statics::s_fLKPTriangulationValue, rxRow.bFound ? 0.4f : 0.0f);
     }
     Statics::s_fPlayerTriangulationValue = Statics::s_fLKPTriangulationValue = 0.0f;
+}
+
+TEST_F(HUDHandler, LastManStandingFromTheLocalPlayersPlace)
+{
+    struct Row
+    {
+        bool bPlace, bLastMan, bOpposing, bMyTeam;
+        bool bExpectLastMan, bExpectOpposing, bExpectMyTeam;
+    } const axRows[] = {
+        {true, true, false, true, true, false, true},
+        {true, false, true, false, false, true, false},
+        {false, false, false, false, false, true, false},  // no place (no lobby, other mode): kept
+        {true, false, false, false, false, false, false},
+    };
+    Handler xHandler(m_xActor);
+    m_xN.uLMSTeam = 1;
+    m_xN.uLMSIndex = 2;
+    for (Row const& rxRow : axRows)
+    {
+        m_xN.bLMSPlace = rxRow.bPlace;
+        m_xN.bLastMan = rxRow.bLastMan;
+        m_xN.bOpposingLast = rxRow.bOpposing;
+        m_xN.bMyTeamLast = rxRow.bMyTeam;
+        xHandler.Update();
+        EXPECT_EQ(Handler::AmILastManStanding(), rxRow.bExpectLastMan);
+        EXPECT_EQ(Handler::IsDisplayingOpposingLastManStanding(), rxRow.bExpectOpposing);
+        EXPECT_EQ(Handler::IsDisplayingMyTeamLastManStanding(), rxRow.bExpectMyTeam);
+    }
 }
 }
