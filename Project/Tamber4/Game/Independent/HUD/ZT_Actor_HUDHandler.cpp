@@ -22,6 +22,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -208,6 +209,7 @@ ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
     s_bClosedBinocsForBulletCam = false;
     s_bClosedBinocsForCutawayCam = false;
     ResetDisplayStatics(ZT_Actor_HUDHandler_Neighbours::Get().IsSurvival());
+    Tolva_ClientEntity_ObjectiveMarker::s_pfnPositionUpdateCallback = &ZT_Actor_HUDHandler::UpdateMarkerPositions;
 }
 
 ZT_Actor_HUDHandler::~ZT_Actor_HUDHandler()
@@ -1125,4 +1127,5 @@ void ZT_Actor_HUDHandler::Test_Reset()
     s_bAmILastManStanding = s_bDisplayOpposingLastManStanding = s_bDisplayMyTeamLastManStanding = false;
     s_bRifleScopedFiring = false;
     Test_ResetMarkers();
+    Tolva_ClientEntity_ObjectiveMarker::s_pfnPositionUpdateCallback = nullptr;
 }

@@ -32,6 +32,7 @@ class ZT_Actor_InputHandler;
 class ZT_Actor_HeavyUnitTracker;
 class ZT_ClientEntity_PlayerInfo;
 class Tolva_Blueprint;
+class Tolva_ClientEntity_ObjectiveMarker;
 enum STORED_WIDGETS : int;
 class ZT_Actor_HUDHandlerParts;
 
@@ -151,6 +152,9 @@ public:
     Tolva_Blueprint const* GetActorBlueprint() const;
     Tolva_Blueprint const* GetPlayerBlueprint() const;
     static Tolva_Blueprint const* GetVisualSettingsBlueprint(unsigned int uHash);
+    // The objective markers' follow (installed by every handler): the marker
+    // moves to the object it is attached to, when that object exists.
+    static void UpdateMarkerPositions(Tolva_ClientEntity_ObjectiveMarker& rxMarker);
     // A non-zero kill-ticker cache becomes 0 and marks the kills changed;
     // otherwise the mark clears (each frame outside single player, in
     // survival).

@@ -175,6 +175,9 @@ public:
     virtual ZT_Actor_InputHandler const* GetLocalInputHandler();
     virtual bool IsObjectiveMarkerControlPressed(ZT_Actor_InputHandler const& rxInputHandler);
     virtual void ForwardObjectiveChanged(ZT_ClientEntity_Objective const*, bool, unsigned int, unsigned int, unsigned int, unsigned int) {}
+    // The current position of the client physical object of that guid;
+    // false when there is none.
+    virtual bool FindPhysicalObjectPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition);
     // The player info keeps no triangulation yet: none found.
     virtual TriangulationFacts GetTriangulation(ZT_ClientEntity_Actor const&) { return {}; }
     // The stat tracker's event (value 1) and the tutorial system's request.

@@ -15,6 +15,8 @@
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render_States.h"
 
@@ -170,4 +172,20 @@ void ZT_Actor_HUDHandler::UpdateLastManStanding()
     s_bAmILastManStanding = rxN.IsLastManStanding(uTeam, uIndex);
     s_bDisplayOpposingLastManStanding = rxN.HasTeamLastManStanding(uTeam, false);
     s_bDisplayMyTeamLastManStanding = rxN.HasTeamLastManStanding(uTeam, true);
+}
+
+bool ZT_Actor_HUDHandler_Neighbours::FindPhysicalObjectPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition)
+{
+    Tolva_ClientEntity_PhysicalObject const* const pxObject = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    if (!pxObject)
+        return false;
+    rxPosition = pxObject->GetCurrentPosition();
+    return true;
+}
+
+void ZT_Actor_HUDHandler::UpdateMarkerPositions(Tolva_ClientEntity_ObjectiveMarker& rxMarker)
+{
+    Tolva_Vector_3 xPosition;
+    if (ZT_Actor_HUDHandler_Neighbours::Get().FindPhysicalObjectPosition(rxMarker.GetAttachToGuid(), xPosition))
+        rxMarker.SetPosition(xPosition);
 }

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render_States.h"
@@ -110,6 +111,15 @@ struct FakeNeighbours : N
     bool HasTeamLastManStanding(unsigned int uTeam, bool bOwnTeam) override
     {
         return uTeam == uLMSTeam && (bOwnTeam ? bMyTeamLast : bOpposingLast);
+    }
+    std::vector<unsigned int> auPositionLookups;
+    bool FindPhysicalObjectPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) override
+    {
+        auPositionLookups.push_back(uGuid);
+        if (uGuid != 55)
+            return false;
+        rxPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        return true;
     }
     TriangulationFacts xTriangulation;
     TriangulationFacts GetTriangulation(ZT_ClientEntity_Actor const&) override { return xTriangulation; }
@@ -649,5 +659,24 @@ TEST_F(HUDHandler, LastManStandingFromTheLocalPlayersPlace)
         EXPECT_EQ(Handler::IsDisplayingOpposingLastManStanding(), rxRow.bExpectOpposing);
         EXPECT_EQ(Handler::IsDisplayingMyTeamLastManStanding(), rxRow.bExpectMyTeam);
     }
+}
+
+TEST_F(HUDHandler, ObjectiveMarkersFollowTheirObjectOnceAHandlerLives)
+{
+    EXPECT_EQ(Tolva_ClientEntity_ObjectiveMarker::s_pfnPositionUpdateCallback, nullptr);
+    Handler xHandler(m_xActor);
+    EXPECT_EQ(Tolva_ClientEntity_ObjectiveMarker::s_pfnPositionUpdateCallback, &Handler::UpdateMarkerPositions);
+    Tolva_ClientEntity_ObjectiveMarker xMarker(Tolva_ClientEntity_ObjectiveMarker::kusClassID, 7700);
+    xMarker.SetPosition(Tolva_Vector_3(9.0f, 9.0f, 9.0f));
+    // Attached to a missing object the marker stays where it is.
+    xMarker.SetAttachToGuid(56);
+    Handler::UpdateMarkerPositions(xMarker);
+    EXPECT_FLOAT_EQ(xMarker.GetCurrentPosition().x, 9.0f);
+    xMarker.SetAttachToGuid(55);
+    Handler::UpdateMarkerPositions(xMarker);
+    EXPECT_FLOAT_EQ(xMarker.GetCurrentPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(xMarker.GetCurrentPosition().z, 3.0f);
+    EXPECT_EQ(m_xN.auPositionLookups, (std::vector<unsigned int>{56, 55}));
+    xMarker.SetAttachToGuid(999);
 }
 }
