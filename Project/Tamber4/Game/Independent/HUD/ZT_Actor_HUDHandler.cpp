@@ -22,6 +22,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -207,6 +208,8 @@ ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
     s_fDisplayHUDMarkerTimer = 0.0f;
     s_bClosedBinocsForBulletCam = false;
     s_bClosedBinocsForCutawayCam = false;
+    ResetDisplayStatics(ZT_Actor_HUDHandler_Neighbours::Get().IsSurvival());
+    Tolva_ClientEntity_ObjectiveMarker::s_pfnPositionUpdateCallback = &ZT_Actor_HUDHandler::UpdateMarkerPositions;
 }
 
 ZT_Actor_HUDHandler::~ZT_Actor_HUDHandler()
@@ -438,8 +441,10 @@ void ZT_Actor_HUDHandler::UpdateShownHUD(UpdateFrame const& rxFrame)
         rxN.ReleasePage(Page::WaveComplete, false);
         s_bCloseWaveCompleteMenu = false;
     }
-    s_bCanEmergeLeft = xFacts.bEmergeLeft;
-    s_bCanEmergeRight = xFacts.bEmergeRight;
+    UpdateLastManStanding();
+    s_bCanEmergeLeft = xFacts.bEmergeLeft && xFacts.bEmergeMoveAllowed;
+    s_bCanEmergeRight = xFacts.bEmergeRight && xFacts.bEmergeMoveAllowed;
+    UpdateTriangulation();
 }
 
 // Steps 18-24: the out-of-bounds warning, the remaining health, the weapon
@@ -524,6 +529,8 @@ void ZT_Actor_HUDHandler::Update()
     if (rxN.IsSurvival())
         rxN.RunStep(*this, Step::RemainingEnemies);
     rxN.RunStep(*this, Step::IncapacitationAndResuscitation);
+    if (!bSingle && rxN.IsSurvival())
+        ClearKillTickerCache();
 
     // 8: whether the HUD may show.
     s_bHUDEnabled = CanEnableHUD();
@@ -1117,6 +1124,8 @@ void ZT_Actor_HUDHandler::Test_Reset()
     s_bPlayerInInitialLevelArea = s_bUpdateRewardPopup = s_bDisplayLowVisibilityVolume = false;
     s_fLightScaleFactor = 0.0f;
     s_bCanEmergeLeft = s_bCanEmergeRight = false;
+    s_bAmILastManStanding = s_bDisplayOpposingLastManStanding = s_bDisplayMyTeamLastManStanding = false;
     s_bRifleScopedFiring = false;
     Test_ResetMarkers();
+    Tolva_ClientEntity_ObjectiveMarker::s_pfnPositionUpdateCallback = nullptr;
 }

@@ -31,7 +31,8 @@ class ZT_Actor_ObjectiveTracker;
 class ZT_Actor_InputHandler;
 class ZT_Actor_HeavyUnitTracker;
 class ZT_ClientEntity_PlayerInfo;
-class Tolva_Vector_3;
+class Tolva_Blueprint;
+class Tolva_ClientEntity_ObjectiveMarker;
 enum STORED_WIDGETS : int;
 class ZT_Actor_HUDHandlerParts;
 
@@ -140,6 +141,25 @@ public:
     float GetViewportRight() const { return m_fViewportRight; }
     float GetViewportBottom() const { return m_fViewportBottom; }
 
+    // ---- drawing and lookups (ZT_Actor_HUDHandler_Utilities.cpp) -------
+    // Text draws in translucency mode 1 and the viewing area is refreshed
+    // from the current camera.
+    void Render();
+    // Projects the point in place to screen pixels; its x and y.
+    Tolva_Vector_2 GetScreenCoordinatesFrom3DPosition(Tolva_Vector_3& rxPosition) const;
+    // The actor's blueprint of the actor type, of the players' type; null
+    // when missing.
+    Tolva_Blueprint const* GetActorBlueprint() const;
+    Tolva_Blueprint const* GetPlayerBlueprint() const;
+    static Tolva_Blueprint const* GetVisualSettingsBlueprint(unsigned int uHash);
+    // The objective markers' follow (installed by every handler): the marker
+    // moves to the object it is attached to, when that object exists.
+    static void UpdateMarkerPositions(Tolva_ClientEntity_ObjectiveMarker& rxMarker);
+    // A non-zero kill-ticker cache becomes 0 and marks the kills changed;
+    // otherwise the mark clears (each frame outside single player, in
+    // survival).
+    static void ClearKillTickerCache();
+
     // ---- display conditions -------------------------------------------
     static bool CanEnableHUD();
     bool ShouldHudBeDisplayed() const;
@@ -194,6 +214,11 @@ public:
             s_abStance[uStance] = bSet;
     }
     static bool IsRadarEnabled() { return s_bRadarEnabled; }
+    static bool AmILastManStanding() { return s_bAmILastManStanding; }
+    static bool IsDisplayingOpposingLastManStanding() { return s_bDisplayOpposingLastManStanding; }
+    static bool IsDisplayingMyTeamLastManStanding() { return s_bDisplayMyTeamLastManStanding; }
+    static bool CanEmergeLeft() { return s_bCanEmergeLeft; }
+    static bool CanEmergeRight() { return s_bCanEmergeRight; }
     static bool IsPlayerInInitialLevelArea() { return s_bPlayerInInitialLevelArea; }
     static bool IsInventoryDisplayEnabled() { return s_bInventoryDisplayEnabled; }
     static bool AreWarningMessagesEnabled() { return s_bWarningMessagesEnabled; }
@@ -384,6 +409,12 @@ private:
     static float CalculateMarkerAlphaAtDistance(float fDistance, HUDMarkerType eType, bool bUseDistanceBand, bool bUseDisplayAlpha,
                                                 bool bUseStateAlpha);
     void ReadTuning();
+    // The triangulation values from the actor's player info, with the
+    // statistics event and tutorials their changes raise.
+    void UpdateTriangulation();
+    static void UpdateLastManStanding();
+    // The gauges' and event displays' statics a new handler starts from.
+    static void ResetDisplayStatics(bool bSurvival);
     void RefreshViewport(bool bAll);
     void UpdateObjectiveMarkerDisplay(float fStep);
     void UpdateBinocularsForCamera(bool bCameraActive, bool& rbClosedFlag);
@@ -481,6 +512,9 @@ private:
     static inline bool s_bUpdateRewardPopup = false;
     static inline bool s_bDisplayLowVisibilityVolume = false;
     static inline float s_fLightScaleFactor = 0.0f;
+    static inline bool s_bAmILastManStanding = false;
+    static inline bool s_bDisplayOpposingLastManStanding = false;
+    static inline bool s_bDisplayMyTeamLastManStanding = false;
     static inline bool s_bCanEmergeLeft = false;
     static inline bool s_bCanEmergeRight = false;
     static inline bool s_bRifleScopedFiring = false;

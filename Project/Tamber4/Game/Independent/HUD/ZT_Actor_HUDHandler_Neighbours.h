@@ -82,6 +82,8 @@ public:
         float fLightValue = 1.0f;
         bool bEmergeLeft = false;
         bool bEmergeRight = false;
+        // The current item allows an emerge move (not known yet: allowed).
+        bool bEmergeMoveAllowed = true;
         // The held item (weapons-and-ammunition panel).
         bool bHoldsItem = false;
         bool bClipEmpty = false;
@@ -89,6 +91,15 @@ public:
         bool bFiring = false;
         bool bReloading = false;
         bool bItemHasComponent4 = false;
+    };
+
+    // The actor's player info's triangulation, in percent.
+    struct TriangulationFacts
+    {
+        bool bFound = false;
+        float fLKPPercentage = 0.0f;
+        float fPlayerPercentage = 0.0f;
+        bool bWarning = false;
     };
 
     // By default the handler's parts (ZT_Actor_HUDHandlerParts::RunStep).
@@ -164,6 +175,21 @@ public:
     virtual ZT_Actor_InputHandler const* GetLocalInputHandler();
     virtual bool IsObjectiveMarkerControlPressed(ZT_Actor_InputHandler const& rxInputHandler);
     virtual void ForwardObjectiveChanged(ZT_ClientEntity_Objective const*, bool, unsigned int, unsigned int, unsigned int, unsigned int) {}
+    // The current position of the client physical object of that guid;
+    // false when there is none.
+    virtual bool FindPhysicalObjectPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition);
+    // The player info keeps no triangulation yet: none found.
+    virtual TriangulationFacts GetTriangulation(ZT_ClientEntity_Actor const&) { return {}; }
+    // The stat tracker's event (value 1) and the tutorial system's request.
+    virtual void RaiseStatisticsEvent(unsigned int uEvent);
+    virtual void RequestTutorial(unsigned int uID, bool bSecondShowing, bool bInstant);
+    // In last-man-standing play (game mode 13) with a lobby: the local
+    // player's team and index in that team's scoreboard. The lobby's local
+    // player is not known yet: false.
+    virtual bool GetLastManStandingPlace(unsigned int& /*ruTeam*/, unsigned int& /*ruIndex*/) { return false; }
+    // The current game mode's answers (false without one).
+    virtual bool IsLastManStanding(unsigned int uTeam, unsigned int uIndex);
+    virtual bool HasTeamLastManStanding(unsigned int uTeam, bool bOwnTeam);
     // By default the live handler's radial menu.
     virtual bool IsRadialMenuBlockingInput();
 };

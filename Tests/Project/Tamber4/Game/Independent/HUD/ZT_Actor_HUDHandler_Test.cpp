@@ -4,7 +4,15 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Render_States.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -37,8 +46,10 @@ struct FakeNeighbours : N
     void RunStep(ZT_Actor_HUDHandler&, Step eStep) override { axLog.push_back("step " + std::to_string(static_cast<int>(eStep))); }
     ActorFacts GetActorFacts(ZT_ClientEntity_Actor const&) override { return xFacts; }
     bool bBlueprints = false;
+    std::vector<std::pair<unsigned int, unsigned int>> axLookups;
     Tolva_Blueprint const* FindBlueprint(unsigned int uType, unsigned int uHash) override
     {
+        axLookups.emplace_back(uType, uHash);
         return bBlueprints ? N::FindBlueprint(uType, uHash) : nullptr;
     }
     float GetGameTimeStep() override { return fStep; }
@@ -83,6 +94,39 @@ struct FakeNeighbours : N
                                  unsigned int) override
     {
         ++iObjectiveChanges;
+    }
+    bool bLMSPlace = false;
+    unsigned int uLMSTeam = 0, uLMSIndex = 0;
+    bool bLastMan = false, bOpposingLast = false, bMyTeamLast = false;
+    bool GetLastManStandingPlace(unsigned int& ruTeam, unsigned int& ruIndex) override
+    {
+        ruTeam = uLMSTeam;
+        ruIndex = uLMSIndex;
+        return bLMSPlace;
+    }
+    bool IsLastManStanding(unsigned int uTeam, unsigned int uIndex) override
+    {
+        return bLastMan && uTeam == uLMSTeam && uIndex == uLMSIndex;
+    }
+    bool HasTeamLastManStanding(unsigned int uTeam, bool bOwnTeam) override
+    {
+        return uTeam == uLMSTeam && (bOwnTeam ? bMyTeamLast : bOpposingLast);
+    }
+    std::vector<unsigned int> auPositionLookups;
+    bool FindPhysicalObjectPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) override
+    {
+        auPositionLookups.push_back(uGuid);
+        if (uGuid != 55)
+            return false;
+        rxPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        return true;
+    }
+    TriangulationFacts xTriangulation;
+    TriangulationFacts GetTriangulation(ZT_ClientEntity_Actor const&) override { return xTriangulation; }
+    void RaiseStatisticsEvent(unsigned int uEvent) override { axLog.push_back("stat " + std::to_string(uEvent)); }
+    void RequestTutorial(unsigned int uID, bool bSecond, bool bInstant) override
+    {
+        axLog.push_back("tutorial " + std::to_string(uID) + (bSecond ? " second" : "") + (bInstant ? " instant" : ""));
     }
     void QueueWarning(unsigned int uId, bool) override { axLog.push_back("queue " + std::to_string(uId)); }
     void RemoveWarning(unsigned int uId) override { axLog.push_back("remove " + std::to_string(uId)); }
@@ -417,5 +461,222 @@ TEST_F(HUDHandler, WeaponsAndAmmoPanel)
     m_xN.xFacts.bClipEmpty = m_xN.xFacts.bStoreEmpty = m_xN.xFacts.bFiring = true;
     xHandler.CalculateHUDDisplayConditions();
     EXPECT_TRUE(Handler::IsDisplayingWeaponsAndAmmo());
+}
+
+TEST_F(HUDHandler, KillTickerCacheClearsEachFrameOnlyInMultiplayerSurvival)
+{
+    struct Row
+    {
+        bool bSingle, bSurvival;
+        unsigned int uCache;
+        bool bChangedBefore;
+        bool bCacheCleared, bChangedAfter;
+    } const axRows[] = {
+        {false, true, 7, false, true, true},   // a count waiting: cleared, marked changed
+        {false, true, 0, true, true, false},   // nothing waiting: the mark clears
+        {true, true, 7, true, false, true},    // single player: untouched
+        {false, false, 7, true, false, true},  // not survival: untouched
+    };
+    for (Row const& rxRow : axRows)
+    {
+        ZT_Actor_HUDEventDisplays::Test_Reset();
+        m_xN.bSingle = rxRow.bSingle;
+        m_xN.bSurvival = rxRow.bSurvival;
+        // A new handler clears the cache; it is filled after.
+        Handler xHandler(m_xActor);
+        // Leaves the cache at uCache with the mark as asked.
+        ZT_Actor_HUDEventDisplays::UpdatePlayerKillsTicker(rxRow.bChangedBefore ? rxRow.uCache + 1 : rxRow.uCache);
+        ZT_Actor_HUDEventDisplays::UpdatePlayerKillsTicker(rxRow.uCache);
+        ASSERT_EQ(ZT_Actor_HUDEventDisplays::HaveLocalPlayerSessionKillsChanged(), rxRow.bChangedBefore);
+        xHandler.Update();
+        EXPECT_EQ(ZT_Actor_HUDEventDisplays::HaveLocalPlayerSessionKillsChanged(), rxRow.bChangedAfter) << rxRow.uCache;
+        // A count of 0 reads as unchanged exactly when the cache is 0.
+        ZT_Actor_HUDEventDisplays::UpdatePlayerKillsTicker(0);
+        EXPECT_EQ(!ZT_Actor_HUDEventDisplays::HaveLocalPlayerSessionKillsChanged(), rxRow.bCacheCleared || rxRow.uCache == 0);
+    }
+    ZT_Actor_HUDEventDisplays::Test_Reset();
+}
+
+TEST_F(HUDHandler, EmergeNeedsTheFlagAndAnAllowedMove)
+{
+    struct Row
+    {
+        bool bLeft, bRight, bAllowed, bCanLeft, bCanRight;
+    } const axRows[] = {
+        {true, false, true, true, false},
+        {false, true, true, false, true},
+        {true, true, false, false, false},
+        {false, false, true, false, false},
+    };
+    Handler xHandler(m_xActor);
+    for (Row const& rxRow : axRows)
+    {
+        m_xN.xFacts.bEmergeLeft = rxRow.bLeft;
+        m_xN.xFacts.bEmergeRight = rxRow.bRight;
+        m_xN.xFacts.bEmergeMoveAllowed = rxRow.bAllowed;
+        xHandler.Update();
+        EXPECT_EQ(Handler::CanEmergeLeft(), rxRow.bCanLeft);
+        EXPECT_EQ(Handler::CanEmergeRight(), rxRow.bCanRight);
+    }
+}
+
+TEST_F(HUDHandler, BlueprintGettersLookUpByTypeAndTheActorsBlueprint)
+{
+    m_xActor.SetBlueprint(0x1234u, 0xABCDu);
+    Handler xHandler(m_xActor);
+    m_xN.axLookups.clear();
+    EXPECT_EQ(xHandler.GetActorBlueprint(), nullptr);
+    EXPECT_EQ(xHandler.GetPlayerBlueprint(), nullptr);
+    EXPECT_EQ(Handler::GetVisualSettingsBlueprint(0x55u), nullptr);
+    std::vector<std::pair<unsigned int, unsigned int>> const axExpected = {
+        {0x766161D2u, 0xABCDu}, {Tolva_GetHashID("Players"), 0xABCDu}, {0xE3810363u, 0x55u}};
+    EXPECT_EQ(m_xN.axLookups, axExpected);
+}
+
+TEST_F(HUDHandler, RenderTakesTheCamerasViewingAreaAndProjectsToPixels)
+{
+    Tolva_Viewport::Test_SetSize(1000, 500);
+    Tolva_ViewingArea& rxArea = Tolva_Camera::GetCurrentCamera().m_xViewingArea;
+    Tolva_ViewingArea const xSaved = rxArea;
+    TOLVA_TRANSLUCENCY_MODE const eSavedMode = Tolva_Font_System::GetTranslucencyMode();
+    Handler xHandler(m_xActor);
+    rxArea.m_fXOffset = 0.5f;
+    rxArea.m_fYOffset = 0.25f;
+    rxArea.m_fWidthScale = 0.5f;
+    rxArea.m_fHeightScale = 0.5f;
+    Tolva_Font_System::SetTranslucencyMode(static_cast<TOLVA_TRANSLUCENCY_MODE>(0));
+    xHandler.Render();
+    EXPECT_EQ(static_cast<unsigned int>(Tolva_Font_System::GetTranslucencyMode()), 1u);
+    EXPECT_FLOAT_EQ(xHandler.GetViewportLeft(), 500.0f);
+    EXPECT_FLOAT_EQ(xHandler.GetViewportTop(), 125.0f);
+    EXPECT_FLOAT_EQ(xHandler.GetViewportRight(), 1000.0f);
+    EXPECT_FLOAT_EQ(xHandler.GetViewportBottom(), 375.0f);
+    rxArea = xSaved;
+
+    Tolva_Vector_3 xPoint(1.0f, 2.0f, 10.0f);
+    Tolva_Vector_3 xExpected = xPoint;
+    Tolva_Camera::ProjectWorldCoordsToScreenSpace(xExpected, true);
+    Tolva_Vector_2 const xScreen = xHandler.GetScreenCoordinatesFrom3DPosition(xPoint);
+    EXPECT_FLOAT_EQ(xPoint.x, xExpected.x);
+    EXPECT_FLOAT_EQ(xScreen.x, xExpected.x);
+    EXPECT_FLOAT_EQ(xScreen.y, xExpected.y);
+    Tolva_Font_System::SetTranslucencyMode(eSavedMode);
+    Tolva_Viewport::Test_Reset();
+}
+
+TEST_F(HUDHandler, ANewHandlerResetsTheDisplaysItReads)
+{
+    using Statics = ZT_HUD_ConsoleStatics;
+    for (bool const bSurvival : {false, true})
+    {
+        m_xN.bSurvival = bSurvival;
+        Statics::s_bShowAimingHUD = Statics::s_bIsInTutorialSection = Statics::s_bRifleZoomToggled = true;
+        Statics::s_bDisplayShotScore = Statics::s_bWaveRoundEnd = Statics::s_bDisplayFreeToRelocate = true;
+        Statics::s_bTagHarvestHandScoreChanged = Statics::s_bTagHarvestBankedScoreChanged = true;
+        Statics::s_bShowAmmoCountOnHUD = false;
+        Statics::s_fDeathFadeMenuTimer = 2.0f;
+        Statics::s_bDisplayPlayerKills = !bSurvival;
+        ZT_Actor_HUDEventDisplays::UpdatePlayerKillsTicker(9);
+        Handler xHandler(m_xActor);
+        EXPECT_FALSE(Statics::s_bShowAimingHUD || Statics::s_bIsInTutorialSection || Statics::s_bRifleZoomToggled);
+        EXPECT_FALSE(Statics::s_bDisplayShotScore || Statics::s_bWaveRoundEnd || Statics::s_bDisplayFreeToRelocate);
+        EXPECT_FALSE(Statics::s_bTagHarvestHandScoreChanged || Statics::s_bTagHarvestBankedScoreChanged);
+        EXPECT_TRUE(Statics::s_bShowAmmoCountOnHUD);
+        EXPECT_EQ(Statics::s_fDeathFadeMenuTimer, 0.0f);
+        EXPECT_EQ(Statics::s_bDisplayPlayerKills, bSurvival);
+        EXPECT_FALSE(ZT_Actor_HUDEventDisplays::HaveLocalPlayerSessionKillsChanged());
+        // The cache is 0 again: a count of 0 is no change.
+        ZT_Actor_HUDEventDisplays::UpdatePlayerKillsTicker(0);
+        EXPECT_FALSE(ZT_Actor_HUDEventDisplays::HaveLocalPlayerSessionKillsChanged());
+        EXPECT_TRUE(ZT_Actor_HUDGauges::IsDisplayingWindMeter());
+        EXPECT_EQ(ZT_Actor_HUDGauges::GetDistanceToRelocateFadeParametric(), -1.0f);
+        EXPECT_EQ(Handler::s_fBuddyDistance_Parametric, 1.0f);
+    }
+    ZT_Actor_HUDEventDisplays::Test_Reset();
+}
+
+TEST_F(HUDHandler, TriangulationRaisesItsEventAndTutorials)
+{
+    using Statics = ZT_HUD_ConsoleStatics;
+    struct Row
+    {
+        bool bFound;
+        float fPrevious, fPlayerPercentage;
+        bool bWarning;
+        std::vector<std::string> axExpected;
+        float fValueAfter;
+    } const axRows[] = {
+        {false, 0.3f, 80.0f, true, {}, 0.3f},                                   // no player info: untouched
+        {true, 0.5f, 100.0f, false, {"stat 115", "tutorial 94 instant"}, 1.0f},  // reaching 1
+        {true, 1.0f, 100.0f, false, {"tutorial 94 instant"}, 1.0f},              // already at 1: no event
+        {true, 0.3f, 0.0f, false, {}, 0.0f},                                     // nothing found: no tutorial
+        {true, 0.6f, 50.0f, true, {"tutorial 94 instant", "tutorial 76"}, 0.5f}, // falls to 0.5 with the warning
+        {true, 0.6f, 50.0f, false, {"tutorial 94 instant"}, 0.5f},               // without the warning
+        {true, 0.5f, 20.0f, true, {"tutorial 94 instant"}, 0.2f},                // was not above 0.5
+    };
+    Handler xHandler(m_xActor);
+    for (Row const& rxRow : axRows)
+    {
+        Statics::s_fPlayerTriangulationValue = rxRow.fPrevious;
+        Statics::s_fLKPTriangulationValue = 0.0f;
+        m_xN.xTriangulation = {rxRow.bFound, 40.0f, rxRow.fPlayerPercentage, rxRow.bWarning};
+        m_xN.axLog.clear();
+        xHandler.Update();
+        std::vector<std::string> axSeen;
+        for (std::string const& rxLine : m_xN.axLog)
+            if (rxLine.rfind("stat", 0) == 0 || rxLine.rfind("tutorial", 0) == 0)
+                axSeen.push_back(rxLine);
+        EXPECT_EQ(axSeen, rxRow.axExpected) << rxRow.fPrevious << " " << rxRow.fPlayerPercentage;
+        EXPECT_FLOAT_EQ(Statics::s_fPlayerTriangulationValue, rxRow.fValueAfter);
+        EXPECT_FLOAT_EQ(Statics::s_fLKPTriangulationValue, rxRow.bFound ? 0.4f : 0.0f);
+    }
+    Statics::s_fPlayerTriangulationValue = Statics::s_fLKPTriangulationValue = 0.0f;
+}
+
+TEST_F(HUDHandler, LastManStandingFromTheLocalPlayersPlace)
+{
+    struct Row
+    {
+        bool bPlace, bLastMan, bOpposing, bMyTeam;
+        bool bExpectLastMan, bExpectOpposing, bExpectMyTeam;
+    } const axRows[] = {
+        {true, true, false, true, true, false, true},
+        {true, false, true, false, false, true, false},
+        {false, false, false, false, false, true, false},  // no place (no lobby, other mode): kept
+        {true, false, false, false, false, false, false},
+    };
+    Handler xHandler(m_xActor);
+    m_xN.uLMSTeam = 1;
+    m_xN.uLMSIndex = 2;
+    for (Row const& rxRow : axRows)
+    {
+        m_xN.bLMSPlace = rxRow.bPlace;
+        m_xN.bLastMan = rxRow.bLastMan;
+        m_xN.bOpposingLast = rxRow.bOpposing;
+        m_xN.bMyTeamLast = rxRow.bMyTeam;
+        xHandler.Update();
+        EXPECT_EQ(Handler::AmILastManStanding(), rxRow.bExpectLastMan);
+        EXPECT_EQ(Handler::IsDisplayingOpposingLastManStanding(), rxRow.bExpectOpposing);
+        EXPECT_EQ(Handler::IsDisplayingMyTeamLastManStanding(), rxRow.bExpectMyTeam);
+    }
+}
+
+TEST_F(HUDHandler, ObjectiveMarkersFollowTheirObjectOnceAHandlerLives)
+{
+    EXPECT_EQ(Tolva_ClientEntity_ObjectiveMarker::s_pfnPositionUpdateCallback, nullptr);
+    Handler xHandler(m_xActor);
+    EXPECT_EQ(Tolva_ClientEntity_ObjectiveMarker::s_pfnPositionUpdateCallback, &Handler::UpdateMarkerPositions);
+    Tolva_ClientEntity_ObjectiveMarker xMarker(Tolva_ClientEntity_ObjectiveMarker::kusClassID, 7700);
+    xMarker.SetPosition(Tolva_Vector_3(9.0f, 9.0f, 9.0f));
+    // Attached to a missing object the marker stays where it is.
+    xMarker.SetAttachToGuid(56);
+    Handler::UpdateMarkerPositions(xMarker);
+    EXPECT_FLOAT_EQ(xMarker.GetCurrentPosition().x, 9.0f);
+    xMarker.SetAttachToGuid(55);
+    Handler::UpdateMarkerPositions(xMarker);
+    EXPECT_FLOAT_EQ(xMarker.GetCurrentPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(xMarker.GetCurrentPosition().z, 3.0f);
+    EXPECT_EQ(m_xN.auPositionLookups, (std::vector<unsigned int>{56, 55}));
+    xMarker.SetAttachToGuid(999);
 }
 }
