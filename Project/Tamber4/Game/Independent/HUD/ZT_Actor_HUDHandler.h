@@ -348,6 +348,7 @@ public:
     static inline bool s_bDisplayRifleModifier = false;
     static inline bool s_bDisplayWeaponModifier = false;
     static inline float s_fTacticalMarkerRenderDelayTimer = 0.0f;
+    static inline bool s_bIsPickingLock = false;
     static constexpr float kfTacticalMarkerRenderDelay = 0.4f;
     // Systemic tutorial requests are refused while set (cleared with each handler).
     static inline bool s_bSystemicTutorialsDisabled = false;

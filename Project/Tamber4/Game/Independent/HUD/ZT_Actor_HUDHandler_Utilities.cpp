@@ -131,6 +131,9 @@ void ZT_Actor_HUDHandler::ResetDisplayStatics(bool bSurvival)
     Statics::s_bDisplayFreeToRelocate = false;
     s_fTacticalMarkerRenderDelayTimer = 0.0f;
     Gauges::s_bDisplayRemainingEnemies = false;
+    s_bIsPickingLock = false;
+    if (ZT_Actor_HUDHandler_Neighbours::Get().IsSinglePlayer())
+        ZT_Actor_HUDHandler_Neighbours::Get().SetModeEnemiesRemaining(-1);
     Events::s_bDisplayRoundStats = false;
     Statics::s_bRifleZoomToggled = false;
     Gauges::s_bDisplayWindMeter = true;
@@ -146,6 +149,8 @@ void ZT_Actor_HUDHandler::ResetDisplayStatics(bool bSurvival)
     Events::s_bLocalPlayerSessionKillsChanged = false;
     Statics::s_bTagHarvestHandScoreChanged = false;
     Statics::s_bTagHarvestBankedScoreChanged = false;
+    Statics::s_uCached_TagHarvestHandScore = 0;
+    Statics::s_uCached_TagHarvestBankedScore = 0;
     s_fBuddyDistance_Parametric = 1.0f;
     Gauges::s_fHearingAwarenessParametric = 0.0f;
     Gauges::s_fDistanceToRelocateFadeParametric = -1.0f;
@@ -157,6 +162,12 @@ void ZT_Actor_HUDHandler::ResetDisplayStatics(bool bSurvival)
     Events::s_uRespawnRivalTextID = 0;
     Events::s_uRespawnRivalTextPageID = 0;
     Events::s_bRenderRespawnRivalStatus = false;
+}
+
+void ZT_Actor_HUDHandler_Neighbours::SetModeEnemiesRemaining(int iRemaining)
+{
+    if (ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode()))
+        pxMode->SetEnemiesRemaining(iRemaining);
 }
 
 void ZT_Actor_HUDHandler_Neighbours::RaiseStatisticsEvent(unsigned int uEvent) { Shared_StatTracker::HandleEvent(uEvent, 1); }

@@ -69,6 +69,8 @@ struct FakeNeighbours : N
     bool IsSinglePlayer() override { return bSingle; }
     bool IsCooperative() override { return false; }
     bool IsSurvival() override { return bSurvival; }
+    int iModeEnemies = 0;
+    void SetModeEnemiesRemaining(int iRemaining) override { iModeEnemies = iRemaining; }
     bool IsGameEnding() override { return false; }
     bool IsFixCamEnabled() override { return bFixCam; }
     bool HasCurrentPlayer() override { return true; }
@@ -577,9 +579,19 @@ TEST_F(HUDHandler, RenderTakesTheCamerasViewingAreaAndProjectsToPixels)
 TEST_F(HUDHandler, ANewHandlerResetsTheDisplaysItReads)
 {
     using Statics = ZT_HUD_ConsoleStatics;
-    for (bool const bSurvival : {false, true})
+    struct Row
     {
+        bool bSurvival, bSingle;
+        int iModeEnemiesAfter; // single player clears the mode's count
+    } const axRows[] = {{false, false, 7}, {true, false, 7}, {false, true, -1}, {true, true, -1}};
+    for (Row const& rxRow : axRows)
+    {
+        bool const bSurvival = rxRow.bSurvival;
         m_xN.bSurvival = bSurvival;
+        m_xN.bSingle = rxRow.bSingle;
+        m_xN.iModeEnemies = 7;
+        Handler::s_bIsPickingLock = true;
+        Statics::s_uCached_TagHarvestHandScore = Statics::s_uCached_TagHarvestBankedScore = 40;
         Statics::s_bShowAimingHUD = Statics::s_bIsInTutorialSection = Statics::s_bRifleZoomToggled = true;
         Statics::s_bDisplayShotScore = Statics::s_bWaveRoundEnd = Statics::s_bDisplayFreeToRelocate = true;
         Statics::s_bTagHarvestHandScoreChanged = Statics::s_bTagHarvestBankedScoreChanged = true;
@@ -601,7 +613,11 @@ TEST_F(HUDHandler, ANewHandlerResetsTheDisplaysItReads)
         EXPECT_TRUE(ZT_Actor_HUDGauges::IsDisplayingWindMeter());
         EXPECT_EQ(ZT_Actor_HUDGauges::GetDistanceToRelocateFadeParametric(), -1.0f);
         EXPECT_EQ(Handler::s_fBuddyDistance_Parametric, 1.0f);
+        EXPECT_FALSE(Handler::s_bIsPickingLock);
+        EXPECT_EQ(Statics::s_uCached_TagHarvestHandScore + Statics::s_uCached_TagHarvestBankedScore, 0u);
+        EXPECT_EQ(m_xN.iModeEnemies, rxRow.iModeEnemiesAfter) << bSurvival << rxRow.bSingle;
     }
+    m_xN.bSingle = false;
     ZT_Actor_HUDEventDisplays::Test_Reset();
 }
 
