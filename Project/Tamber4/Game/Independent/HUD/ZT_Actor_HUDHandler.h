@@ -34,6 +34,7 @@ class ZT_ClientEntity_PlayerInfo;
 class Tolva_Blueprint;
 class Tolva_ClientEntity_ObjectiveMarker;
 enum STORED_WIDGETS : int;
+enum GUIMENU_ID : int;
 class ZT_Actor_HUDHandlerParts;
 
 class ZT_Actor_HUDHandler : public ZT_ClientActor_Handler
@@ -159,6 +160,11 @@ public:
     // otherwise the mark clears (each frame outside single player, in
     // survival).
     static void ClearKillTickerCache();
+    // Height of pwcText drawn in the text element (by local name hash) of
+    // item uItemIndex of a stored list box, in that element's font, line
+    // spacing and scale; -1 without the list box, the item or the element.
+    static float Listbox_CalculateTextHeight(wchar_t const* pwcText, STORED_WIDGETS eWidget, GUIMENU_ID ePage,
+                                             unsigned int uItemIndex, unsigned int uLocalNameHash);
 
     // ---- display conditions -------------------------------------------
     static bool CanEnableHUD();
@@ -342,6 +348,7 @@ public:
     static inline bool s_bDisplayRifleModifier = false;
     static inline bool s_bDisplayWeaponModifier = false;
     static inline float s_fTacticalMarkerRenderDelayTimer = 0.0f;
+    static inline bool s_bIsPickingLock = false;
     static constexpr float kfTacticalMarkerRenderDelay = 0.4f;
     // Systemic tutorial requests are refused while set (cleared with each handler).
     static inline bool s_bSystemicTutorialsDisabled = false;

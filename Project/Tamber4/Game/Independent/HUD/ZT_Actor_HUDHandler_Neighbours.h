@@ -119,6 +119,8 @@ public:
     virtual bool IsCooperative();
     virtual bool IsCampaignCoop() { return false; }
     virtual bool IsSurvival() { return false; }
+    // Sets the current game mode's remaining-enemy count (nothing without a mode).
+    virtual void SetModeEnemiesRemaining(int iRemaining);
     virtual bool IsAdversarial() { return false; }
     virtual bool IsGameEnding();
     virtual bool IsCutsceneControllingCamera() { return false; }

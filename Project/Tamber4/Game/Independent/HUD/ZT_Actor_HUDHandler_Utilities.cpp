@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -17,8 +18,13 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text_Draw.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render_States.h"
+
+#include <algorithm>
 
 namespace ZT_Actor_HUDHandler_Utilities_Local
 {
@@ -34,6 +40,22 @@ unsigned int PlayersTypeHash()
 {
     static unsigned int const s_uHash = Tolva_GetHashID("Players");
     return s_uHash;
+}
+
+// The text element by local name hash of item uItem of a stored list box.
+Tolva_GUIMenu_Element_Text* FindListBoxItemText(STORED_WIDGETS eWidget, GUIMENU_ID ePage, unsigned int uItem,
+                                                unsigned int uLocalNameHash)
+{
+    Tolva_GUIMenu_Root* const pxWidget = ZT_FrontEnd_InGame::GetGUIMenuWidget(eWidget, ePage);
+    if (!pxWidget || pxWidget->GetType() != Tolva_GUIMenu_Widget_ListBox::kuType)
+        return nullptr;
+    Tolva_GUIMenu_Widget_ListBoxEntry* const pxItem = static_cast<Tolva_GUIMenu_Widget_ListBox*>(pxWidget)->GetEntry(uItem);
+    if (!pxItem)
+        return nullptr;
+    Tolva_GUIMenu_Root* const pxElement = pxItem->FindContainerItemByLocalNameHash(uLocalNameHash, true);
+    if (!pxElement || pxElement->GetType() != Tolva_GUIMenu_Element_Text::kuType)
+        return nullptr;
+    return static_cast<Tolva_GUIMenu_Element_Text*>(pxElement);
 }
 } // namespace
 } // namespace ZT_Actor_HUDHandler_Utilities_Local
@@ -79,6 +101,22 @@ void ZT_Actor_HUDHandler::ClearKillTickerCache()
         ZT_Actor_HUDEventDisplays::s_bLocalPlayerSessionKillsChanged = false;
 }
 
+float ZT_Actor_HUDHandler::Listbox_CalculateTextHeight(wchar_t const* pwcText, STORED_WIDGETS eWidget, GUIMENU_ID ePage,
+                                                       unsigned int uItemIndex, unsigned int uLocalNameHash)
+{
+    using namespace ZT_Actor_HUDHandler_Utilities_Local;
+    Tolva_GUIMenu_Element_Text* const pxText = FindListBoxItemText(eWidget, ePage, uItemIndex, uLocalNameHash);
+    if (!pxText)
+        return -1.0f;
+    if (pxText->GetFontID() != -1)
+        Tolva_Font_System::SetFont(pxText->GetFontID());
+    Tolva_Bounding_Rectangle const xRect = pxText->GetScaledWorldBounds();
+    Tolva_Vector_2 const xRatio = Tolva_GUIMenu_TextDraw::DisplayScale(*pxText);
+    float const fScale = pxText->GetFontScale() * std::min(xRatio.x, xRatio.y);
+    return Tolva_Font_System::GetHeightOfText(pwcText, &xRect, pxText->GetTextLineSpacing(), fScale,
+                                              pxText->GetTextRenderFlags() | 0x100u);
+}
+
 void ZT_Actor_HUDHandler::ResetDisplayStatics(bool bSurvival)
 {
     using Statics = ZT_HUD_ConsoleStatics;
@@ -93,6 +131,9 @@ void ZT_Actor_HUDHandler::ResetDisplayStatics(bool bSurvival)
     Statics::s_bDisplayFreeToRelocate = false;
     s_fTacticalMarkerRenderDelayTimer = 0.0f;
     Gauges::s_bDisplayRemainingEnemies = false;
+    s_bIsPickingLock = false;
+    if (ZT_Actor_HUDHandler_Neighbours::Get().IsSinglePlayer())
+        ZT_Actor_HUDHandler_Neighbours::Get().SetModeEnemiesRemaining(-1);
     Events::s_bDisplayRoundStats = false;
     Statics::s_bRifleZoomToggled = false;
     Gauges::s_bDisplayWindMeter = true;
@@ -108,6 +149,8 @@ void ZT_Actor_HUDHandler::ResetDisplayStatics(bool bSurvival)
     Events::s_bLocalPlayerSessionKillsChanged = false;
     Statics::s_bTagHarvestHandScoreChanged = false;
     Statics::s_bTagHarvestBankedScoreChanged = false;
+    Statics::s_uCached_TagHarvestHandScore = 0;
+    Statics::s_uCached_TagHarvestBankedScore = 0;
     s_fBuddyDistance_Parametric = 1.0f;
     Gauges::s_fHearingAwarenessParametric = 0.0f;
     Gauges::s_fDistanceToRelocateFadeParametric = -1.0f;
@@ -119,6 +162,12 @@ void ZT_Actor_HUDHandler::ResetDisplayStatics(bool bSurvival)
     Events::s_uRespawnRivalTextID = 0;
     Events::s_uRespawnRivalTextPageID = 0;
     Events::s_bRenderRespawnRivalStatus = false;
+}
+
+void ZT_Actor_HUDHandler_Neighbours::SetModeEnemiesRemaining(int iRemaining)
+{
+    if (ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode()))
+        pxMode->SetEnemiesRemaining(iRemaining);
 }
 
 void ZT_Actor_HUDHandler_Neighbours::RaiseStatisticsEvent(unsigned int uEvent) { Shared_StatTracker::HandleEvent(uEvent, 1); }

@@ -48,6 +48,8 @@ public:
     static inline bool s_bDisplayEliminationMessages = false;
     static inline bool s_bTagHarvestHandScoreChanged = false;
     static inline bool s_bTagHarvestBankedScoreChanged = false;
+    static inline unsigned int s_uCached_TagHarvestHandScore = 0;
+    static inline unsigned int s_uCached_TagHarvestBankedScore = 0;
     static inline float s_fEnemySquadHearingScore = 0.0f;
     static inline bool s_bRelocationWarningTriggered = false;
     static inline bool s_bShowAmmoCountOnHUD = true;

@@ -2,6 +2,16 @@
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Tests/Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_TestFake.h"
+#include "Tests/Tolva/Independent/Rendering/Tolva_Font_TestSupport.h"
+#include "Tolva/Independent/Core/Tolva_LocalisedText.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
+
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
@@ -59,6 +69,8 @@ struct FakeNeighbours : N
     bool IsSinglePlayer() override { return bSingle; }
     bool IsCooperative() override { return false; }
     bool IsSurvival() override { return bSurvival; }
+    int iModeEnemies = 0;
+    void SetModeEnemiesRemaining(int iRemaining) override { iModeEnemies = iRemaining; }
     bool IsGameEnding() override { return false; }
     bool IsFixCamEnabled() override { return bFixCam; }
     bool HasCurrentPlayer() override { return true; }
@@ -567,9 +579,19 @@ TEST_F(HUDHandler, RenderTakesTheCamerasViewingAreaAndProjectsToPixels)
 TEST_F(HUDHandler, ANewHandlerResetsTheDisplaysItReads)
 {
     using Statics = ZT_HUD_ConsoleStatics;
-    for (bool const bSurvival : {false, true})
+    struct Row
     {
+        bool bSurvival, bSingle;
+        int iModeEnemiesAfter; // single player clears the mode's count
+    } const axRows[] = {{false, false, 7}, {true, false, 7}, {false, true, -1}, {true, true, -1}};
+    for (Row const& rxRow : axRows)
+    {
+        bool const bSurvival = rxRow.bSurvival;
         m_xN.bSurvival = bSurvival;
+        m_xN.bSingle = rxRow.bSingle;
+        m_xN.iModeEnemies = 7;
+        Handler::s_bIsPickingLock = true;
+        Statics::s_uCached_TagHarvestHandScore = Statics::s_uCached_TagHarvestBankedScore = 40;
         Statics::s_bShowAimingHUD = Statics::s_bIsInTutorialSection = Statics::s_bRifleZoomToggled = true;
         Statics::s_bDisplayShotScore = Statics::s_bWaveRoundEnd = Statics::s_bDisplayFreeToRelocate = true;
         Statics::s_bTagHarvestHandScoreChanged = Statics::s_bTagHarvestBankedScoreChanged = true;
@@ -591,7 +613,11 @@ TEST_F(HUDHandler, ANewHandlerResetsTheDisplaysItReads)
         EXPECT_TRUE(ZT_Actor_HUDGauges::IsDisplayingWindMeter());
         EXPECT_EQ(ZT_Actor_HUDGauges::GetDistanceToRelocateFadeParametric(), -1.0f);
         EXPECT_EQ(Handler::s_fBuddyDistance_Parametric, 1.0f);
+        EXPECT_FALSE(Handler::s_bIsPickingLock);
+        EXPECT_EQ(Statics::s_uCached_TagHarvestHandScore + Statics::s_uCached_TagHarvestBankedScore, 0u);
+        EXPECT_EQ(m_xN.iModeEnemies, rxRow.iModeEnemiesAfter) << bSurvival << rxRow.bSingle;
     }
+    m_xN.bSingle = false;
     ZT_Actor_HUDEventDisplays::Test_Reset();
 }
 
@@ -678,5 +704,91 @@ TEST_F(HUDHandler, ObjectiveMarkersFollowTheirObjectOnceAHandlerLives)
     EXPECT_FLOAT_EQ(xMarker.GetCurrentPosition().z, 3.0f);
     EXPECT_EQ(m_xN.auPositionLookups, (std::vector<unsigned int>{56, 55}));
     xMarker.SetAttachToGuid(999);
+}
+
+// "Test.HUDList.Item N" answers for the first two items of the list.
+bool ConsoleCmd_ListItem(unsigned int uIndex, bool bNoArgument, bool)
+{
+    if (bNoArgument || uIndex >= 2)
+        return false;
+    Tolva_CommandConsole::Printf("Item %u", uIndex);
+    return true;
+}
+
+// Height of "a\nb" (one line 12 px at scale 1, the second line's advance
+// 1.5 lines) in a stored list box's item text: the font scale times the
+// smaller of the element's size ratios; -1 for every lookup that fails.
+TEST(HUDHandlerListBox, TextHeightFromTheItemsTextElement)
+{
+    using FE = ZT_FrontEnd_InGame;
+    using Rect = Tolva_Bounding_Rectangle;
+    using Fake = ZT_FrontEnd_InGame_TestFake;
+    constexpr auto eWidget = static_cast<STORED_WIDGETS>(6);
+    constexpr auto ePage = static_cast<GUIMENU_ID>(5);
+    constexpr unsigned int kuTextName = 0x1234u;
+    struct Row
+    {
+        char const* szCase;
+        bool bStored, bListBox;
+        unsigned int uItem, uName;
+        Rect xAuthored;
+        float fFontScale, fHeight;
+    } const axRows[] = {
+        {"ratios 2 and 3: scale 2", true, true, 1, kuTextName, Rect(0, 0, 100, 20), 1.0f, 24.0f + 36.0f},
+        {"font scale times the ratio", true, true, 0, kuTextName, Rect(0, 0, 100, 20), 0.5f, 12.0f + 18.0f},
+        {"no authored width: scale 1", true, true, 0, kuTextName, Rect(0, 0, 0, 20), 1.0f, 12.0f + 18.0f},
+        {"no stored widget", false, true, 0, kuTextName, Rect(0, 0, 100, 20), 1.0f, -1.0f},
+        {"not a list box", true, false, 0, kuTextName, Rect(0, 0, 100, 20), 1.0f, -1.0f},
+        {"index past the items", true, true, 7, kuTextName, Rect(0, 0, 100, 20), 1.0f, -1.0f},
+        {"no such element", true, true, 0, 0x999u, Rect(0, 0, 100, 20), 1.0f, -1.0f},
+    };
+    Tolva_CommandConsole::EarlyInitialise();
+    Tolva_GUIMenu_Widget_ListBox::AddConsoleCmdsAndVars();
+    Tolva_CommandConsole::AddCmd(L"Test.HUDList.Item", &ConsoleCmd_ListItem);
+    Tolva_Font_System::Test_Reset();
+    Tolva_LocalisedText::Initialise(TOLVA_LANGUAGE_ENGLISH);
+    Tolva_Font_TestSupport::Store({Tolva_Font_TestSupport::DensePage(32, 126, 10.0f)});
+    for (Row const& rxRow : axRows)
+    {
+        SCOPED_TRACE(rxRow.szCase);
+        Tolva_GUIMenu_System::Reset();
+        FE::Test_Reset();
+        Tolva_GUIMenu_Menu_Page* const pxPage = Fake::MakePage(FE::GetMenuPageHash(ePage));
+        if (rxRow.bStored && !rxRow.bListBox)
+            Fake::GiveElement(*pxPage, FE::GetStoredWidgetHash(eWidget));
+        if (rxRow.bStored && rxRow.bListBox)
+        {
+            auto* pxList = new Tolva_GUIMenu_Widget_ListBox();
+            pxList->SetID(FE::GetStoredWidgetHash(eWidget));
+            pxList->SetUnscaledLocalBounds(Rect(0, 0, 200, 200));
+            Tolva_GUIMenu_Widget_ListBoxEntry* const pxTemplate = pxList->GetTemplate(0);
+            pxTemplate->SetUnscaledLocalBounds(Rect(0, 0, 200, 60));
+            auto* pxText = new Tolva_GUIMenu_Element_Text();
+            pxText->SetID(0x77);
+            pxText->SetNameHash(kuTextName);
+            pxTemplate->AddToThisContainer(pxText);
+            pxList->AddFunctions(0x77).xPopulation.SetName("Test.HUDList.Item");
+            pxList->SetMaxAllowedEntries(4);
+            pxPage->AddToThisContainer(pxList);
+            pxList->Update(0.016f);
+            ASSERT_EQ(pxList->GetEntryCount(), 2u);
+            for (unsigned int u = 0; u < 2; ++u)
+                if (auto* pxLive = dynamic_cast<Tolva_GUIMenu_Element_Text*>(
+                        pxList->GetEntry(u)->FindContainerItemByLocalNameHash(kuTextName, true)))
+                {
+                    pxLive->SetUnscaledLocalBounds(rxRow.xAuthored);
+                    pxLive->SetScaledWorldBounds(Rect(0, 0, 200, 60));
+                    pxLive->SetFontScale(rxRow.fFontScale);
+                    pxLive->SetTextLineSpacing(1.5f);
+                    pxLive->SetTextRenderFlags(0x80u);
+                }
+        }
+        EXPECT_FLOAT_EQ(Handler::Listbox_CalculateTextHeight(L"a\nb", eWidget, ePage, rxRow.uItem, rxRow.uName), rxRow.fHeight);
+    }
+    Tolva_GUIMenu_System::Reset();
+    FE::Test_Reset();
+    Tolva_Font_System::Test_Reset();
+    Tolva_LocalisedText::Initialise(TOLVA_LANGUAGE_ENGLISH);
+    Tolva_CommandConsole::Shutdown();
 }
 }
