@@ -459,7 +459,7 @@ bool Tolva_Dynamic_Music_System::ActivateTriggerNow(unsigned int uTriggerHash)
     return true;
 }
 
-bool Tolva_Dynamic_Music_System::IsTriggerActive(unsigned int uTriggerHash)
+bool Tolva_Dynamic_Music_System::IsTriggerActiveNow(unsigned int uTriggerHash)
 {
     if (s_pxCurrentTrigger && s_pxCurrentTrigger->m_uTriggerHash == uTriggerHash)
         return true;
@@ -469,7 +469,7 @@ bool Tolva_Dynamic_Music_System::IsTriggerActive(unsigned int uTriggerHash)
     return false;
 }
 
-bool Tolva_Dynamic_Music_System::TrackIsPlaying(unsigned int uNameHash)
+bool Tolva_Dynamic_Music_System::TrackIsPlayingNow(unsigned int uNameHash)
 {
     for (auto const& rxTrack : s_pxActiveTracks)
         if (rxTrack && rxTrack->m_bPlaying && rxTrack->m_pxTrackData && rxTrack->m_pxTrackData->GetNameHash() == uNameHash)
@@ -606,7 +606,7 @@ bool Tolva_Dynamic_Music_System::ReadStateFromChunkStream(Tolva_RecordReader& rx
     return true;
 }
 
-float Tolva_Dynamic_Music_System::GetTrackPlayTime(unsigned int uNameHash)
+float Tolva_Dynamic_Music_System::GetTrackPlayTimeNow(unsigned int uNameHash)
 {
     for (auto const& rxTrack : s_pxActiveTracks)
         if (rxTrack && rxTrack->m_bPlaying && rxTrack->GetNameHash() == uNameHash)

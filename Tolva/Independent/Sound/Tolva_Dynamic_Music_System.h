@@ -75,10 +75,13 @@ public:
     static void Unpause();
     static bool IsPaused() { return s_iPaused.load() != 0; }
 
+    // The queries below are safe from any thread: while an update runs on
+    // another thread they answer from the music as it stood when that
+    // update began (calls held for the next update are not in it yet).
     // The current trigger or a queued one has that hash.
     static bool IsTriggerActive(unsigned int uTriggerHash);
     // Either track slot is occupied.
-    static bool IsAnyTrackPlaying() { return s_pxActiveTracks[0] || s_pxActiveTracks[1]; }
+    static bool IsAnyTrackPlaying();
     static bool IsPlaying() { return IsAnyTrackPlaying(); }
     // The play time of a track in play with that name hash, else 0.
     static float GetTrackPlayTime(unsigned int uNameHash);
@@ -119,7 +122,8 @@ public:
     static std::deque<std::unique_ptr<Tolva_Dynamic_Music_TrackData>> const& GetTracks() { return s_xTracks; }
     static std::deque<std::unique_ptr<Tolva_Dynamic_Music_Trigger_Data>> const& GetTriggerDataList() { return s_xTriggerDataList; }
     // What is in play: the queued triggers, the current one (or null) and
-    // the two track slots (current, incoming; null when empty).
+    // the two track slots (current, incoming; null when empty). Live state:
+    // for the audio task's own steps and for callers while it is idle.
     static std::deque<Tolva_Dynamic_Music_ActiveTrigger> const& GetActiveTriggerList() { return s_xActiveTriggerList; }
     static Tolva_Dynamic_Music_ActiveTrigger const* GetCurrentTrigger() { return s_pxCurrentTrigger.get(); }
     // Null outside 0 and 1.
@@ -169,4 +173,9 @@ private:
     static std::atomic<unsigned int> s_uReportedTrack;
     static std::atomic<int> s_iReportedBar;
     static void PublishReport();
+    // The live answers of the queries (the update's own thread, or the
+    // update lock taken).
+    static bool IsTriggerActiveNow(unsigned int uTriggerHash);
+    static bool TrackIsPlayingNow(unsigned int uNameHash);
+    static float GetTrackPlayTimeNow(unsigned int uNameHash);
 };

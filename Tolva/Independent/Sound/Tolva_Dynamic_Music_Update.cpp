@@ -82,6 +82,27 @@ struct InUpdateScope
     ~InUpdateScope() { tl_bInUpdate = false; }
 };
 
+// What the queries answer from while an update runs on another thread.
+struct QueryReport
+{
+    unsigned int auTrackHash[2] = {0, 0}; // 0: slot empty
+    bool abTrackPlaying[2] = {false, false};
+    float afTrackPlayTime[2] = {0.0f, 0.0f};
+    bool bCurrentTrigger = false;
+    unsigned int uCurrentTrigger = 0;
+    unsigned int uQueued = 0;
+    std::array<unsigned int, Tolva_Dynamic_Music_System::kuMaxQueuedTriggers> auQueued{};
+    bool bAnyTrack = false;
+};
+std::mutex g_xQueryReportMutex;
+QueryReport g_xQueryReport;
+
+QueryReport ReadQueryReport()
+{
+    std::lock_guard<std::mutex> xLock(g_xQueryReportMutex);
+    return g_xQueryReport;
+}
+
 bool IsActive(std::unique_ptr<Tolva_Dynamic_Music_ActiveTrack> const& rpx)
 {
     return rpx && rpx->m_bPlaying;
@@ -128,10 +149,61 @@ void Tolva_Dynamic_Music_System::Unpause()
         Hold(CALL_UNPAUSE, 0);
 }
 
+bool Tolva_Dynamic_Music_System::IsTriggerActive(unsigned int uTriggerHash)
+{
+    using namespace Tolva_Dynamic_Music_Update_Local;
+    CallGuard const xGuard;
+    if (xGuard.MayActNow())
+        return IsTriggerActiveNow(uTriggerHash);
+    QueryReport const xReport = ReadQueryReport();
+    if (xReport.bCurrentTrigger && xReport.uCurrentTrigger == uTriggerHash)
+        return true;
+    return std::find(xReport.auQueued.begin(), xReport.auQueued.begin() + xReport.uQueued, uTriggerHash) !=
+           xReport.auQueued.begin() + xReport.uQueued;
+}
+
+bool Tolva_Dynamic_Music_System::IsAnyTrackPlaying()
+{
+    using namespace Tolva_Dynamic_Music_Update_Local;
+    CallGuard const xGuard;
+    if (xGuard.MayActNow())
+        return s_pxActiveTracks[0] || s_pxActiveTracks[1];
+    return ReadQueryReport().bAnyTrack;
+}
+
+bool Tolva_Dynamic_Music_System::TrackIsPlaying(unsigned int uNameHash)
+{
+    using namespace Tolva_Dynamic_Music_Update_Local;
+    CallGuard const xGuard;
+    if (xGuard.MayActNow())
+        return TrackIsPlayingNow(uNameHash);
+    QueryReport const xReport = ReadQueryReport();
+    for (int i = 0; i < 2; ++i)
+        if (xReport.abTrackPlaying[i] && xReport.auTrackHash[i] == uNameHash)
+            return true;
+    return false;
+}
+
+float Tolva_Dynamic_Music_System::GetTrackPlayTime(unsigned int uNameHash)
+{
+    using namespace Tolva_Dynamic_Music_Update_Local;
+    CallGuard const xGuard;
+    if (xGuard.MayActNow())
+        return GetTrackPlayTimeNow(uNameHash);
+    QueryReport const xReport = ReadQueryReport();
+    for (int i = 0; i < 2; ++i)
+        if (xReport.abTrackPlaying[i] && xReport.auTrackHash[i] == uNameHash)
+            return xReport.afTrackPlayTime[i];
+    return 0.0f;
+}
+
 void Tolva_Dynamic_Music_System::Update()
 {
     using namespace Tolva_Dynamic_Music_Update_Local;
     std::lock_guard<std::mutex> xLock(g_xUpdateMutex);
+    // Calls made directly since the last update are in what the queries
+    // answer while this one runs.
+    PublishReport();
     InUpdateScope const xScope;
     std::array<HeldCall, kuMaxHeldCalls> axCalls;
     unsigned int const uCalls = TakeHeld(axCalls);
@@ -158,6 +230,29 @@ void Tolva_Dynamic_Music_System::Update()
 
 void Tolva_Dynamic_Music_System::PublishReport()
 {
+    using namespace Tolva_Dynamic_Music_Update_Local;
+    QueryReport xQueries;
+    for (int i = 0; i < 2; ++i)
+        if (Tolva_Dynamic_Music_ActiveTrack const* pxSlot = s_pxActiveTracks[i].get())
+        {
+            xQueries.bAnyTrack = true;
+            xQueries.auTrackHash[i] = pxSlot->GetNameHash();
+            // A slot without track data answers to no name.
+            xQueries.abTrackPlaying[i] = pxSlot->m_bPlaying && pxSlot->m_pxTrackData;
+            xQueries.afTrackPlayTime[i] = pxSlot->GetPlayTime();
+        }
+    if (s_pxCurrentTrigger)
+    {
+        xQueries.bCurrentTrigger = true;
+        xQueries.uCurrentTrigger = s_pxCurrentTrigger->m_uTriggerHash;
+    }
+    for (Tolva_Dynamic_Music_ActiveTrigger const& rx : s_xActiveTriggerList)
+        if (xQueries.uQueued < xQueries.auQueued.size())
+            xQueries.auQueued[xQueries.uQueued++] = rx.m_uTriggerHash;
+    {
+        std::lock_guard<std::mutex> xLock(g_xQueryReportMutex);
+        g_xQueryReport = xQueries;
+    }
     Tolva_Dynamic_Music_ActiveTrack const* pxTrack = s_pxActiveTracks[0].get();
     if (!pxTrack || !pxTrack->m_bPlaying || !pxTrack->m_pxTrackData)
     {

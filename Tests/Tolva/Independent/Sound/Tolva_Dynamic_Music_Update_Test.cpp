@@ -654,6 +654,47 @@ TEST_F(MusicUpdateTest, CallsFromAnotherThreadDuringTheUpdateWaitForTheNext)
     EXPECT_FALSE(DMS::IsPaused());
 }
 
+// Queries from another thread while an update runs answer from the music
+// as it stood when that update began, never from slots being changed.
+TEST_F(MusicUpdateTest, QueriesFromAnotherThreadDuringTheUpdateSeeItsStart)
+{
+    AddTrack("calm");
+    AddTrack("storm");
+    PlayTrack("calm");
+    Step(3);
+    float const fCalmTime = DMS::GetTrackPlayTime(Tolva_GetHashID("calm"));
+    ASSERT_GT(fCalmTime, 0.0f);
+    struct Seen
+    {
+        bool bAsked = false, bCalm = false, bStorm = true, bAny = false, bTrigger = false;
+        float fTime = -1.0f;
+    } xSeen;
+    unsigned int const uStormTrigger = Tolva_GetHashID("storm") + 1u;
+    m_xVoices.m_pfnOnCreate = [&] {
+        if (xSeen.bAsked)
+            return;
+        xSeen.bAsked = true;
+        std::thread xGame([&] {
+            xSeen.bCalm = DMS::TrackIsPlaying(Tolva_GetHashID("calm"));
+            xSeen.bStorm = DMS::TrackIsPlaying(Tolva_GetHashID("storm"));
+            xSeen.bAny = DMS::IsAnyTrackPlaying();
+            xSeen.bTrigger = DMS::IsTriggerActive(uStormTrigger);
+            xSeen.fTime = DMS::GetTrackPlayTime(Tolva_GetHashID("calm"));
+        });
+        xGame.join();
+    };
+    PlayTrack("storm");
+    m_xVoices.m_pfnOnCreate = nullptr;
+    ASSERT_TRUE(xSeen.bAsked);
+    EXPECT_TRUE(xSeen.bCalm);
+    EXPECT_FALSE(xSeen.bStorm);
+    EXPECT_TRUE(xSeen.bAny);
+    EXPECT_TRUE(xSeen.bTrigger);
+    EXPECT_EQ(xSeen.fTime, fCalmTime);
+    // Outside an update they answer from the music itself.
+    EXPECT_FALSE(DMS::IsTriggerActive(uStormTrigger));
+}
+
 // A restored track resumes at its saved time once its voices have
 // prepared; a looping track saved inside its outro resumes at the body.
 TEST_F(MusicUpdateTest, ARestoredTrackResumesWhereItWasSaved)
