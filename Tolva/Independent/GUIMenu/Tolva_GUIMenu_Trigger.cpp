@@ -3,6 +3,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Storage.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
@@ -166,6 +168,15 @@ void Tolva_GUIMenu_Trigger::RunSideEffect(unsigned int uAction, Tolva_GUIMenu_Ro
     case 8:
         Tolva_GUIMenu_System::KillAllSoundEventsForOwner(pxOwner);
         break;
+    case 9:
+        if (m_uDialogueHash)
+            if (Tolva_Dialogue_Event const* pxEvent = Tolva_Dialogue_Storage::FindEvent(m_uDialogueHash))
+            {
+                Tolva_Dialogue_PlayEventParams xParams;
+                xParams.m_pxEvent = pxEvent;
+                Tolva_Dialogue_System::PlayEvent(xParams);
+            }
+        break;
     case 10:
         if (m_uMixerPresetHash)
             Tolva_Sound_Mixer_System::QueuePreset(m_uMixerPresetHash, m_fMixerFadeTime, -1.0f);
@@ -190,7 +201,6 @@ void Tolva_GUIMenu_Trigger::RunSideEffect(unsigned int uAction, Tolva_GUIMenu_Ro
             Tolva_GUIMenu_System::KillAllSoundEventsByHash(m_uStopSoundHash);
         break;
     default:
-        // 9 (dialogue): the dialogue system has no play entry yet.
         break;
     }
 }

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Trigger.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -541,6 +542,25 @@ TEST_F(Tolva_Dialogue_SystemTest, EventsPlayTheirLinesInTime)
         Step();
         EXPECT_FALSE(pxLoop->IsCompleted());
     }
+}
+
+// A menu trigger's "Play Dialogue Event" plays its event with the default
+// playback parameters; an unknown or zero hash plays nothing.
+TEST_F(Tolva_Dialogue_SystemTest, AMenuTriggerPlaysItsDialogueEvent)
+{
+    MakeEvent("E_MENU", Tolva_Dialogue_Event::PLAYBACK_CYCLIC, 1);
+    Tolva_GUIMenu_Trigger xTrigger;
+    for (unsigned int uHash : {0u, Tolva_GetHashID("E_NONE")})
+    {
+        xTrigger.m_uDialogueHash = uHash;
+        xTrigger.RunSideEffect(9, nullptr, nullptr);
+        EXPECT_EQ(Tolva_Dialogue_System::GetNumActiveHandles(), 0u) << uHash;
+    }
+    xTrigger.m_uDialogueHash = Tolva_GetHashID("E_MENU");
+    xTrigger.RunSideEffect(9, nullptr, nullptr);
+    EXPECT_EQ(Tolva_Dialogue_System::GetNumActiveHandles(), 1u);
+    Step();
+    EXPECT_TRUE(Tolva_Dialogue_System::IsGuidParticipatingInAnyEvent(999, nullptr));
 }
 }  // namespace tolva_dialogue_system_test
 
