@@ -685,7 +685,11 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         // endless loop starts once the replay delay has passed and plays on.
         EXPECT_EQ(pxRun->axSoundLines.size(), pxRun->axWorldLines.size());
         // The guard's "GUARD_HALT", played by a static message half a second
-        // in, holds a dialogue handle and shows its subtitle.
+        // in, holds a dialogue handle and shows its subtitle; once the
+        // patroller uses the first gamescene node, the conversation cast
+        // from it has him speak its first line (a second handle and
+        // subtitle). The headless run renders no audio, so neither line
+        // ends and the conversation's second line waits.
         unsigned int uMostInstances = 0, uSecondsLooping = 0, uMostSubtitles = 0, uMostDialogue = 0;
         for (std::string const& rxLine : pxRun->axSoundLines)
         {
@@ -709,8 +713,8 @@ TEST_F(Tolva_Program_SampleLevel, TheSurfaceTypesLoadAndEverySecondReportsItsSho
         }
         EXPECT_GE(uMostInstances, 3u);
         EXPECT_GE(uSecondsLooping + 1, static_cast<unsigned int>(pxRun->axSoundLines.size()));
-        EXPECT_EQ(uMostDialogue, 1u);
-        EXPECT_EQ(uMostSubtitles, 1u);
+        EXPECT_EQ(uMostDialogue, 2u);
+        EXPECT_EQ(uMostSubtitles, 2u);
         // The player's start volume fires the level's music trigger on the
         // first frames: its track plays from then on. The headless run does
         // not render audio, so the streamed layer stays in its first bar.

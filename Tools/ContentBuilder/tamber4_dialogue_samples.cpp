@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_dialogue_samples.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "StandIn/AudioToolbox/AT_AudioFile.h"
@@ -6,6 +7,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/Dialogue/Tolva_ServerEntity_DialogueGraph.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
@@ -22,6 +24,46 @@
 
 namespace Tamber4_DialogueSamples
 {
+namespace
+{
+// The patroller's conversation: start -> greet -> onward -> end, its one
+// character cast from the first gamescene node while someone uses it.
+void WriteConversation(Tolva_Chunk_Stream& rxOut)
+{
+    wchar_t const* const apszTexts[2] = {L"Morning. Anything to report?", L"Right, on we go."};
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        Tolva_Dialogue_Line xLine;
+        xLine.m_uCharacterHash = Tolva_GetHashID(kszPatrolCharacter);
+        xLine.m_uStreamHash = Tolva_GetHashID(kszHaltStream);
+        xLine.m_fDuration = 1.5f;
+        xLine.m_xLanguageTexts = {{0, apszTexts[u]}};
+        Tolva_Chunk_Dialogue_Line::Create(rxOut, kaszPatrolLines[u], xLine);
+    }
+    Tolva_ServerEntity_DialogueGraph xEntity(kuConversationGuid);
+    Tolva_Dialogue_FlowGraph& rxGraph = *xEntity.GetGraph();
+    Tolva_Dialogue_CharacterMappingList::Entry xCast;
+    xCast.m_uCharacterHash = Tolva_GetHashID(kszPatrolCharacter);
+    xCast.m_bGamesceneFilled = true;
+    xCast.m_bAnyCharacter = true;
+    rxGraph.GetCharacterMappings().m_xEntries.push_back(xCast);
+    rxGraph.GetGS2Links().PushBack(Tamber4_GamesceneSamples::kuFirstNodeGuid);
+    rxGraph.SetStartWhenCast(true);
+    Tolva_FlowGraph_Node* pxLast = rxGraph.GetNode(Tolva_FlowGraph::kiStartHandle);
+    for (char const* szLine : kaszPatrolLines)
+    {
+        auto* pxLine = static_cast<Tolva_FlowGraph_DialogueLineNode*>(
+            rxGraph.GetNode(rxGraph.CreateNode(Tolva_FlowGraph_DialogueLineNode::kuTypeHash)));
+        pxLine->SetDialogueLine(Tolva_GetHashID(szLine));
+        pxLine->SetSpeakerOverride(0); // the cast speaks
+        pxLast->AddOutput(pxLine);
+        pxLast = pxLine;
+    }
+    pxLast->AddOutput(Tolva_FlowGraph::kiEndHandle);
+    Tamber4_WorldSamples::WriteServerHalf(rxOut, xEntity);
+}
+} // namespace
+
 void WriteLevel(Tolva_Chunk_Stream& rxOut, unsigned short usBlock)
 {
     Tolva_Dialogue_Event_Template xDefault;
@@ -50,6 +92,7 @@ void WriteLevel(Tolva_Chunk_Stream& rxOut, unsigned short usBlock)
     xEntry.xBlock.SetIndex(usBlock);
     xTimeline.SetEntries(1, &xEntry);
     Tamber4_WorldSamples::WriteServerHalf(rxOut, xTimeline);
+    WriteConversation(rxOut);
 }
 
 void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock)

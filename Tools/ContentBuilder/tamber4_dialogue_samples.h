@@ -11,6 +11,12 @@
 //                  to the clients
 //   "ENTI"         a timeline trigger (class 42, guid kuTimelineGuid) that
 //                  sends the block kfHaltTime seconds into the level
+//   "DLLN"         the patroller's two lines "PATROL_GREET" and
+//                  "PATROL_ONWARD" (one text each, the guard's recording)
+//   "ENTI"         a dialogue graph (class 93, guid kuConversationGuid)
+//                  that starts by itself once it can cast its one
+//                  character, any participant of the first gamescene node,
+//                  and has that character speak both lines in turn
 //
 // Threads: the builder's main thread.
 
@@ -20,8 +26,11 @@ class Tolva_StaticMessageBlock;
 namespace Tamber4_DialogueSamples
 {
 constexpr unsigned int kuTimelineGuid = 12880u;
-// The entities the level holds for this sample: the trigger.
-constexpr unsigned int kuEntities = 1;
+constexpr unsigned int kuConversationGuid = 12881u;
+// The entities the level holds for this sample: the trigger and the graph.
+constexpr unsigned int kuEntities = 2;
+char const* const kszPatrolCharacter = "Patroller";
+char const* const kaszPatrolLines[2] = {"PATROL_GREET", "PATROL_ONWARD"};
 constexpr float kfHaltTime = 0.5f;
 char const* const kszHaltLine = "GUARD_HALT";
 char const* const kszHaltStream = "sounds/dialogue/english/GUARD_HALT.wav";
