@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Input/Tolva_ControlMapping_Cursor.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
 #include <algorithm>
@@ -46,7 +47,10 @@ std::set<unsigned int>& OpenPages()
 Tolva_GUIMenu_Root* Tolva_GUIMenu_System::FindRootObjectOnMenuPage(unsigned int uPageHash, unsigned int uItemHash)
 {
     auto const it = Objects().find({uPageHash, uItemHash});
-    return it == Objects().end() ? nullptr : it->second;
+    if (it != Objects().end())
+        return it->second;
+    Tolva_GUIMenu_Menu_Page const* pxPage = GetMenuPageByID(uPageHash);
+    return pxPage ? pxPage->FindContainerItemByLocalNameHash(uItemHash, true) : nullptr;
 }
 
 bool Tolva_GUIMenu_System::IsMenuPageOpen(unsigned int uPageHash)
@@ -286,6 +290,7 @@ bool Tolva_GUIMenu_System::DestroyMenuPage(Tolva_GUIMenu_Menu_Page* pxPage, bool
     RemoveFromMenuList(pxPage);
     if (s_pfnMenuPageDestroyedCallback)
         s_pfnMenuPageDestroyedCallback(pxPage);
+    Tolva_ControlMapping_CursorPosition::ForgetItemsUnder(pxPage);
     delete pxPage;
     s_iSelectedMenuIndex = uFocused ? GetMenuPageIndex(uFocused) : -1;
     return true;

@@ -140,9 +140,10 @@ public:
     // True when the back button (0x4000) went down this frame.
     static bool Platform_ProcessMenuBackControls(unsigned int uButtons, unsigned int uPreviousButtons);
 
-    // Pages and their objects: none are registered until the menu system is
-    // built, so lookups answer null and no page is open. Code that makes its
-    // own pages (tests) registers them here.
+    // Objects of pages made in code (the touch controls, tests) registered
+    // by page and name hash, and pages such code marks open. The object
+    // search takes a registered object first, else the object of that name
+    // hash anywhere under the loaded page of that id (null without either).
     static Tolva_GUIMenu_Root* FindRootObjectOnMenuPage(unsigned int uPageHash, unsigned int uItemHash);
     static bool IsMenuPageOpen(unsigned int uPageHash);
     static void RegisterRootObject(unsigned int uPageHash, unsigned int uItemHash, Tolva_GUIMenu_Root* pxObject);

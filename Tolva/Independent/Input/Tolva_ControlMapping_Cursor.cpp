@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -79,6 +80,16 @@ float Tolva_ControlMapping_Touch::HoldOutput(unsigned int uHoldType, bool bNow, 
 unsigned int Tolva_ControlMapping_CursorPosition::s_uTimeStampOfResolutionChange = 0;
 Tolva_ControlMapping_CursorPosition::MayActivate Tolva_ControlMapping_CursorPosition::s_xMayActivate = nullptr;
 
+namespace
+{
+// The cursors bound to a menu item, so that a page about to go can unbind them.
+std::vector<Tolva_ControlMapping_CursorPosition*>& CursorPositionBoundItems()
+{
+    static std::vector<Tolva_ControlMapping_CursorPosition*> ls_xBound;
+    return ls_xBound;
+}
+} // namespace
+
 Tolva_ControlMapping_CursorPosition::Tolva_ControlMapping_CursorPosition(Tolva_Bounding_Rectangle const& xRect,
                                                                          unsigned int uHoldType)
     : m_xRect(xRect), m_uHoldType(uHoldType)
@@ -95,12 +106,35 @@ Tolva_ControlMapping_CursorPosition::Tolva_ControlMapping_CursorPosition(unsigne
     if (bBindItem)
     {
         m_pxItem = Tolva_GUIMenu_System::FindRootObjectOnMenuPage(uPageHash, uItemHash);
+        if (m_pxItem)
+            CursorPositionBoundItems().push_back(this);
         SetRectFromGUIMenuItem(m_pxItem);
     }
     else
     {
         SetRectFromGUIMenuItem(uPageHash, uItemHash);
     }
+}
+
+Tolva_ControlMapping_CursorPosition::~Tolva_ControlMapping_CursorPosition()
+{
+    if (m_pxItem)
+        std::erase(CursorPositionBoundItems(), this);
+}
+
+void Tolva_ControlMapping_CursorPosition::ForgetItemsUnder(Tolva_GUIMenu_Root const* pxPage)
+{
+    std::vector<Tolva_ControlMapping_CursorPosition*>& rxBound = CursorPositionBoundItems();
+    std::erase_if(rxBound, [pxPage](Tolva_ControlMapping_CursorPosition* pxCursor) {
+        Tolva_GUIMenu_Root const* pxTop = pxCursor->m_pxItem;
+        while (pxTop != pxPage && pxTop->GetParent())
+            pxTop = pxTop->GetParent();
+        if (pxTop != pxPage)
+            return false;
+        pxCursor->m_pxItem = nullptr;
+        pxCursor->SetEmptyRect();
+        return true;
+    });
 }
 
 void Tolva_ControlMapping_CursorPosition::SetEmptyRect()

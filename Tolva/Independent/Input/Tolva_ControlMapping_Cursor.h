@@ -56,6 +56,9 @@ public:
     // hashes now and after each resolution change.
     Tolva_ControlMapping_CursorPosition(unsigned int uPageHash, unsigned int uItemHash, unsigned int uHoldType,
                                         bool bBindItem);
+    ~Tolva_ControlMapping_CursorPosition() override;
+    Tolva_ControlMapping_CursorPosition(Tolva_ControlMapping_CursorPosition const&) = delete;
+    Tolva_ControlMapping_CursorPosition& operator=(Tolva_ControlMapping_CursorPosition const&) = delete;
 
     void UpdateValue(bool bActive, float& rfValue) override;
     unsigned int GetType() const override { return TOLVA_CONTROL_MAPPING_CURSOR_POSITION; }
@@ -72,6 +75,11 @@ public:
 
     // The menu system calls this after a resolution change.
     static void GUIResolutionChanged();
+    // The menu system calls this just before it deletes a page: cursors
+    // bound to an item under it let the item go (an empty rectangle; from
+    // then on they look the item up by its hashes like unbound ones).
+    static void ForgetItemsUnder(Tolva_GUIMenu_Root const* pxPage);
+    bool IsBoundToItem() const { return m_pxItem != nullptr; }
     static unsigned int s_uTimeStampOfResolutionChange;
     static MayActivate s_xMayActivate;
 

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
+#include "Tolva/Independent/Input/Tolva_ControlMapping_Cursor.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
 
@@ -149,6 +150,34 @@ protected:
     bool m_bHUDWas = true;
     bool m_bGUIWas = true;
 };
+
+// Objects are found by name anywhere under a loaded page; a touch cursor
+// bound to one lets it go when the page is destroyed.
+TEST_F(GUIMenuSystemPagesTest, ObjectsAreFoundOnLoadedPagesAndCursorsForgetThemWithThePage)
+{
+    Page* const pxPage = Make("Controls");
+    auto* pxGroup = new Tolva_GUIMenu_Root();
+    auto* pxButton = new Tolva_GUIMenu_Root();
+    pxButton->SetNameHash(Tolva_GetHashID("Toggle"));
+    pxButton->SetVirtualScreenRect(Tolva_Bounding_Rectangle(10, 10, 20, 20));
+    pxGroup->AddToThisContainer(pxButton);
+    pxPage->AddToThisContainer(pxGroup);
+    unsigned int const uPage = pxPage->GetPageID();
+    EXPECT_EQ(System::FindRootObjectOnMenuPage(uPage, Tolva_GetHashID("Toggle")), pxButton);
+    EXPECT_EQ(System::FindRootObjectOnMenuPage(uPage, Tolva_GetHashID("Nothing")), nullptr);
+    EXPECT_EQ(System::FindRootObjectOnMenuPage(Tolva_GetHashID("NoPage"), Tolva_GetHashID("Toggle")), nullptr);
+
+    Tolva_ControlMapping_CursorPosition xBound(uPage, Tolva_GetHashID("Toggle"), 0, true);
+    Tolva_ControlMapping_CursorPosition xElsewhere(Tolva_Bounding_Rectangle(0, 0, 5, 5), 0);
+    EXPECT_TRUE(xBound.IsBoundToItem());
+    Page* const pxOther = Make("Other");
+    EXPECT_TRUE(System::DestroyMenuPage(pxOther, true));
+    EXPECT_TRUE(xBound.IsBoundToItem());
+    EXPECT_TRUE(System::DestroyMenuPage(pxPage, true));
+    EXPECT_FALSE(xBound.IsBoundToItem());
+    EXPECT_GT(xBound.GetRect().x0, xBound.GetRect().x1); // empty
+    EXPECT_EQ(System::FindRootObjectOnMenuPage(uPage, Tolva_GetHashID("Toggle")), nullptr);
+}
 
 TEST_F(GUIMenuSystemPagesTest, RegistryKeepsLoadCountsAndTheIdTableFollowsRemovals)
 {
