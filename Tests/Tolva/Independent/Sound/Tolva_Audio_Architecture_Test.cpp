@@ -22,13 +22,6 @@ Tolva_Volume* Box(float fMinX, float fMaxX, float fMinZ, float fMaxZ)
     return new Tolva_Volume_Cuboid(Tolva_Bounding_Box(fMinX, fMaxX, -5.0f, 5.0f, fMinZ, fMaxZ), Tolva_Quat());
 }
 
-Tolva_Volume* Sphere(float fX, float fZ, float fRadius)
-{
-    auto* pxSphere = new Tolva_Volume_Sphere;
-    pxSphere->m_xCentre = Tolva_Vector_3(fX, 0.0f, fZ);
-    pxSphere->m_fRadius = fRadius;
-    return pxSphere;
-}
 } // namespace
 
 class Tolva_Audio_ArchitectureTest : public ::testing::Test
@@ -240,7 +233,7 @@ TEST_F(Tolva_Audio_ArchitectureTest, AtMost16VolumesAPoint)
 TEST_F(Tolva_Audio_ArchitectureTest, OcclusionByVolumesAndRelationships)
 {
     Tolva_Audio_ArchitectureVolume* pxRoom = Add(0xA, 10.0f, {Box(-10.0f, 10.0f, -10.0f, 10.0f)});
-    Tolva_Audio_ArchitectureVolume* pxYard = Add(0xB, 10.0f, {Box(20.0f, 40.0f, -10.0f, 10.0f)});
+    Add(0xB, 10.0f, {Box(20.0f, 40.0f, -10.0f, 10.0f)});
     Add(0xC, 10.0f, {Box(50.0f, 60.0f, -10.0f, 10.0f)});
     Tolva_Audio_ArchitectureVolume* pxDoor = Add(0xD, 30.0f, {Box(8.0f, 22.0f, -2.0f, 2.0f)});
     pxDoor->m_xGeometry.m_axDescriptors[0].m_bCrossfade = true;
