@@ -88,9 +88,11 @@ public:
     static void HandleError(unsigned int uError, bool bErrorWasForSlot0);
     static void UpdateDebugOutput() {}
     static void PreloadPrioritisedTextures() {}
-    // Whether the platform shows the pointer over the menus; no menus, no
-    // pointer.
-    static bool ShouldDisplayCursor() { return false; }
+    // Whether the platform shows the pointer: the game core's platform
+    // update shows or hides it with this.
+    static bool ShouldDisplayCursor() { return Platform_ShouldDisplayCursor(); }
+    // True unless the last input device was a game controller.
+    static bool Platform_ShouldDisplayCursor();
 
     // Current and pending state, and a state's name ("VOID" ... ).
     static ZT_FrontEnd_State* GetState() { return s_pxState; }

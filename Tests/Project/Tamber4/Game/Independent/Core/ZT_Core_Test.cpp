@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
+#include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
 
 #include <algorithm>
@@ -145,14 +146,19 @@ TEST_F(ZT_CoreTest, TheGameQuitsOnceTheShuttingDownStateHasRun)
 
 TEST_F(ZT_CoreTest, EachFrameThePointerShowsAsTheFrontEndAsks)
 {
-    // No menus yet: the front end wants no pointer, in any state.
+    // Shown unless a game controller was the last device used, in any state.
+    unsigned int const uWas = Tolva_Input::GetLastInputDeviceType();
     for (ZT_Core_GameState* pxState : std::vector<ZT_Core_GameState*>{&m_xA, ZT_Core::GetFrontEndState()})
-    {
-        Tolva_Cursor::SetHideCursor(false);
-        ZT_Core::SetPendingGameState(pxState);
-        EXPECT_TRUE(ZT_Core::MainLoop());
-        EXPECT_TRUE(Tolva_Cursor::IsCursorHidden());
-    }
+        for (unsigned int uDevice : {1u, 2u, 3u})
+        {
+            SCOPED_TRACE(uDevice);
+            Tolva_Input::SetLastInputDeviceType(uDevice);
+            Tolva_Cursor::SetHideCursor(uDevice != 2);
+            ZT_Core::SetPendingGameState(pxState);
+            EXPECT_TRUE(ZT_Core::MainLoop());
+            EXPECT_EQ(Tolva_Cursor::IsCursorHidden(), uDevice == 2);
+        }
+    Tolva_Input::SetLastInputDeviceType(uWas);
     Tolva_Cursor::SetHideCursor(false);
 }
 
