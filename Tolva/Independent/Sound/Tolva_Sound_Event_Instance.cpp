@@ -680,6 +680,7 @@ void Tolva_Sound_Event_Instance::Play()
 {
     if (!m_pxEvent)
         return;
+    Tolva_Sound_Event_System::InstancePlayed(this);
     m_bEndless = m_pxEvent->IsEndlessPlayback();
     m_fCullRadius = m_pxEvent->GetMaxOuterRadius();
     m_uGroupHash = m_pxEvent->m_uInstanceGroupHash ? m_pxEvent->m_uInstanceGroupHash : m_pxEvent->GetHash();

@@ -117,6 +117,11 @@ struct State
     std::unique_ptr<Tolva_Sound_Event_Instance[]> m_pxInstances;
     std::unique_ptr<Tolva_Tracking_Handle_List> m_pxHandles;
     GroupTable m_xGroups;
+    // Per handle, whether the frame's update has anything to do for it: 0
+    // once an update left the instance idle and held (it keeps its handle
+    // and changes nothing until it is played or given back), 1 again when
+    // it is. The per-frame pass reads these bytes, not the instances.
+    unsigned char m_aucAwake[kiPool] = {};
     bool m_bTraversing = false;
     bool m_bQueuedRelease = false;
 };
@@ -161,6 +166,19 @@ int IndexOf(Tolva_Sound_Event_Instance const* pxInstance)
         return -1;
     std::ptrdiff_t const iIndex = pxInstance - rxState.m_pxInstances.get();
     return iIndex >= 0 && iIndex < kiPool ? static_cast<int>(iIndex) : -1;
+}
+
+// The frame's update visits the handle again (handles outside the pool are ignored).
+inline void Wake(int iHandle)
+{
+    if (iHandle >= 0 && iHandle < kiPool)
+        S().m_aucAwake[iHandle] = 1;
+}
+
+// Idle and held: the frame's update leaves it as it is.
+inline bool IsAsleep(Tolva_Sound_Event_Instance const& rxInstance)
+{
+    return rxInstance.IsIdle() && !rxInstance.m_bAutoRelease;
 }
 
 // Visits the handles in use from the last to the first; releases asked for
@@ -302,7 +320,14 @@ void Tolva_Sound_Event_System::Update()
     if (s_pxPlaceholder || !S().m_pxHandles)
         return;
     Tolva_Sound_Event_Instance* const pxInstances = S().m_pxInstances.get();
-    Traverse([pxInstances](int iHandle) { UpdateEventInstance(pxInstances[iHandle], iHandle); });
+    unsigned char* const pucAwake = S().m_aucAwake;
+    Traverse([pxInstances, pucAwake](int iHandle) {
+        if (!pucAwake[iHandle])
+            return;
+        Tolva_Sound_Event_Instance& rxInstance = pxInstances[iHandle];
+        UpdateEventInstance(rxInstance, iHandle);
+        pucAwake[iHandle] = IsAsleep(rxInstance) ? 0 : 1;
+    });
 }
 
 void Tolva_Sound_Event_System::TraverseActiveEventHandleList(void (*pfnVisit)(int))
@@ -545,6 +570,12 @@ void Tolva_Sound_Event_System::AddToActiveInstanceCount(Tolva_Sound_Event_Instan
         pxGroup->Add(pxInstance);
 }
 
+void Tolva_Sound_Event_System::InstancePlayed(Tolva_Sound_Event_Instance const* pxInstance)
+{
+    using namespace Tolva_Sound_Event_System_Local;
+    Wake(IndexOf(pxInstance));
+}
+
 void Tolva_Sound_Event_System::ActiveInstanceRestarted(Tolva_Sound_Event_Instance const* pxInstance)
 {
     using namespace Tolva_Sound_Event_System_Local;
@@ -595,6 +626,7 @@ void Tolva_Sound_Event_System::PrepareEvent(Tolva_Sound_Event const* pxEvent, in
     if ((!bCull || s_bSoundRegistryIgnoresCulling) && uGuid != kuNoGuid && s_pfnSoundRegistryFn)
         s_pfnSoundRegistryFn(uGuid, pxPosition, pxEvent->m_uRegistryType, pxEvent->m_fOuterRadius);
     int const iHandle = bCull || !S().m_pxHandles ? -1 : S().m_pxHandles->AcquireHandle();
+    Wake(iHandle);
     if (piHandle)
         *piHandle = iHandle;
     Tolva_Sound_Event_Instance* const pxInstance = At(iHandle);
@@ -632,6 +664,7 @@ void Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event const* pxEvent, int* 
     pxInstance->SetPitchScale(fPitchScale);
     pxInstance->Play();
     pxInstance->m_bAutoRelease = piHandle == nullptr;
+    Wake(iHandle);
     if (piHandle)
         *piHandle = iHandle;
 }
@@ -690,6 +723,7 @@ void Tolva_Sound_Event_System::FinishedWithHandle(int& riHandle)
         if (pxInstance->m_bEndless)
             pxInstance->Stop();
         pxInstance->m_bAutoRelease = true;
+        Tolva_Sound_Event_System_Local::Wake(riHandle);
     }
     riHandle = -1;
 }
@@ -707,6 +741,7 @@ void Tolva_Sound_Event_System::Stop(int& riHandle, float fFade, bool bPlayOutro)
     if (Tolva_Sound_Event_Instance* const pxInstance = Tolva_Sound_Event_System_Local::At(riHandle))
     {
         pxInstance->m_bAutoRelease = true;
+        Tolva_Sound_Event_System_Local::Wake(riHandle);
         pxInstance->FadeOut(fFade, bPlayOutro);
         if (!pxInstance->m_bPlaying)
             ReleaseHandle(riHandle);
@@ -809,6 +844,7 @@ int Tolva_Sound_Event_System::CreatePhononInstance(Tolva_Phonon const* pxPhonon)
     if (!S().m_pxHandles)
         return -1;
     int const iHandle = S().m_pxHandles->AcquireHandle();
+    Wake(iHandle);
     if (Tolva_Sound_Event_Instance* const pxInstance = At(iHandle))
     {
         pxInstance->m_bAutoRelease = false;
