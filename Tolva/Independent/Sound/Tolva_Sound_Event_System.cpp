@@ -122,6 +122,9 @@ struct State
     // and changes nothing until it is played or given back), 1 again when
     // it is. The per-frame pass reads these bytes, not the instances.
     unsigned char m_aucAwake[kiPool] = {};
+    // Handles in use with their byte set; whether one was set during a pass.
+    int m_iNumAwake = 0;
+    bool m_bWokeDuringPass = false;
     bool m_bTraversing = false;
     bool m_bQueuedRelease = false;
 };
@@ -168,17 +171,59 @@ int IndexOf(Tolva_Sound_Event_Instance const* pxInstance)
     return iIndex >= 0 && iIndex < kiPool ? static_cast<int>(iIndex) : -1;
 }
 
-// The frame's update visits the handle again (handles outside the pool are ignored).
+// The frame's update visits the handle again (handles not in use are ignored:
+// taking one wakes it).
 inline void Wake(int iHandle)
 {
-    if (iHandle >= 0 && iHandle < kiPool)
-        S().m_aucAwake[iHandle] = 1;
+    State& rxState = S();
+    if (!rxState.m_pxHandles || !rxState.m_pxHandles->IsInUse(iHandle) || rxState.m_aucAwake[iHandle])
+        return;
+    rxState.m_aucAwake[iHandle] = 1;
+    ++rxState.m_iNumAwake;
+    rxState.m_bWokeDuringPass |= rxState.m_bTraversing;
+}
+
+// A handle given back, or an instance the frame's update left asleep.
+inline void PutToSleep(int iHandle)
+{
+    State& rxState = S();
+    if (!rxState.m_aucAwake[iHandle])
+        return;
+    rxState.m_aucAwake[iHandle] = 0;
+    --rxState.m_iNumAwake;
+}
+
+void ReleaseToList(int iHandle)
+{
+    PutToSleep(iHandle);
+    S().m_pxHandles->ReleaseHandle(iHandle);
 }
 
 // Idle and held: the frame's update leaves it as it is.
 inline bool IsAsleep(Tolva_Sound_Event_Instance const& rxInstance)
 {
     return rxInstance.IsIdle() && !rxInstance.m_bAutoRelease;
+}
+
+// Ends a pass over the handles: the releases asked for during it.
+void EndTraversal()
+{
+    State& rxState = S();
+    Tolva_Tracking_Handle_List& rxHandles = *rxState.m_pxHandles;
+    rxState.m_bTraversing = false;
+    if (!rxState.m_bQueuedRelease)
+        return;
+    for (int i = rxHandles.GetNumInUse() - 1; i >= 0; --i)
+    {
+        int const iHandle = rxHandles.GetInUseHandle(i);
+        Tolva_Sound_Event_Instance& rxInstance = rxState.m_pxInstances[iHandle];
+        if (rxInstance.m_bQueuedForRelease)
+        {
+            rxInstance.m_bQueuedForRelease = false;
+            ReleaseToList(iHandle);
+        }
+    }
+    rxState.m_bQueuedRelease = false;
 }
 
 // Visits the handles in use from the last to the first; releases asked for
@@ -195,20 +240,7 @@ void Traverse(Fn&& rfnVisit)
     int const iCount = rxHandles.GetNumInUse();
     for (int i = iCount - 1; i >= 0; --i)
         rfnVisit(rxHandles.GetInUseHandle(i));
-    rxState.m_bTraversing = false;
-    if (!rxState.m_bQueuedRelease)
-        return;
-    for (int i = rxHandles.GetNumInUse() - 1; i >= 0; --i)
-    {
-        int const iHandle = rxHandles.GetInUseHandle(i);
-        Tolva_Sound_Event_Instance& rxInstance = rxState.m_pxInstances[iHandle];
-        if (rxInstance.m_bQueuedForRelease)
-        {
-            rxInstance.m_bQueuedForRelease = false;
-            rxHandles.ReleaseHandle(iHandle);
-        }
-    }
-    rxState.m_bQueuedRelease = false;
+    EndTraversal();
 }
 
 void StopAutoReleased(int iHandle)
@@ -238,6 +270,33 @@ inline void UpdateEventInstance(Tolva_Sound_Event_Instance& rxInstance, int iHan
         rxInstance.Stop();
         Tolva_Sound_Event_System::ReleaseActiveEventHandle(iHandle);
     }
+}
+
+// The frame's pass: the handles in use from the last to the first, as every
+// pass, but only those awake; once all that were awake at its start are
+// visited and none woke meanwhile, the rest are asleep and it ends there.
+void UpdateAwakeInstances()
+{
+    State& rxState = S();
+    Tolva_Tracking_Handle_List const& rxHandles = *rxState.m_pxHandles;
+    Tolva_Sound_Event_Instance* const pxInstances = rxState.m_pxInstances.get();
+    rxState.m_bTraversing = true;
+    rxState.m_bWokeDuringPass = false;
+    int iAwakeLeft = rxState.m_iNumAwake;
+    for (int i = rxHandles.GetNumInUse() - 1; i >= 0; --i)
+    {
+        if (iAwakeLeft <= 0 && !rxState.m_bWokeDuringPass)
+            break;
+        int const iHandle = rxHandles.GetInUseHandle(i);
+        if (!rxState.m_aucAwake[iHandle])
+            continue;
+        --iAwakeLeft;
+        Tolva_Sound_Event_Instance& rxInstance = pxInstances[iHandle];
+        UpdateEventInstance(rxInstance, iHandle);
+        if (IsAsleep(rxInstance) && !rxInstance.m_bQueuedForRelease)
+            PutToSleep(iHandle);
+    }
+    EndTraversal();
 }
 } // namespace
 } // namespace Tolva_Sound_Event_System_Local
@@ -287,6 +346,9 @@ void Tolva_Sound_Event_System::CreatePool()
     S().m_pxInstances.reset(new (std::nothrow) Tolva_Sound_Event_Instance[kiPool]);
     if (S().m_pxInstances)
         S().m_pxHandles.reset(new (std::nothrow) Tolva_Tracking_Handle_List(kiPool));
+    for (unsigned char& rucAwake : S().m_aucAwake)
+        rucAwake = 0;
+    S().m_iNumAwake = 0;
 }
 
 void Tolva_Sound_Event_System::Reset()
@@ -319,15 +381,7 @@ void Tolva_Sound_Event_System::Update()
     using namespace Tolva_Sound_Event_System_Local;
     if (s_pxPlaceholder || !S().m_pxHandles)
         return;
-    Tolva_Sound_Event_Instance* const pxInstances = S().m_pxInstances.get();
-    unsigned char* const pucAwake = S().m_aucAwake;
-    Traverse([pxInstances, pucAwake](int iHandle) {
-        if (!pucAwake[iHandle])
-            return;
-        Tolva_Sound_Event_Instance& rxInstance = pxInstances[iHandle];
-        UpdateEventInstance(rxInstance, iHandle);
-        pucAwake[iHandle] = IsAsleep(rxInstance) ? 0 : 1;
-    });
+    UpdateAwakeInstances();
 }
 
 void Tolva_Sound_Event_System::TraverseActiveEventHandleList(void (*pfnVisit)(int))
@@ -350,7 +404,8 @@ void Tolva_Sound_Event_System::ReleaseHandle(int iHandle)
         return;
     }
     pxInstance->m_bQueuedForRelease = false;
-    rxState.m_pxHandles->ReleaseHandle(iHandle);
+    if (rxState.m_pxHandles->IsInUse(iHandle))
+        ReleaseToList(iHandle);
 }
 
 void Tolva_Sound_Event_System::ReleaseActiveEventHandle(int iHandle)
