@@ -106,8 +106,11 @@ void Tolva_Sound_Event_Controller::Shutdown()
 
 void Tolva_Sound_Event_Controller::DeallocateSubControllers()
 {
+    if (!(m_ucFlags & FLAG_NESTED))
+        return;
     for (Tolva_Sound_Event_Controller*& rpxSub : m_apxSub)
         Tolva_Sound_Event_DeallocateController(rpxSub);
+    m_ucFlags = static_cast<unsigned char>(m_ucFlags & ~FLAG_NESTED);
 }
 
 unsigned int Tolva_Sound_Event_Controller::GetNumSubControllers() const
@@ -153,16 +156,19 @@ void Tolva_Sound_Event_Controller::Play(Tolva_Sound_Playable const* pxPlayable, 
     if (bSample)
     {
         Tolva_Sound_Sample const& rxSample = static_cast<Tolva_Sound_Sample const&>(*pxPlayable);
-        Tolva_Sound_PlayParams xCopy = m_xParams;
-        rxSample.FillInPlayParams(xCopy);
+        // The sample's share of the parameters is its volume and pitch; the
+        // rest are the controller's own (no copy of the record just written).
+        float fVolume = m_xParams.m_fVolume;
+        float fPitch = m_xParams.m_fPitch;
+        rxSample.ScaleVolumeAndPitch(fVolume, fPitch);
         if (rxSample.m_fPlayDuration != 0.0f)
         {
             m_ucFlags |= FLAG_DURATION;
             m_fDuration = rxSample.m_fPlayDuration;
         }
         if (pxEvent->GetPlaybackType() == TOLVA_SOUND_PLAYBACK_VARIABLE)
-            InitialiseVariablePlayback(xCopy, rxSample);
-        CreateSound(rxSample, rxSample.m_bLooping, xCopy, bFirst ? afUnit[3] : Tolva_Random::s_xSharedGenerator.GetUnitFloat());
+            InitialiseVariablePlayback(fVolume, fPitch, rxSample);
+        CreateSound(rxSample, rxSample.m_bLooping, fVolume, fPitch, bFirst ? afUnit[3] : Tolva_Random::s_xSharedGenerator.GetUnitFloat());
         if (IsUsingVoice())
         {
             m_ucFlags |= FLAG_ACTIVE;
@@ -180,6 +186,7 @@ void Tolva_Sound_Event_Controller::PlayNested(Tolva_Sound_Event const& rxNested)
     // An event reached again through its own sounds would recurse without end.
     if (m_uDepth + 1 >= kuMaxNesting)
         return;
+    m_ucFlags |= FLAG_NESTED;
     int const iType = rxNested.GetPlaybackType();
     if (iType != TOLVA_SOUND_PLAYBACK_SIMULTANEOUS && iType != TOLVA_SOUND_PLAYBACK_VARIABLE)
     {
@@ -219,9 +226,9 @@ float Tolva_Sound_Event_Controller::GetFadeFraction() const
     return m_fFadeLength > 0.0f ? m_fFadeTime / m_fFadeLength : 1.0f;
 }
 
-void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, Tolva_Sound_PlayParams const& rxParams,
-                                               float fOffsetUnit)
+void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, float fVolume, float fPitch, float fOffsetUnit)
 {
+    Tolva_Sound_PlayParams const& rxParams = m_xParams;
     Tolva_Sound_Event_System::Neighbours& rxVoices = Tolva_Sound_Event_System::GetNeighbours();
     float const fOffset = rxSample.m_fStartOffsetMin + (rxSample.m_fStartOffsetMax - rxSample.m_fStartOffsetMin) * fOffsetUnit;
     m_xVoice = rxVoices.CreateVoice(rxSample.m_uWaveHash, rxSample.m_bMusic ? 2u : 0u, fOffset, m_pxEvent->m_uVoiceCreationParameter,
@@ -234,11 +241,10 @@ void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSampl
         m_xVoice = Tolva_Audio_VoiceID();
         return;
     }
-    m_xParams.m_pxChannel = rxParams.m_pxChannel;
     m_ucFlags = static_cast<unsigned char>(bLooping ? (m_ucFlags | FLAG_LOOPING) : (m_ucFlags & ~FLAG_LOOPING));
     m_fDelay = rxParams.m_fDelay;
-    m_fBaseVolume = rxParams.m_fVolume;
-    m_fBasePitch = rxParams.m_fPitch;
+    m_fBaseVolume = fVolume;
+    m_fBasePitch = fPitch;
     Tolva_Sound_Mixer_Channel const* const pxChannel = rxParams.m_pxChannel;
     Tolva_Sound_Event const& rxEvent = *m_pxEvent;
     ApplyVolume(*pxVoice);
@@ -374,12 +380,13 @@ float Tolva_Sound_Event_Controller::GetDeltaTime(bool bIgnoreGameSpeed)
 
 bool Tolva_Sound_Event_Controller::Update()
 {
-    for (Tolva_Sound_Event_Controller* pxSub : m_apxSub)
-    {
-        if (!pxSub)
-            break;
-        pxSub->Update();
-    }
+    if (m_ucFlags & FLAG_NESTED)
+        for (Tolva_Sound_Event_Controller* pxSub : m_apxSub)
+        {
+            if (!pxSub)
+                break;
+            pxSub->Update();
+        }
     if (!IsActive())
         return false;
     if (m_ucFlags & FLAG_AUTO_STOP)
@@ -449,7 +456,7 @@ bool Tolva_Sound_Event_Controller::Update()
 
 bool Tolva_Sound_Event_Controller::IsPlaying() const
 {
-    if (m_apxSub[0])
+    if ((m_ucFlags & FLAG_NESTED) && m_apxSub[0])
     {
         for (Tolva_Sound_Event_Controller const* pxSub : m_apxSub)
         {
@@ -499,12 +506,12 @@ void Tolva_Sound_Event_Controller::PlayNextIfRequired()
     m_ucFlags = static_cast<unsigned char>(m_ucFlags & ~FLAG_ACTIVE);
 }
 
-void Tolva_Sound_Event_Controller::InitialiseVariablePlayback(Tolva_Sound_PlayParams const& rxParams, Tolva_Sound_Sample const& rxSample)
+void Tolva_Sound_Event_Controller::InitialiseVariablePlayback(float fVolume, float fPitch, Tolva_Sound_Sample const& rxSample)
 {
     m_bHasVariable = true;
     m_xVariable = VariableState{};
-    m_xVariable.m_fCurrentVolume = m_xVariable.m_fTargetVolume = rxParams.m_fVolume;
-    m_xVariable.m_fCurrentPitch = m_xVariable.m_fTargetPitch = rxParams.m_fPitch;
+    m_xVariable.m_fCurrentVolume = m_xVariable.m_fTargetVolume = fVolume;
+    m_xVariable.m_fCurrentPitch = m_xVariable.m_fTargetPitch = fPitch;
     m_xVariable.m_fSampleVolume = rxSample.m_fVolumeFactor;
     m_xVariable.m_fSamplePitch = rxSample.m_fPitchFactor;
 }

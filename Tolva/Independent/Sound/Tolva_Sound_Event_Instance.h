@@ -42,6 +42,10 @@ public:
         FLAG_ACTIVE = 0x4,
         FLAG_AUTO_STOP = 0x8,
         FLAG_DURATION = 0x10,
+        // The sub controllers may hold controllers (set before a nested
+        // event takes them, cleared once they are given back): without it
+        // the frame's update and the stop leave the sub slots unread.
+        FLAG_NESTED = 0x20,
     };
     struct VariableState
     {
@@ -78,12 +82,14 @@ public:
     Tolva_Sound_Event_Controller* GetSubController(unsigned int u) const { return u < kuMaxSubControllers ? m_apxSub[u] : nullptr; }
 
 private:
-    void CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, Tolva_Sound_PlayParams const& rxParams, float fOffsetUnit);
+    // The voice of the sample at the volume and pitch given, with the rest of
+    // the controller's parameters.
+    void CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, float fVolume, float fPitch, float fOffsetUnit);
     void StartPlaying();
     void StartPlaying(Tolva_Audio_Voice* pxVoice);
     void PlayNextIfRequired();
     void UpdateWhilePlaying(bool bIgnoreGameSpeed);
-    void InitialiseVariablePlayback(Tolva_Sound_PlayParams const& rxParams, Tolva_Sound_Sample const& rxSample);
+    void InitialiseVariablePlayback(float fVolume, float fPitch, Tolva_Sound_Sample const& rxSample);
     void PlayNested(Tolva_Sound_Event const& rxNested);
     void DeallocateSubControllers();
     static float GetDeltaTime(bool bIgnoreGameSpeed);

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_Instance.h"
 
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -60,6 +61,39 @@ struct InstanceGroup
             }
     }
 };
+
+// The member started earliest among those started more than 0.1 s before
+// now, the first on a tie; -1 for none. Every start that passes the age test
+// is below +inf (an infinite or NaN one fails it), so +inf stands for none:
+// four running minima side by side (independent, so they overlap), then the
+// first member at the least.
+int OldestStoppableMember(InstanceGroup const& rxGroup, float fNow)
+{
+    constexpr float kfNone = std::numeric_limits<float>::infinity();
+    float fLeast0 = kfNone, fLeast1 = kfNone, fLeast2 = kfNone, fLeast3 = kfNone;
+    float const* const afStart = rxGroup.m_afStart;
+    auto const Least = [fNow](float fStart, float fLeast) { return (fNow - fStart > 0.1f) & (fStart < fLeast) ? fStart : fLeast; };
+    unsigned int const uCount = rxGroup.m_uCount;
+    unsigned int u = 0;
+    for (; u + 4 <= uCount; u += 4)
+    {
+        fLeast0 = Least(afStart[u], fLeast0);
+        fLeast1 = Least(afStart[u + 1], fLeast1);
+        fLeast2 = Least(afStart[u + 2], fLeast2);
+        fLeast3 = Least(afStart[u + 3], fLeast3);
+    }
+    for (; u < uCount; ++u)
+        fLeast0 = Least(afStart[u], fLeast0);
+    float fLeast = fLeast0;
+    for (float const f : {fLeast1, fLeast2, fLeast3})
+        fLeast = f < fLeast ? f : fLeast;
+    if (!(fLeast < kfNone))
+        return -1;
+    for (unsigned int u = 0; u < uCount; ++u)
+        if (afStart[u] == fLeast && fNow - afStart[u] > 0.1f)
+            return static_cast<int>(u);
+    return -1;
+}
 
 struct GroupNode
 {
@@ -540,18 +574,7 @@ Tolva_Sound_Event_Instance* Tolva_Sound_Event_System::GetOldestStoppableInstance
         return nullptr;
     // ShouldAllowCulling, with the clock read once; the earliest start, the
     // first member on a tie.
-    float const fNow = Tolva_Timers::GetLocalUnscaledTime();
-    int iBest = -1;
-    float fBest = 0.0f;
-    for (unsigned int u = 0; u < pxGroup->m_uCount; ++u)
-    {
-        float const fStart = pxGroup->m_afStart[u];
-        if (fNow - fStart > 0.1f && (iBest < 0 || fStart < fBest))
-        {
-            iBest = static_cast<int>(u);
-            fBest = fStart;
-        }
-    }
+    int const iBest = OldestStoppableMember(*pxGroup, Tolva_Timers::GetLocalUnscaledTime());
     return iBest < 0 ? nullptr : const_cast<Tolva_Sound_Event_Instance*>(pxGroup->m_apxMembers[iBest]);
 }
 
