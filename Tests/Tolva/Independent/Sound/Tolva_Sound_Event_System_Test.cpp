@@ -173,6 +173,52 @@ TEST_F(Tolva_Sound_Event_SystemTest, ThePoolHoldsThreeHundredAndHandsTheLastRele
     EXPECT_EQ(Play(pxEvent), 20);
 }
 
+// The frame's update leaves held idle instances alone; playing one or giving
+// its handle back brings it into the update again.
+TEST_F(Tolva_Sound_Event_SystemTest, HeldIdleInstancesAreUpdatedAgainOncePlayedOrGivenBack)
+{
+    Tolva_Sound_Event* const pxEvent = Event("Asleep.Event", {Sample("Asleep.Wave")});
+    pxEvent->m_uMaxInstances = 1000;
+    unsigned int const uWave = Tolva_GetHashID("Asleep.Wave");
+    unsigned int uInUse = 0, uMaximum = 0;
+    int iPrepared = -1;
+    Tolva_Sound_Event_System::PrepareEvent(pxEvent, &iPrepared, nullptr, 999u);
+    ASSERT_NE(iPrepared, -1);
+    int iPlayed = Play(pxEvent);
+    ASSERT_NE(iPlayed, -1);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    // The prepared one, played after frames in which it was idle, ends with its voice.
+    Tolva_Sound_Event_System::PlayPreparedEvent(iPrepared, nullptr);
+    EXPECT_TRUE(Tolva_Sound_Event_System::IsPlaying(iPrepared));
+    m_xVoices.EndAll(uWave);
+    Frame();
+    EXPECT_FALSE(Tolva_Sound_Event_System::IsPlaying(iPrepared));
+    EXPECT_FALSE(Tolva_Sound_Event_System::IsPlaying(iPlayed));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    Tolva_Sound_Event_System::GetActiveEvents(uInUse, uMaximum);
+    EXPECT_EQ(uInUse, 2u);  // both ended, both still held
+    // Given back after frames in which it was idle: the next update releases it.
+    int const iGivenBack = iPlayed;
+    Tolva_Sound_Event_System::FinishedWithHandle(iPlayed);
+    Frame();
+    Tolva_Sound_Event_System::GetActiveEvents(uInUse, uMaximum);
+    EXPECT_EQ(uInUse, 1u);
+    // Its handle comes back first and plays as a new one.
+    int iAgain = Play(pxEvent);
+    EXPECT_EQ(iAgain, iGivenBack);
+    Frame();
+    EXPECT_TRUE(Tolva_Sound_Event_System::IsPlaying(iAgain));
+    m_xVoices.EndAll(uWave);
+    Frame();
+    EXPECT_FALSE(Tolva_Sound_Event_System::IsPlaying(iAgain));
+    Tolva_Sound_Event_System::Stop(iAgain, 0.0f, false);
+    Tolva_Sound_Event_System::Stop(iPrepared, 0.0f, false);
+    Tolva_Sound_Event_System::GetActiveEvents(uInUse, uMaximum);
+    EXPECT_EQ(uInUse, 0u);
+}
+
 // ---------------------------------------------------------------- the play decision
 
 TEST_F(Tolva_Sound_Event_SystemTest, GroupLimitsStealByMode)
