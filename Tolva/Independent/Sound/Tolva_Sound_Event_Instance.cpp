@@ -125,26 +125,54 @@ unsigned int Tolva_Sound_Event_Controller::GetNumSubControllers() const
 void Tolva_Sound_Event_Controller::Play(Tolva_Sound_Playable const* pxPlayable, bool bFirst, Tolva_Sound_Event const* pxEvent,
                                         Tolva_Sound_Event_Instance* pxInstance)
 {
-    using namespace Tolva_Sound_Event_Instance_Local;
     if (!pxPlayable || !pxEvent || !pxInstance)
         return;
+    // The automatic stop's draw (when it has none yet), then, on a first
+    // play, the event's three values and a sample's start offset: the four
+    // under one lock, in that order.
+    bool const bDrawStop = !(m_ucFlags & FLAG_AUTO_STOP) && pxEvent->m_fAutoStopMax != 0.0f;
+    float afUnit[kuMaxDraws] = {};
+    if (bDrawStop)
+        afUnit[0] = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    if (bFirst)
+        Tolva_Random::s_xSharedGenerator.GetUnitFloats(afUnit + 1, pxPlayable->IsSample() ? 4u : 3u);
+    PlayDrawn(pxPlayable, bFirst, pxEvent, pxInstance, afUnit);
+}
+
+unsigned int Tolva_Sound_Event_Controller::GetNumFirstSampleDraws(Tolva_Sound_Event const& rxEvent)
+{
+    return rxEvent.m_fAutoStopMax != 0.0f ? 5u : 4u;
+}
+
+void Tolva_Sound_Event_Controller::PlayFirstSample(Tolva_Sound_Sample const& rxSample, Tolva_Sound_Event const& rxEvent,
+                                                   Tolva_Sound_Event_Instance& rxInstance, float const* pafDrawn)
+{
+    // A fresh controller: the automatic stop's draw comes first when the event has one.
+    float afUnit[kuMaxDraws] = {};
+    unsigned int const uDraws = GetNumFirstSampleDraws(rxEvent);
+    for (unsigned int u = 0; u < uDraws; ++u)
+        afUnit[u + kuMaxDraws - uDraws] = pafDrawn[u];
+    PlayDrawn(&rxSample, true, &rxEvent, &rxInstance, afUnit);
+}
+
+// afUnit: the automatic stop's draw, the event's three and the start offset
+// (those the play draws).
+void Tolva_Sound_Event_Controller::PlayDrawn(Tolva_Sound_Playable const* pxPlayable, bool bFirst, Tolva_Sound_Event const* pxEvent,
+                                             Tolva_Sound_Event_Instance* pxInstance, float const (&afUnit)[kuMaxDraws])
+{
     m_pxEvent = pxEvent;
     m_pxInstance = pxInstance;
     if (!(m_ucFlags & FLAG_AUTO_STOP) && pxEvent->m_fAutoStopMax != 0.0f)
     {
         m_ucFlags |= FLAG_AUTO_STOP;
-        m_fAutoStop = Draw(pxEvent->m_fAutoStopMin, pxEvent->m_fAutoStopMax);
+        m_fAutoStop = pxEvent->m_fAutoStopMin + (pxEvent->m_fAutoStopMax - pxEvent->m_fAutoStopMin) * afUnit[0];
     }
     m_ucFlags = static_cast<unsigned char>(m_ucFlags & ~FLAG_DURATION);
     bool const bSample = pxPlayable->IsSample();
-    // A first play draws the event's three values and a sample's start
-    // offset after them: the four under one lock, in that order.
-    float afUnit[4] = {};
     if (bFirst)
     {
-        Tolva_Random::s_xSharedGenerator.GetUnitFloats(afUnit, bSample ? 4u : 3u);
         m_xSavedParams = m_xParams;
-        float const afEvent[3] = {afUnit[0], afUnit[1], afUnit[2]};
+        float const afEvent[3] = {afUnit[1], afUnit[2], afUnit[3]};
         pxEvent->FillInDrawnPlayParams(m_xParams, afEvent);
         Tolva_Audio_Listener const* const pxListener = Tolva_Audio_System::GetListener(0);
         // A speed of sound at or below 0 would divide by zero: no delay then.
@@ -168,7 +196,7 @@ void Tolva_Sound_Event_Controller::Play(Tolva_Sound_Playable const* pxPlayable, 
         }
         if (pxEvent->GetPlaybackType() == TOLVA_SOUND_PLAYBACK_VARIABLE)
             InitialiseVariablePlayback(fVolume, fPitch, rxSample);
-        CreateSound(rxSample, rxSample.m_bLooping, fVolume, fPitch, bFirst ? afUnit[3] : Tolva_Random::s_xSharedGenerator.GetUnitFloat());
+        CreateSound(rxSample, rxSample.m_bLooping, fVolume, fPitch, bFirst ? afUnit[4] : Tolva_Random::s_xSharedGenerator.GetUnitFloat());
         if (IsUsingVoice())
         {
             m_ucFlags |= FLAG_ACTIVE;
@@ -782,6 +810,8 @@ void Tolva_Sound_Event_Instance::PlayMainEvent()
             m_apxPlay[0]->Play(m_pxEvent->GetPlayableSound(), true, m_pxEvent, this);
         return;
     }
+    if (PlaySamplesTogether())
+        return;
     unsigned int u = 0;
     for (unsigned int uSound = 0; uSound < m_pxEvent->GetNumSounds() && uSound < kuMaxControllers; ++uSound)
     {
@@ -791,6 +821,37 @@ void Tolva_Sound_Event_Instance::PlayMainEvent()
         m_apxPlay[u]->Play(m_pxEvent->GetPlayableSound(uSound), true, m_pxEvent, this);
         ++u;
     }
+}
+
+// Whether every sound the event plays together is a sample and nothing
+// between their plays draws from the shared generator (a random spatial
+// source does, in each voice's set-up): then the controllers are taken first
+// (the pool stays as the one-by-one plays would find it: a sample's play
+// takes no controller, so once one is refused all later ones are) and every
+// draw of every play comes in one take of the lock, in the order the plays
+// would make them.
+bool Tolva_Sound_Event_Instance::PlaySamplesTogether()
+{
+    Tolva_Sound_Event const& rxEvent = *m_pxEvent;
+    unsigned int const uSounds = rxEvent.GetNumSounds() < kuMaxControllers ? rxEvent.GetNumSounds() : kuMaxControllers;
+    if (rxEvent.m_iSpatialMode == 0 && (rxEvent.m_iSpatialSource == TOLVA_AUDIO_SPATIAL_SOURCE_RANDOM_AROUND_LISTENER ||
+                                        rxEvent.m_iSpatialSource == TOLVA_AUDIO_SPATIAL_SOURCE_RANDOM_FIXED_SOUNDFIELD))
+        return false;
+    for (unsigned int u = 0; u < uSounds; ++u)
+        if (Tolva_Sound_Playable const* const pxSound = rxEvent.GetPlayableSound(u); !pxSound || !pxSound->IsSample())
+            return false;
+    unsigned int uTaken = 0;
+    while (uTaken < uSounds && Tolva_Sound_Event_AllocateController(m_apxPlay[uTaken]))
+        ++uTaken;
+    if (uTaken == 0)
+        return true;
+    unsigned int const uPerPlay = Tolva_Sound_Event_Controller::GetNumFirstSampleDraws(rxEvent);
+    float afDrawn[kuMaxControllers * Tolva_Sound_Event_Controller::kuMaxDraws];
+    Tolva_Random::s_xSharedGenerator.GetUnitFloats(afDrawn, uTaken * uPerPlay);
+    for (unsigned int u = 0; u < uTaken; ++u)
+        m_apxPlay[u]->PlayFirstSample(static_cast<Tolva_Sound_Sample const&>(*rxEvent.GetPlayableSound(u)), rxEvent, *this,
+                                      afDrawn + u * uPerPlay);
+    return true;
 }
 
 void Tolva_Sound_Event_Instance::PlayOutroEvent()

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
@@ -441,6 +442,54 @@ TEST_F(Tolva_Sound_Event_SystemTest, AFadeInReachesFullVolumeAfterItsTime)
     Frame(0.05f);
     EXPECT_NEAR(pxVoice->GetVolume(false), 1.0f, 1e-4f);
     Tolva_Sound_Event_System::Stop(iHandle, 0.0f, false);
+}
+
+// Each sound of a simultaneous event draws, in the order of the sounds: the
+// automatic stop (when the event has one), the event's volume, pitch and
+// delay, the start offset, then whatever its voice's set-up draws (a random
+// spatial source: two).
+TEST_F(Tolva_Sound_Event_SystemTest, SimultaneousSoundsDrawInTheOrderOfTheSounds)
+{
+    struct Case
+    {
+        char const* m_szName;
+        bool m_bAutoStop;
+        int m_iSpatialSource;
+        unsigned int m_uPerSound; // draws per sound
+        unsigned int m_uPitch;    // which of them is the pitch
+    };
+    Case const axCases[] = {
+        {"plain", false, TOLVA_AUDIO_SPATIAL_SOURCE_POSITION, 4, 1},
+        {"automatic stop", true, TOLVA_AUDIO_SPATIAL_SOURCE_POSITION, 5, 2},
+        {"random spatial source", true, TOLVA_AUDIO_SPATIAL_SOURCE_RANDOM_AROUND_LISTENER, 7, 2},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        std::string const xName = std::string("Draws.") + rxCase.m_szName;
+        std::string const axWaves[3] = {xName + ".a", xName + ".b", xName + ".c"};
+        Tolva_Sound_Event* const pxEvent =
+            Event(xName.c_str(), {Sample(axWaves[0].c_str()), Sample(axWaves[1].c_str()), Sample(axWaves[2].c_str())},
+                  TOLVA_SOUND_PLAYBACK_SIMULTANEOUS);
+        pxEvent->m_fPitchMin = 0.5f;
+        pxEvent->m_fPitchMax = 1.5f;
+        pxEvent->m_fAutoStopMin = rxCase.m_bAutoStop ? 2.0f : 0.0f;
+        pxEvent->m_fAutoStopMax = rxCase.m_bAutoStop ? 4.0f : 0.0f;
+        pxEvent->m_iSpatialSource = rxCase.m_iSpatialSource;
+        Tolva_Random::s_xSharedGenerator.Seed(0x12345678u, 0x9ABCDEF0u);
+        Tolva_RandomGenerator xExpected(0x12345678u, 0x9ABCDEF0u);
+        float afUnit[21];
+        for (float& rfUnit : afUnit)
+            rfUnit = xExpected.GetUnitFloat();
+        int iHandle = Play(pxEvent);
+        ASSERT_NE(iHandle, -1) << rxCase.m_szName;
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            FakeVoice const* const pxVoice = m_xVoices.Find(Tolva_GetHashID(axWaves[u].c_str()));
+            ASSERT_NE(pxVoice, nullptr) << rxCase.m_szName;
+            EXPECT_EQ(pxVoice->RawPitch(), 0.5f + 1.0f * afUnit[u * rxCase.m_uPerSound + rxCase.m_uPitch]) << rxCase.m_szName << " sound " << u;
+        }
+        Tolva_Sound_Event_System::Stop(iHandle, 0.0f, false);
+    }
 }
 
 TEST_F(Tolva_Sound_Event_SystemTest, ASequencePlaysBackToBackWithTheFirstDraw)
