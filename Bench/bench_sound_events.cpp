@@ -15,7 +15,8 @@
 //   event's parameters, the mixer channel's settings asked at the voice's
 //   set-up and each frame, the frame's clock read per controller, and the
 //   group's oldest member looked for over its members' start times (members
-//   leave in any order, so no ring).
+//   leave in any order, so no ring), and the voices reached through the
+//   installed neighbours.
 // The counter "allocs" gives the heap allocations made while playing
 // (after the first run, which makes the pools).
 //
@@ -38,6 +39,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 
 namespace
 {
@@ -155,7 +157,18 @@ void RunLoop(benchmark::State& rxState)
     World xWorld;
     Tolva_Tracking_Handle_List xHandles(kiPlays);
     int aiSlotOf[kiPlays];
-    tolva_sound_event_test::FakeVoices& rxVoices = xWorld.m_xVoices;
+    tolva_sound_event_test::FakeVoices& rxFakes = xWorld.m_xVoices;
+    // The controllers reach the voices through the installed neighbours, as
+    // the system does (calls the compiler cannot see through).
+    Tolva_Sound_Event_System::Neighbours* pxInstalled = &rxFakes;
+    benchmark::DoNotOptimize(pxInstalled);
+    std::conditional_t<kbControllers, Tolva_Sound_Event_System::Neighbours&, tolva_sound_event_test::FakeVoices&> rxVoices =
+        [&]() -> decltype(auto) {
+        if constexpr (kbControllers)
+            return *pxInstalled;
+        else
+            return rxFakes;
+    }();
     Tolva_Mempool xPool(sizeof(Tolva_Sound_Event_Controller), 192, Tolva_Allocator::DefaultAllocator(), false);
     Tolva_Vector_3 const xWhere(3.0f, 0.0f, 0.0f);
     unsigned int const auWaves[3] = {Tolva_GetHashID("bench.a"), Tolva_GetHashID("bench.b"), Tolva_GetHashID("bench.c")};
@@ -293,7 +306,7 @@ void RunLoop(benchmark::State& rxState)
         benchmark::DoNotOptimize(axSlots);
     }
     rxState.counters["allocs"] = static_cast<double>(uAllocations);
-    rxState.counters["live_voices_after"] = static_cast<double>(rxVoices.CountLive());
+    rxState.counters["live_voices_after"] = static_cast<double>(rxFakes.CountLive());
 }
 
 void BM_Loop(benchmark::State& rxState) { RunLoop<false>(rxState); }
