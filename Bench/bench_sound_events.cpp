@@ -10,6 +10,13 @@
 //   Floor: the loop with the work the system cannot leave out on top: the
 //   tracking handle list, the play parameters drawn, every held handle
 //   visited each frame.
+//   FloorControllers: the floor with what each sound's controller is on top:
+//   a controller made in the pool's memory per sound and its own draw of the
+//   event's parameters, the mixer channel's settings asked at the voice's
+//   set-up and each frame, the frame's clock read per controller, and the
+//   group's oldest member looked for over its members' start times (members
+//   leave in any order, so no ring), and the voices reached through the
+//   installed neighbours.
 // The counter "allocs" gives the heap allocations made while playing
 // (after the first run, which makes the pools).
 //
@@ -22,6 +29,8 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_Instance.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Sound/Tolva_Sound_Event_TestVoices.h"
 
@@ -30,6 +39,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 
 namespace
 {
@@ -140,24 +150,39 @@ struct Slot
 // each sample's play parameters; each frame visits every handle still held
 // (the stolen instances their callers keep included), not only the playing
 // slots; each stop gives the handle back.
-template <bool kbFloor>
+// kbControllers adds what each sound's controller is beyond the floor.
+template <bool kbFloor, bool kbControllers = false>
 void RunLoop(benchmark::State& rxState)
 {
     World xWorld;
     Tolva_Tracking_Handle_List xHandles(kiPlays);
     int aiSlotOf[kiPlays];
-    tolva_sound_event_test::FakeVoices& rxVoices = xWorld.m_xVoices;
+    tolva_sound_event_test::FakeVoices& rxFakes = xWorld.m_xVoices;
+    // The controllers reach the voices through the installed neighbours, as
+    // the system does (calls the compiler cannot see through).
+    Tolva_Sound_Event_System::Neighbours* pxInstalled = &rxFakes;
+    benchmark::DoNotOptimize(pxInstalled);
+    std::conditional_t<kbControllers, Tolva_Sound_Event_System::Neighbours&, tolva_sound_event_test::FakeVoices&> rxVoices =
+        [&]() -> decltype(auto) {
+        if constexpr (kbControllers)
+            return *pxInstalled;
+        else
+            return rxFakes;
+    }();
     Tolva_Mempool xPool(sizeof(Tolva_Sound_Event_Controller), 192, Tolva_Allocator::DefaultAllocator(), false);
     Tolva_Vector_3 const xWhere(3.0f, 0.0f, 0.0f);
     unsigned int const auWaves[3] = {Tolva_GetHashID("bench.a"), Tolva_GetHashID("bench.b"), Tolva_GetHashID("bench.c")};
     Slot axSlots[kiPlays];
     int aiRing[kuGroup];
+    float afRingStart[kuGroup] = {};
     unsigned long uAllocations = 0;
     int iRuns = 0;
     auto const StopSlot = [&](Slot& rxSlot) {
         for (int v = 0; v < 3; ++v)
         {
             rxVoices.DestroyVoice(rxSlot.m_axVoices[v]);
+            if constexpr (kbControllers)
+                static_cast<Tolva_Sound_Event_Controller*>(rxSlot.m_apControllers[v])->~Tolva_Sound_Event_Controller();
             xPool.Deallocate(rxSlot.m_apControllers[v]);
             rxSlot.m_apControllers[v] = nullptr;
         }
@@ -172,6 +197,13 @@ void RunLoop(benchmark::State& rxState)
             xWorld.Tick(kfStep);
             if (uMembers == kuGroup)
             {
+                if constexpr (kbControllers)
+                {
+                    unsigned int uFound = 0;
+                    for (unsigned int u = 1; u < kuGroup; ++u)
+                        uFound = afRingStart[u] < afRingStart[uFound] ? u : uFound;
+                    benchmark::DoNotOptimize(uFound);
+                }
                 Slot& rxOldest = axSlots[aiRing[uOldest]];
                 if (xWorld.m_fNow - rxOldest.m_fStart > 0.1f)
                     StopSlot(rxOldest);
@@ -185,28 +217,36 @@ void RunLoop(benchmark::State& rxState)
             if constexpr (kbFloor)
             {
                 aiSlotOf[xHandles.AcquireHandle()] = i;
-                xWorld.m_pxEvent->FillInPlayParams(xEventParams);
+                // (Each controller draws its own: then none for the play.)
+                if constexpr (!kbControllers)
+                    xWorld.m_pxEvent->FillInPlayParams(xEventParams);
             }
             for (int v = 0; v < 3; ++v)
             {
+                Tolva_Sound_PlayParams xSoundParams = xEventParams;
+                if constexpr (kbControllers)
+                    xWorld.m_pxEvent->FillInPlayParams(xSoundParams);
                 if constexpr (kbFloor)
                 {
-                    Tolva_Sound_PlayParams xSoundParams = xEventParams;
                     xWorld.m_pxEvent->GetPlayableSound(static_cast<unsigned int>(v))->FillInPlayParams(xSoundParams);
                     benchmark::DoNotOptimize(xSoundParams);
                 }
                 rxSlot.m_apControllers[v] = xPool.Allocate();
+                if constexpr (kbControllers)
+                    new (rxSlot.m_apControllers[v]) Tolva_Sound_Event_Controller();
                 rxSlot.m_axVoices[v] = rxVoices.CreateVoice(auWaves[v], 0, 0.0f, 0, false);
                 if (Tolva_Audio_Voice* pxVoice = rxVoices.GetVoice(rxSlot.m_axVoices[v]))
                 {
-                    pxVoice->SetVolume(1.0f);
+                    Tolva_Sound_Mixer_Channel const* const pxChannel = xSoundParams.m_pxChannel;
+                    bool const bMixer = kbControllers;
+                    pxVoice->SetVolume(bMixer ? Tolva_Sound_Mixer_System::GetMixerVolume(pxChannel) : 1.0f);
                     pxVoice->SetPitch(1.0f);
-                    pxVoice->SetPitchUsesTimescale(true);
-                    pxVoice->SetReverbSendLevel(1.0f);
-                    pxVoice->SetUsingDistanceFiltering(true);
-                    pxVoice->SetUsingDoppler(false);
-                    pxVoice->SetOcclusionScaleFactor(0.0f);
-                    pxVoice->SetMasterDSPWetDry(1.0f);
+                    pxVoice->SetPitchUsesTimescale(bMixer ? !Tolva_Sound_Mixer_System::IsIgnoreGameSpeedPitch(pxChannel) : true);
+                    pxVoice->SetReverbSendLevel(bMixer ? Tolva_Sound_Mixer_System::GetMixerReverbSendLevel(pxChannel) : 1.0f);
+                    pxVoice->SetUsingDistanceFiltering(bMixer ? Tolva_Sound_Mixer_System::GetMixerUseDistanceFilter(pxChannel) : true);
+                    pxVoice->SetUsingDoppler(bMixer && Tolva_Sound_Mixer_System::GetMixerUseDoppler(pxChannel));
+                    pxVoice->SetOcclusionScaleFactor(bMixer && Tolva_Sound_Mixer_System::GetMixerUseOcclusion(pxChannel) ? 1.0f : 0.0f);
+                    pxVoice->SetMasterDSPWetDry(bMixer ? Tolva_Sound_Mixer_System::GetMixerMasterDSPWetDryMix(pxChannel) : 1.0f);
                     pxVoice->SetContributesToHDR(false);
                     pxVoice->SetBinauralWetDry(1.0f);
                     pxVoice->SetPos(xWhere);
@@ -219,6 +259,7 @@ void RunLoop(benchmark::State& rxState)
                     pxVoice->Start();
                 }
             }
+            afRingStart[(uOldest + uMembers) % kuGroup] = xWorld.m_fNow;
             aiRing[(uOldest + uMembers) % kuGroup] = i;
             ++uMembers;
         }
@@ -234,6 +275,19 @@ void RunLoop(benchmark::State& rxState)
                 for (int v = 0; v < 3; ++v)
                     if (Tolva_Audio_Voice* pxVoice = rxVoices.GetVoice(axSlots[i].m_axVoices[v]); pxVoice && pxVoice->IsPlaying())
                     {
+                        if constexpr (kbControllers)
+                        {
+                            // The controller's channel (none here, as the system's) and clock.
+                            Tolva_Sound_Mixer_Channel const* const pxChannel = nullptr;
+                            bool const bIgnore = Tolva_Sound_Mixer_System::IsIgnoreGameSpeedPitch(pxChannel);
+                            float const fDelta = bIgnore ? Tolva_Timers::GetFrameTime() : Tolva_Timers::GetGameTime();
+                            benchmark::DoNotOptimize(fDelta);
+                            pxVoice->SetVolume(Tolva_Sound_Mixer_System::GetMixerVolume(pxChannel));
+                            pxVoice->SetPitchUsesTimescale(!bIgnore);
+                            pxVoice->SetMasterDSPWetDry(Tolva_Sound_Mixer_System::GetMixerMasterDSPWetDryMix(pxChannel));
+                            pxVoice->SetReverbSendLevel(Tolva_Sound_Mixer_System::GetMixerReverbSendLevel(pxChannel));
+                            continue;
+                        }
                         pxVoice->SetVolume(1.0f);
                         pxVoice->SetPitchUsesTimescale(true);
                         pxVoice->SetMasterDSPWetDry(1.0f);
@@ -252,14 +306,16 @@ void RunLoop(benchmark::State& rxState)
         benchmark::DoNotOptimize(axSlots);
     }
     rxState.counters["allocs"] = static_cast<double>(uAllocations);
-    rxState.counters["live_voices_after"] = static_cast<double>(rxVoices.CountLive());
+    rxState.counters["live_voices_after"] = static_cast<double>(rxFakes.CountLive());
 }
 
 void BM_Loop(benchmark::State& rxState) { RunLoop<false>(rxState); }
 void BM_Floor(benchmark::State& rxState) { RunLoop<true>(rxState); }
+void BM_FloorControllers(benchmark::State& rxState) { RunLoop<true, true>(rxState); }
 } // namespace
 
 BENCHMARK(BM_Tolva)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Loop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorControllers)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -68,10 +68,12 @@ class Tolva_Sound_Sample final : public Tolva_Sound_Playable
 public:
     explicit Tolva_Sound_Sample(unsigned int uNameHash = 0) : m_uNameHash(uNameHash) {}
 
-    void FillInPlayParams(Tolva_Sound_PlayParams& rxParams) const override
+    void FillInPlayParams(Tolva_Sound_PlayParams& rxParams) const override { ScaleVolumeAndPitch(rxParams.m_fVolume, rxParams.m_fPitch); }
+    // What FillInPlayParams does, on the two values alone.
+    void ScaleVolumeAndPitch(float& rfVolume, float& rfPitch) const
     {
-        rxParams.m_fVolume *= m_fVolumeFactor;
-        rxParams.m_fPitch *= m_fPitchFactor;
+        rfVolume *= m_fVolumeFactor;
+        rfPitch *= m_fPitchFactor;
     }
     bool IsSample() const override { return true; }
     unsigned int GetHash() const override { return m_uNameHash; }

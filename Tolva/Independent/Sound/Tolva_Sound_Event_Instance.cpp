@@ -106,8 +106,11 @@ void Tolva_Sound_Event_Controller::Shutdown()
 
 void Tolva_Sound_Event_Controller::DeallocateSubControllers()
 {
+    if (!(m_ucFlags & FLAG_NESTED))
+        return;
     for (Tolva_Sound_Event_Controller*& rpxSub : m_apxSub)
         Tolva_Sound_Event_DeallocateController(rpxSub);
+    m_ucFlags = static_cast<unsigned char>(m_ucFlags & ~FLAG_NESTED);
 }
 
 unsigned int Tolva_Sound_Event_Controller::GetNumSubControllers() const
@@ -122,26 +125,54 @@ unsigned int Tolva_Sound_Event_Controller::GetNumSubControllers() const
 void Tolva_Sound_Event_Controller::Play(Tolva_Sound_Playable const* pxPlayable, bool bFirst, Tolva_Sound_Event const* pxEvent,
                                         Tolva_Sound_Event_Instance* pxInstance)
 {
-    using namespace Tolva_Sound_Event_Instance_Local;
     if (!pxPlayable || !pxEvent || !pxInstance)
         return;
+    // The automatic stop's draw (when it has none yet), then, on a first
+    // play, the event's three values and a sample's start offset: the four
+    // under one lock, in that order.
+    bool const bDrawStop = !(m_ucFlags & FLAG_AUTO_STOP) && pxEvent->m_fAutoStopMax != 0.0f;
+    float afUnit[kuMaxDraws] = {};
+    if (bDrawStop)
+        afUnit[0] = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    if (bFirst)
+        Tolva_Random::s_xSharedGenerator.GetUnitFloats(afUnit + 1, pxPlayable->IsSample() ? 4u : 3u);
+    PlayDrawn(pxPlayable, bFirst, pxEvent, pxInstance, afUnit);
+}
+
+unsigned int Tolva_Sound_Event_Controller::GetNumFirstSampleDraws(Tolva_Sound_Event const& rxEvent)
+{
+    return rxEvent.m_fAutoStopMax != 0.0f ? 5u : 4u;
+}
+
+void Tolva_Sound_Event_Controller::PlayFirstSample(Tolva_Sound_Sample const& rxSample, Tolva_Sound_Event const& rxEvent,
+                                                   Tolva_Sound_Event_Instance& rxInstance, float const* pafDrawn)
+{
+    // A fresh controller: the automatic stop's draw comes first when the event has one.
+    float afUnit[kuMaxDraws] = {};
+    unsigned int const uDraws = GetNumFirstSampleDraws(rxEvent);
+    for (unsigned int u = 0; u < uDraws; ++u)
+        afUnit[u + kuMaxDraws - uDraws] = pafDrawn[u];
+    PlayDrawn(&rxSample, true, &rxEvent, &rxInstance, afUnit);
+}
+
+// afUnit: the automatic stop's draw, the event's three and the start offset
+// (those the play draws).
+void Tolva_Sound_Event_Controller::PlayDrawn(Tolva_Sound_Playable const* pxPlayable, bool bFirst, Tolva_Sound_Event const* pxEvent,
+                                             Tolva_Sound_Event_Instance* pxInstance, float const (&afUnit)[kuMaxDraws])
+{
     m_pxEvent = pxEvent;
     m_pxInstance = pxInstance;
     if (!(m_ucFlags & FLAG_AUTO_STOP) && pxEvent->m_fAutoStopMax != 0.0f)
     {
         m_ucFlags |= FLAG_AUTO_STOP;
-        m_fAutoStop = Draw(pxEvent->m_fAutoStopMin, pxEvent->m_fAutoStopMax);
+        m_fAutoStop = pxEvent->m_fAutoStopMin + (pxEvent->m_fAutoStopMax - pxEvent->m_fAutoStopMin) * afUnit[0];
     }
     m_ucFlags = static_cast<unsigned char>(m_ucFlags & ~FLAG_DURATION);
     bool const bSample = pxPlayable->IsSample();
-    // A first play draws the event's three values and a sample's start
-    // offset after them: the four under one lock, in that order.
-    float afUnit[4] = {};
     if (bFirst)
     {
-        Tolva_Random::s_xSharedGenerator.GetUnitFloats(afUnit, bSample ? 4u : 3u);
         m_xSavedParams = m_xParams;
-        float const afEvent[3] = {afUnit[0], afUnit[1], afUnit[2]};
+        float const afEvent[3] = {afUnit[1], afUnit[2], afUnit[3]};
         pxEvent->FillInDrawnPlayParams(m_xParams, afEvent);
         Tolva_Audio_Listener const* const pxListener = Tolva_Audio_System::GetListener(0);
         // A speed of sound at or below 0 would divide by zero: no delay then.
@@ -153,16 +184,19 @@ void Tolva_Sound_Event_Controller::Play(Tolva_Sound_Playable const* pxPlayable, 
     if (bSample)
     {
         Tolva_Sound_Sample const& rxSample = static_cast<Tolva_Sound_Sample const&>(*pxPlayable);
-        Tolva_Sound_PlayParams xCopy = m_xParams;
-        rxSample.FillInPlayParams(xCopy);
+        // The sample's share of the parameters is its volume and pitch; the
+        // rest are the controller's own (no copy of the record just written).
+        float fVolume = m_xParams.m_fVolume;
+        float fPitch = m_xParams.m_fPitch;
+        rxSample.ScaleVolumeAndPitch(fVolume, fPitch);
         if (rxSample.m_fPlayDuration != 0.0f)
         {
             m_ucFlags |= FLAG_DURATION;
             m_fDuration = rxSample.m_fPlayDuration;
         }
         if (pxEvent->GetPlaybackType() == TOLVA_SOUND_PLAYBACK_VARIABLE)
-            InitialiseVariablePlayback(xCopy, rxSample);
-        CreateSound(rxSample, rxSample.m_bLooping, xCopy, bFirst ? afUnit[3] : Tolva_Random::s_xSharedGenerator.GetUnitFloat());
+            InitialiseVariablePlayback(fVolume, fPitch, rxSample);
+        CreateSound(rxSample, rxSample.m_bLooping, fVolume, fPitch, bFirst ? afUnit[4] : Tolva_Random::s_xSharedGenerator.GetUnitFloat());
         if (IsUsingVoice())
         {
             m_ucFlags |= FLAG_ACTIVE;
@@ -180,6 +214,7 @@ void Tolva_Sound_Event_Controller::PlayNested(Tolva_Sound_Event const& rxNested)
     // An event reached again through its own sounds would recurse without end.
     if (m_uDepth + 1 >= kuMaxNesting)
         return;
+    m_ucFlags |= FLAG_NESTED;
     int const iType = rxNested.GetPlaybackType();
     if (iType != TOLVA_SOUND_PLAYBACK_SIMULTANEOUS && iType != TOLVA_SOUND_PLAYBACK_VARIABLE)
     {
@@ -219,9 +254,9 @@ float Tolva_Sound_Event_Controller::GetFadeFraction() const
     return m_fFadeLength > 0.0f ? m_fFadeTime / m_fFadeLength : 1.0f;
 }
 
-void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, Tolva_Sound_PlayParams const& rxParams,
-                                               float fOffsetUnit)
+void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, float fVolume, float fPitch, float fOffsetUnit)
 {
+    Tolva_Sound_PlayParams const& rxParams = m_xParams;
     Tolva_Sound_Event_System::Neighbours& rxVoices = Tolva_Sound_Event_System::GetNeighbours();
     float const fOffset = rxSample.m_fStartOffsetMin + (rxSample.m_fStartOffsetMax - rxSample.m_fStartOffsetMin) * fOffsetUnit;
     m_xVoice = rxVoices.CreateVoice(rxSample.m_uWaveHash, rxSample.m_bMusic ? 2u : 0u, fOffset, m_pxEvent->m_uVoiceCreationParameter,
@@ -234,11 +269,10 @@ void Tolva_Sound_Event_Controller::CreateSound(Tolva_Sound_Sample const& rxSampl
         m_xVoice = Tolva_Audio_VoiceID();
         return;
     }
-    m_xParams.m_pxChannel = rxParams.m_pxChannel;
     m_ucFlags = static_cast<unsigned char>(bLooping ? (m_ucFlags | FLAG_LOOPING) : (m_ucFlags & ~FLAG_LOOPING));
     m_fDelay = rxParams.m_fDelay;
-    m_fBaseVolume = rxParams.m_fVolume;
-    m_fBasePitch = rxParams.m_fPitch;
+    m_fBaseVolume = fVolume;
+    m_fBasePitch = fPitch;
     Tolva_Sound_Mixer_Channel const* const pxChannel = rxParams.m_pxChannel;
     Tolva_Sound_Event const& rxEvent = *m_pxEvent;
     ApplyVolume(*pxVoice);
@@ -374,12 +408,13 @@ float Tolva_Sound_Event_Controller::GetDeltaTime(bool bIgnoreGameSpeed)
 
 bool Tolva_Sound_Event_Controller::Update()
 {
-    for (Tolva_Sound_Event_Controller* pxSub : m_apxSub)
-    {
-        if (!pxSub)
-            break;
-        pxSub->Update();
-    }
+    if (m_ucFlags & FLAG_NESTED)
+        for (Tolva_Sound_Event_Controller* pxSub : m_apxSub)
+        {
+            if (!pxSub)
+                break;
+            pxSub->Update();
+        }
     if (!IsActive())
         return false;
     if (m_ucFlags & FLAG_AUTO_STOP)
@@ -449,7 +484,7 @@ bool Tolva_Sound_Event_Controller::Update()
 
 bool Tolva_Sound_Event_Controller::IsPlaying() const
 {
-    if (m_apxSub[0])
+    if ((m_ucFlags & FLAG_NESTED) && m_apxSub[0])
     {
         for (Tolva_Sound_Event_Controller const* pxSub : m_apxSub)
         {
@@ -499,12 +534,12 @@ void Tolva_Sound_Event_Controller::PlayNextIfRequired()
     m_ucFlags = static_cast<unsigned char>(m_ucFlags & ~FLAG_ACTIVE);
 }
 
-void Tolva_Sound_Event_Controller::InitialiseVariablePlayback(Tolva_Sound_PlayParams const& rxParams, Tolva_Sound_Sample const& rxSample)
+void Tolva_Sound_Event_Controller::InitialiseVariablePlayback(float fVolume, float fPitch, Tolva_Sound_Sample const& rxSample)
 {
     m_bHasVariable = true;
     m_xVariable = VariableState{};
-    m_xVariable.m_fCurrentVolume = m_xVariable.m_fTargetVolume = rxParams.m_fVolume;
-    m_xVariable.m_fCurrentPitch = m_xVariable.m_fTargetPitch = rxParams.m_fPitch;
+    m_xVariable.m_fCurrentVolume = m_xVariable.m_fTargetVolume = fVolume;
+    m_xVariable.m_fCurrentPitch = m_xVariable.m_fTargetPitch = fPitch;
     m_xVariable.m_fSampleVolume = rxSample.m_fVolumeFactor;
     m_xVariable.m_fSamplePitch = rxSample.m_fPitchFactor;
 }
@@ -680,6 +715,7 @@ void Tolva_Sound_Event_Instance::Play()
 {
     if (!m_pxEvent)
         return;
+    Tolva_Sound_Event_System::InstancePlayed(this);
     m_bEndless = m_pxEvent->IsEndlessPlayback();
     m_fCullRadius = m_pxEvent->GetMaxOuterRadius();
     m_uGroupHash = m_pxEvent->m_uInstanceGroupHash ? m_pxEvent->m_uInstanceGroupHash : m_pxEvent->GetHash();
@@ -774,6 +810,8 @@ void Tolva_Sound_Event_Instance::PlayMainEvent()
             m_apxPlay[0]->Play(m_pxEvent->GetPlayableSound(), true, m_pxEvent, this);
         return;
     }
+    if (PlaySamplesTogether())
+        return;
     unsigned int u = 0;
     for (unsigned int uSound = 0; uSound < m_pxEvent->GetNumSounds() && uSound < kuMaxControllers; ++uSound)
     {
@@ -783,6 +821,37 @@ void Tolva_Sound_Event_Instance::PlayMainEvent()
         m_apxPlay[u]->Play(m_pxEvent->GetPlayableSound(uSound), true, m_pxEvent, this);
         ++u;
     }
+}
+
+// Whether every sound the event plays together is a sample and nothing
+// between their plays draws from the shared generator (a random spatial
+// source does, in each voice's set-up): then the controllers are taken first
+// (the pool stays as the one-by-one plays would find it: a sample's play
+// takes no controller, so once one is refused all later ones are) and every
+// draw of every play comes in one take of the lock, in the order the plays
+// would make them.
+bool Tolva_Sound_Event_Instance::PlaySamplesTogether()
+{
+    Tolva_Sound_Event const& rxEvent = *m_pxEvent;
+    unsigned int const uSounds = rxEvent.GetNumSounds() < kuMaxControllers ? rxEvent.GetNumSounds() : kuMaxControllers;
+    if (rxEvent.m_iSpatialMode == 0 && (rxEvent.m_iSpatialSource == TOLVA_AUDIO_SPATIAL_SOURCE_RANDOM_AROUND_LISTENER ||
+                                        rxEvent.m_iSpatialSource == TOLVA_AUDIO_SPATIAL_SOURCE_RANDOM_FIXED_SOUNDFIELD))
+        return false;
+    for (unsigned int u = 0; u < uSounds; ++u)
+        if (Tolva_Sound_Playable const* const pxSound = rxEvent.GetPlayableSound(u); !pxSound || !pxSound->IsSample())
+            return false;
+    unsigned int uTaken = 0;
+    while (uTaken < uSounds && Tolva_Sound_Event_AllocateController(m_apxPlay[uTaken]))
+        ++uTaken;
+    if (uTaken == 0)
+        return true;
+    unsigned int const uPerPlay = Tolva_Sound_Event_Controller::GetNumFirstSampleDraws(rxEvent);
+    float afDrawn[kuMaxControllers * Tolva_Sound_Event_Controller::kuMaxDraws];
+    Tolva_Random::s_xSharedGenerator.GetUnitFloats(afDrawn, uTaken * uPerPlay);
+    for (unsigned int u = 0; u < uTaken; ++u)
+        m_apxPlay[u]->PlayFirstSample(static_cast<Tolva_Sound_Sample const&>(*rxEvent.GetPlayableSound(u)), rxEvent, *this,
+                                      afDrawn + u * uPerPlay);
+    return true;
 }
 
 void Tolva_Sound_Event_Instance::PlayOutroEvent()

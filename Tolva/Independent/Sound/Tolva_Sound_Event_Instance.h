@@ -42,6 +42,10 @@ public:
         FLAG_ACTIVE = 0x4,
         FLAG_AUTO_STOP = 0x8,
         FLAG_DURATION = 0x10,
+        // The sub controllers may hold controllers (set before a nested
+        // event takes them, cleared once they are given back): without it
+        // the frame's update and the stop leave the sub slots unread.
+        FLAG_NESTED = 0x20,
     };
     struct VariableState
     {
@@ -57,6 +61,13 @@ public:
 
     void Play(Tolva_Sound_Playable const* pxPlayable, bool bFirst, Tolva_Sound_Event const* pxEvent,
               Tolva_Sound_Event_Instance* pxInstance);
+    // The draws a fresh controller's first play of a sample of the event makes.
+    static unsigned int GetNumFirstSampleDraws(Tolva_Sound_Event const& rxEvent);
+    // A fresh controller's first play of a sample with its draws already made
+    // (GetNumFirstSampleDraws of them, in the order Play makes them).
+    void PlayFirstSample(Tolva_Sound_Sample const& rxSample, Tolva_Sound_Event const& rxEvent, Tolva_Sound_Event_Instance& rxInstance,
+                         float const* pafDrawn);
+    static constexpr unsigned int kuMaxDraws = 5;
     // The active flag after this frame.
     bool Update();
     bool IsPlaying() const;
@@ -78,12 +89,16 @@ public:
     Tolva_Sound_Event_Controller* GetSubController(unsigned int u) const { return u < kuMaxSubControllers ? m_apxSub[u] : nullptr; }
 
 private:
-    void CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, Tolva_Sound_PlayParams const& rxParams, float fOffsetUnit);
+    void PlayDrawn(Tolva_Sound_Playable const* pxPlayable, bool bFirst, Tolva_Sound_Event const* pxEvent,
+                   Tolva_Sound_Event_Instance* pxInstance, float const (&afUnit)[kuMaxDraws]);
+    // The voice of the sample at the volume and pitch given, with the rest of
+    // the controller's parameters.
+    void CreateSound(Tolva_Sound_Sample const& rxSample, bool bLooping, float fVolume, float fPitch, float fOffsetUnit);
     void StartPlaying();
     void StartPlaying(Tolva_Audio_Voice* pxVoice);
     void PlayNextIfRequired();
     void UpdateWhilePlaying(bool bIgnoreGameSpeed);
-    void InitialiseVariablePlayback(Tolva_Sound_PlayParams const& rxParams, Tolva_Sound_Sample const& rxSample);
+    void InitialiseVariablePlayback(float fVolume, float fPitch, Tolva_Sound_Sample const& rxSample);
     void PlayNested(Tolva_Sound_Event const& rxNested);
     void DeallocateSubControllers();
     static float GetDeltaTime(bool bIgnoreGameSpeed);
@@ -196,6 +211,7 @@ private:
     void UpdateRangeCulling(bool bPlayIntro);
     void PlayInternal(bool bPlayIntro);
     void PlayMainEvent();
+    bool PlaySamplesTogether();
     void PlayIntroEvent();
     void PlayOutroEvent();
     void PlayOutroEventInternal(Tolva_Sound_Event const& rxEvent);

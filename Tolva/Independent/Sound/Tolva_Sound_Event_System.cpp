@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_Instance.h"
 
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -60,6 +61,39 @@ struct InstanceGroup
             }
     }
 };
+
+// The member started earliest among those started more than 0.1 s before
+// now, the first on a tie; -1 for none. Every start that passes the age test
+// is below +inf (an infinite or NaN one fails it), so +inf stands for none:
+// four running minima side by side (independent, so they overlap), then the
+// first member at the least.
+int OldestStoppableMember(InstanceGroup const& rxGroup, float fNow)
+{
+    constexpr float kfNone = std::numeric_limits<float>::infinity();
+    float fLeast0 = kfNone, fLeast1 = kfNone, fLeast2 = kfNone, fLeast3 = kfNone;
+    float const* const afStart = rxGroup.m_afStart;
+    auto const Least = [fNow](float fStart, float fLeast) { return ((fNow - fStart > 0.1f) & (fStart < fLeast)) ? fStart : fLeast; };
+    unsigned int const uCount = rxGroup.m_uCount;
+    unsigned int u = 0;
+    for (; u + 4 <= uCount; u += 4)
+    {
+        fLeast0 = Least(afStart[u], fLeast0);
+        fLeast1 = Least(afStart[u + 1], fLeast1);
+        fLeast2 = Least(afStart[u + 2], fLeast2);
+        fLeast3 = Least(afStart[u + 3], fLeast3);
+    }
+    for (; u < uCount; ++u)
+        fLeast0 = Least(afStart[u], fLeast0);
+    float fLeast = fLeast0;
+    for (float const f : {fLeast1, fLeast2, fLeast3})
+        fLeast = f < fLeast ? f : fLeast;
+    if (!(fLeast < kfNone))
+        return -1;
+    for (unsigned int u = 0; u < uCount; ++u)
+        if (afStart[u] == fLeast && fNow - afStart[u] > 0.1f)
+            return static_cast<int>(u);
+    return -1;
+}
 
 struct GroupNode
 {
@@ -117,6 +151,14 @@ struct State
     std::unique_ptr<Tolva_Sound_Event_Instance[]> m_pxInstances;
     std::unique_ptr<Tolva_Tracking_Handle_List> m_pxHandles;
     GroupTable m_xGroups;
+    // Per handle, whether the frame's update has anything to do for it: 0
+    // once an update left the instance idle and held (it keeps its handle
+    // and changes nothing until it is played or given back), 1 again when
+    // it is. The per-frame pass reads these bytes, not the instances.
+    unsigned char m_aucAwake[kiPool] = {};
+    // Handles in use with their byte set; whether one was set during a pass.
+    int m_iNumAwake = 0;
+    bool m_bWokeDuringPass = false;
     bool m_bTraversing = false;
     bool m_bQueuedRelease = false;
 };
@@ -163,6 +205,61 @@ int IndexOf(Tolva_Sound_Event_Instance const* pxInstance)
     return iIndex >= 0 && iIndex < kiPool ? static_cast<int>(iIndex) : -1;
 }
 
+// The frame's update visits the handle again (handles not in use are ignored:
+// taking one wakes it).
+inline void Wake(int iHandle)
+{
+    State& rxState = S();
+    if (!rxState.m_pxHandles || !rxState.m_pxHandles->IsInUse(iHandle) || rxState.m_aucAwake[iHandle])
+        return;
+    rxState.m_aucAwake[iHandle] = 1;
+    ++rxState.m_iNumAwake;
+    rxState.m_bWokeDuringPass |= rxState.m_bTraversing;
+}
+
+// A handle given back, or an instance the frame's update left asleep.
+inline void PutToSleep(int iHandle)
+{
+    State& rxState = S();
+    if (!rxState.m_aucAwake[iHandle])
+        return;
+    rxState.m_aucAwake[iHandle] = 0;
+    --rxState.m_iNumAwake;
+}
+
+void ReleaseToList(int iHandle)
+{
+    PutToSleep(iHandle);
+    S().m_pxHandles->ReleaseHandle(iHandle);
+}
+
+// Idle and held: the frame's update leaves it as it is.
+inline bool IsAsleep(Tolva_Sound_Event_Instance const& rxInstance)
+{
+    return rxInstance.IsIdle() && !rxInstance.m_bAutoRelease;
+}
+
+// Ends a pass over the handles: the releases asked for during it.
+void EndTraversal()
+{
+    State& rxState = S();
+    Tolva_Tracking_Handle_List& rxHandles = *rxState.m_pxHandles;
+    rxState.m_bTraversing = false;
+    if (!rxState.m_bQueuedRelease)
+        return;
+    for (int i = rxHandles.GetNumInUse() - 1; i >= 0; --i)
+    {
+        int const iHandle = rxHandles.GetInUseHandle(i);
+        Tolva_Sound_Event_Instance& rxInstance = rxState.m_pxInstances[iHandle];
+        if (rxInstance.m_bQueuedForRelease)
+        {
+            rxInstance.m_bQueuedForRelease = false;
+            ReleaseToList(iHandle);
+        }
+    }
+    rxState.m_bQueuedRelease = false;
+}
+
 // Visits the handles in use from the last to the first; releases asked for
 // meanwhile wait for the end of the pass (handles taken meanwhile are not
 // visited).
@@ -177,20 +274,7 @@ void Traverse(Fn&& rfnVisit)
     int const iCount = rxHandles.GetNumInUse();
     for (int i = iCount - 1; i >= 0; --i)
         rfnVisit(rxHandles.GetInUseHandle(i));
-    rxState.m_bTraversing = false;
-    if (!rxState.m_bQueuedRelease)
-        return;
-    for (int i = rxHandles.GetNumInUse() - 1; i >= 0; --i)
-    {
-        int const iHandle = rxHandles.GetInUseHandle(i);
-        Tolva_Sound_Event_Instance& rxInstance = rxState.m_pxInstances[iHandle];
-        if (rxInstance.m_bQueuedForRelease)
-        {
-            rxInstance.m_bQueuedForRelease = false;
-            rxHandles.ReleaseHandle(iHandle);
-        }
-    }
-    rxState.m_bQueuedRelease = false;
+    EndTraversal();
 }
 
 void StopAutoReleased(int iHandle)
@@ -220,6 +304,33 @@ inline void UpdateEventInstance(Tolva_Sound_Event_Instance& rxInstance, int iHan
         rxInstance.Stop();
         Tolva_Sound_Event_System::ReleaseActiveEventHandle(iHandle);
     }
+}
+
+// The frame's pass: the handles in use from the last to the first, as every
+// pass, but only those awake; once all that were awake at its start are
+// visited and none woke meanwhile, the rest are asleep and it ends there.
+void UpdateAwakeInstances()
+{
+    State& rxState = S();
+    Tolva_Tracking_Handle_List const& rxHandles = *rxState.m_pxHandles;
+    Tolva_Sound_Event_Instance* const pxInstances = rxState.m_pxInstances.get();
+    rxState.m_bTraversing = true;
+    rxState.m_bWokeDuringPass = false;
+    int iAwakeLeft = rxState.m_iNumAwake;
+    for (int i = rxHandles.GetNumInUse() - 1; i >= 0; --i)
+    {
+        if (iAwakeLeft <= 0 && !rxState.m_bWokeDuringPass)
+            break;
+        int const iHandle = rxHandles.GetInUseHandle(i);
+        if (!rxState.m_aucAwake[iHandle])
+            continue;
+        --iAwakeLeft;
+        Tolva_Sound_Event_Instance& rxInstance = pxInstances[iHandle];
+        UpdateEventInstance(rxInstance, iHandle);
+        if (IsAsleep(rxInstance) && !rxInstance.m_bQueuedForRelease)
+            PutToSleep(iHandle);
+    }
+    EndTraversal();
 }
 } // namespace
 } // namespace Tolva_Sound_Event_System_Local
@@ -269,6 +380,9 @@ void Tolva_Sound_Event_System::CreatePool()
     S().m_pxInstances.reset(new (std::nothrow) Tolva_Sound_Event_Instance[kiPool]);
     if (S().m_pxInstances)
         S().m_pxHandles.reset(new (std::nothrow) Tolva_Tracking_Handle_List(kiPool));
+    for (unsigned char& rucAwake : S().m_aucAwake)
+        rucAwake = 0;
+    S().m_iNumAwake = 0;
 }
 
 void Tolva_Sound_Event_System::Reset()
@@ -301,8 +415,7 @@ void Tolva_Sound_Event_System::Update()
     using namespace Tolva_Sound_Event_System_Local;
     if (s_pxPlaceholder || !S().m_pxHandles)
         return;
-    Tolva_Sound_Event_Instance* const pxInstances = S().m_pxInstances.get();
-    Traverse([pxInstances](int iHandle) { UpdateEventInstance(pxInstances[iHandle], iHandle); });
+    UpdateAwakeInstances();
 }
 
 void Tolva_Sound_Event_System::TraverseActiveEventHandleList(void (*pfnVisit)(int))
@@ -325,7 +438,8 @@ void Tolva_Sound_Event_System::ReleaseHandle(int iHandle)
         return;
     }
     pxInstance->m_bQueuedForRelease = false;
-    rxState.m_pxHandles->ReleaseHandle(iHandle);
+    if (rxState.m_pxHandles->IsInUse(iHandle))
+        ReleaseToList(iHandle);
 }
 
 void Tolva_Sound_Event_System::ReleaseActiveEventHandle(int iHandle)
@@ -460,18 +574,7 @@ Tolva_Sound_Event_Instance* Tolva_Sound_Event_System::GetOldestStoppableInstance
         return nullptr;
     // ShouldAllowCulling, with the clock read once; the earliest start, the
     // first member on a tie.
-    float const fNow = Tolva_Timers::GetLocalUnscaledTime();
-    int iBest = -1;
-    float fBest = 0.0f;
-    for (unsigned int u = 0; u < pxGroup->m_uCount; ++u)
-    {
-        float const fStart = pxGroup->m_afStart[u];
-        if (fNow - fStart > 0.1f && (iBest < 0 || fStart < fBest))
-        {
-            iBest = static_cast<int>(u);
-            fBest = fStart;
-        }
-    }
+    int const iBest = OldestStoppableMember(*pxGroup, Tolva_Timers::GetLocalUnscaledTime());
     return iBest < 0 ? nullptr : const_cast<Tolva_Sound_Event_Instance*>(pxGroup->m_apxMembers[iBest]);
 }
 
@@ -545,6 +648,12 @@ void Tolva_Sound_Event_System::AddToActiveInstanceCount(Tolva_Sound_Event_Instan
         pxGroup->Add(pxInstance);
 }
 
+void Tolva_Sound_Event_System::InstancePlayed(Tolva_Sound_Event_Instance const* pxInstance)
+{
+    using namespace Tolva_Sound_Event_System_Local;
+    Wake(IndexOf(pxInstance));
+}
+
 void Tolva_Sound_Event_System::ActiveInstanceRestarted(Tolva_Sound_Event_Instance const* pxInstance)
 {
     using namespace Tolva_Sound_Event_System_Local;
@@ -595,6 +704,7 @@ void Tolva_Sound_Event_System::PrepareEvent(Tolva_Sound_Event const* pxEvent, in
     if ((!bCull || s_bSoundRegistryIgnoresCulling) && uGuid != kuNoGuid && s_pfnSoundRegistryFn)
         s_pfnSoundRegistryFn(uGuid, pxPosition, pxEvent->m_uRegistryType, pxEvent->m_fOuterRadius);
     int const iHandle = bCull || !S().m_pxHandles ? -1 : S().m_pxHandles->AcquireHandle();
+    Wake(iHandle);
     if (piHandle)
         *piHandle = iHandle;
     Tolva_Sound_Event_Instance* const pxInstance = At(iHandle);
@@ -632,6 +742,7 @@ void Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event const* pxEvent, int* 
     pxInstance->SetPitchScale(fPitchScale);
     pxInstance->Play();
     pxInstance->m_bAutoRelease = piHandle == nullptr;
+    Wake(iHandle);
     if (piHandle)
         *piHandle = iHandle;
 }
@@ -690,6 +801,7 @@ void Tolva_Sound_Event_System::FinishedWithHandle(int& riHandle)
         if (pxInstance->m_bEndless)
             pxInstance->Stop();
         pxInstance->m_bAutoRelease = true;
+        Tolva_Sound_Event_System_Local::Wake(riHandle);
     }
     riHandle = -1;
 }
@@ -707,6 +819,7 @@ void Tolva_Sound_Event_System::Stop(int& riHandle, float fFade, bool bPlayOutro)
     if (Tolva_Sound_Event_Instance* const pxInstance = Tolva_Sound_Event_System_Local::At(riHandle))
     {
         pxInstance->m_bAutoRelease = true;
+        Tolva_Sound_Event_System_Local::Wake(riHandle);
         pxInstance->FadeOut(fFade, bPlayOutro);
         if (!pxInstance->m_bPlaying)
             ReleaseHandle(riHandle);
@@ -809,6 +922,7 @@ int Tolva_Sound_Event_System::CreatePhononInstance(Tolva_Phonon const* pxPhonon)
     if (!S().m_pxHandles)
         return -1;
     int const iHandle = S().m_pxHandles->AcquireHandle();
+    Wake(iHandle);
     if (Tolva_Sound_Event_Instance* const pxInstance = At(iHandle))
     {
         pxInstance->m_bAutoRelease = false;

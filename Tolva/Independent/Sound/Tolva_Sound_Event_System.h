@@ -170,6 +170,8 @@ private:
     friend class Tolva_Sound_Event_Instance;
     // A counted instance's main event (re)started: its group notes the start time.
     static void ActiveInstanceRestarted(Tolva_Sound_Event_Instance const* pxInstance);
+    // An instance of the pool is played: the frame's update visits it again.
+    static void InstancePlayed(Tolva_Sound_Event_Instance const* pxInstance);
     static bool ShouldCullEvent_Internal(Tolva_Sound_Event const* pxEvent, Tolva_Vector_3 const* pxPosition, bool bAllowStop);
     static void ReleaseHandle(int iHandle);
     static void StopEverything();

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
@@ -171,6 +172,52 @@ TEST_F(Tolva_Sound_Event_SystemTest, ThePoolHoldsThreeHundredAndHandsTheLastRele
     Tolva_Sound_Event_System::Stop(xHandles[30], 0.0f, false);
     EXPECT_EQ(Play(pxEvent), 30);
     EXPECT_EQ(Play(pxEvent), 20);
+}
+
+// The frame's update leaves held idle instances alone; playing one or giving
+// its handle back brings it into the update again.
+TEST_F(Tolva_Sound_Event_SystemTest, HeldIdleInstancesAreUpdatedAgainOncePlayedOrGivenBack)
+{
+    Tolva_Sound_Event* const pxEvent = Event("Asleep.Event", {Sample("Asleep.Wave")});
+    pxEvent->m_uMaxInstances = 1000;
+    unsigned int const uWave = Tolva_GetHashID("Asleep.Wave");
+    unsigned int uInUse = 0, uMaximum = 0;
+    int iPrepared = -1;
+    Tolva_Sound_Event_System::PrepareEvent(pxEvent, &iPrepared, nullptr, 999u);
+    ASSERT_NE(iPrepared, -1);
+    int iPlayed = Play(pxEvent);
+    ASSERT_NE(iPlayed, -1);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    // The prepared one, played after frames in which it was idle, ends with its voice.
+    Tolva_Sound_Event_System::PlayPreparedEvent(iPrepared, nullptr);
+    EXPECT_TRUE(Tolva_Sound_Event_System::IsPlaying(iPrepared));
+    m_xVoices.EndAll(uWave);
+    Frame();
+    EXPECT_FALSE(Tolva_Sound_Event_System::IsPlaying(iPrepared));
+    EXPECT_FALSE(Tolva_Sound_Event_System::IsPlaying(iPlayed));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    Tolva_Sound_Event_System::GetActiveEvents(uInUse, uMaximum);
+    EXPECT_EQ(uInUse, 2u);  // both ended, both still held
+    // Given back after frames in which it was idle: the next update releases it.
+    int const iGivenBack = iPlayed;
+    Tolva_Sound_Event_System::FinishedWithHandle(iPlayed);
+    Frame();
+    Tolva_Sound_Event_System::GetActiveEvents(uInUse, uMaximum);
+    EXPECT_EQ(uInUse, 1u);
+    // Its handle comes back first and plays as a new one.
+    int iAgain = Play(pxEvent);
+    EXPECT_EQ(iAgain, iGivenBack);
+    Frame();
+    EXPECT_TRUE(Tolva_Sound_Event_System::IsPlaying(iAgain));
+    m_xVoices.EndAll(uWave);
+    Frame();
+    EXPECT_FALSE(Tolva_Sound_Event_System::IsPlaying(iAgain));
+    Tolva_Sound_Event_System::Stop(iAgain, 0.0f, false);
+    Tolva_Sound_Event_System::Stop(iPrepared, 0.0f, false);
+    Tolva_Sound_Event_System::GetActiveEvents(uInUse, uMaximum);
+    EXPECT_EQ(uInUse, 0u);
 }
 
 // ---------------------------------------------------------------- the play decision
@@ -395,6 +442,54 @@ TEST_F(Tolva_Sound_Event_SystemTest, AFadeInReachesFullVolumeAfterItsTime)
     Frame(0.05f);
     EXPECT_NEAR(pxVoice->GetVolume(false), 1.0f, 1e-4f);
     Tolva_Sound_Event_System::Stop(iHandle, 0.0f, false);
+}
+
+// Each sound of a simultaneous event draws, in the order of the sounds: the
+// automatic stop (when the event has one), the event's volume, pitch and
+// delay, the start offset, then whatever its voice's set-up draws (a random
+// spatial source: two).
+TEST_F(Tolva_Sound_Event_SystemTest, SimultaneousSoundsDrawInTheOrderOfTheSounds)
+{
+    struct Case
+    {
+        char const* m_szName;
+        bool m_bAutoStop;
+        int m_iSpatialSource;
+        unsigned int m_uPerSound; // draws per sound
+        unsigned int m_uPitch;    // which of them is the pitch
+    };
+    Case const axCases[] = {
+        {"plain", false, TOLVA_AUDIO_SPATIAL_SOURCE_POSITION, 4, 1},
+        {"automatic stop", true, TOLVA_AUDIO_SPATIAL_SOURCE_POSITION, 5, 2},
+        {"random spatial source", true, TOLVA_AUDIO_SPATIAL_SOURCE_RANDOM_AROUND_LISTENER, 7, 2},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        std::string const xName = std::string("Draws.") + rxCase.m_szName;
+        std::string const axWaves[3] = {xName + ".a", xName + ".b", xName + ".c"};
+        Tolva_Sound_Event* const pxEvent =
+            Event(xName.c_str(), {Sample(axWaves[0].c_str()), Sample(axWaves[1].c_str()), Sample(axWaves[2].c_str())},
+                  TOLVA_SOUND_PLAYBACK_SIMULTANEOUS);
+        pxEvent->m_fPitchMin = 0.5f;
+        pxEvent->m_fPitchMax = 1.5f;
+        pxEvent->m_fAutoStopMin = rxCase.m_bAutoStop ? 2.0f : 0.0f;
+        pxEvent->m_fAutoStopMax = rxCase.m_bAutoStop ? 4.0f : 0.0f;
+        pxEvent->m_iSpatialSource = rxCase.m_iSpatialSource;
+        Tolva_Random::s_xSharedGenerator.Seed(0x12345678u, 0x9ABCDEF0u);
+        Tolva_RandomGenerator xExpected(0x12345678u, 0x9ABCDEF0u);
+        float afUnit[21];
+        for (float& rfUnit : afUnit)
+            rfUnit = xExpected.GetUnitFloat();
+        int iHandle = Play(pxEvent);
+        ASSERT_NE(iHandle, -1) << rxCase.m_szName;
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            FakeVoice const* const pxVoice = m_xVoices.Find(Tolva_GetHashID(axWaves[u].c_str()));
+            ASSERT_NE(pxVoice, nullptr) << rxCase.m_szName;
+            EXPECT_EQ(pxVoice->RawPitch(), 0.5f + 1.0f * afUnit[u * rxCase.m_uPerSound + rxCase.m_uPitch]) << rxCase.m_szName << " sound " << u;
+        }
+        Tolva_Sound_Event_System::Stop(iHandle, 0.0f, false);
+    }
 }
 
 TEST_F(Tolva_Sound_Event_SystemTest, ASequencePlaysBackToBackWithTheFirstDraw)
