@@ -5,7 +5,11 @@
 // then smoothing and the bone write), vs a
 // hand-written loop doing the same rays and arithmetic on plain arrays. A
 // second row adds the rest of the vehicle's threaded work (timers, sounds,
-// movement effect) to the handler's.
+// movement effect) to the handler's. The hand loop also runs without its
+// rays (its arithmetic alone), and two floor rows give what no code over the
+// engine's animations avoids: the rays with each wheel found through its
+// animation, and those with the animation data each handler reads and writes
+// a frame (pose, modifier list, wheel, steering and move controllers).
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Vehicle/ZT_Vehicle_AnimationHandler.h"
@@ -15,6 +19,7 @@
 #include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -179,6 +184,8 @@ struct PlainVehicle
     float afRaw[4], afCurrent[4];
 };
 
+// Without its rays (kbRays false) the loop is the arithmetic alone.
+template <bool kbRays>
 void HandWritten(std::vector<PlainVehicle>& raxVehicles, uint32_t uFrame)
 {
     Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
@@ -225,7 +232,8 @@ void HandWritten(std::vector<PlainVehicle>& raxVehicles, uint32_t uFrame)
             xRay.uFlags = 0x8001;
             Tolva_LOS_OutputData xHit;
             xHit.Reset(xRay.fReach);
-            ZT_LOS::TestAgainstAlmostEverything(&xRay, &xHit);
+            if constexpr (kbRays)
+                ZT_LOS::TestAgainstAlmostEverything(&xRay, &xHit);
             v.afRaw[w] = std::clamp(xHit.fHitDistance - 2.0f * fHeight, -0.5f, 0.5f);
         }
         for (unsigned int w = 0; w < 4; ++w)
@@ -278,7 +286,8 @@ void BM_VehicleHandlers_WithVehicleThreadedWork(benchmark::State& rxState)
 }
 BENCHMARK(BM_VehicleHandlers_WithVehicleThreadedWork)->Unit(benchmark::kMicrosecond);
 
-void BM_VehicleHandlers_HandWritten(benchmark::State& rxState)
+template <bool kbRays>
+void RunHandWritten(benchmark::State& rxState)
 {
     World& rxWorld = GetWorld();
     std::vector<PlainVehicle> axPlain(kuVehicles);
@@ -303,15 +312,66 @@ void BM_VehicleHandlers_HandWritten(benchmark::State& rxState)
     for (auto _ : rxState)
     {
         rxWorld.RestorePoses();
-        HandWritten(axPlain, ++uFrame);
+        HandWritten<kbRays>(axPlain, ++uFrame);
         benchmark::DoNotOptimize(axPlain.data());
     }
 }
+void BM_VehicleHandlers_HandWritten(benchmark::State& rxState) { RunHandWritten<true>(rxState); }
 BENCHMARK(BM_VehicleHandlers_HandWritten)->Unit(benchmark::kMicrosecond);
-// The floor: only the ground rays, each wheel found through its animation
-// (the bone walk over the animation's bone data) as any code over the
-// engine's animations must, the rest of the arithmetic left out.
-void BM_VehicleHandlers_Floor_RaysThroughAnimations(benchmark::State& rxState)
+// The hand loop's own arithmetic: the same loop with its ray calls left out
+// (the rays' inputs are still made).
+void BM_VehicleHandlers_HandWritten_WithoutRays(benchmark::State& rxState) { RunHandWritten<false>(rxState); }
+BENCHMARK(BM_VehicleHandlers_HandWritten_WithoutRays)->Unit(benchmark::kMicrosecond);
+// The floors' rays: each of the vehicle's wheels due this frame found
+// through its animation (the bone walk over the animation's bone data) as any
+// code over the engine's animations must, and its ground ray; the hit
+// distances summed.
+float FloorWheelRays(ZT_ClientEntity_Vehicle const& rxVehicle, uint32_t uFrame, Tolva_CameraData const& rxCamera, float fLimit)
+{
+    Tolva_Animation const* const pxAnimation = rxVehicle.GetVehicleAnimationHandler()->GetAnimation();
+    Tolva_Vector_3 const xUp = rxVehicle.GetCurrentOrientation().GetColumn(1);
+    Tolva_Vector_3 const xAt = rxVehicle.GetCurrentPosition();
+    float fSum = 0.0f;
+    for (unsigned int w = 0; w < 4; ++w)
+    {
+        Tolva_Vector_3 xPoint;
+        if ((w & 1u) != (uFrame & 1u) || !pxAnimation->GetBoneLocation(kaiWheelBones[w], &xPoint, nullptr, true) ||
+            (rxCamera.m_xPosition - xPoint).MagnitudeSqd() >= fLimit)
+            continue;
+        float const fHeight = xUp.Dot(xAt - xPoint);
+        Tolva_LOS_InputData xRay;
+        xRay.Initialise(Tolva_Vector_3(xPoint.x, xPoint.y - fHeight, xPoint.z), xUp, 1, 2.0f * fHeight + 1.0f, false, 0x20);
+        xRay.uFlags = 0x8001;
+        Tolva_LOS_OutputData xHit;
+        xHit.Reset(xRay.fReach);
+        ZT_LOS::TestAgainstAlmostEverything(&xRay, &xHit);
+        fSum += xHit.fHitDistance;
+    }
+    return fSum;
+}
+
+// What any handler over the engine's animations reads and writes of one
+// vehicle's animation each frame that the hand loop keeps in plain arrays:
+// the pose through the animation's controller tree, its modifier list, the
+// wheel and steering controllers set (to the values the handlers set) and the
+// move controller's state read; something of each summed.
+float FloorAnimationData(ZT_ClientEntity_Vehicle const& rxVehicle)
+{
+    H const* const pxHandler = rxVehicle.GetVehicleAnimationHandler();
+    Tolva_Animation const* const pxAnimation = pxHandler->GetAnimation();
+    for (Tolva_AnimationController_Animation* pxWheels : {pxHandler->GetFrontWheelController(), pxHandler->GetBackWheelController()})
+        pxWheels->SetDuration(pxWheels->GetDuration());
+    pxHandler->GetSteeringController()->SetParametricTimer(
+        std::clamp(-(rxVehicle.GetMovementAngle() / pxHandler->GetMaxSteeringAngle()) * 0.5f + 0.5f, 0.0f, 1.0f), false);
+    ZT_Vehicle_BoneDataModifier_Tracks::Pass const xPass = ZT_Vehicle_BoneDataModifier_Tracks::ReadPass(pxAnimation);
+    return static_cast<float>(pxHandler->GetMoveController()->GetState()) + static_cast<float>(pxAnimation->GetUpdateBoneDataModifiers().size()) +
+           (xPass.pxBones ? xPass.pxBones[0].m_afPosition[1] : 0.0f);
+}
+
+// The floor: only the ground rays, the rest of the arithmetic left out. The
+// second floor adds the animation data's reads and writes.
+template <bool kbAnimationData>
+void RunFloor(benchmark::State& rxState)
 {
     World& rxWorld = GetWorld();
     uint32_t uFrame = 1;
@@ -324,29 +384,17 @@ void BM_VehicleHandlers_Floor_RaysThroughAnimations(benchmark::State& rxState)
         float const fLimit = ZT_Vehicle_BoneDataModifier::kfDistanceFovScale / (2.0f * rxCamera.m_fHalfVerticalFOV);
         for (auto const& rpxVehicle : rxWorld.apxVehicles)
         {
-            Tolva_Animation const* const pxAnimation = rpxVehicle->GetVehicleAnimationHandler()->GetAnimation();
-            Tolva_Vector_3 const xUp = rpxVehicle->GetCurrentOrientation().GetColumn(1);
-            Tolva_Vector_3 const xAt = rpxVehicle->GetCurrentPosition();
-            for (unsigned int w = 0; w < 4; ++w)
-            {
-                Tolva_Vector_3 xPoint;
-                if ((w & 1u) != (uFrame & 1u) || !pxAnimation->GetBoneLocation(kaiWheelBones[w], &xPoint, nullptr, true) ||
-                    (rxCamera.m_xPosition - xPoint).MagnitudeSqd() >= fLimit)
-                    continue;
-                float const fHeight = xUp.Dot(xAt - xPoint);
-                Tolva_LOS_InputData xRay;
-                xRay.Initialise(Tolva_Vector_3(xPoint.x, xPoint.y - fHeight, xPoint.z), xUp, 1, 2.0f * fHeight + 1.0f, false, 0x20);
-                xRay.uFlags = 0x8001;
-                Tolva_LOS_OutputData xHit;
-                xHit.Reset(xRay.fReach);
-                ZT_LOS::TestAgainstAlmostEverything(&xRay, &xHit);
-                fSum += xHit.fHitDistance;
-            }
+            if constexpr (kbAnimationData)
+                fSum += FloorAnimationData(*rpxVehicle);
+            fSum += FloorWheelRays(*rpxVehicle, uFrame, rxCamera, fLimit);
         }
         benchmark::DoNotOptimize(fSum);
     }
 }
+void BM_VehicleHandlers_Floor_RaysThroughAnimations(benchmark::State& rxState) { RunFloor<false>(rxState); }
 BENCHMARK(BM_VehicleHandlers_Floor_RaysThroughAnimations)->Unit(benchmark::kMicrosecond);
+void BM_VehicleHandlers_Floor_RaysAndAnimationData(benchmark::State& rxState) { RunFloor<true>(rxState); }
+BENCHMARK(BM_VehicleHandlers_Floor_RaysAndAnimationData)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
