@@ -269,6 +269,9 @@ void Tolva_VideoToTexture::CarryOutPendingRequests()
         Play_Internal();
         Platform_Play();
     }
+    // A pause or resume asked for before the movie loaded waits for it.
+    if (!IsLoaded())
+        return;
     if (m_bResumePending)
     {
         m_bResumePending = false;
