@@ -260,6 +260,12 @@ void Tolva_FMV::HandleMessage(Tolva_Message const* pxMessage)
     }
     char acName[kuPlayMessageNameBytes];
     std::memcpy(acName, pucData, kuPlayMessageNameBytes);
+    // The name picks a file of the movie folder: it may not lead out of it.
+    if (std::strpbrk(acName, "/\\:") || std::strstr(acName, ".."))
+    {
+        Tolva_CommandConsole::Printf("FMV: play-movie message naming a path (\"%s\"): ignored", acName);
+        return;
+    }
     uint32_t uChannel = 0, uPreset = 0;
     std::memcpy(&uChannel, pucData + 68, 4);
     std::memcpy(&uPreset, pucData + 72, 4);

@@ -225,6 +225,7 @@ TEST_F(Tolva_FMVTest, ThePlayMessageIsCheckedBeforeItPlays)
         {"a skip byte of 0 skips at once", Payload("missing", 1, 0, 1, 0x1234u), 1},
         {"a name without its terminator", aucUnterminated, 0},
         {"a short payload", aucShort, 0},
+        {"a name that leads out of the movie folder", Payload("../secret", 1, 0, 0, 0), 0},
     };
     for (Case const& rxCase : axCases)
     {
