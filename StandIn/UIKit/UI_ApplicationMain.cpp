@@ -1,6 +1,5 @@
 #include "StandIn/UIKit/UI_ApplicationMain.h"
 
-#include "StandIn/AVFoundation/AV_Player.h"
 #include "StandIn/AudioToolbox/AT_AudioUnit.h"
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "StandIn/Foundation/NS_FileManager.h"
@@ -472,14 +471,6 @@ int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* 
             WriteFramePng(xOptions.szFramePng, uFrames + 1);
         if (bShown)
             DeliverEventsAfter(xOptions, ++uFrames);
-        if (bShown)
-        {
-            // Movies play on the display's clock: a shown frame is one
-            // refresh of the view's rate, whatever the wall clock did.
-            MTK::View* const pxShownView = FindMetalView(UI::Window::keyWindow());
-            int const iRate = pxShownView && pxShownView->preferredFramesPerSecond() > 0 ? pxShownView->preferredFramesPerSecond() : 60;
-            AV::StandIn_AdvancePlayers(1.0 / double(iRate));
-        }
         if (xOptions.bPaced)
         {
             MTK::View* const pxView = FindMetalView(UI::Window::keyWindow());

@@ -273,6 +273,14 @@ void StopVideoAndCleanupObjC()
     CV::MetalTextureCacheFlush(__textureCache);
 }
 
+bool Tolva_FMV::Platform_NonBlocking_Update()
+{
+    // The player's picture moves on by one refresh of the display (the
+    // view's 30 a second) for every update of the movie.
+    AV::StandIn_AdvancePlayers(1.0 / 30.0);
+    return true;
+}
+
 bool Tolva_FMV::Platform_CheckForFMVSkip()
 {
     for (unsigned int uController = 0; uController <= 4; ++uController)

@@ -113,7 +113,8 @@ public:
     static void Test_UseStubPlayer(bool bStub) { s_bTestStubPlayer = bStub; }
 
     // The platform half of full-screen movies.
-    static bool Platform_NonBlocking_Update() { return true; }
+    // Each update of a playing movie (false: the platform ends it).
+    static bool Platform_NonBlocking_Update();
     static void Platform_Blocking_Update() {}
     // Whether a skip key has just been pressed on a controller.
     static bool Platform_CheckForFMVSkip();
