@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <thread>
@@ -290,5 +292,45 @@ TEST_F(Tolva_FMVSubtitlesTest, ALongHalfIsCutToTheBuffer)
     ASSERT_NE(wszSecond, nullptr);
     EXPECT_EQ(std::wcslen(wszSecond), 127u);
     EXPECT_EQ(wszSecond[0], L'y');
+}
+}  // namespace tolva_videototexture_test
+
+namespace tolva_videototexture_test
+{
+std::atomic<bool> g_bBlockerStarted{false};
+std::atomic<bool> g_bBlockerRelease{false};
+// Holds the "FMV" thread until the test lets it go.
+void HoldTheWorkThread(void*, uint32_t)
+{
+    g_bBlockerStarted.store(true);
+    while (!g_bBlockerRelease.load())
+        std::this_thread::yield();
+}
+
+// A video destroyed while a packet of it waits on the "FMV" queue stays
+// until that packet has run, and goes with the next update after it.
+TEST_F(Tolva_VideoToTextureTest, AQueuedPacketHoldsADestroyedVideoUntilItHasRun)
+{
+    Tolva_VideoToTexture_System::Initialise();
+    g_bBlockerStarted.store(false);
+    g_bBlockerRelease.store(false);
+    ASSERT_TRUE(Tolva_VideoToTexture_System::AddToFMVWorkQueue(&HoldTheWorkThread, nullptr, 0));
+    while (!g_bBlockerStarted.load())
+        std::this_thread::yield();
+    Video* pxVideo = new Video();
+    ASSERT_TRUE(Video::VideoThreadQueueWork(pxVideo));
+    EXPECT_FALSE(Video::VideoThreadQueueWork(pxVideo));  // one packet at a time
+    EXPECT_EQ(pxVideo->GetQueuedWorkCount(), 1u);
+    pxVideo->Destroy(true);
+    EXPECT_EQ(Video::GetCount(), 1u);
+    Tolva_VideoToTexture_System::Update();
+    EXPECT_EQ(Video::GetCount(), 1u);
+    g_bBlockerRelease.store(true);
+    while (pxVideo->GetQueuedWorkCount() != 0)
+        std::this_thread::yield();
+    Tolva_VideoToTexture_System::Update();
+    EXPECT_EQ(Video::GetCount(), 0u);
+    Tolva_VideoToTexture_System::Shutdown();
+    EXPECT_FALSE(Tolva_VideoToTexture_System::HasWorkQueue());
 }
 }  // namespace tolva_videototexture_test
