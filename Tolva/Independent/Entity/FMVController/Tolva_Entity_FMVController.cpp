@@ -6,11 +6,13 @@
 #include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/FMV/Tolva_VideoToTexture.h"
+#include "Tolva/Independent/FMV/Tolva_VideoToTexture_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -361,21 +363,21 @@ bool Tolva_ClientEntity_FMVController::ReadFromChunkStream(Tolva_Chunk_Stream& r
     {
         m_uMixerChannel = xFields.uMixerChannel;
         m_uMixerPreset = xFields.uMixerPreset;
-        if (m_pxVideo)
+        if (GetVideo())
         {
             if (m_uMixerChannel != 0)
                 m_pxVideo->m_uMixerChannel = m_uMixerChannel;
             m_pxVideo->m_uMixerPreset = m_uMixerPreset;
         }
     }
-    if (m_pxVideo)
+    if (GetVideo())
         m_pxVideo->m_uFlags = m_uVideoFlags;
     return true;
 }
 
 void Tolva_ClientEntity_FMVController::PostCreateInitialise()
 {
-    if (!m_pxVideo)
+    if (!GetVideo())
         return;
     for (unsigned int uGuid : m_axSpeakerGuids)
     {
@@ -390,6 +392,14 @@ void Tolva_ClientEntity_FMVController::PostCreateInitialise()
     }
 }
 
+Tolva_VideoToTexture* Tolva_ClientEntity_FMVController::GetVideo() const
+{
+    if (!m_pxVideo)
+        return nullptr;
+    std::vector<Tolva_VideoToTexture*> const& rxVideos = Tolva_VideoToTexture_System::GetVideos();
+    return std::find(rxVideos.begin(), rxVideos.end(), m_pxVideo) != rxVideos.end() ? m_pxVideo : nullptr;
+}
+
 void Tolva_ClientEntity_FMVController::MakeVideo()
 {
     m_pxVideo = new Tolva_VideoToTexture();
@@ -402,14 +412,14 @@ void Tolva_ClientEntity_FMVController::MakeVideo()
 
 void Tolva_ClientEntity_FMVController::RecreateFMVPlayer()
 {
-    if (!m_pxVideo)
+    if (!GetVideo())
         MakeVideo();
 }
 
 void Tolva_ClientEntity_FMVController::DestroyFMVPlayer()
 {
-    if (m_pxVideo)
-        m_pxVideo->Destroy(false);
+    if (Tolva_VideoToTexture* pxVideo = GetVideo())
+        pxVideo->Destroy(false);
     m_pxVideo = nullptr;
 }
 
@@ -507,7 +517,7 @@ void Tolva_ClientEntity_FMVController::Update()
 {
     if (Tolva_Entity_FMVController_Local::IsSwallowed(*this))
         return;
-    if (m_bPlaying && m_pxVideo)
+    if (m_bPlaying && GetVideo())
     {
         int const iState = m_pxVideo->m_iState;
         if (iState == Tolva_VideoToTexture::STATE_FINISHED || iState == Tolva_VideoToTexture::STATE_FAILED)

@@ -150,7 +150,9 @@ public:
     // terminator within the record.
     bool ProcessCreateMessage(Tolva_Message_FMVController_ClientCreate const* pxCreate, float fTime);
 
-    Tolva_VideoToTexture* GetVideo() const { return m_pxVideo; }
+    // The video, or null; also null once the video system's reset has
+    // destroyed it under the controller.
+    Tolva_VideoToTexture* GetVideo() const;
     bool IsPlaying() const { return m_bPlaying; }
     Tolva_String const& GetMovieName() const { return m_xMovieName; }
     float GetStartPosition() const { return m_fStartPosition; }

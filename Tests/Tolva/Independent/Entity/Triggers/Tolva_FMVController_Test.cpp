@@ -148,6 +148,13 @@ TEST_F(Tolva_FMVControllerTest, StartStopAndTheCompletionReport)
     EXPECT_EQ(xClient.GetVideo(), nullptr);
     EXPECT_FALSE(xClient.IsPlaying());
 
+    // The video system's reset destroys the videos under their controllers.
+    Client xReset(Client::kusClassID, 5398);
+    ASSERT_NE(xReset.GetVideo(), nullptr);
+    Tolva_VideoToTexture_System::Reset();
+    EXPECT_EQ(xReset.GetVideo(), nullptr);
+    EXPECT_TRUE(Deliver(xReset, 112));
+
     // The server forwards a start only with a movie name.
     Server xServer(Server::kusClassID, 5396);
     g_xClientHandled.clear();
