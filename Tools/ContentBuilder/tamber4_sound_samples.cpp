@@ -264,9 +264,9 @@ bool WriteMovieFiles(std::string const& rszRoot)
     using namespace Tamber4_MovieSamples_Local;
     std::string const szMovie = AV::StandIn_WriteMovieFile(1.0, 64, 36);
     bool bOk = WriteBytes(rszRoot + "/fmv/intro.mp4", szMovie.data(), szMovie.size());
-    // The start-up's logo: half a second, played from memory before the front end.
-    std::string const szLogo = AV::StandIn_WriteMovieFile(0.5, 64, 36);
-    bOk = WriteBytes(rszRoot + "/fmv/vantor.mp4", szLogo.data(), szLogo.size()) && bOk;
+    // No start-up logo: now that movies really play, it would hold the
+    // start-up for its frames, which the program tests pin (the logo comes
+    // back with the game core's start-up, issues 99 and 100).
     for (size_t uLanguage = 0; uLanguage < sizeof kaszSoundtrackLanguages / sizeof *kaszSoundtrackLanguages; ++uLanguage)
     {
         std::vector<int16_t> aiSamples(22050);
@@ -289,11 +289,6 @@ int CheckMovieFiles(std::string const& rszRoot)
                         xInfo.fWidth == 64.0f && xInfo.uDuration == xInfo.uTimescale;
     Tolva_CommandConsole::Printf("content check: fmv/intro.mp4 %s", bMovie ? "reads back" : "DOES NOT read back");
     iFailures += bMovie ? 0 : 1;
-    std::vector<uint8_t> const aucLogo = ReadBytes(rszRoot + "/fmv/vantor.mp4");
-    bool const bLogo = AV::ReadMovieBoxes(aucLogo.data(), aucLogo.size(), xInfo) && xInfo.bHasVideoTrack &&
-                       2 * xInfo.uDuration == xInfo.uTimescale;
-    Tolva_CommandConsole::Printf("content check: fmv/vantor.mp4 %s", bLogo ? "reads back" : "DOES NOT read back");
-    iFailures += bLogo ? 0 : 1;
     for (char const* szLanguage : kaszSoundtrackLanguages)
     {
         std::string const szPath = rszRoot + "/sounds/fmv/" + szLanguage + "/intro.caf";

@@ -24,8 +24,7 @@ int Check();
 // Answers the number of failures.
 int CheckSaveRoundTrip(unsigned int uEntityGuid);
 // A tiny movie ("fmv/intro.mp4") and its soundtracks in English and French
-// ("sounds/fmv/<language>/intro.caf"), and the start-up's half-second logo
-// movie ("fmv/vantor.mp4"), below the content root.
+// ("sounds/fmv/<language>/intro.caf"), below the content root.
 bool WriteMovieFiles(std::string const& rszRoot);
 // Reads them back; answers the number of failures.
 int CheckMovieFiles(std::string const& rszRoot);

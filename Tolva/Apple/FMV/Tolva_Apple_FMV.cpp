@@ -52,6 +52,9 @@ bool s_bObserving = false;
 
 std::string g_szFileName;
 float g_fPrevMaxFrameRate = 0.0f;
+// The video object whose open made the current player: only its end stops
+// the player (another object that never opened one leaves it alone).
+Tolva_VideoToTexture const* g_pxPlayerOwner = nullptr;
 
 // The item reached its end.
 void VideoNotifications_playerItemDidReachEnd(NS::Notification const&)
@@ -203,6 +206,18 @@ bool PauseVideoObjC()
     return Tolva_Apple_FMV_Local::DrivePlayer(false);
 }
 
+bool SeekVideoObjC(float fSeconds)
+{
+    using namespace Tolva_Apple_FMV_Local;
+    if (!__videoPlayerItem || __state.load(std::memory_order_acquire) < PLAYER_LOADED || !(fSeconds >= 0.0f))
+        return false;
+    AV::Time const xDuration = __videoPlayerItem->duration();
+    int32_t const iTimescale = xDuration.iTimescale > 0 ? xDuration.iTimescale : 600;
+    double const dSeconds = std::fmin(double(fSeconds), xDuration.Seconds());
+    __videoPlayerItem->seekToTime(AV::Time::FromSeconds(dSeconds, iTimescale));
+    return true;
+}
+
 float GetPlayedTimeObjC()
 {
     using namespace Tolva_Apple_FMV_Local;
@@ -258,6 +273,14 @@ void StopVideoAndCleanupObjC()
     CV::MetalTextureCacheFlush(__textureCache);
 }
 
+bool Tolva_FMV::Platform_NonBlocking_Update()
+{
+    // The player's picture moves on by one refresh of the display (the
+    // view's 30 a second) for every update of the movie.
+    AV::StandIn_AdvancePlayers(1.0 / 30.0);
+    return true;
+}
+
 bool Tolva_FMV::Platform_CheckForFMVSkip()
 {
     for (unsigned int uController = 0; uController <= 4; ++uController)
@@ -292,6 +315,7 @@ bool Tolva_VideoToTexture::Platform_Open(char const* szName, void const*, unsign
     char acPath[Tolva_Apple_FileAccess::kuMaxPathLength];
     char const* szPath = Tolva_Apple_FileAccess::GenerateFullPath(acName, acPath, sizeof acPath, TOLVA_APPLE_OPEN_READ);
     bool const bOpened = OpenVideoObjC(szPath);
+    Tolva_Apple_FMV_Local::g_pxPlayerOwner = this;
     m_iState = bOpened ? STATE_OPENING : STATE_FAILED;
     return bOpened;
 }
@@ -314,6 +338,9 @@ void Tolva_VideoToTexture::Platform_Update()
 
 bool Tolva_VideoToTexture::Platform_Play()
 {
+    // A paused movie goes on where it stopped, with the soundtrack it has.
+    if (m_iState == STATE_PAUSED)
+        return Platform_Resume();
     std::string const& rszName = Tolva_Apple_FMV_Local::g_szFileName;
     char acPath[1024];
     std::snprintf(acPath, sizeof acPath, "Sounds/FMV/%s/%s.%s", Tolva_LocalisedText::GetTwoCharCodeForCurLang(),
@@ -367,7 +394,15 @@ float Tolva_VideoToTexture::Platform_GetPlayedTimeInSeconds() const
 
 void Tolva_VideoToTexture::Platform_Shutdown()
 {
+    if (Tolva_Apple_FMV_Local::g_pxPlayerOwner != this)
+        return;
+    Tolva_Apple_FMV_Local::g_pxPlayerOwner = nullptr;
     StopVideoAndCleanupObjC();
+}
+
+bool Tolva_VideoToTexture::Platform_SetPlayPosition(float fSeconds)
+{
+    return Tolva_Apple_FMV_Local::g_pxPlayerOwner == this && SeekVideoObjC(fSeconds);
 }
 
 void Tolva_VideoToTexture::Platform_GetCodecVersionString(Tolva_String& rxOut) const

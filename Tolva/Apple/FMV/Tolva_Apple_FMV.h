@@ -28,6 +28,8 @@ bool IsVideoFailedObjC();
 void GetVideoInformationObjC(unsigned int& ruWidth, unsigned int& ruHeight, float& rfSeconds);
 bool PlayVideoObjC();
 bool PauseVideoObjC();
+// Moves the picture to a played time (clamped to the movie's end).
+bool SeekVideoObjC(float fSeconds);
 float GetPlayedTimeObjC();
 // The texture of the frame at the item's time, or null.
 MTL::Texture* GetVideoTextureObjC();

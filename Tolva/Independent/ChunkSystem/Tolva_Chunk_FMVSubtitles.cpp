@@ -50,7 +50,12 @@ void Tolva_Chunk_FMVSubtitles::RegisterHandlers() { Tolva_ChunkLoading_System::R
 bool Tolva_Chunk_FMVSubtitles::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
     Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
-    Tolva_RecordReader xIn(xStream);
+    return ProcessStream(rxHeader, xStream);
+}
+
+bool Tolva_Chunk_FMVSubtitles::ProcessStream(Tolva_Chunk_Header const&, Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_RecordReader xIn(rxStream);
     Tolva_FMVSubtitles::Storage xStorage;
     if (!Tolva_Chunk_FMVSubtitles_Local::ReadStorage(xIn, xStorage))
     {

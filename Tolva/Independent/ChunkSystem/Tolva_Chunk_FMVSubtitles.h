@@ -15,6 +15,9 @@ public:
     static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("SUBT");
     static void RegisterHandlers();
     static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
+    // The chunk's data from any stream; false (a console line, the store
+    // unchanged) when it is damaged or cut short.
+    static bool ProcessStream(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
     // The whole store as one chunk.
     static void Create(Tolva_Chunk_Stream& rxStream);
 };

@@ -35,6 +35,7 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ProxyTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SoundController.h"
+#include "Tolva/Independent/Entity/FMVController/Tolva_Entity_FMVController.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SplitterBlock.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
@@ -259,6 +260,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_Affector_Wind::RegisterClass();
     Tolva_ServerEntity_DynamicMusicTrigger::RegisterClass();
     Tolva_ServerEntity_FMVTrigger::RegisterClass();
+    Tolva_ServerEntity_FMVController::RegisterClass();
     Tolva_ServerEntity_ConsoleVar::RegisterClass();
     Tolva_ServerEntity_LookAtTrigger::RegisterClass();
     Tolva_ServerEntity_ProxyVolume::RegisterClass();

@@ -1,11 +1,20 @@
 #pragma once
 // Tolva_FMVSubtitles: movie subtitles, by movie hash, each a list of timed
-// text hashes (strings of the subtitle text page) in stored order. Filled by
-// the "SUBT" chunk (Tolva_Chunk_FMVSubtitles); showing them during a movie is
-// still to be built here.
+// text hashes (strings of the "Cutscene" text page) in stored order. Filled
+// by the "SUBT" chunk (Tolva_Chunk_FMVSubtitles), which replaces the whole
+// set. While a movie plays, the line whose span holds the played time (both
+// ends excluded; the first in stored order wins) is drawn at the bottom of
+// the screen, fading in and out over 0.25 s. A line with a '|' shows the text
+// before it, then, from the point of the span as far in as the bar is in the
+// text, the text after it; each half is cut to 127 characters. A line that
+// starts with '}' is drawn even with subtitles switched off.
 //
-// Threads: main thread only (the engine's life cycle, and the thread that
-// loads archives).
+//   float fAlpha = 1.0f;
+//   if (wchar_t const* wszLine = Tolva_FMVSubtitles::GetSubtitleByTime(uMovie, fSeconds, fAlpha))
+//       Tolva_FMVSubtitles::RenderSubtitle(wszLine, fAlpha);
+//
+// Threads: main thread only (the engine's life cycle, the render steps, and
+// the thread that loads archives).
 #include <map>
 #include <vector>
 
@@ -47,9 +56,20 @@ public:
         return xIt == s_xSubtitleStorage.end() ? nullptr : &xIt->second;
     }
 
+    // The line of a movie at a played time (null: none), with its fade in
+    // ralpha (at most 1). A split line's half lives in a buffer the next
+    // split line overwrites.
+    static wchar_t const* GetSubtitleByTime(unsigned int uMovieHash, float fSeconds, float& rfAlpha);
     // Draws a movie's subtitle for a played time (the video textures' draw
-    // callback); nothing until showing subtitles is built here.
-    static void RenderSubtitleByTime(unsigned int uSubtitleID, float fSeconds) { (void)uSubtitleID, (void)fSeconds; }
+    // callback).
+    static void RenderSubtitleByTime(unsigned int uMovieHash, float fSeconds);
+    // Draws one line: its colour's alpha scaled by fAlpha, format alignment
+    // | 0x2181.
+    static void RenderSubtitle(wchar_t const* wszText, float fAlpha);
+    static constexpr unsigned int kuSplitBufferLength = 128;
 
     static inline Storage s_xSubtitleStorage;
+
+private:
+    static inline wchar_t s_wszSubtitleBuffer[kuSplitBufferLength] = {};
 };

@@ -1,6 +1,7 @@
 // The drop-down: opening on the held choice, committing and cancelling it
 // (with and without writing the list's variable while open), the field's
 // text from the held index, rolling off, and its records by version.
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuSounds.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"

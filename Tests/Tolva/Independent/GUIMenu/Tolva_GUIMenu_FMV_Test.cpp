@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         Registry::Shutdown();
-        Video::UpdateAll(); // the videos marked for deletion go
+        Tolva_VideoToTexture_System::Update(); // the videos marked for deletion go
         Tolva_Texture_Management::Shutdown();
         Tolva_Timers::Test_Reset();
     }

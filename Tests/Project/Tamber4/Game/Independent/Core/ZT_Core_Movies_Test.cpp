@@ -84,7 +84,9 @@ protected:
         Fixture::SetUp();
         ZT_Core::Test_Reset();
         ZT_Game::Test_Reset();
-        Tolva_FMV::s_bStubIsPlaying = false;
+        Tolva_FMV::Test_Reset();
+        // These tests drive "playing" through the stub flag.
+        Tolva_FMV::Test_UseStubPlayer(true);
         Tolva_Cutscene_System::Test_ResetWidescreenRatio();
         Tolva_AsyncLoader::Test_SetState(Tolva_AsyncLoader::STATE_IDLE);
         ZT_Core_MovieNeighbours::Set(&m_xFrame);
@@ -99,7 +101,7 @@ protected:
         ZT_Core::Shutdown();
         ZT_Core::Test_Reset();
         ZT_Game::Test_Reset();
-        Tolva_FMV::s_bStubIsPlaying = false;
+        Tolva_FMV::Test_Reset();
         Tolva_Cutscene_System::Test_ResetWidescreenRatio();
         Fixture::TearDown();
     }

@@ -77,7 +77,7 @@ protected:
         ZT_Settings::Test_Reset();
         ZT_SaveGame_System::Test_Reset();
         ZT_Player::s_bInitialTutorialSectionActive = false;
-        Tolva_FMV::s_bStubIsPlaying = false;
+        Tolva_FMV::Test_Reset();
         Tolva_AsyncLoader::Test_SetState(Tolva_AsyncLoader::STATE_IDLE);
     }
 };

@@ -167,10 +167,17 @@ TEST_F(ZT_CoreTest, EachFrameThePointerShowsAsTheFrontEndAsks)
 class ZT_CoreStartupTest : public ZT_CoreTest
 {
 protected:
+    void SetUp() override
+    {
+        ZT_CoreTest::SetUp();
+        // "Playing" is the stub flag here: the start-up's order is tested.
+        Tolva_FMV::Test_UseStubPlayer(true);
+    }
     void TearDown() override
     {
         // The state's threads signal before the state is left.
         m_xStartup.Exit();
+        Tolva_FMV::Test_Reset();
         ZT_CoreTest::TearDown();
     }
 
