@@ -27,9 +27,11 @@ public:
     // Tone maps the lit image, with the bloom and god-ray images, (which also keeps it for the next frame's
     // reflections) and runs the anti-aliasing pass.
     static void ApplyToneMapping();
-    static void RenderPostToneMap() {}
+    // The full-screen effects' templates, after tone mapping.
+    static void RenderPostToneMap();
     static void RenderHUDEffects() {}
-    static void Render2DEffects() {}
+    // The screen fade of the 2D stage.
+    static void Render2DEffects();
 
     // The platform half: nothing to do on this platform.
     static void Platform_Initialise();
