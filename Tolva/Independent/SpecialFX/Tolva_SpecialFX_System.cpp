@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
+#include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
@@ -21,6 +22,7 @@ void Tolva_SpecialFX_System::Initialise()
     Tolva_PreToneMappingFSFX::Initialise();
     Tolva_ToneMapping::Initialise();
     Tolva_FullScreenSFX_System::Initialise();
+    Tolva_EffectVolume_System::Initialise();
     Tolva_ProceduralSky::Initialise();
     Tolva_PFX_System::Platform_Initialise();
     Tolva_Affector_System::Initialise();
@@ -33,6 +35,7 @@ void Tolva_SpecialFX_System::Reset()
     Tolva_PreToneMappingFSFX::Reset();
     Tolva_ToneMapping::Reset();
     Tolva_FullScreenSFX_System::Reset();
+    Tolva_EffectVolume_System::Reset();
     // The level's stars and the sky's light go with it.
     Tolva_ProceduralSky::Reset();
     Tolva_PFX_System::Platform_Reset();
@@ -44,6 +47,7 @@ void Tolva_SpecialFX_System::Shutdown()
     Tolva_Affector_System::Shutdown();
     Tolva_PFX_System::Platform_Shutdown();
     Tolva_ProceduralSky::Shutdown();
+    Tolva_EffectVolume_System::Shutdown();
     Tolva_FullScreenSFX_System::Shutdown();
     Tolva_ToneMapping::Shutdown();
     Tolva_PreToneMappingFSFX::Shutdown();
@@ -58,6 +62,7 @@ void Tolva_SpecialFX_System::Update()
     // The effect volumes the camera is in write the fog's override group
     // between these two calls.
     Tolva_Fog::BeginEffectsUpdate();
+    Tolva_EffectVolume_System::Update();
     Tolva_Fog::EndEffectsUpdate();
     Tolva_FSFX_System::Update();
     Tolva_FullScreenSFX_System::Update();
