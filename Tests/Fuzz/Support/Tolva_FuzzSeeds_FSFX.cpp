@@ -1,7 +1,8 @@
 // Seeds of the fsfx_templates and fsfx_handler_records harnesses (part of
 // tolva_fuzz_seeds): templates with a component of every kind as written,
 // old component versions, unknown types and versions, cut ends; handler
-// records as written and with old item records.
+// records as written and with old item records; the camera's effect-volume
+// records.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Components.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_MotionBlur.h"
@@ -99,5 +100,14 @@ void FSFXRecords()
         }));
     Put("fsfx_handler_records", "seed_record_v2", Handler([](Tolva_Chunk_Stream& rxOut) { rxOut << 2u << 0u; }));
     Put("fsfx_handler_records", "seed_count_too_big", Handler([](Tolva_Chunk_Stream& rxOut) { rxOut << 1u << 0x10000000u; }));
+    // The camera's effect-volume records.
+    Put("effect_volume_camera_records", "seed_versions_0_and_1", Handler([](Tolva_Chunk_Stream& rxOut) {
+            rxOut << 0u << 13300u << 5 << 0.5f << 1u << 13301u << 9 << 1.0f;
+        }));
+    Put("effect_volume_camera_records", "seed_other_version", Handler([](Tolva_Chunk_Stream& rxOut) { rxOut << 2u << 13302u << 5 << 0.5f; }));
+    Put("effect_volume_camera_records", "seed_cut", Handler([](Tolva_Chunk_Stream& rxOut) { rxOut << 1u << 13303u; }));
+    Put("effect_volume_camera_records", "seed_not_a_number", Handler([](Tolva_Chunk_Stream& rxOut) {
+            rxOut << 1u << 13304u << 5 << 0x7FC00000u;
+        }));
 }
 } // namespace Tolva_FuzzSeeds

@@ -1,5 +1,7 @@
 #include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_Camera.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PFX/Tolva_Entity_PFX_Effect.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
@@ -8,6 +10,7 @@
 #include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_System.h"
 
 #include <algorithm>
+#include <cmath>
 
 // ---------------------------------------------------------------------------
 // States.
@@ -79,6 +82,26 @@ void Tolva_EffectVolume_Camera_EntityData::UpdateCurrentStrength(bool bInVolume,
         m_fStrength = fFadeIn > 0.0f ? std::min(fTarget, m_fStrength + fStep / fFadeIn) : fTarget;
     else if (m_fStrength > fTarget)
         m_fStrength = fFadeOut > 0.0f ? std::max(fTarget, m_fStrength - fStep / fFadeOut) : fTarget;
+}
+
+bool Tolva_EffectVolume_Camera_EntityData::ReadFromChunkStream(Tolva_RecordReader& rxIn)
+{
+    unsigned int uVersion = 0, uGuid = 0;
+    int iPriority = 0;
+    float fStrength = 0.0f;
+    if (!rxIn.Read(uVersion) || uVersion > kuRecordVersion)
+        return false;
+    if (!rxIn.Read(uGuid) || !rxIn.Read(iPriority) || !rxIn.Read(fStrength) || !std::isfinite(fStrength))
+        return false;
+    m_uGuid = uGuid;
+    m_iPriority = iPriority;
+    m_fStrength = std::clamp(fStrength, 0.0f, 1.0f);
+    return true;
+}
+
+void Tolva_EffectVolume_Camera_EntityData::WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const
+{
+    rxOut << kuRecordVersion << m_uGuid << m_iPriority << m_fStrength;
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include <vector>
 
 class Tolva_EffectVolume_EntityParameters;
+class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
 
 class Tolva_EffectVolume_Camera_EntityData
 {
@@ -29,6 +31,12 @@ public:
     void Update(Tolva_Vector_3 const& rxPosition);
     void UpdateCurrentStrength(bool bInVolume, bool bInTransition, Tolva_EffectVolume_EntityParameters const* pxParams,
                                Tolva_Vector_3 const& rxPosition);
+    // Record: u32 version (1 written; 0 and 1 read), u32 guid, s32
+    // priority, f32 strength. False (nothing changed) for another version,
+    // a record cut short or a strength that is not a number.
+    bool ReadFromChunkStream(Tolva_RecordReader& rxIn);
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const;
+    static constexpr unsigned int kuRecordVersion = 1;
 
     unsigned int m_uGuid;
     int m_iPriority = 5;

@@ -5,6 +5,7 @@
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
@@ -134,5 +135,33 @@ TEST_F(Tolva_EffectVolumeCameraTest, FadeTimesAndLeaving)
     EXPECT_EQ(Tolva_EffectVolume_System::GetCamera().FindEntityData(5200), nullptr);
     EXPECT_FLOAT_EQ(Intensity(0xC0), 0.0f);
     Tolva_Camera::GetCurrentCamera().m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+}
+// Records of versions 0 and 1 read; another version, a cut end or a strength
+// that is not a number change nothing.
+TEST(Tolva_EffectVolumeCameraRecordTest, VersionsAndRefusals)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned int uVersion;
+        unsigned int uStrengthBits;
+        bool bCut, bRead;
+    };
+    Case const axCases[] = {{"v0", 0, 0x3F000000u, false, true},        {"v1", 1, 0x3F000000u, false, true},
+                            {"v2", 2, 0x3F000000u, false, false},       {"cut", 1, 0x3F000000u, true, false},
+                            {"not a number", 1, 0x7FC00000u, false, false}};
+    for (Case const& c : axCases)
+    {
+        Tolva_Chunk_Memory_Stream xOut(32u);
+        xOut << c.uVersion << 13300u << 9;
+        if (!c.bCut)
+            xOut << c.uStrengthBits;
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+        Tolva_RecordReader xReader(xIn);
+        Tolva_EffectVolume_Camera_EntityData xData(7);
+        EXPECT_EQ(xData.ReadFromChunkStream(xReader), c.bRead) << c.szName;
+        EXPECT_EQ(xData.m_uGuid, c.bRead ? 13300u : 7u) << c.szName;
+        EXPECT_FLOAT_EQ(xData.m_fStrength, c.bRead ? 0.5f : 0.0f) << c.szName;
+    }
 }
 } // namespace Tolva_EffectVolume_Camera_Test
