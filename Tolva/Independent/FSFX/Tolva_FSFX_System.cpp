@@ -64,6 +64,7 @@ void Tolva_FSFX_System::Shutdown()
     s_pxDefaultHandler = nullptr;
     Platform_Shutdown();
     s_xTemplateContainer.DestroyAllResourceBanks();
+    s_uCurrentOverride = 0;
     s_xTemplateContainer.ClearOverrides();
 }
 
@@ -190,17 +191,21 @@ bool Tolva_FSFX_System::AddTemplate(Tolva_FSFX_Template* pxTemplate)
 
 Tolva_FSFX_Template const* Tolva_FSFX_System::FindTemplate(unsigned int uHash)
 {
+    if (s_uCurrentOverride)
+        uHash = s_xTemplateContainer.GetOverride(s_uCurrentOverride, uHash);
     return s_xTemplateContainer.GetResource(uHash);
 }
 
 int Tolva_FSFX_System::AddExistingTemplate(unsigned int uHash)
 {
-    Tolva_FSFX_Template const* pxTemplate = FindTemplate(uHash);
+    if (s_uCurrentOverride)
+        uHash = s_xTemplateContainer.GetOverride(s_uCurrentOverride, uHash);
+    Tolva_FSFX_Template* pxTemplate = s_xTemplateContainer.GetResource(uHash);
     if (!pxTemplate)
         return -1;
     for (int i = 0; i < 2; ++i)
     {
-        Tolva_FSFX_Template const* pxEmpty = nullptr;
+        Tolva_FSFX_Template* pxEmpty = nullptr;
         if (s_apxSortedTemplatesList[i].compare_exchange_strong(pxEmpty, pxTemplate))
             return i;
     }
@@ -211,9 +216,7 @@ bool Tolva_FSFX_System::UpdateExistingTemplate(int iSlot, float fIntensity)
 {
     if (iSlot < 0 || iSlot > 1)
         return false;
-    // The slot shares the stored template, whose fixed intensity is its own
-    // field for exactly this use.
-    auto* pxTemplate = const_cast<Tolva_FSFX_Template*>(s_apxSortedTemplatesList[iSlot].load());
+    Tolva_FSFX_Template* pxTemplate = s_apxSortedTemplatesList[iSlot].load();
     if (!pxTemplate)
         return false;
     pxTemplate->m_fFixedIntensity = fIntensity;

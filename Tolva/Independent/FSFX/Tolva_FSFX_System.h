@@ -68,7 +68,10 @@ public:
     // Null answers false. A template whose name hash is stored already is
     // destroyed and the stored one is filed under the current bank too.
     static bool AddTemplate(Tolva_FSFX_Template* pxTemplate);
+    // After the current override map's replacement (none while 0).
     static Tolva_FSFX_Template const* FindTemplate(unsigned int uHash);
+    static void SetCurrentOverride(unsigned int uMapHash) { s_uCurrentOverride = uMapHash; }
+    static unsigned int GetCurrentOverride() { return s_uCurrentOverride; }
 
     // The fixed-intensity slots: the slot taken (0 or 1), or -1.
     static int AddExistingTemplate(unsigned int uHash);
@@ -106,9 +109,10 @@ private:
     static inline std::vector<Tolva_FSFX_Handler*> s_xHandlerContainer;
     static inline Tolva_FSFX_Handler* s_pxDefaultHandler = nullptr;
     static inline Tolva_FSFX_Handler* s_pxOverrideHandler = nullptr;
-    static inline std::atomic<Tolva_FSFX_Template const*> s_apxSortedTemplatesList[2] = {};
+    static inline std::atomic<Tolva_FSFX_Template*> s_apxSortedTemplatesList[2] = {};
     static inline unsigned int s_auComponentAllowedLimits[kuNumTypeIndices] = {};
     static inline Tolva_FSFX_Template const* s_pxCutsceneTemplate = nullptr;
+    static inline unsigned int s_uCurrentOverride = 0;
     static inline float s_fCutsceneIntensity = 0.0f;
     static inline float s_fSmoothedFrameRate = 60.0f;
     static inline float s_afFPSTable[10] = {};

@@ -83,6 +83,17 @@ TEST_F(Tolva_FSFX_HandlerTest, ValueRisesHoldsThenFadesOutAndIsRemoved)
     EXPECT_EQ(Default().GetNumItems(), 0u);
 }
 
+TEST_F(Tolva_FSFX_HandlerTest, LookupsFollowTheCurrentOverrideMap)
+{
+    Tolva_FSFX_Template* pxDay = Add(0x90);
+    Tolva_FSFX_Template* pxNight = Add(0x91);
+    Tolva_FSFX_System::s_xTemplateContainer.AddOverride(0x77, 0x90, 0x91);
+    EXPECT_EQ(Tolva_FSFX_System::FindTemplate(0x90), pxDay);
+    Tolva_FSFX_System::SetCurrentOverride(0x77);
+    EXPECT_EQ(Tolva_FSFX_System::FindTemplate(0x90), pxNight);
+    Tolva_FSFX_System::SetCurrentOverride(0);
+}
+
 TEST_F(Tolva_FSFX_HandlerTest, AttackSustainDecayEnvelope)
 {
     Add(0x20);
