@@ -130,6 +130,8 @@ TEST_F(Tolva_EffectVolumeCameraTest, FadeTimesAndLeaving)
     AddVolume(5200, 5, 0xC0, -3.0f, 0.0f, true);
     Tolva_EffectVolume_System::Update();
     EXPECT_FLOAT_EQ(Weight(5200), 1.0f);
+    // The world fog blended all the way to the volume's.
+    EXPECT_FLOAT_EQ(Tolva_Fog::s_xFogParamsGroupOverwrite.m_xDistance.m_fEnd, 50.0f);
     Tolva_Camera::GetCurrentCamera().m_xPosition = Tolva_Vector_3(100.0f, 0.0f, 0.0f);
     Tolva_EffectVolume_System::Update();
     EXPECT_EQ(Tolva_EffectVolume_System::GetCamera().FindEntityData(5200), nullptr);
