@@ -33,6 +33,7 @@
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
+#include "Tools/ContentBuilder/tamber4_fsfx_samples.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona_System.h"
 
 #include <memory>
@@ -244,7 +245,9 @@ void WriteLevelChunks(Tolva_Chunk_Stream& out)
     Tolva_FSFX_Template night;
     night.m_uNameHash = kuNightGrade;
     night.m_iPriority = 7;
+    Tamber4_FSFXSamples::AddNightComponents(night);
     Tolva_Chunk_FSFX::Create(out, night);
+    Tamber4_FSFXSamples::Write(out);
     Tolva_Chunk_FSFXOverrides::Entry const overrides[1] = {{Tolva_GetHashID("storm"), kuNightGrade, kuNightGrade + 1}};
     Tolva_Chunk_FSFXOverrides::Create(out, overrides, 1);
 
@@ -289,6 +292,7 @@ int CheckLevelChunks()
     Expect(night && night->m_iPriority == 7 &&
                Tolva_FSFX_System::s_xTemplateContainer.GetOverride(Tolva_GetHashID("storm"), kuNightGrade) == kuNightGrade + 1,
            "the sample full-screen effect and its override");
+    failures += Tamber4_FSFXSamples::Check(kuNightGrade);
     Tolva_Audio_ArchitectureVolume const* yard = Tolva_Audio_Architecture::FindVolume(kuYardVolume);
     Expect(Tolva_Audio_Architecture::s_xVolumes.size() == 2 && yard && yard->m_uBackgroundWaveHash == kuWindWave &&
                yard->m_uMissionBackgroundWaveHash == kuWindWave && yard->m_xGeometry.m_xCoarseBox.maxX == 10.0f,

@@ -6,10 +6,17 @@
 // Every pass is one full-screen triangle submitted at render order 51 with
 // GPU profile index 34, on the post-processing buffer pair.
 //
-// Threads: main thread only (the frame's render step).
+// Each kind is also a Tolva_FSFX_Component: its record reader, writer,
+// copy and blend live in Tolva_FSFX_ComponentKinds.cpp (record layouts
+// there).
+//
+// Threads: main thread only (the frame's render step); records are read by
+// the thread that loads archives.
 #include <cstdint>
 
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Component.h"
 
 namespace mtl
 {
@@ -28,9 +35,19 @@ public:
 };
 
 // Depth of field.
-class Tolva_FSFX_Component_Bokeh
+class Tolva_FSFX_Component_Bokeh : public Tolva_FSFX_Component
 {
 public:
+    Tolva_FSFX_Component_Bokeh() { m_iHeaderValue = -1; }
+    Tolva_FSFX_Component* CreateCopy() const override;
+    unsigned int GetType() const override { return TYPE_BOKEH; }
+    bool Deserialize(Tolva_RecordReader& rxReader, unsigned int uVersion, unsigned int uSize) override;
+    void Interpolate(Tolva_FSFX_Component const& rxA, Tolva_FSFX_Component const& rxB, float fT) override;
+    unsigned int GetCurrentVersion() const override { return 2; }
+    void SerializeBody(Tolva_Chunk_Stream& rxOut) const override;
+    unsigned int GetNumTextures() const override { return 1; }
+    int GetTextureIndex(unsigned int) const override;
+    char const* GetTextureName(unsigned int) const override { return m_xTextureName.c_str(); }
     struct Params
     {
         float m_fBlurExponent = 0.4f;
@@ -76,12 +93,25 @@ public:
     // Device bytes of the three half-size targets.
     static uint32_t CalculateRenderTargetMemoryUsage(mtl::Device const& rxDevice);
     Params m_xParams;
-    void Platform_Render(float fIntensity, unsigned int uIndex) const;
+    unsigned int m_uIntegerValue = 1;
+    bool m_bSecondFlag = true;
+    bool m_bUseOverlay = false;
+    Tolva_String m_xTextureName;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const override;
+    // The four focus distances: near blur, near focus, far focus, far blur.
+    void SetFocusDistances(float const* pfDistances);
 };
 
-class Tolva_FSFX_Component_SM30_Bloom
+class Tolva_FSFX_Component_SM30_Bloom : public Tolva_FSFX_Component
 {
 public:
+    Tolva_FSFX_Component_SM30_Bloom() { m_iHeaderValue = -1; }
+    Tolva_FSFX_Component* CreateCopy() const override;
+    unsigned int GetType() const override { return TYPE_BLOOM; }
+    bool Deserialize(Tolva_RecordReader& rxReader, unsigned int uVersion, unsigned int uSize) override;
+    void Interpolate(Tolva_FSFX_Component const& rxA, Tolva_FSFX_Component const& rxB, float fT) override;
+    unsigned int GetCurrentVersion() const override { return 2; }
+    void SerializeBody(Tolva_Chunk_Stream& rxOut) const override;
     struct Params
     {
         float m_fP0 = 1.0f;
@@ -113,17 +143,26 @@ public:
     // Device bytes of the two quarter-size blur buffers.
     static uint32_t CalculateRenderTargetMemoryUsage(mtl::Device const& rxDevice);
     Params m_xParams;
-    void Platform_Render(float fIntensity, unsigned int uIndex) const;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const override;
 };
 
-class Tolva_FSFX_Component_ColourCorrection
+class Tolva_FSFX_Component_ColourCorrection : public Tolva_FSFX_Component
 {
 public:
+    Tolva_FSFX_Component_ColourCorrection() { m_iHeaderValue = -1; }
+    Tolva_FSFX_Component* CreateCopy() const override;
+    unsigned int GetType() const override { return TYPE_COLOUR_CORRECTION; }
+    bool Deserialize(Tolva_RecordReader& rxReader, unsigned int uVersion, unsigned int uSize) override;
+    void Interpolate(Tolva_FSFX_Component const& rxA, Tolva_FSFX_Component const& rxB, float fT) override;
+    unsigned int GetCurrentVersion() const override { return 2; }
+    void SerializeBody(Tolva_Chunk_Stream& rxOut) const override;
+    bool ShouldInterpolateInInterpolatedTemplate(Tolva_FSFX_Component const& rxOther) const override;
     struct Params
     {
         uint32_t m_uTableHash = 0;
         float m_fStrength = 1.0f;
     };
+    Tolva_String m_xTableName;
     static constexpr uint32_t kuIndexLimit = 2;
     static float Constant(Params const& rxParams, float fIntensity)
     {
@@ -134,19 +173,30 @@ public:
     static constexpr uint32_t kauPipelineHashes[2] = {Tolva_GetHashID("FSFX_ColourCorrection_Full"),
                                                       Tolva_GetHashID("FSFX_ColourCorrection_Blend")};
     Params m_xParams;
-    void Platform_Render(float fIntensity, unsigned int uIndex) const;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const override;
 };
 
-class Tolva_FSFX_Component_SM30_FishEye
+class Tolva_FSFX_Component_SM30_FishEye : public Tolva_FSFX_Component
 {
 public:
+    Tolva_FSFX_Component_SM30_FishEye() { m_iHeaderValue = -1; }
+    Tolva_FSFX_Component* CreateCopy() const override;
+    unsigned int GetType() const override { return TYPE_FISH_EYE; }
+    bool Deserialize(Tolva_RecordReader& rxReader, unsigned int uVersion, unsigned int uSize) override;
+    void Interpolate(Tolva_FSFX_Component const& rxA, Tolva_FSFX_Component const& rxB, float fT) override;
+    unsigned int GetCurrentVersion() const override { return 7; }
+    void SerializeBody(Tolva_Chunk_Stream& rxOut) const override;
+    unsigned int GetNumTextures() const override { return 1; }
+    int GetTextureIndex(unsigned int) const override;
+    char const* GetTextureName(unsigned int) const override { return m_xTextureName.c_str(); }
+    bool ShouldInterpolateInInterpolatedTemplate(Tolva_FSFX_Component const& rxOther) const override;
     static constexpr uint32_t kuFlagPulse = 1;
     struct Params
     {
         float m_afP[4] = {1.0f, 1.0f, 1.57079633f, 1.0f};
         int m_iVariant = 0; // 0 to 2
         uint32_t m_uFlags = 0;
-        float m_fPulseLow = 0.0f;
+        float m_fPulseLow = 1.0f;
         float m_fPulseHigh = 1.0f;
         float m_fPulseFrequency = 1.0f;
         float m_fPulseThreshold = 0.0f;
@@ -154,6 +204,7 @@ public:
         float m_afLensTransform[4] = {0.0f, 0.0f, 1.0f, 1.0f}; // offset x, y, scale x, y
         bool m_bLensAspectCorrection = false;
     };
+    Tolva_String m_xTextureName;
     static constexpr uint32_t kuPixelConstants = 12;
     // The intensity after the pulse, at local scaled time fTime.
     static float EffectiveIntensity(Params const& rxParams, float fIntensity, float fTime);
@@ -165,15 +216,22 @@ public:
     // Variants 0 to 2 of one hash.
     static constexpr uint32_t kuPipelineHash = Tolva_GetHashID("FSFX_FishEye");
     Params m_xParams;
-    void Platform_Render(float fIntensity, unsigned int uIndex) const;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const override;
 };
 
-class Tolva_FSFX_Component_RadialBlur
+class Tolva_FSFX_Component_RadialBlur : public Tolva_FSFX_Component
 {
 public:
+    Tolva_FSFX_Component_RadialBlur() { m_iHeaderValue = -1; }
+    Tolva_FSFX_Component* CreateCopy() const override;
+    unsigned int GetType() const override { return TYPE_RADIAL_BLUR; }
+    bool Deserialize(Tolva_RecordReader& rxReader, unsigned int uVersion, unsigned int uSize) override;
+    void Interpolate(Tolva_FSFX_Component const& rxA, Tolva_FSFX_Component const& rxB, float fT) override;
+    unsigned int GetCurrentVersion() const override { return 2; }
+    void SerializeBody(Tolva_Chunk_Stream& rxOut) const override;
     struct Params
     {
-        float m_fStrength = 0.0f;
+        float m_fStrength = 1.0f; // blur size: tap spacing in pixels
         float m_fWeightPercent = 0.0f;
         float m_fCentreX = 0.0f; // percent of the half screen
         float m_fCentreY = 0.0f;
@@ -184,12 +242,23 @@ public:
     static void TapMatrices(Params const& rxParams, bool bVertical, float fScreenHeight, float (&afOut)[64]);
     static constexpr uint32_t kuPipelineHash = Tolva_GetHashID("FSFX_RadialBlur");
     Params m_xParams;
-    void Platform_Render(float fIntensity, unsigned int uIndex) const;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const override;
 };
 
-class Tolva_FSFX_Component_TextureBlend
+class Tolva_FSFX_Component_TextureBlend : public Tolva_FSFX_Component
 {
 public:
+    Tolva_FSFX_Component_TextureBlend() { m_iHeaderValue = -1; }
+    Tolva_FSFX_Component* CreateCopy() const override;
+    unsigned int GetType() const override { return TYPE_TEXTURE_BLEND; }
+    bool Deserialize(Tolva_RecordReader& rxReader, unsigned int uVersion, unsigned int uSize) override;
+    void Interpolate(Tolva_FSFX_Component const& rxA, Tolva_FSFX_Component const& rxB, float fT) override;
+    unsigned int GetCurrentVersion() const override { return 2; }
+    void SerializeBody(Tolva_Chunk_Stream& rxOut) const override;
+    unsigned int GetNumTextures() const override { return 1; }
+    int GetTextureIndex(unsigned int) const override;
+    char const* GetTextureName(unsigned int) const override { return m_xTextureName.c_str(); }
+    bool ShouldInterpolateInInterpolatedTemplate(Tolva_FSFX_Component const& rxOther) const override;
     struct Params
     {
         int m_iTexture = -1;
@@ -197,9 +266,11 @@ public:
         float m_afOffset[2] = {0.0f, 0.0f};
         float m_afScale[2] = {1.0f, 1.0f};
         float m_fRotation = 0.0f; // degrees
-        int m_iBlendMode = 0;
+        int m_iBlendMode = 2;
         bool m_bAspectCorrection = false;
+        bool m_bAlternativeSampling = false;
     };
+    Tolva_String m_xTextureName;
     static constexpr uint32_t kuIndexLimit = 2;
     static uint32_t PipelineForBlendMode(int iBlendMode)
     {
@@ -217,16 +288,33 @@ public:
         Tolva_GetHashID("FSFX_TextureBlend_Add"), Tolva_GetHashID("FSFX_TextureBlend_Replace"),
         Tolva_GetHashID("FSFX_TextureBlend_Subtract")};
     Params m_xParams;
-    void Platform_Render(float fIntensity, unsigned int uIndex) const;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const override;
 };
 
 // The combined effects of the mobile renderer: this platform draws them
 // through the separate components, so its hooks do nothing.
-class Tolva_FSFX_Component_MobileCombinedEffects
+class Tolva_FSFX_Component_MobileCombinedEffects : public Tolva_FSFX_Component
 {
 public:
+    Tolva_FSFX_Component_MobileCombinedEffects();
+    Tolva_FSFX_Component* CreateCopy() const override;
+    unsigned int GetType() const override { return TYPE_MOBILE_COMBINED; }
+    bool Deserialize(Tolva_RecordReader& rxReader, unsigned int uVersion, unsigned int uSize) override;
+    void Interpolate(Tolva_FSFX_Component const& rxA, Tolva_FSFX_Component const& rxB, float fT) override;
+    unsigned int GetCurrentVersion() const override { return 3; }
+    void SerializeBody(Tolva_Chunk_Stream& rxOut) const override;
     static void Platform_Initialise() {}
     static void Platform_Reset() {}
     static void Platform_Shutdown() {}
-    void Platform_Render(float, unsigned int) const {}
+    void Platform_Render(float, unsigned int) const override {}
+
+    // Values by parameter number (1 to 47): the f32 ones in m_afValue, the
+    // u32 ones (6, 20, 36, 37) in m_auValue, the bools (29, 42 to 47) in
+    // m_abValue; the other slots of each are unused.
+    static constexpr unsigned int kuNumParameters = 48;
+    float m_afValue[kuNumParameters] = {};
+    unsigned int m_auValue[kuNumParameters] = {};
+    bool m_abValue[kuNumParameters] = {};
+    // Whether parameter n is stored as f32.
+    static bool IsFloatParameter(unsigned int n);
 };

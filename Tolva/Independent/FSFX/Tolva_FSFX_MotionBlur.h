@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Component.h"
 
 #include <cstdint>
 
@@ -71,9 +72,18 @@ private:
 
 // The motion-blur component's device half: velocity map, downsample along
 // it, three blur iterations and the apply pass, on frames Step blurs.
-class Tolva_FSFX_Component_SM30_MotionBlur
+class Tolva_FSFX_Component_SM30_MotionBlur : public Tolva_FSFX_Component
 {
 public:
+    // Record version 3: view smoothing time, second value, blur values A
+    // and B (f32 each).
+    Tolva_FSFX_Component_SM30_MotionBlur() { m_iHeaderValue = -1; }
+    Tolva_FSFX_Component* CreateCopy() const override;
+    unsigned int GetType() const override { return TYPE_MOTION_BLUR; }
+    bool Deserialize(Tolva_RecordReader& rxReader, unsigned int uVersion, unsigned int uSize) override;
+    void Interpolate(Tolva_FSFX_Component const& rxA, Tolva_FSFX_Component const& rxB, float fT) override;
+    unsigned int GetCurrentVersion() const override { return 3; }
+    void SerializeBody(Tolva_Chunk_Stream& rxOut) const override;
     // 0 downsample, 1 velocity map, 2 blur iteration, 3 apply.
     static constexpr uint32_t kauPipelineHashes[4] = {
         Tolva_GetHashID("FSFX_MotionBlur_Downsample"), Tolva_GetHashID("FSFX_MotionBlur_VelocityMap"),
@@ -88,7 +98,7 @@ public:
     // Device bytes of the two half-screen targets and the velocity map.
     static uint32_t CalculateRenderTargetMemoryUsage(mtl::Device const& rxDevice);
     // Nothing unless motion blur is on in the graphics options.
-    void Platform_Render(float fIntensity, unsigned int uIndex) const;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const override;
 
     // The main constant block for this frame.
     static void FillMainConstants(Tolva_FSFX_MotionBlur::Params const& rxParams, Tolva_FSFX_MotionBlur::Frame const& rxFrame,

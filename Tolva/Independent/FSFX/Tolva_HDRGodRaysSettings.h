@@ -1,14 +1,4 @@
 #pragma once
-// Tolva_HDRGodRaysSettings: whether the HDR pass draws god rays.
-//
-// Threads: main thread only.
-
-class Tolva_HDRGodRaysSettings
-{
-public:
-    static void SetGodRaysEnabled(bool bEnabled) { s_bGodRaysEnabled = bEnabled; }
-    static bool GetGodRaysEnabled() { return s_bGodRaysEnabled; }
-
-private:
-    static inline bool s_bGodRaysEnabled = true;
-};
+// Tolva_HDRGodRaysSettings: the god-ray settings of the HDR pass (declared
+// with the other pre-tone-map effects), whether god rays are drawn at all.
+#include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"

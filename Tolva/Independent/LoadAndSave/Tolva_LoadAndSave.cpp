@@ -9,6 +9,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SoundMixer.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
@@ -243,5 +244,6 @@ void Tolva_LoadAndSave::ResetBeforeLoad()
     Tolva_Dialogue_System::StopAll(true);
     Tolva_Dialogue_Storage::ResetInGameState();
     Tolva_Sound_Mixer_System::Reset();
+    Tolva_FSFX_System::ClearAllHandlerTemplates();
     Project_ResetBeforeLoad();
 }

@@ -20,6 +20,9 @@ struct Tolva_RUVO_HDRRenderData;
 
 struct Tolva_HDRBloomSettings
 {
+    // Cutoff and strength from the sky.
+    void UpdateStrengthAndCutoff();
+
     bool m_bEnabled = false;
     float m_fCutoff = 0.0f;
     float m_fStrength = 0.0f;
@@ -30,12 +33,24 @@ struct Tolva_HDRBloomSettings
 
 struct Tolva_HDRGodRaysSettings
 {
+    // Cutoff and strength from the sky.
+    void UpdateStrengthAndCutoff();
+    // Centre and length from the sun's position on the current camera's
+    // screen; inactive with the sun behind the camera or god rays switched off.
+    void UpdateBlurCentre();
+    // Off for rendering profiles without god rays.
+    static void SetGodRaysEnabled(bool bEnabled) { s_bGodRaysEnabled = bEnabled; }
+    static bool GetGodRaysEnabled() { return s_bGodRaysEnabled; }
+
     bool m_bActive = false;
     float m_fCutoff = 0.0f;
     float m_fStrength = 0.0f;
     float m_fBlurCentreX = 0.5f;  // screen texture space
     float m_fBlurCentreY = 0.5f;
-    float m_fFade = 0.0f;
+    float m_fFade = 0.0f; // the blur length
+
+private:
+    static inline bool s_bGodRaysEnabled = true;
 };
 
 class Tolva_PreToneMappingFSFX
@@ -61,6 +76,9 @@ public:
     static void Shutdown() { Platform_Shutdown(); }
     // Decides which effects run this frame and draws them when one does.
     static void Render();
+    // The frame's settings from the sky and the sun (the special effects'
+    // pre-tone-map stage, before Render).
+    static void UpdateSettings();
 
     // The settings the sky and the sun fill each frame.
     static Tolva_HDRBloomSettings const& GetBloomSettings() { return s_xBloomSettings; }

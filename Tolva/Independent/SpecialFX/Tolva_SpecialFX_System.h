@@ -3,9 +3,9 @@
 // of the fog, the coronas' buffers, the cascaded shadow maps, bloom and god
 // rays, tone mapping and the procedural sky's device half (whose reset lets
 // the level's stars go), draws the bloom and god rays, applies the tone
-// mapping each frame and closes the fog's effect update each frame (no
-// effect volume writes the fog yet); the other effects are still to be
-// built here.
+// mapping each frame, runs the effect volumes inside the fog's effect
+// update, updates and draws the full-screen effects and the screen fade;
+// the other effects are still to be built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 #include <cstdint>
@@ -27,9 +27,11 @@ public:
     // Tone maps the lit image, with the bloom and god-ray images, (which also keeps it for the next frame's
     // reflections) and runs the anti-aliasing pass.
     static void ApplyToneMapping();
-    static void RenderPostToneMap() {}
+    // The full-screen effects' templates, after tone mapping.
+    static void RenderPostToneMap();
     static void RenderHUDEffects() {}
-    static void Render2DEffects() {}
+    // The screen fade of the 2D stage.
+    static void Render2DEffects();
 
     // The platform half: nothing to do on this platform.
     static void Platform_Initialise();

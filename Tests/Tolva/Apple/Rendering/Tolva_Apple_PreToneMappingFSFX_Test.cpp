@@ -22,6 +22,8 @@
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
 namespace Tolva_Apple_PreToneMappingFSFX_Test
@@ -201,10 +203,14 @@ TEST_F(Tolva_Apple_PreToneMappingFSFXTest, ToneMappingReadsTheGodRaysOfTheFrame)
         ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uHash)) << uHash;
     Tolva_ToneMapping::Initialise();
     // The tone-map downsample reads the lit image and the bloom image (or a
-    // blank), and the god-ray image only when there is one.
+    // blank), and the god-ray image only when there is one: the special
+    // effects' stage takes the god rays from the sun, here straight ahead.
+    Tolva_Photon xSun;
+    xSun.m_xOrientation.m[8] = -1.0f;
     for (bool const bGodRays : {false, true})
     {
         SetEffects(false, 0, bGodRays);
+        Tolva_ProceduralSky::Test_SetPhoton(bGodRays ? &xSun : nullptr);
         Tolva_SpecialFX_System::RenderPreToneMap();
         size_t const uBefore = Bucket(Tolva_ToneMapping::kuRenderOrder);
         Tolva_SpecialFX_System::ApplyToneMapping();
@@ -215,6 +221,7 @@ TEST_F(Tolva_Apple_PreToneMappingFSFXTest, ToneMappingReadsTheGodRaysOfTheFrame)
             uTextures += rx.eKind == MTL::CommandKind::SetFragmentTexture ? 1 : 0;
         EXPECT_EQ(bGodRays ? 3u : 2u, uTextures);
     }
+    Tolva_ProceduralSky::Test_SetPhoton(nullptr);
     Tolva_ToneMapping::Shutdown();
 }
 

@@ -481,7 +481,7 @@ TEST_F(Tolva_Chunk_WorldRenderTest, FullScreenEffectTemplates)
         rxOut.WriteString(Tolva_String("glow"));
         rxOut << 2 << true << 0.0f << 0.0f << 1.0f << 1.0f << 2;
         rxOut << 3 << 1u << 8u << 0u << 1.0f << 2.0f;
-        rxOut << 4 << 1u << 0u << 0u;
+        rxOut << 5 << 1u << 0u << 0u;
         rxOut.WriteChunk_End();
         rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_FSFX::kuID), 5, 0); // a component size past the chunk
         rxOut << 0x78u;

@@ -29,11 +29,25 @@
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
 
-// The run-time state the camera blends for one effect.
+// The run-time state the camera blends for one effect, for one update.
+// Only states of the same kind (the name hash of the class name without
+// its prefix) are offered to each other.
 class Tolva_EffectVolume_EffectState
 {
 public:
+    explicit Tolva_EffectVolume_EffectState(unsigned int uKind = 0) : m_uKind(uKind) {}
     virtual ~Tolva_EffectVolume_EffectState() = default;
+    // Applies the state to the camera's frame.
+    virtual void ApplyToCamera(unsigned int /*uCameraIndex*/) {}
+    // Whether this state takes rxOther in at weight fWeight (the other is
+    // then destroyed by the caller).
+    virtual bool Blend(Tolva_EffectVolume_EffectState& /*rxOther*/, float /*fWeight*/) { return false; }
+    unsigned int GetKind() const { return m_uKind; }
+
+    unsigned char m_ucFlags = 0;
+
+private:
+    unsigned int m_uKind;
 };
 
 struct Tolva_FSFXTemplate_Parameters
@@ -46,24 +60,44 @@ struct Tolva_FSFXTemplate_Parameters
     void WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const;
 };
 
+// Every fog of every volume folds into one state, from the world's fog.
 class Tolva_EffectVolume_EffectState_Fog : public Tolva_EffectVolume_EffectState
 {
 public:
-    explicit Tolva_EffectVolume_EffectState_Fog(Tolva_Fog_ParamsGroup const& rxParams) : m_xParams(rxParams) {}
+    static constexpr unsigned int kuKind = 0x857FD94Bu;
+    explicit Tolva_EffectVolume_EffectState_Fog(Tolva_Fog_ParamsGroup const& rxParams)
+        : Tolva_EffectVolume_EffectState(kuKind), m_xParams(rxParams)
+    {
+    }
+    void ApplyToCamera(unsigned int uCameraIndex) override;
+    bool Blend(Tolva_EffectVolume_EffectState& rxOther, float fWeight) override;
     Tolva_Fog_ParamsGroup m_xParams;
 };
 
+// One state per template: a state without a template takes another's.
 class Tolva_EffectVolume_EffectState_FSFX : public Tolva_EffectVolume_EffectState
 {
 public:
-    explicit Tolva_EffectVolume_EffectState_FSFX(Tolva_FSFXTemplate_Parameters const& rxParams) : m_xParams(rxParams) {}
+    static constexpr unsigned int kuKind = 0x2A7B5F72u;
+    explicit Tolva_EffectVolume_EffectState_FSFX(Tolva_FSFXTemplate_Parameters const& rxParams)
+        : Tolva_EffectVolume_EffectState(kuKind), m_xParams(rxParams)
+    {
+    }
+    void ApplyToCamera(unsigned int uCameraIndex) override;
+    bool Blend(Tolva_EffectVolume_EffectState& rxOther, float fWeight) override;
     Tolva_FSFXTemplate_Parameters m_xParams;
+    float m_fWeight = 1.0f;
 };
 
+// Switches its particle effect on or off when it joins the camera's states.
 class Tolva_EffectVolume_EffectState_PFX : public Tolva_EffectVolume_EffectState
 {
 public:
-    explicit Tolva_EffectVolume_EffectState_PFX(unsigned int uGuid) : m_uGuid(uGuid) {}
+    static constexpr unsigned int kuKind = 0x857FFDCFu;
+    explicit Tolva_EffectVolume_EffectState_PFX(unsigned int uGuid) : Tolva_EffectVolume_EffectState(kuKind), m_uGuid(uGuid) {}
+    void SetPFXGuid(unsigned int uGuid) { m_uGuid = uGuid; }
+    // Nothing when the particle-effect entity is gone.
+    void ActivatePFX(bool bOn) const;
     unsigned int m_uGuid;
 };
 

@@ -34,12 +34,13 @@ Tolva_FSFX_Component* Tolva_FSFX_Component::Project_CreateOfType(unsigned int uT
 
 ZT_FSFX_Component_DisplacementMap::ZT_FSFX_Component_DisplacementMap()
 {
+    m_iHeaderValue = -1;
     if (s_uNumInstances++ == 0)
         Platform_Initialise();
 }
 
 ZT_FSFX_Component_DisplacementMap::ZT_FSFX_Component_DisplacementMap(ZT_FSFX_Component_DisplacementMap const& rxOther)
-    : Tolva_FSFX_Component(), m_xTextureName(rxOther.m_xTextureName), m_uTextureHash(rxOther.m_uTextureHash),
+    : Tolva_FSFX_Component(rxOther), m_xTextureName(rxOther.m_xTextureName), m_uTextureHash(rxOther.m_uTextureHash),
       m_iTextureIndex(rxOther.m_iTextureIndex), m_fValue(rxOther.m_fValue)
 {
     if (s_uNumInstances++ == 0)

@@ -33,6 +33,8 @@ public:
     int GetTextureIndex(unsigned int) const override { return m_iTextureIndex; }
     char const* GetTextureName(unsigned int) const override { return m_xTextureName.c_str(); }
     bool ShouldInterpolateInInterpolatedTemplate(Tolva_FSFX_Component const& rxOther) const override;
+    bool QueryFlag() const override { return false; }
+    unsigned int GetCurrentVersion() const override { return 1; }
 
     // The texture index from the hash (-1 for hash 0).
     void UpdateTexture();
@@ -62,10 +64,13 @@ class ZT_FSFX_Component_UseStencil : public Tolva_FSFX_Component
 public:
     static constexpr unsigned int kuType = 1001;
 
+    ZT_FSFX_Component_UseStencil() { m_iHeaderValue = -1; }
+
     Tolva_FSFX_Component* CreateCopy() const override;
     unsigned int GetType() const override { return kuType; }
     bool Deserialize(Tolva_RecordReader& rxReader, unsigned int uVersion, unsigned int uSize) override;
     bool ShouldInterpolateInInterpolatedTemplate(Tolva_FSFX_Component const& rxOther) const override;
+    unsigned int GetCurrentVersion() const override { return 1; }
 
     unsigned int GetStencilValue(unsigned int uIndex) const { return uIndex < 2 ? m_auStencil[uIndex] : 0; }
     void SetStencilValues(unsigned int uFirst, unsigned int uSecond)

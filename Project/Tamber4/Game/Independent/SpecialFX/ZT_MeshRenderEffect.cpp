@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_MeshRenderEffect.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
 namespace ZT_MeshRenderEffect_Local
@@ -23,6 +27,56 @@ constexpr ZT_MeshRenderEffect_XRay::Light kaxDefaultLights[ZT_MeshRenderEffect_X
 };
 ZT_MeshRenderEffect_XRay::Light g_axCurrentLights[ZT_MeshRenderEffect_XRay::kuLights] = {
     kaxDefaultLights[0], kaxDefaultLights[1], kaxDefaultLights[2]};
+ZT_MeshRenderEffect_XRay::Light g_axActorLights[ZT_MeshRenderEffect_XRay::kuLights] = {
+    kaxDefaultLights[0], kaxDefaultLights[1], kaxDefaultLights[2]};
+ZT_MeshRenderEffect_XRay::Light g_axVehicleLights[ZT_MeshRenderEffect_XRay::kuLights] = {
+    kaxDefaultLights[0], kaxDefaultLights[1], kaxDefaultLights[2]};
+// The level's spherical-harmonics lighting of actor and vehicle victims.
+struct XRayLevelLighting
+{
+    float fMultiplier = 1.0f;
+    float fOffset = 0.0f;
+};
+XRayLevelLighting g_xActorLevel, g_xVehicleLevel;
+unsigned short g_usVictimClassification = 0;
+
+constexpr unsigned int kuXRayLightingType = 0x4B4DE38Du;
+constexpr unsigned int kuMissionType = 0x85253153u;
+constexpr unsigned int kuMissionActorRig = 0x810F8960u;
+constexpr unsigned int kuMissionVehicleRig = 0xD4F33FD7u;
+constexpr unsigned int kauLongitudes[ZT_MeshRenderEffect_XRay::kuLights] = {0x3C571086u, 0xD09B7F87u, 0x64DFEE88u};
+constexpr unsigned int kauLatitudes[ZT_MeshRenderEffect_XRay::kuLights] = {0x3C57118Fu, 0xD09B8090u, 0x64DFEF91u};
+constexpr unsigned int kauColours[ZT_MeshRenderEffect_XRay::kuLights][3] = {
+    {Tolva_GetHashID("Light1.Colour.R"), Tolva_GetHashID("Light1.Colour.G"), Tolva_GetHashID("Light1.Colour.B")},
+    {Tolva_GetHashID("Light2.Colour.R"), Tolva_GetHashID("Light2.Colour.G"), Tolva_GetHashID("Light2.Colour.B")},
+    {Tolva_GetHashID("Light3.Colour.R"), Tolva_GetHashID("Light3.Colour.G"), Tolva_GetHashID("Light3.Colour.B")}};
+constexpr unsigned int kauSpeculars[ZT_MeshRenderEffect_XRay::kuLights] = {
+    Tolva_GetHashID("Light1.Specular"), Tolva_GetHashID("Light2.Specular"), Tolva_GetHashID("Light3.Specular")};
+// The vehicle classes lit by the vehicle rig: truck, tank, passenger car,
+// armoured car, half-track.
+constexpr unsigned short kausVehicleClasses[] = {0x8016, 0x8017, 0x801D, 0x801E, 0x802B};
+
+// One rig's lights and level lighting from its blueprint, each value
+// defaulting to the one in force; false when there is no such blueprint.
+bool XRayReadRig(unsigned int uRig, ZT_MeshRenderEffect_XRay::Light (&axLights)[ZT_MeshRenderEffect_XRay::kuLights],
+                 XRayLevelLighting& rxLevel)
+{
+    Tolva_Blueprint const* pxRig = Tolva_Blueprint_System::GetBlueprintByHashID(kuXRayLightingType, uRig);
+    if (!pxRig)
+        return false;
+    for (unsigned int u = 0; u < ZT_MeshRenderEffect_XRay::kuLights; ++u)
+    {
+        ZT_MeshRenderEffect_XRay::Light& rxLight = axLights[u];
+        rxLight.m_fLongitude = pxRig->GetParameterAsFloat(kauLongitudes[u], rxLight.m_fLongitude);
+        rxLight.m_fLatitude = pxRig->GetParameterAsFloat(kauLatitudes[u], rxLight.m_fLatitude);
+        for (unsigned int c = 0; c < 3; ++c)
+            rxLight.m_afColour[c] = pxRig->GetParameterAsFloat(kauColours[u][c], rxLight.m_afColour[c]);
+        rxLight.m_fSpecular = pxRig->GetParameterAsFloat(kauSpeculars[u], rxLight.m_fSpecular);
+    }
+    rxLevel.fMultiplier = pxRig->GetParameterAsFloat(Tolva_GetHashID("LevelSHMultiplier"), rxLevel.fMultiplier);
+    rxLevel.fOffset = pxRig->GetParameterAsFloat(Tolva_GetHashID("LevelSHOffset"), rxLevel.fOffset);
+    return true;
+}
 } // namespace
 } // namespace ZT_MeshRenderEffect_Local
 
@@ -65,9 +119,42 @@ void ZT_MeshRenderEffect_XRay::Shutdown() { ZT_Platform_MeshRenderEffect_XRay::S
 
 void ZT_MeshRenderEffect_XRay::UpdateValues()
 {
-    // The level's rigs come from the x-ray lighting blueprints, which are
-    // not read yet: the default rig stays in force.
+    using namespace ZT_MeshRenderEffect_Local;
+    if (!Tolva_Blueprint_System::TypeExists(kuXRayLightingType))
+        return;
+    unsigned int uActorRig = Tolva_GetHashID("Actor");
+    unsigned int uVehicleRig = Tolva_GetHashID("Vehicle");
+    if (Tolva_Blueprint const* pxMission = Tolva_Blueprint_System::GetBlueprintByHashID(kuMissionType, ZT_Settings::s_xBaseMissionHashID))
+    {
+        uActorRig = pxMission->GetParameterAsHash(kuMissionActorRig, uActorRig);
+        uVehicleRig = pxMission->GetParameterAsHash(kuMissionVehicleRig, uVehicleRig);
+    }
+    if (!XRayReadRig(uActorRig, g_axActorLights, g_xActorLevel))
+        return;
+    XRayReadRig(uVehicleRig, g_axVehicleLights, g_xVehicleLevel);
 }
+
+void ZT_MeshRenderEffect_XRay::InitaliseValues(unsigned short usVictimClassification)
+{
+    using namespace ZT_MeshRenderEffect_Local;
+    g_usVictimClassification = usVictimClassification;
+    bool bVehicle = false;
+    for (unsigned short const usClass : kausVehicleClasses)
+        bVehicle = bVehicle || usClass == usVictimClassification;
+    for (unsigned int u = 0; u < kuLights; ++u)
+        g_axCurrentLights[u] = bVehicle ? g_axVehicleLights[u] : g_axActorLights[u];
+}
+
+void ZT_MeshRenderEffect_XRay::UpdateDVSValues()
+{
+    InitaliseValues(ZT_MeshRenderEffect_Local::g_usVictimClassification);
+}
+
+float ZT_MeshRenderEffect_XRay::GetLevelSHMultiplierActor() { return ZT_MeshRenderEffect_Local::g_xActorLevel.fMultiplier; }
+float ZT_MeshRenderEffect_XRay::GetLevelSHMultiplierVehicle() { return ZT_MeshRenderEffect_Local::g_xVehicleLevel.fMultiplier; }
+float ZT_MeshRenderEffect_XRay::GetLevelSHOffsetActor() { return ZT_MeshRenderEffect_Local::g_xActorLevel.fOffset; }
+float ZT_MeshRenderEffect_XRay::GetLevelSHOffsetVehicle() { return ZT_MeshRenderEffect_Local::g_xVehicleLevel.fOffset; }
+unsigned short ZT_MeshRenderEffect_XRay::GetVictimClassification() { return ZT_MeshRenderEffect_Local::g_usVictimClassification; }
 
 ZT_MeshRenderEffect_XRay::Light const& ZT_MeshRenderEffect_XRay::GetCurrentLight(unsigned int uLight)
 {
@@ -79,7 +166,9 @@ void ZT_MeshRenderEffect_XRay::Test_Reset()
 {
     using namespace ZT_MeshRenderEffect_Local;
     for (unsigned int u = 0; u < kuLights; ++u)
-        g_axCurrentLights[u] = kaxDefaultLights[u];
+        g_axCurrentLights[u] = g_axActorLights[u] = g_axVehicleLights[u] = kaxDefaultLights[u];
+    g_xActorLevel = g_xVehicleLevel = XRayLevelLighting();
+    g_usVictimClassification = 0;
     g_fSharedMuscleSphereScale = kfMuscleSphereScaleFactor;
 }
 
@@ -155,6 +244,8 @@ bool ZT_MeshRenderEffect_XRay::CalculateShadowMatrix(Tolva_Vector_3 const& rxLig
     float const fDepthStart = a2.Dot(m_xCapsuleStart) - a2.Dot(xCentre);
     float const fNear = std::fmin(fDepthStart, fDepthEnd) - r;
     float const fFar = std::fmax(fDepthStart, fDepthEnd) + r;
+    if (fFar - fNear == 0.0f)
+        return false;
     float const fDepthScale = 1.0f / (fFar - fNear);
 
     Tolva_Vector_3 const xColumnX = a0 * (2.0f / fWidthX);

@@ -111,7 +111,17 @@ public:
     static void Shutdown();
     // Loads the level's light rigs (the game's common start-up, level change
     // and level name).
+    // Nothing without the x-ray lighting blueprint type.
     static void UpdateValues();
+    // Selects the vehicle rig for the five vehicle classes, else the actor
+    // rig (a kill camera or x-ray event starting).
+    static void InitaliseValues(unsigned short usVictimClassification);
+    static void UpdateDVSValues();
+    static float GetLevelSHMultiplierActor();
+    static float GetLevelSHMultiplierVehicle();
+    static float GetLevelSHOffsetActor();
+    static float GetLevelSHOffsetVehicle();
+    static unsigned short GetVictimClassification();
     // The light set in force (the actor rig's defaults until a rig is loaded).
     static Light const& GetCurrentLight(unsigned int uLight);
 
@@ -182,7 +192,8 @@ public:
     // (down) and a2 (forward), it frames the capsule grown by the muscle
     // sphere radius r: x across a0, y across a1, depth 0 to 1 along a2.
     // False, and the matrix left, when the capsule has no width across a0
-    // or a1 (zero length along them and r = 0) or uMapSize is 0.
+    // or a1 or no depth along a2 (zero length along them and r = 0) or
+    // uMapSize is 0.
     bool CalculateShadowMatrix(Tolva_Vector_3 const& rxLightDirection, unsigned int uMapSize,
                                Tolva_AMatrix4x4& rxOut) const;
 

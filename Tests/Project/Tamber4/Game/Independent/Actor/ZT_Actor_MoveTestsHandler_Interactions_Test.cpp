@@ -526,6 +526,7 @@ TEST(ZT_Actor_MoveTestsHandler_Interactions, TheReviveSearchFindsAnIncapacitated
     xAllyInfo.Tolva_ClientEntity_ActorController::ChangePuppetGuid(4420);   // the searcher's own actor
     EXPECT_EQ(999u, xDefaults.FindReviveTarget(&xReviver));
     EXPECT_EQ(999u, xDefaults.FindReviveTarget(nullptr));
+    Tolva_Blueprint_System::Reset(); // the prompt blueprint added above
 }
 
 // The interaction tuning from the two tuning blueprints, the rescue offsets

@@ -205,6 +205,7 @@ TEST(ZT_MeshRenderEffectTest, AShadowMatrixWithoutWidthIsRefusedAndTheMatrixLeft
         {"a point without spheres", 0.0f, {0, 0, 0}, 512},
         {"only along the light, without spheres", 0.0f, {0, 0, 3}, 512},
         {"no map", 1.0f, {1, 0, 0}, 0},
+        {"across the light, without spheres: no depth", 0.0f, {1, 1, 0}, 512},
     };
     for (Case const& rxCase : axCases)
     {
@@ -218,5 +219,25 @@ TEST(ZT_MeshRenderEffectTest, AShadowMatrixWithoutWidthIsRefusedAndTheMatrixLeft
         EXPECT_EQ(xMatrix(3, 0), 7.0f) << rxCase.szName;
         EXPECT_EQ(xMatrix(0, 0), 1.0f) << rxCase.szName;
     }
+}
+// Without the x-ray lighting blueprints the default rig stays; a victim's
+// class picks the vehicle or the actor set and is kept for UpdateDVSValues.
+TEST(ZT_MeshRenderEffectTest, VictimClassesPickTheirRig)
+{
+    XRay::Test_Reset();
+    XRay::UpdateValues();
+    for (unsigned short const usClass : {static_cast<unsigned short>(0x8017), static_cast<unsigned short>(0x8001)})
+    {
+        XRay::InitaliseValues(usClass);
+        EXPECT_EQ(XRay::GetVictimClassification(), usClass);
+        EXPECT_FLOAT_EQ(XRay::GetCurrentLight(1).m_fLongitude, 120.0f);
+        EXPECT_FLOAT_EQ(XRay::GetCurrentLight(2).m_fLongitude, -120.0f);
+        EXPECT_FLOAT_EQ(XRay::GetCurrentLight(0).m_fSpecular, 120.0f);
+    }
+    XRay::UpdateDVSValues();
+    EXPECT_EQ(XRay::GetVictimClassification(), 0x8001);
+    EXPECT_FLOAT_EQ(XRay::GetLevelSHMultiplierVehicle(), 1.0f);
+    EXPECT_FLOAT_EQ(XRay::GetLevelSHOffsetActor(), 0.0f);
+    XRay::Test_Reset();
 }
 }  // namespace ZT_MeshRenderEffect_Test
