@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -227,7 +228,7 @@ void ZT_FrontEnd::Test_Reset()
     s_bInStartupState = true;
     s_uRestartRequests = 0;
     ZT_FrontEnd_LoadingScreen_Rewards::s_bContinueAfterLoading = false;
-    ZT_FrontEnd_SinglePlayer_Campaign::s_bHasSelectedDLCMission = false;
+    ZT_FrontEnd_SinglePlayer_Campaign::SetHasSelectedDLCMission(false);
 }
 
 // ---- VOID, LOADING_IIS, IIS ------------------------------------------------

@@ -1,0 +1,11 @@
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus.h"
+
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
+
+void ZT_FrontEnd_SPMenus::AddCmdsAndVars()
+{
+    ZT_FrontEnd_MissionSelect::AddCmdsAndVars();
+    ZT_FrontEnd_SinglePlayer_Campaign::AddCommands();
+    ZT_FrontEnd_SinglePlayer_Campaign::AddVariables();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// ZT_FrontEnd_SPMenus: registers the single-player menu pages' console names
+// (mission select, campaign) once per console life; ZT_FrontEnd::AddCommands
+// calls it.
+//
+// Threads: main thread.
+
+class ZT_FrontEnd_SPMenus
+{
+public:
+    static void AddCmdsAndVars();
+};

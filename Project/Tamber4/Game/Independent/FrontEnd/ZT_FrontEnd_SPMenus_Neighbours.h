@@ -1,0 +1,76 @@
+#pragma once
+// ZT_FrontEnd_SPMenus_Neighbours: what the single-player menu pages (mission
+// select, campaign) ask of the systems around them. Installable; the default
+// answers from the built systems (the game core's downloads, the message
+// boxes, the menu pages, the save system, the statistics, the lobby's
+// stand-in in ZT_Settings) and leaves the unbuilt ones neutral: the
+// character-select page's skin choice and the front-end actor's skin, the
+// save-game menu's page steps and the opening tutorial section are recorded
+// or answered "no" until their pages are built.
+//
+//   ZT_FrontEnd_SPMenus_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread only.
+
+class ZT_FrontEnd_SPMenus_Neighbours
+{
+public:
+    typedef void (*Action)();
+
+    virtual ~ZT_FrontEnd_SPMenus_Neighbours() = default;
+    static ZT_FrontEnd_SPMenus_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_FrontEnd_SPMenus_Neighbours* pxNeighbours);
+
+    // -- Level files ---------------------------------------------------------
+    virtual bool AreBlocksDownloaded(char const* szLevel) const;
+    virtual void PrefetchLevel(char const* szLevel);
+    virtual void OpenLevelFilesNotAvailableBox();
+
+    // -- Save system ---------------------------------------------------------
+    virtual void SaveSlot(unsigned int uSlot);
+    virtual bool DoAutosavesExist(unsigned int uMode) const;
+    virtual unsigned int GetOldestAutoSaveSlot() const;
+    virtual void UpdateCanContinueCampaign();
+    virtual void SetIsSavingGame(bool bSaving);
+    // The save-game menu's page steps (not built: nothing).
+    virtual void SaveMenuOnInit(bool /*bSaving*/) {}
+    virtual void SaveMenuOnUpdate() {}
+
+    // -- Character skins (the character-select page) -------------------------
+    virtual void SelectCharacterSkin(unsigned int /*uSkin*/) {}
+    virtual void SetActorSkin(unsigned int /*uSkin*/) {}
+
+    // -- Lobby ---------------------------------------------------------------
+    virtual void RequestMap(unsigned int uMission);
+    // A lobby exists and this machine is not its host.
+    virtual bool IsLobbyGuest() const;
+    // The first byte of the local player's project client data (the role).
+    virtual unsigned int GetLocalRole() const { return 0; }
+
+    // The co-op page's map index back to the first of a list of that many
+    // missions (the co-op page's; not built: nothing).
+    virtual void ResetCoopMapIndex(unsigned int /*uMissions*/) {}
+
+    // -- Pages and boxes -----------------------------------------------------
+    virtual bool OpenMenuPage(unsigned int uPage, bool bAllowFocus, bool bRecordBackLink);
+    virtual bool CloseMenuPage(unsigned int uPage, bool bImmediate);
+    virtual void CloseAllMenuPages(bool bImmediate);
+    virtual unsigned int GetFocusedPage() const;
+    virtual bool DoesPageExist(unsigned int uPage) const;
+    // The page opens once the closing page has played its transition.
+    virtual void DeferOpeningMenuPage(unsigned int uPage, unsigned int uClosingPage);
+    virtual void SetBackMenuHash(unsigned int uPage, unsigned int uBackPage);
+    virtual void ShowImage(int iTexture);
+    virtual void OpenConfirmGoingForward(unsigned int uPage, unsigned int uFlags, unsigned int uText);
+    virtual void OpenConfirmExecute(Action pfnOnOK, unsigned int uFlags, unsigned int uText);
+    virtual bool IsConfirmBoxOpen() const;
+    virtual void CloseConfirmBox();
+    virtual void OpenLoadingCampaignBox(unsigned int uPageAfter);
+
+    // -- Game ----------------------------------------------------------------
+    // The opening tutorial section applies (not built: no).
+    virtual bool IsInitialTutorialSectionApplicable() const { return false; }
+    // A statistic's total as a whole number (0 when none).
+    virtual int GetStatisticTotal(unsigned int uStat) const;
+};
