@@ -1,0 +1,478 @@
+// The single-player menu pages: mission select (list, unlock rule, rows,
+// progress, completion, long shot, selection) and campaign (start, new
+// game, texts), through their console names as the menu data runs them.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace zt_frontend_spmenus_test
+{
+using ZT_TestBlueprints::Add;
+using ZT_TestBlueprints::Set;
+using Record = ZT_GeneralGameSettings::ObjectiveRecord;
+
+constexpr unsigned int kuFilePath = 0xD4353BA1u;
+constexpr unsigned int kuMission = 0x3FBE818Cu;
+constexpr unsigned int kuGameMode = 0x96983C95u;
+constexpr unsigned int kuGrouping = 0x55CE7487u;
+constexpr unsigned int kuVisibleName = 0x07D3E1FDu;
+constexpr unsigned int kuTextPage = 0xC43A493Cu;
+constexpr unsigned int kuLevelPage = 0x5A5Au;
+constexpr unsigned int kuMenuPage = 0x0033155Fu;
+constexpr unsigned int kuObjectivePage = 0x0B0Bu;
+constexpr unsigned int kuObjectivesType = 0x3FA06E5Au;
+constexpr unsigned int kuNumLevels = 5;
+constexpr unsigned int kauLevels[kuNumLevels] = {0x100u, 0x200u, 0x300u, 0x400u, 0x500u};
+
+std::wstring g_wszOutput;
+void Capture(wchar_t const* wszText) { g_wszOutput += wszText; }
+
+// The line's output; the command's answer in rbResult.
+std::wstring Exec(std::wstring const& rxLine, bool* pbResult = nullptr)
+{
+    g_wszOutput.clear();
+    Tolva_CommandConsole::Execute(rxLine.c_str(), pbResult, &Capture);
+    return g_wszOutput;
+}
+std::wstring MS(std::wstring const& rxLine, bool* pbResult = nullptr) { return Exec(L"ZT.Frontend.MissionSelect." + rxLine, pbResult); }
+
+struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
+{
+    std::vector<std::string> xNotDownloaded;
+    std::vector<std::string> xPrefetched;
+    int iLevelFilesBoxes = 0;
+    std::vector<unsigned int> xSaved;
+    bool bAutosaves = false;
+    unsigned int uOldestAutosave = 3;
+    std::vector<unsigned int> xSelectedSkins;
+    std::vector<unsigned int> xActorSkins;
+    std::vector<unsigned int> xMapRequests;
+    bool bLobbyGuest = false;
+    std::vector<unsigned int> xOpened;
+    std::vector<unsigned int> xClosed;
+    int iCloseAll = 0;
+    unsigned int uFocused = 0;
+    bool bConfirmOpen = false;
+    std::vector<unsigned int> xConfirmTexts;
+    Action pfnConfirmed = nullptr;
+    int iStatisticSeconds = 0;
+
+    bool AreBlocksDownloaded(char const* szLevel) const override
+    {
+        for (std::string const& rxName : xNotDownloaded)
+            if (rxName == szLevel)
+                return false;
+        return *szLevel != 0;
+    }
+    void PrefetchLevel(char const* szLevel) override { xPrefetched.push_back(szLevel); }
+    void OpenLevelFilesNotAvailableBox() override { ++iLevelFilesBoxes; }
+    void SaveSlot(unsigned int uSlot) override { xSaved.push_back(uSlot); }
+    bool DoAutosavesExist(unsigned int) const override { return bAutosaves; }
+    unsigned int GetOldestAutoSaveSlot() const override { return uOldestAutosave; }
+    void UpdateCanContinueCampaign() override {}
+    void SetIsSavingGame(bool) override {}
+    void SelectCharacterSkin(unsigned int uSkin) override { xSelectedSkins.push_back(uSkin); }
+    void SetActorSkin(unsigned int uSkin) override { xActorSkins.push_back(uSkin); }
+    void RequestMap(unsigned int uMission) override { xMapRequests.push_back(uMission); }
+    bool IsLobbyGuest() const override { return bLobbyGuest; }
+    bool OpenMenuPage(unsigned int uPage, bool, bool) override
+    {
+        xOpened.push_back(uPage);
+        return true;
+    }
+    bool CloseMenuPage(unsigned int uPage, bool) override
+    {
+        xClosed.push_back(uPage);
+        return true;
+    }
+    void CloseAllMenuPages(bool) override { ++iCloseAll; }
+    unsigned int GetFocusedPage() const override { return uFocused; }
+    bool DoesPageExist(unsigned int) const override { return true; }
+    void DeferOpeningMenuPage(unsigned int, unsigned int) override {}
+    void SetBackMenuHash(unsigned int, unsigned int) override {}
+    void ShowImage(int) override {}
+    void OpenConfirmGoingForward(unsigned int uPage, unsigned int, unsigned int uText) override
+    {
+        xConfirmTexts.push_back(uText);
+        xOpened.push_back(uPage | 0x80000000u);
+    }
+    void OpenConfirmExecute(Action pfnOnOK, unsigned int, unsigned int uText) override
+    {
+        pfnConfirmed = pfnOnOK;
+        xConfirmTexts.push_back(uText);
+    }
+    bool IsConfirmBoxOpen() const override { return bConfirmOpen; }
+    void CloseConfirmBox() override {}
+    void OpenLoadingCampaignBox(unsigned int uPage) override { xOpened.push_back(uPage); }
+    int GetStatisticTotal(unsigned int) const override { return iStatisticSeconds; }
+};
+
+void AddText(unsigned int uPage, std::vector<std::pair<unsigned int, std::wstring>> const& rxTexts)
+{
+    auto* const pxPage = new Tolva_HashedLocalisedText_Page(static_cast<unsigned int>(rxTexts.size()) + 1, 512);
+    for (auto const& rxText : rxTexts)
+    {
+        wchar_t* const pwcText = pxPage->AllocateChars(static_cast<unsigned int>(rxText.second.size()) + 1);
+        std::wcscpy(pwcText, rxText.second.c_str());
+        pxPage->AddString(rxText.first, pwcText);
+    }
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(uPage, pxPage, true));
+}
+
+class SPMenus : public ZT_TestBlueprints::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        ZT_TestBlueprints::Fixture::SetUp();
+        Tolva_HashedLocalisedText::Initialise();
+        ResetAll();
+        ZT_FrontEnd_SPMenus_Neighbours::Set(&m_xWorld);
+        Tolva_CommandConsole::EarlyInitialise();
+        ZT_FrontEnd_SPMenus::AddCmdsAndVars();
+        // Five campaign missions "m0" to "m4" in the main list, named "Mission n".
+        std::vector<std::pair<unsigned int, std::wstring>> xNames;
+        for (unsigned int u = 0; u < kuNumLevels; ++u)
+        {
+            std::string const szMission = "m" + std::to_string(u);
+            Tolva_Blueprint& rxLevel = Add(ZT_Levels::kuLevelBlueprintType, kauLevels[u]);
+            Set(rxLevel, kuMission, Tolva_String(szMission.c_str()));
+            Set(rxLevel, kuFilePath, Tolva_String(("Levels/" + szMission).c_str()));
+            Set(rxLevel, kuGameMode, ZT_GameMode_System::GetGameModeBPHash(GAMEMODE_CAMPAIGN));
+            Set(rxLevel, kuGrouping, ZT_Levels::s_uLevelFilterGroupHashes[0]);
+            Set(rxLevel, kuTextPage, kuLevelPage);
+            Set(rxLevel, kuVisibleName, 0x7000u + u);
+            xNames.push_back({0x7000u + u, L"Mission " + std::to_wstring(u)});
+        }
+        AddText(kuLevelPage, xNames);
+        AddText(kuMenuPage, {{0xA5752DFFu, L"%d/%d"}, {0x50D7E91Au, L"%ls of %ls"}, {0x7484BE52u, L"%d of %d"}});
+        ZT_Levels::Initialise();
+        ZT_Levels::SetActiveFilterGrouping(GAMEMODE_CAMPAIGN, 0);
+    }
+    void TearDown() override
+    {
+        Tolva_CommandConsole::Shutdown();
+        ZT_FrontEnd_SPMenus_Neighbours::Set(nullptr);
+        ResetAll();
+        Tolva_HashedLocalisedText::Shutdown();
+        ZT_TestBlueprints::Fixture::TearDown();
+    }
+    static void ResetAll()
+    {
+        ZT_Levels::Test_Reset();
+        ZT_Settings::Test_Reset();
+        ZT_FrontEnd::Test_Reset();
+        ZT_FrontEnd_MissionSelect::Test_Reset();
+        ZT_FrontEnd_SinglePlayer_Campaign::Test_Reset();
+        ZT_FrontEnd_Collectibles::Test_Reset();
+        ZT_Game::Test_Reset();
+        ZT_Core::Test_Reset();
+        ZT_Player::s_xPlayerProfile = ZT_PlayerProfile();
+    }
+    static ZT_GeneralGameSettings& Profile() { return ZT_Player::s_xPlayerProfile.GetGeneralGameSettings(); }
+    // An objective blueprint of a group, named on the objective page.
+    static void AddObjective(unsigned int uObjective, unsigned int uGroup, int iKind = 4, float fThreshold = -1.0f)
+    {
+        Tolva_Blueprint& rxObjective = Add(kuObjectivesType, uObjective);
+        Set(rxObjective, 0x88E593F2u, uGroup);
+        Set(rxObjective, 0x898A21EFu, uObjective);
+        Set(rxObjective, 0x8E6C9181u, kuObjectivePage);
+        Set(rxObjective, 0x2C196025u, iKind);
+        Set(rxObjective, 0x6F62F742u, fThreshold);
+    }
+    FakeWorld m_xWorld;
+};
+
+// ---- Mission list ----------------------------------------------------------
+
+TEST_F(SPMenus, MissionListUnlocksUpToTheFurthestMissionInSinglePlayerOnTheMainList)
+{
+    struct Case
+    {
+        unsigned int uCompleted; // missions 0 .. n-1 completed
+        bool bSinglePlayer;
+        unsigned int uUnlocked;  // rows that print a name
+    };
+    for (Case const& rxCase : {Case{0, true, 1}, Case{3, true, 4}, Case{0, false, kuNumLevels}})
+    {
+        ZT_Player::s_xPlayerProfile = ZT_PlayerProfile();
+        for (unsigned int u = 0; u < rxCase.uCompleted; ++u)
+            Profile().SetLevelCompleted(GAMEMODE_CAMPAIGN, kauLevels[u], ZT_Difficulty::kuEasy, true);
+        ZT_Settings::s_bIsSinglePlayer = rxCase.bSinglePlayer;
+        for (unsigned int uRow = 0; uRow <= kuNumLevels; ++uRow)
+        {
+            bool bResult = false;
+            std::wstring const wszName = MS(L"PopulateLevelNamesListbox " + std::to_wstring(uRow), &bResult);
+            bool const bUnlocked = uRow < rxCase.uUnlocked;
+            EXPECT_EQ(bResult, bUnlocked) << rxCase.uCompleted << " row " << uRow;
+            EXPECT_EQ(wszName, bUnlocked ? L"Mission " + std::to_wstring(uRow) : L"") << uRow;
+        }
+    }
+}
+
+TEST_F(SPMenus, SetMissionIndexChecksTheMissionAtTheNewIndex)
+{
+    // The level named last (the settings' level name) is there; the chosen
+    // one is not: the choice is refused with the level-files box.
+    ZT_Settings::SetLevelName("Envs/Levels\\m0.pc");
+    m_xWorld.xNotDownloaded = {"Envs/Levels\\m2.pc"};
+    bool bResult = true;
+    MS(L"SetMissionIndex 2", &bResult);
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(m_xWorld.iLevelFilesBoxes, 1);
+    EXPECT_EQ(ZT_FrontEnd_MissionSelect::GetMissionIndex(), 2);
+    // A mission that is there gets its prefetch hint.
+    MS(L"SetMissionIndex 1", &bResult);
+    EXPECT_TRUE(bResult);
+    EXPECT_EQ(m_xWorld.xPrefetched, std::vector<std::string>{"Envs/Levels\\m1.pc"});
+    // -1 is stored without a check.
+    MS(L"SetMissionIndex -1", &bResult);
+    EXPECT_TRUE(bResult);
+    EXPECT_EQ(m_xWorld.iLevelFilesBoxes, 1);
+    EXPECT_EQ(ZT_FrontEnd_MissionSelect::GetMissionIndex(), -1);
+}
+
+TEST_F(SPMenus, OnSelectStoresTheLevelAsksTheLobbyChoosesTheSkinAndSavesTheProfile)
+{
+    MS(L"SetMissionIndex 3");
+    MS(L"OnSelect");
+    EXPECT_EQ(ZT_FrontEnd::GetSelectedLevelHash(), kauLevels[3]);
+    EXPECT_EQ(m_xWorld.xMapRequests, std::vector<unsigned int>{kauLevels[3]});
+    EXPECT_EQ(m_xWorld.xSaved, std::vector<unsigned int>{0u});
+    bool const bSkins = ZT_Settings::GetGameModeRules().SupportsSkinSelection(999);
+    EXPECT_EQ(m_xWorld.xSelectedSkins.size() + m_xWorld.xActorSkins.size(), 1u);
+    if (bSkins)
+        EXPECT_EQ(m_xWorld.xSelectedSkins, std::vector<unsigned int>{0x4A8F8301u});
+    else
+        EXPECT_EQ(m_xWorld.xActorSkins, std::vector<unsigned int>{0x4A8F8301u});
+    // "Core.StartGame" takes the selected level's file.
+    ZT_FrontEnd_MissionSelect::ApplySelectedLevel();
+    EXPECT_STREQ(ZT_Game::GetLevelFileName(), "Envs/Levels\\m3.pc");
+}
+
+// ---- Objective rows and progress -------------------------------------------
+
+TEST_F(SPMenus, RowsGroupPrimaryUnderHeadersOptionalByGroupAndChallengesFlat)
+{
+    AddObjective(0xA1u, 0x61u);
+    AddObjective(0xA2u, 0x61u);
+    AddObjective(0xB1u, 0x62u);
+    AddText(kuObjectivePage, {{0xA1u, L"First"}, {0xA2u, L"Second"}, {0xB1u, L"Third"}, {0x61u, L"Group A"}, {0x62u, L"Group B"}});
+    Profile().SetProfileObjectiveData(kauLevels[0], 0, {{2, 0xA1u, 0, 0.0f}, {0, 0xB1u, 0, 0.0f}, {2, 0xA2u, 0, 0.0f}});
+    Profile().SetProfileObjectiveData(kauLevels[0], 1, {{2, 0xA1u, 0, 0.0f}, {1, 0xB1u, 0, 0.0f}, {2, 0xA2u, 0, 0.0f}});
+    Profile().SetProfileObjectiveData(kauLevels[0], 2, {{2, 0xA1u, 0, 0.0f}, {0, 0xB1u, 0, 0.0f}});
+    MS(L"OnInit");
+    // Primary: header A, First, Second, header B, Third; shown bottom-up.
+    std::vector<std::wstring> xPrimary;
+    std::vector<std::wstring> xTemplates;
+    for (int i = 0; i < 5; ++i)
+    {
+        xPrimary.push_back(MS(L"PopulatePrimaryObjectiveListboxText " + std::to_wstring(i)));
+        xTemplates.push_back(MS(L"PrimaryObjectiveEntryTemplateLookup " + std::to_wstring(i)));
+    }
+    EXPECT_EQ(xPrimary, (std::vector<std::wstring>{L"Third", L"Group B", L"Second", L"First", L"Group A"}));
+    EXPECT_EQ(xTemplates, (std::vector<std::wstring>{L"0", L"1", L"0", L"0", L"1"}));
+    // Optional: one row per group, complete only when the whole group is.
+    EXPECT_EQ(MS(L"PopulateOptionalObjectiveListboxText 0"), L"Group A");
+    EXPECT_EQ(MS(L"OptionalObjectiveCompleteIconVisibility 0"), L"1");
+    EXPECT_EQ(MS(L"OptionalObjectiveCompleteIconVisibility 1"), L"0");
+    bool bResult = true;
+    EXPECT_EQ(MS(L"PopulateOptionalObjectiveListboxText 2", &bResult), L"");
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(MS(L"PopulateProgressQuantity 1"), L"1/2");
+    // Challenges: no headers.
+    EXPECT_EQ(MS(L"PopulateChallengeObjectiveListboxText 0"), L"First");
+    EXPECT_EQ(MS(L"PopulateChallengeObjectiveListboxText 1"), L"Third");
+    EXPECT_EQ(MS(L"PopulateProgressQuantity 2"), L"1/2");
+    EXPECT_EQ(MS(L"CompletedObjectiveType 2"), L"0");
+    MS(L"PopulateProgressQuantity 3", &bResult);
+    EXPECT_FALSE(bResult);
+}
+
+TEST_F(SPMenus, TheEleventhRowOfAListIsDropped)
+{
+    std::vector<Record> xRecords;
+    for (unsigned int u = 0; u < 11; ++u)
+    {
+        AddObjective(0xC0u + u, 0);
+        xRecords.push_back({2, 0xC0u + u, 0, 0.0f});
+    }
+    AddText(kuObjectivePage, {{0xC0u + 9, L"Tenth"}, {0xC0u + 10, L"Eleventh"}});
+    Profile().SetProfileObjectiveData(kauLevels[0], 2, xRecords);
+    MS(L"OnInit");
+    EXPECT_EQ(ZT_FrontEnd_MissionSelect::GetRows(2).size(), 10u);
+    EXPECT_EQ(MS(L"PopulateChallengeObjectiveListboxText 9"), L"Tenth");
+    bool bResult = true;
+    MS(L"PopulateChallengeObjectiveListboxText 10", &bResult);
+    EXPECT_FALSE(bResult);
+}
+
+TEST_F(SPMenus, ChallengeValuesPrintByTheirKind)
+{
+    AddObjective(0xD0u, 0, 0, 150.0f);  // a time
+    AddObjective(0xD1u, 0, 2, 7.5f);    // a whole number
+    AddObjective(0xD2u, 0, 9, 3.0f);    // no numeric display
+    Profile().SetProfileObjectiveData(kauLevels[0], 2, {{0, 0xD0u, 0, 125.0f}, {0, 0xD1u, 0, 2.5f}, {0, 0xD2u, 0, 1.0f}});
+    MS(L"OnInit");
+    EXPECT_EQ(MS(L"PopulateChallengeBestValueListbox 0"), L"2:05");
+    EXPECT_EQ(MS(L"PopulateChallengeBestValueListbox 1"), L"3");
+    EXPECT_EQ(MS(L"PopulateChallengeBestValueListbox 2"), L"");
+    EXPECT_EQ(MS(L"PopulateChallengeBestAndThresholdVal 0"), L"2:05 of 2:30");
+    EXPECT_EQ(MS(L"PopulateChallengeBestAndThresholdVal 1"), L"3 of 8");
+}
+
+TEST_F(SPMenus, OverallCompletionWeighsTheMissionObjectivesAndCollectibles)
+{
+    // Completed, nothing else: half.
+    Profile().SetLevelCompleted(GAMEMODE_CAMPAIGN, kauLevels[0], ZT_Difficulty::kuEasy, true);
+    MS(L"OnInit");
+    EXPECT_EQ(MS(L"PopulateOverallMissionCompletion"), L"50%");
+    // The weights blueprint replaces them.
+    Tolva_Blueprint& rxWeights = Add(0x062F96F4u, 0x0E2DA322u);
+    Set(rxWeights, 0xFB9F03ABu, 0.25f);
+    MS(L"OnInit");
+    EXPECT_EQ(MS(L"PopulateOverallMissionCompletion"), L"25%");
+    EXPECT_FLOAT_EQ(ZT_FrontEnd_MissionSelect::GetWeight(3), 0.15f);
+    // A mission the collectible catalogue does not know counts no
+    // collectibles (its "not in table" answer is not a count).
+    EXPECT_EQ(ZT_FrontEnd_MissionSelect::GetCollectibleProgress().m_iTotal, 0);
+    EXPECT_EQ(MS(L"PopulateCollectibleProgress 6"), L"0/0");
+    EXPECT_EQ(MS(L"CollectibleTypeComplete 6"), L"0");
+    bool bResult = true;
+    MS(L"PopulateCollectibleProgress 9", &bResult);
+    EXPECT_FALSE(bResult);
+}
+
+TEST_F(SPMenus, LongShotShowsTheBestRankWithEqualRanksGoingToTheHarderDifficulty)
+{
+    struct Shot
+    {
+        unsigned int uDifficulty, uRank;
+        float fDistance;
+    };
+    struct Case
+    {
+        std::vector<Shot> xShots;
+        unsigned int uRank, uDifficulty;
+        float fDistance;
+    };
+    Case const axCases[] = {
+        {{{0, 2, 300.0f}, {3, 2, 250.0f}, {1, 1, 400.0f}}, 2, ZT_Difficulty::IntToDifficulty(3), 250.0f},
+        {{{1, 0, 120.0f}, {2, 0, 90.0f}}, 0, ZT_Difficulty::IntToDifficulty(1), 120.0f},
+        {{}, 0, ZT_Difficulty::kuEasy, 0.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Player::s_xPlayerProfile = ZT_PlayerProfile();
+        for (Shot const& rxShot : rxCase.xShots)
+            Profile().SetLevelLongShotData(GAMEMODE_CAMPAIGN, kauLevels[0], rxShot.uDifficulty, rxShot.uRank, rxShot.fDistance);
+        MS(L"OnInit");
+        EXPECT_EQ(ZT_FrontEnd_MissionSelect::GetLongShotRank(), rxCase.uRank);
+        EXPECT_EQ(ZT_FrontEnd_MissionSelect::GetLongShotDifficulty(), rxCase.uDifficulty);
+        EXPECT_FLOAT_EQ(ZT_FrontEnd_MissionSelect::GetLongShotDistance(), rxCase.fDistance);
+    }
+}
+
+// ---- Campaign --------------------------------------------------------------
+
+TEST_F(SPMenus, ContinueStartsTheCurrentCampaignMissionOnlyWhenThereIsOne)
+{
+    Exec(L"Frontend.SinglePlayer.Campaign.DoContinueGame");
+    EXPECT_EQ(ZT_Core::GetPendingGameState(), nullptr);
+    EXPECT_STREQ(ZT_Game::GetLevelFileName(), "");
+
+    Profile().SetCurrentMission(GAMEMODE_CAMPAIGN, kauLevels[2]);
+    Exec(L"Frontend.SinglePlayer.Campaign.DoContinueGame");
+    EXPECT_EQ(ZT_Core::GetPendingGameState(), ZT_Core::GetInGameState());
+    EXPECT_STREQ(ZT_Game::GetLevelFileName(), "Envs/Levels\\m2.pc");
+    // An empty checkpoint block: the mission starts from its beginning.
+    EXPECT_FALSE(ZT_Game::IsContinueFromCheckPoint());
+}
+
+TEST_F(SPMenus, NewGameIsRefusedWithoutTheFirstMissionsFilesAndOtherwiseReplacesTheOldestAutosave)
+{
+    m_xWorld.xNotDownloaded = {"Envs/Levels\\m0.pc"};
+    bool bResult = true;
+    Exec(L"Frontend.SinglePlayer.Campaign.OnNewGamePressed", &bResult);
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(m_xWorld.iLevelFilesBoxes, 1);
+    EXPECT_EQ(Profile().GetCurrentMission(GAMEMODE_CAMPAIGN), 0u);
+    EXPECT_TRUE(m_xWorld.xSaved.empty());
+
+    // With a campaign under way the player confirms first.
+    m_xWorld.xNotDownloaded.clear();
+    m_xWorld.bAutosaves = true;
+    Profile().SetCurrentMission(GAMEMODE_CAMPAIGN, kauLevels[3]);
+    Exec(L"Frontend.SinglePlayer.Campaign.OnNewGamePressed", &bResult);
+    EXPECT_TRUE(bResult);
+    ASSERT_NE(m_xWorld.pfnConfirmed, nullptr);
+    EXPECT_EQ(m_xWorld.xConfirmTexts, std::vector<unsigned int>{0xB39711DDu});
+    EXPECT_EQ(Profile().GetCurrentMission(GAMEMODE_CAMPAIGN), kauLevels[3]);
+    m_xWorld.pfnConfirmed();
+    EXPECT_EQ(Profile().GetCurrentMission(GAMEMODE_CAMPAIGN), kauLevels[0]);
+    EXPECT_EQ(m_xWorld.xSaved, (std::vector<unsigned int>{0u, 3u}));
+}
+
+TEST_F(SPMenus, PlayedTimePrintsHoursMinutesAndSeconds)
+{
+    struct Case
+    {
+        int iSeconds;
+        wchar_t const* wszExpected;
+    };
+    for (Case const& rxCase : {Case{3723, L"01:02:03"}, Case{123, L"00:02:03"}, Case{-5, L"00:00:00"}})
+    {
+        m_xWorld.iStatisticSeconds = rxCase.iSeconds;
+        EXPECT_EQ(Exec(L"Frontend.SinglePlayer.Campaign.PopulatePlayedTime 0"), rxCase.wszExpected);
+    }
+}
+
+TEST_F(SPMenus, HelpTextsAreTheDocumentedOnes)
+{
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszHelp;
+        bool bResult;
+    };
+    Case const axCases[] = {
+        {L"Help ZT.Frontend.MissionSelect.PopulateGameMode", L"This function prints the name of the current game mode", true},
+        // A row command without its row prints its help too; this one answers false.
+        {L"ZT.Frontend.MissionSelect.SetMissionIndex", L"This function sets the selected mission based upon the chosen element of the listbox",
+         false},
+        {L"Help ZT.Frontend.MissionSelect.OptionalObjectiveCompleteIconVisibility", L"", true},
+        {L"Help ZT.Frontend.MissionSelect.IsContinuingCampaignInCoop",
+         L"Prints 1 if settings are to continue campaign and current game mode is campaign.", true},
+        {L"Help Frontend.SinglePlayer.IsNew.Campaign", L"This function returns if there is anything new campaign levels/missions.", true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Exec(rxCase.wszLine, &bResult), rxCase.wszHelp) << rxCase.wszLine;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.wszLine;
+    }
+    std::wstring const wszTutorial = Exec(L"Help ZT.Frontend.MissionSelect.IsTutorialSectionChoiceRequired");
+    EXPECT_NE(wszTutorial.find(L"confirm \t\t\t\t\t\t\t\t\t\twhether"), std::wstring::npos);
+}
+} // namespace zt_frontend_spmenus_test
