@@ -2,10 +2,13 @@
 
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Difficulty.h"
 
 void ZT_FrontEnd_SPMenus::AddCmdsAndVars()
 {
     ZT_FrontEnd_MissionSelect::AddCmdsAndVars();
     ZT_FrontEnd_SinglePlayer_Campaign::AddCommands();
     ZT_FrontEnd_SinglePlayer_Campaign::AddVariables();
+    ZT_FrontEnd_SinglePlayer_Difficulty::AddCommands();
+    ZT_FrontEnd_SinglePlayer_Difficulty::AddVariables();
 }

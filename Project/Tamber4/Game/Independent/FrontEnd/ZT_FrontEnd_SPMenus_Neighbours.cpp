@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
@@ -10,6 +11,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/Input/Tolva_Input.h"
 
 #include <cmath>
 
@@ -132,3 +134,16 @@ int ZT_FrontEnd_SPMenus_Neighbours::GetStatisticTotal(unsigned int uStat) const
     }
     return xValue.GetValueType() == Tolva_Value::VALUE_TYPE_INT ? xValue.GetInt() : 0;
 }
+
+bool ZT_FrontEnd_SPMenus_Neighbours::IsPlaying() const
+{
+    return ZT_Game::GetGameState() != nullptr &&
+           ZT_Game::GetGameState() == static_cast<ZT_Game_GameState*>(ZT_Game::GetPlayingState());
+}
+
+bool ZT_FrontEnd_SPMenus_Neighbours::IsLastInputTouch() const
+{
+    return Tolva_Input::Platform_IsTouch(Tolva_Input::GetLastInputDeviceType());
+}
+
+void ZT_FrontEnd_SPMenus_Neighbours::RestartLevel() { ZT_Core::RestartLevel(); }

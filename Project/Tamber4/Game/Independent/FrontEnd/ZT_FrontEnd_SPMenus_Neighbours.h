@@ -68,6 +68,24 @@ public:
     virtual void CloseConfirmBox();
     virtual void OpenLoadingCampaignBox(unsigned int uPageAfter);
 
+    // Focuses a page's button by its local name (pressed, selected, the
+    // page's start-up widget). Not joined to the menu system's items yet:
+    // nothing.
+    virtual void FocusButton(unsigned int /*uPage*/, unsigned int /*uButton*/) {}
+
+    // -- Difficulty ----------------------------------------------------------
+    // The level-play state is the playing state.
+    virtual bool IsPlaying() const;
+    virtual bool IsLastInputTouch() const;
+    virtual void RestartLevel();
+    // The server settings page's and the lobby's copies of the difficulty
+    // (not built: nothing).
+    virtual void SetServerSettingsDifficulty(unsigned int /*uDifficulty*/) {}
+    virtual void RequestLobbyDifficulty(unsigned int /*uDifficulty*/) {}
+    // The level's first server wind affector read again from its blueprint
+    // (not built: nothing).
+    virtual void ReinitialiseWind() {}
+
     // -- Game ----------------------------------------------------------------
     // The opening tutorial section applies (not built: no).
     virtual bool IsInitialTutorialSectionApplicable() const { return false; }

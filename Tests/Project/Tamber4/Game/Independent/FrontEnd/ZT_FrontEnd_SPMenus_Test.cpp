@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -77,6 +79,11 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
     std::vector<unsigned int> xConfirmTexts;
     Action pfnConfirmed = nullptr;
     int iStatisticSeconds = 0;
+    bool bPlaying = false;
+    bool bTouch = false;
+    int iRestarts = 0;
+    int iWindReinitialisations = 0;
+    std::vector<std::pair<unsigned int, unsigned int>> xFocused;
 
     bool AreBlocksDownloaded(char const* szLevel) const override
     {
@@ -126,6 +133,11 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
     void CloseConfirmBox() override {}
     void OpenLoadingCampaignBox(unsigned int uPage) override { xOpened.push_back(uPage); }
     int GetStatisticTotal(unsigned int) const override { return iStatisticSeconds; }
+    bool IsPlaying() const override { return bPlaying; }
+    bool IsLastInputTouch() const override { return bTouch; }
+    void RestartLevel() override { ++iRestarts; }
+    void ReinitialiseWind() override { ++iWindReinitialisations; }
+    void FocusButton(unsigned int uPage, unsigned int uButton) override { xFocused.push_back({uPage, uButton}); }
 };
 
 void AddText(unsigned int uPage, std::vector<std::pair<unsigned int, std::wstring>> const& rxTexts)
@@ -185,6 +197,7 @@ protected:
         ZT_FrontEnd::Test_Reset();
         ZT_FrontEnd_MissionSelect::Test_Reset();
         ZT_FrontEnd_SinglePlayer_Campaign::Test_Reset();
+        ZT_FrontEnd_SinglePlayer_Difficulty::Test_Reset();
         ZT_FrontEnd_Collectibles::Test_Reset();
         ZT_Game::Test_Reset();
         ZT_Core::Test_Reset();
@@ -392,6 +405,83 @@ TEST_F(SPMenus, LongShotShowsTheBestRankWithEqualRanksGoingToTheHarderDifficulty
         EXPECT_EQ(ZT_FrontEnd_MissionSelect::GetLongShotDifficulty(), rxCase.uDifficulty);
         EXPECT_FLOAT_EQ(ZT_FrontEnd_MissionSelect::GetLongShotDistance(), rxCase.fDistance);
     }
+}
+
+// ---- Difficulty ------------------------------------------------------------
+
+TEST_F(SPMenus, DifficultyChoicesDuringPlayAskWithOrWithoutRestart)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned int uPlaying;
+        bool bPlaying;
+        unsigned int uExpectedText; // 0: applied at once
+    };
+    Case const axCases[] = {
+        {"Medium", ZT_Difficulty::kuEasy, true, 0xFED80385u},
+        {"Authentic", ZT_Difficulty::kuEasy, true, 0x917A00FCu},
+        {"Easy", ZT_Difficulty::kuEasy, true, 0},
+        {"Authentic", ZT_Difficulty::kuEasy, false, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::s_xGame.SetDifficulty(rxCase.uPlaying);
+        m_xWorld.bPlaying = rxCase.bPlaying;
+        m_xWorld.xConfirmTexts.clear();
+        m_xWorld.pfnConfirmed = nullptr;
+        bool bResult = false;
+        Exec(L"Frontend.SinglePlayer.Difficulty.SetDifficulty " + std::wstring(rxCase.szName, rxCase.szName + std::strlen(rxCase.szName)),
+             &bResult);
+        EXPECT_TRUE(bResult);
+        unsigned int const uChosen = Tolva_GetHashID(rxCase.szName);
+        EXPECT_EQ(ZT_FrontEnd_SinglePlayer_Difficulty::GetRequestedDifficulty(), uChosen);
+        if (rxCase.uExpectedText == 0)
+        {
+            EXPECT_TRUE(m_xWorld.xConfirmTexts.empty()) << rxCase.szName;
+            EXPECT_EQ(ZT_Settings::s_xGame.GetDifficulty().GetActualSelectedDifficulty(), uChosen) << rxCase.szName;
+            continue;
+        }
+        EXPECT_EQ(m_xWorld.xConfirmTexts, std::vector<unsigned int>{rxCase.uExpectedText}) << rxCase.szName;
+        EXPECT_EQ(ZT_Settings::s_xGame.GetDifficulty().GetActualSelectedDifficulty(), rxCase.uPlaying) << rxCase.szName;
+        // Confirming applies it; only the authentic change restarts.
+        int const iRestarts = m_xWorld.iRestarts;
+        ASSERT_NE(m_xWorld.pfnConfirmed, nullptr);
+        m_xWorld.pfnConfirmed();
+        EXPECT_EQ(ZT_Settings::s_xGame.GetDifficulty().GetActualSelectedDifficulty(), uChosen);
+        EXPECT_EQ(ZT_Player::s_xPlayerProfile.GetDifficulty().GetActualSelectedDifficulty(), uChosen);
+        EXPECT_EQ(m_xWorld.iRestarts - iRestarts, rxCase.uExpectedText == 0x917A00FCu ? 1 : 0);
+    }
+}
+
+TEST_F(SPMenus, OnTouchTheFirstTapOnADifferentDifficultyOnlySelectsIt)
+{
+    m_xWorld.bTouch = true;
+    Exec(L"Frontend.SinglePlayer.Difficulty.SetDifficulty Hard");
+    bool bResult = true;
+    Exec(L"Frontend.SinglePlayer.Difficulty.SetFlowControl 4", &bResult);
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(ZT_FrontEnd_SinglePlayer_Difficulty::GetFlowControl(), 0);
+    Exec(L"Frontend.SinglePlayer.Difficulty.SetFlowControl 4", &bResult);
+    EXPECT_TRUE(bResult);
+    EXPECT_EQ(ZT_FrontEnd_SinglePlayer_Difficulty::GetFlowControl(), 4);
+}
+
+TEST_F(SPMenus, ShootingRangeWindIsTheOptionPlusOneFromHardUp)
+{
+    ZT_Settings::SetGameMode(GAMEMODE_SHOOTING_RANGE);
+    Exec(L"FrontEnd.SinglePlayer.Difficulty.SetWindStrengthOption 1");
+    ZT_Settings::s_xGame.m_uWindStrength = 0;
+    Exec(L"Frontend.SinglePlayer.Difficulty.SetDifficulty Medium");
+    EXPECT_EQ(ZT_Settings::s_xGame.m_uWindStrength, 0u);
+    Exec(L"Frontend.SinglePlayer.Difficulty.SetDifficulty Hard");
+    EXPECT_EQ(ZT_Settings::s_xGame.m_uWindStrength, 2u);
+    EXPECT_EQ(m_xWorld.iWindReinitialisations, 1);
+    EXPECT_EQ(Exec(L"Frontend.SinglePlayer.Difficulty.PopulateCurrentDifficultyIndex"), L"2");
+    // A value past the option's range is refused.
+    bool bResult = true;
+    Exec(L"FrontEnd.SinglePlayer.Difficulty.SetWindStrengthOption 7", &bResult);
+    EXPECT_FALSE(bResult);
 }
 
 // ---- Campaign --------------------------------------------------------------
