@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus.h"
 
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Difficulty.h"
@@ -11,4 +12,6 @@ void ZT_FrontEnd_SPMenus::AddCmdsAndVars()
     ZT_FrontEnd_SinglePlayer_Campaign::AddVariables();
     ZT_FrontEnd_SinglePlayer_Difficulty::AddCommands();
     ZT_FrontEnd_SinglePlayer_Difficulty::AddVariables();
+    ZT_FrontEnd_InGame_MissionComplete::AddCommands();
+    ZT_FrontEnd_InGame_MissionComplete::AddVariables();
 }

@@ -147,3 +147,7 @@ bool ZT_FrontEnd_SPMenus_Neighbours::IsLastInputTouch() const
 }
 
 void ZT_FrontEnd_SPMenus_Neighbours::RestartLevel() { ZT_Core::RestartLevel(); }
+
+bool ZT_FrontEnd_SPMenus_Neighbours::WasLevelSuccessful() const { return ZT_Game::GetFinishingPlayingState()->IsSuccess(); }
+
+unsigned int ZT_FrontEnd_SPMenus_Neighbours::GetLevelEndReason() const { return ZT_Game::GetFinishingPlayingState()->GetEndReason(); }

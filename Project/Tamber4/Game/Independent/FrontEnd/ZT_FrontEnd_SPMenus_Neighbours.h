@@ -86,6 +86,14 @@ public:
     // (not built: nothing).
     virtual void ReinitialiseWind() {}
 
+    // -- Mission complete ----------------------------------------------------
+    // The seconds the local player spent in the level (the player-info
+    // entity's; its client copy does not keep them yet: 0).
+    virtual unsigned int GetLevelSeconds() const { return 0; }
+    // The finishing-playing state's outcome.
+    virtual bool WasLevelSuccessful() const;
+    virtual unsigned int GetLevelEndReason() const;
+
     // -- Game ----------------------------------------------------------------
     // The opening tutorial section applies (not built: no).
     virtual bool IsInitialTutorialSectionApplicable() const { return false; }

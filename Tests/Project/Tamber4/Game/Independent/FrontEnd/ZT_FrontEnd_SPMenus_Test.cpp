@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
@@ -84,6 +86,8 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
     int iRestarts = 0;
     int iWindReinitialisations = 0;
     std::vector<std::pair<unsigned int, unsigned int>> xFocused;
+    unsigned int uLevelSeconds = 0;
+    bool bSuccess = true;
 
     bool AreBlocksDownloaded(char const* szLevel) const override
     {
@@ -138,6 +142,9 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
     void RestartLevel() override { ++iRestarts; }
     void ReinitialiseWind() override { ++iWindReinitialisations; }
     void FocusButton(unsigned int uPage, unsigned int uButton) override { xFocused.push_back({uPage, uButton}); }
+    unsigned int GetLevelSeconds() const override { return uLevelSeconds; }
+    bool WasLevelSuccessful() const override { return bSuccess; }
+    unsigned int GetLevelEndReason() const override { return 0; }
 };
 
 void AddText(unsigned int uPage, std::vector<std::pair<unsigned int, std::wstring>> const& rxTexts)
@@ -178,7 +185,8 @@ protected:
             xNames.push_back({0x7000u + u, L"Mission " + std::to_wstring(u)});
         }
         AddText(kuLevelPage, xNames);
-        AddText(kuMenuPage, {{0xA5752DFFu, L"%d/%d"}, {0x50D7E91Au, L"%ls of %ls"}, {0x7484BE52u, L"%d of %d"}});
+        AddText(kuMenuPage, {{0xA5752DFFu, L"%d/%d"}, {0x50D7E91Au, L"%ls of %ls"}, {0x7484BE52u, L"%d of %d"},
+                             {0xEE1C4026u, L"%d%%"}, {0x8719583Au, L"Mission complete"}});
         ZT_Levels::Initialise();
         ZT_Levels::SetActiveFilterGrouping(GAMEMODE_CAMPAIGN, 0);
     }
@@ -198,6 +206,7 @@ protected:
         ZT_FrontEnd_MissionSelect::Test_Reset();
         ZT_FrontEnd_SinglePlayer_Campaign::Test_Reset();
         ZT_FrontEnd_SinglePlayer_Difficulty::Test_Reset();
+        ZT_FrontEnd_InGame_MissionComplete::Test_Reset();
         ZT_FrontEnd_Collectibles::Test_Reset();
         ZT_Game::Test_Reset();
         ZT_Core::Test_Reset();
@@ -482,6 +491,50 @@ TEST_F(SPMenus, ShootingRangeWindIsTheOptionPlusOneFromHardUp)
     bool bResult = true;
     Exec(L"FrontEnd.SinglePlayer.Difficulty.SetWindStrengthOption 7", &bResult);
     EXPECT_FALSE(bResult);
+}
+
+// ---- Mission complete ------------------------------------------------------
+
+TEST_F(SPMenus, MissionCompleteShowsCompletionAndTime)
+{
+    ZT_Settings::SetBaseMissionHashID(kauLevels[0]);
+    ZT_FrontEnd_InGame::CacheCurrentMissionSettings();
+    EXPECT_EQ(ZT_FrontEnd_InGame_MissionComplete::GetLastPlayedGameMode(), static_cast<unsigned int>(GAMEMODE_CAMPAIGN));
+    struct Case
+    {
+        unsigned int uSeconds;
+        wchar_t const* wszTime;
+    };
+    for (Case const& rxCase : {Case{3723, L"01:02:03"}, Case{123, L"02:03"}, Case{0, L"00:00"}})
+    {
+        m_xWorld.uLevelSeconds = rxCase.uSeconds;
+        Exec(L"Frontend.InGame.MissionComplete.OnInit");
+        EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateCompletionTime"), rxCase.wszTime);
+    }
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateProgressPercentage"), L"0%");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateOutcomeText 0"), L"Mission complete");
+    Profile().SetLevelCompleted(GAMEMODE_CAMPAIGN, kauLevels[0], ZT_Difficulty::kuEasy, true);
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateProgressPercentage"), L"50%");
+    // The catalogue does not know the level: no collectibles, not 255 of them.
+    EXPECT_EQ(ZT_FrontEnd_InGame_MissionComplete::GetTotalCollectibles(), 0u);
+}
+
+TEST_F(SPMenus, MissionCompleteWeightsKeepTheirOwnDefaultsAndCompletionStaysWithinOne)
+{
+    // The blueprint gives only the mission weight: the others keep their
+    // initial values (challenges 0.1, collectibles 0.15).
+    Tolva_Blueprint& rxWeights = Add(0x062F96F4u, 0x0E2DA322u);
+    Set(rxWeights, 0xFB9F03ABu, 0.9f);
+    Set(rxWeights, 0xD1C34038u, 0.8f);
+    AddObjective(0xE1u, 0x71u);
+    Profile().SetProfileObjectiveData(kauLevels[0], 1, {{2, 0xE1u, 0, 0.0f}});
+    Profile().SetLevelCompleted(GAMEMODE_CAMPAIGN, kauLevels[0], ZT_Difficulty::kuEasy, true);
+    ZT_Settings::SetBaseMissionHashID(kauLevels[0]);
+    ZT_FrontEnd_InGame_MissionComplete::Initialise();
+    EXPECT_FLOAT_EQ(ZT_FrontEnd_InGame_MissionComplete::GetWeight(2), 0.1f);
+    EXPECT_FLOAT_EQ(ZT_FrontEnd_InGame_MissionComplete::GetWeight(3), 0.15f);
+    EXPECT_FLOAT_EQ(ZT_FrontEnd_InGame_MissionComplete::GetOverallCompletion(), 1.0f);
 }
 
 // ---- Campaign --------------------------------------------------------------
