@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus.h"
 
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
@@ -14,4 +15,5 @@ void ZT_FrontEnd_SPMenus::AddCmdsAndVars()
     ZT_FrontEnd_SinglePlayer_Difficulty::AddVariables();
     ZT_FrontEnd_InGame_MissionComplete::AddCommands();
     ZT_FrontEnd_InGame_MissionComplete::AddVariables();
+    ZT_FrontEnd_CharacterSelect::AddConsoleCmds();
 }

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSelect.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -14,6 +15,7 @@
 #include "Tolva/Independent/Input/Tolva_Input.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace ZT_FrontEnd_SPMenus_Neighbours_Local
 {
@@ -151,3 +153,23 @@ void ZT_FrontEnd_SPMenus_Neighbours::RestartLevel() { ZT_Core::RestartLevel(); }
 bool ZT_FrontEnd_SPMenus_Neighbours::WasLevelSuccessful() const { return ZT_Game::GetFinishingPlayingState()->IsSuccess(); }
 
 unsigned int ZT_FrontEnd_SPMenus_Neighbours::GetLevelEndReason() const { return ZT_Game::GetFinishingPlayingState()->GetEndReason(); }
+
+void ZT_FrontEnd_SPMenus_Neighbours::SelectCharacterSkin(unsigned int uSkin) { ZT_FrontEnd_CharacterSelect::SetSelectedCharacterSkinHash(uSkin); }
+
+void ZT_FrontEnd_SPMenus_Neighbours::SetActorSkin(unsigned int uSkin) { ZT_FrontEnd_CharacterSelect::SetActorSkin(uSkin); }
+
+void ZT_FrontEnd_SPMenus_Neighbours::GetLocalProjectData(unsigned char (&aucData)[kuProjectDataBytes]) const
+{
+    std::memcpy(aucData, m_aucProjectData, kuProjectDataBytes);
+}
+
+void ZT_FrontEnd_SPMenus_Neighbours::SetLocalProjectData(unsigned char const (&aucData)[kuProjectDataBytes])
+{
+    std::memcpy(m_aucProjectData, aucData, kuProjectDataBytes);
+}
+
+void ZT_FrontEnd_SPMenus_Neighbours::BackOutOfFocusedPage()
+{
+    if (Tolva_GUIMenu_Menu_Page* const pxPage = Tolva_GUIMenu_System::GetFocusedMenu())
+        pxPage->BackOut(true, true);
+}

@@ -38,8 +38,18 @@ public:
     virtual void SaveMenuOnUpdate() {}
 
     // -- Character skins (the character-select page) -------------------------
-    virtual void SelectCharacterSkin(unsigned int /*uSkin*/) {}
-    virtual void SetActorSkin(unsigned int /*uSkin*/) {}
+    // ZT_FrontEnd_CharacterSelect's choice and the front-end actor's skin.
+    virtual void SelectCharacterSkin(unsigned int uSkin);
+    virtual void SetActorSkin(unsigned int uSkin);
+    // Dresses the front-end actor (guid 122486; not built in the front-end
+    // scene yet: nothing).
+    virtual void DressFrontEndActor(unsigned int /*uSkin*/) {}
+    // The local player's 20 bytes of lobby game data (role byte first, the
+    // skin at the second word). Without a lobby the local copy is kept here.
+    static constexpr unsigned int kuProjectDataBytes = 20;
+    virtual void GetLocalProjectData(unsigned char (&aucData)[kuProjectDataBytes]) const;
+    virtual void SetLocalProjectData(unsigned char const (&aucData)[kuProjectDataBytes]);
+    virtual bool IsHost() const { return !IsLobbyGuest(); }
 
     // -- Lobby ---------------------------------------------------------------
     virtual void RequestMap(unsigned int uMission);
@@ -62,6 +72,8 @@ public:
     virtual void DeferOpeningMenuPage(unsigned int uPage, unsigned int uClosingPage);
     virtual void SetBackMenuHash(unsigned int uPage, unsigned int uBackPage);
     virtual void ShowImage(int iTexture);
+    // The focused page backs out (to the page it came from).
+    virtual void BackOutOfFocusedPage();
     virtual void OpenConfirmGoingForward(unsigned int uPage, unsigned int uFlags, unsigned int uText);
     virtual void OpenConfirmExecute(Action pfnOnOK, unsigned int uFlags, unsigned int uText);
     virtual bool IsConfirmBoxOpen() const;
@@ -99,4 +111,7 @@ public:
     virtual bool IsInitialTutorialSectionApplicable() const { return false; }
     // A statistic's total as a whole number (0 when none).
     virtual int GetStatisticTotal(unsigned int uStat) const;
+
+private:
+    unsigned char m_aucProjectData[kuProjectDataBytes] = {};
 };

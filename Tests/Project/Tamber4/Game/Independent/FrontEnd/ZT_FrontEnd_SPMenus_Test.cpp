@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
@@ -143,6 +144,10 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
     void ReinitialiseWind() override { ++iWindReinitialisations; }
     void FocusButton(unsigned int uPage, unsigned int uButton) override { xFocused.push_back({uPage, uButton}); }
     unsigned int GetLevelSeconds() const override { return uLevelSeconds; }
+    void DressFrontEndActor(unsigned int uSkin) override { xDressed.push_back(uSkin); }
+    void BackOutOfFocusedPage() override { ++iBackOuts; }
+    std::vector<unsigned int> xDressed;
+    int iBackOuts = 0;
     bool WasLevelSuccessful() const override { return bSuccess; }
     unsigned int GetLevelEndReason() const override { return 0; }
 };
@@ -207,6 +212,7 @@ protected:
         ZT_FrontEnd_SinglePlayer_Campaign::Test_Reset();
         ZT_FrontEnd_SinglePlayer_Difficulty::Test_Reset();
         ZT_FrontEnd_InGame_MissionComplete::Test_Reset();
+        ZT_FrontEnd_CharacterSelect::Test_Reset();
         ZT_FrontEnd_Collectibles::Test_Reset();
         ZT_Game::Test_Reset();
         ZT_Core::Test_Reset();
@@ -535,6 +541,95 @@ TEST_F(SPMenus, MissionCompleteWeightsKeepTheirOwnDefaultsAndCompletionStaysWith
     EXPECT_FLOAT_EQ(ZT_FrontEnd_InGame_MissionComplete::GetWeight(2), 0.1f);
     EXPECT_FLOAT_EQ(ZT_FrontEnd_InGame_MissionComplete::GetWeight(3), 0.15f);
     EXPECT_FLOAT_EQ(ZT_FrontEnd_InGame_MissionComplete::GetOverallCompletion(), 1.0f);
+}
+
+// ---- Character select ------------------------------------------------------
+
+class CharacterSelect : public SPMenus
+{
+protected:
+    // A skin under a parent with its sort key; unlocked unless told.
+    void AddSkin(unsigned int uSkin, unsigned int uParent, int iKey, bool bUnlocked = true, bool bExtra = false)
+    {
+        Tolva_Blueprint& rxSkin = Add(ZT_FrontEnd_CharacterSelect::kuSkinType, uSkin);
+        rxSkin.SetHashIDs(uSkin, uParent);
+        Set(rxSkin, 0x32B115AEu, iKey);
+        if (bExtra)
+            Set(rxSkin, 0x05FD6F71u, true);
+        if (bUnlocked)
+            ZT_Player::s_xPlayerProfile.GetPlayerProgress().AddUnlockedSkin(uSkin);
+    }
+    void AddParents()
+    {
+        Add(ZT_FrontEnd_CharacterSelect::kuSkinType, ZT_FrontEnd_CharacterSelect::kuStandardParent);
+        Add(ZT_FrontEnd_CharacterSelect::kuSkinType, ZT_FrontEnd_CharacterSelect::kuExtraParent);
+    }
+    static std::vector<unsigned int> Skins(std::vector<ZT_FrontEnd_CharacterSelect::Entry> const& rxList)
+    {
+        std::vector<unsigned int> xSkins;
+        for (ZT_FrontEnd_CharacterSelect::Entry const& rxEntry : rxList)
+            xSkins.push_back(rxEntry.first.m_uSkin);
+        return xSkins;
+    }
+    // The grid's selection moves to the row, then the skin is tapped.
+    void Tap(int iRow)
+    {
+        ZT_FrontEnd_CharacterSelect::Highlight(iRow);
+        Exec(L"Frontend.CharacterSelect.OnSelectSkin");
+    }
+};
+
+TEST_F(CharacterSelect, ListsSortByKeyWithEqualKeysInReverseVisitOrder)
+{
+    AddParents();
+    AddSkin(0xA1u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 5);
+    AddSkin(0xA2u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 1);
+    AddSkin(0xA3u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 5);
+    AddSkin(0xB1u, ZT_FrontEnd_CharacterSelect::kuExtraParent, 0, true, true);
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_FrontEnd_CharacterSelect::kuSkinType);
+    Exec(L"Frontend.CharacterSelect.OnInit");
+    EXPECT_EQ(Skins(ZT_FrontEnd_CharacterSelect::GetStandardList()), (std::vector<unsigned int>{0xA2u, 0xA3u, 0xA1u}));
+    EXPECT_EQ(Skins(ZT_FrontEnd_CharacterSelect::GetExtraList()), std::vector<unsigned int>{0xB1u});
+    EXPECT_EQ(Exec(L"Frontend.CharacterSelect.DLCListTabVisibility"), L"1");
+    Exec(L"Frontend.CharacterSelect.SwapToDLCList");
+    EXPECT_EQ(Exec(L"Frontend.CharacterSelect.SelectedListVisibility"), L"1");
+    EXPECT_EQ(Skins(ZT_FrontEnd_CharacterSelect::GetCurrentList()), std::vector<unsigned int>{0xB1u});
+}
+
+TEST_F(CharacterSelect, TouchTapsLockedDoesNothingNewSelectsAndStaysAgainLeaves)
+{
+    AddParents();
+    AddSkin(0xA1u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 0, false);
+    AddSkin(0xA2u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 1);
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_FrontEnd_CharacterSelect::kuSkinType);
+    m_xWorld.bTouch = true;
+    Exec(L"Frontend.CharacterSelect.OnInit");
+    unsigned int const uBefore = ZT_FrontEnd_CharacterSelect::GetSelectedCharacterSkinHash();
+    Tap(0);
+    EXPECT_EQ(ZT_FrontEnd_CharacterSelect::GetSelectedCharacterSkinHash(), uBefore);
+    EXPECT_EQ(m_xWorld.iBackOuts, 0);
+    Tap(1);
+    EXPECT_EQ(ZT_FrontEnd_CharacterSelect::GetSelectedCharacterSkinHash(), 0xA2u);
+    EXPECT_EQ(Profile().GetSurvivalAndCampaignCharacterSkinHash(), 0xA2u);
+    EXPECT_EQ(m_xWorld.iBackOuts, 0);
+    Tap(1);
+    EXPECT_EQ(m_xWorld.iBackOuts, 1);
+}
+
+TEST_F(CharacterSelect, ASkinHashOfZeroInTheLobbyWordBecomesTheDefaultSkin)
+{
+    ZT_FrontEnd_CharacterSelect::SetSelectedCharacterSkinHash(0);
+    unsigned char aucData[ZT_FrontEnd_SPMenus_Neighbours::kuProjectDataBytes];
+    m_xWorld.GetLocalProjectData(aucData);
+    unsigned int uWord = 0;
+    std::memcpy(&uWord, aucData + 4, sizeof uWord);
+    EXPECT_EQ(uWord, 0x4A8F8301u);
+    EXPECT_EQ(m_xWorld.xDressed.back(), 0x4A8F8301u);
+    // A mode without skin selection: unavailable, a fixed skin.
+    ZT_Settings::SetGameMode(GAMEMODE_SHOOTING_RANGE);
+    EXPECT_EQ(Exec(L"Frontend.CharacterSelect.IsCharacterSelectAvailable"), L"0");
+    m_xWorld.bLobbyGuest = true;
+    EXPECT_EQ(ZT_FrontEnd_CharacterSelect::GetSelectedCharacterSkinHash(), 0x34356834u);
 }
 
 // ---- Campaign --------------------------------------------------------------
