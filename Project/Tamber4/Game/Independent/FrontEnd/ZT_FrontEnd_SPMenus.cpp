@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 
 void ZT_FrontEnd_SPMenus::AddCmdsAndVars()
 {
@@ -16,4 +17,7 @@ void ZT_FrontEnd_SPMenus::AddCmdsAndVars()
     ZT_FrontEnd_InGame_MissionComplete::AddCommands();
     ZT_FrontEnd_InGame_MissionComplete::AddVariables();
     ZT_FrontEnd_CharacterSelect::AddConsoleCmds();
+    ZT_HUD_Scope::AddCommands();
+    ZT_HUD_Scope::AddVariables();
+    ZT_HUD_Binoculars::AddCommands();
 }

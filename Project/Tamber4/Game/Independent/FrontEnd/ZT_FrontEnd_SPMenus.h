@@ -1,7 +1,7 @@
 #pragma once
 // ZT_FrontEnd_SPMenus: registers the single-player menu pages' console names
 // (mission select, campaign, difficulty, mission complete, character
-// select) once per console life; ZT_FrontEnd::AddCommands
+// select) and of the scope and binocular pages once per console life; ZT_FrontEnd::AddCommands
 // calls it.
 //
 // Threads: main thread.
