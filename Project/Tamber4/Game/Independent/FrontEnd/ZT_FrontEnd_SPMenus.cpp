@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Difficulty.h"
@@ -20,4 +21,9 @@ void ZT_FrontEnd_SPMenus::AddCmdsAndVars()
     ZT_HUD_Scope::AddCommands();
     ZT_HUD_Scope::AddVariables();
     ZT_HUD_Binoculars::AddCommands();
+    ZT_FrontEnd_Main::AddCommands();
+    ZT_FrontEnd_Start::AddConsoleCmdsAndVars();
+    ZT_FrontEnd_NetworkError::AddCommands();
+    ZT_FrontEnd_Coop::AddCommands();
+    ZT_FrontEnd_Coop::AddVars();
 }

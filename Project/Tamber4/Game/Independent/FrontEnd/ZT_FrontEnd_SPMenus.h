@@ -1,7 +1,8 @@
 #pragma once
 // ZT_FrontEnd_SPMenus: registers the single-player menu pages' console names
 // (mission select, campaign, difficulty, mission complete, character
-// select) and of the scope and binocular pages once per console life; ZT_FrontEnd::AddCommands
+// select, main, start, network error, co-op) and of the scope and binocular
+// pages once per console life; ZT_FrontEnd::AddCommands
 // calls it.
 //
 // Threads: main thread.

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSelect.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -13,6 +14,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 
 #include <cmath>
 #include <cstring>
@@ -173,3 +175,12 @@ void ZT_FrontEnd_SPMenus_Neighbours::BackOutOfFocusedPage()
     if (Tolva_GUIMenu_Menu_Page* const pxPage = Tolva_GUIMenu_System::GetFocusedMenu())
         pxPage->BackOut(true, true);
 }
+
+void ZT_FrontEnd_SPMenus_Neighbours::ResetCoopMapIndex(unsigned int uMissions) { ZT_FrontEnd_Coop::ResetMapIndex(uMissions); }
+
+void ZT_FrontEnd_SPMenus_Neighbours::PrefetchFile(char const* szFile)
+{
+    ZT_Core::Platform_PrefetchHint(szFile, false, true);
+}
+
+unsigned int ZT_FrontEnd_SPMenus_Neighbours::GetNetlinkError() const { return Tolva_NetLinkManager::GetError(); }

@@ -58,9 +58,13 @@ public:
     // The first byte of the local player's project client data (the role).
     virtual unsigned int GetLocalRole() const { return 0; }
 
-    // The co-op page's map index back to the first of a list of that many
-    // missions (the co-op page's; not built: nothing).
-    virtual void ResetCoopMapIndex(unsigned int /*uMissions*/) {}
+    // The co-op page's map index back to the first mission, within a list
+    // of that many missions.
+    virtual void ResetCoopMapIndex(unsigned int uMissions);
+    // The game lobby system shut down when it is up (not built: nothing).
+    virtual void ShutdownLobby() {}
+    virtual void PrefetchFile(char const* szFile);
+    virtual unsigned int GetNetlinkError() const;
 
     // -- Pages and boxes -----------------------------------------------------
     virtual bool OpenMenuPage(unsigned int uPage, bool bAllowFocus, bool bRecordBackLink);

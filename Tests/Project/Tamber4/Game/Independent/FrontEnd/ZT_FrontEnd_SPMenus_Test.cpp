@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
@@ -148,6 +149,9 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
     void BackOutOfFocusedPage() override { ++iBackOuts; }
     std::vector<unsigned int> xDressed;
     int iBackOuts = 0;
+    unsigned int uNetlinkError = 0;
+    unsigned int GetNetlinkError() const override { return uNetlinkError; }
+    void PrefetchFile(char const*) override {}
     bool WasLevelSuccessful() const override { return bSuccess; }
     unsigned int GetLevelEndReason() const override { return 0; }
 };
@@ -213,6 +217,8 @@ protected:
         ZT_FrontEnd_SinglePlayer_Difficulty::Test_Reset();
         ZT_FrontEnd_InGame_MissionComplete::Test_Reset();
         ZT_FrontEnd_CharacterSelect::Test_Reset();
+        ZT_FrontEnd_Main::Test_Reset();
+        ZT_FrontEnd_Coop::Test_Reset();
         ZT_FrontEnd_Collectibles::Test_Reset();
         ZT_Game::Test_Reset();
         ZT_Core::Test_Reset();
@@ -630,6 +636,50 @@ TEST_F(CharacterSelect, ASkinHashOfZeroInTheLobbyWordBecomesTheDefaultSkin)
     EXPECT_EQ(Exec(L"Frontend.CharacterSelect.IsCharacterSelectAvailable"), L"0");
     m_xWorld.bLobbyGuest = true;
     EXPECT_EQ(ZT_FrontEnd_CharacterSelect::GetSelectedCharacterSkinHash(), 0x34356834u);
+}
+
+// ---- Main, network error and co-op pages -----------------------------------
+
+TEST_F(SPMenus, MainMenuRefusesModesPastTheLastAndCountsCoopAsNotMultiplayer)
+{
+    bool bResult = true;
+    Exec(L"Frontend.Main.SetGameMode 17", &bResult);
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(ZT_Settings::GetGameMode(), static_cast<unsigned int>(GAMEMODE_CAMPAIGN));
+    Exec(L"Frontend.Main.SetGameMode 1", &bResult);
+    EXPECT_TRUE(bResult);
+    EXPECT_EQ(ZT_Settings::GetGameMode(), 1u);
+    Exec(L"Frontend.Main.SetGameMode 16", &bResult);
+    EXPECT_TRUE(bResult);
+    Exec(L"Frontend.Main.SetCoopMultiplayer");
+    EXPECT_EQ(Exec(L"Frontend.Main.IsMultiplayer"), L"0");
+    EXPECT_EQ(Exec(L"Frontend.Main.IsCoopMultiplayer"), L"1");
+    Exec(L"Frontend.Main.OnInit");
+    EXPECT_TRUE(ZT_Settings::s_bIsSinglePlayer);
+    EXPECT_EQ(Exec(L"Frontend.Main.IsCoopMultiplayer"), L"0");
+}
+
+TEST_F(SPMenus, NetworkErrorContinueGoesOfflineBelowError200AndElseToTheTitle)
+{
+    for (unsigned int const uError : {199u, 200u})
+    {
+        m_xWorld.xOpened.clear();
+        m_xWorld.uNetlinkError = uError;
+        Exec(L"Frontend.NetworkError.OnContinuePressed");
+        EXPECT_EQ(m_xWorld.xOpened, std::vector<unsigned int>{uError < 200 ? 0xC0D6DF5Au : 0x42F0E8A4u}) << uError;
+    }
+}
+
+TEST_F(SPMenus, CoopPageClearsThePrivateFlagAndGivesCustomTheLastIndex)
+{
+    Exec(L"Frontend.Coop.PrivateLobby 1");
+    ZT_Settings::s_xGame.SetDifficulty(ZT_Difficulty::kuHard);
+    Exec(L"Frontend.Coop.OnInit");
+    EXPECT_FALSE(ZT_FrontEnd_Coop::IsPrivateLobby());
+    EXPECT_EQ(ZT_FrontEnd_Coop::GetDifficultyIndex(), 2);
+    ZT_Settings::s_xGame.GetDifficulty().SetDifficulty(0);
+    Exec(L"Frontend.Coop.OnInit");
+    EXPECT_EQ(ZT_FrontEnd_Coop::GetDifficultyIndex(), 4);
 }
 
 // ---- Campaign --------------------------------------------------------------
