@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_CustomDifficulty.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 
@@ -15,6 +16,8 @@ void ZT_FrontEnd_SPMenus::AddCmdsAndVars()
     ZT_FrontEnd_SinglePlayer_Campaign::AddVariables();
     ZT_FrontEnd_SinglePlayer_Difficulty::AddCommands();
     ZT_FrontEnd_SinglePlayer_Difficulty::AddVariables();
+    ZT_FrontEnd_SinglePlayer_CustomDifficulty::AddCommands();
+    ZT_FrontEnd_SinglePlayer_CustomDifficulty::AddVariables();
     ZT_FrontEnd_InGame_MissionComplete::AddCommands();
     ZT_FrontEnd_InGame_MissionComplete::AddVariables();
     ZT_FrontEnd_CharacterSelect::AddConsoleCmds();

@@ -266,7 +266,8 @@ struct ZT_FrontEnd_SinglePlayer_Difficulty::Console
             Tolva_CommandConsole::Printf("%s", "Sets the wind strength option from the index");
             return true;
         }
-        // The variable's own range holds for the command too.
+        // The variable's own range holds for the command too: the wind
+        // strength is the option + 1, which must not overflow.
         if (bNoArgument || uValue > 2)
             return false;
         s_iWindStrength = static_cast<int>(uValue);

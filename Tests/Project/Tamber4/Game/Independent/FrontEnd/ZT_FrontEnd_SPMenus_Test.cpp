@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_CustomDifficulty.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -215,6 +216,7 @@ protected:
         ZT_FrontEnd_MissionSelect::Test_Reset();
         ZT_FrontEnd_SinglePlayer_Campaign::Test_Reset();
         ZT_FrontEnd_SinglePlayer_Difficulty::Test_Reset();
+        ZT_FrontEnd_SinglePlayer_CustomDifficulty::Test_Reset();
         ZT_FrontEnd_InGame_MissionComplete::Test_Reset();
         ZT_FrontEnd_CharacterSelect::Test_Reset();
         ZT_FrontEnd_Main::Test_Reset();
@@ -503,6 +505,30 @@ TEST_F(SPMenus, ShootingRangeWindIsTheOptionPlusOneFromHardUp)
     bool bResult = true;
     Exec(L"FrontEnd.SinglePlayer.Difficulty.SetWindStrengthOption 7", &bResult);
     EXPECT_FALSE(bResult);
+}
+
+TEST_F(SPMenus, CustomOptionsFollowTheMultiOptionAndResetToMedium)
+{
+    ZT_Player::s_xPlayerProfile.GetCustomDifficulty().SetDifficulty(ZT_Difficulty::kuHard);
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.OnInit");
+    // Multi-option 8 is the ammunition, 4 the combat finesse.
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.SetCurrentMultiOption 8");
+    EXPECT_EQ(Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.GetDifficultyOption"), L"2");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.SetDifficultyOption 0");
+    EXPECT_EQ(ZT_FrontEnd_SinglePlayer_CustomDifficulty::GetLevelOption(4), 0);
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.SetCurrentMultiOption 10");
+    EXPECT_EQ(Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.GetDifficultyOption"), L"-1");
+    // Leaving outside play on a preset saves the options into the profile.
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.OnDeInit");
+    EXPECT_EQ(ZT_Player::s_xPlayerProfile.GetCustomDifficulty().GetOptionLevel(ZT_DIFFICULTY_OPTION_AMMO_ABUNDANCE), ZT_Difficulty::kuEasy);
+    EXPECT_EQ(m_xWorld.xSaved, std::vector<unsigned int>{0u});
+    // The reset asks first, then every option is Medium.
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.ResetToDefault");
+    EXPECT_EQ(m_xWorld.xConfirmTexts, std::vector<unsigned int>{0xE49867BEu});
+    ASSERT_NE(m_xWorld.pfnConfirmed, nullptr);
+    m_xWorld.pfnConfirmed();
+    for (unsigned int u = 0; u < ZT_FrontEnd_SinglePlayer_CustomDifficulty::kuNumLevelOptions; ++u)
+        EXPECT_EQ(ZT_FrontEnd_SinglePlayer_CustomDifficulty::GetLevelOption(u), 1) << u;
 }
 
 // ---- Mission complete ------------------------------------------------------
