@@ -318,6 +318,70 @@ struct ZT_FrontEnd_InGame_MissionComplete::Console
             Tolva_CommandConsole::Printf(L"%ls", wszName);
         return true;
     }
+    // A text of the finished mission's blueprint: its page parameter and a
+    // text parameter; nothing when either is missing.
+    static bool PrintMissionText(unsigned int uTextParameter)
+    {
+        Tolva_Blueprint const* const pxMission = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Levels::kuLevelBlueprintType, s_uMissionBPID);
+        if (!pxMission)
+            return true;
+        unsigned int const uPage = pxMission->GetParameterAsHash(0xC43A493Cu, 0);
+        unsigned int const uText = pxMission->GetParameterAsHash(uTextParameter, 0);
+        if (Tolva_HashedLocalisedText::IsValidString(uPage, uText))
+            Tolva_CommandConsole::Printf(L"%ls", Tolva_HashedLocalisedText::GetString(uPage, uText));
+        return true;
+    }
+    static bool PopulatePrimaryObjectiveName(bool bHelp)
+    {
+        if (bHelp)
+        {
+            Tolva_CommandConsole::Printf("%s", "Population function to print Mission end title");
+            return true;
+        }
+        return PrintMissionText(0x9B171FE9u);
+    }
+    static bool PopulateMissionDescription(bool bHelp)
+    {
+        if (bHelp)
+        {
+            Tolva_CommandConsole::Printf("%s", "Population function to print mission end desc");
+            return true;
+        }
+        return PrintMissionText(0x110084F7u);
+    }
+    static bool PopulateCurrentDifficulty(bool bHelp)
+    {
+        if (bHelp)
+        {
+            Tolva_CommandConsole::Printf("%s", "This function populates the current difficulty of the level");
+            return true;
+        }
+        ZT_FrontEnd_InGame_MissionComplete_Local::PrintMenuText(ZT_Settings::GetDifficultyNameLocalisedTextHash(
+            ZT_Settings::s_xGame.GetDifficulty().GetActualSelectedDifficulty()));
+        return true;
+    }
+    // The campaign's subtitle: the campaign mission's text (none on this
+    // platform, whose campaign page names no campaign mission); the
+    // survival's by outcome and solo play.
+    static bool PopulateSubtitleText(unsigned int, bool, bool bHelp)
+    {
+        using namespace ZT_FrontEnd_InGame_MissionComplete_Local;
+        if (bHelp)
+            return true;
+        bool const bSuccess = CompleteWorld().WasLevelSuccessful();
+        if (s_eLastPlayedGameMode == kuSurvivalMode)
+            PrintMenuText(bSuccess ? (s_bLastPlayedIsSoloPlay ? 0xEB6ED0EFu : 0xD040F941u) : (s_bLastPlayedIsSoloPlay ? 0x4944DE91u : 0x1FA82C63u));
+        else if (s_eLastPlayedGameMode == kuCampaignMode && !(s_bWasMissionIncomplete && !bSuccess))
+        {
+            Tolva_Blueprint const* const pxMission = Tolva_Blueprint_System::GetBlueprintByHashID(
+                ZT_Levels::kuLevelBlueprintType, ZT_FrontEnd_SinglePlayer_Campaign::GetCampaignMissionHashID());
+            unsigned int const uPage = pxMission ? pxMission->GetParameterAsHash(0x84F165CBu, 0) : 0;
+            unsigned int const uText = pxMission ? pxMission->GetParameterAsHash(bSuccess ? 0xB8FB8D4Cu : 0x783BB690u, 0) : 0;
+            if (pxMission && Tolva_HashedLocalisedText::IsValidString(uPage, uText))
+                Tolva_CommandConsole::Printf(L"%ls", Tolva_HashedLocalisedText::GetString(uPage, uText));
+        }
+        return true;
+    }
     static bool PopulateOptionalObjectiveProgress(bool bHelp)
     {
         if (!bHelp)
@@ -359,6 +423,10 @@ void ZT_FrontEnd_InGame_MissionComplete::AddCommands()
         {L"IsObjectiveCompleted", nullptr, &C::IsObjectiveCompleted},
         {L"IsObjectiveNotCompleted", nullptr, &C::IsObjectiveNotCompleted},
         {L"PopulateMissionNamePopulation", &C::PopulateMissionName, nullptr},
+        {L"PopulatePrimaryObjectiveNam", &C::PopulatePrimaryObjectiveName, nullptr},
+        {L"PopulateMissionDescription", &C::PopulateMissionDescription, nullptr},
+        {L"PopulateCurrentDiffcilty", &C::PopulateCurrentDifficulty, nullptr},
+        {L"PopulateSubtitleText", nullptr, &C::PopulateSubtitleText},
         {L"PopulateOptionalObjectiveProgress", &C::PopulateOptionalObjectiveProgress, nullptr},
         {L"PopulateChallengeProgress", &C::PopulateChallengeProgress, nullptr},
         {L"ContinueToNextLevel", &C::Nothing, nullptr},

@@ -196,7 +196,8 @@ protected:
         }
         AddText(kuLevelPage, xNames);
         AddText(kuMenuPage, {{0xA5752DFFu, L"%d/%d"}, {0x50D7E91Au, L"%ls of %ls"}, {0x7484BE52u, L"%d of %d"},
-                             {0xEE1C4026u, L"%d%%"}, {0x8719583Au, L"Mission complete"}});
+                             {0xEE1C4026u, L"%d%%"}, {0x8719583Au, L"Mission complete"}, {0xEB6ED0EFu, L"You survived"},
+                             {0x4944DE91u, L"You fell"}});
         ZT_Levels::Initialise();
         ZT_Levels::SetActiveFilterGrouping(GAMEMODE_CAMPAIGN, 0);
     }
@@ -556,6 +557,15 @@ TEST_F(SPMenus, MissionCompleteShowsCompletionAndTime)
     EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateProgressPercentage"), L"50%");
     // The catalogue does not know the level: no collectibles, not 255 of them.
     EXPECT_EQ(ZT_FrontEnd_InGame_MissionComplete::GetTotalCollectibles(), 0u);
+    // The campaign's subtitle names no campaign mission here: empty; solo
+    // survival's follows the outcome.
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateSubtitleText 0"), L"");
+    ZT_Settings::SetGameMode(1);
+    ZT_FrontEnd_InGame::CacheCurrentMissionSettings();
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateSubtitleText 0"), ZT_FrontEnd_InGame_MissionComplete::WasLastPlayedSolo() ? L"You survived" : L"");
+    m_xWorld.bSuccess = false;
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateSubtitleText 0"), ZT_FrontEnd_InGame_MissionComplete::WasLastPlayedSolo() ? L"You fell" : L"");
+    EXPECT_TRUE(ZT_FrontEnd_InGame_MissionComplete::WasLastPlayedSolo());
 }
 
 TEST_F(SPMenus, MissionCompleteWeightsKeepTheirOwnDefaultsAndCompletionStaysWithinOne)
