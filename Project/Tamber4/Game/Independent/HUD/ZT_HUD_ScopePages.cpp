@@ -1,7 +1,9 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
@@ -104,6 +106,26 @@ void ZT_HUD_ScopePages_Neighbours::SetFocusDistances(unsigned int uEffect, float
 void ZT_HUD_ScopePages_Neighbours::SetEffectValue(unsigned int uEffect, float fValue) { ZT_Core::SetFSFXValue(uEffect, fValue, 0.0f); }
 
 void ZT_HUD_ScopePages_Neighbours::SetScopePrePass(bool bActive) { ZT_RUVO_ScopePrePass::SetActive(bActive); }
+
+unsigned int ZT_HUD_ScopePages_Neighbours::GetBinocularsTaggingLevel() const
+{
+    return ZT_Player::s_xPlayerProfile.GetItems().GetBinocularsTaggingLevel();
+}
+
+unsigned int ZT_HUD_ScopePages_Neighbours::GetBinocularsZoomLevel() const
+{
+    return ZT_Player::s_xPlayerProfile.GetItems().GetBinocularsZoomLevel();
+}
+
+bool ZT_HUD_ScopePages_Neighbours::GetTagCounts(unsigned int& ruCurrent, unsigned int& ruMaximum) const
+{
+    ZT_Actor_Tagging_System const* const pxTagging = ZT_Actor_Tagging_System::GetLive();
+    if (!pxTagging)
+        return false;
+    ruCurrent = pxTagging->GetOwnerCurrentTags();
+    ruMaximum = pxTagging->GetOwnerMaxTags();
+    return true;
+}
 
 void ZT_HUD_ScopeFocus::Compute(float fNear, float fFar, float const (&afOffsets)[4], float fTimer, float fNearestStart,
                                 float (&afOut)[4])
@@ -334,6 +356,38 @@ struct ZT_HUD_Binoculars::Console
             return true;
         return ZT_HUD_ScopePages_Local::PrintMagnification(false);
     }
+    static bool PrintLevel(bool bHelp, char const* szHelp, unsigned int uLevel)
+    {
+        if (!ZT_HUD_ScopePages_Local::ScopePagesHelp(bHelp, szHelp))
+            Tolva_CommandConsole::Printf("%d", static_cast<int>(uLevel));
+        return true;
+    }
+    static bool DisplayTagging(bool bHelp)
+    {
+        return PrintLevel(bHelp, "Returns the tagging upgrade level of the binoculars.",
+                          ZT_HUD_ScopePages_Neighbours::Get().GetBinocularsTaggingLevel());
+    }
+    static bool DisplayZoom(bool bHelp)
+    {
+        return PrintLevel(bHelp, "Returns the zoom upgrade level of the binoculars.", ZT_HUD_ScopePages_Neighbours::Get().GetBinocularsZoomLevel());
+    }
+    static unsigned int TotalLevel()
+    {
+        ZT_HUD_ScopePages_Neighbours const& rxWorld = ZT_HUD_ScopePages_Neighbours::Get();
+        return rxWorld.GetBinocularsTaggingLevel() + rxWorld.GetBinocularsZoomLevel();
+    }
+    static bool DisplayTotal(bool bHelp) { return PrintLevel(bHelp, "Returns the total upgrade level of the binoculars.", TotalLevel()); }
+    static bool PopulateTotal(bool bHelp) { return PrintLevel(bHelp, "Returns the total upgrade level of the binoculars.", TotalLevel() + 1); }
+    static bool PopulateTagging(bool bHelp)
+    {
+        if (ZT_HUD_ScopePages_Local::ScopePagesHelp(bHelp, "Returns the current and max tagging count of the binoculars."))
+            return true;
+        unsigned int uCurrent = 0;
+        unsigned int uMaximum = 0;
+        if (ZT_HUD_ScopePages_Neighbours::Get().GetTagCounts(uCurrent, uMaximum) && uMaximum != 0)
+            Tolva_CommandConsole::Printf("%d/%d", static_cast<int>(uCurrent), static_cast<int>(uMaximum));
+        return true;
+    }
 };
 
 void ZT_HUD_Binoculars::AddCommands()
@@ -342,4 +396,9 @@ void ZT_HUD_Binoculars::AddCommands()
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.Binoculars.OnUpdate", &Console::OnUpdate);
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.Binoculars.OnDeInit", &Console::OnDeInit);
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.Binoculars.Populate.Level.Zoom", &Console::PopulateZoom);
+    Tolva_CommandConsole::AddCmd(L"ZT.HUD.Binoculars.Display.Level.Tagging", &Console::DisplayTagging);
+    Tolva_CommandConsole::AddCmd(L"ZT.HUD.Binoculars.Display.Level.Zoom", &Console::DisplayZoom);
+    Tolva_CommandConsole::AddCmd(L"ZT.HUD.Binoculars.Display.Level.Total", &Console::DisplayTotal);
+    Tolva_CommandConsole::AddCmd(L"ZT.HUD.Binoculars.Populate.Level.Tagging", &Console::PopulateTagging);
+    Tolva_CommandConsole::AddCmd(L"ZT.HUD.Binoculars.Populate.Level.Total", &Console::PopulateTotal);
 }

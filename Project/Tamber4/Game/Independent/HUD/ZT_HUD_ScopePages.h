@@ -33,6 +33,12 @@ public:
     virtual void SetFocusDistances(unsigned int uEffect, float const (&afValues)[4]);
     virtual void SetEffectValue(unsigned int uEffect, float fValue);
     virtual void SetScopePrePass(bool bActive);
+    // The binoculars' upgrade levels of the profile's item data.
+    virtual unsigned int GetBinocularsTaggingLevel() const;
+    virtual unsigned int GetBinocularsZoomLevel() const;
+    // The live tagging system's owner's current and largest tag counts;
+    // false without a tagging system.
+    virtual bool GetTagCounts(unsigned int& ruCurrent, unsigned int& ruMaximum) const;
 };
 
 // Shared by both pages: the depth of field's four values from the focus

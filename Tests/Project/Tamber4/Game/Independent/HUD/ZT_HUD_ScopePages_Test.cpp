@@ -50,6 +50,15 @@ struct FakeScopeWorld : ZT_HUD_ScopePages_Neighbours
     void SetFocusDistances(unsigned int, float const (&afValues)[4]) override { xFocus.push_back({afValues, afValues + 4}); }
     void SetEffectValue(unsigned int uEffect, float fValue) override { xValues.push_back({uEffect, fValue}); }
     void SetScopePrePass(bool) override {}
+    unsigned int GetBinocularsTaggingLevel() const override { return 2; }
+    unsigned int GetBinocularsZoomLevel() const override { return 1; }
+    bool GetTagCounts(unsigned int& ruCurrent, unsigned int& ruMaximum) const override
+    {
+        ruCurrent = 1;
+        ruMaximum = uMaxTags;
+        return true;
+    }
+    unsigned int uMaxTags = 0;
 };
 
 class ScopePages : public ZT_TestBlueprints::Fixture
@@ -135,6 +144,16 @@ TEST_F(ScopePages, MagnificationIsEmptyForAZeroOrNonFiniteZoom)
         EXPECT_EQ(ExecScope(L"ZT.HUD.Scope.Populate.Level.Zoom"), rxCase.wszScope) << rxCase.fZoomMax;
         EXPECT_EQ(ExecScope(L"ZT.HUD.Binoculars.Populate.Level.Zoom"), rxCase.wszScope) << rxCase.fZoomMax;
     }
+}
+
+TEST_F(ScopePages, BinocularLevelsAndTheTaggingReadout)
+{
+    EXPECT_EQ(ExecScope(L"ZT.HUD.Binoculars.Display.Level.Total"), L"3");
+    EXPECT_EQ(ExecScope(L"ZT.HUD.Binoculars.Populate.Level.Total"), L"4");
+    // No tags allowed: no readout.
+    EXPECT_EQ(ExecScope(L"ZT.HUD.Binoculars.Populate.Level.Tagging"), L"");
+    m_xWorld.uMaxTags = 3;
+    EXPECT_EQ(ExecScope(L"ZT.HUD.Binoculars.Populate.Level.Tagging"), L"1/3");
 }
 
 TEST_F(ScopePages, ReadoutsStayUpForTheDisplayTime)
