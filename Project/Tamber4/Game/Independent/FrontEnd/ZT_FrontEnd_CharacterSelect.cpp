@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSelect.h"
 
+#include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
@@ -25,6 +26,9 @@ constexpr unsigned int kuDescriptionParameter = 0x993583FCu;
 constexpr unsigned int kuSheetParameter = 0xC43A493Cu;
 constexpr unsigned int kuMenuPage = 0x0033155Fu;
 constexpr unsigned int kuMissingText = 0x2CBA4788u;
+constexpr unsigned int kuSmallIcon = 0x9F48F600u;
+constexpr unsigned int kuUnlockParameter = 0x361E62B6u;
+constexpr unsigned int kuUnlockType = 0x068AC49Fu;
 constexpr unsigned int kuListReserve = 10;
 constexpr unsigned int kuSkinWordOffset = 4;
 
@@ -48,6 +52,26 @@ void PrintSkinText(unsigned int uSkin, unsigned int uParameter)
     unsigned int const uSheet = pxSkin ? pxSkin->GetParameterAsHash(kuSheetParameter, 0) : 0;
     unsigned int const uText = pxSkin ? pxSkin->GetParameterAsHash(uParameter, 0) : 0;
     if (pxSkin && Tolva_HashedLocalisedText::IsValidString(uSheet, uText))
+        Tolva_CommandConsole::Printf(L"%ls", Tolva_HashedLocalisedText::GetString(uSheet, uText));
+    else if (Tolva_HashedLocalisedText::IsValidString(kuMenuPage, kuMissingText))
+        Tolva_CommandConsole::Printf(L"%ls", Tolva_HashedLocalisedText::GetString(kuMenuPage, kuMissingText));
+}
+
+void PopulateSkinIcon(unsigned int uSkin)
+{
+    if (Tolva_Blueprint const* const pxSkin = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_FrontEnd_CharacterSelect::kuSkinType, uSkin))
+        Shared_GUIMenu_Utils::PopulateIconFromBlueprint(*pxSkin, kuSmallIcon);
+}
+
+// The unlock blueprint's "Description" on its sheet, else the stand-in text.
+void PrintUnlockCriteria(unsigned int uSkin)
+{
+    Tolva_Blueprint const* const pxSkin = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_FrontEnd_CharacterSelect::kuSkinType, uSkin);
+    Tolva_Blueprint const* const pxUnlock =
+        pxSkin ? Tolva_Blueprint_System::GetBlueprintByHashID(kuUnlockType, pxSkin->GetParameterAsHash(kuUnlockParameter, 0)) : nullptr;
+    unsigned int const uSheet = pxUnlock ? pxUnlock->GetParameterAsHash(kuSheetParameter, 0) : 0;
+    unsigned int const uText = pxUnlock ? pxUnlock->GetParameterAsHash(kuDescriptionParameter, 0) : 0;
+    if (pxUnlock && Tolva_HashedLocalisedText::IsValidString(uSheet, uText))
         Tolva_CommandConsole::Printf(L"%ls", Tolva_HashedLocalisedText::GetString(uSheet, uText));
     else if (Tolva_HashedLocalisedText::IsValidString(kuMenuPage, kuMissingText))
         Tolva_CommandConsole::Printf(L"%ls", Tolva_HashedLocalisedText::GetString(kuMenuPage, kuMissingText));
@@ -313,6 +337,37 @@ struct ZT_FrontEnd_CharacterSelect::Console
         ZT_FrontEnd_CharacterSelect_Local::PrintSkinText(pxRow->m_uSkin, ZT_FrontEnd_CharacterSelect_Local::kuNameParameter);
         return true;
     }
+    static CharacterSkinData const* Highlighted() { return GetHighlightedIndex() < 0 ? nullptr : Row(static_cast<unsigned int>(GetHighlightedIndex())); }
+    static bool PopulateDescription(bool bHelp)
+    {
+        CharacterSkinData const* const pxRow = bHelp ? nullptr : Highlighted();
+        if (!pxRow)
+            return bHelp;
+        ZT_FrontEnd_CharacterSelect_Local::PrintSkinText(pxRow->m_uSkin, ZT_FrontEnd_CharacterSelect_Local::kuDescriptionParameter);
+        return true;
+    }
+    static bool PopulateUnlockCriteria(bool bHelp)
+    {
+        CharacterSkinData const* const pxRow = bHelp ? nullptr : Highlighted();
+        if (!pxRow)
+            return bHelp;
+        ZT_FrontEnd_CharacterSelect_Local::PrintUnlockCriteria(pxRow->m_uSkin);
+        return true;
+    }
+    static bool PopulateGridIcons(unsigned int uRow, bool bNoArgument, bool bHelp)
+    {
+        CharacterSkinData const* const pxRow = bNoArgument || bHelp ? nullptr : Row(uRow);
+        if (!pxRow)
+            return false;
+        ZT_FrontEnd_CharacterSelect_Local::PopulateSkinIcon(pxRow->m_uSkin);
+        return true;
+    }
+    static bool PopulateSelectedIcon(bool bHelp)
+    {
+        if (!bHelp)
+            ZT_FrontEnd_CharacterSelect_Local::PopulateSkinIcon(GetSelectedCharacterSkinHash());
+        return true;
+    }
     static bool PopulateSelectedName(bool bHelp)
     {
         if (!bHelp)
@@ -363,6 +418,10 @@ void ZT_FrontEnd_CharacterSelect::AddConsoleCmds()
     Tolva_CommandConsole::AddCmd(L"FrontEnd.CharacterSelect.IsCurrentSkinUnLocked", &C::IsCurrentSkinUnlocked);
     Tolva_CommandConsole::AddCmd(L"FrontEnd.CharacterSelect.PopulateHighlightedName", &C::PopulateHighlightedName);
     Tolva_CommandConsole::AddCmd(L"Frontend.CharacterSelect.PopulateSelectedName", &C::PopulateSelectedName);
+    Tolva_CommandConsole::AddCmd(L"FrontEnd.CharacterSelect.PopulateDescription", &C::PopulateDescription);
+    Tolva_CommandConsole::AddCmd(L"FrontEnd.CharacterSelect.PopulateUnlockCriteria", &C::PopulateUnlockCriteria);
+    Tolva_CommandConsole::AddCmd(L"Frontend.CharacterSelect.PopulateGridIcons", &C::PopulateGridIcons);
+    Tolva_CommandConsole::AddCmd(L"FrontEnd.CharacterSelect.PopulateSelectedIcon", &C::PopulateSelectedIcon);
     Tolva_CommandConsole::AddCmd(L"Frontend.CharacterSelect.PopulateSelectedDesc", &C::PopulateSelectedDesc);
     Tolva_CommandConsole::AddCmd(L"Frontend.CharacterSelect.IsNew.Skin", &C::IsNewSkin);
     Tolva_CommandConsole::AddCmd(L"Frontend.CharacterSelect.HasNewAlliedSkin", &C::HasNewAlliedSkin);

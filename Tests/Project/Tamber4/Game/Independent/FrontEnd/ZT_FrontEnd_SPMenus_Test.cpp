@@ -197,7 +197,7 @@ protected:
         AddText(kuLevelPage, xNames);
         AddText(kuMenuPage, {{0xA5752DFFu, L"%d/%d"}, {0x50D7E91Au, L"%ls of %ls"}, {0x7484BE52u, L"%d of %d"},
                              {0xEE1C4026u, L"%d%%"}, {0x8719583Au, L"Mission complete"}, {0xEB6ED0EFu, L"You survived"},
-                             {0x4944DE91u, L"You fell"}});
+                             {0x4944DE91u, L"You fell"}, {0x2CBA4788u, L"???"}});
         ZT_Levels::Initialise();
         ZT_Levels::SetActiveFilterGrouping(GAMEMODE_CAMPAIGN, 0);
     }
@@ -656,6 +656,27 @@ TEST_F(CharacterSelect, TouchTapsLockedDoesNothingNewSelectsAndStaysAgainLeaves)
     EXPECT_EQ(m_xWorld.iBackOuts, 0);
     Tap(1);
     EXPECT_EQ(m_xWorld.iBackOuts, 1);
+}
+
+TEST_F(CharacterSelect, SkinTextsFallBackToTheStandInText)
+{
+    AddParents();
+    AddSkin(0xA1u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 0);
+    AddSkin(0xA2u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 1);
+    Tolva_Blueprint& rxNamed = *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_FrontEnd_CharacterSelect::kuSkinType, 0xA1u);
+    Set(rxNamed, 0x00337A8Bu, 0x77u);
+    Set(rxNamed, 0xC43A493Cu, kuLevelPage + 1);
+    AddText(kuLevelPage + 1, {{0x77u, L"Sniper"}});
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_FrontEnd_CharacterSelect::kuSkinType);
+    Exec(L"Frontend.CharacterSelect.OnInit");
+    ZT_FrontEnd_CharacterSelect::Highlight(0);
+    EXPECT_EQ(Exec(L"FrontEnd.CharacterSelect.PopulateHighlightedName"), L"Sniper");
+    EXPECT_EQ(Exec(L"FrontEnd.CharacterSelect.PopulateUnlockCriteria"), L"???");
+    ZT_FrontEnd_CharacterSelect::Highlight(1);
+    EXPECT_EQ(Exec(L"FrontEnd.CharacterSelect.PopulateHighlightedName"), L"???");
+    bool bResult = true;
+    Exec(L"Frontend.CharacterSelect.IsUnlocked 2", &bResult);
+    EXPECT_FALSE(bResult);
 }
 
 TEST_F(CharacterSelect, ASkinHashOfZeroInTheLobbyWordBecomesTheDefaultSkin)
