@@ -346,7 +346,9 @@ void ZT_FrontEnd_MissionSelect::ApplySelectedLevel()
 {
     unsigned int const uMode = ZT_Settings::GetGameMode();
     unsigned int uLevel = ZT_FrontEnd::GetSelectedLevelHash();
-    if (uLevel == 0)
+    // The profile's current mission stands in only when no level is named
+    // at all (a level the command line names is kept).
+    if (uLevel == 0 && !*ZT_Game::GetLevelFileName())
         uLevel = ZT_FrontEnd_MissionSelect_Local::MissionSelectProfile().GetCurrentMission(uMode);
     if (uLevel == 0)
         return;

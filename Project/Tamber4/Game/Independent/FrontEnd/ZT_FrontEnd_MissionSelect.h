@@ -71,10 +71,11 @@ public:
     static void CalculateCollectibleProgress();
     static void CalculateOverallMissionProgress();
     static void UpdateLongShotData();
-    // "Core.StartGame"'s level: the front end's selected level, else the
-    // profile's current mission of the current game mode, becomes the level
-    // file (in the campaign the selected loadout becomes the campaign's);
-    // with neither (or a level without a file) the level file stays.
+    // "Core.StartGame"'s level: the front end's selected level, else (when
+    // no level file is named yet) the profile's current mission of the
+    // current game mode, becomes the level file (in the campaign the
+    // selected loadout becomes the campaign's); with neither (or a level
+    // without a file) the level file stays.
     static void ApplySelectedLevel();
     // Whether the opening tutorial section needs a choice screen first.
     static bool IsTutorialSectionChoiceRequired();

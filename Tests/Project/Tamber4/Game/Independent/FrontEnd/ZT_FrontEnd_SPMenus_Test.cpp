@@ -308,6 +308,17 @@ TEST_F(SPMenus, OnSelectStoresTheLevelAsksTheLobbyChoosesTheSkinAndSavesTheProfi
     EXPECT_STREQ(ZT_Game::GetLevelFileName(), "Envs/Levels\\m3.pc");
 }
 
+TEST_F(SPMenus, StartGameFallsBackToTheProfilesMissionOnlyWhenNoLevelIsNamed)
+{
+    Profile().SetCurrentMission(GAMEMODE_CAMPAIGN, kauLevels[1]);
+    ZT_Game::SetLevelFileName("Samples\\given.tlx");
+    ZT_FrontEnd_MissionSelect::ApplySelectedLevel();
+    EXPECT_STREQ(ZT_Game::GetLevelFileName(), "Samples\\given.tlx");
+    ZT_Game::SetLevelFileName("");
+    ZT_FrontEnd_MissionSelect::ApplySelectedLevel();
+    EXPECT_STREQ(ZT_Game::GetLevelFileName(), "Envs/Levels\\m1.pc");
+}
+
 // ---- Objective rows and progress -------------------------------------------
 
 TEST_F(SPMenus, RowsGroupPrimaryUnderHeadersOptionalByGroupAndChallengesFlat)
