@@ -99,8 +99,94 @@ bool ZT_FrontEnd_InGame_MissionComplete::IsCurrentMissionEpilogue()
     return pxEpilogue && pxEpilogue->Find(uMission) >= 0;
 }
 
+void ZT_FrontEnd_InGame_MissionComplete::FillOptionalObjectiveData(bool bTitle, bool bPartCompleted, unsigned int uTextTable,
+                                                                   unsigned int uTextID, unsigned int uValue, unsigned char& rucCounter)
+{
+    if (bTitle)
+        CalculateOptionalObjectiveCompleted(rucCounter);
+    OptionalObjectiveRow xRow;
+    xRow.m_ucTemplate = bTitle ? 0 : 1;
+    xRow.m_bPartCompleted = bPartCompleted;
+    xRow.m_uTextTable = uTextTable;
+    xRow.m_uTextID = uTextID;
+    xRow.m_uValue = uValue;
+    s_xOptionalObjectiveListboxEntries.push_back(xRow);
+    ++rucCounter;
+}
+
+void ZT_FrontEnd_InGame_MissionComplete::CalculateOptionalObjectiveCompleted(unsigned char& rucCounter)
+{
+    std::vector<OptionalObjectiveRow>& rxRows = s_xOptionalObjectiveListboxEntries;
+    if (rucCounter == 0 || rxRows.empty() || rxRows.back().m_ucTemplate == 2)
+        return;
+    size_t uStop = rxRows.size() - 1;
+    if (rxRows[uStop].m_ucTemplate == 0)
+        rxRows[uStop].m_bDone = rxRows[uStop].m_bPartCompleted;
+    else
+    {
+        // Back over the objective's parts: one part not completed leaves it
+        // not done; all completed make the parts and the title done.
+        bool bAllDone = true;
+        size_t uAt = rxRows.size();
+        while (uAt > 0 && rxRows[uAt - 1].m_ucTemplate == 1)
+        {
+            --uAt;
+            if (!rxRows[uAt].m_bPartCompleted)
+            {
+                bAllDone = false;
+                uStop = uAt;
+                break;
+            }
+        }
+        if (bAllDone)
+        {
+            size_t const uTitle = uAt > 0 ? uAt - 1 : 0;
+            for (size_t u = uTitle; u < rxRows.size(); ++u)
+                rxRows[u].m_bDone = true;
+            uStop = uTitle;
+            ++s_ucNumOptionalObjectivesCompleted;
+        }
+    }
+    OptionalObjectiveRow xClosing;
+    xClosing.m_ucTemplate = 2;
+    xClosing.m_bDone = rxRows[uStop].m_bDone;
+    rxRows.push_back(xClosing);
+    ++s_ucTotalOptionalObjectives;
+    ++rucCounter;
+}
+
+void ZT_FrontEnd_InGame_MissionComplete::FillChallengeData(ChallengeFacts const& rxFacts, ChallengeRow xRow)
+{
+    if (!rxFacts.bHasObjective)
+    {
+        xRow.m_ucState = 2;
+        xRow.m_bPreviousBestBeaten = xRow.m_bHasBestValue = false;
+        xRow.m_fCurrent = xRow.m_fBest = 0.0f;
+    }
+    else
+    {
+        xRow.m_fCurrent = rxFacts.fCurrent;
+        xRow.m_bHasBestValue = rxFacts.bHasRecord && rxFacts.bRecordComplete;
+        xRow.m_fBest = rxFacts.bHasRecord ? rxFacts.fRecordBest : rxFacts.fCurrent;
+        // An equal value beats the best.
+        bool const bBeaten = rxFacts.bHasBlueprint && (rxFacts.bHigherIsBetter ? xRow.m_fCurrent >= xRow.m_fBest : xRow.m_fCurrent <= xRow.m_fBest);
+        xRow.m_bPreviousBestBeaten = bBeaten;
+        if (rxFacts.bCompletedNow)
+        {
+            xRow.m_ucState = bBeaten ? 3 : 1;
+            ++s_ucNumChallengesCompleted;
+        }
+        else
+            xRow.m_ucState = xRow.m_bHasBestValue ? 4 : 0;
+    }
+    s_xChallengeListboxEntries.push_back(xRow);
+    ++s_ucTotalChallenges;
+}
+
 void ZT_FrontEnd_InGame_MissionComplete::Reset()
 {
+    s_xOptionalObjectiveListboxEntries.clear();
+    s_xChallengeListboxEntries.clear();
     s_ucTotalOptionalObjectives = s_ucNumOptionalObjectivesCompleted = 0;
     s_ucTotalChallenges = s_ucNumChallengesCompleted = 0;
     s_ucTotalCollectible = s_ucNumCollectibleCollected = 0;
@@ -125,7 +211,12 @@ void ZT_FrontEnd_InGame_MissionComplete::Initialise()
     s_ucHours = static_cast<unsigned char>(uSeconds / 3600);
 }
 
-void ZT_FrontEnd_InGame_MissionComplete::Shutdown() { Reset(); }
+void ZT_FrontEnd_InGame_MissionComplete::Shutdown()
+{
+    Reset();
+    std::vector<OptionalObjectiveRow>().swap(s_xOptionalObjectiveListboxEntries);
+    std::vector<ChallengeRow>().swap(s_xChallengeListboxEntries);
+}
 
 void ZT_FrontEnd_InGame_MissionComplete::CacheCurrentMissionSettings()
 {
@@ -382,6 +473,57 @@ struct ZT_FrontEnd_InGame_MissionComplete::Console
         }
         return true;
     }
+    static bool PrintRowFlag(bool bNoArgument, bool bHelp, bool const* pbFlag)
+    {
+        if (bNoArgument || bHelp || !pbFlag)
+            return bNoArgument || bHelp;
+        ZT_FrontEnd_InGame_MissionComplete_Local::PrintFlag(*pbFlag);
+        return true;
+    }
+    static OptionalObjectiveRow const* Optional(unsigned int uRow)
+    {
+        return uRow < s_xOptionalObjectiveListboxEntries.size() ? &s_xOptionalObjectiveListboxEntries[uRow] : nullptr;
+    }
+    static ChallengeRow const* Challenge(unsigned int uRow)
+    {
+        return uRow < s_xChallengeListboxEntries.size() ? &s_xChallengeListboxEntries[uRow] : nullptr;
+    }
+    static bool OptionalTemplate(unsigned int uRow, bool bNoArgument, bool bHelp)
+    {
+        OptionalObjectiveRow const* const pxRow = Optional(uRow);
+        if (bNoArgument || bHelp || !pxRow)
+            return bNoArgument || bHelp;
+        Tolva_CommandConsole::Printf("%d", int{pxRow->m_ucTemplate});
+        return true;
+    }
+    static bool OptionalDone(unsigned int uRow, bool bNoArgument, bool bHelp)
+    {
+        OptionalObjectiveRow const* const pxRow = Optional(uRow);
+        return PrintRowFlag(bNoArgument, bHelp, pxRow ? &pxRow->m_bDone : nullptr);
+    }
+    static bool OptionalPartDone(unsigned int uRow, bool bNoArgument, bool bHelp)
+    {
+        OptionalObjectiveRow const* const pxRow = Optional(uRow);
+        return PrintRowFlag(bNoArgument, bHelp, pxRow ? &pxRow->m_bPartCompleted : nullptr);
+    }
+    static bool ChallengeStatus(unsigned int uRow, bool bNoArgument, bool bHelp)
+    {
+        ChallengeRow const* const pxRow = Challenge(uRow);
+        if (bNoArgument || bHelp || !pxRow)
+            return bNoArgument || bHelp;
+        Tolva_CommandConsole::Printf("%d", int{pxRow->m_ucState});
+        return true;
+    }
+    static bool ChallengeHasHighScore(unsigned int uRow, bool bNoArgument, bool bHelp)
+    {
+        ChallengeRow const* const pxRow = Challenge(uRow);
+        return PrintRowFlag(bNoArgument, bHelp, pxRow ? &pxRow->m_bHasBestValue : nullptr);
+    }
+    static bool ChallengeBeaten(unsigned int uRow, bool bNoArgument, bool bHelp)
+    {
+        ChallengeRow const* const pxRow = Challenge(uRow);
+        return PrintRowFlag(bNoArgument, bHelp, pxRow ? &pxRow->m_bPreviousBestBeaten : nullptr);
+    }
     static bool PopulateOptionalObjectiveProgress(bool bHelp)
     {
         if (!bHelp)
@@ -429,6 +571,12 @@ void ZT_FrontEnd_InGame_MissionComplete::AddCommands()
         {L"PopulateSubtitleText", nullptr, &C::PopulateSubtitleText},
         {L"PopulateOptionalObjectiveProgress", &C::PopulateOptionalObjectiveProgress, nullptr},
         {L"PopulateChallengeProgress", &C::PopulateChallengeProgress, nullptr},
+        {L"PopulateOptionalObjectiveTemplateLookup", nullptr, &C::OptionalTemplate},
+        {L"VisibilityOptionalObjectiveCompleted", nullptr, &C::OptionalDone},
+        {L"VisibilityOptionalObjectivePartCompleted", nullptr, &C::OptionalPartDone},
+        {L"PopulateChallengeStatus", nullptr, &C::ChallengeStatus},
+        {L"VisibilityChallengeHasHighScore", nullptr, &C::ChallengeHasHighScore},
+        {L"VisibilityPreviousChallengeBeaten", nullptr, &C::ChallengeBeaten},
         {L"ContinueToNextLevel", &C::Nothing, nullptr},
         {L"Continue", &C::Nothing, nullptr},
         {L"Exit", &C::Nothing, nullptr},

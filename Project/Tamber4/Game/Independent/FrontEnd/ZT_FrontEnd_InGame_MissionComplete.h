@@ -15,11 +15,54 @@
 //
 // Threads: main thread.
 
+#include <vector>
+
 class ZT_FrontEnd_InGame_MissionComplete
 {
 public:
     static constexpr unsigned int kuPage = 0xED30C1FCu;
     static constexpr unsigned int kuNoGameMode = 17;
+
+    // One line of the optional-objective list: template 0 an objective's
+    // title, 1 one of its parts, 2 the objective's closing row.
+    struct OptionalObjectiveRow
+    {
+        unsigned char m_ucTemplate = 0;
+        bool m_bDone = false;
+        bool m_bPartCompleted = false;
+        unsigned int m_uTextTable = 0;
+        unsigned int m_uTextID = 0;
+        unsigned int m_uValue = 0;
+    };
+    // One line of the challenge list; state 0 never completed, 1 completed
+    // without beating the best, 2 new, 3 best beaten or equalled (or newly
+    // completed), 4 not completed now but before.
+    struct ChallengeRow
+    {
+        unsigned char m_ucState = 0;
+        bool m_bPreviousBestBeaten = false;
+        bool m_bHasBestValue = false;
+        unsigned int m_uTextTable = 0;
+        unsigned int m_uTextID = 0;
+        unsigned int m_uValue = 0;
+        float m_fThreshold = 0.0f;
+        float m_fCurrent = 0.0f;
+        float m_fBest = 0.0f;
+        unsigned char m_ucValueKind = 4;
+    };
+    // What a challenge's row is made from (the objective tracker's entry
+    // and the objective entity with the profile's record).
+    struct ChallengeFacts
+    {
+        bool bHasObjective = false;
+        bool bCompletedNow = false;
+        bool bHigherIsBetter = false;
+        bool bHasBlueprint = false;
+        float fCurrent = 0.0f;
+        bool bHasRecord = false;
+        bool bRecordComplete = false;
+        float fRecordBest = 0.0f;
+    };
 
     static void AddCommands();
     static void AddVariables();
@@ -36,6 +79,20 @@ public:
     static float CalculateOptionalObjectivesCompletionProportion();
     static float CalculateChallengesCompletionProportion();
 
+    // The optional-objective rows: a title (bTitle) or a part of the
+    // objective last titled; a title closes the objective before it.
+    static void FillOptionalObjectiveData(bool bTitle, bool bPartCompleted, unsigned int uTextTable, unsigned int uTextID,
+                                          unsigned int uValue, unsigned char& rucCounter);
+    // Closes the last objective: its closing row, done when every part is
+    // (counted once).
+    static void CalculateOptionalObjectiveCompleted(unsigned char& rucCounter);
+    static void FillChallengeData(ChallengeFacts const& rxFacts, ChallengeRow xRow);
+    static std::vector<OptionalObjectiveRow> const& GetOptionalObjectiveRows() { return s_xOptionalObjectiveListboxEntries; }
+    static std::vector<ChallengeRow> const& GetChallengeRows() { return s_xChallengeListboxEntries; }
+    static unsigned int GetOptionalObjectivesCompleted() { return s_ucNumOptionalObjectivesCompleted; }
+    static unsigned int GetTotalOptionalObjectives() { return s_ucTotalOptionalObjectives; }
+    static unsigned int GetChallengesCompleted() { return s_ucNumChallengesCompleted; }
+
     static float GetOverallCompletion() { return s_fOverallMissionCompletion; }
     static unsigned int GetTotalCollectibles() { return s_ucTotalCollectible; }
     static unsigned int GetCollectiblesCollected() { return s_ucNumCollectibleCollected; }
@@ -51,6 +108,8 @@ private:
     struct Console;
     static void ReadWeights();
 
+    static inline std::vector<OptionalObjectiveRow> s_xOptionalObjectiveListboxEntries;
+    static inline std::vector<ChallengeRow> s_xChallengeListboxEntries;
     static inline unsigned char s_ucTotalOptionalObjectives = 0;
     static inline unsigned char s_ucNumOptionalObjectivesCompleted = 0;
     static inline unsigned char s_ucTotalChallenges = 0;

@@ -579,6 +579,51 @@ TEST_F(SPMenus, MissionCompleteShowsCompletionAndTime)
     EXPECT_TRUE(ZT_FrontEnd_InGame_MissionComplete::WasLastPlayedSolo());
 }
 
+TEST_F(SPMenus, MissionCompleteOptionalObjectivesCloseWithTheirPartsAndChallengesRankTheirValues)
+{
+    using MC = ZT_FrontEnd_InGame_MissionComplete;
+    unsigned char ucCounter = 0;
+    // A: both parts completed; B: one part not.
+    MC::FillOptionalObjectiveData(true, false, 0, 0xA0u, 0, ucCounter);
+    MC::FillOptionalObjectiveData(false, true, 0, 0xA1u, 0, ucCounter);
+    MC::FillOptionalObjectiveData(false, true, 0, 0xA2u, 0, ucCounter);
+    MC::FillOptionalObjectiveData(true, false, 0, 0xB0u, 0, ucCounter);
+    MC::FillOptionalObjectiveData(false, true, 0, 0xB1u, 0, ucCounter);
+    MC::FillOptionalObjectiveData(false, false, 0, 0xB2u, 0, ucCounter);
+    MC::CalculateOptionalObjectiveCompleted(ucCounter);
+    std::vector<std::pair<int, bool>> xRows;
+    for (MC::OptionalObjectiveRow const& rxRow : MC::GetOptionalObjectiveRows())
+        xRows.push_back({rxRow.m_ucTemplate, rxRow.m_bDone});
+    EXPECT_EQ(xRows, (std::vector<std::pair<int, bool>>{{0, true}, {1, true}, {1, true}, {2, true},
+                                                        {0, false}, {1, false}, {1, false}, {2, false}}));
+    EXPECT_EQ(MC::GetOptionalObjectivesCompleted(), 1u);
+    EXPECT_EQ(MC::GetTotalOptionalObjectives(), 2u);
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateOptionalObjectiveTemplateLookup 3"), L"2");
+    // Challenges: an equal value beats the best (lower is better here).
+    struct Case
+    {
+        bool bCompletedNow;
+        float fCurrent;
+        bool bRecordComplete;
+        int iState;
+    };
+    for (Case const& rxCase : {Case{true, 90.0f, true, 3}, Case{true, 80.0f, true, 3}, Case{true, 95.0f, true, 1},
+                               Case{false, 95.0f, true, 4}, Case{false, 95.0f, false, 0}})
+    {
+        MC::ChallengeFacts xFacts;
+        xFacts.bHasObjective = xFacts.bHasBlueprint = xFacts.bHasRecord = true;
+        xFacts.bCompletedNow = rxCase.bCompletedNow;
+        xFacts.fCurrent = rxCase.fCurrent;
+        xFacts.bRecordComplete = rxCase.bRecordComplete;
+        xFacts.fRecordBest = 90.0f;
+        MC::FillChallengeData(xFacts, {});
+        EXPECT_EQ(MC::GetChallengeRows().back().m_ucState, rxCase.iState) << rxCase.fCurrent;
+    }
+    MC::FillChallengeData({}, {});
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateChallengeStatus 5"), L"2");
+    EXPECT_EQ(MC::GetChallengesCompleted(), 3u);
+}
+
 TEST_F(SPMenus, MissionCompleteWeightsKeepTheirOwnDefaultsAndCompletionStaysWithinOne)
 {
     // The blueprint gives only the mission weight: the others keep their
