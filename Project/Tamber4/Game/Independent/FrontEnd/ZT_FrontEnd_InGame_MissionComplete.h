@@ -9,9 +9,10 @@
 //
 // Reached through "Frontend.InGame.MissionComplete.*" (AddCommands,
 // AddVariables, from ZT_FrontEnd_SPMenus). What it asks of other systems
-// goes through ZT_FrontEnd_SPMenus_Neighbours. The objective tracker's rows
-// (optional objectives and challenges of the level just played) and the
-// players' statistics rows are not kept yet: their lists stay empty.
+// goes through ZT_FrontEnd_SPMenus_Neighbours. The optional-objective and
+// challenge rows are made by FillOptionalObjectiveData and
+// FillChallengeData; Initialise does not feed them from the HUD's objective
+// tracker yet, and the players' statistics rows are not kept.
 //
 // Threads: main thread.
 
