@@ -30,6 +30,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -381,8 +382,11 @@ TEST_F(SPMenus, ChallengeValuesPrintByTheirKind)
     AddObjective(0xD0u, 0, 0, 150.0f);  // a time
     AddObjective(0xD1u, 0, 2, 7.5f);    // a whole number
     AddObjective(0xD2u, 0, 9, 3.0f);    // no numeric display
-    Profile().SetProfileObjectiveData(kauLevels[0], 2, {{0, 0xD0u, 0, 125.0f}, {0, 0xD1u, 0, 2.5f}, {0, 0xD2u, 0, 1.0f}});
+    // A damaged record's best that is no number prints as 0.
+    Profile().SetProfileObjectiveData(kauLevels[0], 2, {{0, 0xD0u, 0, 125.0f}, {0, 0xD1u, 0, 2.5f}, {0, 0xD2u, 0, 1.0f},
+                                                        {0, 0xD1u, 0, std::numeric_limits<float>::quiet_NaN()}});
     MS(L"OnInit");
+    EXPECT_EQ(MS(L"PopulateChallengeBestValueListbox 3"), L"0");
     EXPECT_EQ(MS(L"PopulateChallengeBestValueListbox 0"), L"2:05");
     EXPECT_EQ(MS(L"PopulateChallengeBestValueListbox 1"), L"3");
     EXPECT_EQ(MS(L"PopulateChallengeBestValueListbox 2"), L"");
