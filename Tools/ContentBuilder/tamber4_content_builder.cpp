@@ -46,6 +46,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tools/ContentBuilder/tamber4_spmenus_samples.h"
 #include "Tools/ContentBuilder/tamber4_game_samples.h"
 #include "Tools/ContentBuilder/tamber4_sequence_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
@@ -508,7 +509,8 @@ int Build(std::string const& root, bool bCrowd)
     if (!WriteFile(folder + "/sample_zbb.tlx.tlxpatch", patch.data(), static_cast<unsigned int>(patch.size())))
         return 1;
     if (!WriteSubsystemSamples(folder) || !Tamber4_WorldSamples::Write(root) || !Tamber4_SoundSamples::WriteMovieFiles(root) ||
-        !Tamber4_RendererSamples::Write(root) || !Tamber4_LevelSamples::Write(root, bCrowd) || !Tamber4_GameSamples::Write(root))
+        !Tamber4_RendererSamples::Write(root) || !Tamber4_LevelSamples::Write(root, bCrowd) || !Tamber4_GameSamples::Write(root) ||
+        !Tamber4_SPMenusSamples::CopyMissionFile(root))
         return 1;
 
     Tolva_CommandConsole::Printf("content builder: wrote %zu sample archives (%zu bytes plain) and a patch to %s",

@@ -5,6 +5,7 @@
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_sequence_samples.h"
+#include "Tools/ContentBuilder/tamber4_spmenus_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -231,6 +232,7 @@ void WriteLevels(Tolva_Chunk_Stream& out)
     Tamber4_MenuCutsceneSamples::WriteBlueprints(out);
     Tamber4_VehicleSamples::WriteBlueprints(out);
     Tamber4_SequenceSamples::WriteContextMoves(out);
+    Tamber4_SPMenusSamples::WriteBlueprints(out);
 }
 
 // Whether the level blueprint is there with the sample map's parameters.
@@ -271,9 +273,13 @@ int Check()
                                  bLevels ? "read" : "MISSING", bModes ? "read" : "MISSING", bName ? "read" : "MISSING",
                                  bDescriptors ? "read" : "MISSING", bSurfaces ? "read" : "MISSING", bContextMoves ? "read" : "MISSING",
                                  bMenuCutscenes ? "read" : "MISSING");
+    bool const bMenus = Tamber4_SPMenusSamples::HasBlueprints();
+    Tolva_CommandConsole::Printf("content check: %s %s", kszArchive,
+                                 bMenus ? "lists the single-player menus' weights, objectives and collectibles"
+                                        : "DOES NOT list the single-player menus' weights, objectives and collectibles");
     Tolva_HashedLocalisedText::Shutdown();
     Tolva_Blueprint_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    return bOk ? 0 : 1;
+    return bOk && bMenus ? 0 : 1;
 }
 } // namespace Tamber4_GameSamples

@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityProperties.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
@@ -646,6 +647,7 @@ bool ZT_Core::ConsoleCmd_StartGame(bool bHelp)
         Tolva_CommandConsole::Printf("Core.StartGame: only from the front end");
         return false;
     }
+    ZT_FrontEnd_MissionSelect::ApplySelectedLevel();
     char const* const szLevel = ZT_Game::GetLevelFileName();
     if (!*szLevel)
     {

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Hints.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -285,6 +286,7 @@ void ZT_FrontEnd::AddCommands()
     // front end's names, once, at the game's start-up.
     ZT_GUIMenu_MessageBoxes::CreateAll();
     ZT_FrontEnd_LoadingScreen::AddCmdsAndVars();
+    ZT_FrontEnd_SPMenus::AddCmdsAndVars();
     Tolva_CommandConsole::AddCmd(L"Frontend.SetAnimationTrigger", &CommandsConsole::SetAnimationTrigger);
     Tolva_CommandConsole::AddCmd(L"Frontend.SetBackToMenu", &CommandsConsole::SetBackToMenu);
     Tolva_CommandConsole::AddCmd(L"Frontend.GetMenuHeader", &CommandsConsole::GetMenuHeader);

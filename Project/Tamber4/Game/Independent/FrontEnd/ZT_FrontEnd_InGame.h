@@ -196,9 +196,10 @@ public:
     static void SetCampaignEndSequence(bool bEnd) { s_bIsCampaignEndSequence = bEnd; }
     static bool IsCampaignEndSequence() { return s_bIsCampaignEndSequence; }
 
-    // The loadout and end-of-game pages (issue 174) and the mission settings'
-    // cache: the core calls these at their places; nothing happens yet.
-    static void CacheCurrentMissionSettings() {}
+    // The mission settings' cache of the mission-complete page
+    // (ZT_FrontEnd_InGame_MissionComplete). The loadout and end-of-game pages
+    // (issue 174): the core calls these at their places; nothing happens yet.
+    static void CacheCurrentMissionSettings();
     static void ConfirmLoadout() {}
     static void ClearLoadoutConfirmed() {}
     static void InitaliseEndGameRankAndXP() {}

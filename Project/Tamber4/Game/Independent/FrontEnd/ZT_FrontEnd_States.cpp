@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -227,7 +229,7 @@ void ZT_FrontEnd::Test_Reset()
     s_bInStartupState = true;
     s_uRestartRequests = 0;
     ZT_FrontEnd_LoadingScreen_Rewards::s_bContinueAfterLoading = false;
-    ZT_FrontEnd_SinglePlayer_Campaign::s_bHasSelectedDLCMission = false;
+    ZT_FrontEnd_SinglePlayer_Campaign::SetHasSelectedDLCMission(false);
 }
 
 // ---- VOID, LOADING_IIS, IIS ------------------------------------------------
@@ -265,6 +267,7 @@ void ZT_FrontEnd_State_IIS::Enter()
     rxN.SetProfileLoadComplete(false);
     // The request is carried out: a new one starts again from here.
     ZT_FrontEnd::s_bRequestedIIS = false;
+    ZT_FrontEnd_Start::ClearControllerSelected();
     rxN.CloseAllMessageBoxes();
     rxN.OpenPage(ZT_FrontEnd::kuPageTitle, 0);
     if (rxN.GetNetLinkErrorCode() >= 200)

@@ -150,15 +150,10 @@ ZT_FrontEnd_State_Active_Online_Menu& ActiveOnlineMenu();
 } // namespace ZT_FrontEnd_States
 
 // The rewards loading screen's continue ("Frontend.LoadingScreen.Rewards.
-// OnContinue" sets it) and the single-player campaign's downloaded-mission
-// choice; their screens are not built yet.
+// OnContinue" sets it); its screen is not built yet.
 struct ZT_FrontEnd_LoadingScreen_Rewards
 {
     static inline bool s_bContinueAfterLoading = false;
-};
-struct ZT_FrontEnd_SinglePlayer_Campaign
-{
-    static inline bool s_bHasSelectedDLCMission = false;
 };
 
 class ZT_FrontEnd_Neighbours

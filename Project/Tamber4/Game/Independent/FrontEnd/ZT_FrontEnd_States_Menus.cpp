@@ -1,6 +1,7 @@
 // The menus' states (IN_MENUS, ACTIVE_ONLINE_MENU), the hard-coded menu flow
 // and cutscenes, and the lobby events that reach the front end.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -88,7 +89,7 @@ void ZT_FrontEnd_State_In_Menus::Enter()
     rxN.SetBackPage(ZT_FrontEnd::kuPageOfflineMultiplayer, ZT_FrontEnd::kuPageMainMenu);
     unsigned int const uChosen = bOffline ? uOpen : uNext;
     if (!rxN.IsCoopCampaign() && uChosen != ZT_FrontEnd::kuPageCoopLobby)
-        ZT_FrontEnd_SinglePlayer_Campaign::s_bHasSelectedDLCMission = false;
+        ZT_FrontEnd_SinglePlayer_Campaign::SetHasSelectedDLCMission(false);
     ResetCarousel();
 }
 

@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
@@ -191,6 +192,7 @@ ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
     UpdateDifficulty();
     s_bPlayerInInitialLevelArea = false;
     s_bSystemicTutorialsDisabled = false;
+    ZT_HUD_Scope::ResetDisplayConditions();
     ReadTuning();
     s_fWeaponsAndAmmoDisplayTimer = 0.0f;
     s_bDisplayWeaponsAndAmmo = false;

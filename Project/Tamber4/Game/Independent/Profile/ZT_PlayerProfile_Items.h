@@ -50,6 +50,8 @@ public:
     void SetCampaignLoadoutToSelected() { m_xCampaignLoadout = GetSelectedLoadout(); }
 
     unsigned int GetBinocularsTaggingLevel() const { return (m_ucPacked >> 3) & 7u; }
+    // Bits 6 and 7: the binoculars' zoom level (0 to 3).
+    unsigned int GetBinocularsZoomLevel() const { return (m_ucPacked >> 6) & 3u; }
     // Levels above 7 are kept at 7.
     void SetBinocularsTaggingLevel(unsigned int uLevel);
 

@@ -1,0 +1,136 @@
+#pragma once
+// ZT_FrontEnd_InGame_MissionComplete: the mission-complete page's screen
+// class (page 0xED30C1FC, opened after a success): it caches what the page
+// shows before the level is torn down (the outcome, the objective and
+// challenge counts, the collectibles found, the mission completion and the
+// time spent) and remembers the settings of the mission played (game mode,
+// solo play, an additional mission) so that the page can still describe
+// them after the level has ended.
+//
+// Reached through "Frontend.InGame.MissionComplete.*" (AddCommands,
+// AddVariables, from ZT_FrontEnd_SPMenus). What it asks of other systems
+// goes through ZT_FrontEnd_SPMenus_Neighbours. The optional-objective and
+// challenge rows are made by FillOptionalObjectiveData and
+// FillChallengeData; Initialise does not feed them from the HUD's objective
+// tracker yet, and the players' statistics rows are not kept.
+//
+// Threads: main thread.
+
+#include <vector>
+
+class ZT_FrontEnd_InGame_MissionComplete
+{
+public:
+    static constexpr unsigned int kuPage = 0xED30C1FCu;
+    static constexpr unsigned int kuNoGameMode = 17;
+
+    // One line of the optional-objective list: template 0 an objective's
+    // title, 1 one of its parts, 2 the objective's closing row.
+    struct OptionalObjectiveRow
+    {
+        unsigned char m_ucTemplate = 0;
+        bool m_bDone = false;
+        bool m_bPartCompleted = false;
+        unsigned int m_uTextTable = 0;
+        unsigned int m_uTextID = 0;
+        unsigned int m_uValue = 0;
+    };
+    // One line of the challenge list; state 0 never completed, 1 completed
+    // without beating the best, 2 new, 3 best beaten or equalled (or newly
+    // completed), 4 not completed now but before.
+    struct ChallengeRow
+    {
+        unsigned char m_ucState = 0;
+        bool m_bPreviousBestBeaten = false;
+        bool m_bHasBestValue = false;
+        unsigned int m_uTextTable = 0;
+        unsigned int m_uTextID = 0;
+        unsigned int m_uValue = 0;
+        float m_fThreshold = 0.0f;
+        float m_fCurrent = 0.0f;
+        float m_fBest = 0.0f;
+        unsigned char m_ucValueKind = 4;
+    };
+    // What a challenge's row is made from (the objective tracker's entry
+    // and the objective entity with the profile's record).
+    struct ChallengeFacts
+    {
+        bool bHasObjective = false;
+        bool bCompletedNow = false;
+        bool bHigherIsBetter = false;
+        bool bHasBlueprint = false;
+        float fCurrent = 0.0f;
+        bool bHasRecord = false;
+        bool bRecordComplete = false;
+        float fRecordBest = 0.0f;
+    };
+
+    static void AddCommands();
+    static void AddVariables();
+
+    static void Initialise();
+    static void Reset();
+    static void Shutdown();
+    // When a level loads and when play starts.
+    static void CacheCurrentMissionSettings();
+    static bool IsCurrentMissionEpilogue();
+    static bool GetMissionIncomplete(unsigned int uEndReason);
+    static void CalculateCollectibleProgress();
+    static void CalculateOverallMissionProgress();
+    static float CalculateOptionalObjectivesCompletionProportion();
+    static float CalculateChallengesCompletionProportion();
+
+    // The optional-objective rows: a title (bTitle) or a part of the
+    // objective last titled; a title closes the objective before it.
+    static void FillOptionalObjectiveData(bool bTitle, bool bPartCompleted, unsigned int uTextTable, unsigned int uTextID,
+                                          unsigned int uValue, unsigned char& rucCounter);
+    // Closes the last objective: its closing row, done when every part is
+    // (counted once).
+    static void CalculateOptionalObjectiveCompleted(unsigned char& rucCounter);
+    static void FillChallengeData(ChallengeFacts const& rxFacts, ChallengeRow xRow);
+    static std::vector<OptionalObjectiveRow> const& GetOptionalObjectiveRows() { return s_xOptionalObjectiveListboxEntries; }
+    static std::vector<ChallengeRow> const& GetChallengeRows() { return s_xChallengeListboxEntries; }
+    static unsigned int GetOptionalObjectivesCompleted() { return s_ucNumOptionalObjectivesCompleted; }
+    static unsigned int GetTotalOptionalObjectives() { return s_ucTotalOptionalObjectives; }
+    static unsigned int GetChallengesCompleted() { return s_ucNumChallengesCompleted; }
+
+    static float GetOverallCompletion() { return s_fOverallMissionCompletion; }
+    static unsigned int GetTotalCollectibles() { return s_ucTotalCollectible; }
+    static unsigned int GetCollectiblesCollected() { return s_ucNumCollectibleCollected; }
+    static unsigned int GetLastPlayedGameMode() { return s_eLastPlayedGameMode; }
+    static bool WasLastPlayedSolo() { return s_bLastPlayedIsSoloPlay; }
+    static bool WasDLCMission() { return s_bWasDLCMission; }
+    // The weights: mission, optional objectives, challenges, collectibles.
+    static float GetWeight(unsigned int uIndex);
+
+    static void Test_Reset();
+
+private:
+    struct Console;
+    static void ReadWeights();
+
+    static inline std::vector<OptionalObjectiveRow> s_xOptionalObjectiveListboxEntries;
+    static inline std::vector<ChallengeRow> s_xChallengeListboxEntries;
+    static inline unsigned char s_ucTotalOptionalObjectives = 0;
+    static inline unsigned char s_ucNumOptionalObjectivesCompleted = 0;
+    static inline unsigned char s_ucTotalChallenges = 0;
+    static inline unsigned char s_ucNumChallengesCompleted = 0;
+    static inline unsigned char s_ucTotalCollectible = 0;
+    static inline unsigned char s_ucNumCollectibleCollected = 0;
+    static inline unsigned char s_ucSeconds = 0;
+    static inline unsigned char s_ucMinutes = 0;
+    static inline unsigned char s_ucHours = 0;
+    static inline unsigned int s_uMissionBPID = 0;
+    static inline float s_fOverallMissionCompletion = 0.0f;
+    static inline float s_fMissionCompletionWeight = 0.5f;
+    static inline float s_fOptionalObjectiveWeight = 0.25f;
+    static inline float s_fChallengeWeight = 0.1f;
+    static inline float s_fCollectiblesWeight = 0.15f;
+    static inline unsigned int s_eLastPlayedGameMode = kuNoGameMode;
+    static inline bool s_bLastPlayedIsSoloPlay = false;
+    static inline bool s_bWasManualExit = false;
+    static inline bool s_bWasDLCMission = false;
+    static inline bool s_bWasMissionIncomplete = false;
+    static inline bool s_bCanContinueToLoading = false;
+    static inline int s_iFirstOptionalObjectiveIndex = -1;
+};

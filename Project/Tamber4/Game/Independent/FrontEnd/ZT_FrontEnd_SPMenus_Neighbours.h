@@ -1,0 +1,121 @@
+#pragma once
+// ZT_FrontEnd_SPMenus_Neighbours: what the single-player menu pages (mission
+// select, campaign) ask of the systems around them. Installable; the default
+// answers from the built systems (the game core's downloads, the message
+// boxes, the menu pages, the save system, the statistics, the lobby's
+// stand-in in ZT_Settings) and leaves the unbuilt ones neutral: the
+// character-select page's skin choice and the front-end actor's skin, the
+// save-game menu's page steps and the opening tutorial section are recorded
+// or answered "no" until their pages are built.
+//
+//   ZT_FrontEnd_SPMenus_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread only.
+
+class ZT_FrontEnd_SPMenus_Neighbours
+{
+public:
+    typedef void (*Action)();
+
+    virtual ~ZT_FrontEnd_SPMenus_Neighbours() = default;
+    static ZT_FrontEnd_SPMenus_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_FrontEnd_SPMenus_Neighbours* pxNeighbours);
+
+    // -- Level files ---------------------------------------------------------
+    virtual bool AreBlocksDownloaded(char const* szLevel) const;
+    virtual void PrefetchLevel(char const* szLevel);
+    virtual void OpenLevelFilesNotAvailableBox();
+
+    // -- Save system ---------------------------------------------------------
+    virtual void SaveSlot(unsigned int uSlot);
+    virtual bool DoAutosavesExist(unsigned int uMode) const;
+    virtual unsigned int GetOldestAutoSaveSlot() const;
+    virtual void UpdateCanContinueCampaign();
+    virtual void SetIsSavingGame(bool bSaving);
+    // The save-game menu's page steps (not built: nothing).
+    virtual void SaveMenuOnInit(bool /*bSaving*/) {}
+    virtual void SaveMenuOnUpdate() {}
+
+    // -- Character skins (the character-select page) -------------------------
+    // ZT_FrontEnd_CharacterSelect's choice and the front-end actor's skin.
+    virtual void SelectCharacterSkin(unsigned int uSkin);
+    virtual void SetActorSkin(unsigned int uSkin);
+    // Dresses the front-end actor (guid 122486; not built in the front-end
+    // scene yet: nothing).
+    virtual void DressFrontEndActor(unsigned int /*uSkin*/) {}
+    // The local player's 20 bytes of lobby game data (role byte first, the
+    // skin at the second word). Without a lobby the local copy is kept here.
+    static constexpr unsigned int kuProjectDataBytes = 20;
+    virtual void GetLocalProjectData(unsigned char (&aucData)[kuProjectDataBytes]) const;
+    virtual void SetLocalProjectData(unsigned char const (&aucData)[kuProjectDataBytes]);
+    virtual bool IsHost() const { return !IsLobbyGuest(); }
+
+    // -- Lobby ---------------------------------------------------------------
+    virtual void RequestMap(unsigned int uMission);
+    // A lobby exists and this machine is not its host.
+    virtual bool IsLobbyGuest() const;
+    // The first byte of the local player's project client data (the role).
+    virtual unsigned int GetLocalRole() const { return 0; }
+
+    // The co-op page's map index back to the first mission, within a list
+    // of that many missions.
+    virtual void ResetCoopMapIndex(unsigned int uMissions);
+    // The game lobby system shut down when it is up (not built: nothing).
+    virtual void ShutdownLobby() {}
+    virtual void PrefetchFile(char const* szFile);
+    virtual unsigned int GetNetlinkError() const;
+
+    // -- Pages and boxes -----------------------------------------------------
+    virtual bool OpenMenuPage(unsigned int uPage, bool bAllowFocus, bool bRecordBackLink);
+    virtual bool CloseMenuPage(unsigned int uPage, bool bImmediate);
+    virtual void CloseAllMenuPages(bool bImmediate);
+    virtual unsigned int GetFocusedPage() const;
+    virtual bool DoesPageExist(unsigned int uPage) const;
+    // The page opens once the closing page has played its transition.
+    virtual void DeferOpeningMenuPage(unsigned int uPage, unsigned int uClosingPage);
+    virtual void SetBackMenuHash(unsigned int uPage, unsigned int uBackPage);
+    virtual void ShowImage(int iTexture);
+    // The focused page backs out (to the page it came from).
+    virtual void BackOutOfFocusedPage();
+    virtual void OpenConfirmGoingForward(unsigned int uPage, unsigned int uFlags, unsigned int uText);
+    virtual void OpenConfirmExecute(Action pfnOnOK, unsigned int uFlags, unsigned int uText);
+    virtual bool IsConfirmBoxOpen() const;
+    virtual void CloseConfirmBox();
+    virtual void OpenLoadingCampaignBox(unsigned int uPageAfter);
+
+    // Focuses a page's button by its local name (pressed, selected, the
+    // page's start-up widget). Not joined to the menu system's items yet:
+    // nothing.
+    virtual void FocusButton(unsigned int /*uPage*/, unsigned int /*uButton*/) {}
+
+    // -- Difficulty ----------------------------------------------------------
+    // The level-play state is the playing state.
+    virtual bool IsPlaying() const;
+    virtual bool IsLastInputTouch() const;
+    virtual void RestartLevel();
+    // The server settings page's and the lobby's copies of the difficulty
+    // (not built: nothing).
+    virtual void SetServerSettingsDifficulty(unsigned int /*uDifficulty*/) {}
+    virtual void RequestLobbyDifficulty(unsigned int /*uDifficulty*/) {}
+    // The level's first server wind affector read again from its blueprint
+    // (not built: nothing).
+    virtual void ReinitialiseWind() {}
+
+    // -- Mission complete ----------------------------------------------------
+    // The seconds the local player spent in the level (the player-info
+    // entity's; its client copy does not keep them yet: 0).
+    virtual unsigned int GetLevelSeconds() const { return 0; }
+    // The finishing-playing state's outcome.
+    virtual bool WasLevelSuccessful() const;
+    virtual unsigned int GetLevelEndReason() const;
+
+    // -- Game ----------------------------------------------------------------
+    // The opening tutorial section applies (not built: no).
+    virtual bool IsInitialTutorialSectionApplicable() const { return false; }
+    // A statistic's total as a whole number (0 when none).
+    virtual int GetStatisticTotal(unsigned int uStat) const;
+
+private:
+    unsigned char m_aucProjectData[kuProjectDataBytes] = {};
+};
