@@ -14,9 +14,9 @@ Tolva_PFX_EffectHost* g_pxHost = nullptr;
 
 using namespace Tolva_PFX_Effect_Local;
 
-Tolva_PFX_EffectTemplate const* Tolva_PFX_EffectHost::GetEffectTemplate(unsigned int uHash)
+Tolva_PFX_Effect_Template const* Tolva_PFX_EffectHost::GetEffectTemplate(unsigned int uHash)
 {
-    return Tolva_PFX_TemplateStorage<Tolva_PFX_EffectTemplate, 9u>::GetTemplateByHash(uHash, true);
+    return Tolva_PFX_TemplateStorage<Tolva_PFX_Effect_Template, 9u>::GetTemplateByHash(uHash, true);
 }
 
 unsigned int Tolva_PFX_EffectHost::Create(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, unsigned int, Tolva_PFX_Volume const*,

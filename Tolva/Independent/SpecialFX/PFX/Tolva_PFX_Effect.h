@@ -18,7 +18,7 @@
 #include <cstdint>
 
 struct Tolva_PFX_Volume;
-struct Tolva_PFX_EffectTemplate;
+struct Tolva_PFX_Effect_Template;
 
 class Tolva_PFX_Effect
 {
@@ -76,7 +76,7 @@ public:
     virtual ~Tolva_PFX_EffectHost() = default;
 
     // The effect template of the hash (override maps applied), null when none.
-    virtual Tolva_PFX_EffectTemplate const* GetEffectTemplate(unsigned int uHash);
+    virtual Tolva_PFX_Effect_Template const* GetEffectTemplate(unsigned int uHash);
     // A new effect's handle: 0 for hash 0, a full system or a template that
     // fails; otherwise the functor's PostCreate has run on the effect.
     virtual unsigned int Create(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uHash,

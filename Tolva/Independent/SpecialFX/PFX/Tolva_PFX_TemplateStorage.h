@@ -5,7 +5,7 @@
 // stored once (the first definition stays) and belongs to every bank that
 // loaded it.
 //
-//   Tolva_PFX_SourceTemplate* p = Tolva_PFX_TemplateStorage<Tolva_PFX_SourceTemplate, 10>::GetTemplateByHash(uHash, true);
+//   Tolva_PFX_Source_Template* p = Tolva_PFX_TemplateStorage<Tolva_PFX_Source_Template, 10>::GetTemplateByHash(uHash, true);
 //
 // Threads: filled by the thread that loads archives (one at a time) and read
 // by the main thread between loads; not locked.
