@@ -187,6 +187,79 @@ TEST_F(Tolva_Chunk_PFXTest, ACutTemplateIsRefusedAndLeavesNothing)
     EXPECT_EQ(Tolva_PFX_EffectTemplateStorage::GetResourceSet().GetResource(0x55), nullptr);
 }
 
+TEST_F(Tolva_Chunk_PFXTest, NamedFieldsComeBackAndOldVersionsGetTheirDefaults)
+{
+    Tolva_PFX_Particle_Template xParticle = Particle("smoke.dds", 0x1u);
+    xParticle.m_fSoftDepthFade = 0.3f;
+    xParticle.m_uSoundEventHash = 0x5150u;
+    xParticle.m_xPivot = Tolva_Vector_2(0.25f, -0.5f);
+    xParticle.m_fFarCullDistance = 40.0f;
+    xParticle.m_uMeshFlags = 0x6u;
+    xParticle.m_xTexture.m_bPingPong = xParticle.m_xTexture.m_bRandomStartFrame = true;
+    xParticle.m_xTexture.m_fSpeedFloor = 0.25f;
+    xParticle.m_xTexture.m_xFrames[1].m_fStart = 0.5f;
+    Tolva_PFX_Source_Template xSource;
+    xSource.m_fNoiseFrequency = 3.0f;
+    xSource.m_iSpawnSourceIndex = 2;
+    xSource.m_fWindFactor = 0.75f;
+    xSource.m_fVolumeReferenceSize = 50.0f;
+    Tolva_PFX_Effect_Template xEffect;
+    xEffect.m_xSources.resize(1);
+    xEffect.m_xSources[0].m_fStartDelay = 1.5f;
+    xEffect.m_xSources[0].m_cTrailSourceIndex = -1;
+    xEffect.m_fDuration = 4.0f;
+    xEffect.m_fLightingDesaturation = 0.2f;
+    xEffect.m_fLightNearFadeLength = 7.0f;
+    Tolva_PFX_Trail_Template xTrail;
+    xTrail.m_fMinimumLength = 3.0f;
+    xTrail.m_fMaximumLength = 8.0f;
+    xTrail.m_fFarFadeZeroDistance = 90.0f;
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_PFX_ParticleTemp::Create(rxOut, 0x30, "p", xParticle, 30);
+        Tolva_Chunk_PFX_SourceTemp::Create(rxOut, 0x31, "s", xSource, 14);
+        Tolva_Chunk_PFX_SourceTemp::Create(rxOut, 0x32, "s13", xSource, 13);
+        Tolva_Chunk_PFX_EffectTemp::Create(rxOut, 0x33, "e", xEffect, 22);
+        Tolva_Chunk_PFX_EffectTemp::Create(rxOut, 0x34, "e21", xEffect, 21);
+        Tolva_Chunk_PFX_TrailTemp::Create(rxOut, 0x35, "t", xTrail, 10);
+        Tolva_Chunk_PFX_TrailTemp::Create(rxOut, 0x36, "t8", xTrail, 8);
+    }));
+    Tolva_PFX_Particle_Template const* pxParticle = Tolva_PFX_ParticleTemplateStorage::GetResourceSet().GetResource(0x30);
+    ASSERT_NE(pxParticle, nullptr);
+    EXPECT_EQ(pxParticle->m_fSoftDepthFade, 0.3f);
+    EXPECT_EQ(pxParticle->m_uSoundEventHash, 0x5150u);
+    EXPECT_EQ(pxParticle->m_xPivot.y, -0.5f);
+    EXPECT_EQ(pxParticle->m_fFarCullDistance, 40.0f);
+    EXPECT_EQ(pxParticle->m_uMeshFlags, 0x4u) << "the forward-queue bit is cleared on load";
+    EXPECT_TRUE(pxParticle->m_xTexture.m_bPingPong && pxParticle->m_xTexture.m_bRandomStartFrame);
+    EXPECT_FALSE(pxParticle->m_xTexture.m_bLoop || pxParticle->m_xTexture.m_bCrossfade);
+    EXPECT_EQ(pxParticle->m_xTexture.m_fSpeedFloor, 0.25f);
+    EXPECT_EQ(pxParticle->m_xTexture.m_xFrames[1].m_fStart, 0.5f);
+    auto& rxSources = Tolva_PFX_SourceTemplateStorage::GetResourceSet();
+    ASSERT_NE(rxSources.GetResource(0x31), nullptr);
+    EXPECT_EQ(rxSources.GetResource(0x31)->m_fNoiseFrequency, 3.0f);
+    EXPECT_EQ(rxSources.GetResource(0x31)->m_iSpawnSourceIndex, 2);
+    EXPECT_EQ(rxSources.GetResource(0x31)->m_fWindFactor, 0.75f);
+    EXPECT_EQ(rxSources.GetResource(0x31)->m_fVolumeReferenceSize, 50.0f);
+    ASSERT_NE(rxSources.GetResource(0x32), nullptr);
+    EXPECT_EQ(rxSources.GetResource(0x32)->m_fVolumeReferenceSize, 1.0f) << "before version 14";
+    auto& rxEffects = Tolva_PFX_EffectTemplateStorage::GetResourceSet();
+    ASSERT_NE(rxEffects.GetResource(0x33), nullptr);
+    EXPECT_EQ(rxEffects.GetResource(0x33)->m_xSources[0].m_fStartDelay, 1.5f);
+    EXPECT_LT(rxEffects.GetResource(0x33)->m_xSources[0].m_cTrailSourceIndex, 0);
+    EXPECT_EQ(rxEffects.GetResource(0x33)->m_fDuration, 4.0f);
+    EXPECT_EQ(rxEffects.GetResource(0x33)->m_fLightingDesaturation, 0.2f);
+    EXPECT_EQ(rxEffects.GetResource(0x33)->m_fLightNearFadeLength, 7.0f);
+    ASSERT_NE(rxEffects.GetResource(0x34), nullptr);
+    EXPECT_EQ(rxEffects.GetResource(0x34)->m_fLightNearFadeLength, 0.0f) << "before version 22";
+    EXPECT_EQ(rxEffects.GetResource(0x34)->m_fDuration, 4.0f);
+    auto& rxTrails = Tolva_PFX_TrailTemplateStorage::GetResourceSet();
+    ASSERT_NE(rxTrails.GetResource(0x35), nullptr);
+    EXPECT_EQ(rxTrails.GetResource(0x35)->m_fMaximumLength, 8.0f);
+    EXPECT_EQ(rxTrails.GetResource(0x35)->m_fFarFadeZeroDistance, 90.0f);
+    ASSERT_NE(rxTrails.GetResource(0x36), nullptr);
+    EXPECT_EQ(rxTrails.GetResource(0x36)->m_fMaximumLength, 3.0f) << "version 8 copies the minimum";
+}
+
 // -- sky ---------------------------------------------------------------------
 
 class Tolva_Chunk_SkyTest : public Tolva_Chunk_PFXTest
