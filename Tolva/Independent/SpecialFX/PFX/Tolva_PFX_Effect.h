@@ -25,8 +25,55 @@ class Tolva_PFX_Effect
 public:
     // The render type is the top four bits of the 16-bit flags.
     static constexpr uint16_t kusRenderTypeMask = 0xF000u;
+    // Creation flags.
+    static constexpr uint16_t kusCreateDormantOnFinish = 0x0080u;
+    static constexpr uint16_t kusCreateDormant = 0x0100u;
+    enum State : uint32_t
+    {
+        STATE_PLAYING = 0,
+        STATE_STOPPING = 1,
+        STATE_DORMANT = 2,
+        STATE_DEAD = 3,
+    };
 
-    virtual ~Tolva_PFX_Effect() = default;
+    // A detached effect (no handle, not run by the system): test fakes.
+    Tolva_PFX_Effect() = default;
+    // A system effect: registered under the next handle (Tolva_PFX_System).
+    explicit Tolva_PFX_Effect(uint16_t usCreationFlags);
+    // Gives back the template's use, leaves the template's group.
+    virtual ~Tolva_PFX_Effect();
+    Tolva_PFX_Effect(Tolva_PFX_Effect const&) = delete;
+    Tolva_PFX_Effect& operator=(Tolva_PFX_Effect const&) = delete;
+
+    // Takes the template of the hash (override maps applied) and starts (or,
+    // with creation flag 0x100, waits dormant). Dead without a template or
+    // without source records.
+    void InitialiseFromTemplate(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uHash,
+                                Tolva_PFX_Volume const* pxVolume, uint16_t usCreationFlags, unsigned int uOwnerGuid);
+    void Start()
+    {
+        if (m_uState != STATE_PLAYING)
+            OnStart();
+    }
+    void OnStart();
+    void Stop(bool bImmediately);
+    void OnFinish();
+    void ProcessDeferredCommand(uint32_t uCode, float fValue);
+    void SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation, bool bCarry);
+    // One frame of dt seconds: the age runs over the template's duration; a
+    // looping template restarts a playing effect, otherwise it stops, and a
+    // stopping effect finishes.
+    void Update(float fDeltaTime);
+
+    unsigned int GetHandle() const { return m_uHandle; }
+    uint32_t GetState() const { return m_uState; }
+    Tolva_PFX_Effect_Template* GetTemplate() const { return m_pxTemplate; }
+    uint16_t GetCreationFlags() const { return m_usCreationFlags; }
+    bool IsInvisibleByAttachment() const { return m_bInvisibleByAttachment; }
+    float GetTimeScale() const { return m_fTimeScale; }
+    Tolva_Vector_3 const& GetPosition() const { return m_xPosition; }
+    Tolva_Matrix_3x3 const& GetOrientation() const { return m_xOrientation; }
+    unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
 
     void SetCollisionPlane(Tolva_Vector_3 const& rxPoint, Tolva_Vector_3 const& rxNormal)
     {
@@ -51,6 +98,17 @@ public:
     float GetAge() const { return m_fAge; }
 
 private:
+    unsigned int m_uHandle = 0;
+    uint32_t m_uState = STATE_DORMANT;
+    uint16_t m_usCreationFlags = 0;
+    bool m_bInvisibleByAttachment = false;
+    bool m_bPregenerationPending = false;
+    float m_fTimeScale = -1.0f; // negative: follows game time
+    Tolva_PFX_Effect_Template* m_pxTemplate = nullptr;
+    Tolva_Vector_3 m_xPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Matrix_3x3 m_xOrientation;
+    unsigned int m_uOwnerGuid = 0;
+    Tolva_PFX_Volume const* m_pxVolume = nullptr;
     Tolva_Vector_3 m_xPlanePoint{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xPlaneNormal{0.0f, 0.0f, 0.0f};
     Tolva_Spline<Tolva_Vector_3> const* m_pxSpline = nullptr;
