@@ -23,6 +23,7 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 #include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
 #include <atomic>
 #include <cstring>
@@ -243,5 +244,6 @@ void Tolva_LoadAndSave::ResetBeforeLoad()
     Tolva_Dialogue_System::StopAll(true);
     Tolva_Dialogue_Storage::ResetInGameState();
     Tolva_Sound_Mixer_System::Reset();
+    Tolva_PFX_System::ClearAllEffects();
     Project_ResetBeforeLoad();
 }

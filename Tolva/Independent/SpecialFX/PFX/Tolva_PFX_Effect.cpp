@@ -19,21 +19,30 @@ using namespace Tolva_PFX_Effect_Local;
 
 Tolva_PFX_Effect_Template const* Tolva_PFX_EffectHost::GetEffectTemplate(unsigned int uHash)
 {
-    return Tolva_PFX_TemplateStorage<Tolva_PFX_Effect_Template, 9u>::GetTemplateByHash(uHash, true);
+    return Tolva_PFX_EffectTemplateStorage::GetTemplateByHash(uHash, true);
 }
 
-unsigned int Tolva_PFX_EffectHost::Create(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, unsigned int, Tolva_PFX_Volume const*,
-                                          uint16_t, unsigned int, Tolva_PFX_Effect_PostCreateFunctor*)
+// By default the host is the particle system.
+unsigned int Tolva_PFX_EffectHost::Create(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uHash,
+                                          Tolva_PFX_Volume const* pxVolume, uint16_t usFlags, unsigned int uOwnerGuid,
+                                          Tolva_PFX_Effect_PostCreateFunctor* pxFunctor)
 {
-    return 0;
+    return Tolva_PFX_System::CreateEffect(rxPosition, rxOrientation, uHash, pxVolume, usFlags, uOwnerGuid, pxFunctor);
 }
 
-Tolva_PFX_Effect* Tolva_PFX_EffectHost::GetEffect(unsigned int) { return nullptr; }
-void Tolva_PFX_EffectHost::StartEffect(unsigned int) {}
-void Tolva_PFX_EffectHost::StopEffect(unsigned int, bool) {}
-void Tolva_PFX_EffectHost::SetEffectPosition(unsigned int&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool) {}
-float Tolva_PFX_EffectHost::GetEffectAge(unsigned int) { return 0.0f; }
-void Tolva_PFX_EffectHost::SetEffectInvisibleByAttachment(unsigned int, bool) {}
+Tolva_PFX_Effect* Tolva_PFX_EffectHost::GetEffect(unsigned int uHandle) { return Tolva_PFX_System::GetEffect(uHandle); }
+void Tolva_PFX_EffectHost::StartEffect(unsigned int uHandle) { Tolva_PFX_System::StartEffect(uHandle); }
+void Tolva_PFX_EffectHost::StopEffect(unsigned int uHandle, bool bForget) { Tolva_PFX_System::StopEffect(uHandle, bForget); }
+void Tolva_PFX_EffectHost::SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                             bool bFlag)
+{
+    Tolva_PFX_System::SetEffectPosition(ruHandle, rxPosition, &rxOrientation, bFlag);
+}
+float Tolva_PFX_EffectHost::GetEffectAge(unsigned int uHandle) { return Tolva_PFX_System::GetEffectAge(uHandle); }
+void Tolva_PFX_EffectHost::SetEffectInvisibleByAttachment(unsigned int uHandle, bool bInvisible)
+{
+    Tolva_PFX_System::SetEffectInvisibleByAttachment(uHandle, bInvisible);
+}
 
 void Tolva_PFX_EffectHost::Set(Tolva_PFX_EffectHost* pxHost) { g_pxHost = pxHost; }
 Tolva_PFX_EffectHost& Tolva_PFX_EffectHost::Get() { return g_pxHost ? *g_pxHost : g_xDefaultHost; }

@@ -2,9 +2,8 @@
 // Tolva_PFX_Effect: one playing particle effect as the world objects that
 // place effects see it (collision plane, spline, age, render type), and
 // Tolva_PFX_EffectHost, the installable door to the particle system that
-// creates, finds, restarts, stops and moves effects by handle. The effects
-// themselves are not run here yet: by default the host makes no effect
-// (every Create answers 0, as a full system does) and tests install
+// creates, finds, restarts, stops and moves effects by handle. By default
+// the host is the particle system (Tolva_PFX_System); tests install
 // recording fakes.
 //
 //   Tolva_PFX_EffectHost::Set(&xFake);
@@ -150,7 +149,7 @@ public:
     // Hides or shows the effect for the part it hangs on (a strobe).
     virtual void SetEffectInvisibleByAttachment(unsigned int uHandle, bool bInvisible);
 
-    // Null restores the default (no effects); the object is not owned.
+    // Null restores the default (the particle system); the object is not owned.
     static void Set(Tolva_PFX_EffectHost* pxHost);
     static Tolva_PFX_EffectHost& Get();
 };

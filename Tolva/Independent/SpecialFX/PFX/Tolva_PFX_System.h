@@ -151,8 +151,9 @@ public:
     static void UpdateDependencies();
     static void SubmitUpdateTasks() {}
     static void LateUpdate() {}
-    // The frame time effects run on (seconds); set by the frame sequence.
-    static inline float s_fFrameTime = 1.0f / 30.0f;
+    // Runs every effect one frame of dt seconds (UpdateDependencies' last
+    // part, with the frame time).
+    static void Update(float fDeltaTime);
     // Draws the particle meshes of the deferred (false) or forward (true) pass.
     static void RenderMesh(bool bForward) {}
 

@@ -4,6 +4,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
@@ -86,13 +87,6 @@ void EffectsApplyCommands()
                 pxEffect->ProcessDeferredCommand(xCommand.m_uCode, xCommand.m_fValue);
 }
 
-void EffectsUpdateAll()
-{
-    EffectsState& rx = Effects();
-    std::shared_lock<std::shared_mutex> xRead(rx.xTableLock);
-    for (auto& rxEntry : rx.xEffectTableAll)
-        rxEntry.second->Update(Tolva_PFX_System::s_fFrameTime);
-}
 } // namespace
 } // namespace Tolva_PFX_System_Effects_Local
 
@@ -102,6 +96,7 @@ void Tolva_PFX_System::Initialise()
 {
     ClearAllEffects();
     Effects().uNextEffectID = 1;
+    Platform_Initialise();
 }
 
 void Tolva_PFX_System::Reset()
@@ -115,6 +110,7 @@ void Tolva_PFX_System::Reset()
 
 void Tolva_PFX_System::Shutdown()
 {
+    Platform_Shutdown();
     ClearAllEffects();
     ClearAllTemplates();
 }
@@ -263,5 +259,13 @@ void Tolva_PFX_System::UpdateDependencies()
     EffectsApplyMoves();
     EffectsApplyCommands();
     Tolva_Photon_System::UpdatePhotonBVH();
-    EffectsUpdateAll();
+    Update(Tolva_Timers::GetFrameTime());
+}
+
+void Tolva_PFX_System::Update(float fDeltaTime)
+{
+    EffectsState& rx = Effects();
+    std::shared_lock<std::shared_mutex> xRead(rx.xTableLock);
+    for (auto& rxEntry : rx.xEffectTableAll)
+        rxEntry.second->Update(fDeltaTime);
 }

@@ -105,16 +105,14 @@ TEST_F(PFXSystem, ALoopsAgeAfterTheWrapIsTheIncrement)
     unsigned int const uLoop = Create();
     AddTemplate(0x2, 0u);
     unsigned int const uOnce = Create(0x2);
-    float const fSaved = Tolva_PFX_System::s_fFrameTime;
-    Tolva_PFX_System::s_fFrameTime = 1.5f; // 0.375 of the 4-second life per step
+    // 1.5 seconds are 0.375 of the 4-second life.
     for (int i = 0; i < 2; ++i)
-        Tolva_PFX_System::UpdateDependencies();
+        Tolva_PFX_System::Update(1.5f);
     EXPECT_FLOAT_EQ(Tolva_PFX_System::GetEffectAge(uLoop), 0.75f);
-    Tolva_PFX_System::UpdateDependencies();
+    Tolva_PFX_System::Update(1.5f);
     EXPECT_FLOAT_EQ(Tolva_PFX_System::GetEffectAge(uLoop), 0.375f) << "restarted: the age is that step's increment";
     EXPECT_EQ(Tolva_PFX_System::GetEffectState(uLoop), Tolva_PFX_Effect::STATE_PLAYING);
     EXPECT_EQ(Tolva_PFX_System::GetEffectState(uOnce), Tolva_PFX_Effect::STATE_DEAD) << "past its life without looping";
-    Tolva_PFX_System::s_fFrameTime = fSaved;
 }
 
 TEST_F(PFXSystem, ALostMoveAnswersFalseAndKeepsTheHandle)
