@@ -32,11 +32,21 @@ struct EffectsState
     Tolva_Concurrent_Queue<MoveCommand> xMoveQueue{Tolva_PFX_System::kuSetPosAndOriQueueSize};
     Tolva_Concurrent_Queue<OneShot> xOneShotQueue{Tolva_PFX_System::kuOneShotQueueSize};
     std::vector<Tolva_PFX_Effect*> xDead;
+
+    // Effects still live at process exit (no shut-down ran) are deleted.
+    ~EffectsState()
+    {
+        for (auto& rxEntry : xEffectTableAll)
+            delete rxEntry.second;
+    }
 };
 
 EffectsState& Effects()
 {
+    // The template store is made first, so it outlives the effects that use its templates.
+    static bool const ls_bStoreFirst = (Tolva_PFX_EffectTemplateStorage::GetResourceSet(), true);
     static EffectsState ls_xState;
+    (void)ls_bStoreFirst;
     return ls_xState;
 }
 
