@@ -94,6 +94,23 @@ void Tolva_PFX_Effect::OnStart()
 {
     SetAge(0.0f);
     m_uState = STATE_PLAYING;
+    for (uint32_t& ruCount : m_auSourceUpdates)
+        ruCount = 0;
+}
+
+bool Tolva_PFX_Effect::IsSourceStarted(uint32_t uIndex) const
+{
+    if (!m_pxTemplate || uIndex >= m_pxTemplate->GetSourceCount())
+        return false;
+    return GetAge() * m_pxTemplate->m_fDuration > m_pxTemplate->m_xSources[uIndex].m_fStartDelay;
+}
+
+void Tolva_PFX_Effect::UpdateSources()
+{
+    uint32_t const uSources = m_pxTemplate->GetSourceCount();
+    for (uint32_t u = 0; u < uSources && u < kuMaxRecordedSources; ++u)
+        if (IsSourceStarted(u))
+            ++m_auSourceUpdates[u];
 }
 
 void Tolva_PFX_Effect::Stop(bool bImmediately)
@@ -168,6 +185,7 @@ void Tolva_PFX_Effect::Update(float fDeltaTime)
         else
             m_uState = STATE_STOPPING;
     }
+    UpdateSources();
     // Placeholder sources are idle once the effect stops: it finishes at once.
     if (m_uState == STATE_STOPPING)
         OnFinish();

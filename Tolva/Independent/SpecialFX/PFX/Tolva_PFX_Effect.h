@@ -64,6 +64,11 @@ public:
     // stopping effect finishes.
     void Update(float fDeltaTime);
 
+    // Whether source record i is past its start delay (age x duration above the delay).
+    bool IsSourceStarted(uint32_t uIndex) const;
+    // How many frames source record i has been updated since the effect started.
+    uint32_t GetSourceUpdateCount(uint32_t uIndex) const { return uIndex < kuMaxRecordedSources ? m_auSourceUpdates[uIndex] : 0u; }
+
     unsigned int GetHandle() const { return m_uHandle; }
     uint32_t GetState() const { return m_uState; }
     Tolva_PFX_Effect_Template* GetTemplate() const { return m_pxTemplate; }
@@ -97,6 +102,11 @@ public:
     float GetAge() const { return m_fAge; }
 
 private:
+    // The placeholder sources' update counts (particle sources and trails are not built yet).
+    static constexpr uint32_t kuMaxRecordedSources = 16;
+    void UpdateSources();
+
+    uint32_t m_auSourceUpdates[kuMaxRecordedSources] = {};
     unsigned int m_uHandle = 0;
     uint32_t m_uState = STATE_DORMANT;
     uint16_t m_usCreationFlags = 0;

@@ -1,10 +1,12 @@
 #pragma once
-// Tolva_PFX_System: particle effects. Frame steps and the device side (the
-// frame's particle geometry is Tolva_PFX_RenderData); the effects themselves
-// are still to be built here.
+// Tolva_PFX_System: particle effects. The live effects by handle, their
+// command queues and the frame's first step (Tolva_PFX_System_Effects.cpp),
+// and the device side (the frame's particle geometry is
+// Tolva_PFX_RenderData).
 //
-// Threads: main thread (life cycle, frame steps); the skin-lookup and
-// high-end flags below are also read by the thread that loads archives.
+// Threads: main thread (life cycle, frame steps); the queued operations and
+// lookups from any thread; the skin-lookup and high-end flags below are also
+// read by the thread that loads archives.
 
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"

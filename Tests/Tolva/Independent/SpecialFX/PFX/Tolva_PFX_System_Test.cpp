@@ -115,6 +115,24 @@ TEST_F(PFXSystem, ALoopsAgeAfterTheWrapIsTheIncrement)
     EXPECT_EQ(Tolva_PFX_System::GetEffectState(uOnce), Tolva_PFX_Effect::STATE_DEAD) << "past its life without looping";
 }
 
+TEST_F(PFXSystem, ASourceWaitsForItsStartDelay)
+{
+    m_pxTemplate->m_xSources.resize(2);
+    m_pxTemplate->m_xSources[1].m_fStartDelay = 2.0f; // of a 4-second life: past age 0.5
+    unsigned int const uHandle = Create();
+    Tolva_PFX_Effect const* const pxEffect = Tolva_PFX_System::GetEffect(uHandle);
+    for (int i = 0; i < 4; ++i)
+        Tolva_PFX_System::Update(0.5f);
+    EXPECT_FLOAT_EQ(pxEffect->GetAge(), 0.5f);
+    EXPECT_FALSE(pxEffect->IsSourceStarted(1)) << "at 0.5 exactly: not yet";
+    EXPECT_EQ(pxEffect->GetSourceUpdateCount(1), 0u);
+    EXPECT_EQ(pxEffect->GetSourceUpdateCount(0), 4u);
+    Tolva_PFX_System::Update(0.01f);
+    EXPECT_TRUE(pxEffect->IsSourceStarted(1));
+    EXPECT_EQ(pxEffect->GetSourceUpdateCount(1), 1u);
+    EXPECT_FALSE(pxEffect->IsSourceStarted(2)) << "past the records";
+}
+
 TEST_F(PFXSystem, ALostMoveAnswersFalseAndKeepsTheHandle)
 {
     unsigned int uHandle = Create();
