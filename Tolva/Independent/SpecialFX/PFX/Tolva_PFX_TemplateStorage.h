@@ -84,7 +84,14 @@ private:
                 return true;
             });
             for (unsigned int uKey : xKeys)
-                m_xRetired.push_back(this->ReplaceResource(uKey, nullptr));
+            {
+                T* const pxTemplate = this->ReplaceResource(uKey, nullptr);
+                // Groups reach their templates through the store only: a retired
+                // template leaves its group (the group recycles its effects' entries).
+                if constexpr (requires(T& rx) { rx.m_pxGroup; })
+                    pxTemplate->m_pxGroup = nullptr;
+                m_xRetired.push_back(pxTemplate);
+            }
         }
     }
 

@@ -247,8 +247,12 @@ TEST(PFXTemplateStorage, ABankGoesButTemplatesInUseStayUntilTheirLastEffect)
     ASSERT_EQ(rxSet.GetResource(0x44), pxTemplate) << "one of two banks gone keeps the template";
     unsigned int uHandle = Tolva_PFX_System::CreateEffect(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), 0x44, nullptr, 0xF, 0, nullptr);
     ASSERT_NE(uHandle, 0u);
+    Tolva_PFX_Group* const pxGroup = Tolva_PFX_Group::CreateGroup(4, 4);
+    pxGroup->AddEffectTemplate(0x44);
     rxSet.DestroyResourceBank(2);
     EXPECT_EQ(rxSet.GetResource(0x44), nullptr) << "the entry goes with its last bank";
+    EXPECT_EQ(pxTemplate->m_pxGroup, nullptr) << "a retired template leaves its group, which may go first";
+    Tolva_PFX_Group::Reset();
     EXPECT_EQ(rxSet.GetNumRetired(), 1u) << "the template stays while its effect lives";
     EXPECT_EQ(Tolva_PFX_System::GetTemplateFromEffect(uHandle)->GetSourceCount(), 1u);
     Tolva_PFX_System::DestroyEffect(uHandle);
