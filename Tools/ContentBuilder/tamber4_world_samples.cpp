@@ -123,10 +123,10 @@ bool AcceptServerMessage(Tolva_Message const*)
 
 void WriteShared(Tolva_Chunk_Stream& out)
 {
-    Tolva_PFX_SourceTemplate spark;
-    spark.m_uReleaseCount = 40;
-    spark.m_uParticleHash = kuSmokeParticle;
-    spark.m_xForce.Initialise(2, 1.0f, 0.0f, 0.0f, 1.0f);
+    Tolva_PFX_Source_Template spark;
+    spark.m_uMaxParticles = 40;
+    spark.m_uParticleTemplateHash = kuSmokeParticle;
+    spark.m_xAccelerationStrengthGraph.Initialise(2, 1.0f, 0.0f, 0.0f, 1.0f);
     Tolva_Chunk_PFX_SourceTemp::Create(out, kuSparkSource, "spark", spark, 14);
 }
 
@@ -135,7 +135,7 @@ constexpr unsigned int kuSharedSparkOffset = 8;
 
 void WriteExtra(Tolva_Chunk_Stream& out)
 {
-    Tolva_PFX_TrailTemplate streak;
+    Tolva_PFX_Trail_Template streak;
     streak.m_xTexture.m_xTextureName = "smoke.dds";
     streak.m_uFlags = 1;
     Tolva_Chunk_PFX_TrailTemp::Create(out, kuStreakTrail, "streak", streak, 10);
@@ -333,19 +333,19 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Chunk_MaterialResponseOverrides::Entry const materialMap[1] = {{Tolva_GetHashID("night"), kuRockMaterial, kuRockMaterial + 1}};
     Tolva_Chunk_MaterialResponseOverrides::Create(out, materialMap, 1);
 
-    Tolva_PFX_ParticleTemplate smoke;
-    smoke.m_xColour.Initialise(2, Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), Tolva_RGBA(1.0f, 1.0f, 1.0f, 0.0f), 0.0f, 1.0f);
-    smoke.m_xSize.Initialise(2, Tolva_Vector_2(1.0f, 1.0f), Tolva_Vector_2(3.0f, 3.0f), 0.0f, 1.0f);
+    Tolva_PFX_Particle_Template smoke;
+    smoke.m_xColourGraph.Initialise(2, Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), Tolva_RGBA(1.0f, 1.0f, 1.0f, 0.0f), 0.0f, 1.0f);
+    smoke.m_xSizeGraph.Initialise(2, Tolva_Vector_2(1.0f, 1.0f), Tolva_Vector_2(3.0f, 3.0f), 0.0f, 1.0f);
     smoke.m_xTexture.m_xTextureName = "smoke.dds";
     smoke.m_xTexture.m_xFrames.resize(4);
     smoke.m_xTexture.SetFPS(8.0f);
     Tolva_Chunk_PFX_ParticleTemp::Create(out, kuSmokeParticle, "smoke", smoke, 30);
     Tolva_Chunk_Use_Shared_TLX::Create(out, kuSharedSparkOffset, 0, "spark");
-    Tolva_PFX_EffectTemplate blast;
+    Tolva_PFX_Effect_Template blast;
     blast.m_xSources.resize(2);
     blast.m_xSources[0].m_uTemplateHash = kuSparkSource;
     blast.m_xSources[1].m_uTemplateHash = kuStreakTrail;
-    blast.m_xSources[1].m_bIsTrail = true;
+    blast.m_xSources[1].m_bTrailSource = true;
     blast.m_xSources[1].m_xVolume.m_iType = 2;
     blast.m_xSources[1].m_xVolume.m_afShape[0] = 0.5f;
     Tolva_Chunk_PFX_EffectTemp::Create(out, kuBlastEffect, "blast", blast, 22);
@@ -591,11 +591,11 @@ int Check()
     Expect(material && material->m_aiTextureSlots[0] >= 0 && material->m_uSurfaceType == Tolva_GetHashID("stone") &&
                Tolva_MaterialResponse_System::s_xOverrides.GetOverride(Tolva_GetHashID("night"), kuRockMaterial) == kuRockMaterial + 1,
            "the sample material and its override");
-    Tolva_PFX_SourceTemplate const* spark = Tolva_PFX_SourceTemplateStorage::GetResourceSet().GetResource(kuSparkSource);
-    Expect(spark && spark->m_uReleaseCount == 25 && spark->m_fReleaseRateScale == 0.5f, "the shared source template");
-    Tolva_PFX_ParticleTemplate const* smoke = Tolva_PFX_ParticleTemplateStorage::GetResourceSet().GetResource(kuSmokeParticle);
+    Tolva_PFX_Source_Template const* spark = Tolva_PFX_SourceTemplateStorage::GetResourceSet().GetResource(kuSparkSource);
+    Expect(spark && spark->m_uMaxParticles == 25 && spark->m_fReleaseRateScale == 0.5f, "the shared source template");
+    Tolva_PFX_Particle_Template const* smoke = Tolva_PFX_ParticleTemplateStorage::GetResourceSet().GetResource(kuSmokeParticle);
     Expect(smoke && smoke->m_xTexture.m_xFrames.size() == 4 && smoke->GetTextureIndex() >= 0, "the sample particle template");
-    Tolva_PFX_EffectTemplate const* blast = Tolva_PFX_EffectTemplateStorage::GetResourceSet().GetResource(kuBlastEffect);
+    Tolva_PFX_Effect_Template const* blast = Tolva_PFX_EffectTemplateStorage::GetResourceSet().GetResource(kuBlastEffect);
     Expect(blast && blast->m_xSources.size() == 2 && blast->m_xSources[1].m_xVolume.m_afShape[0] == 0.5f, "the sample effect template");
     Expect(Tolva_PFX_TrailTemplateStorage::GetResourceSet().GetResource(kuStreakTrail) != nullptr, "the referenced archive's trail");
     Expect(Tolva_PFX_SourceTemplateStorage::GetResourceSet().GetOverride(Tolva_GetHashID("night"), kuSparkSource) == kuSparkSource + 1,

@@ -1303,6 +1303,8 @@ void DialogueControllerRecords();
 void DialogueFlowGraphRecords();
 // Tolva_FuzzSeeds_PFXEffects.cpp: particle-effect entity records and create streams.
 void PFXEffectRecords();
+// Tolva_FuzzSeeds_PFXTemplates.cpp: particle-effect template records.
+void PFXTemplateRecords();
 // Tolva_FuzzSeeds_WorldControl.cpp: teleport, conveyor, constraint entity and actor controller records.
 void WorldControlRecords();
 // Tolva_FuzzSeeds_PlayerInfo.cpp: player info records, create and update payloads, client messages.
@@ -1505,6 +1507,7 @@ int main(int argc, char** argv)
     DialogueControllerRecords();
     DialogueFlowGraphRecords();
     PFXEffectRecords();
+    PFXTemplateRecords();
     WorldControlRecords();
     PlayerInfoRecords();
     HierarchyChunks();

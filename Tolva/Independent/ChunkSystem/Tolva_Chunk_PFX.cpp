@@ -89,13 +89,13 @@ void Tolva_Chunk_PFX::RegisterHandlers()
 bool Tolva_Chunk_PFX_ParticleTemp::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_Chunk_PFX_Local;
-    return AddWithTexture<Tolva_PFX_ParticleTemplateStorage>(rxHeader, ReadTemplate<Tolva_PFX_ParticleTemplate>(rxHeader, rxStream));
+    return AddWithTexture<Tolva_PFX_ParticleTemplateStorage>(rxHeader, ReadTemplate<Tolva_PFX_Particle_Template>(rxHeader, rxStream));
 }
 
 bool Tolva_Chunk_PFX_TrailTemp::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_Chunk_PFX_Local;
-    std::unique_ptr<Tolva_PFX_TrailTemplate> pxTemplate = ReadTemplate<Tolva_PFX_TrailTemplate>(rxHeader, rxStream);
+    std::unique_ptr<Tolva_PFX_Trail_Template> pxTemplate = ReadTemplate<Tolva_PFX_Trail_Template>(rxHeader, rxStream);
     if (pxTemplate && rxHeader.m_iVersion <= 9)
         pxTemplate->m_uFlags &= ~0x20000u;
     return AddWithTexture<Tolva_PFX_TrailTemplateStorage>(rxHeader, std::move(pxTemplate));
@@ -103,34 +103,34 @@ bool Tolva_Chunk_PFX_TrailTemp::Process(Tolva_Chunk_Header const& rxHeader, Tolv
 
 bool Tolva_Chunk_PFX_SourceTemp::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
-    return Tolva_Chunk_PFX_Local::AddOnce<Tolva_PFX_SourceTemplateStorage, Tolva_PFX_SourceTemplate>(rxHeader, rxStream);
+    return Tolva_Chunk_PFX_Local::AddOnce<Tolva_PFX_SourceTemplateStorage, Tolva_PFX_Source_Template>(rxHeader, rxStream);
 }
 
 bool Tolva_Chunk_PFX_EffectTemp::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
-    return Tolva_Chunk_PFX_Local::AddOnce<Tolva_PFX_EffectTemplateStorage, Tolva_PFX_EffectTemplate>(rxHeader, rxStream);
+    return Tolva_Chunk_PFX_Local::AddOnce<Tolva_PFX_EffectTemplateStorage, Tolva_PFX_Effect_Template>(rxHeader, rxStream);
 }
 
 void Tolva_Chunk_PFX_ParticleTemp::Create(Tolva_Chunk_Stream& rxStream, unsigned int uHash, char const* szName,
-                                          Tolva_PFX_ParticleTemplate const& rxTemplate, int iVersion)
+                                          Tolva_PFX_Particle_Template const& rxTemplate, int iVersion)
 {
     Tolva_Chunk_PFX_Local::WriteTemplate(rxStream, kuParticleID, uHash, szName, rxTemplate, iVersion);
 }
 
 void Tolva_Chunk_PFX_SourceTemp::Create(Tolva_Chunk_Stream& rxStream, unsigned int uHash, char const* szName,
-                                        Tolva_PFX_SourceTemplate const& rxTemplate, int iVersion)
+                                        Tolva_PFX_Source_Template const& rxTemplate, int iVersion)
 {
     Tolva_Chunk_PFX_Local::WriteTemplate(rxStream, kuSourceID, uHash, szName, rxTemplate, iVersion);
 }
 
 void Tolva_Chunk_PFX_EffectTemp::Create(Tolva_Chunk_Stream& rxStream, unsigned int uHash, char const* szName,
-                                        Tolva_PFX_EffectTemplate const& rxTemplate, int iVersion)
+                                        Tolva_PFX_Effect_Template const& rxTemplate, int iVersion)
 {
     Tolva_Chunk_PFX_Local::WriteTemplate(rxStream, kuEffectID, uHash, szName, rxTemplate, iVersion);
 }
 
 void Tolva_Chunk_PFX_TrailTemp::Create(Tolva_Chunk_Stream& rxStream, unsigned int uHash, char const* szName,
-                                       Tolva_PFX_TrailTemplate const& rxTemplate, int iVersion)
+                                       Tolva_PFX_Trail_Template const& rxTemplate, int iVersion)
 {
     Tolva_Chunk_PFX_Local::WriteTemplate(rxStream, kuTrailID, uHash, szName, rxTemplate, iVersion);
 }

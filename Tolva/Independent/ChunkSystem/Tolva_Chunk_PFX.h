@@ -22,15 +22,15 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TemplateStorage.h"
 
-struct Tolva_PFX_ParticleTemplate;
-struct Tolva_PFX_SourceTemplate;
-struct Tolva_PFX_EffectTemplate;
-struct Tolva_PFX_TrailTemplate;
+struct Tolva_PFX_Particle_Template;
+struct Tolva_PFX_Source_Template;
+struct Tolva_PFX_Effect_Template;
+struct Tolva_PFX_Trail_Template;
 
-typedef Tolva_PFX_TemplateStorage<Tolva_PFX_ParticleTemplate, 10> Tolva_PFX_ParticleTemplateStorage;
-typedef Tolva_PFX_TemplateStorage<Tolva_PFX_SourceTemplate, 10> Tolva_PFX_SourceTemplateStorage;
-typedef Tolva_PFX_TemplateStorage<Tolva_PFX_EffectTemplate, 9> Tolva_PFX_EffectTemplateStorage;
-typedef Tolva_PFX_TemplateStorage<Tolva_PFX_TrailTemplate, 6> Tolva_PFX_TrailTemplateStorage;
+typedef Tolva_PFX_TemplateStorage<Tolva_PFX_Particle_Template, 10> Tolva_PFX_ParticleTemplateStorage;
+typedef Tolva_PFX_TemplateStorage<Tolva_PFX_Source_Template, 10> Tolva_PFX_SourceTemplateStorage;
+typedef Tolva_PFX_TemplateStorage<Tolva_PFX_Effect_Template, 9> Tolva_PFX_EffectTemplateStorage;
+typedef Tolva_PFX_TemplateStorage<Tolva_PFX_Trail_Template, 6> Tolva_PFX_TrailTemplateStorage;
 
 class Tolva_Chunk_PFX
 {
@@ -47,7 +47,7 @@ class Tolva_Chunk_PFX_ParticleTemp : public Tolva_Chunk_PFX
 {
 public:
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    static void Create(Tolva_Chunk_Stream& rxStream, unsigned int uHash, char const* szName, Tolva_PFX_ParticleTemplate const& rxTemplate,
+    static void Create(Tolva_Chunk_Stream& rxStream, unsigned int uHash, char const* szName, Tolva_PFX_Particle_Template const& rxTemplate,
                        int iVersion);
 };
 
@@ -55,7 +55,7 @@ class Tolva_Chunk_PFX_SourceTemp : public Tolva_Chunk_PFX
 {
 public:
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    static void Create(Tolva_Chunk_Stream& rxStream, unsigned int uHash, char const* szName, Tolva_PFX_SourceTemplate const& rxTemplate,
+    static void Create(Tolva_Chunk_Stream& rxStream, unsigned int uHash, char const* szName, Tolva_PFX_Source_Template const& rxTemplate,
                        int iVersion);
 };
 
@@ -63,7 +63,7 @@ class Tolva_Chunk_PFX_EffectTemp : public Tolva_Chunk_PFX
 {
 public:
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    static void Create(Tolva_Chunk_Stream& rxStream, unsigned int uHash, char const* szName, Tolva_PFX_EffectTemplate const& rxTemplate,
+    static void Create(Tolva_Chunk_Stream& rxStream, unsigned int uHash, char const* szName, Tolva_PFX_Effect_Template const& rxTemplate,
                        int iVersion);
     // Stores v when nothing is stored, 0.5 when a different value is.
     static void SetDesaturateLighting(float fValue);
@@ -78,7 +78,7 @@ class Tolva_Chunk_PFX_TrailTemp : public Tolva_Chunk_PFX
 {
 public:
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    static void Create(Tolva_Chunk_Stream& rxStream, unsigned int uHash, char const* szName, Tolva_PFX_TrailTemplate const& rxTemplate,
+    static void Create(Tolva_Chunk_Stream& rxStream, unsigned int uHash, char const* szName, Tolva_PFX_Trail_Template const& rxTemplate,
                        int iVersion);
 };
 

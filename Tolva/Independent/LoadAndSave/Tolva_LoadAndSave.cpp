@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 #include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
 #include <atomic>
 #include <cstring>
@@ -245,5 +246,6 @@ void Tolva_LoadAndSave::ResetBeforeLoad()
     Tolva_Dialogue_Storage::ResetInGameState();
     Tolva_Sound_Mixer_System::Reset();
     Tolva_FSFX_System::ClearAllHandlerTemplates();
+    Tolva_PFX_System::ClearAllEffects();
     Project_ResetBeforeLoad();
 }

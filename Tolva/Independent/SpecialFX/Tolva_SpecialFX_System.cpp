@@ -24,7 +24,7 @@ void Tolva_SpecialFX_System::Initialise()
     Tolva_FullScreenSFX_System::Initialise();
     Tolva_EffectVolume_System::Initialise();
     Tolva_ProceduralSky::Initialise();
-    Tolva_PFX_System::Platform_Initialise();
+    Tolva_PFX_System::Initialise();
     Tolva_Affector_System::Initialise();
 }
 
@@ -38,14 +38,14 @@ void Tolva_SpecialFX_System::Reset()
     Tolva_EffectVolume_System::Reset();
     // The level's stars and the sky's light go with it.
     Tolva_ProceduralSky::Reset();
-    Tolva_PFX_System::Platform_Reset();
+    Tolva_PFX_System::Reset();
     Tolva_Affector_System::Reset();
 }
 
 void Tolva_SpecialFX_System::Shutdown()
 {
     Tolva_Affector_System::Shutdown();
-    Tolva_PFX_System::Platform_Shutdown();
+    Tolva_PFX_System::Shutdown();
     Tolva_ProceduralSky::Shutdown();
     Tolva_EffectVolume_System::Shutdown();
     Tolva_FullScreenSFX_System::Shutdown();

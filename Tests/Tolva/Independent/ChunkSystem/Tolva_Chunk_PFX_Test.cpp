@@ -47,16 +47,16 @@ protected:
         m_xRoots.WriteBundleFile("fx.tlx", Tolva_TestArchive::Build(fnWrite));
         return Tolva_ChunkLoading_System::LoadTolvaFile("fx.tlx");
     }
-    static Tolva_PFX_ParticleTemplate Particle(char const* szTexture, unsigned int uFlags)
+    static Tolva_PFX_Particle_Template Particle(char const* szTexture, unsigned int uFlags)
     {
-        Tolva_PFX_ParticleTemplate xTemplate;
-        xTemplate.m_xColour.Initialise(2, Tolva_RGBA(), Tolva_RGBA(), 0.0f, 1.0f);
-        xTemplate.m_xSize.Initialise(2, Tolva_Vector_2(), Tolva_Vector_2(), 0.0f, 1.0f);
+        Tolva_PFX_Particle_Template xTemplate;
+        xTemplate.m_xColourGraph.Initialise(2, Tolva_RGBA(), Tolva_RGBA(), 0.0f, 1.0f);
+        xTemplate.m_xSizeGraph.Initialise(2, Tolva_Vector_2(), Tolva_Vector_2(), 0.0f, 1.0f);
         xTemplate.m_xTexture.m_xTextureName = szTexture;
         xTemplate.m_xTexture.m_xFrames.resize(2);
         xTemplate.m_xTexture.SetFPS(12.0f);
         xTemplate.m_uFlags = uFlags;
-        xTemplate.m_xSkins = {{0x51, 2}, {0, 1}};
+        xTemplate.m_xSkins = {{0x51, 0, 2}, {0, 0, 1}};
         return xTemplate;
     }
 
@@ -72,22 +72,22 @@ TEST_F(Tolva_Chunk_PFXTest, ReleaseCountsAreCappedWithTheRateScaledToMatch)
     } const axCases[] = {{100, 25, 0.25f}, {40, 25, 0.5f}, {20, 20, 0.5f}};
     for (Case const& rxCase : axCases)
     {
-        Tolva_PFX_SourceTemplate xTemplate;
-        xTemplate.m_uReleaseCount = rxCase.uCount;
+        Tolva_PFX_Source_Template xTemplate;
+        xTemplate.m_uMaxParticles = rxCase.uCount;
         xTemplate.CalculateOptimisedReleaseRateScale();
-        EXPECT_EQ(xTemplate.m_uReleaseCount, rxCase.uStored) << rxCase.uCount;
+        EXPECT_EQ(xTemplate.m_uMaxParticles, rxCase.uStored) << rxCase.uCount;
         EXPECT_FLOAT_EQ(xTemplate.m_fReleaseRateScale, rxCase.fScale) << rxCase.uCount;
     }
 }
 
 TEST_F(Tolva_Chunk_PFXTest, TheFirstDefinitionStaysAndEveryBankThatLoadsItHoldsIt)
 {
-    Tolva_PFX_SourceTemplate xSource;
-    xSource.m_uReleaseCount = 10;
+    Tolva_PFX_Source_Template xSource;
+    xSource.m_uMaxParticles = 10;
     xSource.m_uMaxBounces = 3;
     auto& rxSources = Tolva_PFX_SourceTemplateStorage::GetResourceSet();
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_PFX_SourceTemp::Create(rxOut, 0x77, "spark", xSource, 14); }));
-    Tolva_PFX_SourceTemplate* pxStored = rxSources.GetResource(0x77);
+    Tolva_PFX_Source_Template* pxStored = rxSources.GetResource(0x77);
     ASSERT_NE(pxStored, nullptr);
     EXPECT_EQ(pxStored->m_uMaxBounces, 3u);
     EXPECT_EQ(rxSources.GetBankMask(0x77), 1u);
@@ -100,7 +100,7 @@ TEST_F(Tolva_Chunk_PFXTest, TheFirstDefinitionStaysAndEveryBankThatLoadsItHoldsI
     EXPECT_EQ(rxSources.GetBankMask(0x77), 3u);
 
     // A particle template loaded again keeps its record but takes the newer texture slot.
-    Tolva_PFX_ParticleTemplate xParticle = Particle("smoke.dds", 0);
+    Tolva_PFX_Particle_Template xParticle = Particle("smoke.dds", 0);
     auto& rxParticles = Tolva_PFX_ParticleTemplateStorage::GetResourceSet();
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_PFX_ParticleTemp::Create(rxOut, 0x88, "smoke", xParticle, 30); }));
     ASSERT_NE(rxParticles.GetResource(0x88), nullptr);
@@ -122,7 +122,7 @@ TEST_F(Tolva_Chunk_PFXTest, TheFirstDefinitionStaysAndEveryBankThatLoadsItHoldsI
 
 TEST_F(Tolva_Chunk_PFXTest, ParticleSkinListsAndFlagBitsFollowTheVersion)
 {
-    Tolva_PFX_ParticleTemplate xParticle = Particle("smoke.dds", 0x10080000u);
+    Tolva_PFX_Particle_Template xParticle = Particle("smoke.dds", 0x10080000u);
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         Tolva_Chunk_PFX_ParticleTemp::Create(rxOut, 26, "a", xParticle, 26);
         Tolva_Chunk_PFX_ParticleTemp::Create(rxOut, 28, "b", xParticle, 28);
@@ -137,7 +137,7 @@ TEST_F(Tolva_Chunk_PFXTest, ParticleSkinListsAndFlagBitsFollowTheVersion)
     ASSERT_EQ(rxSet.GetResource(28)->m_xSkins.size(), 1u) << "the zero hash is dropped";
     EXPECT_EQ(rxSet.GetResource(28)->m_xSkins[0].m_uWeight, 2u);
     EXPECT_EQ(rxSet.GetResource(29)->m_uFlags, 0x00080000u);
-    EXPECT_FLOAT_EQ(rxSet.GetResource(29)->m_xTexture.m_xFrameRate.GetValueAtTime_Discrete(1.0f), 12.0f);
+    EXPECT_FLOAT_EQ(rxSet.GetResource(29)->m_xTexture.m_xFrameRateGraph.GetValueAtTime_Discrete(1.0f), 12.0f);
     EXPECT_EQ(rxSet.GetResource(31), nullptr);
 
     xParticle.m_xSkins.clear();
@@ -147,13 +147,13 @@ TEST_F(Tolva_Chunk_PFXTest, ParticleSkinListsAndFlagBitsFollowTheVersion)
 
 TEST_F(Tolva_Chunk_PFXTest, HighEndOnlySourcesLeaveOtherSystemsAndTrailsAndOverridesLoad)
 {
-    Tolva_PFX_EffectTemplate xEffect;
+    Tolva_PFX_Effect_Template xEffect;
     xEffect.m_xSources.resize(3);
     xEffect.m_xSources[1].m_bHighEndOnly = true;
     xEffect.m_xSources[2].m_xVolume.m_iType = 1;
     xEffect.m_xSources[2].m_xVolume.m_afShape[5] = 4.0f;
     xEffect.m_uFlags = 0x21;
-    Tolva_PFX_TrailTemplate xTrail;
+    Tolva_PFX_Trail_Template xTrail;
     xTrail.m_uFlags = 0x20001;
     Tolva_Chunk_PFXOverrides::Entry const axSource[2] = {{1, 0x77, 0x78}, {1, 0x77, 0x79}};
     Tolva_Chunk_PFXOverrides::Entry const axParticle[1] = {{2, 0x88, 0x89}};
@@ -163,7 +163,7 @@ TEST_F(Tolva_Chunk_PFXTest, HighEndOnlySourcesLeaveOtherSystemsAndTrailsAndOverr
         Tolva_Chunk_PFX_TrailTemp::Create(rxOut, 0x66, "trail", xTrail, 9);
         Tolva_Chunk_PFXOverrides::Create(rxOut, axSource, 2, axParticle, 1, nullptr, 0);
     }));
-    Tolva_PFX_EffectTemplate* pxEffect = Tolva_PFX_EffectTemplateStorage::GetResourceSet().GetResource(0x99);
+    Tolva_PFX_Effect_Template* pxEffect = Tolva_PFX_EffectTemplateStorage::GetResourceSet().GetResource(0x99);
     ASSERT_NE(pxEffect, nullptr);
     ASSERT_EQ(pxEffect->m_xSources.size(), 2u);
     EXPECT_EQ(pxEffect->m_xSources[1].m_xVolume.m_afShape[5], 4.0f);
@@ -176,7 +176,7 @@ TEST_F(Tolva_Chunk_PFXTest, HighEndOnlySourcesLeaveOtherSystemsAndTrailsAndOverr
 
 TEST_F(Tolva_Chunk_PFXTest, ACutTemplateIsRefusedAndLeavesNothing)
 {
-    Tolva_PFX_EffectTemplate xEffect;
+    Tolva_PFX_Effect_Template xEffect;
     xEffect.m_xSources.resize(2);
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         Tolva_Chunk_PFX_EffectTemp::Create(rxOut, 0x55, "cut", xEffect, 22);
@@ -185,6 +185,79 @@ TEST_F(Tolva_Chunk_PFXTest, ACutTemplateIsRefusedAndLeavesNothing)
         Tolva_Chunk_WorldEffects::Create(rxOut, 8, 1.0f);
     }));
     EXPECT_EQ(Tolva_PFX_EffectTemplateStorage::GetResourceSet().GetResource(0x55), nullptr);
+}
+
+TEST_F(Tolva_Chunk_PFXTest, NamedFieldsComeBackAndOldVersionsGetTheirDefaults)
+{
+    Tolva_PFX_Particle_Template xParticle = Particle("smoke.dds", 0x1u);
+    xParticle.m_fSoftDepthFade = 0.3f;
+    xParticle.m_uSoundEventHash = 0x5150u;
+    xParticle.m_xPivot = Tolva_Vector_2(0.25f, -0.5f);
+    xParticle.m_fFarCullDistance = 40.0f;
+    xParticle.m_uMeshFlags = 0x6u;
+    xParticle.m_xTexture.m_bPingPong = xParticle.m_xTexture.m_bRandomStartFrame = true;
+    xParticle.m_xTexture.m_fSpeedFloor = 0.25f;
+    xParticle.m_xTexture.m_xFrames[1].m_fStart = 0.5f;
+    Tolva_PFX_Source_Template xSource;
+    xSource.m_fNoiseFrequency = 3.0f;
+    xSource.m_iSpawnSourceIndex = 2;
+    xSource.m_fWindFactor = 0.75f;
+    xSource.m_fVolumeReferenceSize = 50.0f;
+    Tolva_PFX_Effect_Template xEffect;
+    xEffect.m_xSources.resize(1);
+    xEffect.m_xSources[0].m_fStartDelay = 1.5f;
+    xEffect.m_xSources[0].m_cTrailSourceIndex = -1;
+    xEffect.m_fDuration = 4.0f;
+    xEffect.m_fLightingDesaturation = 0.2f;
+    xEffect.m_fLightNearFadeLength = 7.0f;
+    Tolva_PFX_Trail_Template xTrail;
+    xTrail.m_fMinimumLength = 3.0f;
+    xTrail.m_fMaximumLength = 8.0f;
+    xTrail.m_fFarFadeZeroDistance = 90.0f;
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_PFX_ParticleTemp::Create(rxOut, 0x30, "p", xParticle, 30);
+        Tolva_Chunk_PFX_SourceTemp::Create(rxOut, 0x31, "s", xSource, 14);
+        Tolva_Chunk_PFX_SourceTemp::Create(rxOut, 0x32, "s13", xSource, 13);
+        Tolva_Chunk_PFX_EffectTemp::Create(rxOut, 0x33, "e", xEffect, 22);
+        Tolva_Chunk_PFX_EffectTemp::Create(rxOut, 0x34, "e21", xEffect, 21);
+        Tolva_Chunk_PFX_TrailTemp::Create(rxOut, 0x35, "t", xTrail, 10);
+        Tolva_Chunk_PFX_TrailTemp::Create(rxOut, 0x36, "t8", xTrail, 8);
+    }));
+    Tolva_PFX_Particle_Template const* pxParticle = Tolva_PFX_ParticleTemplateStorage::GetResourceSet().GetResource(0x30);
+    ASSERT_NE(pxParticle, nullptr);
+    EXPECT_EQ(pxParticle->m_fSoftDepthFade, 0.3f);
+    EXPECT_EQ(pxParticle->m_uSoundEventHash, 0x5150u);
+    EXPECT_EQ(pxParticle->m_xPivot.y, -0.5f);
+    EXPECT_EQ(pxParticle->m_fFarCullDistance, 40.0f);
+    EXPECT_EQ(pxParticle->m_uMeshFlags, 0x4u) << "the forward-queue bit is cleared on load";
+    EXPECT_TRUE(pxParticle->m_xTexture.m_bPingPong && pxParticle->m_xTexture.m_bRandomStartFrame);
+    EXPECT_FALSE(pxParticle->m_xTexture.m_bLoop || pxParticle->m_xTexture.m_bCrossfade);
+    EXPECT_EQ(pxParticle->m_xTexture.m_fSpeedFloor, 0.25f);
+    EXPECT_EQ(pxParticle->m_xTexture.m_xFrames[1].m_fStart, 0.5f);
+    auto& rxSources = Tolva_PFX_SourceTemplateStorage::GetResourceSet();
+    ASSERT_NE(rxSources.GetResource(0x31), nullptr);
+    EXPECT_EQ(rxSources.GetResource(0x31)->m_fNoiseFrequency, 3.0f);
+    EXPECT_EQ(rxSources.GetResource(0x31)->m_iSpawnSourceIndex, 2);
+    EXPECT_EQ(rxSources.GetResource(0x31)->m_fWindFactor, 0.75f);
+    EXPECT_EQ(rxSources.GetResource(0x31)->m_fVolumeReferenceSize, 50.0f);
+    ASSERT_NE(rxSources.GetResource(0x32), nullptr);
+    EXPECT_EQ(rxSources.GetResource(0x32)->m_fVolumeReferenceSize, 1.0f) << "before version 14";
+    auto& rxEffects = Tolva_PFX_EffectTemplateStorage::GetResourceSet();
+    ASSERT_NE(rxEffects.GetResource(0x33), nullptr);
+    EXPECT_EQ(rxEffects.GetResource(0x33)->m_xSources[0].m_fStartDelay, 1.5f);
+    EXPECT_LT(rxEffects.GetResource(0x33)->m_xSources[0].m_cTrailSourceIndex, 0);
+    EXPECT_EQ(rxEffects.GetResource(0x33)->m_fDuration, 4.0f);
+    EXPECT_EQ(rxEffects.GetResource(0x33)->m_fLightingDesaturation, 0.2f);
+    EXPECT_EQ(rxEffects.GetResource(0x33)->m_fLightNearFadeLength, 7.0f);
+    ASSERT_NE(rxEffects.GetResource(0x34), nullptr);
+    EXPECT_EQ(rxEffects.GetResource(0x34)->m_fLightNearFadeLength, 0.0f) << "before version 22";
+    EXPECT_EQ(rxEffects.GetResource(0x34)->m_fDuration, 4.0f);
+    auto& rxTrails = Tolva_PFX_TrailTemplateStorage::GetResourceSet();
+    ASSERT_NE(rxTrails.GetResource(0x35), nullptr);
+    EXPECT_EQ(rxTrails.GetResource(0x35)->m_fMaximumLength, 8.0f);
+    EXPECT_EQ(rxTrails.GetResource(0x35)->m_fFarFadeZeroDistance, 90.0f);
+    ASSERT_NE(rxTrails.GetResource(0x36), nullptr);
+    EXPECT_EQ(rxTrails.GetResource(0x36)->m_fMaximumLength, 3.0f) << "version 8 copies the minimum";
 }
 
 // -- sky ---------------------------------------------------------------------

@@ -518,7 +518,7 @@ void Tolva_ClientEntity_PFX_Effect::StartEffect()
     if (m_uEffectHandle != 0)
         StopEffect(true);
     m_fRespawnTimer = 0.0f;
-    Tolva_PFX_EffectTemplate const* const pxTemplate = Tolva_PFX_EffectHost::Get().GetEffectTemplate(m_xData.m_uEffectHash);
+    Tolva_PFX_Effect_Template const* const pxTemplate = Tolva_PFX_EffectHost::Get().GetEffectTemplate(m_xData.m_uEffectHash);
     if (m_fStartAge > 0.0f && m_xData.m_fRespawnDelayMax == 0.0f && pxTemplate)
     {
         if (pxTemplate->m_uFlags & Tolva_PFX_EffectHost::kuTemplateFlagRepeats)

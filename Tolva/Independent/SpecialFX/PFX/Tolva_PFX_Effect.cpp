@@ -1,5 +1,8 @@
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Group.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TemplateStorage.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 
@@ -14,23 +17,176 @@ Tolva_PFX_EffectHost* g_pxHost = nullptr;
 
 using namespace Tolva_PFX_Effect_Local;
 
-Tolva_PFX_EffectTemplate const* Tolva_PFX_EffectHost::GetEffectTemplate(unsigned int uHash)
+Tolva_PFX_Effect_Template const* Tolva_PFX_EffectHost::GetEffectTemplate(unsigned int uHash)
 {
-    return Tolva_PFX_TemplateStorage<Tolva_PFX_EffectTemplate, 9u>::GetTemplateByHash(uHash, true);
+    return Tolva_PFX_EffectTemplateStorage::GetTemplateByHash(uHash, true);
 }
 
-unsigned int Tolva_PFX_EffectHost::Create(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, unsigned int, Tolva_PFX_Volume const*,
-                                          uint16_t, unsigned int, Tolva_PFX_Effect_PostCreateFunctor*)
+// By default the host is the particle system.
+unsigned int Tolva_PFX_EffectHost::Create(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uHash,
+                                          Tolva_PFX_Volume const* pxVolume, uint16_t usFlags, unsigned int uOwnerGuid,
+                                          Tolva_PFX_Effect_PostCreateFunctor* pxFunctor)
 {
-    return 0;
+    return Tolva_PFX_System::CreateEffect(rxPosition, rxOrientation, uHash, pxVolume, usFlags, uOwnerGuid, pxFunctor);
 }
 
-Tolva_PFX_Effect* Tolva_PFX_EffectHost::GetEffect(unsigned int) { return nullptr; }
-void Tolva_PFX_EffectHost::StartEffect(unsigned int) {}
-void Tolva_PFX_EffectHost::StopEffect(unsigned int, bool) {}
-void Tolva_PFX_EffectHost::SetEffectPosition(unsigned int&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool) {}
-float Tolva_PFX_EffectHost::GetEffectAge(unsigned int) { return 0.0f; }
-void Tolva_PFX_EffectHost::SetEffectInvisibleByAttachment(unsigned int, bool) {}
+Tolva_PFX_Effect* Tolva_PFX_EffectHost::GetEffect(unsigned int uHandle) { return Tolva_PFX_System::GetEffect(uHandle); }
+void Tolva_PFX_EffectHost::StartEffect(unsigned int uHandle) { Tolva_PFX_System::StartEffect(uHandle); }
+void Tolva_PFX_EffectHost::StopEffect(unsigned int uHandle, bool bForget) { Tolva_PFX_System::StopEffect(uHandle, bForget); }
+void Tolva_PFX_EffectHost::SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                             bool bFlag)
+{
+    Tolva_PFX_System::SetEffectPosition(ruHandle, rxPosition, &rxOrientation, bFlag);
+}
+float Tolva_PFX_EffectHost::GetEffectAge(unsigned int uHandle) { return Tolva_PFX_System::GetEffectAge(uHandle); }
+void Tolva_PFX_EffectHost::SetEffectInvisibleByAttachment(unsigned int uHandle, bool bInvisible)
+{
+    Tolva_PFX_System::SetEffectInvisibleByAttachment(uHandle, bInvisible);
+}
 
 void Tolva_PFX_EffectHost::Set(Tolva_PFX_EffectHost* pxHost) { g_pxHost = pxHost; }
 Tolva_PFX_EffectHost& Tolva_PFX_EffectHost::Get() { return g_pxHost ? *g_pxHost : g_xDefaultHost; }
+
+// ---------------------------------------------------------------------------
+// The effect's life cycle. Its sources stand in as placeholders (particle
+// sources, trails): they run while the effect plays and are idle once it stops.
+
+Tolva_PFX_Effect::Tolva_PFX_Effect(uint16_t usCreationFlags) : m_usCreationFlags(usCreationFlags)
+{
+    m_uHandle = Tolva_PFX_System::RegisterEffect(this);
+    m_bPregenerationPending = true;
+}
+
+Tolva_PFX_Effect::~Tolva_PFX_Effect()
+{
+    if (!m_pxTemplate)
+        return;
+    if (m_pxTemplate->m_pxGroup)
+        m_pxTemplate->m_pxGroup->Remove(m_uHandle);
+    Tolva_PFX_EffectTemplateStorage::GetResourceSet().ReleaseUse(m_pxTemplate);
+}
+
+void Tolva_PFX_Effect::InitialiseFromTemplate(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uHash,
+                                              Tolva_PFX_Volume const* pxVolume, uint16_t usCreationFlags, unsigned int uOwnerGuid)
+{
+    m_usCreationFlags = usCreationFlags;
+    m_xPosition = rxPosition;
+    m_xOrientation = rxOrientation;
+    m_uOwnerGuid = uOwnerGuid;
+    m_pxVolume = pxVolume;
+    m_pxTemplate = Tolva_PFX_EffectTemplateStorage::GetTemplateByHash(uHash, true);
+    if (!m_pxTemplate || m_pxTemplate->GetSourceCount() == 0)
+    {
+        m_pxTemplate = nullptr;
+        m_uState = STATE_DEAD;
+        return;
+    }
+    Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddUse(m_pxTemplate);
+    if (usCreationFlags & kusCreateDormant)
+        m_uState = STATE_DORMANT;
+    else
+        OnStart();
+    if (m_pxTemplate->m_pxGroup)
+        m_pxTemplate->m_pxGroup->Add(m_uHandle);
+}
+
+void Tolva_PFX_Effect::OnStart()
+{
+    SetAge(0.0f);
+    m_uState = STATE_PLAYING;
+    for (uint32_t& ruCount : m_auSourceUpdates)
+        ruCount = 0;
+}
+
+bool Tolva_PFX_Effect::IsSourceStarted(uint32_t uIndex) const
+{
+    if (!m_pxTemplate || uIndex >= m_pxTemplate->GetSourceCount())
+        return false;
+    return GetAge() * m_pxTemplate->m_fDuration > m_pxTemplate->m_xSources[uIndex].m_fStartDelay;
+}
+
+void Tolva_PFX_Effect::UpdateSources()
+{
+    uint32_t const uSources = m_pxTemplate->GetSourceCount();
+    for (uint32_t u = 0; u < uSources && u < kuMaxRecordedSources; ++u)
+        if (IsSourceStarted(u))
+            ++m_auSourceUpdates[u];
+}
+
+void Tolva_PFX_Effect::Stop(bool bImmediately)
+{
+    if (m_uState == STATE_DEAD)
+        return;
+    if (bImmediately)
+        OnFinish();
+    else
+        m_uState = STATE_STOPPING;
+}
+
+void Tolva_PFX_Effect::OnFinish()
+{
+    m_uState = (m_usCreationFlags & kusCreateDormantOnFinish) ? STATE_DORMANT : STATE_DEAD;
+    m_bPregenerationPending = true;
+}
+
+void Tolva_PFX_Effect::ProcessDeferredCommand(uint32_t uCode, float fValue)
+{
+    // A dead effect is never revived.
+    if (m_uState == STATE_DEAD)
+        return;
+    switch (uCode)
+    {
+    case TOLVA_PFX_COMMAND_START:
+        Start();
+        break;
+    case TOLVA_PFX_COMMAND_STOP:
+    case TOLVA_PFX_COMMAND_STOP_IMMEDIATELY:
+        Stop(uCode == TOLVA_PFX_COMMAND_STOP_IMMEDIATELY);
+        break;
+    case TOLVA_PFX_COMMAND_DESTROY:
+        m_uState = STATE_DEAD;
+        break;
+    case TOLVA_PFX_COMMAND_INVISIBLE_BY_ATTACHMENT:
+    case TOLVA_PFX_COMMAND_VISIBLE_BY_ATTACHMENT:
+        m_bInvisibleByAttachment = uCode == TOLVA_PFX_COMMAND_INVISIBLE_BY_ATTACHMENT;
+        break;
+    case TOLVA_PFX_COMMAND_SET_TIME_SCALE:
+        m_fTimeScale = fValue;
+        break;
+    case TOLVA_PFX_COMMAND_CLEAR_TIME_SCALE:
+        m_fTimeScale = 1.0f;
+        break;
+    default:
+        break;
+    }
+}
+
+void Tolva_PFX_Effect::SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation, bool)
+{
+    m_xPosition = rxPosition;
+    if (pxOrientation)
+        m_xOrientation = *pxOrientation;
+}
+
+void Tolva_PFX_Effect::Update(float fDeltaTime)
+{
+    if (!m_pxTemplate || (m_uState != STATE_PLAYING && m_uState != STATE_STOPPING))
+        return;
+    float const fDuration = m_pxTemplate->m_fDuration;
+    float const fIncrement = fDuration > 0.0f ? fDeltaTime * (m_fTimeScale >= 0.0f ? m_fTimeScale : 1.0f) / fDuration : 0.0f;
+    SetAge(GetAge() + fIncrement);
+    if (GetAge() > 1.0f)
+    {
+        if (m_uState == STATE_PLAYING && (m_pxTemplate->m_uFlags & Tolva_PFX_Effect_Template::kuFlagLooping))
+        {
+            OnStart();
+            SetAge(fIncrement);
+        }
+        else
+            m_uState = STATE_STOPPING;
+    }
+    UpdateSources();
+    // Placeholder sources are idle once the effect stops: it finishes at once.
+    if (m_uState == STATE_STOPPING)
+        OnFinish();
+}

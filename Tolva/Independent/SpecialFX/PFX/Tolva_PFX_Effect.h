@@ -2,9 +2,8 @@
 // Tolva_PFX_Effect: one playing particle effect as the world objects that
 // place effects see it (collision plane, spline, age, render type), and
 // Tolva_PFX_EffectHost, the installable door to the particle system that
-// creates, finds, restarts, stops and moves effects by handle. The effects
-// themselves are not run here yet: by default the host makes no effect
-// (every Create answers 0, as a full system does) and tests install
+// creates, finds, restarts, stops and moves effects by handle. By default
+// the host is the particle system (Tolva_PFX_System); tests install
 // recording fakes.
 //
 //   Tolva_PFX_EffectHost::Set(&xFake);
@@ -18,15 +17,67 @@
 #include <cstdint>
 
 struct Tolva_PFX_Volume;
-struct Tolva_PFX_EffectTemplate;
+struct Tolva_PFX_Effect_Template;
 
 class Tolva_PFX_Effect
 {
 public:
     // The render type is the top four bits of the 16-bit flags.
     static constexpr uint16_t kusRenderTypeMask = 0xF000u;
+    // Creation flags.
+    static constexpr uint16_t kusCreateDormantOnFinish = 0x0080u;
+    static constexpr uint16_t kusCreateDormant = 0x0100u;
+    enum State : uint32_t
+    {
+        STATE_PLAYING = 0,
+        STATE_STOPPING = 1,
+        STATE_DORMANT = 2,
+        STATE_DEAD = 3,
+    };
 
-    virtual ~Tolva_PFX_Effect() = default;
+    // A detached effect (no handle, not run by the system): test fakes.
+    Tolva_PFX_Effect() = default;
+    // A system effect: registered under the next handle (Tolva_PFX_System).
+    explicit Tolva_PFX_Effect(uint16_t usCreationFlags);
+    // Gives back the template's use, leaves the template's group.
+    virtual ~Tolva_PFX_Effect();
+    Tolva_PFX_Effect(Tolva_PFX_Effect const&) = delete;
+    Tolva_PFX_Effect& operator=(Tolva_PFX_Effect const&) = delete;
+
+    // Takes the template of the hash (override maps applied) and starts (or,
+    // with creation flag 0x100, waits dormant). Dead without a template or
+    // without source records.
+    void InitialiseFromTemplate(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uHash,
+                                Tolva_PFX_Volume const* pxVolume, uint16_t usCreationFlags, unsigned int uOwnerGuid);
+    void Start()
+    {
+        if (m_uState != STATE_PLAYING)
+            OnStart();
+    }
+    void OnStart();
+    void Stop(bool bImmediately);
+    void OnFinish();
+    void ProcessDeferredCommand(uint32_t uCode, float fValue);
+    void SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation, bool bCarry);
+    // One frame of dt seconds: the age runs over the template's duration; a
+    // looping template restarts a playing effect, otherwise it stops, and a
+    // stopping effect finishes.
+    void Update(float fDeltaTime);
+
+    // Whether source record i is past its start delay (age x duration above the delay).
+    bool IsSourceStarted(uint32_t uIndex) const;
+    // How many frames source record i has been updated since the effect started.
+    uint32_t GetSourceUpdateCount(uint32_t uIndex) const { return uIndex < kuMaxRecordedSources ? m_auSourceUpdates[uIndex] : 0u; }
+
+    unsigned int GetHandle() const { return m_uHandle; }
+    uint32_t GetState() const { return m_uState; }
+    Tolva_PFX_Effect_Template* GetTemplate() const { return m_pxTemplate; }
+    uint16_t GetCreationFlags() const { return m_usCreationFlags; }
+    bool IsInvisibleByAttachment() const { return m_bInvisibleByAttachment; }
+    float GetTimeScale() const { return m_fTimeScale; }
+    Tolva_Vector_3 const& GetPosition() const { return m_xPosition; }
+    Tolva_Matrix_3x3 const& GetOrientation() const { return m_xOrientation; }
+    unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
 
     void SetCollisionPlane(Tolva_Vector_3 const& rxPoint, Tolva_Vector_3 const& rxNormal)
     {
@@ -51,6 +102,22 @@ public:
     float GetAge() const { return m_fAge; }
 
 private:
+    // The placeholder sources' update counts (particle sources and trails are not built yet).
+    static constexpr uint32_t kuMaxRecordedSources = 16;
+    void UpdateSources();
+
+    uint32_t m_auSourceUpdates[kuMaxRecordedSources] = {};
+    unsigned int m_uHandle = 0;
+    uint32_t m_uState = STATE_DORMANT;
+    uint16_t m_usCreationFlags = 0;
+    bool m_bInvisibleByAttachment = false;
+    bool m_bPregenerationPending = false;
+    float m_fTimeScale = -1.0f; // negative: follows game time
+    Tolva_PFX_Effect_Template* m_pxTemplate = nullptr;
+    Tolva_Vector_3 m_xPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Matrix_3x3 m_xOrientation;
+    unsigned int m_uOwnerGuid = 0;
+    Tolva_PFX_Volume const* m_pxVolume = nullptr;
     Tolva_Vector_3 m_xPlanePoint{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xPlaneNormal{0.0f, 0.0f, 0.0f};
     Tolva_Spline<Tolva_Vector_3> const* m_pxSpline = nullptr;
@@ -76,7 +143,7 @@ public:
     virtual ~Tolva_PFX_EffectHost() = default;
 
     // The effect template of the hash (override maps applied), null when none.
-    virtual Tolva_PFX_EffectTemplate const* GetEffectTemplate(unsigned int uHash);
+    virtual Tolva_PFX_Effect_Template const* GetEffectTemplate(unsigned int uHash);
     // A new effect's handle: 0 for hash 0, a full system or a template that
     // fails; otherwise the functor's PostCreate has run on the effect.
     virtual unsigned int Create(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uHash,
@@ -92,7 +159,7 @@ public:
     // Hides or shows the effect for the part it hangs on (a strobe).
     virtual void SetEffectInvisibleByAttachment(unsigned int uHandle, bool bInvisible);
 
-    // Null restores the default (no effects); the object is not owned.
+    // Null restores the default (the particle system); the object is not owned.
     static void Set(Tolva_PFX_EffectHost* pxHost);
     static Tolva_PFX_EffectHost& Get();
 };

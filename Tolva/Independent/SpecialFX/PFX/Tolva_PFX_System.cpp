@@ -6,11 +6,6 @@
 bool Tolva_PFX_System::s_bSkinIndexLookupValid = false;
 bool Tolva_PFX_System::s_bHighEndSystem = true;
 
-void Tolva_PFX_System::UpdateDependencies()
-{
-    Tolva_Photon_System::UpdatePhotonBVH();
-}
-
 void Tolva_PFX_System::FinishEffectsAndRenderParticles()
 {
     Tolva_PFX_RenderData::Unmap();

@@ -1,19 +1,125 @@
 #pragma once
-// Tolva_PFX_System: particle effects. Frame steps and the device side (the
-// frame's particle geometry is Tolva_PFX_RenderData); the effects themselves
-// are still to be built here.
+// Tolva_PFX_System: particle effects. The live effects by handle, their
+// command queues and the frame's first step (Tolva_PFX_System_Effects.cpp),
+// and the device side (the frame's particle geometry is
+// Tolva_PFX_RenderData).
 //
-// Threads: main thread (life cycle, frame steps); the skin-lookup and
-// high-end flags below are also read by the thread that loads archives.
+// Threads: main thread (life cycle, frame steps); the queued operations and
+// lookups from any thread; the skin-lookup and high-end flags below are also
+// read by the thread that loads archives.
+
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <cstdint>
 
 struct Tolva_PFX_ParticleDraw;
 struct Tolva_PFX_TrailDraw;
+struct Tolva_PFX_Volume;
+struct Tolva_PFX_Effect_Template;
+class Tolva_PFX_Effect;
+class Tolva_PFX_Effect_PostCreateFunctor;
 
+enum TOLVA_PFX_DEFERRED_COMMAND_ID : uint32_t
+{
+    TOLVA_PFX_COMMAND_THREADED_UPDATE = 0,
+    TOLVA_PFX_COMMAND_START = 1,
+    TOLVA_PFX_COMMAND_STOP = 2,
+    TOLVA_PFX_COMMAND_STOP_IMMEDIATELY = 3,
+    TOLVA_PFX_COMMAND_DESTROY = 4,
+    TOLVA_PFX_COMMAND_INVISIBLE_BY_ATTACHMENT = 5,
+    TOLVA_PFX_COMMAND_VISIBLE_BY_ATTACHMENT = 6,
+    TOLVA_PFX_COMMAND_SET_TIME_SCALE = 7,
+    TOLVA_PFX_COMMAND_CLEAR_TIME_SCALE = 8,
+};
+
+// Effects by handle: created, looked up, started, stopped, moved and
+// destroyed from any thread. Handles count from 1 and are never reused
+// within a run; 0 is no effect. Operations from other threads are queued
+// commands (a full queue loses the command and the call answers false),
+// applied in order by UpdateDependencies, the frame's first step; dead
+// effects are deleted there too.
+//
+//   unsigned int uHandle = Tolva_PFX_System::CreateEffect(xPos, xOri, uHash, nullptr, 0xF, uGuid, nullptr);
+//   Tolva_PFX_System::StopEffect(uHandle, false);
 class Tolva_PFX_System
 {
 public:
+    static constexpr uint32_t kuMaxEffects = 2048;
+    static constexpr uint32_t kuCommandQueueSize = 2048;
+    static constexpr uint32_t kuSetPosAndOriQueueSize = 2048;
+    static constexpr uint32_t kuOneShotQueueSize = 32;
+
+    struct Tolva_PFX_Deferred_Command
+    {
+        uint32_t m_uCode = 0;
+        uint32_t m_uHandle = 0;
+        float m_fValue = 0.0f;
+    };
+    struct Tolva_PFX_SetPosAndOri_Command
+    {
+        uint32_t m_uHandle = 0;
+        Tolva_Vector_3 m_xPosition{0.0f, 0.0f, 0.0f};
+        Tolva_Matrix_3x3 m_xOrientation;
+        bool m_bHasOrientation = false;
+        bool m_bCarryParticles = false;
+    };
+    struct Tolva_PFX_OneShotPFXSound
+    {
+        uint32_t m_uSoundEventHash = 0;
+        Tolva_Vector_3 m_xPosition{0.0f, 0.0f, 0.0f};
+    };
+
+    // Life cycle: handles start again at 1; Reset and Shutdown delete every effect.
+    static void Initialise();
+    static void Reset();
+    static void Shutdown();
+    static void ClearAllEffects();
+    static void ClearAllTemplates();
+
+    // A new effect's handle; 0 for hash 0, a full system or an effect that
+    // could not be built (deleted at the next first step).
+    static unsigned int CreateEffect(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uHash,
+                                     Tolva_PFX_Volume const* pxVolume, uint16_t usCreationFlags, unsigned int uOwnerGuid,
+                                     Tolva_PFX_Effect_PostCreateFunctor* pxFunctor);
+    static bool CanCreateEffect();
+    // The effect's handle under the next number (0 when it cannot be filed).
+    static unsigned int RegisterEffect(Tolva_PFX_Effect* pxEffect);
+    // Null for 0 or a handle not found; valid until the next UpdateDependencies.
+    static Tolva_PFX_Effect* GetEffect(unsigned int uHandle);
+    // 3 (dead) for 0 or a handle not found.
+    static uint32_t GetEffectState(unsigned int uHandle);
+    static float GetEffectAge(unsigned int uHandle);
+    static Tolva_PFX_Effect_Template* GetTemplateFromEffect(unsigned int uHandle);
+    static uint32_t GetNumEffects();
+
+    static bool StartEffect(unsigned int uHandle) { return AddEffectCommand(TOLVA_PFX_COMMAND_START, uHandle, 0.0f); }
+    static bool StopEffect(unsigned int uHandle, bool bImmediately)
+    {
+        return AddEffectCommand(bImmediately ? TOLVA_PFX_COMMAND_STOP_IMMEDIATELY : TOLVA_PFX_COMMAND_STOP, uHandle, 0.0f);
+    }
+    // Queues the end of a non-zero handle and sets it to 0.
+    static void DestroyEffect(unsigned int& ruHandle);
+    static bool SetEffectInvisibleByAttachment(unsigned int uHandle, bool bInvisible)
+    {
+        return AddEffectCommand(bInvisible ? TOLVA_PFX_COMMAND_INVISIBLE_BY_ATTACHMENT : TOLVA_PFX_COMMAND_VISIBLE_BY_ATTACHMENT, uHandle,
+                                0.0f);
+    }
+    static bool SetEffectTimeScaleOverride(unsigned int uHandle, float fScale)
+    {
+        return AddEffectCommand(TOLVA_PFX_COMMAND_SET_TIME_SCALE, uHandle, fScale);
+    }
+    static bool ClearEffectTimeScaleOverride(unsigned int uHandle)
+    {
+        return AddEffectCommand(TOLVA_PFX_COMMAND_CLEAR_TIME_SCALE, uHandle, 0.0f);
+    }
+    static bool AddEffectCommand(TOLVA_PFX_DEFERRED_COMMAND_ID eCode, unsigned int uHandle, float fValue);
+    // Queues a move of a live effect. False, with the handle kept, when the
+    // queue is full; false, with the handle set to 0, when it is not found.
+    static bool SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation,
+                                  bool bCarry);
+    static bool QueueOneShotSoundEvent(unsigned int uSoundEventHash, Tolva_Vector_3 const& rxPosition);
+
     // Whether a reset also forgets the loaded effect templates (a game that
     // keeps them across levels clears it at start-up).
     static inline bool s_bClearTemplatesOnReset = true;
@@ -40,11 +146,16 @@ public:
     // queues are built).
     static void FinishEffectsAndRenderParticles();
 
-    // Frame steps; empty until the system is built.
-    // Freezes the dynamic light set for the frame (the photon tree update).
+    // The frame's first step: deletes dead effects, plays the queued
+    // one-shot sounds, applies the queued moves and then the queued commands
+    // in order, freezes the dynamic light set (the photon tree update) and
+    // updates the effects.
     static void UpdateDependencies();
     static void SubmitUpdateTasks() {}
     static void LateUpdate() {}
+    // Runs every effect one frame of dt seconds (UpdateDependencies' last
+    // part, with the frame time).
+    static void Update(float fDeltaTime);
     // Draws the particle meshes of the deferred (false) or forward (true) pass.
     static void RenderMesh(bool bForward) {}
 

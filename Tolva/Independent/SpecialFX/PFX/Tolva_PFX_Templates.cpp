@@ -26,166 +26,216 @@ bool TransferVolume(A& a, Tolva_PFX_Volume& rx)
 }
 
 template <class A>
-bool TransferTextureInfo(A& a, Tolva_PFX_TextureInfo& rx)
+bool TransferTextureFrames(A& a, Tolva_PFX_TextureInfo& rx)
 {
-    a.V(rx.m_uVersion);
-    if (rx.m_uVersion < 1 || rx.m_uVersion > 4)
-        return a.Ok();
-    a.S(rx.m_xTextureName);
-    if (A::kbReading)
-        rx.m_iTextureIndex = Tolva_Texture_Management::FindTexture(Tolva_GetHashID_IgnoreExtension(rx.m_xTextureName.c_str()));
-    a.V(rx.m_uFrameLayout);
     unsigned int uCollectionVersion = 1, uFrames = static_cast<unsigned int>(rx.m_xFrames.size());
     a.V(uCollectionVersion);
     if (!a.Count(uFrames, 20))
         return false;
     if (A::kbReading)
         rx.m_xFrames.resize(uFrames);
-    for (Tolva_PFX_TextureInfo::Frame& rxFrame : rx.m_xFrames)
+    for (Tolva_PFX_TextureFrame& rxFrame : rx.m_xFrames)
     {
-        for (float& rf : rxFrame.m_afRect)
-            a.V(rf);
-        a.V(rxFrame.m_fParameter);
+        a.V(rxFrame.m_fLeft);
+        a.V(rxFrame.m_fTop);
+        a.V(rxFrame.m_fRight);
+        a.V(rxFrame.m_fBottom);
+        a.V(rxFrame.m_fStart);
     }
-    if (rx.m_uVersion >= 3)
-        a.G(rx.m_xFrameRate);
+    return a.Ok();
+}
+
+// Written at version 4; older data carries fewer fields.
+template <class A>
+bool TransferTextureInfo(A& a, Tolva_PFX_TextureInfo& rx)
+{
+    unsigned int uVersion = 4;
+    a.V(uVersion);
+    if (uVersion < 1 || uVersion > 4)
+        return a.Ok();
+    a.S(rx.m_xTextureName);
+    if (A::kbReading)
+        rx.m_iTextureIndex = Tolva_Texture_Management::GetIndexFromHashID(Tolva_GetHashID_IgnoreExtension(rx.m_xTextureName.c_str()));
+    uint32_t uMode = static_cast<uint32_t>(rx.m_eTranslucencyMode);
+    a.V(uMode);
+    rx.m_eTranslucencyMode = static_cast<TOLVA_TRANSLUCENCY_MODE>(uMode);
+    if (!TransferTextureFrames(a, rx))
+        return false;
+    if (uVersion >= 3)
+        a.G(rx.m_xFrameRateGraph);
     else
     {
-        float fRate = rx.m_xFrameRate.GetValueAtTime_Discrete(1.0f);
+        float fRate = 0.0f;
         a.V(fRate);
         if (A::kbReading)
             rx.SetFPS(fRate);
     }
-    for (unsigned int u = 0; u < 3; ++u)
-        a.B(rx.m_abFlags[u]);
-    if (rx.m_uVersion >= 2)
-        a.B(rx.m_abFlags[3]);
-    if (rx.m_uVersion >= 3)
-        a.V(rx.m_fValue);
-    if (rx.m_uVersion >= 4)
-        a.B(rx.m_abFlags[4]);
+    a.B(rx.m_bLoop);
+    a.B(rx.m_bPingPong);
+    a.B(rx.m_bFrameRateDriven);
+    if (uVersion >= 2)
+        a.B(rx.m_bCrossfade);
+    if (uVersion >= 3)
+        a.V(rx.m_fSpeedFloor);
+    if (uVersion >= 4)
+        a.B(rx.m_bRandomStartFrame);
     return a.Ok();
 }
 
 template <class A>
-bool TransferParticle(A& a, Tolva_PFX_ParticleTemplate& rx, int iVersion)
+bool TransferParticleLooks(A& a, Tolva_PFX_Particle_Template& rx)
 {
-    if (iVersion < Tolva_PFX_ParticleTemplate::kiMinVersion || iVersion > Tolva_PFX_ParticleTemplate::kiMaxVersion)
-        return false;
-    a.G(rx.m_xColour);
-    if (iVersion >= 24)
-        a.G(rx.m_xAlphaRamp);
-    a.G(rx.m_xSize);
-    a.G(rx.m_xRotation);
-    a.G(rx.m_xSizeRandom);
-    if (!a.Ok() || !TransferTextureInfo(a, rx.m_xTexture))
-        return false;
-    for (float& rf : rx.m_afStretch)
-        a.V(rf);
+    a.V(rx.m_fLifetime);
+    a.V(rx.m_fRandomExtraLifetime);
+    a.V(rx.m_fBlurTime);
+    a.V(rx.m_fInitialAngle);
     a.V(rx.m_uAngleSteps);
-    a.V(rx.m_afNearFade[0]);
-    a.V(rx.m_afNearFade[1]);
+    a.V(rx.m_fNearFadeFullDistance);
+    a.V(rx.m_fNearFadeZeroDistance);
     a.V(rx.m_uFlags);
-    a.V(rx.m_afFarFade[0]);
-    a.V(rx.m_afFarFade[1]);
-    a.V(rx.m_fValue);
-    a.V(rx.m_uValue);
-    a.V(rx.m_afPivot[0]);
-    a.V(rx.m_afPivot[1]);
+    a.V(rx.m_fFarFadeStartDistance);
+    a.V(rx.m_fFarCullDistance);
+    a.V(rx.m_fSoftDepthFade);
+    a.V(rx.m_uSoundEventHash);
+    a.V(rx.m_xPivot.x);
+    a.V(rx.m_xPivot.y);
     a.V(rx.m_fRandomAngleRange);
-    if (iVersion >= 25)
+    return a.Ok();
+}
+
+template <class A>
+bool TransferParticleSkins(A& a, Tolva_PFX_Particle_Template& rx, int iVersion)
+{
+    if (iVersion <= 27)
     {
-        if (iVersion >= 27)
-        {
-            a.V(rx.m_afMeshValues[0]);
-            a.V(rx.m_afMeshValues[1]);
-        }
-        if (iVersion <= 27)
-        {
-            Tolva_PFX_ParticleTemplate::Skin xSkin;
-            if (!A::kbReading && !rx.m_xSkins.empty())
-                xSkin = rx.m_xSkins[0];
-            a.V(xSkin.m_uHash);
-            if (A::kbReading)
-                rx.m_xSkins.assign(1, xSkin);
-        }
-        else
-        {
-            unsigned int uSkins = static_cast<unsigned int>(rx.m_xSkins.size());
-            if (!a.Count(uSkins, 8))
-                return false;
-            if (A::kbReading)
-                rx.m_xSkins.resize(uSkins);
-            for (Tolva_PFX_ParticleTemplate::Skin& rxSkin : rx.m_xSkins)
-            {
-                a.V(rxSkin.m_uHash);
-                a.V(rxSkin.m_uWeight);
-            }
-        }
+        Tolva_PFX_ParticleSkin xSkin;
+        if (!A::kbReading && !rx.m_xSkins.empty())
+            xSkin = rx.m_xSkins[0];
+        a.V(xSkin.m_uSkinHash);
         if (A::kbReading)
-            std::erase_if(rx.m_xSkins, [](Tolva_PFX_ParticleTemplate::Skin const& rxSkin) { return rxSkin.m_uHash == 0; });
-        a.G(rx.m_xMeshScale);
-        a.G(rx.m_xMeshScaleRandom);
-        a.G(rx.m_xMeshRotation);
-        a.G(rx.m_xMeshRotationRandom);
-        a.V(rx.m_uSkinFlags);
+            rx.m_xSkins.assign(1, xSkin);
     }
-    if (!a.Ok())
+    else
+    {
+        unsigned int uSkins = static_cast<unsigned int>(rx.m_xSkins.size());
+        if (!a.Count(uSkins, 8))
+            return false;
+        if (A::kbReading)
+            rx.m_xSkins.resize(uSkins);
+        for (Tolva_PFX_ParticleSkin& rxSkin : rx.m_xSkins)
+        {
+            a.V(rxSkin.m_uSkinHash);
+            a.V(rxSkin.m_uWeight);
+        }
+    }
+    if (A::kbReading)
+        std::erase_if(rx.m_xSkins, [](Tolva_PFX_ParticleSkin const& rxSkin) { return rxSkin.m_uSkinHash == 0; });
+    return a.Ok();
+}
+
+template <class A>
+bool TransferParticleMesh(A& a, Tolva_PFX_Particle_Template& rx, int iVersion)
+{
+    if (iVersion >= 27)
+    {
+        a.V(rx.m_afUnused[0]);
+        a.V(rx.m_afUnused[1]);
+    }
+    if (!TransferParticleSkins(a, rx, iVersion))
+        return false;
+    a.G(rx.m_xMeshScaleGraph);
+    a.G(rx.m_xMeshScaleRandomnessGraph);
+    a.G(rx.m_xMeshRotationGraph);
+    a.G(rx.m_xMeshRotationRandomnessGraph);
+    a.V(rx.m_uMeshFlags);
+    return a.Ok();
+}
+
+void ParticleAfterRead(Tolva_PFX_Particle_Template& rx, int iVersion)
+{
+    rx.m_uMeshFlags &= ~Tolva_PFX_Particle_Template::kuMeshFlagForward;
+    if (rx.m_uMeshFlags & Tolva_PFX_Particle_Template::kuMeshFlagMeshes)
+        Tolva_PFX_System::InvalidateSkinIndexLookup();
+    if (iVersion <= 28)
+        rx.m_uFlags &= ~(0x00080000u | 0x10000000u);
+    else if (iVersion == 29)
+        rx.m_uFlags &= ~0x10000000u;
+}
+
+template <class A>
+bool TransferParticle(A& a, Tolva_PFX_Particle_Template& rx, int iVersion)
+{
+    if (iVersion < Tolva_PFX_Particle_Template::kiMinVersion || iVersion > Tolva_PFX_Particle_Template::kiMaxVersion)
+        return false;
+    a.G(rx.m_xColourGraph);
+    if (iVersion >= 24)
+        a.G(rx.m_xAlphaRampGraph);
+    a.G(rx.m_xSizeGraph);
+    a.G(rx.m_xRotationGraph);
+    a.G(rx.m_xSizeRandomnessGraph);
+    if (!a.Ok() || !TransferTextureInfo(a, rx.m_xTexture) || !TransferParticleLooks(a, rx))
+        return false;
+    if (iVersion >= 25 && !TransferParticleMesh(a, rx, iVersion))
         return false;
     if (A::kbReading)
-    {
-        rx.m_uSkinFlags &= ~2u;
-        if (rx.m_uSkinFlags & 1u)
-            Tolva_PFX_System::InvalidateSkinIndexLookup();
-        if (iVersion <= 28)
-            rx.m_uFlags &= ~(0x00080000u | 0x10000000u);
-        else if (iVersion == 29)
-            rx.m_uFlags &= ~0x10000000u;
-    }
+        ParticleAfterRead(rx, iVersion);
     return true;
 }
 
 template <class A>
-bool TransferSource(A& a, Tolva_PFX_SourceTemplate& rx, int iVersion)
+void TransferSourceGraphs(A& a, Tolva_PFX_Source_Template& rx, int iVersion)
 {
-    if (iVersion < Tolva_PFX_SourceTemplate::kiMinVersion || iVersion > Tolva_PFX_SourceTemplate::kiMaxVersion)
-        return false;
-    a.G(rx.m_xGraphA);
-    a.G(rx.m_xGraphB);
-    a.G(rx.m_xGraphC);
-    a.G(rx.m_xGraphD);
-    a.G(rx.m_xGraphE);
-    a.G(rx.m_xGraphF);
-    a.G(rx.m_xForce);
+    a.G(rx.m_xSpeedGraph);
+    a.G(rx.m_xDirectionGraph);
+    a.G(rx.m_xSpeedRandomnessGraph);
+    a.G(rx.m_xDirectionSpreadGraph);
+    a.G(rx.m_xReleaseRateGraph);
+    a.G(rx.m_xReleaseProbabilityGraph);
+    a.G(rx.m_xAccelerationStrengthGraph);
     if (iVersion >= 10)
-        a.G(rx.m_xAcceleration);
-    a.G(rx.m_xTurbulence);
+        a.G(rx.m_xAccelerationGraph);
+    a.G(rx.m_xNoiseStrengthGraph);
     if (iVersion >= 9)
-        a.G(rx.m_xDrag);
+        a.G(rx.m_xDragGraph);
+}
+
+template <class A>
+bool TransferSource(A& a, Tolva_PFX_Source_Template& rx, int iVersion)
+{
+    if (iVersion < Tolva_PFX_Source_Template::kiMinVersion || iVersion > Tolva_PFX_Source_Template::kiMaxVersion)
+        return false;
+    TransferSourceGraphs(a, rx, iVersion);
     a.V(rx.m_xGravity);
-    a.V(rx.m_uParticleHash);
-    a.V(rx.m_fValue);
+    a.V(rx.m_uParticleTemplateHash);
+    a.V(rx.m_fSourceLifetime);
     if (iVersion == 8)
     {
-        float fDrag = rx.m_xDrag.GetValueAtTime_Discrete(0.0f);
+        float fDrag = rx.m_xDragGraph.GetValueAtTime_Discrete(0.0f);
         a.V(fDrag);
         if (A::kbReading)
-            rx.m_xDrag.Initialise(1, fDrag, fDrag, 0.0f, 1.0f);
+            rx.m_xDragGraph.Initialise(1, fDrag, fDrag, 0.0f, 1.0f);
     }
-    for (float& rf : rx.m_afValues)
+    a.V(rx.m_fBounceRestitution);
+    a.V(rx.m_fBounceFriction);
+    a.V(rx.m_fTimeScale);
+    a.V(rx.m_fInheritedVelocityFactor);
+    a.V(rx.m_fNoiseFrequency);
+    for (float& rf : rx.m_afUnused)
         a.V(rf);
-    a.V(rx.m_uReleaseCount);
-    a.V(rx.m_iValue);
-    a.V(rx.m_fWindInfluence);
+    a.V(rx.m_uMaxParticles);
+    a.V(rx.m_iSpawnSourceIndex);
+    a.V(rx.m_fWindFactor);
     a.V(rx.m_uFlags);
     if (iVersion >= 11)
-        a.V(rx.m_uValue);
+        a.V(rx.m_uPresimulationSteps);
     if (iVersion >= 12)
-        a.V(rx.m_xValue);
+        a.V(rx.m_xRandomOrientationRange);
     if (iVersion >= 13)
         a.V(rx.m_uMaxBounces);
     if (iVersion >= 14)
-        a.V(rx.m_fReleaseRateReference);
+        a.V(rx.m_fVolumeReferenceSize);
+    else if (A::kbReading)
+        rx.m_fVolumeReferenceSize = 1.0f;
     if (!a.Ok())
         return false;
     if (A::kbReading)
@@ -194,37 +244,42 @@ bool TransferSource(A& a, Tolva_PFX_SourceTemplate& rx, int iVersion)
 }
 
 template <class A>
-bool TransferEffect(A& a, Tolva_PFX_EffectTemplate& rx, int iVersion)
+bool TransferSourceRecord(A& a, Tolva_PFX_SourceRecord& rxSource, int iVersion)
 {
-    if (iVersion < Tolva_PFX_EffectTemplate::kiMinVersion || iVersion > Tolva_PFX_EffectTemplate::kiMaxVersion)
-        return false;
-    a.G(rx.m_xLightColour);
-    a.G(rx.m_xLightIntensity);
-    a.V(rx.m_iLightSource);
-    for (unsigned int u = 0; u < (iVersion >= 22 ? 6u : 4u); ++u)
-        a.V(rx.m_afLight[u]);
-    unsigned int uSources = static_cast<unsigned int>(rx.m_xSources.size());
-    if (!a.Ok() || !a.Count(uSources, 66))
-        return false;
-    if (A::kbReading)
-        rx.m_xSources.resize(uSources);
-    for (Tolva_PFX_EffectTemplate::Source& rxSource : rx.m_xSources)
+    a.V(rxSource.m_uTemplateHash);
+    a.V(rxSource.m_xPosition);
+    a.V(rxSource.m_xOrientation.m);
+    a.V(rxSource.m_fStartDelay);
+    TransferVolume(a, rxSource.m_xVolume);
+    a.V(rxSource.m_iUnused);
+    a.V(rxSource.m_cTrailSourceIndex);
+    a.B(rxSource.m_bTrailSource);
+    if (iVersion >= 21)
+        a.B(rxSource.m_bHighEndOnly);
+    return a.Ok();
+}
+
+template <class A>
+void TransferEffectLight(A& a, Tolva_PFX_Effect_Template& rx, int iVersion)
+{
+    a.G(rx.m_xLightColourGraph);
+    a.G(rx.m_xLightRadiusGraph);
+    a.V(rx.m_iLightSourceIndex);
+    a.V(rx.m_fLightFalloffExponent);
+    a.V(rx.m_fLightFullBrightnessFraction);
+    a.V(rx.m_fLightFarFadeDistance);
+    a.V(rx.m_fLightFarFadeLength);
+    if (iVersion >= 22)
     {
-        a.V(rxSource.m_uTemplateHash);
-        a.V(rxSource.m_xPosition);
-        for (float& rf : rxSource.m_afOrientation)
-            a.V(rf);
-        a.V(rxSource.m_fValue);
-        TransferVolume(a, rxSource.m_xVolume);
-        a.V(rxSource.m_iValue);
-        a.V(rxSource.m_ucTrailSource);
-        a.B(rxSource.m_bIsTrail);
-        if (iVersion >= 21)
-            a.B(rxSource.m_bHighEndOnly);
-        if (!a.Ok())
-            return false;
+        a.V(rx.m_fLightNearFadeDistance);
+        a.V(rx.m_fLightNearFadeLength);
     }
-    a.V(rx.m_fValue);
+}
+
+template <class A>
+bool TransferEffectTail(A& a, Tolva_PFX_Effect_Template& rx)
+{
+    a.V(rx.m_fDuration);
     a.V(rx.m_uFlags);
     unsigned int uSkipped = 0;
     if (!a.Count(uSkipped, 8))
@@ -235,55 +290,76 @@ bool TransferEffect(A& a, Tolva_PFX_EffectTemplate& rx, int iVersion)
         a.V(auPair);
     }
     a.V(rx.m_uSoundEventHash);
-    a.V(rx.m_fValue2);
-    if (!a.Ok())
+    a.V(rx.m_fLightingDesaturation);
+    return a.Ok();
+}
+
+template <class A>
+bool TransferEffect(A& a, Tolva_PFX_Effect_Template& rx, int iVersion)
+{
+    if (iVersion < Tolva_PFX_Effect_Template::kiMinVersion || iVersion > Tolva_PFX_Effect_Template::kiMaxVersion)
+        return false;
+    TransferEffectLight(a, rx, iVersion);
+    unsigned int uSources = rx.GetSourceCount();
+    if (!a.Ok() || !a.Count(uSources, 66))
+        return false;
+    if (A::kbReading)
+        rx.m_xSources.resize(uSources);
+    for (Tolva_PFX_SourceRecord& rxSource : rx.m_xSources)
+        if (!TransferSourceRecord(a, rxSource, iVersion))
+            return false;
+    if (!TransferEffectTail(a, rx))
         return false;
     if (A::kbReading)
     {
         rx.m_uFlags &= ~0x20u;
         if (!Tolva_PFX_System::s_bHighEndSystem)
-            std::erase_if(rx.m_xSources, [](Tolva_PFX_EffectTemplate::Source const& rxSource) { return rxSource.m_bHighEndOnly; });
+            std::erase_if(rx.m_xSources, [](Tolva_PFX_SourceRecord const& rxSource) { return rxSource.m_bHighEndOnly; });
     }
     return true;
 }
 
 template <class A>
-bool TransferTrail(A& a, Tolva_PFX_TrailTemplate& rx, int iVersion)
+void TransferTrailShape(A& a, Tolva_PFX_Trail_Template& rx)
 {
-    if (iVersion < Tolva_PFX_TrailTemplate::kiMinVersion || iVersion > Tolva_PFX_TrailTemplate::kiMaxVersion)
+    a.G(rx.m_xOffsetGraph);
+    a.V(rx.m_xOffsetDirection);
+    a.G(rx.m_xNoiseGraph);
+    a.V(rx.m_afNoiseFrequency[0]);
+    a.V(rx.m_afNoiseFrequency[1]);
+    a.V(rx.m_fNoiseTimeScale);
+    a.G(rx.m_xPathOffsetGraph);
+    a.V(rx.m_fPathOffsetFrequency);
+}
+
+template <class A>
+bool TransferTrail(A& a, Tolva_PFX_Trail_Template& rx, int iVersion)
+{
+    if (iVersion < Tolva_PFX_Trail_Template::kiMinVersion || iVersion > Tolva_PFX_Trail_Template::kiMaxVersion)
         return false;
-    a.G(rx.m_xGraphA);
-    a.V(rx.m_xVectorA);
-    a.G(rx.m_xGraphB);
-    for (float& rf : rx.m_afValuesA)
-        a.V(rf);
-    a.G(rx.m_xGraphC);
-    a.V(rx.m_fValueA);
+    TransferTrailShape(a, rx);
     if (!a.Ok() || !TransferTextureInfo(a, rx.m_xTexture))
         return false;
-    a.V(rx.m_fValueB);
-    a.G(rx.m_xColour);
-    for (Tolva_Graph<float>& rxGraph : rx.m_axGraphs)
-        a.G(rxGraph);
-    for (unsigned int u = 0; u < 3; ++u)
-        a.V(rx.m_afValuesB[u]);
+    a.V(rx.m_fTextureScroll);
+    a.G(rx.m_xColourGraph);
+    a.G(rx.m_xAlphaGraph);
+    a.G(rx.m_xWidthGraph);
+    a.G(rx.m_xWidthWaveGraph);
+    a.V(rx.m_fWidthWaveSpeed);
+    a.V(rx.m_fWidthWaveFrequency);
+    a.V(rx.m_fMinimumLength);
     if (iVersion >= 9)
-        a.V(rx.m_afValuesB[3]);
+        a.V(rx.m_fMaximumLength);
     else if (A::kbReading)
-        rx.m_afValuesB[3] = rx.m_afValuesB[2];
-    for (float& rf : rx.m_afValuesC)
-        a.V(rf);
+        rx.m_fMaximumLength = rx.m_fMinimumLength;
+    for (float* pf : {&rx.m_fElementSpacing, &rx.m_fDuration, &rx.m_fLifetime, &rx.m_fElementRate, &rx.m_fNearFadeZeroDistance,
+                      &rx.m_fNearFadeFullDistance, &rx.m_fFarFadeStartDistance, &rx.m_fFarFadeZeroDistance})
+        a.V(*pf);
     a.V(rx.m_uFlags);
     return a.Ok();
 }
 } // namespace
 } // namespace Tolva_PFX_Templates_Local
-
-unsigned int Tolva_PFX_Volume::GetNumShapeValues(int iType)
-{
-    static constexpr unsigned int ls_auCounts[6] = {0, 6, 1, 3, 2, 3};
-    return iType >= 0 && iType <= 5 ? ls_auCounts[iType] : 0u;
-}
 
 #define TOLVA_PFX_TEMPLATE_IO(CLASS, FUNCTION)                                                                                  \
     bool CLASS::Read(Tolva_RecordReader& rxIn, int iVersion)                                                                  \
@@ -297,16 +373,16 @@ unsigned int Tolva_PFX_Volume::GetNumShapeValues(int iType)
         Tolva_PFX_Templates_Local::FUNCTION(xWriter, const_cast<CLASS&>(*this), iVersion);                                   \
     }
 
-TOLVA_PFX_TEMPLATE_IO(Tolva_PFX_ParticleTemplate, TransferParticle)
-TOLVA_PFX_TEMPLATE_IO(Tolva_PFX_SourceTemplate, TransferSource)
-TOLVA_PFX_TEMPLATE_IO(Tolva_PFX_EffectTemplate, TransferEffect)
-TOLVA_PFX_TEMPLATE_IO(Tolva_PFX_TrailTemplate, TransferTrail)
+TOLVA_PFX_TEMPLATE_IO(Tolva_PFX_Particle_Template, TransferParticle)
+TOLVA_PFX_TEMPLATE_IO(Tolva_PFX_Source_Template, TransferSource)
+TOLVA_PFX_TEMPLATE_IO(Tolva_PFX_Effect_Template, TransferEffect)
+TOLVA_PFX_TEMPLATE_IO(Tolva_PFX_Trail_Template, TransferTrail)
 #undef TOLVA_PFX_TEMPLATE_IO
 
-void Tolva_PFX_SourceTemplate::CalculateOptimisedReleaseRateScale()
+void Tolva_PFX_Source_Template::CalculateOptimisedReleaseRateScale()
 {
-    float fHalf = static_cast<float>(m_uReleaseCount) * 0.5f;
-    m_fReleaseRateScale = fHalf > static_cast<float>(kuMaxReleaseCount) ? static_cast<float>(kuMaxReleaseCount) / fHalf * 0.5f : 0.5f;
-    if (m_uReleaseCount > kuMaxReleaseCount)
-        m_uReleaseCount = kuMaxReleaseCount;
+    float const fHalf = static_cast<float>(m_uMaxParticles) * 0.5f;
+    m_fReleaseRateScale = fHalf > static_cast<float>(kuMaxParticlesCap) ? static_cast<float>(kuMaxParticlesCap) / static_cast<float>(m_uMaxParticles) : 0.5f;
+    if (m_uMaxParticles > kuMaxParticlesCap)
+        m_uMaxParticles = kuMaxParticlesCap;
 }

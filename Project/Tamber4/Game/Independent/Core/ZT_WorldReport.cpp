@@ -136,6 +136,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FrameStats.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
@@ -656,6 +657,7 @@ void PrintSquads()
     // The background soldiers' fake fire: the bursts the scenery actors began.
     Tolva_CommandConsole::Printf("Scenery: %u fake fire bursts",
                                  SinceLastLine(ZT_SceneryShooting::GetNumBurstsStarted(), s_uLastSceneryBursts));
+    Tolva_CommandConsole::Printf("Particle effects: %u live", Tolva_PFX_System::GetNumEffects());
 }
 
 // The level's wind: the server's speed and the client affector's force;

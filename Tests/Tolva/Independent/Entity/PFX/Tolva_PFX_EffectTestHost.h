@@ -37,7 +37,7 @@ public:
     }
     void RunOut(unsigned int uHandle) { m_xEffects.erase(uHandle); }
 
-    Tolva_PFX_EffectTemplate const* GetEffectTemplate(unsigned int uHash) override
+    Tolva_PFX_Effect_Template const* GetEffectTemplate(unsigned int uHash) override
     {
         auto const it = m_xTemplates.find(uHash);
         return it == m_xTemplates.end() ? nullptr : &it->second;
@@ -85,7 +85,7 @@ public:
 
 private:
     unsigned int m_uNextHandle = 1;
-    std::map<unsigned int, Tolva_PFX_EffectTemplate> m_xTemplates;
+    std::map<unsigned int, Tolva_PFX_Effect_Template> m_xTemplates;
     std::map<unsigned int, uint16_t> m_xTemplateEffectFlags;
     std::map<unsigned int, std::unique_ptr<Tolva_PFX_Effect>> m_xEffects;
 };
