@@ -27,6 +27,14 @@ Tolva_Cutscene_Actor::~Tolva_Cutscene_Actor() = default;
 void Tolva_Cutscene_Actor::Initialise() { Tolva_Cutscene_Playback::Get().InitialiseActor(*this); }
 void Tolva_Cutscene_Actor::Update(float fDeltaTime) { Tolva_Cutscene_Playback::Get().UpdateActor(*this, fDeltaTime); }
 
+float Tolva_Cutscene_Actor::GetLastPointTime() const
+{
+    for (auto it = m_xTracks.rbegin(); it != m_xTracks.rend(); ++it)
+        if (*it && !(*it)->m_xPoints.empty())
+            return (*it)->m_xPoints.back().m_fTime;
+    return 0.0f;
+}
+
 unsigned int Tolva_Cutscene_Actor::GetSkinHash(unsigned int uIndex) const
 {
     if (uIndex >= 2)

@@ -69,6 +69,14 @@ public:
     // engine hides no replaced entity of its own.
     virtual void Initialise();
     virtual void Update(float fDeltaTime);
+    virtual void Finish() {}
+    // The end time of the last track's last point (0 without tracks).
+    float GetLastPointTime() const;
+    // The identifier dialogue, facial animation and shakes find the actor by.
+    unsigned int GetIdentifier() const { return m_uWord1; }
+    // The player's look offset of cutscene cameras (yaw, pitch, roll).
+    static inline float s_afPlayerControlEuler[3] = {};
+    static void ResetPlayerControlEuler() { s_afPlayerControlEuler[0] = s_afPlayerControlEuler[1] = s_afPlayerControlEuler[2] = 0.0f; }
     virtual void HideEntityToReplace(bool /*bHide*/) {}
     // The first and second skins shown: the override while set, else the
     // skin references' first two.
