@@ -121,6 +121,12 @@ public:
     // The first point of the first camera's first track (zero without one).
     void GetFirstCameraStartPosition(Tolva_Vector_3& rxPosition) const;
     int GetSoundTrackVoice() const { return m_iSoundTrackVoice; }
+    // The sound track's name; an empty name plays none.
+    void SetSoundTrackName(Tolva_String const& rxName)
+    {
+        m_xSoundTrackName = rxName;
+        m_bUseSoundTrack = !rxName.IsEmpty();
+    }
     bool IsWaitingForSoundTrack() const { return m_bWaitingForSoundTrack; }
     bool WasSkipped() const { return m_bSkipped; }
 

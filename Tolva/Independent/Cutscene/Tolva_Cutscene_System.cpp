@@ -12,6 +12,8 @@
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
+#include <cmath>
+
 Tolva_Cutscene_Handler Tolva_Cutscene_System::s_xHandler;
 
 namespace Tolva_Cutscene_System_Net
@@ -74,14 +76,18 @@ void Tolva_Cutscene_System::StopAllCutscenes()
 
 void Tolva_Cutscene_System::SetTargetFullscreenRatio(float fWidth, float fHeight)
 {
-    if (fWidth > 0.0f && fHeight > 0.0f)
-        s_fTargetFullscreenRatio = fWidth / fHeight;
+    // An infinite ratio (a huge width over a tiny height) is refused too.
+    float const fRatio = fWidth > 0.0f && fHeight > 0.0f ? fWidth / fHeight : 0.0f;
+    if (fRatio > 0.0f && std::isfinite(fRatio))
+        s_fTargetFullscreenRatio = fRatio;
 }
 
 void Tolva_Cutscene_System::SetWidescreenRatio(float fWidth, float fHeight)
 {
-    if (fWidth > 0.0f && fHeight > 0.0f)
-        s_fWidescreenRatio = fWidth / fHeight;
+    // An infinite ratio (a huge width over a tiny height) is refused too.
+    float const fRatio = fWidth > 0.0f && fHeight > 0.0f ? fWidth / fHeight : 0.0f;
+    if (fRatio > 0.0f && std::isfinite(fRatio))
+        s_fWidescreenRatio = fRatio;
 }
 
 void Tolva_Cutscene_System::ScaleSizeForRatioConversion(float fAspect, float fTarget, float& rfWidth, float& rfHeight)
