@@ -121,6 +121,12 @@ public:
     // The first point of the first camera's first track (zero without one).
     void GetFirstCameraStartPosition(Tolva_Vector_3& rxPosition) const;
     int GetSoundTrackVoice() const { return m_iSoundTrackVoice; }
+    // Makes the first camera actor whose name hash matches the active
+    // camera of this cutscene and of the system; false when none matches.
+    bool SetActiveCameraByHash(unsigned int uNameHash);
+    // Whether the sound track is played (a late joiner's catch-up turns it off).
+    bool ShouldUseSoundTrackSetting() const { return m_bUseSoundTrack; }
+    void SetUseSoundTrack(bool bUse) { m_bUseSoundTrack = bUse; }
     // The sound track's name; an empty name plays none.
     void SetSoundTrackName(Tolva_String const& rxName)
     {

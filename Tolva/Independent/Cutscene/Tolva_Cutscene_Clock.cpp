@@ -435,3 +435,15 @@ void Tolva_Cutscene::GetFirstCameraStartPosition(Tolva_Vector_3& rxPosition) con
         return;
     }
 }
+
+bool Tolva_Cutscene::SetActiveCameraByHash(unsigned int uNameHash)
+{
+    for (std::unique_ptr<Tolva_Cutscene_Actor> const& rxActor : m_xActors)
+        if (rxActor && rxActor->GetKind() == Tolva_Cutscene_Actor::KIND_CAMERA && Tolva_GetHashID(rxActor->m_xName.c_str()) == uNameHash)
+        {
+            m_pxActiveCamera = rxActor.get();
+            Tolva_Cutscene_System::SetActiveCamera(m_pxActiveCamera);
+            return true;
+        }
+    return false;
+}

@@ -1,14 +1,14 @@
 #pragma once
 // Tolva_Cutscene_Presentation: what playing cutscenes asks of the systems
 // that show and sound them: the bar quads and the display flush, the
-// subtitle line, the full-screen effect a cutscene event set, whether the
-// cutscene camera is switched off, and the sound track's streaming voice.
+// subtitle line, the full-screen effect a cutscene event set and the sound
+// track's streaming voice.
 // Installable (Install; null puts the default back).
 //
 // The default draws the bars through the render front end's overlay quad and
 // the subtitle through the font system; the full-screen effect gets its
-// viewport set and put back, but no template is drawn; the cutscene camera is
-// never switched off; there is no sound-track voice (the cutscene plays
+// viewport set and put back, but no template is drawn; there is no
+// sound-track voice (the cutscene plays
 // silent and its clock never waits for one).
 //
 // Threads: main thread only; install only while nothing plays.
@@ -31,7 +31,6 @@ public:
     virtual wchar_t const* GetSubtitleText(unsigned int uTextId) const;
     virtual void RenderFSFX(Tolva_FSFX_Template const& rxTemplate, float fIntensity, unsigned int* puA, unsigned int* puB,
                             unsigned int* puC);
-    virtual bool IsCutsceneCameraDisabled() const { return false; }
 
     // Sound-track voices (-1: none).
     virtual int CreateSoundTrackVoice(unsigned int /*uNameHash*/, float /*fStartOffset*/) { return -1; }

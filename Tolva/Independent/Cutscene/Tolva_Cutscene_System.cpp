@@ -137,7 +137,7 @@ unsigned int Tolva_Cutscene_System::GetNumCutscenesControllingCamera() { return 
 
 bool Tolva_Cutscene_System::ShouldRenderWidescreenBars()
 {
-    if (GetNumCutscenesControllingCamera() == 0 || Tolva_Cutscene_Presentation::Get().IsCutsceneCameraDisabled())
+    if (GetNumCutscenesControllingCamera() == 0 || s_bCutsceneCameraDisabled)
         return false;
     return s_xHandler.ShouldRenderWidescreenBars();
 }

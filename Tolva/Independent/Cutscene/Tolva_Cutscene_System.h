@@ -110,6 +110,10 @@ public:
     static bool GetGameCameraSettings(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation, float& rfVerticalFOV);
     static bool GetDeveloperFreeLook() { return false; }
 
+    // While set, cutscene cameras do not drive the engine camera (a late
+    // joiner catching a cutscene up) and no bars are drawn.
+    static void SetCutsceneCameraDisabled(bool bDisabled) { s_bCutsceneCameraDisabled = bDisabled; }
+    static bool IsCutsceneCameraDisabled() { return s_bCutsceneCameraDisabled; }
     // The camera actor driving the engine camera.
     static Tolva_Cutscene_Actor* GetActiveCamera() { return s_pxActiveCamera; }
     static void SetActiveCamera(Tolva_Cutscene_Actor* pxCamera) { s_pxActiveCamera = pxCamera; }
@@ -154,6 +158,7 @@ private:
     static inline float s_fGameCameraVertFOV = 0.0f;
     static inline bool s_xGameCameraPosValid = false;
     static inline Tolva_Cutscene_Actor* s_pxActiveCamera = nullptr;
+    static inline bool s_bCutsceneCameraDisabled = false;
     static inline Tolva_FSFX_Template* s_pxFSFXTemplate = nullptr;
     static inline float s_fFSFXIntensity = 0.0f;
     static inline FinishingSoundtrack s_axFinishingSoundtracks[kuNumFinishingSoundtracks] = {};
