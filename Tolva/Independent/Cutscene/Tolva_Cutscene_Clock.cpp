@@ -280,6 +280,8 @@ void Tolva_Cutscene::AdvanceToTime(float fTime)
         Finish();
         Initialise(false);
     }
+    // A cutscene started with an update this frame still advances.
+    m_bUpdatedByInitialise = false;
     m_bAdvancing = true;
     Update(fTime - m_fCurrentTime);
     if (m_bSuppressMessages && m_bPlaying)

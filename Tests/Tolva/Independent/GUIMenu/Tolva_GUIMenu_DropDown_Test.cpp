@@ -5,6 +5,7 @@
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuSounds.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_DropDown.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Input.h"
