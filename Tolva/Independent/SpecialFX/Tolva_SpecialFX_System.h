@@ -29,7 +29,8 @@ public:
     static void ApplyToneMapping();
     static void RenderPostToneMap() {}
     static void RenderHUDEffects() {}
-    static void Render2DEffects() {}
+    // The 2D pass: so far the cutscenes' bars and subtitles.
+    static void Render2DEffects();
 
     // The platform half: nothing to do on this platform.
     static void Platform_Initialise();
