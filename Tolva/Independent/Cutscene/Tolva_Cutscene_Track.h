@@ -63,6 +63,25 @@ public:
     // The newer stored form, record version 1.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
 
+    // Sampling by time (Tolva_Cutscene_Track_Sampling.cpp; without the speed
+    // curve of flag bit 9, the distance correction of bit 6 and the blend
+    // into a next track). A track without points answers the origin.
+    static constexpr unsigned int kuFlagLoopTime = 1u << 4;
+    static constexpr unsigned int kuFlagEasedSpeeds = 1u << 7;
+    static constexpr unsigned int kuPointStraight = 1u << 0;
+    float GetStartTime() const;
+    float GetEndTime() const;
+    float ConvertTimeToBeInRange(float fTime) const;
+    // The section and its curve parameter at a time: the first section
+    // whose next point's time is at least the time; during a point's hold
+    // the parameter stays 0; eased speeds (bit 7) follow the points' speeds.
+    void GetLerpAndSectionFromTime(float fTime, float& rfLerp, int& riSection, unsigned int uIgnoredFlags) const;
+    // A point of section iSection at curve parameter fLerp (straight, or
+    // the cubic through the points' tangents).
+    void GetPosition(int iSection, float fLerp, float* pfOut) const;
+    void GetPositionFromTime(float fTime, float* pfOut) const;
+    float GetSpeedFromTime(float fTime) const;
+
     Tolva_String m_xName;
     unsigned int m_uFlags = 0;
     float m_fTotalLength = 0.0f;

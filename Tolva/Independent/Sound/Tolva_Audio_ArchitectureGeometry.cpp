@@ -3,6 +3,7 @@
 
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 
 #include <algorithm>
 #include <cmath>
