@@ -1,5 +1,7 @@
 // Cutscene tracks sampled by time: the only point of a one-point track, no
-// points at all, holds, straight sections, eased speeds and looping time.
+// points at all, holds, straight sections, eased speeds, looping time, and
+// actors following their tracks.
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 
 #include <gtest/gtest.h>
@@ -62,5 +64,38 @@ TEST(Tolva_CutsceneTrackSampling, PositionsAndSpeedsByTime)
     Tolva_Cutscene_Track const xLoop = MakeStraight(Tolva_Cutscene_Track::kuFlagLoopTime);
     EXPECT_FLOAT_EQ(2.5f, xLoop.ConvertTimeToBeInRange(6.5f));
     EXPECT_FLOAT_EQ(4.0f, xTrack.ConvertTimeToBeInRange(6.5f));
+}
+} // namespace tolva_cutscene_track_sampling_test
+
+namespace tolva_cutscene_track_sampling_test
+{
+// An actor follows its tracks on its own track time: the last track started
+// is the current one, a lower time starts over from the first, and an
+// externally controlled track time does not move with updates.
+TEST(Tolva_CutsceneTrackSampling, ActorsFollowTheirTracksOnTheirTrackTime)
+{
+    Tolva_Cutscene_Actor xActor(Tolva_Cutscene_Actor::KIND_CAMERA_TARGET);
+    xActor.m_xTracks.emplace_back(new Tolva_Cutscene_Track(MakeStraight(0)));
+    auto* pxSecond = new Tolva_Cutscene_Track(MakeStraight(0));
+    for (Tolva_Cutscene_Track::Point& rxPoint : pxSecond->m_xPoints)
+    {
+        rxPoint.m_fTime += 6.0f;
+        rxPoint.m_afPosition[0] = 2.0f;
+    }
+    xActor.m_xTracks.emplace_back(pxSecond);
+    xActor.Initialise();
+    EXPECT_EQ(-1e30f, xActor.GetPosition()[0]) << "not placed before its first update";
+    xActor.Update(2.5f);
+    EXPECT_EQ(0, xActor.GetCurrentTrackIndex());
+    EXPECT_FLOAT_EQ(5.0f, xActor.GetPosition()[2]);
+    xActor.Update(6.0f);
+    EXPECT_EQ(1, xActor.GetCurrentTrackIndex());
+    EXPECT_FLOAT_EQ(2.0f, xActor.GetPosition()[0]);
+    EXPECT_FLOAT_EQ(5.0f, xActor.GetPosition()[2]) << "8.5 s: half way after the second track's hold";
+    xActor.SetTrackTime(1.0f);
+    EXPECT_EQ(0, xActor.GetCurrentTrackIndex());
+    xActor.SetExternalTrackControl(true);
+    xActor.Update(3.0f);
+    EXPECT_EQ(1.0f, xActor.GetTrackTime());
 }
 } // namespace tolva_cutscene_track_sampling_test
