@@ -49,7 +49,8 @@ protected:
         std::remove((s_szBase + ".txt").c_str());
         std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" +
                                       TOLVA_TAMBER4_CONTENT + "' --home '" + szHome +
-                                      "' --frames 32 --hash-every 1000 --frame-png '30:" + s_szBase +
+                                      // The level's opening cutscene is skipped first: its bars would cover the frame's top and bottom.
+                                      "' --frames 32 --hash-every 1000 --dev-console --console '15:Cutscene.Skip' --frame-png '30:" + s_szBase +
                                       "' -- 'level=Samples\\sample_level.tlx' -FPS >/dev/null 2>&1";
         s_bRan = std::system(("mkdir -p '" + szHome + "'").c_str()) == 0 && std::system(szCommand.c_str()) == 0;
     }

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_soundevent_samples.h"
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
+#include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_music_samples.h"
 #include "Tools/ContentBuilder/tamber4_dialogue_samples.h"
@@ -521,6 +522,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
     Tamber4_FlockSamples::Write(out);
+    Tamber4_CutsceneSamples::Write(out);
     Tamber4_ArtillerySamples::Write(out);
     Tamber4_ContainerSamples::Write(out);
     Tamber4_GeneratorSamples::Write(out);

@@ -1,7 +1,5 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 
-#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
-
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_RecordTransfer.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
@@ -59,11 +57,11 @@ bool SkippedList(A& a, unsigned int uItemBytes)
 
 Tolva_Cutscene::Tolva_Cutscene(Tolva_String const& rxName) : m_xName(rxName), m_uNameHash(Tolva_GetHashID(rxName.c_str())) {}
 
-Tolva_Cutscene::~Tolva_Cutscene() = default;
-
-void Tolva_Cutscene::Initialise(bool bArg) { Tolva_Cutscene_Playback::Get().InitialiseCutscene(*this, bArg); }
-void Tolva_Cutscene::Update(float fDeltaTime) { Tolva_Cutscene_Playback::Get().UpdateCutscene(*this, fDeltaTime); }
-void Tolva_Cutscene::Finish() { Tolva_Cutscene_Playback::Get().FinishCutscene(*this); }
+Tolva_Cutscene::~Tolva_Cutscene()
+{
+    if (m_bPlaying)
+        Tolva_Cutscene::Finish();
+}
 
 Tolva_Cutscene* Tolva_Cutscene::AllocateCutscene(int iGameOnly, Tolva_String const& rxName)
 {
@@ -170,7 +168,9 @@ bool Tolva_Cutscene::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVers
 {
     Tolva_RecordReader xIn(rxStream);
     Tolva_RecordTransfer_Reader xReader{xIn};
-    return Transfer(xReader, iVersion);
+    bool const bRead = Transfer(xReader, iVersion);
+    m_bUseSoundTrack = !m_xSoundTrackName.IsEmpty();
+    return bRead;
 }
 
 void Tolva_Cutscene::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)

@@ -30,6 +30,7 @@
 class Tolva_Chunk_Stream;
 class Tolva_Cutscene_Actor;
 class Tolva_Cutscene_Event;
+class Tolva_Vector_3;
 
 class Tolva_Cutscene
 {
@@ -66,10 +67,94 @@ public:
     virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion);
     // Version kiVersion.
     virtual void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
-    // Playback: the cutscene system's steps (Tolva_Cutscene_Playback).
-    virtual void Initialise(bool bArg);
-    virtual void Update(float fDeltaTime);
+    // Playback (Tolva_Cutscene_Clock.cpp). Initialise starts the cutscene
+    // (finishing it first when it plays; bUpdateNow updates it at once);
+    // Update steps its clock (a negative step takes the default step), its
+    // events and actors; Finish ends it (a second call does nothing). The
+    // installed Tolva_Cutscene_Playback's steps run inside each.
+    virtual void Initialise(bool bUpdateNow);
+    virtual void Update(float fTimeStep);
     virtual void Finish();
+    virtual void SkipToEndOfCutscene();
+    virtual float GetVolume() const { return 1.0f; }
+    // The end messages (server only, unless suppressed) and the music stop.
+    virtual void PerformEndOfCutsceneTasks();
+    virtual void RenderSubtitles();
+    virtual void RenderSubtitle(wchar_t const* wszText, float fAlpha) const;
+    virtual bool ShouldRenderWidescreenBars() const;
+    virtual bool ShouldUseSoundTrack() const { return m_bUseSoundTrack; }
+    virtual bool ShouldPauseSoundTrackUntilFirstFrame() const { return true; }
+    virtual bool ShouldFinishAtEndTime() const { return !s_bToolsPlayback; }
+    virtual bool IsControllingCamera() const { return m_bControllingCamera; }
+
+    // Started already skipped: no sound track.
+    void InitialiseAndSkip();
+    // Plays on (or restarts and plays) to that time, passing every event on the way.
+    void AdvanceToTime(float fTime);
+    // Sends every trigger event's messages that a skip does not hold back,
+    // then the end tasks, without playing.
+    void SendAllMessages();
+    // Sets the end time so the cutscene lasts fSeconds of real time under
+    // its time-scale events.
+    void SetCutsceneEndTimeFromRealTimeDuration(float fSeconds);
+    // The cutscene's volume (fVolume < 0) scaled by the fade on a voice.
+    void UpdateVolume(int iVoice, float fFade, float fVolume) const;
+    void UpdateVolume() const { UpdateVolume(m_iSoundTrackVoice, 1.0f, -1.0f); }
+    void StartSoundTrack();
+    void SetMixerPreset(unsigned int uHash, float fFadeTime);
+    void SetSubtitle(unsigned int uTextId, float fEndTime);
+    // The subtitle's alpha at the current time (0 outside it).
+    float GetSubtitleAlpha() const;
+
+    bool IsPlaying() const { return m_bPlaying; }
+    bool HasStarted() const { return m_bStarted; }
+    float GetCurrentTime() const { return m_fCurrentTime; }
+    bool HasFlag(unsigned int uFlag) const { return (static_cast<unsigned int>(m_iFlags) & uFlag) != 0; }
+    bool IsLooping() const { return HasFlag(kuFlagLooping); }
+    // Flag bit 13 clear and at least one camera actor.
+    bool ControlsCamera() const;
+    int GetNumberOfCameras() const;
+    bool WouldCutsceneBePlayingAtThisTime(float fTime) const;
+    bool ShouldKeepCutscenePaused() const;
+    // The first actor with that identifier, or null.
+    Tolva_Cutscene_Actor* FindCutsceneActor(unsigned int uId) const;
+    // The first point of the first camera's first track (zero without one).
+    void GetFirstCameraStartPosition(Tolva_Vector_3& rxPosition) const;
+    int GetSoundTrackVoice() const { return m_iSoundTrackVoice; }
+    // Makes the first camera actor whose name hash matches the active
+    // camera of this cutscene and of the system; false when none matches.
+    bool SetActiveCameraByHash(unsigned int uNameHash);
+    // Whether the sound track is played (a late joiner's catch-up turns it off).
+    bool ShouldUseSoundTrackSetting() const { return m_bUseSoundTrack; }
+    void SetUseSoundTrack(bool bUse) { m_bUseSoundTrack = bUse; }
+    // The sound track's name; an empty name plays none.
+    void SetSoundTrackName(Tolva_String const& rxName)
+    {
+        m_xSoundTrackName = rxName;
+        m_bUseSoundTrack = !rxName.IsEmpty();
+    }
+    bool IsWaitingForSoundTrack() const { return m_bWaitingForSoundTrack; }
+    bool WasSkipped() const { return m_bSkipped; }
+
+    static constexpr unsigned int kuFlagEndFromTracks = 1u << 0;
+    static constexpr unsigned int kuFlagLooping = 1u << 1;
+    static constexpr unsigned int kuFlagWidescreenBars = 1u << 2;
+    static constexpr unsigned int kuFlagOpening = 1u << 3;
+    static constexpr unsigned int kuFlagSoundTrackFromStart = 1u << 7;
+    static constexpr unsigned int kuFlagSoundTrackPlaysOn = 1u << 8;
+    static constexpr unsigned int kuFlagSkippable = 1u << 9;
+    static constexpr unsigned int kuFlagSoundTrackBesideStreams = 1u << 11;
+    static constexpr unsigned int kuFlagSoundTrackStops = 1u << 12;
+    static constexpr unsigned int kuFlagNeverControlsCamera = 1u << 13;
+    static constexpr unsigned int kuFlagLoopToStart = 1u << 15;
+    static constexpr unsigned int kuFlagUnscaledTime = 1u << 16;
+    static constexpr unsigned int kuFlagMenuPauses = 1u << 17;
+    static constexpr int kiDefaultFlags = 0x384;
+    static constexpr unsigned int kuDefaultPreset = 0x5C13D641u;
+    static constexpr unsigned int kuNoSender = 999;
+
+    static inline bool s_bToolsPlayback = false;
+    static inline unsigned int s_uSkippingCutsceneCount = 0;
 
     unsigned int Legacy_ConvertSkinIndexToHash(int iIndex) const { return Convert(m_xLegacySkinHashes, m_iLegacySkinHighest, iIndex); }
     unsigned int Legacy_ConvertAnimIndexToHash(int iIndex) const { return Convert(m_xLegacyAnimHashes, m_iLegacyAnimHighest, iIndex); }
@@ -84,7 +169,7 @@ public:
     Tolva_String m_xText;
     Tolva_String m_xSoundTrackName;
     float m_fEndTime = 0.0f;
-    int m_iFlags = 0;
+    int m_iFlags = kiDefaultFlags;
     Tolva_StaticMessageBlock m_xMessages;
     float m_fValue = 0.0f;
     float m_fStartTime = 0.0f;
@@ -93,6 +178,19 @@ public:
     std::vector<TimedTriple> m_xTimedTriples;
     // Passed to the actor allocation; no chunk sets it.
     bool m_bActorSwitch = false;
+
+    // Playback state. Server-run cutscenes are updated by the handler, the
+    // others by their controller entity (no loader marks one server-run).
+    bool m_bServerRun = false;
+    float m_fVolume = 1.0f;
+    unsigned int m_uMixerPreset = 0;
+    bool m_bSuppressMessages = false;
+    unsigned int m_uEnabledEventFlags = 0xFFFFFFFFu;
+    unsigned int m_uEndMessageSenderGuid = kuNoSender;
+    bool m_bStopMusicAtEnd = false;
+    bool m_bHoldSoundTrackStart = false;
+    bool m_bSoundTrackContainsMusic = false;
+    Tolva_Cutscene_Actor* m_pxActiveCamera = nullptr;
 
     std::vector<std::unique_ptr<Tolva_Cutscene_Actor>> m_xActors;
     std::vector<std::unique_ptr<Tolva_Cutscene_Event>> m_xEvents;
@@ -104,7 +202,36 @@ public:
     int m_iLegacyAnimHighest = -1;
 
 private:
+    // The clock's steps (Tolva_Cutscene_Clock.cpp).
+    void ResetPlayState();
+    void StartCameraControl();
+    void StopCameraControl();
+    void ReleaseSoundTrack();
+    bool WaitForSoundTrack();
+    float DefaultTimeStep() const;
+    bool StepToEnd(float& rfTimeStep);
+    void UpdateEventsAndActors(float fTimeStep);
+    void RestartLoop(float& rfTimeStep);
     static unsigned int Convert(std::map<int, unsigned int> const& rxHashes, int iHighest, int iIndex);
     template <class A>
     bool Transfer(A& a, int iVersion);
+
+    bool m_bPlaying = false;
+    bool m_bStarted = false;
+    float m_fCurrentTime = 0.0f;
+    bool m_bUseSoundTrack = false;
+    float m_fSoundTrackStartOffset = 0.0f;
+    int m_iSoundTrackVoice = -1;
+    unsigned int m_uQueuedPreset = 0;
+    unsigned int m_uSubtitleTextId = 0;
+    float m_fSubtitleStartTime = 0.0f;
+    float m_fSubtitleEndTime = 0.0f;
+    bool m_bWaitingForSoundTrack = false;
+    bool m_bAdvancing = false;
+    mutable int m_iCameraCount = -1;
+    bool m_bControllingCamera = false;
+    bool m_bUpdatedOnce = false;
+    bool m_bUpdatedByInitialise = false;
+    unsigned int m_uInitialiseFrame = 0;
+    bool m_bSkipped = false;
 };

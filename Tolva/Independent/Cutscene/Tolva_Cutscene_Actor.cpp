@@ -24,8 +24,46 @@ Tolva_Cutscene_Actor::Tolva_Cutscene_Actor(int iKind) : m_iKind(iKind)
 
 Tolva_Cutscene_Actor::~Tolva_Cutscene_Actor() = default;
 
-void Tolva_Cutscene_Actor::Initialise() { Tolva_Cutscene_Playback::Get().InitialiseActor(*this); }
-void Tolva_Cutscene_Actor::Update(float fDeltaTime) { Tolva_Cutscene_Playback::Get().UpdateActor(*this, fDeltaTime); }
+void Tolva_Cutscene_Actor::Initialise()
+{
+    m_iCurrentTrack = 0;
+    m_fTrackTime = 0.0f;
+    m_afPosition[0] = m_afPosition[1] = m_afPosition[2] = -1e30f;
+    Tolva_Cutscene_Playback::Get().InitialiseActor(*this);
+}
+
+void Tolva_Cutscene_Actor::Update(float fDeltaTime)
+{
+    if (!m_xTracks.empty())
+    {
+        if (!(m_uControlFlags & kuControlExternalTrack))
+            SetTrackTime(m_fTrackTime + fDeltaTime);
+        if (Tolva_Cutscene_Track const* const pxTrack = m_xTracks[static_cast<size_t>(m_iCurrentTrack)].get())
+            pxTrack->GetPositionFromTime(m_fTrackTime, m_afPosition);
+    }
+    Tolva_Cutscene_Playback::Get().UpdateActor(*this, fDeltaTime);
+}
+
+void Tolva_Cutscene_Actor::SetTrackTime(float fTime)
+{
+    size_t uNext = static_cast<size_t>(m_iCurrentTrack) + 1;
+    if (fTime < m_fTrackTime)
+    {
+        m_iCurrentTrack = 0;
+        uNext = 1;
+    }
+    m_fTrackTime = fTime;
+    while (uNext < m_xTracks.size() && m_xTracks[uNext] && !(fTime < m_xTracks[uNext]->GetStartTime()))
+        m_iCurrentTrack = static_cast<int>(uNext++);
+}
+
+float Tolva_Cutscene_Actor::GetLastPointTime() const
+{
+    for (auto it = m_xTracks.rbegin(); it != m_xTracks.rend(); ++it)
+        if (*it && !(*it)->m_xPoints.empty())
+            return (*it)->m_xPoints.back().m_fTime;
+    return 0.0f;
+}
 
 unsigned int Tolva_Cutscene_Actor::GetSkinHash(unsigned int uIndex) const
 {

@@ -65,10 +65,28 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Cutscene const& rxCutscene);
     // Flags for tracks of old chunks that carry none.
     virtual unsigned int GetDefaultTrackFlags() const { return 0; }
-    // Playback: the cutscene system's steps (Tolva_Cutscene_Playback); the
-    // engine hides no replaced entity of its own.
+    // Playback: Initialise puts the actor at the start of its first track
+    // (track time 0), Update moves its track time on (unless the track is
+    // controlled from outside) and places it on the current track; the
+    // cutscene system's steps (Tolva_Cutscene_Playback) run inside each.
+    // The engine hides no replaced entity of its own.
     virtual void Initialise();
     virtual void Update(float fDeltaTime);
+    // The track time; a lower time goes back to the first track, then the
+    // last track that has started by then becomes the current one.
+    void SetTrackTime(float fTime);
+    float GetTrackTime() const { return m_fTrackTime; }
+    int GetCurrentTrackIndex() const { return m_iCurrentTrack; }
+    // Where the tracks put the actor (all -1e30 before it is placed).
+    float const* GetPosition() const { return m_afPosition; }
+    virtual void Finish() {}
+    // The end time of the last track's last point (0 without tracks).
+    float GetLastPointTime() const;
+    // The identifier dialogue, facial animation and shakes find the actor by.
+    unsigned int GetIdentifier() const { return m_uWord1; }
+    // The player's look offset of cutscene cameras (yaw, pitch, roll).
+    static inline float s_afPlayerControlEuler[3] = {};
+    static void ResetPlayerControlEuler() { s_afPlayerControlEuler[0] = s_afPlayerControlEuler[1] = s_afPlayerControlEuler[2] = 0.0f; }
     virtual void HideEntityToReplace(bool /*bHide*/) {}
     // The first and second skins shown: the override while set, else the
     // skin references' first two.
@@ -108,6 +126,10 @@ public:
     unsigned int m_auSkinOverrides[2] = {};
 
 private:
+    int m_iCurrentTrack = 0;
+    float m_fTrackTime = 0.0f;
+    float m_afPosition[3] = {-1e30f, -1e30f, -1e30f};
+
     void SetControlFlag(unsigned int uFlag, bool bOn) { m_uControlFlags = bOn ? (m_uControlFlags | uFlag) : (m_uControlFlags & ~uFlag); }
     template <class A>
     bool Transfer(A& a, int iVersion, Tolva_Cutscene const& rxCutscene);

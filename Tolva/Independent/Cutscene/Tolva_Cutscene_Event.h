@@ -98,6 +98,8 @@ public:
     virtual void Finish();
     virtual void Trigger(Tolva_Cutscene* pxCutscene);
     virtual void UpdateAfterTrigger(Tolva_Cutscene* pxCutscene);
+    // The cutscene's per-frame step of the event.
+    virtual void Update(Tolva_Cutscene* pxCutscene);
     int GetKind() const { return m_iKind; }
 
     float m_fTime = 0.0f;

@@ -1,10 +1,10 @@
 #pragma once
-// Tolva_Cutscene_Playback: what playing a cutscene asks of the cutscene
-// system: its own steps for cutscenes, actors and events, and the state that
-// playback keeps for them (running, camera, time, sound-track voice, actor
-// animations). Installable (Install; null puts the default back). The
-// default plays nothing: no cutscene runs, actors have no animation, there
-// is no sound-track voice.
+// Tolva_Cutscene_Playback: the steps of a cutscene's actors and events that
+// are not built yet, and what the game's cutscene reads of playback (running,
+// camera, time, sound-track voice, actor animations). Installable (Install;
+// null puts the default back). The default's state answers are the
+// cutscene's own clock (Tolva_Cutscene_Clock.cpp); its steps do nothing: no
+// event fires by time, actors have no animation.
 //
 // The cutscene, actor and event classes call it from their Initialise,
 // Update, Trigger and Finish; the game's classes run their own steps around
@@ -31,20 +31,21 @@ public:
     virtual void InitialiseEvent(Tolva_Cutscene_Event& /*rxEvent*/) {}
     virtual void TriggerEvent(Tolva_Cutscene_Event& /*rxEvent*/, Tolva_Cutscene* /*pxCutscene*/) {}
     virtual void UpdateEventAfterTrigger(Tolva_Cutscene_Event& /*rxEvent*/, Tolva_Cutscene* /*pxCutscene*/) {}
+    virtual void UpdateEvent(Tolva_Cutscene_Event& /*rxEvent*/, Tolva_Cutscene* /*pxCutscene*/) {}
     virtual void FinishEvent(Tolva_Cutscene_Event& /*rxEvent*/) {}
 
     // Playback state of a cutscene.
-    virtual bool IsRunning(Tolva_Cutscene const& /*rxCutscene*/) const { return false; }
-    virtual bool ControlsCamera(Tolva_Cutscene const& /*rxCutscene*/) const { return false; }
+    virtual bool IsRunning(Tolva_Cutscene const& rxCutscene) const;
+    virtual bool ControlsCamera(Tolva_Cutscene const& rxCutscene) const;
     // Played on the server (else on a client).
-    virtual bool IsServerSide(Tolva_Cutscene const& /*rxCutscene*/) const { return false; }
-    // Seconds since the cutscene's start.
-    virtual float GetTime(Tolva_Cutscene const& /*rxCutscene*/) const { return 0.0f; }
+    virtual bool IsServerSide(Tolva_Cutscene const& rxCutscene) const;
+    // Seconds on the cutscene's clock.
+    virtual float GetTime(Tolva_Cutscene const& rxCutscene) const;
     // Waiting for texture streaming before playing on.
     virtual bool IsStreaming(Tolva_Cutscene const& /*rxCutscene*/) const { return false; }
     virtual void SetStreaming(Tolva_Cutscene& /*rxCutscene*/, bool /*bStreaming*/) {}
     // The sound track's voice handle, -1 for none.
-    virtual int GetSoundTrackVoice(Tolva_Cutscene const& /*rxCutscene*/) const { return -1; }
+    virtual int GetSoundTrackVoice(Tolva_Cutscene const& rxCutscene) const;
     virtual bool IsVoicePlaying(int /*iVoice*/) const { return false; }
     virtual void SetVoicePaused(int /*iVoice*/, bool /*bPaused*/) {}
     virtual void StartVoice(int /*iVoice*/) {}

@@ -53,6 +53,9 @@ bool Tolva_Cutscene_Track::Transfer(A& a)
         unsigned int uCorrections = static_cast<unsigned int>(rxPoint.m_xCorrection.size());
         if (!a.Count(uCorrections, 4))
             return false;
+        // Lookups read a table of 19 entries: a table of another length is refused.
+        if (uCorrections != 0 && uCorrections != kuCorrectionEntries)
+            return false;
         if constexpr (A::kbReading)
             rxPoint.m_xCorrection.resize(uCorrections);
         Floats(a, rxPoint.m_xCorrection.data(), uCorrections);

@@ -85,6 +85,7 @@ public:
     }
 
     unsigned int GetNum() const { return static_cast<unsigned int>(m_xWords.size()); }
+    void Append(unsigned int uWord) { m_xWords.push_back(uWord); }
     unsigned int GetWord(unsigned int uIndex) const { return uIndex < m_xWords.size() ? m_xWords[uIndex] : 0u; }
     float GetFloat(unsigned int uIndex) const
     {

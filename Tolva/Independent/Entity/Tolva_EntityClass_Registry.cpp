@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PickupObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
+#include "Tolva/Independent/Entity/Cutscene/Tolva_ServerEntity_CutsceneController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
@@ -262,6 +263,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_FMVTrigger::RegisterClass();
     Tolva_ServerEntity_FMVController::RegisterClass();
     Tolva_ServerEntity_ConsoleVar::RegisterClass();
+    Tolva_ServerEntity_CutsceneController::RegisterClass();
     Tolva_ServerEntity_LookAtTrigger::RegisterClass();
     Tolva_ServerEntity_ProxyVolume::RegisterClass();
     Tolva_ServerEntity_WaypointBlockerVolume::RegisterClass();

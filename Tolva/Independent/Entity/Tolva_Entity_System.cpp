@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
+#include "Tolva/Independent/Entity/Cutscene/Tolva_ClientEntity_CutsceneController.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Collections/Tolva_LinkList.h"
@@ -626,6 +627,8 @@ bool Tolva_Entity_System::ClientCreateEntity(Tolva_Message const* pxMessage)
         return false;
     case kusMsgCutsceneA:
     case kusMsgCutsceneB:
+        Tolva_ClientEntity_CutsceneController::CreateFromStartMessage(pxMessage);
+        return true;
     case kusMsgAcceptedA:
     case kusMsgAcceptedB:
     case kusMsgAcceptedC:

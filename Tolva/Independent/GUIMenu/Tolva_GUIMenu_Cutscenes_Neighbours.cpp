@@ -1,6 +1,9 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes_Neighbours.h"
 
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
+#include "Tolva/Independent/Core/Tolva_StringUtil.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
+#include "Tolva/Independent/Entity/Cutscene/Tolva_ServerEntity_CutsceneController.h"
 #include "Tolva/Independent/Entity/Tolva_Entity.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -14,7 +17,17 @@ void Tolva_GUIMenu_Cutscenes_Neighbours::Install(Tolva_GUIMenu_Cutscenes_Neighbo
     s_pxInstalled = pxNeighbours ? pxNeighbours : &s_xDefaults;
 }
 
-unsigned int Tolva_GUIMenu_Cutscenes_Neighbours::FindCutsceneController(char const*) { return TOLVA_GUID_NONE; }
+unsigned int Tolva_GUIMenu_Cutscenes_Neighbours::FindCutsceneController(char const* szName)
+{
+    unsigned int uGuid = TOLVA_GUID_NONE;
+    if (!szName)
+        return uGuid;
+    Tolva_ServerEntity_CutsceneController::s_xList.ForEach([szName, &uGuid](Tolva_ServerEntity_CutsceneController* pxController) {
+        if (uGuid == TOLVA_GUID_NONE && Tolva_StringUtil::Compare(pxController->GetCutsceneName().c_str(), szName, true) == 0)
+            uGuid = pxController->GetGuid();
+    });
+    return uGuid;
+}
 
 void Tolva_GUIMenu_Cutscenes_Neighbours::ActivateController(unsigned int uGuid)
 {
@@ -27,4 +40,4 @@ void Tolva_GUIMenu_Cutscenes_Neighbours::ActivateController(unsigned int uGuid)
     }
 }
 
-void Tolva_GUIMenu_Cutscenes_Neighbours::SkipToEndOfCutscene(Tolva_Cutscene&) {}
+void Tolva_GUIMenu_Cutscenes_Neighbours::SkipToEndOfCutscene(Tolva_Cutscene& rxCutscene) { rxCutscene.SkipToEndOfCutscene(); }

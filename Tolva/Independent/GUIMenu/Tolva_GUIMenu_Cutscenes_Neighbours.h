@@ -1,11 +1,11 @@
 #pragma once
 // Tolva_GUIMenu_Cutscenes_Neighbours: what the menu cutscenes ask of the
-// cutscene side that is not built yet. Installable; the defaults: no server
-// cutscene controller exists (so none is activated; an activation would be
-// engine message 3 to the controller's guid, sent and destroyed), skipping a
-// cutscene to its end does nothing, and the cutscene camera's look offset
-// (pitch, heading, roll by which the player turns the camera away from its
-// scripted view) is kept here.
+// cutscene side. Installable; the defaults: the controller is the first
+// server cutscene controller naming the cutscene (ignoring case; an
+// activation is engine message 3 to its guid, sent and destroyed), skipping
+// a cutscene to its end is the cutscene's own skip, and the cutscene
+// camera's look offset (pitch, heading, roll by which the player turns the
+// camera away from its scripted view) is kept here (no cutscene camera yet).
 //
 //   Tolva_GUIMenu_Cutscenes_Neighbours::Install(&xRecorder);   // tests
 //   Tolva_GUIMenu_Cutscenes_Neighbours::Install(nullptr);      // the defaults again

@@ -165,6 +165,8 @@ public:
     static bool GetEnableWaterScreenSpaceReflections() { return s_bEnableWaterScreenSpaceReflections; }
     // Cutscenes that hold the camera (screen overlays stay hidden meanwhile).
     static unsigned int GetNumCutscenesControllingCamera() { return s_uNumCutscenesControllingCamera; }
+    // A cutscene taking (+1) or giving back (-1) the camera; never below 0.
+    static void AddCutsceneControllingCamera(int iChange) { s_uNumCutscenesControllingCamera = iChange > 0 ? s_uNumCutscenesControllingCamera + 1 : (s_uNumCutscenesControllingCamera ? s_uNumCutscenesControllingCamera - 1 : 0); }
 
     // Start-up values of the frame's state and the frame-rate counter.
     static void Test_Reset();

@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Affectors/Tolva_Affector_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_HDRRenderData.h"
@@ -89,4 +90,5 @@ void Tolva_SpecialFX_System::RenderPostToneMap()
 void Tolva_SpecialFX_System::Render2DEffects()
 {
     Tolva_FullScreenSFX_System::Render2DEffects();
+    Tolva_Cutscene_System::RenderSpecialEffects2D();
 }

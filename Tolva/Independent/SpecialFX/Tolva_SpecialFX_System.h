@@ -30,7 +30,7 @@ public:
     // The full-screen effects' templates, after tone mapping.
     static void RenderPostToneMap();
     static void RenderHUDEffects() {}
-    // The screen fade of the 2D stage.
+    // The 2D pass: the 2D stage's screen fade, then the cutscenes' bars and subtitles.
     static void Render2DEffects();
 
     // The platform half: nothing to do on this platform.

@@ -125,7 +125,8 @@ TEST_F(Tolva_ChunkCutsceneTest, WrittenCutsceneLoadsBack)
     pxTrack->m_xPoints.resize(2);
     pxTrack->m_xPoints[1].m_afPosition[2] = 4.0f;
     pxTrack->m_xPoints[1].m_fTime = 2.0f;
-    pxTrack->m_xPoints[1].m_xCorrection = {0.25f, 0.5f};
+    pxTrack->m_xPoints[1].m_xCorrection.assign(Tolva_Cutscene_Track::kuCorrectionEntries, 0.5f);
+    pxTrack->m_xPoints[1].m_xCorrection[0] = 0.25f;
     pxModel->m_xTracks.emplace_back(pxTrack);
     auto* pxCrate = new Tolva_Cutscene_Attachment(Tolva_Cutscene_Attachment::KIND_CONTAINER);
     pxCrate->m_xPoint = "hand";
@@ -182,7 +183,7 @@ TEST_F(Tolva_ChunkCutsceneTest, WrittenCutsceneLoadsBack)
     ASSERT_EQ(pxGuard->m_xTracks.size(), 1u);
     EXPECT_EQ(pxGuard->m_xTracks[0]->m_xPoints.size(), 2u);
     EXPECT_EQ(pxGuard->m_xTracks[0]->m_xPoints[1].m_afPosition[2], 4.0f);
-    EXPECT_EQ(pxGuard->m_xTracks[0]->m_xPoints[1].m_xCorrection.size(), 2u);
+    EXPECT_EQ(pxGuard->m_xTracks[0]->m_xPoints[1].m_xCorrection.size(), Tolva_Cutscene_Track::kuCorrectionEntries);
     ASSERT_EQ(pxGuard->m_xAttachments.size(), 2u);
     EXPECT_EQ(pxGuard->m_xAttachments[0]->GetKind(), Tolva_Cutscene_Attachment::KIND_CONTAINER);
     EXPECT_STREQ(pxGuard->m_xAttachments[0]->m_xPoint.c_str(), "hand");
@@ -392,6 +393,17 @@ TEST_F(Tolva_ChunkCutsceneTest, TracksReadBothStoredForms)
     ASSERT_TRUE(xNewRead.ReadFromChunkStream(xNewIn));
     ASSERT_EQ(xNewRead.m_xPoints.size(), 3u);
     EXPECT_EQ(xNewRead.m_xPoints[2].m_fSpeed, 1.5f);
+    // Correction tables hold 0 or 19 entries; a track with another length is refused.
+    for (unsigned int uEntries : {1u, 18u, 20u})
+    {
+        xWritten.m_xPoints[1].m_xCorrection.assign(uEntries, 0.5f);
+        Tolva_Chunk_Memory_Stream xBad(512u);
+        xWritten.WriteToChunkStream(xBad);
+        Tolva_Chunk_Memory_Stream xBadIn(static_cast<void const*>(xBad.GetBuffer()), xBad.GetPosition());
+        Tolva_Cutscene_Track xRefused;
+        EXPECT_FALSE(xRefused.ReadFromChunkStream(xBadIn)) << uEntries;
+        EXPECT_TRUE(xRefused.m_xPoints.empty()) << uEntries;
+    }
 
     // The older form, version 7: count, two ignored words, name, positions, times, flags, the
     // hold switch and holds, track flags, orientations.

@@ -103,13 +103,13 @@ TEST_F(Tolva_EntityClass_RegistryTest, SharedSlotsAnswerOnlyForTheStoredIdentifi
 }
 
 // The first registration stays (a game row made before the engine's wins;
-// class 3 is one the engine leaves free);
+// class 0x8077 is one nobody registers);
 // names come from the server registration, else the client one.
 TEST_F(Tolva_EntityClass_RegistryTest, RegistrationNeverReplaces)
 {
-    EXPECT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Server(3, "game row 3", &MakeServer<0x8002>, nullptr));
-    EXPECT_FALSE(Tolva_EntityClass_Registry::RegisterEntityClass_Server(3, "engine row 3", &MakeServer<2>, nullptr));
-    Tolva_Entity_Server* const pxEntity = Tolva_EntityClass_Registry::CreateServerEntity(3, 77);
+    EXPECT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Server(0x8077, "game row", &MakeServer<0x8002>, nullptr));
+    EXPECT_FALSE(Tolva_EntityClass_Registry::RegisterEntityClass_Server(0x8077, "engine row", &MakeServer<2>, nullptr));
+    Tolva_Entity_Server* const pxEntity = Tolva_EntityClass_Registry::CreateServerEntity(0x8077, 77);
     ASSERT_NE(pxEntity, nullptr);
     EXPECT_EQ(pxEntity->GetClassID(), 0x8002);
     EXPECT_EQ(pxEntity->GetGuid(), 77u);
@@ -121,7 +121,7 @@ TEST_F(Tolva_EntityClass_RegistryTest, RegistrationNeverReplaces)
         unsigned short usClassID;
         char const* szName;
     };
-    Case const axCases[] = {{3, "game row 3"}, {0x8078, "client row"}, {0x8079, nullptr}, {0xFFFF, nullptr}};
+    Case const axCases[] = {{0x8077, "game row"}, {0x8078, "client row"}, {0x8079, nullptr}, {0xFFFF, nullptr}};
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.usClassID);

@@ -4,6 +4,10 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Network/Tolva_Property_Interface.h"
 
 #include <gtest/gtest.h>
@@ -471,5 +475,33 @@ TEST_F(Tolva_NetworkMessagesTest, ClientSetsItsServerClockFromTheEarliestQueuedM
     EXPECT_EQ(3u, g_xLog.size());
     Tolva_Timers::NeedToResyncServerAbsoluteTime();
     Tolva_TestNetwork::StopSteppedEngineClock();
+}
+} // namespace tolva_network_messages_test
+
+namespace tolva_network_messages_test
+{
+// A client's skip request (194) is passed on only while the server's own
+// skip check passes: an unskippable camera cutscene holds it back.
+TEST_F(Tolva_NetworkMessagesTest, SkipRequestIsForwardedOnlyWhenTheServerMaySkip)
+{
+    Tolva_TestNetwork::RegisterEngineMessageOwners();
+    StartExternal(true);
+    Tolva_Cutscene* const pxCutscene = new Tolva_Cutscene(Tolva_String("unskippable"));
+    pxCutscene->m_iFlags = 0;
+    pxCutscene->m_xActors.emplace_back(new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_CAMERA));
+    Tolva_Cutscene_System::s_xHandler.AddCutscene(pxCutscene);
+    pxCutscene->Initialise(false);
+    pxCutscene->Update(1.0f);
+    Tolva_Network::Send(Make(194, TOLVA_MSGTARGET_SERVER, 1001), true, true);
+    Tolva_Network::FlushBufferedMessages();
+    EXPECT_TRUE(g_xLog.empty());
+    EXPECT_TRUE(pxCutscene->IsPlaying());
+
+    pxCutscene->m_iFlags = static_cast<int>(Tolva_Cutscene::kuFlagSkippable);
+    Tolva_Network::Send(Make(194, TOLVA_MSGTARGET_SERVER, 1001), true, true);
+    Tolva_Network::FlushBufferedMessages();
+    EXPECT_EQ((Log{"machine 2 194 to 1 about 1001"}), g_xLog);
+    Tolva_Cutscene_System::Reset();
+    EXPECT_EQ(0u, Tolva_Render::GetNumCutscenesControllingCamera());
 }
 } // namespace tolva_network_messages_test

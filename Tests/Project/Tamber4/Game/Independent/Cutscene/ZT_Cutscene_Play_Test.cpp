@@ -281,7 +281,8 @@ TEST_F(ZT_CutscenePlayTest, SurvivalCharactersWearTheLobbyPlayersSkins)
         EXPECT_EQ(rxPistol.m_xAttachments[0]->m_bSkinOverride, rxCase.auHelmet[2] != 0);
         EXPECT_EQ(rxPistol.m_xAttachments[0]->m_uSkinOverrideHash, rxCase.auHelmet[2]);
     }
-    EXPECT_EQ(m_xPlayback.m_xCalls, std::vector<std::string>{"engine initialise"});
+    // The cutscene still plays from the case before: starting it again finishes it first.
+    EXPECT_EQ(m_xPlayback.m_xCalls, (std::vector<std::string>{"engine finish", "engine initialise"}));
 }
 
 // A replaced guid naming a player's info hides that player's actor, on

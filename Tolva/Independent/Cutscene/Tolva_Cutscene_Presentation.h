@@ -1,0 +1,46 @@
+#pragma once
+// Tolva_Cutscene_Presentation: what playing cutscenes asks of the systems
+// that show and sound them: the bar quads and the display flush, the
+// subtitle line, the full-screen effect a cutscene event set and the sound
+// track's streaming voice.
+// Installable (Install; null puts the default back).
+//
+// The default draws the bars through the render front end's overlay quad and
+// the subtitle through the font system; the full-screen effect gets its
+// viewport set and put back, but no template is drawn; there is no
+// sound-track voice (the cutscene plays
+// silent and its clock never waits for one).
+//
+// Threads: main thread only; install only while nothing plays.
+
+class Tolva_FSFX_Template;
+
+class Tolva_Cutscene_Presentation
+{
+public:
+    virtual ~Tolva_Cutscene_Presentation() = default;
+
+    // Rectangles in pixels: x, y, width, height.
+    virtual void DrawBar(unsigned int uColour, float fX, float fY, float fWidth, float fHeight);
+    virtual void FlushDisplay();
+    // The subtitle box in screen fractions (left, top, right, bottom), its
+    // colour (alpha in the top byte) and the text.
+    virtual void PrintSubtitle(float fLeft, float fTop, float fRight, float fBottom, unsigned int uColour, int iFont,
+                               wchar_t const* wszText);
+    // The localised text of a subtitle (the "Cutscene" text page), or null.
+    virtual wchar_t const* GetSubtitleText(unsigned int uTextId) const;
+    virtual void RenderFSFX(Tolva_FSFX_Template const& rxTemplate, float fIntensity, unsigned int* puA, unsigned int* puB,
+                            unsigned int* puC);
+
+    // Sound-track voices (-1: none).
+    virtual int CreateSoundTrackVoice(unsigned int /*uNameHash*/, float /*fStartOffset*/) { return -1; }
+    virtual bool IsVoiceValid(int /*iVoice*/) const { return false; }
+    virtual bool IsVoicePlaying(int /*iVoice*/) const { return false; }
+    virtual bool IsVoicePreparing(int /*iVoice*/) const { return false; }
+    virtual void StartVoice(int /*iVoice*/) {}
+    virtual void SetVoiceVolume(int /*iVoice*/, float /*fVolume*/) {}
+    virtual void DestroyVoice(int /*iVoice*/) {}
+
+    static Tolva_Cutscene_Presentation& Get();
+    static void Install(Tolva_Cutscene_Presentation* pxPresentation);
+};
