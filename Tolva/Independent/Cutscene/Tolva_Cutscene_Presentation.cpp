@@ -39,9 +39,11 @@ void Tolva_Cutscene_Presentation::PrintSubtitle(float, float, float, float, unsi
 
 wchar_t const* Tolva_Cutscene_Presentation::GetSubtitleText(unsigned int) const { return nullptr; }
 
-void Tolva_Cutscene_Presentation::RenderFSFX(Tolva_FSFX_Template const& rxTemplate, float, unsigned int*, unsigned int*, unsigned int*)
+void Tolva_Cutscene_Presentation::RenderFSFX(Tolva_FSFX_Template const& rxTemplate, float fIntensity, int* piCounts,
+                                             int const* piFirst, int const* piLimits)
 {
     Tolva_FSFX_System::Platform_SetViewport(rxTemplate.m_afViewport[0], rxTemplate.m_afViewport[1], rxTemplate.m_afViewport[2],
                                             rxTemplate.m_afViewport[3]);
+    rxTemplate.Render(fIntensity, piCounts, piFirst, piLimits);
     Tolva_FSFX_System::Platform_SetViewport(0.0f, 0.0f, 1.0f, 1.0f);
 }

@@ -29,8 +29,11 @@ public:
                                wchar_t const* wszText);
     // The localised text of a subtitle (the "Cutscene" text page), or null.
     virtual wchar_t const* GetSubtitleText(unsigned int uTextId) const;
-    virtual void RenderFSFX(Tolva_FSFX_Template const& rxTemplate, float fIntensity, unsigned int* puA, unsigned int* puB,
-                            unsigned int* puC);
+    // The cutscene's full-screen effect: the template drawn at the
+    // intensity inside its own viewport (the full-screen effect system's
+    // per-kind counters passed through), then the whole screen again.
+    virtual void RenderFSFX(Tolva_FSFX_Template const& rxTemplate, float fIntensity, int* piCounts, int const* piFirst,
+                            int const* piLimits);
 
     // Sound-track voices (-1: none).
     virtual int CreateSoundTrackVoice(unsigned int /*uNameHash*/, float /*fStartOffset*/) { return -1; }

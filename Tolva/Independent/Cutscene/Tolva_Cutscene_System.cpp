@@ -308,9 +308,9 @@ bool Tolva_Cutscene_System::GetGameCameraSettings(Tolva_Vector_3& rxPosition, To
     return true;
 }
 
-void Tolva_Cutscene_System::RenderFSFX(unsigned int* puA, unsigned int* puB, unsigned int* puC)
+void Tolva_Cutscene_System::RenderFSFX(int* piCounts, int const* piFirst, int const* piLimits)
 {
     if (!s_pxFSFXTemplate || s_fFSFXIntensity == 0.0f)
         return;
-    Tolva_Cutscene_Presentation::Get().RenderFSFX(*s_pxFSFXTemplate, s_fFSFXIntensity, puA, puB, puC);
+    Tolva_Cutscene_Presentation::Get().RenderFSFX(*s_pxFSFXTemplate, s_fFSFXIntensity, piCounts, piFirst, piLimits);
 }

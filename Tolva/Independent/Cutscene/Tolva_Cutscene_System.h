@@ -124,7 +124,10 @@ public:
         s_pxFSFXTemplate = pxTemplate;
         s_fFSFXIntensity = fIntensity;
     }
-    static void RenderFSFX(unsigned int* puA, unsigned int* puB, unsigned int* puC);
+    // Called by the full-screen effect system's render with its per-kind
+    // counters; nothing without a template or at intensity 0.
+    static void RenderFSFX(int* piCounts, int const* piFirst, int const* piLimits);
+    static Tolva_FSFX_Template const* GetFSFXTemplate() { return s_pxFSFXTemplate; }
 
     // Cutscenes holding the camera (the render front end's count).
     static unsigned int GetNumCutscenesControllingCamera();

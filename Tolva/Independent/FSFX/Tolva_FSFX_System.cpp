@@ -1,6 +1,7 @@
 #include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
@@ -59,7 +60,6 @@ void Tolva_FSFX_System::Shutdown()
 {
     s_apxSortedTemplatesList[0].store(nullptr);
     s_apxSortedTemplatesList[1].store(nullptr);
-    s_pxCutsceneTemplate = nullptr;
     RemoveHandler(s_pxDefaultHandler);
     s_pxDefaultHandler = nullptr;
     Platform_Shutdown();
@@ -230,12 +230,6 @@ int Tolva_FSFX_System::RemoveExistingTemplate(int iSlot)
     return -1;
 }
 
-void Tolva_FSFX_System::SetCutsceneTemplate(Tolva_FSFX_Template const* pxTemplate, float fIntensity)
-{
-    s_pxCutsceneTemplate = pxTemplate;
-    s_fCutsceneIntensity = fIntensity;
-}
-
 void Tolva_FSFX_System::EnumerateRenderedTemplates(Tolva_FSFX_Handler::EnumerateCallback pfnCallback, void* pUser,
                                                    unsigned int uFilter)
 {
@@ -247,8 +241,8 @@ void Tolva_FSFX_System::EnumerateRenderedTemplates(Tolva_FSFX_Handler::Enumerate
     for (auto const& rxSlot : s_apxSortedTemplatesList)
         if (Tolva_FSFX_Template const* pxTemplate = rxSlot.load())
             pfnCallback(pUser, 0, -1.0f, pxTemplate);
-    if (s_pxCutsceneTemplate)
-        pfnCallback(pUser, 0, -2.0f, s_pxCutsceneTemplate);
+    if (Tolva_FSFX_Template const* pxCutscene = Tolva_Cutscene_System::GetFSFXTemplate())
+        pfnCallback(pUser, 0, -2.0f, pxCutscene);
     if (s_pxOverrideHandler)
         s_pxOverrideHandler->EnumerateRenderedTemplates(pfnCallback, pUser, uFilter);
 }
@@ -285,8 +279,7 @@ void Tolva_FSFX_System::RenderAll(int* piCounts, int const* piFirst, int const* 
     for (auto const& rxSlot : s_apxSortedTemplatesList)
         if (Tolva_FSFX_Template const* pxTemplate = rxSlot.load())
             pxTemplate->RenderWithFixedIntensity(piCounts, piFirst, piLimits);
-    if (s_pxCutsceneTemplate)
-        s_pxCutsceneTemplate->Render(s_fCutsceneIntensity, piCounts, piFirst, piLimits);
+    Tolva_Cutscene_System::RenderFSFX(piCounts, piFirst, piLimits);
 }
 
 void Tolva_FSFX_System::Render()

@@ -80,9 +80,6 @@ public:
     // Empties the slot; answers -1.
     static int RemoveExistingTemplate(int iSlot);
 
-    // The cutscene's template, drawn after the slots at fIntensity (null:
-    // none). The cutscene player sets it; it stays owned by the caller.
-    static void SetCutsceneTemplate(Tolva_FSFX_Template const* pxTemplate, float fIntensity);
 
     static unsigned int GetAllowedLimitForComponentType(unsigned int uType)
     {
@@ -111,9 +108,7 @@ private:
     static inline Tolva_FSFX_Handler* s_pxOverrideHandler = nullptr;
     static inline std::atomic<Tolva_FSFX_Template*> s_apxSortedTemplatesList[2] = {};
     static inline unsigned int s_auComponentAllowedLimits[kuNumTypeIndices] = {};
-    static inline Tolva_FSFX_Template const* s_pxCutsceneTemplate = nullptr;
     static inline unsigned int s_uCurrentOverride = 0;
-    static inline float s_fCutsceneIntensity = 0.0f;
     static inline float s_fSmoothedFrameRate = 60.0f;
     static inline float s_afFPSTable[10] = {};
     static inline unsigned int s_uCurFPSTableEntry = 0;

@@ -6,6 +6,7 @@
 #include "Tests/Tolva/Independent/FSFX/Tolva_FSFX_TestComponent.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Components.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_InterpolatedTemplate.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
@@ -240,6 +241,40 @@ TEST_F(Tolva_FSFX_HandlerTest, KindLimitsAcrossHandlersAndTheOverrideHandler)
     Tolva_FSFX_System::RemoveHandler(pxOverride);
     Tolva_FSFX_System::RemoveHandler(pxGame);
     EXPECT_EQ(Tolva_FSFX_System::GetOverrideHandler(), nullptr);
+}
+
+// The cutscene's template is drawn last, through the cutscene system, at its
+// own intensity (not at 0), and enumerated with intensity -2.
+TEST_F(Tolva_FSFX_HandlerTest, TheCutscenesTemplateIsDrawnLastAtItsIntensity)
+{
+    Add(0x90, false, 5, 17);
+    Tolva_FSFX_Template* pxCutscene = Add(0x91, false, 5, 17);
+    Default().SetValue(0x90, 1.0f, 0.0f);
+    Frames(1);
+    Tolva_FSFX_TestComponent::Draws().clear();
+    for (float fIntensity : {0.0f, 0.6f})
+    {
+        SCOPED_TRACE(fIntensity);
+        Tolva_Cutscene_System::SetFSFX(pxCutscene, fIntensity);
+        Tolva_FSFX_System::Render();
+        std::vector<Tolva_FSFX_TestDraw> const xDraws = Tolva_FSFX_TestComponent::Draws();
+        Tolva_FSFX_TestComponent::Draws().clear();
+        ASSERT_EQ(xDraws.size(), fIntensity == 0.0f ? 1u : 2u);
+        EXPECT_EQ(xDraws[0].uTag, 0x90u);
+        if (fIntensity != 0.0f)
+        {
+            EXPECT_EQ(xDraws[1].uTag, 0x91u);
+            EXPECT_FLOAT_EQ(xDraws[1].fIntensity, fIntensity);
+        }
+    }
+    std::vector<float> xReported;
+    Tolva_FSFX_System::EnumerateRenderedTemplates(
+        [](void* pUser, unsigned int, float fIntensity, Tolva_FSFX_Template const*) {
+            static_cast<std::vector<float>*>(pUser)->push_back(fIntensity);
+        },
+        &xReported, 0);
+    EXPECT_EQ(xReported, (std::vector<float>{1.0f, -2.0f}));
+    Tolva_Cutscene_System::SetFSFX(nullptr, 0.0f);
 }
 
 TEST_F(Tolva_FSFX_HandlerTest, InterpolatedTemplateBlendsMergingComponents)
