@@ -1,4 +1,3 @@
-#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
@@ -8,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
+#include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -96,6 +97,8 @@ ZT_Actor_HUDHandler_Neighbours& ZT_Actor_HUDHandler_Neighbours::Get()
 }
 
 void ZT_Actor_HUDHandler_Neighbours::FireActionTrigger(unsigned int uTrigger) { Tolva_ServerEntity_ActionTrigger::TriggerAction(uTrigger); }
+
+bool ZT_Actor_HUDHandler_Neighbours::IsFadeActive() { return Tolva_FullScreenSFX_System::IsFadeActive(); }
 
 void ZT_Actor_HUDHandler_Neighbours::QueueWarning(unsigned int uId, bool bResetIfQueued)
 {

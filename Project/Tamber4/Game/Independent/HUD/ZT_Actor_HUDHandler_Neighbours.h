@@ -132,7 +132,8 @@ public:
     virtual unsigned int GetPlayerState() { return 1; }
     virtual bool IsBulletCamActive() { return false; }
     virtual bool IsCutawayCamActive() { return false; }
-    virtual bool IsFadeActive() { return false; }
+    // A full-screen fade is on (the full-screen effects' fade).
+    virtual bool IsFadeActive();
     virtual bool IsWaveComplete() { return false; }
     virtual bool HasFullScreenScoreboard() { return false; }
     virtual float GetTimeInLockedAirlock() { return 0.0f; }

@@ -25,6 +25,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -332,6 +333,18 @@ TEST(HUDWorldAnswersKillZone, ZoneNoticesReachTheKillZoneDisplay)
 
 // Without installed neighbours the settings' material-override rule reads
 // the HUD handler's optics.
+// The HUD waits out a full-screen fade: the default answer is the fade's.
+TEST(HUDWorldAnswersFade, TheHUDSeesTheFullScreenFade)
+{
+    ZT_Actor_HUDHandler_Neighbours& rxDefault = ZT_Actor_HUDHandler_Neighbours::Get();
+    EXPECT_FALSE(rxDefault.IsFadeActive());
+    Tolva_FullScreenSFX_System::BeginFade(Tolva_FullScreenSFX_System::FADE_FROM, 1.0f, 0xFF000000u,
+                                          Tolva_FullScreenSFX_System::EFFECT_SCREEN, false);
+    EXPECT_TRUE(rxDefault.IsFadeActive());
+    Tolva_FullScreenSFX_System::CancelFade();
+    EXPECT_FALSE(rxDefault.IsFadeActive());
+}
+
 TEST(HUDWorldAnswersSettings, TheSettingsReadTheHUDHandlersOptics)
 {
     ZT_Actor_HUDHandler::Test_Reset();
