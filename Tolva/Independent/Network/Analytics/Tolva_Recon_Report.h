@@ -27,6 +27,11 @@ struct Tolva_Recon_Identifier
     {
     }
 
+    // An identifier the service knows by a fixed number rather than by its name.
+    constexpr Tolva_Recon_Identifier(unsigned int uFixedValue, char const* szText) : szName(szText), uValue(uFixedValue) {}
+
+    friend constexpr bool operator==(Tolva_Recon_Identifier const& a, Tolva_Recon_Identifier const& b) { return a.uValue == b.uValue; }
+
     static constexpr unsigned int ValueOf(char const* szText, bool bKeepUnderscores = false)
     {
         unsigned int uHash = 0;
