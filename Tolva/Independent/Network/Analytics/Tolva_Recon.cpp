@@ -287,7 +287,11 @@ void Tolva_Recon::Shutdown()
 
 void Tolva_Recon::Test_Reset()
 {
-    Shutdown();
+    // Dropped like a process that ends: nothing is shut down or saved.
+    s_bInitialised = false;
+    delete Tolva_Recon_Meta::s_pxThis;
+    delete s_pxTransport;
+    s_pxTransport = nullptr;
     Tolva_Recon_DoubleBuffer& rxBuffers = ReconFront_Buffers();
     rxBuffers.SetTransportThread(std::this_thread::get_id());
     rxBuffers.UnlockBuffers(true);

@@ -125,7 +125,8 @@ public:
     static Tolva_Recon_Writer_UBJSON& GetWriter();
     static Tolva_Recon_Transport_HTTP* GetTransport() { return s_pxTransport; }
 
-    // Tests: shuts down and empties both halves, unlocked.
+    // Tests: drops the front without shutting it down (as a process that
+    // ends) and empties both halves, unlocked.
     static void Test_Reset();
 
     // Calls of Report (whatever became of them).
