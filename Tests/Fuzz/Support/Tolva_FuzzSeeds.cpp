@@ -1271,6 +1271,8 @@ void MenuCommandLists();
 void MenuBasicWidgetRecords();
 // Tolva_FuzzSeeds_MenuListBoxes.cpp: list box records.
 void MenuListBoxRecords();
+// Tolva_FuzzSeeds_Recon.cpp: analytics configuration replies and settings files.
+void ReconSeeds();
 void GUILayerRecords();
 // Tolva_FuzzSeeds_MenuGridDropDown.cpp: drop-down and grid records.
 void MenuGridDropDownRecords();
@@ -1591,6 +1593,7 @@ int main(int argc, char** argv)
     MenuCommandLists();
     MenuBasicWidgetRecords();
     MenuListBoxRecords();
+    ReconSeeds();
     GUILayerRecords();
     MenuGridDropDownRecords();
     MenuListWidgetRecords();
