@@ -1,0 +1,76 @@
+// The game's answers to the analytics session layer: build and
+// configuration, the level played and how it ended, where the player is and
+// whether the player is playing, and the profile report's sound fields.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_ProfileSettings.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Identifiers.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_UserSettings.h"
+
+namespace
+{
+constexpr unsigned int kuZTReconMissionType = 0x85253153u;
+constexpr unsigned int kuZTReconFurthestMissionKey = 0x5E79295Bu;
+} // namespace
+
+Tolva_Blueprint const* Tolva_Recon_Base::Project_GetLevelBlueprint()
+{
+    return Tolva_Blueprint_System::GetBlueprintByHashID(kuZTReconMissionType, ZT_Settings::s_xBaseMissionHashID);
+}
+
+Tolva_Recon_Identifier const* Tolva_Recon_Base::Project_GetGameEndReason()
+{
+    unsigned int const uReason = ZT_Game::GetFinishingPlayingState()->GetEndReason();
+    return uReason < 10 ? ZT_Recon_Value::apxEndGameReasonIdentifiers[uReason] : &Tolva_Recon_Value::xUNKNOWN;
+}
+
+Tolva_Recon_Identifier const* Tolva_Recon_Base::Project_GetGameResult()
+{
+    return ZT_Game::GetFinishingPlayingState()->IsSuccess() ? &ZT_Recon_Value::xGAME_RESULT_WIN : &ZT_Recon_Value::xGAME_RESULT_LOSE;
+}
+
+char const* Tolva_Recon_Base::Project_GetBuild() { return "1.6.0"; }
+
+Tolva_Recon_Identifier const& Tolva_Recon_Base::Project_GetConfiguration() { return Tolva_Recon_Value::xCONFIGURATION_SUBMISSION; }
+
+Tolva_Recon_Identifier const& Tolva_Recon_Base::Project_GetProjectNameIdentifier() { return Tolva_Recon_Value::xPROJECT_NAME; }
+
+bool Tolva_Recon_Base::Project_GetPositionAndSpeed(Tolva_Vector_3& rxPosition, float& rfSpeed)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_Game_Core::GetPlayerActor();
+    if (!pxActor || !pxActor->IsLocalPlayer())
+        return false;
+    rxPosition = pxActor->GetCurrentPosition();
+    rfSpeed = pxActor->GetSpeedFromAnimation();
+    return true;
+}
+
+bool Tolva_Recon_Base::Project_PlayerIsActive()
+{
+    return !ZT_Player::s_bFixCamEnabled && !ZT_Game_Core::IsPaused() && !ZT_Settings::s_bGameEnding;
+}
+
+void Tolva_Recon_Base::Project_LoadProfile(Tolva_Recon_Report& rxReport)
+{
+    ZT_SoundSettings const& rxSound = ZT_Player::s_xPlayerProfile.GetSoundSettings();
+    int const iOption = rxSound.m_iAudioOption;
+    rxReport.AddStaticString(ZT_Recon_Param::xOPTION_AUDIO_AUDIO_OPTION,
+                             iOption >= 0 && iOption <= 2 ? ZT_Recon_Value::apxAudioOptionIdentifiers[iOption] : &Tolva_Recon_Value::xUNKNOWN);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_AUDIO_OVERRIDE_DIALOGUE_LANGUAGE, rxSound.m_bOverrideDialogueLanguage);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_AUDIO_SHOW_DIALOGUE_SUBTITLES, rxSound.m_bDialogueSubtitles);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_AUDIO_SHOW_FMV_SUBTITLES, rxSound.m_bSubtitles);
+    // Volumes from 0 to 1 as whole percent, truncated: 0.555 is 55.
+    rxReport.AddChar(ZT_Recon_Param::xOPTION_AUDIO_VOLUME_MASTER_MIXER, rxSound.m_fMasterVolume * 100.0f);
+    rxReport.AddChar(ZT_Recon_Param::xOPTION_AUDIO_VOLUME_MUSIC_MIXER, rxSound.m_fMusicVolume * 100.0f);
+    rxReport.AddChar(ZT_Recon_Param::xOPTION_AUDIO_VOLUME_SFX_MIXER, rxSound.m_fEffectsVolume * 100.0f);
+    rxReport.AddChar(ZT_Recon_Param::xOPTION_AUDIO_VOLUME_SPEECH_MIXER, rxSound.m_fSpeechVolume * 100.0f);
+    rxReport.AddChar(ZT_Recon_Param::xOPTION_AUDIO_VOLUME_VOICE_MIXER, rxSound.m_fVoiceVolume * 100.0f);
+    Tolva_Recon_UserSettings::Default(kuZTReconFurthestMissionKey, 0);
+}
