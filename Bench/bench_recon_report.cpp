@@ -55,6 +55,7 @@ void BM_ReconReport(benchmark::State& rxState)
     BenchRecon_Activate();
     Tolva_Vector_3 const xPosition(1.0f, 2.0f, 3.0f);
     unsigned int uValue = 0;
+    unsigned int uRefused = 0;
     for (auto _ : rxState)
     {
         ++uValue;
@@ -70,11 +71,13 @@ void BM_ReconReport(benchmark::State& rxState)
             rxReport.AddStaticString(Tolva_Recon_Param::xLEVEL, Tolva_Recon_Value::xUNKNOWN);
             rxReport.AddStaticString(Tolva_Recon_Param::xGAME_TYPE, 0xABCDEF01u);
         });
-        benchmark::DoNotOptimize(bIn);
+        uRefused += bIn ? 0u : 1u;
         // A full batch is dropped and a new one opened (no service to post to).
         if (Tolva_Recon::GetWriter().GetUsedBytes() > 15000)
             Tolva_Recon::AbortBatch();
     }
+    // Every report must have gone into the batch.
+    rxState.counters["refused"] = uRefused;
 }
 BENCHMARK(BM_ReconReport);
 
