@@ -1,12 +1,14 @@
 // The game's answers to the analytics session layer: build and
 // configuration, the level played and how it ended, where the player is and
-// whether the player is playing, and the profile report's sound fields.
+// whether the player is playing, and the profile report's game, sound and
+// controls options.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_ProfileSettings.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -57,8 +59,40 @@ bool Tolva_Recon_Base::Project_PlayerIsActive()
     return !ZT_Player::s_bFixCamEnabled && !ZT_Game_Core::IsPaused() && !ZT_Settings::s_bGameEnding;
 }
 
+namespace
+{
+void ZTRecon_AddGameOptions(Tolva_Recon_Report& rxReport, ZT_GeneralGameSettings const& rxGame)
+{
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_GAME_TUTORIALS_ENABLED, rxGame.m_bTutorialsEnabled);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_GAME_XP_FEED_ENABLED, rxGame.m_bShowXPFeed);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_GAME_EMPTY_LUNG_ZOOM_BOOST_ENABLED, rxGame.m_bEmptyLungZoom);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_GAME_AIM_ASSIST_ENABLED, rxGame.m_bAimAssist);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_GAME_MP_BULLET_CAM_ENABLED, rxGame.m_bShowMPBulletCam);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_GAME_SHOW_X_RAY_BULLET_CAM, rxGame.m_bShowXRayBulletCam);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_GAME_SHOW_ONLY_QUICK_BULLET_CAM, rxGame.m_bShowOnlyQuickBulletCam);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_GAME_MP_SHOW_SCOREBOARD, rxGame.m_bShowMPScoreboard);
+    rxReport.AddChar(ZT_Recon_Param::xOPTION_GAME_BULLET_CAM_FREQUENCY, static_cast<int>(rxGame.m_uBulletCamFrequency));
+    rxReport.AddChar(ZT_Recon_Param::xOPTION_GAME_MELEE_KILL_CAM_FREQUENCY, static_cast<int>(rxGame.m_uMeleeKillCamFrequency));
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_GAME_WARNING_CAM_ENABLED, rxGame.m_bToggleWarningCam);
+}
+
+void ZTRecon_AddControlOptions(Tolva_Recon_Report& rxReport, ZT_ControlsSettings const& rxControls)
+{
+    rxReport.AddChar(ZT_Recon_Param::xOPTION_CONTROLS_CONTROL_LAYOUT, rxControls.m_iLayout);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_CONTROLS_AUTO_CENTRE_VIEW, rxControls.m_bAutoCentreView);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_CONTROLS_AUTO_RELOAD, rxControls.m_bAutoReload);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_CONTROLS_INVERT_Y_AXIS, rxControls.m_bInvertYAxis);
+    rxReport.AddBool(ZT_Recon_Param::xOPTION_CONTROLS_VIBRATION, rxControls.m_bVibration);
+    rxReport.AddChar(ZT_Recon_Param::xOPTION_CONTROLS_X_AIM_SENSITIVITY, rxControls.m_fXAimSensitivity * 100.0f);
+    rxReport.AddChar(ZT_Recon_Param::xOPTION_CONTROLS_Y_AIM_SENSITIVITY, rxControls.m_fYAimSensitivity * 100.0f);
+    rxReport.AddChar(ZT_Recon_Param::xOPTION_CONTROLS_X_SENSITIVITY, rxControls.m_fXSensitivity * 100.0f);
+    rxReport.AddChar(ZT_Recon_Param::xOPTION_CONTROLS_Y_SENSITIVITY, rxControls.m_fYSensitivity * 100.0f);
+}
+} // namespace
+
 void Tolva_Recon_Base::Project_LoadProfile(Tolva_Recon_Report& rxReport)
 {
+    ZTRecon_AddGameOptions(rxReport, ZT_Player::s_xPlayerProfile.GetGeneralGameSettings());
     ZT_SoundSettings const& rxSound = ZT_Player::s_xPlayerProfile.GetSoundSettings();
     int const iOption = rxSound.m_iAudioOption;
     rxReport.AddStaticString(ZT_Recon_Param::xOPTION_AUDIO_AUDIO_OPTION,
@@ -72,5 +106,6 @@ void Tolva_Recon_Base::Project_LoadProfile(Tolva_Recon_Report& rxReport)
     rxReport.AddChar(ZT_Recon_Param::xOPTION_AUDIO_VOLUME_SFX_MIXER, rxSound.m_fEffectsVolume * 100.0f);
     rxReport.AddChar(ZT_Recon_Param::xOPTION_AUDIO_VOLUME_SPEECH_MIXER, rxSound.m_fSpeechVolume * 100.0f);
     rxReport.AddChar(ZT_Recon_Param::xOPTION_AUDIO_VOLUME_VOICE_MIXER, rxSound.m_fVoiceVolume * 100.0f);
+    ZTRecon_AddControlOptions(rxReport, ZT_Player::s_xPlayerProfile.GetControlsSettings());
     Tolva_Recon_UserSettings::Default(kuZTReconFurthestMissionKey, 0);
 }
