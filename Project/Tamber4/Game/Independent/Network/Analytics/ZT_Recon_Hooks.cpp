@@ -3,7 +3,9 @@
 // whether the player is playing, and the profile report's game, sound and
 // controls options.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
@@ -19,8 +21,19 @@
 namespace
 {
 constexpr unsigned int kuZTReconMissionType = 0x85253153u;
+constexpr unsigned int kuZTReconDifficultyType = 0x92B08D9Eu;
 constexpr unsigned int kuZTReconFurthestMissionKey = 0x5E79295Bu;
 } // namespace
+
+Tolva_Blueprint const* Tolva_Recon_Base::Project_GetGametypeBlueprint()
+{
+    return Tolva_Blueprint_System::GetBlueprintByHashID(ZT_GameMode::kuBlueprintType, ZT_Settings::GetGameModeRules().GetBPHash());
+}
+
+Tolva_Blueprint const* Tolva_Recon_Base::Project_GetDifficulty()
+{
+    return Tolva_Blueprint_System::GetBlueprintByHashID(kuZTReconDifficultyType, ZT_Settings::GetDifficulty().GetDifficultyHashID());
+}
 
 Tolva_Blueprint const* Tolva_Recon_Base::Project_GetLevelBlueprint()
 {
