@@ -145,6 +145,20 @@ TEST(Tolva_Recon_Writer_JSON, ABatchIsJSONThatPythonReads)
                          "{'" + szEvent + "': " + std::to_string(Tolva_Recon_Event::xLEVEL_END.uValue) + "}\n");
 }
 
+// Closing an object or batch that holds nothing keeps its opening bracket
+// (only a field's comma is stepped over), so the text stays JSON.
+TEST(Tolva_Recon_Writer_JSON, EmptyObjectsAndBatchesStayWhole)
+{
+    Tolva_Recon_DoubleBuffer xBuffers(64, nullptr, nullptr);
+    Tolva_Recon_Writer_JSON xWriter(xBuffers);
+    EXPECT_FALSE(xWriter.EndBatch());   // nothing to close yet
+    ASSERT_TRUE(xWriter.StartBatch());
+    ASSERT_TRUE(xWriter.StartStaticParameters());
+    ASSERT_TRUE(xWriter.EndStaticParameters());
+    ASSERT_TRUE(xWriter.EndBatch());
+    EXPECT_EQ(Text(*xWriter.GetBuffer()), std::string("[{}]\0", 5));
+}
+
 // The closing operations step back over the last comma only; a failed write
 // leaves the text as it was; EndEvent needs 4 bytes left over.
 TEST(Tolva_Recon_Writer_JSON, WritesThatDoNotFitLeaveTheTextAlone)
