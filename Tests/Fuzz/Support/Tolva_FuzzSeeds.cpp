@@ -1273,6 +1273,8 @@ void MenuBasicWidgetRecords();
 void MenuListBoxRecords();
 // Tolva_FuzzSeeds_FSFX.cpp: full-screen effect templates and handler records.
 void FSFXRecords();
+// Tolva_FuzzSeeds_Recon.cpp: analytics configuration replies and settings files.
+void ReconSeeds();
 void GUILayerRecords();
 // Tolva_FuzzSeeds_MenuGridDropDown.cpp: drop-down and grid records.
 void MenuGridDropDownRecords();
@@ -1597,6 +1599,7 @@ int main(int argc, char** argv)
     MenuBasicWidgetRecords();
     MenuListBoxRecords();
     FSFXRecords();
+    ReconSeeds();
     GUILayerRecords();
     MenuGridDropDownRecords();
     MenuListWidgetRecords();

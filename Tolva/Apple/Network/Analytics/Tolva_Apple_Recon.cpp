@@ -1,6 +1,7 @@
 #include "Tolva/Apple/Network/Analytics/Tolva_Apple_Recon.h"
 
 #include "StandIn/AppTrackingTransparency/ATT_TrackingManager.h"
+#include "StandIn/Foundation/NS_FileManager.h"
 #include "StandIn/Foundation/NS_Log.h"
 #include "StandIn/GameKit/GK_LocalPlayer.h"
 #include "StandIn/InstallReporter/IR_Reporter.h"
@@ -8,8 +9,10 @@
 #include "Tolva/Apple/Input/Tolva_Apple_Device.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_UserSettings.h"
 
 #include <cstring>
+#include <string>
 
 uint64_t Tolva_iOS_GetIdentifierForVendor()
 {
@@ -62,6 +65,13 @@ void Tolva_Recon_Base::Platform_RecordCrashInfo(Tolva_Recon_Report&)
 bool Tolva_Recon_Base::Platform_AddStaticParameters(Tolva_UBJSON_Writer&)
 {
     return true;
+}
+
+char const* Tolva_Recon_UserSettings::Platform_GetFolder()
+{
+    static std::string s_szFolder;
+    s_szFolder = NS::FileManager::defaultManager()->URLForDirectory(NS::SearchPathDirectory::Documents);
+    return s_szFolder.c_str();
 }
 
 // ---- install attribution ---------------------------------------------------------

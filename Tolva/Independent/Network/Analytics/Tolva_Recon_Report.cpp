@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
 
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
@@ -45,6 +46,30 @@ bool Tolva_Recon_Report::AddUchar(Tolva_Recon_Identifier const& rxId, float fVal
 bool Tolva_Recon_Report::AddInt(Tolva_Recon_Identifier const& rxId, unsigned long long uValue)
 {
     return Add(rxId, static_cast<int>(static_cast<uint32_t>(uValue)));
+}
+
+bool Tolva_Recon_Report::AddShort(Tolva_Recon_Identifier const& rxId, int iValue)
+{
+    // The low 16 bits, signed (the writer picks the smallest form).
+    return Add(rxId, static_cast<short>(static_cast<uint16_t>(iValue)));
+}
+
+bool Tolva_Recon_Report::AddShort(Tolva_Recon_Identifier const& rxId, float fValue)
+{
+    bool const bInRange = fValue > -2147483648.0f && fValue < 2147483648.0f;
+    return AddShort(rxId, bInRange ? static_cast<int>(fValue) : 0);
+}
+
+bool Tolva_Recon_Report::AddUshort(Tolva_Recon_Identifier const& rxId, unsigned int uValue)
+{
+    return Add(rxId, static_cast<unsigned short>(uValue));
+}
+
+bool Tolva_Recon_Report::AddUint64(Tolva_Recon_Identifier const& rxId, unsigned long long uValue) { return Add(rxId, uValue); }
+
+bool Tolva_Recon_Report::AddBlueprintName(Tolva_Recon_Identifier const& rxId, Tolva_Blueprint const* pxBlueprint)
+{
+    return AddStaticString(rxId, pxBlueprint ? pxBlueprint->GetHashID() : Tolva_Recon_Value::xUNKNOWN.uValue);
 }
 
 bool Tolva_Recon_Report::AddFloat(Tolva_Recon_Identifier const& rxId, float fValue) { return Add(rxId, fValue); }

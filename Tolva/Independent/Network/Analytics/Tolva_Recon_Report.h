@@ -18,6 +18,7 @@
 
 class Tolva_UBJSON_Writer;
 class Tolva_Vector_3;
+class Tolva_Blueprint;
 
 struct Tolva_Recon_Identifier
 {
@@ -26,6 +27,11 @@ struct Tolva_Recon_Identifier
         : szName(szText), uValue(ValueOf(szText, bKeepUnderscores))
     {
     }
+
+    // An identifier the service knows by a fixed number rather than by its name.
+    constexpr Tolva_Recon_Identifier(unsigned int uFixedValue, char const* szText) : szName(szText), uValue(uFixedValue) {}
+
+    friend constexpr bool operator==(Tolva_Recon_Identifier const& a, Tolva_Recon_Identifier const& b) { return a.uValue == b.uValue; }
 
     static constexpr unsigned int ValueOf(char const* szText, bool bKeepUnderscores = false)
     {
@@ -57,7 +63,15 @@ public:
     // The low 32 bits as a signed integer item (the writer picks the
     // smallest form).
     bool AddInt(Tolva_Recon_Identifier const& rxId, unsigned long long uValue);
+    // A signed 16-bit item of the low 16 bits; a float is truncated toward zero first.
+    bool AddShort(Tolva_Recon_Identifier const& rxId, int iValue);
+    bool AddShort(Tolva_Recon_Identifier const& rxId, float fValue);
+    // An unsigned 16-bit item of the low 16 bits.
+    bool AddUshort(Tolva_Recon_Identifier const& rxId, unsigned int uValue);
+    bool AddUint64(Tolva_Recon_Identifier const& rxId, unsigned long long uValue);
     bool AddFloat(Tolva_Recon_Identifier const& rxId, float fValue);
+    // The blueprint's name hash as a hash item; null writes Tolva_Recon_Value::xUNKNOWN.
+    bool AddBlueprintName(Tolva_Recon_Identifier const& rxId, Tolva_Blueprint const* pxBlueprint);
     // Three floats as one vector item.
     bool AddVector(Tolva_Recon_Identifier const& rxId, Tolva_Vector_3 const& xValue);
     // The value identifier as a hash item; null writes Tolva_Recon_Value::xUNKNOWN.
@@ -67,6 +81,8 @@ public:
     bool AddStaticString(Tolva_Recon_Identifier const& rxId, unsigned int uHash);
 
     unsigned int GetErrorCount() const { return m_uErrors; }
+    void ResetErrorCount() { m_uErrors = 0; }
+    Tolva_UBJSON_Writer* GetWriter() const { return m_pxWriter; }
 
 private:
     template <typename T>

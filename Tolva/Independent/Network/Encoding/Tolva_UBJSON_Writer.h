@@ -68,6 +68,8 @@ public:
     bool EncodeMarker(uint8_t marker);
 
     Tolva_Data_Buffer* GetBuffer() const { return m_pxBuffer; }
+    // Writes go to another buffer from now on (null: every write fails).
+    void SetBuffer(Tolva_Data_Buffer* buffer) { m_pxBuffer = buffer; }
 
 private:
     bool Put(uint8_t marker, void const* value, unsigned int size);

@@ -19,6 +19,9 @@ public:
         return m_uCode == uUNSET_VALUE ? 0 : (m_uCode >= 100 && m_uCode <= 599) ? m_uCode / 100 : 6;
     }
 
+    // Client and server errors (400 to 599).
+    constexpr bool IsError() const { return GetType() == 4 || GetType() == 5; }
+
 private:
     unsigned int m_uCode = uUNSET_VALUE;
 };

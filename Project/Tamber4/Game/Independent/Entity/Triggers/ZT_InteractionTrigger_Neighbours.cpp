@@ -146,7 +146,7 @@ void ZT_InteractionTrigger_Neighbours::ReportInteraction(ZT_ClientEntity_Actor& 
 {
     using namespace ZT_InteractionTrigger_Neighbours_Local;
     Tolva_Recon_Identifier const* const pxValue =
-        iInteractionType >= 0 && iInteractionType <= 38 ? ZT_Recon_Value::apxInteractTypeIdentifiers[iInteractionType] : nullptr;
+        iInteractionType >= 0 && iInteractionType <= 38 ? ZT_Recon_Value::apxInteractIdentifiers[iInteractionType] : nullptr;
     Tolva_Recon::Report(ZT_Recon_Event::xINTERACTION, kuReconCategoryGame, [&](Tolva_Recon_Report& rxReport) {
         rxActor.RecordReconData(rxReport, false, kuReconMaskEverything);
         rxReport.AddStaticString(ZT_Recon_Param::xINTERACT_TYPE, pxValue);
