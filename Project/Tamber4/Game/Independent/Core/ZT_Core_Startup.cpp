@@ -4,6 +4,7 @@
 // record the order.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
@@ -150,6 +151,8 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     ZT_FrontEnd_InGame::AddVariables();
     ZT_FrontEnd::AddVariables();
     ZT_FrontEnd::AddCommands();
+    ZT_FrontEnd_Loadout::AddConsoleCmds();
+    ZT_FrontEnd_Loadout::AddConsoleVars();
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
@@ -173,6 +176,7 @@ void ZT_Core::RemoveGameConsoleCmdsAndVars()
     ZT_PlayerProfile::RemoveConsoleCmdsAndVars();
     ZT_Difficulty::RemoveCmdsAndVars();
     ZT_FrontEnd_InGame::RemoveCommandsAndVariables();
+    ZT_FrontEnd_Loadout::RemoveConsoleCmdsAndVars();
 }
 
 void ZT_Core::ShutdownGameSystems()

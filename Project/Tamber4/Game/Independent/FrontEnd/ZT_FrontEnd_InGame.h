@@ -199,8 +199,8 @@ public:
     // The loadout and end-of-game pages (issue 174) and the mission settings'
     // cache: the core calls these at their places; nothing happens yet.
     static void CacheCurrentMissionSettings() {}
-    static void ConfirmLoadout() {}
-    static void ClearLoadoutConfirmed() {}
+    static void ConfirmLoadout();
+    static void ClearLoadoutConfirmed();
     static void InitaliseEndGameRankAndXP() {}
 
     // No request, no cached widget, pause state cleared, pause page 4.

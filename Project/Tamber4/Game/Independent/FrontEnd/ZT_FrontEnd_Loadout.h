@@ -1,0 +1,160 @@
+#pragma once
+// ZT_FrontEnd_Loadout: the loadout page, where the player builds the four
+// loadout presets of his profile (three weapon slots and six item entries
+// each). A static screen class driven through "Frontend.Loadout." console
+// commands and variables; it edits the profile's presets in place, so what
+// the page shows is what the game uses, and hands the chosen preset to the
+// game through the profile's selected-loadout slot.
+//
+// Page slots: 0 to 2 are the weapon slots (rifle, secondary, pistol), 3 to
+// 8 the item entries 0 to 5; anything above 8 holds nothing.
+// Lists: rifles, pistols, secondaries and items, each sorted by (sort key,
+// item hash) and holding only the items the player's progress knows.
+//
+// What the page asks of other systems goes through ZT_FrontEnd_Loadout_Neighbours.
+//
+// Threads: main thread only.
+#include <utility>
+#include <vector>
+
+class ZT_PlayerLoadout;
+
+class ZT_FrontEnd_Loadout
+{
+public:
+    static constexpr unsigned int kuNumPresets = 4;
+    static constexpr unsigned int kuNumPageSlots = 9;
+    static constexpr unsigned int kuFirstItemSlot = 3;
+    static constexpr unsigned int kuLastPageSlot = 8;
+    static constexpr unsigned int kuNumItemEntries = 6;
+    static constexpr unsigned int kuNumSkillChoices = 6;
+    static constexpr unsigned int kuMaxReticle = 9;
+    static constexpr unsigned int kuItemSlotsEdit = 3;
+
+    // Blueprints.
+    static constexpr unsigned int kuSettingsType = 0x6E0E1CCBu;
+    static constexpr unsigned int kuSettingsName = 0x4EF98EA7u;
+    static constexpr unsigned int kuMaxPerItemParam = 0x408229E1u;
+    static constexpr unsigned char kucDefaultMaxPerItem = 2;
+    static constexpr unsigned int kuItemType = 0x818AD146u;
+    static constexpr unsigned int kuRifleCategory = 0x0677BEC8u;
+    static constexpr unsigned int kuPistolCategory = 0xC51C7177u;
+    static constexpr unsigned int kuSecondaryCategory = 0x0001BD4Du;
+    static constexpr unsigned int kauItemCategories[5] = {0x6AD892E1u, 0xB5275940u, 0x38131A91u, 0x668F1E67u, 0x67F105B8u};
+    static constexpr unsigned int kuSkippedItem = 0x067A6DAEu;
+    static constexpr unsigned int kuSortKeyParam = 0x32B115AEu;
+    static constexpr unsigned int kuPerkKindParam = 0x245579EBu;
+    static constexpr unsigned int kuPerkAmountParam = 0x2C8EA9E2u;
+    static constexpr int kiExtraItemPerkKind = 11;
+    static constexpr unsigned int kuAuthenticDifficulty = 0x5765729Du;
+    static constexpr unsigned int kuCustomDifficulty = 0x1989EDFCu;
+    static constexpr unsigned int kuReticleBase = 0xE1764E94u;
+    static constexpr unsigned int kuReticleNameParam = 0xAC45FCBFu;
+    static constexpr unsigned int kuReticleSheetParam = 0xC2260A61u;
+    static constexpr unsigned int kuReticleIconParam = 0xAC43BEADu;
+    static constexpr unsigned int kuItemNameParam = 0x90BC6B2Bu;
+    static constexpr unsigned int kuItemLongTextParam = 0x573CCDEDu;
+    static constexpr unsigned int kuItemSheetParam = 0x5966E98Eu;
+
+    // Texts ("Menu" sheet).
+    static constexpr unsigned int kauPresetNameText[kuNumPresets] = {0xDF449119u, 0x3372116Du, 0xE18685C5u, 0x8987EEFFu};
+    static constexpr unsigned int kauSlotCategoryText[4] = {0xFF6171F8u, 0xB61AA4D9u, 0xB07C14A9u, 0x8058AC8Du};
+    static constexpr unsigned int kauPageTitleText[4] = {0x0EB60BF5u, 0x2F233534u, 0x80EFBF64u, 0xACA62400u};
+    static constexpr unsigned int kuWeaponQuantityFormat = 0x9AF7FAA3u;
+    static constexpr unsigned int kuItemQuantityFormat = 0x35A32E9Fu;
+
+    // Menu pages and widgets.
+    static constexpr unsigned int kuWeaponChangePage = 0xE0061CDCu;
+    static constexpr unsigned int kuItemChangePage = 0x9AF32B32u;
+    static constexpr unsigned int kuSlotsPage = 0x71CA9D62u;
+    static constexpr unsigned int kuPresetListBox = 0x0B8C9BBFu;
+
+    // (item hash, sort key), ordered by sort key then item hash.
+    using ListEntry = std::pair<unsigned int, int>;
+    using List = std::vector<ListEntry>;
+    enum EList : unsigned int
+    {
+        LIST_RIFLES = 0,
+        LIST_PISTOLS = 1,
+        LIST_SECONDARIES = 2,
+        LIST_ITEMS = 3,
+        NUM_LISTS = 4,
+    };
+    static bool LoadoutItemsListComparator(ListEntry const& rxA, ListEntry const& rxB);
+
+    static void AddConsoleCmds();
+    static void AddConsoleVars();
+    static void RemoveConsoleCmdsAndVars();
+
+    // The game core: entering the in-game state writes the edited preset
+    // into the profile's selected slot once per level; a level's loading
+    // takes the selected slot back as the edited preset.
+    static void ConfirmLoadout();
+    static void ClearLoadoutConfirmed();
+    static bool IsLoadoutConfirmed() { return s_bConfirmedLoadout; }
+
+    // The page's steps (the commands call these).
+    static void InitialiseLoadout();
+    static void InitialiseLoadoutLists();
+    static void ResetLoadoutLists();
+    static void OnInit();
+    static void OnUpdate();
+    static void OnDeInit();
+    static void SetWeaponSlotAndInventoryList();
+    static void UpdateHighlightedItem();
+    static bool EquipHighlightedItem();
+    static void UnequipItemInCurrentInventorySlot();
+    static void SetMaxItemSkill();
+    static void TrimSurplusItems();
+    static void SelectInventorySlot(unsigned int uSlot);
+    static void SelectNextItemInventorySlot();
+    static void SelectPreviousItemInventorySlot();
+    static bool StepLoadoutPreset(int iStep);
+    static void SetPresetToEquipped();
+    // Presets above 3 are refused (false).
+    static bool SetLoadoutToEditByIndex(unsigned int uIndex);
+    // "1" restricted, "0" allowed.
+    static bool IsInventorySlotRestricted(unsigned int uSlot);
+    static bool OverwatchInventorySlotSupported(unsigned int uSlot);
+
+    static unsigned int GetItemIDFromInventorySlotIndex(unsigned int uSlot);
+    static unsigned int FindHighlightedItemIDFromIndex();
+    static ZT_PlayerLoadout& GetEditedLoadout();
+    static List const& GetList(EList eList) { return s_axLoadoutLists[eList < NUM_LISTS ? eList : 0]; }
+    static List const& GetCurrentList() { return s_xCurrentInventoryList; }
+    // Rows of the current list naming the item; -1 when it has none.
+    static int FindInCurrentList(unsigned int uItem);
+    static bool IsItemSlot(unsigned int uSlot) { return uSlot >= kuFirstItemSlot && uSlot <= kuLastPageSlot; }
+
+    static void Test_Reset();
+
+    static inline bool s_bInitialised = false;
+    static inline unsigned int s_uLoadoutToEdit = 0;
+    static inline unsigned int s_uPreviousLoadoutToEdit = 0;
+    static inline unsigned int s_uLoadoutEquipped = 0;
+    static inline unsigned int s_uCurrentlySelectedInventorySlot = 0;
+    static inline unsigned int s_uPreviouslySelectedInventorySlot = 0;
+    static inline unsigned int s_eWeaponSlotToEdit = kuItemSlotsEdit;
+    static inline unsigned int s_uCurrentlySelectedItem = 0;
+    static inline unsigned int s_uPreviouslySelectedItem = 0;
+    static inline unsigned int s_uCurrentItemID = 0;
+    static inline unsigned int s_uActualCurrentItemID = 0;
+    static inline unsigned int s_uHighlightedItemID = 0;
+    static inline unsigned int s_uActualHighlightedItemID = 0;
+    static inline unsigned char s_ucMaxItemOfEachType = kucDefaultMaxPerItem;
+    static inline bool s_bIsExtraItemSkillActive = false;
+    static inline bool s_bConfirmedLoadout = false;
+    static inline bool s_bShowSelectionInfo = false;
+    static inline int s_iCurrentSelectedReticle = 0;
+    static inline int s_iPreviouslySelectedReticle = 0;
+    static inline bool s_bAutoCloseScopeReticlePage = false;
+
+private:
+    static void AddBlueprintDataToLists(List& rxList, unsigned int uCategory);
+    static void ReadMaxItemOfEachType();
+    static void ApplySkillBonusUnlessRestricted();
+    static void FollowEditedPresetChange();
+
+    static inline List s_axLoadoutLists[NUM_LISTS];
+    static inline List s_xCurrentInventoryList;
+};

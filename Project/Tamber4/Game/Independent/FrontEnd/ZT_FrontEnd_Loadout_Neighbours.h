@@ -1,0 +1,104 @@
+#pragma once
+// ZT_FrontEnd_Loadout_Neighbours: what the loadout page asks of the game and
+// of systems that are not its own. Installable; the default answers from the
+// built systems (the player profile's presets and progress, blueprints, the
+// difficulty, the front end's back-to-menu value, the "Menu" texts, the item
+// types' categories) and neutrally where a system is not built yet:
+// - the game's server options (issue 188): every weapon and item switch on;
+// - the Overwatch lobby (issue 190): no lobby, every slot supported;
+// - a level being played and the shooting range's loadout screen (issues
+//   187, 168): no level, no range;
+// - the upgrade and skin lists, locks, new flags and the selected skin
+//   (issue 174, upgrades): nothing locked or new, skin 0, upgraded variant
+//   the item itself;
+// - the statistics bars and the preview actor (issue 174, bars and
+//   preview): refreshes and requests are counted only;
+// - the preset list box widget: none (issue 169, sample loadout pages).
+//
+//   ZT_FrontEnd_Loadout_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread only.
+
+class ZT_PlayerProfile_Items;
+class ZT_PlayerProfile_PlayerProgress;
+class Tolva_Blueprint;
+
+class ZT_FrontEnd_Loadout_Neighbours
+{
+public:
+    // The ten weapon and item switches of the server options, in their stored order.
+    enum ESwitch : unsigned int
+    {
+        SWITCH_RIFLES = 0,
+        SWITCH_SMGS,
+        SWITCH_PISTOLS,
+        SWITCH_GRENADES,
+        SWITCH_TRIP_MINES,
+        SWITCH_LAND_MINES,
+        SWITCH_TNT,
+        SWITCH_S_MINES,
+        SWITCH_PANZERFAUSTS,
+        SWITCH_HEALTH,
+        NUM_SWITCHES,
+    };
+
+    virtual ~ZT_FrontEnd_Loadout_Neighbours() = default;
+    static ZT_FrontEnd_Loadout_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_FrontEnd_Loadout_Neighbours* pxNeighbours);
+
+    // -- Profile and data ------------------------------------------------------------------
+    virtual ZT_PlayerProfile_Items& GetProfileItems();
+    virtual bool IsItemAvailable(unsigned int uItem) const;
+    virtual Tolva_Blueprint const* GetCharacterPerkBP(unsigned int uTier, unsigned int uSkill) const;
+    virtual unsigned int GetDifficultyHash() const;
+    virtual int GetBackToMenu() const;
+    // The item type's category; 0 when the item type is unknown.
+    virtual unsigned int GetItemCategory(unsigned int uItem) const;
+    virtual wchar_t const* GetMenuText(unsigned int uTextHash) const;
+
+    // -- The game --------------------------------------------------------------------------
+    virtual bool IsLevelBeingPlayed() const { return false; }
+    virtual bool IsShootingRangeLoadoutOpen() const { return false; }
+    virtual bool IsServerSwitchOn(ESwitch) const { return true; }
+    // Overwatch games with a lobby and a known local lobby player: true and
+    // the role byte.
+    virtual bool GetOverwatchRole(unsigned char& rucRole) const
+    {
+        rucRole = 0;
+        return false;
+    }
+    virtual void SetHUDCustomReticleIndex(int) {}
+
+    // -- The page's other parts ------------------------------------------------------------
+    virtual bool IsItemLocked(unsigned int) const { return false; }
+    virtual bool IsItemNew(unsigned int) const { return false; }
+    virtual void ClearItemNew(unsigned int) {}
+    virtual unsigned int GetUpgradedVariant(unsigned int uItem, unsigned int /*uSkinHash*/) const { return uItem; }
+    virtual unsigned char GetSelectedSkin(unsigned int& ruSkinHash) const
+    {
+        ruSkinHash = 0;
+        return 0;
+    }
+    virtual void RebuildUpgradeAndSkinLists() { ++m_uListRebuilds; }
+    virtual void ReleaseUpgradeAndSkinLists() {}
+    virtual void RefreshStatisticsBars() { ++m_uBarRefreshes; }
+    virtual void ReadStatisticsConfiguration() {}
+    virtual void SetUpPreviewActor() {}
+    virtual void ClearPreviewInitialised() {}
+    virtual void RearmPresentationTimers() {}
+    virtual void SetWeaponPreviewRequest(unsigned int /*uSlot*/, unsigned int /*uItem*/) { ++m_uPreviewRequests; }
+    virtual void SetPreviewPresetWeapons(unsigned int /*uPreset*/) {}
+    virtual bool SelectPresetInListBox(unsigned int /*uPreset*/) { return false; }
+    virtual bool OpenMenuPage(unsigned int /*uPage*/) { return false; }
+    virtual void CloseMenuPage(unsigned int /*uPage*/) {}
+
+    unsigned int GetListRebuilds() const { return m_uListRebuilds; }
+    unsigned int GetBarRefreshes() const { return m_uBarRefreshes; }
+    unsigned int GetPreviewRequests() const { return m_uPreviewRequests; }
+
+private:
+    unsigned int m_uListRebuilds = 0;
+    unsigned int m_uBarRefreshes = 0;
+    unsigned int m_uPreviewRequests = 0;
+};
