@@ -1,0 +1,349 @@
+// The loadout page: its lists (sorted, progress-known items only, the
+// skipped child), presets and their confirmation, slot stepping, the
+// per-item maximum with its character-skill bonus, surplus trimming,
+// equipping and unequipping, restrictions, and a command pipe that edits a
+// preset through console lines.
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Items.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace zt_frontend_loadout_test
+{
+using Loadout = ZT_FrontEnd_Loadout;
+using Switch = ZT_FrontEnd_Loadout_Neighbours;
+namespace bp = tolva_testblueprints;
+
+constexpr unsigned int kuRifleA = 0x1001;
+constexpr unsigned int kuRifleB = 0x1002;
+constexpr unsigned int kuRifleUnknown = 0x1003;
+constexpr unsigned int kuGrenade = 0x2001;
+constexpr unsigned int kuMedkit = 0x2002;
+constexpr unsigned int kuPerkType = 0x5000;
+
+class LoadoutFake : public ZT_FrontEnd_Loadout_Neighbours
+{
+public:
+    ZT_PlayerProfile_Items& GetProfileItems() override { return m_xItems; }
+    bool IsItemAvailable(unsigned int uItem) const override { return m_xKnown.count(uItem) != 0; }
+    Tolva_Blueprint const* GetCharacterPerkBP(unsigned int uTier, unsigned int uSkill) const override
+    {
+        return Tolva_Blueprint_System::GetBlueprintByHashID(kuPerkType, uTier * 16 + uSkill);
+    }
+    unsigned int GetDifficultyHash() const override { return m_uDifficulty; }
+    int GetBackToMenu() const override { return m_iBackToMenu; }
+    unsigned int GetItemCategory(unsigned int uItem) const override
+    {
+        auto const it = m_xCategory.find(uItem);
+        return it == m_xCategory.end() ? 0u : it->second;
+    }
+    wchar_t const* GetMenuText(unsigned int) const override { return m_wszText; }
+    bool IsServerSwitchOn(ESwitch eSwitch) const override { return m_xOff.count(eSwitch) == 0; }
+    bool GetOverwatchRole(unsigned char& rucRole) const override
+    {
+        rucRole = m_ucRole;
+        return m_bOverwatchLobby;
+    }
+    bool IsItemLocked(unsigned int uItem) const override { return m_xLocked.count(uItem) != 0; }
+    unsigned char GetSelectedSkin(unsigned int& ruSkinHash) const override
+    {
+        ruSkinHash = m_uSkinHash;
+        return m_ucSkin;
+    }
+    bool SelectPresetInListBox(unsigned int) override { return m_bPresetListBox; }
+
+    ZT_PlayerProfile_Items m_xItems;
+    std::set<unsigned int> m_xKnown = {kuRifleA, kuRifleB, kuGrenade, kuMedkit};
+    std::set<unsigned int> m_xLocked;
+    std::set<unsigned int> m_xOff;
+    std::map<unsigned int, unsigned int> m_xCategory = {{kuGrenade, 15}, {kuMedkit, 17}};
+    unsigned int m_uDifficulty = 0;
+    int m_iBackToMenu = 0;
+    unsigned char m_ucRole = 0;
+    bool m_bOverwatchLobby = false;
+    bool m_bPresetListBox = true;
+    unsigned char m_ucSkin = 0;
+    unsigned int m_uSkinHash = 0;
+    wchar_t const* m_wszText = nullptr;
+};
+
+std::wstring g_xLoadoutOutput;
+void CollectLoadout(wchar_t const* wszText) { g_xLoadoutOutput += wszText; }
+
+class FrontEndLoadoutTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_Blueprint_System::Initialise();
+        Loadout::Test_Reset();
+        ZT_FrontEnd_Loadout_Neighbours::Set(&m_xWorld);
+        Tolva_CommandConsole::EarlyInitialise();
+        Loadout::AddConsoleCmds();
+        Loadout::AddConsoleVars();
+        AddCategory(Loadout::kuRifleCategory, {{kuRifleB, 5}, {kuRifleA, 5}, {kuRifleUnknown, 1}, {Loadout::kuSkippedItem, 0}});
+        AddCategory(Loadout::kauItemCategories[0], {{kuMedkit, 3}, {kuGrenade, 1}});
+        Tolva_Blueprint_System::EstablishAllLinkage(Loadout::kuItemType);
+    }
+    void TearDown() override
+    {
+        Loadout::RemoveConsoleCmdsAndVars();
+        Tolva_CommandConsole::Shutdown();
+        ZT_FrontEnd_Loadout_Neighbours::Set(nullptr);
+        Loadout::Test_Reset();
+        Tolva_Blueprint_System::Shutdown();
+    }
+    static void AddCategory(unsigned int uCategory, std::initializer_list<std::pair<unsigned int, int>> xItems)
+    {
+        bp::Add(Loadout::kuItemType, uCategory);
+        for (auto const& [uItem, iKey] : xItems)
+            bp::Set(bp::Add(Loadout::kuItemType, uItem, uCategory), Loadout::kuSortKeyParam, iKey);
+    }
+    static void AddPerk(unsigned int uTier, unsigned int uSkill, int iKind, int iAmount)
+    {
+        Tolva_Blueprint& rxPerk = bp::Add(kuPerkType, uTier * 16 + uSkill);
+        bp::Set(rxPerk, Loadout::kuPerkKindParam, iKind);
+        bp::Set(rxPerk, Loadout::kuPerkAmountParam, iAmount);
+    }
+    static std::wstring Run(wchar_t const* wszLine, bool* pbResult = nullptr)
+    {
+        g_xLoadoutOutput.clear();
+        EXPECT_TRUE(Tolva_CommandConsole::Execute(wszLine, pbResult, &CollectLoadout, uTOLVA_CONSOLE_CLASS_DEVELOPMENT)) << wszLine;
+        return g_xLoadoutOutput;
+    }
+    ZT_PlayerLoadout& Preset(unsigned int u) { return m_xWorld.m_xItems.GetLoadout(u); }
+    LoadoutFake m_xWorld;
+};
+
+TEST_F(FrontEndLoadoutTest, ListsHoldKnownItemsSortedByKeyThenHashWithoutTheSkippedChild)
+{
+    Loadout::OnInit();
+    Loadout::List const xExpectedRifles = {{kuRifleA, 5}, {kuRifleB, 5}};
+    EXPECT_EQ(Loadout::GetList(Loadout::LIST_RIFLES), xExpectedRifles);
+    Loadout::List const xExpectedItems = {{kuGrenade, 1}, {kuMedkit, 3}};
+    EXPECT_EQ(Loadout::GetList(Loadout::LIST_ITEMS), xExpectedItems);
+    EXPECT_TRUE(Loadout::GetList(Loadout::LIST_PISTOLS).empty()); // no pistol category
+    // Slot 0 selected: the current list is the rifles, and an empty slot leaves the current item 0.
+    EXPECT_EQ(Loadout::GetCurrentList(), xExpectedRifles);
+    EXPECT_EQ(Loadout::s_uCurrentItemID, 0u);
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListboxEquippedIconVisibility 0"), L"0");
+}
+
+TEST_F(FrontEndLoadoutTest, InitialisationTrimsSurplusFromTheLastEntryDown)
+{
+    for (unsigned int uEntry = 0; uEntry < 3; ++uEntry)
+        Preset(0).SetGeneralEntry(uEntry, kuGrenade, 1);
+    Preset(0).SetGeneralEntry(3, kuMedkit, 1);
+    Loadout::OnInit();
+    EXPECT_EQ(Preset(0).GetGeneralEntry(0).m_uType, kuGrenade);
+    EXPECT_EQ(Preset(0).GetGeneralEntry(1).m_uType, kuGrenade);
+    EXPECT_EQ(Preset(0).GetGeneralEntry(2), (ZT_Loadout::Entry{0, 1}));
+    EXPECT_EQ(Preset(0).GetGeneralEntry(3).m_uType, kuMedkit);
+}
+
+TEST_F(FrontEndLoadoutTest, SlotSteppingWrapsWithinTheItemSlots)
+{
+    struct Case
+    {
+        unsigned int uFrom;
+        bool bNext;
+        unsigned int uTo;
+    };
+    Case const kaxCases[] = {{8, true, 3}, {3, true, 4}, {0, true, 1}, {3, false, 8}, {0, false, 8}, {2, false, 8}, {5, false, 4}};
+    for (Case const& rxCase : kaxCases)
+    {
+        Loadout::s_uCurrentlySelectedInventorySlot = rxCase.uFrom;
+        Run(rxCase.bNext ? L"Frontend.Loadout.SelectNextItemInventorySlot" : L"Frontend.Loadout.SelectPreviousItemInventorySlot");
+        EXPECT_EQ(Loadout::s_uCurrentlySelectedInventorySlot, rxCase.uTo) << rxCase.uFrom << (rxCase.bNext ? " next" : " previous");
+    }
+    Run(L"Frontend.Loadout.SelectInventorySlot 9");
+    EXPECT_EQ(Loadout::s_uCurrentlySelectedInventorySlot, 4u);
+}
+
+TEST_F(FrontEndLoadoutTest, PresetsStopAtTheirEndsAndRefuseIndicesPastThree)
+{
+    Loadout::s_uLoadoutToEdit = 3;
+    Run(L"Frontend.Loadout.NextLoadoutPreset");
+    EXPECT_EQ(Loadout::s_uLoadoutToEdit, 3u);
+    Loadout::s_uLoadoutToEdit = 0;
+    Run(L"Frontend.Loadout.PreviousLoadoutPreset");
+    EXPECT_EQ(Loadout::s_uLoadoutToEdit, 0u);
+    Run(L"Frontend.Loadout.NextLoadoutPreset");
+    EXPECT_EQ(Loadout::s_uLoadoutToEdit, 1u);
+    m_xWorld.m_bPresetListBox = false; // no preset list box: nothing moves
+    Run(L"Frontend.Loadout.NextLoadoutPreset");
+    EXPECT_EQ(Loadout::s_uLoadoutToEdit, 1u);
+
+    bool bResult = true;
+    Run(L"Frontend.Loadout.SetLoadoutToEditByIndex 4", &bResult);
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(Loadout::s_uLoadoutToEdit, 1u);
+    Run(L"Frontend.Loadout.SetLoadoutToEditByIndex 2", &bResult);
+    EXPECT_TRUE(bResult);
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListboxPresetsPopulate 2"), L"3");
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListboxPresetsIsSelected 2"), L"1");
+    Run(L"Frontend.Loadout.ListboxPresetsPopulate 4", &bResult);
+    EXPECT_FALSE(bResult);
+    Run(L"Frontend.Loadout.SetPresetToEquipped");
+    EXPECT_EQ(m_xWorld.m_xItems.GetSelectedLoadoutSlot(), 2u);
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListboxPresetsIsEquipped 2"), L"1");
+}
+
+TEST_F(FrontEndLoadoutTest, ConfirmationWritesTheEditedPresetOncePerLevel)
+{
+    m_xWorld.m_xItems.SetSelectedLoadoutSlot(1);
+    Loadout::s_uLoadoutToEdit = 2;
+    ZT_FrontEnd_InGame::ConfirmLoadout();
+    EXPECT_EQ(m_xWorld.m_xItems.GetSelectedLoadoutSlot(), 2u);
+    Loadout::s_uLoadoutToEdit = 3;
+    ZT_FrontEnd_InGame::ConfirmLoadout(); // already confirmed for this level
+    EXPECT_EQ(m_xWorld.m_xItems.GetSelectedLoadoutSlot(), 2u);
+    ZT_FrontEnd_InGame::ClearLoadoutConfirmed();
+    EXPECT_FALSE(Loadout::IsLoadoutConfirmed());
+    EXPECT_EQ(Loadout::s_uLoadoutToEdit, 2u);
+}
+
+TEST_F(FrontEndLoadoutTest, MaximumPerItemTakesKindElevenPerksAndSaturates)
+{
+    struct Case
+    {
+        int iKind;
+        int iAmount;
+        unsigned int uDifficulty;
+        int iBackToMenu;
+        unsigned int uMax;
+        bool bActive;
+    };
+    Case const kaxCases[] = {
+        {11, 1, 0, 0, 3, true},
+        {11, 255, 0, 0, 255, true}, // 2 + 255 would wrap to 1 in 8 bits
+        {10, 4, 0, 0, 2, false},
+        {11, 1, Loadout::kuAuthenticDifficulty, 1, 2, false},
+        {11, 1, Loadout::kuCustomDifficulty, 1, 2, false},
+        {11, 1, Loadout::kuAuthenticDifficulty, 0, 3, true},
+    };
+    Preset(0).SetExtraByte(2, 1);
+    for (Case const& rxCase : kaxCases)
+    {
+        Tolva_Blueprint_System::DestroyType(kuPerkType);
+        AddPerk(2, 1, rxCase.iKind, rxCase.iAmount);
+        m_xWorld.m_uDifficulty = rxCase.uDifficulty;
+        m_xWorld.m_iBackToMenu = rxCase.iBackToMenu;
+        Loadout::OnInit();
+        EXPECT_EQ(Loadout::s_ucMaxItemOfEachType, rxCase.uMax) << rxCase.iKind << " " << rxCase.iAmount;
+        EXPECT_EQ(Loadout::s_bIsExtraItemSkillActive, rxCase.bActive) << rxCase.iKind << " " << rxCase.iAmount;
+    }
+    // A second initialisation does not add the bonus again.
+    Loadout::OnInit();
+    EXPECT_EQ(Loadout::s_ucMaxItemOfEachType, 3u);
+    EXPECT_EQ(Run(L"Frontend.Loadout.ExtraItemSkillVisibility"), L"1");
+}
+
+TEST_F(FrontEndLoadoutTest, EquippingKeepsToTheMaximumAndWritesWeaponsWithTheirSkin)
+{
+    Loadout::OnInit();
+    // Weapon slot 0: the highlighted rifle with the selected skin.
+    m_xWorld.m_ucSkin = 2;
+    m_xWorld.m_uSkinHash = 0xABCD;
+    Loadout::s_uCurrentlySelectedItem = 1;
+    EXPECT_TRUE(Loadout::EquipHighlightedItem());
+    EXPECT_EQ(Preset(0).GetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1), kuRifleB);
+    unsigned int uSkinHash = 0;
+    EXPECT_EQ(Preset(0).GetWeaponSkin(ZT_INVENTORYSLOT_WEAPON_1, uSkinHash), 2);
+    EXPECT_EQ(uSkinHash, 0xABCDu);
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListboxEquippedIconVisibility 1"), L"1");
+
+    // Item slots: a third grenade is refused and the page's current item is left as it was.
+    Preset(0).SetGeneralEntry(0, kuGrenade, 1);
+    Preset(0).SetGeneralEntry(1, kuGrenade, 1);
+    Loadout::s_uCurrentlySelectedInventorySlot = 5;
+    Loadout::OnUpdate();
+    Loadout::s_uCurrentlySelectedItem = 0; // the grenade
+    unsigned int const uBefore = Loadout::s_uCurrentItemID;
+    EXPECT_FALSE(Loadout::EquipHighlightedItem());
+    EXPECT_EQ(Loadout::s_uCurrentItemID, uBefore);
+    EXPECT_EQ(Preset(0).GetGeneralEntry(2).m_uType, 0u);
+    Loadout::s_uCurrentlySelectedItem = 1; // the medkit
+    EXPECT_TRUE(Loadout::EquipHighlightedItem());
+    EXPECT_EQ(Preset(0).GetGeneralEntry(2), (ZT_Loadout::Entry{kuMedkit, 1}));
+
+    // A locked item is refused silently; unequipping empties the slot.
+    m_xWorld.m_xLocked.insert(kuGrenade);
+    Preset(0).SetGeneralEntry(1, 0, 0);
+    Loadout::s_uCurrentlySelectedItem = 0;
+    EXPECT_TRUE(Loadout::EquipHighlightedItem());
+    EXPECT_EQ(Preset(0).GetGeneralEntry(2).m_uType, kuMedkit);
+    Loadout::UnequipItemInCurrentInventorySlot();
+    EXPECT_EQ(Preset(0).GetGeneralEntry(2), (ZT_Loadout::Entry{0, 0}));
+}
+
+TEST_F(FrontEndLoadoutTest, RestrictionsFollowTheSwitchesTheCategoriesAndTheOverwatchRole)
+{
+    Preset(0).SetGeneralEntry(0, kuGrenade, 1);
+    Preset(0).SetGeneralEntry(1, kuMedkit, 1);
+    struct Case
+    {
+        std::set<unsigned int> xOff;
+        bool bLobby;
+        unsigned char ucRole;
+        char const* szExpected; // slots 0 to 5: "1" restricted
+    };
+    Case const kaxCases[] = {
+        {{}, false, 0, "000000"},
+        {{}, true, 0, "010000"}, // role 0: the secondary is not supported
+        {{}, true, 1, "100000"},
+        {{Switch::SWITCH_SMGS, Switch::SWITCH_PISTOLS}, false, 0, "011000"},
+        {{Switch::SWITCH_GRENADES, Switch::SWITCH_PANZERFAUSTS}, false, 0, "000100"},
+        {{Switch::SWITCH_HEALTH, Switch::SWITCH_RIFLES}, false, 0, "100010"},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xWorld.m_xOff = rxCase.xOff;
+        m_xWorld.m_bOverwatchLobby = rxCase.bLobby;
+        m_xWorld.m_ucRole = rxCase.ucRole;
+        std::wstring xAnswers;
+        for (wchar_t const* wszLine :
+             {L"Frontend.Loadout.ListboxRestrictionsOnInventorySlot 0", L"Frontend.Loadout.ListboxRestrictionsOnInventorySlot 1",
+              L"Frontend.Loadout.ListboxRestrictionsOnInventorySlot 2", L"Frontend.Loadout.ListboxRestrictionsOnInventorySlot 3",
+              L"Frontend.Loadout.ListboxRestrictionsOnInventorySlot 4", L"Frontend.Loadout.ListboxRestrictionsOnInventorySlot 5"})
+            xAnswers += Run(wszLine);
+        EXPECT_EQ(xAnswers, std::wstring(rxCase.szExpected, rxCase.szExpected + 6)) << rxCase.szExpected;
+    }
+    bool bResult = true;
+    Run(L"Frontend.Loadout.ListboxRestrictionsOnInventorySlot 9", &bResult);
+    EXPECT_FALSE(bResult);
+}
+
+TEST_F(FrontEndLoadoutTest, CommandLinesSelectASlotHighlightAndEquipIntoThePreset)
+{
+    Run(L"Frontend.Loadout.SetLoadoutToEditByIndex 1");
+    m_xWorld.m_xItems.SetSelectedLoadoutSlot(1);
+    Run(L"Frontend.Loadout.OnInit");
+    Run(L"Frontend.Loadout.SelectInventorySlot 4");
+    Run(L"Frontend.Loadout.OnUpdate");
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListboxSlotEntryTemplateLookup 4"), L"3");
+    Run(L"Frontend.Loadout.CurrentlySelectedItem 1");
+    bool bResult = false;
+    Run(L"Frontend.Loadout.EquipHighlightedItem", &bResult);
+    EXPECT_TRUE(bResult);
+    EXPECT_EQ(Preset(1).GetGeneralEntry(1), (ZT_Loadout::Entry{kuMedkit, 1}));
+    EXPECT_EQ(Run(L"Frontend.Loadout.IsInventorySlotInUse 4"), L"1");
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListboxVisibilityItemSelected 1"), L"1");
+    m_xWorld.m_wszText = L"%d of %d";
+    EXPECT_EQ(Run(L"Frontend.Loadout.SelectedInventorySlotQuantityInfo"), L"1 of 2");
+    Run(L"Frontend.Loadout.ListboxIsItemHighlighted 2", &bResult);
+    EXPECT_FALSE(bResult); // two entries in the item list
+    Run(L"Frontend.Loadout.UnequipItemInCurrentInventorySlot");
+    EXPECT_EQ(Run(L"Frontend.Loadout.SelectedInventorySlotQuantityInfo"), L"");
+    EXPECT_EQ(Preset(0).GetGeneralEntry(1).m_uType, 0u); // other presets untouched
+}
+} // namespace zt_frontend_loadout_test
