@@ -15,6 +15,7 @@ namespace
 {
 using Loadout = ZT_FrontEnd_Loadout;
 ZT_FrontEnd_Loadout_Neighbours& LoadoutWorld() { return ZT_FrontEnd_Loadout_Neighbours::Get(); }
+constexpr unsigned int kuNewUnlockFlag = 0x10000u;
 constexpr unsigned int kauLoadoutListCapacity[Loadout::NUM_LISTS] = {20, 20, 20, 50};
 
 bool IsWeaponPageSlot(unsigned int uSlot) { return uSlot < Loadout::kuFirstItemSlot; }
@@ -172,7 +173,7 @@ void ZT_FrontEnd_Loadout::OnInit()
     if (!s_bInitialised)
         InitialiseLoadout();
     SetWeaponSlotAndInventoryList();
-    rxWorld.RebuildUpgradeAndSkinLists();
+    PopulateSkinAndUpgradeListForItem();
     ApplySkillBonusUnlessRestricted();
     TrimSurplusItems();
     s_iCurrentSelectedReticle = s_iPreviouslySelectedReticle = GetEditedLoadout().GetReticleIndex();
@@ -184,7 +185,7 @@ void ZT_FrontEnd_Loadout::OnInit()
         unsigned int uSkinHash = 0;
         ZT_EINVENTORYSLOT const eSlot = static_cast<ZT_EINVENTORYSLOT>(s_uCurrentlySelectedInventorySlot);
         GetEditedLoadout().GetWeaponSkin(eSlot, uSkinHash);
-        unsigned int const uItem = rxWorld.GetUpgradedVariant(GetEditedLoadout().GetUniqueSlotItemHash(eSlot), uSkinHash);
+        unsigned int const uItem = GetUpgradedVariant(GetEditedLoadout().GetUniqueSlotItemHash(eSlot), uSkinHash);
         rxWorld.SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot, uItem);
     }
 }
@@ -192,7 +193,7 @@ void ZT_FrontEnd_Loadout::OnInit()
 void ZT_FrontEnd_Loadout::OnDeInit()
 {
     using namespace ZT_FrontEnd_Loadout_Local;
-    LoadoutWorld().ReleaseUpgradeAndSkinLists();
+    ReleaseSkinAndUpgradeLists();
     LoadoutWorld().ClearPreviewInitialised();
 }
 
@@ -215,8 +216,8 @@ void ZT_FrontEnd_Loadout::SetWeaponSlotAndInventoryList()
         s_uCurrentItemID = 0;
         s_uHighlightedItemID = FindHighlightedItemIDFromIndex();
     }
-    s_uActualCurrentItemID = LoadoutWorld().GetUpgradedVariant(s_uCurrentItemID, 0);
-    s_uActualHighlightedItemID = LoadoutWorld().GetUpgradedVariant(s_uHighlightedItemID, 0);
+    s_uActualCurrentItemID = GetUpgradedVariant(s_uCurrentItemID, 0);
+    s_uActualHighlightedItemID = GetUpgradedVariant(s_uHighlightedItemID, 0);
     s_uPreviouslySelectedItem = s_uCurrentlySelectedItem;
 }
 
@@ -244,7 +245,7 @@ void ZT_FrontEnd_Loadout::UpdateHighlightedItem()
     {
         s_uPreviouslySelectedItem = s_uCurrentlySelectedItem;
         s_uHighlightedItemID = FindHighlightedItemIDFromIndex();
-        s_uActualHighlightedItemID = rxWorld.GetUpgradedVariant(s_uHighlightedItemID, 0);
+        s_uActualHighlightedItemID = GetUpgradedVariant(s_uHighlightedItemID, 0);
     }
     bool const bSlotChanged = s_uCurrentlySelectedInventorySlot != s_uPreviouslySelectedInventorySlot;
     if (bSlotChanged)
@@ -263,9 +264,12 @@ void ZT_FrontEnd_Loadout::UpdateHighlightedItem()
     if (!bIndexChanged && !bSlotChanged && !bPresetChanged)
         return;
     rxWorld.RearmPresentationTimers();
-    rxWorld.RebuildUpgradeAndSkinLists();
-    if (rxWorld.IsItemNew(s_uHighlightedItemID))
-        rxWorld.ClearItemNew(s_uHighlightedItemID);
+    PopulateSkinAndUpgradeListForItem();
+    if (GetItemStatus(s_uHighlightedItemID) & kuNewUnlockFlag)
+    {
+        rxWorld.GetProgress().ClearNewUnlockStatus(s_uHighlightedItemID);
+        s_uCurrentItemStatus = GetItemStatus(s_uHighlightedItemID);
+    }
     rxWorld.RefreshStatisticsBars();
     if (!bPresetChanged && IsWeaponPageSlot(s_uCurrentlySelectedInventorySlot))
         rxWorld.SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot, s_uActualHighlightedItemID);
@@ -275,6 +279,7 @@ void ZT_FrontEnd_Loadout::OnUpdate()
 {
     using namespace ZT_FrontEnd_Loadout_Local;
     UpdateHighlightedItem();
+    UpdateHighlightedItemSkin();
     if (s_iCurrentSelectedReticle == s_iPreviouslySelectedReticle)
         return;
     s_iPreviouslySelectedReticle = s_iCurrentSelectedReticle;
@@ -298,14 +303,17 @@ bool ZT_FrontEnd_Loadout::EquipHighlightedItem()
         s_uActualCurrentItemID = s_uActualHighlightedItemID;
         return true;
     }
-    if (rxWorld.IsItemLocked(uItem))
+    if (IsLocked(uItem))
         return true;
     unsigned int const uPreviousItem = s_uCurrentItemID;
     unsigned int const uPreviousActual = s_uActualCurrentItemID;
     s_uCurrentItemID = uItem;
-    s_uActualCurrentItemID = rxWorld.GetUpgradedVariant(uItem, 0);
-    if (rxWorld.IsItemNew(uItem))
-        rxWorld.ClearItemNew(uItem);
+    s_uActualCurrentItemID = GetUpgradedVariant(uItem, 0);
+    if (GetItemStatus(uItem) & kuNewUnlockFlag)
+    {
+        rxWorld.GetProgress().ClearNewUnlockStatus(uItem);
+        s_uCurrentItemStatus = GetItemStatus(uItem);
+    }
     ZT_PlayerLoadout& rxLoadout = GetEditedLoadout();
     unsigned int const uSlot = s_uCurrentlySelectedInventorySlot;
     if (IsItemSlot(uSlot))
@@ -320,10 +328,9 @@ bool ZT_FrontEnd_Loadout::EquipHighlightedItem()
     }
     else if (IsWeaponPageSlot(uSlot))
     {
-        unsigned int uSkinHash = 0;
-        unsigned char const ucSkin = rxWorld.GetSelectedSkin(uSkinHash);
+        unsigned int const uSkin = s_uCurrentSelectedSkin < kuNumSkins ? s_uCurrentSelectedSkin : 0u;
         rxLoadout.SetUniqueSlotItemHash(static_cast<ZT_EINVENTORYSLOT>(uSlot), uItem);
-        rxLoadout.SetWeaponSkin(static_cast<ZT_EINVENTORYSLOT>(uSlot), ucSkin, ucSkin ? uSkinHash : 0u);
+        rxLoadout.SetWeaponSkin(static_cast<ZT_EINVENTORYSLOT>(uSlot), static_cast<unsigned char>(uSkin), uSkin ? GetSkinFromList(uSkin) : 0u);
     }
     rxWorld.RefreshStatisticsBars();
     return true;
@@ -440,6 +447,9 @@ void ZT_FrontEnd_Loadout::Test_Reset()
     s_iCurrentSelectedReticle = s_iPreviouslySelectedReticle = 0;
     ResetLoadoutLists();
     s_xCurrentInventoryList.clear();
+    ReleaseSkinAndUpgradeLists();
+    s_uCurrentItemStatus = s_uCurrentSelectedUpgrade = s_uCurrentSelectedSkin = 0;
+    s_uCurrentHighlightedSkin = s_uPreviouslyHighlightedSkin = 0;
 }
 
 // The in-game front end's calls from the core's and the level-play states'

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class Tolva_Blueprint;
 class ZT_PlayerLoadout;
 
 class ZT_FrontEnd_Loadout
@@ -85,6 +86,11 @@ public:
     static void AddConsoleCmds();
     static void AddConsoleVars();
     static void RemoveConsoleCmdsAndVars();
+    // The upgrade, skin and purchase commands and variables (AddConsoleCmds
+    // and AddConsoleVars call these).
+    static void AddUpgradeConsoleCmds();
+    static void AddUpgradeConsoleVars();
+    static void RemoveUpgradeConsoleCmdsAndVars();
 
     // The game core: entering the in-game state writes the edited preset
     // into the profile's selected slot once per level; a level's loading
@@ -126,6 +132,58 @@ public:
     static int FindInCurrentList(unsigned int uItem);
     static bool IsItemSlot(unsigned int uSlot) { return uSlot >= kuFirstItemSlot && uSlot <= kuLastPageSlot; }
 
+    // -- Upgrades, skins and purchases ------------------------------------------------
+    static constexpr unsigned int kuNumUpgrades = 4;
+    static constexpr unsigned int kuNumSkins = 8;
+    static constexpr unsigned int kuUpgradeType = 0x1FB572F4u;
+    static constexpr unsigned int kuUpgradeIndexParam = 0x921C161Au;
+    static constexpr unsigned int kuIsUpgradeParam = 0x6C7149B2u;
+    static constexpr unsigned int kuIsSkinParam = 0x6279FDFFu;
+    static constexpr unsigned int kuSkinIndexParam = 0x7972D07Du;
+    static constexpr unsigned int kuPartBlueprintParam = 0xF2389A1Cu;
+    static constexpr unsigned int kuUnlockParam = 0x287E8A08u;
+    static constexpr unsigned int kuUnlockType = 0x068AC49Fu;
+    static constexpr unsigned int kuTokenCostParam = 0x94360112u;
+    static constexpr unsigned int kuUnlockConditionParam = 0x997453C8u;
+    static constexpr unsigned int kuPrerequisitePrefix = 0x8DADF438u;
+    static constexpr unsigned int kuPurchasePromptText = 0x1F960F47u;
+    static constexpr unsigned int kuNewFlags = 0x10000u;
+
+    // A progress figure: an integer or a float.
+    struct StatValue
+    {
+        bool bFloat = false;
+        int iValue = 0;
+        float fValue = 0.0f;
+        float AsFloat() const { return bFloat ? fValue : static_cast<float>(iValue); }
+        int AsInt() const { return bFloat ? static_cast<int>(fValue) : iValue; }
+    };
+
+    static void PopulateSkinAndUpgradeListForItem();
+    static void ReleaseSkinAndUpgradeLists();
+    static unsigned int GetUpgradeFromList(unsigned int uIndex) { return uIndex < kuNumUpgrades ? s_auCurrentItemUpgradeList[uIndex] : 0u; }
+    static unsigned int GetSkinFromList(unsigned int uIndex) { return uIndex < kuNumSkins ? s_auCurrentItemSkinList[uIndex] : 0u; }
+    // 0 locked, 1 unlocked and new, 2 unlocked (upgrades 0 to 2); the mastery
+    // upgrade 3: 0 until upgrades 0 to 2 are unlocked, 1 until it is, 2 new, 3.
+    static unsigned int GetUpgradeStatusCode(unsigned int uStatus, unsigned int uUpgrade);
+    static unsigned int GetItemStatus(unsigned int uItem);
+    static Tolva_Blueprint const* GetUnlockBlueprint(unsigned int uItem);
+    static bool IsLocked(unsigned int uItem);
+    static bool IsAffordable(unsigned int uItem);
+    static bool SetItemSkin(unsigned int uSkin);
+    static void UpdateHighlightedItemSkin();
+    static unsigned int GetUpgradedVariant(unsigned int uItem, unsigned int uSkinHash);
+    static bool PurchaseHighlightedItem();
+    // The purchase prompt's confirmation.
+    static void PurchaseItem();
+    static void CalculateWeaponUpgradeStatAndRequirement(Tolva_Blueprint const* pxUpgrade, StatValue& rxCurrent, StatValue& rxRequired);
+
+    static inline unsigned int s_uCurrentItemStatus = 0;
+    static inline unsigned int s_uCurrentSelectedUpgrade = 0;
+    static inline unsigned int s_uCurrentSelectedSkin = 0;
+    static inline unsigned int s_uCurrentHighlightedSkin = 0;
+    static inline unsigned int s_uPreviouslyHighlightedSkin = 0;
+
     static void Test_Reset();
 
     static inline bool s_bInitialised = false;
@@ -155,6 +213,8 @@ private:
     static void ApplySkillBonusUnlessRestricted();
     static void FollowEditedPresetChange();
 
+    static inline unsigned int s_auCurrentItemUpgradeList[kuNumUpgrades] = {};
+    static inline unsigned int s_auCurrentItemSkinList[kuNumSkins] = {};
     static inline List s_axLoadoutLists[NUM_LISTS];
     static inline List s_xCurrentInventoryList;
 };

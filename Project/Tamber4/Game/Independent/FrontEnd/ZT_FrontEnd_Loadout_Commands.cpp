@@ -91,7 +91,7 @@ bool Cmd_LoadoutOnEnterItemChange(bool bHelp)
         return true;
     Loadout::SetWeaponSlotAndInventoryList();
     ZT_FrontEnd_Loadout_Neighbours& rxWorld = LoadoutCmdWorld();
-    rxWorld.RebuildUpgradeAndSkinLists();
+    Loadout::PopulateSkinAndUpgradeListForItem();
     rxWorld.OpenMenuPage(Loadout::s_eWeaponSlotToEdit < Loadout::kuItemSlotsEdit ? Loadout::kuWeaponChangePage : Loadout::kuItemChangePage);
     rxWorld.CloseMenuPage(Loadout::kuSlotsPage);
     rxWorld.RefreshStatisticsBars();
@@ -158,7 +158,7 @@ bool Cmd_LoadoutSlotIsNewAvailable(int iSlot, bool bNoArgument, bool bHelp)
     Loadout::List const& rxList = Loadout::GetList(iSlot < 3 ? aeLists[iSlot] : Loadout::LIST_ITEMS);
     bool bNew = false;
     for (Loadout::ListEntry const& rxEntry : rxList)
-        bNew = bNew || LoadoutCmdWorld().IsItemNew(rxEntry.first);
+        bNew = bNew || Loadout::GetItemStatus(rxEntry.first) >= Loadout::kuNewFlags;
     return LoadoutPrintFlag(bNew);
 }
 bool Cmd_LoadoutIsSlotInUse(int iSlot, bool bNoArgument, bool bHelp)
@@ -203,7 +203,7 @@ bool Cmd_LoadoutSelectedSlotQuantityInfo(bool bHelp)
         Loadout::EList const aeLists[3] = {Loadout::LIST_RIFLES, Loadout::LIST_SECONDARIES, Loadout::LIST_PISTOLS};
         Loadout::List const& rxList = Loadout::GetList(aeLists[uSlot]);
         for (Loadout::ListEntry const& rxEntry : rxList)
-            iCount += LoadoutCmdWorld().IsItemLocked(rxEntry.first) ? 0 : 1;
+            iCount += Loadout::IsLocked(rxEntry.first) ? 0 : 1;
         iTotal = static_cast<int>(rxList.size());
     }
     if (iCount <= 0)
@@ -263,7 +263,7 @@ bool Cmd_LoadoutLockedIcon(int iIndex, bool bNoArgument, bool bHelp)
 {
     if (bHelp || bNoArgument)
         return true;
-    return IsListIndex(iIndex) && LoadoutPrintFlag(LoadoutCmdWorld().IsItemLocked(ListItem(iIndex)));
+    return IsListIndex(iIndex) && LoadoutPrintFlag(Loadout::IsLocked(ListItem(iIndex)));
 }
 bool Cmd_LoadoutEquippedIcon(int iIndex, bool bNoArgument, bool bHelp)
 {
@@ -275,7 +275,7 @@ bool Cmd_LoadoutNewlyAvailable(int iIndex, bool bNoArgument, bool bHelp)
 {
     if (bHelp || bNoArgument)
         return true;
-    return IsListIndex(iIndex) && LoadoutPrintFlag(LoadoutCmdWorld().IsItemNew(ListItem(iIndex)));
+    return IsListIndex(iIndex) && LoadoutPrintFlag((Loadout::GetItemStatus(ListItem(iIndex)) & 0x10000u) != 0);
 }
 bool Cmd_LoadoutItemsNumEquipped(int iIndex, bool bNoArgument, bool bHelp)
 {
@@ -484,6 +484,7 @@ void ZT_FrontEnd_Loadout::AddConsoleCmds()
         Tolva_CommandConsole::AddCmd(rxCommand.wszName, rxCommand.pfnCallback);
     for (LoadoutUnsignedCommand const& rxCommand : kaxLoadoutUnsignedCommands)
         Tolva_CommandConsole::AddCmd(rxCommand.wszName, rxCommand.pfnCallback);
+    AddUpgradeConsoleCmds();
 }
 
 void ZT_FrontEnd_Loadout::AddConsoleVars()
@@ -495,6 +496,7 @@ void ZT_FrontEnd_Loadout::AddConsoleVars()
     Tolva_CommandConsole::AddVar(kawszLoadoutVars[3], &s_bShowSelectionInfo);
     Tolva_CommandConsole::AddVar(kawszLoadoutVars[4], &s_iCurrentSelectedReticle, 0, static_cast<int>(kuMaxReticle));
     Tolva_CommandConsole::AddVar(kawszLoadoutVars[5], &s_bAutoCloseScopeReticlePage);
+    AddUpgradeConsoleVars();
 }
 
 void ZT_FrontEnd_Loadout::RemoveConsoleCmdsAndVars()
@@ -508,4 +510,5 @@ void ZT_FrontEnd_Loadout::RemoveConsoleCmdsAndVars()
         Tolva_CommandConsole::RemoveCmd(rxCommand.wszName);
     for (wchar_t const* const wszVar : kawszLoadoutVars)
         Tolva_CommandConsole::RemoveVar(wszVar);
+    RemoveUpgradeConsoleCmdsAndVars();
 }

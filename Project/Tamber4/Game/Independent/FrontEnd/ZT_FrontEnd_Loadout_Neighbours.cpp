@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
@@ -33,9 +34,15 @@ void ZT_FrontEnd_Loadout_Neighbours::Set(ZT_FrontEnd_Loadout_Neighbours* pxNeigh
 
 ZT_PlayerProfile_Items& ZT_FrontEnd_Loadout_Neighbours::GetProfileItems() { return ZT_Player::s_xPlayerProfile.GetItems(); }
 
-bool ZT_FrontEnd_Loadout_Neighbours::IsItemAvailable(unsigned int uItem) const
+ZT_PlayerProfile_PlayerProgress& ZT_FrontEnd_Loadout_Neighbours::GetProgress() { return ZT_Player::s_xPlayerProfile.GetPlayerProgress(); }
+
+bool ZT_FrontEnd_Loadout_Neighbours::IsItemAvailable(unsigned int uItem) { return GetProgress().IsItemAvailable(uItem); }
+
+void ZT_FrontEnd_Loadout_Neighbours::OpenPurchasePrompt(void (*pfnOnConfirm)(), unsigned int uTextHash)
 {
-    return ZT_Player::s_xPlayerProfile.GetPlayerProgress().IsItemAvailable(uItem);
+    ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
+    rxBox.SetText(uTextHash);
+    rxBox.OpenConfirmExecute(pfnOnConfirm, nullptr, 8, false);
 }
 
 Tolva_Blueprint const* ZT_FrontEnd_Loadout_Neighbours::GetCharacterPerkBP(unsigned int uTier, unsigned int uSkill) const

@@ -8,9 +8,6 @@
 // - the Overwatch lobby (issue 190): no lobby, every slot supported;
 // - a level being played and the shooting range's loadout screen (issues
 //   187, 168): no level, no range;
-// - the upgrade and skin lists, locks, new flags and the selected skin
-//   (issue 174, upgrades): nothing locked or new, skin 0, upgraded variant
-//   the item itself;
 // - the statistics bars and the preview actor (issue 174, bars and
 //   preview): refreshes and requests are counted only;
 // - the preset list box widget: none (issue 169, sample loadout pages).
@@ -49,7 +46,8 @@ public:
 
     // -- Profile and data ------------------------------------------------------------------
     virtual ZT_PlayerProfile_Items& GetProfileItems();
-    virtual bool IsItemAvailable(unsigned int uItem) const;
+    virtual ZT_PlayerProfile_PlayerProgress& GetProgress();
+    bool IsItemAvailable(unsigned int uItem);
     virtual Tolva_Blueprint const* GetCharacterPerkBP(unsigned int uTier, unsigned int uSkill) const;
     virtual unsigned int GetDifficultyHash() const;
     virtual int GetBackToMenu() const;
@@ -71,17 +69,9 @@ public:
     virtual void SetHUDCustomReticleIndex(int) {}
 
     // -- The page's other parts ------------------------------------------------------------
-    virtual bool IsItemLocked(unsigned int) const { return false; }
-    virtual bool IsItemNew(unsigned int) const { return false; }
-    virtual void ClearItemNew(unsigned int) {}
-    virtual unsigned int GetUpgradedVariant(unsigned int uItem, unsigned int /*uSkinHash*/) const { return uItem; }
-    virtual unsigned char GetSelectedSkin(unsigned int& ruSkinHash) const
-    {
-        ruSkinHash = 0;
-        return 0;
-    }
-    virtual void RebuildUpgradeAndSkinLists() { ++m_uListRebuilds; }
-    virtual void ReleaseUpgradeAndSkinLists() {}
+    // The purchase prompt with its confirm action; the default opens the
+    // game's confirmation box (without its page loaded, OK runs at once).
+    virtual void OpenPurchasePrompt(void (*pfnOnConfirm)(), unsigned int uTextHash);
     virtual void RefreshStatisticsBars() { ++m_uBarRefreshes; }
     virtual void ReadStatisticsConfiguration() {}
     virtual void SetUpPreviewActor() {}
@@ -93,12 +83,10 @@ public:
     virtual bool OpenMenuPage(unsigned int /*uPage*/) { return false; }
     virtual void CloseMenuPage(unsigned int /*uPage*/) {}
 
-    unsigned int GetListRebuilds() const { return m_uListRebuilds; }
     unsigned int GetBarRefreshes() const { return m_uBarRefreshes; }
     unsigned int GetPreviewRequests() const { return m_uPreviewRequests; }
 
 private:
-    unsigned int m_uListRebuilds = 0;
     unsigned int m_uBarRefreshes = 0;
     unsigned int m_uPreviewRequests = 0;
 };

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Items.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -33,8 +34,13 @@ constexpr unsigned int kuPerkType = 0x5000;
 class LoadoutFake : public ZT_FrontEnd_Loadout_Neighbours
 {
 public:
+    LoadoutFake()
+    {
+        for (unsigned int const uItem : {kuRifleA, kuRifleB, kuGrenade, kuMedkit})
+            m_xProgress.AddAvailableItem(uItem);
+    }
     ZT_PlayerProfile_Items& GetProfileItems() override { return m_xItems; }
-    bool IsItemAvailable(unsigned int uItem) const override { return m_xKnown.count(uItem) != 0; }
+    ZT_PlayerProfile_PlayerProgress& GetProgress() override { return m_xProgress; }
     Tolva_Blueprint const* GetCharacterPerkBP(unsigned int uTier, unsigned int uSkill) const override
     {
         return Tolva_Blueprint_System::GetBlueprintByHashID(kuPerkType, uTier * 16 + uSkill);
@@ -53,17 +59,15 @@ public:
         rucRole = m_ucRole;
         return m_bOverwatchLobby;
     }
-    bool IsItemLocked(unsigned int uItem) const override { return m_xLocked.count(uItem) != 0; }
-    unsigned char GetSelectedSkin(unsigned int& ruSkinHash) const override
+    void OpenPurchasePrompt(void (*pfnOnConfirm)(), unsigned int uTextHash) override
     {
-        ruSkinHash = m_uSkinHash;
-        return m_ucSkin;
+        m_pfnConfirm = pfnOnConfirm;
+        m_uPromptText = uTextHash;
     }
     bool SelectPresetInListBox(unsigned int) override { return m_bPresetListBox; }
 
     ZT_PlayerProfile_Items m_xItems;
-    std::set<unsigned int> m_xKnown = {kuRifleA, kuRifleB, kuGrenade, kuMedkit};
-    std::set<unsigned int> m_xLocked;
+    ZT_PlayerProfile_PlayerProgress m_xProgress;
     std::set<unsigned int> m_xOff;
     std::map<unsigned int, unsigned int> m_xCategory = {{kuGrenade, 15}, {kuMedkit, 17}};
     unsigned int m_uDifficulty = 0;
@@ -71,8 +75,8 @@ public:
     unsigned char m_ucRole = 0;
     bool m_bOverwatchLobby = false;
     bool m_bPresetListBox = true;
-    unsigned char m_ucSkin = 0;
-    unsigned int m_uSkinHash = 0;
+    void (*m_pfnConfirm)() = nullptr;
+    unsigned int m_uPromptText = 0;
     wchar_t const* m_wszText = nullptr;
 };
 
@@ -121,6 +125,27 @@ protected:
         return g_xLoadoutOutput;
     }
     ZT_PlayerLoadout& Preset(unsigned int u) { return m_xWorld.m_xItems.GetLoadout(u); }
+    static Tolva_Blueprint& Item(unsigned int uItem) { return *Tolva_Blueprint_System::GetBlueprintByHashID(Loadout::kuItemType, uItem); }
+    // An unlock blueprint for the item with a token cost.
+    static void AddUnlock(unsigned int uItem, int iCost)
+    {
+        bp::Set(Item(uItem), Loadout::kuUnlockParam, static_cast<unsigned int>(uItem + 0x100));
+        bp::Set(bp::Add(Loadout::kuUnlockType, uItem + 0x100), Loadout::kuTokenCostParam, iCost);
+    }
+    // A skin part of upgrade level 0 of the item.
+    static void AddSkin(unsigned int uItem, unsigned int uSkin, unsigned int uSkinHash)
+    {
+        if (!Tolva_Blueprint_System::GetBlueprintByHashID(Loadout::kuUpgradeType, uItem))
+            bp::Add(Loadout::kuUpgradeType, uItem);
+        unsigned int const uLevel = uItem + 0x200;
+        if (!Tolva_Blueprint_System::GetBlueprintByHashID(Loadout::kuUpgradeType, uLevel))
+            bp::Set(bp::Add(Loadout::kuUpgradeType, uLevel, uItem), Loadout::kuUpgradeIndexParam, 0);
+        Tolva_Blueprint& rxPart = bp::Add(Loadout::kuUpgradeType, uLevel + 1 + uSkin, uLevel);
+        bp::Set(rxPart, Loadout::kuIsSkinParam, true);
+        bp::Set(rxPart, Loadout::kuSkinIndexParam, static_cast<int>(uSkin));
+        bp::Set(rxPart, Loadout::kuPartBlueprintParam, static_cast<unsigned int>(uSkinHash));
+        Tolva_Blueprint_System::EstablishAllLinkage(Loadout::kuUpgradeType);
+    }
     LoadoutFake m_xWorld;
 };
 
@@ -250,11 +275,13 @@ TEST_F(FrontEndLoadoutTest, MaximumPerItemTakesKindElevenPerksAndSaturates)
 
 TEST_F(FrontEndLoadoutTest, EquippingKeepsToTheMaximumAndWritesWeaponsWithTheirSkin)
 {
+    AddSkin(kuRifleB, 2, 0xABCD);
+    m_xWorld.m_xProgress.UpdateItemStatus(kuRifleB, 1u << 10, true); // skin 2 unlocked
     Loadout::OnInit();
     // Weapon slot 0: the highlighted rifle with the selected skin.
-    m_xWorld.m_ucSkin = 2;
-    m_xWorld.m_uSkinHash = 0xABCD;
     Loadout::s_uCurrentlySelectedItem = 1;
+    Loadout::OnUpdate();
+    EXPECT_TRUE(Loadout::SetItemSkin(2));
     EXPECT_TRUE(Loadout::EquipHighlightedItem());
     EXPECT_EQ(Preset(0).GetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1), kuRifleB);
     unsigned int uSkinHash = 0;
@@ -277,7 +304,7 @@ TEST_F(FrontEndLoadoutTest, EquippingKeepsToTheMaximumAndWritesWeaponsWithTheirS
     EXPECT_EQ(Preset(0).GetGeneralEntry(2), (ZT_Loadout::Entry{kuMedkit, 1}));
 
     // A locked item is refused silently; unequipping empties the slot.
-    m_xWorld.m_xLocked.insert(kuGrenade);
+    AddUnlock(kuGrenade, 0);
     Preset(0).SetGeneralEntry(1, 0, 0);
     Loadout::s_uCurrentlySelectedItem = 0;
     EXPECT_TRUE(Loadout::EquipHighlightedItem());
