@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
 
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
@@ -66,4 +68,14 @@ wchar_t const* ZT_FrontEnd_Loadout_Neighbours::GetMenuText(unsigned int uTextHas
     return Tolva_HashedLocalisedText::IsValidString(kuLoadoutMenuTextSheet, uTextHash)
                ? Tolva_HashedLocalisedText::GetString(kuLoadoutMenuTextSheet, uTextHash)
                : nullptr;
+}
+
+Tolva_Value const* ZT_FrontEnd_Loadout_Neighbours::FindStatistic(unsigned int uScope, unsigned int uStat, unsigned int uLevel,
+                                                                 unsigned int uAttribute, Tolva_Value const* pxAttributeValue) const
+{
+    if (!pxAttributeValue)
+        return Shared_StatTracker::GetStatistic(static_cast<int>(uScope), uStat, uLevel);
+    Shared_StatTracker_EventAttributeData xBag;
+    xBag.AddAttribute(uAttribute, *pxAttributeValue, true);
+    return Shared_StatTracker::GetStatistic(static_cast<int>(uScope), uStat, xBag, uLevel);
 }

@@ -19,6 +19,7 @@
 class ZT_PlayerProfile_Items;
 class ZT_PlayerProfile_PlayerProgress;
 class Tolva_Blueprint;
+class Tolva_Value;
 
 class ZT_FrontEnd_Loadout_Neighbours
 {
@@ -54,6 +55,10 @@ public:
     // The item type's category; 0 when the item type is unknown.
     virtual unsigned int GetItemCategory(unsigned int uItem) const;
     virtual wchar_t const* GetMenuText(unsigned int uTextHash) const;
+    // A tracked statistic by scope and level, with an attribute filter when
+    // pxAttributeValue is given; null when there is none.
+    virtual Tolva_Value const* FindStatistic(unsigned int uScope, unsigned int uStat, unsigned int uLevel, unsigned int uAttribute,
+                                             Tolva_Value const* pxAttributeValue) const;
 
     // -- The game --------------------------------------------------------------------------
     virtual bool IsLevelBeingPlayed() const { return false; }

@@ -2,8 +2,6 @@
 // item's upgrade and skin lists, status codes, locks, skin choice, buying a
 // locked item with rank tokens, and an upgrade's progress figures.
 #include "Project/Shared/Independent/Blueprint/Shared_Blueprint_ParameterIterator.h"
-#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
-#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
@@ -59,13 +57,11 @@ Tolva_Value const* UpgradesFindStatistic(Tolva_Blueprint const& rxUnlock, unsign
     unsigned int const uAttribute = Tolva_ConcatenateHashID(Loadout::kuPrerequisitePrefix, "Attribute");
     unsigned int const uAttributeValue = Tolva_ConcatenateHashID(Loadout::kuPrerequisitePrefix, "AttributeValue");
     if (!rxUnlock.GetParameterValueByHashID(uAttribute))
-        return Shared_StatTracker::GetStatistic(static_cast<int>(uScope), uStatName, uLevel);
+        return UpgradesWorld().FindStatistic(uScope, uStatName, uLevel, 0, nullptr);
     Tolva_Value const* const pxAttributeValue = rxUnlock.GetParameterValueByHashID(uAttributeValue);
     if (!pxAttributeValue)
         return nullptr;
-    Shared_StatTracker_EventAttributeData xBag;
-    xBag.AddAttribute(rxUnlock.GetParameterAsUInt(uAttribute, 0), *pxAttributeValue, true);
-    return Shared_StatTracker::GetStatistic(static_cast<int>(uScope), uStatName, xBag, uLevel);
+    return UpgradesWorld().FindStatistic(uScope, uStatName, uLevel, rxUnlock.GetParameterAsUInt(uAttribute, 0), pxAttributeValue);
 }
 } // namespace
 } // namespace ZT_FrontEnd_Loadout_Upgrades_Local

@@ -65,6 +65,13 @@ public:
         m_uPromptText = uTextHash;
     }
     bool SelectPresetInListBox(unsigned int) override { return m_bPresetListBox; }
+    Tolva_Value const* FindStatistic(unsigned int, unsigned int uStat, unsigned int, unsigned int, Tolva_Value const*) const override
+    {
+        return m_bHasStatistic && uStat == kuStatName ? &m_xStatistic : nullptr;
+    }
+    static constexpr unsigned int kuStatName = 0x7777;
+    Tolva_Value m_xStatistic;
+    bool m_bHasStatistic = false;
 
     ZT_PlayerProfile_Items m_xItems;
     ZT_PlayerProfile_PlayerProgress m_xProgress;
@@ -372,5 +379,157 @@ TEST_F(FrontEndLoadoutTest, CommandLinesSelectASlotHighlightAndEquipIntoThePrese
     Run(L"Frontend.Loadout.UnequipItemInCurrentInventorySlot");
     EXPECT_EQ(Run(L"Frontend.Loadout.SelectedInventorySlotQuantityInfo"), L"");
     EXPECT_EQ(Preset(0).GetGeneralEntry(1).m_uType, 0u); // other presets untouched
+}
+
+// -- Upgrades, skins and purchases ----------------------------------------------------------
+
+TEST_F(FrontEndLoadoutTest, UpgradeStatusCodesNeedEveryEarlierUpgradeForTheMastery)
+{
+    struct Case
+    {
+        unsigned int uStatus;
+        unsigned int auCodes[4];
+    };
+    Case const kaxCases[] = {
+        {0x0u, {0, 0, 0, 0}},
+        {0x2u | 0x8u, {2, 0, 2, 0}},             // upgrades 0 and 2, not 1: mastery "0"
+        {0xEu | (0x2u << 16), {1, 2, 2, 1}},     // all three, upgrade 0 new, mastery not yet
+        {0x1Eu | (0x10u << 16), {2, 2, 2, 2}},   // mastery unlocked and new
+        {0x1Eu, {2, 2, 2, 3}},
+    };
+    for (Case const& rxCase : kaxCases)
+        for (unsigned int u = 0; u < 4; ++u)
+            EXPECT_EQ(Loadout::GetUpgradeStatusCode(rxCase.uStatus, u), rxCase.auCodes[u]) << std::hex << rxCase.uStatus << " upgrade " << u;
+}
+
+TEST_F(FrontEndLoadoutTest, LockedItemsSellForOneToTheBalanceAndABoughtItemIsEquippedAndNotNew)
+{
+    AddUnlock(kuGrenade, 3);
+    AddUnlock(kuMedkit, 0); // unlocked by a condition: never for sale
+    ZT_PlayerProfile_PlayerProgress& rxProgress = m_xWorld.m_xProgress;
+    Loadout::s_uCurrentlySelectedInventorySlot = 3;
+    Loadout::OnInit();
+    struct Case
+    {
+        unsigned int uBalance;
+        wchar_t const* wszGrenade; // LockedState of list entries 0 (grenade) and 1 (medkit)
+        wchar_t const* wszMedkit;
+    };
+    Case const kaxCases[] = {{0, L"0", L"0"}, {2, L"0", L"0"}, {3, L"1", L"0"}, {4294967295u, L"1", L"0"}};
+    for (Case const& rxCase : kaxCases)
+    {
+        rxProgress.SetRankTokens(rxCase.uBalance);
+        EXPECT_EQ(Run(L"Frontend.Loadout.ListBoxVisibilityLockedState 0"), rxCase.wszGrenade) << rxCase.uBalance;
+        EXPECT_EQ(Run(L"Frontend.Loadout.ListBoxVisibilityLockedState 1"), rxCase.wszMedkit) << rxCase.uBalance;
+    }
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListBoxVisibilityLockedType 0"), L"1");
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListBoxVisibilityLockedType 1"), L"0");
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListboxPopulateWeaponUnlockConditionDisc 0"), L"3");
+
+    // The balance falls while the prompt is open: the confirmation buys nothing.
+    rxProgress.SetRankTokens(5);
+    Loadout::s_uCurrentlySelectedItem = 0;
+    Run(L"Frontend.Loadout.PurchaseHighlightedItem");
+    ASSERT_NE(m_xWorld.m_pfnConfirm, nullptr);
+    EXPECT_EQ(m_xWorld.m_uPromptText, Loadout::kuPurchasePromptText);
+    rxProgress.SetRankTokens(2);
+    m_xWorld.m_pfnConfirm();
+    EXPECT_EQ(rxProgress.GetRankTokens(), 2u);
+    EXPECT_TRUE(Loadout::IsLocked(kuGrenade));
+
+    rxProgress.SetRankTokens(5);
+    m_xWorld.m_pfnConfirm();
+    EXPECT_EQ(rxProgress.GetRankTokens(), 2u);
+    EXPECT_FALSE(Loadout::IsLocked(kuGrenade));
+    EXPECT_EQ(Preset(0).GetGeneralEntry(0), (ZT_Loadout::Entry{kuGrenade, 1}));
+    EXPECT_EQ(Loadout::GetItemStatus(kuGrenade) & 0x10000u, 0u); // no longer new
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListBoxVisibilityLockedState 0"), L"2");
+
+    // The medkit (cost 0) opens no prompt whatever the balance.
+    m_xWorld.m_pfnConfirm = nullptr;
+    rxProgress.SetRankTokens(100);
+    Loadout::s_uCurrentlySelectedItem = 1;
+    Run(L"Frontend.Loadout.PurchaseHighlightedItem");
+    EXPECT_EQ(m_xWorld.m_pfnConfirm, nullptr);
+}
+
+TEST_F(FrontEndLoadoutTest, UpgradeProgressTakesTheStatisticsKind)
+{
+    unsigned int const uUnlock = 0x9100;
+    Tolva_Blueprint& rxUpgrade = bp::Add(Loadout::kuItemType, 0x9000);
+    bp::Set(rxUpgrade, Loadout::kuUnlockParam, uUnlock);
+    Tolva_Blueprint& rxUnlock = bp::Add(Loadout::kuUnlockType, uUnlock);
+    bp::Set(rxUnlock, Tolva_ConcatenateHashID(Loadout::kuPrerequisitePrefix, "Statistic"), LoadoutFake::kuStatName);
+    Loadout::StatValue xCurrent{true, 0, 9.0f};
+    Loadout::StatValue xRequired{true, 0, 9.0f};
+    Loadout::CalculateWeaponUpgradeStatAndRequirement(&rxUpgrade, xCurrent, xRequired);
+    EXPECT_EQ(xCurrent.AsInt(), 0); // no "Value": 0 of 1
+    EXPECT_FALSE(xRequired.bFloat);
+    EXPECT_EQ(xRequired.iValue, 1);
+
+    struct Case
+    {
+        bool bFloatRequired;
+        float fRequired;
+        bool bStatistic;
+        bool bFloatStatistic;
+        float fStatistic;
+        bool bFloatOut;
+        float fCurrentOut;
+        float fRequiredOut;
+    };
+    Case const kaxCases[] = {
+        {true, 2.5f, true, false, 1.0f, false, 1.0f, 2.0f}, // truncated to the statistic's int
+        {false, 20.0f, true, true, 7.5f, true, 7.5f, 20.0f},
+        {false, 0.0f, true, false, 4.0f, false, 4.0f, 1.0f}, // a zero requirement becomes 1
+        {true, 2.5f, false, false, 0.0f, true, 0.0f, 2.5f},  // no statistic: 0 of the requirement's kind
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        Tolva_Value xValue;
+        if (rxCase.bFloatRequired)
+            xValue.SetValue(rxCase.fRequired);
+        else
+            xValue.SetValue(static_cast<int>(rxCase.fRequired));
+        Tolva_Blueprint_System::DestroyType(Loadout::kuUnlockType);
+        Tolva_Blueprint& rxCaseUnlock = bp::Add(Loadout::kuUnlockType, uUnlock);
+        bp::Set(rxCaseUnlock, Tolva_ConcatenateHashID(Loadout::kuPrerequisitePrefix, "Statistic"), LoadoutFake::kuStatName);
+        rxCaseUnlock.AddParameter(Tolva_ConcatenateHashID(Loadout::kuPrerequisitePrefix, "Value"), xValue);
+        m_xWorld.m_bHasStatistic = rxCase.bStatistic;
+        if (rxCase.bFloatStatistic)
+            m_xWorld.m_xStatistic.SetValue(rxCase.fStatistic);
+        else
+            m_xWorld.m_xStatistic.SetValue(static_cast<int>(rxCase.fStatistic));
+        Loadout::CalculateWeaponUpgradeStatAndRequirement(&rxUpgrade, xCurrent, xRequired);
+        EXPECT_EQ(xCurrent.bFloat, rxCase.bFloatOut) << rxCase.fRequired;
+        EXPECT_EQ(xRequired.bFloat, rxCase.bFloatOut) << rxCase.fRequired;
+        EXPECT_EQ(xCurrent.AsFloat(), rxCase.fCurrentOut) << rxCase.fRequired;
+        EXPECT_EQ(xRequired.AsFloat(), rxCase.fRequiredOut) << rxCase.fRequired;
+    }
+}
+
+TEST_F(FrontEndLoadoutTest, SkinsAreChosenOnlyWhenUnlockedAndSkinZeroStoresNoHash)
+{
+    AddSkin(kuRifleA, 0, 0x5150);
+    AddSkin(kuRifleA, 3, 0x5153);
+    Preset(0).SetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1, kuRifleA);
+    Preset(0).SetWeaponSkin(ZT_INVENTORYSLOT_WEAPON_1, 3, 0x5153);
+    Loadout::OnInit();
+    EXPECT_EQ(Loadout::s_uCurrentSelectedSkin, 3u); // the preset's own skin
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListboxPopulateSkinStatus 3"), L"0");
+    bool bResult = true;
+    Run(L"Frontend.Loadout.ListboxPopulateSkinStatus 5", &bResult);
+    EXPECT_FALSE(bResult); // no skin 5
+    m_xWorld.m_xProgress.UpdateItemStatus(kuRifleA, (1u << 8) | (1u << 11), true);
+    Loadout::PopulateSkinAndUpgradeListForItem();
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListboxPopulateSkinStatus 3"), L"2");
+    EXPECT_EQ(Run(L"Frontend.Loadout.IsNewSkinVisibility 3"), L"1");
+    Run(L"Frontend.Loadout.ClearNewSkin 3");
+    EXPECT_EQ(Run(L"Frontend.Loadout.IsNewSkinVisibility 3"), L"0");
+    Run(L"Frontend.Loadout.SetItemSkin 0");
+    unsigned int uSkinHash = 1;
+    EXPECT_EQ(Preset(0).GetWeaponSkin(ZT_INVENTORYSLOT_WEAPON_1, uSkinHash), 0);
+    EXPECT_EQ(uSkinHash, 0u);
+    EXPECT_EQ(m_xWorld.m_xProgress.GetSelectedItemSkin(kuRifleA), 0);
 }
 } // namespace zt_frontend_loadout_test
