@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_WeaponUpgradeInfo_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -242,4 +243,15 @@ void ZT_FrontEnd_Loadout::CalculateWeaponUpgradeStatAndRequirement(Tolva_Bluepri
         xRequired = xCurrent.bFloat ? StatValue{true, 0, xRequired.AsFloat()} : StatValue{false, xRequired.AsInt(), 0.0f};
     rxCurrent = xCurrent;
     rxRequired = xRequired;
+}
+
+// The HUD's in-level upgrade information asks the loadout page for its figures.
+void ZT_WeaponUpgradeInfo_Neighbours::CalculateWeaponUpgradeStatAndRequirement(Tolva_Blueprint const& rxUpgrade, StatValue& rxStat,
+                                                                               StatValue& rxRequirement)
+{
+    ZT_FrontEnd_Loadout::StatValue xCurrent{rxStat.bFloat, rxStat.iValue, rxStat.fValue};
+    ZT_FrontEnd_Loadout::StatValue xRequired{rxRequirement.bFloat, rxRequirement.iValue, rxRequirement.fValue};
+    ZT_FrontEnd_Loadout::CalculateWeaponUpgradeStatAndRequirement(&rxUpgrade, xCurrent, xRequired);
+    rxStat = StatValue{xCurrent.bFloat, xCurrent.iValue, xCurrent.fValue};
+    rxRequirement = StatValue{xRequired.bFloat, xRequired.iValue, xRequired.fValue};
 }
