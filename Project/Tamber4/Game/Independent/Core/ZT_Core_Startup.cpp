@@ -4,6 +4,7 @@
 // record the order.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSkillTree.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
@@ -153,6 +154,7 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     ZT_FrontEnd::AddCommands();
     ZT_FrontEnd_Loadout::AddConsoleCmds();
     ZT_FrontEnd_Loadout::AddConsoleVars();
+    ZT_FrontEnd_CharacterSkillTree::AddCmdsAndVars();
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
@@ -177,6 +179,7 @@ void ZT_Core::RemoveGameConsoleCmdsAndVars()
     ZT_Difficulty::RemoveCmdsAndVars();
     ZT_FrontEnd_InGame::RemoveCommandsAndVariables();
     ZT_FrontEnd_Loadout::RemoveConsoleCmdsAndVars();
+    ZT_FrontEnd_CharacterSkillTree::RemoveCmdsAndVars();
 }
 
 void ZT_Core::ShutdownGameSystems()

@@ -4,6 +4,7 @@
 // equipping and unequipping, restrictions, and a command pipe that edits a
 // preset through console lines.
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSkillTree.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
@@ -22,6 +23,7 @@ namespace zt_frontend_loadout_test
 {
 using Loadout = ZT_FrontEnd_Loadout;
 using Switch = ZT_FrontEnd_Loadout_Neighbours;
+using SkillTree = ZT_FrontEnd_CharacterSkillTree;
 namespace bp = tolva_testblueprints;
 
 constexpr unsigned int kuRifleA = 0x1001;
@@ -101,6 +103,8 @@ protected:
         Tolva_CommandConsole::EarlyInitialise();
         Loadout::AddConsoleCmds();
         Loadout::AddConsoleVars();
+        SkillTree::AddCmdsAndVars();
+        SkillTree::Test_Reset();
         AddCategory(Loadout::kuRifleCategory, {{kuRifleB, 5}, {kuRifleA, 5}, {kuRifleUnknown, 1}, {Loadout::kuSkippedItem, 0}});
         AddCategory(Loadout::kauItemCategories[0], {{kuMedkit, 3}, {kuGrenade, 1}});
         Tolva_Blueprint_System::EstablishAllLinkage(Loadout::kuItemType);
@@ -108,6 +112,7 @@ protected:
     void TearDown() override
     {
         Loadout::RemoveConsoleCmdsAndVars();
+        SkillTree::RemoveCmdsAndVars();
         Tolva_CommandConsole::Shutdown();
         ZT_FrontEnd_Loadout_Neighbours::Set(nullptr);
         Loadout::Test_Reset();
@@ -531,5 +536,56 @@ TEST_F(FrontEndLoadoutTest, SkinsAreChosenOnlyWhenUnlockedAndSkinZeroStoresNoHas
     EXPECT_EQ(Preset(0).GetWeaponSkin(ZT_INVENTORYSLOT_WEAPON_1, uSkinHash), 0);
     EXPECT_EQ(uSkinHash, 0u);
     EXPECT_EQ(m_xWorld.m_xProgress.GetSelectedItemSkin(kuRifleA), 0);
+}
+
+// -- Skill tree -------------------------------------------------------------------------------
+
+TEST_F(FrontEndLoadoutTest, SkillIndicesSplitIntoTierAndSkill)
+{
+    struct Case
+    {
+        unsigned int uIndex;
+        bool bValid;
+        unsigned int uTier;
+        unsigned int uSkill; // the stored value: position + 1
+    };
+    Case const kaxCases[] = {{0, true, 0, 1}, {15, true, 5, 2}, {10, true, 0, 2}, {5, true, 5, 1}, {21, false, 0, 0}, {6, false, 0, 0}, {4294967295u, false, 0, 0}};
+    for (Case const& rxCase : kaxCases)
+    {
+        unsigned int uTier = 9, uSkill = 9;
+        EXPECT_EQ(SkillTree::ConvertIndexToLevelSkill(rxCase.uIndex, uTier, uSkill), rxCase.bValid) << rxCase.uIndex;
+        EXPECT_EQ(uTier, rxCase.uTier) << rxCase.uIndex;
+        EXPECT_EQ(uSkill, rxCase.uSkill) << rxCase.uIndex;
+    }
+    bool bResult = true;
+    Run(L"Frontend.CharacterSkill.OnSelectSkillButton 21", &bResult);
+    EXPECT_FALSE(bResult);
+}
+
+TEST_F(FrontEndLoadoutTest, TheFirstSkillChoiceFillsEveryPresetAndLaterOnesOnlyTheEditedOne)
+{
+    m_xWorld.m_xProgress.SetCharacterSkillLevel(1);
+    Loadout::s_uLoadoutToEdit = 2;
+    EXPECT_EQ(Run(L"Frontend.Loadout.VisibilityIsAnySkillNew"), L"1");
+    Run(L"Frontend.CharacterSkill.OnSelectSkillButton 11"); // tier 1, second skill
+    for (unsigned int u = 0; u < 4; ++u)
+        EXPECT_EQ(Preset(u).GetExtraByte(1), 2) << u;
+    Run(L"Frontend.CharacterSkill.OnSelectSkillButton 1");
+    EXPECT_EQ(Preset(2).GetExtraByte(1), 1);
+    EXPECT_EQ(Preset(0).GetExtraByte(1), 2);
+    EXPECT_EQ(SkillTree::s_ucSelectedLevel, 1);
+    EXPECT_EQ(SkillTree::s_ucSelectedSkill, 1);
+    EXPECT_EQ(Run(L"Frontend.CharacterSkill.SkillButtonVisibility 1"), L"1");
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListBox_VisibilityIsSkillInUse 1"), L"1");
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListBox_VisibilityIsSkillNew 0"), L"1");
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListBox_VisibilityIsSkillNew 2"), L""); // locked: nothing
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListBox_VisibilityIsSkillLocked 2"), L"1");
+
+    m_xWorld.m_xProgress.SetCharacterSkillLevel(-1);
+    EXPECT_EQ(Run(L"Frontend.Loadout.VisibilityIsAnySkillNew"), L"0");
+    EXPECT_EQ(Run(L"Frontend.CharacterSkill.LevelThresholdVisibility 0"), L"0");
+    EXPECT_EQ(Run(L"Frontend.Loadout.ListBox_VisibilityIsSkillLocked 0"), L"1");
+    // No perk table: every tier's rank reads as 255.
+    EXPECT_EQ(Run(L"Frontend.CharacterSkill.PopulateRankNum 3"), L"255");
 }
 } // namespace zt_frontend_loadout_test
