@@ -201,7 +201,7 @@ public:
     static void CacheCurrentMissionSettings() {}
     static void ConfirmLoadout();
     static void ClearLoadoutConfirmed();
-    static void InitaliseEndGameRankAndXP() {}
+    static void InitaliseEndGameRankAndXP();
 
     // No request, no cached widget, pause state cleared, pause page 4.
     static void Test_Reset();
