@@ -102,7 +102,7 @@ void ZT_FrontEnd_Loadout::InitialiseLoadoutLists()
 void ZT_FrontEnd_Loadout::InitialiseLoadout()
 {
     using namespace ZT_FrontEnd_Loadout_Local;
-    LoadoutWorld().ReadStatisticsConfiguration();
+    ReadStatsBarConfiguration();
     s_uLoadoutToEdit = LoadoutWorld().GetProfileItems().GetSelectedLoadoutSlot();
     if (s_uLoadoutToEdit >= ZT_PlayerProfile_Items::GetMaxAvaliableLoadouts())
         s_uLoadoutToEdit = 0;
@@ -270,7 +270,7 @@ void ZT_FrontEnd_Loadout::UpdateHighlightedItem()
         rxWorld.GetProgress().ClearNewUnlockStatus(s_uHighlightedItemID);
         s_uCurrentItemStatus = GetItemStatus(s_uHighlightedItemID);
     }
-    rxWorld.RefreshStatisticsBars();
+    RefreshStatsBars();
     if (!bPresetChanged && IsWeaponPageSlot(s_uCurrentlySelectedInventorySlot))
         rxWorld.SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot, s_uActualHighlightedItemID);
 }
@@ -332,7 +332,7 @@ bool ZT_FrontEnd_Loadout::EquipHighlightedItem()
         rxLoadout.SetUniqueSlotItemHash(static_cast<ZT_EINVENTORYSLOT>(uSlot), uItem);
         rxLoadout.SetWeaponSkin(static_cast<ZT_EINVENTORYSLOT>(uSlot), static_cast<unsigned char>(uSkin), uSkin ? GetSkinFromList(uSkin) : 0u);
     }
-    rxWorld.RefreshStatisticsBars();
+    RefreshStatsBars();
     return true;
 }
 
@@ -450,6 +450,11 @@ void ZT_FrontEnd_Loadout::Test_Reset()
     ReleaseSkinAndUpgradeLists();
     s_uCurrentItemStatus = s_uCurrentSelectedUpgrade = s_uCurrentSelectedSkin = 0;
     s_uCurrentHighlightedSkin = s_uPreviouslyHighlightedSkin = 0;
+    for (StatsBarValues& rxBar : s_axStatsBarValues)
+        rxBar = StatsBarValues{};
+    for (StatsBarConfiguration& rxConfig : s_axStatsBarConfigs)
+        rxConfig = StatsBarConfiguration{};
+    s_uCurrentStatsBarCount = 0;
 }
 
 // The in-game front end's calls from the core's and the level-play states'

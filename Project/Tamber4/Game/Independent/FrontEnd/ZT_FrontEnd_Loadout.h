@@ -20,6 +20,24 @@
 class Tolva_Blueprint;
 class ZT_PlayerLoadout;
 
+// One statistics bar as the menu reads it.
+struct ZT_FrontEnd_Loadout_StatsBarValues
+{
+    unsigned int uType = 9;
+    float fCurrent = 0.0f;
+    float fHighlighted = 0.0f;
+    float fHighest = 0.0f;
+    float fLowest = 0.0f;
+    int iDifference = 2;
+};
+// A statistic's limits on the three weapon pages, and its title.
+struct ZT_FrontEnd_Loadout_StatsBarConfiguration
+{
+    float afMin[3] = {0.0f, 0.0f, 0.0f};
+    float afMax[3] = {1.0f, 1.0f, 1.0f};
+    unsigned int uTitle = 0;
+};
+
 class ZT_FrontEnd_Loadout
 {
 public:
@@ -184,6 +202,34 @@ public:
     static inline unsigned int s_uCurrentHighlightedSkin = 0;
     static inline unsigned int s_uPreviouslyHighlightedSkin = 0;
 
+    // -- Statistics bars --------------------------------------------------------------
+    static constexpr unsigned int kuNumStatsTypes = 9;
+    static constexpr unsigned int kuStatsTypeNone = 9;
+    static constexpr unsigned int kuStatsTypeMagazine = 8;
+    static constexpr unsigned int kuNumStatsBars = 10;
+    static constexpr unsigned int kuStatsConfigName = 0x47AE38CBu;
+    static constexpr unsigned int kauStatsConfigNames[kuNumStatsTypes] = {0xB02E8B6Fu, 0xC8466B42u, 0xAAB7656Du, 0x003923D3u, 0xC7831BE5u,
+                                                                          0xDA28923Eu, 0x0674393Du, 0x80F0B8F9u, 0x1DFDA195u};
+    using StatsBarValues = ZT_FrontEnd_Loadout_StatsBarValues;
+    using StatsBarConfiguration = ZT_FrontEnd_Loadout_StatsBarConfiguration;
+
+    static void ReadStatsBarConfiguration();
+    static void RefreshStatsBars();
+    // Normalises the two values against the limits into the bar.
+    static void RefreshStatsElement(unsigned int uType, float fCurrent, float fHighlighted, float fMin, float fMax, StatsBarValues& rxBar);
+    // The recoil statistic from its firearm parameters (the four kick
+    // values, the two recovery values and, for rifles, the two aimed
+    // values); 0 when the recovery values sum to 0.
+    static float CalculateRecoil(float const (&afKick)[4], float const (&afRecovery)[2], float const (&afAimed)[2], bool bRifle);
+    // "+%d", "-%d" or an empty text: bar 6's magazine sizes.
+    static void FormatMagSizeDifference(wchar_t* wszBuffer, unsigned int uCapacity);
+    static StatsBarValues const& GetStatsBar(unsigned int uBar) { return s_axStatsBarValues[uBar < kuNumStatsBars ? uBar : 0]; }
+    static StatsBarConfiguration const& GetStatsConfiguration(unsigned int uType)
+    {
+        return s_axStatsBarConfigs[uType < kuNumStatsTypes ? uType : 0];
+    }
+    static inline unsigned int s_uCurrentStatsBarCount = 0;
+
     static void Test_Reset();
 
     static inline bool s_bInitialised = false;
@@ -213,6 +259,8 @@ private:
     static void ApplySkillBonusUnlessRestricted();
     static void FollowEditedPresetChange();
 
+    static inline StatsBarValues s_axStatsBarValues[kuNumStatsBars];
+    static inline StatsBarConfiguration s_axStatsBarConfigs[kuNumStatsTypes];
     static inline unsigned int s_auCurrentItemUpgradeList[kuNumUpgrades] = {};
     static inline unsigned int s_auCurrentItemSkinList[kuNumSkins] = {};
     static inline List s_axLoadoutLists[NUM_LISTS];

@@ -94,7 +94,7 @@ bool Cmd_LoadoutOnEnterItemChange(bool bHelp)
     Loadout::PopulateSkinAndUpgradeListForItem();
     rxWorld.OpenMenuPage(Loadout::s_eWeaponSlotToEdit < Loadout::kuItemSlotsEdit ? Loadout::kuWeaponChangePage : Loadout::kuItemChangePage);
     rxWorld.CloseMenuPage(Loadout::kuSlotsPage);
-    rxWorld.RefreshStatisticsBars();
+    Loadout::RefreshStatsBars();
     return true;
 }
 bool Cmd_LoadoutOnExitItemChange(bool bHelp)
@@ -236,6 +236,15 @@ bool Cmd_LoadoutSetSelectionInfo(bool bHelp)
 {
     if (!bHelp)
         Loadout::s_bShowSelectionInfo = false;
+    return true;
+}
+bool Cmd_LoadoutMagSizeDifference(bool bHelp)
+{
+    if (bHelp)
+        return true;
+    wchar_t awcLine[16];
+    Loadout::FormatMagSizeDifference(awcLine, 16);
+    Tolva_CommandConsole::Printf(L"%ls", awcLine);
     return true;
 }
 bool Cmd_LoadoutExtraItemSkillVisibility(bool bHelp) { return bHelp || LoadoutPrintFlag(Loadout::s_bIsExtraItemSkillActive); }
@@ -431,6 +440,7 @@ constexpr LoadoutPlainCommand kaxLoadoutPlainCommands[] = {
     {L"Frontend.Loadout.Display.ToggleSelectionInfo", &Cmd_LoadoutToggleSelectionInfo},
     {L"Frontend.Loadout.Display.SetSelectionInfo", &Cmd_LoadoutSetSelectionInfo},
     {L"Frontend.Loadout.ExtraItemSkillVisibility", &Cmd_LoadoutExtraItemSkillVisibility},
+    {L"Frontend.Loadout.PopulateMagSizeDifference", &Cmd_LoadoutMagSizeDifference},
     {L"Frontend.Loadout.EquipHighlightedItem", &Cmd_LoadoutEquipHighlighted},
     {L"Frontend.Loadout.UnequipItemInCurrentInventorySlot", &Cmd_LoadoutUnequip},
     {L"Frontend.Loadout.NextLoadoutPreset", &Cmd_LoadoutNextPreset},
@@ -471,6 +481,7 @@ constexpr wchar_t const* kawszLoadoutVars[] = {
     L"Frontend.Loadout.CurrentlySelectedItem",         L"Frontend.Loadout.CurrentlySelectedInventorySlot",
     L"Frontend.Loadout.LoadoutToEdit",                 L"Frontend.Loadout.Display.ShowSelectionInfo",
     L"Frontend.Loadout.CurrentSelectedReticle",        L"Frontend.Loadout.AutoCloseScopeReticlePage",
+    L"Frontend.Loadout.Stats.StatsBarCount",
 };
 } // namespace
 } // namespace ZT_FrontEnd_Loadout_Commands_Local
@@ -496,6 +507,7 @@ void ZT_FrontEnd_Loadout::AddConsoleVars()
     Tolva_CommandConsole::AddVar(kawszLoadoutVars[3], &s_bShowSelectionInfo);
     Tolva_CommandConsole::AddVar(kawszLoadoutVars[4], &s_iCurrentSelectedReticle, 0, static_cast<int>(kuMaxReticle));
     Tolva_CommandConsole::AddVar(kawszLoadoutVars[5], &s_bAutoCloseScopeReticlePage);
+    Tolva_CommandConsole::AddVar(kawszLoadoutVars[6], &s_uCurrentStatsBarCount, 0u, kuNumStatsBars);
     AddUpgradeConsoleVars();
 }
 

@@ -8,8 +8,8 @@
 // - the Overwatch lobby (issue 190): no lobby, every slot supported;
 // - a level being played and the shooting range's loadout screen (issues
 //   187, 168): no level, no range;
-// - the statistics bars and the preview actor (issue 174, bars and
-//   preview): refreshes and requests are counted only;
+// - the items' firearm statistics for the bars (issue 121): 0;
+// - the preview actor (issue 174, preview): requests are counted only;
 // - the preset list box widget: none (issue 169, sample loadout pages).
 //
 //   ZT_FrontEnd_Loadout_Neighbours::Set(&xFake);   // until Set(nullptr)
@@ -77,8 +77,9 @@ public:
     // The purchase prompt with its confirm action; the default opens the
     // game's confirmation box (without its page loaded, OK runs at once).
     virtual void OpenPurchasePrompt(void (*pfnOnConfirm)(), unsigned int uTextHash);
-    virtual void RefreshStatisticsBars() { ++m_uBarRefreshes; }
-    virtual void ReadStatisticsConfiguration() {}
+    // A statistic of an item's firearm data (the item types' firearm part):
+    // none yet, 0.
+    virtual float CalculateStatValue(unsigned int /*uItem*/, unsigned int /*uType*/) const { return 0.0f; }
     virtual void SetUpPreviewActor() {}
     virtual void ClearPreviewInitialised() {}
     virtual void RearmPresentationTimers() {}
@@ -88,10 +89,8 @@ public:
     virtual bool OpenMenuPage(unsigned int /*uPage*/) { return false; }
     virtual void CloseMenuPage(unsigned int /*uPage*/) {}
 
-    unsigned int GetBarRefreshes() const { return m_uBarRefreshes; }
     unsigned int GetPreviewRequests() const { return m_uPreviewRequests; }
 
 private:
-    unsigned int m_uBarRefreshes = 0;
     unsigned int m_uPreviewRequests = 0;
 };

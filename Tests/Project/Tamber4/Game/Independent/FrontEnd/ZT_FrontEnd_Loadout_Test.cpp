@@ -67,6 +67,12 @@ public:
         m_uPromptText = uTextHash;
     }
     bool SelectPresetInListBox(unsigned int) override { return m_bPresetListBox; }
+    float CalculateStatValue(unsigned int uItem, unsigned int uType) const override
+    {
+        auto const it = m_xStats.find(uItem * 16 + uType);
+        return it == m_xStats.end() ? 0.0f : it->second;
+    }
+    std::map<unsigned int, float> m_xStats;
     Tolva_Value const* FindStatistic(unsigned int, unsigned int uStat, unsigned int, unsigned int, Tolva_Value const*) const override
     {
         return m_bHasStatistic && uStat == kuStatName ? &m_xStatistic : nullptr;
@@ -587,5 +593,63 @@ TEST_F(FrontEndLoadoutTest, TheFirstSkillChoiceFillsEveryPresetAndLaterOnesOnlyT
     EXPECT_EQ(Run(L"Frontend.Loadout.ListBox_VisibilityIsSkillLocked 0"), L"1");
     // No perk table: every tier's rank reads as 255.
     EXPECT_EQ(Run(L"Frontend.CharacterSkill.PopulateRankNum 3"), L"255");
+}
+
+// -- Statistics bars ----------------------------------------------------------------------------
+
+TEST_F(FrontEndLoadoutTest, BarsNormaliseAgainstTheirLimitsAndCodeTheDifference)
+{
+    struct Case
+    {
+        float fCurrent, fHighlighted, fMin, fMax;
+        float fCurrentOut, fHighlightedOut;
+        int iDifference;
+    };
+    Case const kaxCases[] = {
+        {5.0f, 10.0f, 0.0f, 10.0f, 0.5f, 1.0f, 1},
+        {5.0f, 20.0f, 0.0f, 10.0f, 0.5f, 1.0f, 1},  // above the maximum: clamped to 1
+        {7.0f, 3.0f, 0.0f, 10.0f, 0.7f, 0.3f, 0},
+        {4.0f, 4.0f, 0.0f, 10.0f, 0.4f, 0.4f, 2},
+        {4.0f, 9.0f, 5.0f, 5.0f, 0.0f, 0.0f, 2},    // limits coincide
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        Loadout::StatsBarValues xBar;
+        Loadout::RefreshStatsElement(1, rxCase.fCurrent, rxCase.fHighlighted, rxCase.fMin, rxCase.fMax, xBar);
+        EXPECT_FLOAT_EQ(xBar.fCurrent, rxCase.fCurrentOut) << rxCase.fCurrent;
+        EXPECT_FLOAT_EQ(xBar.fHighlighted, rxCase.fHighlightedOut) << rxCase.fCurrent;
+        EXPECT_EQ(xBar.iDifference, rxCase.iDifference) << rxCase.fCurrent;
+        EXPECT_FLOAT_EQ(xBar.fHighest, std::max(rxCase.fCurrentOut, rxCase.fHighlightedOut));
+    }
+    // Recovery parameters of 0 show no recoil instead of dividing by them.
+    EXPECT_EQ(Loadout::CalculateRecoil({1, 2, 3, 4}, {0, 0}, {1, 1}, true), 0.0f);
+    EXPECT_FLOAT_EQ(Loadout::CalculateRecoil({1, 2, 3, 4}, {2, 3}, {0, 0}, false), -2.0f);
+    EXPECT_FLOAT_EQ(Loadout::CalculateRecoil({1, 2, 3, 4}, {2, 3}, {1, 1}, true), -1.5f);
+}
+
+TEST_F(FrontEndLoadoutTest, MagazineSizesThirtyAgainstTwentyPrintMinusTen)
+{
+    Tolva_Blueprint& rxConfig = bp::Add(Loadout::kuSettingsType, Loadout::kuStatsConfigName);
+    unsigned int const uMagazine = Tolva_ConcatenateHashID(Loadout::kauStatsConfigNames[Loadout::kuStatsTypeMagazine], ".Primary");
+    bp::Set(rxConfig, Tolva_ConcatenateHashID(uMagazine, ".Min"), 0.0f);
+    bp::Set(rxConfig, Tolva_ConcatenateHashID(uMagazine, ".Max"), 100.0f);
+    m_xWorld.m_xStats[kuRifleA * 16 + Loadout::kuStatsTypeMagazine] = 30.0f;
+    m_xWorld.m_xStats[kuRifleB * 16 + Loadout::kuStatsTypeMagazine] = 20.0f;
+    Preset(0).SetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1, kuRifleA);
+    Loadout::OnInit();
+    Loadout::s_uCurrentlySelectedItem = 1; // rifle B
+    Loadout::OnUpdate();
+    EXPECT_EQ(Loadout::s_uCurrentStatsBarCount, 7u);
+    EXPECT_EQ(Run(L"Frontend.Loadout.PopulateMagSizeDifference"), L"-10");
+    Loadout::s_uCurrentlySelectedItem = 0; // the slot's own rifle: equal bars
+    Loadout::OnUpdate();
+    EXPECT_EQ(Run(L"Frontend.Loadout.PopulateMagSizeDifference"), L"");
+    for (unsigned int uBar = 0; uBar < 7; ++uBar)
+        EXPECT_EQ(Loadout::GetStatsBar(uBar).iDifference, 2) << uBar;
+    // The item page shows no bars; all ten are reset.
+    Loadout::s_uCurrentlySelectedInventorySlot = 4;
+    Loadout::OnUpdate();
+    EXPECT_EQ(Loadout::s_uCurrentStatsBarCount, 0u);
+    EXPECT_EQ(Loadout::GetStatsBar(6).uType, Loadout::kuStatsTypeNone);
 }
 } // namespace zt_frontend_loadout_test
