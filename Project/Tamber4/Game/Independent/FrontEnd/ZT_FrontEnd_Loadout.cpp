@@ -179,14 +179,14 @@ void ZT_FrontEnd_Loadout::OnInit()
     s_iCurrentSelectedReticle = s_iPreviouslySelectedReticle = GetEditedLoadout().GetReticleIndex();
     if (rxWorld.IsLevelBeingPlayed())
         return;
-    rxWorld.SetUpPreviewActor();
+    InitialiseFrontendActorLoadout();
     if (IsWeaponPageSlot(s_uCurrentlySelectedInventorySlot))
     {
         unsigned int uSkinHash = 0;
         ZT_EINVENTORYSLOT const eSlot = static_cast<ZT_EINVENTORYSLOT>(s_uCurrentlySelectedInventorySlot);
         GetEditedLoadout().GetWeaponSkin(eSlot, uSkinHash);
         unsigned int const uItem = GetUpgradedVariant(GetEditedLoadout().GetUniqueSlotItemHash(eSlot), uSkinHash);
-        rxWorld.SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot, uItem);
+        SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot, uItem);
     }
 }
 
@@ -194,7 +194,7 @@ void ZT_FrontEnd_Loadout::OnDeInit()
 {
     using namespace ZT_FrontEnd_Loadout_Local;
     ReleaseSkinAndUpgradeLists();
-    LoadoutWorld().ClearPreviewInitialised();
+    s_bActorLoadoutInitialised = false;
 }
 
 void ZT_FrontEnd_Loadout::SetWeaponSlotAndInventoryList()
@@ -227,7 +227,14 @@ void ZT_FrontEnd_Loadout::FollowEditedPresetChange()
     ZT_FrontEnd_Loadout_Neighbours& rxWorld = LoadoutWorld();
     SetWeaponSlotAndInventoryList();
     if (!rxWorld.IsLevelBeingPlayed())
-        rxWorld.SetPreviewPresetWeapons(s_uLoadoutToEdit);
+        for (unsigned int uSlot = 0; uSlot < kuFirstItemSlot; ++uSlot)
+        {
+            unsigned int uSkinHash = 0;
+            GetEditedLoadout().GetWeaponSkin(static_cast<ZT_EINVENTORYSLOT>(uSlot), uSkinHash);
+            unsigned int const uVariant = GetUpgradedVariant(GetEditedLoadout().GetUniqueSlotItemHash(static_cast<ZT_EINVENTORYSLOT>(uSlot)), uSkinHash);
+            if (uVariant && uSlot == s_uCurrentlySelectedInventorySlot)
+                SetWeaponPreviewRequest(uSlot, uVariant);
+        }
     ReadMaxItemOfEachType();
     s_bIsExtraItemSkillActive = false;
     unsigned int const uDifficulty = rxWorld.GetDifficultyHash();
@@ -253,7 +260,7 @@ void ZT_FrontEnd_Loadout::UpdateHighlightedItem()
         s_uPreviouslySelectedInventorySlot = s_uCurrentlySelectedInventorySlot;
         SetWeaponSlotAndInventoryList();
         if (IsWeaponPageSlot(s_uCurrentlySelectedInventorySlot))
-            rxWorld.SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot, 0);
+            SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot, 0);
     }
     bool const bPresetChanged = s_uLoadoutToEdit != s_uPreviousLoadoutToEdit;
     if (bPresetChanged)
@@ -263,7 +270,7 @@ void ZT_FrontEnd_Loadout::UpdateHighlightedItem()
     }
     if (!bIndexChanged && !bSlotChanged && !bPresetChanged)
         return;
-    rxWorld.RearmPresentationTimers();
+    ArmPresentationTimers();
     PopulateSkinAndUpgradeListForItem();
     if (GetItemStatus(s_uHighlightedItemID) & kuNewUnlockFlag)
     {
@@ -272,14 +279,16 @@ void ZT_FrontEnd_Loadout::UpdateHighlightedItem()
     }
     RefreshStatsBars();
     if (!bPresetChanged && IsWeaponPageSlot(s_uCurrentlySelectedInventorySlot))
-        rxWorld.SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot, s_uActualHighlightedItemID);
+        SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot, s_uActualHighlightedItemID);
 }
 
 void ZT_FrontEnd_Loadout::OnUpdate()
 {
     using namespace ZT_FrontEnd_Loadout_Local;
+    UpdatePresentationTimers(LoadoutWorld().GetFrameTime());
     UpdateHighlightedItem();
     UpdateHighlightedItemSkin();
+    UpdatePreviewActor();
     if (s_iCurrentSelectedReticle == s_iPreviouslySelectedReticle)
         return;
     s_iPreviouslySelectedReticle = s_iCurrentSelectedReticle;
@@ -455,6 +464,9 @@ void ZT_FrontEnd_Loadout::Test_Reset()
     for (StatsBarConfiguration& rxConfig : s_axStatsBarConfigs)
         rxConfig = StatsBarConfiguration{};
     s_uCurrentStatsBarCount = 0;
+    s_xWeaponPreviewRequest = WeaponPreviewRequest{};
+    s_bActorLoadoutInitialised = s_bActorShouldPresentWeapon = s_bCachedActorPropValue = s_bCustomisePageUI = false;
+    s_fPreWeaponSwapTimer = s_fPostPresentWeaponSwapTimer = s_fPrePresentWeaponTimer = s_fPostWeaponSwapPresentTimer = 0.0f;
 }
 
 // The in-game front end's calls from the core's and the level-play states'

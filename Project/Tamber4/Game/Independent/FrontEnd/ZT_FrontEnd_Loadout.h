@@ -38,6 +38,24 @@ struct ZT_FrontEnd_Loadout_StatsBarConfiguration
     unsigned int uTitle = 0;
 };
 
+// The weapon the preview character should hold.
+struct ZT_FrontEnd_Loadout_WeaponPreviewRequest
+{
+    bool bComplete = true;
+    unsigned int uSlot = 3;
+    unsigned int uItem = 0;
+};
+// What the page reads of a preview character.
+struct ZT_FrontEnd_Loadout_PreviewActorState
+{
+    int iSequenceState = 0;
+    unsigned int uItemInHand = 0;
+    unsigned int uHandState = 0;
+    unsigned int uRequestedHandState = 0;
+    float fTimeInHandState = 0.0f;
+    unsigned int uInventorySlot = 7;
+};
+
 class ZT_FrontEnd_Loadout
 {
 public:
@@ -230,6 +248,50 @@ public:
     }
     static inline unsigned int s_uCurrentStatsBarCount = 0;
 
+    // -- Preview actor -----------------------------------------------------------------
+    static constexpr unsigned int kuFrontEndActorGuid = 122486u;
+    static constexpr unsigned int kuRangeActorGuid = 101970u;
+    static constexpr unsigned int kuEmptyHandType = 0xC15510B7u;
+    static constexpr unsigned int kuPresentProperty = 0x5EFD9904u;
+    static constexpr unsigned short kusGiveItemMessage = 0x802B;
+    static constexpr unsigned int kuGiveItemPayloadSize = 20;
+    static constexpr float kfSteadyTime = 0.1f;
+    static constexpr float kfStartPresentBlock = 1.0f;
+    static constexpr float kfStopPresentBlock = 1.25f;
+    using WeaponPreviewRequest = ZT_FrontEnd_Loadout_WeaponPreviewRequest;
+    using PreviewActorState = ZT_FrontEnd_Loadout_PreviewActorState;
+
+    static void SetWeaponPreviewRequest(unsigned int uSlot, unsigned int uItem);
+    static WeaponPreviewRequest const& GetWeaponPreviewRequest() { return s_xWeaponPreviewRequest; }
+    // The timers' step at the start of each page update, and their re-arming
+    // when the highlighted item, the page slot or the preset changes.
+    static void UpdatePresentationTimers(float fFrameTime);
+    static void ArmPresentationTimers();
+    static bool IsActorInPresentionTransition(PreviewActorState const& rxActor);
+    static bool IsActorInPresentionLoop(PreviewActorState const& rxActor);
+    static bool ActorCanStartOrStopPresentingGun(PreviewActorState const& rxActor);
+    static bool ActorCanSwitchWeaponsInSlot(PreviewActorState const& rxActor);
+    static bool ActorCanSwapToDifferentSlot(PreviewActorState const& rxActor);
+    // The preview character of the moment (the range's at the range, else
+    // the front end's outside a level): its guid, 0 when there is none.
+    static unsigned int GetPreviewActorGuid();
+    // Presentation and the pending request, each page update.
+    static void UpdatePreviewActor();
+    // The give-item message's payload; every byte not named is 0.
+    static void BuildGiveItemPayload(unsigned int uItem, unsigned int uQuantity, bool bSameBase, unsigned int uAmmunition,
+                                     unsigned char (&aucPayload)[kuGiveItemPayloadSize]);
+    static void GiveWeaponToActor(unsigned int uItem, unsigned int uGuid, bool bSameBase);
+    static void InitialiseFrontendActorLoadout();
+
+    static inline bool s_bActorLoadoutInitialised = false;
+    static inline bool s_bActorShouldPresentWeapon = false;
+    static inline bool s_bCachedActorPropValue = false;
+    static inline float s_fPreWeaponSwapTimer = 0.0f;
+    static inline float s_fPostPresentWeaponSwapTimer = 0.0f;
+    static inline float s_fPrePresentWeaponTimer = 0.0f;
+    static inline float s_fPostWeaponSwapPresentTimer = 0.0f;
+    static inline bool s_bCustomisePageUI = false;
+
     static void Test_Reset();
 
     static inline bool s_bInitialised = false;
@@ -259,6 +321,7 @@ private:
     static void ApplySkillBonusUnlessRestricted();
     static void FollowEditedPresetChange();
 
+    static inline WeaponPreviewRequest s_xWeaponPreviewRequest;
     static inline StatsBarValues s_axStatsBarValues[kuNumStatsBars];
     static inline StatsBarConfiguration s_axStatsBarConfigs[kuNumStatsTypes];
     static inline unsigned int s_auCurrentItemUpgradeList[kuNumUpgrades] = {};

@@ -102,7 +102,7 @@ bool Cmd_LoadoutOnExitItemChange(bool bHelp)
     if (bHelp || Loadout::s_uCurrentlySelectedInventorySlot >= Loadout::kuFirstItemSlot)
         return true;
     unsigned int const uSlot = Loadout::s_uCurrentlySelectedInventorySlot;
-    LoadoutCmdWorld().SetWeaponPreviewRequest(uSlot, Loadout::GetItemIDFromInventorySlotIndex(uSlot));
+    Loadout::SetWeaponPreviewRequest(uSlot, Loadout::GetItemIDFromInventorySlotIndex(uSlot));
     return true;
 }
 bool Cmd_LoadoutSelectInventorySlot(unsigned int uSlot, bool bNoArgument, bool bHelp)

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 namespace ZT_FrontEnd_Loadout_Neighbours_Local
 {
@@ -79,3 +80,5 @@ Tolva_Value const* ZT_FrontEnd_Loadout_Neighbours::FindStatistic(unsigned int uS
     xBag.AddAttribute(uAttribute, *pxAttributeValue, true);
     return Shared_StatTracker::GetStatistic(static_cast<int>(uScope), uStat, xBag, uLevel);
 }
+
+float ZT_FrontEnd_Loadout_Neighbours::GetFrameTime() const { return Tolva_Timers::GetFrameTime(); }

@@ -9,13 +9,15 @@
 // - a level being played and the shooting range's loadout screen (issues
 //   187, 168): no level, no range;
 // - the items' firearm statistics for the bars (issue 121): 0;
-// - the preview actor (issue 174, preview): requests are counted only;
+// - the preview characters (the front-end scene 169, the shooting range
+//   168): none, and their give-item messages are counted only;
 // - the preset list box widget: none (issue 169, sample loadout pages).
 //
 //   ZT_FrontEnd_Loadout_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
 // Threads: main thread only.
 
+struct ZT_FrontEnd_Loadout_PreviewActorState;
 class ZT_PlayerProfile_Items;
 class ZT_PlayerProfile_PlayerProgress;
 class Tolva_Blueprint;
@@ -62,6 +64,7 @@ public:
 
     // -- The game --------------------------------------------------------------------------
     virtual bool IsLevelBeingPlayed() const { return false; }
+    virtual float GetFrameTime() const;
     virtual bool IsShootingRangeLoadoutOpen() const { return false; }
     virtual bool IsServerSwitchOn(ESwitch) const { return true; }
     // Overwatch games with a lobby and a known local lobby player: true and
@@ -80,16 +83,24 @@ public:
     // A statistic of an item's firearm data (the item types' firearm part):
     // none yet, 0.
     virtual float CalculateStatValue(unsigned int /*uItem*/, unsigned int /*uType*/) const { return 0.0f; }
-    virtual void SetUpPreviewActor() {}
-    virtual void ClearPreviewInitialised() {}
-    virtual void RearmPresentationTimers() {}
-    virtual void SetWeaponPreviewRequest(unsigned int /*uSlot*/, unsigned int /*uItem*/) { ++m_uPreviewRequests; }
-    virtual void SetPreviewPresetWeapons(unsigned int /*uPreset*/) {}
+    // The preview characters (the front end's scene, the shooting range):
+    // none yet. The client actor of the guid; false when there is none.
+    virtual bool GetPreviewActorState(unsigned int /*uGuid*/, ZT_FrontEnd_Loadout_PreviewActorState& /*rxState*/) const { return false; }
+    virtual bool ServerPreviewActorExists(unsigned int /*uGuid*/) const { return false; }
+    virtual void SetActorProperty(unsigned int /*uGuid*/, unsigned int /*uProperty*/, bool /*bValue*/) {}
+    virtual void SwapActorHandToSlot(unsigned int /*uGuid*/, unsigned int /*uSlot*/) {}
+    // An item's base item and its firearm's magazine size and first ammunition (0 when it has none).
+    virtual unsigned int GetBaseItem(unsigned int uItem) const { return uItem; }
+    virtual unsigned int GetMagazineSize(unsigned int /*uItem*/) const { return 0; }
+    virtual unsigned int GetFirstAmmunition(unsigned int /*uItem*/) const { return 0; }
+    // The give-item message (0x802B) to the entity: nothing sent yet (the
+    // preview characters are not in the sample scene).
+    virtual void SendGiveItemMessage(unsigned int /*uGuid*/, unsigned char const (&)[20]) { ++m_uPreviewRequests; }
     virtual bool SelectPresetInListBox(unsigned int /*uPreset*/) { return false; }
     virtual bool OpenMenuPage(unsigned int /*uPage*/) { return false; }
     virtual void CloseMenuPage(unsigned int /*uPage*/) {}
 
-    unsigned int GetPreviewRequests() const { return m_uPreviewRequests; }
+    unsigned int GetGiveItemMessages() const { return m_uPreviewRequests; }
 
 private:
     unsigned int m_uPreviewRequests = 0;

@@ -175,7 +175,7 @@ bool ZT_FrontEnd_Loadout::SetItemSkin(unsigned int uSkin)
         GetEditedLoadout().SetWeaponSkin(static_cast<ZT_EINVENTORYSLOT>(s_eWeaponSlotToEdit), static_cast<unsigned char>(uSkin),
                                          uSkin ? GetSkinFromList(uSkin) : 0u);
     if (!rxWorld.IsLevelBeingPlayed())
-        rxWorld.SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot, GetUpgradedVariant(s_uHighlightedItemID, uSkin ? GetSkinFromList(uSkin) : 0u));
+        SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot, GetUpgradedVariant(s_uHighlightedItemID, uSkin ? GetSkinFromList(uSkin) : 0u));
     return true;
 }
 
@@ -185,7 +185,7 @@ void ZT_FrontEnd_Loadout::UpdateHighlightedItemSkin()
         return;
     s_uPreviouslyHighlightedSkin = s_uCurrentHighlightedSkin;
     unsigned int const uSkinHash = s_uCurrentHighlightedSkin ? GetSkinFromList(s_uCurrentHighlightedSkin) : 0u;
-    ZT_FrontEnd_Loadout_Upgrades_Local::UpgradesWorld().SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot,
+    SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot,
                                                                                 GetUpgradedVariant(s_uHighlightedItemID, uSkinHash));
 }
 

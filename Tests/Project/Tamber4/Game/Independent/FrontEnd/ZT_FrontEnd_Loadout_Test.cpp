@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -73,6 +75,27 @@ public:
         return it == m_xStats.end() ? 0.0f : it->second;
     }
     std::map<unsigned int, float> m_xStats;
+    bool GetPreviewActorState(unsigned int uGuid, ZT_FrontEnd_Loadout_PreviewActorState& rxState) const override
+    {
+        rxState = m_xActor;
+        return m_bActor && uGuid == Loadout::kuFrontEndActorGuid;
+    }
+    bool ServerPreviewActorExists(unsigned int) const override { return m_bActor; }
+    void SetActorProperty(unsigned int, unsigned int uProperty, bool bValue) override
+    {
+        EXPECT_EQ(uProperty, Loadout::kuPresentProperty);
+        m_bPresenting = bValue;
+    }
+    void SwapActorHandToSlot(unsigned int, unsigned int uSlot) override { m_xSwaps.push_back(uSlot); }
+    void SendGiveItemMessage(unsigned int uGuid, unsigned char const (&aucPayload)[20]) override
+    {
+        m_xGiven.emplace_back(uGuid, std::vector<unsigned char>(aucPayload, aucPayload + 20));
+    }
+    ZT_FrontEnd_Loadout_PreviewActorState m_xActor;
+    bool m_bActor = false;
+    bool m_bPresenting = false;
+    std::vector<unsigned int> m_xSwaps;
+    std::vector<std::pair<unsigned int, std::vector<unsigned char>>> m_xGiven;
     Tolva_Value const* FindStatistic(unsigned int, unsigned int uStat, unsigned int, unsigned int, Tolva_Value const*) const override
     {
         return m_bHasStatistic && uStat == kuStatName ? &m_xStatistic : nullptr;
@@ -651,5 +674,78 @@ TEST_F(FrontEndLoadoutTest, MagazineSizesThirtyAgainstTwentyPrintMinusTen)
     Loadout::OnUpdate();
     EXPECT_EQ(Loadout::s_uCurrentStatsBarCount, 0u);
     EXPECT_EQ(Loadout::GetStatsBar(6).uType, Loadout::kuStatsTypeNone);
+}
+
+// -- Preview actor ------------------------------------------------------------------------------
+
+TEST_F(FrontEndLoadoutTest, PresentingBlocksSwitchesForItsTimeAndAnEmptyHandNeverWaits)
+{
+    Loadout::PreviewActorState xSteady;
+    xSteady.uItemInHand = kuRifleA;
+    xSteady.uHandState = xSteady.uRequestedHandState = 3;
+    xSteady.fTimeInHandState = 0.2f;
+    Loadout::PreviewActorState xRaising = xSteady;
+    xRaising.fTimeInHandState = 0.05f; // not yet steady for 0.1 s
+    Loadout::PreviewActorState xEmpty;
+    xEmpty.uItemInHand = Loadout::kuEmptyHandType;
+    xEmpty.iSequenceState = 3;
+    EXPECT_TRUE(Loadout::ActorCanSwitchWeaponsInSlot(xSteady));
+    EXPECT_FALSE(Loadout::ActorCanSwitchWeaponsInSlot(xRaising));
+
+    struct Case
+    {
+        bool bStart;
+        float fBlocked; // seconds the switch stays blocked
+    };
+    for (Case const& rxCase : {Case{true, 1.0f}, Case{false, 1.25f}})
+    {
+        Loadout::Test_Reset();
+        m_xWorld.m_bActor = true;
+        m_xWorld.m_xActor = xSteady;
+        Loadout::s_bCachedActorPropValue = !rxCase.bStart;
+        Loadout::s_bActorShouldPresentWeapon = rxCase.bStart;
+        Loadout::UpdatePreviewActor();
+        EXPECT_EQ(m_xWorld.m_bPresenting, rxCase.bStart);
+        float fElapsed = 0.0f;
+        while (!Loadout::ActorCanSwitchWeaponsInSlot(xSteady) && fElapsed < 5.0f)
+        {
+            EXPECT_TRUE(Loadout::ActorCanSwitchWeaponsInSlot(xEmpty));
+            Loadout::UpdatePresentationTimers(0.05f);
+            fElapsed += 0.05f;
+        }
+        EXPECT_NEAR(fElapsed, rxCase.fBlocked, 0.051f) << (rxCase.bStart ? "start" : "stop");
+    }
+    // A change of the highlight blocks presenting for 1.25 s.
+    Loadout::ArmPresentationTimers();
+    EXPECT_FALSE(Loadout::ActorCanStartOrStopPresentingGun(xSteady));
+    EXPECT_TRUE(Loadout::ActorCanStartOrStopPresentingGun(xEmpty));
+}
+
+TEST_F(FrontEndLoadoutTest, RequestsGiveTheItemInAZeroedPayloadAndItemSlotsCompleteWithoutASwap)
+{
+    m_xWorld.m_bActor = true;
+    m_xWorld.m_xActor.uItemInHand = Loadout::kuEmptyHandType;
+    Loadout::SetWeaponPreviewRequest(1, kuRifleB);
+    Loadout::UpdatePreviewActor();
+    ASSERT_EQ(m_xWorld.m_xGiven.size(), 1u);
+    EXPECT_EQ(m_xWorld.m_xGiven[0].first, Loadout::kuFrontEndActorGuid);
+    std::vector<unsigned char> const xExpected = {0, 0, 0, 0, 0x02, 0x10, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(m_xWorld.m_xGiven[0].second, xExpected); // quantity 1 for an unknown firearm; bytes 14 and 15 are 0
+    EXPECT_EQ(m_xWorld.m_xSwaps, std::vector<unsigned int>{1});
+    EXPECT_FALSE(Loadout::GetWeaponPreviewRequest().bComplete); // the hand has not changed yet
+
+    Loadout::SetWeaponPreviewRequest(5, kuGrenade);
+    Loadout::UpdatePreviewActor();
+    EXPECT_TRUE(Loadout::GetWeaponPreviewRequest().bComplete);
+    EXPECT_EQ(m_xWorld.m_xSwaps.size(), 1u);
+
+    unsigned char aucPayload[Loadout::kuGiveItemPayloadSize];
+    std::memset(aucPayload, 0xCD, sizeof aucPayload);
+    Loadout::BuildGiveItemPayload(0xA1B2C3D4u, 30, true, 0x77, aucPayload);
+    EXPECT_EQ(aucPayload[13], 1);
+    EXPECT_EQ(aucPayload[14], 0);
+    EXPECT_EQ(aucPayload[15], 0);
+    EXPECT_EQ(aucPayload[16], 0x77);
+    EXPECT_EQ(aucPayload[7], 0xA1);
 }
 } // namespace zt_frontend_loadout_test
