@@ -282,6 +282,9 @@ public:
                                      unsigned char (&aucPayload)[kuGiveItemPayloadSize]);
     static void GiveWeaponToActor(unsigned int uItem, unsigned int uGuid, bool bSameBase);
     static void InitialiseFrontendActorLoadout();
+    // The customisation sub-page's entry and way back.
+    static void OnCustomiseInit();
+    static void OnCustomiseBack();
 
     static inline bool s_bActorLoadoutInitialised = false;
     static inline bool s_bActorShouldPresentWeapon = false;

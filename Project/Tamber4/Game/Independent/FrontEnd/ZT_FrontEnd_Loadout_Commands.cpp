@@ -247,6 +247,23 @@ bool Cmd_LoadoutMagSizeDifference(bool bHelp)
     Tolva_CommandConsole::Printf(L"%ls", awcLine);
     return true;
 }
+bool Cmd_LoadoutCustomiseOnInit(bool bHelp)
+{
+    if (!bHelp)
+        Loadout::OnCustomiseInit();
+    return true;
+}
+bool Cmd_LoadoutCustomiseOnBack(bool bHelp)
+{
+    if (!bHelp)
+        Loadout::OnCustomiseBack();
+    return true;
+}
+bool Cmd_LoadoutCustomiseToggleUI(bool)
+{
+    Loadout::s_bCustomisePageUI = !Loadout::s_bCustomisePageUI;
+    return true;
+}
 bool Cmd_LoadoutExtraItemSkillVisibility(bool bHelp) { return bHelp || LoadoutPrintFlag(Loadout::s_bIsExtraItemSkillActive); }
 
 // -- The item list -------------------------------------------------------------------------
@@ -441,6 +458,9 @@ constexpr LoadoutPlainCommand kaxLoadoutPlainCommands[] = {
     {L"Frontend.Loadout.Display.SetSelectionInfo", &Cmd_LoadoutSetSelectionInfo},
     {L"Frontend.Loadout.ExtraItemSkillVisibility", &Cmd_LoadoutExtraItemSkillVisibility},
     {L"Frontend.Loadout.PopulateMagSizeDifference", &Cmd_LoadoutMagSizeDifference},
+    {L"Frontend.Loadout.Customise.OnInit", &Cmd_LoadoutCustomiseOnInit},
+    {L"Frontend.Loadout.Customise.OnBack", &Cmd_LoadoutCustomiseOnBack},
+    {L"Frontend.Loadout.Customise.ToggleUI", &Cmd_LoadoutCustomiseToggleUI},
     {L"Frontend.Loadout.EquipHighlightedItem", &Cmd_LoadoutEquipHighlighted},
     {L"Frontend.Loadout.UnequipItemInCurrentInventorySlot", &Cmd_LoadoutUnequip},
     {L"Frontend.Loadout.NextLoadoutPreset", &Cmd_LoadoutNextPreset},
@@ -481,7 +501,7 @@ constexpr wchar_t const* kawszLoadoutVars[] = {
     L"Frontend.Loadout.CurrentlySelectedItem",         L"Frontend.Loadout.CurrentlySelectedInventorySlot",
     L"Frontend.Loadout.LoadoutToEdit",                 L"Frontend.Loadout.Display.ShowSelectionInfo",
     L"Frontend.Loadout.CurrentSelectedReticle",        L"Frontend.Loadout.AutoCloseScopeReticlePage",
-    L"Frontend.Loadout.Stats.StatsBarCount",
+    L"Frontend.Loadout.Stats.StatsBarCount",           L"Frontend.Loadout.Customise.UIToggle",
 };
 } // namespace
 } // namespace ZT_FrontEnd_Loadout_Commands_Local
@@ -508,6 +528,7 @@ void ZT_FrontEnd_Loadout::AddConsoleVars()
     Tolva_CommandConsole::AddVar(kawszLoadoutVars[4], &s_iCurrentSelectedReticle, 0, static_cast<int>(kuMaxReticle));
     Tolva_CommandConsole::AddVar(kawszLoadoutVars[5], &s_bAutoCloseScopeReticlePage);
     Tolva_CommandConsole::AddVar(kawszLoadoutVars[6], &s_uCurrentStatsBarCount, 0u, kuNumStatsBars);
+    Tolva_CommandConsole::AddVar(kawszLoadoutVars[7], &s_bCustomisePageUI);
     AddUpgradeConsoleVars();
 }
 

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 
 #include <cstring>
 
@@ -166,4 +167,40 @@ void ZT_FrontEnd_Loadout::UpdatePreviewActor()
     }
     if (rxWorld.GetPreviewActorState(uGuid, xActor) && rxRequest.uItem == xActor.uItemInHand)
         rxRequest.bComplete = true;
+}
+
+void ZT_FrontEnd_Loadout::OnCustomiseInit()
+{
+    ZT_FrontEnd_Loadout_Neighbours& rxWorld = ZT_FrontEnd_Loadout_Preview_Local::PreviewWorld();
+    s_bCustomisePageUI = true;
+    PreviewActorState xActor;
+    if (rxWorld.IsLevelBeingPlayed() || !rxWorld.GetPreviewActorState(kuFrontEndActorGuid, xActor))
+        return;
+    unsigned int const uSkinHash = s_uCurrentHighlightedSkin ? GetSkinFromList(s_uCurrentHighlightedSkin) : 0u;
+    unsigned int const uVariant = GetUpgradedVariant(s_uHighlightedItemID, uSkinHash);
+    if (uVariant != xActor.uItemInHand)
+        SetWeaponPreviewRequest(s_uCurrentlySelectedInventorySlot, uVariant);
+    s_bActorShouldPresentWeapon = true;
+}
+
+void ZT_FrontEnd_Loadout::OnCustomiseBack()
+{
+    ZT_FrontEnd_Loadout_Neighbours& rxWorld = ZT_FrontEnd_Loadout_Preview_Local::PreviewWorld();
+    bool const bInLevel = rxWorld.IsLevelBeingPlayed();
+    if (!bInLevel)
+    {
+        unsigned int const uSkin = rxWorld.GetProgress().GetSelectedItemSkin(s_uHighlightedItemID);
+        s_uCurrentSelectedSkin = s_uCurrentHighlightedSkin = uSkin < kuNumSkins ? uSkin : 0u;
+    }
+    unsigned int const uGuid = GetPreviewActorGuid();
+    PreviewActorState xActor;
+    if (uGuid && rxWorld.GetPreviewActorState(uGuid, xActor))
+    {
+        unsigned int const uSkinHash = s_uCurrentHighlightedSkin ? GetSkinFromList(s_uCurrentHighlightedSkin) : 0u;
+        unsigned int const uVariant = GetUpgradedVariant(s_uHighlightedItemID, uSkinHash);
+        if (uVariant != xActor.uItemInHand)
+            GiveWeaponToActor(uVariant, uGuid, false);
+    }
+    if (!bInLevel)
+        s_bActorShouldPresentWeapon = false;
 }

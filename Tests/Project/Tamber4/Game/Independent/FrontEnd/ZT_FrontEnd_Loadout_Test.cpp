@@ -747,5 +747,13 @@ TEST_F(FrontEndLoadoutTest, RequestsGiveTheItemInAZeroedPayloadAndItemSlotsCompl
     EXPECT_EQ(aucPayload[15], 0);
     EXPECT_EQ(aucPayload[16], 0x77);
     EXPECT_EQ(aucPayload[7], 0xA1);
+
+    // The customisation page raises the weapon and its way back lowers it again.
+    Loadout::OnInit();
+    Run(L"Frontend.Loadout.Customise.OnInit");
+    EXPECT_TRUE(Loadout::s_bActorShouldPresentWeapon);
+    EXPECT_TRUE(Loadout::s_bCustomisePageUI);
+    Run(L"Frontend.Loadout.Customise.OnBack");
+    EXPECT_FALSE(Loadout::s_bActorShouldPresentWeapon);
 }
 } // namespace zt_frontend_loadout_test
