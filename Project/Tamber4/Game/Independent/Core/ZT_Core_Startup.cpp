@@ -4,6 +4,9 @@
 // record the order.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSkillTree.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_LoadingScreen_Rewards.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
@@ -150,6 +153,11 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     ZT_FrontEnd_InGame::AddVariables();
     ZT_FrontEnd::AddVariables();
     ZT_FrontEnd::AddCommands();
+    ZT_FrontEnd_Loadout::AddConsoleCmds();
+    ZT_FrontEnd_Loadout::AddConsoleVars();
+    ZT_FrontEnd_CharacterSkillTree::AddCmdsAndVars();
+    ZT_FrontEnd_LoadingScreen_Rewards::AddCommands();
+    ZT_FrontEnd_LoadingScreen_Rewards::AddVariables();
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
@@ -173,6 +181,9 @@ void ZT_Core::RemoveGameConsoleCmdsAndVars()
     ZT_PlayerProfile::RemoveConsoleCmdsAndVars();
     ZT_Difficulty::RemoveCmdsAndVars();
     ZT_FrontEnd_InGame::RemoveCommandsAndVariables();
+    ZT_FrontEnd_Loadout::RemoveConsoleCmdsAndVars();
+    ZT_FrontEnd_CharacterSkillTree::RemoveCmdsAndVars();
+    ZT_FrontEnd_LoadingScreen_Rewards::RemoveCommandsAndVariables();
 }
 
 void ZT_Core::ShutdownGameSystems()

@@ -237,6 +237,7 @@ void ZT_PlayerLoadout::CopyPlayer(ZT_PlayerLoadout const& xOther)
     }
     for (unsigned int u = 0; u < kuNumExtraBytes; ++u)
         m_aucExtra[u] = xOther.m_aucExtra[u];
+    m_ucReticle = xOther.m_ucReticle;
 }
 
 unsigned int ZT_PlayerLoadout::GetEntryCount() const

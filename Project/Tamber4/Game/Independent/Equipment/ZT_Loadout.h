@@ -166,6 +166,10 @@ public:
         if (uIndex < kuNumExtraBytes)
             m_aucExtra[uIndex] = ucValue;
     }
+    // The reticle chosen for the loadout (0: the weapon's own, 1 to 9). Kept
+    // and copied with the loadout; its stored form has no room for it yet.
+    unsigned char GetReticleIndex() const { return m_ucReticle; }
+    void SetReticleIndex(unsigned char ucReticle) { m_ucReticle = ucReticle; }
 
 private:
     bool ReadFields(Tolva_RecordReader& rxIn);
@@ -176,4 +180,5 @@ private:
     unsigned char m_aucSkin[kuNumWeaponSkins] = {};
     unsigned int m_auSkinHash[kuNumWeaponSkins] = {};
     unsigned char m_aucExtra[kuNumExtraBytes] = {};
+    unsigned char m_ucReticle = 0;
 };

@@ -197,12 +197,13 @@ public:
     static bool IsCampaignEndSequence() { return s_bIsCampaignEndSequence; }
 
     // The mission settings' cache of the mission-complete page
-    // (ZT_FrontEnd_InGame_MissionComplete). The loadout and end-of-game pages
-    // (issue 174): the core calls these at their places; nothing happens yet.
+    // (ZT_FrontEnd_InGame_MissionComplete), the loadout confirmation
+    // (ZT_FrontEnd_Loadout) and the end-of-game rank and experience
+    // (ZT_FrontEnd_LoadingScreen_Rewards): the core calls these at their places.
     static void CacheCurrentMissionSettings();
-    static void ConfirmLoadout() {}
-    static void ClearLoadoutConfirmed() {}
-    static void InitaliseEndGameRankAndXP() {}
+    static void ConfirmLoadout();
+    static void ClearLoadoutConfirmed();
+    static void InitaliseEndGameRankAndXP();
 
     // No request, no cached widget, pause state cleared, pause page 4.
     static void Test_Reset();

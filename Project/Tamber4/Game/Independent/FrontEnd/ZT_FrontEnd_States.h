@@ -11,6 +11,7 @@
 // the save box's texts, the carousel list box): see docs/ARCHITECTURE.md.
 //
 // Threads: main thread only.
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_LoadingScreen_Rewards.h"
 
 class ZT_FrontEnd_State
 {
@@ -148,13 +149,6 @@ ZT_FrontEnd_State_Initial_Setup& InitialSetup();
 ZT_FrontEnd_State_In_Menus& InMenus();
 ZT_FrontEnd_State_Active_Online_Menu& ActiveOnlineMenu();
 } // namespace ZT_FrontEnd_States
-
-// The rewards loading screen's continue ("Frontend.LoadingScreen.Rewards.
-// OnContinue" sets it); its screen is not built yet.
-struct ZT_FrontEnd_LoadingScreen_Rewards
-{
-    static inline bool s_bContinueAfterLoading = false;
-};
 
 class ZT_FrontEnd_Neighbours
 {

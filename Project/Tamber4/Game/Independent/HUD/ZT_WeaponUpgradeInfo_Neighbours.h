@@ -39,8 +39,7 @@ public:
     virtual unsigned int GetNumChildBlueprints(unsigned int uTypeHash, unsigned int uParentHash, bool bDirect);
     virtual Tolva_Blueprint const* GetChildBlueprint(unsigned int uTypeHash, unsigned int uParentHash, bool bDirect, unsigned int uIndex);
     // The loadout screen's progress towards an upgrade.
-    virtual void CalculateWeaponUpgradeStatAndRequirement(Tolva_Blueprint const& /*rxUpgrade*/, StatValue& /*rxStat*/,
-                                                          StatValue& /*rxRequirement*/) {}
+    virtual void CalculateWeaponUpgradeStatAndRequirement(Tolva_Blueprint const& rxUpgrade, StatValue& rxStat, StatValue& rxRequirement);
     // Give the image element running the command an icon or a tile; false
     // when there is none.
     virtual bool PopulateIconFromBlueprint(Tolva_Blueprint const& rxBlueprint, unsigned int uParameterHash);

@@ -1,0 +1,107 @@
+#pragma once
+// ZT_FrontEnd_Loadout_Neighbours: what the loadout page asks of the game and
+// of systems that are not its own. Installable; the default answers from the
+// built systems (the player profile's presets and progress, blueprints, the
+// difficulty, the front end's back-to-menu value, the "Menu" texts, the item
+// types' categories) and neutrally where a system is not built yet:
+// - the game's server options (issue 188): every weapon and item switch on;
+// - the Overwatch lobby (issue 190): no lobby, every slot supported;
+// - a level being played and the shooting range's loadout screen (issues
+//   187, 168): no level, no range;
+// - the items' firearm statistics for the bars (issue 121): 0;
+// - the preview characters (the front-end scene 169, the shooting range
+//   168): none, and their give-item messages are counted only;
+// - the preset list box widget: none (issue 169, sample loadout pages).
+//
+//   ZT_FrontEnd_Loadout_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread only.
+
+struct ZT_FrontEnd_Loadout_PreviewActorState;
+class ZT_PlayerProfile_Items;
+class ZT_PlayerProfile_PlayerProgress;
+class Tolva_Blueprint;
+class Tolva_Value;
+
+class ZT_FrontEnd_Loadout_Neighbours
+{
+public:
+    // The ten weapon and item switches of the server options, in their stored order.
+    enum ESwitch : unsigned int
+    {
+        SWITCH_RIFLES = 0,
+        SWITCH_SMGS,
+        SWITCH_PISTOLS,
+        SWITCH_GRENADES,
+        SWITCH_TRIP_MINES,
+        SWITCH_LAND_MINES,
+        SWITCH_TNT,
+        SWITCH_S_MINES,
+        SWITCH_PANZERFAUSTS,
+        SWITCH_HEALTH,
+        NUM_SWITCHES,
+    };
+
+    virtual ~ZT_FrontEnd_Loadout_Neighbours() = default;
+    static ZT_FrontEnd_Loadout_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_FrontEnd_Loadout_Neighbours* pxNeighbours);
+
+    // -- Profile and data ------------------------------------------------------------------
+    virtual ZT_PlayerProfile_Items& GetProfileItems();
+    virtual ZT_PlayerProfile_PlayerProgress& GetProgress();
+    bool IsItemAvailable(unsigned int uItem);
+    virtual Tolva_Blueprint const* GetCharacterPerkBP(unsigned int uTier, unsigned int uSkill) const;
+    virtual unsigned int GetDifficultyHash() const;
+    virtual int GetBackToMenu() const;
+    // The item type's category; 0 when the item type is unknown.
+    virtual unsigned int GetItemCategory(unsigned int uItem) const;
+    virtual wchar_t const* GetMenuText(unsigned int uTextHash) const;
+    // A tracked statistic by scope and level, with an attribute filter when
+    // pxAttributeValue is given; null when there is none.
+    virtual Tolva_Value const* FindStatistic(unsigned int uScope, unsigned int uStat, unsigned int uLevel, unsigned int uAttribute,
+                                             Tolva_Value const* pxAttributeValue) const;
+
+    // -- The game --------------------------------------------------------------------------
+    virtual bool IsLevelBeingPlayed() const { return false; }
+    virtual float GetFrameTime() const;
+    virtual bool IsShootingRangeLoadoutOpen() const { return false; }
+    virtual bool IsServerSwitchOn(ESwitch) const { return true; }
+    // Overwatch games with a lobby and a known local lobby player: true and
+    // the role byte.
+    virtual bool GetOverwatchRole(unsigned char& rucRole) const
+    {
+        rucRole = 0;
+        return false;
+    }
+    virtual void SetHUDCustomReticleIndex(int) {}
+
+    // -- The page's other parts ------------------------------------------------------------
+    // The purchase prompt with its confirm action; the default opens the
+    // game's confirmation box (without its page loaded, OK runs at once).
+    virtual void OpenPurchasePrompt(void (*pfnOnConfirm)(), unsigned int uTextHash);
+    // A statistic of an item's firearm data (the item types' firearm part):
+    // none yet, 0.
+    virtual float CalculateStatValue(unsigned int /*uItem*/, unsigned int /*uType*/) const { return 0.0f; }
+    // The preview characters (the front end's scene, the shooting range):
+    // none yet. The client actor of the guid; false when there is none.
+    virtual bool GetPreviewActorState(unsigned int /*uGuid*/, ZT_FrontEnd_Loadout_PreviewActorState& /*rxState*/) const { return false; }
+    virtual bool ServerPreviewActorExists(unsigned int /*uGuid*/) const { return false; }
+    virtual void SetActorProperty(unsigned int /*uGuid*/, unsigned int /*uProperty*/, bool /*bValue*/) {}
+    virtual void SwapActorHandToSlot(unsigned int /*uGuid*/, unsigned int /*uSlot*/) {}
+    // An item's base item and its firearm's magazine size and first ammunition (0 when it has none).
+    virtual unsigned int GetBaseItem(unsigned int uItem) const { return uItem; }
+    virtual unsigned int GetMagazineSize(unsigned int /*uItem*/) const { return 0; }
+    virtual unsigned int GetFirstAmmunition(unsigned int /*uItem*/) const { return 0; }
+    // The give-item message (0x802B) to the entity: nothing sent yet (the
+    // preview characters are not in the sample scene).
+    virtual void SendGiveItemMessage(unsigned int /*uGuid*/, unsigned char const (&)[20]) { ++m_uPreviewRequests; }
+    virtual bool SelectPresetInListBox(unsigned int /*uPreset*/) { return false; }
+    virtual bool OpenMenuPage(unsigned int /*uPage*/) { return false; }
+    virtual void CloseMenuPage(unsigned int /*uPage*/) {}
+
+    unsigned int GetGiveItemMessages() const { return m_uPreviewRequests; }
+
+private:
+    unsigned int m_uPreviewRequests = 0;
+};
