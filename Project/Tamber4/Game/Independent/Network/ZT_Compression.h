@@ -29,13 +29,22 @@
 // negative), then the magnitude in w - 1 bits; Quat is the packer's 32-bit
 // quaternion.
 //
-// Placeholder parts: the damage-type table is not built yet (Initialise does
-// nothing, so a damage hash travels as no bits and reads back 0), nor the
-// default position compression (the engine's own setting stands).
+// The damage-type table (Initialise, once the shared blueprints are loaded)
+// holds the hashes of the direct children of the damage type "base", then
+// "base" itself; a hash travels as its index in the smallest width that holds
+// every index up to N (N itself stands for hash 0). Before Initialise the
+// width is 0, so a damage hash travels as no bits and reads back 0.
+// SetDefaultPositionCompression hands the game's world bounds (16384 on x,
+// 4096 on y, 8192 on z, steps of 1/64: 60 bits a position) to the network.
 //
 // Threads: main thread only (the table is a static).
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
+
+// The game's position bounds: integer bits of x, y and z, then the shared
+// fraction bits.
+inline constexpr Tolva_NetMsg_CompressedPositionSettings ZT_NetMsg_CompressedPositionSettings_Normal = {14, 12, 13, 6};
 
 class Tolva_Euler_3;
 class Tolva_Quat;
@@ -47,9 +56,56 @@ public:
     static constexpr unsigned int kuNoGuid = 999;
     static constexpr unsigned int kuUnitVectorBits = 17;
 
-    static void Initialise() {}
-    static void Shutdown() {}
-    static void SetDefaultPositionCompression() {}
+    static constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;
+
+    // Builds the damage-type table (nothing when it exists); a child the
+    // blueprint system cannot hand back leaves its entry 0.
+    static void Initialise();
+    static void Shutdown();
+    static void SetDefaultPositionCompression();
+
+    // z becomes z * sqrt(max(0, 1 - x^2 - y^2)); the caller set z to +-1.
+    static void RestoreNormal(Tolva_Vector_3& rxVector);
+    // Inside the current position bounds (exclusive) on every axis.
+    static bool IsInsideWorldBounds(Tolva_Vector_3 const& rxPoint);
+    // Shortens the line in place on rxEnd so that it ends within the bounds
+    // less 0.1; a line leaving them on an axis where it does not move is
+    // left as it is.
+    static void ClampLineToWorldBounds(Tolva_Vector_3 const& rxStart, Tolva_Vector_3& rxEnd);
+
+    // A time stamp: its 32-bit pattern as a hash (one bit for +0.0).
+    static void PackTimestampFloat(Tolva_BitPacker& rxPacker, float fValue)
+    {
+        PackHashID(rxPacker, __builtin_bit_cast(unsigned int, fValue));
+    }
+    static float UnpackTimestampFloat(Tolva_BitUnpacker& rxUnpacker)
+    {
+        return __builtin_bit_cast(float, UnpackHashID(rxUnpacker));
+    }
+
+    // An enumeration up to uLargest: a sign bit (1 = not negative), then the
+    // magnitude in the smallest width b with 2^b >= uLargest + 1.
+    static constexpr unsigned int EnumBits(unsigned int uLargest)
+    {
+        unsigned int uBits = 0;
+        while (uBits < 31 && (1u << uBits) < uLargest + 1u)
+            ++uBits;
+        return uBits;
+    }
+    template <class TEnum>
+    static void PackEnum(Tolva_BitPacker& rxPacker, TEnum eValue, unsigned int uLargest)
+    {
+        PackIntBits(rxPacker, static_cast<int>(eValue), EnumBits(uLargest) + 1);
+    }
+    template <class TEnum>
+    static bool UnpackEnum(Tolva_BitUnpacker& rxUnpacker, TEnum& reValue, unsigned int uLargest)
+    {
+        int iValue = 0;
+        if (!UnpackIntBits(rxUnpacker, iValue, EnumBits(uLargest) + 1))
+            return false;
+        reValue = static_cast<TEnum>(iValue);
+        return true;
+    }
 
     [[gnu::always_inline]] static void PackBool(Tolva_BitPacker& rxPacker, bool bValue) { rxPacker.Pack(bValue ? 1u : 0u, 1); }
     [[gnu::always_inline]] static bool UnpackBool(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) != 0; }
@@ -255,6 +311,9 @@ public:
         20480, 24576, 28672, 32768, 49152, 53248, 65536, 81920, 131072, 163840, 180224, 196608, 196609};
     static void PackParametricFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue, 1, 6, true); }
     static bool UnpackParametricFloat(Tolva_BitUnpacker& rxUnpacker, float& rfValue);
+    // The wider parametric value: 2 whole and 5 fraction bits and a sign.
+    static void PackParametricFloat2(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue, 2, 5, true); }
+    static bool UnpackParametricFloat2(Tolva_BitUnpacker& rxUnpacker, float& rfValue);
     // A small angle: 0 to 0.1 radians in 16 bits (values outside are held to
     // the range, a non-finite one is 0).
     static constexpr unsigned int kuSmallAngleBits = 16;
@@ -288,6 +347,7 @@ public:
     static bool IsCut(Tolva_BitUnpacker& rxUnpacker, unsigned int uBits);
 
     static unsigned int GetDamageIndexBits() { return s_uDamageIndexBits; }
+    static unsigned int GetNumDamageTypes() { return s_uNumDamageTypes; }
     static unsigned int GetSkinElementBits() { return s_uSkinElementBits; }
 
 private:
@@ -301,7 +361,7 @@ private:
         return static_cast<unsigned int>(static_cast<int>(q > 0.0f ? q + 0.5f : q - 0.5f));
     }
 
-    static inline unsigned int const* s_puHashIDs = nullptr;
+    static inline unsigned int* s_puHashIDs = nullptr;
     static inline unsigned int s_uNumDamageTypes = 0;
     static inline unsigned int s_uDamageIndexBits = 0;
     static inline unsigned int s_uSkinElementBits = 0;
