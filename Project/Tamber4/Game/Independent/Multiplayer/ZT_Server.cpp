@@ -6,11 +6,21 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 bool ZT_Server::MessageHandler(Tolva_Message const* pxMessage)
 {
     if (!pxMessage)
         return false;
+    switch (pxMessage->usMsgID)
+    {
+    case kusMsgPlayerConnected: return ProcessPlayerConnectedMessage(*pxMessage);
+    case kusMsgPlayerDisconnected: return ProcessPlayerDisconnectedMessage(*pxMessage);
+    case kusMsgPlayerPaused:
+    case kusMsgPlayerUnpaused: ProcessPlayerPausedMessage(*pxMessage); return true;
+    case kusMsgTeamChangeRequest: ProcessTeamChangeRequest(*pxMessage); return true;
+    default: break;
+    }
     // The area damage requests are the server's own to apply.
     if (ZT_EntityDamage_AreaMessages::ReceiveAndApply(pxMessage))
         return true;

@@ -1,0 +1,88 @@
+// ZT_Server's handling of what clients ask of the server: pausing and team
+// changes, and the delivery hook for the reserved player targets.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+bool ZT_Server::ProcessPlayerPausedMessage(Tolva_Message const& rxMessage)
+{
+    ZT_Server_Neighbours& rxN = ZT_Server_Neighbours::Get();
+    unsigned int const uSender = rxMessage.uEntityGuid;
+    ZT_Server_Neighbours::PauseFlags xFlags;
+    if (!rxN.IsServer() || !rxN.IsPlayerOnSendersMachine(rxMessage, uSender) || !rxN.GetPauseFlags(uSender, xFlags))
+        return false;
+    if (rxMessage.usMsgID == kusMsgPlayerPaused)
+    {
+        xFlags.bPaused = true;
+        xFlags.bUnpauseRequested = false;
+        rxN.SetPauseFlags(uSender, xFlags);
+        return true;
+    }
+    if (ZT_GameMode::IsAdversarialMP(rxN.GetGameMode()))
+    {
+        xFlags.bPaused = false;
+        xFlags.bGUIMovie = false;
+        rxN.SetPauseFlags(uSender, xFlags);
+        return true;
+    }
+    xFlags.bUnpauseRequested = true;
+    rxN.SetPauseFlags(uSender, xFlags);
+    // The game resumes only when every player asked to.
+    std::vector<unsigned int> auPlayers;
+    rxN.GetPlayerInfoGuids(auPlayers);
+    for (unsigned int const uGuid : auPlayers)
+    {
+        ZT_Server_Neighbours::PauseFlags xOther;
+        if (rxN.GetPauseFlags(uGuid, xOther) && !xOther.bUnpauseRequested)
+            return true;
+    }
+    for (unsigned int const uGuid : auPlayers)
+        rxN.SetPauseFlags(uGuid, ZT_Server_Neighbours::PauseFlags());
+    return true;
+}
+
+bool ZT_Server::ProcessTeamChangeRequest(Tolva_Message const& rxMessage)
+{
+    ZT_Server_Neighbours& rxN = ZT_Server_Neighbours::Get();
+    unsigned int const uSender = rxMessage.uEntityGuid;
+    unsigned int uTeams = 0, uTeam = 0;
+    if (!rxMessage.pData || rxMessage.uDataSize < 1 || !rxN.IsPlayerOnSendersMachine(rxMessage, uSender) ||
+        !rxN.GetLobbyTeam(uSender, uTeams, uTeam) || !rxN.HasPlayerInfo(uSender) || !rxN.CanChangeTeam(uSender, uTeam))
+        return false;
+    float const fLastSwap = rxN.GetLastTeamSwapTime(uSender);
+    if (fLastSwap != -1.0f && !(rxN.GetServerTime() - fLastSwap > rxN.GetTeamSwapCooldownTime()))
+        return false;
+    signed char const cRequest = *static_cast<signed char const*>(rxMessage.pData);
+    unsigned int const uCount = uTeams < 2 ? 0 : uTeams;
+    unsigned int uNew = uTeam;
+    if (cRequest < 0)
+        uNew = uCount ? (uTeam + 1) % uCount : uTeam + 1;
+    else if (uTeam < uCount)
+        // A team outside the lobby's range keeps the current one.
+        uNew = static_cast<unsigned int>(cRequest) < uCount ? static_cast<unsigned int>(cRequest) : uTeam;
+    if (uNew == uTeam)
+        return false;
+    rxN.ChangeTeam(uSender, uNew);
+    return true;
+}
+
+bool ZT_Server::DeliverMessageToServerEntity(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || (pxMessage->uTargetGuid != kuTargetSlot0Player && pxMessage->uTargetGuid != kuTargetSlot1Player))
+        return false;
+    ZT_Server_Neighbours& rxN = ZT_Server_Neighbours::Get();
+    unsigned int uSlot = 0;
+    bool const bLocalSlot = rxN.GetPlayerSlot(rxN.GetLocalPlayerGuid(), uSlot) &&
+                            uSlot == (pxMessage->uTargetGuid == kuTargetSlot1Player ? 1u : 0u);
+    Tolva_Message* pxCopy = Tolva_Network::DuplicateMessage(pxMessage, false);
+    if (pxCopy)
+    {
+        pxCopy->uTargetGuid = bLocalSlot ? TOLVA_MSGTARGET_CLIENT : TOLVA_MSGTARGET_REMOTE_CLIENTS;
+        pxCopy->uEntityGuid = 0;
+        pxCopy->bGuaranteed = true;
+        rxN.Send(pxCopy);
+    }
+    // Normal delivery goes on.
+    return false;
+}
