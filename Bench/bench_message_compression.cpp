@@ -3,8 +3,8 @@
 // forms onto the engine's bit packer, vs a hand-written shift-and-mask bit
 // writer and reader of the same widths (the same float, guid, unit-vector
 // and fixed-point forms) straight into and out of a byte buffer. Each set is
-// written into one reused buffer and read back; the rows count the read
-// values so nothing is left out.
+// written into one reused buffer and read back; the rows fold the read
+// values (floats by their bits) into a checksum so nothing is left out.
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
@@ -19,7 +19,7 @@
 namespace
 {
 constexpr unsigned int kuSets = 1000000;
-constexpr unsigned int kuBufferBytes = 128;
+constexpr unsigned int kuBufferBytes = 72; // the largest set is 69 bytes
 
 struct DamageResultFields
 {
@@ -111,43 +111,45 @@ typedef ZT_Compression C;
     C::PackFloat(p, x.fDamage);
 }
 
-[[gnu::always_inline]] inline float UnpackSet(Tolva_BitUnpacker& u)
+[[gnu::always_inline]] inline uint32_t Bits(float f) { return __builtin_bit_cast(uint32_t, f); }
+
+[[gnu::always_inline]] inline uint32_t UnpackSet(Tolva_BitUnpacker& u)
 {
-    float fSum = static_cast<float>(C::UnpackGuid(u));
-    fSum += C::UnpackDamageFloat(u);
-    fSum += C::UnpackDamageFloat(u);
-    fSum += C::UnpackFloat(u);
-    fSum += static_cast<float>(C::UnpackHashID(u));
-    fSum += static_cast<float>(C::UnpackInt(u));
-    fSum += static_cast<float>(C::UnpackInt(u));
-    fSum += static_cast<float>(C::UnpackSkinElementFlags(u));
-    fSum += static_cast<float>(C::UnpackSkinElementFlags(u));
-    fSum += static_cast<float>(C::UnpackAttachmentID(u));
-    fSum += C::UnpackFloat(u);
+    uint32_t uSum = C::UnpackGuid(u);
+    uSum += Bits(C::UnpackDamageFloat(u));
+    uSum += Bits(C::UnpackDamageFloat(u));
+    uSum += Bits(C::UnpackFloat(u));
+    uSum += static_cast<uint32_t>(C::UnpackHashID(u));
+    uSum += static_cast<uint32_t>(C::UnpackInt(u));
+    uSum += static_cast<uint32_t>(C::UnpackInt(u));
+    uSum += static_cast<uint32_t>(C::UnpackSkinElementFlags(u));
+    uSum += static_cast<uint32_t>(C::UnpackSkinElementFlags(u));
+    uSum += static_cast<uint32_t>(C::UnpackAttachmentID(u));
+    uSum += Bits(C::UnpackFloat(u));
     for (unsigned int b = 0; b < 4; ++b)
-        fSum += C::UnpackBool(u) ? 1.0f : 0.0f;
-    fSum += static_cast<float>(C::UnpackInt(u));
-    fSum += static_cast<float>(C::UnpackInt(u));
+        uSum += C::UnpackBool(u) ? 1u : 0u;
+    uSum += static_cast<uint32_t>(C::UnpackInt(u));
+    uSum += static_cast<uint32_t>(C::UnpackInt(u));
     Tolva_Vector_3 const xPosition = C::UnpackVector(u);
     Tolva_Vector_3 const xDirection = C::UnpackUnitVector(u);
     Tolva_Vector_3 const xNormal = C::UnpackUnitVector(u);
-    fSum += xPosition.x + xPosition.y + xPosition.z + xDirection.x + xDirection.y + xNormal.z;
-    fSum += static_cast<float>(C::UnpackHashID(u));
-    fSum += static_cast<float>(C::UnpackDamageHash(u));
-    fSum += static_cast<float>(C::UnpackHashID(u));
-    fSum += static_cast<float>(C::UnpackGuid(u));
-    fSum += C::UnpackBool(u) ? 1.0f : 0.0f;
-    fSum += static_cast<float>(C::UnpackGuid(u));
-    fSum += static_cast<float>(C::UnpackUIntBits(u, 32));
-    fSum += C::UnpackFloat(u);
-    return fSum;
+    uSum += Bits(xPosition.x) + Bits(xPosition.y) + Bits(xPosition.z) + Bits(xDirection.x) + Bits(xDirection.y) + Bits(xNormal.z);
+    uSum += static_cast<uint32_t>(C::UnpackHashID(u));
+    uSum += static_cast<uint32_t>(C::UnpackDamageHash(u));
+    uSum += static_cast<uint32_t>(C::UnpackHashID(u));
+    uSum += static_cast<uint32_t>(C::UnpackGuid(u));
+    uSum += C::UnpackBool(u) ? 1u : 0u;
+    uSum += static_cast<uint32_t>(C::UnpackGuid(u));
+    uSum += static_cast<uint32_t>(C::UnpackUIntBits(u, 32));
+    uSum += Bits(C::UnpackFloat(u));
+    return uSum;
 }
 
 void BM_Compression(benchmark::State& rxState)
 {
     std::vector<DamageResultFields> const xSets = MakeSets();
     Tolva_BitPacker xPacker(kuBufferBytes);
-    double dTotal = 0.0;
+    uint32_t uTotal = 0;
     for (auto _ : rxState)
     {
         for (DamageResultFields const& rxSet : xSets)
@@ -157,9 +159,9 @@ void BM_Compression(benchmark::State& rxState)
             unsigned int uBytes = 0;
             unsigned char const* pucData = xPacker.GetResult(uBytes);
             Tolva_BitUnpacker xUnpacker(pucData, uBytes);
-            dTotal += UnpackSet(xUnpacker);
+            uTotal += UnpackSet(xUnpacker);
         }
-        benchmark::DoNotOptimize(dTotal);
+        benchmark::DoNotOptimize(uTotal);
     }
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuSets);
 }
@@ -347,42 +349,42 @@ constexpr unsigned int kauBaseGuid[4] = {2, 12, 18, 24};
     PutFloat(w, x.fDamage);
 }
 
-[[gnu::always_inline]] inline float GetSet(Reader& r)
+[[gnu::always_inline]] inline uint32_t GetSet(Reader& r)
 {
-    float fSum = static_cast<float>(GetGuid(r));
-    fSum += GetDamage(r);
-    fSum += GetDamage(r);
-    fSum += GetFloat(r);
-    fSum += static_cast<float>(GetHash(r));
-    fSum += static_cast<float>(static_cast<int>(r.Get(16)) - 1);
-    fSum += static_cast<float>(static_cast<int>(r.Get(16)) - 1);
-    fSum += r.Get(1) ? static_cast<float>(static_cast<int>(r.Get(32))) : -1.0f;
-    fSum += GetFloat(r);
+    uint32_t uSum = GetGuid(r);
+    uSum += Bits(GetDamage(r));
+    uSum += Bits(GetDamage(r));
+    uSum += Bits(GetFloat(r));
+    uSum += static_cast<uint32_t>(GetHash(r));
+    uSum += static_cast<uint32_t>(static_cast<int>(r.Get(16)) - 1);
+    uSum += static_cast<uint32_t>(static_cast<int>(r.Get(16)) - 1);
+    uSum += r.Get(1) ? static_cast<float>(static_cast<int>(r.Get(32))) : -1.0f;
+    uSum += Bits(GetFloat(r));
     uint32_t const uFlags = r.Get(4);
-    fSum += static_cast<float>(__builtin_popcount(uFlags));
-    fSum += static_cast<float>(static_cast<int>(r.Get(16)) - 1);
-    fSum += static_cast<float>(static_cast<int>(r.Get(16)) - 1);
+    uSum += static_cast<uint32_t>(__builtin_popcount(uFlags));
+    uSum += static_cast<uint32_t>(static_cast<int>(r.Get(16)) - 1);
+    uSum += static_cast<uint32_t>(static_cast<int>(r.Get(16)) - 1);
     float const px = GetFloat(r);
     float const py = GetFloat(r);
     float const pz = GetFloat(r);
     Tolva_Vector_3 const xDirection = GetUnit(r);
     Tolva_Vector_3 const xNormal = GetUnit(r);
-    fSum += px + py + pz + xDirection.x + xDirection.y + xNormal.z;
-    fSum += static_cast<float>(GetHash(r));
-    fSum += static_cast<float>(GetHash(r));
-    fSum += static_cast<float>(GetGuid(r));
-    fSum += r.Get(1) ? 1.0f : 0.0f;
-    fSum += static_cast<float>(GetGuid(r));
-    fSum += static_cast<float>(r.Get(32));
-    fSum += GetFloat(r);
-    return fSum;
+    uSum += Bits(px) + Bits(py) + Bits(pz) + Bits(xDirection.x) + Bits(xDirection.y) + Bits(xNormal.z);
+    uSum += static_cast<uint32_t>(GetHash(r));
+    uSum += static_cast<uint32_t>(GetHash(r));
+    uSum += static_cast<uint32_t>(GetGuid(r));
+    uSum += r.Get(1);
+    uSum += static_cast<uint32_t>(GetGuid(r));
+    uSum += static_cast<uint32_t>(r.Get(32));
+    uSum += Bits(GetFloat(r));
+    return uSum;
 }
 
 void BM_HandWritten(benchmark::State& rxState)
 {
     std::vector<DamageResultFields> const xSets = MakeSets();
     unsigned char aucBuffer[kuBufferBytes] = {};
-    double dTotal = 0.0;
+    uint32_t uTotal = 0;
     for (auto _ : rxState)
     {
         for (DamageResultFields const& rxSet : xSets)
@@ -391,9 +393,9 @@ void BM_HandWritten(benchmark::State& rxState)
             PutSet(xWriter, rxSet);
             unsigned int const uBytes = xWriter.Finish();
             Reader xReader(aucBuffer, uBytes);
-            dTotal += GetSet(xReader);
+            uTotal += GetSet(xReader);
         }
-        benchmark::DoNotOptimize(dTotal);
+        benchmark::DoNotOptimize(uTotal);
     }
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuSets);
 }

@@ -132,8 +132,9 @@ public:
             return;
         }
         unsigned int const uClass = (uGuid < 4) ? 0 : (uGuid < 2048) ? 1 : (uGuid < 262144) ? 2 : 3;
-        rxPacker.Pack(uClass, 3); // the 0 bit, then the class
-        rxPacker.Pack(uGuid, kauGuidBits[uClass]);
+        unsigned int const uBits = kauGuidBits[uClass];
+        // The 0 bit, the class and the guid's low bits as one field.
+        rxPacker.Pack((uClass << uBits) | (uGuid & ((1u << uBits) - 1u)), 3 + uBits);
     }
     [[gnu::always_inline]] static unsigned int UnpackGuid(Tolva_BitUnpacker& rxUnpacker)
     {
@@ -165,8 +166,9 @@ public:
         else if (a == a)
             uWhole = (1u << uWholeBits) - 1; // infinity saturates, NaN is 0
         unsigned int const uSign = fValue < 0.0f ? 1u : 0u;
-        rxPacker.Pack(uClass, 2);
-        rxPacker.Pack((uWhole << (uFractionBits + 1)) | (uFraction << 1) | uSign, uWholeBits + uFractionBits + 1);
+        // The class and the payload as one field.
+        unsigned int const uPayloadBits = uWholeBits + uFractionBits + 1;
+        rxPacker.Pack((uClass << uPayloadBits) | (uWhole << (uFractionBits + 1)) | (uFraction << 1) | uSign, 2 + uPayloadBits);
     }
     [[gnu::always_inline]] static float UnpackFloat(Tolva_BitUnpacker& rxUnpacker)
     {
@@ -180,7 +182,22 @@ public:
     }
 
     // [Limits: |value| <= 1023 + 31/32 to arrive unclamped, in steps of 1/32]
-    [[gnu::always_inline]] static void PackDamageFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue, 10, 5, true); }
+    // The packer's fixed-point form (10 whole bits, 5 fraction bits, sign)
+    // inline, bit for bit; a non-finite value goes through the packer's own.
+    [[gnu::always_inline]] static void PackDamageFloat(Tolva_BitPacker& rxPacker, float fValue)
+    {
+        float const a = __builtin_fabsf(fValue);
+        if (!__builtin_isfinite(a)) [[unlikely]]
+        {
+            rxPacker.PackFloat(fValue, 10, 5, true);
+            return;
+        }
+        // a - floor(a) and its scaling by 32 are exact in floats.
+        float const fWhole = __builtin_floorf(a);
+        unsigned int const uWhole = fWhole >= 1023.0f ? 1023u : static_cast<unsigned int>(fWhole);
+        unsigned int const uFraction = static_cast<unsigned int>((a - fWhole) * 32.0f) & 31u;
+        rxPacker.Pack((uWhole << 6) | (uFraction << 1) | (fValue < 0.0f ? 1u : 0u), 16);
+    }
     [[gnu::always_inline]] static float UnpackDamageFloat(Tolva_BitUnpacker& rxUnpacker)
     {
         unsigned int const uWord = rxUnpacker.Unpack(16);
@@ -211,10 +228,10 @@ public:
             rxPacker.Pack(0, 1);
             return;
         }
-        rxPacker.Pack(1, 1);
-        rxPacker.Pack(UnitComponentCode(xValue.x), 8);
-        rxPacker.Pack(UnitComponentCode(xValue.z), 8);
-        rxPacker.Pack(xValue.y < 0.0f ? 1u : 0u, 1);
+        // The 1 bit, x, z and the sign of y as one field.
+        rxPacker.Pack((1u << 17) | ((UnitComponentCode(xValue.x) & 0xFFu) << 9) | ((UnitComponentCode(xValue.z) & 0xFFu) << 1) |
+                          (xValue.y < 0.0f ? 1u : 0u),
+                      18);
     }
     [[gnu::always_inline]] static Tolva_Vector_3 UnpackUnitVector(Tolva_BitUnpacker& rxUnpacker)
     {
@@ -251,12 +268,17 @@ public:
         return rxUnpacker.Unpack(1) ? static_cast<int>(rxUnpacker.Unpack(32)) : -1;
     }
 
-    [[gnu::always_inline]] static void PackSkinElementFlags(Tolva_BitPacker& rxPacker, unsigned int uFlags) { rxPacker.Pack(uFlags, s_uSkinElementBits); }
+    [[gnu::always_inline]] static void PackSkinElementFlags(Tolva_BitPacker& rxPacker, unsigned int uFlags)
+    {
+        if (s_uSkinElementBits)
+            rxPacker.Pack(uFlags, s_uSkinElementBits);
+    }
     [[gnu::always_inline]] static unsigned int UnpackSkinElementFlags(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(s_uSkinElementBits); }
 
     [[gnu::always_inline]] static void PackDamageHash(Tolva_BitPacker& rxPacker, unsigned int uHash)
     {
-        rxPacker.Pack(ConvertDamageHashToIndex(uHash), s_uDamageIndexBits);
+        if (s_uDamageIndexBits)
+            rxPacker.Pack(ConvertDamageHashToIndex(uHash), s_uDamageIndexBits);
     }
     [[gnu::always_inline]] static unsigned int UnpackDamageHash(Tolva_BitUnpacker& rxUnpacker)
     {
