@@ -3,7 +3,11 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
@@ -309,5 +313,38 @@ TEST_F(ZT_ServerTest, SlotTargetsGoToTheMachineOfThatSlotAndAreStillDelivered)
     m_xN.m_axSent.clear();
     EXPECT_FALSE(ZT_Server::DeliverMessageToServerEntity(&xOther));
     EXPECT_TRUE(m_xN.m_axSent.empty());
+}
+// The transport's hooks: only a remote machine's connection joins, and the
+// session block is made once and rewritten in place.
+TEST_F(ZT_ServerTest, TransportHooksRouteRemoteConnectionsAndRewriteTheSessionBlock)
+{
+    Tolva_Network::Shutdown();
+    // Two machines need the external network, and so the link up.
+    Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+    Tolva_NetLinkManager::SetLevel(1);
+    Tolva_Network::Initialise(true, true, &ZT_Server::MessageHandler, &ZT_Client::MessageHandler, 1, 8, 4, "host");
+    Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_DISCONNECTED);
+    Tolva_NetLinkManager::SetLevel(0);
+    // The host's machine is 0 and holds its local player.
+    ASSERT_EQ(0, Tolva_Network::GetMachineForPlayer(1000, false));
+    int const iRemote = Tolva_Network::AddMachineToGame(1);
+    ASSERT_EQ(1, iRemote);
+    Tolva_Network::AddPlayerToMachine(2001, static_cast<unsigned int>(iRemote));
+    Tolva_NetTransport_System::Project_ProcessConnection(0, 0, 1000, nullptr);
+    EXPECT_TRUE(ZT_Server::GetClientsInitialising().empty());
+    Tolva_NetTransport_System::Project_ProcessConnection(0, 0, 2001, nullptr);
+    ASSERT_EQ(1u, ZT_Server::GetClientsInitialising().size());
+    EXPECT_EQ(2001u, ZT_Server::GetClientsInitialising()[0].m_uGuid);
+
+    Tolva_NetTransport& rxTransport = Tolva_NetTransport_System::Engine();
+    Tolva_NetTransport_System::Project_RefreshSessionData();
+    unsigned char* pucBlock = const_cast<unsigned char*>(rxTransport.GetSessionData());
+    ASSERT_NE(nullptr, pucBlock);
+    std::memset(pucBlock, 0xAB, ZT_NetworkSession::kuBytes);
+    Tolva_NetTransport_System::Project_RefreshSessionData();
+    EXPECT_EQ(pucBlock, rxTransport.GetSessionData());
+    unsigned int uMark = 0;
+    std::memcpy(&uMark, pucBlock, 4);
+    EXPECT_EQ(ZT_NetworkSession::kuValid, uMark);
 }
 } // namespace zt_server_test
