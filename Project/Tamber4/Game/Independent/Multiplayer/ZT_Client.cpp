@@ -38,6 +38,11 @@ bool ZT_Client::MessageHandler(Tolva_Message const* pxMessage)
     {
     case kusMsgSaveCheckpoint: return ZT_Client_Local::HandleSaveCheckpoint(*pxMessage);
     case kusMsgRivalryUpdate: ZT_Actor_HUDEventDisplays::HandleRivalryUpdateMessage(pxMessage); return true;
+    case kusMsgJoinRequestConfirmed: ZT_Client_Neighbours::Get().JoinRequestConfirmed(); return true;
+    case kusMsgStartMultiplayerMatch: return HandleStartOfMatch(*pxMessage);
+    case kusMsgWaveStarted:
+    case kusMsgWaveEnding: return HandleWaveMessage(*pxMessage);
+    case kusMsgRoundStart: ZT_Client_Neighbours::Get().RoundStarted(); return true;
     case ZT_Game_Core::kusMsgAudioAIInvestigatingDeadBody:
     case ZT_Game_Core::kusMsgAudioAIInvestigatingSound:
     case ZT_Game_Core::kusMsgAudioAIAttackGoalAssigned:
