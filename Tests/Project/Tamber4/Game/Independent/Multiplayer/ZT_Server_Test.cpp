@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
@@ -314,6 +316,33 @@ TEST_F(ZT_ServerTest, SlotTargetsGoToTheMachineOfThatSlotAndAreStillDelivered)
     EXPECT_FALSE(ZT_Server::DeliverMessageToServerEntity(&xOther));
     EXPECT_TRUE(m_xN.m_axSent.empty());
 }
+// A tag names the message's player as its owner: another machine's claim
+// goes nowhere.
+TEST_F(ZT_ServerTest, ATagFromAnotherMachinesPlayerIsRefused)
+{
+    ZT_Message_Tag_Complete xTag;
+    xTag.uTarget = 4000;
+    xTag.uOwner = 2001;
+    xTag.ucFlags = ZT_Message_Tag_Complete::kucAdd | ZT_Message_Tag_Complete::kucByPlayer;
+    unsigned char aucPayload[ZT_Message_Tag_Complete::kuSize];
+    xTag.Encode(aucPayload);
+    Tolva_CommandConsole::EarlyInitialise();
+    struct Case
+    {
+        short sMachine;
+        bool bRefused;
+    } const axCases[] = {{2, true}, {1, false}};
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        Tolva_Message xMessage = Message(ZT_Message_Tag_Complete::kusMessage, 2001, rxCase.sMachine, aucPayload, sizeof(aucPayload));
+        xMessage.uTargetGuid = TOLVA_MSGTARGET_SERVER;
+        EXPECT_TRUE(ZT_Server::MessageHandler(&xMessage));
+        EXPECT_EQ(rxCase.bRefused, Tolva_CommandConsole_TestSupport::StoredLinesContain("tag message refused")) << rxCase.sMachine;
+    }
+    Tolva_CommandConsole::Shutdown();
+}
+
 // The transport's hooks: only a remote machine's connection joins, and the
 // session block is made once and rewritten in place.
 TEST_F(ZT_ServerTest, TransportHooksRouteRemoteConnectionsAndRewriteTheSessionBlock)
