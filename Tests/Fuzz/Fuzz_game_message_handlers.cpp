@@ -1,6 +1,7 @@
 // The game's server and client message handlers' own readers: the first
 // byte picks a message (player connected and disconnected, pause, team
-// change, start of match, wave start and end), the second the sending
+// change, loadout confirmation, start of match, wave start and end), the
+// second the sending
 // machine, the rest is the payload. Whatever the bytes, nothing is read
 // past the payload (the sanitizers watch the copies), a wave reaches the
 // game mode within 1..15, and no client record is made for a player of
@@ -36,6 +37,16 @@ public:
     bool GetPauseFlags(unsigned int, PauseFlags&) const override { return true; }
     void GetPlayerInfoGuids(std::vector<unsigned int>& rauGuids) const override { rauGuids = {1000, 1001}; }
     void Send(Tolva_Message* pxMessage) override { Tolva_Network::DestroyMessage(pxMessage); }
+    void CreatePlayerInfo(unsigned int, unsigned int, unsigned int) override {}
+    bool ApplyLoadoutConfirmation(unsigned int, ZT_PlayerLoadout const&, float fLongShot, unsigned char const (&aucSkills)[6]) override
+    {
+        if (!(fLongShot >= 0.0f) || fLongShot > 3.4e38f)
+            std::abort();
+        for (unsigned char ucSkill : aucSkills)
+            if (ucSkill > 3)
+                std::abort();
+        return true;
+    }
 };
 class Client : public ZT_Client_Neighbours
 {
@@ -53,7 +64,7 @@ public:
             std::abort();
     }
 };
-constexpr unsigned short kausMessages[] = {0x00AF, 0x00B0, 0x80B9, 0x80BA, 0x80BC, 0x80B8, 0x8133, 0x8134};
+constexpr unsigned short kausMessages[] = {0x00AF, 0x00B0, 0x80B9, 0x80BA, 0x80BC, 0x80B8, 0x8133, 0x8134, 0x80CA};
 } // namespace
 } // namespace Fuzz_game_message_handlers_Local
 
@@ -61,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
     using namespace Fuzz_game_message_handlers_Local;
     Tolva_FuzzSupport::Start();
-    if (uSize < 2 || uSize > 64)
+    if (uSize < 2 || uSize > 512)
         return 0;
     Server xServer;
     Client xClient;

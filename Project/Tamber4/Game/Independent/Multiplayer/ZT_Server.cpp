@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -21,6 +22,16 @@ bool ZT_Server::MessageHandler(Tolva_Message const* pxMessage)
     case kusMsgPlayerPaused:
     case kusMsgPlayerUnpaused: ProcessPlayerPausedMessage(*pxMessage); return true;
     case kusMsgTeamChangeRequest: ProcessTeamChangeRequest(*pxMessage); return true;
+    case kusMsgLoadoutConfirmation:
+    {
+        // The sender's player info first; its loadout only from a whole stream.
+        if (ZT_Server_Neighbours::Get().IsPlayerOnSendersMachine(*pxMessage, pxMessage->uEntityGuid))
+            CreatePlayerInfo(pxMessage->uEntityGuid);
+        Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(pxMessage->pData), pxMessage->pData ? pxMessage->uDataSize : 0u);
+        bool bFlag = false;
+        ProcessLoadoutConfirmationMessage(*pxMessage, xStream, bFlag);
+        return true;
+    }
     default: break;
     }
     // The area damage requests are the server's own to apply.

@@ -33,7 +33,9 @@
 #include <cstdint>
 #include <vector>
 
+class Tolva_Chunk_Stream;
 class Tolva_Message;
+class ZT_PlayerLoadout;
 
 class ZT_Server_Neighbours
 {
@@ -90,6 +92,13 @@ public:
     };
     virtual bool GetPauseFlags(unsigned int uGuid, PauseFlags& rxFlags) const;
     virtual void SetPauseFlags(unsigned int uGuid, PauseFlags const& rxFlags);
+    // The player info of the guid with that slot and team: made when none
+    // exists, otherwise moved to them.
+    virtual void CreatePlayerInfo(unsigned int uGuid, unsigned int uSlot, unsigned int uTeam);
+    // The confirmed loadout, long-shot distance and skills go to the
+    // player's info; false without one.
+    virtual bool ApplyLoadoutConfirmation(unsigned int uGuid, ZT_PlayerLoadout const& rxLoadout, float fLongShotDistance,
+                                          unsigned char const (&aucSkills)[6]);
     // Every player info's guid.
     virtual void GetPlayerInfoGuids(std::vector<unsigned int>& rauGuids) const;
     // The player's slot (0 or 1); false without a player info.
@@ -111,6 +120,11 @@ public:
     static constexpr unsigned short kusMsgPlayerUnpaused = 0x80BA;
     static constexpr unsigned short kusMsgTeamChangeRequest = 0x80BC;
     static constexpr unsigned short kusMsgSpectateOnJoin = 0x814F;
+    static constexpr unsigned short kusMsgLoadoutConfirmation = 0x80CA;
+    static constexpr unsigned int kuSkills = 6;
+    static constexpr unsigned int kuSlotBinoculars = 4;
+    static constexpr unsigned int kuSlotSix = 6;
+    static constexpr unsigned int kuSlotSixItemHash = 0x067A6DAEu;
     static constexpr unsigned int kuStartOfMatchBytes = 16;
     static constexpr float kfDropAfterSeconds = 180.0f;
     static constexpr unsigned int kuDropReason = 11;
@@ -146,6 +160,15 @@ public:
     static bool ProcessPlayerDisconnectedMessage(Tolva_Message const& rxMessage);
     static bool ProcessPlayerPausedMessage(Tolva_Message const& rxMessage);
     static bool ProcessTeamChangeRequest(Tolva_Message const& rxMessage);
+    // The player info of the guid, its slot and team from the lobby (no
+    // lobby: the guid's lowest bit and team 2).
+    static bool CreatePlayerInfo(unsigned int uGuid);
+    // The stream of a loadout confirmation (0x80CA): player guid, the
+    // loadout's record, a bool (to rbFlag), the long-shot distance and six
+    // skill bytes. Only the sending machine's own player is taken; a cut or
+    // damaged stream changes nothing; a non-finite or negative distance is
+    // 0 and a skill past the perk table's is its last.
+    static bool ProcessLoadoutConfirmationMessage(Tolva_Message const& rxMessage, Tolva_Chunk_Stream& rxStream, bool& rbFlag);
 
     static void SendJoinRequestConfirmedMessage(unsigned int uGuid);
     static void SendStartMultiplayerMatchMessage(unsigned int uGuid);

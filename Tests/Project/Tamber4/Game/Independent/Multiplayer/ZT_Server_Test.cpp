@@ -4,6 +4,10 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -119,6 +124,24 @@ public:
         ruSlot = xIt->second;
         return true;
     }
+    struct Applied
+    {
+        unsigned int uGuid;
+        unsigned int uSlot4, uSlot6;
+        float fLongShot;
+        std::vector<unsigned char> aucSkills;
+    };
+    std::vector<Applied> m_axApplied;
+    bool ApplyLoadoutConfirmation(unsigned int uGuid, ZT_PlayerLoadout const& rxLoadout, float fLongShot,
+                                  unsigned char const (&aucSkills)[6]) override
+    {
+        m_axApplied.push_back({uGuid, rxLoadout.GetUniqueSlotItemHash(static_cast<ZT_EINVENTORYSLOT>(4)),
+                               rxLoadout.GetUniqueSlotItemHash(static_cast<ZT_EINVENTORYSLOT>(6)), fLongShot,
+                               std::vector<unsigned char>(aucSkills, aucSkills + 6)});
+        return true;
+    }
+    std::vector<unsigned int> m_auCreated;
+    void CreatePlayerInfo(unsigned int uGuid, unsigned int, unsigned int) override { m_auCreated.push_back(uGuid); }
     unsigned int Count(unsigned short usID) const
     {
         unsigned int uCount = 0;
@@ -340,6 +363,54 @@ TEST_F(ZT_ServerTest, ATagFromAnotherMachinesPlayerIsRefused)
         EXPECT_TRUE(ZT_Server::MessageHandler(&xMessage));
         EXPECT_EQ(rxCase.bRefused, Tolva_CommandConsole_TestSupport::StoredLinesContain("tag message refused")) << rxCase.sMachine;
     }
+    Tolva_CommandConsole::Shutdown();
+}
+
+// The loadout stream: the player guid, the loadout's record, a bool, the
+// long-shot distance and six skill bytes.
+std::vector<unsigned char> LoadoutStream(unsigned int uGuid, float fLongShot, std::vector<unsigned char> const& aucSkills)
+{
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xOut.Write(4, &uGuid);
+    ZT_PlayerLoadout xLoadout;
+    xLoadout.WriteToChunkStream(xOut);
+    unsigned char const ucFlag = 1;
+    xOut.Write(1, &ucFlag);
+    xOut.Write(4, &fLongShot);
+    xOut.Write(static_cast<unsigned int>(aucSkills.size()), aucSkills.data());
+    return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+TEST_F(ZT_ServerTest, ALoadoutConfirmationIsTakenOnlyWholeAndForTheSendersOwnPlayer)
+{
+    Tolva_CommandConsole::EarlyInitialise();
+    std::vector<unsigned char> aucStream = LoadoutStream(2001, std::nanf(""), {0, 1, 2, 3, 4, 255});
+    Tolva_Message xMessage = Message(ZT_Server::kusMsgLoadoutConfirmation, 2001, 1, aucStream.data(),
+                                     static_cast<unsigned int>(aucStream.size()));
+    EXPECT_TRUE(ZT_Server::MessageHandler(&xMessage));
+    ASSERT_EQ(1u, m_xN.m_axApplied.size());
+    EXPECT_EQ(std::vector<unsigned int>{2001}, m_xN.m_auCreated);
+    FakeNeighbours::Applied const& rxApplied = m_xN.m_axApplied[0];
+    EXPECT_EQ(2001u, rxApplied.uGuid);
+    EXPECT_EQ(Tolva_GetHashID("Binoculars"), rxApplied.uSlot4);
+    EXPECT_EQ(0x067A6DAEu, rxApplied.uSlot6);
+    EXPECT_EQ(0.0f, rxApplied.fLongShot); // a NaN distance is 0
+    EXPECT_EQ((std::vector<unsigned char>{0, 1, 2, 3, 3, 3}), rxApplied.aucSkills);
+
+    // Another machine's player, named by the stream or by the message.
+    std::vector<unsigned char> aucForged = LoadoutStream(1000, 12.0f, {0, 0, 0, 0, 0, 0});
+    Tolva_Message xForged = Message(ZT_Server::kusMsgLoadoutConfirmation, 1000, 1, aucForged.data(),
+                                    static_cast<unsigned int>(aucForged.size()));
+    ZT_Server::MessageHandler(&xForged);
+    EXPECT_EQ(1u, m_xN.m_axApplied.size());
+    EXPECT_EQ(1u, m_xN.m_auCreated.size());
+    // Every cut of the stream changes nothing.
+    for (unsigned int uKeep = 0; uKeep < aucStream.size(); ++uKeep)
+    {
+        Tolva_Message xCut = Message(ZT_Server::kusMsgLoadoutConfirmation, 2001, 1, uKeep ? aucStream.data() : nullptr, uKeep);
+        ZT_Server::MessageHandler(&xCut);
+    }
+    EXPECT_EQ(1u, m_xN.m_axApplied.size());
     Tolva_CommandConsole::Shutdown();
 }
 
