@@ -32,7 +32,10 @@ bool ZT_Server::MessageHandler(Tolva_Message const* pxMessage)
         ProcessLoadoutConfirmationMessage(*pxMessage, xStream, bFlag);
         return true;
     }
-    default: break;
+    default:
+        if (ForwardPassedOnMessage(*pxMessage))
+            return true;
+        break;
     }
     // The area damage requests are the server's own to apply.
     if (ZT_EntityDamage_AreaMessages::ReceiveAndApply(pxMessage))

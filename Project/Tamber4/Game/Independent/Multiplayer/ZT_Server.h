@@ -60,6 +60,8 @@ public:
     virtual void EndPlayerInitialisation();
     // Sends the message and frees it.
     virtual void Send(Tolva_Message* pxMessage);
+    // A copy to the target (guid 999 keeps the message's), stamped now.
+    virtual void Forward(Tolva_Message const& rxMessage, unsigned int uTarget, unsigned int uGuid, bool bDirect);
     virtual void RemovePlayerFromNetwork(unsigned int uGuid, unsigned int uReason);
     virtual void RegisterClientForCreateMessages(unsigned int uGuid);
     virtual void SetIgnoreUpdates(unsigned int uGuid, bool bIgnore);
@@ -160,6 +162,9 @@ public:
     static bool ProcessPlayerDisconnectedMessage(Tolva_Message const& rxMessage);
     static bool ProcessPlayerPausedMessage(Tolva_Message const& rxMessage);
     static bool ProcessTeamChangeRequest(Tolva_Message const& rxMessage);
+    // The messages the server only passes on (designer messages for every
+    // player or client, a client's for the others); false for any other.
+    static bool ForwardPassedOnMessage(Tolva_Message const& rxMessage);
     // The player info of the guid, its slot and team from the lobby (no
     // lobby: the guid's lowest bit and team 2).
     static bool CreatePlayerInfo(unsigned int uGuid);

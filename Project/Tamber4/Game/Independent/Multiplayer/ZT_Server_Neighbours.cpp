@@ -45,6 +45,10 @@ void ZT_Server_Neighbours::SetGameStartTime(float fTime) { ZT_Game_Core::SetGame
 bool ZT_Server_Neighbours::IsHostInFinalCampaignCutscene() const { return ZT_Game_Core::IsHostInFinalCampaignCutscene(); }
 void ZT_Server_Neighbours::EndPlayerInitialisation() { ZT_Game_Core::EndPlayerInitialisation(); }
 void ZT_Server_Neighbours::Send(Tolva_Message* pxMessage) { Tolva_Network::Send(pxMessage, true, true); }
+void ZT_Server_Neighbours::Forward(Tolva_Message const& rxMessage, unsigned int uTarget, unsigned int uGuid, bool bDirect)
+{
+    Tolva_Network::Forward(&rxMessage, uTarget, uGuid, bDirect, true);
+}
 void ZT_Server_Neighbours::RemovePlayerFromNetwork(unsigned int uGuid, unsigned int uReason) { Tolva_Network::RemovePlayer(uGuid, uReason); }
 void ZT_Server_Neighbours::RegisterClientForCreateMessages(unsigned int uGuid) { Tolva_Network::RegisterClientForCreateMessages(uGuid); }
 void ZT_Server_Neighbours::SetIgnoreUpdates(unsigned int uGuid, bool bIgnore)

@@ -140,6 +140,17 @@ public:
                                std::vector<unsigned char>(aucSkills, aucSkills + 6)});
         return true;
     }
+    struct Forwarded
+    {
+        unsigned short usID;
+        unsigned int uTarget, uGuid;
+        bool bDirect;
+    };
+    std::vector<Forwarded> m_axForwarded;
+    void Forward(Tolva_Message const& rxMessage, unsigned int uTarget, unsigned int uGuid, bool bDirect) override
+    {
+        m_axForwarded.push_back({rxMessage.usMsgID, uTarget, uGuid, bDirect});
+    }
     std::vector<unsigned int> m_auCreated;
     void CreatePlayerInfo(unsigned int uGuid, unsigned int, unsigned int) override { m_auCreated.push_back(uGuid); }
     unsigned int Count(unsigned short usID) const
@@ -364,6 +375,30 @@ TEST_F(ZT_ServerTest, ATagFromAnotherMachinesPlayerIsRefused)
         EXPECT_EQ(rxCase.bRefused, Tolva_CommandConsole_TestSupport::StoredLinesContain("tag message refused")) << rxCase.sMachine;
     }
     Tolva_CommandConsole::Shutdown();
+}
+
+TEST_F(ZT_ServerTest, PassedOnMessagesGoToTheirTargets)
+{
+    struct Case
+    {
+        unsigned short usID;
+        unsigned int uTarget, uGuid;
+        bool bDirect;
+    } const axCases[] = {
+        {0x8001, TOLVA_MSGTARGET_ALL_CLIENTS, 999, true},   {0x801D, TOLVA_MSGTARGET_ALL_PLAYERS, 0, true},
+        {0x8038, TOLVA_MSGTARGET_ALL_CLIENTS, 999, false},  {0x80B1, TOLVA_MSGTARGET_ALL_CLIENTS, 999, true},
+        {0x80DF, TOLVA_MSGTARGET_OTHER_CLIENTS, 999, true}, {0x8135, TOLVA_MSGTARGET_ALL_CLIENTS, 999, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xN.m_axForwarded.clear();
+        Tolva_Message xMessage = Message(rxCase.usID, 2001, 1);
+        EXPECT_TRUE(ZT_Server::MessageHandler(&xMessage));
+        ASSERT_EQ(1u, m_xN.m_axForwarded.size()) << rxCase.usID;
+        EXPECT_EQ(rxCase.uTarget, m_xN.m_axForwarded[0].uTarget) << rxCase.usID;
+        EXPECT_EQ(rxCase.uGuid, m_xN.m_axForwarded[0].uGuid) << rxCase.usID;
+        EXPECT_EQ(rxCase.bDirect, m_xN.m_axForwarded[0].bDirect) << rxCase.usID;
+    }
 }
 
 // The loadout stream: the player guid, the loadout's record, a bool, the
