@@ -123,6 +123,8 @@ public:
     static constexpr unsigned short kusMsgTeamChangeRequest = 0x80BC;
     static constexpr unsigned short kusMsgSpectateOnJoin = 0x814F;
     static constexpr unsigned short kusMsgLoadoutConfirmation = 0x80CA;
+    static constexpr unsigned short kusMsgRotateMap = 0x80BB;
+    static constexpr unsigned short kusMsgClearWaveChallenge = 0x803D;
     static constexpr unsigned int kuSkills = 6;
     static constexpr unsigned int kuSlotBinoculars = 4;
     static constexpr unsigned int kuSlotSix = 6;
@@ -177,6 +179,10 @@ public:
 
     static void SendJoinRequestConfirmedMessage(unsigned int uGuid);
     static void SendStartMultiplayerMatchMessage(unsigned int uGuid);
+    // Server only: 0x80BB to every player, 0x803D to the server (no data,
+    // guid 0, direct).
+    static void SendRotateMapMessage();
+    static void SendClearWaveChallengeMessage();
 
     static std::vector<AwaitingInitialisationData> const& GetClientsInitialising() { return s_axClientsInitialising; }
     static bool AreClientsInitialised() { return s_bClientsInitialised; }

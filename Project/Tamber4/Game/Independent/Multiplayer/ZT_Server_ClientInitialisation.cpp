@@ -267,6 +267,18 @@ void ZT_Server::SendStartMultiplayerMatchMessage(unsigned int uGuid)
     rxN.Send(pxMessage);
 }
 
+void ZT_Server::SendRotateMapMessage()
+{
+    if (ZT_Server_Neighbours::Get().IsServer())
+        ZT_Server_ClientInitialisation_Local::SendNoData(kusMsgRotateMap, TOLVA_MSGTARGET_ALL_PLAYERS, 0);
+}
+
+void ZT_Server::SendClearWaveChallengeMessage()
+{
+    if (ZT_Server_Neighbours::Get().IsServer())
+        ZT_Server_ClientInitialisation_Local::SendNoData(kusMsgClearWaveChallenge, TOLVA_MSGTARGET_SERVER, 0);
+}
+
 void ZT_Server::Test_Reset()
 {
     s_axClientsInitialising.clear();

@@ -51,7 +51,8 @@ public:
     std::vector<Sent> m_axSent;
     std::vector<unsigned int> m_auRemoved, m_auSpawned;
 
-    bool IsServer() const override { return true; }
+    bool m_bServer = true;
+    bool IsServer() const override { return m_bServer; }
     bool CanJoinInProgress() const override { return m_bJoinInProgress; }
     bool IsDedicatedServer() const override { return false; }
     bool UsesExternalNetwork() const override { return m_bExternal; }
@@ -399,6 +400,21 @@ TEST_F(ZT_ServerTest, PassedOnMessagesGoToTheirTargets)
         EXPECT_EQ(rxCase.uGuid, m_xN.m_axForwarded[0].uGuid) << rxCase.usID;
         EXPECT_EQ(rxCase.bDirect, m_xN.m_axForwarded[0].bDirect) << rxCase.usID;
     }
+}
+
+TEST_F(ZT_ServerTest, TheServersSendersDoNothingOnAClient)
+{
+    ZT_Server::SendRotateMapMessage();
+    ZT_Server::SendClearWaveChallengeMessage();
+    ASSERT_EQ(2u, m_xN.m_axSent.size());
+    EXPECT_EQ(ZT_Server::kusMsgRotateMap, m_xN.m_axSent[0].usID);
+    EXPECT_EQ(static_cast<unsigned int>(TOLVA_MSGTARGET_ALL_PLAYERS), m_xN.m_axSent[0].uTarget);
+    EXPECT_EQ(static_cast<unsigned int>(TOLVA_MSGTARGET_SERVER), m_xN.m_axSent[1].uTarget);
+    m_xN.m_bServer = false;
+    ZT_Server::SendRotateMapMessage();
+    ZT_Server::SendClearWaveChallengeMessage();
+    ZT_Server::SendStartMultiplayerMatchMessage(2001);
+    EXPECT_EQ(2u, m_xN.m_axSent.size());
 }
 
 // The loadout stream: the player guid, the loadout's record, a bool, the
