@@ -237,11 +237,13 @@ public:
     {
         if (!rxUnpacker.Unpack(1))
             return Tolva_Vector_3();
-        float const fX = -1.0f + 2.0f * float(rxUnpacker.Unpack(8)) / 255.0f;
-        float const fZ = -1.0f + 2.0f * float(rxUnpacker.Unpack(8)) / 255.0f;
+        // x, z and the sign of y as one field.
+        unsigned int const uWord = rxUnpacker.Unpack(17);
+        float const fX = -1.0f + 2.0f * float(uWord >> 9) / 255.0f;
+        float const fZ = -1.0f + 2.0f * float((uWord >> 1) & 0xFFu) / 255.0f;
         float const fSquare = 1.0f - fX * fX - fZ * fZ - 0.0f * 0.0f;
         float const fY = fSquare > 0.0f ? __builtin_sqrtf(fSquare) : 0.0f;
-        return Tolva_Vector_3(fX, rxUnpacker.Unpack(1) ? -fY : fY, fZ);
+        return Tolva_Vector_3(fX, (uWord & 1u) ? -fY : fY, fZ);
     }
 
     static void PackPositionVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue);
