@@ -33,7 +33,7 @@ bool ZT_Server::MessageHandler(Tolva_Message const* pxMessage)
         return true;
     }
     default:
-        if (ForwardPassedOnMessage(*pxMessage))
+        if (ForwardPassedOnMessage(*pxMessage) || HandleGameMessage(*pxMessage))
             return true;
         break;
     }

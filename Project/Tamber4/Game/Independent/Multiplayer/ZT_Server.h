@@ -124,6 +124,10 @@ public:
     static constexpr unsigned short kusMsgSpectateOnJoin = 0x814F;
     static constexpr unsigned short kusMsgLoadoutConfirmation = 0x80CA;
     static constexpr unsigned short kusMsgRotateMap = 0x80BB;
+    static constexpr unsigned short kusMsgAutosavesOn = 0x804D;
+    static constexpr unsigned short kusMsgAutosavesOff = 0x804E;
+    static constexpr unsigned short kusMsgMortarTrigger = 0x804F;
+    static constexpr unsigned short kusMsgChallengeActivationQuery = 0x8158;
     static constexpr unsigned short kusMsgClearWaveChallenge = 0x803D;
     static constexpr unsigned int kuSkills = 6;
     static constexpr unsigned int kuSlotBinoculars = 4;
@@ -167,6 +171,10 @@ public:
     // The messages the server only passes on (designer messages for every
     // player or client, a client's for the others); false for any other.
     static bool ForwardPassedOnMessage(Tolva_Message const& rxMessage);
+    // Autosaves on and off (0x804D, 0x804E), the AI's mortar trigger
+    // (0x804F: delay, container guid; a shorter payload is refused) and the
+    // challenge activation query (0x8158); false for any other.
+    static bool HandleGameMessage(Tolva_Message const& rxMessage);
     // The player info of the guid, its slot and team from the lobby (no
     // lobby: the guid's lowest bit and team 2).
     static bool CreatePlayerInfo(unsigned int uGuid);

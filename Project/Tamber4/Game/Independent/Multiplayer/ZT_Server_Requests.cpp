@@ -2,8 +2,40 @@
 // changes, and the delivery hook for the reserved player targets.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+
+bool ZT_Server::HandleGameMessage(Tolva_Message const& rxMessage)
+{
+    switch (rxMessage.usMsgID)
+    {
+    case kusMsgAutosavesOn:
+    case kusMsgAutosavesOff: ZT_Game_Core::SetAutoSavesEnabled(rxMessage.usMsgID == kusMsgAutosavesOn); return true;
+    case kusMsgMortarTrigger:
+    {
+        struct
+        {
+            float fDelay;
+            unsigned int uContainerGuid;
+        } xPayload;
+        if (!rxMessage.pData || rxMessage.uDataSize < sizeof(xPayload))
+        {
+            Tolva_CommandConsole::Printf("ZT_Server: mortar trigger refused: payload of %u bytes, %u needed\n", rxMessage.uDataSize,
+                                         static_cast<unsigned int>(sizeof(xPayload)));
+            return true;
+        }
+        __builtin_memcpy(&xPayload, rxMessage.pData, sizeof(xPayload));
+        Kovo_Project_System::RegisterMortarTrigger(xPayload.fDelay, xPayload.uContainerGuid);
+        return true;
+    }
+    case kusMsgChallengeActivationQuery: ZT_Challenge_Activation_Handler::MakeActivationResponse(rxMessage.uEntityGuid); return true;
+    default: return false;
+    }
+}
 
 bool ZT_Server::ProcessPlayerPausedMessage(Tolva_Message const& rxMessage)
 {

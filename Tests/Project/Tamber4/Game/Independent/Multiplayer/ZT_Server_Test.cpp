@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
@@ -415,6 +416,22 @@ TEST_F(ZT_ServerTest, TheServersSendersDoNothingOnAClient)
     ZT_Server::SendClearWaveChallengeMessage();
     ZT_Server::SendStartMultiplayerMatchMessage(2001);
     EXPECT_EQ(2u, m_xN.m_axSent.size());
+}
+
+TEST_F(ZT_ServerTest, AutosaveSwitchesAndAShortMortarTrigger)
+{
+    Tolva_CommandConsole::EarlyInitialise();
+    Tolva_Message xOff = Message(ZT_Server::kusMsgAutosavesOff, 0, 0);
+    EXPECT_TRUE(ZT_Server::MessageHandler(&xOff));
+    EXPECT_FALSE(ZT_Game_Core::AreAutoSavesEnabled());
+    Tolva_Message xOn = Message(ZT_Server::kusMsgAutosavesOn, 0, 0);
+    EXPECT_TRUE(ZT_Server::MessageHandler(&xOn));
+    EXPECT_TRUE(ZT_Game_Core::AreAutoSavesEnabled());
+    float fDelay = 2.0f;
+    Tolva_Message xShort = Message(ZT_Server::kusMsgMortarTrigger, 0, 0, &fDelay, sizeof(fDelay));
+    EXPECT_TRUE(ZT_Server::MessageHandler(&xShort));
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("mortar trigger refused"));
+    Tolva_CommandConsole::Shutdown();
 }
 
 // The loadout stream: the player guid, the loadout's record, a bool, the
