@@ -13,7 +13,8 @@
 // start of match (0x80B8, 16 bytes; none or fewer: the match starts now) sets the
 // game core's start time and host-in-final-cutscene flag and goes to the
 // game mode; the wave start and end (0x8133, 0x8134: a wave byte held to
-// 1..15) and the round start (0x8135) go to the game mode. What the client
+// 1..15) and the round start (0x8135) go to the game mode; 0x815F sets the
+// full-screen effect value 0xCEAEA896 to 1 at once. What the client
 // asks of the game mode goes through ZT_Client_Neighbours (installable;
 // the game mode's handling is not built: nothing is done).
 // The rest of the game's
@@ -65,6 +66,8 @@ public:
     static constexpr unsigned short kusMsgWaveStarted = 0x8133;
     static constexpr unsigned short kusMsgWaveEnding = 0x8134;
     static constexpr unsigned short kusMsgRoundStart = 0x8135;
+    static constexpr unsigned short kusMsgFullScreenEffect = 0x815F;
+    static constexpr unsigned int kuFullScreenEffectHash = 0xCEAEA896u;
     static constexpr unsigned int kuStartOfMatchBytes = 16;
 
     static bool HandleStartOfMatch(Tolva_Message const& rxMessage);

@@ -1,4 +1,5 @@
 // The client's match messages against a recording fake of its neighbours.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -106,5 +107,12 @@ TEST_F(ZT_ClientMatchTest, WaveBytesAreHeldToTheWaveRange)
     // No wave byte: refused.
     EXPECT_TRUE(Deliver(ZT_Client::kusMsgWaveStarted, nullptr, 0));
     EXPECT_EQ(auHeld.size(), m_xN.m_auWavesStarted.size());
+}
+TEST_F(ZT_ClientMatchTest, TheFullScreenEffectMessageSetsItsValueAtOnce)
+{
+    EXPECT_TRUE(Deliver(ZT_Client::kusMsgFullScreenEffect, nullptr, 0));
+    float fValue = 0.0f;
+    ASSERT_TRUE(ZT_Core::GetFSFXValue(ZT_Client::kuFullScreenEffectHash, fValue));
+    EXPECT_EQ(1.0f, fValue);
 }
 } // namespace zt_client_match_test
