@@ -1,6 +1,7 @@
 // The game's server and client message handlers' own readers: the first
 // byte picks a message (player connected and disconnected, pause, team
-// change, loadout confirmation, start of match, wave start and end), the
+// change, loadout confirmation, start of match, wave start and end,
+// objective statistics, mortar trigger), the
 // second the sending
 // machine, the rest is the payload. Whatever the bytes, nothing is read
 // past the payload (the sanitizers watch the copies), a wave reaches the
@@ -64,7 +65,7 @@ public:
             std::abort();
     }
 };
-constexpr unsigned short kausMessages[] = {0x00AF, 0x00B0, 0x80B9, 0x80BA, 0x80BC, 0x80B8, 0x8133, 0x8134, 0x80CA};
+constexpr unsigned short kausMessages[] = {0x00AF, 0x00B0, 0x80B9, 0x80BA, 0x80BC, 0x80B8, 0x8133, 0x8134, 0x80CA, 0x8136, 0x804F};
 } // namespace
 } // namespace Fuzz_game_message_handlers_Local
 

@@ -128,6 +128,8 @@ public:
     static constexpr unsigned short kusMsgAutosavesOff = 0x804E;
     static constexpr unsigned short kusMsgMortarTrigger = 0x804F;
     static constexpr unsigned short kusMsgChallengeActivationQuery = 0x8158;
+    static constexpr unsigned short kusMsgObjectiveStatistics = 0x8136;
+    static constexpr unsigned int kuObjectiveStatisticsBytes = 61;
     static constexpr unsigned short kusMsgClearWaveChallenge = 0x803D;
     static constexpr unsigned int kuSkills = 6;
     static constexpr unsigned int kuSlotBinoculars = 4;
@@ -172,9 +174,14 @@ public:
     // player or client, a client's for the others); false for any other.
     static bool ForwardPassedOnMessage(Tolva_Message const& rxMessage);
     // Autosaves on and off (0x804D, 0x804E), the AI's mortar trigger
-    // (0x804F: delay, container guid; a shorter payload is refused) and the
-    // challenge activation query (0x8158); false for any other.
+    // (0x804F: delay, container guid; a shorter payload is refused), the
+    // objective statistics (0x8136) and the challenge activation query
+    // (0x8158); false for any other.
     static bool HandleGameMessage(Tolva_Message const& rxMessage);
+    // 0x8136: five objective guids, five values, five save-away values and
+    // the statistic's key byte; each guid naming a server objective
+    // updates it. A shorter payload is refused.
+    static bool ProcessObjectiveStatistics(Tolva_Message const& rxMessage);
     // The player info of the guid, its slot and team from the lobby (no
     // lobby: the guid's lowest bit and team 2).
     static bool CreatePlayerInfo(unsigned int uGuid);

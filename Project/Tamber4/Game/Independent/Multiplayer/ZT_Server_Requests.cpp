@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -32,9 +33,38 @@ bool ZT_Server::HandleGameMessage(Tolva_Message const& rxMessage)
         Kovo_Project_System::RegisterMortarTrigger(xPayload.fDelay, xPayload.uContainerGuid);
         return true;
     }
+    case kusMsgObjectiveStatistics: return ProcessObjectiveStatistics(rxMessage);
     case kusMsgChallengeActivationQuery: ZT_Challenge_Activation_Handler::MakeActivationResponse(rxMessage.uEntityGuid); return true;
     default: return false;
     }
+}
+
+bool ZT_Server::ProcessObjectiveStatistics(Tolva_Message const& rxMessage)
+{
+    if (!rxMessage.pData || rxMessage.uDataSize < kuObjectiveStatisticsBytes)
+    {
+        Tolva_CommandConsole::Printf("ZT_Server: objective statistics refused: payload of %u bytes, %u needed\n", rxMessage.uDataSize,
+                                     kuObjectiveStatisticsBytes);
+        return true;
+    }
+    unsigned char const* pucPayload = static_cast<unsigned char const*>(rxMessage.pData);
+    unsigned char const ucKey = pucPayload[60];
+    for (unsigned int u = 0; u < 5; ++u)
+    {
+        unsigned int uGuid = 0;
+        float fValue = 0.0f, fSaveaway = 0.0f;
+        __builtin_memcpy(&uGuid, pucPayload + 4 * u, 4);
+        __builtin_memcpy(&fValue, pucPayload + 20 + 4 * u, 4);
+        __builtin_memcpy(&fSaveaway, pucPayload + 40 + 4 * u, 4);
+        // The objective refuses values that are not finite and keys that
+        // are no lobby player's.
+        if (ZT_ServerEntity_Objective* pxObjective = ZT_ServerEntity_Objective::GetList().FindEntity(uGuid, true))
+        {
+            pxObjective->UpdateStatisticsValue(fValue, ucKey);
+            pxObjective->UpdateStatisticsSaveawayValue(fSaveaway, ucKey);
+        }
+    }
+    return true;
 }
 
 bool ZT_Server::ProcessPlayerPausedMessage(Tolva_Message const& rxMessage)

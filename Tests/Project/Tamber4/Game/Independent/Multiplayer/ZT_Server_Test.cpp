@@ -418,7 +418,7 @@ TEST_F(ZT_ServerTest, TheServersSendersDoNothingOnAClient)
     EXPECT_EQ(2u, m_xN.m_axSent.size());
 }
 
-TEST_F(ZT_ServerTest, AutosaveSwitchesAndAShortMortarTrigger)
+TEST_F(ZT_ServerTest, AutosaveSwitchesAndShortDesignerAndObjectivePayloads)
 {
     Tolva_CommandConsole::EarlyInitialise();
     Tolva_Message xOff = Message(ZT_Server::kusMsgAutosavesOff, 0, 0);
@@ -431,6 +431,16 @@ TEST_F(ZT_ServerTest, AutosaveSwitchesAndAShortMortarTrigger)
     Tolva_Message xShort = Message(ZT_Server::kusMsgMortarTrigger, 0, 0, &fDelay, sizeof(fDelay));
     EXPECT_TRUE(ZT_Server::MessageHandler(&xShort));
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("mortar trigger refused"));
+    // Objective statistics need all 61 bytes; a whole report naming no
+    // objective changes nothing.
+    unsigned char aucReport[64] = {};
+    Tolva_Message xCut = Message(ZT_Server::kusMsgObjectiveStatistics, 2001, 1, aucReport, 60);
+    EXPECT_TRUE(ZT_Server::MessageHandler(&xCut));
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("objective statistics refused"));
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Tolva_Message xWhole = Message(ZT_Server::kusMsgObjectiveStatistics, 2001, 1, aucReport, sizeof(aucReport));
+    EXPECT_TRUE(ZT_Server::MessageHandler(&xWhole));
+    EXPECT_FALSE(Tolva_CommandConsole_TestSupport::StoredLinesContain("refused"));
     Tolva_CommandConsole::Shutdown();
 }
 
