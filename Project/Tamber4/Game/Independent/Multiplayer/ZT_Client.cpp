@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
@@ -38,6 +39,12 @@ bool ZT_Client::MessageHandler(Tolva_Message const* pxMessage)
     {
     case kusMsgSaveCheckpoint: return ZT_Client_Local::HandleSaveCheckpoint(*pxMessage);
     case kusMsgRivalryUpdate: ZT_Actor_HUDEventDisplays::HandleRivalryUpdateMessage(pxMessage); return true;
+    case kusMsgJoinRequestConfirmed: ZT_Client_Neighbours::Get().JoinRequestConfirmed(); return true;
+    case kusMsgStartMultiplayerMatch: return HandleStartOfMatch(*pxMessage);
+    case kusMsgWaveStarted:
+    case kusMsgWaveEnding: return HandleWaveMessage(*pxMessage);
+    case kusMsgRoundStart: ZT_Client_Neighbours::Get().RoundStarted(); return true;
+    case kusMsgFullScreenEffect: ZT_Core::SetFSFXValue(kuFullScreenEffectHash, 1.0f, 0.0f); return true;
     case ZT_Game_Core::kusMsgAudioAIInvestigatingDeadBody:
     case ZT_Game_Core::kusMsgAudioAIInvestigatingSound:
     case ZT_Game_Core::kusMsgAudioAIAttackGoalAssigned:

@@ -3,18 +3,217 @@
 // handler for the game's own messages on the server. It applies the area
 // damage requests (0x80B2-0x80B5, ZT_EntityDamage_AreaMessages) and passes
 // a shot's trail (0x80B6, 0x80B7) on to the other clients
-// (ZT_BulletTrail_Manager::ForwardTrailMessage); until the
-// game's message tables exist it offers every other message, once each, to the shared
-// modules (Shared_Modules::MessageHandler) and to the statistics
+// (ZT_BulletTrail_Manager::ForwardTrailMessage); it handles the player
+// connected message (0x00AF) of the client initialisation below, the pause
+// requests (0x80B9, 0x80BA) and the team change request (0x80BC); it offers
+// every other message, once each, to the shared modules
+// (Shared_Modules::MessageHandler) and to the statistics
 // (ZT_StatTracker::HandleMessage), and answers whether either took it.
 //
+// Client initialisation: one record per client being brought into the game
+// (state 0 waiting for its player info, 1 set up, 2 create messages sent,
+// 3 connected). Each frame UpdateClientInitialisation moves records on; a
+// record in adversarial play never sighted and waiting more than 180 s is
+// dropped from the network (reason 11). Once every record is connected the
+// settle delay (1.0 s with an external network, else 0) runs out and each
+// client gets its start-of-match message (0x80B8, 16 bytes: game start
+// time, round start time, four rule bytes, the host-in-final-cutscene byte,
+// three zero bytes) and its record goes.
+//
+//   ZT_Server::PlayerConnected(uGuid);          // the transport's hook
+//   ZT_Server::UpdateClientInitialisation(false, fFrameTime);
+//
+// What the server asks of other systems goes through ZT_Server_Neighbours
+// (installable): by default the game settings' mode, the game core's local
+// player, the player infos and the network; no lobby (so no join in
+// progress, no lobby players and no team change), no spectating on join, no
+// spawning and no respawn queue.
+//
 // Threads: main thread only.
+#include <cstdint>
+#include <vector>
+
+class Tolva_Chunk_Stream;
 class Tolva_Message;
+class ZT_PlayerLoadout;
+
+class ZT_Server_Neighbours
+{
+public:
+    virtual ~ZT_Server_Neighbours() = default;
+    // The network and the game.
+    virtual bool IsServer() const;
+    virtual bool IsDedicatedServer() const;
+    virtual bool UsesExternalNetwork() const { return false; }
+    virtual unsigned int GetGameMode() const;
+    virtual bool IsLocalPlayer(unsigned int uGuid) const;
+    virtual unsigned int GetLocalPlayerGuid() const;
+    virtual bool HasPlayerInfo(unsigned int uGuid) const;
+    // The player plays on the machine the message came from (a message made
+    // on this machine: a player of this machine). A guid a remote client
+    // names in a request is acted on only when this holds.
+    virtual bool IsPlayerOnSendersMachine(Tolva_Message const& rxMessage, unsigned int uGuid) const;
+    virtual float GetServerTime() const;
+    virtual float GetGameStartTime() const;
+    virtual void SetGameStartTime(float fTime);
+    virtual bool IsHostInFinalCampaignCutscene() const;
+    virtual void EndPlayerInitialisation();
+    // Sends the message and frees it.
+    virtual void Send(Tolva_Message* pxMessage);
+    // A copy to the target (guid 999 keeps the message's), stamped now.
+    virtual void Forward(Tolva_Message const& rxMessage, unsigned int uTarget, unsigned int uGuid, bool bDirect);
+    virtual void RemovePlayerFromNetwork(unsigned int uGuid, unsigned int uReason);
+    virtual void RegisterClientForCreateMessages(unsigned int uGuid);
+    virtual void SetIgnoreUpdates(unsigned int uGuid, bool bIgnore);
+    // The mode's rules.
+    virtual float GetWarmupTime() const;
+    virtual float GetRoundStartTime() const { return 0.0f; }
+    virtual void SetRoundStartTime(float) {}
+    virtual void GetStartOfMatchRules(unsigned char (&aucRules)[4]) const;
+    virtual bool ShouldSpectateOnJoin(bool /*bClientsInitialised*/) const { return false; }
+    virtual bool UsesRespawnQueue() const { return false; }
+    virtual void UpdateRespawnQueue() {}
+    virtual void SpawnPlayer(unsigned int /*uGuid*/, bool /*bInPlay*/) {}
+    // The lobby: no lobby yet.
+    virtual bool CanJoinInProgress() const { return false; }
+    virtual void GetLobbyParticipants(std::vector<unsigned int>& /*rauGuids*/) const {}
+    // The lobby's team count and the player's team; false without a lobby
+    // player.
+    virtual bool GetLobbyTeam(unsigned int /*uGuid*/, unsigned int& /*ruTeams*/, unsigned int& /*ruTeam*/) const { return false; }
+    virtual bool CanChangeTeam(unsigned int /*uGuid*/, unsigned int /*uTeam*/) const { return true; }
+    virtual float GetTeamSwapCooldownTime() const { return 0.0f; }
+    // -1 when the player never swapped; the player info's.
+    virtual float GetLastTeamSwapTime(unsigned int uGuid) const;
+    virtual void ChangeTeam(unsigned int /*uGuid*/, unsigned int /*uTeam*/) {}
+    // The player info's pause flags (paused, unpause requested, GUI movie).
+    struct PauseFlags
+    {
+        bool bPaused = false;
+        bool bUnpauseRequested = false;
+        bool bGUIMovie = false;
+    };
+    virtual bool GetPauseFlags(unsigned int uGuid, PauseFlags& rxFlags) const;
+    virtual void SetPauseFlags(unsigned int uGuid, PauseFlags const& rxFlags);
+    // The player info of the guid with that slot and team: made when none
+    // exists, otherwise moved to them.
+    virtual void CreatePlayerInfo(unsigned int uGuid, unsigned int uSlot, unsigned int uTeam);
+    // The confirmed loadout, long-shot distance and skills go to the
+    // player's info; false without one.
+    virtual bool ApplyLoadoutConfirmation(unsigned int uGuid, ZT_PlayerLoadout const& rxLoadout, float fLongShotDistance,
+                                          unsigned char const (&aucSkills)[6]);
+    // Every player info's guid.
+    virtual void GetPlayerInfoGuids(std::vector<unsigned int>& rauGuids) const;
+    // The player's slot (0 or 1); false without a player info.
+    virtual bool GetPlayerSlot(unsigned int uGuid, unsigned int& ruSlot) const;
+
+    // Null installs the default.
+    static void Install(ZT_Server_Neighbours* pxNeighbours);
+    static ZT_Server_Neighbours& Get();
+};
 
 class ZT_Server
 {
 public:
+    static constexpr unsigned short kusMsgPlayerConnected = 0x00AF;
+    static constexpr unsigned short kusMsgPlayerDisconnected = 0x00B0;
+    static constexpr unsigned short kusMsgJoinRequestConfirmed = 0x8097;
+    static constexpr unsigned short kusMsgStartMultiplayerMatch = 0x80B8;
+    static constexpr unsigned short kusMsgPlayerPaused = 0x80B9;
+    static constexpr unsigned short kusMsgPlayerUnpaused = 0x80BA;
+    static constexpr unsigned short kusMsgTeamChangeRequest = 0x80BC;
+    static constexpr unsigned short kusMsgSpectateOnJoin = 0x814F;
+    static constexpr unsigned short kusMsgLoadoutConfirmation = 0x80CA;
+    static constexpr unsigned short kusMsgRotateMap = 0x80BB;
+    static constexpr unsigned short kusMsgAutosavesOn = 0x804D;
+    static constexpr unsigned short kusMsgAutosavesOff = 0x804E;
+    static constexpr unsigned short kusMsgMortarTrigger = 0x804F;
+    static constexpr unsigned short kusMsgChallengeActivationQuery = 0x8158;
+    static constexpr unsigned short kusMsgObjectiveStatistics = 0x8136;
+    static constexpr unsigned int kuObjectiveStatisticsBytes = 61;
+    static constexpr unsigned short kusMsgClearWaveChallenge = 0x803D;
+    static constexpr unsigned int kuSkills = 6;
+    static constexpr unsigned int kuSlotBinoculars = 4;
+    static constexpr unsigned int kuSlotSix = 6;
+    static constexpr unsigned int kuSlotSixItemHash = 0x067A6DAEu;
+    static constexpr unsigned int kuStartOfMatchBytes = 16;
+    static constexpr float kfDropAfterSeconds = 180.0f;
+    static constexpr unsigned int kuDropReason = 11;
+    static constexpr unsigned int kuTargetInteractionUser = 500;
+    static constexpr unsigned int kuTargetSlot0Player = 504;
+    static constexpr unsigned int kuTargetSlot1Player = 505;
+
+    struct AwaitingInitialisationData
+    {
+        unsigned int m_uGuid = 999;
+        float m_fWaitingTime = 0.0f;
+        bool m_bSighted = false;
+        unsigned int m_uState = 0; // 0 waiting, 1 set up, 2 create messages sent, 3 connected
+    };
+
     static bool MessageHandler(Tolva_Message const* pxMessage);
+    // The delivery hook for a message to a server entity: true when it was
+    // wholly handled here (targets 500, 504, 505).
+    static bool DeliverMessageToServerEntity(Tolva_Message const* pxMessage);
+
+    // Client initialisation.
+    static void PlayerConnected(unsigned int uGuid);
+    static void PlayerDisconnected(unsigned int uGuid);
+    static void AddClientForInitialisation(unsigned int uGuid);
+    static void BeginClientInitialisation();
+    static void UpdateClientInitialisation(bool bInPlay, float fFrameTime);
+    static void SetupClientForInitialisation(unsigned int uGuid);
     // A joining client (its guid) has every create message.
-    static void ClientCreateMessagesSent(unsigned int) {}
+    static void ClientCreateMessagesSent(unsigned int uGuid);
+    static bool AnyClientsWaiting() { return !s_axClientsInitialising.empty() && !s_bClientsInitialised; }
+    static void ClearInitialisationData();
+    static bool ProcessPlayerConnectedMessage(Tolva_Message const& rxMessage);
+    static bool ProcessPlayerDisconnectedMessage(Tolva_Message const& rxMessage);
+    static bool ProcessPlayerPausedMessage(Tolva_Message const& rxMessage);
+    static bool ProcessTeamChangeRequest(Tolva_Message const& rxMessage);
+    // The messages the server only passes on (designer messages for every
+    // player or client, a client's for the others); false for any other.
+    static bool ForwardPassedOnMessage(Tolva_Message const& rxMessage);
+    // Autosaves on and off (0x804D, 0x804E), the AI's mortar trigger
+    // (0x804F: delay, container guid; a shorter payload is refused), the
+    // objective statistics (0x8136) and the challenge activation query
+    // (0x8158); false for any other.
+    static bool HandleGameMessage(Tolva_Message const& rxMessage);
+    // 0x8136: five objective guids, five values, five save-away values and
+    // the statistic's key byte; each guid naming a server objective
+    // updates it. A shorter payload is refused.
+    static bool ProcessObjectiveStatistics(Tolva_Message const& rxMessage);
+    // The player info of the guid, its slot and team from the lobby (no
+    // lobby: the guid's lowest bit and team 2).
+    static bool CreatePlayerInfo(unsigned int uGuid);
+    // The stream of a loadout confirmation (0x80CA): player guid, the
+    // loadout's record, a bool (to rbFlag), the long-shot distance and six
+    // skill bytes. Only the sending machine's own player is taken; a cut or
+    // damaged stream changes nothing; a non-finite or negative distance is
+    // 0 and a skill past the perk table's is its last.
+    static bool ProcessLoadoutConfirmationMessage(Tolva_Message const& rxMessage, Tolva_Chunk_Stream& rxStream, bool& rbFlag);
+
+    static void SendJoinRequestConfirmedMessage(unsigned int uGuid);
+    static void SendStartMultiplayerMatchMessage(unsigned int uGuid);
+    // Server only: 0x80BB to every player, 0x803D to the server (no data,
+    // guid 0, direct).
+    static void SendRotateMapMessage();
+    static void SendClearWaveChallengeMessage();
+
+    static std::vector<AwaitingInitialisationData> const& GetClientsInitialising() { return s_axClientsInitialising; }
+    static bool AreClientsInitialised() { return s_bClientsInitialised; }
+    static bool IsHostInitialisationComplete() { return s_bHostInitialisationComplete; }
+    static float GetAllClientsInitialisedDelay() { return s_fAllClientsInitialisedDelay; }
+    static void OnGameCoreShutdown() { s_axClientsInitialising.clear(); }
+    static void Test_Reset();
+
+private:
+    static AwaitingInitialisationData* FindRecord(unsigned int uGuid);
+    static void UpdateWaitingRecord(AwaitingInitialisationData& rxRecord, bool bInPlay, float fFrameTime);
+    static void StartMatchForConnectedClients();
+
+    // New records go to the front.
+    static inline std::vector<AwaitingInitialisationData> s_axClientsInitialising;
+    static inline bool s_bClientsInitialised = false;
+    static inline bool s_bHostInitialisationComplete = false;
+    static inline float s_fAllClientsInitialisedDelay = 1.0f;
 };

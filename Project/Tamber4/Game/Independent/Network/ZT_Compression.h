@@ -29,13 +29,22 @@
 // negative), then the magnitude in w - 1 bits; Quat is the packer's 32-bit
 // quaternion.
 //
-// Placeholder parts: the damage-type table is not built yet (Initialise does
-// nothing, so a damage hash travels as no bits and reads back 0), nor the
-// default position compression (the engine's own setting stands).
+// The damage-type table (Initialise, once the shared blueprints are loaded)
+// holds the hashes of the direct children of the damage type "base", then
+// "base" itself; a hash travels as its index in the smallest width that holds
+// every index up to N (N itself stands for hash 0). Before Initialise the
+// width is 0, so a damage hash travels as no bits and reads back 0.
+// SetDefaultPositionCompression hands the game's world bounds (16384 on x,
+// 4096 on y, 8192 on z, steps of 1/64: 60 bits a position) to the network.
 //
 // Threads: main thread only (the table is a static).
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
+
+// The game's position bounds: integer bits of x, y and z, then the shared
+// fraction bits.
+inline constexpr Tolva_NetMsg_CompressedPositionSettings ZT_NetMsg_CompressedPositionSettings_Normal = {14, 12, 13, 6};
 
 class Tolva_Euler_3;
 class Tolva_Quat;
@@ -47,9 +56,56 @@ public:
     static constexpr unsigned int kuNoGuid = 999;
     static constexpr unsigned int kuUnitVectorBits = 17;
 
-    static void Initialise() {}
-    static void Shutdown() {}
-    static void SetDefaultPositionCompression() {}
+    static constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;
+
+    // Builds the damage-type table (nothing when it exists); a child the
+    // blueprint system cannot hand back leaves its entry 0.
+    static void Initialise();
+    static void Shutdown();
+    static void SetDefaultPositionCompression();
+
+    // z becomes z * sqrt(max(0, 1 - x^2 - y^2)); the caller set z to +-1.
+    static void RestoreNormal(Tolva_Vector_3& rxVector);
+    // Inside the current position bounds (exclusive) on every axis.
+    static bool IsInsideWorldBounds(Tolva_Vector_3 const& rxPoint);
+    // Shortens the line in place on rxEnd so that it ends within the bounds
+    // less 0.1; a line leaving them on an axis where it does not move is
+    // left as it is.
+    static void ClampLineToWorldBounds(Tolva_Vector_3 const& rxStart, Tolva_Vector_3& rxEnd);
+
+    // A time stamp: its 32-bit pattern as a hash (one bit for +0.0).
+    static void PackTimestampFloat(Tolva_BitPacker& rxPacker, float fValue)
+    {
+        PackHashID(rxPacker, __builtin_bit_cast(unsigned int, fValue));
+    }
+    static float UnpackTimestampFloat(Tolva_BitUnpacker& rxUnpacker)
+    {
+        return __builtin_bit_cast(float, UnpackHashID(rxUnpacker));
+    }
+
+    // An enumeration up to uLargest: a sign bit (1 = not negative), then the
+    // magnitude in the smallest width b with 2^b >= uLargest + 1.
+    static constexpr unsigned int EnumBits(unsigned int uLargest)
+    {
+        unsigned int uBits = 0;
+        while (uBits < 31 && (1u << uBits) < uLargest + 1u)
+            ++uBits;
+        return uBits;
+    }
+    template <class TEnum>
+    static void PackEnum(Tolva_BitPacker& rxPacker, TEnum eValue, unsigned int uLargest)
+    {
+        PackIntBits(rxPacker, static_cast<int>(eValue), EnumBits(uLargest) + 1);
+    }
+    template <class TEnum>
+    static bool UnpackEnum(Tolva_BitUnpacker& rxUnpacker, TEnum& reValue, unsigned int uLargest)
+    {
+        int iValue = 0;
+        if (!UnpackIntBits(rxUnpacker, iValue, EnumBits(uLargest) + 1))
+            return false;
+        reValue = static_cast<TEnum>(iValue);
+        return true;
+    }
 
     [[gnu::always_inline]] static void PackBool(Tolva_BitPacker& rxPacker, bool bValue) { rxPacker.Pack(bValue ? 1u : 0u, 1); }
     [[gnu::always_inline]] static bool UnpackBool(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) != 0; }
@@ -76,8 +132,9 @@ public:
             return;
         }
         unsigned int const uClass = (uGuid < 4) ? 0 : (uGuid < 2048) ? 1 : (uGuid < 262144) ? 2 : 3;
-        rxPacker.Pack(uClass, 3); // the 0 bit, then the class
-        rxPacker.Pack(uGuid, kauGuidBits[uClass]);
+        unsigned int const uBits = kauGuidBits[uClass];
+        // The 0 bit, the class and the guid's low bits as one field.
+        rxPacker.Pack((uClass << uBits) | (uGuid & ((1u << uBits) - 1u)), 3 + uBits);
     }
     [[gnu::always_inline]] static unsigned int UnpackGuid(Tolva_BitUnpacker& rxUnpacker)
     {
@@ -109,8 +166,9 @@ public:
         else if (a == a)
             uWhole = (1u << uWholeBits) - 1; // infinity saturates, NaN is 0
         unsigned int const uSign = fValue < 0.0f ? 1u : 0u;
-        rxPacker.Pack(uClass, 2);
-        rxPacker.Pack((uWhole << (uFractionBits + 1)) | (uFraction << 1) | uSign, uWholeBits + uFractionBits + 1);
+        // The class and the payload as one field.
+        unsigned int const uPayloadBits = uWholeBits + uFractionBits + 1;
+        rxPacker.Pack((uClass << uPayloadBits) | (uWhole << (uFractionBits + 1)) | (uFraction << 1) | uSign, 2 + uPayloadBits);
     }
     [[gnu::always_inline]] static float UnpackFloat(Tolva_BitUnpacker& rxUnpacker)
     {
@@ -124,7 +182,22 @@ public:
     }
 
     // [Limits: |value| <= 1023 + 31/32 to arrive unclamped, in steps of 1/32]
-    [[gnu::always_inline]] static void PackDamageFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue, 10, 5, true); }
+    // The packer's fixed-point form (10 whole bits, 5 fraction bits, sign)
+    // inline, bit for bit; a non-finite value goes through the packer's own.
+    [[gnu::always_inline]] static void PackDamageFloat(Tolva_BitPacker& rxPacker, float fValue)
+    {
+        float const a = __builtin_fabsf(fValue);
+        if (!__builtin_isfinite(a)) [[unlikely]]
+        {
+            rxPacker.PackFloat(fValue, 10, 5, true);
+            return;
+        }
+        // a - floor(a) and its scaling by 32 are exact in floats.
+        float const fWhole = __builtin_floorf(a);
+        unsigned int const uWhole = fWhole >= 1023.0f ? 1023u : static_cast<unsigned int>(fWhole);
+        unsigned int const uFraction = static_cast<unsigned int>((a - fWhole) * 32.0f) & 31u;
+        rxPacker.Pack((uWhole << 6) | (uFraction << 1) | (fValue < 0.0f ? 1u : 0u), 16);
+    }
     [[gnu::always_inline]] static float UnpackDamageFloat(Tolva_BitUnpacker& rxUnpacker)
     {
         unsigned int const uWord = rxUnpacker.Unpack(16);
@@ -155,20 +228,22 @@ public:
             rxPacker.Pack(0, 1);
             return;
         }
-        rxPacker.Pack(1, 1);
-        rxPacker.Pack(UnitComponentCode(xValue.x), 8);
-        rxPacker.Pack(UnitComponentCode(xValue.z), 8);
-        rxPacker.Pack(xValue.y < 0.0f ? 1u : 0u, 1);
+        // The 1 bit, x, z and the sign of y as one field.
+        rxPacker.Pack((1u << 17) | ((UnitComponentCode(xValue.x) & 0xFFu) << 9) | ((UnitComponentCode(xValue.z) & 0xFFu) << 1) |
+                          (xValue.y < 0.0f ? 1u : 0u),
+                      18);
     }
     [[gnu::always_inline]] static Tolva_Vector_3 UnpackUnitVector(Tolva_BitUnpacker& rxUnpacker)
     {
         if (!rxUnpacker.Unpack(1))
             return Tolva_Vector_3();
-        float const fX = -1.0f + 2.0f * float(rxUnpacker.Unpack(8)) / 255.0f;
-        float const fZ = -1.0f + 2.0f * float(rxUnpacker.Unpack(8)) / 255.0f;
+        // x, z and the sign of y as one field.
+        unsigned int const uWord = rxUnpacker.Unpack(17);
+        float const fX = -1.0f + 2.0f * float(uWord >> 9) / 255.0f;
+        float const fZ = -1.0f + 2.0f * float((uWord >> 1) & 0xFFu) / 255.0f;
         float const fSquare = 1.0f - fX * fX - fZ * fZ - 0.0f * 0.0f;
         float const fY = fSquare > 0.0f ? __builtin_sqrtf(fSquare) : 0.0f;
-        return Tolva_Vector_3(fX, rxUnpacker.Unpack(1) ? -fY : fY, fZ);
+        return Tolva_Vector_3(fX, (uWord & 1u) ? -fY : fY, fZ);
     }
 
     static void PackPositionVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue);
@@ -195,12 +270,17 @@ public:
         return rxUnpacker.Unpack(1) ? static_cast<int>(rxUnpacker.Unpack(32)) : -1;
     }
 
-    [[gnu::always_inline]] static void PackSkinElementFlags(Tolva_BitPacker& rxPacker, unsigned int uFlags) { rxPacker.Pack(uFlags, s_uSkinElementBits); }
+    [[gnu::always_inline]] static void PackSkinElementFlags(Tolva_BitPacker& rxPacker, unsigned int uFlags)
+    {
+        if (s_uSkinElementBits)
+            rxPacker.Pack(uFlags, s_uSkinElementBits);
+    }
     [[gnu::always_inline]] static unsigned int UnpackSkinElementFlags(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(s_uSkinElementBits); }
 
     [[gnu::always_inline]] static void PackDamageHash(Tolva_BitPacker& rxPacker, unsigned int uHash)
     {
-        rxPacker.Pack(ConvertDamageHashToIndex(uHash), s_uDamageIndexBits);
+        if (s_uDamageIndexBits)
+            rxPacker.Pack(ConvertDamageHashToIndex(uHash), s_uDamageIndexBits);
     }
     [[gnu::always_inline]] static unsigned int UnpackDamageHash(Tolva_BitUnpacker& rxUnpacker)
     {
@@ -255,6 +335,9 @@ public:
         20480, 24576, 28672, 32768, 49152, 53248, 65536, 81920, 131072, 163840, 180224, 196608, 196609};
     static void PackParametricFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue, 1, 6, true); }
     static bool UnpackParametricFloat(Tolva_BitUnpacker& rxUnpacker, float& rfValue);
+    // The wider parametric value: 2 whole and 5 fraction bits and a sign.
+    static void PackParametricFloat2(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue, 2, 5, true); }
+    static bool UnpackParametricFloat2(Tolva_BitUnpacker& rxUnpacker, float& rfValue);
     // A small angle: 0 to 0.1 radians in 16 bits (values outside are held to
     // the range, a non-finite one is 0).
     static constexpr unsigned int kuSmallAngleBits = 16;
@@ -288,6 +371,7 @@ public:
     static bool IsCut(Tolva_BitUnpacker& rxUnpacker, unsigned int uBits);
 
     static unsigned int GetDamageIndexBits() { return s_uDamageIndexBits; }
+    static unsigned int GetNumDamageTypes() { return s_uNumDamageTypes; }
     static unsigned int GetSkinElementBits() { return s_uSkinElementBits; }
 
 private:
@@ -301,7 +385,7 @@ private:
         return static_cast<unsigned int>(static_cast<int>(q > 0.0f ? q + 0.5f : q - 0.5f));
     }
 
-    static inline unsigned int const* s_puHashIDs = nullptr;
+    static inline unsigned int* s_puHashIDs = nullptr;
     static inline unsigned int s_uNumDamageTypes = 0;
     static inline unsigned int s_uDamageIndexBits = 0;
     static inline unsigned int s_uSkinElementBits = 0;

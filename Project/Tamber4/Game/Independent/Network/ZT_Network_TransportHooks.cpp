@@ -1,9 +1,13 @@
 // The game's answers to the datagram transport: its protocol version and
-// application identifier, its session description block, and no extra
-// connect data.
+// application identifier, its session description block (allocated once,
+// rewritten in place at every refresh), no extra connect data, and a
+// connection from another machine handed to the server's client
+// initialisation.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 
 #include <cstdlib>
@@ -41,6 +45,9 @@ bool Tolva_NetTransport_System::Project_CheckExtraConnectData(unsigned char cons
 }
 unsigned Tolva_NetTransport_System::Project_ProcessConnection(unsigned, unsigned short, unsigned uGuid, unsigned char const*)
 {
+    // The host's own machine is 0: only a remote machine's player joins.
+    if (Tolva_Network::GetMachineForPlayer(uGuid, false) >= 1)
+        ZT_Server::PlayerConnected(uGuid);
     return uGuid;
 }
 void Tolva_NetTransport_System::Project_ProcessDisconnection(unsigned) {}

@@ -50,8 +50,10 @@ protected:
 TEST_F(ZT_MessageHandlersTest, EachMessageReachesEachHandlerOnce)
 {
     unsigned char ucFlag = 1;
-    // The game's own, an engine message, one the client takes, one with no payload.
-    unsigned short const ausIDs[] = {0x8060, 0x0010, 0x8104, 0x8001, 0x808B};
+    // The game's own, an engine message, one the client takes, one with no
+    // payload (the checkpoint save 0x8001 the server only passes on to the
+    // clients).
+    unsigned short const ausIDs[] = {0x8060, 0x0010, 0x8104, 0x8002, 0x808B};
     for (unsigned short usID : ausIDs)
     {
         Tolva_Message xMessage;
