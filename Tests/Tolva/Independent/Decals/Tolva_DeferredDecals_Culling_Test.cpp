@@ -4,6 +4,8 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Decals/Tolva_Decal_System.h"
 #include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
 #include "Tolva/Independent/Decals/Tolva_Decal_Properties.h"
 #include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
@@ -180,5 +182,30 @@ TEST_F(Tolva_DeferredDecals_CullingTest, SmallDynamicDecalsDropUnlessBehindAndCu
     Tolva_DeferredDecals_System::ThreadedCullingUpdate();
     ASSERT_EQ(Tolva_DeferredDecals_System::GetNumVisibleDynamicDecals(), 2u);
     EXPECT_EQ(Tolva_DeferredDecals_System::GetDynamicVisList()[0].m_uDecalIndex, 1u); // material 1 first
+}
+TEST_F(Tolva_DeferredDecals_CullingTest, TheCullLeavesTheSharedGeneratorToTheMainThread)
+{
+    SetStatic({1, 2});
+    AddDynamic(Tolva_Vector_3(0.0f, 0.0f, 10.0f), 1.0f);
+    Tolva_RandomGenerator const xBefore = Tolva_Random::s_xSharedGenerator;
+    Tolva_TimersTestAccess::SetFrameNumber(1000000); // past every query frame an earlier cull left
+    Tolva_DeferredDecals_System::ThreadedCullingUpdate();
+    ASSERT_EQ(StaticOrder().size(), 2u);
+    EXPECT_EQ(g_iOcclusionCalls, 3); // each drew a query phase
+    EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uX, xBefore.m_uX);
+    EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uY, xBefore.m_uY);
+}
+
+TEST_F(Tolva_DeferredDecals_CullingTest, ALoadResetKeepsTheLevelsDecalsAndALevelResetDropsBoth)
+{
+    SetStatic({1, 1});
+    AddDynamic(Tolva_Vector_3(), 1.0f);
+    Tolva_Decal_System::ResetBeforeLoad();
+    EXPECT_EQ(Tolva_DeferredDecals_System::GetNumDynamicDecals(), 0u);
+    EXPECT_EQ(Tolva_DeferredDecals_System::s_xStaticDecals.size(), 2u);
+    AddDynamic(Tolva_Vector_3(), 1.0f);
+    Tolva_Decal_System::Reset();
+    EXPECT_EQ(Tolva_DeferredDecals_System::GetNumDynamicDecals(), 0u);
+    EXPECT_TRUE(Tolva_DeferredDecals_System::s_xStaticDecals.empty());
 }
 } // namespace tolva_deferreddecals_culling_test
