@@ -4,6 +4,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Storage.h"
