@@ -35,12 +35,16 @@ namespace
 Tolva_RandomGenerator g_xDeferredDecalsCullRandom(0x5EC1DECAu, 0x1B873593u);
 constexpr Tolva_CPUProfileIndex keDeferredDecalsCullProfile = 33;
 
-bool DeferredDecals_VisLess(Tolva_DeferredDecal_VisEntry const& rxA, Tolva_DeferredDecal_VisEntry const& rxB)
+// A function object, so the sort inlines the comparison.
+struct DeferredDecals_VisLess
 {
-    if (rxA.m_iMaterialKey != rxB.m_iMaterialKey)
-        return rxA.m_iMaterialKey < rxB.m_iMaterialKey;
-    return rxA.m_uDecalIndex < rxB.m_uDecalIndex;
-}
+    bool operator()(Tolva_DeferredDecal_VisEntry const& rxA, Tolva_DeferredDecal_VisEntry const& rxB) const
+    {
+        if (rxA.m_iMaterialKey != rxB.m_iMaterialKey)
+            return rxA.m_iMaterialKey < rxB.m_iMaterialKey;
+        return rxA.m_uDecalIndex < rxB.m_uDecalIndex;
+    }
+};
 
 int32_t DeferredDecals_MaterialKey(Tolva_DeferredDecal const& rxDecal)
 {
@@ -152,16 +156,21 @@ bool Tolva_DeferredDecals_System::PassesOcclusion(Tolva_Bounding_Box const& rxBo
 
 void Tolva_DeferredDecals_System::CullStatic(Tolva_CameraData const& rxCamera, uint32_t uFrame)
 {
-    s_uNumVisibleStaticDecals = 0;
     uint32_t const uCount = static_cast<uint32_t>(s_xStaticDecals.size());
+    Tolva_Bounding_Box const* const pxBoxes = s_xStaticDecalAABBList.data();
+    uint32_t* const puQueries = s_xStaticVisibilityQueryList.data();
+    int32_t const* const piKeys = s_xStaticMaterialKeys.data();
+    Tolva_DeferredDecal_VisEntry* const pxList = s_xStaticVisList.data();
+    uint32_t uVisible = 0;
     for (uint32_t u = 0; u < uCount; ++u)
     {
-        Tolva_Bounding_Box const& rxBox = s_xStaticDecalAABBList[u];
-        if (DeferredDecals_IsOutside(rxCamera, rxBox) || !PassesOcclusion(rxBox, s_xStaticVisibilityQueryList[u], uFrame))
+        Tolva_Bounding_Box const& rxBox = pxBoxes[u];
+        if (DeferredDecals_IsOutside(rxCamera, rxBox) || !PassesOcclusion(rxBox, puQueries[u], uFrame))
             continue;
-        s_xStaticVisList[s_uNumVisibleStaticDecals++] = {u, DeferredDecals_MaterialKey(s_xStaticDecals[u])};
+        pxList[uVisible++] = {u, piKeys[u]};
     }
-    std::sort(s_xStaticVisList.begin(), s_xStaticVisList.begin() + s_uNumVisibleStaticDecals, DeferredDecals_VisLess);
+    std::sort(pxList, pxList + uVisible, DeferredDecals_VisLess());
+    s_uNumVisibleStaticDecals = uVisible;
 }
 
 void Tolva_DeferredDecals_System::CullDynamic(Tolva_CameraData const& rxCamera, uint32_t uFrame)
@@ -184,7 +193,7 @@ void Tolva_DeferredDecals_System::CullDynamic(Tolva_CameraData const& rxCamera, 
         }
         s_axDynamicVisList[s_uNumVisibleDynamicDecals++] = {u, DeferredDecals_MaterialKey(rxDecal)};
     }
-    std::sort(s_axDynamicVisList, s_axDynamicVisList + s_uNumVisibleDynamicDecals, DeferredDecals_VisLess);
+    std::sort(s_axDynamicVisList, s_axDynamicVisList + s_uNumVisibleDynamicDecals, DeferredDecals_VisLess());
 }
 
 void Tolva_DeferredDecals_System::ThreadedCullingUpdate()

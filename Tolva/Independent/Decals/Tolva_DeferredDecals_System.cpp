@@ -16,6 +16,7 @@ std::vector<Tolva_DeferredDecal_VisEntry> Tolva_DeferredDecals_System::s_xStatic
 std::vector<unsigned int> Tolva_DeferredDecals_System::s_xStaticVisibilityQueryList;
 std::vector<Tolva_DeferredDecal_MaterialCache> Tolva_DeferredDecals_System::s_xStaticDecalsMaterialCache;
 std::vector<Tolva_Bounding_Box> Tolva_DeferredDecals_System::s_xStaticDecalAABBList;
+std::vector<int32_t> Tolva_DeferredDecals_System::s_xStaticMaterialKeys;
 
 bool Tolva_DeferredDecal::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
@@ -52,16 +53,25 @@ void Tolva_DeferredDecals_System::SetStaticDecals(std::vector<Tolva_DeferredDeca
     xDefault.m_pxDefault = xDefault.m_pxCurrent = Tolva_MaterialResponse_System::GetMaterialByHashID(0, true);
     s_xStaticDecalsMaterialCache.assign(uCount, xDefault);
     s_xStaticDecalAABBList.assign(uCount, Tolva_Bounding_Box());
+    s_xStaticMaterialKeys.assign(uCount, 0);
     s_uNumVisibleStaticDecals = 0;
     for (unsigned int u = 0; u < uCount; ++u)
     {
         Tolva_DeferredDecal& rxDecal = s_xStaticDecals[u];
         Tolva_DecalManager_DecalSet const* const pxSet = Tolva_Decal_Manager::FindSet(rxDecal.m_uSetHash);
         int const iIndex = rxDecal.m_uIndex > 0x7FFFFFFFu ? -1 : static_cast<int>(rxDecal.m_uIndex);
-        rxDecal.m_pxTemplate =
-            Tolva_Decal_System::Project_GetDecalTemplate(pxSet ? static_cast<uint32_t>(pxSet->GetDecalTemplateID(iIndex)) : 0u);
+        SetStaticDecalTemplate(
+            u, Tolva_Decal_System::Project_GetDecalTemplate(pxSet ? static_cast<uint32_t>(pxSet->GetDecalTemplateID(iIndex)) : 0u));
         SetDecalAABB(rxDecal, s_xStaticDecalAABBList[u]);
     }
+}
+
+void Tolva_DeferredDecals_System::SetStaticDecalTemplate(uint32_t uIndex, Tolva_Decal_Template const* pxTemplate)
+{
+    if (uIndex >= s_xStaticDecals.size())
+        return;
+    s_xStaticDecals[uIndex].m_pxTemplate = pxTemplate;
+    s_xStaticMaterialKeys[uIndex] = pxTemplate ? pxTemplate->m_iMaterialIndex : 0;
 }
 
 void Tolva_DeferredDecals_System::ResetAll()
@@ -73,6 +83,7 @@ void Tolva_DeferredDecals_System::ResetAll()
     s_xStaticVisibilityQueryList.clear();
     s_xStaticDecalsMaterialCache.clear();
     s_xStaticDecalAABBList.clear();
+    s_xStaticMaterialKeys.clear();
     ResetDynamicMaterialCache();
     s_uNumVisibleStaticDecals = 0;
     s_uNumVisibleDynamicDecals = 0;

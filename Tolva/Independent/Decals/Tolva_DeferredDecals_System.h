@@ -87,6 +87,8 @@ public:
     // takes its template from its set and index, template 0 when the set is
     // unknown).
     static void SetStaticDecals(std::vector<Tolva_DeferredDecal>&& rxDecals);
+    // Gives a static decal another template (and its material key).
+    static void SetStaticDecalTemplate(uint32_t uIndex, Tolva_Decal_Template const* pxTemplate);
     // Both populations emptied, every dynamic material cache entry back to the default.
     static void ResetAll();
     // The decal's box turned into world space: the box of half sizes (the
@@ -155,6 +157,8 @@ private:
     static void ResetDynamicMaterialCache();
     static void SetTexturePriority(Tolva_DeferredDecal const& rxDecal, Tolva_Vector_3 const& rxCamera);
 
+    // Each static decal's material key, beside its box: the cull reads no decal.
+    static std::vector<int32_t> s_xStaticMaterialKeys;
     static Tolva_DeferredDecal s_axDynamicDecals[kuMaxDynamicDecals];
     static Tolva_DeferredDecal_MaterialCache s_axDynamicDecalsMaterialCache[kuMaxDynamicDecals];
     static Tolva_Bounding_Box s_axDynamicDecalAABBList[kuMaxDynamicDecals];

@@ -74,7 +74,7 @@ protected:
         }
         Tolva_DeferredDecals_System::SetStaticDecals(std::move(xDecals));
         for (size_t u = 0; u < rxMaterials.size(); ++u)
-            Tolva_DeferredDecals_System::s_xStaticDecals[u].m_pxTemplate = &m_axTemplates[rxMaterials[u]];
+            Tolva_DeferredDecals_System::SetStaticDecalTemplate(uint32_t(u), &m_axTemplates[rxMaterials[u]]);
     }
     std::vector<uint32_t> StaticOrder() const
     {
