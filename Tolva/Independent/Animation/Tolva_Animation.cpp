@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Decals/Tolva_ObjectDecal_System.h"
 #include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_AnimationHandler.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
@@ -175,6 +176,7 @@ Tolva_Animation::~Tolva_Animation()
 {
     if (s_pfnProjectShutdownCallback)
         s_pfnProjectShutdownCallback(this);
+    Tolva_ObjectDecal_System::RemoveDecalDataFromAnimation(*this);
     // Each attachment hears of the deletion, then leaves (and goes, when it
     // is the list's to delete).
     while (Tolva_AnimationAttachment* const pxHead = m_pxAttachments)
@@ -319,6 +321,7 @@ void Tolva_Animation::Copy(Tolva_Animation const* pxSource, bool bCopySkins, boo
 {
     if (!pxSource || pxSource == this)
         return;
+    Tolva_ObjectDecal_System::RemoveDecalDataFromAnimation(*this);
     if (bCopyAttachments && pxSource->m_pxAttachments)
     {
         // The copies replace what hung here; they own their payloads and go

@@ -33,6 +33,8 @@ public:
                            Tolva_SphericalHarmonics_Order2_RGB const& rxLighting, Tolva_Decal_Template const* pxTemplate);
 
     Tolva_Decal_HandlerData* GetData() const { return m_pxData.get(); }
+    // Frees its strip buffers.
+    void DropBufferChain() { m_pxData.reset(); }
 
 private:
     std::unique_ptr<Tolva_Decal_HandlerData> m_pxData;

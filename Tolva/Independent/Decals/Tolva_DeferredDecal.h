@@ -11,6 +11,8 @@
 
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
+struct Tolva_Decal_CreationParams;
+struct Tolva_Decal_Template;
 
 class Tolva_DeferredDecal
 {
@@ -23,6 +25,13 @@ public:
     float m_fFourth = 0.0f;
     unsigned int m_uSetHash = 0;
     unsigned int m_uIndex = 0;
+    // Texture rectangle and material; set by Set, or from the set and index
+    // when static decals are taken in.
+    Tolva_Decal_Template const* m_pxTemplate = nullptr;
+
+    // Position, the orientation's columns as axes, extents from the
+    // template's sizes times the scale, fourth value 1.
+    void Set(Tolva_Decal_CreationParams const& rxParams);
 
     // False when the record is cut short.
     bool ReadFromChunkStream(Tolva_RecordReader& rxIn);

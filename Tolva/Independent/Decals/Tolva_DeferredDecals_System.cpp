@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
+#include "Tolva/Independent/Decals/Tolva_Decal_System.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
@@ -11,10 +12,11 @@
 #include <cmath>
 
 std::vector<Tolva_DeferredDecal> Tolva_DeferredDecals_System::s_xStaticDecals;
-std::vector<unsigned int> Tolva_DeferredDecals_System::s_xStaticVisList;
+std::vector<Tolva_DeferredDecal_VisEntry> Tolva_DeferredDecals_System::s_xStaticVisList;
 std::vector<unsigned int> Tolva_DeferredDecals_System::s_xStaticVisibilityQueryList;
-std::vector<Tolva_MaterialResponse const*> Tolva_DeferredDecals_System::s_xStaticDecalsMaterialCache;
+std::vector<Tolva_DeferredDecal_MaterialCache> Tolva_DeferredDecals_System::s_xStaticDecalsMaterialCache;
 std::vector<Tolva_Bounding_Box> Tolva_DeferredDecals_System::s_xStaticDecalAABBList;
+std::vector<int32_t> Tolva_DeferredDecals_System::s_xStaticMaterialKeys;
 
 bool Tolva_DeferredDecal::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
@@ -45,21 +47,46 @@ void Tolva_DeferredDecals_System::SetStaticDecals(std::vector<Tolva_DeferredDeca
 {
     s_xStaticDecals = std::move(rxDecals);
     unsigned int const uCount = static_cast<unsigned int>(s_xStaticDecals.size());
-    s_xStaticVisList.assign(uCount, 0u);
+    s_xStaticVisList.assign(uCount, Tolva_DeferredDecal_VisEntry());
     s_xStaticVisibilityQueryList.assign(uCount, 0u);
-    s_xStaticDecalsMaterialCache.assign(uCount, Tolva_MaterialResponse_System::GetMaterial(0));
+    Tolva_DeferredDecal_MaterialCache xDefault;
+    xDefault.m_pxDefault = xDefault.m_pxCurrent = Tolva_MaterialResponse_System::GetMaterialByHashID(0, true);
+    s_xStaticDecalsMaterialCache.assign(uCount, xDefault);
     s_xStaticDecalAABBList.assign(uCount, Tolva_Bounding_Box());
+    s_xStaticMaterialKeys.assign(uCount, 0);
+    s_uNumVisibleStaticDecals = 0;
     for (unsigned int u = 0; u < uCount; ++u)
-        SetDecalAABB(s_xStaticDecals[u], s_xStaticDecalAABBList[u]);
+    {
+        Tolva_DeferredDecal& rxDecal = s_xStaticDecals[u];
+        Tolva_DecalManager_DecalSet const* const pxSet = Tolva_Decal_Manager::FindSet(rxDecal.m_uSetHash);
+        int const iIndex = rxDecal.m_uIndex > 0x7FFFFFFFu ? -1 : static_cast<int>(rxDecal.m_uIndex);
+        SetStaticDecalTemplate(
+            u, Tolva_Decal_System::Project_GetDecalTemplate(pxSet ? static_cast<uint32_t>(pxSet->GetDecalTemplateID(iIndex)) : 0u));
+        SetDecalAABB(rxDecal, s_xStaticDecalAABBList[u]);
+    }
+}
+
+void Tolva_DeferredDecals_System::SetStaticDecalTemplate(uint32_t uIndex, Tolva_Decal_Template const* pxTemplate)
+{
+    if (uIndex >= s_xStaticDecals.size())
+        return;
+    s_xStaticDecals[uIndex].m_pxTemplate = pxTemplate;
+    s_xStaticMaterialKeys[uIndex] = pxTemplate ? pxTemplate->m_iMaterialIndex : 0;
 }
 
 void Tolva_DeferredDecals_System::ResetAll()
 {
+    s_uNumberOfDynamicDecals = 0;
+    s_uRingBufferPosition = 0;
     s_xStaticDecals.clear();
     s_xStaticVisList.clear();
     s_xStaticVisibilityQueryList.clear();
     s_xStaticDecalsMaterialCache.clear();
     s_xStaticDecalAABBList.clear();
+    s_xStaticMaterialKeys.clear();
+    ResetDynamicMaterialCache();
+    s_uNumVisibleStaticDecals = 0;
+    s_uNumVisibleDynamicDecals = 0;
 }
 
 void Tolva_DeferredDecals_System::SetDecalAABB(Tolva_DeferredDecal const& rxDecal, Tolva_Bounding_Box& rxBox)
@@ -77,23 +104,29 @@ void Tolva_DeferredDecals_System::SetDecalAABB(Tolva_DeferredDecal const& rxDeca
     rxBox = Tolva_Bounding_Box(rxDecal.m_xPosition - xHalf, rxDecal.m_xPosition + xHalf);
 }
 
+void Tolva_DeferredDecals_System::SetTexturePriority(Tolva_DeferredDecal const& rxDecal, Tolva_Vector_3 const& rxCamera)
+{
+    if (!rxDecal.m_pxTemplate || rxDecal.m_pxTemplate->m_iMaterialIndex <= 0)
+        return;
+    Tolva_Decal_Material const* const pxMaterial =
+        Tolva_Decal_System::Project_GetDecalMaterial(static_cast<uint32_t>(rxDecal.m_pxTemplate->m_iMaterialIndex));
+    if (!pxMaterial)
+        return;
+    Tolva_Vector_3 xOffset = rxDecal.m_xPosition - rxCamera;
+    float const fDistance = std::sqrt(xOffset.MagnitudeSqd());
+    float const fReach = std::max(rxDecal.m_afExtents[0], rxDecal.m_afExtents[1]);
+    xOffset = !(fDistance > fReach) ? Tolva_Vector_3(0.0f, 0.0f, 0.0f) : xOffset * ((fDistance - fReach) / fDistance);
+    if (uint32_t const uPriority = Tolva_Texture_Streaming_System::GetBasePriorityFromCameraOffset(xOffset))
+        Tolva_Texture_Streaming_System::SetMaterialTexturePriority(pxMaterial->m_uResponseHash, uPriority, true);
+}
+
 void Tolva_DeferredDecals_System::SetTexturePriorities()
 {
-    Tolva_Vector_3 const& rxCamera = Tolva_Camera::GetCurrentCamera().m_xPosition;
+    Tolva_Vector_3 const xCamera = Tolva_Camera::GetCurrentCamera().m_xPosition;
     for (Tolva_DeferredDecal const& rxDecal : s_xStaticDecals)
-    {
-        Tolva_DecalManager_DecalSet const* const pxSet = Tolva_Decal_Manager::FindSet(rxDecal.m_uSetHash);
-        if (!pxSet || rxDecal.m_uIndex >= pxSet->m_xDecals.size() || pxSet->m_iMaterialIndex <= 0 ||
-            pxSet->m_iMaterialIndex > Tolva_Decal_Manager::s_iNumMaterials || !Tolva_Decal_Manager::s_pxMaterials)
-            continue;
-        Tolva_Vector_3 xOffset = rxDecal.m_xPosition - rxCamera;
-        float const fDistance = std::sqrt(xOffset.MagnitudeSqd());
-        float const fReach = std::max(rxDecal.m_afExtents[0], rxDecal.m_afExtents[1]);
-        xOffset = !(fDistance > fReach) ? Tolva_Vector_3(0.0f, 0.0f, 0.0f) : xOffset * ((fDistance - fReach) / fDistance);
-        if (uint32_t const uPriority = Tolva_Texture_Streaming_System::GetBasePriorityFromCameraOffset(xOffset))
-            Tolva_Texture_Streaming_System::SetMaterialTexturePriority(
-                Tolva_Decal_Manager::s_pxMaterials[pxSet->m_iMaterialIndex - 1].m_uResponseHash, uPriority, true);
-    }
+        SetTexturePriority(rxDecal, xCamera);
+    for (uint32_t u = 0; u < s_uNumberOfDynamicDecals; ++u)
+        SetTexturePriority(s_axDynamicDecals[u], xCamera);
 }
 
 void Tolva_DeferredDecals_System::GetTemplateRect(Tolva_DeferredDecal const& rxDecal, float afRect[4])
@@ -103,6 +136,16 @@ void Tolva_DeferredDecals_System::GetTemplateRect(Tolva_DeferredDecal const& rxD
     if (Tolva_DecalManager_DecalSet const* const pxSet = Tolva_Decal_Manager::FindSet(rxDecal.m_uSetHash))
         if (rxDecal.m_uIndex < pxSet->m_xDecals.size())
             pfRect = pxSet->m_xDecals[rxDecal.m_uIndex].m_afRect;
+    if (pfRect == kafWhole && rxDecal.m_pxTemplate && rxDecal.m_pxTemplate->m_iMaterialIndex > 0)
+    {
+        // A dynamic decal: its template's rectangle, flips undone.
+        Tolva_Decal_Template const& rxT = *rxDecal.m_pxTemplate;
+        afRect[0] = std::min(rxT.m_fUOrigin, rxT.m_fUOrigin + rxT.m_fUExtent);
+        afRect[1] = std::min(rxT.m_fVOrigin, rxT.m_fVOrigin + rxT.m_fVExtent);
+        afRect[2] = std::fabs(rxT.m_fUExtent);
+        afRect[3] = std::fabs(rxT.m_fVExtent);
+        return;
+    }
     std::copy(pfRect, pfRect + 4, afRect);
 }
 

@@ -43,7 +43,14 @@ Tolva_ObjectDecal_Instance::~Tolva_ObjectDecal_Instance()
 {
     (m_pxPrev ? m_pxPrev->m_pxNext : s_pxFirst) = m_pxNext;
     (m_pxNext ? m_pxNext->m_pxPrev : s_pxLast) = m_pxPrev;
+    RemoveFromAnimation();
+}
 
+void Tolva_ObjectDecal_Instance::RemoveFromAnimation()
+{
+    if (m_bDetached)
+        return;
+    m_bDetached = true;
     auto const itList = AnimationLists().find(m_pxAnimation);
     if (itList == AnimationLists().end())
         return;
@@ -52,6 +59,7 @@ Tolva_ObjectDecal_Instance::~Tolva_ObjectDecal_Instance()
     (m_pxNextInAnimation ? m_pxNextInAnimation->m_pxPrevInAnimation : rxList.m_pxLast) = m_pxPrevInAnimation;
     if (!rxList.m_pxFirst)
         AnimationLists().erase(itList);
+    m_pxPrevInAnimation = m_pxNextInAnimation = nullptr;
 }
 
 Tolva_ObjectDecal_Instance* Tolva_ObjectDecal_Instance::GetFirstOfAnimation(Tolva_Animation const* pxAnimation)

@@ -87,6 +87,10 @@ public:
     float GetLifetime() const { return m_fLifetime; }
     Tolva_ObjectDecal_Instance* GetNext() const { return m_pxNext; }
     Tolva_ObjectDecal_Instance* GetNextInAnimation() const { return m_pxNextInAnimation; }
+    // Leaves its animation's list for good (the animation is going); it
+    // stays in the global list until it is released.
+    void RemoveFromAnimation();
+    bool IsDetached() const { return m_bDetached; }
 
     // The global list, oldest first.
     static Tolva_ObjectDecal_Instance* s_pxFirst;
@@ -100,6 +104,7 @@ protected:
 private:
     std::atomic<uint32_t> m_uState{keStateInitial};
     bool m_bCancelled = false;
+    bool m_bDetached = false;
     Tolva_Animation const* m_pxAnimation;
     float m_fCreationTime;
     float m_fLifetime;

@@ -150,3 +150,16 @@ uint32_t Tolva_ObjectDecal_System::CountInstances()
         ++uCount;
     return uCount;
 }
+
+void Tolva_ObjectDecal_System::RemoveDecalDataFromAnimation(Tolva_Animation const& rxAnimation)
+{
+    while (Tolva_ObjectDecal_Instance* const pxInstance = Tolva_ObjectDecal_Instance::GetFirstOfAnimation(&rxAnimation))
+    {
+        pxInstance->RemoveFromAnimation();
+        bool const bFinal = pxInstance->GetState() == Tolva_ObjectDecal_Instance::keStateFinal;
+        if (bFinal && (pxInstance == Tolva_ObjectDecal_Instance::s_pxFirst || pxInstance->IsSafeToDeleteOutOfOrder()))
+            pxInstance->Release();
+        else
+            pxInstance->Cancel();
+    }
+}

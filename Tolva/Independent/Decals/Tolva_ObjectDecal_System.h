@@ -42,6 +42,11 @@ public:
     // Draws the animation's final, living instances.
     static void Render(Tolva_Animation const* pxAnimation);
     static uint32_t CountInstances();
+    // The animation is copied or destroyed: its instances leave it. A final
+    // one that is the oldest or may go out of order is released now; the
+    // others (the worker may still hold them) are cancelled and wait in the
+    // global list for their release.
+    static void RemoveDecalDataFromAnimation(Tolva_Animation const& rxAnimation);
 
     // The platform's instance for the parameters.
     static Tolva_ObjectDecal_Instance* Platform_CreateInstance(Tolva_ObjectDecal_CreationParams const& rxParams);

@@ -109,6 +109,8 @@ void Tolva_Cursor::Test_Reset(bool bOffscreen)
     }
     s_uCurrentCursorIndex = 0;
     s_bHideCursor = false;
+    s_bTouchScreen = false;
+    s_bTouchScreenEmulation = false;
 }
 
 void Tolva_Cursor::OncePerFrameUpdate()

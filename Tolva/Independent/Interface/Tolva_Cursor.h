@@ -164,7 +164,7 @@ public:
     static bool IsTouchScreenEmulation() { return s_bTouchScreenEmulation; }
 
     // Tests only: every pointer at its start state (off screen when asked),
-    // pointer 0 selected, the image shown.
+    // pointer 0 selected, the image shown, no touch screen or its emulation.
     static void Test_Reset(bool bOffscreen = false);
     // Tests only: pointer uIndex (below 5) to write fields nothing else sets
     // (the scale) or to start a case from a given state.

@@ -1,6 +1,8 @@
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
+#include "Tolva/Independent/Decals/Tolva_Decal_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Attractors.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_DynamicMusic.h"
 
@@ -247,5 +249,7 @@ void Tolva_LoadAndSave::ResetBeforeLoad()
     Tolva_Sound_Mixer_System::Reset();
     Tolva_FSFX_System::ClearAllHandlerTemplates();
     Tolva_PFX_System::ClearAllEffects();
+    Tolva_CollisionFX_System::Reset();
+    Tolva_Decal_System::ResetBeforeLoad();
     Project_ResetBeforeLoad();
 }

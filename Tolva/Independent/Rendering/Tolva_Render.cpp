@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
@@ -140,6 +141,8 @@ void Tolva_Render::BeginFrame()
     Tolva_RUVO_Graphics::BeginFrame();
     // Bone blocks of the last frame are stale from here on.
     Tolva_Platform_Animation_RenderCache::ResetBoneBuffer();
+    // Visibility has finished for this frame: the projected-box decals cull against it.
+    Tolva_DeferredDecals_System::Update();
 }
 
 void Tolva_Render::BeginRenderToTexture()

@@ -3,6 +3,8 @@
 #include "Tolva/Independent/Affectors/Tolva_Affector_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
+#include "Tolva/Independent/Decals/Tolva_Decal_System.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_HDRRenderData.h"
@@ -17,6 +19,7 @@
 
 void Tolva_SpecialFX_System::Initialise()
 {
+    Tolva_Decal_System::Initialise();
     Tolva_Corona_System::Platform_Initialise();
     Tolva_Fog::Initialise();
     Tolva_CSM::Initialise();
@@ -27,6 +30,7 @@ void Tolva_SpecialFX_System::Initialise()
     Tolva_ProceduralSky::Initialise();
     Tolva_PFX_System::Initialise();
     Tolva_Affector_System::Initialise();
+    Tolva_Decal_Manager::Initialise();
 }
 
 void Tolva_SpecialFX_System::Reset()
@@ -39,13 +43,16 @@ void Tolva_SpecialFX_System::Reset()
     Tolva_EffectVolume_System::Reset();
     // The level's stars and the sky's light go with it.
     Tolva_ProceduralSky::Reset();
+    Tolva_Decal_System::Reset();
     Tolva_PFX_System::Reset();
     Tolva_Affector_System::Reset();
 }
 
 void Tolva_SpecialFX_System::Shutdown()
 {
+    Tolva_Decal_Manager::Shutdown();
     Tolva_Affector_System::Shutdown();
+    Tolva_Decal_System::Shutdown();
     Tolva_PFX_System::Shutdown();
     Tolva_ProceduralSky::Shutdown();
     Tolva_EffectVolume_System::Shutdown();
