@@ -166,6 +166,19 @@ void Tolva_BitPacker::PackSlow(unsigned int value, unsigned int bits)
             m_pData[uByte] = static_cast<unsigned char>(v >> 24);
 }
 
+void Tolva_BitPacker::PackWideSlow(unsigned long long value, unsigned int bits)
+{
+    if (bits > 57)
+        bits = 57;
+    if (bits > 32)
+    {
+        PackSlow(static_cast<unsigned int>(value >> 32), bits - 32);
+        PackSlow(static_cast<unsigned int>(value), 32);
+        return;
+    }
+    PackSlow(static_cast<unsigned int>(value), bits);
+}
+
 void Tolva_BitPacker::PackFloat(float value, float min, float max, unsigned int bits)
 {
     if (bits >= 32)

@@ -61,8 +61,7 @@ public:
             rxPacker.Pack(0, 1);
             return;
         }
-        rxPacker.Pack(1, 1);
-        rxPacker.Pack(uHash, 32);
+        rxPacker.PackWide((1ull << 32) | uHash, 33); // the 1 bit, then the hash
     }
     [[gnu::always_inline]] static unsigned int UnpackHashID(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) ? rxUnpacker.Unpack(32) : 0u; }
 
@@ -76,8 +75,9 @@ public:
             return;
         }
         unsigned int const uClass = (uGuid < 4) ? 0 : (uGuid < 2048) ? 1 : (uGuid < 262144) ? 2 : 3;
-        rxPacker.Pack(uClass, 3); // the 0 bit, then the class
-        rxPacker.Pack(uGuid, kauGuidBits[uClass]);
+        // The 0 bit and the class, then the guid's low bits, in one field.
+        unsigned int const uBits = kauGuidBits[uClass];
+        rxPacker.Pack((uClass << uBits) | (uGuid & ((1u << uBits) - 1)), 3 + uBits);
     }
     [[gnu::always_inline]] static unsigned int UnpackGuid(Tolva_BitUnpacker& rxUnpacker)
     {
@@ -92,6 +92,14 @@ public:
     // The packer's self-sizing float (Tolva_BitPacker::PackFloat(float)),
     // bit for bit, inline: damage messages carry a dozen of them.
     [[gnu::always_inline]] static void PackFloat(Tolva_BitPacker& rxPacker, float fValue)
+    {
+        unsigned int uBits;
+        unsigned int const uField = FloatField(fValue, uBits);
+        rxPacker.Pack(uField, uBits);
+    }
+    // The self-sizing float as one field: the 2-bit class above the payload
+    // (13 to 23 bits in all, in ruBits).
+    [[gnu::always_inline]] static unsigned int FloatField(float fValue, unsigned int& ruBits)
     {
         float const a = __builtin_fabsf(fValue);
         unsigned int const uClass = (a < 1.0f) ? 0 : (a < 16.0f) ? 1 : (a < 512.0f) ? 2 : 3;
@@ -109,8 +117,9 @@ public:
         else if (a == a)
             uWhole = (1u << uWholeBits) - 1; // infinity saturates, NaN is 0
         unsigned int const uSign = fValue < 0.0f ? 1u : 0u;
-        rxPacker.Pack(uClass, 2);
-        rxPacker.Pack((uWhole << (uFractionBits + 1)) | (uFraction << 1) | uSign, uWholeBits + uFractionBits + 1);
+        unsigned int const uPayloadBits = uWholeBits + uFractionBits + 1;
+        ruBits = uPayloadBits + 2;
+        return (uClass << uPayloadBits) | (((uWhole << (uFractionBits + 1)) | (uFraction << 1) | uSign) & ((1u << uPayloadBits) - 1));
     }
     [[gnu::always_inline]] static float UnpackFloat(Tolva_BitUnpacker& rxUnpacker)
     {
@@ -134,9 +143,13 @@ public:
 
     [[gnu::always_inline]] static void PackVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue)
     {
-        PackFloat(rxPacker, xValue.x);
-        PackFloat(rxPacker, xValue.y);
-        PackFloat(rxPacker, xValue.z);
+        // x and y in one word (at most 46 bits), then z.
+        unsigned int uBitsX, uBitsY, uBitsZ;
+        unsigned long long const uX = FloatField(xValue.x, uBitsX);
+        unsigned int const uY = FloatField(xValue.y, uBitsY);
+        unsigned int const uZ = FloatField(xValue.z, uBitsZ);
+        rxPacker.PackWide((uX << uBitsY) | uY, uBitsX + uBitsY);
+        rxPacker.Pack(uZ, uBitsZ);
     }
     [[gnu::always_inline]] static Tolva_Vector_3 UnpackVector(Tolva_BitUnpacker& rxUnpacker)
     {
@@ -155,10 +168,10 @@ public:
             rxPacker.Pack(0, 1);
             return;
         }
-        rxPacker.Pack(1, 1);
-        rxPacker.Pack(UnitComponentCode(xValue.x), 8);
-        rxPacker.Pack(UnitComponentCode(xValue.z), 8);
-        rxPacker.Pack(xValue.y < 0.0f ? 1u : 0u, 1);
+        // The 1 bit, x's and z's low 8 bits and y's sign in one 18-bit field.
+        rxPacker.Pack((1u << 17) | ((UnitComponentCode(xValue.x) & 0xFFu) << 9) | ((UnitComponentCode(xValue.z) & 0xFFu) << 1) |
+                          (xValue.y < 0.0f ? 1u : 0u),
+                      18);
     }
     [[gnu::always_inline]] static Tolva_Vector_3 UnpackUnitVector(Tolva_BitUnpacker& rxUnpacker)
     {
@@ -187,8 +200,7 @@ public:
             rxPacker.Pack(0, 1);
             return;
         }
-        rxPacker.Pack(1, 1);
-        rxPacker.Pack(static_cast<unsigned int>(iID), 32);
+        rxPacker.PackWide((1ull << 32) | static_cast<unsigned int>(iID), 33);
     }
     [[gnu::always_inline]] static int UnpackAttachmentID(Tolva_BitUnpacker& rxUnpacker)
     {
