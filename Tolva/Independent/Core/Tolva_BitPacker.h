@@ -83,7 +83,8 @@ public:
             StoreBigEndian64(m_pData + uByte, (static_cast<unsigned long long>(m_pData[uByte]) << 56) | uField);
             return;
         }
-        PackSlow(value, bits);
+        if (bits != 0) // a field of no bits (a width of 0) writes nothing
+            PackSlow(value, bits);
     }
     // Up to 57 bits at once, the same bits as Pack(value >> 32, bits - 32)
     // then Pack(value, 32) (or one Pack when bits <= 32): callers that join
@@ -101,7 +102,8 @@ public:
             StoreBigEndian64(m_pData + uByte, (static_cast<unsigned long long>(m_pData[uByte]) << 56) | uField);
             return;
         }
-        PackWideSlow(value, bits);
+        if (bits != 0)
+            PackWideSlow(value, bits);
     }
     // Ranged float: (value - min) * (2^bits - 1) / (max - min), rounded half
     // away from zero. Not clamped: keep value in [min, max]. bits 32 writes
@@ -152,6 +154,9 @@ private:
     unsigned int m_uHeaderBytes = 0;
     unsigned int m_uCapacity = 0;
     unsigned char* m_pData = nullptr;
+    // The bytes SetByte may have written past the bit position: Reset
+    // zeroes those and the bytes used, the rest are zero already.
+    unsigned int m_uSetBytesEnd = 0;
     bool m_bOwnsBuffer = false;
 };
 

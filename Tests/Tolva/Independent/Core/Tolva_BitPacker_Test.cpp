@@ -253,6 +253,35 @@ TEST(Tolva_BitPacker, HeaderBytesReservedAndFilledLater)
     EXPECT_EQ(data[2], 0xA0);
 }
 
+TEST(Tolva_BitPacker, ResetLeavesNoByteOfTheLastMessage)
+{
+    // Owned and borrowed buffers: a long message, a header byte set far
+    // past the bit position and an overflowing run, then Reset: every
+    // writable byte is zero again and a short message reads as written.
+    std::vector<unsigned char> borrowed(24, 0xFF);
+    Tolva_BitPacker owned(16);
+    Tolva_BitPacker lent(borrowed.data(), 24);
+    for (Tolva_BitPacker* packer : { &owned, &lent })
+    {
+        for (unsigned int i = 0; i < 40; ++i)
+            packer->Pack(0xFFFFFFFFu, 32);
+        packer->Reset();
+        packer->Pack(0x3, 2);
+        packer->SetByte(12, 0x77);
+        packer->Reset();
+        packer->PackWide(~0ull, 57);
+        packer->Reset();
+        packer->Pack(0x5, 3);
+        unsigned int bytes = 0;
+        unsigned char const* data = packer->GetResult(bytes);
+        ASSERT_EQ(bytes, 1u);
+        EXPECT_EQ(data[0], 0xA0);
+        unsigned int const writable = packer == &owned ? 16 + Tolva_BitPacker::kSpareBytes : 24;
+        for (unsigned int i = 1; i < writable; ++i)
+            ASSERT_EQ(data[i], 0) << "byte " << i;
+    }
+}
+
 TEST(Tolva_BitPacker, RangedFloatsQuantiseOverTheirRangeAnd32BitsAreExact)
 {
     Tolva_BitPacker packer(16);

@@ -133,7 +133,22 @@ public:
     }
 
     // [Limits: |value| <= 1023 + 31/32 to arrive unclamped, in steps of 1/32]
-    [[gnu::always_inline]] static void PackDamageFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue, 10, 5, true); }
+    // The packer's fixed-point form (10 whole bits, 5 fraction bits, sign)
+    // inline, bit for bit; a non-finite value goes through the packer's own.
+    [[gnu::always_inline]] static void PackDamageFloat(Tolva_BitPacker& rxPacker, float fValue)
+    {
+        float const a = __builtin_fabsf(fValue);
+        if (!__builtin_isfinite(a)) [[unlikely]]
+        {
+            rxPacker.PackFloat(fValue, 10, 5, true);
+            return;
+        }
+        // a - floor(a) and its scaling by 32 are exact in floats.
+        float const fWhole = __builtin_floorf(a);
+        unsigned int const uWhole = fWhole >= 1023.0f ? 1023u : static_cast<unsigned int>(fWhole);
+        unsigned int const uFraction = static_cast<unsigned int>((a - fWhole) * 32.0f) & 31u;
+        rxPacker.Pack((uWhole << 6) | (uFraction << 1) | (fValue < 0.0f ? 1u : 0u), 16);
+    }
     [[gnu::always_inline]] static float UnpackDamageFloat(Tolva_BitUnpacker& rxUnpacker)
     {
         unsigned int const uWord = rxUnpacker.Unpack(16);
