@@ -133,8 +133,13 @@ Tolva_BitPacker::~Tolva_BitPacker()
 
 void Tolva_BitPacker::Reset()
 {
+    // Past the bytes used (and those SetByte wrote) the buffer is zero
+    // already: every field's store leaves the bytes after it zero.
+    unsigned int const uUsed = GetBytesUsed() > m_uSetBytesEnd ? GetBytesUsed() : m_uSetBytesEnd;
+    unsigned int const uWritable = GetWritableBytes();
     if (m_pData)
-        std::memset(m_pData, 0, GetWritableBytes());
+        std::memset(m_pData, 0, uUsed < uWritable ? uUsed : uWritable);
+    m_uSetBytesEnd = 0;
     m_uBitPosition = 0;
     m_uHeaderBytes = 0;
 }
@@ -164,6 +169,19 @@ void Tolva_BitPacker::PackSlow(unsigned int value, unsigned int bits)
     for (; v; v <<= 8, ++uByte)
         if (uByte < uLimit)
             m_pData[uByte] = static_cast<unsigned char>(v >> 24);
+}
+
+void Tolva_BitPacker::PackWideSlow(unsigned long long value, unsigned int bits)
+{
+    if (bits > 57)
+        bits = 57;
+    if (bits > 32)
+    {
+        PackSlow(static_cast<unsigned int>(value >> 32), bits - 32);
+        PackSlow(static_cast<unsigned int>(value), 32);
+        return;
+    }
+    PackSlow(static_cast<unsigned int>(value), bits);
 }
 
 void Tolva_BitPacker::PackFloat(float value, float min, float max, unsigned int bits)
@@ -254,7 +272,11 @@ void Tolva_BitPacker::GetResult(unsigned char const** data, unsigned int* bytes)
 void Tolva_BitPacker::SetByte(unsigned int index, unsigned char value)
 {
     if (index < GetWritableBytes())
+    {
         m_pData[index] = value;
+        if (index >= m_uSetBytesEnd)
+            m_uSetBytesEnd = index + 1;
+    }
 }
 
 void Tolva_BitPacker::SkipBytes(unsigned int bytes)

@@ -83,7 +83,27 @@ public:
             StoreBigEndian64(m_pData + uByte, (static_cast<unsigned long long>(m_pData[uByte]) << 56) | uField);
             return;
         }
-        PackSlow(value, bits);
+        if (bits != 0) // a field of no bits (a width of 0) writes nothing
+            PackSlow(value, bits);
+    }
+    // Up to 57 bits at once, the same bits as Pack(value >> 32, bits - 32)
+    // then Pack(value, 32) (or one Pack when bits <= 32): callers that join
+    // neighbouring fields into one word store once for all of them.
+    // [Limit: 0 <= bits <= 57; 0 writes nothing, more is taken as 57]
+    [[gnu::always_inline]] void PackWide(unsigned long long value, unsigned int bits)
+    {
+        // At most 7 used bits in the first byte plus 57: one word still takes it whole.
+        unsigned int const p = m_uBitPosition;
+        unsigned int const uByte = p >> 3;
+        if (bits - 1u < 57u && uByte + 8u <= GetWritableBytes())
+        {
+            m_uBitPosition = p + bits;
+            unsigned long long const uField = value << (64u - bits) >> (p & 7u);
+            StoreBigEndian64(m_pData + uByte, (static_cast<unsigned long long>(m_pData[uByte]) << 56) | uField);
+            return;
+        }
+        if (bits != 0)
+            PackWideSlow(value, bits);
     }
     // Ranged float: (value - min) * (2^bits - 1) / (max - min), rounded half
     // away from zero. Not clamped: keep value in [min, max]. bits 32 writes
@@ -122,6 +142,7 @@ public:
 private:
     unsigned int GetWritableBytes() const { return m_bOwnsBuffer ? m_uCapacity + kSpareBytes : m_uCapacity; }
     void PackSlow(unsigned int value, unsigned int bits);
+    void PackWideSlow(unsigned long long value, unsigned int bits);
     static void StoreBigEndian64(unsigned char* p, unsigned long long u)
     {
         if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
@@ -133,6 +154,9 @@ private:
     unsigned int m_uHeaderBytes = 0;
     unsigned int m_uCapacity = 0;
     unsigned char* m_pData = nullptr;
+    // The bytes SetByte may have written past the bit position: Reset
+    // zeroes those and the bytes used, the rest are zero already.
+    unsigned int m_uSetBytesEnd = 0;
     bool m_bOwnsBuffer = false;
 };
 

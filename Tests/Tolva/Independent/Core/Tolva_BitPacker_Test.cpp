@@ -201,6 +201,42 @@ TEST(Tolva_BitPacker, FieldsMeetingTheBufferEndMatchTheBitByBitStream)
             }
 }
 
+TEST(Tolva_BitPacker, WideFieldsWriteTheBitsOfTheirTwoHalves)
+{
+    // PackWide against Pack of the high part then the low 32 bits, for
+    // widths up to 57 (and one above, taken as 57) after leads of 0-7 bits,
+    // into borrowed buffers whose end falls inside the fields.
+    constexpr unsigned char kGuard = 0xA5;
+    for (unsigned int capacity : { 2u, 9u, 16u, 40u })
+        for (unsigned int width : { 0u, 1u, 9u, 32u, 33u, 45u, 57u, 60u })
+            for (unsigned int lead = 0; lead < 8; ++lead)
+            {
+                SCOPED_TRACE(testing::Message() << "capacity " << capacity << " width " << width << " lead " << lead);
+                std::vector<unsigned char> wide(capacity + 8, kGuard);
+                std::vector<unsigned char> halves(capacity + 8, kGuard);
+                Tolva_BitPacker wideWriter(wide.data(), capacity);
+                Tolva_BitPacker halvesWriter(halves.data(), capacity);
+                wideWriter.Pack(0x55u, lead);
+                halvesWriter.Pack(0x55u, lead);
+                unsigned int const taken = width > 57 ? 57 : width;
+                unsigned long long state = 0x9E3779B97F4A7C15ull * (width + 1) + lead;
+                while (wideWriter.GetBitPosition() < capacity * 8 + 16)
+                {
+                    state = state * 6364136223846793005ull + 1442695040888963407ull;
+                    wideWriter.PackWide(state, width);
+                    if (taken > 32)
+                        halvesWriter.Pack(static_cast<unsigned int>(state >> 32), taken - 32);
+                    halvesWriter.Pack(static_cast<unsigned int>(state), taken > 32 ? 32 : taken);
+                    if (width == 0)
+                        break;
+                }
+                EXPECT_EQ(wideWriter.GetBitPosition(), halvesWriter.GetBitPosition());
+                ASSERT_EQ(wide, halves);
+                for (unsigned int i = capacity; i < wide.size(); ++i)
+                    ASSERT_EQ(wide[i], kGuard) << "byte " << i;
+            }
+}
+
 TEST(Tolva_BitPacker, HeaderBytesReservedAndFilledLater)
 {
     Tolva_BitPacker packer(8);
@@ -215,6 +251,35 @@ TEST(Tolva_BitPacker, HeaderBytesReservedAndFilledLater)
     EXPECT_EQ(data[0], 0x12);
     EXPECT_EQ(data[1], 0x34);
     EXPECT_EQ(data[2], 0xA0);
+}
+
+TEST(Tolva_BitPacker, ResetLeavesNoByteOfTheLastMessage)
+{
+    // Owned and borrowed buffers: a long message, a header byte set far
+    // past the bit position and an overflowing run, then Reset: every
+    // writable byte is zero again and a short message reads as written.
+    std::vector<unsigned char> borrowed(24, 0xFF);
+    Tolva_BitPacker owned(16);
+    Tolva_BitPacker lent(borrowed.data(), 24);
+    for (Tolva_BitPacker* packer : { &owned, &lent })
+    {
+        for (unsigned int i = 0; i < 40; ++i)
+            packer->Pack(0xFFFFFFFFu, 32);
+        packer->Reset();
+        packer->Pack(0x3, 2);
+        packer->SetByte(12, 0x77);
+        packer->Reset();
+        packer->PackWide(~0ull, 57);
+        packer->Reset();
+        packer->Pack(0x5, 3);
+        unsigned int bytes = 0;
+        unsigned char const* data = packer->GetResult(bytes);
+        ASSERT_EQ(bytes, 1u);
+        EXPECT_EQ(data[0], 0xA0);
+        unsigned int const writable = packer == &owned ? 16 + Tolva_BitPacker::kSpareBytes : 24;
+        for (unsigned int i = 1; i < writable; ++i)
+            ASSERT_EQ(data[i], 0) << "byte " << i;
+    }
 }
 
 TEST(Tolva_BitPacker, RangedFloatsQuantiseOverTheirRangeAnd32BitsAreExact)

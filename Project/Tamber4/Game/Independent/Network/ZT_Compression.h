@@ -117,8 +117,7 @@ public:
             rxPacker.Pack(0, 1);
             return;
         }
-        rxPacker.Pack(1, 1);
-        rxPacker.Pack(uHash, 32);
+        rxPacker.PackWide((1ull << 32) | uHash, 33); // the 1 bit, then the hash
     }
     [[gnu::always_inline]] static unsigned int UnpackHashID(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) ? rxUnpacker.Unpack(32) : 0u; }
 
@@ -150,6 +149,14 @@ public:
     // bit for bit, inline: damage messages carry a dozen of them.
     [[gnu::always_inline]] static void PackFloat(Tolva_BitPacker& rxPacker, float fValue)
     {
+        unsigned int uBits;
+        unsigned int const uField = FloatField(fValue, uBits);
+        rxPacker.Pack(uField, uBits);
+    }
+    // The self-sizing float as one field: the 2-bit class above the payload
+    // (13 to 23 bits in all, in ruBits).
+    [[gnu::always_inline]] static unsigned int FloatField(float fValue, unsigned int& ruBits)
+    {
         float const a = __builtin_fabsf(fValue);
         unsigned int const uClass = (a < 1.0f) ? 0 : (a < 16.0f) ? 1 : (a < 512.0f) ? 2 : 3;
         unsigned int const uWholeBits = Tolva_BitPacker::kauFloatWholeBits[uClass];
@@ -166,9 +173,9 @@ public:
         else if (a == a)
             uWhole = (1u << uWholeBits) - 1; // infinity saturates, NaN is 0
         unsigned int const uSign = fValue < 0.0f ? 1u : 0u;
-        // The class and the payload as one field.
         unsigned int const uPayloadBits = uWholeBits + uFractionBits + 1;
-        rxPacker.Pack((uClass << uPayloadBits) | (uWhole << (uFractionBits + 1)) | (uFraction << 1) | uSign, 2 + uPayloadBits);
+        ruBits = uPayloadBits + 2;
+        return (uClass << uPayloadBits) | (((uWhole << (uFractionBits + 1)) | (uFraction << 1) | uSign) & ((1u << uPayloadBits) - 1));
     }
     [[gnu::always_inline]] static float UnpackFloat(Tolva_BitUnpacker& rxUnpacker)
     {
@@ -207,9 +214,13 @@ public:
 
     [[gnu::always_inline]] static void PackVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue)
     {
-        PackFloat(rxPacker, xValue.x);
-        PackFloat(rxPacker, xValue.y);
-        PackFloat(rxPacker, xValue.z);
+        // x and y in one word (at most 46 bits), then z.
+        unsigned int uBitsX, uBitsY, uBitsZ;
+        unsigned long long const uX = FloatField(xValue.x, uBitsX);
+        unsigned int const uY = FloatField(xValue.y, uBitsY);
+        unsigned int const uZ = FloatField(xValue.z, uBitsZ);
+        rxPacker.PackWide((uX << uBitsY) | uY, uBitsX + uBitsY);
+        rxPacker.Pack(uZ, uBitsZ);
     }
     [[gnu::always_inline]] static Tolva_Vector_3 UnpackVector(Tolva_BitUnpacker& rxUnpacker)
     {
@@ -262,8 +273,7 @@ public:
             rxPacker.Pack(0, 1);
             return;
         }
-        rxPacker.Pack(1, 1);
-        rxPacker.Pack(static_cast<unsigned int>(iID), 32);
+        rxPacker.PackWide((1ull << 32) | static_cast<unsigned int>(iID), 33);
     }
     [[gnu::always_inline]] static int UnpackAttachmentID(Tolva_BitUnpacker& rxUnpacker)
     {
