@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace AV
@@ -13,10 +14,17 @@ namespace AV_Player_Local
 {
 namespace
 {
+// Players are made and destroyed on the movie threads as well as the main
+// thread: the list is changed and copied under its lock.
 std::vector<Player*>& Players()
 {
     static std::vector<Player*> ls_axPlayers;
     return ls_axPlayers;
+}
+std::mutex& PlayersMutex()
+{
+    static std::mutex ls_xMutex;
+    return ls_xMutex;
 }
 }  // namespace
 }  // namespace AV_Player_Local
@@ -75,11 +83,13 @@ void PlayerItem::seekToTime(Time const& rxTime)
 
 Player::Player(PlayerItem* pxItem) : m_pxItem(pxItem)
 {
+    std::lock_guard<std::mutex> xLock(AV_Player_Local::PlayersMutex());
     AV_Player_Local::Players().push_back(this);
 }
 
 Player::~Player()
 {
+    std::lock_guard<std::mutex> xLock(AV_Player_Local::PlayersMutex());
     auto& raxPlayers = AV_Player_Local::Players();
     raxPlayers.erase(std::remove(raxPlayers.begin(), raxPlayers.end(), this), raxPlayers.end());
 }
@@ -87,7 +97,11 @@ Player::~Player()
 void StandIn_AdvancePlayers(double dSeconds)
 {
     // Copy: an observer may destroy players.
-    std::vector<Player*> const axPlayers = AV_Player_Local::Players();
+    std::vector<Player*> axPlayers;
+    {
+        std::lock_guard<std::mutex> xLock(AV_Player_Local::PlayersMutex());
+        axPlayers = AV_Player_Local::Players();
+    }
     for (Player* pxPlayer : axPlayers)
     {
         PlayerItem* pxItem = pxPlayer->m_pxItem;

@@ -1,6 +1,7 @@
 // Seeds of the recon_config_reply and recon_user_settings harnesses (part of
 // tolva_fuzz_seeds): configuration replies as the service sends them
 // (scrambled), and settings files as the settings write them.
+#include "Tests/Support/Tolva_TestReconReply.h"
 #include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 #include "Tolva/Independent/Core/Tolva_ByteOrder.h"
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,22 +25,8 @@ namespace
 {
 Bytes ReconReply(std::vector<std::pair<uint32_t, int64_t>> const& axEntries, bool bScramble)
 {
-    Tolva_Data_Buffer xBuffer(1024, Tolva_Allocator::DefaultAllocator());
-    Tolva_UBJSON_Writer xWriter(&xBuffer);
-    xWriter.EncodeHeader();
-    xWriter.EncodeMarker(Tolva_UBJSON::TYPE_OBJECT);
-    for (auto const& xEntry : axEntries)
-    {
-        xWriter.EncodeHash(xEntry.first);
-        unsigned char aValue[9] = {Tolva_UBJSON::TYPE_INT64};
-        Tolva_ByteOrder::StoreLittleEndian(aValue + 1, static_cast<uint64_t>(xEntry.second), 8);
-        xBuffer.Write(aValue, 9);
-    }
-    xWriter.EncodeMarker(Tolva_UBJSON::TYPE_OBJECT_END);
-    if (bScramble)
-        xWriter.Obfuscate(0x0F1E2D3C4B5A6978ULL);
-    auto const* p = reinterpret_cast<unsigned char const*>(xBuffer.GetStart());
-    return Bytes(p, p + xBuffer.GetNumBytesWritten());
+    std::string const xReply = Tolva_TestReconReply(axEntries, bScramble ? 0x0F1E2D3C4B5A6978ULL : 0);
+    return Bytes(xReply.begin(), xReply.end());
 }
 
 Bytes ReconSettingsFile(uint32_t uVersion, uint32_t uCapacity, std::vector<std::pair<uint32_t, uint64_t>> const& axEntries)

@@ -1,5 +1,6 @@
 #include "StandIn/Foundation/NS_URLSession.h"
 #include "Tests/Support/Tolva_TestHttpServer.h"
+#include "Tests/Support/Tolva_TestReconReply.h"
 #include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 #include "Tolva/Independent/Core/Tolva_ByteOrder.h"
@@ -26,20 +27,7 @@ namespace tolva_recon_transport_test
 // A scrambled reply of hash keys and signed 64-bit values, as the service answers.
 std::string ScrambledReply(std::vector<std::pair<uint32_t, int64_t>> const& axEntries)
 {
-    Tolva_Data_Buffer xBuffer(1024, Tolva_Allocator::DefaultAllocator());
-    Tolva_UBJSON_Writer xWriter(&xBuffer);
-    xWriter.EncodeHeader();
-    xWriter.EncodeMarker(Tolva_UBJSON::TYPE_OBJECT);
-    for (auto const& xEntry : axEntries)
-    {
-        xWriter.EncodeHash(xEntry.first);
-        unsigned char aValue[9] = {Tolva_UBJSON::TYPE_INT64};
-        Tolva_ByteOrder::StoreLittleEndian(aValue + 1, static_cast<uint64_t>(xEntry.second), 8);
-        xBuffer.Write(aValue, 9);
-    }
-    xWriter.EncodeMarker(Tolva_UBJSON::TYPE_OBJECT_END);
-    xWriter.Obfuscate(0x1234567887654321ull);
-    return std::string(xBuffer.GetStart(), xBuffer.GetNumBytesWritten());
+    return Tolva_TestReconReply(axEntries, 0x1234567887654321ull);
 }
 
 // The plain items of a scrambled body: the engine's reader undoes the scramble.

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 #include "Tests/Support/Tolva_TestPython.h"
 #include "Tests/Support/Tolva_TestReconDecoder.h"
+#include "Tests/Support/Tolva_TestReconReply.h"
 
 #include <gtest/gtest.h>
 
@@ -42,21 +43,8 @@ constexpr uint32_t kuMeta = 0x00331605u;
 // signed 64-bit values (the writer would pick smaller forms).
 std::vector<char> Reply(Entries const& axEntries)
 {
-    std::vector<char> axBytes(1024);
-    Tolva_Data_Buffer xBuffer(axBytes.data(), 1024, 0);
-    Tolva_UBJSON_Writer xWriter(&xBuffer);
-    xWriter.EncodeHeader();
-    xWriter.EncodeMarker(Tolva_UBJSON::TYPE_OBJECT);
-    for (auto const& xEntry : axEntries)
-    {
-        xWriter.EncodeHash(xEntry.first);
-        unsigned char aValue[9] = {Tolva_UBJSON::TYPE_INT64};
-        Tolva_ByteOrder::StoreLittleEndian(aValue + 1, static_cast<uint64_t>(xEntry.second), 8);
-        xBuffer.Write(aValue, 9);
-    }
-    xWriter.EncodeMarker(Tolva_UBJSON::TYPE_OBJECT_END);
-    axBytes.resize(xBuffer.GetNumBytesWritten());
-    return axBytes;
+    std::string const xReply = Tolva_TestReconReply(axEntries);
+    return std::vector<char>(xReply.begin(), xReply.end());
 }
 
 Entries Good(Entries axMore = {})
