@@ -50,7 +50,7 @@ inline void ChooseLoadingScreen()
     rxN.SetLoadingScreen("GUIMenu\\Loading_Initial.gui", ZT_FrontEnd::kuPageLoadingInitial);
     rxN.SetLoaderAutoFinish(true);
     rxN.SetUserReadyToContinue(true);
-    ZT_FrontEnd_LoadingScreen_Rewards::s_bContinueAfterLoading = true;
+    ZT_FrontEnd_LoadingScreen_Rewards::SetContinueAfterLoading(true);
 }
 
 inline void AddDLCFiles()

@@ -105,8 +105,36 @@ public:
     static std::vector<Card> const& GetCards(ERow eRow) { return s_axCards[eRow < NUM_ROWS ? eRow : 0]; }
     static Row const& GetRow(ERow eRow) { return s_axRows[eRow < NUM_ROWS ? eRow : 0]; }
 
-    static void Test_Reset();
+    // The screen's progress: experience counted so far towards the total, the
+    // current rank's bounds, this frame's count step and the bar's parametric.
+    static int GetTotalXP() { return s_iTotalXP; }
+    static int GetXPCounter() { return s_iXPCounter; }
+    static int GetXPForNextLevel() { return s_iXPForNextLevel; }
+    static int GetXPForPrevLevel() { return s_iXPForPrevLevel; }
+    static int GetXPIncrement() { return s_iXPIncrement; }
+    static unsigned char GetCurrentRank() { return s_ucCurrentRank; }
+    static float GetDisplayXPParametric() { return s_fDisplayXPParametric; }
+    static bool HasRankedUp() { return s_bRankedUp; }
+    static bool HasPlayerEarnedXP() { return s_bPlayerEarnedXP; }
+    // The rank-up has been shown ("OnRankUp"): the count may go on.
+    static void MarkRankUpRead()
+    {
+        if (s_bRankedUp)
+            s_bRankUpRead = true;
+    }
+    // Counting now: no initial or rank-up delay running, the total not reached.
+    static bool IsXPIncreasing() { return s_fInitialDelayTimer <= 0.0f && s_fRankUpDelayTimer <= 0.0f && s_iXPCounter < s_iTotalXP; }
+    // The player asked to go on once the load is done (or the load's own
+    // screen needs no answer).
+    static bool ShouldContinueAfterLoading() { return s_bContinueAfterLoading; }
+    static void SetContinueAfterLoading(bool bContinue) { s_bContinueAfterLoading = bContinue; }
 
+    static void Test_Reset();
+    static void Test_SetXPIncrement(int iIncrement) { s_iXPIncrement = iIncrement; }
+    static void Test_SetRankUpDelay(float fSeconds) { s_fRankUpDelay = fSeconds; }
+    static void Test_SetRankUpDelayTimer(float fSeconds) { s_fRankUpDelayTimer = fSeconds; }
+
+private:
     static inline int s_iTotalXP = 0;
     static inline int s_iXPCounter = 0;
     static inline int s_iXPForNextLevel = 0;
@@ -124,7 +152,6 @@ public:
     static inline int s_iXPSoundHandle = -1;
     static inline int s_iRewardEndHandle = -1;
 
-private:
     static void UpdateRank();
     static void AddRewardCard(unsigned int uReward, unsigned int uType, int iValue, int iCount);
     static void RevealRow(ERow eRow, float fFrameTime);

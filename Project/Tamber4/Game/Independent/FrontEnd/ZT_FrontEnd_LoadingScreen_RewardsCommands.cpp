@@ -54,43 +54,39 @@ bool Cmd_NumSecondary(bool bHelp)
 bool Cmd_CurrentRank(bool bHelp)
 {
     if (!bHelp)
-        Tolva_CommandConsole::Printf("%u", static_cast<unsigned int>(Rewards::s_ucCurrentRank));
+        Tolva_CommandConsole::Printf("%u", static_cast<unsigned int>(Rewards::GetCurrentRank()));
     return true;
 }
 bool Cmd_NextRank(bool bHelp)
 {
     if (!bHelp)
-        Tolva_CommandConsole::Printf("%u", Rewards::s_ucCurrentRank >= Rewards::kucMaxRank ? 250u : Rewards::s_ucCurrentRank + 1u);
+        Tolva_CommandConsole::Printf("%u", Rewards::GetCurrentRank() >= Rewards::kucMaxRank ? 250u : Rewards::GetCurrentRank() + 1u);
     return true;
 }
 bool Cmd_NextRankXP(bool bHelp)
 {
     if (!bHelp)
-        Tolva_CommandConsole::Printf("%d", Rewards::s_iXPForNextLevel);
+        Tolva_CommandConsole::Printf("%d", Rewards::GetXPForNextLevel());
     return true;
 }
 bool Cmd_OnRankUp(bool bHelp)
 {
     if (bHelp)
         return true;
-    Tolva_CommandConsole::Printf("%s", Rewards::s_bRankedUp ? "1" : "0");
-    if (Rewards::s_bRankedUp)
-        Rewards::s_bRankUpRead = true;
+    Tolva_CommandConsole::Printf("%s", Rewards::HasRankedUp() ? "1" : "0");
+    Rewards::MarkRankUpRead();
     return true;
 }
 bool Cmd_IsXPIncreasing(bool bHelp)
 {
     if (!bHelp)
-        Tolva_CommandConsole::Printf("%s", Rewards::s_fInitialDelayTimer <= 0.0f && Rewards::s_fRankUpDelayTimer <= 0.0f &&
-                                                   Rewards::s_iXPCounter < Rewards::s_iTotalXP
-                                               ? "1"
-                                               : "0");
+        Tolva_CommandConsole::Printf("%s", Rewards::IsXPIncreasing() ? "1" : "0");
     return true;
 }
 bool Cmd_HasPlayerEarnedXP(bool bHelp)
 {
     if (!bHelp)
-        Tolva_CommandConsole::Printf("%s", Rewards::s_bPlayerEarnedXP ? "1" : "0");
+        Tolva_CommandConsole::Printf("%s", Rewards::HasPlayerEarnedXP() ? "1" : "0");
     return true;
 }
 

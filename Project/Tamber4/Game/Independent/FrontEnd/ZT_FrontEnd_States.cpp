@@ -228,7 +228,7 @@ void ZT_FrontEnd::Test_Reset()
     std::strcpy(s_x3DFrontEndLevelPath, "Envs\\3D_FrontEnd\\3D_FrontEnd");
     s_bInStartupState = true;
     s_uRestartRequests = 0;
-    ZT_FrontEnd_LoadingScreen_Rewards::s_bContinueAfterLoading = false;
+    ZT_FrontEnd_LoadingScreen_Rewards::SetContinueAfterLoading(false);
     ZT_FrontEnd_SinglePlayer_Campaign::SetHasSelectedDLCMission(false);
 }
 
@@ -355,7 +355,7 @@ bool ZT_FrontEnd_State_Loading_FrontEnd::MayFinish() const
         return false;
     // A front end entered from a game waits for the rewards screen's
     // continue; in multiplayer the time-out ends that wait too.
-    return !(m_fTimeOut > 0.0f && !ZT_FrontEnd_LoadingScreen_Rewards::s_bContinueAfterLoading &&
+    return !(m_fTimeOut > 0.0f && !ZT_FrontEnd_LoadingScreen_Rewards::ShouldContinueAfterLoading() &&
              ZT_Core::IsToFrontEndFromInGame());
 }
 

@@ -78,27 +78,27 @@ TEST_F(FrontEndRewardsTest, CountingPausesAtEachRankAndTheTopRankKeepsTheBarFull
     m_xWorld.m_iTotal = 450;
     m_xWorld.m_iEarned = 300; // from 150: rank 2 at 200, rank 3 at 300, rank 4 at 400
     Rewards::InitaliseEndGameRankAndXP();
-    EXPECT_EQ(Rewards::s_ucCurrentRank, 1);
-    EXPECT_EQ(Rewards::s_iXPCounter, 150);
-    EXPECT_EQ(Rewards::s_iXPForNextLevel, 200);
-    EXPECT_EQ(Rewards::s_iXPIncrement, 50); // 300 over 6 s
-    Rewards::s_fRankUpDelay = 2.0f;
-    Rewards::s_iXPIncrement = 1500;            // 50 a frame at 30 frames a second
+    EXPECT_EQ(Rewards::GetCurrentRank(), 1);
+    EXPECT_EQ(Rewards::GetXPCounter(), 150);
+    EXPECT_EQ(Rewards::GetXPForNextLevel(), 200);
+    EXPECT_EQ(Rewards::GetXPIncrement(), 50); // 300 over 6 s
+    Rewards::Test_SetRankUpDelay(2.0f);
+    Rewards::Test_SetXPIncrement(1500);            // 50 a frame at 30 frames a second
     Rewards::UpdateXP(30.0f);
-    EXPECT_EQ(Rewards::s_iXPCounter, 200);
-    EXPECT_EQ(Rewards::s_ucCurrentRank, 2);
-    EXPECT_TRUE(Rewards::s_bRankedUp);
+    EXPECT_EQ(Rewards::GetXPCounter(), 200);
+    EXPECT_EQ(Rewards::GetCurrentRank(), 2);
+    EXPECT_TRUE(Rewards::HasRankedUp());
     Rewards::UpdateXP(30.0f); // the rank-up pause holds the count
-    EXPECT_EQ(Rewards::s_iXPCounter, 200);
-    Rewards::s_fRankUpDelayTimer = 0.0f;
+    EXPECT_EQ(Rewards::GetXPCounter(), 200);
+    Rewards::Test_SetRankUpDelayTimer(0.0f);
     for (int i = 0; i < 20; ++i)
     {
-        Rewards::s_fRankUpDelayTimer = 0.0f;
+        Rewards::Test_SetRankUpDelayTimer(0.0f);
         Rewards::UpdateXP(30.0f);
     }
-    EXPECT_EQ(Rewards::s_iXPCounter, 450);
-    EXPECT_EQ(Rewards::s_ucCurrentRank, 4);
-    EXPECT_FLOAT_EQ(Rewards::s_fDisplayXPParametric, 0.5f);
+    EXPECT_EQ(Rewards::GetXPCounter(), 450);
+    EXPECT_EQ(Rewards::GetCurrentRank(), 4);
+    EXPECT_FLOAT_EQ(Rewards::GetDisplayXPParametric(), 0.5f);
 
     // Rank 249 with enough for the top rank: next and previous are rank 250's, the counter jumps there.
     Rewards::Test_Reset();
@@ -106,13 +106,13 @@ TEST_F(FrontEndRewardsTest, CountingPausesAtEachRankAndTheTopRankKeepsTheBarFull
     m_xWorld.m_iTotal = 26000;
     m_xWorld.m_iEarned = 1200;
     Rewards::InitaliseEndGameRankAndXP();
-    Rewards::s_iXPIncrement = 30000;
+    Rewards::Test_SetXPIncrement(30000);
     Rewards::UpdateXP(30.0f);
-    EXPECT_EQ(Rewards::s_ucCurrentRank, 250);
-    EXPECT_EQ(Rewards::s_iXPForNextLevel, 25000);
-    EXPECT_EQ(Rewards::s_iXPForPrevLevel, 25000);
-    EXPECT_EQ(Rewards::s_iXPCounter, 25000);
-    EXPECT_FLOAT_EQ(Rewards::s_fDisplayXPParametric, 1.0f);
+    EXPECT_EQ(Rewards::GetCurrentRank(), 250);
+    EXPECT_EQ(Rewards::GetXPForNextLevel(), 25000);
+    EXPECT_EQ(Rewards::GetXPForPrevLevel(), 25000);
+    EXPECT_EQ(Rewards::GetXPCounter(), 25000);
+    EXPECT_FLOAT_EQ(Rewards::GetDisplayXPParametric(), 1.0f);
 }
 
 TEST_F(FrontEndRewardsTest, RankZeroAndOneStartAtRankOneAndNoExperienceCountsNothing)
@@ -124,10 +124,10 @@ TEST_F(FrontEndRewardsTest, RankZeroAndOneStartAtRankOneAndNoExperienceCountsNot
         m_xWorld.m_iEarned = 0;
         Rewards::InitaliseEndGameRankAndXP();
         Rewards::OnInit();
-        EXPECT_EQ(Rewards::s_ucCurrentRank, 1) << int(ucStart);
-        EXPECT_EQ(Rewards::s_iXPForNextLevel, 200) << int(ucStart);
-        EXPECT_EQ(Rewards::s_iXPCounter, 120);
-        EXPECT_FALSE(Rewards::s_bPlayerEarnedXP);
+        EXPECT_EQ(Rewards::GetCurrentRank(), 1) << int(ucStart);
+        EXPECT_EQ(Rewards::GetXPForNextLevel(), 200) << int(ucStart);
+        EXPECT_EQ(Rewards::GetXPCounter(), 120);
+        EXPECT_FALSE(Rewards::HasPlayerEarnedXP());
     }
 }
 
@@ -165,7 +165,7 @@ TEST_F(FrontEndRewardsTest, CardsFillTheirRowsAndSevenInThreeColumnsPageAsThreeT
 TEST_F(FrontEndRewardsTest, ContinueFinishesTheLoadAndGoesToTheNextMissionOnlyWhenThereIsOne)
 {
     Rewards::OnContinue();
-    EXPECT_TRUE(Rewards::s_bContinueAfterLoading);
+    EXPECT_TRUE(Rewards::ShouldContinueAfterLoading());
     EXPECT_TRUE(m_xWorld.m_bLoaderContinue);
     EXPECT_EQ(m_xWorld.GetRootMenu(), 0u);
     m_xWorld.m_bNextMission = true;

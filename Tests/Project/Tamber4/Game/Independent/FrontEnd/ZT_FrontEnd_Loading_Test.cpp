@@ -110,10 +110,10 @@ TEST_F(ZT_FrontEnd_LoadingTest, TheLoadingScreenFollowsHowTheFrontEndWasEntered)
         m_xN = RecordingNeighbours();
         m_xN.bVisibleMissionName = rxCase.bVisibleName;
         ZT_Core::SetToFrontEndFromInGame(rxCase.bFromGame);
-        ZT_FrontEnd_LoadingScreen_Rewards::s_bContinueAfterLoading = false;
+        ZT_FrontEnd_LoadingScreen_Rewards::SetContinueAfterLoading(false);
         FE::StartAsyncLoad(true, true, nullptr);
         EXPECT_EQ(m_xN.xCalls, rxCase.xCalls);
-        EXPECT_EQ(ZT_FrontEnd_LoadingScreen_Rewards::s_bContinueAfterLoading, rxCase.bContinue);
+        EXPECT_EQ(ZT_FrontEnd_LoadingScreen_Rewards::ShouldContinueAfterLoading(), rxCase.bContinue);
     }
 }
 

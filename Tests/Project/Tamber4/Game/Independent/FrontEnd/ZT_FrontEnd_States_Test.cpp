@@ -199,7 +199,7 @@ TEST_F(ZT_FrontEnd_StatesTest, TheFrontEndLoadWaitsForTheRewardsContinueOrTheTim
         ZT_Core::SetToFrontEndFromInGame(rxCase.bFromGame);
         FE::Test_SetRequestedIIS(false);
         FE::SetPendingState(&ZT_FrontEnd_States::LoadingFrontEnd());
-        ZT_FrontEnd_LoadingScreen_Rewards::s_bContinueAfterLoading = rxCase.bContinuePressed;
+        ZT_FrontEnd_LoadingScreen_Rewards::SetContinueAfterLoading(rxCase.bContinuePressed);
         for (int i = 0; i < rxCase.iFrames; ++i)
             FE::Update();
         EXPECT_EQ(FE::GetPendingState() == &ZT_FrontEnd_States::LoadingProfile(), rxCase.bFinished);
