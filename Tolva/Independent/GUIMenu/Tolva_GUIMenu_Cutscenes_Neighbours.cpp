@@ -22,7 +22,7 @@ unsigned int Tolva_GUIMenu_Cutscenes_Neighbours::FindCutsceneController(char con
     unsigned int uGuid = TOLVA_GUID_NONE;
     if (!szName)
         return uGuid;
-    Tolva_ServerEntity_CutsceneController::s_xList.ForEach([szName, &uGuid](Tolva_ServerEntity_CutsceneController* pxController) {
+    Tolva_ServerEntity_CutsceneController::GetList().ForEach([szName, &uGuid](Tolva_ServerEntity_CutsceneController const* pxController) {
         if (uGuid == TOLVA_GUID_NONE && Tolva_StringUtil::Compare(pxController->GetCutsceneName().c_str(), szName, true) == 0)
             uGuid = pxController->GetGuid();
     });

@@ -158,7 +158,7 @@ void Tolva_ClientEntity_CutsceneController::Update()
     }
     StopPlaying();
     if (Tolva_Network::GetProjectServerMessageHandler())
-        if (Tolva_ServerEntity_CutsceneController* const pxServer = Tolva_ServerEntity_CutsceneController::s_xList.FindEntity(GetGuid(), true))
+        if (Tolva_ServerEntity_CutsceneController* const pxServer = Tolva_ServerEntity_CutsceneController::Find(GetGuid()))
             pxServer->UpdatePlayingFlag();
 }
 

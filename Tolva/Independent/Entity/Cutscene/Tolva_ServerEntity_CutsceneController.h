@@ -72,9 +72,12 @@ public:
     float GetTime() const { return m_fTime; }
     bool IsPlaying() const { return (m_uFlags & kuFlagPlaying) != 0; }
 
-    static Tolva_EntityHashTable<Tolva_ServerEntity_CutsceneController> s_xList;
+    // Null for guids none has (a destroyed one counts as absent unless asked).
+    static Tolva_ServerEntity_CutsceneController* Find(unsigned int uGuid, bool bSkipDestroyed = true) { return s_xList.FindEntity(uGuid, bSkipDestroyed); }
+    static Tolva_EntityHashTable<Tolva_ServerEntity_CutsceneController> const& GetList() { return s_xList; }
 
 private:
+    static Tolva_EntityHashTable<Tolva_ServerEntity_CutsceneController> s_xList;
     void ActivateMain(bool bFirstUpdateStart, float fStartTime, bool bSkip);
     void RunQueuedAutoSkips();
     void HandleDeactivate();

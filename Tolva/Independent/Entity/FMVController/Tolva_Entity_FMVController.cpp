@@ -123,8 +123,8 @@ void WriteGuids(Tolva_Chunk_Stream& rxStream, std::set<unsigned int> const& rxGu
     rxStream << static_cast<unsigned int>(rxGuids.size());
     for (unsigned int uGuid : rxGuids)
     {
-        bool const bExists = bSpeakers ? Tolva_ServerEntity_FMVSpeaker::s_xList.FindEntity(uGuid, true) != nullptr
-                                       : Tolva_ServerEntity_FMVController::s_xList.FindEntity(uGuid, true) != nullptr;
+        bool const bExists = bSpeakers ? Tolva_ServerEntity_FMVSpeaker::Find(uGuid) != nullptr
+                                       : Tolva_ServerEntity_FMVController::Find(uGuid) != nullptr;
         rxStream << (bExists ? uGuid : kuNoGuid);
     }
 }
@@ -143,7 +143,7 @@ Tolva_ServerEntity_FMVController::Tolva_ServerEntity_FMVController(unsigned shor
 Tolva_ServerEntity_FMVController::~Tolva_ServerEntity_FMVController()
 {
     for (unsigned int uSpeaker : m_xLinkedSpeakers)
-        if (Tolva_ServerEntity_FMVSpeaker* pxSpeaker = Tolva_ServerEntity_FMVSpeaker::s_xList.FindEntity(uSpeaker, false))
+        if (Tolva_ServerEntity_FMVSpeaker* pxSpeaker = Tolva_ServerEntity_FMVSpeaker::Find(uSpeaker, false))
             pxSpeaker->RemoveLinkedController(GetGuid());
     s_xList.InternalErase(GetGuid(), this);
 }
@@ -227,7 +227,7 @@ void Tolva_ServerEntity_FMVController::WriteToChunkStream(Tolva_Chunk_Stream& rx
     Tolva_Entity_FMVController_Local::WriteGuids(rxStream, m_xLinkedSpeakers, true);
     // A movie playing now resumes where it was when the save is loaded.
     float fPlayed = -1.0f;
-    if (Tolva_ClientEntity_FMVController const* pxClient = Tolva_ClientEntity_FMVController::s_xList.FindEntity(GetGuid(), false))
+    if (Tolva_ClientEntity_FMVController const* pxClient = Tolva_ClientEntity_FMVController::Find(GetGuid(), false))
         if (pxClient->GetVideo())
             fPlayed = pxClient->GetVideo()->Platform_GetPlayedTimeInSeconds();
     rxStream << fPlayed << m_uMixerChannel << m_uMixerPreset;
@@ -260,7 +260,7 @@ Tolva_ServerEntity_FMVSpeaker::Tolva_ServerEntity_FMVSpeaker(unsigned short usCl
 Tolva_ServerEntity_FMVSpeaker::~Tolva_ServerEntity_FMVSpeaker()
 {
     for (unsigned int uController : m_xLinkedControllers)
-        if (Tolva_ServerEntity_FMVController* pxController = Tolva_ServerEntity_FMVController::s_xList.FindEntity(uController, false))
+        if (Tolva_ServerEntity_FMVController* pxController = Tolva_ServerEntity_FMVController::Find(uController, false))
             pxController->RemoveLinkedSpeaker(GetGuid());
     s_xList.InternalErase(GetGuid(), this);
 }
@@ -381,7 +381,7 @@ void Tolva_ClientEntity_FMVController::PostCreateInitialise()
         return;
     for (unsigned int uGuid : m_axSpeakerGuids)
     {
-        Tolva_ClientEntity_FMVSpeaker const* pxSpeaker = Tolva_ClientEntity_FMVSpeaker::s_xList.FindEntity(uGuid, true);
+        Tolva_ClientEntity_FMVSpeaker const* pxSpeaker = Tolva_ClientEntity_FMVSpeaker::Find(uGuid);
         if (!pxSpeaker)
             continue;
         Tolva_VideoToTexture::SpeakerProperty xSpeaker;

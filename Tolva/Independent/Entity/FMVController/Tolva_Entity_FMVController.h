@@ -78,9 +78,11 @@ public:
     unsigned int GetMixerChannel() const { return m_uMixerChannel; }
     unsigned int GetMixerPreset() const { return m_uMixerPreset; }
 
-    static Tolva_EntityHashTable<Tolva_ServerEntity_FMVController> s_xList;
+    // Null for guids none has (a destroyed one counts as absent unless asked).
+    static Tolva_ServerEntity_FMVController* Find(unsigned int uGuid, bool bSkipDestroyed = true) { return s_xList.FindEntity(uGuid, bSkipDestroyed); }
 
 private:
+    static Tolva_EntityHashTable<Tolva_ServerEntity_FMVController> s_xList;
     Tolva_String m_xMovieName;
     unsigned int m_uVideoFlags = 0;
     std::set<unsigned int> m_xLinkedSpeakers;
@@ -112,9 +114,11 @@ public:
     float GetInnerRadius() const { return m_fInnerRadius; }
     float GetOuterRadius() const { return m_fOuterRadius; }
 
-    static Tolva_EntityHashTable<Tolva_ServerEntity_FMVSpeaker> s_xList;
+    // Null for guids none has (a destroyed one counts as absent unless asked).
+    static Tolva_ServerEntity_FMVSpeaker* Find(unsigned int uGuid, bool bSkipDestroyed = true) { return s_xList.FindEntity(uGuid, bSkipDestroyed); }
 
 private:
+    static Tolva_EntityHashTable<Tolva_ServerEntity_FMVSpeaker> s_xList;
     float m_fInnerRadius = 0.5f;
     float m_fOuterRadius = 1.5f;
     std::set<unsigned int> m_xLinkedControllers;
@@ -158,9 +162,11 @@ public:
     float GetStartPosition() const { return m_fStartPosition; }
     std::vector<unsigned int> const& GetSpeakerGuids() const { return m_axSpeakerGuids; }
 
-    static Tolva_EntityHashTable<Tolva_ClientEntity_FMVController> s_xList;
+    // Null for guids none has (a destroyed one counts as absent unless asked).
+    static Tolva_ClientEntity_FMVController* Find(unsigned int uGuid, bool bSkipDestroyed = true) { return s_xList.FindEntity(uGuid, bSkipDestroyed); }
 
 private:
+    static Tolva_EntityHashTable<Tolva_ClientEntity_FMVController> s_xList;
     void MakeVideo();
     void OpenVideo();
 
@@ -191,9 +197,11 @@ public:
     float GetInnerRadius() const { return m_fInnerRadius; }
     float GetOuterRadius() const { return m_fOuterRadius; }
 
-    static Tolva_EntityHashTable<Tolva_ClientEntity_FMVSpeaker> s_xList;
+    // Null for guids none has (a destroyed one counts as absent unless asked).
+    static Tolva_ClientEntity_FMVSpeaker* Find(unsigned int uGuid, bool bSkipDestroyed = true) { return s_xList.FindEntity(uGuid, bSkipDestroyed); }
 
 private:
+    static Tolva_EntityHashTable<Tolva_ClientEntity_FMVSpeaker> s_xList;
     float m_fInnerRadius = 0.0f;
     float m_fOuterRadius = 0.0f;
 };
