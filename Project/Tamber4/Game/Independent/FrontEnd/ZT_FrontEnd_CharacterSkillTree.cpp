@@ -99,19 +99,18 @@ bool Cmd_HighlightSkill(unsigned int uIndex, bool bNoArgument, bool bHelp)
     unsigned int uTier = 0, uSkill = 0;
     if (!SkillTree::ConvertIndexToLevelSkill(uIndex, uTier, uSkill))
         return false;
-    SkillTree::s_ucSelectedLevel = static_cast<unsigned char>(uTier);
-    SkillTree::s_ucSelectedSkill = static_cast<unsigned char>(uSkill);
+    SkillTree::SetSelected(uTier, uSkill);
     return true;
 }
 bool Cmd_HighlightedName(bool bHelp)
 {
     if (bHelp)
         return true;
-    if (!SkillTree::s_ucSelectedSkill)
+    if (!SkillTree::GetSelectedSkill())
         return false;
     if (!Tolva_Blueprint_System::GetBlueprintByHashID(ZT_PlayerProfile_PlayerProgress::kuPerkTableType, ZT_PlayerProfile_PlayerProgress::kuPerkTable))
         return true;
-    Tolva_Blueprint const* const pxPerk = SkillWorld().GetCharacterPerkBP(SkillTree::s_ucSelectedLevel, SkillTree::s_ucSelectedSkill);
+    Tolva_Blueprint const* const pxPerk = SkillWorld().GetCharacterPerkBP(SkillTree::GetSelectedLevel(), SkillTree::GetSelectedSkill());
     wchar_t const* const wszName = SkillPerkText(pxPerk, SkillTree::kuNameParam);
     wchar_t const* const wszFormat = SkillWorld().GetMenuText(SkillTree::kuHighlightedFormat);
     if (!wszName || !wszFormat)
@@ -120,13 +119,13 @@ bool Cmd_HighlightedName(bool bHelp)
         return true;
     }
     wchar_t awcLine[128];
-    ZT_HUD_CheckedFormat(awcLine, 128, wszFormat, "is", SkillTree::GetRankNeeded(SkillTree::s_ucSelectedLevel), wszName);
+    ZT_HUD_CheckedFormat(awcLine, 128, wszFormat, "is", SkillTree::GetRankNeeded(SkillTree::GetSelectedLevel()), wszName);
     Tolva_CommandConsole::Printf(L"%ls", awcLine);
     return true;
 }
 bool Cmd_HighlightedDesc(bool bHelp)
 {
-    return bHelp || SkillPrintTextOrBlank(SkillWorld().GetCharacterPerkBP(SkillTree::s_ucSelectedLevel, SkillTree::s_ucSelectedSkill),
+    return bHelp || SkillPrintTextOrBlank(SkillWorld().GetCharacterPerkBP(SkillTree::GetSelectedLevel(), SkillTree::GetSelectedSkill()),
                                           SkillTree::kuDescParam);
 }
 

@@ -35,8 +35,18 @@ public:
     // The first choice in a tier fills it in every preset; later ones change the edited preset only.
     static void SelectSkill(unsigned int uTier, unsigned int uSkill);
 
+    // The highlighted tier and skill (skill 0: none).
+    static unsigned char GetSelectedLevel() { return s_ucSelectedLevel; }
+    static unsigned char GetSelectedSkill() { return s_ucSelectedSkill; }
+    static void SetSelected(unsigned int uTier, unsigned int uSkill)
+    {
+        s_ucSelectedLevel = static_cast<unsigned char>(uTier);
+        s_ucSelectedSkill = static_cast<unsigned char>(uSkill);
+    }
+
     static void Test_Reset();
 
+private:
     static inline unsigned char s_ucSelectedLevel = 0;
     static inline unsigned char s_ucSelectedSkill = 0;
 };

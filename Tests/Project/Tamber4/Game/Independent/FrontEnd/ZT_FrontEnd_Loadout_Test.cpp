@@ -602,8 +602,8 @@ TEST_F(FrontEndLoadoutTest, TheFirstSkillChoiceFillsEveryPresetAndLaterOnesOnlyT
     Run(L"Frontend.CharacterSkill.OnSelectSkillButton 1");
     EXPECT_EQ(Preset(2).GetExtraByte(1), 1);
     EXPECT_EQ(Preset(0).GetExtraByte(1), 2);
-    EXPECT_EQ(SkillTree::s_ucSelectedLevel, 1);
-    EXPECT_EQ(SkillTree::s_ucSelectedSkill, 1);
+    EXPECT_EQ(SkillTree::GetSelectedLevel(), 1);
+    EXPECT_EQ(SkillTree::GetSelectedSkill(), 1);
     EXPECT_EQ(Run(L"Frontend.CharacterSkill.SkillButtonVisibility 1"), L"1");
     EXPECT_EQ(Run(L"Frontend.Loadout.ListBox_VisibilityIsSkillInUse 1"), L"1");
     EXPECT_EQ(Run(L"Frontend.Loadout.ListBox_VisibilityIsSkillNew 0"), L"1");
