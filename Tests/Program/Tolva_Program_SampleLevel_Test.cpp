@@ -51,6 +51,7 @@
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
+#include "Tools/ContentBuilder/tamber4_pfx_samples.h"
 #include "Tools/ContentBuilder/tamber4_trap_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
@@ -134,6 +135,7 @@ struct ProgramRun
     std::vector<size_t> auScriptingAfterHashes;
     // The traps' per-second lines.
     std::vector<std::string> axTrapLines;
+    std::vector<std::string> axParticleEffectLines;
     // The game volume triggers' per-second lines.
     std::vector<std::string> axVolumeTriggerLines;
     // The animals' per-second lines.
@@ -240,6 +242,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axProjectileLines.push_back(szLine);
         if (szLine.rfind("Traps: ", 0) == 0)
             xRun.axTrapLines.push_back(szLine);
+        if (szLine.rfind("Particle effects: ", 0) == 0)
+            xRun.axParticleEffectLines.push_back(szLine);
         if (szLine.rfind("Equipment: ", 0) == 0)
             xRun.axEquipmentLines.push_back(szLine);
         if (szLine.rfind("Player: actor ", 0) == 0)
@@ -1898,6 +1902,25 @@ TEST_F(Tolva_Program_SampleLevel, TheStateTriggerSwitchesTheOverwatchMarkerOnAtO
         EXPECT_EQ(std::vector<std::string>{"Scripting: 1 state triggers fired, 1 camera volumes, 1 overwatch markers, 1 shown"},
                   pxRun->axScriptingLines);
         EXPECT_EQ(std::vector<size_t>{0}, pxRun->auScriptingAfterHashes);
+    }
+}
+
+// The level makes only the server halves of its particle-effect entities;
+// the local player joining the game gets their client halves from their
+// create messages, and both effects play from the first second on (the
+// group's soft limit stops the older one gently, which keeps it live).
+TEST_F(Tolva_Program_SampleLevel, TheSampleParticleEffectsPlayFromTheFirstSecond)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axParticleEffectLines.size(), pxRun->axWorldLines.size());
+        ASSERT_GE(pxRun->axParticleEffectLines.size(), 6u);
+        for (std::string const& rszLine : pxRun->axParticleEffectLines)
+        {
+            unsigned int uLive = 0;
+            ASSERT_EQ(std::sscanf(rszLine.c_str(), "Particle effects: %u live", &uLive), 1) << rszLine;
+            EXPECT_EQ(uLive, Tamber4_PFXSamples::kuEntities) << rszLine;
+        }
     }
 }
 

@@ -10,8 +10,10 @@
 //   "ENTI"  two particle-effect entities (class 33) playing blast, guids
 //           kuFirstGuid and kuFirstGuid + 1; the second spawns in a box volume
 //
-// The group's soft limit of 1 makes the second effect stop the first gently,
-// so one effect stays live (the per-second line's live effects).
+// The local player gets the entities' client halves from their create
+// messages when the game starts. The group's soft limit of 1 makes the
+// second effect stop the first gently; a gently stopping effect is still live,
+// so the per-second line counts both.
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;

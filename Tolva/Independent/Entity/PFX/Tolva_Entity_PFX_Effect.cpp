@@ -297,7 +297,7 @@ void Tolva_ServerEntity_PFX_Effect::RegisterClass()
 {
     Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
     Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusClassID, kszClassName, nullptr,
-                                                           &Tolva_ClientEntity_PFX_Effect::CreateFromCreateMessage, nullptr, false);
+                                                           &Tolva_ClientEntity_PFX_Effect::CreateFromCreateMessage, nullptr, true);
 }
 
 void Tolva_ServerEntity_PFX_Effect::InitialisePositionAndOrientation(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)

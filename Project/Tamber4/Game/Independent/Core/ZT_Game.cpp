@@ -350,6 +350,10 @@ void ZT_Game_GameState_Joining::Execute(float)
 
 void ZT_Game_GameState_FinishingInitialisation::Execute(float)
 {
+    // The local player joins the game it hosts: starting the game sends it
+    // the create messages of the level's active entities.
+    if (ZT_Core::IsServer())
+        Tolva_Network::RegisterClientForCreateMessages(Tolva_Network::GetClientID());
     Tolva_Network::StartGame();
     ZT_Multiplayer_Game::BeginMultiplayerMatch();
     ZT_Game::SetPendingGameState(ZT_Game::GetIntroFMVState());

@@ -8,7 +8,9 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/PFX/Tolva_Entity_PFX_Effect.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
@@ -530,5 +532,46 @@ TEST_F(PFXEffectTest, VolumeSplineAndPlacementReachTheEffect)
     EXPECT_FLOAT_EQ(m_xHost.m_xMovedTo.y, 8.0f);
     EXPECT_TRUE(m_xHost.m_bMoveFlag);
     EXPECT_FLOAT_EQ(xClient.GetCurrentPosition().z, 9.0f);
+}
+// The level makes only the server halves; the local player joining the game
+// it hosts gets the create messages of the active ones when the game starts,
+// and those client halves play their effects.
+TEST_F(PFXEffectTest, AJoiningLocalPlayerGetsTheClientHalvesOfActiveEffects)
+{
+    m_xHost.AddTemplate(97u, true);
+    Tolva_EntityClass_Registry::Initialise();
+    Tolva_EntityClass_Registration_Client const* const pxRegistration = Tolva_EntityClass_Registry::GetClientRegistration(33);
+    ASSERT_NE(pxRegistration, nullptr);
+    EXPECT_EQ(pxRegistration->pfnCreateFromChunkStream, nullptr);
+    EXPECT_TRUE(pxRegistration->bStoreCreateData);
+    Data xData;
+    xData.m_uEffectHash = 97u;
+    unsigned int const auGuids[2] = {5100u, 5101u};
+    for (unsigned int const uGuid : auGuids)
+    {
+        Tolva_Entity_Server* const pxEntity = Tolva_EntityClass_Registry::CreateServerEntity(Server::kusClassID, uGuid);
+        ASSERT_NE(pxEntity, nullptr);
+        auto* const pxServer = static_cast<Server*>(pxEntity);
+        pxServer->InitialisePositionAndOrientation(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3());
+        pxServer->SetData(xData);
+        pxServer->SetTemplateInstanceActive(true);
+        pxServer->SetEntityActive(uGuid == auGuids[0]);
+    }
+    Tolva_Entity_System::PostLoadInitialise();
+    Tolva_Entity_System::PostCreateInitialise();
+    EXPECT_EQ(Client::s_xList.FindEntity(auGuids[0], true), nullptr);
+
+    Tolva_Network::RegisterClientForCreateMessages(Tolva_Network::GetClientID());
+    EXPECT_TRUE(m_xHost.m_xCreated.empty());
+    Tolva_Network::StartGame();
+    Client const* const pxClient = Client::s_xList.FindEntity(auGuids[0], true);
+    ASSERT_NE(pxClient, nullptr);
+    EXPECT_TRUE(pxClient->IsEntityActive());
+    EXPECT_NE(pxClient->GetEffectHandle(), 0u);
+    ASSERT_EQ(m_xHost.m_xCreated.size(), 1u);
+    EXPECT_EQ(m_xHost.m_xCreated[0].m_uOwner, auGuids[0]);
+    EXPECT_EQ(Client::s_xList.FindEntity(auGuids[1], true), nullptr);
+    Tolva_Entity_System::DestroyAllEntities();
+    Tolva_EntityClass_Registry::Shutdown();
 }
 } // namespace Tolva_Entity_PFX_Effect_Test
