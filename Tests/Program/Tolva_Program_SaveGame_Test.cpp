@@ -21,12 +21,15 @@ namespace Tolva_Program_SaveGame_Test_Local
 std::string const kszHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-savegame";
 std::string const kszInput = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-savegame-input.txt";
 
-// Runs 30 frames; the console lines are read from frame iConsoleFrame on.
+// Runs 30 frames of a fixed 1/30 s, so a loaded machine's long frames never
+// carry the run into the level's objectives (each one completed or failed
+// saves another checkpoint); the console lines are read from frame
+// iConsoleFrame on.
 std::vector<std::string> RunTamber4(std::string const& szLines, int iConsoleFrame, int& riStatus)
 {
     std::ofstream(kszInput, std::ios::binary) << szLines;
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" +
-                                  TOLVA_TAMBER4_CONTENT + "' --home '" + kszHome + "' --frames 30 --console-from " +
+                                  TOLVA_TAMBER4_CONTENT + "' --home '" + kszHome + "' --frames 30 --hash-every 1000 --console-from " +
                                   std::to_string(iConsoleFrame) +
                                   " --dev-console -- 'level=Samples\\sample_level.tlx' < '" + kszInput + "' 2>&1";
     return Tolva_Program_Tamber4Lines::RunForLines(szCommand, riStatus);
