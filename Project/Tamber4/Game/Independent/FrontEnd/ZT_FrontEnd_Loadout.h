@@ -214,11 +214,6 @@ public:
     static void PurchaseItem();
     static void CalculateWeaponUpgradeStatAndRequirement(Tolva_Blueprint const* pxUpgrade, StatValue& rxCurrent, StatValue& rxRequired);
 
-    static inline unsigned int s_uCurrentItemStatus = 0;
-    static inline unsigned int s_uCurrentSelectedUpgrade = 0;
-    static inline unsigned int s_uCurrentSelectedSkin = 0;
-    static inline unsigned int s_uCurrentHighlightedSkin = 0;
-    static inline unsigned int s_uPreviouslyHighlightedSkin = 0;
 
     // -- Statistics bars --------------------------------------------------------------
     static constexpr unsigned int kuNumStatsTypes = 9;
@@ -246,7 +241,6 @@ public:
     {
         return s_axStatsBarConfigs[uType < kuNumStatsTypes ? uType : 0];
     }
-    static inline unsigned int s_uCurrentStatsBarCount = 0;
 
     // -- Preview actor -----------------------------------------------------------------
     static constexpr unsigned int kuFrontEndActorGuid = 122486u;
@@ -286,6 +280,62 @@ public:
     static void OnCustomiseInit();
     static void OnCustomiseBack();
 
+
+    // The screen's state, for its console names and the tests.
+    static unsigned int GetLoadoutToEdit() { return s_uLoadoutToEdit; }
+    static unsigned int GetLoadoutEquipped() { return s_uLoadoutEquipped; }
+    static unsigned int GetSelectedInventorySlot() { return s_uCurrentlySelectedInventorySlot; }
+    static unsigned int GetWeaponSlotToEdit() { return s_eWeaponSlotToEdit; }
+    static unsigned int GetSelectedItem() { return s_uCurrentlySelectedItem; }
+    static unsigned int GetCurrentItemID() { return s_uCurrentItemID; }
+    static unsigned int GetHighlightedItemID() { return s_uHighlightedItemID; }
+    static unsigned char GetMaxItemOfEachType() { return s_ucMaxItemOfEachType; }
+    static bool IsExtraItemSkillActive() { return s_bIsExtraItemSkillActive; }
+    static bool IsSelectionInfoShown() { return s_bShowSelectionInfo; }
+    static bool IsCustomisePageUIShown() { return s_bCustomisePageUI; }
+    static int GetSelectedReticle() { return s_iCurrentSelectedReticle; }
+    static bool ShouldAutoCloseScopeReticlePage() { return s_bAutoCloseScopeReticlePage; }
+    static unsigned int GetCurrentItemStatus() { return s_uCurrentItemStatus; }
+    static unsigned int GetSelectedUpgrade() { return s_uCurrentSelectedUpgrade; }
+    static unsigned int GetSelectedSkin() { return s_uCurrentSelectedSkin; }
+    static unsigned int GetHighlightedSkin() { return s_uCurrentHighlightedSkin; }
+    static unsigned int GetStatsBarCount() { return s_uCurrentStatsBarCount; }
+    static bool ShouldActorPresentWeapon() { return s_bActorShouldPresentWeapon; }
+    static bool GetCachedActorPropValue() { return s_bCachedActorPropValue; }
+
+    // What the console names change.
+    static void ToggleSelectionInfo() { s_bShowSelectionInfo = !s_bShowSelectionInfo; }
+    static void HideSelectionInfo() { s_bShowSelectionInfo = false; }
+    static void ToggleCustomisePageUI() { s_bCustomisePageUI = !s_bCustomisePageUI; }
+    // A reticle chosen on the scope page closes that page by itself.
+    static void ChooseReticle(int iReticle)
+    {
+        s_iCurrentSelectedReticle = iReticle;
+        s_bAutoCloseScopeReticlePage = true;
+    }
+    static void KeepScopeReticlePageOpen() { s_bAutoCloseScopeReticlePage = false; }
+    // The highlighted item's status read again (after a "new" mark is cleared).
+    static void RefreshHighlightedItemStatus() { s_uCurrentItemStatus = GetItemStatus(s_uHighlightedItemID); }
+
+    static void Test_Reset();
+    static void Test_SetLoadoutToEdit(unsigned int uLoadout) { s_uLoadoutToEdit = uLoadout; }
+    static void Test_SetSelectedInventorySlot(unsigned int uSlot) { s_uCurrentlySelectedInventorySlot = uSlot; }
+    static void Test_SetSelectedItem(unsigned int uItem) { s_uCurrentlySelectedItem = uItem; }
+    static void Test_SetActorPresenting(bool bPresent, bool bCachedProp)
+    {
+        s_bActorShouldPresentWeapon = bPresent;
+        s_bCachedActorPropValue = bCachedProp;
+    }
+
+
+private:
+    // The screen's state.
+    static inline unsigned int s_uCurrentItemStatus = 0;
+    static inline unsigned int s_uCurrentSelectedUpgrade = 0;
+    static inline unsigned int s_uCurrentSelectedSkin = 0;
+    static inline unsigned int s_uCurrentHighlightedSkin = 0;
+    static inline unsigned int s_uPreviouslyHighlightedSkin = 0;
+    static inline unsigned int s_uCurrentStatsBarCount = 0;
     static inline bool s_bActorLoadoutInitialised = false;
     static inline bool s_bActorShouldPresentWeapon = false;
     static inline bool s_bCachedActorPropValue = false;
@@ -294,9 +344,6 @@ public:
     static inline float s_fPrePresentWeaponTimer = 0.0f;
     static inline float s_fPostWeaponSwapPresentTimer = 0.0f;
     static inline bool s_bCustomisePageUI = false;
-
-    static void Test_Reset();
-
     static inline bool s_bInitialised = false;
     static inline unsigned int s_uLoadoutToEdit = 0;
     static inline unsigned int s_uPreviousLoadoutToEdit = 0;
@@ -318,7 +365,6 @@ public:
     static inline int s_iPreviouslySelectedReticle = 0;
     static inline bool s_bAutoCloseScopeReticlePage = false;
 
-private:
     static void AddBlueprintDataToLists(List& rxList, unsigned int uCategory);
     static void ReadMaxItemOfEachType();
     static void ApplySkillBonusUnlessRestricted();

@@ -93,16 +93,16 @@ bool Cmd_LoadoutOnEnterItemChange(bool bHelp)
     Loadout::SetWeaponSlotAndInventoryList();
     ZT_FrontEnd_Loadout_Neighbours& rxWorld = LoadoutCmdWorld();
     Loadout::PopulateSkinAndUpgradeListForItem();
-    rxWorld.OpenMenuPage(Loadout::s_eWeaponSlotToEdit < Loadout::kuItemSlotsEdit ? Loadout::kuWeaponChangePage : Loadout::kuItemChangePage);
+    rxWorld.OpenMenuPage(Loadout::GetWeaponSlotToEdit() < Loadout::kuItemSlotsEdit ? Loadout::kuWeaponChangePage : Loadout::kuItemChangePage);
     rxWorld.CloseMenuPage(Loadout::kuSlotsPage);
     Loadout::RefreshStatsBars();
     return true;
 }
 bool Cmd_LoadoutOnExitItemChange(bool bHelp)
 {
-    if (bHelp || Loadout::s_uCurrentlySelectedInventorySlot >= Loadout::kuFirstItemSlot)
+    if (bHelp || Loadout::GetSelectedInventorySlot() >= Loadout::kuFirstItemSlot)
         return true;
-    unsigned int const uSlot = Loadout::s_uCurrentlySelectedInventorySlot;
+    unsigned int const uSlot = Loadout::GetSelectedInventorySlot();
     Loadout::SetWeaponPreviewRequest(uSlot, Loadout::GetItemIDFromInventorySlotIndex(uSlot));
     return true;
 }
@@ -147,7 +147,7 @@ bool Cmd_LoadoutIsSlotSelected(int iSlot, bool bNoArgument, bool bHelp)
         return true;
     if (iSlot < 0 || iSlot > static_cast<int>(Loadout::kuLastPageSlot))
         return false;
-    return LoadoutPrintFlag(static_cast<unsigned int>(iSlot) == Loadout::s_uCurrentlySelectedInventorySlot);
+    return LoadoutPrintFlag(static_cast<unsigned int>(iSlot) == Loadout::GetSelectedInventorySlot());
 }
 bool Cmd_LoadoutSlotIsNewAvailable(int iSlot, bool bNoArgument, bool bHelp)
 {
@@ -174,14 +174,14 @@ bool Cmd_LoadoutSelectedSlotCategory(bool bHelp)
 {
     if (bHelp)
         return true;
-    unsigned int const uSlot = Loadout::s_uCurrentlySelectedInventorySlot;
+    unsigned int const uSlot = Loadout::GetSelectedInventorySlot();
     return LoadoutPrintMenuText(Loadout::kauSlotCategoryText[uSlot < Loadout::kuFirstItemSlot ? uSlot : 3]);
 }
 bool Cmd_LoadoutSelectedSlotItemName(bool bHelp)
 {
     if (bHelp)
         return true;
-    unsigned int const uItem = Loadout::GetItemIDFromInventorySlotIndex(Loadout::s_uCurrentlySelectedInventorySlot);
+    unsigned int const uItem = Loadout::GetItemIDFromInventorySlotIndex(Loadout::GetSelectedInventorySlot());
     if (!uItem || !Tolva_Blueprint_System::GetBlueprintByHashID(Loadout::kuItemType, uItem))
         return false;
     return LoadoutPrintItemText(uItem, Loadout::kuItemNameParam);
@@ -190,14 +190,14 @@ bool Cmd_LoadoutSelectedSlotQuantityInfo(bool bHelp)
 {
     if (bHelp)
         return true;
-    unsigned int const uSlot = Loadout::s_uCurrentlySelectedInventorySlot;
+    unsigned int const uSlot = Loadout::GetSelectedInventorySlot();
     bool const bItemSlot = Loadout::IsItemSlot(uSlot);
     int iCount = 0;
     int iTotal = 0;
     if (bItemSlot)
     {
         iCount = static_cast<int>(Loadout::GetEditedLoadout().GetItemQuantityInLoadout(Loadout::GetItemIDFromInventorySlotIndex(uSlot)));
-        iTotal = Loadout::s_ucMaxItemOfEachType;
+        iTotal = Loadout::GetMaxItemOfEachType();
     }
     else if (uSlot < Loadout::kuFirstItemSlot)
     {
@@ -224,19 +224,19 @@ bool Cmd_LoadoutPopulatePageTitle(bool bHelp)
 {
     if (bHelp)
         return true;
-    unsigned int const uEdit = Loadout::s_eWeaponSlotToEdit;
+    unsigned int const uEdit = Loadout::GetWeaponSlotToEdit();
     return LoadoutPrintMenuText(Loadout::kauPageTitleText[uEdit < Loadout::kuItemSlotsEdit ? uEdit : 3]);
 }
 bool Cmd_LoadoutToggleSelectionInfo(bool bHelp)
 {
     if (!bHelp)
-        Loadout::s_bShowSelectionInfo = !Loadout::s_bShowSelectionInfo;
+        Loadout::ToggleSelectionInfo();
     return true;
 }
 bool Cmd_LoadoutSetSelectionInfo(bool bHelp)
 {
     if (!bHelp)
-        Loadout::s_bShowSelectionInfo = false;
+        Loadout::HideSelectionInfo();
     return true;
 }
 bool Cmd_LoadoutMagSizeDifference(bool bHelp)
@@ -262,10 +262,10 @@ bool Cmd_LoadoutCustomiseOnBack(bool bHelp)
 }
 bool Cmd_LoadoutCustomiseToggleUI(bool)
 {
-    Loadout::s_bCustomisePageUI = !Loadout::s_bCustomisePageUI;
+    Loadout::ToggleCustomisePageUI();
     return true;
 }
-bool Cmd_LoadoutExtraItemSkillVisibility(bool bHelp) { return bHelp || LoadoutPrintFlag(Loadout::s_bIsExtraItemSkillActive); }
+bool Cmd_LoadoutExtraItemSkillVisibility(bool bHelp) { return bHelp || LoadoutPrintFlag(Loadout::IsExtraItemSkillActive()); }
 
 // -- The item list -------------------------------------------------------------------------
 bool Cmd_LoadoutItemName(int iIndex, bool bNoArgument, bool bHelp)
@@ -284,7 +284,7 @@ bool Cmd_LoadoutIsItemHighlighted(int iIndex, bool bNoArgument, bool bHelp)
 {
     if (bHelp || bNoArgument)
         return true;
-    return IsListIndex(iIndex) && LoadoutPrintFlag(static_cast<unsigned int>(iIndex) == Loadout::s_uCurrentlySelectedItem);
+    return IsListIndex(iIndex) && LoadoutPrintFlag(static_cast<unsigned int>(iIndex) == Loadout::GetSelectedItem());
 }
 bool Cmd_LoadoutLockedIcon(int iIndex, bool bNoArgument, bool bHelp)
 {
@@ -296,7 +296,7 @@ bool Cmd_LoadoutEquippedIcon(int iIndex, bool bNoArgument, bool bHelp)
 {
     if (bHelp || bNoArgument)
         return true;
-    return IsListIndex(iIndex) && LoadoutPrintFlag(Loadout::s_uCurrentItemID != 0 && ListItem(iIndex) == Loadout::s_uCurrentItemID);
+    return IsListIndex(iIndex) && LoadoutPrintFlag(Loadout::GetCurrentItemID() != 0 && ListItem(iIndex) == Loadout::GetCurrentItemID());
 }
 bool Cmd_LoadoutNewlyAvailable(int iIndex, bool bNoArgument, bool bHelp)
 {
@@ -310,7 +310,7 @@ bool Cmd_LoadoutItemsNumEquipped(int iIndex, bool bNoArgument, bool bHelp)
         return true;
     if (!IsListIndex(iIndex))
         return false;
-    unsigned int const uItem = Loadout::GetItemIDFromInventorySlotIndex(Loadout::s_uCurrentlySelectedInventorySlot);
+    unsigned int const uItem = Loadout::GetItemIDFromInventorySlotIndex(Loadout::GetSelectedInventorySlot());
     Tolva_CommandConsole::Printf("%u", Loadout::GetEditedLoadout().GetItemQuantityInLoadout(uItem));
     return true;
 }
@@ -354,13 +354,13 @@ bool Cmd_LoadoutPresetsIsSelected(int iIndex, bool bNoArgument, bool bHelp)
 {
     if (bHelp || bNoArgument)
         return true;
-    return IsPresetIndex(iIndex) && LoadoutPrintFlag(static_cast<unsigned int>(iIndex) == Loadout::s_uLoadoutToEdit);
+    return IsPresetIndex(iIndex) && LoadoutPrintFlag(static_cast<unsigned int>(iIndex) == Loadout::GetLoadoutToEdit());
 }
 bool Cmd_LoadoutPresetsIsEquipped(int iIndex, bool bNoArgument, bool bHelp)
 {
     if (bHelp || bNoArgument)
         return true;
-    return IsPresetIndex(iIndex) && LoadoutPrintFlag(static_cast<unsigned int>(iIndex) == Loadout::s_uLoadoutEquipped);
+    return IsPresetIndex(iIndex) && LoadoutPrintFlag(static_cast<unsigned int>(iIndex) == Loadout::GetLoadoutEquipped());
 }
 bool Cmd_LoadoutNextPreset(bool bHelp)
 {
@@ -382,7 +382,7 @@ bool Cmd_LoadoutSetPresetToEquipped(bool bHelp)
 }
 bool Cmd_LoadoutCurrentName(bool bHelp)
 {
-    return bHelp || LoadoutPrintMenuText(Loadout::kauPresetNameText[Loadout::s_uLoadoutToEdit < Loadout::kuNumPresets ? Loadout::s_uLoadoutToEdit : 0]);
+    return bHelp || LoadoutPrintMenuText(Loadout::kauPresetNameText[Loadout::GetLoadoutToEdit() < Loadout::kuNumPresets ? Loadout::GetLoadoutToEdit() : 0]);
 }
 bool Cmd_LoadoutNameByIndex(unsigned int uIndex, bool bNoArgument, bool bHelp)
 {
@@ -417,14 +417,13 @@ bool Cmd_LoadoutSetReticle(int iReticle, bool bNoArgument, bool bHelp)
         return true;
     if (iReticle < 0 || iReticle > static_cast<int>(Loadout::kuMaxReticle))
         return false;
-    Loadout::s_iCurrentSelectedReticle = iReticle;
-    Loadout::s_bAutoCloseScopeReticlePage = true;
+    Loadout::ChooseReticle(iReticle);
     return true;
 }
 bool Cmd_LoadoutReticleMultiOptionOnInit(bool bHelp)
 {
     if (!bHelp)
-        Loadout::s_bAutoCloseScopeReticlePage = false;
+        Loadout::KeepScopeReticlePageOpen();
     return true;
 }
 

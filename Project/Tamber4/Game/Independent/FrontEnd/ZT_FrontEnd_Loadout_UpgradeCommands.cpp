@@ -52,7 +52,7 @@ bool Cmd_UpgradeName(int iIndex, bool bNoArgument, bool bHelp)
 }
 bool Cmd_UpgradeRequirementDesc(bool bHelp)
 {
-    return bHelp || UpgradePrintText(Loadout::GetUpgradeFromList(Loadout::s_uCurrentSelectedUpgrade), kuUpgradeRequirementParam, kuUpgradeSheetParam, true);
+    return bHelp || UpgradePrintText(Loadout::GetUpgradeFromList(Loadout::GetSelectedUpgrade()), kuUpgradeRequirementParam, kuUpgradeSheetParam, true);
 }
 bool Cmd_UpgradeProgress(int iIndex, bool bNoArgument, bool bHelp)
 {
@@ -80,7 +80,7 @@ bool Cmd_UpgradeBarParametric(int iIndex, bool bNoArgument, bool bHelp)
     if (!IsUpgradeListIndex(iIndex) || !Loadout::GetUpgradeFromList(static_cast<unsigned int>(iIndex)))
         return false;
     unsigned int const uIndex = static_cast<unsigned int>(iIndex);
-    if (Loadout::GetUpgradeStatusCode(Loadout::s_uCurrentItemStatus, uIndex) >= (uIndex == 3 ? 2u : 1u))
+    if (Loadout::GetUpgradeStatusCode(Loadout::GetCurrentItemStatus(), uIndex) >= (uIndex == 3 ? 2u : 1u))
     {
         Tolva_CommandConsole::Printf("%s", "1");
         return true;
@@ -104,7 +104,7 @@ bool Cmd_UpgradeIsUnlocked(unsigned int uIndex, bool bNoArgument, bool bHelp)
         return true;
     if (uIndex >= Loadout::kuNumUpgrades || !Loadout::GetUpgradeFromList(uIndex))
         return false;
-    UpgradePrintCode(Loadout::GetUpgradeStatusCode(Loadout::s_uCurrentItemStatus, uIndex));
+    UpgradePrintCode(Loadout::GetUpgradeStatusCode(Loadout::GetCurrentItemStatus(), uIndex));
     return true;
 }
 bool Cmd_UpgradeTemplateLookUp(unsigned int uIndex, bool bNoArgument, bool bHelp)
@@ -146,13 +146,13 @@ bool Cmd_IsNewInItem(int iIndex, bool bNoArgument, bool bHelp)
 bool Cmd_IsNewUpgradeTab(bool bHelp)
 {
     if (!bHelp)
-        Tolva_CommandConsole::Printf("%s", (Loadout::s_uCurrentItemStatus & 0x00FE0000u) ? "1" : "0");
+        Tolva_CommandConsole::Printf("%s", (Loadout::GetCurrentItemStatus() & 0x00FE0000u) ? "1" : "0");
     return true;
 }
 bool Cmd_IsNewSkinTab(bool bHelp)
 {
     if (!bHelp)
-        Tolva_CommandConsole::Printf("%s", (Loadout::s_uCurrentItemStatus & 0xFF000000u) ? "1" : "0");
+        Tolva_CommandConsole::Printf("%s", (Loadout::GetCurrentItemStatus() & 0xFF000000u) ? "1" : "0");
     return true;
 }
 // Only the second flag is the help flag.
@@ -160,16 +160,16 @@ bool Cmd_ClearNewUpgrade(unsigned int uIndex, bool, bool bHelp)
 {
     if (bHelp || uIndex >= Loadout::kuNumUpgrades)
         return true;
-    UpgradeCmdWorld().GetProgress().ClearNewUpgradeStatus(Loadout::s_uHighlightedItemID, 1u << (17 + uIndex));
-    Loadout::s_uCurrentItemStatus = Loadout::GetItemStatus(Loadout::s_uHighlightedItemID);
+    UpgradeCmdWorld().GetProgress().ClearNewUpgradeStatus(Loadout::GetHighlightedItemID(), 1u << (17 + uIndex));
+    Loadout::RefreshHighlightedItemStatus();
     return true;
 }
 bool Cmd_ClearNewSkin(unsigned int uIndex, bool, bool bHelp)
 {
     if (bHelp || uIndex >= Loadout::kuNumSkins)
         return true;
-    UpgradeCmdWorld().GetProgress().ClearNewSkinStatus(Loadout::s_uHighlightedItemID, 1u << (24 + uIndex));
-    Loadout::s_uCurrentItemStatus = Loadout::GetItemStatus(Loadout::s_uHighlightedItemID);
+    UpgradeCmdWorld().GetProgress().ClearNewSkinStatus(Loadout::GetHighlightedItemID(), 1u << (24 + uIndex));
+    Loadout::RefreshHighlightedItemStatus();
     return true;
 }
 
@@ -192,11 +192,11 @@ bool Cmd_SkinDesc(int iIndex, bool bNoArgument, bool bHelp)
 }
 bool Cmd_HighlightedSkinName(bool bHelp)
 {
-    return bHelp || UpgradePrintText(Loadout::GetSkinFromList(Loadout::s_uCurrentHighlightedSkin), kuSkinNameParam, kuUpgradeSheetParam, true);
+    return bHelp || UpgradePrintText(Loadout::GetSkinFromList(Loadout::GetHighlightedSkin()), kuSkinNameParam, kuUpgradeSheetParam, true);
 }
 bool Cmd_HighlightedSkinDesc(bool bHelp)
 {
-    return bHelp || UpgradePrintText(Loadout::GetSkinFromList(Loadout::s_uCurrentHighlightedSkin), kuSkinTextParam, kuUpgradeSheetParam, true);
+    return bHelp || UpgradePrintText(Loadout::GetSkinFromList(Loadout::GetHighlightedSkin()), kuSkinTextParam, kuUpgradeSheetParam, true);
 }
 bool Cmd_SkinStatus(int iIndex, bool bNoArgument, bool bHelp)
 {
@@ -205,8 +205,8 @@ bool Cmd_SkinStatus(int iIndex, bool bNoArgument, bool bHelp)
     if (!IsSkinListIndex(iIndex) || !Loadout::GetSkinFromList(static_cast<unsigned int>(iIndex)))
         return false;
     unsigned int const uIndex = static_cast<unsigned int>(iIndex);
-    bool const bUnlocked = UpgradeCmdWorld().IsShootingRangeLoadoutOpen() || (Loadout::s_uCurrentItemStatus & (1u << (8 + uIndex)));
-    UpgradePrintCode(!bUnlocked ? 0u : uIndex == Loadout::s_uCurrentSelectedSkin ? 2u : 1u);
+    bool const bUnlocked = UpgradeCmdWorld().IsShootingRangeLoadoutOpen() || (Loadout::GetCurrentItemStatus() & (1u << (8 + uIndex)));
+    UpgradePrintCode(!bUnlocked ? 0u : uIndex == Loadout::GetSelectedSkin() ? 2u : 1u);
     return true;
 }
 bool Cmd_IsNewSkin(int iIndex, bool bNoArgument, bool bHelp)
@@ -215,7 +215,7 @@ bool Cmd_IsNewSkin(int iIndex, bool bNoArgument, bool bHelp)
         return true;
     if (!IsSkinListIndex(iIndex) || !Loadout::GetSkinFromList(static_cast<unsigned int>(iIndex)))
         return false;
-    Tolva_CommandConsole::Printf("%s", (Loadout::s_uCurrentItemStatus & (1u << (24 + iIndex))) ? "1" : "0");
+    Tolva_CommandConsole::Printf("%s", (Loadout::GetCurrentItemStatus() & (1u << (24 + iIndex))) ? "1" : "0");
     return true;
 }
 bool Cmd_SetItemSkin(unsigned int uIndex, bool bNoArgument, bool bHelp)
@@ -261,7 +261,7 @@ bool Cmd_LockedHighlightedStatus(unsigned int uIndex, bool bNoArgument, bool bHe
         return true;
     if (!IsCurrentListIndex(uIndex))
         return false;
-    UpgradePrintCode(uIndex == Loadout::s_uCurrentlySelectedItem ? LockedState(CurrentListItem(uIndex)) : 0u);
+    UpgradePrintCode(uIndex == Loadout::GetSelectedItem() ? LockedState(CurrentListItem(uIndex)) : 0u);
     return true;
 }
 bool Cmd_CanEquipStatus(unsigned int uIndex, bool bNoArgument, bool bHelp)
@@ -271,12 +271,12 @@ bool Cmd_CanEquipStatus(unsigned int uIndex, bool bNoArgument, bool bHelp)
     if (!IsCurrentListIndex(uIndex))
         return false;
     unsigned int const uItem = CurrentListItem(uIndex);
-    unsigned int const uSlot = Loadout::s_uCurrentlySelectedInventorySlot;
+    unsigned int const uSlot = Loadout::GetSelectedInventorySlot();
     bool bCan = !Loadout::IsLocked(uItem);
     if (bCan && uSlot < Loadout::kuFirstItemSlot)
         bCan = Loadout::GetItemIDFromInventorySlotIndex(uSlot) != uItem;
     else if (bCan)
-        bCan = uItem != Loadout::s_uCurrentItemID && Loadout::GetEditedLoadout().GetItemQuantityInLoadout(uItem) < Loadout::s_ucMaxItemOfEachType;
+        bCan = uItem != Loadout::GetCurrentItemID() && Loadout::GetEditedLoadout().GetItemQuantityInLoadout(uItem) < Loadout::GetMaxItemOfEachType();
     Tolva_CommandConsole::Printf("%s", bCan ? "1" : "0");
     return true;
 }

@@ -200,7 +200,7 @@ TEST_F(FrontEndLoadoutTest, ListsHoldKnownItemsSortedByKeyThenHashWithoutTheSkip
     EXPECT_TRUE(Loadout::GetList(Loadout::LIST_PISTOLS).empty()); // no pistol category
     // Slot 0 selected: the current list is the rifles, and an empty slot leaves the current item 0.
     EXPECT_EQ(Loadout::GetCurrentList(), xExpectedRifles);
-    EXPECT_EQ(Loadout::s_uCurrentItemID, 0u);
+    EXPECT_EQ(Loadout::GetCurrentItemID(), 0u);
     EXPECT_EQ(Run(L"Frontend.Loadout.ListboxEquippedIconVisibility 0"), L"0");
 }
 
@@ -227,32 +227,32 @@ TEST_F(FrontEndLoadoutTest, SlotSteppingWrapsWithinTheItemSlots)
     Case const kaxCases[] = {{8, true, 3}, {3, true, 4}, {0, true, 1}, {3, false, 8}, {0, false, 8}, {2, false, 8}, {5, false, 4}};
     for (Case const& rxCase : kaxCases)
     {
-        Loadout::s_uCurrentlySelectedInventorySlot = rxCase.uFrom;
+        Loadout::Test_SetSelectedInventorySlot(rxCase.uFrom);
         Run(rxCase.bNext ? L"Frontend.Loadout.SelectNextItemInventorySlot" : L"Frontend.Loadout.SelectPreviousItemInventorySlot");
-        EXPECT_EQ(Loadout::s_uCurrentlySelectedInventorySlot, rxCase.uTo) << rxCase.uFrom << (rxCase.bNext ? " next" : " previous");
+        EXPECT_EQ(Loadout::GetSelectedInventorySlot(), rxCase.uTo) << rxCase.uFrom << (rxCase.bNext ? " next" : " previous");
     }
     Run(L"Frontend.Loadout.SelectInventorySlot 9");
-    EXPECT_EQ(Loadout::s_uCurrentlySelectedInventorySlot, 4u);
+    EXPECT_EQ(Loadout::GetSelectedInventorySlot(), 4u);
 }
 
 TEST_F(FrontEndLoadoutTest, PresetsStopAtTheirEndsAndRefuseIndicesPastThree)
 {
-    Loadout::s_uLoadoutToEdit = 3;
+    Loadout::Test_SetLoadoutToEdit(3);
     Run(L"Frontend.Loadout.NextLoadoutPreset");
-    EXPECT_EQ(Loadout::s_uLoadoutToEdit, 3u);
-    Loadout::s_uLoadoutToEdit = 0;
+    EXPECT_EQ(Loadout::GetLoadoutToEdit(), 3u);
+    Loadout::Test_SetLoadoutToEdit(0);
     Run(L"Frontend.Loadout.PreviousLoadoutPreset");
-    EXPECT_EQ(Loadout::s_uLoadoutToEdit, 0u);
+    EXPECT_EQ(Loadout::GetLoadoutToEdit(), 0u);
     Run(L"Frontend.Loadout.NextLoadoutPreset");
-    EXPECT_EQ(Loadout::s_uLoadoutToEdit, 1u);
+    EXPECT_EQ(Loadout::GetLoadoutToEdit(), 1u);
     m_xWorld.m_bPresetListBox = false; // no preset list box: nothing moves
     Run(L"Frontend.Loadout.NextLoadoutPreset");
-    EXPECT_EQ(Loadout::s_uLoadoutToEdit, 1u);
+    EXPECT_EQ(Loadout::GetLoadoutToEdit(), 1u);
 
     bool bResult = true;
     Run(L"Frontend.Loadout.SetLoadoutToEditByIndex 4", &bResult);
     EXPECT_FALSE(bResult);
-    EXPECT_EQ(Loadout::s_uLoadoutToEdit, 1u);
+    EXPECT_EQ(Loadout::GetLoadoutToEdit(), 1u);
     Run(L"Frontend.Loadout.SetLoadoutToEditByIndex 2", &bResult);
     EXPECT_TRUE(bResult);
     EXPECT_EQ(Run(L"Frontend.Loadout.ListboxPresetsPopulate 2"), L"3");
@@ -267,15 +267,15 @@ TEST_F(FrontEndLoadoutTest, PresetsStopAtTheirEndsAndRefuseIndicesPastThree)
 TEST_F(FrontEndLoadoutTest, ConfirmationWritesTheEditedPresetOncePerLevel)
 {
     m_xWorld.m_xItems.SetSelectedLoadoutSlot(1);
-    Loadout::s_uLoadoutToEdit = 2;
+    Loadout::Test_SetLoadoutToEdit(2);
     ZT_FrontEnd_InGame::ConfirmLoadout();
     EXPECT_EQ(m_xWorld.m_xItems.GetSelectedLoadoutSlot(), 2u);
-    Loadout::s_uLoadoutToEdit = 3;
+    Loadout::Test_SetLoadoutToEdit(3);
     ZT_FrontEnd_InGame::ConfirmLoadout(); // already confirmed for this level
     EXPECT_EQ(m_xWorld.m_xItems.GetSelectedLoadoutSlot(), 2u);
     ZT_FrontEnd_InGame::ClearLoadoutConfirmed();
     EXPECT_FALSE(Loadout::IsLoadoutConfirmed());
-    EXPECT_EQ(Loadout::s_uLoadoutToEdit, 2u);
+    EXPECT_EQ(Loadout::GetLoadoutToEdit(), 2u);
 }
 
 TEST_F(FrontEndLoadoutTest, MaximumPerItemTakesKindElevenPerksAndSaturates)
@@ -305,12 +305,12 @@ TEST_F(FrontEndLoadoutTest, MaximumPerItemTakesKindElevenPerksAndSaturates)
         m_xWorld.m_uDifficulty = rxCase.uDifficulty;
         m_xWorld.m_iBackToMenu = rxCase.iBackToMenu;
         Loadout::OnInit();
-        EXPECT_EQ(Loadout::s_ucMaxItemOfEachType, rxCase.uMax) << rxCase.iKind << " " << rxCase.iAmount;
-        EXPECT_EQ(Loadout::s_bIsExtraItemSkillActive, rxCase.bActive) << rxCase.iKind << " " << rxCase.iAmount;
+        EXPECT_EQ(Loadout::GetMaxItemOfEachType(), rxCase.uMax) << rxCase.iKind << " " << rxCase.iAmount;
+        EXPECT_EQ(Loadout::IsExtraItemSkillActive(), rxCase.bActive) << rxCase.iKind << " " << rxCase.iAmount;
     }
     // A second initialisation does not add the bonus again.
     Loadout::OnInit();
-    EXPECT_EQ(Loadout::s_ucMaxItemOfEachType, 3u);
+    EXPECT_EQ(Loadout::GetMaxItemOfEachType(), 3u);
     EXPECT_EQ(Run(L"Frontend.Loadout.ExtraItemSkillVisibility"), L"1");
 }
 
@@ -320,7 +320,7 @@ TEST_F(FrontEndLoadoutTest, EquippingKeepsToTheMaximumAndWritesWeaponsWithTheirS
     m_xWorld.m_xProgress.UpdateItemStatus(kuRifleB, 1u << 10, true); // skin 2 unlocked
     Loadout::OnInit();
     // Weapon slot 0: the highlighted rifle with the selected skin.
-    Loadout::s_uCurrentlySelectedItem = 1;
+    Loadout::Test_SetSelectedItem(1);
     Loadout::OnUpdate();
     EXPECT_TRUE(Loadout::SetItemSkin(2));
     EXPECT_TRUE(Loadout::EquipHighlightedItem());
@@ -333,21 +333,21 @@ TEST_F(FrontEndLoadoutTest, EquippingKeepsToTheMaximumAndWritesWeaponsWithTheirS
     // Item slots: a third grenade is refused and the page's current item is left as it was.
     Preset(0).SetGeneralEntry(0, kuGrenade, 1);
     Preset(0).SetGeneralEntry(1, kuGrenade, 1);
-    Loadout::s_uCurrentlySelectedInventorySlot = 5;
+    Loadout::Test_SetSelectedInventorySlot(5);
     Loadout::OnUpdate();
-    Loadout::s_uCurrentlySelectedItem = 0; // the grenade
-    unsigned int const uBefore = Loadout::s_uCurrentItemID;
+    Loadout::Test_SetSelectedItem(0); // the grenade
+    unsigned int const uBefore = Loadout::GetCurrentItemID();
     EXPECT_FALSE(Loadout::EquipHighlightedItem());
-    EXPECT_EQ(Loadout::s_uCurrentItemID, uBefore);
+    EXPECT_EQ(Loadout::GetCurrentItemID(), uBefore);
     EXPECT_EQ(Preset(0).GetGeneralEntry(2).m_uType, 0u);
-    Loadout::s_uCurrentlySelectedItem = 1; // the medkit
+    Loadout::Test_SetSelectedItem(1); // the medkit
     EXPECT_TRUE(Loadout::EquipHighlightedItem());
     EXPECT_EQ(Preset(0).GetGeneralEntry(2), (ZT_Loadout::Entry{kuMedkit, 1}));
 
     // A locked item is refused silently; unequipping empties the slot.
     AddUnlock(kuGrenade, 0);
     Preset(0).SetGeneralEntry(1, 0, 0);
-    Loadout::s_uCurrentlySelectedItem = 0;
+    Loadout::Test_SetSelectedItem(0);
     EXPECT_TRUE(Loadout::EquipHighlightedItem());
     EXPECT_EQ(Preset(0).GetGeneralEntry(2).m_uType, kuMedkit);
     Loadout::UnequipItemInCurrentInventorySlot();
@@ -441,7 +441,7 @@ TEST_F(FrontEndLoadoutTest, LockedItemsSellForOneToTheBalanceAndABoughtItemIsEqu
     AddUnlock(kuGrenade, 3);
     AddUnlock(kuMedkit, 0); // unlocked by a condition: never for sale
     ZT_PlayerProfile_PlayerProgress& rxProgress = m_xWorld.m_xProgress;
-    Loadout::s_uCurrentlySelectedInventorySlot = 3;
+    Loadout::Test_SetSelectedInventorySlot(3);
     Loadout::OnInit();
     struct Case
     {
@@ -462,7 +462,7 @@ TEST_F(FrontEndLoadoutTest, LockedItemsSellForOneToTheBalanceAndABoughtItemIsEqu
 
     // The balance falls while the prompt is open: the confirmation buys nothing.
     rxProgress.SetRankTokens(5);
-    Loadout::s_uCurrentlySelectedItem = 0;
+    Loadout::Test_SetSelectedItem(0);
     Run(L"Frontend.Loadout.PurchaseHighlightedItem");
     ASSERT_NE(m_xWorld.m_pfnConfirm, nullptr);
     EXPECT_EQ(m_xWorld.m_uPromptText, Loadout::kuPurchasePromptText);
@@ -482,7 +482,7 @@ TEST_F(FrontEndLoadoutTest, LockedItemsSellForOneToTheBalanceAndABoughtItemIsEqu
     // The medkit (cost 0) opens no prompt whatever the balance.
     m_xWorld.m_pfnConfirm = nullptr;
     rxProgress.SetRankTokens(100);
-    Loadout::s_uCurrentlySelectedItem = 1;
+    Loadout::Test_SetSelectedItem(1);
     Run(L"Frontend.Loadout.PurchaseHighlightedItem");
     EXPECT_EQ(m_xWorld.m_pfnConfirm, nullptr);
 }
@@ -549,7 +549,7 @@ TEST_F(FrontEndLoadoutTest, SkinsAreChosenOnlyWhenUnlockedAndSkinZeroStoresNoHas
     Preset(0).SetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1, kuRifleA);
     Preset(0).SetWeaponSkin(ZT_INVENTORYSLOT_WEAPON_1, 3, 0x5153);
     Loadout::OnInit();
-    EXPECT_EQ(Loadout::s_uCurrentSelectedSkin, 3u); // the preset's own skin
+    EXPECT_EQ(Loadout::GetSelectedSkin(), 3u); // the preset's own skin
     EXPECT_EQ(Run(L"Frontend.Loadout.ListboxPopulateSkinStatus 3"), L"0");
     bool bResult = true;
     Run(L"Frontend.Loadout.ListboxPopulateSkinStatus 5", &bResult);
@@ -594,7 +594,7 @@ TEST_F(FrontEndLoadoutTest, SkillIndicesSplitIntoTierAndSkill)
 TEST_F(FrontEndLoadoutTest, TheFirstSkillChoiceFillsEveryPresetAndLaterOnesOnlyTheEditedOne)
 {
     m_xWorld.m_xProgress.SetCharacterSkillLevel(1);
-    Loadout::s_uLoadoutToEdit = 2;
+    Loadout::Test_SetLoadoutToEdit(2);
     EXPECT_EQ(Run(L"Frontend.Loadout.VisibilityIsAnySkillNew"), L"1");
     Run(L"Frontend.CharacterSkill.OnSelectSkillButton 11"); // tier 1, second skill
     for (unsigned int u = 0; u < 4; ++u)
@@ -660,19 +660,19 @@ TEST_F(FrontEndLoadoutTest, MagazineSizesThirtyAgainstTwentyPrintMinusTen)
     m_xWorld.m_xStats[kuRifleB * 16 + Loadout::kuStatsTypeMagazine] = 20.0f;
     Preset(0).SetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1, kuRifleA);
     Loadout::OnInit();
-    Loadout::s_uCurrentlySelectedItem = 1; // rifle B
+    Loadout::Test_SetSelectedItem(1); // rifle B
     Loadout::OnUpdate();
-    EXPECT_EQ(Loadout::s_uCurrentStatsBarCount, 7u);
+    EXPECT_EQ(Loadout::GetStatsBarCount(), 7u);
     EXPECT_EQ(Run(L"Frontend.Loadout.PopulateMagSizeDifference"), L"-10");
-    Loadout::s_uCurrentlySelectedItem = 0; // the slot's own rifle: equal bars
+    Loadout::Test_SetSelectedItem(0); // the slot's own rifle: equal bars
     Loadout::OnUpdate();
     EXPECT_EQ(Run(L"Frontend.Loadout.PopulateMagSizeDifference"), L"");
     for (unsigned int uBar = 0; uBar < 7; ++uBar)
         EXPECT_EQ(Loadout::GetStatsBar(uBar).iDifference, 2) << uBar;
     // The item page shows no bars; all ten are reset.
-    Loadout::s_uCurrentlySelectedInventorySlot = 4;
+    Loadout::Test_SetSelectedInventorySlot(4);
     Loadout::OnUpdate();
-    EXPECT_EQ(Loadout::s_uCurrentStatsBarCount, 0u);
+    EXPECT_EQ(Loadout::GetStatsBarCount(), 0u);
     EXPECT_EQ(Loadout::GetStatsBar(6).uType, Loadout::kuStatsTypeNone);
 }
 
@@ -702,8 +702,7 @@ TEST_F(FrontEndLoadoutTest, PresentingBlocksSwitchesForItsTimeAndAnEmptyHandNeve
         Loadout::Test_Reset();
         m_xWorld.m_bActor = true;
         m_xWorld.m_xActor = xSteady;
-        Loadout::s_bCachedActorPropValue = !rxCase.bStart;
-        Loadout::s_bActorShouldPresentWeapon = rxCase.bStart;
+        Loadout::Test_SetActorPresenting(rxCase.bStart, !rxCase.bStart);
         Loadout::UpdatePreviewActor();
         EXPECT_EQ(m_xWorld.m_bPresenting, rxCase.bStart);
         float fElapsed = 0.0f;
@@ -751,9 +750,9 @@ TEST_F(FrontEndLoadoutTest, RequestsGiveTheItemInAZeroedPayloadAndItemSlotsCompl
     // The customisation page raises the weapon and its way back lowers it again.
     Loadout::OnInit();
     Run(L"Frontend.Loadout.Customise.OnInit");
-    EXPECT_TRUE(Loadout::s_bActorShouldPresentWeapon);
-    EXPECT_TRUE(Loadout::s_bCustomisePageUI);
+    EXPECT_TRUE(Loadout::ShouldActorPresentWeapon());
+    EXPECT_TRUE(Loadout::IsCustomisePageUIShown());
     Run(L"Frontend.Loadout.Customise.OnBack");
-    EXPECT_FALSE(Loadout::s_bActorShouldPresentWeapon);
+    EXPECT_FALSE(Loadout::ShouldActorPresentWeapon());
 }
 } // namespace zt_frontend_loadout_test
