@@ -37,6 +37,7 @@ void Tolva_FSFX_System::Initialise()
 {
     Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kusValueMessageID, &HandleValueMessage);
     Platform_Initialise();
+    PlatformProject_Initialise();
     s_pxDefaultHandler = FindHandler(kuDefaultHandlerID);
     if (!s_pxDefaultHandler)
         s_pxDefaultHandler = AddHandler(kuDefaultHandlerID);
@@ -50,6 +51,7 @@ void Tolva_FSFX_System::Reset()
 {
     s_apxSortedTemplatesList[0].store(nullptr);
     s_apxSortedTemplatesList[1].store(nullptr);
+    PlatformProject_Reset();
     Platform_Reset();
     if (s_pxDefaultHandler)
         s_pxDefaultHandler->ResetAllTemplates();
@@ -62,6 +64,7 @@ void Tolva_FSFX_System::Shutdown()
     s_apxSortedTemplatesList[1].store(nullptr);
     RemoveHandler(s_pxDefaultHandler);
     s_pxDefaultHandler = nullptr;
+    PlatformProject_Shutdown();
     Platform_Shutdown();
     s_xTemplateContainer.DestroyAllResourceBanks();
     s_uCurrentOverride = 0;

@@ -44,6 +44,10 @@ public:
     static void Platform_Initialise();
     static void Platform_Reset();
     static void Platform_Shutdown();
+    // The game's own set-up, reset and shut-down of the effects.
+    static void PlatformProject_Initialise();
+    static void PlatformProject_Reset();
+    static void PlatformProject_Shutdown();
     static void Platform_BeginRender() {}
     static void Platform_EndRender() {}
     static void Platform_SetViewport(float, float, float, float) {}

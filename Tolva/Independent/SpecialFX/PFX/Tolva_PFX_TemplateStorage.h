@@ -13,6 +13,7 @@
 
 #include "Tolva/Independent/Core/Resources/Tolva_OverrideMaps.h"
 
+#include <cstddef>
 #include <vector>
 
 // Templates that count their users (m_iUseCount, effect templates) outlive

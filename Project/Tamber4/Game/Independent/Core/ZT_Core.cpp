@@ -56,54 +56,6 @@ namespace
 constexpr unsigned kuPadSlot = 4;
 bool g_bPadWasConnected = false;
 
-// Full-screen effect values the game asked for. The handlers that draw the
-// effects read them once they exist; until then the values are only kept
-// (and faded) here.
-struct EffectValue
-{
-    unsigned uEffect = 0;
-    float fValue = 0.0f;
-    float fTarget = 0.0f;
-    float fRate = 0.0f;  // value per second towards the target; 0: at the target
-};
-constexpr unsigned kuMaxEffectValues = 32;
-EffectValue g_axEffects[kuMaxEffectValues];
-
-EffectValue* FindEffect(unsigned uEffect)
-{
-    for (EffectValue& rxEffect : g_axEffects)
-        if (rxEffect.uEffect == uEffect && uEffect != 0)
-            return &rxEffect;
-    return nullptr;
-}
-
-void UpdateEffectValues(float fFrameTime)
-{
-    for (EffectValue& rxEffect : g_axEffects)
-    {
-        if (rxEffect.uEffect == 0 || rxEffect.fRate == 0.0f)
-            continue;
-        float const fStep = rxEffect.fRate * fFrameTime;
-        float const fLeft = rxEffect.fTarget - rxEffect.fValue;
-        if (std::fabs(fLeft) <= fStep)
-        {
-            rxEffect.fValue = rxEffect.fTarget;
-            rxEffect.fRate = 0.0f;
-        }
-        else
-            rxEffect.fValue += fLeft > 0.0f ? fStep : -fStep;
-        // An effect faded to 0 is off: its slot is free again.
-        if (rxEffect.fRate == 0.0f && rxEffect.fValue == 0.0f)
-            rxEffect = EffectValue{};
-    }
-}
-
-void ClearEffectValues()
-{
-    for (EffectValue& rxEffect : g_axEffects)
-        rxEffect = EffectValue{};
-}
-
 // The level the command line names ("level=..."), or false. A name that
 // fills the buffer may have been cut: it is refused rather than loaded as
 // another file.
@@ -385,6 +337,7 @@ void ZT_Core::LateInitialise()
     Tolva_ClientEntity_LookAtTrigger::s_pfnGetCanTriggerCallback = &GetCanLookAtTriggerTrigger;
     TOLVA_TRACED_CALL(ZT_Core_DialogueHooks::Install());
     ZT_RUVO_ScopePrePass::Initialise();
+    CreateFSFXHandler();
     LateInitialiseGameSystems();
     AddConsoleCmdsAndVars();
     ZT_Game::CustomiseMainLoop();
@@ -464,10 +417,7 @@ void ZT_Core::RemoveConsoleCmdsAndVars()
     RemoveGameConsoleCmdsAndVars();
 }
 
-void ZT_Core::Reset()
-{
-    ZT_Core_Local::ClearEffectValues();
-}
+void ZT_Core::Reset() { ResetFSFXValues(); }
 
 void ZT_Core::Shutdown()
 {
@@ -487,7 +437,7 @@ void ZT_Core::Shutdown()
     // with the shared archive).
     ZT_GameMode_System::Shutdown();
     ShutdownGameSystems();
-    ZT_Core_Local::ClearEffectValues();
+    DestroyFSFXHandler();
 }
 
 void ZT_Core::SwapPendingState() { ZT_SwapPendingGameState(s_pxGameState, s_pxPendingGameState); }
@@ -502,7 +452,6 @@ bool ZT_Core::MainLoop()
     if (s_pxGameState)
         s_pxGameState->Execute();
     Tolva_Timers::HandlePrimaryTimer();
-    UpdateFSFXValues(Tolva_Timers::GetFrameTime());
     if (Tolva_Lobby_System::IsConnected())
         ZT_Multiplayer_Game::UpdateGameMessages();
     CheckControllerConnection();
@@ -579,41 +528,6 @@ bool ZT_Core::AreBlocksDownloaded(char const* szName)
 
 void ZT_Core::SpeculativeLevelPrefetchHint(char const*) {}
 
-void ZT_Core::SetFSFXValue(unsigned uEffect, float fValue, float fFadeTime)
-{
-    using namespace ZT_Core_Local;
-    if (uEffect == 0 || !std::isfinite(fValue))
-        return;
-    EffectValue* pxEffect = FindEffect(uEffect);
-    if (!pxEffect)
-    {
-        if (fValue == 0.0f)
-            return;  // off already
-        for (EffectValue& rxFree : g_axEffects)
-            if (rxFree.uEffect == 0)
-            {
-                pxEffect = &rxFree;
-                break;
-            }
-        if (!pxEffect)
-        {
-            Tolva_CommandConsole::Printf("Core: no room for full-screen effect 0x%08X", uEffect);
-            return;
-        }
-        *pxEffect = EffectValue{uEffect, 0.0f, 0.0f, 0.0f};
-    }
-    pxEffect->fTarget = fValue;
-    if (!(fFadeTime > 0.0f) || !std::isfinite(fFadeTime))
-    {
-        pxEffect->fValue = fValue;
-        pxEffect->fRate = 0.0f;
-        if (fValue == 0.0f)
-            *pxEffect = EffectValue{};
-        return;
-    }
-    pxEffect->fRate = std::fabs(fValue - pxEffect->fValue) / fFadeTime;
-}
-
 void ZT_Core::SetFSFXValue(Tolva_Blueprint const& xBlueprint, unsigned uParamHash, float fValue, float fFadeTime)
 {
     SetFSFXValue(xBlueprint.GetParameterAsHash(uParamHash, 0), fValue, fFadeTime);
@@ -624,16 +538,6 @@ void ZT_Core::ResetFSFXValue(Tolva_Blueprint const& xBlueprint, unsigned uParamH
     SetFSFXValue(xBlueprint.GetParameterAsHash(uParamHash, 0), 0.0f, 0.0f);
 }
 
-void ZT_Core::UpdateFSFXValues(float fFrameTime) { ZT_Core_Local::UpdateEffectValues(fFrameTime); }
-
-bool ZT_Core::GetFSFXValue(unsigned uEffect, float& rfValue)
-{
-    ZT_Core_Local::EffectValue const* pxEffect = ZT_Core_Local::FindEffect(uEffect);
-    if (!pxEffect)
-        return false;
-    rfValue = pxEffect->fValue;
-    return true;
-}
 
 bool ZT_Core::ConsoleCmd_StartGame(bool bHelp)
 {
@@ -680,7 +584,7 @@ void ZT_Core::Test_Reset()
     s_bControllerDisconnected = false;
     s_bPausedByBackground = false;
     ZT_Core_Local::g_bPadWasConnected = false;
-    ZT_Core_Local::ClearEffectValues();
+    DestroyFSFXHandler();
     s_xZT_GAMESTATE_FRONT_END.Test_Reset();
     ZT_Core_Movies::Test_Reset();
     ZT_Core_FrontEndCalls::Test_Reset();

@@ -72,6 +72,7 @@ class Tolva_Blueprint;
 class Tolva_Shake;
 class Tolva_VideoToTexture;
 class Tolva_Dialogue_Line;
+class Tolva_FSFX_Handler;
 
 // One core state. Enter and Exit run at the top of MainLoop when the state
 // comes and goes; Execute once per frame while it is current.
@@ -318,8 +319,11 @@ public:
     static void Platform_OnEnterStateLoading();
     static void Platform_OnExitStateLoading();
 
-    // Full-screen effect values: an effect by hash, or the effect a
-    // blueprint's hash parameter names. Value 0 switches the effect off.
+    // Full-screen effect values in the game's handler: an effect by hash, or
+    // the effect a blueprint's hash parameter names, raised or faded to the
+    // value over the time; value 0 fades the effect out and away. Only a
+    // stored template can be raised; effect 0 and values that are not
+    // finite are refused.
     static void SetFSFXValue(unsigned uEffect, float fValue, float fFadeTime);
     static void SetFSFXValue(Tolva_Blueprint const& xBlueprint, unsigned uParamHash, float fValue, float fFadeTime);
     static void ResetFSFXValue(Tolva_Blueprint const& xBlueprint, unsigned uParamHash);
@@ -331,8 +335,14 @@ public:
                                          float fFarBlur);
     // False when no distances were set for that effect.
     static bool GetDoFFSFXFocusDistances(unsigned uEffect, float (&rafDistances)[4]);
-    // Fades the values by a frame's time (MainLoop gives the frame time).
-    static void UpdateFSFXValues(float fFrameTime);
+    // The game's own full-screen effect handler (beside the engine's default
+    // one, drawn with it): made at the late initialisation, its values reset
+    // with the core and the handler removed at shut-down.
+    static constexpr unsigned kuFSFXHandlerID = 2;
+    static void CreateFSFXHandler();
+    static void DestroyFSFXHandler();
+    static void ResetFSFXValues();
+    static Tolva_FSFX_Handler* GetFSFXHandler();
 
     // "Core.StartGame": only in the front end; the level is ZT_Game's level
     // file (the command-line level while the menus are not built).

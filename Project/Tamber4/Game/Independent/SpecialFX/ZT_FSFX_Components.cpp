@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_FSFX_Components.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -31,6 +32,12 @@ Tolva_FSFX_Component* Tolva_FSFX_Component::Project_CreateOfType(unsigned int uT
     default: return nullptr;
     }
 }
+
+// The effect system's game set-up, reset and shut-down: nothing to do on
+// this platform.
+void Tolva_FSFX_System::PlatformProject_Initialise() {}
+void Tolva_FSFX_System::PlatformProject_Reset() {}
+void Tolva_FSFX_System::PlatformProject_Shutdown() {}
 
 ZT_FSFX_Component_DisplacementMap::ZT_FSFX_Component_DisplacementMap()
 {

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_Core_FSFXTestSupport.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Handler.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
@@ -351,46 +354,60 @@ TEST_F(ZT_CoreTest, StartGameRunsOnlyFromTheFrontEndWithALevel)
 
 // ---- Full-screen effect values -------------------------------------------
 
-TEST_F(ZT_CoreTest, EffectValuesFadeOverTheirTimeAndZeroSwitchesThemOff)
+TEST_F(ZT_CoreTest, EffectValuesRiseAndFadeInTheGamesHandlerAndZeroRemovesThem)
 {
     constexpr unsigned kuEffect = 0xD0F00001u;
+    constexpr unsigned kuNoTemplate = 0xD0F00002u;
+    ZT_Core_FSFXTestScope const xEffects({kuEffect});
+    Tolva_FSFX_Handler* const pxHandler = ZT_Core::GetFSFXHandler();
+    ASSERT_NE(pxHandler, nullptr);
+    EXPECT_EQ(Tolva_FSFX_System::FindHandler(ZT_Core::kuFSFXHandlerID), pxHandler);
+    EXPECT_NE(Tolva_FSFX_System::GetDefaultHandler(), pxHandler);
     float fValue = -1.0f;
     EXPECT_FALSE(ZT_Core::GetFSFXValue(kuEffect, fValue));
 
-    ZT_Core::SetFSFXValue(kuEffect, 1.0f, 0.0f);  // at once
+    // A value set at once is there after the effects' next frame.
+    Tolva_TimersTestAccess::SetFrameTime(0.25f);
+    ZT_Core::SetFSFXValue(kuEffect, 1.0f, 0.0f);
+    Tolva_FSFX_System::Update();
     ASSERT_TRUE(ZT_Core::GetFSFXValue(kuEffect, fValue));
     EXPECT_FLOAT_EQ(fValue, 1.0f);
+    // The engine's default handler holds nothing of it.
+    EXPECT_EQ(Tolva_FSFX_System::GetDefaultHandler()->GetHandlerItemByHash(kuEffect), nullptr);
 
-    // Non-finite values and effect 0 are refused; the value stays.
+    // Non-finite values and effect 0 are refused, and an effect without a
+    // stored template cannot be raised.
     ZT_Core::SetFSFXValue(kuEffect, std::numeric_limits<float>::quiet_NaN(), 0.0f);
     ZT_Core::SetFSFXValue(0, 1.0f, 0.0f);
+    ZT_Core::SetFSFXValue(kuNoTemplate, 1.0f, 0.0f);
+    Tolva_FSFX_System::Update();
     ASSERT_TRUE(ZT_Core::GetFSFXValue(kuEffect, fValue));
     EXPECT_FLOAT_EQ(fValue, 1.0f);
     EXPECT_FALSE(ZT_Core::GetFSFXValue(0, fValue));
+    EXPECT_FALSE(ZT_Core::GetFSFXValue(kuNoTemplate, fValue));
 
-    // Over two seconds: half way after one, there after two, and faded to 0
-    // an effect is off.
-    struct Step
-    {
-        float fSeconds;
-        float fExpected;
-    };
-    ZT_Core::SetFSFXValue(kuEffect, 3.0f, 2.0f);
-    for (Step const& xStep : {Step{1.0f, 2.0f}, Step{1.0f, 3.0f}, Step{5.0f, 3.0f}})
-    {
-        ZT_Core::UpdateFSFXValues(xStep.fSeconds);
-        ASSERT_TRUE(ZT_Core::GetFSFXValue(kuEffect, fValue));
-        EXPECT_FLOAT_EQ(fValue, xStep.fExpected);
-    }
+    // The effect system's frames fade it; faded to 0 it leaves the handler,
+    // and a non-finite fade time is taken as at once.
     ZT_Core::SetFSFXValue(kuEffect, 0.0f, 1.0f);
-    ZT_Core::UpdateFSFXValues(0.5f);
+    for (int i = 0; i < 2; ++i)
+        Tolva_FSFX_System::Update();
     ASSERT_TRUE(ZT_Core::GetFSFXValue(kuEffect, fValue));
-    EXPECT_FLOAT_EQ(fValue, 1.5f);
-    ZT_Core::UpdateFSFXValues(0.5f);
+    EXPECT_GT(fValue, 0.0f);
+    EXPECT_LT(fValue, 1.0f);
+    for (int i = 0; i < 8; ++i)
+        Tolva_FSFX_System::Update();
     EXPECT_FALSE(ZT_Core::GetFSFXValue(kuEffect, fValue));
+    ZT_Core::SetFSFXValue(kuEffect, 0.5f, std::numeric_limits<float>::infinity());
+    Tolva_FSFX_System::Update();
+    ASSERT_TRUE(ZT_Core::GetFSFXValue(kuEffect, fValue));
+    EXPECT_FLOAT_EQ(fValue, 0.5f);
 
+    // The core's reset clears the values; its shut-down removes the handler.
+    ZT_Core::Reset();
+    EXPECT_FALSE(ZT_Core::GetFSFXValue(kuEffect, fValue) && fValue != 0.0f);
+    ZT_Core::DestroyFSFXHandler();
+    EXPECT_EQ(Tolva_FSFX_System::FindHandler(ZT_Core::kuFSFXHandlerID), nullptr);
     ZT_Core::SetFSFXValue(kuEffect, 1.0f, 0.0f);
-    ZT_Core::SetFSFXValue(kuEffect, 0.0f, 0.0f);
     EXPECT_FALSE(ZT_Core::GetFSFXValue(kuEffect, fValue));
 }
 }  // namespace ZT_Core_Test

@@ -1,6 +1,7 @@
 // The client's match messages against a recording fake of its neighbours.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_Core_FSFXTestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -110,7 +111,9 @@ TEST_F(ZT_ClientMatchTest, WaveBytesAreHeldToTheWaveRange)
 }
 TEST_F(ZT_ClientMatchTest, TheFullScreenEffectMessageSetsItsValueAtOnce)
 {
+    ZT_Core_FSFXTestScope const xEffects({ZT_Client::kuFullScreenEffectHash});
     EXPECT_TRUE(Deliver(ZT_Client::kusMsgFullScreenEffect, nullptr, 0));
+    Tolva_FSFX_System::Update(); // the effects' next frame
     float fValue = 0.0f;
     ASSERT_TRUE(ZT_Core::GetFSFXValue(ZT_Client::kuFullScreenEffectHash, fValue));
     EXPECT_EQ(1.0f, fValue);
