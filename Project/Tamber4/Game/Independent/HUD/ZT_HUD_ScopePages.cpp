@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Handler.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <algorithm>
@@ -104,6 +105,12 @@ void ZT_HUD_ScopePages_Neighbours::SetFocusDistances(unsigned int uEffect, float
 }
 
 void ZT_HUD_ScopePages_Neighbours::SetEffectValue(unsigned int uEffect, float fValue) { ZT_Core::SetFSFXValue(uEffect, fValue, 0.0f); }
+
+void ZT_HUD_ScopePages_Neighbours::UpdateEffectHandler()
+{
+    if (Tolva_FSFX_Handler* const pxHandler = ZT_Core::GetFSFXHandler())
+        pxHandler->Update();
+}
 
 void ZT_HUD_ScopePages_Neighbours::SetScopePrePass(bool bActive) { ZT_RUVO_ScopePrePass::SetActive(bActive); }
 
@@ -226,6 +233,7 @@ void ZT_HUD_Scope::Shutdown()
     ZT_HUD_ScopePages_Neighbours& rxWorld = ZT_HUD_ScopePages_Neighbours::Get();
     rxWorld.SetEffectValue(s_uScopeCamFSFX, 0.0f);
     rxWorld.SetEffectValue(s_uZoomClickFSFX, 0.0f);
+    rxWorld.UpdateEffectHandler();
     rxWorld.SetScopePrePass(false);
 }
 
@@ -321,7 +329,12 @@ void ZT_HUD_Binoculars::Update()
     ZT_HUD_ScopePages_Local::UpdateFocus(kuBinocularsBlueprint, s_uBinocularsCamFSFX, s_afBinocularsCamFSFXFocusOffsets, s_fBlurTimer);
 }
 
-void ZT_HUD_Binoculars::Shutdown() { ZT_HUD_ScopePages_Neighbours::Get().SetEffectValue(s_uBinocularsCamFSFX, 0.0f); }
+void ZT_HUD_Binoculars::Shutdown()
+{
+    ZT_HUD_ScopePages_Neighbours& rxWorld = ZT_HUD_ScopePages_Neighbours::Get();
+    rxWorld.SetEffectValue(s_uBinocularsCamFSFX, 0.0f);
+    rxWorld.UpdateEffectHandler();
+}
 
 void ZT_HUD_Binoculars::Test_Reset()
 {

@@ -32,6 +32,9 @@ public:
     virtual float GetGameFrameTime() const;
     virtual void SetFocusDistances(unsigned int uEffect, float const (&afValues)[4]);
     virtual void SetEffectValue(unsigned int uEffect, float fValue);
+    // The game's effect handler updated at once, when it exists (a page that
+    // closes takes its effects away in the same frame).
+    virtual void UpdateEffectHandler();
     virtual void SetScopePrePass(bool bActive);
     // The binoculars' upgrade levels of the profile's item data.
     virtual unsigned int GetBinocularsTaggingLevel() const;

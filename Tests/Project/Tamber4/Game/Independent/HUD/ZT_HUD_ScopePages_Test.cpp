@@ -1,8 +1,11 @@
 // The scope and binocular pages: the depth of field's fade-in and floor,
-// the magnification readout and the scope's readout timers.
+// the magnification readout, the scope's readout timers, and the effects
+// leaving with the page.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_Core_FSFXTestSupport.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +51,13 @@ struct FakeScopeWorld : ZT_HUD_ScopePages_Neighbours
     }
     float GetGameFrameTime() const override { return fFrameTime; }
     void SetFocusDistances(unsigned int, float const (&afValues)[4]) override { xFocus.push_back({afValues, afValues + 4}); }
-    void SetEffectValue(unsigned int uEffect, float fValue) override { xValues.push_back({uEffect, fValue}); }
+    void SetEffectValue(unsigned int uEffect, float fValue) override
+    {
+        xValues.push_back({uEffect, fValue});
+        if (bRealEffects)
+            ZT_HUD_ScopePages_Neighbours::SetEffectValue(uEffect, fValue);
+    }
+    bool bRealEffects = false;
     void SetScopePrePass(bool) override {}
     unsigned int GetBinocularsTaggingLevel() const override { return 2; }
     unsigned int GetBinocularsZoomLevel() const override { return 1; }
@@ -104,6 +113,27 @@ TEST_F(ScopePages, TheDepthOfFieldFadesInOverAQuarterSecond)
     for (size_t u = 0; u < 4; ++u)
         EXPECT_FLOAT_EQ(m_xWorld.xFocus[2][u], xFull[u]) << u;
     EXPECT_EQ(m_xWorld.xValues.back(), (std::pair<unsigned int, float>{0x5151u, 1.0f}));
+}
+
+// Closing the page takes its effect away in the same frame: the game's
+// handler is updated at once, before the effect system's next frame.
+TEST_F(ScopePages, ClosingThePageRemovesItsEffectAtOnce)
+{
+    ZT_Core_FSFXTestScope const xEffects({0x5151u});
+    Tolva_TimersTestAccess::SetFrameTime(1.0f / 30.0f);
+    m_xWorld.bRealEffects = true;
+    Tolva_Blueprint& rxScope = ZT_TestBlueprints::Add(ZT_HUD_Scope::kuPlayerType, ZT_HUD_Scope::kuScopeBlueprint);
+    ZT_TestBlueprints::Set(rxScope, 0x7A1617D9u, 0x5151u);
+    ZT_TestBlueprints::Set(rxScope, 0x9A29F9ADu, 0.0f);
+    ExecScope(L"ZT.HUD.Scope.OnInit");
+    for (int i = 0; i < 3; ++i)
+        ExecScope(L"ZT.HUD.Scope.OnUpdate");
+    Tolva_FSFX_System::Update();
+    float fValue = 0.0f;
+    ASSERT_TRUE(ZT_Core::GetFSFXValue(0x5151u, fValue));
+    EXPECT_FLOAT_EQ(fValue, 1.0f);
+    ExecScope(L"ZT.HUD.Scope.OnDeInit");
+    EXPECT_FALSE(ZT_Core::GetFSFXValue(0x5151u, fValue) && fValue != 0.0f);
 }
 
 TEST_F(ScopePages, TheNearestNearStartRaisesAllFourValuesAndNoneStaysNegative)
