@@ -131,6 +131,10 @@ public:
     static constexpr unsigned short kusMsgObjectiveStatistics = 0x8136;
     static constexpr unsigned int kuObjectiveStatisticsBytes = 61;
     static constexpr unsigned short kusMsgClearWaveChallenge = 0x803D;
+    static constexpr unsigned short kusMsgReturnToCheckpoint = 0x8031;
+    static constexpr unsigned short kusMsgObjectivesEndGame = 0x8084;
+    static constexpr unsigned short kusMsgDedicatedServerQuery = 0x80E6;
+    static constexpr unsigned short kusMsgDedicatedServerAnswer = 0x80E7;
     static constexpr unsigned int kuSkills = 6;
     static constexpr unsigned int kuSlotBinoculars = 4;
     static constexpr unsigned int kuSlotSix = 6;
@@ -175,13 +179,18 @@ public:
     static bool ForwardPassedOnMessage(Tolva_Message const& rxMessage);
     // Autosaves on and off (0x804D, 0x804E), the AI's mortar trigger
     // (0x804F: delay, container guid; a shorter payload is refused), the
-    // objective statistics (0x8136) and the challenge activation query
-    // (0x8158); false for any other.
+    // objective statistics (0x8136), the challenge activation query
+    // (0x8158), the return to the checkpoint (0x8031: its load when a
+    // checkpoint exists, else the level restarts), the objectives' end of
+    // the game (0x8084) and the dedicated-server query (0x80E6: a dedicated
+    // server not loading answers every client with 0x80E7); false for any
+    // other.
     static bool HandleGameMessage(Tolva_Message const& rxMessage);
     // 0x8136: five objective guids, five values, five save-away values and
     // the statistic's key byte; each guid naming a server objective
     // updates it. A shorter payload is refused.
     static bool ProcessObjectiveStatistics(Tolva_Message const& rxMessage);
+    static void AnswerDedicatedServerQuery();
     // The player info of the guid, its slot and team from the lobby (no
     // lobby: the guid's lowest bit and team 2).
     static bool CreatePlayerInfo(unsigned int uGuid);

@@ -2,6 +2,7 @@
 // changes, and the delivery hook for the reserved player targets.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
@@ -35,8 +36,30 @@ bool ZT_Server::HandleGameMessage(Tolva_Message const& rxMessage)
     }
     case kusMsgObjectiveStatistics: return ProcessObjectiveStatistics(rxMessage);
     case kusMsgChallengeActivationQuery: ZT_Challenge_Activation_Handler::MakeActivationResponse(rxMessage.uEntityGuid); return true;
+    case kusMsgReturnToCheckpoint:
+        if (ZT_Game_Core::DoesCheckpointSaveExist())
+            ZT_Game_Core::RequestCheckPointLoad();
+        else
+            ZT_Game::Restart();
+        return true;
+    case kusMsgObjectivesEndGame: ZT_ServerEntity_Objective::OnEndGame(); return true;
+    case kusMsgDedicatedServerQuery: AnswerDedicatedServerQuery(); return true;
     default: return false;
     }
+}
+
+void ZT_Server::AnswerDedicatedServerQuery()
+{
+    ZT_Server_Neighbours& rxN = ZT_Server_Neighbours::Get();
+    if (!rxN.IsDedicatedServer() || ZT_Game::GetGameState() == ZT_Game::GetLoadingState())
+        return;
+    Tolva_Message* pxAnswer = Tolva_Network::CreateMessage(kusMsgDedicatedServerAnswer, 0, 0, nullptr);
+    if (!pxAnswer)
+        return;
+    pxAnswer->uTargetGuid = TOLVA_MSGTARGET_ALL_CLIENTS;
+    pxAnswer->uEntityGuid = 0;
+    pxAnswer->bGuaranteed = true;
+    rxN.Send(pxAnswer);
 }
 
 bool ZT_Server::ProcessObjectiveStatistics(Tolva_Message const& rxMessage)

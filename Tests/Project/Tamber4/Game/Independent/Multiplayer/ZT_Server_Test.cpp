@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
@@ -55,7 +56,8 @@ public:
     bool m_bServer = true;
     bool IsServer() const override { return m_bServer; }
     bool CanJoinInProgress() const override { return m_bJoinInProgress; }
-    bool IsDedicatedServer() const override { return false; }
+    bool m_bDedicated = false;
+    bool IsDedicatedServer() const override { return m_bDedicated; }
     bool UsesExternalNetwork() const override { return m_bExternal; }
     unsigned int GetGameMode() const override { return m_uMode; }
     bool IsLocalPlayer(unsigned int uGuid) const override { return uGuid == m_uLocal; }
@@ -401,6 +403,38 @@ TEST_F(ZT_ServerTest, PassedOnMessagesGoToTheirTargets)
         EXPECT_EQ(rxCase.uGuid, m_xN.m_axForwarded[0].uGuid) << rxCase.usID;
         EXPECT_EQ(rxCase.bDirect, m_xN.m_axForwarded[0].bDirect) << rxCase.usID;
     }
+}
+
+TEST_F(ZT_ServerTest, ReturnToCheckpointLoadsItWhenOneExistsElseRestartsTheLevel)
+{
+    ZT_Game::Test_Reset();
+    ZT_Game_Core::Test_Reset();
+    Tolva_Message xMessage = Message(ZT_Server::kusMsgReturnToCheckpoint, 0, 0);
+    EXPECT_TRUE(ZT_Server::MessageHandler(&xMessage));
+    EXPECT_EQ(ZT_Game::GetPendingGameState(), ZT_Game::GetResettingState());
+    EXPECT_EQ(0u, ZT_Game_Core::GetCheckpointRequests() & ZT_CHECKPOINT_REQUEST_LOAD);
+
+    ZT_Game::Test_Reset();
+    ASSERT_TRUE(ZT_Game_Core::Initialise());
+    ASSERT_TRUE(ZT_Game_Core::SaveCheckPointBlock());
+    EXPECT_TRUE(ZT_Server::MessageHandler(&xMessage));
+    EXPECT_NE(0u, ZT_Game_Core::GetCheckpointRequests() & ZT_CHECKPOINT_REQUEST_LOAD);
+    EXPECT_EQ(ZT_Game::GetPendingGameState(), nullptr);
+    ZT_Game_Core::Test_Reset();
+    ZT_Game::Test_Reset();
+}
+
+TEST_F(ZT_ServerTest, OnlyADedicatedServerAnswersTheDedicatedServerQuery)
+{
+    ZT_Game::Test_Reset();
+    Tolva_Message xQuery = Message(ZT_Server::kusMsgDedicatedServerQuery, 0, 1);
+    EXPECT_TRUE(ZT_Server::MessageHandler(&xQuery));
+    EXPECT_EQ(0u, m_xN.Count(ZT_Server::kusMsgDedicatedServerAnswer));
+    m_xN.m_bDedicated = true;
+    EXPECT_TRUE(ZT_Server::MessageHandler(&xQuery));
+    ASSERT_EQ(1u, m_xN.Count(ZT_Server::kusMsgDedicatedServerAnswer));
+    EXPECT_EQ(static_cast<unsigned int>(TOLVA_MSGTARGET_ALL_CLIENTS), m_xN.m_axSent.back().uTarget);
+    EXPECT_EQ(0u, m_xN.m_axSent.back().uGuid);
 }
 
 TEST_F(ZT_ServerTest, TheServersSendersDoNothingOnAClient)
