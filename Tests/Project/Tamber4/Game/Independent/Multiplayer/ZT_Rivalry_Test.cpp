@@ -1,5 +1,5 @@
-// Rivalries: the kill rules run through the killer's player info, the
-// tuning blueprint, payback against a respawned killer, the started and
+// Rivalries: the kill rules run through the killer's player info (and the
+// statistics' kill records), the tuning blueprint, payback against a respawned killer, the started and
 // settled messages to both machines (and none from a client), the
 // message's bytes as the HUD reads them and its replicated layout.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Rivalry.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -140,6 +141,23 @@ TEST_F(ZT_RivalryTest, KillsStartPunishAndSettleTheRivalry)
     // The marks of who dominated stay after the settlement.
     EXPECT_TRUE(m_pxA->GetRivalry(kuB)->IsDominator());
     EXPECT_FALSE(m_pxB->GetRivalry(kuA)->IsDominator());
+}
+
+// The statistics score a kill of a player through these rules.
+TEST_F(ZT_RivalryTest, TheStatisticsLearnOfTheStartAndThePunisherKill)
+{
+    StartPlayers();
+    ZT_StatTracker_Neighbours xStatistics;
+    std::vector<std::string> xResults;
+    for (int i = 0; i < 4; ++i)
+    {
+        ZT_StatTracker_Neighbours::RivalryResult const xResult = xStatistics.UpdateRivalries(kuA, kuB);
+        xResults.push_back(std::string(xResult.m_bStarted ? "started" : "-") + (xResult.m_bPunisher ? " punisher" : ""));
+    }
+    EXPECT_EQ((std::vector<std::string>{"-", "-", "started", "- punisher"}), xResults);
+    ZT_StatTracker_Neighbours::RivalryResult const xNone = xStatistics.UpdateRivalries(kuA, 4321);
+    EXPECT_FALSE(xNone.m_bStarted || xNone.m_bPunisher || xNone.m_bPayback);
+    EXPECT_EQ(4u, m_pxB->GetRivalry(kuA)->GetKillCount());
 }
 
 TEST_F(ZT_RivalryTest, TheBlueprintSetsTheThresholdAndThePaybackTime)
