@@ -14,11 +14,14 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_Recipients.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -270,6 +273,19 @@ TEST(ZT_RivalryMessage, OnlyTheRivalryIdentifierRegistersItsReplicatedType)
     ASSERT_NE(nullptr, pxType);
     EXPECT_EQ(3u, pxType->GetNumFields());
     EXPECT_EQ(ZT_Message_Rivalry::kuBytes, pxType->GetRecordSize());
+    // Replicated, the guids and the started byte arrive whole.
+    unsigned char aucSent[ZT_Message_Rivalry::kuBytes];
+    ZT_Message_Rivalry{kuA, 300000, true}.Write(aucSent);
+    Tolva_BitPacker xPacker(pxType->GetSendSize());
+    Tolva_BitPacker* apxTo[] = {&xPacker};
+    Tolva_NetMsg_Recipients xTo(apxTo, 1);
+    pxType->PackWholeMessage(aucSent, xTo);
+    unsigned int uPacked = 0;
+    unsigned char const* pucPacked = xPacker.GetResult(uPacked);
+    unsigned char aucReceived[ZT_Message_Rivalry::kuBytes] = {};
+    Tolva_BitUnpacker xUnpacker(pucPacked, uPacked);
+    ASSERT_TRUE(pxType->UnpackWholeMessage(aucReceived, xUnpacker));
+    EXPECT_EQ(0, std::memcmp(aucSent, aucReceived, sizeof aucSent));
     Tolva_NetMsg::UnregisterAll();
 }
 } // namespace ZT_Rivalry_Test
