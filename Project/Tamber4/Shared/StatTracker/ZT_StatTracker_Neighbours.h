@@ -179,7 +179,7 @@ public:
         bool m_bPunisher = false;
         bool m_bPayback = false;
     };
-    virtual RivalryResult UpdateRivalries(unsigned int /*uAttackerInfo*/, unsigned int /*uVictimInfo*/) { return {}; }
+    virtual RivalryResult UpdateRivalries(unsigned int uAttackerInfo, unsigned int uVictimInfo);
     // Adds the victim to the attacker's unique-players-killed list: true
     // when new.
     virtual bool AddUniquePlayerKilled(unsigned int /*uAttackerInfo*/, unsigned int /*uVictimInfo*/) { return false; }

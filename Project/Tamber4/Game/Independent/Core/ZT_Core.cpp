@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_System.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -495,6 +496,7 @@ void ZT_Core::ShutdownNetwork()
 {
     if (!s_bNetworkInitialised)
         return;
+    ZT_MessageBuffer::Shutdown();
     Tolva_Network::Shutdown();
     Tolva_Network::s_pfnClientCreateMessagesSentFn = nullptr;
     s_bNetworkInitialised = false;

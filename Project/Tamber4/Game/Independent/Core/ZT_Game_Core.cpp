@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -49,6 +50,7 @@ void ZT_Game_Core::BeginPlayerInitialisation()
 
 void ZT_Game_Core::EndPlayerInitialisation()
 {
+    ZT_MessageBuffer::Initialise();
     if (!s_pxPlayer)
         return;
     Tolva_Teleport_System::RegisterPlayerGuid(0, s_pxPlayer->GetPlayerGuid());

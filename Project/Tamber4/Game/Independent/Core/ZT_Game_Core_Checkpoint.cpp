@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
@@ -321,7 +322,7 @@ bool ZT_Game_Core::CanSaveCheckpointSafety()
 {
     // A checkpoint taken while an explosive is in flight would restore a
     // moment whose outcome is already decided against the player.
-    return !(s_pfnIsAnyProjectileExplosive && s_pfnIsAnyProjectileExplosive());
+    return !(s_pfnIsAnyProjectileExplosive && s_pfnIsAnyProjectileExplosive()) && ZT_MessageBuffer::DoesCurrentBufferAllowSave();
 }
 
 bool ZT_Game_Core::GetSessionSupportsCheckpoints()

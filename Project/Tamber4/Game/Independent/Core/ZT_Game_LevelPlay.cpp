@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Game_Recon.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -78,6 +79,7 @@ void ZT_Game::EndLevel(bool bResetting)
     TOLVA_TRACED_CALL(ZT_ServerEntity_Actor::ResetBVH());
     TOLVA_TRACED_CALL(ZT_ServerEntity_Animal::ResetBVH());
     TOLVA_TRACED_CALL(ZT_Player_Manager::DestroyLocalPlayer());
+    ZT_MessageBuffer::Reset();
 }
 
 void ZT_Game::SetLoadedEntityDataFileName(char const* szFileName)

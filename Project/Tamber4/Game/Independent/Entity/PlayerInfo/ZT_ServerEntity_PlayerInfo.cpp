@@ -8,7 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
-#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_Rivalry.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Rivalry.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -141,7 +141,7 @@ ZT_ServerEntity_PlayerInfo::~ZT_ServerEntity_PlayerInfo()
         CleanupOwnedTags();
     while (m_pxRivalries)
     {
-        ZT_Rivalry* const pxNext = m_pxRivalries->m_pxNext;
+        ZT_Rivalry* const pxNext = m_pxRivalries->GetNext();
         delete m_pxRivalries;
         m_pxRivalries = pxNext;
     }
@@ -714,9 +714,9 @@ void ZT_ServerEntity_PlayerInfo::AddRivalryReferences()
 {
     s_xList.ForEach([this](ZT_ServerEntity_PlayerInfo* pxOther) {
         if (pxOther != this && pxOther->GetRivalry(GetGuid()) == nullptr)
-            pxOther->m_pxRivalries = new ZT_Rivalry{GetGuid(), pxOther->m_pxRivalries};
+            pxOther->m_pxRivalries = new ZT_Rivalry(GetGuid(), pxOther->m_pxRivalries);
         if (GetRivalry(pxOther->GetGuid()) == nullptr)
-            m_pxRivalries = new ZT_Rivalry{pxOther->GetGuid(), m_pxRivalries};
+            m_pxRivalries = new ZT_Rivalry(pxOther->GetGuid(), m_pxRivalries);
     });
 }
 
@@ -730,20 +730,23 @@ void ZT_ServerEntity_PlayerInfo::RemoveRivalryReferences()
 
 void ZT_ServerEntity_PlayerInfo::DeleteRivalryFromList(unsigned int uGuid)
 {
-    for (ZT_Rivalry** ppxLink = &m_pxRivalries; *ppxLink; ppxLink = &(*ppxLink)->m_pxNext)
-        if ((*ppxLink)->m_uGuid == uGuid)
+    ZT_Rivalry* pxPrevious = nullptr;
+    for (ZT_Rivalry* pxRivalry = m_pxRivalries; pxRivalry; pxPrevious = pxRivalry, pxRivalry = pxRivalry->GetNext())
+        if (pxRivalry->GetRivalGuid() == uGuid)
         {
-            ZT_Rivalry* const pxGone = *ppxLink;
-            *ppxLink = pxGone->m_pxNext;
-            delete pxGone;
+            if (pxPrevious)
+                pxPrevious->SetNext(pxRivalry->GetNext());
+            else
+                m_pxRivalries = pxRivalry->GetNext();
+            delete pxRivalry;
             return;
         }
 }
 
 ZT_Rivalry* ZT_ServerEntity_PlayerInfo::GetRivalry(unsigned int uGuid) const
 {
-    for (ZT_Rivalry* pxRivalry = m_pxRivalries; pxRivalry; pxRivalry = pxRivalry->m_pxNext)
-        if (pxRivalry->m_uGuid == uGuid)
+    for (ZT_Rivalry* pxRivalry = m_pxRivalries; pxRivalry; pxRivalry = pxRivalry->GetNext())
+        if (pxRivalry->GetRivalGuid() == uGuid)
             return pxRivalry;
     return nullptr;
 }
@@ -764,7 +767,7 @@ void ZT_ServerEntity_PlayerInfo::UpdateRivalries(ZT_ServerEntity_PlayerInfo& rxO
     else if (!ZT_Rivalry::IsRivalryStarted(pxTheirs, pxMine))
     {
         ZT_Rivalry::CheckForRivalryAccumulationReset(pxTheirs, pxMine);
-        rbPunisher = ZT_Rivalry::IsPunisherKill(pxTheirs);
+        rbPunisher = pxTheirs->IsPunisherKill();
     }
     else
         ZT_Rivalry::SendMessage(GetGuid(), rxOther.GetGuid(), true);

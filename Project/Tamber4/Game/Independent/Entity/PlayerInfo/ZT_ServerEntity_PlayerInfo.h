@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-struct ZT_Rivalry;
+class ZT_Rivalry;
 class ZT_HUD_AI_State_Manager;
 class ZT_ServerEntity_PhysicalObject;
 class Tolva_RecordReader;

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
@@ -17,6 +18,7 @@
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 
 #include <algorithm>
@@ -133,6 +135,36 @@ TEST_F(ZT_GameLevelPlayTest, EachLevelStartMakesOneLocalPlayerAndItsEndTakesItAw
         EXPECT_EQ(Count("ZT_Player_Manager::DestroyLocalPlayer()"), rxCase.bNewPlayer ? 2u : 1u);
         g_axCalls.clear();
     }
+}
+
+// Held shot messages belong to their level: its end destroys them, the next
+// players' initialisation restarts the tickets from the local player, and
+// the network takes back what is held before it goes.
+TEST_F(ZT_GameLevelPlayTest, TheLevelsEndEmptiesTheMessageBufferAndTheNetworkTakesBackWhatIsHeld)
+{
+    ZT_MessageBuffer::Test_Reset();
+    auto const Hold = [] {
+        ZT_MessageBuffer::Send(Tolva_Network::CreateMessage(0x8123, 0, 0, nullptr), 1, 5.0f, 0, false);
+    };
+    ZT_Game::Initialise();
+    RunTo(ZT_Game::GetPlayingState());
+    ASSERT_TRUE(Tolva_Network::HasMessagePool());
+    EXPECT_TRUE(ZT_MessageBuffer::IsInitialised());
+    unsigned int const uOwner = ZT_Player_Manager::kuStandInPlayerGuid & 0xFFu;
+    EXPECT_EQ(uOwner, ZT_MessageBuffer::GetCurrentShotTicket());
+    ZT_MessageBuffer::TakeShotTicket(false);
+    Hold();
+    ASSERT_EQ(1u, ZT_MessageBuffer::GetNumMessagesInBuffer());
+    ZT_Game::Restart();
+    ZT_Game::Update(1.0f / 30.0f);
+    EXPECT_EQ(0u, ZT_MessageBuffer::GetNumMessagesInBuffer());
+    RunTo(ZT_Game::GetPlayingState());
+    EXPECT_EQ(uOwner, ZT_MessageBuffer::GetCurrentShotTicket());
+    Hold();
+    ZT_Core::ShutdownNetwork();
+    EXPECT_EQ(0u, ZT_MessageBuffer::GetNumMessagesInBuffer());
+    EXPECT_FALSE(ZT_MessageBuffer::IsInitialised());
+    ZT_MessageBuffer::Test_Reset();
 }
 
 TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSystemsInOrder)

@@ -185,6 +185,9 @@ TEST_F(ZT_EntityDamageAreaMessagesTest, SendGoesToTheServerThroughTheBufferWhich
         m_xBlasts.m_auAttacks.clear();
         UsePacked(bPacked);
         ASSERT_TRUE(RadialMessage::Send(MakeRequest<Radial>(), 4000, 0.5f, 3));
+        // Held for its delay until its shot's messages are released.
+        EXPECT_TRUE(g_xSent.empty());
+        ZT_MessageBuffer::TriggerMessagesForPath(-1, MakeRequest<Radial>().m_uAttackID);
         Cylindrical xCylinder = MakeRequest<Cylindrical>();
         xCylinder.m_uAttackID = 78;
         ASSERT_TRUE(CylindricalMessage::Send(xCylinder, 4000, 0.0f, 0));

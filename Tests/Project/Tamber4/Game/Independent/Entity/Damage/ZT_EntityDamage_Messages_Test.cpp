@@ -370,6 +370,9 @@ TEST_F(ZT_EntityDamageMessagesTest, SendSwapsTheHeaderWordsAndGoesThroughTheBuff
         UsePacked(bPacked);
         Victim const xSent = MakeVictim();
         ASSERT_TRUE(VictimMessage::Send(xSent, 4000, 5000, 0.25f, true, 7, true));
+        // Held for its delay until the shot's messages are released.
+        EXPECT_TRUE(g_xSent.empty());
+        ZT_MessageBuffer::TriggerMessagesForPath(-1, xSent.m_uAttackID);
         ASSERT_EQ(g_xSent.size(), 1u);
         EXPECT_EQ(g_xSent[0].usMsgID, bPacked ? 0x80AD : 0x80AC);
         // The addressee is the second guid; the first rides in the second word.
@@ -495,6 +498,9 @@ TEST_F(ZT_EntityDamageMessagesTest, ResultSendsUseTheirIdentifiersAndRoutes)
         EXPECT_FALSE(ZT_MessageBuffer::GetLastSend().bForce);
         ASSERT_TRUE(ZT_Message_EntityDamage_ApplyToEnvironment::Send(xWorld, 4000, 6000, 0.0f, 0));
         EXPECT_TRUE(ZT_MessageBuffer::GetLastSend().bForce);
+        // A player's environment damage is held until its shot is released.
+        ASSERT_EQ(g_xSent.size(), 2u);
+        ZT_MessageBuffer::TriggerMessagesForPath(-1, xWorld.m_uAttackID);
         EXPECT_EQ(ZT_MessageBuffer::GetLastSend().uTicket, 4u);
         ASSERT_EQ(g_xSent.size(), 3u);
         EXPECT_EQ(g_xSent[0].usMsgID, bPacked ? 0x80AF : 0x80AE);

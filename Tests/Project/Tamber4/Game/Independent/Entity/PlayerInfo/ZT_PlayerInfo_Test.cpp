@@ -6,7 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
-#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_Rivalry.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Rivalry.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
@@ -34,7 +34,17 @@ using ZT_PlayerInfoTestSupport::Message;
 constexpr unsigned int kuLocal = 1000;
 
 inline std::vector<std::string> g_xLog;
-inline std::vector<std::string> g_xRivalryLog;
+
+// The rivalry messages the local client was given since the last call.
+inline std::vector<std::string> RivalryMessages()
+{
+    std::vector<std::string> xFound;
+    for (std::string const& rxLine : Tolva_TestNetwork::g_xLog)
+        if (rxLine.find("33017 to ") != std::string::npos)
+            xFound.push_back(rxLine);
+    Tolva_TestNetwork::g_xLog.clear();
+    return xFound;
+}
 
 // A fuse target that logs the messages it gets.
 class Target final : public Tolva_Entity_Server
@@ -56,7 +66,6 @@ protected:
     {
         Tolva_EntityTestFixture::LocalServer::SetUp();
         g_xLog.clear();
-        g_xRivalryLog.clear();
         ZT_Game_Core::SetLocalPlayer(&m_xLocal);
     }
     void TearDown() override
@@ -65,9 +74,6 @@ protected:
         ZT_Settings::SetNeighbours(nullptr);
         ZT_Game_Core::SetLocalPlayer(nullptr);
         ZT_PlayerInfo_FuseTargets::s_pfnClassify = nullptr;
-        ZT_Rivalry::s_pfnIsRivalrySettled = nullptr;
-        ZT_Rivalry::s_pfnIsRivalryStarted = nullptr;
-        ZT_Rivalry::s_pfnSendMessage = nullptr;
         Tolva_Entity_System::ResetBeforeLoad();
         Tolva_Timers::Test_Reset();
         Tolva_EntityTestFixture::LocalServer::TearDown();
@@ -242,17 +248,20 @@ TEST_F(PlayerInfoTest, LookUpsAndRivalries)
     EXPECT_NE(pxA->GetRivalry(1001), nullptr);
     EXPECT_NE(pxB->GetRivalry(1000), nullptr);
 
-    ZT_Rivalry::s_pfnSendMessage = [](unsigned int uKiller, unsigned int uVictim, bool bFlag) {
-        g_xRivalryLog.push_back(std::to_string(uKiller) + ">" + std::to_string(uVictim) + (bFlag ? " true" : " false"));
-    };
     bool bPayback = true, bPunisher = true;
     pxA->UpdateRivalries(*pxB, bPayback, bPunisher);   // not started: no message
     EXPECT_FALSE(bPayback);
     EXPECT_FALSE(bPunisher);
-    ZT_Rivalry::s_pfnIsRivalrySettled = [](ZT_Rivalry const*, ZT_Rivalry const*) { return true; };
+    EXPECT_EQ(RivalryMessages(), std::vector<std::string>{});
+    // Two more start it; B's kill back settles it, told to A's machine
+    // (the local one) and to B's (not known here).
     pxA->UpdateRivalries(*pxB, bPayback, bPunisher);
-    EXPECT_TRUE(pxA->IsRivalrySettled());
-    EXPECT_EQ(g_xRivalryLog, std::vector<std::string>{"1000>1001 false"});
+    pxA->UpdateRivalries(*pxB, bPayback, bPunisher);
+    RivalryMessages();
+    pxB->UpdateRivalries(*pxA, bPayback, bPunisher);
+    EXPECT_TRUE(pxB->IsRivalrySettled());
+    EXPECT_FALSE(pxA->GetRivalry(1001)->IsActive());
+    EXPECT_EQ(RivalryMessages(), std::vector<std::string>{"client handler 33017 to 1 about 1000"});
 
     pxB->RemoveRivalryReferences();
     EXPECT_EQ(pxA->GetRivalry(1001), nullptr);

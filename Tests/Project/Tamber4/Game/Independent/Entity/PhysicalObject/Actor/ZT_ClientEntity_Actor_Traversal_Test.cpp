@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -224,6 +225,8 @@ protected:
         Actor::Test_ResetFallData();
         Tolva_Blueprint_System::Shutdown();
         Tolva_Timers::Test_Reset();
+        // A player's landing damage is held for the next frame's send.
+        ZT_MessageBuffer::Test_Reset();
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
     }
     // The local player's actor: it has a body.
