@@ -13,6 +13,11 @@ public:
 
     static Tolva_Leaderboard* View() { return System::s_pxLeaderboard; }
     static void PrintInt(int iValue) { Tolva_CommandConsole::Printf(L"%d", iValue); }
+    static bool Help(wchar_t const* wszText)
+    {
+        Tolva_CommandConsole::Printf(L"%s", wszText);
+        return true;
+    }
 
     // A row command runs only with no flag set, a view and a row in the page.
     static Tolva_Leaderboard* RowView(unsigned int uRow, bool bHelp, bool bHelp2)
@@ -49,20 +54,23 @@ public:
     }
     static bool ResetErrorFlag(bool bHelp)
     {
-        if (!bHelp)
-            System::ResetErrorFlag();
+        if (bHelp)
+            return Help(L"Clear the error of the leaderboards");
+        System::ResetErrorFlag();
         return true;
     }
     static bool NumEntries(bool bHelp)
     {
-        if (!bHelp)
-            PrintInt(View() ? View()->GetTotalEntries() : 0);
+        if (bHelp)
+            return Help(L"Print the number of entries of the current leaderboard");
+        PrintInt(View() ? View()->GetTotalEntries() : 0);
         return true;
     }
     static bool IsDataPending(bool bHelp)
     {
-        if (!bHelp)
-            PrintInt(View() ? (!System::s_bError && !View()->IsDataValid()) : 1);
+        if (bHelp)
+            return Help(L"Print 1 while the current leaderboard waits for its data");
+        PrintInt(View() ? (!System::s_bError && !View()->IsDataValid()) : 1);
         return true;
     }
     static bool SetCurrent(unsigned int uIndex, bool bHelp, bool bHelp2)
@@ -71,68 +79,83 @@ public:
     }
     static bool ToggleFriendsOnly(bool bHelp)
     {
-        if (!bHelp)
-            System::SetFriendsOnly(!System::s_bFriendsOnly);
+        if (bHelp)
+            return Help(L"Switch between all players and friends only");
+        System::SetFriendsOnly(!System::s_bFriendsOnly);
         return true;
     }
     static bool PageUp(bool bHelp)
     {
-        if (!bHelp && View())
+        if (bHelp)
+            return Help(L"Show the previous page of the current leaderboard");
+        if (View())
             View()->PageUp();
         return true;
     }
     static bool PageDown(bool bHelp)
     {
-        if (!bHelp && View())
+        if (bHelp)
+            return Help(L"Show the next page of the current leaderboard");
+        if (View())
             View()->PageDown();
         return true;
     }
     static bool IsOnFirstPage(bool bHelp)
     {
-        if (!bHelp)
-            PrintInt(View() && View()->IsOnFirstPage());
+        if (bHelp)
+            return Help(L"Print 1 on the first page of the current leaderboard");
+        PrintInt(View() && View()->IsOnFirstPage());
         return true;
     }
     static bool IsOnLastPage(bool bHelp)
     {
-        if (!bHelp)
-            PrintInt(View() && View()->IsOnLastPage());
+        if (bHelp)
+            return Help(L"Print 1 on the last page of the current leaderboard");
+        PrintInt(View() && View()->IsOnLastPage());
         return true;
     }
     static bool GotoTop(bool bHelp)
     {
-        if (!bHelp && View())
+        if (bHelp)
+            return Help(L"Show the first page of the current leaderboard");
+        if (View())
             View()->SetViewPosition(0, 0);
         return true;
     }
     static bool FindLoggedInUser(bool bHelp)
     {
-        if (!bHelp && View())
+        if (bHelp)
+            return Help(L"Show the page of the logged-in user");
+        if (View())
             View()->FindLoggedInUser();
         return true;
     }
     static bool LoggedInUserNotFound(bool bHelp)
     {
-        if (!bHelp)
-            PrintInt(View() && View()->FetchLoggedInUserCompleted() && View()->GetLoggedInUser() == -1);
+        if (bHelp)
+            return Help(L"Print 1 when the logged-in user is not on the current leaderboard");
+        PrintInt(View() && View()->FetchLoggedInUserCompleted() && View()->GetLoggedInUser() == -1);
         return true;
     }
     static bool FoundLoggedInUser(bool bHelp)
     {
-        if (!bHelp)
-            PrintInt(View() && View()->GetLoggedInUser() != -1);
+        if (bHelp)
+            return Help(L"Print 1 when the logged-in user was found on the current leaderboard");
+        PrintInt(View() && View()->GetLoggedInUser() != -1);
         return true;
     }
     static bool CurrentIndexForDisplay(bool bHelp)
     {
-        if (!bHelp)
-            Tolva_CommandConsole::Printf(L"%u", System::s_uCurrentLeaderboard + 1);
+        if (bHelp)
+            return Help(L"Print the number of the current leaderboard, counted from 1");
+        Tolva_CommandConsole::Printf(L"%u", System::s_uCurrentLeaderboard + 1);
         return true;
     }
     static bool NumberOfBoards(bool bHelp)
     {
-        if (!bHelp)
-            Tolva_CommandConsole::Printf(L"%u", System::s_uNumLeaderboards);
+        if (bHelp)
+            return Help(L"Print the number of leaderboards");
+        Tolva_CommandConsole::Printf(L"%u", System::s_uNumLeaderboards);
         return true;
     }
 

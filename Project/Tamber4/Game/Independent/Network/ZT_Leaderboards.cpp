@@ -267,19 +267,22 @@ unsigned int ZT_Leaderboards::GetAssociatedStatTextID(unsigned int uLeaderboard,
     return pxEntry ? pxEntry->m_uText : kuNotInRange;
 }
 
-unsigned int ZT_Leaderboards::GetAssociatedStatValue(unsigned int uLeaderboard, unsigned int uColumn)
+bool ZT_Leaderboards::ReadAssociatedStat(unsigned int uLeaderboard, unsigned int uColumn, Tolva_Value& rxOut)
 {
     ZT_CareerStatsEntry const* pxEntry = GetAssociatedStatData(uLeaderboard, uColumn);
     if (!pxEntry)
-        return 0;
+        return false;
     Shared_StatTracker_EventAttributeData xBag;
     for (unsigned int u = 0; u < ZT_CareerStatsEntry::kuNumAttributes; ++u)
         if (pxEntry->m_auAttributes[u] <= ZT_CareerStatsEntry::kuMaxAttribute)
             xBag.AddAttribute(pxEntry->m_auAttributes[u], pxEntry->m_axValues[u], true);
+    return ZT_StatTracker::GetStatValue(pxEntry->m_uStatistic, rxOut, &xBag);
+}
+
+unsigned int ZT_Leaderboards::GetAssociatedStatValue(unsigned int uLeaderboard, unsigned int uColumn)
+{
     Tolva_Value xValue;
-    if (!ZT_StatTracker::GetStatValue(pxEntry->m_uStatistic, xValue, &xBag))
-        return 0;
-    return ZT_Leaderboards_Local::TruncatedValue(xValue);
+    return ReadAssociatedStat(uLeaderboard, uColumn, xValue) ? ZT_Leaderboards_Local::TruncatedValue(xValue) : 0;
 }
 
 unsigned int ZT_Leaderboards::GetStatResultById(unsigned int uStatistic)

@@ -13,6 +13,7 @@
 //
 // Threads: main thread; the column tables are built at start-up.
 struct ZT_CareerStatsEntry;
+class Tolva_Value;
 
 class ZT_Leaderboards
 {
@@ -29,6 +30,9 @@ public:
     // The column's statistic under its filters; floats truncated toward zero,
     // 0 for other kinds and out of range.
     static unsigned int GetAssociatedStatValue(unsigned int uLeaderboard, unsigned int uColumn);
+    // The same value as the statistics tracker holds it; false out of range
+    // or when the statistic has no value under the filters.
+    static bool ReadAssociatedStat(unsigned int uLeaderboard, unsigned int uColumn, Tolva_Value& rxOut);
     static unsigned int GetStatResultById(unsigned int uStatistic);
     // A new value replaces the stored one rather than adding to it.
     static bool IsReplaceStat(unsigned int uStatistic);

@@ -2,10 +2,13 @@
 // writes, how values print, and the engine hooks it answers.
 #include "Project/Tamber4/Game/Independent/Network/ZT_Leaderboards.h"
 
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_CareerStatsEntry.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_Rewards_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
+#include "Tests/Project/Shared/Independent/StatTracker/Shared_StatTracker_TestFixture.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_Leaderboard_System.h"
 
@@ -166,5 +169,40 @@ TEST(ZT_Leaderboards, ReplacedStatisticsAreTheAveragesAndBests)
         EXPECT_FALSE(LB::IsReplaceStat(uStat));
     EXPECT_EQ(LB::GetStatResultById(0), 0u);
     EXPECT_TRUE(LB::ShouldWriteLeaderboardForPlayer(3, 4));
+}
+class ZT_LeaderboardValuesTest : public shared_stattracker_testfixture::StatTrackerFixture
+{
+protected:
+    void SetUp() override
+    {
+        StatTrackerFixture::SetUp();
+        for (char const* szName : {"XP", "TOTAL_KILL_DISTANCE", "RANK"})
+            Stat(szName, {{"Event", 41}, {"TrackingType.Current", 0}, {"TrackingType.Total", 0}});
+        Start();
+    }
+    template <typename T>
+    static void Total(unsigned int uStat, T xValue)
+    {
+        Tolva_Value xTotal;
+        xTotal.SetValue(xValue);
+        Shared_StatTracker::SetStatistic(uStat, xTotal, ESTATTRACKING_VALUETYPE_TOTAL);
+    }
+};
+
+TEST_F(ZT_LeaderboardValuesTest, ColumnValuesAreTheStatisticsTruncatedAndFeedTheGameService)
+{
+    Total(uZT_STAT_XP, 1234);
+    Total(uZT_STAT_TOTAL_KILL_DISTANCE, 12.9f);
+    Total(uZT_STAT_RANK, -3.7f);
+    EXPECT_EQ(LB::GetAssociatedStatValue(0, 0), 1234u);
+    EXPECT_EQ(LB::GetAssociatedStatValue(0, 5), 12u);  // toward zero
+    EXPECT_EQ(LB::GetAssociatedStatValue(0, 1), static_cast<unsigned int>(-3));
+    EXPECT_EQ(LB::GetStatResultById(uZT_STAT_XP), 1234u);
+    EXPECT_EQ(LB::GetStatResultById(uZT_STAT_TOTAL_KILL_DISTANCE), 12u);
+    // The game service's board value is the board's first column.
+    unsigned int uValue = 0;
+    ASSERT_TRUE(ZT_Rewards_System::GetLeaderboardValue(0, uValue));
+    EXPECT_EQ(uValue, 1234u);
+    EXPECT_FALSE(ZT_Rewards_System::GetLeaderboardValue(18, uValue));
 }
 } // namespace zt_leaderboards_test
