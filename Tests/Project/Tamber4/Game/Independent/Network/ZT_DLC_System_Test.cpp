@@ -8,6 +8,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ExtraBlueprint.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
@@ -131,6 +132,19 @@ TEST_F(ZT_DLC_SystemTest, WithoutTheContentBankTheAssetsGoToTheCurrentBank)
     ZT_DLC_System::LoadDLCAssets(false, true);
     ZT_DLC_System::LoadDLCHeaders(false, true);
     EXPECT_TRUE(Loads().empty());
+}
+
+TEST_F(ZT_DLC_SystemTest, TheAsynchronousFormQueuesTheFilesInsteadOfLoadingThem)
+{
+    Tolva_AsyncLoader::Reset();
+    ZT_DLC_System::LoadDLCAssets(true, false);
+    EXPECT_TRUE(ZT_DLC_System::IsUsingAsyncLoader());
+    EXPECT_TRUE(g_xLoads.empty());
+    EXPECT_EQ(Tolva_AsyncLoader::GetNumQueueItems(), 3u); // two archives and one index
+    ZT_DLC_System::LoadDLCHeaders(true, false);
+    EXPECT_EQ(Tolva_AsyncLoader::GetNumQueueItems(), 4u);
+    EXPECT_EQ(ZT_DLC_System::GetTotalNumberOfDLCPackages(), 1u); // listed at once
+    Tolva_AsyncLoader::Reset();
 }
 
 TEST(ZT_DLC_System, AnArchiveWhoseIndexNameWouldNotFitIsSkipped)
