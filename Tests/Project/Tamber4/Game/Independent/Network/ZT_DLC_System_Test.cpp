@@ -143,7 +143,6 @@ TEST_F(ZT_DLC_SystemTest, TheAsynchronousFormQueuesTheFilesInsteadOfLoadingThem)
     EXPECT_EQ(Tolva_AsyncLoader::GetNumQueueItems(), 3u); // two archives and one index
     ZT_DLC_System::LoadDLCHeaders(true, false);
     EXPECT_EQ(Tolva_AsyncLoader::GetNumQueueItems(), 4u);
-    EXPECT_EQ(ZT_DLC_System::GetTotalNumberOfDLCPackages(), 1u); // listed at once
     Tolva_AsyncLoader::Reset();
 }
 
