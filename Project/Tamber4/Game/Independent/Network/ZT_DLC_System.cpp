@@ -71,19 +71,35 @@ void LoadArchive(char const* szPath, bool bCheckDuplicate)
         Tolva_ChunkLoading_System::LoadTolvaFile(szPath);
 }
 
-// Registers the content list of a header archive; one that could not be
-// listed (the list is full) is dropped again.
-void RegisterContentList(char const* szName, char const* szMarker)
+// A header archive's content name: "DLCData\\" and its own name without the marker.
+struct ContentName
 {
-    char acContent[ZT_DLC_ResourceFileDesc::kuMaxNameLength];
-    int const iLength = std::snprintf(acContent, sizeof(acContent), "%s%.*s%s", kszFolder,
+    char m_acName[ZT_DLC_ResourceFileDesc::kuMaxNameLength];
+};
+
+bool FormContentName(char const* szName, char const* szMarker, ContentName& rxOut)
+{
+    int const iLength = std::snprintf(rxOut.m_acName, sizeof(rxOut.m_acName), "%s%.*s%s", kszFolder,
                                       static_cast<int>(szMarker - szName), szName, szMarker + kuMarkerLength);
-    if (iLength < 0 || static_cast<unsigned int>(iLength) >= sizeof(acContent))
-        return;
+    return iLength >= 0 && static_cast<unsigned int>(iLength) < sizeof(rxOut.m_acName);
+}
+
+// Registers a header archive's content list; one that could not be listed
+// (the list is full) is dropped again. The archive read next records its
+// resources in the list registered last, so a queued header registers its
+// list from the queue, right before it loads.
+void RegisterContentList(ContentName xName)
+{
     unsigned int const uListed = ZT_DLC_ResourceManagement::GetNumResourceFiles();
-    ZT_DLC_ResourceFileDesc* pxDesc = ZT_DLC_ResourceManagement::CreateResourceFileContentList(acContent);
+    ZT_DLC_ResourceFileDesc* pxDesc = ZT_DLC_ResourceManagement::CreateResourceFileContentList(xName.m_acName);
     if (pxDesc && ZT_DLC_ResourceManagement::GetNumResourceFiles() == uListed)
         delete pxDesc;
+}
+
+void LinkContentTypes()
+{
+    for (unsigned int uType : ZT_DLC_System::kauLinkedTypes)
+        Tolva_Blueprint_System::EstablishAllLinkage(uType);
 }
 
 // Current bank: the slot with the identifier, or none for identifier 0.
@@ -117,8 +133,11 @@ void ZT_DLC_System::LoadDLCHeaders(bool bUseAsyncLoader, bool bSearchFlag)
     s_bUseAsyncLoader = bUseAsyncLoader;
     Tolva_FileAccess::Platform_FindFiles(ZT_DLC_System_Local::kszFolder, ".tlx", &LoadDLCHeaders_Callback, true,
                                          bSearchFlag);
-    for (unsigned int uType : kauLinkedTypes)
-        Tolva_Blueprint_System::EstablishAllLinkage(uType);
+    // Queued headers load later: their blueprints are linked after them.
+    if (bUseAsyncLoader)
+        Tolva_AsyncLoader::AddCallback(Tolva_Callback_Void<void>(&ZT_DLC_System_Local::LinkContentTypes));
+    else
+        ZT_DLC_System_Local::LinkContentTypes();
 }
 
 void ZT_DLC_System::LoadDLCHeaders_Callback(char const* szPath)
@@ -126,9 +145,13 @@ void ZT_DLC_System::LoadDLCHeaders_Callback(char const* szPath)
     using namespace ZT_DLC_System_Local;
     char const* const szName = PlainNameInFolder(szPath);
     char const* const szMarker = szName ? FindIgnoringCase(szName, kszHeaderMarker) : nullptr;
-    if (!szMarker || !Tolva_FileAccess::Platform_FileExists(szPath))
+    ContentName xContent;
+    if (!szMarker || !Tolva_FileAccess::Platform_FileExists(szPath) || !FormContentName(szName, szMarker, xContent))
         return;
-    RegisterContentList(szName, szMarker);
+    if (s_bUseAsyncLoader)
+        Tolva_AsyncLoader::AddCallback(Tolva_Callback_UserData<void, ContentName>(&RegisterContentList, xContent));
+    else
+        RegisterContentList(xContent);
     LoadArchive(szPath, false);
 }
 

@@ -5,8 +5,9 @@
 // Header pass (LoadDLCHeaders): every archive whose name holds "_header"
 // (in any case) registers a resource-file content list under its content
 // name (the archive's name without the marker, as "DLCData\<name>") and is
-// loaded; then the parent links of the content's blueprint types are made
-// again. Asset pass (LoadDLCAssets): every other archive, except those whose
+// loaded, recording its resources in that list (a queued header registers
+// its list from the queue, just before it loads); then the parent links of
+// the content's blueprint types are made again. Asset pass (LoadDLCAssets): every other archive, except those whose
 // name holds "_InGame_", is loaded with its texture-streaming index (".tts",
 // when there is one) into the content's resource bank (99547 "DLC", texture
 // reset group 2; the current bank when there is none); the current bank and

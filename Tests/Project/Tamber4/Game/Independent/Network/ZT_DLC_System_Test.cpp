@@ -141,9 +141,42 @@ TEST_F(ZT_DLC_SystemTest, TheAsynchronousFormQueuesTheFilesInsteadOfLoadingThem)
     EXPECT_TRUE(ZT_DLC_System::IsUsingAsyncLoader());
     EXPECT_TRUE(g_xLoads.empty());
     EXPECT_EQ(Tolva_AsyncLoader::GetNumQueueItems(), 3u); // two archives and one index
-    ZT_DLC_System::LoadDLCHeaders(true, false);
-    EXPECT_EQ(Tolva_AsyncLoader::GetNumQueueItems(), 4u);
     Tolva_AsyncLoader::Reset();
+}
+
+TEST_F(ZT_DLC_SystemTest, QueuedHeadersRecordTheirResourcesInTheirOwnLists)
+{
+    constexpr unsigned int kuType = ZT_DLC_System::kauLinkedTypes[1];
+    Tolva_Blueprint_System::Initialise();
+    Tolva_Blueprint_System::CreateType(kuType);
+    for (unsigned int uPack : {1u, 2u})
+    {
+        std::string const xName = "DLCData/Pack" + std::to_string(uPack) + (uPack == 1 ? "_HEADER.tlx" : "_header.tlx");
+        m_pxRoots->WriteBundleFile(xName, Tolva_TestArchive::Build([uPack](Tolva_Chunk_Stream& rxOut) {
+            Tolva_Blueprint xBlueprint;
+            xBlueprint.SetHashIDs(0x5A50u + uPack, 0);
+            Tolva_Chunk_ExtraBlueprint::Create(rxOut, kuType, xBlueprint);
+        }));
+    }
+    Tolva_AsyncLoader::Shutdown();
+    Tolva_AsyncLoader::Initialise(true);
+    ZT_DLC_System::LoadDLCHeaders(true, false);
+    EXPECT_EQ(Tolva_AsyncLoader::GetNumQueueItems(), 5u); // a list and an archive each, then the linkage
+    EXPECT_EQ(ZT_DLC_System::GetTotalNumberOfDLCPackages(), 0u);
+    Tolva_AsyncLoader::Test_SetSynchronousLoadDelayFrames(1);
+    Tolva_AsyncLoader::BeginLoad(kuLevelBank, "Level", 3);
+    for (unsigned int u = 0; u < 4 && !Tolva_AsyncLoader::IsComplete(); ++u)
+        Tolva_AsyncLoader::Update();
+    EXPECT_EQ(ZT_DLC_System::GetTotalNumberOfDLCPackages(), 2u);
+    for (unsigned int uPack : {1u, 2u})
+    {
+        ZT_DLC_ResourceFileDesc const* pxFile = ZT_DLC_ResourceManagement::FindResourceFileDesc(0x5A50u + uPack);
+        ASSERT_NE(pxFile, nullptr);
+        EXPECT_EQ(std::string(pxFile->m_acFileName), "DLCData\\Pack" + std::to_string(uPack) + ".tlx");
+    }
+    Tolva_AsyncLoader::Shutdown();
+    Tolva_Blueprint_System::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
 }
 
 TEST(ZT_DLC_System, AnArchiveWhoseIndexNameWouldNotFitIsSkipped)
