@@ -47,6 +47,8 @@ protected:
     }
     void TearDown() override
     {
+        // The current board and view kind outlive the views: back to the first.
+        System::Initialise();
         System::SetCurrentLeaderboard(0, false, false);
         System::SetFriendsOnly(false);
         System::Shutdown();
