@@ -49,6 +49,7 @@
 #include "Tools/ContentBuilder/tamber4_spmenus_samples.h"
 #include "Tools/ContentBuilder/tamber4_game_samples.h"
 #include "Tools/ContentBuilder/tamber4_sequence_samples.h"
+#include "Tools/ContentBuilder/tamber4_dlc_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_renderer_samples.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
@@ -510,7 +511,7 @@ int Build(std::string const& root, bool bCrowd)
         return 1;
     if (!WriteSubsystemSamples(folder) || !Tamber4_WorldSamples::Write(root) || !Tamber4_SoundSamples::WriteMovieFiles(root) ||
         !Tamber4_RendererSamples::Write(root) || !Tamber4_LevelSamples::Write(root, bCrowd) || !Tamber4_GameSamples::Write(root) ||
-        !Tamber4_SPMenusSamples::CopyMissionFile(root))
+        !Tamber4_SPMenusSamples::CopyMissionFile(root) || !Tamber4_DLCSamples::Write(root, &Tamber4_WorldSamples::WriteArchive))
         return 1;
 
     Tolva_CommandConsole::Printf("content builder: wrote %zu sample archives (%zu bytes plain) and a patch to %s",

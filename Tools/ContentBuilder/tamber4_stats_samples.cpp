@@ -101,13 +101,6 @@ void WriteRewardBlueprints(Tolva_BlueprintType& rxType)
     }
 }
 
-// The general leaderboard's first column: the XP total.
-void WriteLeaderboardColumn(Tolva_BlueprintType& rxType)
-{
-    Tolva_Blueprint& rxColumn = AddBlueprint(rxType, Tolva_GetHashID(kszLeaderboard), 0);
-    Add(rxColumn, "Column1.Statistic", Tolva_GetHashID("XP"));
-}
-
 // XP (event 0 adds) and RANK (event 5, the highest) below base, the rank
 // thresholds, and an XP blueprint giving 10 XP a kill.
 void WriteExperienceBlueprints(Tolva_BlueprintType& rxType)
@@ -136,7 +129,6 @@ void WriteExperienceBlueprints(Tolva_BlueprintType& rxType)
     Add(rxKillXP, "Value", 1);
     Add(rxKillXP, "XP", 10);
     WriteRewardBlueprints(rxType);
-    WriteLeaderboardColumn(rxType);
 }
 
 // A message to the server's own handler carrying the record's stored form.

@@ -38,8 +38,8 @@ constexpr int kiAwardedXP = 150;
 constexpr int kiRankAfterRun = 1;
 constexpr char kszKills[] = "Sample.Kills";
 constexpr int kiTotalKills = 3;
-// The leaderboard whose first column is the XP total: the awarded XP is
-// its score.
+// The general leaderboard, whose first column is the XP total: the awarded
+// XP is its score.
 constexpr char kszLeaderboard[] = "ZT_LB_GENERAL";
 
 // The blueprints and the triggers, whose blocks start at uFirstBlock.

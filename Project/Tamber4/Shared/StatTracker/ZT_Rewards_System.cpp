@@ -3,6 +3,7 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Apple/Rewards/ZT_Apple_GameCenter.h"
 #include "Project/Tamber4/Game/Apple/Rewards/ZT_Apple_Rewards.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Leaderboards.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -29,19 +30,8 @@ void ZT_Rewards_System::Shutdown() { ZT_Apple_GameCenter::SetBoardValueSource(nu
 
 bool ZT_Rewards_System::GetLeaderboardValue(unsigned int uBoard, unsigned int& ruValue)
 {
-    char const* const szBoard = ZT_Apple_GameCenter::GetBoardName(uBoard);
-    Tolva_Blueprint const* const pxColumn =
-        szBoard ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_StatTracker::kuStatsType, Tolva_GetHashID(szBoard))
-                : nullptr;
-    unsigned int const uStat = pxColumn ? pxColumn->GetParameterAsHash(Tolva_GetHashID("Column1.Statistic"), 0u) : 0u;
-    if (!uStat)
-        return false;
-    Shared_StatTracker_EventAttributeData xBag;
-    if (Tolva_Value const* pxAttribute = pxColumn->GetParameterValueByHashID(Tolva_GetHashID("Column1.AttributeValue")))
-        xBag.AddAttribute(static_cast<unsigned int>(pxColumn->GetParameterAsInt(Tolva_GetHashID("Column1.Attribute"), 0)),
-                          *pxAttribute, true);
     Tolva_Value xValue;
-    if (!ZT_StatTracker::GetStatValue(uStat, xValue, &xBag))
+    if (!ZT_Leaderboards::ReadAssociatedStat(uBoard, 0, xValue))
         return false;
     float const fValue = xValue.GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT ? xValue.GetFloat()
                          : xValue.GetValueType() == Tolva_Value::VALUE_TYPE_INT ? static_cast<float>(xValue.GetInt())

@@ -22,12 +22,9 @@ public:
     static void Initialise();
     static void Update() {}
     static void Shutdown();
-    // A board's value: its first column's statistic through
-    // ZT_StatTracker::GetStatValue (negative values as 0). Until the game's
-    // leaderboard mapping is built, a column is a "stats" blueprint named by
-    // the board ("ZT_LB_GENERAL") holding "Column1.Statistic" and, when the
-    // column narrows it, "Column1.Attribute" and "Column1.AttributeValue".
-    // False for a board without a column or without a value.
+    // A board's value: its first column's statistic under the column's
+    // filters (ZT_Leaderboards), through ZT_StatTracker::GetStatValue
+    // (negative values as 0). False past the last board or without a value.
     static bool GetLeaderboardValue(unsigned int uBoard, unsigned int& ruValue);
 
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);

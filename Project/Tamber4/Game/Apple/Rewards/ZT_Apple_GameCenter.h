@@ -6,8 +6,9 @@
 // context 0), keeping it as the new best.
 //
 // A board's value is its first column's statistic, which the leaderboard
-// mapping gives; until that is built the value source is installable and
-// by default has no value for any board (nothing is submitted).
+// mapping gives (ZT_Rewards_System installs that source); the source is
+// installable and by default has no value for any board (nothing is
+// submitted).
 //
 // Threads: main thread.
 class ZT_Apple_GameCenter

@@ -36,6 +36,7 @@
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_SinglePlayerStats.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 
@@ -416,6 +417,7 @@ void ZT_Game_GameState_Playing::Exit()
     // Once per play, before the level's end shuts the statistics down.
     TOLVA_TRACED_CALL(ZT_StatTracker::UpdateStatsAtExitFromPlay(m_bCompleted));
     TOLVA_TRACED_CALL(ZT_StatTracker::UpdateLeaderboards());
+    Tolva_SinglePlayerStats::Write();
 }
 
 void ZT_Game_GameState_FinishingPlaying::Enter()

@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
+#include "Tolva/Independent/Network/Online/Tolva_SinglePlayerStats.h"
 
 void ZT_Game::InitialisePlayers()
 {
@@ -46,6 +47,7 @@ void ZT_Game::OnStartPlaying()
         TOLVA_TRACED_CALL(Tolva_Recon_Base::EndLevel(&ZT_Game_Recon::FillLevelEnd));
     s_bAnalyticsLevelOpen = true;
     TOLVA_TRACED_CALL(Tolva_Recon_Base::StartLevel(&ZT_Game_Recon::FillLevelStart));
+    Tolva_SinglePlayerStats::Read();
 }
 
 void ZT_Game::UpdateAnalyticsLevel()

@@ -114,6 +114,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_DLC_System.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
@@ -1228,10 +1229,11 @@ void ZT_WorldReport::FrameStep()
     ZT_WorldReport_Local::ReportScripting();
     if (s_uHashEvery && s_uFrames % s_uHashEvery == 0)
     {
-        Tolva_CommandConsole::Printf("World: frame %u hash %016llx xp %d rank %u%s", s_uFrames,
+        Tolva_CommandConsole::Printf("World: frame %u hash %016llx xp %d rank %u dlc %u%s", s_uFrames,
                                      static_cast<unsigned long long>(HashWorld()),
                                      Shared_StatTracker::GetTotalStatisticAsInt(uZT_STAT_XP, 0),
-                                     static_cast<unsigned int>(ZT_StatTracker::GetCurrentRank()), GameObjectHealths().c_str());
+                                     static_cast<unsigned int>(ZT_StatTracker::GetCurrentRank()),
+                                     ZT_DLC_System::GetTotalNumberOfDLCPackages(), GameObjectHealths().c_str());
         PrintBrains();
         PrintActors();
         PrintFlock();

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_DLC_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -115,7 +116,10 @@ bool ZT_FrontEnd_Neighbours::IsMessageBoxPageLoaded() { return Tolva_GUIMenu_Mes
 // The downloaded-content system's file list: not built (none).
 unsigned int ZT_FrontEnd_Neighbours::GetDLCFileCount() { return 0; }
 char const* ZT_FrontEnd_Neighbours::GetDLCFileName(unsigned int) { return nullptr; }
-void ZT_FrontEnd_Neighbours::AddDLCAssetLoadingCallback() {}
+void ZT_FrontEnd_Neighbours::AddDLCAssetLoadingCallback()
+{
+    Tolva_AsyncLoader::AddCallback(Tolva_Callback_Void<void>(&ZT_DLC_System::LoadDLCAssetsCallback));
+}
 bool ZT_FrontEnd_Neighbours::IsDLCUpdatingFiles() { return false; }
 bool ZT_FrontEnd_Neighbours::BaseMissionHasVisibleName() { return false; }
 void ZT_FrontEnd_Neighbours::UpdateDLCFilesOnce() {}

@@ -281,6 +281,7 @@ TEST_F(Tolva_Dialogue_SystemTest, StopAllDiscardsOnlyWhenAsked)
         Step();
         EXPECT_EQ(g_xFinished.size(), bClear ? 0u : 2u);
     }
+    Tolva_CommandConsole::Shutdown(); // the next test starts its own console
 }
 
 // A line goes intro, pre-play, playing; its voice, subtitle and the wait of

@@ -3,6 +3,7 @@
 // step's clocks and the followed shot, the bullet camera's path nodes (its
 // triggers, a node taken out, removals), the camera's start, the checkpoint
 // check, the life cycle and a handler that holds more while the step sends.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"

@@ -1,0 +1,122 @@
+#include "Tolva/Independent/Network/Online/Tolva_SinglePlayerStats.h"
+
+#include "Tolva/Independent/Core/Tolva_ClassFactory.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+Tolva_SinglePlayerStats* Tolva_SinglePlayerStats::s_pxInstance = nullptr;
+Tolva_SinglePlayerStats::STATE Tolva_SinglePlayerStats::s_eState = Tolva_SinglePlayerStats::STATE_IDLE;
+bool Tolva_SinglePlayerStats::s_bReadQueued = false;
+bool Tolva_SinglePlayerStats::s_bShowDebugOutput = false;
+
+Tolva_SinglePlayerStats::Tolva_SinglePlayerStats()
+{
+    s_pxInstance = this;
+    s_bReadQueued = false;
+}
+
+Tolva_SinglePlayerStats::~Tolva_SinglePlayerStats()
+{
+    if (s_pxInstance == this)
+        s_pxInstance = nullptr;
+}
+
+Tolva_AbstractClassFactory<Tolva_SinglePlayerStats>& Tolva_SinglePlayerStats::GetClassFactory()
+{
+    static Tolva_AbstractClassFactory<Tolva_SinglePlayerStats> ls_xFactory;
+    return ls_xFactory;
+}
+
+Tolva_SinglePlayerStats* Tolva_SinglePlayerStats::Duplicate() const
+{
+    Tolva_SinglePlayerStats* pxCopy = nullptr;
+    return GetClassFactory().CreateFromPrototype(*this, pxCopy) ? pxCopy : nullptr;
+}
+
+bool Tolva_SinglePlayerStats::IsAvailable()
+{
+    return Tolva_Network::GetProjectServerMessageHandler() && !Tolva_Network::IsExternalNetworkActive() &&
+           Tolva_NetLinkManager::IsConnected(TOLVA_NETLINK_LEVEL_BASIC);
+}
+
+bool Tolva_SinglePlayerStats::Read()
+{
+    if (!Tolva_NetLinkManager::IsConnected(TOLVA_NETLINK_LEVEL_BASIC) || !s_pxInstance)
+        return false;
+    if (s_eState == STATE_WRITING)
+    {
+        s_bReadQueued = true;
+        return false;
+    }
+    if (s_eState == STATE_READING)
+        return false;
+    SetState(STATE_READING);
+    return true;
+}
+
+bool Tolva_SinglePlayerStats::Write()
+{
+    if (!IsAvailable() || !s_pxInstance)
+        return false;
+    s_bReadQueued = false;
+    switch (s_eState)
+    {
+    case STATE_IDLE:
+        SetState(STATE_WRITING);
+        return true;
+    case STATE_READING:
+        s_pxInstance->Platform_Cancel();
+        SetState(STATE_IDLE);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void Tolva_SinglePlayerStats::Update()
+{
+    if (!s_pxInstance)
+        return;
+    s_pxInstance->Platform_Update();
+    if (s_eState == STATE_WRITING && s_pxInstance->Platform_IsWriteComplete())
+    {
+        if (s_bReadQueued)
+        {
+            s_bReadQueued = false;
+            SetState(STATE_READING);
+        }
+        else
+            SetState(STATE_IDLE);
+    }
+    else if (s_eState == STATE_READING && s_pxInstance->Platform_IsReadComplete())
+        SetState(STATE_IDLE);
+}
+
+void Tolva_SinglePlayerStats::Reset()
+{
+    if (!s_pxInstance || s_eState == STATE_IDLE)
+        return;
+    s_pxInstance->Platform_Cancel();
+    SetState(STATE_IDLE);
+    s_bReadQueued = false;
+}
+
+void Tolva_SinglePlayerStats::SetState(STATE eState)
+{
+    if (eState == s_eState)
+        return;
+    if (eState == STATE_READING && s_pxInstance)
+        s_pxInstance->Platform_BeginRead();
+    else if (eState == STATE_WRITING && s_pxInstance)
+        s_pxInstance->Platform_BeginWrite();
+    else if (eState == STATE_IDLE)
+        s_bReadQueued = false;
+    s_eState = eState;
+}
+
+void Tolva_SinglePlayerStats::AddConsoleCmdsAndVars()
+{
+    if (!Tolva_CommandConsole::VarExists(L"Network.Leaderboards.SinglePlayer.ShowDebug"))
+        Tolva_CommandConsole::AddVar(L"Network.Leaderboards.SinglePlayer.ShowDebug", &s_bShowDebugOutput);
+}
