@@ -105,11 +105,10 @@ void ZT_Multiplayer_Game::Update()
         rxWorld.RunModeUpdate();
         CheckMultiplayerMatchStatus();
     }
-    else if (rxWorld.IsSinglePlayer() && !IsCOOPGame())
+    if (rxWorld.IsSinglePlayer() && !IsCOOPGame())
         return;
     UpdateTeamScores();
-    if (!rxWorld.IsSoloSurvival())
-        rxWorld.RunModeUpdate();
+    rxWorld.RunModeUpdate();
     ZT_Multiplayer_WaveComplete::Update();
     ZT_Multiplayer_ScoreBoard::Update();
     if (s_uEndGameState != kuNotEnded && !s_bEndGameStatsCalculated)
@@ -176,7 +175,7 @@ void ZT_Multiplayer_Game::CheckMultiplayerMatchStatus()
         return;
     if (!ShouldEndMultiplayerMatch())
         return;
-    ZT_Message_EndLevel xMessage;
+    ZT_Multiplayer_EndLevel_Data xMessage;
     xMessage.uCompleted = (s_uEndGameState >= 3 && s_uEndGameState <= 9) ? 0u : 1u;
     xMessage.uEndState = s_uEndGameState;
     xMessage.uDeadPlayerGuid = s_uDeadPlayerInfoGuid;
@@ -300,7 +299,9 @@ void ZT_Multiplayer_Game::EndMultiplayerMatch(bool bForce)
         ZT_Multiplayer_ScoreBoard::UpdateEndGameScoreboards();
     }
     s_bMultiplayerMatchInProgress = false;
-    if (s_uEndGameState == kuNotEnded)
+    // A single-player level ends with the state still 10 as well; its local
+    // player info stays for the game core to remove.
+    if (s_uEndGameState == kuNotEnded && !rxWorld.IsSinglePlayer())
     {
         unsigned int const uLocal = rxWorld.GetLocalPlayerGuid();
         rxWorld.SendGameMessage(2, uLocal, uLocal, nullptr, 0);
@@ -311,7 +312,7 @@ void ZT_Multiplayer_Game::EndMultiplayerMatch(bool bForce)
 
 // ---- End of level ---------------------------------------------------------------
 
-void ZT_Multiplayer_Game::SetAndRequestEndLevelData(ZT_Message_EndLevel const& rxMessage)
+void ZT_Multiplayer_Game::SetAndRequestEndLevelData(ZT_Multiplayer_EndLevel_Data const& rxMessage)
 {
     using namespace ZT_Multiplayer_Game_Local;
     ZT_Multiplayer_Neighbours& rxWorld = World();
@@ -357,9 +358,9 @@ bool ZT_Multiplayer_Game::LobbyClientMessageCallback(unsigned int uType, unsigne
     {
     case kuLobbyMsgEndOfGame:
     {
-        if (!pData || uSize != sizeof(ZT_Message_EndLevel))
+        if (!pData || uSize != sizeof(ZT_Multiplayer_EndLevel_Data))
             return true;
-        ZT_Message_EndLevel xMessage;
+        ZT_Multiplayer_EndLevel_Data xMessage;
         std::memcpy(&xMessage, pData, sizeof(xMessage));
         s_uEndGameState = xMessage.uEndState;
         s_fGameEndTime = rxWorld.GetLocalTime();
@@ -582,7 +583,7 @@ void ZT_Multiplayer_Game::Test_Reset()
     s_auVIPTeamIndex[0] = s_auVIPTeamIndex[1] = s_auVIPTeamIndex[2] = 0;
     ClearRespawnQueues();
     m_bRequestTeamChangeMsgBoxOpen = m_bMigratingHost = false;
-    s_xEndMessage = ZT_Message_EndLevel{};
+    s_xEndMessage = ZT_Multiplayer_EndLevel_Data{};
     s_bCOOPGame = false;
     s_uSuddenDeathNotices = 0;
 }

@@ -23,7 +23,7 @@
 #include <vector>
 
 // The end-of-level message (0x8006, 20 bytes as it travels).
-struct ZT_Message_EndLevel
+struct ZT_Multiplayer_EndLevel_Data
 {
     unsigned int uCompleted = 1;
     unsigned int uReason = 0;
@@ -31,7 +31,7 @@ struct ZT_Message_EndLevel
     unsigned int uUnused = 0;
     unsigned int uDeadPlayerGuid = 999;
 };
-static_assert(sizeof(ZT_Message_EndLevel) == 20);
+static_assert(sizeof(ZT_Multiplayer_EndLevel_Data) == 20);
 
 class ZT_Multiplayer_Game
 {
@@ -53,7 +53,7 @@ public:
     static constexpr float kfMatchEndTimeOut = 30.0f;
     static constexpr float kfMatchEndNotification = 5.0f;
 
-    using EndLevelMessage = ZT_Message_EndLevel;
+    using EndLevelMessage = ZT_Multiplayer_EndLevel_Data;
 
     // -- Life cycle ------------------------------------------------------------
     static void Initialise();
