@@ -302,8 +302,19 @@ void ZT_Multiplayer_GameMessageSystem::StripInlineTags(wchar_t const* wszIn, wch
         return;
     unsigned int uOut = 0;
     for (; wszIn && *wszIn && uOut + 1 < uRoom; ++wszIn)
+    {
+        if (*wszIn == Tolva_Font_FormatTag::kwOpen)
+        {
+            // A whole tag goes, its inner units with it.
+            while (wszIn[1] && wszIn[1] != Tolva_Font_FormatTag::kwClose)
+                ++wszIn;
+            if (wszIn[1])
+                ++wszIn;
+            continue;
+        }
         if (*wszIn < 0xE000 || *wszIn > 0xF8FF)
             pwcOut[uOut++] = *wszIn;
+    }
     pwcOut[uOut] = L'\0';
 }
 
