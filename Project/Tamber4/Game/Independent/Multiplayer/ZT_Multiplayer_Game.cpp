@@ -106,7 +106,13 @@ void ZT_Multiplayer_Game::Update()
         CheckMultiplayerMatchStatus();
     }
     if (rxWorld.IsSinglePlayer() && !IsCOOPGame())
+    {
+        // A single-machine game still runs its mode's server step (a mode
+        // chosen from the console plays its boxes and flags).
+        if (!rxWorld.IsSoloSurvival())
+            rxWorld.RunModeUpdate();
         return;
+    }
     UpdateTeamScores();
     rxWorld.RunModeUpdate();
     ZT_Multiplayer_WaveComplete::Update();

@@ -319,14 +319,14 @@ TEST_F(ZT_MultiplayerGameTest, SinglePlayerStopsBeforeTheScoreboardAndSoloSurviv
     Teams(1, 0);
     Points(3, 0);
     Game::Update();
-    EXPECT_EQ(0u, m_xN.m_uModeUpdates);
+    EXPECT_EQ(1u, m_xN.m_uModeUpdates); // the mode's own step only
     EXPECT_EQ(0u, ZT_Multiplayer_ScoreBoard::GetTeamPoints(0));
 
     m_xN.m_bSoloSurvival = true;
     m_xN.m_uMode = GAMEMODE_SURVIVAL;
     m_xN.m_uWave = 15;
     Game::Update();
-    EXPECT_EQ(1u, m_xN.m_uModeUpdates);
+    EXPECT_EQ(2u, m_xN.m_uModeUpdates);
     EXPECT_EQ(1u, m_xN.CountSent(Game::kuMsgEndLevel));
     EXPECT_EQ(2u, Game::GetEndGameState());
 }
