@@ -4,6 +4,8 @@
 // answer as for an empty game).
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_MPFlag_Placement.h"
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
@@ -142,7 +144,7 @@ float ZT_Multiplayer_Neighbours::MeasureTextWidth(wchar_t const* wszText) const
     return wszText ? 10.0f * static_cast<float>(std::wcslen(wszText)) : 0.0f;
 }
 
-void ZT_Multiplayer_Neighbours::SpawnMPFlags() {}
+void ZT_Multiplayer_Neighbours::SpawnMPFlags() { ZT_MPFlag_Placement::SpawnMPFlags(); }
 
 void ZT_Multiplayer_Neighbours::GetTeamIconHashes(unsigned int uTeam, unsigned int& ruIcon, unsigned int& ruSmallIcon) const
 {
