@@ -312,7 +312,7 @@ void ZT_Multiplayer_Game::EndMultiplayerMatch(bool bForce)
         unsigned int const uLocal = rxWorld.GetLocalPlayerGuid();
         rxWorld.SendGameMessage(2, uLocal, uLocal, nullptr, 0);
     }
-    if (bForce || uMode == GAMEMODE_SURVIVAL || uMode == GAMEMODE_BOMBING_RUN || (uMode == GAMEMODE_CAMPAIGN && !IsCOOPGame()))
+    if (rxWorld.HasLobby() && (bForce || uMode == GAMEMODE_SURVIVAL || uMode == GAMEMODE_BOMBING_RUN || (uMode == GAMEMODE_CAMPAIGN && !IsCOOPGame())))
         rxWorld.EndLobbyGame(s_uEndGameState != kuNotEnded);
 }
 

@@ -117,7 +117,7 @@ bool Cmd_IsScoreLimitReached(bool bHelp) { return bHelp || Flag(ZT_Multiplayer_G
 
 bool Cmd_LocalScore(unsigned int, bool bNoArg, bool bHelp)
 {
-    if (bNoArg && bHelp)
+    if (bNoArg || bHelp)
         return true;
     int iScore = static_cast<int>(Console::LocalKills());
     if (TeamMode())
@@ -135,9 +135,9 @@ bool Cmd_LocalScore(unsigned int, bool bNoArg, bool bHelp)
     return true;
 }
 
-bool Cmd_OpposingScore(unsigned int, bool, bool bHelp)
+bool Cmd_OpposingScore(unsigned int, bool bNoArg, bool bHelp)
 {
-    if (bHelp || !TeamMode())
+    if (bNoArg || bHelp || !TeamMode())
         return true;
     unsigned int const uLocal = LocalTeam();
     unsigned int uBest = 0;
