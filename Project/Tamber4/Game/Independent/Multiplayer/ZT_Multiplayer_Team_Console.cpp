@@ -301,6 +301,95 @@ bool Cmd_GetIsPlayerInGame(unsigned int uRow, bool bNoArg, bool bHelp)
     return PrintFlag(!pxData || uState == 10 || uState == 13 || uState == 14);
 }
 
+// The row's player as a client player info sees it; false without one.
+bool RowClient(unsigned int uTeam, unsigned int uRow, ZT_Multiplayer_Neighbours::ClientPlayer& rxOut)
+{
+    Score const* const pxEntry = ValidEntry(uTeam, uRow);
+    return pxEntry && ZT_Multiplayer_Neighbours::Get().GetClientPlayer(pxEntry->uGuid, rxOut);
+}
+
+template <unsigned int T>
+bool Cmd_IsPlayerDead(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (Help(bNoArg, bHelp, T, "Is the player dead ", " of current game"))
+        return true;
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    return PrintFlag(ZT_Multiplayer_Game::IsMatchInProgress() && RowClient(T, uRow, xPlayer) && xPlayer.bHasActor && xPlayer.fHealth <= 0.0f);
+}
+
+template <unsigned int T>
+bool Cmd_IsPlayerAwaitingInitialSpawn(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (Help(bNoArg, bHelp, T, "Is the player awaiting their initial spawn ", " of current game"))
+        return true;
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    return PrintFlag(ZT_Multiplayer_Game::IsMatchInProgress() && RowClient(T, uRow, xPlayer) && !xPlayer.bInitialSpawn);
+}
+
+template <unsigned int T>
+bool Cmd_IsPlayerIncapacitated(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+    {
+        Tolva_CommandConsole::Printf("Is the player of team %u incapacitated?", T);
+        return true;
+    }
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    return PrintFlag(RowClient(T, uRow, xPlayer) && xPlayer.bHasActor && xPlayer.bIncapacitated);
+}
+
+template <unsigned int T>
+bool Cmd_IsPlayerIncapacitatedAndAlive(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+    {
+        Tolva_CommandConsole::Printf("Is the player of team %u incapacitated but still alive?", T);
+        return true;
+    }
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    return PrintFlag(RowClient(T, uRow, xPlayer) && xPlayer.bHasActor && xPlayer.bIncapacitated && xPlayer.fHealth > 0.0f);
+}
+
+// ".IsLocalPlayer" (bDefault false) and ".IsDefault": nothing (true)
+// without a lobby, player info or actor; "0" for an empty row.
+template <unsigned int T, bool DEFAULT>
+bool Cmd_IsLocalOrDefault(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (Help(bNoArg, bHelp, T, DEFAULT ? "Is the player neither dead or local " : "Is the player local ", " of current game"))
+        return true;
+    if (!InRange(T, uRow))
+        return false;
+    if (!ValidEntry(T, uRow))
+        return PrintFlag(false);
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    if (!ZT_Multiplayer_Neighbours::Get().HasLobby() || !RowClient(T, uRow, xPlayer) || !xPlayer.bHasActor)
+        return true;
+    return PrintFlag(DEFAULT ? (!xPlayer.bLocal && xPlayer.fHealth > 0.0f) : xPlayer.bLocal);
+}
+
+template <unsigned int T>
+bool Cmd_Scoreboard_TemplateLookup(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (Help(bNoArg, bHelp, T, "Template look up for local team ", " of current game"))
+        return true;
+    if (!InRange(T, uRow))
+        return false;
+    ZT_Multiplayer_Neighbours const& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    Score const* const pxEntry = ValidEntry(T, uRow);
+    ZT_Lobby_Player_Data const* const pxData = ZT_Multiplayer_Team::GetPlayerDataFromTeam(T, uRow);
+    unsigned int uTemplate = 0;
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    if (!rxWorld.HasLobby() || !pxEntry)
+        uTemplate = 0;
+    else if (pxEntry->uGuid == rxWorld.GetLocalPlayerGuid())
+        uTemplate = 2;
+    else if (pxData && pxData->m_ucLevelPlayState == 10 &&
+             (!rxWorld.GetClientPlayer(pxEntry->uGuid, xPlayer) || !xPlayer.bHasActor || xPlayer.fHealth <= 0.0f || !xPlayer.bInitialSpawn))
+        uTemplate = 1;
+    PrintNumber(static_cast<int>(uTemplate));
+    return true;
+}
+
 template <unsigned int T, unsigned int K>
 bool Cmd_Listbox_PopulateScoreboardColumn(unsigned int uRow, bool bNoArg, bool bHelp)
 {
@@ -435,8 +524,15 @@ struct Family
         {L".GetPlayerTagAssists", &Cmd_GetPlayerTagAssists<T>},
         {L".IsPlayerLongestShot", &Cmd_IsPlayerLongestShot<T>},
         {L".GetPlayerLongestShot", &Cmd_GetPlayerLongestShot<T>},
+        {L".IsPlayerDead", &Cmd_IsPlayerDead<T>},
+        {L".IsPlayerAwaitingInitialSpawn", &Cmd_IsPlayerAwaitingInitialSpawn<T>},
+        {L".IsPlayerIncapacitated", &Cmd_IsPlayerIncapacitated<T>},
+        {L".IsPlayerIncapacitatedAndAlive", &Cmd_IsPlayerIncapacitatedAndAlive<T>},
         {L".IsPlayerEliminated", &Cmd_IsPlayerEliminated<T>},
         {L".IsPlayerHost", &Cmd_IsPlayerHost<T>},
+        {L".IsLocalPlayer", &Cmd_IsLocalOrDefault<T, false>},
+        {L".IsDefault", &Cmd_IsLocalOrDefault<T, true>},
+        {L".ScoreboardTemplateLookup", &Cmd_Scoreboard_TemplateLookup<T>},
         {L".PopulatePlayerRankNumber", &Cmd_PopulatePlayerRankNumber<T>},
         {L".GetIsPartyMemeber", &Cmd_GetIsPartyMember<T>},
         {L".GetIsMicAttached", &Cmd_GetIsMicAttached<T>},

@@ -152,6 +152,10 @@ TEST_F(ZT_MultiplayerScoreBoardTest, AfterTheMatchReadersUseTheEndGameCopyWithIt
     m_xN.Find(1)->xServer.m_iScore = 80; // the live records go on; the copy stays
     Board::Update();
     EXPECT_EQ(50, Board::GetScoreFromScoreBoard(0, 0));
+    // Out of the match the row's player is neither dead nor awaiting a spawn.
+    m_xN.m_xClients[1] = ZT_Multiplayer_Neighbours::ClientPlayer{false, true, 0.0f, false, false};
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.IsPlayerDead 0"));
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.IsPlayerAwaitingInitialSpawn 0"));
     // The copy keeps its own baseline (set from its own record, -1), not the live 30.
     EXPECT_EQ(51, Board::GetWaveValueFromScoreBoard(0, 0, 0));
     EXPECT_EQ(L"50", Run(L"ZT.Multiplayer.Team1.GetPlayerScore 0"));
@@ -164,6 +168,12 @@ TEST_F(ZT_MultiplayerScoreBoardTest, RowCommandsAndColumns)
     Player(1, 0, 30, 7, 0);
     Player(2, 0, 20, 7, 1);
     Player(3, 0, 10, 7, 2);
+    m_xN.m_uLocalGuid = 1;
+    m_xN.m_xClients[1] = ZT_Multiplayer_Neighbours::ClientPlayer{true, true, 0.0f, false, true};
+    m_xN.m_xClients[2] = ZT_Multiplayer_Neighbours::ClientPlayer{false, false, 0.0f, false, false};
+    m_xN.m_xClients[3] = ZT_Multiplayer_Neighbours::ClientPlayer{true, true, 80.0f, false, false};
+    m_xN.m_axPlayers[1].xClient.m_ucLevelPlayState = 10;
+    m_xN.m_axPlayers[2].xClient.m_ucLevelPlayState = 10;
     Board::Update();
     struct Case
     {
@@ -184,6 +194,14 @@ TEST_F(ZT_MultiplayerScoreBoardTest, RowCommandsAndColumns)
         {L"ZT.Multiplayer.Team1.IsEven 1", L"0", true},
         {L"ZT.Multiplayer.Team1.IsPlayerLongestShot 0", L"0", true}, // no record yet
         {L"ZT.Multiplayer.Team1.EliminationPlayerLivesRemaining 5", L"3", true},
+        {L"ZT.Multiplayer.Team1.IsPlayerDead 0", L"1", true},
+        {L"ZT.Multiplayer.Team1.IsPlayerAwaitingInitialSpawn 1", L"1", true},
+        {L"ZT.Multiplayer.Team1.ScoreboardTemplateLookup 0", L"2", true}, // the local player
+        {L"ZT.Multiplayer.Team1.ScoreboardTemplateLookup 1", L"1", true}, // playing, not spawned
+        {L"ZT.Multiplayer.Team1.ScoreboardTemplateLookup 2", L"0", true},
+        {L"ZT.Multiplayer.Team1.IsDefault 2", L"1", true},
+        {L"ZT.Multiplayer.Team1.IsLocalPlayer 0", L"1", true},
+        {L"ZT.Multiplayer.Team1.IsLocalPlayer 1", L"", true}, // no actor: nothing
         {L"ZT.Multiplayer.MVPName 1", L"", false},
         {L"ZT.Multiplayer.MVPName 0", L"", true},
     };
