@@ -92,9 +92,10 @@ void FormatText(Line& rxLine, wchar_t const* wszText, wchar_t const* wszFirst, w
         {
             wchar_t awcSpec[12] = {};
             std::wmemcpy(awcSpec, pwc, static_cast<size_t>(pwcSpec - pwc + 1));
-            wchar_t awcNumber[48];
-            std::swprintf(awcNumber, 48, awcSpec, static_cast<double>(*pfNumber));
-            rxLine.Put(awcNumber);
+            wchar_t awcNumber[48] = {};
+            // A width or precision that does not fit prints nothing.
+            if (std::swprintf(awcNumber, 48, awcSpec, static_cast<double>(*pfNumber)) > 0)
+                rxLine.Put(awcNumber);
             bNumber = true;
             pwc = pwcSpec;
         }

@@ -191,6 +191,10 @@ TEST_F(ZT_MultiplayerMessagesTest, KillLinesShowADistanceOnlyForOrdinaryWeapons)
         System::AddKilledMessage(L"A", 0, 1, L'\x263A', rxCase.uKind, L"B", 1, 2, rxCase.fDistance, false, rxCase.bMelee);
         EXPECT_EQ(std::wstring(rxCase.wszLine), Visible(System::GetKilledMessageEntry(0)->awcText));
     }
+    // A distance text asking for more digits than a line holds prints no number.
+    m_xN.m_xTexts[0x66F1E07Cu] = L"(%.99999fm %n)";
+    System::AddKilledMessage(L"A", 0, 1, L'\x263A', 0, L"B", 1, 2, 42.4f, false, false);
+    EXPECT_EQ(L"A \x263A killed B (m %n)", Visible(System::GetKilledMessageEntry(0)->awcText));
 }
 
 TEST_F(ZT_MultiplayerMessagesTest, AWaveWithOnlyItsScoreListsThreeLinesAndAnUnchangedTotalKeepsTheList)
