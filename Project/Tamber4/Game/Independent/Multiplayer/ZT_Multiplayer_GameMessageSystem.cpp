@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_FormatTag.h"
 
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -507,6 +508,45 @@ void ZT_Multiplayer_GameMessageSystem::AddSuicideMessage(wchar_t wcIcon, wchar_t
         xLine.Put(L' ');
     }
     s_pxKilledMessages->PushFrontForce(xEntry);
+}
+
+void ZT_Multiplayer_GameMessageSystem::OnActorKilled(unsigned int uVictimGuid, unsigned int uKillerGuid, unsigned int uItemHash,
+                                                     float fDistance, bool bMelee, bool bHeadshot)
+{
+    using namespace ZT_Multiplayer_GameMessageSystem_Local;
+    ZT_Multiplayer_Neighbours const& rxWorld = World();
+    ZT_Multiplayer_Neighbours::KillFeedPlayer xVictim, xKiller;
+    if (!rxWorld.GetKillFeedPlayer(uVictimGuid, xVictim))
+        return;
+    if (uKillerGuid == 999 || !rxWorld.GetKillFeedPlayer(uKillerGuid, xKiller))
+    {
+        AddSuicideMessage(kwcNoIcon, xVictim.wszName, xVictim.uTeam, uVictimGuid);
+        return;
+    }
+    wchar_t wcIcon = kwcNoIcon;
+    unsigned int uKind = 0;
+    if (!rxWorld.GetKillFeedWeapon(uItemHash, wcIcon, uKind))
+    {
+        wcIcon = kwcNoIcon;
+        uKind = 0;
+    }
+    if (uKillerGuid == uVictimGuid)
+    {
+        AddSuicideMessage(wcIcon, xVictim.wszName, xVictim.uTeam, uVictimGuid);
+        return;
+    }
+    if (fDistance < 0.0f)
+    {
+        fDistance = 0.0f;
+        if (xKiller.bHasActor && xVictim.bHasActor)
+        {
+            float const fX = xKiller.afPosition[0] - xVictim.afPosition[0], fY = xKiller.afPosition[1] - xVictim.afPosition[1];
+            float const fZ = xKiller.afPosition[2] - xVictim.afPosition[2];
+            fDistance = std::sqrt(fX * fX + fY * fY + fZ * fZ);
+        }
+    }
+    AddKilledMessage(xKiller.wszName, xKiller.uTeam, uKillerGuid, wcIcon, uKind, xVictim.wszName, xVictim.uTeam, uVictimGuid, fDistance,
+                     bHeadshot, bMelee);
 }
 
 // ---- Broadcasts ---------------------------------------------------------------------------

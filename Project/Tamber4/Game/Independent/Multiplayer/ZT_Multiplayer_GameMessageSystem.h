@@ -101,6 +101,11 @@ public:
                                  unsigned int uWeaponKind, wchar_t const* wszVictim, unsigned int uVictimTeam, unsigned int uVictimGuid,
                                  float fDistance, bool bHeadshot, bool bMelee);
     static void AddSuicideMessage(wchar_t wcIcon, wchar_t const* wszName, unsigned int uTeam, unsigned int uGuid);
+    // A kill by the killer's player (999: none, a suicide line) with the
+    // item; a negative distance is the distance between the two actors (0
+    // when either is gone).
+    static void OnActorKilled(unsigned int uVictimGuid, unsigned int uKillerGuid, unsigned int uItemHash, float fDistance, bool bMelee,
+                              bool bHeadshot);
 
     // -- Broadcasts -------------------------------------------------------------------
     static void SendBroadcastMessage(ZT_ServerBroadcast_Msg const& rxMessage);

@@ -170,6 +170,19 @@ public:
         ICON_MELEE,
     };
     virtual wchar_t GetSpecialIcon(SPECIAL_ICON /*eIcon*/) const { return 0; }
+    // A client player info for the kill feed: its name, team and its
+    // actor's position (bHasActor false without one).
+    struct KillFeedPlayer
+    {
+        wchar_t const* wszName = L"";
+        unsigned int uTeam = 2;
+        bool bHasActor = false;
+        float afPosition[3] = {};
+    };
+    virtual bool GetKillFeedPlayer(unsigned int /*uPlayerGuid*/, KillFeedPlayer& /*rxOut*/) const { return false; }
+    // An item type's kill-feed icon character (0xE98F none) and weapon kind
+    // (0 ordinary, 1 category 4, 2 class bits); false without the type.
+    virtual bool GetKillFeedWeapon(unsigned int /*uItemHash*/, wchar_t& /*rwcIcon*/, unsigned int& /*ruKind*/) const { return false; }
     // The chat entry's outgoing text (null: none), cleared, sent.
     virtual wchar_t const* GetOutgoingChatText() const { return nullptr; }
     virtual void ClearOutgoingChatText() {}

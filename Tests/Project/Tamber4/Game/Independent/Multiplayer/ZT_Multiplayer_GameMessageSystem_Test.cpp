@@ -197,6 +197,39 @@ TEST_F(ZT_MultiplayerMessagesTest, KillLinesShowADistanceOnlyForOrdinaryWeapons)
     EXPECT_EQ(L"A \x263A killed B (m %n)", Visible(System::GetKilledMessageEntry(0)->awcText));
 }
 
+TEST_F(ZT_MultiplayerMessagesTest, AKillMeasuresAMissingDistanceBetweenTheActorsAndAnUnknownKillerIsASuicide)
+{
+    struct KillFeedWorld : FakeMatchNeighbours
+    {
+        bool GetKillFeedPlayer(unsigned int uGuid, KillFeedPlayer& rxOut) const override
+        {
+            if (uGuid != 1 && uGuid != 2)
+                return false;
+            rxOut.wszName = uGuid == 1 ? L"A" : L"B";
+            rxOut.uTeam = uGuid - 1;
+            rxOut.bHasActor = uGuid == 1 || m_bVictimActor;
+            rxOut.afPosition[0] = uGuid == 1 ? 0.0f : 30.0f;
+            rxOut.afPosition[1] = uGuid == 1 ? 0.0f : 40.0f;
+            return true;
+        }
+        bool m_bVictimActor = true;
+    } xWorld;
+    xWorld.m_xTexts[0x901D4233u] = L"killed";
+    xWorld.m_xTexts[0x901D4234u] = L"died";
+    xWorld.m_xTexts[0x66F1E07Cu] = L"(%.0fm)";
+    ZT_Multiplayer_Neighbours::Install(&xWorld);
+    System::OnActorKilled(2, 1, 0x1234u, -1.0f, false, false);
+    EXPECT_EQ(L"A killed B (50m)", Visible(System::GetKilledMessageEntry(0)->awcText));
+    xWorld.m_bVictimActor = false; // gone: 0, no distance text
+    System::OnActorKilled(2, 1, 0x1234u, -1.0f, false, false);
+    EXPECT_EQ(L"A killed B ", Visible(System::GetKilledMessageEntry(0)->awcText));
+    System::OnActorKilled(2, 7, 0x1234u, 10.0f, false, false); // no such killer
+    EXPECT_EQ(L"B died ", Visible(System::GetKilledMessageEntry(0)->awcText));
+    System::OnActorKilled(9, 1, 0x1234u, 10.0f, false, false); // no such victim: nothing
+    EXPECT_EQ(3u, System::GetKilledMessageSize());
+    ZT_Multiplayer_Neighbours::Install(&m_xN);
+}
+
 TEST_F(ZT_MultiplayerMessagesTest, AWaveWithOnlyItsScoreListsThreeLinesAndAnUnchangedTotalKeepsTheList)
 {
     ZT_Lobby_Server_Data& rxScores = m_xN.Add(1, 0).xServer;
