@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_snuffbox_samples.h"
+#include "Tools/ContentBuilder/tamber4_match_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -52,6 +53,7 @@ void WriteSnuffBoxBlueprints(Tolva_Chunk_Stream& out)
     SetSnuffBoxValue(rxBox, kuParamDescription, Tolva_String("Sample snuff box"));
     SetSnuffBoxValue(AddSnuffBoxBlueprint(*pxBoxes, Tolva_GetHashID(kszSecondBox), kuModeBlueprint), kuParamDescription,
                      Tolva_String("Sample snuff box, default times"));
+    Tamber4_MatchSamples::AddTeamIcons(*pxBoxes);
     Tolva_Chunk_Blueprints::Create(out, kuBoxBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuBoxBlueprintType);
 }

@@ -1,0 +1,207 @@
+#pragma once
+// ZT_Multiplayer_Neighbours: what the match flow, the scoreboard and the
+// kill feed ask of other systems (the lobby, the player infos and their
+// actors, the game settings and times, the network, the mode's own update,
+// cutscenes, texts). Installable; the default answers from the built
+// systems and, for the lobby that is not built yet, as for no lobby.
+//
+// Threads: main thread only.
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
+
+struct ZT_Multiplayer_LobbyPlayer
+{
+    unsigned int uGuid = 999;
+    unsigned int uTeam = 0;
+    bool bHost = false;
+    bool bLocal = false;
+    bool bMicAttached = false;
+    int iLatency = -1;
+    wchar_t const* wszName = nullptr;
+    ZT_Lobby_Server_Data const* pxServerData = nullptr;
+    ZT_Lobby_Player_Data const* pxPlayerData = nullptr;
+};
+
+// One server player-info entity as the match rules see it.
+struct ZT_Multiplayer_PlayerState
+{
+    unsigned int uGuid = 999;
+    unsigned int uTeam = 2;
+    bool bBot = false;
+    bool bHasActor = false;
+    float fHealth = 0.0f;
+    bool bIncapacitated = false;
+    bool bSpawnedOnce = false;
+    bool bAlive = false;
+};
+
+class ZT_Multiplayer_Neighbours
+{
+public:
+    virtual ~ZT_Multiplayer_Neighbours() = default;
+
+    // The network and the game.
+    virtual bool IsServer() const;
+    virtual bool IsHost() const;
+    virtual bool IsDedicatedServer() const;
+    virtual bool IsSinglePlayer() const;
+    virtual bool IsSoloSurvival() const;
+    virtual bool IsCampaignCoop() const;
+    virtual bool IsNetworkConnected() const;
+    virtual unsigned int GetGameMode() const;
+    virtual bool IsLevelPlaying() const { return true; }
+
+    // Server settings.
+    virtual bool IsSuddenDeathOn() const;
+    virtual bool IsAutoBalanceOn() const;
+    virtual bool IsSideSwappingOn() const;
+    virtual unsigned int GetTimeLimitMins() const;
+
+    // Times (seconds).
+    virtual float GetFrameTime() const;
+    virtual float GetServerTime() const;
+    virtual float GetLocalTime() const;
+    virtual float GetGameStartTime() const;
+    virtual float GetMatchTimeElapsed() const;
+
+    // The mode's rules: its time and score limits and its own update.
+    virtual bool CheckMatchTimeLimit() const;
+    virtual bool CheckMatchScoreLimit() const { return false; }
+    virtual void RunModeUpdate();
+    virtual unsigned int GetWaveCounter() const;
+    virtual unsigned int GetLMSRemainingLives(unsigned int /*uPlayerGuid*/) const { return 0; }
+    // -2 while no team has won the round.
+    virtual int GetTeamThatWonThisRoundLMS() const { return -2; }
+
+    // The shared random generator: one draw.
+    virtual unsigned int DrawRandom();
+
+    // The lobby: none yet.
+    virtual bool HasLobby() const { return false; }
+    virtual unsigned int GetLobbyPlayerCount() const { return 0; }
+    virtual bool GetLobbyPlayer(unsigned int /*uIndex*/, ZT_Multiplayer_LobbyPlayer& /*rxOut*/) const { return false; }
+    // The lobby player with that guid (by default a walk of the players).
+    virtual bool FindLobbyPlayer(unsigned int uGuid, ZT_Multiplayer_LobbyPlayer& rxOut) const;
+    // The local lobby player.
+    virtual bool GetLocalLobbyPlayer(ZT_Multiplayer_LobbyPlayer& rxOut) const;
+    virtual bool AreLobbyTeamsUnbalanced() const { return false; }
+    virtual unsigned int GetLobbyTeamCount() const { return 0; }
+    virtual void MoveLobbyPlayerToTeam(unsigned int /*uGuid*/, unsigned int /*uTeam*/) {}
+    virtual wchar_t const* GetTeamName(unsigned int /*uTeam*/) const { return L""; }
+
+    // The server player infos and the local player.
+    // A client player info: whether one exists, its initial-spawn flag and
+    // its actor (exists, health).
+    struct ClientPlayer
+    {
+        bool bInitialSpawn = false;
+        bool bHasActor = false;
+        float fHealth = 0.0f;
+        bool bIncapacitated = false;
+        bool bLocal = false;
+    };
+    virtual bool GetClientPlayer(unsigned int /*uGuid*/, ClientPlayer& /*rxOut*/) const { return false; }
+    // Elimination tracking of the mode's rules and its last-man-standing lives.
+    virtual bool TracksElimination() const;
+    virtual unsigned int GetNumberOfLMSLives() const;
+    virtual unsigned int GetNumServerPlayers() const;
+    virtual bool GetServerPlayer(unsigned int uIndex, ZT_Multiplayer_PlayerState& rxOut) const;
+    virtual unsigned int GetLocalPlayerGuid() const;
+    // The local player's team from its client info; 2 without one.
+    virtual unsigned int GetLocalPlayerTeam() const;
+    // Server clock of the player's last team change; negative for never.
+    virtual float GetLastTeamChangeTime(unsigned int /*uGuid*/) const { return -1.0f; }
+    virtual void SpawnPlayer(unsigned int /*uGuid*/) {}
+    // The local client info asked for a team change; the network client
+    // identifier the request goes out with.
+    virtual void MarkTeamChangeRequested() {}
+    virtual unsigned int GetNetworkClientId() const { return 0; }
+    virtual void DropCarriedFlag(unsigned int /*uGuid*/) {}
+    virtual unsigned int GetPlayerOfActor(unsigned int /*uActorGuid*/) const { return 999; }
+
+    // The outro cutscene: 0 none, 1 not started or still playing, 2 played.
+    virtual unsigned int GetOutroCutsceneState() const { return 0; }
+    virtual void StartOutroCutscene() {}
+
+    // Flags of the flag modes (server): both placed.
+    virtual void SpawnMPFlags();
+    // The lobby's game ends (successfully or not); the game-ending flag of
+    // the settings.
+    virtual void EndLobbyGame(bool /*bSuccess*/) {}
+    virtual void SetGameEnding() {}
+    // The local player's actor belongs to that player, is incapacitated or
+    // has no health left.
+    virtual bool IsLocalPlayerDownOrDead(unsigned int /*uDeadGuid*/) const { return false; }
+    // The end-of-level statistics: filled for sending, and received for the
+    // front end.
+    virtual void FillCampaignStats(unsigned char (& /*raucOut*/)[24]) {}
+    virtual void FillSurvivalStats(unsigned char (& /*raucOut*/)[28], bool /*bLost*/) {}
+    virtual void ReceiveEndLevelStats(unsigned int /*uType*/, void const* /*pData*/, unsigned int /*uSize*/) {}
+    // The team icon and its small form ("TeamIcons" of the "Multiplayer"
+    // blueprints: "Team1", "Team1_Small", ...); unchanged without them.
+    virtual void GetTeamIconHashes(unsigned int uTeam, unsigned int& ruIcon, unsigned int& ruSmallIcon) const;
+
+    // Messages: the payload is copied.
+    virtual void SendGameMessage(unsigned int uId, unsigned int uTarget, unsigned int uGuid, void const* pData,
+                                 unsigned int uSize);
+    virtual void SendLobbyProjectMessage(unsigned int /*uType*/, void const* /*pData*/, unsigned int /*uSize*/) {}
+    // Whether the lobby host socket exists (broadcasts go out only then).
+    virtual bool HasHostSocket() const { return false; }
+
+    // A localised text of the "menu" table by hash; null when missing.
+    virtual wchar_t const* GetText(unsigned int /*uHash*/) const { return nullptr; }
+    // The width of a text in the default font at scale 1.0.
+    virtual float MeasureTextWidth(wchar_t const* wszText) const;
+    // A menu list box's maximum allowed entries (no menu system yet).
+    virtual void SetListBoxMaxEntries(unsigned int /*uWidget*/, unsigned int /*uEntries*/) {}
+    // The chat system and the kill feed's looks.
+    virtual bool IsUsingGamePad() const { return false; }
+    virtual bool IsBeforeStartingPlaying() const { return false; }
+    virtual bool IsChatPageOpen() const { return false; }
+    // The team byte of the lobby player who sent a chat line; false when
+    // none matches.
+    virtual bool GetSenderLobbyTeam(unsigned int /*uSenderId*/, unsigned int& /*ruTeam*/) const { return false; }
+    virtual bool IsHostingDedicatedServer() const { return false; }
+    virtual bool IsCoop() const;
+    // The rival or victim icon of a player (0: none).
+    virtual wchar_t GetRivalryIcon(unsigned int /*uPlayerGuid*/) const { return 0; }
+    enum SPECIAL_ICON : unsigned int
+    {
+        ICON_HEADSHOT,
+        ICON_MELEE,
+    };
+    virtual wchar_t GetSpecialIcon(SPECIAL_ICON /*eIcon*/) const { return 0; }
+    // A client player info for the kill feed: its name, team and its
+    // actor's position (bHasActor false without one).
+    struct KillFeedPlayer
+    {
+        wchar_t const* wszName = L"";
+        unsigned int uTeam = 2;
+        bool bHasActor = false;
+        float afPosition[3] = {};
+    };
+    virtual bool GetKillFeedPlayer(unsigned int /*uPlayerGuid*/, KillFeedPlayer& /*rxOut*/) const { return false; }
+    // An item type's kill-feed icon character (0xE98F none) and weapon kind
+    // (0 ordinary, 1 category 4, 2 class bits); false without the type.
+    virtual bool GetKillFeedWeapon(unsigned int /*uItemHash*/, wchar_t& /*rwcIcon*/, unsigned int& /*ruKind*/) const { return false; }
+    // The chat entry's outgoing text (null: none), cleared, sent.
+    virtual wchar_t const* GetOutgoingChatText() const { return nullptr; }
+    virtual void ClearOutgoingChatText() {}
+    virtual void SendOutgoingChatText() {}
+    // The team-change confirmation prompt, its execute callback given.
+    virtual void OpenTeamChangeConfirmation(void (*/*pfnExecute*/)()) {}
+    // "1", "2" or "0" from the client info's rivalry flags; nothing
+    // without the info.
+    virtual void PrintRivalryStatus(unsigned int /*uPlayerGuid*/) const {}
+    // The wave-complete list: the current wave, the count of client
+    // command-post volumes not in state 2 and the two statistics.
+    virtual unsigned int GetClampedWaveIndex() const;
+    virtual unsigned int CountOpenCommandPostVolumes() const { return 0; }
+    virtual int GetWaveStatistic() const { return 0; }
+    virtual int GetMissionStatistic() const { return 0; }
+    virtual bool IsWaveComplete() const;
+    // True in the front end (the lobby queue is the current chat-box queue).
+    virtual bool IsInFrontEnd() const { return false; }
+
+    static void Install(ZT_Multiplayer_Neighbours* pxNeighbours);
+    static ZT_Multiplayer_Neighbours& Get();
+};

@@ -1,0 +1,259 @@
+// The scoreboard fed from a fake lobby's server data, and the console names
+// the menus read it and the match through.
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Team_Console.h"
+#include "Tests/Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_FakeNeighbours.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zt_multiplayer_scoreboard_test
+{
+using namespace zt_multiplayer_fakes;
+using Board = ZT_Multiplayer_ScoreBoard;
+
+std::wstring s_xOutput;
+void Collect(wchar_t const* wszText) { s_xOutput += wszText; }
+
+class ZT_MultiplayerScoreBoardTest : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        ZT_Multiplayer_Neighbours::Install(&m_xN);
+        ZT_Multiplayer_Game::Test_Reset();
+        Board::Test_Reset();
+        Board::Initialise();
+        ZT_Multiplayer_Game::AddConsoleCmdsAndVars();
+        ZT_Multiplayer_Game::Initialise();
+        ZT_Multiplayer_Game::BeginMultiplayerMatch();
+    }
+    void TearDown() override
+    {
+        ZT_Multiplayer_Game::RemoveConsoleCmdsAndVars();
+        Board::Test_Reset();
+        ZT_Multiplayer_Game::Test_Reset();
+        ZT_Multiplayer_Neighbours::Install(nullptr);
+        Fixture::TearDown();
+    }
+    FakePlayer& Player(unsigned int uGuid, unsigned int uTeam, int iScore, unsigned int uKills = 0, unsigned int uDeaths = 0,
+                       unsigned int uShotTenths = 0)
+    {
+        FakePlayer& rx = m_xN.Add(uGuid, uTeam);
+        rx.xServer.m_iScore = iScore;
+        rx.xServer.m_usKills = static_cast<std::uint16_t>(uKills);
+        rx.xServer.m_ucDeaths = static_cast<std::uint8_t>(uDeaths);
+        rx.xServer.m_uLongestShotTenths = uShotTenths;
+        Board::AddPlayerToTeam(uTeam, uGuid);
+        return rx;
+    }
+    // Runs a console line; its output and result.
+    static std::wstring Run(wchar_t const* wszLine, bool* pbResult = nullptr)
+    {
+        s_xOutput.clear();
+        bool bResult = false;
+        EXPECT_TRUE(Tolva_CommandConsole::Execute(wszLine, &bResult, &Collect)) << testing::PrintToString(std::wstring(wszLine));
+        if (pbResult)
+            *pbResult = bResult;
+        return s_xOutput;
+    }
+    FakeMatchNeighbours m_xN;
+};
+
+TEST_F(ZT_MultiplayerScoreBoardTest, RecordsSortByScoreKillsDeathsShotThenHigherGuid)
+{
+    m_xN.m_uMode = GAMEMODE_DEATHMATCH;
+    Player(3, 0, 10, 2, 1, 50);
+    Player(5, 0, 10, 2, 1, 50);
+    Player(4, 0, 10, 2, 0, 10);
+    Player(6, 0, 12, 0, 9, 0);
+    Player(7, 0, 10, 3, 5, 0);
+    Board::Update();
+    std::vector<unsigned int> auOrder;
+    for (unsigned int u = 0; u < 5; ++u)
+        auOrder.push_back(Board::GetSortedTeamPlayerGuid(0, u));
+    EXPECT_EQ((std::vector<unsigned int>{6, 7, 4, 5, 3}), auOrder);
+    EXPECT_EQ(999u, Board::GetSortedTeamPlayerGuid(0, 5));
+    EXPECT_EQ(6u, Board::GetGameLeader());
+    EXPECT_EQ(0u, Board::GetIndexInTeam(0, 42)); // absent: the top index
+    EXPECT_EQ(5.0f, Board::GetLongestShotFromScoreBoard(0, 3));
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, APlayerWhoLeftTheLobbySinksAsAnEmptiedLine)
+{
+    m_xN.m_uMode = GAMEMODE_DEATHMATCH;
+    Player(1, 0, 0);
+    Player(2, 0, 0);
+    m_xN.m_axPlayers.erase(m_xN.m_axPlayers.begin()); // guid 1 left
+    Board::Update();
+    EXPECT_EQ(2u, Board::GetSortedTeamPlayerGuid(0, 0));
+    EXPECT_EQ(999u, Board::GetSortedTeamPlayerGuid(0, 1));
+    EXPECT_EQ(-999, Board::GetScoreFromScoreBoard(0, 1));
+    EXPECT_EQ(2u, Board::GetNumPlayersForTeam(0));
+    // A top score of 0 never makes a leader.
+    EXPECT_EQ(999u, Board::GetGameLeader());
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, OneTeamEmptyIsStillCountedAndLevelTeamsGiveNoWinner)
+{
+    Player(1, 0, 0).xServer.m_aiTeamScores[0] = 4;
+    m_xN.m_uLocalGuid = 1;
+    m_xN.m_axPlayers[0].xServer.m_aiTeamScores[1] = 4;
+    Board::Update();
+    ASSERT_NE(nullptr, Board::GetTeam(1));
+    EXPECT_EQ(0u, Board::GetNumPlayersForTeam(1));
+    EXPECT_TRUE(Board::IsAnyTeamEmpty());
+    EXPECT_EQ(2u, Board::GetWinningTeam());
+    EXPECT_TRUE(Board::IsLocalHighestScore());
+    EXPECT_EQ(0u, Board::GetLeadingTeam()); // the tie never moved the lead from team 0
+
+    m_xN.m_axPlayers[0].xServer.m_aiTeamScores[0] = 12;
+    m_xN.m_axPlayers[0].xServer.m_aiTeamScores[1] = 15;
+    Board::Update();
+    EXPECT_EQ(1u, Board::GetWinningTeam());
+    EXPECT_FALSE(Board::IsLocalHighestScore());
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Pop.WinningTeam"));
+    EXPECT_EQ(L"1", Run(L"ZT.Multiplayer.Vis.IsLocalLosing"));
+
+    m_xN.m_uMode = GAMEMODE_RIFLE_VS_MG;
+    Board::Update();
+    EXPECT_EQ(0u, Board::GetWinningTeam());
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, AnEqualShotKeepsTheRecordHolder)
+{
+    Player(1, 0, 5, 0, 0, 300);
+    Board::Update();
+    EXPECT_EQ(1u, Board::GetLongestShotPlayer());
+    Player(2, 1, 9, 0, 0, 300);
+    Board::Update();
+    EXPECT_EQ(1u, Board::GetLongestShotPlayer());
+    m_xN.Find(2)->xServer.m_uLongestShotTenths = 301;
+    Board::Update();
+    EXPECT_EQ(2u, Board::GetLongestShotPlayer());
+    EXPECT_FLOAT_EQ(30.1f, Board::GetLongestShotDistance());
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, AfterTheMatchReadersUseTheEndGameCopyWithItsOwnWaveBaseline)
+{
+    m_xN.m_uMode = GAMEMODE_TEAM_DEATHMATCH;
+    Player(1, 0, 30, 3);
+    Board::Update();
+    Board::SetWaveData(); // live and end-game baselines
+    m_xN.Find(1)->xServer.m_iScore = 50;
+    Board::Update();
+    EXPECT_EQ(20, Board::GetWaveValueFromScoreBoard(0, 0, 0));
+    ZT_Multiplayer_Game::EndMultiplayerMatch();
+    m_xN.Find(1)->xServer.m_iScore = 80; // the live records go on; the copy stays
+    Board::Update();
+    EXPECT_EQ(50, Board::GetScoreFromScoreBoard(0, 0));
+    // Out of the match the row's player is neither dead nor awaiting a spawn.
+    m_xN.m_xClients[1] = ZT_Multiplayer_Neighbours::ClientPlayer{false, true, 0.0f, false, false};
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.IsPlayerDead 0"));
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.IsPlayerAwaitingInitialSpawn 0"));
+    // The copy keeps its own baseline (set from its own record, -1), not the live 30.
+    EXPECT_EQ(51, Board::GetWaveValueFromScoreBoard(0, 0, 0));
+    EXPECT_EQ(L"50", Run(L"ZT.Multiplayer.Team1.GetPlayerScore 0"));
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, RowCommandsAndColumns)
+{
+    m_xN.m_uMode = GAMEMODE_DEATHMATCH;
+    Board::Initialise();
+    Player(1, 0, 30, 7, 0);
+    Player(2, 0, 20, 7, 1);
+    Player(3, 0, 10, 7, 2);
+    m_xN.m_uLocalGuid = 1;
+    m_xN.m_xClients[1] = ZT_Multiplayer_Neighbours::ClientPlayer{true, true, 0.0f, false, true};
+    m_xN.m_xClients[2] = ZT_Multiplayer_Neighbours::ClientPlayer{false, false, 0.0f, false, false};
+    m_xN.m_xClients[3] = ZT_Multiplayer_Neighbours::ClientPlayer{true, true, 80.0f, false, false};
+    m_xN.m_axPlayers[1].xClient.m_ucLevelPlayState = 10;
+    m_xN.m_axPlayers[2].xClient.m_ucLevelPlayState = 10;
+    Board::Update();
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszOutput;
+        bool bResult;
+    };
+    Case const axCases[] = {
+        {L"ZT.Multiplayer.Team1.GetTeamSize 0", L"3", true},
+        {L"ZT.Multiplayer.Team1.GetTeamSize 1", L"", false},
+        {L"ZT.Multiplayer.Team2.GetTeamSize 0", L"0", true},
+        {L"ZT.Multiplayer.Team1.Column4.Populate 0", L"7.0", true}, // kill/death ratio, 0 deaths
+        {L"ZT.Multiplayer.Team1.Column4.Populate 1", L"7.0", true}, // 1 death counts as 1
+        {L"ZT.Multiplayer.Team1.Column4.Populate 2", L"3.5", true},
+        {L"ZT.Multiplayer.Team1.Column0.Populate 2", L"7", true},
+        {L"ZT.Multiplayer.Team1.Column0.Populate 3", L"", false}, // past the count: the list stops
+        {L"ZT.Multiplayer.Team1.IsEven 0", L"1", true},
+        {L"ZT.Multiplayer.Team1.IsEven 1", L"0", true},
+        {L"ZT.Multiplayer.Team1.IsPlayerLongestShot 0", L"0", true}, // no record yet
+        {L"ZT.Multiplayer.Team1.EliminationPlayerLivesRemaining 5", L"3", true},
+        {L"ZT.Multiplayer.Team1.IsPlayerDead 0", L"1", true},
+        {L"ZT.Multiplayer.Team1.IsPlayerAwaitingInitialSpawn 1", L"1", true},
+        {L"ZT.Multiplayer.Team1.ScoreboardTemplateLookup 0", L"2", true}, // the local player
+        {L"ZT.Multiplayer.Team1.ScoreboardTemplateLookup 1", L"1", true}, // playing, not spawned
+        {L"ZT.Multiplayer.Team1.ScoreboardTemplateLookup 2", L"0", true},
+        {L"ZT.Multiplayer.Team1.IsDefault 2", L"1", true},
+        {L"ZT.Multiplayer.Team1.IsLocalPlayer 0", L"1", true},
+        {L"ZT.Multiplayer.Team1.IsLocalPlayer 1", L"", true}, // no actor: nothing
+        {L"ZT.Multiplayer.MVPName 1", L"", false},
+        {L"ZT.Multiplayer.MVPName 0", L"", true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(std::wstring(rxCase.wszOutput), Run(rxCase.wszLine, &bResult)) << testing::PrintToString(std::wstring(rxCase.wszLine));
+        EXPECT_EQ(rxCase.bResult, bResult) << testing::PrintToString(std::wstring(rxCase.wszLine));
+    }
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, ColumnsFollowTheModeAndTheFamilyRegistersOnce)
+{
+    Board::Test_Reset();
+    m_xN.m_uMode = GAMEMODE_SURVIVAL;
+    Board::Initialise();
+    EXPECT_EQ(0xCA61FC15u, ZT_Multiplayer_Team_Console::GetColumnHeader(4)); // score, the experience header of other modes
+    EXPECT_EQ(0xD88A400Bu, ZT_Multiplayer_Team_Console::GetColumnHeader(0));
+    m_xN.m_uMode = GAMEMODE_SHOOTING_RANGE; // outside the table: columns 2 to 4 stay
+    Board::Initialise();
+    EXPECT_EQ(0x1F8868C2u, ZT_Multiplayer_Team_Console::GetColumnHeader(3));
+
+    ZT_Multiplayer_Team_Console::AddTeamConsoleCmdsAndVars(0); // already there: nothing more
+    ZT_Multiplayer_Team_Console::RemoveTeamConsoleCmdsAndVars(0);
+    wchar_t awcName[256];
+    for (unsigned int u = 0; u < ZT_Multiplayer_Team_Console::GetNumTeamCommands(); ++u)
+    {
+        ZT_Multiplayer_Team_Console::GetTeamCommandName(0, u, awcName);
+        EXPECT_FALSE(Tolva_CommandConsole::CmdExists(awcName));
+    }
+    ZT_Multiplayer_Team_Console::AddTeamConsoleCmdsAndVars(0);
+    for (unsigned int u = 0; u < ZT_Multiplayer_Team_Console::GetNumTeamCommands(); ++u)
+    {
+        ZT_Multiplayer_Team_Console::GetTeamCommandName(0, u, awcName);
+        EXPECT_TRUE(Tolva_CommandConsole::CmdExists(awcName));
+    }
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, RemovingAPlayerMovesOnlyTheLaterMappingGuids)
+{
+    Player(1, 0, 0);
+    Player(2, 0, 0);
+    Player(3, 0, 0);
+    ZT_Team_Player_Mapping_Data* const pxSecond = Board::GetTeam(0)->GetPlayerMappingData(1);
+    pxSecond->ucMarkerOnScreen = 1;
+    pxSecond->uSortKey = 77;
+    Board::RemovePlayerFromTeam(0, 2);
+    EXPECT_EQ(2u, Board::GetTeam(0)->GetLiveCount());
+    EXPECT_EQ(3u, Board::GetTeamPlayerIndex(0, 1));
+    EXPECT_EQ(1, Board::GetTeam(0)->GetPlayerMappingData(1)->ucMarkerOnScreen);
+    EXPECT_EQ(77u, Board::GetTeam(0)->GetPlayerMappingData(1)->uSortKey);
+    Board::RemovePlayerFromTeam(0, 42); // not there: nothing changes
+    EXPECT_EQ(2u, Board::GetTeam(0)->GetLiveCount());
+}
+} // namespace zt_multiplayer_scoreboard_test
