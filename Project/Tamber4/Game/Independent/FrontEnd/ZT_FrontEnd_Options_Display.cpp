@@ -26,16 +26,17 @@ void EditProfileDisplay(Edit const& xEdit)
     rxProfile.SetDisplaySettings(xRecord);
 }
 
-// The height of a width on a screen of that aspect ratio; false when the
-// ratio is not a usable number or the height does not fit.
+// The height of a width on a screen of that aspect ratio, to the nearest
+// pixel (a 16:9 ratio in a float gives 1080 for 1920, not 1079); false when
+// the ratio is not a usable number or the height does not fit.
 bool HeightForWidth(unsigned int uWidth, float fAspectRatio, unsigned int& ruHeight)
 {
     if (!(fAspectRatio > 0.0f) || !std::isfinite(fAspectRatio))
         return false;
     double const dHeight = static_cast<double>(uWidth) / static_cast<double>(fAspectRatio);
-    if (!(dHeight < 4294967296.0))
+    if (!(dHeight < 4294967295.0))
         return false;
-    ruHeight = static_cast<unsigned int>(dHeight);
+    ruHeight = static_cast<unsigned int>(std::lround(dHeight));
     return true;
 }
 
