@@ -1,0 +1,81 @@
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord_Neighbours.h"
+
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
+
+namespace ZT_FrontEnd_ServiceRecord_Neighbours_Local
+{
+namespace
+{
+ZT_FrontEnd_ServiceRecord_Neighbours* g_pxServiceRecordNeighbours = nullptr;
+} // namespace
+} // namespace ZT_FrontEnd_ServiceRecord_Neighbours_Local
+
+ZT_FrontEnd_ServiceRecord_Neighbours& ZT_FrontEnd_ServiceRecord_Neighbours::Get()
+{
+    static ZT_FrontEnd_ServiceRecord_Neighbours s_xDefault;
+    using namespace ZT_FrontEnd_ServiceRecord_Neighbours_Local;
+    return g_pxServiceRecordNeighbours ? *g_pxServiceRecordNeighbours : s_xDefault;
+}
+
+void ZT_FrontEnd_ServiceRecord_Neighbours::Set(ZT_FrontEnd_ServiceRecord_Neighbours* pxNeighbours)
+{
+    ZT_FrontEnd_ServiceRecord_Neighbours_Local::g_pxServiceRecordNeighbours = pxNeighbours;
+}
+
+Tolva_Value const* ZT_FrontEnd_ServiceRecord_Neighbours::GetStatistic(int iScope, unsigned int uStat, unsigned int uAttribute,
+                                                                      Tolva_Value const* pxAttributeValue) const
+{
+    if (!pxAttributeValue)
+        return Shared_StatTracker::GetStatistic(iScope, uStat, 0);
+    Shared_StatTracker_EventAttributeData xBag;
+    xBag.AddAttribute(uAttribute, *pxAttributeValue, true);
+    return Shared_StatTracker::GetStatistic(iScope, uStat, xBag, 0);
+}
+
+bool ZT_FrontEnd_ServiceRecord_Neighbours::IsTotalViewed(unsigned int uStat) const
+{
+    return Shared_StatTracker::HasStatisticBeenViewed(uStat, kiTotalScope, 0);
+}
+
+void ZT_FrontEnd_ServiceRecord_Neighbours::SetTotalViewed(unsigned int uStat) { Shared_StatTracker::SetStatisticViewed(true, uStat, kiTotalScope, 0); }
+
+wchar_t const* ZT_FrontEnd_ServiceRecord_Neighbours::GetText(unsigned int uPage, unsigned int uText) const
+{
+    return Tolva_HashedLocalisedText::IsValidString(uPage, uText) ? Tolva_HashedLocalisedText::GetString(uPage, uText) : nullptr;
+}
+
+bool ZT_FrontEnd_ServiceRecord_Neighbours::ShowTexture(unsigned int uTextureHash)
+{
+    int const iTexture = Tolva_Texture_Management::GetIndexFromHashID(uTextureHash);
+    if (iTexture < 0)
+        return false;
+    Tolva_GUIMenu_Element_Image::ImagePopulationCallback(Tolva_GUIMenu_ImageDesc(iTexture));
+    return true;
+}
+
+bool ZT_FrontEnd_ServiceRecord_Neighbours::ShowTile(unsigned int uTileHash)
+{
+    Tolva_TiledTextureInfo xTile;
+    if (uTileHash == 0 || !Tolva_TiledTextureManagement::GetTileInfoByHash(uTileHash, xTile))
+        return false;
+    Tolva_GUIMenu_Element_Image::ImagePopulationCallback(Tolva_GUIMenu_ImageDesc(xTile));
+    return true;
+}
+
+unsigned int ZT_FrontEnd_ServiceRecord_Neighbours::GetGameModeOfBlueprint(unsigned int uHash) const
+{
+    return ZT_GameMode_System::FindGameModeByBPHash(uHash);
+}
+
+bool ZT_FrontEnd_ServiceRecord_Neighbours::IsAnyCollectableNew() const
+{
+    return ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().IsAnyCollectableNew();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// ZT_FrontEnd_ServiceRecord_Neighbours: what the service record's pages
+// (root, medals, ribbons) ask of the systems around them. Installable; the
+// default answers from the built systems (the statistics store's current and
+// total values, attribute filters and viewed marks, the localised texts, the
+// texture and tile managers with the image element's population callback,
+// the game-mode blueprints, the profile's collectibles) and neutrally where a
+// part is not built yet: the emblem drop-down and the medal and ribbon grids
+// are not joined to the menu system's widgets, so there is none (no
+// selection is read or set).
+//
+//   ZT_FrontEnd_ServiceRecord_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread only.
+
+class Tolva_Value;
+
+class ZT_FrontEnd_ServiceRecord_Neighbours
+{
+public:
+    // The statistics store's scopes the pages read.
+    static constexpr int kiCurrentScope = 0;
+    static constexpr int kiTotalScope = 2;
+
+    virtual ~ZT_FrontEnd_ServiceRecord_Neighbours() = default;
+    static ZT_FrontEnd_ServiceRecord_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_FrontEnd_ServiceRecord_Neighbours* pxNeighbours);
+
+    // -- Statistics ------------------------------------------------------------------------
+    // The statistic of the scope, filtered by the attribute when pxAttributeValue
+    // is given; null when there is none.
+    virtual Tolva_Value const* GetStatistic(int iScope, unsigned int uStat, unsigned int uAttribute,
+                                            Tolva_Value const* pxAttributeValue) const;
+    virtual bool IsTotalViewed(unsigned int uStat) const;
+    virtual void SetTotalViewed(unsigned int uStat);
+
+    // -- Texts, images, game modes ---------------------------------------------------------
+    virtual wchar_t const* GetText(unsigned int uPage, unsigned int uText) const;
+    // The image element's picture from a texture or tile by hash; false when missing.
+    virtual bool ShowTexture(unsigned int uTextureHash);
+    virtual bool ShowTile(unsigned int uTileHash);
+    // The game mode of a game-mode blueprint; 17 when it names none.
+    virtual unsigned int GetGameModeOfBlueprint(unsigned int uHash) const;
+    virtual bool IsAnyCollectableNew() const;
+
+    // -- Widgets (not joined yet: none) ----------------------------------------------------
+    // The widget's selected index; false when there is no such widget.
+    virtual bool GetWidgetSelection(unsigned int /*uWidget*/, int& riSelection) const
+    {
+        riSelection = -1;
+        return false;
+    }
+    virtual void SetWidgetSelection(unsigned int /*uWidget*/, int /*iSelection*/) {}
+};
