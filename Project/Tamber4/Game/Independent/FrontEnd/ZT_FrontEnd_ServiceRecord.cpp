@@ -1,6 +1,7 @@
 // The service record's root page, the grid its medals and ribbons pages
 // share, and the blueprint and text helpers of both.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Achievements.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord_Neighbours.h"
 
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
@@ -311,4 +312,5 @@ void ZT_FrontEnd_ServiceRecord::AddCommands()
     Tolva_CommandConsole::AddCmd(L"Frontend.ServiceRecord.IsNew.Collectable", &Console::IsNewCollectable);
     ZT_FrontEnd_Medals::AddCommands();
     ZT_FrontEnd_Ribbons::AddCommands();
+    ZT_FrontEnd_Achievements::AddCommands();
 }

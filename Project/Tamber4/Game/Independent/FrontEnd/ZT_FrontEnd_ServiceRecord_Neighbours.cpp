@@ -3,12 +3,14 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
+#include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 
 namespace ZT_FrontEnd_ServiceRecord_Neighbours_Local
 {
@@ -79,3 +81,35 @@ bool ZT_FrontEnd_ServiceRecord_Neighbours::IsAnyCollectableNew() const
 {
     return ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().IsAnyCollectableNew();
 }
+
+unsigned int ZT_FrontEnd_ServiceRecord_Neighbours::GetRewardCount() const { return Tolva_Rewards_System::Project_GetNumberOfRewards(); }
+
+bool ZT_FrontEnd_ServiceRecord_Neighbours::IsRewardUnlocked(unsigned int uIndex) const { return Tolva_Rewards_System::Platform_IsRewardUnlocked(uIndex); }
+
+wchar_t const* ZT_FrontEnd_ServiceRecord_Neighbours::GetRewardName(unsigned int uIndex) const { return Tolva_Rewards_System::Platform_GetRewardName(uIndex); }
+
+wchar_t const* ZT_FrontEnd_ServiceRecord_Neighbours::GetRewardDescription(unsigned int uIndex) const
+{
+    return Tolva_Rewards_System::Platform_GetRewardDescription(uIndex);
+}
+
+unsigned int ZT_FrontEnd_ServiceRecord_Neighbours::GetRewardIcon(unsigned int uIndex, bool bUnlocked) const
+{
+    return bUnlocked ? Tolva_Rewards_System::Platform_GetRewardIconHashID(uIndex) : Tolva_Rewards_System::Platform_GetRewardLockedIconHashID(uIndex);
+}
+
+bool ZT_FrontEnd_ServiceRecord_Neighbours::IsProfileAchievementUnlocked(unsigned int uIndex) const
+{
+    return ZT_Player::s_xPlayerProfile.GetAchievements().IsAchievementUnlocked(uIndex);
+}
+
+unsigned int ZT_FrontEnd_ServiceRecord_Neighbours::GetInstantTutorial() const { return ZT_HUD_NotificationPolicy_Tutorial::GetInstantTutorialID(); }
+
+void ZT_FrontEnd_ServiceRecord_Neighbours::ClearInstantTutorial() { ZT_HUD_NotificationPolicy_Tutorial::SetInstantTutorialID(0); }
+
+unsigned int ZT_FrontEnd_ServiceRecord_Neighbours::GetUserRequestedTutorial() const
+{
+    return ZT_HUD_NotificationPolicy_Tutorial::GetUserRequestedTutorialID();
+}
+
+void ZT_FrontEnd_ServiceRecord_Neighbours::JumpedToUserRequestedTutorial() { ZT_HUD_NotificationPolicy_Tutorial::HandleJumpToTutorialViewer(); }

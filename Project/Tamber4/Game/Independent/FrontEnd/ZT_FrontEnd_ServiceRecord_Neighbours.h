@@ -1,13 +1,15 @@
 #pragma once
 // ZT_FrontEnd_ServiceRecord_Neighbours: what the service record's pages
-// (root, medals, ribbons) ask of the systems around them. Installable; the
+// (root, medals, ribbons, achievements) and the tutorial viewer ask of the
+// systems around them. Installable; the
 // default answers from the built systems (the statistics store's current and
 // total values, attribute filters and viewed marks, the localised texts, the
 // texture and tile managers with the image element's population callback,
-// the game-mode blueprints, the profile's collectibles) and neutrally where a
-// part is not built yet: the emblem drop-down and the medal and ribbon grids
-// are not joined to the menu system's widgets, so there is none (no
-// selection is read or set).
+// the game-mode blueprints, the profile's collectibles and achievement
+// record, the rewards front, the HUD's tutorial notices) and neutrally where a
+// part is not built yet: the emblem drop-down, the medal and ribbon grids
+// and the achievement and tutorial list boxes are not joined to the menu
+// system's widgets, so there is none (no selection is read or set).
 //
 //   ZT_FrontEnd_ServiceRecord_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -52,4 +54,22 @@ public:
         return false;
     }
     virtual void SetWidgetSelection(unsigned int /*uWidget*/, int /*iSelection*/) {}
+    // A list box's entry 0 selected with the focus and, when uMaxEntries is
+    // not ~0u, its number of entries limited.
+    virtual void ResetListBox(unsigned int /*uPage*/, unsigned int /*uWidget*/, unsigned int /*uMaxEntries*/) {}
+
+    // -- Rewards (the platform's achievements) ---------------------------------------------
+    virtual unsigned int GetRewardCount() const;
+    virtual bool IsRewardUnlocked(unsigned int uIndex) const;
+    virtual wchar_t const* GetRewardName(unsigned int uIndex) const;
+    virtual wchar_t const* GetRewardDescription(unsigned int uIndex) const;
+    virtual unsigned int GetRewardIcon(unsigned int uIndex, bool bUnlocked) const;
+    // The player profile's own achievement record.
+    virtual bool IsProfileAchievementUnlocked(unsigned int uIndex) const;
+
+    // -- The HUD's tutorial notices --------------------------------------------------------
+    virtual unsigned int GetInstantTutorial() const;
+    virtual void ClearInstantTutorial();
+    virtual unsigned int GetUserRequestedTutorial() const;
+    virtual void JumpedToUserRequestedTutorial();
 };
