@@ -2,6 +2,7 @@
 // share, and the blueprint and text helpers of both.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Achievements.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CollectableDetails.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord_Neighbours.h"
 
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
@@ -313,4 +314,5 @@ void ZT_FrontEnd_ServiceRecord::AddCommands()
     ZT_FrontEnd_Medals::AddCommands();
     ZT_FrontEnd_Ribbons::AddCommands();
     ZT_FrontEnd_Achievements::AddCommands();
+    ZT_FrontEnd_CollectableDetails::AddCommands();
 }

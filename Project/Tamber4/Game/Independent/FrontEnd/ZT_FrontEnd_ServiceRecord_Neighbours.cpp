@@ -3,14 +3,18 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Storage.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 
 namespace ZT_FrontEnd_ServiceRecord_Neighbours_Local
 {
@@ -113,3 +117,29 @@ unsigned int ZT_FrontEnd_ServiceRecord_Neighbours::GetUserRequestedTutorial() co
 }
 
 void ZT_FrontEnd_ServiceRecord_Neighbours::JumpedToUserRequestedTutorial() { ZT_HUD_NotificationPolicy_Tutorial::HandleJumpToTutorialViewer(); }
+
+ZT_GeneralGameSettings& ZT_FrontEnd_ServiceRecord_Neighbours::GetGeneralSettings() { return ZT_Player::s_xPlayerProfile.GetGeneralGameSettings(); }
+
+void ZT_FrontEnd_ServiceRecord_Neighbours::ReduceNumNewCollectibles() { ZT_FrontEnd_Collectibles::ReduceNumNewCollectibles(); }
+
+void ZT_FrontEnd_ServiceRecord_Neighbours::OpenPage(unsigned int uPage) { Tolva_GUIMenu_System::OpenMenuPage(uPage, true, true); }
+
+bool ZT_FrontEnd_ServiceRecord_Neighbours::PlayDialogue(unsigned int uEvent, int& riHandle)
+{
+    Tolva_Dialogue_Event const* const pxEvent = Tolva_Dialogue_Storage::FindEvent(uEvent);
+    if (!pxEvent)
+        return false;
+    StopDialogue(riHandle);
+    Tolva_Dialogue_PlayEventParams xParams;
+    xParams.m_pxEvent = pxEvent;
+    xParams.m_piHandle = &riHandle;
+    Tolva_Dialogue_System::PlayEvent(xParams);
+    return true;
+}
+
+void ZT_FrontEnd_ServiceRecord_Neighbours::StopDialogue(int& riHandle)
+{
+    if (riHandle != -1)
+        Tolva_Dialogue_System::Stop(riHandle);
+    riHandle = -1;
+}

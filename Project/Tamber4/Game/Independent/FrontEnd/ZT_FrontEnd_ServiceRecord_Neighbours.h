@@ -16,6 +16,7 @@
 // Threads: main thread only.
 
 class Tolva_Value;
+class ZT_GeneralGameSettings;
 
 class ZT_FrontEnd_ServiceRecord_Neighbours
 {
@@ -72,4 +73,14 @@ public:
     virtual void ClearInstantTutorial();
     virtual unsigned int GetUserRequestedTutorial() const;
     virtual void JumpedToUserRequestedTutorial();
+
+    // -- Collectibles ----------------------------------------------------------------------
+    // The profile's general settings (the found and viewed collectibles).
+    virtual ZT_GeneralGameSettings& GetGeneralSettings();
+    virtual void ReduceNumNewCollectibles();
+    virtual void OpenPage(unsigned int uPage);
+    // Plays the dialogue event on the handle (no position, speaker 999,
+    // gain 1.0); false when there is no such event.
+    virtual bool PlayDialogue(unsigned int uEvent, int& riHandle);
+    virtual void StopDialogue(int& riHandle);
 };
