@@ -56,7 +56,8 @@ size_t PageEnd(std::wstring const& rxText, size_t a, size_t b)
     size_t const uForward = uForwardFound == std::wstring::npos ? uLast : uForwardFound;
     size_t const uBackwardFound = rxText.rfind(L'.', b < uLast ? b : uLast);
     bool const bBackward = uBackwardFound != std::wstring::npos && uBackwardFound >= a && uBackwardFound != 0;
-    if (bBackward && b - uBackwardFound <= (uForward > b ? uForward - b : 0))
+    size_t const uForwardDistance = uForward > b ? uForward - b : b - uForward;
+    if (bBackward && b - uBackwardFound <= uForwardDistance)
         return uBackwardFound;
     return uForward;
 }
