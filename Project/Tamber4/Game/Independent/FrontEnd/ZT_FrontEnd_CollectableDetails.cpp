@@ -246,6 +246,7 @@ void ZT_FrontEnd_CollectableDetails::AddCommands()
     Tolva_CommandConsole::AddCmd(L"Frontend.CollectableDetails.CollectiblePopUpOnPrevPageClicked", &Console::Previous);
     Tolva_CommandConsole::AddCmd(L"Frontend.CollectableDetails.CollectiblePopUpCollectibleMoreThanOnePage", &Console::MoreThanOnePage);
     Tolva_CommandConsole::AddCmd(L"Frontend.CollectableDetails.CollectiblePopUpOnBack", &Console::Back);
+    AddPagesCommands();
 }
 
 void ZT_FrontEnd_CollectableDetails::Test_Reset()
@@ -255,4 +256,8 @@ void ZT_FrontEnd_CollectableDetails::Test_Reset()
     s_uPagesBuiltFor = 0;
     s_ucTotalNumPages = s_ucCurrentPageNum = 0;
     s_iSoundHandle = -1;
+    s_xMissions.clear();
+    s_uCurrentMissionIndex = s_uPreviousMissionIndex = s_uSelectedMissionHash = 0;
+    s_uSelectedLevelMaxCollectible = s_uSelectedLevelCollectibleCollected = s_uCurrentSelectedCollectible = 0;
+    s_uSelectedCollectibleTypeNumCollectible = s_uSelectedCollectibleTypeCollected = 0;
 }

@@ -4,6 +4,8 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
@@ -143,3 +145,48 @@ void ZT_FrontEnd_ServiceRecord_Neighbours::StopDialogue(int& riHandle)
         Tolva_Dialogue_System::Stop(riHandle);
     riHandle = -1;
 }
+
+void ZT_FrontEnd_ServiceRecord_Neighbours::OpenConfirm(void (*pfnOnOK)(), unsigned int uText)
+{
+    ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
+    rxBox.SetText(uText);
+    rxBox.OpenConfirmExecute(pfnOnOK, nullptr, 8, false);
+}
+
+std::vector<unsigned int> ZT_FrontEnd_ServiceRecord_Neighbours::GetCampaignMissions() const
+{
+    constexpr unsigned int kuCampaignMode = 16;
+    std::vector<unsigned int> xMissions;
+    for (unsigned int const uGrouping : {0u, 2u})
+        if (ZT_Levels_Filter const* const pxFilter = ZT_Levels::GetLevelsFilterByGrouping(kuCampaignMode, uGrouping))
+            for (unsigned int u = 0; u < pxFilter->GetNumLevels(); ++u)
+                xMissions.push_back(pxFilter->GetLevel(u));
+    return xMissions;
+}
+
+wchar_t const* ZT_FrontEnd_ServiceRecord_Neighbours::GetMissionName(unsigned int uMission) const
+{
+    return ZT_Levels_BP_Wrapper(uMission).GetLocalisedStringName();
+}
+
+bool ZT_FrontEnd_ServiceRecord_Neighbours::ShowMissionImage(unsigned int uMission)
+{
+    int const iTexture = ZT_Levels_BP_Wrapper(uMission).GetMissionImage1Index();
+    if (iTexture < 0)
+        return false;
+    Tolva_GUIMenu_Element_Image::ImagePopulationCallback(Tolva_GUIMenu_ImageDesc(iTexture));
+    return true;
+}
+
+std::vector<ZT_CollectibleData> const* ZT_FrontEnd_ServiceRecord_Neighbours::GetMissionCollectibles(unsigned int uMission) const
+{
+    return ZT_FrontEnd_Collectibles::GetCollectibleLevelData(uMission);
+}
+
+int ZT_FrontEnd_ServiceRecord_Neighbours::GetTypeAtPosition(unsigned int uPosition) const { return ZT_FrontEnd_Collectibles::GetCollectibleTypeOrder(uPosition); }
+
+unsigned int ZT_FrontEnd_ServiceRecord_Neighbours::GetNumNewCollectibles() const { return ZT_FrontEnd_Collectibles::GetNumNewCollectibles(); }
+
+unsigned int ZT_FrontEnd_ServiceRecord_Neighbours::GetTotalCollectibles() const { return ZT_FrontEnd_Collectibles::GetMaxCollectibles(); }
+
+unsigned int ZT_FrontEnd_ServiceRecord_Neighbours::GetCollectiblesObtained() const { return ZT_FrontEnd_Collectibles::GetCollectiblesObtained(); }

@@ -15,8 +15,11 @@
 //
 // Threads: main thread only.
 
+#include <vector>
+
 class Tolva_Value;
 class ZT_GeneralGameSettings;
+struct ZT_CollectibleData;
 
 class ZT_FrontEnd_ServiceRecord_Neighbours
 {
@@ -83,4 +86,17 @@ public:
     // gain 1.0); false when there is no such event.
     virtual bool PlayDialogue(unsigned int uEvent, int& riHandle);
     virtual void StopDialogue(int& riHandle);
+    // The confirmation box with its OK action.
+    virtual void OpenConfirm(void (*pfnOnOK)(), unsigned int uText);
+    // The campaign's missions of the level filters of groupings 0 and 2, in that order.
+    virtual std::vector<unsigned int> GetCampaignMissions() const;
+    virtual wchar_t const* GetMissionName(unsigned int uMission) const;
+    virtual bool ShowMissionImage(unsigned int uMission);
+    // The collectible catalogue: a mission's sorted list (null when it has
+    // none), the type at a position of the type list, the totals.
+    virtual std::vector<ZT_CollectibleData> const* GetMissionCollectibles(unsigned int uMission) const;
+    virtual int GetTypeAtPosition(unsigned int uPosition) const;
+    virtual unsigned int GetNumNewCollectibles() const;
+    virtual unsigned int GetTotalCollectibles() const;
+    virtual unsigned int GetCollectiblesObtained() const;
 };
