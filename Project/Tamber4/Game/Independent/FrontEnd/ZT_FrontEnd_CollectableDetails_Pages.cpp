@@ -51,7 +51,10 @@ void PrintTypeText(int iType, unsigned int uParameter)
     wchar_t const* const wszText =
         pxType ? PagesWorld().GetText(pxType->GetParameterAsHash(Details::kuTextPageHash, 0), pxType->GetParameterAsHash(uParameter, 0))
                : nullptr;
-    Tolva_CommandConsole::Printf(L"%ls", wszText ? wszText : L" ");
+    if (wszText)
+        Tolva_CommandConsole::Printf(L"%ls", wszText);
+    else
+        Tolva_CommandConsole::PrintRaw(L" ");
 }
 
 // A type blueprint's tile as the image, or " " printed.
@@ -59,7 +62,7 @@ void ShowTypeTile(int iType, unsigned int uParameter)
 {
     Tolva_Blueprint const* const pxType = TypeBlueprint(iType);
     if (!pxType || !PagesWorld().ShowTile(pxType->GetParameterAsHash(uParameter, 0)))
-        Tolva_CommandConsole::Printf("%s", " ");
+        Tolva_CommandConsole::PrintRaw(L" ");
 }
 
 // The type at a type-list position with the selected mission's counts of

@@ -50,6 +50,22 @@ public:
         riHandle = -1;
     }
 
+    std::vector<unsigned int> GetCampaignMissions() const override { return m_xMissions; }
+    std::vector<ZT_CollectibleData> const* GetMissionCollectibles(unsigned int uMission) const override
+    {
+        auto const it = m_xLists.find(uMission);
+        return it == m_xLists.end() ? nullptr : &it->second;
+    }
+    int GetTypeAtPosition(unsigned int uPosition) const override { return static_cast<int>(uPosition); }
+    void OpenConfirm(void (*pfnOnOK)(), unsigned int uText) override
+    {
+        m_uConfirmText = uText;
+        pfnOnOK();
+    }
+
+    std::vector<unsigned int> m_xMissions;
+    std::map<unsigned int, std::vector<ZT_CollectibleData>> m_xLists;
+    unsigned int m_uConfirmText = 0;
     static constexpr unsigned int kuKnownEvent = 0xAD10;
     std::map<unsigned int, std::wstring> m_xTexts;
     ZT_GeneralGameSettings m_xSettings;
@@ -240,5 +256,46 @@ TEST_F(FrontEndCollectableDetailsTest, PagesStepRoundBothWays)
     Run(L"Frontend.CollectableDetails.CollectiblePopUpOnNextClicked");
     Run(L"Frontend.CollectableDetails.CollectiblePopUpOnPrevPageClicked");
     EXPECT_EQ(Details::GetCurrentPage(), 0u);
+}
+TEST_F(FrontEndCollectableDetailsTest, TheMainPageCountsTheSelectedMissionAndKeepsItForAMissionWithoutCollectibles)
+{
+    m_xWorld.m_xTexts[0xEE1C4026u] = L"%d%%";
+    m_xWorld.m_xTexts[Details::kuPageFormat] = L"%d/%d";
+    m_xWorld.m_xMissions = {0x10, 0x20, 0x30};
+    m_xWorld.m_xLists[0x10] = {};
+    m_xWorld.m_xLists[0x20] = {{0x51, 2, 1, 0}, {0x52, 2, 2, 0}, {0x53, 7, 1, 0}};
+    AddCollectible(0x51, 2, L"letter");
+    AddCollectible(0x53, 7, L"helmet");
+    Run(L"Frontend.CollectableDetails.MainPageOnInit");
+    EXPECT_EQ(Run(L"Frontend.CollectableDetails.PopulateCollectiblePercentageForLevel"), L"0%");
+    EXPECT_EQ(Run(L"Frontend.CollectableDetails.PopulateCollectibleParametricForLevel"), L"0");
+
+    Run(L"Frontend.CollectableDetails.CurrentMissionIndex 1");
+    Run(L"Frontend.CollectableDetails.MainPageOnUpdate");
+    EXPECT_EQ(Run(L"Frontend.CollectableDetails.PopulateCollectibleProgressForLevel"), L"2/3");
+    EXPECT_EQ(Run(L"Frontend.CollectableDetails.PopulateCollectiblePercentageForLevel"), L"67%");
+    EXPECT_EQ(Details::GetPopupCollectible().uBlueprint, 0x51u);
+    EXPECT_EQ(Details::GetTypeCount(), 2u);
+    EXPECT_EQ(Details::GetTypeCollected(), 1u);
+    EXPECT_EQ(Run(L"Frontend.CollectableDetails.PopulateSelectedLevelCollectibleTypeProgress 2"), L"1/2");
+    bool bResult = true;
+    Tolva_CommandConsole::Execute(L"Frontend.CollectableDetails.PopulateSelectedLevelCollectibleTypeName 7", &bResult, &CollectDetails);
+    EXPECT_FALSE(bResult); // positions past 6 are refused even with a type there
+    Tolva_CommandConsole::Execute(L"Frontend.CollectableDetails.PopulateSelectedLevelCollectibleTypeName 3", &bResult, &CollectDetails);
+    EXPECT_FALSE(bResult); // the mission has none of that type
+    EXPECT_EQ(Run(L"Frontend.CollectableDetails.PopulateSelectedLevelCollectibleTypeName 2"), L" ");
+
+    // A mission the catalogue does not know keeps the last one's counts.
+    Run(L"Frontend.CollectableDetails.CurrentMissionIndex 2");
+    Run(L"Frontend.CollectableDetails.MainPageOnUpdate");
+    EXPECT_EQ(Details::GetSelectedMission(), 0x30u);
+    EXPECT_EQ(Details::GetSelectedLevelMax(), 3u);
+    EXPECT_EQ(Details::GetPopupCollectible().uBlueprint, 0x51u);
+
+    // Clearing the selected mission after the confirmation.
+    Run(L"Frontend.CollectableDetails.CurrentMissionIndex 1");
+    Run(L"Frontend.CollectableDetails.MainPageOnUpdate");
+    Run(L"Frontend.CollectableDetails.ClearAllCollectiblesForCurrentLevel");
+    EXPECT_EQ(m_xWorld.m_uConfirmText, Details::kuClearLevelText);
 }
 } // namespace zt_frontend_collectabledetails_test
