@@ -2,6 +2,7 @@
 // share, and the blueprint and text helpers of both.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Achievements.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CareerStats.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CollectableDetails.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord_Neighbours.h"
 
@@ -315,4 +316,5 @@ void ZT_FrontEnd_ServiceRecord::AddCommands()
     ZT_FrontEnd_Ribbons::AddCommands();
     ZT_FrontEnd_Achievements::AddCommands();
     ZT_FrontEnd_CollectableDetails::AddCommands();
+    ZT_FrontEnd_CareerStats::AddCmdsAndVars();
 }

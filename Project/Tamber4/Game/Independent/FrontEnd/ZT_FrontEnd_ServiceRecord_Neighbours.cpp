@@ -3,12 +3,14 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CareerStats.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
@@ -190,3 +192,32 @@ unsigned int ZT_FrontEnd_ServiceRecord_Neighbours::GetNumNewCollectibles() const
 unsigned int ZT_FrontEnd_ServiceRecord_Neighbours::GetTotalCollectibles() const { return ZT_FrontEnd_Collectibles::GetMaxCollectibles(); }
 
 unsigned int ZT_FrontEnd_ServiceRecord_Neighbours::GetCollectiblesObtained() const { return ZT_FrontEnd_Collectibles::GetCollectiblesObtained(); }
+
+void ZT_FrontEnd_ServiceRecord_Neighbours::FormatCareerStat(ZT_CareerStatsEntry const& rxEntry, wchar_t* wszOut, unsigned int uCapacity) const
+{
+    if (!wszOut || uCapacity == 0)
+        return;
+    Shared_StatTracker_EventAttributeData xBag;
+    for (ZT_CareerStatsEntry::Filter const& rxFilter : rxEntry.m_axFilters)
+    {
+        if (rxFilter.m_uAttribute >= ZT_CareerStatsEntry::kuNoAttribute)
+            continue;
+        Tolva_Value xValue;
+        if (rxFilter.m_eKind == ZT_CareerStatsEntry::Filter::kBool)
+            xValue.SetValue(rxFilter.m_uValue != 0);
+        else if (rxFilter.m_eKind == ZT_CareerStatsEntry::Filter::kHash)
+            xValue.SetValue(rxFilter.m_uValue);
+        else
+            xValue.SetValue(static_cast<int>(rxFilter.m_uValue));
+        xBag.AddAttribute(rxFilter.m_uAttribute, xValue, true);
+    }
+    Tolva_Value xValue;
+    bool const bFound = ZT_StatTracker::GetStatValue(rxEntry.m_uStatistic, xValue, &xBag);
+    char acText[ZT_FrontEnd_CareerStats::kuColumnLength] = {};
+    ZT_StatTracker::PrintStatFromValue(rxEntry.m_uStatistic, bFound ? &xValue : nullptr, ZT_FrontEnd_ServiceRecord_Neighbours::kiTotalScope,
+                                       acText, sizeof(acText));
+    unsigned int u = 0;
+    for (; acText[u] && u + 1 < uCapacity; ++u)
+        wszOut[u] = static_cast<wchar_t>(static_cast<unsigned char>(acText[u]));
+    wszOut[u] = 0;
+}

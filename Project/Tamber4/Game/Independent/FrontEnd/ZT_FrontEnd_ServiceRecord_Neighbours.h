@@ -20,6 +20,7 @@
 class Tolva_Value;
 class ZT_GeneralGameSettings;
 struct ZT_CollectibleData;
+struct ZT_CareerStatsEntry;
 
 class ZT_FrontEnd_ServiceRecord_Neighbours
 {
@@ -99,4 +100,20 @@ public:
     virtual unsigned int GetNumNewCollectibles() const;
     virtual unsigned int GetTotalCollectibles() const;
     virtual unsigned int GetCollectiblesObtained() const;
+
+    // -- Career statistics -----------------------------------------------------------------
+    // The statistic's lifetime total narrowed by the entry's filters, as the
+    // menus show it, into a buffer of uCapacity characters.
+    virtual void FormatCareerStat(ZT_CareerStatsEntry const& rxEntry, wchar_t* wszOut, unsigned int uCapacity) const;
+    // The front end's additional menu control map and its vertical axis (not
+    // joined yet: inactive, axis 0), and the statistics list box's scroll
+    // offset and its largest offset (no widget: 0).
+    virtual void SetAdditionalControlMapActive(bool /*bActive*/) {}
+    virtual float GetScrollAxis() const { return 0.0f; }
+    virtual bool GetListScroll(unsigned int /*uWidget*/, float& rfOffset, float& rfMaxOffset) const
+    {
+        rfOffset = rfMaxOffset = 0.0f;
+        return false;
+    }
+    virtual void SetListScroll(unsigned int /*uWidget*/, float /*fOffset*/, bool /*bDisplayedToo*/) {}
 };
