@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_notice_samples.h"
+#include "Tools/ContentBuilder/tamber4_options_samples.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_PromptID.h"
@@ -87,6 +88,7 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     Add(rxMedical, Triggers::kuParamTutorial, static_cast<int>(kuMedicalItems - HUD_PROMPT_FIRST_TUTORIAL));
     Add(rxMedical, Triggers::kuParamSecondShowing, false);
     Add(rxMedical, Triggers::kuParamTriggerType, 0);
+    Tamber4_OptionsSamples::AddTutorialTree(*pxType);
 
     Tolva_Blueprint_System::EstablishAllLinkage(uType);
     Tolva_Chunk_Blueprints::Create(out, uType);

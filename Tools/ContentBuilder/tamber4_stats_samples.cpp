@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
+#include "Tools/ContentBuilder/tamber4_options_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_hud_samples.h"
 
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -65,6 +66,7 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     pxType->GetBlueprints().Insert(Tolva_GetHashID(kszKills), pxKills);
     WriteExperienceBlueprints(*pxType);
     Tamber4_ObjectiveHUDSamples::AddStatsBlueprints(*pxType);
+    Tamber4_OptionsSamples::AddStatsBlueprints(*pxType);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);
 }

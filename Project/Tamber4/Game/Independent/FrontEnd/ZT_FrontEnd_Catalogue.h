@@ -87,12 +87,6 @@ private:
     static inline int s_aiCollectibleTypeOrder[kuNumTypes] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
-class ZT_FrontEnd_CollectableDetails
-{
-public:
-    // The name hash of the type's prefix followed by the index in decimal;
-    // 0 for a type above 8.
-    static unsigned int FindSpecificCollectibleBP(unsigned int uType, int iIndex);
-    // The blueprint prefix of a type ("DutyRoster_"), null above 8.
-    static char const* GetTypePrefix(unsigned int uType);
-};
+// ZT_FrontEnd_CollectableDetails (the collectible names by type and index,
+// the pop-up) is in its own header.
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CollectableDetails.h"

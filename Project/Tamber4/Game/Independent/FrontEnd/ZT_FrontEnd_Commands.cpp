@@ -6,7 +6,10 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Hints.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Options.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TutorialViewer.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -287,6 +290,9 @@ void ZT_FrontEnd::AddCommands()
     ZT_GUIMenu_MessageBoxes::CreateAll();
     ZT_FrontEnd_LoadingScreen::AddCmdsAndVars();
     ZT_FrontEnd_SPMenus::AddCmdsAndVars();
+    ZT_FrontEnd_Options::AddCmdsAndVars();
+    ZT_FrontEnd_ServiceRecord::AddCommands();
+    ZT_FrontEnd_TutorialViewer::AddCmdsAndVars();
     Tolva_CommandConsole::AddCmd(L"Frontend.SetAnimationTrigger", &CommandsConsole::SetAnimationTrigger);
     Tolva_CommandConsole::AddCmd(L"Frontend.SetBackToMenu", &CommandsConsole::SetBackToMenu);
     Tolva_CommandConsole::AddCmd(L"Frontend.GetMenuHeader", &CommandsConsole::GetMenuHeader);

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord.h"
 
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -253,8 +254,16 @@ void ZT_FrontEnd_Neighbours::OpenSaveBox()
     ZT_SaveGame_System::ClearLastError(true);
 }
 void ZT_FrontEnd_Neighbours::SetProfileLoadComplete(bool bComplete) { ZT_SaveGame_System::SetPlayerProfileLoadComplete(bComplete); }
-void ZT_FrontEnd_Neighbours::BeginProfileLoad() {}
-void ZT_FrontEnd_Neighbours::EndProfileLoad() {}
+void ZT_FrontEnd_Neighbours::BeginProfileLoad()
+{
+    ZT_FrontEnd_Medals::Free();
+    ZT_FrontEnd_Ribbons::Free();
+}
+void ZT_FrontEnd_Neighbours::EndProfileLoad()
+{
+    ZT_FrontEnd_Medals::Initialise();
+    ZT_FrontEnd_Ribbons::Initialise();
+}
 void ZT_FrontEnd_Neighbours::ReportFirstDLCUse() {}
 void ZT_FrontEnd_Neighbours::ClearStatistics() {}
 void ZT_FrontEnd_Neighbours::UpdateCanContinueCampaign() {}

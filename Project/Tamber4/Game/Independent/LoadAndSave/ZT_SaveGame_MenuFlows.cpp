@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Options.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
@@ -261,6 +262,7 @@ void ZT_SaveGame::ResetProfileFull()
     // The profile's defaults take in the game, audio, display and control options.
     ZT_Player::s_xPlayerProfile.SetLocalToDefaults(ZT_PlayerProfile::SECTION_ALL);
     ZT_Player::s_xPlayerProfile.ApplySettings();
+    ZT_FrontEnd_Options::ResetAllToDefaults();
     ZT_SaveGame_System::ResetProfileStreamToDefaults();
     SaveSlot(0);
     InvalidateCheckpointSaves();

@@ -37,36 +37,18 @@ constexpr unsigned int kuAttrAttackFlag = 9;
 constexpr unsigned int kuAttrCategory = 25;
 constexpr unsigned int kuAttrRangeType = 130;
 
-struct Filter
-{
-    unsigned int m_uAttribute;
-    Tolva_Value m_xValue;
-};
+using Filter = ZT_CareerStatsEntry::Filter;
 
-Filter Mode(unsigned int uHash)
-{
-    Filter xFilter{kuAttrMode, {}};
-    xFilter.m_xValue.SetValue(uHash);
-    return xFilter;
-}
+Filter Mode(unsigned int uHash) { return Filter{kuAttrMode, Filter::kHash, uHash}; }
 
-Filter IntFilter(unsigned int uAttribute, int iValue)
-{
-    Filter xFilter{uAttribute, {}};
-    xFilter.m_xValue.SetValue(iValue);
-    return xFilter;
-}
+Filter IntFilter(unsigned int uAttribute, int iValue) { return Filter{uAttribute, Filter::kInt, static_cast<unsigned int>(iValue)}; }
 
-Filter AttackFlag()
-{
-    Filter xFilter{kuAttrAttackFlag, {}};
-    xFilter.m_xValue.SetValue(true);
-    return xFilter;
-}
+Filter AttackFlag() { return Filter{kuAttrAttackFlag, Filter::kBool, 1u}; }
 
 ZT_CareerStatsEntry Column(unsigned int uStatistic, unsigned int uText, std::initializer_list<Filter> xFilters = {})
 {
     ZT_CareerStatsEntry xEntry;
+    xEntry.m_iKind = ZT_CareerStatsEntry::kiHalf;
     xEntry.m_uStatistic = uStatistic;
     xEntry.m_uText = uText;
     unsigned int u = 0;
@@ -74,12 +56,8 @@ ZT_CareerStatsEntry Column(unsigned int uStatistic, unsigned int uText, std::ini
     {
         if (u == ZT_CareerStatsEntry::kuNumAttributes)
             break;
-        xEntry.m_auAttributes[u] = rxFilter.m_uAttribute;
-        xEntry.m_axValues[u].SetValue(rxFilter.m_xValue);
-        ++u;
+        xEntry.m_axFilters[u++] = rxFilter;
     }
-    for (; u < ZT_CareerStatsEntry::kuNumAttributes; ++u)
-        xEntry.m_axValues[u].SetValue(0);
     return xEntry;
 }
 
@@ -274,8 +252,8 @@ bool ZT_Leaderboards::ReadAssociatedStat(unsigned int uLeaderboard, unsigned int
         return false;
     Shared_StatTracker_EventAttributeData xBag;
     for (unsigned int u = 0; u < ZT_CareerStatsEntry::kuNumAttributes; ++u)
-        if (pxEntry->m_auAttributes[u] <= ZT_CareerStatsEntry::kuMaxAttribute)
-            xBag.AddAttribute(pxEntry->m_auAttributes[u], pxEntry->m_axValues[u], true);
+        if (pxEntry->HasFilter(u))
+            xBag.AddAttribute(pxEntry->m_axFilters[u].m_uAttribute, pxEntry->GetFilterValue(u), true);
     return ZT_StatTracker::GetStatValue(pxEntry->m_uStatistic, rxOut, &xBag);
 }
 

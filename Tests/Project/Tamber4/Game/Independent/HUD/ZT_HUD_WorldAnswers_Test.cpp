@@ -6,6 +6,7 @@
 // pulses the live handler's noise meter, and the zones' kill-zone notices
 // reach the HUD's kill-zone display; the settings read the HUD handler's
 // binoculars, scope and enabled states.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_Zone_Neighbours.h"

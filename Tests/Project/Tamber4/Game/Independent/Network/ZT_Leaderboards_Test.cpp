@@ -73,16 +73,16 @@ TEST(ZT_Leaderboards, ColumnsNameTheirStatisticTitleAndFilters)
         EXPECT_EQ(pxEntry->m_uStatistic, rxRow.m_uStatistic);
         EXPECT_EQ(pxEntry->m_uText, rxRow.m_uText);
         std::vector<unsigned int> xAttributes;
-        for (unsigned int uAttribute : pxEntry->m_auAttributes)
-            if (uAttribute <= ZT_CareerStatsEntry::kuMaxAttribute)
-                xAttributes.push_back(uAttribute);
+        for (unsigned int u = 0; u < ZT_CareerStatsEntry::kuNumAttributes; ++u)
+            if (pxEntry->HasFilter(u))
+                xAttributes.push_back(pxEntry->m_axFilters[u].m_uAttribute);
         EXPECT_EQ(xAttributes, rxRow.m_xAttributes);
     }
     // The filters' values: the survival mode's hash, the range type 2, the attack flag.
-    EXPECT_EQ(LB::GetAssociatedStatData(5, 3)->m_axValues[0].GetHash(), 0xA0990B3Eu);
-    EXPECT_EQ(LB::GetAssociatedStatData(17, 0)->m_axValues[0].GetInt(), 2);
-    EXPECT_TRUE(LB::GetAssociatedStatData(3, 2)->m_axValues[2].GetBool());
-    EXPECT_EQ(LB::GetAssociatedStatData(10, 0)->m_axValues[0].GetHash(), 0x0AD96BAEu);
+    EXPECT_EQ(LB::GetAssociatedStatData(5, 3)->GetFilterValue(0).GetHash(), 0xA0990B3Eu);
+    EXPECT_EQ(LB::GetAssociatedStatData(17, 0)->GetFilterValue(0).GetInt(), 2);
+    EXPECT_TRUE(LB::GetAssociatedStatData(3, 2)->GetFilterValue(2).GetBool());
+    EXPECT_EQ(LB::GetAssociatedStatData(10, 0)->GetFilterValue(0).GetHash(), 0x0AD96BAEu);
 }
 
 TEST(ZT_Leaderboards, ExactlyOneRangeBoardIsWrittenForEachRangeType)

@@ -1,0 +1,99 @@
+#pragma once
+// ZT_FrontEnd_Options_Neighbours: what the options pages ask of the systems
+// around them. Installable; the default answers from the built systems (the
+// local player's profile, profile slot 0 of the save system, the game's
+// confirmation box, the "Menu" texts, the sound events and mixer channels,
+// the dynamic-music automation, the core state, the graphics options, the
+// screen's aspect ratio, the menu pages) and neutrally where a part is not
+// built yet:
+// - the focused page's widgets (sliders, the layout list box, the kill-cam
+//   option buttons, the resolution list): none, so no slider is highlighted
+//   and no list or button is touched;
+// - the platform's list of available resolutions: empty (the device runs at
+//   its screen's own size), and the window stays full screen;
+// - the pages resized after a display reset: nothing;
+// - the graphics settings' ini file: saves and reloads are counted only.
+//
+//   ZT_FrontEnd_Options_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread only.
+#include <vector>
+
+class Tolva_BaseGraphicsOptionsSet;
+class ZT_PlayerProfile;
+
+class ZT_FrontEnd_Options_Neighbours
+{
+public:
+    typedef void (*Action)();
+
+    virtual ~ZT_FrontEnd_Options_Neighbours() = default;
+    static ZT_FrontEnd_Options_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_FrontEnd_Options_Neighbours* pxNeighbours);
+
+    // -- Profile ---------------------------------------------------------------------------
+    virtual ZT_PlayerProfile& GetProfile();
+    virtual void SaveProfileSlot();
+
+    // -- Boxes and pages -------------------------------------------------------------------
+    // The confirmation box with its actions (either may be null).
+    virtual void OpenConfirm(Action pfnOnOK, Action pfnOnCancel, unsigned int uFlags, unsigned int uText);
+    virtual bool IsConfirmBoxOpen() const;
+    virtual void CloseConfirmBox();
+    // The message-box page's start-up widget (no accessor yet: nothing).
+    virtual void SetMessageBoxStartUpWidget(unsigned int /*uWidget*/) {}
+    virtual void BackOutOfPage(unsigned int uPage);
+    // The page and its child pages resized when open (not built: nothing).
+    virtual void ResizePageAndChildren(unsigned int /*uPage*/) {}
+    virtual wchar_t const* GetMenuText(unsigned int uText) const;
+
+    // -- Sound -----------------------------------------------------------------------------
+    virtual bool IsBinauralAvailable() const;
+    virtual void SetChannelIgnoresGameTimeScale(unsigned int uChannel, bool bIgnore);
+    virtual bool IsFrontEndCoreState() const;
+    // Stops the handle's sound with the event's fade-out and outro (-1 after).
+    virtual void StopSound(int& riHandle);
+    // Plays the event, when it exists, on the handle: not positioned, scales
+    // 1.0, no owner.
+    virtual void PlaySound(unsigned int uEvent, int& riHandle);
+    virtual void BeginMusicAutomation(unsigned int uAutomation);
+    virtual void StopMusicAutomation();
+
+    // -- Widgets of the focused page (not joined yet: none) --------------------------------
+    // The slider's state, 0 when there is no slider of that local name.
+    virtual unsigned int GetSliderState(unsigned int /*uSlider*/) const { return 0; }
+    // The layout list box: false when there is none.
+    virtual bool UpdateListBox(unsigned int /*uList*/, float /*fTime*/) { return false; }
+    virtual int GetListBoxSelection(unsigned int /*uList*/) const { return -1; }
+    virtual void SelectAndFocusListBox(unsigned int /*uList*/, int /*iIndex*/) {}
+    virtual void LimitListBox(unsigned int /*uList*/, unsigned int /*uEntries*/) {}
+    // A button widget (type 2001) of that local name on the page marked,
+    // selected and made the start-up widget; false when there is none.
+    virtual bool SelectPageButton(unsigned int /*uPage*/, unsigned int /*uButton*/) { return false; }
+    virtual float GetGameTime() const;
+
+    // -- Display ---------------------------------------------------------------------------
+    virtual std::vector<unsigned int> GetResolutionWidths() const { return {}; }
+    virtual float GetAspectRatio() const;
+    virtual void GetCurrentResolution(unsigned int& ruWidth, unsigned int& ruHeight) const;
+    virtual void SetResolution(unsigned int uWidth, unsigned int uHeight);
+    virtual bool IsFullScreen() const { return true; }
+    virtual Tolva_BaseGraphicsOptionsSet& GetCurrentGraphicsOptions();
+    virtual Tolva_BaseGraphicsOptionsSet& GetRequestedGraphicsOptions();
+    virtual void SetApplyRequestedOnUpdate(bool bApply);
+    virtual void SetChangingWindowMode(bool bChanging);
+    // Applies the requested set and saves the current one to the ini file.
+    virtual void ApplyAndSaveGraphics();
+    virtual void ReloadGraphicsFromIni() { ++m_uGraphicsReloads; }
+    virtual void ApplyGraphics(Tolva_BaseGraphicsOptionsSet const& rxSet);
+    // The engine's defaults into the set.
+    virtual void ResetGraphicsToDefaults(Tolva_BaseGraphicsOptionsSet& rxSet);
+
+    unsigned int GetGraphicsSaves() const { return m_uGraphicsSaves; }
+    unsigned int GetGraphicsReloads() const { return m_uGraphicsReloads; }
+
+protected:
+    unsigned int m_uGraphicsSaves = 0;
+    unsigned int m_uGraphicsReloads = 0;
+};
