@@ -38,15 +38,6 @@ std::unique_ptr<ZT_BulletCam2> g_pxBulletCam;
 std::unique_ptr<ZT_Bullet_Camera> g_pxPhaseBulletCam;
 // The local player's tagging system.
 std::unique_ptr<ZT_Actor_Tagging_System> g_pxTagging;
-// The local player's engine player entity, the player the engine's
-// per-player tests (look-at triggers) count, until the networked player
-// entity exists.
-class StandInPlayerEntity final : public Tolva_Entity_Player
-{
-public:
-    explicit StandInPlayerEntity(unsigned int uGuid) : Tolva_Entity(0, uGuid), Tolva_Entity_Player(0, uGuid, false) {}
-};
-std::unique_ptr<StandInPlayerEntity> g_pxPlayerEntity;
 } // namespace
 } // namespace ZT_Player_Manager_Local
 
@@ -165,7 +156,6 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     AddStandInButtons();
     s_pxLocalPlayer->SetInputHandler(new ZT_Actor_InputHandler(kuStandInPlayerGuid));
     ZT_Game_Core::SetLocalPlayer(s_pxLocalPlayer);
-    ZT_Player_Manager_Local::g_pxPlayerEntity = std::make_unique<ZT_Player_Manager_Local::StandInPlayerEntity>(kuStandInPlayerGuid);
     SpawnStandInActor(*s_pxLocalPlayer);
     ZT_Player_Manager_Local::g_pxCameraHandler = std::make_unique<ZT_Camera_Handler>();
     ZT_Player_Manager_Local::g_pxCameraHandler->SetOwnerGuid(s_pxLocalPlayer->GetActorGuid());
@@ -212,7 +202,6 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     RemoveStandInButtons();
     delete s_pxLocalPlayer;
     s_pxLocalPlayer = nullptr;
-    ZT_Player_Manager_Local::g_pxPlayerEntity.reset();
     ZT_Player_Manager_Local::g_pxCameraHandler.reset();
     ZT_Player_Manager_Local::g_pxBulletCam.reset();
     ZT_Player_Manager_Local::g_pxPhaseBulletCam.reset();
