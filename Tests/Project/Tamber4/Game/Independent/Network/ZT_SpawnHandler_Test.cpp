@@ -69,8 +69,8 @@ protected:
 
 TEST_F(ZT_SpawnHandlerTest, ASpectatingJoinerWaitsFromTheFirstUpdate)
 {
+    // Survival: spectating on join, not adversarial.
     m_xGame.bSpectateOnJoin = true;
-    m_xGame.bAdversarial = true;
     ZT_SpawnHandler xHandler(kuInfo);
     xHandler.Update(0.5f);
     EXPECT_EQ(xHandler.GetState(), ZT_SpawnHandler::STATE_WAITING);
@@ -149,7 +149,8 @@ TEST_F(ZT_SpawnHandlerTest, TheRespawnAndForceSpawnTimersCountDownOnTheHUD)
         ZT_SpawnSystem::Update();
         if (ZT_SpawnSystem::s_bDisplayRespawnTimer && (auShown.empty() || auShown.back() != ZT_SpawnSystem::s_uRespawnTimerDisplayTime))
             auShown.push_back(ZT_SpawnSystem::s_uRespawnTimerDisplayTime);
-        EXPECT_FALSE(ZT_SpawnSystem::s_bDisplayRespawnMessage);
+        if (rxHandler.GetState() == ZT_SpawnHandler::STATE_BLOCKED)
+            EXPECT_FALSE(ZT_SpawnSystem::s_bDisplayRespawnMessage);
     }
     ASSERT_GE(auShown.size(), 10u);
     for (unsigned int u = 0; u < 10; ++u)

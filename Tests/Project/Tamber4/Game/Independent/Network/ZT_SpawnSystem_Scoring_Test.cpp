@@ -220,7 +220,7 @@ protected:
             unsigned int const uName = 14010u + static_cast<unsigned int>(iTeam);
             ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_SpawnSystem::kuStartPointType, uName), "StartTeam", iTeam);
             auto* const pxStart = new Tolva_ServerEntity_StartPoint(Tolva_ServerEntity_StartPoint::kusClassID, 14020u + iTeam);
-            pxStart->SetBlueprintHashes(ZT_SpawnSystem::kuStartPointType, uName);
+            pxStart->SetBlueprint(ZT_SpawnSystem::kuStartPointType, uName);
             pxStart->SetPlacement(Tolva_Vector_3(static_cast<float>(iTeam), 0.0f, 0.0f), Tolva_Matrix_3x3());
             m_apxStarts[iTeam] = pxStart;
         }
