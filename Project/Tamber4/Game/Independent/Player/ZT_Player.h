@@ -105,6 +105,11 @@ public:
 
     static Tolva_EntityHashTable<ZT_Player> s_xList;
 
+    // "Player.LongShot.RankChanged", "Player.FixCam", "Player.SniperHitPlayer",
+    // "Player.InitialTutorialSectionActive", then the spawn system's entries.
+    static void AddConsoleCmdsAndVars();
+    static void RemoveConsoleCmdsAndVars();
+
     ZT_HUD_Manager& GetHUDManager() { return m_xHUDManager; }
 
     unsigned int GetPlayerGuid() const { return m_uPlayerGuid; }

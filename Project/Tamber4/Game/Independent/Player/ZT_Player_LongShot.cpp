@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -112,6 +113,23 @@ bool ZT_Player::LongShotRankChangedCommand(bool bHelp)
     Tolva_CommandConsole::Printf(s_bRankChanged ? "1" : "0");
     s_bLongShotRankRead = s_bRankChanged;
     return true;
+}
+
+void ZT_Player::AddConsoleCmdsAndVars()
+{
+    Tolva_CommandConsole::AddCmd(L"Player.LongShot.RankChanged", &ZT_Player::LongShotRankChangedCommand);
+    Tolva_CommandConsole::AddVar(L"Player.FixCam", &s_bFixCamEnabled);
+    Tolva_CommandConsole::AddVar(L"Player.SniperHitPlayer", &s_bSniperHitPlayer);
+    Tolva_CommandConsole::AddVar(L"Player.InitialTutorialSectionActive", &s_bInitialTutorialSectionActive);
+    ZT_SpawnSystem::AddConsoleCmdsAndVars();
+}
+
+void ZT_Player::RemoveConsoleCmdsAndVars()
+{
+    Tolva_CommandConsole::RemoveCmd(L"Player.LongShot.RankChanged");
+    for (wchar_t const* wsz : {L"Player.FixCam", L"Player.SniperHitPlayer", L"Player.InitialTutorialSectionActive"})
+        Tolva_CommandConsole::RemoveVar(wsz);
+    ZT_SpawnSystem::RemoveConsoleCmdsAndVars();
 }
 
 void ZT_Player::Test_ResetLongShots()

@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -139,6 +140,7 @@ void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
     pxActor->PostLoadInitialise();
     pxActor->SetEntityActive(true);
     rxPlayer.SetActor(kuStandInActorGuid, nullptr);
+    rxPlayer.SetActive(true);
 }
 
 ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
@@ -146,9 +148,13 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     DestroyLocalPlayer();
     s_pxLocalPlayer = new ZT_Player(kuStandInPlayerGuid);
     ++s_uPlayersMade;
-    // Its actor stands at the level's first start (an empty world has none).
+    // Its actor stands at the slot-0 start point, else at the level's first
+    // start (an empty world has none).
     Tolva_Environment const* const pxEnvironment = Tolva_Environment_System::s_pxCurrentEnvironment;
-    if (pxEnvironment && !pxEnvironment->m_xStartPositions.empty())
+    int const iSlotStart = ZT_SpawnSystem::ChooseStartPointPlayerSlot(0);
+    if (pxEnvironment && iSlotStart >= 0)
+        s_pxLocalPlayer->SetActorPosition(ZT_SpawnSystem::GetStartPosition(static_cast<unsigned int>(iSlotStart)));
+    else if (pxEnvironment && !pxEnvironment->m_xStartPositions.empty())
     {
         float const* const af = pxEnvironment->m_xStartPositions[0].m_afPosition;
         s_pxLocalPlayer->SetActorPosition(Tolva_Vector_3(af[0], af[1], af[2]));
@@ -168,6 +174,7 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     ZT_Player_Manager_Local::g_pxPhaseBulletCam->Reset();
     s_pxLocalPlayer->SetPhaseBulletCam(ZT_Player_Manager_Local::g_pxPhaseBulletCam.get());
     ZT_BulletCam2::AddConsoleCmds();
+    ZT_Player::AddConsoleCmdsAndVars();
     ZT_BulletCam_Score_System::InitialiseFromBlueprint();
     ZT_Player_Manager_Local::g_pxTagging.reset(ZT_Actor_Tagging_System::Create(kuStandInPlayerGuid));
     // The local player's player-info pair, updated with the other entities.
@@ -207,6 +214,7 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     ZT_Player_Manager_Local::g_pxPhaseBulletCam.reset();
     ZT_Player_Manager_Local::g_pxTagging.reset();
     ZT_BulletCam2::RemoveConsoleCmds();
+    ZT_Player::RemoveConsoleCmdsAndVars();
 }
 
 void ZT_Player_Manager::UpdateCameras()
@@ -267,6 +275,7 @@ void ZT_Player_Manager::Update()
     if (!s_pxLocalPlayer)
         return;
     ZT_BulletCam_Score_System::Update();
+    s_pxLocalPlayer->Update();
     if (ZT_Player_Manager_Local::g_pxTagging)
         ZT_Player_Manager_Local::g_pxTagging->Update();
     s_pxLocalPlayer->GetHUDManager().Update();
