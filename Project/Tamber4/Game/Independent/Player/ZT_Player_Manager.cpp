@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
@@ -162,6 +163,10 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     AddStandInButtons();
     s_pxLocalPlayer->SetInputHandler(new ZT_Actor_InputHandler(kuStandInPlayerGuid));
     ZT_Game_Core::SetLocalPlayer(s_pxLocalPlayer);
+    // Until the game core starts a single-player game's match, the level's
+    // player starts it: the player updates only once the game has started.
+    if (ZT_Game_Core::GetGameStartTime() == 0.0f)
+        ZT_Game_Core::SetGameStartTime(Tolva_Timers::GetServerAbsoluteTime() > 0.0f ? Tolva_Timers::GetServerAbsoluteTime() : kfStandInStartTime);
     SpawnStandInActor(*s_pxLocalPlayer);
     ZT_Player_Manager_Local::g_pxCameraHandler = std::make_unique<ZT_Camera_Handler>();
     ZT_Player_Manager_Local::g_pxCameraHandler->SetOwnerGuid(s_pxLocalPlayer->GetActorGuid());
