@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
@@ -181,6 +182,26 @@ TEST_F(ZT_SpawnSystemTest, StartLookupsFallBackToTheDefault)
     Tolva_Matrix_3x3 const xOrientation = ZT_SpawnSystem::GetStartOrientation(3);
     for (unsigned int u = 0; u < 9; ++u)
         EXPECT_EQ(xOrientation.m[u], xIdentity.m[u]);
+}
+
+// With no start point valid for scoring, the adversarial choice falls back
+// to the player's own slot instead of reading an empty record list.
+TEST_F(ZT_SpawnSystemTest, AnAdversarialChoiceWithoutValidStartsTakesThePlayersSlot)
+{
+    unsigned int const uSavedMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    AddStart(14042, 10.0f, 1);
+    AddStart(14043, 20.0f, 0);
+    int const iPick = ZT_SpawnSystem::ChooseStartPointAMP(m_pxInfo, 2);
+    EXPECT_TRUE(iPick == 0 || iPick == 1) << iPick;
+    for (Tolva_ServerEntity_StartPoint* pxStart : m_apxStarts)
+        pxStart->SetEntityActive(false);
+    int const iSlot0 = ZT_SpawnSystem::ChooseStartPointPlayerSlot(0);
+    int const iSlot1 = ZT_SpawnSystem::ChooseStartPointPlayerSlot(1);
+    ASSERT_NE(iSlot0, iSlot1);
+    EXPECT_EQ(ZT_SpawnSystem::ChooseStartPointAMP(m_pxInfo, 2), iSlot0);
+    EXPECT_EQ(ZT_SpawnSystem::ChooseStartPointAMP(m_pxOther, 2), iSlot1);
+    ZT_Settings::SetGameMode(uSavedMode);
 }
 
 // A remote machine may ask only for its own player; every-player requests
