@@ -112,6 +112,7 @@ struct ZT_SpawnCandidateActor
     unsigned int uGuid = 999;
     unsigned int uTeam = 2;
     Tolva_Vector_3 xPosition;
+    // Normalised when gathered (a zero-length aim stays zero).
     Tolva_Vector_3 xAimDirection;
     // Actor flag bit 2: skipped by the occupied and same-team terms.
     bool bSkipFriendlyTerms = false;

@@ -19,6 +19,7 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/Intangible/Tolva_StartPoint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -102,40 +103,40 @@ void ZT_SpawnScoreParams::Load(Tolva_Blueprint const* pxBlueprint)
         return;
     struct Entry
     {
-        char const* szName;
+        unsigned int uName;
         float ZT_SpawnScoreParams::*pfValue;
     };
     static constexpr Entry kaxEntries[] = {
-        {"OccupiedDistance", &ZT_SpawnScoreParams::fOccupiedDistance},
-        {"OccupiedPenalty", &ZT_SpawnScoreParams::fOccupiedPenalty},
-        {"EnemyVicinityPenalty", &ZT_SpawnScoreParams::fEnemyVicinityPenalty},
-        {"EnemyVicinityDistance", &ZT_SpawnScoreParams::fEnemyVicinityDistance},
-        {"EnemyFacingPenalty", &ZT_SpawnScoreParams::fEnemyFacingPenalty},
-        {"EnemyFacingAngle", &ZT_SpawnScoreParams::fEnemyFacingAngle},
-        {"TrapVicinityDistance", &ZT_SpawnScoreParams::fTrapVicinityDistance},
-        {"TrapVicinityPenalty", &ZT_SpawnScoreParams::fTrapVicinityPenalty},
-        {"SameTeamDistance", &ZT_SpawnScoreParams::fSameTeamDistance},
-        {"SameTeamBonus", &ZT_SpawnScoreParams::fSameTeamBonus},
-        {"SameTeamTooCloseDistance", &ZT_SpawnScoreParams::fSameTeamTooCloseDistance},
-        {"SameTeamTooClosePenalty", &ZT_SpawnScoreParams::fSameTeamTooClosePenalty},
-        {"PreviousStartDistance", &ZT_SpawnScoreParams::fPreviousStartDistance},
-        {"PreviousStartPenalty", &ZT_SpawnScoreParams::fPreviousStartPenalty},
-        {"DeathPositionDistance", &ZT_SpawnScoreParams::fDeathPositionDistance},
-        {"DeathPositionPenalty", &ZT_SpawnScoreParams::fDeathPositionPenalty},
-        {"OwnFlagExclusionDistance", &ZT_SpawnScoreParams::fOwnFlagExclusionDistance},
-        {"OwnFlagDistance", &ZT_SpawnScoreParams::fOwnFlagDistance},
-        {"OwnFlagBonus", &ZT_SpawnScoreParams::fOwnFlagBonus},
-        {"EnemyFlagDistance", &ZT_SpawnScoreParams::fEnemyFlagDistance},
-        {"EnemyFlagPenalty", &ZT_SpawnScoreParams::fEnemyFlagPenalty},
-        {"OwnFlagExclusionPenalty", &ZT_SpawnScoreParams::fOwnFlagExclusionPenalty},
-        {"SnuffBoxInnerDistance", &ZT_SpawnScoreParams::fSnuffBoxInnerDistance},
-        {"SnuffBoxOuterDistance", &ZT_SpawnScoreParams::fSnuffBoxOuterDistance},
-        {"SnuffBoxRingBonus", &ZT_SpawnScoreParams::fSnuffBoxRingBonus},
-        {"SnuffBoxPenalty", &ZT_SpawnScoreParams::fSnuffBoxPenalty},
-        {"SnuffBoxFalloffDistance", &ZT_SpawnScoreParams::fSnuffBoxFalloffDistance},
+        {Tolva_GetHashID("OccupiedDistance"), &ZT_SpawnScoreParams::fOccupiedDistance},
+        {Tolva_GetHashID("OccupiedPenalty"), &ZT_SpawnScoreParams::fOccupiedPenalty},
+        {Tolva_GetHashID("EnemyVicinityPenalty"), &ZT_SpawnScoreParams::fEnemyVicinityPenalty},
+        {Tolva_GetHashID("EnemyVicinityDistance"), &ZT_SpawnScoreParams::fEnemyVicinityDistance},
+        {Tolva_GetHashID("EnemyFacingPenalty"), &ZT_SpawnScoreParams::fEnemyFacingPenalty},
+        {Tolva_GetHashID("EnemyFacingAngle"), &ZT_SpawnScoreParams::fEnemyFacingAngle},
+        {Tolva_GetHashID("TrapVicinityDistance"), &ZT_SpawnScoreParams::fTrapVicinityDistance},
+        {Tolva_GetHashID("TrapVicinityPenalty"), &ZT_SpawnScoreParams::fTrapVicinityPenalty},
+        {Tolva_GetHashID("SameTeamDistance"), &ZT_SpawnScoreParams::fSameTeamDistance},
+        {Tolva_GetHashID("SameTeamBonus"), &ZT_SpawnScoreParams::fSameTeamBonus},
+        {Tolva_GetHashID("SameTeamTooCloseDistance"), &ZT_SpawnScoreParams::fSameTeamTooCloseDistance},
+        {Tolva_GetHashID("SameTeamTooClosePenalty"), &ZT_SpawnScoreParams::fSameTeamTooClosePenalty},
+        {Tolva_GetHashID("PreviousStartDistance"), &ZT_SpawnScoreParams::fPreviousStartDistance},
+        {Tolva_GetHashID("PreviousStartPenalty"), &ZT_SpawnScoreParams::fPreviousStartPenalty},
+        {Tolva_GetHashID("DeathPositionDistance"), &ZT_SpawnScoreParams::fDeathPositionDistance},
+        {Tolva_GetHashID("DeathPositionPenalty"), &ZT_SpawnScoreParams::fDeathPositionPenalty},
+        {Tolva_GetHashID("OwnFlagExclusionDistance"), &ZT_SpawnScoreParams::fOwnFlagExclusionDistance},
+        {Tolva_GetHashID("OwnFlagDistance"), &ZT_SpawnScoreParams::fOwnFlagDistance},
+        {Tolva_GetHashID("OwnFlagBonus"), &ZT_SpawnScoreParams::fOwnFlagBonus},
+        {Tolva_GetHashID("EnemyFlagDistance"), &ZT_SpawnScoreParams::fEnemyFlagDistance},
+        {Tolva_GetHashID("EnemyFlagPenalty"), &ZT_SpawnScoreParams::fEnemyFlagPenalty},
+        {Tolva_GetHashID("OwnFlagExclusionPenalty"), &ZT_SpawnScoreParams::fOwnFlagExclusionPenalty},
+        {Tolva_GetHashID("SnuffBoxInnerDistance"), &ZT_SpawnScoreParams::fSnuffBoxInnerDistance},
+        {Tolva_GetHashID("SnuffBoxOuterDistance"), &ZT_SpawnScoreParams::fSnuffBoxOuterDistance},
+        {Tolva_GetHashID("SnuffBoxRingBonus"), &ZT_SpawnScoreParams::fSnuffBoxRingBonus},
+        {Tolva_GetHashID("SnuffBoxPenalty"), &ZT_SpawnScoreParams::fSnuffBoxPenalty},
+        {Tolva_GetHashID("SnuffBoxFalloffDistance"), &ZT_SpawnScoreParams::fSnuffBoxFalloffDistance},
     };
     for (Entry const& rxEntry : kaxEntries)
-        this->*rxEntry.pfValue = pxBlueprint->GetParameterAsFloat(Tolva_GetHashID(rxEntry.szName), this->*rxEntry.pfValue);
+        this->*rxEntry.pfValue = pxBlueprint->GetParameterAsFloat(rxEntry.uName, this->*rxEntry.pfValue);
     bAlwaysApplyOwnFlagBonus = pxBlueprint->GetParameterAsBool(Tolva_GetHashID("AlwaysApplyOwnFlagBonus"), true);
 }
 
@@ -180,6 +181,7 @@ void ZT_SpawnSystem::GatherScoreContext(ZT_ServerEntity_PlayerInfo const* pxInfo
     rxContext.bAdversarial = ZT_GameMode::IsAdversarialMP(rxContext.uMode);
     unsigned int const uOwnActor = pxInfo ? pxInfo->GetPuppetGuid() : kuNoGuid;
     rxContext.axActors.clear();
+    rxContext.axActors.reserve(ZT_ServerEntity_PlayerInfo::s_xList.GetCount());
     rxContext.bHasOwnActor = false;
     for (Tolva_EntityHashTable_ConstIt<ZT_ServerEntity_PlayerInfo> xIt(ZT_ServerEntity_PlayerInfo::s_xList, true); xIt.GetCurrent();
          xIt.Next())
@@ -201,7 +203,7 @@ void ZT_SpawnSystem::GatherScoreContext(ZT_ServerEntity_PlayerInfo const* pxInfo
         xCandidate.uGuid = pxActor->GetGuid();
         xCandidate.uTeam = pxOther->GetMultiplayerTeam();
         xCandidate.xPosition = pxActor->GetPosition();
-        xCandidate.xAimDirection = pxActor->GetAimDirection(0);
+        xCandidate.xAimDirection = ZT_SpawnScoring_Local::NormalisedOrSame(pxActor->GetAimDirection(0));
         xCandidate.bSkipFriendlyTerms = (pxActor->GetFlags() & ZT_SpawnScoring_Local::kuActorFlagSkipFriendly) != 0;
         rxContext.axActors.push_back(xCandidate);
     }
@@ -251,7 +253,7 @@ void ZT_SpawnSystem::GetPlayerVicinityPenalty(ZT_StartPointInfo const& rxRecord,
         float const fNear = 1.0f - fDistance / rxP.fEnemyVicinityDistance;
         float const fF = fNear * fNear;
         rfProximity += rxP.fEnemyVicinityPenalty * fF;
-        Tolva_Vector_3 const xAim = ZT_SpawnScoring_Local::NormalisedOrSame(rxActor.xAimDirection);
+        Tolva_Vector_3 const& xAim = rxActor.xAimDirection;
         Tolva_Vector_3 const xTo = ZT_SpawnScoring_Local::NormalisedOrSame(
             Tolva_Vector_3(rxRecord.afPosition[0] - rxActor.xPosition.x, rxRecord.afPosition[1] - rxActor.xPosition.y,
                            rxRecord.afPosition[2] - rxActor.xPosition.z));
@@ -408,8 +410,11 @@ int ZT_SpawnSystem::PickFromBest(ZT_StartPointInfo* paxRecords, unsigned int uKe
 {
     if (uKept == 0)
         return -1;
-    std::qsort(paxRecords, uKept, sizeof(ZT_StartPointInfo), &ZT_StartPointInfo::Compare);
+    // Only the best five are drawn from: they are put first, best first
+    // (records of equal score keep no defined order, as with a full sort).
     unsigned int const uBest = uKept < kuBestOf ? uKept : kuBestOf;
+    std::partial_sort(paxRecords, paxRecords + uBest, paxRecords + uKept,
+                      [](ZT_StartPointInfo const& rxA, ZT_StartPointInfo const& rxB) { return rxA.GetScore() > rxB.GetScore(); });
     return paxRecords[Tolva_Random::s_xSharedGenerator.GetIntBelow(uBest)].iIndex;
 }
 

@@ -67,7 +67,7 @@ TEST(ZT_SpawnSystemScoringTest, EnemyProximityAndFacing)
         float fProximity, fFacing;
     };
     for (Case const& rxCase : {Case{"looking at", Tolva_Vector_3(-1, 0, 0), 1, 18.75f, 18.75f},
-                               Case{"looking away", Tolva_Vector_3(3, 0, 0), 1, 18.75f, 18.75f},
+                               Case{"looking away", Tolva_Vector_3(1, 0, 0), 1, 18.75f, 18.75f},
                                Case{"looking across", Tolva_Vector_3(0, 0, 1), 1, 18.75f, 0.0f},
                                Case{"teammate", Tolva_Vector_3(-1, 0, 0), 0, 0.0f, 0.0f}})
     {
