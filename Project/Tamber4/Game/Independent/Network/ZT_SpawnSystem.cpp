@@ -29,16 +29,7 @@ namespace
 {
 constexpr unsigned int kuParamPlayer = Tolva_GetHashID("Player");
 constexpr unsigned int kuParamActor = Tolva_GetHashID("Actor");
-constexpr unsigned int kuParamStance = Tolva_GetHashID("Stance");
 constexpr float kfDefaultStartY = -0.2f;
-
-bool IsZeroVector(Tolva_Vector_3 const& rx) { return rx.x == 0.0f && rx.y == 0.0f && rx.z == 0.0f; }
-
-bool IsIdentity(Tolva_Matrix_3x3 const& rx)
-{
-    Tolva_Matrix_3x3 const xIdentity;
-    return std::memcmp(&rx, &xIdentity, sizeof rx) == 0;
-}
 
 // A start point's blueprint, or StartPoint/Base standing in.
 Tolva_Blueprint const* StartPointBlueprint(Tolva_ServerEntity_StartPoint const* pxStart)
