@@ -248,6 +248,10 @@ void ZT_Player_Manager::UpdateCameras()
         }
         s_pxLocalPlayer->SetBulletCamActive(false);
     }
+    // While the player asks the server for a new actor the view stays as
+    // it was last frame: the gameplay camera is not run.
+    if (s_pxLocalPlayer->GetSpawnHandler().GetState() == ZT_SpawnHandler::STATE_REQUESTED)
+        return;
     // A new actor for the player: the handler follows it from its start,
     // and the first-generation camera starts again.
     if (pxHandler->GetOwnerGuid() != s_pxLocalPlayer->GetActorGuid())
