@@ -47,6 +47,7 @@ void ZT_Player::Reset()
     m_fMultiplierDuration = 0.0f;
     m_uLastBulletCamOption = 0;
     m_fPauseTime = 0.0f;
+    m_xThreatSummary.Reset();
 }
 
 void ZT_Player::SetPuppetGuid(unsigned int uPuppetGuid)
@@ -97,6 +98,7 @@ void ZT_Player::UpdatePlayer(float fFrameTime, float fGameStep)
 {
     if (!m_bActive || ZT_Game_Core::GetGameStartTime() == 0.0f)
         return;
+    UpdateThreatSummary();
     if (m_fBulletCamThresholdTime > 0.0f)
     {
         m_fBulletCamThresholdTime -= fGameStep;
@@ -123,6 +125,21 @@ void ZT_Player::UpdatePlayer(float fFrameTime, float fGameStep)
     if (s_bSniperHitPlayer && s_bSniperHitPlayerLastFrame)
         s_bSniperHitPlayer = false;
     s_bSniperHitPlayerLastFrame = s_bSniperHitPlayer;
+}
+
+void ZT_Player::UpdateThreatSummary()
+{
+    m_xThreatSummary.Update();
+    AIThreat xThreat;
+    xThreat.iGeneralState = m_xThreatSummary.GetCurrentState();
+    xThreat.iAlertState = static_cast<int>(m_xThreatSummary.GetCurrentAlertState());
+    xThreat.iNumAggressive = static_cast<int>(m_xThreatSummary.GetNumAggressiveEnemies());
+    xThreat.iNumAlerted = static_cast<int>(m_xThreatSummary.GetNumAlertedEnemies());
+    xThreat.iNumSuspicious = static_cast<int>(m_xThreatSummary.GetNumSuspiciousEnemies());
+    xThreat.iNumInvestigating = static_cast<int>(m_xThreatSummary.GetNumInvestigatingEnemies());
+    xThreat.iNumHiding = static_cast<int>(m_xThreatSummary.GetNumHidingEnemies());
+    xThreat.iNumCanSee = static_cast<int>(m_xThreatSummary.GetNumCanSeeEnemies());
+    m_xAIThreat = xThreat;
 }
 
 float ZT_Player::GetCurrentBulletCamScoreMultiplier() const

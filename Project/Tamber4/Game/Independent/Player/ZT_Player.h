@@ -25,6 +25,7 @@
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnHandler.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Dynamic_Audio.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
@@ -71,6 +72,8 @@ public:
     // ramp, the spawn handler and the spawn system's presentation, the pause
     // time and the sniper-hit latch.
     void UpdatePlayer(float fFrameTime, float fGameStep);
+    // The threat summary counted afresh and copied into the AIThreat counts.
+    void UpdateThreatSummary();
 
     bool IsActive() const { return m_bActive; }
     void SetActive(bool bActive) { m_bActive = bActive; }
@@ -177,6 +180,9 @@ public:
         int iNumHiding = 0;
         int iNumCanSee = 0;
     };
+    // The threat summary the player's update counts; each update copies it
+    // into the counts below.
+    ZT_Dynamic_Audio& GetThreatSummary() { return m_xThreatSummary; }
     AIThreat const& GetAIThreat() const { return m_xAIThreat; }
     void SetAIThreat(AIThreat const& rxThreat) { m_xAIThreat = rxThreat; }
     int AIThreat_GetGeneralState() const { return m_xAIThreat.iGeneralState; }
@@ -282,6 +288,7 @@ private:
     float m_fEmptyLungTimeScale = 1.0f;
     float m_fStartTime = 0.0f;
     AIThreat m_xAIThreat;
+    ZT_Dynamic_Audio m_xThreatSummary;
     ZT_Actor_InputHandler* m_pxInputHandler = nullptr;
     ZT_Camera_Handler* m_pxCameraHandler = nullptr;
     ZT_BulletCam2* m_pxBulletCam = nullptr;
