@@ -58,6 +58,7 @@
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tools/ContentBuilder/tamber4_music_samples.h"
 #include "Tools/ContentBuilder/tamber4_dialogue_samples.h"
+#include "Tools/ContentBuilder/tamber4_player_spawn_samples.h"
 
 namespace Tamber4_SampleLevelFigures
 {
@@ -116,7 +117,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // the command post, the game volume triggers, airlock and timelapse, the
 // search trigger and damage volume at the container prop, the snuff-box
 // spawners, the kill and controlled zones, the door's sound controller, the
-// music's start volume and trigger, and the guard's line's timeline.
+// music's start volume and trigger, the guard's line's timeline and the
+// two player start points.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -142,7 +144,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_SnuffBoxSamples::kuEntities +
                                          Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities +
                                          Tamber4_AcousticSamples::kuEntities + Tamber4_MusicSamples::kuEntities +
-                                         Tamber4_DialogueSamples::kuEntities + Tamber4_CutsceneSamples::kuEntities;
+                                         Tamber4_DialogueSamples::kuEntities + Tamber4_CutsceneSamples::kuEntities +
+                                         Tamber4_PlayerSpawnSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
@@ -33,7 +34,7 @@ bool ZT_Server::MessageHandler(Tolva_Message const* pxMessage)
         return true;
     }
     default:
-        if (ForwardPassedOnMessage(*pxMessage) || HandleGameMessage(*pxMessage))
+        if (ForwardPassedOnMessage(*pxMessage) || HandleGameMessage(*pxMessage) || ZT_SpawnSystem::MessageHandler(pxMessage))
             return true;
         break;
     }

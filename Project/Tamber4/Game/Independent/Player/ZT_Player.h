@@ -15,11 +15,23 @@
 // camera handler on its actor's guid (999 while it has no actor: then the
 // handler follows nothing), and its bullet camera's shot path has no nodes.
 //
+// The player is the engine's player entity of its guid (class 0x8002): it
+// is listed in Tolva_Entity_Player::s_xList and in ZT_Player::s_xList,
+// answers messages addressed to the player (HandleMessage), owns its spawn
+// handler and runs it from its update (UpdatePlayer: only while active and
+// the game has started), sends its connection (0x00AF) and pause (0x80B9,
+// 0x80BA) messages and keeps the long-shot record (ZT_Player_LongShot.cpp).
+//
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnHandler.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Dynamic_Audio.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 
+class Tolva_Message;
 class ZT_Actor_InputHandler;
 class ZT_BulletCam2;
 class ZT_Bullet_Camera;
@@ -27,16 +39,79 @@ class ZT_Camera_Handler;
 struct ZT_Ballistics_PathNodeExtended;
 class ZT_ClientEntity_Actor;
 
-class ZT_Player
+class ZT_Player : public Tolva_Entity_Player
 {
 public:
     static constexpr unsigned int kuNoGuid = 999;
+    static constexpr unsigned short kusClassID = 0x8002;
+    static constexpr unsigned short kusMsgPlayerConnected = 0x00AF;
+    static constexpr unsigned short kusMsgPlayerPaused = 0x80B9;
+    static constexpr unsigned short kusMsgPlayerUnpaused = 0x80BA;
+    static constexpr unsigned short kusMsgForceState = 0x800D;
+    static constexpr unsigned short kusMsgResetHeartrate = 0x8033;
+    static constexpr unsigned short kusMsgOverwatchRoleSwap = 0x8037;
+    static constexpr unsigned short kusMsgPlayerInitialise = 0x808F;
+    static constexpr unsigned short kusMsgSynchronisedBulletCam = 0x80DF;
+    static constexpr unsigned short kusMsgSpectateOnJoin = 0x814F;
+    static constexpr unsigned int kuLongShotRanks = 5;
+    static constexpr float kfUnsetLongShotBound = 1e30f;
 
-    // The player's HUD manager lives and dies with it.
-    explicit ZT_Player(unsigned int uPlayerGuid) : m_uPlayerGuid(uPlayerGuid) { m_xHUDManager.Initialise(); }
-    ~ZT_Player() { m_xHUDManager.Shutdown(); }
+    // The player's HUD manager lives and dies with it; so do its listings.
+    explicit ZT_Player(unsigned int uPlayerGuid);
+    ~ZT_Player() override;
     ZT_Player(ZT_Player const&) = delete;
     ZT_Player& operator=(ZT_Player const&) = delete;
+
+    // Back to inactive, puppet 999, spawn handler Entering, ramps cleared.
+    void Reset();
+    // Messages addressed to the player; every other one goes to the entity's own handler.
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+    // The frame's update with the timers' frame time and game-time step.
+    void Update() override;
+    // Only while active and the game has started: the threshold and score
+    // ramp, the spawn handler and the spawn system's presentation, the pause
+    // time and the sniper-hit latch.
+    void UpdatePlayer(float fFrameTime, float fGameStep);
+    // The threat summary counted afresh and copied into the AIThreat counts.
+    void UpdateThreatSummary();
+
+    bool IsActive() const { return m_bActive; }
+    void SetActive(bool bActive) { m_bActive = bActive; }
+    bool IsTargetUpdatePending() const { return m_bTargetUpdate; }
+    ZT_SpawnHandler& GetSpawnHandler() { return m_xSpawnHandler; }
+    ZT_SpawnHandler const& GetSpawnHandler() const { return m_xSpawnHandler; }
+    float GetPauseTime() const { return m_fPauseTime; }
+
+    // 0x00AF to the server: the guid, then the flag in byte 5 (8 bytes), direct.
+    void SendPlayerConnectedMsg(bool bFlag) const;
+    // Where the game is not paused for one player (adversarial play, a
+    // campaign co-op with a client, any game neither single player nor a
+    // pausable co-op) only this player's pause is recorded; otherwise
+    // 0x80B9 or 0x80BA goes to the server.
+    void SendPlayerPausedMessage(bool bPaused);
+
+    // The bullet-camera score multiplier: 1 once the ramp has run its
+    // duration, else start + (1 - start) x (elapsed / duration)^2.
+    float GetCurrentBulletCamScoreMultiplier() const;
+    void SetBulletCamScoreMultiplierRamp(float fStart, float fDuration)
+    {
+        m_fMultiplierStart = fStart;
+        m_fMultiplierElapsed = 0.0f;
+        m_fMultiplierDuration = fDuration;
+    }
+    float GetBulletCamThreshold() const { return m_fBulletCamThreshold; }
+    void SetBulletCamThresholdTime(float fThreshold, float fSeconds)
+    {
+        m_fBulletCamThreshold = fThreshold;
+        m_fBulletCamThresholdTime = fSeconds;
+    }
+
+    static Tolva_EntityHashTable<ZT_Player> s_xList;
+
+    // "Player.LongShot.RankChanged", "Player.FixCam", "Player.SniperHitPlayer",
+    // "Player.InitialTutorialSectionActive", then the spawn system's entries.
+    static void AddConsoleCmdsAndVars();
+    static void RemoveConsoleCmdsAndVars();
 
     ZT_HUD_Manager& GetHUDManager() { return m_xHUDManager; }
 
@@ -50,12 +125,9 @@ public:
     }
     // The player info's new puppet: the actor it names is found again by
     // the player proper (until then a new guid leaves no actor pointer).
-    void SetPuppetGuid(unsigned int uPuppetGuid)
-    {
-        if (uPuppetGuid != m_uActorGuid)
-            m_pxActor = nullptr;
-        m_uActorGuid = uPuppetGuid;
-    }
+    // A new guid also restarts the first-generation bullet camera and makes
+    // the player active unless it is 999.
+    void SetPuppetGuid(unsigned int uPuppetGuid);
     // Placeholder until loadouts are confirmed over the network: sends nothing.
     void SendLoadoutConfirmMessage(bool) {}
 
@@ -108,6 +180,9 @@ public:
         int iNumHiding = 0;
         int iNumCanSee = 0;
     };
+    // The threat summary the player's update counts; each update copies it
+    // into the counts below.
+    ZT_Dynamic_Audio& GetThreatSummary() { return m_xThreatSummary; }
     AIThreat const& GetAIThreat() const { return m_xAIThreat; }
     void SetAIThreat(AIThreat const& rxThreat) { m_xAIThreat = rxThreat; }
     int AIThreat_GetGeneralState() const { return m_xAIThreat.iGeneralState; }
@@ -143,9 +218,28 @@ public:
     // Nodes of the bullet camera's shot path (0 while none is followed).
     unsigned int GetBulletCamShotPathNodeCount() const { return m_uBulletCamShotPathNodes; }
     // Long-shot data (its distance, set again when the difficulty changes).
-    // Placeholder until the player's statistics exist: the distance stays 0.
-    void InitialiseLongShotData() {}
-    float GetLongShotDistance() const { return 0.0f; }
+    void InitialiseLongShotData() { InitLongShotData(); }
+    float GetLongShotDistance() const { return s_fCurrentLongShotDistance; }
+
+    // -- Long shots (ZT_Player_LongShot.cpp) -----------------------------
+    // The tables of the mission's long-shot blueprint for the difficulty
+    // (cleared first; a missing blueprint leaves them zeroed).
+    static void InitLongShotData();
+    static void SetLongShotData(float fDistance);
+    // The highest rank whose bound does not exceed the distance.
+    static unsigned int GetLongShotRank(float fDistance);
+    static float GetCurrentLongShotDistance() { return s_fCurrentLongShotDistance; }
+    // The experience of the ranks reached above the previous one; the
+    // previous rank becomes uRank in every case.
+    static unsigned int GetLongShotXP(unsigned int uRank);
+    static unsigned int GetCumulativeXPBetweenRanks(unsigned int uFrom, unsigned int uTo);
+    static unsigned int GetCurrentLongShotRank() { return s_ucCurrentLongShotRank; }
+    static unsigned int GetPreviousLongShotRank() { return s_ucPreviousLongShotRank; }
+    static bool HasLongShotRankChanged() { return s_bRankChanged; }
+    // "Player.LongShot.RankChanged": prints 1 or 0 and marks the change read.
+    static bool LongShotRankChangedCommand(bool bHelp);
+    static void SetLongShotTable(float const (&afBounds)[kuLongShotRanks], unsigned int const (&auXP)[kuLongShotRanks]);
+    static void Test_ResetLongShots();
 
     // The initial tutorial section runs (console variable
     // "Player.InitialTutorialSectionActive"; false until the front end's
@@ -154,12 +248,34 @@ public:
 
     // The fixed debug camera is on (look-at triggers and camera shakes skip).
     static inline bool s_bFixCamEnabled = false;
+    // Raised by the client actor when an enemy sniper hits the player's
+    // actor; it stays up for one full player update.
+    static inline bool s_bSniperHitPlayer = false;
+    static inline bool s_bSniperHitPlayerLastFrame = false;
 
     // The game's player profile.
     static inline ZT_PlayerProfile s_xPlayerProfile;
 
 private:
+    static inline float s_afLongShotDistance[kuLongShotRanks] = {};
+    static inline unsigned int s_auLongShotXP[kuLongShotRanks] = {};
+    static inline unsigned char s_ucCurrentLongShotRank = 0;
+    static inline unsigned char s_ucPreviousLongShotRank = 0;
+    static inline float s_fCurrentLongShotDistance = 0.0f;
+    static inline bool s_bRankChanged = false;
+    static inline bool s_bLongShotRankRead = false;
+
     unsigned int m_uPlayerGuid;
+    ZT_SpawnHandler m_xSpawnHandler;
+    bool m_bActive = false;
+    bool m_bTargetUpdate = false;
+    float m_fBulletCamThreshold = 0.0f;
+    float m_fBulletCamThresholdTime = 0.0f;
+    float m_fMultiplierStart = 1.0f;
+    float m_fMultiplierElapsed = 0.0f;
+    float m_fMultiplierDuration = 0.0f;
+    unsigned int m_uLastBulletCamOption = 0;
+    float m_fPauseTime = 0.0f;
     unsigned int m_uActorGuid = kuNoGuid;
     ZT_ClientEntity_Actor* m_pxActor = nullptr;
     Tolva_Vector_3 m_xActorPosition;
@@ -172,6 +288,7 @@ private:
     float m_fEmptyLungTimeScale = 1.0f;
     float m_fStartTime = 0.0f;
     AIThreat m_xAIThreat;
+    ZT_Dynamic_Audio m_xThreatSummary;
     ZT_Actor_InputHandler* m_pxInputHandler = nullptr;
     ZT_Camera_Handler* m_pxCameraHandler = nullptr;
     ZT_BulletCam2* m_pxBulletCam = nullptr;

@@ -16,10 +16,12 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
@@ -38,15 +40,6 @@ std::unique_ptr<ZT_BulletCam2> g_pxBulletCam;
 std::unique_ptr<ZT_Bullet_Camera> g_pxPhaseBulletCam;
 // The local player's tagging system.
 std::unique_ptr<ZT_Actor_Tagging_System> g_pxTagging;
-// The local player's engine player entity, the player the engine's
-// per-player tests (look-at triggers) count, until the networked player
-// entity exists.
-class StandInPlayerEntity final : public Tolva_Entity_Player
-{
-public:
-    explicit StandInPlayerEntity(unsigned int uGuid) : Tolva_Entity(0, uGuid), Tolva_Entity_Player(0, uGuid, false) {}
-};
-std::unique_ptr<StandInPlayerEntity> g_pxPlayerEntity;
 } // namespace
 } // namespace ZT_Player_Manager_Local
 
@@ -148,6 +141,7 @@ void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
     pxActor->PostLoadInitialise();
     pxActor->SetEntityActive(true);
     rxPlayer.SetActor(kuStandInActorGuid, nullptr);
+    rxPlayer.SetActive(true);
 }
 
 ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
@@ -155,9 +149,13 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     DestroyLocalPlayer();
     s_pxLocalPlayer = new ZT_Player(kuStandInPlayerGuid);
     ++s_uPlayersMade;
-    // Its actor stands at the level's first start (an empty world has none).
+    // Its actor stands at the slot-0 start point, else at the level's first
+    // start (an empty world has none).
     Tolva_Environment const* const pxEnvironment = Tolva_Environment_System::s_pxCurrentEnvironment;
-    if (pxEnvironment && !pxEnvironment->m_xStartPositions.empty())
+    int const iSlotStart = ZT_SpawnSystem::ChooseStartPointPlayerSlot(0);
+    if (pxEnvironment && iSlotStart >= 0)
+        s_pxLocalPlayer->SetActorPosition(ZT_SpawnSystem::GetStartPosition(static_cast<unsigned int>(iSlotStart)));
+    else if (pxEnvironment && !pxEnvironment->m_xStartPositions.empty())
     {
         float const* const af = pxEnvironment->m_xStartPositions[0].m_afPosition;
         s_pxLocalPlayer->SetActorPosition(Tolva_Vector_3(af[0], af[1], af[2]));
@@ -165,7 +163,10 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     AddStandInButtons();
     s_pxLocalPlayer->SetInputHandler(new ZT_Actor_InputHandler(kuStandInPlayerGuid));
     ZT_Game_Core::SetLocalPlayer(s_pxLocalPlayer);
-    ZT_Player_Manager_Local::g_pxPlayerEntity = std::make_unique<ZT_Player_Manager_Local::StandInPlayerEntity>(kuStandInPlayerGuid);
+    // Until the game core starts a single-player game's match, the level's
+    // player starts it: the player updates only once the game has started.
+    if (ZT_Game_Core::GetGameStartTime() == 0.0f)
+        ZT_Game_Core::SetGameStartTime(Tolva_Timers::GetServerAbsoluteTime() > 0.0f ? Tolva_Timers::GetServerAbsoluteTime() : kfStandInStartTime);
     SpawnStandInActor(*s_pxLocalPlayer);
     ZT_Player_Manager_Local::g_pxCameraHandler = std::make_unique<ZT_Camera_Handler>();
     ZT_Player_Manager_Local::g_pxCameraHandler->SetOwnerGuid(s_pxLocalPlayer->GetActorGuid());
@@ -178,6 +179,7 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     ZT_Player_Manager_Local::g_pxPhaseBulletCam->Reset();
     s_pxLocalPlayer->SetPhaseBulletCam(ZT_Player_Manager_Local::g_pxPhaseBulletCam.get());
     ZT_BulletCam2::AddConsoleCmds();
+    ZT_Player::AddConsoleCmdsAndVars();
     ZT_BulletCam_Score_System::InitialiseFromBlueprint();
     ZT_Player_Manager_Local::g_pxTagging.reset(ZT_Actor_Tagging_System::Create(kuStandInPlayerGuid));
     // The local player's player-info pair, updated with the other entities.
@@ -212,12 +214,12 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     RemoveStandInButtons();
     delete s_pxLocalPlayer;
     s_pxLocalPlayer = nullptr;
-    ZT_Player_Manager_Local::g_pxPlayerEntity.reset();
     ZT_Player_Manager_Local::g_pxCameraHandler.reset();
     ZT_Player_Manager_Local::g_pxBulletCam.reset();
     ZT_Player_Manager_Local::g_pxPhaseBulletCam.reset();
     ZT_Player_Manager_Local::g_pxTagging.reset();
     ZT_BulletCam2::RemoveConsoleCmds();
+    ZT_Player::RemoveConsoleCmdsAndVars();
 }
 
 void ZT_Player_Manager::UpdateCameras()
@@ -246,6 +248,10 @@ void ZT_Player_Manager::UpdateCameras()
         }
         s_pxLocalPlayer->SetBulletCamActive(false);
     }
+    // While the player asks the server for a new actor the view stays as
+    // it was last frame: the gameplay camera is not run.
+    if (s_pxLocalPlayer->GetSpawnHandler().GetState() == ZT_SpawnHandler::STATE_REQUESTED)
+        return;
     // A new actor for the player: the handler follows it from its start,
     // and the first-generation camera starts again.
     if (pxHandler->GetOwnerGuid() != s_pxLocalPlayer->GetActorGuid())
@@ -278,6 +284,7 @@ void ZT_Player_Manager::Update()
     if (!s_pxLocalPlayer)
         return;
     ZT_BulletCam_Score_System::Update();
+    s_pxLocalPlayer->Update();
     if (ZT_Player_Manager_Local::g_pxTagging)
         ZT_Player_Manager_Local::g_pxTagging->Update();
     s_pxLocalPlayer->GetHUDManager().Update();

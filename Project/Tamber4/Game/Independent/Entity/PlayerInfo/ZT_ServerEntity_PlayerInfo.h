@@ -105,6 +105,15 @@ public:
     // Marks the player as changing team, at the server time.
     void SetSwappingTeam();
     bool IsSwappingTeam() const { return m_bSwappingTeam; }
+    void ClearSwappingTeam() { m_bSwappingTeam = false; }
+    // Spawn bookkeeping the spawn system keeps: spawned at least once, the
+    // last spawn joined a game in progress, the player came from a save.
+    bool HasSpawnedOnce() const { return m_bSpawnedOnce; }
+    void SetSpawnedOnce(bool bSpawned) { m_bSpawnedOnce = bSpawned; }
+    bool IsJoinInProgress() const { return m_bJoinInProgress; }
+    void SetJoinInProgress(bool bJoin) { m_bJoinInProgress = bJoin; }
+    bool IsRestoredFromSave() const { return m_bRestoredFromSave; }
+    void SetRestoredFromSave(bool bRestored) { m_bRestoredFromSave = bRestored; }
     float GetTeamSwapTime() const { return m_fTeamSwapTime; }
     unsigned int GetCharacterSkin() const { return m_uCharacterSkin; }
     // Seconds the puppet has been in equipment aiming state 2, and 3.
@@ -261,5 +270,7 @@ private:
     bool m_bRivalrySettled = false;
     bool m_bRespawnOffered = false;
     bool m_bSwappingTeam = false;
+    bool m_bJoinInProgress = false;
+    bool m_bRestoredFromSave = false;
     std::atomic<bool> m_bTargetedByAI{false};
 };

@@ -8,6 +8,8 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
@@ -113,5 +115,35 @@ TEST_F(ZT_Player_ManagerTest, ThePlayerItGoesWithIsOnlyItsOwn)
     ZT_Game_Core::SetLocalPlayer(&xOther);
     ZT_Player_Manager::DestroyLocalPlayer();
     EXPECT_EQ(ZT_Game_Core::GetLocalPlayer(), &xOther);
+}
+// While the spawn handler asks for a new actor (no bullet camera playing)
+// the gameplay camera keeps last frame's view: it is not run, not even to
+// follow a new actor guid.
+struct RequestingSpawn final : ZT_SpawnHandler_Neighbours
+{
+    InfoFacts GetInfo(unsigned int) const override { return {}; }
+    bool IsActorAlive(unsigned int) const override { return false; }
+    bool CanSpectateOnJoin() const override { return true; }
+    bool IsForceRespawn() const override { return true; }
+    void SendSpawnRequest(unsigned int) override {}
+};
+
+TEST_F(ZT_Player_ManagerTest, TheCameraIsLeftAsItWasWhileASpawnIsRequested)
+{
+    RequestingSpawn xSpawn;
+    ZT_SpawnHandler_Neighbours::Install(&xSpawn);
+    ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(pxPlayer, nullptr);
+    ZT_Camera_Handler* const pxHandler = pxPlayer->GetCameraHandler();
+    ASSERT_NE(pxHandler, nullptr);
+    pxPlayer->GetSpawnHandler().Update(0.1f);
+    EXPECT_EQ(pxPlayer->GetSpawnHandler().GetState(), ZT_SpawnHandler::STATE_REQUESTED);
+    pxPlayer->SetActor(14080, nullptr);
+    ZT_Player_Manager::UpdateCameras();
+    EXPECT_EQ(pxHandler->GetOwnerGuid(), ZT_Player_Manager::kuStandInActorGuid);
+    pxPlayer->GetSpawnHandler().Reset();
+    ZT_SpawnHandler_Neighbours::Install(nullptr);
+    ZT_Player_Manager::UpdateCameras();
+    EXPECT_EQ(pxHandler->GetOwnerGuid(), 14080u);
 }
 }  // namespace ZT_Player_Manager_Test

@@ -766,6 +766,9 @@ public:
     // Made by a spawn point (the byte its client create data carries).
     void SetSpawnedBySpawner(bool bSpawned) { m_bSpawnedBySpawner = bSpawned; }
     bool IsSpawnedBySpawner() const { return m_bSpawnedBySpawner; }
+    // Where the spawn system last placed this player actor.
+    Tolva_Vector_3 const& GetSpawnPosition() const { return m_xSpawnPosition; }
+    void SetSpawnPosition(Tolva_Vector_3 const& rxPosition) { m_xSpawnPosition = rxPosition; }
     // The last damage request taken, kept in a record made on first use.
     void SetLastDamageMessage(ZT_EntityDamage_RequestVictim const& rxRequest);
     ZT_EntityDamage_RequestVictim const* GetLastDamageMessage() const { return m_pxLastDamage.get(); }
@@ -1337,6 +1340,7 @@ private:
     unsigned int m_uFlags = 0;
     unsigned int m_uFlags2 = 0;
     int m_iStance = 2;
+    Tolva_Vector_3 m_xSpawnPosition;
     int m_iAimingState = 0;
     int m_iMovementSpeed = 0;
     int m_iCoverState = 0;
