@@ -99,6 +99,7 @@ public:
     static void SetCanReturnToBasicConnection(bool value) { s_bCanReturnToBasicConnection = value; }
     static void SetIsOnline(bool value) { s_bIsOnline = value; }
     static void SetApproxUploadBandwidth(unsigned int bitsPerSec) { s_uUploadBitsPerSec = bitsPerSec; }
+    static unsigned int GetApproxUploadBandwidth() { return s_uUploadBitsPerSec; }
     static void SetApproxDownloadBandwidth(unsigned int bitsPerSec) { s_uDownloadBitsPerSec = bitsPerSec; }
     static void SetStateProgress(int progress) { s_iStateProgress = progress < 0 ? 0 : progress > 100 ? 100 : progress; }
 
