@@ -273,6 +273,7 @@ public:
 private:
     friend class Tolva_Lobby;
     friend class Tolva_Lobby_Player;
+    friend struct Tolva_Lobby_SystemTestAccess;
 
     static void EnterState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eOld);
     static void ExitState(TOLVA_LOBBY_STATE eOld, TOLVA_LOBBY_STATE eNew);

@@ -1,0 +1,308 @@
+// The lobby system over real loopback stream connections: a host with the
+// test lobby back end, its own client, and a scripted peer connection that
+// joins, reads what the host sends and answers. Every wait polls the
+// sockets until a state is reached, bounded by a number of rounds; the
+// lobby's clock is the frame time each Tick is given.
+#include "Tests/Support/Tolva_TestLobbyBackend.h"
+#include "Tests/Support/Tolva_TestLoopbackUtilities.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client_TCP.h"
+#include "Tolva/Independent/Network/Stream/Tolva_TCPSocket_Listener.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+// Puts a lobby in place as a client would hold it.
+struct Tolva_Lobby_SystemTestAccess
+{
+    static void SetClientLobby(Tolva_Lobby* pxLobby)
+    {
+        Tolva_Lobby_System::s_pxLobby = pxLobby;
+        Tolva_Lobby_System::s_eLobbyState = TOLVA_LOBBY_STATE_PREGAME;
+    }
+};
+
+namespace tolva_lobby_system_test
+{
+using Bytes = std::vector<unsigned char>;
+constexpr unsigned int kuRounds = 20000;
+
+struct PeerLog
+{
+    std::vector<unsigned short> ausTypes;
+    std::vector<Bytes> axBodies;
+    std::vector<int> aiDisconnects;
+};
+void OnPeerMessage(Tolva_ReliableConnectionID, unsigned short usType, unsigned short usSize, void const* pBody, void* pUser)
+{
+    PeerLog& rxLog = *static_cast<PeerLog*>(pUser);
+    unsigned char const* pucBody = static_cast<unsigned char const*>(pBody);
+    rxLog.ausTypes.push_back(usType);
+    rxLog.axBodies.emplace_back(pucBody, pucBody + usSize);
+}
+void OnPeerDisconnect(Tolva_ReliableConnectionID, int iReason, void* pUser)
+{
+    static_cast<PeerLog*>(pUser)->aiDisconnects.push_back(iReason);
+}
+
+class Tolva_Lobby_System_Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_CommandConsole::EarlyInitialise();
+        Tolva_Lobby_System::Test_Reset();
+        Tolva_NetLinkManager::Test_Reset();
+        Tolva_NetLinkManager::SetLevel(1);
+        Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+        Tolva_Lobby_System::Initialise();
+        Tolva_Lobby_System::SetListenPort(0);   // a free port
+    }
+    void TearDown() override
+    {
+        delete m_pxPeer;
+        Tolva_Lobby_System::Test_Reset();
+        Tolva_NetLinkManager::Test_Reset();
+    }
+
+    // Runs lobby frames (and the peer) until the condition holds; whether it did.
+    bool RunUntil(std::function<bool()> const& fnDone, float fFrame = 0.01f)
+    {
+        for (unsigned int u = 0; u < kuRounds; ++u)
+        {
+            if (fnDone())
+                return true;
+            Tolva_Lobby_System::Tick(fFrame);
+            if (m_pxPeer)
+                m_pxPeer->Update();
+        }
+        return fnDone();
+    }
+    void HostToPreGame()
+    {
+        Tolva_Lobby_System::CreateLobby(4, 0, 2, false, nullptr);
+        ASSERT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_CREATING);
+        ASSERT_TRUE(RunUntil([] { return Tolva_Lobby_System::GetState() == TOLVA_LOBBY_STATE_PREGAME; }));
+        ASSERT_TRUE(Tolva_Lobby_System::IsHost());
+    }
+    // The peer asks to join with its connect data.
+    void JoinPeer(Tolva_Lobby_ConnectData const& rxData)
+    {
+        m_pxPeer = new Tolva_ReliableSocket_Client_TCP(&OnPeerMessage, nullptr, &OnPeerDisconnect, &m_xLog);
+        unsigned short usPort = Tolva_Lobby_System::GetBoundTCPPort();
+        ASSERT_TRUE(m_pxPeer->Connect(Tolva_TestLoopbackSocket::kuLoopback, usPort, &rxData, sizeof rxData));
+    }
+    static Tolva_Lobby_ConnectData PeerData(unsigned char ucID, unsigned char ucPartySlots = 0)
+    {
+        Tolva_Lobby_ConnectData xData;
+        xData.aucPlayerID[0] = ucID;
+        xData.awcName[0] = L'P';
+        xData.ucPartySlotsRequested = ucPartySlots;
+        Tolva_Lobby_PasswordBlock::Write(nullptr, xData.aucPassword);
+        return xData;
+    }
+
+    Tolva_TestLoopbackUtilities m_xUtilities;
+    Tolva_TestLobbyBackend m_xBackend;
+    Tolva_ReliableSocket_Client_TCP* m_pxPeer = nullptr;
+    PeerLog m_xLog;
+};
+
+TEST_F(Tolva_Lobby_System_Test, HostEntersPreGameAndANewPeerGetsTimePlayersThenLobbyData)
+{
+    HostToPreGame();
+    Tolva_Lobby* const pxLobby = Tolva_Lobby_System::GetLobby();
+    ASSERT_EQ(pxLobby->GetNumPlayers(), 1u);
+    EXPECT_TRUE(pxLobby->GetLocalPlayer()->IsHost());
+
+    JoinPeer(PeerData(9));
+    ASSERT_TRUE(RunUntil([&] {
+        return std::find(m_xLog.ausTypes.begin(), m_xLog.ausTypes.end(), 0) != m_xLog.ausTypes.end();
+    }));
+    ASSERT_GE(m_xLog.ausTypes.size(), 4u);
+    // The time update first, then the other player's and its own data, then the lobby data.
+    EXPECT_EQ(m_xLog.ausTypes[0], 7);
+    EXPECT_EQ(m_xLog.ausTypes[1], 3);
+    EXPECT_EQ(m_xLog.ausTypes[2], 3);
+    EXPECT_EQ(m_xLog.ausTypes[3], 0);
+    Tolva_Lobby_TimeUpdateMsg xTime;
+    ASSERT_EQ(m_xLog.axBodies[0].size(), sizeof xTime);
+    std::memcpy(&xTime, m_xLog.axBodies[0].data(), sizeof xTime);
+    EXPECT_EQ(xTime.asLatencies[0], -1);   // the host's own player
+    EXPECT_EQ(pxLobby->GetNumPlayers(), 2u);
+
+    // An echo from the future would give a negative latency: it is clamped.
+    float const fEcho = 500.0f;
+    m_pxPeer->SendMessage(8, 4, &fEcho);
+    Tolva_Lobby_Player* const pxPeerPlayer = pxLobby->FindPlayerByIndex(1);
+    ASSERT_TRUE(RunUntil([&] { return pxPeerPlayer->GetLatencyRaw() >= 0; }));
+    EXPECT_EQ(pxPeerPlayer->GetLatencyRaw(), 0);
+    // A message of the wrong length changes nothing.
+    m_pxPeer->SendMessage(8, 3, &fEcho);
+    pxPeerPlayer->SetLatency(77);
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(pxPeerPlayer->GetLatencyRaw(), 77);
+}
+
+TEST_F(Tolva_Lobby_System_Test, PasswordIsCheckedAndTheHostSendsAnEmptyBlock)
+{
+    std::wstring const wszPassword(31, L'x');
+    ASSERT_TRUE(Tolva_Lobby_System::SetPassword(wszPassword.c_str()));
+    HostToPreGame();
+    EXPECT_FALSE(Tolva_Lobby_System::SetPassword(L"late"));   // only without a lobby
+
+    Tolva_Lobby_ConnectData xWrong = PeerData(9);
+    Tolva_Lobby_PasswordBlock::Write(L"guess", xWrong.aucPassword);
+    JoinPeer(xWrong);
+    ASSERT_TRUE(RunUntil([&] { return !m_xLog.aiDisconnects.empty(); }));
+    EXPECT_EQ(m_xLog.aiDisconnects[0], 11);
+    delete m_pxPeer;
+    m_pxPeer = nullptr;
+    m_xLog = PeerLog{};
+
+    Tolva_Lobby_ConnectData xRight = PeerData(9);
+    Tolva_Lobby_PasswordBlock::Write(wszPassword.c_str(), xRight.aucPassword);
+    JoinPeer(xRight);
+    ASSERT_TRUE(RunUntil([&] {
+        return std::find(m_xLog.ausTypes.begin(), m_xLog.ausTypes.end(), 9) != m_xLog.ausTypes.end();
+    }));
+    auto const itBlock = std::find(m_xLog.ausTypes.begin(), m_xLog.ausTypes.end(), 9);
+    Bytes const& rxBlock = m_xLog.axBodies[static_cast<size_t>(itBlock - m_xLog.ausTypes.begin())];
+    ASSERT_EQ(rxBlock.size(), 128u);
+    unsigned char aucBlock[128];
+    std::memcpy(aucBlock, rxBlock.data(), sizeof aucBlock);
+    wchar_t awcRead[32];
+    Tolva_Lobby_PasswordBlock::Read(aucBlock, awcRead);
+    EXPECT_EQ(awcRead[0], 0);
+}
+
+TEST_F(Tolva_Lobby_System_Test, JoinRefusals)
+{
+    HostToPreGame();
+    Tolva_Lobby_System::GetLobby()->ChangeMaxPlayers(2);
+    struct Row
+    {
+        unsigned int uLength;
+        unsigned char ucPartySlots;
+        int iAnswer;
+    };
+    // One place left: a party of n needs n + 1 places; other lengths are refused with 7.
+    for (Row xRow : {Row{336, 1, 6}, Row{100, 0, 7}, Row{48, 0, 7}})
+    {
+        Tolva_Lobby_ConnectData const xData = PeerData(9, xRow.ucPartySlots);
+        EXPECT_EQ(Tolva_Lobby_System::PlayerJoined(50, xRow.uLength, &xData), xRow.iAnswer) << xRow.uLength;
+    }
+    Tolva_Lobby_ConnectData const xFits = PeerData(9, 0);
+    EXPECT_EQ(Tolva_Lobby_System::PlayerJoined(50, sizeof xFits, &xFits), 0);
+    Tolva_Lobby_ConnectData const xThird = PeerData(10, 0);
+    EXPECT_EQ(Tolva_Lobby_System::PlayerJoined(51, sizeof xThird, &xThird), 6);
+}
+
+TEST_F(Tolva_Lobby_System_Test, CreateOutsideStateZeroAndListenFailure)
+{
+    // A port already taken cannot be listened on.
+    Tolva_TCPSocket_Listener xBlocker(nullptr, nullptr, nullptr, nullptr, true, false);
+    ASSERT_TRUE(xBlocker.Listen(0, 0));
+    Tolva_Lobby_System::SetListenPort(xBlocker.GetListenPort());
+    Tolva_Lobby_System::CreateLobby(4, 0, 2, false, nullptr);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_NONE);
+    EXPECT_EQ(Tolva_Lobby_System::GetErrorCode(), 20);
+    EXPECT_EQ(Tolva_Lobby_System::GetLobby(), nullptr);
+
+    Tolva_Lobby_System::SetListenPort(0);
+    Tolva_Lobby_System::ClearErrorCode();
+    HostToPreGame();
+    Tolva_Lobby* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_System::CreateLobby(4, 0, 2, false, nullptr);
+    EXPECT_EQ(Tolva_Lobby_System::GetLobby(), pxLobby);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_PREGAME);
+}
+
+TEST_F(Tolva_Lobby_System_Test, LeavingDuringMigrationIsRefusedAndStuckTerminatingEndsAfterTenSeconds)
+{
+    HostToPreGame();
+    Tolva_Lobby_System::ChangeState(TOLVA_LOBBY_STATE_MIGRATING_HOSTLOST);
+    EXPECT_FALSE(Tolva_Lobby_System::LeaveLobby(27));
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_MIGRATING_HOSTLOST);
+    Tolva_Lobby_System::ChangeState(TOLVA_LOBBY_STATE_PREGAME);
+
+    m_xBackend.m_bTerminateDone = false;   // the back end never finishes
+    EXPECT_TRUE(Tolva_Lobby_System::LeaveLobby(27));
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_TERMINATING);
+    Tolva_Lobby_System::Tick(9.9f);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_TERMINATING);
+    Tolva_Lobby_System::Tick(0.2f);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_NONE);
+    EXPECT_EQ(Tolva_Lobby_System::GetErrorCode(), 0);   // leaving by choice leaves no error
+}
+
+TEST_F(Tolva_Lobby_System_Test, AClientNeverForwardsTheLobbyDataItApplied)
+{
+    // A client lobby: the machine does not host.
+    Tolva_TestLobby* const pxLobby = new Tolva_TestLobby(4, 0, nullptr, nullptr, false);
+    pxLobby->PostCreate();
+    Tolva_Lobby_SystemTestAccess::SetClientLobby(pxLobby);
+    Tolva_Lobby_LobbyData xData;
+    xData.ucMaxPlayers = 4;
+    xData.ucNumTeams = 2;
+    xData.ucRound = 3;
+    Tolva_Lobby_System::ClientMessageHandler(0, sizeof xData, &xData);
+    EXPECT_EQ(pxLobby->GetNumTeams(), 2u);
+    EXPECT_FALSE(pxLobby->IsDataChanged());
+    // More than 8 players: dropped.
+    xData.ucMaxPlayers = 9;
+    xData.ucNumTeams = 1;
+    Tolva_Lobby_System::ClientMessageHandler(0, sizeof xData, &xData);
+    EXPECT_EQ(pxLobby->GetNumTeams(), 2u);
+    // Chat and project messages go to the back end first.
+    Tolva_Lobby_System::ClientMessageHandler(16, 3, "abc");
+    Tolva_Lobby_System::ClientMessageHandler(24, 0, nullptr);
+    EXPECT_EQ(m_xBackend.m_ausClientPassedOn, (std::vector<unsigned short>{16, 24}));
+}
+
+TEST(Tolva_Lobby_Players, RemovingIndexTwoOfFiveKeepsOrderAndLowersTeamIndices)
+{
+    Tolva_TestLobby xLobby(8, 0, nullptr, nullptr, false);
+    xLobby.PostCreate();
+    xLobby.SetNumTeams(2);
+    for (unsigned int u = 0; u < 5; ++u)
+    {
+        Tolva_Lobby_PlayerData xData;
+        xData.uConnectionID = 100 + u;
+        xData.ucTeam = static_cast<unsigned char>(u % 2);
+        ASSERT_NE(xLobby.AddPlayer(xData), nullptr);
+    }
+    EXPECT_EQ(xLobby.AddPlayer([] { Tolva_Lobby_PlayerData x; x.uConnectionID = 101; return x; }()), nullptr);
+    EXPECT_TRUE(xLobby.RemovePlayer(102u, 2));
+    ASSERT_EQ(xLobby.GetNumPlayers(), 4u);
+    unsigned int const auExpected[] = {100, 101, 103, 104};
+    for (unsigned int u = 0; u < 4; ++u)
+        EXPECT_EQ(xLobby.FindPlayerByIndex(u)->GetConnectionID(), auExpected[u]);
+    // Team 0 held 0, 2, 4 and now 0, 3; team 1 held 1, 3 and now 1, 2.
+    EXPECT_EQ(xLobby.GetNumPlayersForTeam(0), 2u);
+    EXPECT_EQ(xLobby.GetTeamPlayerIndex(0, 1), 3u);
+    EXPECT_EQ(xLobby.GetTeamPlayerIndex(1, 1), 2u);
+    EXPECT_EQ(xLobby.m_aiRemovedReasons, (std::vector<int>{2}));
+}
+
+TEST(Tolva_Lobby_Players, MaxPlayersZeroGivesEightAndTeamNamesAreCopied)
+{
+    Tolva_TestLobby xLobby(0, 3, nullptr, nullptr, false);
+    EXPECT_EQ(xLobby.GetData().ucMaxPlayers, 8);
+    EXPECT_EQ(xLobby.GetNumSlots(TOLVA_LOBBY_SLOT_TYPE_PRIVATE), 3u);
+    EXPECT_FALSE(xLobby.ChangeMaxPlayers(2));   // below the private slots
+    xLobby.SetNumTeams(2);
+    wchar_t awcName[] = L"Reds";
+    xLobby.SetTeamName(0, awcName);
+    awcName[0] = L'B';
+    EXPECT_STREQ(xLobby.GetTeamName(0), L"Reds");
+    xLobby.SetNumTeams(1);
+    EXPECT_EQ(xLobby.GetTeamName(1), nullptr);
+}
+} // namespace tolva_lobby_system_test
