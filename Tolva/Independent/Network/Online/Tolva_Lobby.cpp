@@ -72,7 +72,8 @@ void Tolva_Lobby_Player::UpdateData(Tolva_Lobby_ClientStatusMsg const& rxStatus)
         std::memcpy(m_xData.aucClientData, rxStatus.aucClientData, sizeof m_xData.aucClientData);
     m_xData.ucHostScore = rxStatus.ucHostScore > 10 ? 10 : rxStatus.ucHostScore;
     SetFlag(FLAG_CHANGED, true);
-    if (rxStatus.ucRequestedTeam < 2 && !Tolva_Lobby_System::s_bUseRankedLobbies)
+    if (rxStatus.ucRequestedTeam < 2 && !Tolva_Lobby_System::s_bUseRankedLobbies &&
+        Tolva_Lobby_System::Project_IsTeamChangeAllowed(rxStatus.ucRequestedTeam))
         SetTeam(rxStatus.ucRequestedTeam);
 }
 

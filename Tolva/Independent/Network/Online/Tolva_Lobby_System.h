@@ -40,6 +40,7 @@
 struct Tolva_NetPlayerID;
 class Tolva_ReliableSocket_Client;
 class Tolva_ReliableSocket_Listener;
+class Tolva_GameCompletionHistory;
 
 enum TOLVA_LOBBY_STATE : int
 {
@@ -99,6 +100,17 @@ enum TOLVA_LOBBY_SEARCHSTATE : int
     TOLVA_LOBBY_SEARCHSTATE_SEARCHING = 1,
     TOLVA_LOBBY_SEARCHSTATE_GETTING_PINGS = 2,
     TOLVA_LOBBY_SEARCHSTATE_COMPLETE = 3,
+};
+
+// What the lobby asked its message boxes to show (the boxes come with the
+// network message boxes): identifier, text hash, display time in ms and how
+// many were asked for.
+struct Tolva_Lobby_MessageBoxRequest
+{
+    unsigned int uID = 0;
+    unsigned int uTextHash = 0;
+    unsigned int uDisplayMs = 0;
+    unsigned int uCount = 0;
 };
 
 class Tolva_Lobby_System : public Tolva_NetAPIObject<Tolva_Lobby_System>
@@ -200,6 +212,52 @@ public:
     static bool IsUsingRankedLobbies() { return s_bUseRankedLobbies; }
     static unsigned int GetGameState() { return s_pxLobby ? s_pxLobby->GetGameState() : 0; }
 
+    // ---- the game path ------------------------------------------------------------
+    static bool CanStartGame();
+    // WaitingForPlayers when the game may start, else Terminate(1).
+    static void StartGame();
+    static void EndGame();
+    static void CompletedGame(bool bCompleted);
+    static void LeavePostGameState(bool bStartNextImmediately);
+    static bool ReadyToReturnToLobby();
+    static bool IsGameInProgress() { return s_pxLobby && s_pxLobby->GetGameState() != 0; }
+    static void SetLocalPlayerReady(bool bReady);
+    static void SetLocalPlayerInActiveGameplay(bool bActive);
+    static void SetLocalPlayersRequestedTeam(unsigned char ucTeam);
+    static unsigned char GetLocalPlayersRequestedTeam() { return s_ucLocalPlayerRequestedTeam; }
+    static void SetLocalPlayersProjectData(unsigned char const (&aucData)[20]);
+    static void SetRegistered(bool bRegistered) { s_bRegistered = bRegistered; }
+    static void SetAllowReturnToLobbyAfterGame(bool bAllow) { s_bAllowReturnToLobbyAfterGame = bAllow; }
+    static int GetGameCompletionStatus() { return s_eGameCompletionStatus; }
+    static void JoinLobby(unsigned int uIndex);
+    static void JoinLobbyInternal(Tolva_Lobby_ListEntry const& rxEntry);
+    static bool IsPlayerSkippingRound(Tolva_Lobby_Player const* pxPlayer);
+    static void RebalanceTeams(bool bForce);
+    static bool TeamsAreUnbalanced();
+    static void ChangeNumberOfTeams(unsigned int uTeams);
+    static void SetTeamName(unsigned int uTeam, wchar_t const* wszName);
+
+    // The game's answers (neutral hooks answer 0, false, nothing and true).
+    static int Project_GetSlotRules();
+    static bool Project_IsUsingSlots();
+    static void Project_CreateLobby(int iCreateType, Tolva_Lobby_Attributes const* pxAttributes);
+    static bool Project_ShouldSkipRound();
+    static bool Project_IsLocalPlayerInActiveGameplay();
+    static bool Project_IsTeamChangeAllowed(unsigned int uTeam);
+    static bool Project_OpenPlayerCard(unsigned int uSlot);
+
+    // ---- host migration ----------------------------------------------------------
+    static void InitialiseHostMigration(Tolva_Lobby_HostScoreCalculator_Item* const* ppxItems);
+    static void SetupHostMigration(bool bDeadHost, bool bDeadHostInGame, bool bGameStart, bool bMigrateGame);
+    static void ShutdownHostMigration();
+    static bool CanMigrateOnDeadHost();
+    static int GetHostMigrationState() { return s_eHostMigrationState; }
+    static int GetClientMigrationState() { return s_eClientMigrationState; }
+    static void SetAutomatching(bool bOn);
+
+    static void OpenMessageBox(unsigned int uID, unsigned int uTextHash, bool bTimed);
+    static Tolva_Lobby_MessageBoxRequest const& GetLastMessageBox() { return s_xLastMessageBox; }
+
     // ---- reasons ------------------------------------------------------------------
     static int ConvertRSDRtoNDR(int iSocketReason, bool& rbMayMigrate);
     static int ConvertNDRtoRSDR(int iReason, Tolva_Lobby_Player const* pxPlayer);
@@ -228,11 +286,17 @@ public:
                                    Tolva_ReliableConnectionID const* puConnection);
     // A game message to every lobby member.
     static void SendProjectMessageToAll(unsigned short usID, void const* pData, unsigned int uLength);
+    // The remote console's messages (12 to 15) on the lobby's connections.
+    static void SendRemoteConsoleToHost(unsigned short usID, unsigned short usSize, void const* pData);
+    static void SendRemoteConsoleToClient(Tolva_ReliableConnectionID uConnection, unsigned short usID, unsigned short usSize,
+                                          void const* pData);
     static void SetProjectServerMessageHandler(ProjectServerHandler pfn) { s_pfnProjectServerMessageHandler = pfn; }
     static void SetProjectClientMessageHandler(ProjectClientHandler pfn) { s_pfnProjectClientMessageHandler = pfn; }
     static void FillConnectData(Tolva_Lobby_ConnectData& rxData, bool bHosting);
     static int PlayerJoined(Tolva_ReliableConnectionID uConnection, unsigned int uLength, void const* pData);
     static void PlayerLeft(Tolva_ReliableConnectionID uConnection, int iSocketReason);
+    // A client's 48-byte reconnect record during a host migration.
+    static int PlayerReconnected(Tolva_ReliableConnectionID uConnection, void const* pData);
     static void SendInitialMessage(Tolva_ReliableConnectionID uConnection);
     static void GenerateDataUpdates(float fFrameTime);
     static void AddLobbyEventCallback(EventCallback pfn);
@@ -281,6 +345,26 @@ private:
     static void ExecuteCreating();
     static void ExecutePreGame();
     static void ExecuteTerminating();
+    static void ExecuteJoining();
+    static void ExecuteWaitingForPlayers();
+    static void ExecuteRegistering();
+    static void ExecuteInitialisingGameConnection();
+    static void ExecuteStartingAndEnding();
+    static void ExecutePlayingGame();
+    static void ExecutePostGame();
+    static void ExecuteReturningToLobby();
+    static void EnterGameState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eOld);
+    static void StoreHistory();
+    static void EnterMigrating(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eOld);
+    static void ChangeHostMigrationState(int iNew);
+    static void DeadMigrationFailed();
+    static bool StepHostMigration(float fFrameTime);
+    static bool StepClientMigration();
+    static void LeaveMigrating();
+    static void ExecuteMigrating();
+    static void CreateClientSocket();
+    // Removes the player, tells the others and disconnects it with the socket reason.
+    static void KickWithSocketReason(Tolva_Lobby_Player* pxPlayer, int iSocketReason);
     static bool TickTimer(float fFrameTime);
     static bool SetUpHostPort();
     static void AddLocalPlayerToLobby();
@@ -301,6 +385,7 @@ private:
     static void RemoveSearchResult(unsigned int uIndex, bool bKeepOrder);
     static void FreeSearchStorage();
     static void ResetGuidTable();
+    static void InstallRemoteConsoleLink(bool bInstall);
     static void OnClientSocketDisconnect(Tolva_ReliableConnectionID uID, int iReason, void* pUser);
 
     static inline TOLVA_LOBBY_STATE s_eLobbyState = TOLVA_LOBBY_STATE_NONE;
@@ -323,6 +408,15 @@ private:
     static inline unsigned char s_ucLocalRound = 0;
     static inline bool s_bJoiningGameInProgress = false;
     static inline bool s_bPlatformCreateDone = false;
+    static inline bool s_bPlatformInitialisingGameConnectionDone = false;
+    static inline bool s_bNeedUDPConnection = true;
+    static inline bool s_bFinishedPostGameState = true;
+    static inline bool s_bStartNextGameImmediately = false;
+    static inline bool s_bDontReturnToLobbyOnce = false;
+    static inline bool s_bAllowReturnToLobbyAfterGame = false;
+    static inline int s_eGameCompletionStatus = -1;
+    static inline int s_iEarlyInitNDRReason = 11;
+    static inline Tolva_GameCompletionHistory* s_pxGameCompletionHistory = nullptr;
     static inline wchar_t s_wszPassword[32] = {};
     static inline wchar_t s_awcLocalPlayerName[33] = {};
     static inline wchar_t s_awcLobbyNameInputBuffer[25] = {};
@@ -331,6 +425,8 @@ private:
     static inline bool s_bConnectedToDedicatedServer = false;
     static inline bool s_bUseRankedLobbies = false;
     static inline int s_eSlotRules = 0;
+    static inline bool s_bForceTeamBalancingPreGame = false;
+    static inline bool s_bForceTeamBalancingInGame = false;
     static inline bool s_bUsingSlots = false;
     static inline unsigned short s_uListenTCPPort = kusDefaultPort;
     static inline unsigned char s_ucLargestPartySize = 1;
@@ -347,6 +443,13 @@ private:
     static inline bool s_bMigrateOnDeadHost = false;
     static inline bool s_bMigrateOnDeadHostInGame = false;
     static inline bool s_bMigrateOnGameStart = false;
+    static inline bool s_bMigrateGame = false;
+    static inline TOLVA_LOBBY_STATE s_ePreMigrationState = TOLVA_LOBBY_STATE_NONE;
+    static inline int s_eHostMigrationState = 0;
+    static inline int s_eClientMigrationState = 0;
+    static inline float s_fHostMigrationTimeout = 0.0f;
+    static inline float s_fLastFrameTime = 0.0f;
+    static inline Tolva_Lobby_MessageBoxRequest s_xLastMessageBox;
 
     static inline TOLVA_LOBBY_SEARCHSTATE s_eSearchState = TOLVA_LOBBY_SEARCHSTATE_IDLE;
     static inline Tolva_Lobby_SearchCriterion* s_pxSearchCriteria = nullptr;

@@ -256,8 +256,10 @@ int Tolva_Lobby_System::PlayerJoined(Tolva_ReliableConnectionID uConnection, uns
     if (s_eLobbyState == TOLVA_LOBBY_STATE_NONE || !s_pxLobby || !IsHost())
         return 3;
     s_bLocalClientReceivedFirstUpdate = true;
+    if (uLength == sizeof(Tolva_Lobby_ReconnectData))
+        return PlayerReconnected(uConnection, pData);
     if (uLength != sizeof(Tolva_Lobby_ConnectData) || !pData)
-        return 7;   // host migration reconnects come with the migration states
+        return 7;
     Tolva_Lobby_ConnectData xConnect;
     std::memcpy(&xConnect, pData, sizeof xConnect);
     xConnect.awcName[32] = 0;
@@ -297,6 +299,26 @@ int Tolva_Lobby_System::PlayerJoined(Tolva_ReliableConnectionID uConnection, uns
                    ? 6
                    : 17;
     s_ucLargestPartySize = 1;
+    if (pxPlayer->IsLocal())
+        s_pxLobby->SetHostID(uConnection);
+    return 0;
+}
+
+int Tolva_Lobby_System::PlayerReconnected(Tolva_ReliableConnectionID uConnection, void const* pData)
+{
+    // Only a new host that is taking over accepts reconnections.
+    if (!pData || s_eHostMigrationState != 1)
+        return 3;
+    Tolva_Lobby_ReconnectData xData;
+    std::memcpy(&xData, pData, sizeof xData);
+    Tolva_Lobby_Player* const pxPlayer = s_pxLobby->FindPlayerByNetID(xData.aucPlayerID);
+    if (!pxPlayer)
+        return 3;
+    pxPlayer->GetData().uInGameState = xData.uInGameState > 2 ? 0 : xData.uInGameState;
+    pxPlayer->SetFlag(Tolva_Lobby_Player::FLAG_CHANGED, false);
+    pxPlayer->SetConnectionID(uConnection);
+    pxPlayer->GetData().uConnectionID = uConnection;
+    pxPlayer->SetFlag(Tolva_Lobby_Player::FLAG_NEW, true);
     if (pxPlayer->IsLocal())
         s_pxLobby->SetHostID(uConnection);
     return 0;

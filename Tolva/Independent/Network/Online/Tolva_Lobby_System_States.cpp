@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener.h"
@@ -65,12 +66,13 @@ void Tolva_Lobby_System::Initialise()
     s_apxHostCalculatorItems[1] = new (std::nothrow) Tolva_Lobby_HostScoreCalculator_Item_QoS;
     s_apxHostCalculatorItems[2] = new (std::nothrow) Tolva_Lobby_HostScoreCalculator_Item_NAT;
     s_apxHostCalculatorItems[3] = nullptr;
+    s_eHostMigrationState = s_eClientMigrationState = 0;
     if (s_apxHostCalculatorItems[0])
     {
-        s_ppxHostCalculatorItems = s_apxHostCalculatorItems;
-        s_bMigrateOnDeadHost = s_bMigrateOnDeadHostInGame = true;
-        s_bMigrateOnGameStart = false;
+        InitialiseHostMigration(s_apxHostCalculatorItems);
+        SetupHostMigration(true, true, false, false);
     }
+    s_pxGameCompletionHistory = Tolva_GameCompletionHistory::GetInstance();
     pxInstance->BackendInitialise();
     s_awcLocalPlayerName[0] = 0;
     s_awcLobbyNameInputBuffer[0] = 0;
@@ -78,6 +80,9 @@ void Tolva_Lobby_System::Initialise()
     s_awcLocalPlayerName[32] = 0;
     std::memset(s_aucProjectClientData, 0, sizeof s_aucProjectClientData);
     s_bInitialised = true;
+    InstallRemoteConsoleLink(true);
+    s_eSlotRules = Project_GetSlotRules();
+    s_bUsingSlots = Project_IsUsingSlots();
     s_bLocalClientReceivedFirstUpdate = false;
     s_fStateTimer = s_fStateTime = 0.0f;
 }
@@ -124,14 +129,15 @@ void Tolva_Lobby_System::Shutdown()
         FireEvent(TOLVA_LOBBY_EVENT_STATE_CHANGED, &iOld, nullptr);
     }
     FreeSearchStorage();
-    s_ppxHostCalculatorItems = nullptr;
-    s_bMigrateOnDeadHost = s_bMigrateOnDeadHostInGame = s_bMigrateOnGameStart = false;
+    ShutdownHostMigration();
+    s_eHostMigrationState = s_eClientMigrationState = 0;
     s_eInvitationPending = 0;
     s_ucLargestPartySize = 1;
     s_eSearchState = TOLVA_LOBBY_SEARCHSTATE_IDLE;
     s_bUseRankedLobbies = s_bJoiningGameInProgress = s_bIsHostingDedicatedServer = false;
     s_eLocalPlayerInGameState = 0;
     s_bInitialised = false;
+    InstallRemoteConsoleLink(false);
     if (s_pxClientSocket)
     {
         if (s_pxClientSocket->GetState() == 2)
@@ -153,6 +159,7 @@ void Tolva_Lobby_System::Shutdown()
         delete s_apxHostCalculatorItems[u];
         s_apxHostCalculatorItems[u] = nullptr;
     }
+    s_pxGameCompletionHistory = nullptr;
 }
 
 void Tolva_Lobby_System::Test_Reset()
@@ -181,6 +188,15 @@ void Tolva_Lobby_System::Test_Reset()
 
 // ---- sessions ----------------------------------------------------------------------------
 
+void Tolva_Lobby_System::CreateClientSocket()
+{
+    delete s_pxClientSocket;
+    s_pxClientSocket = Tolva_ReliableSocket_Client::Create(false);
+    if (s_pxClientSocket)
+        s_pxClientSocket->SetHandlers(&Tolva_Lobby_System_States_Local::OnClientMessage, nullptr, &OnClientSocketDisconnect,
+                                      nullptr);
+}
+
 bool Tolva_Lobby_System::SetUpHostPort()
 {
     using namespace Tolva_Lobby_System_States_Local;
@@ -207,14 +223,14 @@ void Tolva_Lobby_System::CreateLobby(unsigned int uMaxPlayers, unsigned int uPri
     s_bLocalPlayerReady = s_bLocalPlayerInActiveGameplay = s_bRegistered = false;
     s_ucLocalRound = 0;
     s_ucLocalPlayerRequestedTeam = 2;
-    delete s_pxClientSocket;
-    s_pxClientSocket = nullptr;
-    if (!s_bIsHostingDedicatedServer)
+    if (s_bIsHostingDedicatedServer)
     {
-        s_pxClientSocket = Tolva_ReliableSocket_Client::Create(false);
-        if (s_pxClientSocket)
-            s_pxClientSocket->SetHandlers(&Tolva_Lobby_System_States_Local::OnClientMessage, nullptr,
-                                          &OnClientSocketDisconnect, nullptr);
+        delete s_pxClientSocket;
+        s_pxClientSocket = nullptr;
+    }
+    else
+    {
+        CreateClientSocket();
     }
     if (!SetUpHostPort())
     {
@@ -291,6 +307,15 @@ void Tolva_Lobby_System::ExitState(TOLVA_LOBBY_STATE eOld, TOLVA_LOBBY_STATE eNe
         (s_pxLobby->GetGameState() != 0 || eNew == TOLVA_LOBBY_STATE_WAITINGFORPLAYERS) &&
         eNew != TOLVA_LOBBY_STATE_MIGRATING_ANNOUNCED)
         s_ucLocalRound = static_cast<unsigned char>(s_pxLobby->GetRound());
+    if (IsMigrationState(eOld))
+        s_ePreMigrationState = TOLVA_LOBBY_STATE_NONE;
+    if (eOld == TOLVA_LOBBY_STATE_PLAYINGGAME)
+        SetLocalPlayerInActiveGameplay(false);
+    if (eOld == TOLVA_LOBBY_STATE_POSTGAME && s_eLocalPlayerInGameState == 2)
+    {
+        s_eLocalPlayerInGameState = 0;
+        s_bLocalPlayerDataChanged = true;
+    }
     if (eOld == TOLVA_LOBBY_STATE_TERMINATING)
     {
         if (s_pxHostSocket && s_pxHostSocket->GetState() != 0)
@@ -302,11 +327,20 @@ void Tolva_Lobby_System::ExitState(TOLVA_LOBBY_STATE eOld, TOLVA_LOBBY_STATE eNe
     }
 }
 
-void Tolva_Lobby_System::EnterState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE)
+void Tolva_Lobby_System::EnterState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eOld)
 {
     s_fStateTimer = Tolva_Lobby_System_States_Local::kafStateTimeouts[eNew];
     if (eNew == TOLVA_LOBBY_STATE_CREATING)
         s_bPlatformCreateDone = false;
+    if (eNew == TOLVA_LOBBY_STATE_JOINING_PLATFORMEARLYINIT)
+        s_iEarlyInitNDRReason = 11;
+    if (eNew >= TOLVA_LOBBY_STATE_JOINING_PLATFORMEARLYINIT && eNew <= TOLVA_LOBBY_STATE_JOINING_PLATFORMLATEINIT)
+        s_fUpdateMessageTimer = 0.0f;
+    if (eNew == TOLVA_LOBBY_STATE_JOINING_PLATFORMLATEINIT && GetInstance())
+        GetInstance()->OnLobbyCreated(false);
+    EnterGameState(eNew, eOld);
+    if (IsMigrationState(eNew))
+        EnterMigrating(eNew, eOld);
     if (eNew == TOLVA_LOBBY_STATE_PREGAME)
     {
         s_fUpdateMessageTimer = s_fTimeSyncTimer = 0.0f;
@@ -342,6 +376,15 @@ void Tolva_Lobby_System::AddLocalPlayerToLobby()
         return;
     unsigned short usPort = s_pxHostSocket->GetListenPort();
     unsigned int const uLoopback = Tolva_NetworkUtilities::GetLoopbackAddress().uAddress;
+    if (IsMigrationState(s_eLobbyState))
+    {
+        Tolva_Lobby_ReconnectData xData;
+        if (Tolva_NetPlayerID const* const pxLocal = Tolva_NetworkUtilities::GetLocalPlayerID())
+            std::memcpy(xData.aucPlayerID, pxLocal->aucBytes, sizeof xData.aucPlayerID);
+        xData.uInGameState = s_eLocalPlayerInGameState;
+        s_pxClientSocket->Connect(uLoopback, usPort, &xData, sizeof xData);
+        return;
+    }
     Tolva_Lobby_ConnectData xData;
     FillConnectData(xData, true);
     s_pxClientSocket->Connect(uLoopback, usPort, &xData, sizeof xData);
@@ -349,10 +392,26 @@ void Tolva_Lobby_System::AddLocalPlayerToLobby()
 
 void Tolva_Lobby_System::ClientDisconnected(int iSocketReason)
 {
-    if (!s_bInitialised || s_eLobbyState == TOLVA_LOBBY_STATE_TERMINATING)
+    // A migration that is disconnecting expects the loss.
+    if (!s_bInitialised || s_eLobbyState == TOLVA_LOBBY_STATE_TERMINATING ||
+        (IsMigrationState(s_eLobbyState) && s_eClientMigrationState == 1))
+    {
+        s_bLocalClientReceivedFirstUpdate = false;
         return;
+    }
     bool bMayMigrate = false;
     int iReason = ConvertRSDRtoNDR(iSocketReason, bMayMigrate);
+    if (s_iNetworkDisconnectReason == 27 || s_iNetworkDisconnectReason == 29)
+        bMayMigrate = false;
+    if (!IsHost() && bMayMigrate && CanMigrateOnDeadHost() && s_pxLobby)
+    {
+        if (Tolva_Lobby_Player* const pxHost = s_pxLobby->FindCurrentHost())
+            s_pxLobby->RemovePlayer(pxHost->GetConnectionID(), iSocketReason);
+        s_pxLobby->SetHostID(0);
+        ChangeState(TOLVA_LOBBY_STATE_MIGRATING_HOSTLOST);
+        s_bLocalClientReceivedFirstUpdate = false;
+        return;
+    }
     if (!(s_iNetworkDisconnectReason != 0 && iReason == 20))
     {
         if (IsHost())
@@ -415,13 +474,46 @@ void Tolva_Lobby_System::ExecuteState(float fFrameTime)
     case TOLVA_LOBBY_STATE_PREGAME:
         ExecutePreGame();
         break;
+    case TOLVA_LOBBY_STATE_JOINING_WAITFORPASSWORD:
+    case TOLVA_LOBBY_STATE_JOINING_PLATFORMEARLYINIT:
+    case TOLVA_LOBBY_STATE_JOINING_WAITFORCONNECTION:
+    case TOLVA_LOBBY_STATE_JOINING_PLATFORMLATEINIT:
+        ExecuteJoining();
+        break;
+    case TOLVA_LOBBY_STATE_MIGRATING_HOSTLOST:
+    case TOLVA_LOBBY_STATE_MIGRATING_GAMESTART:
+    case TOLVA_LOBBY_STATE_MIGRATING_ANNOUNCED:
+        ExecuteMigrating();
+        break;
+    case TOLVA_LOBBY_STATE_MIGRATINGGAME:
+        ChangeState(TOLVA_LOBBY_STATE_INITIALISINGGAMECONNECTION);
+        break;
+    case TOLVA_LOBBY_STATE_WAITINGFORPLAYERS:
+        ExecuteWaitingForPlayers();
+        break;
+    case TOLVA_LOBBY_STATE_REGISTERING:
+        ExecuteRegistering();
+        break;
+    case TOLVA_LOBBY_STATE_INITIALISINGGAMECONNECTION:
+        ExecuteInitialisingGameConnection();
+        break;
+    case TOLVA_LOBBY_STATE_STARTINGGAME:
+    case TOLVA_LOBBY_STATE_ENDINGGAME:
+        ExecuteStartingAndEnding();
+        break;
+    case TOLVA_LOBBY_STATE_PLAYINGGAME:
+        ExecutePlayingGame();
+        break;
+    case TOLVA_LOBBY_STATE_POSTGAME:
+        ExecutePostGame();
+        break;
+    case TOLVA_LOBBY_STATE_RETURNINGTOLOBBY:
+        ExecuteReturningToLobby();
+        break;
     case TOLVA_LOBBY_STATE_TERMINATING:
         ExecuteTerminating();
         break;
     default:
-        // The states whose steps are still to come end at their time-out.
-        if (Tolva_Lobby_System_States_Local::kafStateTimeouts[s_eLobbyState] > 0.0f && s_fStateTimer <= 0.0f)
-            Terminate(11);
         break;
     }
 }
@@ -430,6 +522,53 @@ void Tolva_Lobby_System::ExecutePreGame()
 {
     if (s_pxLobby && s_pxLobby->GetHostScoreCalculator().Update())
         s_bLocalPlayerDataChanged = true;
+    if (IsHost())
+    {
+        if (s_bStartNextGameImmediately && CanStartGame())
+        {
+            StartGame();
+            s_bStartNextGameImmediately = false;
+        }
+        return;
+    }
+    switch (GetGameState())
+    {
+    case TOLVA_LOBBY_GAMESTATE_MIGRATING_GAMESTART:
+        if (s_bMigrateOnGameStart && s_ppxHostCalculatorItems)
+            ChangeState(TOLVA_LOBBY_STATE_MIGRATING_GAMESTART);
+        else
+            Terminate(3);
+        break;
+    case TOLVA_LOBBY_GAMESTATE_MIGRATING_ANNOUNCED:
+        ChangeState(TOLVA_LOBBY_STATE_MIGRATING_ANNOUNCED);
+        break;
+    case TOLVA_LOBBY_GAMESTATE_REGISTERING:
+        ChangeState(TOLVA_LOBBY_STATE_REGISTERING);
+        break;
+    case TOLVA_LOBBY_GAMESTATE_INITIALISINGGAMECONNECTION:
+    case TOLVA_LOBBY_GAMESTATE_STARTING:
+    case TOLVA_LOBBY_GAMESTATE_PLAYING:
+        if (s_bUseRankedLobbies)
+        {
+            Terminate(3);
+            break;
+        }
+        if (!s_bJoiningGameInProgress && Project_ShouldSkipRound())
+        {
+            s_bJoiningGameInProgress = true;
+            if (s_pxClientSocket && s_pxClientSocket->GetState() == 2)
+                s_pxClientSocket->SendMessage(10, 0, nullptr);
+        }
+        if (!s_bJoiningGameInProgress)
+            ChangeState(TOLVA_LOBBY_STATE_INITIALISINGGAMECONNECTION);
+        break;
+    case TOLVA_LOBBY_GAMESTATE_INLOBBY:
+    case TOLVA_LOBBY_GAMESTATE_ENDED:
+        s_bJoiningGameInProgress = false;
+        break;
+    default:
+        break;
+    }
 }
 
 void Tolva_Lobby_System::Update()
@@ -460,6 +599,7 @@ void Tolva_Lobby_System::Tick(float fFrameTime)
             s_pxClientSocket->Update();
     }
     s_fStateTime += fFrameTime;
+    s_fLastFrameTime = fFrameTime;
     ExecuteState(fFrameTime);
     UpdateSearch();
     if (s_pxLobby)

@@ -192,8 +192,9 @@ TEST_F(Tolva_Lobby_System_Test, JoinRefusals)
         unsigned char ucPartySlots;
         int iAnswer;
     };
-    // One place left: a party of n needs n + 1 places; other lengths are refused with 7.
-    for (Row xRow : {Row{336, 1, 6}, Row{100, 0, 7}, Row{48, 0, 7}})
+    // One place left: a party of n needs n + 1 places; a reconnect record
+    // outside a migration is refused with 3, other lengths with 7.
+    for (Row xRow : {Row{336, 1, 6}, Row{100, 0, 7}, Row{48, 0, 3}})
     {
         Tolva_Lobby_ConnectData const xData = PeerData(9, xRow.ucPartySlots);
         EXPECT_EQ(Tolva_Lobby_System::PlayerJoined(50, xRow.uLength, &xData), xRow.iAnswer) << xRow.uLength;
