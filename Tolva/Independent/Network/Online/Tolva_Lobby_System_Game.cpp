@@ -358,13 +358,16 @@ void Tolva_Lobby_System::ExecutePostGame()
 
 void Tolva_Lobby_System::ExecuteReturningToLobby()
 {
+    // The wait's own time-out counts, also on the frame that reaches PreGame
+    // (whose entry clears the timer: read afterwards it would always have run out).
+    bool const bExpired = s_fStateTimer <= 0.0f;
     if (ReadyToReturnToLobby() && GetInstance()->BackendReturnToLobby())
     {
         if (IsHost() && s_pxLobby)
             s_pxLobby->SetGameState(TOLVA_LOBBY_GAMESTATE_INLOBBY);
         ChangeState(TOLVA_LOBBY_STATE_PREGAME);
     }
-    if (s_fStateTimer <= 0.0f)
+    if (bExpired)
         Terminate(11);
 }
 

@@ -26,6 +26,8 @@ struct Tolva_Lobby_SystemTestAccess
         Tolva_Lobby_System::s_pxLobby = pxLobby;
         Tolva_Lobby_System::s_eLobbyState = TOLVA_LOBBY_STATE_PREGAME;
     }
+    static void SetState(TOLVA_LOBBY_STATE eState) { Tolva_Lobby_System::s_eLobbyState = eState; }
+    static void ClearError() { Tolva_Lobby_System::s_iNetworkDisconnectReason = 0; }
 };
 
 namespace tolva_lobby_system_test
@@ -265,6 +267,146 @@ TEST_F(Tolva_Lobby_System_Test, AClientNeverForwardsTheLobbyDataItApplied)
     Tolva_Lobby_System::ClientMessageHandler(16, 3, "abc");
     Tolva_Lobby_System::ClientMessageHandler(24, 0, nullptr);
     EXPECT_EQ(m_xBackend.m_ausClientPassedOn, (std::vector<unsigned short>{16, 24}));
+}
+
+TEST_F(Tolva_Lobby_System_Test, AGameRoundDropsAPlayerWithoutAGuidAfterThirtySecondsAndReturnsToTheLobby)
+{
+    HostToPreGame();
+    JoinPeer(PeerData(9));
+    ASSERT_TRUE(RunUntil([&] { return Tolva_Lobby_System::GetLobby()->GetNumPlayers() == 2 && !m_xLog.ausTypes.empty(); }));
+    Tolva_Lobby_System::SetAllowReturnToLobbyAfterGame(true);
+    ASSERT_TRUE(Tolva_Lobby_System::CanStartGame());
+    Tolva_Lobby_System::StartGame();
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_WAITINGFORPLAYERS);
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_INITIALISINGGAMECONNECTION);
+    EXPECT_EQ(Tolva_Lobby_System::GetGameState(), TOLVA_LOBBY_GAMESTATE_INITIALISINGGAMECONNECTION);
+    Tolva_Lobby_System::SetLocalPlayerGuid(1000);   // the host's game connection arrived; the peer's never does
+    Tolva_Lobby_System::Tick(29.0f);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_INITIALISINGGAMECONNECTION);   // still waiting
+    Tolva_Lobby_System::Tick(1.1f);
+    EXPECT_EQ(Tolva_Lobby_System::GetLobby()->GetNumPlayers(), 1u);
+    ASSERT_TRUE(RunUntil([&] { return !m_xLog.aiDisconnects.empty(); }));
+    EXPECT_EQ(m_xLog.aiDisconnects[0], 4);   // timed out
+    ASSERT_TRUE(RunUntil([] { return Tolva_Lobby_System::GetState() == TOLVA_LOBBY_STATE_PLAYINGGAME; }));
+
+    // A terminate request while playing with the link up is only recorded.
+    Tolva_Lobby_System::Terminate(19);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_PLAYINGGAME);
+    EXPECT_EQ(Tolva_Lobby_System::GetErrorCode(), 19);
+    Tolva_Lobby_SystemTestAccess::ClearError();
+
+    Tolva_Lobby_System::EndGame();
+    EXPECT_EQ(Tolva_Lobby_System::GetLobby()->GetRound(), 2u);
+    EXPECT_EQ(Tolva_Lobby_System::GetGameState(), TOLVA_LOBBY_GAMESTATE_ENDED);
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_POSTGAME);
+    Tolva_Lobby_System::LeavePostGameState(false);
+    ASSERT_TRUE(RunUntil([] { return Tolva_Lobby_System::GetState() == TOLVA_LOBBY_STATE_PREGAME; }, 0.5f));
+    EXPECT_EQ(Tolva_Lobby_System::GetGameState(), TOLVA_LOBBY_GAMESTATE_INLOBBY);
+    // Back in the lobby for good: the return's time-out does not end it.
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_PREGAME);
+    EXPECT_EQ(Tolva_Lobby_System::GetErrorCode(), 0);
+}
+
+TEST_F(Tolva_Lobby_System_Test, TerminateWhilePlayingTearsDownAfterTheGame)
+{
+    HostToPreGame();
+    Tolva_Lobby_System::ChangeState(TOLVA_LOBBY_STATE_PLAYINGGAME);
+    Tolva_Lobby_System::Terminate(19);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_PLAYINGGAME);
+    Tolva_Lobby_System::EndGame();
+    Tolva_Lobby_System::Tick(0.01f);
+    Tolva_Lobby_System::LeavePostGameState(false);
+    ASSERT_TRUE(RunUntil([] { return Tolva_Lobby_System::GetState() == TOLVA_LOBBY_STATE_NONE; }, 0.5f));
+    EXPECT_EQ(Tolva_Lobby_System::GetErrorCode(), 19);
+    EXPECT_EQ(Tolva_Lobby_System::GetLobby(), nullptr);
+}
+
+TEST_F(Tolva_Lobby_System_Test, ABestHostKeepsHostingThroughTheGameStartMigration)
+{
+    HostToPreGame();
+    Tolva_Lobby_ConnectData const xOther = PeerData(9);
+    ASSERT_EQ(Tolva_Lobby_System::PlayerJoined(60, sizeof xOther, &xOther), 0);
+    Tolva_Lobby_System::SetupHostMigration(true, true, true, false);
+    Tolva_Lobby_System::StartGame();
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_MIGRATING_GAMESTART);
+    EXPECT_EQ(Tolva_Lobby_System::GetHostMigrationState(), 0);
+    EXPECT_EQ(Tolva_Lobby_System::GetClientMigrationState(), 0);
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_INITIALISINGGAMECONNECTION);
+    EXPECT_TRUE(Tolva_Lobby_System::IsHost());
+}
+
+TEST_F(Tolva_Lobby_System_Test, PartyReservationsKeepTheStartWaitingTheFullTenSeconds)
+{
+    HostToPreGame();
+    Tolva_Lobby_ConnectData const xParty = PeerData(9, 1);
+    ASSERT_EQ(Tolva_Lobby_System::PlayerJoined(60, sizeof xParty, &xParty), 0);
+    Tolva_Lobby_System::StartGame();
+    Tolva_Lobby_System::Tick(9.9f);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_WAITINGFORPLAYERS);
+    Tolva_Lobby_System::Tick(0.2f);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_INITIALISINGGAMECONNECTION);
+}
+
+TEST_F(Tolva_Lobby_System_Test, MigrationStatesIgnoreStatusAndRemovalButReinitialiseKnownPlayers)
+{
+    Tolva_TestLobby* const pxLobby = new Tolva_TestLobby(4, 0, nullptr, nullptr, false);
+    pxLobby->PostCreate();
+    Tolva_Lobby_SystemTestAccess::SetClientLobby(pxLobby);
+    Tolva_Lobby_PlayerData xPlayer;
+    xPlayer.aucPlayerID[0] = 4;
+    xPlayer.uConnectionID = 40;
+    Tolva_Lobby_System::ClientMessageHandler(3, sizeof xPlayer, &xPlayer);
+    ASSERT_EQ(pxLobby->GetNumPlayers(), 1u);
+    Tolva_Lobby_SystemTestAccess::SetState(TOLVA_LOBBY_STATE_MIGRATING_HOSTLOST);
+    unsigned int const uID = 40;
+    Tolva_Lobby_System::ClientMessageHandler(5, 4, &uID);
+    Tolva_Lobby_PlayerStatusMsg xStatus;
+    xStatus.uConnectionID = 40;
+    xStatus.ucReady = 1;
+    Tolva_Lobby_System::ClientMessageHandler(4, sizeof xStatus, &xStatus);
+    EXPECT_EQ(pxLobby->GetNumPlayers(), 1u);
+    EXPECT_EQ(pxLobby->FindPlayerByIndex(0)->GetData().ucReady, 0);
+    xPlayer.uConnectionID = 41;   // the same player on its new connection
+    Tolva_Lobby_System::ClientMessageHandler(3, sizeof xPlayer, &xPlayer);
+    EXPECT_EQ(pxLobby->GetNumPlayers(), 1u);
+    EXPECT_EQ(pxLobby->FindPlayerByIndex(0)->GetConnectionID(), 41u);
+}
+
+TEST_F(Tolva_Lobby_System_Test, SearchKeepsMarksAndHidesByTheBlacklistAndSortsByTheComparator)
+{
+    Tolva_Lobby_ListEntry* const pxResults = Tolva_Lobby_System::GetSearchResultStorage();
+    ASSERT_NE(pxResults, nullptr);
+    Tolva_Lobby_System::SearchForLobby(nullptr, 0, 1);
+    EXPECT_EQ(Tolva_Lobby_System::GetSearchState(), TOLVA_LOBBY_SEARCHSTATE_SEARCHING);
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        pxResults[u].uOccupied = pxResults[u].uRoom = pxResults[u].uPublic = 1;
+        pxResults[u].aucBackendData[0] = static_cast<unsigned char>(10 + u);   // the test back end's lobby identifier
+        pxResults[u].xAttributes.auValues[0] = 4 - u;
+    }
+    pxResults[1].ucPasswordRequired = 1;   // dropped with the default options
+    Tolva_Lobby_System::SetNumSearchResults(4);
+    Tolva_Lobby_System::GetServerBlacklist()->AddEntry(12, Tolva_Lobby_ServerBlacklist::BLACKLIST_HARD);
+    Tolva_Lobby_System::GetServerBlacklist()->AddEntry(13, Tolva_Lobby_ServerBlacklist::BLACKLIST_SOFT);
+    Tolva_Lobby_System::SetLocalSearchResultComparator(
+        [](Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB) {
+            return rxA.xAttributes.auValues[0] < rxB.xAttributes.auValues[0] ? -1 : rxA.xAttributes.auValues[0] > rxB.xAttributes.auValues[0] ? 1 : 0;
+        });
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(Tolva_Lobby_System::GetSearchState(), TOLVA_LOBBY_SEARCHSTATE_GETTING_PINGS);
+    ASSERT_EQ(Tolva_Lobby_System::GetNumSearchResults(), 2u);
+    // Sorted by the first value: lobby 13 (value 1, marked), then lobby 10 (value 4).
+    EXPECT_EQ(Tolva_Lobby_System::GetSearchResultByIndex(0)->aucBackendData[0], 13);
+    EXPECT_EQ(Tolva_Lobby_System::GetSearchResultByIndex(0)->ucMarked, 1);
+    EXPECT_EQ(Tolva_Lobby_System::GetSearchResultByIndex(1)->aucBackendData[0], 10);
+    EXPECT_EQ(Tolva_Lobby_System::GetSearchResultByIndex(1)->ucMarked, 0);
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(Tolva_Lobby_System::GetSearchState(), TOLVA_LOBBY_SEARCHSTATE_COMPLETE);
 }
 
 TEST(Tolva_Lobby_Players, RemovingIndexTwoOfFiveKeepsOrderAndLowersTeamIndices)
