@@ -194,6 +194,12 @@ public:
     // Clears the disconnect reason only with no lobby active.
     static void ClearErrorCode();
     static void ClearInvitePending() { s_eInvitationPending = 0; }
+    // A join invitation to the entry's lobby (copied); a running search is cancelled.
+    static void SetInvitation(Tolva_Lobby_ListEntry const& rxEntry);
+    // A host invitation: the game creates the lobby when it is consumed.
+    static void SetHostInvitation();
+    static bool ShouldConsumeInvite();
+    static int GetInviteAccepted() { return s_eInviteAccepted; }
     static bool SetPassword(wchar_t const* wszPassword);
     static void SetListenPort(unsigned short usPort) { s_uListenTCPPort = usPort; }
     static unsigned short GetBoundTCPPort();
@@ -355,6 +361,7 @@ private:
     static void ExecuteReturningToLobby();
     static void EnterGameState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eOld);
     static void StoreHistory();
+    static void ConsumeInvite();
     static void EnterMigrating(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eOld);
     static void ChangeHostMigrationState(int iNew);
     static void DeadMigrationFailed();
@@ -398,6 +405,8 @@ private:
     static inline Tolva_ReliableSocket_Listener* s_pxHostSocket = nullptr;
     static inline Tolva_ReliableSocket_Client* s_pxClientSocket = nullptr;
     static inline int s_eInvitationPending = 0;
+    static inline int s_eInviteAccepted = 0;
+    static inline Tolva_Lobby_ListEntry s_xInviteLobby;
     static inline bool s_bLocalPlayerReady = false;
     static inline bool s_bLocalPlayerInActiveGameplay = false;
     static inline unsigned int s_eLocalPlayerInGameState = 0;

@@ -587,3 +587,52 @@ void Tolva_Lobby_System::SetTeamName(unsigned int uTeam, wchar_t const* wszName)
     if (s_pxLobby)
         s_pxLobby->SetTeamName(uTeam, wszName);
 }
+
+// ---- invitations ------------------------------------------------------------------------------
+
+void Tolva_Lobby_System::SetInvitation(Tolva_Lobby_ListEntry const& rxEntry)
+{
+    CancelSearch();
+    if (!s_bInitialised)
+        return;
+    s_eInvitationPending = 1;
+    s_xInviteLobby = rxEntry;
+}
+
+void Tolva_Lobby_System::SetHostInvitation()
+{
+    CancelSearch();
+    if (s_bInitialised)
+        s_eInvitationPending = 2;
+}
+
+bool Tolva_Lobby_System::ShouldConsumeInvite()
+{
+    return s_bInitialised && s_eInvitationPending != 0 && s_iNetworkDisconnectReason == 0 &&
+           s_eLobbyState != TOLVA_LOBBY_STATE_TERMINATING && Tolva_NetLinkManager::CanConsumeInvites();
+}
+
+void Tolva_Lobby_System::ConsumeInvite()
+{
+    if (!ShouldConsumeInvite())
+        return;
+    if (s_eLobbyState != TOLVA_LOBBY_STATE_NONE)
+    {
+        if (s_pxLobby)
+            Terminate(27);   // the invitation is taken up from state 0 on a later frame
+        return;
+    }
+    int const iKind = s_eInvitationPending;
+    s_eInvitationPending = 0;
+    s_eInviteAccepted = iKind;
+    s_bJoiningGameInProgress = false;
+    if (iKind == 2)
+    {
+        s_bUseRankedLobbies = false;
+        Project_CreateLobby(1, nullptr);
+        return;
+    }
+    // The lobby being joined is described by the invitation's own entry.
+    s_bUseRankedLobbies = s_xInviteLobby.ucRanked != 0;
+    JoinLobbyInternal(s_xInviteLobby);
+}

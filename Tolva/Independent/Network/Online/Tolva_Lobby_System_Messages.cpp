@@ -243,7 +243,7 @@ void Tolva_Lobby_System::FillConnectData(Tolva_Lobby_ConnectData& rxData, bool b
     if (s_pxLobby)
         rxData.ucHostScore = s_pxLobby->GetHostScoreCalculator().GetScore();
     std::memcpy(rxData.aucClientData, s_aucProjectClientData, sizeof rxData.aucClientData);
-    rxData.uJoinKind = bHosting ? 1u : 2u;
+    rxData.uJoinKind = bHosting ? 1u : s_eInviteAccepted == 1 ? 3u : 2u;
     Tolva_Lobby_PasswordBlock::Write(s_wszPassword, rxData.aucPassword);
     if (Tolva_NetPlayerID const* const pxLocal = Tolva_NetworkUtilities::GetLocalPlayerID())
         std::memcpy(rxData.aucPlayerID, pxLocal->aucBytes, sizeof rxData.aucPlayerID);

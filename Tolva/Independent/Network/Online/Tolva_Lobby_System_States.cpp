@@ -131,7 +131,8 @@ void Tolva_Lobby_System::Shutdown()
     FreeSearchStorage();
     ShutdownHostMigration();
     s_eHostMigrationState = s_eClientMigrationState = 0;
-    s_eInvitationPending = 0;
+    s_eInvitationPending = s_eInviteAccepted = 0;
+    s_xInviteLobby = Tolva_Lobby_ListEntry{};
     s_ucLargestPartySize = 1;
     s_eSearchState = TOLVA_LOBBY_SEARCHSTATE_IDLE;
     s_bUseRankedLobbies = s_bJoiningGameInProgress = s_bIsHostingDedicatedServer = false;
@@ -298,6 +299,8 @@ void Tolva_Lobby_System::Terminate(int iReason)
         ChangeState(TOLVA_LOBBY_STATE_NONE);
     }
     s_bJoiningGameInProgress = s_bConnectedToDedicatedServer = s_bMigratingGame = false;
+    s_eInviteAccepted = 0;
+    s_bStartNextGameImmediately = false;
     s_eLocalPlayerInGameState = 0;
 }
 
@@ -583,6 +586,7 @@ void Tolva_Lobby_System::Tick(float fFrameTime)
         return;
     pxInstance->BackendUpdate();
     pxInstance->BackendUpdateSecond();
+    ConsumeInvite();
     if (s_eLobbyState != TOLVA_LOBBY_STATE_NONE)
     {
         unsigned int const uLinkError = Tolva_NetLinkManager::GetError();

@@ -409,6 +409,26 @@ TEST_F(Tolva_Lobby_System_Test, SearchKeepsMarksAndHidesByTheBlacklistAndSortsBy
     EXPECT_EQ(Tolva_Lobby_System::GetSearchState(), TOLVA_LOBBY_SEARCHSTATE_COMPLETE);
 }
 
+TEST_F(Tolva_Lobby_System_Test, AnInvitationEndsTheLobbyFirstAndIsTakenUpFromStateZero)
+{
+    HostToPreGame();
+    Tolva_Lobby_ListEntry xInvite;
+    xInvite.uMaxPlayers = 4;
+    Tolva_Lobby_System::SetInvitation(xInvite);
+    ASSERT_TRUE(Tolva_Lobby_System::ShouldConsumeInvite());
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(Tolva_Lobby_System::GetLobby(), nullptr);
+    ASSERT_TRUE(RunUntil([] { return Tolva_Lobby_System::GetState() == TOLVA_LOBBY_STATE_NONE; }));
+    EXPECT_EQ(Tolva_Lobby_System::GetErrorCode(), 0);   // 27 is cleared on leaving Terminating
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(Tolva_Lobby_System::GetInviteAccepted(), 1);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_JOINING_PLATFORMEARLYINIT);
+    EXPECT_NE(Tolva_Lobby_System::GetLobby(), nullptr);
+    // The back end never prepares the join: after 40 s the early step's reason ends it.
+    Tolva_Lobby_System::Tick(40.0f);
+    EXPECT_EQ(Tolva_Lobby_System::GetErrorCode(), 11);
+}
+
 TEST(Tolva_Lobby_Players, RemovingIndexTwoOfFiveKeepsOrderAndLowersTeamIndices)
 {
     Tolva_TestLobby xLobby(8, 0, nullptr, nullptr, false);
