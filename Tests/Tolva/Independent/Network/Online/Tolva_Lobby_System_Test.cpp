@@ -28,6 +28,8 @@ struct Tolva_Lobby_SystemTestAccess
     }
     static void SetState(TOLVA_LOBBY_STATE eState) { Tolva_Lobby_System::s_eLobbyState = eState; }
     static void ClearError() { Tolva_Lobby_System::s_iNetworkDisconnectReason = 0; }
+    static void MakeClientSocket() { Tolva_Lobby_System::CreateClientSocket(); }
+    static void LoseHost(int iSocketReason) { Tolva_Lobby_System::ClientDisconnected(iSocketReason); }
 };
 
 namespace tolva_lobby_system_test
@@ -427,6 +429,48 @@ TEST_F(Tolva_Lobby_System_Test, AnInvitationEndsTheLobbyFirstAndIsTakenUpFromSta
     // The back end never prepares the join: after 40 s the early step's reason ends it.
     Tolva_Lobby_System::Tick(40.0f);
     EXPECT_EQ(Tolva_Lobby_System::GetErrorCode(), 11);
+}
+
+TEST_F(Tolva_Lobby_System_Test, TheBestClientTakesOverALostHostAndDropsWhoDoesNotReconnectIn20Seconds)
+{
+    Tolva_TestLobby* const pxLobby = new Tolva_TestLobby(4, 0, nullptr, nullptr, false);
+    pxLobby->PostCreate();
+    Tolva_Lobby_SystemTestAccess::SetClientLobby(pxLobby);
+    struct Row
+    {
+        unsigned char ucID;
+        unsigned int uConnection;
+        unsigned char ucScore;
+    };
+    // The host, this machine (the best of the rest) and another client.
+    for (Row xRow : {Row{1, 5, 3}, Row{7, 9, 8}, Row{2, 11, 2}})
+    {
+        Tolva_Lobby_PlayerData xData;
+        xData.aucPlayerID[0] = xRow.ucID;
+        if (xRow.ucID == 7)
+            xData.aucPlayerID[1] = xData.aucPlayerID[2] = 7;   // the test utilities' local identity
+        xData.uConnectionID = xRow.uConnection;
+        xData.ucHostScore = xRow.ucScore;
+        ASSERT_NE(pxLobby->AddPlayer(xData), nullptr);
+    }
+    pxLobby->SetHostID(5);
+    ASSERT_TRUE(pxLobby->FindPlayerByIndex(1)->IsLocal());
+    Tolva_Lobby_SystemTestAccess::MakeClientSocket();
+    Tolva_Lobby_SystemTestAccess::LoseHost(2);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_MIGRATING_HOSTLOST);
+    EXPECT_EQ(Tolva_Lobby_System::GetHostMigrationState(), 1);
+    EXPECT_TRUE(Tolva_Lobby_System::IsHost());
+    EXPECT_EQ(pxLobby->GetNumPlayers(), 2u);   // the lost host is gone
+
+    // This machine reconnects to itself at once; the other client never does.
+    ASSERT_TRUE(RunUntil([&] { return pxLobby->FindPlayerByIndex(0)->GetConnectionID() != 0; }));
+    Tolva_Lobby_System::Tick(19.0f);
+    EXPECT_EQ(pxLobby->GetNumPlayers(), 2u);
+    ASSERT_TRUE(RunUntil([] { return Tolva_Lobby_System::GetState() == TOLVA_LOBBY_STATE_PREGAME; }, 0.1f));
+    EXPECT_EQ(pxLobby->GetNumPlayers(), 1u);
+    EXPECT_TRUE(pxLobby->GetLocalPlayer()->IsHost());
+    EXPECT_EQ(Tolva_Lobby_System::GetLastMessageBox().uTextHash, 0x16CB9D3Fu);
+    EXPECT_EQ(Tolva_Lobby_System::GetLastMessageBox().uDisplayMs, 3000u);
 }
 
 TEST(Tolva_Lobby_Players, RemovingIndexTwoOfFiveKeepsOrderAndLowersTeamIndices)
