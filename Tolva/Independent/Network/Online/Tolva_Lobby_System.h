@@ -217,6 +217,46 @@ public:
     static bool IsPlayingOnline();
     static bool IsUsingRankedLobbies() { return s_bUseRankedLobbies; }
     static unsigned int GetGameState() { return s_pxLobby ? s_pxLobby->GetGameState() : 0; }
+    static bool GetAllowJoinInProgress() { return s_pxLobby && s_pxLobby->GetData().ucJoinInProgress; }
+    static bool IsCreating() { return s_eLobbyState == TOLVA_LOBBY_STATE_CREATING; }
+    static bool IsWaitingForPassword() { return s_eLobbyState == TOLVA_LOBBY_STATE_JOINING_WAITFORPASSWORD; }
+    // 0, 2 and 15 (null: the current state).
+    static bool IsStableState(TOLVA_LOBBY_STATE const* peState);
+    static bool IsStartingGame();
+    static bool IsEndingGame();
+    static bool IsReadyToLoadGame();
+    static bool IsReadyToJoinGame();
+    static bool CanShowLobbyName() { return true; }
+    static char const* GetStateDebugText(TOLVA_LOBBY_STATE) { return ""; }
+    // "[misc (%d)]" in a buffer of 32 characters, kept until the next call.
+    static char const* GetMessageDebugText(unsigned int uID);
+    static unsigned long long GetLobbyID();
+    static unsigned long long GetCurrentLobbyId() { return GetLobbyID(); }
+    static void GetDefaultLocalPlayerName(wchar_t* pwcBuffer, unsigned int uCapacity);
+    // The message of the day for joining players (128 characters).
+    static bool SetMOTD(wchar_t const* wszText, unsigned char ucChannel);
+    static wchar_t const* GetMOTD() { return s_pwcMOTD; }
+    static void ClearLocalPlayerReady() { SetLocalPlayerReady(false); }
+    static unsigned int GetMaxPlayers();
+    static unsigned int GetNumPlayers();
+    static bool IsFull();
+    static bool ChangeMaxPlayers(unsigned int uMax);
+    // -1 without a lobby.
+    static int GetVisibility();
+    static int ToggleVisibility();
+    static Tolva_Lobby_Player* FindPlayerForUI(unsigned int uIndex);
+    static bool IsLastPlayerForUI(unsigned int uIndex);
+    static wchar_t const* GetLobbyName();
+    static void SetPlayersProjectServerData(unsigned char const (&aucData)[336], unsigned int uIndex);
+    static void SetPlayerTeamByGuid(unsigned int uGuid, unsigned char ucTeam);
+    static bool PlayerIsInLobby(Tolva_NetPlayerID const& rxPlayer);
+    static void RemovePlayerByIndex(unsigned int uIndex, int iReason);
+    static void RemoveLocalPlayer();
+    static void SetNumPlayersBeingWaitedFor(unsigned int uCount);
+    static unsigned int GetNumPlayersBeingWaitedFor();
+    static short GetQuantisedLatency(int iLatency) { return Tolva_Lobby_QuantiseLatency(iLatency); }
+    static unsigned int GetNumLatencyDisplayThresholds() { return 3; }
+    static void RefreshPartySizes() { s_ucLargestPartySize = 1; }
 
     // ---- the game path ------------------------------------------------------------
     static bool CanStartGame();
@@ -392,6 +432,7 @@ private:
     static void RemoveSearchResult(unsigned int uIndex, bool bKeepOrder);
     static void FreeSearchStorage();
     static void ResetGuidTable();
+    static void FreeMOTD();
     static void InstallRemoteConsoleLink(bool bInstall);
     static void OnClientSocketDisconnect(Tolva_ReliableConnectionID uID, int iReason, void* pUser);
 
@@ -427,6 +468,8 @@ private:
     static inline int s_iEarlyInitNDRReason = 11;
     static inline Tolva_GameCompletionHistory* s_pxGameCompletionHistory = nullptr;
     static inline wchar_t s_wszPassword[32] = {};
+    static inline wchar_t* s_pwcMOTD = nullptr;
+    static inline unsigned char s_ucMOTDChannel = 0;
     static inline wchar_t s_awcLocalPlayerName[33] = {};
     static inline wchar_t s_awcLobbyNameInputBuffer[25] = {};
     static inline unsigned char s_aucProjectClientData[20] = {};

@@ -155,6 +155,7 @@ void Tolva_Lobby_System::Shutdown()
     }
     if (pxInstance)
         pxInstance->BackendShutdown();
+    FreeMOTD();
     for (unsigned int u = 3; u-- > 0;)
     {
         delete s_apxHostCalculatorItems[u];

@@ -473,6 +473,33 @@ TEST_F(Tolva_Lobby_System_Test, TheBestClientTakesOverALostHostAndDropsWhoDoesNo
     EXPECT_EQ(Tolva_Lobby_System::GetLastMessageBox().uDisplayMs, 3000u);
 }
 
+TEST_F(Tolva_Lobby_System_Test, StateGroups)
+{
+    struct Row
+    {
+        TOLVA_LOBBY_STATE eState;
+        bool bConnected, bStable, bStarting, bEnding, bLoad;
+    };
+    for (Row xRow : {Row{TOLVA_LOBBY_STATE_NONE, false, true, false, false, false},
+                     Row{TOLVA_LOBBY_STATE_PREGAME, true, true, false, false, false},
+                     Row{TOLVA_LOBBY_STATE_JOINING_WAITFORCONNECTION, false, false, false, false, false},
+                     Row{TOLVA_LOBBY_STATE_MIGRATING_GAMESTART, true, false, true, false, false},
+                     Row{TOLVA_LOBBY_STATE_STARTINGGAME, true, false, true, false, true},
+                     Row{TOLVA_LOBBY_STATE_PLAYINGGAME, true, true, true, false, true},
+                     Row{TOLVA_LOBBY_STATE_POSTGAME, true, false, false, true, false},
+                     Row{TOLVA_LOBBY_STATE_TERMINATING, false, false, false, false, false}})
+    {
+        Tolva_Lobby_SystemTestAccess::SetState(xRow.eState);
+        EXPECT_EQ(Tolva_Lobby_System::IsConnected(), xRow.bConnected) << xRow.eState;
+        EXPECT_EQ(Tolva_Lobby_System::IsStableState(nullptr), xRow.bStable) << xRow.eState;
+        EXPECT_EQ(Tolva_Lobby_System::IsStartingGame(), xRow.bStarting) << xRow.eState;
+        EXPECT_EQ(Tolva_Lobby_System::IsEndingGame(), xRow.bEnding) << xRow.eState;
+        EXPECT_EQ(Tolva_Lobby_System::IsReadyToLoadGame(), xRow.bLoad) << xRow.eState;
+    }
+    Tolva_Lobby_SystemTestAccess::SetState(TOLVA_LOBBY_STATE_NONE);
+    EXPECT_STREQ(Tolva_Lobby_System::GetMessageDebugText(40), "[misc (40)]");
+}
+
 TEST(Tolva_Lobby_Players, RemovingIndexTwoOfFiveKeepsOrderAndLowersTeamIndices)
 {
     Tolva_TestLobby xLobby(8, 0, nullptr, nullptr, false);
