@@ -500,6 +500,35 @@ TEST_F(Tolva_Lobby_System_Test, StateGroups)
     EXPECT_STREQ(Tolva_Lobby_System::GetMessageDebugText(40), "[misc (40)]");
 }
 
+TEST_F(Tolva_Lobby_System_Test, NewPlayersGoToTheSmallerTeamAndRankedRebalancingKeepsParties)
+{
+    Tolva_Lobby_System::SetUseRankedLobbies(true);
+    HostToPreGame();
+    Tolva_Lobby* const pxLobby = Tolva_Lobby_System::GetLobby();
+    pxLobby->ChangeMaxPlayers(8);
+    unsigned char const ucHostTeam = pxLobby->FindPlayerByIndex(0)->GetData().ucTeam;
+    ASSERT_LT(ucHostTeam, 2);
+    Tolva_Lobby_ConnectData const xSecond = PeerData(20);
+    ASSERT_EQ(Tolva_Lobby_System::PlayerJoined(60, sizeof xSecond, &xSecond), 0);
+    EXPECT_EQ(pxLobby->FindPlayerByIndex(1)->GetData().ucTeam, 1 - ucHostTeam);   // always the smaller one
+    // Two parties of two join the host's team by hand: 3 against 1.
+    for (unsigned char uc = 0; uc < 2; ++uc)
+    {
+        Tolva_Lobby_ConnectData const xParty = PeerData(static_cast<unsigned char>(30 + uc), 1);
+        ASSERT_EQ(Tolva_Lobby_System::PlayerJoined(70u + uc, sizeof xParty, &xParty), 0);
+        pxLobby->FindPlayerByIndex(2u + uc)->SetTeam(ucHostTeam);
+    }
+    pxLobby->FindPlayerByIndex(0)->GetData().ucPartySize = 2;   // the host plays in a party too
+    ASSERT_TRUE(Tolva_Lobby_System::TeamsAreUnbalanced());
+    Tolva_Lobby_System::RebalanceTeams(true);
+    EXPECT_EQ(pxLobby->GetNumPlayersForTeam(ucHostTeam), 3u);   // nobody in a party is moved
+    pxLobby->FindPlayerByIndex(3)->GetData().ucPartySize = 1;
+    Tolva_Lobby_System::RebalanceTeams(true);
+    EXPECT_EQ(pxLobby->GetNumPlayersForTeam(ucHostTeam), 2u);
+    EXPECT_EQ(pxLobby->FindPlayerByIndex(3)->GetData().ucTeam, 1 - ucHostTeam);
+    EXPECT_FALSE(Tolva_Lobby_System::TeamsAreUnbalanced());
+}
+
 TEST(Tolva_Lobby_Players, RemovingIndexTwoOfFiveKeepsOrderAndLowersTeamIndices)
 {
     Tolva_TestLobby xLobby(8, 0, nullptr, nullptr, false);
