@@ -579,6 +579,7 @@ void Tolva_NetLinkManager::Test_Reset()
     s_eQueuedConnectionDropStatus.store(0);
     s_eQueuedConnectionDropLevel.store(0);
     s_iInvitationPending = TOLVA_NETLINK_TYPE_NONE;
+    s_bNewBandwidthTestRequested = false;
     s_bInitialisedOnce = false;
     s_bPlatformInitialised = false;
 }

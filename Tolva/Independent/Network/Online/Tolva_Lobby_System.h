@@ -227,6 +227,8 @@ public:
     static bool IsReadyToLoadGame();
     static bool IsReadyToJoinGame();
     static bool CanShowLobbyName() { return true; }
+    // In PreGame: this machine does not join the running round.
+    static bool IsJoiningGameInProgress() { return s_bJoiningGameInProgress; }
     static char const* GetStateDebugText(TOLVA_LOBBY_STATE) { return ""; }
     // "[misc (%d)]" in a buffer of 32 characters, kept until the next call.
     static char const* GetMessageDebugText(unsigned int uID);

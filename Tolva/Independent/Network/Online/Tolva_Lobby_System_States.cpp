@@ -353,6 +353,7 @@ void Tolva_Lobby_System::EnterState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eO
             s_pxLobby->SetGameState(TOLVA_LOBBY_GAMESTATE_INLOBBY);
         s_bJoiningGameInProgress = s_pxLobby && s_pxLobby->GetRound() == s_ucLocalRound;
         s_bMigratingGame = false;
+        Tolva_NetLinkManager::RequestNewBandwidthTest();
     }
 }
 

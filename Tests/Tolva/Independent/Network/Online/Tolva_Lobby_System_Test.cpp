@@ -529,6 +529,28 @@ TEST_F(Tolva_Lobby_System_Test, NewPlayersGoToTheSmallerTeamAndRankedRebalancing
     EXPECT_FALSE(Tolva_Lobby_System::TeamsAreUnbalanced());
 }
 
+TEST_F(Tolva_Lobby_System_Test, AClientThatJoinsARunningRoundWaitsInPreGame)
+{
+    Tolva_TestLobby* const pxLobby = new Tolva_TestLobby(4, 0, nullptr, nullptr, false);
+    pxLobby->PostCreate();
+    Tolva_Lobby_SystemTestAccess::SetClientLobby(pxLobby);
+    Tolva_Lobby_SystemTestAccess::SetState(TOLVA_LOBBY_STATE_JOINING_PLATFORMLATEINIT);
+    Tolva_Lobby_LobbyData xData;
+    xData.ucMaxPlayers = 4;
+    xData.ucNumTeams = 2;
+    xData.ucGameState = TOLVA_LOBBY_GAMESTATE_PLAYING;
+    xData.ucRound = 3;
+    Tolva_Lobby_System::ClientMessageHandler(0, sizeof xData, &xData);
+    Tolva_Lobby_System::ChangeState(TOLVA_LOBBY_STATE_PREGAME);
+    EXPECT_TRUE(Tolva_Lobby_System::IsJoiningGameInProgress());
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_PREGAME);   // not into the running game
+    xData.ucGameState = TOLVA_LOBBY_GAMESTATE_INLOBBY;
+    Tolva_Lobby_System::ClientMessageHandler(0, sizeof xData, &xData);
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_FALSE(Tolva_Lobby_System::IsJoiningGameInProgress());
+}
+
 TEST(Tolva_Lobby_Players, RemovingIndexTwoOfFiveKeepsOrderAndLowersTeamIndices)
 {
     Tolva_TestLobby xLobby(8, 0, nullptr, nullptr, false);
