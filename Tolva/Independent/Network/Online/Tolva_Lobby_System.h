@@ -348,6 +348,11 @@ public:
     static void SendInitialMessage(Tolva_ReliableConnectionID uConnection);
     static void GenerateDataUpdates(float fFrameTime);
     static void AddLobbyEventCallback(EventCallback pfn);
+    static void SetProjectCallback(EventCallback pfn) { AddLobbyEventCallback(pfn); }
+    // Chat tells the lobby that the local chat data changed.
+    static void ChatLocalPlayerDataChangedCallback(void const*) { s_bLocalPlayerDataChanged = true; }
+    static void UpdateLobby() {}
+    static void UpdateDebugOutput() {}
     static void RemoveLobbyEventCallback(EventCallback pfn);
     static void FireEvent(TOLVA_LOBBY_EVENT eEvent, void* pFirst, void* pSecond);
 
@@ -359,6 +364,18 @@ public:
     static void ProcessSearchResults();
     static void ResortSearchResults();
     static void SetLocalSearchResultComparator(SearchComparator pfn) { s_pfnLocalSearchResultComparator = pfn; }
+    static void SetLobbySearchType(unsigned int uFlags) { s_uLobbySearchTypeFlags = uFlags; }
+    static char const* GetSearchTypeString(unsigned int uFlag) { return Tolva_Lobby_GetSearchTypeString(uFlag); }
+    static char const* GetSearchOptionString(unsigned int uFlag) { return Tolva_Lobby_GetSearchOptionString(uFlag); }
+    // With a comparator installed and the index in range: the result's own index.
+    static bool GetUnsortedSearchResultIndex(unsigned int& ruIndex);
+    static void ResetSortedSearchResults();
+    // The installed comparator on two result indices; indices outside the results compare equal.
+    static int LocalSortComparator(unsigned short usA, unsigned short usB);
+    // The last result takes the removed one's place; re-sorted unless bKeepOrder.
+    static void RemoveSearchResult(unsigned int uIndex, bool bKeepOrder);
+    // Bits 0-15 the game's network version, bit 16 ranked play.
+    static unsigned int GetSearchSpace();
     static unsigned int GetNumSearchResults() { return s_uNumSearchResults; }
     // Through the sorted order when a comparator is installed; out of range: the first.
     static Tolva_Lobby_ListEntry* GetSearchResultByIndex(unsigned int uIndex);
@@ -431,7 +448,6 @@ private:
     static void PassOnClientMessage(unsigned short usID, unsigned short usLength, void const* pData);
     static void SendClientUpdateToServer();
     static void UpdateSearch();
-    static void RemoveSearchResult(unsigned int uIndex, bool bKeepOrder);
     static void FreeSearchStorage();
     static void ResetGuidTable();
     static void FreeMOTD();

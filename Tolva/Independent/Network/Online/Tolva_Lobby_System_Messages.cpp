@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
 
 #include <algorithm>
@@ -540,16 +541,39 @@ void Tolva_Lobby_System::ProcessSearchResults()
     }
 }
 
+void Tolva_Lobby_System::ResetSortedSearchResults()
+{
+    for (unsigned int u = 0; s_pusLocallySortedSearchResults && u < kuMaxSearchResults; ++u)
+        s_pusLocallySortedSearchResults[u] = static_cast<unsigned short>(u);
+}
+
+int Tolva_Lobby_System::LocalSortComparator(unsigned short usA, unsigned short usB)
+{
+    if (!s_pfnLocalSearchResultComparator || usA >= s_uNumSearchResults || usB >= s_uNumSearchResults)
+        return 0;
+    return s_pfnLocalSearchResultComparator(s_pxSearchResults[usA], s_pxSearchResults[usB]);
+}
+
 void Tolva_Lobby_System::ResortSearchResults()
 {
     if (!s_pfnLocalSearchResultComparator || !s_pusLocallySortedSearchResults)
         return;
-    for (unsigned int u = 0; u < kuMaxSearchResults; ++u)
-        s_pusLocallySortedSearchResults[u] = static_cast<unsigned short>(u);
+    ResetSortedSearchResults();
     std::sort(s_pusLocallySortedSearchResults, s_pusLocallySortedSearchResults + s_uNumSearchResults,
-              [](unsigned short usA, unsigned short usB) {
-                  return s_pfnLocalSearchResultComparator(s_pxSearchResults[usA], s_pxSearchResults[usB]) < 0;
-              });
+              [](unsigned short usA, unsigned short usB) { return LocalSortComparator(usA, usB) < 0; });
+}
+
+bool Tolva_Lobby_System::GetUnsortedSearchResultIndex(unsigned int& ruIndex)
+{
+    if (!s_pfnLocalSearchResultComparator || !s_pusLocallySortedSearchResults || ruIndex >= s_uNumSearchResults)
+        return false;
+    ruIndex = s_pusLocallySortedSearchResults[ruIndex];
+    return true;
+}
+
+unsigned int Tolva_Lobby_System::GetSearchSpace()
+{
+    return (Tolva_NetTransport_System::Project_GetVersionID() & 0xFFFFu) | (s_bUseRankedLobbies ? 0x10000u : 0u);
 }
 
 Tolva_Lobby_ListEntry* Tolva_Lobby_System::GetSearchResultByIndex(unsigned int uIndex)
