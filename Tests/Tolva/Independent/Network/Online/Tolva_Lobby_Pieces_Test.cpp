@@ -44,6 +44,22 @@ TEST_F(Tolva_NetAPIManager_Test, WithoutABackEndTypeZeroFailsAndTheCommandSaysNo
     EXPECT_EQ(g_wszOutput, L"None");
 }
 
+TEST_F(Tolva_NetAPIManager_Test, AfterAFailedBasicLevelOnlyIdentifierZeroPassesTheFullLevelCheck)
+{
+    int iType = 0;
+    EXPECT_FALSE(Tolva_NetAPIManager::CreateAPIsForCurrentLevel(iType));
+    iType = 0;
+    EXPECT_FALSE(Tolva_NetAPIManager::CreateAPIsForCurrentLevel(iType));   // 0x058BAC7E is not the active 0
+    EXPECT_FALSE(Tolva_NetAPIManager::HasCreatedFullClasses());
+    iType = 3;
+    EXPECT_TRUE(Tolva_NetAPIManager::CreateAPIsForCurrentLevel(iType));    // offline: nothing to make
+    EXPECT_FALSE(Tolva_NetAPIManager::HasCreatedFullClasses());
+    iType = 1;
+    EXPECT_FALSE(Tolva_NetAPIManager::CreateAPIsForCurrentLevel(iType));   // five creations with 0 fail
+    EXPECT_TRUE(Tolva_NetAPIManager::HasCreatedFullClasses());
+    EXPECT_EQ(Tolva_Lobby_System::GetInstance(), nullptr);
+}
+
 TEST_F(Tolva_NetAPIManager_Test, TypesOneAndThreeFirstDoNothing)
 {
     for (int iType : {1, 3, 7, -1})
