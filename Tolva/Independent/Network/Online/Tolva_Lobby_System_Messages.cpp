@@ -271,7 +271,7 @@ int Tolva_Lobby_System::PlayerJoined(Tolva_ReliableConnectionID uConnection, uns
     if (uRoom <= xConnect.ucPartySlotsRequested)
         return 6;
     unsigned char const ucTeam = AllocateTeam(xConnect.ucPartySlotsRequested + 1u, false);
-    if (ucTeam == 2 && s_pxLobby->GetNumTeams() >= 2)
+    if (ucTeam == 2)
         return 6;
     Tolva_Lobby_PlayerData xData;
     std::memcpy(xData.aucPlayerID, xConnect.aucPlayerID, sizeof xData.aucPlayerID);
