@@ -154,6 +154,27 @@ TEST_F(Tolva_Lobby_System_Test, HostEntersPreGameAndANewPeerGetsTimePlayersThenL
     EXPECT_EQ(pxPeerPlayer->GetLatencyRaw(), 77);
 }
 
+TEST_F(Tolva_Lobby_System_Test, RemoteConsoleRequestsReachTheHostsConsoleAndItsAnswerTheClient)
+{
+    HostToPreGame();
+    JoinPeer(PeerData(9));
+    ASSERT_TRUE(RunUntil([&] {
+        return std::find(m_xLog.ausTypes.begin(), m_xLog.ausTypes.end(), 0) != m_xLog.ausTypes.end();
+    }));
+    size_t const uBefore = m_xLog.ausTypes.size();
+    ASSERT_TRUE(m_pxPeer->SendMessage(12, 0, nullptr));   // a nonce request
+    ASSERT_TRUE(RunUntil([&] {
+        for (size_t u = uBefore; u < m_xLog.ausTypes.size(); ++u)
+            if (m_xLog.ausTypes[u] == 13 || m_xLog.ausTypes[u] == 15)
+                return true;
+        return false;
+    }));
+    // A latency reply from a connection that is no player changes nothing.
+    float const fEcho = 0.0f;
+    Tolva_Lobby_System::ServerMessageHandler(999, 8, 4, &fEcho);
+    EXPECT_EQ(Tolva_Lobby_System::GetLobby()->GetNumPlayers(), 2u);
+}
+
 TEST_F(Tolva_Lobby_System_Test, PasswordIsCheckedAndTheHostSendsAnEmptyBlock)
 {
     std::wstring const wszPassword(31, L'x');
