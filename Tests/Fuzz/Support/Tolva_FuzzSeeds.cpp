@@ -1338,6 +1338,8 @@ void SaveGameRecords();
 void PlayerProfileRecords();
 // Tolva_FuzzSeeds_LobbyRecord.cpp: lobby settings with their binary record.
 void LobbyRecords();
+// Tolva_FuzzSeeds_LobbyMessages.cpp: the lobby's protocol messages.
+void LobbyMessages();
 // Tolva_FuzzSeeds_EquipmentRecords.cpp: the equipment's save record and create data.
 void EquipmentRecords();
 // Tolva_FuzzSeeds_StatTracker.cpp: the statistics store's records and blocks.
@@ -1526,6 +1528,7 @@ int main(int argc, char** argv)
     SaveGameRecords();
     PlayerProfileRecords();
     LobbyRecords();
+    LobbyMessages();
     EquipmentRecords();
     StatTrackerRecords();
     GamePhysicalObjectRecords();

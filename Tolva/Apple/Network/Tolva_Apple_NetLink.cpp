@@ -19,9 +19,9 @@ void Tolva_NetLinkManager::Platform_Shutdown()
 {
 }
 
-unsigned int Tolva_NetAPIManager::Platform_ChooseAPI(int type)
+unsigned int Tolva_NetAPIManager::Platform_ChooseAPI(int& linkType)
 {
-    switch (type)
+    switch (linkType)
     {
     case TOLVA_NETLINK_TYPE_INTERNET:
     case TOLVA_NETLINK_TYPE_ADHOC:
@@ -32,6 +32,6 @@ unsigned int Tolva_NetAPIManager::Platform_ChooseAPI(int type)
     }
 }
 
-void Tolva_NetAPIManager::Platform_OnAPIsChanged()
+void Tolva_NetAPIManager::Platform_OnAPIsChanged(APIChangeType, int)
 {
 }

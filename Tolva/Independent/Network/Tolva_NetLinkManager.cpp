@@ -104,6 +104,11 @@ Tolva_AbstractClassFactory<Tolva_NetLinkManager_API>& Tolva_NetLinkManager::GetC
 
 // ---- link API object ---------------------------------------------------------------
 
+Tolva_AbstractClassFactory<Tolva_NetLinkManager_API>& Tolva_NetLinkManager_API::GetClassFactory()
+{
+    return Tolva_NetLinkManager::GetClassFactory();
+}
+
 Tolva_NetLinkManager_API::Tolva_NetLinkManager_API()
 {
     Tolva_NetLinkManager::s_pxInstance = this;
@@ -555,6 +560,7 @@ void Tolva_NetLinkManager::Shutdown()
 
 void Tolva_NetLinkManager::Test_Reset()
 {
+    Tolva_NetAPIManager::Test_Reset();
     delete s_pxInstance;
     s_pxInstance = nullptr;
     s_uStatus = TOLVA_NETLINK_STATUS_DISCONNECTED;
@@ -573,6 +579,7 @@ void Tolva_NetLinkManager::Test_Reset()
     s_eQueuedConnectionDropStatus.store(0);
     s_eQueuedConnectionDropLevel.store(0);
     s_iInvitationPending = TOLVA_NETLINK_TYPE_NONE;
+    s_bNewBandwidthTestRequested = false;
     s_bInitialisedOnce = false;
     s_bPlatformInitialised = false;
 }

@@ -99,6 +99,11 @@ public:
     static void SetCanReturnToBasicConnection(bool value) { s_bCanReturnToBasicConnection = value; }
     static void SetIsOnline(bool value) { s_bIsOnline = value; }
     static void SetApproxUploadBandwidth(unsigned int bitsPerSec) { s_uUploadBitsPerSec = bitsPerSec; }
+    static unsigned int GetApproxUploadBandwidth() { return s_uUploadBitsPerSec; }
+    // Asks the link API object for a new bandwidth measurement (it clears the request).
+    static void RequestNewBandwidthTest() { s_bNewBandwidthTestRequested = true; }
+    static bool IsNewBandwidthTestRequested() { return s_bNewBandwidthTestRequested; }
+    static void ClearNewBandwidthTestRequest() { s_bNewBandwidthTestRequested = false; }
     static void SetApproxDownloadBandwidth(unsigned int bitsPerSec) { s_uDownloadBitsPerSec = bitsPerSec; }
     static void SetStateProgress(int progress) { s_iStateProgress = progress < 0 ? 0 : progress > 100 ? 100 : progress; }
 
@@ -159,6 +164,7 @@ private:
     static PROMPT_REPLY s_ePromtReply;
     static int s_iStateProgress;
     static unsigned int s_uUploadBitsPerSec;
+    static inline bool s_bNewBandwidthTestRequested = false;
     static unsigned int s_uDownloadBitsPerSec;
     static Tolva_NetLinkManager_API* s_pxInstance;
     // A drop from another thread, applied by the next Update (status 0: none).

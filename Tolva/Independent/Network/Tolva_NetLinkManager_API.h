@@ -28,4 +28,7 @@ public:
     virtual void StartDisconnection() = 0;
     virtual void AbortConnection() = 0;
     virtual bool IsPromptPending() const = 0;
+
+    // The link manager's factory, by the name the online API manager uses.
+    static Tolva_AbstractClassFactory<Tolva_NetLinkManager_API>& GetClassFactory();
 };

@@ -1,3 +1,4 @@
+#include "Tests/Support/Tolva_TestOnlineBackend.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
@@ -32,18 +33,12 @@ public:
     bool IsPromptPending() const override { return false; }
 };
 
-// Registered once for the process; makes a fake only while a test allows it.
+// The shared test back end makes the link object only while a test allows it.
 bool g_bFakeAvailable = false;
-struct FakeLinkFunctor : Tolva_AbstractClassFactory_CreationFunctor_Base
+Tolva_NetLinkManager_API* MakeFakeLink()
 {
-    FakeLinkFunctor() { Tolva_NetLinkManager::GetClassFactory().RegisterCreationFunctor(kuPlatformLinkApiHash, this); }
-    void* Create() const override
-    {
-        return g_bFakeAvailable ? static_cast<Tolva_NetLinkManager_API*>(new FakeLink) : nullptr;
-    }
-    void* Create(void const*) const override { return Create(); }
-};
-FakeLinkFunctor g_xFakeLinkFunctor;
+    return g_bFakeAvailable ? new FakeLink : nullptr;
+}
 
 std::wstring g_wszOutput;
 void Capture(wchar_t const* wszText)
@@ -68,6 +63,8 @@ protected:
     {
         Tolva_CommandConsole::EarlyInitialise();
         Tolva_NetLinkManager::Test_Reset();
+        Tolva_TestOnlineBackend::SetAll();
+        Tolva_TestOnlineBackend::Maker<Tolva_NetLinkManager_API>() = &MakeFakeLink;
         Tolva_NetLinkManager_Helper::CancelGate();
         g_bFakeAvailable = false;
         g_auCalls.clear();
@@ -76,6 +73,9 @@ protected:
     void TearDown() override
     {
         Tolva_NetLinkManager::Shutdown();
+        Tolva_Lobby_System::Test_Reset();
+        Tolva_NetLinkManager::Test_Reset();
+        Tolva_TestOnlineBackend::ClearAll();
         Tolva_NetLinkManager_Helper::CancelGate();
         Tolva_GUIMenu_MessageBox_System::Shutdown();
         Tolva_GUIMenu_System::Reset();

@@ -3,7 +3,6 @@
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
-Tolva_Leaderboard_System* Tolva_Leaderboard_System::s_pxInstance = nullptr;
 Tolva_Leaderboard** Tolva_Leaderboard_System::s_ppxLeaderboards = nullptr;
 Tolva_Leaderboard** Tolva_Leaderboard_System::s_ppxFriendsLeaderboards = nullptr;
 Tolva_Leaderboard* Tolva_Leaderboard_System::s_pxLeaderboard = nullptr;
@@ -11,29 +10,6 @@ unsigned int Tolva_Leaderboard_System::s_uNumLeaderboards = 0;
 unsigned int Tolva_Leaderboard_System::s_uCurrentLeaderboard = 0;
 bool Tolva_Leaderboard_System::s_bFriendsOnly = false;
 bool Tolva_Leaderboard_System::s_bError = false;
-
-Tolva_Leaderboard_System::Tolva_Leaderboard_System()
-{
-    s_pxInstance = this;
-}
-
-Tolva_Leaderboard_System::~Tolva_Leaderboard_System()
-{
-    if (s_pxInstance == this)
-        s_pxInstance = nullptr;
-}
-
-Tolva_AbstractClassFactory<Tolva_Leaderboard_System>& Tolva_Leaderboard_System::GetClassFactory()
-{
-    static Tolva_AbstractClassFactory<Tolva_Leaderboard_System> ls_xFactory;
-    return ls_xFactory;
-}
-
-Tolva_Leaderboard_System* Tolva_Leaderboard_System::Duplicate() const
-{
-    Tolva_Leaderboard_System* pxCopy = nullptr;
-    return GetClassFactory().CreateFromPrototype(*this, pxCopy) ? pxCopy : nullptr;
-}
 
 // ---- life cycle ------------------------------------------------------------------
 
@@ -44,10 +20,10 @@ void Tolva_Leaderboard_System::CreateViews()
     s_ppxFriendsLeaderboards = new Tolva_Leaderboard*[uCount]();
     for (unsigned int u = 0; u < uCount; ++u)
     {
-        s_ppxLeaderboards[u] = s_pxInstance->Platform_CreateLeaderboard(u, false);
+        s_ppxLeaderboards[u] = GetInstance()->Platform_CreateLeaderboard(u, false);
         if (s_ppxLeaderboards[u])
             s_ppxLeaderboards[u]->Platform_Initialise();
-        s_ppxFriendsLeaderboards[u] = s_pxInstance->Platform_CreateLeaderboard(u, true);
+        s_ppxFriendsLeaderboards[u] = GetInstance()->Platform_CreateLeaderboard(u, true);
         if (s_ppxFriendsLeaderboards[u])
             s_ppxFriendsLeaderboards[u]->Platform_Initialise();
     }
@@ -55,9 +31,9 @@ void Tolva_Leaderboard_System::CreateViews()
 
 void Tolva_Leaderboard_System::Initialise()
 {
-    if (s_ppxLeaderboards || !s_pxInstance)
+    if (s_ppxLeaderboards || !GetInstance())
         return;
-    s_pxInstance->Platform_Initialise();
+    GetInstance()->Platform_Initialise();
     s_uNumLeaderboards = Project_GetNumLeaderboards();
     CreateViews();
     SelectCurrentView();
@@ -91,8 +67,8 @@ void Tolva_Leaderboard_System::Shutdown()
         s_pxLeaderboard = nullptr;
         s_uNumLeaderboards = 0;
     }
-    if (s_pxInstance)
-        s_pxInstance->Platform_Shutdown();
+    if (GetInstance())
+        GetInstance()->Platform_Shutdown();
 }
 
 // ---- the current view ------------------------------------------------------------
@@ -129,9 +105,9 @@ bool Tolva_Leaderboard_System::SetCurrentLeaderboard(unsigned int uIndex, bool b
 
 bool Tolva_Leaderboard_System::DoPlayerListAction(unsigned int uRow)
 {
-    if (!s_pxLeaderboard || !s_pxInstance || uRow >= s_pxLeaderboard->GetNumAvailableRowsInPage())
+    if (!s_pxLeaderboard || !GetInstance() || uRow >= s_pxLeaderboard->GetNumAvailableRowsInPage())
         return false;
-    s_pxInstance->Platform_DoPlayerListAction(uRow);
+    GetInstance()->Platform_DoPlayerListAction(uRow);
     return true;
 }
 

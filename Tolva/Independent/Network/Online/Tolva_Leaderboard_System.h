@@ -5,8 +5,9 @@
 // are two views, one over all players and one over friends only; one of them
 // is current and the "Network.Leaderboards." commands page through it. A
 // platform back end derives from Tolva_Leaderboard_System and
-// Tolva_Leaderboard and supplies the pure Platform_ operations; while it
-// lives it is the instance. Without a back end Initialise does nothing and
+// Tolva_Leaderboard, supplies the pure Platform_ operations and registers
+// its class in the factory the online API manager creates from (at the full
+// level); while it lives it is the instance. Without a back end Initialise does nothing and
 // every command finds no current view.
 //
 // A view caches a window of at most 100 rows (kuWindowRows) starting at a
@@ -24,8 +25,7 @@
 // Threads: main thread only; the back end's own work is seen only through
 // its poll operation.
 
-template <class T>
-class Tolva_AbstractClassFactory;
+#include "Tolva/Independent/Network/Online/API/Tolva_NetAPIObject.h"
 
 struct Tolva_Leaderboard_Row
 {
@@ -148,19 +148,11 @@ private:
     static Tolva_Leaderboard* s_pxFetchingLeaderboard;
 };
 
-class Tolva_Leaderboard_System
+class Tolva_Leaderboard_System : public Tolva_NetAPIObject<Tolva_Leaderboard_System>
 {
 public:
     static constexpr unsigned int kuMaxCurrentIndex = 0x7FFFFFFFu;
 
-    Tolva_Leaderboard_System();
-    virtual unsigned int GetClassHash() const = 0;
-    // A copy made through the class factory; null when the class is not registered.
-    virtual Tolva_Leaderboard_System* Duplicate() const;
-    virtual bool MatchClassHash(unsigned int) const { return false; }
-    virtual ~Tolva_Leaderboard_System();
-    Tolva_Leaderboard_System(Tolva_Leaderboard_System const&) = delete;
-    Tolva_Leaderboard_System& operator=(Tolva_Leaderboard_System const&) = delete;
 
     // ---- back end ----
     virtual void Platform_Initialise() = 0;
@@ -168,8 +160,6 @@ public:
     virtual Tolva_Leaderboard* Platform_CreateLeaderboard(unsigned int uIndex, bool bFriendsOnly) = 0;
     virtual void Platform_DoPlayerListAction(unsigned int uRow) = 0;
 
-    static Tolva_AbstractClassFactory<Tolva_Leaderboard_System>& GetClassFactory();
-    static Tolva_Leaderboard_System* GetInstance() { return s_pxInstance; }
 
     // With a back-end object and no views yet: both views of every leaderboard.
     static void Initialise();
@@ -213,7 +203,6 @@ private:
     static void CreateViews();
     static bool HasCurrentIndex() { return s_ppxLeaderboards && s_uCurrentLeaderboard < s_uNumLeaderboards; }
 
-    static Tolva_Leaderboard_System* s_pxInstance;
     static Tolva_Leaderboard** s_ppxLeaderboards;
     static Tolva_Leaderboard** s_ppxFriendsLeaderboards;
     static Tolva_Leaderboard* s_pxLeaderboard;

@@ -5,34 +5,11 @@
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
-Tolva_SinglePlayerStats* Tolva_SinglePlayerStats::s_pxInstance = nullptr;
 Tolva_SinglePlayerStats::STATE Tolva_SinglePlayerStats::s_eState = Tolva_SinglePlayerStats::STATE_IDLE;
 bool Tolva_SinglePlayerStats::s_bReadQueued = false;
 bool Tolva_SinglePlayerStats::s_bShowDebugOutput = false;
 
-Tolva_SinglePlayerStats::Tolva_SinglePlayerStats()
-{
-    s_pxInstance = this;
-    s_bReadQueued = false;
-}
-
-Tolva_SinglePlayerStats::~Tolva_SinglePlayerStats()
-{
-    if (s_pxInstance == this)
-        s_pxInstance = nullptr;
-}
-
-Tolva_AbstractClassFactory<Tolva_SinglePlayerStats>& Tolva_SinglePlayerStats::GetClassFactory()
-{
-    static Tolva_AbstractClassFactory<Tolva_SinglePlayerStats> ls_xFactory;
-    return ls_xFactory;
-}
-
-Tolva_SinglePlayerStats* Tolva_SinglePlayerStats::Duplicate() const
-{
-    Tolva_SinglePlayerStats* pxCopy = nullptr;
-    return GetClassFactory().CreateFromPrototype(*this, pxCopy) ? pxCopy : nullptr;
-}
+Tolva_SinglePlayerStats::Tolva_SinglePlayerStats() { s_bReadQueued = false; }
 
 bool Tolva_SinglePlayerStats::IsAvailable()
 {
@@ -42,7 +19,7 @@ bool Tolva_SinglePlayerStats::IsAvailable()
 
 bool Tolva_SinglePlayerStats::Read()
 {
-    if (!Tolva_NetLinkManager::IsConnected(TOLVA_NETLINK_LEVEL_BASIC) || !s_pxInstance)
+    if (!Tolva_NetLinkManager::IsConnected(TOLVA_NETLINK_LEVEL_BASIC) || !GetInstance())
         return false;
     if (s_eState == STATE_WRITING)
     {
@@ -57,7 +34,7 @@ bool Tolva_SinglePlayerStats::Read()
 
 bool Tolva_SinglePlayerStats::Write()
 {
-    if (!IsAvailable() || !s_pxInstance)
+    if (!IsAvailable() || !GetInstance())
         return false;
     s_bReadQueued = false;
     switch (s_eState)
@@ -66,7 +43,7 @@ bool Tolva_SinglePlayerStats::Write()
         SetState(STATE_WRITING);
         return true;
     case STATE_READING:
-        s_pxInstance->Platform_Cancel();
+        GetInstance()->Platform_Cancel();
         SetState(STATE_IDLE);
         return false;
     default:
@@ -76,10 +53,10 @@ bool Tolva_SinglePlayerStats::Write()
 
 void Tolva_SinglePlayerStats::Update()
 {
-    if (!s_pxInstance)
+    if (!GetInstance())
         return;
-    s_pxInstance->Platform_Update();
-    if (s_eState == STATE_WRITING && s_pxInstance->Platform_IsWriteComplete())
+    GetInstance()->Platform_Update();
+    if (s_eState == STATE_WRITING && GetInstance()->Platform_IsWriteComplete())
     {
         if (s_bReadQueued)
         {
@@ -89,15 +66,15 @@ void Tolva_SinglePlayerStats::Update()
         else
             SetState(STATE_IDLE);
     }
-    else if (s_eState == STATE_READING && s_pxInstance->Platform_IsReadComplete())
+    else if (s_eState == STATE_READING && GetInstance()->Platform_IsReadComplete())
         SetState(STATE_IDLE);
 }
 
 void Tolva_SinglePlayerStats::Reset()
 {
-    if (!s_pxInstance || s_eState == STATE_IDLE)
+    if (!GetInstance() || s_eState == STATE_IDLE)
         return;
-    s_pxInstance->Platform_Cancel();
+    GetInstance()->Platform_Cancel();
     SetState(STATE_IDLE);
     s_bReadQueued = false;
 }
@@ -106,10 +83,10 @@ void Tolva_SinglePlayerStats::SetState(STATE eState)
 {
     if (eState == s_eState)
         return;
-    if (eState == STATE_READING && s_pxInstance)
-        s_pxInstance->Platform_BeginRead();
-    else if (eState == STATE_WRITING && s_pxInstance)
-        s_pxInstance->Platform_BeginWrite();
+    if (eState == STATE_READING && GetInstance())
+        GetInstance()->Platform_BeginRead();
+    else if (eState == STATE_WRITING && GetInstance())
+        GetInstance()->Platform_BeginWrite();
     else if (eState == STATE_IDLE)
         s_bReadQueued = false;
     s_eState = eState;

@@ -4,7 +4,8 @@
 // operation at a time. A read asked for during a write is queued and starts
 // when the write completes; a write asked for during a read cancels the read
 // (nothing is written then). A platform back end derives from it and
-// supplies the transfer; while it lives it is the instance, and without one
+// supplies the transfer and registers its class in the factory the online
+// API manager creates from; while it lives it is the instance, and without one
 // every operation answers false. The online link manager steps it each
 // frame (Update) and resets it when it starts disconnecting.
 //
@@ -13,10 +14,9 @@
 //
 // Threads: main thread only.
 
-template <class T>
-class Tolva_AbstractClassFactory;
+#include "Tolva/Independent/Network/Online/API/Tolva_NetAPIObject.h"
 
-class Tolva_SinglePlayerStats
+class Tolva_SinglePlayerStats : public Tolva_NetAPIObject<Tolva_SinglePlayerStats>
 {
 public:
     enum STATE : int
@@ -27,13 +27,7 @@ public:
     };
 
     Tolva_SinglePlayerStats();
-    virtual unsigned int GetClassHash() const = 0;
-    // A copy made through the class factory; null when the class is not registered.
-    virtual Tolva_SinglePlayerStats* Duplicate() const;
-    virtual bool MatchClassHash(unsigned int) const { return false; }
-    virtual ~Tolva_SinglePlayerStats();
-    Tolva_SinglePlayerStats(Tolva_SinglePlayerStats const&) = delete;
-    Tolva_SinglePlayerStats& operator=(Tolva_SinglePlayerStats const&) = delete;
+
 
     // ---- back end ----
     virtual void Platform_BeginRead() = 0;
@@ -43,8 +37,6 @@ public:
     virtual void Platform_Update() = 0;
     virtual void Platform_Cancel() = 0;
 
-    static Tolva_AbstractClassFactory<Tolva_SinglePlayerStats>& GetClassFactory();
-    static Tolva_SinglePlayerStats* GetInstance() { return s_pxInstance; }
 
     // The game's server message handler is installed, no external network
     // session runs and the online link is connected at level 0.
@@ -62,7 +54,6 @@ public:
     static void UpdateDebugOutput() {}
 
 private:
-    static Tolva_SinglePlayerStats* s_pxInstance;
     static STATE s_eState;
     static bool s_bReadQueued;
     static bool s_bShowDebugOutput;

@@ -29,6 +29,13 @@ void Tolva_ReliableSocket::ForwardDisconnect(Tolva_ReliableConnectionID id, int 
         pxSocket->m_pfnDisconnect(id, iReason, pxSocket->m_pUserData);
 }
 
+void Tolva_ReliableSocket::ForwardAccepted(Tolva_ReliableConnectionID id, void* pSocket)
+{
+    Tolva_ReliableSocket* const pxSocket = static_cast<Tolva_ReliableSocket*>(pSocket);
+    if (pxSocket && pxSocket->m_pfnAccepted)
+        pxSocket->m_pfnAccepted(id, pxSocket->m_pUserData);
+}
+
 Tolva_ReliableSocket_Client* Tolva_ReliableSocket_Client::Create(bool bSecure)
 {
     Tolva_ReliableSocket* const pxSocket = Tolva_NetworkUtilities::CreateReliableClientSocket(bSecure);

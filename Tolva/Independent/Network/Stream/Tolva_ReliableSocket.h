@@ -31,6 +31,8 @@ public:
     using ConnectHandler = int (*)(Tolva_ReliableConnectionID id, unsigned int uSize, void const* pInitialData,
                                    void* pUserData);
     using DisconnectHandler = void (*)(Tolva_ReliableConnectionID id, int iReason, void* pUserData);
+    // A peer's connect request was accepted (after the acceptance went out).
+    using AcceptedHandler = void (*)(Tolva_ReliableConnectionID id, void* pUserData);
 
     virtual ~Tolva_ReliableSocket() = default;
     virtual bool IsListener() const = 0;
@@ -44,15 +46,20 @@ public:
         m_pUserData = pUserData;
     }
 
+    // Optional; null: nobody is told.
+    void SetAcceptedHandler(AcceptedHandler pfnAccepted) { m_pfnAccepted = pfnAccepted; }
+
     // Forwarding handlers for connections whose user data is a Tolva_ReliableSocket.
     static void ForwardMessage(Tolva_ReliableConnectionID id, unsigned short usType, unsigned short usSize,
                                void const* pBody, void* pSocket);
     static int ForwardConnect(Tolva_ReliableConnectionID id, unsigned int uSize, void const* pInitialData, void* pSocket);
     static void ForwardDisconnect(Tolva_ReliableConnectionID id, int iReason, void* pSocket);
+    static void ForwardAccepted(Tolva_ReliableConnectionID id, void* pSocket);
 
 private:
     MessageHandler m_pfnMessage = nullptr;
     ConnectHandler m_pfnConnect = nullptr;
     DisconnectHandler m_pfnDisconnect = nullptr;
+    AcceptedHandler m_pfnAccepted = nullptr;
     void* m_pUserData = nullptr;
 };

@@ -3,6 +3,7 @@
 Tolva_ReliableSocket_Listener_TCP::Tolva_ReliableSocket_Listener_TCP(int iParam1, int iParam2)
     : Tolva_ReliableSocket_Listener_TCP(&ForwardMessage, &ForwardConnect, &ForwardDisconnect, this, iParam1, iParam2)
 {
+    m_xListener.SetAcceptedHandler(&ForwardAccepted);
 }
 
 Tolva_ReliableSocket_Listener_TCP::Tolva_ReliableSocket_Listener_TCP(MessageHandler pfnMessage, ConnectHandler pfnConnect,

@@ -360,7 +360,11 @@ void Tolva_TCPSocket_Connection::HandleConnectRequest(unsigned short usSize, uns
     if (iReason == 0)
     {
         if (SendMessage(kusAccepted, 0, nullptr))
+        {
             m_iState = STATE_CONNECTED;
+            if (m_pfnAccepted)
+                m_pfnAccepted(m_uID, m_pUserData);
+        }
         return;
     }
     if (SendDisconnectMessage(iReason))

@@ -55,6 +55,8 @@ public:
 
     void SetHandlers(Tolva_ReliableSocket::MessageHandler pfnMessage, Tolva_ReliableSocket::ConnectHandler pfnConnect,
                      Tolva_ReliableSocket::DisconnectHandler pfnDisconnect, void* pUserData);
+    // Told after an accepted connect request's acceptance went out (null: nobody).
+    void SetAcceptedHandler(Tolva_ReliableSocket::AcceptedHandler pfnAccepted) { m_pfnAccepted = pfnAccepted; }
     void SetOwner(Tolva_TCPSocket_Listener* pxOwner) { m_pxOwner = pxOwner; }
     void SetChecksMessages(bool bChecks) { m_bChecksMessages = bChecks; }
     // 0: no keep-alives.
@@ -107,6 +109,7 @@ private:
     Tolva_ReliableSocket::MessageHandler m_pfnMessage = nullptr;
     Tolva_ReliableSocket::ConnectHandler m_pfnConnect = nullptr;
     Tolva_ReliableSocket::DisconnectHandler m_pfnDisconnect = nullptr;
+    Tolva_ReliableSocket::AcceptedHandler m_pfnAccepted = nullptr;
     Tolva_NetAddress m_xPeer;
     Tolva_ReliableConnectionID m_uID = 0;
     int m_iState = STATE_DISCONNECTED;

@@ -239,3 +239,9 @@ void Tolva_TCPSocket_Listener::UpdateSuspectList()
         pxNode = pxNext;
     }
 }
+
+void Tolva_TCPSocket_Listener::SetAcceptedHandler(Tolva_ReliableSocket::AcceptedHandler pfnAccepted)
+{
+    for (Tolva_TCPSocket_Connection& rxConnection : m_axConnections)
+        rxConnection.SetAcceptedHandler(pfnAccepted);
+}

@@ -45,6 +45,8 @@ public:
     // Disconnects every connection in use at once (reason 2) and stops listening.
     void Close();
     void Update();
+    // Every connection tells it of an accepted connect request.
+    void SetAcceptedHandler(Tolva_ReliableSocket::AcceptedHandler pfnAccepted);
 
     bool SendMessage(Tolva_ReliableConnectionID id, unsigned short usType, unsigned int uSize, void const* pBody);
     // To every connected connection; true when nothing was sent or every send succeeded.
