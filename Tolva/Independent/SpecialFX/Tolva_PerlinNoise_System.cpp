@@ -80,7 +80,7 @@ void Tolva_PerlinNoise_System::Initialise()
 
 float Tolva_PerlinNoise_System::GetNoise(float fX, float* pfDerivative)
 {
-    Tolva_PerlinCell xCell;
+    Tolva_PerlinCell xCell{};
     if (!PerlinNoise_Cell(fX, xCell))
     {
         if (pfDerivative)
@@ -101,74 +101,116 @@ float Tolva_PerlinNoise_System::GetNoise(float fX, float* pfDerivative)
     return u + PerlinNoise_SCurve(f) * (v - u);
 }
 
+// The noises from their coordinates' cells: a noise vector finds each
+// coordinate's cell once for the two or three noises that share it.
+struct Tolva_PerlinNoise_Cells
+{
+    static float Noise2(Tolva_PerlinCell const& xA, Tolva_PerlinCell const& xB, int32_t const* p, Tolva_Vector_3 const* g)
+    {
+        int32_t const i = p[xA.m_i];
+        int32_t const j = p[xA.m_i + 1];
+        int32_t const b00 = p[i + xB.m_i];
+        int32_t const b10 = p[j + xB.m_i];
+        int32_t const b01 = p[i + xB.m_i + 1];
+        int32_t const b11 = p[j + xB.m_i + 1];
+        float const a0 = xA.m_f, a1 = xA.m_f - 1.0f;
+        float const c0 = xB.m_f, c1 = xB.m_f - 1.0f;
+        float const sa = PerlinNoise_SCurve(a0);
+        float const sb = PerlinNoise_SCurve(c0);
+        float const fLow = PerlinNoise_Lerp(sa, a0 * g[b00].x + c0 * g[b00].y, a1 * g[b10].x + c0 * g[b10].y);
+        float const fHigh = PerlinNoise_Lerp(sa, a0 * g[b01].x + c1 * g[b01].y, a1 * g[b11].x + c1 * g[b11].y);
+        return PerlinNoise_Lerp(sb, fLow, fHigh);
+    }
+
+    static float Noise3(Tolva_PerlinCell const& xA, Tolva_PerlinCell const& xB, Tolva_PerlinCell const& xC, int32_t const* p,
+                        Tolva_Vector_3 const* g)
+    {
+        int32_t const i = p[xA.m_i];
+        int32_t const j = p[xA.m_i + 1];
+        int32_t const b00 = p[i + xB.m_i];
+        int32_t const b10 = p[j + xB.m_i];
+        int32_t const b01 = p[i + xB.m_i + 1];
+        int32_t const b11 = p[j + xB.m_i + 1];
+        float const a0 = xA.m_f, a1 = xA.m_f - 1.0f;
+        float const e0 = xB.m_f, e1 = xB.m_f - 1.0f;
+        float const c0 = xC.m_f, c1 = xC.m_f - 1.0f;
+        float const sa = PerlinNoise_SCurve(a0);
+        float const sb = PerlinNoise_SCurve(e0);
+        float const sc = PerlinNoise_SCurve(c0);
+        auto const At = [g](int32_t k, float x, float y, float z) { return x * g[k].x + y * g[k].y + z * g[k].z; };
+        int32_t const k0 = xC.m_i, k1 = xC.m_i + 1;
+        float const fNear =
+            PerlinNoise_Lerp(sb, PerlinNoise_Lerp(sa, At(p[b00 + k0], a0, e0, c0), At(p[b10 + k0], a1, e0, c0)),
+                             PerlinNoise_Lerp(sa, At(p[b01 + k0], a0, e1, c0), At(p[b11 + k0], a1, e1, c0)));
+        float const fFar =
+            PerlinNoise_Lerp(sb, PerlinNoise_Lerp(sa, At(p[b00 + k1], a0, e0, c1), At(p[b10 + k1], a1, e0, c1)),
+                             PerlinNoise_Lerp(sa, At(p[b01 + k1], a0, e1, c1), At(p[b11 + k1], a1, e1, c1)));
+        return PerlinNoise_Lerp(sc, fNear, fFar);
+    }
+};
+
 float Tolva_PerlinNoise_System::Noise2(float fA, float fB)
 {
-    Tolva_PerlinCell xA, xB;
-    if (!PerlinNoise_Cell(fA, xA) || !PerlinNoise_Cell(fB, xB))
+    Tolva_PerlinCell xA{}, xB{};
+    bool const bFinite = PerlinNoise_Cell(fA, xA) & PerlinNoise_Cell(fB, xB);
+    if (!bFinite) [[unlikely]]
         return 0.0f;
-    int32_t const* const p = s_aiPermutation;
-    Tolva_Vector_3 const* const g = s_axGradients;
-    int32_t const i = p[xA.m_i];
-    int32_t const j = p[xA.m_i + 1];
-    int32_t const b00 = p[i + xB.m_i];
-    int32_t const b10 = p[j + xB.m_i];
-    int32_t const b01 = p[i + xB.m_i + 1];
-    int32_t const b11 = p[j + xB.m_i + 1];
-    float const a0 = xA.m_f, a1 = xA.m_f - 1.0f;
-    float const c0 = xB.m_f, c1 = xB.m_f - 1.0f;
-    float const sa = PerlinNoise_SCurve(a0);
-    float const sb = PerlinNoise_SCurve(c0);
-    float const fLow = PerlinNoise_Lerp(sa, a0 * g[b00].x + c0 * g[b00].y, a1 * g[b10].x + c0 * g[b10].y);
-    float const fHigh = PerlinNoise_Lerp(sa, a0 * g[b01].x + c1 * g[b01].y, a1 * g[b11].x + c1 * g[b11].y);
-    return PerlinNoise_Lerp(sb, fLow, fHigh);
+    return Tolva_PerlinNoise_Cells::Noise2(xA, xB, s_aiPermutation, s_axGradients);
 }
 
 float Tolva_PerlinNoise_System::Noise3(float fA, float fB, float fC)
 {
-    Tolva_PerlinCell xA, xB, xC;
-    if (!PerlinNoise_Cell(fA, xA) || !PerlinNoise_Cell(fB, xB) || !PerlinNoise_Cell(fC, xC))
+    Tolva_PerlinCell xA{}, xB{}, xC{};
+    // One test for the three (the cells are cheap; the branch is not).
+    bool const bFinite = PerlinNoise_Cell(fA, xA) & PerlinNoise_Cell(fB, xB) & PerlinNoise_Cell(fC, xC);
+    if (!bFinite) [[unlikely]]
         return 0.0f;
-    int32_t const* const p = s_aiPermutation;
-    Tolva_Vector_3 const* const g = s_axGradients;
-    int32_t const i = p[xA.m_i];
-    int32_t const j = p[xA.m_i + 1];
-    int32_t const b00 = p[i + xB.m_i];
-    int32_t const b10 = p[j + xB.m_i];
-    int32_t const b01 = p[i + xB.m_i + 1];
-    int32_t const b11 = p[j + xB.m_i + 1];
-    float const a0 = xA.m_f, a1 = xA.m_f - 1.0f;
-    float const e0 = xB.m_f, e1 = xB.m_f - 1.0f;
-    float const c0 = xC.m_f, c1 = xC.m_f - 1.0f;
-    float const sa = PerlinNoise_SCurve(a0);
-    float const sb = PerlinNoise_SCurve(e0);
-    float const sc = PerlinNoise_SCurve(c0);
-    auto const At = [g](int32_t k, float x, float y, float z) { return x * g[k].x + y * g[k].y + z * g[k].z; };
-    int32_t const k0 = xC.m_i, k1 = xC.m_i + 1;
-    float const fNear = PerlinNoise_Lerp(sb, PerlinNoise_Lerp(sa, At(p[b00 + k0], a0, e0, c0), At(p[b10 + k0], a1, e0, c0)),
-                                         PerlinNoise_Lerp(sa, At(p[b01 + k0], a0, e1, c0), At(p[b11 + k0], a1, e1, c0)));
-    float const fFar = PerlinNoise_Lerp(sb, PerlinNoise_Lerp(sa, At(p[b00 + k1], a0, e0, c1), At(p[b10 + k1], a1, e0, c1)),
-                                        PerlinNoise_Lerp(sa, At(p[b01 + k1], a0, e1, c1), At(p[b11 + k1], a1, e1, c1)));
-    return PerlinNoise_Lerp(sc, fNear, fFar);
+    return Tolva_PerlinNoise_Cells::Noise3(xA, xB, xC, s_aiPermutation, s_axGradients);
 }
 
 void Tolva_PerlinNoise_System::CalculateNoiseVector(Tolva_Vector_3 const& rxPoint, Tolva_Vector_3& rxOut)
 {
-    rxOut = Tolva_Vector_3(Noise2(rxPoint.y, rxPoint.z), Noise2(rxPoint.z, rxPoint.x), Noise2(rxPoint.x, rxPoint.y));
+    Tolva_PerlinCell xX{}, xY{}, xZ{};
+    bool const bFinite = PerlinNoise_Cell(rxPoint.x, xX) & PerlinNoise_Cell(rxPoint.y, xY) & PerlinNoise_Cell(rxPoint.z, xZ);
+    if (!bFinite) [[unlikely]]
+    {
+        // Only the noises that take a coordinate that is not finite are 0.
+        rxOut = Tolva_Vector_3(Noise2(rxPoint.y, rxPoint.z), Noise2(rxPoint.z, rxPoint.x), Noise2(rxPoint.x, rxPoint.y));
+        return;
+    }
+    int32_t const* const p = s_aiPermutation;
+    Tolva_Vector_3 const* const g = s_axGradients;
+    rxOut = Tolva_Vector_3(Tolva_PerlinNoise_Cells::Noise2(xY, xZ, p, g), Tolva_PerlinNoise_Cells::Noise2(xZ, xX, p, g),
+                           Tolva_PerlinNoise_Cells::Noise2(xX, xY, p, g));
 }
 
 void Tolva_PerlinNoise_System::CalculateNoiseVector(Tolva_Vector_3 const& rxPoint, float fT, Tolva_Vector_3& rxOut)
 {
-    rxOut = Tolva_Vector_3(Noise3(rxPoint.y, rxPoint.z, fT), Noise3(rxPoint.z, rxPoint.x, fT),
-                           Noise3(rxPoint.x, rxPoint.y, fT));
+    Tolva_PerlinCell xX{}, xY{}, xZ{}, xT{};
+    bool const bFinite = PerlinNoise_Cell(rxPoint.x, xX) & PerlinNoise_Cell(rxPoint.y, xY) &
+                         PerlinNoise_Cell(rxPoint.z, xZ) & PerlinNoise_Cell(fT, xT);
+    if (!bFinite) [[unlikely]]
+    {
+        rxOut = Tolva_Vector_3(Noise3(rxPoint.y, rxPoint.z, fT), Noise3(rxPoint.z, rxPoint.x, fT),
+                               Noise3(rxPoint.x, rxPoint.y, fT));
+        return;
+    }
+    int32_t const* const p = s_aiPermutation;
+    Tolva_Vector_3 const* const g = s_axGradients;
+    rxOut = Tolva_Vector_3(Tolva_PerlinNoise_Cells::Noise3(xY, xZ, xT, p, g), Tolva_PerlinNoise_Cells::Noise3(xZ, xX, xT, p, g),
+                           Tolva_PerlinNoise_Cells::Noise3(xX, xY, xT, p, g));
 }
 
 void Tolva_PerlinNoise_System::CalculateNoiseVector(Tolva_AVector3 const& rxPoint, Tolva_AVector3& rxOut)
 {
-    rxOut = Tolva_AVector3(Noise2(rxPoint.y, rxPoint.z), Noise2(rxPoint.z, rxPoint.x), Noise2(rxPoint.x, rxPoint.y));
+    Tolva_Vector_3 xOut;
+    CalculateNoiseVector(Tolva_Vector_3(rxPoint), xOut);
+    rxOut = Tolva_AVector3(xOut);
 }
 
 void Tolva_PerlinNoise_System::CalculateNoiseVector(Tolva_AVector3 const& rxPoint, float fT, Tolva_AVector3& rxOut)
 {
-    rxOut = Tolva_AVector3(Noise3(rxPoint.y, rxPoint.z, fT), Noise3(rxPoint.z, rxPoint.x, fT),
-                           Noise3(rxPoint.x, rxPoint.y, fT));
+    Tolva_Vector_3 xOut;
+    CalculateNoiseVector(Tolva_Vector_3(rxPoint), fT, xOut);
+    rxOut = Tolva_AVector3(xOut);
 }

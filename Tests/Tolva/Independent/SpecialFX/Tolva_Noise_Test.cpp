@@ -128,6 +128,13 @@ TEST_F(NoiseTest, PerlinFarAndNonFiniteCoordinates)
     EXPECT_EQ(fDerivative, 0.0f);
     EXPECT_EQ(Perlin::Noise2(0.5f, fInf), 0.0f);
     EXPECT_EQ(Perlin::Noise3(0.5f, 0.5f, -fInf), 0.0f);
+    // A vector loses only the noises that take the bad coordinate.
+    Tolva_Vector_3 xOut;
+    Perlin::CalculateNoiseVector(Tolva_Vector_3(fNaN, 1.25f, 2.625f), xOut);
+    EXPECT_EQ(xOut, Tolva_Vector_3(Perlin::Noise2(1.25f, 2.625f), 0.0f, 0.0f));
+    EXPECT_NE(xOut.x, 0.0f);
+    Perlin::CalculateNoiseVector(Tolva_Vector_3(0.5f, 1.25f, 2.625f), fInf, xOut);
+    EXPECT_EQ(xOut, Tolva_Vector_3());
 }
 
 TEST_F(NoiseTest, PerlinVectorsTakeTheRotatedPairsInBothVectorTypes)
