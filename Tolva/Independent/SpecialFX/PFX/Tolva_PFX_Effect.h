@@ -18,6 +18,10 @@
 
 struct Tolva_PFX_Volume;
 struct Tolva_PFX_Effect_Template;
+struct Tolva_PFX_Particle;
+struct Tolva_PFX_Particle_Extended;
+struct Tolva_PFX_Particle_Template;
+struct Tolva_PFX_Source_Template;
 
 class Tolva_PFX_Effect
 {
@@ -64,6 +68,25 @@ public:
     // stopping effect finishes.
     void Update(float fDeltaTime);
 
+    // One time step of a source's particles, in place: spline following,
+    // flight, bounces on the plane, one acceleration, noise, drag toward the
+    // wind (Tolva_PFX_Effect_Motion.cpp). The plane normal is of unit length;
+    // the extended array and the particle template may be null.
+    static void UpdateParticles(Tolva_PFX_Particle* pxParticles, Tolva_PFX_Particle_Extended* pxExtended, uint32_t uCount,
+                                Tolva_PFX_Source_Template const& rxSource, bool bBounce, Tolva_Vector_3 const& rxPlanePoint,
+                                Tolva_Vector_3 const& rxPlaneNormal, bool bAttract, Tolva_Vector_3 const& rxAttractPoint,
+                                Tolva_Vector_3 const& rxWind, float fSizeScale, float fDeltaTime, float fNoiseTime,
+                                Tolva_PFX_Particle_Template const* pxParticle, Tolva_Matrix_3x3 const& rxOrientation,
+                                Tolva_Spline<Tolva_Vector_3> const* pxSpline);
+    // Noise is always the gradient noise.
+    static bool GetUseSimplexNoise() { return false; }
+    // The share of the velocity a drag coefficient keeps over dt seconds:
+    // q / (30 dt + q - 30 dt q) with q = max(1 - c / 30, 0); 0 when that is not above 0.
+    static float GetDragRetention(float fDrag, float fDeltaTime);
+    // Which way gravity pulls, (0, 1, 0) unless changed.
+    static Tolva_Vector_3 const& GetGravityDirection() { return s_xGravityDirection; }
+    static void SetGravityDirection(Tolva_Vector_3 const& rxDirection) { s_xGravityDirection = rxDirection; }
+
     // Whether source record i is past its start delay (age x duration above the delay).
     bool IsSourceStarted(uint32_t uIndex) const;
     // How many frames source record i has been updated since the effect started.
@@ -105,6 +128,7 @@ private:
     // The placeholder sources' update counts (particle sources and trails are not built yet).
     static constexpr uint32_t kuMaxRecordedSources = 16;
     void UpdateSources();
+    static inline Tolva_Vector_3 s_xGravityDirection{0.0f, 1.0f, 0.0f};
 
     uint32_t m_auSourceUpdates[kuMaxRecordedSources] = {};
     unsigned int m_uHandle = 0;

@@ -170,4 +170,15 @@ public:
     static bool s_bSkinIndexLookupValid;
     // High-end systems keep sources marked high-end only.
     static bool s_bHighEndSystem;
+
+    // The particles' wind (the affectors' velocity) and the speed scale of
+    // sources that follow it (source-template flag bit 15).
+    static Tolva_Vector_3 const& GetAffectorVelocity() { return s_xAffectorVelocity; }
+    static void SetAffectorVelocity(Tolva_Vector_3 const& rxVelocity) { s_xAffectorVelocity = rxVelocity; }
+    static float GetGlobalSpeedScale() { return s_fGlobalSpeedScale; }
+    static void SetGlobalSpeedScale(float fScale) { s_fGlobalSpeedScale = fScale; }
+
+private:
+    static inline Tolva_Vector_3 s_xAffectorVelocity{0.0f, 0.0f, 0.0f};
+    static inline float s_fGlobalSpeedScale = 1.0f;
 };
