@@ -19,6 +19,7 @@
 struct Tolva_PFX_Volume;
 struct Tolva_PFX_Effect_Template;
 struct Tolva_PFX_Particle;
+class Tolva_PFX_Source;
 struct Tolva_PFX_Particle_Extended;
 struct Tolva_PFX_Particle_Template;
 struct Tolva_PFX_Source_Template;
@@ -118,6 +119,39 @@ public:
     uint16_t GetFlags() const { return m_usFlags; }
     void SetFlags(uint16_t usFlags) { m_usFlags = usFlags; }
 
+    // What the sources read of the frame: the time slice (the frame time
+    // times the time-scale override when one is set), the move since the
+    // last frame, the local time in seconds, and the scales (1 unless set).
+    float GetTimeSlice() const { return m_fTimeSlice; }
+    Tolva_Vector_3 const& GetMovement() const { return m_xMovement; }
+    float GetLocalTime() const;
+    float GetReleaseRateScale() const { return m_fReleaseRateScale; }
+    float GetSpeedScale() const { return m_fSpeedScale; }
+    float GetSizeScale() const { return m_fSizeScale; }
+    // The point sources attract toward; false when the effect has none.
+    bool GetGravityPosition(Tolva_Vector_3& rxOut) const
+    {
+        rxOut = m_xPosition;
+        return false;
+    }
+    // Source record i's source; null when it has none.
+    Tolva_PFX_Source* GetSource(uint32_t uIndex) const { return uIndex < m_uNumSources ? m_apxSources[uIndex] : nullptr; }
+    uint32_t GetNumSources() const { return m_uNumSources; }
+    // Tests: a source the effect does not own, at the next index (false when full).
+    bool Test_AddSource(Tolva_PFX_Source* pxSource)
+    {
+        if (m_uNumSources >= kuMaxRecordedSources)
+            return false;
+        m_apxSources[m_uNumSources++] = pxSource;
+        return true;
+    }
+    // Tests and the sources' tests: one frame's time slice and move.
+    void Test_SetFrame(float fTimeSlice, Tolva_Vector_3 const& rxMovement)
+    {
+        m_fTimeSlice = fTimeSlice;
+        m_xMovement = rxMovement;
+    }
+
     Tolva_Vector_3 const& GetPlanePoint() const { return m_xPlanePoint; }
     Tolva_Vector_3 const& GetPlaneNormal() const { return m_xPlaneNormal; }
     Tolva_Spline<Tolva_Vector_3> const* GetSpline() const { return m_pxSpline; }
@@ -131,6 +165,8 @@ private:
     static inline Tolva_Vector_3 s_xGravityDirection{0.0f, 1.0f, 0.0f};
 
     uint32_t m_auSourceUpdates[kuMaxRecordedSources] = {};
+    Tolva_PFX_Source* m_apxSources[kuMaxRecordedSources] = {};
+    uint32_t m_uNumSources = 0;
     unsigned int m_uHandle = 0;
     uint32_t m_uState = STATE_DORMANT;
     uint16_t m_usCreationFlags = 0;
@@ -148,6 +184,11 @@ private:
     bool m_bSplineLoops = false;
     float m_fAge = 0.0f;
     uint16_t m_usFlags = 0;
+    float m_fTimeSlice = 0.0f;
+    Tolva_Vector_3 m_xMovement{0.0f, 0.0f, 0.0f};
+    float m_fReleaseRateScale = 1.0f;
+    float m_fSpeedScale = 1.0f;
+    float m_fSizeScale = 1.0f;
 };
 
 // Set up a new effect before Create hands its handle back.

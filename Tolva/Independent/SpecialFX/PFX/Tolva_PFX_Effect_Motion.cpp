@@ -191,6 +191,8 @@ void Tolva_PFX_MotionStep::Drag(Tolva_Vector_3 const& rxWind, float fSizeScale) 
 }
 } // namespace
 
+float Tolva_PFX_Effect::GetLocalTime() const { return m_pxTemplate ? m_fAge * m_pxTemplate->m_fDuration : 0.0f; }
+
 float Tolva_PFX_Effect::GetDragRetention(float fDrag, float fDeltaTime)
 {
     float const q = std::max(1.0f - fDrag / 30.0f, 0.0f);

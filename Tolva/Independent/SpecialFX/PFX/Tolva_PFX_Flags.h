@@ -18,6 +18,7 @@ constexpr uint32_t kuAttract = 1u << 11;
 constexpr uint32_t kuInheritVelocity = 1u << 12;
 constexpr uint32_t kuGlobalSpeedScale = 1u << 15;
 constexpr uint32_t kuStopAtOnce = 1u << 16;
+constexpr uint32_t kuCarryOrientation = 1u << 17; // moved particles turn with the source
 constexpr uint32_t kuSplineByAge = 1u << 21;
 constexpr uint32_t kuAccelerationGraph = 1u << 22;
 constexpr uint32_t kuAccelerationInWorld = 1u << 23;
