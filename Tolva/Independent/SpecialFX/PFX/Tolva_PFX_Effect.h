@@ -145,6 +145,9 @@ public:
         m_apxSources[m_uNumSources++] = pxSource;
         return true;
     }
+    // How many particles the effect's sources hold, and the first one's
+    // position (the origin without any).
+    uint32_t GetParticleCount(Tolva_Vector_3* pxFirstPosition) const;
     // Tests and the sources' tests: one frame's time slice and move.
     void Test_SetFrame(float fTimeSlice, Tolva_Vector_3 const& rxMovement)
     {
@@ -162,6 +165,13 @@ private:
     // The placeholder sources' update counts (particle sources and trails are not built yet).
     static constexpr uint32_t kuMaxRecordedSources = 16;
     void UpdateSources();
+    // Makes a particle source for every record that is not a trail's (trail
+    // sources are placeholders); DestroySources frees those the effect made.
+    void CreateSources();
+    void DestroySources();
+    void PlaceSources(bool bCarry);
+    bool AnySourceRunning() const;
+    uint32_t m_uOwnedSources = 0; // one bit per source the effect made
     static inline Tolva_Vector_3 s_xGravityDirection{0.0f, 1.0f, 0.0f};
 
     uint32_t m_auSourceUpdates[kuMaxRecordedSources] = {};

@@ -262,3 +262,37 @@ TEST_F(PFXParticleSource, MovingTheSourceCarriesParticlesWhenAsked)
     EXPECT_EQ(pxSource->GetAge(), 0.5f);
 }
 } // namespace tolva_pfx_particle_source_test
+
+namespace tolva_pfx_particle_source_test
+{
+// An effect runs the particle sources of its records, and a stopping effect
+// lives until their particles are gone.
+TEST_F(PFXParticleSource, AnEffectRunsItsSourcesAndFinishesWhenTheyAreEmpty)
+{
+    auto* pxTemplate = new Tolva_PFX_Effect_Template;
+    pxTemplate->m_fDuration = 100.0f;
+    pxTemplate->m_xSources.resize(2);
+    pxTemplate->m_xSources[0].m_uTemplateHash = kuSource;
+    pxTemplate->m_xSources[0].m_xPosition = Tolva_Vector_3(0.0f, 2.0f, 0.0f);
+    pxTemplate->m_xSources[1].m_uTemplateHash = 0x77u;
+    pxTemplate->m_xSources[1].m_bTrailSource = true;
+    Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddResource(0xE1u, pxTemplate);
+    unsigned int const uHandle =
+        Tolva_PFX_System::CreateEffect(Tolva_Vector_3(5.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), 0xE1u, nullptr, 0xF, 7, nullptr);
+    Tolva_PFX_Effect* pxEffect = Tolva_PFX_System::GetEffect(uHandle);
+    ASSERT_NE(pxEffect, nullptr);
+    EXPECT_NE(pxEffect->GetSource(0), nullptr);
+    EXPECT_EQ(pxEffect->GetSource(1), nullptr) << "trails are not particle sources";
+    Tolva_PFX_System::Update(0.25f);
+    Tolva_Vector_3 xFirst;
+    EXPECT_EQ(pxEffect->GetParticleCount(&xFirst), 2u) << "10 a second for 0.25 s";
+    EXPECT_EQ(xFirst, Tolva_Vector_3(5.0f, 2.0f, 0.0f));
+    pxEffect->Stop(false);
+    Tolva_PFX_System::Update(0.25f);
+    EXPECT_EQ(pxEffect->GetState(), Tolva_PFX_Effect::STATE_STOPPING);
+    for (int i = 0; i < 8 && pxEffect->GetState() == Tolva_PFX_Effect::STATE_STOPPING; ++i)
+        Tolva_PFX_System::Update(0.25f);
+    EXPECT_EQ(pxEffect->GetParticleCount(nullptr), 0u);
+    EXPECT_EQ(pxEffect->GetState(), Tolva_PFX_Effect::STATE_DEAD);
+}
+} // namespace tolva_pfx_particle_source_test
