@@ -92,6 +92,8 @@ public:
     static float GetEffectAge(unsigned int uHandle);
     static Tolva_PFX_Effect_Template* GetTemplateFromEffect(unsigned int uHandle);
     static uint32_t GetNumEffects();
+    // Up to uMax live effects' handles in ascending order; how many were written.
+    static uint32_t GetEffectHandles(unsigned int* puHandles, uint32_t uMax);
 
     static bool StartEffect(unsigned int uHandle) { return AddEffectCommand(TOLVA_PFX_COMMAND_START, uHandle, 0.0f); }
     static bool StopEffect(unsigned int uHandle, bool bImmediately)

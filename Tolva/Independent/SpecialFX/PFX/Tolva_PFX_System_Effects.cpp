@@ -2,6 +2,8 @@
 // and the frame's first step.
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
+#include <algorithm>
+
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -219,6 +221,18 @@ uint32_t Tolva_PFX_System::GetNumEffects()
     EffectsState& rx = Effects();
     std::shared_lock<std::shared_mutex> xRead(rx.xTableLock);
     return static_cast<uint32_t>(rx.xEffectTableAll.size());
+}
+
+uint32_t Tolva_PFX_System::GetEffectHandles(unsigned int* puHandles, uint32_t uMax)
+{
+    EffectsState& rx = Effects();
+    std::shared_lock<std::shared_mutex> xRead(rx.xTableLock);
+    uint32_t uCount = 0;
+    for (auto const& rxEntry : rx.xEffectTableAll)
+        if (uCount < uMax)
+            puHandles[uCount++] = rxEntry.first;
+    std::sort(puHandles, puHandles + uCount);
+    return uCount;
 }
 
 bool Tolva_PFX_System::AddEffectCommand(TOLVA_PFX_DEFERRED_COMMAND_ID eCode, unsigned int uHandle, float fValue)
