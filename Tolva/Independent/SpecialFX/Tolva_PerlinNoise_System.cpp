@@ -152,7 +152,9 @@ struct Tolva_PerlinNoise_Cells
 float Tolva_PerlinNoise_System::Noise2(float fA, float fB)
 {
     Tolva_PerlinCell xA{}, xB{};
-    bool const bFinite = PerlinNoise_Cell(fA, xA) & PerlinNoise_Cell(fB, xB);
+    bool const bFiniteA = PerlinNoise_Cell(fA, xA);
+    bool const bFiniteB = PerlinNoise_Cell(fB, xB);
+    bool const bFinite = bFiniteA && bFiniteB;
     if (!bFinite) [[unlikely]]
         return 0.0f;
     return Tolva_PerlinNoise_Cells::Noise2(xA, xB, s_aiPermutation, s_axGradients);
@@ -162,7 +164,10 @@ float Tolva_PerlinNoise_System::Noise3(float fA, float fB, float fC)
 {
     Tolva_PerlinCell xA{}, xB{}, xC{};
     // One test for the three (the cells are cheap; the branch is not).
-    bool const bFinite = PerlinNoise_Cell(fA, xA) & PerlinNoise_Cell(fB, xB) & PerlinNoise_Cell(fC, xC);
+    bool const bFiniteA = PerlinNoise_Cell(fA, xA);
+    bool const bFiniteB = PerlinNoise_Cell(fB, xB);
+    bool const bFiniteC = PerlinNoise_Cell(fC, xC);
+    bool const bFinite = bFiniteA && bFiniteB && bFiniteC;
     if (!bFinite) [[unlikely]]
         return 0.0f;
     return Tolva_PerlinNoise_Cells::Noise3(xA, xB, xC, s_aiPermutation, s_axGradients);
@@ -171,7 +176,10 @@ float Tolva_PerlinNoise_System::Noise3(float fA, float fB, float fC)
 void Tolva_PerlinNoise_System::CalculateNoiseVector(Tolva_Vector_3 const& rxPoint, Tolva_Vector_3& rxOut)
 {
     Tolva_PerlinCell xX{}, xY{}, xZ{};
-    bool const bFinite = PerlinNoise_Cell(rxPoint.x, xX) & PerlinNoise_Cell(rxPoint.y, xY) & PerlinNoise_Cell(rxPoint.z, xZ);
+    bool const bFiniteX = PerlinNoise_Cell(rxPoint.x, xX);
+    bool const bFiniteY = PerlinNoise_Cell(rxPoint.y, xY);
+    bool const bFiniteZ = PerlinNoise_Cell(rxPoint.z, xZ);
+    bool const bFinite = bFiniteX && bFiniteY && bFiniteZ;
     if (!bFinite) [[unlikely]]
     {
         // Only the noises that take a coordinate that is not finite are 0.
@@ -187,8 +195,11 @@ void Tolva_PerlinNoise_System::CalculateNoiseVector(Tolva_Vector_3 const& rxPoin
 void Tolva_PerlinNoise_System::CalculateNoiseVector(Tolva_Vector_3 const& rxPoint, float fT, Tolva_Vector_3& rxOut)
 {
     Tolva_PerlinCell xX{}, xY{}, xZ{}, xT{};
-    bool const bFinite = PerlinNoise_Cell(rxPoint.x, xX) & PerlinNoise_Cell(rxPoint.y, xY) &
-                         PerlinNoise_Cell(rxPoint.z, xZ) & PerlinNoise_Cell(fT, xT);
+    bool const bFiniteX = PerlinNoise_Cell(rxPoint.x, xX);
+    bool const bFiniteY = PerlinNoise_Cell(rxPoint.y, xY);
+    bool const bFiniteZ = PerlinNoise_Cell(rxPoint.z, xZ);
+    bool const bFiniteT = PerlinNoise_Cell(fT, xT);
+    bool const bFinite = bFiniteX && bFiniteY && bFiniteZ && bFiniteT;
     if (!bFinite) [[unlikely]]
     {
         rxOut = Tolva_Vector_3(Noise3(rxPoint.y, rxPoint.z, fT), Noise3(rxPoint.z, rxPoint.x, fT),

@@ -84,6 +84,39 @@ public:
     // The share of the velocity a drag coefficient keeps over dt seconds:
     // q / (30 dt + q - 30 dt q) with q = max(1 - c / 30, 0); 0 when that is not above 0.
     static float GetDragRetention(float fDrag, float fDeltaTime);
+    // The render maths of one particle (Tolva_PFX_Effect_RenderMaths.cpp):
+    // colours are (r, g, b, a), sizes half-extents, angles radians; corners
+    // run (-1, -1), (1, -1), (1, 1), (-1, 1) in quad units.
+    static void GetInitialParticleColour(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate,
+                                         float afColour[4]);
+    static void CalculateParticleColour(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate,
+                                        float const afLighting[3], float afColour[4], bool bCameraRelative,
+                                        Tolva_Vector_3 const& rxCamera, float fFarScale, float fNearScale);
+    static Tolva_Vector_2 CalculateParticleSize(float fSizeScale, Tolva_PFX_Particle const& rxParticle,
+                                                Tolva_PFX_Particle_Template const& rxTemplate);
+    static float CalculateParticleAngle(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate);
+    static void CalculateParticleDimensions(Tolva_Matrix_3x3 const& rxEffectOrientation, Tolva_PFX_Particle const& rxParticle,
+                                            Tolva_PFX_Particle_Template const& rxTemplate, Tolva_Vector_3 const& rxCameraRight,
+                                            Tolva_Vector_3 const& rxCameraUp, Tolva_Vector_3& rxRight, Tolva_Vector_3& rxUp,
+                                            float fAngle);
+    // Frame coordinates (u, v) per corner for the first and the second frame.
+    static void CalculateParticleTextureCoords(float aafA[4][2], float aafB[4][2], float& rfCrossfade,
+                                               Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate,
+                                               Tolva_Vector_2& rxSize, Tolva_Vector_3 const& rxCamera);
+    // The sprite row (0 to 7) of an eight-direction particle seen from the camera.
+    static uint32_t GetEightDirectionRow(Tolva_Vector_3 const& rxVelocity, Tolva_Vector_3 const& rxFromCamera);
+    static void CalculateParticlePosition_Rotated(Tolva_Vector_3 axCorners[4], Tolva_PFX_Particle const& rxParticle,
+                                                  Tolva_PFX_Particle_Template const& rxTemplate, float fAngle,
+                                                  Tolva_Vector_2 const& rxSize, Tolva_Vector_3 const& rxRight,
+                                                  Tolva_Vector_3 const& rxUp, bool bCameraRelative, Tolva_Vector_3 const& rxCamera);
+    static void CalculateParticlePosition_Blurred(Tolva_Vector_3 axCorners[4], Tolva_PFX_Particle const& rxParticle,
+                                                  Tolva_PFX_Particle_Template const& rxTemplate, Tolva_Vector_2 const& rxSize,
+                                                  Tolva_Vector_3 const& rxView, bool bCameraRelative, Tolva_Vector_3 const& rxCamera,
+                                                  float fTimeScale);
+    static Tolva_Vector_2 CalculateParticleAlphaRamp(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate);
+    static void CalculateMeshTransform(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate,
+                                       Tolva_Matrix_3x3 const& rxEffectOrientation, Tolva_Matrix_3x3& rxOut);
+
     // Which way gravity pulls, (0, 1, 0) unless changed.
     static Tolva_Vector_3 const& GetGravityDirection() { return s_xGravityDirection; }
     static void SetGravityDirection(Tolva_Vector_3 const& rxDirection) { s_xGravityDirection = rxDirection; }

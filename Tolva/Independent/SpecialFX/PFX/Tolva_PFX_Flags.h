@@ -26,6 +26,27 @@ constexpr uint32_t kuAccelerationInWorld = 1u << 23;
 
 namespace Tolva_PFX_ParticleFlags
 {
+constexpr uint32_t kuLit = 1u << 0;
+constexpr uint32_t kuBlurred = 1u << 1;
+constexpr uint32_t kuBlurTimeScale = 1u << 2;
+constexpr uint32_t kuVelocityBlur = 1u << 3;
+constexpr uint32_t kuEightDirections = 1u << 5;
+constexpr uint32_t kuAlphaRamp = 1u << 6;
+constexpr uint32_t kuFlipU = 1u << 7;
+constexpr uint32_t kuFlipV = 1u << 8;
+constexpr uint32_t kuFlat = 1u << 9;
+constexpr uint32_t kuRandomNegate = 1u << 10;
+constexpr uint32_t kuAxesYZ = 1u << 12;
+constexpr uint32_t kuAxesXZ = 1u << 13;
+constexpr uint32_t kuAxesXY = 1u << 14;
+constexpr uint32_t kuInitialAngle = 1u << 15;
+constexpr uint32_t kuNearFade = 1u << 16;
+constexpr uint32_t kuUnlitWithSun = 1u << 19;
+constexpr uint32_t kuFarFade = 1u << 20;
+constexpr uint32_t kuCameraRightAxisY = 1u << 23;
+constexpr uint32_t kuCameraRightAxisZ = 1u << 24;
+constexpr uint32_t kuFrameAspect = 1u << 25;
+constexpr uint32_t kuVelocityAligned = 1u << 29;
 constexpr uint32_t kuRandomLifetime = 1u << 17;
 constexpr uint32_t kuSizeScale = 1u << 18;
 constexpr uint32_t kuDistanceCull = 1u << 20;
