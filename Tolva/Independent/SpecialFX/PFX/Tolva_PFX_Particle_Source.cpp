@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Flags.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_RenderQueue.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TemplateStorage.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
@@ -133,13 +134,53 @@ bool Tolva_PFX_Particle_Source::Update(bool bVisible, Tolva_Spline<Tolva_Vector_
         Release(fDt);
     bool bQuads = false;
     if (bVisible && m_uCount > 0)
+    {
         bQuads = !(m_pxParticleTemplate->m_uMeshFlags & Tolva_PFX_Particle_Template::kuMeshFlagMeshes);
+        if (!bQuads)
+            QueueMeshRuns();
+    }
     if (bWasEmpty && m_uCount == 0)
     {
         m_xParticles = std::vector<Tolva_PFX_Particle>();
         m_xExtended = std::vector<Tolva_PFX_Particle_Extended>();
     }
     return bQuads;
+}
+
+void Tolva_PFX_Particle_Source::QueueMeshRuns() const
+{
+    Tolva_PFX_Particle_Template const& rxParticle = *m_pxParticleTemplate;
+    bool const bForward = (rxParticle.m_uMeshFlags & Tolva_PFX_Particle_Template::kuMeshFlagForward) != 0;
+    auto const Queue = [&](uint8_t ucSkin, uint32_t uFirst, uint32_t uCount) {
+        uint32_t const uGlobal = rxParticle.GetGlobalSkinIndexFromLocalIndex(ucSkin);
+        if (uGlobal != 0xFFFFFFFFu)
+            Tolva_PFX_System::AddSourceToRenderQueue(uGlobal, this, static_cast<uint16_t>(uFirst), static_cast<uint16_t>(uCount), bForward);
+    };
+    if (rxParticle.m_xSkins.size() < 2 || m_xExtended.empty())
+    {
+        Queue(0, 0, m_uCount);
+        return;
+    }
+    uint32_t uStart = 0;
+    for (uint32_t u = 1; u <= m_uCount; ++u)
+        if (u == m_uCount || m_xExtended[u].m_ucLocalSkinIndex != m_xExtended[uStart].m_ucLocalSkinIndex)
+        {
+            Queue(m_xExtended[uStart].m_ucLocalSkinIndex, uStart, u - uStart);
+            uStart = u;
+        }
+}
+
+uint32_t Tolva_PFX_Particle_Source::GetRenderSortKey(uint32_t uSourceIndex, bool bWithDistance) const
+{
+    if (!m_pxParticleTemplate)
+        return 0;
+    Tolva_PFX_Particle_Template const& rxParticle = *m_pxParticleTemplate;
+    uint32_t const uRenderType = m_pxEffect ? (m_pxEffect->GetFlags() >> 12) : 0u;
+    bool const bSortBit = (rxParticle.m_uFlags & PF::kuSortBit) != 0;
+    TOLVA_TRANSLUCENCY_MODE const eMode = rxParticle.m_xTexture.m_eTranslucencyMode;
+    if (bWithDistance)
+        return Tolva_PFX_RenderQueue::CalculateSortKey(m_xPosition, eMode, rxParticle.GetTextureIndex(), uSourceIndex, uRenderType, bSortBit);
+    return Tolva_PFX_RenderQueue::CalculateSortKey_NoDistance(eMode, rxParticle.GetTextureIndex(), uSourceIndex, uRenderType, bSortBit);
 }
 
 void Tolva_PFX_Particle_Source::AgeParticles(float fDeltaTime)

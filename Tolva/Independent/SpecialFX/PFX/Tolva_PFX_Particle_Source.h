@@ -92,7 +92,7 @@ public:
     // Particle lights are not joined yet: no photon is used.
     void UpdatePhotons(std::vector<Tolva_Photon*>&, uint32_t&) const override {}
     bool GetRandomSpawnPosition(Tolva_Vector_3& rxOut, float fTime) const override;
-    uint32_t GetRenderSortKey(uint32_t, bool) const override { return 0; }
+    uint32_t GetRenderSortKey(uint32_t uSourceIndex, bool bWithDistance) const override;
 
     // One particle born fTimeOffset seconds before this frame; whether one was made.
     bool CreateParticle(float fTimeOffset, bool bPlaySound);
@@ -130,6 +130,8 @@ private:
     float GetReleaseRate() const;
     float GetMaxLifetime() const;
     void AgeParticles(float fDeltaTime);
+    // Mesh particles go to the mesh queues, one run per stretch of equal skins.
+    void QueueMeshRuns() const;
     void Release(float fDeltaTime);
     // Creates the accumulator's whole particles, each fOffset + accumulator /
     // rate old; stops once the source is full and drops what is left.

@@ -59,6 +59,7 @@ public:
 
     uint32_t GetCount() const { return m_uCount.load(std::memory_order_relaxed); }
     uint32_t GetCapacity() const { return m_uCapacity; }
+    void Clear() { m_uCount.store(0, std::memory_order_relaxed); }
     Tolva_PFX_RenderQueue_Entry const& GetEntry(uint32_t u) const { return m_axEntries[u]; }
 
 private:
@@ -95,7 +96,12 @@ public:
 
     void SetNumberOfSkins(uint32_t uCount);
     void SetInstanceTemplateForSkin(uint32_t uSkin, uint32_t uInstanceTemplate);
-    void Reset() { SetNumberOfSkins(0); }
+    // No skins and no entries.
+    void Reset()
+    {
+        SetNumberOfSkins(0);
+        m_uCount.store(0, std::memory_order_relaxed);
+    }
     // Refused for a skin index past the skins, a source without a particle
     // template or a skin without an instance template.
     bool AddToQueue(uint32_t uGlobalSkin, Tolva_PFX_Particle_Source const* pxSource, uint16_t usFirst, uint16_t usCount);

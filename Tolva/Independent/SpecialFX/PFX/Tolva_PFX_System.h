@@ -18,6 +18,10 @@ struct Tolva_PFX_TrailDraw;
 struct Tolva_PFX_Volume;
 struct Tolva_PFX_Effect_Template;
 class Tolva_PFX_Effect;
+class Tolva_PFX_RenderQueue;
+class Tolva_PFX_RenderMeshQueue;
+class Tolva_PFX_Particle_Source;
+struct Tolva_PFX_MeshQueueHooks;
 class Tolva_PFX_Effect_PostCreateFunctor;
 
 enum TOLVA_PFX_DEFERRED_COMMAND_ID : uint32_t
@@ -158,8 +162,24 @@ public:
     // Runs every effect one frame of dt seconds (UpdateDependencies' last
     // part, with the frame time).
     static void Update(float fDeltaTime);
-    // Draws the particle meshes of the deferred (false) or forward (true) pass.
-    static void RenderMesh(bool bForward) {}
+    // Draws the particle meshes of the deferred (false) or forward (true)
+    // pass: the deferred pass starts the shared instance slots at 0, the
+    // forward pass goes on from where it ended (Tolva_PFX_System_Queues.cpp).
+    static void RenderMesh(bool bForward);
+    // The render queue of a render type (0 to 4) and the two mesh queues.
+    static Tolva_PFX_RenderQueue& GetRenderQueue(uint32_t uRenderType);
+    static Tolva_PFX_RenderMeshQueue& GetRenderMeshQueue(bool bForward);
+    // Queues a run of a source's mesh particles of one global skin; false when refused.
+    static bool AddSourceToRenderQueue(uint32_t uGlobalSkin, Tolva_PFX_Particle_Source const* pxSource, uint16_t usFirst,
+                                       uint16_t usCount, bool bForward);
+    // Numbers the skins of every mesh particle template (first come, first
+    // numbered), sizes both mesh queues and gives them the skins' instance templates.
+    static void BuildSkinIndexLookup();
+    static uint32_t GetCurrentRenderMeshVertexOffset();
+    // Empties every queue (the effects they name are going).
+    static void ClearRenderQueues();
+    // The mesh queues' device side (null hooks: nothing drawn).
+    static void SetMeshQueueHooks(Tolva_PFX_MeshQueueHooks const& rxHooks);
 
     // RenderMesh(false) and RenderMesh(true) as frame steps; defined with the
     // default frame sequence.

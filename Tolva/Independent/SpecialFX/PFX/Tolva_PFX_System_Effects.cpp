@@ -129,6 +129,8 @@ void Tolva_PFX_System::Shutdown()
 
 void Tolva_PFX_System::ClearAllEffects()
 {
+    // Queued sources go with their effects.
+    ClearRenderQueues();
     EffectsState& rx = Effects();
     Command xCommand;
     while (rx.xCommandQueue.TryToRemove(xCommand))
@@ -288,6 +290,8 @@ void Tolva_PFX_System::UpdateDependencies()
 
 void Tolva_PFX_System::Update(float fDeltaTime)
 {
+    if (!s_bSkinIndexLookupValid)
+        BuildSkinIndexLookup();
     EffectsState& rx = Effects();
     std::shared_lock<std::shared_mutex> xRead(rx.xTableLock);
     for (auto& rxEntry : rx.xEffectTableAll)

@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Flags.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_RenderQueue.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 
@@ -203,8 +204,21 @@ TEST_F(PFXParticleSource, MeshSkinsKeepTheArraySortedBySkin)
     m_pxParticle->m_xSkins = {{0xA, 0, 1}, {0xB, 1, 1}};
     m_pxParticle->m_fLifetime = 50.0f;
     m_pxSource->m_xReleaseRateGraph.Initialise(2, 80.0f, 80.0f, 0.0f, 1.0f);
+    Tolva_PFX_System::BuildSkinIndexLookup();
+    Tolva_PFX_RenderMeshQueue& rxQueue = Tolva_PFX_System::GetRenderMeshQueue(false);
+    ASSERT_EQ(rxQueue.GetNumSkins(), 2u);
+    rxQueue.SetInstanceTemplateForSkin(0, 3);
+    rxQueue.SetInstanceTemplateForSkin(1, 4);
     auto pxSource = Make();
     EXPECT_FALSE(pxSource->Update(true, nullptr)) << "meshes draw no quads";
+    // One run per skin: A's particles first, then B's.
+    ASSERT_EQ(rxQueue.GetCount(), 2u);
+    EXPECT_EQ(rxQueue.GetEntry(0).m_usFirstParticle, 0u);
+    EXPECT_EQ(rxQueue.GetEntry(0).m_usNumParticles + rxQueue.GetEntry(1).m_usNumParticles, 20u);
+    EXPECT_EQ(rxQueue.GetEntry(1).m_usFirstParticle, rxQueue.GetEntry(0).m_usNumParticles);
+    uint32_t uSlot = 0;
+    rxQueue.Render(uSlot, Tolva_PFX_MeshQueueHooks());
+    EXPECT_EQ(uSlot, 20u + (rxQueue.GetEntry(0).m_usNumParticles & 1u));
     ASSERT_EQ(pxSource->GetCount(), 20u);
     ASSERT_NE(pxSource->GetExtendedParticles(), nullptr);
     uint32_t auSeen[2] = {};
