@@ -223,13 +223,15 @@ void Tolva_PFX_Effect::CalculateParticlePosition_Rotated(Tolva_Vector_3 axCorner
         RenderMaths_AlongSideCorners(axCorners, c, c, a * rxSize.x, n.Cross(a) * rxSize.y, rxPivot);
         return;
     }
+    // right (cos w x - sin h y) + up (sin w x + cos h y), gathered by x and y.
     float const s = std::sin(fAngle), co = std::cos(fAngle);
-    float const aafOffsets[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
-    for (int i = 0; i < 4; ++i)
-    {
-        float const x = aafOffsets[i][0] - rxPivot.x, y = aafOffsets[i][1] - rxPivot.y;
-        axCorners[i] = c + rxRight * (co * rxSize.x * x - s * rxSize.y * y) + rxUp * (s * rxSize.x * x + co * rxSize.y * y);
-    }
+    Tolva_Vector_3 const xAlongX = rxRight * (co * rxSize.x) + rxUp * (s * rxSize.x);
+    Tolva_Vector_3 const xAlongY = rxUp * (co * rxSize.y) - rxRight * (s * rxSize.y);
+    Tolva_Vector_3 const xPivoted = c - xAlongX * rxPivot.x - xAlongY * rxPivot.y;
+    axCorners[0] = xPivoted - xAlongX - xAlongY;
+    axCorners[1] = xPivoted + xAlongX - xAlongY;
+    axCorners[2] = xPivoted + xAlongX + xAlongY;
+    axCorners[3] = xPivoted - xAlongX + xAlongY;
 }
 
 void Tolva_PFX_Effect::CalculateParticlePosition_Blurred(Tolva_Vector_3 axCorners[4], Tolva_PFX_Particle const& rxParticle,
