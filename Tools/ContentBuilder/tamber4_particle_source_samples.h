@@ -7,7 +7,7 @@
 // Threads: the builder's main thread.
 struct Tolva_PFX_Source_Template;
 struct Tolva_PFX_Particle_Template;
-struct Tolva_Entity_PFX_Effect_Data;
+class Tolva_Entity_PFX_Effect_Data;
 
 namespace Tamber4_ParticleSourceSamples
 {
