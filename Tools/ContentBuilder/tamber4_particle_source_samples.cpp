@@ -25,7 +25,8 @@ void DressSpark(Tolva_PFX_Source_Template& rxSpark)
 
 void DressSmoke(Tolva_PFX_Particle_Template& rxSmoke)
 {
-    rxSmoke.m_xAlphaRampGraph.Initialise(2, Tolva_Vector_2(1.0f, 0.0f), Tolva_Vector_2(0.2f, 0.5f), 0.0f, 1.0f);
+    rxSmoke.m_uFlags |= Tolva_PFX_ParticleFlags::kuAlphaRamp | Tolva_PFX_ParticleFlags::kuEightDirections;
+    rxSmoke.m_xAlphaRampGraph.Initialise(2, Tolva_Vector_2(0.0f, 0.2f), Tolva_Vector_2(0.5f, 1.0f), 0.0f, 1.0f);
 }
 
 void DressEffectData(Tolva_Entity_PFX_Effect_Data& rxData)

@@ -2,7 +2,7 @@
 // The sample level's particle sources at work: the blast's spark source
 // falls under gravity, slows by drag, drifts on noise and bounces on the
 // ground plane its effects carry; its smoke particles fade along an alpha
-// ramp.
+// ramp and take their sprite row from the way they move (eight directions).
 //
 // Threads: the builder's main thread.
 struct Tolva_PFX_Source_Template;

@@ -1,6 +1,8 @@
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Particle_Source.h"
 
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
@@ -114,6 +116,8 @@ bool Tolva_PFX_Particle_Source::Update(bool bVisible, Tolva_Spline<Tolva_Vector_
         return false;
     if (m_pxSourceTemplate->m_iSpawnSourceIndex >= 0)
         pxSpline = nullptr;
+    if (m_pxParticleTemplate->m_uFlags & PF::kuDistanceCull)
+        UpdateRange();
     float const fDt = GetTimeStep();
     m_fAge += fDt / m_pxSourceTemplate->m_fSourceLifetime;
     bool const bWasEmpty = m_uCount == 0;
@@ -145,6 +149,40 @@ bool Tolva_PFX_Particle_Source::Update(bool bVisible, Tolva_Spline<Tolva_Vector_
         m_xExtended = std::vector<Tolva_PFX_Particle_Extended>();
     }
     return bQuads;
+}
+
+float Tolva_PFX_Particle_Source::GetDistanceToVolume(Tolva_Vector_3 const& rxPoint) const
+{
+    if (m_xVolume.m_iType != Tolva_PFX_Volume::TYPE_BOX)
+        return (rxPoint - m_xPosition).Magnitude() - m_xVolume.GetBoundingRadius();
+    Tolva_Vector_3 xLocal = rxPoint - m_xPosition;
+    if (m_xVolume.m_uFlags & Tolva_PFX_Volume::kuFlagOriented)
+        xLocal = m_xOrientation.TransformByTranspose(xLocal);
+    float const* afBox = m_xVolume.m_afShape;
+    Tolva_Vector_3 xOutside;
+    for (int i = 0; i < 3; ++i)
+        xOutside[i] = std::max({afBox[2 * i] - xLocal[i], 0.0f, xLocal[i] - afBox[2 * i + 1]});
+    return xOutside.Magnitude();
+}
+
+void Tolva_PFX_Particle_Source::UpdateRange()
+{
+    bool bInRange = false;
+    float const fLODMultiplier = Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier;
+    for (unsigned int u = 0; u < Tolva_Camera::kuMaxCameras && !bInRange; ++u)
+    {
+        Tolva_CameraData const& rxCamera = Tolva_Camera::GetCameraStorage(u);
+        if (!rxCamera.m_bActive)
+            continue;
+        float const fScale = fLODMultiplier > 0.0f ? rxCamera.m_fZoomFactor / fLODMultiplier : rxCamera.m_fZoomFactor;
+        bInRange = GetDistanceToVolume(rxCamera.m_xPosition) * fScale < m_pxParticleTemplate->m_fFarCullDistance;
+    }
+    bool const bCameIntoRange = bInRange && !(m_ucFlags & kucInRange);
+    m_ucFlags = static_cast<uint8_t>(bInRange ? (m_ucFlags | kucInRange) : (m_ucFlags & ~kucInRange));
+    Tolva_PFX_Effect_Template const* pxEffectTemplate = m_pxEffect ? m_pxEffect->GetTemplate() : nullptr;
+    uint32_t const uPregenerate = Tolva_PFX_Effect_Template::kuFlagLooping | (1u << 6);
+    if (bCameIntoRange && pxEffectTemplate && (pxEffectTemplate->m_uFlags & uPregenerate) == uPregenerate)
+        Pregenerate(pxEffectTemplate->m_fDuration);
 }
 
 void Tolva_PFX_Particle_Source::QueueMeshRuns() const

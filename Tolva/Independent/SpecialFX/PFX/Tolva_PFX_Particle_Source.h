@@ -130,6 +130,12 @@ private:
     float GetReleaseRate() const;
     float GetMaxLifetime() const;
     void AgeParticles(float fDeltaTime);
+    // The distance from a point to the spawn volume (0 inside a box).
+    float GetDistanceToVolume(Tolva_Vector_3 const& rxPoint) const;
+    // Whether an active camera is within the far cull distance (scaled by the
+    // camera's zoom over the level-of-detail multiplier); pregenerates on
+    // coming into range when the effect template asks.
+    void UpdateRange();
     // Mesh particles go to the mesh queues, one run per stretch of equal skins.
     void QueueMeshRuns() const;
     void Release(float fDeltaTime);

@@ -310,3 +310,54 @@ TEST_F(PFXParticleSource, AnEffectRunsItsSourcesAndFinishesWhenTheyAreEmpty)
     EXPECT_EQ(pxEffect->GetState(), Tolva_PFX_Effect::STATE_DEAD);
 }
 } // namespace tolva_pfx_particle_source_test
+
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
+
+namespace tolva_pfx_particle_source_test
+{
+// Far cull 50 m; the one active camera on the z axis; the LOD multiplier scales distances up.
+TEST_F(PFXParticleSource, DistanceCullingReleasesOnlyInRange)
+{
+    Tolva_CameraData axSaved[Tolva_Camera::kuMaxCameras];
+    for (unsigned int u = 0; u < Tolva_Camera::kuMaxCameras; ++u)
+    {
+        axSaved[u] = Tolva_Camera::GetCameraStorage(u);
+        Tolva_Camera::GetCameraStorage(u).m_bActive = false;
+    }
+    float const fSavedLOD = Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier;
+    m_pxParticle->m_uFlags = PF::kuDistanceCull;
+    m_pxParticle->m_fFarCullDistance = 50.0f;
+    struct Case
+    {
+        float m_fCameraZ, m_fLOD;
+        int32_t m_iVolume;
+        bool m_bReleases;
+    };
+    Case const axCases[] = {
+        {40.0f, 1.0f, Tolva_PFX_Volume::TYPE_NONE, true},  {60.0f, 1.0f, Tolva_PFX_Volume::TYPE_NONE, false},
+        {40.0f, 0.5f, Tolva_PFX_Volume::TYPE_NONE, false}, {60.0f, 1.0f, Tolva_PFX_Volume::TYPE_BOX, true},
+        {60.0f, 1.0f, Tolva_PFX_Volume::TYPE_SPHERE, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_CameraData& rxCamera = Tolva_Camera::GetCameraStorage(0);
+        rxCamera.m_bActive = true;
+        rxCamera.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, rxCase.m_fCameraZ);
+        rxCamera.m_fZoomFactor = 1.0f;
+        Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier = rxCase.m_fLOD;
+        // A box reaching to z = 15, or a sphere of radius 15.
+        Tolva_PFX_Volume xVolume;
+        xVolume.m_iType = rxCase.m_iVolume;
+        float const afBox[6] = {-1.0f, 1.0f, -1.0f, 1.0f, -15.0f, 15.0f};
+        for (int i = 0; i < 6; ++i)
+            xVolume.m_afShape[i] = rxCase.m_iVolume == Tolva_PFX_Volume::TYPE_BOX ? afBox[i] : (i == 0 ? 15.0f : 0.0f);
+        Tolva_PFX_Particle_Source xSource(&m_xEffect, Tolva_Vector_3(), Tolva_Matrix_3x3(), kuSource, xVolume);
+        xSource.Update(true, nullptr);
+        EXPECT_EQ(xSource.GetCount() > 0, rxCase.m_bReleases) << rxCase.m_fCameraZ << " " << rxCase.m_fLOD << " " << rxCase.m_iVolume;
+    }
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier = fSavedLOD;
+    for (unsigned int u = 0; u < Tolva_Camera::kuMaxCameras; ++u)
+        Tolva_Camera::GetCameraStorage(u) = axSaved[u];
+}
+} // namespace tolva_pfx_particle_source_test
