@@ -140,7 +140,9 @@ bool Tolva_PFX_Particle_Source::Update(bool bVisible, Tolva_Spline<Tolva_Vector_
     if (bVisible && m_uCount > 0)
     {
         bQuads = !(m_pxParticleTemplate->m_uMeshFlags & Tolva_PFX_Particle_Template::kuMeshFlagMeshes);
-        if (!bQuads)
+        if (bQuads)
+            PrepareRenderData();
+        else
             QueueMeshRuns();
     }
     if (bWasEmpty && m_uCount == 0)
@@ -183,6 +185,57 @@ void Tolva_PFX_Particle_Source::UpdateRange()
     uint32_t const uPregenerate = Tolva_PFX_Effect_Template::kuFlagLooping | (1u << 6);
     if (bCameIntoRange && pxEffectTemplate && (pxEffectTemplate->m_uFlags & uPregenerate) == uPregenerate)
         Pregenerate(pxEffectTemplate->m_fDuration);
+}
+
+void Tolva_PFX_Particle_Source::PrepareRenderData()
+{
+    m_iRenderVertexOffset = -1;
+    if (!Tolva_PFX_RenderData::GetBuffersLocked())
+        return;
+    Tolva_PFX_Particle_Template const& rxTemplate = *m_pxParticleTemplate;
+    Tolva_PFX_CameraView axCameras[Tolva_Camera::kuMaxCameras];
+    float const fLODMultiplier = Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier;
+    for (unsigned int u = 0; u < Tolva_Camera::kuMaxCameras; ++u)
+    {
+        Tolva_CameraData const& rxCamera = Tolva_Camera::GetCameraStorage(u);
+        axCameras[u].m_xPosition = rxCamera.m_xPosition;
+        axCameras[u].m_xRight = rxCamera.m_xOrientation.GetColumn(0);
+        // Local axis 1 points down.
+        axCameras[u].m_xUp = -rxCamera.m_xOrientation.GetColumn(1);
+        axCameras[u].m_fZoomScale = rxCamera.m_fZoomFactor;
+        axCameras[u].m_fLODMultiplier = fLODMultiplier;
+        axCameras[u].m_bActive = rxCamera.m_bActive;
+    }
+    bool const bCameraRelative = m_pxEffect && (m_pxEffect->GetFlags() >> 12) == 2u;
+    float const afLight[3] = {1.0f, 1.0f, 1.0f};
+    float const fFarScale = fLODMultiplier > 0.0f ? axCameras[0].m_fZoomScale / fLODMultiplier : axCameras[0].m_fZoomScale;
+    for (uint32_t u = 0; u < m_uCount; ++u)
+    {
+        Tolva_PFX_Particle& rx = m_xParticles[u];
+        Tolva_PFX_Effect::GetInitialParticleColour(rx, rxTemplate, rx.m_afColour);
+        Tolva_PFX_Effect::CalculateParticleColour(rx, rxTemplate, afLight, rx.m_afColour, bCameraRelative, axCameras[0].m_xPosition,
+                                                  fFarScale, axCameras[0].m_fZoomScale);
+        Tolva_Vector_2 xSize = Tolva_PFX_Effect::CalculateParticleSize(m_pxEffect ? m_pxEffect->GetSizeScale() : 1.0f, rx, rxTemplate);
+        rx.m_fAngle = Tolva_PFX_Effect::CalculateParticleAngle(rx, rxTemplate);
+        float aafA[4][2], aafB[4][2];
+        Tolva_PFX_Effect::CalculateParticleTextureCoords(aafA, aafB, rx.m_fCrossfade, rx, rxTemplate, xSize, axCameras[0].m_xPosition);
+        float const afRects[2][4] = {{aafA[0][0], aafA[0][1], aafA[2][0], aafA[2][1]}, {aafB[0][0], aafB[0][1], aafB[2][0], aafB[2][1]}};
+        std::copy(&afRects[0][0], &afRects[0][0] + 8, &rx.m_aafFrameRect[0][0]);
+        rx.m_afSize[0] = xSize.x;
+        rx.m_afSize[1] = xSize.y;
+        Tolva_Vector_2 const xRamp = Tolva_PFX_Effect::CalculateParticleAlphaRamp(rx, rxTemplate);
+        rx.m_afAlphaRamp[0] = xRamp.x;
+        rx.m_afAlphaRamp[1] = xRamp.y;
+    }
+    Tolva_PFX_SourceQuads xQuads;
+    xQuads.m_pxParticles = m_xParticles.data();
+    xQuads.m_uNumParticles = m_uCount;
+    xQuads.m_bHasTemplate = true;
+    xQuads.m_uTemplateFlags = rxTemplate.m_uFlags;
+    xQuads.m_fSoftFactor = rxTemplate.m_fSoftDepthFade;
+    xQuads.m_uCameraMask = (1u << Tolva_Camera::kuMaxCameras) - 1u;
+    Tolva_PFX_RenderData::PrepareSourceQuads(xQuads, axCameras, Tolva_Camera::kuMaxCameras);
+    m_iRenderVertexOffset = xQuads.m_iFirstVertex;
 }
 
 void Tolva_PFX_Particle_Source::QueueMeshRuns() const

@@ -136,6 +136,10 @@ private:
     // camera's zoom over the level-of-detail multiplier); pregenerates on
     // coming into range when the effect template asks.
     void UpdateRange();
+    // While the frame's vertex buffer is mapped: each particle's look from
+    // the render maths, then its quads for every active camera (the first
+    // vertex goes to the render vertex offset, -1 when none was written).
+    void PrepareRenderData();
     // Mesh particles go to the mesh queues, one run per stretch of equal skins.
     void QueueMeshRuns() const;
     void Release(float fDeltaTime);

@@ -361,3 +361,35 @@ TEST_F(PFXParticleSource, DistanceCullingReleasesOnlyInRange)
         Tolva_Camera::GetCameraStorage(u) = axSaved[u];
 }
 } // namespace tolva_pfx_particle_source_test
+
+namespace tolva_pfx_particle_source_test
+{
+// With the frame's buffer mapped, a source writes one quad per particle for
+// the active camera, its look from the template's graphs.
+TEST_F(PFXParticleSource, QuadsAreWrittenWhileTheBufferIsMapped)
+{
+    Tolva_CameraData axSaved[Tolva_Camera::kuMaxCameras];
+    for (unsigned int u = 0; u < Tolva_Camera::kuMaxCameras; ++u)
+    {
+        axSaved[u] = Tolva_Camera::GetCameraStorage(u);
+        Tolva_Camera::GetCameraStorage(u).m_bActive = u == 0;
+    }
+    m_pxParticle->m_xColourGraph.Initialise(2, Tolva_RGBA(1.0f, 0.5f, 0.25f, 0.5f), Tolva_RGBA(1.0f, 0.5f, 0.25f, 0.5f), 0.0f, 1.0f);
+    m_pxParticle->m_xSizeGraph.Initialise(2, Tolva_Vector_2(2.0f, 3.0f), Tolva_Vector_2(2.0f, 3.0f), 0.0f, 1.0f);
+    auto pxSource = Make();
+    pxSource->Update(true, nullptr);
+    EXPECT_EQ(pxSource->GetRenderVertexOffset(), -1) << "not mapped";
+    std::vector<Tolva_PFX_Vertex> xBuffer(Tolva_PFX_RenderData::kuMaxVertices);
+    Tolva_PFX_RenderData::Map(xBuffer.data());
+    EXPECT_TRUE(pxSource->Update(true, nullptr));
+    uint32_t const uCount = pxSource->GetCount();
+    ASSERT_GT(uCount, 0u);
+    EXPECT_EQ(pxSource->GetRenderVertexOffset(), 0);
+    EXPECT_EQ(Tolva_PFX_RenderData::GetCurrentVertex(), 4u * uCount);
+    EXPECT_EQ(pxSource->GetParticles()[0].m_afColour[1], 0.5f);
+    EXPECT_EQ(pxSource->GetParticles()[0].m_afSize[1], 3.0f);
+    Tolva_PFX_RenderData::Unmap();
+    for (unsigned int u = 0; u < Tolva_Camera::kuMaxCameras; ++u)
+        Tolva_Camera::GetCameraStorage(u) = axSaved[u];
+}
+} // namespace tolva_pfx_particle_source_test
