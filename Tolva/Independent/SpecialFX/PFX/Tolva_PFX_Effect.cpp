@@ -188,8 +188,9 @@ void Tolva_PFX_Effect::UpdateSources()
         if (bStarted)
             ++m_auSourceUpdates[u];
         Tolva_PFX_Source* pxSource = u < m_uNumSources ? m_apxSources[u] : nullptr;
-        if (pxSource && (bStarted || pxSource->IsRunning()))
-            pxSource->Update(!m_bInvisibleByAttachment, m_pxSpline);
+        if (pxSource && (bStarted || pxSource->IsRunning()) && pxSource->Update(!m_bInvisibleByAttachment, m_pxSpline) &&
+            !m_bInvisibleByAttachment)
+            Tolva_PFX_System::AddSourceToRenderQueue(static_cast<uint32_t>(m_usFlags >> 12), pxSource, u);
     }
 }
 

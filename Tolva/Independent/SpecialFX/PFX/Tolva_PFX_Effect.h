@@ -167,6 +167,10 @@ public:
         rxOut = m_xPosition;
         return false;
     }
+    // Draws a source's quads (first vertex of the frame's buffer) when the
+    // particle template has a texture; the colour lights a lit template.
+    void RenderParticles(uint32_t uCount, Tolva_PFX_Particle_Template const& rxTemplate, float const afColour[3],
+                         int32_t iFirstVertex) const;
     // Source record i's source; null when it has none.
     Tolva_PFX_Source* GetSource(uint32_t uIndex) const { return uIndex < m_uNumSources ? m_apxSources[uIndex] : nullptr; }
     uint32_t GetNumSources() const { return m_uNumSources; }

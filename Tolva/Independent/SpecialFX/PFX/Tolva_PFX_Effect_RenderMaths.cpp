@@ -3,6 +3,7 @@
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Flags.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Particle_Source.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 
 #include <cmath>
@@ -44,6 +45,27 @@ inline float RenderMaths_Fade(float fDistance, float fFull, float fZero)
     return fFull == fZero ? 0.0f : (fDistance - fZero) / (fFull - fZero);
 }
 } // namespace
+
+void Tolva_PFX_Effect::RenderParticles(uint32_t uCount, Tolva_PFX_Particle_Template const& rxTemplate, float const afColour[3],
+                                       int32_t iFirstVertex) const
+{
+    if (rxTemplate.GetTextureIndex() == -1)
+        return;
+    Tolva_PFX_ParticleDraw xDraw;
+    xDraw.m_bHasTemplate = true;
+    xDraw.m_uNumParticles = uCount;
+    xDraw.m_iFirstVertex = iFirstVertex;
+    xDraw.m_bVariant = (rxTemplate.m_uFlags & PF::kuFlat) != 0;
+    xDraw.m_uTranslucencyMode = static_cast<uint32_t>(rxTemplate.m_xTexture.m_eTranslucencyMode);
+    xDraw.m_iTextureIndex = rxTemplate.GetTextureIndex();
+    uint32_t const uRenderType = static_cast<uint32_t>(GetFlags() >> 12);
+    xDraw.m_uFlagsNumber = Tolva_PFX_RenderData::GetFlagsNumber(xDraw.m_iTextureIndex >= 0, rxTemplate.m_fSoftDepthFade,
+                                                                uRenderType == Tolva_PFX_RenderData::kuSkyObjects, rxTemplate.m_uFlags);
+    xDraw.m_bLit = (rxTemplate.m_uFlags & PF::kuLit) != 0;
+    for (int i = 0; i < 3; ++i)
+        xDraw.m_afLightingColour[i] = xDraw.m_afLightingColourNoSun[i] = afColour[i];
+    Tolva_PFX_System::Platform_RenderParticles(xDraw);
+}
 
 void Tolva_PFX_Effect::GetInitialParticleColour(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate,
                                                 float afColour[4])

@@ -238,6 +238,15 @@ void Tolva_PFX_Particle_Source::PrepareRenderData()
     m_iRenderVertexOffset = xQuads.m_iFirstVertex;
 }
 
+void Tolva_PFX_Particle_Source::Render()
+{
+    UpdateTemplates();
+    if (!m_pxSourceTemplate || !m_pxParticleTemplate || m_uCount == 0 || !m_pxEffect)
+        return;
+    float const afLight[3] = {1.0f, 1.0f, 1.0f};
+    m_pxEffect->RenderParticles(m_uCount, *m_pxParticleTemplate, afLight, m_iRenderVertexOffset);
+}
+
 void Tolva_PFX_Particle_Source::QueueMeshRuns() const
 {
     Tolva_PFX_Particle_Template const& rxParticle = *m_pxParticleTemplate;

@@ -80,8 +80,8 @@ public:
     ~Tolva_PFX_Particle_Source() override = default;
 
     bool Update(bool bVisible, Tolva_Spline<Tolva_Vector_3> const* pxSpline) override;
-    // The draw goes through the effect's particle drawing (not joined yet: nothing).
-    void Render() override { UpdateTemplates(); }
+    // Draws the frame's quads through the effect (render queues).
+    void Render() override;
     void Stop(bool bImmediately) override;
     void Restart() override;
     void ExpandBoundingBox(Tolva_Bounding_Box&, float) const override {}

@@ -21,6 +21,7 @@ class Tolva_PFX_Effect;
 class Tolva_PFX_RenderQueue;
 class Tolva_PFX_RenderMeshQueue;
 class Tolva_PFX_Particle_Source;
+class Tolva_PFX_Source;
 struct Tolva_PFX_MeshQueueHooks;
 class Tolva_PFX_Effect_PostCreateFunctor;
 
@@ -169,6 +170,11 @@ public:
     // The render queue of a render type (0 to 4) and the two mesh queues.
     static Tolva_PFX_RenderQueue& GetRenderQueue(uint32_t uRenderType);
     static Tolva_PFX_RenderMeshQueue& GetRenderMeshQueue(bool bForward);
+    // Queues a billboard or trail source in its render type's queue, sorted by distance.
+    static void AddSourceToRenderQueue(uint32_t uRenderType, Tolva_PFX_Source* pxSource, uint32_t uSourceIndex);
+    // Draws a render type's queued sources (heat haze apart) and then the heat-haze sources.
+    static void Render(uint32_t uRenderType);
+    static void RenderHeatHaze();
     // Queues a run of a source's mesh particles of one global skin; false when refused.
     static bool AddSourceToRenderQueue(uint32_t uGlobalSkin, Tolva_PFX_Particle_Source const* pxSource, uint16_t usFirst,
                                        uint16_t usCount, bool bForward);

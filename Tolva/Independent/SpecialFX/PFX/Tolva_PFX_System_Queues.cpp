@@ -1,5 +1,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_RenderData.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_RenderQueue.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TemplateStorage.h"
@@ -44,6 +45,36 @@ Tolva_PFX_RenderQueue& Tolva_PFX_System::GetRenderQueue(uint32_t uRenderType) { 
 Tolva_PFX_RenderMeshQueue& Tolva_PFX_System::GetRenderMeshQueue(bool bForward)
 {
     return bForward ? PFXQueues().xForward : PFXQueues().xDeferred;
+}
+
+void Tolva_PFX_System::AddSourceToRenderQueue(uint32_t uRenderType, Tolva_PFX_Source* pxSource, uint32_t uSourceIndex)
+{
+    GetRenderQueue(uRenderType).AddToQueue(pxSource, uSourceIndex, true);
+}
+
+void Tolva_PFX_System::Render(uint32_t uRenderType)
+{
+    Tolva_PFX_RenderQueue& rxQueue = GetRenderQueue(uRenderType);
+    if (rxQueue.GetCount() == 0)
+        return;
+    Platform_BeginRender(uRenderType, false);
+    rxQueue.Render();
+    Platform_EndRender();
+}
+
+void Tolva_PFX_System::RenderHeatHaze()
+{
+    // The world pass left its heat-haze sources at the front of its queue.
+    Tolva_PFX_RenderQueue& rxWorld = GetRenderQueue(Tolva_PFX_RenderData::kuWorld);
+    if (rxWorld.GetCount() > 0 && Platform_SupportsHeatHaze())
+    {
+        Platform_BeginRender(Tolva_PFX_RenderData::kuWorld, true);
+        rxWorld.RenderHeatHaze();
+        Platform_EndRender();
+    }
+    // Queues of passes this frame does not draw start empty next frame.
+    for (Tolva_PFX_RenderQueue& rxQueue : PFXQueues().axQueues)
+        rxQueue.Clear();
 }
 
 bool Tolva_PFX_System::AddSourceToRenderQueue(uint32_t uGlobalSkin, Tolva_PFX_Particle_Source const* pxSource, uint16_t usFirst,

@@ -301,6 +301,11 @@ TEST_F(PFXParticleSource, AnEffectRunsItsSourcesAndFinishesWhenTheyAreEmpty)
     Tolva_Vector_3 xFirst;
     EXPECT_EQ(pxEffect->GetParticleCount(&xFirst), 2u) << "10 a second for 0.25 s";
     EXPECT_EQ(xFirst, Tolva_Vector_3(5.0f, 2.0f, 0.0f));
+    // The source with quads waits in the world queue until the particles are drawn.
+    EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(Tolva_PFX_RenderData::kuWorld).GetCount(), 1u);
+    EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(Tolva_PFX_RenderData::kuWorld).GetEntry(0).m_pxSource, pxEffect->GetSource(0));
+    Tolva_PFX_System::FinishEffectsAndRenderParticles();
+    EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(Tolva_PFX_RenderData::kuWorld).GetCount(), 0u);
     pxEffect->Stop(false);
     Tolva_PFX_System::Update(0.25f);
     EXPECT_EQ(pxEffect->GetState(), Tolva_PFX_Effect::STATE_STOPPING);
