@@ -3,6 +3,8 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
@@ -236,6 +238,50 @@ void Tolva_PFX_Particle_Source::PrepareRenderData()
     xQuads.m_uCameraMask = (1u << Tolva_Camera::kuMaxCameras) - 1u;
     Tolva_PFX_RenderData::PrepareSourceQuads(xQuads, axCameras, Tolva_Camera::kuMaxCameras);
     m_iRenderVertexOffset = xQuads.m_iFirstVertex;
+}
+
+void Tolva_PFX_Particle_Source::UpdatePhotons(std::vector<Tolva_Photon*>& rxPhotons, uint32_t& ruIndex) const
+{
+    Tolva_PFX_Effect_Template const* pxTemplate = m_pxEffect ? m_pxEffect->GetTemplate() : nullptr;
+    if (!pxTemplate)
+        return;
+    constexpr uint32_t kuFarFadeFlag = 1u << 14;
+    constexpr uint32_t kuNearFadeFlag = 1u << 16;
+    for (uint32_t u = 0; u < m_uCount; ++u)
+    {
+        if (ruIndex >= rxPhotons.size())
+            rxPhotons.push_back(Tolva_Photon_System::CreatePhoton());
+        Tolva_Photon* pxPhoton = rxPhotons[ruIndex];
+        if (!pxPhoton)
+            continue;
+        Tolva_PFX_Particle const& rx = m_xParticles[u];
+        Tolva_RGBA const xColour = pxTemplate->m_xLightColourGraph.GetValueAtTime_Discrete(rx.m_fAge);
+        pxPhoton->m_xColour = Tolva_Vector_3(xColour.r, xColour.g, xColour.b);
+        float const fRadius = pxTemplate->m_xLightRadiusGraph.GetValueAtTime_Discrete(rx.m_fAge);
+        if (pxPhoton->m_fNearDistance != 0.0f || pxPhoton->m_fRange != fRadius)
+        {
+            pxPhoton->m_fNearDistance = 0.0f;
+            pxPhoton->m_fRange = fRadius;
+            pxPhoton->m_bBoundingBoxValid = false;
+        }
+        if ((pxPhoton->m_xPosition - rx.m_xPosition).MagnitudeSqd() >= 1e-6f)
+        {
+            pxPhoton->m_xPosition = rx.m_xPosition;
+            pxPhoton->m_bBoundingBoxValid = false;
+        }
+        pxPhoton->m_fFalloffExponent = pxTemplate->m_fLightFalloffExponent;
+        // A full-brightness fraction of 1 or more would divide by zero: the light keeps its scale.
+        float const fDim = 1.0f - pxTemplate->m_fLightFullBrightnessFraction;
+        if (fDim > 0.0f)
+            pxPhoton->m_fFalloffScale = 1.0f / fDim;
+        pxPhoton->m_bFarFadeEnabled = (pxTemplate->m_uFlags & kuFarFadeFlag) != 0;
+        pxPhoton->m_fFarFadeStart = pxTemplate->m_fLightFarFadeDistance;
+        pxPhoton->m_fFarFadeLength = pxTemplate->m_fLightFarFadeLength;
+        pxPhoton->m_bNearFadeEnabled = (pxTemplate->m_uFlags & kuNearFadeFlag) != 0;
+        pxPhoton->m_fNearFadeDistance = pxTemplate->m_fLightNearFadeDistance;
+        pxPhoton->m_fNearFadeLength = pxTemplate->m_fLightNearFadeLength;
+        ++ruIndex;
+    }
 }
 
 void Tolva_PFX_Particle_Source::Render()

@@ -89,8 +89,10 @@ public:
     void SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation, bool bMoveParticles) override;
     void SetAge(float fSeconds) override;
     void Pregenerate(float fSeconds) override;
-    // Particle lights are not joined yet: no photon is used.
-    void UpdatePhotons(std::vector<Tolva_Photon*>&, uint32_t&) const override {}
+    // One light per particle from the effect template's light graphs: the
+    // photon at the index (made and appended when the list is short; a slot
+    // left empty is skipped without using up the index).
+    void UpdatePhotons(std::vector<Tolva_Photon*>& rxPhotons, uint32_t& ruIndex) const override;
     bool GetRandomSpawnPosition(Tolva_Vector_3& rxOut, float fTime) const override;
     uint32_t GetRenderSortKey(uint32_t uSourceIndex, bool bWithDistance) const override;
 

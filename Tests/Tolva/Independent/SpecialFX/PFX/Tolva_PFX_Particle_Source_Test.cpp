@@ -398,3 +398,55 @@ TEST_F(PFXParticleSource, QuadsAreWrittenWhileTheBufferIsMapped)
         Tolva_Camera::GetCameraStorage(u) = axSaved[u];
 }
 } // namespace tolva_pfx_particle_source_test
+
+#include "Tolva/Independent/Rendering/Tolva_Photon.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
+
+namespace tolva_pfx_particle_source_test
+{
+TEST_F(PFXParticleSource, EachParticleLightsAPhotonFromTheEffectsLightGraphs)
+{
+    Tolva_Photon_System::Initialise();
+    auto* pxTemplate = new Tolva_PFX_Effect_Template;
+    pxTemplate->m_xSources.resize(1);
+    pxTemplate->m_xSources[0].m_uTemplateHash = kuSource;
+    pxTemplate->m_xLightColourGraph.Initialise(2, Tolva_RGBA(1.0f, 0.5f, 0.0f, 1.0f), Tolva_RGBA(1.0f, 0.5f, 0.0f, 1.0f), 0.0f, 1.0f);
+    pxTemplate->m_xLightRadiusGraph.Initialise(2, 6.0f, 6.0f, 0.0f, 1.0f);
+    pxTemplate->m_fLightFullBrightnessFraction = 1.0f;
+    pxTemplate->m_uFlags = 1u << 14;
+    Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddResource(0xE2u, pxTemplate);
+    unsigned int const uHandle =
+        Tolva_PFX_System::CreateEffect(Tolva_Vector_3(), Tolva_Matrix_3x3(), 0xE2u, nullptr, 0xF, 7, nullptr);
+    Tolva_PFX_Effect* pxEffect = Tolva_PFX_System::GetEffect(uHandle);
+    ASSERT_NE(pxEffect, nullptr);
+    Tolva_PFX_System::Update(0.25f);
+    auto const* pxSource = static_cast<Tolva_PFX_Particle_Source const*>(pxEffect->GetSource(0));
+    ASSERT_EQ(pxSource->GetCount(), 2u);
+
+    std::vector<Tolva_Photon*> xPhotons;
+    uint32_t uIndex = 0;
+    pxSource->UpdatePhotons(xPhotons, uIndex);
+    ASSERT_EQ(xPhotons.size(), 2u);
+    EXPECT_EQ(uIndex, 2u);
+    for (uint32_t u = 0; u < 2; ++u)
+    {
+        ASSERT_NE(xPhotons[u], nullptr);
+        EXPECT_EQ(xPhotons[u]->m_xColour, Tolva_Vector_3(1.0f, 0.5f, 0.0f));
+        EXPECT_NEAR(xPhotons[u]->m_fRange, 6.0f, 1e-4f);
+        EXPECT_EQ(xPhotons[u]->m_fNearDistance, 0.0f);
+        EXPECT_EQ(xPhotons[u]->m_xPosition, pxSource->GetParticles()[u].m_xPosition);
+        EXPECT_TRUE(xPhotons[u]->m_bFarFadeEnabled);
+        EXPECT_FALSE(xPhotons[u]->m_bNearFadeEnabled);
+        EXPECT_TRUE(std::isfinite(xPhotons[u]->m_fFalloffScale)) << "a full-brightness fraction of 1";
+    }
+    // An empty slot is skipped without using up the index.
+    std::vector<Tolva_Photon*> xEmpty{nullptr};
+    uint32_t uEmptyIndex = 0;
+    pxSource->UpdatePhotons(xEmpty, uEmptyIndex);
+    EXPECT_EQ(uEmptyIndex, 0u);
+    EXPECT_EQ(xEmpty.size(), 1u);
+    for (Tolva_Photon* px : xPhotons)
+        Tolva_Photon_System::DestroyPhoton(px);
+    Tolva_Photon_System::Shutdown();
+}
+} // namespace tolva_pfx_particle_source_test
