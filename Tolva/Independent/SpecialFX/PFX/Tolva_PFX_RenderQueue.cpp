@@ -172,6 +172,8 @@ void Tolva_PFX_RenderMeshQueue::Render(uint32_t& ruSlot, Tolva_PFX_MeshQueueHook
                     rxHooks.m_pfnUpdateInstances(rxHooks.m_pContext, m_axEntries[u]);
         if (rxHooks.m_pfnEndInstanceUpdate)
             rxHooks.m_pfnEndInstanceUpdate(rxHooks.m_pContext);
+        if (rxHooks.m_pfnBeginRenderDynamic)
+            rxHooks.m_pfnBeginRenderDynamic(rxHooks.m_pContext);
         for (uint32_t s = 0; s < m_uNumSkins; ++s)
         {
             Skin& rxSkin = m_axSkins[s];
@@ -179,6 +181,8 @@ void Tolva_PFX_RenderMeshQueue::Render(uint32_t& ruSlot, Tolva_PFX_MeshQueueHook
                 rxHooks.m_pfnRenderDynamic(rxHooks.m_pContext, rxSkin.m_iInstanceTemplate, rxSkin.m_uFirstInstance, rxSkin.m_uNumInstances);
             rxSkin.m_uNumInstances = 0;
         }
+        if (rxHooks.m_pfnEndRenderDynamic)
+            rxHooks.m_pfnEndRenderDynamic(rxHooks.m_pContext);
     }
     m_uCount.store(0, std::memory_order_relaxed);
 }

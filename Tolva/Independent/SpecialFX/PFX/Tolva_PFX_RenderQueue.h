@@ -84,6 +84,8 @@ struct Tolva_PFX_MeshQueueHooks
     void (*m_pfnBeginInstanceUpdate)(void* pContext) = nullptr;
     void (*m_pfnUpdateInstances)(void* pContext, Tolva_PFX_RenderMeshQueue_Entry const& rxEntry) = nullptr;
     void (*m_pfnEndInstanceUpdate)(void* pContext) = nullptr;
+    void (*m_pfnBeginRenderDynamic)(void* pContext) = nullptr;
+    void (*m_pfnEndRenderDynamic)(void* pContext) = nullptr;
     void (*m_pfnRenderDynamic)(void* pContext, int32_t iInstanceTemplate, uint32_t uFirstInstance, uint32_t uNumInstances) = nullptr;
 };
 
