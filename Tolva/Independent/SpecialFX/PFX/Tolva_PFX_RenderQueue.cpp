@@ -105,6 +105,13 @@ void Tolva_PFX_RenderMeshQueue::SetNumberOfSkins(uint32_t uCount)
     m_uNumSkins = uCount;
 }
 
+void Tolva_PFX_RenderMeshQueue::ClearEntries()
+{
+    for (uint32_t s = 0; s < m_uNumSkins; ++s)
+        m_axSkins[s].m_iFirstEntry.store(-1);
+    m_uCount.store(0, std::memory_order_relaxed);
+}
+
 void Tolva_PFX_RenderMeshQueue::SetInstanceTemplateForSkin(uint32_t uSkin, uint32_t uInstanceTemplate)
 {
     if (uSkin < m_uNumSkins)

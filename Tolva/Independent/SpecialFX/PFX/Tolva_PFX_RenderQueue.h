@@ -98,6 +98,8 @@ public:
 
     void SetNumberOfSkins(uint32_t uCount);
     void SetInstanceTemplateForSkin(uint32_t uSkin, uint32_t uInstanceTemplate);
+    // No entries; the skins stay.
+    void ClearEntries();
     // No skins and no entries.
     void Reset()
     {

@@ -184,6 +184,9 @@ public:
     static uint32_t GetCurrentRenderMeshVertexOffset();
     // Empties every queue (the effects they name are going).
     static void ClearRenderQueues();
+    // Forgets last frame's queued sources, drawn or not, before dead effects
+    // (and their sources) are deleted.
+    static void ClearQueuedSources();
     // The mesh queues' device side (null hooks: nothing drawn).
     static void SetMeshQueueHooks(Tolva_PFX_MeshQueueHooks const& rxHooks);
 

@@ -276,6 +276,7 @@ bool Tolva_PFX_System::QueueOneShotSoundEvent(unsigned int uSoundEventHash, Tolv
 
 void Tolva_PFX_System::UpdateDependencies()
 {
+    ClearQueuedSources();
     EffectsDeleteDead();
     // One-shot sounds wait for the sound events (placeholder): taken and dropped.
     OneShot xOneShot;

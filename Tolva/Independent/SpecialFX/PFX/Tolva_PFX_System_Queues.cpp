@@ -98,6 +98,15 @@ void Tolva_PFX_System::ClearRenderQueues()
     s_bSkinIndexLookupValid = false;
 }
 
+void Tolva_PFX_System::ClearQueuedSources()
+{
+    Tolva_PFX_QueuesState& rx = PFXQueues();
+    for (Tolva_PFX_RenderQueue& rxQueue : rx.axQueues)
+        rxQueue.Clear();
+    rx.xDeferred.ClearEntries();
+    rx.xForward.ClearEntries();
+}
+
 void Tolva_PFX_System::RenderMesh(bool bForward)
 {
     Tolva_PFX_QueuesState& rx = PFXQueues();

@@ -306,6 +306,11 @@ TEST_F(PFXParticleSource, AnEffectRunsItsSourcesAndFinishesWhenTheyAreEmpty)
     EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(Tolva_PFX_RenderData::kuWorld).GetEntry(0).m_pxSource, pxEffect->GetSource(0));
     Tolva_PFX_System::FinishEffectsAndRenderParticles();
     EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(Tolva_PFX_RenderData::kuWorld).GetCount(), 0u);
+    // A frame whose particles were never drawn leaves nothing queued for the next one.
+    Tolva_PFX_System::Update(0.0f);
+    Tolva_PFX_System::UpdateDependencies();
+    EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(Tolva_PFX_RenderData::kuWorld).GetCount(), 1u);
+    Tolva_PFX_System::FinishEffectsAndRenderParticles();
     pxEffect->Stop(false);
     Tolva_PFX_System::Update(0.25f);
     EXPECT_EQ(pxEffect->GetState(), Tolva_PFX_Effect::STATE_STOPPING);
