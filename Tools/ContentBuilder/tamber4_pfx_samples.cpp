@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_pfx_samples.h"
 
+#include "Tools/ContentBuilder/tamber4_particle_source_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -27,6 +28,7 @@ void WriteTemplates(Tolva_Chunk_Stream& out)
         smoke.m_xTexture.m_xFrames[u] = {0.25f * u, 0.0f, 0.25f * (u + 1), 1.0f, 0.25f * u};
     smoke.m_xTexture.SetFPS(8.0f);
     smoke.m_xTexture.m_bFrameRateDriven = smoke.m_xTexture.m_bLoop = true;
+    Tamber4_ParticleSourceSamples::DressSmoke(smoke);
     Tolva_Chunk_PFX_ParticleTemp::Create(out, Tolva_GetHashID("blast_smoke"), "blast_smoke", smoke, Tolva_PFX_Particle_Template::kiMaxVersion);
 
     Tolva_PFX_Source_Template spark;
@@ -34,6 +36,7 @@ void WriteTemplates(Tolva_Chunk_Stream& out)
     spark.m_xReleaseRateGraph.Initialise(2, 20.0f, 5.0f, 0.0f, 1.0f);
     spark.m_xSpeedGraph.Initialise(2, 4.0f, 1.0f, 0.0f, 1.0f);
     spark.m_fSourceLifetime = 3.0f;
+    Tamber4_ParticleSourceSamples::DressSpark(spark);
     Tolva_Chunk_PFX_SourceTemp::Create(out, Tolva_GetHashID("blast_spark"), "blast_spark", spark, Tolva_PFX_Source_Template::kiMaxVersion);
 
     Tolva_PFX_Trail_Template streak;
@@ -90,6 +93,7 @@ void WriteEntities(Tolva_Chunk_Stream& out)
         Tolva_Entity_PFX_Effect_Data xData;
         xData.m_uEffectHash = Tolva_GetHashID(kszEffect);
         xData.m_uFlags = Tolva_Entity_PFX_Effect_Data::kuFlagStartsActive;
+        Tamber4_ParticleSourceSamples::DressEffectData(xData);
         if (u == 1)
         {
             xData.m_xVolume.m_iType = Tolva_PFX_Volume::TYPE_BOX;

@@ -16,6 +16,8 @@
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
+#include "Tolva/Independent/SpecialFX/Tolva_PerlinNoise_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_SimplexNoise_System.h"
 
 void Tolva_SpecialFX_System::Initialise()
 {
@@ -29,6 +31,8 @@ void Tolva_SpecialFX_System::Initialise()
     Tolva_EffectVolume_System::Initialise();
     Tolva_ProceduralSky::Initialise();
     Tolva_PFX_System::Initialise();
+    Tolva_PerlinNoise_System::Initialise();
+    Tolva_SimplexNoise_System::Initialise();
     Tolva_Affector_System::Initialise();
     Tolva_Decal_Manager::Initialise();
 }

@@ -29,6 +29,12 @@
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Particle_Source.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_RenderQueue.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 
 namespace Tolva_Apple_Instance_Test
 {
@@ -697,4 +703,42 @@ TEST_F(Tolva_Apple_InstanceDynamicTest, FramesInARowWriteDifferentBuffers)
     EXPECT_NE(pFirst, pSecond);
     EXPECT_EQ(RI::GetDynamicBuffer(Tolva_Timers::GetFrameNumber())->MapUnsafe(), pSecond);
 }
+
+// The particle system's deferred mesh queue writes its runs as dynamic
+// instances and draws each skin once.
+TEST_F(Tolva_Apple_InstanceDynamicTest, TheParticleMeshQueueFeedsTheDynamicInstances)
+{
+    Tolva_PFX_System::Initialise();
+    auto* pxParticle = new Tolva_PFX_Particle_Template;
+    pxParticle->m_uMeshFlags = Tolva_PFX_Particle_Template::kuMeshFlagMeshes;
+    pxParticle->m_xMeshScaleGraph.Initialise(2, 1.0f, 1.0f, 0.0f, 1.0f);
+    pxParticle->m_fLifetime = 50.0f;
+    Tolva_PFX_ParticleTemplateStorage::GetResourceSet().AddResource(0x72u, pxParticle);
+    auto* pxSource = new Tolva_PFX_Source_Template;
+    pxSource->m_uParticleTemplateHash = 0x72u;
+    pxSource->m_xReleaseProbabilityGraph.Initialise(2, 1.0f, 1.0f, 0.0f, 1.0f);
+    Tolva_PFX_SourceTemplateStorage::GetResourceSet().AddResource(0x71u, pxSource);
+    Tolva_PFX_Effect xEffect;
+    xEffect.Start();
+    xEffect.Test_SetFrame(0.1f, Tolva_Vector_3());
+    {
+        Tolva_PFX_Particle_Source xSource(&xEffect, Tolva_Vector_3(), Tolva_Matrix_3x3(), 0x71u, Tolva_PFX_Volume());
+        ASSERT_TRUE(xSource.CreateParticle(0.0f, false));
+        ASSERT_TRUE(xSource.CreateParticle(0.0f, false));
+        Tolva_PFX_RenderMeshQueue& rxQueue = Tolva_PFX_System::GetRenderMeshQueue(false);
+        rxQueue.SetNumberOfSkins(1);
+        rxQueue.SetInstanceTemplateForSkin(0, 0);
+        ASSERT_TRUE(Tolva_PFX_System::AddSourceToRenderQueue(0, &xSource, 0, 2, false));
+        Tolva_DeferredShading::BeginGBufferPass();
+        mtl::CommandBuffer* const pxBuffer = DS::GetGBufferContext();
+        Tolva_PFX_System::RenderMesh(false);
+        Tolva_DeferredShading::EndGBufferPass();
+        EXPECT_EQ(2u, RI::GetDynamicEntriesWritten());
+        EXPECT_EQ(2u, Tolva_PFX_System::GetCurrentRenderMeshVertexOffset());
+        std::vector<MTL::Command> const axDynamic = ChildCommands(pxBuffer->GetMTLCommandBuffer(), DS::kDynamicInstances);
+        EXPECT_EQ(2u, Count(axDynamic, CommandKind::DrawIndexed)) << "one draw per packet of the skin's template";
+    }
+    Tolva_PFX_System::Shutdown();
+}
+
 }  // namespace Tolva_Apple_Instance_Test

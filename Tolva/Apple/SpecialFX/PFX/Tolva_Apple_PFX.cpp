@@ -180,10 +180,13 @@ void Release()
 } // namespace
 } // namespace Tolva_Apple_PFX_Local
 
+void Tolva_Apple_PFX_InstallMeshQueueHooks();
+
 void Tolva_PFX_System::Platform_Initialise()
 {
     using namespace Tolva_Apple_PFX_Local;
     Release();
+    Tolva_Apple_PFX_InstallMeshQueueHooks();
     mtl::Device* const pxDevice = Tolva_RUVO::GetDevice();
     if (!pxDevice)
         return;

@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Group.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Particle_Source.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TemplateStorage.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
@@ -48,8 +49,8 @@ void Tolva_PFX_EffectHost::Set(Tolva_PFX_EffectHost* pxHost) { g_pxHost = pxHost
 Tolva_PFX_EffectHost& Tolva_PFX_EffectHost::Get() { return g_pxHost ? *g_pxHost : g_xDefaultHost; }
 
 // ---------------------------------------------------------------------------
-// The effect's life cycle. Its sources stand in as placeholders (particle
-// sources, trails): they run while the effect plays and are idle once it stops.
+// The effect's life cycle. Particle sources are real; trails stand in as
+// placeholders that run while the effect plays and are idle once it stops.
 
 Tolva_PFX_Effect::Tolva_PFX_Effect(uint16_t usCreationFlags) : m_usCreationFlags(usCreationFlags)
 {
@@ -59,6 +60,7 @@ Tolva_PFX_Effect::Tolva_PFX_Effect(uint16_t usCreationFlags) : m_usCreationFlags
 
 Tolva_PFX_Effect::~Tolva_PFX_Effect()
 {
+    DestroySources();
     if (!m_pxTemplate)
         return;
     if (m_pxTemplate->m_pxGroup)
@@ -82,6 +84,7 @@ void Tolva_PFX_Effect::InitialiseFromTemplate(Tolva_Vector_3 const& rxPosition, 
         return;
     }
     Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddUse(m_pxTemplate);
+    CreateSources();
     if (usCreationFlags & kusCreateDormant)
         m_uState = STATE_DORMANT;
     else
@@ -96,6 +99,9 @@ void Tolva_PFX_Effect::OnStart()
     m_uState = STATE_PLAYING;
     for (uint32_t& ruCount : m_auSourceUpdates)
         ruCount = 0;
+    for (uint32_t u = 0; u < m_uNumSources; ++u)
+        if (m_apxSources[u])
+            m_apxSources[u]->Restart();
 }
 
 bool Tolva_PFX_Effect::IsSourceStarted(uint32_t uIndex) const
@@ -105,18 +111,96 @@ bool Tolva_PFX_Effect::IsSourceStarted(uint32_t uIndex) const
     return GetAge() * m_pxTemplate->m_fDuration > m_pxTemplate->m_xSources[uIndex].m_fStartDelay;
 }
 
+void Tolva_PFX_Effect::CreateSources()
+{
+    DestroySources();
+    uint32_t const uSources = m_pxTemplate->GetSourceCount();
+    for (uint32_t u = 0; u < uSources && u < kuMaxRecordedSources; ++u)
+    {
+        Tolva_PFX_SourceRecord const& rxRecord = m_pxTemplate->m_xSources[u];
+        m_apxSources[u] = nullptr;
+        if (!rxRecord.m_bTrailSource)
+        {
+            m_apxSources[u] = new Tolva_PFX_Particle_Source(this, m_xPosition + m_xOrientation.Transform(rxRecord.m_xPosition),
+                                                           m_xOrientation * rxRecord.m_xOrientation, rxRecord.m_uTemplateHash,
+                                                           m_pxVolume ? *m_pxVolume : rxRecord.m_xVolume);
+            m_uOwnedSources |= 1u << u;
+        }
+        m_uNumSources = u + 1;
+    }
+}
+
+void Tolva_PFX_Effect::DestroySources()
+{
+    for (uint32_t u = 0; u < m_uNumSources; ++u)
+        if (m_uOwnedSources & (1u << u))
+            delete m_apxSources[u];
+    m_uOwnedSources = 0;
+    m_uNumSources = 0;
+}
+
+void Tolva_PFX_Effect::PlaceSources(bool bCarry)
+{
+    if (!m_pxTemplate)
+        return;
+    for (uint32_t u = 0; u < m_uNumSources && u < m_pxTemplate->GetSourceCount(); ++u)
+    {
+        if (!m_apxSources[u])
+            continue;
+        Tolva_PFX_SourceRecord const& rxRecord = m_pxTemplate->m_xSources[u];
+        Tolva_Matrix_3x3 const xOrientation = m_xOrientation * rxRecord.m_xOrientation;
+        m_apxSources[u]->SetPosAndOri(m_xPosition + m_xOrientation.Transform(rxRecord.m_xPosition), &xOrientation, bCarry);
+    }
+}
+
+bool Tolva_PFX_Effect::AnySourceRunning() const
+{
+    for (uint32_t u = 0; u < m_uNumSources; ++u)
+        if (m_apxSources[u] && m_apxSources[u]->IsRunning())
+            return true;
+    return false;
+}
+
+uint32_t Tolva_PFX_Effect::GetParticleCount(Tolva_Vector_3* pxFirstPosition) const
+{
+    uint32_t uCount = 0;
+    if (pxFirstPosition)
+        *pxFirstPosition = Tolva_Vector_3();
+    for (uint32_t u = 0; u < m_uNumSources; ++u)
+    {
+        if (!(m_uOwnedSources & (1u << u)))
+            continue;
+        auto const* pxSource = static_cast<Tolva_PFX_Particle_Source const*>(m_apxSources[u]);
+        if (pxFirstPosition && uCount == 0 && pxSource->GetCount() > 0)
+            *pxFirstPosition = pxSource->GetParticles()[0].m_xPosition;
+        uCount += pxSource->GetCount();
+    }
+    return uCount;
+}
+
 void Tolva_PFX_Effect::UpdateSources()
 {
     uint32_t const uSources = m_pxTemplate->GetSourceCount();
     for (uint32_t u = 0; u < uSources && u < kuMaxRecordedSources; ++u)
-        if (IsSourceStarted(u))
+    {
+        // A source updates once past its start delay; its particles live on after.
+        bool const bStarted = IsSourceStarted(u);
+        if (bStarted)
             ++m_auSourceUpdates[u];
+        Tolva_PFX_Source* pxSource = u < m_uNumSources ? m_apxSources[u] : nullptr;
+        if (pxSource && (bStarted || pxSource->IsRunning()) && pxSource->Update(!m_bInvisibleByAttachment, m_pxSpline) &&
+            !m_bInvisibleByAttachment)
+            Tolva_PFX_System::AddSourceToRenderQueue(static_cast<uint32_t>(m_usFlags >> 12), pxSource, u);
+    }
 }
 
 void Tolva_PFX_Effect::Stop(bool bImmediately)
 {
     if (m_uState == STATE_DEAD)
         return;
+    for (uint32_t u = 0; u < m_uNumSources; ++u)
+        if (m_apxSources[u])
+            m_apxSources[u]->Stop(bImmediately);
     if (bImmediately)
         OnFinish();
     else
@@ -161,11 +245,13 @@ void Tolva_PFX_Effect::ProcessDeferredCommand(uint32_t uCode, float fValue)
     }
 }
 
-void Tolva_PFX_Effect::SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation, bool)
+void Tolva_PFX_Effect::SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation, bool bCarry)
 {
+    m_xMovement += rxPosition - m_xPosition;
     m_xPosition = rxPosition;
     if (pxOrientation)
         m_xOrientation = *pxOrientation;
+    PlaceSources(bCarry);
 }
 
 void Tolva_PFX_Effect::Update(float fDeltaTime)
@@ -173,7 +259,8 @@ void Tolva_PFX_Effect::Update(float fDeltaTime)
     if (!m_pxTemplate || (m_uState != STATE_PLAYING && m_uState != STATE_STOPPING))
         return;
     float const fDuration = m_pxTemplate->m_fDuration;
-    float const fIncrement = fDuration > 0.0f ? fDeltaTime * (m_fTimeScale >= 0.0f ? m_fTimeScale : 1.0f) / fDuration : 0.0f;
+    m_fTimeSlice = fDeltaTime * (m_fTimeScale >= 0.0f ? m_fTimeScale : 1.0f);
+    float const fIncrement = fDuration > 0.0f ? m_fTimeSlice / fDuration : 0.0f;
     SetAge(GetAge() + fIncrement);
     if (GetAge() > 1.0f)
     {
@@ -186,7 +273,9 @@ void Tolva_PFX_Effect::Update(float fDeltaTime)
             m_uState = STATE_STOPPING;
     }
     UpdateSources();
-    // Placeholder sources are idle once the effect stops: it finishes at once.
-    if (m_uState == STATE_STOPPING)
+    m_xMovement = Tolva_Vector_3();
+    // A stopping effect finishes once its particles are gone (placeholder
+    // trails are idle at once).
+    if (m_uState == STATE_STOPPING && !AnySourceRunning())
         OnFinish();
 }

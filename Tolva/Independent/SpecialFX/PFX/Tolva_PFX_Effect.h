@@ -18,6 +18,11 @@
 
 struct Tolva_PFX_Volume;
 struct Tolva_PFX_Effect_Template;
+struct Tolva_PFX_Particle;
+class Tolva_PFX_Source;
+struct Tolva_PFX_Particle_Extended;
+struct Tolva_PFX_Particle_Template;
+struct Tolva_PFX_Source_Template;
 
 class Tolva_PFX_Effect
 {
@@ -64,6 +69,58 @@ public:
     // stopping effect finishes.
     void Update(float fDeltaTime);
 
+    // One time step of a source's particles, in place: spline following,
+    // flight, bounces on the plane, one acceleration, noise, drag toward the
+    // wind (Tolva_PFX_Effect_Motion.cpp). The plane normal is of unit length;
+    // the extended array and the particle template may be null.
+    static void UpdateParticles(Tolva_PFX_Particle* pxParticles, Tolva_PFX_Particle_Extended* pxExtended, uint32_t uCount,
+                                Tolva_PFX_Source_Template const& rxSource, bool bBounce, Tolva_Vector_3 const& rxPlanePoint,
+                                Tolva_Vector_3 const& rxPlaneNormal, bool bAttract, Tolva_Vector_3 const& rxAttractPoint,
+                                Tolva_Vector_3 const& rxWind, float fSizeScale, float fDeltaTime, float fNoiseTime,
+                                Tolva_PFX_Particle_Template const* pxParticle, Tolva_Matrix_3x3 const& rxOrientation,
+                                Tolva_Spline<Tolva_Vector_3> const* pxSpline);
+    // Noise is always the gradient noise.
+    static bool GetUseSimplexNoise() { return false; }
+    // The share of the velocity a drag coefficient keeps over dt seconds:
+    // q / (30 dt + q - 30 dt q) with q = max(1 - c / 30, 0); 0 when that is not above 0.
+    static float GetDragRetention(float fDrag, float fDeltaTime);
+    // The render maths of one particle (Tolva_PFX_Effect_RenderMaths.cpp):
+    // colours are (r, g, b, a), sizes half-extents, angles radians; corners
+    // run (-1, -1), (1, -1), (1, 1), (-1, 1) in quad units.
+    static void GetInitialParticleColour(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate,
+                                         float afColour[4]);
+    static void CalculateParticleColour(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate,
+                                        float const afLighting[3], float afColour[4], bool bCameraRelative,
+                                        Tolva_Vector_3 const& rxCamera, float fFarScale, float fNearScale);
+    static Tolva_Vector_2 CalculateParticleSize(float fSizeScale, Tolva_PFX_Particle const& rxParticle,
+                                                Tolva_PFX_Particle_Template const& rxTemplate);
+    static float CalculateParticleAngle(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate);
+    static void CalculateParticleDimensions(Tolva_Matrix_3x3 const& rxEffectOrientation, Tolva_PFX_Particle const& rxParticle,
+                                            Tolva_PFX_Particle_Template const& rxTemplate, Tolva_Vector_3 const& rxCameraRight,
+                                            Tolva_Vector_3 const& rxCameraUp, Tolva_Vector_3& rxRight, Tolva_Vector_3& rxUp,
+                                            float fAngle);
+    // Frame coordinates (u, v) per corner for the first and the second frame.
+    static void CalculateParticleTextureCoords(float aafA[4][2], float aafB[4][2], float& rfCrossfade,
+                                               Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate,
+                                               Tolva_Vector_2& rxSize, Tolva_Vector_3 const& rxCamera);
+    // The sprite row (0 to 7) of an eight-direction particle seen from the camera.
+    static uint32_t GetEightDirectionRow(Tolva_Vector_3 const& rxVelocity, Tolva_Vector_3 const& rxFromCamera);
+    static void CalculateParticlePosition_Rotated(Tolva_Vector_3 axCorners[4], Tolva_PFX_Particle const& rxParticle,
+                                                  Tolva_PFX_Particle_Template const& rxTemplate, float fAngle,
+                                                  Tolva_Vector_2 const& rxSize, Tolva_Vector_3 const& rxRight,
+                                                  Tolva_Vector_3 const& rxUp, bool bCameraRelative, Tolva_Vector_3 const& rxCamera);
+    static void CalculateParticlePosition_Blurred(Tolva_Vector_3 axCorners[4], Tolva_PFX_Particle const& rxParticle,
+                                                  Tolva_PFX_Particle_Template const& rxTemplate, Tolva_Vector_2 const& rxSize,
+                                                  Tolva_Vector_3 const& rxView, bool bCameraRelative, Tolva_Vector_3 const& rxCamera,
+                                                  float fTimeScale);
+    static Tolva_Vector_2 CalculateParticleAlphaRamp(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate);
+    static void CalculateMeshTransform(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate,
+                                       Tolva_Matrix_3x3 const& rxEffectOrientation, Tolva_Matrix_3x3& rxOut);
+
+    // Which way gravity pulls, (0, 1, 0) unless changed.
+    static Tolva_Vector_3 const& GetGravityDirection() { return s_xGravityDirection; }
+    static void SetGravityDirection(Tolva_Vector_3 const& rxDirection) { s_xGravityDirection = rxDirection; }
+
     // Whether source record i is past its start delay (age x duration above the delay).
     bool IsSourceStarted(uint32_t uIndex) const;
     // How many frames source record i has been updated since the effect started.
@@ -95,6 +152,46 @@ public:
     uint16_t GetFlags() const { return m_usFlags; }
     void SetFlags(uint16_t usFlags) { m_usFlags = usFlags; }
 
+    // What the sources read of the frame: the time slice (the frame time
+    // times the time-scale override when one is set), the move since the
+    // last frame, the local time in seconds, and the scales (1 unless set).
+    float GetTimeSlice() const { return m_fTimeSlice; }
+    Tolva_Vector_3 const& GetMovement() const { return m_xMovement; }
+    float GetLocalTime() const;
+    float GetReleaseRateScale() const { return m_fReleaseRateScale; }
+    float GetSpeedScale() const { return m_fSpeedScale; }
+    float GetSizeScale() const { return m_fSizeScale; }
+    // The point sources attract toward; false when the effect has none.
+    bool GetGravityPosition(Tolva_Vector_3& rxOut) const
+    {
+        rxOut = m_xPosition;
+        return false;
+    }
+    // Draws a source's quads (first vertex of the frame's buffer) when the
+    // particle template has a texture; the colour lights a lit template.
+    void RenderParticles(uint32_t uCount, Tolva_PFX_Particle_Template const& rxTemplate, float const afColour[3],
+                         int32_t iFirstVertex) const;
+    // Source record i's source; null when it has none.
+    Tolva_PFX_Source* GetSource(uint32_t uIndex) const { return uIndex < m_uNumSources ? m_apxSources[uIndex] : nullptr; }
+    uint32_t GetNumSources() const { return m_uNumSources; }
+    // Tests: a source the effect does not own, at the next index (false when full).
+    bool Test_AddSource(Tolva_PFX_Source* pxSource)
+    {
+        if (m_uNumSources >= kuMaxRecordedSources)
+            return false;
+        m_apxSources[m_uNumSources++] = pxSource;
+        return true;
+    }
+    // How many particles the effect's sources hold, and the first one's
+    // position (the origin without any).
+    uint32_t GetParticleCount(Tolva_Vector_3* pxFirstPosition) const;
+    // Tests and the sources' tests: one frame's time slice and move.
+    void Test_SetFrame(float fTimeSlice, Tolva_Vector_3 const& rxMovement)
+    {
+        m_fTimeSlice = fTimeSlice;
+        m_xMovement = rxMovement;
+    }
+
     Tolva_Vector_3 const& GetPlanePoint() const { return m_xPlanePoint; }
     Tolva_Vector_3 const& GetPlaneNormal() const { return m_xPlaneNormal; }
     Tolva_Spline<Tolva_Vector_3> const* GetSpline() const { return m_pxSpline; }
@@ -105,8 +202,18 @@ private:
     // The placeholder sources' update counts (particle sources and trails are not built yet).
     static constexpr uint32_t kuMaxRecordedSources = 16;
     void UpdateSources();
+    // Makes a particle source for every record that is not a trail's (trail
+    // sources are placeholders); DestroySources frees those the effect made.
+    void CreateSources();
+    void DestroySources();
+    void PlaceSources(bool bCarry);
+    bool AnySourceRunning() const;
+    uint32_t m_uOwnedSources = 0; // one bit per source the effect made
+    static inline Tolva_Vector_3 s_xGravityDirection{0.0f, 1.0f, 0.0f};
 
     uint32_t m_auSourceUpdates[kuMaxRecordedSources] = {};
+    Tolva_PFX_Source* m_apxSources[kuMaxRecordedSources] = {};
+    uint32_t m_uNumSources = 0;
     unsigned int m_uHandle = 0;
     uint32_t m_uState = STATE_DORMANT;
     uint16_t m_usCreationFlags = 0;
@@ -124,6 +231,11 @@ private:
     bool m_bSplineLoops = false;
     float m_fAge = 0.0f;
     uint16_t m_usFlags = 0;
+    float m_fTimeSlice = 0.0f;
+    Tolva_Vector_3 m_xMovement{0.0f, 0.0f, 0.0f};
+    float m_fReleaseRateScale = 1.0f;
+    float m_fSpeedScale = 1.0f;
+    float m_fSizeScale = 1.0f;
 };
 
 // Set up a new effect before Create hands its handle back.

@@ -41,6 +41,19 @@ struct Tolva_PFX_Particle
     float m_aafFrameRect[2][4] = {{0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}};
     float m_fCrossfade = 0.0f;
     float m_afAlphaRamp[2] = {1.0f, 0.0f};
+    // 0 at birth, 1 at death.
+    float m_fAge = 0.0f;
+    // Drawn once at birth in [0, 1): every per-particle variation comes from it.
+    float m_fRandom = 0.0f;
+};
+
+// What only some sources keep of a particle, in a parallel array.
+struct Tolva_PFX_Particle_Extended
+{
+    // Collisions with the effect's plane; stops at 255.
+    uint8_t m_ucBounces = 0;
+    // Which of the particle template's skins it shows.
+    uint8_t m_ucLocalSkinIndex = 0;
 };
 
 // A camera as the particle writers see it.

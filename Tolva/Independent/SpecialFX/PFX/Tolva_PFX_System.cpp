@@ -9,4 +9,6 @@ bool Tolva_PFX_System::s_bHighEndSystem = true;
 void Tolva_PFX_System::FinishEffectsAndRenderParticles()
 {
     Tolva_PFX_RenderData::Unmap();
+    Render(Tolva_PFX_RenderData::kuWorld);
+    RenderHeatHaze();
 }

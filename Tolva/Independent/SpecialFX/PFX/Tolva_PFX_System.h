@@ -18,6 +18,11 @@ struct Tolva_PFX_TrailDraw;
 struct Tolva_PFX_Volume;
 struct Tolva_PFX_Effect_Template;
 class Tolva_PFX_Effect;
+class Tolva_PFX_RenderQueue;
+class Tolva_PFX_RenderMeshQueue;
+class Tolva_PFX_Particle_Source;
+class Tolva_PFX_Source;
+struct Tolva_PFX_MeshQueueHooks;
 class Tolva_PFX_Effect_PostCreateFunctor;
 
 enum TOLVA_PFX_DEFERRED_COMMAND_ID : uint32_t
@@ -92,6 +97,8 @@ public:
     static float GetEffectAge(unsigned int uHandle);
     static Tolva_PFX_Effect_Template* GetTemplateFromEffect(unsigned int uHandle);
     static uint32_t GetNumEffects();
+    // Up to uMax live effects' handles in ascending order; how many were written.
+    static uint32_t GetEffectHandles(unsigned int* puHandles, uint32_t uMax);
 
     static bool StartEffect(unsigned int uHandle) { return AddEffectCommand(TOLVA_PFX_COMMAND_START, uHandle, 0.0f); }
     static bool StopEffect(unsigned int uHandle, bool bImmediately)
@@ -156,8 +163,32 @@ public:
     // Runs every effect one frame of dt seconds (UpdateDependencies' last
     // part, with the frame time).
     static void Update(float fDeltaTime);
-    // Draws the particle meshes of the deferred (false) or forward (true) pass.
-    static void RenderMesh(bool bForward) {}
+    // Draws the particle meshes of the deferred (false) or forward (true)
+    // pass: the deferred pass starts the shared instance slots at 0, the
+    // forward pass goes on from where it ended (Tolva_PFX_System_Queues.cpp).
+    static void RenderMesh(bool bForward);
+    // The render queue of a render type (0 to 4) and the two mesh queues.
+    static Tolva_PFX_RenderQueue& GetRenderQueue(uint32_t uRenderType);
+    static Tolva_PFX_RenderMeshQueue& GetRenderMeshQueue(bool bForward);
+    // Queues a billboard or trail source in its render type's queue, sorted by distance.
+    static void AddSourceToRenderQueue(uint32_t uRenderType, Tolva_PFX_Source* pxSource, uint32_t uSourceIndex);
+    // Draws a render type's queued sources (heat haze apart) and then the heat-haze sources.
+    static void Render(uint32_t uRenderType);
+    static void RenderHeatHaze();
+    // Queues a run of a source's mesh particles of one global skin; false when refused.
+    static bool AddSourceToRenderQueue(uint32_t uGlobalSkin, Tolva_PFX_Particle_Source const* pxSource, uint16_t usFirst,
+                                       uint16_t usCount, bool bForward);
+    // Numbers the skins of every mesh particle template (first come, first
+    // numbered), sizes both mesh queues and gives them the skins' instance templates.
+    static void BuildSkinIndexLookup();
+    static uint32_t GetCurrentRenderMeshVertexOffset();
+    // Empties every queue (the effects they name are going).
+    static void ClearRenderQueues();
+    // Forgets last frame's queued sources, drawn or not, before dead effects
+    // (and their sources) are deleted.
+    static void ClearQueuedSources();
+    // The mesh queues' device side (null hooks: nothing drawn).
+    static void SetMeshQueueHooks(Tolva_PFX_MeshQueueHooks const& rxHooks);
 
     // RenderMesh(false) and RenderMesh(true) as frame steps; defined with the
     // default frame sequence.
@@ -170,4 +201,15 @@ public:
     static bool s_bSkinIndexLookupValid;
     // High-end systems keep sources marked high-end only.
     static bool s_bHighEndSystem;
+
+    // The particles' wind (the affectors' velocity) and the speed scale of
+    // sources that follow it (source-template flag bit 15).
+    static Tolva_Vector_3 const& GetAffectorVelocity() { return s_xAffectorVelocity; }
+    static void SetAffectorVelocity(Tolva_Vector_3 const& rxVelocity) { s_xAffectorVelocity = rxVelocity; }
+    static float GetGlobalSpeedScale() { return s_fGlobalSpeedScale; }
+    static void SetGlobalSpeedScale(float fScale) { s_fGlobalSpeedScale = fScale; }
+
+private:
+    static inline Tolva_Vector_3 s_xAffectorVelocity{0.0f, 0.0f, 0.0f};
+    static inline float s_fGlobalSpeedScale = 1.0f;
 };

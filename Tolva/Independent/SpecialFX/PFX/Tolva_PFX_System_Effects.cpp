@@ -2,6 +2,8 @@
 // and the frame's first step.
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
+#include <algorithm>
+
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -127,6 +129,8 @@ void Tolva_PFX_System::Shutdown()
 
 void Tolva_PFX_System::ClearAllEffects()
 {
+    // Queued sources go with their effects.
+    ClearRenderQueues();
     EffectsState& rx = Effects();
     Command xCommand;
     while (rx.xCommandQueue.TryToRemove(xCommand))
@@ -221,6 +225,18 @@ uint32_t Tolva_PFX_System::GetNumEffects()
     return static_cast<uint32_t>(rx.xEffectTableAll.size());
 }
 
+uint32_t Tolva_PFX_System::GetEffectHandles(unsigned int* puHandles, uint32_t uMax)
+{
+    EffectsState& rx = Effects();
+    std::shared_lock<std::shared_mutex> xRead(rx.xTableLock);
+    uint32_t uCount = 0;
+    for (auto const& rxEntry : rx.xEffectTableAll)
+        if (uCount < uMax)
+            puHandles[uCount++] = rxEntry.first;
+    std::sort(puHandles, puHandles + uCount);
+    return uCount;
+}
+
 bool Tolva_PFX_System::AddEffectCommand(TOLVA_PFX_DEFERRED_COMMAND_ID eCode, unsigned int uHandle, float fValue)
 {
     return Effects().xCommandQueue.TryToAdd(Command{static_cast<uint32_t>(eCode), uHandle, fValue});
@@ -260,6 +276,7 @@ bool Tolva_PFX_System::QueueOneShotSoundEvent(unsigned int uSoundEventHash, Tolv
 
 void Tolva_PFX_System::UpdateDependencies()
 {
+    ClearQueuedSources();
     EffectsDeleteDead();
     // One-shot sounds wait for the sound events (placeholder): taken and dropped.
     OneShot xOneShot;
@@ -274,6 +291,8 @@ void Tolva_PFX_System::UpdateDependencies()
 
 void Tolva_PFX_System::Update(float fDeltaTime)
 {
+    if (!s_bSkinIndexLookupValid)
+        BuildSkinIndexLookup();
     EffectsState& rx = Effects();
     std::shared_lock<std::shared_mutex> xRead(rx.xTableLock);
     for (auto& rxEntry : rx.xEffectTableAll)

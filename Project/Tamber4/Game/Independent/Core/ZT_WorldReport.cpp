@@ -137,6 +137,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FrameStats.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -463,6 +464,21 @@ void HashVehicles(uint64_t& ruHash)
 }
 
 // Each such object's guid and health, for the hash and the hash line.
+// Each particle effect in handle order: its particle count and first particle's position.
+void HashParticleEffects(uint64_t& ruHash)
+{
+    unsigned int auHandles[Tolva_PFX_System::kuMaxEffects];
+    uint32_t const uEffects = Tolva_PFX_System::GetEffectHandles(auHandles, Tolva_PFX_System::kuMaxEffects);
+    for (uint32_t u = 0; u < uEffects; ++u)
+        if (Tolva_PFX_Effect const* pxEffect = Tolva_PFX_System::GetEffect(auHandles[u]))
+        {
+            Tolva_Vector_3 xFirst;
+            uint32_t const uCount = pxEffect->GetParticleCount(&xFirst);
+            HashBytes(ruHash, &uCount, sizeof uCount);
+            HashVector(ruHash, Tolva_AVector3(xFirst));
+        }
+}
+
 void HashGameObjects(uint64_t& ruHash)
 {
     ForEachPlainGameObject([&ruHash](ZT_ServerEntity_PhysicalObject const& rxObject) {
@@ -1312,6 +1328,7 @@ uint64_t ZT_WorldReport::HashWorld()
             unsigned int const auInfo[2] = {uTarget, rxInfo.uRevealed};
             HashBytes(uHash, auInfo, sizeof auInfo);
         }
+    HashParticleEffects(uHash);
     return uHash;
 }
 

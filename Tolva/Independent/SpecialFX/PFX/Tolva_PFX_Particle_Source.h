@@ -1,0 +1,169 @@
+#pragma once
+// Tolva_PFX_Source: what an effect calls on each of its sources (particle
+// sources here, trail sources too). Tolva_PFX_Particle_Source releases
+// particles from its spawn volume at its template's rate, directions and
+// speeds, keeps them in a plain array (at most 25), ages them and hands them
+// to the motion update (Tolva_PFX_Effect::UpdateParticles).
+//
+//   Tolva_PFX_Particle_Source xSource(pxEffect, xPosition, xOrientation, uSourceHash, xVolume);
+//   bool bDrawQuads = xSource.Update(true, nullptr);   // once a frame
+//
+// A source whose template is missing stays inert. Every draw comes from the
+// engine's shared generator, in the order of the creation steps.
+//
+// Threads: inside its effect's update task (one task per effect at a time);
+// nothing in a source is locked.
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Spline.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_RenderData.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Volume.h"
+
+#include <cstdint>
+#include <vector>
+
+class Tolva_Bounding_Box;
+class Tolva_Photon;
+class Tolva_PFX_Effect;
+struct Tolva_PFX_Particle_Template;
+struct Tolva_PFX_Source_Template;
+
+class Tolva_PFX_Source
+{
+public:
+    Tolva_PFX_Source(Tolva_PFX_Effect* pxEffect, uint32_t uTemplateHash, Tolva_Vector_3 const& rxPosition,
+                     Tolva_Matrix_3x3 const& rxOrientation)
+        : m_pxEffect(pxEffect), m_uTemplateHash(uTemplateHash), m_xPosition(rxPosition), m_xOrientation(rxOrientation)
+    {
+    }
+    virtual ~Tolva_PFX_Source() = default;
+    Tolva_PFX_Source(Tolva_PFX_Source const&) = delete;
+    Tolva_PFX_Source& operator=(Tolva_PFX_Source const&) = delete;
+
+    // The frame's work; true when the source has quads to draw.
+    virtual bool Update(bool bVisible, Tolva_Spline<Tolva_Vector_3> const* pxSpline) = 0;
+    virtual void Render() = 0;
+    virtual void Stop(bool bImmediately) = 0;
+    virtual void Restart() = 0;
+    virtual void ExpandBoundingBox(Tolva_Bounding_Box& rxBox, float fSeconds) const = 0;
+    virtual bool IsRunning() const = 0;
+    virtual void SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation, bool bMoveParticles) = 0;
+    virtual void SetAge(float fSeconds) = 0;
+    virtual void Pregenerate(float fSeconds) = 0;
+    virtual void UpdatePhotons(std::vector<Tolva_Photon*>& rxPhotons, uint32_t& ruIndex) const = 0;
+    virtual bool GetRandomSpawnPosition(Tolva_Vector_3& rxOut, float fTime) const = 0;
+    virtual uint32_t GetRenderSortKey(uint32_t uSourceIndex, bool bWithDistance) const = 0;
+
+    Tolva_PFX_Effect* GetEffect() const { return m_pxEffect; }
+    uint32_t GetTemplateHash() const { return m_uTemplateHash; }
+    Tolva_Vector_3 const& GetPosition() const { return m_xPosition; }
+    Tolva_Matrix_3x3 const& GetOrientation() const { return m_xOrientation; }
+
+protected:
+    Tolva_PFX_Effect* m_pxEffect;
+    uint32_t m_uTemplateHash;
+    Tolva_Vector_3 m_xPosition;
+    Tolva_Matrix_3x3 m_xOrientation;
+};
+
+class Tolva_PFX_Particle_Source : public Tolva_PFX_Source
+{
+public:
+    // Flags.
+    static constexpr uint8_t kucInRange = 1u << 0;
+    static constexpr uint8_t kucBurstReleased = 1u << 1;
+    // Presimulation steps read from data are capped at this.
+    static constexpr uint32_t kuMaxPresimulationSteps = 64;
+
+    Tolva_PFX_Particle_Source(Tolva_PFX_Effect* pxEffect, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                              uint32_t uSourceTemplateHash, Tolva_PFX_Volume const& rxVolume);
+    ~Tolva_PFX_Particle_Source() override = default;
+
+    bool Update(bool bVisible, Tolva_Spline<Tolva_Vector_3> const* pxSpline) override;
+    // Draws the frame's quads through the effect (render queues).
+    void Render() override;
+    void Stop(bool bImmediately) override;
+    void Restart() override;
+    void ExpandBoundingBox(Tolva_Bounding_Box&, float) const override {}
+    bool IsRunning() const override { return m_uCount > 0; }
+    void SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation, bool bMoveParticles) override;
+    void SetAge(float fSeconds) override;
+    void Pregenerate(float fSeconds) override;
+    // One light per particle from the effect template's light graphs: the
+    // photon at the index (made and appended when the list is short; a slot
+    // left empty is skipped without using up the index).
+    void UpdatePhotons(std::vector<Tolva_Photon*>& rxPhotons, uint32_t& ruIndex) const override;
+    bool GetRandomSpawnPosition(Tolva_Vector_3& rxOut, float fTime) const override;
+    uint32_t GetRenderSortKey(uint32_t uSourceIndex, bool bWithDistance) const override;
+
+    // One particle born fTimeOffset seconds before this frame; whether one was made.
+    bool CreateParticle(float fTimeOffset, bool bPlaySound);
+    // The rate's particles of fDuration seconds, fOffset seconds older, without sound.
+    void Generate(float fOffset, float fDuration);
+    void RemoveParticle(uint32_t uIndex);
+    void RemoveAllParticles() { m_uCount = 0; }
+    void UpdateTemplates();
+    Tolva_PFX_Source_Template const* GetSourceTemplate() const { return m_pxSourceTemplate; }
+    Tolva_PFX_Particle_Template const* GetParticleTemplate() const { return m_pxParticleTemplate; }
+
+    // The live particles, in array order.
+    Tolva_PFX_Particle const* GetParticles() const { return m_xParticles.empty() ? nullptr : m_xParticles.data(); }
+    Tolva_PFX_Particle_Extended const* GetExtendedParticles() const
+    {
+        return m_xExtended.empty() ? nullptr : m_xExtended.data();
+    }
+    uint32_t GetCount() const { return m_uCount; }
+    uint32_t GetCapacity() const { return static_cast<uint32_t>(m_xParticles.size()); }
+    // The particles a source of this template may hold: round(scale x maximum), at most 25.
+    uint32_t GetParticleLimit() const;
+    float GetAccumulator() const { return m_fAccumulator; }
+    void SetAccumulator(float fValue) { m_fAccumulator = fValue; }
+    float GetAge() const { return m_fAge; }
+    uint8_t GetFlags() const { return m_ucFlags; }
+    Tolva_Matrix_3x3 const& GetRandomTurn() const { return m_xRandomTurn; }
+    Tolva_Matrix_3x3 const& GetBaseOrientation() const { return m_xBaseOrientation; }
+    int32_t GetRenderVertexOffset() const { return m_iRenderVertexOffset; }
+
+    // The random turn of angles (x, y, z): about y, then x, then z.
+    static Tolva_Matrix_3x3 MakeRandomTurn(float fX, float fY, float fZ);
+
+private:
+    float GetTimeStep() const;
+    float GetReleaseRate() const;
+    float GetMaxLifetime() const;
+    void AgeParticles(float fDeltaTime);
+    // The distance from a point to the spawn volume (0 inside a box).
+    float GetDistanceToVolume(Tolva_Vector_3 const& rxPoint) const;
+    // Whether an active camera is within the far cull distance (scaled by the
+    // camera's zoom over the level-of-detail multiplier); pregenerates on
+    // coming into range when the effect template asks.
+    void UpdateRange();
+    // While the frame's vertex buffer is mapped: each particle's look from
+    // the render maths, then its quads for every active camera (the first
+    // vertex goes to the render vertex offset, -1 when none was written).
+    void PrepareRenderData();
+    // Mesh particles go to the mesh queues, one run per stretch of equal skins.
+    void QueueMeshRuns() const;
+    void Release(float fDeltaTime);
+    // Creates the accumulator's whole particles, each fOffset + accumulator /
+    // rate old; stops once the source is full and drops what is left.
+    void SpendAccumulator(float fRate, float fOffset, bool bPlaySound);
+    bool InsertParticle(uint32_t& ruIndex);
+    void LaunchParticle(Tolva_PFX_Particle& rxParticle, float fBirthAge, Tolva_Vector_3 const& rxEmitterVelocity) const;
+    void Presimulate(Tolva_PFX_Particle& rxParticle, float fTimeOffset, float fLifetime) const;
+
+    Tolva_PFX_Volume m_xVolume;
+    Tolva_Matrix_3x3 m_xBaseOrientation;
+    Tolva_Matrix_3x3 m_xRandomTurn;
+    std::vector<Tolva_PFX_Particle> m_xParticles;
+    std::vector<Tolva_PFX_Particle_Extended> m_xExtended;
+    uint32_t m_uCount = 0;
+    Tolva_PFX_Source_Template* m_pxSourceTemplate = nullptr;
+    Tolva_PFX_Particle_Template* m_pxParticleTemplate = nullptr;
+    float m_fAccumulator = 0.0f;
+    float m_fAge = 0.0f;
+    float m_fUnusedCopy = 0.0f;
+    float m_fReleaseMultiplier = 1.0f;
+    uint8_t m_ucFlags = 0;
+    int32_t m_iRenderVertexOffset = -1;
+};
