@@ -54,6 +54,7 @@ public:
     // The player's look limits and strength from now on.
     void SetLookLimits(float const afLimits[4], float fStrength);
     void SetTargetBlend(float fBlend) { m_fTargetBlend = fBlend; }
+    float GetTargetBlend() const { return m_fTargetBlend; }
     // Soft clamp: |v| up to F unchanged, from reach = 2L - F on sign(v) x L,
     // a curve joining both with matching values and slopes between.
     static float LinearFalloff(float fValue, float fLimit, float fFalloffStart, float& rfReach);
@@ -70,6 +71,7 @@ public:
     float GetBlendOutTime() const { return m_fBlendOutTime; }
     Tolva_Cutscene_Actor const* GetTarget() const { return m_pxTarget; }
     float const* GetLookLimits() const { return m_afLookLimits; }
+    float GetLookStrength() const { return m_fLookStrength; }
 
 protected:
     // The engine camera from this camera (the client kind, see above).

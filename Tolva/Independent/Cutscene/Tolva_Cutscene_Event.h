@@ -165,6 +165,12 @@ private:
     void TriggerEffect();
     void UpdateEffect(Tolva_Cutscene const* pxCutscene);
     void UnSetFSFX();
+    // The camera kinds (Tolva_Cutscene_Event_Camera.cpp): 2, 18, 22, 24.
+    void TriggerCameraKind(Tolva_Cutscene* pxCutscene);
+    void UpdateCameraKind(Tolva_Cutscene* pxCutscene);
+    void UpdateFieldOfView(Tolva_Cutscene* pxCutscene);
+    void UpdateCameraTarget(Tolva_Cutscene const* pxCutscene);
+    void UpdateLookControl(Tolva_Cutscene const* pxCutscene);
 
     bool m_bTriggered = false;
     bool m_bRunning = false;
@@ -172,6 +178,10 @@ private:
     // Time scale: the game's scale at initialise. Full-screen effect: set.
     float m_fSavedScale = 1.0f;
     bool m_bEffectSet = false;
+    // Camera kinds: the blend is over; the values blended from.
+    bool m_bDone = false;
+    float m_fStartFieldOfView = 0.0f;
+    float m_afSavedLook[5] = {};
 
     template <class A>
     bool TransferCommon(A& a, int iVersion);

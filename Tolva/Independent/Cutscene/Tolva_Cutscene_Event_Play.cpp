@@ -188,6 +188,13 @@ bool Tolva_Cutscene_Event::TriggerKind(Tolva_Cutscene* pxCutscene)
             Tolva_Cutscene_System::SetActiveCamera(m_pxFirstActor);
         }
         return true;
+    case KIND_FIELD_OF_VIEW:
+    case KIND_CHANGE_CAMERA_TARGET:
+    case KIND_PLAYER_CAMERA_CONTROL:
+        BaseTrigger(pxCutscene);
+        TriggerCameraKind(pxCutscene);
+        return false;
+    case KIND_CHANGE_CAMERA_SHAKE: TriggerCameraKind(pxCutscene); return false;
     case KIND_FSFX:
         BaseTrigger(pxCutscene);
         TriggerEffect();
@@ -206,6 +213,9 @@ void Tolva_Cutscene_Event::UpdateKind(Tolva_Cutscene* pxCutscene)
             UpdateTimeScaleFade(pxCutscene);
         break;
     case KIND_FSFX: UpdateEffect(pxCutscene); break;
+    case KIND_FIELD_OF_VIEW:
+    case KIND_CHANGE_CAMERA_TARGET:
+    case KIND_PLAYER_CAMERA_CONTROL: UpdateCameraKind(pxCutscene); break;
     case KIND_LOOP_BACK: break;
     default: BaseRearm(pxCutscene); break;
     }

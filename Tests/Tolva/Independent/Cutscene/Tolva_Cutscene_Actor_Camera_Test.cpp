@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor_Camera.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
@@ -191,5 +192,38 @@ TEST_F(Tolva_Cutscene_Actor_CameraTest, TargetBlendTurnsFromThePreviousTarget)
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(rxCamera.GetOrientation()(i / 3, i % 3), xNorth(i / 3, i % 3), 1e-5f);
     EXPECT_GT(std::fabs(xNorth(2, 2) - xEast(2, 2)) + std::fabs(xNorth(2, 0) - xEast(2, 0)), 0.5f);
+}
+// Camera events: a 2 s target change is half way at 1 s; a look-limit
+// change sets its targets once its blend is over and then rests.
+TEST_F(Tolva_Cutscene_Actor_CameraTest, CameraEventsBlendTargetsAndLookLimits)
+{
+    Camera& rxCamera = AddCamera(Camera::kuFlagPlayerLook, 30.0f, 20.0f, 1.0f, 0.0f, 0.0f);
+    AddTrack(rxCamera, Tolva_Vector_3());
+    AddTarget("north", Tolva_Vector_3(0.0f, 0.0f, 5.0f));
+    auto* pxTarget = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_CHANGE_CAMERA_TARGET);
+    pxTarget->m_pxFirstActor = &rxCamera;
+    pxTarget->m_xText = "north";
+    pxTarget->m_xWords.AddFloat(2.0f);
+    auto* pxLook = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_PLAYER_CAMERA_CONTROL);
+    pxLook->m_pxFirstActor = &rxCamera;
+    pxLook->m_xWords.Add(1u);
+    for (float f : {10.0f, 50.0f, 1.0f, 5.0f, 40.0f, 0.5f})   // pitch, yaw, blend, pitch and yaw fall-offs, strength
+        pxLook->m_xWords.AddFloat(f);
+    m_pxCutscene->m_xEvents.emplace_back(pxTarget);
+    m_pxCutscene->m_xEvents.emplace_back(pxLook);
+    m_pxCutscene->Initialise(false);
+    To(0.0001f);
+    To(1.0f);
+    EXPECT_NEAR(rxCamera.GetTargetBlend(), 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(rxCamera.GetLookLimits()[Camera::LIMIT_YAW], 50.0f);
+    EXPECT_FLOAT_EQ(rxCamera.GetLookLimits()[Camera::LIMIT_YAW_FALLOFF], 40.0f);
+    EXPECT_FLOAT_EQ(rxCamera.GetLookStrength(), 0.5f);
+    To(3.0f);
+    EXPECT_FLOAT_EQ(rxCamera.GetTargetBlend(), 1.0f);
+    float const afOther[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    rxCamera.SetLookLimits(afOther, 1.0f);
+    To(3.5f);
+    To(4.0f);
+    EXPECT_FLOAT_EQ(rxCamera.GetLookLimits()[Camera::LIMIT_YAW], 1.0f);
 }
 } // namespace tolva_cutscene_actor_camera_test
