@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 #include "Tolva/Independent/Entity/Cutscene/Tolva_ServerEntity_CutsceneController.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
@@ -60,5 +61,55 @@ void Write(Tolva_Chunk_Stream& out)
                                                    kuMessagesControllerGuid);
     messages.SetControllerFlags(Tolva_ServerEntity_CutsceneController::kuFlagMessagesOnly);
     Tamber4_WorldSamples::WriteServerHalf(out, messages);
+}
+
+namespace
+{
+// Flags (player look, rectangular limits), yaw 30 and pitch 20 degrees,
+// fall-offs from 20 and 10, strength 1, clips 0.1 and 2000, blend-in and
+// blend-out 1 s.
+Tolva_Cutscene_Actor* MakeWalkCamera()
+{
+    auto* camera = new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_CAMERA);
+    camera->m_xName = "WalkCamera";
+    camera->m_xTargetName = "Guard";
+    camera->m_fFieldOfView = 1.0f;
+    camera->m_xShake.m_uFlags = Tolva_Cutscene_Camera_Shake::kuFlagEnabled;
+    camera->m_xWords.Add(1u | 16u);
+    for (float f : {30.0f, 20.0f, 20.0f, 10.0f, 1.0f, 0.1f, 2000.0f, 1.0f, 1.0f})
+        camera->m_xWords.AddFloat(f);
+    auto* track = new Tolva_Cutscene_Track;
+    track->m_xName = "overlook";
+    track->m_xPoints.resize(2);
+    track->m_xPoints[0].m_afPosition[1] = 4.0f;
+    track->m_xPoints[0].m_afPosition[0] = -4.0f;
+    track->m_xPoints[1].m_afPosition[1] = 4.0f;
+    track->m_xPoints[1].m_afPosition[0] = 4.0f;
+    track->m_xPoints[1].m_fTime = 6.0f;
+    camera->m_xTracks.emplace_back(track);
+    return camera;
+}
+
+Tolva_Cutscene_Event* MakeWalkEvent(int iKind, float fTime, std::initializer_list<float> axFloats)
+{
+    auto* event = new Tolva_Cutscene_Event(iKind);
+    event->m_fTime = fTime;
+    for (float f : axFloats)
+        event->m_xWords.AddFloat(f);
+    return event;
+}
+} // namespace
+
+void AddWalkCamera(Tolva_Cutscene& rxWalk)
+{
+    rxWalk.m_xActors.emplace_back(MakeWalkCamera());
+    Tolva_Cutscene_Event* const target = MakeWalkEvent(Tolva_Cutscene_Event::KIND_CHANGE_CAMERA_TARGET, 0.5f, {1.0f, 0.25f, 0.25f});
+    target->m_xFirstActorName = "WalkCamera";
+    target->m_xText = "Guard";
+    rxWalk.m_xEvents.emplace_back(target);
+    rxWalk.m_xEvents.emplace_back(MakeWalkEvent(Tolva_Cutscene_Event::KIND_TIME_SCALE, 2.0f, {0.5f, 0.5f, 0.5f, 2.0f}));
+    Tolva_Cutscene_Event* const fade = MakeWalkEvent(Tolva_Cutscene_Event::KIND_FADE, 5.0f, {0.0f, 0.0f, 0.0f, 1.0f});
+    fade->m_xWords.Add(3u);   // towards black, cancelled at the end
+    rxWalk.m_xEvents.emplace_back(fade);
 }
 } // namespace Tamber4_CutsceneSamples

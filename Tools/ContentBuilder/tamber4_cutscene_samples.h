@@ -5,7 +5,13 @@
 // and a messages-only controller (kuMessagesControllerGuid) for the cutscene
 // kszMessages, fired by the opening cutscene's end messages: it sends that
 // cutscene's messages without playing it.
+//
+// AddWalkCamera gives the level's walking cutscene a camera (blending in
+// and out over 1 s, shaking, within look limits) that looks at the guard,
+// and kuWalkEvents events after the others: a target change, a time-scale
+// fade and a closing screen fade.
 class Tolva_Chunk_Stream;
+class Tolva_Cutscene;
 
 namespace Tamber4_CutsceneSamples
 {
@@ -17,5 +23,9 @@ constexpr unsigned int kuMessagesControllerGuid = 13401;
 // The two controllers' server halves.
 constexpr unsigned int kuEntities = 2;
 
+constexpr unsigned int kuWalkActors = 1;
+constexpr unsigned int kuWalkEvents = 3;
+
 void Write(Tolva_Chunk_Stream& out);
+void AddWalkCamera(Tolva_Cutscene& rxWalk);
 } // namespace Tamber4_CutsceneSamples

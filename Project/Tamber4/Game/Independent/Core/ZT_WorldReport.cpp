@@ -137,6 +137,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FrameStats.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
@@ -1310,6 +1311,8 @@ uint64_t ZT_WorldReport::HashWorld()
             unsigned int const auInfo[2] = {uTarget, rxInfo.uRevealed};
             HashBytes(uHash, auInfo, sizeof auInfo);
         }
+    // The main camera's orientation (cutscene cameras and shakes turn it).
+    HashBytes(uHash, &Tolva_Camera::GetCameraStorage(0).m_xOrientation, sizeof(Tolva_Matrix_3x3));
     return uHash;
 }
 
