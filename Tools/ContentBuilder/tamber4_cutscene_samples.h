@@ -9,7 +9,9 @@
 // AddWalkCamera gives the level's walking cutscene a camera (blending in
 // and out over 1 s, shaking, within look limits) that looks at the guard,
 // and kuWalkEvents events after the others: a target change, a time-scale
-// fade and a closing screen fade.
+// fade, a closing screen fade and, at 3 s, a trigger whose message 118
+// starts the global shake kszWalkShake (rumble and a small rotation; its
+// blueprint and curves are written by Write).
 class Tolva_Chunk_Stream;
 class Tolva_Cutscene;
 
@@ -24,7 +26,8 @@ constexpr unsigned int kuMessagesControllerGuid = 13401;
 constexpr unsigned int kuEntities = 2;
 
 constexpr unsigned int kuWalkActors = 1;
-constexpr unsigned int kuWalkEvents = 3;
+constexpr unsigned int kuWalkEvents = 4;
+char const* const kszWalkShake = "walk_shake";
 
 void Write(Tolva_Chunk_Stream& out);
 void AddWalkCamera(Tolva_Cutscene& rxWalk);
