@@ -40,6 +40,8 @@ Tolva_Cutscene_Actor* MakeCamera()
     return camera;
 }
 
+Tolva_Cutscene_Event* MakeShakeTrigger(float fTime);
+
 void WriteOpening(Tolva_Chunk_Stream& out)
 {
     Tamber4_Cutscene opening{Tolva_String(kszOpening)};
@@ -47,6 +49,7 @@ void WriteOpening(Tolva_Chunk_Stream& out)
                                         Tolva_Cutscene::kuFlagSoundTrackFromStart | Tolva_Cutscene::kuFlagSoundTrackPlaysOn);
     opening.m_fEndTime = kfOpeningEnd;
     opening.m_xActors.emplace_back(MakeCamera());
+    opening.m_xEvents.emplace_back(MakeShakeTrigger(1.0f));
     Tolva_StaticMessage fire;
     fire.m_usMessageID = Tolva_CutsceneController_Messages::kusMsgActivate;
     fire.m_uTargetGuid = kuMessagesControllerGuid;
@@ -140,6 +143,24 @@ Tolva_Cutscene_Actor* MakeWalkCamera()
     return camera;
 }
 
+// A trigger whose message 118 starts the global sample shake on the clients.
+Tolva_Cutscene_Event* MakeShakeTrigger(float fTime)
+{
+    auto* const shake = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_TRIGGER);
+    shake->m_fTime = fTime;
+    shake->m_uCommonWord = Tolva_Cutscene_Event::kuFlagSkipSensitive;   // a skipped cutscene does not shake
+    Tolva_StaticMessage start;
+    start.m_usMessageID = 118;
+    start.m_uTargetGuid = 1;   // the clients
+    start.m_fProbability = 1.0f;
+    // Its stored record: version 0, the blueprint hash, the source (global).
+    unsigned int const auPayload[3] = {0u, Tolva_GetHashID(kszWalkShake), 999u};
+    start.AllocateMessageData(sizeof auPayload, true);
+    std::memcpy(start.GetData(), auPayload, sizeof auPayload);
+    shake->m_xMessages.AddMessage(start);
+    return shake;
+}
+
 Tolva_Cutscene_Event* MakeWalkEvent(int iKind, float fTime, std::initializer_list<float> axFloats)
 {
     auto* event = new Tolva_Cutscene_Event(iKind);
@@ -161,16 +182,6 @@ void AddWalkCamera(Tolva_Cutscene& rxWalk)
     Tolva_Cutscene_Event* const fade = MakeWalkEvent(Tolva_Cutscene_Event::KIND_FADE, 5.0f, {0.0f, 0.0f, 0.0f, 1.0f});
     fade->m_xWords.Add(3u);   // towards black, cancelled at the end
     rxWalk.m_xEvents.emplace_back(fade);
-    auto* const shake = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_TRIGGER);
-    shake->m_fTime = 3.0f;
-    Tolva_StaticMessage start;
-    start.m_usMessageID = 118;
-    start.m_uTargetGuid = 1;   // the clients
-    start.m_fProbability = 1.0f;
-    start.AllocateMessageData(8, true);
-    unsigned int const auPayload[2] = {Tolva_GetHashID(kszWalkShake), 999u};   // global
-    std::memcpy(start.GetData(), auPayload, sizeof auPayload);
-    shake->m_xMessages.AddMessage(start);
-    rxWalk.m_xEvents.emplace_back(shake);
+    rxWalk.m_xEvents.emplace_back(MakeShakeTrigger(3.0f));
 }
 } // namespace Tamber4_CutsceneSamples

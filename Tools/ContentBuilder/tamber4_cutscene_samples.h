@@ -1,6 +1,7 @@
 #pragma once
 // The sample level's cutscenes: an opening camera cutscene (kszOpening:
-// opening flag, widescreen bars, skippable, kfOpeningEnd seconds) with its
+// opening flag, widescreen bars, skippable, kfOpeningEnd seconds; at 1 s a
+// trigger's message 118 starts the sample shake kszWalkShake) with its
 // controller (kuOpeningControllerGuid), which starts it on its first update,
 // and a messages-only controller (kuMessagesControllerGuid) for the cutscene
 // kszMessages, fired by the opening cutscene's end messages: it sends that

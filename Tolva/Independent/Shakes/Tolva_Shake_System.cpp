@@ -54,14 +54,15 @@ bool TakeShakeMessage(Tolva_Message const* pxMessage)
     return true;
 }
 
-bool IsIdentity(Tolva_Matrix_3x3 const& rxMatrix)
+bool IsSame(Tolva_Matrix_3x3 const& rxA, Tolva_Matrix_3x3 const& rxB)
 {
-    Tolva_Matrix_3x3 const xIdentity;
     for (int i = 0; i < 9; ++i)
-        if (rxMatrix(i / 3, i % 3) != xIdentity(i / 3, i % 3))
+        if (rxA(i / 3, i % 3) != rxB(i / 3, i % 3))
             return false;
     return true;
 }
+
+bool IsIdentity(Tolva_Matrix_3x3 const& rxMatrix) { return IsSame(rxMatrix, Tolva_Matrix_3x3()); }
 } // namespace
 } // namespace Tolva_Shake_System_Local
 
@@ -86,6 +87,8 @@ void Tolva_Shake_System::Initialise()
     s_bIsRumbleActive = true;
     s_bIsRumbleActive_FromPlatform = true;
     for (Tolva_Matrix_3x3& rxOrientation : s_axUnperturbedCameraOris)
+        rxOrientation.SetIdentity();
+    for (Tolva_Matrix_3x3& rxOrientation : s_axShakenCameraOris)
         rxOrientation.SetIdentity();
     static constexpr unsigned short kausMsgIDs[] = {kusStartShakeMsg, kusStopShakeMsg};
     Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kausMsgIDs, &Tolva_Shake_System_Local::TakeShakeMessage);
@@ -305,7 +308,10 @@ void Tolva_Shake_System::ApplyToCamera(int iCamera, float afMotors[4])
 {
     using namespace Tolva_Shake_System_Local;
     Tolva_Matrix_3x3& rxUnperturbed = s_axUnperturbedCameraOris[iCamera];
-    if (!Tolva_Camera::HasCameraChanged() && !IsIdentity(rxUnperturbed))
+    // A camera still at last frame's shaken orientation was not moved since:
+    // it gets its unshaken one back, so shakes never pile up frame on frame.
+    bool const bUnmoved = !Tolva_Camera::HasCameraChanged() || IsSame(Tolva_Camera::GetCurrentCamera().m_xOrientation, s_axShakenCameraOris[iCamera]);
+    if (bUnmoved && !IsIdentity(rxUnperturbed))
         Tolva_Camera::SetOrientation(rxUnperturbed);
     Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
     Tolva_Vector_3 const xPosition = rxCamera.m_xPosition;
@@ -324,6 +330,7 @@ void Tolva_Shake_System::ApplyToCamera(int iCamera, float afMotors[4])
     }
     if (s_bIsCameraShakeActive)
         Tolva_Camera::SetOrientation(xOrientation);
+    s_axShakenCameraOris[iCamera] = Tolva_Camera::GetCurrentCamera().m_xOrientation;
 }
 
 void Tolva_Shake_System::UpdateRumble(unsigned int uCamera, float const afMotors[4])

@@ -134,4 +134,6 @@ private:
     static Tolva_Collection_HashTable<int, Tolva_Shake> s_xActiveShakes;
     static inline int s_iLastShakeIndex = 0;
     static inline Tolva_Matrix_3x3 s_axUnperturbedCameraOris[kuMaxCameras]{};
+    // What each camera was given last frame.
+    static inline Tolva_Matrix_3x3 s_axShakenCameraOris[kuMaxCameras]{};
 };
