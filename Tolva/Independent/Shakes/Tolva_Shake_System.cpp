@@ -62,7 +62,6 @@ bool IsSame(Tolva_Matrix_3x3 const& rxA, Tolva_Matrix_3x3 const& rxB)
     return true;
 }
 
-bool IsIdentity(Tolva_Matrix_3x3 const& rxMatrix) { return IsSame(rxMatrix, Tolva_Matrix_3x3()); }
 } // namespace
 } // namespace Tolva_Shake_System_Local
 
@@ -90,6 +89,8 @@ void Tolva_Shake_System::Initialise()
         rxOrientation.SetIdentity();
     for (Tolva_Matrix_3x3& rxOrientation : s_axShakenCameraOris)
         rxOrientation.SetIdentity();
+    for (bool& rbSaved : s_abUnperturbedSaved)
+        rbSaved = false;
     static constexpr unsigned short kausMsgIDs[] = {kusStartShakeMsg, kusStopShakeMsg};
     Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kausMsgIDs, &Tolva_Shake_System_Local::TakeShakeMessage);
     InitialiseCmdsAndVars();
@@ -309,14 +310,16 @@ void Tolva_Shake_System::ApplyToCamera(int iCamera, float afMotors[4])
     using namespace Tolva_Shake_System_Local;
     Tolva_Matrix_3x3& rxUnperturbed = s_axUnperturbedCameraOris[iCamera];
     // A camera still at last frame's shaken orientation was not moved since:
-    // it gets its unshaken one back, so shakes never pile up frame on frame.
+    // it gets its unshaken one back (the identity included), so shakes never
+    // pile up frame on frame.
     bool const bUnmoved = !Tolva_Camera::HasCameraChanged() || IsSame(Tolva_Camera::GetCurrentCamera().m_xOrientation, s_axShakenCameraOris[iCamera]);
-    if (bUnmoved && !IsIdentity(rxUnperturbed))
+    if (bUnmoved && s_abUnperturbedSaved[iCamera])
         Tolva_Camera::SetOrientation(rxUnperturbed);
     Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
     Tolva_Vector_3 const xPosition = rxCamera.m_xPosition;
     Tolva_Matrix_3x3 xOrientation = rxCamera.m_xOrientation;
     rxUnperturbed = xOrientation;
+    s_abUnperturbedSaved[iCamera] = true;
     bool const bCutscene = Tolva_Render::GetNumCutscenesControllingCamera() > 0;
     for (auto xIt = s_xActiveShakes.Begin(); xIt.IsValid(); xIt.Next())
     {

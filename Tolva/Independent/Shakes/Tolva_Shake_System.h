@@ -136,4 +136,5 @@ private:
     static inline Tolva_Matrix_3x3 s_axUnperturbedCameraOris[kuMaxCameras]{};
     // What each camera was given last frame.
     static inline Tolva_Matrix_3x3 s_axShakenCameraOris[kuMaxCameras]{};
+    static inline bool s_abUnperturbedSaved[kuMaxCameras]{};
 };

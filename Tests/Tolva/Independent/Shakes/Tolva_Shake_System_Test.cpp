@@ -261,6 +261,13 @@ TEST_F(Tolva_Shake_SystemTest, RotationTurnsTheCamera)
     ASSERT_GE(Tolva_Shake_System::StartShake(xShake), 0);
     Tolva_Shake_System::ApplyShakes();
     EXPECT_NEAR(Tolva_Camera::GetCurrentCamera().m_xOrientation(1, 2), -std::sin(0.2f), 1e-5f);
+    // A camera nothing moved since is given its unshaken orientation back
+    // before the next sum: shakes do not pile up frame on frame.
+    Tolva_Shake_System::ApplyShakes();
+    EXPECT_NEAR(Tolva_Camera::GetCurrentCamera().m_xOrientation(1, 2), -std::sin(0.2f), 1e-5f);
+    Tolva_Shake_System::StopAllShakes();
+    Tolva_Shake_System::ApplyShakes();
+    EXPECT_NEAR(Tolva_Camera::GetCurrentCamera().m_xOrientation(1, 2), 0.0f, 1e-6f);
     // While a cutscene holds the camera the shake (without bit 7) is left out.
     Tolva_Camera::SetOrientation(Tolva_Matrix_3x3());
     Tolva_Render::Test_SetNumCutscenesControllingCamera(1);
