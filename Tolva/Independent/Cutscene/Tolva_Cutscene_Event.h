@@ -163,6 +163,7 @@ private:
     void TriggerTimeScale(Tolva_Cutscene const* pxCutscene);
     void UpdateTimeScaleFade(Tolva_Cutscene const* pxCutscene);
     void TriggerEffect();
+    void TriggerSoundKind(Tolva_Cutscene* pxCutscene);
     void UpdateEffect(Tolva_Cutscene const* pxCutscene);
     void UnSetFSFX();
     // The camera kinds (Tolva_Cutscene_Event_Camera.cpp): 2, 18, 22, 24.
@@ -180,6 +181,8 @@ private:
     bool m_bEffectSet = false;
     // Camera kinds: the blend is over; the values blended from.
     bool m_bDone = false;
+    // Mixer presets: the preset this event queued waits to be taken off.
+    bool m_bQueued = false;
     float m_fStartFieldOfView = 0.0f;
     float m_afSavedLook[5] = {};
 

@@ -14,6 +14,9 @@
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
 #include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,6 +170,7 @@ void Tolva_Cutscene_Event::InitialiseKind()
         Tolva_Cutscene_Event_TimeScale::s_fEndTimeScale = m_fSavedScale;
         break;
     case KIND_FSFX: m_bEffectSet = false; break;
+    case KIND_MIXER_PRESET: m_bQueued = false; break;
     default: break;
     }
 }
@@ -195,6 +199,9 @@ bool Tolva_Cutscene_Event::TriggerKind(Tolva_Cutscene* pxCutscene)
         TriggerCameraKind(pxCutscene);
         return false;
     case KIND_CHANGE_CAMERA_SHAKE: TriggerCameraKind(pxCutscene); return false;
+    case KIND_MIXER_PRESET:
+    case KIND_MATERIAL_RESPONSE_OVERRIDE:
+    case KIND_MUSIC: TriggerSoundKind(pxCutscene); return true;
     case KIND_FSFX:
         BaseTrigger(pxCutscene);
         TriggerEffect();
@@ -236,8 +243,48 @@ void Tolva_Cutscene_Event::FinishKind()
             Tolva_FullScreenSFX_System::CancelFade();
         break;
     case KIND_FSFX: UnSetFSFX(); break;
+    case KIND_MIXER_PRESET:
+        if (m_bQueued)
+            Tolva_Sound_Mixer_System::UnqueuePreset(m_xWords.GetWord(0), -1.0f);
+        m_bQueued = false;
+        break;
     default: break;
     }
+}
+
+// Mixer presets (words: hash, flags, fade time; flags bit 0 queue, 1
+// unqueue, 2 the cutscene's preset, 3 use the fade time), material
+// response maps (0 resets) and music triggers (0 stops the music; words:
+// hash, stop at the end).
+void Tolva_Cutscene_Event::TriggerSoundKind(Tolva_Cutscene* pxCutscene)
+{
+    unsigned int const uHash = m_xWords.GetWord(0);
+    if (m_iKind == KIND_MATERIAL_RESPONSE_OVERRIDE)
+    {
+        Tolva_MaterialResponse_System::SetCurrentOverrideMap(uHash);
+        return;
+    }
+    if (m_iKind == KIND_MUSIC)
+    {
+        if (uHash)
+            Tolva_Dynamic_Music_System::ActivateTrigger(uHash, nullptr);
+        else
+            Tolva_Dynamic_Music_System::Stop();
+        if (pxCutscene)
+            pxCutscene->m_bStopMusicAtEnd = m_xWords.GetWord(1) != 0;
+        return;
+    }
+    unsigned int const uFlags = m_xWords.GetWord(1);
+    float const fFade = (uFlags & 8u) != 0 ? m_xWords.GetFloat(2) : -1.0f;
+    if ((uFlags & 1u) != 0 && uHash)
+    {
+        Tolva_Sound_Mixer_System::QueuePreset(uHash, fFade, -1.0f);
+        m_bQueued = true;
+    }
+    else if ((uFlags & 2u) != 0 && uHash)
+        Tolva_Sound_Mixer_System::UnqueuePreset(uHash, fFade);
+    else if ((uFlags & 4u) != 0 && pxCutscene)
+        pxCutscene->SetMixerPreset(uHash, fFade);
 }
 
 // Sent on the server only, stamped with how late they are while catching up.

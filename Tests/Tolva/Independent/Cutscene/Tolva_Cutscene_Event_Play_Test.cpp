@@ -236,4 +236,21 @@ TEST_F(Tolva_Cutscene_Event_PlayTest, ALoopTargetOutsideTheTableIsNoTarget)
         EXPECT_FLOAT_EQ(rxLoop.m_xWords.GetFloat(0), 3.0f) << iTarget;
     }
 }
+// A music event hands its stop-at-end flag to the cutscene; a later one
+// without it takes the flag back.
+TEST_F(Tolva_Cutscene_Event_PlayTest, MusicEventsSetTheCutscenesStopFlag)
+{
+    for (auto const& rxWords : {std::pair<float, unsigned int>{1.0f, 1u}, {2.0f, 0u}})
+    {
+        Event& rxMusic = Add(Event::KIND_MUSIC, rxWords.first);
+        rxMusic.m_xWords.Add(0u);   // stop the music
+        rxMusic.m_xWords.Add(rxWords.second);
+    }
+    Start();
+    EXPECT_FALSE(m_pxCutscene->m_bStopMusicAtEnd);
+    To(1.5f);
+    EXPECT_TRUE(m_pxCutscene->m_bStopMusicAtEnd);
+    To(2.5f);
+    EXPECT_FALSE(m_pxCutscene->m_bStopMusicAtEnd);
+}
 } // namespace tolva_cutscene_event_play_test
