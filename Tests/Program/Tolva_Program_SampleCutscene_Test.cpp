@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_writers.h"
+#include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST_F(Tolva_Program_SampleCutscene, TheGameReadsTheSampleCutscenesEvents)
     ASSERT_TRUE(bLoaded);
     Tolva_Cutscene const* const pxWalk = Tolva_Cutscene_System::s_xHandler.GetCutsceneByHash(Tolva_GetHashID(W::kszCutscene));
     ASSERT_NE(pxWalk, nullptr);
-    ASSERT_EQ(pxWalk->m_xEvents.size(), W::kuEngineCutsceneEvents + 2);
+    ASSERT_EQ(pxWalk->m_xEvents.size(), W::kuEngineCutsceneEvents + 2 + Tamber4_CutsceneSamples::kuWalkEvents);
     Tolva_Cutscene_Event const& rxThird = *pxWalk->m_xEvents[W::kuEngineCutsceneEvents];
     Tolva_Cutscene_Event const& rxFourth = *pxWalk->m_xEvents[W::kuEngineCutsceneEvents + 1];
     ASSERT_EQ(rxThird.GetKind(), ZT_Cutscene_Event::KIND_XRAY);

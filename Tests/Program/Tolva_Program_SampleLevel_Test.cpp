@@ -2107,8 +2107,8 @@ TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)
     EXPECT_TRUE(s_xDefault.axMenuLines.empty());
 }
 
-// The truck and the tank load as server vehicles, stand still (their
-// Update finds them stationary), count among the enemy vehicles, run
+// The truck and the tank load as server vehicles, stand still while the
+// guards are calm (their Update finds them stationary), count among the enemy vehicles, run
 // their horn timers down on the workers every frame and keep their client
 // halves updated; the truck's crew is seated within the first second and
 // its two troops get out once the timeline tells them to at 2 s (the driver
@@ -2140,7 +2140,10 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
             EXPECT_EQ(uLive, uOfTheirKinds) << rxLine;
             // Their client updates (168) reach both client halves.
             EXPECT_EQ(V::kuVehicles, uUpdated) << rxLine;
-            EXPECT_EQ(0u, uMoving) << rxLine;
+            // They stand while the guards are calm (the first two seconds);
+            // once a patrol has spotted the player's actor only crewed
+            // vehicles may move.
+            EXPECT_LE(uMoving, &rxLine - &pxRun->axVehicleLines[0] < 2 ? 0u : 3u) << rxLine;
             EXPECT_LE(uWrecked, 1u) << rxLine;
             EXPECT_GE(uWrecked, uLastWrecked) << rxLine;
             EXPECT_EQ(V::kuVehicles, uCounted) << rxLine;

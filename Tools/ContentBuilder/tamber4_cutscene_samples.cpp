@@ -1,13 +1,23 @@
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Cutscene.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Graph.h"
+#include "Tolva/Independent/Core/Tolva_Graph.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 #include "Tolva/Independent/Entity/Cutscene/Tolva_ServerEntity_CutsceneController.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_writers.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
+
+#include <cstring>
 
 namespace Tamber4_CutsceneSamples
 {
@@ -30,6 +40,8 @@ Tolva_Cutscene_Actor* MakeCamera()
     return camera;
 }
 
+Tolva_Cutscene_Event* MakeShakeTrigger(float fTime);
+
 void WriteOpening(Tolva_Chunk_Stream& out)
 {
     Tamber4_Cutscene opening{Tolva_String(kszOpening)};
@@ -37,6 +49,7 @@ void WriteOpening(Tolva_Chunk_Stream& out)
                                         Tolva_Cutscene::kuFlagSoundTrackFromStart | Tolva_Cutscene::kuFlagSoundTrackPlaysOn);
     opening.m_fEndTime = kfOpeningEnd;
     opening.m_xActors.emplace_back(MakeCamera());
+    opening.m_xEvents.emplace_back(MakeShakeTrigger(1.0f));
     Tolva_StaticMessage fire;
     fire.m_usMessageID = Tolva_CutsceneController_Messages::kusMsgActivate;
     fire.m_uTargetGuid = kuMessagesControllerGuid;
@@ -50,9 +63,50 @@ void WriteOpening(Tolva_Chunk_Stream& out)
 }
 } // namespace
 
+void AddShakeParameter(Tolva_Blueprint& rxBlueprint, unsigned int uHash, Tolva_Value const& rxValue) { rxBlueprint.AddParameter(uHash, rxValue); }
+
+template <class T>
+void AddShakeCurve(Tolva_BlueprintType& rxType, char const* szName, T const& rxStart, T const& rxEnd)
+{
+    auto* const pxNode = new Tolva_GraphStoreNode_Graph<T>();
+    pxNode->GetGraph().Initialise(2, rxStart, rxEnd, 0.0f, 1.0f);
+    rxType.GetGraphStore().AddNode(Tolva_GetHashID(szName), pxNode);
+}
+
+// A 1.5 s shake: a rotation fading from 0.02 radians at 6 Hz, and the first
+// motor from 0.8 over its first second; seen from 50 m.
+void WriteShakeBlueprint(Tolva_Chunk_Stream& out)
+{
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(Tolva_Shake::kuBlueprintType);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    auto* const pxShake = new Tolva_Blueprint();
+    pxShake->SetHashIDs(Tolva_GetHashID(kszWalkShake), 0);
+    Tolva_Value xValue;
+    for (auto const& rxFloat : {std::pair<unsigned int, float>{0xF6FF363Du, 1.5f}, {0xC50717EBu, 50.0f}, {0x25CFAB89u, 1.0f}})
+    {
+        xValue.SetValue(rxFloat.second);
+        AddShakeParameter(*pxShake, rxFloat.first, xValue);
+    }
+    for (auto const& rxCurve : {std::pair<unsigned int, char const*>{0x9573C8FAu, "walk_shake_amplitude"}, {0x4575B1D3u, "walk_shake_frequency"},
+                                {0x40B1FD2Eu, "walk_shake_motor"}})
+    {
+        xValue.SetValue(Tolva_GetHashID(rxCurve.second));
+        AddShakeParameter(*pxShake, rxCurve.first, xValue);
+    }
+    pxType->GetBlueprints().Insert(Tolva_GetHashID(kszWalkShake), pxShake);
+    AddShakeCurve(*pxType, "walk_shake_amplitude", Tolva_Vector_3(0.02f, 0.01f, 0.01f), Tolva_Vector_3());
+    AddShakeCurve(*pxType, "walk_shake_frequency", Tolva_Vector_3(6.0f, 6.0f, 6.0f), Tolva_Vector_3(6.0f, 6.0f, 6.0f));
+    AddShakeCurve(*pxType, "walk_shake_motor", 0.8f, 0.0f);
+    Tolva_Blueprint_System::EstablishAllLinkage(Tolva_Shake::kuBlueprintType);
+    Tolva_Chunk_Blueprints::Create(out, Tolva_Shake::kuBlueprintType);
+    Tolva_Chunk_Graph::Create(out, Tolva_Shake::kuBlueprintType);
+    Tolva_Blueprint_System::DestroyType(Tolva_Shake::kuBlueprintType);
+}
+
 void Write(Tolva_Chunk_Stream& out)
 {
     WriteOpening(out);
+    WriteShakeBlueprint(out);
     Tolva_ServerEntity_CutsceneController opening(Tolva_ServerEntity_CutsceneController::kusClassID, Tolva_String(kszOpening),
                                                   kuOpeningControllerGuid);
     Tamber4_WorldSamples::WriteServerHalf(out, opening);
@@ -60,5 +114,74 @@ void Write(Tolva_Chunk_Stream& out)
                                                    kuMessagesControllerGuid);
     messages.SetControllerFlags(Tolva_ServerEntity_CutsceneController::kuFlagMessagesOnly);
     Tamber4_WorldSamples::WriteServerHalf(out, messages);
+}
+
+namespace
+{
+// Flags (player look, rectangular limits), yaw 30 and pitch 20 degrees,
+// fall-offs from 20 and 10, strength 1, clips 0.1 and 2000, blend-in and
+// blend-out 1 s.
+Tolva_Cutscene_Actor* MakeWalkCamera()
+{
+    auto* camera = new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_CAMERA);
+    camera->m_xName = "WalkCamera";
+    camera->m_xTargetName = "Guard";
+    camera->m_fFieldOfView = 1.0f;
+    camera->m_xShake.m_uFlags = Tolva_Cutscene_Camera_Shake::kuFlagEnabled;
+    camera->m_xWords.Add(1u | 16u);
+    for (float f : {30.0f, 20.0f, 20.0f, 10.0f, 1.0f, 0.1f, 2000.0f, 1.0f, 1.0f})
+        camera->m_xWords.AddFloat(f);
+    auto* track = new Tolva_Cutscene_Track;
+    track->m_xName = "overlook";
+    track->m_xPoints.resize(2);
+    track->m_xPoints[0].m_afPosition[1] = 4.0f;
+    track->m_xPoints[0].m_afPosition[0] = -4.0f;
+    track->m_xPoints[1].m_afPosition[1] = 4.0f;
+    track->m_xPoints[1].m_afPosition[0] = 4.0f;
+    track->m_xPoints[1].m_fTime = 6.0f;
+    camera->m_xTracks.emplace_back(track);
+    return camera;
+}
+
+// A trigger whose message 118 starts the global sample shake on the clients.
+Tolva_Cutscene_Event* MakeShakeTrigger(float fTime)
+{
+    auto* const shake = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_TRIGGER);
+    shake->m_fTime = fTime;
+    shake->m_uCommonWord = Tolva_Cutscene_Event::kuFlagSkipSensitive;   // a skipped cutscene does not shake
+    Tolva_StaticMessage start;
+    start.m_usMessageID = 118;
+    start.m_uTargetGuid = 1;   // the clients
+    start.m_fProbability = 1.0f;
+    // Its stored record: version 0, the blueprint hash, the source (global).
+    unsigned int const auPayload[3] = {0u, Tolva_GetHashID(kszWalkShake), 999u};
+    start.AllocateMessageData(sizeof auPayload, true);
+    std::memcpy(start.GetData(), auPayload, sizeof auPayload);
+    shake->m_xMessages.AddMessage(start);
+    return shake;
+}
+
+Tolva_Cutscene_Event* MakeWalkEvent(int iKind, float fTime, std::initializer_list<float> axFloats)
+{
+    auto* event = new Tolva_Cutscene_Event(iKind);
+    event->m_fTime = fTime;
+    for (float f : axFloats)
+        event->m_xWords.AddFloat(f);
+    return event;
+}
+} // namespace
+
+void AddWalkCamera(Tolva_Cutscene& rxWalk)
+{
+    rxWalk.m_xActors.emplace_back(MakeWalkCamera());
+    Tolva_Cutscene_Event* const target = MakeWalkEvent(Tolva_Cutscene_Event::KIND_CHANGE_CAMERA_TARGET, 0.5f, {1.0f, 0.25f, 0.25f});
+    target->m_xFirstActorName = "WalkCamera";
+    target->m_xText = "Guard";
+    rxWalk.m_xEvents.emplace_back(target);
+    rxWalk.m_xEvents.emplace_back(MakeWalkEvent(Tolva_Cutscene_Event::KIND_TIME_SCALE, 2.0f, {0.5f, 0.5f, 0.5f, 2.0f}));
+    Tolva_Cutscene_Event* const fade = MakeWalkEvent(Tolva_Cutscene_Event::KIND_FADE, 5.0f, {0.0f, 0.0f, 0.0f, 1.0f});
+    fade->m_xWords.Add(3u);   // towards black, cancelled at the end
+    rxWalk.m_xEvents.emplace_back(fade);
+    rxWalk.m_xEvents.emplace_back(MakeShakeTrigger(3.0f));
 }
 } // namespace Tamber4_CutsceneSamples

@@ -1,11 +1,20 @@
 #pragma once
 // The sample level's cutscenes: an opening camera cutscene (kszOpening:
-// opening flag, widescreen bars, skippable, kfOpeningEnd seconds) with its
+// opening flag, widescreen bars, skippable, kfOpeningEnd seconds; at 1 s a
+// trigger's message 118 starts the sample shake kszWalkShake) with its
 // controller (kuOpeningControllerGuid), which starts it on its first update,
 // and a messages-only controller (kuMessagesControllerGuid) for the cutscene
 // kszMessages, fired by the opening cutscene's end messages: it sends that
 // cutscene's messages without playing it.
+//
+// AddWalkCamera gives the level's walking cutscene a camera (blending in
+// and out over 1 s, shaking, within look limits) that looks at the guard,
+// and kuWalkEvents events after the others: a target change, a time-scale
+// fade, a closing screen fade and, at 3 s, a trigger whose message 118
+// starts the global shake kszWalkShake (rumble and a small rotation; its
+// blueprint and curves are written by Write).
 class Tolva_Chunk_Stream;
+class Tolva_Cutscene;
 
 namespace Tamber4_CutsceneSamples
 {
@@ -17,5 +26,10 @@ constexpr unsigned int kuMessagesControllerGuid = 13401;
 // The two controllers' server halves.
 constexpr unsigned int kuEntities = 2;
 
+constexpr unsigned int kuWalkActors = 1;
+constexpr unsigned int kuWalkEvents = 4;
+char const* const kszWalkShake = "walk_shake";
+
 void Write(Tolva_Chunk_Stream& out);
+void AddWalkCamera(Tolva_Cutscene& rxWalk);
 } // namespace Tamber4_CutsceneSamples

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_writers.h"
+#include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_system_samples.h"
@@ -275,6 +276,7 @@ void WriteCutsceneAndSky(Tolva_Chunk_Stream& out, Tolva_StaticMessage message)
     walk.m_xEvents.emplace_back(trigger);
     walk.m_xEvents.emplace_back(flash);
     AddGameEvents(walk);
+    Tamber4_CutsceneSamples::AddWalkCamera(walk);
     Tolva_Chunk_Cutscene::Create(out, walk);
 
     Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
@@ -648,10 +650,11 @@ int Check()
     // The engine alone makes no event of the game's kinds: their slots close
     // up, and the engine's three remain (the game's readers read the others).
     Tolva_Cutscene const* walk = Tolva_Cutscene_System::s_xHandler.GetCutsceneByHash(Tolva_GetHashID(kszCutscene));
-    Tolva_Cutscene_Actor const* guard = walk && walk->m_xActors.size() == 1 ? walk->m_xActors[0].get() : nullptr;
+    Tolva_Cutscene_Actor const* guard =
+        walk && walk->m_xActors.size() == 1 + Tamber4_CutsceneSamples::kuWalkActors ? walk->m_xActors[0].get() : nullptr;
     Expect(guard && guard->m_xTracks.size() == 1 && guard->m_xTracks[0]->m_xPoints[1].m_afPosition[2] == 8.0f &&
                guard->m_xAttachments.size() == 1 && guard->m_xAttachments[0]->m_xWords.GetWord(0) == kuRackClass &&
-               walk->m_xEvents.size() == kuEngineCutsceneEvents && walk->m_xEvents[0]->m_pxFirstActor == guard &&
+               walk->m_xEvents.size() == kuEngineCutsceneEvents + Tamber4_CutsceneSamples::kuWalkEvents && walk->m_xEvents[0]->m_pxFirstActor == guard &&
                walk->m_xEvents[1]->m_xMessages.GetMessagePointer(0)->m_uTargetGuid == kuMarkerGuid &&
                walk->m_xEvents[2]->m_apxTemplates[0]->m_uNameHash == Tolva_GetHashID("flash"),
            "the sample cutscene");

@@ -135,6 +135,8 @@ public:
     }
     bool IsWaitingForSoundTrack() const { return m_bWaitingForSoundTrack; }
     bool WasSkipped() const { return m_bSkipped; }
+    // Inside AdvanceToTime (catching up or skipping).
+    bool IsAdvancing() const { return m_bAdvancing; }
 
     static constexpr unsigned int kuFlagEndFromTracks = 1u << 0;
     static constexpr unsigned int kuFlagLooping = 1u << 1;

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor_Camera.h"
 
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 
@@ -78,7 +79,9 @@ Tolva_Cutscene_Actor* Tolva_Cutscene_Actor::AllocateActor(int iKind, bool bActor
 {
     if (Tolva_Cutscene_Actor* const pxGame = Project_AllocateActor(iKind, bActorSwitch, pxCutscene))
         return pxGame;
-    if (iKind == KIND_CAMERA_TARGET || ((iKind == KIND_CAMERA || iKind == KIND_HIERARCHY) && !bActorSwitch))
+    if (iKind == KIND_CAMERA && !bActorSwitch)
+        return new Tolva_ClientCutscene_Actor_Camera();
+    if (iKind == KIND_CAMERA_TARGET || (iKind == KIND_HIERARCHY && !bActorSwitch))
         return new Tolva_Cutscene_Actor(iKind);
     return nullptr;
 }

@@ -80,6 +80,9 @@ public:
     // Where the tracks put the actor (all -1e30 before it is placed).
     float const* GetPosition() const { return m_afPosition; }
     virtual void Finish() {}
+    // The animation flags its last frame raised (events with this actor as
+    // their trigger actor test them); none without an animation.
+    virtual unsigned long long GetAnimationFlagsForLastFrame() const { return 0; }
     // The end time of the last track's last point (0 without tracks).
     float GetLastPointTime() const;
     // The identifier dialogue, facial animation and shakes find the actor by.

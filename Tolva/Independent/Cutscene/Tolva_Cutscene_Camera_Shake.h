@@ -8,8 +8,13 @@
 // (floats; roll before yaw). Versions 0 and 1 have no flags word: the enabled
 // bit is the version word's 1.
 //
+// Playing: ApplyShake turns an orientation by three Perlin-noise angles at
+// the track time, stronger with the camera's speed (never below the minimum
+// intensity); Lerp blends two shakes, fading one that is switched off.
+//
 // Threads: main thread, or the thread that loads archives.
 class Tolva_Chunk_Stream;
+class Tolva_Matrix_3x3;
 
 class Tolva_Cutscene_Camera_Shake
 {
@@ -21,6 +26,13 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     bool IsEnabled() const { return (m_uFlags & kuFlagEnabled) != 0; }
+    void CopyFrom(Tolva_Cutscene_Camera_Shake const& rxOther) { *this = rxOther; }
+    // This shake between two shakes at t (a switched-off side fades its
+    // amplitudes; both off clears the enabled bit and keeps the rest).
+    void Lerp(Tolva_Cutscene_Camera_Shake const& rxFrom, Tolva_Cutscene_Camera_Shake const& rxTo, float fT);
+    // Turns the orientation (every row times the shake's rotation); nothing
+    // while switched off.
+    void ApplyShake(float fTime, float fSpeed, Tolva_Matrix_3x3& rxOrientation) const;
 
     float m_fFrequency = 4.0f;
     float m_fPitchAmplitude = 0.1f;

@@ -55,14 +55,6 @@ Tolva_Cutscene_Event* Tolva_Cutscene_Event::AllocateEvent(int iKind, Tolva_Cutsc
     return bEngineKind ? new Tolva_Cutscene_Event(iKind) : nullptr;
 }
 
-void Tolva_Cutscene_Event::Initialise() { Tolva_Cutscene_Playback::Get().InitialiseEvent(*this); }
-void Tolva_Cutscene_Event::Finish() { Tolva_Cutscene_Playback::Get().FinishEvent(*this); }
-void Tolva_Cutscene_Event::Trigger(Tolva_Cutscene* pxCutscene) { Tolva_Cutscene_Playback::Get().TriggerEvent(*this, pxCutscene); }
-void Tolva_Cutscene_Event::Update(Tolva_Cutscene* pxCutscene) { Tolva_Cutscene_Playback::Get().UpdateEvent(*this, pxCutscene); }
-void Tolva_Cutscene_Event::UpdateAfterTrigger(Tolva_Cutscene* pxCutscene)
-{
-    Tolva_Cutscene_Playback::Get().UpdateEventAfterTrigger(*this, pxCutscene);
-}
 
 void Tolva_Cutscene_Event::HandleEventDeletion(int iIndex)
 {

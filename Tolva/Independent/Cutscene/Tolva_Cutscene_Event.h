@@ -98,9 +98,24 @@ public:
     virtual void Finish();
     virtual void Trigger(Tolva_Cutscene* pxCutscene);
     virtual void UpdateAfterTrigger(Tolva_Cutscene* pxCutscene);
-    // The cutscene's per-frame step of the event.
+    // The cutscene's per-frame step of the event: a time-driven event fires
+    // once per play on the first update its time has come (however far the
+    // clock jumped); one with a trigger actor (the second actor) fires when
+    // the actor's animation flags meet the event word and re-arms once the
+    // clock passes its time after that. A disabled event (flag bit 1), a
+    // skip-sensitive one (bit 0) while the cutscene is advancing, or one of
+    // a switched-off enable group (1 to 32) is passed over instead.
     virtual void Update(Tolva_Cutscene* pxCutscene);
     int GetKind() const { return m_iKind; }
+    static constexpr unsigned int kuFlagSkipSensitive = 1u << 0;
+    static constexpr unsigned int kuFlagDisabled = 1u << 1;
+    bool HasBeenTriggered() const { return m_bTriggered; }
+    bool IsRunning() const { return m_bRunning; }
+    float GetTriggerTime() const { return m_fTriggerTime; }
+    bool IsEnabled(Tolva_Cutscene const& rxCutscene) const;
+    // The loop-back rule for this event alone: re-armed from its own time
+    // moved on by fLoopPoint - fLoopStart when it is not before fLoopStart.
+    void HandleCutsceneLoopBack(float fLoopPoint, float fLoopStart);
 
     float m_fTime = 0.0f;
     Tolva_String m_xFirstActorName;
@@ -132,6 +147,45 @@ public:
     Tolva_Cutscene_Words m_xWords;
 
 private:
+    // Playback (Tolva_Cutscene_Event_Play.cpp): the base firing and re-arm
+    // steps, and the engine kinds' own steps.
+    void FireOrPassOver(Tolva_Cutscene* pxCutscene);
+    void BaseTrigger(Tolva_Cutscene const* pxCutscene);
+    void BaseRearm(Tolva_Cutscene const* pxCutscene);
+    void InitialiseKind();
+    bool TriggerKind(Tolva_Cutscene* pxCutscene);
+    void UpdateKind(Tolva_Cutscene* pxCutscene);
+    void FinishKind();
+    void TriggerLoopBack(Tolva_Cutscene* pxCutscene);
+    void TriggerFade(Tolva_Cutscene const* pxCutscene);
+    void TriggerSubtitle(Tolva_Cutscene* pxCutscene);
+    void TriggerMessages(Tolva_Cutscene const* pxCutscene);
+    void TriggerTimeScale(Tolva_Cutscene const* pxCutscene);
+    void UpdateTimeScaleFade(Tolva_Cutscene const* pxCutscene);
+    void TriggerEffect();
+    void TriggerSoundKind(Tolva_Cutscene* pxCutscene);
+    void UpdateEffect(Tolva_Cutscene const* pxCutscene);
+    void UnSetFSFX();
+    // The camera kinds (Tolva_Cutscene_Event_Camera.cpp): 2, 18, 22, 24.
+    void TriggerCameraKind(Tolva_Cutscene* pxCutscene);
+    void UpdateCameraKind(Tolva_Cutscene* pxCutscene);
+    void UpdateFieldOfView(Tolva_Cutscene* pxCutscene);
+    void UpdateCameraTarget(Tolva_Cutscene const* pxCutscene);
+    void UpdateLookControl(Tolva_Cutscene const* pxCutscene);
+
+    bool m_bTriggered = false;
+    bool m_bRunning = false;
+    float m_fTriggerTime = 0.0f;
+    // Time scale: the game's scale at initialise. Full-screen effect: set.
+    float m_fSavedScale = 1.0f;
+    bool m_bEffectSet = false;
+    // Camera kinds: the blend is over; the values blended from.
+    bool m_bDone = false;
+    // Mixer presets: the preset this event queued waits to be taken off.
+    bool m_bQueued = false;
+    float m_fStartFieldOfView = 0.0f;
+    float m_afSavedLook[5] = {};
+
     template <class A>
     bool TransferCommon(A& a, int iVersion);
     template <class A>

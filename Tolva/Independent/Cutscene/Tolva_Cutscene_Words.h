@@ -95,6 +95,12 @@ public:
         return f;
     }
     void Add(unsigned int uWord) { m_xWords.push_back(uWord); }
+    // Replaces a kept word (nothing past the last one).
+    void SetFloat(unsigned int uIndex, float f)
+    {
+        if (uIndex < m_xWords.size())
+            std::memcpy(&m_xWords[uIndex], &f, 4);
+    }
     void AddFloat(float f)
     {
         unsigned int u = 0;

@@ -40,6 +40,7 @@ public:
     static bool IsFadeComplete();
     static float GetFadeProgress();
     static FADE GetFadeType() { return s_eFadeType; }
+    static float GetFadeDuration() { return s_fFadeDuration; }
     // The overlay colour now (0xAARRGGBB, the alpha as faded so far).
     static unsigned int GetCurrentFadeColour() { return s_uCurFadeColour; }
 

@@ -27,6 +27,7 @@
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 #include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
 
 #include <atomic>
 #include <cstring>
@@ -250,6 +251,7 @@ void Tolva_LoadAndSave::ResetBeforeLoad()
     Tolva_FSFX_System::ClearAllHandlerTemplates();
     Tolva_PFX_System::ClearAllEffects();
     Tolva_CollisionFX_System::Reset();
+    Tolva_Shake_System::Reset();
     Tolva_Decal_System::ResetBeforeLoad();
     Project_ResetBeforeLoad();
 }

@@ -93,7 +93,7 @@ public:
 
     // Where shakes start: the camera shakes' own system unless a test
     // replaces it; null starts none.
-    static inline void (*s_pfnStartShake)(unsigned int uBlueprintHash, Tolva_Vector_3 const& rxPosition) = &Tolva_Shake_System::StartShake;
+    static inline int (*s_pfnStartShake)(unsigned int uBlueprintHash, Tolva_Vector_3 const& rxPosition) = &Tolva_Shake_System::StartShake;
 
 private:
     bool m_bTimerRegistered = false;

@@ -139,6 +139,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FrameStats.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
@@ -1329,6 +1330,8 @@ uint64_t ZT_WorldReport::HashWorld()
             HashBytes(uHash, auInfo, sizeof auInfo);
         }
     HashParticleEffects(uHash);
+    // The main camera's orientation (cutscene cameras and shakes turn it).
+    HashBytes(uHash, &Tolva_Camera::GetCameraStorage(0).m_xOrientation, sizeof(Tolva_Matrix_3x3));
     return uHash;
 }
 

@@ -404,9 +404,11 @@ TEST_F(Tolva_ClientContainerInstanceTest, ShakesFireOnTheirTimer)
     static std::vector<Shake> s_xShakes;
     s_xShakes.clear();
     // Shakes start in the camera shakes' own system unless replaced.
-    EXPECT_EQ(Tolva_ClientContainerInstance_Shake::s_pfnStartShake, &Tolva_Shake_System::StartShake);
+    using StartShakeFn = decltype(Tolva_ClientContainerInstance_Shake::s_pfnStartShake);
+    EXPECT_EQ(Tolva_ClientContainerInstance_Shake::s_pfnStartShake, static_cast<StartShakeFn>(&Tolva_Shake_System::StartShake));
     Tolva_ClientContainerInstance_Shake::s_pfnStartShake = [](unsigned int uBlueprint, Tolva_Vector_3 const& rxPosition) {
         s_xShakes.push_back({uBlueprint, rxPosition});
+        return 0;
     };
     AddCollection(1u, {2u});
     Tolva_Container_Shake* const pxShake = Add<Tolva_Container_Shake>(CK::kuShake, 2u);

@@ -187,7 +187,7 @@ TEST_F(Tolva_ServerContainerWaypointLinksTest, LinksNotBlockedForAllGoThroughThe
 
 TEST_F(Tolva_ServerContainerWaypointLinksTest, ActivationReleasesAndRestoresTheBlocksOfPartsThatAreOn)
 {
-    SS::ServerTree xTree(0x100u);
+    SCWT::SS::ServerTree xTree(0x100u);
     ASSERT_NE(xTree.Root(), nullptr);
     Tolva_ServerContainerInstance* const pxBlockerPart = xTree.Root()->FindFromUniqueID(1u);
     Tolva_ServerContainerInstance* const pxMeshPart = xTree.Root()->FindFromUniqueID(2u);
