@@ -153,11 +153,7 @@ void ZT_FrontEnd_Medals::Initialise()
 
 void ZT_FrontEnd_Medals::Free()
 {
-    int const iPage = s_xMedalList.m_iCurrentPage, iPages = s_xMedalList.m_iNoOfPages, iCell = s_xMedalList.m_iSelectedCell;
-    s_xMedalList.Clear();
-    s_xMedalList.m_iCurrentPage = iPage;
-    s_xMedalList.m_iNoOfPages = iPages;
-    s_xMedalList.m_iSelectedCell = iCell;
+    s_xMedalList.ClearEntries();
 }
 
 void ZT_FrontEnd_Medals::Update()

@@ -108,11 +108,7 @@ void ZT_FrontEnd_Ribbons::Initialise()
 
 void ZT_FrontEnd_Ribbons::Free()
 {
-    int const iPage = s_xRibbonList.m_iCurrentPage, iPages = s_xRibbonList.m_iNoOfPages, iCell = s_xRibbonList.m_iSelectedCell;
-    s_xRibbonList.Clear();
-    s_xRibbonList.m_iCurrentPage = iPage;
-    s_xRibbonList.m_iNoOfPages = iPages;
-    s_xRibbonList.m_iSelectedCell = iCell;
+    s_xRibbonList.ClearEntries();
 }
 
 void ZT_FrontEnd_Ribbons::Update()

@@ -46,6 +46,9 @@ public:
     explicit ZT_FrontEnd_ServiceRecord_Grid(unsigned int uCellsPerPage) : m_uCellsPerPage(uCellsPerPage) {}
 
     void Clear();
+    // The list emptied with the selection, the page and the page count kept
+    // (the page is built again the next time the profile loads).
+    void ClearEntries() { m_xList.clear(); }
     void Insert(ZT_FrontEnd_ServiceRecord_Entry&& rxEntry);
     // The page count from the list (0 when empty).
     void CountPages();
