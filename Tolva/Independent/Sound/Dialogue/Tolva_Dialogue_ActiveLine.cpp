@@ -4,7 +4,10 @@
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_AnimationHandler.h"
 #include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_System.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event.h"
@@ -112,12 +115,28 @@ bool Tolva_Dialogue_ActiveLine::GetSoundPosition(Tolva_Vector_3& rxPosition) con
             rxPosition = xExplicit;
         return m_xSaved.m_bHasPosition;
     }
-    Tolva_Entity const* pxSpeaker = FindEntity();
     Tolva_Vector_3 xFound;
-    if (!pxSpeaker || !pxSpeaker->GetPositionForDialogue(xFound))
+    if (!FindSpeakerPosition(m_xSaved.m_uSpeakerGuid, xFound))
         return false;
     rxPosition = m_xSaved.m_bHasPosition ? xExplicit : xFound;
     return true;
+}
+
+// The speaker's client entity first, then a cutscene actor of that guid,
+// then a player entity of that guid.
+bool Tolva_Dialogue_ActiveLine::FindSpeakerPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition)
+{
+    if (Tolva_Entity const* const pxSpeaker = Tolva_Entity_Client::s_xList.FindEntity(uGuid, true))
+        if (pxSpeaker->GetPositionForDialogue(rxPosition))
+            return true;
+    if (Tolva_Cutscene_Actor const* const pxActor = Tolva_Cutscene_System::s_xHandler.FindCutsceneActor(uGuid))
+    {
+        float const* const pfPosition = pxActor->GetPosition();
+        rxPosition = Tolva_Vector_3(pfPosition[0], pfPosition[1], pfPosition[2]);
+        return true;
+    }
+    Tolva_Entity_Player const* const pxPlayer = Tolva_Entity_Player::s_xList.FindEntity(uGuid, true);
+    return pxPlayer && pxPlayer->GetPositionForDialogue(rxPosition);
 }
 
 void Tolva_Dialogue_ActiveLine::Play(unsigned int uLineHash, unsigned int uSpeakerGuid, unsigned int uTemplateHash)

@@ -123,6 +123,9 @@ public:
     // (false without one); a speaker found among the client entities gives
     // its dialogue position, overridden by the explicit position when set.
     virtual bool GetSoundPosition(Tolva_Vector_3& rxPosition) const;
+    // Where speaker uGuid speaks from: its client entity, else a cutscene
+    // actor of that guid, else a player entity of that guid; false for none.
+    static bool FindSpeakerPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition);
     // The speaker's client entity (destroyed ones skipped); null for 999.
     Tolva_Entity* FindEntity() const;
 

@@ -66,6 +66,8 @@ public:
     void Reset();
     // Messages addressed to the player; every other one goes to the entity's own handler.
     bool HandleMessage(Tolva_Message const* pxMessage) override;
+    // A line spoken by the player comes from its actor (none without one).
+    bool GetPositionForDialogue(Tolva_Vector_3& rxPosition) const override;
     // The frame's update with the timers' frame time and game-time step.
     void Update() override;
     // Only while active and the game has started: the threshold and score

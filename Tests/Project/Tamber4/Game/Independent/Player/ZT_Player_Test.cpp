@@ -11,7 +11,9 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveLine.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -70,6 +72,29 @@ TEST_F(ZT_PlayerTest, IsTheEnginePlayerEntityOfItsGuid)
     }
     EXPECT_EQ(ZT_Player::s_xList.FindEntity(kuGuid, false), nullptr);
     EXPECT_EQ(Tolva_Entity_Player::s_xList.FindEntity(kuGuid, false), nullptr);
+}
+
+// A line the player speaks comes from its actor's client half; with no
+// actor there is no position.
+TEST_F(ZT_PlayerTest, ItsLinesAreSpokenFromItsActor)
+{
+    class ActorHalf final : public Tolva_Entity_Client
+    {
+    public:
+        explicit ActorHalf(unsigned int uGuid) : Tolva_Entity(21, uGuid), Tolva_Entity_Client(21, uGuid) {}
+        bool GetPositionForDialogue(Tolva_Vector_3& rxPosition) const override
+        {
+            rxPosition = Tolva_Vector_3(4.0f, 5.0f, 6.0f);
+            return true;
+        }
+    };
+    ZT_Player xPlayer(kuGuid);
+    Tolva_Vector_3 xPosition;
+    EXPECT_FALSE(xPlayer.GetPositionForDialogue(xPosition));
+    ActorHalf const xActor(kuGuid + 50);
+    xPlayer.SetActor(kuGuid + 50, nullptr);
+    ASSERT_TRUE(Tolva_Dialogue_ActiveLine::FindSpeakerPosition(kuGuid, xPosition));
+    EXPECT_FLOAT_EQ(xPosition.y, 5.0f);
 }
 
 TEST_F(ZT_PlayerTest, MessagesAddressedToThePlayer)
