@@ -7,7 +7,6 @@
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_AIMarkupNodes.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
-#include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Manager.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
@@ -85,7 +84,6 @@ constexpr GameStep kaxGameSteps[] = {
      "ZT Ghost Images"},
     {0x3DE170D1u, &ZT_Actor_Visuals::RenderTagSilhouettes, Tolva_GetHashID("ZT Ghost Images"), true,
      "ZT Tag Silhouettes"},
-    {Tolva_GetHashID("ZT Audio"), &ZT_Audio_Manager::Update, kuSoundUpdate, false, "ZT Audio"},
     {kuGameSoundUpdate, &UpdateSound, kuSoundUpdate, true, "ZT Sound Update"},
     // Update half.
     {Tolva_GetHashID("ZT Player Control Maps"), &ZT_Player_Manager::UpdateControlMaps, kuControlManagerUpdate, false,

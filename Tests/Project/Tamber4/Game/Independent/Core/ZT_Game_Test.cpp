@@ -296,11 +296,9 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     // The statistics store steps right after the entity update's end.
     EXPECT_EQ(Position(Shared_StatTracker::kuStepID), Position(kuEndEntityUpdate) + 1);
     EXPECT_EQ(Shared_StatTracker::kuEntityEndUpdateStepID, kuEndEntityUpdate);
-    // The game's sound update stands in the engine's sound step's place,
-    // right after the game's own audio step.
+    // The game's sound update stands in the engine's sound step's place.
     EXPECT_EQ(Position(kuSoundUpdate), -1);
     ASSERT_GE(Position(0xD3376EA1u), 0);
-    EXPECT_EQ(Position(0xD3376EA1u), Position(Tolva_GetHashID("ZT Audio")) + 1);
     EXPECT_LT(Position(0xD3376EA1u), Position(kuWaitForSoundUpdate));
 
     ZT_Game::RemoveFromMainLoop();
