@@ -208,6 +208,8 @@ void Tolva_Network::Shutdown()
             DestroyMessage(PopQueuedMessage());
     delete s_pxMsgBuffManager;
     s_pxMsgBuffManager = nullptr;
+    if (s_pxMessagePool)
+        ++s_uMessagePoolGeneration;
     delete s_pxMessagePool;
     s_pxMessagePool = nullptr;
     delete[] s_ppxQueue;

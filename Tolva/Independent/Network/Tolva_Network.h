@@ -249,6 +249,9 @@ public:
     static Tolva_NetMsg* RegisterNetMsg(unsigned short usMsgID, unsigned short usEntityClassification);
 
     static bool HasMessagePool() { return s_pxMessagePool != nullptr; }
+    // Counts the message pools freed: a message made before the count last
+    // changed went with its pool and must not be destroyed again.
+    static unsigned int GetMessagePoolGeneration() { return s_uMessagePoolGeneration; }
     // Messages made and not yet destroyed.
     static unsigned int GetNumLiveMessages();
     static bool IsExternalNetworkActive() { return s_bExternalNetworkActive; }
@@ -346,6 +349,7 @@ private:
     static void ReportMissingPlayerMachine(unsigned int uGuid);
 
     static inline Tolva_Mempool* s_pxMessagePool = nullptr;
+    static inline unsigned int s_uMessagePoolGeneration = 0;
     static inline Tolva_Network_MessageBuffer_Manager* s_pxMsgBuffManager = nullptr;
     static inline ClientMachineStatus* s_pxClientMachineStatus = nullptr;
     static inline unsigned int* s_puPlayerInfo = nullptr;

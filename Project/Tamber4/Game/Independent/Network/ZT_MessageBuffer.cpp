@@ -111,6 +111,8 @@ void ZT_MessageBuffer::Send(Tolva_Message* pxMessage, unsigned int uTicket, floa
 
 void ZT_MessageBuffer::Append(Tolva_Message* pxMessage, unsigned int uTicket, float fDelay, unsigned int uNodeIndex)
 {
+    ForgetMessagesOfAFreedPool();
+    s_uPoolGeneration = Tolva_Network::GetMessagePoolGeneration();
     s_axMessageBuffer[s_uCount++] = BufferedMessage{pxMessage, fDelay, uNodeIndex, uTicket};
 }
 
@@ -133,8 +135,20 @@ void ZT_MessageBuffer::SendNow(Tolva_Message* pxMessage)
 
 void ZT_MessageBuffer::Destroy(Tolva_Message* pxMessage) { Tolva_Network::DestroyMessage(pxMessage); }
 
+// Held messages whose pool the network has freed since (a shut-down that did
+// not empty the buffer first) are dropped without being given back.
+void ZT_MessageBuffer::ForgetMessagesOfAFreedPool()
+{
+    if (s_uCount == 0 || s_uPoolGeneration == Tolva_Network::GetMessagePoolGeneration())
+        return;
+    for (unsigned int u = 0; u < s_uCount; ++u)
+        s_axMessageBuffer[u] = BufferedMessage();
+    s_uCount = 0;
+}
+
 void ZT_MessageBuffer::ClearMessageBuffer()
 {
+    ForgetMessagesOfAFreedPool();
     while (s_uCount)
         Destroy(TakeAt(s_uCount - 1));
 }
@@ -161,6 +175,7 @@ void ZT_MessageBuffer::Scan(TDecide const& rxDecide)
 void ZT_MessageBuffer::Update()
 {
     ++s_uUpdates;
+    ForgetMessagesOfAFreedPool();
     BulletCamView const xView = s_pfnReadBulletCam();
     bool const bAdversarial = ZT_Settings::IsInAdversarialFE();
     bool const bFollowing = xView.bActive && xView.bFollowing;

@@ -158,6 +158,10 @@ private:
 
     static BufferedMessage s_axMessageBuffer[kuCapacity];
     static inline unsigned int s_uCount = 0;
+    // The network pool the held messages came from; when it has gone they
+    // are forgotten, not destroyed (ForgetMessagesOfAFreedPool).
+    static inline unsigned int s_uPoolGeneration = 0;
+    static void ForgetMessagesOfAFreedPool();
     static ZT_ShotTicket s_xCurrentShotTicket;
     static inline bool s_bInitialised = false;
     static inline BulletCamReader s_pfnReadBulletCam = &ReadLocalPlayerBulletCam;

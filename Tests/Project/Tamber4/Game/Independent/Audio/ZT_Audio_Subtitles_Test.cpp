@@ -12,6 +12,10 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Subtitles.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 
 #include <gtest/gtest.h>
@@ -232,5 +236,46 @@ TEST_F(ZT_Audio_SubtitlesTest, BinocularsDrawTheSoundToTheListener)
     ASSERT_TRUE(pxLine->GetSoundPosition(xSound));
     EXPECT_FLOAT_EQ(xSound.z, 40.0f);
     Tolva_Dialogue_System::Shutdown();
+}
+
+// The default neighbours answer from the dialogue system's instances and the
+// renderer's cutscene count.
+TEST(ZT_Audio_DefaultNeighbours, SubtitleInstancesAndTheCutsceneCameraComeFromTheBuiltSystems)
+{
+    ZT_Audio_Neighbours::Install(nullptr);
+    ZT_Audio_Neighbours& rxN = ZT_Audio_Neighbours::Get();
+    Tolva_Resource_System::Initialise();
+    Tolva_Resource_System::CreateResourceBank(0x5B72u, "Subtitles", 2);
+    Tolva_Dialogue_Subtitles::Initialise();
+    Tolva_Dialogue_Line xLine("LINE");
+    xLine.m_xDefaultText = L"hold the line";
+    xLine.m_fDuration = 4.0f;
+    xLine.m_uTemplateHash = 0x0592D0BBu;
+    EXPECT_EQ(rxN.GetNumSubtitleInstances(), 0u);
+    int const iHandle = Tolva_Dialogue_Subtitles::CreateSubtitleInstance(&xLine);
+    ASSERT_GE(iHandle, 0);
+    ASSERT_EQ(rxN.GetNumSubtitleInstances(), 1u);
+    ZT_SubtitleInstance xInstance;
+    ASSERT_TRUE(rxN.GetSubtitleInstance(0, xInstance));
+    EXPECT_FALSE(rxN.GetSubtitleInstance(1, xInstance));
+    EXPECT_EQ(xInstance.iHandle, iHandle);
+    EXPECT_EQ(xInstance.uTemplateHash, 0x0592D0BBu);
+    EXPECT_FLOAT_EQ(xInstance.fDuration, 4.0f);
+    EXPECT_TRUE(rxN.IsSubtitleInstanceActive(iHandle));
+    wchar_t awcText[6] = {};
+    ASSERT_TRUE(rxN.GenerateSubtitleText(iHandle, awcText, 6));
+    EXPECT_STREQ(awcText, L"hold ");  // cut to the room given
+    EXPECT_FALSE(rxN.GenerateSubtitleText(iHandle + 1, awcText, 6));
+    rxN.ClearSubtitleInstances();
+    EXPECT_EQ(rxN.GetNumSubtitleInstances(), 0u);
+    EXPECT_FALSE(rxN.IsSubtitleInstanceActive(iHandle));
+
+    EXPECT_FALSE(rxN.IsCutsceneControllingCamera());
+    Tolva_Render::Test_SetNumCutscenesControllingCamera(1);
+    EXPECT_TRUE(rxN.IsCutsceneControllingCamera());
+    Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
+    Tolva_Dialogue_Subtitles::Shutdown();
+    Tolva_Resource_System::DestroyAllResourceBanks();
+    Tolva_Resource_System::Shutdown();
 }
 } // namespace zt_audio_subtitles_test

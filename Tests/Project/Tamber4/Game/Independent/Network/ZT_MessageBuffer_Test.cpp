@@ -481,13 +481,25 @@ TEST_F(ZT_MessageBufferTest, ResetAndShutdownDestroyWhatIsHeldUnsent)
     }
 }
 
-TEST_F(ZT_MessageBufferTest, WithoutTheNetworkDueMessagesAreDroppedUnsent)
+// A network shut down under held messages frees them with its pool: the
+// buffer forgets them (sends and destroys none), at its next step or clear,
+// also once a new network runs.
+TEST_F(ZT_MessageBufferTest, MessagesOfAFreedNetworkPoolAreForgottenUnsent)
 {
     Hold(1, kuT, 0.05f, 0);
     Hold(2, kuT, 1.0f, 0);
     Tolva_Network::Test_Reset();
     Step(0.1f, 0.1f);
-    EXPECT_EQ(1u, Buffer::GetNumMessagesInBuffer());
+    EXPECT_EQ(0u, Buffer::GetNumMessagesInBuffer());
     EXPECT_EQ(std::vector<unsigned int>{}, Sent());
+
+    Hold(3, kuT, 1.0f, 0); // no pool: made nothing
+    StartLocal(true);
+    Hold(4, kuT, 1.0f, 0);
+    Tolva_Network::Test_Reset();
+    StartLocal(true);
+    Buffer::Test_Reset(); // would give message 4 back to a pool already freed
+    EXPECT_EQ(0u, Buffer::GetNumMessagesInBuffer());
+    EXPECT_EQ(0u, Tolva_Network::GetNumLiveMessages());
 }
 } // namespace ZT_MessageBuffer_Test
