@@ -50,6 +50,44 @@ public:
     virtual void WaveStarted(unsigned int /*uWave*/) {}
     virtual void WaveEnded(unsigned int /*uWave*/) {}
     virtual void RoundStarted() {}
+    // The game's other messages (ZT_Client_GameMessages.cpp). The local
+    // player handles the message (false without one).
+    virtual bool LocalPlayerHandleMessage(Tolva_Message const& rxMessage);
+    // The local player's actor handles it (nothing without one).
+    virtual void LocalPlayerActorHandleMessage(Tolva_Message const&) {}
+    // The HUD: centre-screen notifications, the wave challenge, tutorial
+    // sections, notifications about a player or by hash, the AI state.
+    virtual bool IsCentreScreenMessageShown() const { return true; }
+    virtual void AddCentreScreenMessage(Tolva_Message const&) {}
+    virtual void RemoveCentreScreenMessage(unsigned int /*uSecond*/, unsigned int /*uFirst*/) {}
+    virtual void ClearWaveChallenge() {}
+    // True when the local player actor exists and a player controls it.
+    virtual bool SetInTutorialSection(bool /*bIn*/) { return false; }
+    virtual void SetTutorialSectionFinished() {}
+    // The player's client info's team; false without one.
+    virtual bool GetClientInfoTeam(unsigned int /*uGuid*/, unsigned int& /*ruTeam*/) const { return false; }
+    virtual void QueueHUDNotification(unsigned int /*uHash*/, unsigned int /*uPlayerGuid*/) {}
+    virtual void HandleAIStateEvent(unsigned int /*uEvent*/) {}
+    // The player's progress and statistics.
+    virtual void UnlockWeapon(unsigned int /*uItemHash*/) {}
+    virtual void UnlockSkin(unsigned int /*uSkinHash*/) {}
+    virtual void GrantAchievement(unsigned int uRewardHash);
+    virtual void SetSystemicTutorialsEnabled(bool /*bEnabled*/) {}
+    virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/, unsigned int /*uAttribute*/, int /*iValue*/) {}
+    virtual void ApplySurvivalBonusOnDeath() {}
+    // Round end: the scoreboard's elimination winner, the local player's
+    // round award (false without its client info), the mode's round over
+    // from that time, and the local player's tags removed.
+    virtual void SetEliminationRoundWinner(unsigned int /*uTeam*/) {}
+    virtual bool AwardRoundEnd(unsigned int /*uWinningTeam*/) { return false; }
+    virtual void SetRoundOver(float /*fStamp*/) {}
+    virtual void RemoveLocalPlayerTags() {}
+    // The game mode and the front end.
+    virtual void DedicatedServerReplied() {}
+    virtual void ReceiveRespawnQueue(void const* pData, unsigned int uSize);
+    virtual void EnableRadarPing() {}
+    virtual void FireMusicTrigger(unsigned short /*usEvent*/) {}
+    virtual void HandleWavePreparation(unsigned char const (&/*aucPayload*/)[8]) {}
 
     // Null installs the default.
     static void Install(ZT_Client_Neighbours* pxNeighbours);
@@ -72,6 +110,16 @@ public:
 
     static bool HandleStartOfMatch(Tolva_Message const& rxMessage);
     static bool HandleWaveMessage(Tolva_Message const& rxMessage);
+    static constexpr unsigned int kuWavePreparationBytes = 8;
+    static constexpr unsigned int kuNotificationTeam0 = 0xE5B64865u;
+    static constexpr unsigned int kuNotificationOtherTeam = 0xCBC5D0ECu;
+    static constexpr unsigned int kuNotificationSurvivalEvent = 0x20B4D5D6u;
+    // The HUD's, the progress's, the round's and the game mode's messages
+    // (0x8038-0x803D, 0x8053, 0x8069-0x807F, 0x80DF/E0, 0x80E7, 0x811A-0x811C,
+    // 0x813D, 0x814A-0x814F, 0x815A); false for any other. A payload too
+    // short is refused with a console line.
+    static bool HandleGameMessage(Tolva_Message const& rxMessage);
+    static bool HandleRoundEnd(Tolva_Message const& rxMessage);
 
     // True when the message was the game's (taken, or refused as damaged).
     static bool MessageHandler(Tolva_Message const* pxMessage);
