@@ -54,7 +54,7 @@ public:
     // player handles the message (false without one).
     virtual bool LocalPlayerHandleMessage(Tolva_Message const& rxMessage);
     // The local player's actor handles it (nothing without one).
-    virtual void LocalPlayerActorHandleMessage(Tolva_Message const&) {}
+    virtual void LocalPlayerActorHandleMessage(Tolva_Message const& rxMessage);
     // The HUD: centre-screen notifications, the wave challenge, tutorial
     // sections, notifications about a player or by hash, the AI state.
     virtual bool IsCentreScreenMessageShown() const { return true; }
@@ -67,7 +67,7 @@ public:
     // The player's client info's team; false without one.
     virtual bool GetClientInfoTeam(unsigned int /*uGuid*/, unsigned int& /*ruTeam*/) const { return false; }
     virtual void QueueHUDNotification(unsigned int /*uHash*/, unsigned int /*uPlayerGuid*/) {}
-    virtual void HandleAIStateEvent(unsigned int /*uEvent*/) {}
+    virtual void HandleAIStateEvent(unsigned int uEvent);
     // The player's progress and statistics.
     virtual void UnlockWeapon(unsigned int /*uItemHash*/) {}
     virtual void UnlockSkin(unsigned int /*uSkinHash*/) {}

@@ -1,6 +1,9 @@
 // ZT_Client's messages for the HUD, the player's progress, the round and
 // the game mode, and ZT_Client_Neighbours' default answers for them.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -167,6 +170,18 @@ bool ZT_Client_Neighbours::LocalPlayerHandleMessage(Tolva_Message const& rxMessa
 {
     ZT_Player* pxPlayer = ZT_Game_Core::GetLocalPlayer();
     return pxPlayer && pxPlayer->HandleMessage(&rxMessage);
+}
+
+void ZT_Client_Neighbours::LocalPlayerActorHandleMessage(Tolva_Message const& rxMessage)
+{
+    if (ZT_ClientEntity_Actor* pxActor = ZT_Game_Core::GetPlayerActor())
+        pxActor->HandleMessage(&rxMessage);
+}
+
+void ZT_Client_Neighbours::HandleAIStateEvent(unsigned int uEvent)
+{
+    if (ZT_HUD_AI_State* pxState = ZT_HUD_Manager::GetAIHUDState())
+        pxState->HandleNewLKPEvent(uEvent);
 }
 
 void ZT_Client_Neighbours::GrantAchievement(unsigned int uRewardHash) { ZT_StatTracker::CheckAndGrantAchievement(uRewardHash); }
