@@ -17,9 +17,11 @@
 // full-screen effect value 0xCEAEA896 to 1 at once. What the client
 // asks of the game mode goes through ZT_Client_Neighbours (installable;
 // the game mode's handling is not built: nothing is done).
-// The rest of the game's
-// networking joins here as it is built, and every other message is left to
-// the engine (false) unless the statistics took it.
+// The HUD's, the player progress's, the round's and the game mode's
+// messages go through HandleGameMessage (ZT_Client_GameMessages.cpp) to the
+// same neighbours. The rest of the game's networking joins here as it is
+// built, and every other message is left to the engine (false) unless the
+// statistics took it.
 //
 // Threads: main thread only.
 class Tolva_Message;

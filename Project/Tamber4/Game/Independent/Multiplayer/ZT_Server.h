@@ -5,7 +5,8 @@
 // a shot's trail (0x80B6, 0x80B7) on to the other clients
 // (ZT_BulletTrail_Manager::ForwardTrailMessage); it handles the player
 // connected message (0x00AF) of the client initialisation below, the pause
-// requests (0x80B9, 0x80BA) and the team change request (0x80BC); it offers
+// requests (0x80B9, 0x80BA) and the team change request (0x80BC), and the
+// designer messages of HandleDesignerMessage; it offers
 // every other message, once each, to the shared modules
 // (Shared_Modules::MessageHandler) and to the statistics
 // (ZT_StatTracker::HandleMessage), and answers whether either took it.
