@@ -4,11 +4,14 @@
 // past the payload (the sanitizers watch the copy), the two centre-screen
 // words, the hashes and the wave preparation reach their systems only from
 // payloads that hold them, and the round end names a winner only with its
-// byte. Seeds: one whole and one cut payload of each message that reads one.
+// byte; environment damage (0x80B0, 0x80B1) makes an effect only at a
+// finite place. Seeds: one whole and one cut payload of each message that
+// reads one, and a plain environment damage record.
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -45,18 +48,28 @@ public:
             std::abort();
     }
     void HandleWavePreparation(unsigned char const (&)[8]) override { Need(ZT_Client::kuWavePreparationBytes); }
+    bool IsLocalPlayer(unsigned int) const override { return false; }
+    bool IsLocalBulletCameraActive() const override { return false; }
+    void RegisterCollisionEffect(CollisionEffect const& rxEffect) override
+    {
+        for (unsigned int u = 0; u < 3; ++u)
+            if (!std::isfinite(rxEffect.afPosition[u]) || !std::isfinite(rxEffect.afNormal[u]) ||
+                !std::isfinite(rxEffect.afDirection[u]))
+                std::abort();
+    }
+    void StartCameraShake(unsigned int, float const (&)[3]) override {}
 };
 
 constexpr unsigned short kausClientFuzzMessages[] = {0x8038, 0x8039, 0x803A, 0x803D, 0x8053, 0x8069, 0x806A, 0x8070,
                                                      0x8072, 0x8073, 0x8079, 0x807E, 0x807F, 0x80DF, 0x80E0, 0x80E7,
                                                      0x811A, 0x811B, 0x811C, 0x813D, 0x814A, 0x814B, 0x814C, 0x814F,
-                                                     0x815A};
+                                                     0x815A, 0x80B0, 0x80B1};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
     Tolva_FuzzSupport::Start();
-    if (uSize < 1 || uSize > 64)
+    if (uSize < 1 || uSize > 160)
         return 0;
     FuzzClientNeighbours xNeighbours;
     xNeighbours.m_uSize = uSize - 1;

@@ -25,6 +25,7 @@
 //
 // Threads: main thread only.
 class Tolva_Message;
+class ZT_EntityDamage_ApplyToEnvironment;
 
 // The start-of-match data as the game mode takes them.
 struct ZT_Msg_StartGame
@@ -90,6 +91,28 @@ public:
     virtual void EnableRadarPing() {}
     virtual void FireMusicTrigger(unsigned short /*usEvent*/) {}
     virtual void HandleWavePreparation(unsigned char const (&/*aucPayload*/)[8]) {}
+    // Environment damage (ZT_Client_EnvironmentDamage.cpp): the game core's
+    // local players and bullet camera, the damage type's "IsExplosive", the
+    // active item type's cull-by-view switch, the current camera's view
+    // test (in front and inside the view's extents at its depth; the
+    // squared distance to the camera), the collision effect and the shake.
+    virtual bool IsLocalPlayer(unsigned int uGuid) const;
+    virtual bool IsLocalBulletCameraActive() const;
+    virtual bool IsDamageTypeExplosive(unsigned int /*uDamageTypeHash*/) const { return false; }
+    virtual bool IsItemCulledByView(unsigned int /*uItemHash*/) const { return false; }
+    virtual bool IsInCameraView(float const (&/*afPosition*/)[3], float& rfDistanceSq) const
+    {
+        rfDistanceSq = 0.0f;
+        return true;
+    }
+    struct CollisionEffect
+    {
+        float afPosition[3], afDirection[3], afNormal[3];
+        unsigned int uSurfaceHash, uEffectHash, uAttackerGuid;
+        int iEntity;
+    };
+    virtual void RegisterCollisionEffect(CollisionEffect const& /*rxEffect*/) {}
+    virtual void StartCameraShake(unsigned int uShakeHash, float const (&afPosition)[3]);
 
     // Null installs the default.
     static void Install(ZT_Client_Neighbours* pxNeighbours);
@@ -122,6 +145,16 @@ public:
     // short is refused with a console line.
     static bool HandleGameMessage(Tolva_Message const& rxMessage);
     static bool HandleRoundEnd(Tolva_Message const& rxMessage);
+    static constexpr unsigned short kusMsgEnvironmentDamage = 0x80B0; // and 0x80B1 packed
+    static constexpr float kfCullDistanceSq = 100.0f;
+    // 0x80B0, 0x80B1: a local player's damage while a bullet camera runs is
+    // shown only when its damage type is explosive. A damaged record is
+    // refused with a console line.
+    static bool HandleEnvironmentDamage(Tolva_Message const& rxMessage);
+    // The impact's effect (unless its item culls by view and it lies out of
+    // view farther than 10 m) and its shake (unless a local bullet camera
+    // runs). Always true.
+    static bool ApplyDamage(ZT_EntityDamage_ApplyToEnvironment const& rxDamage);
 
     // True when the message was the game's (taken, or refused as damaged).
     static bool MessageHandler(Tolva_Message const* pxMessage);

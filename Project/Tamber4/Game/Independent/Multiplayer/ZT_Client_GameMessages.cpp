@@ -109,6 +109,8 @@ bool HandleModeMessage(Tolva_Message const& rxMessage)
     switch (rxMessage.usMsgID)
     {
     case kusRoundEnd: return ZT_Client::HandleRoundEnd(rxMessage);
+    case ZT_Client::kusMsgEnvironmentDamage:
+    case ZT_Client::kusMsgEnvironmentDamage + 1: return ZT_Client::HandleEnvironmentDamage(rxMessage);
     case kusBulletCamA:
     case kusBulletCamB:
     case kusSpectateOnJoin: rxN.LocalPlayerHandleMessage(rxMessage); return true;

@@ -1,12 +1,17 @@
 // The client's HUD, progress, round and game-mode messages against a
 // recording fake of its neighbours.
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zt_client_game_messages_test
@@ -67,6 +72,24 @@ public:
     void EnableRadarPing() override { Call("radar"); }
     void FireMusicTrigger(unsigned short usEvent) override { Call("music", usEvent); }
     void HandleWavePreparation(unsigned char const (&aucPayload)[8]) override { Call("waveprep", aucPayload[0], aucPayload[7]); }
+    bool m_bBulletCam = false, m_bExplosive = false, m_bCullItem = false, m_bInView = true;
+    float m_fDistanceSq = 0.0f;
+    std::vector<CollisionEffect> m_axEffects;
+    bool IsLocalPlayer(unsigned int uGuid) const override { return uGuid == 2001; }
+    bool IsLocalBulletCameraActive() const override { return m_bBulletCam; }
+    bool IsDamageTypeExplosive(unsigned int) const override { return m_bExplosive; }
+    bool IsItemCulledByView(unsigned int) const override { return m_bCullItem; }
+    bool IsInCameraView(float const (&)[3], float& rfDistanceSq) const override
+    {
+        rfDistanceSq = m_fDistanceSq;
+        return m_bInView;
+    }
+    void RegisterCollisionEffect(CollisionEffect const& rxEffect) override
+    {
+        m_axEffects.push_back(rxEffect);
+        Call("effect", rxEffect.uEffectHash, rxEffect.uAttackerGuid);
+    }
+    void StartCameraShake(unsigned int uHash, float const (&)[3]) override { Call("shake", uHash); }
 
 private:
     void Call(char const* szName, unsigned int uA = 0, unsigned int uB = 0, unsigned int uC = 0)
@@ -190,5 +213,81 @@ TEST_F(ZT_ClientGameMessagesTest, ShortPayloadsAreRefusedAndConsumed)
         EXPECT_TRUE(Deliver(rxCase.usID, rxCase.axPayload).empty()) << std::hex << rxCase.usID;
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("refused")) << std::hex << rxCase.usID;
     }
+}
+TEST_F(ZT_ClientGameMessagesTest, EnvironmentDamageShowsItsEffectAndShakeUnlessCulledOrCovered)
+{
+    ZT_EntityDamage_ApplyToEnvironment xDamage;
+    xDamage.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    xDamage.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 4.0f);
+    xDamage.m_uEffectHash = 77;
+    xDamage.m_uItemHash = 5;
+    xDamage.m_uSourceGuid = 4100;
+    auto const Payload = [&]() {
+        ZT_Message_EntityDamage_ApplyToEnvironment xMessage;
+        xMessage.SetDamage(xDamage);
+        unsigned char const* puc = static_cast<unsigned char const*>(xMessage.GetData());
+        return std::make_pair(xMessage.GetMessageID(), std::vector<unsigned char>(puc, puc + xMessage.GetDataSize()));
+    };
+    auto xSent = Payload();
+    EXPECT_EQ(Calls{"effect 77 4100 0"}, Deliver(xSent.first, xSent.second)); // attacker 999: the source
+    ASSERT_EQ(1u, m_xN.m_axEffects.size());
+    EXPECT_EQ(1.0f, m_xN.m_axEffects[0].afDirection[2]); // normalised
+    EXPECT_EQ(-1, m_xN.m_axEffects[0].iEntity);
+
+    struct Case
+    {
+        char const* szName;
+        bool bCull, bInView;
+        float fDistanceSq;
+        unsigned int uShake;
+        bool bBulletCam;
+        Calls axExpected;
+    };
+    Case const axCases[] = {
+        {"out of view far away", true, false, 100.5f, 0, false, {}},
+        {"culled but shaking", true, false, 400.0f, 9, false, {"shake 9 0 0"}},
+        {"out of view within 10 m", true, false, 100.0f, 0, false, {"effect 77 4100 0"}},
+        {"in view", true, true, 900.0f, 9, false, {"effect 77 4100 0", "shake 9 0 0"}},
+        {"no cull switch", false, false, 900.0f, 0, false, {"effect 77 4100 0"}},
+        {"a bullet camera takes the shake", false, true, 0.0f, 9, true, {"effect 77 4100 0"}},
+    };
+    xDamage.m_uSourceGuid = 2002;
+    xDamage.m_uInstigatorGuid = 4100;
+    for (Case const& rxCase : axCases)
+    {
+        m_xN.m_bCullItem = rxCase.bCull;
+        m_xN.m_bInView = rxCase.bInView;
+        m_xN.m_fDistanceSq = rxCase.fDistanceSq;
+        m_xN.m_bBulletCam = rxCase.bBulletCam;
+        xDamage.m_uCameraShakeHash = rxCase.uShake;
+        xSent = Payload();
+        Tolva_Message xMessage;
+        xMessage.usMsgID = xSent.first;
+        xMessage.uEntityGuid = 2002; // another machine's shot
+        xMessage.pData = xSent.second.data();
+        xMessage.uDataSize = static_cast<unsigned int>(xSent.second.size());
+        m_xN.m_axCalls.clear();
+        EXPECT_TRUE(ZT_Client::MessageHandler(&xMessage));
+        EXPECT_EQ(rxCase.axExpected, m_xN.m_axCalls) << rxCase.szName;
+    }
+
+    // The local player's own shot under its bullet camera: only a blast.
+    m_xN.m_bBulletCam = true;
+    m_xN.m_bCullItem = false;
+    xDamage.m_uCameraShakeHash = 0;
+    xSent = Payload();
+    EXPECT_TRUE(Deliver(xSent.first, xSent.second).empty());
+    m_xN.m_bExplosive = true;
+    EXPECT_EQ(Calls{"effect 77 4100 0"}, Deliver(xSent.first, xSent.second));
+
+    // A damaged record, and a position that is no place.
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_TRUE(Deliver(ZT_Client::kusMsgEnvironmentDamage, {1, 2, 3}).empty());
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("refused"));
+    xDamage.m_xPosition.y = std::numeric_limits<float>::quiet_NaN();
+    xSent = Payload();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_TRUE(Deliver(xSent.first, xSent.second).empty());
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("refused"));
 }
 } // namespace zt_client_game_messages_test
