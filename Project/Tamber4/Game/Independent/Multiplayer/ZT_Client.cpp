@@ -54,7 +54,7 @@ bool ZT_Client::MessageHandler(Tolva_Message const* pxMessage)
     case ZT_Message_Tag_Complete::kusMessage: return ZT_Actor_Tagging_System::RouteTagMessageOnClient(pxMessage);
     case ZT_Actor_FocusInfoHandler::kusMsgFocusRevealed: return ZT_Actor_Tagging_System::RouteFocusMessageOnClient(pxMessage);
     default:
-        if (ZT_BulletTrail_Manager::ReceiveTrailMessage(pxMessage))
+        if (ZT_BulletTrail_Manager::ReceiveTrailMessage(pxMessage) || HandleGameMessage(*pxMessage))
             return true;
         return bStatistics;
     }

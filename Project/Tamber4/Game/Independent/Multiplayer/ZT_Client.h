@@ -17,12 +17,15 @@
 // full-screen effect value 0xCEAEA896 to 1 at once. What the client
 // asks of the game mode goes through ZT_Client_Neighbours (installable;
 // the game mode's handling is not built: nothing is done).
-// The rest of the game's
-// networking joins here as it is built, and every other message is left to
-// the engine (false) unless the statistics took it.
+// The HUD's, the player progress's, the round's and the game mode's
+// messages go through HandleGameMessage (ZT_Client_GameMessages.cpp) to the
+// same neighbours. The rest of the game's networking joins here as it is
+// built, and every other message is left to the engine (false) unless the
+// statistics took it.
 //
 // Threads: main thread only.
 class Tolva_Message;
+class ZT_EntityDamage_ApplyToEnvironment;
 
 // The start-of-match data as the game mode takes them.
 struct ZT_Msg_StartGame
@@ -50,6 +53,66 @@ public:
     virtual void WaveStarted(unsigned int /*uWave*/) {}
     virtual void WaveEnded(unsigned int /*uWave*/) {}
     virtual void RoundStarted() {}
+    // The game's other messages (ZT_Client_GameMessages.cpp). The local
+    // player handles the message (false without one).
+    virtual bool LocalPlayerHandleMessage(Tolva_Message const& rxMessage);
+    // The local player's actor handles it (nothing without one).
+    virtual void LocalPlayerActorHandleMessage(Tolva_Message const& rxMessage);
+    // The HUD: centre-screen notifications, the wave challenge, tutorial
+    // sections, notifications about a player or by hash, the AI state.
+    virtual bool IsCentreScreenMessageShown() const { return true; }
+    virtual void AddCentreScreenMessage(Tolva_Message const&) {}
+    virtual void RemoveCentreScreenMessage(unsigned int /*uSecond*/, unsigned int /*uFirst*/) {}
+    virtual void ClearWaveChallenge() {}
+    // True when the local player actor exists and a player controls it.
+    virtual bool SetInTutorialSection(bool /*bIn*/) { return false; }
+    virtual void SetTutorialSectionFinished() {}
+    // The player's client info's team; false without one.
+    virtual bool GetClientInfoTeam(unsigned int /*uGuid*/, unsigned int& /*ruTeam*/) const { return false; }
+    virtual void QueueHUDNotification(unsigned int /*uHash*/, unsigned int /*uPlayerGuid*/) {}
+    virtual void HandleAIStateEvent(unsigned int uEvent);
+    // The player's progress and statistics.
+    virtual void UnlockWeapon(unsigned int /*uItemHash*/) {}
+    virtual void UnlockSkin(unsigned int /*uSkinHash*/) {}
+    virtual void GrantAchievement(unsigned int uRewardHash);
+    virtual void SetSystemicTutorialsEnabled(bool /*bEnabled*/) {}
+    virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/, unsigned int /*uAttribute*/, int /*iValue*/) {}
+    virtual void ApplySurvivalBonusOnDeath() {}
+    // Round end: the scoreboard's elimination winner, the local player's
+    // round award (false without its client info), the mode's round over
+    // from that time, and the local player's tags removed.
+    virtual void SetEliminationRoundWinner(unsigned int /*uTeam*/) {}
+    virtual bool AwardRoundEnd(unsigned int /*uWinningTeam*/) { return false; }
+    virtual void SetRoundOver(float /*fStamp*/) {}
+    virtual void RemoveLocalPlayerTags() {}
+    // The game mode and the front end.
+    virtual void DedicatedServerReplied() {}
+    virtual void ReceiveRespawnQueue(void const* pData, unsigned int uSize);
+    virtual void EnableRadarPing() {}
+    virtual void FireMusicTrigger(unsigned short /*usEvent*/) {}
+    virtual void HandleWavePreparation(unsigned char const (&/*aucPayload*/)[8]) {}
+    // Environment damage (ZT_Client_EnvironmentDamage.cpp): the game core's
+    // local players and bullet camera, the damage type's "IsExplosive", the
+    // active item type's cull-by-view switch, the current camera's view
+    // test (in front and inside the view's extents at its depth; the
+    // squared distance to the camera), the collision effect and the shake.
+    virtual bool IsLocalPlayer(unsigned int uGuid) const;
+    virtual bool IsLocalBulletCameraActive() const;
+    virtual bool IsDamageTypeExplosive(unsigned int /*uDamageTypeHash*/) const { return false; }
+    virtual bool IsItemCulledByView(unsigned int /*uItemHash*/) const { return false; }
+    virtual bool IsInCameraView(float const (&/*afPosition*/)[3], float& rfDistanceSq) const
+    {
+        rfDistanceSq = 0.0f;
+        return true;
+    }
+    struct CollisionEffect
+    {
+        float afPosition[3], afDirection[3], afNormal[3];
+        unsigned int uSurfaceHash, uEffectHash, uAttackerGuid;
+        int iEntity;
+    };
+    virtual void RegisterCollisionEffect(CollisionEffect const& /*rxEffect*/) {}
+    virtual void StartCameraShake(unsigned int uShakeHash, float const (&afPosition)[3]);
 
     // Null installs the default.
     static void Install(ZT_Client_Neighbours* pxNeighbours);
@@ -72,6 +135,26 @@ public:
 
     static bool HandleStartOfMatch(Tolva_Message const& rxMessage);
     static bool HandleWaveMessage(Tolva_Message const& rxMessage);
+    static constexpr unsigned int kuWavePreparationBytes = 8;
+    static constexpr unsigned int kuNotificationTeam0 = 0xE5B64865u;
+    static constexpr unsigned int kuNotificationOtherTeam = 0xCBC5D0ECu;
+    static constexpr unsigned int kuNotificationSurvivalEvent = 0x20B4D5D6u;
+    // The HUD's, the progress's, the round's and the game mode's messages
+    // (0x8038-0x803D, 0x8053, 0x8069-0x807F, 0x80DF/E0, 0x80E7, 0x811A-0x811C,
+    // 0x813D, 0x814A-0x814F, 0x815A); false for any other. A payload too
+    // short is refused with a console line.
+    static bool HandleGameMessage(Tolva_Message const& rxMessage);
+    static bool HandleRoundEnd(Tolva_Message const& rxMessage);
+    static constexpr unsigned short kusMsgEnvironmentDamage = 0x80B0; // and 0x80B1 packed
+    static constexpr float kfCullDistanceSq = 100.0f;
+    // 0x80B0, 0x80B1: a local player's damage while a bullet camera runs is
+    // shown only when its damage type is explosive. A damaged record is
+    // refused with a console line.
+    static bool HandleEnvironmentDamage(Tolva_Message const& rxMessage);
+    // The impact's effect (unless its item culls by view and it lies out of
+    // view farther than 10 m) and its shake (unless a local bullet camera
+    // runs). Always true.
+    static bool ApplyDamage(ZT_EntityDamage_ApplyToEnvironment const& rxDamage);
 
     // True when the message was the game's (taken, or refused as damaged).
     static bool MessageHandler(Tolva_Message const* pxMessage);

@@ -34,7 +34,8 @@ bool ZT_Server::MessageHandler(Tolva_Message const* pxMessage)
         return true;
     }
     default:
-        if (ForwardPassedOnMessage(*pxMessage) || HandleGameMessage(*pxMessage) || ZT_SpawnSystem::MessageHandler(pxMessage))
+        if (ForwardPassedOnMessage(*pxMessage) || HandleGameMessage(*pxMessage) || HandleDesignerMessage(*pxMessage) ||
+            ZT_SpawnSystem::MessageHandler(pxMessage))
             return true;
         break;
     }

@@ -5,7 +5,8 @@
 // a shot's trail (0x80B6, 0x80B7) on to the other clients
 // (ZT_BulletTrail_Manager::ForwardTrailMessage); it handles the player
 // connected message (0x00AF) of the client initialisation below, the pause
-// requests (0x80B9, 0x80BA) and the team change request (0x80BC); it offers
+// requests (0x80B9, 0x80BA) and the team change request (0x80BC), and the
+// designer messages of HandleDesignerMessage; it offers
 // every other message, once each, to the shared modules
 // (Shared_Modules::MessageHandler) and to the statistics
 // (ZT_StatTracker::HandleMessage), and answers whether either took it.
@@ -105,6 +106,23 @@ public:
     virtual void GetPlayerInfoGuids(std::vector<unsigned int>& rauGuids) const;
     // The player's slot (0 or 1); false without a player info.
     virtual bool GetPlayerSlot(unsigned int uGuid, unsigned int& ruSlot) const;
+    // Designer messages (ZT_Server_DesignerMessages.cpp). The actor the
+    // player info drives; false without a player info or an actor.
+    virtual bool GetControlledActorGuid(unsigned int uGuid, unsigned int& ruActor) const;
+    // The player info plays the movie and sends its client update at once.
+    virtual void StartGUIMovie(unsigned int uGuid, unsigned int uMovie);
+    // The player info keeps the long-shot distance and its rank.
+    virtual void SetLongShot(unsigned int uGuid, float fDistance, unsigned int uRank);
+    // Destroyed vehicles, dead AI bodies, dropped pickups and traps go.
+    virtual void CleanUpForRoundEnd();
+    // The actor's vision target stops (or resumes) lowering what the AI
+    // knows of it; false when the actor is no vision target.
+    virtual bool SetKnowledgeDeescalationPrevented(unsigned int uActorGuid, bool bPrevented);
+    virtual void ReevaluateNumberOfEnemies();
+    // The AI hears a sound of that kind there (no extra radius), and tests
+    // who sees the spot (a bullet impact, no observer, the source).
+    virtual void RegisterAISound(unsigned int uSourceGuid, float const (&afPosition)[3], unsigned int uKind);
+    virtual void RegisterImpactVisualEvent(unsigned int uSourceGuid, float const (&afPosition)[3]);
 
     // Null installs the default.
     static void Install(ZT_Server_Neighbours* pxNeighbours);
@@ -135,6 +153,21 @@ public:
     static constexpr unsigned short kusMsgObjectivesEndGame = 0x8084;
     static constexpr unsigned short kusMsgDedicatedServerQuery = 0x80E6;
     static constexpr unsigned short kusMsgDedicatedServerAnswer = 0x80E7;
+    static constexpr unsigned short kusMsgForceState = 0x800D;
+    static constexpr unsigned int kuForceStateToActorsByte = 12;
+    static constexpr unsigned short kusMsgPlayGUIFMV = 0x8034;
+    static constexpr unsigned short kusMsgRoundEnd = 0x8053;
+    static constexpr unsigned short kusMsgToPlayerInfosA = 0x8085;
+    static constexpr unsigned short kusMsgToPlayerInfosB = 0x8086;
+    static constexpr unsigned short kusMsgPreventDeescalation = 0x8089;
+    static constexpr unsigned short kusMsgAllowDeescalation = 0x808A;
+    static constexpr unsigned short kusMsgReevaluateEnemies = 0x808B;
+    static constexpr unsigned short kusMsgImpactKnowledge = 0x815D;
+    static constexpr unsigned int kuImpactKnowledgeBytes = 16;
+    static constexpr unsigned int kuImpactKindBullet = 2;
+    static constexpr unsigned int kuSoundImpactBullet = 0x10008;
+    static constexpr unsigned int kuSoundImpactOther = 0x10007;
+    static constexpr unsigned short kusMsgLongShotDistance = 0x8160;
     static constexpr unsigned int kuSkills = 6;
     static constexpr unsigned int kuSlotBinoculars = 4;
     static constexpr unsigned int kuSlotSix = 6;
@@ -190,6 +223,16 @@ public:
     // the statistic's key byte; each guid naming a server objective
     // updates it. A shorter payload is refused.
     static bool ProcessObjectiveStatistics(Tolva_Message const& rxMessage);
+    // The designer messages for the players' actors and infos, the GUI
+    // movie (0x8034), the round end's clean-up (0x8053), the AI's knowledge
+    // (0x8089, 0x808A, 0x815D), the enemy count (0x808B) and the long-shot
+    // distance (0x8160); false for any other. A payload too short is
+    // refused with a console line; a remote machine names only its own
+    // players; a non-finite position or distance is refused.
+    static bool HandleDesignerMessage(Tolva_Message const& rxMessage);
+    // Every player info pauses for the movie (the payload's identifier);
+    // nothing while a player is paused.
+    static bool ProcessPlayGUIFMV(Tolva_Message const& rxMessage);
     static void AnswerDedicatedServerQuery();
     // The player info of the guid, its slot and team from the lobby (no
     // lobby: the guid's lowest bit and team 2).

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -49,13 +50,14 @@ void ZT_Server_Neighbours::CreatePlayerInfo(unsigned int uGuid, unsigned int uSl
     pxInfo->SetMultiplayerTeam(uTeam);
 }
 
-bool ZT_Server_Neighbours::ApplyLoadoutConfirmation(unsigned int uGuid, ZT_PlayerLoadout const& rxLoadout, float,
+bool ZT_Server_Neighbours::ApplyLoadoutConfirmation(unsigned int uGuid, ZT_PlayerLoadout const& rxLoadout, float fLongShotDistance,
                                                     unsigned char const (&aucSkills)[6])
 {
     ZT_ServerEntity_PlayerInfo* pxInfo = ZT_ServerEntity_PlayerInfo::Find(uGuid);
     if (!pxInfo)
         return false;
     pxInfo->GetLoadout() = rxLoadout;
+    pxInfo->SetLongShot(fLongShotDistance, ZT_Player::GetLongShotRank(fLongShotDistance));
     for (unsigned int u = 0; u < ZT_Server::kuSkills; ++u)
         pxInfo->SetPlayerLevelSkill(u, aucSkills[u]);
     return true;

@@ -124,6 +124,17 @@ public:
     float GetPlayTime() const { return m_fPlayTime; }
     void SetPlayTime(float fSeconds) { m_fPlayTime = fSeconds; }
     float GetFocusSkill() const { return m_fFocusSkill; }
+    // The long-shot distance the player's settings gave, and its rank.
+    void SetLongShot(float fDistance, unsigned int uRank)
+    {
+        m_fLongShotDistance = fDistance;
+        m_uLongShotRank = uRank;
+    }
+    float GetLongShotDistance() const { return m_fLongShotDistance; }
+    unsigned int GetLongShotRank() const { return m_uLongShotRank; }
+    // The GUI movie the player is shown.
+    unsigned int GetMovieID() const { return m_uMovieID; }
+    void SetMovieID(unsigned int uMovie) { m_uMovieID = uMovie; }
     ZT_PlayerLoadout& GetLoadout() { return m_xLoadout; }
 
     // Placed explosives.
@@ -255,6 +266,8 @@ private:
     float m_fAimingState2 = 0.0f;
     float m_fAimingState3 = 0.0f;
     float m_fTeamSwapTime = -1.0f;
+    float m_fLongShotDistance = 0.0f;
+    unsigned int m_uLongShotRank = 0;
     unsigned short m_usHits = 0, m_usMisses = 0, m_usKills = 0, m_usUnseenKills = 0, m_usHeadShots = 0, m_usExplosiveKills = 0;
     unsigned char m_ucAccuracy = 0;
     unsigned char m_aucSkills[kuSkills] = {};

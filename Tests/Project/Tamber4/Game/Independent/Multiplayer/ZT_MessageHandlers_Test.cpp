@@ -53,13 +53,13 @@ TEST_F(ZT_MessageHandlersTest, EachMessageReachesEachHandlerOnce)
     // The game's own, an engine message, one the client takes, one with no
     // payload (the checkpoint save 0x8001 the server only passes on to the
     // clients).
-    unsigned short const ausIDs[] = {0x8060, 0x0010, 0x8104, 0x8002, 0x808B};
+    unsigned short const ausIDs[] = {0x8060, 0x0010, 0x8104, 0x8002, 0x8091};
     for (unsigned short usID : ausIDs)
     {
         Tolva_Message xMessage;
         xMessage.usMsgID = usID;
         xMessage.pData = &ucFlag;
-        xMessage.uDataSize = usID == 0x808B ? 0u : 1u;
+        xMessage.uDataSize = usID == 0x8091 ? 0u : 1u;
         ZT_Server::MessageHandler(&xMessage);
         ZT_Client::MessageHandler(&xMessage);
     }
