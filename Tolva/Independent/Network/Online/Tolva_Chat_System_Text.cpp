@@ -92,19 +92,18 @@ void Tolva_Chat_System::HandleTextData(Tolva_Chat_Text_Data const* pxRecord)
         return;
     if (!pxInstance->AcceptTextFrom(pxRecord->aucSender))
         return;
+    // The sender is checked on a copy first: a record that is not kept
+    // leaves the oldest history entry in place.
+    Tolva_Chat_Text_Data const xCopy = *pxRecord;
+    if (xCopy.awcSenderName[0] == 0)
+    {
+        Tolva_Lobby_Player const* const pxPlayer = FindLobbyPlayer(xCopy.aucSender);
+        if (!pxPlayer || pxPlayer->GetData().awcName[0] == 0)
+            return;
+    }
     s_uLastHistoryEntry = (s_uLastHistoryEntry + 1) % kuHistory;
     Tolva_Chat_Text_Data& rxSlot = s_paxIncomingData[s_uLastHistoryEntry];
-    rxSlot = *pxRecord;
-    if (rxSlot.awcSenderName[0] == 0)
-    {
-        Tolva_Lobby_Player const* const pxPlayer = FindLobbyPlayer(rxSlot.aucSender);
-        if (!pxPlayer || pxPlayer->GetData().awcName[0] == 0)
-        {
-            rxSlot.Clear();
-            s_uLastHistoryEntry = (s_uLastHistoryEntry + kuHistory - 1) % kuHistory;
-            return;
-        }
-    }
+    rxSlot = xCopy;
     if (s_uNumMessages < kuHistory)
         ++s_uNumMessages;
     if (s_pfnProjectTextMessageCallback)
