@@ -176,7 +176,8 @@ bool ZT_Lobby_System::Update()
     ZT_Lobby_Neighbours& rxWorld = World();
     if (s_bWaitingForPlayers)
         return UpdateWaitingForPlayers();
-    if (!rxWorld.IsLobbySystemInitialised())
+    // Without a lobby there is nothing to count down or to join.
+    if (!rxWorld.IsLobbySystemInitialised() || !rxWorld.HasLobby())
         return s_bSetupComplete || s_bQuitRequested;
     UpdateJoinInProgressCountdown();
     UpdateMatchStartCountdown();

@@ -35,6 +35,10 @@ TEST(ZT_LobbySystemTest, WithoutALobbyTheSettingsCallsDoNothing)
     EXPECT_FALSE(ZT_Lobby_System::UpdateLobbyAttributes());
     ZT_Lobby_System::UpdateLobbyDifficulty(2);
     ZT_Lobby_System::LobbyEventCallback(0, nullptr, nullptr);
+    EXPECT_TRUE(ZT_Lobby_System::Initialise());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(ZT_Lobby_System::Update());
+    EXPECT_EQ(0.0f, ZT_Lobby_System::GetMatchStartTime());
     EXPECT_EQ(0u, xWorld.uAttributeWrites);
     EXPECT_TRUE(xWorld.axSent.empty());
     EXPECT_TRUE(ZT_Lobby_System::CanLoadCheckpoint());
