@@ -4,6 +4,8 @@
 // they answer as for none (no filter, no visible name, nothing done).
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
@@ -181,3 +183,15 @@ bool ZT_Lobby_Neighbours::IsCoopGame() const { return ZT_Multiplayer_Game::IsCOO
 bool ZT_Lobby_Neighbours::IsCoop() const { return ZT_Settings::IsCoop(); }
 bool ZT_Lobby_Neighbours::IsInAdversarialFE() const { return ZT_Settings::IsInAdversarialFE(); }
 unsigned int ZT_Lobby_Neighbours::DrawRandom() { return Tolva_Random::s_xSharedGenerator.GetIntBelow(0x7FFFFFFFu); }
+void ZT_Lobby_Neighbours::SetDifficulty(unsigned int uIndex)
+{
+    ZT_Settings::s_xGame.SetDifficulty(ZT_Difficulty::IntToDifficulty(uIndex));
+}
+void ZT_Lobby_Neighbours::ApplyBinarySettings(unsigned char const (&aucBinary)[32])
+{
+    ZT_Lobby_BinaryData xData;
+    if (xData.ReadFromBytes(aucBinary, sizeof(aucBinary)))
+        ZT_Settings::s_xGame.FromBinaryData(xData);
+}
+void ZT_Lobby_Neighbours::GetLobbySettings(ZT_LobbySettings& rxOut) const { ZT_Settings::s_xGame.ToLobbyData(rxOut); }
+void ZT_Lobby_Neighbours::ApplyLobbySettings(ZT_LobbySettings const& rxIn) { ZT_Settings::s_xGame.FromLobbyData(rxIn); }

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+struct ZT_LobbySettings;
+
 // One lobby player as the game's lobby layer sees it.
 struct ZT_Lobby_PlayerView
 {
@@ -86,8 +88,12 @@ public:
     virtual bool IsInGame() const { return false; }
     virtual unsigned int DrawRandom();
     virtual unsigned int GetContentsChecksum() const { return 0; }
-    virtual void SetDifficulty(unsigned int /*uIndex*/) {}
-    virtual void ApplyBinarySettings(unsigned char const (& /*aucBinary*/)[32]) {}
+    // The difficulty by preset index (0-4).
+    virtual void SetDifficulty(unsigned int uIndex);
+    virtual void ApplyBinarySettings(unsigned char const (&aucBinary)[32]);
+    // The game settings as they travel in the lobby, and applied from it.
+    virtual void GetLobbySettings(ZT_LobbySettings& rxOut) const;
+    virtual void ApplyLobbySettings(ZT_LobbySettings const& rxIn);
     virtual void RestartGame() {}
     virtual void SetHostRequestedMovieSkip() {}
     virtual void ContinueFromCheckpoint(char const* /*szFileName*/) {}

@@ -179,6 +179,7 @@ bool ZT_Lobby_System::Update()
     // Without a lobby there is nothing to count down or to join.
     if (!rxWorld.IsLobbySystemInitialised() || !rxWorld.HasLobby())
         return s_bSetupComplete || s_bQuitRequested;
+    UpdateLobbySettings();
     UpdateJoinInProgressCountdown();
     UpdateMatchStartCountdown();
     UpdateHostAttributes();

@@ -68,6 +68,12 @@ public:
     static void RequestAttributesUpdate() { s_bRequestLobbyAttributesUpdate = true; }
     static void CopyGameSettingsToAttributes(unsigned int (&auValues)[5], unsigned char (&aucBinary)[32]);
     static bool UpdateLobbyAttributes();
+    // With a connected lobby: the host asks for an attribute write, a client
+    // takes the host's attributes.
+    static void UpdateLobbySettings();
+    // A client: the host's attributes into the game settings; the game in
+    // progress from bit 1 of the binary data's flags word.
+    static void SetupGameFromLobbyAttributes(unsigned int const (&auValues)[5], unsigned char const (&aucBinary)[32]);
     static void RequestGameMode(unsigned int uMode);
     static bool RequestMap(unsigned int uMapHash);
     static void RequestDifficulty(unsigned int uIndex);

@@ -2,6 +2,7 @@
 // join-in-progress countdowns, map choice, roles and small services.
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
@@ -37,17 +38,46 @@ bool IsPlayingState(unsigned int uState) { return uState == 10 || uState == 13 |
 void ZT_Lobby_System::CopyGameSettingsToAttributes(unsigned int (&auValues)[5], unsigned char (&aucBinary)[32])
 {
     ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Settings_Local::World();
-    unsigned int const uMode = rxWorld.GetGameMode();
-    rxWorld.GetLobbyBinaryData(aucBinary);
-    unsigned int uFlags = 0;
-    std::memcpy(&uFlags, aucBinary + 12, 4);
-    uFlags = (uFlags & ~3u) | (rxWorld.IsHostingDedicatedServer() ? 1u : 0u) | (s_bIsGameInProgress ? 2u : 0u);
-    std::memcpy(aucBinary + 12, &uFlags, 4);
+    ZT_LobbySettings xSettings;
+    rxWorld.GetLobbySettings(xSettings);
+    unsigned int const uFlags = (xSettings.m_xBinaryData.GetWord(ZT_Lobby_BinaryData::kuWordB) & ~3u) |
+                                (rxWorld.IsHostingDedicatedServer() ? 1u : 0u) | (s_bIsGameInProgress ? 2u : 0u);
+    xSettings.m_xBinaryData.SetWord(ZT_Lobby_BinaryData::kuWordB, uFlags);
     auValues[0] = rxWorld.GetSearchSpace();
-    auValues[1] = uMode;
-    auValues[2] = rxWorld.GetMapHash();
-    auValues[3] = ZT_GameMode::IsAdversarialMP(uMode) ? 1u : 0u;
-    auValues[4] = rxWorld.GetLobbyAttribute(4);
+    auValues[1] = xSettings.m_ucGameMode;
+    auValues[2] = xSettings.m_uLevelHash;
+    auValues[3] = ZT_GameMode::IsAdversarialMP(xSettings.m_ucGameMode) ? 1u : 0u;
+    auValues[4] = xSettings.m_uDifficultyOrPreset;
+    xSettings.m_xBinaryData.WriteToBytes(aucBinary);
+}
+
+void ZT_Lobby_System::SetupGameFromLobbyAttributes(unsigned int const (&auValues)[5], unsigned char const (&aucBinary)[32])
+{
+    ZT_LobbySettings xSettings;
+    xSettings.m_ucGameMode = static_cast<unsigned char>(auValues[1]);
+    xSettings.m_uLevelHash = auValues[2];
+    xSettings.m_uDifficultyOrPreset = auValues[4];
+    xSettings.m_xBinaryData.ReadFromBytes(aucBinary, sizeof(aucBinary));
+    ZT_Lobby_System_Settings_Local::World().ApplyLobbySettings(xSettings);
+    s_bIsGameInProgress = (xSettings.m_xBinaryData.GetWord(ZT_Lobby_BinaryData::kuWordB) & 2u) != 0;
+}
+
+void ZT_Lobby_System::UpdateLobbySettings()
+{
+    ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Settings_Local::World();
+    if (!rxWorld.HasLobby() || !rxWorld.IsLobbyConnected())
+        return;
+    if (rxWorld.IsHost())
+    {
+        RequestAttributesUpdate();
+        return;
+    }
+    unsigned int auValues[5];
+    for (unsigned int u = 0; u < 5; ++u)
+        auValues[u] = rxWorld.GetLobbyAttribute(u);
+    unsigned char aucBinary[32];
+    rxWorld.GetLobbyBinaryData(aucBinary);
+    SetupGameFromLobbyAttributes(auValues, aucBinary);
 }
 
 bool ZT_Lobby_System::UpdateLobbyAttributes()

@@ -2,6 +2,7 @@
 // A recording stand-in for what the game's lobby layer asks of the engine
 // lobby and the game: a table of lobby players, a clock the test moves, the
 // level filters, and a record of what was sent and done.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 
@@ -42,6 +43,8 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
     float fNow = 100.0f;
     float fFrame = 0.1f;
     unsigned int auAttributes[5] = {};
+    unsigned char aucBinary[32] = {};
+    unsigned int uPreset = 0x4070C36Du;
     std::vector<ZT_Lobby_PlayerView> axPlayers;
     std::map<unsigned int, std::vector<unsigned int>> xFilters;
     std::map<unsigned int, unsigned int> xVisibleNames;
@@ -130,13 +133,30 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
     void GetLobbyBinaryData(unsigned char (&raucOut)[32]) const override
     {
         for (unsigned int u = 0; u < 32; ++u)
-            raucOut[u] = static_cast<unsigned char>(u);
+            raucOut[u] = aucBinary[u];
     }
-    void SetLobbyAttributes(unsigned int const (&auValues)[5], unsigned char const (&)[32]) override
+    void SetLobbyAttributes(unsigned int const (&auValues)[5], unsigned char const (&aucNewBinary)[32]) override
     {
         for (unsigned int u = 0; u < 5; ++u)
             auAttributes[u] = auValues[u];
+        for (unsigned int u = 0; u < 32; ++u)
+            aucBinary[u] = aucNewBinary[u];
         ++uAttributeWrites;
+    }
+    // The settings as the game's settings record would give them: mode,
+    // map, preset word and a binary record whose flags word has bit 5 set.
+    void GetLobbySettings(ZT_LobbySettings& rxOut) const override
+    {
+        rxOut.m_ucGameMode = static_cast<unsigned char>(uMode);
+        rxOut.m_uLevelHash = uMap;
+        rxOut.m_uDifficultyOrPreset = uPreset;
+        rxOut.m_xBinaryData.SetWord(ZT_Lobby_BinaryData::kuWordB, 0x23u);
+    }
+    void ApplyLobbySettings(ZT_LobbySettings const& rxIn) override
+    {
+        uMode = rxIn.m_ucGameMode;
+        uMap = rxIn.m_uLevelHash;
+        uPreset = rxIn.m_uDifficultyOrPreset;
     }
     unsigned int GetSearchSpace() const override { return 0x1234; }
     void SendProjectMessage(unsigned int uID, void const* pData, unsigned int uSize, unsigned int const* puConnection) override

@@ -129,6 +129,32 @@ TEST(ZT_LobbySystemTest, AJoiningPlayerWithOtherContentIsRemovedWithReason22)
     EXPECT_EQ(1u, xWorld.axRemoved.size());
 }
 
+TEST(ZT_LobbySystemTest, SettingsTravelInTheFiveAttributesAndTheFlagsWord)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.uMode = 5;
+    xWorld.uMap = 0xBEEF;
+    xWorld.bDedicated = true;
+    ASSERT_TRUE(ZT_Lobby_System::UpdateLobbyAttributes());
+    EXPECT_EQ(0x1234u, xWorld.auAttributes[0]);
+    EXPECT_EQ(5u, xWorld.auAttributes[1]);
+    EXPECT_EQ(0xBEEFu, xWorld.auAttributes[2]);
+    EXPECT_EQ(1u, xWorld.auAttributes[3]) << "mode 5 is adversarial";
+    EXPECT_EQ(0x4070C36Du, xWorld.auAttributes[4]);
+    // Bits 0 and 1 replaced (dedicated, not in progress), the rest kept.
+    EXPECT_EQ(0x21u, xWorld.aucBinary[12]);
+
+    // A client takes them back, the game in progress from bit 1.
+    xWorld.bHost = false;
+    xWorld.uMode = 1;
+    xWorld.uMap = 0;
+    xWorld.aucBinary[12] = 0x02;
+    ZT_Lobby_System::UpdateLobbySettings();
+    EXPECT_EQ(5u, xWorld.uMode);
+    EXPECT_EQ(0xBEEFu, xWorld.uMap);
+    EXPECT_TRUE(ZT_Lobby_System::IsGameInProgress());
+}
+
 // ---- project messages ---------------------------------------------------------------
 
 TEST(ZT_LobbySystemTest, MatchStartTimeMessageSetsAndZeroStopsTheCountdown)
