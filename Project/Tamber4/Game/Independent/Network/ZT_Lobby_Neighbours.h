@@ -84,6 +84,11 @@ public:
     virtual bool IsCoopGame() const;
     virtual bool IsCoop() const;
     virtual bool IsSoloSurvival() const { return false; }
+    virtual bool IsCampaignCoop() const { return false; }
+    // Whether the mode lets the player pick a skin (no skin screen yet: no).
+    virtual bool SupportsSkinSelection() const { return false; }
+    // The front end's actor skin (no front-end screen yet: nothing done).
+    virtual void SetActorSkin(unsigned int /*uSkinHash*/) {}
     virtual bool IsInAdversarialFE() const;
     virtual bool IsInGame() const { return false; }
     virtual unsigned int DrawRandom();

@@ -181,6 +181,7 @@ bool ZT_Lobby_System::Update()
         return s_bSetupComplete || s_bQuitRequested;
     UpdateLobbySettings();
     UpdateJoinInProgressCountdown();
+    UpdateRoleSelection();
     UpdateMatchStartCountdown();
     UpdateHostAttributes();
     bool const bWasWaiting = s_bWaitingForPlayers;

@@ -97,6 +97,9 @@ public:
     static unsigned int GetRandomMapHash();
     static unsigned int GetPrevMapHash();
     static void ValidateMapSelection(unsigned int uMode);
+    // Co-operative roles: in Overwatch a client takes the other role than a
+    // player sharing its own; in the co-op campaign the host is 0, a client 1.
+    static void UpdateRoleSelection();
     static bool ValidateRoleSelection();
     static bool ValidatePlayerSetup() { return ValidateRoleSelection(); }
     static bool CanLoadCheckpoint();

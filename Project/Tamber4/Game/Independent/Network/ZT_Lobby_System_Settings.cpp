@@ -401,6 +401,29 @@ void ZT_Lobby_System::ValidateMapSelection(unsigned int uMode)
 
 // ---- roles and services -----------------------------------------------------------
 
+void ZT_Lobby_System::UpdateRoleSelection()
+{
+    ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Settings_Local::World();
+    ZT_Lobby_Player_Data xLocal = rxWorld.GetLocalProjectData();
+    unsigned int const uOld = xLocal.m_ucRole;
+    if (ZT_GameMode::IsAsymmetricalCoop(rxWorld.GetGameMode()) && rxWorld.HasLobby() && !rxWorld.IsHost())
+    {
+        for (unsigned int u = 0; u < rxWorld.GetNumPlayers(); ++u)
+        {
+            ZT_Lobby_PlayerView xPlayer;
+            if (rxWorld.GetPlayer(u, xPlayer) && !xPlayer.bLocal && xPlayer.xData.m_ucRole == xLocal.m_ucRole)
+                xLocal.m_ucRole = static_cast<unsigned char>(xPlayer.xData.GetRole() == 0 ? 1 : 0);
+        }
+    }
+    else if (rxWorld.IsCampaignCoop())
+        xLocal.m_ucRole = rxWorld.IsHost() ? 0 : 1;
+    if (xLocal.m_ucRole == uOld)
+        return;
+    if (!rxWorld.SupportsSkinSelection())
+        rxWorld.SetActorSkin(xLocal.m_ucRole == 0 ? kuSkinRole0 : kuSkinRole1);
+    rxWorld.PublishLocalProjectData(xLocal);
+}
+
 bool ZT_Lobby_System::ValidateRoleSelection()
 {
     ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Settings_Local::World();

@@ -192,6 +192,10 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
     }
     bool IsCoopGame() const override { return bCoopGame; }
     bool IsCoop() const override { return false; }
+    bool IsCampaignCoop() const override { return bCampaignCoop; }
+    void SetActorSkin(unsigned int uSkin) override { axSkins.push_back(uSkin); }
+    bool bCampaignCoop = false;
+    std::vector<unsigned int> axSkins;
     bool IsInAdversarialFE() const override { return bAdversarialFE; }
     bool IsInGame() const override { return bInGame; }
     unsigned int DrawRandom() override { return uRandom; }

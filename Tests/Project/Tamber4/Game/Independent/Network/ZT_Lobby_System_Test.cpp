@@ -391,6 +391,28 @@ TEST(ZT_LobbySystemTest, OverwatchNeedsNeighbouringPlayersInOtherRoles)
     EXPECT_TRUE(ZT_Lobby_System::ValidateRoleSelection());
 }
 
+TEST(ZT_LobbySystemTest, CoopRolesAreTakenApartWithTheirSkins)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.uMode = 3;
+    xWorld.bHost = false;
+    xWorld.SetPlayers(2, 0);
+    ZT_Lobby_System::UpdateRoleSelection();
+    EXPECT_EQ(1u, xWorld.xLocalData.m_ucRole) << "the remote player holds role 0";
+    ASSERT_EQ(1u, xWorld.axSkins.size());
+    EXPECT_EQ(0x34356834u, xWorld.axSkins[0]);
+    ZT_Lobby_System::UpdateRoleSelection();
+    EXPECT_EQ(1u, xWorld.axSkins.size()) << "no change, nothing re-sent";
+
+    // The co-op campaign: the host takes role 0.
+    xWorld.uMode = 16;
+    xWorld.bCampaignCoop = true;
+    xWorld.bHost = true;
+    ZT_Lobby_System::UpdateRoleSelection();
+    EXPECT_EQ(0u, xWorld.xLocalData.m_ucRole);
+    EXPECT_EQ(0x4A8F8301u, xWorld.axSkins.back());
+}
+
 TEST(ZT_LobbySystemTest, CheckpointLoadsOnlyWhenEveryPlayerIsInTheSameStage)
 {
     struct Case
