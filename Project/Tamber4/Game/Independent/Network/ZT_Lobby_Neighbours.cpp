@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -156,6 +157,7 @@ void ZT_Lobby_Neighbours::SendProjectMessage(unsigned int uID, void const* pData
     Tolva_Lobby_System::SendProjectMessage(static_cast<unsigned short>(uID), pData, static_cast<unsigned short>(uSize),
                                            puConnection ? &uConnection : nullptr);
 }
+void ZT_Lobby_Neighbours::TellServerPlayerDisconnected(unsigned int uGuid) { ZT_Server::PlayerDisconnected(uGuid); }
 void ZT_Lobby_Neighbours::LeaveLobby(int iReason) { Tolva_Lobby_System::LeaveLobby(iReason); }
 void ZT_Lobby_Neighbours::PublishLocalProjectData(ZT_Lobby_Player_Data const& rxData)
 {

@@ -64,6 +64,8 @@ public:
     virtual void SetLobbyAttributes(unsigned int const (&auValues)[5], unsigned char const (&aucBinary)[32]);
     virtual unsigned int GetSearchSpace() const;
     virtual void SendProjectMessage(unsigned int uID, void const* pData, unsigned int uSize, unsigned int const* puConnection);
+    // The game server's notice that a lobby player left (999: unknown).
+    virtual void TellServerPlayerDisconnected(unsigned int uGuid);
     virtual void RemovePlayerByConnection(unsigned int /*uConnection*/, int /*iReason*/) {}
     virtual void LeaveLobby(int iReason);
     virtual void PublishLocalProjectData(ZT_Lobby_Player_Data const& rxData);

@@ -247,10 +247,13 @@ void ZT_Lobby_System::OnPlayerAdded(ZT_Lobby_PlayerView const* pxPlayer)
     s_fPlayerJoinedTimer = rxWorld.GetTime() + kfPlayerJoinedGuard;
 }
 
-void ZT_Lobby_System::OnPlayerRemoved()
+void ZT_Lobby_System::OnPlayerRemoved(unsigned int const* puGuid)
 {
     ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Local::World();
-    if (rxWorld.IsHost() && rxWorld.GetNumPlayers() < 2 && IsUsingPublicGameFlow())
+    if (!rxWorld.IsHost())
+        return;
+    rxWorld.TellServerPlayerDisconnected(puGuid ? *puGuid : 999u);
+    if (rxWorld.GetNumPlayers() < 2 && IsUsingPublicGameFlow())
     {
         ClearTimers();
         RequestAttributesUpdate();
@@ -268,7 +271,7 @@ void ZT_Lobby_System::LobbyEventCallback(int iEvent, void* pFirst, void* /*pSeco
         OnPlayerAdded(static_cast<ZT_Lobby_PlayerView const*>(pFirst));
         break;
     case 7:
-        OnPlayerRemoved();
+        OnPlayerRemoved(static_cast<unsigned int const*>(pFirst));
         break;
     default:
         break;

@@ -58,7 +58,8 @@ public:
 
     // ---- engine callbacks -------------------------------------------------------
     // Events 0 (state changed: the previous state, an int), 5 (player
-    // added: a ZT_Lobby_PlayerView) and 7 (player removed); others ignored.
+    // added: a ZT_Lobby_PlayerView) and 7 (player removed: its guid, an
+    // unsigned int); others ignored.
     static void LobbyEventCallback(int iEvent, void* pFirst, void* pSecond);
     static bool LobbyServerMessageCallback(unsigned int uConnection, unsigned int uID, unsigned int uSize, void const* pData);
     static bool LobbyClientMessageCallback(unsigned int uID, unsigned int uSize, void const* pData);
@@ -134,7 +135,7 @@ private:
     static void UpdateJoiningGame();
     static void OnLobbyStateChanged(int iPrevious, bool bHasPrevious);
     static void OnPlayerAdded(ZT_Lobby_PlayerView const* pxPlayer);
-    static void OnPlayerRemoved();
+    static void OnPlayerRemoved(unsigned int const* puGuid);
     static bool ProposeStart(float fTime);
     static void UpdateHostCountdown();
     static bool HandleStatistics(unsigned int uConnection, unsigned int uID, unsigned int uSize, void const* pData);

@@ -165,6 +165,8 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
         axSent.push_back(Sent{uID, std::vector<unsigned char>(puc, puc + uSize), puConnection != nullptr});
     }
     void RemovePlayerByConnection(unsigned int uConnection, int iReason) override { axRemoved.emplace_back(uConnection, iReason); }
+    void TellServerPlayerDisconnected(unsigned int uGuid) override { axDisconnected.push_back(uGuid); }
+    std::vector<unsigned int> axDisconnected;
     void LeaveLobby(int iReason) override { axLeft.push_back(iReason); }
     void PublishLocalProjectData(ZT_Lobby_Player_Data const& rxData) override { xLocalData = rxData; }
     ZT_Lobby_Player_Data GetLocalProjectData() const override { return xLocalData; }

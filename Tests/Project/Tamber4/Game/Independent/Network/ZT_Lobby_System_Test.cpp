@@ -155,6 +155,22 @@ TEST(ZT_LobbySystemTest, SettingsTravelInTheFiveAttributesAndTheFlagsWord)
     EXPECT_TRUE(ZT_Lobby_System::IsGameInProgress());
 }
 
+TEST(ZT_LobbySystemTest, ARemovedPlayerReachesTheServerAndAnEmptyPublicLobbyStopsItsCountdown)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.SetPlayers(1, 0);
+    ZT_Lobby_System::SetMatchStartTime(130.0f);
+    unsigned int uGuid = 4;
+    ZT_Lobby_System::LobbyEventCallback(7, &uGuid, nullptr);
+    ZT_Lobby_System::LobbyEventCallback(7, nullptr, nullptr);
+    EXPECT_EQ((std::vector<unsigned int>{4, 999}), xWorld.axDisconnected);
+    EXPECT_EQ(0.0f, ZT_Lobby_System::GetMatchStartTime());
+    EXPECT_TRUE(ZT_Lobby_System::IsAttributesUpdateRequested());
+    xWorld.bHost = false;
+    ZT_Lobby_System::LobbyEventCallback(7, &uGuid, nullptr);
+    EXPECT_EQ(2u, xWorld.axDisconnected.size());
+}
+
 // ---- project messages ---------------------------------------------------------------
 
 TEST(ZT_LobbySystemTest, MatchStartTimeMessageSetsAndZeroStopsTheCountdown)
