@@ -87,6 +87,8 @@ public:
     virtual bool IsCoop() const;
     virtual bool IsSoloSurvival() const { return false; }
     virtual bool IsCampaignCoop() const { return false; }
+    // The profile's completion of the current level (no profile progress yet: no).
+    virtual bool IsCurrentLevelCompleted() const { return false; }
     // Whether the mode lets the player pick a skin (no skin screen yet: no).
     virtual bool SupportsSkinSelection() const { return false; }
     // The front end's actor skin (no front-end screen yet: nothing done).

@@ -6,6 +6,9 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_Records.h"
+
+#include <cstring>
 
 namespace ZT_Lobby_System_Local
 {
@@ -64,6 +67,7 @@ void ZT_Lobby_System::Reset()
     s_bRequestLobbyAttributesUpdate = false;
     s_fLastLobbyAttributesUpdateTime = 0.0f;
     ClearTimers();
+    SetupLobbyChatChannels();
     ZT_Lobby_Neighbours& rxWorld = World();
     if (rxWorld.HasLobby())
     {
@@ -182,6 +186,7 @@ bool ZT_Lobby_System::Update()
     UpdateLobbySettings();
     UpdateJoinInProgressCountdown();
     UpdateRoleSelection();
+    UpdateChallengesAvailability();
     UpdateMatchStartCountdown();
     UpdateHostAttributes();
     bool const bWasWaiting = s_bWaitingForPlayers;
@@ -260,6 +265,19 @@ void ZT_Lobby_System::OnPlayerRemoved(unsigned int const* puGuid)
     }
 }
 
+void ZT_Lobby_System::OnAttributesSet(Tolva_Lobby_Attributes const* pxAttributes)
+{
+    ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Local::World();
+    if (pxAttributes && rxWorld.IsConnectedToDedicatedServer() && rxWorld.GetLobbyGameState() != 0)
+    {
+        unsigned int auValues[5];
+        unsigned char aucBinary[32];
+        std::memcpy(auValues, pxAttributes->auValues, sizeof(auValues));
+        std::memcpy(aucBinary, pxAttributes->aucBinaryData, sizeof(aucBinary));
+        SetupGameFromLobbyAttributes(auValues, aucBinary);
+    }
+}
+
 void ZT_Lobby_System::LobbyEventCallback(int iEvent, void* pFirst, void* /*pSecond*/)
 {
     switch (iEvent)
@@ -272,6 +290,9 @@ void ZT_Lobby_System::LobbyEventCallback(int iEvent, void* pFirst, void* /*pSeco
         break;
     case 7:
         OnPlayerRemoved(static_cast<unsigned int const*>(pFirst));
+        break;
+    case 9:
+        OnAttributesSet(static_cast<Tolva_Lobby_Attributes const*>(pFirst));
         break;
     default:
         break;

@@ -21,6 +21,8 @@
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 
+struct Tolva_Lobby_Attributes;
+
 class ZT_Lobby_System
 {
 public:
@@ -58,8 +60,9 @@ public:
 
     // ---- engine callbacks -------------------------------------------------------
     // Events 0 (state changed: the previous state, an int), 5 (player
-    // added: a ZT_Lobby_PlayerView) and 7 (player removed: its guid, an
-    // unsigned int); others ignored.
+    // added: a ZT_Lobby_PlayerView), 7 (player removed: its guid, an
+    // unsigned int) and 9 (attributes set: Tolva_Lobby_Attributes); others
+    // ignored.
     static void LobbyEventCallback(int iEvent, void* pFirst, void* pSecond);
     static bool LobbyServerMessageCallback(unsigned int uConnection, unsigned int uID, unsigned int uSize, void const* pData);
     static bool LobbyClientMessageCallback(unsigned int uID, unsigned int uSize, void const* pData);
@@ -107,6 +110,11 @@ public:
     // Negative reason: the engine lobby's. Returns the hash of the last key tried.
     static unsigned int GetNDRText(int iReason, wchar_t const** pwszOut);
     static void SetupTeamNames();
+    // Lobby chat: the local player on channel 0 only, and it active.
+    static void SetupLobbyChatChannels();
+    // Bit 9 of the local flags word: the current level is in the mode's
+    // filter and completed; re-sent when it changes.
+    static void UpdateChallengesAvailability();
 
     // ---- state ------------------------------------------------------------------
     static bool IsInitialised() { return s_bIsInitialised; }
@@ -136,6 +144,7 @@ private:
     static void OnLobbyStateChanged(int iPrevious, bool bHasPrevious);
     static void OnPlayerAdded(ZT_Lobby_PlayerView const* pxPlayer);
     static void OnPlayerRemoved(unsigned int const* puGuid);
+    static void OnAttributesSet(Tolva_Lobby_Attributes const* pxAttributes);
     static bool ProposeStart(float fTime);
     static void UpdateHostCountdown();
     static bool HandleStatistics(unsigned int uConnection, unsigned int uID, unsigned int uSize, void const* pData);

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 
 #include <cstring>
 #include <vector>
@@ -510,4 +511,28 @@ void ZT_Lobby_System::SetupTeamNames()
         return;
     rxWorld.SetTeamName(0, rxWorld.GetMenuText(0x0584D555u));
     rxWorld.SetTeamName(1, rxWorld.GetMenuText(0xF558E5DEu));
+}
+
+void ZT_Lobby_System::SetupLobbyChatChannels()
+{
+    for (unsigned int uChannel = 1; uChannel <= 4; ++uChannel)
+        Tolva_Chat_System::DisconnectLocalPlayerFromChannel(TOLVA_CHAT_TYPE_BOTH, uChannel);
+    Tolva_Chat_System::ConnectLocalPlayerToChannel(TOLVA_CHAT_TYPE_BOTH, 0);
+    Tolva_Chat_System::SetLocalPlayersActiveChannel(TOLVA_CHAT_TYPE_BOTH, 0);
+}
+
+void ZT_Lobby_System::UpdateChallengesAvailability()
+{
+    ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Settings_Local::World();
+    std::vector<unsigned int> axLevels;
+    bool bCompleted = false;
+    if (rxWorld.GetLevelFilter(rxWorld.GetGameMode(), axLevels))
+        for (unsigned int const uLevel : axLevels)
+            bCompleted = bCompleted || (uLevel == rxWorld.GetMapHash() && rxWorld.IsCurrentLevelCompleted());
+    ZT_Lobby_Player_Data xLocal = rxWorld.GetLocalProjectData();
+    bool const bFlag = (xLocal.m_uFlags & ZT_Lobby_Player_Data::kuFlagLevelCompleted) != 0;
+    if (bFlag == bCompleted)
+        return;
+    xLocal.m_uFlags ^= ZT_Lobby_Player_Data::kuFlagLevelCompleted;
+    rxWorld.PublishLocalProjectData(xLocal);
 }

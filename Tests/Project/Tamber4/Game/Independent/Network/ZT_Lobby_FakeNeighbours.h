@@ -195,6 +195,10 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
     bool IsCoopGame() const override { return bCoopGame; }
     bool IsCoop() const override { return false; }
     bool IsCampaignCoop() const override { return bCampaignCoop; }
+    bool IsCurrentLevelCompleted() const override { return bLevelCompleted; }
+    bool IsConnectedToDedicatedServer() const override { return bConnectedToDedicated; }
+    bool bLevelCompleted = false;
+    bool bConnectedToDedicated = false;
     void SetActorSkin(unsigned int uSkin) override { axSkins.push_back(uSkin); }
     bool bCampaignCoop = false;
     std::vector<unsigned int> axSkins;

@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Tests/Project/Tamber4/Game/Independent/Network/ZT_Lobby_FakeNeighbours.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_Records.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +171,47 @@ TEST(ZT_LobbySystemTest, ARemovedPlayerReachesTheServerAndAnEmptyPublicLobbyStop
     xWorld.bHost = false;
     ZT_Lobby_System::LobbyEventCallback(7, &uGuid, nullptr);
     EXPECT_EQ(2u, xWorld.axDisconnected.size());
+}
+
+TEST(ZT_LobbySystemTest, ADedicatedServersAttributesApplyOnlyOnceItsGameRuns)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.bHost = false;
+    xWorld.bConnectedToDedicated = true;
+    Tolva_Lobby_Attributes xAttributes;
+    xAttributes.auValues[1] = 7;
+    xAttributes.auValues[2] = 0x77;
+    ZT_Lobby_System::LobbyEventCallback(9, &xAttributes, nullptr);
+    EXPECT_EQ(4u, xWorld.uMode) << "the dedicated server's game is not running";
+    xWorld.bGameInProgress = true;
+    ZT_Lobby_System::LobbyEventCallback(9, &xAttributes, nullptr);
+    EXPECT_EQ(7u, xWorld.uMode);
+    EXPECT_EQ(0x77u, xWorld.uMap);
+}
+
+TEST(ZT_LobbySystemTest, ResetPutsTheLocalPlayerOnLobbyChatChannelZero)
+{
+    Tolva_Chat_System::Test_Reset();
+    Tolva_Chat_System::ConnectLocalPlayerToChannel(TOLVA_CHAT_TYPE_BOTH, 3);
+    ZT_Lobby_FakeNeighbours xWorld;
+    ZT_Lobby_System::Reset();
+    EXPECT_EQ(1u, Tolva_Chat_System::GetLocalPlayersConnectedChannelFlags(TOLVA_CHAT_TYPE_TEXT));
+    EXPECT_EQ(1u, Tolva_Chat_System::GetLocalPlayersConnectedChannelFlags(TOLVA_CHAT_TYPE_VOICE));
+    EXPECT_EQ(1u, Tolva_Chat_System::GetLocalPlayersActiveChannelFlag(TOLVA_CHAT_TYPE_TEXT));
+    Tolva_Chat_System::Test_Reset();
+}
+
+TEST(ZT_LobbySystemTest, LevelCompletedBitFollowsTheProfileForLevelsInTheFilter)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.xFilters[4] = {0xA, 0xB};
+    xWorld.uMap = 0xB;
+    xWorld.bLevelCompleted = true;
+    ZT_Lobby_System::UpdateChallengesAvailability();
+    EXPECT_EQ(ZT_Lobby_Player_Data::kuFlagLevelCompleted, xWorld.xLocalData.m_uFlags);
+    xWorld.uMap = 0xC;
+    ZT_Lobby_System::UpdateChallengesAvailability();
+    EXPECT_EQ(0u, xWorld.xLocalData.m_uFlags) << "a level outside the filter";
 }
 
 // ---- project messages ---------------------------------------------------------------
