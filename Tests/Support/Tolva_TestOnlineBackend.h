@@ -75,6 +75,43 @@ struct Plain : T
 {
     unsigned int GetClassHash() const override { return kuPlatformAPI; }
 };
+// A friends list that records its calls; its screen opens when bScreenOpens.
+struct Friends : Tolva_FriendsList
+{
+    unsigned int GetClassHash() const override { return kuPlatformAPI; }
+    void BackendInitialise() override { ++uInitialised; }
+    void BackendShutdown() override { ++uShutdowns; }
+    void BackendRefresh() override { bRefreshing = true; }
+    bool BackendIsRefreshing() override { return bRefreshing; }
+    bool BackendShowFriendsGUI() override { return bScreenOpens; }
+    bool IsPlayerAFriend(Tolva_Lobby_Player const&) override { return false; }
+    bool IsPlayerBlocked(Tolva_Lobby_Player const& rxPlayer) override { return &rxPlayer == pxBlocked; }
+    unsigned int uInitialised = 0;
+    unsigned int uShutdowns = 0;
+    bool bRefreshing = false;
+    bool bScreenOpens = true;
+    Tolva_Lobby_Player const* pxBlocked = nullptr;
+};
+// A chat back end: a microphone the test plugs in, talking players and
+// senders it refuses.
+struct Chat : Tolva_Chat_System
+{
+    unsigned int GetClassHash() const override { return kuPlatformAPI; }
+    bool BackendInitialise() override { return bInitialises; }
+    void BackendShutdown() override {}
+    void BackendUpdate() override {}
+    void BackendPreAudioReset() override {}
+    void BackendAddPlayer(unsigned char const (&)[16]) override { ++uAdded; }
+    void BackendRemovePlayer(unsigned char const (&)[16]) override {}
+    bool IsPlayerTalking(unsigned char const (&)[16]) override { return bTalking; }
+    bool IsLocalMicAttached() override { return bMicrophone; }
+    bool AcceptTextFrom(unsigned char const (&aucID)[16]) override { return aucID[0] != ucRefusedSender; }
+    bool bInitialises = true;
+    bool bTalking = false;
+    bool bMicrophone = false;
+    unsigned char ucRefusedSender = 0xFF;
+    unsigned int uAdded = 0;
+};
 // A statistics back end whose transfers complete at once.
 struct Stats : Tolva_SinglePlayerStats
 {
@@ -177,10 +214,10 @@ inline void SetAll(Tolva_Lobby_System* (*pfnLobby)() = &Make<Tolva_Lobby_System,
 {
     Maker<Tolva_NetLinkManager_API>() = &Make<Tolva_NetLinkManager_API, Link>;
     Maker<Tolva_NetworkUtilities>() = &Make<Tolva_NetworkUtilities, Utilities>;
-    Maker<Tolva_FriendsList>() = &Make<Tolva_FriendsList, Plain<Tolva_FriendsList>>;
+    Maker<Tolva_FriendsList>() = &Make<Tolva_FriendsList, Friends>;
     Maker<Tolva_SinglePlayerStats>() = &Make<Tolva_SinglePlayerStats, Stats>;
     Maker<Tolva_Lobby_System>() = pfnLobby;
-    Maker<Tolva_Chat_System>() = &Make<Tolva_Chat_System, Plain<Tolva_Chat_System>>;
+    Maker<Tolva_Chat_System>() = &Make<Tolva_Chat_System, Chat>;
     Maker<Tolva_GameCompletionHistory>() = &Make<Tolva_GameCompletionHistory, History>;
     Maker<Tolva_MetaMatchmaking>() = &Make<Tolva_MetaMatchmaking, Plain<Tolva_MetaMatchmaking>>;
     Maker<Tolva_Leaderboard_System>() = &Make<Tolva_Leaderboard_System, Leaderboards>;

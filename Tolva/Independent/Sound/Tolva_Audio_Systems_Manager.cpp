@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
@@ -120,7 +121,7 @@ void Tolva_Audio_Systems_Manager::Reset(unsigned uFlags)
     if (uFlags & kuResetSoundEvents)
         Run("Tolva_Sound_Event_System::Reset", &ResetSoundEvents);
     // Voice chat lets go of its audio before the device is reset.
-    Run("Tolva_Chat_System::PreAudioReset", nullptr);
+    Run("Tolva_Chat_System::PreAudioReset", &Tolva_Chat_System::PreAudioReset);
     if (uFlags & kuResetAudio)
     {
         Run("Tolva_Audio_HDRManager::Reset", &Tolva_Audio_HDRManager::Reset);

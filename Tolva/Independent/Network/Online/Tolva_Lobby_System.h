@@ -227,6 +227,7 @@ public:
     static bool IsReadyToLoadGame();
     static bool IsReadyToJoinGame();
     static bool CanShowLobbyName() { return true; }
+    static bool IsHostingDedicatedServer() { return s_bIsHostingDedicatedServer; }
     // In PreGame: this machine does not join the running round.
     static bool IsJoiningGameInProgress() { return s_bJoiningGameInProgress; }
     static char const* GetStateDebugText(TOLVA_LOBBY_STATE) { return ""; }

@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_System.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
@@ -257,6 +258,7 @@ void ZT_Core_GameState_Startup_Game::ThreadFunc_CommonInitialise(void const* pTh
 void ZT_Core_GameState_FrontEnd::Enter()
 {
     ZT_FrontEnd::Initialise();
+    ZT_Lobby_System::Initialise();
     ZT_Core::FrontEnd_LoadProfile();
     ZT_Core_Movies::OnFrontEndEnter();
 }
@@ -267,6 +269,7 @@ void ZT_Core_GameState_FrontEnd::Execute()
     ZT_SaveGame_System::Update();
     Tolva_CloudStorage_System::Update();
     ZT_FrontEnd::Update();
+    ZT_Lobby_System::Update();
     // Without menus the level to play comes from the command line, once.
     if (m_bCommandLineLevelTried)
         return;

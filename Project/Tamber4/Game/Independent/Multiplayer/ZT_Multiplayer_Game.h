@@ -73,6 +73,10 @@ public:
     // Lobby project messages 27, 30 and 31; true for those handled. A 27
     // of another size than 20 bytes is not taken.
     static bool LobbyClientMessageCallback(unsigned int uType, unsigned int uSize, void const* pData);
+    // A client's answer to the host's end-level data request (29).
+    static void SendEndLevelStatsForLobby(bool bLost) { SendEndLevelStats(bLost); }
+    // The host has every client's end-level statistics.
+    static void SetEndGameMessageReceived() { s_bEndGameMessageReceived = true; }
     static void ForwardEndGameMessages();
     static void CalculateEndGameStats();
     static void BeginMatchEndTimer();

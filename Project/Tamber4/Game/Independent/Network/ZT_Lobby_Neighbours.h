@@ -1,0 +1,119 @@
+#pragma once
+// ZT_Lobby_Neighbours: what the game's lobby layer asks of the engine lobby
+// and of the rest of the game (settings, level filters, the game core, the
+// front end, texts). Installable; the default answers from the engine lobby
+// and the built systems, and as for no lobby where nothing is built yet.
+//
+// Threads: main thread only.
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
+
+#include <vector>
+
+struct ZT_LobbySettings;
+
+// One lobby player as the game's lobby layer sees it.
+struct ZT_Lobby_PlayerView
+{
+    unsigned int uConnection = 0;
+    unsigned int uGuid = 999;
+    unsigned int uTeam = 2;
+    bool bLocal = false;
+    bool bReady = false;
+    ZT_Lobby_Player_Data xData;
+};
+
+class ZT_Lobby_Neighbours
+{
+public:
+    virtual ~ZT_Lobby_Neighbours() = default;
+    static void Install(ZT_Lobby_Neighbours* pxNeighbours);
+    static ZT_Lobby_Neighbours& Get();
+
+    // ---- the engine lobby ----------------------------------------------------
+    virtual bool IsLobbySystemInitialised() const;
+    virtual void InitialiseLobbySystem();
+    virtual void ConfigureEngineLobby(); // return to lobby allowed, search type 1, matchmaking 1..2
+    virtual void InstallCallbacks(bool bInstall);
+    virtual bool HasLobby() const;
+    virtual bool IsLobbyConnected() const;
+    virtual bool IsHost() const;
+    virtual bool IsHostingDedicatedServer() const;
+    virtual bool IsConnectedToDedicatedServer() const { return false; }
+    virtual int GetLobbyState() const;
+    virtual float GetLobbyStateTime() const { return 0.0f; }
+    virtual bool IsStableState() const;
+    virtual bool IsReadyToLoadGame() const;
+    virtual bool IsReadyToJoinGame() const;
+    virtual bool IsLobbyStartingGame() const;
+    virtual void StartLobbyGame();
+    virtual unsigned int GetLobbyGameState() const;
+    virtual bool IsLobbyGameInProgress() const;
+    virtual bool IsLobbyEndingGame() const;
+    virtual bool AllowsJoinInProgress() const;
+    virtual bool IsJoiningGameInProgress() const;
+    virtual bool EngineCanStartGame() const;
+    virtual int GetVisibility() const;
+    virtual int GetNetworkDisconnectReason() const;
+    virtual unsigned int GetNumPlayers() const;
+    virtual bool GetPlayer(unsigned int uIndex, ZT_Lobby_PlayerView& rxOut) const;
+    virtual unsigned int GetNumPlayersInTeam(unsigned int uTeam) const;
+    virtual unsigned int GetNumTeams() const;
+    virtual void SetTeamName(unsigned int /*uTeam*/, wchar_t const* /*wszName*/) {}
+    virtual unsigned int GetLobbyAttribute(unsigned int uIndex) const;
+    virtual void GetLobbyBinaryData(unsigned char (&raucOut)[32]) const;
+    virtual void SetLobbyAttributes(unsigned int const (&auValues)[5], unsigned char const (&aucBinary)[32]);
+    virtual unsigned int GetSearchSpace() const;
+    virtual void SendProjectMessage(unsigned int uID, void const* pData, unsigned int uSize, unsigned int const* puConnection);
+    // The game server's notice that a lobby player left (999: unknown).
+    virtual void TellServerPlayerDisconnected(unsigned int uGuid);
+    virtual void RemovePlayerByConnection(unsigned int /*uConnection*/, int /*iReason*/) {}
+    virtual void LeaveLobby(int iReason);
+    virtual void PublishLocalProjectData(ZT_Lobby_Player_Data const& rxData);
+    virtual ZT_Lobby_Player_Data GetLocalProjectData() const;
+
+    // ---- the game ------------------------------------------------------------
+    virtual float GetTime() const;
+    virtual float GetFrameTime() const;
+    virtual unsigned int GetGameMode() const;
+    virtual void SetGameMode(unsigned int uMode);
+    virtual unsigned int GetMinPlayers(unsigned int uMode) const;
+    virtual unsigned int GetMapHash() const;
+    virtual void SetMapHash(unsigned int uHash);
+    // The active level filter of a mode, in filter order; false without one.
+    virtual bool GetLevelFilter(unsigned int /*uMode*/, std::vector<unsigned int>& /*raxOut*/) const { return false; }
+    // The level's visible name hash; 0 when it has none.
+    virtual unsigned int GetLevelVisibleName(unsigned int /*uMapHash*/) const { return 0; }
+    virtual bool IsCoopGame() const;
+    virtual bool IsCoop() const;
+    virtual bool IsSoloSurvival() const { return false; }
+    virtual bool IsCampaignCoop() const { return false; }
+    // The profile's completion of the current level (no profile progress yet: no).
+    virtual bool IsCurrentLevelCompleted() const { return false; }
+    // Whether the mode lets the player pick a skin (no skin screen yet: no).
+    virtual bool SupportsSkinSelection() const { return false; }
+    // The front end's actor skin (no front-end screen yet: nothing done).
+    virtual void SetActorSkin(unsigned int /*uSkinHash*/) {}
+    virtual bool IsInAdversarialFE() const;
+    virtual bool IsInGame() const { return false; }
+    virtual unsigned int DrawRandom();
+    virtual unsigned int GetContentsChecksum() const { return 0; }
+    // The difficulty by preset index (0-4).
+    virtual void SetDifficulty(unsigned int uIndex);
+    virtual void ApplyBinarySettings(unsigned char const (&aucBinary)[32]);
+    // The game settings as they travel in the lobby, and applied from it.
+    virtual void GetLobbySettings(ZT_LobbySettings& rxOut) const;
+    virtual void ApplyLobbySettings(ZT_LobbySettings const& rxIn);
+    virtual void RestartGame() {}
+    virtual void SetHostRequestedMovieSkip() {}
+    virtual void ContinueFromCheckpoint(char const* /*szFileName*/) {}
+    virtual bool HandleFileLoadPriority(void const* /*pData*/, unsigned int /*uSize*/) { return true; }
+    virtual void HandleBroadcast(void const* /*pData*/, unsigned int /*uSize*/) {}
+    virtual void StoreMissionCompleteStats(unsigned int /*uType*/, unsigned int /*uConnection*/, void const* /*pData*/,
+                                           unsigned int /*uSize*/)
+    {
+    }
+    virtual void SwitchMission(unsigned int /*uMissionHash*/, bool /*bContinueFromCheckpoint*/) {}
+    virtual void ClearCheckpointBlock() {}
+    // A "Menu" text by hash; null when missing.
+    virtual wchar_t const* GetMenuText(unsigned int /*uHash*/) const { return nullptr; }
+};

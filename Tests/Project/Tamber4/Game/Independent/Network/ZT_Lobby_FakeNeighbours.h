@@ -1,0 +1,223 @@
+#pragma once
+// A recording stand-in for what the game's lobby layer asks of the engine
+// lobby and the game: a table of lobby players, a clock the test moves, the
+// level filters, and a record of what was sent and done.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
+{
+    struct Sent
+    {
+        unsigned int uID = 0;
+        std::vector<unsigned char> axBytes;
+        bool bToOne = false;
+    };
+
+    bool bLobby = true;
+    bool bHost = true;
+    bool bDedicated = false;
+    bool bAdversarialFE = false;
+    bool bCoopGame = false;
+    bool bInGame = false;
+    bool bReadyToLoad = true;
+    bool bStable = false;
+    bool bStarting = false;
+    bool bGameInProgress = false;
+    bool bJoinInProgress = false;
+    bool bEngineCanStart = true;
+    bool bFileListAccepted = true;
+    int iVisibility = 0;
+    int iDisconnectReason = 0;
+    int iLobbyState = 2;
+    unsigned int uMode = 4;
+    unsigned int uMap = 0;
+    unsigned int uNumTeams = 2;
+    unsigned int uRandom = 0;
+    unsigned int uChecksum = 0;
+    float fNow = 100.0f;
+    float fFrame = 0.1f;
+    unsigned int auAttributes[5] = {};
+    unsigned char aucBinary[32] = {};
+    unsigned int uPreset = 0x4070C36Du;
+    std::vector<ZT_Lobby_PlayerView> axPlayers;
+    std::map<unsigned int, std::vector<unsigned int>> xFilters;
+    std::map<unsigned int, unsigned int> xVisibleNames;
+    std::map<unsigned int, std::wstring> xTexts;
+    std::map<unsigned int, unsigned int> xTeamCounts;
+
+    std::vector<Sent> axSent;
+    std::vector<std::pair<unsigned int, int>> axRemoved;
+    std::vector<int> axLeft;
+    std::vector<unsigned int> axDifficulties;
+    std::vector<std::string> axCheckpoints;
+    std::vector<unsigned int> axStoredStats;
+    unsigned int uFileListsHandled = 0;
+    unsigned int uStartRequests = 0;
+    unsigned int uAttributeWrites = 0;
+    unsigned int uRestarts = 0;
+    ZT_Lobby_Player_Data xLocalData;
+
+    ZT_Lobby_FakeNeighbours()
+    {
+        ZT_Lobby_Neighbours::Install(this);
+        ZT_Lobby_System::Test_Reset();
+    }
+    ~ZT_Lobby_FakeNeighbours() override
+    {
+        ZT_Lobby_System::Test_Reset();
+        ZT_Lobby_Neighbours::Install(nullptr);
+    }
+
+    // n players, the first local; the first uReady of them ready.
+    void SetPlayers(unsigned int uCount, unsigned int uReady)
+    {
+        axPlayers.clear();
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            ZT_Lobby_PlayerView xPlayer;
+            xPlayer.uConnection = 10 + u;
+            xPlayer.uGuid = u;
+            xPlayer.bLocal = u == 0;
+            xPlayer.bReady = u < uReady;
+            axPlayers.push_back(xPlayer);
+        }
+    }
+
+    bool IsLobbySystemInitialised() const override { return true; }
+    void InitialiseLobbySystem() override {}
+    void ConfigureEngineLobby() override {}
+    void InstallCallbacks(bool) override {}
+    bool HasLobby() const override { return bLobby; }
+    bool IsLobbyConnected() const override { return bLobby; }
+    bool IsHost() const override { return bHost; }
+    bool IsHostingDedicatedServer() const override { return bDedicated; }
+    int GetLobbyState() const override { return iLobbyState; }
+    bool IsStableState() const override { return bStable; }
+    bool IsReadyToLoadGame() const override { return bReadyToLoad; }
+    bool IsReadyToJoinGame() const override { return false; }
+    bool IsLobbyStartingGame() const override { return bStarting; }
+    void StartLobbyGame() override
+    {
+        ++uStartRequests;
+        bStarting = true;
+    }
+    unsigned int GetLobbyGameState() const override { return bGameInProgress ? 6u : 0u; }
+    bool IsLobbyGameInProgress() const override { return bGameInProgress; }
+    bool IsLobbyEndingGame() const override { return false; }
+    bool AllowsJoinInProgress() const override { return bJoinInProgress; }
+    bool IsJoiningGameInProgress() const override { return bJoinInProgress; }
+    bool EngineCanStartGame() const override { return bEngineCanStart; }
+    int GetVisibility() const override { return iVisibility; }
+    int GetNetworkDisconnectReason() const override { return iDisconnectReason; }
+    unsigned int GetNumPlayers() const override { return bLobby ? static_cast<unsigned int>(axPlayers.size()) : 0u; }
+    bool GetPlayer(unsigned int uIndex, ZT_Lobby_PlayerView& rxOut) const override
+    {
+        if (!bLobby || uIndex >= axPlayers.size())
+            return false;
+        rxOut = axPlayers[uIndex];
+        return true;
+    }
+    unsigned int GetNumPlayersInTeam(unsigned int uTeam) const override
+    {
+        auto const it = xTeamCounts.find(uTeam);
+        return it == xTeamCounts.end() ? 0u : it->second;
+    }
+    unsigned int GetNumTeams() const override { return uNumTeams; }
+    unsigned int GetLobbyAttribute(unsigned int uIndex) const override { return uIndex < 5 ? auAttributes[uIndex] : 0u; }
+    void GetLobbyBinaryData(unsigned char (&raucOut)[32]) const override
+    {
+        for (unsigned int u = 0; u < 32; ++u)
+            raucOut[u] = aucBinary[u];
+    }
+    void SetLobbyAttributes(unsigned int const (&auValues)[5], unsigned char const (&aucNewBinary)[32]) override
+    {
+        for (unsigned int u = 0; u < 5; ++u)
+            auAttributes[u] = auValues[u];
+        for (unsigned int u = 0; u < 32; ++u)
+            aucBinary[u] = aucNewBinary[u];
+        ++uAttributeWrites;
+    }
+    // The settings as the game's settings record would give them: mode,
+    // map, preset word and a binary record whose flags word has bit 5 set.
+    void GetLobbySettings(ZT_LobbySettings& rxOut) const override
+    {
+        rxOut.m_ucGameMode = static_cast<unsigned char>(uMode);
+        rxOut.m_uLevelHash = uMap;
+        rxOut.m_uDifficultyOrPreset = uPreset;
+        rxOut.m_xBinaryData.SetWord(ZT_Lobby_BinaryData::kuWordB, 0x23u);
+    }
+    void ApplyLobbySettings(ZT_LobbySettings const& rxIn) override
+    {
+        uMode = rxIn.m_ucGameMode;
+        uMap = rxIn.m_uLevelHash;
+        uPreset = rxIn.m_uDifficultyOrPreset;
+    }
+    unsigned int GetSearchSpace() const override { return 0x1234; }
+    void SendProjectMessage(unsigned int uID, void const* pData, unsigned int uSize, unsigned int const* puConnection) override
+    {
+        unsigned char const* const puc = static_cast<unsigned char const*>(pData);
+        axSent.push_back(Sent{uID, std::vector<unsigned char>(puc, puc + uSize), puConnection != nullptr});
+    }
+    void RemovePlayerByConnection(unsigned int uConnection, int iReason) override { axRemoved.emplace_back(uConnection, iReason); }
+    void TellServerPlayerDisconnected(unsigned int uGuid) override { axDisconnected.push_back(uGuid); }
+    std::vector<unsigned int> axDisconnected;
+    void LeaveLobby(int iReason) override { axLeft.push_back(iReason); }
+    void PublishLocalProjectData(ZT_Lobby_Player_Data const& rxData) override { xLocalData = rxData; }
+    ZT_Lobby_Player_Data GetLocalProjectData() const override { return xLocalData; }
+
+    float GetTime() const override { return fNow; }
+    float GetFrameTime() const override { return fFrame; }
+    unsigned int GetGameMode() const override { return uMode; }
+    void SetGameMode(unsigned int u) override { uMode = u; }
+    unsigned int uMinPlayers = 2;
+    unsigned int GetMinPlayers(unsigned int) const override { return uMinPlayers; }
+    unsigned int GetMapHash() const override { return uMap; }
+    void SetMapHash(unsigned int u) override { uMap = u; }
+    bool GetLevelFilter(unsigned int uForMode, std::vector<unsigned int>& raxOut) const override
+    {
+        auto const it = xFilters.find(uForMode);
+        if (it == xFilters.end())
+            return false;
+        raxOut = it->second;
+        return true;
+    }
+    unsigned int GetLevelVisibleName(unsigned int uHash) const override
+    {
+        auto const it = xVisibleNames.find(uHash);
+        return it == xVisibleNames.end() ? 0u : it->second;
+    }
+    bool IsCoopGame() const override { return bCoopGame; }
+    bool IsCoop() const override { return false; }
+    bool IsCampaignCoop() const override { return bCampaignCoop; }
+    bool IsCurrentLevelCompleted() const override { return bLevelCompleted; }
+    bool IsConnectedToDedicatedServer() const override { return bConnectedToDedicated; }
+    bool bLevelCompleted = false;
+    bool bConnectedToDedicated = false;
+    void SetActorSkin(unsigned int uSkin) override { axSkins.push_back(uSkin); }
+    bool bCampaignCoop = false;
+    std::vector<unsigned int> axSkins;
+    bool IsInAdversarialFE() const override { return bAdversarialFE; }
+    bool IsInGame() const override { return bInGame; }
+    unsigned int DrawRandom() override { return uRandom; }
+    unsigned int GetContentsChecksum() const override { return uChecksum; }
+    void SetDifficulty(unsigned int uIndex) override { axDifficulties.push_back(uIndex); }
+    void RestartGame() override { ++uRestarts; }
+    void ContinueFromCheckpoint(char const* szName) override { axCheckpoints.emplace_back(szName); }
+    bool HandleFileLoadPriority(void const*, unsigned int) override
+    {
+        ++uFileListsHandled;
+        return bFileListAccepted;
+    }
+    void StoreMissionCompleteStats(unsigned int uType, unsigned int, void const*, unsigned int) override { axStoredStats.push_back(uType); }
+    wchar_t const* GetMenuText(unsigned int uHash) const override
+    {
+        auto const it = xTexts.find(uHash);
+        return it == xTexts.end() ? nullptr : it->second.c_str();
+    }
+};

@@ -1,0 +1,510 @@
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Tests/Project/Tamber4/Game/Independent/Network/ZT_Lobby_FakeNeighbours.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_Records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace zt_lobby_system_test
+{
+namespace
+{
+std::vector<unsigned char> Float(float f)
+{
+    std::vector<unsigned char> x(4);
+    std::memcpy(x.data(), &f, 4);
+    return x;
+}
+
+struct MultiplayerGameReset
+{
+    MultiplayerGameReset() { ZT_Multiplayer_Game::Test_Reset(); }
+    ~MultiplayerGameReset() { ZT_Multiplayer_Game::Test_Reset(); }
+};
+} // namespace
+
+// ---- flow ---------------------------------------------------------------------------
+
+TEST(ZT_LobbySystemTest, WithoutALobbyTheSettingsCallsDoNothing)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.bLobby = false;
+    EXPECT_FALSE(ZT_Lobby_System::UpdateLobbyAttributes());
+    ZT_Lobby_System::UpdateLobbyDifficulty(2);
+    ZT_Lobby_System::LobbyEventCallback(0, nullptr, nullptr);
+    EXPECT_TRUE(ZT_Lobby_System::Initialise());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(ZT_Lobby_System::Update());
+    EXPECT_EQ(0.0f, ZT_Lobby_System::GetMatchStartTime());
+    EXPECT_EQ(0u, xWorld.uAttributeWrites);
+    EXPECT_TRUE(xWorld.axSent.empty());
+    EXPECT_TRUE(ZT_Lobby_System::CanLoadCheckpoint());
+}
+
+TEST(ZT_LobbySystemTest, WaitingForPlayersCompletesWithTheMinimumOrOnADedicatedServer)
+{
+    struct Case
+    {
+        unsigned int uPlayers;
+        bool bDedicated;
+        bool bStable;
+        bool bComplete;
+        bool bStillWaiting;
+    };
+    Case const axCases[] = {
+        {2, false, false, true, false},  // exactly the minimum
+        {1, true, false, true, false},   // dedicated: any count
+        {1, false, false, false, true},  // too few, lobby not stable: keep waiting
+        {1, false, true, false, false},  // too few and stable: failed
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Lobby_FakeNeighbours xWorld;
+        xWorld.uMinPlayers = 2;
+        xWorld.SetPlayers(rxCase.uPlayers, 0);
+        xWorld.bDedicated = rxCase.bDedicated;
+        xWorld.bStable = rxCase.bStable;
+        ZT_Lobby_System::Test_StartWaitingForPlayers();
+        EXPECT_FALSE(ZT_Lobby_System::Update());
+        EXPECT_EQ(rxCase.bComplete, ZT_Lobby_System::IsSetupComplete()) << rxCase.uPlayers << rxCase.bDedicated;
+        EXPECT_EQ(rxCase.bStillWaiting, ZT_Lobby_System::IsWaitingForPlayers()) << rxCase.uPlayers << rxCase.bDedicated;
+    }
+}
+
+TEST(ZT_LobbySystemTest, WaitingClientGivesUpAfter25SecondsWithReason11)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.bHost = false;
+    xWorld.bReadyToLoad = false;
+    xWorld.fFrame = 5.0f;
+    ZT_Lobby_System::Test_StartWaitingForPlayers();
+    for (int i = 0; i < 5; ++i)
+        ZT_Lobby_System::Update();
+    EXPECT_TRUE(ZT_Lobby_System::IsWaitingForPlayers()) << "25 s is not more than 25 s";
+    EXPECT_TRUE(xWorld.axLeft.empty());
+    ZT_Lobby_System::Update();
+    EXPECT_FALSE(ZT_Lobby_System::IsWaitingForPlayers());
+    ASSERT_EQ(1u, xWorld.axLeft.size());
+    EXPECT_EQ(11, xWorld.axLeft[0]);
+}
+
+TEST(ZT_LobbySystemTest, AStateChangeAfterMigrationInGameEndsTheMatchWithState8)
+{
+    MultiplayerGameReset xReset;
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.auAttributes[1] = 9;
+    xWorld.auAttributes[2] = 0xABCD;
+    xWorld.iLobbyState = 7;
+    int iPrevious = 2;
+    ZT_Lobby_System::LobbyEventCallback(0, &iPrevious, nullptr);
+    EXPECT_EQ(9u, xWorld.uMode);
+    EXPECT_EQ(0xABCDu, xWorld.uMap);
+    EXPECT_EQ(7u, xWorld.xLocalData.m_ucLobbyState);
+    EXPECT_NE(8u, ZT_Multiplayer_Game::GetEndGameState());
+
+    xWorld.bInGame = true;
+    xWorld.iLobbyState = 2;
+    iPrevious = 7;
+    ZT_Lobby_System::LobbyEventCallback(0, &iPrevious, nullptr);
+    EXPECT_EQ(8u, ZT_Multiplayer_Game::GetEndGameState());
+}
+
+TEST(ZT_LobbySystemTest, AJoiningPlayerWithOtherContentIsRemovedWithReason22)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.uChecksum = 0x55;
+    ZT_Lobby_PlayerView xPlayer;
+    xPlayer.uConnection = 42;
+    xPlayer.xData.m_uContentsChecksum = 0x56;
+    ZT_Lobby_System::LobbyEventCallback(5, &xPlayer, nullptr);
+    ASSERT_EQ(1u, xWorld.axRemoved.size());
+    EXPECT_EQ(42u, xWorld.axRemoved[0].first);
+    EXPECT_EQ(22, xWorld.axRemoved[0].second);
+
+    xPlayer.xData.m_uContentsChecksum = 0x55;
+    ZT_Lobby_System::LobbyEventCallback(5, &xPlayer, nullptr);
+    EXPECT_EQ(1u, xWorld.axRemoved.size());
+}
+
+TEST(ZT_LobbySystemTest, SettingsTravelInTheFiveAttributesAndTheFlagsWord)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.uMode = 5;
+    xWorld.uMap = 0xBEEF;
+    xWorld.bDedicated = true;
+    ASSERT_TRUE(ZT_Lobby_System::UpdateLobbyAttributes());
+    EXPECT_EQ(0x1234u, xWorld.auAttributes[0]);
+    EXPECT_EQ(5u, xWorld.auAttributes[1]);
+    EXPECT_EQ(0xBEEFu, xWorld.auAttributes[2]);
+    EXPECT_EQ(1u, xWorld.auAttributes[3]) << "mode 5 is adversarial";
+    EXPECT_EQ(0x4070C36Du, xWorld.auAttributes[4]);
+    // Bits 0 and 1 replaced (dedicated, not in progress), the rest kept.
+    EXPECT_EQ(0x21u, xWorld.aucBinary[12]);
+
+    // A client takes them back, the game in progress from bit 1.
+    xWorld.bHost = false;
+    xWorld.uMode = 1;
+    xWorld.uMap = 0;
+    xWorld.aucBinary[12] = 0x02;
+    ZT_Lobby_System::UpdateLobbySettings();
+    EXPECT_EQ(5u, xWorld.uMode);
+    EXPECT_EQ(0xBEEFu, xWorld.uMap);
+    EXPECT_TRUE(ZT_Lobby_System::IsGameInProgress());
+}
+
+TEST(ZT_LobbySystemTest, ARemovedPlayerReachesTheServerAndAnEmptyPublicLobbyStopsItsCountdown)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.SetPlayers(1, 0);
+    ZT_Lobby_System::SetMatchStartTime(130.0f);
+    unsigned int uGuid = 4;
+    ZT_Lobby_System::LobbyEventCallback(7, &uGuid, nullptr);
+    ZT_Lobby_System::LobbyEventCallback(7, nullptr, nullptr);
+    EXPECT_EQ((std::vector<unsigned int>{4, 999}), xWorld.axDisconnected);
+    EXPECT_EQ(0.0f, ZT_Lobby_System::GetMatchStartTime());
+    EXPECT_TRUE(ZT_Lobby_System::IsAttributesUpdateRequested());
+    xWorld.bHost = false;
+    ZT_Lobby_System::LobbyEventCallback(7, &uGuid, nullptr);
+    EXPECT_EQ(2u, xWorld.axDisconnected.size());
+}
+
+TEST(ZT_LobbySystemTest, ADedicatedServersAttributesApplyOnlyOnceItsGameRuns)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.bHost = false;
+    xWorld.bConnectedToDedicated = true;
+    Tolva_Lobby_Attributes xAttributes;
+    xAttributes.auValues[1] = 7;
+    xAttributes.auValues[2] = 0x77;
+    ZT_Lobby_System::LobbyEventCallback(9, &xAttributes, nullptr);
+    EXPECT_EQ(4u, xWorld.uMode) << "the dedicated server's game is not running";
+    xWorld.bGameInProgress = true;
+    ZT_Lobby_System::LobbyEventCallback(9, &xAttributes, nullptr);
+    EXPECT_EQ(7u, xWorld.uMode);
+    EXPECT_EQ(0x77u, xWorld.uMap);
+}
+
+TEST(ZT_LobbySystemTest, ResetPutsTheLocalPlayerOnLobbyChatChannelZero)
+{
+    Tolva_Chat_System::Test_Reset();
+    Tolva_Chat_System::ConnectLocalPlayerToChannel(TOLVA_CHAT_TYPE_BOTH, 3);
+    ZT_Lobby_FakeNeighbours xWorld;
+    ZT_Lobby_System::Reset();
+    EXPECT_EQ(1u, Tolva_Chat_System::GetLocalPlayersConnectedChannelFlags(TOLVA_CHAT_TYPE_TEXT));
+    EXPECT_EQ(1u, Tolva_Chat_System::GetLocalPlayersConnectedChannelFlags(TOLVA_CHAT_TYPE_VOICE));
+    EXPECT_EQ(1u, Tolva_Chat_System::GetLocalPlayersActiveChannelFlag(TOLVA_CHAT_TYPE_TEXT));
+    Tolva_Chat_System::Test_Reset();
+}
+
+TEST(ZT_LobbySystemTest, LevelCompletedBitFollowsTheProfileForLevelsInTheFilter)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.xFilters[4] = {0xA, 0xB};
+    xWorld.uMap = 0xB;
+    xWorld.bLevelCompleted = true;
+    ZT_Lobby_System::UpdateChallengesAvailability();
+    EXPECT_EQ(ZT_Lobby_Player_Data::kuFlagLevelCompleted, xWorld.xLocalData.m_uFlags);
+    xWorld.uMap = 0xC;
+    ZT_Lobby_System::UpdateChallengesAvailability();
+    EXPECT_EQ(0u, xWorld.xLocalData.m_uFlags) << "a level outside the filter";
+}
+
+// ---- project messages ---------------------------------------------------------------
+
+TEST(ZT_LobbySystemTest, MatchStartTimeMessageSetsAndZeroStopsTheCountdown)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    std::vector<unsigned char> const xStart = Float(123.5f);
+    EXPECT_TRUE(ZT_Lobby_System::LobbyClientMessageCallback(25, 4, xStart.data()));
+    EXPECT_FLOAT_EQ(123.5f, ZT_Lobby_System::GetMatchStartTime());
+    std::vector<unsigned char> const xZero = Float(0.0f);
+    ZT_Lobby_System::LobbyClientMessageCallback(25, 4, xZero.data());
+    EXPECT_EQ(0.0f, ZT_Lobby_System::GetMatchStartTime());
+    // Short payloads are ignored.
+    ZT_Lobby_System::LobbyClientMessageCallback(25, 4, xStart.data());
+    ZT_Lobby_System::LobbyClientMessageCallback(25, 2, xZero.data());
+    EXPECT_FLOAT_EQ(123.5f, ZT_Lobby_System::GetMatchStartTime());
+}
+
+TEST(ZT_LobbySystemTest, StatisticsExchangeEndsOnceEveryClientHasSent)
+{
+    MultiplayerGameReset xReset;
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.SetPlayers(4, 0);
+    unsigned char aucCampaign[24] = {};
+    unsigned char aucSurvival[28] = {};
+    ZT_Lobby_System::LobbyServerMessageCallback(11, 30, 24, aucCampaign);
+    // The same client again counts once: the exchange must not end early.
+    ZT_Lobby_System::LobbyServerMessageCallback(11, 30, 24, aucCampaign);
+    ZT_Lobby_System::LobbyServerMessageCallback(12, 31, 28, aucSurvival);
+    EXPECT_FALSE(ZT_Multiplayer_Game::HasEndGameMessageReceived());
+    EXPECT_EQ(2u, ZT_Lobby_System::GetStatSyncCount());
+    ZT_Lobby_System::LobbyServerMessageCallback(13, 30, 24, aucCampaign);
+    EXPECT_TRUE(ZT_Multiplayer_Game::HasEndGameMessageReceived());
+    EXPECT_EQ(0u, ZT_Lobby_System::GetStatSyncCount());
+    EXPECT_EQ(4u, xWorld.axStoredStats.size());
+    EXPECT_EQ(4u, xWorld.axSent.size()) << "each accepted record is relayed";
+
+    // No payload or a wrong size: handled, nothing stored or relayed.
+    EXPECT_TRUE(ZT_Lobby_System::LobbyServerMessageCallback(11, 30, 0, nullptr));
+    EXPECT_TRUE(ZT_Lobby_System::LobbyServerMessageCallback(11, 31, 24, aucSurvival));
+    EXPECT_EQ(4u, xWorld.axSent.size());
+}
+
+TEST(ZT_LobbySystemTest, HostRelaysTheFileListOnlyWhenItsReaderTookIt)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    unsigned char aucList[6] = {1, 2, 3, 4, 5, 6};
+    EXPECT_TRUE(ZT_Lobby_System::LobbyServerMessageCallback(11, 26, 6, aucList));
+    ASSERT_EQ(1u, xWorld.axSent.size());
+    EXPECT_EQ(26u, xWorld.axSent[0].uID);
+    xWorld.bFileListAccepted = false;
+    ZT_Lobby_System::LobbyServerMessageCallback(11, 26, 6, aucList);
+    EXPECT_EQ(1u, xWorld.axSent.size());
+    EXPECT_EQ(2u, xWorld.uFileListsHandled);
+}
+
+TEST(ZT_LobbySystemTest, HostLeavesUnknownAndClientOnlyMessagesToTheEngine)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    for (unsigned int const uID : {24u, 25u, 27u, 29u, 34u})
+        EXPECT_TRUE(ZT_Lobby_System::LobbyServerMessageCallback(11, uID, 0, nullptr)) << uID;
+    for (unsigned int const uID : {28u, 32u, 33u, 35u, 33001u})
+        EXPECT_FALSE(ZT_Lobby_System::LobbyServerMessageCallback(11, uID, 0, nullptr)) << uID;
+    EXPECT_FALSE(ZT_Lobby_System::LobbyClientMessageCallback(35, 0, nullptr));
+    EXPECT_TRUE(xWorld.axSent.empty());
+}
+
+TEST(ZT_LobbySystemTest, DifficultyMessageOutOfRangeOrFromTheHostSideIsIgnored)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.bHost = false;
+    unsigned char aucMessage[36] = {};
+    aucMessage[0] = 4;
+    EXPECT_TRUE(ZT_Lobby_System::LobbyClientMessageCallback(33, 36, aucMessage));
+    aucMessage[0] = 5;
+    ZT_Lobby_System::LobbyClientMessageCallback(33, 36, aucMessage);
+    aucMessage[0] = 0xFF;
+    aucMessage[3] = 0xFF;
+    ZT_Lobby_System::LobbyClientMessageCallback(33, 36, aucMessage);
+    aucMessage[0] = 1;
+    aucMessage[3] = 0;
+    ZT_Lobby_System::LobbyClientMessageCallback(33, 35, aucMessage);
+    ZT_Lobby_System::LobbyClientMessageCallback(33, 0, nullptr);
+    xWorld.bHost = true;
+    ZT_Lobby_System::LobbyClientMessageCallback(33, 36, aucMessage);
+    ASSERT_EQ(1u, xWorld.axDifficulties.size());
+    EXPECT_EQ(4u, xWorld.axDifficulties[0]);
+}
+
+TEST(ZT_LobbySystemTest, CheckpointNameMustBeAPlainTerminatedName)
+{
+    struct Case
+    {
+        char const* szBytes;
+        unsigned int uSize;
+        bool bTaken;
+    };
+    Case const axCases[] = {
+        {"cp_0003.ent\0\0\0", 14, true},
+        {"abcdefghijklmn", 14, false},  // no NUL in 14 bytes
+        {"../../etc\0\0\0\0\0", 14, false},
+        {"dir/file\0\0\0\0\0\0", 14, false},
+        {"dir\\file\0\0\0\0\0\0", 14, false},
+        {"c:file\0\0\0\0\0\0\0\0", 14, false},
+        {"\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 14, false},
+        {"cp_0003.ent\0\0", 13, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Lobby_FakeNeighbours xWorld;
+        EXPECT_TRUE(ZT_Lobby_System::LobbyClientMessageCallback(34, rxCase.uSize, rxCase.szBytes));
+        EXPECT_EQ(rxCase.bTaken ? 1u : 0u, xWorld.axCheckpoints.size()) << rxCase.szBytes;
+    }
+}
+
+// ---- countdowns ---------------------------------------------------------------------
+
+TEST(ZT_LobbySystemTest, AllReadyStartsInFiveSecondsAndNeverLater)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.xFilters[4] = {0x10};
+    xWorld.SetPlayers(3, 3);
+    ZT_Lobby_System::UpdateMatchStartCountdown();
+    EXPECT_FLOAT_EQ(105.0f, ZT_Lobby_System::GetMatchStartTime());
+    xWorld.fNow = 102.0f;
+    ZT_Lobby_System::UpdateMatchStartCountdown();
+    EXPECT_FLOAT_EQ(105.0f, ZT_Lobby_System::GetMatchStartTime()) << "never moved later";
+    ZT_Lobby_System::SetMatchStartTime(103.0f);
+    ZT_Lobby_System::UpdateMatchStartCountdown();
+    EXPECT_FLOAT_EQ(103.0f, ZT_Lobby_System::GetMatchStartTime());
+    EXPECT_EQ(0u, xWorld.uStartRequests);
+    xWorld.fNow = 103.0f;
+    ZT_Lobby_System::UpdateMatchStartCountdown();
+    EXPECT_EQ(1u, xWorld.uStartRequests);
+}
+
+TEST(ZT_LobbySystemTest, MostPlayersReadyNeedsFloorOfRatioPlusOneThenWaitsForQuiet)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.bAdversarialFE = true;
+    xWorld.xFilters[4] = {0x10};
+    xWorld.SetPlayers(4, 2);
+    EXPECT_FALSE(ZT_Lobby_System::AreMostPlayersReady());
+    xWorld.SetPlayers(4, 3);
+    EXPECT_TRUE(ZT_Lobby_System::AreMostPlayersReady());
+
+    // A join at 100 guards until 110; the ratio arms its timer at 100 + 5.
+    ZT_Lobby_PlayerView xJoined;
+    ZT_Lobby_System::LobbyEventCallback(5, &xJoined, nullptr);
+    ZT_Lobby_System::UpdateMatchStartCountdown();
+    EXPECT_EQ(0.0f, ZT_Lobby_System::GetMatchStartTime());
+    xWorld.fNow = 106.0f;
+    ZT_Lobby_System::UpdateMatchStartCountdown();
+    EXPECT_EQ(0.0f, ZT_Lobby_System::GetMatchStartTime()) << "a player joined less than 10 s ago";
+    xWorld.fNow = 110.5f;
+    ZT_Lobby_System::UpdateMatchStartCountdown();
+    EXPECT_FLOAT_EQ(150.5f, ZT_Lobby_System::GetMatchStartTime());
+}
+
+TEST(ZT_LobbySystemTest, JoinInProgressGivesFortySecondsCutToFiveOnceReady)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.bHost = false;
+    xWorld.bGameInProgress = true;
+    xWorld.bJoinInProgress = true;
+    xWorld.SetPlayers(2, 0);
+    ZT_Lobby_System::UpdateJoinInProgressCountdown();
+    EXPECT_FLOAT_EQ(140.0f, ZT_Lobby_System::GetMatchStartTime());
+    xWorld.fNow = 101.0f;
+    ZT_Lobby_System::UpdateJoinInProgressCountdown();
+    EXPECT_FLOAT_EQ(140.0f, ZT_Lobby_System::GetMatchStartTime());
+    xWorld.axPlayers[0].bReady = true;
+    ZT_Lobby_System::UpdateJoinInProgressCountdown();
+    EXPECT_FLOAT_EQ(106.0f, ZT_Lobby_System::GetMatchStartTime());
+    xWorld.bJoinInProgress = false;
+    ZT_Lobby_System::UpdateJoinInProgressCountdown();
+    EXPECT_EQ(0.0f, ZT_Lobby_System::GetMatchStartTime());
+}
+
+// ---- maps, roles, services ----------------------------------------------------------
+
+TEST(ZT_LobbySystemTest, MapChoiceFollowsTheModesFilter)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.xFilters[4] = {0xA, 0xB, 0xC};
+    struct Case
+    {
+        unsigned int uCurrent;
+        unsigned int uNext;
+    };
+    for (Case const& rxCase : {Case{0xA, 0xB}, Case{0xB, 0xC}, Case{0xC, 0}, Case{0x99, 0xA}})
+    {
+        xWorld.uMap = rxCase.uCurrent;
+        EXPECT_EQ(rxCase.uNext, ZT_Lobby_System::GetNextMapHash()) << rxCase.uCurrent;
+    }
+    // Three maps, current in the middle: the one that is neither current nor next.
+    xWorld.uMap = 0xB;
+    for (unsigned int const uRandom : {0u, 1u, 2u, 0xFFFFFFFFu})
+    {
+        xWorld.uRandom = uRandom;
+        EXPECT_EQ(0xAu, ZT_Lobby_System::GetRandomMapHash()) << uRandom;
+    }
+    xWorld.xFilters[4] = {0xA, 0xB};
+    xWorld.uRandom = 2;
+    EXPECT_EQ(0xBu, ZT_Lobby_System::GetRandomMapHash());
+    xWorld.xFilters.clear();
+    EXPECT_EQ(0u, ZT_Lobby_System::GetRandomMapHash());
+    EXPECT_EQ(0u, ZT_Lobby_System::GetNextMapHash());
+}
+
+TEST(ZT_LobbySystemTest, ValidateMapSelectionKeepsTheSameVisibleLevel)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    ZT_Lobby_System::Initialise();
+    xWorld.uMap = 0xA;
+    xWorld.xVisibleNames = {{0xA, 7}, {0x2B, 7}, {0x2C, 8}};
+    xWorld.xFilters[9] = {0x2C, 0x2B};
+    ZT_Lobby_System::ValidateMapSelection(9);
+    EXPECT_EQ(0x2Bu, xWorld.uMap);
+    xWorld.xFilters[10] = {0x3C};
+    ZT_Lobby_System::ValidateMapSelection(10);
+    EXPECT_EQ(0x3Cu, xWorld.uMap);
+}
+
+TEST(ZT_LobbySystemTest, OverwatchNeedsNeighbouringPlayersInOtherRoles)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.uMode = 3;
+    xWorld.SetPlayers(2, 0);
+    xWorld.axPlayers[1].xData.m_ucRole = 1;
+    EXPECT_TRUE(ZT_Lobby_System::ValidateRoleSelection());
+    xWorld.axPlayers[1].xData.m_ucRole = 0;
+    EXPECT_FALSE(ZT_Lobby_System::ValidateRoleSelection());
+    xWorld.uMode = 4;
+    EXPECT_TRUE(ZT_Lobby_System::ValidateRoleSelection());
+}
+
+TEST(ZT_LobbySystemTest, CoopRolesAreTakenApartWithTheirSkins)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.uMode = 3;
+    xWorld.bHost = false;
+    xWorld.SetPlayers(2, 0);
+    ZT_Lobby_System::UpdateRoleSelection();
+    EXPECT_EQ(1u, xWorld.xLocalData.m_ucRole) << "the remote player holds role 0";
+    ASSERT_EQ(1u, xWorld.axSkins.size());
+    EXPECT_EQ(0x34356834u, xWorld.axSkins[0]);
+    ZT_Lobby_System::UpdateRoleSelection();
+    EXPECT_EQ(1u, xWorld.axSkins.size()) << "no change, nothing re-sent";
+
+    // The co-op campaign: the host takes role 0.
+    xWorld.uMode = 16;
+    xWorld.bCampaignCoop = true;
+    xWorld.bHost = true;
+    ZT_Lobby_System::UpdateRoleSelection();
+    EXPECT_EQ(0u, xWorld.xLocalData.m_ucRole);
+    EXPECT_EQ(0x4A8F8301u, xWorld.axSkins.back());
+}
+
+TEST(ZT_LobbySystemTest, CheckpointLoadsOnlyWhenEveryPlayerIsInTheSameStage)
+{
+    struct Case
+    {
+        unsigned char ucFirst;
+        unsigned char ucSecond;
+        bool bCan;
+    };
+    for (Case const& rxCase : {Case{10, 13, true}, Case{14, 10, true}, Case{10, 5, false}, Case{5, 5, true}, Case{5, 10, false}})
+    {
+        ZT_Lobby_FakeNeighbours xWorld;
+        xWorld.SetPlayers(2, 0);
+        xWorld.axPlayers[0].xData.m_ucLevelPlayState = rxCase.ucFirst;
+        xWorld.axPlayers[1].xData.m_ucLevelPlayState = rxCase.ucSecond;
+        EXPECT_EQ(rxCase.bCan, ZT_Lobby_System::CanLoadCheckpoint()) << int(rxCase.ucFirst) << " " << int(rxCase.ucSecond);
+    }
+    ZT_Lobby_FakeNeighbours xFew;
+    xFew.SetPlayers(1, 0);
+    EXPECT_FALSE(ZT_Lobby_System::CanLoadCheckpoint());
+}
+
+TEST(ZT_LobbySystemTest, DisconnectTextFallsBackToReasonOne)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    unsigned int const uOne = Tolva_GetHashID("Lobby_NDR_1");
+    xWorld.xTexts[uOne] = L"Lost";
+    xWorld.xTexts[Tolva_GetHashID("Lobby_NDR_11")] = L"Eleven";
+    wchar_t const* wszText = nullptr;
+    EXPECT_EQ(Tolva_GetHashID("Lobby_NDR_11"), ZT_Lobby_System::GetNDRText(11, &wszText));
+    EXPECT_STREQ(L"Eleven", wszText);
+    EXPECT_EQ(uOne, ZT_Lobby_System::GetNDRText(57, &wszText));
+    EXPECT_STREQ(L"Lost", wszText);
+    xWorld.iDisconnectReason = 11;
+    EXPECT_EQ(Tolva_GetHashID("Lobby_NDR_11"), ZT_Lobby_System::GetNDRText(-1, nullptr));
+}
+} // namespace zt_lobby_system_test
