@@ -3,6 +3,12 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
 
+void Tolva_Corona_System::Render()
+{
+    Platform_RenderStart();
+    Platform_RenderEnd();
+}
+
 uint32_t Tolva_Corona_System::GetSortKey(Tolva_Corona const& rxCorona)
 {
     uint32_t const uTexture = static_cast<uint32_t>(rxCorona.m_iTextureIndex) & 0xFFFFu;

@@ -42,6 +42,11 @@ public:
     // it lies behind the camera or its light scale is not above 0.
     static bool BuildQuad(Tolva_Corona const& rxCorona, Tolva_CameraData const& rxCamera, Vertex axOut[4]);
 
+    // The frame's coronas (from the pre-tone-map task): the queue emptied,
+    // the visible coronas queued and drawn. No corona pool is kept yet, so
+    // none is queued.
+    static void Render();
+
     static void Platform_Initialise();
     static void Platform_Shutdown();
     static void Platform_RenderStart();

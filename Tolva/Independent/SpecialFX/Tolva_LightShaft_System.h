@@ -55,6 +55,14 @@ public:
     static void Initialise() { Platform_Initialise(); }
     static void Reset() { Platform_Reset(); }
     static void Shutdown() { Platform_Shutdown(); }
+    // The frame's shafts (from the pre-tone-map task): start, each visible
+    // shaft, end. No shaft pool is kept yet, so the frame has none (the
+    // empty buffer is still submitted).
+    static void Render()
+    {
+        Platform_RenderStart();
+        Platform_RenderEnd();
+    }
 
     // Writes one detail level of the cone mesh, (2 x segments + 4) x rings
     // vertices, into at most iCapacity vertices; answers how many it wrote

@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
+#include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
 float Tolva_Skybox::s_afColour[3] = {};
@@ -16,6 +17,34 @@ float Tolva_Skybox::s_afObjectColour[3] = {255.0f, 255.0f, 255.0f};
 bool Tolva_Skybox::s_bUseSkyboxTextures = false;
 bool Tolva_Skybox::s_bDrawClouds = false;
 Tolva_Skybox::ShaderSettings Tolva_Skybox::s_xShaderSettings;
+
+void Tolva_Skybox::Initialise()
+{
+    SetColours(40.0f, 40.0f, 40.0f);
+    SetObjectColours(255.0f, 255.0f, 255.0f);
+    SetOrientationAroundYAxis(0.0f);
+    SetBackTextureIsFrontUpsideDown(false);
+    SetRightTextureIsLeftUpsideDown(false);
+    s_bDrawClouds = true;
+    s_bSkyboxVisible = true;
+    ResetInternal(false);
+    Platform_Initialise();
+}
+
+void Tolva_Skybox::Shutdown()
+{
+    ResetInternal(false);
+    Platform_Shutdown();
+}
+
+void Tolva_Skybox::ResetInternal(bool bCallPlatformReset)
+{
+    for (Tolva_String& rxName : s_axTextures)
+        rxName = "";
+    if (bCallPlatformReset)
+        Platform_Reset();
+    s_bSkyboxVisible = true;
+}
 
 void Tolva_Skybox::SetColours(float fR, float fG, float fB)
 {
@@ -96,6 +125,7 @@ void Tolva_Skybox::Render()
     // procedural sky on this platform.
     Tolva_ProceduralSky::UpdateConstants();
     Platform_Render();
+    Tolva_SpecialFX_System::RenderSkyboxEffects();
 }
 
 void Tolva_Skybox::Test_Reset()
@@ -111,4 +141,5 @@ void Tolva_Skybox::Test_Reset()
     s_bUseSkyboxTextures = false;
     s_bDrawClouds = false;
     s_xShaderSettings = ShaderSettings();
+    s_bSkyboxVisible = true;
 }

@@ -16,8 +16,18 @@ class Tolva_Skybox
 public:
     static constexpr unsigned int kuNumTextures = 8;
 
-    // Frame step: the sky, except in the x-ray view.
+    // Life cycle: Initialise sets the defaults (colours 40, object colours
+    // 255, clouds on); Initialise, Reset and Shutdown free the texture
+    // names and make the skybox visible again.
+    static void Initialise();
+    static void Reset() { ResetInternal(true); }
+    static void Shutdown();
+    // Frame step, except in the x-ray view: the sky, then the sky objects'
+    // particles (Tolva_SpecialFX_System::RenderSkyboxEffects).
     static void Render();
+    // Whether the sky objects' particles are drawn.
+    static bool IsSkyboxVisible() { return s_bSkyboxVisible; }
+    static void SetSkyboxVisible(bool bVisible) { s_bSkyboxVisible = bVisible; }
 
     // The platform half.
     static void Platform_Initialise() {}
@@ -117,6 +127,9 @@ public:
     static void Test_Reset();
 
 private:
+    static void ResetInternal(bool bCallPlatformReset);
+
+    static inline bool s_bSkyboxVisible = true;
     static float s_afColour[3];
     static float s_fOrientation;
     static Tolva_String s_axTextures[kuNumTextures];
