@@ -7,6 +7,8 @@
 #include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
+#include <algorithm>
+
 float Tolva_Skybox::s_afColour[3] = {};
 float Tolva_Skybox::s_fOrientation = 0.0f;
 Tolva_String Tolva_Skybox::s_axTextures[kuNumTextures];
@@ -43,6 +45,9 @@ void Tolva_Skybox::ResetInternal(bool bCallPlatformReset)
         rxName = "";
     if (bCallPlatformReset)
         Platform_Reset();
+    std::fill(s_apxSkyboxObjects, s_apxSkyboxObjects + kuMaxSkyboxObjects, nullptr);
+    s_uNumSkyboxObjects = 0;
+    s_bNeedToSortSkyboxObjects = false;
     s_bSkyboxVisible = true;
 }
 
@@ -125,7 +130,9 @@ void Tolva_Skybox::Render()
     // procedural sky on this platform.
     Tolva_ProceduralSky::UpdateConstants();
     Platform_Render();
+    RenderSkyboxObjects(false);
     Tolva_SpecialFX_System::RenderSkyboxEffects();
+    RenderSkyboxObjects(true);
 }
 
 void Tolva_Skybox::Test_Reset()
@@ -141,5 +148,5 @@ void Tolva_Skybox::Test_Reset()
     s_bUseSkyboxTextures = false;
     s_bDrawClouds = false;
     s_xShaderSettings = ShaderSettings();
-    s_bSkyboxVisible = true;
+    ResetInternal(false);
 }
