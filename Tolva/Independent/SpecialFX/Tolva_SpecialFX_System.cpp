@@ -68,7 +68,7 @@ void Tolva_SpecialFX_System::Initialise()
 {
     Tolva_Decal_System::Initialise();
     Tolva_ObjectDecal_System::Initialise();
-    Tolva_Corona_System::Platform_Initialise();
+    Tolva_Corona_System::Initialise();
     Tolva_ProceduralSky::Initialise();
     Tolva_Skybox::Initialise();
     Tolva_Fog::Initialise();
@@ -97,6 +97,7 @@ void Tolva_SpecialFX_System::Reset()
     // The level's stars and the sky's light go with it.
     Tolva_ProceduralSky::Reset();
     Tolva_Skybox::Reset();
+    Tolva_Corona_System::Reset();
     Tolva_Decal_System::Reset();
     Tolva_PFX_System::Reset();
     Tolva_EffectVolume_System::Reset();
@@ -116,7 +117,7 @@ void Tolva_SpecialFX_System::Shutdown()
     Tolva_Weather_System::Shutdown();
     Tolva_ProceduralSky::Shutdown();
     Tolva_Skybox::Shutdown();
-    Tolva_Corona_System::Platform_Shutdown();
+    Tolva_Corona_System::Shutdown();
     Tolva_ObjectDecal_System::Shutdown();
     Tolva_Decal_System::Shutdown();
     Tolva_PFX_System::Shutdown();
