@@ -112,4 +112,27 @@ TEST_F(Tolva_Apple_SpecialFX_SystemTest, AnEmptyFrameClearsTheFlagAndSendsNoClos
     EXPECT_EQ(uBefore, Closing());
     EXPECT_EQ(uShafts + 2, Bucket(LS::kuRenderOrder));
 }
+TEST_F(Tolva_Apple_SpecialFX_SystemTest, PooledCoronasInViewAreDrawnAndOpenTheRegion)
+{
+    CS::Initialise();
+    Tolva_Camera::GetCurrentCamera().UpdateFrustumPlanes();
+    int aiHandles[3] = {CS::CreateCorona(), CS::CreateCorona(), CS::CreateCorona()};
+    float const afZ[3] = {10.0f, 20.0f, -10.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        Tolva_Corona& rx = *CS::GetCorona(aiHandles[i]);
+        rx.m_xPosition = {0.0f, 0.0f, afZ[i]};
+        rx.m_fSize = 1.0f;
+        rx.m_iTextureIndex = 1;
+        rx.m_afColour[0] = rx.m_afColour[1] = rx.m_afColour[2] = 1.0f;
+    }
+    SFX::RenderPreToneMapThreaded_Thread();
+    EXPECT_EQ(2u, CS::GetNumCoronas()) << "the one behind the camera is left out of the queue";
+    EXPECT_EQ(1u, Bucket(CS::kuRenderOrder));
+    EXPECT_EQ(1u, Closing()) << "the empty main queue closes the coronas' region";
+    for (int& riHandle : aiHandles)
+        CS::DestroyCorona(riHandle);
+    CS::Shutdown();
+    CS::Platform_Initialise();
+}
 }  // namespace Tolva_Apple_SpecialFX_System_Test
