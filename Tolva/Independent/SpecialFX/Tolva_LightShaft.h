@@ -59,7 +59,7 @@ public:
     // Engine texture indices (-1: none).
     int m_aiTextureIndex[2] = {-1, -1};
     int m_iCoronaTextureIndex = -1;
-    float m_afCoronaSize[2] = {};
+    float m_afCoronaSize[2] = {};   // size, distance along the axis
     float m_fCoronaScale = 1.0f;
     // Metres from the camera.
     float m_fFarFadeStart = 150.0f;
@@ -67,9 +67,9 @@ public:
     float m_fNearFadeStart = 0.0f;
     float m_fNearFadeRange = 10.0f;
     // The corona's cone of view around the shaft's axis (1 or more: seen
-    // from everywhere) and its distance along the axis.
+    // from everywhere); its size and distance along the axis are
+    // m_afCoronaSize.
     float m_fCoronaAngle = 0.6f;
-    float m_fCoronaDistance = 2.0f;
 
 private:
     CameraParams m_xCameraParams;

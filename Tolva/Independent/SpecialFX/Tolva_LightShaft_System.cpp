@@ -132,6 +132,6 @@ Tolva_LightShaft::CameraParams Tolva_LightShaft::CalcParamsForCamera(Tolva_Vecto
     }
     xOut.m_fCoronaIntensity = fFactor;
     xOut.m_afCoronaValues[0] = m_afCoronaSize[0] * (fFactor + 0.5f) * 0.666f;
-    xOut.m_afCoronaValues[1] = m_fCoronaDistance * fFactor;
+    xOut.m_afCoronaValues[1] = m_afCoronaSize[1] * fFactor;
     return xOut;
 }

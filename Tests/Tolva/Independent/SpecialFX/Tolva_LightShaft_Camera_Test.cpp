@@ -58,6 +58,7 @@ TEST(Tolva_LightShaftCameraTest, TheCoronaFactorFollowsTheAxis)
         Tolva_LightShaft xShaft = MakeShaft();
         xShaft.m_iCoronaTextureIndex = 2;
         xShaft.m_afCoronaSize[0] = 3.0f;
+        xShaft.m_afCoronaSize[1] = 2.0f;
         xShaft.m_fCoronaAngle = c.fAngle;
         Tolva_LightShaft::CameraParams const x = xShaft.CalcParamsForCamera(c.xCamera);
         EXPECT_NEAR(c.fFactor, x.m_fCoronaIntensity, 1e-5f) << c.szName;
