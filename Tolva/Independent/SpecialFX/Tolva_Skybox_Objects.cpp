@@ -38,9 +38,15 @@ unsigned int Tolva_Skybox::GetSkyboxObjectsToDraw(bool bLate, Tolva_ClientEntity
         return 0;
     if (s_bNeedToSortSkyboxObjects)
     {
-        std::sort(s_apxSkyboxObjects, s_apxSkyboxObjects + s_uNumSkyboxObjects,
-                  [](Tolva_ClientEntity_PhysicalObject const* a, Tolva_ClientEntity_PhysicalObject const* b)
-                  { return a->GetSkyboxOrder() < b->GetSkyboxOrder(); });
+        // At most eight: an insertion sort by ascending order.
+        for (unsigned int u = 1; u < s_uNumSkyboxObjects && u < kuMaxSkyboxObjects; ++u)
+        {
+            Tolva_ClientEntity_PhysicalObject* const pxMoving = s_apxSkyboxObjects[u];
+            unsigned int v = u;
+            for (; v > 0 && s_apxSkyboxObjects[v - 1]->GetSkyboxOrder() > pxMoving->GetSkyboxOrder(); --v)
+                s_apxSkyboxObjects[v] = s_apxSkyboxObjects[v - 1];
+            s_apxSkyboxObjects[v] = pxMoving;
+        }
         s_bNeedToSortSkyboxObjects = false;
     }
     unsigned int uCount = 0;
