@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Collections/Tolva_TrackingHandlePool.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
 
 #include <memory>
@@ -136,6 +137,8 @@ uint32_t Tolva_Corona_System::GetNumPooledCoronas()
 void Tolva_Corona_System::Render()
 {
     using namespace Tolva_Corona_System_Local;
+    if (!Tolva_Render::IsSystemEnabled(kuRenderSwitch))
+        return;
     if (g_bCoronaListHasChanged)
     {
         g_xCoronaBVH.Clear();

@@ -62,8 +62,10 @@ public:
     static void SetRadius(int iHandle, float fRadius);
     static uint32_t GetNumPooledCoronas();
 
-    // The frame's coronas (from the pre-tone-map task): the tree over the
-    // pool brought up to date, the queue emptied, every corona in the
+    // The render front end's "Render.Enable.Coronas".
+    static constexpr unsigned int kuRenderSwitch = 13;
+    // The frame's coronas (from the pre-tone-map task), while the switch is
+    // on: the tree over the pool brought up to date, the queue emptied, every corona in the
     // camera's frustum queued, the queue drawn.
     static void Render();
 

@@ -4,7 +4,16 @@
 #include <cmath>
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft.h"
+
+void Tolva_LightShaft_System::Render()
+{
+    if (!Tolva_Render::IsSystemEnabled(kuRenderSwitch))
+        return;
+    Platform_RenderStart();
+    Platform_RenderEnd();
+}
 
 int Tolva_LightShaft_System::CreateConeVertices(int iSegments, int iRings, Tolva_LightShaftVertex* pxOut,
                                                 int iCapacity)

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 #include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
@@ -124,7 +125,8 @@ void Tolva_Skybox::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
 
 void Tolva_Skybox::Render()
 {
-    if (Tolva_Visibility_System::IsXRayMode())
+    if (!Tolva_Render::IsSystemEnabled(kuRenderSwitch) || Tolva_Render::IsWireframe() ||
+        Tolva_Visibility_System::IsXRayMode())
         return;
     // The sky model follows the sky as it is now; both modes draw the
     // procedural sky on this platform.

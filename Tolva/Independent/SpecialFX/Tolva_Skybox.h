@@ -23,8 +23,11 @@ public:
     static void Initialise();
     static void Reset() { ResetInternal(true); }
     static void Shutdown();
-    // Frame step, except in the x-ray view: the sky, then the sky objects'
-    // particles (Tolva_SpecialFX_System::RenderSkyboxEffects).
+    // The render front end's "Render.Enable.Skybox".
+    static constexpr unsigned int kuRenderSwitch = 0;
+    // Frame step, while the switch is on and except in wireframe and in the
+    // x-ray view: the sky, the early objects, the sky objects' particles
+    // (Tolva_SpecialFX_System::RenderSkyboxEffects), the late objects.
     static void Render();
     // The skybox objects (not owned): physical objects drawn around the
     // camera as if infinitely far away, orders 0 to 9 before the sky

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft_System.h"
@@ -130,6 +131,17 @@ TEST_F(Tolva_Apple_SpecialFX_SystemTest, PooledCoronasInViewAreDrawnAndOpenTheRe
     EXPECT_EQ(2u, CS::GetNumCoronas()) << "the one behind the camera is left out of the queue";
     EXPECT_EQ(1u, Bucket(CS::kuRenderOrder));
     EXPECT_EQ(1u, Closing()) << "the empty main queue closes the coronas' region";
+
+    // Switched off, neither pass draws (nor opens a region).
+    size_t const uShafts = Bucket(LS::kuRenderOrder);
+    Tolva_Render::SetSystemEnabled(CS::kuRenderSwitch, false);
+    Tolva_Render::SetSystemEnabled(LS::kuRenderSwitch, false);
+    SFX::RenderPreToneMapThreaded_Thread();
+    Tolva_Render::SetSystemEnabled(CS::kuRenderSwitch, true);
+    Tolva_Render::SetSystemEnabled(LS::kuRenderSwitch, true);
+    EXPECT_EQ(1u, Bucket(CS::kuRenderOrder));
+    EXPECT_EQ(uShafts, Bucket(LS::kuRenderOrder));
+    EXPECT_EQ(1u, Closing());
     for (int& riHandle : aiHandles)
         CS::DestroyCorona(riHandle);
     CS::Shutdown();
