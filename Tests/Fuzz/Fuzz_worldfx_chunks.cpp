@@ -4,7 +4,8 @@
 //      handlers registered (attractors, coronas, decals, static decals,
 //      environment, fog, lighting solution, irradiance textures, full-screen
 //      effects and overrides, acoustic architecture and mission settings,
-//      HRTF presets, music and common music, among the older kinds);
+//      HRTF presets, music and common music, among the older kinds; the
+//      level's static coronas show theirs through the corona pool);
 //   1: an attractor-state save chunk ("ATIG"), whole and header first, over
 //      two fixed attractors and one relative one;
 //   2: a music-state save chunk ("DYMG"), whole and header first, with one
@@ -21,6 +22,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_StaticCorona_System.h"
 
 #include <memory>
 
@@ -31,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         return 0;
     char const* pcRest = reinterpret_cast<char const*>(pData + 1);
     unsigned int const uRest = static_cast<unsigned int>(uSize - 1);
+    Tolva_Corona_System::Initialise();
     Tolva_WorldChunk_Systems::Initialise();
     switch (pData[0] % 3)
     {
@@ -53,5 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     }
     }
     Tolva_WorldChunk_Systems::Shutdown();
+    Tolva_StaticCorona_System::Reset();
+    Tolva_Corona_System::Shutdown();
     return 0;
 }

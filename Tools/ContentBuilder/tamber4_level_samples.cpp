@@ -91,6 +91,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
+#include "Tools/ContentBuilder/tamber4_sky_samples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -471,6 +472,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tolva_ProceduralSky::Settings sky;
     Tolva_Maths::OrientationFromDirection(sky.m_xSunOrient, Tolva_Vector_3(kafSunDirection[0], kafSunDirection[1], kafSunDirection[2]));
     sky.m_fTurbidity = kfSkyTurbidity;
+    Tamber4_SkySamples::AddCloudsAndGlow(sky);
     Tolva_Chunk_ProceduralSky::Create(out, sky);
 
     float const afLookingDownZ[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};

@@ -5,6 +5,7 @@
 #include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_system_samples.h"
 #include "Tools/ContentBuilder/tamber4_worldfx_samples.h"
+#include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
 
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
@@ -565,6 +566,7 @@ int Check()
         }
     };
     Tolva_WorldChunk_Systems::Initialise();
+    Tolva_Corona_System::Initialise();   // the static coronas show theirs through its pool
     Tolva_StaticMessage_System::Initialise();
     Tolva_EntityClass_Registry::RegisterServerClass(kusMarkerClass, [](unsigned int uGuid) -> Tolva_Entity_Server* { return new SampleMarker(uGuid); });
     bool (*const pfnSavedHandler)(Tolva_Message const*) = Tolva_Network::GetProjectServerMessageHandler();

@@ -2,6 +2,7 @@
 // in a dynamic vertex buffer mapped once a frame, drawn in runs of equal
 // pipeline and texture.
 #include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 
 #include <algorithm>
 #include <memory>
@@ -150,6 +151,8 @@ void Tolva_Corona_System::Platform_RenderEnd()
 
     mtl::CommandBuffer& rxBuffer = *g_pxCoronaCtx->Next();
     rxBuffer.BeginRecording("Coronas", false);
+    // The particles that follow on the lit image share the coronas' tiles.
+    Tolva_SpecialFX_System::BeginTiledCaching(rxBuffer);
     float const afNoClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     rxBuffer.SubmitTargetSetup(Tolva_RUVO_Graphics::GetHDRLightingTargetSetup(), 0, afNoClear, false, false, false,
                                false);

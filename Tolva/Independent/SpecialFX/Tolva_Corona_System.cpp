@@ -1,7 +1,162 @@
 #include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Collections/Tolva_TrackingHandlePool.h"
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
+
+#include <memory>
+#include <vector>
+
+namespace Tolva_Corona_System_Local
+{
+namespace
+{
+std::unique_ptr<Tolva_TrackingHandlePool<Tolva_Corona>> g_pxCoronaPool;
+Tolva_DynamicBVH<Tolva_Corona> g_xCoronaBVH;
+std::vector<Tolva_Corona*> g_apxCoronaList;
+bool g_bCoronaListHasChanged = false;
+
+Tolva_Bounding_Box CoronaBox(Tolva_Corona& rxCorona)
+{
+    Tolva_Vector_3 const xHalf(rxCorona.m_fSize, rxCorona.m_fSize, rxCorona.m_fSize);
+    return Tolva_Bounding_Box(rxCorona.m_xPosition - xHalf, rxCorona.m_xPosition + xHalf);
+}
+
+// All zero (no texture drawn is index 0's business) but the maximum angle.
+void ZeroCorona(Tolva_Corona& rxCorona)
+{
+    rxCorona = Tolva_Corona{};
+    rxCorona.m_xPosition = rxCorona.m_xDirection = {0.0f, 0.0f, 0.0f};
+    rxCorona.m_fSize = 0.0f;
+    rxCorona.m_iTextureIndex = 0;
+    rxCorona.m_afColour[0] = rxCorona.m_afColour[1] = rxCorona.m_afColour[2] = 0.0f;
+    rxCorona.m_fMaximumAngle = Tolva_Corona_System::GetDefaultMaximumAngle();
+}
+}  // namespace
+}  // namespace Tolva_Corona_System_Local
+
+void Tolva_Corona_System::Initialise()
+{
+    using namespace Tolva_Corona_System_Local;
+    if (!g_pxCoronaPool)
+        g_pxCoronaPool = std::make_unique<Tolva_TrackingHandlePool<Tolva_Corona>>(kiPoolBlockSize);
+    Platform_Initialise();
+}
+
+void Tolva_Corona_System::Reset()
+{
+    using namespace Tolva_Corona_System_Local;
+    if (g_pxCoronaPool)
+        g_pxCoronaPool->Reset();
+    g_xCoronaBVH.Clear();
+    g_apxCoronaList.clear();
+    g_bCoronaListHasChanged = false;
+}
+
+void Tolva_Corona_System::Shutdown()
+{
+    using namespace Tolva_Corona_System_Local;
+    Platform_Shutdown();
+    Reset();
+    g_pxCoronaPool.reset();
+}
+
+int Tolva_Corona_System::CreateCorona()
+{
+    using namespace Tolva_Corona_System_Local;
+    int const iHandle = g_pxCoronaPool ? g_pxCoronaPool->Allocate() : -1;
+    Tolva_Corona* const pxCorona = iHandle >= 0 ? g_pxCoronaPool->GetPointer(iHandle) : nullptr;
+    if (!pxCorona)
+        return -1;
+    ZeroCorona(*pxCorona);
+    g_bCoronaListHasChanged = true;
+    return iHandle;
+}
+
+int Tolva_Corona_System::CopyCorona(int iSource)
+{
+    using namespace Tolva_Corona_System_Local;
+    Tolva_Corona const* const pxSource = GetCorona(iSource);
+    int const iHandle = CreateCorona();
+    Tolva_Corona* const pxCopy = GetCorona(iHandle);
+    if (!pxCopy)
+        return -1;
+    if (!pxSource)
+    {
+        // Nothing to copy: a pooled record must not keep what its last
+        // owner left in it, and a blank corona is not shown.
+        pxCopy->m_uOptions = Tolva_Corona::kuOptionHidden;
+        return iHandle;
+    }
+    *pxCopy = *pxSource;
+    pxCopy->m_pxPreRenderFunctor = nullptr;
+    return iHandle;
+}
+
+void Tolva_Corona_System::DestroyCorona(int& riHandle)
+{
+    using namespace Tolva_Corona_System_Local;
+    if (riHandle == -1)
+        return;
+    if (g_pxCoronaPool)
+        g_pxCoronaPool->Deallocate(riHandle);
+    riHandle = -1;
+    g_bCoronaListHasChanged = true;
+}
+
+Tolva_Corona* Tolva_Corona_System::GetCorona(int iHandle)
+{
+    using namespace Tolva_Corona_System_Local;
+    return g_pxCoronaPool ? g_pxCoronaPool->GetPointer(iHandle) : nullptr;
+}
+
+void Tolva_Corona_System::SetPosition(int iHandle, Tolva_Vector_3 const& rxPosition)
+{
+    if (Tolva_Corona* const pxCorona = GetCorona(iHandle))
+        pxCorona->m_xPosition = rxPosition;
+}
+
+void Tolva_Corona_System::SetRadius(int iHandle, float fRadius)
+{
+    if (Tolva_Corona* const pxCorona = GetCorona(iHandle))
+        pxCorona->m_fSize = fRadius;
+}
+
+uint32_t Tolva_Corona_System::GetNumPooledCoronas()
+{
+    using namespace Tolva_Corona_System_Local;
+    uint32_t uCount = 0;
+    if (g_pxCoronaPool)
+        g_pxCoronaPool->Traverse([&uCount](Tolva_Corona&) { ++uCount; });
+    return uCount;
+}
+
+void Tolva_Corona_System::Render()
+{
+    using namespace Tolva_Corona_System_Local;
+    if (!Tolva_Render::IsSystemEnabled(kuRenderSwitch))
+        return;
+    if (g_bCoronaListHasChanged)
+    {
+        g_xCoronaBVH.Clear();
+        g_apxCoronaList.clear();
+        if (g_pxCoronaPool)
+            g_pxCoronaPool->Traverse([](Tolva_Corona& rxCorona) { g_apxCoronaList.push_back(&rxCorona); });
+        g_bCoronaListHasChanged = false;
+    }
+    // Split by the middle of the boxes, which falls back to halving by count
+    // where the tree would grow deeper than a walk can follow.
+    g_xCoronaBVH.CreateOrDeferredRefit(g_apxCoronaList, Tolva_Timers::GetFrameNumber(), &CoronaBox,
+                                       Tolva_DynamicBVH<Tolva_Corona>::Split::BoxMiddle);
+    Platform_RenderStart();
+    if (!g_apxCoronaList.empty())
+        g_xCoronaBVH.TestCameraFrustum(Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes,
+                                       [](Tolva_Corona& rxCorona) { rxCorona.Render(); });
+    Platform_RenderEnd();
+}
 
 uint32_t Tolva_Corona_System::GetSortKey(Tolva_Corona const& rxCorona)
 {

@@ -12,6 +12,7 @@
 
 class Tolva_Corona;
 struct Tolva_CameraData;
+class Tolva_Vector_3;
 
 class Tolva_Corona_System
 {
@@ -41,6 +42,32 @@ public:
     // The corona's quad as the camera sees it; false (nothing written) when
     // it lies behind the camera or its light scale is not above 0.
     static bool BuildQuad(Tolva_Corona const& rxCorona, Tolva_CameraData const& rxCamera, Vertex axOut[4]);
+
+    // The pool (blocks of 16) and its life cycle.
+    static constexpr int kiPoolBlockSize = 16;
+    static void Initialise();
+    static void Reset();
+    static void Shutdown();
+    // A new corona, all zero but the maximum angle; -1 when the pool cannot
+    // grow.
+    static int CreateCorona();
+    // A new corona with the source's fields (no functor). A source that does
+    // not resolve gives a new corona as CreateCorona makes it, hidden.
+    static int CopyCorona(int iSource);
+    // Frees the corona and sets the handle to -1; -1 is ignored.
+    static void DestroyCorona(int& riHandle);
+    // Null for -1 and for a handle that does not resolve.
+    static Tolva_Corona* GetCorona(int iHandle);
+    static void SetPosition(int iHandle, Tolva_Vector_3 const& rxPosition);
+    static void SetRadius(int iHandle, float fRadius);
+    static uint32_t GetNumPooledCoronas();
+
+    // The render front end's "Render.Enable.Coronas".
+    static constexpr unsigned int kuRenderSwitch = 13;
+    // The frame's coronas (from the pre-tone-map task), while the switch is
+    // on: the tree over the pool brought up to date, the queue emptied, every corona in the
+    // camera's frustum queued, the queue drawn.
+    static void Render();
 
     static void Platform_Initialise();
     static void Platform_Shutdown();

@@ -32,6 +32,14 @@ public:
         rfCoronaValue0 = m_xCameraParams.m_afCoronaValues[0];
         rfCoronaValue1 = m_xCameraParams.m_afCoronaValues[1];
     }
+    // The camera values for a camera at rxCamera: the fade (1 between the
+    // near and far fades, not clamped; 0 or less draws nothing), the detail
+    // level (one more each quarter of max(end distance, 2 x end radius) of
+    // distance, at most 3; 3 when both are 0) and the corona factor (0
+    // without a corona texture or with a corona angle of 0 or less), with
+    // the corona size and distance it scales.
+    CameraParams CalcParamsForCamera(Tolva_Vector_3 const& rxCamera) const;
+
     // Whether the cone itself is drawn this frame.
     bool IsShaftVisible() const { return m_bShaftVisible; }
     void SetParamsForCurrentCamera(CameraParams const& rxParams, bool bShaftVisible)
@@ -51,8 +59,17 @@ public:
     // Engine texture indices (-1: none).
     int m_aiTextureIndex[2] = {-1, -1};
     int m_iCoronaTextureIndex = -1;
-    float m_afCoronaSize[2] = {};
+    float m_afCoronaSize[2] = {};   // size, distance along the axis
     float m_fCoronaScale = 1.0f;
+    // Metres from the camera.
+    float m_fFarFadeStart = 150.0f;
+    float m_fFarFadeRange = 10.0f;
+    float m_fNearFadeStart = 0.0f;
+    float m_fNearFadeRange = 10.0f;
+    // The corona's cone of view around the shaft's axis (1 or more: seen
+    // from everywhere); its size and distance along the axis are
+    // m_afCoronaSize.
+    float m_fCoronaAngle = 0.6f;
 
 private:
     CameraParams m_xCameraParams;

@@ -1,9 +1,19 @@
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft_System.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft.h"
+
+void Tolva_LightShaft_System::Render()
+{
+    if (!Tolva_Render::IsSystemEnabled(kuRenderSwitch))
+        return;
+    Platform_RenderStart();
+    Platform_RenderEnd();
+}
 
 int Tolva_LightShaft_System::CreateConeVertices(int iSegments, int iRings, Tolva_LightShaftVertex* pxOut,
                                                 int iCapacity)
@@ -95,4 +105,42 @@ void Tolva_LightShaft_System::FillTaskConstants(Tolva_LightShaft const& rxShaft,
         afOut[36] = fCoronaValue0;
         afOut[37] = fCoronaValue1;
     }
+}
+
+Tolva_LightShaft::CameraParams Tolva_LightShaft::CalcParamsForCamera(Tolva_Vector_3 const& rxCamera) const
+{
+    CameraParams xOut;
+    Tolva_Vector_3 xToCamera = rxCamera - m_xPosition;
+    float const d = xToCamera.Magnitude();
+    float fFade = 1.0f;
+    if (d < m_fNearFadeStart)
+        fFade = 1.0f - (m_fNearFadeStart - d) / m_fNearFadeRange;
+    else if (d > m_fFarFadeStart)
+        fFade = 1.0f - (d - m_fFarFadeStart) / m_fFarFadeRange;
+    xOut.m_fIntensity = fFade;
+    // A shaft of no length and no width has no size to measure detail by:
+    // the coarsest level.
+    float const fLength = std::max(m_afConeShape[3], 2.0f * m_afConeShape[1]);
+    float const fCoarsest = static_cast<float>(Tolva_LightShaft_System::kuNumDetailLevels - 1);
+    float const fLevel = fLength > 0.0f ? d * 0.25f / fLength : fCoarsest;
+    // Clamped before truncation (also for NaN, which takes the coarsest).
+    xOut.m_iDetailLevel = static_cast<int>(fLevel >= 0.0f ? (fLevel < fCoarsest ? fLevel : fCoarsest) : fCoarsest);
+    if (m_iCoronaTextureIndex == -1)
+        return xOut;
+    float fFactor = 1.0f;
+    if (m_fCoronaAngle < 1.0f)
+    {
+        if (!(m_fCoronaAngle > 0.0f))
+            fFactor = 0.0f;   // an empty cone of view: never seen
+        else
+        {
+            if (d > 0.0f)
+                xToCamera = xToCamera * (1.0f / d);
+            fFactor = fFade * (m_xOrientation.GetColumn(2).Dot(xToCamera) - (1.0f - m_fCoronaAngle)) / m_fCoronaAngle;
+        }
+    }
+    xOut.m_fCoronaIntensity = fFactor;
+    xOut.m_afCoronaValues[0] = m_afCoronaSize[0] * (fFactor + 0.5f) * 0.666f;
+    xOut.m_afCoronaValues[1] = m_afCoronaSize[1] * fFactor;
+    return xOut;
 }

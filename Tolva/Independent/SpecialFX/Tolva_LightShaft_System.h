@@ -55,6 +55,12 @@ public:
     static void Initialise() { Platform_Initialise(); }
     static void Reset() { Platform_Reset(); }
     static void Shutdown() { Platform_Shutdown(); }
+    // The render front end's "Render.Enable.LightShafts".
+    static constexpr unsigned int kuRenderSwitch = 14;
+    // The frame's shafts (from the pre-tone-map task), while the switch is
+    // on: start, each visible shaft, end. No shaft pool is kept yet, so the
+    // frame has none (the empty buffer is still submitted).
+    static void Render();
 
     // Writes one detail level of the cone mesh, (2 x segments + 4) x rings
     // vertices, into at most iCapacity vertices; answers how many it wrote

@@ -3,8 +3,12 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
+#include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
+
+#include <algorithm>
 
 float Tolva_Skybox::s_afColour[3] = {};
 float Tolva_Skybox::s_fOrientation = 0.0f;
@@ -16,6 +20,37 @@ float Tolva_Skybox::s_afObjectColour[3] = {255.0f, 255.0f, 255.0f};
 bool Tolva_Skybox::s_bUseSkyboxTextures = false;
 bool Tolva_Skybox::s_bDrawClouds = false;
 Tolva_Skybox::ShaderSettings Tolva_Skybox::s_xShaderSettings;
+
+void Tolva_Skybox::Initialise()
+{
+    SetColours(40.0f, 40.0f, 40.0f);
+    SetObjectColours(255.0f, 255.0f, 255.0f);
+    SetOrientationAroundYAxis(0.0f);
+    SetBackTextureIsFrontUpsideDown(false);
+    SetRightTextureIsLeftUpsideDown(false);
+    s_bDrawClouds = true;
+    s_bSkyboxVisible = true;
+    ResetInternal(false);
+    Platform_Initialise();
+}
+
+void Tolva_Skybox::Shutdown()
+{
+    ResetInternal(false);
+    Platform_Shutdown();
+}
+
+void Tolva_Skybox::ResetInternal(bool bCallPlatformReset)
+{
+    for (Tolva_String& rxName : s_axTextures)
+        rxName = "";
+    if (bCallPlatformReset)
+        Platform_Reset();
+    std::fill(s_apxSkyboxObjects, s_apxSkyboxObjects + kuMaxSkyboxObjects, nullptr);
+    s_uNumSkyboxObjects = 0;
+    s_bNeedToSortSkyboxObjects = false;
+    s_bSkyboxVisible = true;
+}
 
 void Tolva_Skybox::SetColours(float fR, float fG, float fB)
 {
@@ -90,12 +125,16 @@ void Tolva_Skybox::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
 
 void Tolva_Skybox::Render()
 {
-    if (Tolva_Visibility_System::IsXRayMode())
+    if (!Tolva_Render::IsSystemEnabled(kuRenderSwitch) || Tolva_Render::IsWireframe() ||
+        Tolva_Visibility_System::IsXRayMode())
         return;
     // The sky model follows the sky as it is now; both modes draw the
     // procedural sky on this platform.
     Tolva_ProceduralSky::UpdateConstants();
     Platform_Render();
+    RenderSkyboxObjects(false);
+    Tolva_SpecialFX_System::RenderSkyboxEffects();
+    RenderSkyboxObjects(true);
 }
 
 void Tolva_Skybox::Test_Reset()
@@ -111,4 +150,5 @@ void Tolva_Skybox::Test_Reset()
     s_bUseSkyboxTextures = false;
     s_bDrawClouds = false;
     s_xShaderSettings = ShaderSettings();
+    ResetInternal(false);
 }

@@ -10,14 +10,46 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 
 class Tolva_Chunk_Stream;
+class Tolva_ClientEntity_PhysicalObject;
 
 class Tolva_Skybox
 {
 public:
     static constexpr unsigned int kuNumTextures = 8;
 
-    // Frame step: the sky, except in the x-ray view.
+    // Life cycle: Initialise sets the defaults (colours 40, object colours
+    // 255, clouds on); Initialise, Reset and Shutdown free the texture
+    // names and make the skybox visible again.
+    static void Initialise();
+    static void Reset() { ResetInternal(true); }
+    static void Shutdown();
+    // The render front end's "Render.Enable.Skybox".
+    static constexpr unsigned int kuRenderSwitch = 0;
+    // Frame step, while the switch is on and except in wireframe and in the
+    // x-ray view: the sky, the early objects, the sky objects' particles
+    // (Tolva_SpecialFX_System::RenderSkyboxEffects), the late objects.
     static void Render();
+    // The skybox objects (not owned): physical objects drawn around the
+    // camera as if infinitely far away, orders 0 to 9 before the sky
+    // objects' particles, 10 and above after them. At most
+    // kuMaxSkyboxObjects; adding one listed already or one past the limit
+    // answers false and changes nothing. Removing an unlisted one does
+    // nothing.
+    static constexpr unsigned int kuMaxSkyboxObjects = 8;
+    static constexpr unsigned int kuFirstLateOrder = 10;
+    static bool AddSkyboxObject(Tolva_ClientEntity_PhysicalObject* pxObject);
+    static void RemoveSkyboxObject(Tolva_ClientEntity_PhysicalObject const* pxObject);
+    // An object's order changed: the list is sorted again before its next draw.
+    static void MarkSkyboxObjectsForSorting() { s_bNeedToSortSkyboxObjects = true; }
+    static unsigned int GetNumSkyboxObjects() { return s_uNumSkyboxObjects; }
+    // The objects one pass draws (false the early one, true the late one),
+    // in drawing order; answers the count (sorts the list when marked).
+    static unsigned int GetSkyboxObjectsToDraw(bool bLate, Tolva_ClientEntity_PhysicalObject* apxOut[kuMaxSkyboxObjects]);
+    // Draws a pass's objects for the current camera.
+    static void RenderSkyboxObjects(bool bLate);
+    // Whether the sky objects' particles are drawn.
+    static bool IsSkyboxVisible() { return s_bSkyboxVisible; }
+    static void SetSkyboxVisible(bool bVisible) { s_bSkyboxVisible = bVisible; }
 
     // The platform half.
     static void Platform_Initialise() {}
@@ -117,6 +149,12 @@ public:
     static void Test_Reset();
 
 private:
+    static void ResetInternal(bool bCallPlatformReset);
+
+    static inline bool s_bSkyboxVisible = true;
+    static inline Tolva_ClientEntity_PhysicalObject* s_apxSkyboxObjects[kuMaxSkyboxObjects] = {};
+    static inline unsigned int s_uNumSkyboxObjects = 0;
+    static inline bool s_bNeedToSortSkyboxObjects = false;
     static float s_afColour[3];
     static float s_fOrientation;
     static Tolva_String s_axTextures[kuNumTextures];

@@ -1,6 +1,6 @@
 #pragma once
 // Tolva_StaticCorona: one level-placed corona. UpdateCorona passes its
-// settings on to the corona it shows: with texture index -1 it shows none;
+// settings on to the pooled corona it shows: with texture index -1 it shows none;
 // otherwise its flag bits 0, 1 and 2 (directional, no distance fade, no near
 // fade) become the shown corona's flag bits 1, 3 and 4.
 //
@@ -24,8 +24,13 @@ public:
     // Whether a corona is shown, and the flag bits it was given.
     bool m_bShown = false;
     unsigned int m_uShownFlags = 0;
+    // The pooled corona it shows (-1: none).
+    int m_iCoronaHandle = -1;
 
     Tolva_StaticCorona();
     void Initialise() { *this = Tolva_StaticCorona(); }
+    // Creates, writes or (with texture index -1) destroys the pooled
+    // corona; a corona that cannot be made is tried again next time.
     void UpdateCorona();
+    void DeleteCorona();
 };

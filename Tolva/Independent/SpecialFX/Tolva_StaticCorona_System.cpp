@@ -1,5 +1,6 @@
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona_System.h"
 
+#include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
 
 Tolva_StaticCorona_Handler Tolva_StaticCorona_System::s_xHandler;
@@ -14,15 +15,37 @@ void Tolva_StaticCorona::UpdateCorona()
 {
     if (m_iTextureIndex == -1)
     {
+        DeleteCorona();
         m_bShown = false;
         m_uShownFlags = 0;
         return;
     }
-    m_bShown = true;
-    unsigned int const auMap[3][2] = {{0x1u, 0x2u}, {0x2u, 0x8u}, {0x4u, 0x10u}};
+    if (m_iCoronaHandle == -1)
+        m_iCoronaHandle = Tolva_Corona_System::CreateCorona();
+    Tolva_Corona* const pxCorona = Tolva_Corona_System::GetCorona(m_iCoronaHandle);
+    m_bShown = pxCorona != nullptr;
+    if (!pxCorona)
+    {
+        m_iCoronaHandle = -1;
+        return;
+    }
+    Tolva_Corona_System::SetPosition(m_iCoronaHandle, m_xPosition);
+    pxCorona->m_xDirection = m_xDirection;
+    Tolva_Corona_System::SetRadius(m_iCoronaHandle, m_fRadius);
+    pxCorona->m_iTextureIndex = m_iTextureIndex;
+    for (int i = 0; i < 3; ++i)
+        pxCorona->m_afColour[i] = m_afColour[i];
+    unsigned int const auMap[3][2] = {{0x1u, Tolva_Corona::kuOptionDirectional},
+                                      {0x2u, Tolva_Corona::kuOptionNoDistanceFade},
+                                      {0x4u, Tolva_Corona::kuOptionNoNearFade}};
     for (auto const& rauBits : auMap)
-        m_uShownFlags = (m_uFlags & rauBits[0]) ? (m_uShownFlags | rauBits[1]) : (m_uShownFlags & ~rauBits[1]);
+        pxCorona->m_uOptions = (m_uFlags & rauBits[0]) ? (pxCorona->m_uOptions | rauBits[1]) : (pxCorona->m_uOptions & ~rauBits[1]);
+    m_uShownFlags = pxCorona->m_uOptions;
+    pxCorona->m_fVolumetricDepthScale = m_fVolumetricDepthScale;
+    pxCorona->m_fMaximumAngle = m_fMaxAngle;
 }
+
+void Tolva_StaticCorona::DeleteCorona() { Tolva_Corona_System::DestroyCorona(m_iCoronaHandle); }
 
 int Tolva_StaticCorona_Handler::AllocateOnLoad(int iCount)
 {
@@ -47,11 +70,16 @@ void Tolva_StaticCorona_Handler::IncreaseAllocation(int iCount)
 
 Tolva_StaticCorona* Tolva_StaticCorona_Handler::GetCorona(int iIndex)
 {
-    return iIndex >= 0 && iIndex < GetNumSlots() ? &m_xSlots[static_cast<unsigned int>(iIndex)] : nullptr;
+    if (iIndex < 0 || iIndex >= GetNumSlots())
+        return nullptr;
+    Tolva_StaticCorona& rxSlot = m_xSlots[static_cast<unsigned int>(iIndex)];
+    return (rxSlot.m_uFlags & Tolva_StaticCorona::kuFlagUnclaimed) ? nullptr : &rxSlot;
 }
 
 void Tolva_StaticCorona_Handler::Clear()
 {
+    for (Tolva_StaticCorona& rxSlot : m_xSlots)
+        rxSlot.DeleteCorona();
     m_xSlots.clear();
     m_iNumClaimed = 0;
 }

@@ -1,13 +1,22 @@
 #pragma once
-// Tolva_Weather_System: weather. Only the reset the old "WTHR" chunk asks for
-// exists yet; Reset counts as "weather cleared" for whoever asks.
+// Tolva_Weather_System: weather. It has the life cycle of an effect system
+// and no work of its own on this platform; the level's weather chunk only
+// resets it. Reset counts as "weather cleared" for whoever asks.
 //
-// Threads: filled by the thread that loads archives (one at a time) and read
-// by the main thread between loads; not locked.
+// Threads: the life cycle on the main thread; the chunk's reset on the
+// thread that loads archives, between frames; not locked.
 class Tolva_Weather_System
 {
 public:
-    static void Reset() { ++s_uResetCount; }
+    static void Initialise() { Platform_Initialise(); }
+    static void Reset()
+    {
+        ++s_uResetCount;
+        Platform_Reset();
+    }
+    static void Shutdown() { Platform_Shutdown(); }
+    static void Update() {}
+    static void Render() {}
     // The platform half: nothing to do on this platform.
     static void Platform_Initialise();
     static void Platform_Reset();

@@ -38,8 +38,18 @@ namespace tolva_chunk_worldrender_test
 class Tolva_Chunk_WorldRenderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Tolva_WorldChunk_Systems::Initialise(); }
-    void TearDown() override { Tolva_WorldChunk_Systems::Shutdown(); }
+    // The static coronas show theirs through the corona pool.
+    void SetUp() override
+    {
+        Tolva_Corona_System::Initialise();
+        Tolva_WorldChunk_Systems::Initialise();
+    }
+    void TearDown() override
+    {
+        Tolva_WorldChunk_Systems::Shutdown();
+        Tolva_StaticCorona_System::Reset();
+        Tolva_Corona_System::Shutdown();
+    }
     bool Load(std::function<void(Tolva_Chunk_Stream&)> const& fnWrite)
     {
         m_xRoots.WriteBundleFile("world.tlx", Tolva_TestArchive::Build(fnWrite));

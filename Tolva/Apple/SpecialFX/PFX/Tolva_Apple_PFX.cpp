@@ -27,6 +27,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
+#include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_RenderData.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
@@ -262,7 +263,7 @@ void Tolva_PFX_System::Platform_BeginRender(uint32_t uRenderType, bool bHeatHaze
     else
     {
         if (uRenderType == RD::kuWorld && !bHeatHaze)
-            pxBuffer->EnterTiledCachingRegion(0, 0);
+            Tolva_SpecialFX_System::BeginTiledCaching(*pxBuffer);
         pxBuffer->SubmitTargetSetup(Tolva_RUVO_Graphics::GetHDRLightingTargetSetup(), 0, afNoClear, false, false,
                                     false, true);
     }
@@ -363,7 +364,7 @@ void Tolva_PFX_System::Platform_EndRender()
         return;
     bool const bHeatHaze = g_xPFXState.m_bHeatHaze;
     if (g_xPFXState.m_uRenderType == RD::kuWorld && !bHeatHaze)
-        pxBuffer->ExitTiledCachingRegion();
+        Tolva_SpecialFX_System::EndTiledCaching(*pxBuffer);
     pxBuffer->EndRecording(false, true, true);
     if (mtl::RUVOInterface* const pxInterface = Tolva_RUVO::GetInterface())
         pxInterface->SubmitCommandBuffer(*pxBuffer, RD::GetRenderOrder(g_xPFXState.m_uRenderType, bHeatHaze),

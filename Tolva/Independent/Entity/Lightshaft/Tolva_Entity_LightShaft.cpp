@@ -281,6 +281,11 @@ void Tolva_ClientEntity_LightShaft::SetParams(Tolva_LightShaft_Parameters const&
     x.m_iCoronaTextureIndex = Tolva_Texture_Management::GetIndexFromHashID(p.m_uCoronaTextureHash);
     x.m_afCoronaSize[0] = p.m_fCoronaSize;
     x.m_afCoronaSize[1] = p.m_fCoronaExtent;
+    x.m_fCoronaAngle = p.m_fCoronaAngleRange;
+    x.m_fFarFadeStart = p.m_fFarFadeDistance;
+    x.m_fFarFadeRange = p.m_fFarFadeLength;
+    x.m_fNearFadeStart = p.m_fNearFadeDistance;
+    x.m_fNearFadeRange = p.m_fNearFadeLength;
     if (m_bAttachedToLight)
         return;
     m_bVisible = IsEntityActive();

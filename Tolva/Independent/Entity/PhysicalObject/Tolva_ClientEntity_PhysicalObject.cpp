@@ -34,6 +34,8 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg_Field.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -121,6 +123,9 @@ Tolva_ClientEntity_PhysicalObject::~Tolva_ClientEntity_PhysicalObject()
     if (m_iSoundHandle != Tolva_PhysicalObject_Playback::kiNoHandle)
         Tolva_PhysicalObject_Playback::Get().StopSoundEvent(m_iSoundHandle);
     s_xList.InternalErase(GetGuid(), this);
+    // A destroyed object leaves the skybox's list.
+    if (m_ucFlags & kucSkybox)
+        Tolva_Skybox::RemoveSkyboxObject(this);
 }
 
 void Tolva_ClientEntity_PhysicalObject::RegisterClass()
@@ -385,6 +390,39 @@ void Tolva_ClientEntity_PhysicalObject::Render()
         m_xRenderInstance.Render();
     if (m_pxMovementSystem)
         m_pxMovementSystem->Render();
+}
+
+void Tolva_ClientEntity_PhysicalObject::SetSkyboxObject(bool bSkybox)
+{
+    if (bSkybox == ((m_ucFlags & kucSkybox) != 0))
+        return;
+    SetFlag(kucSkybox, bSkybox);
+    if (bSkybox)
+        Tolva_Skybox::AddSkyboxObject(this);
+    else
+        Tolva_Skybox::RemoveSkyboxObject(this);
+}
+
+void Tolva_ClientEntity_PhysicalObject::SetSkyboxOrder(unsigned char ucOrder)
+{
+    if (ucOrder == m_ucSkyboxOrder)
+        return;
+    m_ucSkyboxOrder = ucOrder;
+    if (m_ucFlags & kucSkybox)
+        Tolva_Skybox::MarkSkyboxObjectsForSorting();
+}
+
+void Tolva_ClientEntity_PhysicalObject::RenderInSkybox(Tolva_Vector_3 const& rxCameraPosition, float fRed, float fGreen,
+                                                       float fBlue)
+{
+    auto const Channel = [](float f)
+    {
+        float const fHalf = 0.5f * f;
+        return static_cast<uint32_t>(fHalf > 0.0f ? (fHalf < 255.0f ? fHalf : 255.0f) : 0.0f);
+    };
+    m_xRenderInstance.SetColour(0xFF000000u | (Channel(fRed) << 16) | (Channel(fGreen) << 8) | Channel(fBlue));
+    m_xRenderInstance.SetNewPosAndOri(rxCameraPosition + GetCurrentPosition(), GetCurrentOrientation());
+    m_xRenderInstance.Render();
 }
 
 void Tolva_ClientEntity_PhysicalObject::RenderShadow()
@@ -743,8 +781,8 @@ void Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(Tolva_Message_Physic
         m_xRenderInstance.SetRenderFlags(uRender);
     }
     // 4. Skybox.
-    SetFlag(kucSkybox, (uFlags & ServerHalf::kuSkyboxObject) != 0);
-    m_ucSkyboxOrder = rxUpdate.ucSkyboxOrder;
+    SetSkyboxObject((uFlags & ServerHalf::kuSkyboxObject) != 0);
+    SetSkyboxOrder(rxUpdate.ucSkyboxOrder);
     // 5. Line of sight.
     if ((m_ucFlags & kucSkybox) || (uFlags & ServerHalf::kuIgnoreForLOS))
         RemoveFromLineOfSightList();

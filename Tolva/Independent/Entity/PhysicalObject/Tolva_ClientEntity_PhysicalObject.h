@@ -244,6 +244,14 @@ public:
     // The sequence property is the loop count layer save data keeps.
     void SetSequenceProperty(unsigned int uValue) { m_uSequenceProperty = uValue; }
     unsigned char GetSkyboxOrder() const { return m_ucSkyboxOrder; }
+    // In or out of the skybox's object list (at most 8 are listed), and its
+    // place in the skybox's drawing (0 to 9 before the sky objects'
+    // particles, 10 and above after them).
+    void SetSkyboxObject(bool bSkybox);
+    void SetSkyboxOrder(unsigned char ucOrder);
+    // Drawn as a skybox object: at the camera's position plus this object's
+    // own, tinted by half the colours (0 to 255 each), opaque.
+    void RenderInSkybox(Tolva_Vector_3 const& rxCameraPosition, float fRed, float fGreen, float fBlue);
     // A client-side cutscene that stands in for this object hides or shows
     // it: message 182 (one byte) to the guid, and the cutscene's
     // invisibility here at once.
