@@ -194,6 +194,7 @@ public:
     // Clears the disconnect reason only with no lobby active.
     static void ClearErrorCode();
     static void ClearInvitePending() { s_eInvitationPending = 0; }
+    static bool IsInvitePending() { return s_eInvitationPending != 0; }
     // A join invitation to the entry's lobby (copied); a running search is cancelled.
     static void SetInvitation(Tolva_Lobby_ListEntry const& rxEntry);
     // A host invitation: the game creates the lobby when it is consumed.
