@@ -224,9 +224,8 @@ TEST_F(Tolva_Lobby_Browser_Test, ForeignLobbyTextLosesTagCharactersAndStopsAtIts
 {
     Browser().OnInit();
     std::wstring const wszTagged = std::wstring(L"Fun") + wchar_t(0xE001) + L"c" + wchar_t(0xE002) + L"Room";
-    std::wstring const wszLong(64, L'x');   // fills the field: no terminator inside it
+    std::wstring const wszLong(64, L'x');   // fills the field; the player count (1) follows it
     CompleteSearch({{wszTagged.c_str(), 10, 1}, {wszLong.c_str(), 10, 1}});
-    Tolva_Lobby_System::GetSearchResultStorage()[1].aucBackendData[256 + 64 * 4] = 'y';   // beyond the field
     EXPECT_EQ(std::wstring(Browser().PrintColumn(0, 0)), L"FuncRoom");
     EXPECT_EQ(std::wstring(Browser().PrintColumn(0, 1)), wszLong);
 }
