@@ -18,6 +18,13 @@ bool LobbyBrowser_IsTagCharacter(wchar_t wc)
     return wc >= Tolva_StringUtil::INLINE_FORMAT_START && wc <= Tolva_StringUtil::INLINE_FORMAT_END;
 }
 
+// Which of two counts is larger, as a comparator answers (counts from
+// other machines may be anything: a difference could overflow).
+int LobbyBrowser_CompareCounts(unsigned long long uA, unsigned long long uB)
+{
+    return uA < uB ? -1 : uA > uB ? 1 : 0;
+}
+
 int LobbyBrowser_CompareNoCase(wchar_t const* wszA, wchar_t const* wszB)
 {
     for (;; ++wszA, ++wszB)
@@ -402,7 +409,7 @@ int Tolva_Lobby_Browser::Sort_Description(Tolva_Lobby_ListEntry const& rxA, Tolv
 
 int Tolva_Lobby_Browser::Sort_NumPlayers(Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB)
 {
-    return static_cast<int>(rxA.uOccupied) - static_cast<int>(rxB.uOccupied);
+    return LobbyBrowser_CompareCounts(rxA.uOccupied, rxB.uOccupied);
 }
 
 int Tolva_Lobby_Browser::Sort_Ping(Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB)
@@ -416,11 +423,11 @@ int Tolva_Lobby_Browser::Sort_Ping(Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby
 
 int Tolva_Lobby_Browser::Sort_IsDedicated(Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB)
 {
-    return static_cast<int>(rxA.uConnectionKind - rxB.uConnectionKind);
+    return LobbyBrowser_CompareCounts(rxA.uConnectionKind, rxB.uConnectionKind);
 }
 int Tolva_Lobby_Browser::Sort_IsPeerToPeer(Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB)
 {
-    return static_cast<int>(rxA.uConnectionKind - rxB.uConnectionKind);
+    return LobbyBrowser_CompareCounts(rxA.uConnectionKind, rxB.uConnectionKind);
 }
 int Tolva_Lobby_Browser::Sort_HasPassword(Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB)
 {
@@ -428,7 +435,7 @@ int Tolva_Lobby_Browser::Sort_HasPassword(Tolva_Lobby_ListEntry const& rxA, Tolv
 }
 int Tolva_Lobby_Browser::Sort_InGame(Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB)
 {
-    return static_cast<int>(rxA.uZero - rxB.uZero);
+    return LobbyBrowser_CompareCounts(rxA.uZero, rxB.uZero);
 }
 int Tolva_Lobby_Browser::Sort_Automatching(Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB)
 {
