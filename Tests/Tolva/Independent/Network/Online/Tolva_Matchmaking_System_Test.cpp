@@ -2,6 +2,7 @@
 // for, relaxation, progress, and the state machine over the lobby system with
 // the test lobby back end (search results written into its storage). The
 // meta-matchmaking front over a recording instance and without one.
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestSteppedEngineClock.h"
@@ -97,6 +98,44 @@ TEST_F(Tolva_Matchmaking_Test, AHostAloneWaitsForAFullLobbyThenLessOverTheLerpAn
             << rxCase.uLobbyMax << " " << rxCase.uPer << " " << rxCase.fHosting;
     // Without a lobby: the most players.
     EXPECT_EQ(Tolva_Matchmaking_System::GetSufficientPlayers(), 8u);
+}
+
+TEST_F(Tolva_Matchmaking_Test, TheTuningBlueprintSetsOnlyWhatPassesTheSetterRules)
+{
+    struct Case
+    {
+        std::vector<std::pair<unsigned int, float>> axFloats;
+        std::vector<std::pair<unsigned int, int>> axInts;
+        unsigned int uFullWait, uLateWait;   // the players awaited at 0 s and long after
+        float fThreshold;
+        int iHostThreshold;
+    };
+    std::vector<Case> const axCases = {
+        {{}, {{0x58ACBB20u, 2}}, 8, 4, 0.9f, 8},                           // only the minimum: neither changes
+        {{}, {{0x58ACBB20u, 2}, {0xC55503CEu, 6}}, 6, 2, 0.9f, 8},        // both
+        {{}, {{0x58ACBB20u, 7}, {0xC55503CEu, 3}}, 8, 4, 0.9f, 8},        // minimum above maximum
+        {{{0xD917C266u, 0.1f}}, {{0x2428F791u, 127}}, 8, 4, 0.9f, 8},      // threshold not above the increment; 127
+        {{{0xD917C266u, 0.5f}}, {{0x2428F791u, 3}}, 8, 4, 0.5f, 3},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Matchmaking_System::ResetTuning();
+        Tolva_Blueprint& rxBlueprint =
+            tolva_testblueprints::Add(Tolva_Matchmaking_System::kuTuningBlueprintType, Tolva_Matchmaking_System::kuTuningBlueprint);
+        for (auto const& rxFloat : rxCase.axFloats)
+            tolva_testblueprints::Set(rxBlueprint, rxFloat.first, rxFloat.second);
+        for (auto const& rxInt : rxCase.axInts)
+            tolva_testblueprints::Set(rxBlueprint, rxInt.first, rxInt.second);
+        Tolva_Matchmaking_System::ApplyOnlineConfigSettings();
+        Tolva_Matchmaking_System::ResetThresholds();
+        EXPECT_EQ(Tolva_Matchmaking_System::ComputeSufficientPlayers(8, 1, 0.0f), rxCase.uFullWait);
+        EXPECT_EQ(Tolva_Matchmaking_System::ComputeSufficientPlayers(8, 1, 1000.0f), rxCase.uLateWait);
+        EXPECT_FLOAT_EQ(Tolva_Matchmaking_System::GetMatchQualityThreshold(), rxCase.fThreshold);
+        EXPECT_EQ(Tolva_Matchmaking_System::GetHostScoreThreshold(), rxCase.iHostThreshold);
+        Tolva_Blueprint_System::Shutdown();
+    }
+    Tolva_Matchmaking_System::ApplyOnlineConfigSettings();   // no blueprint: nothing changes
+    EXPECT_EQ(Tolva_Matchmaking_System::ComputeSufficientPlayers(8, 1, 0.0f), 8u);
 }
 
 TEST_F(Tolva_Matchmaking_Test, RelaxingLowersBothThresholdsToTheirFloorsAndTellsTheCallbacks)
