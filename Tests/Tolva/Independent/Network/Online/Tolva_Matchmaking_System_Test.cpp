@@ -4,6 +4,7 @@
 // meta-matchmaking front over a recording instance and without one.
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
+#include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestSteppedEngineClock.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -235,6 +236,7 @@ protected:
         Tolva_NetLinkManager::SetLevel(1);
         Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
         Tolva_Lobby_System::Initialise();
+        Tolva_Lobby_System::SetListenPort(0);   // a free port
         Tolva_Matchmaking_System::Initialise(nullptr);
         Tolva_Matchmaking_System::SetTolvaCallback(&RecordEvent);
     }
@@ -276,8 +278,34 @@ protected:
                                                             : Tolva_Lobby_System::GetSearchResultByIndex(uBest)->aucBackendData[0];
     }
 
+    Tolva_TestLoopbackUtilities m_xUtilities;
     Tolva_TestLobbyBackend m_xBackend;
 };
+
+TEST_F(Tolva_Matchmaking_Lobby_Test, AHostAloneIsAwaitingSevenAndCancellingLeavesWithReason27)
+{
+    Tolva_Matchmaking_System::Start();
+    CompleteSearch({});
+    for (unsigned int u = 0; u < 4 && Tolva_Matchmaking_System::GetState() != TOLVA_MATCHMAKING_STATE_CREATING; ++u)
+        Tolva_Matchmaking_System::Tick(0.1f);
+    ASSERT_EQ(Tolva_Matchmaking_System::GetState(), TOLVA_MATCHMAKING_STATE_CREATING);
+    // What the game's create hook does: an automatching lobby of 8.
+    Tolva_Lobby_System::CreateLobby(8, 0, 2, false, nullptr);
+    for (unsigned int u = 0; u < 20000 && Tolva_Lobby_System::GetState() != TOLVA_LOBBY_STATE_PREGAME; ++u)
+        Tolva_Lobby_System::Tick(0.01f);
+    ASSERT_TRUE(Tolva_Lobby_System::IsHost());
+    Tolva_Lobby_System::SetAutomatching(true);
+    Tolva_Matchmaking_System::Tick(0.1f);
+    ASSERT_EQ(Tolva_Matchmaking_System::GetState(), TOLVA_MATCHMAKING_STATE_HOSTING);
+    Tolva_Matchmaking_System::Tick(0.1f);
+    EXPECT_EQ(Tolva_Matchmaking_System::GetNumPlayersBeingWaitedFor(), 7u);
+    EXPECT_TRUE(Tolva_Matchmaking_System::IsWaitingForPlayers());
+    Tolva_Matchmaking_System::Cancel();
+    EXPECT_EQ(Tolva_Matchmaking_System::GetState(), TOLVA_MATCHMAKING_STATE_CANCELLED);
+    EXPECT_EQ(Tolva_Lobby_System::GetErrorCode(), 27);
+    EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_TERMINATING);
+    EXPECT_TRUE(Tolva_Matchmaking_System::IsActiveState(Tolva_Matchmaking_System::GetState()));
+}
 
 TEST_F(Tolva_Matchmaking_Lobby_Test, TheBestRoomyUnlistedResultAboveTheThresholdIsPicked)
 {
