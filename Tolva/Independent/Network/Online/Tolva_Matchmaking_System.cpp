@@ -331,35 +331,59 @@ unsigned int Tolva_Matchmaking_System::PickBestLobby()
     unsigned int const uResults = std::min(Tolva_Lobby_System::GetNumSearchResults(), kuMaxResults);
     if (uResults == 0)
         return kuNoLobby;
-    Tolva_Lobby_ServerBlacklist const* const pxBlacklist = Tolva_Lobby_System::GetServerBlacklist();
+    // The qualities in result order first (the entries are large: a pass in
+    // order reads them far faster than the shuffled visit does); a full
+    // lobby scores below any threshold.
+    float afQuality[kuMaxResults];
+    for (unsigned int u = 0; u < uResults; ++u)
+    {
+        Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(u);
+        afQuality[u] = rxEntry.uOccupied < rxEntry.uMaxPlayers ? ComputeMatchQuality(rxEntry) : -2.0f;
+    }
+    Tolva_Lobby_ServerBlacklist const* pxBlacklist = Tolva_Lobby_System::GetServerBlacklist();
+    if (pxBlacklist && pxBlacklist->GetCount() == 0)
+        pxBlacklist = nullptr;
     Tolva_Lobby_System* const pxSystem = Tolva_Lobby_System::GetInstance();
     bool const bHosting = Tolva_Lobby_System::IsHost() && Tolva_Lobby_System::GetLobby();
     unsigned int const uOwnPlayers = bHosting ? Tolva_Lobby_System::GetLobby()->GetNumPlayers() : 0;
     Tolva_PrimeSearch xOrder(static_cast<int>(uResults));
     unsigned int uBest = kuNoLobby;
     float fBest = -1.0f;
+    float const fThreshold = s_fMatchQualityThreshold;
+    unsigned char const* const pbAttempted = s_pbLobbyAttempted;
     for (int i = xOrder.GetNext(); i >= 0; i = xOrder.GetNext())
     {
         unsigned int const u = static_cast<unsigned int>(i);
-        Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(u);
-        if ((s_pbLobbyAttempted && s_pbLobbyAttempted[u]) ||
-            (pxBlacklist && pxSystem && pxBlacklist->FindEntry(pxSystem->GetLobbyIdentifier(rxEntry))))
-            continue;
-        if (bHosting && SkipForOwnLobby(rxEntry, uOwnPlayers))
-            continue;
-        float const fQuality = ComputeMatchQuality(u);
-        if (fQuality >= s_fMatchQualityThreshold && rxEntry.uOccupied < rxEntry.uMaxPlayers && fQuality > fBest)
+        float const fQuality = afQuality[u];
+        bool const bCandidate = (fQuality >= fThreshold) & (fQuality > fBest) & !(pbAttempted && pbAttempted[u]);
+        if (!pxBlacklist && !bHosting)
         {
-            fBest = fQuality;
-            uBest = u;
+            // The common case without a branch on the (shuffled) qualities.
+            fBest = bCandidate ? fQuality : fBest;
+            uBest = bCandidate ? u : uBest;
+            continue;
         }
+        if (!bCandidate)
+            continue;
+        {
+            Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(u);
+            if ((pxBlacklist && pxSystem && pxBlacklist->FindEntry(pxSystem->GetLobbyIdentifier(rxEntry))) ||
+                (bHosting && SkipForOwnLobby(rxEntry, uOwnPlayers)))
+                continue;
+        }
+        fBest = fQuality;
+        uBest = u;
     }
     return uBest;
 }
 
 float Tolva_Matchmaking_System::ComputeMatchQuality(unsigned int uIndex)
 {
-    Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(uIndex);
+    return ComputeMatchQuality(*Tolva_Lobby_System::GetSearchResultByIndex(uIndex));
+}
+
+float Tolva_Matchmaking_System::ComputeMatchQuality(Tolva_Lobby_ListEntry const& rxEntry)
+{
     float const fSkill = Tolva_Lobby_System::IsUsingRankedLobbies() ? ComputeMatchQuality(rxEntry.xAttributes) : 1.0f;
     return Project_GetMatchQualityScale(rxEntry.xAttributes) * (fSkill * GetMatchQualityScale(rxEntry.GetPingRaw()));
 }

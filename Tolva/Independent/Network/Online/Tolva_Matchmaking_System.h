@@ -178,6 +178,7 @@ private:
     static void ExecuteCreating();
     static void ExecuteWaiting();
     static void RelaxAndSearch();
+    static float ComputeMatchQuality(Tolva_Lobby_ListEntry const& rxEntry);
     static bool SkipForOwnLobby(Tolva_Lobby_ListEntry const& rxEntry, unsigned int uOwnPlayers);
     static void ReadConfigFirstHalf(Tolva_Blueprint const& rxBlueprint);
     static void ReadConfigSecondHalf(Tolva_Blueprint const& rxBlueprint);
