@@ -142,6 +142,23 @@ struct History : Tolva_GameCompletionHistory
     unsigned int m_uStores = 0;
 };
 
+// A matchmaking back end that never becomes active.
+struct NeutralMatchmaking : Tolva_MetaMatchmaking
+{
+    unsigned int GetClassHash() const override { return kuPlatformAPI; }
+    void API_Initialise() override {}
+    void API_Update() override {}
+    void API_Shutdown() override {}
+    void API_BeginMatchmaking() override {}
+    void API_CancelMatchmaking() override {}
+    bool API_IsAsynchronous() override { return false; }
+    bool API_IsActive() override { return false; }
+    wchar_t const* API_GetUserFacingProgressText() override { return L""; }
+    wchar_t const* API_GetUserFacingProgressSubText() override { return L""; }
+    float API_GetUserFacingProgressPercent() override { return 0.0f; }
+    void API_UpdateDebugOutput(unsigned int, unsigned int&) override {}
+};
+
 // A lobby back end that answers every poll at once and makes no lobby object.
 struct NeutralLobby : Tolva_Lobby_System
 {
@@ -219,7 +236,7 @@ inline void SetAll(Tolva_Lobby_System* (*pfnLobby)() = &Make<Tolva_Lobby_System,
     Maker<Tolva_Lobby_System>() = pfnLobby;
     Maker<Tolva_Chat_System>() = &Make<Tolva_Chat_System, Chat>;
     Maker<Tolva_GameCompletionHistory>() = &Make<Tolva_GameCompletionHistory, History>;
-    Maker<Tolva_MetaMatchmaking>() = &Make<Tolva_MetaMatchmaking, Plain<Tolva_MetaMatchmaking>>;
+    Maker<Tolva_MetaMatchmaking>() = &Make<Tolva_MetaMatchmaking, NeutralMatchmaking>;
     Maker<Tolva_Leaderboard_System>() = &Make<Tolva_Leaderboard_System, Leaderboards>;
 }
 

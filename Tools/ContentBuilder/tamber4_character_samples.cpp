@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
+#include "Tools/ContentBuilder/tamber4_matchmaking_samples.h"
 #include "Tools/ContentBuilder/tamber4_hud_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_hud_samples.h"
 #include "Tools/ContentBuilder/tamber4_notice_samples.h"
@@ -520,6 +521,7 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters
     WriteTrees(out);
     Tamber4_CharacterKitSamples::Write(out, uMaterial, g_xGrid.uFirstGuid, g_xGrid.uCharacters, rxMoreBlocks);
     Tamber4_CameraSamples::WriteBlueprints(out);
+    Tamber4_MatchmakingSamples::WriteTuningBlueprint(out);
     Tamber4_HUDSamples::WriteBlueprints(out);
     Tamber4_ObjectiveHUDSamples::WriteBlueprints(out);
     Tamber4_NoticeSamples::WriteBlueprints(out);

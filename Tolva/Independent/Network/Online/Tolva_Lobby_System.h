@@ -194,6 +194,7 @@ public:
     // Clears the disconnect reason only with no lobby active.
     static void ClearErrorCode();
     static void ClearInvitePending() { s_eInvitationPending = 0; }
+    static bool IsInvitePending() { return s_eInvitationPending != 0; }
     // A join invitation to the entry's lobby (copied); a running search is cancelled.
     static void SetInvitation(Tolva_Lobby_ListEntry const& rxEntry);
     // A host invitation: the game creates the lobby when it is consumed.
@@ -260,6 +261,10 @@ public:
     static short GetQuantisedLatency(int iLatency) { return Tolva_Lobby_QuantiseLatency(iLatency); }
     static unsigned int GetNumLatencyDisplayThresholds() { return 3; }
     static void RefreshPartySizes() { s_ucLargestPartySize = 1; }
+    static unsigned int GetLargestPartySize() { return s_ucLargestPartySize; }
+    // The local player's skill the matchmaking compares lobbies with.
+    static int GetPlayerSkillForMatchmaking() { return s_iPlayerSkillForMatchmaking; }
+    static void SetPlayerSkillForMatchmaking(int iSkill) { s_iPlayerSkillForMatchmaking = iSkill; }
 
     // ---- the game path ------------------------------------------------------------
     static bool CanStartGame();
@@ -399,6 +404,7 @@ public:
     static inline bool s_bPlayingOnline = false;
     static inline unsigned int s_uHighestPlayerGuid = 999;
     static inline unsigned int s_uLocalPlayerGuid = 999;
+    static inline int s_iPlayerSkillForMatchmaking = 0;
 
 private:
     friend class Tolva_Lobby;

@@ -1,7 +1,9 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_Browser.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_MetaMatchmaking.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
@@ -44,6 +46,8 @@ void OnServerDisconnect(Tolva_ReliableConnectionID uID, int iReason, void*)
 
 void Tolva_Lobby_System::AddConsoleCmdsAndVars()
 {
+    Tolva_MetaMatchmaking::AddConsoleCmdsAndVars();
+    Tolva_Lobby_Browser::AddConsoleCmdsAndVars();
 }
 
 void Tolva_Lobby_System::Initialise()
@@ -80,6 +84,7 @@ void Tolva_Lobby_System::Initialise()
     s_awcLocalPlayerName[32] = 0;
     std::memset(s_aucProjectClientData, 0, sizeof s_aucProjectClientData);
     s_bInitialised = true;
+    Tolva_Lobby_Browser::Initialise();
     InstallRemoteConsoleLink(true);
     s_eSlotRules = Project_GetSlotRules();
     s_bUsingSlots = Project_IsUsingSlots();
@@ -116,6 +121,7 @@ void Tolva_Lobby_System::Shutdown()
     if (!s_bInitialised)
         return;
     Tolva_Lobby_System* const pxInstance = GetInstance();
+    Tolva_Lobby_Browser::Shutdown();
     DestroyLobby();
     if (s_eLobbyState != TOLVA_LOBBY_STATE_NONE)
     {
