@@ -403,6 +403,7 @@ private:
     friend class Tolva_Lobby;
     friend class Tolva_Lobby_Player;
     friend struct Tolva_Lobby_SystemTestAccess;
+    friend struct Tolva_MP_Voting_LobbyLink;
 
     static void EnterState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eOld);
     static void ExitState(TOLVA_LOBBY_STATE eOld, TOLVA_LOBBY_STATE eNew);

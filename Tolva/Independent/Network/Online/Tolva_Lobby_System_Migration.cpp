@@ -4,6 +4,7 @@
 // (2) hosting; the client migration state follows this machine's own client
 // connection: disconnecting (1), finding the new host (2), connecting (3).
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_MP_Voting_System.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener.h"
 #include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
@@ -66,6 +67,7 @@ void Tolva_Lobby_System::EnterMigrating(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STAT
     {
         if (Tolva_Lobby_System* const pxInstance = GetInstance())
             pxInstance->OnClientMigrationBegins();
+        Tolva_MP_Voting_System::CancelAllVotes();
         s_eClientMigrationState = 1;
         if (s_pxClientSocket && s_pxClientSocket->GetState() == 2)
             s_pxClientSocket->Disconnect(false, TOLVA_RELIABLE_SOCKET_DISCONNECT_REASON_LISTENER_CLOSED);

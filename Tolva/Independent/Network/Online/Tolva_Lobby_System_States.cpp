@@ -2,6 +2,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_MP_Voting_System.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
@@ -44,6 +45,7 @@ void OnServerDisconnect(Tolva_ReliableConnectionID uID, int iReason, void*)
 
 void Tolva_Lobby_System::AddConsoleCmdsAndVars()
 {
+    Tolva_MP_Voting_System::AddConsoleCmdsAndVars();
 }
 
 void Tolva_Lobby_System::Initialise()
@@ -85,6 +87,7 @@ void Tolva_Lobby_System::Initialise()
     s_bUsingSlots = Project_IsUsingSlots();
     s_bLocalClientReceivedFirstUpdate = false;
     s_fStateTimer = s_fStateTime = 0.0f;
+    Tolva_MP_Voting_System::Initialise();
 }
 
 void Tolva_Lobby_System::DestroyLobby()
@@ -137,6 +140,7 @@ void Tolva_Lobby_System::Shutdown()
     s_eSearchState = TOLVA_LOBBY_SEARCHSTATE_IDLE;
     s_bUseRankedLobbies = s_bJoiningGameInProgress = s_bIsHostingDedicatedServer = false;
     s_eLocalPlayerInGameState = 0;
+    Tolva_MP_Voting_System::Shutdown();
     s_bInitialised = false;
     InstallRemoteConsoleLink(false);
     if (s_pxClientSocket)
@@ -608,6 +612,7 @@ void Tolva_Lobby_System::Tick(float fFrameTime)
     s_fLastFrameTime = fFrameTime;
     ExecuteState(fFrameTime);
     UpdateSearch();
+    Tolva_MP_Voting_System::Update();
     if (s_pxLobby)
         s_pxLobby->UpdateBackend(Tolva_Timers::GetMilliSecondsSinceStart());
 }
