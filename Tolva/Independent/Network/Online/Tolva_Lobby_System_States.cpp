@@ -171,6 +171,7 @@ void Tolva_Lobby_System::Shutdown()
 void Tolva_Lobby_System::Test_Reset()
 {
     Shutdown();
+    Tolva_MP_Voting_System::Test_Reset();
     DestroyLobby();
     FreeSearchStorage();
     delete s_pxClientSocket;

@@ -224,6 +224,8 @@ public:
         unsigned int uNextAllowedMs = 0;
     };
     static VoteCallTimeStamp const* FindStamp(unsigned int uCategory, unsigned int uTypeHash);
+    // Back to the start (tests): no votes, no stamps, no callback.
+    static void Test_Reset();
 
 private:
     friend class Tolva_MP_ActiveVote;

@@ -120,6 +120,13 @@ void Tolva_MP_Voting_System::Reset()
     ClearAll();
 }
 
+void Tolva_MP_Voting_System::Test_Reset()
+{
+    Shutdown();
+    s_axVoteCallTimestamps.clear();
+    s_pfnVoteRejected = nullptr;
+}
+
 void Tolva_MP_Voting_System::ClearAll()
 {
     for (Tolva_MP_ActiveVote* pxVote : s_apxActiveVotes)
