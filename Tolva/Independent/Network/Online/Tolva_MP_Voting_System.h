@@ -17,6 +17,7 @@
 
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket.h"
 
+#include <memory>
 #include <vector>
 
 enum TOLVA_LOBBY_EVENT : int;
@@ -240,7 +241,7 @@ private:
     static void ClearAll();
     static void OnPlayerLeaving(Tolva_Lobby_Player const* pxPlayer);
 
-    static inline std::vector<Tolva_MP_ActiveVote*> s_apxActiveVotes;
+    static inline std::vector<std::unique_ptr<Tolva_MP_ActiveVote>> s_apxActiveVotes;
     static inline std::vector<VoteCallTimeStamp> s_axVoteCallTimestamps;
     static inline RejectedCallback s_pfnVoteRejected = nullptr;
     static inline bool s_bDeferredReset = false;

@@ -129,8 +129,6 @@ void Tolva_MP_Voting_System::Test_Reset()
 
 void Tolva_MP_Voting_System::ClearAll()
 {
-    for (Tolva_MP_ActiveVote* pxVote : s_apxActiveVotes)
-        delete pxVote;
     s_apxActiveVotes.clear();
     s_bDeferredReset = false;
 }
@@ -141,11 +139,10 @@ void Tolva_MP_Voting_System::Update()
         ClearAll();
     for (size_t u = 0; u < s_apxActiveVotes.size();)
     {
-        Tolva_MP_ActiveVote* const pxVote = s_apxActiveVotes[u];
+        Tolva_MP_ActiveVote* const pxVote = s_apxActiveVotes[u].get();
         pxVote->Update();
         if (pxVote->GetStatus() == TOLVA_MP_VOTE_STATUS_EXPIRED)
         {
-            delete pxVote;
             s_apxActiveVotes.erase(s_apxActiveVotes.begin() + static_cast<long>(u));
             continue;
         }
@@ -157,9 +154,9 @@ void Tolva_MP_Voting_System::Update()
 
 Tolva_MP_ActiveVote* Tolva_MP_Voting_System::GetActiveVote(unsigned int uCategory)
 {
-    for (Tolva_MP_ActiveVote* pxVote : s_apxActiveVotes)
-        if (pxVote->GetDescriptor() && pxVote->GetDescriptor()->GetCategory() == uCategory)
-            return pxVote;
+    for (std::unique_ptr<Tolva_MP_ActiveVote> const& rpxVote : s_apxActiveVotes)
+        if (rpxVote->GetDescriptor() && rpxVote->GetDescriptor()->GetCategory() == uCategory)
+            return rpxVote.get();
     return nullptr;
 }
 
@@ -168,7 +165,6 @@ void Tolva_MP_Voting_System::RemoveVote(unsigned int uCategory)
     for (size_t u = 0; u < s_apxActiveVotes.size(); ++u)
         if (s_apxActiveVotes[u]->GetDescriptor()->GetCategory() == uCategory)
         {
-            delete s_apxActiveVotes[u];
             s_apxActiveVotes.erase(s_apxActiveVotes.begin() + static_cast<long>(u));
             return;
         }
@@ -262,8 +258,8 @@ Tolva_MP_ActiveVote* Tolva_MP_Voting_System::InsertActiveVoteFromMessage(Tolva_C
     Tolva_MP_ActiveVote* pxVote = nullptr;
     if (pxDescriptor->IsAllowed() && !HasActiveVote(pxDescriptor->GetCategory()))
     {
-        pxVote = new Tolva_MP_ActiveVote(pxDescriptor);
-        s_apxActiveVotes.push_back(pxVote);
+        s_apxActiveVotes.push_back(std::make_unique<Tolva_MP_ActiveVote>(pxDescriptor));
+        pxVote = s_apxActiveVotes.back().get();
     }
     pxDescriptor->RemoveReference();
     return pxVote;
@@ -409,8 +405,9 @@ void Tolva_MP_Voting_System::HandleAnswer(unsigned short usID, unsigned char con
     unsigned int uVoter = uConnection;
     if (usID == 21)
         std::memcpy(&uVoter, pucData + 5, 4);
-    for (Tolva_MP_ActiveVote* pxVote : s_apxActiveVotes)
+    for (std::unique_ptr<Tolva_MP_ActiveVote> const& rpxVote : s_apxActiveVotes)
     {
+        Tolva_MP_ActiveVote* const pxVote = rpxVote.get();
         if (pxVote->m_ucVoteID != ucVoteID || pxVote->m_eStatus != TOLVA_MP_VOTE_STATUS_IN_PROGRESS)
             continue;
         if (!pxVote->m_xRecords.Set(uVoter, uAnswer) || usID != 20)
@@ -427,11 +424,11 @@ void Tolva_MP_Voting_System::HandleResult(unsigned char const* pucData)
 {
     unsigned int uResult = 0;
     std::memcpy(&uResult, pucData, 4);
-    for (Tolva_MP_ActiveVote* pxVote : s_apxActiveVotes)
-        if (pxVote->m_ucVoteID == pucData[4])
+    for (std::unique_ptr<Tolva_MP_ActiveVote> const& rpxVote : s_apxActiveVotes)
+        if (rpxVote->m_ucVoteID == pucData[4])
         {
-            pxVote->m_uResult = uResult;
-            pxVote->SetStatus(TOLVA_MP_VOTE_STATUS_FINISHED);
+            rpxVote->m_uResult = uResult;
+            rpxVote->SetStatus(TOLVA_MP_VOTE_STATUS_FINISHED);
         }
 }
 
@@ -441,11 +438,11 @@ void Tolva_MP_Voting_System::OnPlayerLeaving(Tolva_Lobby_Player const* pxPlayer)
 {
     if (!pxPlayer || !Tolva_MP_Voting_IsHost())
         return;
-    for (Tolva_MP_ActiveVote* pxVote : s_apxActiveVotes)
+    for (std::unique_ptr<Tolva_MP_ActiveVote> const& rpxVote : s_apxActiveVotes)
     {
-        if (pxVote->m_uPlayersAtStart > 0)
-            --pxVote->m_uPlayersAtStart;
-        pxVote->m_xRecords.Remove(pxPlayer->GetConnectionID());
+        if (rpxVote->m_uPlayersAtStart > 0)
+            --rpxVote->m_uPlayersAtStart;
+        rpxVote->m_xRecords.Remove(pxPlayer->GetConnectionID());
     }
 }
 
