@@ -41,6 +41,7 @@ struct Tolva_NetPlayerID;
 class Tolva_ReliableSocket_Client;
 class Tolva_ReliableSocket_Listener;
 class Tolva_GameCompletionHistory;
+class Tolva_Lobby_IdleTimer;
 
 enum TOLVA_LOBBY_STATE : int
 {
@@ -182,6 +183,9 @@ public:
     static void Shutdown();
     static void SetInstance(Tolva_Lobby_System* pxInstance) { SetInstancePointer(pxInstance); }
     static Tolva_Lobby* GetLobby() { return s_pxLobby; }
+    // The idle timer, from initialisation to shut-down (null otherwise).
+    static Tolva_Lobby_IdleTimer* GetIdleTimer() { return s_pxIdleTimer; }
+    static bool IsHostingDedicatedServer() { return s_bIsHostingDedicatedServer; }
 
     // ---- sessions -----------------------------------------------------------------
     static void CreateLobby(unsigned int uMaxPlayers, unsigned int uPrivateSlots, unsigned int uNumTeams,
@@ -521,6 +525,7 @@ private:
     static inline float s_fHostMigrationTimeout = 0.0f;
     static inline float s_fLastFrameTime = 0.0f;
     static inline Tolva_Lobby_MessageBoxRequest s_xLastMessageBox;
+    static inline Tolva_Lobby_IdleTimer* s_pxIdleTimer = nullptr;
 
     static inline TOLVA_LOBBY_SEARCHSTATE s_eSearchState = TOLVA_LOBBY_SEARCHSTATE_IDLE;
     static inline Tolva_Lobby_SearchCriterion* s_pxSearchCriteria = nullptr;

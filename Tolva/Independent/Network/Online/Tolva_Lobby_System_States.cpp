@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_MP_Voting_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_IdleTimer.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
@@ -88,6 +89,7 @@ void Tolva_Lobby_System::Initialise()
     s_bLocalClientReceivedFirstUpdate = false;
     s_fStateTimer = s_fStateTime = 0.0f;
     Tolva_MP_Voting_System::Initialise();
+    s_pxIdleTimer = new (std::nothrow) Tolva_Lobby_IdleTimer;
 }
 
 void Tolva_Lobby_System::DestroyLobby()
@@ -141,6 +143,8 @@ void Tolva_Lobby_System::Shutdown()
     s_bUseRankedLobbies = s_bJoiningGameInProgress = s_bIsHostingDedicatedServer = false;
     s_eLocalPlayerInGameState = 0;
     Tolva_MP_Voting_System::Shutdown();
+    delete s_pxIdleTimer;
+    s_pxIdleTimer = nullptr;
     s_bInitialised = false;
     InstallRemoteConsoleLink(false);
     if (s_pxClientSocket)
@@ -320,6 +324,8 @@ void Tolva_Lobby_System::ExitState(TOLVA_LOBBY_STATE eOld, TOLVA_LOBBY_STATE eNe
         s_ePreMigrationState = TOLVA_LOBBY_STATE_NONE;
     if (eOld == TOLVA_LOBBY_STATE_PLAYINGGAME)
         SetLocalPlayerInActiveGameplay(false);
+    if (eOld == TOLVA_LOBBY_STATE_PLAYINGGAME && s_pxIdleTimer)
+        s_pxIdleTimer->Stop();
     if (eOld == TOLVA_LOBBY_STATE_POSTGAME && s_eLocalPlayerInGameState == 2)
     {
         s_eLocalPlayerInGameState = 0;
@@ -348,6 +354,10 @@ void Tolva_Lobby_System::EnterState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eO
     if (eNew == TOLVA_LOBBY_STATE_JOINING_PLATFORMLATEINIT && GetInstance())
         GetInstance()->OnLobbyCreated(false);
     EnterGameState(eNew, eOld);
+    if (s_pxIdleTimer && eNew == TOLVA_LOBBY_STATE_PLAYINGGAME)
+        s_pxIdleTimer->Start();
+    if (s_pxIdleTimer && eNew == TOLVA_LOBBY_STATE_TERMINATING)
+        s_pxIdleTimer->ResetAccumulatedTime();
     if (IsMigrationState(eNew))
         EnterMigrating(eNew, eOld);
     if (eNew == TOLVA_LOBBY_STATE_PREGAME)
@@ -614,6 +624,8 @@ void Tolva_Lobby_System::Tick(float fFrameTime)
     ExecuteState(fFrameTime);
     UpdateSearch();
     Tolva_MP_Voting_System::Update();
+    if (s_pxIdleTimer && s_pxIdleTimer->Update(fFrameTime))
+        LeaveLobby(Tolva_Lobby_IdleTimer::kiIdleReason);
     if (s_pxLobby)
         s_pxLobby->UpdateBackend(Tolva_Timers::GetMilliSecondsSinceStart());
 }
