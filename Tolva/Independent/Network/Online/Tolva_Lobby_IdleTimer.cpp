@@ -7,11 +7,20 @@
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Tolva_GUIMenu_MessageBox_Lobby.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+
+#include <new>
 
 Tolva_Lobby_IdleTimer::Tolva_Lobby_IdleTimer()
 {
     InitialiseFromBlueprints();
+    m_pxMessageBox = new (std::nothrow) Tolva_GUIMenu_MessageBox_Lobby_Idle(this);
+}
+
+Tolva_Lobby_IdleTimer::~Tolva_Lobby_IdleTimer()
+{
+    delete m_pxMessageBox;
 }
 
 void Tolva_Lobby_IdleTimer::InitialiseFromBlueprints()

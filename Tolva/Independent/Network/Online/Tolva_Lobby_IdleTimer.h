@@ -13,6 +13,8 @@
 //
 // Threads: main thread only.
 
+class Tolva_GUIMenu_MessageBox_Lobby_Idle;
+
 class Tolva_Lobby_IdleTimer
 {
 public:
@@ -24,7 +26,7 @@ public:
     static constexpr int kiIdleReason = 19;
 
     Tolva_Lobby_IdleTimer();
-    virtual ~Tolva_Lobby_IdleTimer() = default;
+    virtual ~Tolva_Lobby_IdleTimer();
     Tolva_Lobby_IdleTimer(Tolva_Lobby_IdleTimer const&) = delete;
     Tolva_Lobby_IdleTimer& operator=(Tolva_Lobby_IdleTimer const&) = delete;
 
@@ -48,6 +50,8 @@ public:
     float GetWarningTime() const { return m_fWarningTime; }
     float GetGraceTime() const { return m_fGraceTime; }
     void SetIdleTime(float fSeconds) { m_fIdleTime = fSeconds; }
+    // The warning box, owned by the timer.
+    Tolva_GUIMenu_MessageBox_Lobby_Idle* GetMessageBox() const { return m_pxMessageBox; }
 
     // The game's answers (neutral: may start, never paused).
     bool Project_CanStart() const;
@@ -62,4 +66,5 @@ private:
     float m_fWarningTime = 240.0f;
     float m_fGraceTime = 20.0f;
     bool m_bActive = false;
+    Tolva_GUIMenu_MessageBox_Lobby_Idle* m_pxMessageBox = nullptr;
 };

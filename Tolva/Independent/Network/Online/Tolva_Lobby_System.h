@@ -186,6 +186,8 @@ public:
     // The idle timer, from initialisation to shut-down (null otherwise).
     static Tolva_Lobby_IdleTimer* GetIdleTimer() { return s_pxIdleTimer; }
     static bool IsHostingDedicatedServer() { return s_bIsHostingDedicatedServer; }
+    static float GetStateTimer() { return s_fStateTimer; }
+    static bool IsInvitationPending() { return s_eInvitationPending != 0; }
 
     // ---- sessions -----------------------------------------------------------------
     static void CreateLobby(unsigned int uMaxPlayers, unsigned int uPrivateSlots, unsigned int uNumTeams,
@@ -408,6 +410,7 @@ private:
     friend class Tolva_Lobby_Player;
     friend struct Tolva_Lobby_SystemTestAccess;
     friend struct Tolva_MP_Voting_LobbyLink;
+    friend struct Tolva_LobbyBoxTestAccess;
 
     static void EnterState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eOld);
     static void ExitState(TOLVA_LOBBY_STATE eOld, TOLVA_LOBBY_STATE eNew);
