@@ -42,6 +42,7 @@ class Tolva_ReliableSocket_Client;
 class Tolva_ReliableSocket_Listener;
 class Tolva_GameCompletionHistory;
 class Tolva_Lobby_IdleTimer;
+class Tolva_GUIMenu_MessageBox_Lobby;
 
 enum TOLVA_LOBBY_STATE : int
 {
@@ -529,6 +530,8 @@ private:
     static inline float s_fLastFrameTime = 0.0f;
     static inline Tolva_Lobby_MessageBoxRequest s_xLastMessageBox;
     static inline Tolva_Lobby_IdleTimer* s_pxIdleTimer = nullptr;
+    static inline Tolva_GUIMenu_MessageBox_Lobby* s_pxGeneralBox = nullptr;   // the last one asked for
+    static void DeleteGeneralBox();
 
     static inline TOLVA_LOBBY_SEARCHSTATE s_eSearchState = TOLVA_LOBBY_SEARCHSTATE_IDLE;
     static inline Tolva_Lobby_SearchCriterion* s_pxSearchCriteria = nullptr;

@@ -145,6 +145,7 @@ void Tolva_Lobby_System::Shutdown()
     Tolva_MP_Voting_System::Shutdown();
     delete s_pxIdleTimer;
     s_pxIdleTimer = nullptr;
+    DeleteGeneralBox();
     s_bInitialised = false;
     InstallRemoteConsoleLink(false);
     if (s_pxClientSocket)
@@ -176,6 +177,7 @@ void Tolva_Lobby_System::Test_Reset()
 {
     Shutdown();
     Tolva_MP_Voting_System::Test_Reset();
+    DeleteGeneralBox();
     DestroyLobby();
     FreeSearchStorage();
     delete s_pxClientSocket;
