@@ -2,6 +2,7 @@
 // the lobby settles, the password box and the idle warning. The lobby's
 // state and reason are set directly; texts come from a table the test stores.
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
@@ -24,6 +25,7 @@ struct Tolva_LobbyBoxTestAccess
         Tolva_Lobby_System::s_iNetworkDisconnectReason = iReason;
     }
     static void SetInvitationPending(bool bPending) { Tolva_Lobby_System::s_eInvitationPending = bPending ? 1 : 0; }
+    static void SetLobby(Tolva_Lobby* pxLobby) { Tolva_Lobby_System::s_pxLobby = pxLobby; }
 };
 
 namespace tolva_lobby_box_test
@@ -191,5 +193,98 @@ TEST_F(Tolva_LobbyBox_Test, TheGeneralBoxClosesWithoutALobby)
     Tolva_GUIMenu_MessageBox_Lobby xBox(2, 0, 0x16CB9D3Fu, 0, "Lobby", 3000);
     EXPECT_EQ(xBox.GetTextPage(), kuTolva_LobbyBox_TextTable);
     EXPECT_EQ(xBox.OnUpdate(), Tolva_GUIMenu_MessageBox::RETURN_CLOSE);
+}
+
+// ---- the lobby's console names -------------------------------------------------------
+
+class Tolva_LobbyConsole_Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_CommandConsole::EarlyInitialise();
+        Tolva_Lobby_System::AddConsoleCmdsAndVars();
+        Tolva_Lobby_System::AddConsoleCmdsAndVars();   // the second registers nothing
+    }
+    void TearDown() override
+    {
+        Tolva_LobbyBoxTestAccess::SetLobby(nullptr);
+        Tolva_LobbyBoxTestAccess::Set(TOLVA_LOBBY_STATE_NONE, 0);
+        delete m_pxLobby;
+        Tolva_Lobby_System::SetPassword(nullptr);
+    }
+    // Players "P0".. with teams alternating in pairs: 0, 0, 1, 1, 0, 0, 1, 1.
+    void MakeLobby(unsigned int uTeams, unsigned int uPlayers)
+    {
+        m_pxLobby = new Tolva_TestLobby(8, 0, nullptr, nullptr, false);
+        m_pxLobby->PostCreate();
+        m_pxLobby->SetNumTeams(uTeams);
+        for (unsigned int u = 0; u < uPlayers; ++u)
+        {
+            Tolva_Lobby_PlayerData xData;
+            xData.uConnectionID = u + 1;
+            xData.aucPlayerID[0] = static_cast<unsigned char>(u + 1);
+            xData.ucTeam = static_cast<unsigned char>(uTeams >= 2 ? (u / 2) % 2 : 0);
+            xData.uInGameState = u == 3 ? 2 : 0;   // player 3 is in post-game
+            std::swprintf(xData.awcName, 33, L"P%u", u);
+            m_pxLobby->AddPlayer(xData);
+        }
+        Tolva_LobbyBoxTestAccess::SetLobby(m_pxLobby);
+        Tolva_LobbyBoxTestAccess::Set(TOLVA_LOBBY_STATE_PREGAME, 0);
+    }
+    static std::wstring Run(wchar_t const* wszLine, bool* pbResult = nullptr)
+    {
+        g_wszOutput.clear();
+        Tolva_CommandConsole::Execute(wszLine, pbResult, &Capture);
+        return g_wszOutput;
+    }
+    Tolva_TestLobby* m_pxLobby = nullptr;
+};
+
+TEST_F(Tolva_LobbyConsole_Test, PlayerCommandsSplitTheIndexByTeam)
+{
+    MakeLobby(2, 8);
+    // Team size 4: index 5 is team 1's second player (P3 is its first... P2, P3, P6, P7).
+    EXPECT_EQ(Run(L"Network.Lobby.GetPlayerName 5"), L"P3");
+    EXPECT_EQ(Run(L"Network.Lobby.GetPlayerName 0"), L"P0");
+    EXPECT_EQ(Run(L"Network.Lobby.GetPlayerNameTeam1 3"), L"P7");
+    bool bResult = true;
+    EXPECT_EQ(Run(L"Network.Lobby.GetPlayerNameTeam1 4", &bResult), L"");
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(Run(L"Network.Lobby.IsPlayerInGame 5"), L"1");   // post-game counts as in game
+    EXPECT_EQ(Run(L"Network.Lobby.IsPlayerInGame 4"), L"0");
+    EXPECT_EQ(Run(L"Network.Lobby.GetPlayerTeamIndex 5"), L"1");
+    EXPECT_EQ(Run(L"Network.Lobby.GetNumPlayers"), L"8");
+    EXPECT_EQ(Run(L"Network.Lobby.IsPreGame"), L"1");
+}
+
+TEST_F(Tolva_LobbyConsole_Test, WithoutTeamsTheCombinedCommandsAnswerNothing)
+{
+    MakeLobby(0, 3);
+    bool bResult = true;
+    EXPECT_EQ(Run(L"Network.Lobby.GetPlayerName 1", &bResult), L"");
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(Run(L"Network.Lobby.IsPlayerReady 1", &bResult), L"");
+    EXPECT_FALSE(bResult);
+    delete m_pxLobby;
+    m_pxLobby = nullptr;
+    MakeLobby(1, 3);
+    EXPECT_EQ(Run(L"Network.Lobby.GetPlayerName 2"), L"P2");
+    EXPECT_EQ(Run(L"Network.Lobby.GetPlayerName 7", &bResult), L"");   // a free place
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(Run(L"Network.Lobby.GetPlayerTeamIndex 2"), L"-1");
+}
+
+TEST_F(Tolva_LobbyConsole_Test, ThePasswordIsNeverPrintedAndStaysWhileALobbyExists)
+{
+    EXPECT_EQ(Run(L"Lobby.Password"), L"No password is set");
+    EXPECT_EQ(Run(L"Lobby.Password secret"), L"Password set");
+    EXPECT_EQ(Run(L"Lobby.Password"), L"Password currently set to: ********");
+    MakeLobby(1, 2);
+    EXPECT_EQ(Run(L"Lobby.Password other"), L"You cannot set a password while connected to a game");
+    EXPECT_EQ(Run(L"Lobby.ClearPassword"), L"You cannot clear the password while connected to a game");
+    Tolva_LobbyBoxTestAccess::SetLobby(nullptr);
+    EXPECT_EQ(Run(L"Lobby.ClearPassword"), L"password cleared");
+    EXPECT_EQ(Run(L"Lobby.ClearPassword"), L"no password to clear");
 }
 } // namespace tolva_lobby_box_test

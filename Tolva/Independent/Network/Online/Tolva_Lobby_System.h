@@ -412,6 +412,7 @@ private:
     friend struct Tolva_Lobby_SystemTestAccess;
     friend struct Tolva_MP_Voting_LobbyLink;
     friend struct Tolva_LobbyBoxTestAccess;
+    friend class Tolva_Lobby_System_Console;
 
     static void EnterState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eOld);
     static void ExitState(TOLVA_LOBBY_STATE eOld, TOLVA_LOBBY_STATE eNew);

@@ -44,11 +44,6 @@ void OnServerDisconnect(Tolva_ReliableConnectionID uID, int iReason, void*)
 
 // ---- life cycle --------------------------------------------------------------------------
 
-void Tolva_Lobby_System::AddConsoleCmdsAndVars()
-{
-    Tolva_MP_Voting_System::AddConsoleCmdsAndVars();
-}
-
 void Tolva_Lobby_System::Initialise()
 {
     Tolva_Lobby_System* const pxInstance = GetInstance();
