@@ -26,6 +26,7 @@ struct Tolva_LobbyBoxTestAccess
     }
     static void SetInvitationPending(bool bPending) { Tolva_Lobby_System::s_eInvitationPending = bPending ? 1 : 0; }
     static void SetLobby(Tolva_Lobby* pxLobby) { Tolva_Lobby_System::s_pxLobby = pxLobby; }
+    static void SetUsingSlots(bool bOn) { Tolva_Lobby_System::s_bUsingSlots = bOn; }
 };
 
 namespace tolva_lobby_box_test
@@ -209,6 +210,7 @@ protected:
     void TearDown() override
     {
         Tolva_LobbyBoxTestAccess::SetLobby(nullptr);
+        Tolva_LobbyBoxTestAccess::SetUsingSlots(false);
         Tolva_LobbyBoxTestAccess::Set(TOLVA_LOBBY_STATE_NONE, 0);
         delete m_pxLobby;
         Tolva_Lobby_System::SetPassword(nullptr);
@@ -286,5 +288,20 @@ TEST_F(Tolva_LobbyConsole_Test, ThePasswordIsNeverPrintedAndStaysWhileALobbyExis
     Tolva_LobbyBoxTestAccess::SetLobby(nullptr);
     EXPECT_EQ(Run(L"Lobby.ClearPassword"), L"password cleared");
     EXPECT_EQ(Run(L"Lobby.ClearPassword"), L"no password to clear");
+}
+
+TEST_F(Tolva_LobbyConsole_Test, SlotCommandsAnswerOnlyForALobbyWithSlots)
+{
+    MakeLobby(1, 2);
+    bool bResult = true;
+    EXPECT_EQ(Run(L"Network.Lobby.IsSlotInUse 0", &bResult), L"");
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(Run(L"Network.Lobby.SlotIsValid 7"), L"1");
+    EXPECT_EQ(Run(L"Network.Lobby.SlotIsValid 8", &bResult), L"0");
+    EXPECT_FALSE(bResult);
+    Tolva_LobbyBoxTestAccess::SetUsingSlots(true);
+    EXPECT_EQ(Run(L"Network.Lobby.IsSlotEmptyPublic 5"), L"1");
+    EXPECT_EQ(Run(L"Network.Lobby.IsSlotInUse 9", &bResult), L"0");   // beyond the slots
+    EXPECT_FALSE(bResult);
 }
 } // namespace tolva_lobby_box_test

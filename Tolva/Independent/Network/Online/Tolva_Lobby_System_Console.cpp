@@ -387,6 +387,82 @@ public:
         AddPlayers(std::make_integer_sequence<unsigned int, sizeof kaxPlayers / sizeof kaxPlayers[0]>());
     }
 
+    // ---- slots (only when the lobby uses slots) --------------------------------------
+    struct SlotEntry
+    {
+        wchar_t const* wszName;
+        char const* szHelp;
+        bool (*pfn)(Tolva_Lobby& rxLobby, unsigned int uSlot);
+    };
+    static bool SlotFree(Tolva_Lobby& rxLobby, unsigned int uSlot) { return !rxLobby.IsSlotUsed(uSlot); }
+    static bool SlotPrivate(Tolva_Lobby& rxLobby, unsigned int uSlot)
+    {
+        return rxLobby.GetSlotType(uSlot) == TOLVA_LOBBY_SLOT_TYPE_PRIVATE;
+    }
+    static bool ToggleSlot(Tolva_Lobby& rxLobby, unsigned int uSlot)
+    {
+        TOLVA_LOBBY_STATE const eState = L::s_eLobbyState;
+        if (L::IsHost() && L::IsStableState(&eState) && SlotFree(rxLobby, uSlot))
+            rxLobby.SetSlotType(uSlot, SlotPrivate(rxLobby, uSlot) ? TOLVA_LOBBY_SLOT_TYPE_PUBLIC : TOLVA_LOBBY_SLOT_TYPE_PRIVATE);
+        return true;
+    }
+    static constexpr SlotEntry kaxSlots[] = {
+        {L"Network.Lobby.DoSlotListAction",
+         "Shows the project's player card if the slot has a player, or toggles its visibility if not.",
+         [](Tolva_Lobby& rxLobby, unsigned int uSlot) {
+             Tolva_Lobby_Player* const pxPlayer = rxLobby.FindPlayerBySlot(uSlot);
+             if (!pxPlayer)
+                 return ToggleSlot(rxLobby, uSlot);
+             if (!L::Project_OpenPlayerCard(uSlot))
+                 pxPlayer->DoPlayerListAction();
+             return true;
+         }},
+        {L"Network.Lobby.ToggleSlotPrivacy", "Toggles this slot between private and public.", &ToggleSlot},
+        {L"Network.Lobby.IsSlotInUse", "Prints 1 if the slot is in use, 0 otherwise.",
+         [](Tolva_Lobby& rxLobby, unsigned int uSlot) { return Flag(rxLobby.IsSlotUsed(uSlot)); }},
+        {L"Network.Lobby.IsSlotPrivate", "Prints 1 if the slot is private, 0 otherwise.",
+         [](Tolva_Lobby& rxLobby, unsigned int uSlot) { return Flag(SlotPrivate(rxLobby, uSlot)); }},
+        {L"Network.Lobby.IsSlotEmptyPrivate", "Prints 1 if this slot is both private and empty, 0 otherwise.",
+         [](Tolva_Lobby& rxLobby, unsigned int uSlot) { return Flag(SlotFree(rxLobby, uSlot) && SlotPrivate(rxLobby, uSlot)); }},
+        {L"Network.Lobby.IsSlotEmptyPublic", "Prints 1 if this slot is both public and empty, 0 otherwise.",
+         [](Tolva_Lobby& rxLobby, unsigned int uSlot) { return Flag(SlotFree(rxLobby, uSlot) && !SlotPrivate(rxLobby, uSlot)); }},
+    };
+    template <unsigned int N>
+    static bool RunSlot(int iSlot, bool bNoArgument, bool bHelp)
+    {
+        if (bHelp)
+        {
+            Tolva_CommandConsole::Printf("%s", kaxSlots[N].szHelp);
+            return true;
+        }
+        if (!L::s_bUsingSlots || !L::s_pxLobby || bNoArgument || iSlot < 0)
+            return false;
+        unsigned int const uSlot = static_cast<unsigned int>(iSlot);
+        if (N >= 2 && uSlot >= L::GetMaxPlayers())   // a query beyond the slots
+        {
+            PrintBool(false);
+            return false;
+        }
+        return kaxSlots[N].pfn(*L::s_pxLobby, uSlot);
+    }
+    static bool SlotIsValid(int iSlot, bool, bool bHelp)
+    {
+        if (bHelp)
+        {
+            Tolva_CommandConsole::Printf(L"Prints 1 if this is a vlaid slot, 0 otherwise.");
+            return true;
+        }
+        bool const bValid = L::s_pxLobby && iSlot >= 0 && static_cast<unsigned int>(iSlot) < L::GetMaxPlayers();
+        PrintBool(bValid);
+        return bValid;
+    }
+    template <unsigned int... Ns>
+    static void AddSlots(std::integer_sequence<unsigned int, Ns...>)
+    {
+        (Tolva_CommandConsole::AddCmd(kaxSlots[Ns].wszName, &RunSlot<Ns>), ...);
+        Tolva_CommandConsole::AddCmd(L"Network.Lobby.SlotIsValid", &SlotIsValid);
+    }
+
     static void AddAll();
 };
 
@@ -413,4 +489,5 @@ void Tolva_Lobby_System_Console::AddAll()
     Tolva_CommandConsole::AddCmd(L"Lobby.Password", &Password);
     Tolva_CommandConsole::AddCmd(L"Network.Lobby.SetSelectedPlayer", &SetSelectedPlayer);
     AddPlayerCommands();
+    AddSlots(std::make_integer_sequence<unsigned int, sizeof kaxSlots / sizeof kaxSlots[0]>());
 }
