@@ -415,6 +415,12 @@ TEST_F(Tolva_MP_Voting_Test, CategoryCommandsPrintTimesAndTallies)
     EXPECT_EQ(Run(L"Network.Vote.Test.PrintTimeRemaining"), L"00:00");
     EXPECT_EQ(Run(L"Network.Vote.Test.GetVoteTally 1"), L"0");
     EXPECT_EQ(Run(L"Network.Vote.Test.GetTimeUntilNextVoteParametric Plain"), L"0.0");
+    // A kind without revote time: its stamp spans nothing and is over at once.
+    Tolva_TestVote xFree;
+    xFree.AddReference();
+    Tolva_MP_Voting_System::CallVote(&xFree);
+    EXPECT_EQ(Run(L"Network.Vote.Test.GetTimeUntilNextVoteParametric Plain"), L"0.00");
+    Recorder::s_axSent.clear();
     Tolva_TestVote::s_fDuration = 100.0f;
     Tolva_TestVote xVote;
     unsigned char const ucID = HostOpens(xVote);
