@@ -1340,6 +1340,8 @@ void PlayerProfileRecords();
 void LobbyRecords();
 // Tolva_FuzzSeeds_LobbyMessages.cpp: the lobby's protocol messages.
 void LobbyMessages();
+// Tolva_FuzzSeeds_VoteMessages.cpp: the lobby's voting messages.
+void VoteMessages();
 // Tolva_FuzzSeeds_EquipmentRecords.cpp: the equipment's save record and create data.
 void EquipmentRecords();
 // Tolva_FuzzSeeds_StatTracker.cpp: the statistics store's records and blocks.
@@ -1529,6 +1531,7 @@ int main(int argc, char** argv)
     PlayerProfileRecords();
     LobbyRecords();
     LobbyMessages();
+    VoteMessages();
     EquipmentRecords();
     StatTrackerRecords();
     GamePhysicalObjectRecords();

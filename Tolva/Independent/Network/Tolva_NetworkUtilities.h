@@ -19,6 +19,7 @@ class Tolva_ReliableSocket;
 enum TOLVA_UNIFIED_ERROR_TYPE : int
 {
     TOLVA_UNIFIED_ERROR_TYPE_NETLINK = 11000,
+    TOLVA_UNIFIED_ERROR_TYPE_LOBBY = 12000,
 };
 
 // A player's identity on the online service: opaque bytes the service fills.

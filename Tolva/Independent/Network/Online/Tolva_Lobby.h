@@ -221,6 +221,8 @@ public:
     Tolva_Lobby_HostScoreCalculator const& GetHostScoreCalculator() const { return m_xHostScore; }
 
     static unsigned int GetStaticNumTeams() { return s_uNumTeams; }
+    // "Network.Lobby.NumTeams" (once).
+    static void AddConsoleCmdsAndVars();
 
 private:
     Tolva_Lobby_HostScoreCalculator m_xHostScore;

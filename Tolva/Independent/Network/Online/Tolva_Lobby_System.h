@@ -41,6 +41,8 @@ struct Tolva_NetPlayerID;
 class Tolva_ReliableSocket_Client;
 class Tolva_ReliableSocket_Listener;
 class Tolva_GameCompletionHistory;
+class Tolva_Lobby_IdleTimer;
+class Tolva_GUIMenu_MessageBox_Lobby;
 
 enum TOLVA_LOBBY_STATE : int
 {
@@ -182,6 +184,11 @@ public:
     static void Shutdown();
     static void SetInstance(Tolva_Lobby_System* pxInstance) { SetInstancePointer(pxInstance); }
     static Tolva_Lobby* GetLobby() { return s_pxLobby; }
+    // The idle timer, from initialisation to shut-down (null otherwise).
+    static Tolva_Lobby_IdleTimer* GetIdleTimer() { return s_pxIdleTimer; }
+    static bool IsHostingDedicatedServer() { return s_bIsHostingDedicatedServer; }
+    static float GetStateTimer() { return s_fStateTimer; }
+    static bool IsInvitationPending() { return s_eInvitationPending != 0; }
 
     // ---- sessions -----------------------------------------------------------------
     static void CreateLobby(unsigned int uMaxPlayers, unsigned int uPrivateSlots, unsigned int uNumTeams,
@@ -228,7 +235,6 @@ public:
     static bool IsReadyToLoadGame();
     static bool IsReadyToJoinGame();
     static bool CanShowLobbyName() { return true; }
-    static bool IsHostingDedicatedServer() { return s_bIsHostingDedicatedServer; }
     // In PreGame: this machine does not join the running round.
     static bool IsJoiningGameInProgress() { return s_bJoiningGameInProgress; }
     static char const* GetStateDebugText(TOLVA_LOBBY_STATE) { return ""; }
@@ -410,6 +416,9 @@ private:
     friend class Tolva_Lobby;
     friend class Tolva_Lobby_Player;
     friend struct Tolva_Lobby_SystemTestAccess;
+    friend struct Tolva_MP_Voting_LobbyLink;
+    friend struct Tolva_LobbyBoxTestAccess;
+    friend class Tolva_Lobby_System_Console;
 
     static void EnterState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eOld);
     static void ExitState(TOLVA_LOBBY_STATE eOld, TOLVA_LOBBY_STATE eNew);
@@ -527,6 +536,9 @@ private:
     static inline float s_fHostMigrationTimeout = 0.0f;
     static inline float s_fLastFrameTime = 0.0f;
     static inline Tolva_Lobby_MessageBoxRequest s_xLastMessageBox;
+    static inline Tolva_Lobby_IdleTimer* s_pxIdleTimer = nullptr;
+    static inline Tolva_GUIMenu_MessageBox_Lobby* s_pxGeneralBox = nullptr;   // the last one asked for
+    static void DeleteGeneralBox();
 
     static inline TOLVA_LOBBY_SEARCHSTATE s_eSearchState = TOLVA_LOBBY_SEARCHSTATE_IDLE;
     static inline Tolva_Lobby_SearchCriterion* s_pxSearchCriteria = nullptr;

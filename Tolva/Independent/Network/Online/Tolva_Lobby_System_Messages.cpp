@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_MP_Voting_System.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
@@ -80,6 +81,8 @@ void Tolva_Lobby_System::HandleServerMessage(Tolva_ReliableConnectionID uConnect
     default:
         if (usID < 12)
             return;   // the other protocol messages go the other way
+        if (usID == 17 || usID == 18 || usID == 20)
+            return Tolva_MP_Voting_System::ServerMessageHandler(usID, usLength, pData, uConnection);
         PassOnServerMessage(uConnection, usID, usLength, pData);
         return;
     }
@@ -185,6 +188,8 @@ void Tolva_Lobby_System::HandleClientMessage(unsigned short usID, unsigned short
     default:
         if (usID < 12)
             return;
+        if (usID >= 18 && usID <= 23 && usID != 20)
+            return Tolva_MP_Voting_System::ClientMessageHandler(usID, usLength, pData, 0);
         PassOnClientMessage(usID, usLength, pData);
         return;
     }

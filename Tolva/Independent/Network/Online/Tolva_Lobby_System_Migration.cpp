@@ -4,6 +4,10 @@
 // (2) hosting; the client migration state follows this machine's own client
 // connection: disconnecting (1), finding the new host (2), connecting (3).
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_MP_Voting_System.h"
+#include "Tolva/Independent/Network/Tolva_GUIMenu_MessageBox_Lobby.h"
+
+#include <new>
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener.h"
 #include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
@@ -66,6 +70,7 @@ void Tolva_Lobby_System::EnterMigrating(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STAT
     {
         if (Tolva_Lobby_System* const pxInstance = GetInstance())
             pxInstance->OnClientMigrationBegins();
+        Tolva_MP_Voting_System::CancelAllVotes();
         s_eClientMigrationState = 1;
         if (s_pxClientSocket && s_pxClientSocket->GetState() == 2)
             s_pxClientSocket->Disconnect(false, TOLVA_RELIABLE_SOCKET_DISCONNECT_REASON_LISTENER_CLOSED);
@@ -264,9 +269,19 @@ void Tolva_Lobby_System::ExecuteMigrating()
 
 void Tolva_Lobby_System::OpenMessageBox(unsigned int uID, unsigned int uTextHash, bool bTimed)
 {
-    // The lobby's boxes themselves come with the network message boxes; until
-    // then the request is only kept.
+    // uID is the box's flags; a new request replaces the last box.
     s_xLastMessageBox = Tolva_Lobby_MessageBoxRequest{uID, uTextHash, bTimed ? 3000u : 0u, s_xLastMessageBox.uCount + 1};
+    DeleteGeneralBox();
+    s_pxGeneralBox = new (std::nothrow)
+        Tolva_GUIMenu_MessageBox_Lobby(uID, 0, uTextHash, kuTolva_LobbyBox_TextTable, "Lobby", s_xLastMessageBox.uDisplayMs);
+    if (s_pxGeneralBox)
+        s_pxGeneralBox->Open(false);
+}
+
+void Tolva_Lobby_System::DeleteGeneralBox()
+{
+    delete s_pxGeneralBox;
+    s_pxGeneralBox = nullptr;
 }
 
 void Tolva_Lobby_System::SetAutomatching(bool bOn)

@@ -4,6 +4,8 @@
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_Browser.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_MetaMatchmaking.h"
+#include "Tolva/Independent/Network/Online/Tolva_MP_Voting_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_IdleTimer.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
@@ -43,12 +45,6 @@ void OnServerDisconnect(Tolva_ReliableConnectionID uID, int iReason, void*)
 } // namespace Tolva_Lobby_System_States_Local
 
 // ---- life cycle --------------------------------------------------------------------------
-
-void Tolva_Lobby_System::AddConsoleCmdsAndVars()
-{
-    Tolva_MetaMatchmaking::AddConsoleCmdsAndVars();
-    Tolva_Lobby_Browser::AddConsoleCmdsAndVars();
-}
 
 void Tolva_Lobby_System::Initialise()
 {
@@ -90,6 +86,8 @@ void Tolva_Lobby_System::Initialise()
     s_bUsingSlots = Project_IsUsingSlots();
     s_bLocalClientReceivedFirstUpdate = false;
     s_fStateTimer = s_fStateTime = 0.0f;
+    Tolva_MP_Voting_System::Initialise();
+    s_pxIdleTimer = new (std::nothrow) Tolva_Lobby_IdleTimer;
 }
 
 void Tolva_Lobby_System::DestroyLobby()
@@ -143,6 +141,10 @@ void Tolva_Lobby_System::Shutdown()
     s_eSearchState = TOLVA_LOBBY_SEARCHSTATE_IDLE;
     s_bUseRankedLobbies = s_bJoiningGameInProgress = s_bIsHostingDedicatedServer = false;
     s_eLocalPlayerInGameState = 0;
+    Tolva_MP_Voting_System::Shutdown();
+    delete s_pxIdleTimer;
+    s_pxIdleTimer = nullptr;
+    DeleteGeneralBox();
     s_bInitialised = false;
     InstallRemoteConsoleLink(false);
     if (s_pxClientSocket)
@@ -173,6 +175,8 @@ void Tolva_Lobby_System::Shutdown()
 void Tolva_Lobby_System::Test_Reset()
 {
     Shutdown();
+    Tolva_MP_Voting_System::Test_Reset();
+    DeleteGeneralBox();
     DestroyLobby();
     FreeSearchStorage();
     delete s_pxClientSocket;
@@ -321,6 +325,8 @@ void Tolva_Lobby_System::ExitState(TOLVA_LOBBY_STATE eOld, TOLVA_LOBBY_STATE eNe
         s_ePreMigrationState = TOLVA_LOBBY_STATE_NONE;
     if (eOld == TOLVA_LOBBY_STATE_PLAYINGGAME)
         SetLocalPlayerInActiveGameplay(false);
+    if (eOld == TOLVA_LOBBY_STATE_PLAYINGGAME && s_pxIdleTimer)
+        s_pxIdleTimer->Stop();
     if (eOld == TOLVA_LOBBY_STATE_POSTGAME && s_eLocalPlayerInGameState == 2)
     {
         s_eLocalPlayerInGameState = 0;
@@ -349,6 +355,10 @@ void Tolva_Lobby_System::EnterState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eO
     if (eNew == TOLVA_LOBBY_STATE_JOINING_PLATFORMLATEINIT && GetInstance())
         GetInstance()->OnLobbyCreated(false);
     EnterGameState(eNew, eOld);
+    if (s_pxIdleTimer && eNew == TOLVA_LOBBY_STATE_PLAYINGGAME)
+        s_pxIdleTimer->Start();
+    if (s_pxIdleTimer && eNew == TOLVA_LOBBY_STATE_TERMINATING)
+        s_pxIdleTimer->ResetAccumulatedTime();
     if (IsMigrationState(eNew))
         EnterMigrating(eNew, eOld);
     if (eNew == TOLVA_LOBBY_STATE_PREGAME)
@@ -614,6 +624,9 @@ void Tolva_Lobby_System::Tick(float fFrameTime)
     s_fLastFrameTime = fFrameTime;
     ExecuteState(fFrameTime);
     UpdateSearch();
+    Tolva_MP_Voting_System::Update();
+    if (s_pxIdleTimer && s_pxIdleTimer->Update(fFrameTime))
+        LeaveLobby(Tolva_Lobby_IdleTimer::kiIdleReason);
     if (s_pxLobby)
         s_pxLobby->UpdateBackend(Tolva_Timers::GetMilliSecondsSinceStart());
 }
