@@ -135,6 +135,8 @@ public:
     static constexpr unsigned short kusMsgObjectivesEndGame = 0x8084;
     static constexpr unsigned short kusMsgDedicatedServerQuery = 0x80E6;
     static constexpr unsigned short kusMsgDedicatedServerAnswer = 0x80E7;
+    static constexpr unsigned short kusMsgEndLevel = 0x8006;
+    static constexpr unsigned int kuEndLevelBytes = 20;
     static constexpr unsigned int kuSkills = 6;
     static constexpr unsigned int kuSlotBinoculars = 4;
     static constexpr unsigned int kuSlotSix = 6;
@@ -191,6 +193,13 @@ public:
     // updates it. A shorter payload is refused.
     static bool ProcessObjectiveStatistics(Tolva_Message const& rxMessage);
     static void AnswerDedicatedServerQuery();
+    // 0x8006, the end of the level (20 bytes: completed, reason, end state,
+    // unused, dead player): ignored outside single player once the match
+    // has its end-game message, and without a payload; another length is
+    // refused with a console line. A set first byte ends the objectives'
+    // game; then the match takes the end data and the end-of-game lobby
+    // message (27) as the lobby's callback would.
+    static bool ProcessEndLevelMessage(Tolva_Message const& rxMessage);
     // The player info of the guid, its slot and team from the lobby (no
     // lobby: the guid's lowest bit and team 2).
     static bool CreatePlayerInfo(unsigned int uGuid);
