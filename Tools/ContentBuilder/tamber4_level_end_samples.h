@@ -1,0 +1,20 @@
+#pragma once
+// The sample level's end, written into samples/sample_level.tlx: the
+// level's primary objective (Tamber4_ObjectiveSamples' first) sends, when it
+// completes, one block holding the designer's end-of-level message (0x8006
+// to the server, the end-game flag set: the level is won) kfDelay seconds
+// later. The objectives complete at 3 s, so the level is won at 8.5 s of the
+// run: the playing state finishes and the end-game state shows the
+// mission-complete page.
+//
+// Threads: the builder's main thread.
+class Tolva_StaticMessageBlock;
+
+namespace Tamber4_LevelEndSamples
+{
+constexpr unsigned short kusMsgEndLevel = 0x8006;
+constexpr float kfDelay = 6.5f;
+constexpr unsigned int kuBlocks = 1;
+
+void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock);
+} // namespace Tamber4_LevelEndSamples
