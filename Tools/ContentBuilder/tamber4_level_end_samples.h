@@ -3,9 +3,10 @@
 // level's primary objective (Tamber4_ObjectiveSamples' first) sends, when it
 // completes, one block holding the designer's end-of-level message (0x8006
 // to the server, the end-game flag set: the level is won) kfDelay seconds
-// later. The objectives complete at 3 s, so the level is won at 8.5 s of the
-// run: the playing state finishes and the end-game state shows the
-// mission-complete page.
+// later. The level is won about six and a half seconds into play (before
+// the README run's host sends the application to the background, which
+// pauses the game): the playing state finishes and the end-game state
+// shows the mission-complete page.
 //
 // Threads: the builder's main thread.
 class Tolva_StaticMessageBlock;
