@@ -3,10 +3,10 @@
 // level's primary objective (Tamber4_ObjectiveSamples' first) sends, when it
 // completes, one block holding the designer's end-of-level message (0x8006
 // to the server, the end-game flag set: the level is won) kfDelay seconds
-// later. The level is won about six and a half seconds into play (before
-// the README run's host sends the application to the background, which
-// pauses the game): the playing state finishes and the end-game state
-// shows the mission-complete page.
+// later. The objectives complete 3 s into play, so the level is won 9.5 s
+// in, near the end of a 300-frame run: the playing state finishes and the
+// end-game state shows the mission-complete page. (The README run's trip to
+// the background pauses the game on the way, so that run ends first.)
 //
 // Threads: the builder's main thread.
 class Tolva_StaticMessageBlock;
