@@ -184,9 +184,9 @@ public:
     // objective statistics (0x8136), the challenge activation query
     // (0x8158), the return to the checkpoint (0x8031: its load when a
     // checkpoint exists, else the level restarts), the objectives' end of
-    // the game (0x8084) and the dedicated-server query (0x80E6: a dedicated
-    // server not loading answers every client with 0x80E7); false for any
-    // other.
+    // the game (0x8084), the dedicated-server query (0x80E6: a dedicated
+    // server not loading answers every client with 0x80E7) and the end of
+    // the level (0x8006, ProcessEndLevelMessage); false for any other.
     static bool HandleGameMessage(Tolva_Message const& rxMessage);
     // 0x8136: five objective guids, five values, five save-away values and
     // the statistic's key byte; each guid naming a server objective
