@@ -46,6 +46,7 @@
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_level_end_samples.h"
 #include "Tools/ContentBuilder/tamber4_snuffbox_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
@@ -158,9 +159,10 @@ std::string HomePath(char const* pszHome) { return std::string(TOLVA_TAMBER4_CON
 char const* const kszDefaultHome = "program-test-home";
 char const* const kszOneHome = "program-test-home-one";
 
-ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned int uFrames = kuFrames)
+ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned int uFrames = kuFrames,
+                      std::string const& szContent = TOLVA_TAMBER4_CONTENT)
 {
-    std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
+    std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + szContent +
                                   "' --home '" + HomePath(pszHome) + "' --frames " +
                                   std::to_string(uFrames) + " --hash-every 30 " + szExtra +
                                   " -- 'level=Samples\\sample_level.tlx' 2>&1";
@@ -1375,11 +1377,53 @@ TEST_F(Tolva_Program_SampleLevel, CharactersWalkTheirPatrolsAndKeepOffWallsAndCl
 // over 30 s of play (the first meetings came after 15 s) no character's
 // walk (its deepest node the movement, 5, on three hash lines in a row: two
 // seconds) covers less than a metre.
+// A copy of the built content whose sample level is won only long after
+// the long run (its end-of-level message's delay, 0x8006 to the server,
+// made a million seconds): the patrols walk on for the whole run. Empty when
+// the copy or the message is missing.
+std::string ContentWithTheLevelEndPostponed()
+{
+    namespace fs = std::filesystem;
+    fs::path const xRoot = fs::path(TOLVA_TAMBER4_CONTENT).parent_path() / "program-test-long-content";
+    std::error_code xError;
+    fs::remove_all(xRoot, xError);
+    fs::copy(TOLVA_TAMBER4_CONTENT, xRoot, fs::copy_options::recursive, xError);
+    fs::path const xLevel = xRoot / "samples" / "sample_level.tlx";
+    std::vector<char> xBytes;
+    {
+        std::ifstream xIn(xLevel, std::ios::binary);
+        xBytes.assign(std::istreambuf_iterator<char>(xIn), std::istreambuf_iterator<char>());
+    }
+    // The stored message: identifier, payload length 14, target 0 (the
+    // server), delay.
+    unsigned char aucMessage[12] = {};
+    unsigned short const usID = Tamber4_LevelEndSamples::kusMsgEndLevel, usLength = 14;
+    float const fDelay = Tamber4_LevelEndSamples::kfDelay, fLater = 1.0e6f;
+    std::memcpy(aucMessage, &usID, 2);
+    std::memcpy(aucMessage + 2, &usLength, 2);
+    std::memcpy(aucMessage + 8, &fDelay, 4);
+    auto const it = std::search(xBytes.begin(), xBytes.end(), std::begin(aucMessage), std::end(aucMessage),
+                                [](char c, unsigned char uc) { return static_cast<unsigned char>(c) == uc; });
+    if (xError || it == xBytes.end())
+        return {};
+    std::memcpy(&*(it + 8), &fLater, 4);
+    std::ofstream xOut(xLevel, std::ios::binary | std::ios::trunc);
+    xOut.write(xBytes.data(), static_cast<std::streamsize>(xBytes.size()));
+    return xOut ? xRoot.string() : std::string();
+}
+
 class Tolva_Program_SampleLevelLong : public testing::Test
 {
 protected:
     static constexpr unsigned int kuLongFrames = 900;
-    static void SetUpTestSuite() { s_xLong = RunProgram("program-test-home-long", "", kuLongFrames); }
+    static void SetUpTestSuite()
+    {
+        s_szContent = ContentWithTheLevelEndPostponed();
+        if (!s_szContent.empty())
+            s_xLong = RunProgram("program-test-home-long", "", kuLongFrames, s_szContent);
+    }
+    void SetUp() override { ASSERT_FALSE(s_szContent.empty()) << "the sample level's end-of-level message was not found"; }
+    static inline std::string s_szContent;
     static inline ProgramRun s_xLong;
 };
 
@@ -2098,13 +2142,17 @@ protected:
 TEST_F(Tolva_Program_SampleLevelMenu, TheDisplayConditionHidesAndShowsThePage)
 {
     // "SampleMenu", the page its button opens, the message-box page, the HUD page and its two radar layers.
+    // The last: the level is won, and the HUD page hides while the game ends.
     EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 6 pages hidden by their display conditions",
-                                                            "Menus: 0 of 6 pages hidden by their display conditions"}));
+                                                            "Menus: 0 of 6 pages hidden by their display conditions",
+                                                            "Menus: 1 of 6 pages hidden by their display conditions"}));
 }
 
+// Nothing hides a page until the level is won: then the game is ending and
+// the HUD page's display condition hides it.
 TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)
 {
-    EXPECT_TRUE(s_xDefault.axMenuLines.empty());
+    EXPECT_EQ(s_xDefault.axMenuLines, std::vector<std::string>{"Menus: 1 of 6 pages hidden by their display conditions"});
 }
 
 // The truck and the tank load as server vehicles, stand still while the

@@ -47,6 +47,7 @@
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
+#include "Tools/ContentBuilder/tamber4_level_end_samples.h"
 #include "Tools/ContentBuilder/tamber4_hud_page_samples.h"
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
@@ -371,9 +372,15 @@ constexpr unsigned int kuScriptingBlock = kuTurretGunnerBlock + Tamber4_TurretGu
 constexpr unsigned int kuVehicleBlock = kuScriptingBlock + Tamber4_ScriptingSamples::kuBlocks;
 constexpr unsigned int kuMusicBlock = kuVehicleBlock + Tamber4_VehicleSamples::kuBlocks;
 constexpr unsigned int kuDialogueBlock = kuMusicBlock + Tamber4_MusicSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuDialogueBlock + 1;
+constexpr unsigned int kuLevelEndBlock = kuDialogueBlock + 1;
+constexpr unsigned int kuLevelBlocks = kuLevelEndBlock + Tamber4_LevelEndSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuLevelEndBlock)
+    {
+        Tamber4_LevelEndSamples::MakeMessageBlock(rxBlock);
+        return;
+    }
     if (uIndex == kuDialogueBlock)
     {
         Tamber4_DialogueSamples::MakeMessageBlock(rxBlock);
@@ -535,7 +542,8 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_PlayerSpawnSamples::Write(out);
     Tamber4_TeamGoalSamples::Write(out);
     Tamber4_TeamSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock));
-    Tamber4_ObjectiveSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuFirstObjectiveBlock));
+    Tamber4_ObjectiveSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuFirstObjectiveBlock),
+                                    static_cast<unsigned short>(uKitBlocks + kuLevelEndBlock));
     Tamber4_TurretSamples::Write(out);
     Tamber4_TurretGunnerSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTurretGunnerBlock));
     Tamber4_CrateSamples::Write(out);

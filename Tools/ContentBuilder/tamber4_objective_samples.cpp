@@ -115,7 +115,7 @@ void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
     }
 }
 
-void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock)
+void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock, unsigned short usCompletedBlock)
 {
     for (unsigned int u = 0; u < kuObjectives; ++u)
     {
@@ -123,6 +123,13 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock)
         xObjective.RequestObjectiveState(TOLVA_OBJECTIVE_STATE_PENDING);
         xObjective.SetNumber(u + 1);
         xObjective.AddMarker(kuFirstMarkerGuid + u);
+        if (u == 0 && usCompletedBlock != 0xFFFFu)
+        {
+            Tolva_EventAndMessage xCompleted;
+            xCompleted.usEventID = static_cast<unsigned short>(Tolva_ServerEntity_Objective::kiEventCompleted);
+            xCompleted.xBlock.SetIndex(usCompletedBlock);
+            xObjective.SetEvents(1, &xCompleted);
+        }
         Tamber4_WorldSamples::WriteServerHalf(out, xObjective);
     }
     for (unsigned int u = 0; u < kuObjectives; ++u)

@@ -49,8 +49,9 @@ void WriteGameMarkerRecord(Tolva_Chunk_Stream& rxStream, Tolva_ServerEntity_Obje
 // Block uIndex of this sample's (0 ready, 1 complete).
 void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock);
 // The objectives, their markers and the timeline naming the blocks from
-// usFirstBlock on.
-void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock);
+// usFirstBlock on; the first (primary) objective sends usCompletedBlock when
+// it completes (0xFFFF: nothing).
+void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock, unsigned short usCompletedBlock = 0xFFFFu);
 
 // The content check's part: the level's records of the objectives, the
 // markers and the timeline, and the two blocks at usFirstBlock; a console

@@ -4,7 +4,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 
 #include <cmath>
@@ -51,7 +53,13 @@ void ZT_Core_FrontEndCalls::OnEndGameEnter()
     ZT_FrontEnd_InGame::ClearPageRequests();
     ZT_Game_GameState_FinishingPlaying const* const pxFinishing = ZT_Game::GetFinishingPlayingState();
     if (pxFinishing->IsSuccess())
+    {
         TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::RequestCreditsMenu(0));
+        // The credits close a campaign; any other success shows the
+        // mission-complete page at once.
+        if (!ZT_FrontEnd_InGame::IsCampaignEndSequence())
+            Tolva_GUIMenu_System::OpenMenuPage(ZT_FrontEnd_InGame_MissionComplete::kuPage, true, true);
+    }
     else
     {
         unsigned const uEndReason = pxFinishing->GetEndReason();

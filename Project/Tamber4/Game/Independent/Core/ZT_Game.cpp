@@ -407,6 +407,7 @@ void ZT_Game_GameState_Playing::Execute(float)
     ++m_uFrames;
     Tolva_MainLoop::Execute(1);
     TOLVA_TRACED_CALL(ZT_Multiplayer_Game::CheckMultiplayerMatchStatus());
+    ZT_Game::FinishPlayingWhenGameEnding();
     ZT_Game::UpdateAnalyticsLevel();
 }
 

@@ -314,6 +314,10 @@ public:
     static void ReloadCurrentGame(bool bKeepFilters);
     static void RequestStartCheckpointGame(bool bKeepNetwork, bool bToCheckpoint);
     static void FinishPlaying(bool bSuccess, unsigned uEndReason);
+    // Once the game is ending (the settings' flag): FinishPlaying with the
+    // match's end message (its completed flag, its end state), unless that
+    // is already the next state. The playing state's step.
+    static void FinishPlayingWhenGameEnding();
     static void Terminate();
     static void JoinRequestConfirmed() { s_bJoinConfirmed = true; }
     static bool IsJoinConfirmed() { return s_bJoinConfirmed; }

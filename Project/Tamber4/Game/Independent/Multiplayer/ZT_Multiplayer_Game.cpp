@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
@@ -46,6 +47,8 @@ void ZT_Multiplayer_Game::Initialise()
     s_fAutoBalanceTime = 0.0f;
     s_bAutoBalanceNotify = false;
     s_fEndGameNotificationTime = s_fGameEndTime = -1.0f;
+    // A new level is not ending, whatever the last one did.
+    ZT_Settings::SetIsGameEnding(false);
     SetUpTeamIcons();
     if (World().IsServer() && ZT_GameMode::IsFlagBased(ZT_Multiplayer_Game_Local::Mode()))
         World().SpawnMPFlags();
@@ -58,6 +61,7 @@ void ZT_Multiplayer_Game::Reset()
     s_bMultiplayerMatchInProgress = true;
     s_bEndGameMessageReceived = s_bEndGameMessageForwarded = s_bEndGameStatsCalculated = false;
     s_uEndGameState = kuNotEnded;
+    ZT_Settings::SetIsGameEnding(false);
     ClearRespawnQueues();
 }
 

@@ -137,6 +137,8 @@ public:
     static bool IsInitialised() { return s_bInitialised; }
     static bool IsInSuddenDeathMode() { return s_bIsInSuddenDeathMode; }
     static bool HasEndGameMessageReceived() { return s_bEndGameMessageReceived; }
+    // The end message kept from the end-of-game lobby message (27).
+    static EndLevelMessage const& GetEndMessage() { return s_xEndMessage; }
     static bool IsEndGameStatsCalculated() { return s_bEndGameStatsCalculated; }
     static void SetForceGameOver() { s_bForceGameOver = true; }
     static float GetTotalMatchTime() { return s_fTotalMatchTime; }

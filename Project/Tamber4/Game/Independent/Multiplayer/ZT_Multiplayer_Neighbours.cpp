@@ -70,6 +70,8 @@ bool ZT_Multiplayer_Neighbours::CheckMatchTimeLimit() const
     return GetMatchTimeElapsed() >= static_cast<float>(uMins) * 60.0f;
 }
 
+void ZT_Multiplayer_Neighbours::SetGameEnding() { ZT_Settings::SetIsGameEnding(true); }
+
 void ZT_Multiplayer_Neighbours::RunModeUpdate()
 {
     if (!IsServer())

@@ -127,7 +127,7 @@ public:
     // The lobby's game ends (successfully or not); the game-ending flag of
     // the settings.
     virtual void EndLobbyGame(bool /*bSuccess*/) {}
-    virtual void SetGameEnding() {}
+    virtual void SetGameEnding();
     // The local player's actor belongs to that player, is incapacitated or
     // has no health left.
     virtual bool IsLocalPlayerDownOrDead(unsigned int /*uDeadGuid*/) const { return false; }

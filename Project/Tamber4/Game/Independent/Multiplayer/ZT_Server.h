@@ -168,6 +168,8 @@ public:
     static constexpr unsigned int kuSoundImpactBullet = 0x10008;
     static constexpr unsigned int kuSoundImpactOther = 0x10007;
     static constexpr unsigned short kusMsgLongShotDistance = 0x8160;
+    static constexpr unsigned short kusMsgEndLevel = 0x8006;
+    static constexpr unsigned int kuEndLevelBytes = 20;
     static constexpr unsigned int kuSkills = 6;
     static constexpr unsigned int kuSlotBinoculars = 4;
     static constexpr unsigned int kuSlotSix = 6;
@@ -215,9 +217,9 @@ public:
     // objective statistics (0x8136), the challenge activation query
     // (0x8158), the return to the checkpoint (0x8031: its load when a
     // checkpoint exists, else the level restarts), the objectives' end of
-    // the game (0x8084) and the dedicated-server query (0x80E6: a dedicated
-    // server not loading answers every client with 0x80E7); false for any
-    // other.
+    // the game (0x8084), the dedicated-server query (0x80E6: a dedicated
+    // server not loading answers every client with 0x80E7) and the end of
+    // the level (0x8006, ProcessEndLevelMessage); false for any other.
     static bool HandleGameMessage(Tolva_Message const& rxMessage);
     // 0x8136: five objective guids, five values, five save-away values and
     // the statistic's key byte; each guid naming a server objective
@@ -234,6 +236,13 @@ public:
     // nothing while a player is paused.
     static bool ProcessPlayGUIFMV(Tolva_Message const& rxMessage);
     static void AnswerDedicatedServerQuery();
+    // 0x8006, the end of the level (20 bytes: completed, reason, end state,
+    // unused, dead player): ignored outside single player once the match
+    // has its end-game message, and without a payload; another length is
+    // refused with a console line. A set first byte ends the objectives'
+    // game; then the match takes the end data and the end-of-game lobby
+    // message (27) as the lobby's callback would.
+    static bool ProcessEndLevelMessage(Tolva_Message const& rxMessage);
     // The player info of the guid, its slot and team from the lobby (no
     // lobby: the guid's lowest bit and team 2).
     static bool CreatePlayerInfo(unsigned int uGuid);

@@ -44,6 +44,7 @@ bool ZT_Server::HandleGameMessage(Tolva_Message const& rxMessage)
         return true;
     case kusMsgObjectivesEndGame: ZT_ServerEntity_Objective::OnEndGame(); return true;
     case kusMsgDedicatedServerQuery: AnswerDedicatedServerQuery(); return true;
+    case kusMsgEndLevel: return ProcessEndLevelMessage(rxMessage);
     default: return false;
     }
 }
