@@ -31,7 +31,9 @@
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 
+class Tolva_Chunk_Stream;
 class Tolva_Message;
+class ZT_PlayerLoadout;
 class ZT_Actor_InputHandler;
 class ZT_BulletCam2;
 class ZT_Bullet_Camera;
@@ -53,6 +55,9 @@ public:
     static constexpr unsigned short kusMsgPlayerInitialise = 0x808F;
     static constexpr unsigned short kusMsgSynchronisedBulletCam = 0x80DF;
     static constexpr unsigned short kusMsgSpectateOnJoin = 0x814F;
+    static constexpr unsigned short kusMsgLoadoutConfirm = 0x80CA;
+    static constexpr unsigned int kuLoadoutStreamBytes = 128u * 1024u;
+    static constexpr unsigned int kuDefaultConfirmLoadout = 0x4EF98EA7u;
     static constexpr unsigned int kuLongShotRanks = 5;
     static constexpr float kfUnsetLongShotBound = 1e30f;
 
@@ -128,8 +133,18 @@ public:
     // A new guid also restarts the first-generation bullet camera and makes
     // the player active unless it is 999.
     void SetPuppetGuid(unsigned int uPuppetGuid);
-    // Placeholder until loadouts are confirmed over the network: sends nothing.
-    void SendLoadoutConfirmMessage(bool) {}
+    // -- Loadout confirmation (ZT_Player_Loadout.cpp) ---------------------
+    // 0x80CA to the server, direct: the loadout stream (below) built in a
+    // 128 KiB stream after the long-shot data are read again. A failed
+    // allocation drops it (a console line).
+    void SendLoadoutConfirmMessage(bool bFlag);
+    // The player guid, the player loadout, the flag, the current long-shot
+    // distance and six skill bytes (the loadout's, or 0 where the difficulty
+    // allows no skills).
+    void WriteToLoadoutStream(Tolva_Chunk_Stream& rxStream, bool bFlag) const;
+    // The profile's selected loadout; in a run that never showed the front
+    // end, the stored player loadout kuDefaultConfirmLoadout when there is one.
+    static ZT_PlayerLoadout GetLoadoutToConfirm(bool bFrontEndUsed);
 
     // The actor's position; valid while HasActorPosition.
     bool HasActorPosition() const { return m_bHasActorPosition; }
@@ -241,10 +256,26 @@ public:
     static void SetLongShotTable(float const (&afBounds)[kuLongShotRanks], unsigned int const (&auXP)[kuLongShotRanks]);
     static void Test_ResetLongShots();
 
-    // The initial tutorial section runs (console variable
-    // "Player.InitialTutorialSectionActive"; false until the front end's
-    // choice exists).
-    static inline bool s_bInitialTutorialSectionActive = false;
+    // -- Rules (ZT_Player_Rules.cpp) --------------------------------------
+    // Whether a bullet camera may start for a shot of that distance: never
+    // while the game ends; in adversarial play the rule blueprint's health,
+    // time and no-hostile-near tests; never with the profile's bullet-camera
+    // option 0; a forced request then passes, otherwise the distance must be
+    // above 0 and not below the threshold. The second value plays no part.
+    bool CanActivateBulletCam(float fDistance, float fValue, bool bForced) const;
+    // The threshold is only ever cleared.
+    void SetBulletCamThreshold(float) {}
+    // Not at the Authentic difficulties nor in a campaign co-op; otherwise
+    // the profile's tutorials flag.
+    static bool IsInitialTutorialSectionApplicable();
+    // Active = the front end's choice and the section applies.
+    static void MakeInitialTutorialSectionActivationDecision();
+
+    // The front end's choice ("Player.InitialTutorialSectionChoice") and
+    // whether the initial tutorial section runs
+    // ("Player.InitialTutorialSectionActive").
+    static inline bool s_bInitialTutorialSectionChoice = true;
+    static inline bool s_bInitialTutorialSectionActive = true;
 
     // The fixed debug camera is on (look-at triggers and camera shakes skip).
     static inline bool s_bFixCamEnabled = false;
@@ -257,6 +288,14 @@ public:
     static inline ZT_PlayerProfile s_xPlayerProfile;
 
 private:
+    // The stored rank of the mission at this difficulty becomes the previous
+    // rank (and the HUD's), in the modes that keep one.
+    static void LoadStoredLongShot();
+    // The current shot into the profile when it beats the stored one.
+    static void StoreLongShot();
+    // The adversarial modes' extra bullet-camera tests (true elsewhere).
+    bool PassesAdversarialBulletCamRule() const;
+
     static inline float s_afLongShotDistance[kuLongShotRanks] = {};
     static inline unsigned int s_auLongShotXP[kuLongShotRanks] = {};
     static inline unsigned char s_ucCurrentLongShotRank = 0;
