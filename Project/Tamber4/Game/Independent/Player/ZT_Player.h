@@ -289,7 +289,8 @@ public:
 
 private:
     // The stored rank of the mission at this difficulty becomes the previous
-    // rank (and the HUD's), in the modes that keep one.
+    // rank (and the HUD's) and its distance the current one, in the modes
+    // that keep one.
     static void LoadStoredLongShot();
     // The current shot into the profile when it beats the stored one.
     static void StoreLongShot();

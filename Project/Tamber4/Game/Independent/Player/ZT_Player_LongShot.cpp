@@ -12,6 +12,8 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <cmath>
+
 namespace ZT_PlayerLongShot_Local
 {
 namespace
@@ -65,6 +67,9 @@ void ZT_Player::LoadStoredLongShot()
     // A damaged profile's rank is kept within the five ranks.
     unsigned char const ucRank = static_cast<unsigned char>(uRank < kuLongShotRanks ? uRank : kuLongShotRanks - 1);
     s_ucPreviousLongShotRank = ucRank;
+    // The stored best distance is what the server is told (0x80CA, 0x8160).
+    if (std::isfinite(fDistance) && fDistance > 0.0f)
+        s_fCurrentLongShotDistance = fDistance;
     ZT_HUD_NotificationPolicy_ShotScore::SetLongShotRank(ucRank);
 }
 
