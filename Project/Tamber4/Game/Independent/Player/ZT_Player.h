@@ -27,11 +27,14 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Dynamic_Audio.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 
+class Tolva_Audio_Listener;
 class Tolva_Chunk_Stream;
+struct Tolva_CameraData;
 class Tolva_Message;
 class ZT_PlayerLoadout;
 class ZT_Actor_InputHandler;
@@ -256,6 +259,28 @@ public:
     static void SetLongShotTable(float const (&afBounds)[kuLongShotRanks], unsigned int const (&auXP)[kuLongShotRanks]);
     static void Test_ResetLongShots();
 
+    // -- Camera (ZT_Player_Camera.cpp) ------------------------------------
+    // Once a frame: the kill camera, a pending synchronised one, or else the
+    // gameplay camera handler sets the engine camera (unless "Player.FixCam"
+    // holds it) and, while a cutscene has the camera, tells the cutscene
+    // system; while the spawn handler waits in Requested with no bullet
+    // camera the engine camera keeps last frame's settings. The gameplay
+    // camera also puts the listener at the handler's listener, 0.25 to the
+    // side and 0.5 behind it while looking through a scope.
+    void SetCamera();
+    // Listener override off; camera 0 current again with its clip distances reset.
+    void ResetCamera();
+    bool IsListenerOverridden() const { return m_bListenerOverride; }
+    Tolva_Vector_3 const& GetListenerPosition() const { return m_xListenerPosition; }
+    // The audio system's listener step: listener 0 takes the override of
+    // the first player that has one, unless a cutscene has the camera.
+    static void ApplyListenerOverride(int iListener, Tolva_Audio_Listener& rxListener);
+    static Tolva_Vector_3 GetScopeListenerPosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    // A bullet camera gave the view this frame ("Player.IsBulletCamActive").
+    static inline bool s_bBulletCamActive = false;
+    // The camera handler spectates ("Player.Camera.IsUsingSpectatorCam").
+    static inline bool s_bIsUsingSpectatorCamera = false;
+
     // -- Rules (ZT_Player_Rules.cpp) --------------------------------------
     // Whether a bullet camera may start for a shot of that distance: never
     // while the game ends; in adversarial play the rule blueprint's health,
@@ -294,6 +319,10 @@ private:
     static void LoadStoredLongShot();
     // The current shot into the profile when it beats the stored one.
     static void StoreLongShot();
+    // The camera sources of SetCamera (null: none this frame).
+    Tolva_CameraData const* UpdateBulletCamSource();
+    Tolva_CameraData const* UpdateGameplayCameraSource();
+    static void CopyToEngineCamera(Tolva_CameraData const& rxSource, bool bHorizontalFOV);
     // The adversarial modes' extra bullet-camera tests (true elsewhere).
     bool PassesAdversarialBulletCamRule() const;
 
@@ -334,5 +363,9 @@ private:
     ZT_BulletCam2* m_pxBulletCam = nullptr;
     ZT_Bullet_Camera* m_pxPhaseBulletCam = nullptr;
     unsigned int m_uBulletCamShotPathNodes = 0;
+    bool m_bBulletCamInUse = false;
+    bool m_bListenerOverride = false;
+    Tolva_Vector_3 m_xListenerPosition;
+    Tolva_Matrix_3x3 m_xListenerOrientation{};
     ZT_HUD_Manager m_xHUDManager;
 };
