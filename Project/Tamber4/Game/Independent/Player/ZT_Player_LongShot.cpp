@@ -179,6 +179,8 @@ void ZT_Player::AddConsoleCmdsAndVars()
     Tolva_CommandConsole::AddVar(L"Player.SniperHitPlayer", &s_bSniperHitPlayer);
     Tolva_CommandConsole::AddVar(L"Player.InitialTutorialSectionActive", &s_bInitialTutorialSectionActive);
     Tolva_CommandConsole::AddVar(L"Player.InitialTutorialSectionChoice", &s_bInitialTutorialSectionChoice);
+    Tolva_CommandConsole::AddVar(L"Player.IsBulletCamActive", &s_bBulletCamActive);
+    Tolva_CommandConsole::AddVar(L"Player.Camera.IsUsingSpectatorCam", &s_bIsUsingSpectatorCamera);
     ZT_SpawnSystem::AddConsoleCmdsAndVars();
 }
 
@@ -186,7 +188,8 @@ void ZT_Player::RemoveConsoleCmdsAndVars()
 {
     Tolva_CommandConsole::RemoveCmd(L"Player.LongShot.RankChanged");
     for (wchar_t const* wsz : {L"Player.FixCam", L"Player.SniperHitPlayer", L"Player.InitialTutorialSectionActive",
-                             L"Player.InitialTutorialSectionChoice"})
+                             L"Player.InitialTutorialSectionChoice", L"Player.IsBulletCamActive",
+                             L"Player.Camera.IsUsingSpectatorCam"})
         Tolva_CommandConsole::RemoveVar(wsz);
     ZT_SpawnSystem::RemoveConsoleCmdsAndVars();
 }
