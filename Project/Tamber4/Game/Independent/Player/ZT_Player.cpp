@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 
 #include <cstring>
 
@@ -21,6 +22,8 @@ ZT_Player::ZT_Player(unsigned int uPlayerGuid)
 {
     m_xHUDManager.Initialise();
     s_xList.AddEntity(this);
+    s_bIsUsingSpectatorCamera = false;
+    Tolva_Audio_System::SetListenerUpdateCallback(&ZT_Player::ApplyListenerOverride);
 }
 
 ZT_Player::~ZT_Player()
@@ -28,6 +31,9 @@ ZT_Player::~ZT_Player()
     if (s_xList.FindEntity(GetGuid(), false) == this)
         s_xList.RemoveEntity(GetGuid());
     m_xHUDManager.Shutdown();
+    ResetCamera();
+    if (s_xList.GetCount() == 0)
+        Tolva_Audio_System::SetListenerUpdateCallback(nullptr);
 }
 
 void ZT_Player::Reset()
@@ -48,6 +54,8 @@ void ZT_Player::Reset()
     m_uLastBulletCamOption = 0;
     m_fPauseTime = 0.0f;
     m_xThreatSummary.Reset();
+    m_bBulletCamInUse = false;
+    s_bIsUsingSpectatorCamera = false;
 }
 
 void ZT_Player::SetPuppetGuid(unsigned int uPuppetGuid)

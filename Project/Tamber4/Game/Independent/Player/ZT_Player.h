@@ -27,11 +27,16 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Dynamic_Audio.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 
+class Tolva_Audio_Listener;
+class Tolva_Chunk_Stream;
+struct Tolva_CameraData;
 class Tolva_Message;
+class ZT_PlayerLoadout;
 class ZT_Actor_InputHandler;
 class ZT_BulletCam2;
 class ZT_Bullet_Camera;
@@ -53,6 +58,9 @@ public:
     static constexpr unsigned short kusMsgPlayerInitialise = 0x808F;
     static constexpr unsigned short kusMsgSynchronisedBulletCam = 0x80DF;
     static constexpr unsigned short kusMsgSpectateOnJoin = 0x814F;
+    static constexpr unsigned short kusMsgLoadoutConfirm = 0x80CA;
+    static constexpr unsigned int kuLoadoutStreamBytes = 128u * 1024u;
+    static constexpr unsigned int kuDefaultConfirmLoadout = 0x4EF98EA7u;
     static constexpr unsigned int kuLongShotRanks = 5;
     static constexpr float kfUnsetLongShotBound = 1e30f;
 
@@ -130,8 +138,18 @@ public:
     // A new guid also restarts the first-generation bullet camera and makes
     // the player active unless it is 999.
     void SetPuppetGuid(unsigned int uPuppetGuid);
-    // Placeholder until loadouts are confirmed over the network: sends nothing.
-    void SendLoadoutConfirmMessage(bool) {}
+    // -- Loadout confirmation (ZT_Player_Loadout.cpp) ---------------------
+    // 0x80CA to the server, direct: the loadout stream (below) built in a
+    // 128 KiB stream after the long-shot data are read again. A failed
+    // allocation drops it (a console line).
+    void SendLoadoutConfirmMessage(bool bFlag);
+    // The player guid, the player loadout, the flag, the current long-shot
+    // distance and six skill bytes (the loadout's, or 0 where the difficulty
+    // allows no skills).
+    void WriteToLoadoutStream(Tolva_Chunk_Stream& rxStream, bool bFlag) const;
+    // The profile's selected loadout; in a run that never showed the front
+    // end, the stored player loadout kuDefaultConfirmLoadout when there is one.
+    static ZT_PlayerLoadout GetLoadoutToConfirm(bool bFrontEndUsed);
 
     // The actor's position; valid while HasActorPosition.
     bool HasActorPosition() const { return m_bHasActorPosition; }
@@ -243,10 +261,48 @@ public:
     static void SetLongShotTable(float const (&afBounds)[kuLongShotRanks], unsigned int const (&auXP)[kuLongShotRanks]);
     static void Test_ResetLongShots();
 
-    // The initial tutorial section runs (console variable
-    // "Player.InitialTutorialSectionActive"; false until the front end's
-    // choice exists).
-    static inline bool s_bInitialTutorialSectionActive = false;
+    // -- Camera (ZT_Player_Camera.cpp) ------------------------------------
+    // Once a frame: the kill camera, a pending synchronised one, or else the
+    // gameplay camera handler sets the engine camera (unless "Player.FixCam"
+    // holds it) and, while a cutscene has the camera, tells the cutscene
+    // system; while the spawn handler waits in Requested with no bullet
+    // camera the engine camera keeps last frame's settings. The gameplay
+    // camera also puts the listener at the handler's listener, 0.25 to the
+    // side and 0.5 behind it while looking through a scope.
+    void SetCamera();
+    // Listener override off; camera 0 current again with its clip distances reset.
+    void ResetCamera();
+    bool IsListenerOverridden() const { return m_bListenerOverride; }
+    Tolva_Vector_3 const& GetListenerPosition() const { return m_xListenerPosition; }
+    // The audio system's listener step: listener 0 takes the override of
+    // the first player that has one, unless a cutscene has the camera.
+    static void ApplyListenerOverride(int iListener, Tolva_Audio_Listener& rxListener);
+    static Tolva_Vector_3 GetScopeListenerPosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    // A bullet camera gave the view this frame ("Player.IsBulletCamActive").
+    static inline bool s_bBulletCamActive = false;
+    // The camera handler spectates ("Player.Camera.IsUsingSpectatorCam").
+    static inline bool s_bIsUsingSpectatorCamera = false;
+
+    // -- Rules (ZT_Player_Rules.cpp) --------------------------------------
+    // Whether a bullet camera may start for a shot of that distance: never
+    // while the game ends; in adversarial play the rule blueprint's health,
+    // time and no-hostile-near tests; never with the profile's bullet-camera
+    // option 0; a forced request then passes, otherwise the distance must be
+    // above 0 and not below the threshold. The second value plays no part.
+    bool CanActivateBulletCam(float fDistance, float fValue, bool bForced) const;
+    // The threshold is only ever cleared.
+    void SetBulletCamThreshold(float) {}
+    // Not at the Authentic difficulties nor in a campaign co-op; otherwise
+    // the profile's tutorials flag.
+    static bool IsInitialTutorialSectionApplicable();
+    // Active = the front end's choice and the section applies.
+    static void MakeInitialTutorialSectionActivationDecision();
+
+    // The front end's choice ("Player.InitialTutorialSectionChoice") and
+    // whether the initial tutorial section runs
+    // ("Player.InitialTutorialSectionActive").
+    static inline bool s_bInitialTutorialSectionChoice = true;
+    static inline bool s_bInitialTutorialSectionActive = true;
 
     // The fixed debug camera is on (look-at triggers and camera shakes skip).
     static inline bool s_bFixCamEnabled = false;
@@ -259,6 +315,19 @@ public:
     static inline ZT_PlayerProfile s_xPlayerProfile;
 
 private:
+    // The stored rank of the mission at this difficulty becomes the previous
+    // rank (and the HUD's) and its distance the current one, in the modes
+    // that keep one.
+    static void LoadStoredLongShot();
+    // The current shot into the profile when it beats the stored one.
+    static void StoreLongShot();
+    // The camera sources of SetCamera (null: none this frame).
+    Tolva_CameraData const* UpdateBulletCamSource();
+    Tolva_CameraData const* UpdateGameplayCameraSource();
+    static void CopyToEngineCamera(Tolva_CameraData const& rxSource, bool bHorizontalFOV);
+    // The adversarial modes' extra bullet-camera tests (true elsewhere).
+    bool PassesAdversarialBulletCamRule() const;
+
     static inline float s_afLongShotDistance[kuLongShotRanks] = {};
     static inline unsigned int s_auLongShotXP[kuLongShotRanks] = {};
     static inline unsigned char s_ucCurrentLongShotRank = 0;
@@ -296,5 +365,9 @@ private:
     ZT_BulletCam2* m_pxBulletCam = nullptr;
     ZT_Bullet_Camera* m_pxPhaseBulletCam = nullptr;
     unsigned int m_uBulletCamShotPathNodes = 0;
+    bool m_bBulletCamInUse = false;
+    bool m_bListenerOverride = false;
+    Tolva_Vector_3 m_xListenerPosition;
+    Tolva_Matrix_3x3 m_xListenerOrientation{};
     ZT_HUD_Manager m_xHUDManager;
 };

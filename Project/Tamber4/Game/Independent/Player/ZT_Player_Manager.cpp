@@ -224,59 +224,8 @@ void ZT_Player_Manager::DestroyLocalPlayer()
 
 void ZT_Player_Manager::UpdateCameras()
 {
-    ZT_Camera_Handler* const pxHandler = s_pxLocalPlayer ? s_pxLocalPlayer->GetCameraHandler() : nullptr;
-    if (!pxHandler)
-        return;
-    // The kill camera holds the view while it plays.
-    if (s_pxLocalPlayer->IsBulletCamActive())
-    {
-        ZT_BulletCam2* const pxBulletCam = s_pxLocalPlayer->GetBulletCam();
-        if (pxBulletCam)
-            pxBulletCam->Update();
-        if (pxBulletCam && pxBulletCam->IsActive())
-        {
-            pxBulletCam->Render_Deferred();
-            if (Tolva_Camera::GetCameraIndex() != Tolva_Camera::kuNoCamera)
-            {
-                Tolva_CameraData const& rxData = pxBulletCam->GetCameraData();
-                Tolva_Camera::SetPosition(rxData.m_xPosition);
-                Tolva_Camera::SetOrientation(rxData.m_xOrientation);
-                Tolva_Camera::SetHorizontalFieldOfView(2.0f * rxData.m_fHalfHorizontalFOV, 1.0f);
-                Tolva_Camera::SetNearClip(rxData.m_fNearClipDistance);
-            }
-            return;
-        }
-        s_pxLocalPlayer->SetBulletCamActive(false);
-    }
-    // While the player asks the server for a new actor the view stays as
-    // it was last frame: the gameplay camera is not run.
-    if (s_pxLocalPlayer->GetSpawnHandler().GetState() == ZT_SpawnHandler::STATE_REQUESTED)
-        return;
-    // A new actor for the player: the handler follows it from its start,
-    // and the first-generation camera starts again.
-    if (pxHandler->GetOwnerGuid() != s_pxLocalPlayer->GetActorGuid())
-    {
-        pxHandler->SetOwnerGuid(s_pxLocalPlayer->GetActorGuid());
-        pxHandler->Reset();
-        if (ZT_Bullet_Camera* const pxPhaseCam = s_pxLocalPlayer->GetPhaseBulletCam())
-            pxPhaseCam->Reset();
-    }
-    // A run received from another player (0x80DF) plays out to its end; it
-    // does not take the view.
-    if (ZT_Bullet_Camera* const pxPhaseCam = s_pxLocalPlayer->GetPhaseBulletCam())
-        if (pxPhaseCam->IsRunning())
-        {
-            pxPhaseCam->Update();
-            pxPhaseCam->Render();
-        }
-    pxHandler->Update();
-    if (!pxHandler->HasPublished() || Tolva_Camera::GetCameraIndex() == Tolva_Camera::kuNoCamera)
-        return;
-    Tolva_CameraData const& rxData = pxHandler->GetCameraData();
-    Tolva_Camera::SetPosition(rxData.m_xPosition);
-    Tolva_Camera::SetOrientation(rxData.m_xOrientation);
-    Tolva_Camera::SetVerticalFieldOfView(2.0f * rxData.m_fHalfVerticalFOV, 1.0f);
-    Tolva_Camera::SetNearClip(rxData.m_fNearClipDistance);
+    if (s_pxLocalPlayer)
+        s_pxLocalPlayer->SetCamera();
 }
 
 void ZT_Player_Manager::Update()

@@ -9,9 +9,12 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 
 namespace ZT_Player_Manager_Test
@@ -145,5 +148,62 @@ TEST_F(ZT_Player_ManagerTest, TheCameraIsLeftAsItWasWhileASpawnIsRequested)
     ZT_SpawnHandler_Neighbours::Install(nullptr);
     ZT_Player_Manager::UpdateCameras();
     EXPECT_EQ(pxHandler->GetOwnerGuid(), 14080u);
+}
+}  // namespace ZT_Player_Manager_Test
+
+namespace ZT_Player_Manager_Test
+{
+// The gameplay camera puts the listener override at the handler's listener
+// (to the side and behind it while looking through a scope) and the audio
+// system's listener step takes it; a handler with nothing to follow leaves
+// the engine camera as it was.
+TEST_F(ZT_Player_ManagerTest, TheListenerFollowsTheGameplayCamerasListener)
+{
+    ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(pxPlayer, nullptr);
+    ZT_Camera_Handler* const pxHandler = pxPlayer->GetCameraHandler();
+    ASSERT_NE(pxHandler, nullptr);
+    ASSERT_TRUE(Tolva_Camera::SelectCamera(0));
+    Tolva_Vector_3 const xHeld(1234.0f, 56.0f, -78.0f);
+    Tolva_Camera::SetPosition(xHeld);
+    for (bool bScope : {false, true})
+    {
+        SCOPED_TRACE(bScope);
+        ZT_Actor_HUDHandler::SetInScope(bScope);
+        ZT_Player_Manager::UpdateCameras();
+        ZT_Actor_HUDHandler::SetInScope(false);
+        ASSERT_FALSE(pxHandler->HasPublished());
+        EXPECT_EQ(Tolva_Camera::GetCurrentCamera().m_xPosition.x, xHeld.x);
+        EXPECT_TRUE(pxPlayer->IsListenerOverridden());
+        Tolva_Vector_3 xExpected = pxHandler->GetAudioListenerPosition();
+        if (bScope)
+            xExpected = ZT_Player::GetScopeListenerPosition(xExpected, pxHandler->GetAudioListenerOrientation());
+        EXPECT_EQ(pxPlayer->GetListenerPosition().x, xExpected.x);
+        EXPECT_EQ(pxPlayer->GetListenerPosition().z, xExpected.z);
+        Tolva_Audio_Listener xAudio;
+        ZT_Player::ApplyListenerOverride(0, xAudio);
+        EXPECT_EQ(xAudio.GetPosition().x, xExpected.x);
+        EXPECT_EQ(xAudio.GetPosition().z, xExpected.z);
+    }
+    // Without the override the listener stays at the camera.
+    pxPlayer->ResetCamera();
+    Tolva_Audio_Listener xAudio;
+    xAudio.SetPosition(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    ZT_Player::ApplyListenerOverride(0, xAudio);
+    EXPECT_EQ(xAudio.GetPosition().x, 1.0f);
+}
+
+// Looking through a scope the listener sits 0.25 to the left of the camera
+// and 0.5 behind it, whatever the length of the orientation's axes.
+TEST(ZT_PlayerCamera, TheScopeListenerSitsToTheSideAndBehind)
+{
+    Tolva_Matrix_3x3 xOrientation{};
+    xOrientation.SetColumn(0, Tolva_Vector_3(0.0f, 0.0f, -2.0f));  // right
+    xOrientation.SetColumn(1, Tolva_Vector_3(0.0f, 1.0f, 0.0f));   // up
+    xOrientation.SetColumn(2, Tolva_Vector_3(3.0f, 0.0f, 0.0f));   // forward
+    Tolva_Vector_3 const xListener = ZT_Player::GetScopeListenerPosition(Tolva_Vector_3(10.0f, 2.0f, 5.0f), xOrientation);
+    EXPECT_FLOAT_EQ(xListener.x, 9.5f);
+    EXPECT_FLOAT_EQ(xListener.y, 2.0f);
+    EXPECT_FLOAT_EQ(xListener.z, 5.25f);
 }
 }  // namespace ZT_Player_Manager_Test
