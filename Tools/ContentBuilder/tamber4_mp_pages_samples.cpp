@@ -10,6 +10,7 @@ namespace Tamber4_MPPagesSamples
 void WriteBlueprints(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuOnlineConfigType);
+    pxType->GetBlueprints().AllocateBuckets(1);
     auto* const pxConfig = new Tolva_Blueprint();
     unsigned int const uConfig = Tolva_GetHashID(kszOnlineConfig);
     pxConfig->SetHashIDs(uConfig, 0);

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
@@ -259,3 +260,5 @@ unsigned int ZT_FrontEnd_Multiplayer_Neighbours::GetTeam0PlayerGuid(unsigned int
 void ZT_FrontEnd_Multiplayer_Neighbours::SetActiveChatChannel(unsigned int /*uChannel*/) {}
 
 void ZT_FrontEnd_Multiplayer_Neighbours::StartSpamDisplay(float fServerTime) { ZT_Multiplayer_GameMessageSystem::StartSpamDisplay(fServerTime); }
+
+void ZT_FrontEnd_Multiplayer_Neighbours::ResetLobbyGameModeRow() { ZT_FrontEnd_Lobby2::ResetSelectedGameModeIndex(); }

@@ -129,5 +129,5 @@ public:
     virtual bool IsOtherPlayerFinishingPlaying() const { return false; }
     virtual unsigned int GetOtherPlayerLobbyState() const { return 0; }
     // The lobby page's selected game-mode row back to its first row.
-    virtual void ResetLobbyGameModeRow() {}
+    virtual void ResetLobbyGameModeRow();
 };
