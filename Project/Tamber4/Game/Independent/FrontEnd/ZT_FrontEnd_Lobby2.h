@@ -21,6 +21,8 @@ struct ZT_FrontEnd_Lobby2_Player
     unsigned int uTeam = 0;
     unsigned int uInGameStatus = 0; // 0 not in a game, 1 in a game, 2 post game
     bool bLocal = false;
+    bool bHost = false;
+    bool bMuted = false;
     unsigned int uRank = 0;
 };
 
@@ -45,6 +47,16 @@ public:
     virtual bool IsFinishingGame() const { return false; }
     virtual bool IsUsingPublicGameFlow() const { return false; }
     virtual bool IsJoiningGameInProgress() const { return false; }
+    // 1 for a lobby others cannot find.
+    virtual unsigned int GetVisibility() const { return 0; }
+    // This machine runs the game's server.
+    virtual bool IsGameServer() const;
+    // The player card's page and the kick confirmation (the lobby's boxes
+    // are not built: no box opens, no player is removed).
+    virtual void OpenPlayerCardPage();
+    virtual void OpenKickBox(int /*iPlayer*/) {}
+    virtual void RemovePlayer(unsigned int /*uIndex*/, unsigned int /*uReason*/) {}
+    virtual void SetMuted(unsigned int /*uIndex*/, bool /*bMuted*/) {}
     // Byte 0 of the local player's project client data.
     virtual unsigned int GetLocalOverwatchRole() const;
 
@@ -88,9 +100,32 @@ public:
 
     static void ResetSelectedGameModeIndex() { s_iSelectedGameModeIndex = 0; }
     static int GetSelectedGameModeIndex() { return s_iSelectedGameModeIndex; }
-    static void Test_Reset() { s_iSelectedGameModeIndex = 0; }
+    // -- The player card -------------------------------------------------------------
+    static constexpr unsigned int kuKickReason = 3;
+    // Opens the card of a player-list slot; false when the slot shows no one.
+    static bool OpenPlayerCard(unsigned int uSlot);
+    // Vote kicks need three players, a selected player who is not the local
+    // one, and not the host unless the lobby is hidden-less and pre-game.
+    static bool CanVoteKickSelectedPlayer();
+    // Only the host may kick: the box opens, and its OK removes, for the host alone.
+    static void KickSelectedPlayer();
+    static void ConfirmKick(int iPlayer);
+    static void ResetSelectedPlayerIndices();
+    static int GetSelectedPlayerIndex() { return s_iSelectedPlayerIndex; }
+    static int GetSelectedPlayerRank() { return s_iSelectedPlayerRank; }
+    static bool IsSelectedPlayerLocalPlayer() { return s_bIsSelectedPlayerLocalPlayer; }
+    static bool IsSelectedPlayerInLobby() { return s_bIsSelectedPlayerInLobby; }
+
+    static void Test_Reset();
 
 private:
     struct Console;
+    struct CardConsole;
+    static void AddPlayerCardCmdsAndVars();
+    static inline int s_iSelectedPlayerIndex = -1;
+    static inline int s_iSelectedPlayerRank = -1;
+    static inline unsigned int s_uSelectedPlayerGuid = 999;
+    static inline bool s_bIsSelectedPlayerLocalPlayer = false;
+    static inline bool s_bIsSelectedPlayerInLobby = false;
     static inline int s_iSelectedGameModeIndex = 0;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
     float GetServerTime() const override { return fNow; }
     unsigned int GetGameMode() const override { return uMode; }
     unsigned int GetTimeLimitMins() const override { return 5; }
+    bool bServer = false;
+    std::vector<int> xKickBoxes;
+    std::vector<std::pair<unsigned int, unsigned int>> xRemoved;
+    int iCardsOpened = 0;
+    bool IsGameServer() const override { return bServer; }
+    void OpenPlayerCardPage() override { ++iCardsOpened; }
+    void OpenKickBox(int iPlayer) override { xKickBoxes.push_back(iPlayer); }
+    void RemovePlayer(unsigned int uIndex, unsigned int uReason) override { xRemoved.emplace_back(uIndex, uReason); }
     wchar_t const* GetMenuText(unsigned int uText) const override
     {
         auto const it = xTexts.find(uText);
@@ -196,6 +205,43 @@ TEST_F(FrontEndLobby2, StartAndReadyRules)
     m_xWorld.xPlayers[1].uInGameStatus = 0;
     m_xWorld.uMaxPlayers = 1;
     EXPECT_FALSE(Lobby::HasEnoughPlayersToStart());
+}
+
+TEST_F(FrontEndLobby2, PlayerCardVoteKickAndHostOnlyKick)
+{
+    m_xWorld.uMaxPlayers = 8;
+    m_xWorld.xPlayers = {MakePlayer(1, 0, 0, true), MakePlayer(2, 1, 12)};
+    m_xWorld.xPlayers[1].bHost = true;
+    // Slot 4 is team 1's first player: lobby player 1.
+    EXPECT_TRUE(Lobby::OpenPlayerCard(4));
+    EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), 1);
+    EXPECT_FALSE(Lobby::OpenPlayerCard(5));
+    EXPECT_EQ(m_xWorld.iCardsOpened, 1);
+    // Two players: no vote kick whatever the selection.
+    EXPECT_EQ(Run(L"Frontend.Lobby.CanVoteKickSelectedPlayer"), L"0");
+    m_xWorld.xPlayers.push_back(MakePlayer(3, 1, 4));
+    EXPECT_EQ(Run(L"Frontend.Lobby.CanVoteKickSelectedPlayer"), L"0"); // the host, not pre-game
+    m_xWorld.uState = Lobby::kuStatePreGame;
+    EXPECT_EQ(Run(L"Frontend.Lobby.CanVoteKickSelectedPlayer"), L"1");
+    Run(L"Frontend.Lobby.SelectedPlayerIndex 0");
+    EXPECT_EQ(Run(L"Frontend.Lobby.CanVoteKickSelectedPlayer"), L"0"); // the local player
+    Run(L"Frontend.Lobby.PlayerCard.OnInit");
+    EXPECT_TRUE(Lobby::IsSelectedPlayerLocalPlayer());
+    EXPECT_EQ(Run(L"Frontend.Lobby.PlayerCard.PopulateSelectedPlayerRank"), L"1"); // rank byte 0 shows 1
+    // The kick box opens, and its OK removes, only for the host.
+    Run(L"Frontend.Lobby.SelectedPlayerIndex 2");
+    Run(L"InGame.Lobby.PlayerCard.KickPlayer");
+    Lobby::ConfirmKick(2);
+    EXPECT_TRUE(m_xWorld.xKickBoxes.empty());
+    EXPECT_TRUE(m_xWorld.xRemoved.empty());
+    m_xWorld.bServer = true;
+    Run(L"InGame.Lobby.PlayerCard.KickPlayer");
+    Lobby::ConfirmKick(2);
+    Lobby::ConfirmKick(7); // gone
+    EXPECT_EQ(m_xWorld.xKickBoxes, std::vector<int>{2});
+    EXPECT_EQ(m_xWorld.xRemoved, (std::vector<std::pair<unsigned int, unsigned int>>{{2u, Lobby::kuKickReason}}));
+    Run(L"Frontend.Lobby.PlayerCard.OnDeinit");
+    EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), -1);
 }
 
 TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
