@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
 
 namespace ZT_FrontEnd_Lobby2_Voting_Local
 {
@@ -129,4 +130,43 @@ void ZT_FrontEnd_Lobby2_Voting::RequestMapVote()
         xVote.SetMapOption(xLevels[static_cast<unsigned int>(iIndex)], u);
     }
     rxWorld.CallVote(xVote);
+}
+
+void ZT_FrontEnd_Lobby2_Voting::RequestMapVoteFromUser()
+{
+    ZT_FrontEnd_Lobby2_Voting_Neighbours& rxWorld = ZT_FrontEnd_Lobby2_Voting_Local::VotingWorld();
+    if (!rxWorld.IsLobbyInPreGame())
+    {
+        Tolva_CommandConsole::Printf("%s", "You must be the host of a multiplayer lobby to invoke a map vote");
+        return;
+    }
+    if (rxWorld.IsMapVoteActive())
+    {
+        Tolva_CommandConsole::Printf("%s", "A map vote is already in progress");
+        return;
+    }
+    RequestMapVote();
+    if (rxWorld.IsMapVoteActive())
+        rxWorld.OnMapVoteStarted();
+}
+
+namespace ZT_FrontEnd_Lobby2_Voting_Local
+{
+namespace
+{
+bool RequestMapVoteCmd(bool bHelp)
+{
+    if (bHelp)
+        Tolva_CommandConsole::Printf("%s", "Request a map vote in the multiplayer lobby");
+    else
+        ZT_FrontEnd_Lobby2_Voting::RequestMapVoteFromUser();
+    return true;
+}
+} // namespace
+} // namespace ZT_FrontEnd_Lobby2_Voting_Local
+
+void ZT_FrontEnd_Lobby2_Voting::AddConsoleCmdsAndVars()
+{
+    Tolva_CommandConsole_Restrictions xRestrictions(1);
+    Tolva_CommandConsole::AddCmd(L"Lobby.RequestMapVote", &ZT_FrontEnd_Lobby2_Voting_Local::RequestMapVoteCmd);
 }

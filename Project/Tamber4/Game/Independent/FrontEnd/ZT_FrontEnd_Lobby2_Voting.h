@@ -70,10 +70,18 @@ public:
     virtual void CallVote(ZT_MP_Vote_Descriptor_Map const& /*rxVote*/) {}
     virtual void RequestMap(unsigned int /*uMap*/) {}
     virtual unsigned int DrawRandom() const;
+    // The lobby (not built: none) and its pre-game state.
+    virtual bool IsLobbyInPreGame() const { return false; }
+    // A started vote is now active: the lobby's timers are cleared and its
+    // attributes are published again (not built: nothing).
+    virtual void OnMapVoteStarted() {}
 };
 
 class ZT_FrontEnd_Lobby2_Voting
 {
 public:
     static void RequestMapVote();
+    // "Lobby.RequestMapVote": a map vote on a player's request.
+    static void RequestMapVoteFromUser();
+    static void AddConsoleCmdsAndVars();
 };

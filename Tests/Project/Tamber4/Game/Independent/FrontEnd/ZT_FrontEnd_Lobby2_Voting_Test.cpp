@@ -24,6 +24,10 @@ struct VotingWorld : ZT_FrontEnd_Lobby2_Voting_Neighbours
     void CallVote(Vote const& rxVote) override { xCalled.push_back(rxVote); }
     void RequestMap(unsigned int uMap) override { xRequested.push_back(uMap); }
     unsigned int DrawRandom() const override { return uDraw; }
+    bool bPreGame = false;
+    int iStarted = 0;
+    bool IsLobbyInPreGame() const override { return bPreGame; }
+    void OnMapVoteStarted() override { ++iStarted; }
 };
 
 class FrontEndVoting : public ::testing::Test
@@ -100,5 +104,20 @@ TEST_F(FrontEndVoting, PeerPayloadIsCheckedBeforeUse)
     xRead.OnVoteFinished(0xB2u);
     xRead.OnVoteFinished(0);
     EXPECT_EQ(m_xWorld.xRequested, (std::vector<unsigned int>{0xB2u, 0}));
+}
+TEST_F(FrontEndVoting, UserRequestsNeedAPreGameLobby)
+{
+    m_xWorld.xLevels = {0xA1u};
+    ZT_FrontEnd_Lobby2_Voting::RequestMapVoteFromUser();
+    EXPECT_TRUE(m_xWorld.xCalled.empty());
+    m_xWorld.bPreGame = true;
+    m_xWorld.bActive = true;
+    ZT_FrontEnd_Lobby2_Voting::RequestMapVoteFromUser(); // one already runs
+    EXPECT_TRUE(m_xWorld.xCalled.empty());
+    m_xWorld.bActive = false;
+    ZT_FrontEnd_Lobby2_Voting::RequestMapVoteFromUser();
+    ASSERT_EQ(m_xWorld.xCalled.size(), 1u);
+    EXPECT_EQ(m_xWorld.xCalled[0].GetMapOption(0), 0xA1u);
+    EXPECT_EQ(m_xWorld.iStarted, 0); // the dropped vote is not active
 }
 } // namespace zt_frontend_voting_test
