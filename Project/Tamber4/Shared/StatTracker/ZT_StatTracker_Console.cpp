@@ -3,6 +3,7 @@
 // wave bonuses, the shooting range's and enemy counts' variables. The
 // menus' recent-reward, rank and career commands are in
 // ZT_StatTracker_ConsoleMenus.cpp.
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
@@ -341,6 +342,8 @@ ZT_StatTracker_ConsoleNeighbours g_xDefaultNeighbours;
 ZT_StatTracker_ConsoleNeighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 } // namespace
 } // namespace ZT_StatTracker_Console_Local
+
+bool ZT_StatTracker_ConsoleNeighbours::SetMenuImageToRankIcon(unsigned int uRank) { return ZT_FrontEnd_Multiplayer::PopulateGUIRankImageWithRankIcon(uRank); }
 
 bool ZT_StatTracker_ConsoleNeighbours::IsSoloSurvival() const
 {

@@ -17,7 +17,7 @@ public:
     // hash, the icon of a rank (false when the front end has none), blank.
     virtual void SetMenuImage(unsigned int /*uTexture*/) {}
     virtual void SetMenuImageTiled(unsigned int /*uTexture*/) {}
-    virtual bool SetMenuImageToRankIcon(unsigned int /*uRank*/) { return false; }
+    virtual bool SetMenuImageToRankIcon(unsigned int uRank);
     virtual void SetMenuImageBlank() {}
     // The front end's collectible pop-up: the collectible's type (-1 none),
     // its id and its index (-1 none).

@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -338,6 +339,9 @@ void ZT_Settings::SetAddressToConnectTo(unsigned int const& ruAddress, unsigned 
     std::snprintf(s_acAddressToConnectTo, kuAddressBytes, "%u.%u.%u.%u:%u", ruAddress >> 24 & 0xFFu, ruAddress >> 16 & 0xFFu,
                   ruAddress >> 8 & 0xFFu, ruAddress & 0xFFu, uPort & 0xFFFFu);
 }
+
+bool ZT_Settings_Neighbours::IsScoreboardOpen() const { return ZT_FrontEnd_Multiplayer::IsScoreboardOpen(); }
+void ZT_Settings_Neighbours::ReleaseScoreboardMenu() { ZT_FrontEnd_Multiplayer::ReleaseScoreboardMenu(false); }
 
 void ZT_Settings::SetIsGameEnding(bool bEnding)
 {

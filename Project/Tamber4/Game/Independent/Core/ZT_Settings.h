@@ -70,8 +70,9 @@ public:
     virtual bool IsHUDEnabled() const;
     virtual bool IsInBinoculars() const;
     virtual bool IsInScope() const;
-    virtual bool IsScoreboardOpen() const { return false; }
-    virtual void ReleaseScoreboardMenu() {}
+    // The multiplayer scoreboard page (ZT_FrontEnd_Multiplayer).
+    virtual bool IsScoreboardOpen() const;
+    virtual void ReleaseScoreboardMenu();
     // The AI, the HUD, the statistics tracker and the player's material
     // responses take the current difficulty (by default only the HUD
     // handler's switches are recomputed).

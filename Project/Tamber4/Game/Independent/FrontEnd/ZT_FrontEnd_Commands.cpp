@@ -4,6 +4,9 @@
 // platform's achievements and leaderboards views and the main menu's
 // carousel; then the end-of-update frame step.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Leaderboards.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Hints.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Options.h"
@@ -292,6 +295,11 @@ void ZT_FrontEnd::AddCommands()
     ZT_FrontEnd_SPMenus::AddCmdsAndVars();
     ZT_FrontEnd_Options::AddCmdsAndVars();
     ZT_FrontEnd_ServiceRecord::AddCommands();
+    ZT_FrontEnd_Multiplayer::AddCommands();
+    ZT_FrontEnd_Multiplayer::AddVariables();
+    ZT_FrontEnd_Lobby2::AddConsoleCmdsAndVars();
+    ZT_FrontEnd_Leaderboards::AddCommands();
+    ZT_FrontEnd_Leaderboards::AddVariables();
     ZT_FrontEnd_TutorialViewer::AddCmdsAndVars();
     Tolva_CommandConsole::AddCmd(L"Frontend.SetAnimationTrigger", &CommandsConsole::SetAnimationTrigger);
     Tolva_CommandConsole::AddCmd(L"Frontend.SetBackToMenu", &CommandsConsole::SetBackToMenu);

@@ -2,6 +2,7 @@
 
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
@@ -128,6 +129,8 @@ float ZT_FrontEnd_Commands_Neighbours::GetPhysicalAspectRatio() const { return T
 void ZT_FrontEnd_Commands_Neighbours::SetCursorPosition(int iX, int iY) { Tolva_Cursor::SetScreenSpaceCoords(iX, iY); }
 
 // The state machine's side of the gates and the end-of-update step.
+void ZT_FrontEnd_Commands_Neighbours::SetShouldShowLobbyPings(bool bShow) { ZT_FrontEnd_Multiplayer::SetShouldShowLobbyPings(bShow); }
+
 void ZT_FrontEnd_Commands_Neighbours::RequestActiveOnlineMenu()
 {
     ZT_FrontEnd::SetPendingState(&ZT_FrontEnd_States::ActiveOnlineMenu());

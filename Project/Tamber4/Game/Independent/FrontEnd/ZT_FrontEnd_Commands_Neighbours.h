@@ -61,7 +61,7 @@ public:
     // The lobby's second request (none until the lobby is built).
     virtual bool IsSecondLobbyRequestPending() const { return false; }
     // The multiplayer screens' lobby-ping display flag.
-    virtual void SetShouldShowLobbyPings(bool /*bShow*/) {}
+    virtual void SetShouldShowLobbyPings(bool bShow);
     // ACTIVE_ONLINE_MENU becomes the front end's pending state.
     virtual void RequestActiveOnlineMenu();
     // The end-of-update step's state part: in the title state, once the

@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -79,6 +80,8 @@ void ZT_FrontEnd_InGame_Neighbours::SendPlayerPausedMessage(bool bPaused)
 }
 
 bool ZT_FrontEnd_InGame_Neighbours::IsScoreboardOpen() const { return ZT_Settings::Neighbours().IsScoreboardOpen(); }
+void ZT_FrontEnd_InGame_Neighbours::RequestSpamBox() { ZT_FrontEnd_Multiplayer::RequestSpamBox(); }
+void ZT_FrontEnd_InGame_Neighbours::ReleaseSpamBox(bool bInstant) { ZT_FrontEnd_Multiplayer::ReleaseSpamBox(bInstant); }
 void ZT_FrontEnd_InGame_Neighbours::TriggerAction(unsigned int uKey) { Tolva_ServerEntity_ActionTrigger::TriggerAction(uKey); }
 
 unsigned int ZT_FrontEnd_InGame_Neighbours::GetGameOverMusicTrigger() const

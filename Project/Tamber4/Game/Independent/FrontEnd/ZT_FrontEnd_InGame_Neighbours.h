@@ -57,8 +57,8 @@ public:
 
     // -- Other front-end pieces -------------------------------------------------------------
     virtual bool IsScoreboardOpen() const;
-    virtual void RequestSpamBox() {}
-    virtual void ReleaseSpamBox(bool) {}
+    virtual void RequestSpamBox();
+    virtual void ReleaseSpamBox(bool bInstant);
     virtual bool IsLobbyRequested() const { return false; }
     virtual float GetMapControlMapValue(unsigned int) const { return 0.0f; }
     virtual void TriggerAction(unsigned int uKey);

@@ -1,5 +1,6 @@
 // The front end's default neighbours: the built systems, and neutral answers
 // where the system is not built yet (see docs/ARCHITECTURE.md).
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Hints.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
@@ -217,7 +218,7 @@ bool ZT_FrontEnd_Neighbours::LobbyAllowsReturnAfterGame() { return false; }
 // Without a lobby: not connected and not in state 19, so the load finishes.
 bool ZT_FrontEnd_Neighbours::LobbyAllowsLoadingToFinish() { return true; }
 void ZT_FrontEnd_Neighbours::SetupOnlineHostGame() {}
-void ZT_FrontEnd_Neighbours::ApplyOnlineConfiguration() {}
+void ZT_FrontEnd_Neighbours::ApplyOnlineConfiguration() { ZT_FrontEnd_Multiplayer::ApplyOnlineConfigData(); }
 void ZT_FrontEnd_Neighbours::ClearLobbyErrors() {}
 void ZT_FrontEnd_Neighbours::SetMultiplayerEndGameState(int) {}
 // The front end's scene entities take their blueprints and initialise; the

@@ -122,6 +122,12 @@ public:
     static unsigned int GetLobbyQueueSize() { return s_pxSpamMessagesLobby ? s_pxSpamMessagesLobby->GetCount() : 0u; }
     static unsigned int GetInGameQueueSize() { return s_pxSpamMessagesInGame ? s_pxSpamMessagesInGame->GetCount() : 0u; }
     static bool IsDisplayingSpamMessages() { return s_bDisplaySpamMessages; }
+    // The spam box shows its messages from that server time (chat entry opened).
+    static void StartSpamDisplay(float fServerTime)
+    {
+        s_bDisplaySpamMessages = true;
+        s_fSpamMessageDisplayTime = fServerTime;
+    }
     static void ClearDisplay()
     {
         s_bDisplaySpamMessages = false;

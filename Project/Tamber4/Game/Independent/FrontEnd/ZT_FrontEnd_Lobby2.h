@@ -1,0 +1,131 @@
+#pragma once
+// ZT_FrontEnd_Lobby2: the lobby page's player list by team (the slot model),
+// its status line, the match countdown, the player count, the start and
+// ready rules and the overwatch role, through the console names
+// AddConsoleCmdsAndVars registers (ZT_FrontEnd::AddCommands calls it).
+// Without a lobby every query answers: most print nothing or an empty text
+// and return false.
+//
+//   unsigned int uTeam = 0, uIndex = 0;
+//   ZT_FrontEnd_Lobby2::RetrievePlayerForPlayerList(5, uTeam, uIndex);  // two teams: 1, 1
+//
+// The lobby is read through ZT_FrontEnd_Lobby2_Neighbours (installable; the
+// game lobby is not built yet, so by default there is none).
+//
+// Threads: main thread only.
+
+struct ZT_FrontEnd_Lobby2_Player
+{
+    unsigned int uGuid = 999;
+    wchar_t const* wszName = nullptr;
+    unsigned int uTeam = 0;
+    unsigned int uInGameStatus = 0; // 0 not in a game, 1 in a game, 2 post game
+    bool bLocal = false;
+    bool bHost = false;
+    bool bMuted = false;
+    unsigned int uRank = 0;
+};
+
+class ZT_FrontEnd_Lobby2_Neighbours
+{
+public:
+    virtual ~ZT_FrontEnd_Lobby2_Neighbours() = default;
+    static ZT_FrontEnd_Lobby2_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_FrontEnd_Lobby2_Neighbours* pxNeighbours);
+
+    // The lobby (not built: none).
+    virtual bool HasLobby() const { return false; }
+    virtual unsigned int GetLobbyState() const { return 0; }
+    virtual unsigned int GetPlayerCount() const { return 0; }
+    virtual unsigned int GetMaxPlayers() const { return 0; }
+    virtual unsigned int GetTeamCount() const { return 0; }
+    // Lobby player uIndex (false past the last).
+    virtual bool GetPlayer(unsigned int /*uIndex*/, ZT_FrontEnd_Lobby2_Player& /*rxOut*/) const { return false; }
+    // The server time the match starts at; 0 without a countdown.
+    virtual float GetMatchStartTime() const { return 0.0f; }
+    virtual bool IsFinishingGame() const { return false; }
+    virtual bool IsUsingPublicGameFlow() const { return false; }
+    virtual bool IsJoiningGameInProgress() const { return false; }
+    // 1 for a lobby others cannot find.
+    virtual unsigned int GetVisibility() const { return 0; }
+    // This machine runs the game's server.
+    virtual bool IsGameServer() const;
+    // The player card's page and the kick confirmation (the lobby's boxes
+    // are not built: no box opens, no player is removed).
+    virtual void OpenPlayerCardPage();
+    virtual void OpenKickBox(int /*iPlayer*/) {}
+    virtual void RemovePlayer(unsigned int /*uIndex*/, unsigned int /*uReason*/) {}
+    virtual void SetMuted(unsigned int /*uIndex*/, bool /*bMuted*/) {}
+    // Byte 0 of the local player's project client data.
+    virtual unsigned int GetLocalOverwatchRole() const;
+
+    // The game.
+    virtual float GetServerTime() const;
+    virtual unsigned int GetGameMode() const;
+    virtual unsigned int GetTimeLimitMins() const;
+    virtual bool IsContinuingCampaignInCoop() const { return false; }
+    virtual wchar_t const* GetMenuText(unsigned int uText) const;
+};
+
+class ZT_FrontEnd_Lobby2
+{
+public:
+    static constexpr unsigned int kuNoLobbySlotsPerTeam = 8;
+    static constexpr unsigned int kuAdversarialListSize = 8;
+    static constexpr unsigned int kuStatePreGame = 2;
+    static constexpr unsigned int kuNoCountdown = 0xFFFFFFFFu;
+    static constexpr unsigned int kuAnyGameModeBlueprint = 0x000179ECu;
+
+    static void AddConsoleCmdsAndVars();
+
+    // -- The slot model -------------------------------------------------------------
+    static unsigned int GetNumSlotsPerTeamInLobbyPlayerList();
+    static unsigned int GetLobbyMaxPlayers();
+    static void RetrievePlayerForPlayerList(unsigned int uSlot, unsigned int& ruTeam, unsigned int& ruIndex);
+    static void RetrieveTeamForPlayerList(unsigned int uSlot, unsigned int& ruTeam);
+    // The lobby's player at that index within the team; false for none.
+    static bool GetTeamPlayerByIndex(unsigned int uTeam, unsigned int uIndex, ZT_FrontEnd_Lobby2_Player& rxOut);
+    // The player of a slot by the rank and template commands' rule: one team
+    // in lobby order; t teams in groups of max(1, max players / t).
+    static bool GetPlayerOfSlot(unsigned int uSlot, ZT_FrontEnd_Lobby2_Player& rxOut);
+    // The lobby player index of a slot by the same rule; -1 for none.
+    static int GetPlayerIndexOfSlot(unsigned int uSlot);
+
+    // Whole seconds to the match start, rounded up; kuNoCountdown unless
+    // the lobby is in its pre-game state with a start time set.
+    static unsigned int GetMatchCountdownTime();
+    static bool HasEnoughPlayersToStart();
+    static bool CanReadyUp();
+
+    static void ResetSelectedGameModeIndex() { s_iSelectedGameModeIndex = 0; }
+    static int GetSelectedGameModeIndex() { return s_iSelectedGameModeIndex; }
+    // -- The player card -------------------------------------------------------------
+    static constexpr unsigned int kuKickReason = 3;
+    // Opens the card of a player-list slot; false when the slot shows no one.
+    static bool OpenPlayerCard(unsigned int uSlot);
+    // Vote kicks need three players, a selected player who is not the local
+    // one, and not the host unless the lobby is hidden-less and pre-game.
+    static bool CanVoteKickSelectedPlayer();
+    // Only the host may kick: the box opens, and its OK removes, for the host alone.
+    static void KickSelectedPlayer();
+    static void ConfirmKick(int iPlayer);
+    static void ResetSelectedPlayerIndices();
+    static int GetSelectedPlayerIndex() { return s_iSelectedPlayerIndex; }
+    static int GetSelectedPlayerRank() { return s_iSelectedPlayerRank; }
+    static bool IsSelectedPlayerLocalPlayer() { return s_bIsSelectedPlayerLocalPlayer; }
+    static bool IsSelectedPlayerInLobby() { return s_bIsSelectedPlayerInLobby; }
+
+    static void Test_Reset();
+
+private:
+    struct Console;
+    struct CardConsole;
+    static void AddPlayerCardCmdsAndVars();
+    static inline int s_iSelectedPlayerIndex = -1;
+    static inline int s_iSelectedPlayerRank = -1;
+    static inline unsigned int s_uSelectedPlayerGuid = 999;
+    static inline bool s_bIsSelectedPlayerLocalPlayer = false;
+    static inline bool s_bIsSelectedPlayerInLobby = false;
+    static inline int s_iSelectedGameModeIndex = 0;
+};

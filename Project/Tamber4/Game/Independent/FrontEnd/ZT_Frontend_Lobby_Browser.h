@@ -1,0 +1,75 @@
+#pragma once
+// The game's half of the lobby browser: the search parameters the player
+// chooses, the lobby search attributes they become (attribute 3 the
+// adversarial flag, 1 the game mode, 4 the preset; -1 for any), and the
+// game's sort orders of the result columns. Sorts compare the two entries'
+// values: they never subtract values a remote lobby published, which can
+// overflow and give an order that is not an order.
+//
+//   ZT_Lobby_Browser_SearchParameters xParams;   // any mode, any preset
+//   ZT_Frontend_Lobby_Browser::SearchAttributes const xAttrs =
+//       ZT_Frontend_Lobby_Browser::ComputeSearchAttributes(xParams);
+//
+// The engine's lobby browser (result list, columns, refresh) is not built
+// yet; its entries reach these sorts as ZT_Lobby_Browser_Entry.
+//
+// Threads: main thread only.
+
+struct ZT_Lobby_Browser_SearchParameters
+{
+    static constexpr unsigned int kuAnyGameMode = 17;
+
+    unsigned int uGameMode = kuAnyGameMode;
+    unsigned int uPresetHash = 0;
+    bool bUseGameFilters = false;
+    bool bAdversarial = true;
+
+    void ResetModeSpecificParameters()
+    {
+        uGameMode = kuAnyGameMode;
+        uPresetHash = 0;
+    }
+    bool operator!=(ZT_Lobby_Browser_SearchParameters const& rxOther) const
+    {
+        return uGameMode != rxOther.uGameMode || uPresetHash != rxOther.uPresetHash || bUseGameFilters != rxOther.bUseGameFilters ||
+               bAdversarial != rxOther.bAdversarial;
+    }
+};
+
+// What the game's sorts read of a found lobby.
+struct ZT_Lobby_Browser_Entry
+{
+    unsigned int uGameMode = 0;
+    unsigned int uDifficultySort = 0;
+    wchar_t const* wszMissionName = nullptr;
+    wchar_t const* wszPresetName = nullptr;
+};
+
+class ZT_Frontend_Lobby_Browser
+{
+public:
+    static constexpr unsigned int kuModeCoop = 0;
+    static constexpr unsigned int kuModeAdversarial = 1;
+    static constexpr unsigned int kuColumns = 13;
+
+    struct SearchAttributes
+    {
+        int iAdversarial = 1; // attribute 3
+        int iGameMode = -1;   // attribute 1
+        int iPreset = -1;     // attribute 4
+    };
+    static SearchAttributes ComputeSearchAttributes(ZT_Lobby_Browser_SearchParameters const& rxParams);
+    static bool IsModeSupported(unsigned int uMode) { return uMode == kuModeCoop || uMode == kuModeAdversarial; }
+    static char const* GetModeName(unsigned int uMode);
+    // The column names in column order.
+    static char const* GetColumnName(unsigned int uColumn);
+
+    // Sort orders: negative, zero or positive.
+    static int Sort_GameMode(ZT_Lobby_Browser_Entry const& rxA, ZT_Lobby_Browser_Entry const& rxB);
+    static int Sort_Difficulty(ZT_Lobby_Browser_Entry const& rxA, ZT_Lobby_Browser_Entry const& rxB);
+    static int Sort_MissionName(ZT_Lobby_Browser_Entry const& rxA, ZT_Lobby_Browser_Entry const& rxB);
+    static int Sort_Preset(ZT_Lobby_Browser_Entry const& rxA, ZT_Lobby_Browser_Entry const& rxB);
+    // Case-insensitive; an empty or missing name is below any other and
+    // equal to another empty one.
+    static int CompareNamesNoCase(wchar_t const* wszA, wchar_t const* wszB);
+};

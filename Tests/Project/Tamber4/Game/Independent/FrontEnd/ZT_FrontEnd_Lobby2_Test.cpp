@@ -1,0 +1,275 @@
+// The lobby page's player list, status, countdown and start and ready
+// rules, through its console names, against a recording lobby; and every
+// query with no lobby at all.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace zt_frontend_lobby2_test
+{
+using Lobby = ZT_FrontEnd_Lobby2;
+using Player = ZT_FrontEnd_Lobby2_Player;
+
+std::wstring g_xLobbyOutput;
+void CollectLobby(wchar_t const* wszText) { g_xLobbyOutput += wszText; }
+
+struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
+{
+    bool bLobby = true;
+    unsigned int uState = 0;
+    unsigned int uMaxPlayers = 16;
+    unsigned int uTeams = 2;
+    std::vector<Player> xPlayers;
+    float fStart = 0.0f;
+    float fNow = 100.0f;
+    unsigned int uMode = GAMEMODE_TEAM_DEATHMATCH;
+    bool bJoiningInProgress = false;
+    std::map<unsigned int, std::wstring> xTexts;
+
+    bool HasLobby() const override { return bLobby; }
+    unsigned int GetLobbyState() const override { return uState; }
+    unsigned int GetPlayerCount() const override { return static_cast<unsigned int>(xPlayers.size()); }
+    unsigned int GetMaxPlayers() const override { return uMaxPlayers; }
+    unsigned int GetTeamCount() const override { return uTeams; }
+    bool GetPlayer(unsigned int uIndex, Player& rxOut) const override
+    {
+        if (uIndex >= xPlayers.size())
+            return false;
+        rxOut = xPlayers[uIndex];
+        return true;
+    }
+    float GetMatchStartTime() const override { return fStart; }
+    bool IsJoiningGameInProgress() const override { return bJoiningInProgress; }
+    float GetServerTime() const override { return fNow; }
+    unsigned int GetGameMode() const override { return uMode; }
+    unsigned int GetTimeLimitMins() const override { return 5; }
+    bool bServer = false;
+    std::vector<int> xKickBoxes;
+    std::vector<std::pair<unsigned int, unsigned int>> xRemoved;
+    int iCardsOpened = 0;
+    bool IsGameServer() const override { return bServer; }
+    void OpenPlayerCardPage() override { ++iCardsOpened; }
+    void OpenKickBox(int iPlayer) override { xKickBoxes.push_back(iPlayer); }
+    void RemovePlayer(unsigned int uIndex, unsigned int uReason) override { xRemoved.emplace_back(uIndex, uReason); }
+    wchar_t const* GetMenuText(unsigned int uText) const override
+    {
+        auto const it = xTexts.find(uText);
+        return it == xTexts.end() ? nullptr : it->second.c_str();
+    }
+};
+
+Player MakePlayer(unsigned int uGuid, unsigned int uTeam, unsigned int uRank, bool bLocal = false)
+{
+    Player xPlayer;
+    xPlayer.uGuid = uGuid;
+    xPlayer.uTeam = uTeam;
+    xPlayer.uRank = uRank;
+    xPlayer.bLocal = bLocal;
+    xPlayer.wszName = bLocal ? L"Me" : L"Other";
+    return xPlayer;
+}
+
+class FrontEndLobby2 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Lobby::Test_Reset();
+        ZT_FrontEnd_Lobby2_Neighbours::Set(&m_xWorld);
+        Tolva_CommandConsole::EarlyInitialise();
+        Lobby::AddConsoleCmdsAndVars();
+    }
+    void TearDown() override
+    {
+        Tolva_CommandConsole::Shutdown();
+        ZT_FrontEnd_Lobby2_Neighbours::Set(nullptr);
+        Lobby::Test_Reset();
+    }
+    static std::wstring Run(std::wstring const& rxLine, bool* pbResult = nullptr)
+    {
+        g_xLobbyOutput.clear();
+        bool bResult = false;
+        EXPECT_TRUE(Tolva_CommandConsole::Execute(rxLine.c_str(), &bResult, &CollectLobby)) << rxLine.c_str();
+        if (pbResult)
+            *pbResult = bResult;
+        return g_xLobbyOutput;
+    }
+    LobbyWorld m_xWorld;
+};
+
+TEST_F(FrontEndLobby2, SlotModelByTeams)
+{
+    struct Case
+    {
+        unsigned int uMode, uTeams, uMax, uSlot;
+        unsigned int uPerTeam, uShown, uTeam, uIndex;
+    } const axCases[] = {
+        {GAMEMODE_TEAM_DEATHMATCH, 2, 16, 5, 4, 8, 1, 1}, // two teams of 8: slot 5 is team 1, index 1
+        {GAMEMODE_TEAM_DEATHMATCH, 2, 16, 3, 4, 8, 0, 3},
+        {GAMEMODE_DEATHMATCH, 1, 12, 9, 12, 12, 0, 9},
+        {GAMEMODE_SURVIVAL, 1, 4, 2, 4, 4, 0, 2},
+        {GAMEMODE_TEAM_DEATHMATCH, 3, 12, 4, 3, 8, 1, 1},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.uMode = rxCase.uMode;
+        m_xWorld.uTeams = rxCase.uTeams;
+        m_xWorld.uMaxPlayers = rxCase.uMax;
+        unsigned int uTeam = 9, uIndex = 9;
+        Lobby::RetrievePlayerForPlayerList(rxCase.uSlot, uTeam, uIndex);
+        EXPECT_EQ(Lobby::GetNumSlotsPerTeamInLobbyPlayerList(), rxCase.uPerTeam) << rxCase.uSlot;
+        EXPECT_EQ(Lobby::GetLobbyMaxPlayers(), rxCase.uShown) << rxCase.uSlot;
+        EXPECT_EQ(uTeam, rxCase.uTeam) << rxCase.uSlot;
+        EXPECT_EQ(uIndex, rxCase.uIndex) << rxCase.uSlot;
+    }
+    m_xWorld.bLobby = false;
+    EXPECT_EQ(Lobby::GetNumSlotsPerTeamInLobbyPlayerList(), 8u);
+    EXPECT_EQ(Lobby::GetLobbyMaxPlayers(), 0u);
+}
+
+TEST_F(FrontEndLobby2, PlayerRowsTemplatesAndRanks)
+{
+    m_xWorld.uMaxPlayers = 8; // groups of 4 per team
+    m_xWorld.xPlayers = {MakePlayer(1, 0, 7, true), MakePlayer(2, 1, 12), MakePlayer(3, 1, 60)};
+    struct Case
+    {
+        unsigned int uSlot;
+        wchar_t const* wszTemplate;
+        wchar_t const* wszRank;
+    } const axCases[] = {{0, L"1", L"07"}, {1, L"2", L""}, {4, L"0", L"12"}, {5, L"0", L"60"}, {6, L"2", L""}};
+    for (Case const& rxCase : axCases)
+    {
+        std::wstring const xSlot = L" " + std::to_wstring(rxCase.uSlot);
+        EXPECT_EQ(Run(L"Frontend.Lobby.TemplateLookupPlayerList" + xSlot), rxCase.wszTemplate) << rxCase.uSlot;
+        EXPECT_EQ(Run(L"Frontend.Lobby.PopulateRankNumber" + xSlot), rxCase.wszRank) << rxCase.uSlot;
+    }
+    bool bResult = true;
+    Run(L"Frontend.Lobby.TemplateLookupPlayerList 8", &bResult);
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(Run(L"Frontend.Lobby.GetLocalPlayerTeam"), L"0");
+    EXPECT_EQ(Run(L"Frontend.Lobby.GetPlayerName 1"), L"Other");
+    EXPECT_EQ(Run(L"Frontend.Lobby.GetPlayerName 3"), L"");
+}
+
+TEST_F(FrontEndLobby2, CountdownAndStatus)
+{
+    m_xWorld.uState = Lobby::kuStatePreGame;
+    m_xWorld.fStart = 175.2f; // 75.2 s ahead
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateCountdownTime 0"), L"01:16");
+    EXPECT_EQ(Run(L"Frontend.Lobby.VisibilityCountdownTime 0"), L"1");
+    m_xWorld.fStart = 90.0f; // passed
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateCountdownTime 0"), L"00:00");
+    m_xWorld.fStart = 0.0f;
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateCountdownTime 0"), L"");
+    EXPECT_EQ(Run(L"Frontend.Lobby.VisibilityCountdownTime 0"), L"0");
+    EXPECT_EQ(Lobby::GetMatchCountdownTime(), Lobby::kuNoCountdown);
+
+    m_xWorld.xTexts = {{0xFC96016Bu, L"Idle"}, {0x17D9FED0u, L"Searching"}, {0x855A374Fu, L"Joining"}, {0x2FCADA29u, L"Leaving"}};
+    struct Case
+    {
+        unsigned int uState;
+        wchar_t const* wszText;
+        bool bResult;
+    } const axCases[] = {{0, L"Idle", true}, {1, L"Searching", true}, {2, L"", false}, {6, L"Joining", true}, {10, L"Leaving", true}, {11, L"", false}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.uState = rxCase.uState;
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Run(L"Frontend.Lobby.PopulateStatusText", &bResult), rxCase.wszText) << rxCase.uState;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.uState;
+    }
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateMatchTimeLimit"), L"05:00");
+}
+
+TEST_F(FrontEndLobby2, StartAndReadyRules)
+{
+    m_xWorld.xPlayers = {MakePlayer(1, 0, 1, true), MakePlayer(2, 0, 1)};
+    // An empty team blocks the start.
+    EXPECT_EQ(Run(L"Frontend.Lobby.HasEnoughPlayersToStart"), L"0");
+    m_xWorld.xPlayers[1].uTeam = 1;
+    EXPECT_EQ(Run(L"Frontend.Lobby.HasEnoughPlayersToStart"), L"1");
+    // A player still in a game blocks the start and the ready button.
+    m_xWorld.xPlayers[1].uInGameStatus = 2;
+    EXPECT_EQ(Run(L"Frontend.Lobby.HasEnoughPlayersToStart"), L"0");
+    EXPECT_EQ(Run(L"Frontend.Lobby.CanReadyUp"), L"0");
+    m_xWorld.bJoiningInProgress = true;
+    EXPECT_EQ(Run(L"Frontend.Lobby.CanReadyUp"), L"1");
+    // More players than the lobby holds.
+    m_xWorld.xPlayers[1].uInGameStatus = 0;
+    m_xWorld.uMaxPlayers = 1;
+    EXPECT_FALSE(Lobby::HasEnoughPlayersToStart());
+}
+
+TEST_F(FrontEndLobby2, PlayerCardVoteKickAndHostOnlyKick)
+{
+    m_xWorld.uMaxPlayers = 8;
+    m_xWorld.xPlayers = {MakePlayer(1, 0, 0, true), MakePlayer(2, 1, 12)};
+    m_xWorld.xPlayers[1].bHost = true;
+    // Slot 4 is team 1's first player: lobby player 1.
+    EXPECT_TRUE(Lobby::OpenPlayerCard(4));
+    EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), 1);
+    EXPECT_FALSE(Lobby::OpenPlayerCard(5));
+    EXPECT_EQ(m_xWorld.iCardsOpened, 1);
+    // Two players: no vote kick whatever the selection.
+    EXPECT_EQ(Run(L"Frontend.Lobby.CanVoteKickSelectedPlayer"), L"0");
+    m_xWorld.xPlayers.push_back(MakePlayer(3, 1, 4));
+    EXPECT_EQ(Run(L"Frontend.Lobby.CanVoteKickSelectedPlayer"), L"0"); // the host, not pre-game
+    m_xWorld.uState = Lobby::kuStatePreGame;
+    EXPECT_EQ(Run(L"Frontend.Lobby.CanVoteKickSelectedPlayer"), L"1");
+    Run(L"Frontend.Lobby.SelectedPlayerIndex 0");
+    EXPECT_EQ(Run(L"Frontend.Lobby.CanVoteKickSelectedPlayer"), L"0"); // the local player
+    Run(L"Frontend.Lobby.PlayerCard.OnInit");
+    EXPECT_TRUE(Lobby::IsSelectedPlayerLocalPlayer());
+    EXPECT_EQ(Run(L"Frontend.Lobby.PlayerCard.PopulateSelectedPlayerRank"), L"1"); // rank byte 0 shows 1
+    // The kick box opens, and its OK removes, only for the host.
+    Run(L"Frontend.Lobby.SelectedPlayerIndex 2");
+    Run(L"InGame.Lobby.PlayerCard.KickPlayer");
+    Lobby::ConfirmKick(2);
+    EXPECT_TRUE(m_xWorld.xKickBoxes.empty());
+    EXPECT_TRUE(m_xWorld.xRemoved.empty());
+    m_xWorld.bServer = true;
+    Run(L"InGame.Lobby.PlayerCard.KickPlayer");
+    Lobby::ConfirmKick(2);
+    Lobby::ConfirmKick(7); // gone
+    EXPECT_EQ(m_xWorld.xKickBoxes, std::vector<int>{2});
+    EXPECT_EQ(m_xWorld.xRemoved, (std::vector<std::pair<unsigned int, unsigned int>>{{2u, Lobby::kuKickReason}}));
+    Run(L"Frontend.Lobby.PlayerCard.OnDeinit");
+    EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), -1);
+}
+
+TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
+{
+    ZT_FrontEnd_Lobby2_Neighbours::Set(nullptr);
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszText;
+        bool bResult;
+    } const axCases[] = {
+        {L"Frontend.Lobby.GetLocalPlayerTeam", L"", false},
+        {L"Frontend.Lobby.GetPlayerName 0", L"", true},
+        {L"Frontend.Lobby.TemplateLookupPlayerList 0", L"", false},
+        {L"Frontend.Lobby.PopulateRankNumber 0", L"", true},
+        {L"Frontend.Lobby.PopulateCountdownTime 0", L"", true},
+        {L"Frontend.Lobby.VisibilityCountdownTime 0", L"0", true},
+        {L"Frontend.Lobby.PopulateNumPlayersJoined", L"", false},
+        {L"Frontend.Lobby.HasEnoughPlayersToStart", L"0", false},
+        {L"Frontend.Lobby.CanReadyUp", L"1", true},
+        {L"Frontend.Lobby.IsPlayerConnecting 0", L"0", true},
+        {L"Frontend.Lobby.OverwatchRoleType", L"0", true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Run(rxCase.wszLine, &bResult), rxCase.wszText) << rxCase.wszLine;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.wszLine;
+    }
+}
+} // namespace zt_frontend_lobby2_test
