@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_System.h"
@@ -342,6 +343,7 @@ void ZT_Core::LateInitialise()
     TOLVA_TRACED_CALL(ZT_Core_DialogueHooks::Install());
     ZT_RUVO_ScopePrePass::Initialise();
     CreateFSFXHandler();
+    ZT_Multiplayer_GameMessageSystem::Initialise();
     LateInitialiseGameSystems();
     AddConsoleCmdsAndVars();
     ZT_Game::CustomiseMainLoop();
@@ -441,6 +443,7 @@ void ZT_Core::Shutdown()
     // with the shared archive).
     ZT_GameMode_System::Shutdown();
     ShutdownGameSystems();
+    ZT_Multiplayer_GameMessageSystem::Shutdown();
     DestroyFSFXHandler();
 }
 

@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Visuals.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
@@ -121,6 +122,8 @@ constexpr GameStep kaxGameSteps[] = {
      "ZT Message Buffer"},
     {Tolva_GetHashID("ZT Multiplayer Game"), &ZT_Multiplayer_Game::Update, kuEndEntityUpdate, true,
      "ZT Multiplayer Game"},
+    {Tolva_GetHashID("ZT Game Messages"), &ZT_Multiplayer_GameMessageSystem::Update, Tolva_GetHashID("ZT Multiplayer Game"), true,
+     "ZT Game Messages"},
     {Tolva_GetHashID("ZT Kill Zones"), &ZT_KillZone_System::Update, Tolva_GetHashID("ZT Multiplayer Game"), true,
      "ZT Kill Zones"},
     {Tolva_GetHashID("ZT Statistics"), &ZT_StatTracker::Update, Tolva_GetHashID("ZT Kill Zones"), true,

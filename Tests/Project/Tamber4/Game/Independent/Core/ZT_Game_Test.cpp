@@ -293,6 +293,8 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     // Held messages count down in the game time the time scale has just set.
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Message Buffer")), Position(Tolva_GetHashID("ZT Game Time Scale")) + 1);
     EXPECT_LT(Position(Tolva_GetHashID("ZT Message Buffer")), Position(kuEndEntityUpdate));
+    // The kill feed and chat queues age after the match's update.
+    EXPECT_GT(Position(Tolva_GetHashID("ZT Game Messages")), Position(Tolva_GetHashID("ZT Multiplayer Game")));
     // The statistics store steps right after the entity update's end.
     EXPECT_EQ(Position(Shared_StatTracker::kuStepID), Position(kuEndEntityUpdate) + 1);
     EXPECT_EQ(Shared_StatTracker::kuEntityEndUpdateStepID, kuEndEntityUpdate);
