@@ -1,18 +1,47 @@
 #pragma once
 // The full-screen effect samples of the level: the "night" template's bloom,
 // a radial-blur template and a colour-correction template, written with the
-// engine's own template writer.
+// engine's own template writer, and the grade's 16 x 16 x 16 lookup table
+// ("VTEX", an identity grade tinted towards blue). In the level's entities:
+//
+//   "ENTI"  an effect volume (class 87, both halves, guid kuEffectVolumeGuid)
+//           round the player's start and the camera behind it: the grade
+//           at full value and a fog, fading in over kfVolumeFadeIn seconds
+//   "ENTI"  a timeline trigger (class 42, guid kuBlurTimelineGuid) that
+//           sends the block kfBlurTime seconds into the level: message 39
+//           raising the radial blur to 1 over kfBlurRaiseTime seconds in the
+//           default handler
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
 class Tolva_FSFX_Template;
+class Tolva_StaticMessageBlock;
 
 namespace Tamber4_FSFXSamples
 {
+constexpr unsigned int kuBlurTemplate = 0x5A4B3300u;
+constexpr unsigned int kuGradeTemplate = 0x5A4B3301u;
+constexpr unsigned int kuEffectVolumeGuid = 15100u;
+constexpr unsigned int kuBlurTimelineGuid = 15101u;
+constexpr unsigned int kuGradeTableSize = 16;
+constexpr float kfVolumeFadeIn = 0.5f;
+constexpr float kfBlurTime = 1.0f;
+constexpr float kfBlurRaiseTime = 0.5f;
+// The box of the effect volume: min x, max x, min y, max y, min z, max z
+// (up is -y); it holds the start (0, -1.7, -14) and the camera that
+// follows the player near (0.5, -1.6, -16.5).
+constexpr float kafEffectVolumeBox[6] = {-4.0f, 4.0f, -5.0f, 1.0f, -22.0f, -9.0f};
+// The entities the level holds for this sample.
+constexpr unsigned int kuEntities = 2;
+
 // The night grade's components (a bloom).
 void AddNightComponents(Tolva_FSFX_Template& rxNight);
-// The radial-blur and colour-correction templates.
+// The radial-blur and colour-correction templates and the grade's table.
 void Write(Tolva_Chunk_Stream& rxOut);
+// The effect volume and the timeline that sends block usBlock.
+void WriteLevel(Tolva_Chunk_Stream& rxOut, unsigned short usBlock);
+// The timeline's block: message 39 for the radial blur.
+void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock);
 // After the level has loaded: the number of failures (a console line each).
 int Check(unsigned int uNightHash);
 } // namespace Tamber4_FSFXSamples
