@@ -80,6 +80,9 @@ void Write(Tolva_Chunk_Stream& rxOut)
 
 void WriteLevel(Tolva_Chunk_Stream& rxOut, unsigned short usBlock)
 {
+    // The played level carries the templates and the table itself: the
+    // volume and the message name them.
+    Write(rxOut);
     Tolva_ServerEntity_EffectVolume xVolume(kuEffectVolumeGuid);
     Tolva_EffectVolume_EntityParameters& rxParams = xVolume.GetParameters();
     rxParams.m_fFadeInTime = kfVolumeFadeIn;
@@ -91,7 +94,7 @@ void WriteLevel(Tolva_Chunk_Stream& rxOut, unsigned short usBlock)
     pxGrade->m_xParams.m_uTemplateHash = kuGradeTemplate;
     pxGrade->m_xParams.m_fTemplateValue = 1.0f;
     auto* const pxFog = static_cast<Tolva_EffectVolume_Effect_Fog*>(xVolume.AddEffect(Tolva_EffectVolume_Effect_Fog::kuTypeHash));
-    pxFog->m_xParams.m_xDistance.m_fEnd = 120.0f;
+    pxFog->m_xParams.m_xDistance.m_fEnd = kfVolumeFogEnd;
     pxFog->m_xParams.m_xDistance.UpdateInvRange();
     xVolume.SetEntityActive(true);
     // With its client half: the camera reads the client half's parameters.

@@ -27,6 +27,7 @@ constexpr unsigned int kuGradeTableSize = 16;
 constexpr float kfVolumeFadeIn = 0.5f;
 constexpr float kfBlurTime = 1.0f;
 constexpr float kfBlurRaiseTime = 0.5f;
+constexpr float kfVolumeFogEnd = 120.0f;
 // The box of the effect volume: min x, max x, min y, max y, min z, max z
 // (up is -y); it holds the start (0, -1.7, -14) and the camera that
 // follows the player near (0.5, -1.6, -16.5).
@@ -38,7 +39,8 @@ constexpr unsigned int kuEntities = 2;
 void AddNightComponents(Tolva_FSFX_Template& rxNight);
 // The radial-blur and colour-correction templates and the grade's table.
 void Write(Tolva_Chunk_Stream& rxOut);
-// The effect volume and the timeline that sends block usBlock.
+// The played level's: the templates and table of Write, the effect volume
+// and the timeline that sends block usBlock.
 void WriteLevel(Tolva_Chunk_Stream& rxOut, unsigned short usBlock);
 // The timeline's block: message 39 for the radial blur.
 void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock);
