@@ -3,7 +3,7 @@
 // half; a camera where the player's follow camera stands takes the grade in
 // over the volume's fade-in and the volume's fog, and leaving the box drops
 // them. The timeline trigger's block carries message 39, which raises the
-// blur in the default handler.
+// sample's template in the default handler.
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -44,7 +44,7 @@ bool Make(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
     if (rxStream.Read(uSize, acRecord.data()) != uSize)
         return false;
     unsigned int const uGuid = rxHeader.m_auExtraWords[0];
-    if (uGuid != S::kuEffectVolumeGuid && uGuid != S::kuBlurTimelineGuid)
+    if (uGuid != S::kuEffectVolumeGuid && uGuid != S::kuMessageTimelineGuid)
         return true;
     Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), uSize);
     g_axMade.emplace_back(Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(
@@ -87,10 +87,10 @@ TEST(Tolva_Program_SampleEffectVolume, TheCameraOnThePlayersPathTakesTheGradeAnd
     auto* const pxServer = Made<Tolva_ServerEntity_EffectVolume>(S::kuEffectVolumeGuid);
     ASSERT_NE(pxServer, nullptr);
     EXPECT_EQ(pxServer->GetNumOfEffects(), 2u);
-    auto* const pxTimeline = Made<Tolva_ServerEntity_TimelineTrigger>(S::kuBlurTimelineGuid);
+    auto* const pxTimeline = Made<Tolva_ServerEntity_TimelineTrigger>(S::kuMessageTimelineGuid);
     ASSERT_NE(pxTimeline, nullptr);
     ASSERT_EQ(pxTimeline->GetEntryCount(), 1u);
-    EXPECT_FLOAT_EQ(pxTimeline->GetEntries()[0].fTime, S::kfBlurTime);
+    EXPECT_FLOAT_EQ(pxTimeline->GetEntries()[0].fTime, S::kfMessageTime);
 
     Tolva_Chunk_Memory_Stream xCreate(1024u);
     pxServer->WriteToClientCreateStream(xCreate);
@@ -115,8 +115,8 @@ TEST(Tolva_Program_SampleEffectVolume, TheCameraOnThePlayersPathTakesTheGradeAnd
     Tolva_EffectVolume_System::Update();
     EXPECT_FLOAT_EQ(GradeIntensity(), 0.0f);
 
-    // The timeline's block holds message 39 for the blur: delivered, the
-    // default handler raises the blur to 1 over the message's time.
+    // The timeline's block holds message 39: delivered, the default handler
+    // raises the template to 1 over the message's time.
     Tolva_StaticMessageBlock const* const pxBlock =
         Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(pxTimeline->GetEntries()[0].xBlock.GetIndex());
     ASSERT_NE(pxBlock, nullptr);
@@ -129,16 +129,16 @@ TEST(Tolva_Program_SampleEffectVolume, TheCameraOnThePlayersPathTakesTheGradeAnd
     xMessage.uDataSize = rxRaise.m_usDataLength;
     xMessage.pData = aucPayload.data();
     EXPECT_TRUE(Tolva_FSFX_System::HandleValueMessage(&xMessage));
-    ASSERT_NE(Tolva_FSFX_System::GetDefaultHandler()->GetHandlerItemByHash(S::kuBlurTemplate), nullptr);
+    ASSERT_NE(Tolva_FSFX_System::GetDefaultHandler()->GetHandlerItemByHash(S::kuMessageTemplate), nullptr);
     // Half the raise time in: on the way up; a frame past the time: raised.
-    Tolva_TimersTestAccess::SetFrameTime(S::kfBlurRaiseTime * 0.5f);
+    Tolva_TimersTestAccess::SetFrameTime(S::kfMessageRaiseTime * 0.5f);
     Tolva_FSFX_System::Update();
-    float const fHalfway = Tolva_FSFX_System::GetFirstValueFromAllHandlers(S::kuBlurTemplate);
+    float const fHalfway = Tolva_FSFX_System::GetFirstValueFromAllHandlers(S::kuMessageTemplate);
     EXPECT_GT(fHalfway, 0.0f);
     EXPECT_LT(fHalfway, 1.0f);
     for (int i = 0; i < 3; ++i)
         Tolva_FSFX_System::Update();
-    EXPECT_FLOAT_EQ(Tolva_FSFX_System::GetFirstValueFromAllHandlers(S::kuBlurTemplate), 1.0f);
+    EXPECT_FLOAT_EQ(Tolva_FSFX_System::GetFirstValueFromAllHandlers(S::kuMessageTemplate), 1.0f);
     xMessage.pData = nullptr;
 
     Tolva_EffectVolume_System::Reset();

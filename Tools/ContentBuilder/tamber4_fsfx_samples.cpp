@@ -57,7 +57,7 @@ void AddNightComponents(Tolva_FSFX_Template& rxNight)
     rxNight.AddComponent(pxBloom);
 }
 
-void Write(Tolva_Chunk_Stream& rxOut)
+void WriteTemplates(Tolva_Chunk_Stream& rxOut)
 {
     Tolva_FSFX_Template xBlur;
     xBlur.m_uNameHash = kuFSFXSampleBlur;
@@ -75,14 +75,20 @@ void Write(Tolva_Chunk_Stream& rxOut)
     pxGrade->m_xParams.m_fStrength = 0.75f;
     xGrade.AddComponent(pxGrade);
     Tolva_Chunk_FSFX::Create(rxOut, xGrade);
+}
+
+void Write(Tolva_Chunk_Stream& rxOut)
+{
+    WriteTemplates(rxOut);
     WriteFSFXSampleGradeTable(rxOut);
 }
 
 void WriteLevel(Tolva_Chunk_Stream& rxOut, unsigned short usBlock)
 {
-    // The played level carries the templates and the table itself: the
-    // volume and the message name them.
-    Write(rxOut);
+    // The played level carries the templates itself (the volume and the
+    // message name them), not the grade's table yet: without a table the
+    // grade draws nothing.
+    WriteTemplates(rxOut);
     Tolva_ServerEntity_EffectVolume xVolume(kuEffectVolumeGuid);
     Tolva_EffectVolume_EntityParameters& rxParams = xVolume.GetParameters();
     rxParams.m_fFadeInTime = kfVolumeFadeIn;
@@ -100,10 +106,10 @@ void WriteLevel(Tolva_Chunk_Stream& rxOut, unsigned short usBlock)
     // With its client half: the camera reads the client half's parameters.
     Tolva_Chunk_Entity::Create(&xVolume, rxOut);
 
-    Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuBlurTimelineGuid);
+    Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuMessageTimelineGuid);
     Tolva_TimelineTrigger_MessageBlock xEntry;
-    xEntry.uNameHash = Tolva_GetHashID("raise the blur");
-    xEntry.fTime = kfBlurTime;
+    xEntry.uNameHash = Tolva_GetHashID("raise the grade");
+    xEntry.fTime = kfMessageTime;
     xEntry.xBlock.SetIndex(usBlock);
     xTimeline.SetEntries(1, &xEntry);
     Tamber4_WorldSamples::WriteServerHalf(rxOut, xTimeline);
@@ -112,8 +118,8 @@ void WriteLevel(Tolva_Chunk_Stream& rxOut, unsigned short usBlock)
 void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock)
 {
     // Stored form: version 0, the template, the value, the time.
-    uint32_t auPayload[4] = {0u, kuBlurTemplate, 0u, 0u};
-    float const afValues[2] = {1.0f, kfBlurRaiseTime};
+    uint32_t auPayload[4] = {0u, kuMessageTemplate, 0u, 0u};
+    float const afValues[2] = {1.0f, kfMessageRaiseTime};
     std::memcpy(&auPayload[2], afValues, sizeof afValues);
     Tolva_StaticMessage xRaise;
     xRaise.m_usMessageID = Tolva_FSFX_System::kusValueMessageID;
