@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_fsfx_samples.h"
 #include "Tools/ContentBuilder/tamber4_music_samples.h"
 #include "Tools/ContentBuilder/tamber4_dialogue_samples.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
@@ -373,9 +374,12 @@ constexpr unsigned int kuVehicleBlock = kuScriptingBlock + Tamber4_ScriptingSamp
 constexpr unsigned int kuMusicBlock = kuVehicleBlock + Tamber4_VehicleSamples::kuBlocks;
 constexpr unsigned int kuDialogueBlock = kuMusicBlock + Tamber4_MusicSamples::kuBlocks;
 constexpr unsigned int kuLevelEndBlock = kuDialogueBlock + 1;
-constexpr unsigned int kuLevelBlocks = kuLevelEndBlock + Tamber4_LevelEndSamples::kuBlocks;
+constexpr unsigned int kuFSFXBlock = kuLevelEndBlock + Tamber4_LevelEndSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuFSFXBlock + 1;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuFSFXBlock)
+        return Tamber4_FSFXSamples::MakeMessageBlock(rxBlock);
     if (uIndex == kuLevelEndBlock)
     {
         Tamber4_LevelEndSamples::MakeMessageBlock(rxBlock);
@@ -570,6 +574,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SoundEventSamples::WriteLevel(out);
     Tamber4_AcousticSamples::WriteLevel(out);
     Tamber4_DialogueSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuDialogueBlock));
+    Tamber4_FSFXSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuFSFXBlock));
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }

@@ -4,6 +4,7 @@
 // counts reads them here and content added to the level changes one place.
 //
 // Threads: any (constants only).
+#include "Tools/ContentBuilder/tamber4_fsfx_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
@@ -145,7 +146,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities +
                                          Tamber4_AcousticSamples::kuEntities + Tamber4_MusicSamples::kuEntities +
                                          Tamber4_DialogueSamples::kuEntities + Tamber4_CutsceneSamples::kuEntities +
-                                         Tamber4_PlayerSpawnSamples::kuEntities;
+                                         Tamber4_PlayerSpawnSamples::kuEntities + Tamber4_FSFXSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

@@ -1,0 +1,156 @@
+// The sample level's effect volume as the camera meets it: the level's
+// record makes the class's server half, whose create data make the client
+// half; a camera where the player's follow camera stands takes the grade in
+// over the volume's fade-in and the volume's fog, and leaving the box drops
+// them. The timeline trigger's block carries message 39, which raises the
+// sample's template in the default handler.
+#include "StandIn/Foundation/NS_Bundle.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FSFX.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_Handler.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Rendering/Tolva_Fog.h"
+#include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_Entity.h"
+#include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_System.h"
+#include "Tools/ContentBuilder/tamber4_fsfx_samples.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Tolva_Program_SampleEffectVolume_Test_Local
+{
+namespace S = Tamber4_FSFXSamples;
+
+std::vector<std::unique_ptr<Tolva_Entity_Server>> g_axMade;
+bool Make(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
+    std::vector<char> acRecord(uSize);
+    if (rxStream.Read(uSize, acRecord.data()) != uSize)
+        return false;
+    unsigned int const uGuid = rxHeader.m_auExtraWords[0];
+    if (uGuid != S::kuEffectVolumeGuid && uGuid != S::kuMessageTimelineGuid)
+        return true;
+    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), uSize);
+    g_axMade.emplace_back(Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(
+        static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu), uGuid, xRecord));
+    return true;
+}
+bool AnyMessage(Tolva_Message const*) { return true; }
+
+template <class T>
+T* Made(unsigned int uGuid)
+{
+    for (std::unique_ptr<Tolva_Entity_Server> const& rxMade : g_axMade)
+        if (rxMade && rxMade->GetGuid() == uGuid)
+            return dynamic_cast<T*>(rxMade.get());
+    return nullptr;
+}
+
+float GradeIntensity()
+{
+    Tolva_FSFX_InterpolatedTemplate const& rx = Tolva_EffectVolume_System::GetInterpolatedFSFX();
+    for (unsigned int u = 0; u < rx.GetNumEntries(); ++u)
+        if (rx.GetEntry(u).m_uHash == S::kuGradeTemplate)
+            return rx.GetEntry(u).m_fIntensity;
+    return 0.0f;
+}
+
+TEST(Tolva_Program_SampleEffectVolume, TheCameraOnThePlayersPathTakesTheGradeAndTheFog)
+{
+    NS::Bundle::SetMainBundleResourcePath(TOLVA_TAMBER4_CONTENT);
+    Tolva_FileAccess::Initialise();
+    Tolva_Network::Initialise(false, true, &AnyMessage, &AnyMessage, 1, 1, 1, nullptr);
+    Tolva_EntityClass_Registry::Initialise();
+    Tolva_FSFX_System::Initialise();
+    Tolva_Chunk_FSFX::RegisterHandlers();
+    Tolva_StaticMessage_System::Initialise();
+    Tolva_Chunk_StaticMessages::RegisterHandlers();
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &Make);
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx"));
+
+    auto* const pxServer = Made<Tolva_ServerEntity_EffectVolume>(S::kuEffectVolumeGuid);
+    ASSERT_NE(pxServer, nullptr);
+    EXPECT_EQ(pxServer->GetNumOfEffects(), 2u);
+    auto* const pxTimeline = Made<Tolva_ServerEntity_TimelineTrigger>(S::kuMessageTimelineGuid);
+    ASSERT_NE(pxTimeline, nullptr);
+    ASSERT_EQ(pxTimeline->GetEntryCount(), 1u);
+    EXPECT_FLOAT_EQ(pxTimeline->GetEntries()[0].fTime, S::kfMessageTime);
+
+    Tolva_Chunk_Memory_Stream xCreate(1024u);
+    pxServer->WriteToClientCreateStream(xCreate);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xCreate.GetBuffer()), xCreate.GetPosition());
+    auto pxClient = std::make_unique<Tolva_ClientEntity_EffectVolume>(S::kuEffectVolumeGuid);
+    ASSERT_TRUE(pxClient->ReadFromClientCreateStream(xIn));
+
+    Tolva_EffectVolume_System::Reset();
+    Tolva_Camera::GetCurrentCamera().m_xPosition = Tolva_Vector_3(0.5f, -1.6f, -16.5f);
+    // Half the fade-in a step: half strength, then full.
+    Tolva_TimersTestAccess::SetGameTime(S::kfVolumeFadeIn * 0.5f);
+    Tolva_EffectVolume_System::Update();
+    EXPECT_FLOAT_EQ(GradeIntensity(), 0.5f);
+    Tolva_EffectVolume_System::Update();
+    EXPECT_FLOAT_EQ(GradeIntensity(), 1.0f);
+    // The world fog blended all the way to the volume's.
+    EXPECT_FLOAT_EQ(Tolva_Fog::s_xFogParamsGroupOverwrite.m_xDistance.m_fEnd, S::kfVolumeFogEnd);
+    EXPECT_NE(Tolva_EffectVolume_System::GetCamera().FindEntityData(S::kuEffectVolumeGuid), nullptr);
+    // Out of the box: the grade fades out again.
+    Tolva_Camera::GetCurrentCamera().m_xPosition = Tolva_Vector_3(0.0f, -1.7f, 20.0f);
+    Tolva_TimersTestAccess::SetGameTime(S::kfVolumeFadeIn);
+    Tolva_EffectVolume_System::Update();
+    EXPECT_FLOAT_EQ(GradeIntensity(), 0.0f);
+
+    // The timeline's block holds message 39: delivered, the default handler
+    // raises the template to 1 over the message's time.
+    Tolva_StaticMessageBlock const* const pxBlock =
+        Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(pxTimeline->GetEntries()[0].xBlock.GetIndex());
+    ASSERT_NE(pxBlock, nullptr);
+    ASSERT_EQ(pxBlock->GetNumMessages(), 1u);
+    Tolva_StaticMessage const& rxRaise = *pxBlock->GetMessagePointer(0);
+    ASSERT_EQ(rxRaise.m_usMessageID, Tolva_FSFX_System::kusValueMessageID);
+    std::vector<unsigned char> aucPayload(rxRaise.GetData(), rxRaise.GetData() + rxRaise.m_usDataLength);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = rxRaise.m_usMessageID;
+    xMessage.uDataSize = rxRaise.m_usDataLength;
+    xMessage.pData = aucPayload.data();
+    EXPECT_TRUE(Tolva_FSFX_System::HandleValueMessage(&xMessage));
+    ASSERT_NE(Tolva_FSFX_System::GetDefaultHandler()->GetHandlerItemByHash(S::kuMessageTemplate), nullptr);
+    // Half the raise time in: on the way up; a frame past the time: raised.
+    Tolva_TimersTestAccess::SetFrameTime(S::kfMessageRaiseTime * 0.5f);
+    Tolva_FSFX_System::Update();
+    float const fHalfway = Tolva_FSFX_System::GetFirstValueFromAllHandlers(S::kuMessageTemplate);
+    EXPECT_GT(fHalfway, 0.0f);
+    EXPECT_LT(fHalfway, 1.0f);
+    for (int i = 0; i < 3; ++i)
+        Tolva_FSFX_System::Update();
+    EXPECT_FLOAT_EQ(Tolva_FSFX_System::GetFirstValueFromAllHandlers(S::kuMessageTemplate), 1.0f);
+    xMessage.pData = nullptr;
+
+    Tolva_EffectVolume_System::Reset();
+    Tolva_FSFX_System::ClearAllHandlerTemplates();
+    Tolva_FSFX_System::s_xTemplateContainer.DestroyAllResourceBanks();
+    Tolva_FSFX_System::Shutdown();
+    Tolva_StaticMessage_System::Shutdown();
+    Tolva_Timers::Test_Reset();
+    pxClient.reset();
+    g_axMade.clear();
+    Tolva_EntityClass_Registry::Shutdown();
+    Tolva_Network::Shutdown();
+    Tolva_FileAccess::Shutdown();
+}
+} // namespace Tolva_Program_SampleEffectVolume_Test_Local
