@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+
 
 namespace ZT_FrontEnd_ServerSettings_Local
 {
@@ -103,6 +105,11 @@ ZT_FrontEnd_ServerSettings_Neighbours& ZT_FrontEnd_ServerSettings_Neighbours::Ge
 void ZT_FrontEnd_ServerSettings_Neighbours::Set(ZT_FrontEnd_ServerSettings_Neighbours* pxNeighbours)
 {
     ZT_FrontEnd_ServerSettings_Local::g_pxServerSettingsNeighbours = pxNeighbours;
+}
+
+wchar_t const* ZT_FrontEnd_ServerSettings_Neighbours::GetText(unsigned int uPage, unsigned int uText) const
+{
+    return Tolva_HashedLocalisedText::IsValidString(uPage, uText) ? Tolva_HashedLocalisedText::GetString(uPage, uText) : nullptr;
 }
 
 // -- Options ------------------------------------------------------------------------

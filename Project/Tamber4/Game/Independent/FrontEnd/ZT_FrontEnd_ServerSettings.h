@@ -79,6 +79,8 @@ public:
     // "Base" in type 0xe3b671bf): none until the blueprint reader is built.
     virtual void GetOptionSources(std::vector<ZT_FrontEnd_OptionSource>& /*raxOut*/) const {}
     virtual void GetPresetSources(std::vector<ZT_FrontEnd_PresetSource>& /*raxOut*/) const {}
+    // A localised text; null when missing.
+    virtual wchar_t const* GetText(unsigned int uPage, unsigned int uText) const;
 };
 
 class ZT_FrontEnd_ServerSettings

@@ -97,17 +97,58 @@ struct ZT_FrontEnd_ServerSettings::Console
         return true;
     }
 
-    // The three option list boxes show the current rows from their offset.
-    template <int LISTBOX>
-    static bool Value(int iRow, bool, bool bHelp)
+    // A missing text prints a single space.
+    static void PrintText(unsigned int uPage, unsigned int uText)
+    {
+        wchar_t const* const wszText = ZT_FrontEnd_ServerSettings_Neighbours::Get().GetText(uPage, uText);
+        Tolva_CommandConsole::PrintRaw(wszText ? wszText : L" ");
+    }
+    template <bool DESCRIPTION>
+    static bool PresetText(int iRow, bool, bool bHelp)
     {
         if (bHelp)
             return true;
-        int const iAt = iRow + kaiListboxOffsets[LISTBOX];
-        if (iAt < 0 || static_cast<unsigned int>(iAt) >= s_axCurrentGameModeSettings.size())
+        if (!PresetRowExists(iRow))
             return false;
-        ZT_FRONTEND_SETTING const uOption = s_axCurrentGameModeSettings[static_cast<unsigned int>(iAt)].uOption;
-        Tolva_CommandConsole::Printf("%d", static_cast<int>(GetSettingValue(s_xGameSettings, uOption)));
+        ZT_FrontEnd_Preset const& rxPreset = s_axCurrentGameModePresets[static_cast<unsigned int>(iRow)];
+        PrintText(rxPreset.uTextPage, DESCRIPTION ? rxPreset.uDescriptionText : rxPreset.uNameText);
+        return true;
+    }
+
+    // The three option list boxes show the current rows from their offset.
+    static ZT_FrontEnd_SettingDefinition const* RowAt(int iAt)
+    {
+        if (iAt < 0 || static_cast<unsigned int>(iAt) >= s_axCurrentGameModeSettings.size())
+            return nullptr;
+        return &s_axCurrentGameModeSettings[static_cast<unsigned int>(iAt)];
+    }
+    template <int LISTBOX, bool DESCRIPTION>
+    static bool RowText(int iRow, bool, bool bHelp)
+    {
+        if (bHelp)
+            return true;
+        ZT_FrontEnd_SettingDefinition const* const pxRow = RowAt(iRow + kaiListboxOffsets[LISTBOX]);
+        if (!pxRow)
+            return false;
+        PrintText(pxRow->uTextPage, DESCRIPTION ? pxRow->uDescriptionText : pxRow->uNameText);
+        return true;
+    }
+    template <int LISTBOX>
+    static bool Value(int iRow, bool, bool bHelp)
+    {
+        constexpr unsigned int kauWindTexts[4] = {0x3193ab1du, 0xc4495288u, 0x6d21d7c0u, 0x494815deu};
+        if (bHelp)
+            return true;
+        ZT_FrontEnd_SettingDefinition const* const pxRow = RowAt(iRow + kaiListboxOffsets[LISTBOX]);
+        if (!pxRow)
+            return false;
+        unsigned int const uValue = GetSettingValue(s_xGameSettings, pxRow->uOption);
+        if (pxRow->uOption == 3)
+            PrintText(0x9372777fu, uValue <= 3 ? kauWindTexts[uValue] : 0u);
+        else if (ShouldDisplaySettingAsString(pxRow->uOption, uValue))
+            PrintText(0x0033155Fu, 0x2cba4788u); // "Menu"
+        else
+            Tolva_CommandConsole::Printf("%d", static_cast<int>(uValue));
         return true;
     }
     template <int LISTBOX>
@@ -147,6 +188,10 @@ struct ZT_FrontEnd_ServerSettings::Console
         int const iBox = LISTBOX + 1;
         std::swprintf(awcName, 96, L"Frontend.ServerSettings.PopulateSettingListbox%d.Value", iBox);
         Tolva_CommandConsole::AddCmd(awcName, &Value<LISTBOX>);
+        std::swprintf(awcName, 96, L"Frontend.ServerSettings.PopulateSettingListbox%d.Text", iBox);
+        Tolva_CommandConsole::AddCmd(awcName, &RowText<LISTBOX, false>);
+        std::swprintf(awcName, 96, L"Frontend.ServerSettings.PopulateSettingListbox%d.Description", iBox);
+        Tolva_CommandConsole::AddCmd(awcName, &RowText<LISTBOX, true>);
         std::swprintf(awcName, 96, L"Frontend.ServerSettings.SettingListbox%d.EntryType", iBox);
         Tolva_CommandConsole::AddCmd(awcName, &EntryType<LISTBOX>);
         std::swprintf(awcName, 96, L"Frontend.ServerSettings.SettingListbox%d.Template", iBox);
@@ -172,6 +217,8 @@ void ZT_FrontEnd_ServerSettings::AddCommands()
     Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.IsPresetSelected", &Console::IsPresetSelected);
     Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.IsCustomPreset", &Console::IsCustomPreset);
     Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.GetNumPresetsForSelectedGameMode", &Console::NumPresets);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.PopulatePresets", &Console::PresetText<false>);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.PopulatePresetDescription", &Console::PresetText<true>);
     Console::AddListbox<0>();
     Console::AddListbox<1>();
     Console::AddListbox<2>();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct SSWorld : ZT_FrontEnd_ServerSettings_Neighbours
     void RequestAttributeUpdate() override { ++iUpdates; }
     void GetOptionSources(std::vector<ZT_FrontEnd_OptionSource>& raxOut) const override { raxOut = xOptions; }
     void GetPresetSources(std::vector<ZT_FrontEnd_PresetSource>& raxOut) const override { raxOut = xPresets; }
+    std::map<std::pair<unsigned int, unsigned int>, std::wstring> xTexts;
+    wchar_t const* GetText(unsigned int uPage, unsigned int uText) const override
+    {
+        auto const it = xTexts.find({uPage, uText});
+        return it == xTexts.end() ? nullptr : it->second.c_str();
+    }
 
     void AddOption(unsigned int uOption, int iCategory, bool bIntegral, unsigned int uValidity = 0x1ffffu)
     {
@@ -177,6 +184,18 @@ TEST_F(FrontEndServerSettings, RowsGroupByCategoryWithHeadersAndModeValidity)
     EXPECT_EQ(Run(L"Frontend.ServerSettings.SettingListbox1.EntryType 0"), L"1"); // header
     EXPECT_EQ(Run(L"Frontend.ServerSettings.SettingListbox1.EntryType 4"),
               ZT_Settings::s_xGame.m_bFriendlyFire ? L"2" : L"1");
+
+    // Texts: a missing one prints a space; options 0 and 1 at 0 show "no limit".
+    m_xWorld.xTexts[{0x0033155Fu, SS::kauCategoryTitles[0]}] = L"General";
+    m_xWorld.xTexts[{0x0033155Fu, 0x2cba4788u}] = L"None";
+    SS::GetWorkingCopy().m_uScoreLimit = 0;
+    SS::GetWorkingCopy().m_uTimeLimitMins = 25;
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.PopulateSettingListbox1.Text 0"), L"General");
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.PopulateSettingListbox1.Description 1"), L" ");
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.PopulateSettingListbox1.Value 1"), L"None");
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.SettingListbox1.EntryType 1"), L"3");
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.PopulateSettingListbox1.Value 2"), L"25");
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.SettingListbox1.EntryType 2"), L"0");
 }
 
 TEST_F(FrontEndServerSettings, PresetsSortByOrderAndApplyTheirValues)
@@ -206,6 +225,9 @@ TEST_F(FrontEndServerSettings, PresetsSortByOrderAndApplyTheirValues)
     bool bResult = true;
     Run(L"Frontend.ServerSettings.IsPresetSelected 2", &bResult);
     EXPECT_FALSE(bResult);
+    Run(L"Frontend.ServerSettings.PopulatePresets 2", &bResult);
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.PopulatePresets 0"), L" ");
 }
 
 TEST_F(FrontEndServerSettings, DefaultPresetOfTheModeOverridesTheModeDefaults)
