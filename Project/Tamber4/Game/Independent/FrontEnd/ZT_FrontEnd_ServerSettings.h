@@ -79,6 +79,11 @@ public:
     // "Base" in type 0xe3b671bf): none until the blueprint reader is built.
     virtual void GetOptionSources(std::vector<ZT_FrontEnd_OptionSource>& /*raxOut*/) const {}
     virtual void GetPresetSources(std::vector<ZT_FrontEnd_PresetSource>& /*raxOut*/) const {}
+    // The lobby browser's game-mode filter switch: not built, off.
+    virtual bool IsBrowserGameModeTicked() const { return false; }
+    // The player's custom values per game mode (41 values): not kept yet.
+    virtual void SavePlayerPresetData(unsigned int /*uMode*/, int const (&/*raiValues*/)[41]) {}
+    virtual void UpdateLobbyAttributes() {}
     // A localised text; null when missing.
     virtual wchar_t const* GetText(unsigned int uPage, unsigned int uText) const;
 };
@@ -109,6 +114,11 @@ public:
     static bool Cancel();
     static void OnChangePreset();
     static void ApplySettingsForClient();
+    static void ApplyAnyPreset();
+    static void RemoveAnyPreset() { s_bUsingAnyPreset = false; }
+    static bool IsUsingAnyPreset();
+    static void OnBeginCustomChanges();
+    static void OnAcceptCustomChanges();
 
     // -- Catalogue, rows and presets --------------------------------------------
     static void InitialiseGlobalGameModeSettings();

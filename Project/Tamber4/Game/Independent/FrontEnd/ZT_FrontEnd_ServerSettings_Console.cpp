@@ -64,6 +64,19 @@ struct ZT_FrontEnd_ServerSettings::Console
             CopyLobbyText(s_xGameSettings.m_awcLobbyPassword, wszText);
         return true;
     }
+    template <void (*ACTION)()>
+    static bool Action(bool bHelp)
+    {
+        if (!bHelp)
+            ACTION();
+        return true;
+    }
+    static bool IsUsingAnyPreset(bool bHelp)
+    {
+        if (!bHelp)
+            Tolva_CommandConsole::Printf("%d", ZT_FrontEnd_ServerSettings::IsUsingAnyPreset() ? 1 : 0);
+        return true;
+    }
     static bool IsTeamGame(bool bHelp)
     {
         if (!bHelp)
@@ -219,6 +232,11 @@ void ZT_FrontEnd_ServerSettings::AddCommands()
     Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.GetNumPresetsForSelectedGameMode", &Console::NumPresets);
     Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.PopulatePresets", &Console::PresetText<false>);
     Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.PopulatePresetDescription", &Console::PresetText<true>);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.ApplyAnyPreset", &Console::Action<&ApplyAnyPreset>);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.RemoveAnyPreset", &Console::Action<&RemoveAnyPreset>);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.IsUsingAnyPreset", &Console::IsUsingAnyPreset);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.OnBeginCustomChanges", &Console::Action<&OnBeginCustomChanges>);
+    Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.OnAcceptCustomChanges", &Console::Action<&OnAcceptCustomChanges>);
     Console::AddListbox<0>();
     Console::AddListbox<1>();
     Console::AddListbox<2>();

@@ -230,6 +230,48 @@ void ZT_FrontEnd_ServerSettings::ApplySettingsForClient()
     s_uCachedGameMode = s_xGameSettings.m_uGameMode;
 }
 
+void ZT_FrontEnd_ServerSettings::ApplyAnyPreset()
+{
+    s_iCachedPresetIndex = -1;
+    s_iSelectedPreset = -1;
+    s_xGameSettings.m_uPresetHash = 0;
+    s_bUsingAnyPreset = true;
+    if (MayChangeCurrentSettings())
+        ZT_Settings::s_xGame = s_xGameSettings;
+}
+
+bool ZT_FrontEnd_ServerSettings::IsUsingAnyPreset()
+{
+    return s_bUsingAnyPreset && ZT_FrontEnd_ServerSettings_Neighbours::Get().IsBrowserGameModeTicked();
+}
+
+void ZT_FrontEnd_ServerSettings::OnBeginCustomChanges()
+{
+    if (s_axCurrentGameModePresets.empty())
+        return;
+    s_iSelectedPresetBeforeEditing = s_iSelectedPreset;
+    s_iSelectedPreset = static_cast<int>(s_axCurrentGameModePresets.size()) - 1;
+    OnChangePreset();
+}
+
+void ZT_FrontEnd_ServerSettings::OnAcceptCustomChanges()
+{
+    if (s_axCurrentGameModePresets.empty())
+        return;
+    ZT_FrontEnd_ServerSettings_Neighbours& rxWorld = ZT_FrontEnd_ServerSettings_Neighbours::Get();
+    int aiValues[kuOptions] = {};
+    for (ZT_FRONTEND_SETTING uOption = 0; uOption < kuOptions; ++uOption)
+        aiValues[uOption] = static_cast<int>(GetSettingValue(s_xGameSettings, uOption));
+    rxWorld.SavePlayerPresetData(ZT_Settings::s_xGame.m_uGameMode, aiValues);
+    s_axCurrentGameModePresets.back().xSettings = s_xGameSettings;
+    if (s_uCachedPresetID == kuCustomPresetHash && OnAccept())
+        s_xInitialGameSettings = s_xGameSettings;
+    s_iSelectedPreset = s_iSelectedPresetBeforeEditing;
+    s_iSelectedPresetBeforeEditing = -1;
+    OnChangePreset();
+    rxWorld.UpdateLobbyAttributes();
+}
+
 void ZT_FrontEnd_ServerSettings::Test_Reset()
 {
     Release();

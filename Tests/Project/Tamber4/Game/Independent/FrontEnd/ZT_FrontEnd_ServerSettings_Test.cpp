@@ -333,3 +333,57 @@ TEST_F(FrontEndServerSettings, QueriesAnswerWithoutALobbyOrCatalogue)
     EXPECT_EQ(Run(L"Frontend.ServerSettings.IsTeamGame"), L"1");
 }
 } // namespace zt_frontend_server_settings_test
+
+namespace zt_frontend_server_settings_test
+{
+struct SSCustomWorld : SSWorld
+{
+    int iSaves = 0;
+    int iSavedTimeLimit = -1;
+    int iLobbyUpdates = 0;
+    void SavePlayerPresetData(unsigned int, int const (&raiValues)[41]) override
+    {
+        ++iSaves;
+        iSavedTimeLimit = raiValues[1];
+    }
+    void UpdateLobbyAttributes() override { ++iLobbyUpdates; }
+};
+
+TEST_F(FrontEndServerSettings, CustomEditingWorksOnTheLastDataPresetAndAnyPresetSkipsPresets)
+{
+    SSCustomWorld xWorld;
+    ZT_FrontEnd_PresetSource xFirst;
+    xFirst.uHash = 0xA0u;
+    ZT_FrontEnd_PresetSource xLast;
+    xLast.uHash = 0xB0u;
+    xLast.iSortOrder = 3;
+    xWorld.xPresets = {xFirst, xLast};
+    ZT_FrontEnd_ServerSettings_Neighbours::Set(&xWorld);
+    ZT_Settings::s_xGame.m_uGameMode = GAMEMODE_TEAM_DEATHMATCH;
+    ZT_Settings::s_xGame.m_uPresetHash = 0xA0u;
+    SS::Init();
+    Run(L"Frontend.ServerSettings.OnBeginCustomChanges");
+    EXPECT_EQ(SS::GetSelectedPreset(), 1);
+    SS::GetWorkingCopy().m_uTimeLimitMins = 40;
+    Run(L"Frontend.ServerSettings.OnAcceptCustomChanges");
+    EXPECT_EQ(xWorld.iSaves, 1);
+    EXPECT_EQ(xWorld.iSavedTimeLimit, 40);
+    EXPECT_EQ(xWorld.iLobbyUpdates, 1);
+    EXPECT_EQ(SS::GetSelectedPreset(), 0);
+    EXPECT_EQ(SS::GetCurrentPresets().back().xSettings.m_uTimeLimitMins, 40u);
+
+    Run(L"Frontend.ServerSettings.ApplyAnyPreset");
+    EXPECT_EQ(SS::GetSelectedPreset(), -1);
+    EXPECT_EQ(ZT_Settings::s_xGame.m_uPresetHash, 0u);
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.IsUsingAnyPreset"), L"0"); // the browser's filter is off
+    ZT_Game_Settings xSettings;
+    SS::ApplyPresetSettingsFromIndex(xSettings, GAMEMODE_DEATHMATCH, 0);
+    EXPECT_EQ(xSettings.m_uPresetHash, 0u);
+    EXPECT_EQ(xSettings.m_uGameMode, static_cast<unsigned int>(GAMEMODE_DEATHMATCH));
+    Run(L"Frontend.ServerSettings.RemoveAnyPreset");
+    SS::ApplyPresetSettingsFromIndex(xSettings, GAMEMODE_DEATHMATCH, 0);
+    EXPECT_EQ(xSettings.m_uPresetHash, 0xA0u);
+    SS::DeInit();
+    ZT_FrontEnd_ServerSettings_Neighbours::Set(&m_xWorld);
+}
+} // namespace zt_frontend_server_settings_test
