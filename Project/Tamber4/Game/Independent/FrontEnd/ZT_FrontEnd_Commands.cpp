@@ -5,6 +5,7 @@
 // carousel; then the end-of-update frame step.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Leaderboards.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
@@ -300,6 +301,7 @@ void ZT_FrontEnd::AddCommands()
     ZT_FrontEnd_Lobby2::AddConsoleCmdsAndVars();
     ZT_FrontEnd_Leaderboards::AddCommands();
     ZT_FrontEnd_Leaderboards::AddVariables();
+    ZT_FrontEnd_ServerSettings::AddCommands();
     ZT_FrontEnd_TutorialViewer::AddCmdsAndVars();
     Tolva_CommandConsole::AddCmd(L"Frontend.SetAnimationTrigger", &CommandsConsole::SetAnimationTrigger);
     Tolva_CommandConsole::AddCmd(L"Frontend.SetBackToMenu", &CommandsConsole::SetBackToMenu);
