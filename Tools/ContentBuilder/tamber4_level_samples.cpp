@@ -451,12 +451,9 @@ void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
         rxBlock.AddMessage(*rxStats.GetMessagePointer(u));
 }
 
-void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
+// The level's textures, material responses and environment strips.
+void WriteLevelSurfaces(Tolva_Chunk_Stream& out)
 {
-    SetEnvironmentMesh();
-    Tolva_Chunk_PhysicsEnvironment::Create(out);
-    Env::Shutdown();
-
     Tolva_Chunk_TextureNames::Create(out, kaszTextures, 2);
     // 2 x 2 texels of each: a grey floor and a brown crate.
     unsigned char const aucFloor[16] = {150, 150, 140, 255, 140, 140, 130, 255, 140, 140, 130, 255, 150, 150, 140, 255};
@@ -477,7 +474,11 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tolva_MaterialResponse const* materials[2] = {&floor, &crate};
     Tolva_Chunk_MaterialResponse::Create(out, 37, materials, 2);
     WriteEnvironmentStrips(out);
+}
 
+// The sky and the player's start.
+void WriteLevelSkyAndStart(Tolva_Chunk_Stream& out)
+{
     // A clear morning: the sun high over the pyramid's right shoulder, as
     // the camera at the start sees it (the sky's second axis is its up).
     Tolva_ProceduralSky::Settings sky;
@@ -489,7 +490,11 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     float const afLookingDownZ[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
     float const afStart[3] = {0.0f, -1.7f, -14.0f};
     Tolva_Chunk_StartPosition::Create(out, 0, afLookingDownZ, afStart, 0);
+}
 
+// The objective marker over the pyramid and the proxy volume around it.
+void WriteLevelMarkerAndVolume(Tolva_Chunk_Stream& out)
+{
     Tolva_ServerEntity_ObjectiveMarker marker(Tolva_ServerEntity_ObjectiveMarker::kusClassID, kuMarkerGuid);
     marker.SetPosition(Tolva_Vector_3(0.0f, -11.0f, kfPyramidZ));
     marker.SetRange(30.0f);
@@ -506,7 +511,11 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     volume.GetVolumeGroup().AddVolume(new Tolva_Volume_Cuboid(Tolva_Bounding_Box(-6.0f, 6.0f, -3.0f, 0.0f, kfPyramidZ - 6.0f, kfPyramidZ + 6.0f),
                                                               Tolva_Quat()));
     Tolva_Chunk_Entity::Create(&volume, out);
+}
 
+// Every sample's entities, in the order the level's block list expects.
+void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
+{
     WriteCrates(out);
     WriteDynamicLights(out);
     Tamber4_MarkupSamples::Write(out);
@@ -575,6 +584,17 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_AcousticSamples::WriteLevel(out);
     Tamber4_DialogueSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuDialogueBlock));
     Tamber4_FSFXSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuFSFXBlock));
+}
+
+void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
+{
+    SetEnvironmentMesh();
+    Tolva_Chunk_PhysicsEnvironment::Create(out);
+    Env::Shutdown();
+    WriteLevelSurfaces(out);
+    WriteLevelSkyAndStart(out);
+    WriteLevelMarkerAndVolume(out);
+    WriteLevelSampleEntities(out, uCharacters);
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }

@@ -555,29 +555,13 @@ bool Write(std::string const& root)
            WriteArchive(root + "/samples/level.tlx", &WriteLevel);
 }
 
-int Check()
+namespace
 {
-    int failures = 0;
-    auto Expect = [&failures](bool ok, char const* what) {
-        if (!ok)
-        {
-            Tolva_CommandConsole::Printf("content check: %s DOES NOT hold", what);
-            ++failures;
-        }
-    };
-    Tolva_WorldChunk_Systems::Initialise();
-    Tolva_Corona_System::Initialise();   // the static coronas show theirs through its pool
-    Tolva_StaticMessage_System::Initialise();
-    Tolva_EntityClass_Registry::RegisterServerClass(kusMarkerClass, [](unsigned int uGuid) -> Tolva_Entity_Server* { return new SampleMarker(uGuid); });
-    bool (*const pfnSavedHandler)(Tolva_Message const*) = Tolva_Network::GetProjectServerMessageHandler();
-    Tolva_Network::SetProjectServerMessageHandler(&AcceptServerMessage);
-    Tolva_ContainerRegistry::GetInstance().AddTolvaContainer(kuRackClass, []() -> Tolva_Container* { return new SampleRack; }, true);
-    Tolva_Skybox::SetTexture("", 0);
-    Tolva_Chunk_OcclusionMesh::RegisterHandlers();
-    Tolva_Shared_TLX_System::Initialise("Misc\\Shared.tlx", "Misc\\SharedPatch.tlx");
-    Expect(Tolva_Shared_TLX_System::GetSharedTLXFileHandle() >= 0, "Misc\\Shared.tlx opens");
-    Expect(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\level.tlx"), "level.tlx loads");
-
+// What the level's archive loaded: textures, materials, particle and sky
+// settings, volumes, navigation, sound and movie data.
+template <class ExpectFn>
+void CheckWorldSampleResources(ExpectFn const& Expect)
+{
     Tolva_Texture_Management::Texture const* rock =
         Tolva_Texture_Management::GetTexture(Tolva_Texture_Management::FindTexture(Tolva_GetHashID_IgnoreExtension("rock.dds")));
     Expect(rock && rock->m_uFlags == 0x104 && rock->m_uFileSize == 16, "the sample texture and its flags");
@@ -628,10 +612,12 @@ int Check()
            "the sample reverb preset and sound settings");
     std::vector<Tolva_FMVSubtitles::Subtitle> const* subtitles = Tolva_FMVSubtitles::Find(Tolva_GetHashID("intro"));
     Expect(subtitles && subtitles->size() == 2 && (*subtitles)[1].m_fStartTime == 3.5f, "the sample movie subtitles");
-    Tamber4_InterfaceSamples::Check(Expect);
-    Tamber4_MenuSystemSamples::Check(Expect);
-    Tamber4_FrontEndCoreSamples::Check(Expect);
+}
 
+// The placed entity, the container, the message blocks and the cutscene.
+template <class ExpectFn>
+void CheckWorldSampleEntities(ExpectFn const& Expect)
+{
     SampleMarker const* placed = static_cast<SampleMarker const*>(Tolva_Entity_Server::s_xList.FindEntity(kuMarkerGuid, true));
     Expect(placed && placed->GetClassID() == kusMarkerClass && placed->m_uTag == kuMarkerTag, "the sample entity placement");
 
@@ -660,6 +646,38 @@ int Check()
                walk->m_xEvents[1]->m_xMessages.GetMessagePointer(0)->m_uTargetGuid == kuMarkerGuid &&
                walk->m_xEvents[2]->m_apxTemplates[0]->m_uNameHash == Tolva_GetHashID("flash"),
            "the sample cutscene");
+}
+} // namespace
+
+int Check()
+{
+    int failures = 0;
+    auto Expect = [&failures](bool ok, char const* what) {
+        if (!ok)
+        {
+            Tolva_CommandConsole::Printf("content check: %s DOES NOT hold", what);
+            ++failures;
+        }
+    };
+    Tolva_WorldChunk_Systems::Initialise();
+    Tolva_Corona_System::Initialise();   // the static coronas show theirs through its pool
+    Tolva_StaticMessage_System::Initialise();
+    Tolva_EntityClass_Registry::RegisterServerClass(kusMarkerClass, [](unsigned int uGuid) -> Tolva_Entity_Server* { return new SampleMarker(uGuid); });
+    bool (*const pfnSavedHandler)(Tolva_Message const*) = Tolva_Network::GetProjectServerMessageHandler();
+    Tolva_Network::SetProjectServerMessageHandler(&AcceptServerMessage);
+    Tolva_ContainerRegistry::GetInstance().AddTolvaContainer(kuRackClass, []() -> Tolva_Container* { return new SampleRack; }, true);
+    Tolva_Skybox::SetTexture("", 0);
+    Tolva_Chunk_OcclusionMesh::RegisterHandlers();
+    Tolva_Shared_TLX_System::Initialise("Misc\\Shared.tlx", "Misc\\SharedPatch.tlx");
+    Expect(Tolva_Shared_TLX_System::GetSharedTLXFileHandle() >= 0, "Misc\\Shared.tlx opens");
+    Expect(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\level.tlx"), "level.tlx loads");
+
+    CheckWorldSampleResources(Expect);
+    Tamber4_InterfaceSamples::Check(Expect);
+    Tamber4_MenuSystemSamples::Check(Expect);
+    Tamber4_FrontEndCoreSamples::Check(Expect);
+
+    CheckWorldSampleEntities(Expect);
 
     Expect(HasOcclusionMesh(), "the sample occlusion mesh");
     Tolva_Visibility_System::Reset();
