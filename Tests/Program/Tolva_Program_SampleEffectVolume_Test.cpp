@@ -6,6 +6,7 @@
 // sample's template in the default handler.
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Program/Tolva_Program_LevelEntities.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
@@ -36,31 +37,8 @@ namespace Tolva_Program_SampleEffectVolume_Test_Local
 {
 namespace S = Tamber4_FSFXSamples;
 
-std::vector<std::unique_ptr<Tolva_Entity_Server>> g_axMade;
-bool Make(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
-{
-    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
-    std::vector<char> acRecord(uSize);
-    if (rxStream.Read(uSize, acRecord.data()) != uSize)
-        return false;
-    unsigned int const uGuid = rxHeader.m_auExtraWords[0];
-    if (uGuid != S::kuEffectVolumeGuid && uGuid != S::kuMessageTimelineGuid)
-        return true;
-    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), uSize);
-    g_axMade.emplace_back(Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(
-        static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu), uGuid, xRecord));
-    return true;
-}
-bool AnyMessage(Tolva_Message const*) { return true; }
-
-template <class T>
-T* Made(unsigned int uGuid)
-{
-    for (std::unique_ptr<Tolva_Entity_Server> const& rxMade : g_axMade)
-        if (rxMade && rxMade->GetGuid() == uGuid)
-            return dynamic_cast<T*>(rxMade.get());
-    return nullptr;
-}
+using Tolva_Program_LevelEntities::AnyMessage;
+using Tolva_Program_LevelEntities::Made;
 
 float GradeIntensity()
 {
@@ -81,7 +59,8 @@ TEST(Tolva_Program_SampleEffectVolume, TheCameraOnThePlayersPathTakesTheGradeAnd
     Tolva_Chunk_FSFX::RegisterHandlers();
     Tolva_StaticMessage_System::Initialise();
     Tolva_Chunk_StaticMessages::RegisterHandlers();
-    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &Make);
+    Tolva_Program_LevelEntities::Want({S::kuEffectVolumeGuid, S::kuMessageTimelineGuid});
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &Tolva_Program_LevelEntities::Make);
     ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx"));
 
     auto* const pxServer = Made<Tolva_ServerEntity_EffectVolume>(S::kuEffectVolumeGuid);
@@ -148,7 +127,7 @@ TEST(Tolva_Program_SampleEffectVolume, TheCameraOnThePlayersPathTakesTheGradeAnd
     Tolva_StaticMessage_System::Shutdown();
     Tolva_Timers::Test_Reset();
     pxClient.reset();
-    g_axMade.clear();
+    Tolva_Program_LevelEntities::Clear();
     Tolva_EntityClass_Registry::Shutdown();
     Tolva_Network::Shutdown();
     Tolva_FileAccess::Shutdown();

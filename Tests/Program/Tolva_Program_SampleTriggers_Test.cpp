@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ServerEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
 #include "StandIn/Foundation/NS_Bundle.h"
+#include "Tests/Program/Tolva_Program_LevelEntities.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -29,31 +30,8 @@ namespace Tolva_Program_SampleTriggers_Test_Local
 {
 namespace S = Tamber4_TriggerSamples;
 
-std::vector<std::unique_ptr<Tolva_Entity_Server>> g_axMade;
-bool Make(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
-{
-    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
-    std::vector<char> acRecord(uSize);
-    if (rxStream.Read(uSize, acRecord.data()) != uSize)
-        return false;
-    unsigned int const uGuid = rxHeader.m_auExtraWords[0];
-    if (uGuid != S::kuInteractionGuid && uGuid != S::kuLookAtGuid && uGuid != Tamber4_SearchDamageSamples::kuSearchTriggerGuid)
-        return true;
-    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), uSize);
-    g_axMade.emplace_back(Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(
-        static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu), uGuid, xRecord));
-    return true;
-}
-bool AnyMessage(Tolva_Message const*) { return true; }
-
-template <class T>
-T* Made(unsigned int uGuid)
-{
-    for (std::unique_ptr<Tolva_Entity_Server> const& rxMade : g_axMade)
-        if (rxMade && rxMade->GetGuid() == uGuid)
-            return dynamic_cast<T*>(rxMade.get());
-    return nullptr;
-}
+using Tolva_Program_LevelEntities::AnyMessage;
+using Tolva_Program_LevelEntities::Made;
 
 template <class TClient>
 bool ClientReads(Tolva_Entity_Server const& rxServer, TClient& rxClient)
@@ -71,7 +49,8 @@ TEST(Tolva_Program_SampleTriggers, TheTriggersAreTheGamesWithTheBuildersFields)
     Tolva_Network::Initialise(false, true, &AnyMessage, &AnyMessage, 1, 1, 1, nullptr);
     Tolva_EntityClass_Registry::Initialise();
     ZT_EntityClasses::Register();
-    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &Make);
+    Tolva_Program_LevelEntities::Want({S::kuInteractionGuid, S::kuLookAtGuid, Tamber4_SearchDamageSamples::kuSearchTriggerGuid});
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &Tolva_Program_LevelEntities::Make);
     ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx"));
 
     auto* const pxInteraction = Made<ZT_ServerEntity_InteractionTrigger>(S::kuInteractionGuid);
@@ -117,7 +96,7 @@ TEST(Tolva_Program_SampleTriggers, TheTriggersAreTheGamesWithTheBuildersFields)
         EXPECT_FLOAT_EQ(xSearchClient.GetSearchDuration(), Tamber4_SearchDamageSamples::kfSearchDuration);
     }
 
-    g_axMade.clear();
+    Tolva_Program_LevelEntities::Clear();
     Tolva_EntityClass_Registry::Shutdown();
     Tolva_Network::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
