@@ -79,10 +79,11 @@ public:
     // ignoring the actor; nothing but the player's actor in the way).
     virtual bool IsGlintLineOfSightClear(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) { return true; }
 
-    // -- Sounds (issues 170, 171): the sound automation of that hash.
+    // -- Sounds: the sound automation of that hash (by default the dynamic
+    // music's automation: begun, and stopped whatever runs).
     virtual bool DoGameModeRulesAskForSpectateAutomation() { return false; }
-    virtual void StartSoundAutomation(unsigned int) {}
-    virtual void StopSoundAutomation(unsigned int) {}
+    virtual void StartSoundAutomation(unsigned int uHash);
+    virtual void StopSoundAutomation(unsigned int uHash);
     // Foliage: the animation's coarse bounding box (false: none; the
     // animation layer, issue 124), and the sound event of the closest
     // interactive instance overlapping the actor's narrowed box (by default
@@ -109,9 +110,11 @@ public:
     // client update's could-see bit of the local player's index).
     virtual bool CanSeePlayer(ZT_ClientEntity_Actor const& rxActor);
 
-    // -- Dialogue (issue 172): the category and type hashes of the dialogue
-    // event the actor takes part in (false: none).
-    virtual bool GetDialogueEvent(ZT_ClientEntity_Actor const&, unsigned int&, unsigned int&) { return false; }
+    // -- Dialogue: the category and type hashes of the dialogue event the
+    // actor takes part in (false: none). By default the dialogue system's
+    // active event the actor's guid speaks in or is mapped to; the dialogue
+    // data carries no category or type, so both are 0.
+    virtual bool GetDialogueEvent(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruCategory, unsigned int& ruType);
     // -- Lobby and player info (issues 188, 187).
     virtual unsigned char GetLobbyProjectClientByte() { return 0; }
     virtual bool GetPlayerInfoSpeakerHash(unsigned int /*uPlayerInfoGuid*/, unsigned int&) { return false; }

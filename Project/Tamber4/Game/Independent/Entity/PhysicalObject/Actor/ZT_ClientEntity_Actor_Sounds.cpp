@@ -26,6 +26,9 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Storage.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
+#include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
@@ -143,6 +146,22 @@ int ZT_ClientActor_PresentationNeighbours::GetForcedStance(ZT_ClientEntity_Actor
     constexpr int kiNoForcedStance = 4;
     int const iForced = rxActor.GetEquipment(0).CurrentForcedStance();
     return iForced >= 0 && iForced < kiNoForcedStance ? iForced : -1;
+}
+
+void ZT_ClientActor_PresentationNeighbours::StartSoundAutomation(unsigned int uHash) { Tolva_DMS_Automation::BeginAutomation(uHash); }
+
+void ZT_ClientActor_PresentationNeighbours::StopSoundAutomation(unsigned int) { Tolva_DMS_Automation::StopAutomation(); }
+
+bool ZT_ClientActor_PresentationNeighbours::GetDialogueEvent(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruCategory, unsigned int& ruType)
+{
+    int iHandle = -1;
+    if (!Tolva_Dialogue_System::IsGuidParticipatingInAnyEvent(rxActor.GetGuid(), &iHandle))
+        return false;
+    if (!Tolva_Dialogue_Storage::FindEvent(Tolva_Dialogue_System::GetDialogueEventHashID(iHandle)))
+        return false;
+    ruCategory = 0;
+    ruType = 0;
+    return true;
 }
 
 void ZT_ClientActor_PresentationNeighbours::Set(ZT_ClientActor_PresentationNeighbours* pxNeighbours)

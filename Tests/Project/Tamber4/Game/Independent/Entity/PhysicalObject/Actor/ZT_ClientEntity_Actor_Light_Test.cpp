@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 
 #include <gtest/gtest.h>
 
@@ -512,6 +513,29 @@ TEST_F(ZTClientActorLight, DeadActorsSpeakOnlyInTheirDialogueEvents)
         EXPECT_EQ(c.bSpeaks, xActor.GetCanPlayDialogue()) << std::hex << c.uCategory << " " << c.uType;
     }
     EXPECT_EQ(Actor::kuSpeakerDefault, xActor.GetSpeakerHashID());
+}
+
+// The default answers: the spectate automation begins and stops the dynamic
+// music's preset of its hash; an actor in no active dialogue event takes
+// part in none.
+TEST_F(ZTClientActorLight, DefaultAutomationAndDialogueEventAnswers)
+{
+    ZT_ClientActor_PresentationNeighbours xDefaults;
+    unsigned int const uHash = 0x48331D2Du;
+    ASSERT_TRUE(Tolva_DMS_Automation::AddPreset(uHash, std::make_unique<Tolva_DMS_Automation_Preset>()));
+    xDefaults.StartSoundAutomation(uHash);
+    EXPECT_EQ(uHash, Tolva_DMS_Automation::s_uActivePreset);
+    xDefaults.StopSoundAutomation(uHash);
+    EXPECT_EQ(0u, Tolva_DMS_Automation::s_uActivePreset);
+    xDefaults.StartSoundAutomation(0x1234u); // no such preset: nothing runs
+    EXPECT_EQ(0u, Tolva_DMS_Automation::s_uActivePreset);
+    Tolva_DMS_Automation::Shutdown();
+
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7545);
+    unsigned int uCategory = 7;
+    unsigned int uType = 7;
+    EXPECT_FALSE(xDefaults.GetDialogueEvent(xActor, uCategory, uType));
+    EXPECT_EQ(7u, uCategory);
 }
 
 // The small hooks: damage effects off with interaction flag 9; item use
