@@ -286,11 +286,6 @@ void Tolva_BitPacker::SkipBytes(unsigned int bytes)
 }
 
 // ---------------------------------------------------------------------------
-Tolva_BitUnpacker::Tolva_BitUnpacker(void const* data, unsigned int bytes)
-    : m_uBitsRemaining(data ? bytes * 8 : 0), m_pData(static_cast<unsigned char const*>(data))
-{
-}
-
 unsigned int Tolva_BitUnpacker::ReadTail(unsigned char const* data, unsigned int position, unsigned int bits)
 {
     // The field spans at most five bytes.

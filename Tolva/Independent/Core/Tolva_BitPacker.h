@@ -163,7 +163,10 @@ private:
 class Tolva_BitUnpacker
 {
 public:
-    Tolva_BitUnpacker(void const* data, unsigned int bytes);
+    Tolva_BitUnpacker(void const* data, unsigned int bytes)
+        : m_uBitsRemaining(data ? bytes * 8 : 0), m_pData(static_cast<unsigned char const*>(data))
+    {
+    }
 
     // The next field. [Limit: 0 <= bits <= 32; 0 answers 0; more than 32, or
     // more than remain, answers 0 and leaves nothing to read]
@@ -180,14 +183,12 @@ public:
             m_uBitsRemaining = r - bits;
             m_uBitPosition = p + bits;
             // With eight bytes of data from the field's first, one word holds it whole.
-            if ((p >> 3) + 8u <= (p + r) >> 3)
-            {
-                unsigned long long u;
-                __builtin_memcpy(&u, m_pData + (p >> 3), 8);
-                if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
-                    u = __builtin_bswap64(u);
-                return static_cast<unsigned int>((u << (p & 7u)) >> (64u - bits));
-            }
+            unsigned int const uEnd = (p + r) >> 3; // the data's length in bytes
+            if ((p >> 3) + 8u <= uEnd)
+                return ReadWindow(m_pData + (p >> 3), p & 7u, bits);
+            // Near the end: the data's last eight bytes hold the field.
+            if (uEnd >= 8u)
+                return ReadWindow(m_pData + uEnd - 8u, p - (uEnd - 8u) * 8u, bits);
             return ReadTail(m_pData, p, bits);
         }
         if (bits != 0)
@@ -228,7 +229,17 @@ public:
     bool HasOverrun() const { return m_bOverrun; }
 
 private:
-    // A field in the last eight bytes of the data, byte by byte (the caller
+    // The field of that many bits starting uOffset bits into the eight
+    // bytes at pWindow (uOffset + bits <= 64).
+    [[gnu::always_inline]] static unsigned int ReadWindow(unsigned char const* pWindow, unsigned int uOffset, unsigned int bits)
+    {
+        unsigned long long u;
+        __builtin_memcpy(&u, pWindow, 8);
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+            u = __builtin_bswap64(u);
+        return static_cast<unsigned int>((u << uOffset) >> (64u - bits));
+    }
+    // A field of data shorter than eight bytes, byte by byte (the caller
     // has checked that it lies inside the data). Out of line and given
     // values only: the rare tail costs a call, the common read nothing.
     static unsigned int ReadTail(unsigned char const* data, unsigned int position, unsigned int bits);
