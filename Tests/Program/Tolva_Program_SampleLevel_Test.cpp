@@ -1587,8 +1587,10 @@ protected:
     static void SetUpTestSuite()
     {
         std::filesystem::remove_all(HomePath("program-test-home-melee"));
+        // One seed, as the calm suite's: the strike and the shots meet
+        // soldiers that have not been roused by a patrol's chance sighting.
         s_xRun = RunProgram("program-test-home-melee",
-                            std::string("--touch-script '") + TOLVA_TAMBER4_TOUCH_SCRIPT + "' " + kszOffHand);
+                            std::string("--random-seed 3 --touch-script '") + TOLVA_TAMBER4_TOUCH_SCRIPT + "' " + kszOffHand);
     }
     static inline ProgramRun s_xRun;
 };
