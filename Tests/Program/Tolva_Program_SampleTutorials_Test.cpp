@@ -18,7 +18,7 @@ TEST(Tolva_Program_SampleTutorials, LowHealthRaisesTheMedicalItemsTutorial)
     std::string const szCommand =
         std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" +
         TOLVA_TAMBER4_CONTENT +
-        "/../program-test-tutorials' --frames 60 --dev-console --console '20:ZT.HUD.Notifications.Tutorial.FieldVisibility 0' "
+        "/../program-test-tutorials' --frames 60 --hash-every 30 --dev-console --console '20:ZT.HUD.Notifications.Tutorial.FieldVisibility 0' "
         "--console '30:Sample.SetHealth 5515 0.7' --console '50:ZT.HUD.Notifications.Tutorial.FieldVisibility 0' "
         "--console '51:ZT.HUD.Notifications.Tutorial.FieldPopulation 0' --console '52:Sample.SetHealth 5515 2' "
         "--console '53:ZT.HUD.ShotScore.LongShot.RankChanged' --console '53:ZT.HUD.Notifications.PlayerFeed.Entry9.TimerRemaining' "

@@ -29,7 +29,7 @@ std::vector<std::string> RunWithLines(std::string const& szLines, int& riStatus,
     std::ofstream(szInput, std::ios::binary) << szLines;
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
                                   "' --home '" + szHome +
-                                  "' --frames 120 --console-from 100 --dev-console --signed-in -- 'level=Samples\\sample_level.tlx' < '" +
+                                  "' --frames 120 --hash-every 30 --console-from 100 --dev-console --signed-in -- 'level=Samples\\sample_level.tlx' < '" +
                                   szInput + "' 2>&1";
     std::vector<std::string> axLines;
     riStatus = -1;
