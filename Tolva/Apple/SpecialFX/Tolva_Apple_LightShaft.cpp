@@ -191,7 +191,7 @@ void Tolva_LightShaft_System::Platform_RenderLightShaft(Tolva_LightShaft const* 
     pxShaft->GetParamsForCurrentCamera(fIntensity, iDetailLevel, fCoronaIntensity, fCorona0, fCorona1);
     if (!(fIntensity > 0.0f))
         return;
-    bool const bShaft = pxShaft->IsShaftVisible();
+    bool const bShaft = pxShaft->IsShaftDrawn();
     bool const bCorona = fCoronaIntensity > 0.0f;
     if ((!bShaft && !bCorona) || g_uNumRenderTasks >= kuMaxRenderTasks)
         return;

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
 #include <memory>
 #include <vector>
@@ -149,12 +150,16 @@ void Tolva_Corona_System::Render()
     }
     // Split by the middle of the boxes, which falls back to halving by count
     // where the tree would grow deeper than a walk can follow.
-    g_xCoronaBVH.CreateOrDeferredRefit(g_apxCoronaList, Tolva_Timers::GetFrameNumber(), &CoronaBox,
-                                       Tolva_DynamicBVH<Tolva_Corona>::Split::BoxMiddle);
+    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    g_xCoronaBVH.CreateOrDeferredRefit(g_apxCoronaList, uFrame, &CoronaBox, Tolva_DynamicBVH<Tolva_Corona>::Split::BoxMiddle);
     Platform_RenderStart();
+    // The camera's frustum, then the occlusion test, asked again of a
+    // visible node only every 15 to 25 frames.
     if (!g_apxCoronaList.empty())
-        g_xCoronaBVH.TestCameraFrustum(Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes,
-                                       [](Tolva_Corona& rxCorona) { rxCorona.Render(); });
+        g_xCoronaBVH.TestVisibility(
+            Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes, uFrame,
+            [](Tolva_Bounding_Box const& rxBox) { return Tolva_Visibility_System::IsAABBVisible(rxBox, false, false); },
+            [](Tolva_Corona& rxCorona) { rxCorona.Render(); });
     Platform_RenderEnd();
 }
 

@@ -66,7 +66,9 @@ public:
     static constexpr unsigned int kuRenderSwitch = 13;
     // The frame's coronas (from the pre-tone-map task), while the switch is
     // on: the tree over the pool brought up to date, the queue emptied, every corona in the
-    // camera's frustum queued, the queue drawn.
+    // camera's frustum and not occluded queued (the occlusion test asked
+    // again of a visible part of the tree every 15 to 25 frames), the queue
+    // drawn.
     static void Render();
 
     static void Platform_Initialise();

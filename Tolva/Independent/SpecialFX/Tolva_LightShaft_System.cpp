@@ -3,16 +3,212 @@
 #include <algorithm>
 #include <cmath>
 
+#include <memory>
+#include <vector>
+
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Collections/Tolva_TrackingHandlePool.h"
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
+
+namespace Tolva_LightShaft_System_Local
+{
+namespace
+{
+std::unique_ptr<Tolva_TrackingHandlePool<Tolva_LightShaft>> g_pxShaftPool;
+Tolva_DynamicBVH<Tolva_LightShaft> g_xShaftBVH;
+std::vector<Tolva_LightShaft*> g_apxShaftList;
+bool g_bShaftListHasChanged = false;
+
+Tolva_Bounding_Box ShaftBox(Tolva_LightShaft& rxShaft) { return rxShaft.m_xWorldBox; }
+
+// The low 24 bits of a colour packed at 8 bits a channel.
+uint32_t PackedColour24(float const (&afColour)[4])
+{
+    uint32_t uPacked = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        float const f = afColour[i] * 255.0f;
+        // Negative, NaN and huge channels pack as their nearest 8-bit value.
+        uint32_t const u = f >= 1.0f ? (f < 255.0f ? static_cast<uint32_t>(f) : 255u) : 0u;
+        uPacked = (uPacked << 8) | u;
+    }
+    return uPacked & 0xFFFFFFu;
+}
+}  // namespace
+}  // namespace Tolva_LightShaft_System_Local
+
+void Tolva_LightShaft_System::Initialise()
+{
+    using namespace Tolva_LightShaft_System_Local;
+    if (!g_pxShaftPool)
+        g_pxShaftPool = std::make_unique<Tolva_TrackingHandlePool<Tolva_LightShaft>>(kiPoolBlockSize);
+    Platform_Initialise();
+}
+
+void Tolva_LightShaft_System::Reset()
+{
+    using namespace Tolva_LightShaft_System_Local;
+    if (g_pxShaftPool)
+        g_pxShaftPool->Reset();
+    g_xShaftBVH.Clear();
+    g_apxShaftList.clear();
+    g_bShaftListHasChanged = false;
+    Platform_Reset();
+}
+
+void Tolva_LightShaft_System::Shutdown()
+{
+    using namespace Tolva_LightShaft_System_Local;
+    g_xShaftBVH.Clear();
+    g_apxShaftList.clear();
+    g_bShaftListHasChanged = false;
+    g_pxShaftPool.reset();
+    Platform_Shutdown();
+}
+
+Tolva_LightShaft* Tolva_LightShaft_System::CreateLightShaft()
+{
+    using namespace Tolva_LightShaft_System_Local;
+    int const iHandle = g_pxShaftPool ? g_pxShaftPool->Allocate() : -1;
+    Tolva_LightShaft* const pxShaft = iHandle >= 0 ? g_pxShaftPool->GetPointer(iHandle) : nullptr;
+    if (!pxShaft)
+        return nullptr;
+    pxShaft->ResetToDefaults();
+    pxShaft->m_iHandle = iHandle;
+    g_bShaftListHasChanged = true;
+    return pxShaft;
+}
+
+void Tolva_LightShaft_System::DestroyLightShaft(Tolva_LightShaft const* pxShaft)
+{
+    using namespace Tolva_LightShaft_System_Local;
+    if (!pxShaft || GetLightShaftPointer(pxShaft->m_iHandle) != pxShaft)
+        return;
+    g_pxShaftPool->Deallocate(pxShaft->m_iHandle);
+    g_bShaftListHasChanged = true;
+}
+
+Tolva_LightShaft* Tolva_LightShaft_System::GetLightShaftPointer(int iHandle)
+{
+    using namespace Tolva_LightShaft_System_Local;
+    return g_pxShaftPool ? g_pxShaftPool->GetPointer(iHandle) : nullptr;
+}
+
+uint32_t Tolva_LightShaft_System::GetNumPooledLightShafts()
+{
+    using namespace Tolva_LightShaft_System_Local;
+    uint32_t uCount = 0;
+    if (g_pxShaftPool)
+        g_pxShaftPool->Traverse([&uCount](Tolva_LightShaft&) { ++uCount; });
+    return uCount;
+}
 
 void Tolva_LightShaft_System::Render()
 {
+    using namespace Tolva_LightShaft_System_Local;
     if (!Tolva_Render::IsSystemEnabled(kuRenderSwitch))
         return;
+    if (g_bShaftListHasChanged)
+    {
+        g_xShaftBVH.Clear();
+        g_apxShaftList.clear();
+        if (g_pxShaftPool)
+            g_pxShaftPool->Traverse([](Tolva_LightShaft& rxShaft) { g_apxShaftList.push_back(&rxShaft); });
+        g_bShaftListHasChanged = false;
+    }
+    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    g_xShaftBVH.CreateOrDeferredRefit(g_apxShaftList, uFrame, &ShaftBox, Tolva_DynamicBVH<Tolva_LightShaft>::Split::BoxMiddle);
     Platform_RenderStart();
+    if (!g_apxShaftList.empty())
+    {
+        Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
+        g_xShaftBVH.TestVisibility(
+            rxCamera.m_xFrustumPlanes, uFrame,
+            [](Tolva_Bounding_Box const& rxBox) { return Tolva_Visibility_System::IsAABBVisible(rxBox, false, false); },
+            [&rxCamera](Tolva_LightShaft& rxShaft) {
+                rxShaft.SetParamsForCurrentCamera(rxShaft.CalcParamsForCamera(rxCamera.m_xPosition), rxShaft.IsShaftVisible());
+                rxShaft.Render();
+            });
+    }
     Platform_RenderEnd();
+}
+
+Tolva_LightShaft* Tolva_LightShaft_Holder::Create()
+{
+    if (Tolva_LightShaft* const pxHeld = Get())
+        return pxHeld;
+    Tolva_LightShaft* const pxShaft = Tolva_LightShaft_System::CreateLightShaft();
+    m_iHandle = pxShaft ? pxShaft->m_iHandle : -1;
+    return pxShaft;
+}
+
+void Tolva_LightShaft_Holder::Release()
+{
+    Tolva_LightShaft_System::DestroyLightShaft(Get());
+    m_iHandle = -1;
+}
+
+void Tolva_LightShaft::ResetToDefaults()
+{
+    int const iHandle = m_iHandle;
+    *this = Tolva_LightShaft();
+    m_iHandle = iHandle;
+    m_afConeShape[0] = 0.0f;
+    m_afConeShape[1] = 2.5f;
+    m_afConeShape[2] = 0.0f;
+    m_afConeShape[3] = 10.0f;
+    for (int i = 0; i < 4; ++i)
+    {
+        m_aafColour[0][i] = 1.0f;
+        m_aafColour[1][i] = i == 3 ? 1.0f : 0.0f;
+    }
+    m_afCoronaSize[0] = 3.0f;
+    m_afCoronaSize[1] = 2.0f;
+}
+
+void Tolva_LightShaft::UpdateBoundingBox()
+{
+    float const fStartRadius = std::max(m_afConeShape[0], m_afCoronaSize[0]);
+    float const fRadius = std::max(fStartRadius, m_afConeShape[1]);
+    float const fEndDistance = std::max(m_afConeShape[3], m_afCoronaSize[1]);
+    float const fNear = std::min(m_afConeShape[2], fEndDistance);
+    float const fFar = std::max(m_afConeShape[2], fEndDistance);
+    Tolva_Vector_3 const xLocalCentre(0.0f, 0.0f, 0.5f * (fNear + fFar));
+    Tolva_Vector_3 const xLocalHalf(fRadius, fRadius, 0.5f * (fFar - fNear));
+    Tolva_Vector_3 const axAxes[3] = {m_xOrientation.GetColumn(0), m_xOrientation.GetColumn(1), m_xOrientation.GetColumn(2)};
+    Tolva_Vector_3 const xCentre = m_xPosition + axAxes[2] * xLocalCentre.z;
+    Tolva_Vector_3 xHalf;
+    for (int k = 0; k < 3; ++k)
+    {
+        float fExtent = 0.0f;
+        for (int i = 0; i < 3; ++i)
+            fExtent += std::fabs(axAxes[i][k]) * xLocalHalf[i];
+        xHalf[k] = fExtent;
+    }
+    m_xWorldBox = Tolva_Bounding_Box(xCentre - xHalf, xCentre + xHalf);
+}
+
+bool Tolva_LightShaft::IsShaftVisible() const
+{
+    using namespace Tolva_LightShaft_System_Local;
+    if (!(m_afConeShape[0] + m_afConeShape[1] > 0.0f) || m_afConeShape[2] == m_afConeShape[3])
+        return false;
+    if (PackedColour24(m_aafColour[0]) == 0 && PackedColour24(m_aafColour[1]) == 0)
+        return false;
+    return m_aiTextureIndex[0] != -1 || m_aiTextureIndex[1] != -1;
+}
+
+void Tolva_LightShaft::Render()
+{
+    if (!m_bEnabled)
+        return;
+    if (m_pxPreRenderFunctor)
+        m_pxPreRenderFunctor->Execute(*this);
+    Tolva_LightShaft_System::Platform_RenderLightShaft(this);
 }
 
 int Tolva_LightShaft_System::CreateConeVertices(int iSegments, int iRings, Tolva_LightShaftVertex* pxOut,

@@ -52,14 +52,30 @@ public:
     // Words of a task's constants (160 bytes).
     static constexpr uint32_t kuConstantWords = 40;
 
-    static void Initialise() { Platform_Initialise(); }
-    static void Reset() { Platform_Reset(); }
-    static void Shutdown() { Platform_Shutdown(); }
+    // The pool (blocks of kiPoolBlockSize) and its life cycle: Initialise
+    // makes the pool, Reset frees every shaft and the tree, Shutdown drops
+    // the pool; each then calls the platform half's.
+    static constexpr int kiPoolBlockSize = 16;
+    static void Initialise();
+    static void Reset();
+    static void Shutdown();
+    // A shaft with the defaults and its handle written; null when the pool
+    // cannot grow (or there is none).
+    static Tolva_LightShaft* CreateLightShaft();
+    // Frees the shaft's handle; null, and a shaft the pool does not hold,
+    // are ignored.
+    static void DestroyLightShaft(Tolva_LightShaft const* pxShaft);
+    // Null for -1 and for a handle that does not resolve.
+    static Tolva_LightShaft* GetLightShaftPointer(int iHandle);
+    static uint32_t GetNumPooledLightShafts();
     // The render front end's "Render.Enable.LightShafts".
     static constexpr unsigned int kuRenderSwitch = 14;
     // The frame's shafts (from the pre-tone-map task), while the switch is
-    // on: start, each visible shaft, end. No shaft pool is kept yet, so the
-    // frame has none (the empty buffer is still submitted).
+    // on: the tree over the pool brought up to date (rebuilt when shafts
+    // came or went), start, every shaft the tree finds in the current
+    // camera's frustum and not occluded (re-tested every 15 to 25 frames)
+    // given its camera values and rendered, end (the buffer is submitted
+    // also when empty).
     static void Render();
 
     // Writes one detail level of the cone mesh, (2 x segments + 4) x rings
@@ -91,4 +107,23 @@ public:
     static uint32_t GetDrawList(uint32_t uLevel, Tolva_LightShaft const* apxOut[kuMaxRenderTasks]);
     // Empties the tasks and lists (tests).
     static void Test_Reset();
+};
+
+// An owner's pooled shaft: made by Create (the one held when there is one),
+// freed by Release and with the holder. Get answers null before Create,
+// after Release and when the pool no longer holds the shaft.
+class Tolva_LightShaft_Holder
+{
+public:
+    Tolva_LightShaft_Holder() = default;
+    Tolva_LightShaft_Holder(Tolva_LightShaft_Holder const&) = delete;
+    Tolva_LightShaft_Holder& operator=(Tolva_LightShaft_Holder const&) = delete;
+    ~Tolva_LightShaft_Holder() { Release(); }
+
+    Tolva_LightShaft* Create();
+    void Release();
+    Tolva_LightShaft* Get() const { return Tolva_LightShaft_System::GetLightShaftPointer(m_iHandle); }
+
+private:
+    int m_iHandle = -1;
 };

@@ -51,6 +51,9 @@ public:
         Tolva_Bounding_Box xBox{};
         T* pxObject = nullptr;
         uint32_t uChild = 0;  // first of two children, 0 for none
+        // The frame from which TestVisibility asks the occlusion test
+        // again; a new node is tested on its first walk.
+        uint32_t uRetestFrame = 0;
     };
 
     void Clear()
@@ -275,7 +278,46 @@ public:
     template <class Fn>
     bool TestCameraFrustum(const Tolva_Frustum_Planes& xPlanes, Fn&& fn) const
     {
-        if (m_xNodes.empty())
+        return WalkFrustum(m_xNodes, xPlanes, [](const Node&) { return true; }, fn);
+    }
+
+    // As TestCameraFrustum, and a node inside the frustum is also asked
+    // isVisible(box) (the occlusion test) when its re-test frame is below
+    // uFrame: a hidden node is skipped with everything below it, a visible
+    // one is not asked again for 15 to 25 frames (spread by node and frame).
+    template <class IsVisible, class Fn>
+    bool TestVisibility(const Tolva_Frustum_Planes& xPlanes, uint32_t uFrame, IsVisible&& isVisible, Fn&& fn)
+    {
+        const Node* const pxFirst = m_xNodes.data();
+        return WalkFrustum(m_xNodes, xPlanes, [&](Node& rxNode) {
+            if (rxNode.uRetestFrame >= uFrame)
+                return true;
+            if (!isVisible(rxNode.xBox))
+                return false;
+            rxNode.uRetestFrame = NextRetestFrame(uFrame, uint32_t(&rxNode - pxFirst));
+            return true;
+        }, fn);
+    }
+
+    // 15 to 25 frames after uFrame, spread by node and frame: no shared
+    // state, so walks of different trees may run at once.
+    static uint32_t NextRetestFrame(uint32_t uFrame, uint32_t uNode)
+    {
+        uint32_t h = (uNode + 1u) * 0x9E3779B1u ^ uFrame * 0x85EBCA77u;
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 12;
+        return uFrame + 15u + (h >> 1) % 11u;
+    }
+
+private:
+    // fn(T&) for every object whose node boxes pass the frustum and
+    // accept(node); shared by the two walks above (Nodes: the node array,
+    // const for a walk that writes nothing).
+    template <class Nodes, class Accept, class Fn>
+    static bool WalkFrustum(Nodes& axNodes, const Tolva_Frustum_Planes& xPlanes, Accept&& accept, Fn&& fn)
+    {
+        if (axNodes.empty())
             return true;
         struct Entry
         {
@@ -289,7 +331,7 @@ public:
         while (uDepth)
         {
             const Entry xEntry = axStack[--uDepth];
-            const Node& rxNode = m_xNodes[xEntry.uNode];
+            auto& rxNode = axNodes[xEntry.uNode];
             uint32_t uMask = xEntry.uMask;
             if (uMask)
             {
@@ -312,6 +354,8 @@ public:
                 if (bOutside)
                     continue;
             }
+            if (!accept(rxNode))
+                continue;
             if (rxNode.pxObject)
                 fn(*rxNode.pxObject);
             else if (rxNode.uChild)
@@ -329,6 +373,7 @@ public:
         return bComplete;
     }
 
+public:
     // Tests only: appends a raw node (for trees of a chosen shape).
     std::vector<Node>& Test_Nodes()
     {

@@ -628,16 +628,27 @@ Tolva_ClientContainerInstance_LightShaft::~Tolva_ClientContainerInstance_LightSh
 
 void Tolva_ClientContainerInstance_LightShaft::CreateRenderObject()
 {
-    m_pxShaft = std::make_unique<Tolva_LightShaft>();
-    m_bOn = true;
+    Tolva_LightShaft* const pxShaft = m_xShaft.Create();
+    if (!pxShaft)
+        return;
+    pxShaft->m_pxPreRenderFunctor = &m_xGraphColour;
+    SetOn(true);
+}
+
+void Tolva_ClientContainerInstance_LightShaft::SetOn(bool bOn)
+{
+    m_bOn = bOn;
+    if (Tolva_LightShaft* const pxShaft = m_xShaft.Get())
+        pxShaft->m_bEnabled = bOn;
 }
 
 void Tolva_ClientContainerInstance_LightShaft::UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
 {
     namespace EL = Tolva_ClientContainerInstance_Effects_Local;
-    if (!m_pxShaft)
+    Tolva_LightShaft* const pxShaft = m_xShaft.Get();
+    if (!pxShaft)
         return;
-    Tolva_LightShaft& x = *m_pxShaft;
+    Tolva_LightShaft& x = *pxShaft;
     Tolva_Container_LightShaft_Param const& p = GetParam();
     // The shaft's own record has no fade distances or corona view factor
     // yet; those stay with the definition.
@@ -663,10 +674,12 @@ void Tolva_ClientContainerInstance_LightShaft::UpdateRenderObject(Tolva_Vector_3
 void Tolva_ClientContainerInstance_LightShaft::UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
                                                               bool bForce)
 {
-    if (!m_pxShaft)
+    Tolva_LightShaft* const pxShaft = m_xShaft.Get();
+    if (!pxShaft)
         return;
-    m_pxShaft->m_xPosition = (bForce || (rxPosition - m_pxShaft->m_xPosition).MagnitudeSqd() >= 1e-6f) ? rxPosition : m_pxShaft->m_xPosition;
-    m_pxShaft->m_xOrientation = rxOrientation;
+    pxShaft->m_xPosition = (bForce || (rxPosition - pxShaft->m_xPosition).MagnitudeSqd() >= 1e-6f) ? rxPosition : pxShaft->m_xPosition;
+    pxShaft->m_xOrientation = rxOrientation;
+    pxShaft->UpdateBoundingBox();
 }
 
 void Tolva_ClientContainerInstance_LightShaft::PlaceRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
@@ -677,8 +690,8 @@ void Tolva_ClientContainerInstance_LightShaft::PlaceRenderObject(Tolva_Vector_3 
 void Tolva_ClientContainerInstance_LightShaft::SetStrobe(bool bOn)
 {
     SetFlag(kuFlagStrobeOn, bOn);
-    if (m_pxShaft && (GetCoronaParam().m_uFlags & Tolva_ClientContainerInstance_Corona::kuParamHideWithStrobe))
-        m_bOn = bOn;
+    if (m_xShaft.Get() && (GetCoronaParam().m_uFlags & Tolva_ClientContainerInstance_Corona::kuParamHideWithStrobe))
+        SetOn(bOn);
 }
 
 void Tolva_ClientContainerInstance_LightShaft::UpdateFromGraphColour(Tolva_LightShaft& rxShaft)

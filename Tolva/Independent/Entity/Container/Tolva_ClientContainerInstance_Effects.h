@@ -27,6 +27,8 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
+#include "Tolva/Independent/SpecialFX/Tolva_LightShaft.h"
+#include "Tolva/Independent/SpecialFX/Tolva_LightShaft_System.h"
 
 #include <memory>
 
@@ -254,15 +256,29 @@ public:
         return static_cast<Tolva_Container_LightShaft const&>(GetDefinition()).m_xParam;
     }
     Tolva_Container_Corona_Param const& GetCoronaParam() const { return GetParam().m_xCorona; }
-    Tolva_LightShaft* GetLightShaft() const { return m_pxShaft.get(); }
+    Tolva_LightShaft* GetLightShaft() const { return m_xShaft.Get(); }
     bool IsOn() const { return m_bOn; }
 
 private:
+    // Runs UpdateFromGraphColour just before the shaft is drawn.
+    class GraphColourFunctor final : public Tolva_LightShaft_PreRenderFunctor
+    {
+    public:
+        explicit GraphColourFunctor(Tolva_ClientContainerInstance_LightShaft& rxOwner) : m_rxOwner(rxOwner) {}
+        void Execute(Tolva_LightShaft& rxShaft) override { m_rxOwner.UpdateFromGraphColour(rxShaft); }
+
+    private:
+        Tolva_ClientContainerInstance_LightShaft& m_rxOwner;
+    };
+
     void CreateRenderObject() override;
     void UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void PlaceRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bForce);
+    // Also the pooled shaft's switch.
+    void SetOn(bool bOn);
 
-    std::unique_ptr<Tolva_LightShaft> m_pxShaft;
+    Tolva_LightShaft_Holder m_xShaft;
+    GraphColourFunctor m_xGraphColour{*this};
     bool m_bOn = false;
 };

@@ -257,12 +257,18 @@ void Tolva_ClientEntity_LightShaft::SetParams(Tolva_LightShaft_Parameters const&
 {
     if (&rxParams != &m_xParams)
         m_xParams.CopyToThis(rxParams);
-    if (!m_pxShaft)
+    Tolva_LightShaft* pxShaft = m_xShaft.Get();
+    if (!pxShaft)
     {
-        m_pxShaft = std::make_unique<Tolva_LightShaft>();
-        m_bVisible = false;
+        pxShaft = m_xShaft.Create();
+        if (!pxShaft)
+        {
+            Tolva_CommandConsole::Printf("Light shaft %u: no room for its shaft", GetGuid());
+            return;
+        }
+        SetVisible(false);
     }
-    Tolva_LightShaft& x = *m_pxShaft;
+    Tolva_LightShaft& x = *pxShaft;
     Tolva_LightShaft_Parameters const& p = m_xParams;
     if (!m_bAttachedToLight)
         SetPlacement(p.m_xPosition, p.m_xOrientation);
@@ -286,9 +292,10 @@ void Tolva_ClientEntity_LightShaft::SetParams(Tolva_LightShaft_Parameters const&
     x.m_fFarFadeRange = p.m_fFarFadeLength;
     x.m_fNearFadeStart = p.m_fNearFadeDistance;
     x.m_fNearFadeRange = p.m_fNearFadeLength;
+    x.UpdateBoundingBox();
     if (m_bAttachedToLight)
         return;
-    m_bVisible = IsEntityActive();
+    SetVisible(IsEntityActive());
     if (p.m_uLightGuid != 999)
         if (Tolva_ClientEntity_DynamicLight* const pxLight = Tolva_ClientEntity_DynamicLight::s_xList.FindEntity(p.m_uLightGuid, true))
             pxLight->UpdateLightShaft();
@@ -298,39 +305,48 @@ void Tolva_ClientEntity_LightShaft::DetachFromLight()
 {
     m_bAttachedToLight = false;
     SetParams(m_xParams);
-    if (m_pxShaft)
+    if (m_xShaft.Get())
     {
-        m_bVisible = IsEntityActive();
+        SetVisible(IsEntityActive());
         SetColourMultiplier(Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f));
     }
 }
 
 void Tolva_ClientEntity_LightShaft::SetPlacement(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
 {
-    if (!m_pxShaft)
+    Tolva_LightShaft* const pxShaft = m_xShaft.Get();
+    if (!pxShaft)
         return;
-    m_pxShaft->m_xPosition = rxPosition;
-    m_pxShaft->m_xOrientation = rxOrientation;
+    pxShaft->m_xPosition = rxPosition;
+    pxShaft->m_xOrientation = rxOrientation;
+    pxShaft->UpdateBoundingBox();
+}
+
+void Tolva_ClientEntity_LightShaft::SetVisible(bool bVisible)
+{
+    m_bVisible = bVisible;
+    if (Tolva_LightShaft* const pxShaft = m_xShaft.Get())
+        pxShaft->m_bEnabled = bVisible;
 }
 
 void Tolva_ClientEntity_LightShaft::SetColourMultiplier(Tolva_RGBA const& rxColour)
 {
-    if (m_pxShaft)
-        ShaftCopyColour(rxColour, m_pxShaft->m_afTint);
+    if (Tolva_LightShaft* const pxShaft = m_xShaft.Get())
+        ShaftCopyColour(rxColour, pxShaft->m_afTint);
 }
 
 void Tolva_ClientEntity_LightShaft::OnEntityActivate()
 {
     Tolva_Entity_Client::OnEntityActivate();
     SetParams(m_xParams);
-    if (m_pxShaft && !m_bAttachedToLight)
-        m_bVisible = true;
+    if (m_xShaft.Get() && !m_bAttachedToLight)
+        SetVisible(true);
 }
 
 void Tolva_ClientEntity_LightShaft::OnEntityDeactivate()
 {
     Tolva_Entity_Client::OnEntityDeactivate();
     SetParams(m_xParams);
-    if (m_pxShaft && !m_bAttachedToLight)
-        m_bVisible = false;
+    if (m_xShaft.Get() && !m_bAttachedToLight)
+        SetVisible(false);
 }

@@ -27,6 +27,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/SpecialFX/Tolva_LightShaft_System.h"
 
 #include <cstdint>
 #include <memory>
@@ -138,12 +139,13 @@ public:
 
     // What the driving light sets while attached.
     void SetPlacement(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
-    void SetVisible(bool bVisible) { m_bVisible = bVisible; }
+    // Also the pooled shaft's switch: a hidden shaft is not drawn.
+    void SetVisible(bool bVisible);
     void SetColourMultiplier(Tolva_RGBA const& rxColour);
 
     bool IsAttachedToLight() const { return m_bAttachedToLight; }
     bool IsVisible() const { return m_bVisible; }
-    Tolva_LightShaft const* GetLightShaft() const { return m_pxShaft.get(); }
+    Tolva_LightShaft const* GetLightShaft() const { return m_xShaft.Get(); }
     Tolva_LightShaft_Parameters const& GetParameters() const { return m_xParams; }
 
     static Tolva_EntityHashTable<Tolva_ClientEntity_LightShaft> s_xList;
@@ -152,5 +154,5 @@ private:
     Tolva_LightShaft_Parameters m_xParams;
     bool m_bAttachedToLight = false;
     bool m_bVisible = false;
-    std::unique_ptr<Tolva_LightShaft> m_pxShaft;
+    Tolva_LightShaft_Holder m_xShaft;
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -121,5 +122,52 @@ TEST(Tolva_DynamicBVHTest, SplittingBoxesLayout)
     EXPECT_EQ(3u, rxSame[2].uChild);             // the first two, split again
     EXPECT_EQ(&axSame[1], rxSame[3].pxObject);
     EXPECT_EQ(&axSame[0], rxSame[4].pxObject);
+}
+// The visibility walk: the frustum first, then the occlusion test, which a
+// node found visible is not asked again for 15 to 25 frames, while a hidden
+// one is asked every frame.
+TEST(Tolva_DynamicBVHTest, TheVisibilityWalkReTestsVisibleNodesEvery15To25Frames)
+{
+    // Two items in view, one behind an occluder (x below 0), one beyond the
+    // far plane (z above 50).
+    std::vector<Item> axItems{{BoxAt({5, 0, 10}, 1)}, {BoxAt({10, 0, 10}, 1)}, {BoxAt({-5, 0, 10}, 1)}, {BoxAt({5, 0, 100}, 1)}};
+    std::vector<Item*> apxItems;
+    for (Item& rx : axItems)
+        apxItems.push_back(&rx);
+    Tree xTree;
+    xTree.Build(apxItems, [](Item& rx) { return rx.xBox; });
+    Tolva_Frustum_Planes xPlanes;
+    xPlanes.SetNormal(0, Tolva_Vector_3(0, 0, 1));
+    xPlanes.m_afDistances[0] = 50.0f;
+    std::map<Item const*, unsigned int> xAsked;
+    auto const isVisible = [&](Tolva_Bounding_Box const& rxBox) {
+        for (Item const& rx : axItems)
+            if (rx.xBox.GetCentre() == rxBox.GetCentre())
+                ++xAsked[&rx];
+        return rxBox.GetMax().x > 0.0f;
+    };
+    std::vector<unsigned int> auSeen(axItems.size(), 0);
+    auto const walk = [&](uint32_t uFrame) {
+        EXPECT_TRUE(xTree.TestVisibility(xPlanes, uFrame, isVisible, [&](Item& rx) { ++auSeen[&rx - axItems.data()]; }));
+    };
+    walk(1);
+    EXPECT_EQ(auSeen, (std::vector<unsigned int>{1, 1, 0, 0}));
+    EXPECT_EQ(xAsked[&axItems[3]], 0u);   // culled by the frustum before any occlusion test
+    EXPECT_EQ(xAsked[&axItems[0]], 1u);
+    for (uint32_t uFrame = 2; uFrame <= 16; ++uFrame)
+        walk(uFrame);
+    // Drawn every frame, asked once; the occluded one asked every frame.
+    EXPECT_EQ(auSeen[0], 16u);
+    EXPECT_EQ(xAsked[&axItems[0]], 1u);
+    EXPECT_EQ(xAsked[&axItems[2]], 16u);
+    EXPECT_EQ(auSeen[2], 0u);
+    for (uint32_t uFrame = 17; uFrame <= 27; ++uFrame)
+        walk(uFrame);
+    EXPECT_EQ(xAsked[&axItems[0]], 2u);   // asked again between frames 16 and 26
+    // The plain frustum walk asks nothing and writes nothing.
+    Tree const& rxConst = xTree;
+    unsigned int uFrustum = 0;
+    EXPECT_TRUE(rxConst.TestCameraFrustum(xPlanes, [&](Item&) { ++uFrustum; }));
+    EXPECT_EQ(uFrustum, 3u);
 }
 }   // namespace tolva_dynamicbvh_test

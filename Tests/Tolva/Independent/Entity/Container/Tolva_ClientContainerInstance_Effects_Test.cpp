@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_DynamicLight_Neighbours.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft.h"
+#include "Tolva/Independent/SpecialFX/Tolva_LightShaft_System.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,7 @@ protected:
     void SetUp() override
     {
         S::TreeFixture::SetUp();
+        Tolva_LightShaft_System::Initialise();
         Tolva_Sound_Event_System::s_pxPlaceholder = &m_xSounds;
         Tolva_PFX_EffectHost::Set(&m_xEffects);
         Tolva_DynamicLight_Neighbours::Set(&m_xCoronas);
@@ -141,6 +143,7 @@ protected:
         Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
         Tolva_PFX_EffectHost::Set(nullptr);
         Tolva_DynamicLight_Neighbours::Set(nullptr);
+        Tolva_LightShaft_System::Shutdown();
         S::TreeFixture::TearDown();
     }
     void Destroy() { DestroyTree(); }
@@ -579,12 +582,17 @@ TEST_F(Tolva_ClientContainerInstanceEffectsTest, LightShaftsTakeTheirShapeFollow
     EXPECT_EQ(pxShaft->m_afConeShape[3], 9.0f);
     EXPECT_EQ(pxShaft->m_xPosition, Tolva_Vector_3(0, 3, 0));
     EXPECT_TRUE(pxPart->IsOn());
+    EXPECT_GE(pxShaft->m_xWorldBox.GetMax().y, 7.0f);   // the end's radius of 4 round the shaft at height 3
     m_pxRoot->SetStrobe(false);   // the embedded corona's hide-with-strobe bit is set by default
     EXPECT_FALSE(pxPart->IsOn());
+    EXPECT_FALSE(pxShaft->m_bEnabled);
     m_pxRoot->SetStrobe(true);
     EXPECT_TRUE(pxPart->IsOn());
+    EXPECT_TRUE(pxShaft->m_bEnabled);
+    // The graph tint runs as the shaft's pre-render functor.
     pxShaft->m_afTint[0] = 0.3f;
-    pxPart->UpdateFromGraphColour(*pxShaft);
+    ASSERT_NE(pxShaft->m_pxPreRenderFunctor, nullptr);
+    pxShaft->m_pxPreRenderFunctor->Execute(*pxShaft);
     EXPECT_EQ(pxShaft->m_afTint[0], 1.0f);
     EXPECT_TRUE(pxPart->HasFlag(Tolva_ClientContainerInstance::kuFlagGraphColour));
 }

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft.h"
+#include "Tolva/Independent/SpecialFX/Tolva_LightShaft_System.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,12 @@ protected:
     {
         Tolva_EntityTestFixture::LocalServer::SetUp();
         Tolva_Photon_System::Initialise();
+        Tolva_LightShaft_System::Initialise();
     }
     void TearDown() override
     {
         Tolva_Entity_System::ResetBeforeLoad();
+        Tolva_LightShaft_System::Shutdown();
         Tolva_Photon_System::Shutdown();
         Tolva_EntityTestFixture::LocalServer::TearDown();
     }
