@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_lightshaft_samples.h"
 #include "Tools/ContentBuilder/tamber4_fsfx_samples.h"
 #include "Tools/ContentBuilder/tamber4_music_samples.h"
 #include "Tools/ContentBuilder/tamber4_dialogue_samples.h"
@@ -518,6 +519,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
 {
     WriteCrates(out);
     WriteDynamicLights(out);
+    Tamber4_LightShaftSamples::Write(out);
     Tamber4_MarkupSamples::Write(out);
     Tamber4_GameMarkupSamples::Write(out);
     Tamber4_GamesceneMarkupSamples::Write(out);

@@ -26,6 +26,7 @@
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_lightshaft_samples.h"
 #include "Tools/ContentBuilder/tamber4_location_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
@@ -97,7 +98,7 @@ constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies + kuPickupBod
 // The soldiers show the character model too (an animation instance each).
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldiers + kuPlayerActors;
 // The entities beside the bodies: the objective marker, the proxy volume,
-// the point lights, the gamescene nodes, the game's gamescene markup (a
+// the point lights, the light shaft, the gamescene nodes, the game's gamescene markup (a
 // node, a spline and an attractor), the timeline that hands out the
 // characters' kit, the cover points (the engine's and the game's) and the
 // sniper point, the game object (no body) with the
@@ -120,7 +121,7 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // spawners, the kill and controlled zones, the door's sound controller, the
 // music's start volume and trigger, the guard's line's timeline and the
 // two player start points.
-constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
+constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_LightShaftSamples::kuEntities + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
                                          Tamber4_ObjectSamples::kuEntities +

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft_System.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <memory>
@@ -22,6 +23,8 @@ std::unique_ptr<Tolva_TrackingHandlePool<Tolva_LightShaft>> g_pxShaftPool;
 Tolva_DynamicBVH<Tolva_LightShaft> g_xShaftBVH;
 std::vector<Tolva_LightShaft*> g_apxShaftList;
 bool g_bShaftListHasChanged = false;
+// Written by the walk's thread, read by the report's.
+std::atomic<uint32_t> g_uShaftsWalked{0};
 
 Tolva_Bounding_Box ShaftBox(Tolva_LightShaft& rxShaft) { return rxShaft.m_xWorldBox; }
 
@@ -57,6 +60,7 @@ void Tolva_LightShaft_System::Reset()
     g_xShaftBVH.Clear();
     g_apxShaftList.clear();
     g_bShaftListHasChanged = false;
+    g_uShaftsWalked = 0;
     Platform_Reset();
 }
 
@@ -107,6 +111,11 @@ uint32_t Tolva_LightShaft_System::GetNumPooledLightShafts()
     return uCount;
 }
 
+uint32_t Tolva_LightShaft_System::GetNumShaftsWalked()
+{
+    return Tolva_LightShaft_System_Local::g_uShaftsWalked.load(std::memory_order_relaxed);
+}
+
 void Tolva_LightShaft_System::Render()
 {
     using namespace Tolva_LightShaft_System_Local;
@@ -123,17 +132,20 @@ void Tolva_LightShaft_System::Render()
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
     g_xShaftBVH.CreateOrDeferredRefit(g_apxShaftList, uFrame, &ShaftBox, Tolva_DynamicBVH<Tolva_LightShaft>::Split::BoxMiddle);
     Platform_RenderStart();
+    uint32_t uWalked = 0;
     if (!g_apxShaftList.empty())
     {
         Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
         g_xShaftBVH.TestVisibility(
             rxCamera.m_xFrustumPlanes, uFrame,
             [](Tolva_Bounding_Box const& rxBox) { return Tolva_Visibility_System::IsAABBVisible(rxBox, false, false); },
-            [&rxCamera](Tolva_LightShaft& rxShaft) {
+            [&rxCamera, &uWalked](Tolva_LightShaft& rxShaft) {
                 rxShaft.SetParamsForCurrentCamera(rxShaft.CalcParamsForCamera(rxCamera.m_xPosition), rxShaft.IsShaftVisible());
                 rxShaft.Render();
+                ++uWalked;
             });
     }
+    g_uShaftsWalked.store(uWalked, std::memory_order_relaxed);
     Platform_RenderEnd();
 }
 

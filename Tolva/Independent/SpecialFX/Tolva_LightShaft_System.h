@@ -68,6 +68,9 @@ public:
     // Null for -1 and for a handle that does not resolve.
     static Tolva_LightShaft* GetLightShaftPointer(int iHandle);
     static uint32_t GetNumPooledLightShafts();
+    // The shafts the last Render handed to their Render (in view, not
+    // occluded; disabled ones included).
+    static uint32_t GetNumShaftsWalked();
     // The render front end's "Render.Enable.LightShafts".
     static constexpr unsigned int kuRenderSwitch = 14;
     // The frame's shafts (from the pre-tone-map task), while the switch is

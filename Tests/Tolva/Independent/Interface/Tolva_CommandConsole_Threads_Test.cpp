@@ -204,6 +204,9 @@ bool HoldingPanel::s_bHolding = false;
 
 TEST(Tolva_CommandConsole_Threads, AThreadStillPrintingTheQueueFromBeforeAMainThreadWasSetNeverStopsTheMainThread)
 {
+    // A console another test left initialised would keep its own panel, and
+    // nothing would hold the printing thread: start from none.
+    Tolva_CommandConsole::Shutdown();
     Tolva_CommandConsole_TestSupport::g_pfnCreateIO = &HoldingPanel::Create;
     Tolva_CommandConsole::EarlyInitialise();
     Tolva_CommandConsole_TestSupport::g_pfnCreateIO = nullptr;

@@ -139,6 +139,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FrameStats.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_LightShaft_System.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -676,6 +677,8 @@ void PrintSquads()
     Tolva_CommandConsole::Printf("Scenery: %u fake fire bursts",
                                  SinceLastLine(ZT_SceneryShooting::GetNumBurstsStarted(), s_uLastSceneryBursts));
     Tolva_CommandConsole::Printf("Particle effects: %u live", Tolva_PFX_System::GetNumEffects());
+    Tolva_CommandConsole::Printf("Light shafts: %u pooled, %u in view", Tolva_LightShaft_System::GetNumPooledLightShafts(),
+                                 Tolva_LightShaft_System::GetNumShaftsWalked());
 }
 
 // The level's wind: the server's speed and the client affector's force;
