@@ -158,8 +158,10 @@ public:
     // Pixels added to projected screen positions (removed before unprojection).
     static Tolva_Vector_2 const& GetSubPixelOffset() { return s_xSubPixelOffset; }
     static void SetSubPixelOffset(Tolva_Vector_2 const& xOffset) { s_xSubPixelOffset = xOffset; }
-    // Set while the sky box is drawn (materials then take the sky's fog).
+    // Set while the sky box is drawn (materials then take the sky's fog);
+    // the skybox objects' passes set and clear it.
     static bool IsSkyboxRendering() { return m_bIsSkyboxRendering; }
+    static void SetSkyboxRendering(bool bSkybox) { m_bIsSkyboxRendering = bSkybox; }
     // Water strips drawn into the screen-space water reflections (cutscene
     // events switch it).
     static bool GetEnableWaterScreenSpaceReflections() { return s_bEnableWaterScreenSpaceReflections; }
@@ -170,8 +172,6 @@ public:
 
     // Start-up values of the frame's state and the frame-rate counter.
     static void Test_Reset();
-    // Tests only: a material drawn as part of the sky box.
-    static void Test_SetSkyboxRendering(bool bSkybox) { m_bIsSkyboxRendering = bSkybox; }
     // Tests only: the camera of the frame being drawn, without a render frame.
     static void Test_SetFrameCamera(Tolva_CameraData const& rxCamera) { s_xFrameRenderData.m_xCamera = rxCamera; }
     // Tests only: cutscenes holding the camera, until the cutscene system counts them.

@@ -1,6 +1,7 @@
 // The skybox objects: the list the physical objects join and leave, and the
 // two passes that draw them around the camera.
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
 
@@ -65,7 +66,20 @@ void Tolva_Skybox::RenderSkyboxObjects(bool bLate)
 {
     Tolva_ClientEntity_PhysicalObject* apxObjects[kuMaxSkyboxObjects] = {};
     unsigned int const uCount = GetSkyboxObjectsToDraw(bLate, apxObjects);
-    Tolva_Vector_3 const xCamera = Tolva_Camera::GetCurrentCamera().m_xPosition;
-    for (unsigned int u = 0; u < uCount; ++u)
-        apxObjects[u]->RenderInSkybox(xCamera, s_afObjectColour[0], s_afObjectColour[1], s_afObjectColour[2]);
+    if (!uCount)
+        return;
+    // Each camera in use sees the objects round itself: it is made current
+    // (and stays so) while they are drawn.
+    Tolva_Render::SetSkyboxRendering(true);
+    int const iCameras = Tolva_Camera::GetNumberOfCameras();
+    for (int iCamera = 0; iCamera < iCameras; ++iCamera)
+    {
+        unsigned int const uCamera = static_cast<unsigned int>(iCamera);
+        if (Tolva_Camera::GetCameraIndex() != uCamera && !Tolva_Camera::SelectCamera(uCamera))
+            break;
+        Tolva_Vector_3 const xCamera = Tolva_Camera::GetCurrentCamera().m_xPosition;
+        for (unsigned int u = 0; u < uCount; ++u)
+            apxObjects[u]->RenderInSkybox(xCamera, s_afObjectColour[0], s_afObjectColour[1], s_afObjectColour[2]);
+    }
+    Tolva_Render::SetSkyboxRendering(false);
 }

@@ -81,7 +81,7 @@ protected:
     }
     void TearDown() override
     {
-        Tolva_Render::Test_SetSkyboxRendering(false);
+        Tolva_Render::SetSkyboxRendering(false);
         System::SetParallaxMappingEnabled(true);
         System::Shutdown();
         m_vpxBuffers.clear();
@@ -528,7 +528,7 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, DynamicBlockFollowsTheSkyFogAndSelfIllum
                           Case{true, true, false, 0, 900, 0.375f, 1}, Case{true, true, true, 1, 900, 0.375f, 1}})
     {
         SCOPED_TRACE(::testing::Message() << t.bSkybox << t.bFog << t.bChild << t.uBlend);
-        Tolva_Render::Test_SetSkyboxRendering(t.bSkybox);
+        Tolva_Render::SetSkyboxRendering(t.bSkybox);
         xFog.m_xHeight.m_bEnabled = t.bFog;
         xA.m_auParameters[0] = t.uBlend;
         mtl::CommandBuffer& rxParent = Recording(mtl::CommandType::Render, t.bChild);
@@ -555,7 +555,7 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, DynamicBlockFollowsTheSkyFogAndSelfIllum
         EXPECT_EQ(c.m_afParallax[0], 3.0f);
     }
     // The caller's block: self-illumination always, no sky.
-    Tolva_Render::Test_SetSkyboxRendering(true);
+    Tolva_Render::SetSkyboxRendering(true);
     Tolva_RUVO_DynamicMaterialConstants c;
     System::UpdateDynamicMaterialParameters(&xA, nullptr, nullptr, c);
     EXPECT_EQ(c.m_afSelfIllumination[2], 2.0f);

@@ -74,7 +74,7 @@ protected:
         m_pxParent.reset();
         m_pxTarget->release();
         Tolva_SortedRender::SetTransparentPass(false);
-        Tolva_Render::Test_SetSkyboxRendering(false);
+        Tolva_Render::SetSkyboxRendering(false);
         Renderer::ShutdownDirectPath();
         Tolva_RUVO_Skin::Reset();
         Tolva_MaterialResponse_System::Reset(true);
@@ -240,7 +240,7 @@ TEST_F(Tolva_RUVO_SkinDirectPathTest, OneRefractionCopyPerOpaqueBracket)
     for (Step const& rxStep : axSteps)
     {
         Tolva_SortedRender::SetTransparentPass(rxStep.m_bTransparentPass);
-        Tolva_Render::Test_SetSkyboxRendering(rxStep.m_bSkybox);
+        Tolva_Render::SetSkyboxRendering(rxStep.m_bSkybox);
         Tolva_Render::SetWireframe(rxStep.m_bWireframe);
         size_t const uBefore = Bucket(kuRefractionOrder);
         EXPECT_EQ(rxStep.m_uDraws, Draw(*rxStep.m_pxAnimation, 0, 1).size()) << rxStep.m_szName;

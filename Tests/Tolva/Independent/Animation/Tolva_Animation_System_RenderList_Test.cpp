@@ -34,7 +34,7 @@ protected:
     void SetUp() override { Tolva_Animation_System::Test_Reset(); }
     void TearDown() override
     {
-        Tolva_Render::Test_SetSkyboxRendering(false);
+        Tolva_Render::SetSkyboxRendering(false);
         Tolva_Animation_System::Test_Reset();
         Tolva_Hierarchy_System::Test_Reset();
     }
@@ -71,11 +71,11 @@ TEST_F(Tolva_Animation_System_RenderListTest, RendersAtOnceDuringSkyboxOrWalk)
     xAnimation.SetCustomRenderer(&xFirst);
     xLateAnimation.SetCustomRenderer(&xLate);
 
-    Tolva_Render::Test_SetSkyboxRendering(true);
+    Tolva_Render::SetSkyboxRendering(true);
     Tolva_Animation_System::AddToRenderList(&xAnimation, 0);
     EXPECT_EQ(xFirst.m_uAsked, 1u);
     EXPECT_EQ(Tolva_Animation_System::GetNumRenderListEntries(), 0u);
-    Tolva_Render::Test_SetSkyboxRendering(false);
+    Tolva_Render::SetSkyboxRendering(false);
 
     xFirst.m_pxAddWhenAsked = &xLateAnimation;
     Tolva_Animation_System::AddToRenderList(&xAnimation, 0);

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
 
 namespace Tolva_Skybox_Objects_Test
@@ -71,6 +73,25 @@ TEST_F(Tolva_Skybox_ObjectsTest, EarlyOrdersBeforeTheParticlesLateOnesAfterInOrd
     EXPECT_EQ((std::vector<unsigned int>{3, 7}), Orders(false));
     rxMoved.SetSkyboxOrder(1);
     EXPECT_EQ((std::vector<unsigned int>{1, 3}), Orders(false));
+}
+
+// Each camera in use is made current in turn while the objects are drawn
+// round it, under the renderer's skybox flag; a pass with nothing to draw
+// changes no camera.
+TEST_F(Tolva_Skybox_ObjectsTest, EachCameraInUseDrawsTheObjectsUnderTheSkyboxFlag)
+{
+    ASSERT_TRUE(Tolva_Camera::SetNumberOfCameras(2));
+    Tolva_Camera::SelectCamera(0);
+    PO& rxLate = Make(12);
+    Tolva_Skybox::RenderSkyboxObjects(false);   // nothing early
+    EXPECT_EQ(0u, Tolva_Camera::GetCameraIndex());
+    EXPECT_EQ(0u, rxLate.GetRenderInstance().GetColour());
+    Tolva_Skybox::RenderSkyboxObjects(true);
+    EXPECT_EQ(1u, Tolva_Camera::GetCameraIndex());
+    EXPECT_EQ(0xFF000000u, rxLate.GetRenderInstance().GetColour() & 0xFF000000u);
+    EXPECT_FALSE(Tolva_Render::IsSkyboxRendering());
+    Tolva_Camera::SelectCamera(0);
+    Tolva_Camera::SetNumberOfCameras(1);
 }
 
 TEST_F(Tolva_Skybox_ObjectsTest, TheListHoldsEightOnceEachAndLosesOnlyWhatLeaves)
