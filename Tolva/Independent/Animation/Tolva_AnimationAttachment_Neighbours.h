@@ -40,11 +40,12 @@ public:
     }
     virtual void SetEffectInvisibleByAttachment(unsigned int /*uHandle*/, bool /*bHidden*/) {}
 
-    // Coronas. A negative handle is none.
-    virtual int CopyCorona(int /*iHandle*/) { return -1; }
-    virtual void SetCoronaPosition(int /*iHandle*/, Tolva_Vector_3 const&) {}
-    virtual void SetCoronaDirection(int /*iHandle*/, Tolva_Vector_3 const&) {}
-    virtual void DestroyCorona(int /*iHandle*/) {}
+    // Coronas (by default the corona system's pool). A negative handle is
+    // none.
+    virtual int CopyCorona(int iHandle);
+    virtual void SetCoronaPosition(int iHandle, Tolva_Vector_3 const& rxPosition);
+    virtual void SetCoronaDirection(int iHandle, Tolva_Vector_3 const& rxDirection);
+    virtual void DestroyCorona(int iHandle);
 
     // Teleports the live client physical object of the guid (destroyed ones
     // skipped); nothing when there is none.

@@ -2,6 +2,8 @@
 // level-placed coronas that show theirs through it.
 #include <gtest/gtest.h>
 
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_Neighbours.h"
+#include "Tolva/Independent/Entity/DynamicLight/Tolva_DynamicLight_Neighbours.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona.h"
@@ -145,5 +147,36 @@ TEST_F(Tolva_CoronaPoolTest, AStaticCoronaShowsOneUntilItsTextureGoes)
     xStatic.UpdateCorona();
     EXPECT_EQ(-1, xStatic.m_iCoronaHandle);
     EXPECT_EQ(nullptr, CS::GetCorona(iHandle));
+}
+}  // namespace Tolva_Corona_Pool_Test
+
+namespace Tolva_Corona_Pool_Test
+{
+// A dynamic light's and a container's coronas come from the pool by default.
+TEST_F(Tolva_CoronaPoolTest, TheLightsDefaultCoronasAreThePools)
+{
+    Tolva_DynamicLight_Neighbours& rxDefault = Tolva_DynamicLight_Neighbours::Get();
+    int iCorona = rxDefault.CreateCorona();
+    ASSERT_NE(-1, iCorona);
+    EXPECT_EQ(CS::GetCorona(iCorona), rxDefault.GetCorona(iCorona));
+    EXPECT_EQ(1u, CS::GetNumPooledCoronas());
+    rxDefault.DestroyCorona(iCorona);
+    EXPECT_EQ(-1, iCorona);
+    EXPECT_EQ(0u, CS::GetNumPooledCoronas());
+
+    // An attachment's corona is a pooled copy it places and frees.
+    Tolva_AnimationAttachment_Neighbours& rxAttachments = Tolva_AnimationAttachment_Neighbours::Get();
+    int const iSource = CS::CreateCorona();
+    CS::GetCorona(iSource)->m_fSize = 2.0f;
+    int const iCopy = rxAttachments.CopyCorona(iSource);
+    ASSERT_NE(-1, iCopy);
+    EXPECT_EQ(2.0f, CS::GetCorona(iCopy)->m_fSize);
+    rxAttachments.SetCoronaPosition(iCopy, Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    rxAttachments.SetCoronaDirection(iCopy, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(Tolva_Vector_3(1.0f, 2.0f, 3.0f), CS::GetCorona(iCopy)->m_xPosition);
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 1.0f, 0.0f), CS::GetCorona(iCopy)->m_xDirection);
+    EXPECT_EQ(-1, rxAttachments.CopyCorona(-1));
+    rxAttachments.DestroyCorona(iCopy);
+    EXPECT_EQ(nullptr, CS::GetCorona(iCopy));
 }
 }  // namespace Tolva_Corona_Pool_Test

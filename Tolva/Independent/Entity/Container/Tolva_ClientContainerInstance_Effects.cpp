@@ -555,7 +555,10 @@ Tolva_Corona* Tolva_ClientContainerInstance_Corona::GetCorona() const
 void Tolva_ClientContainerInstance_Corona::CreateRenderObject()
 {
     int const iCorona = Tolva_DynamicLight_Neighbours::Get().CreateCorona();
-    m_iCorona = Tolva_DynamicLight_Neighbours::Get().GetCorona(iCorona) ? iCorona : -1;
+    Tolva_Corona* const pxCorona = Tolva_DynamicLight_Neighbours::Get().GetCorona(iCorona);
+    m_iCorona = pxCorona ? iCorona : -1;
+    if (pxCorona)
+        pxCorona->m_pxPreRenderFunctor = &m_xGraphColour;
 }
 
 void Tolva_ClientContainerInstance_Corona::UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)

@@ -27,6 +27,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
+#include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft.h"
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft_System.h"
 
@@ -231,12 +232,24 @@ public:
     Tolva_Vector_3 const& GetDirection() const { return m_xDirection; }
 
 private:
+    // Runs UpdateFromGraphColour just before the corona is drawn.
+    class GraphColourFunctor final : public Tolva_Corona_PreRenderFunctor
+    {
+    public:
+        explicit GraphColourFunctor(Tolva_ClientContainerInstance_Corona& rxOwner) : m_rxOwner(rxOwner) {}
+        void Execute(Tolva_Corona& rxCorona) override { m_rxOwner.UpdateFromGraphColour(rxCorona); }
+
+    private:
+        Tolva_ClientContainerInstance_Corona& m_rxOwner;
+    };
+
     void CreateRenderObject() override;
     void UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void PlaceRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
 
     int m_iCorona = -1;
     Tolva_Vector_3 m_xDirection{0.0f, 0.0f, 1.0f};
+    GraphColourFunctor m_xGraphColour{*this};
 };
 
 class Tolva_ClientContainerInstance_LightShaft : public Tolva_ClientContainerInstance_RenderPart

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Entity/Lightshaft/Tolva_Entity_LightShaft.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
 
 namespace Tolva_DynamicLight_Neighbours_Local
 {
@@ -13,11 +14,11 @@ Tolva_DynamicLight_Neighbours* g_pxInstalled = &g_xNothing;
 } // namespace
 } // namespace Tolva_DynamicLight_Neighbours_Local
 
-int Tolva_DynamicLight_Neighbours::CreateCorona() { return -1; }
+int Tolva_DynamicLight_Neighbours::CreateCorona() { return Tolva_Corona_System::CreateCorona(); }
 
-void Tolva_DynamicLight_Neighbours::DestroyCorona(int& riIndex) { riIndex = -1; }
+void Tolva_DynamicLight_Neighbours::DestroyCorona(int& riIndex) { Tolva_Corona_System::DestroyCorona(riIndex); }
 
-Tolva_Corona* Tolva_DynamicLight_Neighbours::GetCorona(int) { return nullptr; }
+Tolva_Corona* Tolva_DynamicLight_Neighbours::GetCorona(int iIndex) { return Tolva_Corona_System::GetCorona(iIndex); }
 
 namespace Tolva_DynamicLight_Neighbours_Local
 {

@@ -1,8 +1,8 @@
 #pragma once
 // Tolva_DynamicLight_Neighbours: what a dynamic light asks of its neighbours:
-// the corona renderer (not built yet), the physical objects a light can be
-// fixed to and the light-shaft entities. The answers come from an installed
-// object (tests install recording fakes); by default there is no corona, an
+// the corona pool, the physical objects a light can be fixed to and the
+// light-shaft entities. The answers come from an installed object (tests
+// install recording fakes); by default coronas are the corona system's, an
 // attach entity is the server physical object of the guid (its pose; the
 // client half only tells whether it is gone; no markers yet) and shafts are
 // the live light-shaft entities.

@@ -554,9 +554,11 @@ TEST_F(Tolva_ClientContainerInstanceEffectsTest, CoronasClampTheirColourAndHideW
     EXPECT_TRUE(pxCorona->m_uOptions & Tolva_Corona::kuOptionHidden);
     m_pxRoot->SetStrobe(true);
     EXPECT_FALSE(pxCorona->m_uOptions & Tolva_Corona::kuOptionHidden);
-    // Without graph flags the graph leaves it alone.
+    // Without graph flags the graph leaves it alone; it runs as the
+    // corona's pre-render functor.
     Tolva_Corona xCopy = *pxCorona;
-    pxPart->UpdateFromGraphColour(xCopy);
+    ASSERT_NE(xCopy.m_pxPreRenderFunctor, nullptr);
+    xCopy.m_pxPreRenderFunctor->Execute(xCopy);
     EXPECT_EQ(xCopy.m_afColour[0], 100.0f);
     Destroy();
     EXPECT_EQ(m_xCoronas.uDestroyed, 1u);
