@@ -6,6 +6,8 @@
 
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Trail.h"
 
 namespace Tolva_PFX_RenderData_Local
 {
@@ -284,38 +286,40 @@ Tolva_PFX_RenderHooks const& Tolva_PFX_RenderData::GetHooks()
     return PFXRenderLocal::g_xHooks;
 }
 
-Tolva_RUVO_PFX_Trail::Tolva_RUVO_PFX_Trail(float const afColour[4], float fFade) : m_fFade(fFade)
+Tolva_RUVO_PFX_Trail::Tolva_RUVO_PFX_Trail(float const afColour[4], float fFade, Tolva_PFX_Trail_Template const* pxTemplate)
+    : m_fFade(fFade), m_pxTemplate(pxTemplate)
 {
     for (uint32_t u = 0; u < 4; ++u)
         m_afColour[u] = afColour[u];
 }
 
-void Tolva_RUVO_PFX_Trail::AllocateVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter, uint32_t uCount)
+Tolva_PFX_Vertex* Tolva_RUVO_PFX_Trail::AllocateVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter, uint32_t uCount)
 {
     int const iFirst = Tolva_PFX_RenderData::Reserve(uCount);
     if (iFirst < 0)
     {
         rxAdapter.m_pxStart = rxAdapter.m_pxWrite = rxAdapter.m_pxEnd = nullptr;
-        return;
+        return nullptr;
     }
     rxAdapter.m_pxStart = rxAdapter.m_pxWrite = PFXRenderLocal::g_pxVertexWriteBuffer + iFirst;
     rxAdapter.m_pxEnd = rxAdapter.m_pxStart + uCount;
+    return rxAdapter.m_pxStart;
 }
 
-void Tolva_RUVO_PFX_Trail::AddTrailVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter,
-                                                     Tolva_Vector_3 const& rxPosition,
-                                                     Tolva_Vector_3 const& rxDirection, float fHalfWidth, float fV)
+void Tolva_RUVO_PFX_Trail::AddTrailVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter, Tolva_Vector_3 const& rxPosition,
+                                                     Tolva_Vector_3 const& rxSide, float a, float b)
 {
+    if (!rxAdapter.m_pxTemplate)
+        return;
+    Tolva_PFX_Trail_Template const& rxTemplate = *rxAdapter.m_pxTemplate;
     Tolva_PFX_TrailElement xElement;
-    xElement.m_axPositions[0] = rxPosition - rxDirection * fHalfWidth;
-    xElement.m_axPositions[1] = rxPosition + rxDirection * fHalfWidth;
-    for (uint32_t u = 0; u < 4; ++u)
-        xElement.m_afColour[u] = rxAdapter.m_afColour[u];
-    for (uint32_t k = 0; k < 2; ++k)
-    {
-        xElement.m_aafTexCoord0[k][0] = xElement.m_aafTexCoord1[k][0] = fV;
-        xElement.m_aafTexCoord0[k][1] = xElement.m_aafTexCoord1[k][1] = static_cast<float>(k);
-    }
+    Tolva_PFX_Effect::CalculateTrailElementColour(xElement.m_afColour, a, b, rxPosition, rxAdapter.m_xCameraPosition,
+                                                  rxAdapter.m_afColour, rxTemplate);
+    Tolva_PFX_Effect::CalculateTrailElementTexCoords(xElement.m_aafTexCoord0, xElement.m_aafTexCoord1, xElement.m_fCrossfade, a, b,
+                                                     rxTemplate);
+    Tolva_Vector_3 xSide = rxSide;
+    Tolva_PFX_Effect::CalculateTrailElementVertexPositions(xElement.m_axPositions, xElement.m_afColour, rxPosition, xSide,
+                                                           rxAdapter.m_xCameraPosition, a, b, rxTemplate);
     rxAdapter.AddTrailVertices(xElement);
     rxAdapter.m_xPreviousPosition = rxPosition;
 }
@@ -352,6 +356,9 @@ void Tolva_RUVO_PFX_Trail::PrepareRenderData(void* pTrail)
     m_uNumElements = 0;
     if (PFXRenderLocal::g_xHooks.m_pfnGenerateTrail)
         PFXRenderLocal::g_xHooks.m_pfnGenerateTrail(pTrail, *this);
+    else if (m_pxTrail)
+        m_pxTrail->PrepareRenderData(m_uCameraMask, m_uRenderType, *this, &m_xCameraPosition, AllocateVertices_Callback,
+                                     AddTrailVertices_Callback);
 }
 
 int Tolva_RUVO_PFX_Trail::GetFirstVertex() const
