@@ -69,6 +69,8 @@ TEST_F(PFXTrailSource, AFollowingTrailAgesOutUnlessStoppedAtOnce)
     auto pxSource = Make();
     ASSERT_TRUE(pxSource->IsRunning());
     EXPECT_EQ(pxSource->GetTrail(0)->GetNumElements(), 1u);
+    pxSource->ClaimPlatformRenderdata(0);
+    EXPECT_EQ(pxSource->GetTrail(0)->GetRenderVertexOffset(), 0) << "one element is not drawn";
     pxSource->SetPosAndOri(Tolva_Vector_3(1.0f, 0.0f, 0.0f), nullptr, false);
     EXPECT_TRUE(pxSource->Update(true, nullptr));
     EXPECT_EQ(pxSource->GetTrail(0)->GetNumElements(), 2u);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_AHermiteSpline.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -320,5 +321,36 @@ TEST_F(PFXTrailRender, TextureCoordinatesRunAlongTheTrail)
     EXPECT_EQ(aafA[0][1], 0.0f);
     EXPECT_EQ(aafA[1][1], 0.5f);
     EXPECT_EQ(fCrossfade, 0.0f);
+}
+// Without a front-end hook a trail writes its own vertices: two per element
+// across the side, alpha times the trail's, from its first reserved vertex.
+TEST_F(PFXTrailRender, TrailsWriteTheirVerticesIntoTheFrameBuffer)
+{
+    m_xTemplate.m_uFlags = 0;
+    m_xTemplate.m_fElementRate = 2.0f; // three elements
+    Tolva_PFX_RenderData::SetHooks({});
+    std::vector<Tolva_PFX_Vertex> xBuffer(Tolva_PFX_RenderData::kuMaxVertices);
+    Tolva_PFX_RenderData::Map(xBuffer.data());
+    ASSERT_EQ(Tolva_PFX_RenderData::Reserve(4), 0);
+    Tolva_PFX_Trail xTrail(&m_xTemplate, &m_xEffect);
+    for (int i = 0; i < 3; ++i)
+        xTrail.AddElement(Tolva_Vector_3(static_cast<float>(i), 0.0f, 0.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    xTrail.SetAlpha(0.5f);
+    float const afLight[3] = {1.0f, 1.0f, 1.0f};
+    xTrail.Platform_PrepareRenderData(1u, 0u, afLight);
+    EXPECT_EQ(xTrail.GetRenderVertexOffset(), 4);
+    EXPECT_EQ(Tolva_PFX_RenderData::GetCurrentVertex(), 10u);
+    for (uint32_t j = 0; j < 3; ++j)
+    {
+        EXPECT_EQ(xBuffer[4 + 2 * j].m_afPosition[1], -1.0f) << j;
+        EXPECT_EQ(xBuffer[5 + 2 * j].m_afPosition[1], 1.0f) << j;
+        EXPECT_EQ(xBuffer[5 + 2 * j].m_afPosition[0], static_cast<float>(j));
+        EXPECT_FLOAT_EQ(Tolva_HalfToFloat(xBuffer[5 + 2 * j].m_ausColour[3]), 0.5f);
+    }
+    // No room left: nothing written, no first vertex.
+    ASSERT_GE(Tolva_PFX_RenderData::Reserve(Tolva_PFX_RenderData::kuMaxVertices - 12), 0);
+    xTrail.Platform_PrepareRenderData(1u, 0u, afLight);
+    EXPECT_EQ(xTrail.GetRenderVertexOffset(), -1);
+    Tolva_PFX_RenderData::Unmap();
 }
 } // namespace tolva_pfx_trail_test
