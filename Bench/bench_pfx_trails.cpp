@@ -103,6 +103,9 @@ void WriteByHand(Tolva_PFX_Trail const& rxTrail, Tolva_PFX_Trail_Template const&
         float const u = a + rxTemplate.m_fTextureScroll * b;
         float const w = rxTemplate.m_xWidthGraph.GetValueAtTime_Discrete(a) * 0.5f;
         Tolva_Vector_3 const xAcross(rxElements[j].m_xSide);
+        unsigned short const ausColour[4] = {Tolva_FloatToHalf(afColour[0]), Tolva_FloatToHalf(afColour[1]), Tolva_FloatToHalf(afColour[2]),
+                                             Tolva_FloatToHalf(afColour[3])};
+        unsigned short const usU = Tolva_FloatToHalf(u);
         for (uint32_t k = 0; k < 2; ++k)
         {
             Tolva_PFX_Vertex& rxVertex = pxOut[2 * j + k];
@@ -111,8 +114,8 @@ void WriteByHand(Tolva_PFX_Trail const& rxTrail, Tolva_PFX_Trail_Template const&
             rxVertex.m_afPosition[1] = xAt.y;
             rxVertex.m_afPosition[2] = xAt.z;
             for (uint32_t c = 0; c < 4; ++c)
-                rxVertex.m_ausColour[c] = Tolva_FloatToHalf(afColour[c]);
-            rxVertex.m_ausTexCoord0[0] = rxVertex.m_ausTexCoord1[0] = Tolva_FloatToHalf(u);
+                rxVertex.m_ausColour[c] = ausColour[c];
+            rxVertex.m_ausTexCoord0[0] = rxVertex.m_ausTexCoord1[0] = usU;
             rxVertex.m_ausTexCoord0[1] = rxVertex.m_ausTexCoord1[1] = Tolva_FloatToHalf(static_cast<float>(k));
             rxVertex.m_usSoftRange = 0;
             rxVertex.m_ausAlphaRamp[0] = Tolva_FloatToHalf(1.0f);

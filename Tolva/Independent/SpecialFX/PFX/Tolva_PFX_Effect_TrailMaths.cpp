@@ -72,31 +72,39 @@ void Tolva_PFX_Effect::CalculateTrailElementColour(float afColour[4], float a, f
     afColour[3] = std::clamp(afColour[3], 0.0f, 1.0f);
 }
 
-void Tolva_PFX_Effect::CalculateTrailElementTexCoords(float aafA[2][2], float aafB[2][2], float& rfCrossfade, float a, float b,
-                                                      Tolva_PFX_Trail_Template const& rxTemplate)
+void Tolva_PFX_TrailFrames::Find(Tolva_PFX_Trail_Template const& rxTemplate, float b)
 {
-    Tolva_PFX_TextureFrame const* pxFirst = nullptr;
-    Tolva_PFX_TextureFrame const* pxSecond = nullptr;
-    rfCrossfade = 0.0f;
-    rxTemplate.m_xTexture.GetTextureFrames(b, rxTemplate.m_fLifetime, 1.0f, pxFirst, pxSecond, rfCrossfade, 0);
-    // A texture without frames is drawn whole.
+    m_pxFirst = m_pxSecond = nullptr;
+    m_fCrossfade = 0.0f;
+    rxTemplate.m_xTexture.GetTextureFrames(b, rxTemplate.m_fLifetime, 1.0f, m_pxFirst, m_pxSecond, m_fCrossfade, 0);
+    m_fAge = b;
+}
+
+void Tolva_PFX_TrailFrames::Fill(float aafA[2][2], float aafB[2][2], float a, float b, Tolva_PFX_Trail_Template const& rxTemplate) const
+{
+    // A texture without frames is drawn whole; a missing second frame gives zeros.
     Tolva_PFX_TextureFrame const xWhole{0.0f, 0.0f, 1.0f, 1.0f, 0.0f};
     Tolva_PFX_TextureFrame const xNone{0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     float const fBlend = std::clamp(a, 0.0f, 1.0f);
-    auto const Fill = [&](Tolva_PFX_TextureFrame const& rx, float aaf[2][2]) {
-        float const u = rx.m_fLeft + (rx.m_fRight - rx.m_fLeft) * fBlend + rxTemplate.m_fTextureScroll * b;
+    float const fScroll = rxTemplate.m_fTextureScroll * b;
+    auto const Put = [&](Tolva_PFX_TextureFrame const& rx, float aaf[2][2]) {
+        float const u = rx.m_fLeft + (rx.m_fRight - rx.m_fLeft) * fBlend + fScroll;
         aaf[0][0] = u;
         aaf[0][1] = rx.m_fTop;
         aaf[1][0] = u;
         aaf[1][1] = rx.m_fBottom;
     };
-    Fill(pxFirst ? *pxFirst : xWhole, aafA);
-    if (pxSecond)
-        Fill(*pxSecond, aafB);
-    else if (pxFirst)
-        Fill(xNone, aafB);
-    else
-        Fill(xWhole, aafB);
+    Put(m_pxFirst ? *m_pxFirst : xWhole, aafA);
+    Put(m_pxSecond ? *m_pxSecond : (m_pxFirst ? xNone : xWhole), aafB);
+}
+
+void Tolva_PFX_Effect::CalculateTrailElementTexCoords(float aafA[2][2], float aafB[2][2], float& rfCrossfade, float a, float b,
+                                                      Tolva_PFX_Trail_Template const& rxTemplate)
+{
+    Tolva_PFX_TrailFrames xFrames;
+    xFrames.Find(rxTemplate, b);
+    xFrames.Fill(aafA, aafB, a, b, rxTemplate);
+    rfCrossfade = xFrames.m_fCrossfade;
 }
 
 void Tolva_PFX_Effect::CalculateTrailElementVertexPositions(Tolva_Vector_3 axVertices[2], float afColour[4],

@@ -315,8 +315,11 @@ void Tolva_RUVO_PFX_Trail::AddTrailVertices_Callback(Tolva_RUVO_PFX_Trail& rxAda
     Tolva_PFX_TrailElement xElement;
     Tolva_PFX_Effect::CalculateTrailElementColour(xElement.m_afColour, a, b, rxPosition, rxAdapter.m_xCameraPosition,
                                                   rxAdapter.m_afColour, rxTemplate);
-    Tolva_PFX_Effect::CalculateTrailElementTexCoords(xElement.m_aafTexCoord0, xElement.m_aafTexCoord1, xElement.m_fCrossfade, a, b,
-                                                     rxTemplate);
+    // Every element of a trail shares its age: its frames are found once.
+    if (!(rxAdapter.m_xFrames.m_fAge == b))
+        rxAdapter.m_xFrames.Find(rxTemplate, b);
+    rxAdapter.m_xFrames.Fill(xElement.m_aafTexCoord0, xElement.m_aafTexCoord1, a, b, rxTemplate);
+    xElement.m_fCrossfade = rxAdapter.m_xFrames.m_fCrossfade;
     Tolva_Vector_3 xSide = rxSide;
     Tolva_PFX_Effect::CalculateTrailElementVertexPositions(xElement.m_axPositions, xElement.m_afColour, rxPosition, xSide,
                                                            rxAdapter.m_xCameraPosition, a, b, rxTemplate);
@@ -328,21 +331,30 @@ bool Tolva_RUVO_PFX_Trail::AddTrailVertices(Tolva_PFX_TrailElement const& rxElem
 {
     if (!m_pxWrite || m_pxEnd - m_pxWrite < 2)
         return false;
-    float afColour[4] = {rxElement.m_afColour[0], rxElement.m_afColour[1], rxElement.m_afColour[2],
-                         rxElement.m_afColour[3] * m_fFade};
+    // Both vertices share the element's colour, ramp and crossfade.
+    uint16_t const ausColour[4] = {PFXRenderLocal::Half(rxElement.m_afColour[0]), PFXRenderLocal::Half(rxElement.m_afColour[1]),
+                                   PFXRenderLocal::Half(rxElement.m_afColour[2]), PFXRenderLocal::Half(rxElement.m_afColour[3] * m_fFade)};
+    uint16_t const usRamp = PFXRenderLocal::Half(1.0f);
+    uint16_t const usCrossfade = PFXRenderLocal::Half(rxElement.m_fCrossfade);
+    // The two vertices usually share u: the second converts only what differs.
+    auto const Coordinate = [&](float const (&raafCoordinates)[2][2], uint32_t k, uint32_t c, uint16_t const* pusFirst) {
+        return k == 1 && raafCoordinates[1][c] == raafCoordinates[0][c] ? pusFirst[c] : PFXRenderLocal::Half(raafCoordinates[k][c]);
+    };
     for (uint32_t k = 0; k < 2; ++k)
     {
         Tolva_PFX_Vertex& rxVertex = m_pxWrite[k];
         PFXRenderLocal::SetPosition(rxVertex, rxElement.m_axPositions[k]);
-        PFXRenderLocal::SetColour(rxVertex, afColour);
-        rxVertex.m_ausTexCoord0[0] = PFXRenderLocal::Half(rxElement.m_aafTexCoord0[k][0]);
-        rxVertex.m_ausTexCoord0[1] = PFXRenderLocal::Half(rxElement.m_aafTexCoord0[k][1]);
-        rxVertex.m_ausTexCoord1[0] = PFXRenderLocal::Half(rxElement.m_aafTexCoord1[k][0]);
-        rxVertex.m_ausTexCoord1[1] = PFXRenderLocal::Half(rxElement.m_aafTexCoord1[k][1]);
+        for (uint32_t c = 0; c < 4; ++c)
+            rxVertex.m_ausColour[c] = ausColour[c];
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            rxVertex.m_ausTexCoord0[c] = Coordinate(rxElement.m_aafTexCoord0, k, c, m_pxWrite[0].m_ausTexCoord0);
+            rxVertex.m_ausTexCoord1[c] = Coordinate(rxElement.m_aafTexCoord1, k, c, m_pxWrite[0].m_ausTexCoord1);
+        }
         rxVertex.m_usSoftRange = 0;
-        rxVertex.m_ausAlphaRamp[0] = PFXRenderLocal::Half(1.0f);
+        rxVertex.m_ausAlphaRamp[0] = usRamp;
         rxVertex.m_ausAlphaRamp[1] = 0;
-        rxVertex.m_usCrossfade = PFXRenderLocal::Half(rxElement.m_fCrossfade);
+        rxVertex.m_usCrossfade = usCrossfade;
     }
     m_pxWrite += 2;
     ++m_uNumElements;

@@ -214,6 +214,24 @@ public:
     static Tolva_PFX_RenderHooks const& GetHooks();
 };
 
+struct Tolva_PFX_TextureFrame;
+
+// The texture frames of a trail at an age (the age they were found for;
+// not a number until found).
+struct Tolva_PFX_TrailFrames
+{
+    Tolva_PFX_TextureFrame const* m_pxFirst = nullptr;
+    Tolva_PFX_TextureFrame const* m_pxSecond = nullptr;
+    float m_fCrossfade = 0.0f;
+    float m_fAge = __builtin_nanf("");
+
+    // The template texture's frames at the trail's age b.
+    void Find(Tolva_PFX_Trail_Template const& rxTemplate, float b);
+    // (u, v) of an element's two vertices in both frames: u runs from the
+    // frame's left edge (a = 0) to its right (a = 1) and scrolls with b.
+    void Fill(float aafA[2][2], float aafB[2][2], float a, float b, Tolva_PFX_Trail_Template const& rxTemplate) const;
+};
+
 // The adapter a trail's generation writes through: the trail's template,
 // the lighting colour and the trail's alpha (the fade). The front end's
 // generation hook, when set, runs the trail through the two callbacks;
@@ -265,4 +283,5 @@ private:
     Tolva_PFX_Trail const* m_pxTrail = nullptr;
     uint32_t m_uCameraMask = 0;
     uint32_t m_uRenderType = 0;
+    Tolva_PFX_TrailFrames m_xFrames;
 };
