@@ -157,6 +157,10 @@ TEST_F(PFXSourceBounds, ForcesAddTheirTravel)
     m_pxSource->m_xAccelerationGraph.Initialise(2, Tolva_Vector_3(-1.0f, 0.0f, 2.0f), Tolva_Vector_3(1.0f, 0.0f, 2.0f), 0.0f, 1.0f);
     EXPECT_EQ(Bounds(), Tolva_Bounding_Box(-2.5f, 2.5f, -0.5f, 0.5f, -0.5f, 4.5f));
     EXPECT_FLOAT_EQ(PS::CalculateTravel(2.0f, 1.0f, 3.0f), 5.0f);
+    // Drag 15 (q = 0.5) reaches its terminal speed after 1/30 s; the rest coasts.
+    m_pxSource->m_uFlags = SF::kuGravity | SF::kuDrag;
+    m_pxSource->m_xDragGraph.Initialise(2, 15.0f, 15.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(Bounds().minY, -0.5f - PS::CalculateTravel(3.0f, 1.0f / 30.0f, 2.0f), 1e-5f);
 }
 
 // Static particles (or source flag bit 19) keep only the spawn volume and
