@@ -31,10 +31,11 @@ void Tolva_PFX_Trail::WriteCamera(uint32_t uCamera, uint32_t uRenderType, Tolva_
     float const fNoiseTime = rxTemplate.m_fNoiseTimeScale * (m_pxEffect ? m_pxEffect->GetLocalTime() : 0.0f);
     float const fSpan = static_cast<float>(n) - 2.0f + f;
     float const fInvSpan = fSpan < 0.0001f ? 10000.0f : 1.0f / fSpan;
-    // Scratch for the calculated positions: a camera-facing ribbon runs
-    // along its neighbours' difference.
-    Tolva_Vector_3 axPositions[kuMaxElements];
+    // Scratch for the calculated positions (left unset past n): a
+    // camera-facing ribbon runs along its neighbours' difference.
+    float aafPositions[kuMaxElements][3];
     float afParameters[kuMaxElements];
+    auto const PositionOf = [&aafPositions](uint32_t j) { return Tolva_Vector_3(aafPositions[j][0], aafPositions[j][1], aafPositions[j][2]); };
     for (uint32_t j = 0; j < n; ++j)
     {
         float const fAlong = static_cast<float>(n) - 2.0f - static_cast<float>(j) + f;
@@ -55,15 +56,17 @@ void Tolva_PFX_Trail::WriteCamera(uint32_t uCamera, uint32_t uRenderType, Tolva_
         else if (rxTemplate.m_uFlags & TF::kuByAge)
             fPositionParameter = m_fAge;
         Tolva_PFX_Effect::CalculateTrailElementPosition(xPosition, fPositionParameter, fNoiseTime, rxTemplate, xOffset);
-        axPositions[j] = xPosition;
+        aafPositions[j][0] = xPosition.x;
+        aafPositions[j][1] = xPosition.y;
+        aafPositions[j][2] = xPosition.z;
     }
     bool const bCameraFacing = (rxTemplate.m_uFlags & TF::kuCameraFacing) != 0;
     for (uint32_t j = 0; j < n; ++j)
     {
         Tolva_Vector_3 xSide(m_xElements[j].m_xSide);
         if (bCameraFacing)
-            xSide = axPositions[j + 1 < n ? j + 1 : j] - axPositions[j > 0 ? j - 1 : j];
-        pfnVertex(rxWriter, axPositions[j], xSide, afParameters[j], m_fAge);
+            xSide = PositionOf(j + 1 < n ? j + 1 : j) - PositionOf(j > 0 ? j - 1 : j);
+        pfnVertex(rxWriter, PositionOf(j), xSide, afParameters[j], m_fAge);
     }
 }
 
