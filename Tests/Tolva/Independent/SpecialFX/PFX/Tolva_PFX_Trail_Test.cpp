@@ -251,6 +251,54 @@ TEST_F(PFXTrailRender, ElementParametersRunFromTheTailToTheHead)
     EXPECT_TRUE(g_xRecorded.empty());
 }
 
+// The position graphs are read at the element parameter, along the
+// trail's length (flag bit 11, the oldest at 1) or at the trail's age (bit
+// 7); the head always at 0. An offset graph of y = parameter shows which.
+TEST_F(PFXTrailRender, PositionParametersByFlag)
+{
+    struct Case
+    {
+        uint32_t uFlags;
+        float afY[4];
+    };
+    Case const axCases[] = {
+        {0u, {2.5f / 4.0f, 1.5f / 4.0f, 0.5f / 4.0f, 0.0f}},
+        {TF::kuPositionAlong, {1.0f, 0.6f, 0.2f, 0.0f}},
+        {TF::kuByAge, {0.25f, 0.25f, 0.25f, 0.0f}},
+    };
+    m_xTemplate.m_fElementRate = 4.0f; // five elements
+    m_xTemplate.m_xOffsetGraph.Initialise(2, 0.0f, 1.0f, 0.0f, 1.0f);
+    m_xTemplate.m_xOffsetDirection = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    float const afColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    Tolva_RUVO_PFX_Trail xWriter(afColour, 1.0f, &m_xTemplate);
+    for (Case const& rxCase : axCases)
+    {
+        m_xTemplate.m_uFlags = TF::kuOffset | rxCase.uFlags;
+        Tolva_PFX_Trail xTrail(&m_xTemplate, &m_xEffect);
+        for (int i = 0; i < 4; ++i)
+            xTrail.AddElement(Tolva_Vector_3(static_cast<float>(i), 0.0f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+        xTrail.SetSegmentFraction(0.5f);
+        xTrail.SetAge(0.25f);
+        g_xRecorded.clear();
+        xTrail.PrepareRenderData(1u, 0u, xWriter, nullptr, RecordAllocate, RecordVertex);
+        ASSERT_EQ(g_xRecorded.size(), 4u);
+        for (uint32_t j = 0; j < 4; ++j)
+            EXPECT_NEAR(g_xRecorded[j].xPosition.y, rxCase.afY[j], 1e-6f) << rxCase.uFlags << " " << j;
+    }
+    // A full ring whose head is more than a segment on: the oldest element
+    // is drawn part of the way to the next, at parameter 1.
+    m_xTemplate.m_uFlags = 0;
+    Tolva_PFX_Trail xFull(&m_xTemplate, &m_xEffect);
+    for (int i = 0; i < 5; ++i)
+        xFull.AddElement(Tolva_Vector_3(static_cast<float>(i), 0.0f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    xFull.SetSegmentFraction(1.5f);
+    g_xRecorded.clear();
+    xFull.PrepareRenderData(1u, 0u, xWriter, nullptr, RecordAllocate, RecordVertex);
+    ASSERT_EQ(g_xRecorded.size(), 5u);
+    EXPECT_NEAR(g_xRecorded[0].xPosition.x, 0.5f, 1e-6f);
+    EXPECT_EQ(g_xRecorded[0].a, 1.0f);
+}
+
 // A camera-facing ribbon runs along its neighbours' difference; seen end on
 // it has no width, and with the edge flag it fades over the last 0.001.
 TEST_F(PFXTrailRender, CameraFacingRibbonsTurnToTheCamera)
