@@ -53,6 +53,7 @@
 #include "Tools/ContentBuilder/tamber4_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
 #include "Tools/ContentBuilder/tamber4_pfx_samples.h"
+#include "Tools/ContentBuilder/tamber4_trail_samples.h"
 #include "Tools/ContentBuilder/tamber4_trap_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
@@ -1955,8 +1956,9 @@ TEST_F(Tolva_Program_SampleLevel, TheStateTriggerSwitchesTheOverwatchMarkerOnAtO
 
 // The level makes only the server halves of its particle-effect entities;
 // the local player joining the game gets their client halves from their
-// create messages, and both effects play from the first second on (the
-// group's soft limit stops the older one gently, which keeps it live).
+// create messages, and the effects play from the first second on (the
+// group's soft limit stops the older blast gently, which keeps it live; the
+// ray and the spark trails loop).
 TEST_F(Tolva_Program_SampleLevel, TheSampleParticleEffectsPlayFromTheFirstSecond)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -1967,7 +1969,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSampleParticleEffectsPlayFromTheFirstSecond
         {
             unsigned int uLive = 0;
             ASSERT_EQ(std::sscanf(rszLine.c_str(), "Particle effects: %u live", &uLive), 1) << rszLine;
-            EXPECT_EQ(uLive, Tamber4_PFXSamples::kuEntities) << rszLine;
+            EXPECT_EQ(uLive, Tamber4_PFXSamples::kuEntities + Tamber4_TrailSamples::kuEntities) << rszLine;
         }
     }
 }

@@ -37,6 +37,7 @@
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
 #include "Tools/ContentBuilder/tamber4_pfx_samples.h"
+#include "Tools/ContentBuilder/tamber4_trail_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
@@ -571,6 +572,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SpawnRequestSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSpawnRequestBlock));
     Tamber4_WindSamples::Write(out);
     Tamber4_PFXSamples::Write(out);
+    Tamber4_TrailSamples::Write(out);
     Tamber4_AnimalSamples::Write(out);
     Tamber4_VehicleSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuVehicleBlock));
     Tamber4_MusicSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuMusicBlock));

@@ -54,6 +54,7 @@
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
 #include "Tools/ContentBuilder/tamber4_pfx_samples.h"
+#include "Tools/ContentBuilder/tamber4_trail_samples.h"
 #include "Tools/ContentBuilder/tamber4_snuffbox_samples.h"
 #include "Tools/ContentBuilder/tamber4_zone_samples.h"
 #include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
@@ -144,6 +145,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ScenerySamples::kuEntities + Tamber4_WindSamples::kuEntities + Tamber4_PFXSamples::kuEntities + Tamber4_CommandPostSamples::kuEntities + Tamber4_ScriptingSamples::kuEntities + Tamber4_TrapSamples::kuEntities + Tamber4_VolumeTriggerSamples::kuEntities + Tamber4_SearchDamageSamples::kuEntities + Tamber4_NestSamples::kuEntities +
                                          Tamber4_AnimalSamples::kuEntities + Tamber4_FlockSamples::kuEntities +
                                          Tamber4_SnuffBoxSamples::kuEntities +
+                                         Tamber4_TrailSamples::kuEntities +
                                          Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities +
                                          Tamber4_AcousticSamples::kuEntities + Tamber4_MusicSamples::kuEntities +
                                          Tamber4_DialogueSamples::kuEntities + Tamber4_CutsceneSamples::kuEntities +

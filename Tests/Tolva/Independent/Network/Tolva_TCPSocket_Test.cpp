@@ -215,7 +215,7 @@ protected:
 
 TEST(Tolva_RingBuffer, ReadsAndWritesAcrossTheEndOfItsStorage)
 {
-    Tolva_RingBuffer<8> xRing;
+    Tolva_RingBuffer<unsigned char, 8> xRing;
     unsigned char aucOut[8] = {};
     EXPECT_EQ(6u, xRing.Write("abcdef", 6));
     EXPECT_EQ(4u, xRing.Read(aucOut, 4));

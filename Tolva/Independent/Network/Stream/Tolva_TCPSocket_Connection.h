@@ -116,7 +116,7 @@ private:
     unsigned int m_uLastSendTime = 0;
     unsigned int m_uLastReceiptTime = 0;
     unsigned int m_uLastReceiptFrame = 0;
-    Tolva_RingBuffer<kuIncomingBufferSize> m_xIncoming;
+    Tolva_RingBuffer<unsigned char, kuIncomingBufferSize> m_xIncoming;
     bool m_bBodyPending = false;
     unsigned short m_usPendingType = 0;
     unsigned short m_usPendingSize = 0;

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TemplateStorage.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Trail_Source.h"
 
 namespace Tolva_PFX_Effect_Local
 {
@@ -49,8 +50,7 @@ void Tolva_PFX_EffectHost::Set(Tolva_PFX_EffectHost* pxHost) { g_pxHost = pxHost
 Tolva_PFX_EffectHost& Tolva_PFX_EffectHost::Get() { return g_pxHost ? *g_pxHost : g_xDefaultHost; }
 
 // ---------------------------------------------------------------------------
-// The effect's life cycle. Particle sources are real; trails stand in as
-// placeholders that run while the effect plays and are idle once it stops.
+// The effect's life cycle: a particle or a trail source per record.
 
 Tolva_PFX_Effect::Tolva_PFX_Effect(uint16_t usCreationFlags) : m_usCreationFlags(usCreationFlags)
 {
@@ -126,8 +126,16 @@ void Tolva_PFX_Effect::CreateSources()
                                                            m_pxVolume ? *m_pxVolume : rxRecord.m_xVolume);
             m_uOwnedSources |= 1u << u;
         }
+        else
+        {
+            m_apxSources[u] = new Tolva_PFX_Trail_Source(this, m_xPosition + m_xOrientation.Transform(rxRecord.m_xPosition),
+                                                        m_xOrientation * rxRecord.m_xOrientation, rxRecord.m_uTemplateHash);
+            m_uOwnedSources |= 1u << u;
+            m_uTrailSources |= 1u << u;
+        }
         m_uNumSources = u + 1;
     }
+    LinkTrailSources();
 }
 
 void Tolva_PFX_Effect::DestroySources()
@@ -136,6 +144,7 @@ void Tolva_PFX_Effect::DestroySources()
         if (m_uOwnedSources & (1u << u))
             delete m_apxSources[u];
     m_uOwnedSources = 0;
+    m_uTrailSources = 0;
     m_uNumSources = 0;
 }
 
@@ -168,7 +177,7 @@ uint32_t Tolva_PFX_Effect::GetParticleCount(Tolva_Vector_3* pxFirstPosition) con
         *pxFirstPosition = Tolva_Vector_3();
     for (uint32_t u = 0; u < m_uNumSources; ++u)
     {
-        if (!(m_uOwnedSources & (1u << u)))
+        if (!(m_uOwnedSources & (1u << u)) || (m_uTrailSources & (1u << u)))
             continue;
         auto const* pxSource = static_cast<Tolva_PFX_Particle_Source const*>(m_apxSources[u]);
         if (pxFirstPosition && uCount == 0 && pxSource->GetCount() > 0)
@@ -274,8 +283,7 @@ void Tolva_PFX_Effect::Update(float fDeltaTime)
     }
     UpdateSources();
     m_xMovement = Tolva_Vector_3();
-    // A stopping effect finishes once its particles are gone (placeholder
-    // trails are idle at once).
+    // A stopping effect finishes once its particles and trails are gone.
     if (m_uState == STATE_STOPPING && !AnySourceRunning())
         OnFinish();
 }

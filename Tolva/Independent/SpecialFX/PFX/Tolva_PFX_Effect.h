@@ -23,6 +23,8 @@ class Tolva_PFX_Source;
 struct Tolva_PFX_Particle_Extended;
 struct Tolva_PFX_Particle_Template;
 struct Tolva_PFX_Source_Template;
+class Tolva_PFX_Trail;
+struct Tolva_PFX_Trail_Template;
 
 class Tolva_PFX_Effect
 {
@@ -117,6 +119,29 @@ public:
     static void CalculateMeshTransform(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_Particle_Template const& rxTemplate,
                                        Tolva_Matrix_3x3 const& rxEffectOrientation, Tolva_Matrix_3x3& rxOut);
 
+    // The trail element maths (Tolva_PFX_Effect_TrailMaths.cpp), with a the
+    // element parameter (0 at the head, 1 at the tail) and b the trail's age.
+    // A position with the offset and noise graphs read at the parameter.
+    static void CalculateTrailElementPosition(Tolva_Vector_3& rxPosition, float fParameter, float fNoiseTime,
+                                              Tolva_PFX_Trail_Template const& rxTemplate, Tolva_Vector_3 const& rxOffset);
+    static void CalculateTrailElementColour(float afColour[4], float a, float b, Tolva_Vector_3 const& rxPosition,
+                                            Tolva_Vector_3 const& rxCamera, float const afLighting[3],
+                                            Tolva_PFX_Trail_Template const& rxTemplate);
+    // (u, v) of the element's two vertices in the first and the second frame.
+    static void CalculateTrailElementTexCoords(float aafA[2][2], float aafB[2][2], float& rfCrossfade, float a, float b,
+                                               Tolva_PFX_Trail_Template const& rxTemplate);
+    // The two vertices across the element; a camera-facing ribbon's side
+    // comes in as the direction along it and goes out normalised.
+    static void CalculateTrailElementVertexPositions(Tolva_Vector_3 axVertices[2], float afColour[4], Tolva_Vector_3 const& rxPosition,
+                                                     Tolva_Vector_3& rxSide, Tolva_Vector_3 const& rxCamera, float a, float b,
+                                                     Tolva_PFX_Trail_Template const& rxTemplate);
+    // Draws a trail from its render vertex offset.
+    void RenderTrail(Tolva_PFX_Trail const& rxTrail) const;
+    // Hand a ray, a path or an alpha to every trail source.
+    void SetTrailRay(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection);
+    void SetTrailPath(Tolva_Vector_3 const* pxPoints, uint32_t uCount, Tolva_Vector_3 const* pxSides);
+    void SetTrailAlpha(float fAlpha);
+
     // Which way gravity pulls, (0, 1, 0) unless changed.
     static Tolva_Vector_3 const& GetGravityDirection() { return s_xGravityDirection; }
     static void SetGravityDirection(Tolva_Vector_3 const& rxDirection) { s_xGravityDirection = rxDirection; }
@@ -202,13 +227,16 @@ private:
     // The placeholder sources' update counts (particle sources and trails are not built yet).
     static constexpr uint32_t kuMaxRecordedSources = 16;
     void UpdateSources();
-    // Makes a particle source for every record that is not a trail's (trail
-    // sources are placeholders); DestroySources frees those the effect made.
+    // Makes a particle or a trail source for every record and links them;
+    // DestroySources frees those the effect made.
     void CreateSources();
     void DestroySources();
     void PlaceSources(bool bCarry);
     bool AnySourceRunning() const;
+    // Gives each particle source the trail source its record names.
+    void LinkTrailSources();
     uint32_t m_uOwnedSources = 0; // one bit per source the effect made
+    uint32_t m_uTrailSources = 0; // one bit per trail source
     static inline Tolva_Vector_3 s_xGravityDirection{0.0f, 1.0f, 0.0f};
 
     uint32_t m_auSourceUpdates[kuMaxRecordedSources] = {};

@@ -138,6 +138,8 @@ bool Tolva_PFX_Particle_Source::Update(bool bVisible, Tolva_Spline<Tolva_Vector_
     }
     if (m_fAge < 1.0f && (m_ucFlags & kucInRange) && (bVisible || m_pxParticleTemplate->m_uSoundEventHash != 0))
         Release(fDt);
+    if (bVisible)
+        UpdateTrails();
     bool bQuads = false;
     if (bVisible && m_uCount > 0)
     {
@@ -476,6 +478,7 @@ bool Tolva_PFX_Particle_Source::CreateParticle(float fTimeOffset, bool bPlaySoun
     float const fBirthAge = std::clamp(m_fAge - (fLifetimeS != 0.0f ? fTimeOffset / fLifetimeS : 0.0f), 0.0f, 1.0f);
     if (bPlaySound && rxParticle.m_uSoundEventHash != 0)
         Tolva_PFX_System::QueueOneShotSoundEvent(rxParticle.m_uSoundEventHash, rxNew.m_xPosition);
+    AddTrailFor(uIndex, rxNew.m_xPosition);
     LaunchParticle(rxNew, fBirthAge, xEmitterVelocity);
     rxNew.m_fRandom = r;
     rxNew.m_fAge = 0.0f;
@@ -622,7 +625,7 @@ void Tolva_PFX_Particle_Source::Pregenerate(float fSeconds)
 void Tolva_PFX_Particle_Source::Stop(bool bImmediately)
 {
     UpdateTemplates();
-    if (bImmediately || (m_pxSourceTemplate && (m_pxSourceTemplate->m_uFlags & SF::kuStopAtOnce)))
+    if (bImmediately || (m_pxSourceTemplate && (m_pxSourceTemplate->m_uFlags & SF::kuStopAtOnce)) || TrailTemplateStopsAtOnce())
         RemoveAllParticles();
 }
 
@@ -683,6 +686,7 @@ void Tolva_PFX_Particle_Source::RemoveParticle(uint32_t uIndex)
 {
     if (uIndex >= m_uCount)
         return;
+    RemoveTrailFor(uIndex);
     std::move(m_xParticles.begin() + uIndex + 1, m_xParticles.begin() + m_uCount, m_xParticles.begin() + uIndex);
     if (!m_xExtended.empty())
         std::move(m_xExtended.begin() + uIndex + 1, m_xExtended.begin() + m_uCount, m_xExtended.begin() + uIndex);

@@ -23,8 +23,12 @@
 #include <vector>
 
 class Tolva_Bounding_Box;
+class Tolva_RGBA;
+template <class T>
+class Tolva_Graph;
 class Tolva_Photon;
 class Tolva_PFX_Effect;
+class Tolva_PFX_Trail_Source;
 struct Tolva_PFX_Particle_Template;
 struct Tolva_PFX_Source_Template;
 
@@ -84,7 +88,10 @@ public:
     void Render() override;
     void Stop(bool bImmediately) override;
     void Restart() override;
-    void ExpandBoundingBox(Tolva_Bounding_Box&, float) const override {}
+    // Grows the box by how far the particles may get from the templates
+    // alone: spawn volume, launch cone and speed with drag, accelerations,
+    // noise, wind and size (Tolva_PFX_Particle_Source_Bounds.cpp).
+    void ExpandBoundingBox(Tolva_Bounding_Box& rxBox, float fSeconds) const override;
     bool IsRunning() const override { return m_uCount > 0; }
     void SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation, bool bMoveParticles) override;
     void SetAge(float fSeconds) override;
@@ -101,7 +108,11 @@ public:
     // The rate's particles of fDuration seconds, fOffset seconds older, without sound.
     void Generate(float fOffset, float fDuration);
     void RemoveParticle(uint32_t uIndex);
-    void RemoveAllParticles() { m_uCount = 0; }
+    // Also drops the particle's trail (or all trails).
+    void RemoveAllParticles();
+    // Each particle drives the trail of its index (Tolva_PFX_Particle_Source_Trails.cpp).
+    void SetTrailSource(Tolva_PFX_Trail_Source* pxTrailSource);
+    Tolva_PFX_Trail_Source* GetTrailSource() const { return m_pxTrailSource; }
     void UpdateTemplates();
     Tolva_PFX_Source_Template const* GetSourceTemplate() const { return m_pxSourceTemplate; }
     Tolva_PFX_Particle_Template const* GetParticleTemplate() const { return m_pxParticleTemplate; }
@@ -124,11 +135,37 @@ public:
     Tolva_Matrix_3x3 const& GetBaseOrientation() const { return m_xBaseOrientation; }
     int32_t GetRenderVertexOffset() const { return m_iRenderVertexOffset; }
 
+    // The bounds helpers. GetGraphMax raises the maxima of |x| and |y| over
+    // the samples up to trunc((count - 1) x f), and the value at f when f < 1.
+    static void GetGraphMax(Tolva_Graph<Tolva_Vector_3> const& rxGraph, float& rfMaxX, float& rfMaxY, float f);
+    // The part of a life a graph is seen: 1 when its last sample shows, else
+    // (i + 1) / (count - 1) for the last sample i that shows (0 for none or
+    // a single sample). A size shows with both components above 0, a colour
+    // with alpha above the threshold (the last sample's above 0), a value above 0.
+    static float GetEffectiveGraphProportion(Tolva_Graph<Tolva_Vector_2> const& rxGraph);
+    static float GetEffectiveGraphProportion(Tolva_Graph<Tolva_RGBA> const& rxGraph, float fThreshold);
+    static float GetEffectiveGraphProportion(Tolva_Graph<float> const& rxGraph);
+    // a t1^2 / 2 + a t1 (t - t1): accelerating for t1 seconds, then coasting to t.
+    static float CalculateTravel(float a, float t1, float t) { return a * t1 * t1 * 0.5f + a * t1 * (t - t1); }
+    // Each positive component to the box's maximum on its axis, else to its minimum.
+    static void ApplyGravity(Tolva_Bounding_Box& rxBox, Tolva_Vector_3 const& rxVector);
+
     // The random turn of angles (x, y, z): about y, then x, then z.
     static Tolva_Matrix_3x3 MakeRandomTurn(float fX, float fY, float fZ);
 
 private:
     float GetTimeStep() const;
+    void UpdateTrails() const;
+    // The new particle at uIndex starts trail uIndex; a removed one's trail goes with it.
+    void AddTrailFor(uint32_t uIndex, Tolva_Vector_3 const& rxPosition) const;
+    void RemoveTrailFor(uint32_t uIndex) const;
+    bool TrailTemplateStopsAtOnce() const;
+    // Bounds steps: the launch reach and the forces' travel.
+    void ExpandByForces(Tolva_Bounding_Box& rxBox, float fPart, float T, float fDragQ) const;
+    void ExpandByLaunch(Tolva_Bounding_Box& rxBox, float fPart, float T, float fDragQ) const;
+    float GetBoundsHorizon() const;
+    // The drag's per-frame keep q of the bounds (negative without drag).
+    float GetBoundsDragFactor() const;
     float GetReleaseRate() const;
     float GetMaxLifetime() const;
     void AgeParticles(float fDeltaTime);
@@ -166,4 +203,5 @@ private:
     float m_fReleaseMultiplier = 1.0f;
     uint8_t m_ucFlags = 0;
     int32_t m_iRenderVertexOffset = -1;
+    Tolva_PFX_Trail_Source* m_pxTrailSource = nullptr;
 };

@@ -6,6 +6,8 @@
 
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Trail.h"
 
 namespace Tolva_PFX_RenderData_Local
 {
@@ -284,38 +286,43 @@ Tolva_PFX_RenderHooks const& Tolva_PFX_RenderData::GetHooks()
     return PFXRenderLocal::g_xHooks;
 }
 
-Tolva_RUVO_PFX_Trail::Tolva_RUVO_PFX_Trail(float const afColour[4], float fFade) : m_fFade(fFade)
+Tolva_RUVO_PFX_Trail::Tolva_RUVO_PFX_Trail(float const afColour[4], float fFade, Tolva_PFX_Trail_Template const* pxTemplate)
+    : m_fFade(fFade), m_pxTemplate(pxTemplate)
 {
     for (uint32_t u = 0; u < 4; ++u)
         m_afColour[u] = afColour[u];
 }
 
-void Tolva_RUVO_PFX_Trail::AllocateVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter, uint32_t uCount)
+Tolva_PFX_Vertex* Tolva_RUVO_PFX_Trail::AllocateVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter, uint32_t uCount)
 {
     int const iFirst = Tolva_PFX_RenderData::Reserve(uCount);
     if (iFirst < 0)
     {
         rxAdapter.m_pxStart = rxAdapter.m_pxWrite = rxAdapter.m_pxEnd = nullptr;
-        return;
+        return nullptr;
     }
     rxAdapter.m_pxStart = rxAdapter.m_pxWrite = PFXRenderLocal::g_pxVertexWriteBuffer + iFirst;
     rxAdapter.m_pxEnd = rxAdapter.m_pxStart + uCount;
+    return rxAdapter.m_pxStart;
 }
 
-void Tolva_RUVO_PFX_Trail::AddTrailVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter,
-                                                     Tolva_Vector_3 const& rxPosition,
-                                                     Tolva_Vector_3 const& rxDirection, float fHalfWidth, float fV)
+void Tolva_RUVO_PFX_Trail::AddTrailVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter, Tolva_Vector_3 const& rxPosition,
+                                                     Tolva_Vector_3 const& rxSide, float a, float b)
 {
+    if (!rxAdapter.m_pxTemplate)
+        return;
+    Tolva_PFX_Trail_Template const& rxTemplate = *rxAdapter.m_pxTemplate;
     Tolva_PFX_TrailElement xElement;
-    xElement.m_axPositions[0] = rxPosition - rxDirection * fHalfWidth;
-    xElement.m_axPositions[1] = rxPosition + rxDirection * fHalfWidth;
-    for (uint32_t u = 0; u < 4; ++u)
-        xElement.m_afColour[u] = rxAdapter.m_afColour[u];
-    for (uint32_t k = 0; k < 2; ++k)
-    {
-        xElement.m_aafTexCoord0[k][0] = xElement.m_aafTexCoord1[k][0] = fV;
-        xElement.m_aafTexCoord0[k][1] = xElement.m_aafTexCoord1[k][1] = static_cast<float>(k);
-    }
+    Tolva_PFX_Effect::CalculateTrailElementColour(xElement.m_afColour, a, b, rxPosition, rxAdapter.m_xCameraPosition,
+                                                  rxAdapter.m_afColour, rxTemplate);
+    // Every element of a trail shares its age: its frames are found once.
+    if (!(rxAdapter.m_xFrames.m_fAge == b))
+        rxAdapter.m_xFrames.Find(rxTemplate, b);
+    rxAdapter.m_xFrames.Fill(xElement.m_aafTexCoord0, xElement.m_aafTexCoord1, a, b, rxTemplate);
+    xElement.m_fCrossfade = rxAdapter.m_xFrames.m_fCrossfade;
+    Tolva_Vector_3 xSide = rxSide;
+    Tolva_PFX_Effect::CalculateTrailElementVertexPositions(xElement.m_axPositions, xElement.m_afColour, rxPosition, xSide,
+                                                           rxAdapter.m_xCameraPosition, a, b, rxTemplate);
     rxAdapter.AddTrailVertices(xElement);
     rxAdapter.m_xPreviousPosition = rxPosition;
 }
@@ -324,21 +331,30 @@ bool Tolva_RUVO_PFX_Trail::AddTrailVertices(Tolva_PFX_TrailElement const& rxElem
 {
     if (!m_pxWrite || m_pxEnd - m_pxWrite < 2)
         return false;
-    float afColour[4] = {rxElement.m_afColour[0], rxElement.m_afColour[1], rxElement.m_afColour[2],
-                         rxElement.m_afColour[3] * m_fFade};
+    // Both vertices share the element's colour, ramp and crossfade.
+    uint16_t const ausColour[4] = {PFXRenderLocal::Half(rxElement.m_afColour[0]), PFXRenderLocal::Half(rxElement.m_afColour[1]),
+                                   PFXRenderLocal::Half(rxElement.m_afColour[2]), PFXRenderLocal::Half(rxElement.m_afColour[3] * m_fFade)};
+    uint16_t const usRamp = PFXRenderLocal::Half(1.0f);
+    uint16_t const usCrossfade = PFXRenderLocal::Half(rxElement.m_fCrossfade);
+    // The two vertices usually share u: the second converts only what differs.
+    auto const Coordinate = [&](float const (&raafCoordinates)[2][2], uint32_t k, uint32_t c, uint16_t const* pusFirst) {
+        return k == 1 && raafCoordinates[1][c] == raafCoordinates[0][c] ? pusFirst[c] : PFXRenderLocal::Half(raafCoordinates[k][c]);
+    };
     for (uint32_t k = 0; k < 2; ++k)
     {
         Tolva_PFX_Vertex& rxVertex = m_pxWrite[k];
         PFXRenderLocal::SetPosition(rxVertex, rxElement.m_axPositions[k]);
-        PFXRenderLocal::SetColour(rxVertex, afColour);
-        rxVertex.m_ausTexCoord0[0] = PFXRenderLocal::Half(rxElement.m_aafTexCoord0[k][0]);
-        rxVertex.m_ausTexCoord0[1] = PFXRenderLocal::Half(rxElement.m_aafTexCoord0[k][1]);
-        rxVertex.m_ausTexCoord1[0] = PFXRenderLocal::Half(rxElement.m_aafTexCoord1[k][0]);
-        rxVertex.m_ausTexCoord1[1] = PFXRenderLocal::Half(rxElement.m_aafTexCoord1[k][1]);
+        for (uint32_t c = 0; c < 4; ++c)
+            rxVertex.m_ausColour[c] = ausColour[c];
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            rxVertex.m_ausTexCoord0[c] = Coordinate(rxElement.m_aafTexCoord0, k, c, m_pxWrite[0].m_ausTexCoord0);
+            rxVertex.m_ausTexCoord1[c] = Coordinate(rxElement.m_aafTexCoord1, k, c, m_pxWrite[0].m_ausTexCoord1);
+        }
         rxVertex.m_usSoftRange = 0;
-        rxVertex.m_ausAlphaRamp[0] = PFXRenderLocal::Half(1.0f);
+        rxVertex.m_ausAlphaRamp[0] = usRamp;
         rxVertex.m_ausAlphaRamp[1] = 0;
-        rxVertex.m_usCrossfade = PFXRenderLocal::Half(rxElement.m_fCrossfade);
+        rxVertex.m_usCrossfade = usCrossfade;
     }
     m_pxWrite += 2;
     ++m_uNumElements;
@@ -352,6 +368,9 @@ void Tolva_RUVO_PFX_Trail::PrepareRenderData(void* pTrail)
     m_uNumElements = 0;
     if (PFXRenderLocal::g_xHooks.m_pfnGenerateTrail)
         PFXRenderLocal::g_xHooks.m_pfnGenerateTrail(pTrail, *this);
+    else if (m_pxTrail)
+        m_pxTrail->PrepareRenderData(m_uCameraMask, m_uRenderType, *this, &m_xCameraPosition, AllocateVertices_Callback,
+                                     AddTrailVertices_Callback);
 }
 
 int Tolva_RUVO_PFX_Trail::GetFirstVertex() const

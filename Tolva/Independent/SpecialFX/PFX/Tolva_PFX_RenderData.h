@@ -7,7 +7,7 @@
 //
 // The front end's colour, blur and trail-generation hooks are optional: left
 // unset, a particle keeps its own colour and is drawn rotated by its angle,
-// and a trail writes nothing.
+// and a trail writes its elements through the trail element maths.
 //
 // Threads: Map / Unmap / Reset on the main thread outside the update;
 // Reserve, PrepareSourceQuads and the trail adapter from any worker while the
@@ -127,6 +127,8 @@ struct Tolva_PFX_TrailDraw
 };
 
 class Tolva_RUVO_PFX_Trail;
+class Tolva_PFX_Trail;
+struct Tolva_PFX_Trail_Template;
 struct Tolva_RUVO_ViewportState;
 
 // The front end's hooks (null: neutral).
@@ -212,34 +214,74 @@ public:
     static Tolva_PFX_RenderHooks const& GetHooks();
 };
 
-// The adapter a trail's generation writes through.
+struct Tolva_PFX_TextureFrame;
+
+// The texture frames of a trail at an age (the age they were found for;
+// not a number until found).
+struct Tolva_PFX_TrailFrames
+{
+    Tolva_PFX_TextureFrame const* m_pxFirst = nullptr;
+    Tolva_PFX_TextureFrame const* m_pxSecond = nullptr;
+    float m_fCrossfade = 0.0f;
+    float m_fAge = __builtin_nanf("");
+
+    // The template texture's frames at the trail's age b.
+    void Find(Tolva_PFX_Trail_Template const& rxTemplate, float b);
+    // (u, v) of an element's two vertices in both frames: u runs from the
+    // frame's left edge (a = 0) to its right (a = 1) and scrolls with b.
+    void Fill(float aafA[2][2], float aafB[2][2], float a, float b, Tolva_PFX_Trail_Template const& rxTemplate) const;
+};
+
+// The adapter a trail's generation writes through: the trail's template,
+// the lighting colour and the trail's alpha (the fade). The front end's
+// generation hook, when set, runs the trail through the two callbacks;
+// without it a trail given by SetTrail runs its own PrepareRenderData.
 class Tolva_RUVO_PFX_Trail
 {
 public:
-    Tolva_RUVO_PFX_Trail(float const afColour[4], float fFade);
+    Tolva_RUVO_PFX_Trail(float const afColour[4], float fFade, Tolva_PFX_Trail_Template const* pxTemplate = nullptr);
 
-    static void AllocateVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter, uint32_t uCount);
-    // Two vertices at position -/+ direction x half width, v across the trail.
+    // Reserves the vertices; the first one, null when they do not fit.
+    static Tolva_PFX_Vertex* AllocateVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter, uint32_t uCount);
+    // One element's two vertices from the element maths: colour at the
+    // element parameter a and the trail's age b (times the lighting colour
+    // for a lit template), texture coordinates, and the positions across the
+    // side vector (or facing the camera). Nothing without a template.
     static void AddTrailVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter, Tolva_Vector_3 const& rxPosition,
-                                          Tolva_Vector_3 const& rxDirection, float fHalfWidth, float fV);
+                                          Tolva_Vector_3 const& rxSide, float a, float b);
 
     // Writes the element's two vertices inside the reservation; false (and
     // nothing written) once it is full or when there is none.
     bool AddTrailVertices(Tolva_PFX_TrailElement const& rxElement);
 
-    // Runs the generation hook over pTrail; the first vertex (or -1) and the
+    // The trail the default generation runs, the cameras it is drawn for and
+    // the effect's render type.
+    void SetTrail(Tolva_PFX_Trail const* pxTrail, uint32_t uCameraMask, uint32_t uRenderType)
+    {
+        m_pxTrail = pxTrail;
+        m_uCameraMask = uCameraMask;
+        m_uRenderType = uRenderType;
+    }
+    // Runs the generation over pTrail; the first vertex (or -1) and the
     // elements written.
     void PrepareRenderData(void* pTrail);
     int GetFirstVertex() const;
     uint32_t GetNumElements() const { return m_uNumElements; }
     Tolva_Vector_3 const& GetPreviousPosition() const { return m_xPreviousPosition; }
+    Tolva_Vector_3 const& GetCameraPosition() const { return m_xCameraPosition; }
 
 private:
     Tolva_PFX_Vertex* m_pxStart = nullptr;
     Tolva_PFX_Vertex* m_pxWrite = nullptr;
     Tolva_PFX_Vertex* m_pxEnd = nullptr;
     Tolva_Vector_3 m_xPreviousPosition;
+    Tolva_Vector_3 m_xCameraPosition;
     float m_afColour[4];
     float m_fFade;
     uint32_t m_uNumElements = 0;
+    Tolva_PFX_Trail_Template const* m_pxTemplate = nullptr;
+    Tolva_PFX_Trail const* m_pxTrail = nullptr;
+    uint32_t m_uCameraMask = 0;
+    uint32_t m_uRenderType = 0;
+    Tolva_PFX_TrailFrames m_xFrames;
 };

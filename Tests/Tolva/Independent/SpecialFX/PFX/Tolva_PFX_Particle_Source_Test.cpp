@@ -296,7 +296,8 @@ TEST_F(PFXParticleSource, AnEffectRunsItsSourcesAndFinishesWhenTheyAreEmpty)
     Tolva_PFX_Effect* pxEffect = Tolva_PFX_System::GetEffect(uHandle);
     ASSERT_NE(pxEffect, nullptr);
     EXPECT_NE(pxEffect->GetSource(0), nullptr);
-    EXPECT_EQ(pxEffect->GetSource(1), nullptr) << "trails are not particle sources";
+    ASSERT_NE(pxEffect->GetSource(1), nullptr) << "a trail record gets a trail source";
+    EXPECT_FALSE(pxEffect->GetSource(1)->IsRunning()) << "its template is missing: inert";
     Tolva_PFX_System::Update(0.25f);
     Tolva_Vector_3 xFirst;
     EXPECT_EQ(pxEffect->GetParticleCount(&xFirst), 2u) << "10 a second for 0.25 s";

@@ -7,6 +7,7 @@
 
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 
 namespace tolva_pfx_renderdata_test
 {
@@ -228,6 +229,11 @@ TEST_F(PFXRenderData, TrailWritesStayInsideTheReservation)
     xHooks.m_pfnGenerateTrail = GenerateTrail;
     RD::SetHooks(xHooks);
     float const afColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // White, opaque and one unit wide: the vertices sit half a unit either side.
+    Tolva_PFX_Trail_Template xTemplate;
+    xTemplate.m_xColourGraph.Initialise(2, Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 1.0f);
+    xTemplate.m_xAlphaGraph.Initialise(2, 1.0f, 1.0f, 0.0f, 1.0f);
+    xTemplate.m_xWidthGraph.Initialise(2, 1.0f, 1.0f, 0.0f, 1.0f);
     for (Case const& rxCase : axCases)
     {
         SetUp();
@@ -237,7 +243,7 @@ TEST_F(PFXRenderData, TrailWritesStayInsideTheReservation)
             ASSERT_EQ(RD::Reserve(rxCase.uTaken), 0);
         }
         g_xTrailRun = rxCase.xRun;
-        Tolva_RUVO_PFX_Trail xTrail(afColour, 0.5f);
+        Tolva_RUVO_PFX_Trail xTrail(afColour, 0.5f, &xTemplate);
         xTrail.PrepareRenderData(nullptr);
         EXPECT_EQ(xTrail.GetFirstVertex(), rxCase.iFirst) << rxCase.uTaken;
         EXPECT_EQ(xTrail.GetNumElements(), rxCase.uWritten) << rxCase.uTaken;

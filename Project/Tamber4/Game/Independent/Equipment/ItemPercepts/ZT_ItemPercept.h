@@ -117,11 +117,9 @@ public:
     // A random value in [fLow, fHigh).
     virtual float Random(float fLow, float fHigh);
 
-    // A trail effect's path and alpha (the effects take none yet: nothing).
-    virtual void SetEffectTrail(unsigned int /*uHandle*/, Tolva_Vector_3 const* /*pxPath*/, unsigned int /*uCount*/,
-                                float /*fAlpha*/)
-    {
-    }
+    // A trail effect's path (none for a null path) and alpha, to the effect's
+    // trail sources; nothing for an effect that has run out.
+    virtual void SetEffectTrail(unsigned int uHandle, Tolva_Vector_3 const* pxPath, unsigned int uCount, float fAlpha);
     // The HUD's indication of an item action: by default the live HUD
     // handler's action indicator (duration, then delay, in seconds).
     virtual void StartHudIndication(unsigned int uCategory, float fDuration, float fDelay);

@@ -302,6 +302,15 @@ void ZT_ItemPercept_Neighbours::EndHudIndication(unsigned int uCategory) { ZT_Ac
 
 bool ZT_ItemPercept_Neighbours::IsHudIndicating() const { return ZT_Actor_HUDEventDisplays::IsIndicating(); }
 
+void ZT_ItemPercept_Neighbours::SetEffectTrail(unsigned int uHandle, Tolva_Vector_3 const* pxPath, unsigned int uCount, float fAlpha)
+{
+    Tolva_PFX_Effect* pxEffect = Tolva_PFX_EffectHost::Get().GetEffect(uHandle);
+    if (!pxEffect)
+        return;
+    pxEffect->SetTrailPath(pxPath, uCount, nullptr);
+    pxEffect->SetTrailAlpha(fAlpha);
+}
+
 void ZT_ItemPercept::StartIndicatingAction(unsigned int uCategory, float fFirst, float fSecond)
 {
     using ZT_ItemPercept_PlacementLocal::s_uCurrentIndicatedAction;

@@ -108,6 +108,15 @@ bool ZT_Projectile_Arc_Neighbours::IsLandingBlocked(Tolva_Vector_3 const& rxAt, 
     return false;
 }
 
+void ZT_Projectile_Arc_Neighbours::SetTrail(unsigned int uHandle, Tolva_Vector_3 const* pxPoints, unsigned int uCount, float fAlpha) const
+{
+    Tolva_PFX_Effect* pxEffect = Tolva_PFX_EffectHost::Get().GetEffect(uHandle);
+    if (!pxEffect)
+        return;
+    pxEffect->SetTrailPath(pxPoints, uCount, nullptr);
+    pxEffect->SetTrailAlpha(fAlpha);
+}
+
 void ZT_Projectile_Arc_Neighbours::Set(ZT_Projectile_Arc_Neighbours const* pxNeighbours)
 {
     ZT_Projectile_Arc_Local::s_pxNeighbours = pxNeighbours ? pxNeighbours : &ZT_Projectile_Arc_Local::s_xDefault;

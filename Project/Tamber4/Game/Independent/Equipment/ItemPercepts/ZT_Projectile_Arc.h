@@ -45,7 +45,9 @@ public:
     virtual int PlayerPhysicsHandle() const;
     virtual Tolva_Physics_MovementQuery_Results Sweep(Tolva_Physics_MovementQuery const& rxQuery) const;
     virtual bool IsLandingBlocked(Tolva_Vector_3 const& rxAt, float fRadius) const;
-    virtual void SetTrail(unsigned int, Tolva_Vector_3 const*, unsigned int, float) const {}
+    // The arc's points and alpha to the effect's trail sources (none for an
+    // effect that has run out).
+    virtual void SetTrail(unsigned int uHandle, Tolva_Vector_3 const* pxPoints, unsigned int uCount, float fAlpha) const;
 
     static void Set(ZT_Projectile_Arc_Neighbours const* pxNeighbours);
     static ZT_Projectile_Arc_Neighbours const& Get();

@@ -292,3 +292,52 @@ TEST(ZT_ProjectileArcLanding, BodiesThatBlock)
     Broadphase::Test_Reset();
 }
 } // namespace zt_projectile_arc_test
+
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Trail_Source.h"
+
+namespace zt_projectile_arc_test
+{
+// By default the arc's points (and the placement line's) and alpha go to
+// its effect's trail; a handle that no longer resolves is left alone.
+TEST(ZT_ProjectileArcTrail, TheDefaultDrawsTheArcThroughTheEffectsTrail)
+{
+    Tolva_Resource_System::Initialise();
+    Tolva_PFX_System::Initialise();
+    auto* pxTrail = new Tolva_PFX_Trail_Template;
+    pxTrail->m_fElementRate = 44.0f; // 45 elements
+    Tolva_PFX_TrailTemplateStorage::GetResourceSet().AddResource(0xA1u, pxTrail);
+    auto* pxTemplate = new Tolva_PFX_Effect_Template;
+    pxTemplate->m_xSources.resize(1);
+    pxTemplate->m_xSources[0].m_uTemplateHash = 0xA1u;
+    pxTemplate->m_xSources[0].m_bTrailSource = true;
+    Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddResource(0xA2u, pxTemplate);
+    unsigned int const uHandle = Tolva_PFX_System::CreateEffect(Tolva_Vector_3(), Tolva_Matrix_3x3(), 0xA2u, nullptr, 0xF, 0, nullptr);
+    Tolva_PFX_Effect* pxEffect = Tolva_PFX_System::GetEffect(uHandle);
+    ASSERT_NE(pxEffect, nullptr);
+    Tolva_Vector_3 const axPoints[3] = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 0.0f}, {2.0f, 2.0f, 0.0f}};
+    ZT_Projectile_Arc_Neighbours::Set(nullptr);
+    ZT_Projectile_Arc_Neighbours::Get().SetTrail(uHandle, axPoints, 3, 0.25f);
+    Tolva_PFX_Trail const* pxArc = static_cast<Tolva_PFX_Trail_Source*>(pxEffect->GetSource(0))->GetTrail(0);
+    ASSERT_EQ(pxArc->GetNumElements(), 3u);
+    EXPECT_EQ(pxArc->GetElements()[2].m_xPosition.y, 2.0f);
+    EXPECT_EQ(pxArc->GetAlpha(), 0.25f);
+    ZT_Projectile_Arc_Neighbours::Get().SetTrail(uHandle, axPoints, 0, 0.0f);
+    EXPECT_EQ(pxArc->GetNumElements(), 0u) << "a hidden arc empties its trail";
+    ZT_Projectile_Arc_Neighbours::Get().SetTrail(uHandle + 1, axPoints, 3, 1.0f);
+    // The placement validity effects' line goes the same way; a null path keeps the trail.
+    ZT_ItemPercept_Neighbours xPercept;
+    xPercept.SetEffectTrail(uHandle, axPoints, 2, 1.0f);
+    EXPECT_EQ(pxArc->GetNumElements(), 2u);
+    xPercept.SetEffectTrail(uHandle, nullptr, 0, 0.0f);
+    EXPECT_EQ(pxArc->GetNumElements(), 2u);
+    EXPECT_EQ(pxArc->GetAlpha(), 0.0f);
+    Tolva_PFX_System::Shutdown();
+    Tolva_Resource_System::Shutdown();
+}
+} // namespace zt_projectile_arc_test
