@@ -465,6 +465,15 @@ void WriteLevelSurfaces(Tolva_Chunk_Stream& out)
                                      static_cast<unsigned int>(xFloor.size()));
     Tolva_Chunk_ResourceFile::Create(out, Tolva_Chunk_ResourceFile::RESOURCE_TEXTURE, 0x4, 0, "textures\\crate.dds", xCrate.data(),
                                      static_cast<unsigned int>(xCrate.size()));
+    // The sky's two cloud layers: a thin pale high layer and a denser grey
+    // low one (their alpha is the cover).
+    unsigned char const aucHigh[16] = {255, 255, 255, 60, 255, 255, 255, 20, 255, 255, 255, 20, 255, 255, 255, 60};
+    unsigned char const aucLow[16] = {200, 200, 210, 160, 180, 180, 190, 90, 180, 180, 190, 90, 200, 200, 210, 160};
+    std::vector<unsigned char> const xHigh = MakeDDS(aucHigh), xLow = MakeDDS(aucLow);
+    Tolva_Chunk_ResourceFile::Create(out, Tolva_Chunk_ResourceFile::RESOURCE_TEXTURE, 0x4, 0, "textures\\clouds_high.dds", xHigh.data(),
+                                     static_cast<unsigned int>(xHigh.size()));
+    Tolva_Chunk_ResourceFile::Create(out, Tolva_Chunk_ResourceFile::RESOURCE_TEXTURE, 0x4, 0, "textures\\clouds_low.dds", xLow.data(),
+                                     static_cast<unsigned int>(xLow.size()));
     Tolva_MaterialResponse floor;
     floor.m_uHash = kuFloorMaterial;
     floor.m_auTextureHashes[0] = Tolva_GetHashID_IgnoreExtension("floor.dds");
