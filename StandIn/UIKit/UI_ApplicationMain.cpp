@@ -75,7 +75,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --random-seed N, --console-from N, --console N:LINE, --touch-script PATH, --dev-console, --signed-in)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --random-seed N, --console-from N, --console N:LINE, --touch-script PATH, --dev-console, --signed-in, --lan-port N, --host-match, --join-match)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -268,6 +268,13 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
             bSignedIn = true;
             continue;
         }
+        if (!std::strcmp(szOption, "--host-match") || !std::strcmp(szOption, "--join-match"))
+        {
+            (szOption[2] == 'h' ? bHostMatch : bJoinMatch) = true;
+            if (bHostMatch && bJoinMatch)
+                return Fail(szOption, nullptr);
+            continue;
+        }
         if (i + 1 >= iCount)
             return Fail(szOption, nullptr);
         char const* const szValue = pszArguments[++i];
@@ -329,6 +336,11 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
             if (!ParseWhole(szValue, kuMaxFrames, ruValue) || ruValue == 0)
                 return Fail(szOption, szValue);
         }
+        else if (!std::strcmp(szOption, "--lan-port"))
+        {
+            if (!ParseWhole(szValue, 65535ul, uLanPort) || uLanPort == 0)
+                return Fail(szOption, szValue);
+        }
         else if (!std::strcmp(szOption, "--random-seed"))
         {
             if (!ParseWhole(szValue, 2147483647ul, uRandomSeed))
@@ -356,6 +368,9 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
         else
             return Fail(szOption, szValue);
     }
+    // A match is played on the local network: without one there is nothing to host or join on.
+    if ((bHostMatch || bJoinMatch) && uLanPort == 0)
+        return Fail(bHostMatch ? "--host-match" : "--join-match", "(needs --lan-port N)");
     return true;
 }
 

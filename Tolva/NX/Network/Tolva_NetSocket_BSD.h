@@ -29,6 +29,9 @@ public:
     // The address bound when API_Bind is given 0 (any address by default).
     void SetBindAddress(unsigned uAddress) { m_uBindAddress = uAddress; }
     void SetBroadcastTarget(unsigned uAddress) { m_uBroadcastTarget = uAddress; }
+    // A bind to the default port (port 0 asked) that finds it taken takes a
+    // free port instead (a second machine on one host's network).
+    void SetFreePortWhenDefaultTaken(bool bOn) { m_bFreePortWhenDefaultTaken = bOn; }
     bool IsOpen() const { return m_iHandle >= 0; }
     // The platform handle (-1 when closed), for waiting on it.
     int GetHandle() const { return m_iHandle; }
@@ -39,7 +42,11 @@ public:
     static char const* GetStringFromAddress(unsigned uAddress, unsigned short usPort);
 
 private:
+    int BindPort(unsigned uAddress, unsigned short& rusPort);
+
     int m_iHandle = -1;
+    bool m_bFreePortWhenDefaultTaken = false;
+    bool m_bSystemChoosesPort = false;
     int m_iLastError = 0;
     unsigned m_uBindAddress = 0;
     unsigned m_uBroadcastTarget = kuBroadcastAddress;
