@@ -156,7 +156,7 @@ void ZT_LanMatch::Update()
     }
     else if (s_eLink == LINK_CONNECTING && uReason != 0)
     {
-        Tolva_CommandConsole::Printf("Match: the host refused the join (reason %u)", uReason);
+        Tolva_CommandConsole::Printf("Match: could not join the match (reason %u)", uReason);
         s_eLink = LINK_ENDED;
     }
     else if (s_eLink == LINK_JOINED && !bOkay)

@@ -13,7 +13,7 @@
 //   "Match: found the match of NAME at A"      (A the host's address:port)
 //   "Match: no match found on the local network in S s" (the search gives up)
 //   "Match: joined the match at A"
-//   "Match: the host refused the join (reason R)"
+//   "Match: could not join the match (reason R)" (refused, or no answer)
 //   "Match: lost the host (reason R)"
 //   "Match: player G joined from A" / "Match: player G left" (the host)
 // Reasons are the network's disconnect reasons (Tolva_Network).
