@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
+#include "Tests/Support/Tolva_TestLoopbackUtilities.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_Core_FSFXTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Handler.h"
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -409,5 +414,67 @@ TEST_F(ZT_CoreTest, EffectValuesRiseAndFadeInTheGamesHandlerAndZeroRemovesThem)
     EXPECT_EQ(Tolva_FSFX_System::FindHandler(ZT_Core::kuFSFXHandlerID), nullptr);
     ZT_Core::SetFSFXValue(kuEffect, 1.0f, 0.0f);
     EXPECT_FALSE(ZT_Core::GetFSFXValue(kuEffect, fValue));
+}
+}  // namespace ZT_Core_Test
+
+// ---- A match on the local network from the command line --------------------
+
+namespace ZT_Core_Test
+{
+// The role the command line asks for: hosting starts the level at once as
+// the external network's server on the local network's port; joining first
+// looks for a host (none answers here, so the level waits); a role without
+// a local network, or both roles, plays no match and says why.
+TEST_F(ZT_CoreTest, TheCommandLineMatchRoleSetsUpTheLevelsNetwork)
+{
+    ZT_Core::AddConsoleCmdsAndVars();
+    // A port nothing holds: the joiner's search binds it.
+    unsigned short usPort = 0;
+    {
+        Tolva_TestLoopbackPeer xPeer;
+        usPort = xPeer.GetPort();
+    }
+    ASSERT_NE(usPort, 0u);
+    std::string const szHosting = "Match: hosting on the local network, port " + std::to_string(usPort);
+    struct Case
+    {
+        char const* szLine;
+        bool bLocalNetwork;
+        bool bStarts;
+        bool bExternal;
+        bool bServer;
+        char const* szLine0;
+    };
+    for (Case const& xCase :
+         {Case{"hostmatch level=Levels\\a.tlx", true, true, true, true, szHosting.c_str()},
+          Case{"joinmatch level=Levels\\a.tlx", true, false, false, false, "Match: looking for a match on the local network"},
+          Case{"hostmatch level=Levels\\a.tlx", false, true, false, true,
+               "Match: this machine is on no local network (no \"lanport=N\"): no match"},
+          Case{"hostmatch joinmatch level=Levels\\a.tlx", true, true, false, true,
+               "Match: \"hostmatch\" and \"joinmatch\" together: no match"}})
+    {
+        SCOPED_TRACE(xCase.szLine);
+        ZT_Core::Test_Reset();
+        ZT_LanMatch::Test_Reset();
+        ZT_Settings::s_bExternalNetwork = false;
+        Tolva_CommandLine::Shutdown();
+        ASSERT_TRUE(Tolva_CommandLine::Initialise(xCase.szLine));
+        std::optional<Tolva_TestLoopbackUtilities> xUtilities;
+        if (xCase.bLocalNetwork)
+            xUtilities.emplace().m_usDefaultPort = usPort;
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(ZT_Core::MainLoop());
+        EXPECT_EQ(ZT_Core::GetGameState() == ZT_Core::GetInGameState(), xCase.bStarts);
+        EXPECT_EQ(ZT_Settings::s_bExternalNetwork, xCase.bExternal);
+        EXPECT_EQ(ZT_Core::IsServer(), xCase.bServer);
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(xCase.szLine0));
+        ZT_Core::GetGameState()->Exit();
+        ZT_LanMatch::Test_Reset();
+        Tolva_NetTransport_System::Test_Reset();
+        Tolva_NetTransport_System::SetPortExternally(0);
+    }
+    ZT_Settings::s_bExternalNetwork = false;
 }
 }  // namespace ZT_Core_Test
