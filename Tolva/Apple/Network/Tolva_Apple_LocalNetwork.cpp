@@ -72,8 +72,9 @@ Tolva_NetSocket* Tolva_Apple_LocalNetwork::NewNetSocket()
         return nullptr;
     pxSocket->SetBindAddress(kuLoopbackAddress);
     pxSocket->SetBroadcastTarget(kuLoopbackAddress);
-    // The first machine on the host holds the local network's port.
-    pxSocket->SetFreePortWhenDefaultTaken(true);
+    // Only a host binds the local network's port (asking for it by number):
+    // every other socket takes a free one, so joiners never stand in its way.
+    pxSocket->SetAnyFreePortForZero(true);
     return pxSocket;
 }
 

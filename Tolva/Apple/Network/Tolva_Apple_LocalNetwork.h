@@ -1,7 +1,8 @@
 #pragma once
 // Tolva_Apple_LocalNetwork: the local network a machine on this host sits on,
 // which is the loopback interface: the host's "lanport=N" (from --lan-port)
-// names the port games on it are found and joined on. With it the platform
+// names the port games on it are found and joined on (only a hosting
+// transport binds it, by number; other sockets take free ports). With it the platform
 // makes a network utilities object whose datagram sockets bind 127.0.0.1 and
 // send their broadcasts to 127.0.0.1, so two programs on the host find each
 // other with the LAN finder and play over the transport. Without it there is

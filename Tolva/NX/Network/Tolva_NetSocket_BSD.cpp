@@ -22,23 +22,9 @@ Tolva_NetSocket_BSD::~Tolva_NetSocket_BSD()
 
 int Tolva_NetSocket_BSD::API_Bind(unsigned uAddress, unsigned short& rusPort)
 {
-    bool const bDefault = rusPort == 0;
-    int const iError = BindPort(uAddress, rusPort);
-    if (iError != EADDRINUSE || !bDefault || !m_bFreePortWhenDefaultTaken || rusPort == 0)
-        return iError;
-    // Another machine on this host holds the default port: any free one serves.
-    rusPort = 0;
-    m_bSystemChoosesPort = true;
-    int const iRetry = BindPort(uAddress, rusPort);
-    m_bSystemChoosesPort = false;
-    return iRetry;
-}
-
-int Tolva_NetSocket_BSD::BindPort(unsigned uAddress, unsigned short& rusPort)
-{
     API_Close();
     m_iLastError = 0;
-    if (rusPort == 0 && !m_bSystemChoosesPort)
+    if (rusPort == 0 && !m_bAnyFreePortForZero)
         rusPort = Tolva_NetworkUtilities::GetNetSocketDefaultPort();
     int const iHandle = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (iHandle < 0)

@@ -29,9 +29,9 @@ public:
     // The address bound when API_Bind is given 0 (any address by default).
     void SetBindAddress(unsigned uAddress) { m_uBindAddress = uAddress; }
     void SetBroadcastTarget(unsigned uAddress) { m_uBroadcastTarget = uAddress; }
-    // A bind to the default port (port 0 asked) that finds it taken takes a
-    // free port instead (a second machine on one host's network).
-    void SetFreePortWhenDefaultTaken(bool bOn) { m_bFreePortWhenDefaultTaken = bOn; }
+    // Port 0 asked: any free port instead of the default one (machines
+    // sharing one host's network, where only the host holds that port).
+    void SetAnyFreePortForZero(bool bOn) { m_bAnyFreePortForZero = bOn; }
     bool IsOpen() const { return m_iHandle >= 0; }
     // The platform handle (-1 when closed), for waiting on it.
     int GetHandle() const { return m_iHandle; }
@@ -42,12 +42,9 @@ public:
     static char const* GetStringFromAddress(unsigned uAddress, unsigned short usPort);
 
 private:
-    int BindPort(unsigned uAddress, unsigned short& rusPort);
-
     int m_iHandle = -1;
-    bool m_bFreePortWhenDefaultTaken = false;
-    bool m_bSystemChoosesPort = false;
     int m_iLastError = 0;
+    bool m_bAnyFreePortForZero = false;
     unsigned m_uBindAddress = 0;
     unsigned m_uBroadcastTarget = kuBroadcastAddress;
     unsigned char m_aucReceiveBuffer[kuReceiveBufferBytes + 1] = {};
