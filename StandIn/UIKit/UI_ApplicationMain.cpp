@@ -224,6 +224,28 @@ bool ReadTouchScript(char const* szPath, std::vector<UI::HostOptions::ScriptedTo
     return bOk;
 }
 
+// An option without a value: set, or false when szOption is none.
+bool SetSwitch(UI::HostOptions& rxOptions, char const* szOption)
+{
+    struct Switch
+    {
+        char const* szName;
+        bool UI::HostOptions::*pbFlag;
+    };
+    static constexpr Switch kaxSwitches[] = {
+        {"--paced", &UI::HostOptions::bPaced},           {"--dev-console", &UI::HostOptions::bDevConsole},
+        {"--signed-in", &UI::HostOptions::bSignedIn},    {"--host-match", &UI::HostOptions::bHostMatch},
+        {"--join-match", &UI::HostOptions::bJoinMatch},
+    };
+    for (Switch const& rxSwitch : kaxSwitches)
+        if (!std::strcmp(szOption, rxSwitch.szName))
+        {
+            rxOptions.*rxSwitch.pbFlag = true;
+            return true;
+        }
+    return false;
+}
+
 // What the game service was told during play: each achievement and score
 // not printed yet.
 std::size_t g_uAchievementsPrinted = 0;
@@ -253,24 +275,8 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
     for (int i = 1; i < iCount; ++i)
     {
         char const* const szOption = pszArguments[i];
-        if (!std::strcmp(szOption, "--paced"))
+        if (SetSwitch(*this, szOption))
         {
-            bPaced = true;
-            continue;
-        }
-        if (!std::strcmp(szOption, "--dev-console"))
-        {
-            bDevConsole = true;
-            continue;
-        }
-        if (!std::strcmp(szOption, "--signed-in"))
-        {
-            bSignedIn = true;
-            continue;
-        }
-        if (!std::strcmp(szOption, "--host-match") || !std::strcmp(szOption, "--join-match"))
-        {
-            (szOption[2] == 'h' ? bHostMatch : bJoinMatch) = true;
             if (bHostMatch && bJoinMatch)
                 return Fail(szOption, nullptr);
             continue;

@@ -97,6 +97,28 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
         EXPECT_EQ(rszLine.find("ERROR"), std::string::npos) << rszLine;
 }
 
+// The host vanishes mid-match: the joiner says so once its time-out has
+// passed and goes on running.
+TEST(Tolva_Program_LanMatch, TheJoinerReportsAHostThatVanished)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    unsigned short const usPort = FreeLoopbackPort();
+    ASSERT_NE(usPort, 0u);
+    Tolva_Program_Processes xGroup;
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "gone_host", 3000));
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
+    unsigned const uJoiner = xGroup.Start(
+        MatchArguments("--join-match", usPort, "gone_joiner", 3000, {"1:Network.TimeoutMilliseconds 5000"}));
+    int const iJoined = xGroup.WaitFor(uJoiner, "Match: joined the match at " + Address(usPort));
+    ASSERT_GE(iJoined, 0);
+    xGroup.Kill(uHost);
+    int const iLost = xGroup.WaitFor(uJoiner, "Match: lost the host (reason ", static_cast<unsigned>(iJoined));
+    ASSERT_GE(iLost, 0);
+    EXPECT_TRUE(xGroup.IsRunning(uJoiner));
+    xGroup.Kill(uJoiner);
+    EXPECT_EQ(xGroup.WaitFor(uJoiner, "Match: lost the host", static_cast<unsigned>(iLost) + 1), -1) << "said twice";
+}
+
 // A match of two machines is full: a third machine finds it but is not
 // let in, and says so; the joined player plays on.
 TEST(Tolva_Program_LanMatch, AThirdMachineIsNotLetIntoAFullMatch)

@@ -119,6 +119,8 @@ public:
         rxProcess.bEnded = true;
     }
     std::vector<std::string> const& Lines(unsigned uIndex) const { return m_axProcesses[uIndex].axLines; }
+    // Not ended, as far as its output has told.
+    bool IsRunning(unsigned uIndex) const { return !m_axProcesses[uIndex].bEnded; }
 
 private:
     // Blocks until some process printed or ended, and takes what it printed.
