@@ -272,7 +272,9 @@ void ZT_Core_GameState_FrontEnd::Execute()
     Tolva_CloudStorage_System::Update();
     // A machine joining a match from the command line looks for its host
     // before the front end starts.
-    if (!m_bCommandLineLevelTried && !ZT_LanMatch::UpdateSearch(Tolva_Timers::GetFrameTime()))
+    ZT_LanMatch::Search const eSearch =
+        m_bCommandLineLevelTried ? ZT_LanMatch::SEARCH_NONE : ZT_LanMatch::UpdateSearch(Tolva_Timers::GetFrameTime());
+    if (eSearch == ZT_LanMatch::SEARCH_GOING)
         return;
     ZT_FrontEnd::Update();
     ZT_Lobby_System::Update();
@@ -280,6 +282,8 @@ void ZT_Core_GameState_FrontEnd::Execute()
     if (m_bCommandLineLevelTried)
         return;
     m_bCommandLineLevelTried = true;
+    if (eSearch == ZT_LanMatch::SEARCH_GAVE_UP)
+        return;
     char acLevel[ZT_Game::kuMaxLevelFileName];
     if (!GetCommandLineLevel(acLevel, sizeof acLevel))
         return;

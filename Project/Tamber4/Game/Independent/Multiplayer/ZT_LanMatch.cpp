@@ -90,23 +90,34 @@ void ZT_LanMatch::EndSearch()
     s_bSearchEnded = true;
 }
 
-bool ZT_LanMatch::UpdateSearch(float fFrameTime)
+ZT_LanMatch::Search ZT_LanMatch::UpdateSearch(float fFrameTime)
 {
     if (GetRole() != ROLE_JOIN)
-        return true;
-    // The level loads on the loader the front end uses: it starts once the
-    // front end's own files are in.
+        return SEARCH_NONE;
+    if (s_bSearchEnded && !s_bHostFound)
+        return SEARCH_GAVE_UP;
+    if (!s_bHostFound)
+    {
+        if (!s_bSearching && !StartSearch())
+            return SEARCH_GAVE_UP;
+        StepSearch(fFrameTime);
+    }
+    // The level loads on the loader the front end uses: it starts once that
+    // is free.
     if (s_bHostFound)
-        return Tolva_AsyncLoader::GetState() == Tolva_AsyncLoader::STATE_IDLE;
-    if (s_bSearchEnded || (!s_bSearching && !StartSearch()))
-        return false;
+        return Tolva_AsyncLoader::GetState() == Tolva_AsyncLoader::STATE_IDLE ? SEARCH_NONE : SEARCH_GOING;
+    return s_bSearchEnded ? SEARCH_GAVE_UP : SEARCH_GOING;
+}
+
+void ZT_LanMatch::StepSearch(float fFrameTime)
+{
     // The answers that came in, then the request again once its interval is up.
     Tolva_NetTransport_System::UpdateSocket();
     if (ReadFoundHost())
     {
         s_bHostFound = true;
         EndSearch();
-        return Tolva_AsyncLoader::GetState() == Tolva_AsyncLoader::STATE_IDLE;
+        return;
     }
     s_fSearched += fFrameTime;
     s_fSinceBroadcast += fFrameTime;
@@ -121,7 +132,6 @@ bool ZT_LanMatch::UpdateSearch(float fFrameTime)
                                      static_cast<double>(kfSearchSeconds));
         EndSearch();
     }
-    return false;
 }
 
 void ZT_LanMatch::ApplyToSettings()

@@ -34,14 +34,20 @@ public:
 
     // The role the command line asks for (read once).
     static Role GetRole();
-    // Whether this machine plays its matches as the server without a lobby:
-    // false only for a joining machine.
-    static bool IsServerWithoutLobby() { return GetRole() != ROLE_JOIN; }
+    // Whether this machine plays as the server without a lobby: false only
+    // once a joining machine has set out to join its host.
+    static bool IsServerWithoutLobby() { return s_eLink == LINK_NONE; }
 
-    // The front end's start of the command line's level: true once it may
-    // start. At once unless joining; a joining machine searches (one step a
-    // frame) until a host answers, and never starts when none does.
-    static bool UpdateSearch(float fFrameTime);
+    enum Search : unsigned
+    {
+        SEARCH_NONE = 0,       // nothing to look for, or the host is found: the level may start
+        SEARCH_GOING = 1,      // still looking: the front end waits
+        SEARCH_GAVE_UP = 2,    // no host answered: the front end runs, the level does not start
+    };
+    // The front end's step before it starts the command line's level. At
+    // once SEARCH_NONE unless joining; a joining machine searches (one step
+    // a frame) until a host answers or the search gives up.
+    static Search UpdateSearch(float fFrameTime);
     // After the level is made pending: the settings the role plays with
     // (external network, server flag, the host's address, the bound port).
     static void ApplyToSettings();
@@ -66,6 +72,7 @@ private:
     static void ReadCommandLine();
     static bool StartSearch();
     static bool ReadFoundHost();
+    static void StepSearch(float fFrameTime);
     static void EndSearch();
 
     static inline bool s_bRead = false;

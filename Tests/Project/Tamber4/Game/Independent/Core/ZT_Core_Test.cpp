@@ -8,6 +8,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
@@ -447,7 +448,7 @@ TEST_F(ZT_CoreTest, TheCommandLineMatchRoleSetsUpTheLevelsNetwork)
     };
     for (Case const& xCase :
          {Case{"hostmatch level=Levels\\a.tlx", true, true, true, true, szHosting.c_str()},
-          Case{"joinmatch level=Levels\\a.tlx", true, false, false, false, "Match: looking for a match on the local network"},
+          Case{"joinmatch level=Levels\\a.tlx", true, false, false, true, "Match: looking for a match on the local network"},
           Case{"hostmatch level=Levels\\a.tlx", false, true, false, true,
                "Match: this machine is on no local network (no \"lanport=N\"): no match"},
           Case{"hostmatch joinmatch level=Levels\\a.tlx", true, true, false, true,
@@ -476,5 +477,44 @@ TEST_F(ZT_CoreTest, TheCommandLineMatchRoleSetsUpTheLevelsNetwork)
         Tolva_NetTransport_System::SetPortExternally(0);
     }
     ZT_Settings::s_bExternalNetwork = false;
+}
+
+// A joiner that hears no host gives up after its search time: the front end
+// then runs and the command line's level is not started (the machine is no
+// client of anything).
+TEST_F(ZT_CoreTest, AJoinerThatFindsNoHostGivesUpAndTheFrontEndRuns)
+{
+    ZT_Core::AddConsoleCmdsAndVars();
+    ZT_LanMatch::Test_Reset();
+    ASSERT_TRUE(Tolva_CommandLine::Initialise("joinmatch level=Levels\\a.tlx"));
+    unsigned short usPort = 0;
+    {
+        Tolva_TestLoopbackPeer xPeer;
+        usPort = xPeer.GetPort();
+    }
+    Tolva_TestLoopbackUtilities xUtilities;
+    xUtilities.m_usDefaultPort = usPort;
+    // Frames of a quarter of the search time each (the core's timer sets the
+    // frame time at the end of a frame).
+    auto const Frame = [] {
+        Tolva_TimersTestAccess::SetFrameTime(ZT_LanMatch::kfSearchSeconds / 4.0f);
+        EXPECT_TRUE(ZT_Core::MainLoop());
+    };
+    ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
+    for (int i = 0; i < 4; ++i)
+    {
+        Frame();
+        EXPECT_STREQ(ZT_FrontEnd::GetStateString(), "VOID") << "the front end waits while the search goes on";
+    }
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Match: no match found on the local network in 30 s"));
+    EXPECT_STRNE(ZT_FrontEnd::GetStateString(), "VOID");
+    EXPECT_EQ(ZT_Core::GetGameState(), ZT_Core::GetFrontEndState());
+    EXPECT_EQ(ZT_Core::GetPendingGameState(), nullptr);
+    EXPECT_TRUE(ZT_Core::IsServer());
+    ZT_Core::GetGameState()->Exit();
+    ZT_LanMatch::Test_Reset();
+    Tolva_NetTransport_System::Test_Reset();
 }
 }  // namespace ZT_Core_Test
