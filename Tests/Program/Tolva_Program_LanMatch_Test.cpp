@@ -87,6 +87,8 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     ASSERT_GE(xGroup.WaitFor(uJoiner, "Match: joined the match at " + Address(usPort)), 0);
     int const iJoined = xGroup.WaitFor(uHost, "Match: player 1001 joined from 127.0.0.1:");
     ASSERT_GE(iJoined, 0);
+    // Both sides name the same player: the host's guid reached the joiner.
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: playing as player 1001"), 0);
 
     xGroup.Kill(uJoiner);
     int const iLeft = xGroup.WaitFor(uHost, "Match: player 1001 left", static_cast<unsigned>(iJoined));

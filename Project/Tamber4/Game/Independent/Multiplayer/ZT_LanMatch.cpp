@@ -169,6 +169,11 @@ void ZT_LanMatch::Update()
         Tolva_CommandConsole::Printf("Match: could not join the match (reason %u)", uReason);
         s_eLink = LINK_ENDED;
     }
+    else if (s_eLink == LINK_JOINED && bOkay && !s_bGuidReported && Tolva_Network::HasReceivedValidClientGuids())
+    {
+        Tolva_CommandConsole::Printf("Match: playing as player %u", Tolva_Network::GetClientID());
+        s_bGuidReported = true;
+    }
     else if (s_eLink == LINK_JOINED && !bOkay)
     {
         Tolva_CommandConsole::Printf("Match: lost the host (reason %u)", uReason);
@@ -198,4 +203,5 @@ void ZT_LanMatch::Test_Reset()
     s_fSearched = 0.0f;
     s_fSinceBroadcast = 0.0f;
     s_eLink = LINK_NONE;
+    s_bGuidReported = false;
 }

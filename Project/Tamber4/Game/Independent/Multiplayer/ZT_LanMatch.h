@@ -13,6 +13,7 @@
 //   "Match: found the match of NAME at A"      (A the host's address:port)
 //   "Match: no match found on the local network in S s" (the search gives up)
 //   "Match: joined the match at A"
+//   "Match: playing as player G"              (the guid the host gave it)
 //   "Match: could not join the match (reason R)" (refused, or no answer)
 //   "Match: lost the host (reason R)"
 //   "Match: player G joined from A" / "Match: player G left" (the host)
@@ -84,4 +85,5 @@ private:
     static inline float s_fSearched = 0.0f;
     static inline float s_fSinceBroadcast = 0.0f;
     static inline LinkState s_eLink = LINK_NONE;
+    static inline bool s_bGuidReported = false;
 };
