@@ -121,6 +121,30 @@ TEST(Tolva_Program_LanMatch, TheJoinerReportsAHostThatVanished)
     EXPECT_EQ(xGroup.WaitFor(uJoiner, "Match: lost the host", static_cast<unsigned>(iLost) + 1), -1) << "said twice";
 }
 
+// Another program holds the local network's port: the host says it hosts
+// nothing and plays the level alone.
+TEST(Tolva_Program_LanMatch, AHostWhosePortIsTakenSaysSoAndPlaysAlone)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    int const iHolder = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in xAddress{};
+    xAddress.sin_family = AF_INET;
+    xAddress.sin_addr.s_addr = htonl(kuLoopback);
+    socklen_t uLength = sizeof xAddress;
+    ASSERT_EQ(::bind(iHolder, reinterpret_cast<sockaddr*>(&xAddress), sizeof xAddress), 0);
+    ASSERT_EQ(::getsockname(iHolder, reinterpret_cast<sockaddr*>(&xAddress), &uLength), 0);
+    unsigned short const usPort = ntohs(xAddress.sin_port);
+    Tolva_Program_Processes xGroup;
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "taken_host", 3000));
+    int const iSaid = xGroup.WaitFor(uHost, "Match: the local network's port " + std::to_string(usPort) +
+                                                " is taken: hosting nothing, playing alone");
+    ::close(iHolder);
+    ASSERT_GE(iSaid, 0);
+    EXPECT_GE(xGroup.WaitFor(uHost, "World: ", static_cast<unsigned>(iSaid)), 0) << "the level is not played";
+    for (std::string const& rszLine : xGroup.Lines(uHost))
+        EXPECT_EQ(rszLine.find("Match: hosting"), std::string::npos) << rszLine;
+}
+
 // A match of two machines is full: a third machine finds it but is not
 // let in, and says so; the joined player plays on.
 TEST(Tolva_Program_LanMatch, AThirdMachineIsNotLetIntoAFullMatch)

@@ -143,16 +143,31 @@ void ZT_LanMatch::ApplyToSettings()
     ZT_Core::SetIsServer(eRole == ROLE_HOST);
     if (eRole == ROLE_HOST)
     {
-        // Joining machines look for hosts on the local network's port.
+        // Joining machines look for hosts on the local network's port. The
+        // level's network binds it: the next frames say whether it could.
         Tolva_NetTransport_System::SetPortExternally(s_usPort);
-        Tolva_CommandConsole::Printf("Match: hosting on the local network, port %u", static_cast<unsigned>(s_usPort));
+        s_bHostingToReport = true;
     }
     else
         s_eLink = LINK_CONNECTING;
 }
 
+void ZT_LanMatch::ReportHosting()
+{
+    if (!Tolva_Network::IsExternalNetworkActive() || !Tolva_Network::IsServer())
+        return;
+    s_bHostingToReport = false;
+    if (Tolva_NetTransport_System::Engine().GetSocketIfOpen())
+        Tolva_CommandConsole::Printf("Match: hosting on the local network, port %u", static_cast<unsigned>(s_usPort));
+    else
+        Tolva_CommandConsole::Printf("Match: the local network's port %u is taken: hosting nothing, playing alone",
+                                     static_cast<unsigned>(s_usPort));
+}
+
 void ZT_LanMatch::Update()
 {
+    if (s_bHostingToReport)
+        ReportHosting();
     if (s_eLink != LINK_CONNECTING && s_eLink != LINK_JOINED)
         return;
     if (!Tolva_Network::IsExternalNetworkActive() || Tolva_Network::IsServer())
@@ -204,4 +219,5 @@ void ZT_LanMatch::Test_Reset()
     s_fSinceBroadcast = 0.0f;
     s_eLink = LINK_NONE;
     s_bGuidReported = false;
+    s_bHostingToReport = false;
 }

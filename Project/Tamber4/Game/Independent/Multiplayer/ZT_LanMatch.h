@@ -9,6 +9,7 @@
 //
 // What the player's console shows:
 //   "Match: hosting on the local network, port P"
+//   "Match: the local network's port P is taken: hosting nothing, playing alone"
 //   "Match: looking for a match on the local network"
 //   "Match: found the match of NAME at A"      (A the host's address:port)
 //   "Match: no match found on the local network in S s" (the search gives up)
@@ -52,8 +53,8 @@ public:
     // After the level is made pending: the settings the role plays with
     // (external network, server flag, the host's address, the bound port).
     static void ApplyToSettings();
-    // Each core frame: the joining machine's link to its host, reported as
-    // it changes.
+    // Each core frame: whether the host's network holds the port, and the
+    // joining machine's link to its host, reported as they change.
     static void Update();
 
     // The host's transport hooks: a remote machine's player came or went.
@@ -74,6 +75,7 @@ private:
     static bool StartSearch();
     static bool ReadFoundHost();
     static void StepSearch(float fFrameTime);
+    static void ReportHosting();
     static void EndSearch();
 
     static inline bool s_bRead = false;
@@ -86,4 +88,5 @@ private:
     static inline float s_fSinceBroadcast = 0.0f;
     static inline LinkState s_eLink = LINK_NONE;
     static inline bool s_bGuidReported = false;
+    static inline bool s_bHostingToReport = false;
 };

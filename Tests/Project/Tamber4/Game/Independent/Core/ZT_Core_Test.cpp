@@ -12,6 +12,8 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_Core_FSFXTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Handler.h"
@@ -460,9 +462,14 @@ TEST_F(ZT_CoreTest, TheCommandLineMatchRoleSetsUpTheLevelsNetwork)
         ZT_Settings::s_bExternalNetwork = false;
         Tolva_CommandLine::Shutdown();
         ASSERT_TRUE(Tolva_CommandLine::Initialise(xCase.szLine));
+        // A local network: its utilities and its link at the full level.
         std::optional<Tolva_TestLoopbackUtilities> xUtilities;
         if (xCase.bLocalNetwork)
+        {
             xUtilities.emplace().m_usDefaultPort = usPort;
+            Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+            Tolva_NetLinkManager::SetLevel(TOLVA_NETLINK_LEVEL_FULL);
+        }
         Tolva_CommandConsole_TestSupport::ClearStore();
         ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
         for (int i = 0; i < 3; ++i)
@@ -472,9 +479,11 @@ TEST_F(ZT_CoreTest, TheCommandLineMatchRoleSetsUpTheLevelsNetwork)
         EXPECT_EQ(ZT_Core::IsServer(), xCase.bServer);
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(xCase.szLine0));
         ZT_Core::GetGameState()->Exit();
+        ZT_Core::ShutdownNetwork();
         ZT_LanMatch::Test_Reset();
         Tolva_NetTransport_System::Test_Reset();
         Tolva_NetTransport_System::SetPortExternally(0);
+        Tolva_NetLinkManager::Test_Reset();
     }
     ZT_Settings::s_bExternalNetwork = false;
 }
