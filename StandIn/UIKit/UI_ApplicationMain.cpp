@@ -75,7 +75,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --random-seed N, --console-from N, --console N:LINE, --touch-script PATH, --dev-console, --signed-in)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --random-seed N, --console-from N, --console N:LINE, --touch-script PATH, --dev-console, --signed-in, --lan-port N, --host-match, --join-match)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -224,6 +224,28 @@ bool ReadTouchScript(char const* szPath, std::vector<UI::HostOptions::ScriptedTo
     return bOk;
 }
 
+// An option without a value: set, or false when szOption is none.
+bool SetSwitch(UI::HostOptions& rxOptions, char const* szOption)
+{
+    struct Switch
+    {
+        char const* szName;
+        bool UI::HostOptions::*pbFlag;
+    };
+    static constexpr Switch kaxSwitches[] = {
+        {"--paced", &UI::HostOptions::bPaced},           {"--dev-console", &UI::HostOptions::bDevConsole},
+        {"--signed-in", &UI::HostOptions::bSignedIn},    {"--host-match", &UI::HostOptions::bHostMatch},
+        {"--join-match", &UI::HostOptions::bJoinMatch},
+    };
+    for (Switch const& rxSwitch : kaxSwitches)
+        if (!std::strcmp(szOption, rxSwitch.szName))
+        {
+            rxOptions.*rxSwitch.pbFlag = true;
+            return true;
+        }
+    return false;
+}
+
 // What the game service was told during play: each achievement and score
 // not printed yet.
 std::size_t g_uAchievementsPrinted = 0;
@@ -253,19 +275,10 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
     for (int i = 1; i < iCount; ++i)
     {
         char const* const szOption = pszArguments[i];
-        if (!std::strcmp(szOption, "--paced"))
+        if (SetSwitch(*this, szOption))
         {
-            bPaced = true;
-            continue;
-        }
-        if (!std::strcmp(szOption, "--dev-console"))
-        {
-            bDevConsole = true;
-            continue;
-        }
-        if (!std::strcmp(szOption, "--signed-in"))
-        {
-            bSignedIn = true;
+            if (bHostMatch && bJoinMatch)
+                return Fail(szOption, nullptr);
             continue;
         }
         if (i + 1 >= iCount)
@@ -329,6 +342,11 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
             if (!ParseWhole(szValue, kuMaxFrames, ruValue) || ruValue == 0)
                 return Fail(szOption, szValue);
         }
+        else if (!std::strcmp(szOption, "--lan-port"))
+        {
+            if (!ParseWhole(szValue, 65535ul, uLanPort) || uLanPort == 0)
+                return Fail(szOption, szValue);
+        }
         else if (!std::strcmp(szOption, "--random-seed"))
         {
             if (!ParseWhole(szValue, 2147483647ul, uRandomSeed))
@@ -356,6 +374,9 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
         else
             return Fail(szOption, szValue);
     }
+    // A match is played on the local network: without one there is nothing to host or join on.
+    if ((bHostMatch || bJoinMatch) && uLanPort == 0)
+        return Fail(bHostMatch ? "--host-match" : "--join-match", "(needs --lan-port N)");
     return true;
 }
 

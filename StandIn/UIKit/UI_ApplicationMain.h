@@ -54,8 +54,16 @@
 //                         frame run in the order given, after its events):
 //                         the host hands it to the runner the program set
 //                         (StandIn_SetConsoleRunner)
-// The host only reads --workers, --hash-every, --random-seed, --console-from
-// and --dev-console; the program's entry hands them to its engine
+//   --lan-port N          the machine sits on a local network, which on this
+//                         host is the loopback interface: games on it are
+//                         found and joined on port N (1 to 65535); handed on
+//                         as "lanport=N"
+//   --host-match          host a multiplayer match on that network (handed
+//                         on as "hostmatch")
+//   --join-match          find a match on that network and join it (handed
+//                         on as "joinmatch")
+// The host only reads --workers, --hash-every, --random-seed, --console-from,
+// the three match options and --dev-console; the program's entry hands them to its engine
 // (Tolva/Apple/Main/Tolva_Apple_Entry.cpp): the first three on its command
 // line, the other two to the terminal that feeds the console. The host runs
 // the --console lines itself, through the runner the entry sets.
@@ -102,6 +110,9 @@ struct HostOptions
     unsigned long uConsoleFrom = 0;  // 0: from the start
     bool bDevConsole = false;
     bool bSignedIn = false;  // the game service's local player signed in at launch
+    unsigned long uLanPort = 0;  // 0: no local network
+    bool bHostMatch = false;
+    bool bJoinMatch = false;
     struct ScriptedTouch
     {
         unsigned long uAfterFrame;

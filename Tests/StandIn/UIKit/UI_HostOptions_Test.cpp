@@ -46,6 +46,16 @@ TEST(UI_HostOptions, ReadsFramesEventsAndTheScreen)
     EXPECT_TRUE(xDeveloper.bRandomSeed);
     EXPECT_EQ(xDeveloper.uRandomSeed, 0u);
     EXPECT_EQ(xDeveloper.uFrames, 3u);
+    EXPECT_EQ(xDeveloper.uLanPort, 0u);
+    // A match needs the local network's port; hosting and joining are either or.
+    UI::HostOptions xHost;
+    ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--host-match", "--lan-port", "40001"}, xHost));
+    EXPECT_EQ(xHost.uLanPort, 40001u);
+    EXPECT_TRUE(xHost.bHostMatch);
+    EXPECT_FALSE(xHost.bJoinMatch);
+    UI::HostOptions xJoin;
+    ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--lan-port", "65535", "--join-match"}, xJoin));
+    EXPECT_TRUE(xJoin.bJoinMatch);
     // Console lines keep their frame, their order and every character after
     // the first colon.
     UI::HostOptions xLines;
@@ -66,6 +76,8 @@ TEST(UI_HostOptions, RefusesBadOptions)
         {"--frame-png", "0:f"}, {"--frame-png", "3"},     {"--frame-png", "3:"}, {"--frame-png", ":f"},
         {"--console", "0:x"},   {"--console", "3"},       {"--console", "3:"},   {"--console", ":x"},
         {"--random-seed"},      {"--random-seed", "-1"},  {"--random-seed", "2147483648"},
+        {"--lan-port", "0"},    {"--lan-port", "65536"},  {"--host-match"},      {"--join-match", "--frames", "3"},
+        {"--lan-port", "9", "--host-match", "--join-match"},
     };
     for (auto const& axArguments : axBad)
     {

@@ -9,9 +9,10 @@
 // Everything after a "--" is the engine's command line (Tolva_CommandLine),
 // as launch arguments are on the device:
 //   tamber4 --frames 300 -- level=Samples\level.tlx
-// Five host options also reach the engine: --workers N as
+// Eight host options also reach the engine: --workers N as
 // "maxworkerthreads=N", --hash-every N as "hashevery=N", --random-seed N as
-// "randomseed=N", --console-from N
+// "randomseed=N", --lan-port N as "lanport=N", --host-match as "hostmatch",
+// --join-match as "joinmatch", --console-from N
 // as the terminal's first frame and --dev-console as the development class
 // of the terminal's console lines; the --console lines run through the
 // terminal.
@@ -46,6 +47,12 @@ void ApplyHostOptions(int iHostCount, char** argv, int iEngine, char** pszEngine
             axArguments.push_back("hashevery=" + std::to_string(xOptions.uHashEvery));
         if (xOptions.bRandomSeed)
             axArguments.push_back("randomseed=" + std::to_string(xOptions.uRandomSeed));
+        if (xOptions.uLanPort)
+            axArguments.push_back("lanport=" + std::to_string(xOptions.uLanPort));
+        if (xOptions.bHostMatch)
+            axArguments.push_back("hostmatch");
+        if (xOptions.bJoinMatch)
+            axArguments.push_back("joinmatch");
         if (xOptions.bDevConsole)
             Tolva_Apple_ConsoleTerminal::SetRestrictionClass(uTOLVA_CONSOLE_CLASS_DEVELOPMENT);
         Tolva_Apple_ConsoleTerminal::SetFirstReadAfter(xOptions.uConsoleFrom);

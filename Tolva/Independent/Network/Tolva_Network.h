@@ -141,6 +141,8 @@ public:
     // are reached and one is ready, else the next fresh one.
     static unsigned int GetNewClientGuid(unsigned int bForNewClient);
     static unsigned int GetClientID() { return s_uInitialClientGuid; }
+    // A client: whether its host has told it its players' guids (174).
+    static bool HasReceivedValidClientGuids() { return s_bReceivedValidClientGuids; }
     static unsigned int GetLastClientID() { return s_bDedicatedServer ? kuNoGuid : s_uInitialClientGuid; }
     static bool IsDedicatedServer() { return s_bDedicatedServer; }
     static void ResetPlayerStatus() { s_uNextClientGuid = s_uInitialClientGuid; }

@@ -24,7 +24,7 @@ int Tolva_NetSocket_BSD::API_Bind(unsigned uAddress, unsigned short& rusPort)
 {
     API_Close();
     m_iLastError = 0;
-    if (rusPort == 0)
+    if (rusPort == 0 && !m_bAnyFreePortForZero)
         rusPort = Tolva_NetworkUtilities::GetNetSocketDefaultPort();
     int const iHandle = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (iHandle < 0)

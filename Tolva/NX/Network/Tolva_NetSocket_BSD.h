@@ -29,6 +29,9 @@ public:
     // The address bound when API_Bind is given 0 (any address by default).
     void SetBindAddress(unsigned uAddress) { m_uBindAddress = uAddress; }
     void SetBroadcastTarget(unsigned uAddress) { m_uBroadcastTarget = uAddress; }
+    // Port 0 asked: any free port instead of the default one (machines
+    // sharing one host's network, where only the host holds that port).
+    void SetAnyFreePortForZero(bool bOn) { m_bAnyFreePortForZero = bOn; }
     bool IsOpen() const { return m_iHandle >= 0; }
     // The platform handle (-1 when closed), for waiting on it.
     int GetHandle() const { return m_iHandle; }
@@ -41,6 +44,7 @@ public:
 private:
     int m_iHandle = -1;
     int m_iLastError = 0;
+    bool m_bAnyFreePortForZero = false;
     unsigned m_uBindAddress = 0;
     unsigned m_uBroadcastTarget = kuBroadcastAddress;
     unsigned char m_aucReceiveBuffer[kuReceiveBufferBytes + 1] = {};

@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityProperties.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
@@ -269,17 +270,27 @@ void ZT_Core_GameState_FrontEnd::Execute()
     using namespace ZT_Core_Local;
     ZT_SaveGame_System::Update();
     Tolva_CloudStorage_System::Update();
+    // A machine joining a match from the command line looks for its host
+    // before the front end starts.
+    ZT_LanMatch::Search const eSearch =
+        m_bCommandLineLevelTried ? ZT_LanMatch::SEARCH_NONE : ZT_LanMatch::UpdateSearch(Tolva_Timers::GetFrameTime());
+    if (eSearch == ZT_LanMatch::SEARCH_GOING)
+        return;
     ZT_FrontEnd::Update();
     ZT_Lobby_System::Update();
     // Without menus the level to play comes from the command line, once.
     if (m_bCommandLineLevelTried)
         return;
     m_bCommandLineLevelTried = true;
+    if (eSearch == ZT_LanMatch::SEARCH_GAVE_UP)
+        return;
     char acLevel[ZT_Game::kuMaxLevelFileName];
     if (!GetCommandLineLevel(acLevel, sizeof acLevel))
         return;
     ZT_Game::SetLevelFileName(acLevel);
-    Tolva_CommandConsole::Execute(L"Core.StartGame");
+    bool bStarted = false;
+    if (Tolva_CommandConsole::Execute(L"Core.StartGame", &bStarted) && bStarted)
+        ZT_LanMatch::ApplyToSettings();
 }
 
 void ZT_Core_GameState_FrontEnd::Exit()
@@ -462,7 +473,8 @@ bool ZT_Core::MainLoop()
     if (Tolva_Lobby_System::IsConnected())
         ZT_Multiplayer_Game::UpdateGameMessages();
     CheckControllerConnection();
-    SetIsServer(Tolva_Lobby_System::IsConnected() ? Tolva_Lobby_System::IsHost() : true);
+    ZT_LanMatch::Update();
+    SetIsServer(Tolva_Lobby_System::IsConnected() ? Tolva_Lobby_System::IsHost() : ZT_LanMatch::IsServerWithoutLobby());
     return !(s_pxGameState == &s_xZT_GAMESTATE_SHUTTING_DOWN && s_xZT_GAMESTATE_SHUTTING_DOWN.IsFinished());
 }
 
@@ -489,10 +501,13 @@ void ZT_Core::OnLobbyTerminating()
 void ZT_Core::InitialiseNetwork(bool bServer)
 {
     ShutdownNetwork();
-    // Server and client always share this process here: one local player,
-    // one machine, nothing to connect to.
-    Tolva_Network::Initialise(false, bServer, bServer ? &ZT_Server::MessageHandler : nullptr,
-                              &ZT_Client::MessageHandler, 1, 1, 1, nullptr);
+    // One local player. Without the external network server and client
+    // share this process: one machine, nothing to connect to.
+    bool const bExternal = ZT_Settings::s_bExternalNetwork;
+    unsigned const uNetPlayers = bExternal ? ZT_Settings::s_uMaxNetPlayers : 1;
+    Tolva_Network::Initialise(bExternal, bServer, bServer ? &ZT_Server::MessageHandler : nullptr,
+                              &ZT_Client::MessageHandler, 1, uNetPlayers, uNetPlayers,
+                              bServer ? nullptr : ZT_Settings::s_acAddressToConnectTo);
     TOLVA_TRACED_CALL(ZT_Compression::SetDefaultPositionCompression());
     Tolva_Network::s_pfnClientCreateMessagesSentFn = bServer ? &ZT_Server::ClientCreateMessagesSent : nullptr;
     s_bNetworkInitialised = true;

@@ -315,6 +315,13 @@ void ZT_Game_GameState_Loading::Exit()
 void ZT_Game_GameState_Wait::Execute(float fFrameTime)
 {
     ZT_SaveGame_System::Update();
+    // The frame sequence does not run while waiting, but the other machines
+    // are waited for over the network: its frame steps run here.
+    if (Tolva_Network::IsExternalNetworkActive())
+    {
+        Tolva_Network::Update();
+        Tolva_Network::EndOfFrameUpdate();
+    }
     if (IsDone())
     {
         ZT_Game::SetPendingGameState(GetNextState());

@@ -2,8 +2,10 @@
 // application identifier, its session description block (allocated once,
 // rewritten in place at every refresh), no extra connect data, and a
 // connection from another machine handed to the server's client
-// initialisation.
+// initialisation; a remote machine's players coming and going are reported
+// on the console.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
@@ -43,13 +45,21 @@ bool Tolva_NetTransport_System::Project_CheckExtraConnectData(unsigned char cons
     ruReason = 0;
     return true;
 }
-unsigned Tolva_NetTransport_System::Project_ProcessConnection(unsigned, unsigned short, unsigned uGuid, unsigned char const*)
+unsigned Tolva_NetTransport_System::Project_ProcessConnection(unsigned uAddress, unsigned short usPort, unsigned uGuid,
+                                                              unsigned char const*)
 {
     // The host's own machine is 0: only a remote machine's player joins.
     if (Tolva_Network::GetMachineForPlayer(uGuid, false) >= 1)
+    {
+        ZT_LanMatch::ReportPlayerJoined(uGuid, uAddress, usPort);
         ZT_Server::PlayerConnected(uGuid);
+    }
     return uGuid;
 }
-void Tolva_NetTransport_System::Project_ProcessDisconnection(unsigned) {}
+void Tolva_NetTransport_System::Project_ProcessDisconnection(unsigned uGuid)
+{
+    if (Tolva_Network::GetMachineForPlayer(uGuid, false) >= 1)
+        ZT_LanMatch::ReportPlayerLeft(uGuid);
+}
 bool Tolva_NetTransport_System::Project_ShouldAddMessageToQueue(unsigned short) { return true; }
 void Tolva_NetTransport_System::PlatformProject_UpdateInternetSession() {}

@@ -7,6 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
+#include "Tests/Support/Tolva_TestLoopbackUtilities.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_Core_FSFXTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Handler.h"
@@ -22,6 +29,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -409,5 +417,113 @@ TEST_F(ZT_CoreTest, EffectValuesRiseAndFadeInTheGamesHandlerAndZeroRemovesThem)
     EXPECT_EQ(Tolva_FSFX_System::FindHandler(ZT_Core::kuFSFXHandlerID), nullptr);
     ZT_Core::SetFSFXValue(kuEffect, 1.0f, 0.0f);
     EXPECT_FALSE(ZT_Core::GetFSFXValue(kuEffect, fValue));
+}
+}  // namespace ZT_Core_Test
+
+// ---- A match on the local network from the command line --------------------
+
+namespace ZT_Core_Test
+{
+// The role the command line asks for: hosting starts the level at once as
+// the external network's server on the local network's port; joining first
+// looks for a host (none answers here, so the level waits); a role without
+// a local network, or both roles, plays no match and says why.
+TEST_F(ZT_CoreTest, TheCommandLineMatchRoleSetsUpTheLevelsNetwork)
+{
+    ZT_Core::AddConsoleCmdsAndVars();
+    // A port nothing holds: the joiner's search binds it.
+    unsigned short usPort = 0;
+    {
+        Tolva_TestLoopbackPeer xPeer;
+        usPort = xPeer.GetPort();
+    }
+    ASSERT_NE(usPort, 0u);
+    std::string const szHosting = "Match: hosting on the local network, port " + std::to_string(usPort);
+    struct Case
+    {
+        char const* szLine;
+        bool bLocalNetwork;
+        bool bStarts;
+        bool bExternal;
+        bool bServer;
+        char const* szLine0;
+    };
+    for (Case const& xCase :
+         {Case{"hostmatch level=Levels\\a.tlx", true, true, true, true, szHosting.c_str()},
+          Case{"joinmatch level=Levels\\a.tlx", true, false, false, true, "Match: looking for a match on the local network"},
+          Case{"hostmatch level=Levels\\a.tlx", false, true, false, true,
+               "Match: this machine is on no local network (no \"lanport=N\"): no match"},
+          Case{"hostmatch joinmatch level=Levels\\a.tlx", true, true, false, true,
+               "Match: \"hostmatch\" and \"joinmatch\" together: no match"}})
+    {
+        SCOPED_TRACE(xCase.szLine);
+        ZT_Core::Test_Reset();
+        ZT_LanMatch::Test_Reset();
+        ZT_Settings::s_bExternalNetwork = false;
+        Tolva_CommandLine::Shutdown();
+        ASSERT_TRUE(Tolva_CommandLine::Initialise(xCase.szLine));
+        // A local network: its utilities and its link at the full level.
+        std::optional<Tolva_TestLoopbackUtilities> xUtilities;
+        if (xCase.bLocalNetwork)
+        {
+            xUtilities.emplace().m_usDefaultPort = usPort;
+            Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+            Tolva_NetLinkManager::SetLevel(TOLVA_NETLINK_LEVEL_FULL);
+        }
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(ZT_Core::MainLoop());
+        EXPECT_EQ(ZT_Core::GetGameState() == ZT_Core::GetInGameState(), xCase.bStarts);
+        EXPECT_EQ(ZT_Settings::s_bExternalNetwork, xCase.bExternal);
+        EXPECT_EQ(ZT_Core::IsServer(), xCase.bServer);
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(xCase.szLine0));
+        ZT_Core::GetGameState()->Exit();
+        ZT_Core::ShutdownNetwork();
+        ZT_LanMatch::Test_Reset();
+        Tolva_NetTransport_System::Test_Reset();
+        Tolva_NetTransport_System::SetPortExternally(0);
+        Tolva_NetLinkManager::Test_Reset();
+    }
+    ZT_Settings::s_bExternalNetwork = false;
+}
+
+// A joiner that hears no host gives up after its search time: the front end
+// then runs and the command line's level is not started (the machine is no
+// client of anything).
+TEST_F(ZT_CoreTest, AJoinerThatFindsNoHostGivesUpAndTheFrontEndRuns)
+{
+    ZT_Core::AddConsoleCmdsAndVars();
+    ZT_LanMatch::Test_Reset();
+    ASSERT_TRUE(Tolva_CommandLine::Initialise("joinmatch level=Levels\\a.tlx"));
+    unsigned short usPort = 0;
+    {
+        Tolva_TestLoopbackPeer xPeer;
+        usPort = xPeer.GetPort();
+    }
+    Tolva_TestLoopbackUtilities xUtilities;
+    xUtilities.m_usDefaultPort = usPort;
+    // Frames of a quarter of the search time each (the core's timer sets the
+    // frame time at the end of a frame).
+    auto const Frame = [] {
+        Tolva_TimersTestAccess::SetFrameTime(ZT_LanMatch::kfSearchSeconds / 4.0f);
+        EXPECT_TRUE(ZT_Core::MainLoop());
+    };
+    ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
+    for (int i = 0; i < 4; ++i)
+    {
+        Frame();
+        EXPECT_STREQ(ZT_FrontEnd::GetStateString(), "VOID") << "the front end waits while the search goes on";
+    }
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Match: no match found on the local network in 30 s"));
+    EXPECT_STRNE(ZT_FrontEnd::GetStateString(), "VOID");
+    EXPECT_EQ(ZT_Core::GetGameState(), ZT_Core::GetFrontEndState());
+    EXPECT_EQ(ZT_Core::GetPendingGameState(), nullptr);
+    EXPECT_TRUE(ZT_Core::IsServer());
+    ZT_Core::GetGameState()->Exit();
+    ZT_LanMatch::Test_Reset();
+    Tolva_NetTransport_System::Test_Reset();
 }
 }  // namespace ZT_Core_Test

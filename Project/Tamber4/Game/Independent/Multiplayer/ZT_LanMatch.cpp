@@ -1,0 +1,223 @@
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
+#include "Tolva/Independent/Network/Tolva_Network_Session.h"
+
+#include <cstdio>
+
+namespace ZT_LanMatch_Local
+{
+namespace
+{
+// "a.b.c.d:port"; the buffer is the caller's.
+void FormatAddress(char (&acOut)[24], unsigned uAddress, unsigned short usPort)
+{
+    std::snprintf(acOut, sizeof acOut, "%u.%u.%u.%u:%u", uAddress >> 24 & 0xFFu, uAddress >> 16 & 0xFFu,
+                  uAddress >> 8 & 0xFFu, uAddress & 0xFFu, static_cast<unsigned>(usPort));
+}
+} // namespace
+} // namespace ZT_LanMatch_Local
+
+void ZT_LanMatch::ReadCommandLine()
+{
+    if (s_bRead)
+        return;
+    s_bRead = true;
+    bool const bHost = Tolva_CommandLine::GetBoolArgument("hostmatch");
+    bool const bJoin = Tolva_CommandLine::GetBoolArgument("joinmatch");
+    if (!bHost && !bJoin)
+        return;
+    unsigned uPort = 0;
+    if (bHost && bJoin)
+        Tolva_CommandConsole::Printf("Match: \"hostmatch\" and \"joinmatch\" together: no match");
+    else if (!Tolva_NetworkUtilities::GetInstance() || Tolva_NetworkUtilities::GetNetSocketDefaultPort() == 0)
+        Tolva_CommandConsole::Printf("Match: this machine is on no local network (no \"lanport=N\"): no match");
+    else
+    {
+        uPort = Tolva_NetworkUtilities::GetNetSocketDefaultPort();
+        s_eRole = bHost ? ROLE_HOST : ROLE_JOIN;
+        s_usPort = static_cast<unsigned short>(uPort);
+    }
+}
+
+ZT_LanMatch::Role ZT_LanMatch::GetRole()
+{
+    ReadCommandLine();
+    return s_eRole;
+}
+
+bool ZT_LanMatch::StartSearch()
+{
+    Tolva_NetTransport_System::Initialise();
+    s_bSearching = Tolva_NetTransport_System::GetSocket() && Tolva_NetTransport_System::StartSessionManager(false);
+    if (!s_bSearching)
+    {
+        Tolva_CommandConsole::Printf("Match: no socket to search the local network with: no match");
+        Tolva_NetTransport_System::Shutdown();
+        s_bSearchEnded = true;
+        return false;
+    }
+    Tolva_CommandConsole::Printf("Match: looking for a match on the local network");
+    return true;
+}
+
+bool ZT_LanMatch::ReadFoundHost()
+{
+    Tolva_Network_Session const* const pxSession = Tolva_NetTransport_System::Engine().GetLANSession(0);
+    if (!pxSession)
+        return false;
+    unsigned short const usPort = static_cast<unsigned short>(pxSession->m_uPort);
+    char acAddress[24];
+    ZT_LanMatch_Local::FormatAddress(acAddress, pxSession->m_uAddress, usPort);
+    ZT_Settings::SetAddressToConnectTo(pxSession->m_uAddress, usPort);
+    Tolva_CommandConsole::Printf("Match: found the match of %ls at %s", pxSession->m_awcNames[0], acAddress);
+    return true;
+}
+
+void ZT_LanMatch::EndSearch()
+{
+    Tolva_NetTransport_System::StopSessionManager();
+    Tolva_NetTransport_System::Shutdown();
+    s_bSearching = false;
+    s_bSearchEnded = true;
+}
+
+ZT_LanMatch::Search ZT_LanMatch::UpdateSearch(float fFrameTime)
+{
+    if (GetRole() != ROLE_JOIN)
+        return SEARCH_NONE;
+    if (s_bSearchEnded && !s_bHostFound)
+        return SEARCH_GAVE_UP;
+    if (!s_bHostFound)
+    {
+        if (!s_bSearching && !StartSearch())
+            return SEARCH_GAVE_UP;
+        StepSearch(fFrameTime);
+    }
+    // The level loads on the loader the front end uses: it starts once that
+    // is free.
+    if (s_bHostFound)
+        return Tolva_AsyncLoader::GetState() == Tolva_AsyncLoader::STATE_IDLE ? SEARCH_NONE : SEARCH_GOING;
+    return s_bSearchEnded ? SEARCH_GAVE_UP : SEARCH_GOING;
+}
+
+void ZT_LanMatch::StepSearch(float fFrameTime)
+{
+    // The answers that came in, then the request again once its interval is up.
+    Tolva_NetTransport_System::UpdateSocket();
+    if (ReadFoundHost())
+    {
+        s_bHostFound = true;
+        EndSearch();
+        return;
+    }
+    s_fSearched += fFrameTime;
+    s_fSinceBroadcast += fFrameTime;
+    if (s_fSinceBroadcast >= Tolva_NetTransport_System::kfLANBroadcastInterval)
+    {
+        s_fSinceBroadcast = 0.0f;
+        Tolva_NetTransport_System::Platform_SendEnumHostsBroadcast();
+    }
+    if (s_fSearched >= kfSearchSeconds)
+    {
+        Tolva_CommandConsole::Printf("Match: no match found on the local network in %.0f s",
+                                     static_cast<double>(kfSearchSeconds));
+        EndSearch();
+    }
+}
+
+void ZT_LanMatch::ApplyToSettings()
+{
+    Role const eRole = GetRole();
+    if (eRole == ROLE_NONE)
+        return;
+    ZT_Settings::s_bExternalNetwork = true;
+    ZT_Core::SetIsServer(eRole == ROLE_HOST);
+    if (eRole == ROLE_HOST)
+    {
+        // Joining machines look for hosts on the local network's port. The
+        // level's network binds it: the next frames say whether it could.
+        Tolva_NetTransport_System::SetPortExternally(s_usPort);
+        s_bHostingToReport = true;
+    }
+    else
+        s_eLink = LINK_CONNECTING;
+}
+
+void ZT_LanMatch::ReportHosting()
+{
+    if (!Tolva_Network::IsExternalNetworkActive() || !Tolva_Network::IsServer())
+        return;
+    s_bHostingToReport = false;
+    if (Tolva_NetTransport_System::Engine().GetSocketIfOpen())
+        Tolva_CommandConsole::Printf("Match: hosting on the local network, port %u", static_cast<unsigned>(s_usPort));
+    else
+        Tolva_CommandConsole::Printf("Match: the local network's port %u is taken: hosting nothing, playing alone",
+                                     static_cast<unsigned>(s_usPort));
+}
+
+void ZT_LanMatch::Update()
+{
+    if (s_bHostingToReport)
+        ReportHosting();
+    if (s_eLink != LINK_CONNECTING && s_eLink != LINK_JOINED)
+        return;
+    if (!Tolva_Network::IsExternalNetworkActive() || Tolva_Network::IsServer())
+        return;
+    bool const bOkay = Tolva_Network::IsConnectionOkay();
+    unsigned const uReason = Tolva_Network::GetReasonForDisconnection();
+    if (s_eLink == LINK_CONNECTING && bOkay)
+    {
+        Tolva_CommandConsole::Printf("Match: joined the match at %s", ZT_Settings::s_acAddressToConnectTo);
+        s_eLink = LINK_JOINED;
+    }
+    else if (s_eLink == LINK_CONNECTING && uReason != 0)
+    {
+        Tolva_CommandConsole::Printf("Match: could not join the match (reason %u)", uReason);
+        s_eLink = LINK_ENDED;
+    }
+    else if (s_eLink == LINK_JOINED && bOkay && !s_bGuidReported && Tolva_Network::HasReceivedValidClientGuids())
+    {
+        Tolva_CommandConsole::Printf("Match: playing as player %u", Tolva_Network::GetClientID());
+        s_bGuidReported = true;
+    }
+    else if (s_eLink == LINK_JOINED && !bOkay)
+    {
+        Tolva_CommandConsole::Printf("Match: lost the host (reason %u)", uReason);
+        s_eLink = LINK_ENDED;
+    }
+}
+
+void ZT_LanMatch::ReportPlayerJoined(unsigned uGuid, unsigned uAddress, unsigned short usPort)
+{
+    char acAddress[24];
+    ZT_LanMatch_Local::FormatAddress(acAddress, uAddress, usPort);
+    Tolva_CommandConsole::Printf("Match: player %u joined from %s", uGuid, acAddress);
+}
+
+void ZT_LanMatch::ReportPlayerLeft(unsigned uGuid) { Tolva_CommandConsole::Printf("Match: player %u left", uGuid); }
+
+void ZT_LanMatch::Test_Reset()
+{
+    if (s_bSearching)
+        EndSearch();
+    s_bRead = false;
+    s_eRole = ROLE_NONE;
+    s_usPort = 0;
+    s_bSearching = false;
+    s_bSearchEnded = false;
+    s_bHostFound = false;
+    s_fSearched = 0.0f;
+    s_fSinceBroadcast = 0.0f;
+    s_eLink = LINK_NONE;
+    s_bGuidReported = false;
+    s_bHostingToReport = false;
+}

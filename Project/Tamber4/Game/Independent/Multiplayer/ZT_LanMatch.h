@@ -1,0 +1,92 @@
+#pragma once
+// ZT_LanMatch: a multiplayer match on the local network, started from the
+// command line instead of the lobby (this platform has no lobby service).
+// "hostmatch" hosts the command line's level: the machine is the server of
+// an external network whose transport binds the local network's port
+// ("lanport=N", the utilities' default port) and answers the LAN finder.
+// "joinmatch" looks for such a host with the LAN finder from the front end
+// and, once one answers, plays the same level as its client.
+//
+// What the player's console shows:
+//   "Match: hosting on the local network, port P"
+//   "Match: the local network's port P is taken: hosting nothing, playing alone"
+//   "Match: looking for a match on the local network"
+//   "Match: found the match of NAME at A"      (A the host's address:port)
+//   "Match: no match found on the local network in S s" (the search gives up)
+//   "Match: joined the match at A"
+//   "Match: playing as player G"              (the guid the host gave it)
+//   "Match: could not join the match (reason R)" (refused, or no answer)
+//   "Match: lost the host (reason R)"
+//   "Match: player G joined from A" / "Match: player G left" (the host)
+// Reasons are the network's disconnect reasons (Tolva_Network).
+//
+// Threads: main thread only (the core's frame and the transport's hooks).
+
+class ZT_LanMatch
+{
+public:
+    enum Role : unsigned
+    {
+        ROLE_NONE = 0,
+        ROLE_HOST = 1,
+        ROLE_JOIN = 2,
+    };
+    // The search gives up after this many seconds of frame time.
+    static constexpr float kfSearchSeconds = 30.0f;
+
+    // The role the command line asks for (read once).
+    static Role GetRole();
+    // Whether this machine plays as the server without a lobby: false only
+    // once a joining machine has set out to join its host.
+    static bool IsServerWithoutLobby() { return s_eLink == LINK_NONE; }
+
+    enum Search : unsigned
+    {
+        SEARCH_NONE = 0,       // nothing to look for, or the host is found: the level may start
+        SEARCH_GOING = 1,      // still looking: the front end waits
+        SEARCH_GAVE_UP = 2,    // no host answered: the front end runs, the level does not start
+    };
+    // The front end's step before it starts the command line's level. At
+    // once SEARCH_NONE unless joining; a joining machine searches (one step
+    // a frame) until a host answers or the search gives up.
+    static Search UpdateSearch(float fFrameTime);
+    // After the level is made pending: the settings the role plays with
+    // (external network, server flag, the host's address, the bound port).
+    static void ApplyToSettings();
+    // Each core frame: whether the host's network holds the port, and the
+    // joining machine's link to its host, reported as they change.
+    static void Update();
+
+    // The host's transport hooks: a remote machine's player came or went.
+    static void ReportPlayerJoined(unsigned uGuid, unsigned uAddress, unsigned short usPort);
+    static void ReportPlayerLeft(unsigned uGuid);
+
+    static void Test_Reset();
+
+private:
+    enum LinkState : unsigned
+    {
+        LINK_NONE = 0,
+        LINK_CONNECTING = 1,
+        LINK_JOINED = 2,
+        LINK_ENDED = 3,
+    };
+    static void ReadCommandLine();
+    static bool StartSearch();
+    static bool ReadFoundHost();
+    static void StepSearch(float fFrameTime);
+    static void ReportHosting();
+    static void EndSearch();
+
+    static inline bool s_bRead = false;
+    static inline Role s_eRole = ROLE_NONE;
+    static inline unsigned short s_usPort = 0;
+    static inline bool s_bSearching = false;
+    static inline bool s_bSearchEnded = false;
+    static inline bool s_bHostFound = false;
+    static inline float s_fSearched = 0.0f;
+    static inline float s_fSinceBroadcast = 0.0f;
+    static inline LinkState s_eLink = LINK_NONE;
+    static inline bool s_bGuidReported = false;
+    static inline bool s_bHostingToReport = false;
+};

@@ -1,0 +1,287 @@
+// Matches on the host's local network between tamber4 processes: one hosts
+// the sample level, others find it with the LAN finder and join. Each process
+// steps fixed frames (--hash-every) at the display's pace and has its own
+// home; the port is one the test found free. Every wait is on what the
+// processes print, bounded by their frame budgets.
+#include "Tests/Program/Tolva_Program_Processes.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_NetWire.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace Tolva_Program_LanMatch_Test_Local
+{
+constexpr unsigned kuLoopback = 0x7F000001u;
+
+// A datagram port on 127.0.0.1 that nothing held a moment ago.
+unsigned short FreeLoopbackPort()
+{
+    int const iHandle = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in xAddress{};
+    xAddress.sin_family = AF_INET;
+    xAddress.sin_addr.s_addr = htonl(kuLoopback);
+    socklen_t uLength = sizeof xAddress;
+    unsigned short usPort = 0;
+    if (iHandle >= 0 && ::bind(iHandle, reinterpret_cast<sockaddr*>(&xAddress), sizeof xAddress) == 0 &&
+        ::getsockname(iHandle, reinterpret_cast<sockaddr*>(&xAddress), &uLength) == 0)
+        usPort = ntohs(xAddress.sin_port);
+    if (iHandle >= 0)
+        ::close(iHandle);
+    return usPort;
+}
+
+std::string Home(char const* szName)
+{
+    std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../lan_match_" + szName;
+    std::filesystem::remove_all(szHome);
+    return szHome;
+}
+
+// A machine of the match on the sample level: "--host-match" or
+// "--join-match", frames at the display's pace, a console line or more.
+std::vector<std::string> MatchArguments(char const* szRole, unsigned short usPort, char const* szHome, unsigned uFrames,
+                                        std::vector<std::string> const& axConsole = {})
+{
+    std::vector<std::string> axArguments{"--content", TOLVA_TAMBER4_CONTENT, "--home", Home(szHome),
+                                         "--frames", std::to_string(uFrames), "--paced", "--hash-every", "1000000",
+                                         "--random-seed", "7", "--lan-port", std::to_string(usPort), szRole,
+                                         "--dev-console"};
+    for (std::string const& rszLine : axConsole)
+    {
+        axArguments.push_back("--console");
+        axArguments.push_back(rszLine);
+    }
+    axArguments.push_back("--");
+    axArguments.push_back("level=Samples\\sample_level.tlx");
+    return axArguments;
+}
+
+std::string Address(unsigned short usPort) { return "127.0.0.1:" + std::to_string(usPort); }
+} // namespace Tolva_Program_LanMatch_Test_Local
+
+// The joiner finds the host and joins; the host names the player. Killed
+// mid-match, the joiner goes silent: the host reports the drop once its
+// time-out has passed and goes on playing.
+TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    unsigned short const usPort = FreeLoopbackPort();
+    ASSERT_NE(usPort, 0u);
+    Tolva_Program_Processes xGroup;
+    unsigned const uHost = xGroup.Start(
+        MatchArguments("--host-match", usPort, "host", 3000, {"1:Network.TimeoutMilliseconds 5000"}));
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network, port " + std::to_string(usPort)), 0);
+    unsigned const uJoiner = xGroup.Start(MatchArguments("--join-match", usPort, "joiner", 3000));
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: looking for a match on the local network"), 0);
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: found the match of host at " + Address(usPort)), 0);
+    ASSERT_GE(xGroup.WaitFor(uJoiner, "Match: joined the match at " + Address(usPort)), 0);
+    int const iJoined = xGroup.WaitFor(uHost, "Match: player 1001 joined from 127.0.0.1:");
+    ASSERT_GE(iJoined, 0);
+    // Both sides name the same player: the host's guid reached the joiner.
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: playing as player 1001"), 0);
+
+    xGroup.Kill(uJoiner);
+    int const iLeft = xGroup.WaitFor(uHost, "Match: player 1001 left", static_cast<unsigned>(iJoined));
+    ASSERT_GE(iLeft, 0) << "the host never reported the drop";
+    // Still playing: its world goes on reporting after the drop.
+    EXPECT_GE(xGroup.WaitFor(uHost, "World: ", static_cast<unsigned>(iLeft)), 0);
+    for (std::string const& rszLine : xGroup.Lines(uHost))
+        EXPECT_EQ(rszLine.find("ERROR"), std::string::npos) << rszLine;
+}
+
+// The host vanishes mid-match: the joiner says so once its time-out has
+// passed and goes on running.
+TEST(Tolva_Program_LanMatch, TheJoinerReportsAHostThatVanished)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    unsigned short const usPort = FreeLoopbackPort();
+    ASSERT_NE(usPort, 0u);
+    Tolva_Program_Processes xGroup;
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "gone_host", 3000));
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
+    unsigned const uJoiner = xGroup.Start(
+        MatchArguments("--join-match", usPort, "gone_joiner", 3000, {"1:Network.TimeoutMilliseconds 5000"}));
+    int const iJoined = xGroup.WaitFor(uJoiner, "Match: joined the match at " + Address(usPort));
+    ASSERT_GE(iJoined, 0);
+    xGroup.Kill(uHost);
+    int const iLost = xGroup.WaitFor(uJoiner, "Match: lost the host (reason ", static_cast<unsigned>(iJoined));
+    ASSERT_GE(iLost, 0);
+    EXPECT_TRUE(xGroup.IsRunning(uJoiner));
+    xGroup.Kill(uJoiner);
+    EXPECT_EQ(xGroup.WaitFor(uJoiner, "Match: lost the host", static_cast<unsigned>(iLost) + 1), -1) << "said twice";
+}
+
+// Another program holds the local network's port: the host says it hosts
+// nothing and plays the level alone.
+TEST(Tolva_Program_LanMatch, AHostWhosePortIsTakenSaysSoAndPlaysAlone)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    int const iHolder = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in xAddress{};
+    xAddress.sin_family = AF_INET;
+    xAddress.sin_addr.s_addr = htonl(kuLoopback);
+    socklen_t uLength = sizeof xAddress;
+    ASSERT_EQ(::bind(iHolder, reinterpret_cast<sockaddr*>(&xAddress), sizeof xAddress), 0);
+    ASSERT_EQ(::getsockname(iHolder, reinterpret_cast<sockaddr*>(&xAddress), &uLength), 0);
+    unsigned short const usPort = ntohs(xAddress.sin_port);
+    Tolva_Program_Processes xGroup;
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "taken_host", 3000));
+    int const iSaid = xGroup.WaitFor(uHost, "Match: the local network's port " + std::to_string(usPort) +
+                                                " is taken: hosting nothing, playing alone");
+    ::close(iHolder);
+    ASSERT_GE(iSaid, 0);
+    EXPECT_GE(xGroup.WaitFor(uHost, "World: ", static_cast<unsigned>(iSaid)), 0) << "the level is not played";
+    for (std::string const& rszLine : xGroup.Lines(uHost))
+        EXPECT_EQ(rszLine.find("Match: hosting"), std::string::npos) << rszLine;
+}
+
+// A match of two machines is full: a third machine finds it but is not
+// let in, and says so; the joined player plays on.
+TEST(Tolva_Program_LanMatch, AThirdMachineIsNotLetIntoAFullMatch)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    unsigned short const usPort = FreeLoopbackPort();
+    ASSERT_NE(usPort, 0u);
+    Tolva_Program_Processes xGroup;
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "full_host", 3000));
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
+    unsigned const uFirst = xGroup.Start(MatchArguments("--join-match", usPort, "full_first", 3000));
+    ASSERT_GE(xGroup.WaitFor(uFirst, "Match: joined the match at " + Address(usPort)), 0);
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: player 1001 joined"), 0);
+
+    unsigned const uThird = xGroup.Start(
+        MatchArguments("--join-match", usPort, "full_third", 3000, {"1:Network.TimeoutMilliseconds 3000"}));
+    ASSERT_GE(xGroup.WaitFor(uThird, "Match: found the match of host at " + Address(usPort)), 0);
+    EXPECT_GE(xGroup.WaitFor(uHost, "Network: client request of"), 0) << "the host said nothing of the refusal";
+    ASSERT_GE(xGroup.WaitFor(uThird, "Match: could not join the match (reason "), 0);
+    xGroup.Kill(uThird);
+    for (std::string const& rszLine : xGroup.Lines(uThird))
+        EXPECT_EQ(rszLine.find("Match: joined the match"), std::string::npos) << rszLine;
+    for (std::string const& rszLine : xGroup.Lines(uFirst))
+        EXPECT_EQ(rszLine.find("Match: lost the host"), std::string::npos) << rszLine;
+    for (std::string const& rszLine : xGroup.Lines(uHost))
+        EXPECT_EQ(rszLine.find("Match: player 1001 left"), std::string::npos) << rszLine;
+}
+
+namespace Tolva_Program_LanMatch_Test_Local
+{
+std::vector<unsigned char> ReadFile(std::filesystem::path const& xPath)
+{
+    std::ifstream xFile(xPath, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(xFile), std::istreambuf_iterator<char>());
+}
+
+void FixChecksum(std::vector<unsigned char>& raucPacket)
+{
+    if (raucPacket.size() >= 4)
+        Tolva_NetWire::Put16(raucPacket.data() + 2,
+                             Tolva_NetTransport_System::ComputeChecksum(raucPacket.data() + 4,
+                                                                        static_cast<unsigned>(raucPacket.size() - 4), false));
+}
+
+// The datagrams of the fuzz corpora of the transport and the LAN finder, as
+// their harnesses make them (address-text inputs have none).
+std::vector<std::vector<unsigned char>> CorpusDatagrams()
+{
+    std::filesystem::path const xSource = std::filesystem::path(TOLVA_TAMBER4_TOUCH_SCRIPT).parent_path().parent_path();
+    std::vector<std::vector<unsigned char>> axDatagrams;
+    for (auto const& rxEntry : std::filesystem::directory_iterator(xSource / "Tests/Fuzz/corpus/transport_packet"))
+    {
+        std::vector<unsigned char> const aucInput = ReadFile(rxEntry.path());
+        if (aucInput.empty() || (aucInput[0] & 4))
+            continue;
+        size_t uAt = 1;
+        while (uAt + 3 <= aucInput.size())
+        {
+            unsigned char const ucFlags = aucInput[uAt];
+            size_t uLength = Tolva_NetWire::Get16(aucInput.data() + uAt + 1);
+            uAt += 3;
+            uLength = std::min(uLength, aucInput.size() - uAt);
+            std::vector<unsigned char> aucPacket(aucInput.begin() + static_cast<long>(uAt),
+                                                 aucInput.begin() + static_cast<long>(uAt + uLength));
+            uAt += uLength;
+            if (ucFlags & 2)
+                FixChecksum(aucPacket);
+            axDatagrams.push_back(aucPacket);
+        }
+    }
+    for (auto const& rxEntry : std::filesystem::directory_iterator(xSource / "Tests/Fuzz/corpus/lan_finder"))
+    {
+        std::vector<unsigned char> const aucInput = ReadFile(rxEntry.path());
+        if (aucInput.empty())
+            continue;
+        std::vector<unsigned char> aucPacket(aucInput.begin() + 1, aucInput.end());
+        if (aucInput[0] & 2)
+            FixChecksum(aucPacket);
+        axDatagrams.push_back(aucPacket);
+    }
+    return axDatagrams;
+}
+
+void SendDatagrams(unsigned short usPort, std::vector<std::vector<unsigned char>> const& axDatagrams)
+{
+    int const iHandle = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in xTo{};
+    xTo.sin_family = AF_INET;
+    xTo.sin_port = htons(usPort);
+    xTo.sin_addr.s_addr = htonl(kuLoopback);
+    for (std::vector<unsigned char> const& raucDatagram : axDatagrams)
+        ::sendto(iHandle, raucDatagram.data(), raucDatagram.size(), 0, reinterpret_cast<sockaddr*>(&xTo), sizeof xTo);
+    ::close(iHandle);
+}
+
+// The host's world hashes, frame by frame.
+std::vector<std::string> HashLines(std::vector<std::string> const& axLines)
+{
+    std::vector<std::string> axHashes;
+    for (std::string const& rszLine : axLines)
+        if (rszLine.rfind("World: frame ", 0) == 0)
+            axHashes.push_back(rszLine);
+    return axHashes;
+}
+
+std::vector<std::string> HostWithHashes(unsigned short usPort, char const* szHome)
+{
+    std::vector<std::string> axArguments = MatchArguments("--host-match", usPort, szHome, 240);
+    for (unsigned u = 0; u + 1 < axArguments.size(); ++u)
+        if (axArguments[u] == "--hash-every")
+            axArguments[u + 1] = "60";
+    return axArguments;
+}
+} // namespace Tolva_Program_LanMatch_Test_Local
+
+// The fuzz corpora's datagrams sent into a hosting game change nothing in its
+// world: its hashes are those of a host that received none.
+TEST(Tolva_Program_LanMatch, CorpusDatagramsChangeNothingOnTheHost)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    std::vector<std::vector<unsigned char>> const axDatagrams = CorpusDatagrams();
+    ASSERT_GE(axDatagrams.size(), 8u);
+    unsigned short const usPort = FreeLoopbackPort();
+    ASSERT_NE(usPort, 0u);
+
+    Tolva_Program_Processes xGroup;
+    unsigned const uQuiet = xGroup.Start(HostWithHashes(usPort, "quiet_host"));
+    ASSERT_EQ(xGroup.WaitForEnd(uQuiet), 0);
+    std::vector<std::string> const axQuiet = HashLines(xGroup.Lines(uQuiet));
+    // Frames 60, 120 and 180: the last frame ends the run before its hash.
+    ASSERT_EQ(axQuiet.size(), 3u);
+
+    unsigned const uFuzzed = xGroup.Start(HostWithHashes(usPort, "fuzzed_host"));
+    ASSERT_GE(xGroup.WaitFor(uFuzzed, "Match: hosting on the local network"), 0);
+    ASSERT_GE(xGroup.WaitFor(uFuzzed, "Game: level "), 0);
+    SendDatagrams(usPort, axDatagrams);
+    EXPECT_EQ(xGroup.WaitForEnd(uFuzzed), 0);
+    EXPECT_EQ(HashLines(xGroup.Lines(uFuzzed)), axQuiet);
+    EXPECT_GE(xGroup.WaitFor(uFuzzed, "tamber4: ran 240 frames"), 0);
+}
