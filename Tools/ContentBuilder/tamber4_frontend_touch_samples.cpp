@@ -240,7 +240,7 @@ void Dress(Tolva_GUIMenu_Menu_Page& rxPage, char const* szName)
 void WriteTitleTexts(Tolva_Chunk_Stream& rxOut)
 {
     Tolva_Chunk_HashedLocalisedText::Create(rxOut, Tolva_GetHashID(kszTitleTextPage), TOLVA_LANGUAGE_ENGLISH, kszTitleTextPage,
-                                            {{Tolva_GetHashID("TitleText"), L"TAMBER4"}});
+                                            {{Tolva_GetHashID("TitleText"), L"TOUCH TO START"}});
 }
 
 void WriteMenuPages(Tolva_Chunk_Stream& rxOut)
