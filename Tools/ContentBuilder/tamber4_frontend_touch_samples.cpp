@@ -10,8 +10,8 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
 
-#include <cstring>
 #include <vector>
 
 namespace Tamber4_FrontEndTouchSamples
@@ -39,8 +39,8 @@ struct TouchButton
     bool bClosesPage = false;
 };
 
-constexpr unsigned int kuMainMenuPage = 0x45EB29D6u;
-constexpr unsigned int kuTitlePage = 0x42F0E8A4u;
+constexpr unsigned int kuMainMenuPage = Tamber4_FrontEndCoreSamples::kuMainMenuPage;
+constexpr unsigned int kuTitlePage = Tamber4_FrontEndCoreSamples::kuTitlePage;
 
 constexpr TouchButton kaxTouchButtons[] = {
     {kuMainMenuPage, 0, "SINGLE_PLAYER", L"SINGLE PLAYER", {{"Frontend.Main.SetSinglePlayer", ""}}, kuSinglePlayerPage},
