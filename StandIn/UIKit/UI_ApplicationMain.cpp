@@ -2,6 +2,7 @@
 
 #include "StandIn/AudioToolbox/AT_AudioUnit.h"
 #include "StandIn/Foundation/NS_Bundle.h"
+#include "StandIn/Foundation/NS_BundleResourceRequest.h"
 #include "StandIn/Foundation/NS_FileManager.h"
 #include "StandIn/GameKit/GK_Achievement.h"
 #include "StandIn/GameKit/GK_LocalPlayer.h"
@@ -74,7 +75,7 @@ bool ParsePositive(char const* szText, double& dValue)
 bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
-                 "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
+                 "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --on-demand-packs DIR, --event N:NAME, "
                  "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --random-seed N, --console-from N, --console N:LINE, --touch-script PATH, --dev-console, --signed-in, --lan-port N, --host-match, --join-match)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
@@ -293,6 +294,8 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
             szContent = szValue;
         else if (!std::strcmp(szOption, "--home"))
             szHome = szValue;
+        else if (!std::strcmp(szOption, "--on-demand-packs"))
+            szOnDemandPacks = szValue;
         else if (!std::strcmp(szOption, "--audio-wav"))
             szAudioWav = szValue;
         else if (!std::strcmp(szOption, "--touch-script"))
@@ -387,6 +390,8 @@ bool UI::StandIn_Launch(HostOptions const& xOptions, char const* szDelegateClass
         NS::Bundle::SetMainBundleResourcePath(xOptions.szContent.c_str());
     if (!xOptions.szHome.empty())
         NS::FileManager::SetUserDomainRoot(xOptions.szHome.c_str());
+    if (!xOptions.szOnDemandPacks.empty())
+        NS::BundleResourceRequest::StandIn_SetPackRoot(xOptions.szOnDemandPacks.c_str());
     if (xOptions.bSignedIn)
         GK::LocalPlayer::StandIn_SetAuthenticated(true);
     if (!xOptions.szAudioWav.empty())

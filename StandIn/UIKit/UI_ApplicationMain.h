@@ -13,6 +13,9 @@
 //   --frames N            frames to show before terminating (default 300)
 //   --content DIR         the folder that stands for the bundle's resources
 //   --home DIR            the user-domain folder (caches and documents)
+//   --on-demand-packs DIR the folder holding the on-demand resource packs
+//                         (one folder a tag; default: the content's
+//                         "OnDemandPacks")
 //   --event N:NAME        after frame N, deliver NAME: resign, background,
 //                         foreground, active, memory or terminate (repeatable;
 //                         events of one frame go in the order given)
@@ -92,6 +95,7 @@ struct HostOptions
     unsigned long uFrames = 300;
     std::string szContent;
     std::string szHome;
+    std::string szOnDemandPacks;
     std::vector<Event> axEvents;
     std::vector<ConsoleLine> axConsoleLines;
     double dWidth = 0.0;  // 0: the idiom's default

@@ -2145,18 +2145,19 @@ protected:
 
 TEST_F(Tolva_Program_SampleLevelMenu, TheDisplayConditionHidesAndShowsThePage)
 {
-    // "SampleMenu", the page its button opens, the message-box page, the HUD page and its two radar layers.
+    // "SampleMenu", the page its button opens, the message-box page, the HUD page and its two radar layers,
+    // and the pause page.
     // The last: the level is won, and the HUD page hides while the game ends.
-    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 6 pages hidden by their display conditions",
-                                                            "Menus: 0 of 6 pages hidden by their display conditions",
-                                                            "Menus: 1 of 6 pages hidden by their display conditions"}));
+    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 7 pages hidden by their display conditions",
+                                                            "Menus: 0 of 7 pages hidden by their display conditions",
+                                                            "Menus: 1 of 7 pages hidden by their display conditions"}));
 }
 
 // Nothing hides a page until the level is won: then the game is ending and
 // the HUD page's display condition hides it.
 TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)
 {
-    EXPECT_EQ(s_xDefault.axMenuLines, std::vector<std::string>{"Menus: 1 of 6 pages hidden by their display conditions"});
+    EXPECT_EQ(s_xDefault.axMenuLines, std::vector<std::string>{"Menus: 1 of 7 pages hidden by their display conditions"});
 }
 
 // The truck and the tank load as server vehicles, stand still while the

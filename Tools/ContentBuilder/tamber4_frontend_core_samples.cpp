@@ -8,6 +8,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Apple/ODR/ODRManager.h"
+#include "Tools/ContentBuilder/tamber4_frontend_touch_samples.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +44,7 @@ void WritePage(Tolva_Chunk_Stream& out, SamplePage const& row)
     text->SetTextRenderFlags(Tolva_GUIMenu_Element_Text::kuFlagCentreX);
     text->SetText(row.wszText);
     page.AddToThisContainer(text);
+    Tamber4_FrontEndTouchSamples::Dress(page, row.szName);
     Tolva_Chunk_GUIMenu::Create(out, row.szName, page);
 }
 
@@ -52,8 +54,16 @@ template <unsigned int N> void WritePages(Tolva_Chunk_Stream& out, SamplePage co
         WritePage(out, row);
 }
 
-void WriteTitle(Tolva_Chunk_Stream& out) { WritePages(out, kaxTitle); }
-void WriteFrontEnd(Tolva_Chunk_Stream& out) { WritePages(out, kaxFrontEnd); }
+void WriteTitle(Tolva_Chunk_Stream& out)
+{
+    WritePages(out, kaxTitle);
+    Tamber4_FrontEndTouchSamples::WriteTitleTexts(out);
+}
+void WriteFrontEnd(Tolva_Chunk_Stream& out)
+{
+    WritePages(out, kaxFrontEnd);
+    Tamber4_FrontEndTouchSamples::WriteMenuPages(out);
+}
 void WriteLoadingFrontEnd(Tolva_Chunk_Stream& out) { WritePages(out, kaxLoadingFrontEnd); }
 void WriteLoadingInitial(Tolva_Chunk_Stream& out) { WritePages(out, kaxLoadingInitial); }
 void WriteNothing(Tolva_Chunk_Stream&) {}
@@ -109,6 +119,7 @@ void Check(std::function<void(bool, char const*)> const& Expect)
                                    kuLoadingInitialPage})
         bPages = bPages && Tolva_GUIMenu_System::GetMenuPageByID(uID) != nullptr;
     Expect(bLoaded && bPages, "the front end's title, menu and loading pages");
+    Expect(Tamber4_FrontEndTouchSamples::CheckMenuPages() == 0, "the front end's pages a finger walks to a mission");
     Expect(Tolva_GetHashID("LOADING_FRONTEND") == kuLoadingFrontEndPage, "the front end's loading page's name hash");
 }
 } // namespace Tamber4_FrontEndCoreSamples

@@ -21,7 +21,10 @@
 // copies them into the cache once the download box is answered.
 //
 // The message boxes' page ("GUIMenu\messagebox.gui") is the menu system's
-// sample (tamber4_menu_system_samples.h). Each page holds one text.
+// sample (tamber4_menu_system_samples.h). Each page holds one text; the
+// title's and the main menu's come from text pages, and Frontend.gui holds
+// the pages a finger walks to a mission besides
+// (tamber4_frontend_touch_samples.h).
 //
 // Threads: the builder's main thread.
 #include <functional>

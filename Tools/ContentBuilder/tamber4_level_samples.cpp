@@ -52,6 +52,7 @@
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_end_samples.h"
 #include "Tools/ContentBuilder/tamber4_hud_page_samples.h"
+#include "Tools/ContentBuilder/tamber4_frontend_touch_samples.h"
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_goal_samples.h"
@@ -593,6 +594,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_ZoneSamples::Write(out);
     Tamber4_InterfaceSamples::WriteMenuPage(out);
     Tamber4_HUDPageSamples::Write(out);
+    Tamber4_FrontEndTouchSamples::WriteLevelPages(out);
     Tamber4_SoundEventSamples::WriteLevel(out);
     Tamber4_AcousticSamples::WriteLevel(out);
     Tamber4_DialogueSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuDialogueBlock));

@@ -4,6 +4,7 @@
 #include "Tolva/Apple/ODR/ODRManager.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
 
 #include <cstring>
@@ -18,8 +19,15 @@ char const* Tolva_Core::PlatformProject_GetVersionString() { return "1.6.0"; }
 
 // The engine's platform update has run before the game's frame; the game
 // only decides whether the pointer shows (the front end hides it once a game
-// controller was the last device used).
-void ZT_Core::Platform_Update() { Tolva_Cursor::SetHideCursor(!TOLVA_TRACED_CALL(ZT_FrontEnd::ShouldDisplayCursor())); }
+// controller was the last device used). While it shows, the menus take the
+// pointer (a finger on the screen) as their input too: a tap on a button
+// presses it.
+void ZT_Core::Platform_Update()
+{
+    bool const bPointer = TOLVA_TRACED_CALL(ZT_FrontEnd::ShouldDisplayCursor());
+    Tolva_Cursor::SetHideCursor(!bPointer);
+    Tolva_GUIMenu_System::SetUseCursor(bPointer);
+}
 
 // Loading changes nothing on this platform: the on-demand packs are asked
 // for before a level starts (Platform_AreBlocksDownloaded), and the loader's

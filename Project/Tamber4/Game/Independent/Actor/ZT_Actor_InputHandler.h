@@ -76,6 +76,8 @@ public:
     static constexpr unsigned int kuBinocularsPage = 0xD51550E1u;
     static constexpr unsigned int kuTagElement = 0x0001BF9Au;
     static constexpr unsigned int kuLowerBinocularsElement = 0xDC6990C9u;
+    // The pause button ("pause").
+    static constexpr unsigned int kuPauseElement = 0x065825F6u;
     static constexpr float kfSafetyLockTime = 1.0f;
     static constexpr float kfSkipPromptTime = 3.0f;
     static constexpr float kfAirlockPlayerRadius = 0.75f;

@@ -69,9 +69,12 @@ public:
     virtual bool IsVideoCompletedOrErrored(int iHandle) const;
     virtual bool AnyMessageBoxActive() const;
     virtual void CloseAllMessageBoxes();
-    virtual bool IsConfirmPromptOpen() const { return false; }
-    // Opens the shared confirm prompt with its text; false when none opens.
-    virtual bool OpenConfirmPrompt(void (*)(), unsigned int /*uFlags*/, unsigned int /*uTextHash*/) { return false; }
+    // The shared confirm prompt (ZT_GUIMenu_MessageBox_Confirm): whether it
+    // is open; opening it with its text and its confirm action (false when
+    // none opens: without the message boxes' page the action has run at
+    // once).
+    virtual bool IsConfirmPromptOpen() const;
+    virtual bool OpenConfirmPrompt(void (*pfnOnConfirm)(), unsigned int uFlags, unsigned int uTextHash);
     virtual void SaveProfile();
     virtual void SetGameOverSaveMenu(bool bGameOver);
     virtual void ManualGameExit();
