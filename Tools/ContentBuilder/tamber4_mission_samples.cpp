@@ -11,6 +11,8 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 
 namespace Tamber4_MissionSamples
 {
@@ -40,6 +42,16 @@ void WriteDefendTimeline(Tolva_Chunk_Stream& out, unsigned short usDefendedBlock
     Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
 }
 } // namespace
+
+void AddReticle(Tolva_GUIMenu_Menu_Page& rxPage)
+{
+    auto* const pxReticle = new Tolva_GUIMenu_Element_Image();
+    pxReticle->SetID(kuReticleID);
+    float const fLeft = 512.0f - 0.5f * kfReticleSize, fTop = 384.0f - 0.5f * kfReticleSize;
+    pxReticle->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(fLeft, fTop, fLeft + kfReticleSize, fTop + kfReticleSize));
+    pxReticle->SetColourFromARGB(kuReticleARGB);
+    rxPage.AddToThisContainer(pxReticle);
+}
 
 void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {

@@ -23,8 +23,13 @@
 // restart the defend timeline; the shot soldier sends it as it dies) and
 // defended (complete the third).
 //
+// The HUD page also carries the mission's reticle: a small square image of
+// kuReticleARGB at the page's centre (AddReticle), over the world where the
+// player's camera aims.
+//
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
+class Tolva_GUIMenu_Menu_Page;
 class Tolva_StaticMessageBlock;
 
 namespace Tamber4_MissionSamples
@@ -51,6 +56,13 @@ constexpr unsigned int kuBlocks = 3;
 // The entities the level holds for this sample.
 constexpr unsigned int kuEntities = 2 * kuObjectives + 2;
 
+// The reticle: id, colour, and its square's side on the 1024 x 768 page.
+constexpr unsigned int kuReticleID = 0x5A4B8010u;
+constexpr unsigned int kuReticleARGB = 0xFFFF3020u;
+constexpr float kfReticleSize = 12.0f;
+
+// Adds the reticle to the HUD page rxPage (1024 x 768 unscaled).
+void AddReticle(Tolva_GUIMenu_Menu_Page& rxPage);
 // Block uIndex of this sample's (kuBlockReached, ...).
 void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock);
 // The objectives, markers and triggers; this sample's blocks start at
