@@ -14,10 +14,17 @@ namespace tolva_framestages_test
 std::vector<unsigned> g_auFrameStagesRan;
 void RecordFrameStage(unsigned uID) { g_auFrameStagesRan.push_back(uID); }
 
-// Timing the frame runs what the plain frame runs, in its order: enabled
-// steps that share a flag with the mask (mask 2 matches none of these).
+// Only the command line's option times the frame, and timing it runs what
+// the plain frame runs, in its order: enabled steps that share a flag with
+// the mask (mask 2 matches none of these).
 TEST(Tolva_FrameStages, TheTimedFrameRunsTheStepsThePlainFrameRuns)
 {
+    Tolva_CommandLine::Shutdown();
+    ASSERT_TRUE(Tolva_CommandLine::Initialise("level=x"));
+    Tolva_FrameStages::Initialise();
+    EXPECT_FALSE(Tolva_FrameStages::IsEnabled());
+    Tolva_FrameStages::PrintHeaviest(); // nothing measured, nothing printed
+    Tolva_FrameStages::Shutdown();
     Tolva_CommandLine::Shutdown();
     ASSERT_TRUE(Tolva_CommandLine::Initialise("level=x framestages=2"));
     Tolva_FrameStages::Initialise();
@@ -41,17 +48,6 @@ TEST(Tolva_FrameStages, TheTimedFrameRunsTheStepsThePlainFrameRuns)
     }
     Tolva_FrameStages::Shutdown();
     EXPECT_FALSE(Tolva_FrameStages::IsEnabled());
-    Tolva_CommandLine::Shutdown();
-}
-
-TEST(Tolva_FrameStages, WithoutTheOptionTheFrameIsNotTimed)
-{
-    Tolva_CommandLine::Shutdown();
-    ASSERT_TRUE(Tolva_CommandLine::Initialise("level=x"));
-    Tolva_FrameStages::Initialise();
-    EXPECT_FALSE(Tolva_FrameStages::IsEnabled());
-    Tolva_FrameStages::PrintHeaviest(); // nothing measured, nothing printed
-    Tolva_FrameStages::Shutdown();
     Tolva_CommandLine::Shutdown();
 }
 
