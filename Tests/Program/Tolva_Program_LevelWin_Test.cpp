@@ -18,7 +18,7 @@ TEST(Tolva_Program_LevelWin, TheSampleLevelIsWonAndReachesTheMissionCompletePage
     std::filesystem::remove_all(szHome);
     std::string const szQuery = "Frontend.InGame.MissionComplete.IsMissionSuccessful";
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
-                                  "' --home '" + szHome + "' --frames 300 --hash-every 30 --dev-console --touch-script '" +
+                                  "' --home '" + szHome + "' --frames 300 --hash-every 30 --random-seed 1 --dev-console --touch-script '" +
                                   TOLVA_TAMBER4_TOUCH_SCRIPT + "' --console '60:" + szQuery +
                                   "' --console '299:" + szQuery + "' -- 'level=Samples\\sample_level.tlx' 2>&1";
     int iStatus = -1;

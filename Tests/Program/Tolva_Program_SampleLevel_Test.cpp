@@ -1587,8 +1587,10 @@ protected:
     static void SetUpTestSuite()
     {
         std::filesystem::remove_all(HomePath("program-test-home-melee"));
+        // Seeded, so that the run's draws are the same every run (the
+        // player's shot kills the soldier ahead in every one).
         s_xRun = RunProgram("program-test-home-melee",
-                            std::string("--touch-script '") + TOLVA_TAMBER4_TOUCH_SCRIPT + "' " + kszOffHand);
+                            std::string("--random-seed 3 --touch-script '") + TOLVA_TAMBER4_TOUCH_SCRIPT + "' " + kszOffHand);
     }
     static inline ProgramRun s_xRun;
 };
