@@ -10,8 +10,8 @@ echo "== building"
 cmake --build build/run --target tamber4 tamber4_content
 echo "== running tamber4"
 # The host plays the player too: it sends the application to the background
-# and back once the player's walk has ended, then lets it run to the end of
-# its frames.
+# and back once the mission has ended, then lets it run to the end of its
+# frames.
 # Frames are paced as the device's display paces them (the view's 30 a
 # second), so the 300 frames are 10 s of play. Console lines typed on
 # standard input run in the developer's class (--dev-console): every
@@ -65,12 +65,17 @@ echo "== running tamber4"
 # maximum (Sample.SetHealth stands in for harm): the tutorial triggers' poll
 # raises the medical-items tutorial, and at 120 its page's visibility query
 # answers "1".
+# The player's walk, shot and wait on the ledge play the level's mission:
+# reaching the ledge, the shot soldier's death and holding the ledge for 3 s
+# complete its objectives 3, 4 and 5 ("Objective N: completed"), and the
+# last one's end-of-level message ends it ("Mission: ended in success")
+# about frame 283.
 # Once the touch script has ended, at frame 276, the sample menu page opens
 # over the level; at 282 "Menu.Ready" goes false, which hides the page by its
 # display condition, and at 292 true again (the "Menus:" lines).
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
-    --event 205:resign --event 206:background --event 225:foreground --event 226:active \
+    --event 286:resign --event 287:background --event 296:foreground --event 297:active \
     --console '30:Sample.Equip 5501 stow' --console '75:Sample.Equip 5502 swap 0' --console '90:Sample.Equip 5502 fire 5501' \
     --console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' \
     --console '160:Sample.Equip 5502 place' --console '170:Sample.Equip 5502 place' --console '180:Sample.Equip 5502 place' \

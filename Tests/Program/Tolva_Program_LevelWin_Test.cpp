@@ -1,8 +1,8 @@
-// tamber4 on the sample level is won: the level's primary objective
-// completes and its end-of-level message follows, the playing state
-// finishes with success and the end-game state is reached (the
-// mission-complete page's success flag turns from "0" to "1"), and the run
-// ends as every run does.
+// tamber4 on the sample level is won: the sample run's player (the touch
+// script) completes the mission's objectives, the last one sends the
+// end-of-level message, the playing state finishes with success and the
+// end-game state is reached (the mission-complete page's success flag turns
+// from "0" to "1"), and the run ends as every run does.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@ TEST(Tolva_Program_LevelWin, TheSampleLevelIsWonAndReachesTheMissionCompletePage
     std::filesystem::remove_all(szHome);
     std::string const szQuery = "Frontend.InGame.MissionComplete.IsMissionSuccessful";
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
-                                  "' --home '" + szHome + "' --frames 300 --hash-every 30 --dev-console --console '60:" + szQuery +
+                                  "' --home '" + szHome + "' --frames 300 --hash-every 30 --random-seed 1 --dev-console --touch-script '" +
+                                  TOLVA_TAMBER4_TOUCH_SCRIPT + "' --console '60:" + szQuery +
                                   "' --console '299:" + szQuery + "' -- 'level=Samples\\sample_level.tlx' 2>&1";
     int iStatus = -1;
     std::vector<std::string> const axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);

@@ -2001,7 +2001,8 @@ TEST_F(Tolva_Program_SampleLevel, TheTimedMineExplodesAtFourSeconds)
 // The level's game volume triggers, airlock and timelapse are the game's
 // classes; the trigger on the pyramid's foot is held by the actors there
 // (any actor counts) from the first second on, and so is the music's on the
-// player's start.
+// player's start; the mission's trigger at the ledge waits for the player's
+// actor.
 TEST_F(Tolva_Program_SampleLevel, TheGameVolumeTriggersAreCountedEverySecond)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -2016,13 +2017,13 @@ TEST_F(Tolva_Program_SampleLevel, TheGameVolumeTriggersAreCountedEverySecond)
                                   &uGame, &uTriggered, &uAirlocks, &uFired, &uTimelapses, &iInside),
                       6)
                 << rxLine;
-            EXPECT_EQ(2u, uGame);
+            EXPECT_EQ(3u, uGame);
             EXPECT_EQ(1u, uAirlocks);
             EXPECT_EQ(1u, uTimelapses);
             EXPECT_LE(uFired, 1u);
             EXPECT_GE(iInside, 0);
         }
-        EXPECT_NE(pxRun->axVolumeTriggerLines.front().find("2 game (2 triggered)"), std::string::npos) << pxRun->axVolumeTriggerLines.front();
+        EXPECT_NE(pxRun->axVolumeTriggerLines.front().find("3 game (2 triggered)"), std::string::npos) << pxRun->axVolumeTriggerLines.front();
     }
 }
 // The run's artillery marker (scripts/run.sh's line): launched in the open
@@ -2146,18 +2147,17 @@ protected:
 TEST_F(Tolva_Program_SampleLevelMenu, TheDisplayConditionHidesAndShowsThePage)
 {
     // "SampleMenu", the page its button opens, the message-box page, the HUD page and its two radar layers,
-    // and the pause page.
-    // The last: the level is won, and the HUD page hides while the game ends.
+    // and the pause page. Nobody plays the mission here, so the level is not won and the HUD
+    // page stays shown.
     EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 7 pages hidden by their display conditions",
-                                                            "Menus: 0 of 7 pages hidden by their display conditions",
-                                                            "Menus: 1 of 7 pages hidden by their display conditions"}));
+                                                            "Menus: 0 of 7 pages hidden by their display conditions"}));
 }
 
-// Nothing hides a page until the level is won: then the game is ending and
-// the HUD page's display condition hides it.
+// Nothing hides a page until the level is won, and without the player the
+// mission is not played to its end.
 TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)
 {
-    EXPECT_EQ(s_xDefault.axMenuLines, std::vector<std::string>{"Menus: 1 of 7 pages hidden by their display conditions"});
+    EXPECT_TRUE(s_xDefault.axMenuLines.empty());
 }
 
 // The truck and the tank load as server vehicles, stand still while the

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_hud_page_samples.h"
+#include "Tools/ContentBuilder/tamber4_mission_samples.h"
 #include "Tools/ContentBuilder/tamber4_radar_samples.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
@@ -78,6 +79,7 @@ void Write(Tolva_Chunk_Stream& out)
         page.AddToThisContainer(text);
     }
     Tamber4_RadarSamples::AddToHUDPage(page);
+    Tamber4_MissionSamples::AddReticle(page);
     Tolva_Chunk_GUIMenu::Create(out, kszPage, page);
     Tamber4_RadarSamples::WritePages(out);
 }

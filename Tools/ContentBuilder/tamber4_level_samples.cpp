@@ -51,6 +51,7 @@
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_end_samples.h"
+#include "Tools/ContentBuilder/tamber4_mission_samples.h"
 #include "Tools/ContentBuilder/tamber4_hud_page_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_touch_samples.h"
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
@@ -378,9 +379,12 @@ constexpr unsigned int kuMusicBlock = kuVehicleBlock + Tamber4_VehicleSamples::k
 constexpr unsigned int kuDialogueBlock = kuMusicBlock + Tamber4_MusicSamples::kuBlocks;
 constexpr unsigned int kuLevelEndBlock = kuDialogueBlock + 1;
 constexpr unsigned int kuFSFXBlock = kuLevelEndBlock + Tamber4_LevelEndSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuFSFXBlock + 1;
+constexpr unsigned int kuMissionBlock = kuFSFXBlock + 1;
+constexpr unsigned int kuLevelBlocks = kuMissionBlock + Tamber4_MissionSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex >= kuMissionBlock)
+        return Tamber4_MissionSamples::MakeMessageBlock(uIndex - kuMissionBlock, rxBlock);
     if (uIndex == kuFSFXBlock)
         return Tamber4_FSFXSamples::MakeMessageBlock(rxBlock);
     if (uIndex == kuLevelEndBlock)
@@ -545,7 +549,8 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     unsigned int const uKitBlocks = Tamber4_CharacterKitSamples::NumKitBlocks(uCharacters);
     Tamber4_CharacterSamples::Write(out, kuCrateMaterial, uCharacters, {kuLevelBlocks, &MakeLevelBlock});
     Tamber4_ObjectSamples::Write(out, static_cast<unsigned short>(uKitBlocks));
-    Tamber4_SoldierSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSoldierDamageBlock));
+    Tamber4_SoldierSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSoldierDamageBlock),
+                                  static_cast<unsigned short>(uKitBlocks + kuMissionBlock + Tamber4_MissionSamples::kuBlockEliminated));
     Tamber4_AIOrganisationSamples::WriteAnchorPoint(out);
     Tamber4_SquadSamples::Write(out);
     Tamber4_CombatSamples::Write(out);
@@ -568,8 +573,9 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_PlayerSpawnSamples::Write(out);
     Tamber4_TeamGoalSamples::Write(out);
     Tamber4_TeamSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock));
-    Tamber4_ObjectiveSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuFirstObjectiveBlock),
-                                    static_cast<unsigned short>(uKitBlocks + kuLevelEndBlock));
+    Tamber4_ObjectiveSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuFirstObjectiveBlock));
+    Tamber4_MissionSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuMissionBlock),
+                                  static_cast<unsigned short>(uKitBlocks + kuLevelEndBlock));
     Tamber4_TurretSamples::Write(out);
     Tamber4_TurretGunnerSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTurretGunnerBlock));
     Tamber4_CrateSamples::Write(out);

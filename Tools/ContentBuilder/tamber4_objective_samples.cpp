@@ -101,44 +101,55 @@ void WriteGameMarkerRecord(Tolva_Chunk_Stream& rxStream, Tolva_ServerEntity_Obje
     rxStream << false << 0u << false;
 }
 
+void AddObjectiveMessage(Tolva_StaticMessageBlock& rxBlock, unsigned short usMsgID, unsigned int uObjectiveGuid)
+{
+    Tolva_StaticMessage xMessage;
+    xMessage.m_usMessageID = usMsgID;
+    xMessage.m_uTargetGuid = uObjectiveGuid;
+    xMessage.AllocateMessageData(kuPayloadBytes, true);
+    Tolva_Chunk_Memory_Stream xPayload(static_cast<void*>(xMessage.GetData()), kuPayloadBytes);
+    xPayload << kuPayloadVersion << 0u << static_cast<unsigned char>(0) << static_cast<unsigned char>(0);
+    rxBlock.AddMessage(xMessage);
+}
+
+void WriteGameObjective(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uNumber, unsigned int uMarkerGuid, unsigned int uState,
+                        unsigned short usCompletedBlock, bool bChallenge)
+{
+    GameObjective xObjective(uGuid, bChallenge);
+    xObjective.RequestObjectiveState(uState);
+    xObjective.SetNumber(uNumber);
+    xObjective.AddMarker(uMarkerGuid);
+    if (usCompletedBlock != 0xFFFFu)
+    {
+        Tolva_EventAndMessage xCompleted;
+        xCompleted.usEventID = static_cast<unsigned short>(Tolva_ServerEntity_Objective::kiEventCompleted);
+        xCompleted.xBlock.SetIndex(usCompletedBlock);
+        xObjective.SetEvents(1, &xCompleted);
+    }
+    Tamber4_WorldSamples::WriteServerHalf(out, xObjective);
+}
+
+void WriteGameMarker(Tolva_Chunk_Stream& out, unsigned int uGuid, float fX, float fY, float fZ, float fRange)
+{
+    GameMarker xMarker(Tolva_ServerEntity_ObjectiveMarker::kusClassID, uGuid);
+    xMarker.SetPosition(Tolva_Vector_3(fX, fY, fZ));
+    xMarker.SetRange(fRange);
+    Tamber4_WorldSamples::WriteServerHalf(out, xMarker);
+}
+
 void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
     for (unsigned int u = 0; u < kuObjectives; ++u)
-    {
-        Tolva_StaticMessage xMessage;
-        xMessage.m_usMessageID = uIndex == 0 ? kusMsgReady : kusMsgComplete;
-        xMessage.m_uTargetGuid = kuFirstObjectiveGuid + u;
-        xMessage.AllocateMessageData(kuPayloadBytes, true);
-        Tolva_Chunk_Memory_Stream xPayload(static_cast<void*>(xMessage.GetData()), kuPayloadBytes);
-        xPayload << kuPayloadVersion << 0u << static_cast<unsigned char>(0) << static_cast<unsigned char>(0);
-        rxBlock.AddMessage(xMessage);
-    }
+        AddObjectiveMessage(rxBlock, uIndex == 0 ? kusMsgReady : kusMsgComplete, kuFirstObjectiveGuid + u);
 }
 
 void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock, unsigned short usCompletedBlock)
 {
     for (unsigned int u = 0; u < kuObjectives; ++u)
-    {
-        GameObjective xObjective(kuFirstObjectiveGuid + u, u == 1);
-        xObjective.RequestObjectiveState(TOLVA_OBJECTIVE_STATE_PENDING);
-        xObjective.SetNumber(u + 1);
-        xObjective.AddMarker(kuFirstMarkerGuid + u);
-        if (u == 0 && usCompletedBlock != 0xFFFFu)
-        {
-            Tolva_EventAndMessage xCompleted;
-            xCompleted.usEventID = static_cast<unsigned short>(Tolva_ServerEntity_Objective::kiEventCompleted);
-            xCompleted.xBlock.SetIndex(usCompletedBlock);
-            xObjective.SetEvents(1, &xCompleted);
-        }
-        Tamber4_WorldSamples::WriteServerHalf(out, xObjective);
-    }
+        WriteGameObjective(out, kuFirstObjectiveGuid + u, u + 1, kuFirstMarkerGuid + u, TOLVA_OBJECTIVE_STATE_PENDING,
+                           u == 0 ? usCompletedBlock : static_cast<unsigned short>(0xFFFFu), u == 1);
     for (unsigned int u = 0; u < kuObjectives; ++u)
-    {
-        GameMarker xMarker(Tolva_ServerEntity_ObjectiveMarker::kusClassID, kuFirstMarkerGuid + u);
-        xMarker.SetPosition(Tolva_Vector_3(-6.0f + 12.0f * static_cast<float>(u), 0.0f, 4.0f));
-        xMarker.SetRange(kfMarkerRange);
-        Tamber4_WorldSamples::WriteServerHalf(out, xMarker);
-    }
+        WriteGameMarker(out, kuFirstMarkerGuid + u, -6.0f + 12.0f * static_cast<float>(u), 0.0f, 4.0f, kfMarkerRange);
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuTimelineGuid);
     Tolva_TimelineTrigger_MessageBlock axEntries[2];
     axEntries[0].uNameHash = Tolva_GetHashID("objectives ready");

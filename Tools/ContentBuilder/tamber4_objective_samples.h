@@ -46,6 +46,16 @@ constexpr unsigned int kuEntities = 2 * kuObjectives + 1;
 // range volume and no children.
 void WriteGameMarkerRecord(Tolva_Chunk_Stream& rxStream, Tolva_ServerEntity_ObjectiveMarker const& rxMarker);
 
+// One objective message (usMsgID, e.g. kusMsgReady or kusMsgComplete) with
+// the stored objective payload to uObjectiveGuid, added to rxBlock.
+void AddObjectiveMessage(Tolva_StaticMessageBlock& rxBlock, unsigned short usMsgID, unsigned int uObjectiveGuid);
+// A game objective (class kusObjectiveClass) in state uState with one
+// marker; it sends usCompletedBlock when it completes (0xFFFF: nothing).
+void WriteGameObjective(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uNumber, unsigned int uMarkerGuid, unsigned int uState,
+                        unsigned short usCompletedBlock, bool bChallenge = false);
+// The game's marker (class 9) at (fX, fY, fZ) of radius fRange.
+void WriteGameMarker(Tolva_Chunk_Stream& out, unsigned int uGuid, float fX, float fY, float fZ, float fRange);
+
 // Block uIndex of this sample's (0 ready, 1 complete).
 void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock);
 // The objectives, their markers and the timeline naming the blocks from

@@ -32,6 +32,7 @@
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
+#include "Tools/ContentBuilder/tamber4_mission_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_trigger_samples.h"
 #include "Tools/ContentBuilder/tamber4_trap_samples.h"
@@ -135,7 +136,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_AIOrganisationSamples::kuEntities +
                                          Tamber4_SpawnSamples::kuEntities + Tamber4_SpawningSamples::kuEntities +
                                          Tamber4_TeamSamples::kuEntities +
-                                         Tamber4_ObjectiveSamples::kuEntities +
+                                         Tamber4_ObjectiveSamples::kuEntities + Tamber4_MissionSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuVolumeEntities + Tamber4_PatrolSamples::kuEntities +
                                          Tamber4_LocationSamples::kuEntities + Tamber4_TacticalSamples::kuEntities +
                                          Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities + Tamber4_SupplyCrateSamples::kuEntities +

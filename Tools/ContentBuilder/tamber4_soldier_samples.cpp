@@ -414,7 +414,7 @@ void WriteReactions(Tolva_Chunk_Stream& out)
     });
 }
 
-void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
+void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock, unsigned short usShotDeathBlock)
 {
     WriteBlueprints(out);
     WriteReactions(out);
@@ -443,6 +443,11 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock)
         // melee the second, which starts switched off.
         if (xSoldier.GetGuid() == kuMeleedSoldierGuid)
             xSoldier.SetEntityActive(false);
+        Tolva_EventAndMessage xDeath;
+        xDeath.usEventID = static_cast<unsigned short>(Tolva_ServerEntity_PhysicalObject::kiEventDeath);
+        xDeath.xBlock.SetIndex(usShotDeathBlock);
+        if (xSoldier.GetGuid() == kuShotSoldierGuid && usShotDeathBlock != 0xFFFFu)
+            xSoldier.SetEvents(1, &xDeath);
         WriteSoldierRecord(out, xSoldier, SoldierPosition(u));
     }
     Kovo_System::Shutdown();

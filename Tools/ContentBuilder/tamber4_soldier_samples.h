@@ -118,8 +118,10 @@ constexpr unsigned int kuShotSoldierGuid = kuFirstSoldierGuid + 2;
 // The entities the level holds for this sample: the soldiers and the timeline.
 constexpr unsigned int kuEntities = kuSoldiers + 1;
 
-// usDamageBlock: the index of the level's block MakeDamageBlock fills.
-void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock);
+// usDamageBlock: the index of the level's block MakeDamageBlock fills;
+// usShotDeathBlock: the block the shot soldier sends as it dies (0xFFFF:
+// none).
+void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock, unsigned short usShotDeathBlock = 0xFFFFu);
 void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock);
 // One more soldier (written after Write, whose blueprints it uses) at the
 // place, facing down z, in squad uSquad: of the actor blueprint named by

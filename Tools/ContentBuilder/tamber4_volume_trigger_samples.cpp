@@ -80,4 +80,18 @@ void Write(Tolva_Chunk_Stream& out)
     Place(xTimelapse, kafStartBox, VT::kuFlagDeactivateAfterUnTrigger);
     Tamber4_WorldSamples::WriteServerHalf(out, xTimelapse);
 }
+
+void WriteGameTrigger(Tolva_Chunk_Stream& out, unsigned int uGuid, float const (&afBox)[6], unsigned int uMask, unsigned int uTargetGuid,
+                      unsigned short usTriggeredBlock)
+{
+    using VT = Tolva_ServerEntity_VolumeTrigger;
+    Trigger xTrigger(VT::kusClassID, uGuid, Trigger::Kind::Game, uMask);
+    xTrigger.SetTargetGuid(uTargetGuid);
+    Place(xTrigger, afBox, VT::kuFlagDeactivateAfterUnTrigger);
+    Tolva_EventAndMessage xTriggered;
+    xTriggered.usEventID = static_cast<unsigned short>(VT::kiEventTriggered);
+    xTriggered.xBlock.SetIndex(usTriggeredBlock);
+    xTrigger.SetEvents(1, &xTriggered);
+    Tamber4_WorldSamples::WriteServerHalf(out, xTrigger);
+}
 } // namespace Tamber4_VolumeTriggerSamples

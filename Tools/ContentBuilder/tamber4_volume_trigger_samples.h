@@ -29,4 +29,10 @@ constexpr float kafStartBox[6] = {-2.0f, 2.0f, -3.0f, 0.5f, -16.0f, -12.0f};
 constexpr unsigned int kuEntities = 3;
 
 void Write(Tolva_Chunk_Stream& out);
+// A game volume trigger (class 78, record version 4) on afBox for the
+// occupiers of uMask (bit 0: the actor uTargetGuid), latched, switching
+// itself off once it has untriggered; it sends usTriggeredBlock when it
+// triggers.
+void WriteGameTrigger(Tolva_Chunk_Stream& out, unsigned int uGuid, float const (&afBox)[6], unsigned int uMask, unsigned int uTargetGuid,
+                      unsigned short usTriggeredBlock);
 } // namespace Tamber4_VolumeTriggerSamples

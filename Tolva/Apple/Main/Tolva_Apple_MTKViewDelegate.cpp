@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Core/Tolva_FrameStages.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -70,6 +71,7 @@ unsigned long Tolva_Apple_MTKViewDelegate::GetEngineFrameCount()
 
 void Tolva_Apple_MTKViewDelegate::ShutdownEngine()
 {
+    Tolva_FrameStages::PrintHeaviest();
     Tolva_CommandConsole::Printf("tamber4: peak resident memory %llu KB", Tolva_Apple_MTKViewDelegate_Local::PeakResidentKB());
     Tolva_CommandConsole::Printf("tamber4: ran %lu frames", Tolva_Apple_MTKViewDelegate_Local::g_uEngineFrames);
     Tolva_Apple_StartUpContent::Unload();

@@ -67,6 +67,10 @@ namespace Tolva_CommandConsole_TestSupport
         {
             g_bCreateDefaultIO = m_bDefaultIO;
             Tolva_Timers::Test_Reset();
+            // A console another test of the process left up would keep its
+            // presentation object: start from a fresh one.
+            if (Tolva_CommandConsole::IsInitialised())
+                Tolva_CommandConsole::Shutdown();
             Tolva_CommandConsole::EarlyInitialise();
             ClearStore();
         }

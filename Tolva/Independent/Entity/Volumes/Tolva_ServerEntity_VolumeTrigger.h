@@ -96,6 +96,7 @@ public:
     unsigned int GetFlags() const { return m_uFlags; }
     void SetFlags(unsigned int uFlags) { m_uFlags = uFlags; }
     unsigned int GetTargetGuid() const { return m_uTargetGuid; }
+    void SetTargetGuid(unsigned int uGuid) { m_uTargetGuid = uGuid; }
     unsigned int GetOccupier() const { return m_uOccupierGuid; }
     float GetUnTriggerDelay() const { return m_fUnTriggerDelay; }
     void SetUnTriggerDelay(float fSeconds) { m_fUnTriggerDelay = fSeconds; }

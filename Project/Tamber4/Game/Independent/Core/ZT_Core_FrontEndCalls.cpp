@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -54,6 +55,7 @@ void ZT_Core_FrontEndCalls::OnEndGameEnter()
     ZT_Game_GameState_FinishingPlaying const* const pxFinishing = ZT_Game::GetFinishingPlayingState();
     if (pxFinishing->IsSuccess())
     {
+        Tolva_CommandConsole::Printf("Mission: ended in success");
         TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::RequestCreditsMenu(0));
         // The credits close a campaign; any other success shows the
         // mission-complete page at once.
@@ -63,6 +65,7 @@ void ZT_Core_FrontEndCalls::OnEndGameEnter()
     else
     {
         unsigned const uEndReason = pxFinishing->GetEndReason();
+        Tolva_CommandConsole::Printf("Mission: ended in failure (reason %u)", uEndReason);
         TOLVA_TRACED_CALL(ZT_FrontEnd_InGame::RequestGameOverMenu(0, uEndReason));
     }
 }

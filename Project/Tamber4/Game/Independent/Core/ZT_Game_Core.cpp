@@ -214,7 +214,10 @@ void ZT_Game_Core::HandleObjectiveChanged(Tolva_ClientEntity_Objective* pxObject
     // Reaching an end state is a natural place to resume from; the
     // analytics report joins here when it exists.
     if ((uNewState == kuStateComplete || uNewState == kuStateFailed) && uNewState != uOldState)
+    {
+        Tolva_CommandConsole::Printf("Objective %u: %s", pxObjective->GetNumber(), uNewState == kuStateComplete ? "completed" : "failed");
         RequestCheckPointSave();
+    }
     ZT_Actor_HUDHandler::HandleObjectiveChanged(static_cast<ZT_ClientEntity_Objective const*>(pxObjective), bCreated,
                                                 uNewState, uOldState, uNewValue, uOldValue);
 }

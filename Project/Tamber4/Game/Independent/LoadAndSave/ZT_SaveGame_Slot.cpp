@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ bool ZT_SaveGame_ProfileSlot::ReadFromBuffer(char const* pcBuffer, unsigned int 
                          ZT_SaveGame_System::IsCRCSignatureValid(pcBuffer, s_uProfileMaxSaveSizeOld));
     if (!bValid)
     {
+        Tolva_CommandConsole::Printf("SaveGame: profile slot %u is damaged (its integrity word does not match): refused", GetID());
         ZT_SaveGame_System::SetLastError(ZT_LOADSAVE_ERROR_CORRUPT, GetID());
         return false;
     }

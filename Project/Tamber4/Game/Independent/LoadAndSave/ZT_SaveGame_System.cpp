@@ -334,6 +334,8 @@ bool ZT_SaveGame_System::ParseProfileSlot(ZT_SaveGame_Slot& rxSlot, bool bParse)
     unsigned int const uSize = g_uCheckpointSize.load();
     if (!g_pcCheckpointTransfer || !IsCRCSignatureValid(g_pcCheckpointTransfer.get(), uSize))
     {
+        Tolva_CommandConsole::Printf("SaveGame: checkpoint slot %u is damaged (its integrity word does not match): refused",
+                                     rxSlot.GetID());
         SetLastError(ZT_LOADSAVE_ERROR_CORRUPT, rxSlot.GetID());
         return false;
     }
@@ -484,7 +486,9 @@ void ZT_SaveGame_System::FinishLoad(ZT_LoadSave_Task const& rxTask, ZT_SaveGame_
         pxSlot->SetBusy(false);
         pxSlot->SetError(g_eError);
     }
-    if (!bApplied && WasLastErrorCritical())
+    // A summary read that failed ends here: its slot keeps the error, and
+    // reading it again would fail again and hold every task behind it.
+    if (!bApplied && WasLastErrorCritical() && !rxTask.m_bParse)
     {
         // The task stays at the head; the next Update deals with the error.
         g_eState = 0;

@@ -1,5 +1,6 @@
 // Where a dialogue line's speaker speaks from: a player entity of the
 // speaker's guid answers when no client entity or cutscene actor does.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveLine.h"
 

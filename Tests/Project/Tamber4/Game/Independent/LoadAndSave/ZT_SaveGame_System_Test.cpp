@@ -229,6 +229,29 @@ TEST_F(ZT_SaveGame_SystemTest, ACriticalErrorHoldsTheQueueInProfileLoadingAndDro
     EXPECT_EQ(ZT_SaveGame_System::GetNumQueuedTasks(), 0u);
 }
 
+// A damaged checkpoint read for its summary (as every start-up reads them)
+// is refused once: the slot keeps error 2 and the tasks behind it run.
+TEST_F(ZT_SaveGame_SystemTest, ADamagedCheckpointsSummaryIsRefusedOnceAndTheQueueMovesOn)
+{
+    Start();
+    ZT_SaveGame_System::SaveSlot(ZT_SaveGame::GetSlot(6));
+    RunUntilIdle();
+    ASSERT_EQ(FileSize(6), ZT_Game_Core::kuCheckpointSaveSize);
+    {
+        std::FILE* pxFile = std::fopen(SlotFile(6).c_str(), "r+b");
+        ASSERT_NE(pxFile, nullptr);
+        std::fputc(0x55, pxFile); // the word no longer matches
+        std::fclose(pxFile);
+    }
+    ZT_SaveGame_System::ParseSlot(ZT_SaveGame::GetSlot(6));
+    ZT_SaveGame_System::SaveSlot(ZT_SaveGame::GetSlot(7));
+    RunUntilIdle();
+    EXPECT_EQ(ZT_SaveGame_System::GetNumQueuedTasks(), 0u);
+    EXPECT_EQ(ZT_SaveGame::GetSlot(6)->GetError(), ZT_LOADSAVE_ERROR_CORRUPT);
+    EXPECT_FALSE(ZT_SaveGame::GetSlot(6)->IsBusy());
+    EXPECT_EQ(FileSize(7), ZT_Game_Core::kuCheckpointSaveSize);
+}
+
 TEST_F(ZT_SaveGame_SystemTest, ALoadOrDeleteWhoseFileIsGoneFinishesFailedAndTheQueueMovesOn)
 {
     Start();

@@ -1,0 +1,101 @@
+// The sample level played as a mission by the sample run's player (the
+// touch script), with the README run's trip to the background and back at
+// its end: the mission's objectives complete in their order (reach the
+// ledge, eliminate the soldier ahead, hold the ledge), each once, and the
+// mission ends in success after the last; the run still ends by itself.
+// The picture of a frame in play (read back with libpng) shows the HUD over
+// the world: the reticle at the screen's centre, the ammunition readouts.
+#include "Tests/Program/Tolva_Program_PNG.h"
+#include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+#include "Tools/ContentBuilder/tamber4_mission_samples.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Tolva_Program_Mission_Test_Local
+{
+std::string const kszHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-home-mission";
+// Frame 150: the player walks up to the ledge with its rifle drawn.
+std::string const kszPicture = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-mission-frame";
+
+class Tolva_Program_Mission : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::filesystem::remove_all(kszHome);
+        std::filesystem::remove(kszPicture + ".png");
+        std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
+                                      "' --home '" + kszHome + "' --frames 300 --hash-every 30 --random-seed 1 --touch-script '" +
+                                      TOLVA_TAMBER4_TOUCH_SCRIPT +
+                                      "' --frame-png '150:" + kszPicture + "' --event 286:resign --event 287:background --event 296:foreground --event 297:active"
+                                      " -- 'level=Samples\\sample_level.tlx' 2>&1";
+        s_axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, s_iStatus);
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(kszHome); }
+
+    // Whether the colour is the HUD's white or the reticle's.
+    static bool IsHUDColour(uint32_t uRGB) { return uRGB == 0xFFFFFFu || uRGB == (Tamber4_MissionSamples::kuReticleARGB & 0xFFFFFFu); }
+
+    // The index of the first line equal to szLine (the line count when none).
+    static size_t Find(std::string const& szLine)
+    {
+        return static_cast<size_t>(std::find(s_axLines.begin(), s_axLines.end(), szLine) - s_axLines.begin());
+    }
+
+    static inline std::vector<std::string> s_axLines;
+    static inline int s_iStatus = -1;
+};
+
+TEST_F(Tolva_Program_Mission, TheObjectivesCompleteInOrderAndTheMissionEndsInSuccess)
+{
+    ASSERT_FALSE(s_axLines.empty());
+    EXPECT_EQ(0, s_iStatus);
+    // Reach, eliminate, defend; then the level's end.
+    std::vector<std::string> const axInOrder = {"Objective 3: completed", "Objective 4: completed", "Objective 5: completed",
+                                                "Mission: ended in success", "tamber4: ran 300 frames"};
+    size_t uPrevious = 0;
+    for (std::string const& rxLine : axInOrder)
+    {
+        SCOPED_TRACE(rxLine);
+        size_t const uAt = Find(rxLine);
+        ASSERT_LT(uAt, s_axLines.size());
+        EXPECT_GT(uAt, uPrevious);
+        EXPECT_EQ(std::count(s_axLines.begin(), s_axLines.end(), rxLine), 1);
+        uPrevious = uAt;
+    }
+    EXPECT_EQ(std::count_if(s_axLines.begin(), s_axLines.end(), [](std::string const& rxLine) { return rxLine.rfind("Mission: ", 0) == 0; }), 1);
+}
+
+TEST_F(Tolva_Program_Mission, TheFramesPictureShowsTheHUDOverTheWorld)
+{
+    Tolva_Program_PNG::Image xImage;
+    ASSERT_TRUE(Tolva_Program_PNG::ReadPNG(kszPicture + ".png", xImage));
+    uint32_t const w = xImage.uWidth, h = xImage.uHeight;
+    ASSERT_GT(w, 100u);
+    ASSERT_GT(h, 100u);
+    // The reticle covers the centre; a little further out the world shows.
+    uint32_t const uReticle = Tamber4_MissionSamples::kuReticleARGB & 0xFFFFFFu;
+    EXPECT_EQ(xImage.RGB(w / 2, h / 2), uReticle);
+    for (int32_t iOff : {-40, 40})
+    {
+        uint32_t const uWorld = xImage.RGB(w / 2 + static_cast<uint32_t>(iOff), h / 2);
+        EXPECT_FALSE(IsHUDColour(uWorld)) << std::hex << uWorld;
+        EXPECT_NE(uWorld, 0u);
+    }
+    // The ammunition readouts (page x 880-1000, y 676-720 of 1024 x 768):
+    // their digits differ from the floor left of them.
+    uint32_t const uLeft = 880u * w / 1024u, uRight = 1000u * w / 1024u, uTop = 676u * h / 768u, uBottom = 720u * h / 768u;
+    uint32_t const uFloor = xImage.RGB(uLeft - 20u, (uTop + uBottom) / 2u);
+    EXPECT_FALSE(IsHUDColour(uFloor)) << std::hex << uFloor;
+    uint32_t uPainted = 0;
+    for (uint32_t y = uTop; y < uBottom; ++y)
+        for (uint32_t x = uLeft; x < uRight; ++x)
+            uPainted += xImage.RGB(x, y) != uFloor ? 1u : 0u;
+    EXPECT_GT(uPainted, 500u);
+}
+} // namespace Tolva_Program_Mission_Test_Local
