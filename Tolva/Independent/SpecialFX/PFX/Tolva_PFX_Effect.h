@@ -374,6 +374,19 @@ public:
     virtual void PostCreate(Tolva_PFX_Effect* pxEffect) = 0;
 };
 
+// Sets a new effect's size scale.
+class Tolva_PFX_Effect_PostCreateFunctor_Scale : public Tolva_PFX_Effect_PostCreateFunctor
+{
+public:
+    explicit Tolva_PFX_Effect_PostCreateFunctor_Scale(float fScale) : m_fScale(fScale) {}
+    void PostCreate(Tolva_PFX_Effect* pxEffect) override
+    {
+        if (pxEffect)
+            pxEffect->SetScale(m_fScale);
+    }
+    float m_fScale;
+};
+
 class Tolva_PFX_EffectHost
 {
 public:

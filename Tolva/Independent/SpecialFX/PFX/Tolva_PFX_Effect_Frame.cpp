@@ -33,6 +33,7 @@ constexpr uint32_t kuPFXOcclusionCacheFrames = 15;
 constexpr uint32_t kuPFXOcclusionCacheSpread = 11;
 constexpr float kfPFXLightMoveSqd = 1e-6f;
 constexpr uint32_t kuPFXParticleSunLit = 1u << 19;
+constexpr Tolva_Vector_3 kxPFXUnitExtent{1.0f, 1.0f, 1.0f};
 
 // The box covering rxLocal placed at every point of rxPositions.
 Tolva_Bounding_Box PFXSweep(Tolva_Bounding_Box const& rxLocal, Tolva_Bounding_Box const& rxPositions)
@@ -178,10 +179,11 @@ void Tolva_PFX_Effect::CalculateBoundingBox()
     for (uint32_t u = 0; u < m_uNumSources; ++u)
         if (m_apxSources[u])
             m_apxSources[u]->ExpandBoundingBox(xBox, m_pxTemplate->m_fDuration);
-    // Sources that report no extent leave the effect its position, so that
-    // it is still seen (an empty box lies outside every frustum).
+    // Sources that report no extent leave the effect a unit box about its
+    // position, so that it is still seen (an empty box lies outside every
+    // frustum, and the occlusion test takes a single point for hidden).
     if (xBox.IsEmpty())
-        xBox = PFXPointBox(m_xPosition);
+        xBox = Tolva_Bounding_Box(m_xPosition - kxPFXUnitExtent, m_xPosition + kxPFXUnitExtent);
     m_xLocalBox = Tolva_Bounding_Box(xBox.GetMin() - m_xPosition, xBox.GetMax() - m_xPosition);
     SetBoundingBox(xBox);
 }

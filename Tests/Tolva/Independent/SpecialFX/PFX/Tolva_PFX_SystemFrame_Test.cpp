@@ -20,6 +20,7 @@
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace tolva_pfx_system_frame_test
@@ -332,23 +333,44 @@ TEST_F(PFXFrame, ASweptBoxCoversTheMoveAndShrinksOnceStill)
     unsigned int const uHandle = Create();
     Tolva_PFX_Effect* const pxEffect = Tolva_PFX_System::GetEffect(uHandle);
     ASSERT_EQ(pxEffect->GetLongestParticleLife(), 1.0f);
-    EXPECT_EQ(pxEffect->GetBoundingBox().GetMin(), Tolva_Vector_3());
+    // The sources report no extent: a unit box about the position.
+    Tolva_Vector_3 const xUnit(1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(pxEffect->GetBoundingBox().GetMin(), -xUnit);
+    EXPECT_EQ(pxEffect->GetLocalBoundingBox().GetMax(), xUnit);
     pxEffect->SetPosAndOri(Tolva_Vector_3(10.0f, 0.0f, 0.0f), nullptr, false);
     EXPECT_TRUE(pxEffect->IsSweptTracking());
-    EXPECT_EQ(pxEffect->GetBoundingBox().GetMin(), Tolva_Vector_3(0.0f, 0.0f, 0.0f));
-    EXPECT_EQ(pxEffect->GetBoundingBox().GetMax(), Tolva_Vector_3(10.0f, 0.0f, 0.0f));
-    EXPECT_FLOAT_EQ(pxEffect->GetBoundingRadius(), 5.0f);
+    EXPECT_EQ(pxEffect->GetBoundingBox().GetMin(), -xUnit);
+    EXPECT_EQ(pxEffect->GetBoundingBox().GetMax(), Tolva_Vector_3(11.0f, 1.0f, 1.0f));
+    EXPECT_FLOAT_EQ(pxEffect->GetBoundingRadius(), 0.5f * std::sqrt(152.0f));
     // One lifetime later the old positions are still covered (particles
     // launched there may live on); two lifetimes later only the place.
     for (int i = 0; i < 2; ++i)
         Tolva_PFX_TestFrame(0.6f);
-    EXPECT_EQ(pxEffect->GetBoundingBox().GetMin().x, 0.0f);
+    EXPECT_EQ(pxEffect->GetBoundingBox().GetMin().x, -1.0f);
     EXPECT_TRUE(pxEffect->IsSweptTracking());
     for (int i = 0; i < 2; ++i)
         Tolva_PFX_TestFrame(0.6f);
-    EXPECT_EQ(pxEffect->GetBoundingBox().GetMin(), Tolva_Vector_3(10.0f, 0.0f, 0.0f));
-    EXPECT_EQ(pxEffect->GetBoundingBox().GetMax(), Tolva_Vector_3(10.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pxEffect->GetBoundingBox().GetMin(), Tolva_Vector_3(9.0f, -1.0f, -1.0f));
+    EXPECT_EQ(pxEffect->GetBoundingBox().GetMax(), Tolva_Vector_3(11.0f, 1.0f, 1.0f));
     EXPECT_FALSE(pxEffect->IsSweptTracking());
+}
+
+TEST_F(PFXFrame, ScalesAndTheGravityPositionReachTheSources)
+{
+    Tolva_PFX_Effect_PostCreateFunctor_Scale xScale(2.5f);
+    unsigned int const uHandle =
+        Tolva_PFX_System::CreateEffect(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3(), kuEffect, nullptr, 0xF, 7, &xScale);
+    Tolva_PFX_Effect* const pxEffect = Tolva_PFX_System::GetEffect(uHandle);
+    EXPECT_EQ(pxEffect->GetSizeScale(), 2.5f);
+    for (float fAsked : {-1.0f, 0.25f, 4.0f})
+    {
+        pxEffect->SetReleaseRateScale(fAsked);
+        EXPECT_EQ(pxEffect->GetReleaseRateScale(), std::min(std::max(fAsked, 0.0f), 1.0f)) << fAsked;
+    }
+    Tolva_Vector_3 xGravity;
+    EXPECT_TRUE(pxEffect->GetGravityPosition(&xGravity));
+    EXPECT_EQ(xGravity, Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    EXPECT_FALSE(pxEffect->GetGravityPosition(nullptr));
 }
 
 TEST_F(PFXFrame, MovementAccumulatesUnlessCarriedOrAtAgeZero)
@@ -368,7 +390,7 @@ TEST_F(PFXFrame, MovementAccumulatesUnlessCarriedOrAtAgeZero)
     pxRigid->SetPosAndOri(Tolva_Vector_3(0.0f, 7.0f, 0.0f), nullptr, false);
     EXPECT_EQ(pxRigid->GetMovement(), Tolva_Vector_3());
     EXPECT_FALSE(pxRigid->IsSweptTracking());
-    EXPECT_EQ(pxRigid->GetBoundingBox().GetMin(), Tolva_Vector_3(0.0f, 7.0f, 0.0f));
+    EXPECT_EQ(pxRigid->GetBoundingBox().GetMin(), Tolva_Vector_3(-1.0f, 6.0f, -1.0f)) << "the unit box moved to the new place";
 }
 
 TEST(PFXLighting, ValuesFromHarmonicsClampTheLuminanceAndTheSunAddsFourAndEightSeventeenths)
