@@ -9,7 +9,10 @@
 //   Tolva_PFX_EffectHost::Set(&xFake);
 //   unsigned int uHandle = Tolva_PFX_EffectHost::Get().Create(xPos, xOri, uHash, nullptr, 15, uGuid, &xFunctor);
 //
-// Threads: main thread only.
+// Threads: an effect is created, commanded and deleted on the main thread;
+// its Update runs on one thread a frame (an update task's worker, or the
+// main thread for main-thread effects), which alone steps its generator.
+// The visible-camera mask is read from any thread.
 #include "Tolva/Independent/Core/Maths/Tolva_SphericalHarmonics.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Colour.h"

@@ -355,6 +355,24 @@ TEST_F(PFXFrame, ASweptBoxCoversTheMoveAndShrinksOnceStill)
     EXPECT_FALSE(pxEffect->IsSweptTracking());
 }
 
+TEST_F(PFXFrame, ALoopingEffectPregeneratesWhenItFirstComesIntoView)
+{
+    unsigned int const uPlain = Create();
+    auto* pxLoopingTemplate = new Tolva_PFX_Effect_Template(*m_pxTemplate);
+    pxLoopingTemplate->m_uFlags = Tolva_PFX_Effect_Template::kuFlagLooping | Tolva_PFX_Effect::kuTemplateFlagPregenerate;
+    Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddResource(kuEffect + 1, pxLoopingTemplate);
+    unsigned int const uLooping =
+        Tolva_PFX_System::CreateEffect(Tolva_Vector_3(), Tolva_Matrix_3x3(), kuEffect + 1, nullptr, 0xF, 7, nullptr);
+    Tolva_PFX_Effect* const pxLooping = Tolva_PFX_System::GetEffect(uLooping);
+    EXPECT_FALSE(pxLooping->WasVisibleAtLastUpdate());
+    EXPECT_FALSE(pxLooping->IsPregenerationPending()) << "not seen at its start: it waits to be seen";
+    Tolva_PFX_TestFrame(0.1f);
+    EXPECT_TRUE(pxLooping->WasVisibleAtLastUpdate());
+    uint32_t const uPlainCount = Tolva_PFX_System::GetEffect(uPlain)->GetParticleCount(nullptr);
+    EXPECT_EQ(uPlainCount, 1u) << "10 a second for 0.1 s";
+    EXPECT_GT(pxLooping->GetParticleCount(nullptr), uPlainCount) << "a lifetime's particles made at once";
+}
+
 TEST_F(PFXFrame, ScalesAndTheGravityPositionReachTheSources)
 {
     Tolva_PFX_Effect_PostCreateFunctor_Scale xScale(2.5f);
