@@ -204,6 +204,9 @@ bool HoldingPanel::s_bHolding = false;
 
 TEST(Tolva_CommandConsole_Threads, AThreadStillPrintingTheQueueFromBeforeAMainThreadWasSetNeverStopsTheMainThread)
 {
+    // A console an earlier test left up would keep its own output: this one
+    // needs the holding panel.
+    Tolva_CommandConsole::Shutdown();
     Tolva_CommandConsole_TestSupport::g_pfnCreateIO = &HoldingPanel::Create;
     Tolva_CommandConsole::EarlyInitialise();
     Tolva_CommandConsole_TestSupport::g_pfnCreateIO = nullptr;

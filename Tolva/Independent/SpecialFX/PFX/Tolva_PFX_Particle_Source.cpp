@@ -240,7 +240,8 @@ void Tolva_PFX_Particle_Source::PrepareRenderData()
     xQuads.m_bHasTemplate = true;
     xQuads.m_uTemplateFlags = rxTemplate.m_uFlags;
     xQuads.m_fSoftFactor = rxTemplate.m_fSoftDepthFade;
-    xQuads.m_uCameraMask = (1u << Tolva_Camera::kuMaxCameras) - 1u;
+    // Quads for the cameras that saw the effect at its update.
+    xQuads.m_uCameraMask = m_pxEffect ? m_pxEffect->GetVisibleCameraMask() : (1u << Tolva_Camera::kuMaxCameras) - 1u;
     Tolva_PFX_RenderData::PrepareSourceQuads(xQuads, axCameras, Tolva_Camera::kuMaxCameras);
     m_iRenderVertexOffset = xQuads.m_iFirstVertex;
 }
