@@ -12,6 +12,10 @@
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tests/Tolva/Independent/Sound/Tolva_Sound_Event_TestVoices.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Lighting.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Particle_Source.h"
@@ -561,5 +565,61 @@ TEST_F(PFXFrame, ASoundWhoseEventIsMissingStaysPendingAndSilent)
     EXPECT_FALSE(Tolva_PFX_System::PlayOneShotSoundEvent(0x5A5Au, Tolva_Vector_3()));
     EXPECT_TRUE(Tolva_PFX_System::QueueOneShotSoundEvent(0x5A5Au, Tolva_Vector_3()));
     Tolva_PFX_TestFrame(0.1f); // taken and dropped without an event
+}
+// An effect's looping sound under an event limited to one instance, heard
+// within 30 m of the listener at the origin.
+class PFXSound : public PFXFrame
+{
+protected:
+    void SetUp() override
+    {
+        PFXFrame::SetUp();
+        Tolva_Sound_Event_System::SetNeighbours(&m_xVoices);
+        Tolva_Sound_Event_System::Initialise();
+        Tolva_Audio_Listener* const pxListener = Tolva_Audio_System::GetListener(0);
+        pxListener->SetActive(true);
+        pxListener->SetPosition(Tolva_Vector_3());
+        bool bExists = false;
+        Tolva_Sound_Sample* const pxSample = Tolva_Sound_Event_Storage::CreateSample("PFX.Sound.Wave", bExists);
+        pxSample->m_uWaveHash = Tolva_GetHashID("PFX.Sound.Wave");
+        pxSample->m_bLooping = true;
+        Tolva_Sound_Event* const pxEvent = Tolva_Sound_Event_Storage::CreateEvent("PFX.Sound.Loop", bExists, 0);
+        pxEvent->m_xSounds = {pxSample};
+        pxEvent->m_uMaxInstances = 1;
+        pxEvent->m_iStealMode = 1;
+        pxEvent->m_fOuterRadius = 30.0f;
+        pxEvent->m_fFadeOutTime = 0.0f;
+        m_pxTemplate->m_uSoundEventHash = pxEvent->GetHash();
+    }
+    void TearDown() override
+    {
+        // The effects stop their sounds as they go.
+        PFXFrame::TearDown();
+        Tolva_Sound_Event_System::Shutdown();
+        Tolva_Sound_Event_System::SetNeighbours(nullptr);
+        Tolva_Audio_System::GetListener(0)->SetActive(false);
+        Tolva_Sound_Event_Storage::Shutdown();
+    }
+    tolva_sound_event_test::FakeVoices m_xVoices;
+};
+
+TEST_F(PFXSound, AnEventAtItsInstanceLimitOrOutOfRangeIsTriedAgainEachFrame)
+{
+    Tolva_PFX_Effect* const pxFirst = Tolva_PFX_System::GetEffect(Create());
+    Tolva_PFX_Effect* const pxSecond = Tolva_PFX_System::GetEffect(Create());
+    Tolva_PFX_Effect* const pxFar = Tolva_PFX_System::GetEffect(Create(0xF, Tolva_Vector_3(100.0f, 0.0f, 0.0f)));
+    Tolva_PFX_TestFrame(0.05f);
+    EXPECT_GE(pxFirst->GetSoundHandle(), 0);
+    EXPECT_FALSE(pxFirst->IsSoundPending());
+    EXPECT_EQ(pxSecond->GetSoundHandle(), -1) << "the event's one instance is taken";
+    EXPECT_TRUE(pxSecond->IsSoundPending());
+    EXPECT_EQ(pxFar->GetSoundHandle(), -1) << "out of range";
+    EXPECT_TRUE(pxFar->IsSoundPending());
+    // The first goes quiet: the second takes the instance at its next try.
+    pxFirst->Stop(true);
+    EXPECT_EQ(pxFirst->GetSoundHandle(), -1);
+    Tolva_PFX_TestFrame(0.05f);
+    EXPECT_GE(pxSecond->GetSoundHandle(), 0);
+    EXPECT_FALSE(pxSecond->IsSoundPending());
 }
 } // namespace tolva_pfx_system_frame_test
