@@ -210,7 +210,10 @@ void Tolva_PFX_Effect::UpdateSources()
 {
     uint32_t const uSources = m_pxTemplate->GetSourceCount();
     bool const bVisible = GetVisibleCameraMask() != 0;
-    uint32_t const uRenderType = static_cast<uint32_t>(m_usFlags >> 12);
+    uint32_t uRenderType = static_cast<uint32_t>(m_usFlags >> 12);
+    // A world effect the project claims draws with the project effects this update.
+    if (uRenderType == 0 && Tolva_PFX_System::s_pfnProjectRenderCallback && Tolva_PFX_System::s_pfnProjectRenderCallback(this))
+        uRenderType = kuRenderTypeProject;
     for (uint32_t u = 0; u < uSources && u < kuMaxRecordedSources; ++u)
     {
         // A source updates once past its start delay; its particles live on after.

@@ -131,6 +131,9 @@ public:
     // False, with the handle set to 0, for an effect not found.
     static bool SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
                                   bool bCarry);
+    // The same, facing along the direction.
+    static bool SetEffectPositionFacing(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
+                                        bool bCarry);
     // When active, starts the effect unless it plays and moves it; when not,
     // ends a playing effect at once.
     static void UpdateEffect(unsigned int uHandle, bool bActive, Tolva_Vector_3 const& rxPosition, bool bCarry);
@@ -219,6 +222,9 @@ public:
     // heat-haze sources are drawn.
     static uint32_t GetCurrentRenderType();
     static bool IsRenderingHeatHazeSources();
+    // Asked at each update of a world (type 0) effect: true draws it with
+    // the project effects (type 3) for that update. None unless installed.
+    static inline bool (*s_pfnProjectRenderCallback)(Tolva_PFX_Effect const* pxEffect) = nullptr;
     // Lit particles' luminance is capped at this.
     static inline float s_fMaxLightingLuminance = 5.0f;
     // Draws the particle meshes of the deferred (false) or forward (true)

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Affectors/Tolva_Affector_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -304,6 +305,14 @@ bool Tolva_PFX_System::SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 
         return true;
     }
     return SetEffectPosition(ruHandle, rxPosition, &rxOrientation, bCarry);
+}
+
+bool Tolva_PFX_System::SetEffectPositionFacing(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
+                                               bool bCarry)
+{
+    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Maths::OrientationFromDirection(xOrientation, rxDirection);
+    return SetEffectPosition(ruHandle, rxPosition, xOrientation, bCarry);
 }
 
 void Tolva_PFX_System::UpdateEffect(unsigned int uHandle, bool bActive, Tolva_Vector_3 const& rxPosition, bool bCarry)

@@ -101,6 +101,9 @@ TEST_F(PFXFrame, TheSecondArrivalStartsTheTasksAndNoLaterOne)
 
 TEST_F(PFXFrame, MainThreadEffectsRunInTheLateUpdateAndMoveAtOnce)
 {
+    unsigned int uGone = 12345;
+    EXPECT_FALSE(Tolva_PFX_System::SetEffectPositionFacing(uGone, Tolva_Vector_3(), Tolva_Vector_3(0.0f, 0.0f, 1.0f), false));
+    EXPECT_EQ(uGone, 0u);
     unsigned int uMain = Create(0x40F);
     unsigned int uThreaded = Create();
     ASSERT_NE(Tolva_PFX_System::GetEffectFromMainUpdate(uMain), nullptr);
@@ -211,6 +214,15 @@ TEST_F(PFXFrame, EachRenderTypeDrawsItsOwnQueueAndTheSwitchEmptiesIt)
     EXPECT_EQ(Tolva_PFX_System::GetCurrentRenderType(), 0u);
     Tolva_PFX_System::Render(1);
     EXPECT_EQ(rxHUD.GetCount(), 0u);
+
+    // A world effect the project claims draws with the project effects.
+    Tolva_PFX_System::s_pfnProjectRenderCallback = [](Tolva_PFX_Effect const* pxEffect) { return pxEffect->GetHandle() == 2u; };
+    Tolva_PFX_TestFrame(0.25f);
+    Tolva_PFX_System::s_pfnProjectRenderCallback = nullptr;
+    EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(3).GetCount(), 1u);
+    EXPECT_EQ(rxWorld.GetCount(), 0u);
+    EXPECT_EQ(Tolva_PFX_System::GetEffect(2)->GetFlags() >> 12, 0u) << "for that update only";
+    Tolva_PFX_System::Render(3);
 
     constexpr unsigned int kuPFXSwitch = 12;
     Tolva_PFX_TestFrame(0.25f);
