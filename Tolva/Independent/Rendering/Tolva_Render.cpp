@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,7 @@ wchar_t const* const Tolva_Render::s_awszSystemEnableDVSName[kuSystemSwitches] =
 void Tolva_Render::PostVisibilityUpdates()
 {
     Tolva_Instance_System::Update();
+    Tolva_PFX_System::SubmitUpdateTasks();
 }
 
 void Tolva_Render::Initialise()
@@ -139,6 +141,7 @@ void Tolva_Render::BeginFrame()
     Tolva_ToneMapping::SetCurrentlyHDR(true);
     Tolva_RUVO::BeginFrame();
     Tolva_RUVO_Graphics::BeginFrame();
+    Tolva_PFX_System::BeginFrame();
     // Bone blocks of the last frame are stale from here on.
     Tolva_Platform_Animation_RenderCache::ResetBoneBuffer();
     // Visibility has finished for this frame: the projected-box decals cull against it.

@@ -36,14 +36,9 @@ namespace
 // The particle system's project render type (0 to 2 are its own).
 constexpr uint32_t kuProjectParticles = 3;
 
-// The particle queues of a render type. The particle system keeps no render
-// queues yet, so every queue is empty: the main one closes whatever
-// tiled-caching region the coronas left open.
-void RenderParticleQueue(uint32_t uParticleRenderType)
-{
-    if (uParticleRenderType == Tolva_PFX_RenderData::kuWorld)
-        Tolva_SpecialFX_System::EndTiledCaching();
-}
+// The particle queue of a render type (an empty main queue closes whatever
+// tiled-caching region the coronas left open).
+void RenderParticleQueue(uint32_t uParticleRenderType) { Tolva_PFX_System::Render(uParticleRenderType); }
 
 // While the physics main task runs, this thread takes one of its waiting
 // work items between its own passes.

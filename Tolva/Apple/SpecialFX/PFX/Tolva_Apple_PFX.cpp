@@ -113,12 +113,18 @@ mtl::Texture const* LinkedTexture(Tolva_RUVO_EnvironmentLinks::TextureGetter pfn
     return pfnGet ? pfnGet() : nullptr;
 }
 
-void SetPipeline(mtl::Pipeline* pxPipeline)
+// False when the renderer data has no such pipeline: that draw is left
+// out, as a device would refuse it.
+bool SetPipeline(mtl::Pipeline* pxPipeline)
 {
-    if (!pxPipeline || pxPipeline == g_xPFXState.m_pxPipeline)
-        return;
-    g_xPFXState.m_pxBuffer->CmdSetPipeline(*pxPipeline);
-    g_xPFXState.m_pxPipeline = pxPipeline;
+    if (!pxPipeline)
+        return false;
+    if (pxPipeline != g_xPFXState.m_pxPipeline)
+    {
+        g_xPFXState.m_pxBuffer->CmdSetPipeline(*pxPipeline);
+        g_xPFXState.m_pxPipeline = pxPipeline;
+    }
+    return true;
 }
 
 void BindFlags(uint32_t uNumber)
@@ -307,7 +313,8 @@ void Tolva_PFX_System::Platform_RenderParticles(Tolva_PFX_ParticleDraw const& rx
     Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::GetLinks();
     if (g_xPFXState.m_bHeatHaze)
     {
-        SetPipeline(g_uPFXHeatHazePipelines[(rxDraw.m_bVariant ? 2u : 0u)]);
+        if (!SetPipeline(g_uPFXHeatHazePipelines[(rxDraw.m_bVariant ? 2u : 0u)]))
+            return;
         BindTextureIndex(rxBuffer, rxDraw.m_iTextureIndex, kxHeatHazeSampler);
         BindTexture(rxBuffer, LinkedTexture(rxLinks.m_pfnRefractionTexture), kxLinearSampler);
         BindFlags(rxDraw.m_uFlagsNumber);
@@ -316,7 +323,8 @@ void Tolva_PFX_System::Platform_RenderParticles(Tolva_PFX_ParticleDraw const& rx
     else
     {
         uint32_t const uSet = g_xPFXState.m_bHUD ? 1u : 0u;
-        SetPipeline(g_auPFXPipelines[uSet][RD::GetPipelineIndex(rxDraw.m_bVariant, rxDraw.m_uTranslucencyMode)]);
+        if (!SetPipeline(g_auPFXPipelines[uSet][RD::GetPipelineIndex(rxDraw.m_bVariant, rxDraw.m_uTranslucencyMode)]))
+            return;
         BindTextureIndex(rxBuffer, rxDraw.m_iTextureIndex, kxParticleSampler);
         BindTexture(rxBuffer, nullptr, kxParticleSampler);
         BindFlags(rxDraw.m_uFlagsNumber);
@@ -338,15 +346,16 @@ void Tolva_PFX_System::Platform_RenderTrail(Tolva_PFX_TrailDraw const& rxDraw)
     mtl::CommandBuffer& rxBuffer = *g_xPFXState.m_pxBuffer;
     if (g_xPFXState.m_bHeatHaze)
     {
-        SetPipeline(g_uPFXHeatHazePipelines[(rxDraw.m_bVariant ? 2u : 0u) + 1u]);
+        if (!SetPipeline(g_uPFXHeatHazePipelines[(rxDraw.m_bVariant ? 2u : 0u) + 1u]))
+            return;
         BindTextureIndex(rxBuffer, rxDraw.m_iTextureIndex, kxHeatHazeSampler);
         BindTexture(rxBuffer, LinkedTexture(Tolva_RUVO_Environment_Renderer::GetLinks().m_pfnRefractionTexture),
                     kxLinearSampler);
     }
     else
     {
-        SetPipeline(
-            g_auPFXPipelines[RD::kuTrailPipelines][RD::GetPipelineIndex(rxDraw.m_bVariant, rxDraw.m_uTranslucencyMode)]);
+        if (!SetPipeline(g_auPFXPipelines[RD::kuTrailPipelines][RD::GetPipelineIndex(rxDraw.m_bVariant, rxDraw.m_uTranslucencyMode)]))
+            return;
         BindTextureIndex(rxBuffer, rxDraw.m_iTextureIndex, kxParticleSampler);
         BindTexture(rxBuffer, nullptr, kxParticleSampler);
     }

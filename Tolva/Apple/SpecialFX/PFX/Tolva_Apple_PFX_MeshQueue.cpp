@@ -32,8 +32,16 @@ void ApplePFXMesh_Update(void*, Tolva_PFX_RenderMeshQueue_Entry const& rxEntry)
     if (!pxTemplate || !pxParticles || rxEntry.m_usFirstParticle + rxEntry.m_usNumParticles > pxSource->GetCount())
         return;
     Tolva_Matrix_3x3 const xEffectOrientation = pxSource->GetEffect() ? pxSource->GetEffect()->GetOrientation() : Tolva_Matrix_3x3();
-    // A white constant term: the effect's light is not gathered for meshes.
-    static constexpr float kafLighting[3][4] = {{1.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}};
+    // The effect's harmonics with the sun; a white constant term for an
+    // effect without lighting.
+    float afLighting[3][4] = {{1.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}};
+    if (Tolva_PFX_Effect const* pxEffect = pxSource->GetEffect(); pxEffect && pxEffect->HasLighting())
+    {
+        Tolva_SphericalHarmonics_Order2_RGB const xSH = pxEffect->GetLightingSH(true);
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < 4; ++k)
+                afLighting[c][k] = xSH.afCoefficients[4 * c + k];
+    }
     RI::DynamicParticle axOut[32];
     uint32_t uDone = 0;
     while (uDone < rxEntry.m_usNumParticles)
@@ -51,7 +59,7 @@ void ApplePFXMesh_Update(void*, Tolva_PFX_RenderMeshQueue_Entry const& rxEntry)
             axOut[u].m_afPosition[1] = rx.m_xPosition.y;
             axOut[u].m_afPosition[2] = rx.m_xPosition.z;
         }
-        RI::WriteDynamicInstances(rxEntry.m_usFirstInstance + uDone, axOut, uBatch, kafLighting);
+        RI::WriteDynamicInstances(rxEntry.m_usFirstInstance + uDone, axOut, uBatch, afLighting);
         uDone += uBatch;
     }
 }

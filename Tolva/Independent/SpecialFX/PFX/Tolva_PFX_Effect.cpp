@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Group.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Lighting.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Particle_Source.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TemplateStorage.h"
@@ -54,13 +55,23 @@ Tolva_PFX_EffectHost& Tolva_PFX_EffectHost::Get() { return g_pxHost ? *g_pxHost 
 
 Tolva_PFX_Effect::Tolva_PFX_Effect(uint16_t usCreationFlags) : m_usCreationFlags(usCreationFlags)
 {
+    // Seeded here, on the creating thread, from the shared generator; only
+    // the thread updating the effect steps it afterwards.
+    uint32_t const uX = Tolva_Random::s_xSharedGenerator.Step();
+    uint32_t const uY = Tolva_Random::s_xSharedGenerator.Step();
+    if (uX != 0 || uY != 0)
+        m_xRandom.Seed(uX, uY);
     m_uHandle = Tolva_PFX_System::RegisterEffect(this);
     m_bPregenerationPending = true;
 }
 
 Tolva_PFX_Effect::~Tolva_PFX_Effect()
 {
+    delete m_pxLighting;
+    m_pxLighting = nullptr;
     DestroySources();
+    ShutdownPhotons();
+    StopSound(false);
     if (!m_pxTemplate)
         return;
     if (m_pxTemplate->m_pxGroup)
@@ -89,8 +100,8 @@ void Tolva_PFX_Effect::InitialiseFromTemplate(Tolva_Vector_3 const& rxPosition, 
         m_uState = STATE_DORMANT;
     else
         OnStart();
-    if (m_pxTemplate->m_pxGroup)
-        m_pxTemplate->m_pxGroup->Add(m_uHandle);
+    CalculateBoundingBox();
+    FinishInitialisation();
 }
 
 void Tolva_PFX_Effect::OnStart()
@@ -102,6 +113,17 @@ void Tolva_PFX_Effect::OnStart()
     for (uint32_t u = 0; u < m_uNumSources; ++u)
         if (m_apxSources[u])
             m_apxSources[u]->Restart();
+    PlaceSources(false);
+    if (m_pxTemplate && m_pxTemplate->m_uSoundEventHash != 0)
+        m_bSoundPending = true;
+    uint32_t const uLoopPregenerate = Tolva_PFX_Effect_Template::kuFlagLooping | kuTemplateFlagPregenerate;
+    if (m_pxTemplate && (m_pxTemplate->m_uFlags & uLoopPregenerate) == uLoopPregenerate && m_bPregenerationPending)
+    {
+        // One not seen yet pregenerates when it first comes into view.
+        if (m_bVisibleLastUpdate)
+            Pregenerate();
+        m_bPregenerationPending = false;
+    }
 }
 
 bool Tolva_PFX_Effect::IsSourceStarted(uint32_t uIndex) const
@@ -157,6 +179,12 @@ void Tolva_PFX_Effect::PlaceSources(bool bCarry)
         if (!m_apxSources[u])
             continue;
         Tolva_PFX_SourceRecord const& rxRecord = m_pxTemplate->m_xSources[u];
+        // Sources of an effect made with a spawn volume sit at the effect.
+        if (m_pxVolume && !rxRecord.m_bTrailSource)
+        {
+            m_apxSources[u]->SetPosAndOri(m_xPosition, &m_xOrientation, bCarry);
+            continue;
+        }
         Tolva_Matrix_3x3 const xOrientation = m_xOrientation * rxRecord.m_xOrientation;
         m_apxSources[u]->SetPosAndOri(m_xPosition + m_xOrientation.Transform(rxRecord.m_xPosition), &xOrientation, bCarry);
     }
@@ -190,6 +218,11 @@ uint32_t Tolva_PFX_Effect::GetParticleCount(Tolva_Vector_3* pxFirstPosition) con
 void Tolva_PFX_Effect::UpdateSources()
 {
     uint32_t const uSources = m_pxTemplate->GetSourceCount();
+    bool const bVisible = GetVisibleCameraMask() != 0;
+    uint32_t uRenderType = static_cast<uint32_t>(m_usFlags >> 12);
+    // A world effect the project claims draws with the project effects this update.
+    if (uRenderType == 0 && Tolva_PFX_System::s_pfnProjectRenderCallback && Tolva_PFX_System::s_pfnProjectRenderCallback(this))
+        uRenderType = kuRenderTypeProject;
     for (uint32_t u = 0; u < uSources && u < kuMaxRecordedSources; ++u)
     {
         // A source updates once past its start delay; its particles live on after.
@@ -197,9 +230,8 @@ void Tolva_PFX_Effect::UpdateSources()
         if (bStarted)
             ++m_auSourceUpdates[u];
         Tolva_PFX_Source* pxSource = u < m_uNumSources ? m_apxSources[u] : nullptr;
-        if (pxSource && (bStarted || pxSource->IsRunning()) && pxSource->Update(!m_bInvisibleByAttachment, m_pxSpline) &&
-            !m_bInvisibleByAttachment)
-            Tolva_PFX_System::AddSourceToRenderQueue(static_cast<uint32_t>(m_usFlags >> 12), pxSource, u);
+        if (pxSource && (bStarted || pxSource->IsRunning()) && pxSource->Update(bVisible, m_pxSpline) && !m_bInvisibleByAttachment)
+            Tolva_PFX_System::AddSourceToRenderQueue(uRenderType, pxSource, u);
     }
 }
 
@@ -207,13 +239,17 @@ void Tolva_PFX_Effect::Stop(bool bImmediately)
 {
     if (m_uState == STATE_DEAD)
         return;
+    if (bImmediately)
+    {
+        // The event's own fade-out, without its outro.
+        StopSound(true);
+        OnFinish();
+    }
+    else
+        m_uState = STATE_STOPPING;
     for (uint32_t u = 0; u < m_uNumSources; ++u)
         if (m_apxSources[u])
             m_apxSources[u]->Stop(bImmediately);
-    if (bImmediately)
-        OnFinish();
-    else
-        m_uState = STATE_STOPPING;
 }
 
 void Tolva_PFX_Effect::OnFinish()
@@ -256,19 +292,48 @@ void Tolva_PFX_Effect::ProcessDeferredCommand(uint32_t uCode, float fValue)
 
 void Tolva_PFX_Effect::SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation, bool bCarry)
 {
-    m_xMovement += rxPosition - m_xPosition;
+    if (!m_pxTemplate)
+        return;
+    bool const bRigid = (m_usCreationFlags & kusCreateCarryParticles) || (m_pxTemplate->m_uFlags & kuTemplateFlagCarryParticles);
+    if (!(rxPosition == m_xPosition))
+        ApplySetPosBounds(rxPosition);
+    for (uint32_t u = 0; u < m_uNumSources && u < m_pxTemplate->GetSourceCount(); ++u)
+    {
+        Tolva_PFX_Source* const pxSource = m_apxSources[u];
+        if (!pxSource)
+            continue;
+        bool const bSourceCarry = bCarry || bRigid;
+        Tolva_PFX_SourceRecord const& rxRecord = m_pxTemplate->m_xSources[u];
+        if (m_pxVolume && !rxRecord.m_bTrailSource)
+            pxSource->SetPosAndOri(rxPosition, pxOrientation, bSourceCarry);
+        else if (pxOrientation)
+        {
+            Tolva_Matrix_3x3 const xOrientation = *pxOrientation * rxRecord.m_xOrientation;
+            pxSource->SetPosAndOri(rxPosition + pxOrientation->Transform(rxRecord.m_xPosition), &xOrientation, bSourceCarry);
+        }
+        else
+            pxSource->SetPosAndOri(rxPosition + m_xOrientation.Transform(rxRecord.m_xPosition), nullptr, bSourceCarry);
+    }
+    if (bCarry || GetAge() == 0.0f)
+        m_xMovement = Tolva_Vector_3();
+    else if (!bRigid)
+    {
+        Tolva_Vector_3 const xMove = rxPosition - m_xPosition;
+        m_xMovement = m_uState == STATE_DORMANT ? xMove : m_xMovement + xMove;
+    }
     m_xPosition = rxPosition;
     if (pxOrientation)
         m_xOrientation = *pxOrientation;
-    PlaceSources(bCarry);
 }
 
 void Tolva_PFX_Effect::Update(float fDeltaTime)
 {
-    if (!m_pxTemplate || (m_uState != STATE_PLAYING && m_uState != STATE_STOPPING))
+    if (!m_pxTemplate || m_uNumSources == 0 || (m_uState != STATE_PLAYING && m_uState != STATE_STOPPING))
         return;
     float const fDuration = m_pxTemplate->m_fDuration;
     m_fTimeSlice = fDeltaTime * (m_fTimeScale >= 0.0f ? m_fTimeScale : 1.0f);
+    UpdateSweptBounds(m_fTimeSlice);
+    UpdateVisibility();
     float const fIncrement = fDuration > 0.0f ? m_fTimeSlice / fDuration : 0.0f;
     SetAge(GetAge() + fIncrement);
     if (GetAge() > 1.0f)
@@ -281,9 +346,11 @@ void Tolva_PFX_Effect::Update(float fDeltaTime)
         else
             m_uState = STATE_STOPPING;
     }
+    UpdateLighting();
     UpdateSources();
     m_xMovement = Tolva_Vector_3();
-    // A stopping effect finishes once its particles and trails are gone.
-    if (m_uState == STATE_STOPPING && !AnySourceRunning())
+    // A stopping effect finishes once its particles and trails are gone and
+    // its sound has ended.
+    if (m_uState == STATE_STOPPING && !IsSoundPlaying() && !AnySourceRunning())
         OnFinish();
 }

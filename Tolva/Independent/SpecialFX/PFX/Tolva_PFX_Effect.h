@@ -9,12 +9,21 @@
 //   Tolva_PFX_EffectHost::Set(&xFake);
 //   unsigned int uHandle = Tolva_PFX_EffectHost::Get().Create(xPos, xOri, uHash, nullptr, 15, uGuid, &xFunctor);
 //
-// Threads: main thread only.
+// Threads: an effect is created, commanded and deleted on the main thread;
+// its Update runs on one thread a frame (an update task's worker, or the
+// main thread for main-thread effects), which alone steps its generator.
+// The visible-camera mask is read from any thread.
+#include "Tolva/Independent/Core/Maths/Tolva_SphericalHarmonics.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Colour.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Spline.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 struct Tolva_PFX_Volume;
 struct Tolva_PFX_Effect_Template;
@@ -25,6 +34,8 @@ struct Tolva_PFX_Particle_Template;
 struct Tolva_PFX_Source_Template;
 class Tolva_PFX_Trail;
 struct Tolva_PFX_Trail_Template;
+struct Tolva_PFX_Lighting;
+class Tolva_Photon;
 
 class Tolva_PFX_Effect
 {
@@ -32,8 +43,30 @@ public:
     // The render type is the top four bits of the 16-bit flags.
     static constexpr uint16_t kusRenderTypeMask = 0xF000u;
     // Creation flags.
+    // Effect template flags.
+    static constexpr uint32_t kuTemplateFlagCarryParticles = 1u << 3;
+    static constexpr uint32_t kuTemplateFlagPregenerate = 1u << 6;
+    static constexpr uint32_t kuTemplateFlagLightPerParticle = 1u << 8;
+    static constexpr uint32_t kuTemplateFlagHUD = 1u << 9;
+    static constexpr uint32_t kuTemplateFlagMainThread = 1u << 11;
+    static constexpr uint32_t kuTemplateFlagHUDRender = 1u << 12;
+    static constexpr uint32_t kuTemplateFlagProjectRender = 1u << 13;
+    static constexpr uint32_t kuTemplateFlagLightFarFade = 1u << 14;
+    static constexpr uint32_t kuTemplateFlagLightOffWhenStopping = 1u << 15;
+    static constexpr uint32_t kuTemplateFlagLightNearFade = 1u << 16;
+    // Render types.
+    static constexpr uint32_t kuRenderTypeHUD = 1;
+    static constexpr uint32_t kuRenderTypeSkybox = 2;
+    static constexpr uint32_t kuRenderTypeProject = 3;
+    // Creation flags.
+    static constexpr uint16_t kusCreateCameraMask = 0x000Fu;
+    static constexpr uint16_t kusCreateNoLights = 0x0020u;
+    static constexpr uint16_t kusCreateCarryParticles = 0x0040u;
     static constexpr uint16_t kusCreateDormantOnFinish = 0x0080u;
     static constexpr uint16_t kusCreateDormant = 0x0100u;
+    static constexpr uint16_t kusCreateHUD = 0x0200u;
+    static constexpr uint16_t kusCreateMainThread = 0x0400u;
+    static constexpr uint16_t kusCreateThreadSafeBox = 0x0800u;
     enum State : uint32_t
     {
         STATE_PLAYING = 0,
@@ -66,10 +99,72 @@ public:
     void OnFinish();
     void ProcessDeferredCommand(uint32_t uCode, float fValue);
     void SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation, bool bCarry);
-    // One frame of dt seconds: the age runs over the template's duration; a
-    // looping template restarts a playing effect, otherwise it stops, and a
-    // stopping effect finishes.
-    void Update(float fDeltaTime);
+    // One frame of dt seconds: swept bounds, camera visibility, the age over
+    // the template's duration (a looping template restarts a playing effect,
+    // otherwise it stops), lighting, the sources, and a stopping effect
+    // finishes once no source runs and no sound plays. Runs on an update
+    // task's worker or, for main-thread effects, in the late update.
+    virtual void Update(float fDeltaTime);
+
+    // The frame's side work, on the main thread (Tolva_PFX_Effect_Frame.cpp).
+    // The cameras that see the effect (bit i for camera i); occlusion answers
+    // are kept for 15 to 25 frames.
+    uint8_t UpdateCameraFlags();
+    uint8_t GetVisibleCameraMask() const { return m_ucVisibleCameraMask.load(std::memory_order_acquire); }
+    void SetDesiredCameraFlags(uint8_t ucMask)
+    {
+        m_usCreationFlags = static_cast<uint16_t>((m_usCreationFlags & ~kusCreateCameraMask) | (ucMask & kusCreateCameraMask));
+    }
+    uint32_t GetVisibilityCacheFrame() const { return m_uVisibilityCacheFrame; }
+    // The lighting at the place the effect is first seen, once.
+    void UpdateLighting();
+    Tolva_RGBA GetLightingColour() const;
+    Tolva_RGBA GetLightingColourWithoutSun() const;
+    Tolva_SphericalHarmonics_Order2_RGB GetLightingSH(bool bWithSun) const;
+    bool HasLighting() const { return m_pxLighting != nullptr; }
+    // The template's sound: started when in range and under its instance
+    // limit (tried again each frame), following the effect, stopped when
+    // the effect stops or leaves the sound's range.
+    void UpdateSound();
+    void StartSound();
+    void StopSound(bool bImmediately);
+    int GetSoundHandle() const { return m_iSoundHandle; }
+    bool IsSoundPending() const { return m_bSoundPending; }
+    // The dynamic lights; false when the effect needs none any more.
+    virtual bool UpdatePhotons();
+    void InitialisePhotons();
+    void ShutdownPhotons();
+    std::vector<Tolva_Photon*> const& GetLights() const { return m_xLights; }
+    // Bounds: the local box swept over the positions of the last one to two
+    // particle lifetimes.
+    void SetBoundingBox(Tolva_Bounding_Box const& rxBox);
+    void CalculateBoundingBox();
+    Tolva_Bounding_Box const& GetBoundingBox() const { return m_xBoundingBox; }
+    Tolva_Bounding_Box const& GetLocalBoundingBox() const { return m_xLocalBox; }
+    float GetBoundingRadius() const { return m_fBoundingRadius; }
+    bool IsBoundingBoxValid() const { return m_bBoxValid; }
+    // The copy renderers read (creation flag 0x800), else null.
+    Tolva_Bounding_Box const* GetThreadSafeBB() const
+    {
+        return (m_usCreationFlags & kusCreateThreadSafeBox) ? &m_xThreadSafeBox : nullptr;
+    }
+    void UpdateThreadSafeBB() { m_xThreadSafeBox = m_xBoundingBox; }
+    float GetLongestParticleLife() const { return m_fLongestParticleLife; }
+    bool IsSweptTracking() const { return m_bSweptTracking; }
+    void Pregenerate();
+    bool IsPregenerationPending() const { return m_bPregenerationPending; }
+    bool WasVisibleAtLastUpdate() const { return m_bVisibleLastUpdate; }
+    bool IsListedForThreadedUpdate() const { return m_bListed; }
+    void SetListedForThreadedUpdate() { m_bListed = true; }
+    bool HasMeshParticles() const { return m_bHasMeshParticles; }
+    bool IsLightingRequested() const { return m_bLightingRequested; }
+    // The generator this effect's sources draw from: seeded from the shared
+    // generator on the main thread at construction, stepped only by the
+    // thread that updates the effect.
+    Tolva_RandomGenerator& GetRandomGenerator() const { return m_xRandom; }
+    void SetReleaseRateScale(float fScale) { m_fReleaseRateScale = fScale < 0.0f ? 0.0f : (fScale > 1.0f ? 1.0f : fScale); }
+    void SetInitialSpeedScale(float fScale) { m_fSpeedScale = fScale; }
+    void SetScale(float fScale) { m_fSizeScale = fScale; }
 
     // One time step of a source's particles, in place: spline following,
     // flight, bounces on the plane, one acceleration, noise, drag toward the
@@ -186,12 +281,16 @@ public:
     float GetReleaseRateScale() const { return m_fReleaseRateScale; }
     float GetSpeedScale() const { return m_fSpeedScale; }
     float GetSizeScale() const { return m_fSizeScale; }
-    // The point sources attract toward; false when the effect has none.
-    bool GetGravityPosition(Tolva_Vector_3& rxOut) const
+    // The point gravity-point sources pull towards: the effect position
+    // (written when the pointer is not null); whether it was given.
+    virtual bool GetGravityPosition(Tolva_Vector_3* pxOut) const
     {
-        rxOut = m_xPosition;
-        return false;
+        if (!pxOut)
+            return false;
+        *pxOut = m_xPosition;
+        return true;
     }
+    bool GetGravityPosition(Tolva_Vector_3& rxOut) const { return GetGravityPosition(&rxOut); }
     // Draws a source's quads (first vertex of the frame's buffer) when the
     // particle template has a texture; the colour lights a lit template.
     void RenderParticles(uint32_t uCount, Tolva_PFX_Particle_Template const& rxTemplate, float const afColour[3],
@@ -264,6 +363,38 @@ private:
     float m_fReleaseRateScale = 1.0f;
     float m_fSpeedScale = 1.0f;
     float m_fSizeScale = 1.0f;
+
+    // Tolva_PFX_Effect_Frame.cpp.
+    void UpdateSweptBounds(float fDeltaTime);
+    void UpdateVisibility();
+    void ApplySetPosBounds(Tolva_Vector_3 const& rxPosition);
+    void FinishInitialisation();
+    bool IsSoundPlaying() const;
+    bool UpdateSingleLight();
+
+    mutable Tolva_RandomGenerator m_xRandom;
+    std::atomic<uint8_t> m_ucVisibleCameraMask{0xFF};
+    uint32_t m_uVisibilityCacheFrame = 0;
+    Tolva_Bounding_Box m_xBoundingBox;
+    Tolva_Bounding_Box m_xLocalBox;
+    Tolva_Bounding_Box m_xSweptBox;
+    Tolva_Bounding_Box m_xPrevSweptBox;
+    Tolva_Bounding_Box m_xThreadSafeBox;
+    float m_fSweptTimer = 0.0f;
+    float m_fBoundingRadius = 0.0f;
+    float m_fLongestParticleLife = 0.0f;
+    bool m_bSweptTracking = false;
+    bool m_bBoxValid = false;
+    bool m_bVisibleLastUpdate = false;
+    bool m_bListed = false;
+    bool m_bHasMeshParticles = false;
+    bool m_bLightingRequested = false;
+    bool m_bLitBySun = false;
+    bool m_bSoundPending = false;
+    bool m_bLightFinished = false;
+    int m_iSoundHandle = -1;
+    std::vector<Tolva_Photon*> m_xLights;
+    Tolva_PFX_Lighting* m_pxLighting = nullptr; // owned
 };
 
 // Set up a new effect before Create hands its handle back.
@@ -272,6 +403,19 @@ class Tolva_PFX_Effect_PostCreateFunctor
 public:
     virtual ~Tolva_PFX_Effect_PostCreateFunctor() = default;
     virtual void PostCreate(Tolva_PFX_Effect* pxEffect) = 0;
+};
+
+// Sets a new effect's size scale.
+class Tolva_PFX_Effect_PostCreateFunctor_Scale : public Tolva_PFX_Effect_PostCreateFunctor
+{
+public:
+    explicit Tolva_PFX_Effect_PostCreateFunctor_Scale(float fScale) : m_fScale(fScale) {}
+    void PostCreate(Tolva_PFX_Effect* pxEffect) override
+    {
+        if (pxEffect)
+            pxEffect->SetScale(m_fScale);
+    }
+    float m_fScale;
 };
 
 class Tolva_PFX_EffectHost

@@ -27,7 +27,12 @@ constexpr float kfParticleSourcePi = 3.14159265358979323846f;
 // Past this a float accumulator no longer counts down by one.
 constexpr float kfParticleSourceAccumulatorRange = 16777216.0f;
 
-inline float ParticleSource_Unit() { return Tolva_Random::s_xSharedGenerator.GetUnitFloat(); }
+// A source draws from its effect's own generator, so that an effect's
+// particles do not depend on which worker updates which effect first.
+inline Tolva_RandomGenerator& ParticleSource_Generator(Tolva_PFX_Effect const* pxEffect)
+{
+    return pxEffect ? pxEffect->GetRandomGenerator() : Tolva_Random::s_xSharedGenerator;
+}
 
 // Rounded to the nearest integer, halves away from zero; 0 when not finite.
 inline int64_t ParticleSource_Round(float f)
@@ -63,9 +68,9 @@ Tolva_PFX_Particle_Source::Tolva_PFX_Particle_Source(Tolva_PFX_Effect* pxEffect,
     Tolva_Vector_3 const& rxRange = m_pxSourceTemplate->m_xRandomOrientationRange;
     if (rxRange.x != 0.0f || rxRange.y != 0.0f || rxRange.z != 0.0f)
     {
-        float const u1 = ParticleSource_Unit();
-        float const u2 = ParticleSource_Unit();
-        float const u3 = ParticleSource_Unit();
+        float const u1 = ParticleSource_Generator(m_pxEffect).GetUnitFloat();
+        float const u2 = ParticleSource_Generator(m_pxEffect).GetUnitFloat();
+        float const u3 = ParticleSource_Generator(m_pxEffect).GetUnitFloat();
         m_xRandomTurn = MakeRandomTurn((2.0f * u1 - 1.0f) * rxRange.x, (2.0f * u2 - 1.0f) * rxRange.y, (2.0f * u3 - 1.0f) * rxRange.z);
         m_xOrientation = m_xBaseOrientation * m_xRandomTurn;
     }
@@ -237,7 +242,8 @@ void Tolva_PFX_Particle_Source::PrepareRenderData()
     xQuads.m_bHasTemplate = true;
     xQuads.m_uTemplateFlags = rxTemplate.m_uFlags;
     xQuads.m_fSoftFactor = rxTemplate.m_fSoftDepthFade;
-    xQuads.m_uCameraMask = (1u << Tolva_Camera::kuMaxCameras) - 1u;
+    // Quads for the cameras that saw the effect at its update.
+    xQuads.m_uCameraMask = m_pxEffect ? m_pxEffect->GetVisibleCameraMask() : (1u << Tolva_Camera::kuMaxCameras) - 1u;
     Tolva_PFX_RenderData::PrepareSourceQuads(xQuads, axCameras, Tolva_Camera::kuMaxCameras);
     m_iRenderVertexOffset = xQuads.m_iFirstVertex;
 }
@@ -291,7 +297,9 @@ void Tolva_PFX_Particle_Source::Render()
     UpdateTemplates();
     if (!m_pxSourceTemplate || !m_pxParticleTemplate || m_uCount == 0 || !m_pxEffect)
         return;
-    float const afLight[3] = {1.0f, 1.0f, 1.0f};
+    // Lit templates take the effect's lighting (white without any).
+    Tolva_RGBA const xLight = m_pxEffect->GetLightingColour();
+    float const afLight[3] = {xLight.r, xLight.g, xLight.b};
     m_pxEffect->RenderParticles(m_uCount, *m_pxParticleTemplate, afLight, m_iRenderVertexOffset);
 }
 
@@ -419,7 +427,7 @@ bool Tolva_PFX_Particle_Source::InsertParticle(uint32_t& ruIndex)
     uint32_t uAt = m_uCount;
     if (!m_xExtended.empty() && bSkins)
     {
-        ucSkin = rxParticle.GetRandomLocalSkinIndex();
+        ucSkin = rxParticle.GetRandomLocalSkinIndex(ParticleSource_Generator(m_pxEffect));
         uAt = 0;
         while (uAt < m_uCount && m_xExtended[uAt].m_ucLocalSkinIndex <= ucSkin)
             ++uAt;
@@ -444,9 +452,9 @@ bool Tolva_PFX_Particle_Source::CreateParticle(float fTimeOffset, bool bPlaySoun
         return false;
     Tolva_PFX_Source_Template const& rxSource = *m_pxSourceTemplate;
     Tolva_PFX_Particle_Template const& rxParticle = *m_pxParticleTemplate;
-    if (ParticleSource_Unit() > rxSource.m_xReleaseProbabilityGraph.GetValueAtTime_Discrete(m_fAge))
+    if (ParticleSource_Generator(m_pxEffect).GetUnitFloat() > rxSource.m_xReleaseProbabilityGraph.GetValueAtTime_Discrete(m_fAge))
         return false;
-    float const r = ParticleSource_Unit();
+    float const r = ParticleSource_Generator(m_pxEffect).GetUnitFloat();
     float const fLifetime = Tolva_PFX_GetParticleLifetime(rxParticle.m_fLifetime, rxParticle.m_fRandomExtraLifetime, rxParticle.m_uFlags, r);
     bool const bStatic = (rxParticle.m_uFlags & PF::kuStatic) != 0;
     if (!bStatic && fLifetime < fTimeOffset)
@@ -470,7 +478,7 @@ bool Tolva_PFX_Particle_Source::CreateParticle(float fTimeOffset, bool bPlaySoun
     rxNew.m_xPosition = xSpawn;
     if (!(rxSource.m_uFlags & SF::kuKeepEmitterOffset))
         rxNew.m_xPosition -= xEmitterVelocity * fTimeOffset;
-    Tolva_Vector_3 xInVolume = m_xVolume.GeneratePointInVolume(&Tolva_Random::s_xSharedGenerator);
+    Tolva_Vector_3 xInVolume = m_xVolume.GeneratePointInVolume(&ParticleSource_Generator(m_pxEffect));
     if (m_xVolume.m_uFlags & Tolva_PFX_Volume::kuFlagOriented)
         xInVolume = m_xOrientation.Transform(xInVolume);
     rxNew.m_xPosition += xInVolume;
@@ -496,14 +504,14 @@ void Tolva_PFX_Particle_Source::LaunchParticle(Tolva_PFX_Particle& rxParticle, f
 {
     Tolva_PFX_Source_Template const& rxSource = *m_pxSourceTemplate;
     float fSpeed = rxSource.m_xSpeedGraph.GetValueAtTime_Discrete(fBirthAge) *
-                   (1.0f - rxSource.m_xSpeedRandomnessGraph.GetValueAtTime_Discrete(fBirthAge) * ParticleSource_Unit());
+                   (1.0f - rxSource.m_xSpeedRandomnessGraph.GetValueAtTime_Discrete(fBirthAge) * ParticleSource_Generator(m_pxEffect).GetUnitFloat());
     if (rxSource.m_uFlags & SF::kuGlobalSpeedScale)
         fSpeed *= m_pxEffect->GetSpeedScale();
     Tolva_Vector_3 const xCentre = rxSource.m_xDirectionGraph.GetValueAtTime_Discrete(fBirthAge);
     Tolva_Vector_3 const xSpread = rxSource.m_xDirectionSpreadGraph.GetValueAtTime_Discrete(fBirthAge);
     float afAngles[3];
     for (int i = 0; i < 3; ++i)
-        afAngles[i] = xCentre[i] * kfParticleSourcePi + xSpread[i] * (2.0f * kfParticleSourcePi * ParticleSource_Unit() - kfParticleSourcePi);
+        afAngles[i] = xCentre[i] * kfParticleSourcePi + xSpread[i] * (2.0f * kfParticleSourcePi * ParticleSource_Generator(m_pxEffect).GetUnitFloat() - kfParticleSourcePi);
     Tolva_Vector_3 xVelocity(0.0f, 0.0f, fSpeed);
     xVelocity = Tolva_Quat(Tolva_Euler_3(afAngles[0], afAngles[1], 0.0f)).Rotate(xVelocity);
     xVelocity = Tolva_Quat(Tolva_Euler_3(0.0f, 0.0f, afAngles[2])).Rotate(xVelocity);
@@ -677,7 +685,7 @@ bool Tolva_PFX_Particle_Source::GetRandomSpawnPosition(Tolva_Vector_3& rxOut, fl
 {
     if (m_uCount == 0)
         return false;
-    Tolva_PFX_Particle const& rx = m_xParticles[Tolva_Random::s_xSharedGenerator.GetIntBelow(m_uCount)];
+    Tolva_PFX_Particle const& rx = m_xParticles[ParticleSource_Generator(m_pxEffect).GetIntBelow(m_uCount)];
     rxOut = rx.m_xPosition - rx.m_xVelocity * fTime;
     return true;
 }

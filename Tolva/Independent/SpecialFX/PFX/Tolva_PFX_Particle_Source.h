@@ -8,8 +8,9 @@
 //   Tolva_PFX_Particle_Source xSource(pxEffect, xPosition, xOrientation, uSourceHash, xVolume);
 //   bool bDrawQuads = xSource.Update(true, nullptr);   // once a frame
 //
-// A source whose template is missing stays inert. Every draw comes from the
-// engine's shared generator, in the order of the creation steps.
+// A source whose template is missing stays inert. Every draw comes from its
+// effect's own generator (the shared one without an effect), in the order
+// of the creation steps.
 //
 // Threads: inside its effect's update task (one task per effect at a time);
 // nothing in a source is locked.

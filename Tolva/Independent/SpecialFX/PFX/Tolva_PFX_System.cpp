@@ -8,7 +8,7 @@ bool Tolva_PFX_System::s_bHighEndSystem = true;
 
 void Tolva_PFX_System::FinishEffectsAndRenderParticles()
 {
+    // The water reflections' particles; the update's writing ends here.
+    Render(kuWaterReflectionRenderType);
     Tolva_PFX_RenderData::Unmap();
-    Render(Tolva_PFX_RenderData::kuWorld);
-    RenderHeatHaze();
 }

@@ -23,6 +23,7 @@ class Tolva_PFX_RenderMeshQueue;
 class Tolva_PFX_Particle_Source;
 class Tolva_PFX_Source;
 struct Tolva_PFX_MeshQueueHooks;
+class Tolva_Bounding_Box;
 class Tolva_PFX_Effect_PostCreateFunctor;
 
 enum TOLVA_PFX_DEFERRED_COMMAND_ID : uint32_t
@@ -125,7 +126,47 @@ public:
     // queue is full; false, with the handle set to 0, when it is not found.
     static bool SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation,
                                   bool bCarry);
+    // Moves an effect at once when it is updated on the main thread;
+    // otherwise queues the move (false, handle kept, when the queue is full).
+    // False, with the handle set to 0, for an effect not found.
+    static bool SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                  bool bCarry);
+    // The same, facing along the direction.
+    static bool SetEffectPositionFacing(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
+                                        bool bCarry);
+    // When active, starts the effect unless it plays and moves it; when not,
+    // ends a playing effect at once.
+    static void UpdateEffect(unsigned int uHandle, bool bActive, Tolva_Vector_3 const& rxPosition, bool bCarry);
     static bool QueueOneShotSoundEvent(unsigned int uSoundEventHash, Tolva_Vector_3 const& rxPosition);
+    // Plays a sound event once at a position (no handle, owner 999); false
+    // when the event does not exist.
+    static bool PlayOneShotSoundEvent(unsigned int uSoundEventHash, Tolva_Vector_3 const& rxPosition);
+
+    // Where effects are updated: main-thread effects by LateUpdate, the rest
+    // by the two update tasks once their threaded-update command is applied
+    // (a full command queue puts them on the main thread instead).
+    static void AddEffectToThreadedUpdate(Tolva_PFX_Effect* pxEffect);
+    static void AddEffectToMainUpdate(Tolva_PFX_Effect* pxEffect);
+    static void AddEffectToSoundUpdate(Tolva_PFX_Effect* pxEffect);
+    static void AddEffectToPhotonUpdate(Tolva_PFX_Effect* pxEffect);
+    static void AddEffectToLightingUpdate(Tolva_PFX_Effect* pxEffect);
+    static void AddEffectToBBUpdate(Tolva_PFX_Effect* pxEffect);
+    // Null unless the effect is updated on the main thread.
+    static Tolva_PFX_Effect* GetEffectFromMainUpdate(unsigned int uHandle);
+    // The effect's render-thread copy of its box; null when it keeps none.
+    static Tolva_Bounding_Box const* GetEffectBB(unsigned int uHandle);
+    // How many effects each table and threaded list holds (tests, reports).
+    enum Table : uint32_t
+    {
+        TABLE_MAIN_UPDATE,
+        TABLE_SOUND_UPDATE,
+        TABLE_PHOTON_UPDATE,
+        TABLE_LIGHTING_UPDATE,
+        TABLE_BB_UPDATE,
+        TABLE_THREADED,
+        TABLE_THREADED_MESH,
+    };
+    static uint32_t GetTableCount(Table eTable);
 
     // Whether a reset also forgets the loaded effect templates (a game that
     // keeps them across levels clears it at start-up).
@@ -148,9 +189,9 @@ public:
     static void Platform_EndRender();
     static void Platform_RenderParticles(Tolva_PFX_ParticleDraw const& rxDraw);
     static void Platform_RenderTrail(Tolva_PFX_TrailDraw const& rxDraw);
-    // The environment passes' call before water: the update's writing ends
-    // and the queued world particles are drawn (none until the effects'
-    // queues are built).
+    // The environment passes' call before water: the water reflections'
+    // particles (render type 4) are drawn and the update's writing ends.
+    static constexpr uint32_t kuWaterReflectionRenderType = 4;
     static void FinishEffectsAndRenderParticles();
 
     // The frame's first step: deletes dead effects, plays the queued
@@ -158,11 +199,34 @@ public:
     // in order, freezes the dynamic light set (the photon tree update) and
     // updates the effects.
     static void UpdateDependencies();
-    static void SubmitUpdateTasks() {}
-    static void LateUpdate() {}
-    // Runs every effect one frame of dt seconds (UpdateDependencies' last
-    // part, with the frame time).
+    // The submission count starts again (the render front end's frame begin).
+    static void BeginFrame();
+    // The second caller after BeginFrame (of Update, the post-visibility
+    // updates and the frame step) starts the mesh-effect and the effect
+    // update tasks; every other call does nothing.
+    static void SubmitUpdateTasks();
+    // Main-thread effects run their frame; then waits for the mesh-effect task.
+    static void LateUpdate();
+    // Waits for the effect update task and empties the five render queues.
+    static void FlushAllEffects();
+    // Waits for both update tasks, the queues kept (the frame's own steps
+    // wait in Render and LateUpdate).
+    static void WaitForUpdateTasks();
+    // The frame's update of dt seconds (UpdateDependencies' last part, with
+    // the frame time): the skin lookup, the render queues emptied, the
+    // vertex buffer mapped, and the update tasks' arrival.
     static void Update(float fDeltaTime);
+    // The frame time the effects of this frame's update run.
+    static float GetUpdateDeltaTime();
+    // The render type being drawn (0 outside Render); true while the
+    // heat-haze sources are drawn.
+    static uint32_t GetCurrentRenderType();
+    static bool IsRenderingHeatHazeSources();
+    // Asked at each update of a world (type 0) effect: true draws it with
+    // the project effects (type 3) for that update. None unless installed.
+    static inline bool (*s_pfnProjectRenderCallback)(Tolva_PFX_Effect const* pxEffect) = nullptr;
+    // Lit particles' luminance is capped at this.
+    static inline float s_fMaxLightingLuminance = 5.0f;
     // Draws the particle meshes of the deferred (false) or forward (true)
     // pass: the deferred pass starts the shared instance slots at 0, the
     // forward pass goes on from where it ended (Tolva_PFX_System_Queues.cpp).
@@ -172,7 +236,9 @@ public:
     static Tolva_PFX_RenderMeshQueue& GetRenderMeshQueue(bool bForward);
     // Queues a billboard or trail source in its render type's queue, sorted by distance.
     static void AddSourceToRenderQueue(uint32_t uRenderType, Tolva_PFX_Source* pxSource, uint32_t uSourceIndex);
-    // Draws a render type's queued sources (heat haze apart) and then the heat-haze sources.
+    // Draws a render type's queued sources (heat haze apart) and then the
+    // heat-haze sources, after the effect update task; nothing while the
+    // render switch "Render.Enable.PFX" is off.
     static void Render(uint32_t uRenderType);
     static void RenderHeatHaze();
     // Queues a run of a source's mesh particles of one global skin; false when refused.

@@ -4,11 +4,16 @@
 
 #include <algorithm>
 
+#include "Tolva/Independent/Affectors/Tolva_Affector_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_SystemTables.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 
 #include <mutex>
@@ -78,7 +83,10 @@ void EffectsDeleteDead()
     }
     // Deleted outside the lock: a destructor may look handles up.
     for (Tolva_PFX_Effect* pxEffect : rx.xDead)
+    {
+        Tolva_PFX_SystemTables::Remove(pxEffect);
         delete pxEffect;
+    }
     rx.xDead.clear();
 }
 
@@ -95,8 +103,20 @@ void EffectsApplyCommands()
     Command xCommand;
     while (Effects().xCommandQueue.TryToRemove(xCommand))
         if (Tolva_PFX_Effect* pxEffect = EffectsFind(xCommand.m_uHandle))
+        {
             if (xCommand.m_uCode != TOLVA_PFX_COMMAND_THREADED_UPDATE)
                 pxEffect->ProcessDeferredCommand(xCommand.m_uCode, xCommand.m_fValue);
+            else if (!pxEffect->IsListedForThreadedUpdate() &&
+                     Tolva_PFX_SystemTables::JoinThreadedList(pxEffect, pxEffect->HasMeshParticles()))
+                pxEffect->SetListedForThreadedUpdate();
+        }
+}
+
+void EffectsPlayOneShots()
+{
+    OneShot xOneShot;
+    while (Effects().xOneShotQueue.TryToRemove(xOneShot))
+        Tolva_PFX_System::PlayOneShotSoundEvent(xOneShot.m_uSoundEventHash, xOneShot.m_xPosition);
 }
 
 } // namespace
@@ -108,6 +128,7 @@ void Tolva_PFX_System::Initialise()
 {
     ClearAllEffects();
     Effects().uNextEffectID = 1;
+    Tolva_PFX_SystemTables::CreateTasks();
     Platform_Initialise();
 }
 
@@ -122,6 +143,7 @@ void Tolva_PFX_System::Reset()
 
 void Tolva_PFX_System::Shutdown()
 {
+    Tolva_PFX_SystemTables::DestroyTasks();
     Platform_Shutdown();
     ClearAllEffects();
     ClearAllTemplates();
@@ -129,6 +151,10 @@ void Tolva_PFX_System::Shutdown()
 
 void Tolva_PFX_System::ClearAllEffects()
 {
+    // No update task may hold an effect that goes (the mesh task too: its
+    // effects are deleted here as well).
+    Tolva_PFX_SystemTables::WaitForEffectTask();
+    Tolva_PFX_SystemTables::WaitForMeshTask();
     // Queued sources go with their effects.
     ClearRenderQueues();
     EffectsState& rx = Effects();
@@ -151,6 +177,7 @@ void Tolva_PFX_System::ClearAllEffects()
             xAll.push_back(rxEntry.second);
         rx.xEffectTableAll.clear();
     }
+    Tolva_PFX_SystemTables::Clear();
     for (Tolva_PFX_Effect* pxEffect : xAll)
         delete pxEffect;
 }
@@ -269,6 +296,89 @@ bool Tolva_PFX_System::SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 
     return Effects().xMoveQueue.TryToAdd(xMove);
 }
 
+bool Tolva_PFX_System::SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                         bool bCarry)
+{
+    if (Tolva_PFX_Effect* pxEffect = GetEffectFromMainUpdate(ruHandle))
+    {
+        pxEffect->SetPosAndOri(rxPosition, &rxOrientation, bCarry);
+        return true;
+    }
+    return SetEffectPosition(ruHandle, rxPosition, &rxOrientation, bCarry);
+}
+
+bool Tolva_PFX_System::SetEffectPositionFacing(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
+                                               bool bCarry)
+{
+    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Maths::OrientationFromDirection(xOrientation, rxDirection);
+    return SetEffectPosition(ruHandle, rxPosition, xOrientation, bCarry);
+}
+
+void Tolva_PFX_System::UpdateEffect(unsigned int uHandle, bool bActive, Tolva_Vector_3 const& rxPosition, bool bCarry)
+{
+    bool const bPlaying = GetEffectState(uHandle) == Tolva_PFX_Effect::STATE_PLAYING;
+    if (!bActive)
+    {
+        if (bPlaying)
+            AddEffectCommand(TOLVA_PFX_COMMAND_STOP_IMMEDIATELY, uHandle, 0.0f);
+        return;
+    }
+    if (!bPlaying)
+        AddEffectCommand(TOLVA_PFX_COMMAND_START, uHandle, 0.0f);
+    SetEffectPosition(uHandle, rxPosition, nullptr, bCarry);
+}
+
+bool Tolva_PFX_System::PlayOneShotSoundEvent(unsigned int uSoundEventHash, Tolva_Vector_3 const& rxPosition)
+{
+    Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Storage::FindEvent(uSoundEventHash);
+    if (!pxEvent)
+        return false;
+    Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, &rxPosition, 1.0f, Tolva_Sound_Event_System::kuNoGuid, 1.0f);
+    return true;
+}
+
+void Tolva_PFX_System::AddEffectToThreadedUpdate(Tolva_PFX_Effect* pxEffect)
+{
+    if (!pxEffect)
+        return;
+    // A full command queue keeps the effect on the main thread, still updated.
+    if (!AddEffectCommand(TOLVA_PFX_COMMAND_THREADED_UPDATE, pxEffect->GetHandle(), 0.0f))
+        AddEffectToMainUpdate(pxEffect);
+}
+
+void Tolva_PFX_System::AddEffectToMainUpdate(Tolva_PFX_Effect* pxEffect)
+{
+    Tolva_PFX_SystemTables::Insert(Tolva_PFX_SystemTables::SIDE_MAIN, pxEffect);
+}
+void Tolva_PFX_System::AddEffectToSoundUpdate(Tolva_PFX_Effect* pxEffect)
+{
+    Tolva_PFX_SystemTables::Insert(Tolva_PFX_SystemTables::SIDE_SOUND, pxEffect);
+}
+void Tolva_PFX_System::AddEffectToPhotonUpdate(Tolva_PFX_Effect* pxEffect)
+{
+    Tolva_PFX_SystemTables::Insert(Tolva_PFX_SystemTables::SIDE_PHOTON, pxEffect);
+}
+void Tolva_PFX_System::AddEffectToLightingUpdate(Tolva_PFX_Effect* pxEffect)
+{
+    Tolva_PFX_SystemTables::Insert(Tolva_PFX_SystemTables::SIDE_LIGHTING, pxEffect);
+}
+void Tolva_PFX_System::AddEffectToBBUpdate(Tolva_PFX_Effect* pxEffect)
+{
+    Tolva_PFX_SystemTables::Insert(Tolva_PFX_SystemTables::SIDE_BB, pxEffect);
+}
+
+Tolva_PFX_Effect* Tolva_PFX_System::GetEffectFromMainUpdate(unsigned int uHandle)
+{
+    return Tolva_PFX_SystemTables::Find(Tolva_PFX_SystemTables::SIDE_MAIN, uHandle);
+}
+
+Tolva_Bounding_Box const* Tolva_PFX_System::GetEffectBB(unsigned int uHandle)
+{
+    Tolva_PFX_Effect const* const pxEffect = EffectsFind(uHandle);
+    return pxEffect ? pxEffect->GetThreadSafeBB() : nullptr;
+}
+
 bool Tolva_PFX_System::QueueOneShotSoundEvent(unsigned int uSoundEventHash, Tolva_Vector_3 const& rxPosition)
 {
     return Effects().xOneShotQueue.TryToAdd(OneShot{uSoundEventHash, rxPosition});
@@ -276,25 +386,21 @@ bool Tolva_PFX_System::QueueOneShotSoundEvent(unsigned int uSoundEventHash, Tolv
 
 void Tolva_PFX_System::UpdateDependencies()
 {
+    // Last frame's render steps waited for the update tasks; a frame that
+    // skipped them must not delete effects a task still holds.
+    Tolva_PFX_SystemTables::WaitForEffectTask();
+    Tolva_PFX_SystemTables::WaitForMeshTask();
     ClearQueuedSources();
+    s_xAffectorVelocity = Tolva_Affector_System::CalculateGlobalDirectionalAffectorForce();
     EffectsDeleteDead();
-    // One-shot sounds wait for the sound events (placeholder): taken and dropped.
-    OneShot xOneShot;
-    while (Effects().xOneShotQueue.TryToRemove(xOneShot))
-    {
-    }
+    EffectsPlayOneShots();
     EffectsApplyMoves();
     EffectsApplyCommands();
+    Tolva_PFX_SystemTables::ForEach(Tolva_PFX_SystemTables::SIDE_SOUND, [](Tolva_PFX_Effect& rxEffect) {
+        rxEffect.UpdateSound();
+        return true;
+    });
+    Tolva_PFX_SystemTables::ForEach(Tolva_PFX_SystemTables::SIDE_PHOTON, [](Tolva_PFX_Effect& rxEffect) { return rxEffect.UpdatePhotons(); });
     Tolva_Photon_System::UpdatePhotonBVH();
     Update(Tolva_Timers::GetFrameTime());
-}
-
-void Tolva_PFX_System::Update(float fDeltaTime)
-{
-    if (!s_bSkinIndexLookupValid)
-        BuildSkinIndexLookup();
-    EffectsState& rx = Effects();
-    std::shared_lock<std::shared_mutex> xRead(rx.xTableLock);
-    for (auto& rxEntry : rx.xEffectTableAll)
-        rxEntry.second->Update(fDeltaTime);
 }

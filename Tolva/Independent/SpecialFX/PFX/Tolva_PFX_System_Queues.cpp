@@ -52,31 +52,6 @@ void Tolva_PFX_System::AddSourceToRenderQueue(uint32_t uRenderType, Tolva_PFX_So
     GetRenderQueue(uRenderType).AddToQueue(pxSource, uSourceIndex, true);
 }
 
-void Tolva_PFX_System::Render(uint32_t uRenderType)
-{
-    Tolva_PFX_RenderQueue& rxQueue = GetRenderQueue(uRenderType);
-    if (rxQueue.GetCount() == 0)
-        return;
-    Platform_BeginRender(uRenderType, false);
-    rxQueue.Render();
-    Platform_EndRender();
-}
-
-void Tolva_PFX_System::RenderHeatHaze()
-{
-    // The world pass left its heat-haze sources at the front of its queue.
-    Tolva_PFX_RenderQueue& rxWorld = GetRenderQueue(Tolva_PFX_RenderData::kuWorld);
-    if (rxWorld.GetCount() > 0 && Platform_SupportsHeatHaze())
-    {
-        Platform_BeginRender(Tolva_PFX_RenderData::kuWorld, true);
-        rxWorld.RenderHeatHaze();
-        Platform_EndRender();
-    }
-    // Queues of passes this frame does not draw start empty next frame.
-    for (Tolva_PFX_RenderQueue& rxQueue : PFXQueues().axQueues)
-        rxQueue.Clear();
-}
-
 bool Tolva_PFX_System::AddSourceToRenderQueue(uint32_t uGlobalSkin, Tolva_PFX_Particle_Source const* pxSource, uint16_t usFirst,
                                               uint16_t usCount, bool bForward)
 {

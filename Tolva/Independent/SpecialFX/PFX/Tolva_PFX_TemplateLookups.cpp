@@ -128,13 +128,18 @@ void Tolva_PFX_TextureInfo::GetTextureFrames(float fAge, float fLifetime, float 
 
 uint8_t Tolva_PFX_Particle_Template::GetRandomLocalSkinIndex() const
 {
+    return GetRandomLocalSkinIndex(Tolva_Random::s_xSharedGenerator);
+}
+
+uint8_t Tolva_PFX_Particle_Template::GetRandomLocalSkinIndex(Tolva_RandomGenerator& rxGenerator) const
+{
     uint32_t uSum = 0;
     for (Tolva_PFX_ParticleSkin const& rxSkin : m_xSkins)
         if (rxSkin.m_uSkinHash != 0)
             uSum += rxSkin.m_uWeight;
     if (uSum == 0)
         return 0;
-    int64_t iDraw = Tolva_Random::s_xSharedGenerator.GetIntBelow(std::max(uSum, 1u));
+    int64_t iDraw = rxGenerator.GetIntBelow(std::max(uSum, 1u));
     for (size_t u = 0; u < m_xSkins.size(); ++u)
     {
         if (m_xSkins[u].m_uSkinHash == 0)

@@ -25,6 +25,8 @@
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Volume.h"
 
 #include <cstdint>
+
+class Tolva_RandomGenerator;
 #include <vector>
 
 class Tolva_Chunk_Stream;
@@ -121,6 +123,8 @@ struct Tolva_PFX_Particle_Template
     // An index into the skins chosen by weight (shared generator); 0 when
     // there are none or every used entry weighs 0.
     uint8_t GetRandomLocalSkinIndex() const;
+    // The same draw from the given generator (an effect's own, inside the update tasks).
+    uint8_t GetRandomLocalSkinIndex(Tolva_RandomGenerator& rxGenerator) const;
     // The entry's global skin index; all bits set past the end or for an empty entry.
     uint32_t GetGlobalSkinIndexFromLocalIndex(uint8_t ucLocalIndex) const;
 

@@ -34,10 +34,9 @@ Tolva_Vector_3 VolumeUnitSpherePoint(Tolva_RandomGenerator& rxGenerator, bool bS
     }
 }
 
-// The tube cross-section point (p, q) of a torus, from the shared generator.
-void VolumeTubePoint(bool bSurface, float& rfP, float& rfQ)
+// The tube cross-section point (p, q) of a torus, from the caller's generator.
+void VolumeTubePoint(bool bSurface, float& rfP, float& rfQ, Tolva_RandomGenerator& rxShared)
 {
-    Tolva_RandomGenerator& rxShared = Tolva_Random::s_xSharedGenerator;
     if (bSurface)
     {
         float const fPhi = kfVolumeTwoPi * VolumeUnit(rxShared);
@@ -58,7 +57,7 @@ Tolva_Vector_3 VolumeBoxPoint(float const* pafBox, bool bSurface, Tolva_RandomGe
     unsigned int uFixedAxis = 3, uFixedSide = 0;
     if (bSurface)
     {
-        unsigned int const uFace = (Tolva_Random::s_xSharedGenerator.Step() >> 1) % 6u;
+        unsigned int const uFace = (rxGenerator.Step() >> 1) % 6u;
         uFixedAxis = uFace / 2;
         uFixedSide = uFace % 2;
     }
@@ -70,10 +69,10 @@ Tolva_Vector_3 VolumeBoxPoint(float const* pafBox, bool bSurface, Tolva_RandomGe
     return Tolva_Vector_3(afPoint[0], afPoint[1], afPoint[2]);
 }
 
-Tolva_Vector_3 VolumeEllipticalTorusPoint(float const* pafShape, bool bSurface)
+Tolva_Vector_3 VolumeEllipticalTorusPoint(float const* pafShape, bool bSurface, Tolva_RandomGenerator& rxGenerator)
 {
     float const fA = pafShape[0], fB = pafShape[1], fC = pafShape[2];
-    float const fTheta = kfVolumeTwoPi * VolumeUnit(Tolva_Random::s_xSharedGenerator);
+    float const fTheta = kfVolumeTwoPi * VolumeUnit(rxGenerator);
     float const fSin = std::sin(fTheta), fCos = std::cos(fTheta);
     float fNX = fB * fSin, fNY = fA * fCos;
     float const fLength = std::sqrt(fNX * fNX + fNY * fNY);
@@ -83,7 +82,7 @@ Tolva_Vector_3 VolumeEllipticalTorusPoint(float const* pafShape, bool bSurface)
         fNY /= fLength;
     }
     float fP = 0.0f, fQ = 0.0f;
-    VolumeTubePoint(bSurface, fP, fQ);
+    VolumeTubePoint(bSurface, fP, fQ, rxGenerator);
     return Tolva_Vector_3(fA * fSin + fNX * fP * fC, fB * fCos + fNY * fP * fC, fQ * fC);
 }
 } // namespace
@@ -120,14 +119,14 @@ Tolva_Vector_3 Tolva_PFX_Volume::GeneratePointInVolume(Tolva_RandomGenerator* px
     }
     case TYPE_TORUS:
     {
-        float const fTheta = kfVolumeTwoPi * VolumeUnit(Tolva_Random::s_xSharedGenerator);
+        float const fTheta = kfVolumeTwoPi * VolumeUnit(*pxGenerator);
         float fP = 0.0f, fQ = 0.0f;
-        VolumeTubePoint(bSurface, fP, fQ);
+        VolumeTubePoint(bSurface, fP, fQ, *pxGenerator);
         float const fRing = pf[0] + fP * pf[1];
         return Tolva_Vector_3(std::sin(fTheta) * fRing, std::cos(fTheta) * fRing, fQ * pf[1]);
     }
     case TYPE_ELLIPTICAL_TORUS:
-        return VolumeEllipticalTorusPoint(pf, bSurface);
+        return VolumeEllipticalTorusPoint(pf, bSurface, *pxGenerator);
     default:
         return Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     }

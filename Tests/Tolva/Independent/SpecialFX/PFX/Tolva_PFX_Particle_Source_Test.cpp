@@ -14,6 +14,7 @@
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_RenderQueue.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
+#include "Tests/Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TestFrame.h"
 
 namespace tolva_pfx_particle_source_test
 {
@@ -298,25 +299,25 @@ TEST_F(PFXParticleSource, AnEffectRunsItsSourcesAndFinishesWhenTheyAreEmpty)
     EXPECT_NE(pxEffect->GetSource(0), nullptr);
     ASSERT_NE(pxEffect->GetSource(1), nullptr) << "a trail record gets a trail source";
     EXPECT_FALSE(pxEffect->GetSource(1)->IsRunning()) << "its template is missing: inert";
-    Tolva_PFX_System::Update(0.25f);
+    Tolva_PFX_TestFrame(0.25f);
     Tolva_Vector_3 xFirst;
     EXPECT_EQ(pxEffect->GetParticleCount(&xFirst), 2u) << "10 a second for 0.25 s";
     EXPECT_EQ(xFirst, Tolva_Vector_3(5.0f, 2.0f, 0.0f));
     // The source with quads waits in the world queue until the particles are drawn.
     EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(Tolva_PFX_RenderData::kuWorld).GetCount(), 1u);
     EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(Tolva_PFX_RenderData::kuWorld).GetEntry(0).m_pxSource, pxEffect->GetSource(0));
-    Tolva_PFX_System::FinishEffectsAndRenderParticles();
+    Tolva_PFX_System::Render(Tolva_PFX_RenderData::kuWorld);
     EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(Tolva_PFX_RenderData::kuWorld).GetCount(), 0u);
     // A frame whose particles were never drawn leaves nothing queued for the next one.
-    Tolva_PFX_System::Update(0.0f);
-    Tolva_PFX_System::UpdateDependencies();
+    Tolva_PFX_TestFrame(0.0f);
+    Tolva_PFX_TestFrame(0.0f);
     EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(Tolva_PFX_RenderData::kuWorld).GetCount(), 1u);
-    Tolva_PFX_System::FinishEffectsAndRenderParticles();
+    Tolva_PFX_System::Render(Tolva_PFX_RenderData::kuWorld);
     pxEffect->Stop(false);
-    Tolva_PFX_System::Update(0.25f);
+    Tolva_PFX_TestFrame(0.25f);
     EXPECT_EQ(pxEffect->GetState(), Tolva_PFX_Effect::STATE_STOPPING);
     for (int i = 0; i < 8 && pxEffect->GetState() == Tolva_PFX_Effect::STATE_STOPPING; ++i)
-        Tolva_PFX_System::Update(0.25f);
+        Tolva_PFX_TestFrame(0.25f);
     EXPECT_EQ(pxEffect->GetParticleCount(nullptr), 0u);
     EXPECT_EQ(pxEffect->GetState(), Tolva_PFX_Effect::STATE_DEAD);
 }
@@ -425,7 +426,7 @@ TEST_F(PFXParticleSource, EachParticleLightsAPhotonFromTheEffectsLightGraphs)
         Tolva_PFX_System::CreateEffect(Tolva_Vector_3(), Tolva_Matrix_3x3(), 0xE2u, nullptr, 0xF, 7, nullptr);
     Tolva_PFX_Effect* pxEffect = Tolva_PFX_System::GetEffect(uHandle);
     ASSERT_NE(pxEffect, nullptr);
-    Tolva_PFX_System::Update(0.25f);
+    Tolva_PFX_TestFrame(0.25f);
     auto const* pxSource = static_cast<Tolva_PFX_Particle_Source const*>(pxEffect->GetSource(0));
     ASSERT_EQ(pxSource->GetCount(), 2u);
 

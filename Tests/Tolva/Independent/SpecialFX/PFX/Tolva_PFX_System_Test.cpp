@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Tests/Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TestFrame.h"
+
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
@@ -107,9 +109,9 @@ TEST_F(PFXSystem, ALoopsAgeAfterTheWrapIsTheIncrement)
     unsigned int const uOnce = Create(0x2);
     // 1.5 seconds are 0.375 of the 4-second life.
     for (int i = 0; i < 2; ++i)
-        Tolva_PFX_System::Update(1.5f);
+        Tolva_PFX_TestFrame(1.5f);
     EXPECT_FLOAT_EQ(Tolva_PFX_System::GetEffectAge(uLoop), 0.75f);
-    Tolva_PFX_System::Update(1.5f);
+    Tolva_PFX_TestFrame(1.5f);
     EXPECT_FLOAT_EQ(Tolva_PFX_System::GetEffectAge(uLoop), 0.375f) << "restarted: the age is that step's increment";
     EXPECT_EQ(Tolva_PFX_System::GetEffectState(uLoop), Tolva_PFX_Effect::STATE_PLAYING);
     EXPECT_EQ(Tolva_PFX_System::GetEffectState(uOnce), Tolva_PFX_Effect::STATE_DEAD) << "past its life without looping";
@@ -122,12 +124,12 @@ TEST_F(PFXSystem, ASourceWaitsForItsStartDelay)
     unsigned int const uHandle = Create();
     Tolva_PFX_Effect const* const pxEffect = Tolva_PFX_System::GetEffect(uHandle);
     for (int i = 0; i < 4; ++i)
-        Tolva_PFX_System::Update(0.5f);
+        Tolva_PFX_TestFrame(0.5f);
     EXPECT_FLOAT_EQ(pxEffect->GetAge(), 0.5f);
     EXPECT_FALSE(pxEffect->IsSourceStarted(1)) << "at 0.5 exactly: not yet";
     EXPECT_EQ(pxEffect->GetSourceUpdateCount(1), 0u);
     EXPECT_EQ(pxEffect->GetSourceUpdateCount(0), 4u);
-    Tolva_PFX_System::Update(0.01f);
+    Tolva_PFX_TestFrame(0.01f);
     EXPECT_TRUE(pxEffect->IsSourceStarted(1));
     EXPECT_EQ(pxEffect->GetSourceUpdateCount(1), 1u);
     EXPECT_FALSE(pxEffect->IsSourceStarted(2)) << "past the records";
@@ -175,17 +177,17 @@ TEST_F(PFXSystem, GroupsStopTheOldestGentlyThenKillIt)
     Create();
     unsigned int const uThird = Create();
     EXPECT_EQ(pxGroup->GetEntryCount(), 3u);
-    Tolva_PFX_System::UpdateDependencies();
+    Tolva_PFX_TestFrame(0.0f);
     EXPECT_EQ(Tolva_PFX_System::GetEffectState(uFirst), Tolva_PFX_Effect::STATE_DEAD) << "stopped gently (idle placeholder sources)";
     // The oldest is dead but still listed until deleted: the next effect recycles its entry.
     unsigned int const uFourth = Create();
     EXPECT_EQ(pxGroup->GetEntryCount(), 3u);
-    Tolva_PFX_System::UpdateDependencies();
-    Tolva_PFX_System::UpdateDependencies();
+    Tolva_PFX_TestFrame(0.0f);
+    Tolva_PFX_TestFrame(0.0f);
     EXPECT_EQ(Tolva_PFX_System::GetEffect(uFirst), nullptr);
     // Three live entries: a fifth stops the oldest and takes no more room than the hard limit.
     unsigned int const uFifth = Create();
-    Tolva_PFX_System::UpdateDependencies();
+    Tolva_PFX_TestFrame(0.0f);
     EXPECT_EQ(pxGroup->GetEntryCount(), 3u);
     EXPECT_NE(Tolva_PFX_System::GetEffect(uThird), nullptr);
     EXPECT_NE(Tolva_PFX_System::GetEffect(uFourth), nullptr);
