@@ -73,7 +73,9 @@ echo "== running tamber4"
 # Once the touch script has ended, at frame 276, the sample menu page opens
 # over the level; at 282 "Menu.Ready" goes false, which hides the page by its
 # display condition, and at 292 true again (the "Menus:" lines).
-exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
+# The shared generator is seeded (--random-seed 1), so each run draws alike
+# and the player's shot kills the soldier it aims at.
+exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --random-seed 1 --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
     --event 286:resign --event 287:background --event 296:foreground --event 297:active \
     --console '30:Sample.Equip 5501 stow' --console '75:Sample.Equip 5502 swap 0' --console '90:Sample.Equip 5502 fire 5501' \
