@@ -293,6 +293,12 @@ public:
     static void JoinLobbyInternal(Tolva_Lobby_ListEntry const& rxEntry);
     static bool IsPlayerSkippingRound(Tolva_Lobby_Player const* pxPlayer);
     static void RebalanceTeams(bool bForce);
+    // Whether RebalanceTeams balances before the game and during it.
+    static void SetForceTeamBalancing(bool bPreGame, bool bInGame)
+    {
+        s_bForceTeamBalancingPreGame = bPreGame;
+        s_bForceTeamBalancingInGame = bInGame;
+    }
     static bool TeamsAreUnbalanced();
     static void ChangeNumberOfTeams(unsigned int uTeams);
     static void SetTeamName(unsigned int uTeam, wchar_t const* wszName);
