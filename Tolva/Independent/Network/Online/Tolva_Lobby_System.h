@@ -473,6 +473,7 @@ private:
     static void FreeSearchStorage();
     static void ResetGuidTable();
     static void FreeMOTD();
+    static void SendMOTD(Tolva_ReliableConnectionID uConnection);
     static void InstallRemoteConsoleLink(bool bInstall);
     static void OnClientSocketDisconnect(Tolva_ReliableConnectionID uID, int iReason, void* pUser);
 
