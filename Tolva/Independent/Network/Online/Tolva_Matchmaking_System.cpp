@@ -326,55 +326,75 @@ bool Tolva_Matchmaking_System::SkipForOwnLobby(Tolva_Lobby_ListEntry const& rxEn
            Project_OtherHostShouldJoinUs(rxEntry.xAttributes);
 }
 
+// Without a blacklist or a lobby of our own nothing but the quality decides
+// (with the attempted flags, folded into it), so the best is the highest
+// quality that passes, and of equal ones the first in the visiting order:
+// the highest is found in result order, then the visit stops at the first
+// result that has it. That is the choice of the visit with its running best,
+// without a dependent compare and select on every one of the p steps.
+unsigned int Tolva_Matchmaking_System::PickFirstVisitedBest(float const* pafQuality, unsigned int uResults, Tolva_PrimeSearch& rxOrder)
+{
+    float fBest = -1.0f;
+    for (unsigned int u = 0; u < uResults; ++u)
+        fBest = pafQuality[u] > fBest ? pafQuality[u] : fBest;
+    if (!(fBest >= s_fMatchQualityThreshold) || !(fBest > -1.0f))
+        return kuNoLobby;
+    for (int i = rxOrder.GetNext(); i >= 0; i = rxOrder.GetNext())
+        if (pafQuality[i] == fBest)
+            return static_cast<unsigned int>(i);
+    return kuNoLobby;
+}
+
+// The visit with its running best, each candidate checked against the
+// blacklist and, while hosting, against our own lobby.
+unsigned int Tolva_Matchmaking_System::PickVisitingEach(float const* pafQuality, Tolva_PrimeSearch& rxOrder,
+                                                        Tolva_Lobby_ServerBlacklist const* pxBlacklist, bool bHosting)
+{
+    Tolva_Lobby_System* const pxSystem = Tolva_Lobby_System::GetInstance();
+    unsigned int const uOwnPlayers = bHosting ? Tolva_Lobby_System::GetLobby()->GetNumPlayers() : 0;
+    unsigned int uBest = kuNoLobby;
+    float fBest = -1.0f;
+    float const fThreshold = s_fMatchQualityThreshold;
+    for (int i = rxOrder.GetNext(); i >= 0; i = rxOrder.GetNext())
+    {
+        unsigned int const u = static_cast<unsigned int>(i);
+        float const fQuality = pafQuality[u];
+        if (!(fQuality >= fThreshold) || !(fQuality > fBest))
+            continue;
+        Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(u);
+        if ((pxBlacklist && pxSystem && pxBlacklist->FindEntry(pxSystem->GetLobbyIdentifier(rxEntry))) ||
+            (bHosting && SkipForOwnLobby(rxEntry, uOwnPlayers)))
+            continue;
+        fBest = fQuality;
+        uBest = u;
+    }
+    return uBest;
+}
+
 unsigned int Tolva_Matchmaking_System::PickBestLobby()
 {
     unsigned int const uResults = std::min(Tolva_Lobby_System::GetNumSearchResults(), kuMaxResults);
     if (uResults == 0)
         return kuNoLobby;
     // The qualities in result order first (the entries are large: a pass in
-    // order reads them far faster than the shuffled visit does); a full
-    // lobby scores below any threshold.
+    // order reads them far faster than the shuffled visit does); a full or
+    // an attempted lobby scores below any threshold.
     float afQuality[kuMaxResults];
+    unsigned char const* const pbAttempted = s_pbLobbyAttempted;
     for (unsigned int u = 0; u < uResults; ++u)
     {
         Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(u);
-        afQuality[u] = rxEntry.uOccupied < rxEntry.uMaxPlayers ? ComputeMatchQuality(rxEntry) : -2.0f;
+        bool const bOpen = rxEntry.uOccupied < rxEntry.uMaxPlayers && !(pbAttempted && pbAttempted[u]);
+        afQuality[u] = bOpen ? ComputeMatchQuality(rxEntry) : -2.0f;
     }
     Tolva_Lobby_ServerBlacklist const* pxBlacklist = Tolva_Lobby_System::GetServerBlacklist();
     if (pxBlacklist && pxBlacklist->GetCount() == 0)
         pxBlacklist = nullptr;
-    Tolva_Lobby_System* const pxSystem = Tolva_Lobby_System::GetInstance();
     bool const bHosting = Tolva_Lobby_System::IsHost() && Tolva_Lobby_System::GetLobby();
-    unsigned int const uOwnPlayers = bHosting ? Tolva_Lobby_System::GetLobby()->GetNumPlayers() : 0;
     Tolva_PrimeSearch xOrder(static_cast<int>(uResults));
-    unsigned int uBest = kuNoLobby;
-    float fBest = -1.0f;
-    float const fThreshold = s_fMatchQualityThreshold;
-    unsigned char const* const pbAttempted = s_pbLobbyAttempted;
-    for (int i = xOrder.GetNext(); i >= 0; i = xOrder.GetNext())
-    {
-        unsigned int const u = static_cast<unsigned int>(i);
-        float const fQuality = afQuality[u];
-        bool const bCandidate = (fQuality >= fThreshold) & (fQuality > fBest) & !(pbAttempted && pbAttempted[u]);
-        if (!pxBlacklist && !bHosting)
-        {
-            // The common case without a branch on the (shuffled) qualities.
-            fBest = bCandidate ? fQuality : fBest;
-            uBest = bCandidate ? u : uBest;
-            continue;
-        }
-        if (!bCandidate)
-            continue;
-        {
-            Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(u);
-            if ((pxBlacklist && pxSystem && pxBlacklist->FindEntry(pxSystem->GetLobbyIdentifier(rxEntry))) ||
-                (bHosting && SkipForOwnLobby(rxEntry, uOwnPlayers)))
-                continue;
-        }
-        fBest = fQuality;
-        uBest = u;
-    }
-    return uBest;
+    if (!pxBlacklist && !bHosting)
+        return PickFirstVisitedBest(afQuality, uResults, xOrder);
+    return PickVisitingEach(afQuality, xOrder, pxBlacklist, bHosting);
 }
 
 float Tolva_Matchmaking_System::ComputeMatchQuality(unsigned int uIndex)

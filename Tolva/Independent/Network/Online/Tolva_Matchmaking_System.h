@@ -24,6 +24,8 @@ class Tolva_Blueprint;
 class Tolva_Lobby_HostScoreCalculator;
 class Tolva_Lobby_HostScoreCalculator_Item;
 struct Tolva_Lobby_ListEntry;
+class Tolva_Lobby_ServerBlacklist;
+class Tolva_PrimeSearch;
 
 enum TOLVA_MATCHMAKING_STATE : int
 {
@@ -180,6 +182,9 @@ private:
     static void RelaxAndSearch();
     static float ComputeMatchQuality(Tolva_Lobby_ListEntry const& rxEntry);
     static bool SkipForOwnLobby(Tolva_Lobby_ListEntry const& rxEntry, unsigned int uOwnPlayers);
+    static unsigned int PickFirstVisitedBest(float const* pafQuality, unsigned int uResults, Tolva_PrimeSearch& rxOrder);
+    static unsigned int PickVisitingEach(float const* pafQuality, Tolva_PrimeSearch& rxOrder, Tolva_Lobby_ServerBlacklist const* pxBlacklist,
+                                         bool bHosting);
     static void ReadConfigFirstHalf(Tolva_Blueprint const& rxBlueprint);
     static void ReadConfigSecondHalf(Tolva_Blueprint const& rxBlueprint);
 

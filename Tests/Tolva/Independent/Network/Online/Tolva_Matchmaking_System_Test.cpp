@@ -7,6 +7,7 @@
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestSteppedEngineClock.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
@@ -331,6 +332,46 @@ TEST_F(Tolva_Matchmaking_Lobby_Test, TheBestRoomyUnlistedResultAboveTheThreshold
     EXPECT_EQ(PickedID(), 0);
     Tolva_Matchmaking_System::ReduceMatchQualityThreshold();   // 0.75: the unmeasured ping (0.8) passes
     EXPECT_EQ(PickedID(), 14);
+}
+
+TEST_F(Tolva_Matchmaking_Lobby_Test, OfEqualBestResultsTheFirstInTheShuffledVisitIsPicked)
+{
+    // Forty results of four pings (so many share the best score), every
+    // seventh full; the pick against a visit of the same order that keeps
+    // the first strictly better result.
+    std::vector<Found> axFound;
+    short const asPings[] = {40, 45, 150, -1};
+    for (unsigned char u = 0; u < 40; ++u)
+        axFound.push_back({asPings[(u * 7u) % 4u], u % 7u == 3u ? 4u : 1u, 4, static_cast<unsigned char>(u + 1)});
+    CompleteSearch(axFound);
+    for (unsigned int uRelax = 0; uRelax < 4; ++uRelax)
+    {
+        for (unsigned int uRound = 0; uRound < 25; ++uRound)
+        {
+            Tolva_RandomGenerator const xBefore = Tolva_Random::s_xSharedGenerator;
+            unsigned int const uPicked = Tolva_Matchmaking_System::PickBestLobby();
+            Tolva_RandomGenerator const xAfter = Tolva_Random::s_xSharedGenerator;
+            Tolva_Random::s_xSharedGenerator = xBefore;
+            Tolva_PrimeSearch xOrder(40);
+            Tolva_Random::s_xSharedGenerator = xAfter;
+            unsigned int uExpected = Tolva_Matchmaking_System::kuNoLobby;
+            float fBest = -1.0f;
+            for (int i = xOrder.GetNext(); i >= 0; i = xOrder.GetNext())
+            {
+                Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(static_cast<unsigned int>(i));
+                float const fQuality = rxEntry.uOccupied < rxEntry.uMaxPlayers
+                                           ? Tolva_Matchmaking_System::ComputeMatchQuality(static_cast<unsigned int>(i))
+                                           : -2.0f;
+                if (fQuality >= Tolva_Matchmaking_System::GetMatchQualityThreshold() && fQuality > fBest)
+                {
+                    fBest = fQuality;
+                    uExpected = static_cast<unsigned int>(i);
+                }
+            }
+            ASSERT_EQ(uPicked, uExpected) << "relaxed " << uRelax << " round " << uRound;
+        }
+        Tolva_Matchmaking_System::ReduceMatchQualityThreshold();
+    }
 }
 
 TEST_F(Tolva_Matchmaking_Lobby_Test, OfTwoEqualHostsOnlyTheHigherIdentifierJoinsTheOther)
