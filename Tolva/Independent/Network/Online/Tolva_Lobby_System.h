@@ -399,6 +399,12 @@ public:
     static Tolva_Lobby_ListEntry* GetSearchResultByIndex(unsigned int uIndex);
     // The back end fills results during a search.
     static Tolva_Lobby_ListEntry* GetSearchResultStorage() { return s_pxSearchResults; }
+    // While a local sort is in place, the storage index of each listed result
+    // (GetSearchResultByIndex(i) is the storage's entry at order[i]); null otherwise.
+    static unsigned short const* GetLocalSearchResultOrder()
+    {
+        return s_pfnLocalSearchResultComparator ? s_pusLocallySortedSearchResults : nullptr;
+    }
     static void SetNumSearchResults(unsigned int uCount);
     static void BlacklistServerIfRequired(int iReason);
     static bool SetServerBlacklistSize(unsigned int uSize);

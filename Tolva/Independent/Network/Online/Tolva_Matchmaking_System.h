@@ -182,7 +182,18 @@ private:
     static void RelaxAndSearch();
     static float ComputeMatchQuality(Tolva_Lobby_ListEntry const& rxEntry);
     static bool SkipForOwnLobby(Tolva_Lobby_ListEntry const& rxEntry, unsigned int uOwnPlayers);
-    static unsigned int PickFirstVisitedBest(float const* pafQuality, unsigned int uResults, Tolva_PrimeSearch& rxOrder);
+    static float ComputeResultQualities(unsigned int uResults, float* pafOut);
+    static float HighestQuality(float const* pafQuality, unsigned int uCount);
+    // The ping tuning, read once for a pass over many results, with the
+    // cut-offs also as the whole milliseconds a ping is compared with.
+    struct PingTuning
+    {
+        float fBest, fRange, fError, fFailed, fUnknown; // fRange: worst - best
+        int iBestAtMost, iWorstFrom;
+    };
+    static PingTuning GetPingTuning();
+    static float ScalePing(short sPing, PingTuning const& rxTuning);
+    static unsigned int PickFirstVisitedBest(float const* pafQuality, float fBest, Tolva_PrimeSearch& rxOrder);
     static unsigned int PickVisitingEach(float const* pafQuality, Tolva_PrimeSearch& rxOrder, Tolva_Lobby_ServerBlacklist const* pxBlacklist,
                                          bool bHosting);
     static void ReadConfigFirstHalf(Tolva_Blueprint const& rxBlueprint);
