@@ -152,6 +152,10 @@ public:
     // profile skins yet: 0), and the front end's selection of one.
     virtual unsigned int GetProfileSkin(bool /*bAdversarial*/) const { return 0; }
     virtual void SelectSkin(unsigned int /*uSkinHash*/) {}
+    // The lobby screen's selected game-mode entry (no lobby screen yet: nothing).
+    virtual void ResetLobbyScreenGameMode() {}
+    // The modes' active level filters back to their defaults (not built yet: nothing).
+    virtual void ResetActiveLevelFilters() {}
 
     // ---- the co-op campaign's mission switch ---------------------------------
     virtual bool IsGameServer() const;

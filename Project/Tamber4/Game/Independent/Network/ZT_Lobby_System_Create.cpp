@@ -1,10 +1,16 @@
-// ZT_Lobby_System: making a lobby from game settings, the game's settings
+// ZT_Lobby_System: making a lobby from game settings (and the engine's
+// request for one, Project_CreateLobby), the game's settings
 // taken from the lobby on the way into its game, the host's setup check,
 // the time and score limits, the player's skin, the co-op campaign's end on
 // a terminated rotate, and the chat box on the return to the lobby.
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_Records.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+
+#include <vector>
 
 namespace ZT_Lobby_System_Create_Local
 {
@@ -146,4 +152,38 @@ void ZT_Lobby_System::OnReturningToLobby()
         return;
     if (wchar_t const* const wszMessage = rxWorld.GetMessageOfTheDay(); wszMessage && wszMessage[0])
         rxWorld.AddSpamMessage(wszMessage);
+}
+
+// The engine asks the game for a lobby of its own: type 1 (hosting on an
+// invitation) is always a team deathmatch lobby; type 0 takes the mode the
+// attributes name (a mode the game does not have leaves the current one).
+// The settings are fresh ones of that mode on its first level.
+void Tolva_Lobby_System::Project_CreateLobby(int iCreateType, Tolva_Lobby_Attributes const* pxAttributes)
+{
+    ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Create_Local::World();
+    if (!ZT_Lobby_System::IsInitialised())
+        return;
+    unsigned int uMode = 0;
+    if (iCreateType == 1)
+        uMode = GAMEMODE_TEAM_DEATHMATCH;
+    else if (iCreateType == 0 && pxAttributes && pxAttributes->auValues[1] != 0 && pxAttributes->auValues[1] <= GAMEMODE_CAMPAIGN)
+        uMode = pxAttributes->auValues[1];
+    if (uMode != 0)
+    {
+        rxWorld.ResetLobbyScreenGameMode();
+        rxWorld.SetGameMode(uMode);
+    }
+    uMode = rxWorld.GetGameMode();
+    ZT_Game_Settings xSettings;
+    xSettings.Reset();
+    rxWorld.ResetActiveLevelFilters();
+    if (ZT_GameMode::IsAdversarialMP(uMode))
+        xSettings.ResetForAMP();
+    else
+        xSettings.ResetForNonAMP();
+    xSettings.m_uGameMode = uMode;
+    xSettings.UpdateGameModeBasedSettings();
+    std::vector<unsigned int> axLevels;
+    xSettings.m_uLevelHash = rxWorld.GetLevelFilter(uMode, axLevels) && !axLevels.empty() ? axLevels.front() : 0u;
+    ZT_Lobby_System::CreateLobby(xSettings, true);
 }

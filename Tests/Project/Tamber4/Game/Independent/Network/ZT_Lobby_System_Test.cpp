@@ -5,9 +5,11 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_Records.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace zt_lobby_system_test
@@ -558,6 +560,45 @@ TEST(ZT_LobbySystemTest, CreateLobbyNeedsTheLinkAndMakesALobbyOfTheSettings)
         // The lobby is made with the new settings already in its attributes.
         EXPECT_EQ(rxCase.uMode, xWorld.auCreatedAttributes[1]);
         EXPECT_EQ(0x5150u, xWorld.auCreatedAttributes[2]);
+    }
+}
+
+TEST(ZT_LobbySystemTest, TheEnginesCreateRequestMakesAPublicLobbyOfFreshSettingsOnTheModesFirstLevel)
+{
+    struct Case
+    {
+        int iType;
+        unsigned int uAttributeMode; // 0: no attributes
+        unsigned int uExpectedMode;
+    };
+    Case const axCases[] = {
+        {1, 0, 4},  // hosting on an invitation: always team deathmatch
+        {1, 9, 4},
+        {0, 10, 10},
+        {0, 0, 1},  // no attributes: the current mode
+        {0, 99, 1}, // a mode the game does not have
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Lobby_FakeNeighbours xWorld;
+        xWorld.uMode = 1;
+        xWorld.xFilters[rxCase.uExpectedMode] = {0xA1u, 0xA2u};
+        Tolva_Lobby_Attributes xAttributes;
+        xAttributes.auValues[1] = rxCase.uAttributeMode;
+        Tolva_Lobby_Attributes const* const pxAttributes = rxCase.uAttributeMode ? &xAttributes : nullptr;
+        // Not before the game's lobby layer is up.
+        Tolva_Lobby_System::Project_CreateLobby(rxCase.iType, pxAttributes);
+        EXPECT_TRUE(xWorld.axLog.empty());
+        ASSERT_TRUE(ZT_Lobby_System::Initialise());
+        Tolva_Lobby_System::Project_CreateLobby(rxCase.iType, pxAttributes);
+        EXPECT_EQ(rxCase.uExpectedMode, xWorld.uMode) << rxCase.iType << " " << rxCase.uAttributeMode;
+        EXPECT_EQ(0xA1u, xWorld.uMap);
+        EXPECT_EQ(rxCase.uExpectedMode, xWorld.auCreatedAttributes[1]);
+        // A public lobby: no slot kept private.
+        auto const itCreate = std::find_if(xWorld.axLog.begin(), xWorld.axLog.end(),
+                                           [](std::string const& rxLine) { return rxLine.rfind("create ", 0) == 0; });
+        ASSERT_NE(xWorld.axLog.end(), itCreate);
+        EXPECT_NE(std::string::npos, itCreate->find(" 0 ")) << *itCreate;
     }
 }
 
