@@ -1,9 +1,12 @@
 // The matchmaking's choice of the best of 512 search results (PickBestLobby:
 // the shuffled visiting order, the attempted flags, the blacklist and the
 // quality of each entry) against a hand-written loop over the same entries
-// of the same formula (game scale x ping quality, room, threshold).
+// of the same formula (game scale x ping quality, room, threshold), and the
+// floor: that loop with the work the choice cannot drop (the shuffled
+// order's draws, the qualities kept for its visit).
 #include "Tests/Support/Tolva_TestOnlineBackend.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
@@ -92,6 +95,64 @@ void BM_HandWrittenLoop(benchmark::State& rxState)
     }
 }
 BENCHMARK(BM_HandWrittenLoop);
+
+// The same with the ping cut-offs as tuning values rather than constants.
+float Bench_TunedPingQuality(short sPing, float fBest, float fWorst)
+{
+    if (sPing < 0)
+        return sPing == -3 ? 0.0f : 0.8f;
+    float const fPing = static_cast<float>(sPing);
+    if (fPing <= fBest)
+        return 1.0f;
+    if (fPing >= fWorst)
+        return 0.0f;
+    return 1.0f - (fPing - fBest) / (fWorst - fBest);
+}
+
+// What the choice cannot do without beyond the hand-written loop: the
+// shuffled order's four draws from the shared generator (the visit order is
+// part of the result), each quality kept in an array for that visit, the
+// attempted flags, and ping cut-offs that are tuning (read once, not folded
+// into the code as constants).
+void BM_PickFloor(benchmark::State& rxState)
+{
+    GetResults();
+    Tolva_Lobby_ListEntry const* const pxResults = Tolva_Lobby_System::GetSearchResultStorage();
+    unsigned int const uCount = Tolva_Lobby_System::GetNumSearchResults();
+    float const fThreshold = Tolva_Matchmaking_System::GetMatchQualityThreshold();
+    float afQuality[512];
+    unsigned char aucAttempted[512] = {};
+    float fTunedBest = 50.0f;
+    float fTunedWorst = 250.0f;
+    benchmark::DoNotOptimize(aucAttempted);
+    benchmark::DoNotOptimize(fTunedBest);
+    benchmark::DoNotOptimize(fTunedWorst);
+    for (auto _ : rxState)
+    {
+        Tolva_PrimeSearch xOrder(static_cast<int>(uCount));
+        float const fBestCutOff = fTunedBest;
+        float const fWorstCutOff = fTunedWorst;
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            Tolva_Lobby_ListEntry const& rxEntry = pxResults[u];
+            afQuality[u] = rxEntry.uOccupied < rxEntry.uMaxPlayers && !aucAttempted[u]
+                               ? Tolva_MetaMatchmaking::Project_GetMatchQualityScale(rxEntry.xAttributes) *
+                                     Bench_TunedPingQuality(rxEntry.sPing, fBestCutOff, fWorstCutOff)
+                               : -2.0f;
+        }
+        benchmark::DoNotOptimize(afQuality);
+        // The highest kept quality, eight running highs at a time.
+        float afHigh[8] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+        for (unsigned int u = 0; u + 8 <= uCount; u += 8)
+            for (unsigned int v = 0; v < 8; ++v)
+                afHigh[v] = afQuality[u + v] > afHigh[v] ? afQuality[u + v] : afHigh[v];
+        float fBest = -1.0f;
+        for (float const fHigh : afHigh)
+            fBest = fHigh > fBest ? fHigh : fBest;
+        benchmark::DoNotOptimize(fBest >= fThreshold ? xOrder.GetNext() : -1);
+    }
+}
+BENCHMARK(BM_PickFloor);
 } // namespace
 
 BENCHMARK_MAIN();

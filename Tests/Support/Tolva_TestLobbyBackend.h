@@ -48,6 +48,8 @@ public:
     }
     bool IsLobbySetUpDone() override { return m_bSetUpDone; }
     bool BackendTerminate() override { return m_bTerminateDone; }
+    unsigned long long GetCurrentLobbyIdentifier() override { return m_uCurrentLobbyID; }
+    unsigned long long m_uCurrentLobbyID = 0;
     void LeaveSession() override { ++m_uLeaves; }
     void GetBackendDefaultLocalPlayerName(wchar_t* pwcBuffer, unsigned int uCapacity) override
     {

@@ -146,6 +146,7 @@ void Tolva_PrimeSearch::Regenerate()
     m_iPrime = Tolva_Random_Local::PrimeFor(m_iCount);
     if (m_uStep % static_cast<uint32_t>(m_iPrime) == 0)
         ++m_uStep;
+    m_uStepInPrime = m_uStep % static_cast<uint32_t>(m_iPrime);
 }
 
 void Tolva_PrimeSearch::PickStartPoint()
@@ -176,13 +177,20 @@ int Tolva_PrimeSearch::GetNext()
     if (m_iPrime <= 0 || m_iStepsTaken >= m_iPrime)
         return -1;
     uint32_t const uPrime = static_cast<uint32_t>(m_iPrime);
-    // A start point outside 0 … p − 1 (SetStartPoint) is brought into range.
-    uint64_t uCurrent = static_cast<uint64_t>(static_cast<uint32_t>(m_iCurrent)) % uPrime;
+    uint32_t const uCount = static_cast<uint32_t>(m_iCount);
+    // A start point outside 0 … p − 1 (SetStartPoint) is brought into range;
+    // after that the position stays below p, and with the stride kept below
+    // p too each step is an add and one conditional subtract (both below
+    // 2^31, so the sum cannot wrap).
+    uint32_t uCurrent = static_cast<uint32_t>(m_iCurrent);
+    if (uCurrent >= uPrime)
+        uCurrent %= uPrime;
     do
     {
         ++m_iStepsTaken;
-        uCurrent = (uCurrent + m_uStep) % uPrime;
-        if (uCurrent < static_cast<uint64_t>(m_iCount))
+        uCurrent += m_uStepInPrime;
+        uCurrent -= uCurrent >= uPrime ? uPrime : 0u;
+        if (uCurrent < uCount)
         {
             m_iCurrent = static_cast<int>(uCurrent);
             return m_iCurrent;

@@ -166,6 +166,7 @@ public:
 
 private:
     uint32_t m_uStep = 0;
+    uint32_t m_uStepInPrime = 0; // m_uStep mod p: the same stride, one subtract per step
     int m_iCurrent = 0;
     int m_iStart = -1;
     int m_iCount = 0;

@@ -293,6 +293,12 @@ public:
     static void JoinLobbyInternal(Tolva_Lobby_ListEntry const& rxEntry);
     static bool IsPlayerSkippingRound(Tolva_Lobby_Player const* pxPlayer);
     static void RebalanceTeams(bool bForce);
+    // Whether RebalanceTeams balances before the game and during it.
+    static void SetForceTeamBalancing(bool bPreGame, bool bInGame)
+    {
+        s_bForceTeamBalancingPreGame = bPreGame;
+        s_bForceTeamBalancingInGame = bInGame;
+    }
     static bool TeamsAreUnbalanced();
     static void ChangeNumberOfTeams(unsigned int uTeams);
     static void SetTeamName(unsigned int uTeam, wchar_t const* wszName);
@@ -393,6 +399,12 @@ public:
     static Tolva_Lobby_ListEntry* GetSearchResultByIndex(unsigned int uIndex);
     // The back end fills results during a search.
     static Tolva_Lobby_ListEntry* GetSearchResultStorage() { return s_pxSearchResults; }
+    // While a local sort is in place, the storage index of each listed result
+    // (GetSearchResultByIndex(i) is the storage's entry at order[i]); null otherwise.
+    static unsigned short const* GetLocalSearchResultOrder()
+    {
+        return s_pfnLocalSearchResultComparator ? s_pusLocallySortedSearchResults : nullptr;
+    }
     static void SetNumSearchResults(unsigned int uCount);
     static void BlacklistServerIfRequired(int iReason);
     static bool SetServerBlacklistSize(unsigned int uSize);
@@ -467,6 +479,7 @@ private:
     static void FreeSearchStorage();
     static void ResetGuidTable();
     static void FreeMOTD();
+    static void SendMOTD(Tolva_ReliableConnectionID uConnection);
     static void InstallRemoteConsoleLink(bool bInstall);
     static void OnClientSocketDisconnect(Tolva_ReliableConnectionID uID, int iReason, void* pUser);
 

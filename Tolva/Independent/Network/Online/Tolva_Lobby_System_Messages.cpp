@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_MP_Voting_System.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client.h"
@@ -392,9 +393,24 @@ void Tolva_Lobby_System::SendNewPlayerData(Tolva_Lobby_Player& rxPlayer)
             s_pxHostSocket->SendMessage(uID, 1, 260, awcName);
         }
         s_pxHostSocket->SendMessage(uID, 0, sizeof(Tolva_Lobby_LobbyData), &s_pxLobby->GetData());
+        SendMOTD(uID);
     }
     rxPlayer.SetFlag(Tolva_Lobby_Player::FLAG_CHANGED, false);
     FireEvent(TOLVA_LOBBY_EVENT_PLAYER_ADDED, &rxPlayer, nullptr);
+}
+
+// The message of the day reaches a joining player as a chat text record,
+// its header and used characters only (a text that makes no valid record,
+// such as an empty one, is not sent).
+void Tolva_Lobby_System::SendMOTD(Tolva_ReliableConnectionID uConnection)
+{
+    if (!s_pwcMOTD)
+        return;
+    Tolva_Chat_Text_Data xRecord;
+    if (!xRecord.Set(s_pwcMOTD, s_ucMOTDChannel))
+        return;
+    unsigned int const uBytes = Tolva_Chat_Text_Data::kuHeaderBytes + 4 * xRecord.uUsedLength;
+    s_pxHostSocket->SendMessage(uConnection, 16, static_cast<unsigned short>(uBytes), &xRecord);
 }
 
 void Tolva_Lobby_System::GenerateDataUpdates(float fFrameTime)

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace
 {
 constexpr int kiMatchmakingLeaveCancelled = 27;
@@ -326,55 +330,126 @@ bool Tolva_Matchmaking_System::SkipForOwnLobby(Tolva_Lobby_ListEntry const& rxEn
            Project_OtherHostShouldJoinUs(rxEntry.xAttributes);
 }
 
+// Without a blacklist or a lobby of our own nothing but the quality decides
+// (with the room and the attempted flags, folded into it), so the best is
+// the highest quality that passes, and of equal ones the first in the
+// visiting order: the highest is known from the quality pass, and the visit
+// stops at the first result that has it. That is the choice of the visit
+// with its running best, without a dependent compare and select on every
+// one of the p steps.
+unsigned int Tolva_Matchmaking_System::PickFirstVisitedBest(float const* pafQuality, float fBest, Tolva_PrimeSearch& rxOrder)
+{
+    if (!(fBest >= s_fMatchQualityThreshold) || !(fBest > -1.0f))
+        return kuNoLobby;
+    for (int i = rxOrder.GetNext(); i >= 0; i = rxOrder.GetNext())
+        if (pafQuality[i] == fBest)
+            return static_cast<unsigned int>(i);
+    return kuNoLobby;
+}
+
+// The qualities in result order, into pafOut, and the highest of them. The
+// entries are large: a pass in order reads them far faster than the
+// shuffled visit does. A full or an attempted lobby scores -2, below any
+// threshold. The highest is taken afterwards over the plain array, so no
+// chain of dependent compares waits on the entries' reads.
+float Tolva_Matchmaking_System::ComputeResultQualities(unsigned int uResults, float* pafOut)
+{
+    Tolva_Lobby_ListEntry const* const pxStorage = Tolva_Lobby_System::GetSearchResultStorage();
+    unsigned short const* const pusOrder = Tolva_Lobby_System::GetLocalSearchResultOrder();
+    unsigned char const* const pbAttempted = s_pbLobbyAttempted;
+    // ComputeMatchQuality with the tuning read once (the game's scale is a
+    // call the tuning would otherwise be read again after).
+    PingTuning const xTuning = GetPingTuning();
+    bool const bRanked = Tolva_Lobby_System::IsUsingRankedLobbies();
+    for (unsigned int u = 0; u < uResults; ++u)
+    {
+        Tolva_Lobby_ListEntry const& rxEntry = pxStorage[pusOrder ? pusOrder[u] : u];
+        if (rxEntry.uOccupied >= rxEntry.uMaxPlayers || (pbAttempted && pbAttempted[u]))
+        {
+            pafOut[u] = -2.0f;
+            continue;
+        }
+        // Unranked the skill term is 1, and x times 1 is x: no multiply to
+        // wait on. The game's scale is called first, so that nothing worked
+        // out waits across the call.
+        if (bRanked)
+        {
+            float const fSkill = ComputeMatchQuality(rxEntry.xAttributes);
+            pafOut[u] = Project_GetMatchQualityScale(rxEntry.xAttributes) * (fSkill * ScalePing(rxEntry.GetPingRaw(), xTuning));
+            continue;
+        }
+        float const fGame = Project_GetMatchQualityScale(rxEntry.xAttributes);
+        pafOut[u] = fGame * ScalePing(rxEntry.GetPingRaw(), xTuning);
+    }
+    return HighestQuality(pafOut, uResults);
+}
+
+// q > h ? q : h over the array, NaN never taken; the vector form is the
+// same select lane by lane (a packed max answers its second operand when
+// the first is not greater).
+float Tolva_Matchmaking_System::HighestQuality(float const* pafQuality, unsigned int uCount)
+{
+    unsigned int u = 0;
+    float fHigh = -1.0f;
+#if defined(__SSE__)
+    __m128 axHigh[4] = {_mm_set1_ps(-1.0f), _mm_set1_ps(-1.0f), _mm_set1_ps(-1.0f), _mm_set1_ps(-1.0f)};
+    for (; u + 16 <= uCount; u += 16)
+        for (unsigned int v = 0; v < 4; ++v)
+            axHigh[v] = _mm_max_ps(_mm_loadu_ps(pafQuality + u + 4 * v), axHigh[v]);
+    float afLanes[16];
+    for (unsigned int v = 0; v < 4; ++v)
+        _mm_storeu_ps(afLanes + 4 * v, axHigh[v]);
+    for (float const fLane : afLanes)
+        fHigh = fLane > fHigh ? fLane : fHigh;
+#endif
+    for (; u < uCount; ++u)
+        fHigh = pafQuality[u] > fHigh ? pafQuality[u] : fHigh;
+    return fHigh;
+}
+
+// The visit with its running best, each candidate checked against the
+// blacklist and, while hosting, against our own lobby.
+unsigned int Tolva_Matchmaking_System::PickVisitingEach(float const* pafQuality, Tolva_PrimeSearch& rxOrder,
+                                                        Tolva_Lobby_ServerBlacklist const* pxBlacklist, bool bHosting)
+{
+    Tolva_Lobby_System* const pxSystem = Tolva_Lobby_System::GetInstance();
+    unsigned int const uOwnPlayers = bHosting ? Tolva_Lobby_System::GetLobby()->GetNumPlayers() : 0;
+    unsigned int uBest = kuNoLobby;
+    float fBest = -1.0f;
+    float const fThreshold = s_fMatchQualityThreshold;
+    for (int i = rxOrder.GetNext(); i >= 0; i = rxOrder.GetNext())
+    {
+        unsigned int const u = static_cast<unsigned int>(i);
+        float const fQuality = pafQuality[u];
+        if (!(fQuality >= fThreshold) || !(fQuality > fBest))
+            continue;
+        Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(u);
+        if ((pxBlacklist && pxSystem && pxBlacklist->FindEntry(pxSystem->GetLobbyIdentifier(rxEntry))) ||
+            (bHosting && SkipForOwnLobby(rxEntry, uOwnPlayers)))
+            continue;
+        fBest = fQuality;
+        uBest = u;
+    }
+    return uBest;
+}
+
 unsigned int Tolva_Matchmaking_System::PickBestLobby()
 {
     unsigned int const uResults = std::min(Tolva_Lobby_System::GetNumSearchResults(), kuMaxResults);
     if (uResults == 0)
         return kuNoLobby;
-    // The qualities in result order first (the entries are large: a pass in
-    // order reads them far faster than the shuffled visit does); a full
-    // lobby scores below any threshold.
+    if (!Tolva_Lobby_System::GetSearchResultStorage())
+        return kuNoLobby;
     float afQuality[kuMaxResults];
-    for (unsigned int u = 0; u < uResults; ++u)
-    {
-        Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(u);
-        afQuality[u] = rxEntry.uOccupied < rxEntry.uMaxPlayers ? ComputeMatchQuality(rxEntry) : -2.0f;
-    }
+    float const fHighest = ComputeResultQualities(uResults, afQuality);
     Tolva_Lobby_ServerBlacklist const* pxBlacklist = Tolva_Lobby_System::GetServerBlacklist();
     if (pxBlacklist && pxBlacklist->GetCount() == 0)
         pxBlacklist = nullptr;
-    Tolva_Lobby_System* const pxSystem = Tolva_Lobby_System::GetInstance();
     bool const bHosting = Tolva_Lobby_System::IsHost() && Tolva_Lobby_System::GetLobby();
-    unsigned int const uOwnPlayers = bHosting ? Tolva_Lobby_System::GetLobby()->GetNumPlayers() : 0;
     Tolva_PrimeSearch xOrder(static_cast<int>(uResults));
-    unsigned int uBest = kuNoLobby;
-    float fBest = -1.0f;
-    float const fThreshold = s_fMatchQualityThreshold;
-    unsigned char const* const pbAttempted = s_pbLobbyAttempted;
-    for (int i = xOrder.GetNext(); i >= 0; i = xOrder.GetNext())
-    {
-        unsigned int const u = static_cast<unsigned int>(i);
-        float const fQuality = afQuality[u];
-        bool const bCandidate = (fQuality >= fThreshold) & (fQuality > fBest) & !(pbAttempted && pbAttempted[u]);
-        if (!pxBlacklist && !bHosting)
-        {
-            // The common case without a branch on the (shuffled) qualities.
-            fBest = bCandidate ? fQuality : fBest;
-            uBest = bCandidate ? u : uBest;
-            continue;
-        }
-        if (!bCandidate)
-            continue;
-        {
-            Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(u);
-            if ((pxBlacklist && pxSystem && pxBlacklist->FindEntry(pxSystem->GetLobbyIdentifier(rxEntry))) ||
-                (bHosting && SkipForOwnLobby(rxEntry, uOwnPlayers)))
-                continue;
-        }
-        fBest = fQuality;
-        uBest = u;
-    }
-    return uBest;
+    if (!pxBlacklist && !bHosting)
+        return PickFirstVisitedBest(afQuality, fHighest, xOrder);
+    return PickVisitingEach(afQuality, xOrder, pxBlacklist, bHosting);
 }
 
 float Tolva_Matchmaking_System::ComputeMatchQuality(unsigned int uIndex)
@@ -397,22 +472,32 @@ float Tolva_Matchmaking_System::ComputeMatchQuality(Tolva_Lobby_Attributes const
     return std::min(std::max(1.0f - (1.0f - fWorst) * fDistance / 20.0f, fWorst), 1.0f);
 }
 
-float Tolva_Matchmaking_System::GetMatchQualityScale(short sPing)
+// A whole ping p is at most the best cut-off b exactly when p <= floor(b),
+// and at least the worst w exactly when p >= ceil(w); the setter keeps
+// 0 <= b < w (w may be infinite), and beyond the 16-bit range no ping reaches.
+Tolva_Matchmaking_System::PingTuning Tolva_Matchmaking_System::GetPingTuning()
 {
-    switch (sPing)
-    {
-    case -3: return s_fPingScaleError;
-    case -2: return s_fPingScaleFailed;
-    case -1: return s_fPingScaleUnknown;
-    default: break;
-    }
-    float const fPing = static_cast<float>(sPing);
-    if (fPing <= s_fPingCutoffBest)
-        return 1.0f;
-    if (fPing >= s_fPingCutoffWorst)
-        return 0.0f;
-    return 1.0f - (fPing - s_fPingCutoffBest) / (s_fPingCutoffWorst - s_fPingCutoffBest);
+    constexpr float kfPingRange = 32767.0f;
+    float const fBest = s_fPingCutoffBest;
+    float const fWorst = s_fPingCutoffWorst;
+    int const iBestAtMost = fBest >= kfPingRange ? 32767 : static_cast<int>(std::floor(fBest));
+    int const iWorstFrom = fWorst > kfPingRange ? 32768 : static_cast<int>(std::ceil(fWorst));
+    return PingTuning{fBest, fWorst - fBest, s_fPingScaleError, s_fPingScaleFailed, s_fPingScaleUnknown, iBestAtMost, iWorstFrom};
 }
+
+float Tolva_Matchmaking_System::ScalePing(short sPing, PingTuning const& rxTuning)
+{
+    // -1 unmeasured, -2 failed, -3 an error; other values are milliseconds.
+    if (sPing < 0 && sPing >= -3)
+        return sPing == -1 ? rxTuning.fUnknown : sPing == -2 ? rxTuning.fFailed : rxTuning.fError;
+    if (sPing <= rxTuning.iBestAtMost)
+        return 1.0f;
+    if (sPing >= rxTuning.iWorstFrom)
+        return 0.0f;
+    return 1.0f - (static_cast<float>(sPing) - rxTuning.fBest) / rxTuning.fRange;
+}
+
+float Tolva_Matchmaking_System::GetMatchQualityScale(short sPing) { return ScalePing(sPing, GetPingTuning()); }
 
 void Tolva_Matchmaking_System::ReduceMatchQualityThreshold()
 {

@@ -24,6 +24,8 @@ class Tolva_Blueprint;
 class Tolva_Lobby_HostScoreCalculator;
 class Tolva_Lobby_HostScoreCalculator_Item;
 struct Tolva_Lobby_ListEntry;
+class Tolva_Lobby_ServerBlacklist;
+class Tolva_PrimeSearch;
 
 enum TOLVA_MATCHMAKING_STATE : int
 {
@@ -180,6 +182,20 @@ private:
     static void RelaxAndSearch();
     static float ComputeMatchQuality(Tolva_Lobby_ListEntry const& rxEntry);
     static bool SkipForOwnLobby(Tolva_Lobby_ListEntry const& rxEntry, unsigned int uOwnPlayers);
+    static float ComputeResultQualities(unsigned int uResults, float* pafOut);
+    static float HighestQuality(float const* pafQuality, unsigned int uCount);
+    // The ping tuning, read once for a pass over many results, with the
+    // cut-offs also as the whole milliseconds a ping is compared with.
+    struct PingTuning
+    {
+        float fBest, fRange, fError, fFailed, fUnknown; // fRange: worst - best
+        int iBestAtMost, iWorstFrom;
+    };
+    static PingTuning GetPingTuning();
+    static float ScalePing(short sPing, PingTuning const& rxTuning);
+    static unsigned int PickFirstVisitedBest(float const* pafQuality, float fBest, Tolva_PrimeSearch& rxOrder);
+    static unsigned int PickVisitingEach(float const* pafQuality, Tolva_PrimeSearch& rxOrder, Tolva_Lobby_ServerBlacklist const* pxBlacklist,
+                                         bool bHosting);
     static void ReadConfigFirstHalf(Tolva_Blueprint const& rxBlueprint);
     static void ReadConfigSecondHalf(Tolva_Blueprint const& rxBlueprint);
 

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_FormatTag.h"
 
@@ -167,12 +168,16 @@ void ZT_Multiplayer_GameMessageSystem::Initialise()
     s_pxSpamMessagesLobby = new SpamQueueLobby();
     s_pxSpamMessagesInGame = new SpamQueueInGame();
     s_pxKilledMessages = new KilledQueue();
+    Tolva_Chat_System::ClearHistory();
+    Tolva_Chat_System::SetProjectTextMessageCallback(&AddSpamMessage_PlayerTextMessage);
     s_bInitialised = true;
 }
 
 void ZT_Multiplayer_GameMessageSystem::Shutdown()
 {
     CleanupMessageQueues();
+    Tolva_Chat_System::ClearHistory();
+    Tolva_Chat_System::SetProjectTextMessageCallback(nullptr);
     s_bInitialised = false;
     s_bDisplaySpamMessages = false;
 }
@@ -239,6 +244,7 @@ void ZT_Multiplayer_GameMessageSystem::Update()
 
 void ZT_Multiplayer_GameMessageSystem::OnExitGame()
 {
+    Tolva_Chat_System::ClearHistory();
     if (s_pxSpamMessagesInGame)
         s_pxSpamMessagesInGame->Clear();
     if (s_pxKilledMessages)
@@ -275,7 +281,7 @@ void ZT_Multiplayer_GameMessageSystem::AddSpamMessage(wchar_t const* wszText, bo
     s_bDisplaySpamMessages = true;
 }
 
-bool ZT_Multiplayer_GameMessageSystem::FilterPlayerMessageOnTeam(ZT_Chat_Text_Data const& rxText, unsigned int& ruTeam,
+bool ZT_Multiplayer_GameMessageSystem::FilterPlayerMessageOnTeam(Tolva_Chat_Text_Data const& rxText, unsigned int& ruTeam,
                                                                  bool& rbTeamMessage)
 {
     ZT_Multiplayer_Neighbours& rxWorld = ZT_Multiplayer_GameMessageSystem_Local::World();
@@ -294,7 +300,7 @@ bool ZT_Multiplayer_GameMessageSystem::FilterPlayerMessageOnTeam(ZT_Chat_Text_Da
         return true;
     }
     ruTeam = 0;
-    rxWorld.GetSenderLobbyTeam(rxText.uSenderId, ruTeam);
+    rxWorld.GetSenderLobbyTeam(rxText.aucSender, ruTeam);
     return true;
 }
 
@@ -332,7 +338,7 @@ void ZT_Multiplayer_GameMessageSystem::FitPlayerName(wchar_t (&awcName)[kuNameCh
     }
 }
 
-void ZT_Multiplayer_GameMessageSystem::AddSpamMessage_PlayerTextMessage(ZT_Chat_Text_Data const& rxText)
+void ZT_Multiplayer_GameMessageSystem::AddSpamMessage_PlayerTextMessage(Tolva_Chat_Text_Data const& rxText)
 {
     using namespace ZT_Multiplayer_GameMessageSystem_Local;
     unsigned int uTeam = 2;
@@ -342,15 +348,22 @@ void ZT_Multiplayer_GameMessageSystem::AddSpamMessage_PlayerTextMessage(ZT_Chat_
     ZT_Multiplayer_Neighbours& rxWorld = World();
     unsigned int const uColour = rxWorld.IsInFrontEnd() ? kuColourLobby : (uTeam < 2 ? uTeam + 1 : 0u);
     wchar_t awcName[kuNameChars];
-    StripInlineTags(rxText.wszSender, awcName, kuNameChars);
+    StripInlineTags(rxText.GetSenderName(), awcName, kuNameChars);
     FitPlayerName(awcName);
+    // The record's text, held to its capacity whatever its last character.
+    wchar_t awcText[Tolva_Chat_Text_Data::kuCapacity + 1];
+    std::size_t uTextLength = 0;
+    while (uTextLength < Tolva_Chat_Text_Data::kuCapacity && rxText.awcText[uTextLength])
+        ++uTextLength;
+    std::wmemcpy(awcText, rxText.awcText, uTextLength);
+    awcText[uTextLength] = L'\0';
     wchar_t awcBuffer[kuSpamChars];
     Line xLine(awcBuffer, kuSpamChars);
     if (IsServerName(awcName))
     {
         xLine.Put(awcName);
         xLine.Put(L": ");
-        xLine.Put(rxText.wszText);
+        xLine.Put(awcText);
         AddSpamMessage(awcBuffer, false);
         return;
     }
@@ -364,7 +377,7 @@ void ZT_Multiplayer_GameMessageSystem::AddSpamMessage_PlayerTextMessage(ZT_Chat_
     xLine.Put(L':');
     xLine.Colour(0);
     xLine.Put(kwcNoBreakSpace);
-    xLine.Put(rxText.wszText);
+    xLine.Put(awcText);
     AddSpamMessage(awcBuffer, false);
 }
 

@@ -28,15 +28,9 @@ struct ZT_ServerBroadcast_Msg
 };
 static_assert(sizeof(ZT_ServerBroadcast_Msg) == ZT_ServerBroadcast_Msg::kuBytes);
 
-// One received chat line: channel byte (team channel + 1), sender name and
-// network identifier, text.
-struct ZT_Chat_Text_Data
-{
-    unsigned char ucChannel = 0;
-    unsigned int uSenderId = 0;
-    wchar_t const* wszSender = nullptr;
-    wchar_t const* wszText = nullptr;
-};
+// Player chat arrives as the chat system's text records (channel byte: the
+// team channel + 1; sender's network identifier and name; text).
+struct Tolva_Chat_Text_Data;
 
 class ZT_Multiplayer_GameMessageSystem
 {
@@ -81,7 +75,7 @@ public:
 
     // -- Chat box -----------------------------------------------------------------
     static void AddSpamMessage(wchar_t const* wszText, bool bHiddenWithGamepad);
-    static void AddSpamMessage_PlayerTextMessage(ZT_Chat_Text_Data const& rxText);
+    static void AddSpamMessage_PlayerTextMessage(Tolva_Chat_Text_Data const& rxText);
     static void AddSpamMessage_CMDOutput(wchar_t const* wszText) { AddSpamMessage(wszText, false); }
     static void AddSpamMessage_ServerTextMessage_PlayerConnected(wchar_t const* wszName);
     static void AddSpamMessage_ServerTextMessage_PlayerDisConnected(wchar_t const* wszName, unsigned int uReason);
@@ -89,7 +83,7 @@ public:
     static void OnVoiceChatToggled(bool bOn);
     // The channel's team (2 none) and whether it is a team message; false
     // when the local player may not see it.
-    static bool FilterPlayerMessageOnTeam(ZT_Chat_Text_Data const& rxText, unsigned int& ruTeam, bool& rbTeamMessage);
+    static bool FilterPlayerMessageOnTeam(Tolva_Chat_Text_Data const& rxText, unsigned int& ruTeam, bool& rbTeamMessage);
     // A sender name cut to the chat box: while wider than 200 units and at
     // least 20 characters long, one character shorter, ending in "...".
     static void FitPlayerName(wchar_t (&awcName)[kuNameChars]);

@@ -159,7 +159,7 @@ public:
     virtual bool IsChatPageOpen() const { return false; }
     // The team byte of the lobby player who sent a chat line; false when
     // none matches.
-    virtual bool GetSenderLobbyTeam(unsigned int /*uSenderId*/, unsigned int& /*ruTeam*/) const { return false; }
+    virtual bool GetSenderLobbyTeam(unsigned char const (& /*aucSender*/)[16], unsigned int& /*ruTeam*/) const { return false; }
     virtual bool IsHostingDedicatedServer() const { return false; }
     virtual bool IsCoop() const;
     // The rival or victim icon of a player (0: none).

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
 
 #include <cstring>
 
@@ -71,6 +72,7 @@ void ZT_Lobby_Neighbours::ConfigureEngineLobby()
 {
     Tolva_Lobby_System::SetAllowReturnToLobbyAfterGame(true);
     Tolva_Lobby_System::SetLobbySearchType(1);
+    Tolva_Matchmaking_System::SetMinAndMaxPlayers(1, 2);
 }
 void ZT_Lobby_Neighbours::InstallCallbacks(bool bInstall)
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct ZT_LobbySettings;
+class ZT_Game_Settings;
 
 // One lobby player as the game's lobby layer sees it.
 struct ZT_Lobby_PlayerView
@@ -116,4 +117,66 @@ public:
     virtual void ClearCheckpointBlock() {}
     // A "Menu" text by hash; null when missing.
     virtual wchar_t const* GetMenuText(unsigned int /*uHash*/) const { return nullptr; }
+
+    // ---- creating a lobby and entering its game ------------------------------
+    virtual bool IsLinkConnected() const; // the link manager at level 1
+    // The game's current settings become these (nothing when they are them).
+    virtual void CopyToCurrentSettings(ZT_Game_Settings const& rxSettings);
+    virtual unsigned int GetSettingsMaxPlayers() const;
+    virtual unsigned int GetSettingsNumTeams() const;
+    virtual void SetTimeLimit(unsigned int uMinutes);
+    virtual void SetScoreLimit(unsigned int uLimit);
+    virtual void SetPreset(unsigned int uPresetHash);
+    virtual void SetMatchmakingPlayers(unsigned int uMin, unsigned int uMax);
+    virtual void ForceTeamBalancing(bool bPreGame, bool bInGame);
+    virtual void SetServerNameToLocalPlayer();
+    virtual void CreateEngineLobby(unsigned int uMaxPlayers, unsigned int uPrivateSlots, unsigned int uNumTeams,
+                                   unsigned int const (&auValues)[5], unsigned char const (&aucBinary)[32]);
+    // The lobby's team icons (no team icons yet: nothing done).
+    virtual void SetupTeamIcons() {}
+    virtual void ChangeLobbyNumTeams(unsigned int uTeams);
+    virtual void RebalanceTeams();
+    virtual unsigned int GetLobbyMaxPlayers() const;
+    virtual void SetMaxNetPlayers(unsigned int uCount);
+    // The game's server flag, with the external network on.
+    virtual void SetNetworkRole(bool bServer);
+    // The host's address a client connects to (the engine lobby keeps none yet).
+    virtual bool GetHostAddress(char* /*pcOut*/, unsigned int /*uBytes*/) const { return false; }
+    virtual void SetAddressToConnectTo(char const* szAddress);
+    // The lobby's voice channels (not built yet: nothing done).
+    virtual void SetupVoiceChannels() {}
+    // A level's mission file (no level list yet: none).
+    virtual char const* GetMissionFileName(unsigned int /*uMapHash*/) const { return nullptr; }
+    virtual void SetLevelName(char const* szName);
+    // The profile's chosen skin, adversarial or survival-and-campaign (no
+    // profile skins yet: 0), and the front end's selection of one.
+    virtual unsigned int GetProfileSkin(bool /*bAdversarial*/) const { return 0; }
+    virtual void SelectSkin(unsigned int /*uSkinHash*/) {}
+    // The lobby screen's selected game-mode entry (no lobby screen yet: nothing).
+    virtual void ResetLobbyScreenGameMode() {}
+    // The modes' active level filters back to their defaults (not built yet: nothing).
+    virtual void ResetActiveLevelFilters() {}
+
+    // ---- the co-op campaign's mission switch ---------------------------------
+    virtual bool IsGameServer() const;
+    // Whether the mission is a level of the co-op campaign's second grouping
+    // (no level filters yet: no).
+    virtual bool IsInCoopCampaignGrouping(unsigned int /*uMission*/) const { return false; }
+    // The level-play state (13 finishing playing, 14 end game).
+    virtual unsigned int GetLevelPlayState() const { return 0; }
+    // The session's lowest difficulty, the current one's hash when it is 0.
+    virtual unsigned int GetCompletionDifficulty() const;
+    virtual void RecordMissionCompleted(unsigned int /*uMission*/, unsigned int /*uMode*/, unsigned int /*uDifficulty*/) {}
+    // The mission-end statistics event and the statistics' update on leaving play.
+    virtual void RecordMissionEndStatistics() {}
+    // The campaign's end: grouping 1 active, the mission-complete screen, the
+    // end-game statistics to the front end with rank and experience, the
+    // statistics shut down and the end sequence flagged.
+    virtual void EndCoopCampaign() {}
+    virtual void SetProfileCurrentMission(unsigned int /*uMode*/, unsigned int /*uMission*/) {}
+
+    // ---- the chat box ---------------------------------------------------------
+    virtual void ClearSpamMessages();
+    virtual void AddSpamMessage(wchar_t const* wszText);
+    virtual wchar_t const* GetMessageOfTheDay() const;
 };

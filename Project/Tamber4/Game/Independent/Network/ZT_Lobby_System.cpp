@@ -161,6 +161,7 @@ void ZT_Lobby_System::UpdateJoiningGame()
         else if (rxWorld.IsReadyToJoinGame())
         {
             ClearTimers();
+            InitialiseGameSettings();
             s_bWaitingForPlayers = false;
             s_fTimeWaitingForPlayers = 0.0f;
             s_bSetupComplete = true;
@@ -169,6 +170,7 @@ void ZT_Lobby_System::UpdateJoiningGame()
     }
     if (rxWorld.IsReadyToJoinGame() && rxWorld.GetLobbyStateTime() > 1.0f)
     {
+        InitialiseGameSettings();
         s_bWaitingForPlayers = true;
         s_fTimeWaitingForPlayers = 0.0f;
     }
@@ -218,6 +220,8 @@ void ZT_Lobby_System::OnLobbyStateChanged(int iPrevious, bool bHasPrevious)
     using namespace ZT_Lobby_System_Local;
     ZT_Lobby_Neighbours& rxWorld = World();
     int const iState = rxWorld.GetLobbyState();
+    if (iState == 18)
+        OnReturningToLobby();
     if (iState == 7 && rxWorld.HasLobby())
     {
         rxWorld.SetGameMode(rxWorld.GetLobbyAttribute(1));
@@ -248,6 +252,11 @@ void ZT_Lobby_System::OnPlayerAdded(ZT_Lobby_PlayerView const* pxPlayer)
         ZT_Lobby_Player_Data xData = rxWorld.GetLocalProjectData();
         xData.m_uFlags &= ~ZT_Lobby_Player_Data::kuFlagFinishingGame;
         rxWorld.PublishLocalProjectData(xData);
+    }
+    if (pxPlayer->bLocal)
+    {
+        rxWorld.ForceTeamBalancing(true, false);
+        SetPlayerSkin();
     }
     s_fPlayerJoinedTimer = rxWorld.GetTime() + kfPlayerJoinedGuard;
 }

@@ -22,6 +22,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 
 struct Tolva_Lobby_Attributes;
+class ZT_Game_Settings;
 
 class ZT_Lobby_System
 {
@@ -96,6 +97,23 @@ public:
     static bool IsJoiningInProgress();
     static bool AreMostPlayersReady();
 
+    // ---- creating a lobby and entering its game -----------------------------------
+    // With the link up: these settings become the game's and an engine lobby
+    // of their size and teams is made with them in its attributes (a private
+    // lobby keeps every slot private).
+    static void CreateLobby(ZT_Game_Settings const& rxSettings, bool bPublic);
+    // With a lobby: its size and attributes into the game settings, this
+    // machine's network role and, on a client, the host's address.
+    static void InitialiseGameSettings();
+    // While initialised: the map asked for before, the custom preset, the
+    // lobby's teams from the settings, then the attributes.
+    static void ValidateCurrentSetup();
+    static void RequestTimeLimit(unsigned int uMinutes);
+    static void RequestScoreLimit(unsigned int uLimit);
+    // The local player's skin for the mode (a selected 0 is skin 0x4A8F8301).
+    static void SetPlayerSkin();
+    static unsigned int GetDedicatedMapHash() { return s_uDedicatedMapHash; }
+
     // ---- maps, roles and small services -----------------------------------------
     static unsigned int GetNextMapHash();
     static unsigned int GetRandomMapHash();
@@ -149,6 +167,9 @@ private:
     static void UpdateHostCountdown();
     static bool HandleStatistics(unsigned int uConnection, unsigned int uID, unsigned int uSize, void const* pData);
     static void HandleTerminatedRotate(unsigned int uSize, void const* pData);
+    static void EndCoopCampaignMission();
+    static void ApplyLobbyAttributes();
+    static void OnReturningToLobby();
     static void HandleDifficulty(unsigned int uSize, void const* pData);
     static void HandleContinueFromCheckpoint(unsigned int uSize, void const* pData);
     static void HandleEndLevelDataRequest(unsigned int uSize, void const* pData);

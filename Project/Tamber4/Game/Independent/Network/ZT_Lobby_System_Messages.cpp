@@ -103,7 +103,15 @@ void ZT_Lobby_System::HandleTerminatedRotate(unsigned int uSize, void const* pDa
     unsigned int const uMission = ReadU32(pData, 4);
     ZT_Lobby_Neighbours& rxWorld = World();
     if (uMission != 0 && uMission != rxWorld.GetMapHash())
+    {
+        unsigned int const uMode = rxWorld.GetGameMode();
+        if (uMode == GAMEMODE_CAMPAIGN && !rxWorld.IsGameServer() && rxWorld.IsInCoopCampaignGrouping(uMission))
+            EndCoopCampaignMission();
         rxWorld.SetMapHash(uMission);
+        rxWorld.SetProfileCurrentMission(uMode, uMission);
+        if (char const* const szFile = rxWorld.GetMissionFileName(uMission))
+            rxWorld.SetLevelName(szFile);
+    }
     rxWorld.SwitchMission(uMission, (ucFlag & 1u) != 0);
 }
 

@@ -73,12 +73,7 @@ void ZT_Lobby_System::UpdateLobbySettings()
         RequestAttributesUpdate();
         return;
     }
-    unsigned int auValues[5];
-    for (unsigned int u = 0; u < 5; ++u)
-        auValues[u] = rxWorld.GetLobbyAttribute(u);
-    unsigned char aucBinary[32];
-    rxWorld.GetLobbyBinaryData(aucBinary);
-    SetupGameFromLobbyAttributes(auValues, aucBinary);
+    ApplyLobbyAttributes();
 }
 
 bool ZT_Lobby_System::UpdateLobbyAttributes()

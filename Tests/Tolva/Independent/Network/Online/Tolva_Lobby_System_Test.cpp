@@ -7,6 +7,7 @@
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client_TCP.h"
 #include "Tolva/Independent/Network/Stream/Tolva_TCPSocket_Listener.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 // Puts a lobby in place as a client would hold it.
@@ -152,6 +154,24 @@ TEST_F(Tolva_Lobby_System_Test, HostEntersPreGameAndANewPeerGetsTimePlayersThenL
     pxPeerPlayer->SetLatency(77);
     Tolva_Lobby_System::Tick(0.01f);
     EXPECT_EQ(pxPeerPlayer->GetLatencyRaw(), 77);
+}
+
+TEST_F(Tolva_Lobby_System_Test, AJoiningPeerGetsTheMessageOfTheDayAsAChatRecordAfterTheLobbyData)
+{
+    ASSERT_TRUE(Tolva_Lobby_System::SetMOTD(L"Welcome to the range", 2));
+    HostToPreGame();
+    JoinPeer(PeerData(9));
+    auto const fnFind = [&](unsigned short usType) { return std::find(m_xLog.ausTypes.begin(), m_xLog.ausTypes.end(), usType); };
+    ASSERT_TRUE(RunUntil([&] { return fnFind(16) != m_xLog.ausTypes.end(); }));
+    EXPECT_LT(fnFind(0), fnFind(16));
+    // Only the header and the 20 used characters travel, and the receiver's reader takes them.
+    Bytes const& rxBody = m_xLog.axBodies[static_cast<std::size_t>(fnFind(16) - m_xLog.ausTypes.begin())];
+    ASSERT_EQ(rxBody.size(), Tolva_Chat_Text_Data::kuHeaderBytes + 4u * 20u);
+    Tolva_Chat_Text_Data xRecord;
+    ASSERT_TRUE(Tolva_Chat_Text_Data::ReadFromBytes(rxBody.data(), rxBody.size(), xRecord));
+    EXPECT_TRUE(xRecord.IsValid(static_cast<int>(rxBody.size())));
+    EXPECT_EQ(std::wstring(xRecord.awcText), L"Welcome to the range");
+    EXPECT_EQ(xRecord.ucChannel, 2u);
 }
 
 TEST_F(Tolva_Lobby_System_Test, RemoteConsoleRequestsReachTheHostsConsoleAndItsAnswerTheClient)

@@ -7,6 +7,7 @@
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestSteppedEngineClock.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
@@ -30,9 +31,21 @@ void RecordEvent(TOLVA_MATCHMAKING_EVENT eEvent, void const* pData)
                                         : 0u);
 }
 std::vector<char> g_axCallOrder;
+// The game's answer whether another host of this lobby's size should come
+// to this one (the neutral answer, no, unless a test says otherwise).
+bool g_bOtherHostShouldJoinUs = false;
 void EngineFirst(TOLVA_MATCHMAKING_EVENT, void const*) { g_axCallOrder.push_back('e'); }
 void ProjectSecond(TOLVA_MATCHMAKING_EVENT, void const*) { g_axCallOrder.push_back('p'); }
 
+} // namespace tolva_matchmaking_test
+
+bool Tolva_MetaMatchmaking::Project_OtherHostShouldJoinUs(Tolva_Lobby_Attributes const&)
+{
+    return tolva_matchmaking_test::g_bOtherHostShouldJoinUs;
+}
+
+namespace tolva_matchmaking_test
+{
 class Tolva_Matchmaking_Test : public ::testing::Test
 {
 protected:
@@ -43,7 +56,11 @@ protected:
         g_axEvents.clear();
         g_axOutput.clear();
     }
-    void TearDown() override { Tolva_Matchmaking_System::Test_Reset(); }
+    void TearDown() override
+    {
+        Tolva_Matchmaking_System::Test_Reset();
+        g_bOtherHostShouldJoinUs = false;
+    }
 };
 
 TEST_F(Tolva_Matchmaking_Test, TuningSettersRefuseValuesOutsideTheirRulesAndKeepTheCurrentOne)
@@ -315,6 +332,78 @@ TEST_F(Tolva_Matchmaking_Lobby_Test, TheBestRoomyUnlistedResultAboveTheThreshold
     EXPECT_EQ(PickedID(), 0);
     Tolva_Matchmaking_System::ReduceMatchQualityThreshold();   // 0.75: the unmeasured ping (0.8) passes
     EXPECT_EQ(PickedID(), 14);
+}
+
+TEST_F(Tolva_Matchmaking_Lobby_Test, OfEqualBestResultsTheFirstInTheShuffledVisitIsPicked)
+{
+    // Forty results of four pings (so many share the best score), every
+    // seventh full; the pick against a visit of the same order that keeps
+    // the first strictly better result.
+    std::vector<Found> axFound;
+    short const asPings[] = {40, 45, 150, -1};
+    for (unsigned char u = 0; u < 40; ++u)
+        axFound.push_back({asPings[(u * 7u) % 4u], u % 7u == 3u ? 4u : 1u, 4, static_cast<unsigned char>(u + 1)});
+    CompleteSearch(axFound);
+    for (unsigned int uRelax = 0; uRelax < 4; ++uRelax)
+    {
+        for (unsigned int uRound = 0; uRound < 25; ++uRound)
+        {
+            Tolva_RandomGenerator const xBefore = Tolva_Random::s_xSharedGenerator;
+            unsigned int const uPicked = Tolva_Matchmaking_System::PickBestLobby();
+            Tolva_RandomGenerator const xAfter = Tolva_Random::s_xSharedGenerator;
+            Tolva_Random::s_xSharedGenerator = xBefore;
+            Tolva_PrimeSearch xOrder(40);
+            Tolva_Random::s_xSharedGenerator = xAfter;
+            unsigned int uExpected = Tolva_Matchmaking_System::kuNoLobby;
+            float fBest = -1.0f;
+            for (int i = xOrder.GetNext(); i >= 0; i = xOrder.GetNext())
+            {
+                Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(static_cast<unsigned int>(i));
+                float const fQuality = rxEntry.uOccupied < rxEntry.uMaxPlayers
+                                           ? Tolva_Matchmaking_System::ComputeMatchQuality(static_cast<unsigned int>(i))
+                                           : -2.0f;
+                if (fQuality >= Tolva_Matchmaking_System::GetMatchQualityThreshold() && fQuality > fBest)
+                {
+                    fBest = fQuality;
+                    uExpected = static_cast<unsigned int>(i);
+                }
+            }
+            ASSERT_EQ(uPicked, uExpected) << "relaxed " << uRelax << " round " << uRound;
+        }
+        Tolva_Matchmaking_System::ReduceMatchQualityThreshold();
+    }
+}
+
+TEST_F(Tolva_Matchmaking_Lobby_Test, OfTwoEqualHostsOnlyTheHigherIdentifierJoinsTheOther)
+{
+    Tolva_Lobby_System::CreateLobby(4, 0, 2, false, nullptr);
+    for (unsigned int u = 0; u < 20000 && Tolva_Lobby_System::GetState() != TOLVA_LOBBY_STATE_PREGAME; ++u)
+        Tolva_Lobby_System::Tick(0.01f);
+    ASSERT_TRUE(Tolva_Lobby_System::IsHost());
+    ASSERT_EQ(Tolva_Lobby_System::GetLobby()->GetNumPlayers(), 1u);
+    // Our lobby identifier, the game's answer, the other host's connection kind: whether we go to it.
+    struct Case
+    {
+        unsigned long long uOwnID;
+        bool bGameSaysJoinUs;
+        unsigned int uConnectionKind;
+        bool bJoins;
+    };
+    Case const axCases[] = {
+        {3, true, 1, false},   // the other (5) is higher: it comes to us
+        {9, true, 1, true},    // we are higher: we go
+        {3, false, 1, true},   // the game never waits for the other host
+        {3, true, 0, true},    // not peer to peer
+    };
+    for (Case const& rxCase : axCases)
+    {
+        // One host of our size (1) and one with no players, which a host never joins.
+        CompleteSearch({{40, 1, 4, 5}, {30, 0, 4, 6}});
+        Tolva_Lobby_System::GetSearchResultStorage()[0].uConnectionKind = rxCase.uConnectionKind;
+        m_xBackend.m_uCurrentLobbyID = rxCase.uOwnID;
+        g_bOtherHostShouldJoinUs = rxCase.bGameSaysJoinUs;
+        EXPECT_EQ(PickedID(), rxCase.bJoins ? 5 : 0) << rxCase.uOwnID << " " << rxCase.bGameSaysJoinUs << " " << rxCase.uConnectionKind;
+    }
 }
 
 TEST_F(Tolva_Matchmaking_Lobby_Test, NoResultsWithoutALobbyPromptsThenCreatesAndALostLobbyIsAnError)

@@ -151,6 +151,16 @@ public:
                 return rx.uTeam;
         return 2;
     }
+    // Lobby teams by the first byte of a sender's network identifier.
+    std::map<unsigned char, unsigned int> m_xSenderTeams;
+    bool GetSenderLobbyTeam(unsigned char const (&aucSender)[16], unsigned int& ruTeam) const override
+    {
+        auto const it = m_xSenderTeams.find(aucSender[0]);
+        if (it == m_xSenderTeams.end())
+            return false;
+        ruTeam = it->second;
+        return true;
+    }
     float GetLastTeamChangeTime(unsigned int uGuid) const override
     {
         auto const it = m_xLastTeamChange.find(uGuid);

@@ -3,12 +3,17 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_WaveComplete.h"
 #include "Tests/Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_FakeNeighbours.h"
+#include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 namespace zt_multiplayer_messages_test
 {
@@ -149,15 +154,54 @@ TEST_F(ZT_MultiplayerMessagesTest, AWideNameIsCutOneCharacterAPassNeverBelow19)
     // A team line reaches only that team.
     m_xN.m_uLocalGuid = 3;
     m_xN.Add(3, 1);
-    ZT_Chat_Text_Data xText;
-    xText.ucChannel = 1; // team 0
-    xText.wszSender = L"Bob";
-    xText.wszText = L"go";
+    Tolva_Chat_Text_Data xText;
+    xText.Set(L"go", 1); // team 0
+    std::wcscpy(xText.awcSenderName, L"Bob");
     System::AddSpamMessage_PlayerTextMessage(xText);
     EXPECT_EQ(0u, System::GetSpamMessageSize());
     xText.ucChannel = 2; // team 1
     System::AddSpamMessage_PlayerTextMessage(xText);
     EXPECT_EQ(L"Bob\x00A0:\x00A0go", Visible(System::GetSpamMessageEntry(0)->awcText));
+}
+
+TEST_F(ZT_MultiplayerMessagesTest, ARecordTheChatSystemReceivesReachesTheChatBoxColouredByItsSendersTeam)
+{
+    // The chat system with a back end and a lobby in which Ann (network identifier 7...) plays.
+    Tolva_TestOnlineBackend::Chat xChat;
+    Tolva_Chat_System::Initialise();
+    // The game message system installs its line maker when it starts.
+    System::Shutdown();
+    System::Initialise();
+    Tolva_TestLobby xLobby(8, 0, nullptr, nullptr, false);
+    xLobby.PostCreate();
+    Tolva_Lobby_PlayerData xAnn;
+    xAnn.uConnectionID = 4;
+    xAnn.aucPlayerID[0] = 7;
+    std::wcsncpy(xAnn.awcName, L"Ann", 32);
+    ASSERT_NE(nullptr, xLobby.AddPlayer(xAnn));
+    Tolva_Chat_System::SetLobby(&xLobby);
+    m_xN.m_bLobby = true;
+    m_xN.m_xSenderTeams[7] = 1;
+
+    // An all-channel line as it travels: header and used characters.
+    Tolva_Chat_Text_Data xRecord;
+    ASSERT_TRUE(xRecord.Set(L"hello", 0));
+    xRecord.aucSender[0] = 7;
+    std::vector<unsigned char> xWire(Tolva_Chat_Text_Data::kuHeaderBytes + 4 * xRecord.uUsedLength);
+    std::memcpy(xWire.data(), &xRecord, xWire.size());
+    ASSERT_TRUE(Tolva_Chat_System::HandleData(xWire.data(), xWire.size()));
+    ASSERT_EQ(1u, System::GetSpamMessageSize());
+    std::wstring const xLine = System::GetSpamMessageEntry(0)->awcText;
+    EXPECT_EQ(L"Ann:\x00A0hello", Visible(xLine));
+    // In game, an all-channel line of a team mode takes its sender's lobby
+    // team colour: the same line from a sender of the other team differs
+    // only in its colour tag.
+    m_xN.m_xSenderTeams[7] = 0;
+    ASSERT_TRUE(Tolva_Chat_System::HandleData(xWire.data(), xWire.size()));
+    std::wstring const xOtherTeam = System::GetSpamMessageEntry(0)->awcText;
+    EXPECT_NE(xLine, xOtherTeam);
+    EXPECT_EQ(Visible(xLine), Visible(xOtherTeam));
+    Tolva_Chat_System::Test_Reset();
 }
 
 TEST_F(ZT_MultiplayerMessagesTest, SubmittingAnUnknownSlashCommandSaysSoAndClearsTheEntry)

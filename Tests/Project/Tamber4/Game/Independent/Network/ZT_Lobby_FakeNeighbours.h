@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -220,4 +221,122 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
         auto const it = xTexts.find(uHash);
         return it == xTexts.end() ? nullptr : it->second.c_str();
     }
+
+    // Making a lobby, entering its game, the campaign's mission switch and
+    // the chat box: what was done, in order, in axLog.
+    std::vector<std::string> axLog;
+    void Log(std::string const& rxLine) { axLog.push_back(rxLine); }
+    bool bLink = true;
+    bool bGameServer = false;
+    unsigned int uSettingsMaxPlayers = 8;
+    unsigned int uSettingsTeams = 2;
+    unsigned int uLobbyMaxPlayers = 6;
+    unsigned int uLevelPlayState = 10;
+    unsigned int uProfileSkin = 0;
+    unsigned int uProfileAdversarialSkin = 0;
+    unsigned int uTimeLimit = 0;
+    unsigned int uScoreLimit = 0;
+    unsigned int uMaxNetPlayers = 0;
+    std::string xHostAddress;
+    std::string xAddressToConnectTo;
+    std::string xLevelName;
+    std::wstring xMessageOfTheDay;
+    std::vector<unsigned int> axGrouping1;
+    std::map<unsigned int, std::string> xMissionFiles;
+    std::vector<unsigned int> axSelectedSkins;
+    std::vector<std::wstring> axSpam;
+    unsigned int auCreatedAttributes[5] = {};
+
+    bool IsLinkConnected() const override { return bLink; }
+    void CopyToCurrentSettings(ZT_Game_Settings const& rxSettings) override
+    {
+        uMode = rxSettings.m_uGameMode;
+        uMap = rxSettings.m_uLevelHash;
+        uSettingsMaxPlayers = rxSettings.m_uMaxPlayers;
+        Log("settings");
+    }
+    unsigned int GetSettingsMaxPlayers() const override { return uSettingsMaxPlayers; }
+    unsigned int GetSettingsNumTeams() const override { return uSettingsTeams; }
+    void SetTimeLimit(unsigned int u) override { uTimeLimit = u; }
+    void SetScoreLimit(unsigned int u) override { uScoreLimit = u; }
+    void SetPreset(unsigned int u) override { uPreset = u; }
+    void SetMatchmakingPlayers(unsigned int uMin, unsigned int uMax) override
+    {
+        Log("matchmaking " + std::to_string(uMin) + ".." + std::to_string(uMax));
+    }
+    void ForceTeamBalancing(bool bPreGame, bool bInGame) override
+    {
+        Log(std::string("balance ") + (bPreGame ? "pre" : "-") + (bInGame ? " in" : " -"));
+    }
+    void SetServerNameToLocalPlayer() override { Log("server name"); }
+    void CreateEngineLobby(unsigned int uMax, unsigned int uPrivate, unsigned int uTeams, unsigned int const (&auValues)[5],
+                           unsigned char const (&)[32]) override
+    {
+        for (unsigned int u = 0; u < 5; ++u)
+            auCreatedAttributes[u] = auValues[u];
+        Log("create " + std::to_string(uMax) + " " + std::to_string(uPrivate) + " " + std::to_string(uTeams));
+    }
+    void SetTeamName(unsigned int uTeam, wchar_t const*) override { Log("team name " + std::to_string(uTeam)); }
+    void SetupTeamIcons() override { Log("team icons"); }
+    void ChangeLobbyNumTeams(unsigned int uTeams) override
+    {
+        uNumTeams = uTeams;
+        Log("teams " + std::to_string(uTeams));
+    }
+    void RebalanceTeams() override { Log("rebalance"); }
+    unsigned int GetLobbyMaxPlayers() const override { return uLobbyMaxPlayers; }
+    void SetMaxNetPlayers(unsigned int u) override { uMaxNetPlayers = u; }
+    void SetNetworkRole(bool bServer) override { Log(bServer ? "role server" : "role client"); }
+    bool GetHostAddress(char* pcOut, unsigned int uBytes) const override
+    {
+        if (xHostAddress.empty() || xHostAddress.size() >= uBytes)
+            return false;
+        std::memcpy(pcOut, xHostAddress.c_str(), xHostAddress.size() + 1);
+        return true;
+    }
+    void SetAddressToConnectTo(char const* sz) override { xAddressToConnectTo = sz; }
+    void SetupVoiceChannels() override { Log("voice"); }
+    char const* GetMissionFileName(unsigned int uHash) const override
+    {
+        auto const it = xMissionFiles.find(uHash);
+        return it == xMissionFiles.end() ? nullptr : it->second.c_str();
+    }
+    void SetLevelName(char const* sz) override { xLevelName = sz; }
+    unsigned int GetProfileSkin(bool bAdversarial) const override { return bAdversarial ? uProfileAdversarialSkin : uProfileSkin; }
+    bool bSkinSelection = false;
+    bool SupportsSkinSelection() const override { return bSkinSelection; }
+    void SelectSkin(unsigned int u) override { axSelectedSkins.push_back(u); }
+    bool IsGameServer() const override { return bGameServer; }
+    bool IsInCoopCampaignGrouping(unsigned int uMission) const override
+    {
+        for (unsigned int const u : axGrouping1)
+            if (u == uMission)
+                return true;
+        return false;
+    }
+    unsigned int GetLevelPlayState() const override { return uLevelPlayState; }
+    unsigned int GetCompletionDifficulty() const override { return 0xD1u; }
+    void RecordMissionCompleted(unsigned int uMission, unsigned int uForMode, unsigned int uDifficulty) override
+    {
+        Log("completed " + std::to_string(uMission) + " mode " + std::to_string(uForMode) + " difficulty " +
+            std::to_string(uDifficulty));
+    }
+    void RecordMissionEndStatistics() override { Log("mission statistics"); }
+    void EndCoopCampaign() override { Log("campaign end"); }
+    void ClearCheckpointBlock() override { Log("checkpoint block cleared"); }
+    void SetProfileCurrentMission(unsigned int uForMode, unsigned int uMission) override
+    {
+        Log("profile mission " + std::to_string(uForMode) + " " + std::to_string(uMission));
+    }
+    void SwitchMission(unsigned int uMission, bool bCheckpoint) override
+    {
+        Log("switch " + std::to_string(uMission) + (bCheckpoint ? " checkpoint" : " reload"));
+    }
+    void ClearSpamMessages() override
+    {
+        axSpam.clear();
+        Log("spam cleared");
+    }
+    void AddSpamMessage(wchar_t const* wsz) override { axSpam.emplace_back(wsz); }
+    wchar_t const* GetMessageOfTheDay() const override { return xMessageOfTheDay.empty() ? nullptr : xMessageOfTheDay.c_str(); }
 };

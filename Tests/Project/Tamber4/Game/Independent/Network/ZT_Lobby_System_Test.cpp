@@ -5,9 +5,11 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_Records.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace zt_lobby_system_test
@@ -506,5 +508,297 @@ TEST(ZT_LobbySystemTest, DisconnectTextFallsBackToReasonOne)
     EXPECT_STREQ(L"Lost", wszText);
     xWorld.iDisconnectReason = 11;
     EXPECT_EQ(Tolva_GetHashID("Lobby_NDR_11"), ZT_Lobby_System::GetNDRText(-1, nullptr));
+}
+} // namespace zt_lobby_system_test
+
+// ---- creating a lobby and entering its game -------------------------------------------
+
+namespace zt_lobby_system_test
+{
+namespace
+{
+ZT_Game_Settings MakeSettings(unsigned int uMode, unsigned int uMaxPlayers)
+{
+    ZT_Game_Settings xSettings;
+    xSettings.m_uGameMode = uMode;
+    xSettings.m_uMaxPlayers = uMaxPlayers;
+    xSettings.m_uLevelHash = 0x5150u;
+    return xSettings;
+}
+} // namespace
+
+TEST(ZT_LobbySystemTest, CreateLobbyNeedsTheLinkAndMakesALobbyOfTheSettings)
+{
+    struct Case
+    {
+        bool bLink;
+        unsigned int uMode;
+        bool bPublic;
+        std::vector<std::string> axExpected;
+    };
+    Case const axCases[] = {
+        {false, 15, true, {}},
+        // Rifle against machine gun: matchmaking looks for 3 up to the lobby's size.
+        {true, 15, true, {"settings", "matchmaking 3..6", "balance pre -", "server name", "create 6 0 2", "team name 0", "team name 1",
+                          "team icons"}},
+        // A private lobby keeps all its slots private.
+        {true, 1, false, {"settings", "balance pre -", "server name", "create 6 6 2", "team name 0", "team name 1", "team icons"}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Lobby_FakeNeighbours xWorld;
+        xWorld.bLink = rxCase.bLink;
+        ZT_Lobby_System::SetMatchStartTime(123.0f);
+        ZT_Lobby_System::CreateLobby(MakeSettings(rxCase.uMode, 6), rxCase.bPublic);
+        EXPECT_EQ(rxCase.axExpected, xWorld.axLog) << rxCase.uMode;
+        if (!rxCase.bLink)
+        {
+            EXPECT_EQ(123.0f, ZT_Lobby_System::GetMatchStartTime());
+            continue;
+        }
+        EXPECT_EQ(0.0f, ZT_Lobby_System::GetMatchStartTime());
+        // The lobby is made with the new settings already in its attributes.
+        EXPECT_EQ(rxCase.uMode, xWorld.auCreatedAttributes[1]);
+        EXPECT_EQ(0x5150u, xWorld.auCreatedAttributes[2]);
+    }
+}
+
+TEST(ZT_LobbySystemTest, TheEnginesCreateRequestMakesAPublicLobbyOfFreshSettingsOnTheModesFirstLevel)
+{
+    struct Case
+    {
+        int iType;
+        unsigned int uAttributeMode; // 0: no attributes
+        unsigned int uExpectedMode;
+    };
+    Case const axCases[] = {
+        {1, 0, 4},  // hosting on an invitation: always team deathmatch
+        {1, 9, 4},
+        {0, 10, 10},
+        {0, 0, 1},  // no attributes: the current mode
+        {0, 99, 1}, // a mode the game does not have
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Lobby_FakeNeighbours xWorld;
+        xWorld.uMode = 1;
+        xWorld.xFilters[rxCase.uExpectedMode] = {0xA1u, 0xA2u};
+        Tolva_Lobby_Attributes xAttributes;
+        xAttributes.auValues[1] = rxCase.uAttributeMode;
+        Tolva_Lobby_Attributes const* const pxAttributes = rxCase.uAttributeMode ? &xAttributes : nullptr;
+        // Not before the game's lobby layer is up.
+        Tolva_Lobby_System::Project_CreateLobby(rxCase.iType, pxAttributes);
+        EXPECT_TRUE(xWorld.axLog.empty());
+        ASSERT_TRUE(ZT_Lobby_System::Initialise());
+        Tolva_Lobby_System::Project_CreateLobby(rxCase.iType, pxAttributes);
+        EXPECT_EQ(rxCase.uExpectedMode, xWorld.uMode) << rxCase.iType << " " << rxCase.uAttributeMode;
+        EXPECT_EQ(0xA1u, xWorld.uMap);
+        EXPECT_EQ(rxCase.uExpectedMode, xWorld.auCreatedAttributes[1]);
+        // A public lobby: no slot kept private.
+        auto const itCreate = std::find_if(xWorld.axLog.begin(), xWorld.axLog.end(),
+                                           [](std::string const& rxLine) { return rxLine.rfind("create ", 0) == 0; });
+        ASSERT_NE(xWorld.axLog.end(), itCreate);
+        EXPECT_NE(std::string::npos, itCreate->find(" 0 ")) << *itCreate;
+    }
+}
+
+TEST(ZT_LobbySystemTest, InitialiseGameSettingsTakesTheLobbysSizeAttributesRoleAndHostAddress)
+{
+    struct Case
+    {
+        bool bLobby;
+        bool bHost;
+        char const* szHostAddress;
+        char const* szExpectedAddress;
+        std::vector<std::string> axExpected;
+    };
+    Case const axCases[] = {
+        {false, false, "10.0.0.2", "", {}},
+        {true, true, "10.0.0.2", "", {"role server", "voice"}},
+        {true, false, "10.0.0.2", "10.0.0.2", {"role client", "voice"}},
+        {true, false, "", "", {"role client", "voice"}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Lobby_FakeNeighbours xWorld;
+        xWorld.bLobby = rxCase.bLobby;
+        xWorld.bHost = rxCase.bHost;
+        xWorld.xHostAddress = rxCase.szHostAddress;
+        xWorld.auAttributes[1] = 7;
+        xWorld.auAttributes[2] = 0xBEEFu;
+        ZT_Lobby_System::InitialiseGameSettings();
+        EXPECT_EQ(rxCase.axExpected, xWorld.axLog);
+        EXPECT_EQ(rxCase.szExpectedAddress, xWorld.xAddressToConnectTo);
+        EXPECT_EQ(rxCase.bLobby ? 6u : 0u, xWorld.uMaxNetPlayers);
+        EXPECT_EQ(rxCase.bLobby ? 7u : 4u, xWorld.uMode);
+        EXPECT_EQ(rxCase.bLobby ? 0xBEEFu : 0u, xWorld.uMap);
+    }
+}
+
+TEST(ZT_LobbySystemTest, ValidateCurrentSetupTakesTheMapAskedForBeforeInitialisationOnce)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.uPreset = 0x1111u;
+    xWorld.uSettingsTeams = 1;
+    xWorld.xMissionFiles[0x77u] = "Envs\\Levels\\M07\\M07";
+    // Before initialisation a map request is only remembered, and nothing is validated.
+    EXPECT_TRUE(ZT_Lobby_System::RequestMap(0x77u));
+    ZT_Lobby_System::ValidateCurrentSetup();
+    EXPECT_EQ(0x77u, ZT_Lobby_System::GetDedicatedMapHash());
+    EXPECT_EQ(0u, xWorld.uMap);
+    EXPECT_TRUE(xWorld.axLog.empty());
+
+    ASSERT_TRUE(ZT_Lobby_System::Initialise());
+    ZT_Lobby_System::ValidateCurrentSetup();
+    EXPECT_EQ(0x77u, xWorld.uMap);
+    EXPECT_EQ(0u, ZT_Lobby_System::GetDedicatedMapHash());
+    EXPECT_EQ("Envs\\Levels\\M07\\M07", xWorld.xLevelName);
+    EXPECT_EQ(ZT_Lobby_System::kuCustomPreset, xWorld.uPreset);
+    EXPECT_EQ((std::vector<std::string>{"balance pre -", "teams 1", "rebalance"}), xWorld.axLog);
+    EXPECT_EQ(1u, xWorld.uAttributeWrites);
+    EXPECT_EQ(0x77u, xWorld.auAttributes[2]);
+    EXPECT_EQ(ZT_Lobby_System::kuCustomPreset, xWorld.auAttributes[4]);
+
+    // The remembered map is used once: a later choice stays.
+    xWorld.uMap = 0x99u;
+    ZT_Lobby_System::ValidateCurrentSetup();
+    EXPECT_EQ(0x99u, xWorld.uMap);
+}
+
+TEST(ZT_LobbySystemTest, TimeAndScoreLimitsAreStoredAndAskForAnAttributeWrite)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    ASSERT_FALSE(ZT_Lobby_System::IsAttributesUpdateRequested());
+    ZT_Lobby_System::RequestTimeLimit(15);
+    EXPECT_EQ(15u, xWorld.uTimeLimit);
+    EXPECT_TRUE(ZT_Lobby_System::IsAttributesUpdateRequested());
+    ZT_Lobby_System::UpdateLobbyAttributes();
+    ASSERT_FALSE(ZT_Lobby_System::IsAttributesUpdateRequested());
+    ZT_Lobby_System::RequestScoreLimit(50);
+    EXPECT_EQ(50u, xWorld.uScoreLimit);
+    EXPECT_TRUE(ZT_Lobby_System::IsAttributesUpdateRequested());
+}
+
+TEST(ZT_LobbySystemTest, PlayerSkinByModeRoleAndProfile)
+{
+    struct Case
+    {
+        unsigned int uMode;
+        bool bSelection;
+        bool bHost;
+        unsigned char ucRole;
+        unsigned int uProfile;
+        unsigned int uActorSkin;    // 0: none set
+        unsigned int uSelectedSkin; // 0: none selected
+    };
+    Case const axCases[] = {
+        {3, false, false, 1, 0, 0x34356834u, 0},
+        {3, false, true, 0, 0, 0x4A8F8301u, 0},
+        {16, false, false, 0, 0, 0x34356834u, 0}, // a client of a lobby
+        {16, false, true, 0, 0, 0x4A8F8301u, 0},
+        {16, true, true, 0, 0, 0, 0x4A8F8301u},   // no profile choice yet
+        {1, true, true, 0, 0x1234u, 0, 0x1234u},
+        {4, false, true, 0, 0x2222u, 0, 0x2223u}, // adversarial: the adversarial choice
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Lobby_FakeNeighbours xWorld;
+        xWorld.uMode = rxCase.uMode;
+        xWorld.bSkinSelection = rxCase.bSelection;
+        xWorld.bHost = rxCase.bHost;
+        xWorld.xLocalData.m_ucRole = rxCase.ucRole;
+        xWorld.uProfileSkin = rxCase.uProfile;
+        xWorld.uProfileAdversarialSkin = rxCase.uProfile ? rxCase.uProfile + 1 : 0;
+        ZT_Lobby_System::SetPlayerSkin();
+        EXPECT_EQ(rxCase.uActorSkin ? std::vector<unsigned int>{rxCase.uActorSkin} : std::vector<unsigned int>{}, xWorld.axSkins)
+            << rxCase.uMode << " host " << rxCase.bHost;
+        EXPECT_EQ(rxCase.uSelectedSkin ? std::vector<unsigned int>{rxCase.uSelectedSkin} : std::vector<unsigned int>{},
+                  xWorld.axSelectedSkins)
+            << rxCase.uMode;
+    }
+
+    // The local player's arrival balances teams before the game and sets its skin.
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.uMode = 16;
+    ZT_Lobby_PlayerView xLocal;
+    xLocal.bLocal = true;
+    ZT_Lobby_System::LobbyEventCallback(5, &xLocal, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"balance pre -"}), xWorld.axLog);
+    EXPECT_EQ((std::vector<unsigned int>{0x4A8F8301u}), xWorld.axSkins);
+}
+
+TEST(ZT_LobbySystemTest, TerminatedRotateIntoTheNextCampaignGroupingEndsTheCampaignFirst)
+{
+    constexpr unsigned int kuCurrent = 0x100u;
+    constexpr unsigned int kuNext = 0x200u;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uMode;
+        bool bServer;
+        unsigned int uLevelPlayState;
+        unsigned int uMission;
+        std::vector<std::string> axExpected;
+    };
+    Case const axCases[] = {
+        {"playing client", 16, false, 10, kuNext,
+         {"completed 256 mode 16 difficulty 209", "mission statistics", "campaign end", "checkpoint block cleared",
+          "profile mission 16 512", "switch 512 checkpoint"}},
+        {"finishing client", 16, false, 13, kuNext, {"campaign end", "checkpoint block cleared", "profile mission 16 512", "switch 512 checkpoint"}},
+        {"server", 16, true, 10, kuNext, {"profile mission 16 512", "switch 512 checkpoint"}},
+        {"not the campaign", 3, false, 10, kuNext, {"profile mission 3 512", "switch 512 checkpoint"}},
+        {"same mission", 16, false, 10, kuCurrent, {"switch 256 checkpoint"}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Lobby_FakeNeighbours xWorld;
+        xWorld.bHost = false;
+        xWorld.uMode = rxCase.uMode;
+        xWorld.bGameServer = rxCase.bServer;
+        xWorld.uLevelPlayState = rxCase.uLevelPlayState;
+        xWorld.uMap = kuCurrent;
+        xWorld.xVisibleNames[kuCurrent] = 0x55u;
+        xWorld.axGrouping1 = {kuNext};
+        xWorld.xMissionFiles[kuNext] = "Envs\\Levels\\C02\\C02";
+        unsigned char aucMessage[8] = {1, 0, 0, 0};
+        std::memcpy(aucMessage + 4, &rxCase.uMission, 4);
+        EXPECT_TRUE(ZT_Lobby_System::LobbyClientMessageCallback(ZT_Lobby_System::kuMsgTerminatedRotate, 8, aucMessage));
+        EXPECT_EQ(rxCase.axExpected, xWorld.axLog) << rxCase.szName;
+        EXPECT_EQ(rxCase.uMission, xWorld.uMap) << rxCase.szName;
+        EXPECT_EQ(rxCase.uMission == kuNext ? "Envs\\Levels\\C02\\C02" : "", xWorld.xLevelName) << rxCase.szName;
+    }
+    // The current level without a visible name is not recorded as completed.
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.bHost = false;
+    xWorld.uMode = 16;
+    xWorld.uMap = kuCurrent;
+    xWorld.axGrouping1 = {kuNext};
+    unsigned char aucMessage[8] = {0, 0, 0, 0};
+    std::memcpy(aucMessage + 4, &kuNext, 4);
+    ZT_Lobby_System::LobbyClientMessageCallback(ZT_Lobby_System::kuMsgTerminatedRotate, 8, aucMessage);
+    EXPECT_EQ("mission statistics", xWorld.axLog.front());
+    EXPECT_EQ("switch 512 reload", xWorld.axLog.back());
+}
+
+TEST(ZT_LobbySystemTest, ReturningToTheLobbyClearsTheChatBoxAndADedicatedServerShowsItsMessageOfTheDay)
+{
+    for (bool const bDedicated : {false, true})
+    {
+        ZT_Lobby_FakeNeighbours xWorld;
+        xWorld.bConnectedToDedicated = bDedicated;
+        xWorld.xMessageOfTheDay = L"Welcome to the range";
+        xWorld.axSpam = {L"old line"};
+        xWorld.iLobbyState = 18;
+        int iPrevious = 6;
+        ZT_Lobby_System::LobbyEventCallback(0, &iPrevious, nullptr);
+        EXPECT_EQ(bDedicated ? std::vector<std::wstring>{L"Welcome to the range"} : std::vector<std::wstring>{}, xWorld.axSpam);
+    }
+    // No message of the day set: only the clearing.
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.bConnectedToDedicated = true;
+    xWorld.iLobbyState = 18;
+    ZT_Lobby_System::LobbyEventCallback(0, nullptr, nullptr);
+    EXPECT_TRUE(xWorld.axSpam.empty());
+    EXPECT_EQ((std::vector<std::string>{"spam cleared"}), xWorld.axLog);
 }
 } // namespace zt_lobby_system_test
