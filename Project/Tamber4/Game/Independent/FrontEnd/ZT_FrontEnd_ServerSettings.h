@@ -75,10 +75,10 @@ public:
     virtual bool IsLobbyHost() const { return false; }
     virtual void SetBlockAttributeUpdate(bool /*bBlock*/) {}
     virtual void RequestAttributeUpdate() {}
-    // Option blueprints (type 0xebcde9d9) and preset blueprints (children of
-    // "Base" in type 0xe3b671bf): none until the blueprint reader is built.
-    virtual void GetOptionSources(std::vector<ZT_FrontEnd_OptionSource>& /*raxOut*/) const {}
-    virtual void GetPresetSources(std::vector<ZT_FrontEnd_PresetSource>& /*raxOut*/) const {}
+    // Option blueprints (type 0xebcde9d9) and preset blueprints (descendants
+    // of "Base" in type 0xe3b671bf), read by ZT_FrontEnd_ServerSettings_Blueprints.
+    virtual void GetOptionSources(std::vector<ZT_FrontEnd_OptionSource>& raxOut) const;
+    virtual void GetPresetSources(std::vector<ZT_FrontEnd_PresetSource>& raxOut) const;
     // The lobby browser's game-mode filter switch: not built, off.
     virtual bool IsBrowserGameModeTicked() const { return false; }
     // The player's custom values per game mode (41 values): not kept yet.
