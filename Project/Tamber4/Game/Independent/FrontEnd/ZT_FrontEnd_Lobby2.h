@@ -66,6 +66,8 @@ public:
     virtual unsigned int GetTimeLimitMins() const;
     virtual bool IsContinuingCampaignInCoop() const { return false; }
     virtual wchar_t const* GetMenuText(unsigned int uText) const;
+    // A menu page open and not closing.
+    virtual bool IsPageActive(unsigned int uPage) const;
 };
 
 class ZT_FrontEnd_Lobby2
@@ -99,6 +101,12 @@ public:
     static bool CanReadyUp();
 
     static void ResetSelectedGameModeIndex() { s_iSelectedGameModeIndex = 0; }
+    // Game-mode lists start with the "any" row while page 0x03c2f034 or the
+    // main multiplayer page 0xc0d6df5a is active: the list offset is 1.
+    static bool ShouldIncludeAnyGameMode();
+    // The selected row follows a visible mode (its position plus the list
+    // offset); a mode that is not visible leaves it.
+    static void UpdateSelectedGameModeIndex(unsigned int uMode);
     static int GetSelectedGameModeIndex() { return s_iSelectedGameModeIndex; }
     // -- The player card -------------------------------------------------------------
     static constexpr unsigned int kuKickReason = 3;

@@ -132,6 +132,15 @@ void ZT_FrontEnd_Lobby2_Voting::RequestMapVote()
     rxWorld.CallVote(xVote);
 }
 
+void ZT_FrontEnd_Lobby2_Voting::RestartActiveMapVote()
+{
+    ZT_FrontEnd_Lobby2_Voting_Neighbours& rxWorld = ZT_FrontEnd_Lobby2_Voting_Local::VotingWorld();
+    if (!rxWorld.IsMapVoteActive())
+        return;
+    rxWorld.CancelMapVote();
+    RequestMapVote();
+}
+
 void ZT_FrontEnd_Lobby2_Voting::RequestMapVoteFromUser()
 {
     ZT_FrontEnd_Lobby2_Voting_Neighbours& rxWorld = ZT_FrontEnd_Lobby2_Voting_Local::VotingWorld();

@@ -68,6 +68,7 @@ public:
     virtual std::vector<unsigned int> GetFilterLevels() const;
     virtual bool IsMapVoteActive() const { return false; }
     virtual void CallVote(ZT_MP_Vote_Descriptor_Map const& /*rxVote*/) {}
+    virtual void CancelMapVote() {}
     virtual void RequestMap(unsigned int /*uMap*/) {}
     virtual unsigned int DrawRandom() const;
     // The lobby (not built: none) and its pre-game state.
@@ -81,6 +82,8 @@ class ZT_FrontEnd_Lobby2_Voting
 {
 public:
     static void RequestMapVote();
+    // An active map vote is cancelled and a new one requested; else nothing.
+    static void RestartActiveMapVote();
     // "Lobby.RequestMapVote": a map vote on a player's request.
     static void RequestMapVoteFromUser();
     static void AddConsoleCmdsAndVars();
