@@ -68,6 +68,15 @@ public:
     virtual wchar_t const* GetMenuText(unsigned int uText) const;
     // A menu page open and not closing.
     virtual bool IsPageActive(unsigned int uPage) const;
+    // The player card's other sources: the guid of a row of a team's sorted
+    // scoreboard (999 for none), the lobby player's list action, the active
+    // "Lobby" vote's caller and kick target names (null for none), and the
+    // name of a rank (null without the rank blueprint).
+    virtual unsigned int GetScoreboardPlayerGuid(unsigned int uTeam, unsigned int uRow) const;
+    virtual void DoPlayerListAction(unsigned int uIndex);
+    virtual wchar_t const* GetLobbyVoteCallerName() const;
+    virtual wchar_t const* GetKickVoteTargetName() const;
+    virtual wchar_t const* GetRankName(unsigned int uRank) const;
 };
 
 class ZT_FrontEnd_Lobby2
@@ -119,6 +128,10 @@ public:
     static void KickSelectedPlayer();
     static void ConfirmKick(int iPlayer);
     static void ResetSelectedPlayerIndices();
+    // The other player's card of a two-player co-op lobby (one team, not survival).
+    static bool OpenCoopPlayerCard();
+    // The card of the player in that row of a team's sorted scoreboard.
+    static bool OpenPlayerCardFromScoreboard(unsigned int uTeam, int iRow);
     static int GetSelectedPlayerIndex() { return s_iSelectedPlayerIndex; }
     static int GetSelectedPlayerRank() { return s_iSelectedPlayerRank; }
     static bool IsSelectedPlayerLocalPlayer() { return s_bIsSelectedPlayerLocalPlayer; }
@@ -130,6 +143,11 @@ private:
     struct Console;
     struct CardConsole;
     static void AddPlayerCardCmdsAndVars();
+    struct CardExtrasConsole;
+    static void AddPlayerCardExtraCmds();
+    // Selects the first lobby player with that guid (or, bOther, another
+    // guid) and opens the card; false for none.
+    static bool OpenCardOfGuid(unsigned int uGuid, bool bOther);
     static inline int s_iSelectedPlayerIndex = -1;
     static inline int s_iSelectedPlayerRank = -1;
     static inline unsigned int s_uSelectedPlayerGuid = 999;

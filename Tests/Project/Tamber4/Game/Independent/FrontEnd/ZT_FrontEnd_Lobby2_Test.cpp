@@ -63,6 +63,19 @@ struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
         auto const it = xTexts.find(uText);
         return it == xTexts.end() ? nullptr : it->second.c_str();
     }
+    // The scoreboard's rows by team, the list actions, the lobby vote's names.
+    std::map<std::pair<unsigned int, unsigned int>, unsigned int> xScoreboard;
+    std::vector<unsigned int> xListActions;
+    wchar_t const* wszCaller = nullptr;
+    wchar_t const* wszTarget = nullptr;
+    unsigned int GetScoreboardPlayerGuid(unsigned int uTeam, unsigned int uRow) const override
+    {
+        auto const it = xScoreboard.find({uTeam, uRow});
+        return it == xScoreboard.end() ? 999u : it->second;
+    }
+    void DoPlayerListAction(unsigned int uIndex) override { xListActions.push_back(uIndex); }
+    wchar_t const* GetLobbyVoteCallerName() const override { return wszCaller; }
+    wchar_t const* GetKickVoteTargetName() const override { return wszTarget; }
 };
 
 Player MakePlayer(unsigned int uGuid, unsigned int uTeam, unsigned int uRank, bool bLocal = false)
@@ -242,6 +255,61 @@ TEST_F(FrontEndLobby2, PlayerCardVoteKickAndHostOnlyKick)
     EXPECT_EQ(m_xWorld.xRemoved, (std::vector<std::pair<unsigned int, unsigned int>>{{2u, Lobby::kuKickReason}}));
     Run(L"Frontend.Lobby.PlayerCard.OnDeinit");
     EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), -1);
+}
+
+TEST_F(FrontEndLobby2, PlayerCardOpensForTheCoopPartnerAndFromTheScoreboard)
+{
+    m_xWorld.uTeams = 1;
+    m_xWorld.uMode = 16;
+    m_xWorld.xPlayers = {MakePlayer(7, 0, 0, true), MakePlayer(9, 0, 3)};
+    EXPECT_TRUE(Lobby::OpenCoopPlayerCard());
+    EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), 1) << "the player who is not the local one";
+    struct Case
+    {
+        char const* szWhy;
+        unsigned int uTeams;
+        unsigned int uMode;
+        unsigned int uPlayers;
+    };
+    Case const axRefused[] = {{"two teams", 2, 16, 2}, {"survival", 1, GAMEMODE_SURVIVAL, 2}, {"three players", 1, 16, 3}};
+    for (Case const& rxCase : axRefused)
+    {
+        m_xWorld.uTeams = rxCase.uTeams;
+        m_xWorld.uMode = rxCase.uMode;
+        m_xWorld.xPlayers.resize(rxCase.uPlayers, MakePlayer(11, 0, 0));
+        Lobby::ResetSelectedPlayerIndices();
+        EXPECT_FALSE(Lobby::OpenCoopPlayerCard()) << rxCase.szWhy;
+        EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), -1) << rxCase.szWhy;
+    }
+
+    m_xWorld.xPlayers = {MakePlayer(7, 0, 0, true), MakePlayer(9, 1, 3), MakePlayer(12, 1, 5)};
+    m_xWorld.xScoreboard[{1u, 0u}] = 12;
+    m_xWorld.xScoreboard[{0u, 0u}] = 44; // no such lobby player
+    Run(L"InGame.Lobby.OpenPlayerCardFromScoreBoardTeam2 0");
+    EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), 2);
+    Lobby::ResetSelectedPlayerIndices();
+    Run(L"InGame.Lobby.OpenPlayerCardFromScoreBoardTeam1 0");
+    Run(L"InGame.Lobby.OpenPlayerCardFromScoreBoardTeam1 -1");
+    EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), -1);
+    Run(L"InGame.Lobby.PlayerCard.DoPlayerListAction");
+    EXPECT_TRUE(m_xWorld.xListActions.empty()) << "no selection";
+    Run(L"Frontend.Lobby.SelectedPlayerIndex 1");
+    Run(L"InGame.Lobby.PlayerCard.DoPlayerListAction");
+    EXPECT_EQ(m_xWorld.xListActions, std::vector<unsigned int>{1u});
+}
+
+TEST_F(FrontEndLobby2, LobbyVoteTextsNameTheCallerAndTheKickTarget)
+{
+    m_xWorld.xTexts[0x06820c29u] = L"%s called a vote";
+    m_xWorld.xTexts[0x87ed2d96u] = L"Kick %ls? 100%% sure";
+    EXPECT_EQ(Run(L"Frontend.Lobby.Voting.PrintVoteCaller"), L"") << "no vote";
+    EXPECT_EQ(Run(L"Frontend.Lobby.Voting.PrintKickTarget"), L"");
+    m_xWorld.wszCaller = L"Ann";
+    m_xWorld.wszTarget = L"%d Bob";
+    EXPECT_EQ(Run(L"Frontend.Lobby.Voting.PrintVoteCaller"), L"Ann called a vote");
+    EXPECT_EQ(Run(L"Frontend.Lobby.Voting.PrintKickTarget"), L"Kick %d Bob? 100%% sure") << "names and texts are not formats";
+    m_xWorld.xTexts.clear();
+    EXPECT_EQ(Run(L"Frontend.Lobby.Voting.PrintVoteCaller"), L"") << "no text";
 }
 
 TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
