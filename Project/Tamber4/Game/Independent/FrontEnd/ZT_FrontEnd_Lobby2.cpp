@@ -395,6 +395,7 @@ void ZT_FrontEnd_Lobby2::AddConsoleCmdsAndVars()
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.OverwatchRoleType", &Console::OverwatchRoleType);
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.HasEnoughPlayersToStart", &Console::EnoughPlayersToStart);
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.CanReadyUp", &Console::ReadyUp);
+    AddModeNameCmds();
     AddPlayerCardCmdsAndVars();
     Tolva_CommandConsole::AddVar(L"Frontend.Lobby.GameModeIndex", &s_iSelectedGameModeIndex, 0, 17);
     ZT_FrontEnd_Lobby2_Voting::AddConsoleCmdsAndVars();

@@ -77,6 +77,19 @@ public:
     virtual wchar_t const* GetLobbyVoteCallerName() const;
     virtual wchar_t const* GetKickVoteTargetName() const;
     virtual wchar_t const* GetRankName(unsigned int uRank) const;
+    // The mode and map names' sources: the current game's map (the single
+    // player's selected level is not consulted yet) and preset, a client of
+    // the lobby while the game plays, a text of another page (null when
+    // missing), a level's texts and first mission image (shown by the
+    // executing image element; false without one).
+    virtual unsigned int GetCurrentMapHash() const;
+    virtual unsigned int GetCurrentPresetHash() const;
+    virtual bool IsClientWhilePlaying() const;
+    virtual wchar_t const* GetPageText(unsigned int uPage, unsigned int uText) const;
+    virtual wchar_t const* GetLevelText(unsigned int uLevel, unsigned int uWhich) const;
+    virtual bool ShowLevelImage(unsigned int uLevel);
+    // The "any" game-mode blueprint's description text (0 without the blueprint).
+    virtual unsigned int GetAnyModeDescription() const;
 };
 
 class ZT_FrontEnd_Lobby2
@@ -144,6 +157,8 @@ private:
     struct CardConsole;
     static void AddPlayerCardCmdsAndVars();
     struct CardExtrasConsole;
+    struct ModeNamesConsole;
+    static void AddModeNameCmds();
     static void AddPlayerCardExtraCmds();
     // Selects the first lobby player with that guid (or, bOther, another
     // guid) and opens the card; false for none.

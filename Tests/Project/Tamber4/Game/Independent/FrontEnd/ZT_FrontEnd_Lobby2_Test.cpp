@@ -5,6 +5,10 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -76,6 +80,34 @@ struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
     void DoPlayerListAction(unsigned int uIndex) override { xListActions.push_back(uIndex); }
     wchar_t const* GetLobbyVoteCallerName() const override { return wszCaller; }
     wchar_t const* GetKickVoteTargetName() const override { return wszTarget; }
+    // The mode, map and preset names' sources.
+    unsigned int uMap = 0;
+    unsigned int uPreset = 0;
+    bool bClientPlaying = false;
+    bool bAnyPage = false;
+    std::map<std::pair<unsigned int, unsigned int>, std::wstring> xPageTexts;
+    std::map<unsigned int, std::wstring> xLevelNames;
+    std::vector<unsigned int> xImages;
+    unsigned int GetCurrentMapHash() const override { return uMap; }
+    unsigned int GetCurrentPresetHash() const override { return uPreset; }
+    bool IsClientWhilePlaying() const override { return bClientPlaying; }
+    bool IsPageActive(unsigned int uPage) const override { return bAnyPage && uPage == 0xc0d6df5au; }
+    wchar_t const* GetPageText(unsigned int uPage, unsigned int uText) const override
+    {
+        auto const it = xPageTexts.find({uPage, uText});
+        return it == xPageTexts.end() ? nullptr : it->second.c_str();
+    }
+    wchar_t const* GetLevelText(unsigned int uLevel, unsigned int uWhich) const override
+    {
+        auto const it = xLevelNames.find(uLevel);
+        return it == xLevelNames.end() || uWhich != 0 ? nullptr : it->second.c_str();
+    }
+    bool ShowLevelImage(unsigned int uLevel) override
+    {
+        xImages.push_back(uLevel);
+        return uLevel == 0xA1u;
+    }
+    unsigned int GetAnyModeDescription() const override { return 0x77u; }
 };
 
 Player MakePlayer(unsigned int uGuid, unsigned int uTeam, unsigned int uRank, bool bLocal = false)
@@ -310,6 +342,74 @@ TEST_F(FrontEndLobby2, LobbyVoteTextsNameTheCallerAndTheKickTarget)
     EXPECT_EQ(Run(L"Frontend.Lobby.Voting.PrintKickTarget"), L"Kick %d Bob? 100%% sure") << "names and texts are not formats";
     m_xWorld.xTexts.clear();
     EXPECT_EQ(Run(L"Frontend.Lobby.Voting.PrintVoteCaller"), L"") << "no text";
+}
+
+TEST_F(FrontEndLobby2, ModeMapAndPresetNamesFollowTheNameAndPresetRules)
+{
+    m_xWorld.xTexts[0xeb230d54u] = L"Any";
+    m_xWorld.xTexts[0xeab4e8b9u] = L"Quickmatch : ";
+    m_xWorld.xTexts[0x960526efu] = L"Custom";
+    m_xWorld.xPageTexts[{0x9372777fu, 0x77u}] = L"Any mode at all";
+    m_xWorld.xLevelNames[0xA1u] = L"Harbour";
+    std::wstring const xMode = ZT_GameMode_System::GetGameModeLocalisedName(GAMEMODE_TEAM_DEATHMATCH);
+    std::wstring const xDescription = ZT_GameMode_System::GetGameModeLocalisedDescription(GAMEMODE_TEAM_DEATHMATCH);
+    m_xWorld.uMap = 0xA1u;
+    m_xWorld.uPreset = ZT_FrontEnd_ServerSettings::kuCustomPresetHash;
+    int const iModes = static_cast<int>(ZT_GameMode_System::GetVisibleGameModes(nullptr, 0));
+    std::wstring const xBumper = std::to_wstring(iModes);
+    struct Case
+    {
+        bool bAnyPage;
+        int iSelected;
+        std::wstring xLine;
+        std::wstring xPrinted;
+        bool bResult;
+    };
+    Case const axCases[] = {
+        {false, 0, L"Frontend.Lobby.PopulateCurrentGameMode", xMode, true},
+        {true, 0, L"Frontend.Lobby.PopulateCurrentGameMode", L"Any", true},
+        {true, 1, L"Frontend.Lobby.PopulateCurrentGameMode", xMode, true},
+        {true, 0, L"Frontend.Lobby.PopulateCurrentGameModeDescription", L"Any mode at all", true},
+        {false, 0, L"Frontend.Lobby.PopulateCurrentGameModeDescription", xDescription, true},
+        {true, 0, L"Frontend.Lobby.PopulateQuickmatchTitle", L"Quickmatch : Any", true},
+        {false, 0, L"Frontend.Lobby.PopulateCurrentMapName", L"Harbour", true},
+        {false, 0, L"Frontend.Lobby.PopulateCurrentMapDescription", L"", true},
+        {false, 0, L"Frontend.Lobby.PopulateCurrentMapImage", L"", true},
+        {false, 0, L"Frontend.Lobby.PopulatePreset", L"Custom", true},
+        {false, 0, L"Frontend.Lobby.PopulatePresetName 0", L"", false},
+        {false, 0, L"Frontend.Lobby.PopulateGameModeName " + xBumper, L"", false},
+        {false, 0, L"Frontend.Lobby.PopulateActiveGameModesRightBumper " + xBumper, L"1", true},
+        {false, 0, L"Frontend.Lobby.PopulateActiveGameModesRightBumper 0", L"0", true},
+        {false, 0, L"Frontend.Lobby.PopulateActiveGameModesRightBumper " + std::to_wstring(iModes + 1), L"0", false},
+        {false, 2, L"Frontend.Lobby.IsGameModeSelected 2", L"1", true},
+        {false, 2, L"Frontend.Lobby.IsGameModeSelected 1", L"0", true},
+        {false, 2, L"Frontend.Lobby.IsGameModeSelected " + xBumper, L"", false},
+        {true, 2, L"Frontend.Lobby.IsGameModeSelected " + xBumper, L"0", true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.bAnyPage = rxCase.bAnyPage;
+        Run(L"Frontend.Lobby.GameModeIndex " + std::to_wstring(rxCase.iSelected));
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Run(rxCase.xLine, &bResult), rxCase.xPrinted) << rxCase.xLine << " any " << rxCase.bAnyPage;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.xLine << " any " << rxCase.bAnyPage;
+    }
+    m_xWorld.uPreset = 0x1234u; // neither a preset blueprint nor the custom preset: nothing
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulatePreset"), L"");
+
+    // A client in play: the row of the settings' working copy's mode, without the "any" offset.
+    m_xWorld.bClientPlaying = true;
+    ZT_FrontEnd_ServerSettings::GetWorkingCopy().m_uGameMode = GAMEMODE_TEAM_DEATHMATCH;
+    unsigned int auModes[GAMEMODE_COUNT] = {};
+    unsigned int const uVisible = ZT_GameMode_System::GetVisibleGameModes(auModes, GAMEMODE_COUNT);
+    unsigned int uRow = 0;
+    while (uRow < uVisible && auModes[uRow] != GAMEMODE_TEAM_DEATHMATCH)
+        ++uRow;
+    ASSERT_LT(uRow, uVisible);
+    EXPECT_EQ(Run(L"Frontend.Lobby.IsGameModeSelected " + std::to_wstring(uRow)), L"1");
+    ZT_FrontEnd_ServerSettings::GetWorkingCopy().m_uGameMode = 77;
+    EXPECT_EQ(Run(L"Frontend.Lobby.IsGameModeSelected " + std::to_wstring(uRow)), L"") << "a mode not shown: nothing";
+    ZT_FrontEnd_ServerSettings::Test_Reset();
 }
 
 TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
