@@ -1,13 +1,11 @@
-// The lobby page's player list, status, countdown and start and ready
-// rules, through its console names, against a recording lobby; and every
-// query with no lobby at all.
+// The lobby page's player list, status, countdown, start and ready rules,
+// mode, map and preset names and player card, through its console names,
+// against a recording lobby; and every query with no lobby at all.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
-#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
-
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
 
