@@ -90,6 +90,12 @@ public:
     virtual bool ShowLevelImage(unsigned int uLevel);
     // The "any" game-mode blueprint's description text (0 without the blueprint).
     virtual unsigned int GetAnyModeDescription() const;
+    // Applying a game-mode row: the game lobby logic's mode request, the
+    // search filters from a mode or a kind of mode, the shared random draw.
+    virtual void RequestGameMode(unsigned int uMode);
+    virtual void SetSearchFiltersFromMode(unsigned int uMode);
+    virtual void SetSearchFiltersFromType(bool bAdversarial);
+    virtual unsigned int DrawRandom();
 };
 
 class ZT_FrontEnd_Lobby2
@@ -145,6 +151,9 @@ public:
     static bool OpenCoopPlayerCard();
     // The card of the player in that row of a team's sorted scoreboard.
     static bool OpenPlayerCardFromScoreboard(unsigned int uTeam, int iRow);
+    // The selected game-mode row applied (a visible mode, or a random one for
+    // the "any" row); not on a client while the game plays.
+    static void ApplyGameModeSelection();
     static int GetSelectedPlayerIndex() { return s_iSelectedPlayerIndex; }
     static int GetSelectedPlayerRank() { return s_iSelectedPlayerRank; }
     static bool IsSelectedPlayerLocalPlayer() { return s_bIsSelectedPlayerLocalPlayer; }

@@ -10,6 +10,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_SearchFilters.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -94,6 +97,37 @@ unsigned int ZT_FrontEnd_Lobby2_Neighbours::GetAnyModeDescription() const
     Tolva_Blueprint const* const pxAny =
         Tolva_Blueprint_System::GetBlueprintByHashID(ZT_FrontEnd_Lobby2_ModeNames_Local::kuModeNamesGameModeType, ZT_FrontEnd_Lobby2::kuAnyGameModeBlueprint);
     return pxAny ? pxAny->GetParameterAsHash(Tolva_GetHashID("Description"), 0) : 0u;
+}
+
+void ZT_FrontEnd_Lobby2_Neighbours::RequestGameMode(unsigned int uMode) { ZT_Lobby_System::RequestGameMode(uMode); }
+void ZT_FrontEnd_Lobby2_Neighbours::SetSearchFiltersFromMode(unsigned int uMode)
+{
+    ZT_Lobby_SearchFilters::SetAllFromMode(static_cast<int>(uMode));
+}
+void ZT_FrontEnd_Lobby2_Neighbours::SetSearchFiltersFromType(bool bAdversarial) { ZT_Lobby_SearchFilters::SetAllFromType(bAdversarial); }
+unsigned int ZT_FrontEnd_Lobby2_Neighbours::DrawRandom() { return Tolva_Random::s_xSharedGenerator.Step(); }
+
+void ZT_FrontEnd_Lobby2::ApplyGameModeSelection()
+{
+    ZT_FrontEnd_Lobby2_Neighbours& rxWorld = ZT_FrontEnd_Lobby2_ModeNames_Local::ModeNamesWorld();
+    if (rxWorld.IsClientWhilePlaying())
+        return;
+    std::vector<unsigned int> const xModes = ZT_FrontEnd_Lobby2_ModeNames_Local::ModeNamesVisibleModes();
+    int const iOffset = ShouldIncludeAnyGameMode() ? 1 : 0;
+    int const iRow = s_iSelectedGameModeIndex - iOffset;
+    if (iRow >= 0 && static_cast<unsigned int>(iRow) < xModes.size())
+    {
+        unsigned int const uMode = xModes[static_cast<unsigned int>(iRow)];
+        rxWorld.RequestGameMode(uMode);
+        rxWorld.SetSearchFiltersFromMode(uMode);
+        return;
+    }
+    if (iOffset == 0 || s_iSelectedGameModeIndex != 0)
+        return;
+    rxWorld.SetSearchFiltersFromType(ZT_GameMode::IsAdversarialMP(rxWorld.GetGameMode()));
+    unsigned int const uDraw = rxWorld.DrawRandom() >> 1;
+    if (!xModes.empty())
+        rxWorld.RequestGameMode(xModes[uDraw % xModes.size()]);
 }
 
 struct ZT_FrontEnd_Lobby2::ModeNamesConsole
@@ -223,6 +257,12 @@ struct ZT_FrontEnd_Lobby2::ModeNamesConsole
                 Tolva_CommandConsole::Printf("%d", static_cast<unsigned int>(iRow) == u ? 1 : 0);
         return true;
     }
+    static bool ApplySelection(bool bHelp)
+    {
+        if (!Help(bHelp, nullptr))
+            ApplyGameModeSelection();
+        return true;
+    }
     static bool RightBumper(int iRow, bool, bool bHelp)
     {
         if (Help(bHelp, "Is selected game mode index greater than the number of selectable game modes."))
@@ -248,5 +288,6 @@ void ZT_FrontEnd_Lobby2::AddModeNameCmds()
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.PopulatePreset", &C::Preset);
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.PopulatePresetName", &C::PresetName);
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.IsGameModeSelected", &C::IsGameModeSelected);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.ApplyGameModeSelection", &C::ApplySelection);
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.PopulateActiveGameModesRightBumper", &C::RightBumper);
 }

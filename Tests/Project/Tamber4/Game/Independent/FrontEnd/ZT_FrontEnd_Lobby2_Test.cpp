@@ -106,6 +106,13 @@ struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
         return uLevel == 0xA1u;
     }
     unsigned int GetAnyModeDescription() const override { return 0x77u; }
+    std::vector<unsigned int> xRequestedModes;
+    std::vector<int> xFilters; // a mode, or -1 / -2 for the adversarial / other kind
+    unsigned int uDraw = 0;
+    void RequestGameMode(unsigned int uNewMode) override { xRequestedModes.push_back(uNewMode); }
+    void SetSearchFiltersFromMode(unsigned int uNewMode) override { xFilters.push_back(static_cast<int>(uNewMode)); }
+    void SetSearchFiltersFromType(bool bAdversarial) override { xFilters.push_back(bAdversarial ? -1 : -2); }
+    unsigned int DrawRandom() override { return uDraw; }
 };
 
 Player MakePlayer(unsigned int uGuid, unsigned int uTeam, unsigned int uRank, bool bLocal = false)
@@ -408,6 +415,34 @@ TEST_F(FrontEndLobby2, ModeMapAndPresetNamesFollowTheNameAndPresetRules)
     ZT_FrontEnd_ServerSettings::GetWorkingCopy().m_uGameMode = 77;
     EXPECT_EQ(Run(L"Frontend.Lobby.IsGameModeSelected " + std::to_wstring(uRow)), L"") << "a mode not shown: nothing";
     ZT_FrontEnd_ServerSettings::Test_Reset();
+}
+
+TEST_F(FrontEndLobby2, ApplyingTheSelectedRowRequestsItsModeOrARandomOneForAny)
+{
+    unsigned int auModes[GAMEMODE_COUNT] = {};
+    unsigned int const uVisible = ZT_GameMode_System::GetVisibleGameModes(auModes, GAMEMODE_COUNT);
+    ASSERT_GE(uVisible, 2u);
+    Run(L"Frontend.Lobby.GameModeIndex 1");
+    Run(L"Frontend.Lobby.ApplyGameModeSelection");
+    m_xWorld.bAnyPage = true; // row 1 is now the first visible mode
+    Run(L"Frontend.Lobby.ApplyGameModeSelection");
+    EXPECT_EQ(m_xWorld.xRequestedModes, (std::vector<unsigned int>{auModes[1], auModes[0]}));
+    EXPECT_EQ(m_xWorld.xFilters, (std::vector<int>{static_cast<int>(auModes[1]), static_cast<int>(auModes[0])}));
+
+    // The "any" row: filters by kind, then the halved draw picks a visible mode.
+    m_xWorld.xRequestedModes.clear();
+    m_xWorld.xFilters.clear();
+    m_xWorld.uDraw = 2 * (uVisible + 1); // halved: uVisible + 1, the second mode
+    Run(L"Frontend.Lobby.GameModeIndex 0");
+    Run(L"Frontend.Lobby.ApplyGameModeSelection");
+    EXPECT_EQ(m_xWorld.xFilters, std::vector<int>{-1}) << "team deathmatch is adversarial";
+    EXPECT_EQ(m_xWorld.xRequestedModes, std::vector<unsigned int>{auModes[1]});
+
+    // Without the any row, row 0 is the first mode; a client in play changes nothing.
+    m_xWorld.bAnyPage = false;
+    m_xWorld.bClientPlaying = true;
+    Run(L"Frontend.Lobby.ApplyGameModeSelection");
+    EXPECT_EQ(m_xWorld.xRequestedModes.size(), 1u);
 }
 
 TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
