@@ -96,6 +96,17 @@ public:
     virtual void SetSearchFiltersFromMode(unsigned int uMode);
     virtual void SetSearchFiltersFromType(bool bAdversarial);
     virtual unsigned int DrawRandom();
+    // The roles and skins: the local player's 20-byte project client data
+    // (false without a local lobby player) and its store, the current mode's
+    // skin choice, the profile's remembered skins, and the character page's
+    // selected skin and the actor's skin.
+    virtual bool GetLocalProjectData(unsigned char (&raucOut)[20]) const;
+    virtual void SetLocalProjectData(unsigned char const (&raucData)[20]);
+    virtual bool ModeSupportsSkinSelection() const;
+    virtual unsigned int GetAdversarialSkin() const;
+    virtual unsigned int GetSurvivalAndCampaignSkin() const;
+    virtual void SelectCharacterSkin(unsigned int uSkin);
+    virtual void SetActorSkin(unsigned int uSkin);
 };
 
 class ZT_FrontEnd_Lobby2
@@ -154,6 +165,13 @@ public:
     // The selected game-mode row applied (a visible mode, or a random one for
     // the "any" row); not on a client while the game plays.
     static void ApplyGameModeSelection();
+    static constexpr unsigned int kuPrimarySkin = 0x4a8f8301u;
+    static constexpr unsigned int kuSecondPlayerSkin = 0x34356834u;
+    static constexpr unsigned int kuOverwatchMode = 3;
+    // The overwatch role flipped in the local project data (game server only).
+    static bool SwapOverwatchRole();
+    // The local character skin for the pre-game page.
+    static void PreGameInit();
     static int GetSelectedPlayerIndex() { return s_iSelectedPlayerIndex; }
     static int GetSelectedPlayerRank() { return s_iSelectedPlayerRank; }
     static bool IsSelectedPlayerLocalPlayer() { return s_bIsSelectedPlayerLocalPlayer; }
@@ -167,6 +185,8 @@ private:
     static void AddPlayerCardCmdsAndVars();
     struct CardExtrasConsole;
     struct ModeNamesConsole;
+    struct RolesConsole;
+    static void AddRoleCmds();
     static void AddModeNameCmds();
     static void AddPlayerCardExtraCmds();
     // Selects the first lobby player with that guid (or, bOther, another

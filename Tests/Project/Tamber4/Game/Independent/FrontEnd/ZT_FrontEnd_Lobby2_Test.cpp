@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <string>
@@ -113,6 +114,30 @@ struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
     void SetSearchFiltersFromMode(unsigned int uNewMode) override { xFilters.push_back(static_cast<int>(uNewMode)); }
     void SetSearchFiltersFromType(bool bAdversarial) override { xFilters.push_back(bAdversarial ? -1 : -2); }
     unsigned int DrawRandom() override { return uDraw; }
+    // Roles and skins.
+    bool bLocalData = true;
+    unsigned char aucProject[20] = {};
+    int iProjectStores = 0;
+    bool bSkinChoice = false;
+    unsigned int uAdversarialSkin = 0;
+    unsigned int uCampaignSkin = 0;
+    std::vector<unsigned int> xSelectedSkins;
+    std::vector<unsigned int> xActorSkins;
+    bool GetLocalProjectData(unsigned char (&raucOut)[20]) const override
+    {
+        std::copy(aucProject, aucProject + 20, raucOut);
+        return bLocalData;
+    }
+    void SetLocalProjectData(unsigned char const (&raucData)[20]) override
+    {
+        std::copy(raucData, raucData + 20, aucProject);
+        ++iProjectStores;
+    }
+    bool ModeSupportsSkinSelection() const override { return bSkinChoice; }
+    unsigned int GetAdversarialSkin() const override { return uAdversarialSkin; }
+    unsigned int GetSurvivalAndCampaignSkin() const override { return uCampaignSkin; }
+    void SelectCharacterSkin(unsigned int uSkin) override { xSelectedSkins.push_back(uSkin); }
+    void SetActorSkin(unsigned int uSkin) override { xActorSkins.push_back(uSkin); }
 };
 
 Player MakePlayer(unsigned int uGuid, unsigned int uTeam, unsigned int uRank, bool bLocal = false)
@@ -443,6 +468,58 @@ TEST_F(FrontEndLobby2, ApplyingTheSelectedRowRequestsItsModeOrARandomOneForAny)
     m_xWorld.bClientPlaying = true;
     Run(L"Frontend.Lobby.ApplyGameModeSelection");
     EXPECT_EQ(m_xWorld.xRequestedModes.size(), 1u);
+}
+
+TEST_F(FrontEndLobby2, OverwatchRoleSwapsOnTheServerAndThePreGameSkinFollowsModeAndRole)
+{
+    m_xWorld.aucProject[0] = 0;
+    m_xWorld.aucProject[5] = 0x5A;
+    Run(L"Frontend.Lobby.SwapOverwatchRole");
+    EXPECT_EQ(m_xWorld.iProjectStores, 0) << "not the game server";
+    m_xWorld.bServer = true;
+    Run(L"Frontend.Lobby.SwapOverwatchRole");
+    EXPECT_EQ(m_xWorld.aucProject[0], 1);
+    EXPECT_EQ(m_xWorld.aucProject[5], 0x5A) << "the rest of the data kept";
+    EXPECT_EQ(Run(L"Frontend.Lobby.OverwatchRoleType"), L"1");
+    EXPECT_EQ(m_xWorld.xActorSkins, std::vector<unsigned int>{Lobby::kuSecondPlayerSkin});
+    Run(L"Frontend.Lobby.SwapOverwatchRole");
+    EXPECT_EQ(m_xWorld.aucProject[0], 0);
+    m_xWorld.bLocalData = false;
+    Run(L"Frontend.Lobby.SwapOverwatchRole");
+    EXPECT_EQ(m_xWorld.iProjectStores, 2) << "no local player: nothing";
+
+    struct Case
+    {
+        unsigned int uMode;
+        bool bSkinChoice;
+        unsigned int uRole;
+        bool bLocalHost;
+        std::vector<unsigned int> xSelected;
+        std::vector<unsigned int> xActor;
+    };
+    Case const axCases[] = {
+        {GAMEMODE_TEAM_DEATHMATCH, false, 0, true, {0xAAu}, {}},
+        {GAMEMODE_SURVIVAL, true, 0, true, {Lobby::kuPrimarySkin}, {}}, // no remembered skin: the primary one
+        {Lobby::kuOverwatchMode, false, 1, true, {}, {Lobby::kuSecondPlayerSkin}},
+        {Lobby::kuOverwatchMode, false, 0, false, {}, {Lobby::kuPrimarySkin}},
+        {16, false, 0, false, {}, {Lobby::kuSecondPlayerSkin}},
+        {16, false, 0, true, {}, {Lobby::kuPrimarySkin}},
+    };
+    m_xWorld.uAdversarialSkin = 0xAAu;
+    m_xWorld.bLocalData = true;
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.uMode = rxCase.uMode;
+        m_xWorld.bSkinChoice = rxCase.bSkinChoice;
+        m_xWorld.aucProject[0] = static_cast<unsigned char>(rxCase.uRole);
+        m_xWorld.xPlayers = {MakePlayer(1, 0, 0, true)};
+        m_xWorld.xPlayers[0].bHost = rxCase.bLocalHost;
+        m_xWorld.xSelectedSkins.clear();
+        m_xWorld.xActorSkins.clear();
+        Run(L"Frontend.Lobby.PreGameInit");
+        EXPECT_EQ(m_xWorld.xSelectedSkins, rxCase.xSelected) << "mode " << rxCase.uMode << " host " << rxCase.bLocalHost;
+        EXPECT_EQ(m_xWorld.xActorSkins, rxCase.xActor) << "mode " << rxCase.uMode << " host " << rxCase.bLocalHost;
+    }
 }
 
 TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
