@@ -14,6 +14,10 @@
 //
 // Threads: main thread only.
 
+#include <vector>
+
+class ZT_Game_Settings;
+
 struct ZT_FrontEnd_Lobby2_Player
 {
     unsigned int uGuid = 999;
@@ -107,6 +111,12 @@ public:
     virtual unsigned int GetSurvivalAndCampaignSkin() const;
     virtual void SelectCharacterSkin(unsigned int uSkin);
     virtual void SetActorSkin(unsigned int uSkin);
+    // Creating a lobby: the game lobby logic started, a mode's active level
+    // filter, and the lobby made from the settings (the game lobby logic's
+    // lobby creation is not reached yet: nothing is made).
+    virtual void InitialiseLobbyLogic();
+    virtual std::vector<unsigned int> GetFilterLevels(unsigned int uMode) const;
+    virtual void CreateLobby(ZT_Game_Settings const& /*rxSettings*/, bool /*bPublic*/) {}
 };
 
 class ZT_FrontEnd_Lobby2
@@ -172,6 +182,9 @@ public:
     static bool SwapOverwatchRole();
     // The local character skin for the pre-game page.
     static void PreGameInit();
+    // A lobby from the host's choices; wszKind holding "coop" (any case)
+    // makes a co-operative one.
+    static void CreateGame(wchar_t const* wszKind);
     static int GetSelectedPlayerIndex() { return s_iSelectedPlayerIndex; }
     static int GetSelectedPlayerRank() { return s_iSelectedPlayerRank; }
     static bool IsSelectedPlayerLocalPlayer() { return s_bIsSelectedPlayerLocalPlayer; }

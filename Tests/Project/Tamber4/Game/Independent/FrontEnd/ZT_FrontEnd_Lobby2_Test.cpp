@@ -3,7 +3,10 @@
 // against a recording lobby; and every query with no lobby at all.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -138,6 +141,13 @@ struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
     unsigned int GetSurvivalAndCampaignSkin() const override { return uCampaignSkin; }
     void SelectCharacterSkin(unsigned int uSkin) override { xSelectedSkins.push_back(uSkin); }
     void SetActorSkin(unsigned int uSkin) override { xActorSkins.push_back(uSkin); }
+    // Lobby creation.
+    int iLogicStarts = 0;
+    std::vector<unsigned int> xFilterLevels = {0xA1u, 0xA2u};
+    std::vector<std::pair<ZT_Game_Settings, bool>> xCreated;
+    void InitialiseLobbyLogic() override { ++iLogicStarts; }
+    std::vector<unsigned int> GetFilterLevels(unsigned int) const override { return xFilterLevels; }
+    void CreateLobby(ZT_Game_Settings const& rxSettings, bool bPublic) override { xCreated.emplace_back(rxSettings, bPublic); }
 };
 
 Player MakePlayer(unsigned int uGuid, unsigned int uTeam, unsigned int uRank, bool bLocal = false)
@@ -520,6 +530,38 @@ TEST_F(FrontEndLobby2, OverwatchRoleSwapsOnTheServerAndThePreGameSkinFollowsMode
         EXPECT_EQ(m_xWorld.xSelectedSkins, rxCase.xSelected) << "mode " << rxCase.uMode << " host " << rxCase.bLocalHost;
         EXPECT_EQ(m_xWorld.xActorSkins, rxCase.xActor) << "mode " << rxCase.uMode << " host " << rxCase.bLocalHost;
     }
+}
+
+TEST_F(FrontEndLobby2, CreateGameBuildsFreshSettingsFromTheAdversarialOrCoopPage)
+{
+    ZT_FrontEnd_Multiplayer::Test_Reset();
+    ZT_FrontEnd_Coop::Test_Reset();
+    ZT_FrontEnd_Multiplayer::AddVariables();
+    ZT_FrontEnd_Coop::AddVars();
+    Run(L"Frontend.MP.MapIndex 1");
+    Run(L"Frontend.Coop.MapIndex 5"); // past the filter: no map
+    Run(L"Frontend.Coop.DifficultyIndex 2");
+    m_xWorld.uMode = GAMEMODE_TEAM_DEATHMATCH;
+    Run(L"Frontend.Lobby.CreateGame adversarial");
+    m_xWorld.uMode = GAMEMODE_SURVIVAL;
+    Run(L"Frontend.Lobby.CreateGame CoOp");
+    EXPECT_EQ(m_xWorld.iLogicStarts, 2);
+    ASSERT_EQ(m_xWorld.xCreated.size(), 2u);
+    ZT_Game_Settings const& rxAdversarial = m_xWorld.xCreated[0].first;
+    EXPECT_EQ(rxAdversarial.m_uGameMode, static_cast<unsigned int>(GAMEMODE_TEAM_DEATHMATCH));
+    EXPECT_EQ(rxAdversarial.m_uLevelHash, 0xA2u);
+    EXPECT_EQ(rxAdversarial.m_uTimeLimitMins, ZT_Game_Settings::s_uDefaultMPTimeLimitMins) << "fresh adversarial settings";
+    EXPECT_TRUE(m_xWorld.xCreated[0].second) << "public";
+    ZT_Game_Settings const& rxCoop = m_xWorld.xCreated[1].first;
+    EXPECT_EQ(rxCoop.m_uGameMode, static_cast<unsigned int>(GAMEMODE_SURVIVAL));
+    EXPECT_EQ(rxCoop.m_uLevelHash, 0u);
+    EXPECT_EQ(rxCoop.GetDifficulty().GetActualSelectedDifficulty(), ZT_Settings::GetDifficultyBPHashFromIndex(2));
+    EXPECT_EQ(ZT_FrontEnd_ServerSettings::GetWorkingCopy().GetDifficulty().GetActualSelectedDifficulty(),
+              ZT_Settings::GetDifficultyBPHashFromIndex(2))
+        << "the settings pages' copy takes the difficulty too";
+    ZT_FrontEnd_ServerSettings::Test_Reset();
+    ZT_FrontEnd_Multiplayer::Test_Reset();
+    ZT_FrontEnd_Coop::Test_Reset();
 }
 
 TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
