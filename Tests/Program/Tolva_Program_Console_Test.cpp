@@ -107,7 +107,11 @@ TEST_F(Tolva_Program_Console, APlayersLinesSeeOnlyWhatAPlayersConsoleShows)
     ASSERT_TRUE(x.Has("tamber4: ran 10 frames"));
     EXPECT_EQ(x.Listed("> ListVars"), std::vector<std::string>{"RCon.Password"});
     EXPECT_TRUE(x.Has("Invalid command or variable 'Visibility.XRayMode'."));
-    EXPECT_LT(x.Listed("> ListCmds").size(), 10u);
+    // The console's own names, the remote console's, the map vote request and the lobby password's two.
+    std::vector<std::string> const axCommands = x.Listed("> ListCmds");
+    EXPECT_LT(axCommands.size(), 12u);
+    EXPECT_NE(std::find(axCommands.begin(), axCommands.end(), "Lobby.Password"), axCommands.end());
+    EXPECT_EQ(std::find(axCommands.begin(), axCommands.end(), "Network.Lobby.IsHost"), axCommands.end());
 }
 
 // Setting the password echoes it masked and reading it shows no value, for

@@ -40,4 +40,29 @@ TEST(Tolva_Program_MultiplayerPages, SurvivalAndScoreboardQueriesAnswerWithoutAL
     EXPECT_EQ(AnswerTo(axLines, "Frontend.Survival.PopulateMatchTime"), "00:00");
     EXPECT_NE(std::find(axLines.begin(), axLines.end(), "> Frontend.MP.SurvivalPlayerWaveScore 1"), axLines.end());
 }
+
+// The sample options reach the server-settings pages through their
+// blueprints: the score limit's row under its category header, named by the
+// sample text page; the sample preset is team deathmatch's, so the sample
+// level's mode lists none; the map vote's result query answers without a vote.
+TEST(Tolva_Program_MultiplayerPages, ServerSettingsReadTheSampleOptionsAndTheMapVoteAnswersWithoutALobby)
+{
+    fs::path const xHome = fs::path(TOLVA_TAMBER4_CONTENT).parent_path() / "home_mp_settings";
+    std::error_code xError;
+    fs::remove_all(xHome, xError);
+    fs::create_directories(xHome, xError);
+    std::string const szCommand = "LC_ALL=C '" + std::string(TOLVA_TAMBER4_PROGRAM) + "' --content '" + std::string(TOLVA_TAMBER4_CONTENT) +
+                                  "' --home '" + xHome.string() +
+                                  "' --frames 40 --dev-console --console '20:Frontend.ServerSettings.Init' "
+                                  "--console '22:Frontend.ServerSettings.PopulateSettingListbox1.Text 1' "
+                                  "--console '24:Frontend.ServerSettings.GetNumPresetsForSelectedGameMode' "
+                                  "--console '26:Network.Vote.Map.IsResultIndex 1' --console '28:Frontend.ServerSettings.DeInit' "
+                                  "-- 'level=Samples\\sample_level.tlx' 2>&1";
+    int iStatus = -1;
+    std::vector<std::string> const axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
+    EXPECT_EQ(iStatus, 0);
+    EXPECT_EQ(AnswerTo(axLines, "Frontend.ServerSettings.PopulateSettingListbox1.Text 1"), "Score limit");
+    EXPECT_EQ(AnswerTo(axLines, "Frontend.ServerSettings.GetNumPresetsForSelectedGameMode"), "0");
+    EXPECT_EQ(AnswerTo(axLines, "Network.Vote.Map.IsResultIndex 1"), "0");
+}
 } // namespace Tolva_Program_MultiplayerPages_Test_Local

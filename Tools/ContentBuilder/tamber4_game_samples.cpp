@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_game_samples.h"
 #include "Tools/ContentBuilder/tamber4_mp_pages_samples.h"
+#include "Tools/ContentBuilder/tamber4_server_settings_samples.h"
 #include "Tools/ContentBuilder/tamber4_options_samples.h"
 #include "Tools/ContentBuilder/tamber4_map_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_cutscene_samples.h"
@@ -237,6 +238,7 @@ void WriteLevels(Tolva_Chunk_Stream& out)
     Tamber4_SPMenusSamples::WriteBlueprints(out);
     Tamber4_OptionsSamples::WriteBlueprints(out);
     Tamber4_MPPagesSamples::WriteBlueprints(out);
+    Tamber4_ServerSettingsSamples::WriteBlueprints(out);
 }
 
 // Whether the level blueprint is there with the sample map's parameters.

@@ -1342,6 +1342,8 @@ void LobbyRecords();
 void LobbyMessages();
 // Tolva_FuzzSeeds_VoteMessages.cpp: the lobby's voting messages.
 void VoteMessages();
+// Tolva_FuzzSeeds_ServerSettings.cpp: the server settings' option and preset blueprints.
+void ServerSettingsBlueprints();
 // Tolva_FuzzSeeds_EquipmentRecords.cpp: the equipment's save record and create data.
 void EquipmentRecords();
 // Tolva_FuzzSeeds_StatTracker.cpp: the statistics store's records and blocks.
@@ -1532,6 +1534,7 @@ int main(int argc, char** argv)
     LobbyRecords();
     LobbyMessages();
     VoteMessages();
+    ServerSettingsBlueprints();
     EquipmentRecords();
     StatTrackerRecords();
     GamePhysicalObjectRecords();

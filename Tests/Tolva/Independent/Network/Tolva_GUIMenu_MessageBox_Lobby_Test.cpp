@@ -304,4 +304,41 @@ TEST_F(Tolva_LobbyConsole_Test, SlotCommandsAnswerOnlyForALobbyWithSlots)
     EXPECT_EQ(Run(L"Network.Lobby.IsSlotInUse 9", &bResult), L"0");   // beyond the slots
     EXPECT_FALSE(bResult);
 }
+
+// The menus' names are the program's: a typed line reaches only the password
+// names; the counts and the error code the lobby keeps refuse sets.
+TEST_F(Tolva_LobbyConsole_Test, TypedLinesReachOnlyThePasswordAndTheLobbysOwnVariablesRefuseSets)
+{
+    struct Case
+    {
+        wchar_t const* wszLine;
+        unsigned int uClass;
+        bool bRuns;
+    };
+    Case const axCases[] = {
+        {L"Lobby.Password", uTOLVA_CONSOLE_CLASS_TYPED, true},
+        {L"Lobby.ClearPassword", uTOLVA_CONSOLE_CLASS_TYPED, true},
+        {L"Network.Lobby.IsHost", uTOLVA_CONSOLE_CLASS_TYPED, false},
+        {L"Network.Lobby.LeaveLobby", uTOLVA_CONSOLE_CLASS_TYPED, false},
+        {L"Network.Lobby.UseRankedMatch", uTOLVA_CONSOLE_CLASS_TYPED, false},
+        {L"Network.Lobby.IsHost", uTOLVA_CONSOLE_RESTRICT_CLASS4, true},
+        {L"Network.Lobby.UseRankedMatch", uTOLVA_CONSOLE_RESTRICT_CLASS4, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        g_wszOutput.clear();
+        EXPECT_EQ(Tolva_CommandConsole::Execute(rxCase.wszLine, nullptr, &Capture, rxCase.uClass), rxCase.bRuns)
+            << rxCase.wszLine << " class " << rxCase.uClass;
+    }
+    for (wchar_t const* wszVariable : {L"Network.Lobby.NumTeams", L"Network.Lobby.NumSearchResults", L"Network.Lobby.ErrorCode"})
+    {
+        std::wstring const xBefore = Run(wszVariable);
+        EXPECT_NE(Run((std::wstring(wszVariable) + L" 5").c_str()).find(L"is read-only"), std::wstring::npos) << wszVariable;
+        EXPECT_EQ(Run(wszVariable), xBefore) << wszVariable;
+    }
+    bool bSet = false;
+    Run(L"Network.Lobby.SelectedPlayer 5", &bSet);
+    EXPECT_TRUE(bSet) << "the menus' own selection stays writable";
+    Run(L"Network.Lobby.SelectedPlayer -1");
+}
 } // namespace tolva_lobby_box_test

@@ -2,6 +2,7 @@
 // through, with the per-player family (by UI index, split by team when the
 // lobby has two) and the per-team family ("...Team0", "...Team1").
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
 #include "Tolva/Independent/Network/Online/Tolva_MetaMatchmaking.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_Browser.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
@@ -204,8 +205,9 @@ public:
         Tolva_Lobby::AddConsoleCmdsAndVars();
         Tolva_CommandConsole::AddVar(L"Network.Lobby.NameInputBuffer", L::s_awcLobbyNameInputBuffer, 25);
         Tolva_CommandConsole::AddVar(L"Network.Lobby.LocalPlayerReady", &L::s_bLocalPlayerReady);
-        Tolva_CommandConsole::AddVar(L"Network.Lobby.NumSearchResults", &L::s_uNumSearchResults, 0u, 512u);
-        Tolva_CommandConsole::AddVar(L"Network.Lobby.ErrorCode", &L::s_iNetworkDisconnectReason, -1, 2147483647);
+        // The search count and error code are the lobby system's to change.
+        Tolva_CommandConsole::AddVar(L"Network.Lobby.NumSearchResults", &L::s_uNumSearchResults, 0u, 512u)->m_bReadOnly = true;
+        Tolva_CommandConsole::AddVar(L"Network.Lobby.ErrorCode", &L::s_iNetworkDisconnectReason, -1, 2147483647)->m_bReadOnly = true;
         Tolva_CommandConsole::AddVar(L"Network.Lobby.JoiningGameInProgress", &L::s_bJoiningGameInProgress);
         Tolva_CommandConsole::AddVar(L"Network.Lobby.IsConnectedToDedServer", &L::s_bConnectedToDedicatedServer);
         Tolva_CommandConsole::AddVar(L"Network.Lobby.SelectedPlayer", &s_iSelectedPlayer, -1, 127);
@@ -471,7 +473,7 @@ public:
 void Tolva_Lobby::AddConsoleCmdsAndVars()
 {
     if (!Tolva_CommandConsole::VarExists(L"Network.Lobby.NumTeams"))
-        Tolva_CommandConsole::AddVar(L"Network.Lobby.NumTeams", &s_uNumTeams, 0u, 2147483647u);
+        Tolva_CommandConsole::AddVar(L"Network.Lobby.NumTeams", &s_uNumTeams, 0u, 2147483647u)->m_bReadOnly = true;
 }
 
 void Tolva_Lobby_System::AddConsoleCmdsAndVars()
@@ -486,11 +488,22 @@ void Tolva_Lobby_System::AddConsoleCmdsAndVars()
 
 void Tolva_Lobby_System_Console::AddAll()
 {
+    constexpr unsigned int kuActions = sizeof kaxActions / sizeof kaxActions[0];
+    static_assert(kaxActions[kuActions - 1].wszName[0] == L'L', "the password's clearing is the last action");
     AddVariables();
-    AddQueries(std::make_integer_sequence<unsigned int, sizeof kaxQueries / sizeof kaxQueries[0]>());
-    AddActions(std::make_integer_sequence<unsigned int, sizeof kaxActions / sizeof kaxActions[0]>());
-    Tolva_CommandConsole::AddCmd(L"Network.Lobby.UseRankedMatch", &UseRankedMatch);
-    Tolva_CommandConsole::AddCmd(L"Lobby.Password", &Password);
+    {
+        // The menus' state, session and action names: issued by the program only.
+        Tolva_CommandConsole_Restrictions xProgram(uTOLVA_CONSOLE_RESTRICT_CLASS4);
+        AddQueries(std::make_integer_sequence<unsigned int, sizeof kaxQueries / sizeof kaxQueries[0]>());
+        AddActions(std::make_integer_sequence<unsigned int, kuActions - 1>());
+        Tolva_CommandConsole::AddCmd(L"Network.Lobby.UseRankedMatch", &UseRankedMatch);
+    }
+    {
+        // The password may be typed at the console.
+        Tolva_CommandConsole_Restrictions xTyped(uTOLVA_CONSOLE_RESTRICT_TYPED);
+        Tolva_CommandConsole::AddCmd(kaxActions[kuActions - 1].wszName, &RunAction<kuActions - 1>);
+        Tolva_CommandConsole::AddCmd(L"Lobby.Password", &Password);
+    }
     Tolva_CommandConsole::AddCmd(L"Network.Lobby.SetSelectedPlayer", &SetSelectedPlayer);
     AddPlayerCommands();
     AddSlots(std::make_integer_sequence<unsigned int, sizeof kaxSlots / sizeof kaxSlots[0]>());

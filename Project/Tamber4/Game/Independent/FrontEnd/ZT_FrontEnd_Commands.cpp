@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Leaderboards.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_VoiceChatStatus.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby_Create.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
@@ -302,6 +304,8 @@ void ZT_FrontEnd::AddCommands()
     ZT_FrontEnd_Leaderboards::AddCommands();
     ZT_FrontEnd_Leaderboards::AddVariables();
     ZT_FrontEnd_ServerSettings::AddCommands();
+    ZT_FrontEnd_VoiceChatStatus::AddConsoleCmdsAndVars();
+    ZT_FrontEnd_Lobby_Create::AddCmdsAndVars();
     ZT_FrontEnd_TutorialViewer::AddCmdsAndVars();
     Tolva_CommandConsole::AddCmd(L"Frontend.SetAnimationTrigger", &CommandsConsole::SetAnimationTrigger);
     Tolva_CommandConsole::AddCmd(L"Frontend.SetBackToMenu", &CommandsConsole::SetBackToMenu);

@@ -75,7 +75,11 @@ ZT_FrontEnd_Lobby2_Neighbours& ZT_FrontEnd_Lobby2_Neighbours::Get()
 void ZT_FrontEnd_Lobby2_Neighbours::Set(ZT_FrontEnd_Lobby2_Neighbours* pxNeighbours) { ZT_FrontEnd_Lobby2_Local::g_pxLobby2Neighbours = pxNeighbours; }
 
 // Without a lobby the local player keeps the first role.
-unsigned int ZT_FrontEnd_Lobby2_Neighbours::GetLocalOverwatchRole() const { return 0; }
+unsigned int ZT_FrontEnd_Lobby2_Neighbours::GetLocalOverwatchRole() const
+{
+    unsigned char aucData[20] = {};
+    return GetLocalProjectData(aucData) ? aucData[0] : 0u;
+}
 float ZT_FrontEnd_Lobby2_Neighbours::GetServerTime() const { return ZT_Multiplayer_Neighbours::Get().GetServerTime(); }
 unsigned int ZT_FrontEnd_Lobby2_Neighbours::GetGameMode() const { return ZT_Settings::GetGameMode(); }
 unsigned int ZT_FrontEnd_Lobby2_Neighbours::GetTimeLimitMins() const { return ZT_Settings::s_xGame.m_uTimeLimitMins; }
@@ -395,6 +399,8 @@ void ZT_FrontEnd_Lobby2::AddConsoleCmdsAndVars()
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.OverwatchRoleType", &Console::OverwatchRoleType);
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.HasEnoughPlayersToStart", &Console::EnoughPlayersToStart);
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.CanReadyUp", &Console::ReadyUp);
+    AddModeNameCmds();
+    AddRoleCmds();
     AddPlayerCardCmdsAndVars();
     Tolva_CommandConsole::AddVar(L"Frontend.Lobby.GameModeIndex", &s_iSelectedGameModeIndex, 0, 17);
     ZT_FrontEnd_Lobby2_Voting::AddConsoleCmdsAndVars();

@@ -14,6 +14,10 @@
 //
 // Threads: main thread only.
 
+#include <vector>
+
+class ZT_Game_Settings;
+
 struct ZT_FrontEnd_Lobby2_Player
 {
     unsigned int uGuid = 999;
@@ -66,6 +70,53 @@ public:
     virtual unsigned int GetTimeLimitMins() const;
     virtual bool IsContinuingCampaignInCoop() const { return false; }
     virtual wchar_t const* GetMenuText(unsigned int uText) const;
+    // A menu page open and not closing.
+    virtual bool IsPageActive(unsigned int uPage) const;
+    // The player card's other sources: the guid of a row of a team's sorted
+    // scoreboard (999 for none), the lobby player's list action, the active
+    // "Lobby" vote's caller and kick target names (null for none), and the
+    // name of a rank (null without the rank blueprint).
+    virtual unsigned int GetScoreboardPlayerGuid(unsigned int uTeam, unsigned int uRow) const;
+    virtual void DoPlayerListAction(unsigned int uIndex);
+    virtual wchar_t const* GetLobbyVoteCallerName() const;
+    virtual wchar_t const* GetKickVoteTargetName() const;
+    virtual wchar_t const* GetRankName(unsigned int uRank) const;
+    // The mode and map names' sources: the current game's map (the single
+    // player's selected level is not consulted yet) and preset, a client of
+    // the lobby while the game plays, a text of another page (null when
+    // missing), a level's texts and first mission image (shown by the
+    // executing image element; false without one).
+    virtual unsigned int GetCurrentMapHash() const;
+    virtual unsigned int GetCurrentPresetHash() const;
+    virtual bool IsClientWhilePlaying() const;
+    virtual wchar_t const* GetPageText(unsigned int uPage, unsigned int uText) const;
+    virtual wchar_t const* GetLevelText(unsigned int uLevel, unsigned int uWhich) const;
+    virtual bool ShowLevelImage(unsigned int uLevel);
+    // The "any" game-mode blueprint's description text (0 without the blueprint).
+    virtual unsigned int GetAnyModeDescription() const;
+    // Applying a game-mode row: the game lobby logic's mode request, the
+    // search filters from a mode or a kind of mode, the shared random draw.
+    virtual void RequestGameMode(unsigned int uMode);
+    virtual void SetSearchFiltersFromMode(unsigned int uMode);
+    virtual void SetSearchFiltersFromType(bool bAdversarial);
+    virtual unsigned int DrawRandom();
+    // The roles and skins: the local player's 20-byte project client data
+    // (false without a local lobby player) and its store, the current mode's
+    // skin choice, the profile's remembered skins, and the character page's
+    // selected skin and the actor's skin.
+    virtual bool GetLocalProjectData(unsigned char (&raucOut)[20]) const;
+    virtual void SetLocalProjectData(unsigned char const (&raucData)[20]);
+    virtual bool ModeSupportsSkinSelection() const;
+    virtual unsigned int GetAdversarialSkin() const;
+    virtual unsigned int GetSurvivalAndCampaignSkin() const;
+    virtual void SelectCharacterSkin(unsigned int uSkin);
+    virtual void SetActorSkin(unsigned int uSkin);
+    // Creating a lobby: the game lobby logic started, a mode's active level
+    // filter, and the lobby made from the settings (the game lobby logic's
+    // lobby creation is not reached yet: nothing is made).
+    virtual void InitialiseLobbyLogic();
+    virtual std::vector<unsigned int> GetFilterLevels(unsigned int uMode) const;
+    virtual void CreateLobby(ZT_Game_Settings const& /*rxSettings*/, bool /*bPublic*/) {}
 };
 
 class ZT_FrontEnd_Lobby2
@@ -99,6 +150,12 @@ public:
     static bool CanReadyUp();
 
     static void ResetSelectedGameModeIndex() { s_iSelectedGameModeIndex = 0; }
+    // Game-mode lists start with the "any" row while page 0x03c2f034 or the
+    // main multiplayer page 0xc0d6df5a is active: the list offset is 1.
+    static bool ShouldIncludeAnyGameMode();
+    // The selected row follows a visible mode (its position plus the list
+    // offset); a mode that is not visible leaves it.
+    static void UpdateSelectedGameModeIndex(unsigned int uMode);
     static int GetSelectedGameModeIndex() { return s_iSelectedGameModeIndex; }
     // -- The player card -------------------------------------------------------------
     static constexpr unsigned int kuKickReason = 3;
@@ -111,6 +168,23 @@ public:
     static void KickSelectedPlayer();
     static void ConfirmKick(int iPlayer);
     static void ResetSelectedPlayerIndices();
+    // The other player's card of a two-player co-op lobby (one team, not survival).
+    static bool OpenCoopPlayerCard();
+    // The card of the player in that row of a team's sorted scoreboard.
+    static bool OpenPlayerCardFromScoreboard(unsigned int uTeam, int iRow);
+    // The selected game-mode row applied (a visible mode, or a random one for
+    // the "any" row); not on a client while the game plays.
+    static void ApplyGameModeSelection();
+    static constexpr unsigned int kuPrimarySkin = 0x4a8f8301u;
+    static constexpr unsigned int kuSecondPlayerSkin = 0x34356834u;
+    static constexpr unsigned int kuOverwatchMode = 3;
+    // The overwatch role flipped in the local project data (game server only).
+    static bool SwapOverwatchRole();
+    // The local character skin for the pre-game page.
+    static void PreGameInit();
+    // A lobby from the host's choices; wszKind holding "coop" (any case)
+    // makes a co-operative one.
+    static void CreateGame(wchar_t const* wszKind);
     static int GetSelectedPlayerIndex() { return s_iSelectedPlayerIndex; }
     static int GetSelectedPlayerRank() { return s_iSelectedPlayerRank; }
     static bool IsSelectedPlayerLocalPlayer() { return s_bIsSelectedPlayerLocalPlayer; }
@@ -122,6 +196,15 @@ private:
     struct Console;
     struct CardConsole;
     static void AddPlayerCardCmdsAndVars();
+    struct CardExtrasConsole;
+    struct ModeNamesConsole;
+    struct RolesConsole;
+    static void AddRoleCmds();
+    static void AddModeNameCmds();
+    static void AddPlayerCardExtraCmds();
+    // Selects the first lobby player with that guid (or, bOther, another
+    // guid) and opens the card; false for none.
+    static bool OpenCardOfGuid(unsigned int uGuid, bool bOther);
     static inline int s_iSelectedPlayerIndex = -1;
     static inline int s_iSelectedPlayerRank = -1;
     static inline unsigned int s_uSelectedPlayerGuid = 999;

@@ -213,6 +213,7 @@ void ZT_FrontEnd_Lobby2::AddPlayerCardCmdsAndVars()
     Tolva_CommandConsole::AddCmd(L"InGame.Lobby.PlayerCard.IsPlayerMuted", &C::IsMuted);
     Tolva_CommandConsole::AddCmd(L"InGame.Lobby.PlayerCard.IsLocalPlayerHost", &C::IsLocalPlayerHost);
     Tolva_CommandConsole::AddCmd(L"InGame.Lobby.PlayerCard.KickPlayer", &C::Kick);
+    AddPlayerCardExtraCmds();
     Tolva_CommandConsole::AddVar(L"Frontend.Lobby.SelectedPlayerIndex", &s_iSelectedPlayerIndex, -1, 2147483647);
     Tolva_CommandConsole::AddVar(L"Frontend.Lobby.PlayerCard.IsSelectedPlayerLocalPlayer", &s_bIsSelectedPlayerLocalPlayer)->m_bReadOnly = true;
     Tolva_CommandConsole::AddVar(L"Frontend.Lobby.PlayerCars.IsSelectedPlayerInLobby", &s_bIsSelectedPlayerInLobby)->m_bReadOnly = true;

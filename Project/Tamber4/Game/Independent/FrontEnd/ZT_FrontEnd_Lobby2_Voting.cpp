@@ -67,7 +67,26 @@ unsigned int ZT_MP_Vote_Descriptor_Map::CountVotes(std::vector<ZT_MP_Vote_Record
     return m_auMapOptions[CountWinner(rxRecords) - 1];
 }
 
-void ZT_MP_Vote_Descriptor_Map::OnVoteFinished(unsigned int uResult) const
+unsigned int ZT_MP_Vote_Descriptor_Map::CountVotes(unsigned int, Tolva_MP_VoteRecords const& rxRecords) const
+{
+    std::vector<ZT_MP_Vote_Record> xRecords;
+    xRecords.reserve(rxRecords.Size());
+    for (unsigned int u = 0; u < rxRecords.Size(); ++u)
+        xRecords.push_back(ZT_MP_Vote_Record{rxRecords[u].uVote});
+    return CountVotes(xRecords);
+}
+
+void ZT_MP_Vote_Descriptor_Map::WritePayload(unsigned char* pucBuffer, unsigned int uSize) const
+{
+    WritePayload(pucBuffer, static_cast<std::size_t>(uSize));
+}
+
+void ZT_MP_Vote_Descriptor_Map::ReadPayload(unsigned char const* pucBuffer, unsigned int uSize)
+{
+    ReadPayload(pucBuffer, static_cast<std::size_t>(uSize));
+}
+
+void ZT_MP_Vote_Descriptor_Map::OnVoteFinished(unsigned int uResult)
 {
     ZT_FrontEnd_Lobby2_Voting_Neighbours& rxWorld = ZT_FrontEnd_Lobby2_Voting_Local::VotingWorld();
     if (uResult != 0)
@@ -132,6 +151,15 @@ void ZT_FrontEnd_Lobby2_Voting::RequestMapVote()
     rxWorld.CallVote(xVote);
 }
 
+void ZT_FrontEnd_Lobby2_Voting::RestartActiveMapVote()
+{
+    ZT_FrontEnd_Lobby2_Voting_Neighbours& rxWorld = ZT_FrontEnd_Lobby2_Voting_Local::VotingWorld();
+    if (!rxWorld.IsMapVoteActive())
+        return;
+    rxWorld.CancelMapVote();
+    RequestMapVote();
+}
+
 void ZT_FrontEnd_Lobby2_Voting::RequestMapVoteFromUser()
 {
     ZT_FrontEnd_Lobby2_Voting_Neighbours& rxWorld = ZT_FrontEnd_Lobby2_Voting_Local::VotingWorld();
@@ -167,6 +195,7 @@ bool RequestMapVoteCmd(bool bHelp)
 
 void ZT_FrontEnd_Lobby2_Voting::AddConsoleCmdsAndVars()
 {
+    AddMapVoteCmds();
     Tolva_CommandConsole_Restrictions xRestrictions(1);
     Tolva_CommandConsole::AddCmd(L"Lobby.RequestMapVote", &ZT_FrontEnd_Lobby2_Voting_Local::RequestMapVoteCmd);
 }

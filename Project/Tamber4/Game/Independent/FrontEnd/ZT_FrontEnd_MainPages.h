@@ -64,6 +64,7 @@ public:
     static void Test_Reset();
 
 private:
+    friend class ZT_FrontEnd_Lobby_Create; // keeps the page's selections in step
     struct Console;
     static inline int s_iGameModeIndex = 0;
     static inline bool s_bGameModeChanged = false;

@@ -99,6 +99,7 @@ public:
     static void Test_Reset();
 
 private:
+    friend class ZT_FrontEnd_Lobby_Create; // ends the co-op continue choice
     struct Console;
     static ZT_Levels_Filter const* ActiveFilter();
     static void ReadWeights();

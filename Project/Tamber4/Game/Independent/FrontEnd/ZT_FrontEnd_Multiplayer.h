@@ -105,6 +105,7 @@ public:
     static void Test_Reset();
 
 private:
+    friend class ZT_FrontEnd_Lobby_Create; // keeps the page's selections in step
     struct Console;
     struct SurvivalConsole;
     static void AddSurvivalCommands();

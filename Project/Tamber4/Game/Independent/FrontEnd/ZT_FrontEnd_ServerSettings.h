@@ -75,10 +75,10 @@ public:
     virtual bool IsLobbyHost() const { return false; }
     virtual void SetBlockAttributeUpdate(bool /*bBlock*/) {}
     virtual void RequestAttributeUpdate() {}
-    // Option blueprints (type 0xebcde9d9) and preset blueprints (children of
-    // "Base" in type 0xe3b671bf): none until the blueprint reader is built.
-    virtual void GetOptionSources(std::vector<ZT_FrontEnd_OptionSource>& /*raxOut*/) const {}
-    virtual void GetPresetSources(std::vector<ZT_FrontEnd_PresetSource>& /*raxOut*/) const {}
+    // Option blueprints (type 0xebcde9d9) and preset blueprints (descendants
+    // of "Base" in type 0xe3b671bf), read by ZT_FrontEnd_ServerSettings_Blueprints.
+    virtual void GetOptionSources(std::vector<ZT_FrontEnd_OptionSource>& raxOut) const;
+    virtual void GetPresetSources(std::vector<ZT_FrontEnd_PresetSource>& raxOut) const;
     // The lobby browser's game-mode filter switch: not built, off.
     virtual bool IsBrowserGameModeTicked() const { return false; }
     // The player's custom values per game mode (41 values): not kept yet.
@@ -86,6 +86,24 @@ public:
     virtual void UpdateLobbyAttributes() {}
     // A localised text; null when missing.
     virtual wchar_t const* GetText(unsigned int uPage, unsigned int uText) const;
+
+    // The lobby page's game-mode row, and keeping it in step with a mode.
+    virtual int GetLobbyGameModeRow() const;
+    virtual void UpdateLobbyGameModeRow(unsigned int uMode);
+    // The lobby browser's game-mode filter switch back as it was (not built: nothing).
+    virtual void RestoreBrowserGameModeTick() {}
+    // An active map vote restarted; the map checked against the mode's levels.
+    virtual void RestartActiveMapVote();
+    virtual void ValidateMapSelection(unsigned int uMode);
+    // The shared confirmation box (flags 8) with that text; OK runs pfnOnOK.
+    virtual void OpenConfirmation(unsigned int uText, void (*pfnOnOK)());
+    // The settings page's preset list box (root 0x94d77801 of page
+    // 0x0c349a7d): that row selected and the list focused.
+    virtual void FocusPresetRow(int iRow);
+    // The settings page's game-mode list box (element 0xb2f53bd6): its
+    // selected row; false when the page or list box is not there.
+    virtual bool GetGameModeListRow(int& riRow) const;
+    virtual void SetGameModeListRow(int iRow);
 };
 
 class ZT_FrontEnd_ServerSettings
@@ -119,6 +137,10 @@ public:
     static bool IsUsingAnyPreset();
     static void OnBeginCustomChanges();
     static void OnAcceptCustomChanges();
+    // The confirmation's OK of "ResetCustomToDefault": the working copy
+    // becomes the first preset's settings under the custom hash, keeping its mode.
+    static void ResetCustomPresetToDefault();
+    static void SetGameSettings(ZT_Game_Settings const& rxSettings) { s_xGameSettings = rxSettings; }
 
     // -- Catalogue, rows and presets --------------------------------------------
     static void InitialiseGlobalGameModeSettings();
@@ -152,10 +174,16 @@ public:
     static void SetSelectedSetting(int iRow) { s_iSelectedGameModeSetting = iRow; }
     static bool IsInitialised() { return s_bInitialised; }
     static unsigned int GetCachedPresetID() { return s_uCachedPresetID; }
+    static int GetCachedPresetIndex() { return s_iCachedPresetIndex; }
+    static int GetCachedGameModeIndex() { return s_iCachedGameModeIndex; }
     static void Test_Reset();
 
 private:
     struct Console;
+    struct ModeConsole;
+    static void AddModeCommands();
+    // The mode and lobby game-mode row the pages opened with (or a client last followed).
+    static void CacheGameMode();
     static bool MayChangeCurrentSettings();
     static void ReadPreset(ZT_FrontEnd_PresetSource const& rxSource, ZT_Game_Settings& rxSettings);
     static void InsertSortedPreset(ZT_FrontEnd_Preset const& rxPreset);
@@ -175,6 +203,7 @@ private:
     static inline int s_iCachedPresetIndex = -1;
     static inline unsigned int s_uCachedPresetID = 0;
     static inline unsigned int s_uCachedGameMode = 0;
+    static inline int s_iCachedGameModeIndex = -1;
     static inline bool s_bInitialised = false;
     static inline bool s_bUsingAnyPreset = false;
 };

@@ -237,6 +237,7 @@ void ZT_FrontEnd_ServerSettings::AddCommands()
     Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.IsUsingAnyPreset", &Console::IsUsingAnyPreset);
     Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.OnBeginCustomChanges", &Console::Action<&OnBeginCustomChanges>);
     Tolva_CommandConsole::AddCmd(L"Frontend.ServerSettings.OnAcceptCustomChanges", &Console::Action<&OnAcceptCustomChanges>);
+    AddModeCommands();
     Console::AddListbox<0>();
     Console::AddListbox<1>();
     Console::AddListbox<2>();

@@ -117,6 +117,9 @@ void ZT_FrontEnd_ServerSettings::InitialiseSelectedPresetIndex()
     for (unsigned int uRow = 0; uRow < s_axCurrentGameModePresets.size(); ++uRow)
         if (s_axCurrentGameModePresets[uRow].xSettings.m_uPresetHash == s_xGameSettings.m_uPresetHash)
             s_iSelectedPreset = static_cast<int>(uRow);
+    ZT_FrontEnd_ServerSettings_Neighbours& rxWorld = ZT_FrontEnd_ServerSettings_Neighbours::Get();
+    if (!rxWorld.IsLobbyHost())
+        rxWorld.FocusPresetRow(s_iSelectedPreset);
     OnChangePreset();
 }
 
@@ -183,13 +186,22 @@ void ZT_FrontEnd_ServerSettings::Init()
         s_uCachedPresetID = s_xGameSettings.m_uPresetHash;
         s_iCachedPresetIndex = s_iSelectedPreset;
     }
-    s_uCachedGameMode = s_xGameSettings.m_uGameMode;
+    CacheGameMode();
     s_bInitialised = true;
+}
+
+void ZT_FrontEnd_ServerSettings::CacheGameMode()
+{
+    s_uCachedGameMode = s_xGameSettings.m_uGameMode;
+    s_iCachedGameModeIndex = ZT_FrontEnd_ServerSettings_Neighbours::Get().GetLobbyGameModeRow();
 }
 
 void ZT_FrontEnd_ServerSettings::DeInit()
 {
     ZT_FrontEnd_ServerSettings_Neighbours& rxWorld = ZT_FrontEnd_ServerSettings_Neighbours::Get();
+    if (ZT_Settings::s_xGame.m_uGameMode != s_xInitialGameSettings.m_uGameMode)
+        rxWorld.RestartActiveMapVote();
+    rxWorld.ValidateMapSelection(ZT_Settings::s_xGame.m_uGameMode);
     rxWorld.SetBlockAttributeUpdate(false);
     rxWorld.RequestAttributeUpdate();
     Release();
@@ -209,6 +221,9 @@ bool ZT_FrontEnd_ServerSettings::Cancel()
     if (!MayChangeCurrentSettings())
         return false;
     ZT_Settings::s_xGame = s_xInitialGameSettings;
+    ZT_FrontEnd_ServerSettings_Neighbours& rxWorld = ZT_FrontEnd_ServerSettings_Neighbours::Get();
+    rxWorld.RestoreBrowserGameModeTick();
+    rxWorld.UpdateLobbyGameModeRow(s_xInitialGameSettings.m_uGameMode);
     return true;
 }
 
@@ -227,7 +242,7 @@ void ZT_FrontEnd_ServerSettings::ApplySettingsForClient()
         if (s_axCurrentGameModePresets[uRow].xSettings.m_uPresetHash == s_uCachedPresetID)
             s_iSelectedPreset = static_cast<int>(uRow);
     s_iCachedPresetIndex = s_iSelectedPreset;
-    s_uCachedGameMode = s_xGameSettings.m_uGameMode;
+    CacheGameMode();
 }
 
 void ZT_FrontEnd_ServerSettings::ApplyAnyPreset()
@@ -272,6 +287,16 @@ void ZT_FrontEnd_ServerSettings::OnAcceptCustomChanges()
     rxWorld.UpdateLobbyAttributes();
 }
 
+void ZT_FrontEnd_ServerSettings::ResetCustomPresetToDefault()
+{
+    if (s_axCurrentGameModePresets.empty())
+        return;
+    unsigned int const uMode = s_xGameSettings.m_uGameMode;
+    s_xGameSettings = s_axCurrentGameModePresets.front().xSettings;
+    s_xGameSettings.m_uPresetHash = kuCustomPresetHash;
+    s_xGameSettings.m_uGameMode = uMode;
+}
+
 void ZT_FrontEnd_ServerSettings::Test_Reset()
 {
     Release();
@@ -283,6 +308,7 @@ void ZT_FrontEnd_ServerSettings::Test_Reset()
     s_iCachedPresetIndex = -1;
     s_uCachedPresetID = 0;
     s_uCachedGameMode = 0;
+    s_iCachedGameModeIndex = -1;
     s_bInitialised = false;
     s_bUsingAnyPreset = false;
 }

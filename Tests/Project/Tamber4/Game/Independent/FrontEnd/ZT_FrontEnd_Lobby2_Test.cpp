@@ -1,12 +1,18 @@
-// The lobby page's player list, status, countdown and start and ready
-// rules, through its console names, against a recording lobby; and every
-// query with no lobby at all.
+// The lobby page's player list, status, countdown, start and ready rules,
+// mode, map and preset names and player card, through its console names,
+// against a recording lobby; and every query with no lobby at all.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <string>
@@ -63,6 +69,85 @@ struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
         auto const it = xTexts.find(uText);
         return it == xTexts.end() ? nullptr : it->second.c_str();
     }
+    // The scoreboard's rows by team, the list actions, the lobby vote's names.
+    std::map<std::pair<unsigned int, unsigned int>, unsigned int> xScoreboard;
+    std::vector<unsigned int> xListActions;
+    wchar_t const* wszCaller = nullptr;
+    wchar_t const* wszTarget = nullptr;
+    unsigned int GetScoreboardPlayerGuid(unsigned int uTeam, unsigned int uRow) const override
+    {
+        auto const it = xScoreboard.find({uTeam, uRow});
+        return it == xScoreboard.end() ? 999u : it->second;
+    }
+    void DoPlayerListAction(unsigned int uIndex) override { xListActions.push_back(uIndex); }
+    wchar_t const* GetLobbyVoteCallerName() const override { return wszCaller; }
+    wchar_t const* GetKickVoteTargetName() const override { return wszTarget; }
+    // The mode, map and preset names' sources.
+    unsigned int uMap = 0;
+    unsigned int uPreset = 0;
+    bool bClientPlaying = false;
+    bool bAnyPage = false;
+    std::map<std::pair<unsigned int, unsigned int>, std::wstring> xPageTexts;
+    std::map<unsigned int, std::wstring> xLevelNames;
+    std::vector<unsigned int> xImages;
+    unsigned int GetCurrentMapHash() const override { return uMap; }
+    unsigned int GetCurrentPresetHash() const override { return uPreset; }
+    bool IsClientWhilePlaying() const override { return bClientPlaying; }
+    bool IsPageActive(unsigned int uPage) const override { return bAnyPage && uPage == 0xc0d6df5au; }
+    wchar_t const* GetPageText(unsigned int uPage, unsigned int uText) const override
+    {
+        auto const it = xPageTexts.find({uPage, uText});
+        return it == xPageTexts.end() ? nullptr : it->second.c_str();
+    }
+    wchar_t const* GetLevelText(unsigned int uLevel, unsigned int uWhich) const override
+    {
+        auto const it = xLevelNames.find(uLevel);
+        return it == xLevelNames.end() || uWhich != 0 ? nullptr : it->second.c_str();
+    }
+    bool ShowLevelImage(unsigned int uLevel) override
+    {
+        xImages.push_back(uLevel);
+        return uLevel == 0xA1u;
+    }
+    unsigned int GetAnyModeDescription() const override { return 0x77u; }
+    std::vector<unsigned int> xRequestedModes;
+    std::vector<int> xFilters; // a mode, or -1 / -2 for the adversarial / other kind
+    unsigned int uDraw = 0;
+    void RequestGameMode(unsigned int uNewMode) override { xRequestedModes.push_back(uNewMode); }
+    void SetSearchFiltersFromMode(unsigned int uNewMode) override { xFilters.push_back(static_cast<int>(uNewMode)); }
+    void SetSearchFiltersFromType(bool bAdversarial) override { xFilters.push_back(bAdversarial ? -1 : -2); }
+    unsigned int DrawRandom() override { return uDraw; }
+    // Roles and skins.
+    bool bLocalData = true;
+    unsigned char aucProject[20] = {};
+    int iProjectStores = 0;
+    bool bSkinChoice = false;
+    unsigned int uAdversarialSkin = 0;
+    unsigned int uCampaignSkin = 0;
+    std::vector<unsigned int> xSelectedSkins;
+    std::vector<unsigned int> xActorSkins;
+    bool GetLocalProjectData(unsigned char (&raucOut)[20]) const override
+    {
+        std::copy(aucProject, aucProject + 20, raucOut);
+        return bLocalData;
+    }
+    void SetLocalProjectData(unsigned char const (&raucData)[20]) override
+    {
+        std::copy(raucData, raucData + 20, aucProject);
+        ++iProjectStores;
+    }
+    bool ModeSupportsSkinSelection() const override { return bSkinChoice; }
+    unsigned int GetAdversarialSkin() const override { return uAdversarialSkin; }
+    unsigned int GetSurvivalAndCampaignSkin() const override { return uCampaignSkin; }
+    void SelectCharacterSkin(unsigned int uSkin) override { xSelectedSkins.push_back(uSkin); }
+    void SetActorSkin(unsigned int uSkin) override { xActorSkins.push_back(uSkin); }
+    // Lobby creation.
+    int iLogicStarts = 0;
+    std::vector<unsigned int> xFilterLevels = {0xA1u, 0xA2u};
+    std::vector<std::pair<ZT_Game_Settings, bool>> xCreated;
+    void InitialiseLobbyLogic() override { ++iLogicStarts; }
+    std::vector<unsigned int> GetFilterLevels(unsigned int) const override { return xFilterLevels; }
+    void CreateLobby(ZT_Game_Settings const& rxSettings, bool bPublic) override { xCreated.emplace_back(rxSettings, bPublic); }
 };
 
 Player MakePlayer(unsigned int uGuid, unsigned int uTeam, unsigned int uRank, bool bLocal = false)
@@ -242,6 +327,241 @@ TEST_F(FrontEndLobby2, PlayerCardVoteKickAndHostOnlyKick)
     EXPECT_EQ(m_xWorld.xRemoved, (std::vector<std::pair<unsigned int, unsigned int>>{{2u, Lobby::kuKickReason}}));
     Run(L"Frontend.Lobby.PlayerCard.OnDeinit");
     EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), -1);
+}
+
+TEST_F(FrontEndLobby2, PlayerCardOpensForTheCoopPartnerAndFromTheScoreboard)
+{
+    m_xWorld.uTeams = 1;
+    m_xWorld.uMode = 16;
+    m_xWorld.xPlayers = {MakePlayer(7, 0, 0, true), MakePlayer(9, 0, 3)};
+    EXPECT_TRUE(Lobby::OpenCoopPlayerCard());
+    EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), 1) << "the player who is not the local one";
+    struct Case
+    {
+        char const* szWhy;
+        unsigned int uTeams;
+        unsigned int uMode;
+        unsigned int uPlayers;
+    };
+    Case const axRefused[] = {{"two teams", 2, 16, 2}, {"survival", 1, GAMEMODE_SURVIVAL, 2}, {"three players", 1, 16, 3}};
+    for (Case const& rxCase : axRefused)
+    {
+        m_xWorld.uTeams = rxCase.uTeams;
+        m_xWorld.uMode = rxCase.uMode;
+        m_xWorld.xPlayers.resize(rxCase.uPlayers, MakePlayer(11, 0, 0));
+        Lobby::ResetSelectedPlayerIndices();
+        EXPECT_FALSE(Lobby::OpenCoopPlayerCard()) << rxCase.szWhy;
+        EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), -1) << rxCase.szWhy;
+    }
+
+    m_xWorld.xPlayers = {MakePlayer(7, 0, 0, true), MakePlayer(9, 1, 3), MakePlayer(12, 1, 5)};
+    m_xWorld.xScoreboard[{1u, 0u}] = 12;
+    m_xWorld.xScoreboard[{0u, 0u}] = 44; // no such lobby player
+    Run(L"InGame.Lobby.OpenPlayerCardFromScoreBoardTeam2 0");
+    EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), 2);
+    Lobby::ResetSelectedPlayerIndices();
+    Run(L"InGame.Lobby.OpenPlayerCardFromScoreBoardTeam1 0");
+    Run(L"InGame.Lobby.OpenPlayerCardFromScoreBoardTeam1 -1");
+    EXPECT_EQ(Lobby::GetSelectedPlayerIndex(), -1);
+    Run(L"InGame.Lobby.PlayerCard.DoPlayerListAction");
+    EXPECT_TRUE(m_xWorld.xListActions.empty()) << "no selection";
+    Run(L"Frontend.Lobby.SelectedPlayerIndex 1");
+    Run(L"InGame.Lobby.PlayerCard.DoPlayerListAction");
+    EXPECT_EQ(m_xWorld.xListActions, std::vector<unsigned int>{1u});
+}
+
+TEST_F(FrontEndLobby2, LobbyVoteTextsNameTheCallerAndTheKickTarget)
+{
+    m_xWorld.xTexts[0x06820c29u] = L"%s called a vote";
+    m_xWorld.xTexts[0x87ed2d96u] = L"Kick %ls? 100%% sure";
+    EXPECT_EQ(Run(L"Frontend.Lobby.Voting.PrintVoteCaller"), L"") << "no vote";
+    EXPECT_EQ(Run(L"Frontend.Lobby.Voting.PrintKickTarget"), L"");
+    m_xWorld.wszCaller = L"Ann";
+    m_xWorld.wszTarget = L"%d Bob";
+    EXPECT_EQ(Run(L"Frontend.Lobby.Voting.PrintVoteCaller"), L"Ann called a vote");
+    EXPECT_EQ(Run(L"Frontend.Lobby.Voting.PrintKickTarget"), L"Kick %d Bob? 100%% sure") << "names and texts are not formats";
+    m_xWorld.xTexts.clear();
+    EXPECT_EQ(Run(L"Frontend.Lobby.Voting.PrintVoteCaller"), L"") << "no text";
+}
+
+TEST_F(FrontEndLobby2, ModeMapAndPresetNamesFollowTheNameAndPresetRules)
+{
+    m_xWorld.xTexts[0xeb230d54u] = L"Any";
+    m_xWorld.xTexts[0xeab4e8b9u] = L"Quickmatch : ";
+    m_xWorld.xTexts[0x960526efu] = L"Custom";
+    m_xWorld.xPageTexts[{0x9372777fu, 0x77u}] = L"Any mode at all";
+    m_xWorld.xLevelNames[0xA1u] = L"Harbour";
+    std::wstring const xMode = ZT_GameMode_System::GetGameModeLocalisedName(GAMEMODE_TEAM_DEATHMATCH);
+    std::wstring const xDescription = ZT_GameMode_System::GetGameModeLocalisedDescription(GAMEMODE_TEAM_DEATHMATCH);
+    m_xWorld.uMap = 0xA1u;
+    m_xWorld.uPreset = ZT_FrontEnd_ServerSettings::kuCustomPresetHash;
+    int const iModes = static_cast<int>(ZT_GameMode_System::GetVisibleGameModes(nullptr, 0));
+    std::wstring const xBumper = std::to_wstring(iModes);
+    struct Case
+    {
+        bool bAnyPage;
+        int iSelected;
+        std::wstring xLine;
+        std::wstring xPrinted;
+        bool bResult;
+    };
+    Case const axCases[] = {
+        {false, 0, L"Frontend.Lobby.PopulateCurrentGameMode", xMode, true},
+        {true, 0, L"Frontend.Lobby.PopulateCurrentGameMode", L"Any", true},
+        {true, 1, L"Frontend.Lobby.PopulateCurrentGameMode", xMode, true},
+        {true, 0, L"Frontend.Lobby.PopulateCurrentGameModeDescription", L"Any mode at all", true},
+        {false, 0, L"Frontend.Lobby.PopulateCurrentGameModeDescription", xDescription, true},
+        {true, 0, L"Frontend.Lobby.PopulateQuickmatchTitle", L"Quickmatch : Any", true},
+        {false, 0, L"Frontend.Lobby.PopulateCurrentMapName", L"Harbour", true},
+        {false, 0, L"Frontend.Lobby.PopulateCurrentMapDescription", L"", true},
+        {false, 0, L"Frontend.Lobby.PopulateCurrentMapImage", L"", true},
+        {false, 0, L"Frontend.Lobby.PopulatePreset", L"Custom", true},
+        {false, 0, L"Frontend.Lobby.PopulatePresetName 0", L"", false},
+        {false, 0, L"Frontend.Lobby.PopulateGameModeName " + xBumper, L"", false},
+        {false, 0, L"Frontend.Lobby.PopulateActiveGameModesRightBumper " + xBumper, L"1", true},
+        {false, 0, L"Frontend.Lobby.PopulateActiveGameModesRightBumper 0", L"0", true},
+        {false, 0, L"Frontend.Lobby.PopulateActiveGameModesRightBumper " + std::to_wstring(iModes + 1), L"0", false},
+        {false, 2, L"Frontend.Lobby.IsGameModeSelected 2", L"1", true},
+        {false, 2, L"Frontend.Lobby.IsGameModeSelected 1", L"0", true},
+        {false, 2, L"Frontend.Lobby.IsGameModeSelected " + xBumper, L"", false},
+        {true, 2, L"Frontend.Lobby.IsGameModeSelected " + xBumper, L"0", true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.bAnyPage = rxCase.bAnyPage;
+        Run(L"Frontend.Lobby.GameModeIndex " + std::to_wstring(rxCase.iSelected));
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Run(rxCase.xLine, &bResult), rxCase.xPrinted) << rxCase.xLine << " any " << rxCase.bAnyPage;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.xLine << " any " << rxCase.bAnyPage;
+    }
+    m_xWorld.uPreset = 0x1234u; // neither a preset blueprint nor the custom preset: nothing
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulatePreset"), L"");
+
+    // A client in play: the row of the settings' working copy's mode, without the "any" offset.
+    m_xWorld.bClientPlaying = true;
+    ZT_FrontEnd_ServerSettings::GetWorkingCopy().m_uGameMode = GAMEMODE_TEAM_DEATHMATCH;
+    unsigned int auModes[GAMEMODE_COUNT] = {};
+    unsigned int const uVisible = ZT_GameMode_System::GetVisibleGameModes(auModes, GAMEMODE_COUNT);
+    unsigned int uRow = 0;
+    while (uRow < uVisible && auModes[uRow] != GAMEMODE_TEAM_DEATHMATCH)
+        ++uRow;
+    ASSERT_LT(uRow, uVisible);
+    EXPECT_EQ(Run(L"Frontend.Lobby.IsGameModeSelected " + std::to_wstring(uRow)), L"1");
+    ZT_FrontEnd_ServerSettings::GetWorkingCopy().m_uGameMode = 77;
+    EXPECT_EQ(Run(L"Frontend.Lobby.IsGameModeSelected " + std::to_wstring(uRow)), L"") << "a mode not shown: nothing";
+    ZT_FrontEnd_ServerSettings::Test_Reset();
+}
+
+TEST_F(FrontEndLobby2, ApplyingTheSelectedRowRequestsItsModeOrARandomOneForAny)
+{
+    unsigned int auModes[GAMEMODE_COUNT] = {};
+    unsigned int const uVisible = ZT_GameMode_System::GetVisibleGameModes(auModes, GAMEMODE_COUNT);
+    ASSERT_GE(uVisible, 2u);
+    Run(L"Frontend.Lobby.GameModeIndex 1");
+    Run(L"Frontend.Lobby.ApplyGameModeSelection");
+    m_xWorld.bAnyPage = true; // row 1 is now the first visible mode
+    Run(L"Frontend.Lobby.ApplyGameModeSelection");
+    EXPECT_EQ(m_xWorld.xRequestedModes, (std::vector<unsigned int>{auModes[1], auModes[0]}));
+    EXPECT_EQ(m_xWorld.xFilters, (std::vector<int>{static_cast<int>(auModes[1]), static_cast<int>(auModes[0])}));
+
+    // The "any" row: filters by kind, then the halved draw picks a visible mode.
+    m_xWorld.xRequestedModes.clear();
+    m_xWorld.xFilters.clear();
+    m_xWorld.uDraw = 2 * (uVisible + 1); // halved: uVisible + 1, the second mode
+    Run(L"Frontend.Lobby.GameModeIndex 0");
+    Run(L"Frontend.Lobby.ApplyGameModeSelection");
+    EXPECT_EQ(m_xWorld.xFilters, std::vector<int>{-1}) << "team deathmatch is adversarial";
+    EXPECT_EQ(m_xWorld.xRequestedModes, std::vector<unsigned int>{auModes[1]});
+
+    // Without the any row, row 0 is the first mode; a client in play changes nothing.
+    m_xWorld.bAnyPage = false;
+    m_xWorld.bClientPlaying = true;
+    Run(L"Frontend.Lobby.ApplyGameModeSelection");
+    EXPECT_EQ(m_xWorld.xRequestedModes.size(), 1u);
+}
+
+TEST_F(FrontEndLobby2, OverwatchRoleSwapsOnTheServerAndThePreGameSkinFollowsModeAndRole)
+{
+    m_xWorld.aucProject[0] = 0;
+    m_xWorld.aucProject[5] = 0x5A;
+    Run(L"Frontend.Lobby.SwapOverwatchRole");
+    EXPECT_EQ(m_xWorld.iProjectStores, 0) << "not the game server";
+    m_xWorld.bServer = true;
+    Run(L"Frontend.Lobby.SwapOverwatchRole");
+    EXPECT_EQ(m_xWorld.aucProject[0], 1);
+    EXPECT_EQ(m_xWorld.aucProject[5], 0x5A) << "the rest of the data kept";
+    EXPECT_EQ(Run(L"Frontend.Lobby.OverwatchRoleType"), L"1");
+    EXPECT_EQ(m_xWorld.xActorSkins, std::vector<unsigned int>{Lobby::kuSecondPlayerSkin});
+    Run(L"Frontend.Lobby.SwapOverwatchRole");
+    EXPECT_EQ(m_xWorld.aucProject[0], 0);
+    m_xWorld.bLocalData = false;
+    Run(L"Frontend.Lobby.SwapOverwatchRole");
+    EXPECT_EQ(m_xWorld.iProjectStores, 2) << "no local player: nothing";
+
+    struct Case
+    {
+        unsigned int uMode;
+        bool bSkinChoice;
+        unsigned int uRole;
+        bool bLocalHost;
+        std::vector<unsigned int> xSelected;
+        std::vector<unsigned int> xActor;
+    };
+    Case const axCases[] = {
+        {GAMEMODE_TEAM_DEATHMATCH, false, 0, true, {0xAAu}, {}},
+        {GAMEMODE_SURVIVAL, true, 0, true, {Lobby::kuPrimarySkin}, {}}, // no remembered skin: the primary one
+        {Lobby::kuOverwatchMode, false, 1, true, {}, {Lobby::kuSecondPlayerSkin}},
+        {Lobby::kuOverwatchMode, false, 0, false, {}, {Lobby::kuPrimarySkin}},
+        {16, false, 0, false, {}, {Lobby::kuSecondPlayerSkin}},
+        {16, false, 0, true, {}, {Lobby::kuPrimarySkin}},
+    };
+    m_xWorld.uAdversarialSkin = 0xAAu;
+    m_xWorld.bLocalData = true;
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.uMode = rxCase.uMode;
+        m_xWorld.bSkinChoice = rxCase.bSkinChoice;
+        m_xWorld.aucProject[0] = static_cast<unsigned char>(rxCase.uRole);
+        m_xWorld.xPlayers = {MakePlayer(1, 0, 0, true)};
+        m_xWorld.xPlayers[0].bHost = rxCase.bLocalHost;
+        m_xWorld.xSelectedSkins.clear();
+        m_xWorld.xActorSkins.clear();
+        Run(L"Frontend.Lobby.PreGameInit");
+        EXPECT_EQ(m_xWorld.xSelectedSkins, rxCase.xSelected) << "mode " << rxCase.uMode << " host " << rxCase.bLocalHost;
+        EXPECT_EQ(m_xWorld.xActorSkins, rxCase.xActor) << "mode " << rxCase.uMode << " host " << rxCase.bLocalHost;
+    }
+}
+
+TEST_F(FrontEndLobby2, CreateGameBuildsFreshSettingsFromTheAdversarialOrCoopPage)
+{
+    ZT_FrontEnd_Multiplayer::Test_Reset();
+    ZT_FrontEnd_Coop::Test_Reset();
+    ZT_FrontEnd_Multiplayer::AddVariables();
+    ZT_FrontEnd_Coop::AddVars();
+    Run(L"Frontend.MP.MapIndex 1");
+    Run(L"Frontend.Coop.MapIndex 5"); // past the filter: no map
+    Run(L"Frontend.Coop.DifficultyIndex 2");
+    m_xWorld.uMode = GAMEMODE_TEAM_DEATHMATCH;
+    Run(L"Frontend.Lobby.CreateGame adversarial");
+    m_xWorld.uMode = GAMEMODE_SURVIVAL;
+    Run(L"Frontend.Lobby.CreateGame CoOp");
+    EXPECT_EQ(m_xWorld.iLogicStarts, 2);
+    ASSERT_EQ(m_xWorld.xCreated.size(), 2u);
+    ZT_Game_Settings const& rxAdversarial = m_xWorld.xCreated[0].first;
+    EXPECT_EQ(rxAdversarial.m_uGameMode, static_cast<unsigned int>(GAMEMODE_TEAM_DEATHMATCH));
+    EXPECT_EQ(rxAdversarial.m_uLevelHash, 0xA2u);
+    EXPECT_EQ(rxAdversarial.m_uTimeLimitMins, ZT_Game_Settings::s_uDefaultMPTimeLimitMins) << "fresh adversarial settings";
+    EXPECT_TRUE(m_xWorld.xCreated[0].second) << "public";
+    ZT_Game_Settings const& rxCoop = m_xWorld.xCreated[1].first;
+    EXPECT_EQ(rxCoop.m_uGameMode, static_cast<unsigned int>(GAMEMODE_SURVIVAL));
+    EXPECT_EQ(rxCoop.m_uLevelHash, 0u);
+    EXPECT_EQ(rxCoop.GetDifficulty().GetActualSelectedDifficulty(), ZT_Settings::GetDifficultyBPHashFromIndex(2));
+    EXPECT_EQ(ZT_FrontEnd_ServerSettings::GetWorkingCopy().GetDifficulty().GetActualSelectedDifficulty(),
+              ZT_Settings::GetDifficultyBPHashFromIndex(2))
+        << "the settings pages' copy takes the difficulty too";
+    ZT_FrontEnd_ServerSettings::Test_Reset();
+    ZT_FrontEnd_Multiplayer::Test_Reset();
+    ZT_FrontEnd_Coop::Test_Reset();
 }
 
 TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)

@@ -91,9 +91,9 @@ TEST_F(FrontEndVoting, PeerPayloadIsCheckedBeforeUse)
     ASSERT_TRUE(xVote.WritePayload(aucBytes, sizeof(aucBytes)));
     EXPECT_EQ(aucBytes[0], 0xA1u);
     EXPECT_EQ(aucBytes[8], 0xC3u);
-    EXPECT_FALSE(xVote.WritePayload(aucBytes, 11));
+    EXPECT_FALSE(xVote.WritePayload(aucBytes, std::size_t{11}));
     Vote xRead;
-    EXPECT_FALSE(xRead.ReadPayload(aucBytes, 11));
+    EXPECT_FALSE(xRead.ReadPayload(aucBytes, std::size_t{11}));
     EXPECT_EQ(xRead.GetMapOption(0), 0u);
     ASSERT_TRUE(xRead.ReadPayload(aucBytes, sizeof(aucBytes)));
     EXPECT_EQ(xRead.GetMapOption(1), 0xB2u);

@@ -3,6 +3,7 @@
 // the blocked lobby-attribute updates, against a recording world; the
 // console names also answer with no lobby.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -41,6 +42,37 @@ struct SSWorld : ZT_FrontEnd_ServerSettings_Neighbours
         auto const it = xTexts.find({uPage, uText});
         return it == xTexts.end() ? nullptr : it->second.c_str();
     }
+
+    // The lobby page, map vote, confirmation box and list boxes, recorded.
+    bool bTicked = false;
+    int iLobbyRow = -1;
+    std::vector<unsigned int> xLobbyRowUpdates;
+    int iTickRestores = 0;
+    int iVoteRestarts = 0;
+    std::vector<unsigned int> xValidatedModes;
+    unsigned int uConfirmText = 0;
+    void (*pfnConfirmOK)() = nullptr;
+    std::vector<int> xFocusedPresetRows;
+    bool bGameModeList = false;
+    int iGameModeRow = 0;
+    bool IsBrowserGameModeTicked() const override { return bTicked; }
+    int GetLobbyGameModeRow() const override { return iLobbyRow; }
+    void UpdateLobbyGameModeRow(unsigned int uMode) override { xLobbyRowUpdates.push_back(uMode); }
+    void RestoreBrowserGameModeTick() override { ++iTickRestores; }
+    void RestartActiveMapVote() override { ++iVoteRestarts; }
+    void ValidateMapSelection(unsigned int uMode) override { xValidatedModes.push_back(uMode); }
+    void OpenConfirmation(unsigned int uText, void (*pfnOnOK)()) override
+    {
+        uConfirmText = uText;
+        pfnConfirmOK = pfnOnOK;
+    }
+    void FocusPresetRow(int iRow) override { xFocusedPresetRows.push_back(iRow); }
+    bool GetGameModeListRow(int& riRow) const override
+    {
+        riRow = iGameModeRow;
+        return bGameModeList;
+    }
+    void SetGameModeListRow(int iRow) override { iGameModeRow = iRow; }
 
     void AddOption(unsigned int uOption, int iCategory, bool bIntegral, unsigned int uValidity = 0x1ffffu)
     {
@@ -385,5 +417,146 @@ TEST_F(FrontEndServerSettings, CustomEditingWorksOnTheLastDataPresetAndAnyPreset
     EXPECT_EQ(xSettings.m_uPresetHash, 0xA0u);
     SS::DeInit();
     ZT_FrontEnd_ServerSettings_Neighbours::Set(&m_xWorld);
+}
+// ---- Game mode, applied queries, custom reset and the pages' neighbours ------------------------
+
+TEST_F(FrontEndServerSettings, DeInitRestartsTheMapVoteOnlyWhenTheModeChangedAndCancelRestoresTheLobbyRow)
+{
+    ZT_Settings::s_xGame.m_uGameMode = GAMEMODE_TEAM_DEATHMATCH;
+    SS::Init();
+    SS::DeInit();
+    EXPECT_EQ(m_xWorld.iVoteRestarts, 0);
+    EXPECT_EQ(m_xWorld.xValidatedModes, (std::vector<unsigned int>{GAMEMODE_TEAM_DEATHMATCH}));
+
+    SS::Init();
+    ZT_Settings::s_xGame.m_uGameMode = GAMEMODE_CAPTURE_THE_FLAG;
+    Run(L"Frontend.ServerSettings.Cancel");
+    EXPECT_EQ(ZT_Settings::s_xGame.m_uGameMode, static_cast<unsigned int>(GAMEMODE_TEAM_DEATHMATCH));
+    EXPECT_EQ(m_xWorld.iTickRestores, 1);
+    EXPECT_EQ(m_xWorld.xLobbyRowUpdates, (std::vector<unsigned int>{GAMEMODE_TEAM_DEATHMATCH}));
+    ZT_Settings::s_xGame.m_uGameMode = GAMEMODE_CAPTURE_THE_FLAG;
+    SS::DeInit();
+    EXPECT_EQ(m_xWorld.iVoteRestarts, 1);
+    EXPECT_EQ(m_xWorld.xValidatedModes.back(), static_cast<unsigned int>(GAMEMODE_CAPTURE_THE_FLAG));
+}
+
+TEST_F(FrontEndServerSettings, AppliedQueriesNeedTheBrowserTickAndMatchTheCachedRows)
+{
+    ZT_FrontEnd_PresetSource xFirst;
+    xFirst.uHash = 0xA0u;
+    ZT_FrontEnd_PresetSource xSecond;
+    xSecond.uHash = 0xB0u;
+    xSecond.iSortOrder = 1;
+    m_xWorld.xPresets = {xFirst, xSecond};
+    m_xWorld.iLobbyRow = 2;
+    ZT_Settings::s_xGame.m_uGameMode = GAMEMODE_TEAM_DEATHMATCH;
+    ZT_Settings::s_xGame.m_uPresetHash = 0xB0u;
+    SS::Init();
+    EXPECT_EQ(SS::GetCachedPresetIndex(), 1);
+    EXPECT_EQ(SS::GetCachedGameModeIndex(), 2);
+
+    bool bResult = true;
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.IsPresetApplied 1", &bResult), L"");
+    EXPECT_FALSE(bResult) << "no browser tick";
+    m_xWorld.bTicked = true;
+    struct Case
+    {
+        wchar_t const* wszLine;
+        bool bResult;
+        wchar_t const* wszPrinted;
+    };
+    Case const axCases[] = {
+        {L"Frontend.ServerSettings.IsPresetApplied 1", true, L"1"},   {L"Frontend.ServerSettings.IsPresetApplied 0", true, L"0"},
+        {L"Frontend.ServerSettings.IsPresetApplied 2", false, L""},   {L"Frontend.ServerSettings.IsPresetApplied -1", false, L""},
+        {L"Frontend.ServerSettings.IsGameModeApplied 2", true, L"1"}, {L"Frontend.ServerSettings.IsGameModeApplied 0", true, L"0"},
+        {L"Frontend.ServerSettings.IsGameModeApplied 17", false, L""},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        EXPECT_EQ(Run(rxCase.wszLine, &bResult), rxCase.wszPrinted) << rxCase.wszLine;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.wszLine;
+    }
+    // Another mode in the working copy: the preset row no longer counts as applied.
+    SS::GetWorkingCopy().m_uGameMode = GAMEMODE_CAPTURE_THE_FLAG;
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.IsPresetApplied 1"), L"0");
+}
+
+TEST_F(FrontEndServerSettings, ResetCustomAsksFirstThenTakesTheFirstPresetUnderTheCustomHash)
+{
+    ZT_FrontEnd_PresetSource xFirst;
+    xFirst.uHash = 0xA0u;
+    xFirst.axValues = {{1, 45}};
+    m_xWorld.xPresets = {xFirst};
+    ZT_Settings::s_xGame.m_uGameMode = GAMEMODE_TEAM_DEATHMATCH;
+    SS::Init();
+    SS::GetWorkingCopy().m_uTimeLimitMins = 10;
+    SS::GetWorkingCopy().m_uGameMode = GAMEMODE_CAPTURE_THE_FLAG;
+    Run(L"Frontend.ServerSettings.ResetCustomToDefault");
+    EXPECT_EQ(m_xWorld.uConfirmText, 0x577cbec8u);
+    EXPECT_EQ(SS::GetWorkingCopy().m_uTimeLimitMins, 10u) << "nothing before OK";
+    ASSERT_NE(m_xWorld.pfnConfirmOK, nullptr);
+    m_xWorld.pfnConfirmOK();
+    EXPECT_EQ(SS::GetWorkingCopy().m_uTimeLimitMins, 45u);
+    EXPECT_EQ(SS::GetWorkingCopy().m_uPresetHash, SS::kuCustomPresetHash);
+    EXPECT_EQ(SS::GetWorkingCopy().m_uGameMode, static_cast<unsigned int>(GAMEMODE_CAPTURE_THE_FLAG));
+
+    SS::DeInit();
+    SS::GetWorkingCopy().m_uTimeLimitMins = 10;
+    m_xWorld.pfnConfirmOK(); // no presets: nothing
+    EXPECT_EQ(SS::GetWorkingCopy().m_uTimeLimitMins, 10u);
+}
+
+TEST_F(FrontEndServerSettings, GameModeStringsAndListSteps)
+{
+    ZT_FrontEnd_PresetSource xNamed;
+    xNamed.uHash = 0xA0u;
+    xNamed.uTextPage = 0x10u;
+    xNamed.uNameText = 0x20u;
+    m_xWorld.xPresets = {xNamed};
+    m_xWorld.xTexts[{0x10u, 0x20u}] = L"Classic";
+    m_xWorld.xTexts[{0x0033155Fu, 0xeb230d54u}] = L"Any";
+    ZT_Settings::s_xGame.m_uGameMode = GAMEMODE_TEAM_DEATHMATCH;
+    ZT_Settings::s_xGame.m_uPresetHash = 0xA0u;
+    SS::Init();
+    std::wstring const xShort = ZT_GameMode_System::GetGameModeLocalisedNameShort(GAMEMODE_TEAM_DEATHMATCH);
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.PopulateGameModePresetString"), xShort + L" - Classic");
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.PopulateGameModeString"), xShort + L" - Any");
+    ZT_Settings::s_xGame.m_uPresetHash = 0xEEu;
+    EXPECT_EQ(Run(L"Frontend.ServerSettings.PopulateGameModePresetString"), L"") << "no such preset: nothing";
+
+    int const iModes = static_cast<int>(ZT_GameMode_System::GetVisibleGameModes(nullptr, 0));
+    ASSERT_GT(iModes, 1);
+    Run(L"Frontend.ServerSettings.IncrementGameMode");
+    EXPECT_EQ(m_xWorld.iGameModeRow, 0) << "no list box: nothing";
+    m_xWorld.bGameModeList = true;
+    m_xWorld.iGameModeRow = iModes - 1;
+    Run(L"Frontend.ServerSettings.IncrementGameMode");
+    EXPECT_EQ(m_xWorld.iGameModeRow, 0);
+    Run(L"Frontend.ServerSettings.DecrementGameMode");
+    EXPECT_EQ(m_xWorld.iGameModeRow, iModes - 1);
+}
+
+TEST_F(FrontEndServerSettings, PresetListIsFocusedOnAClientOrWithoutALobbyButNotOnTheHost)
+{
+    ZT_FrontEnd_PresetSource xFirst;
+    xFirst.uHash = 0xA0u;
+    m_xWorld.xPresets = {xFirst};
+    struct Case
+    {
+        bool bLobby;
+        bool bHost;
+        bool bFocused;
+    };
+    Case const axCases[] = {{false, false, true}, {true, false, true}, {true, true, false}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.bLobby = rxCase.bLobby;
+        m_xWorld.bHost = rxCase.bHost;
+        m_xWorld.xFocusedPresetRows.clear();
+        SS::Init();
+        EXPECT_EQ(m_xWorld.xFocusedPresetRows, rxCase.bFocused ? std::vector<int>{0} : std::vector<int>{})
+            << rxCase.bLobby << rxCase.bHost;
+        SS::DeInit();
+    }
 }
 } // namespace zt_frontend_server_settings_test
