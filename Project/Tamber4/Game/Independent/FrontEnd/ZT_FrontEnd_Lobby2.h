@@ -112,11 +112,11 @@ public:
     virtual void SelectCharacterSkin(unsigned int uSkin);
     virtual void SetActorSkin(unsigned int uSkin);
     // Creating a lobby: the game lobby logic started, a mode's active level
-    // filter, and the lobby made from the settings (the game lobby logic's
-    // lobby creation is not reached yet: nothing is made).
+    // filter, and the lobby made from the settings (by default the game
+    // lobby logic's CreateLobby).
     virtual void InitialiseLobbyLogic();
     virtual std::vector<unsigned int> GetFilterLevels(unsigned int uMode) const;
-    virtual void CreateLobby(ZT_Game_Settings const& /*rxSettings*/, bool /*bPublic*/) {}
+    virtual void CreateLobby(ZT_Game_Settings const& rxSettings, bool bPublic);
 };
 
 class ZT_FrontEnd_Lobby2

@@ -216,3 +216,5 @@ void ZT_FrontEnd_Lobby2::CreateGame(wchar_t const* wszKind)
     }
     rxWorld.CreateLobby(xSettings, !bPrivate);
 }
+
+void ZT_FrontEnd_Lobby2_Neighbours::CreateLobby(ZT_Game_Settings const& rxSettings, bool bPublic) { ZT_Lobby_System::CreateLobby(rxSettings, bPublic); }

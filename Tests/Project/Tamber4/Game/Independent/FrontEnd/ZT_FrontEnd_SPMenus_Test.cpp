@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_CustomDifficulty.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -879,5 +880,15 @@ TEST_F(SPMenus, HelpTextsAreTheDocumentedOnes)
     }
     std::wstring const wszTutorial = Exec(L"Help ZT.Frontend.MissionSelect.IsTutorialSectionChoiceRequired");
     EXPECT_NE(wszTutorial.find(L"confirm \t\t\t\t\t\t\t\t\t\twhether"), std::wstring::npos);
+}
+
+// The default confirm box keeps the text it is given: opening resets the
+// box, so the text must go in after it.
+TEST(ZTFrontEndSPMenusDefaults, TheConfirmBoxKeepsItsText)
+{
+    ZT_FrontEnd_SPMenus_Neighbours xDefaults;
+    xDefaults.OpenConfirmExecute(nullptr, 0u, 0x1234u);
+    EXPECT_EQ(0x1234u, ZT_GUIMenu_MessageBox_Confirm::Get().GetText());
+    ZT_GUIMenu_MessageBox_Confirm::Get().SetText(0u);
 }
 } // namespace zt_frontend_spmenus_test
