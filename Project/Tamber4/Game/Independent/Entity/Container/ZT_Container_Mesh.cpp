@@ -2,6 +2,7 @@
 // options.
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_Mesh.h"
 
+#include "Project/Tamber4/Game/Independent/SpecialFX/Pfx/ZT_PFX_SkinEffect.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
@@ -92,13 +93,15 @@ void ZT_ClientContainerInstance_Mesh::Initialise(Tolva_ClientContainerInstance_C
 void ZT_ClientContainerInstance_Mesh::SetSkinEffectFromHash(unsigned int uHash, bool bTrigger)
 {
     Tolva_Animation* const pxAnimation = GetAnimation();
-    if (!pxAnimation || !Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Container_Mesh::kuSkinEffectBlueprintType, uHash))
+    Tolva_Blueprint const* const pxBlueprint =
+        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Container_Mesh::kuSkinEffectBlueprintType, uHash);
+    if (!pxAnimation || !pxBlueprint)
     {
         m_pxSkinEffect.reset();
         m_bSkinEffectTrigger = false;
         return;
     }
-    m_pxSkinEffect = std::make_unique<ZT_SkinEffect>(pxAnimation, uHash, ZT_SkinEffect_Parameters{});
+    m_pxSkinEffect = ZT_SkinEffect::CreateFromBlueprint(pxBlueprint, pxAnimation);
     m_bSkinEffectTrigger = bTrigger;
     if (!m_bTagDriven)
         TriggerSkinEffect(bTrigger);
@@ -112,7 +115,10 @@ void ZT_ClientContainerInstance_Mesh::TriggerSkinEffect(bool bReverse)
     m_pxSkinEffect->SetState(bReverse ? ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_COMPLETE : ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
     m_pxSkinEffect->SetProgress(bReverse ? 1.0f : 0.0f);
     m_pxSkinEffect->UpdateTransition();
-    m_pxSkinEffect->SetState(bReverse ? ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_REVERSE : ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD);
+    if (bReverse)
+        m_pxSkinEffect->TriggerReverse(1.0f, true);
+    else
+        m_pxSkinEffect->Trigger(1.0f, true);
 }
 
 void ZT_ClientContainerInstance_Mesh::ResetSkinEffect()
@@ -138,10 +144,17 @@ void ZT_ClientContainerInstance_Mesh::UpdateSkinEffect(bool bOn)
 void ZT_ClientContainerInstance_Mesh::OnTick()
 {
     Tolva_ClientContainerInstance_Mesh::OnTick();
+    if (!m_pxSkinEffect)
+        return;
+    int32_t const iType = m_pxSkinEffect->GetParameters().m_iTransitionType;
+    bool const bEffected = iType == 2 || iType == 3 ? m_pxSkinEffect->UpdateStatic() : m_pxSkinEffect->UpdateAnimated();
+    Tolva_Animation* const pxAnimation = GetAnimation();
     // While the effect covers the model it draws through the sorted passes.
-    if (m_pxSkinEffect && m_pxSkinEffect->IsEffected())
-        if (Tolva_Animation* const pxAnimation = GetAnimation())
-            pxAnimation->SetAlpha(0.9999f, false);
+    if (bEffected && pxAnimation)
+        pxAnimation->SetAlpha(0.9999f, false);
+    if (m_pxSkinEffect->GetState() != ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF)
+        if (ZT_PFX_SkinEffect* const pxParticles = m_pxSkinEffect->GetPFXEffect())
+            pxParticles->UpdatePosition(pxAnimation);
 }
 
 bool ZT_ClientContainerInstance_Mesh::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
