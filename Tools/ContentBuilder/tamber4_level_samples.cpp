@@ -18,6 +18,7 @@
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_generator_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_mesh_samples.h"
+#include "Tools/ContentBuilder/tamber4_skin_effect_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_request_samples.h"
 #include "Tools/ContentBuilder/tamber4_artillery_samples.h"
@@ -550,6 +551,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_ContainerSamples::Write(out);
     Tamber4_GeneratorSamples::Write(out);
     Tamber4_ContainerMeshSamples::Write(out);
+    Tamber4_SkinEffectSamples::Write(out);
     Tamber4_SpawnSamples::Write(out);
     Tamber4_SpawningSamples::Write(out);
     Tamber4_PlayerSpawnSamples::Write(out);

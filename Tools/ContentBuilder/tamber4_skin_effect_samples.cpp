@@ -1,0 +1,93 @@
+#include "Tools/ContentBuilder/tamber4_skin_effect_samples.h"
+
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
+#include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
+
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
+
+namespace Tamber4_SkinEffectSamples
+{
+namespace
+{
+namespace K = Tolva_ContainerClass;
+constexpr unsigned int kuSkinSampleGameMeshVersion = 1004u;
+
+template <class T>
+void SkinSampleSetValue(Tolva_Blueprint& rxBlueprint, unsigned int uNameHash, T xValue)
+{
+    Tolva_Value xStored;
+    xStored.SetValue(xValue);
+    rxBlueprint.AddParameter(uNameHash, xStored);
+}
+
+void WriteBlastBlueprint(Tolva_Chunk_Stream& out)
+{
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuSkinEffectBlueprintType);
+    pxType->GetBlueprints().AllocateBuckets(2);
+    unsigned int const uName = Tolva_GetHashID(kszBlastSkinEffect);
+    auto* const pxBlast = new Tolva_Blueprint();
+    pxBlast->SetHashIDs(uName, 0);
+    pxType->GetBlueprints().Insert(uName, pxBlast);
+    SkinSampleSetValue(*pxBlast, Tolva_GetHashID("Transition.Type"), 2);
+    SkinSampleSetValue(*pxBlast, Tolva_GetHashID("Transition.Time"), 1.0f);
+    SkinSampleSetValue(*pxBlast, ZT_SkinEffect::kuParamPlaneNormal[0], 0.0f);
+    SkinSampleSetValue(*pxBlast, ZT_SkinEffect::kuParamPlaneNormal[1], 0.0f);
+    SkinSampleSetValue(*pxBlast, ZT_SkinEffect::kuParamPlaneNormal[2], 1.0f);
+    SkinSampleSetValue(*pxBlast, ZT_SkinEffect::kuParamPlaneOffset, kfSweepHeight);
+    Tolva_Chunk_Blueprints::Create(out, kuSkinEffectBlueprintType);
+    Tolva_Blueprint_System::DestroyType(kuSkinEffectBlueprintType);
+}
+
+// The game's mesh part as the game writes it: its version word, the
+// engine's record, then skin-effect hash, tag-driven, trigger, ignores
+// flagged line of sight, left out of the box, respects material overrides.
+class SkinSampleGameMesh final : public Tolva_Container_Mesh
+{
+public:
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream << kuSkinSampleGameMeshVersion;
+        Tolva_Container_Mesh::WriteToChunkStream(rxStream);
+        rxStream << Tolva_GetHashID(kszBlastSkinEffect) << false << false << false << false << true;
+    }
+};
+} // namespace
+
+void Write(Tolva_Chunk_Stream& out)
+{
+    WriteBlastBlueprint(out);
+
+    Tolva_Container_Collection xRoot;
+    xRoot.SetClassification(K::kuCollection);
+    xRoot.SetContainerHash(kuCrateHash);
+    xRoot.GetChildren() = {kuCrateMeshHash};
+    Tolva_ContainerState xOn(Tolva_ContainerStateHash::kuOn);
+    xOn.GetChildEntries() = {{kuCrateMeshHash, Tolva_ContainerStateHash::kuOn, 0}};
+    xRoot.GetStateMachine().GetStates().push_back(xOn);
+    Tolva_Chunk_Container::Create(&xRoot, out);
+
+    SkinSampleGameMesh xMesh;
+    xMesh.SetClassification(K::kuMesh);
+    xMesh.SetContainerHash(kuCrateMeshHash);
+    xMesh.m_uSkinHash = Tolva_GetHashID(Tamber4_CharacterKitSamples::kszHelmetModel);
+    xMesh.m_uMeshFlags = 0x8000u | Tolva_Container_Mesh::kuFlagNoPhysics;
+    Tolva_Chunk_Container::Create(&xMesh, out);
+
+    Tolva_ServerEntity_Container xCrate(kuCrateGuid);
+    xCrate.SetContainerHash(kuCrateHash);
+    xCrate.SetPlacement(Tolva_Vector_3(-6.0f, 0.0f, 6.0f), Tolva_Quat());
+    Tolva_Container_InputState xState;
+    xState.SetHash(0, Tolva_ContainerStateHash::kuOn);
+    xCrate.ChangeState(xState, false);
+    Tamber4_WorldSamples::WriteServerHalf(out, xCrate);
+}
+} // namespace Tamber4_SkinEffectSamples
