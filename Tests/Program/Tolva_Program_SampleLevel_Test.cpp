@@ -1954,7 +1954,8 @@ TEST_F(Tolva_Program_SampleLevel, TheStateTriggerSwitchesTheOverwatchMarkerOnAtO
 // The level makes only the server halves of its particle-effect entities;
 // the local player joining the game gets their client halves from their
 // create messages, and both effects play from the first second on (the
-// group's soft limit stops the older one gently, which keeps it live).
+// group's soft limit stops the older one gently, which keeps it live). The
+// skin-effect crate's particle part is live beside them.
 TEST_F(Tolva_Program_SampleLevel, TheSampleParticleEffectsPlayFromTheFirstSecond)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -1965,7 +1966,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSampleParticleEffectsPlayFromTheFirstSecond
         {
             unsigned int uLive = 0;
             ASSERT_EQ(std::sscanf(rszLine.c_str(), "Particle effects: %u live", &uLive), 1) << rszLine;
-            EXPECT_EQ(uLive, Tamber4_PFXSamples::kuEntities) << rszLine;
+            EXPECT_EQ(uLive, Tamber4_PFXSamples::kuEntities + Tamber4_SkinEffectSamples::kuEntities) << rszLine;
         }
     }
 }
