@@ -124,6 +124,11 @@ public:
     // Plane sweeps (type 2) follow the model's box; static effects (type 3)
     // go off once their particles are done. Answers IsEffected.
     bool UpdateStatic();
+    // The owners' per-frame choice: the static update for types 2 and 3,
+    // the timed one otherwise.
+    bool UpdateForType();
+    // Back to idle: off, progress 0, the transition value updated.
+    void ResetToOff();
     ZT_SkinEffect(ZT_SkinEffect const&) = delete;
     ZT_SkinEffect& operator=(ZT_SkinEffect const&) = delete;
 

@@ -238,6 +238,19 @@ bool ZT_SkinEffect::UpdateAnimated()
     return IsEffected();
 }
 
+bool ZT_SkinEffect::UpdateForType()
+{
+    int32_t const iType = m_xParameters.m_iTransitionType;
+    return iType == 2 || iType == 3 ? UpdateStatic() : UpdateAnimated();
+}
+
+void ZT_SkinEffect::ResetToOff()
+{
+    SetState(ZT_SKIN_EFFECT_STATE_OFF);
+    m_fProgress = 0.0f;
+    UpdateTransition();
+}
+
 bool ZT_SkinEffect::UpdateStatic()
 {
     if (m_xParameters.m_iTransitionType == 2)

@@ -125,9 +125,7 @@ void ZT_ClientContainerInstance_Mesh::ResetSkinEffect()
 {
     if (!m_pxSkinEffect)
         return;
-    m_pxSkinEffect->SetState(ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
-    m_pxSkinEffect->SetProgress(0.0f);
-    m_pxSkinEffect->UpdateTransition();
+    m_pxSkinEffect->ResetToOff();
 }
 
 void ZT_ClientContainerInstance_Mesh::UpdateSkinEffect(bool bOn)
@@ -146,8 +144,7 @@ void ZT_ClientContainerInstance_Mesh::OnTick()
     Tolva_ClientContainerInstance_Mesh::OnTick();
     if (!m_pxSkinEffect)
         return;
-    int32_t const iType = m_pxSkinEffect->GetParameters().m_iTransitionType;
-    bool const bEffected = iType == 2 || iType == 3 ? m_pxSkinEffect->UpdateStatic() : m_pxSkinEffect->UpdateAnimated();
+    bool const bEffected = m_pxSkinEffect->UpdateForType();
     Tolva_Animation* const pxAnimation = GetAnimation();
     // While the effect covers the model it draws through the sorted passes.
     if (bEffected && pxAnimation)

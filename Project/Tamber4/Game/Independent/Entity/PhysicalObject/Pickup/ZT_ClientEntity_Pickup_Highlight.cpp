@@ -34,16 +34,8 @@ void ZT_ClientEntity_Pickup::UpdateHighlightSkinEffect()
     {
         if (!bCustomRender)
             pxEffect->Trigger(1.0f, true);
-        int32_t const iType = pxEffect->GetParameters().m_iTransitionType;
-        if (iType == 2 || iType == 3)
-            pxEffect->UpdateStatic();
-        else
-            pxEffect->UpdateAnimated();
+        pxEffect->UpdateForType();
     }
     else if (bCustomRender)
-    {
-        pxEffect->SetState(ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
-        pxEffect->SetProgress(0.0f);
-        pxEffect->UpdateTransition();
-    }
+        pxEffect->ResetToOff();
 }
