@@ -1955,18 +1955,21 @@ TEST_F(Tolva_Program_SampleLevel, TheStateTriggerSwitchesTheOverwatchMarkerOnAtO
 // the local player joining the game gets their client halves from their
 // create messages, and both effects play from the first second on (the
 // group's soft limit stops the older one gently, which keeps it live). The
-// skin-effect crate's particle part is live beside them.
+// skin-effect crate's particle part is live beside them until the crate's
+// switch takes its mesh part away at 4 s.
 TEST_F(Tolva_Program_SampleLevel, TheSampleParticleEffectsPlayFromTheFirstSecond)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axParticleEffectLines.size(), pxRun->axWorldLines.size());
         ASSERT_GE(pxRun->axParticleEffectLines.size(), 6u);
-        for (std::string const& rszLine : pxRun->axParticleEffectLines)
+        for (size_t uSecond = 1; uSecond <= pxRun->axParticleEffectLines.size(); ++uSecond)
         {
+            std::string const& rszLine = pxRun->axParticleEffectLines[uSecond - 1];
             unsigned int uLive = 0;
             ASSERT_EQ(std::sscanf(rszLine.c_str(), "Particle effects: %u live", &uLive), 1) << rszLine;
-            EXPECT_EQ(uLive, Tamber4_PFXSamples::kuEntities + Tamber4_SkinEffectSamples::kuEntities) << rszLine;
+            unsigned int const uCrate = static_cast<float>(uSecond) <= Tamber4_SkinEffectSamples::kfSwitchTime ? 1u : 0u;
+            EXPECT_EQ(uLive, Tamber4_PFXSamples::kuEntities + uCrate) << uSecond << ": " << rszLine;
         }
     }
 }

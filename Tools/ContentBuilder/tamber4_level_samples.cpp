@@ -376,9 +376,12 @@ constexpr unsigned int kuMusicBlock = kuVehicleBlock + Tamber4_VehicleSamples::k
 constexpr unsigned int kuDialogueBlock = kuMusicBlock + Tamber4_MusicSamples::kuBlocks;
 constexpr unsigned int kuLevelEndBlock = kuDialogueBlock + 1;
 constexpr unsigned int kuFSFXBlock = kuLevelEndBlock + Tamber4_LevelEndSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuFSFXBlock + 1;
+constexpr unsigned int kuSkinEffectBlock = kuFSFXBlock + 1;
+constexpr unsigned int kuLevelBlocks = kuSkinEffectBlock + 1;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuSkinEffectBlock)
+        return Tamber4_SkinEffectSamples::MakeMessageBlock(rxBlock);
     if (uIndex == kuFSFXBlock)
         return Tamber4_FSFXSamples::MakeMessageBlock(rxBlock);
     if (uIndex == kuLevelEndBlock)
@@ -551,7 +554,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_ContainerSamples::Write(out);
     Tamber4_GeneratorSamples::Write(out);
     Tamber4_ContainerMeshSamples::Write(out);
-    Tamber4_SkinEffectSamples::Write(out);
+    Tamber4_SkinEffectSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSkinEffectBlock));
     Tamber4_SpawnSamples::Write(out);
     Tamber4_SpawningSamples::Write(out);
     Tamber4_PlayerSpawnSamples::Write(out);

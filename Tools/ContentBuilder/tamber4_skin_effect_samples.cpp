@@ -13,6 +13,11 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
+
+#include <cstring>
 
 namespace Tamber4_SkinEffectSamples
 {
@@ -62,7 +67,7 @@ public:
 };
 } // namespace
 
-void Write(Tolva_Chunk_Stream& out)
+void Write(Tolva_Chunk_Stream& out, unsigned short usBlock)
 {
     WriteBlastBlueprint(out);
 
@@ -89,5 +94,29 @@ void Write(Tolva_Chunk_Stream& out)
     xState.SetHash(0, Tolva_ContainerStateHash::kuOn);
     xCrate.ChangeState(xState, false);
     Tamber4_WorldSamples::WriteServerHalf(out, xCrate);
+
+    Tolva_ServerEntity_TimeTrigger xSwitch(Tolva_ServerEntity_TimeTrigger::kusClassID, kuSwitchGuid);
+    xSwitch.SetTimes(kfSwitchTime, kfSwitchTime);
+    xSwitch.SetEntityActive(true);
+    Tolva_EventAndMessage xOnTriggered;
+    xOnTriggered.usEventID = 2;
+    xOnTriggered.xBlock.SetIndex(usBlock);
+    xSwitch.SetEvents(1, &xOnTriggered);
+    Tamber4_WorldSamples::WriteServerHalf(out, xSwitch);
+}
+
+void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock)
+{
+    // Stored form: the state's hash, then whether to send it to the client halves.
+    unsigned char aucPayload[5] = {};
+    unsigned int const uOff = Tolva_ContainerStateHash::kuOff;
+    std::memcpy(aucPayload, &uOff, 4);
+    aucPayload[4] = 1;
+    Tolva_StaticMessage xOff;
+    xOff.m_usMessageID = Tolva_ServerEntity_Container::kusMsgChangeState;
+    xOff.m_uTargetGuid = kuCrateGuid;
+    xOff.AllocateMessageData(sizeof aucPayload, true);
+    std::memcpy(xOff.GetData(), aucPayload, sizeof aucPayload);
+    rxBlock.AddMessage(xOff);
 }
 } // namespace Tamber4_SkinEffectSamples
