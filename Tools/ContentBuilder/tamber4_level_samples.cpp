@@ -710,6 +710,7 @@ int Check()
     iFailures += Tamber4_ContainerSamples::Check();
     iFailures += Tamber4_GeneratorSamples::Check();
     iFailures += Tamber4_ContainerMeshSamples::Check();
+    iFailures += Tamber4_SkinEffectSamples::Check();
     iFailures += Tamber4_SpawnSamples::Check();
     iFailures += Tamber4_SpawningSamples::Check();
     iFailures += Tamber4_ObjectiveSamples::Check(static_cast<unsigned short>(

@@ -6,6 +6,9 @@
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -18,6 +21,7 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
 
 #include <cstring>
+#include <vector>
 
 namespace Tamber4_SkinEffectSamples
 {
@@ -50,6 +54,20 @@ void WriteBlastBlueprint(Tolva_Chunk_Stream& out)
     SkinSampleSetValue(*pxBlast, ZT_SkinEffect::kuParamPlaneOffset, kfSweepHeight);
     Tolva_Chunk_Blueprints::Create(out, kuSkinEffectBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuSkinEffectBlueprintType);
+}
+
+// The level's records of the crate (class 83) and its switch (class 1).
+unsigned int s_uSkinSampleRecords = 0;
+bool SkinSampleReadRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    std::vector<char> acRecord;
+    if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
+        return false;
+    unsigned int const uClass = rxHeader.m_auExtraWords[1] & 0xFFFFu;
+    if ((rxHeader.m_auExtraWords[0] == kuCrateGuid && uClass == Tolva_ServerEntity_Container::kusClassID) ||
+        (rxHeader.m_auExtraWords[0] == kuSwitchGuid && uClass == Tolva_ServerEntity_TimeTrigger::kusClassID))
+        ++s_uSkinSampleRecords;
+    return true;
 }
 
 // The game's mesh part as the game writes it: its version word, the
@@ -118,5 +136,17 @@ void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock)
     xOff.AllocateMessageData(sizeof aucPayload, true);
     std::memcpy(xOff.GetData(), aucPayload, sizeof aucPayload);
     rxBlock.AddMessage(xOff);
+}
+int Check()
+{
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &SkinSampleReadRecord);
+    s_uSkinSampleRecords = 0;
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    bool const bOk = bLoaded && s_uSkinSampleRecords == kuEntities;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s",
+                                 bOk ? "holds the skin-effect crate and its switch" : "DOES NOT hold the skin-effect crate and its switch");
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    return bOk ? 0 : 1;
 }
 } // namespace Tamber4_SkinEffectSamples

@@ -40,4 +40,7 @@ constexpr unsigned int kuEntities = 2;
 void Write(Tolva_Chunk_Stream& out, unsigned short usBlock);
 // The switch's message: state "off" (sent to the client halves) to the crate.
 void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock);
+// Reads the level back: the crate's and the switch's entity records and the
+// blast blueprint's sweep; the number of failures (a console line each).
+int Check();
 } // namespace Tamber4_SkinEffectSamples
