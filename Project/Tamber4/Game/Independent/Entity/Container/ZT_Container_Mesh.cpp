@@ -57,8 +57,15 @@ ZT_ClientContainerInstance_Mesh::ZT_ClientContainerInstance_Mesh(Tolva_Container
 {
 }
 
-// The effect goes before the engine's destructor frees its model.
-ZT_ClientContainerInstance_Mesh::~ZT_ClientContainerInstance_Mesh() { m_pxSkinEffect.reset(); }
+// The effect and the model's custom renderer go before the engine's
+// destructor frees the model.
+ZT_ClientContainerInstance_Mesh::~ZT_ClientContainerInstance_Mesh()
+{
+    if (Tolva_Animation* const pxAnimation = GetAnimation())
+        if (pxAnimation->GetCustomRenderer() == &m_xProjectData)
+            pxAnimation->SetCustomRenderer(nullptr);
+    m_pxSkinEffect.reset();
+}
 
 void ZT_ClientContainerInstance_Mesh::RegisterMeshOverrides()
 {
@@ -87,7 +94,10 @@ void ZT_ClientContainerInstance_Mesh::Initialise(Tolva_ClientContainerInstance_C
     if (rxFields.uSkinEffectHash != 0)
         SetSkinEffectFromHash(rxFields.uSkinEffectHash, rxFields.bSkinEffectTrigger);
     else
+    {
         m_pxSkinEffect.reset();
+        m_xProjectData.SetSkinEffect(nullptr);
+    }
 }
 
 void ZT_ClientContainerInstance_Mesh::SetSkinEffectFromHash(unsigned int uHash, bool bTrigger)
@@ -98,10 +108,12 @@ void ZT_ClientContainerInstance_Mesh::SetSkinEffectFromHash(unsigned int uHash, 
     if (!pxAnimation || !pxBlueprint)
     {
         m_pxSkinEffect.reset();
+        m_xProjectData.SetSkinEffect(nullptr);
         m_bSkinEffectTrigger = false;
         return;
     }
     m_pxSkinEffect = ZT_SkinEffect::CreateFromBlueprint(pxBlueprint, pxAnimation);
+    m_xProjectData.SetSkinEffect(m_pxSkinEffect.get());
     m_bSkinEffectTrigger = bTrigger;
     if (!m_bTagDriven)
         TriggerSkinEffect(bTrigger);
@@ -152,6 +164,10 @@ void ZT_ClientContainerInstance_Mesh::OnTick()
     if (m_pxSkinEffect->GetState() != ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF)
         if (ZT_PFX_SkinEffect* const pxParticles = m_pxSkinEffect->GetPFXEffect())
             pxParticles->UpdatePosition(pxAnimation);
+    m_xProjectData.SetAnimation(pxAnimation);
+    m_xProjectData.SetSkinEffect(m_pxSkinEffect.get());
+    if (pxAnimation)
+        pxAnimation->SetCustomRenderer(m_xProjectData.HasAnyCustomRendersActive() ? &m_xProjectData : nullptr);
 }
 
 bool ZT_ClientContainerInstance_Mesh::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)

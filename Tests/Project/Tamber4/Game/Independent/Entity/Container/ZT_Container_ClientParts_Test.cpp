@@ -277,6 +277,12 @@ TEST_F(ClientPartsTest, ASkinEffectFromItsBlueprintRunsOnThePartsTicks)
     EXPECT_FLOAT_EQ(pxMesh->GetSkinEffect()->GetProgress(), 0.75f);
     pxMesh->OnTick();
     EXPECT_EQ(EffectState(pxMesh), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_COMPLETE);
+    // While the effect is in effect the model draws through the part's project data.
+    ASSERT_NE(pxMesh->GetAnimation(), nullptr);
+    EXPECT_EQ(pxMesh->GetAnimation()->GetCustomRenderer(), &pxMesh->GetProjectData());
+    pxMesh->ResetSkinEffect();
+    pxMesh->OnTick();
+    EXPECT_EQ(pxMesh->GetAnimation()->GetCustomRenderer(), nullptr) << "idle: the skin renderer draws it";
     Tolva_Timers::Test_Reset();
 }
 
