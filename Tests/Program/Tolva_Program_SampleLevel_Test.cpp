@@ -916,12 +916,12 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // Standing, as placed, a grunt by its blueprint, with its client half.
             EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
             // A dropped crate that rolls off the pyramid comes to rest against
-            // the third soldier and pushes it to (0.56, -1.23); the others
+            // the third soldier and pushes it to (0.31, -1.32); the others
             // stand where they were placed.
             float const fPlacedX = S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], fPlacedZ = S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid];
             bool const bPushed = uGuid == S::kuFirstSoldierGuid + 2 && std::hypot(fX - fPlacedX, fZ - fPlacedZ) > 0.02f;
-            EXPECT_NEAR(fX, bPushed ? 0.56f : fPlacedX, 0.02f) << rxLine;
-            EXPECT_NEAR(fZ, bPushed ? -1.23f : fPlacedZ, 0.02f) << rxLine;
+            EXPECT_NEAR(fX, bPushed ? 0.31f : fPlacedX, 0.02f) << rxLine;
+            EXPECT_NEAR(fZ, bPushed ? -1.32f : fPlacedZ, 0.02f) << rxLine;
             bool const bDead = fHealth == 0.0f;
             if (uGuid == S::kuDamagedSoldierGuid)
                 afDamagedHealth.push_back(fHealth);
@@ -1958,18 +1958,21 @@ TEST_F(Tolva_Program_SampleLevel, TheStateTriggerSwitchesTheOverwatchMarkerOnAtO
 // the local player joining the game gets their client halves from their
 // create messages, and the effects play from the first second on (the
 // group's soft limit stops the older blast gently, which keeps it live; the
-// ray and the spark trails loop).
+// ray and the spark trails loop). The skin-effect crate's particle part is
+// live beside them until the crate's switch takes its mesh part away at 4 s.
 TEST_F(Tolva_Program_SampleLevel, TheSampleParticleEffectsPlayFromTheFirstSecond)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axParticleEffectLines.size(), pxRun->axWorldLines.size());
         ASSERT_GE(pxRun->axParticleEffectLines.size(), 6u);
-        for (std::string const& rszLine : pxRun->axParticleEffectLines)
+        for (size_t uSecond = 1; uSecond <= pxRun->axParticleEffectLines.size(); ++uSecond)
         {
+            std::string const& rszLine = pxRun->axParticleEffectLines[uSecond - 1];
             unsigned int uLive = 0;
             ASSERT_EQ(std::sscanf(rszLine.c_str(), "Particle effects: %u live", &uLive), 1) << rszLine;
-            EXPECT_EQ(uLive, Tamber4_PFXSamples::kuEntities + Tamber4_TrailSamples::kuEntities) << rszLine;
+            unsigned int const uCrate = static_cast<float>(uSecond) <= Tamber4_SkinEffectSamples::kfSwitchTime ? 1u : 0u;
+            EXPECT_EQ(uLive, Tamber4_PFXSamples::kuEntities + Tamber4_TrailSamples::kuEntities + uCrate) << uSecond << ": " << rszLine;
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_generator_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_mesh_samples.h"
+#include "Tools/ContentBuilder/tamber4_skin_effect_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_request_samples.h"
 #include "Tools/ContentBuilder/tamber4_artillery_samples.h"
@@ -379,12 +380,15 @@ constexpr unsigned int kuMusicBlock = kuVehicleBlock + Tamber4_VehicleSamples::k
 constexpr unsigned int kuDialogueBlock = kuMusicBlock + Tamber4_MusicSamples::kuBlocks;
 constexpr unsigned int kuLevelEndBlock = kuDialogueBlock + 1;
 constexpr unsigned int kuFSFXBlock = kuLevelEndBlock + Tamber4_LevelEndSamples::kuBlocks;
-constexpr unsigned int kuMissionBlock = kuFSFXBlock + 1;
+constexpr unsigned int kuSkinEffectBlock = kuFSFXBlock + 1;
+constexpr unsigned int kuMissionBlock = kuSkinEffectBlock + 1;
 constexpr unsigned int kuLevelBlocks = kuMissionBlock + Tamber4_MissionSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
     if (uIndex >= kuMissionBlock)
         return Tamber4_MissionSamples::MakeMessageBlock(uIndex - kuMissionBlock, rxBlock);
+    if (uIndex == kuSkinEffectBlock)
+        return Tamber4_SkinEffectSamples::MakeMessageBlock(rxBlock);
     if (uIndex == kuFSFXBlock)
         return Tamber4_FSFXSamples::MakeMessageBlock(rxBlock);
     if (uIndex == kuLevelEndBlock)
@@ -568,6 +572,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_ContainerSamples::Write(out);
     Tamber4_GeneratorSamples::Write(out);
     Tamber4_ContainerMeshSamples::Write(out);
+    Tamber4_SkinEffectSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSkinEffectBlock));
     Tamber4_SpawnSamples::Write(out);
     Tamber4_SpawningSamples::Write(out);
     Tamber4_PlayerSpawnSamples::Write(out);
@@ -726,6 +731,7 @@ int Check()
     iFailures += Tamber4_ContainerSamples::Check();
     iFailures += Tamber4_GeneratorSamples::Check();
     iFailures += Tamber4_ContainerMeshSamples::Check();
+    iFailures += Tamber4_SkinEffectSamples::Check();
     iFailures += Tamber4_SpawnSamples::Check();
     iFailures += Tamber4_SpawningSamples::Check();
     iFailures += Tamber4_ObjectiveSamples::Check(static_cast<unsigned short>(

@@ -13,6 +13,7 @@
 #include "Tools/ContentBuilder/tamber4_nest_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_mesh_samples.h"
+#include "Tools/ContentBuilder/tamber4_skin_effect_samples.h"
 #include "Tools/ContentBuilder/tamber4_generator_samples.h"
 #include "Tools/ContentBuilder/tamber4_defend_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
@@ -133,6 +134,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +
                                          Tamber4_ContainerSamples::kuEntities + Tamber4_GeneratorSamples::kuEntities + Tamber4_ContainerMeshSamples::kuEntities +
+                                         Tamber4_SkinEffectSamples::kuEntities +
                                          Tamber4_AIOrganisationSamples::kuEntities +
                                          Tamber4_SpawnSamples::kuEntities + Tamber4_SpawningSamples::kuEntities +
                                          Tamber4_TeamSamples::kuEntities +

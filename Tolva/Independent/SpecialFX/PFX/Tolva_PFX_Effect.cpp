@@ -143,9 +143,9 @@ void Tolva_PFX_Effect::CreateSources()
         m_apxSources[u] = nullptr;
         if (!rxRecord.m_bTrailSource)
         {
-            m_apxSources[u] = new Tolva_PFX_Particle_Source(this, m_xPosition + m_xOrientation.Transform(rxRecord.m_xPosition),
-                                                           m_xOrientation * rxRecord.m_xOrientation, rxRecord.m_uTemplateHash,
-                                                           m_pxVolume ? *m_pxVolume : rxRecord.m_xVolume);
+            m_apxSources[u] = CreateParticleSource(this, m_xPosition + m_xOrientation.Transform(rxRecord.m_xPosition),
+                                                   m_xOrientation * rxRecord.m_xOrientation, rxRecord.m_uTemplateHash,
+                                                   m_pxVolume ? *m_pxVolume : rxRecord.m_xVolume);
             m_uOwnedSources |= 1u << u;
         }
         else
@@ -158,6 +158,13 @@ void Tolva_PFX_Effect::CreateSources()
         m_uNumSources = u + 1;
     }
     LinkTrailSources();
+}
+
+Tolva_PFX_Particle_Source* Tolva_PFX_Effect::CreateParticleSource(Tolva_PFX_Effect* pxEffect, Tolva_Vector_3 const& rxPosition,
+                                                                  Tolva_Matrix_3x3 const& rxOrientation, uint32_t uSourceTemplateHash,
+                                                                  Tolva_PFX_Volume const& rxVolume)
+{
+    return new Tolva_PFX_Particle_Source(pxEffect, rxPosition, rxOrientation, uSourceTemplateHash, rxVolume);
 }
 
 void Tolva_PFX_Effect::DestroySources()

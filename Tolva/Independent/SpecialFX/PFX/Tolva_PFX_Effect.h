@@ -29,6 +29,7 @@ struct Tolva_PFX_Volume;
 struct Tolva_PFX_Effect_Template;
 struct Tolva_PFX_Particle;
 class Tolva_PFX_Source;
+class Tolva_PFX_Particle_Source;
 struct Tolva_PFX_Particle_Extended;
 struct Tolva_PFX_Particle_Template;
 struct Tolva_PFX_Source_Template;
@@ -165,6 +166,11 @@ public:
     void SetReleaseRateScale(float fScale) { m_fReleaseRateScale = fScale < 0.0f ? 0.0f : (fScale > 1.0f ? 1.0f : fScale); }
     void SetInitialSpeedScale(float fScale) { m_fSpeedScale = fScale; }
     void SetScale(float fScale) { m_fSizeScale = fScale; }
+    // The source an effect makes for one of its template's particle records;
+    // kinds of effect with their own sources answer those.
+    virtual Tolva_PFX_Particle_Source* CreateParticleSource(Tolva_PFX_Effect* pxEffect, Tolva_Vector_3 const& rxPosition,
+                                                            Tolva_Matrix_3x3 const& rxOrientation, uint32_t uSourceTemplateHash,
+                                                            Tolva_PFX_Volume const& rxVolume);
 
     // One time step of a source's particles, in place: spline following,
     // flight, bounces on the plane, one acceleration, noise, drag toward the
@@ -321,6 +327,12 @@ public:
     Tolva_Spline<Tolva_Vector_3> const* GetSpline() const { return m_pxSpline; }
     bool GetSplineLoops() const { return m_bSplineLoops; }
     float GetAge() const { return m_fAge; }
+
+protected:
+    // For kinds of effect that run their own sources and states.
+    void SetStateValue(uint32_t uState) { m_uState = uState; }
+    void SetMovement(Tolva_Vector_3 const& rxMovement) { m_xMovement = rxMovement; }
+    void SetTimeSlice(float fTimeSlice) { m_fTimeSlice = fTimeSlice; }
 
 private:
     // The placeholder sources' update counts (particle sources and trails are not built yet).

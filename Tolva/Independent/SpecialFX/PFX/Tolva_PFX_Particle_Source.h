@@ -114,6 +114,16 @@ public:
     // Each particle drives the trail of its index (Tolva_PFX_Particle_Source_Trails.cpp).
     void SetTrailSource(Tolva_PFX_Trail_Source* pxTrailSource);
     Tolva_PFX_Trail_Source* GetTrailSource() const { return m_pxTrailSource; }
+    // Holds every live particle at one normalised age (0 to 1): effects that
+    // set where in their life the particles stand from outside.
+    void SetParticleAges(float fAge)
+    {
+        for (uint32_t u = 0; u < m_uCount; ++u)
+            m_xParticles[u].m_fAge = fAge;
+    }
+    // The region new particles are released from (the source's frame).
+    void SetVolume(Tolva_PFX_Volume const& rxVolume) { m_xVolume = rxVolume; }
+    Tolva_PFX_Volume const& GetVolume() const { return m_xVolume; }
     void UpdateTemplates();
     Tolva_PFX_Source_Template const* GetSourceTemplate() const { return m_pxSourceTemplate; }
     Tolva_PFX_Particle_Template const* GetParticleTemplate() const { return m_pxParticleTemplate; }

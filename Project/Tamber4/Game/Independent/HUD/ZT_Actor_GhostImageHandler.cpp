@@ -241,13 +241,7 @@ bool ZT_Actor_GhostImage_Neighbours::GhostImagesEnabled()
     return ZT_Settings::s_xGame.GetDifficulty().GetHUDOption(ZT_DIFFICULTY_HUD_GHOST_IMAGES);
 }
 float ZT_Actor_GhostImage_Neighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
-bool ZT_Actor_GhostImage_Neighbours::CreateSkinEffect(unsigned int, Tolva_Animation&) { return false; }
-void ZT_Actor_GhostImage_Neighbours::DestroySkinEffect(unsigned int) {}
-void ZT_Actor_GhostImage_Neighbours::TriggerSkinEffect(unsigned int, bool, float, bool) {}
-void ZT_Actor_GhostImage_Neighbours::ResetSkinEffect(unsigned int) {}
-void ZT_Actor_GhostImage_Neighbours::UpdateSkinEffect(unsigned int) {}
-unsigned int ZT_Actor_GhostImage_Neighbours::GetSkinEffectState(unsigned int) { return 1; }
-bool ZT_Actor_GhostImage_Neighbours::IsSkinEffectCovering(unsigned int) { return false; }
+// The skin-effect answers are ZT_Actor_GhostImage_SkinEffects.cpp's.
 void ZT_Actor_GhostImage_Neighbours::PlaceGhost(unsigned int, Tolva_Animation&, Tolva_Vector_3 const&) {}
 void ZT_Actor_GhostImage_Neighbours::CopyPose(unsigned int, Tolva_Animation&) {}
 void ZT_Actor_GhostImage_Neighbours::AddToRenderList(Tolva_Animation&) {}

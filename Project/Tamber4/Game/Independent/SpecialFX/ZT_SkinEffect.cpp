@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_SkinEffect_CustomMeshRenderer.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/Pfx/ZT_PFX_SkinEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
@@ -12,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Rendering/Tolva_SortedRender.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
 namespace ZT_SkinEffect_Local
 {
@@ -97,6 +99,7 @@ ZT_SkinEffect::ZT_SkinEffect(Tolva_Animation* pxAnimation, uint32_t uIdentifier,
     : m_uIdentifier(uIdentifier), m_pxAnimation(pxAnimation), m_xParameters(rxParameters)
 {
     m_uVariation = Tolva_Random::s_xSharedGenerator.GetIntBelow(kuVariations);
+    m_uPFXHandle = ZT_PFX_SkinEffect::Create();
     if (m_xParameters.m_uTextureHash != 0)
         m_iTextureIndex = Tolva_Texture_Management::GetIndexFromHashID(m_xParameters.m_uTextureHash);
     if (m_pxAnimation)
@@ -106,6 +109,11 @@ ZT_SkinEffect::ZT_SkinEffect(Tolva_Animation* pxAnimation, uint32_t uIdentifier,
 ZT_SkinEffect::~ZT_SkinEffect()
 {
     using namespace ZT_SkinEffect_Local;
+    if (m_eState == ZT_SKIN_EFFECT_STATE_FORWARD)
+        SetState(ZT_SKIN_EFFECT_STATE_COMPLETE);
+    else if (m_eState == ZT_SKIN_EFFECT_STATE_REVERSE)
+        SetState(ZT_SKIN_EFFECT_STATE_OFF);
+    Tolva_PFX_System::DestroyEffect(m_uPFXHandle);
     for (ZT_SkinEffect_SortedItem* pxItem = g_pxFirstItem; pxItem;)
     {
         ZT_SkinEffect_SortedItem* const pxNext = pxItem->m_pxNext;

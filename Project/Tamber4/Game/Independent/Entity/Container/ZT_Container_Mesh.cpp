@@ -2,6 +2,7 @@
 // options.
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_Mesh.h"
 
+#include "Project/Tamber4/Game/Independent/SpecialFX/Pfx/ZT_PFX_SkinEffect.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
@@ -56,8 +57,15 @@ ZT_ClientContainerInstance_Mesh::ZT_ClientContainerInstance_Mesh(Tolva_Container
 {
 }
 
-// The effect goes before the engine's destructor frees its model.
-ZT_ClientContainerInstance_Mesh::~ZT_ClientContainerInstance_Mesh() { m_pxSkinEffect.reset(); }
+// The effect and the model's custom renderer go before the engine's
+// destructor frees the model.
+ZT_ClientContainerInstance_Mesh::~ZT_ClientContainerInstance_Mesh()
+{
+    if (Tolva_Animation* const pxAnimation = GetAnimation())
+        if (pxAnimation->GetCustomRenderer() == &m_xProjectData)
+            pxAnimation->SetCustomRenderer(nullptr);
+    m_pxSkinEffect.reset();
+}
 
 void ZT_ClientContainerInstance_Mesh::RegisterMeshOverrides()
 {
@@ -86,19 +94,26 @@ void ZT_ClientContainerInstance_Mesh::Initialise(Tolva_ClientContainerInstance_C
     if (rxFields.uSkinEffectHash != 0)
         SetSkinEffectFromHash(rxFields.uSkinEffectHash, rxFields.bSkinEffectTrigger);
     else
+    {
         m_pxSkinEffect.reset();
+        m_xProjectData.SetSkinEffect(nullptr);
+    }
 }
 
 void ZT_ClientContainerInstance_Mesh::SetSkinEffectFromHash(unsigned int uHash, bool bTrigger)
 {
     Tolva_Animation* const pxAnimation = GetAnimation();
-    if (!pxAnimation || !Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Container_Mesh::kuSkinEffectBlueprintType, uHash))
+    Tolva_Blueprint const* const pxBlueprint =
+        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Container_Mesh::kuSkinEffectBlueprintType, uHash);
+    if (!pxAnimation || !pxBlueprint)
     {
         m_pxSkinEffect.reset();
+        m_xProjectData.SetSkinEffect(nullptr);
         m_bSkinEffectTrigger = false;
         return;
     }
-    m_pxSkinEffect = std::make_unique<ZT_SkinEffect>(pxAnimation, uHash, ZT_SkinEffect_Parameters{});
+    m_pxSkinEffect = ZT_SkinEffect::CreateFromBlueprint(pxBlueprint, pxAnimation);
+    m_xProjectData.SetSkinEffect(m_pxSkinEffect.get());
     m_bSkinEffectTrigger = bTrigger;
     if (!m_bTagDriven)
         TriggerSkinEffect(bTrigger);
@@ -112,16 +127,17 @@ void ZT_ClientContainerInstance_Mesh::TriggerSkinEffect(bool bReverse)
     m_pxSkinEffect->SetState(bReverse ? ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_COMPLETE : ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
     m_pxSkinEffect->SetProgress(bReverse ? 1.0f : 0.0f);
     m_pxSkinEffect->UpdateTransition();
-    m_pxSkinEffect->SetState(bReverse ? ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_REVERSE : ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD);
+    if (bReverse)
+        m_pxSkinEffect->TriggerReverse(1.0f, true);
+    else
+        m_pxSkinEffect->Trigger(1.0f, true);
 }
 
 void ZT_ClientContainerInstance_Mesh::ResetSkinEffect()
 {
     if (!m_pxSkinEffect)
         return;
-    m_pxSkinEffect->SetState(ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
-    m_pxSkinEffect->SetProgress(0.0f);
-    m_pxSkinEffect->UpdateTransition();
+    m_pxSkinEffect->ResetToOff();
 }
 
 void ZT_ClientContainerInstance_Mesh::UpdateSkinEffect(bool bOn)
@@ -138,10 +154,20 @@ void ZT_ClientContainerInstance_Mesh::UpdateSkinEffect(bool bOn)
 void ZT_ClientContainerInstance_Mesh::OnTick()
 {
     Tolva_ClientContainerInstance_Mesh::OnTick();
+    if (!m_pxSkinEffect)
+        return;
+    bool const bEffected = m_pxSkinEffect->UpdateForType();
+    Tolva_Animation* const pxAnimation = GetAnimation();
     // While the effect covers the model it draws through the sorted passes.
-    if (m_pxSkinEffect && m_pxSkinEffect->IsEffected())
-        if (Tolva_Animation* const pxAnimation = GetAnimation())
-            pxAnimation->SetAlpha(0.9999f, false);
+    if (bEffected && pxAnimation)
+        pxAnimation->SetAlpha(0.9999f, false);
+    if (m_pxSkinEffect->GetState() != ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF)
+        if (ZT_PFX_SkinEffect* const pxParticles = m_pxSkinEffect->GetPFXEffect())
+            pxParticles->UpdatePosition(pxAnimation);
+    m_xProjectData.SetAnimation(pxAnimation);
+    m_xProjectData.SetSkinEffect(m_pxSkinEffect.get());
+    if (pxAnimation)
+        pxAnimation->SetCustomRenderer(m_xProjectData.HasAnyCustomRendersActive() ? &m_xProjectData : nullptr);
 }
 
 bool ZT_ClientContainerInstance_Mesh::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)

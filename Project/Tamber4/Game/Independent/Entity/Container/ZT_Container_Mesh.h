@@ -18,6 +18,7 @@
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_GameState.h"
+#include "Project/Tamber4/Game/Independent/Animation/ZT_Animation_ProjectData.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
 
 #include <memory>
@@ -74,6 +75,7 @@ public:
     void ResetSkinEffect();
 
     ZT_SkinEffect* GetSkinEffect() const { return m_pxSkinEffect.get(); }
+    ZT_Animation_ProjectData const& GetProjectData() const { return m_xProjectData; }
     bool GetSkinEffectTrigger() const { return m_bSkinEffectTrigger; }
     bool IsTagDriven() const { return m_bTagDriven; }
     bool RespectsMaterialOverrides() const { return m_bRespectsMaterialOverrides; }
@@ -84,6 +86,8 @@ public:
 
 private:
     std::unique_ptr<ZT_SkinEffect> m_pxSkinEffect;
+    // The model's custom renderer while its skin effect is in effect.
+    ZT_Animation_ProjectData m_xProjectData;
     bool m_bSkinEffectTrigger = false;
     bool m_bTagDriven = false;
     bool m_bRespectsMaterialOverrides = false;

@@ -9,6 +9,10 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_GhostImage.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Marker_Neighbours.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
 #include <gtest/gtest.h>
 
@@ -290,5 +294,36 @@ TEST_F(ZT_Actor_GhostImageTest, TheActorsGhostSlotHoldsAHandler)
     ZT_ClientActor_Handler xOther;
     EXPECT_EQ(ZT_ClientActor_GhostImage::Of(&xOther), nullptr);
     rxNeighbours.DeleteHandler(xActor, pxSlot);
+}
+// The ghosts' skin effects by default: made from the ghost blueprint for the
+// ghost's model (none without the blueprint), kept by actor, triggered,
+// reset, reported and let go; an actor without one answers idle.
+TEST(ZT_Actor_GhostImageSkinEffects, TheDefaultAnswersKeepOneEffectPerActor)
+{
+    Tolva_Resource_System::Initialise();
+    Tolva_PFX_System::Initialise();
+    Tolva_Blueprint_System::Initialise();
+    ZT_Actor_GhostImage_Neighbours xDefaults;
+    Tolva_Animation xGhost;
+    constexpr unsigned int kuActor = 15320u;
+    EXPECT_FALSE(xDefaults.CreateSkinEffect(kuActor, xGhost)) << "no ghost blueprint";
+    tolva_testblueprints::Add(0xBE07CD4Eu, 0x8DA90F41u);
+    ASSERT_TRUE(xDefaults.CreateSkinEffect(kuActor, xGhost));
+    EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 1u);
+    xDefaults.TriggerSkinEffect(kuActor, false, 8.0f, false);
+    EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 2u);
+    xDefaults.UpdateSkinEffect(kuActor);
+    EXPECT_FALSE(xDefaults.IsSkinEffectCovering(kuActor));
+    xDefaults.ResetSkinEffect(kuActor);
+    EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 0u) << "a running transition jumps to its end";
+    EXPECT_TRUE(xDefaults.IsSkinEffectCovering(kuActor));
+    xDefaults.TriggerSkinEffect(kuActor, true, 1.0f, true);
+    EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 3u);
+    xDefaults.DestroySkinEffect(kuActor);
+    EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 1u);
+    EXPECT_FALSE(xDefaults.IsSkinEffectCovering(kuActor));
+    Tolva_Blueprint_System::Shutdown();
+    Tolva_PFX_System::Shutdown();
+    Tolva_Resource_System::Shutdown();
 }
 } // namespace zt_actor_ghost_image_test

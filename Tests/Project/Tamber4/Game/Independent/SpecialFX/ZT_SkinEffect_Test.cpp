@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_SortedRender.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
 namespace ZT_SkinEffect_Test
 {
@@ -30,6 +31,7 @@ protected:
     void TearDown() override
     {
         ZT_SkinEffect::Shutdown();
+        Tolva_PFX_System::ClearAllEffects();  // the effects' particle parts
         Tolva_SortedRender::SetTransparentPass(false);
         Tolva_Camera::GetCurrentCamera() = Tolva_CameraData{};
     }

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -188,6 +189,7 @@ void ZT_ClientEntity_Pickup::PostCreateInitialise()
     ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
     if (m_uKind == KIND_FLAG && pxBlueprint)
         InitialiseFlag(*pxBlueprint);
+    CreateHighlightSkinEffect(pxBlueprint);
     if (m_uKind == KIND_WEAPON)
         AttachWeaponParts();
     if (m_uKind == KIND_EFFECT_MARKER && pxBlueprint)
@@ -346,6 +348,7 @@ void ZT_ClientEntity_Pickup::SendSupplyPouchItemsDeterminedMsg(ZT_Pickup_PouchEn
 void ZT_ClientEntity_Pickup::Update()
 {
     Tolva_ClientEntity_PickupObject::Update();
+    UpdateHighlightSkinEffect();
     ZT_ClientEntity_PhysicalObject::Update();
     // The threaded pass must not ask the actor for its pose (the answer is
     // cached on the actor): it reads this copy.

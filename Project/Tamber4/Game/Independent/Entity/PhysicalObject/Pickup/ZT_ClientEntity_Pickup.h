@@ -23,9 +23,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PickupObject.h"
 
+#include <memory>
 #include <vector>
 
 class ZT_ActiveType_Firearm;
+class ZT_SkinEffect;
 
 class ZT_ClientEntity_Pickup : public ZT_ClientEntity_PhysicalObject, public Tolva_ClientEntity_PickupObject
 {
@@ -49,6 +51,8 @@ public:
     static constexpr unsigned int kuParamWarningTime = 0x985776ECu, kuParamReturnTime = 0x7DBD2A85u;
     static constexpr unsigned int kuParamAttachmentPrefix = 0xC6785237u;
     static constexpr unsigned int kuParamMarkerEffect = 0x09793BA4u, kuParamMarkerRaise = 0x417B221Eu;
+    // The highlight: a skin-effect blueprint (type 0xBE07CD4E) named by the pickup's blueprint.
+    static constexpr unsigned int kuParamHighlightSkinEffect = 0x5B49BE1Cu, kuSkinEffectBlueprintType = 0xBE07CD4Eu;
     static constexpr unsigned int kauParamFlagSkin[2] = {0x160B112Du, 0xC44C7ACEu};
     static constexpr unsigned int kauParamFlagBase[2] = {0xBDF35555u, 0x2EE33F10u};
     static constexpr unsigned int kauParamFlagHome[2] = {0x11874BCAu, 0x7BE00D63u};
@@ -111,6 +115,9 @@ public:
     unsigned int GetTransientHolderGuid() const { return m_uTransientHolderGuid; }
     bool IsFlagReturned() const { return m_bFlagReturned; }
     bool IsOutOfHighlightRange() const { return m_bOutOfHighlightRange; }
+    // The highlight skin effect (null without one), triggered while the local
+    // player is in range (ZT_ClientEntity_Pickup_Highlight.cpp).
+    ZT_SkinEffect* GetHighlightSkinEffect() const { return m_pxHighlightSkinEffect.get(); }
     float GetHighlightDistance() const { return m_fHighlightDistance; }
     float GetAdversarialHighlightDistance() const { return m_fAdversarialHighlightDistance; }
     bool ArePouchItemsDetermined() const { return m_bPouchItemsDetermined; }
@@ -140,6 +147,9 @@ private:
     void AttachWeaponParts();
     void RefreshMagazine();
     void UpdateFlagWarning();
+    // The highlight skin effect from the blueprint, and its per-frame step.
+    void CreateHighlightSkinEffect(Tolva_Blueprint const* pxBlueprint);
+    void UpdateHighlightSkinEffect();
     void StopEffect();
     void StartFlagEffect(unsigned int uHash, bool bOnce);
 
@@ -151,6 +161,7 @@ private:
     bool m_bCollectibleAlwaysShown = false;
     bool m_bPouchItemsDetermined = false;
     bool m_bOutOfHighlightRange = false;
+    std::unique_ptr<ZT_SkinEffect> m_pxHighlightSkinEffect;
     unsigned int m_uQuantity = 0;
     unsigned int m_uDropperGuid = kuNoGuid;
     float m_fCollectedTime = 0.0f;

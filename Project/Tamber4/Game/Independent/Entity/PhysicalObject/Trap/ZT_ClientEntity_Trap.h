@@ -31,6 +31,7 @@
 
 class Tolva_Animation;
 class ZT_ClientEntity_Actor;
+class ZT_SkinEffect;
 class ZT_ClientEntity_Trap;
 
 // Drives the connector model's end bone to the trap's wire end.
@@ -121,6 +122,8 @@ public:
     void CreatePlacementEffect();
     int CreatePFXEvent(unsigned int uHash);
     void UseGlowingSkin();
+    // The glow's skin effect (null without one): run while the trap is highlighted.
+    ZT_SkinEffect* GetGlowSkinEffect() const { return m_pxGlowSkinEffect.get(); }
     bool IsMineActive() const { return m_bMineActive; }
     // The client update's own bytes (the launched and chained flags) and
     // the engine object's fields.
@@ -224,4 +227,5 @@ private:
     bool m_bDefusable = true;
     unsigned int m_uLaunchGroundEffectHash = 0;
     unsigned int m_uUnlaunchedExplosionHash = 0;
+    std::unique_ptr<ZT_SkinEffect> m_pxGlowSkinEffect;
 };

@@ -1,5 +1,6 @@
 // The client trap's defuse requests and answers, its HUD marker and its glow.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientTrap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
@@ -216,11 +217,13 @@ void ZT_ClientEntity_Trap::UseGlowingSkin()
     using namespace ZT_ClientEntity_Trap_Defuse_Local;
     Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
     unsigned int const uSkin = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuParamGlowingSkin, 0) : 0u;
-    if (!uSkin || !Tolva_Blueprint_System::GetBlueprintByHashID(kuSkinEffectBlueprintType, uSkin))
+    Tolva_Blueprint const* const pxSkinBlueprint = uSkin ? Tolva_Blueprint_System::GetBlueprintByHashID(kuSkinEffectBlueprintType, uSkin) : nullptr;
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    if (!pxSkinBlueprint || !pxAnimation)
         return;
+    m_pxGlowSkinEffect = ZT_SkinEffect::CreateFromBlueprint(pxSkinBlueprint, pxAnimation);
     // The skin effect draws the glow: the animation leaves the overrides to it.
-    if (Tolva_Animation* const pxAnimation = GetAnimation())
-        pxAnimation->SetRespectMaterialOverrides(false, true);
+    pxAnimation->SetRespectMaterialOverrides(false, true);
 }
 
 void ZT_ClientEntity_Trap::RefreshMaterialResponse(bool bLocalTeamTag, unsigned int uLocalPlayerGuid)
@@ -230,6 +233,19 @@ void ZT_ClientEntity_Trap::RefreshMaterialResponse(bool bLocalTeamTag, unsigned 
         return;
     bool const bTagged = HasState(kusStateTagged) && (GetTagger() == kuNoGuid || GetTagger() == uLocalPlayerGuid);
     bool const bEnabled = ZT_ClientTrap_Neighbours::Get().IsSkinEffectEnabled(bLocalTeamTag || bTagged);
+    if (ZT_SkinEffect* const pxGlow = m_pxGlowSkinEffect.get())
+    {
+        // While the effect covers the model it is the model's custom render.
+        bool const bCustomRender = pxGlow->IsEffected();
+        if (bEnabled)
+        {
+            if (!bCustomRender)
+                pxGlow->Trigger(1.0f, true);
+            pxGlow->UpdateForType();
+        }
+        else if (bCustomRender)
+            pxGlow->ResetToOff();
+    }
     if (pxAnimation->GetRespectMaterialOverrides() != bEnabled)
         pxAnimation->SetRespectMaterialOverrides(bEnabled, true);
 }

@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_Mesh.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerEntityTestSupport.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
@@ -251,6 +253,37 @@ TEST_F(ClientPartsTest, TheGamesMeshPartReplacesTheEngines)
     Build();
     for (unsigned int u = 0; u < 3; ++u)
         ASSERT_NE(Part(u), nullptr) << u;
+}
+
+// The part's effect comes from its blueprint and runs on the part's ticks:
+// a 0.5 s transition takes four ticks of 0.25 s, a plane sweep follows the model.
+TEST_F(ClientPartsTest, ASkinEffectFromItsBlueprintRunsOnThePartsTicks)
+{
+    Tolva_Blueprint* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Container_Mesh::kuSkinEffectBlueprintType, kuEffect);
+    ASSERT_NE(pxBlueprint, nullptr);
+    Tolva_Value xTime;
+    xTime.SetValue(0.5f);
+    pxBlueprint->AddParameter(Tolva_GetHashID("Transition.Time"), xTime);
+    Effects({false});
+    Build();
+    Mesh* const pxMesh = Part(0);
+    ASSERT_NE(pxMesh->GetSkinEffect(), nullptr);
+    EXPECT_EQ(pxMesh->GetSkinEffect()->GetParameters().m_fTransitionTime, 0.5f);
+    EXPECT_EQ(pxMesh->GetSkinEffect()->GetIdentifier(), kuEffect);
+    Tolva_TimersTestAccess::SetGameTime(0.25f);
+    for (int i = 0; i < 3; ++i)
+        pxMesh->OnTick();
+    EXPECT_EQ(EffectState(pxMesh), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD);
+    EXPECT_FLOAT_EQ(pxMesh->GetSkinEffect()->GetProgress(), 0.75f);
+    pxMesh->OnTick();
+    EXPECT_EQ(EffectState(pxMesh), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_COMPLETE);
+    // While the effect is in effect the model draws through the part's project data.
+    ASSERT_NE(pxMesh->GetAnimation(), nullptr);
+    EXPECT_EQ(pxMesh->GetAnimation()->GetCustomRenderer(), &pxMesh->GetProjectData());
+    pxMesh->ResetSkinEffect();
+    pxMesh->OnTick();
+    EXPECT_EQ(pxMesh->GetAnimation()->GetCustomRenderer(), nullptr) << "idle: the skin renderer draws it";
+    Tolva_Timers::Test_Reset();
 }
 
 TEST_F(ClientPartsTest, TagDrivenSkinEffectsWaitForTheTagOrBinoculars)

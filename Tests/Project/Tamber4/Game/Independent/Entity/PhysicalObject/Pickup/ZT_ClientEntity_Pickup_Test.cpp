@@ -16,6 +16,9 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -295,6 +298,62 @@ TEST_F(ZT_ClientEntity_PickupTest, HighlightRangeFollowsTheLocalActor)
         xPickup.ThreadedUpdate();
         EXPECT_EQ(xPickup.IsOutOfHighlightRange(), bOut) << fX;
     }
+}
+
+// The pickup's blueprint names its highlight skin effect: made for its model
+// and triggered at once (the model then ignores material overrides), run
+// while the local player is in range, and reset once out of range while it
+// still covers the model. Without the skin-effect blueprint there is none.
+TEST_F(ZT_ClientEntity_PickupTest, TheHighlightSkinEffectRunsWhileInRange)
+{
+    constexpr unsigned int kuHighlighted = 0x5EED0150u, kuPlain = 0x5EED0151u, kuGlow = 0x5EED0152u;
+    Tolva_Blueprint& rxHighlighted = tolva_testblueprints::Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuHighlighted);
+    tolva_testblueprints::Set(rxHighlighted, Pickup::kuParamHighlightSkinEffect, kuGlow);
+    Tolva_Blueprint& rxPlain = tolva_testblueprints::Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuPlain);
+    tolva_testblueprints::Set(rxPlain, Pickup::kuParamHighlightSkinEffect, 0xBADu);
+    Tolva_Blueprint& rxGlow = tolva_testblueprints::Add(Pickup::kuSkinEffectBlueprintType, kuGlow);
+    tolva_testblueprints::Set(rxGlow, Tolva_GetHashID("Transition.Time"), 0.5f);
+    // Each pickup's render instance owns its model.
+    auto* const pxPlainModel = new Tolva_Animation();
+    Pickup xPlainPickup(8630u);
+    xPlainPickup.GetRenderInstance().SetAnimationPointer(pxPlainModel);
+    xPlainPickup.SetBlueprint(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuPlain);
+    xPlainPickup.PostCreateInitialise();
+    EXPECT_EQ(xPlainPickup.GetHighlightSkinEffect(), nullptr);
+    EXPECT_TRUE(pxPlainModel->GetRespectMaterialOverrides());
+
+    Pickup xPickup(8631u);
+    ZT_Pickup_CreateData xData;
+    xData.uKind = Pickup::KIND_AMMO;
+    xData.fHighlightDistance = 30.0f;
+    ASSERT_TRUE(Read(xPickup, CreateStream(xData)));
+    auto* const pxModel = new Tolva_Animation();
+    xPickup.GetRenderInstance().SetAnimationPointer(pxModel);
+    xPickup.SetBlueprint(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuHighlighted);
+    xPickup.PostCreateInitialise();
+    ZT_SkinEffect* const pxGlow = xPickup.GetHighlightSkinEffect();
+    ASSERT_NE(pxGlow, nullptr);
+    EXPECT_EQ(pxGlow->GetIdentifier(), kuGlow);
+    EXPECT_EQ(pxGlow->GetState(), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD);
+    EXPECT_FALSE(pxModel->GetRespectMaterialOverrides());
+
+    xPickup.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 8632u);
+    ZT_Player xPlayer(8633u);
+    xPlayer.SetActor(8632u, &xActor);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Tolva_TimersTestAccess::SetGameTime(0.25f); // a quarter of the second the transition takes
+    xPickup.Update();
+    xPickup.ThreadedUpdate();
+    EXPECT_FLOAT_EQ(pxGlow->GetProgress(), 0.25f);
+    xActor.TeleportTo(Tolva_Vector_3(40.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    xPickup.Update();
+    xPickup.ThreadedUpdate();
+    EXPECT_FLOAT_EQ(pxGlow->GetProgress(), 0.5f) << "out of range is seen by the threaded pass";
+    xPickup.Update();
+    EXPECT_EQ(pxGlow->GetState(), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
+    EXPECT_EQ(pxGlow->GetProgress(), 0.0f);
+    Tolva_TimersTestAccess::SetGameTime(0.0f);
 }
 
 // Payloads shorter than their layouts change nothing; the pouch the actor

@@ -1,3 +1,5 @@
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -57,6 +59,8 @@ struct RecordingWorld final : ZT_ClientTrap_Neighbours
     void RaiseStatEvent(unsigned int uEvent) override { auStatEvents.push_back(uEvent); }
     bool IsHoldingTripmine(ZT_ClientEntity_Actor const&) const override { return bHoldingTripmine; }
     bool IsHoldingForThrow(ZT_ClientEntity_Actor const&) const override { return false; }
+    bool IsSkinEffectEnabled(bool) const override { return bGlowEnabled; }
+    bool bGlowEnabled = false;
     float GetPlayerDefuseScale() const override { return 2.0f; }
     bool IsAdversarialMP() const override { return bAdversarial; }
     bool IsTeamBased() const override { return bTeamBased; }
@@ -499,6 +503,37 @@ TEST_F(ZT_ClientTrapTest, DefuseSystemAndTreeSeeTheTraps)
 }
 
 // Create data cut short anywhere is refused and leaves the trap as it was.
+// The blueprint's glowing skin is a skin effect made for the trap's model:
+// while the settings enable it, it is triggered and stepped at each refresh;
+// disabled while it still covers the model, it goes back to idle.
+TEST_F(ZT_ClientTrapTest, TheGlowIsASkinEffectRunWhileEnabled)
+{
+    constexpr unsigned int kuGlowingMine = 0x7A900003u, kuGlow = 0x7A900004u;
+    Tolva_Blueprint& rxMine = tolva_testblueprints::Add(kuTrapType, kuGlowingMine);
+    tolva_testblueprints::Set(rxMine, 0xA3C6C322u, kuGlow);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(0xBE07CD4Eu, kuGlow), Tolva_GetHashID("Transition.Time"), 0.5f);
+    Trap xTrap(kuTrapGuid);
+    auto* const pxModel = new Tolva_Animation(); // the trap's render instance owns it
+    xTrap.GetRenderInstance().SetAnimationPointer(pxModel);
+    Make(xTrap, kuGlowingMine, Owned(kuSoldierGuid));
+    ZT_SkinEffect* const pxGlow = xTrap.GetGlowSkinEffect();
+    ASSERT_NE(pxGlow, nullptr);
+    EXPECT_EQ(pxGlow->GetIdentifier(), kuGlow);
+    EXPECT_EQ(pxGlow->GetState(), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
+    Trap::UpdateMaterialResponseOverrides();
+    EXPECT_EQ(pxGlow->GetState(), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF) << "not enabled: nothing";
+    m_xWorld.bGlowEnabled = true;
+    Trap::UpdateMaterialResponseOverrides(); // game time 0.25 s of the 1 s transition
+    EXPECT_EQ(pxGlow->GetState(), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD);
+    EXPECT_FLOAT_EQ(pxGlow->GetProgress(), 0.25f);
+    EXPECT_TRUE(pxModel->GetRespectMaterialOverrides());
+    m_xWorld.bGlowEnabled = false;
+    Trap::UpdateMaterialResponseOverrides();
+    EXPECT_EQ(pxGlow->GetState(), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
+    EXPECT_EQ(pxGlow->GetProgress(), 0.0f);
+    EXPECT_FALSE(pxModel->GetRespectMaterialOverrides());
+}
+
 TEST_F(ZT_ClientTrapTest, CreateDataCutShortIsRefused)
 {
     Add(kuTrapType, kuMine);
