@@ -202,6 +202,7 @@ void ZT_FrontEnd_InGame_MissionComplete::Initialise()
         return;
     s_uMissionBPID = ZT_Settings::GetBaseMissionHashID();
     Reset();
+    FillFromObjectiveTracker();
     CalculateCollectibleProgress();
     ReadWeights();
     CalculateOverallMissionProgress();
@@ -317,6 +318,8 @@ void ZT_FrontEnd_InGame_MissionComplete::Test_Reset()
     s_bWasManualExit = false;
     s_bWasDLCMission = false;
     s_bCanContinueToLoading = false;
+    s_uMissionCompleteSubtitleTextHashID = 0;
+    s_uLocalPlayerFinishPosition = s_uLocalPlayerNumPlayersInTeam = 8;
 }
 
 struct ZT_FrontEnd_InGame_MissionComplete::Console
@@ -451,28 +454,6 @@ struct ZT_FrontEnd_InGame_MissionComplete::Console
             ZT_Settings::s_xGame.GetDifficulty().GetActualSelectedDifficulty()));
         return true;
     }
-    // The campaign's subtitle: the campaign mission's text (none on this
-    // platform, whose campaign page names no campaign mission); the
-    // survival's by outcome and solo play.
-    static bool PopulateSubtitleText(unsigned int, bool, bool bHelp)
-    {
-        using namespace ZT_FrontEnd_InGame_MissionComplete_Local;
-        if (bHelp)
-            return true;
-        bool const bSuccess = CompleteWorld().WasLevelSuccessful();
-        if (s_eLastPlayedGameMode == kuSurvivalMode)
-            PrintMenuText(bSuccess ? (s_bLastPlayedIsSoloPlay ? 0xEB6ED0EFu : 0xD040F941u) : (s_bLastPlayedIsSoloPlay ? 0x4944DE91u : 0x1FA82C63u));
-        else if (s_eLastPlayedGameMode == kuCampaignMode && !(s_bWasMissionIncomplete && !bSuccess))
-        {
-            Tolva_Blueprint const* const pxMission = Tolva_Blueprint_System::GetBlueprintByHashID(
-                ZT_Levels::kuLevelBlueprintType, ZT_FrontEnd_SinglePlayer_Campaign::GetCampaignMissionHashID());
-            unsigned int const uPage = pxMission ? pxMission->GetParameterAsHash(0x84F165CBu, 0) : 0;
-            unsigned int const uText = pxMission ? pxMission->GetParameterAsHash(bSuccess ? 0xB8FB8D4Cu : 0x783BB690u, 0) : 0;
-            if (pxMission && Tolva_HashedLocalisedText::IsValidString(uPage, uText))
-                Tolva_CommandConsole::Printf(L"%ls", Tolva_HashedLocalisedText::GetString(uPage, uText));
-        }
-        return true;
-    }
     static bool PrintRowFlag(bool bNoArgument, bool bHelp, bool const* pbFlag)
     {
         if (bNoArgument || bHelp || !pbFlag)
@@ -568,7 +549,6 @@ void ZT_FrontEnd_InGame_MissionComplete::AddCommands()
         {L"PopulatePrimaryObjectiveNam", &C::PopulatePrimaryObjectiveName, nullptr},
         {L"PopulateMissionDescription", &C::PopulateMissionDescription, nullptr},
         {L"PopulateCurrentDiffcilty", &C::PopulateCurrentDifficulty, nullptr},
-        {L"PopulateSubtitleText", nullptr, &C::PopulateSubtitleText},
         {L"PopulateOptionalObjectiveProgress", &C::PopulateOptionalObjectiveProgress, nullptr},
         {L"PopulateChallengeProgress", &C::PopulateChallengeProgress, nullptr},
         {L"PopulateOptionalObjectiveTemplateLookup", nullptr, &C::OptionalTemplate},
@@ -591,6 +571,7 @@ void ZT_FrontEnd_InGame_MissionComplete::AddCommands()
         else
             Tolva_CommandConsole::AddCmd(wszName.c_str(), rxEntry.pfnRow);
     }
+    AddSubtitleAndImageCommands();
 }
 
 void ZT_FrontEnd_InGame_MissionComplete::AddVariables()
