@@ -206,6 +206,7 @@ void ZT_FrontEnd_InGame_MissionComplete::Initialise()
     CalculateCollectibleProgress();
     ReadWeights();
     CalculateOverallMissionProgress();
+    s_uHighestTotalScore = s_uHighestTotalXP = 0;
     unsigned int const uSeconds = std::min(ZT_FrontEnd_InGame_MissionComplete_Local::CompleteWorld().GetLevelSeconds(), 0xFFFFu);
     s_ucSeconds = static_cast<unsigned char>(uSeconds % 60);
     s_ucMinutes = static_cast<unsigned char>((uSeconds / 60) % 60);
@@ -215,6 +216,7 @@ void ZT_FrontEnd_InGame_MissionComplete::Initialise()
 void ZT_FrontEnd_InGame_MissionComplete::Shutdown()
 {
     Reset();
+    EmptyPlayerRows();
     std::vector<OptionalObjectiveRow>().swap(s_xOptionalObjectiveListboxEntries);
     std::vector<ChallengeRow>().swap(s_xChallengeListboxEntries);
 }
@@ -320,6 +322,8 @@ void ZT_FrontEnd_InGame_MissionComplete::Test_Reset()
     s_bCanContinueToLoading = false;
     s_uMissionCompleteSubtitleTextHashID = 0;
     s_uLocalPlayerFinishPosition = s_uLocalPlayerNumPlayersInTeam = 8;
+    EmptyPlayerRows();
+    s_uLocalPlayerScore = s_uHighestPlayerScore = s_uHighestTotalScore = s_uHighestTotalXP = 0;
 }
 
 struct ZT_FrontEnd_InGame_MissionComplete::Console
@@ -542,7 +546,6 @@ void ZT_FrontEnd_InGame_MissionComplete::AddCommands()
         {L"IsOverwatch", &C::IsOverwatch, nullptr},
         {L"IsAdversarialMP", &C::IsAdversarialMP, nullptr},
         {L"MissionCleared", &C::MissionCleared, nullptr},
-        {L"IsMissionSuccessful", &C::MissionCleared, nullptr},
         {L"IsObjectiveCompleted", nullptr, &C::IsObjectiveCompleted},
         {L"IsObjectiveNotCompleted", nullptr, &C::IsObjectiveNotCompleted},
         {L"PopulateMissionNamePopulation", &C::PopulateMissionName, nullptr},
@@ -572,6 +575,7 @@ void ZT_FrontEnd_InGame_MissionComplete::AddCommands()
             Tolva_CommandConsole::AddCmd(wszName.c_str(), rxEntry.pfnRow);
     }
     AddSubtitleAndImageCommands();
+    AddPlayerCommands();
 }
 
 void ZT_FrontEnd_InGame_MissionComplete::AddVariables()

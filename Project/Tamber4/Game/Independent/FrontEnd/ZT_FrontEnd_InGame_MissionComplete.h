@@ -19,6 +19,28 @@
 #include <vector>
 
 struct ZT_FrontEnd_InGame_MissionComplete_TextCommands;
+struct ZT_FrontEnd_InGame_MissionComplete_PlayerCommands;
+
+// One player's statistics on the results page; guid 999 is an empty row.
+struct ZT_MissionCompleteData
+{
+    unsigned char m_ucAccuracy = 0;
+    unsigned char m_ucDowns = 0;
+    unsigned char m_ucDeaths = 0;
+    unsigned char m_ucRevives = 0;
+    unsigned short m_usRank = 0;
+    unsigned short m_usGhostKills = 0;
+    unsigned short m_usHeadShotKills = 0;
+    unsigned short m_usExplosiveKills = 0;
+    unsigned short m_usKills = 0;
+    unsigned int m_uTotalXP = 0;
+    unsigned int m_uScore = 0;
+    unsigned int m_uBestSurvivalScore = 0;
+    float m_fLongestKill = 0.0f;
+    unsigned int m_uGuid = 999;
+
+    void Reset() { *this = ZT_MissionCompleteData(); }
+};
 
 class ZT_FrontEnd_InGame_MissionComplete
 {
@@ -115,10 +137,17 @@ public:
     static void SetManualExit(bool bManual) { s_bWasManualExit = bManual; }
     static bool WasManualExit() { return s_bWasManualExit; }
 
+    // The player's row: without a lobby row 0 for player 0, else none.
+    static ZT_MissionCompleteData* FindPlayerDataByIndex(unsigned int uIndex);
+    static constexpr unsigned int kuNumPlayerRows = 4;
+
     static void Test_Reset();
 
 private:
     friend struct ZT_FrontEnd_InGame_MissionComplete_TextCommands;
+    friend struct ZT_FrontEnd_InGame_MissionComplete_PlayerCommands;
+    static void AddPlayerCommands();
+    static void EmptyPlayerRows();
     struct Console;
     static void ReadWeights();
     // The rows from the HUD objective tracker's lists (Initialise).
@@ -155,6 +184,11 @@ private:
     static inline bool s_bCanContinueToLoading = false;
     static inline int s_iFirstOptionalObjectiveIndex = -1;
     static inline unsigned int s_uMissionCompleteSubtitleTextHashID = 0;
+    static inline ZT_MissionCompleteData s_axMissionCompleteData[kuNumPlayerRows];
+    static inline unsigned int s_uLocalPlayerScore = 0;
+    static inline unsigned int s_uHighestPlayerScore = 0;
+    static inline unsigned int s_uHighestTotalScore = 0;
+    static inline unsigned int s_uHighestTotalXP = 0;
     // The local player's place and the ranked players, for adversarial
     // results (8: none).
     static inline unsigned int s_uLocalPlayerFinishPosition = 8;

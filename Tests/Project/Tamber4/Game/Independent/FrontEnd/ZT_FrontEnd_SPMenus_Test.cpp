@@ -817,6 +817,42 @@ TEST_F(SPMenus, MissionCompleteImagesComeFromTheFinishedMissionsBlueprints)
     EXPECT_EQ(m_xWorld.xTiles, (std::vector<unsigned int>{0x5151u, 0x6161u, 0x7171u}));
 }
 
+TEST_F(SPMenus, MissionCompletePlayerRowsWithoutALobbyAreTheLocalPlayersOnly)
+{
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszOutput;
+        bool bResult;
+    };
+    Case const axCases[] = {
+        {L"PopulatePlayerKills 0", L"0", true},
+        {L"PopulatePlayerKills 1", L"0", false},
+        {L"PopulatePlayerLongestDistanceKill 0", L"0.0", true},
+        {L"PopulatePlayerLongestDistanceKill 3", L"0.0", false},
+        // Rank 0 is no rank: nothing printed.
+        {L"PopulatePlayerRank 0", L"", false},
+        {L"PopulatePlayerAccuracy 0", L"0%", true},
+        {L"PopulatePlayerName 2", L"", false},
+        {L"PopulatePlayerKills", L"Population function to print the nth player's kills", true},
+        {L"PopulateTotalScore", L"0", true},
+        {L"HasLocalPlayerBeatenBestSurvivalScore", L"0", true},
+        {L"PopulateLocalPlayerScore", L"0", true},
+    };
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    for (Case const& rxCase : axCases)
+    {
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Exec(std::wstring(L"Frontend.InGame.MissionComplete.") + rxCase.wszLine, &bResult), rxCase.wszOutput) << rxCase.wszLine;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.wszLine;
+    }
+    // An adversarial game succeeds only for the winner (no finish place yet).
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.IsMissionSuccessful"), L"1");
+    ZT_Settings::SetGameMode(5);
+    ZT_FrontEnd_InGame::CacheCurrentMissionSettings();
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.IsMissionSuccessful"), L"0");
+}
+
 // ---- Character select ------------------------------------------------------
 
 class CharacterSelect : public SPMenus
