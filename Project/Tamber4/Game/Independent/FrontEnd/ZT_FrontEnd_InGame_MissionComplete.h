@@ -11,8 +11,9 @@
 // AddVariables, from ZT_FrontEnd_SPMenus). What it asks of other systems
 // goes through ZT_FrontEnd_SPMenus_Neighbours. Initialise makes the
 // optional-objective and challenge rows from the HUD objective tracker's
-// lists (FillOptionalObjectiveData, FillChallengeData); the players'
-// statistics rows are not kept.
+// lists (FillOptionalObjectiveData, FillChallengeData). Of the players'
+// statistics rows only the local player's is found, and nothing fills it
+// until the end-of-level statistics reach the page.
 //
 // Threads: main thread.
 
