@@ -242,6 +242,7 @@ void ZT_FrontEnd_CharacterSelect::Test_Reset()
     s_bIsDLCInFocus = false;
     s_iCurrentlyHighlightedStandardCharacter = 0;
     s_iCurrentlyHighlightedDLCCharacter = 0;
+    s_bIsUsingCurrentStat = false;
 }
 
 struct ZT_FrontEnd_CharacterSelect::Console
@@ -426,4 +427,5 @@ void ZT_FrontEnd_CharacterSelect::AddConsoleCmds()
     Tolva_CommandConsole::AddCmd(L"Frontend.CharacterSelect.IsNew.Skin", &C::IsNewSkin);
     Tolva_CommandConsole::AddCmd(L"Frontend.CharacterSelect.HasNewAlliedSkin", &C::HasNewAlliedSkin);
     Tolva_CommandConsole::AddCmd(L"Frontend.CharacterSelect.IsCharacterSelectAvailable", &C::IsAvailable);
+    AddProgressCommands();
 }

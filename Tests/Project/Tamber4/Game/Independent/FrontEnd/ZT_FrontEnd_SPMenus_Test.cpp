@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -945,6 +946,50 @@ TEST_F(CharacterSelect, SkinTextsFallBackToTheStandInText)
     bool bResult = true;
     Exec(L"Frontend.CharacterSelect.IsUnlocked 2", &bResult);
     EXPECT_FALSE(bResult);
+}
+
+TEST_F(CharacterSelect, UnlockProgressReadsTheFirstPrerequisiteOfTheSkinsUnlock)
+{
+    AddParents();
+    unsigned int const uPrerequisite = 0x8DADF438u;
+    struct Case
+    {
+        unsigned int uSkin;
+        bool bUnlock;
+        bool bFloat;
+        unsigned int uKind;
+        wchar_t const* wszProgress;
+        wchar_t const* wszCurrentKind;
+    };
+    // No unlock blueprint: 0 of 1; a float requirement is truncated; a
+    // statistic of another kind than the current one.
+    Case const axCases[] = {{0xB1u, true, false, 1, L"0/5", L"0"}, {0xB2u, false, false, 0, L"0/1", L"1"},
+                            {0xB3u, true, true, 0, L"0/2", L"1"}};
+    int iKey = 0;
+    for (Case const& rxCase : axCases)
+    {
+        AddSkin(rxCase.uSkin, ZT_FrontEnd_CharacterSelect::kuStandardParent, iKey++, false);
+        if (!rxCase.bUnlock)
+            continue;
+        Set(*const_cast<Tolva_Blueprint*>(Tolva_Blueprint_System::GetBlueprintByHashID(ZT_FrontEnd_CharacterSelect::kuSkinType, rxCase.uSkin)),
+            0x361E62B6u, rxCase.uSkin + 0x100u);
+        Tolva_Blueprint& rxUnlock = Add(0x068AC49Fu, rxCase.uSkin + 0x100u);
+        if (rxCase.bFloat)
+            Set(rxUnlock, Tolva_ConcatenateHashID(uPrerequisite, "Value"), 2.5f);
+        else
+            Set(rxUnlock, Tolva_ConcatenateHashID(uPrerequisite, "Value"), 5);
+        Set(rxUnlock, Tolva_ConcatenateHashID(uPrerequisite, "Type"), static_cast<int>(rxCase.uKind));
+    }
+    AddText(kuMenuPage, {{0xA5752DFFu, L"%d/%d"}});
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_FrontEnd_CharacterSelect::kuSkinType);
+    Exec(L"Frontend.CharacterSelect.OnInit");
+    ASSERT_EQ(Skins(ZT_FrontEnd_CharacterSelect::GetCurrentList()), (std::vector<unsigned int>{0xB1u, 0xB2u, 0xB3u}));
+    for (int i = 0; i < 3; ++i)
+    {
+        ZT_FrontEnd_CharacterSelect::Highlight(i);
+        EXPECT_EQ(Exec(L"FrontEnd.CharacterSelect.PopulateRequirementStats"), axCases[i].wszProgress) << i;
+        EXPECT_EQ(Exec(L"FrontEnd.CharacterSelect.IsUsingCurrentStat"), axCases[i].wszCurrentKind) << i;
+    }
 }
 
 TEST_F(CharacterSelect, ASkinHashOfZeroInTheLobbyWordBecomesTheDefaultSkin)
