@@ -57,6 +57,9 @@ public:
     // required (nothing without a skin blueprint); whether it counts a
     // statistic of the current kind.
     static void PrintRequirementStats();
+    // "OnUpdate": the highlight follows the grid's selection; a grid
+    // without one takes the highlighted index.
+    static void FollowGrid();
     static bool IsUsingCurrentStat() { return s_bIsUsingCurrentStat; }
 
     static void Test_Reset();

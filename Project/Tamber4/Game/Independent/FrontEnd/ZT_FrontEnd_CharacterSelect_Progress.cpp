@@ -1,6 +1,8 @@
-// The character-select page's unlock progress of the highlighted skin.
+// The character-select page's unlock progress of the highlighted skin and
+// its grid's selection.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSelect.h"
 
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -26,6 +28,13 @@ int ProgressWhole(ZT_FrontEnd_Loadout::StatValue const& rxValue)
     if (!rxValue.bFloat)
         return rxValue.iValue;
     return std::isfinite(rxValue.fValue) && std::fabs(rxValue.fValue) < 2.0e9f ? static_cast<int>(rxValue.fValue) : 0;
+}
+
+bool ProgressOnUpdate(bool bHelp)
+{
+    if (!bHelp)
+        ZT_FrontEnd_CharacterSelect::FollowGrid();
+    return true;
 }
 
 bool ProgressRequirementStats(bool bHelp)
@@ -73,6 +82,19 @@ void ZT_FrontEnd_CharacterSelect::PrintRequirementStats()
 void ZT_FrontEnd_CharacterSelect::AddProgressCommands()
 {
     using namespace ZT_FrontEnd_CharacterSelect_ProgressLocal;
+    Tolva_CommandConsole::AddCmd(L"Frontend.CharacterSelect.OnUpdate", &ProgressOnUpdate);
     Tolva_CommandConsole::AddCmd(L"FrontEnd.CharacterSelect.PopulateRequirementStats", &ProgressRequirementStats);
     Tolva_CommandConsole::AddCmd(L"FrontEnd.CharacterSelect.IsUsingCurrentStat", &ProgressIsUsingCurrentStat);
+}
+
+void ZT_FrontEnd_CharacterSelect::FollowGrid()
+{
+    ZT_FrontEnd_SPMenus_Neighbours& rxN = ZT_FrontEnd_SPMenus_Neighbours::Get();
+    int iSelection = 0;
+    if (!rxN.GetSkinGridSelection(iSelection))
+        return;
+    if (iSelection < 0)
+        rxN.SetSkinGridSelection(GetHighlightedIndex());
+    else if (iSelection != GetHighlightedIndex())
+        Highlight(iSelection);
 }

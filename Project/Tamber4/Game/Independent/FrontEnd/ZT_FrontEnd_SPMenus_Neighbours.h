@@ -43,6 +43,10 @@ public:
     // ZT_FrontEnd_CharacterSelect's choice and the front-end actor's skin.
     virtual void SelectCharacterSkin(unsigned int uSkin);
     virtual void SetActorSkin(unsigned int uSkin);
+    // The page's skin grid (widget 0xC056EDF5 of page 0x7E42026C): its
+    // selection (false without the page or the grid) and setting it.
+    virtual bool GetSkinGridSelection(int& riIndex) const;
+    virtual void SetSkinGridSelection(int iIndex);
     // Dresses the front-end actor (guid 122486; not built in the front-end
     // scene yet: nothing).
     virtual void DressFrontEndActor(unsigned int /*uSkin*/) {}

@@ -192,6 +192,15 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
         return true;
     }
     unsigned int GetLocalSignatureHash() const override { return uSignature; }
+    // The character-select grid: absent unless bGrid.
+    bool bGrid = false;
+    int iGridSelection = -1;
+    bool GetSkinGridSelection(int& riIndex) const override
+    {
+        riIndex = iGridSelection;
+        return bGrid;
+    }
+    void SetSkinGridSelection(int iIndex) override { iGridSelection = iIndex; }
 };
 
 void AddText(unsigned int uPage, std::vector<std::pair<unsigned int, std::wstring>> const& rxTexts)
@@ -990,6 +999,35 @@ TEST_F(CharacterSelect, UnlockProgressReadsTheFirstPrerequisiteOfTheSkinsUnlock)
         EXPECT_EQ(Exec(L"FrontEnd.CharacterSelect.PopulateRequirementStats"), axCases[i].wszProgress) << i;
         EXPECT_EQ(Exec(L"FrontEnd.CharacterSelect.IsUsingCurrentStat"), axCases[i].wszCurrentKind) << i;
     }
+}
+
+TEST_F(CharacterSelect, TheHighlightFollowsTheGridAndAGridWithoutASelectionTakesTheHighlight)
+{
+    AddParents();
+    AddSkin(0xC1u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 0);
+    AddSkin(0xC2u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 1);
+    AddSkin(0xC3u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 2, true, true);
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_FrontEnd_CharacterSelect::kuSkinType);
+    Exec(L"Frontend.CharacterSelect.OnInit");
+    ZT_FrontEnd_CharacterSelect::Highlight(1);
+    m_xWorld.xDressed.clear();
+    // No grid: nothing follows.
+    m_xWorld.iGridSelection = 0;
+    Exec(L"Frontend.CharacterSelect.OnUpdate");
+    EXPECT_EQ(ZT_FrontEnd_CharacterSelect::GetHighlightedIndex(), 1);
+    m_xWorld.bGrid = true;
+    m_xWorld.iGridSelection = -1;
+    Exec(L"Frontend.CharacterSelect.OnUpdate");
+    EXPECT_EQ(m_xWorld.iGridSelection, 1);
+    EXPECT_TRUE(m_xWorld.xDressed.empty());
+    m_xWorld.iGridSelection = 0;
+    Exec(L"Frontend.CharacterSelect.OnUpdate");
+    EXPECT_EQ(ZT_FrontEnd_CharacterSelect::GetHighlightedIndex(), 0);
+    EXPECT_EQ(m_xWorld.xDressed, (std::vector<unsigned int>{0xC1u}));
+    // The extra list comes into focus at its own highlight.
+    Exec(L"Frontend.CharacterSelect.SwapToDLCList");
+    EXPECT_EQ(m_xWorld.iGridSelection, 0);
+    EXPECT_EQ(m_xWorld.xDressed.back(), 0xC3u);
 }
 
 TEST_F(CharacterSelect, ASkinHashOfZeroInTheLobbyWordBecomesTheDefaultSkin)
