@@ -592,6 +592,47 @@ TEST_F(SPMenus, CustomOptionsFollowTheMultiOptionAndResetToMedium)
         EXPECT_EQ(ZT_FrontEnd_SinglePlayer_CustomDifficulty::GetLevelOption(u), 1) << u;
 }
 
+TEST_F(SPMenus, CustomNamesUseStringsAndTheSelectorsFocus)
+{
+    AddText(kuMenuPage, {{0xE47B11EBu, L"Easy"}, {0x829C03ECu, L"Medium"}, {0xCFF7C65Du, L"Hard"}, {0x1983DB43u, L"Authentic"},
+                         {0xF69C722Bu, L"Authentic+"}, {0x99EB625Bu, L"Checkpoints"}, {0xEB118303u, L"Achievements: %ls"},
+                         {0xFB5FF35Eu, L"Long shots: %ls"}});
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszOutput;
+        bool bResult;
+    };
+    // Past the lists: "???", refused except for the HUD settings.
+    Case const axCases[] = {{L"PopulateDifficultyNames 2", L"Hard", true},   {L"PopulateDifficultyNames 5", L"???", false},
+                            {L"PopulateHUDSettingNames 4", L"Authentic+", true}, {L"PopulateHUDSettingNames 5", L"???", true},
+                            {L"PopulateSaveType 3", L"Checkpoints", true},     {L"PopulateSaveType 4", L"???", false}};
+    for (Case const& rxCase : axCases)
+    {
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Exec(std::wstring(L"FrontEnd.SinglePlayer.CustomDifficulty.") + rxCase.wszLine, &bResult), rxCase.wszOutput) << rxCase.wszLine;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.wszLine;
+    }
+    ZT_Player::s_xPlayerProfile.GetCustomDifficulty().SetDifficulty(ZT_Difficulty::kuHard);
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.OnInit");
+    std::wstring const wszOverall = Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.PopulateOverallDifficulty");
+    EXPECT_EQ(Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.PopulateAchievementDifficultyUseString"), L"Achievements: " + wszOverall);
+    EXPECT_FALSE(wszOverall.empty());
+    // The selector focuses the button of the option's level (the base
+    // button for level 0 or none); the save type likewise.
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.SetCurrentMultiOption 8");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.DifficultyMultiOptionOnInit");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.SetDifficultyOption 0");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.DifficultyMultiOptionOnInit");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.SetCurrentMultiOption 10");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.DifficultyMultiOptionOnInit");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.SetSaveTypeOption 3");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.CustomSaveMultiOptionOnInit");
+    EXPECT_EQ(m_xWorld.xFocused, (std::vector<std::pair<unsigned int, unsigned int>>{
+                                     {0x3AD27F9Au, 0x51E3F0CAu + 2}, {0x3AD27F9Au, 0x51E3F0CAu}, {0x3AD27F9Au, 0x51E3F0CAu},
+                                     {0x80450591u, 0x51E3F0CAu + 3}}));
+}
+
 // ---- Mission complete ------------------------------------------------------
 
 TEST_F(SPMenus, MissionCompleteShowsCompletionAndTime)
