@@ -576,6 +576,7 @@ void ZT_FrontEnd_InGame_MissionComplete::AddCommands()
     }
     AddSubtitleAndImageCommands();
     AddPlayerCommands();
+    AddRowTextCommands();
 }
 
 void ZT_FrontEnd_InGame_MissionComplete::AddVariables()

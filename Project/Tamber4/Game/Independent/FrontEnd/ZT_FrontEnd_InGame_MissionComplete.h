@@ -21,6 +21,7 @@
 
 struct ZT_FrontEnd_InGame_MissionComplete_TextCommands;
 struct ZT_FrontEnd_InGame_MissionComplete_PlayerCommands;
+struct ZT_FrontEnd_InGame_MissionComplete_RowCommands;
 
 // One player's statistics on the results page; guid 999 is an empty row.
 struct ZT_MissionCompleteData
@@ -147,7 +148,9 @@ public:
 private:
     friend struct ZT_FrontEnd_InGame_MissionComplete_TextCommands;
     friend struct ZT_FrontEnd_InGame_MissionComplete_PlayerCommands;
+    friend struct ZT_FrontEnd_InGame_MissionComplete_RowCommands;
     static void AddPlayerCommands();
+    static void AddRowTextCommands();
     static void EmptyPlayerRows();
     struct Console;
     static void ReadWeights();

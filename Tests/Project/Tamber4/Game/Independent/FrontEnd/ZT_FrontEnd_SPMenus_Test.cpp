@@ -814,6 +814,62 @@ TEST_F(SPMenus, MissionCompleteRowsComeFromTheTrackersOptionalAndChallengeLists)
     EXPECT_EQ(MC::GetTotalOptionalObjectives(), 0u);
 }
 
+TEST_F(SPMenus, MissionCompleteRowTextsAndChallengeScoresByTheirKind)
+{
+    using MC = ZT_FrontEnd_InGame_MissionComplete;
+    AddText(kuObjectivePage, {{0xA0u, L"Find the map"}, {0xD0u, L"Fast run"}});
+    unsigned char ucCounter = 0;
+    MC::FillOptionalObjectiveData(true, false, kuObjectivePage, 0xA0u, 0, ucCounter);
+    struct Case
+    {
+        unsigned char ucKind;
+        float fCurrent;
+        float fThreshold;
+        float fBest;
+        wchar_t const* wszCurrent;
+        wchar_t const* wszBest;
+    };
+    // Counts to the nearest whole number (halves away from zero), times as
+    // minutes and seconds, other kinds nothing; a value that is not finite
+    // shows as 0.
+    Case const axCases[] = {{1, 2.5f, 10.0f, -2.5f, L"3 of 10", L"-3"},
+                            {0, 125.0f, 90.0f, 3723.0f, L"2:05 of 1:30", L"62:03"},
+                            {2, std::numeric_limits<float>::quiet_NaN(), 1.0f, 1e30f, L"0 of 1", L"0"},
+                            {4, 1.0f, 1.0f, 1.0f, L"", L""}};
+    for (Case const& rxCase : axCases)
+    {
+        MC::ChallengeRow xRow;
+        xRow.m_uTextTable = kuObjectivePage;
+        xRow.m_uTextID = 0xD0u;
+        xRow.m_ucValueKind = rxCase.ucKind;
+        xRow.m_fThreshold = rxCase.fThreshold;
+        MC::ChallengeFacts xFacts;
+        xFacts.bHasObjective = xFacts.bHasRecord = true;
+        xFacts.fCurrent = rxCase.fCurrent;
+        xFacts.fRecordBest = rxCase.fBest;
+        MC::FillChallengeData(xFacts, xRow);
+    }
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        std::wstring const wszRow = L" " + std::to_wstring(u);
+        EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateChallengeCurrentScore" + wszRow), axCases[u].wszCurrent) << u;
+        EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.populateChallengeBestScore" + wszRow), axCases[u].wszBest) << u;
+    }
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateOptionalObjectiveName 0"), L"Find the map");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateChallengeName 3"), L"Fast run");
+    bool bResult = true;
+    Exec(L"Frontend.InGame.MissionComplete.PopulateChallengeCurrentScore 4", &bResult);
+    EXPECT_FALSE(bResult);
+    bResult = true;
+    Exec(L"Frontend.InGame.MissionComplete.PopulateOptionalObjectiveName 1", &bResult);
+    EXPECT_FALSE(bResult);
+    // The completed optional objectives' list names a "Stats" blueprint by
+    // its index: none here.
+    bResult = true;
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateOptionalObjectivesCompleted 1", &bResult), L"");
+    EXPECT_FALSE(bResult);
+}
+
 TEST_F(SPMenus, MissionCompleteSubtitleFollowsTheLastModePlayed)
 {
     // The page of "Menu" texts is replaced as a whole.
