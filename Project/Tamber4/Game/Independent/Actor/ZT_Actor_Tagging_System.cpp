@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
@@ -360,6 +361,7 @@ bool ZT_Actor_Tagging_System::PerformLOSTestForPhysicalTag(Tolva_Vector_3 const&
     ZT_Tagging_Neighbours::LOSResult xResult;
     bool const bHit = rxN.TestTaggingLOS(rxPosition, rxDirection, uIgnoreGuid, kuLOSFlags, xResult);
     m_bEnvironmentHitFirst = xResult.bEnvironmentHitFirst;
+    ZT_HUD_Binoculars::s_fReticleDistance = xResult.fDistance;
     Target xTarget;
     if (!bHit || !rxN.FindTarget(xResult.uGuid, xTarget) || !xTarget.bTaggable)
         return false;

@@ -200,6 +200,9 @@ void ZT_FrontEnd_CharacterSelect::SwapList(bool bToExtra)
     s_bIsDLCInFocus = bToExtra;
     s_xCurrentCharactersSkinList = bToExtra ? s_xDCLCharactersSkinList : s_xStandardCharactersList;
     int const iIndex = GetHighlightedIndex();
+    int iGridSelection = 0;
+    if (ZT_FrontEnd_SPMenus_Neighbours::Get().GetSkinGridSelection(iGridSelection))
+        ZT_FrontEnd_SPMenus_Neighbours::Get().SetSkinGridSelection(iIndex);
     if (iIndex >= 0 && static_cast<size_t>(iIndex) < s_xCurrentCharactersSkinList.size())
         SetActorSkin(s_xCurrentCharactersSkinList[static_cast<size_t>(iIndex)].first.m_uSkin);
 }
@@ -242,6 +245,7 @@ void ZT_FrontEnd_CharacterSelect::Test_Reset()
     s_bIsDLCInFocus = false;
     s_iCurrentlyHighlightedStandardCharacter = 0;
     s_iCurrentlyHighlightedDLCCharacter = 0;
+    s_bIsUsingCurrentStat = false;
 }
 
 struct ZT_FrontEnd_CharacterSelect::Console
@@ -426,4 +430,5 @@ void ZT_FrontEnd_CharacterSelect::AddConsoleCmds()
     Tolva_CommandConsole::AddCmd(L"Frontend.CharacterSelect.IsNew.Skin", &C::IsNewSkin);
     Tolva_CommandConsole::AddCmd(L"Frontend.CharacterSelect.HasNewAlliedSkin", &C::HasNewAlliedSkin);
     Tolva_CommandConsole::AddCmd(L"Frontend.CharacterSelect.IsCharacterSelectAvailable", &C::IsAvailable);
+    AddProgressCommands();
 }

@@ -53,10 +53,21 @@ public:
     static bool IsExtraListInFocus() { return s_bIsDLCInFocus; }
     static int GetHighlightedIndex() { return s_bIsDLCInFocus ? s_iCurrentlyHighlightedDLCCharacter : s_iCurrentlyHighlightedStandardCharacter; }
 
+    // The highlighted skin's unlock progress, "%d/%d" of current and
+    // required (nothing without a skin blueprint); whether it counts a
+    // statistic of the current kind.
+    static void PrintRequirementStats();
+    // "OnUpdate": the highlight follows the grid's selection; a grid
+    // without one takes the highlighted index.
+    static void FollowGrid();
+    static bool IsUsingCurrentStat() { return s_bIsUsingCurrentStat; }
+
     static void Test_Reset();
 
 private:
     struct Console;
+    static void AddProgressCommands();
+    static inline bool s_bIsUsingCurrentStat = false;
     static void Insert(std::vector<Entry>& rxList, Entry const& rxEntry);
     static void AddChildren(unsigned int uParent);
 

@@ -81,7 +81,8 @@ public:
     // -- Carousel (the main menu's list box) ---------------------------------
     virtual bool DoesCarouselExist() const;
     virtual void AdvanceCarousel();
-    virtual void SetCarouselEntryIcon(unsigned int /*uIcon*/) {}
+    // The entry being populated shows the icon tile (nothing without it).
+    virtual void SetCarouselEntryIcon(unsigned int uIcon);
 
     // -- Projected cursor ----------------------------------------------------
     virtual bool IsRenderToTextureMenuActive() const { return false; }

@@ -45,8 +45,9 @@ public:
     virtual bool IsSoloSurvival() const { return false; }
     virtual float GetFrameTime() const;
     // The base mission's loading image index (negative: none).
-    virtual int GetLoadingImageIndex() const { return -1; }
-    virtual void SetLoadingImage(int /*iIndex*/) {}
+    virtual int GetLoadingImageIndex() const;
+    // Shows that texture on the image being populated.
+    virtual void SetLoadingImage(int iIndex);
     // A step of the engine's shared random generator.
     virtual unsigned int NextRandom();
 };

@@ -202,9 +202,11 @@ void ZT_FrontEnd_InGame_MissionComplete::Initialise()
         return;
     s_uMissionBPID = ZT_Settings::GetBaseMissionHashID();
     Reset();
+    FillFromObjectiveTracker();
     CalculateCollectibleProgress();
     ReadWeights();
     CalculateOverallMissionProgress();
+    s_uHighestTotalScore = s_uHighestTotalXP = 0;
     unsigned int const uSeconds = std::min(ZT_FrontEnd_InGame_MissionComplete_Local::CompleteWorld().GetLevelSeconds(), 0xFFFFu);
     s_ucSeconds = static_cast<unsigned char>(uSeconds % 60);
     s_ucMinutes = static_cast<unsigned char>((uSeconds / 60) % 60);
@@ -214,6 +216,7 @@ void ZT_FrontEnd_InGame_MissionComplete::Initialise()
 void ZT_FrontEnd_InGame_MissionComplete::Shutdown()
 {
     Reset();
+    EmptyPlayerRows();
     std::vector<OptionalObjectiveRow>().swap(s_xOptionalObjectiveListboxEntries);
     std::vector<ChallengeRow>().swap(s_xChallengeListboxEntries);
 }
@@ -317,6 +320,10 @@ void ZT_FrontEnd_InGame_MissionComplete::Test_Reset()
     s_bWasManualExit = false;
     s_bWasDLCMission = false;
     s_bCanContinueToLoading = false;
+    s_uMissionCompleteSubtitleTextHashID = 0;
+    s_uLocalPlayerFinishPosition = s_uLocalPlayerNumPlayersInTeam = 8;
+    EmptyPlayerRows();
+    s_uLocalPlayerScore = s_uHighestPlayerScore = s_uHighestTotalScore = s_uHighestTotalXP = 0;
 }
 
 struct ZT_FrontEnd_InGame_MissionComplete::Console
@@ -451,28 +458,6 @@ struct ZT_FrontEnd_InGame_MissionComplete::Console
             ZT_Settings::s_xGame.GetDifficulty().GetActualSelectedDifficulty()));
         return true;
     }
-    // The campaign's subtitle: the campaign mission's text (none on this
-    // platform, whose campaign page names no campaign mission); the
-    // survival's by outcome and solo play.
-    static bool PopulateSubtitleText(unsigned int, bool, bool bHelp)
-    {
-        using namespace ZT_FrontEnd_InGame_MissionComplete_Local;
-        if (bHelp)
-            return true;
-        bool const bSuccess = CompleteWorld().WasLevelSuccessful();
-        if (s_eLastPlayedGameMode == kuSurvivalMode)
-            PrintMenuText(bSuccess ? (s_bLastPlayedIsSoloPlay ? 0xEB6ED0EFu : 0xD040F941u) : (s_bLastPlayedIsSoloPlay ? 0x4944DE91u : 0x1FA82C63u));
-        else if (s_eLastPlayedGameMode == kuCampaignMode && !(s_bWasMissionIncomplete && !bSuccess))
-        {
-            Tolva_Blueprint const* const pxMission = Tolva_Blueprint_System::GetBlueprintByHashID(
-                ZT_Levels::kuLevelBlueprintType, ZT_FrontEnd_SinglePlayer_Campaign::GetCampaignMissionHashID());
-            unsigned int const uPage = pxMission ? pxMission->GetParameterAsHash(0x84F165CBu, 0) : 0;
-            unsigned int const uText = pxMission ? pxMission->GetParameterAsHash(bSuccess ? 0xB8FB8D4Cu : 0x783BB690u, 0) : 0;
-            if (pxMission && Tolva_HashedLocalisedText::IsValidString(uPage, uText))
-                Tolva_CommandConsole::Printf(L"%ls", Tolva_HashedLocalisedText::GetString(uPage, uText));
-        }
-        return true;
-    }
     static bool PrintRowFlag(bool bNoArgument, bool bHelp, bool const* pbFlag)
     {
         if (bNoArgument || bHelp || !pbFlag)
@@ -561,14 +546,12 @@ void ZT_FrontEnd_InGame_MissionComplete::AddCommands()
         {L"IsOverwatch", &C::IsOverwatch, nullptr},
         {L"IsAdversarialMP", &C::IsAdversarialMP, nullptr},
         {L"MissionCleared", &C::MissionCleared, nullptr},
-        {L"IsMissionSuccessful", &C::MissionCleared, nullptr},
         {L"IsObjectiveCompleted", nullptr, &C::IsObjectiveCompleted},
         {L"IsObjectiveNotCompleted", nullptr, &C::IsObjectiveNotCompleted},
         {L"PopulateMissionNamePopulation", &C::PopulateMissionName, nullptr},
         {L"PopulatePrimaryObjectiveNam", &C::PopulatePrimaryObjectiveName, nullptr},
         {L"PopulateMissionDescription", &C::PopulateMissionDescription, nullptr},
         {L"PopulateCurrentDiffcilty", &C::PopulateCurrentDifficulty, nullptr},
-        {L"PopulateSubtitleText", nullptr, &C::PopulateSubtitleText},
         {L"PopulateOptionalObjectiveProgress", &C::PopulateOptionalObjectiveProgress, nullptr},
         {L"PopulateChallengeProgress", &C::PopulateChallengeProgress, nullptr},
         {L"PopulateOptionalObjectiveTemplateLookup", nullptr, &C::OptionalTemplate},
@@ -591,6 +574,9 @@ void ZT_FrontEnd_InGame_MissionComplete::AddCommands()
         else
             Tolva_CommandConsole::AddCmd(wszName.c_str(), rxEntry.pfnRow);
     }
+    AddSubtitleAndImageCommands();
+    AddPlayerCommands();
+    AddRowTextCommands();
 }
 
 void ZT_FrontEnd_InGame_MissionComplete::AddVariables()

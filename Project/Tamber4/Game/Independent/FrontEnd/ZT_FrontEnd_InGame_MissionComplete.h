@@ -9,14 +9,40 @@
 //
 // Reached through "Frontend.InGame.MissionComplete.*" (AddCommands,
 // AddVariables, from ZT_FrontEnd_SPMenus). What it asks of other systems
-// goes through ZT_FrontEnd_SPMenus_Neighbours. The optional-objective and
-// challenge rows are made by FillOptionalObjectiveData and
-// FillChallengeData; Initialise does not feed them from the HUD's objective
-// tracker yet, and the players' statistics rows are not kept.
+// goes through ZT_FrontEnd_SPMenus_Neighbours. Initialise makes the
+// optional-objective and challenge rows from the HUD objective tracker's
+// lists (FillOptionalObjectiveData, FillChallengeData). Of the players'
+// statistics rows only the local player's is found, and nothing fills it
+// until the end-of-level statistics reach the page.
 //
 // Threads: main thread.
 
 #include <vector>
+
+struct ZT_FrontEnd_InGame_MissionComplete_TextCommands;
+struct ZT_FrontEnd_InGame_MissionComplete_PlayerCommands;
+struct ZT_FrontEnd_InGame_MissionComplete_RowCommands;
+
+// One player's statistics on the results page; guid 999 is an empty row.
+struct ZT_MissionCompleteData
+{
+    unsigned char m_ucAccuracy = 0;
+    unsigned char m_ucDowns = 0;
+    unsigned char m_ucDeaths = 0;
+    unsigned char m_ucRevives = 0;
+    unsigned short m_usRank = 0;
+    unsigned short m_usGhostKills = 0;
+    unsigned short m_usHeadShotKills = 0;
+    unsigned short m_usExplosiveKills = 0;
+    unsigned short m_usKills = 0;
+    unsigned int m_uTotalXP = 0;
+    unsigned int m_uScore = 0;
+    unsigned int m_uBestSurvivalScore = 0;
+    float m_fLongestKill = 0.0f;
+    unsigned int m_uGuid = 999;
+
+    void Reset() { *this = ZT_MissionCompleteData(); }
+};
 
 class ZT_FrontEnd_InGame_MissionComplete
 {
@@ -98,16 +124,44 @@ public:
     static unsigned int GetTotalCollectibles() { return s_ucTotalCollectible; }
     static unsigned int GetCollectiblesCollected() { return s_ucNumCollectibleCollected; }
     static unsigned int GetLastPlayedGameMode() { return s_eLastPlayedGameMode; }
+    static unsigned int GetMissionBlueprintHash() { return s_uMissionBPID; }
     static bool WasLastPlayedSolo() { return s_bLastPlayedIsSoloPlay; }
     static bool WasDLCMission() { return s_bWasDLCMission; }
     // The weights: mission, optional objectives, challenges, collectibles.
     static float GetWeight(unsigned int uIndex);
 
+    // The in-game front end's requests: the credits' subtitle, the loading
+    // that may follow the page, a manual exit of the game.
+    static void SetSubtitleTextHash(unsigned int uText) { s_uMissionCompleteSubtitleTextHashID = uText; }
+    static unsigned int GetSubtitleTextHash() { return s_uMissionCompleteSubtitleTextHashID; }
+    static void SetCanContinueToLoading() { s_bCanContinueToLoading = true; }
+    static bool CanContinueToLoading() { return s_bCanContinueToLoading; }
+    static void SetManualExit(bool bManual) { s_bWasManualExit = bManual; }
+    static bool WasManualExit() { return s_bWasManualExit; }
+
+    // The player's row: without a lobby row 0 for player 0, else none.
+    static ZT_MissionCompleteData* FindPlayerDataByIndex(unsigned int uIndex);
+    static constexpr unsigned int kuNumPlayerRows = 4;
+
     static void Test_Reset();
 
 private:
+    friend struct ZT_FrontEnd_InGame_MissionComplete_TextCommands;
+    friend struct ZT_FrontEnd_InGame_MissionComplete_PlayerCommands;
+    friend struct ZT_FrontEnd_InGame_MissionComplete_RowCommands;
+    static void AddPlayerCommands();
+    static void AddRowTextCommands();
+    static void EmptyPlayerRows();
     struct Console;
     static void ReadWeights();
+    // The rows from the HUD objective tracker's lists (Initialise).
+    static void FillFromObjectiveTracker();
+    static void FillChallengesFromTracker();
+    static void FillChallengesFromObjectives();
+    // The subtitle by the last mode played, the page's image commands.
+    static void PrintSubtitle();
+    static void PrintAdversarialSubtitle();
+    static void AddSubtitleAndImageCommands();
 
     static inline std::vector<OptionalObjectiveRow> s_xOptionalObjectiveListboxEntries;
     static inline std::vector<ChallengeRow> s_xChallengeListboxEntries;
@@ -133,4 +187,14 @@ private:
     static inline bool s_bWasMissionIncomplete = false;
     static inline bool s_bCanContinueToLoading = false;
     static inline int s_iFirstOptionalObjectiveIndex = -1;
+    static inline unsigned int s_uMissionCompleteSubtitleTextHashID = 0;
+    static inline ZT_MissionCompleteData s_axMissionCompleteData[kuNumPlayerRows];
+    static inline unsigned int s_uLocalPlayerScore = 0;
+    static inline unsigned int s_uHighestPlayerScore = 0;
+    static inline unsigned int s_uHighestTotalScore = 0;
+    static inline unsigned int s_uHighestTotalXP = 0;
+    // The local player's place and the ranked players, for adversarial
+    // results (8: none).
+    static inline unsigned int s_uLocalPlayerFinishPosition = 8;
+    static inline unsigned int s_uLocalPlayerNumPlayersInTeam = 8;
 };

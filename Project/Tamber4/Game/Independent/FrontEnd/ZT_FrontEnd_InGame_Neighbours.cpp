@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -106,6 +108,25 @@ void ZT_FrontEnd_InGame_Neighbours::ManualGameExit()
 {
     ZT_Core::ManualGameExit();
     m_bWasManualExit = true;
+    ZT_FrontEnd_InGame_MissionComplete::SetManualExit(true);
+}
+
+void ZT_FrontEnd_InGame_Neighbours::SetMissionCompleteSubtitle(unsigned int uTextHash)
+{
+    m_uMissionCompleteSubtitle = uTextHash;
+    ZT_FrontEnd_InGame_MissionComplete::SetSubtitleTextHash(uTextHash);
+}
+
+void ZT_FrontEnd_InGame_Neighbours::SetCanContinueToLoading()
+{
+    m_bCanContinueToLoading = true;
+    ZT_FrontEnd_InGame_MissionComplete::SetCanContinueToLoading();
+}
+
+void ZT_FrontEnd_InGame_Neighbours::ClearManualExitFlag()
+{
+    m_bWasManualExit = false;
+    ZT_FrontEnd_InGame_MissionComplete::SetManualExit(false);
 }
 
 wchar_t const* ZT_FrontEnd_InGame_Neighbours::GetMenuText(unsigned int uTextHash) const

@@ -18,8 +18,9 @@
 // - the collectible catalogue: no collectible data (0 found, 0 in total),
 //   nothing is built on the in-game entry or dropped on its exit;
 // - the shared confirm prompt: none opens, none is open;
-// - the mission-complete page (issue 174): its subtitle and flags are kept
-//   here (GetMissionCompleteSubtitle, CanContinueToLoading, WasManualExit);
+// - the mission-complete page's subtitle and flags go to the page and are
+//   kept here too (GetMissionCompleteSubtitle, CanContinueToLoading,
+//   WasManualExit);
 //
 //   ZT_FrontEnd_InGame_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -93,10 +94,11 @@ public:
     virtual wchar_t const* GetLevelName(unsigned int uMission) const;
     virtual wchar_t const* GetMenuText(unsigned int uTextHash) const;
 
-    // The mission-complete page's state (kept here until it is built).
-    virtual void SetMissionCompleteSubtitle(unsigned int uTextHash) { m_uMissionCompleteSubtitle = uTextHash; }
-    virtual void SetCanContinueToLoading() { m_bCanContinueToLoading = true; }
-    virtual void ClearManualExitFlag() { m_bWasManualExit = false; }
+    // The mission-complete page's state: kept here and handed to the page
+    // (ZT_FrontEnd_InGame_MissionComplete).
+    virtual void SetMissionCompleteSubtitle(unsigned int uTextHash);
+    virtual void SetCanContinueToLoading();
+    virtual void ClearManualExitFlag();
     unsigned int GetMissionCompleteSubtitle() const { return m_uMissionCompleteSubtitle; }
     bool CanContinueToLoading() const { return m_bCanContinueToLoading; }
     bool WasManualExit() const { return m_bWasManualExit; }

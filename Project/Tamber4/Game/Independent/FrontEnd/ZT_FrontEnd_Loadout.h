@@ -213,6 +213,9 @@ public:
     // The purchase prompt's confirmation.
     static void PurchaseItem();
     static void CalculateWeaponUpgradeStatAndRequirement(Tolva_Blueprint const* pxUpgrade, StatValue& rxCurrent, StatValue& rxRequired);
+    // The same figures from an unlock blueprint's first prerequisite (its
+    // statistic kind in ruKind); nothing changes without the blueprint.
+    static void CalculateUnlockStatAndRequirement(Tolva_Blueprint const* pxUnlock, StatValue& rxCurrent, StatValue& rxRequired, unsigned int& ruKind);
 
 
     // -- Statistics bars --------------------------------------------------------------

@@ -217,8 +217,18 @@ void ZT_FrontEnd_Loadout::CalculateWeaponUpgradeStatAndRequirement(Tolva_Bluepri
     using namespace ZT_FrontEnd_Loadout_Upgrades_Local;
     unsigned int const uUnlock = pxUpgrade ? pxUpgrade->GetParameterAsHash(kuUnlockParam, 0) : 0u;
     Tolva_Blueprint const* const pxUnlock = uUnlock ? Tolva_Blueprint_System::GetBlueprintByHashID(kuUnlockType, uUnlock) : nullptr;
+    unsigned int uKind = 0;
+    CalculateUnlockStatAndRequirement(pxUnlock, rxCurrent, rxRequired, uKind);
+}
+
+void ZT_FrontEnd_Loadout::CalculateUnlockStatAndRequirement(Tolva_Blueprint const* pxUnlock, StatValue& rxCurrent, StatValue& rxRequired,
+                                                            unsigned int& ruKind)
+{
+    using namespace ZT_FrontEnd_Loadout_Upgrades_Local;
     if (!pxUnlock)
         return;
+    unsigned int const uScope = pxUnlock->GetParameterAsUInt(Tolva_ConcatenateHashID(kuPrerequisitePrefix, "Type"), 0);
+    ruKind = uScope;
     Shared_Blueprint_ParameterIterator xIt(1, pxUnlock, Tolva_ConcatenateHashID(kuPrerequisitePrefix, "Statistic"), false, false);
     StatValue xRequired;
     if (!UpgradesReadFigure(*pxUnlock, Tolva_ConcatenateHashID(kuPrerequisitePrefix, "Value"), xRequired))
@@ -227,7 +237,6 @@ void ZT_FrontEnd_Loadout::CalculateWeaponUpgradeStatAndRequirement(Tolva_Bluepri
         rxCurrent = StatValue{};
         return;
     }
-    unsigned int const uScope = pxUnlock->GetParameterAsUInt(Tolva_ConcatenateHashID(kuPrerequisitePrefix, "Type"), 0);
     unsigned int const uLevel = pxUnlock->GetParameterAsHash(Tolva_ConcatenateHashID(kuPrerequisitePrefix, "Type.Level"), 0);
     unsigned int const uStatName = xIt.IsDone(0) ? 0u : pxUnlock->GetParameterAsHash(xIt.GetCurrentHash(0u, 0), 0);
     StatValue xCurrent{xRequired.bFloat, 0, 0.0f};

@@ -12,6 +12,8 @@
 //
 // Threads: main thread only.
 
+#include <vector>
+
 class ZT_FrontEnd_SPMenus_Neighbours
 {
 public:
@@ -41,6 +43,10 @@ public:
     // ZT_FrontEnd_CharacterSelect's choice and the front-end actor's skin.
     virtual void SelectCharacterSkin(unsigned int uSkin);
     virtual void SetActorSkin(unsigned int uSkin);
+    // The page's skin grid (widget 0xC056EDF5 of page 0x7E42026C): its
+    // selection (false without the page or the grid) and setting it.
+    virtual bool GetSkinGridSelection(int& riIndex) const;
+    virtual void SetSkinGridSelection(int iIndex);
     // Dresses the front-end actor (guid 122486; not built in the front-end
     // scene yet: nothing).
     virtual void DressFrontEndActor(unsigned int /*uSkin*/) {}
@@ -109,6 +115,45 @@ public:
     // The finishing-playing state's outcome.
     virtual bool WasLevelSuccessful() const;
     virtual unsigned int GetLevelEndReason() const;
+    // One row of the HUD objective tracker's objective or challenge list.
+    struct TrackerRow
+    {
+        unsigned int uObjectiveGuid = 999;
+        unsigned int uTextTable = 0;
+        unsigned int uTextID = 0;
+        unsigned int uValue = 0;
+        unsigned char ucTemplate = 0;
+        unsigned char ucCategory = 0;
+        unsigned char ucValueKind = 0;
+        float fThreshold = 0.0f;
+    };
+    // The tracker's lists in their order (ZT_Actor_ObjectiveTracker's).
+    virtual void GetTrackerObjectiveRows(std::vector<TrackerRow>& rxOut) const;
+    virtual void GetTrackerChallengeRows(std::vector<TrackerRow>& rxOut) const;
+    // What the page reads of a client objective entity.
+    struct ObjectiveFacts
+    {
+        unsigned int uState = 0;
+        bool bChallenge = false;
+        unsigned int uNumber = 0;
+        unsigned int uTextTable = 0;
+        unsigned int uTextID = 0;
+        unsigned int uValue = 0;
+        float fSavedValue = 0.0f;
+        bool bHasBlueprint = false;
+        bool bHigherIsBetter = false;
+    };
+    // False when there is no client objective with that guid.
+    virtual bool GetObjectiveFacts(unsigned int uGuid, ObjectiveFacts& rxOut) const;
+    // Every client objective's guid, in guid order.
+    virtual void GetObjectiveGuids(std::vector<unsigned int>& rxOut) const;
+    // The challenges' activation decision.
+    virtual bool IsChallengeDecisionSet() const;
+    // A tiled texture by its hash on the image being populated; false when
+    // there is none.
+    virtual bool ShowTile(unsigned int uTile);
+    // The local player-info entity's signature hash (0 without one).
+    virtual unsigned int GetLocalSignatureHash() const { return 0; }
 
     // -- Game ----------------------------------------------------------------
     // The opening tutorial section applies (not built: no).

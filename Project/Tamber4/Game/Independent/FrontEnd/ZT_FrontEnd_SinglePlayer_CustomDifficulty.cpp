@@ -267,6 +267,7 @@ void ZT_FrontEnd_SinglePlayer_CustomDifficulty::AddCommands()
     Tolva_CommandConsole::AddCmd(L"FrontEnd.SinglePlayer.CustomDifficulty.SetSaveTypeOption", &C::SetSaveTypeOptionCmd);
     Tolva_CommandConsole::AddCmd(L"FrontEnd.SinglePlayer.CustomDifficulty.ResetToDefault", &C::ResetToDefaultCmd);
     Tolva_CommandConsole::AddCmd(L"FrontEnd.SinglePlayer.CustomDifficulty.PopulateOverallDifficulty", &C::PopulateOverallDifficulty);
+    AddTextCommands();
 }
 
 void ZT_FrontEnd_SinglePlayer_CustomDifficulty::AddVariables()

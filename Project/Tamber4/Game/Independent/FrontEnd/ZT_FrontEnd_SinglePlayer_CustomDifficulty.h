@@ -46,6 +46,8 @@ public:
 
 private:
     struct Console;
+    // The page's names, use strings and multi-option focus commands.
+    static void AddTextCommands();
     static void BringIntoForce();
 
     // In the order of their variables: AI aggression, AI responsiveness, AI

@@ -307,6 +307,7 @@ void ZT_HUD_Scope::AddCommands()
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.Scope.OnUpdate", &Console::OnUpdate);
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.Scope.OnDeInit", &Console::OnDeInit);
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.Scope.Populate.Level.Zoom", &Console::PopulateZoom);
+    AddReticleTextureCommand();
 }
 
 void ZT_HUD_Scope::AddVariables()
@@ -340,6 +341,7 @@ void ZT_HUD_Binoculars::Test_Reset()
 {
     s_fBlurTimer = 0.0f;
     s_uBinocularsCamFSFX = 0;
+    s_fReticleDistance = 0.0f;
     std::copy(std::begin(ZT_HUD_ScopePages_Local::kafDefaultOffsets), std::end(ZT_HUD_ScopePages_Local::kafDefaultOffsets),
               s_afBinocularsCamFSFXFocusOffsets);
 }
@@ -414,4 +416,5 @@ void ZT_HUD_Binoculars::AddCommands()
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.Binoculars.Display.Level.Total", &Console::DisplayTotal);
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.Binoculars.Populate.Level.Tagging", &Console::PopulateTagging);
     Tolva_CommandConsole::AddCmd(L"ZT.HUD.Binoculars.Populate.Level.Total", &Console::PopulateTotal);
+    AddReticleCommands();
 }

@@ -78,6 +78,7 @@ public:
 
 private:
     struct Console;
+    static void AddReticleTextureCommand();
     static void UpdateZoomClick(float fFrameTime);
 
     static inline float s_fBlurTimer = 0.0f;
@@ -106,9 +107,16 @@ public:
     static void Update();
     static void Shutdown();
     static void Test_Reset();
+    // The crosshair's element of the binocular page drawn where it stands.
+    static void RenderReticle();
+
+    // The distance of the last physical-tag line of sight (the tagging
+    // system's), for the crosshair's range.
+    static inline float s_fReticleDistance = 0.0f;
 
 private:
     struct Console;
+    static void AddReticleCommands();
 
     static inline float s_fBlurTimer = 0.0f;
     static inline unsigned int s_uBinocularsCamFSFX = 0;

@@ -23,6 +23,8 @@
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -33,6 +35,7 @@
 #include <cwchar>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zt_frontend_spmenus_test
@@ -127,7 +130,8 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
     bool DoesPageExist(unsigned int) const override { return true; }
     void DeferOpeningMenuPage(unsigned int, unsigned int) override {}
     void SetBackMenuHash(unsigned int, unsigned int) override {}
-    void ShowImage(int) override {}
+    void ShowImage(int iTexture) override { xImages.push_back(iTexture); }
+    std::vector<int> xImages;
     void OpenConfirmGoingForward(unsigned int uPage, unsigned int, unsigned int uText) override
     {
         xConfirmTexts.push_back(uText);
@@ -157,6 +161,47 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
     void PrefetchFile(char const*) override {}
     bool WasLevelSuccessful() const override { return bSuccess; }
     unsigned int GetLevelEndReason() const override { return 0; }
+    // The HUD objective tracker's lists and the client objectives.
+    std::vector<TrackerRow> xTrackerObjectives;
+    std::vector<TrackerRow> xTrackerChallenges;
+    std::vector<std::pair<unsigned int, ObjectiveFacts>> xObjectives;
+    bool bChallengeDecision = true;
+    std::vector<unsigned int> xTiles;
+    unsigned int uSignature = 0;
+    void GetTrackerObjectiveRows(std::vector<TrackerRow>& rxOut) const override { rxOut = xTrackerObjectives; }
+    void GetTrackerChallengeRows(std::vector<TrackerRow>& rxOut) const override { rxOut = xTrackerChallenges; }
+    bool GetObjectiveFacts(unsigned int uGuid, ObjectiveFacts& rxOut) const override
+    {
+        for (auto const& rxObjective : xObjectives)
+            if (rxObjective.first == uGuid)
+            {
+                rxOut = rxObjective.second;
+                return true;
+            }
+        return false;
+    }
+    void GetObjectiveGuids(std::vector<unsigned int>& rxOut) const override
+    {
+        rxOut.clear();
+        for (auto const& rxObjective : xObjectives)
+            rxOut.push_back(rxObjective.first);
+    }
+    bool IsChallengeDecisionSet() const override { return bChallengeDecision; }
+    bool ShowTile(unsigned int uTile) override
+    {
+        xTiles.push_back(uTile);
+        return true;
+    }
+    unsigned int GetLocalSignatureHash() const override { return uSignature; }
+    // The character-select grid: absent unless bGrid.
+    bool bGrid = false;
+    int iGridSelection = -1;
+    bool GetSkinGridSelection(int& riIndex) const override
+    {
+        riIndex = iGridSelection;
+        return bGrid;
+    }
+    void SetSkinGridSelection(int iIndex) override { iGridSelection = iIndex; }
 };
 
 void AddText(unsigned int uPage, std::vector<std::pair<unsigned int, std::wstring>> const& rxTexts)
@@ -548,6 +593,47 @@ TEST_F(SPMenus, CustomOptionsFollowTheMultiOptionAndResetToMedium)
         EXPECT_EQ(ZT_FrontEnd_SinglePlayer_CustomDifficulty::GetLevelOption(u), 1) << u;
 }
 
+TEST_F(SPMenus, CustomNamesUseStringsAndTheSelectorsFocus)
+{
+    AddText(kuMenuPage, {{0xE47B11EBu, L"Easy"}, {0x829C03ECu, L"Medium"}, {0xCFF7C65Du, L"Hard"}, {0x1983DB43u, L"Authentic"},
+                         {0xF69C722Bu, L"Authentic+"}, {0x99EB625Bu, L"Checkpoints"}, {0xEB118303u, L"Achievements: %ls"},
+                         {0xFB5FF35Eu, L"Long shots: %ls"}});
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszOutput;
+        bool bResult;
+    };
+    // Past the lists: "???", refused except for the HUD settings.
+    Case const axCases[] = {{L"PopulateDifficultyNames 2", L"Hard", true},   {L"PopulateDifficultyNames 5", L"???", false},
+                            {L"PopulateHUDSettingNames 4", L"Authentic+", true}, {L"PopulateHUDSettingNames 5", L"???", true},
+                            {L"PopulateSaveType 3", L"Checkpoints", true},     {L"PopulateSaveType 4", L"???", false}};
+    for (Case const& rxCase : axCases)
+    {
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Exec(std::wstring(L"FrontEnd.SinglePlayer.CustomDifficulty.") + rxCase.wszLine, &bResult), rxCase.wszOutput) << rxCase.wszLine;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.wszLine;
+    }
+    ZT_Player::s_xPlayerProfile.GetCustomDifficulty().SetDifficulty(ZT_Difficulty::kuHard);
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.OnInit");
+    std::wstring const wszOverall = Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.PopulateOverallDifficulty");
+    EXPECT_EQ(Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.PopulateAchievementDifficultyUseString"), L"Achievements: " + wszOverall);
+    EXPECT_FALSE(wszOverall.empty());
+    // The selector focuses the button of the option's level (the base
+    // button for level 0 or none); the save type likewise.
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.SetCurrentMultiOption 8");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.DifficultyMultiOptionOnInit");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.SetDifficultyOption 0");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.DifficultyMultiOptionOnInit");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.SetCurrentMultiOption 10");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.DifficultyMultiOptionOnInit");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.SetSaveTypeOption 3");
+    Exec(L"FrontEnd.SinglePlayer.CustomDifficulty.CustomSaveMultiOptionOnInit");
+    EXPECT_EQ(m_xWorld.xFocused, (std::vector<std::pair<unsigned int, unsigned int>>{
+                                     {0x3AD27F9Au, 0x51E3F0CAu + 2}, {0x3AD27F9Au, 0x51E3F0CAu}, {0x3AD27F9Au, 0x51E3F0CAu},
+                                     {0x80450591u, 0x51E3F0CAu + 3}}));
+}
+
 // ---- Mission complete ------------------------------------------------------
 
 TEST_F(SPMenus, MissionCompleteShowsCompletionAndTime)
@@ -646,6 +732,235 @@ TEST_F(SPMenus, MissionCompleteWeightsKeepTheirOwnDefaultsAndCompletionStaysWith
     EXPECT_FLOAT_EQ(ZT_FrontEnd_InGame_MissionComplete::GetOverallCompletion(), 1.0f);
 }
 
+namespace
+{
+// A tracker row: its objective, template, category and text.
+ZT_FrontEnd_SPMenus_Neighbours::TrackerRow TrackerRowOf(unsigned int uGuid, unsigned char ucTemplate, unsigned char ucCategory,
+                                                       unsigned int uText)
+{
+    ZT_FrontEnd_SPMenus_Neighbours::TrackerRow xRow;
+    xRow.uObjectiveGuid = uGuid;
+    xRow.ucTemplate = ucTemplate;
+    xRow.ucCategory = ucCategory;
+    xRow.uTextTable = kuObjectivePage;
+    xRow.uTextID = uText;
+    return xRow;
+}
+ZT_FrontEnd_SPMenus_Neighbours::ObjectiveFacts ObjectiveOf(unsigned int uState, unsigned int uNumber = 0, float fValue = 0.0f)
+{
+    ZT_FrontEnd_SPMenus_Neighbours::ObjectiveFacts xFacts;
+    xFacts.uState = uState;
+    xFacts.uNumber = uNumber;
+    xFacts.fSavedValue = fValue;
+    xFacts.bHasBlueprint = true;
+    return xFacts;
+}
+} // namespace
+
+TEST_F(SPMenus, MissionCompleteRowsComeFromTheTrackersOptionalAndChallengeLists)
+{
+    using MC = ZT_FrontEnd_InGame_MissionComplete;
+    ZT_Settings::SetBaseMissionHashID(kauLevels[0]);
+    // Optional objective A (parts 11 and 12 completed), B (part 21 not),
+    // C without parts (its own objective 30 completed); the tracker's
+    // headers, footers and the primary objective make no rows.
+    m_xWorld.xTrackerObjectives = {TrackerRowOf(999, 0, 0, 0x1u),   TrackerRowOf(5, 3, 0, 0x2u),     TrackerRowOf(999, 0, 1, 0x3u),
+                                   TrackerRowOf(999, 2, 1, 0xA0u),  TrackerRowOf(11, 3, 1, 0xA1u),   TrackerRowOf(12, 4, 1, 0xA2u),
+                                   TrackerRowOf(999, 6, 1, 0x4u),   TrackerRowOf(999, 2, 1, 0xB0u),  TrackerRowOf(21, 5, 1, 0xB1u),
+                                   TrackerRowOf(30, 2, 1, 0xC0u)};
+    // Challenges of objectives 40 (completed at the stored best: beaten),
+    // 41 (not completed, completed before) and 42 (no objective: new).
+    m_xWorld.xTrackerChallenges = {TrackerRowOf(40, 3, 2, 0xD0u), TrackerRowOf(41, 4, 2, 0xD1u), TrackerRowOf(42, 3, 2, 0xD2u),
+                                   TrackerRowOf(43, 1, 2, 0xD3u)};
+    m_xWorld.xObjectives = {{5, ObjectiveOf(2)},         {11, ObjectiveOf(2)},        {12, ObjectiveOf(2)}, {21, ObjectiveOf(1)},
+                            {30, ObjectiveOf(2)},        {40, ObjectiveOf(2, 7, 60.0f)}, {41, ObjectiveOf(1, 8, 99.0f)},
+                            {43, ObjectiveOf(2)}};
+    Profile().SetProfileObjectiveData(kauLevels[0], 2, {{2, 7, 0, 60.0f}, {2, 8, 0, 50.0f}});
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+
+    std::vector<std::tuple<int, bool, bool, unsigned int>> xRows;
+    for (MC::OptionalObjectiveRow const& rxRow : MC::GetOptionalObjectiveRows())
+        xRows.push_back({rxRow.m_ucTemplate, rxRow.m_bDone, rxRow.m_bPartCompleted, rxRow.m_uTextID});
+    EXPECT_EQ(xRows, (std::vector<std::tuple<int, bool, bool, unsigned int>>{
+                         {0, true, false, 0xA0u}, {1, true, true, 0xA1u}, {1, true, true, 0xA2u}, {2, true, false, 0u},
+                         {0, false, false, 0xB0u}, {1, false, false, 0xB1u}, {2, false, false, 0u},
+                         {0, true, true, 0xC0u}, {2, true, false, 0u}}));
+    // C has no parts: done by its own state, but only A counts as completed.
+    EXPECT_EQ(MC::GetOptionalObjectivesCompleted(), 1u);
+    EXPECT_EQ(MC::GetTotalOptionalObjectives(), 3u);
+
+    std::vector<std::pair<int, unsigned int>> xChallenges;
+    for (MC::ChallengeRow const& rxRow : MC::GetChallengeRows())
+        xChallenges.push_back({rxRow.m_ucState, rxRow.m_uTextID});
+    EXPECT_EQ(xChallenges, (std::vector<std::pair<int, unsigned int>>{{3, 0xD0u}, {4, 0xD1u}, {2, 0xD2u}}));
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.VisibilityChallengeHasHighScore 1"), L"1");
+    EXPECT_EQ(MC::GetChallengesCompleted(), 1u);
+
+    // Without the challenges' activation every challenge objective shows
+    // as a new one, by its own text.
+    m_xWorld.bChallengeDecision = false;
+    m_xWorld.xObjectives[1].second.bChallenge = true;
+    m_xWorld.xObjectives[1].second.uTextID = 0xE1u;
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    ASSERT_EQ(MC::GetChallengeRows().size(), 1u);
+    EXPECT_EQ(MC::GetChallengeRows()[0].m_ucState, 2);
+    EXPECT_EQ(MC::GetChallengeRows()[0].m_uTextID, 0xE1u);
+    EXPECT_EQ(MC::GetChallengesCompleted(), 0u);
+
+    // Nothing tracked: no rows, no counts.
+    m_xWorld.xTrackerObjectives.clear();
+    m_xWorld.xObjectives.clear();
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    EXPECT_TRUE(MC::GetOptionalObjectiveRows().empty());
+    EXPECT_EQ(MC::GetTotalOptionalObjectives(), 0u);
+}
+
+TEST_F(SPMenus, MissionCompleteRowTextsAndChallengeScoresByTheirKind)
+{
+    using MC = ZT_FrontEnd_InGame_MissionComplete;
+    AddText(kuObjectivePage, {{0xA0u, L"Find the map"}, {0xD0u, L"Fast run"}});
+    unsigned char ucCounter = 0;
+    MC::FillOptionalObjectiveData(true, false, kuObjectivePage, 0xA0u, 0, ucCounter);
+    struct Case
+    {
+        unsigned char ucKind;
+        float fCurrent;
+        float fThreshold;
+        float fBest;
+        wchar_t const* wszCurrent;
+        wchar_t const* wszBest;
+    };
+    // Counts to the nearest whole number (halves away from zero), times as
+    // minutes and seconds, other kinds nothing; a value that is not finite
+    // shows as 0.
+    Case const axCases[] = {{1, 2.5f, 10.0f, -2.5f, L"3 of 10", L"-3"},
+                            {0, 125.0f, 90.0f, 3723.0f, L"2:05 of 1:30", L"62:03"},
+                            {2, std::numeric_limits<float>::quiet_NaN(), 1.0f, 1e30f, L"0 of 1", L"0"},
+                            {4, 1.0f, 1.0f, 1.0f, L"", L""}};
+    for (Case const& rxCase : axCases)
+    {
+        MC::ChallengeRow xRow;
+        xRow.m_uTextTable = kuObjectivePage;
+        xRow.m_uTextID = 0xD0u;
+        xRow.m_ucValueKind = rxCase.ucKind;
+        xRow.m_fThreshold = rxCase.fThreshold;
+        MC::ChallengeFacts xFacts;
+        xFacts.bHasObjective = xFacts.bHasRecord = true;
+        xFacts.fCurrent = rxCase.fCurrent;
+        xFacts.fRecordBest = rxCase.fBest;
+        MC::FillChallengeData(xFacts, xRow);
+    }
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        std::wstring const wszRow = L" " + std::to_wstring(u);
+        EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateChallengeCurrentScore" + wszRow), axCases[u].wszCurrent) << u;
+        EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.populateChallengeBestScore" + wszRow), axCases[u].wszBest) << u;
+    }
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateOptionalObjectiveName 0"), L"Find the map");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateChallengeName 3"), L"Fast run");
+    bool bResult = true;
+    Exec(L"Frontend.InGame.MissionComplete.PopulateChallengeCurrentScore 4", &bResult);
+    EXPECT_FALSE(bResult);
+    bResult = true;
+    Exec(L"Frontend.InGame.MissionComplete.PopulateOptionalObjectiveName 1", &bResult);
+    EXPECT_FALSE(bResult);
+    // The completed optional objectives' list names a "Stats" blueprint by
+    // its index: none here.
+    bResult = true;
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateOptionalObjectivesCompleted 1", &bResult), L"");
+    EXPECT_FALSE(bResult);
+}
+
+TEST_F(SPMenus, MissionCompleteSubtitleFollowsTheLastModePlayed)
+{
+    // The page of "Menu" texts is replaced as a whole.
+    AddText(kuMenuPage, {{0xFE2D20D1u, L"%d waves"}, {0x738CD1D5u, L"Left"}, {0x20AD3A27u, L"Lost"}, {0x4AD5DDA8u, L"last"},
+                         {0x833BE974u, L"Alone"}, {0xEB6ED0EFu, L"You survived"}, {0x4944DE91u, L"You fell"}});
+    struct Case
+    {
+        unsigned int uMode;
+        bool bSuccess;
+        int iWaves;
+        bool bManualExit;
+        wchar_t const* wszSubtitle;
+    };
+    for (Case const& rxCase : {Case{1, false, 3, false, L"3 waves"}, Case{1, false, 0, false, L"You fell"},
+                               Case{1, true, 3, false, L"You survived"},
+                               // Adversarial: a manual exit leaves the game
+                               // incomplete; a team mode without the best
+                               // score; free-for-all without a finish place.
+                               Case{5, true, 0, true, L"Left"}, Case{4, true, 0, false, L"Lost"}, Case{5, true, 0, false, L"8/8 - last"},
+                               // Modes past the adversarial range (15, the
+                               // shooting range) and no mode print nothing.
+                               Case{15, true, 0, false, L""}, Case{14, true, 0, false, L""}, Case{17, true, 0, false, L""}})
+    {
+        ZT_FrontEnd_InGame_MissionComplete::Test_Reset();
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        ZT_FrontEnd_InGame::CacheCurrentMissionSettings();
+        ZT_FrontEnd_InGame_MissionComplete::SetManualExit(rxCase.bManualExit);
+        m_xWorld.bSuccess = rxCase.bSuccess;
+        m_xWorld.iStatisticSeconds = rxCase.iWaves;
+        Exec(L"Frontend.InGame.MissionComplete.OnInit");
+        EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateSubtitleText 0"), rxCase.wszSubtitle) << rxCase.uMode;
+    }
+}
+
+TEST_F(SPMenus, MissionCompleteImagesComeFromTheFinishedMissionsBlueprints)
+{
+    ZT_Settings::SetBaseMissionHashID(kauLevels[1]);
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    // No loaded texture: nothing shown; the screenshot and signature tiles
+    // are named by the blueprints.
+    Exec(L"Frontend.InGame.MissionComplete.PopulateMissionLoadingImage");
+    Exec(L"Frontend.InGame.MissionComplete.PopulateMissionEndGameImage");
+    EXPECT_TRUE(m_xWorld.xImages.empty());
+    Set(*const_cast<Tolva_Blueprint*>(Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Levels::kuLevelBlueprintType, kauLevels[1])),
+        0x2B37B26Cu, 0x5151u);
+    Set(Add(0xD26329EFu, 0x6B0EFC62u), 0x415D7D63u, 0x6161u);
+    Set(Add(0xD26329EFu, 0x77u), 0x415D7D63u, 0x7171u);
+    Exec(L"Frontend.InGame.MissionComplete.PopulateMissionScreenShotTexture");
+    Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerSignatureTexture");
+    m_xWorld.uSignature = 0x77u;
+    Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerSignatureTexture");
+    EXPECT_EQ(m_xWorld.xTiles, (std::vector<unsigned int>{0x5151u, 0x6161u, 0x7171u}));
+}
+
+TEST_F(SPMenus, MissionCompletePlayerRowsWithoutALobbyAreTheLocalPlayersOnly)
+{
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszOutput;
+        bool bResult;
+    };
+    Case const axCases[] = {
+        {L"PopulatePlayerKills 0", L"0", true},
+        {L"PopulatePlayerKills 1", L"0", false},
+        {L"PopulatePlayerLongestDistanceKill 0", L"0.0", true},
+        {L"PopulatePlayerLongestDistanceKill 3", L"0.0", false},
+        // Rank 0 is no rank: nothing printed.
+        {L"PopulatePlayerRank 0", L"", false},
+        {L"PopulatePlayerAccuracy 0", L"0%", true},
+        {L"PopulatePlayerName 2", L"", false},
+        {L"PopulatePlayerKills", L"Population function to print the nth player's kills", true},
+        {L"PopulateTotalScore", L"0", true},
+        {L"HasLocalPlayerBeatenBestSurvivalScore", L"0", true},
+        {L"PopulateLocalPlayerScore", L"0", true},
+    };
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    for (Case const& rxCase : axCases)
+    {
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Exec(std::wstring(L"Frontend.InGame.MissionComplete.") + rxCase.wszLine, &bResult), rxCase.wszOutput) << rxCase.wszLine;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.wszLine;
+    }
+    // An adversarial game succeeds only for the winner (no finish place yet).
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.IsMissionSuccessful"), L"1");
+    ZT_Settings::SetGameMode(5);
+    ZT_FrontEnd_InGame::CacheCurrentMissionSettings();
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.IsMissionSuccessful"), L"0");
+}
+
 // ---- Character select ------------------------------------------------------
 
 class CharacterSelect : public SPMenus
@@ -738,6 +1053,79 @@ TEST_F(CharacterSelect, SkinTextsFallBackToTheStandInText)
     bool bResult = true;
     Exec(L"Frontend.CharacterSelect.IsUnlocked 2", &bResult);
     EXPECT_FALSE(bResult);
+}
+
+TEST_F(CharacterSelect, UnlockProgressReadsTheFirstPrerequisiteOfTheSkinsUnlock)
+{
+    AddParents();
+    unsigned int const uPrerequisite = 0x8DADF438u;
+    struct Case
+    {
+        unsigned int uSkin;
+        bool bUnlock;
+        bool bFloat;
+        unsigned int uKind;
+        wchar_t const* wszProgress;
+        wchar_t const* wszCurrentKind;
+    };
+    // No unlock blueprint: 0 of 1; a float requirement is truncated; a
+    // statistic of another kind than the current one.
+    Case const axCases[] = {{0xB1u, true, false, 1, L"0/5", L"0"}, {0xB2u, false, false, 0, L"0/1", L"1"},
+                            {0xB3u, true, true, 0, L"0/2", L"1"}};
+    int iKey = 0;
+    for (Case const& rxCase : axCases)
+    {
+        AddSkin(rxCase.uSkin, ZT_FrontEnd_CharacterSelect::kuStandardParent, iKey++, false);
+        if (!rxCase.bUnlock)
+            continue;
+        Set(*const_cast<Tolva_Blueprint*>(Tolva_Blueprint_System::GetBlueprintByHashID(ZT_FrontEnd_CharacterSelect::kuSkinType, rxCase.uSkin)),
+            0x361E62B6u, rxCase.uSkin + 0x100u);
+        Tolva_Blueprint& rxUnlock = Add(0x068AC49Fu, rxCase.uSkin + 0x100u);
+        if (rxCase.bFloat)
+            Set(rxUnlock, Tolva_ConcatenateHashID(uPrerequisite, "Value"), 2.5f);
+        else
+            Set(rxUnlock, Tolva_ConcatenateHashID(uPrerequisite, "Value"), 5);
+        Set(rxUnlock, Tolva_ConcatenateHashID(uPrerequisite, "Type"), static_cast<int>(rxCase.uKind));
+    }
+    AddText(kuMenuPage, {{0xA5752DFFu, L"%d/%d"}});
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_FrontEnd_CharacterSelect::kuSkinType);
+    Exec(L"Frontend.CharacterSelect.OnInit");
+    ASSERT_EQ(Skins(ZT_FrontEnd_CharacterSelect::GetCurrentList()), (std::vector<unsigned int>{0xB1u, 0xB2u, 0xB3u}));
+    for (int i = 0; i < 3; ++i)
+    {
+        ZT_FrontEnd_CharacterSelect::Highlight(i);
+        EXPECT_EQ(Exec(L"FrontEnd.CharacterSelect.PopulateRequirementStats"), axCases[i].wszProgress) << i;
+        EXPECT_EQ(Exec(L"FrontEnd.CharacterSelect.IsUsingCurrentStat"), axCases[i].wszCurrentKind) << i;
+    }
+}
+
+TEST_F(CharacterSelect, TheHighlightFollowsTheGridAndAGridWithoutASelectionTakesTheHighlight)
+{
+    AddParents();
+    AddSkin(0xC1u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 0);
+    AddSkin(0xC2u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 1);
+    AddSkin(0xC3u, ZT_FrontEnd_CharacterSelect::kuStandardParent, 2, true, true);
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_FrontEnd_CharacterSelect::kuSkinType);
+    Exec(L"Frontend.CharacterSelect.OnInit");
+    ZT_FrontEnd_CharacterSelect::Highlight(1);
+    m_xWorld.xDressed.clear();
+    // No grid: nothing follows.
+    m_xWorld.iGridSelection = 0;
+    Exec(L"Frontend.CharacterSelect.OnUpdate");
+    EXPECT_EQ(ZT_FrontEnd_CharacterSelect::GetHighlightedIndex(), 1);
+    m_xWorld.bGrid = true;
+    m_xWorld.iGridSelection = -1;
+    Exec(L"Frontend.CharacterSelect.OnUpdate");
+    EXPECT_EQ(m_xWorld.iGridSelection, 1);
+    EXPECT_TRUE(m_xWorld.xDressed.empty());
+    m_xWorld.iGridSelection = 0;
+    Exec(L"Frontend.CharacterSelect.OnUpdate");
+    EXPECT_EQ(ZT_FrontEnd_CharacterSelect::GetHighlightedIndex(), 0);
+    EXPECT_EQ(m_xWorld.xDressed, (std::vector<unsigned int>{0xC1u}));
+    // The extra list comes into focus at its own highlight.
+    Exec(L"Frontend.CharacterSelect.SwapToDLCList");
+    EXPECT_EQ(m_xWorld.iGridSelection, 0);
+    EXPECT_EQ(m_xWorld.xDressed.back(), 0xC3u);
 }
 
 TEST_F(CharacterSelect, ASkinHashOfZeroInTheLobbyWordBecomesTheDefaultSkin)
@@ -871,6 +1259,8 @@ TEST_F(SPMenus, HelpTextsAreTheDocumentedOnes)
         {L"Help ZT.Frontend.MissionSelect.IsContinuingCampaignInCoop",
          L"Prints 1 if settings are to continue campaign and current game mode is campaign.", true},
         {L"Help Frontend.SinglePlayer.IsNew.Campaign", L"This function returns if there is anything new campaign levels/missions.", true},
+        {L"Help Frontend.InGame.MissionComplete.PopulateMissionLoadingImage", L"Sets the loading image for the level", true},
+        {L"Help Frontend.InGame.MissionComplete.PopulateMissionEndGameImage", L"populates the mission end image", true},
     };
     for (Case const& rxCase : axCases)
     {

@@ -186,6 +186,20 @@ TEST_F(ScopePages, BinocularLevelsAndTheTaggingReadout)
     EXPECT_EQ(ExecScope(L"ZT.HUD.Binoculars.Populate.Level.Tagging"), L"1/3");
 }
 
+TEST_F(ScopePages, ReticleCommandsWithoutTheirPageOrBlueprintDoNothing)
+{
+    // No binocular page: nothing drawn; no stored-loadout reticle: no image.
+    for (wchar_t const* wszLine : {L"ZT.HUD.Binoculars.RenderReticle", L"ZT.HUD.Scope.Populate.ScopeTexture 0"})
+    {
+        bool bResult = false;
+        g_wszScopeOutput.clear();
+        Tolva_CommandConsole::Execute(wszLine, &bResult, &CaptureScope);
+        EXPECT_TRUE(bResult) << wszLine;
+        EXPECT_EQ(g_wszScopeOutput, L"") << wszLine;
+    }
+    EXPECT_EQ(ExecScope(L"Help ZT.HUD.Binoculars.RenderReticle"), L"Renders the binoculars crosshair gui element");
+}
+
 TEST_F(ScopePages, ReadoutsStayUpForTheDisplayTime)
 {
     ExecScope(L"ZT.HUD.Scope.OnInit");

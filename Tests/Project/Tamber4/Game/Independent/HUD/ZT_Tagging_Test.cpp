@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
@@ -404,6 +405,23 @@ TEST_F(Tagging, HoldingTheTagActionTagsOnceAndTheLimitDropsTheOldestOfAnyOwner)
     m_xN.Aim(kuSoldier + 1);   // still held
     xSystem.Update();
     EXPECT_FALSE(m_xN.Flag(kuSoldier + 1, ZT_Tag::kuIsTagged));
+}
+
+TEST_F(Tagging, ThePhysicalTagSightGivesTheBinocularsReticleItsDistanceHitOrNot)
+{
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    m_xN.Aim(kuSoldier);
+    m_xN.xLOS.fDistance = 42.5f;
+    ZT_HUD_Binoculars::s_fReticleDistance = 0.0f;
+    xSystem.Update();
+    EXPECT_FLOAT_EQ(ZT_HUD_Binoculars::s_fReticleDistance, 42.5f);
+    // Nothing taggable in sight: the distance is still the sight's.
+    m_xN.bLOSHit = false;
+    m_xN.xLOS.fDistance = 7.0f;
+    xSystem.Update();
+    EXPECT_FLOAT_EQ(ZT_HUD_Binoculars::s_fReticleDistance, 7.0f);
+    ZT_HUD_Binoculars::s_fReticleDistance = 0.0f;
 }
 
 TEST_F(Tagging, AnAutoTaggedTargetShowsNoPromptAndIgnoresTheAction)
