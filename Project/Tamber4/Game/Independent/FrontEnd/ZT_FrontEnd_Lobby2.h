@@ -117,6 +117,20 @@ public:
     virtual void InitialiseLobbyLogic();
     virtual std::vector<unsigned int> GetFilterLevels(unsigned int uMode) const;
     virtual void CreateLobby(ZT_Game_Settings const& rxSettings, bool bPublic);
+    // The difficulty and new-mode sources: the current game's actual
+    // selected difficulty (0: custom) and its description text (0 without
+    // the blueprint), the profile's new marks of a mode's blueprint and of a
+    // mode's levels, a game-mode blueprint's icon tile shown by the executing
+    // image element (false without one), and whether the search filters
+    // name a game mode.
+    virtual unsigned int GetCurrentDifficulty() const;
+    virtual unsigned int GetDifficultyDescriptionText(unsigned int uDifficulty) const;
+    virtual bool IsGameModeBlueprintNew(unsigned int uBlueprint) const;
+    virtual void ClearGameModeBlueprintNew(unsigned int uBlueprint);
+    virtual bool IsAnyGameModeNew() const;
+    virtual bool IsAnyLevelNew(unsigned int uMode) const;
+    virtual bool ShowGameModeIcon(unsigned int uBlueprint);
+    virtual bool IsSearchGameModeSet() const;
 };
 
 class ZT_FrontEnd_Lobby2
@@ -198,6 +212,10 @@ private:
     static void AddPlayerCardCmdsAndVars();
     struct CardExtrasConsole;
     struct ModeNamesConsole;
+    struct NewModesConsole;
+    // Prints the current mode's name by the name rule.
+    static void PrintCurrentGameModeName();
+    static void AddNewModeCmds();
     struct RolesConsole;
     static void AddRoleCmds();
     static void AddModeNameCmds();

@@ -273,6 +273,8 @@ struct ZT_FrontEnd_Lobby2::ModeNamesConsole
     }
 };
 
+void ZT_FrontEnd_Lobby2::PrintCurrentGameModeName() { ModeNamesConsole::CurrentGameMode(false); }
+
 void ZT_FrontEnd_Lobby2::AddModeNameCmds()
 {
     using C = ModeNamesConsole;

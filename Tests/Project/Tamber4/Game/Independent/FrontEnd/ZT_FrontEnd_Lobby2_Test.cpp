@@ -148,6 +148,35 @@ struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
     void InitialiseLobbyLogic() override { ++iLogicStarts; }
     std::vector<unsigned int> GetFilterLevels(unsigned int) const override { return xFilterLevels; }
     void CreateLobby(ZT_Game_Settings const& rxSettings, bool bPublic) override { xCreated.emplace_back(rxSettings, bPublic); }
+    // Difficulty, new marks and icons.
+    unsigned int uDifficulty = 0;
+    std::map<unsigned int, unsigned int> xDifficultyTexts;
+    std::vector<unsigned int> xNewModes;
+    std::vector<unsigned int> xModesWithNewLevels;
+    std::vector<unsigned int> xIcons;
+    bool bSearchMode = false;
+    unsigned int GetCurrentDifficulty() const override { return uDifficulty; }
+    unsigned int GetDifficultyDescriptionText(unsigned int uHash) const override
+    {
+        auto const it = xDifficultyTexts.find(uHash);
+        return it == xDifficultyTexts.end() ? 0u : it->second;
+    }
+    bool IsGameModeBlueprintNew(unsigned int uBlueprint) const override
+    {
+        return std::find(xNewModes.begin(), xNewModes.end(), uBlueprint) != xNewModes.end();
+    }
+    void ClearGameModeBlueprintNew(unsigned int uBlueprint) override { std::erase(xNewModes, uBlueprint); }
+    bool IsAnyGameModeNew() const override { return !xNewModes.empty(); }
+    bool IsAnyLevelNew(unsigned int uNewMode) const override
+    {
+        return std::find(xModesWithNewLevels.begin(), xModesWithNewLevels.end(), uNewMode) != xModesWithNewLevels.end();
+    }
+    bool ShowGameModeIcon(unsigned int uBlueprint) override
+    {
+        xIcons.push_back(uBlueprint);
+        return true;
+    }
+    bool IsSearchGameModeSet() const override { return bSearchMode; }
 };
 
 Player MakePlayer(unsigned int uGuid, unsigned int uTeam, unsigned int uRank, bool bLocal = false)
@@ -564,6 +593,99 @@ TEST_F(FrontEndLobby2, CreateGameBuildsFreshSettingsFromTheAdversarialOrCoopPage
     ZT_FrontEnd_Coop::Test_Reset();
 }
 
+TEST_F(FrontEndLobby2, DifficultyDescriptionNeedsItsBlueprintAndText)
+{
+    m_xWorld.uDifficulty = 0xD1u;
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateCurrentDifficultyDescription"), L"") << "no difficulty blueprint";
+    m_xWorld.xDifficultyTexts[0xD1u] = 0x55u;
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateCurrentDifficultyDescription"), L"") << "the text is missing";
+    m_xWorld.xTexts[0x55u] = L"Hard going";
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateCurrentDifficultyDescription"), L"Hard going");
+}
+
+// Rows of the new-mark and icon lists follow the "any" row's offset while
+// the main multiplayer page is active; the name list never does.
+TEST_F(FrontEndLobby2, NewMarksAndIconsFollowTheAnyRowOffset)
+{
+    unsigned int auModes[GAMEMODE_COUNT] = {};
+    unsigned int const uModes = ZT_GameMode_System::GetVisibleGameModes(auModes, GAMEMODE_COUNT);
+    ASSERT_GE(uModes, 2u);
+    unsigned int const uFirst = ZT_GameMode_System::GetGameModeBPHash(auModes[0]);
+    unsigned int const uSecond = ZT_GameMode_System::GetGameModeBPHash(auModes[1]);
+    std::wstring const xLast = std::to_wstring(uModes);
+    std::wstring const xPastOffset = std::to_wstring(uModes + 1);
+    m_xWorld.xNewModes = {uSecond};
+    m_xWorld.xModesWithNewLevels = {auModes[0]};
+    struct Case
+    {
+        bool bAnyPage;
+        std::wstring xLine;
+        std::wstring xPrinted;
+        bool bResult;
+    };
+    Case const axCases[] = {
+        {false, L"Frontend.Lobby.IsGameModeNew 0", L"0", true},
+        {false, L"Frontend.Lobby.IsGameModeNew 1", L"1", true},
+        {true, L"Frontend.Lobby.IsGameModeNew 0", L"", true},
+        {true, L"Frontend.Lobby.IsGameModeNew 2", L"1", true},
+        {false, L"Frontend.Lobby.IsGameModeNew " + xLast, L"", false},
+        {true, L"Frontend.Lobby.IsGameModeNew " + xLast, L"0", true},
+        {true, L"Frontend.Lobby.IsGameModeNew " + xPastOffset, L"", false},
+        {false, L"Frontend.Lobby.IsGameModeNew -1", L"", false},
+        {false, L"Frontend.Lobby.IsAnyGameModeNew", L"1", true},
+        {false, L"Frontend.Lobby.VisibilityNewLevels 0", L"1", true},
+        {true, L"Frontend.Lobby.VisibilityNewLevels 0", L"0", true},
+        {true, L"Frontend.Lobby.VisibilityNewLevels 1", L"1", true},
+        {true, L"Frontend.Lobby.VisibilityNewLevels " + xPastOffset, L"", false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.bAnyPage = rxCase.bAnyPage;
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Run(rxCase.xLine, &bResult), rxCase.xPrinted) << rxCase.xLine << " any row " << rxCase.bAnyPage;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.xLine << " any row " << rxCase.bAnyPage;
+    }
+
+    // Row 0 with the offset is the "any" row: clearing it clears no mode.
+    m_xWorld.bAnyPage = true;
+    Run(L"Frontend.Lobby.ClearNewGameMode 0");
+    EXPECT_EQ(Run(L"Frontend.Lobby.IsAnyGameModeNew"), L"1");
+    Run(L"Frontend.Lobby.ClearNewGameMode 2");
+    EXPECT_EQ(Run(L"Frontend.Lobby.IsAnyGameModeNew"), L"0");
+    bool bResult = true;
+    Run(L"Frontend.Lobby.ClearNewGameMode " + xPastOffset, &bResult);
+    EXPECT_FALSE(bResult);
+
+    Run(L"Frontend.Lobby.PopulateGameModeIcon 0");
+    Run(L"Frontend.Lobby.PopulateGameModeIcon 1");
+    Run(L"Frontend.Lobby.PopulateGameModeIcon " + xPastOffset, &bResult);
+    EXPECT_FALSE(bResult);
+    m_xWorld.bAnyPage = false;
+    Run(L"Frontend.Lobby.PopulateGameModeIcon 0");
+    EXPECT_EQ(m_xWorld.xIcons, (std::vector<unsigned int>{Lobby::kuAnyGameModeBlueprint, uFirst, uFirst}));
+}
+
+TEST_F(FrontEndLobby2, CurrentModeNewLevelsAndMatchmakingFollowTheAnyRowAndTheSearchFilter)
+{
+    m_xWorld.xModesWithNewLevels = {GAMEMODE_TEAM_DEATHMATCH};
+    m_xWorld.xTexts[0x3ccb856au] = L"Any mode";
+    std::wstring const xMode = ZT_GameMode_System::GetGameModeLocalisedName(GAMEMODE_TEAM_DEATHMATCH);
+    unsigned int const uModeBlueprint = ZT_GameMode_System::GetGameModeBPHash(GAMEMODE_TEAM_DEATHMATCH);
+    EXPECT_EQ(Run(L"Frontend.Lobby.VisibilityCurrentGameModeNewLevels"), L"1");
+    m_xWorld.bAnyPage = true;
+    EXPECT_EQ(Run(L"Frontend.Lobby.VisibilityCurrentGameModeNewLevels"), L"0") << "the any row is selected";
+    Run(L"Frontend.Lobby.GameModeIndex 1");
+    EXPECT_EQ(Run(L"Frontend.Lobby.VisibilityCurrentGameModeNewLevels"), L"1");
+
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateMatchmakingGameMode"), L"Any mode") << "no mode filter";
+    Run(L"Frontend.Lobby.PopulateMatchmakingGameModeIcon");
+    m_xWorld.bSearchMode = true;
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateMatchmakingGameMode"), xMode);
+    Run(L"Frontend.Lobby.PopulateMatchmakingGameModeIcon");
+    Run(L"Frontend.Lobby.PopulateCurrentGameModeIcon");
+    EXPECT_EQ(m_xWorld.xIcons, (std::vector<unsigned int>{Lobby::kuAnyGameModeBlueprint, uModeBlueprint, uModeBlueprint}));
+}
+
 TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
 {
     ZT_FrontEnd_Lobby2_Neighbours::Set(nullptr);
@@ -584,6 +706,9 @@ TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
         {L"Frontend.Lobby.CanReadyUp", L"1", true},
         {L"Frontend.Lobby.IsPlayerConnecting 0", L"0", true},
         {L"Frontend.Lobby.OverwatchRoleType", L"0", true},
+        {L"Frontend.Lobby.PopulateCurrentDifficultyDescription", L"", true},
+        {L"Frontend.Lobby.PopulateMatchmakingGameMode", L"", true},
+        {L"Frontend.Lobby.PopulateGameModeIcon 99", L"", false},
     };
     for (Case const& rxCase : axCases)
     {
