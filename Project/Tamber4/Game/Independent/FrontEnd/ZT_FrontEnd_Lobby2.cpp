@@ -401,6 +401,7 @@ void ZT_FrontEnd_Lobby2::AddConsoleCmdsAndVars()
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.CanReadyUp", &Console::ReadyUp);
     AddModeNameCmds();
     AddNewModeCmds();
+    AddCoopContinueCmds();
     AddRoleCmds();
     AddPlayerCardCmdsAndVars();
     Tolva_CommandConsole::AddVar(L"Frontend.Lobby.GameModeIndex", &s_iSelectedGameModeIndex, 0, 17);

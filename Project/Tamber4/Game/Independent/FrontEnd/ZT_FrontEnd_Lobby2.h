@@ -131,6 +131,31 @@ public:
     virtual bool IsAnyLevelNew(unsigned int uMode) const;
     virtual bool ShowGameModeIcon(unsigned int uBlueprint);
     virtual bool IsSearchGameModeSet() const;
+    // Co-op continue's sources: the profile's current co-op campaign mission
+    // and stored campaign difficulty, the co-op continue save slot (false
+    // without a valid one), whether a mission's files are downloaded and
+    // whether it is downloadable content, the slot's loadout taken into the
+    // profile, the game core's checkpoint block cleared, the co-op level
+    // filter's grouping, a difficulty set on the current game settings and
+    // on the settings pages' working copy, the mission's level name and the
+    // lobby's map request, a console variable's upper bound, the slot loaded
+    // as the manual load slot, and the lobby's game start.
+    virtual unsigned int GetCoopCampaignMission() const;
+    virtual unsigned int GetStoredCampaignDifficulty() const;
+    virtual bool GetCoopContinueSlot(unsigned int& ruMission, unsigned int& ruDifficulty) const;
+    virtual bool IsMissionDownloaded(unsigned int uMission) const;
+    virtual bool IsMissionDownloadableContent(unsigned int uMission) const;
+    virtual void TakeContinueSlotLoadout();
+    virtual void ClearCheckpointBlock();
+    virtual void SetCoopGrouping(unsigned int uGrouping);
+    virtual void ApplyDifficulty(unsigned int uDifficulty);
+    virtual void RequestMission(unsigned int uMission);
+    virtual void SetVariableMaximum(wchar_t const* wszName, int iMaximum);
+    virtual bool LoadCoopContinueSlot();
+    virtual void StartLobbyGame();
+    // A "Menu" text in a message box (the game has no generic message box
+    // yet: nothing opens).
+    virtual void OpenMenuMessageBox(unsigned int /*uText*/, unsigned int /*uFlags*/, unsigned int /*uPriority*/) {}
 };
 
 class ZT_FrontEnd_Lobby2
@@ -199,6 +224,20 @@ public:
     // A lobby from the host's choices; wszKind holding "coop" (any case)
     // makes a co-operative one.
     static void CreateGame(wchar_t const* wszKind);
+    // -- Co-op continue ---------------------------------------------------------
+    static constexpr unsigned int kuCoopCampaignMode = 16;
+    static constexpr unsigned int kuLoadingCampaignText = 0xCB61226Du;
+    // Flips the co-op continue choice and refreshes the page from it.
+    static void ToggleCoopContinueCampaign();
+    // The co-op page's mission, difficulty, grouping and map row from the
+    // continue choice (the saved campaign's mission and difficulty while
+    // continuing); 0 takes the cached mission or difficulty.
+    static void UpdatePostToggleCoopContinue(unsigned int uMission, unsigned int uDifficulty);
+    // Loads the co-op campaign's continue slot when it holds the current
+    // co-op mission; otherwise starts the lobby's game.
+    static void ContinueCoopCampaign();
+    static unsigned int GetCachedMissionHash() { return s_uCachedMissionHash; }
+    static unsigned int GetCachedDifficultyHash() { return s_uCachedDifficultyHash; }
     static int GetSelectedPlayerIndex() { return s_iSelectedPlayerIndex; }
     static int GetSelectedPlayerRank() { return s_iSelectedPlayerRank; }
     static bool IsSelectedPlayerLocalPlayer() { return s_bIsSelectedPlayerLocalPlayer; }
@@ -229,4 +268,8 @@ private:
     static inline bool s_bIsSelectedPlayerLocalPlayer = false;
     static inline bool s_bIsSelectedPlayerInLobby = false;
     static inline int s_iSelectedGameModeIndex = 0;
+    static inline unsigned int s_uCachedMissionHash = 0;
+    static inline unsigned int s_uCachedDifficultyHash = 0;
+    struct CoopContinueConsole;
+    static void AddCoopContinueCmds();
 };

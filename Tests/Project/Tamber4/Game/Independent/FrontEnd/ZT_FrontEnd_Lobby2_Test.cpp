@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -177,6 +178,41 @@ struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
         return true;
     }
     bool IsSearchGameModeSet() const override { return bSearchMode; }
+    // Co-op continue.
+    unsigned int uCoopMission = 0;
+    unsigned int uStoredDifficulty = 0;
+    bool bSlot = false;
+    unsigned int uSlotMission = 0;
+    unsigned int uSlotDifficulty = 0;
+    bool bDownloadable = false;
+    int iLoadoutsTaken = 0;
+    int iCheckpointClears = 0;
+    std::vector<unsigned int> xGroupings;
+    std::vector<unsigned int> xDifficulties;
+    std::vector<unsigned int> xMissions;
+    std::vector<std::pair<std::wstring, int>> xBounds;
+    std::vector<unsigned int> xBoxes;
+    int iSlotLoads = 0;
+    int iGameStarts = 0;
+    unsigned int GetCoopCampaignMission() const override { return uCoopMission; }
+    unsigned int GetStoredCampaignDifficulty() const override { return uStoredDifficulty; }
+    bool GetCoopContinueSlot(unsigned int& ruMission, unsigned int& ruDifficulty) const override
+    {
+        ruMission = uSlotMission;
+        ruDifficulty = uSlotDifficulty;
+        return bSlot;
+    }
+    bool IsMissionDownloaded(unsigned int) const override { return true; }
+    bool IsMissionDownloadableContent(unsigned int) const override { return bDownloadable; }
+    void TakeContinueSlotLoadout() override { ++iLoadoutsTaken; }
+    void ClearCheckpointBlock() override { ++iCheckpointClears; }
+    void SetCoopGrouping(unsigned int uGrouping) override { xGroupings.push_back(uGrouping); }
+    void ApplyDifficulty(unsigned int uHash) override { xDifficulties.push_back(uHash); }
+    void RequestMission(unsigned int uMission) override { xMissions.push_back(uMission); }
+    void SetVariableMaximum(wchar_t const* wszName, int iMaximum) override { xBounds.emplace_back(wszName, iMaximum); }
+    bool LoadCoopContinueSlot() override { return ++iSlotLoads > 0; }
+    void StartLobbyGame() override { ++iGameStarts; }
+    void OpenMenuMessageBox(unsigned int uText, unsigned int, unsigned int) override { xBoxes.push_back(uText); }
 };
 
 Player MakePlayer(unsigned int uGuid, unsigned int uTeam, unsigned int uRank, bool bLocal = false)
@@ -684,6 +720,91 @@ TEST_F(FrontEndLobby2, CurrentModeNewLevelsAndMatchmakingFollowTheAnyRowAndTheSe
     Run(L"Frontend.Lobby.PopulateMatchmakingGameModeIcon");
     Run(L"Frontend.Lobby.PopulateCurrentGameModeIcon");
     EXPECT_EQ(m_xWorld.xIcons, (std::vector<unsigned int>{Lobby::kuAnyGameModeBlueprint, uModeBlueprint, uModeBlueprint}));
+}
+
+// The continue toggle takes the saved campaign's mission and difficulty
+// (the slot's own when it holds that mission), and switching back restores
+// what was chosen before.
+TEST_F(FrontEndLobby2, CoopContinueToggleFollowsTheSavedCampaignAndSwitchesBack)
+{
+    ZT_FrontEnd_MissionSelect::SetContinuingCampaignInCoop(false);
+    unsigned int const uEasy = ZT_Settings::GetDifficultyBPHashFromIndex(1);
+    unsigned int const uHard = ZT_Settings::GetDifficultyBPHashFromIndex(3);
+    unsigned int const uStored = ZT_Settings::GetDifficultyBPHashFromIndex(2);
+    m_xWorld.uMap = 0xA1u;
+    m_xWorld.uDifficulty = uEasy;
+    m_xWorld.uCoopMission = 0xA2u;
+    m_xWorld.uStoredDifficulty = uStored;
+    m_xWorld.bSlot = true;
+    m_xWorld.uSlotMission = 0xA2u;
+    m_xWorld.uSlotDifficulty = uHard;
+    m_xWorld.bDownloadable = true;
+
+    Run(L"Frontend.Lobby.ToggleCoopContinueCampaign");
+    EXPECT_TRUE(ZT_FrontEnd_MissionSelect::IsContinuingCampaignInCoop());
+    EXPECT_EQ(Lobby::GetCachedMissionHash(), 0xA1u);
+    EXPECT_EQ(Lobby::GetCachedDifficultyHash(), uEasy);
+    EXPECT_EQ(m_xWorld.iLoadoutsTaken, 1) << "the slot holds the campaign's mission";
+    EXPECT_EQ(m_xWorld.iCheckpointClears, 0);
+    EXPECT_EQ(m_xWorld.xDifficulties, std::vector<unsigned int>{uHard});
+    EXPECT_EQ(ZT_FrontEnd_Coop::GetDifficultyIndex(), 3);
+    EXPECT_EQ(m_xWorld.xGroupings, std::vector<unsigned int>{2u});
+    EXPECT_EQ(ZT_FrontEnd_Coop::GetMapIndex(), 1);
+    EXPECT_EQ(m_xWorld.xMissions, std::vector<unsigned int>{0xA2u});
+    ASSERT_EQ(m_xWorld.xBounds.size(), 1u);
+    EXPECT_EQ(m_xWorld.xBounds[0], std::make_pair(std::wstring(L"Frontend.Coop.MapIndex"), 1));
+
+    // Switching off: the cached mission and difficulty come back; a slot of
+    // another mission clears the checkpoint.
+    m_xWorld.bDownloadable = false;
+    Run(L"Frontend.Lobby.ToggleCoopContinueCampaign");
+    EXPECT_FALSE(ZT_FrontEnd_MissionSelect::IsContinuingCampaignInCoop());
+    EXPECT_EQ(m_xWorld.iCheckpointClears, 1);
+    EXPECT_EQ(m_xWorld.xDifficulties.back(), uEasy);
+    EXPECT_EQ(ZT_FrontEnd_Coop::GetDifficultyIndex(), 1);
+    EXPECT_EQ(m_xWorld.xGroupings.back(), 0u);
+    EXPECT_EQ(ZT_FrontEnd_Coop::GetMapIndex(), 0);
+    EXPECT_EQ(m_xWorld.xMissions.back(), 0xA1u);
+
+    // No mission at all and an empty filter: the first row, nothing requested.
+    m_xWorld.xFilterLevels.clear();
+    Lobby::Test_Reset();
+    Lobby::UpdatePostToggleCoopContinue(0, 0);
+    EXPECT_EQ(ZT_FrontEnd_Coop::GetMapIndex(), 0);
+    EXPECT_EQ(m_xWorld.xMissions.size(), 2u);
+    EXPECT_EQ(m_xWorld.xBounds.back().second, -1);
+    ZT_FrontEnd_MissionSelect::SetContinuingCampaignInCoop(false);
+    ZT_FrontEnd_Coop::Test_Reset();
+}
+
+TEST_F(FrontEndLobby2, ContinueCoopCampaignLoadsTheSlotOnlyForItsMission)
+{
+    struct Case
+    {
+        unsigned int uMode;
+        bool bSlot;
+        unsigned int uCurrent;
+        bool bLoads;
+    } const axCases[] = {
+        {Lobby::kuCoopCampaignMode, true, 0, true},
+        {Lobby::kuCoopCampaignMode, true, 0xA2u, true},
+        {Lobby::kuCoopCampaignMode, true, 0xA1u, false},
+        {Lobby::kuCoopCampaignMode, false, 0, false},
+        {GAMEMODE_SURVIVAL, true, 0, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.uMode = rxCase.uMode;
+        m_xWorld.bSlot = rxCase.bSlot;
+        m_xWorld.uSlotMission = 0xA2u;
+        m_xWorld.uCoopMission = rxCase.uCurrent;
+        m_xWorld.iSlotLoads = m_xWorld.iGameStarts = 0;
+        m_xWorld.xBoxes.clear();
+        Run(L"Frontend.Lobby.ContinueCoopCampaign");
+        EXPECT_EQ(m_xWorld.iSlotLoads, rxCase.bLoads ? 1 : 0) << rxCase.uMode << " " << rxCase.uCurrent;
+        EXPECT_EQ(m_xWorld.iGameStarts, rxCase.bLoads ? 0 : 1) << rxCase.uMode << " " << rxCase.uCurrent;
+        EXPECT_EQ(m_xWorld.xBoxes, rxCase.bLoads ? std::vector<unsigned int>{Lobby::kuLoadingCampaignText} : std::vector<unsigned int>{});
+    }
 }
 
 TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
