@@ -402,6 +402,7 @@ void ZT_FrontEnd_Lobby2::AddConsoleCmdsAndVars()
     AddModeNameCmds();
     AddNewModeCmds();
     AddCoopContinueCmds();
+    AddLeaveCmds();
     AddRoleCmds();
     AddPlayerCardCmdsAndVars();
     Tolva_CommandConsole::AddVar(L"Frontend.Lobby.GameModeIndex", &s_iSelectedGameModeIndex, 0, 17);

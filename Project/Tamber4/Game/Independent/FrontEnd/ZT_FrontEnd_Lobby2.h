@@ -153,6 +153,14 @@ public:
     virtual void SetVariableMaximum(wchar_t const* wszName, int iMaximum);
     virtual bool LoadCoopContinueSlot();
     virtual void StartLobbyGame();
+    // The page's bracket and the leave box: the game lobby logic shut down
+    // (when initialised), meta-matchmaking active and cancelled, the lobby
+    // left for a reason, and the leave box opened.
+    virtual void ShutdownLobbyLogic();
+    virtual bool IsMetaMatchmakingActive() const;
+    virtual void CancelMetaMatchmaking();
+    virtual void LeaveLobby(int iReason);
+    virtual void OpenLeaveBox();
     // A "Menu" text in a message box (the game has no generic message box
     // yet: nothing opens).
     virtual void OpenMenuMessageBox(unsigned int /*uText*/, unsigned int /*uFlags*/, unsigned int /*uPriority*/) {}
@@ -236,6 +244,19 @@ public:
     // Loads the co-op campaign's continue slot when it holds the current
     // co-op mission; otherwise starts the lobby's game.
     static void ContinueCoopCampaign();
+    // -- The page's bracket and the leave box -----------------------------------
+    static constexpr int kiLeaveReason = 27;
+    static constexpr unsigned int kuLeaveMatchmakingText = 0x9453D192u;
+    static constexpr unsigned int kuLeaveLobbyText = 0xFFB47AF8u;
+    // Starts the game lobby logic and caches the current map and difficulty.
+    static void Initialise();
+    static void Shutdown();
+    // Opens the leave box while in a lobby or meta-matchmaking.
+    static void Leave();
+    // The leave box's text; 0 while there is nothing to leave (the box closes).
+    static unsigned int GetLeaveBoxText();
+    // The leave box's OK: matchmaking cancelled, the lobby left.
+    static void ConfirmLeave();
     static unsigned int GetCachedMissionHash() { return s_uCachedMissionHash; }
     static unsigned int GetCachedDifficultyHash() { return s_uCachedDifficultyHash; }
     static int GetSelectedPlayerIndex() { return s_iSelectedPlayerIndex; }
@@ -271,5 +292,7 @@ private:
     static inline unsigned int s_uCachedMissionHash = 0;
     static inline unsigned int s_uCachedDifficultyHash = 0;
     struct CoopContinueConsole;
+    struct LeaveConsole;
+    static void AddLeaveCmds();
     static void AddCoopContinueCmds();
 };

@@ -213,6 +213,17 @@ struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
     bool LoadCoopContinueSlot() override { return ++iSlotLoads > 0; }
     void StartLobbyGame() override { ++iGameStarts; }
     void OpenMenuMessageBox(unsigned int uText, unsigned int, unsigned int) override { xBoxes.push_back(uText); }
+    // The bracket and the leave box.
+    bool bMatchmaking = false;
+    int iLogicShutdowns = 0;
+    int iMatchmakingCancels = 0;
+    std::vector<int> xLeft;
+    int iLeaveBoxes = 0;
+    void ShutdownLobbyLogic() override { ++iLogicShutdowns; }
+    bool IsMetaMatchmakingActive() const override { return bMatchmaking; }
+    void CancelMetaMatchmaking() override { ++iMatchmakingCancels; }
+    void LeaveLobby(int iReason) override { xLeft.push_back(iReason); }
+    void OpenLeaveBox() override { ++iLeaveBoxes; }
 };
 
 Player MakePlayer(unsigned int uGuid, unsigned int uTeam, unsigned int uRank, bool bLocal = false)
@@ -807,6 +818,55 @@ TEST_F(FrontEndLobby2, ContinueCoopCampaignLoadsTheSlotOnlyForItsMission)
     }
 }
 
+TEST_F(FrontEndLobby2, InitialiseCachesTheMapAndDifficultyAndShutdownCancelsMatchmaking)
+{
+    m_xWorld.uMap = 0xA1u;
+    m_xWorld.uDifficulty = 0xD1u;
+    Run(L"Frontend.Lobby.Initialise");
+    EXPECT_EQ(m_xWorld.iLogicStarts, 1);
+    EXPECT_EQ(Lobby::GetCachedMissionHash(), 0xA1u);
+    EXPECT_EQ(Lobby::GetCachedDifficultyHash(), 0xD1u);
+    Run(L"Frontend.Lobby.Shutdown");
+    EXPECT_EQ(m_xWorld.iLogicShutdowns, 1);
+    EXPECT_EQ(m_xWorld.iMatchmakingCancels, 0) << "no matchmaking to cancel";
+    m_xWorld.bMatchmaking = true;
+    Run(L"Frontend.Lobby.Shutdown");
+    EXPECT_EQ(m_xWorld.iMatchmakingCancels, 1);
+    EXPECT_EQ(Lobby::GetCachedMissionHash(), 0xA1u) << "the cache lasts until the next initialise";
+}
+
+// The leave box names what is being left and leaves it on OK; with nothing
+// to leave it neither opens nor stays open.
+TEST_F(FrontEndLobby2, LeaveBoxFollowsWhatIsBeingLeft)
+{
+    struct Case
+    {
+        bool bLobby;
+        bool bMatchmaking;
+        unsigned int uText;
+        int iCancels;
+        std::vector<int> xLeft;
+    } const axCases[] = {
+        {false, false, 0u, 0, {}},
+        {true, false, Lobby::kuLeaveLobbyText, 0, {Lobby::kiLeaveReason}},
+        {false, true, Lobby::kuLeaveMatchmakingText, 1, {}},
+        {true, true, Lobby::kuLeaveMatchmakingText, 1, {Lobby::kiLeaveReason}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.bLobby = rxCase.bLobby;
+        m_xWorld.bMatchmaking = rxCase.bMatchmaking;
+        m_xWorld.iLeaveBoxes = m_xWorld.iMatchmakingCancels = 0;
+        m_xWorld.xLeft.clear();
+        Run(L"Frontend.Lobby.Leave");
+        EXPECT_EQ(m_xWorld.iLeaveBoxes, rxCase.uText ? 1 : 0) << rxCase.bLobby << rxCase.bMatchmaking;
+        EXPECT_EQ(Lobby::GetLeaveBoxText(), rxCase.uText) << rxCase.bLobby << rxCase.bMatchmaking;
+        Lobby::ConfirmLeave();
+        EXPECT_EQ(m_xWorld.iMatchmakingCancels, rxCase.iCancels) << rxCase.bLobby << rxCase.bMatchmaking;
+        EXPECT_EQ(m_xWorld.xLeft, rxCase.xLeft) << rxCase.bLobby << rxCase.bMatchmaking;
+    }
+}
+
 TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
 {
     ZT_FrontEnd_Lobby2_Neighbours::Set(nullptr);
@@ -830,6 +890,8 @@ TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
         {L"Frontend.Lobby.PopulateCurrentDifficultyDescription", L"", true},
         {L"Frontend.Lobby.PopulateMatchmakingGameMode", L"", true},
         {L"Frontend.Lobby.PopulateGameModeIcon 99", L"", false},
+        {L"Frontend.Lobby.Leave", L"", true},
+        {L"Frontend.Lobby.ContinueCoopCampaign", L"", true},
     };
     for (Case const& rxCase : axCases)
     {
