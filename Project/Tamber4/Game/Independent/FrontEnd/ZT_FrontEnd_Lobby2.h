@@ -81,8 +81,9 @@ public:
     virtual wchar_t const* GetLobbyVoteCallerName() const;
     virtual wchar_t const* GetKickVoteTargetName() const;
     virtual wchar_t const* GetRankName(unsigned int uRank) const;
-    // The mode and map names' sources: the current game's map (the single
-    // player's selected level is not consulted yet) and preset, a client of
+    // The mode and map names' sources: the current map (in single player the
+    // front end's selected level, else the profile's current mission of the
+    // mode) and the current game's preset, a client of
     // the lobby while the game plays, a text of another page (null when
     // missing), a level's texts and first mission image (shown by the
     // executing image element; false without one).

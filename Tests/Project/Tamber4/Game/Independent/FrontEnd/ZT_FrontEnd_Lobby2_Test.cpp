@@ -4,11 +4,13 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
@@ -865,6 +867,37 @@ TEST_F(FrontEndLobby2, LeaveBoxFollowsWhatIsBeingLeft)
         EXPECT_EQ(m_xWorld.iMatchmakingCancels, rxCase.iCancels) << rxCase.bLobby << rxCase.bMatchmaking;
         EXPECT_EQ(m_xWorld.xLeft, rxCase.xLeft) << rxCase.bLobby << rxCase.bMatchmaking;
     }
+}
+
+TEST(FrontEndLobby2Map, TheCurrentMapInSinglePlayerIsTheSelectedLevelElseTheProfilesMission)
+{
+    bool const bSinglePlayer = ZT_Settings::s_bIsSinglePlayer;
+    unsigned int const uLevel = ZT_Settings::s_xGame.m_uLevelHash;
+    unsigned int const uSelected = ZT_FrontEnd::GetSelectedLevelHash();
+    ZT_GeneralGameSettings const xGeneral = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings();
+    ZT_Settings::s_xGame.m_uLevelHash = 0xA1u;
+    ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SetCurrentMission(ZT_Settings::GetGameMode(), 0xA3u);
+    struct Case
+    {
+        bool bSinglePlayer;
+        unsigned int uSelected;
+        unsigned int uMap;
+    } const axCases[] = {
+        {false, 0xA2u, 0xA1u},
+        {true, 0xA2u, 0xA2u},
+        {true, 0u, 0xA3u},
+    };
+    ZT_FrontEnd_Lobby2_Neighbours const xDefault;
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::s_bIsSinglePlayer = rxCase.bSinglePlayer;
+        ZT_FrontEnd::SetSelectedLevelHash(rxCase.uSelected);
+        EXPECT_EQ(xDefault.GetCurrentMapHash(), rxCase.uMap) << rxCase.bSinglePlayer << " " << rxCase.uSelected;
+    }
+    ZT_Settings::s_bIsSinglePlayer = bSinglePlayer;
+    ZT_Settings::s_xGame.m_uLevelHash = uLevel;
+    ZT_FrontEnd::SetSelectedLevelHash(uSelected);
+    ZT_Player::s_xPlayerProfile.GetGeneralGameSettings() = xGeneral;
 }
 
 TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
