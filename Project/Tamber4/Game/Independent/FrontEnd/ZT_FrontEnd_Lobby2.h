@@ -162,6 +162,8 @@ public:
     virtual void CancelMetaMatchmaking();
     virtual void LeaveLobby(int iReason);
     virtual void OpenLeaveBox();
+    // The local player's requested team.
+    virtual void RequestLocalTeam(unsigned int uTeam);
     // A "Menu" text in a message box (the game has no generic message box
     // yet: nothing opens).
     virtual void OpenMenuMessageBox(unsigned int /*uText*/, unsigned int /*uFlags*/, unsigned int /*uPriority*/) {}
@@ -258,6 +260,9 @@ public:
     static unsigned int GetLeaveBoxText();
     // The leave box's OK: matchmaking cancelled, the lobby left.
     static void ConfirmLeave();
+    // Requests the next team for the local player (its team + 1 when the
+    // lobby has no teams); false without a local player.
+    static bool RequestChangeTeam();
     static unsigned int GetCachedMissionHash() { return s_uCachedMissionHash; }
     static unsigned int GetCachedDifficultyHash() { return s_uCachedDifficultyHash; }
     static int GetSelectedPlayerIndex() { return s_iSelectedPlayerIndex; }

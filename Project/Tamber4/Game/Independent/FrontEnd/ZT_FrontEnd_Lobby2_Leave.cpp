@@ -1,7 +1,7 @@
-// The lobby page's bracket ("Frontend.Lobby.Initialise" / "Shutdown") and
-// the leave box: its text follows what is being left (meta-matchmaking or
-// the lobby), its OK leaves both, and it closes itself once there is
-// nothing left to leave.
+// The lobby page's bracket ("Frontend.Lobby.Initialise" / "Shutdown"), the
+// local player's team change and the leave box: its text follows what is
+// being left (meta-matchmaking or the lobby), its OK leaves both, and it
+// closes itself once there is nothing left to leave.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
@@ -17,6 +17,8 @@ namespace
 constexpr unsigned int kuLeaveBoxFlags = 8;
 constexpr int kiLeaveBoxPriority = 1;
 constexpr unsigned int kuLeaveBoxTextPage = 0x0033155Fu; // "Menu"
+// The lobby holds at most this many players: the local player's search stops there.
+constexpr unsigned int kuLeavePlayerBound = 64;
 
 ZT_FrontEnd_Lobby2_Neighbours& LeaveWorld() { return ZT_FrontEnd_Lobby2_Neighbours::Get(); }
 
@@ -56,6 +58,29 @@ bool ZT_FrontEnd_Lobby2_Neighbours::IsMetaMatchmakingActive() const { return Tol
 void ZT_FrontEnd_Lobby2_Neighbours::CancelMetaMatchmaking() { Tolva_MetaMatchmaking::CancelMatchmaking(); }
 void ZT_FrontEnd_Lobby2_Neighbours::LeaveLobby(int iReason) { Tolva_Lobby_System::LeaveLobby(iReason); }
 void ZT_FrontEnd_Lobby2_Neighbours::OpenLeaveBox() { ZT_FrontEnd_Lobby2_Leave_Local::ZT_FrontEnd_Lobby2_LeaveBox::Get().Open(false); }
+
+void ZT_FrontEnd_Lobby2_Neighbours::RequestLocalTeam(unsigned int uTeam)
+{
+    Tolva_Lobby_System::SetLocalPlayersRequestedTeam(static_cast<unsigned char>(uTeam));
+}
+
+bool ZT_FrontEnd_Lobby2::RequestChangeTeam()
+{
+    ZT_FrontEnd_Lobby2_Neighbours& rxWorld = ZT_FrontEnd_Lobby2_Leave_Local::LeaveWorld();
+    if (!rxWorld.HasLobby())
+        return false;
+    unsigned int const uCount = rxWorld.GetPlayerCount();
+    for (unsigned int u = 0; u < uCount && u < ZT_FrontEnd_Lobby2_Leave_Local::kuLeavePlayerBound; ++u)
+    {
+        ZT_FrontEnd_Lobby2_Player xPlayer;
+        if (!rxWorld.GetPlayer(u, xPlayer) || !xPlayer.bLocal)
+            continue;
+        unsigned int const uTeams = rxWorld.GetTeamCount();
+        rxWorld.RequestLocalTeam(uTeams ? (xPlayer.uTeam + 1) % uTeams : xPlayer.uTeam + 1);
+        return true;
+    }
+    return false;
+}
 
 void ZT_FrontEnd_Lobby2::Initialise()
 {
@@ -110,6 +135,14 @@ struct ZT_FrontEnd_Lobby2::LeaveConsole
     static bool InitialiseCmd(bool bHelp) { return Run<&Initialise>(bHelp, "Initialise project lobby system."); }
     static bool ShutdownCmd(bool bHelp) { return Run<&Shutdown>(bHelp, "Shutdown project lobby system."); }
     static bool LeaveCmd(bool bHelp) { return Run<&Leave>(bHelp, nullptr); }
+    static bool ChangeTeamCmd(bool bHelp)
+    {
+        if (bHelp)
+            Tolva_CommandConsole::Printf("%s", "Request changing the local player to the next team");
+        else
+            RequestChangeTeam();
+        return true;
+    }
 };
 
 void ZT_FrontEnd_Lobby2::AddLeaveCmds()
@@ -117,4 +150,5 @@ void ZT_FrontEnd_Lobby2::AddLeaveCmds()
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.Initialise", &LeaveConsole::InitialiseCmd);
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.Shutdown", &LeaveConsole::ShutdownCmd);
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.Leave", &LeaveConsole::LeaveCmd);
+    Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.RequestChangeTeam", &LeaveConsole::ChangeTeamCmd);
 }

@@ -226,6 +226,8 @@ struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
     void CancelMetaMatchmaking() override { ++iMatchmakingCancels; }
     void LeaveLobby(int iReason) override { xLeft.push_back(iReason); }
     void OpenLeaveBox() override { ++iLeaveBoxes; }
+    std::vector<unsigned int> xTeamRequests;
+    void RequestLocalTeam(unsigned int uTeam) override { xTeamRequests.push_back(uTeam); }
 };
 
 Player MakePlayer(unsigned int uGuid, unsigned int uTeam, unsigned int uRank, bool bLocal = false)
@@ -835,6 +837,34 @@ TEST_F(FrontEndLobby2, InitialiseCachesTheMapAndDifficultyAndShutdownCancelsMatc
     Run(L"Frontend.Lobby.Shutdown");
     EXPECT_EQ(m_xWorld.iMatchmakingCancels, 1);
     EXPECT_EQ(Lobby::GetCachedMissionHash(), 0xA1u) << "the cache lasts until the next initialise";
+}
+
+TEST_F(FrontEndLobby2, RequestChangeTeamMovesTheLocalPlayerToTheNextTeam)
+{
+    struct Case
+    {
+        unsigned int uTeams;
+        unsigned int uTeam;
+        bool bLocal;
+        std::vector<unsigned int> xRequests;
+    } const axCases[] = {
+        {2, 1, true, {0u}},  // wraps back to the first team
+        {2, 0, true, {1u}},
+        {0, 3, true, {4u}},  // no teams: no remainder by zero
+        {2, 0, false, {}},   // no local player
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.uTeams = rxCase.uTeams;
+        m_xWorld.xPlayers = {MakePlayer(1, 0, 0), MakePlayer(2, rxCase.uTeam, 0, rxCase.bLocal)};
+        m_xWorld.xTeamRequests.clear();
+        Run(L"Frontend.Lobby.RequestChangeTeam");
+        EXPECT_EQ(m_xWorld.xTeamRequests, rxCase.xRequests) << rxCase.uTeams << " " << rxCase.uTeam;
+    }
+    m_xWorld.bLobby = false;
+    m_xWorld.xTeamRequests.clear();
+    Run(L"Frontend.Lobby.RequestChangeTeam");
+    EXPECT_TRUE(m_xWorld.xTeamRequests.empty());
 }
 
 // The leave box names what is being left and leaves it on OK; with nothing
