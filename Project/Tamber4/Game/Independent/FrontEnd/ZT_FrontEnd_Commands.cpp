@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_VoiceChatStatus.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby_Create.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_Frontend_Lobby_Browser.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Hints.h"
@@ -301,6 +302,7 @@ void ZT_FrontEnd::AddCommands()
     ZT_FrontEnd_Multiplayer::AddCommands();
     ZT_FrontEnd_Multiplayer::AddVariables();
     ZT_FrontEnd_Lobby2::AddConsoleCmdsAndVars();
+    ZT_Frontend_Lobby_Browser::AddCmdsAndVars();
     ZT_FrontEnd_Leaderboards::AddCommands();
     ZT_FrontEnd_Leaderboards::AddVariables();
     ZT_FrontEnd_ServerSettings::AddCommands();

@@ -400,6 +400,9 @@ void ZT_FrontEnd_Lobby2::AddConsoleCmdsAndVars()
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.HasEnoughPlayersToStart", &Console::EnoughPlayersToStart);
     Tolva_CommandConsole::AddCmd(L"Frontend.Lobby.CanReadyUp", &Console::ReadyUp);
     AddModeNameCmds();
+    AddNewModeCmds();
+    AddCoopContinueCmds();
+    AddLeaveCmds();
     AddRoleCmds();
     AddPlayerCardCmdsAndVars();
     Tolva_CommandConsole::AddVar(L"Frontend.Lobby.GameModeIndex", &s_iSelectedGameModeIndex, 0, 17);

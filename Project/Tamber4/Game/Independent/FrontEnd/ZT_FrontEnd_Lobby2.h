@@ -81,8 +81,9 @@ public:
     virtual wchar_t const* GetLobbyVoteCallerName() const;
     virtual wchar_t const* GetKickVoteTargetName() const;
     virtual wchar_t const* GetRankName(unsigned int uRank) const;
-    // The mode and map names' sources: the current game's map (the single
-    // player's selected level is not consulted yet) and preset, a client of
+    // The mode and map names' sources: the current map (in single player the
+    // front end's selected level, else the profile's current mission of the
+    // mode) and the current game's preset, a client of
     // the lobby while the game plays, a text of another page (null when
     // missing), a level's texts and first mission image (shown by the
     // executing image element; false without one).
@@ -117,6 +118,55 @@ public:
     virtual void InitialiseLobbyLogic();
     virtual std::vector<unsigned int> GetFilterLevels(unsigned int uMode) const;
     virtual void CreateLobby(ZT_Game_Settings const& rxSettings, bool bPublic);
+    // The difficulty and new-mode sources: the current game's actual
+    // selected difficulty (0: custom) and its description text (0 without
+    // the blueprint), the profile's new marks of a mode's blueprint and of a
+    // mode's levels, a game-mode blueprint's icon tile shown by the executing
+    // image element (false without one), and whether the search filters
+    // name a game mode.
+    virtual unsigned int GetCurrentDifficulty() const;
+    virtual unsigned int GetDifficultyDescriptionText(unsigned int uDifficulty) const;
+    virtual bool IsGameModeBlueprintNew(unsigned int uBlueprint) const;
+    virtual void ClearGameModeBlueprintNew(unsigned int uBlueprint);
+    virtual bool IsAnyGameModeNew() const;
+    virtual bool IsAnyLevelNew(unsigned int uMode) const;
+    virtual bool ShowGameModeIcon(unsigned int uBlueprint);
+    virtual bool IsSearchGameModeSet() const;
+    // Co-op continue's sources: the profile's current co-op campaign mission
+    // and stored campaign difficulty, the co-op continue save slot (false
+    // without a valid one), whether a mission's files are downloaded and
+    // whether it is downloadable content, the slot's loadout taken into the
+    // profile, the game core's checkpoint block cleared, the co-op level
+    // filter's grouping, a difficulty set on the current game settings and
+    // on the settings pages' working copy, the mission's level name and the
+    // lobby's map request, a console variable's upper bound, the slot loaded
+    // as the manual load slot, and the lobby's game start.
+    virtual unsigned int GetCoopCampaignMission() const;
+    virtual unsigned int GetStoredCampaignDifficulty() const;
+    virtual bool GetCoopContinueSlot(unsigned int& ruMission, unsigned int& ruDifficulty) const;
+    virtual bool IsMissionDownloaded(unsigned int uMission) const;
+    virtual bool IsMissionDownloadableContent(unsigned int uMission) const;
+    virtual void TakeContinueSlotLoadout();
+    virtual void ClearCheckpointBlock();
+    virtual void SetCoopGrouping(unsigned int uGrouping);
+    virtual void ApplyDifficulty(unsigned int uDifficulty);
+    virtual void RequestMission(unsigned int uMission);
+    virtual void SetVariableMaximum(wchar_t const* wszName, int iMaximum);
+    virtual bool LoadCoopContinueSlot();
+    virtual void StartLobbyGame();
+    // The page's bracket and the leave box: the game lobby logic shut down
+    // (when initialised), meta-matchmaking active and cancelled, the lobby
+    // left for a reason, and the leave box opened.
+    virtual void ShutdownLobbyLogic();
+    virtual bool IsMetaMatchmakingActive() const;
+    virtual void CancelMetaMatchmaking();
+    virtual void LeaveLobby(int iReason);
+    virtual void OpenLeaveBox();
+    // The local player's requested team.
+    virtual void RequestLocalTeam(unsigned int uTeam);
+    // A "Menu" text in a message box (the game has no generic message box
+    // yet: nothing opens).
+    virtual void OpenMenuMessageBox(unsigned int /*uText*/, unsigned int /*uFlags*/, unsigned int /*uPriority*/) {}
 };
 
 class ZT_FrontEnd_Lobby2
@@ -185,6 +235,36 @@ public:
     // A lobby from the host's choices; wszKind holding "coop" (any case)
     // makes a co-operative one.
     static void CreateGame(wchar_t const* wszKind);
+    // -- Co-op continue ---------------------------------------------------------
+    static constexpr unsigned int kuCoopCampaignMode = 16;
+    static constexpr unsigned int kuLoadingCampaignText = 0xCB61226Du;
+    // Flips the co-op continue choice and refreshes the page from it.
+    static void ToggleCoopContinueCampaign();
+    // The co-op page's mission, difficulty, grouping and map row from the
+    // continue choice (the saved campaign's mission and difficulty while
+    // continuing); 0 takes the cached mission or difficulty.
+    static void UpdatePostToggleCoopContinue(unsigned int uMission, unsigned int uDifficulty);
+    // Loads the co-op campaign's continue slot when it holds the current
+    // co-op mission; otherwise starts the lobby's game.
+    static void ContinueCoopCampaign();
+    // -- The page's bracket and the leave box -----------------------------------
+    static constexpr int kiLeaveReason = 27;
+    static constexpr unsigned int kuLeaveMatchmakingText = 0x9453D192u;
+    static constexpr unsigned int kuLeaveLobbyText = 0xFFB47AF8u;
+    // Starts the game lobby logic and caches the current map and difficulty.
+    static void Initialise();
+    static void Shutdown();
+    // Opens the leave box while in a lobby or meta-matchmaking.
+    static void Leave();
+    // The leave box's text; 0 while there is nothing to leave (the box closes).
+    static unsigned int GetLeaveBoxText();
+    // The leave box's OK: matchmaking cancelled, the lobby left.
+    static void ConfirmLeave();
+    // Requests the next team for the local player (its team + 1 when the
+    // lobby has no teams); false without a local player.
+    static bool RequestChangeTeam();
+    static unsigned int GetCachedMissionHash() { return s_uCachedMissionHash; }
+    static unsigned int GetCachedDifficultyHash() { return s_uCachedDifficultyHash; }
     static int GetSelectedPlayerIndex() { return s_iSelectedPlayerIndex; }
     static int GetSelectedPlayerRank() { return s_iSelectedPlayerRank; }
     static bool IsSelectedPlayerLocalPlayer() { return s_bIsSelectedPlayerLocalPlayer; }
@@ -198,6 +278,10 @@ private:
     static void AddPlayerCardCmdsAndVars();
     struct CardExtrasConsole;
     struct ModeNamesConsole;
+    struct NewModesConsole;
+    // Prints the current mode's name by the name rule.
+    static void PrintCurrentGameModeName();
+    static void AddNewModeCmds();
     struct RolesConsole;
     static void AddRoleCmds();
     static void AddModeNameCmds();
@@ -211,4 +295,10 @@ private:
     static inline bool s_bIsSelectedPlayerLocalPlayer = false;
     static inline bool s_bIsSelectedPlayerInLobby = false;
     static inline int s_iSelectedGameModeIndex = 0;
+    static inline unsigned int s_uCachedMissionHash = 0;
+    static inline unsigned int s_uCachedDifficultyHash = 0;
+    struct CoopContinueConsole;
+    struct LeaveConsole;
+    static void AddLeaveCmds();
+    static void AddCoopContinueCmds();
 };

@@ -8,10 +8,12 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_SearchFilters.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -58,7 +60,16 @@ void ModeNamesPrint(wchar_t const* wszText) { Tolva_CommandConsole::PrintRaw(wsz
 } // namespace
 } // namespace ZT_FrontEnd_Lobby2_ModeNames_Local
 
-unsigned int ZT_FrontEnd_Lobby2_Neighbours::GetCurrentMapHash() const { return ZT_Settings::s_xGame.m_uLevelHash; }
+// In single player the map is the front end's selected level, else the
+// profile's current mission of the current mode.
+unsigned int ZT_FrontEnd_Lobby2_Neighbours::GetCurrentMapHash() const
+{
+    if (!ZT_Settings::s_bIsSinglePlayer)
+        return ZT_Settings::s_xGame.m_uLevelHash;
+    if (unsigned int const uSelected = ZT_FrontEnd::GetSelectedLevelHash())
+        return uSelected;
+    return ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().GetCurrentMission(ZT_Settings::GetGameMode());
+}
 unsigned int ZT_FrontEnd_Lobby2_Neighbours::GetCurrentPresetHash() const { return ZT_Settings::s_xGame.m_uPresetHash; }
 
 bool ZT_FrontEnd_Lobby2_Neighbours::IsClientWhilePlaying() const
@@ -272,6 +283,8 @@ struct ZT_FrontEnd_Lobby2::ModeNamesConsole
         return iRow <= iModes;
     }
 };
+
+void ZT_FrontEnd_Lobby2::PrintCurrentGameModeName() { ModeNamesConsole::CurrentGameMode(false); }
 
 void ZT_FrontEnd_Lobby2::AddModeNameCmds()
 {

@@ -97,6 +97,8 @@ void ZT_FrontEnd_Lobby2::Test_Reset()
     s_uSelectedPlayerGuid = 999;
     s_bIsSelectedPlayerLocalPlayer = false;
     s_bIsSelectedPlayerInLobby = false;
+    s_uCachedMissionHash = 0;
+    s_uCachedDifficultyHash = 0;
 }
 
 struct ZT_FrontEnd_Lobby2::CardConsole

@@ -10,8 +10,7 @@
 // What the page reaches (the current game mode, the modes' level filters,
 // the selections' variables, the co-op continue save) goes through
 // ZT_FrontEnd_Lobby_Create_Neighbours (installable; the built systems by
-// default, but the co-op page's level grouping and the lobby page's co-op
-// continue refresh, which are not built: nothing).
+// default).
 //
 // Threads: main thread only.
 #include <vector>
@@ -32,11 +31,11 @@ public:
     virtual unsigned int GetLevelVisibleName(unsigned int uLevel) const;
     // A console variable's upper bound.
     virtual void SetVariableMaximum(wchar_t const* wszName, int iMaximum);
-    // The co-op level filter's grouping (0 standard; not kept yet: nothing).
-    virtual void SetCoopGrouping(unsigned int /*uGrouping*/) {}
+    // The co-op level filter's grouping (0 standard).
+    virtual void SetCoopGrouping(unsigned int uGrouping);
     virtual bool RefreshCanContinueCampaign();
-    // The lobby page's co-op continue refresh (not built: nothing).
-    virtual void UpdatePostToggleCoopContinue(unsigned int /*uMission*/, unsigned int /*uDifficulty*/) {}
+    // The lobby page's co-op continue refresh.
+    virtual void UpdatePostToggleCoopContinue(unsigned int uMission, unsigned int uDifficulty);
     // The difficulty row of the server-settings working copy.
     virtual int GetWorkingCopyDifficultyIndex() const;
 };

@@ -65,6 +65,7 @@ public:
 
 private:
     friend class ZT_FrontEnd_Lobby_Create; // keeps the page's selections in step
+    friend class ZT_FrontEnd_Lobby2; // the co-op continue refresh sets the map and difficulty rows
     struct Console;
     static inline int s_iGameModeIndex = 0;
     static inline bool s_bGameModeChanged = false;

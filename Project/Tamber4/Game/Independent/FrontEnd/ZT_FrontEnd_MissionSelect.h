@@ -100,6 +100,7 @@ public:
 
 private:
     friend class ZT_FrontEnd_Lobby_Create; // ends the co-op continue choice
+    friend class ZT_FrontEnd_Lobby2; // the co-op continue refresh follows the mission's grouping
     struct Console;
     static ZT_Levels_Filter const* ActiveFilter();
     static void ReadWeights();

@@ -79,10 +79,10 @@ public:
     // of "Base" in type 0xe3b671bf), read by ZT_FrontEnd_ServerSettings_Blueprints.
     virtual void GetOptionSources(std::vector<ZT_FrontEnd_OptionSource>& raxOut) const;
     virtual void GetPresetSources(std::vector<ZT_FrontEnd_PresetSource>& raxOut) const;
-    // The lobby browser's game-mode filter switch: not built, off.
-    virtual bool IsBrowserGameModeTicked() const { return false; }
-    // The player's custom values per game mode (41 values): not kept yet.
-    virtual void SavePlayerPresetData(unsigned int /*uMode*/, int const (&/*raiValues*/)[41]) {}
+    // The lobby browser's game-mode filter tick.
+    virtual bool IsBrowserGameModeTicked() const;
+    // The player's custom values per game mode (41 values), kept in the profile.
+    virtual void SavePlayerPresetData(unsigned int uMode, int const (&raiValues)[41]);
     virtual void UpdateLobbyAttributes() {}
     // A localised text; null when missing.
     virtual wchar_t const* GetText(unsigned int uPage, unsigned int uText) const;
@@ -90,8 +90,8 @@ public:
     // The lobby page's game-mode row, and keeping it in step with a mode.
     virtual int GetLobbyGameModeRow() const;
     virtual void UpdateLobbyGameModeRow(unsigned int uMode);
-    // The lobby browser's game-mode filter switch back as it was (not built: nothing).
-    virtual void RestoreBrowserGameModeTick() {}
+    // The lobby browser's game-mode filter switch back as it was.
+    virtual void RestoreBrowserGameModeTick();
     // An active map vote restarted; the map checked against the mode's levels.
     virtual void RestartActiveMapVote();
     virtual void ValidateMapSelection(unsigned int uMode);

@@ -13,6 +13,13 @@
 // The engine's lobby browser (result list, columns, refresh) is not built
 // yet; its entries reach these sorts as ZT_Lobby_Browser_Entry.
 //
+// The static half keeps the player's choice (the search parameters and the
+// filter switch as it was before the filter page changed it) and registers
+// the "LobbyBrowser." console names (AddCmdsAndVars). The result rows they
+// show are read through ZT_Frontend_Lobby_Browser_Neighbours (installable;
+// without the engine's browser there are none, so every row query answers
+// false and prints nothing).
+//
 // Threads: main thread only.
 
 struct ZT_Lobby_Browser_SearchParameters
@@ -45,6 +52,35 @@ struct ZT_Lobby_Browser_Entry
     wchar_t const* wszPresetName = nullptr;
 };
 
+// What the console names read of a result row.
+struct ZT_Lobby_Browser_Result
+{
+    unsigned int uGameMode = 0;
+    unsigned int uMapHash = 0;
+    unsigned int uTimeLimitMins = 0;
+    unsigned int uRespawnSecs = 0;
+    unsigned int uScoreLimit = 0;
+    unsigned int uOptionFlags = 0; // friendly fire: bit 21
+};
+
+class ZT_Frontend_Lobby_Browser_Neighbours
+{
+public:
+    virtual ~ZT_Frontend_Lobby_Browser_Neighbours() = default;
+    static ZT_Frontend_Lobby_Browser_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_Frontend_Lobby_Browser_Neighbours* pxNeighbours);
+
+    // Result row uRow of the engine's browser (not built: none).
+    virtual bool GetResult(unsigned int /*uRow*/, ZT_Lobby_Browser_Result& /*rxOut*/) const { return false; }
+    // A game-mode blueprint's icon tile and a level's loading image, shown
+    // by the executing image element (false without one).
+    virtual bool ShowGameModeIcon(unsigned int uBlueprint);
+    virtual bool ShowLevelLoadingImage(unsigned int uLevel);
+    virtual unsigned int GetGameMode() const;
+    virtual void OpenPage(unsigned int uPage);
+};
+
 class ZT_Frontend_Lobby_Browser
 {
 public:
@@ -72,4 +108,24 @@ public:
     // Case-insensitive; an empty or missing name is below any other and
     // equal to another empty one.
     static int CompareNamesNoCase(wchar_t const* wszA, wchar_t const* wszB);
+
+    // -- The player's choice ------------------------------------------------
+    static constexpr unsigned int kuFriendlyFireBit = 1u << 21;
+    static constexpr unsigned int kuCreateAdversarialPage = 0xF805230Eu;
+    static constexpr unsigned int kuCreateCoopPage = 0x1356B721u;
+    static void AddCmdsAndVars();
+    static ZT_Lobby_Browser_SearchParameters const& GetSearchFilters() { return s_xSearchFilters; }
+    static bool GetGameModeFilterTick() { return s_bGameModeFilterTick; }
+    // The filter switch back as it was before the filter page changed it.
+    static void RestoreGameModeTick() { s_xSearchFilters.bUseGameFilters = s_bGameModeFilterTick; }
+    static void Test_Reset()
+    {
+        s_xSearchFilters = ZT_Lobby_Browser_SearchParameters();
+        s_bGameModeFilterTick = false;
+    }
+
+private:
+    struct Console;
+    static inline ZT_Lobby_Browser_SearchParameters s_xSearchFilters;
+    static inline bool s_bGameModeFilterTick = false;
 };

@@ -4,10 +4,13 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +151,83 @@ struct LobbyWorld : ZT_FrontEnd_Lobby2_Neighbours
     void InitialiseLobbyLogic() override { ++iLogicStarts; }
     std::vector<unsigned int> GetFilterLevels(unsigned int) const override { return xFilterLevels; }
     void CreateLobby(ZT_Game_Settings const& rxSettings, bool bPublic) override { xCreated.emplace_back(rxSettings, bPublic); }
+    // Difficulty, new marks and icons.
+    unsigned int uDifficulty = 0;
+    std::map<unsigned int, unsigned int> xDifficultyTexts;
+    std::vector<unsigned int> xNewModes;
+    std::vector<unsigned int> xModesWithNewLevels;
+    std::vector<unsigned int> xIcons;
+    bool bSearchMode = false;
+    unsigned int GetCurrentDifficulty() const override { return uDifficulty; }
+    unsigned int GetDifficultyDescriptionText(unsigned int uHash) const override
+    {
+        auto const it = xDifficultyTexts.find(uHash);
+        return it == xDifficultyTexts.end() ? 0u : it->second;
+    }
+    bool IsGameModeBlueprintNew(unsigned int uBlueprint) const override
+    {
+        return std::find(xNewModes.begin(), xNewModes.end(), uBlueprint) != xNewModes.end();
+    }
+    void ClearGameModeBlueprintNew(unsigned int uBlueprint) override { std::erase(xNewModes, uBlueprint); }
+    bool IsAnyGameModeNew() const override { return !xNewModes.empty(); }
+    bool IsAnyLevelNew(unsigned int uNewMode) const override
+    {
+        return std::find(xModesWithNewLevels.begin(), xModesWithNewLevels.end(), uNewMode) != xModesWithNewLevels.end();
+    }
+    bool ShowGameModeIcon(unsigned int uBlueprint) override
+    {
+        xIcons.push_back(uBlueprint);
+        return true;
+    }
+    bool IsSearchGameModeSet() const override { return bSearchMode; }
+    // Co-op continue.
+    unsigned int uCoopMission = 0;
+    unsigned int uStoredDifficulty = 0;
+    bool bSlot = false;
+    unsigned int uSlotMission = 0;
+    unsigned int uSlotDifficulty = 0;
+    bool bDownloadable = false;
+    int iLoadoutsTaken = 0;
+    int iCheckpointClears = 0;
+    std::vector<unsigned int> xGroupings;
+    std::vector<unsigned int> xDifficulties;
+    std::vector<unsigned int> xMissions;
+    std::vector<std::pair<std::wstring, int>> xBounds;
+    std::vector<unsigned int> xBoxes;
+    int iSlotLoads = 0;
+    int iGameStarts = 0;
+    unsigned int GetCoopCampaignMission() const override { return uCoopMission; }
+    unsigned int GetStoredCampaignDifficulty() const override { return uStoredDifficulty; }
+    bool GetCoopContinueSlot(unsigned int& ruMission, unsigned int& ruDifficulty) const override
+    {
+        ruMission = uSlotMission;
+        ruDifficulty = uSlotDifficulty;
+        return bSlot;
+    }
+    bool IsMissionDownloaded(unsigned int) const override { return true; }
+    bool IsMissionDownloadableContent(unsigned int) const override { return bDownloadable; }
+    void TakeContinueSlotLoadout() override { ++iLoadoutsTaken; }
+    void ClearCheckpointBlock() override { ++iCheckpointClears; }
+    void SetCoopGrouping(unsigned int uGrouping) override { xGroupings.push_back(uGrouping); }
+    void ApplyDifficulty(unsigned int uHash) override { xDifficulties.push_back(uHash); }
+    void RequestMission(unsigned int uMission) override { xMissions.push_back(uMission); }
+    void SetVariableMaximum(wchar_t const* wszName, int iMaximum) override { xBounds.emplace_back(wszName, iMaximum); }
+    bool LoadCoopContinueSlot() override { return ++iSlotLoads > 0; }
+    void StartLobbyGame() override { ++iGameStarts; }
+    void OpenMenuMessageBox(unsigned int uText, unsigned int, unsigned int) override { xBoxes.push_back(uText); }
+    // The bracket and the leave box.
+    bool bMatchmaking = false;
+    int iLogicShutdowns = 0;
+    int iMatchmakingCancels = 0;
+    std::vector<int> xLeft;
+    int iLeaveBoxes = 0;
+    void ShutdownLobbyLogic() override { ++iLogicShutdowns; }
+    bool IsMetaMatchmakingActive() const override { return bMatchmaking; }
+    void CancelMetaMatchmaking() override { ++iMatchmakingCancels; }
+    void LeaveLobby(int iReason) override { xLeft.push_back(iReason); }
+    void OpenLeaveBox() override { ++iLeaveBoxes; }
+    std::vector<unsigned int> xTeamRequests;
+    void RequestLocalTeam(unsigned int uTeam) override { xTeamRequests.push_back(uTeam); }
 };
 
 Player MakePlayer(unsigned int uGuid, unsigned int uTeam, unsigned int uRank, bool bLocal = false)
@@ -564,6 +644,292 @@ TEST_F(FrontEndLobby2, CreateGameBuildsFreshSettingsFromTheAdversarialOrCoopPage
     ZT_FrontEnd_Coop::Test_Reset();
 }
 
+TEST_F(FrontEndLobby2, DifficultyDescriptionNeedsItsBlueprintAndText)
+{
+    m_xWorld.uDifficulty = 0xD1u;
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateCurrentDifficultyDescription"), L"") << "no difficulty blueprint";
+    m_xWorld.xDifficultyTexts[0xD1u] = 0x55u;
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateCurrentDifficultyDescription"), L"") << "the text is missing";
+    m_xWorld.xTexts[0x55u] = L"Hard going";
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateCurrentDifficultyDescription"), L"Hard going");
+}
+
+// Rows of the new-mark and icon lists follow the "any" row's offset while
+// the main multiplayer page is active; the name list never does.
+TEST_F(FrontEndLobby2, NewMarksAndIconsFollowTheAnyRowOffset)
+{
+    unsigned int auModes[GAMEMODE_COUNT] = {};
+    unsigned int const uModes = ZT_GameMode_System::GetVisibleGameModes(auModes, GAMEMODE_COUNT);
+    ASSERT_GE(uModes, 2u);
+    unsigned int const uFirst = ZT_GameMode_System::GetGameModeBPHash(auModes[0]);
+    unsigned int const uSecond = ZT_GameMode_System::GetGameModeBPHash(auModes[1]);
+    std::wstring const xLast = std::to_wstring(uModes);
+    std::wstring const xPastOffset = std::to_wstring(uModes + 1);
+    m_xWorld.xNewModes = {uSecond};
+    m_xWorld.xModesWithNewLevels = {auModes[0]};
+    struct Case
+    {
+        bool bAnyPage;
+        std::wstring xLine;
+        std::wstring xPrinted;
+        bool bResult;
+    };
+    Case const axCases[] = {
+        {false, L"Frontend.Lobby.IsGameModeNew 0", L"0", true},
+        {false, L"Frontend.Lobby.IsGameModeNew 1", L"1", true},
+        {true, L"Frontend.Lobby.IsGameModeNew 0", L"", true},
+        {true, L"Frontend.Lobby.IsGameModeNew 2", L"1", true},
+        {false, L"Frontend.Lobby.IsGameModeNew " + xLast, L"", false},
+        {true, L"Frontend.Lobby.IsGameModeNew " + xLast, L"0", true},
+        {true, L"Frontend.Lobby.IsGameModeNew " + xPastOffset, L"", false},
+        {false, L"Frontend.Lobby.IsGameModeNew -1", L"", false},
+        {false, L"Frontend.Lobby.IsAnyGameModeNew", L"1", true},
+        {false, L"Frontend.Lobby.VisibilityNewLevels 0", L"1", true},
+        {true, L"Frontend.Lobby.VisibilityNewLevels 0", L"0", true},
+        {true, L"Frontend.Lobby.VisibilityNewLevels 1", L"1", true},
+        {true, L"Frontend.Lobby.VisibilityNewLevels " + xPastOffset, L"", false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.bAnyPage = rxCase.bAnyPage;
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Run(rxCase.xLine, &bResult), rxCase.xPrinted) << rxCase.xLine << " any row " << rxCase.bAnyPage;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.xLine << " any row " << rxCase.bAnyPage;
+    }
+
+    // Row 0 with the offset is the "any" row: clearing it clears no mode.
+    m_xWorld.bAnyPage = true;
+    Run(L"Frontend.Lobby.ClearNewGameMode 0");
+    EXPECT_EQ(Run(L"Frontend.Lobby.IsAnyGameModeNew"), L"1");
+    Run(L"Frontend.Lobby.ClearNewGameMode 2");
+    EXPECT_EQ(Run(L"Frontend.Lobby.IsAnyGameModeNew"), L"0");
+    bool bResult = true;
+    Run(L"Frontend.Lobby.ClearNewGameMode " + xPastOffset, &bResult);
+    EXPECT_FALSE(bResult);
+
+    Run(L"Frontend.Lobby.PopulateGameModeIcon 0");
+    Run(L"Frontend.Lobby.PopulateGameModeIcon 1");
+    Run(L"Frontend.Lobby.PopulateGameModeIcon " + xPastOffset, &bResult);
+    EXPECT_FALSE(bResult);
+    m_xWorld.bAnyPage = false;
+    Run(L"Frontend.Lobby.PopulateGameModeIcon 0");
+    EXPECT_EQ(m_xWorld.xIcons, (std::vector<unsigned int>{Lobby::kuAnyGameModeBlueprint, uFirst, uFirst}));
+}
+
+TEST_F(FrontEndLobby2, CurrentModeNewLevelsAndMatchmakingFollowTheAnyRowAndTheSearchFilter)
+{
+    m_xWorld.xModesWithNewLevels = {GAMEMODE_TEAM_DEATHMATCH};
+    m_xWorld.xTexts[0x3ccb856au] = L"Any mode";
+    std::wstring const xMode = ZT_GameMode_System::GetGameModeLocalisedName(GAMEMODE_TEAM_DEATHMATCH);
+    unsigned int const uModeBlueprint = ZT_GameMode_System::GetGameModeBPHash(GAMEMODE_TEAM_DEATHMATCH);
+    EXPECT_EQ(Run(L"Frontend.Lobby.VisibilityCurrentGameModeNewLevels"), L"1");
+    m_xWorld.bAnyPage = true;
+    EXPECT_EQ(Run(L"Frontend.Lobby.VisibilityCurrentGameModeNewLevels"), L"0") << "the any row is selected";
+    Run(L"Frontend.Lobby.GameModeIndex 1");
+    EXPECT_EQ(Run(L"Frontend.Lobby.VisibilityCurrentGameModeNewLevels"), L"1");
+
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateMatchmakingGameMode"), L"Any mode") << "no mode filter";
+    Run(L"Frontend.Lobby.PopulateMatchmakingGameModeIcon");
+    m_xWorld.bSearchMode = true;
+    EXPECT_EQ(Run(L"Frontend.Lobby.PopulateMatchmakingGameMode"), xMode);
+    Run(L"Frontend.Lobby.PopulateMatchmakingGameModeIcon");
+    Run(L"Frontend.Lobby.PopulateCurrentGameModeIcon");
+    EXPECT_EQ(m_xWorld.xIcons, (std::vector<unsigned int>{Lobby::kuAnyGameModeBlueprint, uModeBlueprint, uModeBlueprint}));
+}
+
+// The continue toggle takes the saved campaign's mission and difficulty
+// (the slot's own when it holds that mission), and switching back restores
+// what was chosen before.
+TEST_F(FrontEndLobby2, CoopContinueToggleFollowsTheSavedCampaignAndSwitchesBack)
+{
+    ZT_FrontEnd_MissionSelect::SetContinuingCampaignInCoop(false);
+    unsigned int const uEasy = ZT_Settings::GetDifficultyBPHashFromIndex(1);
+    unsigned int const uHard = ZT_Settings::GetDifficultyBPHashFromIndex(3);
+    unsigned int const uStored = ZT_Settings::GetDifficultyBPHashFromIndex(2);
+    m_xWorld.uMap = 0xA1u;
+    m_xWorld.uDifficulty = uEasy;
+    m_xWorld.uCoopMission = 0xA2u;
+    m_xWorld.uStoredDifficulty = uStored;
+    m_xWorld.bSlot = true;
+    m_xWorld.uSlotMission = 0xA2u;
+    m_xWorld.uSlotDifficulty = uHard;
+    m_xWorld.bDownloadable = true;
+
+    Run(L"Frontend.Lobby.ToggleCoopContinueCampaign");
+    EXPECT_TRUE(ZT_FrontEnd_MissionSelect::IsContinuingCampaignInCoop());
+    EXPECT_EQ(Lobby::GetCachedMissionHash(), 0xA1u);
+    EXPECT_EQ(Lobby::GetCachedDifficultyHash(), uEasy);
+    EXPECT_EQ(m_xWorld.iLoadoutsTaken, 1) << "the slot holds the campaign's mission";
+    EXPECT_EQ(m_xWorld.iCheckpointClears, 0);
+    EXPECT_EQ(m_xWorld.xDifficulties, std::vector<unsigned int>{uHard});
+    EXPECT_EQ(ZT_FrontEnd_Coop::GetDifficultyIndex(), 3);
+    EXPECT_EQ(m_xWorld.xGroupings, std::vector<unsigned int>{2u});
+    EXPECT_EQ(ZT_FrontEnd_Coop::GetMapIndex(), 1);
+    EXPECT_EQ(m_xWorld.xMissions, std::vector<unsigned int>{0xA2u});
+    ASSERT_EQ(m_xWorld.xBounds.size(), 1u);
+    EXPECT_EQ(m_xWorld.xBounds[0], std::make_pair(std::wstring(L"Frontend.Coop.MapIndex"), 1));
+
+    // Switching off: the cached mission and difficulty come back; a slot of
+    // another mission clears the checkpoint.
+    m_xWorld.bDownloadable = false;
+    Run(L"Frontend.Lobby.ToggleCoopContinueCampaign");
+    EXPECT_FALSE(ZT_FrontEnd_MissionSelect::IsContinuingCampaignInCoop());
+    EXPECT_EQ(m_xWorld.iCheckpointClears, 1);
+    EXPECT_EQ(m_xWorld.xDifficulties.back(), uEasy);
+    EXPECT_EQ(ZT_FrontEnd_Coop::GetDifficultyIndex(), 1);
+    EXPECT_EQ(m_xWorld.xGroupings.back(), 0u);
+    EXPECT_EQ(ZT_FrontEnd_Coop::GetMapIndex(), 0);
+    EXPECT_EQ(m_xWorld.xMissions.back(), 0xA1u);
+
+    // No mission at all and an empty filter: the first row, nothing requested.
+    m_xWorld.xFilterLevels.clear();
+    Lobby::Test_Reset();
+    Lobby::UpdatePostToggleCoopContinue(0, 0);
+    EXPECT_EQ(ZT_FrontEnd_Coop::GetMapIndex(), 0);
+    EXPECT_EQ(m_xWorld.xMissions.size(), 2u);
+    EXPECT_EQ(m_xWorld.xBounds.back().second, -1);
+    ZT_FrontEnd_MissionSelect::SetContinuingCampaignInCoop(false);
+    ZT_FrontEnd_Coop::Test_Reset();
+}
+
+TEST_F(FrontEndLobby2, ContinueCoopCampaignLoadsTheSlotOnlyForItsMission)
+{
+    struct Case
+    {
+        unsigned int uMode;
+        bool bSlot;
+        unsigned int uCurrent;
+        bool bLoads;
+    } const axCases[] = {
+        {Lobby::kuCoopCampaignMode, true, 0, true},
+        {Lobby::kuCoopCampaignMode, true, 0xA2u, true},
+        {Lobby::kuCoopCampaignMode, true, 0xA1u, false},
+        {Lobby::kuCoopCampaignMode, false, 0, false},
+        {GAMEMODE_SURVIVAL, true, 0, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.uMode = rxCase.uMode;
+        m_xWorld.bSlot = rxCase.bSlot;
+        m_xWorld.uSlotMission = 0xA2u;
+        m_xWorld.uCoopMission = rxCase.uCurrent;
+        m_xWorld.iSlotLoads = m_xWorld.iGameStarts = 0;
+        m_xWorld.xBoxes.clear();
+        Run(L"Frontend.Lobby.ContinueCoopCampaign");
+        EXPECT_EQ(m_xWorld.iSlotLoads, rxCase.bLoads ? 1 : 0) << rxCase.uMode << " " << rxCase.uCurrent;
+        EXPECT_EQ(m_xWorld.iGameStarts, rxCase.bLoads ? 0 : 1) << rxCase.uMode << " " << rxCase.uCurrent;
+        EXPECT_EQ(m_xWorld.xBoxes, rxCase.bLoads ? std::vector<unsigned int>{Lobby::kuLoadingCampaignText} : std::vector<unsigned int>{});
+    }
+}
+
+TEST_F(FrontEndLobby2, InitialiseCachesTheMapAndDifficultyAndShutdownCancelsMatchmaking)
+{
+    m_xWorld.uMap = 0xA1u;
+    m_xWorld.uDifficulty = 0xD1u;
+    Run(L"Frontend.Lobby.Initialise");
+    EXPECT_EQ(m_xWorld.iLogicStarts, 1);
+    EXPECT_EQ(Lobby::GetCachedMissionHash(), 0xA1u);
+    EXPECT_EQ(Lobby::GetCachedDifficultyHash(), 0xD1u);
+    Run(L"Frontend.Lobby.Shutdown");
+    EXPECT_EQ(m_xWorld.iLogicShutdowns, 1);
+    EXPECT_EQ(m_xWorld.iMatchmakingCancels, 0) << "no matchmaking to cancel";
+    m_xWorld.bMatchmaking = true;
+    Run(L"Frontend.Lobby.Shutdown");
+    EXPECT_EQ(m_xWorld.iMatchmakingCancels, 1);
+    EXPECT_EQ(Lobby::GetCachedMissionHash(), 0xA1u) << "the cache lasts until the next initialise";
+}
+
+TEST_F(FrontEndLobby2, RequestChangeTeamMovesTheLocalPlayerToTheNextTeam)
+{
+    struct Case
+    {
+        unsigned int uTeams;
+        unsigned int uTeam;
+        bool bLocal;
+        std::vector<unsigned int> xRequests;
+    } const axCases[] = {
+        {2, 1, true, {0u}},  // wraps back to the first team
+        {2, 0, true, {1u}},
+        {0, 3, true, {4u}},  // no teams: no remainder by zero
+        {2, 0, false, {}},   // no local player
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.uTeams = rxCase.uTeams;
+        m_xWorld.xPlayers = {MakePlayer(1, 0, 0), MakePlayer(2, rxCase.uTeam, 0, rxCase.bLocal)};
+        m_xWorld.xTeamRequests.clear();
+        Run(L"Frontend.Lobby.RequestChangeTeam");
+        EXPECT_EQ(m_xWorld.xTeamRequests, rxCase.xRequests) << rxCase.uTeams << " " << rxCase.uTeam;
+    }
+    m_xWorld.bLobby = false;
+    m_xWorld.xTeamRequests.clear();
+    Run(L"Frontend.Lobby.RequestChangeTeam");
+    EXPECT_TRUE(m_xWorld.xTeamRequests.empty());
+}
+
+// The leave box names what is being left and leaves it on OK; with nothing
+// to leave it neither opens nor stays open.
+TEST_F(FrontEndLobby2, LeaveBoxFollowsWhatIsBeingLeft)
+{
+    struct Case
+    {
+        bool bLobby;
+        bool bMatchmaking;
+        unsigned int uText;
+        int iCancels;
+        std::vector<int> xLeft;
+    } const axCases[] = {
+        {false, false, 0u, 0, {}},
+        {true, false, Lobby::kuLeaveLobbyText, 0, {Lobby::kiLeaveReason}},
+        {false, true, Lobby::kuLeaveMatchmakingText, 1, {}},
+        {true, true, Lobby::kuLeaveMatchmakingText, 1, {Lobby::kiLeaveReason}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.bLobby = rxCase.bLobby;
+        m_xWorld.bMatchmaking = rxCase.bMatchmaking;
+        m_xWorld.iLeaveBoxes = m_xWorld.iMatchmakingCancels = 0;
+        m_xWorld.xLeft.clear();
+        Run(L"Frontend.Lobby.Leave");
+        EXPECT_EQ(m_xWorld.iLeaveBoxes, rxCase.uText ? 1 : 0) << rxCase.bLobby << rxCase.bMatchmaking;
+        EXPECT_EQ(Lobby::GetLeaveBoxText(), rxCase.uText) << rxCase.bLobby << rxCase.bMatchmaking;
+        Lobby::ConfirmLeave();
+        EXPECT_EQ(m_xWorld.iMatchmakingCancels, rxCase.iCancels) << rxCase.bLobby << rxCase.bMatchmaking;
+        EXPECT_EQ(m_xWorld.xLeft, rxCase.xLeft) << rxCase.bLobby << rxCase.bMatchmaking;
+    }
+}
+
+TEST(FrontEndLobby2Map, TheCurrentMapInSinglePlayerIsTheSelectedLevelElseTheProfilesMission)
+{
+    bool const bSinglePlayer = ZT_Settings::s_bIsSinglePlayer;
+    unsigned int const uLevel = ZT_Settings::s_xGame.m_uLevelHash;
+    unsigned int const uSelected = ZT_FrontEnd::GetSelectedLevelHash();
+    ZT_GeneralGameSettings const xGeneral = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings();
+    ZT_Settings::s_xGame.m_uLevelHash = 0xA1u;
+    ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SetCurrentMission(ZT_Settings::GetGameMode(), 0xA3u);
+    struct Case
+    {
+        bool bSinglePlayer;
+        unsigned int uSelected;
+        unsigned int uMap;
+    } const axCases[] = {
+        {false, 0xA2u, 0xA1u},
+        {true, 0xA2u, 0xA2u},
+        {true, 0u, 0xA3u},
+    };
+    ZT_FrontEnd_Lobby2_Neighbours const xDefault;
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::s_bIsSinglePlayer = rxCase.bSinglePlayer;
+        ZT_FrontEnd::SetSelectedLevelHash(rxCase.uSelected);
+        EXPECT_EQ(xDefault.GetCurrentMapHash(), rxCase.uMap) << rxCase.bSinglePlayer << " " << rxCase.uSelected;
+    }
+    ZT_Settings::s_bIsSinglePlayer = bSinglePlayer;
+    ZT_Settings::s_xGame.m_uLevelHash = uLevel;
+    ZT_FrontEnd::SetSelectedLevelHash(uSelected);
+    ZT_Player::s_xPlayerProfile.GetGeneralGameSettings() = xGeneral;
+}
+
 TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
 {
     ZT_FrontEnd_Lobby2_Neighbours::Set(nullptr);
@@ -584,6 +950,11 @@ TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
         {L"Frontend.Lobby.CanReadyUp", L"1", true},
         {L"Frontend.Lobby.IsPlayerConnecting 0", L"0", true},
         {L"Frontend.Lobby.OverwatchRoleType", L"0", true},
+        {L"Frontend.Lobby.PopulateCurrentDifficultyDescription", L"", true},
+        {L"Frontend.Lobby.PopulateMatchmakingGameMode", L"", true},
+        {L"Frontend.Lobby.PopulateGameModeIcon 99", L"", false},
+        {L"Frontend.Lobby.Leave", L"", true},
+        {L"Frontend.Lobby.ContinueCoopCampaign", L"", true},
     };
     for (Case const& rxCase : axCases)
     {

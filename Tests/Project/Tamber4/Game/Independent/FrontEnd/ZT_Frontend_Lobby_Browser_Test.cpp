@@ -1,9 +1,17 @@
-// The lobby browser's search attributes and the game's column sorts.
+// The lobby browser's search attributes, the game's column sorts, and the
+// "LobbyBrowser." console names against a recording result list.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_Frontend_Lobby_Browser.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace zt_frontend_lobby_browser_test
@@ -81,5 +89,168 @@ TEST(FrontEndLobbyBrowser, SortsCompareRemoteValuesWithoutOverflow)
               [](ZT_Lobby_Browser_Entry const& rxA, ZT_Lobby_Browser_Entry const& rxB) { return Browser::Sort_GameMode(rxA, rxB) < 0; });
     EXPECT_EQ(xEntries.front().uGameMode, 0u);
     EXPECT_EQ(xEntries.back().uGameMode, 0xFFFFFFFFu);
+}
+
+std::wstring g_xBrowserOutput;
+void CollectBrowser(wchar_t const* wszText) { g_xBrowserOutput += wszText; }
+
+struct BrowserWorld : ZT_Frontend_Lobby_Browser_Neighbours
+{
+    std::map<unsigned int, ZT_Lobby_Browser_Result> xRows;
+    std::vector<unsigned int> xIcons, xImages, xPages;
+    unsigned int uMode = GAMEMODE_TEAM_DEATHMATCH;
+    bool GetResult(unsigned int uRow, ZT_Lobby_Browser_Result& rxOut) const override
+    {
+        auto const it = xRows.find(uRow);
+        if (it == xRows.end())
+            return false;
+        rxOut = it->second;
+        return true;
+    }
+    bool ShowGameModeIcon(unsigned int uBlueprint) override
+    {
+        xIcons.push_back(uBlueprint);
+        return true;
+    }
+    bool ShowLevelLoadingImage(unsigned int uLevel) override
+    {
+        xImages.push_back(uLevel);
+        return false;
+    }
+    unsigned int GetGameMode() const override { return uMode; }
+    void OpenPage(unsigned int uPage) override { xPages.push_back(uPage); }
+};
+
+class FrontEndLobbyBrowserConsole : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Browser::Test_Reset();
+        ZT_Frontend_Lobby_Browser_Neighbours::Set(&m_xWorld);
+        Tolva_CommandConsole::EarlyInitialise();
+        Browser::AddCmdsAndVars();
+    }
+    void TearDown() override
+    {
+        Tolva_CommandConsole::Shutdown();
+        ZT_Frontend_Lobby_Browser_Neighbours::Set(nullptr);
+        Browser::Test_Reset();
+    }
+    static std::wstring Run(std::wstring const& rxLine, bool* pbResult = nullptr)
+    {
+        g_xBrowserOutput.clear();
+        bool bResult = false;
+        EXPECT_TRUE(Tolva_CommandConsole::Execute(rxLine.c_str(), &bResult, &CollectBrowser)) << rxLine.c_str();
+        if (pbResult)
+            *pbResult = bResult;
+        return g_xBrowserOutput;
+    }
+    BrowserWorld m_xWorld;
+};
+
+TEST_F(FrontEndLobbyBrowserConsole, RowQueriesPrintTheResultsLimitsAndFlags)
+{
+    ZT_Lobby_Browser_Result xRow;
+    xRow.uGameMode = GAMEMODE_TEAM_DEATHMATCH;
+    xRow.uMapHash = 0xA1u;
+    xRow.uTimeLimitMins = 15;
+    xRow.uRespawnSecs = 7;
+    xRow.uScoreLimit = 0;
+    xRow.uOptionFlags = 1u << 21;
+    m_xWorld.xRows[0] = xRow;
+    xRow.uTimeLimitMins = 0;
+    xRow.uScoreLimit = 250;
+    xRow.uOptionFlags = ~(1u << 21);
+    m_xWorld.xRows[1] = xRow;
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszText;
+        bool bResult;
+    } const axCases[] = {
+        {L"LobbyBrowser.ScoreLimitPopulation 0", L"0", true},
+        {L"LobbyBrowser.ScoreLimitEnabled 0", L"0", true},
+        {L"LobbyBrowser.TimeLimitPopulation 0", L"15:00", true},
+        {L"LobbyBrowser.TimeLimitEnabled 0", L"1", true},
+        {L"LobbyBrowser.RespawnTimePopulation 0", L"7", true},
+        {L"LobbyBrowser.FriendlyFireEnabled 0", L"1", true},
+        {L"LobbyBrowser.FriendlyFireEnabled 1", L"0", true},
+        {L"LobbyBrowser.ScoreLimitPopulation 1", L"250", true},
+        {L"LobbyBrowser.ScoreLimitEnabled 1", L"1", true},
+        {L"LobbyBrowser.TimeLimitEnabled 1", L"0", true},
+        {L"LobbyBrowser.ScoreLimitPopulation 2", L"", false},
+        {L"LobbyBrowser.FriendlyFireEnabled -1", L"", false},
+        {L"LobbyBrowser.PopulateGameImage 0", L"", true}, // the level has no image
+        {L"LobbyBrowser.PopulateGameImage 2", L"", false},
+        {L"LobbyBrowser.PopulateGameModeIcon 1", L"", true},
+        {L"LobbyBrowser.PopulateGameModeIcon 5", L"", false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Run(rxCase.wszLine, &bResult), rxCase.wszText) << rxCase.wszLine;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.wszLine;
+    }
+    EXPECT_EQ(m_xWorld.xImages, std::vector<unsigned int>{0xA1u});
+    EXPECT_EQ(m_xWorld.xIcons, std::vector<unsigned int>{ZT_GameMode_System::GetGameModeBPHash(GAMEMODE_TEAM_DEATHMATCH)});
+}
+
+TEST_F(FrontEndLobbyBrowserConsole, CreateGameOpensThePageOfTheModesKind)
+{
+    Run(L"LobbyBrowser.CreateGame");
+    m_xWorld.uMode = GAMEMODE_SURVIVAL;
+    Run(L"LobbyBrowser.CreateGame");
+    EXPECT_EQ(m_xWorld.xPages, (std::vector<unsigned int>{Browser::kuCreateAdversarialPage, Browser::kuCreateCoopPage}));
+}
+
+// Pressing the filters button turns the filters on; cancelling the settings
+// page puts the switch back as it was before.
+TEST_F(FrontEndLobbyBrowserConsole, FilterSwitchAndItsTickRestoreOnCancel)
+{
+    Run(L"LobbyBrowser.OnGameFiltersPressed");
+    EXPECT_TRUE(Browser::GetSearchFilters().bUseGameFilters);
+    EXPECT_FALSE(Browser::GetGameModeFilterTick());
+    ZT_FrontEnd_ServerSettings_Neighbours::Get().RestoreBrowserGameModeTick();
+    EXPECT_FALSE(Browser::GetSearchFilters().bUseGameFilters);
+
+    Run(L"LobbyBrowser.UseGameFilter");
+    EXPECT_TRUE(Browser::GetSearchFilters().bUseGameFilters);
+    EXPECT_TRUE(ZT_FrontEnd_ServerSettings_Neighbours::Get().IsBrowserGameModeTicked());
+    Run(L"LobbyBrowser.OnGameFiltersPressed");
+    Browser::RestoreGameModeTick();
+    EXPECT_TRUE(Browser::GetSearchFilters().bUseGameFilters) << "it was on before the filter page";
+
+    Run(L"LobbyBrowser.ClearGameFilter");
+    EXPECT_FALSE(Browser::GetSearchFilters().bUseGameFilters);
+    EXPECT_FALSE(Browser::GetGameModeFilterTick());
+    Run(L"LobbyBrowser.UseGameFilters 1");
+    EXPECT_TRUE(Browser::GetSearchFilters().bUseGameFilters) << "the variable is the switch";
+    EXPECT_FALSE(Browser::GetGameModeFilterTick());
+}
+
+TEST_F(FrontEndLobbyBrowserConsole, RowQueriesAnswerFalseWithoutABrowser)
+{
+    ZT_Frontend_Lobby_Browser_Neighbours::Set(nullptr);
+    for (wchar_t const* wszLine : {L"LobbyBrowser.ScoreLimitPopulation 0", L"LobbyBrowser.TimeLimitPopulation 0", L"LobbyBrowser.PopulateGameModeIcon 0",
+                                   L"LobbyBrowser.PopulateGameImage 0", L"LobbyBrowser.FriendlyFireEnabled 0"})
+    {
+        bool bResult = true;
+        EXPECT_EQ(Run(wszLine, &bResult), L"") << wszLine;
+        EXPECT_FALSE(bResult) << wszLine;
+    }
+}
+
+TEST(FrontEndServerSettingsProfile, CustomValuesAreKeptPerModeInTheProfile)
+{
+    int aiValues[41] = {};
+    for (int i = 0; i < 41; ++i)
+        aiValues[i] = i * 3;
+    ZT_GeneralGameSettings const xBefore = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings();
+    ZT_FrontEnd_ServerSettings_Neighbours::Get().SavePlayerPresetData(GAMEMODE_TEAM_DEATHMATCH, aiValues);
+    int const* const piSaved = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().GetPlayerPresetData(GAMEMODE_TEAM_DEATHMATCH);
+    ASSERT_NE(piSaved, nullptr);
+    EXPECT_TRUE(std::equal(aiValues, aiValues + 41, piSaved));
+    ZT_Player::s_xPlayerProfile.GetGeneralGameSettings() = xBefore;
 }
 } // namespace zt_frontend_lobby_browser_test
