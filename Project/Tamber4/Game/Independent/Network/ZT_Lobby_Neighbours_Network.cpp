@@ -1,0 +1,34 @@
+// ZT_Lobby_Neighbours' default answers for matchmaking, the game network
+// and the lobby's end: the engine matchmaking, the game core, the link
+// manager and the game settings.
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+int ZT_Lobby_Neighbours::GetMatchmakingState() const { return static_cast<int>(Tolva_Matchmaking_System::GetState()); }
+bool ZT_Lobby_Neighbours::IsMetaMatchmakingActive() const { return Tolva_MetaMatchmaking::IsActive(); }
+void ZT_Lobby_Neighbours::FlushBufferedMessages() { Tolva_Network::FlushBufferedMessages(); }
+void ZT_Lobby_Neighbours::ShutdownNetwork() { ZT_Core::ShutdownNetwork(); }
+void ZT_Lobby_Neighbours::InitialiseNetwork(bool bServer) { ZT_Core::InitialiseNetwork(bServer); }
+bool ZT_Lobby_Neighbours::LinkHasError() const { return Tolva_NetLinkManager::GetError() != 0; }
+void ZT_Lobby_Neighbours::SetExternalNetwork(bool bOn) { ZT_Settings::s_bExternalNetwork = bOn; }
+void ZT_Lobby_Neighbours::SetGameServer(bool bServer) { ZT_Settings::s_bIsServer = bServer; }
+void ZT_Lobby_Neighbours::EndCompletedGame(int iReason)
+{
+    Tolva_Lobby_System::EndGame();
+    Tolva_Lobby_System::LeavePostGameState(false);
+    ZT_Game::SetNetworkDisconnectReason(iReason);
+}
+void ZT_Lobby_Neighbours::OnLobbyLeft() { ZT_Multiplayer_GameMessageSystem::OnExitMPLobby(); }
+void ZT_Lobby_Neighbours::OnCoreLobbyTerminating() { ZT_Core::OnLobbyTerminating(); }
+bool ZT_Lobby_Neighbours::IsTeamBased(unsigned int uMode) const { return ZT_GameMode::IsTeamBased(uMode); }
+void ZT_Lobby_Neighbours::SetRequestedMultiplayerTeam(int iTeam) { ZT_Settings::s_iRequestedMultiplayerTeam = iTeam; }
+void ZT_Lobby_Neighbours::SetSinglePlayer(bool bSingle) { ZT_Settings::s_bIsSinglePlayer = bSingle; }
