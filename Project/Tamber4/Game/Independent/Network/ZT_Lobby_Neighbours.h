@@ -212,6 +212,13 @@ public:
     virtual void SetRequestedMultiplayerTeam(int iTeam);
     virtual void SetSinglePlayer(bool bSingle);
 
+    // ---- active gameplay ------------------------------------------------------
+    virtual unsigned int GetNumCutscenesControllingCamera() const;
+    virtual bool IsLevelPlaying() const; // the level-play state is playing
+    virtual bool IsWarmup() const;
+    virtual bool IsUsingSpectatorCamera() const;
+    virtual bool IsLocalPlayerSpawned() const; // a local player whose spawn handler is in state 1
+
     // ---- the chat box ---------------------------------------------------------
     virtual void ClearSpamMessages();
     virtual void AddSpamMessage(wchar_t const* wszText);

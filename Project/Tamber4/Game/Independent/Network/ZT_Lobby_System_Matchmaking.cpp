@@ -1,7 +1,10 @@
 // ZT_Lobby_System: matchmaking's part in the lobby flow (its end, the loss
 // of the link, meta-matchmaking falling idle) and the lobby states that
-// call on the front end (back in the pre-game state, terminating).
+// call on the front end (back in the pre-game state, terminating); the
+// engine lobby's question whether the local player is in active gameplay.
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
 namespace ZT_Lobby_System_Matchmaking_Local
 {
@@ -74,4 +77,16 @@ void ZT_Lobby_System::OnLobbyTerminating()
         rxWorld.RaiseFrontEndEvent(ZT_Lobby_Neighbours::kuFrontEndLobbyTerminated);
     rxWorld.OnCoreLobbyTerminating();
     rxWorld.CloseConfirmationPrompt();
+}
+
+// ---- the engine lobby's active-gameplay hook ---------------------------------------
+
+bool Tolva_Lobby_System::Project_IsLocalPlayerInActiveGameplay()
+{
+    ZT_Lobby_Neighbours const& rxWorld = ZT_Lobby_Neighbours::Get();
+    if (rxWorld.GetNumCutscenesControllingCamera() != 0 || !rxWorld.IsLevelPlaying())
+        return false;
+    if (rxWorld.IsWarmup() || rxWorld.IsUsingSpectatorCamera())
+        return false;
+    return rxWorld.IsLocalPlayerSpawned();
 }

@@ -379,4 +379,15 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
     bool IsTeamBased(unsigned int) const override { return bTeamBased; }
     void SetRequestedMultiplayerTeam(int iTeam) override { iRequestedTeam = iTeam; }
     void SetSinglePlayer(bool bSingle) override { bSinglePlayer = bSingle; }
+
+    unsigned int uCutscenesOnCamera = 0;
+    bool bLevelPlaying = true;
+    bool bWarmup = false;
+    bool bSpectatorCamera = false;
+    bool bLocalPlayerSpawned = true;
+    unsigned int GetNumCutscenesControllingCamera() const override { return uCutscenesOnCamera; }
+    bool IsLevelPlaying() const override { return bLevelPlaying; }
+    bool IsWarmup() const override { return bWarmup; }
+    bool IsUsingSpectatorCamera() const override { return bSpectatorCamera; }
+    bool IsLocalPlayerSpawned() const override { return bLocalPlayerSpawned; }
 };

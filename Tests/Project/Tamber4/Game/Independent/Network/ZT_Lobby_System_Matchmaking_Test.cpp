@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 
 #include "Tests/Project/Tamber4/Game/Independent/Network/ZT_Lobby_FakeNeighbours.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,37 @@ TEST(ZT_LobbySystemMatchmakingTest, HostsAttributesGiveTheTeamAskedForTheLevelAn
         EXPECT_EQ(rxCase.bTeamNames, bNamed) << rxCase.bTeamBased;
         EXPECT_EQ("mp_docks", xWorld.xLevelName);
         EXPECT_FALSE(xWorld.bSinglePlayer);
+    }
+}
+TEST(ZT_LobbySystemMatchmakingTest, ActiveGameplayNeedsASpawnedPlayerInAPlayingLevelWithTheCameraItsOwn)
+{
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uCutscenes;
+        bool bPlaying;
+        bool bWarmup;
+        bool bSpectator;
+        bool bSpawned;
+        bool bActive;
+    };
+    Case const axCases[] = {
+        {"spawned and playing", 0, true, false, false, true, true},
+        {"a cutscene holds the camera", 1, true, false, false, true, false},
+        {"the level is not playing", 0, false, false, false, true, false},
+        {"warm-up", 0, true, true, false, true, false},
+        {"spectating", 0, true, false, true, true, false},
+        {"not spawned", 0, true, false, false, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Lobby_FakeNeighbours xWorld;
+        xWorld.uCutscenesOnCamera = rxCase.uCutscenes;
+        xWorld.bLevelPlaying = rxCase.bPlaying;
+        xWorld.bWarmup = rxCase.bWarmup;
+        xWorld.bSpectatorCamera = rxCase.bSpectator;
+        xWorld.bLocalPlayerSpawned = rxCase.bSpawned;
+        EXPECT_EQ(rxCase.bActive, Tolva_Lobby_System::Project_IsLocalPlayerInActiveGameplay()) << rxCase.szWhat;
     }
 }
 } // namespace zt_lobby_system_matchmaking_test
