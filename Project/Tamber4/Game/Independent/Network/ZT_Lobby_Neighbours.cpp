@@ -57,6 +57,14 @@ void OnEngineClientMessage(unsigned short usID, unsigned short usLength, void co
 {
     ZT_Lobby_System::LobbyClientMessageCallback(usID, usLength, pData);
 }
+void OnEngineMatchmakingEvent(TOLVA_MATCHMAKING_EVENT eEvent, void const* pData)
+{
+    ZT_Lobby_System::MatchmakingEventCallback(static_cast<int>(eEvent), const_cast<void*>(pData));
+}
+void OnEngineMetaMatchmakingEvent(TOLVA_METAMATCHMAKING_EVENT eEvent, void const* pData)
+{
+    ZT_Lobby_System::MetaMatchmakingEventCallback(static_cast<int>(eEvent), pData);
+}
 } // namespace
 } // namespace ZT_Lobby_Neighbours_Local
 
@@ -81,11 +89,14 @@ void ZT_Lobby_Neighbours::InstallCallbacks(bool bInstall)
     {
         Tolva_Lobby_System::SetProjectServerMessageHandler(&OnEngineServerMessage);
         Tolva_Lobby_System::SetProjectClientMessageHandler(&OnEngineClientMessage);
+        Tolva_Matchmaking_System::SetProjectCallback(&OnEngineMatchmakingEvent);
+        Tolva_MetaMatchmaking::AddEventCallback(&OnEngineMetaMatchmakingEvent);
         Tolva_Lobby_System::AddLobbyEventCallback(&OnEngineEvent);
         return;
     }
     Tolva_Lobby_System::SetAllowReturnToLobbyAfterGame(false);
     Tolva_Lobby_System::RemoveLobbyEventCallback(&OnEngineEvent);
+    Tolva_MetaMatchmaking::RemoveEventCallback(&OnEngineMetaMatchmakingEvent);
 }
 bool ZT_Lobby_Neighbours::HasLobby() const { return Tolva_Lobby_System::GetLobby() != nullptr; }
 bool ZT_Lobby_Neighbours::IsLobbyConnected() const { return Tolva_Lobby_System::IsConnected(); }

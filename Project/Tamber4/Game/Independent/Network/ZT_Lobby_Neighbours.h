@@ -175,6 +175,50 @@ public:
     virtual void EndCoopCampaign() {}
     virtual void SetProfileCurrentMission(unsigned int /*uMode*/, unsigned int /*uMission*/) {}
 
+    // ---- matchmaking, the game network and the front end ----------------------
+    // Front-end events the lobby layer raises.
+    static constexpr unsigned int kuFrontEndEnterLobby = 0;
+    static constexpr unsigned int kuFrontEndLobbyTerminated = 1;
+    static constexpr unsigned int kuFrontEndMatchmakingInactive = 2;
+    virtual int GetMatchmakingState() const; // the engine matchmaking's state (10 finished, 11 error)
+    virtual bool IsMetaMatchmakingActive() const;
+    virtual void FlushBufferedMessages();
+    virtual void ShutdownNetwork();
+    // The game network restarted (a running one is shut down first).
+    virtual void InitialiseNetwork(bool bServer);
+    virtual bool LinkHasError() const;
+    virtual void SetExternalNetwork(bool bOn);
+    virtual void SetGameServer(bool bServer);
+    // The host's game ended, the post-game state left and the reason kept as
+    // the game's network disconnect reason.
+    virtual void EndCompletedGame(int iReason);
+    // The current mode's map vote (no vote wired to the lobby yet: none).
+    virtual bool SupportsMapVoting() const { return false; }
+    virtual void RequestMapVote() {}
+    // The front end's requested connection type (no front-end screen yet: 0).
+    virtual int GetRequestedConnectionType() const { return 0; }
+    // Front-end events (no front-end screens yet: nothing done).
+    virtual void RaiseFrontEndEvent(unsigned int /*uEvent*/) {}
+    // The lobby's end: the game message system told, the current core
+    // state's OnLobbyTerminating.
+    virtual void OnLobbyLeft();
+    virtual void OnCoreLobbyTerminating();
+    // The transport's server port back to the default socket port (no
+    // dedicated-server transport yet: nothing done).
+    virtual void ResetServerPort() {}
+    // The confirmation prompt (no box instance yet: nothing done).
+    virtual void CloseConfirmationPrompt() {}
+    virtual bool IsTeamBased(unsigned int uMode) const;
+    virtual void SetRequestedMultiplayerTeam(int iTeam);
+    virtual void SetSinglePlayer(bool bSingle);
+
+    // ---- active gameplay ------------------------------------------------------
+    virtual unsigned int GetNumCutscenesControllingCamera() const;
+    virtual bool IsLevelPlaying() const; // the level-play state is playing
+    virtual bool IsWarmup() const;
+    virtual bool IsUsingSpectatorCamera() const;
+    virtual bool IsLocalPlayerSpawned() const; // a local player whose spawn handler is in state 1
+
     // ---- the chat box ---------------------------------------------------------
     virtual void ClearSpamMessages();
     virtual void AddSpamMessage(wchar_t const* wszText);

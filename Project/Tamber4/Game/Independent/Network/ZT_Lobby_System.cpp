@@ -96,11 +96,30 @@ void ZT_Lobby_System::FailWaitingForPlayers(int iReason)
 {
     using namespace ZT_Lobby_System_Local;
     ZT_Lobby_Neighbours& rxWorld = World();
+    rxWorld.ShutdownNetwork();
     s_bSetupComplete = false;
     s_fTimeWaitingForPlayers = 0.0f;
     s_bWaitingForPlayers = false;
-    if (!rxWorld.IsHost() && iReason != 0 && rxWorld.HasLobby())
+    // Whatever went wrong, this machine goes on as its own server.
+    if (rxWorld.LinkHasError())
+        rxWorld.SetExternalNetwork(false);
+    bool const bHost = rxWorld.IsHost();
+    rxWorld.SetGameServer(true);
+    rxWorld.InitialiseNetwork(true);
+    if (bHost)
+    {
+        int const iState = rxWorld.HasLobby() ? rxWorld.GetLobbyState() : 2;
+        if (iState != 2 && iState != 13)
+            rxWorld.EndCompletedGame(iReason);
+    }
+    else if (iReason != 0 && rxWorld.HasLobby())
         rxWorld.LeaveLobby(iReason);
+}
+
+bool ZT_Lobby_System::FinishWaitingStep(bool bResult)
+{
+    ZT_Lobby_System_Local::World().FlushBufferedMessages();
+    return bResult;
 }
 
 bool ZT_Lobby_System::UpdateWaitingForPlayers()
@@ -112,24 +131,24 @@ bool ZT_Lobby_System::UpdateWaitingForPlayers()
     if (int const iReason = rxWorld.GetNetworkDisconnectReason(); iReason != 0)
     {
         FailWaitingForPlayers(iReason);
-        return false;
+        return FinishWaitingStep(false);
     }
     if (rxWorld.IsLobbySystemInitialised() && !rxWorld.IsReadyToLoadGame())
     {
         if (s_fTimeWaitingForPlayers > kfWaitForPlayersTimeOut)
             FailWaitingForPlayers(iFailure);
-        return false;
+        return FinishWaitingStep(false);
     }
     if (rxWorld.GetNumPlayers() >= rxWorld.GetMinPlayers(rxWorld.GetGameMode()) || rxWorld.IsHostingDedicatedServer())
     {
         s_fTimeWaitingForPlayers = 0.0f;
         s_bWaitingForPlayers = false;
         s_bSetupComplete = true;
-        return false;
+        return FinishWaitingStep(false);
     }
     if (!s_bSetupComplete && rxWorld.IsStableState())
         FailWaitingForPlayers(iFailure);
-    return false;
+    return FinishWaitingStep(false);
 }
 
 void ZT_Lobby_System::UpdateHostAttributes()
@@ -162,6 +181,7 @@ void ZT_Lobby_System::UpdateJoiningGame()
         {
             ClearTimers();
             InitialiseGameSettings();
+            rxWorld.InitialiseNetwork(rxWorld.IsGameServer());
             s_bWaitingForPlayers = false;
             s_fTimeWaitingForPlayers = 0.0f;
             s_bSetupComplete = true;
@@ -173,6 +193,7 @@ void ZT_Lobby_System::UpdateJoiningGame()
         InitialiseGameSettings();
         s_bWaitingForPlayers = true;
         s_fTimeWaitingForPlayers = 0.0f;
+        rxWorld.InitialiseNetwork(rxWorld.IsGameServer());
     }
 }
 
@@ -182,6 +203,8 @@ bool ZT_Lobby_System::Update()
     ZT_Lobby_Neighbours& rxWorld = World();
     if (s_bWaitingForPlayers)
         return UpdateWaitingForPlayers();
+    if (!UpdateLinkAndMatchmaking())
+        return true;
     // Without a lobby there is nothing to count down or to join.
     if (!rxWorld.IsLobbySystemInitialised() || !rxWorld.HasLobby())
         return s_bSetupComplete || s_bQuitRequested;
@@ -220,8 +243,12 @@ void ZT_Lobby_System::OnLobbyStateChanged(int iPrevious, bool bHasPrevious)
     using namespace ZT_Lobby_System_Local;
     ZT_Lobby_Neighbours& rxWorld = World();
     int const iState = rxWorld.GetLobbyState();
+    if (iState == 2)
+        OnLobbyPreGame(iPrevious, bHasPrevious);
     if (iState == 18)
         OnReturningToLobby();
+    if (iState == 19)
+        OnLobbyTerminating();
     if (iState == 7 && rxWorld.HasLobby())
     {
         rxWorld.SetGameMode(rxWorld.GetLobbyAttribute(1));

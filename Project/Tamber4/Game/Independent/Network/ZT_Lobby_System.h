@@ -68,6 +68,13 @@ public:
     static bool LobbyServerMessageCallback(unsigned int uConnection, unsigned int uID, unsigned int uSize, void const* pData);
     static bool LobbyClientMessageCallback(unsigned int uID, unsigned int uSize, void const* pData);
     static void MatchmakingEventCallback(int /*iEvent*/, void* /*pData*/) {}
+    // Event 0 (meta-matchmaking's activity changed), acted on once it has
+    // become inactive: a host of a public lobby of two or more asks for a
+    // map vote where the mode has one; the front end hears of it.
+    static void MetaMatchmakingEventCallback(int iEvent, void const* pData);
+    // True once the engine matchmaking has finished (state 10) or failed
+    // (state 11, which also ends the lobby flow).
+    static bool UpdateMatchmaking();
 
     // ---- settings and countdowns ------------------------------------------------
     static void RequestAttributesUpdate() { s_bRequestLobbyAttributesUpdate = true; }
@@ -157,6 +164,10 @@ public:
 private:
     static bool UpdateWaitingForPlayers();
     static void FailWaitingForPlayers(int iReason);
+    static bool FinishWaitingStep(bool bResult);
+    static bool UpdateLinkAndMatchmaking();
+    static void OnLobbyPreGame(int iPrevious, bool bHasPrevious);
+    static void OnLobbyTerminating();
     static void UpdateHostAttributes();
     static void UpdateJoiningGame();
     static void OnLobbyStateChanged(int iPrevious, bool bHasPrevious);

@@ -59,8 +59,30 @@ void ZT_Lobby_System::SetupGameFromLobbyAttributes(unsigned int const (&auValues
     xSettings.m_uLevelHash = auValues[2];
     xSettings.m_uDifficultyOrPreset = auValues[4];
     xSettings.m_xBinaryData.ReadFromBytes(aucBinary, sizeof(aucBinary));
-    ZT_Lobby_System_Settings_Local::World().ApplyLobbySettings(xSettings);
+    ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Settings_Local::World();
+    rxWorld.ApplyLobbySettings(xSettings);
     s_bIsGameInProgress = (xSettings.m_xBinaryData.GetWord(ZT_Lobby_BinaryData::kuWordB) & 2u) != 0;
+    // The team asked for: the local lobby player's in a team mode, else none (2).
+    int iTeam = 2;
+    bool const bTeamBased = rxWorld.IsTeamBased(rxWorld.GetGameMode());
+    if (bTeamBased)
+    {
+        ZT_Lobby_PlayerView xPlayer;
+        for (unsigned int u = 0; u < rxWorld.GetNumPlayers(); ++u)
+        {
+            if (rxWorld.GetPlayer(u, xPlayer) && xPlayer.bLocal)
+            {
+                iTeam = static_cast<int>(xPlayer.uTeam);
+                break;
+            }
+        }
+    }
+    rxWorld.SetRequestedMultiplayerTeam(iTeam);
+    if (bTeamBased)
+        SetupTeamNames();
+    if (char const* const szMission = rxWorld.GetMissionFileName(rxWorld.GetMapHash()))
+        rxWorld.SetLevelName(szMission);
+    rxWorld.SetSinglePlayer(false);
 }
 
 void ZT_Lobby_System::UpdateLobbySettings()

@@ -101,7 +101,10 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
     int GetLobbyState() const override { return iLobbyState; }
     bool IsStableState() const override { return bStable; }
     bool IsReadyToLoadGame() const override { return bReadyToLoad; }
-    bool IsReadyToJoinGame() const override { return false; }
+    bool bReadyToJoin = false;
+    float fLobbyStateTime = 0.0f;
+    bool IsReadyToJoinGame() const override { return bReadyToJoin; }
+    float GetLobbyStateTime() const override { return fLobbyStateTime; }
     bool IsLobbyStartingGame() const override { return bStarting; }
     void StartLobbyGame() override
     {
@@ -339,4 +342,52 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
     }
     void AddSpamMessage(wchar_t const* wsz) override { axSpam.emplace_back(wsz); }
     wchar_t const* GetMessageOfTheDay() const override { return xMessageOfTheDay.empty() ? nullptr : xMessageOfTheDay.c_str(); }
+
+    // Matchmaking, the game network and the front end: what was done, in
+    // order, in axNet.
+    std::vector<std::string> axNet;
+    int iMatchmakingState = 0;
+    bool bMetaActive = false;
+    bool bLinkError = false;
+    bool bMapVoting = false;
+    bool bTeamBased = false;
+    int iConnectionType = 0;
+    int iRequestedTeam = -1;
+    bool bSinglePlayer = true;
+    unsigned int uFlushes = 0;
+    int GetMatchmakingState() const override { return iMatchmakingState; }
+    bool IsMetaMatchmakingActive() const override { return bMetaActive; }
+    void FlushBufferedMessages() override { ++uFlushes; }
+    void ShutdownNetwork() override { axNet.emplace_back("shutdown"); }
+    void InitialiseNetwork(bool bServer) override { axNet.emplace_back(bServer ? "network server" : "network client"); }
+    bool LinkHasError() const override { return bLinkError; }
+    void SetExternalNetwork(bool bOn) override { axNet.emplace_back(bOn ? "external on" : "external off"); }
+    void SetGameServer(bool bServer) override
+    {
+        bGameServer = bServer;
+        axNet.emplace_back(bServer ? "server" : "client");
+    }
+    void EndCompletedGame(int iReason) override { axNet.push_back("end game " + std::to_string(iReason)); }
+    bool SupportsMapVoting() const override { return bMapVoting; }
+    void RequestMapVote() override { axNet.emplace_back("map vote"); }
+    int GetRequestedConnectionType() const override { return iConnectionType; }
+    void RaiseFrontEndEvent(unsigned int uEvent) override { axNet.push_back("front end " + std::to_string(uEvent)); }
+    void OnLobbyLeft() override { axNet.emplace_back("lobby left"); }
+    void OnCoreLobbyTerminating() override { axNet.emplace_back("core terminating"); }
+    void ResetServerPort() override { axNet.emplace_back("server port"); }
+    void CloseConfirmationPrompt() override { axNet.emplace_back("prompt closed"); }
+    bool IsTeamBased(unsigned int) const override { return bTeamBased; }
+    void SetRequestedMultiplayerTeam(int iTeam) override { iRequestedTeam = iTeam; }
+    void SetSinglePlayer(bool bSingle) override { bSinglePlayer = bSingle; }
+
+    unsigned int uCutscenesOnCamera = 0;
+    bool bLevelPlaying = true;
+    bool bWarmup = false;
+    bool bSpectatorCamera = false;
+    bool bLocalPlayerSpawned = true;
+    unsigned int GetNumCutscenesControllingCamera() const override { return uCutscenesOnCamera; }
+    bool IsLevelPlaying() const override { return bLevelPlaying; }
+    bool IsWarmup() const override { return bWarmup; }
+    bool IsUsingSpectatorCamera() const override { return bSpectatorCamera; }
+    bool IsLocalPlayerSpawned() const override { return bLocalPlayerSpawned; }
 };
