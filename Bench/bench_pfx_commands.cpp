@@ -31,8 +31,15 @@ struct PFXBenchWorld
     {
         Tolva_Resource_System::Initialise();
         Tolva_PFX_System::Initialise();
+        // One source that releases nothing: the effects live without particles.
+        auto* pxParticle = new Tolva_PFX_Particle_Template;
+        Tolva_PFX_ParticleTemplateStorage::GetResourceSet().AddResource(3, pxParticle);
+        auto* pxSource = new Tolva_PFX_Source_Template;
+        pxSource->m_uParticleTemplateHash = 3;
+        Tolva_PFX_SourceTemplateStorage::GetResourceSet().AddResource(2, pxSource);
         auto* pxTemplate = new Tolva_PFX_Effect_Template;
         pxTemplate->m_xSources.resize(1);
+        pxTemplate->m_xSources[0].m_uTemplateHash = 2;
         pxTemplate->m_fDuration = 1.0e9f;
         Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddResource(1, pxTemplate);
         for (unsigned int u = 0; u < kuThreads; ++u)

@@ -96,6 +96,14 @@ void Tolva_PFX_Effect::InitialiseFromTemplate(Tolva_Vector_3 const& rxPosition, 
     }
     Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddUse(m_pxTemplate);
     CreateSources();
+    // Sources whose templates are missing stay inert; an effect with no
+    // resolved source at all is dead (it keeps its template use until the
+    // system deletes it).
+    if (!AnySourceResolved())
+    {
+        m_uState = STATE_DEAD;
+        return;
+    }
     if (usCreationFlags & kusCreateDormant)
         m_uState = STATE_DORMANT;
     else
@@ -195,6 +203,25 @@ void Tolva_PFX_Effect::PlaceSources(bool bCarry)
         Tolva_Matrix_3x3 const xOrientation = m_xOrientation * rxRecord.m_xOrientation;
         m_apxSources[u]->SetPosAndOri(m_xPosition + m_xOrientation.Transform(rxRecord.m_xPosition), &xOrientation, bCarry);
     }
+}
+
+bool Tolva_PFX_Effect::AnySourceResolved() const
+{
+    for (uint32_t u = 0; u < m_uNumSources; ++u)
+    {
+        if (!m_apxSources[u])
+            continue;
+        if (m_uTrailSources & (1u << u))
+        {
+            if (static_cast<Tolva_PFX_Trail_Source const*>(m_apxSources[u])->GetTrailTemplate())
+                return true;
+            continue;
+        }
+        auto const* pxSource = static_cast<Tolva_PFX_Particle_Source const*>(m_apxSources[u]);
+        if (pxSource->GetSourceTemplate() && pxSource->GetParticleTemplate())
+            return true;
+    }
+    return false;
 }
 
 bool Tolva_PFX_Effect::AnySourceRunning() const

@@ -343,6 +343,8 @@ private:
     void CreateSources();
     void DestroySources();
     void PlaceSources(bool bCarry);
+    // Whether any source found its templates.
+    bool AnySourceResolved() const;
     bool AnySourceRunning() const;
     // Gives each particle source the trail source its record names.
     void LinkTrailSources();
@@ -428,6 +430,23 @@ public:
             pxEffect->SetScale(m_fScale);
     }
     float m_fScale;
+};
+
+// Lays a new effect's trails along a ray (start, start + direction).
+class Tolva_PFX_Effect_PostCreateFunctor_SetRay : public Tolva_PFX_Effect_PostCreateFunctor
+{
+public:
+    Tolva_PFX_Effect_PostCreateFunctor_SetRay(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxDirection)
+        : m_xStart(rxStart), m_xDirection(rxDirection)
+    {
+    }
+    void PostCreate(Tolva_PFX_Effect* pxEffect) override
+    {
+        if (pxEffect)
+            pxEffect->SetTrailRay(m_xStart, m_xDirection);
+    }
+    Tolva_Vector_3 m_xStart;
+    Tolva_Vector_3 m_xDirection;
 };
 
 class Tolva_PFX_EffectHost

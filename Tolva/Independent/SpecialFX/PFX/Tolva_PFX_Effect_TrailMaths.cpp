@@ -158,6 +158,10 @@ void Tolva_PFX_Effect::SetTrailRay(Tolva_Vector_3 const& rxStart, Tolva_Vector_3
     for (uint32_t u = 0; u < m_uNumSources; ++u)
         if (m_uTrailSources & (1u << u))
             static_cast<Tolva_PFX_Trail_Source*>(m_apxSources[u])->SetRay(rxStart, rxDirection);
+    Tolva_Bounding_Box xBox;
+    xBox.Expand(rxStart);
+    xBox.Expand(rxStart + rxDirection);
+    SetBoundingBox(xBox);
 }
 
 void Tolva_PFX_Effect::SetTrailPath(Tolva_Vector_3 const* pxPoints, uint32_t uCount, Tolva_Vector_3 const* pxSides)
@@ -167,6 +171,12 @@ void Tolva_PFX_Effect::SetTrailPath(Tolva_Vector_3 const* pxPoints, uint32_t uCo
     for (uint32_t u = 0; u < m_uNumSources; ++u)
         if (m_uTrailSources & (1u << u))
             static_cast<Tolva_PFX_Trail_Source*>(m_apxSources[u])->SetPath(pxPoints, uCount, pxSides);
+    if (uCount == 0)
+        return;
+    Tolva_Bounding_Box xBox;
+    for (uint32_t u = 0; u < uCount; ++u)
+        xBox.Expand(pxPoints[u]);
+    SetBoundingBox(xBox);
 }
 
 void Tolva_PFX_Effect::SetTrailAlpha(float fAlpha)

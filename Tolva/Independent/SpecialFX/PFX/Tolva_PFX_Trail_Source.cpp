@@ -16,7 +16,7 @@ namespace
 {
 namespace TF = Tolva_PFX_TrailFlags;
 
-// Every camera may see a trail (the effect keeps no camera mask of its own).
+// A trail without an effect may be seen by every camera.
 constexpr uint32_t kuTrailSourceAllCameras = (1u << Tolva_Camera::kuMaxCameras) - 1u;
 
 template <class T>
@@ -130,13 +130,16 @@ void Tolva_PFX_Trail_Source::ClaimPlatformRenderdata(uint32_t uIndex)
     if (uIndex >= m_uSize)
         return;
     Tolva_PFX_Trail& rxTrail = *m_apxTrails[uIndex];
-    uint32_t const uCameraMask = kuTrailSourceAllCameras;
+    // The trail is prepared for the cameras that see its effect, lit as its
+    // effect's particles are (white without lighting).
+    uint32_t const uCameraMask = m_pxEffect ? m_pxEffect->GetVisibleCameraMask() : kuTrailSourceAllCameras;
     if (rxTrail.GetNumElements() < 2 || uCameraMask == 0)
     {
         rxTrail.SetRenderVertexOffset(0);
         return;
     }
-    float const afLight[3] = {1.0f, 1.0f, 1.0f};
+    Tolva_RGBA const xLight = m_pxEffect ? m_pxEffect->GetLightingColour() : Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    float const afLight[3] = {xLight.r, xLight.g, xLight.b};
     uint32_t const uRenderType = m_pxEffect ? static_cast<uint32_t>(m_pxEffect->GetFlags() >> 12) : 0u;
     rxTrail.Platform_PrepareRenderData(uCameraMask, uRenderType, afLight);
 }

@@ -56,10 +56,14 @@ public:
     // While false the effect replaces the drawing but draws nothing.
     bool IsVisible() const { return m_bVisible; }
     void SetVisible(bool bVisible) { m_bVisible = bVisible; }
+    // Whether it still replaces the drawing while a cutscene holds the camera.
+    bool IsAllowedInCutscenes() const { return m_bAllowedInCutscenes; }
+    void SetAllowedInCutscenes(bool bAllowed) { m_bAllowedInCutscenes = bAllowed; }
 
 private:
     bool m_bInUse = false;
     bool m_bVisible = true;
+    bool m_bAllowedInCutscenes = false;
 };
 
 class ZT_MeshRenderEffect_Silhouette : public ZT_MeshRenderEffect

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TestFrame.h"
+#include "Tests/Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TestTemplates.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
@@ -17,7 +18,7 @@ namespace tolva_pfx_system_test
 {
 constexpr unsigned int kuBlast = 0x600Du;
 
-// An effect template with one source, four seconds long, stored under no bank.
+// An effect template with one quiet source, four seconds long, stored under no bank.
 class PFXSystem : public ::testing::Test
 {
 protected:
@@ -25,6 +26,7 @@ protected:
     {
         Tolva_Resource_System::Initialise();
         Tolva_PFX_System::Initialise();
+        Tolva_PFX_TestAddQuietSource();
         m_pxTemplate = AddTemplate(kuBlast, 0u);
     }
     void TearDown() override
@@ -37,6 +39,7 @@ protected:
     {
         auto* pxTemplate = new Tolva_PFX_Effect_Template;
         pxTemplate->m_xSources.resize(1);
+        pxTemplate->m_xSources[0].m_uTemplateHash = kuPFXTestQuietSource;
         pxTemplate->m_fDuration = 4.0f;
         pxTemplate->m_uFlags = uFlags;
         Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddResource(uHash, pxTemplate);
@@ -70,6 +73,53 @@ TEST_F(PFXSystem, HandlesCountFromOneAndADestroyedHandleIsGoneAfterTheFirstStep)
     EXPECT_EQ(Create(), 4u) << "handles are never reused (the unknown hash's effect took 3)";
 }
 
+// An effect needs one source whose templates resolve; one without any is
+// dead at once, gets no handle and is deleted at the next first step,
+// giving its template use back.
+TEST_F(PFXSystem, AnEffectWithoutAnyResolvedSourceDies)
+{
+    constexpr unsigned int kuOrphanSource = 0x0F0Au; // names no particle template
+    constexpr unsigned int kuTrail = 0x7A11u;
+    auto* pxOrphan = new Tolva_PFX_Source_Template;
+    pxOrphan->m_uParticleTemplateHash = 0xBADu;
+    Tolva_PFX_SourceTemplateStorage::GetResourceSet().AddResource(kuOrphanSource, pxOrphan);
+    Tolva_PFX_TrailTemplateStorage::GetResourceSet().AddResource(kuTrail, new Tolva_PFX_Trail_Template);
+    struct Record
+    {
+        unsigned int m_uHash;
+        bool m_bTrail;
+    };
+    struct Case
+    {
+        char const* m_szName;
+        std::vector<Record> m_xRecords;
+        bool m_bLives;
+    };
+    Case const axCases[] = {
+        {"a particle record of hash 0", {{0u, false}}, false},
+        {"unknown particle and trail templates", {{0xBADu, false}, {0xBADu, true}}, false},
+        {"a source template without its particle template", {{kuOrphanSource, false}}, false},
+        {"one of two records resolved", {{0xBADu, false}, {kuPFXTestQuietSource, false}}, true},
+        {"a trail template alone", {{kuTrail, true}}, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_pxTemplate->m_xSources.assign(rxCase.m_xRecords.size(), Tolva_PFX_SourceRecord());
+        for (size_t u = 0; u < rxCase.m_xRecords.size(); ++u)
+        {
+            m_pxTemplate->m_xSources[u].m_uTemplateHash = rxCase.m_xRecords[u].m_uHash;
+            m_pxTemplate->m_xSources[u].m_bTrailSource = rxCase.m_xRecords[u].m_bTrail;
+        }
+        unsigned int uHandle = Create();
+        EXPECT_EQ(uHandle != 0u, rxCase.m_bLives) << rxCase.m_szName;
+        Tolva_PFX_System::DestroyEffect(uHandle);
+        Tolva_PFX_System::UpdateDependencies();
+        Tolva_PFX_System::UpdateDependencies();
+        EXPECT_EQ(Tolva_PFX_System::GetNumEffects(), 0u) << rxCase.m_szName;
+        EXPECT_EQ(m_pxTemplate->m_iUseCount, 0) << rxCase.m_szName;
+    }
+}
+
 TEST_F(PFXSystem, The2049thEffectGetsNoHandle)
 {
     for (uint32_t u = 0; u < Tolva_PFX_System::kuMaxEffects; ++u)
@@ -95,7 +145,7 @@ TEST_F(PFXSystem, CommandsApplyInOrderAndDormantEffectsWait)
     EXPECT_TRUE(pxPlaying->IsInvisibleByAttachment());
     Tolva_PFX_System::StopEffect(uPlaying, false);
     Tolva_PFX_System::UpdateDependencies();
-    EXPECT_EQ(Tolva_PFX_System::GetEffectState(uPlaying), Tolva_PFX_Effect::STATE_DEAD) << "stopped; its placeholder sources are idle";
+    EXPECT_EQ(Tolva_PFX_System::GetEffectState(uPlaying), Tolva_PFX_Effect::STATE_DEAD) << "stopped; its quiet source is idle";
     Tolva_PFX_System::StartEffect(uPlaying);
     Tolva_PFX_System::UpdateDependencies();
     EXPECT_EQ(Tolva_PFX_System::GetEffect(uPlaying), nullptr) << "a dead effect is never revived";
@@ -178,7 +228,7 @@ TEST_F(PFXSystem, GroupsStopTheOldestGentlyThenKillIt)
     unsigned int const uThird = Create();
     EXPECT_EQ(pxGroup->GetEntryCount(), 3u);
     Tolva_PFX_TestFrame(0.0f);
-    EXPECT_EQ(Tolva_PFX_System::GetEffectState(uFirst), Tolva_PFX_Effect::STATE_DEAD) << "stopped gently (idle placeholder sources)";
+    EXPECT_EQ(Tolva_PFX_System::GetEffectState(uFirst), Tolva_PFX_Effect::STATE_DEAD) << "stopped gently (its quiet source is idle)";
     // The oldest is dead but still listed until deleted: the next effect recycles its entry.
     unsigned int const uFourth = Create();
     EXPECT_EQ(pxGroup->GetEntryCount(), 3u);
@@ -201,8 +251,10 @@ TEST(PFXGroup, SoftTwoHardThreeStopsGentlyThenKills)
     // A group driven directly, over live effects (an entry without an effect would be recycled first).
     Tolva_Resource_System::Initialise();
     Tolva_PFX_System::Initialise();
+    Tolva_PFX_TestAddQuietSource();
     auto* pxTemplate = new Tolva_PFX_Effect_Template;
     pxTemplate->m_xSources.resize(1);
+    pxTemplate->m_xSources[0].m_uTemplateHash = kuPFXTestQuietSource;
     pxTemplate->m_fDuration = 1000.0f;
     Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddResource(1, pxTemplate);
     unsigned int auHandles[4];
@@ -238,8 +290,10 @@ TEST(PFXTemplateStorage, ABankGoesButTemplatesInUseStayUntilTheirLastEffect)
     Tolva_PFX_System::Initialise();
     auto& rxSet = Tolva_PFX_EffectTemplateStorage::GetResourceSet();
     int const iSavedBank = Tolva_Resource_System::s_iCurrentResourceBankIndex;
+    Tolva_PFX_TestAddQuietSource();
     auto* pxTemplate = new Tolva_PFX_Effect_Template;
     pxTemplate->m_xSources.resize(1);
+    pxTemplate->m_xSources[0].m_uTemplateHash = kuPFXTestQuietSource;
     Tolva_Resource_System::s_iCurrentResourceBankIndex = 1;
     rxSet.AddResource(0x44, pxTemplate);
     Tolva_Resource_System::s_iCurrentResourceBankIndex = 2;

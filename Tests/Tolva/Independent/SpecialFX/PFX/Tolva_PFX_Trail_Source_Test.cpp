@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Flags.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_RenderData.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 
@@ -260,5 +264,139 @@ TEST_F(PFXParticleTrails, EffectsMakeAndLinkTrailSources)
     EXPECT_EQ(pxEffect->GetParticleCount(nullptr), pxParticles->GetCount() + static_cast<Tolva_PFX_Particle_Source*>(pxEffect->GetSource(2))->GetCount());
     pxEffect->SetTrailAlpha(0.5f);
     EXPECT_EQ(pxTrails->GetTrail(0)->GetAlpha(), 0.5f);
+}
+
+// An effect of a lit particle source and a lit trail source (a second
+// long, drawn white before lighting), made by the system, drawing into a
+// mapped frame buffer.
+class PFXEffectTrails : public PFXParticleTrails
+{
+protected:
+    void SetUp() override
+    {
+        PFXParticleTrails::SetUp();
+        m_pxParticle->m_uFlags |= Tolva_PFX_ParticleFlags::kuLit;
+        m_pxTrail->m_uFlags |= TF::kuLit;
+        m_pxTrail->m_xColourGraph.Initialise(2, Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 1.0f);
+        m_pxTrail->m_xAlphaGraph.Initialise(2, 1.0f, 1.0f, 0.0f, 1.0f);
+        auto* pxTemplate = new Tolva_PFX_Effect_Template;
+        pxTemplate->m_xSources.resize(2);
+        pxTemplate->m_xSources[0].m_uTemplateHash = kuSource;
+        pxTemplate->m_xSources[1].m_uTemplateHash = kuTrail;
+        pxTemplate->m_xSources[1].m_bTrailSource = true;
+        pxTemplate->m_fDuration = 4.0f;
+        Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddResource(kuEffect, pxTemplate);
+        Tolva_PFX_RenderData::Reset();
+        Tolva_PFX_RenderData::SetHooks({});
+        Tolva_PFX_RenderData::Map(m_xBuffer.data());
+    }
+    void TearDown() override
+    {
+        Tolva_PFX_RenderData::Reset();
+        PFXParticleTrails::TearDown();
+    }
+    static Tolva_PFX_Effect* CreateEffect(Tolva_PFX_Effect_PostCreateFunctor* pxFunctor = nullptr)
+    {
+        unsigned int const uHandle =
+            Tolva_PFX_System::CreateEffect(Tolva_Vector_3(), Tolva_Matrix_3x3(), kuEffect, nullptr, 0xF, 1, pxFunctor);
+        return Tolva_PFX_System::GetEffect(uHandle);
+    }
+    static Tolva_PFX_Trail_Source* TrailsOf(Tolva_PFX_Effect* pxEffect)
+    {
+        return static_cast<Tolva_PFX_Trail_Source*>(pxEffect->GetSource(1));
+    }
+    std::vector<Tolva_PFX_Vertex> m_xBuffer = std::vector<Tolva_PFX_Vertex>(Tolva_PFX_RenderData::kuMaxVertices);
+};
+
+// A trail is prepared only while some camera sees its effect, and a lit
+// trail takes its effect's lighting, as the particles do.
+TEST_F(PFXEffectTrails, TrailsFollowTheirEffectsCameraMaskAndLighting)
+{
+    Tolva_PFX_Effect* const pxEffect = CreateEffect();
+    ASSERT_NE(pxEffect, nullptr);
+    ASSERT_TRUE(pxEffect->HasLighting());
+    pxEffect->SetTrailRay(Tolva_Vector_3(), Tolva_Vector_3(10.0f, 0.0f, 0.0f));
+    Tolva_PFX_Trail_Source* const pxTrails = TrailsOf(pxEffect);
+    Tolva_PFX_Trail const& rxTrail = *pxTrails->GetTrail(0);
+    ASSERT_GE(rxTrail.GetNumElements(), 2u);
+
+    // Seen (every camera until the first visibility test) and lit.
+    pxEffect->UpdateLighting();
+    Tolva_RGBA const xLight = pxEffect->GetLightingColour();
+    ASSERT_FALSE(xLight.r == 1.0f && xLight.g == 1.0f && xLight.b == 1.0f) << "the fixture's lighting must differ from white";
+    ASSERT_EQ(Tolva_PFX_RenderData::Reserve(4), 0);
+    pxTrails->ClaimPlatformRenderdata(0);
+    ASSERT_EQ(rxTrail.GetRenderVertexOffset(), 4);
+    uint32_t const uAfterSeen = Tolva_PFX_RenderData::GetCurrentVertex();
+    EXPECT_EQ(uAfterSeen, 4u + 2u * rxTrail.GetNumElements());
+    Tolva_PFX_Vertex const& rxVertex = m_xBuffer[5];
+    EXPECT_NEAR(Tolva_HalfToFloat(rxVertex.m_ausColour[0]), xLight.r, 1e-2f);
+    EXPECT_NEAR(Tolva_HalfToFloat(rxVertex.m_ausColour[1]), xLight.g, 1e-2f);
+    EXPECT_NEAR(Tolva_HalfToFloat(rxVertex.m_ausColour[2]), xLight.b, 1e-2f);
+
+    // No camera wants it: nothing is prepared or reserved.
+    pxEffect->SetDesiredCameraFlags(0);
+    ASSERT_EQ(pxEffect->UpdateCameraFlags(), 0u);
+    pxTrails->ClaimPlatformRenderdata(0);
+    EXPECT_EQ(rxTrail.GetRenderVertexOffset(), 0);
+    EXPECT_EQ(Tolva_PFX_RenderData::GetCurrentVertex(), uAfterSeen);
+}
+
+// A ray or a path given to the effect becomes its box; a null path or one
+// of no points keeps the box it had. The ray functor lays the trail before
+// Create hands the handle back.
+TEST_F(PFXEffectTrails, RaysAndPathsGiveTheEffectItsBox)
+{
+    struct Case
+    {
+        char const* m_szName;
+        std::vector<Tolva_Vector_3> m_xPoints; // a ray: start and direction
+        bool m_bRay;
+        bool m_bNull;
+        Tolva_Vector_3 m_xMin;
+        Tolva_Vector_3 m_xMax;
+    };
+    Tolva_Vector_3 const xRayMin(1.0f, 2.0f, -1.0f);
+    Tolva_Vector_3 const xRayMax(11.0f, 2.0f, 3.0f);
+    Case const axCases[] = {
+        {"ray", {{1.0f, 2.0f, 3.0f}, {10.0f, 0.0f, -4.0f}}, true, false, xRayMin, xRayMax},
+        {"path", {{0.0f, 0.0f, 0.0f}, {4.0f, -1.0f, 2.0f}, {-3.0f, 5.0f, 1.0f}}, false, false, {-3.0f, -1.0f, 0.0f}, {4.0f, 5.0f, 2.0f}},
+        {"null path", {{0.0f, 0.0f, 0.0f}}, false, true, xRayMin, xRayMax},
+        {"path of no points", {}, false, false, xRayMin, xRayMax},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_PFX_Effect_PostCreateFunctor_SetRay xFirstRay(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Vector_3(10.0f, 0.0f, -4.0f));
+        Tolva_PFX_Effect* const pxEffect = CreateEffect(&xFirstRay);
+        ASSERT_NE(pxEffect, nullptr);
+        EXPECT_TRUE(TrailsOf(pxEffect)->IsPathGiven()) << "laid by the functor";
+        if (rxCase.m_bRay)
+            pxEffect->SetTrailRay(rxCase.m_xPoints[0], rxCase.m_xPoints[1]);
+        else
+            pxEffect->SetTrailPath(rxCase.m_bNull ? nullptr : rxCase.m_xPoints.data(), static_cast<uint32_t>(rxCase.m_xPoints.size()), nullptr);
+        Tolva_Bounding_Box const& rxBox = pxEffect->GetBoundingBox();
+        EXPECT_TRUE(pxEffect->IsBoundingBoxValid()) << rxCase.m_szName;
+        EXPECT_EQ(rxBox.GetMin(), rxCase.m_xMin) << rxCase.m_szName;
+        EXPECT_EQ(rxBox.GetMax(), rxCase.m_xMax) << rxCase.m_szName;
+    }
+}
+
+// The effect's longest particle life is the longest of its particles' lives
+// and its trail templates' durations.
+TEST_F(PFXEffectTrails, TheLongestParticleLifeTakesTheTrailsDuration)
+{
+    struct Case
+    {
+        float m_fTrailDuration;
+        float m_fLongest;
+    };
+    Case const axCases[] = {{7.0f, 7.0f}, {0.5f, 1.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        m_pxTrail->m_fDuration = rxCase.m_fTrailDuration;
+        Tolva_PFX_Effect* const pxEffect = CreateEffect();
+        ASSERT_NE(pxEffect, nullptr);
+        EXPECT_EQ(pxEffect->GetLongestParticleLife(), rxCase.m_fLongest) << rxCase.m_fTrailDuration;
+    }
 }
 } // namespace tolva_pfx_trail_source_test

@@ -12,6 +12,7 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Rendering/Tolva_SortedRender_CustomRenderer.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
 #include <gtest/gtest.h>
@@ -310,16 +311,20 @@ TEST(ZT_Actor_GhostImageSkinEffects, TheDefaultAnswersKeepOneEffectPerActor)
     tolva_testblueprints::Add(0xBE07CD4Eu, 0x8DA90F41u);
     ASSERT_TRUE(xDefaults.CreateSkinEffect(kuActor, xGhost));
     EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 1u);
+    EXPECT_EQ(xGhost.GetCustomRenderer(), nullptr) << "off: the ghost draws as usual";
     xDefaults.TriggerSkinEffect(kuActor, false, 8.0f, false);
     EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 2u);
     xDefaults.UpdateSkinEffect(kuActor);
     EXPECT_FALSE(xDefaults.IsSkinEffectCovering(kuActor));
+    ASSERT_NE(xGhost.GetCustomRenderer(), nullptr) << "spreading: the ghost draws through its effect";
+    EXPECT_TRUE(xGhost.GetCustomRenderer()->ShouldReplaceTolvaRender(&xGhost));
     xDefaults.ResetSkinEffect(kuActor);
     EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 0u) << "a running transition jumps to its end";
     EXPECT_TRUE(xDefaults.IsSkinEffectCovering(kuActor));
     xDefaults.TriggerSkinEffect(kuActor, true, 1.0f, true);
     EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 3u);
     xDefaults.DestroySkinEffect(kuActor);
+    EXPECT_EQ(xGhost.GetCustomRenderer(), nullptr) << "let go: the ghost keeps no renderer of a gone effect";
     EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 1u);
     EXPECT_FALSE(xDefaults.IsSkinEffectCovering(kuActor));
     Tolva_Blueprint_System::Shutdown();

@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
@@ -78,6 +79,10 @@ ZT_ClientEntity_Pickup::ZT_ClientEntity_Pickup(unsigned int uGuid)
 
 ZT_ClientEntity_Pickup::~ZT_ClientEntity_Pickup()
 {
+    // The model outlives the highlight's project data (the base frees it).
+    if (Tolva_Animation* const pxAnimation = GetAnimation())
+        if (pxAnimation->GetCustomRenderer() == &m_xHighlightProjectData)
+            pxAnimation->SetCustomRenderer(nullptr);
     StopEffect();
     m_axPouch.clear();
     s_xList.InternalErase(Tolva_Entity::GetGuid(), this);

@@ -19,6 +19,7 @@
 // Threads: main thread, except ThreadedUpdate (reads its own pose and the
 // local player's actor's place as its last Update copied it; writes the
 // out-of-range flag and render pose).
+#include "Project/Tamber4/Game/Independent/Animation/ZT_Animation_ProjectData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_Pickup_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PickupObject.h"
@@ -150,6 +151,8 @@ private:
     // The highlight skin effect from the blueprint, and its per-frame step.
     void CreateHighlightSkinEffect(Tolva_Blueprint const* pxBlueprint);
     void UpdateHighlightSkinEffect();
+    // While the highlight covers the model, the model draws through it.
+    void RefreshHighlightRenderer();
     void StopEffect();
     void StartFlagEffect(unsigned int uHash, bool bOnce);
 
@@ -162,6 +165,7 @@ private:
     bool m_bPouchItemsDetermined = false;
     bool m_bOutOfHighlightRange = false;
     std::unique_ptr<ZT_SkinEffect> m_pxHighlightSkinEffect;
+    ZT_Animation_ProjectData m_xHighlightProjectData;
     unsigned int m_uQuantity = 0;
     unsigned int m_uDropperGuid = kuNoGuid;
     float m_fCollectedTime = 0.0f;

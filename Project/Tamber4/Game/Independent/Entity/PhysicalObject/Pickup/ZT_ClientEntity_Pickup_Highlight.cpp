@@ -21,6 +21,7 @@ void ZT_ClientEntity_Pickup::CreateHighlightSkinEffect(Tolva_Blueprint const* px
     pxAnimation->SetRespectMaterialOverrides(m_pxHighlightSkinEffect == nullptr);
     if (m_pxHighlightSkinEffect)
         m_pxHighlightSkinEffect->Trigger(1.0f, true);
+    RefreshHighlightRenderer();
 }
 
 void ZT_ClientEntity_Pickup::UpdateHighlightSkinEffect()
@@ -38,4 +39,19 @@ void ZT_ClientEntity_Pickup::UpdateHighlightSkinEffect()
     }
     else if (bCustomRender)
         pxEffect->ResetToOff();
+    RefreshHighlightRenderer();
+}
+
+void ZT_ClientEntity_Pickup::RefreshHighlightRenderer()
+{
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    m_xHighlightProjectData.SetAnimation(pxAnimation);
+    m_xHighlightProjectData.SetSkinEffect(m_pxHighlightSkinEffect.get());
+    if (!pxAnimation)
+        return;
+    // A renderer another part of the pickup set is left alone.
+    Tolva_SortedRender_CustomRenderer* const pxCurrent = pxAnimation->GetCustomRenderer();
+    if (pxCurrent && pxCurrent != &m_xHighlightProjectData)
+        return;
+    pxAnimation->SetCustomRenderer(m_xHighlightProjectData.HasAnyCustomRendersActive() ? &m_xHighlightProjectData : nullptr);
 }

@@ -86,6 +86,10 @@ ZT_ClientEntity_Trap::ZT_ClientEntity_Trap(unsigned int uGuid)
 
 ZT_ClientEntity_Trap::~ZT_ClientEntity_Trap()
 {
+    // The model outlives the glow's project data (the base frees it).
+    if (Tolva_Animation* const pxAnimation = GetAnimation())
+        if (pxAnimation->GetCustomRenderer() == &m_xGlowProjectData)
+            pxAnimation->SetCustomRenderer(nullptr);
     ZT_ClientTrap_Neighbours& rxWorld = ZT_ClientTrap_Neighbours::Get();
     if (m_uDefusingActorGuid != kuNoGuid)
         if (ZT_ClientEntity_Actor* const pxDefuser = rxWorld.FindActor(m_uDefusingActorGuid))

@@ -21,6 +21,7 @@
 // shorter than its words, is refused with a console line and changes nothing.
 //
 // Threads: main thread; GetTrapObjectBVH from the local player's update.
+#include "Project/Tamber4/Game/Independent/Animation/ZT_Animation_ProjectData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Ghost_Item.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
@@ -188,6 +189,8 @@ private:
     void HandleEndResponse(Tolva_Message const* pxMessage);
     void SendDefuseMessage(unsigned short usMsgID, unsigned int uActorGuid, bool bSuccess, bool bWithSuccess) const;
     void RefreshMaterialResponse(bool bLocalTeamTag, unsigned int uLocalPlayerGuid);
+    // While the glow covers the model, the model draws through it.
+    void RefreshGlowRenderer(Tolva_Animation* pxAnimation);
 
     unsigned int m_uOwnerGuid = kuNoGuid;
     unsigned int m_uTeam = 2;
@@ -228,4 +231,5 @@ private:
     unsigned int m_uLaunchGroundEffectHash = 0;
     unsigned int m_uUnlaunchedExplosionHash = 0;
     std::unique_ptr<ZT_SkinEffect> m_pxGlowSkinEffect;
+    ZT_Animation_ProjectData m_xGlowProjectData;
 };

@@ -245,9 +245,21 @@ void ZT_ClientEntity_Trap::RefreshMaterialResponse(bool bLocalTeamTag, unsigned 
         }
         else if (bCustomRender)
             pxGlow->ResetToOff();
+        RefreshGlowRenderer(pxAnimation);
     }
     if (pxAnimation->GetRespectMaterialOverrides() != bEnabled)
         pxAnimation->SetRespectMaterialOverrides(bEnabled, true);
+}
+
+void ZT_ClientEntity_Trap::RefreshGlowRenderer(Tolva_Animation* pxAnimation)
+{
+    m_xGlowProjectData.SetAnimation(pxAnimation);
+    m_xGlowProjectData.SetSkinEffect(m_pxGlowSkinEffect.get());
+    // A renderer another part of the trap set is left alone.
+    Tolva_SortedRender_CustomRenderer* const pxCurrent = pxAnimation->GetCustomRenderer();
+    if (pxCurrent && pxCurrent != &m_xGlowProjectData)
+        return;
+    pxAnimation->SetCustomRenderer(m_xGlowProjectData.HasAnyCustomRendersActive() ? &m_xGlowProjectData : nullptr);
 }
 
 void ZT_ClientEntity_Trap::UpdateMaterialResponseOverrides()

@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Rendering/Tolva_SortedRender_CustomRenderer.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
@@ -336,6 +337,10 @@ TEST_F(ZT_ClientEntity_PickupTest, TheHighlightSkinEffectRunsWhileInRange)
     EXPECT_EQ(pxGlow->GetIdentifier(), kuGlow);
     EXPECT_EQ(pxGlow->GetState(), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD);
     EXPECT_FALSE(pxModel->GetRespectMaterialOverrides());
+    EXPECT_EQ(pxPlainModel->GetCustomRenderer(), nullptr) << "no highlight: drawn as usual";
+    Tolva_SortedRender_CustomRenderer* const pxHighlightRenderer = pxModel->GetCustomRenderer();
+    ASSERT_NE(pxHighlightRenderer, nullptr) << "the covering highlight draws the model";
+    EXPECT_TRUE(pxHighlightRenderer->ShouldReplaceTolvaRender(pxModel));
 
     xPickup.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
     ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 8632u);
@@ -353,6 +358,7 @@ TEST_F(ZT_ClientEntity_PickupTest, TheHighlightSkinEffectRunsWhileInRange)
     xPickup.Update();
     EXPECT_EQ(pxGlow->GetState(), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
     EXPECT_EQ(pxGlow->GetProgress(), 0.0f);
+    EXPECT_EQ(pxModel->GetCustomRenderer(), nullptr) << "off: the skin renderer draws again";
     Tolva_TimersTestAccess::SetGameTime(0.0f);
 }
 

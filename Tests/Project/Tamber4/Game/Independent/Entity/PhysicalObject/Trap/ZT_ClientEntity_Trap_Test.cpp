@@ -527,11 +527,14 @@ TEST_F(ZT_ClientTrapTest, TheGlowIsASkinEffectRunWhileEnabled)
     EXPECT_EQ(pxGlow->GetState(), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD);
     EXPECT_FLOAT_EQ(pxGlow->GetProgress(), 0.25f);
     EXPECT_TRUE(pxModel->GetRespectMaterialOverrides());
+    ASSERT_NE(pxModel->GetCustomRenderer(), nullptr) << "the covering glow draws the model";
+    EXPECT_TRUE(pxModel->GetCustomRenderer()->ShouldReplaceTolvaRender(pxModel));
     m_xWorld.bGlowEnabled = false;
     Trap::UpdateMaterialResponseOverrides();
     EXPECT_EQ(pxGlow->GetState(), ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
     EXPECT_EQ(pxGlow->GetProgress(), 0.0f);
     EXPECT_FALSE(pxModel->GetRespectMaterialOverrides());
+    EXPECT_EQ(pxModel->GetCustomRenderer(), nullptr) << "off: the skin renderer draws again";
 }
 
 TEST_F(ZT_ClientTrapTest, CreateDataCutShortIsRefused)
