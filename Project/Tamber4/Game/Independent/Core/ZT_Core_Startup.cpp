@@ -48,6 +48,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_GamePrompt.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_SharedSections.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
@@ -139,6 +140,7 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_MapRotation::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_SaveGame_System::CreateConsoleVars());
     TOLVA_TRACED_CALL(ZT_SaveGame::AddConsoleCmdsAndVars());
+    ZT_SaveGame_GamePrompt::Install();
     TOLVA_TRACED_CALL(ZT_Audio_Subtitles_Manager::AddCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_ClientEntity_Actor::CreateConsoleVars());
     TOLVA_TRACED_CALL(ZT_Actor_InputHandler::AddConsoleVars());
@@ -173,6 +175,7 @@ void ZT_Core::RemoveGameConsoleCmdsAndVars()
     ZT_StatTracker::RemoveConsoleCmdsAndVars();
     ZT_Audio_Subtitles_Manager::RemoveCmdsAndVars();
     ZT_SaveGame::RemoveConsoleCmdsAndVars();
+    ZT_SaveGame_GamePrompt::Uninstall();
     ZT_SaveGame_System::RemoveConsoleVars();
     ZT_MapRotation::RemoveConsoleCmdsAndVars();
     ZT_Game_Core::RemoveConsoleCommands();

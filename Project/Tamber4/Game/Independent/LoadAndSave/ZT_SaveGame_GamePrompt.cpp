@@ -1,0 +1,38 @@
+// The save and load pages' yes/no prompt in the running game: the shared
+// confirm box.
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_GamePrompt.h"
+
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
+
+namespace ZT_SaveGame_GamePrompt_Local
+{
+ZT_SaveGame_GamePrompt g_xGamePrompt;
+// The box's yes and no buttons.
+constexpr unsigned int kuGamePromptYesNoFlags = 0x20u;
+} // namespace ZT_SaveGame_GamePrompt_Local
+
+void ZT_SaveGame_GamePrompt::OpenConfirmationPrompt(unsigned int uText, void (*pfnConfirmed)())
+{
+    ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
+    // Opening resets the box to its default question, so the page's text
+    // goes in after; without the message boxes' page nothing shows and the
+    // yes has already run.
+    rxBox.OpenConfirmExecute(pfnConfirmed, nullptr, ZT_SaveGame_GamePrompt_Local::kuGamePromptYesNoFlags, false);
+    if (rxBox.IsOpen())
+        rxBox.SetText(uText);
+}
+
+void ZT_SaveGame_GamePrompt::CloseConfirmationPrompt()
+{
+    ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
+    if (rxBox.IsOpen())
+        rxBox.Close();
+}
+
+void ZT_SaveGame_GamePrompt::Install() { ZT_SaveGame_Neighbours::Set(&ZT_SaveGame_GamePrompt_Local::g_xGamePrompt); }
+
+void ZT_SaveGame_GamePrompt::Uninstall()
+{
+    if (&ZT_SaveGame_Neighbours::Get() == &ZT_SaveGame_GamePrompt_Local::g_xGamePrompt)
+        ZT_SaveGame_Neighbours::Set(nullptr);
+}

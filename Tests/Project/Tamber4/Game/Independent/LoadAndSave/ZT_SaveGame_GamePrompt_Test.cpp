@@ -1,0 +1,71 @@
+// The running game's prompt for the save and load pages: the pages' yes/no
+// question goes to the shared confirm box, and only the box's yes runs the
+// page's action (the neutral neighbours confirm nothing).
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_GamePrompt.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
+
+#include <gtest/gtest.h>
+
+namespace ZT_SaveGame_GamePrompt_Test_Local
+{
+int g_iConfirmed = 0;
+void OnConfirmed() { ++g_iConfirmed; }
+
+struct PageLoadedWorld : ZT_GUIMenu_MessageBox_Neighbours
+{
+    bool bPageLoaded = true;
+    bool IsMessageBoxPageLoaded() const override { return bPageLoaded; }
+};
+
+class ZT_SaveGame_GamePromptTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_iConfirmed = 0;
+        ZT_GUIMenu_MessageBox_Neighbours::Set(&m_xWorld);
+        ZT_SaveGame_GamePrompt::Install();
+    }
+    void TearDown() override
+    {
+        ZT_SaveGame_GamePrompt::Uninstall();
+        Tolva_GUIMenu_MessageBox_System::Test_Reset();
+        ZT_GUIMenu_MessageBox_Confirm::Get().Reset();
+        ZT_GUIMenu_MessageBox_Neighbours::Set(nullptr);
+    }
+    PageLoadedWorld m_xWorld;
+};
+
+TEST_F(ZT_SaveGame_GamePromptTest, TheBoxAsksAndOnlyItsYesRunsThePagesAction)
+{
+    constexpr unsigned int kuConfirmLoadText = 0xB39711DDu;
+    ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
+    ZT_SaveGame_Neighbours::Get().OpenConfirmationPrompt(kuConfirmLoadText, &OnConfirmed);
+    ASSERT_TRUE(rxBox.IsOpen());
+    EXPECT_EQ(rxBox.GetText(), kuConfirmLoadText);
+    EXPECT_EQ(g_iConfirmed, 0);
+    rxBox.OnClickOK();
+    EXPECT_EQ(g_iConfirmed, 1);
+
+    // Closed by the page (its deinit): the question goes, nothing runs.
+    ZT_SaveGame_Neighbours::Get().OpenConfirmationPrompt(kuConfirmLoadText, &OnConfirmed);
+    ASSERT_TRUE(rxBox.IsOpen());
+    ZT_SaveGame_Neighbours::Get().CloseConfirmationPrompt();
+    EXPECT_FALSE(rxBox.IsOpen());
+    EXPECT_EQ(g_iConfirmed, 1);
+}
+
+TEST_F(ZT_SaveGame_GamePromptTest, WithoutTheBoxesPageTheYesRunsAtOnceAndUninstalledNothingAsks)
+{
+    m_xWorld.bPageLoaded = false;
+    ZT_SaveGame_Neighbours::Get().OpenConfirmationPrompt(0x997D5E2Bu, &OnConfirmed);
+    EXPECT_EQ(g_iConfirmed, 1);
+    EXPECT_FALSE(ZT_GUIMenu_MessageBox_Confirm::Get().IsOpen());
+
+    ZT_SaveGame_GamePrompt::Uninstall();
+    ZT_SaveGame_Neighbours::Get().OpenConfirmationPrompt(0x997D5E2Bu, &OnConfirmed);
+    EXPECT_EQ(g_iConfirmed, 1);
+}
+} // namespace ZT_SaveGame_GamePrompt_Test_Local
