@@ -1,7 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -23,6 +27,16 @@ void FormatAddress(char (&acOut)[24], unsigned uAddress, unsigned short usPort)
     std::snprintf(acOut, sizeof acOut, "%u.%u.%u.%u:%u", uAddress >> 24 & 0xFFu, uAddress >> 16 & 0xFFu,
                   uAddress >> 8 & 0xFFu, uAddress & 0xFFu, static_cast<unsigned>(usPort));
 }
+
+// The host's server without a lobby: a machine that connects is taken into
+// the running game.
+class ZT_LanMatch_HostNeighbours final : public ZT_Server_Neighbours
+{
+public:
+    bool UsesExternalNetwork() const override { return true; }
+    bool CanJoinInProgress() const override { return true; }
+};
+ZT_LanMatch_HostNeighbours g_xLanMatchHostNeighbours;
 } // namespace
 } // namespace ZT_LanMatch_Local
 
@@ -146,6 +160,7 @@ void ZT_LanMatch::ApplyToSettings()
         // Joining machines look for hosts on the local network's port. The
         // level's network binds it: the next frames say whether it could.
         Tolva_NetTransport_System::SetPortExternally(s_usPort);
+        ZT_Server_Neighbours::Install(&ZT_LanMatch_Local::g_xLanMatchHostNeighbours);
         s_bHostingToReport = true;
     }
     else
@@ -184,15 +199,35 @@ void ZT_LanMatch::Update()
         Tolva_CommandConsole::Printf("Match: could not join the match (reason %u)", uReason);
         s_eLink = LINK_ENDED;
     }
-    else if (s_eLink == LINK_JOINED && bOkay && !s_bGuidReported && Tolva_Network::HasReceivedValidClientGuids())
+    else if (s_eLink == LINK_JOINED && bOkay)
+        UpdateJoined();
+    if (s_eLink == LINK_JOINED && !bOkay)
+    {
+        Tolva_CommandConsole::Printf("Match: lost the host (reason %u)", uReason);
+        s_eLink = LINK_ENDED;
+    }
+}
+
+void ZT_LanMatch::UpdateJoined()
+{
+    if (!s_bGuidReported && Tolva_Network::HasReceivedValidClientGuids())
     {
         Tolva_CommandConsole::Printf("Match: playing as player %u", Tolva_Network::GetClientID());
         s_bGuidReported = true;
     }
-    else if (s_eLink == LINK_JOINED && !bOkay)
+    // The loadout is confirmed once, for the guid the host gave this
+    // machine: the host makes the player's info from it.
+    ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    if (s_bGuidReported && !s_bLoadoutConfirmed && pxPlayer)
     {
-        Tolva_CommandConsole::Printf("Match: lost the host (reason %u)", uReason);
-        s_eLink = LINK_ENDED;
+        pxPlayer->SetNetworkGuid(Tolva_Network::GetClientID());
+        pxPlayer->SendLoadoutConfirmMessage(true);
+        s_bLoadoutConfirmed = true;
+    }
+    if (s_bLoadoutConfirmed && !s_bJoinConfirmedReported && ZT_Game::IsJoinConfirmed())
+    {
+        Tolva_CommandConsole::Printf("Match: in the match as player %u", Tolva_Network::GetClientID());
+        s_bJoinConfirmedReported = true;
     }
 }
 
@@ -219,5 +254,8 @@ void ZT_LanMatch::Test_Reset()
     s_fSinceBroadcast = 0.0f;
     s_eLink = LINK_NONE;
     s_bGuidReported = false;
+    s_bLoadoutConfirmed = false;
+    s_bJoinConfirmedReported = false;
     s_bHostingToReport = false;
+    ZT_Server_Neighbours::Install(nullptr);
 }
