@@ -89,6 +89,9 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     ASSERT_GE(iJoined, 0);
     // Both sides name the same player: the host's guid reached the joiner.
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: playing as player 1001"), 0);
+    // The host took the player into its running game (its loadout
+    // confirmed, its create messages sent): the joiner's wait is over.
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: in the match as player 1001"), 0);
 
     xGroup.Kill(uJoiner);
     int const iLeft = xGroup.WaitFor(uHost, "Match: player 1001 left", static_cast<unsigned>(iJoined));
