@@ -92,6 +92,8 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     // The host took the player into its running game (its loadout
     // confirmed, its create messages sent): the joiner's wait is over.
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: in the match as player 1001"), 0);
+    // The host spawned its actor at the start point its spawn system chose.
+    EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (0.00, -1.70, -14.00)", static_cast<unsigned>(iJoined)), 0);
 
     xGroup.Kill(uJoiner);
     int const iLeft = xGroup.WaitFor(uHost, "Match: player 1001 left", static_cast<unsigned>(iJoined));

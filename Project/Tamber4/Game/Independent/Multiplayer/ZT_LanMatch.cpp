@@ -5,7 +5,13 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -35,8 +41,33 @@ class ZT_LanMatch_HostNeighbours final : public ZT_Server_Neighbours
 public:
     bool UsesExternalNetwork() const override { return true; }
     bool CanJoinInProgress() const override { return true; }
+    // A joining player's actor goes to a start point the spawn system picks.
+    void SpawnPlayer(unsigned int uGuid, bool bInPlay) override
+    {
+        ZT_SpawnSystem::SpawnPlayer(uGuid, false, bInPlay, Tolva_Vector_3(), Tolva_Matrix_3x3());
+    }
 };
 ZT_LanMatch_HostNeighbours g_xLanMatchHostNeighbours;
+
+void PrintPlayerPosition(unsigned int uGuid, Tolva_Vector_3 const* pxPosition)
+{
+    if (pxPosition)
+        Tolva_CommandConsole::Printf("Match: player %u at (%.2f, %.2f, %.2f)", uGuid, static_cast<double>(pxPosition->x),
+                                     static_cast<double>(pxPosition->y), static_cast<double>(pxPosition->z));
+    else
+        Tolva_CommandConsole::Printf("Match: player %u has no actor", uGuid);
+}
+
+// A player this machine plays: the local stand-in's, and on the host those
+// of its machine 0, on a joiner its guid from the host.
+bool IsThisMachinesPlayer(unsigned int uGuid)
+{
+    if (uGuid == ZT_Player_Manager::kuStandInPlayerGuid)
+        return true;
+    if (Tolva_Network::IsServer())
+        return Tolva_Network::GetMachineForPlayer(uGuid, false) == 0;
+    return uGuid == Tolva_Network::GetClientID();
+}
 } // namespace
 } // namespace ZT_LanMatch_Local
 
@@ -239,6 +270,38 @@ void ZT_LanMatch::ReportPlayerJoined(unsigned uGuid, unsigned uAddress, unsigned
 }
 
 void ZT_LanMatch::ReportPlayerLeft(unsigned uGuid) { Tolva_CommandConsole::Printf("Match: player %u left", uGuid); }
+
+void ZT_LanMatch::PrintPlayerPositions()
+{
+    using namespace ZT_LanMatch_Local;
+    if (s_eRole == ROLE_NONE || !Tolva_Network::IsExternalNetworkActive())
+        return;
+    if (Tolva_Network::IsServer())
+    {
+        for (Tolva_EntityHashTable_ConstIt<ZT_ServerEntity_PlayerInfo> xIt(ZT_ServerEntity_PlayerInfo::s_xList, true);
+             xIt.GetCurrent(); xIt.Next())
+        {
+            ZT_ServerEntity_PlayerInfo const& rxInfo = *xIt.GetCurrent();
+            if (IsThisMachinesPlayer(rxInfo.GetGuid()))
+                continue;
+            Tolva_ServerEntity_PhysicalObject const* const pxActor =
+                Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(rxInfo.GetPuppetGuid(), true);
+            Tolva_Vector_3 const xPosition = pxActor ? pxActor->GetPosition() : Tolva_Vector_3();
+            PrintPlayerPosition(rxInfo.GetGuid(), pxActor ? &xPosition : nullptr);
+        }
+        return;
+    }
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_PlayerInfo> xIt(ZT_ClientEntity_PlayerInfo::s_xList, true);
+         xIt.GetCurrent(); xIt.Next())
+    {
+        ZT_ClientEntity_PlayerInfo const& rxInfo = *xIt.GetCurrent();
+        if (IsThisMachinesPlayer(rxInfo.GetGuid()))
+            continue;
+        Tolva_ClientEntity_PhysicalObject const* const pxActor =
+            Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(rxInfo.GetPuppetGuid(), true);
+        PrintPlayerPosition(rxInfo.GetGuid(), pxActor ? &pxActor->GetCurrentPosition() : nullptr);
+    }
+}
 
 void ZT_LanMatch::Test_Reset()
 {

@@ -19,6 +19,8 @@
 //   "Match: could not join the match (reason R)" (refused, or no answer)
 //   "Match: lost the host (reason R)"
 //   "Match: player G joined from A" / "Match: player G left" (the host)
+//   "Match: player G at (X, Y, Z)" / "Match: player G has no actor"
+//                                   (each second: every other machine's player)
 // Reasons are the network's disconnect reasons (Tolva_Network).
 //
 // There is no lobby: the host takes a joining machine into the running game
@@ -67,6 +69,9 @@ public:
     // The host's transport hooks: a remote machine's player came or went.
     static void ReportPlayerJoined(unsigned uGuid, unsigned uAddress, unsigned short usPort);
     static void ReportPlayerLeft(unsigned uGuid);
+    // The world report's second: where the other machines' players are (on
+    // the host, their actors; on a joiner, the copies the host sent).
+    static void PrintPlayerPositions();
 
     static void Test_Reset();
 
