@@ -320,5 +320,6 @@ void ZT_LanMatch::Test_Reset()
     s_bLoadoutConfirmed = false;
     s_bJoinConfirmedReported = false;
     s_bHostingToReport = false;
-    ZT_Server_Neighbours::Install(nullptr);
+    if (&ZT_Server_Neighbours::Get() == &ZT_LanMatch_Local::g_xLanMatchHostNeighbours)
+        ZT_Server_Neighbours::Install(nullptr);
 }
