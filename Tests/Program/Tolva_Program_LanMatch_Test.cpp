@@ -94,6 +94,8 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: in the match as player 1001"), 0);
     // The host spawned its actor at the start point its spawn system chose.
     EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (0.00, -1.70, -14.00)", static_cast<unsigned>(iJoined)), 0);
+    // The joiner answered that its player is connected: its match started.
+    EXPECT_GE(xGroup.WaitFor(uHost, "Match: the match started for player 1001", static_cast<unsigned>(iJoined)), 0);
 
     xGroup.Kill(uJoiner);
     int const iLeft = xGroup.WaitFor(uHost, "Match: player 1001 left", static_cast<unsigned>(iJoined));

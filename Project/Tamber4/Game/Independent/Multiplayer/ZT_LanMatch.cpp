@@ -15,6 +15,7 @@
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -41,6 +42,13 @@ class ZT_LanMatch_HostNeighbours final : public ZT_Server_Neighbours
 public:
     bool UsesExternalNetwork() const override { return true; }
     bool CanJoinInProgress() const override { return true; }
+    // Each joiner's start of the match is said as it goes out.
+    void Send(Tolva_Message* pxMessage) override
+    {
+        if (pxMessage && pxMessage->usMsgID == ZT_Server::kusMsgStartMultiplayerMatch)
+            ZT_LanMatch::ReportMatchStarted(pxMessage->uTargetGuid);
+        ZT_Server_Neighbours::Send(pxMessage);
+    }
     // A joining player's actor goes to a start point the spawn system picks.
     void SpawnPlayer(unsigned int uGuid, bool bInPlay) override
     {
@@ -255,9 +263,12 @@ void ZT_LanMatch::UpdateJoined()
         pxPlayer->SendLoadoutConfirmMessage(true);
         s_bLoadoutConfirmed = true;
     }
-    if (s_bLoadoutConfirmed && !s_bJoinConfirmedReported && ZT_Game::IsJoinConfirmed())
+    // The join confirmed, the player answers that it is connected: the host
+    // then starts the match for it.
+    if (s_bLoadoutConfirmed && !s_bJoinConfirmedReported && ZT_Game::IsJoinConfirmed() && pxPlayer)
     {
         Tolva_CommandConsole::Printf("Match: in the match as player %u", Tolva_Network::GetClientID());
+        pxPlayer->SendPlayerConnectedMsg(true);
         s_bJoinConfirmedReported = true;
     }
 }
@@ -267,6 +278,11 @@ void ZT_LanMatch::ReportPlayerJoined(unsigned uGuid, unsigned uAddress, unsigned
     char acAddress[24];
     ZT_LanMatch_Local::FormatAddress(acAddress, uAddress, usPort);
     Tolva_CommandConsole::Printf("Match: player %u joined from %s", uGuid, acAddress);
+}
+
+void ZT_LanMatch::ReportMatchStarted(unsigned uGuid)
+{
+    Tolva_CommandConsole::Printf("Match: the match started for player %u", uGuid);
 }
 
 void ZT_LanMatch::ReportPlayerLeft(unsigned uGuid) { Tolva_CommandConsole::Printf("Match: player %u left", uGuid); }

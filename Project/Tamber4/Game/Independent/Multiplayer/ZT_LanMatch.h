@@ -19,6 +19,7 @@
 //   "Match: could not join the match (reason R)" (refused, or no answer)
 //   "Match: lost the host (reason R)"
 //   "Match: player G joined from A" / "Match: player G left" (the host)
+//   "Match: the match started for player G"   (the host: G is connected)
 //   "Match: player G at (X, Y, Z)" / "Match: player G has no actor"
 //                                   (each second: every other machine's player)
 // Reasons are the network's disconnect reasons (Tolva_Network).
@@ -69,6 +70,8 @@ public:
     // The host's transport hooks: a remote machine's player came or went.
     static void ReportPlayerJoined(unsigned uGuid, unsigned uAddress, unsigned short usPort);
     static void ReportPlayerLeft(unsigned uGuid);
+    // The host's server started the match for a joined player.
+    static void ReportMatchStarted(unsigned uGuid);
     // The world report's second: where the other machines' players are (on
     // the host, their actors; on a joiner, the copies the host sent).
     static void PrintPlayerPositions();

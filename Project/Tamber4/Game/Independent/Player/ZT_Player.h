@@ -92,7 +92,7 @@ public:
     ZT_SpawnHandler const& GetSpawnHandler() const { return m_xSpawnHandler; }
     float GetPauseTime() const { return m_fPauseTime; }
 
-    // 0x00AF to the server: the guid, then the flag in byte 5 (8 bytes), direct.
+    // 0x00AF to the server: the (network) guid, then the flag in byte 5 (8 bytes), direct.
     void SendPlayerConnectedMsg(bool bFlag) const;
     // Where the game is not paused for one player (adversarial play, a
     // campaign co-op with a client, any game neither single player nor a
