@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
@@ -465,6 +466,12 @@ void ZT_Game_GameState_EndGame::Enter()
     TOLVA_TRACED_CALL(ZT_Actor_InputHandler::Platform_EndGame());
     TOLVA_TRACED_CALL(ZT_StatTracker::UpdateLeaderboards());
     ZT_Core_FrontEndCalls::OnEndGameEnter();
+}
+
+void ZT_Game_GameState_EndGame::Execute(float fFrameTime)
+{
+    if (ZT_Core::IsServer() && (ZT_Settings::IsCampaignCoop() || ZT_GameMode::IsAsymmetricalCoop(ZT_Settings::GetGameMode())))
+        ZT_Server::UpdateClientInitialisation(false, fFrameTime);
 }
 
 void ZT_Game_GameState_Terminated::Execute(float) { ZT_Core::QuitToFrontEnd(); }

@@ -244,6 +244,8 @@ class ZT_Game_GameState_EndGame : public ZT_Game_GameState
 public:
     ZT_Game_GameState_EndGame() : ZT_Game_GameState(14, "EndGame") {}
     void Enter() override;
+    // A co-operative campaign or overwatch server goes on bringing clients in.
+    void Execute(float fFrameTime) override;
 };
 
 // The level ends for good: back to the front end.

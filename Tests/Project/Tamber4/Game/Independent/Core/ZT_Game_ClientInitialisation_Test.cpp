@@ -8,6 +8,8 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
@@ -73,6 +75,7 @@ protected:
         ZT_Player_Manager::Test_Reset();
         ZT_SaveGame_System::Test_Reset();
         ZT_Server::Test_Reset();
+        ZT_Settings::Test_Reset();
         ZT_Cutscene::s_bDoingInitialTextureStreamingLoad = false;
         Tolva_Recon_Base::Test_ResetLevelReports();
     }
@@ -131,5 +134,38 @@ TEST_F(ZT_GameClientInitialisationTest, APlayingServerTakesAJoiningMachineInPlay
     Frames(2);
     EXPECT_TRUE(ZT_Server::GetClientsInitialising().empty());
     EXPECT_EQ(ZT_Game::GetGameState(), ZT_Game::GetPlayingState());
+}
+// After the end of the game only a co-operative campaign or overwatch
+// server goes on bringing clients in.
+TEST_F(ZT_GameClientInitialisationTest, TheEndGameStateBringsClientsInOnlyInCoOperativeGames)
+{
+    struct Case
+    {
+        unsigned int uMode;
+        bool bSinglePlayer;
+        bool bServer;
+        bool bBringsIn;
+    };
+    ZT_Game::Initialise();
+    Frames(8);
+    ASSERT_EQ(ZT_Game::GetGameState(), ZT_Game::GetPlayingState());
+    for (Case const& xCase : {Case{GAMEMODE_CAMPAIGN, false, true, true}, Case{GAMEMODE_OVERWATCH, false, true, true},
+                              Case{GAMEMODE_CAMPAIGN, true, true, false}, Case{GAMEMODE_DEATHMATCH, false, true, false},
+                              Case{GAMEMODE_CAMPAIGN, false, false, false}})
+    {
+        SCOPED_TRACE(::testing::Message() << "mode " << xCase.uMode << (xCase.bSinglePlayer ? " single player" : "")
+                                          << (xCase.bServer ? "" : " client"));
+        ZT_Server::Test_Reset();
+        m_xServer.m_axSpawned.clear();
+        ZT_Settings::SetGameMode(xCase.uMode);
+        ZT_Settings::s_bIsSinglePlayer = xCase.bSinglePlayer;
+        ZT_Core::SetIsServer(xCase.bServer);
+        ZT_Game::SetPendingGameState(ZT_Game::GetEndGameState());
+        Frames(1);
+        ASSERT_EQ(ZT_Game::GetGameState(), ZT_Game::GetEndGameState());
+        ZT_Server::AddClientForInitialisation(1003);
+        Frames(2);
+        EXPECT_EQ(m_xServer.m_axSpawned.size(), xCase.bBringsIn ? 1u : 0u);
+    }
 }
 } // namespace ZT_Game_ClientInitialisation_Test
