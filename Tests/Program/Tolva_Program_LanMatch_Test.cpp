@@ -89,6 +89,13 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     ASSERT_GE(iJoined, 0);
     // Both sides name the same player: the host's guid reached the joiner.
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: playing as player 1001"), 0);
+    // The host took the player into its running game (its loadout
+    // confirmed, its create messages sent): the joiner's wait is over.
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: in the match as player 1001"), 0);
+    // The host spawned its actor at the start point its spawn system chose.
+    EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (0.00, -1.70, -14.00)", static_cast<unsigned>(iJoined)), 0);
+    // The joiner answered that its player is connected: its match started.
+    EXPECT_GE(xGroup.WaitFor(uHost, "Match: the match started for player 1001", static_cast<unsigned>(iJoined)), 0);
 
     xGroup.Kill(uJoiner);
     int const iLeft = xGroup.WaitFor(uHost, "Match: player 1001 left", static_cast<unsigned>(iJoined));

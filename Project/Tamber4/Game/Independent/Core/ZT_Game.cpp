@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
@@ -18,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Visuals.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
@@ -337,8 +339,18 @@ void ZT_Game_GameState_Wait::Execute(float fFrameTime)
     }
 }
 
+void ZT_Game_GameState_WaitForClients::Execute(float fFrameTime)
+{
+    if (ZT_Core::IsServer())
+        ZT_Server::UpdateClientInitialisation(false, fFrameTime);
+    ZT_Game_GameState_Wait::Execute(fFrameTime);
+}
+
 // Without a lobby there are no other machines to wait for.
-bool ZT_Game_GameState_WaitForClients::IsDone() const { return !Tolva_Lobby_System::IsConnected(); }
+bool ZT_Game_GameState_WaitForClients::IsDone() const
+{
+    return !Tolva_Lobby_System::IsConnected() && !ZT_Server::AnyClientsWaiting();
+}
 
 ZT_Game_GameState* ZT_Game_GameState_WaitForClients::GetNextState() const
 {
@@ -357,8 +369,10 @@ void ZT_Game_GameState_Joining::Execute(float)
     ZT_Game::SetPendingGameState(ZT_Game::GetFinishingInitialisationState());
 }
 
-void ZT_Game_GameState_FinishingInitialisation::Execute(float)
+void ZT_Game_GameState_FinishingInitialisation::Execute(float fFrameTime)
 {
+    if (ZT_Core::IsServer())
+        ZT_Server::UpdateClientInitialisation(false, fFrameTime);
     // The local player joins the game it hosts: starting the game sends it
     // the create messages of the level's active entities.
     if (ZT_Core::IsServer())
@@ -412,10 +426,13 @@ void ZT_Game_GameState_Playing::Enter()
     ZT_Core_FrontEndCalls::OnPlayingEnter();
 }
 
-void ZT_Game_GameState_Playing::Execute(float)
+void ZT_Game_GameState_Playing::Execute(float fFrameTime)
 {
     ++m_uFrames;
     Tolva_MainLoop::Execute(1);
+    // Machines that join a running game are brought in while it plays.
+    if (ZT_Core::IsServer())
+        ZT_Server::UpdateClientInitialisation(true, fFrameTime);
     TOLVA_TRACED_CALL(ZT_Multiplayer_Game::CheckMultiplayerMatchStatus());
     ZT_Game::FinishPlayingWhenGameEnding();
     ZT_Game::UpdateAnalyticsLevel();
@@ -449,6 +466,12 @@ void ZT_Game_GameState_EndGame::Enter()
     TOLVA_TRACED_CALL(ZT_Actor_InputHandler::Platform_EndGame());
     TOLVA_TRACED_CALL(ZT_StatTracker::UpdateLeaderboards());
     ZT_Core_FrontEndCalls::OnEndGameEnter();
+}
+
+void ZT_Game_GameState_EndGame::Execute(float fFrameTime)
+{
+    if (ZT_Core::IsServer() && (ZT_Settings::IsCampaignCoop() || ZT_GameMode::IsAsymmetricalCoop(ZT_Settings::GetGameMode())))
+        ZT_Server::UpdateClientInitialisation(false, fFrameTime);
 }
 
 void ZT_Game_GameState_Terminated::Execute(float) { ZT_Core::QuitToFrontEnd(); }

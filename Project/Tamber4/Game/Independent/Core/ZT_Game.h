@@ -113,11 +113,14 @@ private:
     float m_fWaited = 0.0f;
 };
 
-// Server: every client has reported ready (always so without a lobby).
+// Server: every client has reported ready (always so without a lobby) and
+// no client is still being brought into the game (ZT_Server's client
+// initialisation, which it runs each frame).
 class ZT_Game_GameState_WaitForClients : public ZT_Game_GameState_Wait
 {
 public:
     ZT_Game_GameState_WaitForClients() : ZT_Game_GameState_Wait(3, "WaitForClients") {}
+    void Execute(float fFrameTime) override;
 
 protected:
     bool IsDone() const override;
@@ -241,6 +244,8 @@ class ZT_Game_GameState_EndGame : public ZT_Game_GameState
 public:
     ZT_Game_GameState_EndGame() : ZT_Game_GameState(14, "EndGame") {}
     void Enter() override;
+    // A co-operative campaign or overwatch server goes on bringing clients in.
+    void Execute(float fFrameTime) override;
 };
 
 // The level ends for good: back to the front end.

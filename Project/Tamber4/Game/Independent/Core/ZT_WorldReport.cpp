@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
@@ -1204,6 +1205,7 @@ void ZT_WorldReport::FrameStep()
     {
         s_fSecond -= 1.0f;
         Counts const xCounts = CountWorld();
+        ZT_LanMatch::PrintPlayerPositions();
         unsigned int const uTicked = Kovo_Brain_StorageSystem::GetNumBrainsTicked();
         unsigned int const uDone = Tolva_Navigation::NavigationFunctor::GetNumFinished();
         unsigned int const uFailed = Tolva_Navigation::NavigationFunctor::GetNumFailed();

@@ -8,7 +8,8 @@ bool ZT_FrontEnd_InGame_Neighbours::IsConfirmPromptOpen() const { return ZT_GUIM
 bool ZT_FrontEnd_InGame_Neighbours::OpenConfirmPrompt(void (*pfnOnConfirm)(), unsigned int uFlags, unsigned int uTextHash)
 {
     ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
-    rxBox.SetText(uTextHash);
+    // Opening resets the box: the text goes in after.
     rxBox.OpenConfirmExecute(pfnOnConfirm, nullptr, uFlags, false);
+    rxBox.SetText(uTextHash);
     return rxBox.IsOpen();
 }

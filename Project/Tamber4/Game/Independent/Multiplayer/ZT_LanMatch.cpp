@@ -1,10 +1,21 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -22,6 +33,48 @@ void FormatAddress(char (&acOut)[24], unsigned uAddress, unsigned short usPort)
 {
     std::snprintf(acOut, sizeof acOut, "%u.%u.%u.%u:%u", uAddress >> 24 & 0xFFu, uAddress >> 16 & 0xFFu,
                   uAddress >> 8 & 0xFFu, uAddress & 0xFFu, static_cast<unsigned>(usPort));
+}
+
+// The host's server without a lobby: a machine that connects is taken into
+// the running game.
+class ZT_LanMatch_HostNeighbours final : public ZT_Server_Neighbours
+{
+public:
+    bool UsesExternalNetwork() const override { return true; }
+    bool CanJoinInProgress() const override { return true; }
+    // Each joiner's start of the match is said as it goes out.
+    void Send(Tolva_Message* pxMessage) override
+    {
+        if (pxMessage && pxMessage->usMsgID == ZT_Server::kusMsgStartMultiplayerMatch)
+            ZT_LanMatch::ReportMatchStarted(pxMessage->uTargetGuid);
+        ZT_Server_Neighbours::Send(pxMessage);
+    }
+    // A joining player's actor goes to a start point the spawn system picks.
+    void SpawnPlayer(unsigned int uGuid, bool bInPlay) override
+    {
+        ZT_SpawnSystem::SpawnPlayer(uGuid, false, bInPlay, Tolva_Vector_3(), Tolva_Matrix_3x3());
+    }
+};
+ZT_LanMatch_HostNeighbours g_xLanMatchHostNeighbours;
+
+void PrintPlayerPosition(unsigned int uGuid, Tolva_Vector_3 const* pxPosition)
+{
+    if (pxPosition)
+        Tolva_CommandConsole::Printf("Match: player %u at (%.2f, %.2f, %.2f)", uGuid, static_cast<double>(pxPosition->x),
+                                     static_cast<double>(pxPosition->y), static_cast<double>(pxPosition->z));
+    else
+        Tolva_CommandConsole::Printf("Match: player %u has no actor", uGuid);
+}
+
+// A player this machine plays: the local stand-in's, and on the host those
+// of its machine 0, on a joiner its guid from the host.
+bool IsThisMachinesPlayer(unsigned int uGuid)
+{
+    if (uGuid == ZT_Player_Manager::kuStandInPlayerGuid)
+        return true;
+    if (Tolva_Network::IsServer())
+        return Tolva_Network::GetMachineForPlayer(uGuid, false) == 0;
+    return uGuid == Tolva_Network::GetClientID();
 }
 } // namespace
 } // namespace ZT_LanMatch_Local
@@ -146,6 +199,7 @@ void ZT_LanMatch::ApplyToSettings()
         // Joining machines look for hosts on the local network's port. The
         // level's network binds it: the next frames say whether it could.
         Tolva_NetTransport_System::SetPortExternally(s_usPort);
+        ZT_Server_Neighbours::Install(&ZT_LanMatch_Local::g_xLanMatchHostNeighbours);
         s_bHostingToReport = true;
     }
     else
@@ -184,15 +238,38 @@ void ZT_LanMatch::Update()
         Tolva_CommandConsole::Printf("Match: could not join the match (reason %u)", uReason);
         s_eLink = LINK_ENDED;
     }
-    else if (s_eLink == LINK_JOINED && bOkay && !s_bGuidReported && Tolva_Network::HasReceivedValidClientGuids())
+    else if (s_eLink == LINK_JOINED && bOkay)
+        UpdateJoined();
+    if (s_eLink == LINK_JOINED && !bOkay)
+    {
+        Tolva_CommandConsole::Printf("Match: lost the host (reason %u)", uReason);
+        s_eLink = LINK_ENDED;
+    }
+}
+
+void ZT_LanMatch::UpdateJoined()
+{
+    if (!s_bGuidReported && Tolva_Network::HasReceivedValidClientGuids())
     {
         Tolva_CommandConsole::Printf("Match: playing as player %u", Tolva_Network::GetClientID());
         s_bGuidReported = true;
     }
-    else if (s_eLink == LINK_JOINED && !bOkay)
+    // The loadout is confirmed once, for the guid the host gave this
+    // machine: the host makes the player's info from it.
+    ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    if (s_bGuidReported && !s_bLoadoutConfirmed && pxPlayer)
     {
-        Tolva_CommandConsole::Printf("Match: lost the host (reason %u)", uReason);
-        s_eLink = LINK_ENDED;
+        pxPlayer->SetNetworkGuid(Tolva_Network::GetClientID());
+        pxPlayer->SendLoadoutConfirmMessage(true);
+        s_bLoadoutConfirmed = true;
+    }
+    // The join confirmed, the player answers that it is connected: the host
+    // then starts the match for it.
+    if (s_bLoadoutConfirmed && !s_bJoinConfirmedReported && ZT_Game::IsJoinConfirmed() && pxPlayer)
+    {
+        Tolva_CommandConsole::Printf("Match: in the match as player %u", Tolva_Network::GetClientID());
+        pxPlayer->SendPlayerConnectedMsg(true);
+        s_bJoinConfirmedReported = true;
     }
 }
 
@@ -203,7 +280,44 @@ void ZT_LanMatch::ReportPlayerJoined(unsigned uGuid, unsigned uAddress, unsigned
     Tolva_CommandConsole::Printf("Match: player %u joined from %s", uGuid, acAddress);
 }
 
+void ZT_LanMatch::ReportMatchStarted(unsigned uGuid)
+{
+    Tolva_CommandConsole::Printf("Match: the match started for player %u", uGuid);
+}
+
 void ZT_LanMatch::ReportPlayerLeft(unsigned uGuid) { Tolva_CommandConsole::Printf("Match: player %u left", uGuid); }
+
+void ZT_LanMatch::PrintPlayerPositions()
+{
+    using namespace ZT_LanMatch_Local;
+    if (s_eRole == ROLE_NONE || !Tolva_Network::IsExternalNetworkActive())
+        return;
+    if (Tolva_Network::IsServer())
+    {
+        for (Tolva_EntityHashTable_ConstIt<ZT_ServerEntity_PlayerInfo> xIt(ZT_ServerEntity_PlayerInfo::s_xList, true);
+             xIt.GetCurrent(); xIt.Next())
+        {
+            ZT_ServerEntity_PlayerInfo const& rxInfo = *xIt.GetCurrent();
+            if (IsThisMachinesPlayer(rxInfo.GetGuid()))
+                continue;
+            Tolva_ServerEntity_PhysicalObject const* const pxActor =
+                Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(rxInfo.GetPuppetGuid(), true);
+            Tolva_Vector_3 const xPosition = pxActor ? pxActor->GetPosition() : Tolva_Vector_3();
+            PrintPlayerPosition(rxInfo.GetGuid(), pxActor ? &xPosition : nullptr);
+        }
+        return;
+    }
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_PlayerInfo> xIt(ZT_ClientEntity_PlayerInfo::s_xList, true);
+         xIt.GetCurrent(); xIt.Next())
+    {
+        ZT_ClientEntity_PlayerInfo const& rxInfo = *xIt.GetCurrent();
+        if (IsThisMachinesPlayer(rxInfo.GetGuid()))
+            continue;
+        Tolva_ClientEntity_PhysicalObject const* const pxActor =
+            Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(rxInfo.GetPuppetGuid(), true);
+        PrintPlayerPosition(rxInfo.GetGuid(), pxActor ? &pxActor->GetCurrentPosition() : nullptr);
+    }
+}
 
 void ZT_LanMatch::Test_Reset()
 {
@@ -219,5 +333,9 @@ void ZT_LanMatch::Test_Reset()
     s_fSinceBroadcast = 0.0f;
     s_eLink = LINK_NONE;
     s_bGuidReported = false;
+    s_bLoadoutConfirmed = false;
+    s_bJoinConfirmedReported = false;
     s_bHostingToReport = false;
+    if (&ZT_Server_Neighbours::Get() == &ZT_LanMatch_Local::g_xLanMatchHostNeighbours)
+        ZT_Server_Neighbours::Install(nullptr);
 }

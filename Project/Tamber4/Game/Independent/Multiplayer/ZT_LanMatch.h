@@ -15,10 +15,20 @@
 //   "Match: no match found on the local network in S s" (the search gives up)
 //   "Match: joined the match at A"
 //   "Match: playing as player G"              (the guid the host gave it)
+//   "Match: in the match as player G"         (the host confirmed the join)
 //   "Match: could not join the match (reason R)" (refused, or no answer)
 //   "Match: lost the host (reason R)"
 //   "Match: player G joined from A" / "Match: player G left" (the host)
+//   "Match: the match started for player G"   (the host: G is connected)
+//   "Match: player G at (X, Y, Z)" / "Match: player G has no actor"
+//                                   (each second: every other machine's player)
 // Reasons are the network's disconnect reasons (Tolva_Network).
+//
+// There is no lobby: the host takes a joining machine into the running game
+// (the server's client initialisation with joining in progress allowed), and
+// the joiner, once it has its guid, confirms its loadout as the loadout
+// page would; the host then makes its player info and sends it the game's
+// create messages and the join confirmation.
 //
 // Threads: main thread only (the core's frame and the transport's hooks).
 
@@ -60,6 +70,11 @@ public:
     // The host's transport hooks: a remote machine's player came or went.
     static void ReportPlayerJoined(unsigned uGuid, unsigned uAddress, unsigned short usPort);
     static void ReportPlayerLeft(unsigned uGuid);
+    // The host's server started the match for a joined player.
+    static void ReportMatchStarted(unsigned uGuid);
+    // The world report's second: where the other machines' players are (on
+    // the host, their actors; on a joiner, the copies the host sent).
+    static void PrintPlayerPositions();
 
     static void Test_Reset();
 
@@ -76,6 +91,7 @@ private:
     static bool ReadFoundHost();
     static void StepSearch(float fFrameTime);
     static void ReportHosting();
+    static void UpdateJoined();
     static void EndSearch();
 
     static inline bool s_bRead = false;
@@ -88,5 +104,7 @@ private:
     static inline float s_fSinceBroadcast = 0.0f;
     static inline LinkState s_eLink = LINK_NONE;
     static inline bool s_bGuidReported = false;
+    static inline bool s_bLoadoutConfirmed = false;
+    static inline bool s_bJoinConfirmedReported = false;
     static inline bool s_bHostingToReport = false;
 };

@@ -164,7 +164,7 @@ void ZT_Player::SendPlayerConnectedMsg(bool bFlag) const
     if (!pxMessage)
         return;
     unsigned char aucPayload[8] = {};
-    unsigned int const uGuid = GetGuid();
+    unsigned int const uGuid = GetNetworkGuid();
     std::memcpy(aucPayload, &uGuid, sizeof uGuid);
     aucPayload[4] = bFlag ? 1 : 0;
     std::memcpy(pxMessage->pData, aucPayload, sizeof aucPayload);

@@ -92,7 +92,7 @@ public:
     ZT_SpawnHandler const& GetSpawnHandler() const { return m_xSpawnHandler; }
     float GetPauseTime() const { return m_fPauseTime; }
 
-    // 0x00AF to the server: the guid, then the flag in byte 5 (8 bytes), direct.
+    // 0x00AF to the server: the (network) guid, then the flag in byte 5 (8 bytes), direct.
     void SendPlayerConnectedMsg(bool bFlag) const;
     // Where the game is not paused for one player (adversarial play, a
     // campaign co-op with a client, any game neither single player nor a
@@ -143,7 +143,12 @@ public:
     // 128 KiB stream after the long-shot data are read again. A failed
     // allocation drops it (a console line).
     void SendLoadoutConfirmMessage(bool bFlag);
-    // The player guid, the player loadout, the flag, the current long-shot
+    // The guid the server knows this player by: its own, unless the host of
+    // the match this machine joined gave it another (a stand-in player
+    // made before the host's guids arrived).
+    void SetNetworkGuid(unsigned int uGuid) { m_uNetworkGuid = uGuid; }
+    unsigned int GetNetworkGuid() const { return m_uNetworkGuid == kuNoGuid ? GetGuid() : m_uNetworkGuid; }
+    // The player guid (the network guid), the player loadout, the flag, the current long-shot
     // distance and six skill bytes (the loadout's, or 0 where the difficulty
     // allows no skills).
     void WriteToLoadoutStream(Tolva_Chunk_Stream& rxStream, bool bFlag) const;
@@ -337,6 +342,7 @@ private:
     static inline bool s_bLongShotRankRead = false;
 
     unsigned int m_uPlayerGuid;
+    unsigned int m_uNetworkGuid = kuNoGuid;
     ZT_SpawnHandler m_xSpawnHandler;
     bool m_bActive = false;
     bool m_bTargetUpdate = false;

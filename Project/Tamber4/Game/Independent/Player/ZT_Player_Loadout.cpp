@@ -32,7 +32,7 @@ ZT_PlayerLoadout ZT_Player::GetLoadoutToConfirm(bool bFrontEndUsed)
 
 void ZT_Player::WriteToLoadoutStream(Tolva_Chunk_Stream& rxStream, bool bFlag) const
 {
-    unsigned int const uGuid = GetGuid();
+    unsigned int const uGuid = GetNetworkGuid();
     rxStream.Write(sizeof uGuid, &uGuid);
     ZT_PlayerLoadout const xLoadout = GetLoadoutToConfirm(ZT_FrontEnd::IsUsed());
     xLoadout.WriteToChunkStream(rxStream);
@@ -69,6 +69,6 @@ void ZT_Player::SendLoadoutConfirmMessage(bool bFlag)
     }
     std::memcpy(pxMessage->pData, xStream.GetBuffer(), uSize);
     pxMessage->uTargetGuid = TOLVA_MSGTARGET_SERVER;
-    pxMessage->uEntityGuid = GetGuid();
+    pxMessage->uEntityGuid = GetNetworkGuid();
     Tolva_Network::Send(pxMessage, true, true);
 }

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
@@ -478,6 +479,8 @@ TEST_F(ZT_CoreTest, TheCommandLineMatchRoleSetsUpTheLevelsNetwork)
         EXPECT_EQ(ZT_Settings::s_bExternalNetwork, xCase.bExternal);
         EXPECT_EQ(ZT_Core::IsServer(), xCase.bServer);
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(xCase.szLine0));
+        // Only a hosting machine takes joining machines into its running game.
+        EXPECT_EQ(ZT_Server_Neighbours::Get().CanJoinInProgress(), xCase.bServer && xCase.bExternal);
         ZT_Core::GetGameState()->Exit();
         ZT_Core::ShutdownNetwork();
         ZT_LanMatch::Test_Reset();

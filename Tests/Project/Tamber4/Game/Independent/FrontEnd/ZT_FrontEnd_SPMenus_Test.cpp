@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
@@ -1279,6 +1280,9 @@ TEST(ZTFrontEndSPMenusDefaults, TheConfirmBoxKeepsItsText)
     ZT_FrontEnd_SPMenus_Neighbours xDefaults;
     xDefaults.OpenConfirmExecute(nullptr, 0u, 0x1234u);
     EXPECT_EQ(0x1234u, ZT_GUIMenu_MessageBox_Confirm::Get().GetText());
+    ZT_FrontEnd_InGame_Neighbours xInGame;
+    xInGame.OpenConfirmPrompt(nullptr, 0u, 0x5678u);
+    EXPECT_EQ(0x5678u, ZT_GUIMenu_MessageBox_Confirm::Get().GetText());
     ZT_GUIMenu_MessageBox_Confirm::Get().SetText(0u);
 }
 } // namespace zt_frontend_spmenus_test
