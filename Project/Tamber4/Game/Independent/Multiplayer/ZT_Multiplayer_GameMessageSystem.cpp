@@ -180,6 +180,7 @@ void ZT_Multiplayer_GameMessageSystem::Shutdown()
     Tolva_Chat_System::SetProjectTextMessageCallback(nullptr);
     s_bInitialised = false;
     s_bDisplaySpamMessages = false;
+    s_wcHeadshotCode = s_wcRivalCode = s_wcVictimCode = s_wcMeleeCode = kwcNoIcon;
 }
 
 void ZT_Multiplayer_GameMessageSystem::CleanupMessageQueues()
@@ -742,13 +743,12 @@ bool Cmd_ClearChatText(bool bHelp)
     return true;
 }
 
-bool Cmd_EntryTemplate(unsigned int, bool bNoArg, bool bHelp)
+bool Cmd_EntryTemplate(unsigned int uIndex, bool bNoArg, bool bHelp)
 {
     if (bNoArg || bHelp)
         return true;
-    // The line-height templates need the chat template widgets; without a
-    // menu system every line fits the first.
-    Tolva_CommandConsole::PrintRaw(L"0");
+    static constexpr wchar_t const* kawszTemplates[3] = {L"0", L"1", L"2"};
+    Tolva_CommandConsole::PrintRaw(kawszTemplates[System::GetChatEntryTemplate(uIndex)]);
     return true;
 }
 } // namespace

@@ -169,7 +169,24 @@ public:
         ICON_HEADSHOT,
         ICON_MELEE,
     };
-    virtual wchar_t GetSpecialIcon(SPECIAL_ICON /*eIcon*/) const { return 0; }
+    // By default the game message system's icons from the blueprints.
+    virtual wchar_t GetSpecialIcon(SPECIAL_ICON eIcon) const;
+    // The player guid an entity answers (999 when it has none); false when
+    // no such entity exists. By default the client physical objects'.
+    virtual bool GetPlayerOfEntity(unsigned int uEntityGuid, unsigned int& ruPlayerGuid) const;
+    // The chat line-height templates: the current core state, whether the
+    // level is at its end-game state, and the heights of "\n", "\n\n"
+    // (measuring flags 2) and the text (0x82) in the text element 0xCBB9B99F
+    // of the template widget's first item; false without widget or element.
+    enum CHAT_CORE_STATE : unsigned int
+    {
+        CHAT_CORE_OTHER,
+        CHAT_CORE_FRONT_END,
+        CHAT_CORE_IN_GAME,
+    };
+    virtual CHAT_CORE_STATE GetChatCoreState() const;
+    virtual bool IsEndGameState() const;
+    virtual bool MeasureChatTemplate(unsigned int uWidget, wchar_t const* wszText, float (&rafHeights)[3]) const;
     // A client player info for the kill feed: its name, team and its
     // actor's position (bHasActor false without one).
     struct KillFeedPlayer
@@ -182,7 +199,9 @@ public:
     virtual bool GetKillFeedPlayer(unsigned int /*uPlayerGuid*/, KillFeedPlayer& /*rxOut*/) const { return false; }
     // An item type's kill-feed icon character (0xE98F none) and weapon kind
     // (0 ordinary, 1 category 4, 2 class bits); false without the type.
-    virtual bool GetKillFeedWeapon(unsigned int /*uItemHash*/, wchar_t& /*rwcIcon*/, unsigned int& /*ruKind*/) const { return false; }
+    // By default from the item type store, the tiled textures (an icon
+    // without a tile takes the category's default type's) and the font.
+    virtual bool GetKillFeedWeapon(unsigned int uItemHash, wchar_t& rwcIcon, unsigned int& ruKind) const;
     // The chat entry's outgoing text (null: none), cleared, sent.
     virtual wchar_t const* GetOutgoingChatText() const { return nullptr; }
     virtual void ClearOutgoingChatText() {}
