@@ -196,7 +196,8 @@ public:
         bool bHasActor = false;
         float afPosition[3] = {};
     };
-    virtual bool GetKillFeedPlayer(unsigned int /*uPlayerGuid*/, KillFeedPlayer& /*rxOut*/) const { return false; }
+    // By default the client player info of that guid and its puppet actor.
+    virtual bool GetKillFeedPlayer(unsigned int uPlayerGuid, KillFeedPlayer& rxOut) const;
     // An item type's kill-feed icon character (0xE98F none) and weapon kind
     // (0 ordinary, 1 category 4, 2 class bits); false without the type.
     // By default from the item type store, the tiled textures (an icon

@@ -6,7 +6,9 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
@@ -61,6 +63,25 @@ bool ZT_Multiplayer_Neighbours::GetPlayerOfEntity(unsigned int uEntityGuid, unsi
     if (!pxEntity)
         return false;
     ruPlayerGuid = pxEntity->GetPlayerInfoGuid();
+    return true;
+}
+
+bool ZT_Multiplayer_Neighbours::GetKillFeedPlayer(unsigned int uPlayerGuid, KillFeedPlayer& rxOut) const
+{
+    ZT_ClientEntity_PlayerInfo* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true);
+    if (!pxInfo)
+        return false;
+    rxOut.wszName = pxInfo->GetName();
+    rxOut.uTeam = pxInfo->GetMultiplayerTeam();
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(pxInfo->GetPuppetGuid());
+    rxOut.bHasActor = pxActor != nullptr;
+    if (pxActor)
+    {
+        Tolva_Vector_3 const xPosition = pxActor->GetCurrentPosition();
+        rxOut.afPosition[0] = xPosition.x;
+        rxOut.afPosition[1] = xPosition.y;
+        rxOut.afPosition[2] = xPosition.z;
+    }
     return true;
 }
 
