@@ -139,6 +139,13 @@ public:
     // The team icon and its small form ("TeamIcons" of the "Multiplayer"
     // blueprints: "Team1", "Team1_Small", ...); unchanged without them.
     virtual void GetTeamIconHashes(unsigned int uTeam, unsigned int& ruIcon, unsigned int& ruSmallIcon) const;
+    // The image being populated: a loaded texture by hash (false when it is
+    // not loaded), the rank icon of a rank (false without one), a blank
+    // image. The local player's rank from its lobby data, at least 1.
+    virtual bool ShowTextureImage(unsigned int uTextureHash);
+    virtual bool ShowRankIcon(unsigned int uRank);
+    virtual void ShowBlankImage();
+    virtual unsigned int GetLocalRank() const;
 
     // Messages: the payload is copied.
     virtual void SendGameMessage(unsigned int uId, unsigned int uTarget, unsigned int uGuid, void const* pData,
@@ -208,7 +215,10 @@ public:
     virtual void ClearOutgoingChatText() {}
     virtual void SendOutgoingChatText() {}
     // The team-change confirmation prompt, its execute callback given.
-    virtual void OpenTeamChangeConfirmation(void (*/*pfnExecute*/)()) {}
+    // By default the game's confirmation box (without its page OK runs at
+    // once); closing answers whether the box was open.
+    virtual void OpenTeamChangeConfirmation(void (*pfnExecute)());
+    virtual bool CloseTeamChangeConfirmation();
     // "1", "2" or "0" from the client info's rivalry flags; nothing
     // without the info.
     virtual void PrintRivalryStatus(unsigned int /*uPlayerGuid*/) const {}

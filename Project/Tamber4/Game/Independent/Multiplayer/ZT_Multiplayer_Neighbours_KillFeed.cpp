@@ -1,7 +1,7 @@
-// ZT_Multiplayer_Neighbours' kill-feed and chat-template answers: the
-// message system's special icons, the players of client entities, the
-// item types' icons and kinds, the core and level states and the chat
-// template widgets' text heights.
+// ZT_Multiplayer_Neighbours' kill-feed, chat-template and menu-image
+// answers: the message system's special icons, the players of client
+// entities, the item types' icons and kinds, the core and level states, the
+// chat template widgets' text heights, and the images being populated.
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -14,11 +14,15 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 #include "Project/Tamber4/Game/Independent/Rendering/ZT_Font_System.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text_Draw.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 
 #include <algorithm>
@@ -131,4 +135,35 @@ bool ZT_Multiplayer_Neighbours::MeasureChatTemplate(unsigned int uWidget, wchar_
     rafHeights[1] = Tolva_Font_System::GetHeightOfText(L"\n\n", &xRect, fSpacing, fScale, 2u);
     rafHeights[2] = Tolva_Font_System::GetHeightOfText(wszText, &xRect, fSpacing, fScale, 0x82u);
     return true;
+}
+
+bool ZT_Multiplayer_Neighbours::ShowTextureImage(unsigned int uTextureHash)
+{
+    int const iTexture = Tolva_Texture_Management::GetIndexFromHashID(uTextureHash);
+    if (iTexture < 0)
+        return false;
+    Tolva_GUIMenu_Element_Image::ImagePopulationCallback(Tolva_GUIMenu_ImageDesc(iTexture));
+    return true;
+}
+
+bool ZT_Multiplayer_Neighbours::ShowRankIcon(unsigned int uRank) { return ZT_FrontEnd_Multiplayer::PopulateGUIRankImageWithRankIcon(uRank); }
+
+void ZT_Multiplayer_Neighbours::ShowBlankImage() { ZT_FrontEnd_Multiplayer::PopulateGUIRankImageWithBlank(); }
+
+unsigned int ZT_Multiplayer_Neighbours::GetLocalRank() const
+{
+    ZT_Multiplayer_LobbyPlayer xLocal;
+    unsigned int const uRank = GetLocalLobbyPlayer(xLocal) && xLocal.pxPlayerData ? xLocal.pxPlayerData->m_ucRank : 0u;
+    return uRank < 1 ? 1u : uRank;
+}
+
+void ZT_Multiplayer_Neighbours::OpenTeamChangeConfirmation(void (*pfnExecute)())
+{
+    ZT_GUIMenu_MessageBox_Confirm::Get().OpenConfirmExecute(pfnExecute, nullptr, 0, false);
+}
+
+bool ZT_Multiplayer_Neighbours::CloseTeamChangeConfirmation()
+{
+    ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
+    return rxBox.IsOpen() && rxBox.Close();
 }
