@@ -225,9 +225,11 @@ public:
     // The wave-complete list: the current wave, the count of client
     // command-post volumes not in state 2 and the two statistics.
     virtual unsigned int GetClampedWaveIndex() const;
-    virtual unsigned int CountOpenCommandPostVolumes() const { return 0; }
-    virtual int GetWaveStatistic() const { return 0; }
-    virtual int GetMissionStatistic() const { return 0; }
+    // By default the live client command-post volumes and the statistics
+    // (the wave's current value, the base mission's total).
+    virtual unsigned int CountOpenCommandPostVolumes() const;
+    virtual int GetWaveStatistic() const;
+    virtual int GetMissionStatistic() const;
     virtual bool IsWaveComplete() const;
     // True in the front end (the lobby queue is the current chat-box queue).
     virtual bool IsInFrontEnd() const { return false; }
