@@ -154,8 +154,9 @@ public:
     // Whether the lobby host socket exists (broadcasts go out only then).
     virtual bool HasHostSocket() const { return false; }
 
-    // A localised text of the "menu" table by hash; null when missing.
-    virtual wchar_t const* GetText(unsigned int /*uHash*/) const { return nullptr; }
+    // A localised text of the "menu" table by hash (the chat's team tag is
+    // in its own table); null when missing.
+    virtual wchar_t const* GetText(unsigned int uHash) const;
     // The width of a text in the default font at scale 1.0.
     virtual float MeasureTextWidth(wchar_t const* wszText) const;
     // A menu list box's maximum allowed entries (no menu system yet).

@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Rendering/ZT_Font_System.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
@@ -32,6 +33,7 @@ namespace ZT_Multiplayer_Neighbours_KillFeed_Local
 namespace
 {
 constexpr unsigned int kuChatTextElement = 0xCBB9B99Fu;
+constexpr unsigned int kuMenuTextPage = 0x0033155Fu, kuTeamTagTextPage = 0x200EB5ABu, kuTeamTagText = 0x20AB2677u;
 constexpr unsigned int kuCategoryExplosive = 4;
 // Item classes (the type flags from bit 22) that carry no distance.
 constexpr unsigned int kuNoDistanceClasses = (1u << 1) | (1u << 2);
@@ -55,6 +57,13 @@ Tolva_GUIMenu_Element_Text* FindChatTemplateText(unsigned int uWidget)
 }
 } // namespace
 } // namespace ZT_Multiplayer_Neighbours_KillFeed_Local
+
+wchar_t const* ZT_Multiplayer_Neighbours::GetText(unsigned int uHash) const
+{
+    using namespace ZT_Multiplayer_Neighbours_KillFeed_Local;
+    unsigned int const uPage = uHash == kuTeamTagText ? kuTeamTagTextPage : kuMenuTextPage;
+    return Tolva_HashedLocalisedText::IsValidString(uPage, uHash) ? Tolva_HashedLocalisedText::GetString(uPage, uHash) : nullptr;
+}
 
 wchar_t ZT_Multiplayer_Neighbours::GetSpecialIcon(SPECIAL_ICON eIcon) const
 {
