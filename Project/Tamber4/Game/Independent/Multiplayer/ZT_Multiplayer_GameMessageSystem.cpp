@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -243,9 +244,13 @@ void ZT_Multiplayer_GameMessageSystem::Update()
     }
 }
 
+void ZT_Multiplayer_GameMessageSystem::OnEnterGame() { ZT_FrontEnd_Multiplayer::RequestSpamBox(); }
+
 void ZT_Multiplayer_GameMessageSystem::OnExitGame()
 {
     Tolva_Chat_System::ClearHistory();
+    ZT_FrontEnd_Multiplayer::ReleaseSpamBox(false);
+    ZT_FrontEnd_Multiplayer::ReleaseChatEntry();
     if (s_pxSpamMessagesInGame)
         s_pxSpamMessagesInGame->Clear();
     if (s_pxKilledMessages)

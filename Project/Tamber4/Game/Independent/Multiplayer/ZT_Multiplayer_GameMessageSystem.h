@@ -70,6 +70,9 @@ public:
     static void AddConsoleCmdsAndVars();
     static void RemoveConsoleCmdsAndVars();
     static void Update();
+    // Entering a game opens the chat-box page; leaving it closes the chat
+    // box and the chat entry and clears the in-game queue and the kill feed.
+    static void OnEnterGame();
     static void OnExitGame();
     static void OnExitMPLobby();
     static void ClearSpamMessages();
