@@ -2119,7 +2119,7 @@ TEST_F(Tolva_Program_SampleLevel, TheCampaignPlacesNoSnuffBox)
     EXPECT_TRUE(s_xDefault.axSnuffBoxLines.empty());
 }
 
-// The kill zone and the controlled zone load and are counted every second;
+// The kill zone and the two controlled zones load and are counted every second;
 // the kill zone is inactive after loading and nothing switches it on, so it
 // never counts down.
 TEST_F(Tolva_Program_SampleLevel, TheZonesLoadAndTheKillZoneStaysInactive)
@@ -2129,7 +2129,7 @@ TEST_F(Tolva_Program_SampleLevel, TheZonesLoadAndTheKillZoneStaysInactive)
         ASSERT_EQ(pxRun->axZoneLines.size(), pxRun->axSquadLines.size());
         ASSERT_FALSE(pxRun->axZoneLines.empty());
         for (std::string const& rxLine : pxRun->axZoneLines)
-            EXPECT_EQ(rxLine, "Zones: 1 kill zones, 0 active, 0 counting, 1 controlled zones");
+            EXPECT_EQ(rxLine, "Zones: 1 kill zones, 0 active, 0 counting, 2 controlled zones");
     }
 }
 // The sample menu page is shown while "Menu.Ready" holds: the menu step

@@ -62,7 +62,8 @@ bool ReadZoneRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxSt
         return false;
     unsigned short const usClass = static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu);
     bool const bKill = rxHeader.m_auExtraWords[0] == kuKillZoneGuid && usClass == kusKillZoneClass;
-    if (!bKill && !(rxHeader.m_auExtraWords[0] == kuControlledZoneGuid && usClass == kusControlledZoneClass))
+    bool const bControlled = rxHeader.m_auExtraWords[0] == kuControlledZoneGuid || rxHeader.m_auExtraWords[0] == kuSecondControlledZoneGuid;
+    if (!bKill && !(bControlled && usClass == kusControlledZoneClass))
         return true;
     Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
     Tolva_Entity_Server xServer(usClass, rxHeader.m_auExtraWords[0]);
@@ -85,6 +86,11 @@ void Write(Tolva_Chunk_Stream& out)
     out.WriteChunk_End();
     StartRecord(out, kuControlledZoneGuid, kusControlledZoneClass, kuControlledZoneVersion);
     out << kuControlledZoneParamsVersion << 2u << -12.0f << 0.0f << -12.0f << 0.0f << kiNoTeam;
+    out << true << true << false << kuFlagBaseGuid << kuNone;
+    out.WriteChunk_End();
+    // The second along the same wall: a match with two zones to hold.
+    StartRecord(out, kuSecondControlledZoneGuid, kusControlledZoneClass, kuControlledZoneVersion);
+    out << kuControlledZoneParamsVersion << 3u << -12.0f << 0.0f << -6.0f << 0.0f << kiNoTeam;
     out << true << true << false << kuFlagBaseGuid << kuNone;
     out.WriteChunk_End();
 }

@@ -4,10 +4,10 @@
 //   "ENTI"  a kill zone (class 0x8030, guid kuKillZoneGuid): record version
 //           0, the server entity's record, the params (version 9: a 3 m
 //           radius of its own, 60 s, not infinite) by the far wall
-//   "ENTI"  a controlled zone (class 0x8023, guid kuControlledZoneGuid):
-//           record version 5, the server entity's record, the params
-//           (version 8, no team), starting active with flag base
-//           kuFlagBaseGuid and no container
+//   "ENTI"  two controlled zones (class 0x8023, guids kuControlledZoneGuid
+//           and kuSecondControlledZoneGuid): record version 5, the server
+//           entity's record, the params (version 8, no team), starting
+//           active with flag base kuFlagBaseGuid and no container
 //
 // A kill zone is inactive after loading and the level's scripting never
 // switches it on, so the kill-zone system runs over it without counting;
@@ -22,13 +22,15 @@ namespace Tamber4_ZoneSamples
 constexpr unsigned int kuKillZoneGuid = 9800u;
 constexpr unsigned int kuControlledZoneGuid = 9801u;
 constexpr unsigned int kuFlagBaseGuid = 9802u;
+constexpr unsigned int kuSecondControlledZoneGuid = 16700u;
 constexpr unsigned short kusKillZoneClass = 0x8030;
 constexpr unsigned short kusControlledZoneClass = 0x8023;
-// The entities the level holds for this sample: one zone of each kind.
-constexpr unsigned int kuEntities = 2;
+// The entities the level holds for this sample: a kill zone and two
+// controlled zones.
+constexpr unsigned int kuEntities = 3;
 
 void Write(Tolva_Chunk_Stream& out);
-// Reads the level back: both records read as written; the number of
+// Reads the level back: every record read as written; the number of
 // failures (a console line).
 int Check();
 } // namespace Tamber4_ZoneSamples

@@ -292,10 +292,12 @@ public:
     };
     virtual bool GetLocalActorFacts(LocalActorFacts& /*rxOut*/) const { return false; }
     // The player guid of an actor's client actor: false without one.
-    virtual bool GetClientActorPlayer(unsigned int /*uActorGuid*/, unsigned int& /*ruPlayerGuid*/) const { return false; }
-    // The multiplayer game messages told of a kill; the HUD's killer
-    // display (player guid and item hash; 999 and 0: no killer).
-    virtual void PassKillToMultiplayerMessages(ZT_EntityDamage_ApplyToEntity const& /*rxResult*/) {}
+    // By default the live client actor's (ZT_StatTracker_KillFeedAnswers.cpp).
+    virtual bool GetClientActorPlayer(unsigned int uActorGuid, unsigned int& ruPlayerGuid) const;
+    // The multiplayer game messages told of a kill (by default the kill
+    // feed's); the HUD's killer display (player guid and item hash; 999 and
+    // 0: no killer).
+    virtual void PassKillToMultiplayerMessages(ZT_EntityDamage_ApplyToEntity const& rxResult);
     // By default the HUD's killer record (ZT_HUD_StatisticsAnswers.cpp).
     virtual void ShowKiller(unsigned int uPlayerGuid, unsigned int uItemHash);
 

@@ -202,6 +202,8 @@ void ZT_Core_GameState_Startup_Game::Execute()
         // The engine's systems that read the shared archive's blueprints
         // (pose templates, the menu cutscenes) belong to the main thread.
         TOLVA_TRACED_CALL(Tolva_Core::PostCommonInitialise());
+        // The kill feed's lifetimes and icons come from the item and HUD blueprints.
+        TOLVA_TRACED_CALL(ZT_Multiplayer_GameMessageSystem::InitialiseFromBlueprints());
     }
     TOLVA_TRACED_CALL(ZT_DLC_System::LoadDLCHeadersBlocking());
     TOLVA_TRACED_CALL(ZT_FrontEnd::StartFrontEndLoad());

@@ -79,10 +79,12 @@ public:
     // Every client command post's state back to 0.
     virtual void ResetClientCommandPostsState();
 
-    // Flag base effects: a handle (non-zero) or 0 when none started.
-    virtual unsigned int StartEffect(unsigned int /*uEffectHash*/, float const (& /*afPosition*/)[3]) { return 0; }
-    virtual bool IsEffectRunning(unsigned int /*uHandle*/) const { return false; }
-    virtual void StopEffect(unsigned int /*uHandle*/) {}
+    // Flag base effects: a handle (non-zero) or 0 when none started. By
+    // default the particle effects' (ZT_GameMode_FlagBaseEffects.cpp): upright
+    // at the position, running while the handle names a live effect.
+    virtual unsigned int StartEffect(unsigned int uEffectHash, float const (&afPosition)[3]);
+    virtual bool IsEffectRunning(unsigned int uHandle) const;
+    virtual void StopEffect(unsigned int uHandle);
 
     // The flag base a controlled zone names for the team (by default the
     // built zone's: one base for teams 0 and 1, 999 for any other team and

@@ -121,6 +121,7 @@ void ZT_Multiplayer_Game::Update()
     rxWorld.RunModeUpdate();
     ZT_Multiplayer_WaveComplete::Update();
     ZT_Multiplayer_ScoreBoard::Update();
+    CloseStaleTeamChangeConfirmation();
     if (s_uEndGameState != kuNotEnded && !s_bEndGameStatsCalculated)
         CalculateEndGameStats();
     UpdateSuddenDeath();

@@ -146,6 +146,9 @@ public:
     static unsigned int GetTeamIconHash(unsigned int uTeam) { return uTeam < 2 ? s_auTeamIconHash[uTeam] : 0u; }
     static unsigned int GetOpposingTeamIconHash(unsigned int uTeam) { return uTeam < 2 ? s_auOpposingTeamIconHash[uTeam] : 0u; }
     static void SetUpTeamIcons();
+    // In adversarial team modes but Last Man Standing: a team-change
+    // confirmation the local player may no longer act on is closed.
+    static void CloseStaleTeamChangeConfirmation();
     static bool GetLocalPlayerWon();
     static void SetDeathMatchTimerNearlyComplete(bool bNearly) { s_bDeathMatchTimerNearlyComplete = bNearly; }
     // Sudden-death notifications queued since start-up.

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -180,6 +181,7 @@ void ZT_Multiplayer_GameMessageSystem::Shutdown()
     Tolva_Chat_System::SetProjectTextMessageCallback(nullptr);
     s_bInitialised = false;
     s_bDisplaySpamMessages = false;
+    s_wcHeadshotCode = s_wcRivalCode = s_wcVictimCode = s_wcMeleeCode = kwcNoIcon;
 }
 
 void ZT_Multiplayer_GameMessageSystem::CleanupMessageQueues()
@@ -242,9 +244,13 @@ void ZT_Multiplayer_GameMessageSystem::Update()
     }
 }
 
+void ZT_Multiplayer_GameMessageSystem::OnEnterGame() { ZT_FrontEnd_Multiplayer::RequestSpamBox(); }
+
 void ZT_Multiplayer_GameMessageSystem::OnExitGame()
 {
     Tolva_Chat_System::ClearHistory();
+    ZT_FrontEnd_Multiplayer::ReleaseSpamBox(false);
+    ZT_FrontEnd_Multiplayer::ReleaseChatEntry();
     if (s_pxSpamMessagesInGame)
         s_pxSpamMessagesInGame->Clear();
     if (s_pxKilledMessages)
@@ -742,13 +748,12 @@ bool Cmd_ClearChatText(bool bHelp)
     return true;
 }
 
-bool Cmd_EntryTemplate(unsigned int, bool bNoArg, bool bHelp)
+bool Cmd_EntryTemplate(unsigned int uIndex, bool bNoArg, bool bHelp)
 {
     if (bNoArg || bHelp)
         return true;
-    // The line-height templates need the chat template widgets; without a
-    // menu system every line fits the first.
-    Tolva_CommandConsole::PrintRaw(L"0");
+    static constexpr wchar_t const* kawszTemplates[3] = {L"0", L"1", L"2"};
+    Tolva_CommandConsole::PrintRaw(kawszTemplates[System::GetChatEntryTemplate(uIndex)]);
     return true;
 }
 } // namespace

@@ -31,6 +31,8 @@ static_assert(sizeof(ZT_ServerBroadcast_Msg) == ZT_ServerBroadcast_Msg::kuBytes)
 // Player chat arrives as the chat system's text records (channel byte: the
 // team channel + 1; sender's network identifier and name; text).
 struct Tolva_Chat_Text_Data;
+class ZT_EntityDamage_ApplyToEntity;
+struct ZT_Message_ApplyAttackScore;
 
 class ZT_Multiplayer_GameMessageSystem
 {
@@ -68,10 +70,20 @@ public:
     static void AddConsoleCmdsAndVars();
     static void RemoveConsoleCmdsAndVars();
     static void Update();
+    // Entering a game opens the chat-box page; leaving it closes the chat
+    // box and the chat entry and clears the in-game queue and the kill feed.
+    static void OnEnterGame();
     static void OnExitGame();
     static void OnExitMPLobby();
     static void ClearSpamMessages();
     static bool IsInitialised() { return s_bInitialised; }
+    // The lifetimes from the "hud" tuning blueprint, the kill-feed icons of
+    // the item blueprints (categories 2 to 16) and the four special icons.
+    static void InitialiseFromBlueprints();
+    static wchar_t GetHeadshotCode() { return s_wcHeadshotCode; }
+    static wchar_t GetRivalCode() { return s_wcRivalCode; }
+    static wchar_t GetVictimCode() { return s_wcVictimCode; }
+    static wchar_t GetMeleeCode() { return s_wcMeleeCode; }
 
     // -- Chat box -----------------------------------------------------------------
     static void AddSpamMessage(wchar_t const* wszText, bool bHiddenWithGamepad);
@@ -100,6 +112,14 @@ public:
     // when either is gone).
     static void OnActorKilled(unsigned int uVictimGuid, unsigned int uKillerGuid, unsigned int uItemHash, float fDistance, bool bMelee,
                               bool bHeadshot);
+    // A kill from a damage result: the victim entity's player, the player of
+    // the instigator (else of the source; 999 when neither exists), melee by
+    // the attack type, a headshot by the shot location (head or eye).
+    static void OnActorKilled(ZT_EntityDamage_ApplyToEntity const& rxResult);
+    // A kill from an attack score: the notable victim's player, the
+    // message's player, melee by its attack-type bits, a headshot when any
+    // hit location is the head or an eye.
+    static void OnActorKilled(ZT_Message_ApplyAttackScore const& rxMessage);
 
     // -- Broadcasts -------------------------------------------------------------------
     static void SendBroadcastMessage(ZT_ServerBroadcast_Msg const& rxMessage);
@@ -130,6 +150,10 @@ public:
     static void PrintToCommandConsole(wchar_t const* wszText);
     static void SetStrippedQuotes(wchar_t const* wszText);
     static bool HasLastEntryStrippedQuotes() { return s_bLastEntryStrippedQuotes; }
+    // The line-height template (0, 1 or 2) of the index-th chat-box line:
+    // 2 when it is as high as two line feeds in the state's chat template,
+    // 1 when as high as one, 0 otherwise or without a template.
+    static unsigned int GetChatEntryTemplate(unsigned int uIndex);
 
     // Lifetimes (seconds).
     static inline float s_fSPAMBOX_MSG_TIME_INGAME = 10.0f;
@@ -148,4 +172,8 @@ private:
     static inline SpamQueueLobby* s_pxSpamMessagesLobby = nullptr;
     static inline SpamQueueInGame* s_pxSpamMessagesInGame = nullptr;
     static inline KilledQueue* s_pxKilledMessages = nullptr;
+    static inline wchar_t s_wcHeadshotCode = kwcNoIcon;
+    static inline wchar_t s_wcRivalCode = kwcNoIcon;
+    static inline wchar_t s_wcVictimCode = kwcNoIcon;
+    static inline wchar_t s_wcMeleeCode = kwcNoIcon;
 };

@@ -287,6 +287,45 @@ bool Cmd_ShowHostEndedGameMessage(bool bHelp)
     return Flag(!World().IsServer() && ZT_Multiplayer_Game::GetEndGameState() == 4);
 }
 
+// The team icons go into the image being populated; a team icon's
+// texture must be loaded.
+bool Cmd_PopulateLocalTeamIcon(unsigned int, bool, bool bHelp)
+{
+    if (bHelp)
+        return true;
+    ZT_Multiplayer_Neighbours& rxWorld = World();
+    if (TeamMode())
+    {
+        unsigned int const uTeam = LocalTeam();
+        if (uTeam < 2)
+            rxWorld.ShowTextureImage(ZT_Multiplayer_Game::GetTeamIconHash(uTeam));
+        return true;
+    }
+    if (rxWorld.ShowRankIcon(rxWorld.GetLocalRank()))
+        return true;
+    rxWorld.ShowBlankImage();
+    return false;
+}
+
+bool Cmd_PopulateOpposingTeamIcon(unsigned int, bool, bool bHelp)
+{
+    if (bHelp)
+        return true;
+    unsigned int const uTeam = LocalTeam();
+    if (TeamMode() && uTeam < 2)
+        World().ShowTextureImage(ZT_Multiplayer_Game::GetOpposingTeamIconHash(1u - uTeam));
+    return true;
+}
+
+bool Cmd_PopulateTeamIcon(unsigned int uTeam, bool bNoArg, bool bHelp)
+{
+    if (bHelp)
+        return true;
+    if (TeamMode() && !bNoArg && uTeam < 2)
+        World().ShowTextureImage(ZT_Multiplayer_Game::GetTeamIconHash(uTeam));
+    return true;
+}
+
 struct UnsignedName
 {
     wchar_t const* wszName;
@@ -313,6 +352,9 @@ constexpr UnsignedName kaxUnsigned[] = {
     {L"ZT.Multiplayer.PopulateTeam1RivalryStatus", &Cmd_PopulateRivalryStatus<0>},
     {L"ZT.Multiplayer.PopulateTeam2RivalryStatus", &Cmd_PopulateRivalryStatus<1>},
     {L"ZT.Multiplayer.VoteKickPlayer", &Cmd_VoteKickPlayer},
+    {L"ZT.Multiplayer.PopulateLocalTeamIcon", &Cmd_PopulateLocalTeamIcon},
+    {L"ZT.Multiplayer.PopulateOpposingTeamIcon", &Cmd_PopulateOpposingTeamIcon},
+    {L"ZT.Multiplayer.PopulateTeamIcon", &Cmd_PopulateTeamIcon},
 };
 constexpr BoolName kaxBool[] = {
     {L"ZT.Multiplayer.MatchEndTimeOutSkip", &Cmd_MatchEndTimeOutSkip},

@@ -189,6 +189,17 @@ bool ZT_Multiplayer_Game::CanChangeTeam(unsigned int uPlayerGuid, unsigned int u
     return false;
 }
 
+void ZT_Multiplayer_Game::CloseStaleTeamChangeConfirmation()
+{
+    ZT_Multiplayer_Neighbours& rxWorld = ZT_Multiplayer_Game_Teams_Local::World();
+    unsigned int const uMode = rxWorld.GetGameMode();
+    if (!m_bRequestTeamChangeMsgBoxOpen || !ZT_GameMode::IsAdversarialMP(uMode) || !ZT_GameMode::IsTeamBased(uMode) ||
+        uMode == GAMEMODE_LAST_MAN_STANDING || CanChangeTeam(rxWorld.GetLocalPlayerGuid(), 2))
+        return;
+    if (rxWorld.CloseTeamChangeConfirmation())
+        m_bRequestTeamChangeMsgBoxOpen = false;
+}
+
 void ZT_Multiplayer_Game::RequestTeamChange()
 {
     m_bRequestTeamChangeMsgBoxOpen = false;

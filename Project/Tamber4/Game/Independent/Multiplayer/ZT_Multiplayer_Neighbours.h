@@ -139,6 +139,13 @@ public:
     // The team icon and its small form ("TeamIcons" of the "Multiplayer"
     // blueprints: "Team1", "Team1_Small", ...); unchanged without them.
     virtual void GetTeamIconHashes(unsigned int uTeam, unsigned int& ruIcon, unsigned int& ruSmallIcon) const;
+    // The image being populated: a loaded texture by hash (false when it is
+    // not loaded), the rank icon of a rank (false without one), a blank
+    // image. The local player's rank from its lobby data, at least 1.
+    virtual bool ShowTextureImage(unsigned int uTextureHash);
+    virtual bool ShowRankIcon(unsigned int uRank);
+    virtual void ShowBlankImage();
+    virtual unsigned int GetLocalRank() const;
 
     // Messages: the payload is copied.
     virtual void SendGameMessage(unsigned int uId, unsigned int uTarget, unsigned int uGuid, void const* pData,
@@ -147,8 +154,9 @@ public:
     // Whether the lobby host socket exists (broadcasts go out only then).
     virtual bool HasHostSocket() const { return false; }
 
-    // A localised text of the "menu" table by hash; null when missing.
-    virtual wchar_t const* GetText(unsigned int /*uHash*/) const { return nullptr; }
+    // A localised text of the "menu" table by hash (the chat's team tag is
+    // in its own table); null when missing.
+    virtual wchar_t const* GetText(unsigned int uHash) const;
     // The width of a text in the default font at scale 1.0.
     virtual float MeasureTextWidth(wchar_t const* wszText) const;
     // A menu list box's maximum allowed entries (no menu system yet).
@@ -169,7 +177,24 @@ public:
         ICON_HEADSHOT,
         ICON_MELEE,
     };
-    virtual wchar_t GetSpecialIcon(SPECIAL_ICON /*eIcon*/) const { return 0; }
+    // By default the game message system's icons from the blueprints.
+    virtual wchar_t GetSpecialIcon(SPECIAL_ICON eIcon) const;
+    // The player guid an entity answers (999 when it has none); false when
+    // no such entity exists. By default the client physical objects'.
+    virtual bool GetPlayerOfEntity(unsigned int uEntityGuid, unsigned int& ruPlayerGuid) const;
+    // The chat line-height templates: the current core state, whether the
+    // level is at its end-game state, and the heights of "\n", "\n\n"
+    // (measuring flags 2) and the text (0x82) in the text element 0xCBB9B99F
+    // of the template widget's first item; false without widget or element.
+    enum CHAT_CORE_STATE : unsigned int
+    {
+        CHAT_CORE_OTHER,
+        CHAT_CORE_FRONT_END,
+        CHAT_CORE_IN_GAME,
+    };
+    virtual CHAT_CORE_STATE GetChatCoreState() const;
+    virtual bool IsEndGameState() const;
+    virtual bool MeasureChatTemplate(unsigned int uWidget, wchar_t const* wszText, float (&rafHeights)[3]) const;
     // A client player info for the kill feed: its name, team and its
     // actor's position (bHasActor false without one).
     struct KillFeedPlayer
@@ -179,25 +204,33 @@ public:
         bool bHasActor = false;
         float afPosition[3] = {};
     };
-    virtual bool GetKillFeedPlayer(unsigned int /*uPlayerGuid*/, KillFeedPlayer& /*rxOut*/) const { return false; }
+    // By default the client player info of that guid and its puppet actor.
+    virtual bool GetKillFeedPlayer(unsigned int uPlayerGuid, KillFeedPlayer& rxOut) const;
     // An item type's kill-feed icon character (0xE98F none) and weapon kind
     // (0 ordinary, 1 category 4, 2 class bits); false without the type.
-    virtual bool GetKillFeedWeapon(unsigned int /*uItemHash*/, wchar_t& /*rwcIcon*/, unsigned int& /*ruKind*/) const { return false; }
+    // By default from the item type store, the tiled textures (an icon
+    // without a tile takes the category's default type's) and the font.
+    virtual bool GetKillFeedWeapon(unsigned int uItemHash, wchar_t& rwcIcon, unsigned int& ruKind) const;
     // The chat entry's outgoing text (null: none), cleared, sent.
     virtual wchar_t const* GetOutgoingChatText() const { return nullptr; }
     virtual void ClearOutgoingChatText() {}
     virtual void SendOutgoingChatText() {}
     // The team-change confirmation prompt, its execute callback given.
-    virtual void OpenTeamChangeConfirmation(void (*/*pfnExecute*/)()) {}
+    // By default the game's confirmation box (without its page OK runs at
+    // once); closing answers whether the box was open.
+    virtual void OpenTeamChangeConfirmation(void (*pfnExecute)());
+    virtual bool CloseTeamChangeConfirmation();
     // "1", "2" or "0" from the client info's rivalry flags; nothing
     // without the info.
     virtual void PrintRivalryStatus(unsigned int /*uPlayerGuid*/) const {}
     // The wave-complete list: the current wave, the count of client
     // command-post volumes not in state 2 and the two statistics.
     virtual unsigned int GetClampedWaveIndex() const;
-    virtual unsigned int CountOpenCommandPostVolumes() const { return 0; }
-    virtual int GetWaveStatistic() const { return 0; }
-    virtual int GetMissionStatistic() const { return 0; }
+    // By default the live client command-post volumes and the statistics
+    // (the wave's current value, the base mission's total).
+    virtual unsigned int CountOpenCommandPostVolumes() const;
+    virtual int GetWaveStatistic() const;
+    virtual int GetMissionStatistic() const;
     virtual bool IsWaveComplete() const;
     // True in the front end (the lobby queue is the current chat-box queue).
     virtual bool IsInFrontEnd() const { return false; }

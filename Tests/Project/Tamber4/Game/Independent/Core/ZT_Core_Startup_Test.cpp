@@ -110,6 +110,7 @@ TEST_F(ZT_CoreStartupOrderTest, TheCommonInitialisationBuildsTheGameDataInOrderO
                           "Tolva_Core::PostCommonInitialise()",
                           "Tolva_Animation_PoseTemplate::InitialiseFromBlueprints()",
                           "Tolva_GUIMenu_Cutscenes::InitialiseFromBlueprints()",
+                          "ZT_Multiplayer_GameMessageSystem::InitialiseFromBlueprints()",
                           "ZT_DLC_System::LoadDLCHeadersBlocking()",
                           "ZT_FrontEnd::StartFrontEndLoad()",
                       }));
