@@ -105,6 +105,7 @@ public:
     static bool IsNewBandwidthTestRequested() { return s_bNewBandwidthTestRequested; }
     static void ClearNewBandwidthTestRequest() { s_bNewBandwidthTestRequested = false; }
     static void SetApproxDownloadBandwidth(unsigned int bitsPerSec) { s_uDownloadBitsPerSec = bitsPerSec; }
+    static unsigned int GetApproxDownloadBandwidth() { return s_uDownloadBitsPerSec; }
     static void SetStateProgress(int progress) { s_iStateProgress = progress < 0 ? 0 : progress > 100 ? 100 : progress; }
 
     // Commands.

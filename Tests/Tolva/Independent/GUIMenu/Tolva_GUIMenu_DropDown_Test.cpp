@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_DropDown.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Input.h"
+#include "Tolva/Independent/Interface/Tolva_Cursor.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
@@ -55,6 +56,9 @@ protected:
         Tolva_CommandConsole::EarlyInitialise();
         Tolva_GUIMenu_System::Test_Reset();
         Tolva_GUIMenu_System::Reset();
+        // A mouse pointer, whatever screen an earlier test left the cursor on.
+        Tolva_Cursor::SetTouchScreen(false);
+        Tolva_Cursor::SetTouchScreenEmulation(false);
         Tolva_CommandConsole::AddCmd(L"Test.Drop.Name", &ConsoleCmd_Name);
         Tolva_CommandConsole::AddVar(L"Test.Drop.Value", &g_iValue);
         g_iValue = 0;

@@ -404,7 +404,7 @@ void Tolva_Recon_Base::UpdateSession()
 void Tolva_Recon_Base::CreateLobby()
 {
     g_xReconLobbyTimer.Start();
-    ReconBase_Report(Tolva_Recon_Event::xLOBBY_CREATE, TOLVA_RECON_CATEGORY_LOBBY, [](Tolva_Recon_Report&) {});
+    ReconBase_Report(Tolva_Recon_Event::xLOBBY_CREATE, TOLVA_RECON_CATEGORY_LOBBY, &AddLobbyCreateFields);
     s_uMPRoundsPlayedPerLobby = 0;
 }
 
@@ -412,7 +412,9 @@ void Tolva_Recon_Base::DestroyLobby()
 {
     ReconBase_Report(Tolva_Recon_Event::xLOBBY_DESTROY, TOLVA_RECON_CATEGORY_LOBBY, [](Tolva_Recon_Report& rxReport) {
         g_xReconLobbyTimer.Read(rxReport, Tolva_Recon_Param::xLOBBY_DURATION);
+        AddLobbyLinkFields(rxReport);
         rxReport.AddShort(Tolva_Recon_Param::XMULTIPLAYER_ROUNDS, static_cast<int>(s_uMPRoundsPlayedPerLobby));
+        AddLobbyEndFields(rxReport);
     });
     g_xReconLobbyTimer.Stop();
 }

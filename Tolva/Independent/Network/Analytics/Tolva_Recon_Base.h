@@ -78,6 +78,10 @@ public:
     static void UpdateSession();
     static void CreateLobby();
     static void DestroyLobby();
+    // The lobby's own fields of the lobby reports (Tolva_Recon_Base_Lobby.cpp).
+    static void AddLobbyCreateFields(Tolva_Recon_Report& rxReport);
+    static void AddLobbyLinkFields(Tolva_Recon_Report& rxReport);
+    static void AddLobbyEndFields(Tolva_Recon_Report& rxReport);
     static void StartMatchmaking();
     static void EndMatchmaking();
     static void StartLevel(LevelFiller pfnFiller);

@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Tolva_ByteOrder.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Writer_UBJSON.h"
@@ -214,11 +215,40 @@ bool Tolva_Recon_UserSetting_OptOut::SetOptedIntoLevel(int iLevel)
     return true;
 }
 
+namespace
+{
+// Asks before opting out; opting back in needs no confirmation.
+class Tolva_GUIMenu_MessageBox_Recon_OptOut : public Tolva_GUIMenu_MessageBox
+{
+public:
+    static constexpr unsigned int kuText = 0x8B597327u;
+    Tolva_GUIMenu_MessageBox_Recon_OptOut() : Tolva_GUIMenu_MessageBox(8, 2, kuText, kuDefaultTextPage, nullptr, 0) {}
+    int OnClickOK() override
+    {
+        Tolva_Recon_UserSetting_OptOut::ConfirmOptOut();
+        return RETURN_CLOSE;
+    }
+};
+} // namespace
+
+void Tolva_Recon_UserSetting_OptOut::ConfirmOptOut()
+{
+    if (!s_pulOptInLevel || *s_pulOptInLevel == OPT_IN_LEVEL_OUT)
+        return;
+    *s_pulOptInLevel = OPT_IN_LEVEL_OUT;
+    s_bOptOutReportPending = true;
+}
+
 void Tolva_Recon_UserSetting_OptOut::ToggleOptedIntoLevel()
 {
-    // No confirmation box on this platform: the level toggles at once.
     if (!s_bAvailable || !s_pulOptInLevel)
         return;
+    if (*s_pulOptInLevel != OPT_IN_LEVEL_OUT && Tolva_GUIMenu_MessageBox_System::IsMessageBoxPageLoaded())
+    {
+        (new Tolva_GUIMenu_MessageBox_Recon_OptOut)->Open(true);
+        return;
+    }
+    // Without the message-box page the level toggles at once.
     if (*s_pulOptInLevel != OPT_IN_LEVEL_OUT)
     {
         *s_pulOptInLevel = OPT_IN_LEVEL_OUT;

@@ -96,7 +96,10 @@ public:
 
     // The console commands' actions.
     static void ApplyOptInSettings();
+    // With the message-box page loaded, opting out waits for the box's
+    // confirmation (ConfirmOptOut); otherwise the level toggles at once.
     static void ToggleOptedIntoLevel();
+    static void ConfirmOptOut();
     static bool SetOptedIntoLevel(int iLevel);
     static void UpdateDebugOutput() {}
 

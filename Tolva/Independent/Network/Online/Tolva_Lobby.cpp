@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
 
@@ -233,6 +234,7 @@ Tolva_Lobby::~Tolva_Lobby()
 
 bool Tolva_Lobby::PostCreate()
 {
+    Tolva_Recon_Base::CreateLobby();
     bool bAll = true;
     for (Tolva_Lobby_Player*& rpxPlayer : m_apxPlayers)
         if (!rpxPlayer)
@@ -247,6 +249,7 @@ bool Tolva_Lobby::PostCreate()
 
 void Tolva_Lobby::PreDestruction()
 {
+    Tolva_Recon_Base::DestroyLobby();
     for (unsigned int u = 0; u < m_uNumPlayers; ++u)
         PlayerRemoved(m_apxPlayers[u], TOLVA_RELIABLE_SOCKET_DISCONNECT_REASON_LISTENER_CLOSED);
     m_uNumPlayers = 0;

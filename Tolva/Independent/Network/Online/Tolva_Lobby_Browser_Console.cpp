@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <utility>
 
 class Tolva_Lobby_Browser_Console

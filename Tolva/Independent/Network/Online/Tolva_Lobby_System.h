@@ -197,6 +197,7 @@ public:
     static void Terminate(int iReason);
     static void ChangeState(TOLVA_LOBBY_STATE eNew);
     static TOLVA_LOBBY_STATE GetState() { return s_eLobbyState; }
+    static TOLVA_LOBBY_STATE GetPreviousState() { return s_ePreviousState; }
     static int GetErrorCode() { return s_iNetworkDisconnectReason; }
     // Clears the disconnect reason only with no lobby active.
     static void ClearErrorCode();
@@ -428,6 +429,7 @@ private:
     friend class Tolva_Lobby;
     friend class Tolva_Lobby_Player;
     friend struct Tolva_Lobby_SystemTestAccess;
+    friend struct Tolva_ReconLobbyTestAccess;
     friend struct Tolva_MP_Voting_LobbyLink;
     friend struct Tolva_LobbyBoxTestAccess;
     friend class Tolva_Lobby_System_Console;

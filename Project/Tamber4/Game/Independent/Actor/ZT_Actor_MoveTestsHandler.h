@@ -25,6 +25,7 @@
 
 class Tolva_Attractor_Compiled;
 class Tolva_Quat;
+class Tolva_Recon_Report;
 class ZT_Actor_MoveTestsHandler_Probes;
 class ZT_AnimLayer_SequenceData_ObstacleTraversal_Ladder;
 class ZT_ClientEntity_Actor;
@@ -752,6 +753,12 @@ public:
     // ACTIVATION_MELEE slot's victim, unless a request is pending or the
     // owner is in a melee already (true when the request went out).
     bool RequestMelee();
+    // The melee request's analytics fields: the attacker's record, its
+    // stance, the victim's stance and distance (when there is a victim)
+    // and the move (ZT_Actor_MoveTestsHandler_MeleeRecon.cpp).
+    static void FillMeleeRequestReport(Tolva_Recon_Report& rxReport, ZT_ClientEntity_Actor const& rxAttacker,
+                                       ZT_ClientEntity_Actor const* pxVictim, unsigned int uMove);
+    void ReportMeleeRequest(unsigned int uVictimGuid, unsigned int uMove) const;
     // The over-cover test for the attacker at its current position, with
     // its window-space flag, the melee window distance and the cover normal.
     bool IsSuitableOverCoverMeleeTarget(Tolva_Vector_3 const& rxTarget, int& reCoverState, bool bOpposingTest, unsigned int uAttackerGuid,

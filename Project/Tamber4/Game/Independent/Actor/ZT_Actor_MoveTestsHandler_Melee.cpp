@@ -425,5 +425,6 @@ bool Handler::RequestMelee()
     if (!m_pxOwner->IsMeleeRequestPending())
         return false;
     Tolva_ServerEntity_ActionTrigger::TriggerAction(kuActionMeleeRequested);
+    ReportMeleeRequest(rxSlot.uTargetGuid, static_cast<unsigned int>(rxSlot.eMove));
     return true;
 }

@@ -15,6 +15,7 @@
 
 class Tolva_Animation;
 class ZT_MeshRenderEffect;
+class Tolva_Recon_Report;
 class ZT_SubstitutionContext_NoInventory;
 
 class ZT_Cutscene_Neighbours
@@ -89,7 +90,11 @@ public:
 
     // An analytics report of the category for the event, with its damage
     // type, to which every client player's actor adds its recon data.
-    virtual void ReportTargetKill(unsigned int /*uCategory*/, char const* /*szEvent*/, char const* /*szDamageType*/) {}
+    // By default the analytics front gets it (ZT_Cutscene_ReconAnswers.cpp).
+    virtual void ReportTargetKill(unsigned int uCategory, char const* szEvent, char const* szDamageType);
+    // The report's fields: the way of the kill (unknown when it names none
+    // of the downloadable mission's ways), then every client player's actor.
+    static void FillTargetKillReport(Tolva_Recon_Report& rxReport, char const* szDamageType);
 
     // The animation's project data: its mesh render effect (the x-ray,
     // made when bCreate), removing it, whether any custom render is

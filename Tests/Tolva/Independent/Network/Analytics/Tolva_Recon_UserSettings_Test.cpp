@@ -1,5 +1,8 @@
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_GUIMenu_PageRecorder.h"
 #include "Tolva/Independent/Core/Tolva_ByteOrder.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_UserSettings.h"
 
@@ -154,5 +157,44 @@ TEST_F(Tolva_Recon_UserSettingsTest, OptOutIsReportedOnce)
     EXPECT_FALSE(Tolva_Recon_UserSetting_OptOut::SetOptedIntoLevel(2));
     Tolva_Recon_UserSetting_OptOut::SetAvailable(false);
     EXPECT_EQ(Tolva_Recon_UserSetting_OptOut::GetLevel(), 1);
+}
+
+// With the message-box page loaded, opting out asks first: the level holds
+// until the box is confirmed, a cancel keeps it, and opting back in needs
+// no box.
+TEST_F(Tolva_Recon_UserSettingsTest, OptingOutWaitsForTheConfirmationBox)
+{
+    Tolva_CommandConsole::EarlyInitialise();
+    Tolva_GUIMenu_MessageBox_System::Test_Reset();
+    Tolva_GUIMenu_PageRecorder xPages;
+    xPages.m_xExisting.insert(Tolva_GUIMenu_MessageBox_System::GetMessageBoxPageHash());
+    Settings::Initialise();
+    Tolva_Recon_UserSetting_OptOut::SetNewOptInLevel(1);
+    auto const& rxOpen = Tolva_GUIMenu_MessageBox_System::GetActiveList();
+
+    Tolva_Recon_UserSetting_OptOut::ToggleOptedIntoLevel();
+    ASSERT_EQ(rxOpen.size(), 1u);
+    EXPECT_EQ(rxOpen[0]->GetFlags(), 8u);
+    EXPECT_EQ(rxOpen[0]->GetPriority(), 2);
+    EXPECT_EQ(rxOpen[0]->GetTextId(), 0x8B597327u);
+    EXPECT_EQ(rxOpen[0]->GetTextPage(), 0x0033155Fu);
+    EXPECT_EQ(Tolva_Recon_UserSetting_OptOut::GetLevel(), 1);
+    EXPECT_FALSE(Tolva_Recon_UserSetting_OptOut::IsOptOutReportPending());
+    Tolva_GUIMenu_MessageBox_System::AcceptCancel();
+    EXPECT_TRUE(rxOpen.empty());
+    EXPECT_EQ(Tolva_Recon_UserSetting_OptOut::GetLevel(), 1);
+
+    Tolva_Recon_UserSetting_OptOut::ToggleOptedIntoLevel();
+    ASSERT_EQ(rxOpen.size(), 1u);
+    Tolva_GUIMenu_MessageBox_System::AcceptOK();
+    EXPECT_TRUE(rxOpen.empty());
+    EXPECT_EQ(Tolva_Recon_UserSetting_OptOut::GetLevel(), 0);
+    EXPECT_TRUE(Tolva_Recon_UserSetting_OptOut::IsOptOutReportPending());
+
+    Tolva_Recon_UserSetting_OptOut::ToggleOptedIntoLevel();
+    EXPECT_TRUE(rxOpen.empty());
+    EXPECT_EQ(Tolva_Recon_UserSetting_OptOut::GetLevel(), 1);
+    EXPECT_FALSE(Tolva_Recon_UserSetting_OptOut::IsOptOutReportPending());
+    Tolva_GUIMenu_MessageBox_System::Test_Reset();
 }
 } // namespace tolva_recon_usersettings_test

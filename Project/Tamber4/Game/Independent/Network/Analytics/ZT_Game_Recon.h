@@ -1,8 +1,8 @@
 #pragma once
 // ZT_Game_Recon: the game's fields of the analytics level reports (start,
 // update, end), handed to Tolva_Recon_Base by the level-play states.
-// Placeholder until the game's analytics vocabulary is built: the reports
-// name no field of the caller's, so the fillers add none yet.
+// The level reports carry the session layer's fields; the game names none
+// of its own for them yet, so the fillers add none.
 //
 // Threads: main thread only.
 class Tolva_Recon_Report;

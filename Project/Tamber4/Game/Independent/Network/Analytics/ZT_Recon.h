@@ -45,6 +45,8 @@ struct ZT_Recon_Event
     static constexpr Tolva_Recon_Identifier xTRAP_DETONATED{"TRAP_DETONATED"};
     static constexpr Tolva_Recon_Identifier xTRAP_PICKUP{"TRAP_PICKUP"};
     static constexpr Tolva_Recon_Identifier xUPGRADE_UNLOCKED{"UPGRADE_UNLOCKED"};
+    // The downloadable mission's final target killed (the way: apxTargetKillIdentifiers).
+    static constexpr Tolva_Recon_Identifier xTARGET_KILL{"TARGET_KILL"};
 };
 
 struct ZT_Recon_Param
@@ -483,6 +485,23 @@ struct ZT_Recon_Value
         &xINTERACT_PULL_WIRES_CENTRIFUGE_VALVE, &xINTERACT_PULL_WIRES_RAZOR_ROCKET, &xINTERACT_SLIDE_OPEN_LEFT, &xINTERACT_SLIDE_OPEN_RIGHT,
         &xINTERACT_UNLOCK_DOOR_PUSH_LEVER_DOWN, &xINTERACT_PUSH_LEVER_DOWN, &xINTERACT_PUSH_LEVER_UP, &xINTERACT_LAUNCH_TORPEDO,
         &xINTERACT_OPEN_DOUBLE_LOCK, &xINTERACT_USE_RADIO_01, &xINTERACT_USE_RADIO_02,
+    };
+    // The ways the downloadable mission's final target is killed, in the
+    // order of its target-kill cutscenes.
+    static constexpr Tolva_Recon_Identifier xTARGET_KILL_SEA_MINE{"SEA_MINE"};
+    static constexpr Tolva_Recon_Identifier xTARGET_KILL_EAGLE_DROP{"EAGLE_DROP"};
+    static constexpr Tolva_Recon_Identifier xTARGET_KILL_CASSEROLE_TRAP{"CASSEROLE_TRAP"};
+    static constexpr Tolva_Recon_Identifier xTARGET_KILL_OUTRO_BASE_DESTRUCTION{"OUTRO_BASE_DESTRUCTION"};
+    static constexpr Tolva_Recon_Identifier xTARGET_KILL_SUBMARINE_DROP{"SUBMARINE_DROP"};
+    static constexpr Tolva_Recon_Identifier xTARGET_KILL_TORPEDO{"TORPEDO"};
+    static constexpr Tolva_Recon_Identifier xTARGET_KILL_VENT_KILL_1{"VENT_KILL_1"};
+    static constexpr Tolva_Recon_Identifier xTARGET_KILL_VENT_KILL_2{"VENT_KILL_2"};
+    static constexpr Tolva_Recon_Identifier xTARGET_KILL_VENT_KILL_3{"VENT_KILL_3"};
+    static constexpr Tolva_Recon_Identifier xTARGET_KILL_VENT_KILL_4{"VENT_KILL_4"};
+    static constexpr Tolva_Recon_Identifier const* apxTargetKillIdentifiers[10] = {
+        &xTARGET_KILL_SEA_MINE, &xTARGET_KILL_EAGLE_DROP, &xTARGET_KILL_CASSEROLE_TRAP,
+        &xTARGET_KILL_OUTRO_BASE_DESTRUCTION, &xTARGET_KILL_SUBMARINE_DROP, &xTARGET_KILL_TORPEDO,
+        &xTARGET_KILL_VENT_KILL_1, &xTARGET_KILL_VENT_KILL_2, &xTARGET_KILL_VENT_KILL_3, &xTARGET_KILL_VENT_KILL_4,
     };
 };
 

@@ -19,11 +19,17 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
+#include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Identifiers.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
+#include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -1059,6 +1065,63 @@ TEST_F(MoveTestsMelee, TheSearchUsesTheTakenFactsAndTheControlAsksOnce)
     xHandler.Update(xFacts);
     EXPECT_TRUE(xActor.IsMeleeRequestPending());
     EXPECT_EQ(g_ausMeleeSent, std::vector<unsigned short>{ZT_ClientEntity_Actor::kusMsgRequestMelee});
+}
+
+// The melee request's report: the attacker's stance, the victim's stance
+// and distance, the move; no victim leaves those two out, and a stance or
+// move past the tables is reported unknown.
+TEST_F(MoveTestsMelee, TheRequestReportsStancesDistanceAndMove)
+{
+    // The four value bytes after a field's key and type marker (empty without the field).
+    auto ValueOf = [](std::string const& szBytes, Tolva_Recon_Identifier const& rxId) {
+        uint32_t const uKey = rxId.uValue;
+        std::string const szKey = std::string(1, char(155)) + std::string(reinterpret_cast<char const*>(&uKey), 4);
+        size_t const p = szBytes.find(szKey);
+        return p == std::string::npos || p + 10 > szBytes.size() ? std::string() : szBytes.substr(p + 6, 4);
+    };
+    auto Bytes = [](auto xValue) { return std::string(reinterpret_cast<char const*>(&xValue), sizeof xValue); };
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4411);
+    ZT_ClientEntity_Actor xVictim(ZT_ClientEntity_Actor::kusClassID, 4412);
+    xActor.TeleportTo(Tolva_Vector_3(1.0f, 0.0f, 2.0f), Tolva_Matrix_3x3());
+    xVictim.TeleportTo(Tolva_Vector_3(4.0f, 0.0f, 6.0f), Tolva_Matrix_3x3());
+    struct Case
+    {
+        unsigned int uStance, uVictimStance, uMove;
+        bool bVictim;
+        Tolva_Recon_Identifier const *pxStance, *pxVictimStance, *pxMove;
+    };
+    Case const aCases[] = {
+        {ZT_ACTORSTANCE_PRONE, ZT_ACTORSTANCE_PRONE, Handler::MOVE_MELEE_KILL_BACK, true, ZT_Recon_Value::apxStanceIdentifiers[ZT_ACTORSTANCE_PRONE],
+         ZT_Recon_Value::apxStanceIdentifiers[ZT_ACTORSTANCE_PRONE], ZT_Recon_Value::apxActorMoveIdentifiers[Handler::MOVE_MELEE_KILL_BACK]},
+        {0, 3, Handler::MOVE_MELEE_KILL_BACK, false, ZT_Recon_Value::apxStanceIdentifiers[0], nullptr,
+         ZT_Recon_Value::apxActorMoveIdentifiers[Handler::MOVE_MELEE_KILL_BACK]},
+        {7, 9, 49, true, &Tolva_Recon_Value::xUNKNOWN, &Tolva_Recon_Value::xUNKNOWN, &Tolva_Recon_Value::xUNKNOWN},
+    };
+    for (Case const& rxCase : aCases)
+    {
+        SCOPED_TRACE(rxCase.uMove);
+        xActor.SetStance(rxCase.uStance);
+        xVictim.SetStance(rxCase.uVictimStance);
+        char acBytes[2048];
+        Tolva_Data_Buffer xBuffer(acBytes, sizeof acBytes, 0);
+        Tolva_UBJSON_Writer xWriter(&xBuffer);
+        Tolva_Recon_Report xReport(&xWriter);
+        Handler::FillMeleeRequestReport(xReport, xActor, rxCase.bVictim ? &xVictim : nullptr, rxCase.uMove);
+        EXPECT_EQ(xReport.GetErrorCount(), 0u);
+        std::string const szBytes(acBytes, xBuffer.GetNumBytesWritten());
+        EXPECT_EQ(ValueOf(szBytes, ZT_Recon_Param::xSTANCE), Bytes(rxCase.pxStance->uValue));
+        EXPECT_EQ(ValueOf(szBytes, ZT_Recon_Param::xMOVE_TYPE), Bytes(rxCase.pxMove->uValue));
+        if (rxCase.bVictim)
+        {
+            EXPECT_EQ(ValueOf(szBytes, ZT_Recon_Param::xENEMY_STANCE), Bytes(rxCase.pxVictimStance->uValue));
+            EXPECT_EQ(ValueOf(szBytes, ZT_Recon_Param::xDISTANCE), Bytes(5.0f));
+        }
+        else
+        {
+            EXPECT_EQ(ValueOf(szBytes, ZT_Recon_Param::xENEMY_STANCE), std::string());
+            EXPECT_EQ(ValueOf(szBytes, ZT_Recon_Param::xDISTANCE), std::string());
+        }
+    }
 }
 
 TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnce)

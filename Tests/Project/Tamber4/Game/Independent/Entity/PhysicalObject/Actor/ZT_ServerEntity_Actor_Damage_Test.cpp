@@ -727,7 +727,9 @@ TEST_F(ZT_ServerEntity_ActorDamageTest, TheIntakeReadsAndChangesTheActorPair)
     EXPECT_EQ(0u, rxServer.GetFlags() & Actor::kuFlagDowned);
     rxIntake.SetActorDowned(7301);
     EXPECT_NE(0u, rxServer.GetFlags() & Actor::kuFlagDowned);
-    // The AI's knowledge passes over a target both incapacitated and downed.
+    // The AI's knowledge passes over a target both incapacitated and downed
+    // (the only target: players another test spawned may still be listed).
+    ZT_Knowledge_Vision::Reset();
     ZT_Knowledge_Vision::RegisterTarget(7301);
     ZT_Knowledge_Neighbours::TargetFacts xTarget;
     ASSERT_TRUE(ZT_Knowledge_Neighbours::Get().GetVisionTarget(0, 50, xTarget));
