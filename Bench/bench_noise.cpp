@@ -4,6 +4,9 @@
 // 16, the same permutation and gradients, floor and mask per coordinate),
 // written the plain way. Both read the same points into the same outputs;
 // the time is read at run time, so that neither folds its lattice cell.
+// With libnoise-dev (bench only, from scripts/bench.sh) a third row is the
+// library's GradientCoherentNoise3D, three a point (its noise is
+// three-dimensional only, so each takes the point's third coordinate as 0).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +14,9 @@
 #include <vector>
 
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#if TOLVA_BENCH_LIBNOISE
+#include <libnoise/noisegen.h>
+#endif
 #include "Tolva/Independent/SpecialFX/Tolva_PerlinNoise_System.h"
 
 namespace bench_noise
@@ -119,6 +125,26 @@ void BM_Noise_HandWrittenVector(benchmark::State& rxState)
     }
 }
 BENCHMARK(BM_Noise_HandWrittenVector)->Unit(benchmark::kMillisecond);
+
+#if TOLVA_BENCH_LIBNOISE
+void BM_Noise_LibraryGradientVector(benchmark::State& rxState)
+{
+    Points& rxP = GetPoints();
+    for (auto _ : rxState)
+    {
+        for (uint32_t u = 0; u < kuPoints; ++u)
+        {
+            Tolva_Vector_3 const& rx = rxP.m_xIn[u];
+            rxP.m_xOut[u] = Tolva_Vector_3(static_cast<float>(noise::GradientCoherentNoise3D(rx.y, rx.z, 0.0)),
+                                           static_cast<float>(noise::GradientCoherentNoise3D(rx.z, rx.x, 0.0)),
+                                           static_cast<float>(noise::GradientCoherentNoise3D(rx.x, rx.y, 0.0)));
+        }
+        benchmark::DoNotOptimize(rxP.m_xOut.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Noise_LibraryGradientVector)->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_Noise_EngineTimedVector(benchmark::State& rxState)
 {

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_pfx_samples.h"
 
+#include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_particle_source_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -31,13 +32,33 @@ void WriteTemplates(Tolva_Chunk_Stream& out)
     Tamber4_ParticleSourceSamples::DressSmoke(smoke);
     Tolva_Chunk_PFX_ParticleTemp::Create(out, Tolva_GetHashID("blast_smoke"), "blast_smoke", smoke, Tolva_PFX_Particle_Template::kiMaxVersion);
 
+    // The sparks are small crates: meshes of the crate's skin, tumbling as
+    // they fly.
+    Tolva_PFX_Particle_Template chunk;
+    chunk.m_xColourGraph.Initialise(2, Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 1.0f);
+    chunk.m_xSizeGraph.Initialise(2, Tolva_Vector_2(0.2f, 0.2f), Tolva_Vector_2(0.2f, 0.2f), 0.0f, 1.0f);
+    chunk.m_fLifetime = 2.0f;
+    chunk.m_uMeshFlags = Tolva_PFX_Particle_Template::kuMeshFlagMeshes;
+    chunk.m_xMeshScaleGraph.Initialise(2, 0.15f, 0.05f, 0.0f, 1.0f);
+    chunk.m_xMeshRotationGraph.Initialise(2, Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Vector_3(3.0f, 1.5f, 0.0f), 0.0f, 1.0f);
+    chunk.m_xSkins.push_back({Tolva_GetHashID(Tamber4_CrateSamples::kszCrateSkin), 0u, 1u});
+    Tolva_Chunk_PFX_ParticleTemp::Create(out, Tolva_GetHashID("blast_chunk"), "blast_chunk", chunk, Tolva_PFX_Particle_Template::kiMaxVersion);
+
     Tolva_PFX_Source_Template spark;
-    spark.m_uParticleTemplateHash = Tolva_GetHashID("blast_smoke");
+    spark.m_uParticleTemplateHash = Tolva_GetHashID("blast_chunk");
     spark.m_xReleaseRateGraph.Initialise(2, 20.0f, 5.0f, 0.0f, 1.0f);
     spark.m_xSpeedGraph.Initialise(2, 4.0f, 1.0f, 0.0f, 1.0f);
     spark.m_fSourceLifetime = 3.0f;
     Tamber4_ParticleSourceSamples::DressSpark(spark);
     Tolva_Chunk_PFX_SourceTemp::Create(out, Tolva_GetHashID("blast_spark"), "blast_spark", spark, Tolva_PFX_Source_Template::kiMaxVersion);
+
+    // The smoke rises from the same place, slower.
+    Tolva_PFX_Source_Template puff;
+    puff.m_uParticleTemplateHash = Tolva_GetHashID("blast_smoke");
+    puff.m_xReleaseRateGraph.Initialise(2, 8.0f, 2.0f, 0.0f, 1.0f);
+    puff.m_xSpeedGraph.Initialise(2, 1.0f, 0.5f, 0.0f, 1.0f);
+    puff.m_fSourceLifetime = 3.0f;
+    Tolva_Chunk_PFX_SourceTemp::Create(out, Tolva_GetHashID("blast_puff"), "blast_puff", puff, Tolva_PFX_Source_Template::kiMaxVersion);
 
     Tolva_PFX_Trail_Template streak;
     streak.m_xTexture.m_xTextureName = "smoke.dds";
@@ -45,11 +66,12 @@ void WriteTemplates(Tolva_Chunk_Stream& out)
     Tolva_Chunk_PFX_TrailTemp::Create(out, Tolva_GetHashID("blast_streak"), "blast_streak", streak, Tolva_PFX_Trail_Template::kiMaxVersion);
 
     Tolva_PFX_Effect_Template blast;
-    blast.m_xSources.resize(2);
+    blast.m_xSources.resize(3);
     blast.m_xSources[0].m_uTemplateHash = Tolva_GetHashID("blast_spark");
     blast.m_xSources[1].m_uTemplateHash = Tolva_GetHashID("blast_streak");
     blast.m_xSources[1].m_bTrailSource = true;
     blast.m_xSources[1].m_fStartDelay = 0.5f;
+    blast.m_xSources[2].m_uTemplateHash = Tolva_GetHashID("blast_puff");
     blast.m_fDuration = 4.0f;
     blast.m_uFlags = Tolva_PFX_Effect_Template::kuFlagLooping;
     Tolva_Chunk_PFX_EffectTemp::Create(out, Tolva_GetHashID(kszEffect), kszEffect, blast, Tolva_PFX_Effect_Template::kiMaxVersion);
