@@ -8,8 +8,6 @@ bool ZT_FrontEnd_InGame_Neighbours::IsConfirmPromptOpen() const { return ZT_GUIM
 bool ZT_FrontEnd_InGame_Neighbours::OpenConfirmPrompt(void (*pfnOnConfirm)(), unsigned int uFlags, unsigned int uTextHash)
 {
     ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
-    // Opening resets the box: the text goes in after.
-    rxBox.OpenConfirmExecute(pfnOnConfirm, nullptr, uFlags, false);
-    rxBox.SetText(uTextHash);
+    rxBox.OpenConfirmExecute(pfnOnConfirm, nullptr, uFlags, false, uTextHash);
     return rxBox.IsOpen();
 }

@@ -44,8 +44,7 @@ bool ZT_FrontEnd_Loadout_Neighbours::IsItemAvailable(unsigned int uItem) { retur
 void ZT_FrontEnd_Loadout_Neighbours::OpenPurchasePrompt(void (*pfnOnConfirm)(), unsigned int uTextHash)
 {
     ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
-    rxBox.SetText(uTextHash);
-    rxBox.OpenConfirmExecute(pfnOnConfirm, nullptr, 8, false);
+    rxBox.OpenConfirmExecute(pfnOnConfirm, nullptr, 8, false, uTextHash);
 }
 
 Tolva_Blueprint const* ZT_FrontEnd_Loadout_Neighbours::GetCharacterPerkBP(unsigned int uTier, unsigned int uSkill) const

@@ -48,9 +48,7 @@ void ZT_FrontEnd_Options_Neighbours::SaveProfileSlot() { ZT_SaveGame::SaveSlot(0
 void ZT_FrontEnd_Options_Neighbours::OpenConfirm(Action pfnOnOK, Action pfnOnCancel, unsigned int uFlags, unsigned int uText)
 {
     ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
-    // Opening resets the box: the text goes in after.
-    rxBox.OpenConfirmExecute(pfnOnOK, pfnOnCancel, uFlags, false);
-    rxBox.SetText(uText);
+    rxBox.OpenConfirmExecute(pfnOnOK, pfnOnCancel, uFlags, false, uText);
 }
 
 bool ZT_FrontEnd_Options_Neighbours::IsConfirmBoxOpen() const { return ZT_GUIMenu_MessageBox_Confirm::Get().IsOpen(); }

@@ -107,9 +107,7 @@ void ZT_FrontEnd_SPMenus_Neighbours::OpenConfirmGoingForward(unsigned int uPage,
 void ZT_FrontEnd_SPMenus_Neighbours::OpenConfirmExecute(Action pfnOnOK, unsigned int uFlags, unsigned int uText)
 {
     ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
-    // Opening resets the box: the text goes in after.
-    rxBox.OpenConfirmExecute(pfnOnOK, nullptr, uFlags, false);
-    rxBox.SetText(uText);
+    rxBox.OpenConfirmExecute(pfnOnOK, nullptr, uFlags, false, uText);
 }
 
 bool ZT_FrontEnd_SPMenus_Neighbours::IsConfirmBoxOpen() const { return ZT_GUIMenu_MessageBox_Confirm::Get().IsOpen(); }

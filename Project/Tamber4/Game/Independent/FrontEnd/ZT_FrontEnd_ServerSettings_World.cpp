@@ -48,9 +48,7 @@ void ZT_FrontEnd_ServerSettings_Neighbours::ValidateMapSelection(unsigned int uM
 void ZT_FrontEnd_ServerSettings_Neighbours::OpenConfirmation(unsigned int uText, void (*pfnOnOK)())
 {
     ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
-    // Opening resets the box's text: set it after.
-    rxBox.OpenConfirmExecute(pfnOnOK, nullptr, ZT_FrontEnd_ServerSettings_World_Local::kuServerSettingsConfirmFlags, false);
-    rxBox.SetText(uText);
+    rxBox.OpenConfirmExecute(pfnOnOK, nullptr, ZT_FrontEnd_ServerSettings_World_Local::kuServerSettingsConfirmFlags, false, uText);
 }
 
 void ZT_FrontEnd_ServerSettings_Neighbours::FocusPresetRow(int iRow)

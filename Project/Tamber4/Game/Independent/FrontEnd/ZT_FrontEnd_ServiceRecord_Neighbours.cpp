@@ -151,8 +151,7 @@ void ZT_FrontEnd_ServiceRecord_Neighbours::StopDialogue(int& riHandle)
 void ZT_FrontEnd_ServiceRecord_Neighbours::OpenConfirm(void (*pfnOnOK)(), unsigned int uText)
 {
     ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
-    rxBox.SetText(uText);
-    rxBox.OpenConfirmExecute(pfnOnOK, nullptr, 8, false);
+    rxBox.OpenConfirmExecute(pfnOnOK, nullptr, 8, false, uText);
 }
 
 std::vector<unsigned int> ZT_FrontEnd_ServiceRecord_Neighbours::GetCampaignMissions() const

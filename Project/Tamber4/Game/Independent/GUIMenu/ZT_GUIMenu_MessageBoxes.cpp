@@ -82,9 +82,10 @@ void ZT_GUIMenu_MessageBox_Confirm::OpenConfirmGoingBack(unsigned int uFlags)
     Tolva_GUIMenu_MessageBox::Open(false);
 }
 
-void ZT_GUIMenu_MessageBox_Confirm::OpenConfirmExecute(Action pfnOnOK, Action pfnOnCancel, unsigned int uFlags, bool bBackOut)
+void ZT_GUIMenu_MessageBox_Confirm::OpenConfirmExecute(Action pfnOnOK, Action pfnOnCancel, unsigned int uFlags, bool bBackOut, unsigned int uText)
 {
     Reset();
+    m_uText = uText;
     SetFlags(uFlags);
     m_bBackOut = bBackOut;
     m_pfnOnOK = pfnOnOK;

@@ -47,7 +47,8 @@ public:
     void OpenConfirmGoingForward(unsigned int uPage, unsigned int uFlags);
     void OpenConfirmGoingBack(unsigned int uFlags);
     // Without the message-box page loaded nothing shows and OK runs at once.
-    void OpenConfirmExecute(Action pfnOnOK, Action pfnOnCancel, unsigned int uFlags, bool bBackOut);
+    // The box asks uText (opening resets everything else it held).
+    void OpenConfirmExecute(Action pfnOnOK, Action pfnOnCancel, unsigned int uFlags, bool bBackOut, unsigned int uText = kuDefaultText);
     void SetText(unsigned int uText) { m_uText = uText; }
     unsigned int GetText() const { return m_uText; }
     void Reset();

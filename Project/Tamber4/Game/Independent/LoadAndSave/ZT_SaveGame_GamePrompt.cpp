@@ -14,12 +14,9 @@ constexpr unsigned int kuGamePromptYesNoFlags = 0x20u;
 void ZT_SaveGame_GamePrompt::OpenConfirmationPrompt(unsigned int uText, void (*pfnConfirmed)())
 {
     ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
-    // Opening resets the box to its default question, so the page's text
-    // goes in after; without the message boxes' page nothing shows and the
-    // yes has already run.
-    rxBox.OpenConfirmExecute(pfnConfirmed, nullptr, ZT_SaveGame_GamePrompt_Local::kuGamePromptYesNoFlags, false);
-    if (rxBox.IsOpen())
-        rxBox.SetText(uText);
+    // Without the message boxes' page nothing shows and the yes has already
+    // run.
+    rxBox.OpenConfirmExecute(pfnConfirmed, nullptr, ZT_SaveGame_GamePrompt_Local::kuGamePromptYesNoFlags, false, uText);
 }
 
 void ZT_SaveGame_GamePrompt::CloseConfirmationPrompt()

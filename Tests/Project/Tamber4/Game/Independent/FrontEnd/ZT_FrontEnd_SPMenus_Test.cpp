@@ -12,6 +12,8 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
@@ -1273,8 +1275,8 @@ TEST_F(SPMenus, HelpTextsAreTheDocumentedOnes)
     EXPECT_NE(wszTutorial.find(L"confirm \t\t\t\t\t\t\t\t\t\twhether"), std::wstring::npos);
 }
 
-// The default confirm box keeps the text it is given: opening resets the
-// box, so the text must go in after it.
+// The default prompts' confirm box asks the text it is given (opening
+// resets the box, so the text goes in with the opening).
 TEST(ZTFrontEndSPMenusDefaults, TheConfirmBoxKeepsItsText)
 {
     ZT_FrontEnd_SPMenus_Neighbours xDefaults;
@@ -1283,6 +1285,12 @@ TEST(ZTFrontEndSPMenusDefaults, TheConfirmBoxKeepsItsText)
     ZT_FrontEnd_InGame_Neighbours xInGame;
     xInGame.OpenConfirmPrompt(nullptr, 0u, 0x5678u);
     EXPECT_EQ(0x5678u, ZT_GUIMenu_MessageBox_Confirm::Get().GetText());
+    ZT_FrontEnd_Loadout_Neighbours xLoadout;
+    xLoadout.OpenPurchasePrompt(nullptr, 0x9ABCu);
+    EXPECT_EQ(0x9ABCu, ZT_GUIMenu_MessageBox_Confirm::Get().GetText());
+    ZT_FrontEnd_ServiceRecord_Neighbours xRecord;
+    xRecord.OpenConfirm(nullptr, 0xDEF0u);
+    EXPECT_EQ(0xDEF0u, ZT_GUIMenu_MessageBox_Confirm::Get().GetText());
     ZT_GUIMenu_MessageBox_Confirm::Get().SetText(0u);
 }
 } // namespace zt_frontend_spmenus_test
