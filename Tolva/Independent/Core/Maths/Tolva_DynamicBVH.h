@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Maths/Tolva_BVH_Retest.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 
 void Tolva_DynamicBVH_ReportStackOverflow();
@@ -294,20 +295,9 @@ public:
                 return true;
             if (!isVisible(rxNode.xBox))
                 return false;
-            rxNode.uRetestFrame = NextRetestFrame(uFrame, uint32_t(&rxNode - pxFirst));
+            rxNode.uRetestFrame = Tolva_BVH_NextRetestFrame(uFrame, uint32_t(&rxNode - pxFirst));
             return true;
         }, fn);
-    }
-
-    // 15 to 25 frames after uFrame, spread by node and frame: no shared
-    // state, so walks of different trees may run at once.
-    static uint32_t NextRetestFrame(uint32_t uFrame, uint32_t uNode)
-    {
-        uint32_t h = (uNode + 1u) * 0x9E3779B1u ^ uFrame * 0x85EBCA77u;
-        h ^= h >> 15;
-        h *= 0x2C1B3C6Du;
-        h ^= h >> 12;
-        return uFrame + 15u + (h >> 1) % 11u;
     }
 
 private:

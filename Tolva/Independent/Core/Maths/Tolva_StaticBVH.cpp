@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 
+#include "Tolva/Independent/Core/Maths/Tolva_BVH_Retest.h"
+
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -181,23 +183,6 @@ bool Tolva_StaticBVH::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     return true;
 }
 
-namespace Tolva_StaticBVH_Local
-{
-namespace
-{
-// 15 to 25 frames on, spread by slot and frame: no shared state, so leaf
-// slots may be tested on several threads at once.
-unsigned int NextRetestFrame(unsigned int uFrame, unsigned int uSlot)
-{
-    uint32_t h = (uSlot + 1u) * 0x9E3779B1u ^ uFrame * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    return uFrame + 15u + (h >> 1) % 11u;
-}
-} // namespace
-} // namespace Tolva_StaticBVH_Local
-
 bool Tolva_StaticBVH::TestVisibility(unsigned int uFrame, const Tolva_CameraData& rxCamera, bool bTestLeaves,
                                      LeafVisitor pfnVisit, void* pContext)
 {
@@ -252,7 +237,7 @@ bool Tolva_StaticBVH::TestVisibility(unsigned int uFrame, const Tolva_CameraData
             {
                 if (!Tolva_Visibility_System::IsAABBVisible(rxNode.GetSlotBox(j), false, bLeaf))
                     continue;
-                rxNode.auStamp[j] = Tolva_StaticBVH_Local::NextRetestFrame(uFrame, 4 * xEntry.uNode + j);
+                rxNode.auStamp[j] = Tolva_BVH_NextRetestFrame(uFrame, 4 * xEntry.uNode + j);
             }
             if (bLeaf)
                 pfnVisit(pContext, xEntry.uNode, j);
@@ -288,7 +273,7 @@ unsigned int Tolva_StaticBVH::TestLeafVisibility(unsigned int uSlot, unsigned in
     {
         if (!Tolva_Visibility_System::IsAABBVisible(rxNode.GetSlotBox(j), false, true))
             return 0xFFFFFFFFu;
-        rxNode.auStamp[j] = Tolva_StaticBVH_Local::NextRetestFrame(uFrame, uSlot);
+        rxNode.auStamp[j] = Tolva_BVH_NextRetestFrame(uFrame, uSlot);
     }
     return Tolva_QuadAABB::GetIndex(rxNode.auSlot[j]);
 }
