@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
@@ -43,6 +44,7 @@ ZT_FrontEnd_Commands_Neighbours& ZT_FrontEnd_Commands_Neighbours::Get()
     return ZT_FrontEnd_Commands_Neighbours_Local::g_pxNeighbours ? *ZT_FrontEnd_Commands_Neighbours_Local::g_pxNeighbours : s_xDefault;
 }
 
+bool ZT_FrontEnd_Commands_Neighbours::IsSecondLobbyRequestPending() const { return ZT_FrontEnd_Lobby2::IsRequested(); }
 void ZT_FrontEnd_Commands_Neighbours::Set(ZT_FrontEnd_Commands_Neighbours* pxNeighbours) { ZT_FrontEnd_Commands_Neighbours_Local::g_pxNeighbours = pxNeighbours; }
 
 wchar_t const* ZT_FrontEnd_Commands_Neighbours::FindText(unsigned int uPage, unsigned int uText) const

@@ -58,8 +58,8 @@ public:
     // Enters the gate; the success callback receives uPage.
     virtual void EnterGate(int iType, void (*pfnSuccess)(unsigned int), unsigned int uPage);
     virtual void ClearGate();
-    // The lobby's second request (none until the lobby is built).
-    virtual bool IsSecondLobbyRequestPending() const { return false; }
+    // The lobby's second request: a network invitation waiting for the lobby page.
+    virtual bool IsSecondLobbyRequestPending() const;
     // The multiplayer screens' lobby-ping display flag.
     virtual void SetShouldShowLobbyPings(bool bShow);
     // ACTIVE_ONLINE_MENU becomes the front end's pending state.

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
@@ -81,6 +82,7 @@ void ZT_FrontEnd_InGame_Neighbours::SendPlayerPausedMessage(bool bPaused)
     ZT_Game_Core::SetPaused(bPaused);
 }
 
+bool ZT_FrontEnd_InGame_Neighbours::IsLobbyRequested() const { return ZT_FrontEnd_Lobby2::IsRequested(); }
 bool ZT_FrontEnd_InGame_Neighbours::IsScoreboardOpen() const { return ZT_Settings::Neighbours().IsScoreboardOpen(); }
 void ZT_FrontEnd_InGame_Neighbours::RequestSpamBox() { ZT_FrontEnd_Multiplayer::RequestSpamBox(); }
 void ZT_FrontEnd_InGame_Neighbours::ReleaseSpamBox(bool bInstant) { ZT_FrontEnd_Multiplayer::ReleaseSpamBox(bInstant); }

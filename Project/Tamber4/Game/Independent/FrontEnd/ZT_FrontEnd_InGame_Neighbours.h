@@ -60,7 +60,7 @@ public:
     virtual bool IsScoreboardOpen() const;
     virtual void RequestSpamBox();
     virtual void ReleaseSpamBox(bool bInstant);
-    virtual bool IsLobbyRequested() const { return false; }
+    virtual bool IsLobbyRequested() const;
     virtual float GetMapControlMapValue(unsigned int) const { return 0.0f; }
     virtual void TriggerAction(unsigned int uKey);
     // The game-over music: the dynamic-music trigger of the HUD blueprint

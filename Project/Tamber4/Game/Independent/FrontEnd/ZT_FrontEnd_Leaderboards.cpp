@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Leaderboards.h"
 
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Leaderboards.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
@@ -32,6 +33,7 @@ void ZT_FrontEnd_Leaderboards_Neighbours::Set(ZT_FrontEnd_Leaderboards_Neighbour
     ZT_FrontEnd_Leaderboards_Local::g_pxBoardsNeighbours = pxNeighbours;
 }
 
+bool ZT_FrontEnd_Leaderboards_Neighbours::IsLobbyRequested() const { return ZT_FrontEnd_Lobby2::IsRequested(); }
 bool ZT_FrontEnd_Leaderboards_Neighbours::IsConnected() const { return Tolva_NetLinkManager::IsConnected(0); }
 void ZT_FrontEnd_Leaderboards_Neighbours::InitialiseLeaderboards() { Tolva_Leaderboard_System::Initialise(); }
 void ZT_FrontEnd_Leaderboards_Neighbours::UpdateLeaderboards() { Tolva_Leaderboard_System::Update(); }

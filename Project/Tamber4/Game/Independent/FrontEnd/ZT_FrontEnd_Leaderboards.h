@@ -20,9 +20,8 @@ public:
     static void Set(ZT_FrontEnd_Leaderboards_Neighbours* pxNeighbours);
 
     virtual bool IsConnected() const;
-    // A lobby invitation is pending (the lobby page takes over): none until
-    // the game lobby is built.
-    virtual bool IsLobbyRequested() const { return false; }
+    // A lobby invitation is pending (the lobby page takes over).
+    virtual bool IsLobbyRequested() const;
     virtual void InitialiseLeaderboards();
     virtual void UpdateLeaderboards();
     virtual void ShutdownLeaderboards();

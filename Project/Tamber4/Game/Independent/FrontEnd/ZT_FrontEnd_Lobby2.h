@@ -196,6 +196,14 @@ public:
     // Whole seconds to the match start, rounded up; kuNoCountdown unless
     // the lobby is in its pre-game state with a start time set.
     static unsigned int GetMatchCountdownTime();
+    // A network invitation is pending (the lobby system's or the link
+    // manager's): the state machine and the in-game pages give way to the
+    // lobby.
+    static bool IsRequested();
+    // The lobby's player list box holds at most uCount rows.
+    static constexpr unsigned int kuPlayerListPage = 0x1990D335u;
+    static constexpr unsigned int kuPlayerListBox = 0x359F135Cu;
+    static void LimitPlayerListSize(unsigned int uCount);
     static bool HasEnoughPlayersToStart();
     static bool CanReadyUp();
 

@@ -1,6 +1,7 @@
 // The front end's default neighbours: the built systems, and neutral answers
 // where the system is not built yet (see docs/ARCHITECTURE.md).
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Hints.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
@@ -205,9 +206,9 @@ void ZT_FrontEnd_Neighbours::InitialiseNetworkIfNeeded()
         ZT_Core::InitialiseNetwork(true);
 }
 void ZT_FrontEnd_Neighbours::ResetGameCore() { ZT_Core::Reset(); }
-// The game's lobby system (not built): no lobby, no invitation.
-bool ZT_FrontEnd_Neighbours::IsLobbyInvitePending() { return false; }
-bool ZT_FrontEnd_Neighbours::IsSecondLobbyRequestPending() { return false; }
+// A network invitation waiting for the lobby page.
+bool ZT_FrontEnd_Neighbours::IsLobbyInvitePending() { return ZT_FrontEnd_Lobby2::IsRequested(); }
+bool ZT_FrontEnd_Neighbours::IsSecondLobbyRequestPending() { return ZT_FrontEnd_Lobby2::IsRequested(); }
 bool ZT_FrontEnd_Neighbours::IsLobbySystemInitialised() { return false; }
 bool ZT_FrontEnd_Neighbours::LobbyExists() { return false; }
 void ZT_FrontEnd_Neighbours::InitialiseLobbySystem() {}

@@ -90,12 +90,14 @@ public:
     virtual bool IsCampaignCoop() const { return false; }
     // The profile's completion of the current level (no profile progress yet: no).
     virtual bool IsCurrentLevelCompleted() const { return false; }
-    // Whether the mode lets the player pick a skin (no skin screen yet: no).
-    virtual bool SupportsSkinSelection() const { return false; }
-    // The front end's actor skin (no front-end screen yet: nothing done).
-    virtual void SetActorSkin(unsigned int /*uSkinHash*/) {}
+    // Whether the current mode lets the player pick a skin.
+    virtual bool SupportsSkinSelection() const;
+    // The front end's actor skin, set directly.
+    virtual void SetActorSkin(unsigned int uSkinHash);
     virtual bool IsInAdversarialFE() const;
-    virtual bool IsInGame() const { return false; }
+    // The game core's current state.
+    virtual bool IsInGame() const;
+    virtual bool IsInFrontEnd() const;
     virtual unsigned int DrawRandom();
     virtual unsigned int GetContentsChecksum() const { return 0; }
     // The difficulty by preset index (0-4).
@@ -148,12 +150,21 @@ public:
     // A level's mission file (no level list yet: none).
     virtual char const* GetMissionFileName(unsigned int /*uMapHash*/) const { return nullptr; }
     virtual void SetLevelName(char const* szName);
-    // The profile's chosen skin, adversarial or survival-and-campaign (no
-    // profile skins yet: 0), and the front end's selection of one.
-    virtual unsigned int GetProfileSkin(bool /*bAdversarial*/) const { return 0; }
-    virtual void SelectSkin(unsigned int /*uSkinHash*/) {}
-    // The lobby screen's selected game-mode entry (no lobby screen yet: nothing).
-    virtual void ResetLobbyScreenGameMode() {}
+    // The profile's chosen skin, adversarial or survival-and-campaign, and
+    // the character select's selection of one.
+    virtual unsigned int GetProfileSkin(bool bAdversarial) const;
+    virtual void SelectSkin(unsigned int uSkinHash);
+    // The lobby screen's selected game-mode entry: back to the first row, or
+    // the row of a mode when the screen lists it.
+    virtual void ResetLobbyScreenGameMode();
+    virtual void SelectLobbyScreenGameMode(unsigned int uMode);
+    // The lobby screen's player list holds at most this many rows.
+    virtual void LimitLobbyPlayerList(unsigned int uCount);
+    // The server-settings screen takes the settings a client was given.
+    virtual void ApplyServerSettingsForClient();
+    virtual void UpdateScoreboardRanks();
+    // The save system's load update, when it asks to be run from outside.
+    virtual void RunSaveGameExternalUpdate();
     // The modes' active level filters back to their defaults (not built yet: nothing).
     virtual void ResetActiveLevelFilters() {}
 
@@ -192,13 +203,12 @@ public:
     // The host's game ended, the post-game state left and the reason kept as
     // the game's network disconnect reason.
     virtual void EndCompletedGame(int iReason);
-    // The current mode's map vote (no vote wired to the lobby yet: none).
+    // Whether the current mode holds map votes (no mode says so yet: none).
     virtual bool SupportsMapVoting() const { return false; }
-    virtual void RequestMapVote() {}
-    // The front end's requested connection type (no front-end screen yet: 0).
-    virtual int GetRequestedConnectionType() const { return 0; }
-    // Front-end events (no front-end screens yet: nothing done).
-    virtual void RaiseFrontEndEvent(unsigned int /*uEvent*/) {}
+    virtual void RequestMapVote();
+    virtual int GetRequestedConnectionType() const;
+    // Front-end events: the front end's lobby entry, end and matchmaking end.
+    virtual void RaiseFrontEndEvent(unsigned int uEvent);
     // The lobby's end: the game message system told, the current core
     // state's OnLobbyTerminating.
     virtual void OnLobbyLeft();

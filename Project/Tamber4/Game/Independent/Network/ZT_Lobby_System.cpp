@@ -203,11 +203,22 @@ bool ZT_Lobby_System::Update()
     ZT_Lobby_Neighbours& rxWorld = World();
     if (s_bWaitingForPlayers)
         return UpdateWaitingForPlayers();
+    rxWorld.UpdateScoreboardRanks();
     if (!UpdateLinkAndMatchmaking())
         return true;
     // Without a lobby there is nothing to count down or to join.
-    if (!rxWorld.IsLobbySystemInitialised() || !rxWorld.HasLobby())
-        return s_bSetupComplete || s_bQuitRequested;
+    if (rxWorld.IsLobbySystemInitialised() && rxWorld.HasLobby() && !UpdateWithLobby())
+        return false;
+    rxWorld.RunSaveGameExternalUpdate();
+    rxWorld.LimitLobbyPlayerList(rxWorld.GetSettingsMaxPlayers());
+    return s_bSetupComplete || s_bQuitRequested;
+}
+
+// The lobby's countdowns, roles, attributes and the join of its game; false
+// when this frame began the wait for the game's players.
+bool ZT_Lobby_System::UpdateWithLobby()
+{
+    ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Local::World();
     UpdateLobbySettings();
     UpdateJoinInProgressCountdown();
     UpdateRoleSelection();
@@ -223,7 +234,7 @@ bool ZT_Lobby_System::Update()
         s_bIsGameInProgress = true;
         UpdateLobbyAttributes();
     }
-    return s_bSetupComplete || s_bQuitRequested;
+    return true;
 }
 
 // ---- lobby events -----------------------------------------------------------------
@@ -314,12 +325,25 @@ void ZT_Lobby_System::OnAttributesSet(Tolva_Lobby_Attributes const* pxAttributes
     }
 }
 
+// The lobby's pre-game after creating or joining it, seen from the front end.
+void ZT_Lobby_System::OnPreGameEntered()
+{
+    ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Local::World();
+    if (!rxWorld.IsInFrontEnd())
+        return;
+    UpdateLobbySettings();
+    rxWorld.RaiseFrontEndEvent(ZT_Lobby_Neighbours::kuFrontEndEnterLobby);
+}
+
 void ZT_Lobby_System::LobbyEventCallback(int iEvent, void* pFirst, void* /*pSecond*/)
 {
     switch (iEvent)
     {
     case 0:
         OnLobbyStateChanged(pFirst ? *static_cast<int const*>(pFirst) : 0, pFirst != nullptr);
+        break;
+    case 3:
+        OnPreGameEntered();
         break;
     case 5:
         OnPlayerAdded(static_cast<ZT_Lobby_PlayerView const*>(pFirst));

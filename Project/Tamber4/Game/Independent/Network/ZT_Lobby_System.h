@@ -170,6 +170,8 @@ private:
     static void OnLobbyTerminating();
     static void UpdateHostAttributes();
     static void UpdateJoiningGame();
+    static bool UpdateWithLobby();
+    static void OnPreGameEntered();
     static void OnLobbyStateChanged(int iPrevious, bool bHasPrevious);
     static void OnPlayerAdded(ZT_Lobby_PlayerView const* pxPlayer);
     static void OnPlayerRemoved(unsigned int const* puGuid);

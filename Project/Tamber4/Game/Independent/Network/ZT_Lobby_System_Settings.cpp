@@ -90,12 +90,15 @@ void ZT_Lobby_System::UpdateLobbySettings()
     ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Settings_Local::World();
     if (!rxWorld.HasLobby() || !rxWorld.IsLobbyConnected())
         return;
+    rxWorld.UpdateScoreboardRanks();
     if (rxWorld.IsHost())
-    {
         RequestAttributesUpdate();
-        return;
+    else
+    {
+        ApplyLobbyAttributes();
+        rxWorld.ApplyServerSettingsForClient();
     }
-    ApplyLobbyAttributes();
+    rxWorld.SelectLobbyScreenGameMode(rxWorld.GetGameMode());
 }
 
 bool ZT_Lobby_System::UpdateLobbyAttributes()

@@ -5,13 +5,19 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Leaderboards.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 
 #include <gtest/gtest.h>
 
@@ -962,5 +968,42 @@ TEST_F(FrontEndLobby2, EveryQueryAnswersWithoutALobby)
         EXPECT_EQ(Run(rxCase.wszLine, &bResult), rxCase.wszText) << rxCase.wszLine;
         EXPECT_EQ(bResult, rxCase.bResult) << rxCase.wszLine;
     }
+}
+TEST(ZT_FrontEndLobby2Test, AnInvitationOfTheLinkManagerIsALobbyRequestForThePages)
+{
+    Tolva_NetLinkManager::ClearInvitationPending();
+    EXPECT_FALSE(Lobby::IsRequested());
+    EXPECT_FALSE(ZT_FrontEnd_InGame_Neighbours::Get().IsLobbyRequested());
+    Tolva_NetLinkManager::SetInvitationPending(TOLVA_NETLINK_TYPE_LAN);
+    EXPECT_TRUE(Lobby::IsRequested());
+    EXPECT_TRUE(ZT_FrontEnd_InGame_Neighbours::Get().IsLobbyRequested());
+    EXPECT_TRUE(ZT_FrontEnd_Leaderboards_Neighbours::Get().IsLobbyRequested());
+    Tolva_NetLinkManager::ClearInvitationPending();
+}
+
+TEST(ZT_FrontEndLobby2Test, PlayerListLimitReachesOnlyTheLobbysListBox)
+{
+    Tolva_GUIMenu_System::Reset();
+    Lobby::LimitPlayerListSize(4); // no page: nothing
+    auto* pxPage = new Tolva_GUIMenu_Menu_Page();
+    pxPage->SetNameHash(Lobby::kuPlayerListPage);
+    pxPage->SetID(Lobby::kuPlayerListPage);
+    ASSERT_TRUE(Tolva_GUIMenu_System::AddToMenuList(pxPage));
+    auto* pxList = new Tolva_GUIMenu_Widget_ListBox();
+    pxList->SetID(Lobby::kuPlayerListBox);
+    pxList->SetMaxAllowedEntries(8);
+    pxPage->AddToThisContainer(pxList);
+    auto* pxCarousel = new Tolva_GUIMenu_Widget_ListBox(Tolva_GUIMenu_Root::kuTypeCarouselListBox);
+    pxCarousel->SetID(0x1234);
+    pxCarousel->SetMaxAllowedEntries(8);
+    pxPage->AddToThisContainer(pxCarousel);
+    Lobby::LimitPlayerListSize(4);
+    EXPECT_EQ(4u, pxList->GetMaxAllowedEntries());
+    EXPECT_EQ(8u, pxCarousel->GetMaxAllowedEntries());
+    pxList->SetID(0x99);
+    pxCarousel->SetID(Lobby::kuPlayerListBox);
+    Lobby::LimitPlayerListSize(2);
+    EXPECT_EQ(8u, pxCarousel->GetMaxAllowedEntries()) << "a carousel of that name is not the player list";
+    Tolva_GUIMenu_System::Reset();
 }
 } // namespace zt_frontend_lobby2_test

@@ -372,6 +372,17 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
     void RequestMapVote() override { axNet.emplace_back("map vote"); }
     int GetRequestedConnectionType() const override { return iConnectionType; }
     void RaiseFrontEndEvent(unsigned int uEvent) override { axNet.push_back("front end " + std::to_string(uEvent)); }
+    bool bInFrontEnd = false;
+    unsigned int uRankUpdates = 0;
+    unsigned int uSaveUpdates = 0;
+    unsigned int uPlayerListLimit = 0;
+    std::vector<std::string> axScreens;
+    bool IsInFrontEnd() const override { return bInFrontEnd; }
+    void UpdateScoreboardRanks() override { ++uRankUpdates; }
+    void RunSaveGameExternalUpdate() override { ++uSaveUpdates; }
+    void LimitLobbyPlayerList(unsigned int uCount) override { uPlayerListLimit = uCount; }
+    void ApplyServerSettingsForClient() override { axScreens.emplace_back("server settings"); }
+    void SelectLobbyScreenGameMode(unsigned int uMode) override { axScreens.push_back("mode row " + std::to_string(uMode)); }
     void OnLobbyLeft() override { axNet.emplace_back("lobby left"); }
     void OnCoreLobbyTerminating() override { axNet.emplace_back("core terminating"); }
     void ResetServerPort() override { axNet.emplace_back("server port"); }

@@ -191,6 +191,55 @@ TEST(ZT_LobbySystemTest, ADedicatedServersAttributesApplyOnlyOnceItsGameRuns)
     EXPECT_EQ(0x77u, xWorld.uMap);
 }
 
+TEST(ZT_LobbySystemTest, EveryFrameEndsWithTheSaveUpdateAndThePlayerListLimitWithOrWithoutALobby)
+{
+    for (bool const bLobby : {false, true})
+    {
+        ZT_Lobby_FakeNeighbours xWorld;
+        xWorld.bLobby = bLobby;
+        xWorld.uSettingsMaxPlayers = 6;
+        EXPECT_TRUE(ZT_Lobby_System::Initialise());
+        ZT_Lobby_System::Update();
+        ZT_Lobby_System::Update();
+        EXPECT_EQ(2u, xWorld.uSaveUpdates) << bLobby;
+        EXPECT_EQ(6u, xWorld.uPlayerListLimit) << bLobby;
+        // Once a frame, and once more in each frame's settings step with a lobby.
+        EXPECT_EQ(bLobby ? 4u : 2u, xWorld.uRankUpdates) << bLobby;
+        ZT_Lobby_System::Test_Reset();
+    }
+}
+
+TEST(ZT_LobbySystemTest, SettingsStepGivesAClientsSettingsToTheServerSettingsPageAndBothTheModeRow)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.uMode = 7;
+    ZT_Lobby_System::UpdateLobbySettings();
+    EXPECT_EQ((std::vector<std::string>{"mode row 7"}), xWorld.axScreens) << "host";
+    EXPECT_TRUE(ZT_Lobby_System::IsAttributesUpdateRequested());
+    xWorld.axScreens.clear();
+    xWorld.bHost = false;
+    ZT_Lobby_System::UpdateLobbySettings();
+    ASSERT_EQ(2u, xWorld.axScreens.size()) << "client";
+    EXPECT_EQ("server settings", xWorld.axScreens[0]);
+    EXPECT_EQ("mode row " + std::to_string(xWorld.uMode), xWorld.axScreens[1]);
+    xWorld.axScreens.clear();
+    xWorld.bLobby = false;
+    ZT_Lobby_System::UpdateLobbySettings();
+    EXPECT_TRUE(xWorld.axScreens.empty()) << "no lobby";
+}
+
+TEST(ZT_LobbySystemTest, PreGameAfterCreatingOrJoiningEntersTheLobbyPageOnlyFromTheFrontEnd)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    ZT_Lobby_System::LobbyEventCallback(3, nullptr, nullptr);
+    EXPECT_TRUE(xWorld.axScreens.empty());
+    EXPECT_EQ(0, std::count(xWorld.axNet.begin(), xWorld.axNet.end(), std::string("front end 0")));
+    xWorld.bInFrontEnd = true;
+    ZT_Lobby_System::LobbyEventCallback(3, nullptr, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"mode row 4"}), xWorld.axScreens);
+    EXPECT_EQ(1, std::count(xWorld.axNet.begin(), xWorld.axNet.end(), std::string("front end 0")));
+}
+
 TEST(ZT_LobbySystemTest, ResetPutsTheLocalPlayerOnLobbyChatChannelZero)
 {
     Tolva_Chat_System::Test_Reset();
