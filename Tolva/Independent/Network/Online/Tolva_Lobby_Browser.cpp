@@ -68,7 +68,18 @@ Tolva_Lobby_Browser::Tolva_Lobby_Browser()
     m_uSearchTypeFlags |= 1;
 }
 
-Tolva_Lobby_Browser::~Tolva_Lobby_Browser() = default;
+// The sort column is one of ours: it must not outlive us (a later browser's
+// initialisation would sort by it).
+Tolva_Lobby_Browser::~Tolva_Lobby_Browser()
+{
+    for (unsigned int u = 0; u < m_xColumns.GetCount(); ++u)
+    {
+        if (s_pxSortColumn != m_xColumns.Get(u))
+            continue;
+        Tolva_Lobby_System::SetLocalSearchResultComparator(nullptr);
+        s_pxSortColumn = nullptr;
+    }
+}
 
 void Tolva_Lobby_Browser::AddDefaultFilters()
 {

@@ -1,26 +1,31 @@
 #pragma once
-// The game's half of the lobby browser: the search parameters the player
-// chooses, the lobby search attributes they become (attribute 3 the
-// adversarial flag, 1 the game mode, 4 the preset; -1 for any), and the
-// game's sort orders of the result columns. Sorts compare the two entries'
-// values: they never subtract values a remote lobby published, which can
-// overflow and give an order that is not an order.
+// The game's lobby browser: the engine's browser (Tolva_Lobby_Browser) with
+// the game's thirteen columns and sort orders, the search parameters the
+// player chooses and the lobby search attributes they become (attribute 3
+// the adversarial flag, 1 the game mode, 4 the preset; -1 for any), and the
+// switch between the co-op and the adversarial browser. The lobby system
+// makes the one instance through Tolva_Lobby_Browser::Project_CreateLobbyBrowser.
+// Sorts compare the two entries' values: they never subtract values a remote
+// lobby published, which can overflow and give an order that is not an order.
 //
 //   ZT_Lobby_Browser_SearchParameters xParams;   // any mode, any preset
 //   ZT_Frontend_Lobby_Browser::SearchAttributes const xAttrs =
 //       ZT_Frontend_Lobby_Browser::ComputeSearchAttributes(xParams);
 //
-// The engine's lobby browser (result list, columns, refresh) is not built
-// yet; its entries reach these sorts as ZT_Lobby_Browser_Entry.
+// A found lobby's attributes are read as the game's lobby layer wrote them:
+// attribute 1 the mode, 2 the map, 4 the preset or difficulty; in the 32
+// settings bytes the time limit (byte 0), the respawn time (byte 3), the
+// score limit (word 4), the option flags (word 12, friendly fire bit 21) and
+// the difficulty's index (byte 16), which orders the difficulty column.
 //
 // The static half keeps the player's choice (the search parameters and the
 // filter switch as it was before the filter page changed it) and registers
 // the "LobbyBrowser." console names (AddCmdsAndVars). The result rows they
 // show are read through ZT_Frontend_Lobby_Browser_Neighbours (installable;
-// without the engine's browser there are none, so every row query answers
-// false and prints nothing).
+// by default the engine browser's rows).
 //
 // Threads: main thread only.
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_Browser.h"
 
 struct ZT_Lobby_Browser_SearchParameters
 {
@@ -31,6 +36,9 @@ struct ZT_Lobby_Browser_SearchParameters
     bool bUseGameFilters = false;
     bool bAdversarial = true;
 
+    // Mode, adversarial flag and preset of the current game; the filter
+    // switch is left.
+    void Fill();
     void ResetModeSpecificParameters()
     {
         uGameMode = kuAnyGameMode;
@@ -71,8 +79,8 @@ public:
     // Null restores the default.
     static void Set(ZT_Frontend_Lobby_Browser_Neighbours* pxNeighbours);
 
-    // Result row uRow of the engine's browser (not built: none).
-    virtual bool GetResult(unsigned int /*uRow*/, ZT_Lobby_Browser_Result& /*rxOut*/) const { return false; }
+    // Result row uRow of the engine's browser (false without the browser or the row).
+    virtual bool GetResult(unsigned int uRow, ZT_Lobby_Browser_Result& rxOut) const;
     // A game-mode blueprint's icon tile and a level's loading image, shown
     // by the executing image element (false without one).
     virtual bool ShowGameModeIcon(unsigned int uBlueprint);
@@ -81,9 +89,32 @@ public:
     virtual void OpenPage(unsigned int uPage);
 };
 
-class ZT_Frontend_Lobby_Browser
+class ZT_Frontend_Lobby_Browser : public Tolva_Lobby_Browser
 {
 public:
+    // The thirteen columns, sorted by "Ping_Raw" at first.
+    ZT_Frontend_Lobby_Browser();
+    void OnInit() override;
+    void OnUpdate() override;
+    void OnModeChange(MODE eOld, MODE eNew) override;
+    unsigned int CalculateSearchFilters(Tolva_Lobby_SearchCriterion* pxCriteria, unsigned int uMaxCriteria) override;
+    bool IsModeSupported(MODE eMode) override { return IsModeSupported(static_cast<unsigned int>(eMode)); }
+    // The lobby search filters from the player's search parameters.
+    static void ApplySearchParameters();
+
+    // What the columns and the console names read of a found lobby.
+    static ZT_Lobby_Browser_Result ReadResult(Tolva_Lobby_ListEntry const& rxEntry);
+    static ZT_Lobby_Browser_Entry ReadEntry(Tolva_Lobby_ListEntry const& rxEntry);
+    wchar_t const* Column_MissionName(Tolva_Lobby_ListEntry const& rxEntry);
+    wchar_t const* Column_GameMode(Tolva_Lobby_ListEntry const& rxEntry);
+    wchar_t const* Column_GameModeShort(Tolva_Lobby_ListEntry const& rxEntry);
+    wchar_t const* Column_Preset(Tolva_Lobby_ListEntry const& rxEntry);
+    wchar_t const* Column_Difficulty(Tolva_Lobby_ListEntry const& rxEntry);
+    int Sort_MissionNameOf(Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB);
+    int Sort_GameModeOf(Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB);
+    int Sort_PresetOf(Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB);
+    int Sort_DifficultyOf(Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB);
+
     static constexpr unsigned int kuModeCoop = 0;
     static constexpr unsigned int kuModeAdversarial = 1;
     static constexpr unsigned int kuColumns = 13;
@@ -126,6 +157,8 @@ public:
 
 private:
     struct Console;
+    void AddGameColumns();
+    ZT_Lobby_Browser_SearchParameters m_xApplied;
     static inline ZT_Lobby_Browser_SearchParameters s_xSearchFilters;
     static inline bool s_bGameModeFilterTick = false;
 };

@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_Frontend_Lobby_Browser.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_SearchFilters.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -92,6 +94,95 @@ TEST(FrontEndLobbyBrowser, SortsCompareRemoteValuesWithoutOverflow)
 }
 
 std::wstring g_xBrowserOutput;
+// The engine's half: the browser the lobby system makes, its columns, its
+// mode switch and the search filters it applies, and a found lobby read back.
+class FrontEndLobbyBrowserEngine : public ::testing::Test
+{
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset()
+    {
+        Tolva_Lobby_Browser::Test_Reset();
+        Browser::Test_Reset();
+        ZT_Settings::Test_Reset();
+        ZT_Lobby_SearchFilters::SetAllFromDefaults();
+    }
+    static std::vector<int> Attributes()
+    {
+        return {ZT_Lobby_SearchFilters::GetAttrib(1), ZT_Lobby_SearchFilters::GetAttrib(3), ZT_Lobby_SearchFilters::GetAttrib(4)};
+    }
+};
+
+TEST_F(FrontEndLobbyBrowserEngine, TheGamesBrowserHasItsThirteenColumnsSortedByPing)
+{
+    Tolva_Lobby_Browser::Initialise();
+    Tolva_Lobby_Browser* const pxBrowser = Tolva_Lobby_Browser::GetInstance();
+    ASSERT_NE(pxBrowser, nullptr);
+    ASSERT_EQ(pxBrowser->GetNumColumns(), Browser::kuColumns);
+    for (unsigned int u = 0; u < Browser::kuColumns; ++u)
+    {
+        std::string szName;
+        for (wchar_t const* pwc = pxBrowser->GetColumn(u)->m_wszName; *pwc; ++pwc)
+            szName += static_cast<char>(*pwc);
+        EXPECT_EQ(szName, Browser::GetColumnName(u));
+        EXPECT_NE(pxBrowser->GetColumn(u)->m_pxCompare, nullptr) << u;
+    }
+    EXPECT_EQ(Tolva_Lobby_Browser::GetSortColumn(), pxBrowser->GetColumn(3));
+    // A second browser made after the first is gone does not sort by the first's column.
+    Tolva_Lobby_Browser::Shutdown();
+    EXPECT_EQ(Tolva_Lobby_Browser::GetSortColumn(), nullptr);
+    Tolva_Lobby_Browser::Initialise();
+    EXPECT_EQ(Tolva_Lobby_Browser::GetSortColumn(), Tolva_Lobby_Browser::GetInstance()->GetColumn(3));
+}
+
+TEST_F(FrontEndLobbyBrowserEngine, InitialisingTakesTheGamesModeAndSwitchingModesStartsOver)
+{
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    Browser xBrowser;
+    xBrowser.OnInit();
+    EXPECT_EQ(xBrowser.GetMode(), Tolva_Lobby_Browser::MODE_AMP);
+    EXPECT_EQ(Browser::GetSearchFilters().uGameMode, static_cast<unsigned int>(GAMEMODE_TEAM_DEATHMATCH));
+    EXPECT_EQ(Attributes(), (std::vector<int>{-1, 1, -1})) << "the filter switch is off";
+    xBrowser.SetMode(Tolva_Lobby_Browser::MODE_COOP);
+    EXPECT_EQ(ZT_Settings::GetGameMode(), static_cast<unsigned int>(GAMEMODE_CAMPAIGN));
+    EXPECT_FALSE(Browser::GetSearchFilters().bAdversarial);
+    EXPECT_EQ(Browser::GetSearchFilters().uGameMode, ZT_Lobby_Browser_SearchParameters::kuAnyGameMode);
+    EXPECT_EQ(Attributes(), (std::vector<int>{-1, 0, -1}));
+    xBrowser.SetMode(Tolva_Lobby_Browser::MODE_AMP);
+    EXPECT_EQ(ZT_Settings::GetGameMode(), static_cast<unsigned int>(GAMEMODE_TEAM_DEATHMATCH));
+    EXPECT_EQ(Attributes(), (std::vector<int>{-1, 1, -1}));
+    xBrowser.OnDeinit();
+}
+
+TEST_F(FrontEndLobbyBrowserEngine, AFoundLobbyIsReadAsTheLobbyLayerWroteIt)
+{
+    Tolva_Lobby_ListEntry xEntry;
+    xEntry.xAttributes.auValues[1] = GAMEMODE_TEAM_DEATHMATCH;
+    xEntry.xAttributes.auValues[2] = 0xA1u;
+    unsigned char* const pucBytes = xEntry.xAttributes.aucBinaryData;
+    pucBytes[0] = 15;
+    pucBytes[3] = 7;
+    pucBytes[4] = 0x10;   // score limit 0x00020010
+    pucBytes[6] = 0x02;
+    pucBytes[14] = 0x20;  // word 12: bit 21
+    pucBytes[16] = 3;
+    ZT_Lobby_Browser_Result const xResult = Browser::ReadResult(xEntry);
+    EXPECT_EQ(xResult.uGameMode, static_cast<unsigned int>(GAMEMODE_TEAM_DEATHMATCH));
+    EXPECT_EQ(xResult.uMapHash, 0xA1u);
+    EXPECT_EQ(xResult.uTimeLimitMins, 15u);
+    EXPECT_EQ(xResult.uRespawnSecs, 7u);
+    EXPECT_EQ(xResult.uScoreLimit, 0x00020010u);
+    EXPECT_EQ(xResult.uOptionFlags, Browser::kuFriendlyFireBit);
+    EXPECT_EQ(Browser::ReadEntry(xEntry).uDifficultySort, 3u);
+    // A mode no rules know and a map no level has print nothing.
+    xEntry.xAttributes.auValues[1] = 0xFFFFFFFFu;
+    Browser xBrowser;
+    EXPECT_STREQ(xBrowser.Column_GameMode(xEntry), L"");
+    EXPECT_STREQ(xBrowser.Column_MissionName(xEntry), L"");
+    EXPECT_STREQ(xBrowser.Column_Difficulty(xEntry), L"");
+}
+
 void CollectBrowser(wchar_t const* wszText) { g_xBrowserOutput += wszText; }
 
 struct BrowserWorld : ZT_Frontend_Lobby_Browser_Neighbours
