@@ -13,8 +13,11 @@ echo "== running tamber4"
 # and back once the mission has ended, then lets it run to the end of its
 # frames.
 # Frames are paced as the device's display paces them (the view's 30 a
-# second), so the 300 frames are 10 s of play. Console lines typed on
-# standard input run in the developer's class (--dev-console): every
+# second), so the 300 frames are 10 s of play; the game's clock steps a
+# fixed 1/30 s a frame (--hash-every 100, which also prints the world's hash
+# every 100 frames), so a loaded machine that shows a frame late plays the
+# same run, seeded alike (--random-seed 1), to the same hash. Console lines
+# typed on standard input run in the developer's class (--dev-console): every
 # command and variable the systems register. The game service's player is
 # signed in (--signed-in), so the level's leaderboard scores reach it.
 # The player's fingers come from scripts/sample_touch_script.txt: the
@@ -75,7 +78,7 @@ echo "== running tamber4"
 # display condition, and at 292 true again (the "Menus:" lines).
 # The shared generator is seeded (--random-seed 1), so each run draws alike
 # and the player's shot kills the soldier it aims at.
-exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --random-seed 1 --dev-console --signed-in \
+exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --random-seed 1 --hash-every 100 --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
     --event 286:resign --event 287:background --event 296:foreground --event 297:active \
     --console '30:Sample.Equip 5501 stow' --console '75:Sample.Equip 5502 swap 0' --console '90:Sample.Equip 5502 fire 5501' \
