@@ -209,6 +209,14 @@ public:
     virtual int GetRequestedConnectionType() const;
     // Front-end events: the front end's lobby entry, end and matchmaking end.
     virtual void RaiseFrontEndEvent(unsigned int uEvent);
+    // A host migration caught the game in play: the end-game scoreboards
+    // brought up to date, the match marked as migrating, the game network
+    // shut down and the game left as by the player.
+    virtual void ExitGameForHostMigration();
+    // The partner took the lobby back while the game played: the game's end
+    // time now, the game marked as ending and as returned to the lobby by
+    // the partner.
+    virtual void EndGameOnPartnersReturn();
     // The lobby's end: the game message system told, the current core
     // state's OnLobbyTerminating.
     virtual void OnLobbyLeft();

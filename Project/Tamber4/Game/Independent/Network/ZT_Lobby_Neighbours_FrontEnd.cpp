@@ -8,15 +8,20 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2_Voting.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 void ZT_Lobby_Neighbours::ResetLobbyScreenGameMode() { ZT_FrontEnd_Lobby2::ResetSelectedGameModeIndex(); }
 void ZT_Lobby_Neighbours::SelectLobbyScreenGameMode(unsigned int uMode) { ZT_FrontEnd_Lobby2::UpdateSelectedGameModeIndex(uMode); }
@@ -68,3 +73,18 @@ unsigned int ZT_Lobby_Neighbours::GetProfileSkin(bool bAdversarial) const
 
 bool ZT_Lobby_Neighbours::IsInGame() const { return ZT_Core::GetGameState() == ZT_Core::GetInGameState(); }
 bool ZT_Lobby_Neighbours::IsInFrontEnd() const { return ZT_Core::IsFrontEndStateCurrent(); }
+
+void ZT_Lobby_Neighbours::ExitGameForHostMigration()
+{
+    ZT_Multiplayer_ScoreBoard::UpdateEndGameScoreboards();
+    ZT_Multiplayer_Game::SetMigratingHost(true);
+    ZT_Core::ShutdownNetwork();
+    ZT_Core::ManualGameExit();
+}
+
+void ZT_Lobby_Neighbours::EndGameOnPartnersReturn()
+{
+    ZT_Game_Core::SetGameEndTime(Tolva_Timers::GetLocalUnscaledTime());
+    ZT_Settings::SetIsGameEnding(true);
+    ZT_Core::SetReturnedToLobbyByPartner(true);
+}

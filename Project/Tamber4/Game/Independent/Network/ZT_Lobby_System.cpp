@@ -262,6 +262,8 @@ void ZT_Lobby_System::OnLobbyStateChanged(int iPrevious, bool bHasPrevious)
         OnLobbyTerminating();
     if (iState == 7 && rxWorld.HasLobby())
     {
+        if (rxWorld.IsInGame())
+            rxWorld.ExitGameForHostMigration();
         rxWorld.SetGameMode(rxWorld.GetLobbyAttribute(1));
         rxWorld.SetMapHash(rxWorld.GetLobbyAttribute(2));
         rxWorld.PublishLocalProjectData(rxWorld.GetLocalProjectData());
@@ -271,6 +273,7 @@ void ZT_Lobby_System::OnLobbyStateChanged(int iPrevious, bool bHasPrevious)
     {
         ZT_Multiplayer_Game::SetForceGameOver();
         ZT_Multiplayer_Game::SetEndGameState(kuEndStatePartnerReturned);
+        rxWorld.EndGameOnPartnersReturn();
     }
 }
 

@@ -378,6 +378,8 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
     unsigned int uPlayerListLimit = 0;
     std::vector<std::string> axScreens;
     bool IsInFrontEnd() const override { return bInFrontEnd; }
+    void ExitGameForHostMigration() override { axNet.emplace_back("migration exit"); }
+    void EndGameOnPartnersReturn() override { axNet.emplace_back("partner returned"); }
     void UpdateScoreboardRanks() override { ++uRankUpdates; }
     void RunSaveGameExternalUpdate() override { ++uSaveUpdates; }
     void LimitLobbyPlayerList(unsigned int uCount) override { uPlayerListLimit = uCount; }

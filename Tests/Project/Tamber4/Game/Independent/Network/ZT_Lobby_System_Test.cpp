@@ -108,12 +108,18 @@ TEST(ZT_LobbySystemTest, AStateChangeAfterMigrationInGameEndsTheMatchWithState8)
     EXPECT_EQ(0xABCDu, xWorld.uMap);
     EXPECT_EQ(7u, xWorld.xLocalData.m_ucLobbyState);
     EXPECT_NE(8u, ZT_Multiplayer_Game::GetEndGameState());
+    EXPECT_EQ(0, std::count(xWorld.axNet.begin(), xWorld.axNet.end(), std::string("migration exit"))) << "not in game";
 
     xWorld.bInGame = true;
+    ZT_Lobby_System::LobbyEventCallback(0, &iPrevious, nullptr);
+    EXPECT_EQ(1, std::count(xWorld.axNet.begin(), xWorld.axNet.end(), std::string("migration exit")));
+    EXPECT_EQ(9u, xWorld.uMode) << "the lobby's mode is taken after the game is left";
+
     xWorld.iLobbyState = 2;
     iPrevious = 7;
     ZT_Lobby_System::LobbyEventCallback(0, &iPrevious, nullptr);
     EXPECT_EQ(8u, ZT_Multiplayer_Game::GetEndGameState());
+    EXPECT_EQ(1, std::count(xWorld.axNet.begin(), xWorld.axNet.end(), std::string("partner returned")));
 }
 
 TEST(ZT_LobbySystemTest, AJoiningPlayerWithOtherContentIsRemovedWithReason22)
