@@ -195,7 +195,8 @@ TEST(Tolva_Program_Analytics, TheRunsBatchesReachTheResponder)
 }
 
 // A responder that is not there: the configuration fails, the analytics
-// switch themselves off and the run plays to its end without an error.
+// switch themselves off and the run plays to its end without an error. The
+// services without a back end that the run asks for say so, once each.
 TEST(Tolva_Program_Analytics, AnAbsentResponderFailsNothing)
 {
     using namespace Tolva_Program_Analytics_Test_Local;
@@ -204,8 +205,14 @@ TEST(Tolva_Program_Analytics, AnAbsentResponderFailsNothing)
     unsigned const uRun = xGroup.Start(RunArguments("absent", {"--frames", "240", "--analytics-url", szUrl}));
     EXPECT_GE(xGroup.WaitFor(uRun, "tamber4: ran 240 frames"), 0);
     EXPECT_EQ(xGroup.WaitForEnd(uRun), 0);
-    for (std::string const& rszLine : xGroup.Lines(uRun))
+    std::vector<std::string> const& raxLines = xGroup.Lines(uRun);
+    for (std::string const& rszLine : raxLines)
         EXPECT_EQ(rszLine.find("ERROR"), std::string::npos) << rszLine;
+    for (char const* szSaid : {"Online: no lobby service on this platform", "Online: no statistics service on this platform"})
+        EXPECT_EQ(std::count_if(raxLines.begin(), raxLines.end(),
+                                [szSaid](std::string const& rszLine) { return rszLine.find(szSaid) != std::string::npos; }),
+                  1)
+            << szSaid;
 }
 
 // A match of two machines, each reporting to its own responder: the host's
