@@ -72,11 +72,29 @@ bool ParsePositive(char const* szText, double& dValue)
     return true;
 }
 
+// A service address the engine's command line carries whole: http:// or
+// https://, something after it, at most 255 characters (the transport's
+// limit), nothing that splits or quotes a launch argument.
+bool IsServiceUrl(char const* szText)
+{
+    std::size_t const uLength = std::strlen(szText);
+    std::size_t const uScheme = !std::strncmp(szText, "http://", 7) ? 7 : !std::strncmp(szText, "https://", 8) ? 8 : 0;
+    if (uScheme == 0 || uLength <= uScheme || uLength > 255)
+        return false;
+    for (std::size_t u = 0; u < uLength; ++u)
+    {
+        unsigned char const c = static_cast<unsigned char>(szText[u]);
+        if (c <= ' ' || c >= 0x7F || c == '"')
+            return false;
+    }
+    return true;
+}
+
 bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --on-demand-packs DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --random-seed N, --console-from N, --console N:LINE, --touch-script PATH, --dev-console, --signed-in, --lan-port N, --host-match, --join-match)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --random-seed N, --console-from N, --console N:LINE, --touch-script PATH, --dev-console, --signed-in, --lan-port N, --host-match, --join-match, --analytics-url URL)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -349,6 +367,12 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
         {
             if (!ParseWhole(szValue, 65535ul, uLanPort) || uLanPort == 0)
                 return Fail(szOption, szValue);
+        }
+        else if (!std::strcmp(szOption, "--analytics-url"))
+        {
+            if (!IsServiceUrl(szValue))
+                return Fail(szOption, szValue);
+            szAnalyticsUrl = szValue;
         }
         else if (!std::strcmp(szOption, "--random-seed"))
         {

@@ -65,8 +65,12 @@
 //                         on as "hostmatch")
 //   --join-match          find a match on that network and join it (handed
 //                         on as "joinmatch")
+//   --analytics-url URL   the analytics service's address (http:// or
+//                         https://, at most 255 characters, no spaces or
+//                         quotes); handed on as "reconurl=URL". Without it
+//                         the analytics post nothing
 // The host only reads --workers, --hash-every, --random-seed, --console-from,
-// the three match options and --dev-console; the program's entry hands them to its engine
+// the three match options, --analytics-url and --dev-console; the program's entry hands them to its engine
 // (Tolva/Apple/Main/Tolva_Apple_Entry.cpp): the first three on its command
 // line, the other two to the terminal that feeds the console. The host runs
 // the --console lines itself, through the runner the entry sets.
@@ -117,6 +121,7 @@ struct HostOptions
     unsigned long uLanPort = 0;  // 0: no local network
     bool bHostMatch = false;
     bool bJoinMatch = false;
+    std::string szAnalyticsUrl;  // empty: no analytics service
     struct ScriptedTouch
     {
         unsigned long uAfterFrame;

@@ -56,6 +56,11 @@ TEST(UI_HostOptions, ReadsFramesEventsAndTheScreen)
     UI::HostOptions xJoin;
     ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--lan-port", "65535", "--join-match"}, xJoin));
     EXPECT_TRUE(xJoin.bJoinMatch);
+    EXPECT_TRUE(xJoin.szAnalyticsUrl.empty());
+    // The analytics service's address is kept as given.
+    UI::HostOptions xAnalytics;
+    ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--analytics-url", "http://127.0.0.1:8080/"}, xAnalytics));
+    EXPECT_EQ(xAnalytics.szAnalyticsUrl, "http://127.0.0.1:8080/");
     // Console lines keep their frame, their order and every character after
     // the first colon.
     UI::HostOptions xLines;
@@ -78,6 +83,10 @@ TEST(UI_HostOptions, RefusesBadOptions)
         {"--random-seed"},      {"--random-seed", "-1"},  {"--random-seed", "2147483648"},
         {"--lan-port", "0"},    {"--lan-port", "65536"},  {"--host-match"},      {"--join-match", "--frames", "3"},
         {"--lan-port", "9", "--host-match", "--join-match"},
+        // Addresses the engine's command line could not carry whole, or no address.
+        {"--analytics-url"},    {"--analytics-url", "ftp://x/"}, {"--analytics-url", "http://"},
+        {"--analytics-url", "http://a b/"}, {"--analytics-url", "http://a\"b/"},
+        {"--analytics-url", "https://" + std::string(248, 'a')},
     };
     for (auto const& axArguments : axBad)
     {

@@ -9,10 +9,11 @@
 // Everything after a "--" is the engine's command line (Tolva_CommandLine),
 // as launch arguments are on the device:
 //   tamber4 --frames 300 -- level=Samples\level.tlx
-// Eight host options also reach the engine: --workers N as
+// Nine host options also reach the engine: --workers N as
 // "maxworkerthreads=N", --hash-every N as "hashevery=N", --random-seed N as
 // "randomseed=N", --lan-port N as "lanport=N", --host-match as "hostmatch",
-// --join-match as "joinmatch", --console-from N
+// --join-match as "joinmatch", --analytics-url URL as "reconurl=URL",
+// --console-from N
 // as the terminal's first frame and --dev-console as the development class
 // of the terminal's console lines; the --console lines run through the
 // terminal.
@@ -53,6 +54,8 @@ void ApplyHostOptions(int iHostCount, char** argv, int iEngine, char** pszEngine
             axArguments.push_back("hostmatch");
         if (xOptions.bJoinMatch)
             axArguments.push_back("joinmatch");
+        if (!xOptions.szAnalyticsUrl.empty())
+            axArguments.push_back("reconurl=" + xOptions.szAnalyticsUrl);
         if (xOptions.bDevConsole)
             Tolva_Apple_ConsoleTerminal::SetRestrictionClass(uTOLVA_CONSOLE_CLASS_DEVELOPMENT);
         Tolva_Apple_ConsoleTerminal::SetFirstReadAfter(xOptions.uConsoleFrom);

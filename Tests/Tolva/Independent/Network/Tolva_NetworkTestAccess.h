@@ -15,4 +15,5 @@ struct Tolva_NetworkTestAccess
     static void SetPlayingOnInternet(bool bInternet) { Tolva_Network::s_bIsPlayingOnInternet = bInternet; }
     static void SetExternalNetworkActive(bool bActive) { Tolva_Network::s_bExternalNetworkActive = bActive; }
     static void SetDedicatedServer(bool bDedicated) { Tolva_Network::s_bDedicatedServer = bDedicated; }
+    static void SetServer(bool bServer) { Tolva_Network::s_bServer = bServer; }
 };

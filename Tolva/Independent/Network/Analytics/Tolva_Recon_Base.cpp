@@ -311,8 +311,7 @@ void Tolva_Recon_Base::AddBaseParameters(unsigned int, Tolva_Recon_Report& rxRep
         rxReport.AddVector(Tolva_Recon_Param::xPLAYER_POS, xPosition);
         rxReport.AddShort(Tolva_Recon_Param::xPLAYER_SPEED, fSpeed);
     }
-    // The multiplayer network is not built on this machine: a single-player run.
-    rxReport.AddBool(Tolva_Recon_Param::xMULTIPLAYER, false);
+    AddNetworkParameters(rxReport);
 }
 
 void Tolva_Recon_Base::AddTimeParamsToReport(Tolva_Recon_Report& rxReport)
@@ -343,10 +342,11 @@ bool Tolva_Recon_Base::AddStaticParameters(Tolva_Recon_Writer_UBJSON& rxWriter)
            Tolva_Recon_UserSetting_Retention::AddStaticParameters(rxWriter) && Platform_AddStaticParameters(rxWriter.GetItemWriter());
 }
 
-void Tolva_Recon_Base::AddSystemMetrics(Tolva_Recon_Report&)
+void Tolva_Recon_Base::AddSystemMetrics(Tolva_Recon_Report& rxReport)
 {
     // The frame rate, sound, effect, entity and brain counts come with the
     // engine's metrics source, not yet joined here (see the placeholder table).
+    AddNetworkMetrics(rxReport);
 }
 
 void Tolva_Recon_Base::StartSession()
@@ -473,6 +473,7 @@ void Tolva_Recon_Base::EndLevel(LevelFiller pfnFiller)
         Tolva_Recon_UserSettings::Save();
         uint64_t const* const pulTotal = Tolva_Recon_UserSettings::Get(kuLevelTimeKey);
         rxReport.AddInt(Tolva_Recon_Param::xTIME_PLAYED_LEVEL_CUMULATIVE, pulTotal ? *pulTotal : 0);
+        AddNetworkLevelEndFields(rxReport);
         rxReport.AddBlueprintName(Tolva_Recon_Param::xLEVEL, s_pxLevelBlueprint);
         if (pfnFiller)
             pfnFiller(rxReport);

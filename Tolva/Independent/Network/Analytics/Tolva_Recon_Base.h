@@ -73,6 +73,10 @@ public:
     static void AddTimeParamsToReport(Tolva_Recon_Report& rxReport);
     static bool AddStaticParameters(Tolva_Recon_Writer_UBJSON& rxWriter);
     static void AddSystemMetrics(Tolva_Recon_Report& rxReport);
+    // The multiplayer network's fields (Tolva_Recon_Base_Network.cpp).
+    static void AddNetworkParameters(Tolva_Recon_Report& rxReport);
+    static void AddNetworkMetrics(Tolva_Recon_Report& rxReport);
+    static void AddNetworkLevelEndFields(Tolva_Recon_Report& rxReport);
 
     static void StartSession();
     static void UpdateSession();

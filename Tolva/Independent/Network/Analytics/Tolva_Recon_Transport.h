@@ -8,8 +8,9 @@
 // configuration for Tolva_Recon_Base.
 //
 // The service's address is a setting (SetServiceUrl, or the command-line
-// option "reconurl"); without one nothing is posted: every post and command
-// fails, so the analytics switch themselves off for the run. Nothing here
+// option "reconurl", which the host's --analytics-url sets); without one
+// nothing is posted: every post and command fails, so the analytics switch
+// themselves off for the run. Nothing here
 // ever logs the address or a body.
 //
 //   Tolva_Recon_Transport_HTTP xTransport(xBuffers);

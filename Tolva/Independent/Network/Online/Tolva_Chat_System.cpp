@@ -1,5 +1,6 @@
 // Tolva_Chat_System: the text record, the history, channels and mutes.
 #include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Online_NoService.h"
 
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -169,8 +170,13 @@ void Tolva_Lobby_PlayerIndexMap::Refresh(Tolva_Lobby const* pxLobby)
 
 void Tolva_Chat_System::Initialise()
 {
-    if (s_bInitialised || !GetInstance())
+    if (s_bInitialised)
         return;
+    if (!GetInstance())
+    {
+        Tolva_Online_NoService::Say(Tolva_Online_NoService::SERVICE_CHAT);
+        return;
+    }
     s_bInitialised = true;
     s_xLocalPlayerData = LocalPlayerData();
     s_uLocalPlayerMuteFlagsBitIndex = kuNoMuteBit;

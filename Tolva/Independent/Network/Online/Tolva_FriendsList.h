@@ -11,6 +11,7 @@
 // Threads: main thread only.
 
 #include "Tolva/Independent/Network/Online/API/Tolva_NetAPIObject.h"
+#include "Tolva/Independent/Network/Online/Tolva_Online_NoService.h"
 
 class Tolva_Lobby_Player;
 
@@ -32,6 +33,8 @@ public:
     {
         if (Tolva_FriendsList* const pxInstance = GetInstance())
             pxInstance->BackendInitialise();
+        else
+            Tolva_Online_NoService::Say(Tolva_Online_NoService::SERVICE_FRIENDS);
     }
     static void Shutdown()
     {
@@ -42,6 +45,8 @@ public:
     {
         if (Tolva_FriendsList* const pxInstance = GetInstance())
             pxInstance->BackendRefresh();
+        else
+            Tolva_Online_NoService::Say(Tolva_Online_NoService::SERVICE_FRIENDS);
     }
     static bool IsRefreshing()
     {
@@ -53,6 +58,8 @@ public:
     {
         if (Tolva_FriendsList* const pxInstance = GetInstance())
             s_bFriendsGUIActive = pxInstance->BackendShowFriendsGUI();
+        else
+            Tolva_Online_NoService::Say(Tolva_Online_NoService::SERVICE_FRIENDS);
     }
     // The back end's screen closed.
     static void FriendsGUIDeactivated() { s_bFriendsGUIActive = false; }

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Network/Online/Tolva_Leaderboard_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Online_NoService.h"
 
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -31,8 +32,13 @@ void Tolva_Leaderboard_System::CreateViews()
 
 void Tolva_Leaderboard_System::Initialise()
 {
-    if (s_ppxLeaderboards || !GetInstance())
+    if (s_ppxLeaderboards)
         return;
+    if (!GetInstance())
+    {
+        Tolva_Online_NoService::Say(Tolva_Online_NoService::SERVICE_LEADERBOARDS);
+        return;
+    }
     GetInstance()->Platform_Initialise();
     s_uNumLeaderboards = Project_GetNumLeaderboards();
     CreateViews();

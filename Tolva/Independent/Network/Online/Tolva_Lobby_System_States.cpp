@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_Browser.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Online_NoService.h"
 #include "Tolva/Independent/Network/Online/Tolva_MetaMatchmaking.h"
 #include "Tolva/Independent/Network/Online/Tolva_MP_Voting_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_IdleTimer.h"
@@ -49,6 +50,8 @@ void OnServerDisconnect(Tolva_ReliableConnectionID uID, int iReason, void*)
 void Tolva_Lobby_System::Initialise()
 {
     Tolva_Lobby_System* const pxInstance = GetInstance();
+    if (!pxInstance)
+        Tolva_Online_NoService::Say(Tolva_Online_NoService::SERVICE_LOBBY);
     if (!pxInstance || s_bInitialised)
         return;
     if (!Tolva_NetLinkManager::IsConnected(TOLVA_NETLINK_LEVEL_FULL) && !Tolva_NetLinkManager::IsConnecting())
@@ -228,6 +231,8 @@ void Tolva_Lobby_System::CreateLobby(unsigned int uMaxPlayers, unsigned int uPri
                                      bool bAllowJoinInProgress, Tolva_Lobby_Attributes const* pxAttributes)
 {
     Tolva_Lobby_System* const pxInstance = GetInstance();
+    if (!pxInstance)
+        Tolva_Online_NoService::Say(Tolva_Online_NoService::SERVICE_LOBBY);
     if (!s_bInitialised || !pxInstance || s_eLobbyState != TOLVA_LOBBY_STATE_NONE)
         return;
     s_bConnectedToDedicatedServer = false;

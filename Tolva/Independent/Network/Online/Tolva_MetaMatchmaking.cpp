@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Network/Online/Tolva_MetaMatchmaking.h"
+#include "Tolva/Independent/Network/Online/Tolva_Online_NoService.h"
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -22,6 +23,8 @@ void Tolva_MetaMatchmaking::Initialise()
 {
     if (Tolva_MetaMatchmaking* const pxInstance = GetInstance())
         pxInstance->API_Initialise();
+    else
+        Tolva_Online_NoService::Say(Tolva_Online_NoService::SERVICE_MATCHMAKING);
 }
 
 void Tolva_MetaMatchmaking::Shutdown()
@@ -65,7 +68,10 @@ void Tolva_MetaMatchmaking::BeginMatchmaking()
 {
     Tolva_MetaMatchmaking* const pxInstance = GetInstance();
     if (!pxInstance)
+    {
+        Tolva_Online_NoService::Say(Tolva_Online_NoService::SERVICE_MATCHMAKING);
         return;
+    }
     s_fMatchmakingProgress = 0.0f;
     s_fMatchmakingProgressInternal = 0.0f;
     s_uMatchmakingProgressLastChange = 0;

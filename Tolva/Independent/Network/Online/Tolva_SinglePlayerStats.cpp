@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Network/Online/Tolva_SinglePlayerStats.h"
+#include "Tolva/Independent/Network/Online/Tolva_Online_NoService.h"
 
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -19,7 +20,12 @@ bool Tolva_SinglePlayerStats::IsAvailable()
 
 bool Tolva_SinglePlayerStats::Read()
 {
-    if (!Tolva_NetLinkManager::IsConnected(TOLVA_NETLINK_LEVEL_BASIC) || !GetInstance())
+    if (!GetInstance())
+    {
+        Tolva_Online_NoService::Say(Tolva_Online_NoService::SERVICE_STATISTICS);
+        return false;
+    }
+    if (!Tolva_NetLinkManager::IsConnected(TOLVA_NETLINK_LEVEL_BASIC))
         return false;
     if (s_eState == STATE_WRITING)
     {
@@ -34,7 +40,12 @@ bool Tolva_SinglePlayerStats::Read()
 
 bool Tolva_SinglePlayerStats::Write()
 {
-    if (!IsAvailable() || !GetInstance())
+    if (!GetInstance())
+    {
+        Tolva_Online_NoService::Say(Tolva_Online_NoService::SERVICE_STATISTICS);
+        return false;
+    }
+    if (!IsAvailable())
         return false;
     s_bReadQueued = false;
     switch (s_eState)

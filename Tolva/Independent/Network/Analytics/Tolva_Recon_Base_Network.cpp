@@ -1,0 +1,49 @@
+// The multiplayer network's fields of the analytics reports: in the base
+// fields of the game categories whether the external network is active and,
+// while it is, whether this machine is the server, the network's player
+// count and, on a client, its ping to the server; in the system metrics the
+// bytes sent and received per second; at the level's end the disconnect
+// reason and the peak rates. The team needs a lobby's local player: without
+// a lobby there is none to send.
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
+
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Identifiers.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+void Tolva_Recon_Base::AddNetworkParameters(Tolva_Recon_Report& rxReport)
+{
+    bool const bActive = Tolva_Network::IsExternalNetworkActive();
+    rxReport.AddBool(Tolva_Recon_Param::xMULTIPLAYER, bActive);
+    if (!bActive)
+        return;
+    bool const bServer = Tolva_Network::IsServer();
+    rxReport.AddBool(Tolva_Recon_Param::xHOST, bServer);
+    rxReport.AddChar(Tolva_Recon_Param::xPLAYERS, static_cast<int>(Tolva_Network::GetNumberOfPlayers()));
+    // The latency is in seconds; the ping in whole milliseconds.
+    if (!bServer)
+        rxReport.AddShort(Tolva_Recon_Param::xPING, Tolva_Network::GetLatency() * 1000.0f);
+}
+
+void Tolva_Recon_Base::AddNetworkMetrics(Tolva_Recon_Report& rxReport)
+{
+    if (!Tolva_Network::IsExternalNetworkActive())
+        return;
+    unsigned int uSend = 0;
+    unsigned int uReceive = 0;
+    Tolva_Network::GetNetworkBandwidthUsage(uSend, uReceive);
+    rxReport.AddUshort(Tolva_Recon_Param::xNETWORK_SEND, uSend >> 10);
+    rxReport.AddUshort(Tolva_Recon_Param::xNETWORK_RECEIVE, uReceive >> 10);
+}
+
+void Tolva_Recon_Base::AddNetworkLevelEndFields(Tolva_Recon_Report& rxReport)
+{
+    if (!Tolva_Network::IsExternalNetworkActive())
+        return;
+    rxReport.AddChar(Tolva_Recon_Param::xNETWORK_GAME_NDR, static_cast<int>(Tolva_Network::GetReasonForDisconnection()));
+    unsigned int uSend = 0;
+    unsigned int uReceive = 0;
+    Tolva_Network::GetPeakNetworkBandwidthUsage(uSend, uReceive);
+    rxReport.AddUshort(Tolva_Recon_Param::xNETWORK_PEAK_SEND, uSend >> 10);
+    rxReport.AddUshort(Tolva_Recon_Param::xNETWORK_PEAK_RECEIVE, uReceive >> 10);
+}
