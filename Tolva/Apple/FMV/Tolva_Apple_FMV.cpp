@@ -244,6 +244,19 @@ MTL::Texture* GetVideoTextureObjC()
     return pxTexture;
 }
 
+CV::PixelBuffer* CopyVideoPixelBufferObjC()
+{
+    using namespace Tolva_Apple_FMV_Local;
+    if (!__videoPlayerOutput || !__videoPlayerItem || __state.load(std::memory_order_acquire) < PLAYER_LOADED)
+        return nullptr;
+    return __videoPlayerOutput->copyPixelBufferForItemTime(__videoPlayerItem->currentTime());
+}
+
+bool IsVideoPlayerOwnerObjC(Tolva_VideoToTexture const* pxVideo)
+{
+    return pxVideo && Tolva_Apple_FMV_Local::g_pxPlayerOwner == pxVideo;
+}
+
 void FMVReset_Objc()
 {
     using namespace Tolva_Apple_FMV_Local;
@@ -334,6 +347,11 @@ void Tolva_VideoToTexture::Platform_Update()
     }
     else if (m_iState == STATE_PLAYING && IsVideoFinishedObjC())
         m_iState = STATE_FINISHED;
+    Platform_QueueFrameCopy();
+    // A movie into a texture moves on by one refresh (1/30 s) each update,
+    // as a full-screen movie does through the player's update.
+    if (m_iVideoID != -1 && m_iState == STATE_PLAYING && Tolva_Apple_FMV_Local::g_pxPlayerOwner == this)
+        AV::StandIn_AdvancePlayers(1.0 / 30.0);
 }
 
 bool Tolva_VideoToTexture::Platform_Play()
@@ -382,7 +400,12 @@ bool Tolva_VideoToTexture::Platform_Resume()
 
 void Tolva_VideoToTexture::Platform_Render()
 {
-    m_xQuad.Render(true);
+    // A video into a texture is seen where its texture is used; only a
+    // full-screen movie draws its quad.
+    if (m_iVideoID == -1)
+        m_xQuad.Render(true);
+    else
+        Platform_InstallTexture();
     if (s_pfnRenderSubtitleCB)
         s_pfnRenderSubtitleCB(m_uSubtitleID, GetPlayedTimeObjC());
 }
@@ -394,6 +417,7 @@ float Tolva_VideoToTexture::Platform_GetPlayedTimeInSeconds() const
 
 void Tolva_VideoToTexture::Platform_Shutdown()
 {
+    Platform_ReleaseFrames();
     if (Tolva_Apple_FMV_Local::g_pxPlayerOwner != this)
         return;
     Tolva_Apple_FMV_Local::g_pxPlayerOwner = nullptr;

@@ -17,6 +17,11 @@ namespace MTL
 {
 class Texture;
 }
+namespace CV
+{
+struct PixelBuffer;
+}
+class Tolva_VideoToTexture;
 
 bool OpenVideoObjC(char const* szPath);
 bool IsVideoLoadedObjC();
@@ -33,6 +38,10 @@ bool SeekVideoObjC(float fSeconds);
 float GetPlayedTimeObjC();
 // The texture of the frame at the item's time, or null.
 MTL::Texture* GetVideoTextureObjC();
+// The BGRA frame at the item's time (the caller releases it), or null.
+CV::PixelBuffer* CopyVideoPixelBufferObjC();
+// Whether the video object's open made the current player.
+bool IsVideoPlayerOwnerObjC(Tolva_VideoToTexture const* pxVideo);
 // Rebuilds the player after the return to the foreground and seeks the
 // picture to the soundtrack's position.
 void FMVReset_Objc();
