@@ -39,6 +39,8 @@ void Write(Tolva_Chunk_Stream& rxOut, unsigned short usBlock)
     char const* const aszTextures[1] = {Tolva_ClientEntity_FMVController::kszOutputTexture};
     Tolva_Chunk_TextureNames::Create(rxOut, aszTextures, 1);
 
+    // Each record names the other entities only while they exist: all of
+    // them are made before any is written.
     Tolva_ServerEntity_FMVController xController(Tolva_ServerEntity_FMVController::kusClassID, kuControllerGuid);
     xController.SetEntityActive(true);
     {
@@ -52,19 +54,22 @@ void Write(Tolva_Chunk_Stream& rxOut, unsigned short usBlock)
         xRecord << -1.0f << 0u << 0u;
         MovieScreenReadBack(xController, xRecord);
     }
-    MovieScreenWriteBothHalves(rxOut, xController);
-
+    Tolva_ServerEntity_FMVSpeaker xLeft(Tolva_ServerEntity_FMVSpeaker::kusClassID, kuFirstSpeakerGuid);
+    Tolva_ServerEntity_FMVSpeaker xRight(Tolva_ServerEntity_FMVSpeaker::kusClassID, kuFirstSpeakerGuid + 1);
+    Tolva_ServerEntity_FMVSpeaker* const apxSpeakers[kuSpeakers] = {&xLeft, &xRight};
     for (unsigned int u = 0; u < kuSpeakers; ++u)
     {
-        Tolva_ServerEntity_FMVSpeaker xSpeaker(Tolva_ServerEntity_FMVSpeaker::kusClassID, kuFirstSpeakerGuid + u);
-        xSpeaker.SetEntityActive(true);
-        xSpeaker.SetPositionAndOrientation(Tolva_Vector_3(u == 0 ? -3.0f : 3.0f, 0.0f, -14.0f), Tolva_Matrix_3x3());
+        Tolva_ServerEntity_FMVSpeaker& rxSpeaker = *apxSpeakers[u];
+        rxSpeaker.SetEntityActive(true);
+        rxSpeaker.SetPositionAndOrientation(Tolva_Vector_3(u == 0 ? -3.0f : 3.0f, 0.0f, -14.0f), Tolva_Matrix_3x3());
         Tolva_Chunk_Memory_Stream xRecord(256u);
-        xSpeaker.Tolva_ServerEntity_ActivatableWithPosition::WriteToChunkStream(xRecord);
+        rxSpeaker.Tolva_ServerEntity_ActivatableWithPosition::WriteToChunkStream(xRecord);
         xRecord << Tolva_ServerEntity_FMVSpeaker::kiRecordVersion << 2.0f << 12.0f << 1u << kuControllerGuid;
-        MovieScreenReadBack(xSpeaker, xRecord);
-        MovieScreenWriteBothHalves(rxOut, xSpeaker);
+        MovieScreenReadBack(rxSpeaker, xRecord);
     }
+    MovieScreenWriteBothHalves(rxOut, xController);
+    for (Tolva_ServerEntity_FMVSpeaker const* pxSpeaker : apxSpeakers)
+        MovieScreenWriteBothHalves(rxOut, *pxSpeaker);
 
     Tolva_ServerEntity_TimeTrigger xStart(Tolva_ServerEntity_TimeTrigger::kusClassID, kuStartGuid);
     xStart.SetTimes(kfStartTime, kfStartTime);
