@@ -422,11 +422,10 @@ bool Tolva_VideoToTexture::Platform_Resume()
 void Tolva_VideoToTexture::Platform_Render()
 {
     // A video into a texture is seen where its texture is used; only a
-    // full-screen movie draws its quad.
+    // full-screen movie draws its quad (index -3: its frame's texture).
+    Platform_InstallTexture();
     if (m_iVideoID == -1)
         m_xQuad.Render(true);
-    else
-        Platform_InstallTexture();
     if (s_pfnRenderSubtitleCB)
         s_pfnRenderSubtitleCB(m_uSubtitleID, GetPlayedTimeObjC());
 }

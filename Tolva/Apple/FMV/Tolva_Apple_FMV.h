@@ -22,6 +22,7 @@ namespace CV
 struct PixelBuffer;
 }
 class Tolva_VideoToTexture;
+class Tolva_RUVO_Resource_Texture;
 
 bool OpenVideoObjC(char const* szPath);
 bool IsVideoLoadedObjC();
@@ -40,6 +41,9 @@ float GetPlayedTimeObjC();
 MTL::Texture* GetVideoTextureObjC();
 // The BGRA frame at the item's time (the caller releases it), or null.
 CV::PixelBuffer* CopyVideoPixelBufferObjC();
+// The texture holding the playing full-screen movie's latest frame (what
+// the video texture index, -3, draws), or null before its first frame.
+Tolva_RUVO_Resource_Texture* GetFullScreenFrameTextureObjC();
 // Whether the video object's open made the current player.
 bool IsVideoPlayerOwnerObjC(Tolva_VideoToTexture const* pxVideo);
 // Rebuilds the player after the return to the foreground and seeks the

@@ -3,7 +3,8 @@
 // into a texture of the movie's size; the video's draw enters that texture
 // under the video's managed texture index (once a frame is in it), so
 // everything drawn with that index shows the movie. The index's own texture
-// comes back when the video ends.
+// comes back when the video ends. A full-screen movie's texture is what the
+// video texture index (-3) of its quad draws instead.
 //
 // Threads: main thread, except Platform_VideoThreadDoWork on the "FMV"
 // thread. The pending frame is written by the main thread only while no
@@ -45,6 +46,9 @@ namespace Tolva_Apple_FMV_Texture_Local
 {
 namespace
 {
+// The full-screen video whose frame texture index -3 draws (main thread).
+Tolva_VideoToTexture_Frames const* g_pxFullScreenFrames = nullptr;
+
 Tolva_RUVO_SurfaceCreateInfo VideoTextureInfo(uint32_t uWidth, uint32_t uHeight)
 {
     Tolva_RUVO_SurfaceCreateInfo xInfo;
@@ -81,9 +85,15 @@ void VideoTexture_CopyRows(CV::PixelBuffer const& rxFrame, uint32_t uRowPitch, u
 }  // namespace
 }  // namespace Tolva_Apple_FMV_Texture_Local
 
+Tolva_RUVO_Resource_Texture* GetFullScreenFrameTextureObjC()
+{
+    using Tolva_Apple_FMV_Texture_Local::g_pxFullScreenFrames;
+    return g_pxFullScreenFrames ? g_pxFullScreenFrames->pxTexture.get() : nullptr;
+}
+
 void Tolva_VideoToTexture::Platform_PostOpen()
 {
-    if (m_iVideoID < 0 || m_pxFrames)
+    if (m_iVideoID < -1 || m_pxFrames)
         return;
     uint32_t const uWidth = m_xInfo.m_uWidth;
     uint32_t const uHeight = m_xInfo.m_uHeight;
@@ -158,6 +168,12 @@ void Tolva_VideoToTexture::Platform_InstallTexture()
 {
     if (!m_pxFrames || m_pxFrames->bInstalled || Platform_GetFramesCopied() == 0)
         return;
+    if (m_iVideoID == -1)
+    {
+        Tolva_Apple_FMV_Texture_Local::g_pxFullScreenFrames = m_pxFrames;
+        m_pxFrames->bInstalled = true;
+        return;
+    }
     if (m_iVideoID < 0 || unsigned(m_iVideoID) >= Tolva_Texture_Management::kuMaxTextures)
         return;
     m_pxFrames->pxPrevious = Tolva_RUVO::GetRawTextureIndex(m_iVideoID, false);
@@ -172,7 +188,9 @@ void Tolva_VideoToTexture::Platform_ReleaseFrames()
 {
     if (!m_pxFrames)
         return;
-    if (m_pxFrames->bInstalled)
+    if (Tolva_Apple_FMV_Texture_Local::g_pxFullScreenFrames == m_pxFrames)
+        Tolva_Apple_FMV_Texture_Local::g_pxFullScreenFrames = nullptr;
+    else if (m_pxFrames->bInstalled)
     {
         Tolva_RUVO::SetTextureIndex(m_iVideoID, m_pxFrames->pxPrevious, false);
         Tolva_Texture_Management::SetLoaded(m_iVideoID, m_pxFrames->iPreviousLoaded);

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/FMV/Tolva_VideoToTexture_System.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 
@@ -148,21 +149,35 @@ TEST_F(Tolva_Apple_FMVTextureTest, PlayedFramesGoIntoTheVideosTextureAndItsIndex
     EXPECT_EQ(Tolva_Texture_Management::GetLoaded(m_iIndex), iOwnLoaded);
 }
 
-TEST_F(Tolva_Apple_FMVTextureTest, FullScreenMoviesAndVideosWithoutThePlayerCopyNothing)
+TEST_F(Tolva_Apple_FMVTextureTest, AFullScreenMoviesFrameIsWhatTheVideoIndexDraws)
 {
-    // A full-screen movie has no texture of its own.
     Tolva_VideoToTexture* pxFull = new Tolva_VideoToTexture();
+    pxFull->m_bFollowGameTime = false;
     ASSERT_TRUE(pxFull->Open("Intro", -1, 0));
+    EXPECT_EQ(GetFullScreenFrameTextureObjC(), nullptr);
     pxFull->Play();
     UpdateUntilPlaying(*pxFull);
+    WaitForWork(*pxFull);
+    EXPECT_EQ(pxFull->Platform_GetFramesCopied(), 1u);
+    // No managed index changes hands; the draw makes the frame index -3's.
+    EXPECT_EQ(Tolva_RUVO::GetRawTextureIndex(m_iIndex, false), nullptr);
+    Tolva_VideoToTexture_System::Render();
+    Tolva_RUVO_Resource_Texture const* pxFrame = GetFullScreenFrameTextureObjC();
+    ASSERT_NE(pxFrame, nullptr);
+    EXPECT_EQ(pxFrame->GetInfo().m_uWidth, 16u);
+    EXPECT_EQ(pxFull->m_xQuad.m_iTextureIndex, Tolva_VideoToTexture::kiVideoTextureIndex);
+    // The full-screen movie's clock is the player's to step, not the
+    // video's: the same frame is not copied again.
     Tolva_VideoToTexture_System::Update();
     WaitForWork(*pxFull);
-    EXPECT_EQ(pxFull->Platform_GetFramesCopied(), 0u);
-    EXPECT_EQ(pxFull->GetQueuedWorkCount(), 0u);
-    // The full-screen movie's clock is the player's to step, not the video's.
     EXPECT_FLOAT_EQ(pxFull->Platform_GetPlayedTimeInSeconds(), 0.0f);
+    EXPECT_EQ(pxFull->Platform_GetFramesCopied(), 1u);
     pxFull->Destroy(true);
+    EXPECT_EQ(GetFullScreenFrameTextureObjC(), nullptr);
+}
 
+TEST_F(Tolva_Apple_FMVTextureTest, AVideoWhosePlayerAnotherOpenTookCopiesNothing)
+{
     // A video whose player another open has since taken gets no frames.
     Tolva_VideoToTexture* pxFirst = new Tolva_VideoToTexture();
     ASSERT_TRUE(pxFirst->Open("Intro", m_iIndex, 0));
