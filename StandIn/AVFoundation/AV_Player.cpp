@@ -43,11 +43,21 @@ CV::PixelBufferRef PlayerItemVideoOutput::copyPixelBufferForItemTime(Time const&
     if (!xBuffer)
         return nullptr;
     uint32_t const uFrame = uint32_t(std::max(0.0, rxTime.Seconds()) * 30.0);
+    // Red: the movie's own shade (from its header's duration and size), but
+    // full in the column the frame has reached, a bar sweeping across.
+    Time const xDuration = pxAsset->duration();
+    uint8_t const ucShade =
+        uint8_t((uint64_t(xDuration.iValue) * 31u + uint64_t(xDuration.iTimescale) * 7u + xBuffer->uWidth * 3u +
+                 xBuffer->uHeight) %
+                    0xF0u +
+                0x08u);
+    uint32_t const uBarColumn = uFrame % xBuffer->uWidth;
     for (size_t i = 0; i < xBuffer->aucBytes.size(); i += 4)
     {
+        uint32_t const uColumn = uint32_t((i / 4) % xBuffer->uWidth);
         xBuffer->aucBytes[i] = uint8_t(uFrame);
         xBuffer->aucBytes[i + 1] = uint8_t(uFrame >> 8);
-        xBuffer->aucBytes[i + 2] = 0x80;
+        xBuffer->aucBytes[i + 2] = uColumn == uBarColumn ? 0xFF : ucShade;
         xBuffer->aucBytes[i + 3] = 0xFF;
     }
     return xBuffer;

@@ -5,7 +5,10 @@
 // posts "AVPlayerItemDidPlayToEndTimeNotification" (its object: the item)
 // through NS::NotificationCenter. The video output hands out BGRA pixel
 // buffers of the asset's natural size whose pixels tell the frame (30 per
-// second) of the item's time: blue the frame's low byte, green its high byte.
+// second) of the item's time: blue the frame's low byte, green its high byte,
+// red a shade of the movie's own (from its duration and size) except in the
+// column of the frame's number modulo the width, which is full red (a bar
+// sweeping across, one column a frame).
 //
 // Threads: main thread (players and the clock); objects may be built on the
 // asset's loading thread before the main thread sees them.

@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_Chunk_Memory_Stream xStream(pData, static_cast<unsigned>(uSize));
     Tolva_Chunk_FMVSubtitles::ProcessStream(xHeader, xStream);
     size_t uLines = 0;
-    for (Tolva_FMVSubtitles::Storage::value_type const& rxMovie : Tolva_FMVSubtitles::s_xSubtitleStorage)
+    for (Tolva_FMVSubtitle_FMV const& rxMovie : Tolva_FMVSubtitles::s_xSubtitleStorage)
     {
-        uLines += rxMovie.second.size();
-        for (Tolva_FMVSubtitles::Subtitle const& rxLine : rxMovie.second)
+        uLines += rxMovie.m_axLines.size();
+        for (Tolva_FMVSubtitles::Subtitle const& rxLine : rxMovie.m_axLines)
         {
             float fAlpha = 1.0f;
-            Tolva_FMVSubtitles::GetSubtitleByTime(rxMovie.first, (rxLine.m_fStartTime + rxLine.m_fEndTime) * 0.5f, fAlpha);
+            Tolva_FMVSubtitles::GetSubtitleByTime(rxMovie.m_uMovieHash, (rxLine.m_fStartTime + rxLine.m_fEndTime) * 0.5f, fAlpha);
         }
     }
     if (uLines * 16 > uSize)

@@ -129,7 +129,9 @@ TEST_F(Tolva_Program_MenuSystem, TheRewardListsDrawOneRowPerReward)
 }
 
 // The page's video element (720, 330)-(848, 426) draws its target texture,
-// the sample rock, untinted: near white, which the level's scene is not.
+// into which the sample movie plays: the movie's frames are its own shade
+// of red (or full red in the frame's bar column) with no green and the
+// frame's number in blue, unlike the level's scene or an untextured white.
 // Its size is scaled to fit (the smaller of the two ratios) from its
 // corner, so the points lie in its left part.
 TEST_F(Tolva_Program_MenuSystem, TheOpenedPageDrawsItsVideoElement)
@@ -140,8 +142,8 @@ TEST_F(Tolva_Program_MenuSystem, TheOpenedPageDrawsItsVideoElement)
     for (float fX : {730.0f, 760.0f, 790.0f})
     {
         uint32_t const uRGB = xImage.RGB(static_cast<uint32_t>(fX * fW), static_cast<uint32_t>(378.0f * fH));
-        for (int iShift : {16, 8, 0})
-            EXPECT_GE(static_cast<int>((uRGB >> iShift) & 0xFF), 240) << std::hex << uRGB << " at page x " << fX;
+        EXPECT_GE(static_cast<int>((uRGB >> 16) & 0xFF), 200) << std::hex << uRGB << " at page x " << fX;
+        EXPECT_LE(static_cast<int>((uRGB >> 8) & 0xFF), 16) << std::hex << uRGB << " at page x " << fX;
     }
 }
 } // namespace

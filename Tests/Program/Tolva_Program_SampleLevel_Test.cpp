@@ -51,6 +51,7 @@
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_patrol_samples.h"
+#include "Tools/ContentBuilder/tamber4_movie_controller_samples.h"
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
 #include "Tools/ContentBuilder/tamber4_pfx_samples.h"
 #include "Tools/ContentBuilder/tamber4_trail_samples.h"
@@ -99,6 +100,9 @@ struct ProgramRun
     // The gamescene's lines, and the number of hash lines printed before each.
     std::vector<std::string> axGamesceneLines;
     std::vector<size_t> auGamesceneAfterHashes;
+    // The movie controllers' lines, and the frame-hash lines printed before each.
+    std::vector<std::string> axMovieLines;
+    std::vector<size_t> auMovieAfterFrameLines;
     // The clips the templates show on the client halves, and the hash lines
     // printed before each.
     std::vector<std::string> axClipLines;
@@ -264,6 +268,12 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
         {
             xRun.axGamesceneLines.push_back(szLine);
             xRun.auGamesceneAfterHashes.push_back(xRun.axHashLines.size());
+        }
+        if (szLine.rfind("Movie controller ", 0) == 0)
+        {
+            xRun.axMovieLines.push_back(szLine);
+            xRun.auMovieAfterFrameLines.push_back(size_t(std::count_if(
+                xRun.axHashLines.begin(), xRun.axHashLines.end(), [](std::string const& rx) { return rx.rfind("World: frame ", 0) == 0; })));
         }
         if (!szLine.empty())
             xRun.szLast = szLine;
@@ -1193,6 +1203,20 @@ TEST_F(Tolva_Program_SampleLevel, TheLevelsFlockFliesRoundItsCentre)
             EXPECT_NE(axFlock[u], axFlock[u - 1]);
         }
     }
+}
+
+// The level's movie screen: its time trigger starts the controller once two
+// seconds have been played (between the first and the third second's
+// hash), which opens "intro" into the level's movie texture, heard through
+// both speakers, once.
+TEST_F(Tolva_Program_SampleLevel, TheMovieScreenStartsItsMovieAfterTwoSeconds)
+{
+    namespace M = Tamber4_MovieControllerSamples;
+    std::string const szExpected = "Movie controller " + std::to_string(M::kuControllerGuid) + ": \"" + M::kszMovie +
+                                   "\" plays into \"/FMV_Output.bmp\" through " + std::to_string(M::kuSpeakers) + " speakers";
+    ASSERT_EQ(s_xDefault.axMovieLines, std::vector<std::string>{szExpected});
+    EXPECT_GE(s_xDefault.auMovieAfterFrameLines[0], size_t(M::kfStartTime) - 1);
+    EXPECT_LE(s_xDefault.auMovieAfterFrameLines[0], size_t(M::kfStartTime));
 }
 
 TEST_F(Tolva_Program_SampleLevel, TwoCharactersPlayTheGamesceneOnceAndWalkOn)

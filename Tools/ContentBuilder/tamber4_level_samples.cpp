@@ -4,6 +4,7 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_lightshaft_samples.h"
 #include "Tools/ContentBuilder/tamber4_fsfx_samples.h"
+#include "Tools/ContentBuilder/tamber4_movie_controller_samples.h"
 #include "Tools/ContentBuilder/tamber4_music_samples.h"
 #include "Tools/ContentBuilder/tamber4_dialogue_samples.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
@@ -382,9 +383,12 @@ constexpr unsigned int kuLevelEndBlock = kuDialogueBlock + 1;
 constexpr unsigned int kuFSFXBlock = kuLevelEndBlock + Tamber4_LevelEndSamples::kuBlocks;
 constexpr unsigned int kuSkinEffectBlock = kuFSFXBlock + 1;
 constexpr unsigned int kuMissionBlock = kuSkinEffectBlock + 1;
-constexpr unsigned int kuLevelBlocks = kuMissionBlock + Tamber4_MissionSamples::kuBlocks;
+constexpr unsigned int kuMovieScreenBlock = kuMissionBlock + Tamber4_MissionSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuMovieScreenBlock + Tamber4_MovieControllerSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex >= kuMovieScreenBlock)
+        return Tamber4_MovieControllerSamples::MakeMessageBlock(rxBlock);
     if (uIndex >= kuMissionBlock)
         return Tamber4_MissionSamples::MakeMessageBlock(uIndex - kuMissionBlock, rxBlock);
     if (uIndex == kuSkinEffectBlock)
@@ -610,6 +614,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_AcousticSamples::WriteLevel(out);
     Tamber4_DialogueSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuDialogueBlock));
     Tamber4_FSFXSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuFSFXBlock));
+    Tamber4_MovieControllerSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuMovieScreenBlock));
 }
 
 void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)

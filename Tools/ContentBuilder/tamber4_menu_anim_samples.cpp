@@ -45,7 +45,8 @@ void AddToPage(Tolva_GUIMenu_Menu_Page& page)
     auto* video = new Tolva_GUIMenu_Element_FMV();
     video->SetID(kuSampleVideoID);
     video->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(720.0f, 330.0f, 848.0f, 426.0f));
-    video->SetTexture(Tolva_String("textures\\rock.dds"), true);
+    // A target of its own: the movie's frames replace what the index shows.
+    video->SetTexture(Tolva_String("textures\\menu_video.dds"), true);
     video->SetFMVFilename(Tolva_String("intro"));
     video->m_bLooped = true;
     page.AddToThisContainer(video);

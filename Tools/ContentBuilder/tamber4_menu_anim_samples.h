@@ -6,7 +6,8 @@
 // images show the sample floor and crate textures, one frame each, in one
 // looping sequence at 2 frames per second; and a video element (object id
 // kuSampleVideoID, (720, 330)-(848, 426)) that plays the sample movie
-// "intro" into the rock texture while the page is open.
+// "intro" into a target texture of its own ("textures\\menu_video.dds", a name
+// only) while the page is open.
 //
 // Threads: the builder's main thread.
 class Tolva_GUIMenu_Menu_Page;

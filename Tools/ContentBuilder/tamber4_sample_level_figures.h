@@ -44,6 +44,7 @@
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
+#include "Tools/ContentBuilder/tamber4_movie_controller_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_request_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
@@ -152,7 +153,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities +
                                          Tamber4_AcousticSamples::kuEntities + Tamber4_MusicSamples::kuEntities +
                                          Tamber4_DialogueSamples::kuEntities + Tamber4_CutsceneSamples::kuEntities +
-                                         Tamber4_PlayerSpawnSamples::kuEntities + Tamber4_FSFXSamples::kuEntities;
+                                         Tamber4_PlayerSpawnSamples::kuEntities + Tamber4_FSFXSamples::kuEntities +
+                                         Tamber4_MovieControllerSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

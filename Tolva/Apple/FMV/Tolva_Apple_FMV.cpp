@@ -244,6 +244,19 @@ MTL::Texture* GetVideoTextureObjC()
     return pxTexture;
 }
 
+CV::PixelBuffer* CopyVideoPixelBufferObjC()
+{
+    using namespace Tolva_Apple_FMV_Local;
+    if (!__videoPlayerOutput || !__videoPlayerItem || __state.load(std::memory_order_acquire) < PLAYER_LOADED)
+        return nullptr;
+    return __videoPlayerOutput->copyPixelBufferForItemTime(__videoPlayerItem->currentTime());
+}
+
+bool IsVideoPlayerOwnerObjC(Tolva_VideoToTexture const* pxVideo)
+{
+    return pxVideo && Tolva_Apple_FMV_Local::g_pxPlayerOwner == pxVideo;
+}
+
 void FMVReset_Objc()
 {
     using namespace Tolva_Apple_FMV_Local;
@@ -300,6 +313,39 @@ void Tolva_FMV::Platform_PostPlay()
     Tolva_Timers::SetMaxFrameRate(Tolva_Apple_FMV_Local::g_fPrevMaxFrameRate);
 }
 
+namespace Tolva_Apple_FMV_Local
+{
+namespace
+{
+// The movie's soundtrack as the video's streaming voice, at its mixer
+// channel's volume (none for a video with its sound off).
+void AppleFMV_StartSoundtrack(Tolva_VideoToTexture& rxVideo)
+{
+    if (rxVideo.m_uFlags & Tolva_VideoToTexture::kuFlagSoundOff)
+        return;
+    std::string const& rszName = g_szFileName;
+    char acPath[1024];
+    std::snprintf(acPath, sizeof acPath, "Sounds/FMV/%s/%s.%s", Tolva_LocalisedText::GetTwoCharCodeForCurLang(),
+                  rszName.c_str(), "caf");
+    if (!IsApplicationFileThere(acPath))
+        std::snprintf(acPath, sizeof acPath, "Sounds/FMV/%s/%s.%s",
+                      Tolva_LocalisedText::GetTwoCharCodeForLang(TOLVA_LANGUAGE_ENGLISH), rszName.c_str(), "caf");
+    if (!IsApplicationFileThere(acPath))
+        return;
+    Tolva_Audio_System::DestroyVoice(rxVideo.m_xSoundtrackVoice);
+    Tolva_Audio_System::AddStreamInfo(acPath, acPath, 0, false);
+    rxVideo.m_xSoundtrackVoice = Tolva_Audio_System::CreateStreamingVoice(Tolva_GetHashID(acPath), 0, 0.0f, 0);
+    if (Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(rxVideo.m_xSoundtrackVoice))
+    {
+        if (Tolva_Sound_Mixer_Channel const* pxChannel =
+                Tolva_Sound_Mixer_System::FindChannelInternal(rxVideo.m_uMixerChannel))
+            pxVoice->SetVolume(Tolva_Sound_Mixer_System::GetMixerVolume(pxChannel));
+        pxVoice->Start();
+    }
+}
+}  // namespace
+}  // namespace Tolva_Apple_FMV_Local
+
 bool Tolva_VideoToTexture::Platform_Initialise()
 {
     m_xQuad.m_iTextureIndex = kiVideoTextureIndex;
@@ -333,7 +379,19 @@ void Tolva_VideoToTexture::Platform_Update()
             m_iState = STATE_FAILED;
     }
     else if (m_iState == STATE_PLAYING && IsVideoFinishedObjC())
-        m_iState = STATE_FINISHED;
+    {
+        // A looped movie starts again from its first frame, soundtrack too.
+        if ((m_uFlags & kuFlagLooped) && Tolva_Apple_FMV_Local::g_pxPlayerOwner == this && SeekVideoObjC(0.0f) &&
+            PlayVideoObjC())
+            Tolva_Apple_FMV_Local::AppleFMV_StartSoundtrack(*this);
+        else
+            m_iState = STATE_FINISHED;
+    }
+    Platform_QueueFrameCopy();
+    // A movie into a texture moves on by one refresh (1/30 s) each update,
+    // as a full-screen movie does through the player's update.
+    if (m_iVideoID != -1 && m_iState == STATE_PLAYING && Tolva_Apple_FMV_Local::g_pxPlayerOwner == this)
+        AV::StandIn_AdvancePlayers(1.0 / 30.0);
 }
 
 bool Tolva_VideoToTexture::Platform_Play()
@@ -341,26 +399,7 @@ bool Tolva_VideoToTexture::Platform_Play()
     // A paused movie goes on where it stopped, with the soundtrack it has.
     if (m_iState == STATE_PAUSED)
         return Platform_Resume();
-    std::string const& rszName = Tolva_Apple_FMV_Local::g_szFileName;
-    char acPath[1024];
-    std::snprintf(acPath, sizeof acPath, "Sounds/FMV/%s/%s.%s", Tolva_LocalisedText::GetTwoCharCodeForCurLang(),
-                  rszName.c_str(), "caf");
-    if (!Tolva_Apple_FMV_Local::IsApplicationFileThere(acPath))
-        std::snprintf(acPath, sizeof acPath, "Sounds/FMV/%s/%s.%s",
-                      Tolva_LocalisedText::GetTwoCharCodeForLang(TOLVA_LANGUAGE_ENGLISH), rszName.c_str(), "caf");
-    if (Tolva_Apple_FMV_Local::IsApplicationFileThere(acPath))
-    {
-        Tolva_Audio_System::DestroyVoice(m_xSoundtrackVoice);
-        Tolva_Audio_System::AddStreamInfo(acPath, acPath, 0, false);
-        m_xSoundtrackVoice = Tolva_Audio_System::CreateStreamingVoice(Tolva_GetHashID(acPath), 0, 0.0f, 0);
-        if (Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(m_xSoundtrackVoice))
-        {
-            if (Tolva_Sound_Mixer_Channel const* pxChannel =
-                    Tolva_Sound_Mixer_System::FindChannelInternal(Tolva_Sound_Mixer_System::GetFMVChannel()))
-                pxVoice->SetVolume(Tolva_Sound_Mixer_System::GetMixerVolume(pxChannel));
-            pxVoice->Start();
-        }
-    }
+    Tolva_Apple_FMV_Local::AppleFMV_StartSoundtrack(*this);
     PlayVideoObjC();
     m_iState = STATE_PLAYING;
     return true;
@@ -382,7 +421,11 @@ bool Tolva_VideoToTexture::Platform_Resume()
 
 void Tolva_VideoToTexture::Platform_Render()
 {
-    m_xQuad.Render(true);
+    // A video into a texture is seen where its texture is used; only a
+    // full-screen movie draws its quad (index -3: its frame's texture).
+    Platform_InstallTexture();
+    if (m_iVideoID == -1)
+        m_xQuad.Render(true);
     if (s_pfnRenderSubtitleCB)
         s_pfnRenderSubtitleCB(m_uSubtitleID, GetPlayedTimeObjC());
 }
@@ -394,6 +437,7 @@ float Tolva_VideoToTexture::Platform_GetPlayedTimeInSeconds() const
 
 void Tolva_VideoToTexture::Platform_Shutdown()
 {
+    Platform_ReleaseFrames();
     if (Tolva_Apple_FMV_Local::g_pxPlayerOwner != this)
         return;
     Tolva_Apple_FMV_Local::g_pxPlayerOwner = nullptr;

@@ -17,6 +17,12 @@ namespace MTL
 {
 class Texture;
 }
+namespace CV
+{
+struct PixelBuffer;
+}
+class Tolva_VideoToTexture;
+class Tolva_RUVO_Resource_Texture;
 
 bool OpenVideoObjC(char const* szPath);
 bool IsVideoLoadedObjC();
@@ -33,6 +39,13 @@ bool SeekVideoObjC(float fSeconds);
 float GetPlayedTimeObjC();
 // The texture of the frame at the item's time, or null.
 MTL::Texture* GetVideoTextureObjC();
+// The BGRA frame at the item's time (the caller releases it), or null.
+CV::PixelBuffer* CopyVideoPixelBufferObjC();
+// The texture holding the playing full-screen movie's latest frame (what
+// the video texture index, -3, draws), or null before its first frame.
+Tolva_RUVO_Resource_Texture* GetFullScreenFrameTextureObjC();
+// Whether the video object's open made the current player.
+bool IsVideoPlayerOwnerObjC(Tolva_VideoToTexture const* pxVideo);
 // Rebuilds the player after the return to the foreground and seeks the
 // picture to the soundtrack's position.
 void FMVReset_Objc();

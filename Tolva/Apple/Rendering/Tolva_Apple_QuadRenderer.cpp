@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Tolva/Apple/FMV/Tolva_Apple_FMV.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
@@ -284,9 +285,12 @@ void Tolva_RUVO_QuadBufferDesc::SetRenderState(mtl::CommandBuffer* pxBuffer, boo
     else
         SetPipeline(*pxBuffer, g_auPipeline[uSet + kuTexture + uBlend]);
     pxBuffer->CmdBeginBind(0, 0);
-    // The video texture (-3) has no device texture on this platform: its
-    // index binds the blank placeholder.
-    if (Tolva_RUVO_Resource_Texture* const pxTexture = Tolva_RUVO::GetTextureIndex(m_iTextureIndex, false))
+    // The video texture (-3) is the playing full-screen movie's frame; with
+    // none (yet) its index binds the blank placeholder.
+    Tolva_RUVO_Resource_Texture* pxTexture = m_iTextureIndex == kiVideoTexture ? GetFullScreenFrameTextureObjC() : nullptr;
+    if (!pxTexture)
+        pxTexture = Tolva_RUVO::GetTextureIndex(m_iTextureIndex, false);
+    if (pxTexture)
         pxBuffer->CmdBindTexture(*pxTexture, kxQuadSampler);
     fnBindClipOrEmpty();
 }

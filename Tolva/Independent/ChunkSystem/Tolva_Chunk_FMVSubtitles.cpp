@@ -70,10 +70,10 @@ void Tolva_Chunk_FMVSubtitles::Create(Tolva_Chunk_Stream& rxStream)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuID), 0, 0);
     rxStream << static_cast<unsigned int>(Tolva_FMVSubtitles::s_xSubtitleStorage.size());
-    for (Tolva_FMVSubtitles::Storage::value_type const& rxMovie : Tolva_FMVSubtitles::s_xSubtitleStorage)
+    for (Tolva_FMVSubtitle_FMV const& rxMovie : Tolva_FMVSubtitles::s_xSubtitleStorage)
     {
-        rxStream << 0 << rxMovie.first << static_cast<unsigned int>(rxMovie.second.size());
-        for (Tolva_FMVSubtitles::Subtitle const& rxSubtitle : rxMovie.second)
+        rxStream << 0 << rxMovie.m_uMovieHash << static_cast<unsigned int>(rxMovie.m_axLines.size());
+        for (Tolva_FMVSubtitles::Subtitle const& rxSubtitle : rxMovie.m_axLines)
             rxStream << 0 << rxSubtitle.m_uTextHash << rxSubtitle.m_fStartTime << rxSubtitle.m_fEndTime;
     }
     rxStream.WriteChunk_End();

@@ -7,7 +7,8 @@
 // the screen, fading in and out over 0.25 s. A line with a '|' shows the text
 // before it, then, from the point of the span as far in as the bar is in the
 // text, the text after it; each half is cut to 127 characters. A line that
-// starts with '}' is drawn even with subtitles switched off.
+// starts with '}' is drawn even with subtitles switched off. The store is
+// a table of 256 buckets by movie hash (Tolva_FMVSubtitle_Store).
 //
 //   float fAlpha = 1.0f;
 //   if (wchar_t const* wszLine = Tolva_FMVSubtitles::GetSubtitleByTime(uMovie, fSeconds, fAlpha))
@@ -15,7 +16,8 @@
 //
 // Threads: main thread only (the engine's life cycle, the render steps, and
 // the thread that loads archives).
-#include <map>
+#include "Tolva/Independent/FMV/Tolva_FMVSubtitle_Store.h"
+
 #include <vector>
 
 class Tolva_Bounding_Rectangle;
@@ -35,13 +37,8 @@ public:
     static void PlatformProject_GetBoundingRect(wchar_t const*& rwszText, Tolva_Bounding_Rectangle& rxBox,
                                                 unsigned int& ruAlignment);
 
-    struct Subtitle
-    {
-        unsigned int m_uTextHash = 0;
-        float m_fStartTime = 0.0f;
-        float m_fEndTime = 0.0f;
-    };
-    typedef std::map<unsigned int, std::vector<Subtitle>> Storage;
+    typedef Tolva_FMVSubtitle_Line Subtitle;
+    typedef Tolva_FMVSubtitle_Store Storage;
 
     // The text page subtitle texts live in.
     static constexpr unsigned int kuTextPageHash = 0x25C2AF8Au;
@@ -50,11 +47,7 @@ public:
     static void Shutdown() { Clear(); }
     static void Clear() { s_xSubtitleStorage.clear(); }
     // Null when the movie has none.
-    static std::vector<Subtitle> const* Find(unsigned int uMovieHash)
-    {
-        Storage::const_iterator xIt = s_xSubtitleStorage.find(uMovieHash);
-        return xIt == s_xSubtitleStorage.end() ? nullptr : &xIt->second;
-    }
+    static std::vector<Subtitle> const* Find(unsigned int uMovieHash) { return s_xSubtitleStorage.Find(uMovieHash); }
 
     // The line of a movie at a played time (null: none), with its fade in
     // ralpha (at most 1). A split line's half lives in a buffer the next

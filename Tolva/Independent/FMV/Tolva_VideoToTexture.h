@@ -32,6 +32,7 @@
 #include <vector>
 
 class Tolva_Audio_Voice;
+struct Tolva_VideoToTexture_Frames;
 
 class Tolva_VideoToTexture
 {
@@ -160,7 +161,8 @@ public:
     // The platform half.
     bool Platform_Initialise();
     bool Platform_Open(char const* szName, void const* pBuffer, unsigned int uSize, unsigned int uFlags);
-    void Platform_PostOpen() {}
+    // A video into a texture: its texture of the movie's size.
+    void Platform_PostOpen();
     void Platform_Update();
     bool Platform_Play();
     bool Platform_Pause();
@@ -175,7 +177,11 @@ public:
     void Platform_GetAudioBufferInfo(float&, float&) const {}
     unsigned int Platform_GetAverageBitrate() const { return 0; }
     void Platform_Destroy() {}
-    void Platform_VideoThreadDoWork() {}
+    // On the "FMV" thread: the frame taken by the last update goes into the
+    // video's texture.
+    void Platform_VideoThreadDoWork();
+    // Frames the work thread has copied into the video's texture.
+    unsigned int Platform_GetFramesCopied() const;
 
     // Called by Open before the platform opens the movie: it may change the
     // sound track and the mixer channel.
@@ -228,6 +234,12 @@ public:
 
 private:
     void ApplyGameTimeSpeed();
+    // The platform's frame hand-over to the "FMV" thread (a video into a
+    // texture only): made by Platform_PostOpen, ended by Platform_Shutdown.
+    void Platform_QueueFrameCopy();
+    void Platform_InstallTexture();
+    void Platform_ReleaseFrames();
+    Tolva_VideoToTexture_Frames* m_pxFrames = nullptr;
     void CarryOutPendingRequests();
     bool MayDeleteNow() const;
 

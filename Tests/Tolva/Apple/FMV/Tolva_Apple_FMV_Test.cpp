@@ -16,6 +16,8 @@
 #include "Tolva/Independent/FMV/Tolva_VideoToTexture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Voice.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Input/Tolva_Input_TestSupport.h"
@@ -156,6 +158,57 @@ TEST_F(Tolva_Apple_FMVTest, AnEnglishOnlySoundtrackPlaysForEveryLanguage)
         EXPECT_TRUE(pxVoice->IsPlaying()) << uLanguage;
         xVideo.Platform_Shutdown();
     }
+}
+
+TEST_F(Tolva_Apple_FMVTest, TheFlagsAndTheMixerChannelShapeTheSoundtrackAndTheEnd)
+{
+    Tolva_Sound_Mixer_System::Initialise();
+    Tolva_Sound_Mixer_Channel* pxMenuChannel = new Tolva_Sound_Mixer_Channel("menu_fmv");
+    Tolva_Sound_Mixer_System::GetInstance()->m_xChannels.emplace_back(pxMenuChannel);
+    Tolva_Sound_Mixer_System::AddChannelToTree(*pxMenuChannel);
+    pxMenuChannel->SetFinalVolume(0.25f);
+    struct Case
+    {
+        unsigned int uFlags;
+        bool bMenuChannel;
+        bool bSoundtrack;      // a voice is made
+        float fVolume;         // its volume
+        bool bEnds;            // the end finishes it (else it starts again)
+    };
+    Case const axCases[] = {
+        {0u, false, true, 1.0f, true},
+        {0u, true, true, 0.25f, true},
+        {Tolva_VideoToTexture::kuFlagSoundOff, true, false, 0.0f, true},
+        {Tolva_VideoToTexture::kuFlagLooped, false, true, 1.0f, false},
+        {Tolva_VideoToTexture::kuFlagLooped | Tolva_VideoToTexture::kuFlagSoundOff, false, false, 0.0f, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_VideoToTexture xVideo;
+        xVideo.m_uFlags = rxCase.uFlags;
+        if (rxCase.bMenuChannel)
+            xVideo.m_uMixerChannel = pxMenuChannel->GetHash();
+        ASSERT_TRUE(xVideo.Platform_Open("Intro", nullptr, 0, 0));
+        WaitWhileOpening(xVideo);
+        ASSERT_TRUE(xVideo.Platform_Play());
+        Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(xVideo.m_xSoundtrackVoice);
+        EXPECT_EQ(pxVoice != nullptr, rxCase.bSoundtrack) << rxCase.uFlags;
+        if (pxVoice && rxCase.bSoundtrack)
+            EXPECT_FLOAT_EQ(pxVoice->GetVolume(false), rxCase.fVolume) << rxCase.uFlags;
+        AV::StandIn_AdvancePlayers(5.0);
+        xVideo.Platform_Update();
+        if (rxCase.bEnds)
+            EXPECT_EQ(xVideo.m_iState, Tolva_VideoToTexture::STATE_FINISHED) << rxCase.uFlags;
+        else
+        {
+            EXPECT_EQ(xVideo.m_iState, Tolva_VideoToTexture::STATE_PLAYING) << rxCase.uFlags;
+            EXPECT_TRUE(IsVideoPlayingObjC());
+            EXPECT_FLOAT_EQ(xVideo.Platform_GetPlayedTimeInSeconds(), 0.0f);
+            EXPECT_EQ(Tolva_Audio_System::GetVoice(xVideo.m_xSoundtrackVoice) != nullptr, rxCase.bSoundtrack);
+        }
+        xVideo.Platform_Shutdown();
+    }
+    Tolva_Sound_Mixer_System::Shutdown();
 }
 
 TEST_F(Tolva_Apple_FMVTest, MissingOrBrokenMoviesFail)

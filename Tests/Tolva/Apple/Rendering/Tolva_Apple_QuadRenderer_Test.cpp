@@ -5,9 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "StandIn/AVFoundation/AV_Asset.h"
 #include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tolva/Apple/FMV/Tolva_Apple_FMV.h"
+#include "Tolva/Apple/MTL/mtl_Texture.h"
+#include "Tolva/Independent/FMV/Tolva_VideoToTexture.h"
+#include "Tolva/Independent/FMV/Tolva_VideoToTexture_System.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_GlobalMemoryPool.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
@@ -202,5 +212,41 @@ TEST_F(Tolva_Apple_QuadRendererTest, AMenuRenderedToTextureDrawsIntoTheMenuTarge
     EXPECT_EQ(fnPassTarget(*apxBuffers[1]), pxTarget);
     EXPECT_EQ(Draws(*apxBuffers[1]).size(), 1u);
     EXPECT_TRUE(m_pxInterface->GetBucket(QR::kuInitialRenderOrder).empty());
+}
+
+// The video texture index (-3) binds the playing full-screen movie's latest
+// frame once one has been copied.
+TEST_F(Tolva_Apple_QuadRendererTest, TheVideoIndexBindsTheFullScreenMoviesFrame)
+{
+    Tolva_TestContentRoots xRoots;
+    std::string const szMovie = AV::StandIn_WriteMovieFile(1.0, 8, 4);
+    xRoots.WriteBundleFile("fmv/QuadMovie.mp4", std::vector<unsigned char>(szMovie.begin(), szMovie.end()));
+    Tolva_VideoToTexture_System::Initialise();
+    Tolva_VideoToTexture* pxVideo = new Tolva_VideoToTexture();
+    pxVideo->m_bFollowGameTime = false;
+    ASSERT_TRUE(pxVideo->Open("QuadMovie", -1, 0));
+    pxVideo->Play();
+    while (pxVideo->m_iState == Tolva_VideoToTexture::STATE_OPENING)
+    {
+        Tolva_VideoToTexture_System::Update();
+        std::this_thread::yield();
+    }
+    Tolva_VideoToTexture_System::Update();   // plays: frame 0 goes to the work thread
+    while (pxVideo->GetQueuedWorkCount() != 0)
+        std::this_thread::yield();
+    Tolva_VideoToTexture_System::Render();   // the frame becomes index -3's; the quad is drawn
+    Tolva_RUVO_Resource_Texture const* const pxFrame = GetFullScreenFrameTextureObjC();
+    ASSERT_NE(pxFrame, nullptr);
+    MTL::Texture const* const pxFrameTexture = pxFrame->GetDeviceTexture()->GetCurrentEntry().m_pxTexture;
+    std::vector<mtl::CommandBuffer*> const apxBuffers = Submitted(QR::kuInitialRenderOrder);
+    ASSERT_EQ(apxBuffers.size(), 1u);
+    std::vector<void const*> apBound;
+    for (MTL::Command const& rx : apxBuffers[0]->GetMTLCommandBuffer()->StandIn_Commands())
+        if (rx.eKind == CommandKind::SetFragmentTexture)
+            apBound.push_back(rx.p0);
+    EXPECT_NE(std::find(apBound.begin(), apBound.end(), static_cast<void const*>(pxFrameTexture)), apBound.end());
+    pxVideo->Destroy(true);
+    EXPECT_EQ(GetFullScreenFrameTextureObjC(), nullptr);
+    Tolva_VideoToTexture_System::Shutdown();
 }
 }  // namespace Tolva_Apple_QuadRenderer_Test

@@ -66,6 +66,8 @@ void ApplePFXMesh_Update(void*, Tolva_PFX_RenderMeshQueue_Entry const& rxEntry)
 } // namespace
 
 // Installed by the particle system's device start-up.
+// Called by the platform's particle start-up.
+void Tolva_Apple_PFX_InstallMeshQueueHooks();
 void Tolva_Apple_PFX_InstallMeshQueueHooks()
 {
     Tolva_PFX_MeshQueueHooks xHooks;

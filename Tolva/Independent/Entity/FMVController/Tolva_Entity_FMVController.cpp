@@ -507,6 +507,8 @@ void Tolva_ClientEntity_FMVController::OpenVideo()
     }
     if (m_pxVideo->Open(m_xMovieName.c_str(), iTexture, 0))
     {
+        Tolva_CommandConsole::Printf("Movie controller %u: \"%s\" plays into \"%s\" through %u speakers", GetGuid(),
+                                     m_xMovieName.c_str(), kszOutputTexture, static_cast<unsigned int>(m_axSpeakerGuids.size()));
         if (m_fStartPosition > 0.0f)
             m_pxVideo->SetPlayPosition(m_fStartPosition);
         m_pxVideo->Play();
