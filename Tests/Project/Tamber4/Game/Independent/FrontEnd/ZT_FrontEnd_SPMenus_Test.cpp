@@ -24,6 +24,8 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -205,6 +207,47 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
         return bGrid;
     }
     void SetSkinGridSelection(int iIndex) override { iGridSelection = iIndex; }
+    // The lobby's players (by index), the control map, the results list.
+    bool bLobby = false;
+    std::vector<unsigned int> xLobbyGuids;
+    bool HasLobby() const override { return bLobby; }
+    bool GetLobbyPlayerGuid(unsigned int uIndex, unsigned int& ruGuid) const override
+    {
+        if (!bLobby || uIndex >= xLobbyGuids.size())
+            return false;
+        ruGuid = xLobbyGuids[uIndex];
+        return true;
+    }
+    std::vector<bool> xControlMapActive;
+    void SetAdditionalControlMapActive(bool bActive) override { xControlMapActive.push_back(bActive); }
+    float fAxis = 0.0f;
+    float fFrameTime = 0.1f;
+    float GetMenuScrollAxis() const override { return fAxis; }
+    float GetFrameTime() const override { return fFrameTime; }
+    bool bResultsList = false;
+    float fListOffset = 0.0f;
+    float fListMaxOffset = 0.0f;
+    int iListScrollSets = 0;
+    bool GetResultsListScroll(float& rfOffset, float& rfMaxOffset) const override
+    {
+        rfOffset = fListOffset;
+        rfMaxOffset = fListMaxOffset;
+        return bResultsList;
+    }
+    void SetResultsListScroll(float fOffset) override
+    {
+        fListOffset = fOffset;
+        ++iListScrollSets;
+    }
+    unsigned int uCommandPosts = 0;
+    unsigned int uCommandPostsBreached = 0;
+    void GetCommandPosts(unsigned int& ruTotal, unsigned int& ruBreached) const override
+    {
+        ruTotal = uCommandPosts;
+        ruBreached = uCommandPostsBreached;
+    }
+    int iSaveMenuInits = 0;
+    int iSaveMenuUpdates = 0;
 };
 
 void AddText(unsigned int uPage, std::vector<std::pair<unsigned int, std::wstring>> const& rxTexts)
@@ -964,6 +1007,105 @@ TEST_F(SPMenus, MissionCompletePlayerRowsWithoutALobbyAreTheLocalPlayersOnly)
     EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.IsMissionSuccessful"), L"0");
 }
 
+TEST_F(SPMenus, MissionCompleteUpdateScrollsTheResultsListWithinItsRange)
+{
+    struct Case
+    {
+        bool bList;
+        float fOffset;
+        float fMaxOffset;
+        float fAxis;
+        float fExpected; // the offset after the update
+        int iSets;
+    };
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    Case const axCases[] = {
+        {true, 0.0f, 10.0f, 1.0f, 0.5f, 1},    // axis x frame time x 5
+        {true, 4.0f, 10.0f, -0.5f, 3.75f, 1},
+        {true, 9.8f, 10.0f, 1.0f, 10.0f, 1},   // held at the largest offset
+        {true, 0.2f, 10.0f, -1.0f, 0.0f, 1},   // and at the start
+        {true, 0.0f, -2.0f, 1.0f, 0.0f, 1},    // a list that fits stays at its start
+        {true, 3.0f, 10.0f, fNaN, 3.0f, 0},    // a broken axis value moves nothing
+        {false, 3.0f, 10.0f, 1.0f, 3.0f, 0},   // no list box on the page
+    };
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.bResultsList = rxCase.bList;
+        m_xWorld.fListOffset = rxCase.fOffset;
+        m_xWorld.fListMaxOffset = rxCase.fMaxOffset;
+        m_xWorld.fAxis = rxCase.fAxis;
+        m_xWorld.iListScrollSets = 0;
+        Exec(L"Frontend.InGame.MissionComplete.OnUpdate");
+        EXPECT_FLOAT_EQ(m_xWorld.fListOffset, rxCase.fExpected) << rxCase.fOffset << " " << rxCase.fAxis;
+        EXPECT_EQ(m_xWorld.iListScrollSets, rxCase.iSets) << rxCase.fOffset << " " << rxCase.fAxis;
+    }
+    Exec(L"Frontend.InGame.MissionComplete.OnDeInit");
+    EXPECT_EQ(m_xWorld.xControlMapActive, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SPMenus, MissionCompleteUpdateEmptiesTheRowsOfPlayersWhoLeftAndKeepsTheHighestTotals)
+{
+    using MC = ZT_FrontEnd_InGame_MissionComplete;
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    // Without a lobby the local player's row stays.
+    MC::Test_GetRow(0).m_uGuid = 40;
+    MC::Test_GetRow(0).m_uScore = 7;
+    Exec(L"Frontend.InGame.MissionComplete.OnUpdate");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 0"), L"7");
+
+    // With a lobby of three, rows follow the lobby's order.
+    m_xWorld.bLobby = true;
+    m_xWorld.xLobbyGuids = {20, 999, 30};
+    MC::Test_GetRow(0) = ZT_MissionCompleteData();
+    MC::Test_GetRow(0).m_uGuid = 30;
+    MC::Test_GetRow(0).m_uScore = 5;
+    MC::Test_GetRow(0).m_uTotalXP = 50;
+    MC::Test_GetRow(2).m_uGuid = 20;
+    MC::Test_GetRow(2).m_uScore = 3;
+    MC::Test_GetRow(2).m_uTotalXP = 30;
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 0"), L"3");
+    bool bResult = true;
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 1", &bResult), L"0"); // guid 999: no player
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 2"), L"5");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateTotalScore"), L"8");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateTotalXP"), L"80");
+
+    // Player 30 leaves: his row empties on the next update, the totals keep their highest.
+    m_xWorld.xLobbyGuids = {20};
+    Exec(L"Frontend.InGame.MissionComplete.OnUpdate");
+    EXPECT_EQ(MC::Test_GetRow(0).m_uGuid, 999u);
+    EXPECT_EQ(MC::Test_GetRow(2).m_uGuid, 20u);
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateTotalScore"), L"8");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateTotalXP"), L"80");
+}
+
+TEST_F(SPMenus, MissionCompleteContinueSkipsTheMatchEndWaitAndCommandPostsPrintDefendedOfAll)
+{
+    ZT_Multiplayer_Game::Test_Reset();
+    Exec(L"Help Frontend.InGame.MissionComplete.OnContinue");
+    EXPECT_FALSE(ZT_Multiplayer_Game::IsForceSkipMatchEndTimeout());
+    Exec(L"Frontend.InGame.MissionComplete.OnContinue");
+    EXPECT_TRUE(ZT_Multiplayer_Game::IsForceSkipMatchEndTimeout());
+    ZT_Multiplayer_Game::Test_Reset();
+
+    struct Case
+    {
+        unsigned int uTotal;
+        unsigned int uBreached;
+        wchar_t const* wszOutput;
+    } const axCases[] = {{0, 0, L"0/0"}, {4, 1, L"3/4"}, {3, 3, L"0/3"}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.uCommandPosts = rxCase.uTotal;
+        m_xWorld.uCommandPostsBreached = rxCase.uBreached;
+        EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateCommandPostDefended"), rxCase.wszOutput) << rxCase.uTotal;
+    }
+    EXPECT_EQ(Exec(L"Help Frontend.InGame.MissionComplete.PopulateCommandPostDefended"),
+              L"This function populates the number of command post defended");
+}
+
 // ---- Character select ------------------------------------------------------
 
 class CharacterSelect : public SPMenus
@@ -1192,6 +1334,20 @@ TEST_F(SPMenus, CoopPageClearsThePrivateFlagAndGivesCustomTheLastIndex)
 }
 
 // ---- Campaign --------------------------------------------------------------
+
+TEST_F(SPMenus, CampaignPageOpensTheSaveMenuWithNoLoadPendingAndItsFirstRowSelected)
+{
+    ZT_SaveGame::Test_Reset();
+    ZT_SaveGame::SetManualLoadSlot(2);
+    ASSERT_EQ(ZT_SaveGame::GetSelectedIndex(), 0);
+    Exec(L"Frontend.SinglePlayer.Campaign.OnInit");
+    EXPECT_EQ(ZT_SaveGame::GetManualLoadSlot(), ZT_SaveGame::kuNoSlot);
+    EXPECT_EQ(ZT_SaveGame::GetSelectedIndex(), 1); // the campaign's load list without saves: below its header
+    Exec(L"Frontend.SinglePlayer.Campaign.OnUpdate");
+    EXPECT_EQ(ZT_SaveGame::GetSelectedIndex(), 1);
+    EXPECT_EQ(ZT_SaveGame::GetManualLoadSlot(), ZT_SaveGame::kuNoSlot);
+    ZT_SaveGame::Test_Reset();
+}
 
 TEST_F(SPMenus, ContinueStartsTheCurrentCampaignMissionOnlyWhenThereIsOne)
 {
