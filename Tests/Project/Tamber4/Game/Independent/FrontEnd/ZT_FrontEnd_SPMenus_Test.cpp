@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Rewards_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
@@ -1347,6 +1348,40 @@ TEST_F(SPMenus, CampaignPageOpensTheSaveMenuWithNoLoadPendingAndItsFirstRowSelec
     EXPECT_EQ(ZT_SaveGame::GetSelectedIndex(), 1);
     EXPECT_EQ(ZT_SaveGame::GetManualLoadSlot(), ZT_SaveGame::kuNoSlot);
     ZT_SaveGame::Test_Reset();
+}
+
+TEST_F(SPMenus, RewardsContinueGoesOnOnlyFromAWonSinglePlayerMissionWithASuccessor)
+{
+    struct Case
+    {
+        unsigned int uMode;
+        bool bSinglePlayer;
+        unsigned int uMission;
+        bool bWon;
+        bool bManualExit;
+        bool bNext;
+    } const axCases[] = {
+        {GAMEMODE_CAMPAIGN, true, kauLevels[2], true, false, true},
+        {GAMEMODE_CAMPAIGN, true, kauLevels[4], true, false, false}, // the last mission
+        {GAMEMODE_CAMPAIGN, true, kauLevels[2], false, false, false},
+        {GAMEMODE_CAMPAIGN, true, kauLevels[2], true, true, false},
+        {GAMEMODE_CAMPAIGN, false, kauLevels[2], true, false, false}, // networked co-op
+        {GAMEMODE_SURVIVAL, true, kauLevels[2], true, false, false},
+        {GAMEMODE_CAMPAIGN, true, 0x9999u, true, false, false},       // not in the list
+        {GAMEMODE_CAMPAIGN, true, 0, true, false, false},
+    };
+    ZT_FrontEnd_Rewards_Neighbours const xDefault;
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        ZT_Settings::s_bIsSinglePlayer = rxCase.bSinglePlayer;
+        ZT_Settings::SetBaseMissionHashID(rxCase.uMission);
+        ZT_Game::GetFinishingPlayingState()->SetResult(rxCase.bWon, 0);
+        ZT_FrontEnd_InGame_MissionComplete::SetManualExit(rxCase.bManualExit);
+        EXPECT_EQ(xDefault.ShouldContinueToNextMission(), rxCase.bNext) << rxCase.uMode << " " << rxCase.uMission;
+    }
+    ZT_Game::GetFinishingPlayingState()->SetResult(false, 0);
+    ZT_FrontEnd_InGame_MissionComplete::SetManualExit(false);
 }
 
 TEST_F(SPMenus, ContinueStartsTheCurrentCampaignMissionOnlyWhenThereIsOne)
