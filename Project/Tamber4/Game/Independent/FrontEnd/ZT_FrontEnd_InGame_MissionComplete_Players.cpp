@@ -224,7 +224,7 @@ struct ZT_FrontEnd_InGame_MissionComplete_PlayerCommands
     {
         if (bHelp)
             return Tolva_CommandConsole::Printf("%s", "This function populates the waves survived in the current level"), true;
-        Tolva_CommandConsole::Printf("%d", ZT_FrontEnd_SPMenus_Neighbours::Get().GetStatisticTotal(ZT_FrontEnd_InGame_MissionComplete_PlayersLocal::kuWavesSurvived));
+        Tolva_CommandConsole::Printf("%d", ZT_FrontEnd_SPMenus_Neighbours::Get().GetCurrentStatistic(ZT_FrontEnd_InGame_MissionComplete_PlayersLocal::kuWavesSurvived, false));
         return true;
     }
 };

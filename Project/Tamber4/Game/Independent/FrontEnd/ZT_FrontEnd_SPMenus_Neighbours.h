@@ -177,6 +177,9 @@ public:
     virtual bool IsInitialTutorialSectionApplicable() const { return false; }
     // A statistic's total as a whole number (0 when none).
     virtual int GetStatisticTotal(unsigned int uStat) const;
+    // A statistic's current (this level's) value as a whole number, of the
+    // current game mode only when bForGameMode (0 when none).
+    virtual int GetCurrentStatistic(unsigned int uStat, bool bForGameMode) const;
 
 private:
     unsigned char m_aucProjectData[kuProjectDataBytes] = {};

@@ -3,6 +3,9 @@
 // and the survival statistics.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TopDownMapControlMap.h"
@@ -14,6 +17,8 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 
+#include <cmath>
+
 namespace ZT_FrontEnd_SPMenus_Neighbours_MissionCompleteLocal
 {
 namespace
@@ -24,6 +29,20 @@ Tolva_GUIMenu_Widget_ListBox* FindResultsList()
     Tolva_GUIMenu_Root* const pxWidget = pxPage ? pxPage->FindWidget(ZT_FrontEnd_InGame_MissionComplete::kuResultsList) : nullptr;
     return pxWidget && pxWidget->GetType() == Tolva_GUIMenu_Widget_ListBox::kuType ? static_cast<Tolva_GUIMenu_Widget_ListBox*>(pxWidget)
                                                                                     : nullptr;
+}
+
+constexpr unsigned int kuGameTypeAttribute = 0; // the game mode's identifier hash
+
+int WholeStatistic(Tolva_Value const* pxValue)
+{
+    if (!pxValue)
+        return 0;
+    if (pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT)
+    {
+        float const fValue = pxValue->GetFloat();
+        return std::isfinite(fValue) && std::fabs(fValue) < 2.0e9f ? static_cast<int>(fValue) : 0;
+    }
+    return pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_INT ? pxValue->GetInt() : 0;
 }
 } // namespace
 } // namespace ZT_FrontEnd_SPMenus_Neighbours_MissionCompleteLocal
@@ -65,4 +84,16 @@ void ZT_FrontEnd_SPMenus_Neighbours::GetCommandPosts(unsigned int& ruTotal, unsi
 {
     ruTotal = ZT_StatTracker::GetTotalCommandPosts();
     ruBreached = ZT_StatTracker::GetNumberOfCommandPostsBreached();
+}
+
+int ZT_FrontEnd_SPMenus_Neighbours::GetCurrentStatistic(unsigned int uStat, bool bForGameMode) const
+{
+    using namespace ZT_FrontEnd_SPMenus_Neighbours_MissionCompleteLocal;
+    if (!bForGameMode)
+        return WholeStatistic(Shared_StatTracker::GetCurrentStatistic(uStat));
+    Tolva_Value xMode;
+    xMode.SetValue(ZT_GameMode_System::GetGameModeBPHash(ZT_Settings::GetGameMode()));
+    Shared_StatTracker_EventAttributeData xBag;
+    xBag.AddAttribute(kuGameTypeAttribute, xMode, true);
+    return WholeStatistic(Shared_StatTracker::GetCurrentStatistic(uStat, xBag));
 }

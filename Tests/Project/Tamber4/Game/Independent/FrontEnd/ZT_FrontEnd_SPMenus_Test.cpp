@@ -152,6 +152,9 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
     void CloseConfirmBox() override {}
     void OpenLoadingCampaignBox(unsigned int uPage) override { xOpened.push_back(uPage); }
     int GetStatisticTotal(unsigned int) const override { return iStatisticSeconds; }
+    // The current values: of the game mode, or unfiltered.
+    int iModeStatistic = 0;
+    int GetCurrentStatistic(unsigned int, bool bForGameMode) const override { return bForGameMode ? iModeStatistic : iStatisticSeconds; }
     bool IsPlaying() const override { return bPlaying; }
     bool IsLastInputTouch() const override { return bTouch; }
     void RestartLevel() override { ++iRestarts; }
@@ -946,10 +949,15 @@ TEST_F(SPMenus, MissionCompleteSubtitleFollowsTheLastModePlayed)
         ZT_FrontEnd_InGame::CacheCurrentMissionSettings();
         ZT_FrontEnd_InGame_MissionComplete::SetManualExit(rxCase.bManualExit);
         m_xWorld.bSuccess = rxCase.bSuccess;
-        m_xWorld.iStatisticSeconds = rxCase.iWaves;
+        m_xWorld.iModeStatistic = rxCase.iWaves; // the waves of this game mode
+        m_xWorld.iStatisticSeconds = 7;          // of every mode
         Exec(L"Frontend.InGame.MissionComplete.OnInit");
         EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateSubtitleText 0"), rxCase.wszSubtitle) << rxCase.uMode;
     }
+    // The waves completed are this level's of every mode.
+    m_xWorld.iModeStatistic = 9;
+    m_xWorld.iStatisticSeconds = 4;
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateWavesCompleted"), L"4");
 }
 
 TEST_F(SPMenus, MissionCompleteImagesComeFromTheFinishedMissionsBlueprints)
