@@ -19,6 +19,8 @@
 //
 // Threads: main thread.
 
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+
 #include <vector>
 
 struct ZT_FrontEnd_InGame_MissionComplete_TextCommands;
@@ -152,12 +154,16 @@ public:
     // The player's row: without a lobby row 0 for player 0, else none; with
     // a lobby the row of the lobby player at that index.
     static ZT_MissionCompleteData* FindPlayerDataByIndex(unsigned int uIndex);
+    // The row of a player's guid: 0 without a lobby, else the lobby player's
+    // index with that guid (4 when none has it).
+    static unsigned int GetPlayerIndexFromGuid(unsigned int uGuid);
+    // A player's end-of-level survival statistics into the row of his guid
+    // (ignored for a guid with no row); ghost kills, explosive kills and
+    // total experience are left as they are.
+    static void SetPlayerSurvivalData(ZT_StatTracker::LobbySurvivalStatData const& rxMessage);
     static constexpr unsigned int kuNumPlayerRows = 4;
 
     static void Test_Reset();
-    // A player row by its place in the table (0 to 3), as the end-of-level
-    // statistics would fill it.
-    static ZT_MissionCompleteData& Test_GetRow(unsigned int uRow) { return s_axMissionCompleteData[uRow % kuNumPlayerRows]; }
 
 private:
     friend struct ZT_FrontEnd_InGame_MissionComplete_TextCommands;

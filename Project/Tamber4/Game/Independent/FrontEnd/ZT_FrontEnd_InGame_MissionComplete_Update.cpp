@@ -42,6 +42,39 @@ bool UpdateHelp(bool bHelp, char const* szHelp)
 } // namespace
 } // namespace ZT_FrontEnd_InGame_MissionComplete_UpdateLocal
 
+unsigned int ZT_FrontEnd_InGame_MissionComplete::GetPlayerIndexFromGuid(unsigned int uGuid)
+{
+    ZT_FrontEnd_SPMenus_Neighbours const& rxWorld = ZT_FrontEnd_InGame_MissionComplete_UpdateLocal::UpdateWorld();
+    if (!rxWorld.HasLobby())
+        return 0;
+    for (unsigned int u = 0; u < kuNumLobbyPlayers; ++u)
+    {
+        unsigned int uPlayer = 0;
+        if (rxWorld.GetLobbyPlayerGuid(u, uPlayer) && uPlayer == uGuid)
+            return u;
+    }
+    return kuNumPlayerRows;
+}
+
+void ZT_FrontEnd_InGame_MissionComplete::SetPlayerSurvivalData(ZT_StatTracker::LobbySurvivalStatData const& rxMessage)
+{
+    unsigned int const uIndex = GetPlayerIndexFromGuid(rxMessage.m_uPlayerGuid);
+    if (uIndex >= kuNumPlayerRows)
+        return;
+    ZT_MissionCompleteData& rxRow = s_axMissionCompleteData[uIndex];
+    rxRow.m_ucAccuracy = rxMessage.m_ucAccuracy;
+    rxRow.m_ucDowns = rxMessage.m_ucIncapacitations;
+    rxRow.m_ucDeaths = rxMessage.m_ucDeaths;
+    rxRow.m_ucRevives = rxMessage.m_ucResuscitations;
+    rxRow.m_usRank = rxMessage.m_ucRank;
+    rxRow.m_usHeadShotKills = rxMessage.m_usHeadShots;
+    rxRow.m_usKills = rxMessage.m_usKills;
+    rxRow.m_uScore = rxMessage.m_uSurvivalXP;
+    rxRow.m_uBestSurvivalScore = rxMessage.m_uPreviousBest;
+    rxRow.m_fLongestKill = rxMessage.m_fLongestShot;
+    rxRow.m_uGuid = rxMessage.m_uPlayerGuid;
+}
+
 void ZT_FrontEnd_InGame_MissionComplete::Update()
 {
     FollowEpiloguePartner();

@@ -1056,38 +1056,57 @@ TEST_F(SPMenus, MissionCompleteUpdateScrollsTheResultsListWithinItsRange)
 TEST_F(SPMenus, MissionCompleteUpdateEmptiesTheRowsOfPlayersWhoLeftAndKeepsTheHighestTotals)
 {
     using MC = ZT_FrontEnd_InGame_MissionComplete;
+    auto const Survival = [](unsigned int uGuid, unsigned int uScore, unsigned short usKills) {
+        ZT_StatTracker::LobbySurvivalStatData xMessage;
+        xMessage.m_uPlayerGuid = uGuid;
+        xMessage.m_uSurvivalXP = uScore;
+        xMessage.m_usKills = usKills;
+        xMessage.m_ucRank = 4;
+        MC::SetPlayerSurvivalData(xMessage);
+    };
     Exec(L"Frontend.InGame.MissionComplete.OnInit");
-    // Without a lobby the local player's row stays.
-    MC::Test_GetRow(0).m_uGuid = 40;
-    MC::Test_GetRow(0).m_uScore = 7;
+    // Without a lobby the local player's row takes any guid and stays.
+    Survival(40, 7, 1);
     Exec(L"Frontend.InGame.MissionComplete.OnUpdate");
     EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 0"), L"7");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerRank 0"), L"04");
 
-    // With a lobby of three, rows follow the lobby's order.
+    // With a lobby of three, rows follow the lobby players' guids.
+    Exec(L"Frontend.InGame.MissionComplete.OnDeInit");
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
     m_xWorld.bLobby = true;
     m_xWorld.xLobbyGuids = {20, 999, 30};
-    MC::Test_GetRow(0) = ZT_MissionCompleteData();
-    MC::Test_GetRow(0).m_uGuid = 30;
-    MC::Test_GetRow(0).m_uScore = 5;
-    MC::Test_GetRow(0).m_uTotalXP = 50;
-    MC::Test_GetRow(2).m_uGuid = 20;
-    MC::Test_GetRow(2).m_uScore = 3;
-    MC::Test_GetRow(2).m_uTotalXP = 30;
-    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 0"), L"3");
-    bool bResult = true;
-    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 1", &bResult), L"0"); // guid 999: no player
-    EXPECT_FALSE(bResult);
-    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 2"), L"5");
-    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateTotalScore"), L"8");
-    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateTotalXP"), L"80");
+    Survival(30, 5, 2);
+    Survival(20, 3, 6);
+    Survival(55, 100, 9); // nobody in the lobby: no row
+    EXPECT_EQ(MC::GetPlayerIndexFromGuid(55), MC::kuNumPlayerRows);
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszOutput;
+        bool bResult;
+    } const axCases[] = {
+        {L"PopulatePlayerScore 0", L"3", true},
+        {L"PopulatePlayerKills 0", L"6", true},
+        {L"PopulatePlayerScore 1", L"0", false}, // guid 999: no player
+        {L"PopulatePlayerScore 2", L"5", true},
+        {L"PopulatePlayerScore 3", L"0", false},
+        {L"PopulateTotalScore", L"8", true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Exec(std::wstring(L"Frontend.InGame.MissionComplete.") + rxCase.wszLine, &bResult), rxCase.wszOutput) << rxCase.wszLine;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.wszLine;
+    }
 
-    // Player 30 leaves: his row empties on the next update, the totals keep their highest.
+    // Player 30 leaves: his row empties on the next update, the total keeps its highest.
     m_xWorld.xLobbyGuids = {20};
     Exec(L"Frontend.InGame.MissionComplete.OnUpdate");
-    EXPECT_EQ(MC::Test_GetRow(0).m_uGuid, 999u);
-    EXPECT_EQ(MC::Test_GetRow(2).m_uGuid, 20u);
+    m_xWorld.xLobbyGuids = {20, 999, 30}; // back at the same index: his row is gone
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 2"), L"0");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 0"), L"3");
     EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateTotalScore"), L"8");
-    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateTotalXP"), L"80");
 }
 
 TEST_F(SPMenus, MissionCompleteContinueSkipsTheMatchEndWaitAndCommandPostsPrintDefendedOfAll)
