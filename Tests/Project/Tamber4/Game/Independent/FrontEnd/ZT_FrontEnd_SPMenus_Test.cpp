@@ -1109,6 +1109,32 @@ TEST_F(SPMenus, MissionCompleteUpdateEmptiesTheRowsOfPlayersWhoLeftAndKeepsTheHi
     EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateTotalScore"), L"8");
 }
 
+TEST_F(SPMenus, MissionCompleteUpdateGivesTheEpiloguesSecondRowToLobbyPlayerOne)
+{
+    // An epilogue: a campaign level of grouping 1.
+    constexpr unsigned int kuEpilogue = 0x600u;
+    Tolva_Blueprint& rxLevel = Add(ZT_Levels::kuLevelBlueprintType, kuEpilogue);
+    Set(rxLevel, kuMission, Tolva_String("e0"));
+    Set(rxLevel, kuFilePath, Tolva_String("Levels/e0"));
+    Set(rxLevel, kuGameMode, ZT_GameMode_System::GetGameModeBPHash(GAMEMODE_CAMPAIGN));
+    Set(rxLevel, kuGrouping, ZT_Levels::s_uLevelFilterGroupHashes[1]);
+    ZT_Levels::Test_Reset();
+    ZT_Levels::Initialise();
+    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    m_xWorld.bLobby = true;
+    m_xWorld.xLobbyGuids = {20, 31};
+    for (unsigned int const uMission : {kauLevels[0], kuEpilogue})
+    {
+        ZT_Settings::SetBaseMissionHashID(uMission);
+        Exec(L"Frontend.InGame.MissionComplete.OnInit");
+        Exec(L"Frontend.InGame.MissionComplete.OnUpdate");
+        bool bResult = false;
+        Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 1", &bResult);
+        EXPECT_EQ(bResult, uMission == kuEpilogue) << uMission; // row 1 is lobby player 1's only in the epilogue
+        Exec(L"Frontend.InGame.MissionComplete.OnDeInit");
+    }
+}
+
 TEST_F(SPMenus, MissionCompleteContinueSkipsTheMatchEndWaitAndCommandPostsPrintDefendedOfAll)
 {
     ZT_Multiplayer_Game::Test_Reset();
