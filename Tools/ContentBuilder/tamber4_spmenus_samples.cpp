@@ -124,7 +124,10 @@ void WriteCollectibleDialogue(Tolva_Chunk_Stream& out)
     xNote.m_fDuration = 2.0f;
     xNote.m_xLanguageTexts = {{0, L"Property of the second platoon. Return if found."}};
     Tolva_Chunk_Dialogue_Line::Create(out, kszHelmetNoteLine, xNote);
+    // Sequential: one line needs no shuffle, whose set-up at load would draw
+    // from the shared random numbers the level's play uses.
     Tolva_Dialogue_Event xEvent;
+    xEvent.m_iPlaybackType = Tolva_Dialogue_Event::PLAYBACK_SEQUENTIAL;
     xEvent.m_xEventLines.resize(1);
     xEvent.m_xEventLines[0].m_uLineHash = Tolva_GetHashID(kszHelmetNoteLine);
     Tolva_Chunk_Dialogue_Event::Create(out, kszHelmetAudioEvent, xEvent);
