@@ -10,12 +10,10 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TopDownMapControlMap.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
-#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
-#include "Tolva/Independent/Input/Tolva_ControlMap.h"
 
 #include <cmath>
 
@@ -51,15 +49,12 @@ bool ZT_FrontEnd_SPMenus_Neighbours::HasLobby() const { return ZT_Settings::Neig
 
 void ZT_FrontEnd_SPMenus_Neighbours::SetAdditionalControlMapActive(bool bActive)
 {
-    if (bActive)
-        ZT_FrontEnd_AdditionalGUIMenuControlMap::Activate();
-    else
-        ZT_FrontEnd_AdditionalGUIMenuControlMap::Deactivate();
+    ZT_FrontEnd_AdditionalGUIMenuControlMap::SetActive(bActive);
 }
 
 float ZT_FrontEnd_SPMenus_Neighbours::GetMenuScrollAxis() const
 {
-    return Tolva_Core::Platform_IsInputIntercepted() ? 0.0f : ZT_FrontEnd_AdditionalGUIMenuControlMap::GetMap().GetValue(0);
+    return ZT_FrontEnd_AdditionalGUIMenuControlMap::GetValue(0);
 }
 
 float ZT_FrontEnd_SPMenus_Neighbours::GetFrameTime() const { return Tolva_Timers::GetFrameTime(); }
