@@ -3,10 +3,13 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HashedLocalisedText.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line.h"
 
 #include <filesystem>
 #include <system_error>
@@ -29,6 +32,8 @@ constexpr unsigned int kuCollectiblesType = 0x617E9B77u;
 constexpr unsigned int kuCatalogueRoot = 0xD847550Cu;
 constexpr unsigned int kuCatalogueGroupParameter = 0x8FBDA7D6u;
 constexpr unsigned int kuSampleLevel = Tolva_GetHashID("sample_level");
+constexpr unsigned int kuCollectibleAudio = Tolva_GetHashID("Audio");
+constexpr char const* kszHelmetNoteLine = "COLLECTIBLE_HELMET_0_NOTE";
 
 Tolva_Blueprint& SPMenusAdd(Tolva_BlueprintType& rxType, unsigned int uName, unsigned int uParent)
 {
@@ -97,16 +102,35 @@ void WriteCollectibles(Tolva_Chunk_Stream& out)
     {
         char const* szName;
         int iType;
+        char const* szAudio;
     };
-    for (Collectible const& rxSample : {Collectible{"Helmet_0", 7}, Collectible{"Artifact_0", 6}})
+    for (Collectible const& rxSample : {Collectible{"Helmet_0", 7, kszHelmetAudioEvent}, Collectible{"Artifact_0", 6, nullptr}})
     {
         Tolva_Blueprint& rxCollectible = SPMenusAdd(*pxType, Tolva_GetHashID(rxSample.szName), uGroup);
         SPMenusSet(rxCollectible, Tolva_GetHashID("Type"), rxSample.iType);
         SPMenusSet(rxCollectible, Tolva_GetHashID("Index"), 0);
         SPMenusSet(rxCollectible, Tolva_GetHashID("Level"), kuSampleLevel);
+        if (rxSample.szAudio)
+            SPMenusSet(rxCollectible, kuCollectibleAudio, Tolva_GetHashID(rxSample.szAudio));
     }
     Tolva_Chunk_Blueprints::Create(out, kuCollectiblesType);
     Tolva_Blueprint_System::DestroyType(kuCollectiblesType);
+}
+
+// The helmet's spoken note: one line and the event the collectible names.
+void WriteCollectibleDialogue(Tolva_Chunk_Stream& out)
+{
+    Tolva_Dialogue_Line xNote;
+    xNote.m_fDuration = 2.0f;
+    xNote.m_xLanguageTexts = {{0, L"Property of the second platoon. Return if found."}};
+    Tolva_Chunk_Dialogue_Line::Create(out, kszHelmetNoteLine, xNote);
+    // Sequential: one line needs no shuffle, whose set-up at load would draw
+    // from the shared random numbers the level's play uses.
+    Tolva_Dialogue_Event xEvent;
+    xEvent.m_iPlaybackType = Tolva_Dialogue_Event::PLAYBACK_SEQUENTIAL;
+    xEvent.m_xEventLines.resize(1);
+    xEvent.m_xEventLines[0].m_uLineHash = Tolva_GetHashID(kszHelmetNoteLine);
+    Tolva_Chunk_Dialogue_Event::Create(out, kszHelmetAudioEvent, xEvent);
 }
 } // namespace
 
@@ -115,6 +139,7 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     WriteWeights(out);
     WriteObjectives(out);
     WriteCollectibles(out);
+    WriteCollectibleDialogue(out);
 }
 
 bool CopyMissionFile(std::string const& root)
@@ -136,6 +161,7 @@ bool HasBlueprints()
     return pxWeights && pxWeights->GetParameterAsFloat(kauWeightParameters[3], 0.0f) == kafWeights[3] && pxPart &&
            pxPart->GetParameterAsHash(kuObjectiveGroup, 0) == Tolva_GetHashID(kszOptionalGroup) && pxChallenge &&
            pxChallenge->GetParameterAsFloat(kuThreshold, 0.0f) == kfChallengeThreshold && pxHelmet &&
-           pxHelmet->GetParameterAsHash(Tolva_GetHashID("Level"), 0) == kuSampleLevel;
+           pxHelmet->GetParameterAsHash(Tolva_GetHashID("Level"), 0) == kuSampleLevel &&
+           pxHelmet->GetParameterAsHash(kuCollectibleAudio, 0) == Tolva_GetHashID(kszHelmetAudioEvent);
 }
 } // namespace Tamber4_SPMenusSamples

@@ -10,7 +10,9 @@
 //           threshold 120 s); names on text page kszTextPage
 //   "BLUE"  "Collectibles": the catalogue root listing one group
 //           ("Sample_Collectibles", under "Base") with two collectibles of the
-//           sample level: a helmet (type 7) and an artifact (type 6)
+//           sample level: a helmet (type 7) whose "Audio" names the dialogue
+//           event kszHelmetAudioEvent, and an artifact (type 6)
+//   "DLLN", "DLEV"  kszHelmetAudioEvent with its one line (the helmet's note)
 //   "LTXT"  page kszTextPage: the objectives' names
 //
 // and, once the sample level is written (CopyMissionFile), the level
@@ -26,6 +28,7 @@ namespace Tamber4_SPMenusSamples
 {
 char const* const kszTextPage = "Sample.Objectives";
 char const* const kszOptionalGroup = "Sample_Optional_Cache";
+char const* const kszHelmetAudioEvent = "COLLECTIBLE_HELMET_0";
 char const* const kszOptionalPartA = "Sample_Optional_Cache_North";
 char const* const kszOptionalPartB = "Sample_Optional_Cache_South";
 char const* const kszChallenge = "Sample_Challenge_Time";

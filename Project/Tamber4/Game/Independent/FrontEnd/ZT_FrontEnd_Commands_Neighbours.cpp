@@ -6,6 +6,9 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Options.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Options_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -152,4 +155,13 @@ void ZT_FrontEnd_Commands_Neighbours::UpdateTitleAndCursorWait()
 bool ZT_FrontEnd_Commands_Neighbours::IsInMenusState() const
 {
     return ZT_FrontEnd::GetState() == &ZT_FrontEnd_States::InMenus();
+}
+
+void ZT_FrontEnd_Commands_Neighbours::SetInitialSetupCompleted()
+{
+    ZT_FrontEnd_Options_Game::SetInitialSetUpCompleted();
+    ZT_PlayerProfile& rxProfile = ZT_FrontEnd_Options_Neighbours::Get().GetProfile();
+    ZT_GeneralGameSettings xSettings = rxProfile.GetGeneralGameSettings();
+    xSettings.m_bInitialSetUpCompleted = true;
+    rxProfile.SetGeneralGameSettings(xSettings);
 }

@@ -73,7 +73,7 @@ public:
 
     // -- Game, profile, platform ---------------------------------------------
     virtual bool AreBlocksDownloaded(char const* szLevel) const;
-    virtual void SetInitialSetupCompleted() {}
+    virtual void SetInitialSetupCompleted();
     virtual void ShowAchievements() {}
     virtual void ShowLeaderboards() {}
     virtual float GetLocalUnscaledTime() const;

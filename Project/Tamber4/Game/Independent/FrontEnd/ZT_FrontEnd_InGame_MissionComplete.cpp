@@ -335,6 +335,7 @@ struct ZT_FrontEnd_InGame_MissionComplete::Console
         Initialise();
         s_bWasMissionIncomplete = GetMissionIncomplete(ZT_FrontEnd_InGame_MissionComplete_Local::CompleteWorld().GetLevelEndReason());
         s_iFirstOptionalObjectiveIndex = -1;
+        ZT_FrontEnd_InGame_MissionComplete_Local::CompleteWorld().SetAdditionalControlMapActive(true);
         return true;
     }
     static bool Nothing(bool) { return true; }
@@ -346,6 +347,7 @@ struct ZT_FrontEnd_InGame_MissionComplete::Console
         s_bCanContinueToLoading = true;
         s_bWasManualExit = false;
         Shutdown();
+        ZT_FrontEnd_InGame_MissionComplete_Local::CompleteWorld().SetAdditionalControlMapActive(false);
         return true;
     }
     static unsigned int OutcomeText(bool bSuccess)
@@ -536,7 +538,6 @@ void ZT_FrontEnd_InGame_MissionComplete::AddCommands()
     };
     static constexpr Entry kaxEntries[] = {
         {L"OnInit", &C::OnInit, nullptr},
-        {L"OnUpdate", &C::Nothing, nullptr},
         {L"OnDeInit", &C::OnDeInit, nullptr},
         {L"PopulateOutcomeText", nullptr, &C::PopulateOutcomeText},
         {L"PopulateProgressPercentage", &C::PopulateProgressPercentage, nullptr},
@@ -577,6 +578,7 @@ void ZT_FrontEnd_InGame_MissionComplete::AddCommands()
     AddSubtitleAndImageCommands();
     AddPlayerCommands();
     AddRowTextCommands();
+    AddUpdateCommands();
 }
 
 void ZT_FrontEnd_InGame_MissionComplete::AddVariables()

@@ -11,11 +11,15 @@
 // AddVariables, from ZT_FrontEnd_SPMenus). What it asks of other systems
 // goes through ZT_FrontEnd_SPMenus_Neighbours. Initialise makes the
 // optional-objective and challenge rows from the HUD objective tracker's
-// lists (FillOptionalObjectiveData, FillChallengeData). Of the players'
-// statistics rows only the local player's is found, and nothing fills it
-// until the end-of-level statistics reach the page.
+// lists (FillOptionalObjectiveData, FillChallengeData). The players'
+// statistics rows are found by the lobby's players (the local player's
+// without a lobby); nothing fills them until the end-of-level statistics
+// reach the page. Each frame (Update) rows of players who left are emptied
+// and the results list scrolls by the additional menu control map.
 //
 // Threads: main thread.
+
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 
 #include <vector>
 
@@ -49,6 +53,11 @@ class ZT_FrontEnd_InGame_MissionComplete
 public:
     static constexpr unsigned int kuPage = 0xED30C1FCu;
     static constexpr unsigned int kuNoGameMode = 17;
+    // The page's results list box and how fast the menu axis scrolls it
+    // (list units a second at full deflection).
+    static constexpr unsigned int kuResultsList = 0x7E4964A8u;
+    static constexpr float kfScrollSpeed = 5.0f;
+    static constexpr unsigned int kuNumLobbyPlayers = 8;
 
     // One line of the optional-objective list: template 0 an objective's
     // title, 1 one of its parts, 2 the objective's closing row.
@@ -97,6 +106,9 @@ public:
     static void Initialise();
     static void Reset();
     static void Shutdown();
+    // The page's frame step: the epilogue partner's row, rows of players
+    // who left the lobby emptied, the results list scrolled.
+    static void Update();
     // When a level loads and when play starts.
     static void CacheCurrentMissionSettings();
     static bool IsCurrentMissionEpilogue();
@@ -139,8 +151,16 @@ public:
     static void SetManualExit(bool bManual) { s_bWasManualExit = bManual; }
     static bool WasManualExit() { return s_bWasManualExit; }
 
-    // The player's row: without a lobby row 0 for player 0, else none.
+    // The player's row: without a lobby row 0 for player 0, else none; with
+    // a lobby the row of the lobby player at that index.
     static ZT_MissionCompleteData* FindPlayerDataByIndex(unsigned int uIndex);
+    // The row of a player's guid: 0 without a lobby, else the lobby player's
+    // index with that guid (4 when none has it).
+    static unsigned int GetPlayerIndexFromGuid(unsigned int uGuid);
+    // A player's end-of-level survival statistics into the row of his guid
+    // (ignored for a guid with no row); ghost kills, explosive kills and
+    // total experience are left as they are.
+    static void SetPlayerSurvivalData(ZT_StatTracker::LobbySurvivalStatData const& rxMessage);
     static constexpr unsigned int kuNumPlayerRows = 4;
 
     static void Test_Reset();
@@ -151,6 +171,10 @@ private:
     friend struct ZT_FrontEnd_InGame_MissionComplete_RowCommands;
     static void AddPlayerCommands();
     static void AddRowTextCommands();
+    static void AddUpdateCommands();
+    static void FollowEpiloguePartner();
+    static void DropDepartedPlayers();
+    static void ScrollResultsList();
     static void EmptyPlayerRows();
     struct Console;
     static void ReadWeights();

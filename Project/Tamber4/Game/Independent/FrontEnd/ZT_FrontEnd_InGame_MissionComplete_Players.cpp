@@ -79,11 +79,17 @@ void AddPlayerFieldCommands(std::integer_sequence<unsigned int, N...>)
 
 ZT_MissionCompleteData* ZT_FrontEnd_InGame_MissionComplete::FindPlayerDataByIndex(unsigned int uIndex)
 {
-    // The lobby's players by index are not asked for yet: with a lobby no
-    // row is found.
-    if (ZT_Settings::Neighbours().HasLobby())
+    ZT_FrontEnd_SPMenus_Neighbours const& rxWorld = ZT_FrontEnd_SPMenus_Neighbours::Get();
+    if (!rxWorld.HasLobby())
+        return uIndex == 0 ? &s_axMissionCompleteData[0] : nullptr;
+    // With a lobby: the row of the lobby player at that index.
+    unsigned int uGuid = 0;
+    if (!rxWorld.GetLobbyPlayerGuid(uIndex, uGuid) || uGuid == 999)
         return nullptr;
-    return uIndex == 0 ? &s_axMissionCompleteData[0] : nullptr;
+    for (ZT_MissionCompleteData& rxRow : s_axMissionCompleteData)
+        if (rxRow.m_uGuid == uGuid)
+            return &rxRow;
+    return nullptr;
 }
 
 void ZT_FrontEnd_InGame_MissionComplete::EmptyPlayerRows()
@@ -218,7 +224,7 @@ struct ZT_FrontEnd_InGame_MissionComplete_PlayerCommands
     {
         if (bHelp)
             return Tolva_CommandConsole::Printf("%s", "This function populates the waves survived in the current level"), true;
-        Tolva_CommandConsole::Printf("%d", ZT_FrontEnd_SPMenus_Neighbours::Get().GetStatisticTotal(ZT_FrontEnd_InGame_MissionComplete_PlayersLocal::kuWavesSurvived));
+        Tolva_CommandConsole::Printf("%d", ZT_FrontEnd_SPMenus_Neighbours::Get().GetCurrentStatistic(ZT_FrontEnd_InGame_MissionComplete_PlayersLocal::kuWavesSurvived, false));
         return true;
     }
 };

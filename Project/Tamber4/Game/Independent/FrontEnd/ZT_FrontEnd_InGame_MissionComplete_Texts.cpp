@@ -121,7 +121,7 @@ void ZT_FrontEnd_InGame_MissionComplete::PrintSubtitle()
             PrintMenuString(bSolo ? 0xEB6ED0EFu : 0xD040F941u);
             return;
         }
-        int const iWaves = TextsWorld().GetStatisticTotal(kuWavesSurvivedStat);
+        int const iWaves = TextsWorld().GetCurrentStatistic(kuWavesSurvivedStat, true);
         wchar_t const* const wszFormat = iWaves > 0 ? MenuString(bSolo ? 0xFE2D20D1u : 0xDE3E583Fu) : nullptr;
         if (iWaves <= 0)
             PrintMenuString(bSolo ? 0x4944DE91u : 0x1FA82C63u);

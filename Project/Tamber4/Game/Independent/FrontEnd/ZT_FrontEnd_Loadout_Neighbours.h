@@ -96,6 +96,9 @@ public:
     // The give-item message (0x802B) to the entity: nothing sent yet (the
     // preview characters are not in the sample scene).
     virtual void SendGiveItemMessage(unsigned int /*uGuid*/, unsigned char const (&)[20]) { ++m_uPreviewRequests; }
+    // The local player actor's weapon-upgrade information rebuilds the
+    // weapon of the item's type (nothing without a local player actor).
+    virtual void UpdatePlayerWeaponUpgradeInfo(unsigned int uItem);
     virtual bool SelectPresetInListBox(unsigned int /*uPreset*/) { return false; }
     virtual bool OpenMenuPage(unsigned int /*uPage*/) { return false; }
     virtual void CloseMenuPage(unsigned int /*uPage*/) {}

@@ -165,6 +165,7 @@ bool ZT_FrontEnd_Loadout::SetItemSkin(unsigned int uSkin)
     if (rxWorld.IsShootingRangeLoadoutOpen())
     {
         s_uCurrentSelectedSkin = uSkin;
+        rxWorld.UpdatePlayerWeaponUpgradeInfo(GetUpgradedVariant(s_uHighlightedItemID, uSkin ? GetSkinFromList(uSkin) : 0u));
         return true;
     }
     if (!(s_uCurrentItemStatus & (1u << (8 + uSkin))))

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSelect.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -156,9 +157,9 @@ struct ZT_FrontEnd_Main::Console
     static bool IsNewServiceRecord(bool bHelp)
     {
         using namespace ZT_FrontEnd_MainPages_Local;
-        // The medals and ribbons keep no new marks yet.
         if (!MainHelp(bHelp, "This function returns if there is anything new in the service record menu."))
-            PrintMainFlag(ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().IsAnyCollectableNew());
+            PrintMainFlag(ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().IsAnyCollectableNew() ||
+                          ZT_FrontEnd_Medals::GetNumNewMedals() > 0 || ZT_FrontEnd_Ribbons::GetNumNewRibbons() > 0);
         return true;
     }
     static bool OnSurvivalModeSelectedCmd(bool bHelp)

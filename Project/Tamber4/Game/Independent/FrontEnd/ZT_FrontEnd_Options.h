@@ -165,6 +165,10 @@ public:
     static void ApplySelectedWindowMode();
     // Prints a quality level's name (4 and up: the custom text when bCustom).
     static void PrintQualityName(unsigned int uLevel, bool bCustom);
+    // Whether the action is one of the page's timed reverts (the resolution's
+    // or the window mode's cancel action): the confirmation box counts those
+    // down and runs them by itself when the time is up.
+    static bool IsRevertAction(void (*pfnAction)());
 
     static ZT_Platform_DisplaySettings& GetWorkingCopy() { return s_xDisplaySettings; }
     static bool HasChanged() { return s_bDisplaySettingsChanged; }

@@ -355,6 +355,11 @@ void ZT_FrontEnd_Options_Display::ApplySelectedWindowMode()
     s_xDisplaySettings = rxWorld.GetProfile().GetDisplaySettings();
 }
 
+bool ZT_FrontEnd_Options_Display::IsRevertAction(void (*pfnAction)())
+{
+    return pfnAction && (pfnAction == &RevertResolution || pfnAction == &ZT_FrontEnd_Options_Display_Local::ClearChangingWindowMode);
+}
+
 void ZT_FrontEnd_Options_Display::PrintQualityName(unsigned int uLevel, bool bCustom)
 {
     if (uLevel < kuNumQualityNames)

@@ -8,8 +8,7 @@
 //   at the level's start, no rewards;
 // - the sound events (issue 171): played and stopped events are counted
 //   only, none stays playing;
-// - the rows' widgets (issue 169, sample rewards page): none, so no row is laid out;
-// - the continue's root menu (issue 173, campaign menus): only kept.
+// - the rows' widgets (issue 169, sample rewards page): none, so no row is laid out.
 //
 //   ZT_FrontEnd_Rewards_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -46,9 +45,13 @@ public:
     virtual void StopSound(int& riHandle) { riHandle = -1; }
     virtual bool IsSoundPlaying(int iHandle) const { return iHandle >= 0; }
     virtual void SetLoaderContinue();
-    // The campaign's next mission after a won level: true when there is one.
-    virtual bool ShouldContinueToNextMission() const { return false; }
-    virtual void SetRootMenu(unsigned int uMenu) { m_uRootMenu = uMenu; }
+    // The campaign's next mission after a won level: in a single-player
+    // campaign game, no lobby requested, the level won and not left by hand,
+    // true when the finished mission has a successor in the campaign's
+    // active level filter.
+    virtual bool ShouldContinueToNextMission() const;
+    // The front end's root menu (kept for GetRootMenu too).
+    virtual void SetRootMenu(unsigned int uMenu);
 
     unsigned int GetSoundsPlayed() const { return m_uSoundsPlayed; }
     unsigned int GetRootMenu() const { return m_uRootMenu; }

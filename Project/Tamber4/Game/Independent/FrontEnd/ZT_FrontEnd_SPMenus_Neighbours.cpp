@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Menu.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
@@ -46,6 +47,10 @@ void ZT_FrontEnd_SPMenus_Neighbours::PrefetchLevel(char const* szLevel) { ZT_Cor
 void ZT_FrontEnd_SPMenus_Neighbours::OpenLevelFilesNotAvailableBox() { ZT_FrontEnd::OpenLevelFilesNotAvailableBox(); }
 
 void ZT_FrontEnd_SPMenus_Neighbours::SaveSlot(unsigned int uSlot) { ZT_SaveGame::SaveSlot(uSlot); }
+
+void ZT_FrontEnd_SPMenus_Neighbours::SaveMenuOnInit() { ZT_SaveGame_Menu::OnPageInit(); }
+
+void ZT_FrontEnd_SPMenus_Neighbours::SaveMenuOnUpdate() { ZT_SaveGame_Menu::OnPageUpdate(); }
 
 bool ZT_FrontEnd_SPMenus_Neighbours::DoAutosavesExist(unsigned int uMode) const { return ZT_SaveGame::DoAutosavesExistForGameMode(uMode); }
 

@@ -4,9 +4,9 @@
 // answers from the built systems (the game core's downloads, the message
 // boxes, the menu pages, the save system, the statistics, the lobby's
 // stand-in in ZT_Settings) and leaves the unbuilt ones neutral: the
-// character-select page's skin choice and the front-end actor's skin, the
-// save-game menu's page steps and the opening tutorial section are recorded
-// or answered "no" until their pages are built.
+// character-select page's skin choice and the front-end actor's skin and
+// the opening tutorial section are recorded or answered "no" until their
+// pages are built. The save-game menu's page steps are the save system's.
 //
 //   ZT_FrontEnd_SPMenus_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -35,9 +35,10 @@ public:
     virtual unsigned int GetOldestAutoSaveSlot() const;
     virtual void UpdateCanContinueCampaign();
     virtual void SetIsSavingGame(bool bSaving);
-    // The save-game menu's page steps (not built: nothing).
-    virtual void SaveMenuOnInit(bool /*bSaving*/) {}
-    virtual void SaveMenuOnUpdate() {}
+    // The save-game menu's page steps (ZT_SaveGame_Menu's opening and
+    // per-frame steps).
+    virtual void SaveMenuOnInit();
+    virtual void SaveMenuOnUpdate();
 
     // -- Character skins (the character-select page) -------------------------
     // ZT_FrontEnd_CharacterSelect's choice and the front-end actor's skin.
@@ -154,12 +155,31 @@ public:
     virtual bool ShowTile(unsigned int uTile);
     // The local player-info entity's signature hash (0 without one).
     virtual unsigned int GetLocalSignatureHash() const { return 0; }
+    // The lobby (ZT_Settings' stand-in) and the guid of its player at an
+    // index 0 to 7; no lobby players are listed yet (false).
+    virtual bool HasLobby() const;
+    virtual bool GetLobbyPlayerGuid(unsigned int /*uIndex*/, unsigned int& /*ruGuid*/) const { return false; }
+    // The front end's additional menu control map: activation and the value
+    // of its vertical axis (action 0; 0 while the platform takes the input).
+    virtual void SetAdditionalControlMapActive(bool bActive);
+    virtual float GetMenuScrollAxis() const;
+    virtual float GetFrameTime() const;
+    // The results list box (object 0x7E4964A8 of page 0xED30C1FC): its
+    // scroll position and the largest one it can show (the list's own
+    // units); false when the page or a list box of that name is missing.
+    virtual bool GetResultsListScroll(float& rfOffset, float& rfMaxOffset) const;
+    virtual void SetResultsListScroll(float fOffset);
+    // The survival statistics' command posts and those breached.
+    virtual void GetCommandPosts(unsigned int& ruTotal, unsigned int& ruBreached) const;
 
     // -- Game ----------------------------------------------------------------
     // The opening tutorial section applies (not built: no).
     virtual bool IsInitialTutorialSectionApplicable() const { return false; }
     // A statistic's total as a whole number (0 when none).
     virtual int GetStatisticTotal(unsigned int uStat) const;
+    // A statistic's current (this level's) value as a whole number, of the
+    // current game mode only when bForGameMode (0 when none).
+    virtual int GetCurrentStatistic(unsigned int uStat, bool bForGameMode) const;
 
 private:
     unsigned char m_aucProjectData[kuProjectDataBytes] = {};

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CareerStats.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TopDownMapControlMap.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
@@ -210,3 +211,10 @@ void ZT_FrontEnd_ServiceRecord_Neighbours::FormatCareerStat(ZT_CareerStatsEntry 
         wszOut[u] = static_cast<wchar_t>(static_cast<unsigned char>(acText[u]));
     wszOut[u] = 0;
 }
+
+void ZT_FrontEnd_ServiceRecord_Neighbours::SetAdditionalControlMapActive(bool bActive)
+{
+    ZT_FrontEnd_AdditionalGUIMenuControlMap::SetActive(bActive);
+}
+
+float ZT_FrontEnd_ServiceRecord_Neighbours::GetScrollAxis() const { return ZT_FrontEnd_AdditionalGUIMenuControlMap::GetValue(0); }

@@ -105,11 +105,11 @@ public:
     // The statistic's lifetime total narrowed by the entry's filters, as the
     // menus show it, into a buffer of uCapacity characters.
     virtual void FormatCareerStat(ZT_CareerStatsEntry const& rxEntry, wchar_t* wszOut, unsigned int uCapacity) const;
-    // The front end's additional menu control map and its vertical axis (not
-    // joined yet: inactive, axis 0), and the statistics list box's scroll
-    // offset and its largest offset (no widget: 0).
-    virtual void SetAdditionalControlMapActive(bool /*bActive*/) {}
-    virtual float GetScrollAxis() const { return 0.0f; }
+    // The front end's additional menu control map and its vertical axis
+    // (action 0; 0 while the platform takes the input), and the statistics
+    // list box's scroll offset and its largest offset (no widget: 0).
+    virtual void SetAdditionalControlMapActive(bool bActive);
+    virtual float GetScrollAxis() const;
     virtual bool GetListScroll(unsigned int /*uWidget*/, float& rfOffset, float& rfMaxOffset) const
     {
         rfOffset = rfMaxOffset = 0.0f;

@@ -148,7 +148,7 @@ struct ZT_FrontEnd_SinglePlayer_Campaign::Console
         rxWorld.UpdateCanContinueCampaign();
         ZT_Settings::SetGameMode(kuCampaignMode);
         rxWorld.SetIsSavingGame(false);
-        rxWorld.SaveMenuOnInit(false);
+        rxWorld.SaveMenuOnInit();
         rxWorld.SelectCharacterSkin(CampaignSkin());
         return true;
     }

@@ -104,6 +104,11 @@ Tolva_ControlMap& ZT_FrontEnd_AdditionalGUIMenuControlMap::GetMap()
     return s_xFrontEndAdditionalGUIMenuControlMap;
 }
 
+float ZT_FrontEnd_AdditionalGUIMenuControlMap::GetValue(unsigned int uAction)
+{
+    return Tolva_Core::Platform_IsInputIntercepted() ? 0.0f : GetMap().GetValue(uAction);
+}
+
 void ZT_FrontEnd_AdditionalGUIMenuControlMap::Initialise()
 {
     Tolva_ControlMap& rxMap = GetMap();

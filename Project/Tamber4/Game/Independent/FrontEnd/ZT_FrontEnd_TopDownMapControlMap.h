@@ -53,6 +53,10 @@ public:
     static void Activate();
     static void Deactivate();
     static void Shutdown();
+    // A page's switch: Activate or Deactivate.
+    static void SetActive(bool bActive) { bActive ? Activate() : Deactivate(); }
+    // The action's value; 0 while the platform intercepts input.
+    static float GetValue(unsigned int uAction);
     static Tolva_ControlMap& GetMap();
 
 private:

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Options.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -72,3 +73,8 @@ bool ZT_GUIMenu_MessageBox_Neighbours::IsFrontEndCoreState() const
 }
 
 unsigned int ZT_GUIMenu_MessageBox_Neighbours::GetNetlinkError() const { return Tolva_NetLinkManager::GetError(); }
+
+bool ZT_GUIMenu_MessageBox_Neighbours::IsDisplayRevert(Action pfnAction) const
+{
+    return ZT_FrontEnd_Options_Display::IsRevertAction(pfnAction);
+}

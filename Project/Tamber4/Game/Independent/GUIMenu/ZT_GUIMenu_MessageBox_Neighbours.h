@@ -5,8 +5,9 @@
 // page, the game core's state, the game's disconnection reason, the netlink
 // error, the loader) and leaves the unbuilt ones neutral: no co-operative
 // game, end-game state 0, nobody left the lobby, no lobby error, no save
-// operation, continue slot or checkpoint, no display revert, the profile's
-// user is the platform's, and the lobby box never opens.
+// operation, continue slot or checkpoint, the profile's user is the
+// platform's, and the lobby box never opens. The display revert is the
+// options display page's.
 //
 //   ZT_GUIMenu_MessageBox_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -60,7 +61,7 @@ public:
     // closes itself for while a co-operative game is being joined).
     virtual Action GetQuitToFrontEndAction() const { return nullptr; }
     // The display page's resolution or window-mode revert.
-    virtual bool IsDisplayRevert(Action /*pfnAction*/) const { return false; }
+    virtual bool IsDisplayRevert(Action pfnAction) const;
     // Terminates the game into the level-play state of a terminated game.
     virtual void TerminateGame() {}
 

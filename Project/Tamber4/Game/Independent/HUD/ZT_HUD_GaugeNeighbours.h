@@ -245,8 +245,10 @@ public:
     // The tutorial triggers and the action prompts.
     virtual void RequestTutorial(unsigned int uTutorial, bool bSecondShowing, bool bInstant);
     virtual void QueueActionPrompt(unsigned int uPrompt, unsigned int uArgument, bool bValidate);
-    // The rifle scope's ammunition display (low: fewer than 3 rounds).
-    virtual void DisplayScopeAmmo(bool /*bLow*/) {}
+    // The rifle scope's ammunition display (low: fewer than 3 rounds), the
+    // scope page's readout (a low count leaves a showing stance readout's
+    // time as it is).
+    virtual void DisplayScopeAmmo(bool bLow);
     // A positioned sound for the actor; -1 when none plays.
     virtual int PlayWindSound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition, unsigned int uGuid, float fVolume, float fPitch);
     virtual void UpdateWindSound(int iHandle, Tolva_Vector_3 const& rxPosition, float fVolume, float fPitch);

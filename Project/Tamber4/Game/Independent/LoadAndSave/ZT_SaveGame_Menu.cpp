@@ -100,21 +100,15 @@ ZT_SaveGame_CheckpointSlot const* RowSummary(int iRow)
 
 bool Cmd_OnInit(bool bHelp)
 {
-    if (bHelp)
-        return true;
-    ZT_SaveGame::SetManualLoadSlot(ZT_SaveGame::kuNoSlot);
-    ZT_Game_GameState* pxState = ZT_Game::GetGameState();
-    ZT_SaveGame_Menu::SetGameOverSaveMenu(pxState && pxState == ZT_Game::GetFinishingPlayingState());
-    ZT_SaveGame::ForceListBoxSlot(ZT_SaveGame::GetInitialRow());
+    if (!bHelp)
+        ZT_SaveGame_Menu::OnPageInit();
     return true;
 }
 
 bool Cmd_OnUpdate(bool bHelp)
 {
-    if (bHelp)
-        return true;
-    ZT_SaveGame::OnPageUpdate();
-    ZT_SaveGame::UpdateLoad();
+    if (!bHelp)
+        ZT_SaveGame_Menu::OnPageUpdate();
     return true;
 }
 
@@ -520,4 +514,18 @@ void ZT_SaveGame::RemoveConsoleCmdsAndVars()
         Tolva_CommandConsole::RemoveVar(wszVar);
     ZT_SaveGame_Menu::RemoveCommands(kaxCommands, sizeof kaxCommands / sizeof kaxCommands[0]);
     ZT_SaveGame_Menu::RemoveSummaryCommands();
+}
+
+void ZT_SaveGame_Menu::OnPageInit()
+{
+    ZT_SaveGame::SetManualLoadSlot(ZT_SaveGame::kuNoSlot);
+    ZT_Game_GameState* pxState = ZT_Game::GetGameState();
+    SetGameOverSaveMenu(pxState && pxState == ZT_Game::GetFinishingPlayingState());
+    ZT_SaveGame::ForceListBoxSlot(ZT_SaveGame::GetInitialRow());
+}
+
+void ZT_SaveGame_Menu::OnPageUpdate()
+{
+    ZT_SaveGame::OnPageUpdate();
+    ZT_SaveGame::UpdateLoad();
 }

@@ -13,6 +13,11 @@ struct ZT_SaveGame_Menu
         bool (*pfnRow)(int, bool, bool);
     };
 
+    // The save and load page's opening and per-frame steps (its
+    // "Frontend.SaveGame.OnInit" and "Frontend.SaveGame.OnUpdate"), also run
+    // by pages that show the slots inside their own.
+    static void OnPageInit();
+    static void OnPageUpdate();
     static void SetGameOverSaveMenu(bool bGameOver);
     static void TickSaveTimer(float fSeconds);
     // Prints a text of the front end's page (nothing for an unknown one).

@@ -143,6 +143,8 @@ public:
     static void SetForceGameOver() { s_bForceGameOver = true; }
     static void SetMigratingHost(bool bMigrating) { m_bMigratingHost = bMigrating; }
     static bool IsMigratingHost() { return m_bMigratingHost; }
+    static void SetForceSkipMatchEndTimeout() { s_bForceSkipMatchEndTimeout = true; }
+    static bool IsForceSkipMatchEndTimeout() { return s_bForceSkipMatchEndTimeout; }
     static float GetTotalMatchTime() { return s_fTotalMatchTime; }
     static unsigned int GetTeamScore(unsigned int uTeam) { return uTeam < 2 ? s_auTeamScore[uTeam] : 0u; }
     static unsigned int GetTeamIconHash(unsigned int uTeam) { return uTeam < 2 ? s_auTeamIconHash[uTeam] : 0u; }

@@ -1,6 +1,7 @@
 // The rewards panel: the counter's step (its minimum, a frame rate of 0),
 // counting with rank-ups and the top rank, the starting rank, the cards'
 // rows and their page layout (a card wider than the row), and continue.
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_LoadingScreen_Rewards.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Rewards_Neighbours.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -55,6 +56,7 @@ protected:
     {
         Rewards::Test_Reset();
         ZT_FrontEnd_Rewards_Neighbours::Set(nullptr);
+        ZT_FrontEnd::SetRootMenu(0); // the continue's root menu is the front end's
     }
     RewardsFake m_xWorld;
 };
@@ -171,5 +173,6 @@ TEST_F(FrontEndRewardsTest, ContinueFinishesTheLoadAndGoesToTheNextMissionOnlyWh
     m_xWorld.m_bNextMission = true;
     Rewards::OnContinue();
     EXPECT_EQ(m_xWorld.GetRootMenu(), Rewards::kuContinueRootMenu);
+    EXPECT_EQ(ZT_FrontEnd::GetRootMenu(), Rewards::kuContinueRootMenu);
 }
 } // namespace zt_frontend_rewards_test

@@ -69,6 +69,10 @@ public:
         m_uPromptText = uTextHash;
     }
     bool SelectPresetInListBox(unsigned int) override { return m_bPresetListBox; }
+    bool IsShootingRangeLoadoutOpen() const override { return m_bRange; }
+    void UpdatePlayerWeaponUpgradeInfo(unsigned int uItem) override { m_xUpgradeInfoUpdates.push_back(uItem); }
+    bool m_bRange = false;
+    std::vector<unsigned int> m_xUpgradeInfoUpdates;
     float CalculateStatValue(unsigned int uItem, unsigned int uType) const override
     {
         auto const it = m_xStats.find(uItem * 16 + uType);
@@ -565,6 +569,40 @@ TEST_F(FrontEndLoadoutTest, SkinsAreChosenOnlyWhenUnlockedAndSkinZeroStoresNoHas
     EXPECT_EQ(Preset(0).GetWeaponSkin(ZT_INVENTORYSLOT_WEAPON_1, uSkinHash), 0);
     EXPECT_EQ(uSkinHash, 0u);
     EXPECT_EQ(m_xWorld.m_xProgress.GetSelectedItemSkin(kuRifleA), 0);
+}
+
+TEST_F(FrontEndLoadoutTest, AtTheShootingRangeAChosenSkinUpdatesThePlayersUpgradeInformationAndStoresNothing)
+{
+    AddSkin(kuRifleB, 0, 0x5150);
+    AddSkin(kuRifleB, 2, 0x5152);
+    Preset(0).SetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1, kuRifleB);
+    Loadout::OnInit();
+    Loadout::Test_SetSelectedItem(1); // the rifle
+    Loadout::OnUpdate();
+    struct Case
+    {
+        bool bRange;
+        unsigned int uSkin;
+        bool bResult;
+        unsigned int uSelected;
+        std::vector<unsigned int> xUpdates;
+    } const kaxCases[] = {
+        {true, 2, true, 2, {kuRifleB ^ 0x5152u}}, // a locked skin is tried on at the range: the variant with it
+        {true, 0, true, 0, {kuRifleB}},           // skin 0 adds no skin hash
+        {true, 5, false, 0, {}},         // no such skin
+        {false, 2, true, 0, {}},         // elsewhere: locked, ignored, no update
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xWorld.m_bRange = rxCase.bRange;
+        m_xWorld.m_xUpgradeInfoUpdates.clear();
+        EXPECT_EQ(Loadout::SetItemSkin(rxCase.uSkin), rxCase.bResult) << rxCase.uSkin;
+        EXPECT_EQ(Loadout::GetSelectedSkin(), rxCase.uSelected) << rxCase.uSkin;
+        EXPECT_EQ(m_xWorld.m_xUpgradeInfoUpdates, rxCase.xUpdates) << rxCase.bRange << " " << rxCase.uSkin;
+    }
+    unsigned int uSkinHash = 1;
+    EXPECT_EQ(Preset(0).GetWeaponSkin(ZT_INVENTORYSLOT_WEAPON_1, uSkinHash), 0);
+    EXPECT_EQ(m_xWorld.m_xProgress.GetSelectedItemSkin(kuRifleB), 0);
 }
 
 // -- Skill tree -------------------------------------------------------------------------------

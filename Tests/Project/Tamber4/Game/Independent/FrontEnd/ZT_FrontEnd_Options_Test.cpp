@@ -3,8 +3,11 @@
 // motion sub-page and printed sensitivities, the layout names, the kill-cam
 // frequencies, the display's resolutions and confirmations, and the
 // whole-profile reset.
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Options.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Options_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -432,6 +435,22 @@ TEST_F(FrontEndOptionsTest, ClosingGameOptionsWritesOnlyTheOptionsAndKeepsProgre
     EXPECT_FALSE(Game::GetHasChanged());
 }
 
+TEST_F(FrontEndOptionsTest, TheCompletedInitialSetUpIsStoredInTheGameOptionsAndTheProfile)
+{
+    Run(L"Frontend.Options.Game.OnInit");
+    EXPECT_FALSE(m_xWorld.m_xProfile.GetGeneralGameSettings().m_bInitialSetUpCompleted);
+    m_xWorld.m_xProfile.ClearChanged();
+    ZT_FrontEnd_Commands_Neighbours xCommandsDefault;
+    xCommandsDefault.SetInitialSetupCompleted();
+    EXPECT_TRUE(Game::GetWorkingCopy().m_bInitialSetUpCompleted);
+    EXPECT_TRUE(m_xWorld.m_xProfile.GetGeneralGameSettings().m_bInitialSetUpCompleted);
+    EXPECT_TRUE(m_xWorld.m_xProfile.HasChanged());
+    // Closing the game options afterwards keeps it.
+    Run(L"Frontend.Options.Game.ShowXPFeed 1");
+    Run(L"Frontend.Options.Game.OnDeInit");
+    EXPECT_TRUE(m_xWorld.m_xProfile.GetGeneralGameSettings().m_bInitialSetUpCompleted);
+}
+
 // ---- display ----
 
 TEST_F(FrontEndOptionsTest, ResolutionsPrintOnlyWithinTheListAndAUsableAspectRatio)
@@ -505,6 +524,64 @@ TEST_F(FrontEndOptionsTest, QualityNamesOfTheRequestedOptions)
     EXPECT_EQ(Run(L"Frontend.Options.Display.CMD.Anti-Aliasing 0"), L"q1");
     EXPECT_EQ(Run(L"Frontend.Options.Display.CMD.AnisotropicFiltering 0"), L"8");
     EXPECT_EQ(Run(L"Frontend.Options.Display.CMD.TextureDetail 0"), L"");
+}
+
+// The box's own clock and page; which actions it times is left to the page.
+struct OptionsBoxClock : ZT_GUIMenu_MessageBox_Neighbours
+{
+    unsigned int m_uNowMs = 5000;
+    unsigned int GetMilliseconds() const override { return m_uNowMs; }
+    bool IsMessageBoxPageLoaded() const override { return true; }
+};
+
+TEST_F(FrontEndOptionsTest, TheResolutionAndWindowModeBoxesRevertByThemselvesAfterFifteenSeconds)
+{
+    OptionsBoxClock xClock;
+    ZT_GUIMenu_MessageBox_Neighbours::Set(&xClock);
+    ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
+    m_xWorld.m_xWidths = {1280, 1920};
+    auto const OpenRealBox = [&]() {
+        rxBox.OpenConfirmExecute(m_xWorld.m_pfnOK, m_xWorld.m_pfnCancel, m_xWorld.m_uBoxFlags, false, m_xWorld.m_uBoxText);
+        rxBox.OnOpen();
+    };
+
+    // The resolution: 15 s on opening, back to the kept resolution at 0.
+    EXPECT_TRUE(Result(L"Frontend.Options.Display.ChangeResolution 0"));
+    EXPECT_EQ(m_xWorld.m_uWidth, 1280u);
+    OpenRealBox();
+    EXPECT_EQ(rxBox.GetSecondsLeft(), 15u);
+    xClock.m_uNowMs += 14999;
+    EXPECT_EQ(rxBox.GetSecondsLeft(), 0u);
+    EXPECT_EQ(rxBox.OnUpdate(), 0);
+    EXPECT_EQ(m_xWorld.m_uWidth, 1280u);
+    xClock.m_uNowMs += 1;
+    EXPECT_EQ(rxBox.OnUpdate(), 1);
+    EXPECT_EQ(m_xWorld.m_uWidth, 2048u);
+    EXPECT_EQ(m_xWorld.m_uHeight, 1024u);
+    rxBox.Close();
+
+    // The window mode: the time-out clears the changing mark.
+    Run(L"Frontend.Options.Display.ApplySelectedWindowMode");
+    EXPECT_TRUE(m_xWorld.m_bChangingWindow);
+    OpenRealBox();
+    EXPECT_EQ(rxBox.GetSecondsLeft(), 15u);
+    xClock.m_uNowMs += 15000;
+    EXPECT_EQ(rxBox.OnUpdate(), 1);
+    EXPECT_FALSE(m_xWorld.m_bChangingWindow);
+    rxBox.Close();
+
+    // The page's other boxes wait for an answer.
+    Run(L"Frontend.Options.Display.SetToDefaults");
+    OpenRealBox();
+    EXPECT_EQ(rxBox.GetSecondsLeft(), 0xFFFFFFFFu);
+    xClock.m_uNowMs += 60000;
+    EXPECT_EQ(rxBox.OnUpdate(), 0);
+    rxBox.Close();
+    EXPECT_FALSE(Display::IsRevertAction(nullptr));
+
+    Tolva_GUIMenu_MessageBox_System::Test_Reset();
+    rxBox.Reset();
+    ZT_GUIMenu_MessageBox_Neighbours::Set(nullptr);
 }
 
 TEST_F(FrontEndOptionsTest, BackFromTheChangedTwoDimensionalPageAsksAndCancelReloadsTheIniSettings)

@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MissionSelect.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Rewards_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
@@ -24,6 +25,8 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -149,6 +152,9 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
     void CloseConfirmBox() override {}
     void OpenLoadingCampaignBox(unsigned int uPage) override { xOpened.push_back(uPage); }
     int GetStatisticTotal(unsigned int) const override { return iStatisticSeconds; }
+    // The current values: of the game mode, or unfiltered.
+    int iModeStatistic = 0;
+    int GetCurrentStatistic(unsigned int, bool bForGameMode) const override { return bForGameMode ? iModeStatistic : iStatisticSeconds; }
     bool IsPlaying() const override { return bPlaying; }
     bool IsLastInputTouch() const override { return bTouch; }
     void RestartLevel() override { ++iRestarts; }
@@ -205,6 +211,47 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
         return bGrid;
     }
     void SetSkinGridSelection(int iIndex) override { iGridSelection = iIndex; }
+    // The lobby's players (by index), the control map, the results list.
+    bool bLobby = false;
+    std::vector<unsigned int> xLobbyGuids;
+    bool HasLobby() const override { return bLobby; }
+    bool GetLobbyPlayerGuid(unsigned int uIndex, unsigned int& ruGuid) const override
+    {
+        if (!bLobby || uIndex >= xLobbyGuids.size())
+            return false;
+        ruGuid = xLobbyGuids[uIndex];
+        return true;
+    }
+    std::vector<bool> xControlMapActive;
+    void SetAdditionalControlMapActive(bool bActive) override { xControlMapActive.push_back(bActive); }
+    float fAxis = 0.0f;
+    float fFrameTime = 0.1f;
+    float GetMenuScrollAxis() const override { return fAxis; }
+    float GetFrameTime() const override { return fFrameTime; }
+    bool bResultsList = false;
+    float fListOffset = 0.0f;
+    float fListMaxOffset = 0.0f;
+    int iListScrollSets = 0;
+    bool GetResultsListScroll(float& rfOffset, float& rfMaxOffset) const override
+    {
+        rfOffset = fListOffset;
+        rfMaxOffset = fListMaxOffset;
+        return bResultsList;
+    }
+    void SetResultsListScroll(float fOffset) override
+    {
+        fListOffset = fOffset;
+        ++iListScrollSets;
+    }
+    unsigned int uCommandPosts = 0;
+    unsigned int uCommandPostsBreached = 0;
+    void GetCommandPosts(unsigned int& ruTotal, unsigned int& ruBreached) const override
+    {
+        ruTotal = uCommandPosts;
+        ruBreached = uCommandPostsBreached;
+    }
+    int iSaveMenuInits = 0;
+    int iSaveMenuUpdates = 0;
 };
 
 void AddText(unsigned int uPage, std::vector<std::pair<unsigned int, std::wstring>> const& rxTexts)
@@ -902,10 +949,15 @@ TEST_F(SPMenus, MissionCompleteSubtitleFollowsTheLastModePlayed)
         ZT_FrontEnd_InGame::CacheCurrentMissionSettings();
         ZT_FrontEnd_InGame_MissionComplete::SetManualExit(rxCase.bManualExit);
         m_xWorld.bSuccess = rxCase.bSuccess;
-        m_xWorld.iStatisticSeconds = rxCase.iWaves;
+        m_xWorld.iModeStatistic = rxCase.iWaves; // the waves of this game mode
+        m_xWorld.iStatisticSeconds = 7;          // of every mode
         Exec(L"Frontend.InGame.MissionComplete.OnInit");
         EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateSubtitleText 0"), rxCase.wszSubtitle) << rxCase.uMode;
     }
+    // The waves completed are this level's of every mode.
+    m_xWorld.iModeStatistic = 9;
+    m_xWorld.iStatisticSeconds = 4;
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateWavesCompleted"), L"4");
 }
 
 TEST_F(SPMenus, MissionCompleteImagesComeFromTheFinishedMissionsBlueprints)
@@ -962,6 +1014,150 @@ TEST_F(SPMenus, MissionCompletePlayerRowsWithoutALobbyAreTheLocalPlayersOnly)
     ZT_Settings::SetGameMode(5);
     ZT_FrontEnd_InGame::CacheCurrentMissionSettings();
     EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.IsMissionSuccessful"), L"0");
+}
+
+TEST_F(SPMenus, MissionCompleteUpdateScrollsTheResultsListWithinItsRange)
+{
+    struct Case
+    {
+        bool bList;
+        float fOffset;
+        float fMaxOffset;
+        float fAxis;
+        float fExpected; // the offset after the update
+        int iSets;
+    };
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    Case const axCases[] = {
+        {true, 0.0f, 10.0f, 1.0f, 0.5f, 1},    // axis x frame time x 5
+        {true, 4.0f, 10.0f, -0.5f, 3.75f, 1},
+        {true, 9.8f, 10.0f, 1.0f, 10.0f, 1},   // held at the largest offset
+        {true, 0.2f, 10.0f, -1.0f, 0.0f, 1},   // and at the start
+        {true, 0.0f, -2.0f, 1.0f, 0.0f, 1},    // a list that fits stays at its start
+        {true, 3.0f, 10.0f, fNaN, 3.0f, 0},    // a broken axis value moves nothing
+        {false, 3.0f, 10.0f, 1.0f, 3.0f, 0},   // no list box on the page
+    };
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.bResultsList = rxCase.bList;
+        m_xWorld.fListOffset = rxCase.fOffset;
+        m_xWorld.fListMaxOffset = rxCase.fMaxOffset;
+        m_xWorld.fAxis = rxCase.fAxis;
+        m_xWorld.iListScrollSets = 0;
+        Exec(L"Frontend.InGame.MissionComplete.OnUpdate");
+        EXPECT_FLOAT_EQ(m_xWorld.fListOffset, rxCase.fExpected) << rxCase.fOffset << " " << rxCase.fAxis;
+        EXPECT_EQ(m_xWorld.iListScrollSets, rxCase.iSets) << rxCase.fOffset << " " << rxCase.fAxis;
+    }
+    Exec(L"Frontend.InGame.MissionComplete.OnDeInit");
+    EXPECT_EQ(m_xWorld.xControlMapActive, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SPMenus, MissionCompleteUpdateEmptiesTheRowsOfPlayersWhoLeftAndKeepsTheHighestTotals)
+{
+    using MC = ZT_FrontEnd_InGame_MissionComplete;
+    auto const Survival = [](unsigned int uGuid, unsigned int uScore, unsigned short usKills) {
+        ZT_StatTracker::LobbySurvivalStatData xMessage;
+        xMessage.m_uPlayerGuid = uGuid;
+        xMessage.m_uSurvivalXP = uScore;
+        xMessage.m_usKills = usKills;
+        xMessage.m_ucRank = 4;
+        MC::SetPlayerSurvivalData(xMessage);
+    };
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    // Without a lobby the local player's row takes any guid and stays.
+    Survival(40, 7, 1);
+    Exec(L"Frontend.InGame.MissionComplete.OnUpdate");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 0"), L"7");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerRank 0"), L"04");
+
+    // With a lobby of three, rows follow the lobby players' guids.
+    Exec(L"Frontend.InGame.MissionComplete.OnDeInit");
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    m_xWorld.bLobby = true;
+    m_xWorld.xLobbyGuids = {20, 999, 30};
+    Survival(30, 5, 2);
+    Survival(20, 3, 6);
+    Survival(55, 100, 9); // nobody in the lobby: no row
+    EXPECT_EQ(MC::GetPlayerIndexFromGuid(55), MC::kuNumPlayerRows);
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszOutput;
+        bool bResult;
+    } const axCases[] = {
+        {L"PopulatePlayerScore 0", L"3", true},
+        {L"PopulatePlayerKills 0", L"6", true},
+        {L"PopulatePlayerScore 1", L"0", false}, // guid 999: no player
+        {L"PopulatePlayerScore 2", L"5", true},
+        {L"PopulatePlayerScore 3", L"0", false},
+        {L"PopulateTotalScore", L"8", true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Exec(std::wstring(L"Frontend.InGame.MissionComplete.") + rxCase.wszLine, &bResult), rxCase.wszOutput) << rxCase.wszLine;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.wszLine;
+    }
+
+    // Player 30 leaves: his row empties on the next update, the total keeps its highest.
+    m_xWorld.xLobbyGuids = {20};
+    Exec(L"Frontend.InGame.MissionComplete.OnUpdate");
+    m_xWorld.xLobbyGuids = {20, 999, 30}; // back at the same index: his row is gone
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 2"), L"0");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 0"), L"3");
+    EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateTotalScore"), L"8");
+}
+
+TEST_F(SPMenus, MissionCompleteUpdateGivesTheEpiloguesSecondRowToLobbyPlayerOne)
+{
+    // An epilogue: a campaign level of grouping 1.
+    constexpr unsigned int kuEpilogue = 0x600u;
+    Tolva_Blueprint& rxLevel = Add(ZT_Levels::kuLevelBlueprintType, kuEpilogue);
+    Set(rxLevel, kuMission, Tolva_String("e0"));
+    Set(rxLevel, kuFilePath, Tolva_String("Levels/e0"));
+    Set(rxLevel, kuGameMode, ZT_GameMode_System::GetGameModeBPHash(GAMEMODE_CAMPAIGN));
+    Set(rxLevel, kuGrouping, ZT_Levels::s_uLevelFilterGroupHashes[1]);
+    ZT_Levels::Test_Reset();
+    ZT_Levels::Initialise();
+    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    m_xWorld.bLobby = true;
+    m_xWorld.xLobbyGuids = {20, 31};
+    for (unsigned int const uMission : {kauLevels[0], kuEpilogue})
+    {
+        ZT_Settings::SetBaseMissionHashID(uMission);
+        Exec(L"Frontend.InGame.MissionComplete.OnInit");
+        Exec(L"Frontend.InGame.MissionComplete.OnUpdate");
+        bool bResult = false;
+        Exec(L"Frontend.InGame.MissionComplete.PopulatePlayerScore 1", &bResult);
+        EXPECT_EQ(bResult, uMission == kuEpilogue) << uMission; // row 1 is lobby player 1's only in the epilogue
+        Exec(L"Frontend.InGame.MissionComplete.OnDeInit");
+    }
+}
+
+TEST_F(SPMenus, MissionCompleteContinueSkipsTheMatchEndWaitAndCommandPostsPrintDefendedOfAll)
+{
+    ZT_Multiplayer_Game::Test_Reset();
+    Exec(L"Help Frontend.InGame.MissionComplete.OnContinue");
+    EXPECT_FALSE(ZT_Multiplayer_Game::IsForceSkipMatchEndTimeout());
+    Exec(L"Frontend.InGame.MissionComplete.OnContinue");
+    EXPECT_TRUE(ZT_Multiplayer_Game::IsForceSkipMatchEndTimeout());
+    ZT_Multiplayer_Game::Test_Reset();
+
+    struct Case
+    {
+        unsigned int uTotal;
+        unsigned int uBreached;
+        wchar_t const* wszOutput;
+    } const axCases[] = {{0, 0, L"0/0"}, {4, 1, L"3/4"}, {3, 3, L"0/3"}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.uCommandPosts = rxCase.uTotal;
+        m_xWorld.uCommandPostsBreached = rxCase.uBreached;
+        EXPECT_EQ(Exec(L"Frontend.InGame.MissionComplete.PopulateCommandPostDefended"), rxCase.wszOutput) << rxCase.uTotal;
+    }
+    EXPECT_EQ(Exec(L"Help Frontend.InGame.MissionComplete.PopulateCommandPostDefended"),
+              L"This function populates the number of command post defended");
 }
 
 // ---- Character select ------------------------------------------------------
@@ -1192,6 +1388,54 @@ TEST_F(SPMenus, CoopPageClearsThePrivateFlagAndGivesCustomTheLastIndex)
 }
 
 // ---- Campaign --------------------------------------------------------------
+
+TEST_F(SPMenus, CampaignPageOpensTheSaveMenuWithNoLoadPendingAndItsFirstRowSelected)
+{
+    ZT_SaveGame::Test_Reset();
+    ZT_SaveGame::SetManualLoadSlot(2);
+    ASSERT_EQ(ZT_SaveGame::GetSelectedIndex(), 0);
+    Exec(L"Frontend.SinglePlayer.Campaign.OnInit");
+    EXPECT_EQ(ZT_SaveGame::GetManualLoadSlot(), ZT_SaveGame::kuNoSlot);
+    EXPECT_EQ(ZT_SaveGame::GetSelectedIndex(), 1); // the campaign's load list without saves: below its header
+    Exec(L"Frontend.SinglePlayer.Campaign.OnUpdate");
+    EXPECT_EQ(ZT_SaveGame::GetSelectedIndex(), 1);
+    EXPECT_EQ(ZT_SaveGame::GetManualLoadSlot(), ZT_SaveGame::kuNoSlot);
+    ZT_SaveGame::Test_Reset();
+}
+
+TEST_F(SPMenus, RewardsContinueGoesOnOnlyFromAWonSinglePlayerMissionWithASuccessor)
+{
+    struct Case
+    {
+        unsigned int uMode;
+        bool bSinglePlayer;
+        unsigned int uMission;
+        bool bWon;
+        bool bManualExit;
+        bool bNext;
+    } const axCases[] = {
+        {GAMEMODE_CAMPAIGN, true, kauLevels[2], true, false, true},
+        {GAMEMODE_CAMPAIGN, true, kauLevels[4], true, false, false}, // the last mission
+        {GAMEMODE_CAMPAIGN, true, kauLevels[2], false, false, false},
+        {GAMEMODE_CAMPAIGN, true, kauLevels[2], true, true, false},
+        {GAMEMODE_CAMPAIGN, false, kauLevels[2], true, false, false}, // networked co-op
+        {GAMEMODE_SURVIVAL, true, kauLevels[2], true, false, false},
+        {GAMEMODE_CAMPAIGN, true, 0x9999u, true, false, false},       // not in the list
+        {GAMEMODE_CAMPAIGN, true, 0, true, false, false},
+    };
+    ZT_FrontEnd_Rewards_Neighbours const xDefault;
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        ZT_Settings::s_bIsSinglePlayer = rxCase.bSinglePlayer;
+        ZT_Settings::SetBaseMissionHashID(rxCase.uMission);
+        ZT_Game::GetFinishingPlayingState()->SetResult(rxCase.bWon, 0);
+        ZT_FrontEnd_InGame_MissionComplete::SetManualExit(rxCase.bManualExit);
+        EXPECT_EQ(xDefault.ShouldContinueToNextMission(), rxCase.bNext) << rxCase.uMode << " " << rxCase.uMission;
+    }
+    ZT_Game::GetFinishingPlayingState()->SetResult(false, 0);
+    ZT_FrontEnd_InGame_MissionComplete::SetManualExit(false);
+}
 
 TEST_F(SPMenus, ContinueStartsTheCurrentCampaignMissionOnlyWhenThereIsOne)
 {

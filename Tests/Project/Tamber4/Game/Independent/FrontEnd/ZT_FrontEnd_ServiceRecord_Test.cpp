@@ -1,6 +1,7 @@
 // The service record: the root page's emblems, badges and game-mode names,
 // and the medals and ribbons pages (grid selection and paging, progress
 // and its printing, new marks, order, the description's checked format).
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -327,6 +328,9 @@ TEST_F(FrontEndServiceRecordTest, OnlyEarnedMedalsAreNewAndSelectingOneMarksItVi
     EXPECT_EQ(Medals::GetMaxLevels(), 6);
     EXPECT_EQ(Run(L"Frontend.Medals.TotalMedalCollectionPercentage"), L"33%");
     EXPECT_EQ(Run(L"Frontend.ServiceRecord.IsNew.Medal"), L"1");
+    // The main menu's service-record badge shows it too.
+    ZT_FrontEnd_Main::AddCommands();
+    EXPECT_EQ(Run(L"Frontend.Main.IsNew.ServiceRecord"), L"1");
 
     m_xWorld.m_xWidgets[Medals::kuGrid] = 0;
     Run(L"Frontend.Medals.OnUpdate");
@@ -336,6 +340,7 @@ TEST_F(FrontEndServiceRecordTest, OnlyEarnedMedalsAreNewAndSelectingOneMarksItVi
     EXPECT_EQ(m_xWorld.m_xViewed, std::set<unsigned int>{kuFirstMedal + 1});
     EXPECT_EQ(Medals::GetNumNewMedals(), 0);
     EXPECT_EQ(Run(L"Frontend.Medals.IsGridMedalNew 1"), L"0");
+    EXPECT_EQ(Run(L"Frontend.Main.IsNew.ServiceRecord"), L"0");
     // The badge keeps the last build's count after the list is freed.
     Run(L"Frontend.Medals.OnDeInit");
     EXPECT_EQ(Run(L"Frontend.ServiceRecord.IsNew.Medal"), L"0");

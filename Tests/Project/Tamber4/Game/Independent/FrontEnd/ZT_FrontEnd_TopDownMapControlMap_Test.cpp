@@ -1,3 +1,5 @@
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TopDownMapControlMap.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
@@ -56,6 +58,35 @@ TEST(FrontEndControlMaps, MapsJoinTheManagerOnceAndLeaveOnlyWhileTheyHaveMapping
     Menu::Shutdown();
     EXPECT_EQ(Tolva_PriorityControlManager::GetNumEntries(), uEntries - 2);
     EXPECT_EQ(Map::GetMap().GetNumActions(), 0u);
+    Tolva_PriorityControlManager::Shutdown();
+}
+TEST(FrontEndControlMaps, TheCareerStatisticsAndResultsPagesSwitchTheMenuMapAndReadItsAxis)
+{
+    using Menu = ZT_FrontEnd_AdditionalGUIMenuControlMap;
+    ZT_FrontEnd_ServiceRecord_Neighbours const xRecord;
+    ZT_FrontEnd_SPMenus_Neighbours const xMenus;
+    auto const Requested = [] {
+        unsigned int const uEntry = Tolva_PriorityControlManager::FindPriorityListEntry(&Menu::GetMap());
+        return uEntry < Tolva_PriorityControlManager::GetNumEntries() && Tolva_PriorityControlManager::GetEntry(uEntry).m_bRequestedActive;
+    };
+    // Each page's default reaches the one map: on when it opens, off when it closes.
+    for (int i = 0; i < 2; ++i)
+    {
+        if (i == 0)
+            ZT_FrontEnd_ServiceRecord_Neighbours().SetAdditionalControlMapActive(true);
+        else
+            ZT_FrontEnd_SPMenus_Neighbours().SetAdditionalControlMapActive(true);
+        EXPECT_EQ(PriorityOf(&Menu::GetMap()), 0x5FFFFFFFu) << i;
+        EXPECT_TRUE(Requested()) << i;
+        EXPECT_EQ(xRecord.GetScrollAxis(), 0.0f); // no input
+        EXPECT_EQ(xMenus.GetMenuScrollAxis(), 0.0f);
+        if (i == 0)
+            ZT_FrontEnd_ServiceRecord_Neighbours().SetAdditionalControlMapActive(false);
+        else
+            ZT_FrontEnd_SPMenus_Neighbours().SetAdditionalControlMapActive(false);
+        EXPECT_FALSE(Requested()) << i;
+    }
+    Menu::Shutdown();
     Tolva_PriorityControlManager::Shutdown();
 }
 } // namespace zt_frontend_controlmaps_test

@@ -1,6 +1,7 @@
 // The scope and binocular pages: the depth of field's fade-in and floor,
 // the magnification readout, the scope's readout timers, and the effects
 // leaving with the page.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_Core_FSFXTestSupport.h"
@@ -214,5 +215,27 @@ TEST_F(ScopePages, ReadoutsStayUpForTheDisplayTime)
     ExecScope(L"ZT.HUD.Scope.OnUpdate");
     EXPECT_FALSE(ZT_HUD_Scope::IsDisplayingAmmo());
     EXPECT_EQ(ExecScope(L"ZT.HUD.Scope.DisplayAmmo"), L"ZT.HUD.Scope.DisplayAmmo: false");
+}
+
+TEST_F(ScopePages, TheGaugesRifleReadoutShowsTheScopesAmmunition)
+{
+    ExecScope(L"ZT.HUD.Scope.OnInit");
+    m_xWorld.bActor = false;
+    m_xWorld.fFrameTime = 2.0f;
+    ZT_HUD_GaugeNeighbours xGauges;
+    ZT_HUD_Scope::DisplayStanceIcons();
+    ExecScope(L"ZT.HUD.Scope.OnUpdate"); // the stance readout has 1 s left
+    // Low: the ammunition shows and the stance keeps its time.
+    xGauges.DisplayScopeAmmo(true);
+    EXPECT_TRUE(ZT_HUD_Scope::IsDisplayingAmmo());
+    ExecScope(L"ZT.HUD.Scope.OnUpdate");
+    EXPECT_FALSE(ZT_HUD_Scope::IsDisplayingStance());
+    EXPECT_TRUE(ZT_HUD_Scope::IsDisplayingAmmo());
+    // Not low: a showing stance readout starts over with it.
+    ZT_HUD_Scope::DisplayStanceIcons();
+    ExecScope(L"ZT.HUD.Scope.OnUpdate");
+    xGauges.DisplayScopeAmmo(false);
+    ExecScope(L"ZT.HUD.Scope.OnUpdate");
+    EXPECT_TRUE(ZT_HUD_Scope::IsDisplayingStance());
 }
 } // namespace zt_hud_scopepages_test

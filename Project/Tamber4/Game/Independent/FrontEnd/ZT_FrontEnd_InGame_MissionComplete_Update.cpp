@@ -1,0 +1,152 @@
+// The mission-complete page's frame step (the epilogue partner's row, the
+// rows of players who left, the results list's scrolling), its continue
+// request and the survival's command posts defended.
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
+
+#include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZT_FrontEnd_InGame_MissionComplete_UpdateLocal
+{
+namespace
+{
+constexpr unsigned int kuUpdateMenuPage = 0x0033155Fu; // "Menu"
+constexpr unsigned int kuCommandPostFormat = 0xA5752DFFu;
+constexpr unsigned int kuNoPlayerGuid = 999;
+
+ZT_FrontEnd_SPMenus_Neighbours& UpdateWorld() { return ZT_FrontEnd_SPMenus_Neighbours::Get(); }
+
+bool IsLobbyPlayer(unsigned int uGuid)
+{
+    for (unsigned int u = 0; u < ZT_FrontEnd_InGame_MissionComplete::kuNumLobbyPlayers; ++u)
+    {
+        unsigned int uPlayer = 0;
+        if (UpdateWorld().GetLobbyPlayerGuid(u, uPlayer) && uPlayer == uGuid)
+            return true;
+    }
+    return false;
+}
+
+bool UpdateHelp(bool bHelp, char const* szHelp)
+{
+    if (bHelp)
+        Tolva_CommandConsole::Printf("%s", szHelp);
+    return bHelp;
+}
+} // namespace
+} // namespace ZT_FrontEnd_InGame_MissionComplete_UpdateLocal
+
+unsigned int ZT_FrontEnd_InGame_MissionComplete::GetPlayerIndexFromGuid(unsigned int uGuid)
+{
+    ZT_FrontEnd_SPMenus_Neighbours const& rxWorld = ZT_FrontEnd_InGame_MissionComplete_UpdateLocal::UpdateWorld();
+    if (!rxWorld.HasLobby())
+        return 0;
+    for (unsigned int u = 0; u < kuNumLobbyPlayers; ++u)
+    {
+        unsigned int uPlayer = 0;
+        if (rxWorld.GetLobbyPlayerGuid(u, uPlayer) && uPlayer == uGuid)
+            return u;
+    }
+    return kuNumPlayerRows;
+}
+
+void ZT_FrontEnd_InGame_MissionComplete::SetPlayerSurvivalData(ZT_StatTracker::LobbySurvivalStatData const& rxMessage)
+{
+    unsigned int const uIndex = GetPlayerIndexFromGuid(rxMessage.m_uPlayerGuid);
+    if (uIndex >= kuNumPlayerRows)
+        return;
+    ZT_MissionCompleteData& rxRow = s_axMissionCompleteData[uIndex];
+    rxRow.m_ucAccuracy = rxMessage.m_ucAccuracy;
+    rxRow.m_ucDowns = rxMessage.m_ucIncapacitations;
+    rxRow.m_ucDeaths = rxMessage.m_ucDeaths;
+    rxRow.m_ucRevives = rxMessage.m_ucResuscitations;
+    rxRow.m_usRank = rxMessage.m_ucRank;
+    rxRow.m_usHeadShotKills = rxMessage.m_usHeadShots;
+    rxRow.m_usKills = rxMessage.m_usKills;
+    rxRow.m_uScore = rxMessage.m_uSurvivalXP;
+    rxRow.m_uBestSurvivalScore = rxMessage.m_uPreviousBest;
+    rxRow.m_fLongestKill = rxMessage.m_fLongestShot;
+    rxRow.m_uGuid = rxMessage.m_uPlayerGuid;
+}
+
+void ZT_FrontEnd_InGame_MissionComplete::Update()
+{
+    FollowEpiloguePartner();
+    DropDepartedPlayers();
+    ScrollResultsList();
+}
+
+void ZT_FrontEnd_InGame_MissionComplete::FollowEpiloguePartner()
+{
+    unsigned int uGuid = 0;
+    if (IsCurrentMissionEpilogue() && ZT_FrontEnd_InGame_MissionComplete_UpdateLocal::UpdateWorld().GetLobbyPlayerGuid(1, uGuid))
+        s_axMissionCompleteData[1].m_uGuid = uGuid;
+}
+
+void ZT_FrontEnd_InGame_MissionComplete::DropDepartedPlayers()
+{
+    using namespace ZT_FrontEnd_InGame_MissionComplete_UpdateLocal;
+    // Without a lobby nobody can leave: the local player's row stays.
+    if (!UpdateWorld().HasLobby())
+        return;
+    for (ZT_MissionCompleteData& rxRow : s_axMissionCompleteData)
+        if (rxRow.m_uGuid != kuNoPlayerGuid && !IsLobbyPlayer(rxRow.m_uGuid))
+            rxRow.Reset();
+}
+
+void ZT_FrontEnd_InGame_MissionComplete::ScrollResultsList()
+{
+    ZT_FrontEnd_SPMenus_Neighbours& rxWorld = ZT_FrontEnd_InGame_MissionComplete_UpdateLocal::UpdateWorld();
+    float fOffset = 0.0f, fMaxOffset = 0.0f;
+    if (!rxWorld.GetResultsListScroll(fOffset, fMaxOffset))
+        return;
+    float const fMoved = fOffset + rxWorld.GetMenuScrollAxis() * rxWorld.GetFrameTime() * kfScrollSpeed;
+    // A list that fits shows from its start; a value that is not a number stays put.
+    float const fLimit = std::max(fMaxOffset, 0.0f);
+    if (std::isfinite(fMoved))
+        rxWorld.SetResultsListScroll(std::clamp(fMoved, 0.0f, fLimit));
+}
+
+struct ZT_FrontEnd_InGame_MissionComplete_UpdateCommands
+{
+    static bool OnUpdate(bool bHelp)
+    {
+        if (!bHelp)
+            ZT_FrontEnd_InGame_MissionComplete::Update();
+        return true;
+    }
+    static bool OnContinue(bool bHelp)
+    {
+        if (!bHelp)
+            ZT_Multiplayer_Game::SetForceSkipMatchEndTimeout();
+        return true;
+    }
+    static bool CommandPostDefended(bool bHelp)
+    {
+        using namespace ZT_FrontEnd_InGame_MissionComplete_UpdateLocal;
+        if (UpdateHelp(bHelp, "This function populates the number of command post defended"))
+            return true;
+        unsigned int uTotal = 0, uBreached = 0;
+        UpdateWorld().GetCommandPosts(uTotal, uBreached);
+        wchar_t const* const wszFormat = Tolva_HashedLocalisedText::IsValidString(kuUpdateMenuPage, kuCommandPostFormat)
+                                             ? Tolva_HashedLocalisedText::GetString(kuUpdateMenuPage, kuCommandPostFormat)
+                                             : nullptr;
+        if (wszFormat && Shared_GUIMenu_Utils::FormatHasConversions(wszFormat, "ii"))
+            Tolva_CommandConsole::Printf(wszFormat, static_cast<int>(uTotal - uBreached), static_cast<int>(uTotal));
+        return true;
+    }
+};
+
+void ZT_FrontEnd_InGame_MissionComplete::AddUpdateCommands()
+{
+    using C = ZT_FrontEnd_InGame_MissionComplete_UpdateCommands;
+    Tolva_CommandConsole::AddCmd(L"Frontend.InGame.MissionComplete.OnUpdate", &C::OnUpdate);
+    Tolva_CommandConsole::AddCmd(L"Frontend.InGame.MissionComplete.OnContinue", &C::OnContinue);
+    Tolva_CommandConsole::AddCmd(L"Frontend.InGame.MissionComplete.PopulateCommandPostDefended", &C::CommandPostDefended);
+}
