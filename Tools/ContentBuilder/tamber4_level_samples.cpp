@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_lightshaft_samples.h"
+#include "Tools/ContentBuilder/tamber4_skybox_samples.h"
 #include "Tools/ContentBuilder/tamber4_fsfx_samples.h"
 #include "Tools/ContentBuilder/tamber4_music_samples.h"
 #include "Tools/ContentBuilder/tamber4_dialogue_samples.h"
@@ -610,6 +611,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_AcousticSamples::WriteLevel(out);
     Tamber4_DialogueSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuDialogueBlock));
     Tamber4_FSFXSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuFSFXBlock));
+    Tamber4_SkyboxSamples::Write(out);
 }
 
 void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
