@@ -664,7 +664,8 @@ bool CountCrateRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rx
     if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
         return false;
     if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) == Tolva_ServerEntity_PhysicsObject::kusClassID &&
-        !Tamber4_CharacterSamples::IsCharacterGuid(rxHeader.m_auExtraWords[0]))
+        !Tamber4_CharacterSamples::IsCharacterGuid(rxHeader.m_auExtraWords[0]) &&
+        !Tamber4_SkyboxSamples::IsSkyboxGuid(rxHeader.m_auExtraWords[0]))
         ++s_uCrateRecords;
     return true;
 }

@@ -24,5 +24,8 @@ constexpr float kafLateOffset[3] = {-30.0f, -35.0f, 90.0f};
 // The entities the level holds for this sample: the two objects.
 constexpr unsigned int kuEntities = 2;
 
+// Whether a placement is one of the two (the level's crate count leaves them out).
+inline bool IsSkyboxGuid(unsigned int uGuid) { return uGuid == kuEarlyGuid || uGuid == kuLateGuid; }
+
 void Write(Tolva_Chunk_Stream& out);
 } // namespace Tamber4_SkyboxSamples
