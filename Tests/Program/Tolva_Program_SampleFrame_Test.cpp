@@ -390,4 +390,29 @@ TEST_F(Tolva_Program_SampleFrame, TheCharacterWearsItsHelmetOnItsHead)
     EXPECT_GE(xHelmet.uLeft + 2, xCloth.uLeft);
     EXPECT_LE(xHelmet.uRight, xCloth.uRight + 2);
 }
+// The level's sky asks for bloom, and the renderer's data file holds its
+// pipelines: the frame's list shows the bright pass from the lighting image
+// into the quarter-size target, then the pairs of blurs between the two
+// quarter-size targets (two pairs by default), each pass painting.
+TEST_F(Tolva_Program_SampleFrame, BloomBlursTheBrightPassOfTheLitImage)
+{
+    ASSERT_TRUE(s_bRan);
+    std::ifstream xIn(s_szBase + ".txt");
+    std::vector<std::string> axPasses;   // the bloom's targets, each with the image it painted from
+    std::string szLine, szTarget;
+    while (std::getline(xIn, szLine))
+    {
+        size_t const uColour = szLine.find("render pass 0: colour \"");
+        if (uColour != std::string::npos)
+            szTarget = szLine.substr(uColour + 23, szLine.find('"', uColour + 23) - uColour - 23);
+        size_t const uCopy = szLine.find("painted a copy of \"");
+        if (uCopy != std::string::npos && szTarget.rfind("g_xBloom", 0) == 0)
+            axPasses.push_back(szTarget + " from " + szLine.substr(uCopy + 19, szLine.find('"', uCopy + 19) - uCopy - 19));
+    }
+    std::string const szDown = "g_xBloomDownsampleRT_rtv_srv_0_0", szAux = "g_xBloomAuxiliaryRT_rtv_srv_0_0";
+    std::vector<std::string> const axExpected = {
+        szDown + " from s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]_rtv_srv_0_0",
+        szAux + " from " + szDown, szDown + " from " + szAux, szAux + " from " + szDown, szDown + " from " + szAux};
+    EXPECT_EQ(axExpected, axPasses);
+}
 } // namespace Tolva_Program_SampleFrame_Test_Local

@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_lightshaft_samples.h"
+#include "Tools/ContentBuilder/tamber4_skybox_samples.h"
 #include "Tools/ContentBuilder/tamber4_fsfx_samples.h"
 #include "Tools/ContentBuilder/tamber4_movie_controller_samples.h"
 #include "Tools/ContentBuilder/tamber4_music_samples.h"
@@ -615,6 +616,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_DialogueSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuDialogueBlock));
     Tamber4_FSFXSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuFSFXBlock));
     Tamber4_MovieControllerSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuMovieScreenBlock));
+    Tamber4_SkyboxSamples::Write(out);
 }
 
 void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
@@ -667,7 +669,8 @@ bool CountCrateRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rx
     if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
         return false;
     if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) == Tolva_ServerEntity_PhysicsObject::kusClassID &&
-        !Tamber4_CharacterSamples::IsCharacterGuid(rxHeader.m_auExtraWords[0]))
+        !Tamber4_CharacterSamples::IsCharacterGuid(rxHeader.m_auExtraWords[0]) &&
+        !Tamber4_SkyboxSamples::IsSkyboxGuid(rxHeader.m_auExtraWords[0]))
         ++s_uCrateRecords;
     return true;
 }

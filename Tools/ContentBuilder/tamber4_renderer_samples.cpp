@@ -20,6 +20,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
+#include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
@@ -218,6 +219,15 @@ void AddEnvironmentAndFullScreen(Pipelines& rx)
     }
 }
 
+// The effects drawn before tone mapping, each a full-screen pass into its
+// own half-float target: the bloom's bright-pass downsample and its two
+// blurs, the god rays' downsample and radial blur.
+void AddPreToneMapping(Pipelines& rx)
+{
+    for (unsigned int uHash : Tolva_PreToneMappingFSFX::kauPipelineHashes)
+        rx.FullScreen(uHash, kxHDR);
+}
+
 // The sun over the lighting target: the cascades' boxes, the last cascade
 // and the unshadowed sun as one triangle from the vertex index.
 void AddSunlight(Pipelines& rx)
@@ -307,6 +317,7 @@ bool Write(std::string const& rszRoot)
     AddSamplePipelines(xWriter);
     Pipelines xPipelines{xWriter.m_axPipelines};
     AddEnvironmentAndFullScreen(xPipelines);
+    AddPreToneMapping(xPipelines);
     AddSunlight(xPipelines);
     AddOmniLights(xPipelines);
     AddInstancedSkins(xPipelines);
@@ -336,6 +347,7 @@ int Check(std::string const& rszRoot)
                      xGroup.GetDataFile()->GetPipelineByHash(kuCompute) &&
                      xGroup.GetDataFile()->GetPipelineByHash(kuCopyGamma) &&
                      xGroup.GetDataFile()->GetPipelineByHash(kuEnvironment) &&
+                     xGroup.GetDataFile()->GetPipelineByHash(Tolva_PreToneMappingFSFX::kauPipelineHashes[0]) &&
                      xGroup.GetDataFile()->GetPipelineByHash(Tolva_GetHashID(Tolva_RUVO_QuadRenderer::kaszPipelineNames[0])) &&
                      xGroup.GetDataFile()->GetPipelineByHash(Tolva_RUVO_InstancedSkinRenderer::kauOpaquePipelineHashes[0]) &&
                      xGroup.GetDataFile()->m_axShaders.size() == 15;

@@ -5,6 +5,7 @@
 //
 // Threads: any (constants only).
 #include "Tools/ContentBuilder/tamber4_fsfx_samples.h"
+#include "Tools/ContentBuilder/tamber4_skybox_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
@@ -99,8 +100,10 @@ constexpr unsigned int kuAnimalBodies = Tamber4_AnimalSamples::kuEntities;
 // counted awake or asleep.
 constexpr unsigned int kuVehicleBodies = Tamber4_VehicleSamples::kuVehicles - Tamber4_VehicleSamples::kuStaticVehicles;
 constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies + kuPickupBodies + kuAnimalBodies + kuVehicleBodies;
-// The soldiers show the character model too (an animation instance each).
-constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldiers + kuPlayerActors;
+// The soldiers show the character model too (an animation instance each),
+// and so do the skybox objects.
+constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldiers + kuPlayerActors +
+                                              Tamber4_SkyboxSamples::kuEntities;
 // The entities beside the bodies: the objective marker, the proxy volume,
 // the point lights, the light shaft, the gamescene nodes, the game's gamescene markup (a
 // node, a spline and an attractor), the timeline that hands out the
@@ -123,8 +126,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // the command post, the game volume triggers, airlock and timelapse, the
 // search trigger and damage volume at the container prop, the snuff-box
 // spawners, the kill and controlled zones, the door's sound controller, the
-// music's start volume and trigger, the guard's line's timeline and the
-// two player start points.
+// music's start volume and trigger, the guard's line's timeline, the
+// two player start points and the two skybox objects.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_LightShaftSamples::kuEntities + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_GamesceneMarkupSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_GameMarkupSamples::kuEntities +
@@ -153,6 +156,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities +
                                          Tamber4_AcousticSamples::kuEntities + Tamber4_MusicSamples::kuEntities +
                                          Tamber4_DialogueSamples::kuEntities + Tamber4_CutsceneSamples::kuEntities +
+                                         Tamber4_SkyboxSamples::kuEntities +
                                          Tamber4_PlayerSpawnSamples::kuEntities + Tamber4_FSFXSamples::kuEntities +
                                          Tamber4_MovieControllerSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
@@ -173,5 +177,6 @@ constexpr unsigned int kuSoldiersAlertAtStart = 1 + Tamber4_DefendSamples::kuSol
 // escort's follower's, which turns left along its path as it sets off.
 constexpr unsigned int kuReactionsAtStart = kuSoldiersAlertAtStart + 1;
 constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains;
-constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart + kuPlayerActors;
+constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart + kuPlayerActors +
+                                                     Tamber4_SkyboxSamples::kuEntities;
 } // namespace Tamber4_SampleLevelFigures

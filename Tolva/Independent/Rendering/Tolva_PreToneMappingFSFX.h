@@ -23,7 +23,7 @@ struct Tolva_HDRBloomSettings
     // Cutoff and strength from the sky.
     void UpdateStrengthAndCutoff();
 
-    bool m_bEnabled = false;
+    bool m_bEnabled = true;
     float m_fCutoff = 0.0f;
     float m_fStrength = 0.0f;
     float m_fThird = 1.0f;

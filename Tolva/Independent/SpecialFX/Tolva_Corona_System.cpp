@@ -20,11 +20,11 @@ Tolva_DynamicBVH<Tolva_Corona> g_xCoronaBVH;
 std::vector<Tolva_Corona*> g_apxCoronaList;
 bool g_bCoronaListHasChanged = false;
 
-Tolva_Bounding_Box CoronaBox(Tolva_Corona& rxCorona)
-{
+// A lambda rather than a function, so that the tree's refit inlines it.
+constexpr auto CoronaBox = [](Tolva_Corona& rxCorona) {
     Tolva_Vector_3 const xHalf(rxCorona.m_fSize, rxCorona.m_fSize, rxCorona.m_fSize);
     return Tolva_Bounding_Box(rxCorona.m_xPosition - xHalf, rxCorona.m_xPosition + xHalf);
-}
+};
 
 // All zero (no texture drawn is index 0's business) but the maximum angle.
 void ZeroCorona(Tolva_Corona& rxCorona)
@@ -151,7 +151,7 @@ void Tolva_Corona_System::Render()
     // Split by the middle of the boxes, which falls back to halving by count
     // where the tree would grow deeper than a walk can follow.
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
-    g_xCoronaBVH.CreateOrDeferredRefit(g_apxCoronaList, uFrame, &CoronaBox, Tolva_DynamicBVH<Tolva_Corona>::Split::BoxMiddle);
+    g_xCoronaBVH.CreateOrDeferredRefit(g_apxCoronaList, uFrame, CoronaBox, Tolva_DynamicBVH<Tolva_Corona>::Split::BoxMiddle);
     Platform_RenderStart();
     // The camera's frustum, then the occlusion test, asked again of a
     // visible node only every 15 to 25 frames.

@@ -47,6 +47,8 @@ public:
     static unsigned int GetSkyboxObjectsToDraw(bool bLate, Tolva_ClientEntity_PhysicalObject* apxOut[kuMaxSkyboxObjects]);
     // Draws a pass's objects for the current camera.
     static void RenderSkyboxObjects(bool bLate);
+    // The skybox objects drawn so far (one per object, pass and camera).
+    static unsigned int GetNumSkyboxObjectDraws() { return s_uNumSkyboxObjectDraws; }
     // Whether the sky objects' particles are drawn.
     static bool IsSkyboxVisible() { return s_bSkyboxVisible; }
     static void SetSkyboxVisible(bool bVisible) { s_bSkyboxVisible = bVisible; }
@@ -155,6 +157,7 @@ private:
     static inline Tolva_ClientEntity_PhysicalObject* s_apxSkyboxObjects[kuMaxSkyboxObjects] = {};
     static inline unsigned int s_uNumSkyboxObjects = 0;
     static inline bool s_bNeedToSortSkyboxObjects = false;
+    static inline unsigned int s_uNumSkyboxObjectDraws = 0;
     static float s_afColour[3];
     static float s_fOrientation;
     static Tolva_String s_axTextures[kuNumTextures];

@@ -80,6 +80,7 @@ void Tolva_Skybox::RenderSkyboxObjects(bool bLate)
         Tolva_Vector_3 const xCamera = Tolva_Camera::GetCurrentCamera().m_xPosition;
         for (unsigned int u = 0; u < uCount; ++u)
             apxObjects[u]->RenderInSkybox(xCamera, s_afObjectColour[0], s_afObjectColour[1], s_afObjectColour[2]);
+        s_uNumSkyboxObjectDraws += uCount;
     }
     Tolva_Render::SetSkyboxRendering(false);
 }

@@ -83,11 +83,14 @@ TEST_F(Tolva_Skybox_ObjectsTest, EachCameraInUseDrawsTheObjectsUnderTheSkyboxFla
     ASSERT_TRUE(Tolva_Camera::SetNumberOfCameras(2));
     Tolva_Camera::SelectCamera(0);
     PO& rxLate = Make(12);
+    unsigned int const uDrawsBefore = Tolva_Skybox::GetNumSkyboxObjectDraws();
     Tolva_Skybox::RenderSkyboxObjects(false);   // nothing early
     EXPECT_EQ(0u, Tolva_Camera::GetCameraIndex());
     EXPECT_EQ(0u, rxLate.GetRenderInstance().GetColour());
+    EXPECT_EQ(uDrawsBefore, Tolva_Skybox::GetNumSkyboxObjectDraws());
     Tolva_Skybox::RenderSkyboxObjects(true);
     EXPECT_EQ(1u, Tolva_Camera::GetCameraIndex());
+    EXPECT_EQ(uDrawsBefore + 2u, Tolva_Skybox::GetNumSkyboxObjectDraws()) << "one draw per camera";
     EXPECT_EQ(0xFF000000u, rxLate.GetRenderInstance().GetColour() & 0xFF000000u);
     EXPECT_FALSE(Tolva_Render::IsSkyboxRendering());
     Tolva_Camera::SelectCamera(0);

@@ -141,6 +141,7 @@
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -303,6 +304,7 @@ unsigned int s_uLastVIPWalks = 0;
 unsigned int s_uLastTurretMounts = 0;
 unsigned int s_uLastStancesSet = 0;
 unsigned int s_uLastSceneryBursts = 0;
+unsigned int s_uLastSkyboxDraws = 0;
 unsigned int s_uLastValidations = 0;
 // The searches started and patrol nodes used up to the last second's line.
 unsigned int s_uLastSquadSearches = 0;
@@ -680,6 +682,8 @@ void PrintSquads()
     Tolva_CommandConsole::Printf("Particle effects: %u live", Tolva_PFX_System::GetNumEffects());
     Tolva_CommandConsole::Printf("Light shafts: %u pooled, %u in view", Tolva_LightShaft_System::GetNumPooledLightShafts(),
                                  Tolva_LightShaft_System::GetNumShaftsWalked());
+    Tolva_CommandConsole::Printf("Skybox: %u objects, %u drawn", Tolva_Skybox::GetNumSkyboxObjects(),
+                                 SinceLastLine(Tolva_Skybox::GetNumSkyboxObjectDraws(), s_uLastSkyboxDraws));
 }
 
 // The level's wind: the server's speed and the client affector's force;

@@ -24,6 +24,9 @@ ZT_Actor_GhostImageHandler::~ZT_Actor_GhostImageHandler()
         s_pxActiveBuddyGhostImage = nullptr;
     if (m_bHasSkinEffect)
         rxWorld.DestroySkinEffect(m_uActorGuid);
+    // The effect goes before the model it covers.
+    m_xProjectData.SetSkinEffect(nullptr, true);
+    m_xProjectData.SetAnimation(nullptr);
     delete m_pxGhostAnimation;
     m_xMarker.ReleaseElements();
 }
@@ -40,8 +43,9 @@ void ZT_Actor_GhostImageHandler::PostCreateInitialise()
         m_pxGhostAnimation = new Tolva_Animation(xActor.uHierarchyHash);
         m_pxGhostAnimation->SetOwnerGuid(m_uActorGuid);
     }
+    m_xProjectData.SetAnimation(m_pxGhostAnimation);
     if (!m_bHasSkinEffect && m_pxGhostAnimation)
-        m_bHasSkinEffect = rxWorld.CreateSkinEffect(m_uActorGuid, *m_pxGhostAnimation);
+        m_bHasSkinEffect = rxWorld.CreateSkinEffect(m_uActorGuid, m_xProjectData);
     m_bEnabled = rxWorld.GhostImagesEnabled();
     m_iForcedUpdates = 2;
 }

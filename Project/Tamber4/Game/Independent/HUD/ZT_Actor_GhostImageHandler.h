@@ -18,6 +18,7 @@
 // Threads: main thread, except ThreadedUpdate (the actor's worker), which
 // only copies the actor's pose into the ghost and reads what Update wrote
 // outside the threaded step.
+#include "Project/Tamber4/Game/Independent/Animation/ZT_Animation_ProjectData.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Marker.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -60,6 +61,8 @@ public:
     unsigned int GetActorGuid() const { return m_uActorGuid; }
     Tolva_Animation const* GetGhostAnimation() const { return m_pxGhostAnimation; }
     bool HasSkinEffect() const { return m_bHasSkinEffect; }
+    // The ghost's game data: its model and the skin effect made for it.
+    ZT_Animation_ProjectData const& GetProjectData() const { return m_xProjectData; }
     Tolva_Vector_3 const& GetGhostPosition() const { return m_vGhostPosition; }
     bool IsEnabled() const { return m_bEnabled; }
     bool IsVisible() const { return m_bVisible; }
@@ -75,6 +78,7 @@ private:
 
     unsigned int m_uActorGuid;
     Tolva_Animation* m_pxGhostAnimation = nullptr;
+    ZT_Animation_ProjectData m_xProjectData;
     bool m_bHasSkinEffect = false;
     ZT_HUD_LKP_Marker m_xMarker;
     Tolva_Vector_3 m_vGhostPosition;
@@ -126,8 +130,10 @@ public:
     virtual bool GhostImagesEnabled();
     virtual float GetGameTimeStep();
 
-    // Makes the ghost's skin effect from its blueprint; false without it.
-    virtual bool CreateSkinEffect(unsigned int uActorGuid, Tolva_Animation& rxGhost);
+    // Makes the ghost's skin effect from its blueprint in the ghost's project
+    // data (which holds the ghost's model and outlives the effect); false
+    // without it.
+    virtual bool CreateSkinEffect(unsigned int uActorGuid, ZT_Animation_ProjectData& rxProjectData);
     virtual void DestroySkinEffect(unsigned int uActorGuid);
     virtual void TriggerSkinEffect(unsigned int uActorGuid, bool bReverse, float fSpeed, bool bHold);
     virtual void ResetSkinEffect(unsigned int uActorGuid);

@@ -1,8 +1,8 @@
 // The ghost images' skin effects by default: one effect per actor's ghost,
-// made from the ghost blueprint (type 0xBE07CD4E, 0x8DA90F41), kept by the
-// actor's guid until its ghost handler lets it go (before it frees the
-// ghost's model). While the effect covers the ghost, the ghost draws through
-// the effect's project data.
+// made from the ghost blueprint (type 0xBE07CD4E, 0x8DA90F41) in the ghost
+// handler's project data, which is found by the actor's guid until the
+// handler lets it go (before it frees the ghost's model). While the effect
+// covers the ghost, the ghost draws through that project data.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_GhostImageHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Animation/ZT_Animation_ProjectData.h"
@@ -23,11 +23,11 @@ namespace
 constexpr unsigned int kuGhostSkinEffectType = 0xBE07CD4Eu;
 constexpr unsigned int kuGhostSkinEffectBlueprint = 0x8DA90F41u;
 
-// A ghost's effect and the project data its model draws through.
+// A ghost's project data (its handler's), which holds its effect and its
+// model and which the model draws through.
 struct GhostSkinEffect
 {
-    std::unique_ptr<ZT_SkinEffect> m_pxEffect;
-    std::unique_ptr<ZT_Animation_ProjectData> m_pxProjectData;
+    ZT_Animation_ProjectData* m_pxProjectData = nullptr;
 };
 
 // Looked up by guid only; never walked.
@@ -49,7 +49,7 @@ GhostSkinEffect* FindGhostEntry(unsigned int uActorGuid)
 ZT_SkinEffect* FindGhostSkinEffect(unsigned int uActorGuid)
 {
     GhostSkinEffect const* const pxEntry = FindGhostEntry(uActorGuid);
-    return pxEntry ? pxEntry->m_pxEffect.get() : nullptr;
+    return pxEntry ? pxEntry->m_pxProjectData->GetSkinEffect() : nullptr;
 }
 
 // The ghost draws through the project data while the effect covers it; a
@@ -59,7 +59,7 @@ void RefreshGhostRenderer(GhostSkinEffect const& rxEntry, bool bLettingGo)
     Tolva_Animation* const pxGhost = rxEntry.m_pxProjectData->GetAnimation();
     if (!pxGhost)
         return;
-    Tolva_SortedRender_CustomRenderer* const pxOurs = rxEntry.m_pxProjectData.get();
+    Tolva_SortedRender_CustomRenderer* const pxOurs = rxEntry.m_pxProjectData;
     Tolva_SortedRender_CustomRenderer* const pxCurrent = pxGhost->GetCustomRenderer();
     if (pxCurrent && pxCurrent != pxOurs)
         return;
@@ -76,18 +76,16 @@ void RefreshGhostRenderer(unsigned int uActorGuid)
 
 using namespace ZT_Actor_GhostImage_SkinEffects_Local;
 
-bool ZT_Actor_GhostImage_Neighbours::CreateSkinEffect(unsigned int uActorGuid, Tolva_Animation& rxGhost)
+bool ZT_Actor_GhostImage_Neighbours::CreateSkinEffect(unsigned int uActorGuid, ZT_Animation_ProjectData& rxProjectData)
 {
-    std::unique_ptr<ZT_SkinEffect> pxEffect = ZT_SkinEffect::CreateFromBlueprint(
-        Tolva_Blueprint_System::GetBlueprintByHashID(kuGhostSkinEffectType, kuGhostSkinEffectBlueprint), &rxGhost);
-    if (!pxEffect)
+    Tolva_Blueprint const* const pxBlueprint =
+        Tolva_Blueprint_System::GetBlueprintByHashID(kuGhostSkinEffectType, kuGhostSkinEffectBlueprint);
+    if (!pxBlueprint || !rxProjectData.GetAnimation())
         return false;
     DestroySkinEffect(uActorGuid);
-    GhostSkinEffect& rxEntry = GhostSkinEffects()[uActorGuid];
-    rxEntry.m_pxEffect = std::move(pxEffect);
-    rxEntry.m_pxProjectData = std::make_unique<ZT_Animation_ProjectData>();
-    rxEntry.m_pxProjectData->SetAnimation(&rxGhost);
-    rxEntry.m_pxProjectData->SetSkinEffect(rxEntry.m_pxEffect.get());
+    if (!rxProjectData.CreateSkinEffectFromBlueprint(*pxBlueprint, rxProjectData.GetAnimation()))
+        return false;
+    GhostSkinEffects()[uActorGuid].m_pxProjectData = &rxProjectData;
     return true;
 }
 
@@ -97,6 +95,7 @@ void ZT_Actor_GhostImage_Neighbours::DestroySkinEffect(unsigned int uActorGuid)
     if (xIt == GhostSkinEffects().end())
         return;
     RefreshGhostRenderer(xIt->second, true);
+    xIt->second.m_pxProjectData->SetSkinEffect(nullptr, true);
     GhostSkinEffects().erase(xIt);
 }
 

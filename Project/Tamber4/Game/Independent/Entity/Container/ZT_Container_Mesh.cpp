@@ -64,7 +64,7 @@ ZT_ClientContainerInstance_Mesh::~ZT_ClientContainerInstance_Mesh()
     if (Tolva_Animation* const pxAnimation = GetAnimation())
         if (pxAnimation->GetCustomRenderer() == &m_xProjectData)
             pxAnimation->SetCustomRenderer(nullptr);
-    m_pxSkinEffect.reset();
+    m_xProjectData.SetSkinEffect(nullptr, true);
 }
 
 void ZT_ClientContainerInstance_Mesh::RegisterMeshOverrides()
@@ -89,15 +89,13 @@ void ZT_ClientContainerInstance_Mesh::Initialise(Tolva_ClientContainerInstance_C
     m_bTagDriven = rxFields.bTagDriven;
     m_bRespectsMaterialOverrides = rxFields.bRespectsMaterialOverrides;
     // A model made again takes a new effect; the one it has stays.
-    if (m_pxSkinEffect && m_pxSkinEffect->GetAnimation() == GetAnimation())
+    m_xProjectData.SetAnimation(GetAnimation());
+    if (ZT_SkinEffect const* const pxEffect = m_xProjectData.GetSkinEffect(); pxEffect && pxEffect->GetAnimation() == GetAnimation())
         return;
     if (rxFields.uSkinEffectHash != 0)
         SetSkinEffectFromHash(rxFields.uSkinEffectHash, rxFields.bSkinEffectTrigger);
     else
-    {
-        m_pxSkinEffect.reset();
-        m_xProjectData.SetSkinEffect(nullptr);
-    }
+        m_xProjectData.SetSkinEffect(nullptr, true);
 }
 
 void ZT_ClientContainerInstance_Mesh::SetSkinEffectFromHash(unsigned int uHash, bool bTrigger)
@@ -107,13 +105,11 @@ void ZT_ClientContainerInstance_Mesh::SetSkinEffectFromHash(unsigned int uHash, 
         Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Container_Mesh::kuSkinEffectBlueprintType, uHash);
     if (!pxAnimation || !pxBlueprint)
     {
-        m_pxSkinEffect.reset();
-        m_xProjectData.SetSkinEffect(nullptr);
+        m_xProjectData.SetSkinEffect(nullptr, true);
         m_bSkinEffectTrigger = false;
         return;
     }
-    m_pxSkinEffect = ZT_SkinEffect::CreateFromBlueprint(pxBlueprint, pxAnimation);
-    m_xProjectData.SetSkinEffect(m_pxSkinEffect.get());
+    m_xProjectData.CreateSkinEffectFromBlueprint(*pxBlueprint, pxAnimation);
     m_bSkinEffectTrigger = bTrigger;
     if (!m_bTagDriven)
         TriggerSkinEffect(bTrigger);
@@ -122,29 +118,20 @@ void ZT_ClientContainerInstance_Mesh::SetSkinEffectFromHash(unsigned int uHash, 
 
 void ZT_ClientContainerInstance_Mesh::TriggerSkinEffect(bool bReverse)
 {
-    if (!m_pxSkinEffect)
-        return;
-    m_pxSkinEffect->SetState(bReverse ? ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_COMPLETE : ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF);
-    m_pxSkinEffect->SetProgress(bReverse ? 1.0f : 0.0f);
-    m_pxSkinEffect->UpdateTransition();
-    if (bReverse)
-        m_pxSkinEffect->TriggerReverse(1.0f, true);
-    else
-        m_pxSkinEffect->Trigger(1.0f, true);
+    m_xProjectData.TriggerSkinEffect(bReverse, 1.0f);
 }
 
 void ZT_ClientContainerInstance_Mesh::ResetSkinEffect()
 {
-    if (!m_pxSkinEffect)
-        return;
-    m_pxSkinEffect->ResetToOff();
+    m_xProjectData.ResetSkinEffect();
 }
 
 void ZT_ClientContainerInstance_Mesh::UpdateSkinEffect(bool bOn)
 {
-    if (!m_pxSkinEffect)
+    ZT_SkinEffect const* const pxEffect = m_xProjectData.GetSkinEffect();
+    if (!pxEffect)
         return;
-    bool const bIdle = m_pxSkinEffect->GetState() == ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF;
+    bool const bIdle = pxEffect->GetState() == ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF;
     if (bOn && bIdle)
         TriggerSkinEffect(m_bSkinEffectTrigger);
     else if (!bOn && !bIdle)
@@ -154,18 +141,18 @@ void ZT_ClientContainerInstance_Mesh::UpdateSkinEffect(bool bOn)
 void ZT_ClientContainerInstance_Mesh::OnTick()
 {
     Tolva_ClientContainerInstance_Mesh::OnTick();
-    if (!m_pxSkinEffect)
+    ZT_SkinEffect* const pxEffect = m_xProjectData.GetSkinEffect();
+    if (!pxEffect)
         return;
-    bool const bEffected = m_pxSkinEffect->UpdateForType();
+    bool const bEffected = pxEffect->UpdateForType();
     Tolva_Animation* const pxAnimation = GetAnimation();
     // While the effect covers the model it draws through the sorted passes.
     if (bEffected && pxAnimation)
         pxAnimation->SetAlpha(0.9999f, false);
-    if (m_pxSkinEffect->GetState() != ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF)
-        if (ZT_PFX_SkinEffect* const pxParticles = m_pxSkinEffect->GetPFXEffect())
+    if (pxEffect->GetState() != ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_OFF)
+        if (ZT_PFX_SkinEffect* const pxParticles = pxEffect->GetPFXEffect())
             pxParticles->UpdatePosition(pxAnimation);
     m_xProjectData.SetAnimation(pxAnimation);
-    m_xProjectData.SetSkinEffect(m_pxSkinEffect.get());
     if (pxAnimation)
         pxAnimation->SetCustomRenderer(m_xProjectData.HasAnyCustomRendersActive() ? &m_xProjectData : nullptr);
 }

@@ -74,7 +74,7 @@ public:
     // Back to idle (off, progress 0).
     void ResetSkinEffect();
 
-    ZT_SkinEffect* GetSkinEffect() const { return m_pxSkinEffect.get(); }
+    ZT_SkinEffect* GetSkinEffect() const { return m_xProjectData.GetSkinEffect(); }
     ZT_Animation_ProjectData const& GetProjectData() const { return m_xProjectData; }
     bool GetSkinEffectTrigger() const { return m_bSkinEffectTrigger; }
     bool IsTagDriven() const { return m_bTagDriven; }
@@ -85,8 +85,8 @@ public:
     static void RegisterMeshOverrides();
 
 private:
-    std::unique_ptr<ZT_SkinEffect> m_pxSkinEffect;
-    // The model's custom renderer while its skin effect is in effect.
+    // The instance's skin effect (made from its blueprint, so the project
+    // data's own) and the model's custom renderer while it is in effect.
     ZT_Animation_ProjectData m_xProjectData;
     bool m_bSkinEffectTrigger = false;
     bool m_bTagDriven = false;

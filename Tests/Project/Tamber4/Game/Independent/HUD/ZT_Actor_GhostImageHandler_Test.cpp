@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_GhostImageHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_GhostImage.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Marker_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -83,7 +84,7 @@ public:
     bool IsCoop() override { return bCoop; }
     bool GhostImagesEnabled() override { return true; }
     float GetGameTimeStep() override { return kfDt; }
-    bool CreateSkinEffect(unsigned int, Tolva_Animation&) override { return true; }
+    bool CreateSkinEffect(unsigned int, ZT_Animation_ProjectData&) override { return true; }
     void PlaceGhost(unsigned int, Tolva_Animation&, Tolva_Vector_3 const&) override { ++iPlaced; }
     void AddToRenderList(Tolva_Animation&) override { ++iRendered; }
     bool MayRenderGhosts() override { return true; }
@@ -255,10 +256,12 @@ TEST_F(ZT_Actor_GhostImageTest, SoundOncePerShowingAndSurvivalRule)
     ZT_Actor_GhostImageHandler xRemote(kuActor + 1);
     xRemote.PostCreateInitialise();
     EXPECT_EQ(xRemote.GetGhostAnimation(), nullptr);
+    EXPECT_FALSE(xRemote.HasSkinEffect()) << "no model, no effect";
     m_xWorld.xActor.bIsLocalPlayer = true;
     ZT_Actor_GhostImageHandler xLocal(kuActor + 2);
     xLocal.PostCreateInitialise();
     EXPECT_NE(xLocal.GetGhostAnimation(), nullptr);
+    EXPECT_EQ(xLocal.GetProjectData().GetAnimation(), xLocal.GetGhostAnimation()) << "the ghost's project data holds it";
 }
 
 TEST_F(ZT_Actor_GhostImageTest, BuddyGhostIsTinted)
@@ -306,10 +309,16 @@ TEST(ZT_Actor_GhostImageSkinEffects, TheDefaultAnswersKeepOneEffectPerActor)
     Tolva_Blueprint_System::Initialise();
     ZT_Actor_GhostImage_Neighbours xDefaults;
     Tolva_Animation xGhost;
+    ZT_Animation_ProjectData xGhostData;   // the handler's
     constexpr unsigned int kuActor = 15320u;
-    EXPECT_FALSE(xDefaults.CreateSkinEffect(kuActor, xGhost)) << "no ghost blueprint";
+    xGhostData.SetAnimation(&xGhost);
+    EXPECT_FALSE(xDefaults.CreateSkinEffect(kuActor, xGhostData)) << "no ghost blueprint";
     tolva_testblueprints::Add(0xBE07CD4Eu, 0x8DA90F41u);
-    ASSERT_TRUE(xDefaults.CreateSkinEffect(kuActor, xGhost));
+    ZT_Animation_ProjectData xNoModel;
+    EXPECT_FALSE(xDefaults.CreateSkinEffect(kuActor, xNoModel)) << "no ghost model";
+    ASSERT_TRUE(xDefaults.CreateSkinEffect(kuActor, xGhostData));
+    ASSERT_NE(xGhostData.GetSkinEffect(), nullptr) << "made in the ghost's project data";
+    EXPECT_EQ(xGhostData.GetSkinEffect()->GetAnimation(), &xGhost);
     EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 1u);
     EXPECT_EQ(xGhost.GetCustomRenderer(), nullptr) << "off: the ghost draws as usual";
     xDefaults.TriggerSkinEffect(kuActor, false, 8.0f, false);
@@ -325,6 +334,7 @@ TEST(ZT_Actor_GhostImageSkinEffects, TheDefaultAnswersKeepOneEffectPerActor)
     EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 3u);
     xDefaults.DestroySkinEffect(kuActor);
     EXPECT_EQ(xGhost.GetCustomRenderer(), nullptr) << "let go: the ghost keeps no renderer of a gone effect";
+    EXPECT_EQ(xGhostData.GetSkinEffect(), nullptr) << "the effect goes with the letting go";
     EXPECT_EQ(xDefaults.GetSkinEffectState(kuActor), 1u);
     EXPECT_FALSE(xDefaults.IsSkinEffectCovering(kuActor));
     Tolva_Blueprint_System::Shutdown();

@@ -283,6 +283,13 @@ TEST_F(ClientPartsTest, ASkinEffectFromItsBlueprintRunsOnThePartsTicks)
     pxMesh->ResetSkinEffect();
     pxMesh->OnTick();
     EXPECT_EQ(pxMesh->GetAnimation()->GetCustomRenderer(), nullptr) << "idle: the skin renderer draws it";
+    // The project data holds the model and the effect it made; a blueprint
+    // that is not there takes the effect away and clears the stored flag.
+    EXPECT_EQ(pxMesh->GetProjectData().GetAnimation(), pxMesh->GetAnimation());
+    EXPECT_EQ(pxMesh->GetProjectData().GetSkinEffect(), pxMesh->GetSkinEffect());
+    pxMesh->SetSkinEffectFromHash(kuEffect + 1u, true);
+    EXPECT_EQ(pxMesh->GetSkinEffect(), nullptr);
+    EXPECT_FALSE(pxMesh->GetSkinEffectTrigger());
     Tolva_Timers::Test_Reset();
 }
 
