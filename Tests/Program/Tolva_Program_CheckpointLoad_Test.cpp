@@ -119,4 +119,125 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
     std::filesystem::remove_all(kszNoLoadHome);
     std::filesystem::remove(kszScript);
 }
+// The server-side state of every actor in a frame (place, health, stance,
+// enemy type, the item in its hand) and the frame line past its hash (the
+// statistics and the game objects' health): what the checkpoint holds. The
+// client halves are rebuilt by the load (their animation poses and update
+// counts start again), so the world hash, which covers them, is not compared.
+std::map<unsigned int, std::string> RestoredState(std::vector<std::string> const& raxLines)
+{
+    std::map<unsigned int, std::string> xStates;
+    unsigned int uFrame = 0;
+    for (std::string const& rxLine : raxLines)
+    {
+        char acHash[32] = {};
+        if (std::sscanf(rxLine.c_str(), "World: frame %u hash %31s", &uFrame, acHash) == 2)
+        {
+            size_t const uTail = rxLine.find(" xp ");
+            xStates[uFrame] = uTail == std::string::npos ? std::string() : rxLine.substr(uTail);
+            continue;
+        }
+        if (rxLine.rfind("World: actor ", 0) != 0 || !uFrame)
+            continue;
+        size_t const uClient = rxLine.find(", ", rxLine.find(" enemy type "));
+        size_t const uHand = rxLine.find("in hand ");
+        xStates[uFrame] += "\n" + rxLine.substr(0, uClient);
+        if (uHand != std::string::npos)
+            xStates[uFrame] += rxLine.substr(uHand, rxLine.find(',', uHand) - uHand);
+    }
+    return xStates;
+}
+
+// The sample touches up to the load's frame, then those after the
+// checkpoint's moment brought forward to follow the restored world.
+void WriteTouchesResumedAfterTheLoad(std::string const& szPath, unsigned int uLoadFrame, unsigned int uShift)
+{
+    std::ifstream xIn(TOLVA_TAMBER4_TOUCH_SCRIPT);
+    std::ofstream xOut(szPath);
+    std::string szLine;
+    while (std::getline(xIn, szLine))
+    {
+        unsigned int uFrame = 0;
+        char acRest[128] = {};
+        if (std::sscanf(szLine.c_str(), "%u %127[^\n]", &uFrame, acRest) != 2)
+            continue;
+        if (uFrame <= uLoadFrame)
+            xOut << szLine << '\n';
+        else if (uFrame > uLoadFrame + uShift)
+            xOut << uFrame - uShift << ' ' << acRest << '\n';
+    }
+}
+
+// The world frame on which the line was printed (0 when it was not).
+unsigned int FrameOf(std::vector<std::string> const& raxLines, std::string const& szLine)
+{
+    unsigned int uFrame = 0, uLast = 0;
+    for (std::string const& rxLine : raxLines)
+    {
+        char acHash[32] = {};
+        if (std::sscanf(rxLine.c_str(), "World: frame %u hash %31s", &uFrame, acHash) == 2)
+            uLast = uFrame;
+        else if (rxLine == szLine)
+            return uLast + 1;
+    }
+    return 0;
+}
+
+// The first run's checkpoint of the third objective (the newest autosave)
+// loaded by a second run that makes no autosaves of its own (its level
+// start's and first objectives' would take the rotating slots first): the
+// world from the load on is the checkpoint's, and the mission carries on
+// from it to its end, the objectives after the checkpoint completing there.
+TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMissionCarriesOn)
+{
+    std::string const szHome = kszFirstHome + "-resumed";
+    std::string const szTouches = kszScript + "-resumed";
+    std::filesystem::remove_all(szHome);
+    int iStatus = -1;
+    std::vector<std::string> const axUnbroken =
+        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome, 150, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
+    ASSERT_EQ(iStatus, 0);
+    unsigned int const uCheckpointFrame = FrameOf(axUnbroken, "Objective 3: completed");
+    ASSERT_GT(uCheckpointFrame, 0u);
+
+    // The load's yes at host frame 141; the checkpoint was taken 5 host
+    // frames later in the first run's touches.
+    WriteTouchesResumedAfterTheLoad(szTouches, 141, 5);
+    std::vector<std::string> const axLoad = {"140:Frontend.InGame.Pause.OnLoadGame", "140:Frontend.SaveGame.SetSelectedSaveIndex 1",
+                                             "140:Frontend.SaveGame.LoadSelectedGame", "141:GUIMenu.Messagebox.AcceptXButtonYes"};
+    std::string szCommand = Command(szHome, 290, szTouches, axLoad);
+    szCommand.insert(szCommand.rfind(" 2>&1"), " noautosave");
+    std::vector<std::string> const axResumed = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
+    ASSERT_EQ(iStatus, 0);
+    for (std::string const& rxLine : axResumed)
+        EXPECT_EQ(rxLine.find("checkpoint refused"), std::string::npos) << rxLine;
+
+    // The first frame after the yes is the checkpoint's frame of the first run.
+    size_t const uYes = Find(axResumed, "> GUIMenu.Messagebox.AcceptXButtonYes");
+    ASSERT_LT(uYes, axResumed.size());
+    std::map<unsigned int, std::string> const xBefore = RestoredState(std::vector<std::string>(axResumed.begin(), axResumed.begin() + uYes));
+    ASSERT_FALSE(xBefore.empty());
+    unsigned int const uLoadedFrame = xBefore.rbegin()->first + 1;
+    std::map<unsigned int, std::string> const xResumed = RestoredState(axResumed), xFirst = RestoredState(axUnbroken);
+    ASSERT_EQ(xResumed.count(uLoadedFrame), 1u);
+    ASSERT_EQ(xFirst.count(uCheckpointFrame), 1u);
+    EXPECT_NE(xBefore.rbegin()->second, xFirst.at(uCheckpointFrame));
+    EXPECT_EQ(xResumed.at(uLoadedFrame), xFirst.at(uCheckpointFrame));
+
+    // Its objectives are the checkpoint's: the third was complete there, and
+    // the fourth and fifth complete after the load, then the mission ends.
+    EXPECT_EQ(Find(axResumed, "Objective 3: completed"), axResumed.size());
+    size_t uPrevious = uYes;
+    for (std::string const& rxLine : {"Objective 4: completed", "Objective 5: completed", "Mission: ended in success"})
+    {
+        SCOPED_TRACE(rxLine);
+        size_t const uAt = Find(axResumed, rxLine);
+        ASSERT_LT(uAt, axResumed.size());
+        EXPECT_GT(uAt, uPrevious);
+        EXPECT_EQ(std::count(axResumed.begin(), axResumed.end(), rxLine), 1);
+        uPrevious = uAt;
+    }
+    std::filesystem::remove_all(szHome);
+    std::filesystem::remove(szTouches);
+}
 } // namespace Tolva_Program_CheckpointLoad_Test_Local

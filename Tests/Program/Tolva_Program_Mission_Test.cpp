@@ -3,6 +3,7 @@
 // its end: the mission's objectives complete in their order (reach the
 // ledge, eliminate the soldier ahead, hold the ledge), each once, and the
 // mission ends in success after the last; the run still ends by itself.
+// The defence starts a wave of soldiers through the spawn manager.
 // The picture of a frame in play (read back with libpng) shows the HUD over
 // the world: the reticle at the screen's centre, the ammunition readouts.
 #include "Tests/Program/Tolva_Program_PNG.h"
@@ -69,6 +70,25 @@ TEST_F(Tolva_Program_Mission, TheObjectivesCompleteInOrderAndTheMissionEndsInSuc
         uPrevious = uAt;
     }
     EXPECT_EQ(std::count_if(s_axLines.begin(), s_axLines.end(), [](std::string const& rxLine) { return rxLine.rfind("Mission: ", 0) == 0; }), 1);
+}
+
+// The eliminated soldier's block starts the wave: the spawn manager's
+// container is switched on and the manager answers its second
+// reinforcement call (the first is the level's at 2 s) as the ledge's
+// defence begins, between the fourth and fifth objectives.
+TEST_F(Tolva_Program_Mission, TheDefenceStartsTheSoldierWave)
+{
+    ASSERT_FALSE(s_axLines.empty());
+    auto const it = std::find_if(s_axLines.begin(), s_axLines.end(), [](std::string const& rxLine) {
+        return rxLine.rfind("Spawn managers: 2 reinforcement calls answered, ", 0) == 0;
+    });
+    ASSERT_NE(it, s_axLines.end());
+    size_t const uWave = static_cast<size_t>(it - s_axLines.begin());
+    EXPECT_GT(uWave, Find("Objective 4: completed"));
+    EXPECT_LT(uWave, Find("Objective 5: completed"));
+    EXPECT_EQ(std::count_if(s_axLines.begin(), s_axLines.end(),
+                            [](std::string const& rxLine) { return rxLine.rfind("Spawn managers: ", 0) == 0; }),
+              2);
 }
 
 TEST_F(Tolva_Program_Mission, TheFramesPictureShowsTheHUDOverTheWorld)

@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_volume_trigger_samples.h"
+#include "Tools/ContentBuilder/tamber4_wave_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
@@ -66,6 +67,7 @@ void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
         O::AddObjectiveMessage(rxBlock, O::kusMsgComplete, kuEliminateGuid);
         O::AddObjectiveMessage(rxBlock, O::kusMsgReady, kuDefendGuid);
         AddRestart(rxBlock, kuDefendTimelineGuid);
+        Tamber4_WaveSamples::AddWave(rxBlock);
         return;
     }
     O::AddObjectiveMessage(rxBlock, O::kusMsgComplete, kuDefendGuid);
@@ -90,5 +92,6 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock, unsigned short 
     Tamber4_VolumeTriggerSamples::WriteGameTrigger(out, kuReachTriggerGuid, kafReachBox, kuReachMask, ZT_Player_Manager::kuStandInActorGuid,
                                                    static_cast<unsigned short>(usFirstBlock + kuBlockReached));
     WriteDefendTimeline(out, static_cast<unsigned short>(usFirstBlock + kuBlockDefended));
+    Tamber4_WaveSamples::Write(out);
 }
 } // namespace Tamber4_MissionSamples

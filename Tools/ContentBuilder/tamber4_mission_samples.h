@@ -21,13 +21,16 @@
 // Blocks (kuBlocks, in this order): reached (complete the first objective,
 // ready the second), eliminated (complete the second, ready the third,
 // restart the defend timeline; the shot soldier sends it as it dies) and
-// defended (complete the third).
+// defended (complete the third). The eliminated block also starts the wave
+// of soldiers (Tamber4_WaveSamples).
 //
 // The HUD page also carries the mission's reticle: a small square image of
 // kuReticleARGB at the page's centre (AddReticle), over the world where the
 // player's camera aims.
 //
 // Threads: the builder's main thread.
+#include "Tools/ContentBuilder/tamber4_wave_samples.h"
+
 class Tolva_Chunk_Stream;
 class Tolva_GUIMenu_Menu_Page;
 class Tolva_StaticMessageBlock;
@@ -54,7 +57,7 @@ constexpr unsigned int kuBlockEliminated = 1;
 constexpr unsigned int kuBlockDefended = 2;
 constexpr unsigned int kuBlocks = 3;
 // The entities the level holds for this sample.
-constexpr unsigned int kuEntities = 2 * kuObjectives + 2;
+constexpr unsigned int kuEntities = 2 * kuObjectives + 2 + Tamber4_WaveSamples::kuEntities;
 
 // The reticle: id, colour, and its square's side on the 1024 x 768 page.
 constexpr unsigned int kuReticleID = 0x5A4B8010u;

@@ -30,6 +30,19 @@ bool MayPlace(Tolva_EntityHashTable<T> const& rxList, unsigned int uGuid, unsign
     }
     return true;
 }
+
+namespace
+{
+// A client class built only from its server half's create message (it has
+// no record of its own): a load asks the server half for that message, so
+// the client half comes back with the restored state and reports its later
+// changes as the level's did.
+bool IsBuiltFromCreateMessage(unsigned short usClassID)
+{
+    Tolva_EntityClass_Registration_Client const* const pxClient = Tolva_EntityClass_Registry::GetClientRegistration(usClassID);
+    return pxClient && !pxClient->pfnCreateFromChunkStream && pxClient->pfnCreateFromCreateMessage;
+}
+} // namespace
 } // namespace Tolva_Chunk_Entity_Local
 
 void Tolva_Chunk_Entity::RegisterHandlers()
@@ -90,8 +103,8 @@ bool Tolva_Chunk_Entity::Process(Tolva_Chunk_Header const& rxHeader, char const*
             return false;
         if (!Project_ProcessClientEntities(pcData))
         {
-            if (usClassID == kusLookAtTriggerClassID)
-                Tolva_Entity_System::SendRequestCreateMessage(uGuid, kusLookAtTriggerClassID);
+            if (usClassID == kusLookAtTriggerClassID || Tolva_Chunk_Entity_Local::IsBuiltFromCreateMessage(usClassID))
+                Tolva_Entity_System::SendRequestCreateMessage(uGuid, usClassID);
             else
             {
                 Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(pcData), uSize);

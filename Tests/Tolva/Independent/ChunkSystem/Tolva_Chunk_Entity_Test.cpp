@@ -170,6 +170,34 @@ TEST_F(Tolva_ChunkEntityTest, FlagsChooseTheHalves)
     EXPECT_EQ(Tolva_Entity_System::GetLastRequestCreateGuid(), 6000u);
 }
 
+// A client half that only its server half's create message can build (no
+// record constructor) is asked for, as the look-at trigger's is; one with a
+// record constructor reads the record and asks nothing.
+TEST_F(Tolva_ChunkEntityTest, ClientHalvesWithoutARecordAreAskedForFromTheServer)
+{
+    constexpr unsigned short kusBannerClass = 13;
+    Tolva_EntityClass_Registry::RegisterServerClass(kusBannerClass, [](unsigned int uGuid) -> Tolva_Entity_Server* {
+        return new tolva_chunk_entity_test::Crate(uGuid);
+    });
+    Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusBannerClass, "banner", nullptr,
+                                                          [](Tolva_Message const*) -> Tolva_Entity* { return nullptr; }, nullptr, false);
+    unsigned char const aucRecord[8] = {5, 0, 0, 0, 0xEE, 0xFF, 0xC0, 0};
+    char const* pcRecord = reinterpret_cast<char const*>(aucRecord);
+
+    unsigned int const uRequests = Tolva_Entity_System::GetRequestCreateCount();
+    Tolva_Chunk_Header xBanner = Header(6100u, 0, 8);
+    xBanner.m_auExtraWords[1] = kusBannerClass;
+    EXPECT_TRUE(Tolva_Chunk_Entity::Process(xBanner, pcRecord, 8));
+    EXPECT_NE(Tolva_Entity_Server::s_xList.FindEntity(6100u, true), nullptr);
+    EXPECT_EQ(Tolva_Entity_Renderable::s_xList.FindEntity(6100u, false), nullptr);
+    EXPECT_EQ(Tolva_Entity_System::GetRequestCreateCount(), uRequests + 1);
+    EXPECT_EQ(Tolva_Entity_System::GetLastRequestCreateGuid(), 6100u);
+
+    EXPECT_TRUE(Tolva_Chunk_Entity::Process(Header(6101u, 0, 8), pcRecord, 8));
+    EXPECT_NE(Tolva_Entity_Renderable::s_xList.FindEntity(6101u, true), nullptr);
+    EXPECT_EQ(Tolva_Entity_System::GetRequestCreateCount(), uRequests + 1);
+}
+
 TEST_F(Tolva_ChunkEntityTest, DamagedRecordsAndUnknownClassesAreRefused)
 {
     unsigned char const aucBadMarker[8] = {5, 0, 0, 0, 1, 2, 3, 4};

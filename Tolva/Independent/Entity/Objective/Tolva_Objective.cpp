@@ -308,6 +308,11 @@ bool Tolva_ServerEntity_Objective::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     }
     case kusMsgRequestClientUpdate:
+        // The entity system's create request has this identifier too: a
+        // client without the objective (after a load) asks for it, and only
+        // the create message can make its half; an update would find none.
+        if (pxMessage->usEntityClassification == GetClassID() && GetHasCreateMessage())
+            return Tolva_Entity_Server::HandleMessage(pxMessage);
         MakeClientUpdateMessage();
         return true;
     default:

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,44 @@ TEST_F(Tolva_ObjectiveTest, ClientHalfFollowsTheServer)
     Tolva_Entity_System::EndUpdate();
     EXPECT_EQ(nullptr, Client::s_xList.FindEntity(6000, true));
     EXPECT_EQ(0u, Client::GetSortedList().GetCount());
+    delete pxObjective;
+}
+
+// After a load the client half is gone: the entity system's create request
+// (the same identifier as the objective's update request, with the class)
+// brings it back with the server's state, not an update it cannot take.
+TEST_F(Tolva_ObjectiveTest, CreateRequestRebuildsAMissingClientHalf)
+{
+    using namespace tolva_objective_test;
+    static std::vector<std::string> s_xChanges;
+    s_xChanges.clear();
+    Client::s_pfnChangeCallbackFunction = [](Client*, bool bCreated, unsigned int uNew, unsigned int uOld, unsigned int, unsigned int) {
+        s_xChanges.push_back(std::to_string(bCreated) + " " + std::to_string(uOld) + ">" + std::to_string(uNew));
+    };
+    Server* const pxObjective = Make(6000, 1);
+    pxObjective->SetNumber(4);
+    Tolva_ObjectiveTestSupport::Activate(*pxObjective);
+    ASSERT_NE(nullptr, Client::s_xList.FindEntity(6000, true));
+    delete Client::s_xList.FindEntity(6000, true);
+    ASSERT_EQ(nullptr, Client::s_xList.FindEntity(6000, false));
+
+    Tolva_Message xRequest;
+    xRequest.usMsgID = Tolva_Entity_Server::kusMsgRequestCreate;
+    xRequest.uTargetGuid = 6000;
+    xRequest.uEntityGuid = Tolva_Network::GetClientID();   // the asking machine
+    xRequest.usEntityClassification = Server::kusClassID;
+    EXPECT_TRUE(pxObjective->HandleMessage(&xRequest));
+    Client* const pxClient = Client::s_xList.FindEntity(6000, true);
+    ASSERT_NE(nullptr, pxClient);
+    EXPECT_EQ(4u, pxClient->GetNumber());
+    EXPECT_EQ(1u, pxClient->GetState());
+    // Its later changes are reported as changes.
+    pxObjective->RequestObjectiveState(2);
+    pxObjective->MakeClientUpdateMessage();
+    EXPECT_EQ(2u, pxClient->GetState());
+    EXPECT_EQ((Log{"1 1>1", "1 1>1", "0 1>2"}), s_xChanges);
+    pxObjective->SetEntityActive(false);
+    Tolva_Entity_System::EndUpdate();
     delete pxObjective;
 }
 
