@@ -289,6 +289,7 @@ public:
     static void SetLocalPlayersProjectData(unsigned char const (&aucData)[20]);
     static void SetRegistered(bool bRegistered) { s_bRegistered = bRegistered; }
     static void SetAllowReturnToLobbyAfterGame(bool bAllow) { s_bAllowReturnToLobbyAfterGame = bAllow; }
+    static bool IsReturnToLobbyAfterGameAllowed() { return s_bAllowReturnToLobbyAfterGame; }
     static int GetGameCompletionStatus() { return s_eGameCompletionStatus; }
     static void JoinLobby(unsigned int uIndex);
     static void JoinLobbyInternal(Tolva_Lobby_ListEntry const& rxEntry);

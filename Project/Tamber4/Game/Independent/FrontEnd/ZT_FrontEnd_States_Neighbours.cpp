@@ -185,8 +185,6 @@ bool ZT_FrontEnd_Neighbours::IsSinglePlayer() { return ZT_Settings::s_bIsSingleP
 void ZT_FrontEnd_Neighbours::SetSinglePlayer() { ZT_Settings::s_bIsSinglePlayer = true; }
 bool ZT_FrontEnd_Neighbours::IsCoop() { return ZT_Settings::IsCoop(); }
 bool ZT_FrontEnd_Neighbours::IsCoopCampaign() { return ZT_Settings::IsCampaignCoop(); }
-bool ZT_FrontEnd_Neighbours::IsAdversarialFrontEnd() { return false; }
-bool ZT_FrontEnd_Neighbours::LastLevelEndedSuccessfully() { return false; }
 void ZT_FrontEnd_Neighbours::ResetNonAdversarialSettings() {}
 void ZT_FrontEnd_Neighbours::SetGameTimeScaleToOne() { ZT_Game_Core::SetGlobalTimeScaleMultiplier(1.0f); }
 bool ZT_FrontEnd_Neighbours::IsNetLinkConnected() { return Tolva_NetLinkManager::IsConnected(1); }
@@ -209,19 +207,10 @@ void ZT_FrontEnd_Neighbours::ResetGameCore() { ZT_Core::Reset(); }
 // A network invitation waiting for the lobby page.
 bool ZT_FrontEnd_Neighbours::IsLobbyInvitePending() { return ZT_FrontEnd_Lobby2::IsRequested(); }
 bool ZT_FrontEnd_Neighbours::IsSecondLobbyRequestPending() { return ZT_FrontEnd_Lobby2::IsRequested(); }
-bool ZT_FrontEnd_Neighbours::IsLobbySystemInitialised() { return false; }
-bool ZT_FrontEnd_Neighbours::LobbyExists() { return false; }
-void ZT_FrontEnd_Neighbours::InitialiseLobbySystem() {}
-void ZT_FrontEnd_Neighbours::ShutdownLobbySystem() {}
-void ZT_FrontEnd_Neighbours::ResetLobbySystem() {}
-int ZT_FrontEnd_Neighbours::UpdateLobbySystem() { return 0; }
-bool ZT_FrontEnd_Neighbours::LobbyAllowsReturnAfterGame() { return false; }
 // Without a lobby: not connected and not in state 19, so the load finishes.
 bool ZT_FrontEnd_Neighbours::LobbyAllowsLoadingToFinish() { return true; }
 void ZT_FrontEnd_Neighbours::SetupOnlineHostGame() {}
 void ZT_FrontEnd_Neighbours::ApplyOnlineConfiguration() { ZT_FrontEnd_Multiplayer::ApplyOnlineConfigData(); }
-void ZT_FrontEnd_Neighbours::ClearLobbyErrors() {}
-void ZT_FrontEnd_Neighbours::SetMultiplayerEndGameState(int) {}
 // The front end's scene entities take their blueprints and initialise; the
 // multiplayer game's shut-down and the network's readiness for messages
 // belong to the lobby (not built).
@@ -268,7 +257,6 @@ void ZT_FrontEnd_Neighbours::EndProfileLoad()
 }
 void ZT_FrontEnd_Neighbours::ReportFirstDLCUse() {}
 void ZT_FrontEnd_Neighbours::ClearStatistics() {}
-void ZT_FrontEnd_Neighbours::UpdateCanContinueCampaign() {}
 
 // ---- Core platform layer, rendering --------------------------------------------------------
 
