@@ -96,6 +96,11 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (0.00, -1.70, -14.00)", static_cast<unsigned>(iJoined)), 0);
     // The joiner answered that its player is connected: its match started.
     EXPECT_GE(xGroup.WaitFor(uHost, "Match: the match started for player 1001", static_cast<unsigned>(iJoined)), 0);
+    // The host's player is a networked one too: its info and actor reached
+    // the joiner, which prints where it stands (the slot-0 start point).
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: player 1000 at (0.00, 0.00, -14.00)"), 0);
+    for (std::string const& rszLine : xGroup.Lines(uJoiner))
+        EXPECT_EQ(rszLine.find("Match: player 9999999"), std::string::npos) << rszLine;
 
     xGroup.Kill(uJoiner);
     int const iLeft = xGroup.WaitFor(uHost, "Match: player 1001 left", static_cast<unsigned>(iJoined));

@@ -60,8 +60,9 @@ ZT_LanMatch_HostNeighbours g_xLanMatchHostNeighbours;
 void PrintPlayerPosition(unsigned int uGuid, Tolva_Vector_3 const* pxPosition)
 {
     if (pxPosition)
-        Tolva_CommandConsole::Printf("Match: player %u at (%.2f, %.2f, %.2f)", uGuid, static_cast<double>(pxPosition->x),
-                                     static_cast<double>(pxPosition->y), static_cast<double>(pxPosition->z));
+        // (+ 0.0 so that a zero the wire brought back negative prints as 0.00)
+        Tolva_CommandConsole::Printf("Match: player %u at (%.2f, %.2f, %.2f)", uGuid, static_cast<double>(pxPosition->x) + 0.0,
+                                     static_cast<double>(pxPosition->y) + 0.0, static_cast<double>(pxPosition->z) + 0.0);
     else
         Tolva_CommandConsole::Printf("Match: player %u has no actor", uGuid);
 }
@@ -253,6 +254,7 @@ void ZT_LanMatch::UpdateJoined()
     {
         Tolva_CommandConsole::Printf("Match: playing as player %u", Tolva_Network::GetClientID());
         s_bGuidReported = true;
+        TakeNetworkGuid();
     }
     // The loadout is confirmed once, for the guid the host gave this
     // machine: the host makes the player's info from it.

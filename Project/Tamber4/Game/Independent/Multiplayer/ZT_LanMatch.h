@@ -76,6 +76,14 @@ public:
     // the host, their actors; on a joiner, the copies the host sent).
     static void PrintPlayerPositions();
 
+    // The local player's guid: the network's guid of this machine's player
+    // in a match (the host's from the start, a joiner's once the host gave
+    // it), else uStandInGuid.
+    static unsigned GetLocalPlayerGuid(unsigned uStandInGuid);
+    // Whether this machine sets out to join a host (or has joined it): its
+    // player's actor and info are the host's.
+    static bool IsJoining() { return s_eRole == ROLE_JOIN && (s_eLink == LINK_CONNECTING || s_eLink == LINK_JOINED); }
+
     static void Test_Reset();
 
 private:
@@ -93,6 +101,7 @@ private:
     static void ReportHosting();
     static void UpdateJoined();
     static void EndSearch();
+    static void TakeNetworkGuid();
 
     static inline bool s_bRead = false;
     static inline Role s_eRole = ROLE_NONE;
