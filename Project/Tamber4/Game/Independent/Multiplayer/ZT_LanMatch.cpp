@@ -195,6 +195,7 @@ void ZT_LanMatch::ApplyToSettings()
         return;
     ZT_Settings::s_bExternalNetwork = true;
     ZT_Core::SetIsServer(eRole == ROLE_HOST);
+    AddShotCmds();
     if (eRole == ROLE_HOST)
     {
         // Joining machines look for hosts on the local network's port. The
@@ -223,6 +224,8 @@ void ZT_LanMatch::Update()
 {
     if (s_bHostingToReport)
         ReportHosting();
+    if (s_eRole == ROLE_HOST)
+        MakePlayersDamageable();
     if (s_eLink != LINK_CONNECTING && s_eLink != LINK_JOINED)
         return;
     if (!Tolva_Network::IsExternalNetworkActive() || Tolva_Network::IsServer())
@@ -323,6 +326,7 @@ void ZT_LanMatch::PrintPlayerPositions()
 
 void ZT_LanMatch::Test_Reset()
 {
+    RemoveShotCmds();
     if (s_bSearching)
         EndSearch();
     s_bRead = false;

@@ -84,6 +84,15 @@ public:
     // player's actor and info are the host's.
     static bool IsJoining() { return s_eRole == ROLE_JOIN && (s_eLink == LINK_CONNECTING || s_eLink == LINK_JOINED); }
 
+    // "Match.Shoot G D TYPE" (registered while a match is played): this
+    // machine's player hits player G's actor for D damage of the damage type
+    // TYPE, as one of its shots would ("Match: player A shoots player G for
+    // D damage"). False with a console line when either has no actor.
+    static bool Shoot(unsigned int uVictimPlayer, float fDamage, unsigned int uDamageType);
+    // Every machine's copy of an actor that took damage: a hit of one player
+    // by another prints "Match: player A hit player G: D damage, health H".
+    static void ReportDamage(unsigned int uVictimActor, unsigned int uSourceActor, float fDamageDealt, float fHealthAfter);
+
     static void Test_Reset();
 
 private:
@@ -102,6 +111,9 @@ private:
     static void UpdateJoined();
     static void EndSearch();
     static void TakeNetworkGuid();
+    static void AddShotCmds();
+    static void MakePlayersDamageable();
+    static void RemoveShotCmds();
 
     static inline bool s_bRead = false;
     static inline Role s_eRole = ROLE_NONE;
