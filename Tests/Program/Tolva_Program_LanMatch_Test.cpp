@@ -297,3 +297,51 @@ TEST(Tolva_Program_LanMatch, CorpusDatagramsChangeNothingOnTheHost)
     EXPECT_EQ(HashLines(xGroup.Lines(uFuzzed)), axQuiet);
     EXPECT_GE(xGroup.WaitFor(uFuzzed, "tamber4: ran 240 frames"), 0);
 }
+
+namespace Tolva_Program_LanMatch_Test_Local
+{
+// A process's lines that start with the text, in order.
+std::vector<std::string> LinesStartingWith(std::vector<std::string> const& axLines, std::string const& rszStart)
+{
+    std::vector<std::string> axFound;
+    for (std::string const& rszLine : axLines)
+        if (rszLine.rfind(rszStart, 0) == 0)
+            axFound.push_back(rszLine);
+    return axFound;
+}
+} // namespace Tolva_Program_LanMatch_Test_Local
+
+// The joiner's player shoots the host's twice (the shots wait for the
+// match); the host applies the hits, both machines print the same damage
+// lines, and the second hit reaches the score limit both were given: each
+// ends the match and prints the same scoreboard.
+TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    unsigned short const usPort = FreeLoopbackPort();
+    ASSERT_NE(usPort, 0u);
+    Tolva_Program_Processes xGroup;
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "score_host", 3000, {"10:ZT.Settings.ScoreLimit 50"}));
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
+    unsigned const uJoiner = xGroup.Start(MatchArguments(
+        "--join-match", usPort, "score_joiner", 3000,
+        {"10:ZT.Settings.ScoreLimit 50", "10:Match.Shoot 1000 25 sample_bullet_damage", "11:Match.Shoot 1000 25 sample_bullet_damage",
+         "12:Match.Shoot 1000 0 sample_bullet_damage", "13:Match.Shoot 1000"}));
+    std::string const szEnded = "Match: the match ended: player 1001 reached the score limit 50";
+    ASSERT_GE(xGroup.WaitFor(uJoiner, szEnded), 0);
+    ASSERT_GE(xGroup.WaitFor(uHost, szEnded), 0);
+    // The scoreboard's rows follow the end line on each machine.
+    ASSERT_GE(xGroup.WaitFor(uJoiner, "Match: scoreboard: player 1000 "), 0);
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: scoreboard: player 1000 "), 0);
+    std::vector<std::string> const axJoinerHits = LinesStartingWith(xGroup.Lines(uJoiner), "Match: player 1001 hit player 1000: ");
+    EXPECT_EQ(axJoinerHits, (std::vector<std::string>{"Match: player 1001 hit player 1000: 25.00 damage, health 75.00",
+                                                      "Match: player 1001 hit player 1000: 25.00 damage, health 50.00"}));
+    EXPECT_EQ(LinesStartingWith(xGroup.Lines(uHost), "Match: player 1001 hit player 1000: "), axJoinerHits);
+    std::vector<std::string> const axBoard = LinesStartingWith(xGroup.Lines(uJoiner), "Match: scoreboard: ");
+    EXPECT_EQ(axBoard, (std::vector<std::string>{"Match: scoreboard: player 1001 score 50, 2 hits, 0 kills, 0 deaths",
+                                                 "Match: scoreboard: player 1000 score 0, 0 hits, 0 kills, 0 deaths"}));
+    EXPECT_EQ(LinesStartingWith(xGroup.Lines(uHost), "Match: scoreboard: "), axBoard);
+    // A shot of no damage and one without its damage are refused with a line.
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: no shot at player 1000 (the damage must be above 0)"), 0);
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: \"Match.Shoot\" wants a player guid, a damage and a damage type"), 0);
+}

@@ -99,6 +99,7 @@ void ZT_LanMatch::ReadCommandLine()
         uPort = Tolva_NetworkUtilities::GetNetSocketDefaultPort();
         s_eRole = bHost ? ROLE_HOST : ROLE_JOIN;
         s_usPort = static_cast<unsigned short>(uPort);
+        AddShotCmds();
     }
 }
 
@@ -195,7 +196,6 @@ void ZT_LanMatch::ApplyToSettings()
         return;
     ZT_Settings::s_bExternalNetwork = true;
     ZT_Core::SetIsServer(eRole == ROLE_HOST);
-    AddShotCmds();
     if (eRole == ROLE_HOST)
     {
         // Joining machines look for hosts on the local network's port. The
@@ -226,6 +226,7 @@ void ZT_LanMatch::Update()
         ReportHosting();
     if (s_eRole == ROLE_HOST)
         MakePlayersDamageable();
+    FirePendingShots();
     if (s_eLink != LINK_CONNECTING && s_eLink != LINK_JOINED)
         return;
     if (!Tolva_Network::IsExternalNetworkActive() || Tolva_Network::IsServer())
@@ -287,6 +288,7 @@ void ZT_LanMatch::ReportPlayerJoined(unsigned uGuid, unsigned uAddress, unsigned
 
 void ZT_LanMatch::ReportMatchStarted(unsigned uGuid)
 {
+    s_uMatchStartedGuid = uGuid;
     Tolva_CommandConsole::Printf("Match: the match started for player %u", uGuid);
 }
 
@@ -342,6 +344,8 @@ void ZT_LanMatch::Test_Reset()
     s_bLoadoutConfirmed = false;
     s_bJoinConfirmedReported = false;
     s_bHostingToReport = false;
+    s_uMatchStartedGuid = ZT_Player::kuNoGuid;
+    ResetScores();
     if (&ZT_Server_Neighbours::Get() == &ZT_LanMatch_Local::g_xLanMatchHostNeighbours)
         ZT_Server_Neighbours::Install(nullptr);
 }

@@ -59,7 +59,60 @@ void ZT_LanMatch::RemoveShotCmds() { Tolva_CommandConsole::RemoveCmd(ZT_LanMatch
 
 bool ZT_LanMatch::Shoot(unsigned int uVictimPlayer, float fDamage, unsigned int uDamageType)
 {
-    using namespace ZT_LanMatch_Shots_Local;
+    if (!std::isfinite(fDamage) || fDamage <= 0.0f)
+    {
+        Tolva_CommandConsole::Printf("Match: no shot at player %u (the damage must be above 0)", uVictimPlayer);
+        return false;
+    }
+    if (s_bMatchOver)
+    {
+        Tolva_CommandConsole::Printf("Match: no shot at player %u (the match is over)", uVictimPlayer);
+        return false;
+    }
+    if (IsReadyToShoot(uVictimPlayer))
+        return FireShot(uVictimPlayer, fDamage, uDamageType);
+    if (s_uPendingShots >= kuMaxPendingShots)
+    {
+        Tolva_CommandConsole::Printf("Match: no shot at player %u (%u shots wait already)", uVictimPlayer, kuMaxPendingShots);
+        return false;
+    }
+    s_axPendingShots[s_uPendingShots++] = PendingShot{uVictimPlayer, fDamage, uDamageType};
+    Tolva_CommandConsole::Printf("Match: the shot at player %u waits for the match", uVictimPlayer);
+    return true;
+}
+
+// Both actors are on this machine and the victim is in the match: a joiner
+// once its join is confirmed, the host once it started the match for the
+// victim (its own player is in from the start).
+bool ZT_LanMatch::IsReadyToShoot(unsigned int uVictimPlayer)
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_ClientEntity_PlayerInfo const* const pxVictimInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uVictimPlayer, true);
+    if (!pxPlayer || !pxVictimInfo || !ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid()) ||
+        !ZT_ClientEntity_Actor::FindActor(pxVictimInfo->GetPuppetGuid()))
+        return false;
+    if (s_eRole == ROLE_JOIN)
+        return s_bJoinConfirmedReported;
+    return s_eRole != ROLE_HOST || uVictimPlayer == s_uMatchStartedGuid || uVictimPlayer == pxPlayer->GetPlayerGuid();
+}
+
+// Waiting shots go in the order they were asked for, each once it can.
+void ZT_LanMatch::FirePendingShots()
+{
+    unsigned int uKept = 0;
+    for (unsigned int u = 0; u < s_uPendingShots; ++u)
+    {
+        PendingShot const xShot = s_axPendingShots[u];
+        if (uKept == 0 && !s_bMatchOver && IsReadyToShoot(xShot.uVictim))
+            FireShot(xShot.uVictim, xShot.fDamage, xShot.uDamageType);
+        else
+            s_axPendingShots[uKept++] = xShot;
+    }
+    s_uPendingShots = uKept;
+}
+
+bool ZT_LanMatch::FireShot(unsigned int uVictimPlayer, float fDamage, unsigned int uDamageType)
+{
     ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
     ZT_ClientEntity_Actor const* const pxShooter = pxPlayer ? ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid()) : nullptr;
     ZT_ClientEntity_PlayerInfo const* const pxVictimInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uVictimPlayer, true);
@@ -68,11 +121,6 @@ bool ZT_LanMatch::Shoot(unsigned int uVictimPlayer, float fDamage, unsigned int 
     {
         Tolva_CommandConsole::Printf("Match: no shot at player %u (%s)", uVictimPlayer,
                                      !pxShooter ? "this machine's player has no actor" : "no other player's actor of that guid");
-        return false;
-    }
-    if (!std::isfinite(fDamage) || fDamage <= 0.0f)
-    {
-        Tolva_CommandConsole::Printf("Match: no shot at player %u (the damage must be above 0)", uVictimPlayer);
         return false;
     }
     // A hit of the shooter's own: the request goes to its actor's server
@@ -124,4 +172,5 @@ void ZT_LanMatch::ReportDamage(unsigned int uVictimActor, unsigned int uSourceAc
         return;
     Tolva_CommandConsole::Printf("Match: player %u hit player %u: %.2f damage, health %.2f", uSource, uVictim,
                                  static_cast<double>(fDamageDealt), static_cast<double>(fHealthAfter));
+    ReportHit(uSource, uVictim, fDamageDealt, fHealthAfter);
 }
