@@ -22,6 +22,14 @@
 //   "Match: the match started for player G"   (the host: G is connected)
 //   "Match: player G at (X, Y, Z)" / "Match: player G has no actor"
 //                                   (each second: every other machine's player)
+//   "Match: player A shoots player G for D damage" (Match.Shoot, below)
+//   "Match: player A hit player G: D damage, health H" (every machine)
+//   "Match: the match ended: ..." / "Match: scoreboard: ..." (the score limit)
+//
+// The players are networked: each machine's player has the network's guid
+// for it (the host's from the start, a joiner's once the host gave it: the
+// player is made again then, with no pairs of its own, as the host sends
+// its player info and actor).
 // Reasons are the network's disconnect reasons (Tolva_Network).
 //
 // There is no lobby: the host takes a joining machine into the running game
