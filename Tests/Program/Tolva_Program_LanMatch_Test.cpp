@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,12 +96,35 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     // The host spawned its actor at the start point its spawn system chose.
     EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (0.00, -1.70, -14.00)", static_cast<unsigned>(iJoined)), 0);
     // The joiner answered that its player is connected: its match started.
-    EXPECT_GE(xGroup.WaitFor(uHost, "Match: the match started for player 1001", static_cast<unsigned>(iJoined)), 0);
+    int const iStarted = xGroup.WaitFor(uHost, "Match: the match started for player 1001", static_cast<unsigned>(iJoined));
+    EXPECT_GE(iStarted, 0);
+    // From then on the joiner steers its actor: its copy of it came whole
+    // (not left at the origin), so the host's copy stays where it stands.
+    int iSteered = iStarted;
+    for (int i = 0; i < 4 && iSteered >= 0; ++i)
+    {
+        iSteered = xGroup.WaitFor(uHost, "Match: player 1001 at (", static_cast<unsigned>(iSteered) + 1);
+        ASSERT_GE(iSteered, 0);
+        EXPECT_EQ(xGroup.Lines(uHost)[static_cast<unsigned>(iSteered)].find("(0.00, 0.00, 0.00)"), std::string::npos);
+    }
     // The host's player is a networked one too: its info and actor reached
-    // the joiner, which prints where it stands (the slot-0 start point).
-    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: player 1000 at (0.00, 0.00, -14.00)"), 0);
+    // the joiner, which prints where it stands (by the slot-0 start point,
+    // where the joiner's actor stands as well: the two bodies may push each
+    // other a little).
+    int const iHostSeen = xGroup.WaitFor(uJoiner, "Match: player 1000 at (");
+    ASSERT_GE(iHostSeen, 0);
+    float afAt[3] = {};
+    ASSERT_EQ(std::sscanf(xGroup.Lines(uJoiner)[static_cast<unsigned>(iHostSeen)].c_str(), "Match: player 1000 at (%f, %f, %f)",
+                          &afAt[0], &afAt[1], &afAt[2]),
+              3);
+    EXPECT_NEAR(afAt[0], 0.0f, 0.5f);
+    EXPECT_NEAR(afAt[1], 0.0f, 0.5f);
+    EXPECT_NEAR(afAt[2], -14.0f, 0.5f);
     for (std::string const& rszLine : xGroup.Lines(uJoiner))
+    {
         EXPECT_EQ(rszLine.find("Match: player 9999999"), std::string::npos) << rszLine;
+        EXPECT_EQ(rszLine.find("create stream cut short"), std::string::npos) << rszLine;
+    }
 
     xGroup.Kill(uJoiner);
     int const iLeft = xGroup.WaitFor(uHost, "Match: player 1001 left", static_cast<unsigned>(iJoined));
