@@ -83,11 +83,21 @@ void ZT_LanMatch::EndMatch(unsigned int uGuid, unsigned int uLimit)
 
 void ZT_LanMatch::PrintScoreboard()
 {
+    // At most kuMaxScoreRows rows: each goes in after the rows ahead of it.
     ScoreRow axSorted[kuMaxScoreRows];
-    std::copy(s_axScores, s_axScores + s_uScoreRows, axSorted);
-    std::sort(axSorted, axSorted + s_uScoreRows, [](ScoreRow const& rxA, ScoreRow const& rxB) {
-        return rxA.uScore != rxB.uScore ? rxA.uScore > rxB.uScore : rxA.uGuid < rxB.uGuid;
-    });
+    for (unsigned int u = 0; u < s_uScoreRows; ++u)
+    {
+        ScoreRow const& rxRow = s_axScores[u];
+        unsigned int uAt = u;
+        for (; uAt > 0; --uAt)
+        {
+            ScoreRow const& rxAhead = axSorted[uAt - 1];
+            if (rxAhead.uScore > rxRow.uScore || (rxAhead.uScore == rxRow.uScore && rxAhead.uGuid < rxRow.uGuid))
+                break;
+            axSorted[uAt] = rxAhead;
+        }
+        axSorted[uAt] = rxRow;
+    }
     for (unsigned int u = 0; u < s_uScoreRows; ++u)
         Tolva_CommandConsole::Printf("Match: scoreboard: player %u score %u, %u hits, %u kills, %u deaths", axSorted[u].uGuid,
                                      axSorted[u].uScore, axSorted[u].uHits, axSorted[u].uKills, axSorted[u].uDeaths);
