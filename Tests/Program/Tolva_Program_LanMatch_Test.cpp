@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,7 +96,35 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     // The host spawned its actor at the start point its spawn system chose.
     EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (0.00, -1.70, -14.00)", static_cast<unsigned>(iJoined)), 0);
     // The joiner answered that its player is connected: its match started.
-    EXPECT_GE(xGroup.WaitFor(uHost, "Match: the match started for player 1001", static_cast<unsigned>(iJoined)), 0);
+    int const iStarted = xGroup.WaitFor(uHost, "Match: the match started for player 1001", static_cast<unsigned>(iJoined));
+    EXPECT_GE(iStarted, 0);
+    // From then on the joiner steers its actor: its copy of it came whole
+    // (not left at the origin), so the host's copy stays where it stands.
+    int iSteered = iStarted;
+    for (int i = 0; i < 4 && iSteered >= 0; ++i)
+    {
+        iSteered = xGroup.WaitFor(uHost, "Match: player 1001 at (", static_cast<unsigned>(iSteered) + 1);
+        ASSERT_GE(iSteered, 0);
+        EXPECT_EQ(xGroup.Lines(uHost)[static_cast<unsigned>(iSteered)].find("(0.00, 0.00, 0.00)"), std::string::npos);
+    }
+    // The host's player is a networked one too: its info and actor reached
+    // the joiner, which prints where it stands (by the slot-0 start point,
+    // where the joiner's actor stands as well: the two bodies may push each
+    // other a little).
+    int const iHostSeen = xGroup.WaitFor(uJoiner, "Match: player 1000 at (");
+    ASSERT_GE(iHostSeen, 0);
+    float afAt[3] = {};
+    ASSERT_EQ(std::sscanf(xGroup.Lines(uJoiner)[static_cast<unsigned>(iHostSeen)].c_str(), "Match: player 1000 at (%f, %f, %f)",
+                          &afAt[0], &afAt[1], &afAt[2]),
+              3);
+    EXPECT_NEAR(afAt[0], 0.0f, 0.5f);
+    EXPECT_NEAR(afAt[1], 0.0f, 0.5f);
+    EXPECT_NEAR(afAt[2], -14.0f, 0.5f);
+    for (std::string const& rszLine : xGroup.Lines(uJoiner))
+    {
+        EXPECT_EQ(rszLine.find("Match: player 9999999"), std::string::npos) << rszLine;
+        EXPECT_EQ(rszLine.find("create stream cut short"), std::string::npos) << rszLine;
+    }
 
     xGroup.Kill(uJoiner);
     int const iLeft = xGroup.WaitFor(uHost, "Match: player 1001 left", static_cast<unsigned>(iJoined));
@@ -291,4 +320,52 @@ TEST(Tolva_Program_LanMatch, CorpusDatagramsChangeNothingOnTheHost)
     EXPECT_EQ(xGroup.WaitForEnd(uFuzzed), 0);
     EXPECT_EQ(HashLines(xGroup.Lines(uFuzzed)), axQuiet);
     EXPECT_GE(xGroup.WaitFor(uFuzzed, "tamber4: ran 240 frames"), 0);
+}
+
+namespace Tolva_Program_LanMatch_Test_Local
+{
+// A process's lines that start with the text, in order.
+std::vector<std::string> LinesStartingWith(std::vector<std::string> const& axLines, std::string const& rszStart)
+{
+    std::vector<std::string> axFound;
+    for (std::string const& rszLine : axLines)
+        if (rszLine.rfind(rszStart, 0) == 0)
+            axFound.push_back(rszLine);
+    return axFound;
+}
+} // namespace Tolva_Program_LanMatch_Test_Local
+
+// The joiner's player shoots the host's twice (the shots wait for the
+// match); the host applies the hits, both machines print the same damage
+// lines, and the second hit reaches the score limit both were given: each
+// ends the match and prints the same scoreboard.
+TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    unsigned short const usPort = FreeLoopbackPort();
+    ASSERT_NE(usPort, 0u);
+    Tolva_Program_Processes xGroup;
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "score_host", 3000, {"10:ZT.Settings.ScoreLimit 50"}));
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
+    unsigned const uJoiner = xGroup.Start(MatchArguments(
+        "--join-match", usPort, "score_joiner", 3000,
+        {"10:ZT.Settings.ScoreLimit 50", "10:Match.Shoot 1000 25 sample_bullet_damage", "11:Match.Shoot 1000 25 sample_bullet_damage",
+         "12:Match.Shoot 1000 0 sample_bullet_damage", "13:Match.Shoot 1000"}));
+    std::string const szEnded = "Match: the match ended: player 1001 reached the score limit 50";
+    ASSERT_GE(xGroup.WaitFor(uJoiner, szEnded), 0);
+    ASSERT_GE(xGroup.WaitFor(uHost, szEnded), 0);
+    // The scoreboard's rows follow the end line on each machine.
+    ASSERT_GE(xGroup.WaitFor(uJoiner, "Match: scoreboard: player 1000 "), 0);
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: scoreboard: player 1000 "), 0);
+    std::vector<std::string> const axJoinerHits = LinesStartingWith(xGroup.Lines(uJoiner), "Match: player 1001 hit player 1000: ");
+    EXPECT_EQ(axJoinerHits, (std::vector<std::string>{"Match: player 1001 hit player 1000: 25.00 damage, health 75.00",
+                                                      "Match: player 1001 hit player 1000: 25.00 damage, health 50.00"}));
+    EXPECT_EQ(LinesStartingWith(xGroup.Lines(uHost), "Match: player 1001 hit player 1000: "), axJoinerHits);
+    std::vector<std::string> const axBoard = LinesStartingWith(xGroup.Lines(uJoiner), "Match: scoreboard: ");
+    EXPECT_EQ(axBoard, (std::vector<std::string>{"Match: scoreboard: player 1001 score 50, 2 hits, 0 kills, 0 deaths",
+                                                 "Match: scoreboard: player 1000 score 0, 0 hits, 0 kills, 0 deaths"}));
+    EXPECT_EQ(LinesStartingWith(xGroup.Lines(uHost), "Match: scoreboard: "), axBoard);
+    // A shot of no damage and one without its damage are refused with a line.
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: no shot at player 1000 (the damage must be above 0)"), 0);
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: \"Match.Shoot\" wants a player guid, a damage and a damage type"), 0);
 }

@@ -60,8 +60,9 @@ ZT_LanMatch_HostNeighbours g_xLanMatchHostNeighbours;
 void PrintPlayerPosition(unsigned int uGuid, Tolva_Vector_3 const* pxPosition)
 {
     if (pxPosition)
-        Tolva_CommandConsole::Printf("Match: player %u at (%.2f, %.2f, %.2f)", uGuid, static_cast<double>(pxPosition->x),
-                                     static_cast<double>(pxPosition->y), static_cast<double>(pxPosition->z));
+        // (+ 0.0 so that a zero the wire brought back negative prints as 0.00)
+        Tolva_CommandConsole::Printf("Match: player %u at (%.2f, %.2f, %.2f)", uGuid, static_cast<double>(pxPosition->x) + 0.0,
+                                     static_cast<double>(pxPosition->y) + 0.0, static_cast<double>(pxPosition->z) + 0.0);
     else
         Tolva_CommandConsole::Printf("Match: player %u has no actor", uGuid);
 }
@@ -98,6 +99,7 @@ void ZT_LanMatch::ReadCommandLine()
         uPort = Tolva_NetworkUtilities::GetNetSocketDefaultPort();
         s_eRole = bHost ? ROLE_HOST : ROLE_JOIN;
         s_usPort = static_cast<unsigned short>(uPort);
+        AddShotCmds();
     }
 }
 
@@ -222,6 +224,9 @@ void ZT_LanMatch::Update()
 {
     if (s_bHostingToReport)
         ReportHosting();
+    if (s_eRole == ROLE_HOST)
+        MakePlayersDamageable();
+    FirePendingShots();
     if (s_eLink != LINK_CONNECTING && s_eLink != LINK_JOINED)
         return;
     if (!Tolva_Network::IsExternalNetworkActive() || Tolva_Network::IsServer())
@@ -253,6 +258,7 @@ void ZT_LanMatch::UpdateJoined()
     {
         Tolva_CommandConsole::Printf("Match: playing as player %u", Tolva_Network::GetClientID());
         s_bGuidReported = true;
+        TakeNetworkGuid();
     }
     // The loadout is confirmed once, for the guid the host gave this
     // machine: the host makes the player's info from it.
@@ -282,6 +288,7 @@ void ZT_LanMatch::ReportPlayerJoined(unsigned uGuid, unsigned uAddress, unsigned
 
 void ZT_LanMatch::ReportMatchStarted(unsigned uGuid)
 {
+    s_uMatchStartedGuid = uGuid;
     Tolva_CommandConsole::Printf("Match: the match started for player %u", uGuid);
 }
 
@@ -321,6 +328,7 @@ void ZT_LanMatch::PrintPlayerPositions()
 
 void ZT_LanMatch::Test_Reset()
 {
+    RemoveShotCmds();
     if (s_bSearching)
         EndSearch();
     s_bRead = false;
@@ -336,6 +344,8 @@ void ZT_LanMatch::Test_Reset()
     s_bLoadoutConfirmed = false;
     s_bJoinConfirmedReported = false;
     s_bHostingToReport = false;
+    s_uMatchStartedGuid = ZT_Player::kuNoGuid;
+    ResetScores();
     if (&ZT_Server_Neighbours::Get() == &ZT_LanMatch_Local::g_xLanMatchHostNeighbours)
         ZT_Server_Neighbours::Install(nullptr);
 }

@@ -22,6 +22,14 @@
 //   "Match: the match started for player G"   (the host: G is connected)
 //   "Match: player G at (X, Y, Z)" / "Match: player G has no actor"
 //                                   (each second: every other machine's player)
+//   "Match: player A shoots player G for D damage" (Match.Shoot, below)
+//   "Match: player A hit player G: D damage, health H" (every machine)
+//   "Match: the match ended: ..." / "Match: scoreboard: ..." (the score limit)
+//
+// The players are networked: each machine's player has the network's guid
+// for it (the host's from the start, a joiner's once the host gave it: the
+// player is made again then, with no pairs of its own, as the host sends
+// its player info and actor).
 // Reasons are the network's disconnect reasons (Tolva_Network).
 //
 // There is no lobby: the host takes a joining machine into the running game
@@ -31,6 +39,24 @@
 // create messages and the join confirmation.
 //
 // Threads: main thread only (the core's frame and the transport's hooks).
+
+// A player's row of the match's scores.
+struct ZT_LanMatch_ScoreRow
+{
+    unsigned int uGuid = 999;
+    unsigned int uScore = 0;
+    unsigned int uHits = 0;
+    unsigned int uKills = 0;
+    unsigned int uDeaths = 0;
+};
+
+// A scripted shot waiting for both players to be in the match.
+struct ZT_LanMatch_PendingShot
+{
+    unsigned int uVictim = 999;
+    float fDamage = 0.0f;
+    unsigned int uDamageType = 0;
+};
 
 class ZT_LanMatch
 {
@@ -76,6 +102,46 @@ public:
     // the host, their actors; on a joiner, the copies the host sent).
     static void PrintPlayerPositions();
 
+    // The local player's guid: the network's guid of this machine's player
+    // in a match (the host's from the start, a joiner's once the host gave
+    // it), else uStandInGuid.
+    static unsigned GetLocalPlayerGuid(unsigned uStandInGuid);
+    // Whether this machine sets out to join a host (or has joined it): its
+    // player's actor and info are the host's.
+    static bool IsJoining() { return s_eRole == ROLE_JOIN && (s_eLink == LINK_CONNECTING || s_eLink == LINK_JOINED); }
+
+    // "Match.Shoot G D TYPE" (registered while a match is played): this
+    // machine's player hits player G's actor for D damage of the damage type
+    // TYPE, as one of its shots would ("Match: player A shoots player G for
+    // D damage"). False with a console line when either has no actor.
+    // A shot asked for before both actors are in this machine's match (the
+    // joiner's join confirmed, the host's match started for the victim)
+    // waits for it ("Match: the shot at player G waits for the match"); at
+    // most kuMaxPendingShots wait.
+    static bool Shoot(unsigned int uVictimPlayer, float fDamage, unsigned int uDamageType);
+    static constexpr unsigned int kuMaxPendingShots = 8;
+    // Every machine's copy of an actor that took damage: a hit of one player
+    // by another prints "Match: player A hit player G: D damage, health H"
+    // and scores it (ReportHit).
+    static void ReportDamage(unsigned int uVictimActor, unsigned int uSourceActor, float fDamageDealt, float fHealthAfter);
+
+    // The match's scores, kept alike on every machine from the hits the host
+    // applied (each machine sees the same results in the same order): a hit
+    // scores the damage it dealt (rounded), a hit that leaves no health is a
+    // kill of the shooter and a death of the victim. The host writes each
+    // player's score and kills into its player info. Once a player's score
+    // reaches the settings' score limit (ZT.Settings.ScoreLimit, 0: none)
+    // the match is over: no hit scores any more and each machine prints
+    //   "Match: the match ended: player G reached the score limit L"
+    //   "Match: scoreboard: player G score S, H hits, K kills, D deaths"
+    // (a row a player, highest score first, then the lower guid).
+    using ScoreRow = ZT_LanMatch_ScoreRow;
+    static constexpr unsigned int kuMaxScoreRows = 8;
+    static void ReportHit(unsigned int uShooter, unsigned int uVictim, float fDamageDealt, float fHealthAfter);
+    static bool IsMatchOver() { return s_bMatchOver; }
+    static unsigned int GetScoreRowCount() { return s_uScoreRows; }
+    static ScoreRow const* GetScoreRow(unsigned int uIndex) { return uIndex < s_uScoreRows ? &s_axScores[uIndex] : nullptr; }
+
     static void Test_Reset();
 
 private:
@@ -93,6 +159,18 @@ private:
     static void ReportHosting();
     static void UpdateJoined();
     static void EndSearch();
+    static void TakeNetworkGuid();
+    static void AddShotCmds();
+    static void MakePlayersDamageable();
+    static bool IsReadyToShoot(unsigned int uVictimPlayer);
+    static bool FireShot(unsigned int uVictimPlayer, float fDamage, unsigned int uDamageType);
+    static void FirePendingShots();
+    static ScoreRow& FindScoreRow(unsigned int uGuid);
+    static void CreditPlayerInfos();
+    static void EndMatch(unsigned int uGuid, unsigned int uLimit);
+    static void PrintScoreboard();
+    static void ResetScores();
+    static void RemoveShotCmds();
 
     static inline bool s_bRead = false;
     static inline Role s_eRole = ROLE_NONE;
@@ -107,4 +185,11 @@ private:
     static inline bool s_bLoadoutConfirmed = false;
     static inline bool s_bJoinConfirmedReported = false;
     static inline bool s_bHostingToReport = false;
+    using PendingShot = ZT_LanMatch_PendingShot;
+    static inline PendingShot s_axPendingShots[kuMaxPendingShots] = {};
+    static inline unsigned int s_uPendingShots = 0;
+    static inline unsigned int s_uMatchStartedGuid = 999;
+    static inline ScoreRow s_axScores[kuMaxScoreRows] = {};
+    static inline unsigned int s_uScoreRows = 0;
+    static inline bool s_bMatchOver = false;
 };

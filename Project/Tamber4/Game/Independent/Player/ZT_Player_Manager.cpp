@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -139,7 +140,7 @@ void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
     for (unsigned int u = 0; u < pxActor->GetEquipmentCount(); ++u)
         if (!pxActor->GetEquipment(u).Exists())
             pxActor->GetEquipment(u).CreateNew(*pxActor, pxActor->GetInventory(), u);
-    pxActor->MakePlayer(kuStandInPlayerGuid);
+    pxActor->MakePlayer(rxPlayer.GetPlayerGuid());
     pxActor->PostLoadInitialise();
     pxActor->SetEntityActive(true);
     rxPlayer.SetActor(kuStandInActorGuid, nullptr);
@@ -148,8 +149,16 @@ void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
 
 ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
 {
+    return CreateLocalPlayer(ZT_LanMatch::GetLocalPlayerGuid(kuStandInPlayerGuid), !ZT_LanMatch::IsJoining());
+}
+
+ZT_Player* ZT_Player_Manager::CreateLocalPlayer(unsigned int uPlayerGuid, bool bMakePairs)
+{
     DestroyLocalPlayer();
-    s_pxLocalPlayer = new ZT_Player(kuStandInPlayerGuid);
+    s_pxLocalPlayer = new ZT_Player(uPlayerGuid);
+    s_bMadePairs = bMakePairs;
+    if (uPlayerGuid != kuStandInPlayerGuid)
+        s_pxLocalPlayer->SetNetworkGuid(uPlayerGuid);
     ++s_uPlayersMade;
     // Its actor stands at the slot-0 start point, else at the level's first
     // start (an empty world has none).
@@ -163,13 +172,14 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
         s_pxLocalPlayer->SetActorPosition(Tolva_Vector_3(af[0], af[1], af[2]));
     }
     AddStandInButtons();
-    s_pxLocalPlayer->SetInputHandler(new ZT_Actor_InputHandler(kuStandInPlayerGuid));
+    s_pxLocalPlayer->SetInputHandler(new ZT_Actor_InputHandler(uPlayerGuid));
     ZT_Game_Core::SetLocalPlayer(s_pxLocalPlayer);
     // Until the game core starts a single-player game's match, the level's
     // player starts it: the player updates only once the game has started.
     if (ZT_Game_Core::GetGameStartTime() == 0.0f)
         ZT_Game_Core::SetGameStartTime(Tolva_Timers::GetServerAbsoluteTime() > 0.0f ? Tolva_Timers::GetServerAbsoluteTime() : kfStandInStartTime);
-    SpawnStandInActor(*s_pxLocalPlayer);
+    if (bMakePairs)
+        SpawnStandInActor(*s_pxLocalPlayer);
     ZT_Player_Manager_Local::g_pxCameraHandler = std::make_unique<ZT_Camera_Handler>();
     ZT_Player_Manager_Local::g_pxCameraHandler->SetOwnerGuid(s_pxLocalPlayer->GetActorGuid());
     ZT_Player_Manager_Local::g_pxCameraHandler->Reset();
@@ -183,11 +193,17 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     ZT_BulletCam2::AddConsoleCmds();
     ZT_Player::AddConsoleCmdsAndVars();
     ZT_BulletCam_Score_System::InitialiseFromBlueprint();
-    ZT_Player_Manager_Local::g_pxTagging.reset(ZT_Actor_Tagging_System::Create(kuStandInPlayerGuid));
-    // The local player's player-info pair, updated with the other entities.
-    ZT_ServerEntity_PlayerInfo::Create(kuStandInPlayerGuid, 0, 2, false);
-    if (ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true) == nullptr)
-        new ZT_ClientEntity_PlayerInfo(kuStandInPlayerGuid);
+    ZT_Player_Manager_Local::g_pxTagging.reset(ZT_Actor_Tagging_System::Create(uPlayerGuid));
+    // The local player's player-info pair, updated with the other entities
+    // (a joining machine's comes from its host).
+    if (!bMakePairs)
+        return s_pxLocalPlayer;
+    ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Create(uPlayerGuid, 0, 2, false);
+    // A networked player's info names its actor, so other machines find it.
+    if (pxInfo && uPlayerGuid != kuStandInPlayerGuid && ZT_ServerEntity_Actor::FindActor(kuStandInActorGuid))
+        pxInfo->ChangePuppetGuid(kuStandInActorGuid);
+    if (ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true) == nullptr)
+        new ZT_ClientEntity_PlayerInfo(uPlayerGuid);
     return s_pxLocalPlayer;
 }
 
@@ -207,10 +223,15 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     s_pxLocalPlayer->SetPhaseBulletCam(nullptr);
     // The pair goes with the player (the level's entities may already be
     // gone with it: then nothing is found).
-    delete ZT_ClientEntity_Actor::FindActor(kuStandInActorGuid);
-    delete ZT_ServerEntity_Actor::FindActor(kuStandInActorGuid);
-    delete ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true);
-    delete ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true);
+    // A joining machine's pairs are its host's: they stay.
+    if (s_bMadePairs)
+    {
+        unsigned int const uPlayerGuid = s_pxLocalPlayer->GetPlayerGuid();
+        delete ZT_ClientEntity_Actor::FindActor(kuStandInActorGuid);
+        delete ZT_ServerEntity_Actor::FindActor(kuStandInActorGuid);
+        delete ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true);
+        delete ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true);
+    }
     delete s_pxLocalPlayer->GetInputHandler();
     s_pxLocalPlayer->SetInputHandler(nullptr);
     RemoveStandInButtons();

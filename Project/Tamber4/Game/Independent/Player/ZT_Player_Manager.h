@@ -60,6 +60,12 @@ public:
     static constexpr float kfStandInStartTime = 0.001f;
 
     static ZT_Player* CreateLocalPlayer();
+    // The local player of a match on the network: its guid the network's
+    // (also its network guid); with bMakePairs (the host) this machine makes
+    // its actor and player-info pairs as the stand-in's, else (a joining
+    // machine) they come from the host: the player info's puppet names the
+    // actor the host spawned for it.
+    static ZT_Player* CreateLocalPlayer(unsigned int uPlayerGuid, bool bMakePairs);
     static void DestroyLocalPlayer();
     static ZT_Player* GetLocalPlayer() { return s_pxLocalPlayer; }
     // Local players made since start-up (a new one per level start or reset).
@@ -84,5 +90,6 @@ private:
     static inline ZT_Player* s_pxLocalPlayer = nullptr;
     static inline Tolva_GUIMenu_Root* s_apxStandInButtons[kuStandInButtons] = {};
     static inline unsigned int s_uPlayersMade = 0;
+    static inline bool s_bMadePairs = false;
     static inline unsigned int s_uCommandsSent = 0;
 };

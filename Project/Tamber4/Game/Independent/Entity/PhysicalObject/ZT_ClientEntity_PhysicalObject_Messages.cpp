@@ -1,6 +1,7 @@
 // ZT_ClientEntity_PhysicalObject: messages, client updates, damage results,
 // tags and properties.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -264,6 +265,7 @@ void ZT_ClientEntity_PhysicalObject::HandleDamageResult(Tolva_Message const* pxM
     DamageResult xResult;
     if (!rxNeighbours.ReadDamageResult(pxMessage, xResult))
         return;
+    ZT_LanMatch::ReportDamage(GetGuid(), xResult.uSourceGuid, xResult.fDamageDealt, xResult.fHealthAfterHit);
     if (IsADeadBody() || HasState(kusStateDead))
     {
         if (IsRagDollAsleep())

@@ -153,6 +153,9 @@ public:
 
     // Enemy records.
     void RecordEnemyDamaged(unsigned int uGuid, float fAmount);
+    // A match's score of the player (its experience) and kills, sent with
+    // the client update.
+    void SetMatchScore(unsigned int uScore, unsigned short usKills) { m_uXP = uScore; m_usKills = usKills; }
     void ResetEnemyDamaged(unsigned int uGuid);
     void RecordEnemyTagged(unsigned int uGuid);
     float GetDamageDoneToEnemy(unsigned int uGuid) const;

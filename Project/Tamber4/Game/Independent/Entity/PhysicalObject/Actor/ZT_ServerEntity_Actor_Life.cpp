@@ -454,7 +454,10 @@ bool ZT_ServerEntity_Actor::ShouldWriteCreateStream() const
     ZT_Actor_Neighbours const& rxNeighbours = ZT_Actor_Neighbours::Get();
     if (rxNeighbours.HasLobby())
         return rxNeighbours.IsLobbyPlayerPresent(m_uPlayerInfoGuid);
-    return ZT_Game_Core::IsLocalPlayer(m_uPlayerInfoGuid);
+    // Without a lobby a player is present when it plays here or on a
+    // machine the network has connected (a match on the local network):
+    // its actor's create stream must not reach that machine empty.
+    return ZT_Game_Core::IsLocalPlayer(m_uPlayerInfoGuid) || Tolva_Network::IsPlayerConnected(m_uPlayerInfoGuid, false);
 }
 
 void ZT_ServerEntity_Actor::WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const

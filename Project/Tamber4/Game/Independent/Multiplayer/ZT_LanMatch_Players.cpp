@@ -1,0 +1,27 @@
+// ZT_LanMatch: the players of a match on the local network are networked
+// players, their guids the network's (ZT_LanMatch.h).
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+unsigned ZT_LanMatch::GetLocalPlayerGuid(unsigned uStandInGuid)
+{
+    if (GetRole() == ROLE_NONE || !Tolva_Network::IsExternalNetworkActive())
+        return uStandInGuid;
+    if (Tolva_Network::IsServer())
+        return s_eRole == ROLE_HOST ? Tolva_Network::GetClientID() : uStandInGuid;
+    return Tolva_Network::HasReceivedValidClientGuids() ? Tolva_Network::GetClientID() : uStandInGuid;
+}
+
+// The host named this machine's player: the player made before it did is
+// made again with that guid, without pairs of its own (the host sends them).
+void ZT_LanMatch::TakeNetworkGuid()
+{
+    unsigned const uGuid = Tolva_Network::GetClientID();
+    ZT_Player const* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
+    if (pxPlayer && pxPlayer->GetPlayerGuid() != uGuid)
+        ZT_Player_Manager::CreateLocalPlayer(uGuid, false);
+}
