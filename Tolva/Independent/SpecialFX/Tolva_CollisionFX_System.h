@@ -18,8 +18,10 @@
 
 #include <cstdint>
 
+class Tolva_CFX_Decal_Handle;
 class Tolva_CFX_Effect;
 class Tolva_Message;
+class Tolva_Vector_3;
 class Tolva_Physics_CollisionFX_Report;
 
 struct Tolva_CollisionFX_Param
@@ -123,6 +125,11 @@ public:
     static void HandleClientCreateDecalMessage(Tolva_Message const*) {}
     // Sends the frame's collision effects to remote clients (still to be built here).
     static void SendClientUpdateMessage() {}
+    // Sends a started decal to remote clients (still to be built here).
+    static void SendClientCreateDecalMessage(Tolva_CFX_Decal_Handle const*, Tolva_Vector_3 const&, Tolva_Vector_3 const&,
+                                             Tolva_Vector_3 const*)
+    {
+    }
 
 protected:
     virtual void InitialiseThis();
