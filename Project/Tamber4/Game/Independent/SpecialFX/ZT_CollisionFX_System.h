@@ -10,6 +10,7 @@
 //   ZT_CollisionFX_System::RegisterEffectFromLOSTest(xHit, xDir, xNormal, uEffect, uMaterial, uGuid, -1);
 //
 // Threads: main thread only.
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
 
@@ -31,6 +32,8 @@ public:
     static constexpr uint32_t kuParamNoActorDecals = 0xE9EE427Cu;
     static constexpr uint32_t kuParamMinimumSpeed = 0x90776DFBu;
     static constexpr uint32_t kuParamBulletCameraEffect = 0xDE6DA994u;
+    static_assert(kuCollisionEffectType == Tolva_GetHashID("CollisionEffect") && kuSurfaceType == Tolva_GetHashID("SurfaceType") &&
+                  kuParamDecalSet == Tolva_GetHashID("DecalSet"));
     static constexpr float kfMinimumActorImpactSpeed = 2.5f;
     static constexpr float kfContinuousHeightTolerance = 0.05f;
     static constexpr float kfDirectionToVelocity = 100.0f;
