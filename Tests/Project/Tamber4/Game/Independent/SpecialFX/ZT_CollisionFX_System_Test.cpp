@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Animation/ZT_AnimationEvent_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CFX_Effect.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CollisionFX_System.h"
@@ -307,5 +308,18 @@ TEST_F(ZT_CollisionFX_SystemTest, AContinuousEffectIsRefreshedOnlyAtTheSameHeigh
     CFX::RegisterPresetCFXContinuous({0.0f, 1.0f, 0.0f}, xDir, xUp, kuCrate, 0, 0, 61, 0, CFX::kiContinuous,
                                      std::numeric_limits<float>::infinity(), -1);
     EXPECT_EQ(Tolva_CollisionFX_System::GetNumEntries(), 1u);
+}
+// An animation event's contact (a footfall) reaches the game's effects by
+// default: a local-only, one-per-report effect of its own each time.
+TEST_F(ZT_CollisionFX_SystemTest, AnimationEventContactsStartTheirOwnEffects)
+{
+    ZT_AnimationEvent_Neighbours xDefaults;
+    for (int i = 0; i < 2; ++i)
+        xDefaults.RegisterAnimationEventCollision({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, kuShot, 0, false, 70);
+    ASSERT_EQ(Tolva_CollisionFX_System::GetNumEntries(), 2u);
+    Tolva_CollisionFX_Entry const* const pxEntry = Tolva_CollisionFX_System::FindEntry(Tolva_CollisionFX_Entry(70, 0, CFX::kiAnimationEvent));
+    ASSERT_NE(pxEntry, nullptr);
+    EXPECT_EQ(pxEntry->m_pxEffect->GetFlags() & Tolva_CFX_Effect::kuConfigurationMask, 0xE0u);
+    EXPECT_TRUE(pxEntry->m_pxEffect->IsStarted());
 }
 } // namespace zt_collisionfx_system_test
