@@ -3,6 +3,9 @@
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CFX_Effect.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CollisionFX_System.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -321,5 +324,33 @@ TEST_F(ZT_CollisionFX_SystemTest, AnimationEventContactsStartTheirOwnEffects)
     ASSERT_NE(pxEntry, nullptr);
     EXPECT_EQ(pxEntry->m_pxEffect->GetFlags() & Tolva_CFX_Effect::kuConfigurationMask, 0xE0u);
     EXPECT_TRUE(pxEntry->m_pxEffect->IsStarted());
+}
+// Object decals need a skin that keeps its first bone in its bounds; a
+// helmet always takes one (unless it is an actor's and the effect keeps
+// decals off actors), anything else only with a skin larger than 0.25.
+TEST_F(ZT_CollisionFX_SystemTest, ObjectDecalsNeedASuitableSkin)
+{
+    Tolva_Hierarchy_Skin xWhole;
+    ASSERT_TRUE(xWhole.Initialise(0, 2));
+    Tolva_TestSkin xModelSpace(2);
+    Tolva_Animation xBare;
+    Tolva_Animation xOnWhole(&xWhole);
+    Tolva_Animation xOnModelSpace(&xModelSpace);
+    struct Case
+    {
+        Tolva_Animation const* m_pxAnimation;
+        bool m_bActor, m_bHelmet, m_bNoActorDecals, m_bDecal;
+        char const* m_szName;
+    };
+    for (Case const& rxCase : {Case{nullptr, false, true, false, false, "no animation"},
+                               Case{&xBare, false, true, false, false, "empty skin slot"},
+                               Case{&xOnModelSpace, false, true, false, false, "first bone left out"},
+                               Case{&xOnWhole, false, true, false, true, "helmet"},
+                               Case{&xOnWhole, true, true, false, true, "an actor's helmet"},
+                               Case{&xOnWhole, true, true, true, false, "no decals on actors"},
+                               Case{&xOnWhole, false, false, false, false, "too small"}})
+        EXPECT_EQ(ZT_CFX_Effect::CanTakeObjectDecal(rxCase.m_pxAnimation, rxCase.m_bActor, rxCase.m_bHelmet, rxCase.m_bNoActorDecals),
+                  rxCase.m_bDecal)
+            << rxCase.m_szName;
 }
 } // namespace zt_collisionfx_system_test
