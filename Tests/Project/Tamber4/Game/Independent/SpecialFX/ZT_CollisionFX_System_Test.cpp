@@ -1,5 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Animation/ZT_AnimationEvent_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CFX_Effect.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CollisionFX_System.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -352,5 +356,31 @@ TEST_F(ZT_CollisionFX_SystemTest, ObjectDecalsNeedASuitableSkin)
         EXPECT_EQ(ZT_CFX_Effect::CanTakeObjectDecal(rxCase.m_pxAnimation, rxCase.m_bActor, rxCase.m_bHelmet, rxCase.m_bNoActorDecals),
                   rxCase.m_bDecal)
             << rxCase.m_szName;
+}
+// A hit on a container (its damage record, 0x80AE) starts the record's
+// effect as the attacker's on the container; a cut record starts nothing.
+TEST_F(ZT_CollisionFX_SystemTest, AHitOnAContainerStartsItsEffect)
+{
+    ZT_EntityDamage_ApplyToEntity xHit;
+    xHit.m_uSourceGuid = 81;
+    xHit.m_xPosition = Tolva_Vector_3(1.0f, -1.0f, 2.0f);
+    xHit.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xHit.m_xNormal = Tolva_Vector_3(0.0f, 0.0f, -1.0f);
+    xHit.m_uEffectHash = kuCrate;
+    xHit.m_uSurfaceTypeHash = kuMetal;
+    ZT_Message_EntityDamage_ApplyToEntity xRecord;
+    xRecord.SetDamage(xHit);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = xRecord.GetMessageID();
+    xMessage.pData = const_cast<void*>(xRecord.GetData());
+    xMessage.uDataSize = 3;
+    ZT_ClientContainer_Neighbours xDefaults;
+    xDefaults.OnPresentationMessage(4200, xMessage);
+    EXPECT_EQ(Tolva_CollisionFX_System::GetNumEntries(), 0u) << "a cut record";
+    xMessage.uDataSize = xRecord.GetDataSize();
+    xDefaults.OnPresentationMessage(4200, xMessage);
+    Tolva_CollisionFX_Entry const* const pxEntry = Tolva_CollisionFX_System::FindEntry(Tolva_CollisionFX_Entry(81, 4200, CFX::kiLineOfSight));
+    ASSERT_NE(pxEntry, nullptr);
+    EXPECT_EQ(SoundOf(static_cast<ZT_CFX_Effect const*>(pxEntry->m_pxEffect)), 0xB1u) << "the crate's effect on metal";
 }
 } // namespace zt_collisionfx_system_test
