@@ -142,6 +142,7 @@ struct ProgramRun
     // The traps' per-second lines.
     std::vector<std::string> axTrapLines;
     std::vector<std::string> axParticleEffectLines;
+    std::vector<std::string> axCollisionEffectLines;
     // The game volume triggers' per-second lines.
     std::vector<std::string> axVolumeTriggerLines;
     // The animals' per-second lines.
@@ -251,6 +252,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axTrapLines.push_back(szLine);
         if (szLine.rfind("Particle effects: ", 0) == 0)
             xRun.axParticleEffectLines.push_back(szLine);
+        if (szLine.rfind("Collision effects: ", 0) == 0)
+            xRun.axCollisionEffectLines.push_back(szLine);
         if (szLine.rfind("Equipment: ", 0) == 0)
             xRun.axEquipmentLines.push_back(szLine);
         if (szLine.rfind("Player: actor ", 0) == 0)
@@ -926,13 +929,14 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // Standing, as placed, a grunt by its blueprint, with its client half.
             EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
             // A dropped crate that rolls off the pyramid comes to rest against
-            // the third soldier and pushes it to (0.58, -1.23) (where the
-            // pile's chaos leaves it with the skybox objects in the level);
-            // the others stand where they were placed.
+            // the third soldier and pushes it to (0.46, -1.29) (where the
+            // pile's chaos leaves it with the skybox objects and the crates'
+            // collision effects in the level); the others stand where they
+            // were placed.
             float const fPlacedX = S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], fPlacedZ = S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid];
             bool const bPushed = uGuid == S::kuFirstSoldierGuid + 2 && std::hypot(fX - fPlacedX, fZ - fPlacedZ) > 0.02f;
-            EXPECT_NEAR(fX, bPushed ? 0.58f : fPlacedX, 0.02f) << rxLine;
-            EXPECT_NEAR(fZ, bPushed ? -1.23f : fPlacedZ, 0.02f) << rxLine;
+            EXPECT_NEAR(fX, bPushed ? 0.46f : fPlacedX, 0.02f) << rxLine;
+            EXPECT_NEAR(fZ, bPushed ? -1.29f : fPlacedZ, 0.02f) << rxLine;
             bool const bDead = fHealth == 0.0f;
             if (uGuid == S::kuDamagedSoldierGuid)
                 afDamagedHealth.push_back(fHealth);
@@ -1985,20 +1989,37 @@ TEST_F(Tolva_Program_SampleLevel, TheStateTriggerSwitchesTheOverwatchMarkerOnAtO
 // group's soft limit stops the older blast gently, which keeps it live; the
 // ray and the spark trails loop). The skin-effect crate's particle part is
 // live beside them until the crate's switch takes its mesh part away at 4 s.
+// The crates' collision effects add their sparks: each lives under two
+// seconds, so at most those started in the second and the two before it.
 TEST_F(Tolva_Program_SampleLevel, TheSampleParticleEffectsPlayFromTheFirstSecond)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axParticleEffectLines.size(), pxRun->axWorldLines.size());
+        ASSERT_EQ(pxRun->axCollisionEffectLines.size(), pxRun->axParticleEffectLines.size());
         ASSERT_GE(pxRun->axParticleEffectLines.size(), 6u);
+        std::vector<unsigned int> auStarted;
+        unsigned int uAllStarted = 0;
         for (size_t uSecond = 1; uSecond <= pxRun->axParticleEffectLines.size(); ++uSecond)
         {
             std::string const& rszLine = pxRun->axParticleEffectLines[uSecond - 1];
-            unsigned int uLive = 0;
+            unsigned int uLive = 0, uStarted = 0, uContacts = 0;
             ASSERT_EQ(std::sscanf(rszLine.c_str(), "Particle effects: %u live", &uLive), 1) << rszLine;
+            std::string const& rszEffects = pxRun->axCollisionEffectLines[uSecond - 1];
+            ASSERT_EQ(std::sscanf(rszEffects.c_str(), "Collision effects: %u started, %u contacts", &uStarted, &uContacts), 2)
+                << rszEffects;
+            auStarted.push_back(uStarted);
+            uAllStarted += uStarted;
+            unsigned int uRecent = 0;
+            for (size_t u = auStarted.size() > 3 ? auStarted.size() - 3 : 0; u < auStarted.size(); ++u)
+                uRecent += auStarted[u];
             unsigned int const uCrate = static_cast<float>(uSecond) <= Tamber4_SkinEffectSamples::kfSwitchTime ? 1u : 0u;
-            EXPECT_EQ(uLive, Tamber4_PFXSamples::kuEntities + Tamber4_TrailSamples::kuEntities + uCrate) << uSecond << ": " << rszLine;
+            unsigned int const uEntities = Tamber4_PFXSamples::kuEntities + Tamber4_TrailSamples::kuEntities + uCrate;
+            EXPECT_GE(uLive, uEntities) << uSecond << ": " << rszLine;
+            EXPECT_LE(uLive, uEntities + uRecent) << uSecond << ": " << rszLine;
         }
+        EXPECT_GT(auStarted[0], 0u) << "the dropped crates' landings";
+        EXPECT_GT(uAllStarted, auStarted[0]);
     }
 }
 

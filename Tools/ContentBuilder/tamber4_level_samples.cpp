@@ -28,6 +28,7 @@
 #include "Tools/ContentBuilder/tamber4_player_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
+#include "Tools/ContentBuilder/tamber4_collision_effect_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_volume_trigger_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
@@ -348,6 +349,7 @@ void WriteCrates(Tolva_Chunk_Stream& out)
         auto* const pxCrate = new Tamber4_ObjectSamples::PhysicsProp(kuFirstCrateGuid + u);
         pxCrate->SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
         pxCrate->SetSkinID(0, Tolva_GetHashID(kszCrateSkin));
+        pxCrate->m_uCFXHash = Tolva_GetHashID(Tamber4_CollisionEffectSamples::kszCrateEffect);
         if (Tolva_Physics_Object* const pxObject = pxCrate->GetPhysicsObject())
         {
             pxObject->SetCollisionProxy(COLLISION_PROXY_BOX);
@@ -612,6 +614,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_HUDPageSamples::Write(out);
     Tamber4_FrontEndTouchSamples::WriteLevelPages(out);
     Tamber4_SoundEventSamples::WriteLevel(out);
+    Tamber4_CollisionEffectSamples::Write(out);
     Tamber4_AcousticSamples::WriteLevel(out);
     Tamber4_DialogueSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuDialogueBlock));
     Tamber4_FSFXSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuFSFXBlock));

@@ -94,7 +94,15 @@ void PhysicsProp::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     rxStream << kuGameRecordVersion;
     Tolva_ServerEntity_PhysicsObject::WriteToChunkStream(rxStream);
-    WriteGameRecord(rxStream, *this);
+    if (m_uCFXHash || m_uSurfaceTypeHash)
+    {
+        // The game record's version 2: status bits, then the two hashes.
+        rxStream << static_cast<uint32_t>(2);
+        Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(rxStream);
+        rxStream << static_cast<uint32_t>(0) << m_uCFXHash << m_uSurfaceTypeHash;
+    }
+    else
+        WriteGameRecord(rxStream, *this);
     bool const bMoveSwitch1 = false, bMoveSwitch2 = false, bDestroyOnDeath = true, bSwitch4 = false, bSwitch3 = true;
     rxStream << bMoveSwitch1 << bMoveSwitch2 << bDestroyOnDeath << bSwitch4 << bSwitch3;
 }

@@ -63,6 +63,9 @@ public:
     {
     }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    // The game's collision effect and surface type (0: none; with either the game record names both).
+    unsigned int m_uCFXHash = 0;
+    unsigned int m_uSurfaceTypeHash = 0;
 };
 void WritePhysicsPropServerHalf(Tolva_Chunk_Stream& out, Tolva_ServerEntity_PhysicsObject const& rxProp);
 

@@ -11,6 +11,7 @@
 
 class Tolva_Decal_Handler;
 struct Tolva_Decal_CreationParams;
+struct Tolva_Decal_Vertex;
 struct Tolva_Decal_Material;
 struct Tolva_Decal_Template;
 
@@ -32,6 +33,15 @@ public:
     static Tolva_Decal_Handler* GetHandler() { return s_pxHandler; }
     static Tolva_Vector_3 const& GetCurrentDecalNormal() { return s_xCurrentDecalNormal; }
     static void SetCurrentDecalNormal(Tolva_Vector_3 const& rxNormal) { s_xCurrentDecalNormal = rxNormal; }
+    // Clipped geometry (Tolva_DecalBuffer_Trilist.cpp). One pass of polygon
+    // clipping against the plane dot(p, normal) + distance >= 0 (positions
+    // only); the number of vertices written (at most uCount + 1).
+    static uint32_t ClipPolyToPlane(Tolva_Decal_Vertex const* pxIn, uint32_t uCount, Tolva_Decal_Vertex* pxOut,
+                                    Tolva_Vector_3 const& rxNormal, float fDistance);
+    // A triangle's tangent and binormal from its texture mapping (the first
+    // edge for a degenerate mapping); the normal is the current decal normal.
+    static void CalculateNormalTangentAndBinormal(Tolva_Vector_3 const* pxPositions, Tolva_Vector_2 const* pxUVs,
+                                                  Tolva_Vector_3& rxNormal, Tolva_Vector_3& rxTangent, Tolva_Vector_3& rxBinormal);
 
     // The game's hooks.
     static void Project_SetupTemplates() {}

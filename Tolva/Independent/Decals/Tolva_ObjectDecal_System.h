@@ -15,6 +15,8 @@
 
 class Tolva_Animation;
 class Tolva_ObjectDecal_Instance;
+class Tolva_Vector_3;
+struct Tolva_DecalSet_Properties;
 struct Tolva_ObjectDecal_CreationParams;
 struct Tolva_ObjectDecal_Material;
 
@@ -33,6 +35,11 @@ public:
     // Null, with a console line, for a box without extent or a decal
     // material that is unknown or draws no material.
     static Tolva_ObjectDecal_Instance* CreateDecal(Tolva_ObjectDecal_CreationParams const& rxParams);
+    // A decal of the set's template on the animation, projected along the
+    // direction (collision effects).
+    static void AddDecalFromSet(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
+                                Tolva_DecalSet_Properties const& rxProperties, Tolva_Animation& rxAnimation);
+    static uint32_t GetNumSetDecalRequests() { return s_uSetDecalRequests; }
     // Blocks until every first step handed to the worker has run.
     static void WaitForWorker();
     // Main thread, once a frame: finishes instances whose first step ran,
@@ -52,4 +59,7 @@ public:
     static Tolva_ObjectDecal_Instance* Platform_CreateInstance(Tolva_ObjectDecal_CreationParams const& rxParams);
     // Uploads the decal buffers when bChanged.
     static void Platform_Update(bool bChanged);
+
+private:
+    static inline uint32_t s_uSetDecalRequests = 0;
 };

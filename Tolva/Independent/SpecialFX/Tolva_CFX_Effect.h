@@ -15,6 +15,10 @@
 
 #include <cstdint>
 
+class Tolva_CFX_Decal_Handle;
+class Tolva_CFX_PFX_Handle;
+class Tolva_CFX_SE_Handle;
+class Tolva_CFX_SoundAutomation_Handle;
 class Tolva_CollisionFX_Entry;
 class Tolva_Physics_CollisionFX_Report;
 
@@ -54,6 +58,15 @@ public:
     // Common part: started cleared.
     virtual void Stop(bool bImmediate) = 0;
     virtual bool UpdateParameters(Tolva_Physics_CollisionFX_Report const&) { return false; }
+    // The parts, for effects that have them.
+    virtual Tolva_CFX_PFX_Handle* GetPFXHandle() { return nullptr; }
+    virtual Tolva_CFX_SE_Handle* GetSEHandle() { return nullptr; }
+    virtual Tolva_CFX_SoundAutomation_Handle* GetSoundAutomationHandle() { return nullptr; }
+    virtual Tolva_CFX_Decal_Handle* GetDecalHandle() { return nullptr; }
+    // A remote client's copy, driven by the network messages.
+    virtual void StartClient(Tolva_Vector_3 const&, Tolva_Vector_3 const&, float) {}
+    virtual void UpdateClient(Tolva_Vector_3 const*, Tolva_Vector_3 const*, float const*) {}
+    virtual void StopClient() {}
     virtual void ReleaseHandles() {}
 
     uint32_t GetFlags() const { return m_uFlags; }
@@ -65,6 +78,7 @@ public:
     bool IsStarted() const { return HasFlag(kuStarted); }
     void SetLastFaceID(Tolva_Physics_CollisionFX_Report const& rxReport);
     void SetLastPosition(Tolva_Physics_CollisionFX_Report const& rxReport);
+    void SetLastPosition(Tolva_Vector_3 const& rxPosition) { m_xLastPosition = rxPosition; }
     // With kuTimedRepeat: now plus a random delay between the minimum and
     // maximum repeat delays; else 0.
     void SetNextRepeatTime();

@@ -18,8 +18,12 @@
 
 #include <cstdint>
 
+class Tolva_BitPacker;
+class Tolva_CFX_Decal_Handle;
 class Tolva_CFX_Effect;
 class Tolva_Message;
+struct Tolva_Message_CFX_ClientUpdate_Entry;
+class Tolva_Vector_3;
 class Tolva_Physics_CollisionFX_Report;
 
 struct Tolva_CollisionFX_Param
@@ -118,11 +122,27 @@ public:
     // Tests: installs a system of their own in place of the game's.
     static void Test_Install(Tolva_CollisionFX_System* pxSystem);
 
-    // Its messages from the network (replication is still to be built here).
-    static void HandleClientUpdateMessage(Tolva_Message const*) {}
-    static void HandleClientCreateDecalMessage(Tolva_Message const*) {}
-    // Sends the frame's collision effects to remote clients (still to be built here).
-    static void SendClientUpdateMessage() {}
+    // Replication (Tolva_CollisionFX_Replication.cpp). A client takes 219
+    // (the server's live effects: a cut or damaged payload is refused with
+    // a console line, entries beyond kuMaxClientEntries are dropped) and 220
+    // (a decal); the server sends 219 on its send frames and 220 for each
+    // replicated decal.
+    static constexpr uint32_t kuMaxClientEntries = 512;
+    static void HandleClientUpdateMessage(Tolva_Message const* pxMessage);
+    static void HandleClientCreateDecalMessage(Tolva_Message const* pxMessage);
+    static void SendClientUpdateMessage();
+    static void SendClientCreateDecalMessage(Tolva_CFX_Decal_Handle const* pxHandle, Tolva_Vector_3 const& rxPosition,
+                                             Tolva_Vector_3 const& rxNormal, Tolva_Vector_3 const* pxTop);
+    // Copies up to 32 started, replicated effects (table order) into the
+    // packer and clears their "since the last send" bits; filled when any.
+    static void FillAndPackUpdateMessage(Tolva_BitPacker& rxPacker, bool& rbFilled);
+    // A client's copy of one message entry (stale: keeps entries alive only).
+    static void HandleClientUpdateMessageData(Tolva_Message_CFX_ClientUpdate_Entry const& rxEntry, bool bStale);
+    static bool ShouldSendMessageToClients();
+    static bool ShouldSendCreateClientDecalMessages();
+    static uint32_t GetDataSizeInBytes() { return s_uDataSizeInBytes; }
+    static inline bool s_bEnableCFXClientUpdateMessages = true;
+    static inline bool s_bEnableCreateClientDecalMessages = true;
 
 protected:
     virtual void InitialiseThis();
@@ -141,6 +161,10 @@ private:
                                int iKind);
     static void StartSlidingEffect(Tolva_CollisionFX_Entry& rxEntry, Tolva_Physics_CollisionFX_Report const& rxReport,
                                    int iKind);
+    static Tolva_CFX_Effect* CreateRemoteClientEffect(Tolva_Message_CFX_ClientUpdate_Entry const& rxEntry);
+    static void UpdateExistingEntry(Tolva_CollisionFX_Entry& rxEntry, Tolva_Message_CFX_ClientUpdate_Entry const& rxMessage);
+    static void AddClientEntry(Tolva_Message_CFX_ClientUpdate_Entry const& rxMessage, Tolva_CollisionFX_Entry const& rxKey);
+    static void StopEntriesNotInMessage();
     static void* AllocateFromListNodeMempool();
     static void DeallocateToListNodeMempool(void* pNode);
 

@@ -35,11 +35,10 @@ public:
     static ZT_AnimationEvent_Neighbours& Get();
 
     virtual void CreateParticleEffect(unsigned int, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) {}
-    // The collision effects' animation-event contact.
-    virtual void RegisterAnimationEventCollision(Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&,
-                                                 unsigned int, unsigned int, bool, unsigned int)
-    {
-    }
+    // The collision effects' animation-event contact (the game's collision effects by default).
+    virtual void RegisterAnimationEventCollision(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
+                                                 Tolva_Vector_3 const& rxNormal, unsigned int uEffect, unsigned int uMaterial,
+                                                 bool bAlternativeSound, unsigned int uGuid);
     virtual void StartShake(unsigned int uShake, Tolva_Vector_3 const& rxPosition);
     virtual void TestAgainstEnvironment(Tolva_LOS_InputData const& rxQuery, Tolva_LOS_OutputData& rxAnswer);
     virtual Tolva_Vector_3 GetCameraPosition();

@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CollisionFX_System.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
@@ -305,6 +306,7 @@ unsigned int s_uLastTurretMounts = 0;
 unsigned int s_uLastStancesSet = 0;
 unsigned int s_uLastSceneryBursts = 0;
 unsigned int s_uLastSkyboxDraws = 0;
+unsigned int s_uLastCollisionEffects = 0;
 unsigned int s_uLastValidations = 0;
 // The searches started and patrol nodes used up to the last second's line.
 unsigned int s_uLastSquadSearches = 0;
@@ -680,6 +682,9 @@ void PrintSquads()
     Tolva_CommandConsole::Printf("Scenery: %u fake fire bursts",
                                  SinceLastLine(ZT_SceneryShooting::GetNumBurstsStarted(), s_uLastSceneryBursts));
     Tolva_CommandConsole::Printf("Particle effects: %u live", Tolva_PFX_System::GetNumEffects());
+    Tolva_CommandConsole::Printf("Collision effects: %u started, %u contacts",
+                                 SinceLastLine(ZT_CollisionFX_System::GetNumEffectsCreated(), s_uLastCollisionEffects),
+                                 Tolva_CollisionFX_System::GetNumEntries());
     Tolva_CommandConsole::Printf("Light shafts: %u pooled, %u in view", Tolva_LightShaft_System::GetNumPooledLightShafts(),
                                  Tolva_LightShaft_System::GetNumShaftsWalked());
     Tolva_CommandConsole::Printf("Skybox: %u objects, %u drawn", Tolva_Skybox::GetNumSkyboxObjects(),

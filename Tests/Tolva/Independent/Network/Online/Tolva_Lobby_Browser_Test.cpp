@@ -101,6 +101,7 @@ protected:
         Tolva_NetLinkManager::Test_Reset();
         Tolva_Input::SetLastInputDeviceType(0);
         g_bMakeBrowser = false;
+        Tolva_CommandConsole::Shutdown();
     }
     static TestBrowser& Browser() { return *static_cast<TestBrowser*>(Tolva_Lobby_Browser::GetInstance()); }
     struct Found

@@ -31,6 +31,7 @@ protected:
         Tolva_FMV::s_bStubIsPlaying = false;
         Tolva_Network::SetProjectServerMessageHandler(nullptr);
         ClockFixture::TearDown();
+        Tolva_CommandConsole::Shutdown();
     }
     // One input frame with the key held or released.
     void Frame(bool bPressed)

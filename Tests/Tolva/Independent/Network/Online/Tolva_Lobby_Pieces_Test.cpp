@@ -29,6 +29,7 @@ protected:
     {
         Tolva_NetLinkManager::Test_Reset();
         Tolva_TestOnlineBackend::ClearAll();
+        Tolva_CommandConsole::Shutdown();
     }
 };
 

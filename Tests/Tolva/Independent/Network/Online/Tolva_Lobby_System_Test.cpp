@@ -75,6 +75,7 @@ protected:
         delete m_pxPeer;
         Tolva_Lobby_System::Test_Reset();
         Tolva_NetLinkManager::Test_Reset();
+        Tolva_CommandConsole::Shutdown();
     }
 
     // Runs lobby frames (and the peer) until the condition holds; whether it did.

@@ -60,6 +60,7 @@ protected:
     {
         Tolva_Matchmaking_System::Test_Reset();
         g_bOtherHostShouldJoinUs = false;
+        Tolva_CommandConsole::Shutdown();
     }
 };
 
@@ -490,6 +491,7 @@ protected:
     {
         Tolva_TestNetwork::StopSteppedEngineClock();
         Tolva_MetaMatchmaking::Test_Reset();
+        Tolva_CommandConsole::Shutdown();
     }
     static bool Run(wchar_t const* wszLine)
     {

@@ -103,7 +103,7 @@ void ZT_ServerEntity_PhysicsObject::PostLoadInitialise()
     ZT_ServerEntity_PhysicalObject::PostLoadInitialise();
     if (Tolva_Physics_Object* const pxBody = GetPhysicsObject())
     {
-        pxBody->SetReportEnvironmentCollisions(true);
+        pxBody->SetReportEnvironmentCollisionFX(true);
         ZT_ServerEntity_PhysicsObject_Local::IgnorePolys(pxBody);
     }
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The sample level's collision effects, written into samples/sample_level.tlx:
+//
+//   "FXST" "crate_spark_burst" (a short burst of the trails' spark_glow) and
+//   "FXET" "crate_spark" (the burst once, 0.6 s)
+//   "crate_knock": a one-shot sound event of the yard generator's start wave
+//   "BLUE"  type "CollisionEffect": "crate_impact" (the pyramid crates' own:
+//           "PFX.00" crate_spark, impact and sliding sounds crate_knock,
+//           "DecalSet" the level's footprints, at least 1.5 m/s) and
+//           "crate_on_concrete" (the same on the floor)
+//   "BLUE"  type "SurfaceType": "concrete" (the floor material's surface
+//           type), mapping crate_impact to crate_on_concrete
+//
+// The pyramid's crates name crate_impact as their collision effect, so their
+// falls onto the floor start effects (the per-second "Collision effects"
+// line counts them).
+//
+// Threads: the builder's main thread.
+class Tolva_Chunk_Stream;
+
+namespace Tamber4_CollisionEffectSamples
+{
+constexpr char const* kszCrateEffect = "crate_impact";
+constexpr char const* kszCrateOnConcrete = "crate_on_concrete";
+constexpr char const* kszSpark = "crate_spark";
+constexpr char const* kszKnock = "crate_knock";
+constexpr char const* kszFloorSurface = "concrete";
+
+// After the trails (whose spark_glow the burst releases) and the level's
+// sound events (whose wave the knock plays).
+void Write(Tolva_Chunk_Stream& out);
+} // namespace Tamber4_CollisionEffectSamples
