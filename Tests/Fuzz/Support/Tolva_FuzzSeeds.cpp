@@ -1356,6 +1356,8 @@ void GameObjectiveSeeds();
 void DamageMessages();
 // Tolva_FuzzSeeds_BulletIntersections.cpp: a bullet's packed intersection lists.
 void BulletIntersections();
+// Tolva_FuzzSeeds_BallisticsPathNode.cpp: a shot's path nodes in both forms.
+void BallisticsPathNodes();
 // Tolva_FuzzSeeds_PlayerCommands.cpp: the actor's player commands in both encodings.
 void PlayerCommands();
 // Tolva_FuzzSeeds_Actor.cpp: the actor's save record and create stream.
@@ -1540,6 +1542,7 @@ int main(int argc, char** argv)
     GamePhysicalObjectRecords();
     DamageMessages();
     BulletIntersections();
+    BallisticsPathNodes();
     PlayerCommands();
     ActorRecords();
     ClientActorSeeds();

@@ -18,8 +18,6 @@ bool Refuse(char const* szWhy)
     return false;
 }
 
-bool IsFinite(Tolva_Vector_3 const& rxV) { return std::isfinite(rxV.x) && std::isfinite(rxV.y) && std::isfinite(rxV.z); }
-
 bool UnpackSection(Tolva_BitUnpacker& rxIn, ZT_BulletCam_Synchronisation_Data::Section& rxSection)
 {
     rxSection.uSectionHash = ZT_Compression::UnpackHashID(rxIn);
@@ -35,65 +33,6 @@ bool UnpackSection(Tolva_BitUnpacker& rxIn, ZT_BulletCam_Synchronisation_Data::S
 }
 } // namespace
 } // namespace ZT_BulletCam2_Synchronisation_Local
-
-void ZT_Message_Synchronise_BulletCam::PackPathNode(Tolva_BitPacker& rxOut, ZT_Ballistics_PathNodeExtended const& rxNode)
-{
-    rxOut.Pack(rxNode.m_usType, 16);
-    ZT_Compression::PackVector(rxOut, rxNode.m_xPosition);
-    ZT_Compression::PackUnitVector(rxOut, rxNode.m_xDirection);
-    ZT_Compression::PackUnitVector(rxOut, rxNode.m_xNormal);
-    ZT_Compression::PackFloat(rxOut, rxNode.m_fDistance);
-    ZT_Compression::PackGuid(rxOut, rxNode.m_uEntityGuid);
-    ZT_Compression::PackAttachmentID(rxOut, rxNode.m_iAttachmentIndex);
-    ZT_Compression::PackInt(rxOut, rxNode.m_iBoneIndex);
-    ZT_Compression::PackHashID(rxOut, rxNode.m_uSurfaceTypeHash);
-    ZT_Compression::PackHashID(rxOut, rxNode.m_uMaterialHash);
-    rxOut.Pack(rxNode.m_ucLookAheadIndex, 5);
-    rxOut.Pack(rxNode.m_ucExtendedFlags, 8);
-    ZT_Compression::PackUInt(rxOut, rxNode.m_uMessageOffset);
-    ZT_Compression::PackInt(rxOut, rxNode.m_cKillZone);
-    rxOut.Pack(rxNode.m_ucShotLocation, 8);
-    unsigned int const uParts = rxNode.m_uDamagedPartCount < 10 ? rxNode.m_uDamagedPartCount : 10;
-    rxOut.Pack(uParts, 4);
-    for (unsigned int u = 0; u < uParts; ++u)
-        ZT_Compression::PackHashID(rxOut, rxNode.m_auDamagedParts[u]);
-    ZT_Compression::PackHashID(rxOut, rxNode.m_uBulletCamBlueprint);
-    ZT_Compression::PackHashID(rxOut, rxNode.m_uCameraBlueprintOverride);
-    ZT_Compression::PackBool(rxOut, rxNode.m_bContainerCameraSwitch);
-    ZT_Compression::PackFloat(rxOut, rxNode.m_fDamage);
-}
-
-bool ZT_Message_Synchronise_BulletCam::UnpackPathNode(Tolva_BitUnpacker& rxIn, ZT_Ballistics_PathNodeExtended& rxNode)
-{
-    using namespace ZT_BulletCam2_Synchronisation_Local;
-    rxNode.m_usType = static_cast<unsigned short>(rxIn.Unpack(16));
-    rxNode.m_xPosition = ZT_Compression::UnpackVector(rxIn);
-    rxNode.m_xDirection = ZT_Compression::UnpackUnitVector(rxIn);
-    rxNode.m_xNormal = ZT_Compression::UnpackUnitVector(rxIn);
-    rxNode.m_fDistance = ZT_Compression::UnpackFloat(rxIn);
-    rxNode.m_uEntityGuid = ZT_Compression::UnpackGuid(rxIn);
-    rxNode.m_iAttachmentIndex = ZT_Compression::UnpackAttachmentID(rxIn);
-    rxNode.m_iBoneIndex = ZT_Compression::UnpackInt(rxIn);
-    rxNode.m_uSurfaceTypeHash = ZT_Compression::UnpackHashID(rxIn);
-    rxNode.m_uMaterialHash = ZT_Compression::UnpackHashID(rxIn);
-    rxNode.m_ucLookAheadIndex = static_cast<unsigned char>(rxIn.Unpack(5));
-    rxNode.m_ucExtendedFlags = static_cast<unsigned char>(rxIn.Unpack(8));
-    rxNode.m_uMessageOffset = ZT_Compression::UnpackUInt(rxIn);
-    rxNode.m_cKillZone = static_cast<signed char>(ZT_Compression::UnpackInt(rxIn));
-    rxNode.m_ucShotLocation = static_cast<unsigned char>(rxIn.Unpack(8));
-    rxNode.m_uDamagedPartCount = rxIn.Unpack(4);
-    if (rxNode.m_uDamagedPartCount > 10)
-        return Refuse("a path node names more than 10 damaged parts");
-    for (unsigned int u = 0; u < rxNode.m_uDamagedPartCount; ++u)
-        rxNode.m_auDamagedParts[u] = ZT_Compression::UnpackHashID(rxIn);
-    rxNode.m_uBulletCamBlueprint = ZT_Compression::UnpackHashID(rxIn);
-    rxNode.m_uCameraBlueprintOverride = ZT_Compression::UnpackHashID(rxIn);
-    rxNode.m_bContainerCameraSwitch = ZT_Compression::UnpackBool(rxIn);
-    rxNode.m_fDamage = ZT_Compression::UnpackFloat(rxIn);
-    if (!IsFinite(rxNode.m_xPosition) || !std::isfinite(rxNode.m_fDistance) || !std::isfinite(rxNode.m_fDamage))
-        return Refuse("a path node is not a finite position");
-    return true;
-}
 
 bool ZT_Message_Synchronise_BulletCam::Pack(ZT_BulletCam_Synchronisation_Data const& rxData, Tolva_BitPacker& rxOut)
 {
@@ -120,7 +59,7 @@ bool ZT_Message_Synchronise_BulletCam::Pack(ZT_BulletCam_Synchronisation_Data co
     }
     rxOut.Pack(static_cast<unsigned int>(rxData.xNodes.size()), 5);
     for (ZT_Ballistics_PathNodeExtended const& rxNode : rxData.xNodes)
-        PackPathNode(rxOut, rxNode);
+        ZT_Compression::PackBallisticsPathNode(rxOut, rxNode, true);
     rxOut.Pack(static_cast<unsigned int>(rxData.xStatuses.size()), 3);
     for (ZT_Vertebrate_AnimationStatus const& rxStatus : rxData.xStatuses)
         if (!rxStatus.Pack(rxOut))
@@ -147,8 +86,8 @@ bool ZT_Message_Synchronise_BulletCam::Unpack(ZT_BulletCam_Synchronisation_Data&
             return Refuse(xIn.HasOverrun() ? "cut short" : "damaged section");
     xRead.xNodes.resize(xIn.Unpack(5));
     for (ZT_Ballistics_PathNodeExtended& rxNode : xRead.xNodes)
-        if (!UnpackPathNode(xIn, rxNode) || xIn.HasOverrun())
-            return xIn.HasOverrun() ? Refuse("cut short") : false;
+        if (!ZT_Compression::UnpackBallisticsPathNode(xIn, rxNode) || xIn.HasOverrun())
+            return Refuse("a path node is cut short or damaged");
     for (Data::Section const& rxSection : xRead.xSections)
         if (rxSection.ucImpactNode >= xRead.xNodes.size())
             return Refuse("a section names a path node past the node count");

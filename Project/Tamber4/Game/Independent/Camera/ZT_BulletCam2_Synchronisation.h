@@ -14,18 +14,12 @@
 // node count (5 bits), per node the path node form below; status count (3
 // bits), per status its own packing.
 //
-// A path node: type (16 bits), position Vector, direction and normal
-// UnitVector, distance Float, entity Guid, attachment AttachmentID, bone
-// Int, surface and material HashID, look-ahead (5 bits), extended flags (8
-// bits), message offset UInt, kill zone Int, shot location (8 bits), part
-// count (4 bits) and that many HashIDs, camera blueprint and override
-// HashID, the container switch Bool, damage Float.
+// A path node: ZT_Compression's reduced path-node form.
 //
 // A payload above 1,024 bytes is not sent. A received payload is refused
 // whole (and says why on the console) when it is cut short, a section names
-// more than 10 parts or a node past the node count, a node more than 10
-// parts or a position or distance that is not a finite number, or it
-// carries more than 4 statuses.
+// more than 10 parts or a node past the node count, a node is cut short
+// or damaged, or it carries more than 4 statuses.
 //
 // Threads: main thread.
 #include <vector>
@@ -80,7 +74,4 @@ public:
     static bool Send(ZT_BulletCam_Synchronisation_Data const& rxData, unsigned int uGuid);
     static bool Receive(ZT_BulletCam_Synchronisation_Data& rxData, Tolva_Message const& rxMessage);
 
-    static void PackPathNode(Tolva_BitPacker& rxPacker, ZT_Ballistics_PathNodeExtended const& rxNode);
-    // False for a node refused (cut short, more than 10 parts, not finite).
-    static bool UnpackPathNode(Tolva_BitUnpacker& rxUnpacker, ZT_Ballistics_PathNodeExtended& rxNode);
 };

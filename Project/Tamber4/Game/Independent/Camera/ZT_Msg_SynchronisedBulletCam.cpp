@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Synchronisation.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -41,11 +40,8 @@ bool UnpackAll(ZT_SynchronisedBulletCam_Data& rxData, Tolva_BitUnpacker& rxIn)
     for (unsigned int u = 0; u < rxData.uNodeCount; ++u)
     {
         ZT_Ballistics_PathNodeExtended& rxNode = rxData.axNodes[u];
-        if (!ZT_Message_Synchronise_BulletCam::UnpackPathNode(rxIn, rxNode))
-            return false;
-        rxNode.m_ucHitDetail = static_cast<unsigned char>(rxIn.Unpack(5));
-        if (rxIn.HasOverrun())
-            return Refuse("cut short");
+        if (!ZT_Compression::UnpackBallisticsPathNode(rxIn, rxNode) || rxIn.HasOverrun())
+            return Refuse("a path node is cut short or damaged");
     }
     rxData.fScore = ZT_Compression::UnpackFloat(rxIn);
     rxData.uMainBlueprint = ZT_Compression::UnpackHashID(rxIn);
@@ -91,10 +87,7 @@ bool ZT_Msg_SynchronisedBulletCam::Pack(ZT_SynchronisedBulletCam_Data const& rxD
     ZT_Compression::PackGuid(m_xPacker, rxData.uFirerGuid);
     m_xPacker.Pack(rxData.uNodeCount, 5);
     for (unsigned int u = 0; u < rxData.uNodeCount; ++u)
-    {
-        ZT_Message_Synchronise_BulletCam::PackPathNode(m_xPacker, rxData.axNodes[u]);
-        m_xPacker.Pack(rxData.axNodes[u].m_ucHitDetail & 0x1Fu, 5);
-    }
+        ZT_Compression::PackBallisticsPathNode(m_xPacker, rxData.axNodes[u], false);
     if (m_xPacker.HasOverflowed())
         return false;
     ZT_Compression::PackFloat(m_xPacker, rxData.fScore);

@@ -7,8 +7,8 @@
 // damaged body parts and the victims' animation statuses.
 //
 // Payload, bits in order (ZT_Compression forms): firer Guid, node count (5
-// bits), each node (the path-node form of the 0x80E0 message, then its
-// hit-detail bits 0-4), score Float, main blueprint HashID, the four
+// bits), each node (ZT_Compression's full path-node form), score Float,
+// main blueprint HashID, the four
 // indices (6 bits each), skip-start (1 bit), body-part count (4 bits) and
 // that many HashIDs, status count (3 bits) and that many statuses.
 //
@@ -16,7 +16,7 @@
 // when a status cannot pack or the 1,024-byte packer overflows. A received
 // payload is refused whole, with a console line, when it is cut short or
 // longer than 1,024 bytes, names more than 10 body parts or 4 statuses, a
-// node is damaged or a sequence index is 0.
+// node is cut short or damaged or a sequence index is 0.
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationStatus.h"

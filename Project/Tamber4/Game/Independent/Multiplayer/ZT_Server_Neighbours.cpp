@@ -69,8 +69,21 @@ float ZT_Server_Neighbours::GetLastTeamSwapTime(unsigned int uGuid) const
     ZT_ServerEntity_PlayerInfo const* pxInfo = ZT_ServerEntity_PlayerInfo::Find(uGuid);
     return pxInfo && pxInfo->IsSwappingTeam() ? pxInfo->GetTeamSwapTime() : -1.0f;
 }
-bool ZT_Server_Neighbours::GetPauseFlags(unsigned int, PauseFlags&) const { return false; }
-void ZT_Server_Neighbours::SetPauseFlags(unsigned int, PauseFlags const&) {}
+bool ZT_Server_Neighbours::GetPauseFlags(unsigned int uGuid, PauseFlags& rxFlags) const
+{
+    ZT_ServerEntity_PlayerInfo const* pxInfo = ZT_ServerEntity_PlayerInfo::Find(uGuid);
+    if (!pxInfo)
+        return false;
+    rxFlags.bPaused = pxInfo->IsPaused();
+    rxFlags.bUnpauseRequested = pxInfo->IsReadyToResume();
+    rxFlags.bGUIMovie = pxInfo->IsMoviePause();
+    return true;
+}
+void ZT_Server_Neighbours::SetPauseFlags(unsigned int uGuid, PauseFlags const& rxFlags)
+{
+    if (ZT_ServerEntity_PlayerInfo* pxInfo = ZT_ServerEntity_PlayerInfo::Find(uGuid))
+        pxInfo->SetPauseState(rxFlags.bPaused, rxFlags.bUnpauseRequested, rxFlags.bGUIMovie);
+}
 void ZT_Server_Neighbours::GetPlayerInfoGuids(std::vector<unsigned int>& rauGuids) const
 {
     ZT_ServerEntity_PlayerInfo::s_xList.ForEach([&](ZT_ServerEntity_PlayerInfo* pxInfo) { rauGuids.push_back(pxInfo->GetGuid()); });

@@ -49,6 +49,7 @@ inline constexpr Tolva_NetMsg_CompressedPositionSettings ZT_NetMsg_CompressedPos
 class Tolva_Euler_3;
 class Tolva_Quat;
 struct ZT_Equipment_SyncData;
+struct ZT_Ballistics_PathNodeExtended;
 
 class ZT_Compression
 {
@@ -331,6 +332,23 @@ public:
     // rxValue; it answers false, rxValue untouched, when the bits run out.
     static void PackEquipmentSyncData(Tolva_BitPacker& rxPacker, ZT_Equipment_SyncData const& rxValue);
     static bool UnpackEquipmentSyncData(Tolva_BitUnpacker& rxUnpacker, ZT_Equipment_SyncData& rxValue);
+
+    // A shot's path node, bits in order: position (compressed), hit part
+    // (m_iBoneIndex) as a sign and 7 bits, a 1 bit and the low 9 type bits,
+    // the reduced flag, mark bit 0, the entity Guid, the full form's material
+    // HashID, a hit-record bit and (with a record) its entity position, then
+    // the full form's six record values as HashIDs and its bone intersections
+    // or the reduced form's attachment and final-attachment bone only, the
+    // kill zone as Int, the look-ahead index (8 bits), the distance Float,
+    // hit-detail bits 0-4, the message offset (16 bits), the bullet-camera
+    // blueprint HashID and the container camera switch. The reader follows
+    // the form the reduced flag names, clears the mark bits it does not
+    // read and the hit-detail bits above 4, and keeps the fields that do
+    // not travel. A hit record is made only when the node owns none (an
+    // owned one is overwritten); a node read without one, or a read that
+    // fails (cut short, damaged intersections), owns none afterwards.
+    static void PackBallisticsPathNode(Tolva_BitPacker& rxPacker, ZT_Ballistics_PathNodeExtended const& rxNode, bool bReduced);
+    static bool UnpackBallisticsPathNode(Tolva_BitUnpacker& rxUnpacker, ZT_Ballistics_PathNodeExtended& rxNode);
 
     // Animation snapshots: a parametric value (fixed point, 1 whole and 6
     // fraction bits and a sign, 8 bits), a controller priority (5-bit index

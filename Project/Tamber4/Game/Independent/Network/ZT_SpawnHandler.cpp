@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Messages.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -38,8 +39,8 @@ ZT_SpawnHandler_Neighbours::InfoFacts ZT_SpawnHandler_Neighbours::GetInfo(unsign
     xFacts.bFound = true;
     xFacts.uActorGuid = pxInfo->GetPuppetGuid();
     xFacts.bHasSpawned = pxInfo->HasSpawned();
-    // The server's respawn permission does not reach the client copy yet.
-    xFacts.bRespawnAllowed = false;
+    // The server's permission: the ready-to-spawn bit of its last update.
+    xFacts.bRespawnAllowed = (pxInfo->GetLastUpdate().m_uFlags & ZT_Message_PlayerInfo_ClientUpdate::FLAG_READY_TO_SPAWN) != 0;
     return xFacts;
 }
 

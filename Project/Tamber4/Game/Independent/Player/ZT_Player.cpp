@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -91,6 +92,8 @@ bool ZT_Player::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     case kusMsgSynchronisedBulletCam:
         return true;
+    case kusMsgChallengeDecision:
+        return ZT_Challenge_Activation_Handler::HandleDecisionMessage(*pxMessage);
     default:
         return Tolva_Entity::HandleMessage(pxMessage);
     }

@@ -58,6 +58,7 @@ public:
     static constexpr unsigned short kusMsgPlayerInitialise = 0x808F;
     static constexpr unsigned short kusMsgSynchronisedBulletCam = 0x80DF;
     static constexpr unsigned short kusMsgSpectateOnJoin = 0x814F;
+    static constexpr unsigned short kusMsgChallengeDecision = 0x8157;
     static constexpr unsigned short kusMsgLoadoutConfirm = 0x80CA;
     static constexpr unsigned int kuLoadoutStreamBytes = 128u * 1024u;
     static constexpr unsigned int kuDefaultConfirmLoadout = 0x4EF98EA7u;

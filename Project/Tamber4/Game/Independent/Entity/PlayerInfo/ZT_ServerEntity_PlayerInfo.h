@@ -135,6 +135,18 @@ public:
     // The GUI movie the player is shown.
     unsigned int GetMovieID() const { return m_uMovieID; }
     void SetMovieID(unsigned int uMovie) { m_uMovieID = uMovie; }
+    // The pause state the server's message handler keeps: paused, ready to
+    // resume (an unpause asked for) and a pause started with a movie; the
+    // client update carries them (flag bits 1, 4 and 3).
+    bool IsPaused() const { return m_bPaused; }
+    bool IsReadyToResume() const { return m_bReadyToResume; }
+    bool IsMoviePause() const { return m_bMoviePause; }
+    void SetPauseState(bool bPaused, bool bReadyToResume, bool bMoviePause)
+    {
+        m_bPaused = bPaused;
+        m_bReadyToResume = bReadyToResume;
+        m_bMoviePause = bMoviePause;
+    }
     ZT_PlayerLoadout& GetLoadout() { return m_xLoadout; }
 
     // Placed explosives.
@@ -287,6 +299,9 @@ private:
     bool m_bRespawnOffered = false;
     bool m_bSwappingTeam = false;
     bool m_bJoinInProgress = false;
+    bool m_bPaused = false;
+    bool m_bReadyToResume = false;
+    bool m_bMoviePause = false;
     bool m_bRestoredFromSave = false;
     std::atomic<bool> m_bTargetedByAI{false};
 };

@@ -277,7 +277,10 @@ void ZT_ServerEntity_PlayerInfo::PeekUpdateData(ZT_PlayerInfo_UpdatePayload& rxP
     rxPayload.m_fLongestAttackDistance = m_fLongestAttackDistance;
     unsigned int uFlags = 0;
     uFlags |= m_bReadyToSpawn ? Update::FLAG_READY_TO_SPAWN : 0u;
+    uFlags |= m_bPaused ? Update::FLAG_PAUSED : 0u;
     uFlags |= ZT_Game_Core::DoesCheckpointSaveExist() ? Update::FLAG_CHECKPOINT_SAVE_EXISTS : 0u;
+    uFlags |= m_bMoviePause ? Update::FLAG_MOVIE_PAUSE : 0u;
+    uFlags |= m_bReadyToResume ? Update::FLAG_READY_TO_RESUME : 0u;
     uFlags |= m_bRelocationClear ? Update::FLAG_RELOCATION_CLEAR : 0u;
     uFlags |= m_bSeen ? Update::FLAG_SEEN : 0u;
     uFlags |= m_bRelocationRequired ? Update::FLAG_RELOCATION_REQUIRED : 0u;

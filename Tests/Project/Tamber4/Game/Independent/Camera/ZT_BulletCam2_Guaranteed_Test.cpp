@@ -1414,7 +1414,7 @@ std::vector<unsigned char> RawPayload(unsigned int uParts, unsigned int uNode, u
     xOut.Pack(1, 5);
     ZT_Ballistics_PathNodeExtended xNode;
     xNode.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
-    ZT_Message_Synchronise_BulletCam::PackPathNode(xOut, xNode);
+    ZT_Compression::PackBallisticsPathNode(xOut, xNode, true);
     xOut.Pack(uStatuses, 3);
     unsigned int uBytes = 0;
     unsigned char const* const puc = xOut.GetResult(uBytes);
@@ -1447,6 +1447,13 @@ TEST_F(ZT_BulletCam2Synchronisation, RoundTripAndWholeRefusalOfDamagedPayloads)
         for (unsigned int v = 0; v < u; ++v)
             rxNode.m_auDamagedParts[v] = 0x100u + v;
     }
+    // The hit node's record: the reduced form carries its position and
+    // attachment values only.
+    xData.xNodes[2].m_pxEntityHit = new ZT_Ballistics_EntityHit();
+    xData.xNodes[2].m_pxEntityHit->m_xEntityPosition = Tolva_Vector_3(0.5f, 0.0f, 40.0f);
+    xData.xNodes[2].m_pxEntityHit->m_uBodyEntrySurface = 0x51u;
+    xData.xNodes[2].m_pxEntityHit->m_iAttachmentIndex = 1;
+    xData.xNodes[2].m_pxEntityHit->m_iFinalAttachmentBone = 9;
     xData.xSections.resize(2);
     xData.xSections[0].uSectionHash = Tolva_GetHashID("Start");
     xData.xSections[1].uSectionHash = Tolva_GetHashID("SyncHit");
@@ -1476,11 +1483,15 @@ TEST_F(ZT_BulletCam2Synchronisation, RoundTripAndWholeRefusalOfDamagedPayloads)
     {
         EXPECT_NEAR(xData.xNodes[u].m_xPosition.z, xRead.xNodes[u].m_xPosition.z, 0.01f);
         EXPECT_EQ(xData.xNodes[u].m_uEntityGuid, xRead.xNodes[u].m_uEntityGuid);
-        EXPECT_EQ(xData.xNodes[u].m_iAttachmentIndex, xRead.xNodes[u].m_iAttachmentIndex);
-        EXPECT_EQ(xData.xNodes[u].m_uDamagedPartCount, xRead.xNodes[u].m_uDamagedPartCount);
+        EXPECT_EQ(xData.xNodes[u].m_ucLookAheadIndex, xRead.xNodes[u].m_ucLookAheadIndex);
+        EXPECT_NEAR(xData.xNodes[u].m_fDistance, xRead.xNodes[u].m_fDistance, 0.01f);
         EXPECT_EQ(xData.xNodes[u].m_usType, xRead.xNodes[u].m_usType);
+        EXPECT_EQ(u == 2, xRead.xNodes[u].m_pxEntityHit != nullptr);
     }
-    EXPECT_EQ(0x101u, xRead.xNodes[2].m_auDamagedParts[1]);
+    ASSERT_NE(nullptr, xRead.xNodes[2].m_pxEntityHit);
+    EXPECT_EQ(1, xRead.xNodes[2].m_pxEntityHit->m_iAttachmentIndex);
+    EXPECT_EQ(9, xRead.xNodes[2].m_pxEntityHit->m_iFinalAttachmentBone);
+    EXPECT_EQ(0u, xRead.xNodes[2].m_pxEntityHit->m_uBodyEntrySurface);
 
     // Damaged payloads are refused whole, with a line saying why.
     struct Case
@@ -1538,7 +1549,8 @@ protected:
         rxType.GetBlueprints().Insert(Tolva_GetHashID(szName), pxBP);
         return *pxBP;
     }
-    // The fixture's shot (muzzle, hit, exit, hit), each hit naming uParts parts.
+    // The fixture's shot (muzzle, hit, exit, hit), each hit naming uParts parts
+    // (10 or more: with entity-hit records too).
     std::vector<ZT_Ballistics_PathNodeExtended> Shot(unsigned int uNodes, unsigned int uParts)
     {
         std::vector<ZT_Ballistics_PathNodeExtended> axNodes(uNodes);
@@ -1549,6 +1561,15 @@ protected:
             axNodes[u].m_uDamagedPartCount = uParts;
             for (unsigned int v = 0; v < uParts; ++v)
                 axNodes[u].m_auDamagedParts[v] = 0x1000u + v;
+            // A heavy shot's hits carry entity-hit records (what makes a
+            // node's wire form long).
+            if (uParts >= ZT_BulletCam_Synchronisation_Data::kuMaxParts && u)
+            {
+                axNodes[u].m_pxEntityHit = new ZT_Ballistics_EntityHit();
+                axNodes[u].m_pxEntityHit->m_xEntityPosition = axNodes[u].m_xPosition;
+                axNodes[u].m_pxEntityHit->m_iAttachmentIndex = 0x7000 + static_cast<int>(u);
+                axNodes[u].m_pxEntityHit->m_iFinalAttachmentBone = 0x7100 + static_cast<int>(u);
+            }
         }
         return axNodes;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Phase.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera.h"
@@ -44,6 +45,21 @@ std::unique_ptr<Data> Sample(unsigned int uNodes, unsigned int uPartsPerNode)
         rxNode.m_uDamagedPartCount = uPartsPerNode;
         for (unsigned int p = 0; p < uPartsPerNode; ++p)
             rxNode.m_auDamagedParts[p] = 0x1000u + p;
+        if (uPartsPerNode == 0 || u == 0)
+            continue;
+        // A hit's record with one bone intersection per damaged part (the
+        // full node form sends them).
+        rxNode.m_pxEntityHit = new ZT_Ballistics_EntityHit();
+        rxNode.m_pxEntityHit->m_xEntityPosition = rxNode.m_xPosition;
+        for (unsigned int p = 0; p < uPartsPerNode; ++p)
+        {
+            ZT_Ballistics_SurfaceIntersection xCrossing;
+            xCrossing.m_xPosition = rxNode.m_xPosition + Tolva_Vector_3(0.0f, 0.0f, 0.01f * static_cast<float>(p));
+            xCrossing.m_fDistance = rxNode.m_xPosition.z + 0.01f * static_cast<float>(p);
+            xCrossing.m_uSurfaceTypeHash = 0x1000u + p;
+            xCrossing.m_iBoneIndex = static_cast<int>(p);
+            rxNode.m_pxEntityHit->m_xBoneIntersections.AddIntersectionToBack(xCrossing);
+        }
     }
     pxData->fScore = 12.5f;
     pxData->uMainBlueprint = Tolva_GetHashID("Main");

@@ -11,6 +11,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -491,6 +493,36 @@ std::vector<unsigned char> LoadoutStream(unsigned int uGuid, float fLongShot, st
     xOut.Write(4, &fLongShot);
     xOut.Write(static_cast<unsigned int>(aucSkills.size()), aucSkills.data());
     return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+// A client's challenge query (0x8158) is answered with the host's decision
+// once it is made; before it, nothing goes out.
+TEST_F(ZT_ServerTest, AChallengeQueryIsAnsweredWithTheHostsDecision)
+{
+    struct Activation final : ZT_Challenge_Activation_Neighbours
+    {
+        std::vector<bool> abSent;
+        bool HasCurrentMissionBeenCompleted() override { return true; }
+        void Send(unsigned short usMsgID, unsigned short, unsigned int, bool, bool bActive) override
+        {
+            if (usMsgID == ZT_Challenge_Activation_Handler::kusMsgDecision)
+                abSent.push_back(bActive);
+        }
+    } xActivation;
+    ZT_Challenge_Activation_Neighbours::Set(&xActivation);
+    bool const bWasServer = ZT_Core::IsServer();
+    ZT_Core::SetIsServer(true);
+    ZT_Challenge_Activation_Handler::ResetValues();
+    Tolva_Message xQuery = Message(ZT_Server::kusMsgChallengeActivationQuery, 2001, 1);
+    EXPECT_TRUE(ZT_Server::MessageHandler(&xQuery));
+    EXPECT_TRUE(xActivation.abSent.empty());
+    ZT_Challenge_Activation_Handler::Host_MakeActivationDecision();
+    ASSERT_EQ(1u, xActivation.abSent.size());
+    EXPECT_TRUE(ZT_Server::MessageHandler(&xQuery));
+    EXPECT_EQ((std::vector<bool>{true, true}), xActivation.abSent);
+    ZT_Challenge_Activation_Handler::ResetValues();
+    ZT_Core::SetIsServer(bWasServer);
+    ZT_Challenge_Activation_Neighbours::Set(nullptr);
 }
 
 TEST_F(ZT_ServerTest, ALoadoutConfirmationIsTakenOnlyWholeAndForTheSendersOwnPlayer)

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Messages.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
@@ -217,6 +219,40 @@ TEST_F(ZT_SpawnHandlerTest, RespawnControlsBelongToAdversarialPlayWithoutQueues)
         m_xGame.bAdversarial = rxCase.bAdversarial;
         m_xGame.bQueue = rxCase.bQueue;
         EXPECT_EQ(xHandler.AllowRespawnControls(), rxCase.bAllowed);
+    }
+}
+} // namespace ZT_SpawnHandler_Test
+
+namespace ZT_SpawnHandler_Test
+{
+// The default answer takes the server's respawn permission from the client
+// info's last update (its ready-to-spawn bit): none before an update.
+TEST(ZT_SpawnHandlerNeighbours, TheRespawnPermissionIsTheServersReadyToSpawnBit)
+{
+    using Update = ZT_Message_PlayerInfo_ClientUpdate;
+    ZT_SpawnHandler_Neighbours const xDefault;
+    EXPECT_FALSE(xDefault.GetInfo(kuInfo).bFound);
+    ZT_ClientEntity_PlayerInfo xInfo(kuInfo);
+    ZT_SpawnHandler_Neighbours::InfoFacts xFacts = xDefault.GetInfo(kuInfo);
+    EXPECT_TRUE(xFacts.bFound);
+    EXPECT_FALSE(xFacts.bRespawnAllowed);
+    struct Case
+    {
+        unsigned int uFlags;
+        bool bAllowed, bHasSpawned;
+    } const axCases[] = {{Update::FLAG_READY_TO_SPAWN, true, false},
+                         {Update::FLAG_HAS_SPAWNED, false, true},
+                         {Update::FLAG_READY_TO_SPAWN | Update::FLAG_HAS_SPAWNED, true, true},
+                         {0, false, false}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_PlayerInfo_UpdatePayload xUpdate;
+        xUpdate.m_uPuppetGuid = xInfo.GetPuppetGuid();
+        xUpdate.m_uFlags = rxCase.uFlags;
+        xInfo.ProcessClientUpdate(xUpdate, 0.0f);
+        xFacts = xDefault.GetInfo(kuInfo);
+        EXPECT_EQ(rxCase.bAllowed, xFacts.bRespawnAllowed) << rxCase.uFlags;
+        EXPECT_EQ(rxCase.bHasSpawned, xFacts.bHasSpawned) << rxCase.uFlags;
     }
 }
 } // namespace ZT_SpawnHandler_Test

@@ -11,6 +11,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveLine.h"
@@ -130,6 +131,31 @@ TEST_F(ZT_PlayerTest, MessagesAddressedToThePlayer)
     EXPECT_EQ(xPlayer.GetActorGuid(), ZT_Player::kuNoGuid);
     xPlayer.SetPuppetGuid(ZT_Player::kuNoGuid);
     EXPECT_FALSE(xPlayer.IsActive());
+}
+
+// The host's challenge decision (0x8157, one byte) reaches the activation;
+// a payload without its byte is dropped.
+TEST_F(ZT_PlayerTest, TheChallengeDecisionReachesTheActivation)
+{
+    ZT_Player xPlayer(kuGuid);
+    struct Case
+    {
+        std::vector<unsigned char> aucPayload;
+        bool bHandled, bMade, bNegative;
+    } const axCases[] = {{{0}, true, true, true}, {{1}, true, true, false}, {{}, false, false, false}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Challenge_Activation_Handler::ResetValues();
+        std::vector<unsigned char> aucBytes = rxCase.aucPayload;
+        Tolva_Message xMessage;
+        xMessage.usMsgID = ZT_Player::kusMsgChallengeDecision;
+        xMessage.pData = aucBytes.empty() ? nullptr : aucBytes.data();
+        xMessage.uDataSize = static_cast<unsigned int>(aucBytes.size());
+        EXPECT_EQ(rxCase.bHandled, xPlayer.HandleMessage(&xMessage)) << aucBytes.size();
+        EXPECT_EQ(rxCase.bMade, ZT_Challenge_Activation_Handler::IsDecisionMade());
+        EXPECT_EQ(rxCase.bNegative, ZT_Challenge_Activation_Handler::IsDecisionNegative());
+    }
+    ZT_Challenge_Activation_Handler::ResetValues();
 }
 
 TEST_F(ZT_PlayerTest, TheScoreMultiplierRampsUpAlongASquareCurveAndResets)

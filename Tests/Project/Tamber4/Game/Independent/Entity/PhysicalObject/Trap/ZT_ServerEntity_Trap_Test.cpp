@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Explosive_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -628,6 +629,20 @@ TEST_F(ZT_ServerEntityTrapTest, LifetimeBlastAndRockDamage)
     }
     EXPECT_EQ(xVictims.m_iApplied, 1) << "only the non-rock hit";
     ZT_PhysicalObject_Neighbours::Install(nullptr);
+}
+
+// The round end's clean-up (the server's answer to 0x8053) takes every
+// trap still standing away, with its client half.
+TEST_F(ZT_ServerEntityTrapTest, TheRoundEndCleansUpEveryTrap)
+{
+    Blueprint(Tuning());
+    Trap& rxFirst = Place();
+    Trap& rxSecond = Place(Tolva_Vector_3(0.0f, 0.0f, 5.0f));
+    ASSERT_FALSE(rxFirst.IsDestroyed());
+    ZT_Server_Neighbours xDefault;
+    xDefault.CleanUpForRoundEnd();
+    EXPECT_TRUE(rxFirst.IsDestroyed());
+    EXPECT_TRUE(rxSecond.IsDestroyed());
 }
 
 // A trap whose health the damage takes to 0 explodes at its next update,
