@@ -203,6 +203,28 @@ TEST_F(ZT_MultiplayerMatchJoinsTest, PlayerInfosAndTheServerUseTheMatchsRespawnQ
     rxInfos.RemoveFromRespawnQueue(0, 40);
     EXPECT_EQ((std::vector<unsigned int>{41}), Match::GetRespawnQueue(0));
 
+    // A death queues the player only with more than one life left on its
+    // record, and asks the other team for a respawn either way.
+    Match::ClearRespawnQueues();
+    Player(50, 0, 0, -1.0f);
+    Player(51, 0, 2, -1.0f);
+    Board::Update();
+    EXPECT_EQ(3u, m_xN.ZT_Multiplayer_Neighbours::GetLMSRemainingLives(50));
+    EXPECT_EQ(1u, m_xN.ZT_Multiplayer_Neighbours::GetLMSRemainingLives(51));
+    EXPECT_EQ(0u, m_xN.ZT_Multiplayer_Neighbours::GetLMSRemainingLives(52)); // on no team
+    struct LivesFromBoard final : FakeMatchNeighbours
+    {
+        unsigned int GetLMSRemainingLives(unsigned int uGuid) const override
+        {
+            return ZT_Multiplayer_Neighbours::GetLMSRemainingLives(uGuid);
+        }
+    } xLives;
+    ZT_Multiplayer_Neighbours::Install(&xLives);
+    Match::OnPlayerDied(0, 51);
+    Match::OnPlayerDied(0, 50);
+    ZT_Multiplayer_Neighbours::Install(&m_xN);
+    EXPECT_EQ((std::vector<unsigned int>{50}), Match::GetRespawnQueue(0));
+
     // The server follows the current mode's respawn-queue flag and sends
     // the queues to every remote client.
     ZT_Server_Neighbours xServer;
