@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
@@ -28,8 +29,11 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zt_multiplayer_matchjoins_test
 {
@@ -362,5 +366,26 @@ TEST_F(ZT_MultiplayerMatchJoinsTest, TheTallyReadsTheLocalPlayersLeadsOffTheScor
     m_xN.m_uLocalGuid = 999;
     xMatch = xTally.GetMatchLeads();
     EXPECT_FALSE(xMatch.m_bLeastDeaths || xMatch.m_bLongestShot);
+}
+
+// A round's end message names its winner on the scoreboard; one without
+// its payload ends the round and leaves the winner as it was.
+TEST_F(ZT_MultiplayerMatchJoinsTest, TheRoundEndMessagesWinnerGoesToTheScoreboard)
+{
+    auto Deliver = [](std::vector<unsigned char> axPayload) {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = ZT_GameMode::kuMsgRoundEnd;
+        xMessage.uEntityGuid = 2001;
+        xMessage.pData = axPayload.empty() ? nullptr : axPayload.data();
+        xMessage.uDataSize = static_cast<unsigned int>(axPayload.size());
+        EXPECT_TRUE(ZT_Client::MessageHandler(&xMessage));
+    };
+    EXPECT_EQ(Board::kuNoTeam, Board::GetEliminationRoundWinningTeam());
+    Deliver({1});
+    EXPECT_EQ(1u, Board::GetEliminationRoundWinningTeam());
+    Deliver({});
+    EXPECT_EQ(1u, Board::GetEliminationRoundWinningTeam());
+    Deliver({0});
+    EXPECT_EQ(0u, Board::GetEliminationRoundWinningTeam());
 }
 } // namespace zt_multiplayer_matchjoins_test
