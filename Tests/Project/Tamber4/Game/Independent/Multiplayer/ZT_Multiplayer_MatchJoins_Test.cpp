@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_SurvivalNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
@@ -228,6 +229,19 @@ TEST_F(ZT_MultiplayerMatchJoinsTest, PlayerInfosAndTheServerUseTheMatchsRespawnQ
     Match::OnPlayerDied(0, 50);
     ZT_Multiplayer_Neighbours::Install(&m_xN);
     EXPECT_EQ((std::vector<unsigned int>{50}), Match::GetRespawnQueue(0));
+
+    // A player actor's death reaches the queues on its player info's team;
+    // an actor without a player info queues nothing.
+    Match::ClearRespawnQueues();
+    Player(60, 1, 0, 20.0f);
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(60 + 5000);
+    ASSERT_NE(nullptr, pxActor);
+    ZT_ClientActor_DamageNeighbours xDeaths;
+    xDeaths.QueueRespawn(*pxActor);
+    pxActor->MakePlayer(60);
+    xDeaths.QueueRespawn(*pxActor);
+    EXPECT_EQ((std::vector<unsigned int>{60}), Match::GetRespawnQueue(1));
+    EXPECT_TRUE(Match::GetRespawnQueue(0).empty());
 
     // The server follows the current mode's respawn-queue flag and sends
     // the queues to every remote client.
