@@ -5,6 +5,7 @@
 #include "Tools/ContentBuilder/tamber4_hud_samples.h"
 #include "Tools/ContentBuilder/tamber4_objective_hud_samples.h"
 #include "Tools/ContentBuilder/tamber4_lobbybox_samples.h"
+#include "Tools/ContentBuilder/tamber4_match_text_samples.h"
 #include "Tools/ContentBuilder/tamber4_notice_samples.h"
 #include "Tools/ContentBuilder/tamber4_tagging_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
@@ -527,6 +528,7 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters
     Tamber4_ObjectiveHUDSamples::WriteBlueprints(out);
     Tamber4_NoticeSamples::WriteBlueprints(out);
     Tamber4_LobbyBoxSamples::WriteTexts(out);
+    Tamber4_MatchTextSamples::WriteTexts(out);
     Tamber4_TaggingSamples::WriteBlueprints(out);
     // Before the characters: reading a character looks up the gamescene
     // node its tree uses.

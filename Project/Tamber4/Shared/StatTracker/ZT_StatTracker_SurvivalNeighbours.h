@@ -2,11 +2,13 @@
 // ZT_StatTracker_SurvivalNeighbours: what the survival, wave-challenge,
 // shooting-range and end-of-play scoring reach that is not built yet: the
 // client command-post volumes, the lobby's players and their scoreboard
-// blocks, the wave and match leaders, the HUD's shooting-range system, the
-// profile's objective data and the session's difficulty record, the local
-// client player info's campaign summary. The defaults answer as a game
-// without them: no posts, no lobby players, no leader, nothing shown, no
-// summary. Tests install recording ones.
+// blocks, the HUD's shooting-range system, the profile's objective data and
+// the session's difficulty record, the local client player info's campaign
+// summary. The defaults answer as a game without them: no posts, no lobby
+// players, nothing shown, no summary; the wave and match leaders and the
+// wave data answer from the match's scoreboard
+// (ZT_StatTracker_SurvivalTallyAnswers.cpp in the game). Tests install
+// recording ones.
 //
 // Threads: main thread.
 class ZT_StatTracker_SurvivalNeighbours
@@ -43,14 +45,17 @@ public:
         bool m_bMostXP = false;
         bool m_bLongestShot = false;
     };
-    virtual Leads GetWaveLeads() const { return {}; }
-    virtual Leads GetMatchLeads() const { return {}; }
+    // By default the local player of the match is the scoreboard's leader:
+    // of the wave (kills, deaths, experience since the wave began) or of the
+    // match (the same, and the longest shot).
+    virtual Leads GetWaveLeads() const;
+    virtual Leads GetMatchLeads() const;
     // The local actor's incapacitations of the wave, cleared by the call.
     virtual unsigned int TakeWaveIncapacitations() { return 0; }
     // The game mode's round number (1 and up).
     virtual unsigned int GetRoundNumber() const { return 1; }
-    // The scoreboard stores the wave's data.
-    virtual void StoreWaveData() {}
+    // The scoreboard stores the wave's data (by default the match's).
+    virtual void StoreWaveData();
 
     // The HUD's shooting-range system: a hit's score at its distance (the
     // target removed), the session's miss penalty and difficulty bonus.

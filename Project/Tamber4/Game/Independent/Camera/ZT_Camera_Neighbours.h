@@ -75,13 +75,13 @@ public:
     virtual bool AllowsSpectatorCamera();
     virtual bool IsCoopGame();
     virtual void SetFSFXValue(unsigned int uEffect, float fValue, float fFadeTime);
-    // Spectating's reads: the score board's player count of a team (no
-    // score board yet: 0, so only viewpoints are spectated in team games),
+    // Spectating's reads: the score board's player count of a team (the
+    // match's scoreboard, ZT_Camera_ScoreboardAnswers.cpp),
     // the Survival wave preparation, the spectator overlays
     // for a focused actor (null: close both; the HUD's), the lobby name of
     // the player owning an actor (false without a lobby) and the viewpoint
     // caption (page "Menu", 0xA32AFA0B).
-    virtual unsigned int GetScoreBoardTeamCount(unsigned int) { return 0; }
+    virtual unsigned int GetScoreBoardTeamCount(unsigned int uTeam);
     virtual bool IsWavePreparation();
     virtual void UpdateSpectatorOverlays(ZT_ClientEntity_Actor const*) {}
     virtual bool GetLobbyName(ZT_ClientEntity_Actor const&, char*, unsigned int) { return false; }

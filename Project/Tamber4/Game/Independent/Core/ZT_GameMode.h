@@ -58,13 +58,18 @@ public:
     {
         return false;
     }
-    // The statistic GetScore answers when the lobby has no such player.
+    // The statistic GetScore answers when the lobby has no such player
+    // (none is named for it: 0).
     virtual int GetScoreStatistic() const { return 0; }
 
-    // Team roster (last man standing).
-    virtual unsigned int GetNumPlayersInTeam(unsigned int /*uTeam*/) const { return 0; }
-    virtual bool IsPlayerAlive(unsigned int /*uTeam*/, unsigned int /*uIndex*/) const { return false; }
-    virtual unsigned int GetLivesLost(unsigned int /*uTeam*/, unsigned int /*uIndex*/) const { return 0; }
+    // Team roster (last man standing), by index in the team's current
+    // scoreboard records (by default the built scoreboard's,
+    // ZT_GameMode_RosterAnswers.cpp): the team's player count, the player's
+    // client actor alive (health above 0), and the lives it has used (a
+    // record without a value counts none).
+    virtual unsigned int GetNumPlayersInTeam(unsigned int uTeam) const;
+    virtual bool IsPlayerAlive(unsigned int uTeam, unsigned int uIndex) const;
+    virtual unsigned int GetLivesLost(unsigned int uTeam, unsigned int uIndex) const;
 
     // Command posts on the server, in their table's order (by default the
     // built posts, ZT_CommandPost_Answers.cpp); an index past the last is

@@ -166,6 +166,9 @@ public:
     static void HandlePlayerLeaderChanged(unsigned int uGuid);
     static void HandleTeamLeaderChanged(unsigned int uTeam);
     static void HandlePlayerShotLeaderChanged(unsigned int uGuid);
+    // In adversarial multiplayer the three handlers above become the match
+    // scoreboard's leader-changed callbacks (ZT_HUD_LeaderCallbacks.cpp).
+    static void InstallScoreboardLeaderCallbacks();
     // The second, fifth and sixth arguments are not used.
     static void HandleFlagStatusChanged(bool bFirst, bool bSecond, bool bThird, unsigned int uGuid, float fUnused, bool bUnused);
     static int GetClampedWaveNumberArrayIndex();

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HeavyUnitTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
@@ -196,6 +197,7 @@ ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
     s_bPlayerInInitialLevelArea = false;
     s_bSystemicTutorialsDisabled = false;
     ZT_HUD_Scope::ResetDisplayConditions();
+    ZT_Actor_HUDEventDisplays::InstallScoreboardLeaderCallbacks();
     ReadTuning();
     s_fWeaponsAndAmmoDisplayTimer = 0.0f;
     s_bDisplayWeaponsAndAmmo = false;

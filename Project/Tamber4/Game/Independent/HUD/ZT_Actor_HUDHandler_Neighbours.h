@@ -2,9 +2,10 @@
 // ZT_Actor_HUDHandler_Neighbours: what the player's HUD handler asks of
 // systems that are not its own, and what it tells them. Installable; the
 // default answers from the built systems where they exist (settings, timers,
-// the blueprints, the player's fixed camera, the client actor's facts) and
-// neutrally otherwise: no cutscene controls the camera, no pause menu, map,
-// scoreboard or menu page is open, no full-screen fade, pages open and close
+// the blueprints, the player's fixed camera, the client actor's facts, the
+// multiplayer scoreboard page and the mode's full-screen scoreboard) and
+// neutrally otherwise: no cutscene controls the camera, no pause menu, map
+// or menu page is open, no full-screen fade, pages open and close
 // at once, the components' and gauges' steps (RunStep) run the handler's
 // parts (the objective tracker and heavy units do nothing),
 // notifications are not queued. Tests install a recording fake.
@@ -135,7 +136,8 @@ public:
     // A full-screen fade is on (the full-screen effects' fade).
     virtual bool IsFadeActive();
     virtual bool IsWaveComplete() { return false; }
-    virtual bool HasFullScreenScoreboard() { return false; }
+    // The current mode shows a full-screen scoreboard (ZT_HUD_ScoreboardAnswers.cpp).
+    virtual bool HasFullScreenScoreboard();
     virtual float GetTimeInLockedAirlock() { return 0.0f; }
     // The difficulty's HUD switches, in the order of UpdateDifficulty.
     struct DifficultySwitches
@@ -152,7 +154,8 @@ public:
     virtual bool IsMapOpen() { return false; }
     // The focused menu page's flag bit 6 is set.
     virtual bool IsFocusedPageHidingHUD() { return false; }
-    virtual bool IsScoreboardOpen() { return false; }
+    // The multiplayer scoreboard page is open (ZT_HUD_ScoreboardAnswers.cpp).
+    virtual bool IsScoreboardOpen();
     virtual bool IsPageOpen(Page) { return false; }
     // The HUD page goes to the in-game front end; the others go nowhere yet.
     virtual void RequestPage(Page ePage, bool bImmediate);

@@ -4,9 +4,9 @@
 // the game settings, the profile's radial slots, the item type store and
 // blueprints, the input handler's controls, the HUD handler's overlays, the
 // in-game front end, the local player's client actor and its inventory, the
-// sound events) and neutrally where a system is not built yet (no equipment
-// facts: nothing is thrown or placed, swaps and usage changes go nowhere; no
-// statistics, level triggers or scoreboard). Tests install a recording fake.
+// sound events, the multiplayer scoreboard page) and neutrally where a
+// system is not built yet (no equipment facts: nothing is thrown or placed,
+// swaps and usage changes go nowhere; no statistics or level triggers). Tests install a recording fake.
 //
 //   ZT_Actor_RadialMenu_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -109,7 +109,8 @@ public:
     virtual void OpenOverlay();
     virtual void CloseOverlay();
     virtual void DisplayInventoryInfo();
-    virtual bool IsScoreboardOpen() { return false; }
+    // The multiplayer scoreboard page is open (ZT_HUD_ScoreboardAnswers.cpp).
+    virtual bool IsScoreboardOpen();
     virtual void SetWeaponUpgradeSlot(unsigned int uSlot);
     // The level's action triggers of that key.
     virtual void FireActionTrigger(unsigned int uTrigger);

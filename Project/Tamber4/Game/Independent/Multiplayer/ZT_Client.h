@@ -78,10 +78,11 @@ public:
     virtual void SetSystemicTutorialsEnabled(bool /*bEnabled*/) {}
     virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/, unsigned int /*uAttribute*/, int /*iValue*/) {}
     virtual void ApplySurvivalBonusOnDeath() {}
-    // Round end: the scoreboard's elimination winner, the local player's
+    // Round end: the scoreboard's elimination winner (by default the
+    // match's scoreboard, ZT_Client_RoundEndAnswers.cpp), the local player's
     // round award (false without its client info), the mode's round over
     // from that time, and the local player's tags removed.
-    virtual void SetEliminationRoundWinner(unsigned int /*uTeam*/) {}
+    virtual void SetEliminationRoundWinner(unsigned int uTeam);
     virtual bool AwardRoundEnd(unsigned int /*uWinningTeam*/) { return false; }
     virtual void SetRoundOver(float /*fStamp*/) {}
     virtual void RemoveLocalPlayerTags() {}

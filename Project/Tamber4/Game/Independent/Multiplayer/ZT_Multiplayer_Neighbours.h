@@ -68,7 +68,10 @@ public:
     virtual bool CheckMatchScoreLimit() const { return false; }
     virtual void RunModeUpdate();
     virtual unsigned int GetWaveCounter() const;
-    virtual unsigned int GetLMSRemainingLives(unsigned int /*uPlayerGuid*/) const { return 0; }
+    // The player's last-man-standing lives left: the current mode's count
+    // for its record on the scoreboard (0 when no team holds it;
+    // ZT_Multiplayer_Neighbours_Lives.cpp).
+    virtual unsigned int GetLMSRemainingLives(unsigned int uPlayerGuid) const;
     // -2 while no team has won the round.
     virtual int GetTeamThatWonThisRoundLMS() const { return -2; }
 

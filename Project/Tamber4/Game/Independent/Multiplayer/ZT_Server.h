@@ -28,7 +28,7 @@
 // (installable): by default the game settings' mode, the game core's local
 // player, the player infos and the network; no lobby (so no join in
 // progress, no lobby players and no team change), no spectating on join, no
-// spawning and no respawn queue.
+// spawning; the respawn queues are the match's.
 //
 // Threads: main thread only.
 #include <cstdint>
@@ -72,8 +72,10 @@ public:
     virtual void SetRoundStartTime(float) {}
     virtual void GetStartOfMatchRules(unsigned char (&aucRules)[4]) const;
     virtual bool ShouldSpectateOnJoin(bool /*bClientsInitialised*/) const { return false; }
-    virtual bool UsesRespawnQueue() const { return false; }
-    virtual void UpdateRespawnQueue() {}
+    // The current mode's respawn-queue flag; the match's queues sent to
+    // every remote client (ZT_Server_RespawnQueueAnswers.cpp).
+    virtual bool UsesRespawnQueue() const;
+    virtual void UpdateRespawnQueue();
     virtual void SpawnPlayer(unsigned int /*uGuid*/, bool /*bInPlay*/) {}
     // The lobby: no lobby yet.
     virtual bool CanJoinInProgress() const { return false; }

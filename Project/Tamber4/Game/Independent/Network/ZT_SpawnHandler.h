@@ -50,8 +50,10 @@ public:
     virtual unsigned int GetRespawnTimeSecs() const;
     virtual bool IsForceRespawn() const;
     virtual bool UsesRounds() const;
-    virtual bool IsRoundOver() const { return false; }
-    virtual bool IsLocalPlayerOutOfLives() const { return false; }
+    // The current mode's round-over flag; in Last Man Standing, the local
+    // player's scoreboard record has no lives left (ZT_SpawnHandler_MatchAnswers.cpp).
+    virtual bool IsRoundOver() const;
+    virtual bool IsLocalPlayerOutOfLives() const;
     // The local player's input handler exists, and a control-map action is
     // pressed on it.
     virtual bool HasInputHandler() const;

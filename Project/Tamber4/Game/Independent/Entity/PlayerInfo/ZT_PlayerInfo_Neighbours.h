@@ -3,9 +3,9 @@
 // systems, behind one installable object. With none installed (or the
 // default one) the puppet calls reach the server and client actors of the
 // puppet's guid (nothing when there is none; the puppet aims in no state),
-// and every call to a system not built yet is neutral: no respawn queue
-// lets a player back in, the camera follows nothing, the scoreboard,
-// camera, trap and HUD calls do nothing.
+// the respawn queues are the match's, and every call to a system not built
+// yet is neutral: the camera follows nothing, the scoreboard, camera, trap
+// and HUD calls do nothing.
 // Tests install a recording object; each built system takes its calls over
 // (see docs/ARCHITECTURE.md, the placeholder table).
 //
@@ -22,12 +22,13 @@ class ZT_PlayerInfo_Neighbours
 public:
     virtual ~ZT_PlayerInfo_Neighbours() = default;
 
-    // -- the match's respawn queues (issue 188) ---------------------------
+    // -- the match's respawn queues ------------------------------------------
+    // By default the match's (ZT_PlayerInfo_RespawnQueueAnswers.cpp).
     // Whether the team may respawn a player now.
-    virtual bool CanRespawn(unsigned int /*uTeam*/) const { return false; }
+    virtual bool CanRespawn(unsigned int uTeam) const;
     // The guid of the team's next player to respawn, 999 for none.
-    virtual unsigned int GetNextToRespawn(unsigned int /*uTeam*/) const { return 999; }
-    virtual void RemoveFromRespawnQueue(unsigned int /*uTeam*/, unsigned int /*uPlayerGuid*/) {}
+    virtual unsigned int GetNextToRespawn(unsigned int uTeam) const;
+    virtual void RemoveFromRespawnQueue(unsigned int uTeam, unsigned int uPlayerGuid);
 
     // -- the server puppet actor --------------------------------------------
     // The calls reach the server actor of that guid (nothing without one).

@@ -174,14 +174,17 @@ public:
     virtual void StopEquipmentOnDeath(ZT_ClientEntity_Actor& rxActor);
     // By default the live tagging system removes the player's tags.
     virtual void RemoveTagsOwnedBy(unsigned int uPlayerGuid);
-    virtual void OnMultiplayerActorKilled(ZT_ClientEntity_Actor&, unsigned int /*uKiller*/, unsigned int /*uTicket*/) {}
+    // By default the match hears of the death (ZT_ClientActor_MatchAnswers.cpp).
+    virtual void OnMultiplayerActorKilled(ZT_ClientEntity_Actor& rxActor, unsigned int uKiller, unsigned int uTicket);
     // The HUD's adversarial-play notice of that blueprint, player and count.
     virtual void QueueHUDNotification(unsigned int uHash, unsigned int uPlayerGuid, unsigned int uCount);
     // By default the statistics' time since the last kill (and, for an
     // organ, since the last organ kill) starts again.
     virtual void ClearKillStatistics(bool bOrgan);
     virtual void StopHandlersOnDeath(ZT_ClientEntity_Actor&) {}
-    virtual void QueueRespawn(ZT_ClientEntity_Actor&) {}
+    // By default the match's respawn queues take the player's death, on its
+    // player info's team (ZT_ClientActor_MatchAnswers.cpp).
+    virtual void QueueRespawn(ZT_ClientEntity_Actor& rxActor);
     // By default the statistics' own kill score (ZT_StatTracker::ApplyKillScore).
     virtual void ApplyKillScore(ZT_ClientEntity_Actor& rxActor, DamageResult const& rxResult);
 };

@@ -1,0 +1,21 @@
+// The client actor's default match answers at a death: the match hears of
+// the killed actor, and a player's death goes to the respawn queues on its
+// player info's team (no player info: no team, nothing queued).
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+
+void ZT_ClientActor_DamageNeighbours::OnMultiplayerActorKilled(ZT_ClientEntity_Actor& rxActor, unsigned int, unsigned int)
+{
+    ZT_Multiplayer_Game::OnActorKilled(rxActor.GetGuid());
+}
+
+void ZT_ClientActor_DamageNeighbours::QueueRespawn(ZT_ClientEntity_Actor& rxActor)
+{
+    unsigned int const uPlayer = rxActor.GetPlayerInfoGuid();
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uPlayer, true);
+    if (pxInfo)
+        ZT_Multiplayer_Game::OnPlayerDied(pxInfo->GetMultiplayerTeam(), uPlayer);
+}
