@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -76,6 +78,8 @@ public:
         m_auLeafNode.clear();
         m_auParent.clear();
         m_auDirty.clear();
+        m_axRefitOrder.clear();
+        m_bRefitCacheStale = false;
         m_bHasTree = false;
         m_uRefits = 0;
         m_uNextHalf = 0;
@@ -119,7 +123,7 @@ public:
             const uint32_t uMid = xRange.uBegin + (xRange.uEnd - xRange.uBegin) / 2;
             std::nth_element(axEntries.begin() + xRange.uBegin, axEntries.begin() + uMid,
                              axEntries.begin() + xRange.uEnd, [iAxis](const Entry& a, const Entry& b) {
-                                 return a.xBox.GetCentre()[iAxis] < b.xBox.GetCentre()[iAxis];
+                                 return a.xCentre[iAxis] < b.xCentre[iAxis];
                              });
             const uint32_t uChild = uint32_t(m_xNodes.size());
             m_xNodes[xRange.uNode].uChild = uChild;
@@ -167,7 +171,7 @@ public:
             uint32_t uFront = xRange.uBegin;   // end of the group beyond the middle
             if (xRange.uDepth + CeilLog2(uCount) < kuMaxLeafDepth)
                 for (uint32_t u = xRange.uBegin; u < xRange.uEnd; ++u)
-                    if (axEntries[u].xBox.GetCentre()[iAxis] > fMiddle)
+                    if (axEntries[u].xCentre[iAxis] > fMiddle)
                         std::swap(axEntries[u], axEntries[uFront++]);
             if (uFront == xRange.uBegin || uFront == xRange.uEnd)
                 uFront = xRange.uBegin + (uCount + 1) / 2;
@@ -247,25 +251,31 @@ public:
             Build(apxObjects, getBox);
     }
 
-    // The boxes of one half of the leaves brought up to date where they
-    // changed (a cleared leaf's box empty), then every node above a changed
-    // leaf from its children, deepest first.
+    // The boxes of one half of the leaves (the objects taken in the order
+    // they lie in memory) brought up to date where they changed (a cleared
+    // leaf's box empty), then every node above a changed leaf from its
+    // children, deepest first.
     template <class GetBox>
     void RefitMovedHalf(GetBox&& getBox)
     {
-        const uint32_t uLeaves = uint32_t(m_apxLeaves.size());
+        if (m_bRefitCacheStale)
+            for (RefitEntry& rxEntry : m_axRefitOrder)
+                rxEntry.xBox = m_xNodes[rxEntry.uNode].xBox;
+        m_bRefitCacheStale = false;
+        const uint32_t uLeaves = uint32_t(m_axRefitOrder.size());
         const uint32_t uFrom = m_uNextHalf == 0 ? 0 : uLeaves / 2;
         const uint32_t uTo = m_uNextHalf == 0 ? uLeaves / 2 : uLeaves;
         m_uNextHalf ^= 1;
         for (uint32_t u = uFrom; u < uTo; ++u)
         {
-            T* const pxObject = m_apxLeaves[u];
-            const Tolva_Bounding_Box xBox = pxObject ? Tolva_Bounding_Box(getBox(*pxObject)) : Tolva_Bounding_Box();
-            Node& rxLeaf = m_xNodes[m_auLeafNode[u]];
-            if (SameBox(rxLeaf.xBox, xBox))
+            RefitEntry& rxEntry = m_axRefitOrder[u];
+            const Tolva_Bounding_Box xBox =
+                rxEntry.pxObject ? Tolva_Bounding_Box(getBox(*rxEntry.pxObject)) : Tolva_Bounding_Box();
+            if (SameBox(rxEntry.xBox, xBox))
                 continue;
-            rxLeaf.xBox = xBox;
-            MarkParentsDirty(m_auLeafNode[u]);
+            rxEntry.xBox = xBox;
+            m_xNodes[rxEntry.uNode].xBox = xBox;
+            MarkParentsDirty(rxEntry.uNode);
         }
         if (m_bAnyDirty)
             RefitDirtyNodes();
@@ -314,7 +324,10 @@ public:
                 if (m_xNodes[u].uChild)
                     m_bLeafRanges = false;
                 else if (m_bLeafRanges && m_xNodes[u].uLeafCount == 1)
+                {
                     m_apxLeaves[m_xNodes[u].uLeafFirst] = nullptr;
+                    ForgetRefitEntry(u);
+                }
                 m_xNodes[u].pxObject = nullptr;
                 m_xNodes[u].uChild = 0;
                 return true;
@@ -506,6 +519,7 @@ private:
     {
         T* pxObject;
         Tolva_Bounding_Box xBox;
+        Tolva_Vector_3 xCentre;   // of xBox, worked out once
     };
 
     // Empties the tree and takes every object's box; false when there are none.
@@ -513,6 +527,7 @@ private:
     template <class GetBox>
     void RefitNode(uint32_t u, GetBox& getBox)
     {
+            m_bRefitCacheStale = true;
             Node& rxNode = m_xNodes[u];
             if (rxNode.uChild)
             {
@@ -525,10 +540,11 @@ private:
                 rxNode.xBox.SetEmpty();
     }
 
+    // Bit for bit (a box of NaNs that stays so is unchanged), one branch.
     static bool SameBox(const Tolva_Bounding_Box& a, const Tolva_Bounding_Box& b)
     {
-        return a.minX == b.minX && a.maxX == b.maxX && a.minY == b.minY && a.maxY == b.maxY &&
-               a.minZ == b.minZ && a.maxZ == b.maxZ;
+        static_assert(sizeof(Tolva_Bounding_Box) == 6 * sizeof(float), "a box is six floats");
+        return std::memcmp(&a, &b, sizeof(Tolva_Bounding_Box)) == 0;
     }
 
     // Flags the node's parents up to the root, stopping at one already flagged.
@@ -592,6 +608,23 @@ private:
             rxFirst.uLeafFirst = rxNode.uLeafFirst + rxSecond.uLeafCount;
             m_auParent[rxNode.uChild] = m_auParent[rxNode.uChild + 1] = u;
         }
+        m_axRefitOrder.clear();
+        for (uint32_t u = 0; u < uint32_t(m_apxLeaves.size()); ++u)
+            m_axRefitOrder.push_back({m_apxLeaves[u], m_auLeafNode[u], m_xNodes[m_auLeafNode[u]].xBox});
+        std::sort(m_axRefitOrder.begin(), m_axRefitOrder.end(),
+                  [](const RefitEntry& a, const RefitEntry& b) { return std::less<T*>()(a.pxObject, b.pxObject); });
+    }
+
+    // A cleared leaf's entry keeps its place with no object (its box goes
+    // empty at the next refit).
+    void ForgetRefitEntry(uint32_t uNode)
+    {
+        for (RefitEntry& rxEntry : m_axRefitOrder)
+            if (rxEntry.uNode == uNode)
+            {
+                rxEntry.pxObject = nullptr;
+                return;
+            }
     }
 
     template <class GetBox>
@@ -602,6 +635,8 @@ private:
         m_auLeafNode.clear();
         m_auParent.clear();
         m_auDirty.clear();
+        m_axRefitOrder.clear();
+        m_bRefitCacheStale = false;
         m_bHasTree = true;
         m_bLeafRanges = true;
         m_bAnyDirty = false;
@@ -610,7 +645,10 @@ private:
         raxEntries.clear();
         raxEntries.reserve(apxObjects.size());
         for (T* pxObject : apxObjects)
-            raxEntries.push_back({pxObject, getBox(*pxObject)});
+        {
+            const Tolva_Bounding_Box xBox = getBox(*pxObject);
+            raxEntries.push_back({pxObject, xBox, xBox.GetCentre()});
+        }
         return !raxEntries.empty();
     }
 
@@ -644,6 +682,16 @@ private:
     std::vector<uint32_t> m_auLeafNode; // the node of each of m_apxLeaves
     std::vector<uint32_t> m_auParent;   // by node; the root's is 0
     std::vector<uint64_t> m_auDirty;    // inner nodes to refit, one bit each
+    // Each leaf with its object and the box it was last refitted to, by the
+    // object's address (a pass over the objects in memory order).
+    struct RefitEntry
+    {
+        T* pxObject;
+        uint32_t uNode;
+        Tolva_Bounding_Box xBox;
+    };
+    std::vector<RefitEntry> m_axRefitOrder;
+    bool m_bRefitCacheStale = false;    // the node boxes were refitted by other means
     std::vector<Entry> m_axBuildEntries;   // build scratch, kept for its room
     std::vector<SplitRange> m_axSplitWork;
     bool m_bLeafRanges = true;          // false once nodes were edited by hand
