@@ -2,15 +2,18 @@
 // front of it (the frustum, the occlusion test asked again of a visible
 // part 15 to 25 frames after it answered), every visible one queued:
 //   TreeCull:     the walk of the pool's tree as Tolva_Corona_System builds
-//                 it (split at the middle of the boxes);
-//   SystemRender: Tolva_Corona_System::Render, the tree refitted by halves
-//                 (rebuilt after 100 refits) and then walked;
+//                 it (split at the middle of the boxes; a subtree wholly
+//                 inside the frustum hands over its leaves);
+//   SystemRender: Tolva_Corona_System::Render, half of the coronas looked
+//                 at for a move each frame, only moved boxes refitted
+//                 (rebuilt after 100 refits), and then walked;
 //   VectorScan:   the baseline, a std::vector of the same coronas, each
 //                 put to the same tests;
 //   VisibleFloor: the same tests and queueing of the visible coronas alone,
 //                 the work any cull is left with.
 // Each reports the coronas queued, so they can be checked to agree.
-// Target: the tree's cull within 0.4x of the scan.
+// Target: the tree's cull within 0.4x of the scan; the floor is the part of
+// the scan no cull leaves out.
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_BVH_Retest.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"

@@ -227,10 +227,10 @@ public:
     }
 
     // Once per frame number: builds when there is no tree, else refits the
-    // boxes of one half of the leaves (by walk order, the halves taking
-    // turns) where they changed, and at once every node above a changed
-    // one; builds anew after kuRefitsBeforeRebuild refits. Nothing is
-    // allocated once the tree has been built at its size.
+    // boxes of one half of the leaves (the halves taking turns) where they
+    // changed, and at once every node above a changed one; builds anew after
+    // kuRefitsBeforeRebuild refits, or when nodes were edited by hand.
+    // Nothing is allocated once the tree has been built at its size.
     template <class GetBox>
     void CreateOrRefitMoved(const std::vector<T*>& apxObjects, uint32_t uFrame, GetBox&& getBox,
                             Split eSplit = Split::Median)
@@ -457,8 +457,8 @@ private:
         };
         Entry axStack[kuStackDepth];
         unsigned int uDepth = 0;
-        // Wholly-inside nodes walked into, each finished once the stack is
-        // back at the depth it had then.
+        // Wholly-inside nodes walked into (uMask holding the stack's depth
+        // after the node's pop), each finished once the stack is back at it.
         Entry axFinish[Rule::kbFinish ? kuStackDepth : 1];
         unsigned int uFinish = 0;
         axStack[uDepth++] = {0, 31};
