@@ -2,13 +2,18 @@
 // front of it (the frustum, the occlusion test asked again of a visible
 // part 15 to 25 frames after it answered), every visible one queued:
 //   TreeCull:     the walk of the pool's tree as Tolva_Corona_System builds
-//                 it (split at the middle of the boxes);
-//   SystemRender: Tolva_Corona_System::Render, the tree refitted by halves
-//                 (rebuilt after 100 refits) and then walked;
+//                 it (split at the middle of the boxes; a subtree wholly
+//                 inside the frustum hands over its leaves);
+//   SystemRender: Tolva_Corona_System::Render, half of the coronas looked
+//                 at for a move each frame, only moved boxes refitted
+//                 (rebuilt after 100 refits), and then walked;
 //   VectorScan:   the baseline, a std::vector of the same coronas, each
-//                 put to the same tests.
+//                 put to the same tests;
+//   VisibleFloor: the same tests and queueing of the visible coronas alone,
+//                 the work any cull is left with.
 // Each reports the coronas queued, so they can be checked to agree.
-// Target: the tree's cull within 0.4x of the scan.
+// Target: the tree's cull within 0.4x of the scan; the floor is the part of
+// the scan no cull leaves out.
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_BVH_Retest.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -198,6 +203,57 @@ void BM_CoronaVectorScan(benchmark::State& rxState)
     Tolva_Corona_System::Shutdown();
 }
 BENCHMARK(BM_CoronaVectorScan);
+
+// The floor: the work no cull can leave out, the visible coronas' own tests
+// (the frustum, the occlusion test when its re-test frame has come) and
+// their queueing, over a list that holds the visible coronas only.
+void BM_CoronaVisibleFloor(benchmark::State& rxState)
+{
+    SetUpCoronaCamera();
+    FillCoronas();
+    struct FloorEntry
+    {
+        Tolva_Corona* pxCorona;
+        uint32_t uRetestFrame;
+    };
+    Tolva_Frustum_Planes const& rxPlanes = Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes;
+    std::vector<FloorEntry> axVisible;
+    for (Tolva_Corona* pxCorona : PooledCoronas())
+    {
+        Tolva_Vector_3 const xHalf(pxCorona->m_fSize, pxCorona->m_fSize, pxCorona->m_fSize);
+        if (!rxPlanes.IsBoxOutside(pxCorona->m_xPosition, xHalf))
+            axVisible.push_back({pxCorona, 0u});
+    }
+    uint32_t uFrame = 1;
+    uint64_t uQueued = 0, uFrames = 0;
+    for (auto _ : rxState)
+    {
+        ++uFrame;
+        Tolva_Corona_System::Platform_RenderStart();
+        for (uint32_t u = 0; u < axVisible.size(); ++u)
+        {
+            FloorEntry& rxEntry = axVisible[u];
+            Tolva_Corona& rxCorona = *rxEntry.pxCorona;
+            Tolva_Vector_3 const xHalf(rxCorona.m_fSize, rxCorona.m_fSize, rxCorona.m_fSize);
+            if (rxPlanes.IsBoxOutside(rxCorona.m_xPosition, xHalf))
+                continue;
+            if (rxEntry.uRetestFrame < uFrame)
+            {
+                Tolva_Bounding_Box const xBox(rxCorona.m_xPosition - xHalf, rxCorona.m_xPosition + xHalf);
+                if (!Tolva_Visibility_System::IsAABBVisible(xBox, false, false))
+                    continue;
+                rxEntry.uRetestFrame = Tolva_BVH_NextRetestFrame(uFrame, u);
+            }
+            rxCorona.Render();
+        }
+        uQueued += Tolva_Corona_System::GetNumCoronas();
+        ++uFrames;
+        Tolva_Corona_System::Platform_RenderEnd();
+    }
+    rxState.counters["queued"] = uFrames ? double(uQueued) / double(uFrames) : 0.0;
+    Tolva_Corona_System::Shutdown();
+}
+BENCHMARK(BM_CoronaVisibleFloor);
 }  // namespace bench_corona_cull
 
 BENCHMARK_MAIN();

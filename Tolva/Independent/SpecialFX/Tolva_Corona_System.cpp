@@ -149,9 +149,11 @@ void Tolva_Corona_System::Render()
         g_bCoronaListHasChanged = false;
     }
     // Split by the middle of the boxes, which falls back to halving by count
-    // where the tree would grow deeper than a walk can follow.
+    // where the tree would grow deeper than a walk can follow. Half of the
+    // coronas are looked at each frame; only the boxes that changed, and the
+    // nodes above them, are refitted.
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
-    g_xCoronaBVH.CreateOrDeferredRefit(g_apxCoronaList, uFrame, CoronaBox, Tolva_DynamicBVH<Tolva_Corona>::Split::BoxMiddle);
+    g_xCoronaBVH.CreateOrRefitMoved(g_apxCoronaList, uFrame, CoronaBox, Tolva_DynamicBVH<Tolva_Corona>::Split::BoxMiddle);
     Platform_RenderStart();
     // The camera's frustum, then the occlusion test, asked again of a
     // visible node only every 15 to 25 frames.

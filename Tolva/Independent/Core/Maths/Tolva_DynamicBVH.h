@@ -4,7 +4,11 @@
 // pair (b, b + 1) with b above the parent's index, a leaf holds one object.
 // Instead of rebuilding every frame the tree is refitted in two halves on
 // consecutive frames (the higher node indices first, then the lower ones with
-// the root) and built anew after 100 refits.
+// the root) and built anew after 100 refits; CreateOrRefitMoved instead looks
+// at half of the leaves a frame and refits only the boxes that changed and
+// the nodes above them. A built tree also keeps its leaves in walk order,
+// each node's leaves one range of them, so that a walk hands over a subtree
+// wholly inside the frustum without visiting its nodes.
 //
 //   Tolva_DynamicBVH<Light> xTree;
 //   xTree.CreateOrDeferredRefit(apxLights, uFrame, [](Light& l) { return l.GetBox(); });
@@ -21,6 +25,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -55,23 +61,40 @@ public:
         // The frame from which TestVisibility asks the occlusion test
         // again; a new node is tested on its first walk.
         uint32_t uRetestFrame = 0;
+        // At most the lowest uRetestFrame of this node and every node below
+        // it: when it is not below the walk's frame, no node under it is
+        // due an occlusion test.
+        uint32_t uMinRetestBelow = 0;
+        // The node's leaves as a range of GetLeaves(), in the order a walk
+        // reaches them (built trees only).
+        uint32_t uLeafFirst = 0;
+        uint32_t uLeafCount = 0;
     };
 
     void Clear()
     {
         m_xNodes.clear();
+        m_apxLeaves.clear();
+        m_auLeafNode.clear();
+        m_auParent.clear();
+        m_auDirty.clear();
+        m_axRefitOrder.clear();
+        m_bRefitCacheStale = false;
         m_bHasTree = false;
         m_uRefits = 0;
         m_uNextHalf = 0;
     }
     bool HasTree() const { return m_bHasTree; }
     const std::vector<Node>& GetNodes() const { return m_xNodes; }
+    // Every leaf's object (null once cleared) in the order a walk reaches
+    // them, each node's leaves a range of it; empty for a tree made by hand.
+    const std::vector<T*>& GetLeaves() const { return m_apxLeaves; }
 
     // Builds the tree over the objects (an empty list gives an empty tree).
     template <class GetBox>
     void Build(const std::vector<T*>& apxObjects, GetBox&& getBox)
     {
-        std::vector<Entry> axEntries;
+        std::vector<Entry>& axEntries = m_axBuildEntries;
         if (!StartBuild(apxObjects, getBox, axEntries))
             return;
         m_xNodes.reserve(2 * axEntries.size());
@@ -100,7 +123,7 @@ public:
             const uint32_t uMid = xRange.uBegin + (xRange.uEnd - xRange.uBegin) / 2;
             std::nth_element(axEntries.begin() + xRange.uBegin, axEntries.begin() + uMid,
                              axEntries.begin() + xRange.uEnd, [iAxis](const Entry& a, const Entry& b) {
-                                 return a.xBox.GetCentre()[iAxis] < b.xBox.GetCentre()[iAxis];
+                                 return a.xCentre[iAxis] < b.xCentre[iAxis];
                              });
             const uint32_t uChild = uint32_t(m_xNodes.size());
             m_xNodes[xRange.uNode].uChild = uChild;
@@ -109,6 +132,7 @@ public:
             axWork.push_back({uChild, xRange.uBegin, uMid});
             axWork.push_back({uChild + 1, uMid, xRange.uEnd});
         }
+        IndexLeaves();
     }
 
     // Builds the tree by splitting each node's box in the middle of its
@@ -122,21 +146,18 @@ public:
     template <class GetBox>
     void BuildBySplittingBoxes(const std::vector<T*>& apxObjects, GetBox&& getBox)
     {
-        std::vector<Entry> axEntries;
+        std::vector<Entry>& axEntries = m_axBuildEntries;
         if (!StartBuild(apxObjects, getBox, axEntries))
             return;
         m_xNodes.reserve(2 * axEntries.size() - 1);
         m_xNodes.emplace_back();
         for (const Entry& rxEntry : axEntries)
             m_xNodes[0].xBox.Expand(rxEntry.xBox);
-        struct Range
-        {
-            uint32_t uNode, uBegin, uEnd, uDepth;
-        };
-        std::vector<Range> axWork{{0, 0, uint32_t(axEntries.size()), 0}};
+        std::vector<SplitRange>& axWork = m_axSplitWork;
+        axWork.assign(1, {0, 0, uint32_t(axEntries.size()), 0});
         while (!axWork.empty())
         {
-            const Range xRange = axWork.back();
+            const SplitRange xRange = axWork.back();
             axWork.pop_back();
             const uint32_t uCount = xRange.uEnd - xRange.uBegin;
             if (uCount == 1)
@@ -150,7 +171,7 @@ public:
             uint32_t uFront = xRange.uBegin;   // end of the group beyond the middle
             if (xRange.uDepth + CeilLog2(uCount) < kuMaxLeafDepth)
                 for (uint32_t u = xRange.uBegin; u < xRange.uEnd; ++u)
-                    if (axEntries[u].xBox.GetCentre()[iAxis] > fMiddle)
+                    if (axEntries[u].xCentre[iAxis] > fMiddle)
                         std::swap(axEntries[u], axEntries[uFront++]);
             if (uFront == xRange.uBegin || uFront == xRange.uEnd)
                 uFront = xRange.uBegin + (uCount + 1) / 2;
@@ -165,6 +186,7 @@ public:
             axWork.push_back({uChild, uFront, xRange.uEnd, xRange.uDepth + 1});
             axWork.push_back({uChild + 1, xRange.uBegin, uFront, xRange.uDepth + 1});
         }
+        IndexLeaves();
     }
 
     // Refits one half of the node array: the higher indices on one call, the
@@ -202,6 +224,61 @@ public:
             BuildBySplittingBoxes(apxObjects, getBox);
         else
             Build(apxObjects, getBox);
+    }
+
+    // Once per frame number: builds when there is no tree, else refits the
+    // boxes of one half of the leaves (the halves taking turns) where they
+    // changed, and at once every node above a changed one; builds anew after
+    // kuRefitsBeforeRebuild refits, or when nodes were edited by hand.
+    // Nothing is allocated once the tree has been built at its size.
+    template <class GetBox>
+    void CreateOrRefitMoved(const std::vector<T*>& apxObjects, uint32_t uFrame, GetBox&& getBox,
+                            Split eSplit = Split::Median)
+    {
+        if (m_bHasTree && m_bUpdatedOnce && m_uLastUpdateFrame == uFrame)
+            return;
+        m_bUpdatedOnce = true;
+        m_uLastUpdateFrame = uFrame;
+        if (m_bHasTree && m_bLeafRanges && m_uRefits < kuRefitsBeforeRebuild)
+        {
+            RefitMovedHalf(getBox);
+            ++m_uRefits;
+            return;
+        }
+        if (eSplit == Split::BoxMiddle)
+            BuildBySplittingBoxes(apxObjects, getBox);
+        else
+            Build(apxObjects, getBox);
+    }
+
+    // The boxes of one half of the leaves (the objects taken in the order
+    // they lie in memory) brought up to date where they changed (a cleared
+    // leaf's box empty), then every node above a changed leaf from its
+    // children, deepest first.
+    template <class GetBox>
+    void RefitMovedHalf(GetBox&& getBox)
+    {
+        if (m_bRefitCacheStale)
+            for (RefitEntry& rxEntry : m_axRefitOrder)
+                rxEntry.xBox = m_xNodes[rxEntry.uNode].xBox;
+        m_bRefitCacheStale = false;
+        const uint32_t uLeaves = uint32_t(m_axRefitOrder.size());
+        const uint32_t uFrom = m_uNextHalf == 0 ? 0 : uLeaves / 2;
+        const uint32_t uTo = m_uNextHalf == 0 ? uLeaves / 2 : uLeaves;
+        m_uNextHalf ^= 1;
+        for (uint32_t u = uFrom; u < uTo; ++u)
+        {
+            RefitEntry& rxEntry = m_axRefitOrder[u];
+            const Tolva_Bounding_Box xBox =
+                rxEntry.pxObject ? Tolva_Bounding_Box(getBox(*rxEntry.pxObject)) : Tolva_Bounding_Box();
+            if (SameBox(rxEntry.xBox, xBox))
+                continue;
+            rxEntry.xBox = xBox;
+            m_xNodes[rxEntry.uNode].xBox = xBox;
+            MarkParentsDirty(rxEntry.uNode);
+        }
+        if (m_bAnyDirty)
+            RefitDirtyNodes();
     }
 
     // Refits the whole node array in one pass (boxes refreshed, structure
@@ -242,6 +319,15 @@ public:
         for (size_t u = m_xNodes.size(); u-- > 0;)
             if (m_xNodes[u].pxObject == pxObject)
             {
+                // An inner node cut off takes leaves with it that the
+                // leaf list cannot drop: walks then go node by node.
+                if (m_xNodes[u].uChild)
+                    m_bLeafRanges = false;
+                else if (m_bLeafRanges && m_xNodes[u].uLeafCount == 1)
+                {
+                    m_apxLeaves[m_xNodes[u].uLeafFirst] = nullptr;
+                    ForgetRefitEntry(u);
+                }
                 m_xNodes[u].pxObject = nullptr;
                 m_xNodes[u].uChild = 0;
                 return true;
@@ -279,7 +365,7 @@ public:
     template <class Fn>
     bool TestCameraFrustum(const Tolva_Frustum_Planes& xPlanes, Fn&& fn) const
     {
-        return WalkFrustum(m_xNodes, xPlanes, [](const Node&) { return true; }, fn);
+        return WalkFrustum(*this, m_xNodes, xPlanes, FrustumOnly{}, fn);
     }
 
     // As TestCameraFrustum, and a node inside the frustum is also asked
@@ -289,26 +375,81 @@ public:
     template <class IsVisible, class Fn>
     bool TestVisibility(const Tolva_Frustum_Planes& xPlanes, uint32_t uFrame, IsVisible&& isVisible, Fn&& fn)
     {
-        const Node* const pxFirst = m_xNodes.data();
-        return WalkFrustum(m_xNodes, xPlanes, [&](Node& rxNode) {
+        return WalkFrustum(*this, m_xNodes, xPlanes, WithOcclusion<IsVisible>{isVisible, m_xNodes.data(), uFrame}, fn);
+    }
+
+private:
+    // The two walks' node rules. takeWhole(node): a node wholly inside the
+    // frustum may hand over its leaf range untested; accept(node): the node
+    // is walked into; finish(node): after a wholly-inside node's subtree.
+    struct FrustumOnly
+    {
+        static constexpr bool kbFinish = false;
+        bool takeWhole(const Node&) const { return true; }
+        bool accept(const Node&) const { return true; }
+        void finish(const Node&) const {}
+    };
+    template <class IsVisible>
+    struct WithOcclusion
+    {
+        static constexpr bool kbFinish = true;
+        IsVisible& isVisible;
+        const Node* pxFirst;
+        uint32_t uFrame;
+        // No node below is due an occlusion test.
+        bool takeWhole(const Node& rxNode) const { return rxNode.uMinRetestBelow >= uFrame; }
+        bool accept(Node& rxNode) const
+        {
             if (rxNode.uRetestFrame >= uFrame)
                 return true;
             if (!isVisible(rxNode.xBox))
                 return false;
             rxNode.uRetestFrame = Tolva_BVH_NextRetestFrame(uFrame, uint32_t(&rxNode - pxFirst));
+            if (!rxNode.uChild)
+                rxNode.uMinRetestBelow = rxNode.uRetestFrame;
             return true;
-        }, fn);
+        }
+        void finish(Node& rxNode) const
+        {
+            const Node* const pxChild = pxFirst + rxNode.uChild;
+            rxNode.uMinRetestBelow =
+                std::min(rxNode.uRetestFrame, std::min(pxChild[0].uMinRetestBelow, pxChild[1].uMinRetestBelow));
+        }
+    };
+
+    // False when the box lies wholly outside one of the planes in the mask;
+    // clears the planes it lies wholly inside from the mask.
+    static bool ClipToPlanes(const Tolva_Bounding_Box& xBox, const Tolva_Frustum_Planes& xPlanes, uint32_t& ruMask)
+    {
+        const Tolva_Vector_3 c = xBox.GetCentre();
+        const Tolva_Vector_3 e = xBox.GetHalfExtents();
+        for (unsigned int i = 0; i < Tolva_Frustum_Planes::kuPlanes; ++i)
+        {
+            if (!(ruMask & (1u << i)))
+                continue;
+            const float m = xPlanes.m_afDistances[i] - xPlanes.m_axNormals[i].Dot(c);
+            const float r = xPlanes.m_axAbsNormals[i].Dot(e);
+            if (m + r < 0.0f)
+                return false;
+            if (m - r >= 0.0f)
+                ruMask &= ~(1u << i);
+        }
+        return true;
     }
 
-private:
-    // fn(T&) for every object whose node boxes pass the frustum and
-    // accept(node); shared by the two walks above (Nodes: the node array,
-    // const for a walk that writes nothing).
-    template <class Nodes, class Accept, class Fn>
-    static bool WalkFrustum(Nodes& axNodes, const Tolva_Frustum_Planes& xPlanes, Accept&& accept, Fn&& fn)
+    // fn(T&) for every object whose node boxes pass the frustum and the
+    // rule's accept(node), in the order of a depth-first walk that takes a
+    // node's second child before its first; shared by the two walks above
+    // (Nodes: the node array, const for a walk that writes nothing). A
+    // subtree wholly inside the frustum that the rule lets through whole
+    // hands over its leaf range without visiting its nodes.
+    template <class Nodes, class Rule, class Fn>
+    static bool WalkFrustum(const Tolva_DynamicBVH& rxTree, Nodes& axNodes, const Tolva_Frustum_Planes& xPlanes,
+                            const Rule& rxRule, Fn&& fn)
     {
         if (axNodes.empty())
             return true;
+        T* const* const apxLeaves = rxTree.m_bLeafRanges ? rxTree.m_apxLeaves.data() : nullptr;
         struct Entry
         {
             uint32_t uNode;
@@ -316,35 +457,34 @@ private:
         };
         Entry axStack[kuStackDepth];
         unsigned int uDepth = 0;
+        // Wholly-inside nodes walked into (uMask holding the stack's depth
+        // after the node's pop), each finished once the stack is back at it.
+        Entry axFinish[Rule::kbFinish ? kuStackDepth : 1];
+        unsigned int uFinish = 0;
         axStack[uDepth++] = {0, 31};
         bool bComplete = true;
-        while (uDepth)
+        for (;;)
         {
+            if (Rule::kbFinish && uFinish && axFinish[uFinish - 1].uMask == uDepth)
+            {
+                rxRule.finish(axNodes[axFinish[--uFinish].uNode]);
+                continue;
+            }
+            if (!uDepth)
+                break;
             const Entry xEntry = axStack[--uDepth];
             auto& rxNode = axNodes[xEntry.uNode];
             uint32_t uMask = xEntry.uMask;
-            if (uMask)
+            if (uMask && (rxNode.xBox.IsEmpty() || !ClipToPlanes(rxNode.xBox, xPlanes, uMask)))
+                continue;
+            if (!uMask && apxLeaves && rxRule.takeWhole(rxNode))
             {
-                if (rxNode.xBox.IsEmpty())
-                    continue;
-                const Tolva_Vector_3 c = rxNode.xBox.GetCentre();
-                const Tolva_Vector_3 e = rxNode.xBox.GetHalfExtents();
-                bool bOutside = false;
-                for (unsigned int i = 0; i < Tolva_Frustum_Planes::kuPlanes && !bOutside; ++i)
-                {
-                    if (!(uMask & (1u << i)))
-                        continue;
-                    const float m = xPlanes.m_afDistances[i] - xPlanes.m_axNormals[i].Dot(c);
-                    const float r = xPlanes.m_axAbsNormals[i].Dot(e);
-                    if (m + r < 0.0f)
-                        bOutside = true;
-                    else if (m - r >= 0.0f)
-                        uMask &= ~(1u << i);
-                }
-                if (bOutside)
-                    continue;
+                for (uint32_t u = rxNode.uLeafFirst, uEnd = u + rxNode.uLeafCount; u < uEnd; ++u)
+                    if (T* const pxObject = apxLeaves[u])
+                        fn(*pxObject);
+                continue;
             }
-            if (!accept(rxNode))
+            if (!rxRule.accept(rxNode))
                 continue;
             if (rxNode.pxObject)
                 fn(*rxNode.pxObject);
@@ -356,6 +496,8 @@ private:
                     bComplete = false;
                     continue;
                 }
+                if (Rule::kbFinish && !uMask && apxLeaves && uFinish < kuStackDepth)
+                    axFinish[uFinish++] = {xEntry.uNode, uDepth};
                 axStack[uDepth++] = {rxNode.uChild, uMask};
                 axStack[uDepth++] = {rxNode.uChild + 1, uMask};
             }
@@ -368,6 +510,7 @@ public:
     std::vector<Node>& Test_Nodes()
     {
         m_bHasTree = true;
+        m_bLeafRanges = false;
         return m_xNodes;
     }
 
@@ -376,6 +519,7 @@ private:
     {
         T* pxObject;
         Tolva_Bounding_Box xBox;
+        Tolva_Vector_3 xCentre;   // of xBox, worked out once
     };
 
     // Empties the tree and takes every object's box; false when there are none.
@@ -383,6 +527,7 @@ private:
     template <class GetBox>
     void RefitNode(uint32_t u, GetBox& getBox)
     {
+            m_bRefitCacheStale = true;
             Node& rxNode = m_xNodes[u];
             if (rxNode.uChild)
             {
@@ -395,16 +540,115 @@ private:
                 rxNode.xBox.SetEmpty();
     }
 
+    // Bit for bit (a box of NaNs that stays so is unchanged), one branch.
+    static bool SameBox(const Tolva_Bounding_Box& a, const Tolva_Bounding_Box& b)
+    {
+        static_assert(sizeof(Tolva_Bounding_Box) == 6 * sizeof(float), "a box is six floats");
+        return std::memcmp(&a, &b, sizeof(Tolva_Bounding_Box)) == 0;
+    }
+
+    // Flags the node's parents up to the root, stopping at one already flagged.
+    void MarkParentsDirty(uint32_t uNode)
+    {
+        while (uNode != 0)
+        {
+            uNode = m_auParent[uNode];
+            uint64_t& ruWord = m_auDirty[uNode >> 6];
+            const uint64_t uBit = uint64_t(1) << (uNode & 63);
+            if (ruWord & uBit)
+                return;
+            ruWord |= uBit;
+        }
+        m_bAnyDirty = true;
+    }
+
+    // The flagged inner nodes from their children, highest index first:
+    // children sit above their parent, so each is done before it.
+    void RefitDirtyNodes()
+    {
+        for (size_t w = m_auDirty.size(); w-- > 0;)
+            while (uint64_t uWord = m_auDirty[w])
+            {
+                const unsigned int uBit = 63u - unsigned(__builtin_clzll(uWord));
+                m_auDirty[w] = uWord & ~(uint64_t(1) << uBit);
+                Node& rxNode = m_xNodes[w * 64 + uBit];
+                rxNode.xBox = m_xNodes[rxNode.uChild].xBox;
+                rxNode.xBox.Expand(m_xNodes[rxNode.uChild + 1].xBox);
+            }
+        m_bAnyDirty = false;
+    }
+
+    // After a build: each node's leaf range in the order a walk reaches the
+    // leaves (the second child before the first), the leaf list, parents.
+    void IndexLeaves()
+    {
+        const uint32_t uCount = uint32_t(m_xNodes.size());
+        m_auParent.assign(uCount, 0);
+        m_auDirty.assign((uCount + 63) / 64, 0);
+        for (uint32_t u = uCount; u-- > 0;)
+        {
+            Node& rxNode = m_xNodes[u];
+            rxNode.uLeafCount = rxNode.uChild ? m_xNodes[rxNode.uChild].uLeafCount + m_xNodes[rxNode.uChild + 1].uLeafCount : 1;
+        }
+        m_apxLeaves.assign(m_xNodes[0].uLeafCount, nullptr);
+        m_auLeafNode.assign(m_xNodes[0].uLeafCount, 0);
+        m_xNodes[0].uLeafFirst = 0;
+        for (uint32_t u = 0; u < uCount; ++u)
+        {
+            const Node& rxNode = m_xNodes[u];
+            if (!rxNode.uChild)
+            {
+                m_apxLeaves[rxNode.uLeafFirst] = rxNode.pxObject;
+                m_auLeafNode[rxNode.uLeafFirst] = u;
+                continue;
+            }
+            Node& rxFirst = m_xNodes[rxNode.uChild];
+            Node& rxSecond = m_xNodes[rxNode.uChild + 1];
+            rxSecond.uLeafFirst = rxNode.uLeafFirst;
+            rxFirst.uLeafFirst = rxNode.uLeafFirst + rxSecond.uLeafCount;
+            m_auParent[rxNode.uChild] = m_auParent[rxNode.uChild + 1] = u;
+        }
+        m_axRefitOrder.clear();
+        for (uint32_t u = 0; u < uint32_t(m_apxLeaves.size()); ++u)
+            m_axRefitOrder.push_back({m_apxLeaves[u], m_auLeafNode[u], m_xNodes[m_auLeafNode[u]].xBox});
+        std::sort(m_axRefitOrder.begin(), m_axRefitOrder.end(),
+                  [](const RefitEntry& a, const RefitEntry& b) { return std::less<T*>()(a.pxObject, b.pxObject); });
+    }
+
+    // A cleared leaf's entry keeps its place with no object (its box goes
+    // empty at the next refit).
+    void ForgetRefitEntry(uint32_t uNode)
+    {
+        for (RefitEntry& rxEntry : m_axRefitOrder)
+            if (rxEntry.uNode == uNode)
+            {
+                rxEntry.pxObject = nullptr;
+                return;
+            }
+    }
+
     template <class GetBox>
     bool StartBuild(const std::vector<T*>& apxObjects, GetBox& getBox, std::vector<Entry>& raxEntries)
     {
         m_xNodes.clear();
+        m_apxLeaves.clear();
+        m_auLeafNode.clear();
+        m_auParent.clear();
+        m_auDirty.clear();
+        m_axRefitOrder.clear();
+        m_bRefitCacheStale = false;
         m_bHasTree = true;
+        m_bLeafRanges = true;
+        m_bAnyDirty = false;
         m_uRefits = 0;
         m_uNextHalf = 0;
+        raxEntries.clear();
         raxEntries.reserve(apxObjects.size());
         for (T* pxObject : apxObjects)
-            raxEntries.push_back({pxObject, getBox(*pxObject)});
+        {
+            const Tolva_Bounding_Box xBox = getBox(*pxObject);
+            raxEntries.push_back({pxObject, xBox, xBox.GetCentre()});
+        }
         return !raxEntries.empty();
     }
 
@@ -428,7 +672,30 @@ private:
         return true;
     }
 
+    struct SplitRange
+    {
+        uint32_t uNode, uBegin, uEnd, uDepth;
+    };
+
     std::vector<Node> m_xNodes;
+    std::vector<T*> m_apxLeaves;        // walk order
+    std::vector<uint32_t> m_auLeafNode; // the node of each of m_apxLeaves
+    std::vector<uint32_t> m_auParent;   // by node; the root's is 0
+    std::vector<uint64_t> m_auDirty;    // inner nodes to refit, one bit each
+    // Each leaf with its object and the box it was last refitted to, by the
+    // object's address (a pass over the objects in memory order).
+    struct RefitEntry
+    {
+        T* pxObject;
+        uint32_t uNode;
+        Tolva_Bounding_Box xBox;
+    };
+    std::vector<RefitEntry> m_axRefitOrder;
+    bool m_bRefitCacheStale = false;    // the node boxes were refitted by other means
+    std::vector<Entry> m_axBuildEntries;   // build scratch, kept for its room
+    std::vector<SplitRange> m_axSplitWork;
+    bool m_bLeafRanges = true;          // false once nodes were edited by hand
+    bool m_bAnyDirty = false;
     bool m_bHasTree = false;
     bool m_bUpdatedOnce = false;
     uint32_t m_uLastUpdateFrame = 0;

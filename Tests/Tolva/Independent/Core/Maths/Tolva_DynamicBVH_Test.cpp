@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tolva_dynamicbvh_test
@@ -169,5 +171,214 @@ TEST(Tolva_DynamicBVHTest, TheVisibilityWalkReTestsVisibleNodesEvery15To25Frames
     unsigned int uFrustum = 0;
     EXPECT_TRUE(rxConst.TestCameraFrustum(xPlanes, [&](Item&) { ++uFrustum; }));
     EXPECT_EQ(uFrustum, 3u);
+}
+// Planes in the walk's form (a point p is inside when normal . p <= distance);
+// planes past the ones given keep everything.
+Tolva_Frustum_Planes PlanesOf(std::vector<std::pair<Tolva_Vector_3, float>> const& axPlanes)
+{
+    Tolva_Frustum_Planes xPlanes;
+    for (unsigned int u = 0; u < axPlanes.size(); ++u)
+    {
+        xPlanes.SetNormal(u, axPlanes[u].first);
+        xPlanes.m_afDistances[u] = axPlanes[u].second;
+    }
+    return xPlanes;
+}
+
+// Items scattered over a 100 m cube by a fixed sequence.
+std::vector<Item> ScatteredItems(unsigned int uCount)
+{
+    std::vector<Item> axItems(uCount);
+    uint32_t uState = 12345u;
+    auto const next = [&uState] {
+        uState = uState * 1664525u + 1013904223u;
+        return float(uState >> 8) / float(1u << 24);
+    };
+    for (Item& rxItem : axItems)
+    {
+        Tolva_Vector_3 const xCentre(100.0f * next() - 50.0f, 100.0f * next() - 50.0f, 100.0f * next() - 50.0f);
+        rxItem.xBox = BoxAt(xCentre, 0.25f + next());
+    }
+    return axItems;
+}
+
+std::vector<Item*> PointersTo(std::vector<Item>& raxItems)
+{
+    std::vector<Item*> apxItems;
+    for (Item& rxItem : raxItems)
+        apxItems.push_back(&rxItem);
+    return apxItems;
+}
+
+// A built tree hands over a subtree wholly inside the frustum by its leaf
+// range; a copy of the same nodes made by hand has no ranges and is walked
+// node by node. Both must give the same objects in the same order and ask
+// the occlusion test the same boxes in the same order, frame after frame
+// (visible nodes coming due at their spread frames, hidden ones asked every
+// frame), also after a leaf is cleared.
+TEST(Tolva_DynamicBVHTest, WholeSubtreesGiveWhatANodeByNodeWalkGives)
+{
+    struct WalkCase
+    {
+        char const* szName;
+        Tolva_Frustum_Planes xPlanes;
+    };
+    std::vector<WalkCase> const axCases = {
+        {"everything inside", PlanesOf({})},
+        {"a wedge", PlanesOf({{{0, 0, -1}, 0.0f}, {{-0.7071f, 0, -0.7071f}, 0.0f}, {{0.7071f, 0, -0.7071f}, 0.0f}})},
+        {"a slab", PlanesOf({{{1, 0, 0}, 20.0f}, {{-1, 0, 0}, 10.0f}})},
+        {"nothing inside", PlanesOf({{{0, 1, 0}, -80.0f}})},
+    };
+    for (bool bMedian : {false, true})
+        for (WalkCase const& rxCase : axCases)
+        {
+            SCOPED_TRACE(std::string(rxCase.szName) + (bMedian ? ", median split" : ", box split"));
+            std::vector<Item> axItems = ScatteredItems(300);
+            std::vector<Item*> const apxItems = PointersTo(axItems);
+            auto const getBox = [](Item& r) { return r.xBox; };
+            Tree xRanged;
+            if (bMedian)
+                xRanged.Build(apxItems, getBox);
+            else
+                xRanged.BuildBySplittingBoxes(apxItems, getBox);
+            Tree xByNode;
+            xByNode.Test_Nodes() = xRanged.GetNodes();
+            ASSERT_EQ(apxItems.size(), xRanged.GetLeaves().size());
+
+            // An occluder hides what lies below y = -30.
+            std::vector<float> afAsked;
+            auto const isVisible = [&](Tolva_Bounding_Box const& rxBox) {
+                afAsked.push_back(rxBox.minX + 7.0f * rxBox.maxY);
+                return rxBox.maxY > -30.0f;
+            };
+            for (uint32_t uFrame = 1; uFrame <= 60; ++uFrame)
+            {
+                if (uFrame == 30)
+                {
+                    EXPECT_TRUE(xRanged.ClearLeaf(&axItems[7]));
+                    EXPECT_TRUE(xByNode.ClearLeaf(&axItems[7]));
+                }
+                std::vector<Item const*> apxRanged, apxByNode;
+                afAsked.clear();
+                EXPECT_TRUE(xRanged.TestVisibility(rxCase.xPlanes, uFrame, isVisible, [&](Item& r) { apxRanged.push_back(&r); }));
+                std::vector<float> const afRangedAsks = afAsked;
+                afAsked.clear();
+                EXPECT_TRUE(xByNode.TestVisibility(rxCase.xPlanes, uFrame, isVisible, [&](Item& r) { apxByNode.push_back(&r); }));
+                ASSERT_EQ(apxByNode, apxRanged) << "frame " << uFrame;
+                ASSERT_EQ(afAsked, afRangedAsks) << "frame " << uFrame;
+
+                apxRanged.clear();
+                apxByNode.clear();
+                Tree const& rxRanged = xRanged;
+                Tree const& rxByNode = xByNode;
+                EXPECT_TRUE(rxRanged.TestCameraFrustum(rxCase.xPlanes, [&](Item& r) { apxRanged.push_back(&r); }));
+                EXPECT_TRUE(rxByNode.TestCameraFrustum(rxCase.xPlanes, [&](Item& r) { apxByNode.push_back(&r); }));
+                ASSERT_EQ(apxByNode, apxRanged) << "frame " << uFrame;
+            }
+        }
+}
+
+// Each node's leaf range holds exactly the objects below it, and a tree
+// wholly inside the frustum, asked nothing between its re-test frames,
+// yields every object once, in the leaf list's order.
+TEST(Tolva_DynamicBVHTest, AWholeSubtreeYieldsExactlyItsLeaves)
+{
+    std::vector<Item> axItems = ScatteredItems(37);
+    std::vector<Item*> const apxItems = PointersTo(axItems);
+    Tree xTree;
+    xTree.BuildBySplittingBoxes(apxItems, [](Item& r) { return r.xBox; });
+    std::vector<Tree::Node> const& rxNodes = xTree.GetNodes();
+    std::vector<Item*> const& rxLeaves = xTree.GetLeaves();
+    EXPECT_EQ(std::multiset<Item*>(apxItems.begin(), apxItems.end()), std::multiset<Item*>(rxLeaves.begin(), rxLeaves.end()));
+    std::function<void(uint32_t, std::multiset<Item*>&)> const below = [&](uint32_t uNode, std::multiset<Item*>& rxOut) {
+        if (rxNodes[uNode].uChild == 0)
+        {
+            rxOut.insert(rxNodes[uNode].pxObject);
+            return;
+        }
+        below(rxNodes[uNode].uChild, rxOut);
+        below(rxNodes[uNode].uChild + 1, rxOut);
+    };
+    for (uint32_t u = 0; u < rxNodes.size(); ++u)
+    {
+        std::multiset<Item*> xBelow;
+        below(u, xBelow);
+        auto const itFirst = rxLeaves.begin() + rxNodes[u].uLeafFirst;
+        ASSERT_LE(rxNodes[u].uLeafFirst + rxNodes[u].uLeafCount, rxLeaves.size());
+        EXPECT_EQ(xBelow, std::multiset<Item*>(itFirst, itFirst + rxNodes[u].uLeafCount)) << "node " << u;
+    }
+
+    Tolva_Frustum_Planes const xEverything;
+    unsigned int uAsked = 0;
+    auto const isVisible = [&uAsked](Tolva_Bounding_Box const&) {
+        ++uAsked;
+        return true;
+    };
+    for (uint32_t uFrame = 1; uFrame <= 15; ++uFrame)
+    {
+        std::vector<Item*> apxSeen;
+        uAsked = 0;
+        EXPECT_TRUE(xTree.TestVisibility(xEverything, uFrame, isVisible, [&](Item& r) { apxSeen.push_back(&r); }));
+        EXPECT_EQ(rxLeaves, apxSeen) << "frame " << uFrame;
+        // Every node on the first walk, none again before frame 16.
+        EXPECT_EQ(uFrame == 1 ? rxNodes.size() : 0u, uAsked) << "frame " << uFrame;
+    }
+}
+
+// The moved-only refit: after both halves of the leaves were looked at,
+// every box equals what a refit of every node gives, moved leaves grown or
+// shrunk and the nodes above them with them, a cleared leaf empty; boxes
+// refitted by other means are not taken for unchanged; a tree is built anew
+// after 100 refits, and once per frame number.
+TEST(Tolva_DynamicBVHTest, TheMovedOnlyRefitMatchesARefitOfEveryNode)
+{
+    auto const getBox = [](Item& r) { return r.xBox; };
+    std::vector<Item> axItems = ScatteredItems(64);
+    std::vector<Item*> const apxItems = PointersTo(axItems);
+    Tree xTree;
+    xTree.CreateOrRefitMoved(apxItems, 1, getBox, Tree::Split::BoxMiddle);
+    ASSERT_EQ(2u * 64u - 1u, xTree.GetNodes().size());
+    auto const expectAsFullRefit = [&](char const* szWhen) {
+        SCOPED_TRACE(szWhen);
+        Tree xReference;
+        xReference.Test_Nodes() = xTree.GetNodes();
+        xReference.Refit(getBox);
+        for (uint32_t u = 0; u < xTree.GetNodes().size(); ++u)
+            ASSERT_EQ(xReference.GetNodes()[u].xBox, xTree.GetNodes()[u].xBox) << "node " << u;
+    };
+    uint32_t uFrame = 1;
+    auto const refitTwice = [&] {
+        xTree.CreateOrRefitMoved(apxItems, ++uFrame, getBox, Tree::Split::BoxMiddle);
+        xTree.CreateOrRefitMoved(apxItems, uFrame, getBox, Tree::Split::BoxMiddle);   // same frame: nothing
+        xTree.CreateOrRefitMoved(apxItems, ++uFrame, getBox, Tree::Split::BoxMiddle);
+    };
+
+    axItems[3].xBox = BoxAt({500, 0, 0}, 1.0f);   // grows the root
+    axItems[40].xBox = BoxAt(axItems[40].xBox.GetCentre(), 0.01f);   // shrinks
+    refitTwice();
+    EXPECT_EQ(2u, xTree.GetRefitCount());
+    EXPECT_FLOAT_EQ(501.0f, xTree.GetNodes()[0].xBox.maxX);
+    expectAsFullRefit("moved and shrunk");
+
+    axItems[3].xBox = BoxAt({0, 0, 0}, 1.0f);
+    EXPECT_TRUE(xTree.ClearLeaf(&axItems[5]));
+    refitTwice();
+    EXPECT_LT(xTree.GetNodes()[0].xBox.maxX, 60.0f);
+    expectAsFullRefit("moved back, one leaf cleared");
+
+    // Refitted node by node while the box was away, then put back: the
+    // moved-only refit must still see the change.
+    Tolva_Bounding_Box const xHome = axItems[9].xBox;
+    axItems[9].xBox = BoxAt({0, 0, -400}, 1.0f);
+    xTree.Refit(getBox);
+    axItems[9].xBox = xHome;
+    refitTwice();
+    expectAsFullRefit("refitted by other means between");
+
+    while (xTree.GetRefitCount() < Tree::kuRefitsBeforeRebuild)
+        xTree.CreateOrRefitMoved(apxItems, ++uFrame, getBox, Tree::Split::BoxMiddle);
+    xTree.CreateOrRefitMoved(apxItems, ++uFrame, getBox, Tree::Split::BoxMiddle);
+    EXPECT_EQ(0u, xTree.GetRefitCount());
+    EXPECT_EQ(2u * 64u - 1u, xTree.GetNodes().size());   // the cleared leaf's object is back
 }
 }   // namespace tolva_dynamicbvh_test

@@ -241,8 +241,13 @@ protected:
     void SetUp() override
     {
         PFXFrame::SetUp();
+        // Saved for the tear-down; the planes an earlier test left start
+        // from none (all zero keeps every box).
         for (unsigned int u = 0; u < Tolva_Camera::kuMaxCameras; ++u)
+        {
             m_axSaved[u] = Tolva_Camera::GetCameraStorage(u);
+            Tolva_Camera::GetCameraStorage(u).m_xFrustumPlanes = Tolva_Frustum_Planes();
+        }
         m_pfnSavedOcclusion = Tolva_Visibility_System::s_pfnOcclusionTest;
         m_uHandle = Create();
         m_pxEffect = Tolva_PFX_System::GetEffect(m_uHandle);
