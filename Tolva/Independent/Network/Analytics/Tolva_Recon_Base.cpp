@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Writer_UBJSON.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Reader.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
@@ -373,7 +374,7 @@ void Tolva_Recon_Base::StartSession()
     Tolva_Recon_UserSettings::Set(kuSessionOpenKey, 1);
     g_xReconSessionUpdate.Initialise(s_uDefaultSessionUpdateInterval, true);
     g_xReconSessionTimer.Start();
-    s_uSPLevelsPlayedPerSession = 0;
+    s_uSPLevelsPlayedPerSession = s_uMPLevelsPlayedPerSession = 0;
     ReconBase_Report(Tolva_Recon_Event::xSESSION_START, TOLVA_RECON_CATEGORY_CORE,
                      [](Tolva_Recon_Report& rxReport) { Project_StartSession(rxReport); });
 }
@@ -432,7 +433,13 @@ void Tolva_Recon_Base::StartLevel(LevelFiller pfnFiller)
     g_xReconLevelUpdate.Initialise(s_uDefaultLevelUpdateInterval, true);
     CacheLevelParams();
     g_xReconGameTimer.Start();
-    ++s_uSPLevelsPlayedPerSession;
+    if (Tolva_Network::IsExternalNetworkActive())
+    {
+        ++s_uMPRoundsPlayedPerLobby;
+        ++s_uMPLevelsPlayedPerSession;
+    }
+    else
+        ++s_uSPLevelsPlayedPerSession;
     s_bInGame = true;
     ReconBase_Report(Tolva_Recon_Event::xLEVEL_START, TOLVA_RECON_CATEGORY_GAME_STATE, [pfnFiller](Tolva_Recon_Report& rxReport) {
         if (pfnFiller)
@@ -540,4 +547,5 @@ void Tolva_Recon_Base::Test_Reset()
     s_uNetlinkStarts = 0;
     s_uLastMenuPage = 0;
     s_pxControllerIdentifier = nullptr;
+    s_uMPRoundsPlayedPerLobby = s_uMPLevelsPlayedPerSession = s_uSPLevelsPlayedPerSession = 0;
 }

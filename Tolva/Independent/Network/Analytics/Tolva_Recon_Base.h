@@ -175,6 +175,7 @@ private:
     static inline Tolva_Blueprint const* s_pxLevelDifficulty = nullptr;
     static inline Tolva_Blueprint const* s_pxGameType = nullptr;
     static inline unsigned int s_uMPRoundsPlayedPerLobby = 0;
+    static inline unsigned int s_uMPLevelsPlayedPerSession = 0;
     static inline unsigned int s_uSPLevelsPlayedPerSession = 0;
     static inline unsigned int s_uNetlinkStarts = 0;
     static inline unsigned int s_uLevelStarts = 0;

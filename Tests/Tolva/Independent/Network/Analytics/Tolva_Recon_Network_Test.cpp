@@ -155,4 +155,23 @@ TEST_F(Tolva_Recon_Network, ALevelEndInAMatchCarriesTheDisconnectReasonAndRates)
         EXPECT_NE(szEvent.find(Key(*pxId) + "0"), std::string::npos) << pxId->szName;
     EXPECT_NE(szEvent.find(Key(Tolva_Recon_Param::xNETWORK_GAME_NDR) + "5"), std::string::npos);
 }
+TEST_F(Tolva_Recon_Network, ALobbyCountsTheRoundsPlayedInAMatchOnly)
+{
+    if (!Tolva_TestPython::IsPresent())
+        GTEST_SKIP() << "python3 is not installed";
+    Tolva_Recon_Base::CreateLobby();
+    // Two levels of a match, one alone; no level end (it would send the
+    // batch before the lobby's end).
+    Tolva_NetworkTestAccess::SetExternalNetworkActive(true);
+    Tolva_Recon_Base::StartLevel(nullptr);
+    Tolva_Recon_Base::StartLevel(nullptr);
+    Tolva_NetworkTestAccess::SetExternalNetworkActive(false);
+    Tolva_Recon_Base::StartLevel(nullptr);
+    Tolva_Recon_Base::DestroyLobby();
+    std::string const szBatch = SentBatch(true);
+    std::string const szEvent = EventObject(szBatch, Tolva_Recon_Event::xLOBBY_DESTROY);
+    SCOPED_TRACE(szBatch);
+    ASSERT_FALSE(szEvent.empty());
+    EXPECT_NE(szEvent.find(Key(Tolva_Recon_Param::XMULTIPLAYER_ROUNDS) + "2,"), std::string::npos);
+}
 } // namespace tolva_recon_network_test
