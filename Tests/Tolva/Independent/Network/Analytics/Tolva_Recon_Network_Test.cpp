@@ -143,6 +143,7 @@ TEST_F(Tolva_Recon_Network, ALevelEndInAMatchCarriesTheDisconnectReasonAndRates)
     Tolva_NetworkTestAccess::SetExternalNetworkActive(true);
     Tolva_NetworkTestAccess::SetServer(false);
     Tolva_Network::SetReasonForDisconnection(5);
+    Tolva_NetworkTestAccess::SetPeakNumberOfPlayers(4);
     Tolva_Recon_Base::StartLevel(nullptr);
     // The level's end flushes its batch itself.
     Tolva_Recon_Base::EndLevel(nullptr);
@@ -150,10 +151,13 @@ TEST_F(Tolva_Recon_Network, ALevelEndInAMatchCarriesTheDisconnectReasonAndRates)
     std::string const szEvent = EventObject(szBatch, Tolva_Recon_Event::xLEVEL_END);
     SCOPED_TRACE(szBatch);
     ASSERT_FALSE(szEvent.empty());
-    for (Tolva_Recon_Identifier const* pxId : {&Tolva_Recon_Param::xNETWORK_SEND, &Tolva_Recon_Param::xNETWORK_RECEIVE,
-                                                &Tolva_Recon_Param::xNETWORK_PEAK_SEND, &Tolva_Recon_Param::xNETWORK_PEAK_RECEIVE})
+    // No transport has measured anything: the rates are 0.
+    for (Tolva_Recon_Identifier const* pxId :
+         {&Tolva_Recon_Param::xNETWORK_SEND, &Tolva_Recon_Param::xNETWORK_RECEIVE, &Tolva_Recon_Param::xNETWORK_SEND_RELIABLE,
+          &Tolva_Recon_Param::xNETWORK_PEAK_SEND, &Tolva_Recon_Param::xNETWORK_PEAK_RECEIVE, &Tolva_Recon_Param::xNETWORK_PEAK_SEND_RELIABLE})
         EXPECT_NE(szEvent.find(Key(*pxId) + "0"), std::string::npos) << pxId->szName;
     EXPECT_NE(szEvent.find(Key(Tolva_Recon_Param::xNETWORK_GAME_NDR) + "5"), std::string::npos);
+    EXPECT_NE(szEvent.find(Key(Tolva_Recon_Param::xNETWORK_PEAK_PLAYERS) + "4"), std::string::npos);
 }
 TEST_F(Tolva_Recon_Network, ALobbyCountsTheRoundsPlayedInAMatchOnly)
 {
