@@ -60,6 +60,7 @@ protected:
         Tolva_HashedLocalisedText::Shutdown();
         Tolva_GUIMenu_MessageBox_System::Test_Reset();
         Tolva_Timers::Test_Reset();
+        Tolva_CommandConsole::Shutdown();   // the console these tests started
     }
     static void Add(Tolva_HashedLocalisedText_Page* pxPage, unsigned int uHash, wchar_t const* wszText)
     {
@@ -214,6 +215,7 @@ protected:
         Tolva_LobbyBoxTestAccess::Set(TOLVA_LOBBY_STATE_NONE, 0);
         delete m_pxLobby;
         Tolva_Lobby_System::SetPassword(nullptr);
+        Tolva_CommandConsole::Shutdown();   // the console these tests started
     }
     // Players "P0".. with teams alternating in pairs: 0, 0, 1, 1, 0, 0, 1, 1.
     void MakeLobby(unsigned int uTeams, unsigned int uPlayers)
