@@ -163,6 +163,7 @@ TEST(Tolva_Program_Analytics, TheRunsBatchesReachTheResponder)
     Batches xBatches(xServer);
     ASSERT_TRUE(WaitForEvent(xGroup, uRun, xBatches, Tolva_Recon_Event::xSESSION_START, &Any));
     ASSERT_TRUE(WaitForEvent(xGroup, uRun, xBatches, Tolva_Recon_Event::xLEVEL_START, &Any));
+    ASSERT_TRUE(WaitForEvent(xGroup, uRun, xBatches, Tolva_Recon_Event::xLEVEL_UPDATE, &Any));
     xGroup.Kill(uRun);
 
     std::vector<Tolva_TestHttpServer::Request> const axRequests = xServer.Requests();
@@ -190,6 +191,17 @@ TEST(Tolva_Program_Analytics, TheRunsBatchesReachTheResponder)
     EXPECT_TRUE(Batches::Has(axLevel[0], Tolva_Recon_Param::xMULTIPLAYER, "false")) << axLevel[0];
     EXPECT_FALSE(Batches::Has(axLevel[0], Tolva_Recon_Param::xHOST)) << axLevel[0];
     EXPECT_TRUE(Batches::Has(axLevel[0], Tolva_Recon_Param::xLEVEL)) << axLevel[0];
+    // The level's updates measure the running level: its frame rate, its
+    // entities and the soldiers' brains.
+    std::string const szUpdate = xBatches.Events(Tolva_Recon_Event::xLEVEL_UPDATE)[0];
+    for (Tolva_Recon_Identifier const* pxId : {&Tolva_Recon_Param::xMETRIC_FPS, &Tolva_Recon_Param::xMETRIC_ENTITY_CLIENTS,
+                                                &Tolva_Recon_Param::xMETRIC_ENTITY_SERVERS, &Tolva_Recon_Param::xMETRIC_ENTITY_BRAINS})
+    {
+        EXPECT_TRUE(Batches::Has(szUpdate, *pxId)) << pxId->szName << " " << szUpdate;
+        EXPECT_FALSE(Batches::Has(szUpdate, *pxId, "0")) << pxId->szName << " " << szUpdate;
+    }
+    EXPECT_TRUE(Batches::Has(szUpdate, Tolva_Recon_Param::xMETRIC_SOUND_EVENTS)) << szUpdate;
+    EXPECT_TRUE(Batches::Has(szUpdate, Tolva_Recon_Param::xMETRIC_PFX)) << szUpdate;
     for (std::string const& rszLine : xGroup.Lines(uRun))
         EXPECT_EQ(rszLine.find("ERROR"), std::string::npos) << rszLine;
 }

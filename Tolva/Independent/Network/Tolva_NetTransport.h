@@ -106,6 +106,7 @@ public:
     void PingCallback(Tolva_NetConnection* pxConnection, unsigned uLatency);
     void GetNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive) const;
     void GetPeakNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive) const;
+    unsigned GetReliableSendMsgsPerSec(bool bPeak) const { return bPeak ? m_uPeakReliableSendMsgsPerSec : m_uReliableSendMsgsPerSec; }
     void ResetNetworkBandwidthStats();
     void SetTimeBetweenBandwidthCalculations(float fSeconds);
     float GetTimeBetweenBandwidthCalculations() const { return m_fTimeBetweenBandwidthCalculations; }

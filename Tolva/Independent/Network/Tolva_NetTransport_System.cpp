@@ -1210,6 +1210,7 @@ void Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(unsigned& ruSend, u
     Engine().GetPeakNetworkBandwidthUsage(ruSend, ruReceive);
 }
 void Tolva_NetTransport_System::ResetNetworkBandwidthStats() { Engine().ResetNetworkBandwidthStats(); }
+unsigned Tolva_NetTransport_System::GetReliableSendMsgsPerSec(bool bPeak) { return Engine().GetReliableSendMsgsPerSec(bPeak); }
 void Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(float fSeconds)
 {
     Engine().SetTimeBetweenBandwidthCalculations(fSeconds);

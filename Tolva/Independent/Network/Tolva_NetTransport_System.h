@@ -137,6 +137,8 @@ public:
     static bool GetOutgoingBufferState(unsigned uPlayerGuid);
     static void GetNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive);
     static void GetPeakNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive);
+    // Reliable messages sent per second, as last measured or at the peak.
+    static unsigned GetReliableSendMsgsPerSec(bool bPeak);
     static void ResetNetworkBandwidthStats();
     static void SetTimeBetweenBandwidthCalculations(float fSeconds);
     static bool ShouldAddMessageToQueue(unsigned short usMessageID);

@@ -180,6 +180,7 @@ public:
     // Statistics (all 0 without a message pool): current and peak byte rates.
     static void GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn);
     static void GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn);
+    static unsigned int GetPeakNumberOfPlayers() { return s_uPeakNumberOfPlayers; }
     // Registers "Network.Stats.ShowSummmaryInConsole".
     static void AddConsoleCmdsAndVars();
     static bool ConsoleCmd_NetStats(bool bHelp);

@@ -4,8 +4,8 @@
 // notification queue, analytics, the lobby and its records, the server
 // player-info entities' XP counters, the bullet camera and the cutscene
 // camera. The defaults answer as a game without any of them: no lobby, no
-// camera override, nothing shown or reported; the sounds play through the
-// sound events. Tests install recording ones; the built systems replace the
+// camera override, nothing shown; the sounds play through the sound events
+// and the XP and rank reports go to analytics. Tests install recording ones; the built systems replace the
 // calls.
 //
 // Threads: main thread.
@@ -45,9 +45,10 @@ public:
     // The rewards' notification queue: (blueprint, reward type, value).
     virtual void QueueRewardNotification(unsigned int /*uBlueprint*/, unsigned int /*uType*/, int /*iValue*/) {}
     // Analytics: an XP award (earned, description hash, multiplier, XP
-    // total) and a rank gained.
-    virtual void ReportEarnXP(int /*iEarned*/, unsigned int /*uDescription*/, int /*iMultiplier*/, int /*iTotal*/) {}
-    virtual void ReportRankUp(unsigned int /*uRank*/) {}
+    // total) and a rank gained, reported by default
+    // (ZT_StatTracker_ReconAnswers.cpp).
+    virtual void ReportEarnXP(int iEarned, unsigned int uDescription, int iMultiplier, int iTotal);
+    virtual void ReportRankUp(unsigned int uRank);
     // A sound event with no entity at volume 1.
     virtual void PlaySoundEvent(unsigned int uSoundHash);
 

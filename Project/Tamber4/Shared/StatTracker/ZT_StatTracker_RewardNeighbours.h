@@ -4,9 +4,9 @@
 // notifications, the front end's new-medal counter, the local client
 // player-info entity's medical-item flag, analytics' upgrade report and the
 // local player's client actor (the upgraded weapon's swap, message 0x8082).
-// The defaults grant ribbons through ZT_StatTracker::AwardRibbon and answer
-// for the rest as a game without them: nothing shown, no flag, the swap
-// message dropped. Tests install recording ones.
+// The defaults grant ribbons through ZT_StatTracker::AwardRibbon, report
+// the upgrade to analytics and answer for the rest as a game without them:
+// nothing shown, no flag, the swap message dropped. Tests install recording ones.
 //
 // Threads: main thread.
 class ZT_StatTracker_RewardNeighbours
@@ -26,7 +26,8 @@ public:
     virtual void AddNewMedal() {}
     // Bit 9 of the local client player-info entity's client update.
     virtual bool HasUsedMedicalItem() const { return false; }
-    virtual void ReportUpgradeUnlocked(unsigned int /*uReward*/) {}
+    // Analytics' upgrade report (ZT_StatTracker_ReconAnswers.cpp).
+    virtual void ReportUpgradeUnlocked(unsigned int uReward);
     // The 12-byte payload of 0x8082 to the local client actor entity.
     virtual void SendSwapWeapon(unsigned char const (&/*acPayload*/)[12]) {}
 

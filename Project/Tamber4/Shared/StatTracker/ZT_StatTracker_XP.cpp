@@ -12,6 +12,7 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_Statistic.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -174,7 +175,7 @@ void ApplyRewardType(int& riXP, int iType, unsigned int uRewardID)
     else if (iType == ZT_XP_REWARD_TYPE_UNSCALED_REWARD)
         rxState.m_xEndGameStats.AddReward(uRewardID, 4, riXP);
     else if (iType == ZT_XP_REWARD_TYPE_ANALYTICS)
-        ZT_StatTracker_Neighbours::Get().ReportEarnXP(riXP, Tolva_GetHashID("OBJECTIVE_CHALLENGE_COMPLETED"), 1,
+        ZT_StatTracker_Neighbours::Get().ReportEarnXP(riXP, ZT_Recon_Value::xOBJECTIVE_CHALLENGE_COMPLETED.uValue, 1,
                                                       Shared_StatTracker::GetTotalStatisticAsInt(uZT_STAT_XP, 0));
 }
 

@@ -10,6 +10,7 @@
 struct Tolva_NetworkTestAccess
 {
     static void SetNumberOfPlayers(unsigned int uPlayers) { Tolva_Network::s_uNumberOfPlayers = uPlayers; }
+    static void SetPeakNumberOfPlayers(unsigned int uPlayers) { Tolva_Network::s_uPeakNumberOfPlayers = uPlayers; }
     static void SetMaxNumberOfPlayers(unsigned int uPlayers) { Tolva_Network::s_uMaxNumberOfPlayers = uPlayers; }
     static void SetNextGuidForNewClients(unsigned int uGuid) { Tolva_Network::s_uNextGuidForNewClients = uGuid; }
     static void SetPlayingOnInternet(bool bInternet) { Tolva_Network::s_bIsPlayingOnInternet = bInternet; }

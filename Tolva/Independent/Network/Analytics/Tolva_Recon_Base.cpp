@@ -12,6 +12,9 @@
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Writer_UBJSON.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Reader.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 #include <cstring>
 
@@ -342,13 +345,6 @@ bool Tolva_Recon_Base::AddStaticParameters(Tolva_Recon_Writer_UBJSON& rxWriter)
            Tolva_Recon_UserSetting_Retention::AddStaticParameters(rxWriter) && Platform_AddStaticParameters(rxWriter.GetItemWriter());
 }
 
-void Tolva_Recon_Base::AddSystemMetrics(Tolva_Recon_Report& rxReport)
-{
-    // The frame rate, sound, effect, entity and brain counts come with the
-    // engine's metrics source, not yet joined here (see the placeholder table).
-    AddNetworkMetrics(rxReport);
-}
-
 void Tolva_Recon_Base::StartSession()
 {
     uint64_t* const pulBoots = Tolva_Recon_UserSettings::Get(kuBootCounterKey);
@@ -378,7 +374,7 @@ void Tolva_Recon_Base::StartSession()
     Tolva_Recon_UserSettings::Set(kuSessionOpenKey, 1);
     g_xReconSessionUpdate.Initialise(s_uDefaultSessionUpdateInterval, true);
     g_xReconSessionTimer.Start();
-    s_uSPLevelsPlayedPerSession = 0;
+    s_uSPLevelsPlayedPerSession = s_uMPLevelsPlayedPerSession = 0;
     ReconBase_Report(Tolva_Recon_Event::xSESSION_START, TOLVA_RECON_CATEGORY_CORE,
                      [](Tolva_Recon_Report& rxReport) { Project_StartSession(rxReport); });
 }
@@ -397,6 +393,7 @@ void Tolva_Recon_Base::UpdateSession()
         rxReport.AddStaticString(Tolva_Recon_Param::xSESSION_STATE, GetSessionState());
         rxReport.AddBool(Tolva_Recon_Param::xSESSION_ACTIVE, g_xReconSessionActivity.GetResult());
         rxReport.AddShort(Tolva_Recon_Param::xSESSION_UPDATE_INTERVAL, static_cast<int>(g_xReconSessionUpdate.GetInterval()));
+        AddGUIMetrics(rxReport);
         Tolva_Recon_Meta::Report(rxReport);
     });
 }
@@ -436,12 +433,18 @@ void Tolva_Recon_Base::StartLevel(LevelFiller pfnFiller)
     g_xReconLevelUpdate.Initialise(s_uDefaultLevelUpdateInterval, true);
     CacheLevelParams();
     g_xReconGameTimer.Start();
-    ++s_uSPLevelsPlayedPerSession;
+    if (Tolva_Network::IsExternalNetworkActive())
+    {
+        ++s_uMPRoundsPlayedPerLobby;
+        ++s_uMPLevelsPlayedPerSession;
+    }
+    else
+        ++s_uSPLevelsPlayedPerSession;
     s_bInGame = true;
     ReconBase_Report(Tolva_Recon_Event::xLEVEL_START, TOLVA_RECON_CATEGORY_GAME_STATE, [pfnFiller](Tolva_Recon_Report& rxReport) {
         if (pfnFiller)
             pfnFiller(rxReport);
-        rxReport.AddStaticString(Tolva_Recon_Param::xCONTROLLER, Tolva_Recon_Value::xCONTROLLER_TOUCH);
+        rxReport.AddStaticString(Tolva_Recon_Param::xCONTROLLER, GetControllerIdentifier());
     });
 }
 
@@ -449,7 +452,9 @@ void Tolva_Recon_Base::UpdateLevel(LevelFiller pfnFiller)
 {
     ++s_uLevelUpdates;
     g_xReconLevelActivity.Update();
-    if (!g_xReconLevelUpdate.CheckForUpdate() || !Project_PlayerIsActive())
+    // The timer is rescheduled when it fires, even when a cutscene holding
+    // the camera or an inactive player then skips the report.
+    if (!g_xReconLevelUpdate.CheckForUpdate() || Tolva_Render::GetNumCutscenesControllingCamera() != 0 || !Project_PlayerIsActive())
         return;
     ReconBase_Report(Tolva_Recon_Event::xLEVEL_UPDATE, TOLVA_RECON_CATEGORY_GAME_STATE, [pfnFiller](Tolva_Recon_Report& rxReport) {
         AddSystemMetrics(rxReport);
@@ -465,6 +470,7 @@ void Tolva_Recon_Base::EndLevel(LevelFiller pfnFiller)
     ++s_uLevelEnds;
     ReconBase_Report(Tolva_Recon_Event::xLEVEL_END, TOLVA_RECON_CATEGORY_GAME_STATE, [pfnFiller](Tolva_Recon_Report& rxReport) {
         AddSystemMetrics(rxReport);
+        AddLevelLoadTime(rxReport);
         rxReport.AddStaticString(Tolva_Recon_Param::xLEVEL_RESULT, Project_GetGameResult());
         rxReport.AddStaticString(Tolva_Recon_Param::xLEVEL_END_REASON, Project_GetGameEndReason());
         g_xReconGameTimer.Read(rxReport, Tolva_Recon_Param::xTIME_PLAYED_LEVEL);
@@ -486,7 +492,10 @@ void Tolva_Recon_Base::EndLevel(LevelFiller pfnFiller)
 void Tolva_Recon_Base::LoadProfile(LevelFiller)
 {
     ReconBase_Report(Tolva_Recon_Event::xLOAD_PROFILE, TOLVA_RECON_CATEGORY_META,
-                     [](Tolva_Recon_Report& rxReport) { Project_LoadProfile(rxReport); });
+                     [](Tolva_Recon_Report& rxReport) {
+                         Project_LoadProfile(rxReport);
+                         Tolva_GraphicsOptions::RecordReconData(rxReport);
+                     });
 }
 
 void Tolva_Recon_Base::StartNetlink()
@@ -528,10 +537,15 @@ void Tolva_Recon_Base::Test_Reset()
     s_ulUserID = s_ulPlatformUserID = s_ulSessionID = 0;
     std::memset(s_acUserName, 0, sizeof s_acUserName);
     g_xReconFlushReportUpdate = Tolva_Recon_Utilities::UpdateTimer();
+    g_xReconSessionUpdate = Tolva_Recon_Utilities::UpdateTimer();
+    g_xReconLevelUpdate = Tolva_Recon_Utilities::UpdateTimer();
     g_xReconSessionTimer.Stop();
     g_xReconGameTimer.Stop();
     Tolva_Recon_Meta::s_bReportingEnabled = false;
     ClearLevelParams();
     Test_ResetLevelReports();
     s_uNetlinkStarts = 0;
+    s_uLastMenuPage = 0;
+    s_pxControllerIdentifier = nullptr;
+    s_uMPRoundsPlayedPerLobby = s_uMPLevelsPlayedPerSession = s_uSPLevelsPlayedPerSession = 0;
 }

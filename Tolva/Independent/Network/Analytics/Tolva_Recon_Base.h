@@ -72,7 +72,11 @@ public:
     static void AddBaseParameters(unsigned int uEventHash, Tolva_Recon_Report& rxReport, unsigned int uCategory);
     static void AddTimeParamsToReport(Tolva_Recon_Report& rxReport);
     static bool AddStaticParameters(Tolva_Recon_Writer_UBJSON& rxWriter);
+    // The engine's measurements (Tolva_Recon_Base_Metrics.cpp): the system
+    // metrics of the level reports; the GUI metrics of the session update,
+    // only out of game while a menu page has focus.
     static void AddSystemMetrics(Tolva_Recon_Report& rxReport);
+    static void AddGUIMetrics(Tolva_Recon_Report& rxReport);
     // The multiplayer network's fields (Tolva_Recon_Base_Network.cpp).
     static void AddNetworkParameters(Tolva_Recon_Report& rxReport);
     static void AddNetworkMetrics(Tolva_Recon_Report& rxReport);
@@ -146,6 +150,10 @@ private:
     static void ApplyConfigurationEntry(uint32_t uKey, int64_t iValue, bool& rbEnabled);
     static void ChangeState(STATE eState);
     static void UpdateCommand();
+    // The level start's controller by the last input device (a device of no
+    // known kind: the previous answer, unknown at first).
+    static Tolva_Recon_Identifier const& GetControllerIdentifier();
+    static void AddLevelLoadTime(Tolva_Recon_Report& rxReport);
 
     static inline STATE s_eState = STATE_NOT_STARTED;
     static inline void (*s_pfnStateCallback)(int) = nullptr;
@@ -167,9 +175,12 @@ private:
     static inline Tolva_Blueprint const* s_pxLevelDifficulty = nullptr;
     static inline Tolva_Blueprint const* s_pxGameType = nullptr;
     static inline unsigned int s_uMPRoundsPlayedPerLobby = 0;
+    static inline unsigned int s_uMPLevelsPlayedPerSession = 0;
     static inline unsigned int s_uSPLevelsPlayedPerSession = 0;
     static inline unsigned int s_uNetlinkStarts = 0;
     static inline unsigned int s_uLevelStarts = 0;
     static inline unsigned int s_uLevelUpdates = 0;
     static inline unsigned int s_uLevelEnds = 0;
+    static inline unsigned int s_uLastMenuPage = 0;
+    static inline Tolva_Recon_Identifier const* s_pxControllerIdentifier = nullptr;
 };

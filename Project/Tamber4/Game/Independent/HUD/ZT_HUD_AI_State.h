@@ -47,8 +47,9 @@ public:
     virtual float GetTriangulationValue() { return 0.0f; }
     // A statistics event of the local player (the scoring layer's hand-over, not built).
     virtual void SendStatisticEvent(unsigned int /*uEvent*/, int /*iCount*/) {}
-    // The cover-blown analytics report with the player actor's recon data (not built).
-    virtual void ReportCoverBlown() {}
+    // The cover-blown analytics report with the player actor's recon data,
+    // when the player actor exists (ZT_Recon_GameReports.cpp).
+    virtual void ReportCoverBlown();
     // An unpositioned sound at volume 1.
     virtual void PlaySoundEvent(unsigned int uHash);
 };

@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tests/Project/Shared/Independent/StatTracker/Shared_StatTracker_TestFixture.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
@@ -106,6 +107,19 @@ struct Recorder : ZT_StatTracker_Neighbours
     void AddLobbyPlayerScore(unsigned int uGuid, int, int iXP, bool) override { axLobbyScores.push_back({uGuid, iXP}); }
     void AddLocalRecordScore(int iScore) override { aiLocalScores.push_back(iScore); }
     void AddLocalRecordChallengeBonus(int iXP) override { aiLocalBonus.push_back(iXP); }
+    // The XP awards' analytics: earned, description, multiplier, total.
+    void ReportEarnXP(int iEarned, unsigned int uDescription, int iMultiplier, int iTotal) override
+    {
+        axEarnReports.push_back({iEarned, uDescription, iMultiplier, iTotal});
+    }
+    struct EarnReport
+    {
+        int iEarned;
+        unsigned int uDescription;
+        int iMultiplier;
+        int iTotal;
+    };
+    std::vector<EarnReport> axEarnReports;
     std::vector<Pair> axLobbyScores;
     std::vector<int> aiLocalScores;
     std::vector<int> aiLocalBonus;
@@ -358,6 +372,23 @@ TEST_F(ZT_StatTrackerTest, AwardsScaleByTypeAndStopAtTheCap)
     int iJust = 100;
     EXPECT_TRUE(Z::ModifyAndAddXP(iJust, 6, 0));
     EXPECT_EQ(1999999999, TotalXP());
+}
+
+// An award of the analytics type reports itself unscaled, named by the
+// challenge-completed value, with the XP total before the award.
+TEST_F(ZT_StatTrackerTest, AnAnalyticsAwardReportsTheChallengeValue)
+{
+    StartBoth();
+    S::SetStatistic(uZT_STAT_XP, 40, ESTATTRACKING_VALUETYPE_TOTAL);
+    int iXP = 12;
+    EXPECT_TRUE(Z::ModifyAndAddXP(iXP, ZT_XP_REWARD_TYPE_ANALYTICS, 0));
+    ASSERT_EQ(m_xRecorder.axEarnReports.size(), 1u);
+    Recorder::EarnReport const& rxReport = m_xRecorder.axEarnReports[0];
+    EXPECT_EQ(rxReport.iEarned, 12);
+    EXPECT_EQ(rxReport.uDescription, ZT_Recon_Value::xOBJECTIVE_CHALLENGE_COMPLETED.uValue);
+    EXPECT_EQ(rxReport.iMultiplier, 1);
+    EXPECT_EQ(rxReport.iTotal, 40);
+    EXPECT_EQ(TotalXP(), 52);
 }
 
 TEST_F(ZT_StatTrackerTest, TheRankFollowsXPOnlyWhilePlaying)

@@ -143,6 +143,7 @@ TEST_F(Tolva_Recon_Network, ALevelEndInAMatchCarriesTheDisconnectReasonAndRates)
     Tolva_NetworkTestAccess::SetExternalNetworkActive(true);
     Tolva_NetworkTestAccess::SetServer(false);
     Tolva_Network::SetReasonForDisconnection(5);
+    Tolva_NetworkTestAccess::SetPeakNumberOfPlayers(4);
     Tolva_Recon_Base::StartLevel(nullptr);
     // The level's end flushes its batch itself.
     Tolva_Recon_Base::EndLevel(nullptr);
@@ -150,9 +151,31 @@ TEST_F(Tolva_Recon_Network, ALevelEndInAMatchCarriesTheDisconnectReasonAndRates)
     std::string const szEvent = EventObject(szBatch, Tolva_Recon_Event::xLEVEL_END);
     SCOPED_TRACE(szBatch);
     ASSERT_FALSE(szEvent.empty());
-    for (Tolva_Recon_Identifier const* pxId : {&Tolva_Recon_Param::xNETWORK_SEND, &Tolva_Recon_Param::xNETWORK_RECEIVE,
-                                                &Tolva_Recon_Param::xNETWORK_PEAK_SEND, &Tolva_Recon_Param::xNETWORK_PEAK_RECEIVE})
+    // No transport has measured anything: the rates are 0.
+    for (Tolva_Recon_Identifier const* pxId :
+         {&Tolva_Recon_Param::xNETWORK_SEND, &Tolva_Recon_Param::xNETWORK_RECEIVE, &Tolva_Recon_Param::xNETWORK_SEND_RELIABLE,
+          &Tolva_Recon_Param::xNETWORK_PEAK_SEND, &Tolva_Recon_Param::xNETWORK_PEAK_RECEIVE, &Tolva_Recon_Param::xNETWORK_PEAK_SEND_RELIABLE})
         EXPECT_NE(szEvent.find(Key(*pxId) + "0"), std::string::npos) << pxId->szName;
     EXPECT_NE(szEvent.find(Key(Tolva_Recon_Param::xNETWORK_GAME_NDR) + "5"), std::string::npos);
+    EXPECT_NE(szEvent.find(Key(Tolva_Recon_Param::xNETWORK_PEAK_PLAYERS) + "4"), std::string::npos);
+}
+TEST_F(Tolva_Recon_Network, ALobbyCountsTheRoundsPlayedInAMatchOnly)
+{
+    if (!Tolva_TestPython::IsPresent())
+        GTEST_SKIP() << "python3 is not installed";
+    Tolva_Recon_Base::CreateLobby();
+    // Two levels of a match, one alone; no level end (it would send the
+    // batch before the lobby's end).
+    Tolva_NetworkTestAccess::SetExternalNetworkActive(true);
+    Tolva_Recon_Base::StartLevel(nullptr);
+    Tolva_Recon_Base::StartLevel(nullptr);
+    Tolva_NetworkTestAccess::SetExternalNetworkActive(false);
+    Tolva_Recon_Base::StartLevel(nullptr);
+    Tolva_Recon_Base::DestroyLobby();
+    std::string const szBatch = SentBatch(true);
+    std::string const szEvent = EventObject(szBatch, Tolva_Recon_Event::xLOBBY_DESTROY);
+    SCOPED_TRACE(szBatch);
+    ASSERT_FALSE(szEvent.empty());
+    EXPECT_NE(szEvent.find(Key(Tolva_Recon_Param::XMULTIPLAYER_ROUNDS) + "2,"), std::string::npos);
 }
 } // namespace tolva_recon_network_test

@@ -121,8 +121,9 @@ public:
     // -- Animation layer (issue 124): that sequence active on the actor.
     virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&, unsigned int) { return false; }
     virtual void SetLineOfSightSkin(ZT_ClientEntity_Actor&, unsigned int) {}
-    // -- Analytics (issue 189): the spawn event of the local player.
-    virtual void ReportSpawnPlayer(ZT_ClientEntity_Actor const&) {}
+    // -- Analytics: the spawn event of the local player, reported
+    // (ZT_Recon_GameReports.cpp).
+    virtual void ReportSpawnPlayer(ZT_ClientEntity_Actor const& rxActor);
     // -- Spawn system (issue 187): the local player's server actor's nearest
     // spawn location (false: none) and the spawn.
     virtual bool GetNearestSpawnLocation(Tolva_Vector_3&) { return false; }

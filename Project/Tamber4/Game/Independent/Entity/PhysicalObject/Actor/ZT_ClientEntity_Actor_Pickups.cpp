@@ -18,6 +18,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon_GameReports.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -206,6 +207,11 @@ public:
     void PlaySound(unsigned int uSound) override { m_rxActor.PlaySoundEvent(uSound, 1.0f, nullptr, nullptr); }
     void PlayPickupSound(unsigned int uItem) override { m_rxActor.PlayPickupSound(uItem, ZT_ClientEntity_Actor::kuPickupBlueprintType); }
     void PlayCharacterDialogue(unsigned int uLine) override { m_rxActor.PlayCharacterDialogue(uLine, false); }
+    void RecordCollected(ZT_PickupCandidate const& rxPickup) override
+    {
+        if (m_rxActor.IsLocalPlayer())
+            ZT_Recon_GameReports::ReportPickupCollected(rxPickup);
+    }
     // An enemy flag taken: statistics event 95 (attribute 139: taken at its
     // base) and the experience it awarded, counted unscaled.
     void FlagStatistics(bool bAtBase) override
