@@ -184,11 +184,8 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     ZT_Player::AddConsoleCmdsAndVars();
     ZT_BulletCam_Score_System::InitialiseFromBlueprint();
     ZT_Player_Manager_Local::g_pxTagging.reset(ZT_Actor_Tagging_System::Create(kuStandInPlayerGuid));
-    // The local player's player-info pair, updated with the other entities;
-    // the server half controls the player's actor (what asks for the
-    // players' actors, the spawn manager among them, finds it through it).
-    if (ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Create(kuStandInPlayerGuid, 0, 2, false))
-        pxInfo->ChangePuppetGuid(kuStandInActorGuid);
+    // The local player's player-info pair, updated with the other entities.
+    ZT_ServerEntity_PlayerInfo::Create(kuStandInPlayerGuid, 0, 2, false);
     if (ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true) == nullptr)
         new ZT_ClientEntity_PlayerInfo(kuStandInPlayerGuid);
     return s_pxLocalPlayer;
