@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include <vector>
@@ -45,10 +46,10 @@ void WriteManager(Tolva_Chunk_Stream& out)
     out << static_cast<unsigned char>(0) << 0;
     // The one-player list: two soldiers of category 0 and one of category
     // 2; the others empty.
-    out << 2u << kuSpawnRecordVersion << 1u << kuSpawnEntryVersion << Tolva_GetHashID("SampleSoldier") << kuActorType << 2;
+    out << 2u << kuSpawnRecordVersion << 1u << kuSpawnEntryVersion << Tolva_GetHashID(Tamber4_SoldierSamples::kszSoldierBlueprint) << kuActorType << 2;
     out.WriteString(Tolva_String("Sample reinforcements"));
     out << 0u << 0u << 0.0f << 0 << 1u << kuContainerGuid;
-    out << kuSpawnRecordVersion << 1u << kuSpawnEntryVersion << Tolva_GetHashID("SampleSoldier") << kuActorType << 1;
+    out << kuSpawnRecordVersion << 1u << kuSpawnEntryVersion << Tolva_GetHashID(Tamber4_SoldierSamples::kszSoldierBlueprint) << kuActorType << 1;
     out.WriteString(Tolva_String("Sample scouts"));
     out << 2u << 0u << 0.0f << 0 << 1u << kuContainerGuid;
     out << 0u << 0u << 0u;

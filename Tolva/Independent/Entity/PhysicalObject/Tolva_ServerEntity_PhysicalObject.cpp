@@ -31,6 +31,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Dynamic_Extents.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_ObjectPayloads.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Links.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
@@ -1500,7 +1501,10 @@ bool ReportMissingGamescene(unsigned int uGuid, MissingGamescene const& rxMissin
                                      uGuid, rxMissing.uNode, rxMissing.uTree);
         return true;
     }
-    if (rxMissing.uNode)
+    // A saved game's block holds its entities in the order of the running
+    // level's list, not the level's (nodes first): a node not read yet
+    // comes later in the same block.
+    if (rxMissing.uNode && !Tolva_Entity_Links::IsLoadingSavedGameFromBuffer())
     {
         Tolva_CommandConsole::Printf("Physical object %u: its brain uses gamescene node %u, which is not loaded; the object is not placed",
                                      uGuid, rxMissing.uNode);

@@ -36,6 +36,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 
 #include <gtest/gtest.h>
 
@@ -844,6 +845,12 @@ TEST_F(Tolva_PhysicalObjectRecordTest, AnObjectWhoseTreeJoinsAnIncompleteGamesce
     EXPECT_TRUE(RefusedWith(5703, xOut, L"uses gamescene node 7100, whose tree 00007ee2 is not loaded; the object is not placed"));
     pxNode.reset();
     EXPECT_TRUE(RefusedWith(5704, xOut, L"uses gamescene node 7100, which is not loaded; the object is not placed"));
+    // A saved game's block lists its entities in the running level's order,
+    // so the node may come after the object: read from a save buffer, the
+    // object is placed (the level's order, nodes first, is not promised).
+    Tolva_LoadAndSave::s_bLoadingFromBuffer = true;
+    EXPECT_TRUE(Read(Make(5705), xOut));
+    Tolva_LoadAndSave::s_bLoadingFromBuffer = false;
     Kovo_Gamescene_AnimTemplate_System::Shutdown();
     Kovo_BehaviourTree_System::Shutdown();
 }

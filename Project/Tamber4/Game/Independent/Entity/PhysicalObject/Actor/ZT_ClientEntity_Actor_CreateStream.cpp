@@ -161,6 +161,15 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
         m_uStance = f.uStance;
         m_uTraversalState = f.iObstacleTraversalState > 0 ? static_cast<unsigned int>(f.iObstacleTraversalState) : 0u;
     }
+    else if (f.uStance <= 3)
+    {
+        // A create is read once, by a half that has no stance of its own
+        // yet (the level's start, or a loaded checkpoint rebuilding the
+        // local player's half): it starts in its server half's stance, or
+        // its first commands would stand a crouched player up.
+        m_uPreviousStance = m_uStance;
+        m_uStance = f.uStance;
+    }
     InitialiseVocalsFromBlueprint(GetBlueprintTypeHash(), GetBlueprintHash());
     InitFromBlueprint();
     ApplySkinElementLists(f.uSkinElementBlueprintHash);

@@ -420,6 +420,12 @@ bool ZT_ServerEntity_Actor::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 
 void ZT_ServerEntity_Actor::FinishLoading(ZT_Actor_SaveRecord const& rxRecord)
 {
+    // Making the actor a player activates it, and its activation sends the
+    // create message that builds its client half: a player its client half
+    // moves (it keeps no body here) takes its saved stance first, so that
+    // half starts in it.
+    if ((m_uFlags & kuFlagPlayer) && !(m_uFlags & kuFlagPlayerUnderAI))
+        SetStance(static_cast<int>(rxRecord.uStance), false, false);
     if (m_uFlags & kuFlagPlayer)
         MakePlayer(rxRecord.uPlayerInfoGuid);
     else

@@ -1117,6 +1117,32 @@ TEST_F(ZTClientEntityActor, CreateStreamGivesTheRoleAndState)
     }
 }
 
+// The local player's client half is built once, from its server half's
+// create message (the level's start or a loaded checkpoint): it starts in
+// the stance that message carries, crouched or prone as saved.
+TEST_F(ZTClientEntityActor, TheLocalPlayersNewHalfStartsInTheCreateMessagesStance)
+{
+    ZT_Settings::s_bIsServer = false;
+    ZT_Player xLocal(1000);
+    ZT_Game_Core::SetLocalPlayer(&xLocal);
+    unsigned int uGuid = 5105;
+    for (unsigned int const uStance : {0u, 1u, 2u})
+    {
+        SCOPED_TRACE(uStance);
+        ZT_Actor_CreateStream::Fields xPlayer;
+        xPlayer.uPlayerInfoGuid = 1000;
+        xPlayer.uFirstFlags = ZT_Actor_CreateStream::kuPlayerFlag;
+        xPlayer.uStance = uStance;
+        std::vector<unsigned char> aucRun = CreateRun(xPlayer);
+        std::unique_ptr<Tolva_Entity> pxOwner;
+        Actor* const pxPlayer = CreateFromRun(uGuid++, aucRun, pxOwner);
+        ASSERT_NE(nullptr, pxPlayer);
+        ASSERT_TRUE(pxPlayer->IsLocalPlayer());
+        EXPECT_EQ(uStance, pxPlayer->GetStance());
+        EXPECT_FALSE(pxPlayer->IsLocalStanceRequestPending());
+    }
+}
+
 // A player's inventory copy is its master on the machine of that player
 // only: the create stream's head names the local player before the
 // inventory is read, so the local player's actor holds the master copy

@@ -147,7 +147,17 @@ public:
         m_axTaken.push_back(rxRequest);
         return true;
     }
+    // With m_bCreates the class has a create message (activation sends it);
+    // the stance each one went out with is kept.
+    bool GetHasCreateMessage() const override { return m_bCreates || ZT_ServerEntity_Actor::GetHasCreateMessage(); }
+    void MakeCreateMessage(unsigned int uMachine, bool bFlagged) override
+    {
+        m_aiCreateStances.push_back(GetCurrentStance());
+        ZT_ServerEntity_Actor::MakeCreateMessage(uMachine, bFlagged);
+    }
     std::vector<ZT_EntityDamage_RequestVictim> m_axTaken;
+    std::vector<int> m_aiCreateStances;
+    bool m_bCreates = false;
 };
 
 class ZT_ServerEntity_ActorTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
@@ -417,6 +427,32 @@ TEST_F(ZT_ServerEntity_ActorTest, SaveRecordRoundTripAndRefusedVersionKeepsTheAc
     EXPECT_FALSE(Load(rxKept, aucOld));
     EXPECT_EQ(ZT_ACTORSTANCE_STANDING, rxKept.GetCurrentStance());
     EXPECT_EQ(0x0FFF, rxKept.GetVehicleSeatWord());
+}
+
+// Loading a player makes it one, which activates it, and the activation
+// sends the create message that builds its client half: that message
+// already carries the saved stance, or a crouched player's new client half
+// would stand it up with its first commands.
+TEST_F(ZT_ServerEntity_ActorTest, ALoadedPlayersCreateMessageCarriesItsSavedStance)
+{
+    for (int const iStance : {ZT_ACTORSTANCE_CROUCHING, ZT_ACTORSTANCE_PRONE})
+    {
+        SCOPED_TRACE(iStance);
+        TestActor& rxSaved = Make(5501);
+        rxSaved.MakePlayer(7);
+        rxSaved.SetStance(iStance, false, false);
+        std::vector<unsigned char> const aucRecord = Save(rxSaved);
+        TestActor& rxLoaded = Make(5502);
+        rxLoaded.SetEntityActive(false);
+        rxLoaded.m_bCreates = true;
+        ASSERT_TRUE(Load(rxLoaded, aucRecord));
+        EXPECT_TRUE(rxLoaded.IsPlayer());
+        EXPECT_EQ(iStance, rxLoaded.GetCurrentStance());
+        ASSERT_FALSE(rxLoaded.m_aiCreateStances.empty());
+        for (int const iSent : rxLoaded.m_aiCreateStances)
+            EXPECT_EQ(iStance, iSent);
+        m_axActors.clear();
+    }
 }
 
 TEST_F(ZT_ServerEntity_ActorTest, LoadedBodiesCarriedByAPlayerOrByAnAI)
