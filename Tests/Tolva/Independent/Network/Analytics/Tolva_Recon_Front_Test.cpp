@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Reader.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 #include "Tests/Support/Tolva_TestPython.h"
+#include "Tests/Support/Tolva_TestReconBatch.h"
 #include "Tests/Support/Tolva_TestReconDecoder.h"
 #include "Tests/Support/Tolva_TestReconReply.h"
 
@@ -23,6 +24,8 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+using namespace Tolva_TestReconBatch;
 
 namespace tolva_recon_front_test
 {
@@ -98,19 +101,6 @@ protected:
         Configure(Good(axMore));
         ASSERT_EQ(Tolva_Recon_Base::GetState(), Tolva_Recon_Base::STATE_ACTIVE);
     }
-
-    // The flushed batch, judged by the independent decoder: its JSON text.
-    static std::string FlushedBatch()
-    {
-        EXPECT_TRUE(Tolva_Recon::Flush());
-        Tolva_Data_Buffer const& rxSend = Tolva_Recon::GetBuffers().GetBuffer(Tolva_Recon_DoubleBuffer::BUFFER_SEND);
-        std::string szOut;
-        EXPECT_TRUE(Tolva_TestPython::Run(Tolva_TestReconDecoder::Script(),
-                                          std::string(rxSend.GetStart(), rxSend.GetNumBytesWritten()), szOut));
-        return szOut;
-    }
-
-    static std::string Key(Tolva_Recon_Identifier const& rxId) { return "\"" + std::to_string(rxId.uValue) + "\": "; }
 
     static uint32_t Meta(unsigned int uWord) { return Tolva_Recon_Meta::s_pxThis ? Tolva_Recon_Meta::s_pxThis->Get(uWord) : 0; }
 

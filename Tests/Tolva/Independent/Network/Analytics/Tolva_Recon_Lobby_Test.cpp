@@ -3,6 +3,7 @@
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Support/Tolva_TestPython.h"
+#include "Tests/Support/Tolva_TestReconBatch.h"
 #include "Tests/Support/Tolva_TestReconDecoder.h"
 #include "Tests/Support/Tolva_TestReconReply.h"
 #include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
@@ -27,6 +28,8 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+using namespace Tolva_TestReconBatch;
 
 // Puts the lobby's facts in place as the lobby system would hold them.
 struct Tolva_ReconLobbyTestAccess
@@ -100,30 +103,6 @@ protected:
         Tolva_Recon_Base::Configure(true, &xReader);
         ASSERT_EQ(Tolva_Recon_Base::GetState(), Tolva_Recon_Base::STATE_ACTIVE);
     }
-
-    // The flushed batch as JSON text.
-    static std::string FlushedBatch()
-    {
-        EXPECT_TRUE(Tolva_Recon::Flush());
-        Tolva_Data_Buffer const& rxSend = Tolva_Recon::GetBuffers().GetBuffer(Tolva_Recon_DoubleBuffer::BUFFER_SEND);
-        std::string szOut;
-        EXPECT_TRUE(Tolva_TestPython::Run(Tolva_TestReconDecoder::Script(),
-                                          std::string(rxSend.GetStart(), rxSend.GetNumBytesWritten()), szOut));
-        return szOut;
-    }
-
-    // The text of the batch's object for the event, from its event pair to its end.
-    static std::string EventObject(std::string const& szBatch, Tolva_Recon_Identifier const& rxEvent)
-    {
-        std::string const szStart = Key(Tolva_Recon_Param::xEVENT) + std::to_string(rxEvent.uValue);
-        size_t const uStart = szBatch.find(szStart);
-        if (uStart == std::string::npos)
-            return std::string();
-        return szBatch.substr(uStart, szBatch.find('}', uStart) - uStart);
-    }
-
-    static std::string Key(Tolva_Recon_Identifier const& rxId) { return "\"" + std::to_string(rxId.uValue) + "\": "; }
-    static std::string Pair(Tolva_Recon_Identifier const& rxId, std::string const& szValue) { return Key(rxId) + szValue; }
 
     std::string m_szPath;
 };

@@ -7,6 +7,7 @@
 // report ends with the graphics options; the level end's load time comes
 // only while the loader has a queue.
 #include "Tests/Support/Tolva_TestPython.h"
+#include "Tests/Support/Tolva_TestReconBatch.h"
 #include "Tests/Support/Tolva_TestReconDecoder.h"
 #include "Tests/Support/Tolva_TestReconReply.h"
 #include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
@@ -34,6 +35,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+using namespace Tolva_TestReconBatch;
 
 namespace tolva_recon_metrics_test
 {
@@ -87,34 +90,6 @@ protected:
     }
     // The clock moves on by so many milliseconds.
     static void Advance(unsigned int uMilliseconds) { g_uReconMetricsClock += uMilliseconds; }
-
-    // The batch the transport was last handed, as JSON text (flushed first when asked).
-    static std::string SentBatch(bool bFlush)
-    {
-        if (bFlush)
-            EXPECT_TRUE(Tolva_Recon::Flush());
-        Tolva_Data_Buffer const& rxSend = Tolva_Recon::GetBuffers().GetBuffer(Tolva_Recon_DoubleBuffer::BUFFER_SEND);
-        std::string szOut;
-        EXPECT_TRUE(Tolva_TestPython::Run(Tolva_TestReconDecoder::Script(),
-                                          std::string(rxSend.GetStart(), rxSend.GetNumBytesWritten()), szOut));
-        return szOut;
-    }
-    // Every object of the event in the batch, in order.
-    static std::vector<std::string> Events(std::string const& szBatch, Tolva_Recon_Identifier const& rxEvent)
-    {
-        std::vector<std::string> axEvents;
-        std::string const szStart = Key(Tolva_Recon_Param::xEVENT) + std::to_string(rxEvent.uValue);
-        for (size_t uAt = szBatch.find(szStart); uAt != std::string::npos; uAt = szBatch.find(szStart, uAt + 1))
-            axEvents.push_back(szBatch.substr(uAt, szBatch.find('}', uAt) - uAt));
-        return axEvents;
-    }
-    static std::string Key(Tolva_Recon_Identifier const& rxId) { return "\"" + std::to_string(rxId.uValue) + "\": "; }
-    static bool Has(std::string const& szEvent, Tolva_Recon_Identifier const& rxId, std::string const& szValue)
-    {
-        return szEvent.find(Key(rxId) + szValue) != std::string::npos;
-    }
-    static bool Has(std::string const& szEvent, Tolva_Recon_Identifier const& rxId) { return szEvent.find(Key(rxId)) != std::string::npos; }
-    static std::string Value(Tolva_Recon_Identifier const& rxValue) { return std::to_string(rxValue.uValue); }
 
     std::string m_szPath;
 };

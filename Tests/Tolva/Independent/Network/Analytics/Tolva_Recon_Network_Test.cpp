@@ -4,6 +4,7 @@
 // player count and no ping; a client is no host and sends its ping; a
 // level's end in a match carries the network's disconnect reason.
 #include "Tests/Support/Tolva_TestPython.h"
+#include "Tests/Support/Tolva_TestReconBatch.h"
 #include "Tests/Support/Tolva_TestReconDecoder.h"
 #include "Tests/Support/Tolva_TestReconReply.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
@@ -24,6 +25,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+using namespace Tolva_TestReconBatch;
 
 namespace tolva_recon_network_test
 {
@@ -65,27 +68,6 @@ protected:
         Tolva_Recon_Base::Configure(true, &xReader);
         ASSERT_EQ(Tolva_Recon_Base::GetState(), Tolva_Recon_Base::STATE_ACTIVE);
     }
-
-    // The batch the transport was last handed, as JSON text (flushed first when asked).
-    static std::string SentBatch(bool bFlush)
-    {
-        if (bFlush)
-            EXPECT_TRUE(Tolva_Recon::Flush());
-        Tolva_Data_Buffer const& rxSend = Tolva_Recon::GetBuffers().GetBuffer(Tolva_Recon_DoubleBuffer::BUFFER_SEND);
-        std::string szOut;
-        EXPECT_TRUE(Tolva_TestPython::Run(Tolva_TestReconDecoder::Script(),
-                                          std::string(rxSend.GetStart(), rxSend.GetNumBytesWritten()), szOut));
-        return szOut;
-    }
-    static std::string EventObject(std::string const& szBatch, Tolva_Recon_Identifier const& rxEvent)
-    {
-        std::string const szStart = Key(Tolva_Recon_Param::xEVENT) + std::to_string(rxEvent.uValue);
-        size_t const uStart = szBatch.find(szStart);
-        if (uStart == std::string::npos)
-            return std::string();
-        return szBatch.substr(uStart, szBatch.find('}', uStart) - uStart);
-    }
-    static std::string Key(Tolva_Recon_Identifier const& rxId) { return "\"" + std::to_string(rxId.uValue) + "\": "; }
 
     std::string m_szPath;
 };
