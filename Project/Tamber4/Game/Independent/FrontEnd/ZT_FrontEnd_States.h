@@ -211,7 +211,9 @@ public:
     virtual void RunTitleFrame();
     virtual void RunFrameSequence();
     virtual void UpdateMenusAndInput();
-    // The carousel list box (stored widget 569 of in-game page 33).
+    // The carousel list box (stored widget 569 of in-game page 33; by default
+    // ZT_FrontEnd_States_Carousel.cpp, nothing without it): its automatic
+    // step let run again, its first entry selected.
     virtual void ClearCarouselAutoScroll();
     virtual void SelectCarouselEntry0();
 

@@ -175,9 +175,7 @@ void ZT_FrontEnd_Neighbours::UpdateMenusAndInput()
     Tolva_PriorityControlManager::Update();
     Tolva_GUIMenu_System::Update();
 }
-// The carousel list box is an in-game page's stored widget (not built).
-void ZT_FrontEnd_Neighbours::ClearCarouselAutoScroll() {}
-void ZT_FrontEnd_Neighbours::SelectCarouselEntry0() {}
+// The carousel list box: ZT_FrontEnd_States_Carousel.cpp.
 
 // ---- Game, network, lobby ------------------------------------------------------------
 
