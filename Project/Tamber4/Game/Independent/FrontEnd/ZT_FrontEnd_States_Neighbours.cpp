@@ -175,7 +175,7 @@ void ZT_FrontEnd_Neighbours::UpdateMenusAndInput()
     Tolva_PriorityControlManager::Update();
     Tolva_GUIMenu_System::Update();
 }
-// The carousel list box: ZT_FrontEnd_States_Carousel.cpp.
+// The carousel list box: ZT_FrontEnd_States_MenuAnswers.cpp.
 
 // ---- Game, network, lobby ------------------------------------------------------------
 
@@ -262,7 +262,6 @@ void ZT_FrontEnd_Neighbours::OnLoadingStateBegan() { ZT_Core::Platform_OnEnterSt
 void ZT_FrontEnd_Neighbours::OnLoadingStateEnded() { ZT_Core::Platform_OnExitStateLoading(); }
 void ZT_FrontEnd_Neighbours::SetRenderSystem1Enabled(bool) {}
 void ZT_FrontEnd_Neighbours::ResetTiledTextureGroup2() {}
-void ZT_FrontEnd_Neighbours::UpdateAudioForRewardsScreen() {}
 void ZT_FrontEnd_Neighbours::ShutdownFullScreenMap() { ZT_Actor_MainMap::Shutdown(); }
 void ZT_FrontEnd_Neighbours::ShutdownEndGameStats() {}
 void ZT_FrontEnd_Neighbours::OnTitleClosed() {}

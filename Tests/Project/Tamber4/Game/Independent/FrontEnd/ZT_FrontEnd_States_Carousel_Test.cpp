@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 
 #include <gtest/gtest.h>
 
@@ -29,5 +30,16 @@ TEST(ZT_FrontEndStatesCarouselTest, TheCarouselsHoldIsClearedAndAnEmptyListKeeps
     EXPECT_FALSE(xCarousel.IsAutoScrollHeld());
     EXPECT_EQ(xCarousel.GetSelectedIndex(), iSelected);
     ZT_FrontEnd_InGame::ClearStoredHUDWidgets();
+}
+
+// The rewards loading screen's frames update sound events and music only,
+// on the calling thread.
+TEST(ZT_FrontEndStatesCarouselTest, TheRewardsScreenUpdatesSoundEventsAndMusic)
+{
+    unsigned int const uFlags = Tolva_Audio_Systems_Manager::GetCurrentUpdateFlags();
+    ZT_FrontEnd_Neighbours xNeighbours;
+    xNeighbours.UpdateAudioForRewardsScreen();
+    EXPECT_EQ(Tolva_Audio_Systems_Manager::GetCurrentUpdateFlags(), 0x9u);
+    Tolva_Audio_Systems_Manager::SetCurrentUpdateFlags(uFlags);
 }
 } // namespace zt_frontend_states_carousel_test
