@@ -215,6 +215,10 @@ public:
     void SetSelectionBasedOnNavigationDirection(unsigned int uBits);
     // The automatic carousel's step; nothing while the list is rolled in.
     void AutoScrollIncrement();
+    // Lets the automatic step run again after a roll-in that never rolled out
+    // (the game clears it while the list's page is not shown).
+    void ClearAutoScrollHold() { m_bRolledIn = false; }
+    bool IsAutoScrollHeld() const { return m_bRolledIn; }
     void StartIncrementFlash() { m_fIncrementFlash = m_fFlashTime; }
     void StartDecrementFlash() { m_fDecrementFlash = m_fFlashTime; }
     // With both arrows and a two-sample bar: the bar runs from 14 above the

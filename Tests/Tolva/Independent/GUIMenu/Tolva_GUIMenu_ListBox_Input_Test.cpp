@@ -408,9 +408,15 @@ TEST_F(GUIMenuListBoxInputTest, RollInSelectsTheEndTheNavigationCameFromAndAutoS
         xList.HandleMessage(&xRollIn);
         EXPECT_EQ(xList.GetSelectedIndex(), rxCase.iSelected);
         EXPECT_EQ(xList.m_uState, static_cast<unsigned int>(List::eSTATE_ROLL_ON));
-        // The automatic carousel waits while the user is on the list.
+        // The automatic carousel waits while the user is on the list, and
+        // steps again once the hold is cleared (the last entry without wrap
+        // stays).
         xList.AutoScrollIncrement();
         EXPECT_EQ(xList.GetSelectedIndex(), rxCase.iSelected);
+        EXPECT_TRUE(xList.IsAutoScrollHeld());
+        xList.ClearAutoScrollHold();
+        xList.AutoScrollIncrement();
+        EXPECT_EQ(xList.GetSelectedIndex(), rxCase.iSelected == 9 ? 9 : rxCase.iSelected + 1);
     }
     // With no entries neither a forward key nor the automatic step selects
     // past the end.

@@ -105,9 +105,9 @@ public:
     // (not built: nothing).
     virtual void SetServerSettingsDifficulty(unsigned int /*uDifficulty*/) {}
     virtual void RequestLobbyDifficulty(unsigned int /*uDifficulty*/) {}
-    // The level's first server wind affector read again from its blueprint
-    // (not built: nothing).
-    virtual void ReinitialiseWind() {}
+    // The level's server wind read again from its blueprint (the preset of
+    // the new wind strength) and updated; nothing without a wind.
+    virtual void ReinitialiseWind();
 
     // -- Mission complete ----------------------------------------------------
     // The seconds the local player spent in the level (the player-info

@@ -211,7 +211,9 @@ public:
     virtual void RunTitleFrame();
     virtual void RunFrameSequence();
     virtual void UpdateMenusAndInput();
-    // The carousel list box (stored widget 569 of in-game page 33).
+    // The carousel list box (stored widget 569 of in-game page 33; by default
+    // ZT_FrontEnd_States_MenuAnswers.cpp, nothing without it): its automatic
+    // step let run again, its first entry selected.
     virtual void ClearCarouselAutoScroll();
     virtual void SelectCarouselEntry0();
 
@@ -284,6 +286,8 @@ public:
     virtual void OnLoadingStateEnded();
     virtual void SetRenderSystem1Enabled(bool bEnabled);
     virtual void ResetTiledTextureGroup2();
+    // While the rewards loading screen holds the frame: sound events and
+    // music go on (flags 9, on this thread; ZT_FrontEnd_States_MenuAnswers.cpp).
     virtual void UpdateAudioForRewardsScreen();
     virtual void ShutdownFullScreenMap();
     virtual void ShutdownEndGameStats();

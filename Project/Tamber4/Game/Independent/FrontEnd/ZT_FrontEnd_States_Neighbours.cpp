@@ -175,9 +175,7 @@ void ZT_FrontEnd_Neighbours::UpdateMenusAndInput()
     Tolva_PriorityControlManager::Update();
     Tolva_GUIMenu_System::Update();
 }
-// The carousel list box is an in-game page's stored widget (not built).
-void ZT_FrontEnd_Neighbours::ClearCarouselAutoScroll() {}
-void ZT_FrontEnd_Neighbours::SelectCarouselEntry0() {}
+// The carousel list box: ZT_FrontEnd_States_MenuAnswers.cpp.
 
 // ---- Game, network, lobby ------------------------------------------------------------
 
@@ -264,7 +262,6 @@ void ZT_FrontEnd_Neighbours::OnLoadingStateBegan() { ZT_Core::Platform_OnEnterSt
 void ZT_FrontEnd_Neighbours::OnLoadingStateEnded() { ZT_Core::Platform_OnExitStateLoading(); }
 void ZT_FrontEnd_Neighbours::SetRenderSystem1Enabled(bool) {}
 void ZT_FrontEnd_Neighbours::ResetTiledTextureGroup2() {}
-void ZT_FrontEnd_Neighbours::UpdateAudioForRewardsScreen() {}
 void ZT_FrontEnd_Neighbours::ShutdownFullScreenMap() { ZT_Actor_MainMap::Shutdown(); }
 void ZT_FrontEnd_Neighbours::ShutdownEndGameStats() {}
 void ZT_FrontEnd_Neighbours::OnTitleClosed() {}

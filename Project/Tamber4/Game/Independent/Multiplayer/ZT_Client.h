@@ -60,9 +60,12 @@ public:
     virtual void LocalPlayerActorHandleMessage(Tolva_Message const& rxMessage);
     // The HUD: centre-screen notifications, the wave challenge, tutorial
     // sections, notifications about a player or by hash, the AI state.
-    virtual bool IsCentreScreenMessageShown() const { return true; }
-    virtual void AddCentreScreenMessage(Tolva_Message const&) {}
-    virtual void RemoveCentreScreenMessage(unsigned int /*uSecond*/, unsigned int /*uFirst*/) {}
+    // By default (ZT_Client_HUDAndProgressAnswers.cpp) the HUD's central
+    // message policy, text by the two payload words (second word first) and
+    // a display time from a third word; none are shown in the shooting range.
+    virtual bool IsCentreScreenMessageShown() const;
+    virtual void AddCentreScreenMessage(Tolva_Message const& rxMessage);
+    virtual void RemoveCentreScreenMessage(unsigned int uSecond, unsigned int uFirst);
     virtual void ClearWaveChallenge() {}
     // True when the local player actor exists and a player controls it.
     virtual bool SetInTutorialSection(bool /*bIn*/) { return false; }
@@ -72,8 +75,10 @@ public:
     virtual void QueueHUDNotification(unsigned int /*uHash*/, unsigned int /*uPlayerGuid*/) {}
     virtual void HandleAIStateEvent(unsigned int uEvent);
     // The player's progress and statistics.
-    virtual void UnlockWeapon(unsigned int /*uItemHash*/) {}
-    virtual void UnlockSkin(unsigned int /*uSkinHash*/) {}
+    // By default the local profile's player progress: the item's unlocked
+    // bit, the skin added to the unlocked skins.
+    virtual void UnlockWeapon(unsigned int uItemHash);
+    virtual void UnlockSkin(unsigned int uSkinHash);
     virtual void GrantAchievement(unsigned int uRewardHash);
     virtual void SetSystemicTutorialsEnabled(bool /*bEnabled*/) {}
     virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/, unsigned int /*uAttribute*/, int /*iValue*/) {}

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
@@ -236,5 +237,24 @@ TEST_F(ZT_WindTest, ClientWindDrivesTheAffector)
     delete pxWind;
     EXPECT_EQ(Client::GetAffectorHandle(), -1);
     EXPECT_EQ(Client::GetVelocity().MagnitudeSqd(), 0.0f);
+}
+
+// The difficulty page's wind change reaches the running wind at once: it
+// takes the new strength's preset; with no wind nothing happens.
+TEST_F(ZT_WindTest, DifficultyPageReinitialisesTheLevelsWind)
+{
+    ZT_FrontEnd_SPMenus_Neighbours& rxMenus = ZT_FrontEnd_SPMenus_Neighbours::Get();
+    rxMenus.ReinitialiseWind();
+    EXPECT_EQ(Server::GetInstance(), nullptr);
+
+    Tuning(kuOwnWind, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    Tuning(0x717BF336u, 6.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    ZT_Settings::s_xGame.m_uWindStrength = 7;
+    Server& rxWind = Started(kuOwnWind);
+    ASSERT_EQ(Server::GetTuning().fBaseSpeed, 1.0f);
+    ZT_Settings::s_xGame.m_uWindStrength = 1;
+    rxMenus.ReinitialiseWind();
+    EXPECT_EQ(Server::GetTuning().fBaseSpeed, 6.0f);
+    delete &rxWind;
 }
 }  // namespace zt_wind_test
