@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 namespace Tolva_Program_Mission_Test_Local
 {
 std::string const kszHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-home-mission";
+// Entities the game makes while it runs take guids above the level's.
+constexpr unsigned int kuHighestLevelGuid = 9999999u;
 // Frame 150: the player walks up to the ledge with its rifle drawn.
 std::string const kszPicture = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-mission-frame";
 
@@ -74,15 +77,25 @@ TEST_F(Tolva_Program_Mission, TheObjectivesCompleteInOrderAndTheMissionEndsInSuc
 
 // The eliminated soldier's block starts the wave: the spawn manager's
 // container is switched on and the manager answers its second
-// reinforcement call (the first is the level's at 2 s) as the ledge's
-// defence begins, between the fourth and fifth objectives.
+// reinforcement call (the first is the level's at 2 s, while the container
+// is off, and spawns nobody) as the ledge's defence begins, between the
+// fourth and fifth objectives. The call spawns the record's two soldiers
+// behind the pyramid: two actors of run-time guids join the world.
 TEST_F(Tolva_Program_Mission, TheDefenceStartsTheSoldierWave)
 {
     ASSERT_FALSE(s_axLines.empty());
-    auto const it = std::find_if(s_axLines.begin(), s_axLines.end(), [](std::string const& rxLine) {
-        return rxLine.rfind("Spawn managers: 2 reinforcement calls answered, ", 0) == 0;
-    });
+    EXPECT_LT(Find("Spawn managers: 1 reinforcement calls answered, 0 spawned"), s_axLines.size());
+    auto const it = std::find(s_axLines.begin(), s_axLines.end(), "Spawn managers: 2 reinforcement calls answered, 1 spawned");
     ASSERT_NE(it, s_axLines.end());
+    std::vector<unsigned int> axSpawned;
+    for (std::string const& rxLine : s_axLines)
+    {
+        unsigned int uGuid = 0;
+        if (std::sscanf(rxLine.c_str(), "World: actor %u at", &uGuid) == 1 && uGuid > kuHighestLevelGuid &&
+            std::find(axSpawned.begin(), axSpawned.end(), uGuid) == axSpawned.end())
+            axSpawned.push_back(uGuid);
+    }
+    EXPECT_EQ(axSpawned.size(), 2u);
     size_t const uWave = static_cast<size_t>(it - s_axLines.begin());
     EXPECT_GT(uWave, Find("Objective 4: completed"));
     EXPECT_LT(uWave, Find("Objective 5: completed"));

@@ -466,8 +466,11 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " vision timers, "), std::string::npos) << pxRun->axAILines[0];
         EXPECT_NE(pxRun->axAILines[0].find(" heard, LKP state 0"), std::string::npos) << pxRun->axAILines[0];
         // The sample HUD page runs the awareness update each frame: the two
-        // rousing soldiers each have an indicator over them.
-        EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " awareness indicators"), std::string::npos) << pxRun->axAILines[0];
+        // rousing soldiers each have an indicator over them, and so has the
+        // escort's follower, whose vision times its acquiring of the
+        // player's actor (found through the player's info) as it sets off.
+        std::string const xIndicators = std::to_string(F::kuSoldiersAlertAtStart + 1);
+        EXPECT_NE(pxRun->axAILines[0].find(", " + xIndicators + " awareness indicators"), std::string::npos) << pxRun->axAILines[0];
         // The defender knows of the player's actor from then on and holds
         // its cover alert to the end (vision's propagation may rouse others),
         // each of its soldiers under an indicator.
@@ -1785,9 +1788,12 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheCrateGrenadeExplodesAtFiveSecondsAndSe
         return uEntities;
     };
     // The grenade leaves in that second; the tank's wreck comes in it too
-    // (the level's timeline wrecks the tank at 5 s).
+    // (the level's timeline wrecks the tank at 5 s), and so does the
+    // mission's wave: the touch script reaches the ledge's defence, whose
+    // reinforcement call spawns two soldiers and the squad they make.
     static_assert(Tamber4_VehicleSamples::kfDestroyTankTime == 5.0f);
-    EXPECT_EQ(Entities(s_xRun.axWorldLines[5]) + 1u, Entities(s_xRun.axWorldLines[4]) + 1u);
+    constexpr unsigned int kuWaveEntities = 3;
+    EXPECT_EQ(Entities(s_xRun.axWorldLines[5]) + 1u, Entities(s_xRun.axWorldLines[4]) + 1u + kuWaveEntities);
 }
 
 // The walk's exertion plays the player's exertion vocal (its actor

@@ -49,8 +49,10 @@ public:
     static char const* GetName() { return "Tutorial"; }
     static constexpr unsigned int GetNumOfNotificationFields() { return 1; }
 
-    static void CreateAndQueueNotification(unsigned int uBlueprintHash);
-    static void CreateAndQueueNotification(ZT_HUD_PROMPT_ID eID);
+    // True when the notification was made and queued (a missing HUD
+    // blueprint or a refused duplicate makes none).
+    static bool CreateAndQueueNotification(unsigned int uBlueprintHash);
+    static bool CreateAndQueueNotification(ZT_HUD_PROMPT_ID eID);
     static void RemoveNotification(unsigned int uBlueprintHash);
     // After the queue's own update: counts a front that left as shown.
     static void Update();

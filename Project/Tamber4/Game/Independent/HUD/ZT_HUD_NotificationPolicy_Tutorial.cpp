@@ -20,22 +20,23 @@ unsigned int ZT_HUD_NotificationPolicy_Tutorial::FindNotificationIDFromBPHash(un
     return HUD_PROMPT_NONE;
 }
 
-void ZT_HUD_NotificationPolicy_Tutorial::CreateAndQueueNotification(unsigned int uBlueprintHash)
+bool ZT_HUD_NotificationPolicy_Tutorial::CreateAndQueueNotification(unsigned int uBlueprintHash)
 {
     ZT_HUD_NotificationHandler* const pxHandler = GetNotificationHandler();
     if (!pxHandler)
-        return;
+        return false;
     ZT_HUD_Notification* const pxNotification = CreateNotification_Internal(*pxHandler, uBlueprintHash);
     if (!pxNotification)
-        return;
+        return false;
     pxNotification->CreateTextFieldFromBPParams(0, kuTextPageParam, kuTutorialTextParam);
     ZT_StatTracker::AddNewToRecentReward(uBlueprintHash, kuRewardTypeTutorial);
     pxHandler->QueueNotification_Internal(pxNotification, -1);
+    return true;
 }
 
-void ZT_HUD_NotificationPolicy_Tutorial::CreateAndQueueNotification(ZT_HUD_PROMPT_ID eID)
+bool ZT_HUD_NotificationPolicy_Tutorial::CreateAndQueueNotification(ZT_HUD_PROMPT_ID eID)
 {
-    CreateAndQueueNotification(GetPromptBPFromEnumValue(eID));
+    return CreateAndQueueNotification(GetPromptBPFromEnumValue(eID));
 }
 
 void ZT_HUD_NotificationPolicy_Tutorial::RemoveNotification(unsigned int uBlueprintHash)

@@ -225,9 +225,13 @@ void ZT_HUD_TutorialTriggerSystem::RequestTutorial_Internal(unsigned int uID, bo
 
 void ZT_HUD_TutorialTriggerSystem::TriggerTutorial(unsigned int uID, bool bRestartTimeout)
 {
-    if (bRestartTimeout)
+    // Only a prompt that was queued starts the gap: one that makes no
+    // notification (no HUD blueprint) is never counted shown, so each of its
+    // requests would start the gap again and hold every other systemic
+    // prompt back for good.
+    bool const bQueued = ZT_HUD_NotificationPolicy_Tutorial::CreateAndQueueNotification(static_cast<ZT_HUD_PROMPT_ID>(uID));
+    if (bRestartTimeout && bQueued)
         m_fLastSystemicTriggerTime = Tolva_Timers::GetLocalScaledTime();
-    ZT_HUD_NotificationPolicy_Tutorial::CreateAndQueueNotification(static_cast<ZT_HUD_PROMPT_ID>(uID));
 }
 
 void ZT_HUD_TutorialTriggerSystem::RequestTutorial_StatTracker_Internal(unsigned int uHash)

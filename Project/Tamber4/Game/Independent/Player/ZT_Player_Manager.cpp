@@ -199,8 +199,9 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer(unsigned int uPlayerGuid, bool b
     if (!bMakePairs)
         return s_pxLocalPlayer;
     ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Create(uPlayerGuid, 0, 2, false);
-    // A networked player's info names its actor, so other machines find it.
-    if (pxInfo && uPlayerGuid != kuStandInPlayerGuid && ZT_ServerEntity_Actor::FindActor(kuStandInActorGuid))
+    // The info controls the player's actor: other machines, and what asks for
+    // the players' actors (the spawn manager among them), find it through it.
+    if (pxInfo && ZT_ServerEntity_Actor::FindActor(kuStandInActorGuid))
         pxInfo->ChangePuppetGuid(kuStandInActorGuid);
     if (ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true) == nullptr)
         new ZT_ClientEntity_PlayerInfo(uPlayerGuid);

@@ -233,6 +233,28 @@ TEST_F(ZT_HUD_TutorialsTest, SystemicTimeoutAndMessageRequests)
     EXPECT_FALSE(Queued(84));
 }
 
+// A prompt without its HUD blueprint makes no notification and is never
+// counted shown: asked again and again (the awareness system asks for the
+// rousing prompt each frame someone rouses), it starts no gap, so the other
+// systemic prompts still come through.
+TEST_F(ZT_HUD_TutorialsTest, APromptThatMakesNoNotificationStartsNoGap)
+{
+    Tolva_Blueprint_System::Shutdown();
+    Tolva_Blueprint_System::Initialise();
+    Prompt(80);
+    Reinitialise();
+    float const fNone = Sys().GetLastSystemicTriggerTime();
+    System::RequestTutorial(93u, false, false);
+    EXPECT_FALSE(Queued(93));
+    EXPECT_EQ(Sys().GetLastSystemicTriggerTime(), fNone);
+    At(101.0f);
+    System::RequestTutorial(93u, false, false);
+    System::RequestTutorial(80u, false, false);
+    EXPECT_TRUE(Queued(80));
+    EXPECT_EQ(Queue().GetCount(), 1u);
+    EXPECT_EQ(Sys().GetLastSystemicTriggerTime(), 101.0f);
+}
+
 TEST_F(ZT_HUD_TutorialsTest, PermissionByShowingsSettingsAndMode)
 {
     // Shown once: only the second showing; shown twice: never.

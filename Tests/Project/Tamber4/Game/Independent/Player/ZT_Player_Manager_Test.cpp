@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SpawnManager_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnHandler.h"
@@ -108,6 +112,29 @@ TEST_F(ZT_Player_ManagerTest, ItsActorAndStanceButtonGoWithIt)
               nullptr);
     EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement),
               nullptr);
+}
+
+// The player's player info controls its actor, so what asks for the
+// players' actors through the player infos (the spawn manager choosing a
+// container by where the players stand) finds it.
+TEST_F(ZT_Player_ManagerTest, ItsPlayerInfoControlsItsActor)
+{
+    typedef ZT_Player_Manager M;
+    ASSERT_NE(M::CreateLocalPlayer(), nullptr);
+    ZT_ServerEntity_PlayerInfo const* const pxInfo = ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(M::kuStandInPlayerGuid, true);
+    ASSERT_NE(pxInfo, nullptr);
+    EXPECT_EQ(pxInfo->GetPuppetGuid(), M::kuStandInActorGuid);
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid);
+    ASSERT_NE(pxActor, nullptr);
+    pxActor->SetPosition(Tolva_Vector_3(3.0f, 0.0f, -7.0f));
+    std::vector<ZT_SpawnPlayerView> axPlayers;
+    ZT_SpawnManager_Neighbours::Get().GetPlayers(axPlayers);
+    ASSERT_EQ(axPlayers.size(), 1u);
+    EXPECT_EQ(axPlayers[0].xPosition.x, 3.0f);
+    EXPECT_EQ(axPlayers[0].xPosition.z, -7.0f);
+    M::DestroyLocalPlayer();
+    ZT_SpawnManager_Neighbours::Get().GetPlayers(axPlayers);
+    EXPECT_TRUE(axPlayers.empty());
 }
 
 TEST_F(ZT_Player_ManagerTest, ThePlayerItGoesWithIsOnlyItsOwn)
