@@ -81,6 +81,12 @@
 namespace Tolva_Program_SampleLevel_Test_Local
 {
 constexpr unsigned int kuFrames = 300;
+// The sample logo movie's bytes, and the start-up's frames with it (one
+// without a logo): the frame that opens it and waits for its file, the
+// frame it starts, a refresh (1/30 s) per frame of its 0.1 s, then the
+// frames its end is seen and the front end is taken.
+constexpr unsigned int kuLogoBytes = 248;
+constexpr unsigned int kuStartUpFrames = 7;
 
 struct ProgramRun
 {
@@ -154,6 +160,8 @@ struct ProgramRun
     std::vector<std::string> axZoneLines;
     // The menu lines (pages hidden by their display conditions, on change).
     std::vector<std::string> axMenuLines;
+    // The start-up's logo-movie and end lines.
+    std::vector<std::string> axStartUpLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -232,6 +240,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axZoneLines.push_back(szLine);
         if (szLine.rfind("Menus: ", 0) == 0)
             xRun.axMenuLines.push_back(szLine);
+        if (szLine.rfind("Core: the logo movie ", 0) == 0 || szLine.rfind("Core: start-up done ", 0) == 0)
+            xRun.axStartUpLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -380,6 +390,18 @@ TEST_F(Tolva_Program_SampleLevel, ThePlayerLineCountsVocalsAndPresets)
         << rxLast;
     EXPECT_EQ(uVocals, 0u);
     EXPECT_EQ(uPresets, 0u);
+}
+
+// The start-up plays the sample logo movie from memory; its frames follow
+// the player's stepped clock, never the threads loading it, so both runs
+// (one of them on one worker) end the start-up at the same frame.
+TEST_F(Tolva_Program_SampleLevel, TheLogoPlaysAndTheStartUpLastsTheSameFramesOnEveryRun)
+{
+    std::vector<std::string> const axExpected = {
+        "Core: the logo movie \"FMV\\vantor.mp4\" plays (" + std::to_string(kuLogoBytes) + " bytes)",
+        "Core: start-up done after " + std::to_string(kuStartUpFrames) + " frames"};
+    EXPECT_EQ(s_xDefault.axStartUpLines, axExpected);
+    EXPECT_EQ(s_xOne.axStartUpLines, axExpected);
 }
 
 TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCount)

@@ -151,6 +151,12 @@ bool OpenVideoObjC(char const* szPath)
     return true;
 }
 
+void WaitForVideoLoadObjC()
+{
+    if (Tolva_Apple_FMV_Local::__videoAsset)
+        Tolva_Apple_FMV_Local::__videoAsset->waitUntilTracksLoaded();
+}
+
 bool IsVideoLoadedObjC()
 {
     return Tolva_Apple_FMV_Local::IsState(Tolva_Apple_FMV_Local::PLAYER_LOADED);
@@ -364,6 +370,12 @@ bool Tolva_VideoToTexture::Platform_Open(char const* szName, void const*, unsign
     Tolva_Apple_FMV_Local::g_pxPlayerOwner = this;
     m_iState = bOpened ? STATE_OPENING : STATE_FAILED;
     return bOpened;
+}
+
+void Tolva_VideoToTexture::Platform_WaitForOpen()
+{
+    if (m_iState == STATE_OPENING && Tolva_Apple_FMV_Local::g_pxPlayerOwner == this)
+        WaitForVideoLoadObjC();
 }
 
 void Tolva_VideoToTexture::Platform_Update()

@@ -25,6 +25,9 @@ class Tolva_VideoToTexture;
 class Tolva_RUVO_Resource_Texture;
 
 bool OpenVideoObjC(char const* szPath);
+// Waits for the opened movie's loading thread (its state, never a time): once
+// back, the player is loaded or failed.
+void WaitForVideoLoadObjC();
 bool IsVideoLoadedObjC();
 bool IsVideoPlayingObjC();
 bool IsVideoPausedObjC();
