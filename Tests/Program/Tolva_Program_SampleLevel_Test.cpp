@@ -83,10 +83,10 @@ namespace Tolva_Program_SampleLevel_Test_Local
 constexpr unsigned int kuFrames = 300;
 // The sample logo movie's bytes, and the start-up's frames with it (one
 // without a logo): the frame that opens it and waits for its file, the
-// frame it starts, a refresh (1/30 s) per frame of its 0.1 s, then the
+// frame it starts, the frame of its one refresh (1/30 s), then the
 // frames its end is seen and the front end is taken.
 constexpr unsigned int kuLogoBytes = 248;
-constexpr unsigned int kuStartUpFrames = 7;
+constexpr unsigned int kuStartUpFrames = 5;
 
 struct ProgramRun
 {
