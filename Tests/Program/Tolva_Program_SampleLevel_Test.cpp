@@ -299,8 +299,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
 // once switched on: the first at post-load, the second two seconds in):
 // the first puts it away before the first hash, the second once it is on,
 // draws it again and fires one shot at the first.
-constexpr char kszHands[] = "--dev-console --console '10:Sample.Equip 5501 stow' --console '70:Sample.Equip 5502 stow' "
-                            "--console '100:Sample.Equip 5502 draw' --console '110:Sample.Equip 5502 fire 5501'";
+constexpr char kszHands[] = "--dev-console --console '14:Sample.Equip 5501 stow' --console '74:Sample.Equip 5502 stow' "
+                            "--console '104:Sample.Equip 5502 draw' --console '114:Sample.Equip 5502 fire 5501'";
 
 class Tolva_Program_SampleLevel : public testing::Test
 {
@@ -1624,14 +1624,14 @@ TEST_F(Tolva_Program_SampleLevel, TheSentrysSetStanceActionCrouchesItOnce)
 // throws from the player's own client copy (its lines of the mine's pair
 // stand in for the release too). Two seconds in, the third soldier asks
 // for the crate grenade beside the explosive crate (the run's line).
-constexpr char kszOffHand[] = "--dev-console --console '60:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' "
-                              "--console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' "
-                              "--console '160:Sample.Equip 5502 place' --console '170:Sample.Equip 5502 place' "
-                              "--console '180:Sample.Equip 5502 place' --console '190:Sample.Equip 5502 place' "
-                              "--console '200:Sample.Equip 5502 place' --console '174:Sample.Equip 5515 place' "
-                              "--console '188:Sample.Equip 5515 place' --console '194:Sample.Equip 5515 place' "
-                              "--console '202:Sample.Equip 5515 place' --console '244:Sample.Equip 5515 throw' "
-                              "--console '264:Sample.Equip 5515 throw'";
+constexpr char kszOffHand[] = "--dev-console --console '64:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' "
+                              "--console '134:Sample.Equip 5502 throw' --console '144:Sample.Equip 5502 throw' "
+                              "--console '164:Sample.Equip 5502 place' --console '174:Sample.Equip 5502 place' "
+                              "--console '184:Sample.Equip 5502 place' --console '194:Sample.Equip 5502 place' "
+                              "--console '204:Sample.Equip 5502 place' --console '178:Sample.Equip 5515 place' "
+                              "--console '192:Sample.Equip 5515 place' --console '198:Sample.Equip 5515 place' "
+                              "--console '206:Sample.Equip 5515 place' --console '248:Sample.Equip 5515 throw' "
+                              "--console '268:Sample.Equip 5515 throw'";
 
 class Tolva_Program_SampleLevelMelee : public testing::Test
 {
