@@ -64,33 +64,33 @@ echo "== running tamber4"
 # Four seconds in, 5503 asks for an artillery marker (kit_artillery_marker)
 # launched in the open: a second later it calls a strike onto itself (two
 # waves of three harmless shells; the "Artillery:" lines count it).
-# At frame 100 a console line lowers the player's health to 0.7 of its
+# At frame 104 a console line lowers the player's health to 0.7 of its
 # maximum (Sample.SetHealth stands in for harm): the tutorial triggers' poll
-# raises the medical-items tutorial, and at 120 its page's visibility query
+# raises the medical-items tutorial, and at 124 its page's visibility query
 # answers "1".
 # The player's walk, shot and wait on the ledge play the level's mission:
 # reaching the ledge, the shot soldier's death and holding the ledge for 3 s
 # complete its objectives 3, 4 and 5 ("Objective N: completed"), and the
 # last one's end-of-level message ends it ("Mission: ended in success")
-# about frame 283.
-# Once the touch script has ended, at frame 276, the sample menu page opens
-# over the level; at 282 "Menu.Ready" goes false, which hides the page by its
-# display condition, and at 292 true again (the "Menus:" lines).
+# about frame 289 (the start-up's logo takes its first five frames).
+# Once the touch script has ended, at frame 280, the sample menu page opens
+# over the level; at 285 "Menu.Ready" goes false, which hides the page by its
+# display condition, and at 294 true again (the "Menus:" lines).
 # The shared generator is seeded (--random-seed 1), so each run draws alike
 # and the player's shot kills the soldier it aims at.
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --random-seed 1 --hash-every 100 --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
-    --event 286:resign --event 287:background --event 296:foreground --event 297:active \
-    --console '30:Sample.Equip 5501 stow' --console '75:Sample.Equip 5502 swap 0' --console '90:Sample.Equip 5502 fire 5501' \
-    --console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' \
-    --console '160:Sample.Equip 5502 place' --console '170:Sample.Equip 5502 place' --console '180:Sample.Equip 5502 place' \
-    --console '190:Sample.Equip 5502 place' --console '200:Sample.Equip 5502 place' \
-    --console '200:Sample.Equip 5501 draw' --console '210:Player.Camera.IsPlayerSpectating' --console '230:Sample.Equip 5501 zoom' \
-    --console '162:Sample.Equip 5515 zoom' --console '174:Sample.Equip 5515 place' --console '188:Sample.Equip 5515 place' \
-    --console '194:Sample.Equip 5515 place' --console '202:Sample.Equip 5515 place' --console '244:Sample.Equip 5515 throw' \
-    --console '264:Sample.Equip 5515 throw' \
-    --console '60:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' \
-    --console '120:Sample.Launch 5503 kit_artillery_marker -5 -2 -6 0 0 0' \
-    --console '100:Sample.SetHealth 5515 0.7' --console '120:ZT.HUD.Notifications.Tutorial.FieldVisibility 0' \
-    --console '276:GUIMenu.OpenPage SampleMenu' --console '282:Menu.Ready 0' --console '292:Menu.Ready 1' "$@" \
+    --event 290:resign --event 291:background --event 298:foreground --event 299:active \
+    --console '34:Sample.Equip 5501 stow' --console '79:Sample.Equip 5502 swap 0' --console '94:Sample.Equip 5502 fire 5501' \
+    --console '134:Sample.Equip 5502 throw' --console '144:Sample.Equip 5502 throw' \
+    --console '164:Sample.Equip 5502 place' --console '174:Sample.Equip 5502 place' --console '184:Sample.Equip 5502 place' \
+    --console '194:Sample.Equip 5502 place' --console '204:Sample.Equip 5502 place' \
+    --console '204:Sample.Equip 5501 draw' --console '214:Player.Camera.IsPlayerSpectating' --console '234:Sample.Equip 5501 zoom' \
+    --console '166:Sample.Equip 5515 zoom' --console '178:Sample.Equip 5515 place' --console '192:Sample.Equip 5515 place' \
+    --console '198:Sample.Equip 5515 place' --console '206:Sample.Equip 5515 place' --console '248:Sample.Equip 5515 throw' \
+    --console '268:Sample.Equip 5515 throw' \
+    --console '64:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' \
+    --console '124:Sample.Launch 5503 kit_artillery_marker -5 -2 -6 0 0 0' \
+    --console '104:Sample.SetHealth 5515 0.7' --console '124:ZT.HUD.Notifications.Tutorial.FieldVisibility 0' \
+    --console '280:GUIMenu.OpenPage SampleMenu' --console '285:Menu.Ready 0' --console '294:Menu.Ready 1' "$@" \
     -- 'level=Samples\sample_level.tlx'

@@ -386,9 +386,16 @@ void Asset::release()
 
 void Asset::loadTracksAsync(TracksLoaded pfnCompletion, void* pContext)
 {
-    if (m_xLoader.joinable())
+    if (m_bLoadStarted)
         return;
+    m_bLoadStarted = true;
     m_xLoader = std::thread(&Asset::Load, this, pfnCompletion, pContext);
+}
+
+void Asset::waitUntilTracksLoaded()
+{
+    if (m_xLoader.joinable())
+        m_xLoader.join();
 }
 
 void Asset::Load(TracksLoaded pfnCompletion, void* pContext)

@@ -60,6 +60,9 @@ public:
     // Starts loading the tracks; the completion runs on the loading thread.
     // A second call does nothing.
     void loadTracksAsync(TracksLoaded pfnCompletion, void* pContext);
+    // Waits for the loading thread: once back, the tracks have loaded and
+    // the completion has run (at once when no load was started).
+    void waitUntilTracksLoaded();
     bool tracksLoaded() const { return m_bLoaded; }
     Time duration() const;
     bool hasVideoTrack() const { return m_xInfo.bHasVideoTrack; }
@@ -76,6 +79,7 @@ private:
     std::string m_szMimeType;
     MovieInfo m_xInfo;
     std::atomic<bool> m_bLoaded{false};  // written by the loading thread before the completion
+    bool m_bLoadStarted = false;
     std::thread m_xLoader;
 };
 }  // namespace AV

@@ -113,21 +113,24 @@ void StandIn_AdvancePlayers(double dSeconds)
         axPlayers = AV_Player_Local::Players();
     }
     for (Player* pxPlayer : axPlayers)
+        StandIn_AdvancePlayer(pxPlayer, dSeconds);
+}
+
+void StandIn_AdvancePlayer(Player* pxPlayer, double dSeconds)
+{
+    PlayerItem* pxItem = pxPlayer ? pxPlayer->m_pxItem : nullptr;
+    if (!pxItem || pxPlayer->m_fRate <= 0.0f)
+        return;
+    double const dEnd = pxItem->duration().Seconds();
+    double const dNow = pxItem->m_xTime.Seconds() + dSeconds * double(pxPlayer->m_fRate);
+    if (dNow < dEnd)
     {
-        PlayerItem* pxItem = pxPlayer->m_pxItem;
-        if (!pxItem || pxPlayer->m_fRate <= 0.0f)
-            continue;
-        double const dEnd = pxItem->duration().Seconds();
-        double const dNow = pxItem->m_xTime.Seconds() + dSeconds * double(pxPlayer->m_fRate);
-        if (dNow < dEnd)
-        {
-            pxItem->m_xTime = Time::FromSeconds(dNow, 600);
-            continue;
-        }
-        pxItem->m_xTime = Time::FromSeconds(dEnd, 600);
-        pxPlayer->m_fRate = 0.0f;
-        NS::NotificationCenter::defaultCenter()->postNotificationName(kPlayerItemDidPlayToEndTimeNotification,
-                                                                     pxItem->m_pxObject);
+        pxItem->m_xTime = Time::FromSeconds(dNow, 600);
+        return;
     }
+    pxItem->m_xTime = Time::FromSeconds(dEnd, 600);
+    pxPlayer->m_fRate = 0.0f;
+    NS::NotificationCenter::defaultCenter()->postNotificationName(kPlayerItemDidPlayToEndTimeNotification,
+                                                                 pxItem->m_pxObject);
 }
 }  // namespace AV

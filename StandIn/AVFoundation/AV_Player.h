@@ -23,6 +23,7 @@ class Object;
 namespace AV
 {
 inline constexpr char const* kPlayerItemDidPlayToEndTimeNotification = "AVPlayerItemDidPlayToEndTimeNotification";
+class Player;
 
 class PlayerItemVideoOutput
 {
@@ -53,6 +54,7 @@ public:
 private:
     friend class Player;
     friend void StandIn_AdvancePlayers(double);
+    friend void StandIn_AdvancePlayer(Player*, double);
     Asset* m_pxAsset;
     Time m_xTime;
     NS::Object* m_pxObject;
@@ -72,10 +74,13 @@ public:
 
 private:
     friend void StandIn_AdvancePlayers(double);
+    friend void StandIn_AdvancePlayer(Player*, double);
     PlayerItem* m_pxItem;
     float m_fRate = 0.0f;
     float m_fVolume = 1.0f;
 };
 
 void StandIn_AdvancePlayers(double dSeconds);
+// Moves one player's item forward as StandIn_AdvancePlayers moves them all.
+void StandIn_AdvancePlayer(Player* pxPlayer, double dSeconds);
 }  // namespace AV

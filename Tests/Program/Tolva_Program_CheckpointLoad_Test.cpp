@@ -37,7 +37,7 @@ std::string Command(std::string const& szHome, unsigned int uFrames, std::string
     return szCommand + " -- 'level=Samples\\sample_level.tlx' 2>&1";
 }
 
-// The sample touch script without finger 1's taps from frame 100 to 132.
+// The sample touch script without finger 1's taps from frame 104 to 136.
 void WriteTouchesWithoutDrawAndTag()
 {
     std::ifstream xIn(TOLVA_TAMBER4_TOUCH_SCRIPT);
@@ -46,7 +46,7 @@ void WriteTouchesWithoutDrawAndTag()
     while (std::getline(xIn, szLine))
     {
         unsigned int uFrame = 0, uFinger = 0;
-        if (std::sscanf(szLine.c_str(), "%u %u", &uFrame, &uFinger) == 2 && uFinger == 1 && uFrame >= 100 && uFrame <= 132)
+        if (std::sscanf(szLine.c_str(), "%u %u", &uFrame, &uFinger) == 2 && uFinger == 1 && uFrame >= 104 && uFrame <= 136)
             continue;
         xOut << szLine << '\n';
     }
@@ -77,17 +77,17 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
     std::filesystem::remove_all(kszNoLoadHome);
     int iStatus = -1;
     std::vector<std::string> const axFirst = Tolva_Program_Tamber4Lines::RunForLines(
-        Command(kszFirstHome, 150, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
+        Command(kszFirstHome, 154, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
     ASSERT_EQ(iStatus, 0);
     ASSERT_LT(Find(axFirst, "Objective 3: completed"), axFirst.size());
     std::filesystem::copy(kszFirstHome, kszNoLoadHome, std::filesystem::copy_options::recursive);
 
     WriteTouchesWithoutDrawAndTag();
-    std::vector<std::string> const axLoad = {"140:Frontend.InGame.Pause.OnLoadGame", "140:Frontend.SaveGame.SetSelectedSaveIndex 1",
-                                             "140:Frontend.SaveGame.LoadSelectedGame", "141:GUIMenu.Messagebox.AcceptXButtonYes"};
-    std::vector<std::string> const axLoaded = Tolva_Program_Tamber4Lines::RunForLines(Command(kszFirstHome, 160, kszScript, axLoad), iStatus);
+    std::vector<std::string> const axLoad = {"144:Frontend.InGame.Pause.OnLoadGame", "144:Frontend.SaveGame.SetSelectedSaveIndex 1",
+                                             "144:Frontend.SaveGame.LoadSelectedGame", "145:GUIMenu.Messagebox.AcceptXButtonYes"};
+    std::vector<std::string> const axLoaded = Tolva_Program_Tamber4Lines::RunForLines(Command(kszFirstHome, 164, kszScript, axLoad), iStatus);
     ASSERT_EQ(iStatus, 0);
-    std::vector<std::string> const axUnloaded = Tolva_Program_Tamber4Lines::RunForLines(Command(kszNoLoadHome, 160, kszScript, {}), iStatus);
+    std::vector<std::string> const axUnloaded = Tolva_Program_Tamber4Lines::RunForLines(Command(kszNoLoadHome, 164, kszScript, {}), iStatus);
     ASSERT_EQ(iStatus, 0);
     for (std::string const& rxLine : axLoaded)
         EXPECT_EQ(rxLine.find("checkpoint refused"), std::string::npos) << rxLine;
@@ -195,17 +195,17 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     std::filesystem::remove_all(szHome);
     int iStatus = -1;
     std::vector<std::string> const axUnbroken =
-        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome, 150, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
+        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome, 154, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
     ASSERT_EQ(iStatus, 0);
     unsigned int const uCheckpointFrame = FrameOf(axUnbroken, "Objective 3: completed");
     ASSERT_GT(uCheckpointFrame, 0u);
 
-    // The load's yes at host frame 141; the checkpoint was taken 5 host
+    // The load's yes at host frame 145; the checkpoint was taken 5 host
     // frames later in the first run's touches.
-    WriteTouchesResumedAfterTheLoad(szTouches, 141, 5);
-    std::vector<std::string> const axLoad = {"140:Frontend.InGame.Pause.OnLoadGame", "140:Frontend.SaveGame.SetSelectedSaveIndex 1",
-                                             "140:Frontend.SaveGame.LoadSelectedGame", "141:GUIMenu.Messagebox.AcceptXButtonYes"};
-    std::string szCommand = Command(szHome, 290, szTouches, axLoad);
+    WriteTouchesResumedAfterTheLoad(szTouches, 145, 5);
+    std::vector<std::string> const axLoad = {"144:Frontend.InGame.Pause.OnLoadGame", "144:Frontend.SaveGame.SetSelectedSaveIndex 1",
+                                             "144:Frontend.SaveGame.LoadSelectedGame", "145:GUIMenu.Messagebox.AcceptXButtonYes"};
+    std::string szCommand = Command(szHome, 294, szTouches, axLoad);
     szCommand.insert(szCommand.rfind(" 2>&1"), " noautosave");
     std::vector<std::string> const axResumed = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
     ASSERT_EQ(iStatus, 0);

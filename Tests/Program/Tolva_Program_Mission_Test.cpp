@@ -36,7 +36,7 @@ protected:
         std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
                                       "' --home '" + kszHome + "' --frames 300 --hash-every 30 --random-seed 1 --touch-script '" +
                                       TOLVA_TAMBER4_TOUCH_SCRIPT +
-                                      "' --frame-png '150:" + kszPicture + "' --event 286:resign --event 287:background --event 296:foreground --event 297:active"
+                                      "' --frame-png '150:" + kszPicture + "' --event 290:resign --event 291:background --event 298:foreground --event 299:active"
                                       " -- 'level=Samples\\sample_level.tlx' 2>&1";
         s_axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, s_iStatus);
     }

@@ -26,7 +26,7 @@ TEST(Tolva_Program_Radar, TheRadarCommandsAnswer)
                     "ZT.HUD.Radar.Shutdown\\n"
                     "ZT.HUD.Radar.UsingCustomRadarRender\\n' | LC_ALL=C '") +
         TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" + TOLVA_TAMBER4_CONTENT +
-        "/../program-test-radar' --frames 10 --dev-console --console-from 5 -- 'level=Samples\\sample_level.tlx' 2>&1";
+        "/../program-test-radar' --frames 10 --dev-console --console-from 7 -- 'level=Samples\\sample_level.tlx' 2>&1";
     int iStatus = -1;
     std::vector<std::string> const axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
     EXPECT_EQ(iStatus, 0);

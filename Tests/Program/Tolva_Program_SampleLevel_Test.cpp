@@ -81,6 +81,12 @@
 namespace Tolva_Program_SampleLevel_Test_Local
 {
 constexpr unsigned int kuFrames = 300;
+// The sample logo movie's bytes, and the start-up's frames with it (one
+// without a logo): the frame that opens it and waits for its file, the
+// frame it starts, the frame of its one refresh (1/30 s), then the
+// frames its end is seen and the front end is taken.
+constexpr unsigned int kuLogoBytes = 248;
+constexpr unsigned int kuStartUpFrames = 5;
 
 struct ProgramRun
 {
@@ -154,6 +160,8 @@ struct ProgramRun
     std::vector<std::string> axZoneLines;
     // The menu lines (pages hidden by their display conditions, on change).
     std::vector<std::string> axMenuLines;
+    // The start-up's logo-movie and end lines.
+    std::vector<std::string> axStartUpLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -232,6 +240,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axZoneLines.push_back(szLine);
         if (szLine.rfind("Menus: ", 0) == 0)
             xRun.axMenuLines.push_back(szLine);
+        if (szLine.rfind("Core: the logo movie ", 0) == 0 || szLine.rfind("Core: start-up done ", 0) == 0)
+            xRun.axStartUpLines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Surface resistance: ", 0) == 0)
@@ -289,8 +299,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
 // once switched on: the first at post-load, the second two seconds in):
 // the first puts it away before the first hash, the second once it is on,
 // draws it again and fires one shot at the first.
-constexpr char kszHands[] = "--dev-console --console '10:Sample.Equip 5501 stow' --console '70:Sample.Equip 5502 stow' "
-                            "--console '100:Sample.Equip 5502 draw' --console '110:Sample.Equip 5502 fire 5501'";
+constexpr char kszHands[] = "--dev-console --console '14:Sample.Equip 5501 stow' --console '74:Sample.Equip 5502 stow' "
+                            "--console '104:Sample.Equip 5502 draw' --console '114:Sample.Equip 5502 fire 5501'";
 
 class Tolva_Program_SampleLevel : public testing::Test
 {
@@ -380,6 +390,18 @@ TEST_F(Tolva_Program_SampleLevel, ThePlayerLineCountsVocalsAndPresets)
         << rxLast;
     EXPECT_EQ(uVocals, 0u);
     EXPECT_EQ(uPresets, 0u);
+}
+
+// The start-up plays the sample logo movie from memory; its frames follow
+// the player's stepped clock, never the threads loading it, so both runs
+// (one of them on one worker) end the start-up at the same frame.
+TEST_F(Tolva_Program_SampleLevel, TheLogoPlaysAndTheStartUpLastsTheSameFramesOnEveryRun)
+{
+    std::vector<std::string> const axExpected = {
+        "Core: the logo movie \"FMV\\vantor.mp4\" plays (" + std::to_string(kuLogoBytes) + " bytes)",
+        "Core: start-up done after " + std::to_string(kuStartUpFrames) + " frames"};
+    EXPECT_EQ(s_xDefault.axStartUpLines, axExpected);
+    EXPECT_EQ(s_xOne.axStartUpLines, axExpected);
 }
 
 TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCount)
@@ -1605,14 +1627,14 @@ TEST_F(Tolva_Program_SampleLevel, TheSentrysSetStanceActionCrouchesItOnce)
 // throws from the player's own client copy (its lines of the mine's pair
 // stand in for the release too). Two seconds in, the third soldier asks
 // for the crate grenade beside the explosive crate (the run's line).
-constexpr char kszOffHand[] = "--dev-console --console '60:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' "
-                              "--console '130:Sample.Equip 5502 throw' --console '140:Sample.Equip 5502 throw' "
-                              "--console '160:Sample.Equip 5502 place' --console '170:Sample.Equip 5502 place' "
-                              "--console '180:Sample.Equip 5502 place' --console '190:Sample.Equip 5502 place' "
-                              "--console '200:Sample.Equip 5502 place' --console '174:Sample.Equip 5515 place' "
-                              "--console '188:Sample.Equip 5515 place' --console '194:Sample.Equip 5515 place' "
-                              "--console '202:Sample.Equip 5515 place' --console '244:Sample.Equip 5515 throw' "
-                              "--console '264:Sample.Equip 5515 throw'";
+constexpr char kszOffHand[] = "--dev-console --console '64:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' "
+                              "--console '134:Sample.Equip 5502 throw' --console '144:Sample.Equip 5502 throw' "
+                              "--console '164:Sample.Equip 5502 place' --console '174:Sample.Equip 5502 place' "
+                              "--console '184:Sample.Equip 5502 place' --console '194:Sample.Equip 5502 place' "
+                              "--console '204:Sample.Equip 5502 place' --console '178:Sample.Equip 5515 place' "
+                              "--console '192:Sample.Equip 5515 place' --console '198:Sample.Equip 5515 place' "
+                              "--console '206:Sample.Equip 5515 place' --console '248:Sample.Equip 5515 throw' "
+                              "--console '268:Sample.Equip 5515 throw'";
 
 class Tolva_Program_SampleLevelMelee : public testing::Test
 {

@@ -1,5 +1,5 @@
 // tamber4 on the sample level answering the settings' and the map
-// rotation's console lines on standard input (a developer's console): the
+// rotation's console lines (a developer's console): the
 // sample level plays the campaign, and the map list names the sample map
 // with the mode it is listed for (its team deathmatch level).
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
@@ -14,15 +14,17 @@
 
 namespace Tolva_Program_Settings_Test_Local
 {
-constexpr char const* kszLines = "ZT.Settings.IsCampaign\\n"
-                                 "MapRotation.ListMaps\\n"
-                                 "MapRotation.ListMapRotation\\n";
+// The lines run after frame 9 of the 10 as typed on the terminal (the host's
+// own frame-timed lines: a pipe into standard input could reach the console
+// after the last frame).
+constexpr char const* kszLines = "--console '9:ZT.Settings.IsCampaign' --console '9:MapRotation.ListMaps' "
+                                 "--console '9:MapRotation.ListMapRotation'";
 
 std::vector<std::string> RunWithLines(int& riStatus)
 {
-    std::string const szCommand = std::string("printf '") + kszLines + "' | LC_ALL=C '" + TOLVA_TAMBER4_PROGRAM +
-                                  "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" + TOLVA_TAMBER4_CONTENT +
-                                  "/../program-test-settings' --frames 10 --dev-console -- 'level=Samples\\sample_level.tlx' 2>&1";
+    std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
+                                  "' --home '" + TOLVA_TAMBER4_CONTENT + "/../program-test-settings' --frames 10 --dev-console " +
+                                  kszLines + " -- 'level=Samples\\sample_level.tlx' 2>&1";
     std::vector<std::string> axLines;
     riStatus = -1;
     FILE* const pxPipe = popen(szCommand.c_str(), "r");

@@ -53,6 +53,7 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_renderer_samples.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
+#include "Tools/ContentBuilder/tamber4_logo_movie_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_OcclusionMesh.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
@@ -509,7 +510,7 @@ int Build(std::string const& root, bool bCrowd)
     Bytes const patch = TakeBytes(xPatch);
     if (!WriteFile(folder + "/sample_zbb.tlx.tlxpatch", patch.data(), static_cast<unsigned int>(patch.size())))
         return 1;
-    if (!WriteSubsystemSamples(folder) || !Tamber4_WorldSamples::Write(root) || !Tamber4_SoundSamples::WriteMovieFiles(root) ||
+    if (!WriteSubsystemSamples(folder) || !Tamber4_WorldSamples::Write(root) || !Tamber4_SoundSamples::WriteMovieFiles(root) || !Tamber4_LogoMovieSamples::Write(root) ||
         !Tamber4_RendererSamples::Write(root) || !Tamber4_LevelSamples::Write(root, bCrowd) || !Tamber4_GameSamples::Write(root) ||
         !Tamber4_SPMenusSamples::CopyMissionFile(root) || !Tamber4_DLCSamples::Write(root, &Tamber4_WorldSamples::WriteArchive))
         return 1;
@@ -570,6 +571,7 @@ int Check(std::string const& root)
     iFailures += CheckSubsystemSamples();
     iFailures += Tamber4_WorldSamples::Check();
     iFailures += Tamber4_SoundSamples::CheckMovieFiles(root);
+    iFailures += Tamber4_LogoMovieSamples::Check(root);
     iFailures += Tamber4_RendererSamples::Check(root);
     iFailures += Tamber4_LevelSamples::Check();
     iFailures += Tamber4_GameSamples::Check();

@@ -264,9 +264,6 @@ bool WriteMovieFiles(std::string const& rszRoot)
     using namespace Tamber4_MovieSamples_Local;
     std::string const szMovie = AV::StandIn_WriteMovieFile(1.0, 64, 36);
     bool bOk = WriteBytes(rszRoot + "/fmv/intro.mp4", szMovie.data(), szMovie.size());
-    // No start-up logo: now that movies really play, it would hold the
-    // start-up for its frames, which the program tests pin (the logo comes
-    // back with the game core's start-up, issues 99 and 100).
     for (size_t uLanguage = 0; uLanguage < sizeof kaszSoundtrackLanguages / sizeof *kaszSoundtrackLanguages; ++uLanguage)
     {
         std::vector<int16_t> aiSamples(22050);

@@ -19,11 +19,13 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_Voice.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Tolva_Apple_FMV_Local
 {
@@ -39,85 +41,133 @@ enum PlayerState : int
     PLAYER_FINISHED = 5,
 };
 
-AV::Asset* __videoAsset = nullptr;
-AV::PlayerItem* __videoPlayerItem = nullptr;
-AV::PlayerItemVideoOutput* __videoPlayerOutput = nullptr;
-AV::Player* __videoPlayer = nullptr;
-CV::MetalTextureCacheRef __textureCache = nullptr;
-std::atomic<int> __state{PLAYER_NONE};
-std::atomic<bool> s_bLoadFailed{false};
-std::atomic<uintptr_t> s_uGeneration{0};  // one per open; completions of older ones are ignored
-unsigned s_uEndObserver = 0;
-bool s_bObserving = false;
-
-std::string g_szFileName;
-float g_fPrevMaxFrameRate = 0.0f;
-// The video object whose open made the current player: only its end stops
-// the player (another object that never opened one leaves it alone).
-Tolva_VideoToTexture const* g_pxPlayerOwner = nullptr;
-
-// The item reached its end.
-void VideoNotifications_playerItemDidReachEnd(NS::Notification const&)
+// One stand-in player per open video: its asset, output, item and player
+// objects and its state. The ...ObjC calls drive the current player (the one
+// last opened or selected); each video object selects its own first.
+struct AppleFMV_Player
 {
-    __state.store(PLAYER_FINISHED, std::memory_order_release);
+    AV::Asset* pxAsset = nullptr;
+    AV::PlayerItem* pxItem = nullptr;
+    AV::PlayerItemVideoOutput* pxOutput = nullptr;
+    AV::Player* pxPlayer = nullptr;
+    std::atomic<int> iState{PLAYER_NONE};
+    std::atomic<bool> bLoadFailed{false};
+    unsigned uEndObserver = 0;
+    bool bObserving = false;
+    std::string szFileName;
+    // The video object whose open made it (null: opened by OpenVideoObjC alone).
+    Tolva_VideoToTexture const* pxOwner = nullptr;
+};
+
+std::vector<AppleFMV_Player*> g_apxPlayers;
+AppleFMV_Player* g_pxCurrent = nullptr;
+// The player OpenVideoObjC makes without a video (never freed, reused).
+AppleFMV_Player g_xLoosePlayer;
+CV::MetalTextureCacheRef __textureCache = nullptr;
+float g_fPrevMaxFrameRate = 0.0f;
+
+AppleFMV_Player* AppleFMV_FindPlayer(Tolva_VideoToTexture const* pxOwner)
+{
+    for (AppleFMV_Player* pxPlayer : g_apxPlayers)
+        if (pxPlayer->pxOwner == pxOwner)
+            return pxPlayer;
+    return nullptr;
 }
 
-void ReleasePlayerObjects()
+// The current player, made (without an owner) when there is none.
+AppleFMV_Player& AppleFMV_CurrentPlayer()
 {
-    delete __videoPlayerOutput;
-    __videoPlayerOutput = nullptr;
-    delete __videoPlayerItem;
-    __videoPlayerItem = nullptr;
-    delete __videoPlayer;
-    __videoPlayer = nullptr;
-    if (s_bObserving)
-        NS::NotificationCenter::defaultCenter()->removeObserver(s_uEndObserver);
-    s_bObserving = false;
+    if (!g_pxCurrent)
+    {
+        g_pxCurrent = &g_xLoosePlayer;
+        if (std::find(g_apxPlayers.begin(), g_apxPlayers.end(), g_pxCurrent) == g_apxPlayers.end())
+            g_apxPlayers.push_back(g_pxCurrent);
+    }
+    return *g_pxCurrent;
+}
+
+// The item reached its end: the player of that item has finished.
+void VideoNotifications_playerItemDidReachEnd(NS::Notification const& rxNotification)
+{
+    for (AppleFMV_Player* pxPlayer : g_apxPlayers)
+        if (pxPlayer->pxItem && pxPlayer->pxItem->notificationObject() == rxNotification.pxObject)
+            pxPlayer->iState.store(PLAYER_FINISHED, std::memory_order_release);
+}
+
+void ReleasePlayerObjects(AppleFMV_Player& rxPlayer)
+{
+    delete rxPlayer.pxOutput;
+    rxPlayer.pxOutput = nullptr;
+    delete rxPlayer.pxItem;
+    rxPlayer.pxItem = nullptr;
+    delete rxPlayer.pxPlayer;
+    rxPlayer.pxPlayer = nullptr;
+    if (rxPlayer.bObserving)
+        NS::NotificationCenter::defaultCenter()->removeObserver(rxPlayer.uEndObserver);
+    rxPlayer.bObserving = false;
+}
+
+// The asset goes first: releasing it waits for its loading thread, so no
+// completion can build objects while they are released.
+void ReleasePlayer(AppleFMV_Player& rxPlayer)
+{
+    if (rxPlayer.pxAsset)
+        rxPlayer.pxAsset->release();
+    rxPlayer.pxAsset = nullptr;
+    ReleasePlayerObjects(rxPlayer);
 }
 
 // Output, item and player from the asset; a file without a movie fails.
-void BuildPlayer(AV::Asset* pxAsset)
+void BuildPlayer(AppleFMV_Player& rxPlayer, AV::Asset* pxAsset)
 {
-    ReleasePlayerObjects();
+    ReleasePlayerObjects(rxPlayer);
     if (!pxAsset->hasVideoTrack() || pxAsset->duration().Seconds() <= 0.0)
     {
-        s_bLoadFailed.store(true, std::memory_order_release);
+        rxPlayer.bLoadFailed.store(true, std::memory_order_release);
         return;
     }
-    __videoPlayerOutput = new AV::PlayerItemVideoOutput(CV::kPixelFormatType_32BGRA);
-    __videoPlayerItem = new AV::PlayerItem(pxAsset);
-    __videoPlayerItem->addOutput(__videoPlayerOutput);
-    __videoPlayer = new AV::Player(__videoPlayerItem);
-    __videoPlayer->setVolume(1.0f);
-    s_uEndObserver = NS::NotificationCenter::defaultCenter()->addObserverForName(
-        AV::kPlayerItemDidPlayToEndTimeNotification, __videoPlayerItem->notificationObject(),
+    rxPlayer.pxOutput = new AV::PlayerItemVideoOutput(CV::kPixelFormatType_32BGRA);
+    rxPlayer.pxItem = new AV::PlayerItem(pxAsset);
+    rxPlayer.pxItem->addOutput(rxPlayer.pxOutput);
+    rxPlayer.pxPlayer = new AV::Player(rxPlayer.pxItem);
+    rxPlayer.pxPlayer->setVolume(1.0f);
+    rxPlayer.uEndObserver = NS::NotificationCenter::defaultCenter()->addObserverForName(
+        AV::kPlayerItemDidPlayToEndTimeNotification, rxPlayer.pxItem->notificationObject(),
         &VideoNotifications_playerItemDidReachEnd);
-    s_bObserving = true;
-    __state.store(PLAYER_LOADED, std::memory_order_release);
+    rxPlayer.bObserving = true;
+    rxPlayer.iState.store(PLAYER_LOADED, std::memory_order_release);
 }
 
+// Runs on the asset's loading thread; the player outlives its asset.
 void OnTracksLoaded(void* pContext, AV::Asset* pxAsset)
 {
-    if (reinterpret_cast<uintptr_t>(pContext) != s_uGeneration.load(std::memory_order_acquire))
-        return;
-    BuildPlayer(pxAsset);
+    BuildPlayer(*static_cast<AppleFMV_Player*>(pContext), pxAsset);
 }
 
 bool IsState(int iState)
 {
-    return __state.load(std::memory_order_acquire) == iState;
+    return g_pxCurrent && g_pxCurrent->iState.load(std::memory_order_acquire) == iState;
+}
+
+// The current player once its objects are published, or null.
+AppleFMV_Player* AppleFMV_LoadedPlayer()
+{
+    if (!g_pxCurrent || !g_pxCurrent->pxPlayer || g_pxCurrent->iState.load(std::memory_order_acquire) < PLAYER_LOADED)
+        return nullptr;
+    return g_pxCurrent;
 }
 
 // Plays or pauses a published player; false without one.
 bool DrivePlayer(bool bPlay)
 {
-    if (!__videoPlayer || __state.load(std::memory_order_acquire) < PLAYER_LOADED)
+    AppleFMV_Player* pxPlayer = AppleFMV_LoadedPlayer();
+    if (!pxPlayer)
         return false;
     if (bPlay)
-        __videoPlayer->play();
+        pxPlayer->pxPlayer->play();
     else
-        __videoPlayer->pause();
-    __state.store(bPlay ? PLAYER_PLAYING : PLAYER_PAUSED, std::memory_order_release);
+        pxPlayer->pxPlayer->pause();
+    pxPlayer->iState.store(bPlay ? PLAYER_PLAYING : PLAYER_PAUSED, std::memory_order_release);
     return true;
 }
 
@@ -131,24 +181,44 @@ bool IsApplicationFileThere(char const* szPath)
 bool OpenVideoObjC(char const* szPath)
 {
     using namespace Tolva_Apple_FMV_Local;
-    // The previous movie goes first: its loading thread ends before the new
-    // one starts, and its completion, if still to come, is ignored.
-    s_uGeneration.fetch_add(1, std::memory_order_acq_rel);
-    if (__videoAsset)
-        __videoAsset->release();
-    __videoAsset = nullptr;
-    ReleasePlayerObjects();
+    // The player's previous movie goes first: its loading thread ends before
+    // the new one starts.
+    AppleFMV_Player& rxPlayer = AppleFMV_CurrentPlayer();
+    ReleasePlayer(rxPlayer);
     if (!szPath || !*szPath)
         return false;
-    __videoAsset = AV::Asset::assetWithPath(szPath, "video/mp4");
-    if (!__videoAsset)
+    rxPlayer.pxAsset = AV::Asset::assetWithPath(szPath, "video/mp4");
+    if (!rxPlayer.pxAsset)
         return false;
-    s_bLoadFailed.store(false, std::memory_order_release);
-    __state.store(PLAYER_LOADING, std::memory_order_release);
-    __videoAsset->loadTracksAsync(&OnTracksLoaded, reinterpret_cast<void*>(s_uGeneration.load()));
+    rxPlayer.bLoadFailed.store(false, std::memory_order_release);
+    rxPlayer.iState.store(PLAYER_LOADING, std::memory_order_release);
+    rxPlayer.pxAsset->loadTracksAsync(&OnTracksLoaded, &rxPlayer);
     if (!__textureCache)
         CV::MetalTextureCacheCreate(GetMtlDeviceCPP(), &__textureCache);
     return true;
+}
+
+void WaitForVideoLoadObjC()
+{
+    using namespace Tolva_Apple_FMV_Local;
+    if (g_pxCurrent && g_pxCurrent->pxAsset)
+        g_pxCurrent->pxAsset->waitUntilTracksLoaded();
+}
+
+bool SelectVideoPlayerObjC(Tolva_VideoToTexture const* pxVideo)
+{
+    using namespace Tolva_Apple_FMV_Local;
+    AppleFMV_Player* pxPlayer = pxVideo ? AppleFMV_FindPlayer(pxVideo) : nullptr;
+    if (pxPlayer)
+        g_pxCurrent = pxPlayer;
+    return pxPlayer != nullptr;
+}
+
+unsigned int GetVideoPlayerCountObjC()
+{
+    using namespace Tolva_Apple_FMV_Local;
+    return unsigned(std::count_if(g_apxPlayers.begin(), g_apxPlayers.end(),
+                                  [](AppleFMV_Player const* pxPlayer) { return pxPlayer->pxOwner != nullptr; }));
 }
 
 bool IsVideoLoadedObjC()
@@ -173,13 +243,14 @@ bool IsVideoFinishedObjC()
 
 bool IsVideoFailedObjC()
 {
-    return Tolva_Apple_FMV_Local::IsState(Tolva_Apple_FMV_Local::PLAYER_LOADING) &&
-           Tolva_Apple_FMV_Local::s_bLoadFailed.load(std::memory_order_acquire);
+    using namespace Tolva_Apple_FMV_Local;
+    return IsState(PLAYER_LOADING) && g_pxCurrent->bLoadFailed.load(std::memory_order_acquire);
 }
 
 int GetVideoPlayerStateObjC()
 {
-    return Tolva_Apple_FMV_Local::__state.load(std::memory_order_acquire);
+    using namespace Tolva_Apple_FMV_Local;
+    return g_pxCurrent ? g_pxCurrent->iState.load(std::memory_order_acquire) : int(PLAYER_NONE);
 }
 
 void GetVideoInformationObjC(unsigned int& ruWidth, unsigned int& ruHeight, float& rfSeconds)
@@ -187,11 +258,12 @@ void GetVideoInformationObjC(unsigned int& ruWidth, unsigned int& ruHeight, floa
     using namespace Tolva_Apple_FMV_Local;
     ruWidth = ruHeight = 0;
     rfSeconds = 0.0f;
-    if (!__videoAsset)
+    AV::Asset const* pxAsset = g_pxCurrent ? g_pxCurrent->pxAsset : nullptr;
+    if (!pxAsset)
         return;
-    rfSeconds = float(__videoAsset->duration().Seconds());
-    float const fWidth = __videoAsset->naturalWidth();
-    float const fHeight = __videoAsset->naturalHeight();
+    rfSeconds = float(pxAsset->duration().Seconds());
+    float const fWidth = pxAsset->naturalWidth();
+    float const fHeight = pxAsset->naturalHeight();
     ruWidth = fWidth > 0.0f && fWidth < 4294967296.0f ? unsigned(fWidth) : 0u;
     ruHeight = fHeight > 0.0f && fHeight < 4294967296.0f ? unsigned(fHeight) : 0u;
 }
@@ -209,29 +281,27 @@ bool PauseVideoObjC()
 bool SeekVideoObjC(float fSeconds)
 {
     using namespace Tolva_Apple_FMV_Local;
-    if (!__videoPlayerItem || __state.load(std::memory_order_acquire) < PLAYER_LOADED || !(fSeconds >= 0.0f))
+    AppleFMV_Player* pxPlayer = AppleFMV_LoadedPlayer();
+    if (!pxPlayer || !pxPlayer->pxItem || !(fSeconds >= 0.0f))
         return false;
-    AV::Time const xDuration = __videoPlayerItem->duration();
+    AV::Time const xDuration = pxPlayer->pxItem->duration();
     int32_t const iTimescale = xDuration.iTimescale > 0 ? xDuration.iTimescale : 600;
     double const dSeconds = std::fmin(double(fSeconds), xDuration.Seconds());
-    __videoPlayerItem->seekToTime(AV::Time::FromSeconds(dSeconds, iTimescale));
+    pxPlayer->pxItem->seekToTime(AV::Time::FromSeconds(dSeconds, iTimescale));
     return true;
 }
 
 float GetPlayedTimeObjC()
 {
     using namespace Tolva_Apple_FMV_Local;
-    if (!__videoPlayerItem || __state.load(std::memory_order_acquire) < PLAYER_LOADED)
-        return 0.0f;
-    return float(__videoPlayerItem->currentTime().Seconds());
+    AppleFMV_Player* pxPlayer = AppleFMV_LoadedPlayer();
+    return pxPlayer && pxPlayer->pxItem ? float(pxPlayer->pxItem->currentTime().Seconds()) : 0.0f;
 }
 
 MTL::Texture* GetVideoTextureObjC()
 {
     using namespace Tolva_Apple_FMV_Local;
-    if (!__videoPlayerOutput || !__videoPlayerItem || __state.load(std::memory_order_acquire) < PLAYER_LOADED)
-        return nullptr;
-    CV::PixelBufferRef xBuffer = __videoPlayerOutput->copyPixelBufferForItemTime(__videoPlayerItem->currentTime());
+    CV::PixelBufferRef xBuffer = CopyVideoPixelBufferObjC();
     if (!xBuffer)
         return nullptr;
     CV::MetalTextureRef xWrapper = nullptr;
@@ -247,50 +317,58 @@ MTL::Texture* GetVideoTextureObjC()
 CV::PixelBuffer* CopyVideoPixelBufferObjC()
 {
     using namespace Tolva_Apple_FMV_Local;
-    if (!__videoPlayerOutput || !__videoPlayerItem || __state.load(std::memory_order_acquire) < PLAYER_LOADED)
+    AppleFMV_Player* pxPlayer = AppleFMV_LoadedPlayer();
+    if (!pxPlayer || !pxPlayer->pxOutput || !pxPlayer->pxItem)
         return nullptr;
-    return __videoPlayerOutput->copyPixelBufferForItemTime(__videoPlayerItem->currentTime());
+    return pxPlayer->pxOutput->copyPixelBufferForItemTime(pxPlayer->pxItem->currentTime());
 }
 
 bool IsVideoPlayerOwnerObjC(Tolva_VideoToTexture const* pxVideo)
 {
-    return pxVideo && Tolva_Apple_FMV_Local::g_pxPlayerOwner == pxVideo;
+    return pxVideo && Tolva_Apple_FMV_Local::AppleFMV_FindPlayer(pxVideo) != nullptr;
 }
 
 void FMVReset_Objc()
 {
     using namespace Tolva_Apple_FMV_Local;
-    if (!__videoAsset || !__videoAsset->tracksLoaded())
-        return;
-    BuildPlayer(__videoAsset);
-    if (!__videoPlayerItem)
-        return;
-    Tolva_Audio_Voice const* pxVoice = GetFMVVoice_CPP();
-    float const fFraction = pxVoice ? pxVoice->GetPlayPosition() : 0.0f;
-    AV::Time xTarget = __videoPlayerItem->duration();
-    xTarget.iValue = int64_t(double(xTarget.iValue) * double(fFraction));
-    __videoPlayerItem->seekToTime(xTarget);
+    // Every player is rebuilt and its picture sought to its soundtrack's
+    // position (the first video's soundtrack for a player without a video).
+    for (AppleFMV_Player* pxPlayer : g_apxPlayers)
+    {
+        if (!pxPlayer->pxAsset || !pxPlayer->pxAsset->tracksLoaded())
+            continue;
+        BuildPlayer(*pxPlayer, pxPlayer->pxAsset);
+        if (!pxPlayer->pxItem)
+            continue;
+        Tolva_Audio_Voice const* pxVoice =
+            pxPlayer->pxOwner ? Tolva_Audio_System::GetVoice(pxPlayer->pxOwner->m_xSoundtrackVoice) : nullptr;
+        if (!pxVoice)
+            pxVoice = GetFMVVoice_CPP();
+        float const fFraction = pxVoice ? pxVoice->GetPlayPosition() : 0.0f;
+        AV::Time xTarget = pxPlayer->pxItem->duration();
+        xTarget.iValue = int64_t(double(xTarget.iValue) * double(fFraction));
+        pxPlayer->pxItem->seekToTime(xTarget);
+    }
 }
 
 void StopVideoAndCleanupObjC()
 {
     using namespace Tolva_Apple_FMV_Local;
-    // The loading thread ends first, so its completion cannot build objects
-    // while they are released.
-    s_uGeneration.fetch_add(1, std::memory_order_acq_rel);
-    if (__videoAsset)
-        __videoAsset->release();
-    __videoAsset = nullptr;
-    ReleasePlayerObjects();
-    __state.store(PLAYER_FINISHED, std::memory_order_release);
+    if (!g_pxCurrent)
+        return;
+    ReleasePlayer(*g_pxCurrent);
+    g_pxCurrent->iState.store(PLAYER_FINISHED, std::memory_order_release);
     CV::MetalTextureCacheFlush(__textureCache);
 }
 
 bool Tolva_FMV::Platform_NonBlocking_Update()
 {
-    // The player's picture moves on by one refresh of the display (the
-    // view's 30 a second) for every update of the movie.
-    AV::StandIn_AdvancePlayers(1.0 / 30.0);
+    // The full-screen movie's picture moves on by one refresh of the display
+    // (the view's 30 a second) for every update of the movie; movies into
+    // textures move on through their own updates.
+    using namespace Tolva_Apple_FMV_Local;
+    if (AppleFMV_Player const* pxPlayer = AppleFMV_FindPlayer(GetVideo()); pxPlayer && GetVideo())
+        AV::StandIn_AdvancePlayer(pxPlayer->pxPlayer, 1.0 / 30.0);
     return true;
 }
 
@@ -323,7 +401,10 @@ void AppleFMV_StartSoundtrack(Tolva_VideoToTexture& rxVideo)
 {
     if (rxVideo.m_uFlags & Tolva_VideoToTexture::kuFlagSoundOff)
         return;
-    std::string const& rszName = g_szFileName;
+    AppleFMV_Player const* pxPlayer = AppleFMV_FindPlayer(&rxVideo);
+    if (!pxPlayer)
+        return;
+    std::string const& rszName = pxPlayer->szFileName;
     char acPath[1024];
     std::snprintf(acPath, sizeof acPath, "Sounds/FMV/%s/%s.%s", Tolva_LocalisedText::GetTwoCharCodeForCurLang(),
                   rszName.c_str(), "caf");
@@ -355,19 +436,42 @@ bool Tolva_VideoToTexture::Platform_Initialise()
 
 bool Tolva_VideoToTexture::Platform_Open(char const* szName, void const*, unsigned int, unsigned int)
 {
-    Tolva_Apple_FMV_Local::g_szFileName = szName ? szName : "";
+    using namespace Tolva_Apple_FMV_Local;
+    // Each video has a player of its own: another video's movie plays on.
+    AppleFMV_Player* pxPlayer = AppleFMV_FindPlayer(this);
+    if (!pxPlayer)
+    {
+        pxPlayer = new AppleFMV_Player;
+        pxPlayer->pxOwner = this;
+        g_apxPlayers.push_back(pxPlayer);
+    }
+    g_pxCurrent = pxPlayer;
+    pxPlayer->szFileName = szName ? szName : "";
     char acName[768];
-    std::snprintf(acName, sizeof acName, "fmv/%s.mp4", Tolva_Apple_FMV_Local::g_szFileName.c_str());
+    std::snprintf(acName, sizeof acName, "fmv/%s.mp4", pxPlayer->szFileName.c_str());
     char acPath[Tolva_Apple_FileAccess::kuMaxPathLength];
     char const* szPath = Tolva_Apple_FileAccess::GenerateFullPath(acName, acPath, sizeof acPath, TOLVA_APPLE_OPEN_READ);
     bool const bOpened = OpenVideoObjC(szPath);
-    Tolva_Apple_FMV_Local::g_pxPlayerOwner = this;
     m_iState = bOpened ? STATE_OPENING : STATE_FAILED;
     return bOpened;
 }
 
+void Tolva_VideoToTexture::Platform_WaitForOpen()
+{
+    if (m_iState == STATE_OPENING && SelectVideoPlayerObjC(this))
+        WaitForVideoLoadObjC();
+}
+
 void Tolva_VideoToTexture::Platform_Update()
 {
+    // A video without a player of its own (never opened) reads none.
+    bool const bOwnPlayer = SelectVideoPlayerObjC(this);
+    if (!bOwnPlayer)
+    {
+        if (m_iState == STATE_OPENING || m_iState == STATE_PLAYING)
+            m_iState = m_iState == STATE_OPENING ? STATE_FAILED : STATE_FINISHED;
+        return;
+    }
     if (m_iState == STATE_OPENING)
     {
         if (IsVideoLoadedObjC())
@@ -381,8 +485,7 @@ void Tolva_VideoToTexture::Platform_Update()
     else if (m_iState == STATE_PLAYING && IsVideoFinishedObjC())
     {
         // A looped movie starts again from its first frame, soundtrack too.
-        if ((m_uFlags & kuFlagLooped) && Tolva_Apple_FMV_Local::g_pxPlayerOwner == this && SeekVideoObjC(0.0f) &&
-            PlayVideoObjC())
+        if ((m_uFlags & kuFlagLooped) && SeekVideoObjC(0.0f) && PlayVideoObjC())
             Tolva_Apple_FMV_Local::AppleFMV_StartSoundtrack(*this);
         else
             m_iState = STATE_FINISHED;
@@ -390,8 +493,8 @@ void Tolva_VideoToTexture::Platform_Update()
     Platform_QueueFrameCopy();
     // A movie into a texture moves on by one refresh (1/30 s) each update,
     // as a full-screen movie does through the player's update.
-    if (m_iVideoID != -1 && m_iState == STATE_PLAYING && Tolva_Apple_FMV_Local::g_pxPlayerOwner == this)
-        AV::StandIn_AdvancePlayers(1.0 / 30.0);
+    if (m_iVideoID != -1 && m_iState == STATE_PLAYING)
+        AV::StandIn_AdvancePlayer(Tolva_Apple_FMV_Local::g_pxCurrent->pxPlayer, 1.0 / 30.0);
 }
 
 bool Tolva_VideoToTexture::Platform_Play()
@@ -400,21 +503,24 @@ bool Tolva_VideoToTexture::Platform_Play()
     if (m_iState == STATE_PAUSED)
         return Platform_Resume();
     Tolva_Apple_FMV_Local::AppleFMV_StartSoundtrack(*this);
-    PlayVideoObjC();
+    if (SelectVideoPlayerObjC(this))
+        PlayVideoObjC();
     m_iState = STATE_PLAYING;
     return true;
 }
 
 bool Tolva_VideoToTexture::Platform_Pause()
 {
-    PauseVideoObjC();
+    if (SelectVideoPlayerObjC(this))
+        PauseVideoObjC();
     m_iState = STATE_PAUSED;
     return true;
 }
 
 bool Tolva_VideoToTexture::Platform_Resume()
 {
-    PlayVideoObjC();
+    if (SelectVideoPlayerObjC(this))
+        PlayVideoObjC();
     m_iState = STATE_PLAYING;
     return true;
 }
@@ -427,26 +533,32 @@ void Tolva_VideoToTexture::Platform_Render()
     if (m_iVideoID == -1)
         m_xQuad.Render(true);
     if (s_pfnRenderSubtitleCB)
-        s_pfnRenderSubtitleCB(m_uSubtitleID, GetPlayedTimeObjC());
+        s_pfnRenderSubtitleCB(m_uSubtitleID, Platform_GetPlayedTimeInSeconds());
 }
 
 float Tolva_VideoToTexture::Platform_GetPlayedTimeInSeconds() const
 {
-    return GetPlayedTimeObjC();
+    return SelectVideoPlayerObjC(this) ? GetPlayedTimeObjC() : 0.0f;
 }
 
 void Tolva_VideoToTexture::Platform_Shutdown()
 {
+    using namespace Tolva_Apple_FMV_Local;
     Platform_ReleaseFrames();
-    if (Tolva_Apple_FMV_Local::g_pxPlayerOwner != this)
+    AppleFMV_Player* pxPlayer = AppleFMV_FindPlayer(this);
+    if (!pxPlayer)
         return;
-    Tolva_Apple_FMV_Local::g_pxPlayerOwner = nullptr;
-    StopVideoAndCleanupObjC();
+    ReleasePlayer(*pxPlayer);
+    g_apxPlayers.erase(std::find(g_apxPlayers.begin(), g_apxPlayers.end(), pxPlayer));
+    if (g_pxCurrent == pxPlayer)
+        g_pxCurrent = nullptr;
+    delete pxPlayer;
+    CV::MetalTextureCacheFlush(__textureCache);
 }
 
 bool Tolva_VideoToTexture::Platform_SetPlayPosition(float fSeconds)
 {
-    return Tolva_Apple_FMV_Local::g_pxPlayerOwner == this && SeekVideoObjC(fSeconds);
+    return SelectVideoPlayerObjC(this) && SeekVideoObjC(fSeconds);
 }
 
 void Tolva_VideoToTexture::Platform_GetCodecVersionString(Tolva_String& rxOut) const

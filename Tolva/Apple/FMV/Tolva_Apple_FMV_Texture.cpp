@@ -111,7 +111,7 @@ void Tolva_VideoToTexture::Platform_PostOpen()
 
 void Tolva_VideoToTexture::Platform_QueueFrameCopy()
 {
-    if (!m_pxFrames || m_iState != STATE_PLAYING || !IsVideoPlayerOwnerObjC(this))
+    if (!m_pxFrames || m_iState != STATE_PLAYING || !SelectVideoPlayerObjC(this))
         return;
     // The work thread still has the last frame: this update's is not taken.
     if (GetQueuedWorkCount() != 0 || GetVideoBeingWorkedOn() == this)

@@ -173,6 +173,12 @@ bool Tolva_FMV::NonBlocking_Update(bool* pbErrored)
     return false;
 }
 
+void Tolva_FMV::NonBlocking_WaitForOpen()
+{
+    if (g_pxVideoToTexture)
+        g_pxVideoToTexture->Platform_WaitForOpen();
+}
+
 void Tolva_FMV::PostPlay(bool* pbErrored)
 {
     if (pbErrored)

@@ -63,6 +63,10 @@ public:
     // False once the movie is over (pbErrored, when given, then tells whether
     // it failed to open); true while it goes on.
     static bool NonBlocking_Update(bool* pbErrored);
+    // Waits (on the loading's state, never a time) until the movie the last
+    // update opened has loaded or failed, so the movie's frames do not
+    // depend on how fast its file loads.
+    static void NonBlocking_WaitForOpen();
     // The black background, then the playing (or paused) movie and, with
     // bSubtitles, its subtitles.
     static void NonBlocking_Render(bool bSubtitles);

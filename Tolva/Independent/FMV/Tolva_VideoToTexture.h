@@ -164,6 +164,9 @@ public:
     // A video into a texture: its texture of the movie's size.
     void Platform_PostOpen();
     void Platform_Update();
+    // Waits until an opening movie's file has loaded (or failed to), so the
+    // next update finds it ready.
+    void Platform_WaitForOpen();
     bool Platform_Play();
     bool Platform_Pause();
     bool Platform_Resume();

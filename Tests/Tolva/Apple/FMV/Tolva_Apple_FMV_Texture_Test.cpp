@@ -176,25 +176,55 @@ TEST_F(Tolva_Apple_FMVTextureTest, AFullScreenMoviesFrameIsWhatTheVideoIndexDraw
     EXPECT_EQ(GetFullScreenFrameTextureObjC(), nullptr);
 }
 
-TEST_F(Tolva_Apple_FMVTextureTest, AVideoWhosePlayerAnotherOpenTookCopiesNothing)
+// Each open video has a player of its own: a second open leaves the first
+// playing, each moves on by its own updates, and the end of one leaves the
+// other's player alone.
+TEST_F(Tolva_Apple_FMVTextureTest, TwoVideosPlayTheirOwnMoviesSideBySide)
 {
-    // A video whose player another open has since taken gets no frames.
     Tolva_VideoToTexture* pxFirst = new Tolva_VideoToTexture();
+    pxFirst->m_bFollowGameTime = false;
     ASSERT_TRUE(pxFirst->Open("Intro", m_iIndex, 0));
     pxFirst->Play();
     UpdateUntilPlaying(*pxFirst);
     WaitForWork(*pxFirst);
-    unsigned int const uCopied = pxFirst->Platform_GetFramesCopied();
     Tolva_VideoToTexture* pxSecond = new Tolva_VideoToTexture();
+    pxSecond->m_bFollowGameTime = false;
     ASSERT_TRUE(pxSecond->Open("Intro", m_iIndex + 1, 0));
+    pxSecond->Play();
+    float const fFirstTime = pxFirst->Platform_GetPlayedTimeInSeconds();
+    // Waiting for the second's file leaves it one update from ready and one
+    // more from playing; the first's movie goes on over both.
+    pxSecond->Platform_WaitForOpen();
+    Tolva_VideoToTexture_System::Update();
+    EXPECT_EQ(pxSecond->m_iState, Tolva_VideoToTexture::STATE_READY);
+    UpdateUntilPlaying(*pxSecond);
+    EXPECT_EQ(GetVideoPlayerCountObjC(), 2u);
+    EXPECT_EQ(pxFirst->m_iState, Tolva_VideoToTexture::STATE_PLAYING);
+    EXPECT_NEAR(pxFirst->Platform_GetPlayedTimeInSeconds() - fFirstTime, 2.0f / 30.0f, 1e-4f);
+    float const fFirstBefore = pxFirst->Platform_GetPlayedTimeInSeconds();
+    float const fSecondBefore = pxSecond->Platform_GetPlayedTimeInSeconds();
     for (unsigned int u = 0; u < 3; ++u)
     {
         Tolva_VideoToTexture_System::Update();
         WaitForWork(*pxFirst);
+        WaitForWork(*pxSecond);
     }
-    EXPECT_EQ(pxFirst->Platform_GetFramesCopied(), uCopied);
+    // One refresh per update each: neither steps the other's clock. (The
+    // "FMV" queue takes one packet at a time, so which frames are handed
+    // over is the work thread's business, not this test's.)
+    EXPECT_NEAR(pxFirst->Platform_GetPlayedTimeInSeconds() - fFirstBefore, 3.0f / 30.0f, 1e-4f);
+    EXPECT_NEAR(pxSecond->Platform_GetPlayedTimeInSeconds() - fSecondBefore, 3.0f / 30.0f, 1e-4f);
+
+    // The second goes; the first plays on.
     pxSecond->Destroy(true);
+    Tolva_VideoToTexture_System::Update();
+    WaitForWork(*pxFirst);
+    EXPECT_EQ(GetVideoPlayerCountObjC(), 1u);
+    EXPECT_EQ(pxFirst->m_iState, Tolva_VideoToTexture::STATE_PLAYING);
+    EXPECT_NEAR(pxFirst->Platform_GetPlayedTimeInSeconds() - fFirstBefore, 4.0f / 30.0f, 1e-4f);
     pxFirst->Destroy(true);
+    Tolva_VideoToTexture_System::Update();
+    EXPECT_EQ(GetVideoPlayerCountObjC(), 0u);
 }
 
 TEST(Tolva_Apple_FMVPictureTest, EachFrameIsTheMoviesShadeWithABarInTheFramesColumn)

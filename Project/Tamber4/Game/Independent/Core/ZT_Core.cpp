@@ -129,6 +129,7 @@ void ZT_Core_GameState_Startup_Game::Enter()
     m_xCommonInit.Clear();
     m_bMovieFinished = false;
     m_bCloudConnected = false;
+    m_uFrames = 0;
     FreeMovie();
 
     // The logo movie is optional: without it (or with one too large to
@@ -166,6 +167,7 @@ void ZT_Core_GameState_Startup_Game::Enter()
 
 void ZT_Core_GameState_Startup_Game::Execute()
 {
+    ++m_uFrames;
     // The game's data is built once the shared archive is in: the
     // asynchronous loader has nothing left to load.
     if (!m_xCommonInit.IsStarted() && !m_xCommonInit.IsDone() &&
@@ -207,6 +209,7 @@ void ZT_Core_GameState_Startup_Game::Execute()
     }
     TOLVA_TRACED_CALL(ZT_DLC_System::LoadDLCHeadersBlocking());
     TOLVA_TRACED_CALL(ZT_FrontEnd::StartFrontEndLoad());
+    Tolva_CommandConsole::Printf("Core: start-up done after %u frames", m_uFrames);
     ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
 }
 

@@ -116,6 +116,8 @@ public:
     bool IsCommonInitialiseDone() const { return m_xCommonInit.IsDone(); }
     // The logo movie's bytes in memory (0: none, or no longer).
     unsigned GetMovieBytes() const { return m_uMovieBytes; }
+    // The frames this state has run since it was entered.
+    unsigned GetFrames() const { return m_uFrames; }
 
 private:
     // One start-up thread: started, then done (set by the thread, then its
@@ -156,6 +158,7 @@ private:
     int m_iMovieFile = -1;
     bool m_bMovieFinished = false;
     bool m_bCloudConnected = false;
+    unsigned m_uFrames = 0;
     Loader m_xMovie{"Load Vnt FMV"};
     Loader m_xLegalScreen{"Load legal screen"};
     Loader m_xCommonInit{"Common init thread"};

@@ -81,11 +81,17 @@ bool ZT_Core_Movies::PlayLogo(unsigned char const* pucMovie, unsigned int uBytes
                                          ZT_Core_GameState_Startup_Game::kszLogoMovie);
             return false;
         }
+        Tolva_CommandConsole::Printf("Core: the logo movie \"%s\" plays (%u bytes)",
+                                     ZT_Core_GameState_Startup_Game::kszLogoMovie, uBytes);
     }
     if (!Tolva_FMV::IsPlaying())
         return false;
     ZT_Core_MovieNeighbours& rxFrame = ZT_Core_MovieNeighbours::Get();
     TOLVA_TRACED_CALL(Tolva_FMV::NonBlocking_Update(nullptr));
+    // The movie's file loads on a thread: waiting for it here keeps the
+    // logo's frames (and so the start-up's) the same whatever that thread's
+    // timing; from then on the player's stepped clock counts them.
+    TOLVA_TRACED_CALL(Tolva_FMV::NonBlocking_WaitForOpen());
     rxFrame.BeginFrame();
     TOLVA_TRACED_CALL(Tolva_FMV::NonBlocking_Render(true));
     rxFrame.EndFrame(true);

@@ -7,7 +7,10 @@
 // frame. The first time it is begun from the buffer (a buffer that holds no
 // movie is skipped with a console line); while it plays each frame updates
 // the movie, opens a render frame, draws the movie and ends the frame. The
-// start-up goes on once nothing plays: at once without a logo.
+// first update opens the movie, whose file loads on a thread: the update
+// waits for that load (on its state), so the logo lasts the same number of
+// frames on every run, counted by the player's stepped clock. The start-up
+// goes on once nothing plays: at once without a logo.
 //
 //   if (ZT_Core_Movies::PlayLogo(pucBuffer, uBytes)) return;   // still playing
 //

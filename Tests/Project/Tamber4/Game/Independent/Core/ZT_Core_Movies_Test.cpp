@@ -121,7 +121,9 @@ protected:
     ZT_Core_GameState_Startup_Game m_xStartup;
 };
 
-Log const kaxLogoFrame = {"Tolva_FMV::NonBlocking_Update(nullptr)", "Tolva_Render::BeginFrame()",
+// The update waits for an opening movie's file, so its frames never follow
+// the loading thread.
+Log const kaxLogoFrame = {"Tolva_FMV::NonBlocking_Update(nullptr)", "Tolva_FMV::NonBlocking_WaitForOpen()", "Tolva_Render::BeginFrame()",
                           "Tolva_FMV::NonBlocking_Render(true)", "Tolva_Render::EndFrame(true)"};
 std::string const kszBegin = "Tolva_FMV::NonBlocking_BeginPlayFromBfr(pucMovie, uBytes, 0, -1.0f, true, false, 0, 0)";
 std::string const kszLoadHeaders = "ZT_DLC_System::LoadDLCHeadersBlocking()";
