@@ -47,16 +47,7 @@ protected:
         Tolva_Recon_UserSettings::Test_Reset();
         std::remove(m_szPath.c_str());
         Tolva_Recon_UserSettings::SetPath(m_szPath.c_str());
-        ASSERT_TRUE(Tolva_Recon::Initialise());
-        std::string const xReply = Tolva_TestReconReply(
-            {{0x03492916u, 1700000000000ll}, {0x05FB28D2u, Tolva_Recon_Value::xINDEX_LIVE.uValue}, {0xA00F8B41u, 1}});
-        std::vector<char> axBytes(xReply.begin(), xReply.end());
-        Tolva_Data_Buffer xBuffer(axBytes.data(), static_cast<unsigned int>(axBytes.size()), static_cast<unsigned int>(axBytes.size()));
-        Tolva_UBJSON_Reader xReader(&xBuffer);
-        ASSERT_TRUE(xReader.DecodeHeader());
-        Tolva_Recon_Base::SetState(Tolva_Recon_Base::STATE_CONFIGURING);
-        Tolva_Recon_Base::Configure(true, &xReader);
-        ASSERT_EQ(Tolva_Recon_Base::GetState(), Tolva_Recon_Base::STATE_ACTIVE);
+        Tolva_TestReconBatch::Activate();
     }
     void TearDown() override
     {
