@@ -1,5 +1,9 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -155,6 +159,16 @@ bool ZT_FrontEnd_SPMenus_Neighbours::IsLastInputTouch() const
 }
 
 void ZT_FrontEnd_SPMenus_Neighbours::RestartLevel() { ZT_Core::RestartLevel(); }
+void ZT_FrontEnd_SPMenus_Neighbours::SetServerSettingsDifficulty(unsigned int uDifficulty)
+{
+    ZT_FrontEnd_ServerSettings::SetDifficulty(uDifficulty);
+}
+void ZT_FrontEnd_SPMenus_Neighbours::RequestLobbyDifficulty(unsigned int uDifficulty)
+{
+    int const iIndex = ZT_Difficulty::DifficultyToInt(uDifficulty);
+    if (iIndex >= 0 && ZT_Lobby_System::IsInitialised() && Tolva_Lobby_System::GetLobby())
+        ZT_Lobby_System::RequestDifficulty(static_cast<unsigned int>(iIndex));
+}
 
 bool ZT_FrontEnd_SPMenus_Neighbours::WasLevelSuccessful() const { return ZT_Game::GetFinishingPlayingState()->IsSuccess(); }
 

@@ -101,10 +101,11 @@ public:
     virtual bool IsPlaying() const;
     virtual bool IsLastInputTouch() const;
     virtual void RestartLevel();
-    // The server settings page's and the lobby's copies of the difficulty
-    // (not built: nothing).
-    virtual void SetServerSettingsDifficulty(unsigned int /*uDifficulty*/) {}
-    virtual void RequestLobbyDifficulty(unsigned int /*uDifficulty*/) {}
+    // The server settings page's and a connected lobby's copies of the
+    // difficulty (by hash; the lobby takes a preset's index, a custom
+    // difficulty reaches it through the custom page).
+    virtual void SetServerSettingsDifficulty(unsigned int uDifficulty);
+    virtual void RequestLobbyDifficulty(unsigned int uDifficulty);
     // The level's server wind read again from its blueprint (the preset of
     // the new wind strength) and updated; nothing without a wind.
     virtual void ReinitialiseWind();

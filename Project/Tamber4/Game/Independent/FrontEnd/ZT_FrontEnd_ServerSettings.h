@@ -141,6 +141,8 @@ public:
     // becomes the first preset's settings under the custom hash, keeping its mode.
     static void ResetCustomPresetToDefault();
     static void SetGameSettings(ZT_Game_Settings const& rxSettings) { s_xGameSettings = rxSettings; }
+    // The working copy's difficulty (the difficulty pages and a client's lobby set it).
+    static void SetDifficulty(unsigned int uDifficultyHash) { s_xGameSettings.SetDifficulty(uDifficultyHash); }
 
     // -- Catalogue, rows and presets --------------------------------------------
     static void InitialiseGlobalGameModeSettings();

@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
@@ -363,6 +365,20 @@ TEST_F(FrontEndServerSettings, QueriesAnswerWithoutALobbyOrCatalogue)
     Run(L"Frontend.ServerSettings.AcceptLobbyName Night");
     EXPECT_EQ(std::wstring(SS::GetWorkingCopy().m_awcLobbyName), L"Night");
     EXPECT_EQ(Run(L"Frontend.ServerSettings.IsTeamGame"), L"1");
+}
+TEST(ZT_FrontEndServerSettingsDifficulty, TheDifficultyPagesSetTheWorkingCopyAndAskNoLobbyWithoutOne)
+{
+    ZT_Settings::Test_Reset();
+    ZT_FrontEnd_ServerSettings::SetGameSettings(ZT_Game_Settings());
+    unsigned int const uGameBefore = ZT_Settings::s_xGame.m_xDifficulty.GetDifficultyHashID();
+    unsigned int const uHard = ZT_Difficulty::IntToDifficulty(2);
+    ZT_FrontEnd_SPMenus_Neighbours xWorld;
+    xWorld.SetServerSettingsDifficulty(uHard);
+    EXPECT_EQ(ZT_FrontEnd_ServerSettings::GetWorkingCopy().m_xDifficulty.GetDifficultyHashID(), uHard);
+    xWorld.RequestLobbyDifficulty(uHard);
+    EXPECT_EQ(ZT_Settings::s_xGame.m_xDifficulty.GetDifficultyHashID(), uGameBefore) << "no lobby: the game's own is left";
+    ZT_FrontEnd_ServerSettings::SetGameSettings(ZT_Game_Settings());
+    ZT_Settings::Test_Reset();
 }
 } // namespace zt_frontend_server_settings_test
 
