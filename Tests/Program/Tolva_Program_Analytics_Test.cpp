@@ -5,6 +5,7 @@
 // the program posts is unscrambled and read by the tests' own decoder (in
 // Python, independent of the engine's reader). Every wait is on what the
 // responder received or the process printed, bounded by the frame budget.
+#include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Program/Tolva_Program_Processes.h"
 #include "Tests/Support/Tolva_TestHttpServer.h"
 #include "Tests/Support/Tolva_TestPython.h"
@@ -129,22 +130,6 @@ bool WaitForEvent(Tolva_Program_Processes& rxGroup, unsigned uProcess, Batches& 
 
 bool Any(std::string const&) { return true; }
 
-// A datagram port on 127.0.0.1 that nothing held a moment ago.
-unsigned short FreeDatagramPort()
-{
-    int const iHandle = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in xAddress{};
-    xAddress.sin_family = AF_INET;
-    xAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t uLength = sizeof xAddress;
-    unsigned short usPort = 0;
-    if (iHandle >= 0 && ::bind(iHandle, reinterpret_cast<sockaddr*>(&xAddress), sizeof xAddress) == 0 &&
-        ::getsockname(iHandle, reinterpret_cast<sockaddr*>(&xAddress), &uLength) == 0)
-        usPort = ntohs(xAddress.sin_port);
-    if (iHandle >= 0)
-        ::close(iHandle);
-    return usPort;
-}
 } // namespace Tolva_Program_Analytics_Test_Local
 
 // A single-player run: the configure command and then batches whose static
@@ -235,7 +220,7 @@ TEST(Tolva_Program_Analytics, TheMatchsReportsCarryItsNetworkFields)
     using namespace Tolva_Program_Analytics_Test_Local;
     if (!Tolva_TestPython::IsPresent())
         GTEST_SKIP() << "python3 is not installed";
-    unsigned short const usPort = FreeDatagramPort();
+    unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_TestHttpServer xHostServer;
     Tolva_TestHttpServer xJoinerServer;

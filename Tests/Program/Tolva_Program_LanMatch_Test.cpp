@@ -3,6 +3,7 @@
 // steps fixed frames (--hash-every) at the display's pace and has its own
 // home; the port is one the test found free. Every wait is on what the
 // processes print, bounded by their frame budgets.
+#include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Program/Tolva_Program_Processes.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
@@ -24,22 +25,6 @@ namespace Tolva_Program_LanMatch_Test_Local
 {
 constexpr unsigned kuLoopback = 0x7F000001u;
 
-// A datagram port on 127.0.0.1 that nothing held a moment ago.
-unsigned short FreeLoopbackPort()
-{
-    int const iHandle = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in xAddress{};
-    xAddress.sin_family = AF_INET;
-    xAddress.sin_addr.s_addr = htonl(kuLoopback);
-    socklen_t uLength = sizeof xAddress;
-    unsigned short usPort = 0;
-    if (iHandle >= 0 && ::bind(iHandle, reinterpret_cast<sockaddr*>(&xAddress), sizeof xAddress) == 0 &&
-        ::getsockname(iHandle, reinterpret_cast<sockaddr*>(&xAddress), &uLength) == 0)
-        usPort = ntohs(xAddress.sin_port);
-    if (iHandle >= 0)
-        ::close(iHandle);
-    return usPort;
-}
 
 std::string Home(char const* szName)
 {
@@ -76,7 +61,7 @@ std::string Address(unsigned short usPort) { return "127.0.0.1:" + std::to_strin
 TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
-    unsigned short const usPort = FreeLoopbackPort();
+    unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(
@@ -140,7 +125,7 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
 TEST(Tolva_Program_LanMatch, TheJoinerReportsAHostThatVanished)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
-    unsigned short const usPort = FreeLoopbackPort();
+    unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "gone_host", 3000));
@@ -186,7 +171,7 @@ TEST(Tolva_Program_LanMatch, AHostWhosePortIsTakenSaysSoAndPlaysAlone)
 TEST(Tolva_Program_LanMatch, AThirdMachineIsNotLetIntoAFullMatch)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
-    unsigned short const usPort = FreeLoopbackPort();
+    unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "full_host", 3000));
@@ -303,7 +288,7 @@ TEST(Tolva_Program_LanMatch, CorpusDatagramsChangeNothingOnTheHost)
     using namespace Tolva_Program_LanMatch_Test_Local;
     std::vector<std::vector<unsigned char>> const axDatagrams = CorpusDatagrams();
     ASSERT_GE(axDatagrams.size(), 8u);
-    unsigned short const usPort = FreeLoopbackPort();
+    unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
 
     Tolva_Program_Processes xGroup;
@@ -342,7 +327,7 @@ std::vector<std::string> LinesStartingWith(std::vector<std::string> const& axLin
 TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
-    unsigned short const usPort = FreeLoopbackPort();
+    unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "score_host", 3000, {"10:ZT.Settings.ScoreLimit 50"}));

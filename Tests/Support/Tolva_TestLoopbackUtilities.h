@@ -167,6 +167,9 @@ private:
     unsigned short m_usPort = 0;
 };
 
+// A datagram port on 127.0.0.1 that nothing held a moment ago.
+inline unsigned short Tolva_TestFreeLoopbackPort() { return Tolva_TestLoopbackPeer().GetPort(); }
+
 // Blocks until one of the handles has a datagram waiting or iTimeoutMs
 // passes; whether one is readable. A bound for a failing test, not a clock
 // the test decides on.

@@ -33,11 +33,7 @@ protected:
     }
 
     // A port nothing holds a moment ago.
-    static unsigned short FreePort()
-    {
-        Tolva_TestLoopbackPeer xPeer;
-        return xPeer.GetPort();
-    }
+    static unsigned short FreePort() { return Tolva_TestFreeLoopbackPort(); }
 };
 } // namespace Tolva_Apple_LocalNetwork_Test_Local
 
