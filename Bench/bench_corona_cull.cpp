@@ -158,20 +158,18 @@ void BM_CoronaSystemRender(benchmark::State& rxState)
 }
 BENCHMARK(BM_CoronaSystemRender);
 
-// The baseline: the same coronas in a std::vector, each tested against the
-// frustum and, when its re-test frame has come, the occlusion test.
-void BM_CoronaVectorScan(benchmark::State& rxState)
+// One listed corona of the hand-written rows: the corona and its own re-test frame.
+struct CoronaScanEntry
 {
-    SetUpCoronaCamera();
-    FillCoronas();
-    struct Entry
-    {
-        Tolva_Corona* pxCorona;
-        uint32_t uRetestFrame;
-    };
-    std::vector<Entry> axCoronas;
-    for (Tolva_Corona* pxCorona : PooledCoronas())
-        axCoronas.push_back({pxCorona, 0u});
+    Tolva_Corona* pxCorona;
+    uint32_t uRetestFrame;
+};
+
+// The hand-written frames over a list: each corona tested against the
+// frustum and, when its re-test frame has come, the occlusion test, then
+// queued.
+void RunCoronaScanFrames(benchmark::State& rxState, std::vector<CoronaScanEntry>& raxList)
+{
     Tolva_Frustum_Planes const& rxPlanes = Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes;
     uint32_t uFrame = 1;
     uint64_t uQueued = 0, uFrames = 0;
@@ -179,9 +177,9 @@ void BM_CoronaVectorScan(benchmark::State& rxState)
     {
         ++uFrame;
         Tolva_Corona_System::Platform_RenderStart();
-        for (uint32_t u = 0; u < axCoronas.size(); ++u)
+        for (uint32_t u = 0; u < raxList.size(); ++u)
         {
-            Entry& rxEntry = axCoronas[u];
+            CoronaScanEntry& rxEntry = raxList[u];
             Tolva_Corona& rxCorona = *rxEntry.pxCorona;
             Tolva_Vector_3 const xHalf(rxCorona.m_fSize, rxCorona.m_fSize, rxCorona.m_fSize);
             if (rxPlanes.IsBoxOutside(rxCorona.m_xPosition, xHalf))
@@ -202,56 +200,35 @@ void BM_CoronaVectorScan(benchmark::State& rxState)
     rxState.counters["queued"] = uFrames ? double(uQueued) / double(uFrames) : 0.0;
     Tolva_Corona_System::Shutdown();
 }
+
+// The baseline: the same coronas in a std::vector, the frames above over all of them.
+void BM_CoronaVectorScan(benchmark::State& rxState)
+{
+    SetUpCoronaCamera();
+    FillCoronas();
+    std::vector<CoronaScanEntry> axCoronas;
+    for (Tolva_Corona* pxCorona : PooledCoronas())
+        axCoronas.push_back({pxCorona, 0u});
+    RunCoronaScanFrames(rxState, axCoronas);
+}
 BENCHMARK(BM_CoronaVectorScan);
 
 // The floor: the work no cull can leave out, the visible coronas' own tests
 // (the frustum, the occlusion test when its re-test frame has come) and
-// their queueing, over a list that holds the visible coronas only.
+// their queueing, the same frames over a list that holds the visible coronas only.
 void BM_CoronaVisibleFloor(benchmark::State& rxState)
 {
     SetUpCoronaCamera();
     FillCoronas();
-    struct FloorEntry
-    {
-        Tolva_Corona* pxCorona;
-        uint32_t uRetestFrame;
-    };
     Tolva_Frustum_Planes const& rxPlanes = Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes;
-    std::vector<FloorEntry> axVisible;
+    std::vector<CoronaScanEntry> axVisible;
     for (Tolva_Corona* pxCorona : PooledCoronas())
     {
         Tolva_Vector_3 const xHalf(pxCorona->m_fSize, pxCorona->m_fSize, pxCorona->m_fSize);
         if (!rxPlanes.IsBoxOutside(pxCorona->m_xPosition, xHalf))
             axVisible.push_back({pxCorona, 0u});
     }
-    uint32_t uFrame = 1;
-    uint64_t uQueued = 0, uFrames = 0;
-    for (auto _ : rxState)
-    {
-        ++uFrame;
-        Tolva_Corona_System::Platform_RenderStart();
-        for (uint32_t u = 0; u < axVisible.size(); ++u)
-        {
-            FloorEntry& rxEntry = axVisible[u];
-            Tolva_Corona& rxCorona = *rxEntry.pxCorona;
-            Tolva_Vector_3 const xHalf(rxCorona.m_fSize, rxCorona.m_fSize, rxCorona.m_fSize);
-            if (rxPlanes.IsBoxOutside(rxCorona.m_xPosition, xHalf))
-                continue;
-            if (rxEntry.uRetestFrame < uFrame)
-            {
-                Tolva_Bounding_Box const xBox(rxCorona.m_xPosition - xHalf, rxCorona.m_xPosition + xHalf);
-                if (!Tolva_Visibility_System::IsAABBVisible(xBox, false, false))
-                    continue;
-                rxEntry.uRetestFrame = Tolva_BVH_NextRetestFrame(uFrame, u);
-            }
-            rxCorona.Render();
-        }
-        uQueued += Tolva_Corona_System::GetNumCoronas();
-        ++uFrames;
-        Tolva_Corona_System::Platform_RenderEnd();
-    }
-    rxState.counters["queued"] = uFrames ? double(uQueued) / double(uFrames) : 0.0;
-    Tolva_Corona_System::Shutdown();
+    RunCoronaScanFrames(rxState, axVisible);
 }
 BENCHMARK(BM_CoronaVisibleFloor);
 }  // namespace bench_corona_cull
