@@ -3,9 +3,11 @@
 // victim under the enemy's names; a kill of an ally or by someone
 // else reports nothing; a special target's kill is the final-target event;
 // the local player's death reports the hit, the player and the killer
-// (none when the killer is gone).
+// (none when the killer is gone); the kill camera's report carries the
+// firer and the x-ray victim.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tests/Support/Tolva_TestPython.h"
@@ -211,5 +213,27 @@ TEST_F(ZTClientActorKillReports, TheLocalPlayersDeathNamesTheKiller)
         EXPECT_EQ(Has(szDeath, P::xENEMY_AI_TYPE), rxCase.bKiller);
     }
     EXPECT_FALSE(rxSoldier.GetDamageState().bDead);
+}
+// The kill camera's report: the firer's record, then the x-ray victim's (an
+// AI victim under the enemy's names); no x-ray victim, no second record.
+TEST_F(ZTClientActorKillReports, TheKillCameraReportCarriesTheXRayVictim)
+{
+    if (!Tolva_TestPython::IsPresent())
+        GTEST_SKIP() << "python3 is not installed";
+    Actor& rxFirer = Make(8800, 0, true, true);
+    Actor& rxVictim = Make(8801, 2, false, false);
+    for (unsigned int uVictim : {rxVictim.GetGuid(), 999u})
+    {
+        SCOPED_TRACE(uVictim);
+        StartAnalytics();
+        ZT_BulletCam2_Neighbours xDefaults;
+        xDefaults.PostKillCamReport(12, 3, false, false, false, true, rxFirer.GetGuid(), uVictim);
+        std::string const szKillCam = EventObject(Reported(), ZT_Recon_Event::xKILLCAM);
+        ASSERT_FALSE(szKillCam.empty());
+        EXPECT_TRUE(Has(szKillCam, P::xIS_PLAYER, "true"));
+        EXPECT_EQ(Has(szKillCam, P::xENEMY_IS_PLAYER, "false"), uVictim != 999u);
+        EXPECT_TRUE(Has(szKillCam, P::xKILLCAM_SCORE, "12"));
+        EXPECT_TRUE(Has(szKillCam, P::xKILLCAM_TYPE, Value(ZT_Recon_Value::xKILLCAM_BULLET)));
+    }
 }
 } // namespace zt_clientactor_killreports_test
