@@ -92,6 +92,16 @@ TEST(ZT_Recon_Hooks, TheTargetKillReportNamesTheWayOfTheKill)
     }
     EXPECT_EQ(ZT_Recon_Event::xTARGET_KILL.uValue, Tolva_Recon_Identifier::ValueOf("TargetKill"));
 }
+
+// The twelve downloadable-content packs follow the naming rule and differ.
+TEST(ZT_Recon_Hooks, TheDownloadableContentPacksAreTwelveDistinctValues)
+{
+    EXPECT_EQ(ZT_Recon_Value::apxDLCIdentifiers[0]->uValue, Tolva_Recon_Identifier::ValueOf("DLCPack01"));
+    EXPECT_EQ(ZT_Recon_Value::apxDLCIdentifiers[11]->uValue, Tolva_Recon_Identifier::ValueOf("dlc_pack_12"));
+    for (unsigned int u = 0; u < 12; ++u)
+        for (unsigned int v = u + 1; v < 12; ++v)
+            EXPECT_NE(ZT_Recon_Value::apxDLCIdentifiers[u]->uValue, ZT_Recon_Value::apxDLCIdentifiers[v]->uValue) << u << " " << v;
+}
 // The float written after a field's key, or NaN without the field.
 float FloatAfter(std::string const& szBytes, Tolva_Recon_Identifier const& rxId)
 {
