@@ -740,6 +740,9 @@ void ZT_BulletCam2::Shutdown(bool bValidated)
     xReport.bTrap = m_uStartNodeCount == 1;
     xReport.bSynchronised = m_bSynchronised;
     xReport.bValidated = bValidated;
+    if (ZT_BulletCam2_Guaranteed_Section const* const pxCurrent = GetCurrentGuaranteedSection())
+        if (ZT_ClientEntity_PhysicalObject const* const pxXRayVictim = pxCurrent->GetXRayVictim())
+            xReport.uXRayVictimGuid = pxXRayVictim->GetGuid();
     bool const bWasActive = m_bActive;
     unsigned int const uFirerGuid = m_uFirerGuid;
     m_bActive = false;
@@ -761,7 +764,7 @@ void ZT_BulletCam2::Shutdown(bool bValidated)
         m_xLastReport = xReport;
         ZT_BulletCam2_Neighbours::Get().PostKillCamReport(xReport.iScore, xReport.uNumPhases, xReport.bWasSkipped,
                                                           xReport.bTrap, xReport.bSynchronised, xReport.bValidated,
-                                                          uFirerGuid);
+                                                          uFirerGuid, xReport.uXRayVictimGuid);
     }
     m_uSkipCounter = 0;
     m_uStartNodeCount = 0;

@@ -80,6 +80,7 @@ public:
         bool bTrap = false; // started with a single node
         bool bSynchronised = false;
         bool bValidated = false;
+        unsigned int uXRayVictimGuid = 999; // the current section's x-ray victim
     };
 
     // "ZT.BulletCam.SupportsWideFOV": 1 while the local player's camera

@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
@@ -313,14 +314,21 @@ void ZT_BulletCam2::DropDeadIntoRagdolls()
 // ---- neighbours -------------------------------------------------------------
 
 void ZT_BulletCam2_Neighbours::PostKillCamReport(int iScore, unsigned int uNumPhases, bool bSkipped, bool bTrap,
-                                                 bool bSynchronised, bool bValidated, unsigned int uFirerGuid)
+                                                 bool bSynchronised, bool bValidated, unsigned int uFirerGuid,
+                                                 unsigned int uXRayVictimGuid)
 {
     ZT_ClientEntity_Actor const* const pxFirer = ZT_ClientEntity_Actor::FindActor(uFirerGuid);
+    ZT_ClientEntity_Actor const* const pxVictimActor = ZT_ClientEntity_Actor::FindActor(uXRayVictimGuid);
+    ZT_ClientEntity_Vehicle const* const pxVictimVehicle = pxVictimActor ? nullptr : ZT_ClientEntity_Vehicle::Find(uXRayVictimGuid);
     Tolva_Recon::Report(ZT_Recon_Event::xKILLCAM, ZT_BulletCam2_Control_Local::kuReconCategoryGame,
                         [&](Tolva_Recon_Report& rxReport)
                         {
                             if (pxFirer)
                                 pxFirer->RecordReconData(rxReport, false, 0x10000);
+                            if (pxVictimActor)
+                                pxVictimActor->RecordReconData(rxReport, pxVictimActor->IsAIActor(), 0x10000);
+                            else if (pxVictimVehicle)
+                                pxVictimVehicle->RecordReconData(rxReport, true);
                             rxReport.AddInt(ZT_Recon_Param::xKILLCAM_SCORE, static_cast<unsigned long long>(iScore));
                             rxReport.AddInt(ZT_Recon_Param::xKILLCAM_NUM_PHASES, uNumPhases);
                             rxReport.AddBool(ZT_Recon_Param::xKILLCAM_WAS_SKIPPED, bSkipped);

@@ -71,9 +71,10 @@ public:
     // Whether the firer's weapon is silenced; false when not known.
     virtual bool FindQuietShot(unsigned int, bool&) { return false; }
     // The analytics kill-camera event (score, phases, skipped, trap,
-    // synchronised, validated; the firer's actor data when it is found).
+    // synchronised, validated; the firer's actor data when it is found, and
+    // the x-ray victim's, an actor's or a vehicle's, when there is one).
     virtual void PostKillCamReport(int iScore, unsigned int uNumPhases, bool bSkipped, bool bTrap, bool bSynchronised,
-                                   bool bValidated, unsigned int uFirerGuid);
+                                   bool bValidated, unsigned int uFirerGuid, unsigned int uXRayVictimGuid);
 
     // -- What the camera holds while it plays ---------------------------------
     // The streaming priority of a material's textures (the streaming system).

@@ -440,6 +440,7 @@ void ZT_FrontEnd_State_Loading_Profile::TryFinish()
         return;
     rxN.FinishLoad();
     rxN.ReportFirstDLCUse();
+    rxN.ReportProfileLoad();
     rxN.SetProfileLoadComplete(true);
     ZT_FrontEnd::SetPendingState(rxN.IsNetLinkGateActive()
                                      ? static_cast<ZT_FrontEnd_State*>(&ZT_FrontEnd_States::ActiveOnlineMenu())

@@ -270,6 +270,8 @@ public:
     virtual void BeginProfileLoad();
     virtual void EndProfileLoad();
     virtual void ReportFirstDLCUse();
+    // The analytics' profile report, once the profile has loaded.
+    virtual void ReportProfileLoad();
     virtual void ClearStatistics();
     virtual void UpdateCanContinueCampaign();
 

@@ -27,6 +27,7 @@
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 #include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager_Helper.h"
@@ -254,6 +255,7 @@ void ZT_FrontEnd_Neighbours::EndProfileLoad()
     ZT_FrontEnd_Ribbons::Initialise();
 }
 void ZT_FrontEnd_Neighbours::ReportFirstDLCUse() {}
+void ZT_FrontEnd_Neighbours::ReportProfileLoad() { Tolva_Recon_Base::LoadProfile(nullptr); }
 void ZT_FrontEnd_Neighbours::ClearStatistics() {}
 
 // ---- Core platform layer, rendering --------------------------------------------------------

@@ -190,6 +190,7 @@ bool ZT_ClientPhysicalObject_Neighbours::ReadDamageResult(Tolva_Message const* p
     rxResult.fDamageDealt = xRead.m_fDamageDealt;
     rxResult.fImpulse = xRead.m_fImpulse;
     rxResult.iHitBone = xRead.m_iHitElement;
+    rxResult.fScoringDistance = xRead.m_fScoringDistance;
     rxResult.usAttackFlags = static_cast<unsigned short>(xRead.m_usAttackFlags & ZT_EntityDamage_ApplyToEntity::kusCarriedFlags);
     return true;
 }

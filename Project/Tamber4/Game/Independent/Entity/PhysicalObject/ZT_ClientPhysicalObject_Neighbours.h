@@ -49,6 +49,7 @@ public:
         float fImpulse = 0.0f;
         int iHitBone = -1;
         int iChainIndex = -1;                 // -1: a primary hit
+        float fScoringDistance = 0.0f;        // 0 for melee
         // Bit 0 silent, 1 sound masked, 2 scoped, 3 no flinch, 4-7 the
         // attack type, 8-13 the shot location (0x3F none).
         unsigned short usAttackFlags = 0x3F00;

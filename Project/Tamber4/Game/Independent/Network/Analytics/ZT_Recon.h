@@ -503,5 +503,23 @@ struct ZT_Recon_Value
         &xTARGET_KILL_OUTRO_BASE_DESTRUCTION, &xTARGET_KILL_SUBMARINE_DROP, &xTARGET_KILL_TORPEDO,
         &xTARGET_KILL_VENT_KILL_1, &xTARGET_KILL_VENT_KILL_2, &xTARGET_KILL_VENT_KILL_3, &xTARGET_KILL_VENT_KILL_4,
     };
+    // The downloadable-content packs, one per pack in the order of the
+    // game's downloadable-content list (the first-use report's xDLC).
+    static constexpr Tolva_Recon_Identifier xDLC_PACK_01{"DLC_PACK_01"};
+    static constexpr Tolva_Recon_Identifier xDLC_PACK_02{"DLC_PACK_02"};
+    static constexpr Tolva_Recon_Identifier xDLC_PACK_03{"DLC_PACK_03"};
+    static constexpr Tolva_Recon_Identifier xDLC_PACK_04{"DLC_PACK_04"};
+    static constexpr Tolva_Recon_Identifier xDLC_PACK_05{"DLC_PACK_05"};
+    static constexpr Tolva_Recon_Identifier xDLC_PACK_06{"DLC_PACK_06"};
+    static constexpr Tolva_Recon_Identifier xDLC_PACK_07{"DLC_PACK_07"};
+    static constexpr Tolva_Recon_Identifier xDLC_PACK_08{"DLC_PACK_08"};
+    static constexpr Tolva_Recon_Identifier xDLC_PACK_09{"DLC_PACK_09"};
+    static constexpr Tolva_Recon_Identifier xDLC_PACK_10{"DLC_PACK_10"};
+    static constexpr Tolva_Recon_Identifier xDLC_PACK_11{"DLC_PACK_11"};
+    static constexpr Tolva_Recon_Identifier xDLC_PACK_12{"DLC_PACK_12"};
+    static constexpr Tolva_Recon_Identifier const* apxDLCIdentifiers[12] = {
+        &xDLC_PACK_01, &xDLC_PACK_02, &xDLC_PACK_03, &xDLC_PACK_04, &xDLC_PACK_05, &xDLC_PACK_06,
+        &xDLC_PACK_07, &xDLC_PACK_08, &xDLC_PACK_09, &xDLC_PACK_10, &xDLC_PACK_11, &xDLC_PACK_12,
+    };
 };
 

@@ -1,7 +1,7 @@
 // The game's answers to the analytics session layer: build and
 // configuration, the level played and how it ended, where the player is and
-// whether the player is playing, and the profile report's game, sound and
-// controls options.
+// whether the player is playing, the linear-level play times, and the
+// profile report's HUD position and its game, sound and controls options.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -13,6 +13,9 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_ProfileSettings.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Identifiers.h"
@@ -23,6 +26,8 @@ namespace
 constexpr unsigned int kuZTReconMissionType = 0x85253153u;
 constexpr unsigned int kuZTReconDifficultyType = 0x92B08D9Eu;
 constexpr unsigned int kuZTReconFurthestMissionKey = 0x5E79295Bu;
+constexpr unsigned int kuZTReconStatLinearLevelTime = 0xD749B652u;
+constexpr unsigned int kuZTReconStatLinearLevelTimeTotal = 0x83601C8Eu;
 } // namespace
 
 Tolva_Blueprint const* Tolva_Recon_Base::Project_GetGametypeBlueprint()
@@ -72,6 +77,21 @@ bool Tolva_Recon_Base::Project_PlayerIsActive()
     return !ZT_Player::s_bFixCamEnabled && !ZT_Game_Core::IsPaused() && !ZT_Settings::s_bGameEnding;
 }
 
+// Seconds in the current linear level, 0 without a float statistic.
+float Tolva_Recon_Base::Project_GetTimePlayedLinearLevel()
+{
+    return Shared_StatTracker::GetCurrentStatisticAsFloat(kuZTReconStatLinearLevelTime, 0.0f);
+}
+
+float Tolva_Recon_Base::Project_GetTimePlayedLinearLevelCumulative()
+{
+    Tolva_Value xValue;
+    if (!ZT_StatTracker::GetStatValue(kuZTReconStatLinearLevelTimeTotal, xValue, nullptr) ||
+        xValue.GetValueType() != Tolva_Value::VALUE_TYPE_FLOAT)
+        return 0.0f;
+    return xValue.GetFloat();
+}
+
 namespace
 {
 void ZTRecon_AddGameOptions(Tolva_Recon_Report& rxReport, ZT_GeneralGameSettings const& rxGame)
@@ -105,6 +125,9 @@ void ZTRecon_AddControlOptions(Tolva_Recon_Report& rxReport, ZT_ControlsSettings
 
 void Tolva_Recon_Base::Project_LoadProfile(Tolva_Recon_Report& rxReport)
 {
+    ZT_DisplaySettings const& rxDisplay = ZT_Player::s_xPlayerProfile.GetDisplaySettings();
+    rxReport.AddFloat(ZT_Recon_Param::xOPTION_HUD_HORIZONTAL_POSITION, rxDisplay.m_fHUDHorizontalPosition);
+    rxReport.AddFloat(ZT_Recon_Param::xOPTION_HUD_VERTICAL_POSITION, rxDisplay.m_fHUDVerticalPosition);
     ZTRecon_AddGameOptions(rxReport, ZT_Player::s_xPlayerProfile.GetGeneralGameSettings());
     ZT_SoundSettings const& rxSound = ZT_Player::s_xPlayerProfile.GetSoundSettings();
     int const iOption = rxSound.m_iAudioOption;

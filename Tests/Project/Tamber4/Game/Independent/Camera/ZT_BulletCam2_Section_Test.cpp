@@ -48,6 +48,12 @@ class PlainSection final : public ZT_BulletCam2_Guaranteed_Section
 public:
     static constexpr unsigned int kuClassHash = Tolva_GetHashID("Test.PlainSection");
     unsigned int GetClassHash() const override { return kuClassHash; }
+    // Shows its victim in the x-ray view while the test asks for it.
+    ZT_ClientEntity_PhysicalObject* GetXRayVictim() const override
+    {
+        return s_bShowsXRay ? ZT_ClientEntity_PhysicalObject::Find(GetVictimGuid()) : nullptr;
+    }
+    static inline bool s_bShowsXRay = false;
 };
 Tolva_AbstractClassFactory_CreationFunctor<PlainSection, ZT_BulletCam2_Guaranteed_Section>
     s_xPlainFunctor(ZT_BulletCam2_Guaranteed_Section::GetClassFactory(), PlainSection::kuClassHash);
@@ -110,9 +116,9 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     // What the camera holds while it plays: pages 0-33 exist (page 3
     // already hidden), the rest is recorded.
     void PostKillCamReport(int iScore, unsigned int uPhases, bool bSkipped, bool bTrap, bool bSynchronised,
-                           bool bValidated, unsigned int uFirer) override
+                           bool bValidated, unsigned int uFirer, unsigned int uXRayVictim) override
     {
-        m_axReports.push_back({iScore, uPhases, bSkipped, bTrap, bSynchronised, bValidated});
+        m_axReports.push_back({iScore, uPhases, bSkipped, bTrap, bSynchronised, bValidated, uXRayVictim});
         m_uReportFirer = uFirer;
     }
     void SetMaterialTexturePriority(unsigned int uMaterial, unsigned int uPriority) override
@@ -1093,6 +1099,31 @@ TEST_F(ZT_BulletCam2Start, ControlsTheFirerAndTheShownVictims)
         m_xCamera.Shutdown(true);
         EXPECT_FALSE(xFirer.IsBulletCamControlled());
         EXPECT_FALSE(xShown.IsBulletCamControlled());
+    }
+    Tolva_ClassifiedList_System::Shutdown();
+}
+
+// The report names the x-ray victim of the section playing when the camera
+// ends: a section with the x-ray view shows its victim, one without none.
+TEST_F(ZT_BulletCam2Start, TheReportNamesTheCurrentSectionsXRayVictim)
+{
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        ZT_ClientEntity_Actor xVictim(ZT_ServerEntity_Actor::kusClassID, 500);
+        xVictim.InitialiseHealth(100.0f);
+        for (bool bXRay : {false, true})
+        {
+            SCOPED_TRACE(bXRay);
+            PlainSection::s_bShowsXRay = bXRay;
+            std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+            ASSERT_TRUE(m_xCamera.TryInitialise(&axNodes[1], 1, 7, 1, 0, false, 0.0f));
+            ASSERT_NE(nullptr, m_xCamera.GetCurrentGuaranteedSection());
+            m_xCamera.Shutdown(true);
+            ASSERT_FALSE(m_xNeighbours.m_axReports.empty());
+            EXPECT_EQ(bXRay ? 500u : 999u, m_xNeighbours.m_axReports.back().uXRayVictimGuid);
+            EXPECT_EQ(bXRay ? 500u : 999u, m_xCamera.GetLastReport().uXRayVictimGuid);
+        }
+        PlainSection::s_bShowsXRay = false;
     }
     Tolva_ClassifiedList_System::Shutdown();
 }

@@ -88,6 +88,7 @@ TEST_F(ZT_FrontEnd_StatesTest, FirstRunPassesEachStateOnceAndTheTitleLastsOneFra
     EXPECT_TRUE(m_xN.Called("open " + Hex(FE::kuPageMainMenu) + "/0"));
     EXPECT_TRUE(FE::HasPassedThroughMainMenu());
     EXPECT_TRUE(m_xN.Called("profile complete 1"));
+    EXPECT_EQ(m_xN.Count("profile report"), 1u);
     for (char const* szLine : {"Front end: state VOID -> LOADING_IIS", "Front end: state LOADING_IIS -> IIS",
                                "Front end: state IIS -> INITIAL_DOWNLOAD_FRONTEND",
                                "Front end: state INITIAL_DOWNLOAD_FRONTEND -> LOADING_FRONTEND",

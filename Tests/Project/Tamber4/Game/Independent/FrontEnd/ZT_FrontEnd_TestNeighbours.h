@@ -176,6 +176,7 @@ public:
         xCalls.push_back("box text " + Hex(uPage) + " " + Hex(uText));
     }
     void OpenSaveBox() override { xCalls.push_back("box open"); }
+    void ReportProfileLoad() override { xCalls.push_back("profile report"); }
     void SetProfileLoadComplete(bool b) override { xCalls.push_back(std::string("profile complete ") + (b ? "1" : "0")); }
 
     bool InitialAssetsReady(unsigned int) override { return bInitialAssetsReady; }

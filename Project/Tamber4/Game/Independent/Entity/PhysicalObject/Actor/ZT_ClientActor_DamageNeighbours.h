@@ -6,12 +6,13 @@
 // absence would: no cutscene or
 // cutaway camera (the bullet camera is the local player's), no
 // incapacitation or respawn protection windows, no gamescene template taking
-// a hit, no HUD, tutorials, shakes, decals or analytics, no ragdoll pushes,
+// a hit, no HUD, tutorials, shakes or decals, no ragdoll pushes,
 // no equipment or multiplayer game; the flinch handler, its blocked mark,
 // the server's invulnerability bit, the vocals and dialogue, the defusing,
 // the carrying and the carried flag's attachment are the actor's own, the
 // kill zones their system's, turret users the client turrets', vehicles'
-// allegiances and tanks' hatches the client vehicles'. Each builder
+// allegiances and tanks' hatches the client vehicles', the kill reports
+// the analytics front's. Each builder
 // replaces its part (see docs/ARCHITECTURE.md, placeholders):
 //
 //   gamescene templates                  issue 136
@@ -22,7 +23,6 @@
 //   HUD, tutorials, notifications        issues 162-168
 //   camera shakes, local player's death  issue 187
 //   decals                               issue 177
-//   analytics                            issues 189-192
 //   equipment (aiming, weapon idle)      issues 112, 125
 //   multiplayer game, respawn queue, lobby  issue 188
 //
@@ -158,8 +158,9 @@ public:
     virtual void UpdateRagdollWrapper(ZT_ClientEntity_Actor&) {}
 
     // -- Death.
-    virtual void ReportEnemyKilled(ZT_ClientEntity_Actor&, DamageResult const&, bool /*bSpecialTarget*/) {}
-    virtual void ReportPlayerKilled(ZT_ClientEntity_Actor&, DamageResult const&) {}
+    // By default the analytics reports of the kill (ZT_ClientActor_KillReports.cpp).
+    virtual void ReportEnemyKilled(ZT_ClientEntity_Actor& rxVictim, DamageResult const& rxResult, bool bSpecialTarget);
+    virtual void ReportPlayerKilled(ZT_ClientEntity_Actor& rxVictim, DamageResult const& rxResult);
     // By default the actor's defuse system (the local player's) stops
     // without completing and clears its state.
     virtual void StopDefusing(ZT_ClientEntity_Actor& rxActor);

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_ProfileSettings.h"
+#include "Tests/Project/Shared/Independent/StatTracker/Shared_StatTracker_TestFixture.h"
 #include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Identifiers.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 
 namespace zt_recon_hooks_test
@@ -88,5 +91,102 @@ TEST(ZT_Recon_Hooks, TheTargetKillReportNamesTheWayOfTheKill)
         EXPECT_EQ(szBytes.substr(6), std::string(reinterpret_cast<char const*>(&uValue), 4));
     }
     EXPECT_EQ(ZT_Recon_Event::xTARGET_KILL.uValue, Tolva_Recon_Identifier::ValueOf("TargetKill"));
+}
+
+// The twelve downloadable-content packs follow the naming rule and differ.
+TEST(ZT_Recon_Hooks, TheDownloadableContentPacksAreTwelveDistinctValues)
+{
+    EXPECT_EQ(ZT_Recon_Value::apxDLCIdentifiers[0]->uValue, Tolva_Recon_Identifier::ValueOf("DLCPack01"));
+    EXPECT_EQ(ZT_Recon_Value::apxDLCIdentifiers[11]->uValue, Tolva_Recon_Identifier::ValueOf("dlc_pack_12"));
+    for (unsigned int u = 0; u < 12; ++u)
+        for (unsigned int v = u + 1; v < 12; ++v)
+            EXPECT_NE(ZT_Recon_Value::apxDLCIdentifiers[u]->uValue, ZT_Recon_Value::apxDLCIdentifiers[v]->uValue) << u << " " << v;
+}
+// The float written after a field's key, or NaN without the field.
+float FloatAfter(std::string const& szBytes, Tolva_Recon_Identifier const& rxId)
+{
+    uint32_t const uKey = rxId.uValue;
+    std::string const szKey = std::string(1, char(155)) + std::string(reinterpret_cast<char const*>(&uKey), 4);
+    size_t const p = szBytes.find(szKey);
+    if (p == std::string::npos || p + 10 > szBytes.size())
+        return std::nanf("");
+    uint32_t uBits = 0;
+    for (unsigned int i = 0; i < 4; ++i)
+        uBits |= static_cast<uint32_t>(static_cast<unsigned char>(szBytes[p + 6 + i])) << (8 * i);
+    float fValue;
+    std::memcpy(&fValue, &uBits, 4);
+    return fValue;
+}
+
+// The profile report opens with the HUD position, horizontal then vertical.
+TEST(ZT_Recon_Hooks, TheProfileReportOpensWithTheHUDPosition)
+{
+    ZT_PlayerProfile& rxProfile = ZT_Player::s_xPlayerProfile;
+    ZT_Platform_DisplaySettings const xSaved = rxProfile.GetDisplaySettings();
+    ZT_Platform_DisplaySettings xDisplay = xSaved;
+    xDisplay.m_fHUDHorizontalPosition = 0.25f;
+    xDisplay.m_fHUDVerticalPosition = -0.75f;
+    rxProfile.SetDisplaySettings(xDisplay);
+    char acBytes[512];
+    Tolva_Data_Buffer xBuffer(acBytes, sizeof acBytes, 0);
+    Tolva_UBJSON_Writer xWriter(&xBuffer);
+    Tolva_Recon_Report xReport(&xWriter);
+    Tolva_Recon_Base::Project_LoadProfile(xReport);
+    rxProfile.SetDisplaySettings(xSaved);
+    Tolva_Recon_UserSettings::Test_Reset();
+    std::string const szBytes(acBytes, xBuffer.GetNumBytesWritten());
+    uint32_t const uFirst = ZT_Recon_Param::xOPTION_HUD_HORIZONTAL_POSITION.uValue;
+    uint32_t const uSecond = ZT_Recon_Param::xOPTION_HUD_VERTICAL_POSITION.uValue;
+    ASSERT_GE(szBytes.size(), 20u);
+    EXPECT_EQ(szBytes.substr(1, 4), std::string(reinterpret_cast<char const*>(&uFirst), 4));
+    EXPECT_EQ(szBytes.substr(11, 4), std::string(reinterpret_cast<char const*>(&uSecond), 4));
+    EXPECT_EQ(FloatAfter(szBytes, ZT_Recon_Param::xOPTION_HUD_HORIZONTAL_POSITION), 0.25f);
+    EXPECT_EQ(FloatAfter(szBytes, ZT_Recon_Param::xOPTION_HUD_VERTICAL_POSITION), -0.75f);
+}
+
+// The linear-level play times come from the current and the total play-time
+// statistics; without the statistics, or with a value that is not a float,
+// both are 0 (and the session layer then leaves them out).
+class ZT_Recon_HooksStatsTest : public shared_stattracker_testfixture::StatTrackerFixture
+{
+protected:
+    static constexpr unsigned int kuCurrent = 0xD749B652u;
+    static constexpr unsigned int kuTotal = 0x83601C8Eu;
+    void AddStat(unsigned int uHash)
+    {
+        Tolva_Blueprint* pxBlueprint = new Tolva_Blueprint();
+        pxBlueprint->SetHashIDs(uHash, shared_stattracker_testfixture::H("base"));
+        pxBlueprint->AddParameter(shared_stattracker_testfixture::H("Enabled"), shared_stattracker_testfixture::ToValue(true));
+        pxBlueprint->AddParameter(shared_stattracker_testfixture::H("Event"), shared_stattracker_testfixture::ToValue(41));
+        pxBlueprint->AddParameter(shared_stattracker_testfixture::H("TrackingType.Current"), shared_stattracker_testfixture::ToValue(0));
+        pxBlueprint->AddParameter(shared_stattracker_testfixture::H("TrackingType.Total"), shared_stattracker_testfixture::ToValue(0));
+        m_pxType->GetBlueprints().Insert(uHash, pxBlueprint);
+    }
+    template <typename T>
+    static void Set(unsigned int uHash, T xValue, int iScope)
+    {
+        Tolva_Value xSet;
+        xSet.SetValue(xValue);
+        Shared_StatTracker::SetStatistic(uHash, xSet, iScope);
+    }
+};
+
+TEST_F(ZT_Recon_HooksStatsTest, LinearLevelTimesAreThePlayTimeStatistics)
+{
+    Start();
+    EXPECT_EQ(Tolva_Recon_Base::Project_GetTimePlayedLinearLevel(), 0.0f);
+    EXPECT_EQ(Tolva_Recon_Base::Project_GetTimePlayedLinearLevelCumulative(), 0.0f);
+    Shared_StatTracker::Shutdown();
+    AddStat(kuCurrent);
+    AddStat(kuTotal);
+    Start();
+    Set(kuCurrent, 12.5f, ESTATTRACKING_VALUETYPE_CURRENT);
+    Set(kuTotal, 40.25f, ESTATTRACKING_VALUETYPE_TOTAL);
+    EXPECT_EQ(Tolva_Recon_Base::Project_GetTimePlayedLinearLevel(), 12.5f);
+    EXPECT_EQ(Tolva_Recon_Base::Project_GetTimePlayedLinearLevelCumulative(), 40.25f);
+    Set(kuCurrent, 7, ESTATTRACKING_VALUETYPE_CURRENT);
+    Set(kuTotal, 9, ESTATTRACKING_VALUETYPE_TOTAL);
+    EXPECT_EQ(Tolva_Recon_Base::Project_GetTimePlayedLinearLevel(), 0.0f);
+    EXPECT_EQ(Tolva_Recon_Base::Project_GetTimePlayedLinearLevelCumulative(), 0.0f);
 }
 } // namespace zt_recon_hooks_test
