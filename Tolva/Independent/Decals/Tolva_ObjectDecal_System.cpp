@@ -29,6 +29,26 @@ void RunFirstStep(void* pData, uint32_t)
     ++g_uRun;
     g_xWorkDone.notify_all();
 }
+
+// Finishes every instance the worker has handed back; true when any was.
+bool ObjectDecalSystem_FinishArrived()
+{
+    bool bArrived = false;
+    for (Tolva_ObjectDecal_Instance* pxInstance = Tolva_ObjectDecal_Instance::s_pxFirst; pxInstance;)
+    {
+        Tolva_ObjectDecal_Instance* const pxNext = pxInstance->GetNext();
+        if (pxInstance->GetState() == Tolva_ObjectDecal_Instance::keStateResultCalculated)
+        {
+            // May release the instance (and, to make room, older ones: never newer ones).
+            pxInstance->Process();
+            bArrived = true;
+            if (g_uInFlight > 0)
+                --g_uInFlight;
+        }
+        pxInstance = pxNext;
+    }
+    return bArrived;
+}
 }  // namespace
 
 void Tolva_ObjectDecal_System::Initialise()
@@ -50,6 +70,19 @@ void Tolva_ObjectDecal_System::Shutdown()
     while (Tolva_ObjectDecal_Instance::s_pxFirst)
         Tolva_ObjectDecal_Instance::s_pxFirst->Release();
     Platform_ReleaseSkinSources();
+}
+
+void Tolva_ObjectDecal_System::Reset()
+{
+    WaitForWorker();
+    ObjectDecalSystem_FinishArrived();
+    g_uInFlight = 0;
+    while (Tolva_ObjectDecal_Instance::s_pxFirst &&
+           Tolva_ObjectDecal_Instance::s_pxFirst->GetState() == Tolva_ObjectDecal_Instance::keStateFinal)
+        Tolva_ObjectDecal_Instance::s_pxFirst->Release();
+    // The level's skin records go next: no decal may keep reading them.
+    if (!Tolva_ObjectDecal_Instance::s_pxFirst)
+        Platform_ReleaseSkinSources();
 }
 
 uint32_t Tolva_ObjectDecal_System::GetNumInFlight()
@@ -114,22 +147,10 @@ void Tolva_ObjectDecal_System::WaitForWorker()
     g_xWorkDone.wait(xLock, [] { return g_uRun == g_uQueued; });
 }
 
+
 void Tolva_ObjectDecal_System::Update()
 {
-    bool bArrived = false;
-    for (Tolva_ObjectDecal_Instance* pxInstance = Tolva_ObjectDecal_Instance::s_pxFirst; pxInstance;)
-    {
-        Tolva_ObjectDecal_Instance* const pxNext = pxInstance->GetNext();
-        if (pxInstance->GetState() == Tolva_ObjectDecal_Instance::keStateResultCalculated)
-        {
-            // May release the instance (and, to make room, older ones: never newer ones).
-            pxInstance->Process();
-            bArrived = true;
-            if (g_uInFlight > 0)
-                --g_uInFlight;
-        }
-        pxInstance = pxNext;
-    }
+    bool const bArrived = ObjectDecalSystem_FinishArrived();
     Platform_Update(bArrived);
 
     float const fNow = Tolva_Timers::GetLocalScaledTime();

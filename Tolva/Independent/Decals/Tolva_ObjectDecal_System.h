@@ -27,6 +27,9 @@ class Tolva_ObjectDecal_System
 {
 public:
     static void Initialise();
+    // Per level: waits for every decal on the worker, finishes it and
+    // releases every decal (the worker keeps running).
+    static void Reset();
     // Stops the worker (first steps not started are dropped) and releases every instance.
     static void Shutdown();
 

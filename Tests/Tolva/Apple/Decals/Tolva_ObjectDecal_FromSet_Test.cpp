@@ -246,4 +246,21 @@ TEST_F(Tolva_ObjectDecal_FromSetTest, AtMostSixtyFourWaitForTheWorkerTheNextIsDr
     Finish();
     EXPECT_EQ(System::kuMaxInFlight + 1, System::CountInstances());
 }
+// A level reset returns only once every decal on the worker came back; it
+// releases them all, and the next level's decals are cut as before.
+TEST_F(Tolva_ObjectDecal_FromSetTest, ResetWaitsForTheWorkerAndReleasesEveryDecal)
+{
+    AddAt(0.5f, *m_pxAnimation);
+    Finish();
+    for (int i = 0; i < 3; ++i)
+        AddAt(0.5f, *m_pxAnimation);
+    System::Reset();
+    EXPECT_EQ(0u, System::GetNumInFlight());
+    EXPECT_EQ(0u, System::CountInstances());
+    EXPECT_FALSE(System::DoesAnimationContainActiveDecals(*m_pxAnimation));
+
+    AddAt(0.5f, *m_pxAnimation);
+    Finish();
+    EXPECT_TRUE(System::DoesAnimationContainActiveDecals(*m_pxAnimation));
+}
 }  // namespace tolva_objectdecal_fromset_test
