@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/ZT_AnimationEvent_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientTrap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
@@ -121,4 +122,12 @@ void ZT_ClientActor_FrameNeighbours::RegisterSplash(ZT_ClientEntity_Actor& rxAct
 {
     ZT_CollisionFX_System::RegisterAnimationEventCollision(rxHit.xPoint, Tolva_Vector_3(0.0f, 1.0f, 0.0f), rxHit.xNormal,
                                                            kuCFXCallersSplashEffect, rxHit.uMaterial, false, rxActor.GetGuid());
+}
+
+void ZT_ClientActor_TraversalNeighbours::RegisterAnimationEventCollision(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxPoint,
+                                                                        Tolva_Vector_3 const& rxNormal, unsigned int uMaterial,
+                                                                        unsigned int uEffectHash)
+{
+    ZT_CollisionFX_System::RegisterAnimationEventCollision(rxPoint, Tolva_Vector_3(0.0f, 1.0f, 0.0f), rxNormal, uEffectHash, uMaterial, false,
+                                                           rxActor.GetGuid());
 }

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientTrap_Neighbours.h"
@@ -393,8 +394,8 @@ TEST_F(ZT_CollisionFX_SystemTest, AHitOnAContainerStartsItsEffect)
     EXPECT_EQ(SoundOf(static_cast<ZT_CFX_Effect const*>(pxEntry->m_pxEffect)), 0xB1u) << "the crate's effect on metal";
 }
 // The other callers' defaults: hits and exit wounds on physical objects and
-// containers, environment damage, traps, wading and a body's splash each
-// start their effect under their own key.
+// containers, environment damage, traps, wading, a body's splash and a
+// landing in water each start their effect under their own key.
 TEST_F(ZT_CollisionFX_SystemTest, EachCallersDefaultRegistersItsEffect)
 {
     constexpr unsigned int kuSteel = Tolva_GetHashID("Steel");   // a material on the metal surface
@@ -465,6 +466,9 @@ TEST_F(ZT_CollisionFX_SystemTest, EachCallersDefaultRegistersItsEffect)
         {"a body's splash: the actor's animation-event effect",
          [&] { ZT_ClientActor_FrameNeighbours().RegisterSplash(xActor, xWater); },
          Tolva_CollisionFX_Entry(610, 0, CFX::kiAnimationEvent), 0xF2u},
+        {"a landing in water: the actor's animation-event effect",
+         [&] { ZT_ClientActor_TraversalNeighbours().RegisterAnimationEventCollision(xActor, xAt, xBack, kuSteel, kuSplash); },
+         Tolva_CollisionFX_Entry(610, 0, CFX::kiAnimationEvent), 0xF2u},
     };
     for (Case const& rxCase : axCases)
     {
@@ -485,7 +489,7 @@ TEST_F(ZT_CollisionFX_SystemTest, EachCallersDefaultRegistersItsEffect)
     xWater.uMaterial = 0x4242u;
     ZT_ClientEntity_Actor xDry(ZT_ServerEntity_Actor::kusClassID, 611u);
     ZT_ClientActor_FrameNeighbours().RegisterWaterEffect(xDry, xWater);
-    EXPECT_EQ(Tolva_CollisionFX_System::GetNumEntries(), 7u);
+    EXPECT_EQ(Tolva_CollisionFX_System::GetNumEntries(), 8u);
     EXPECT_EQ(Tolva_CollisionFX_System::FindEntry(Tolva_CollisionFX_Entry(611, 0, CFX::kiContinuous)), nullptr);
     Tolva_MaterialResponse_System::Reset(true);
 }
