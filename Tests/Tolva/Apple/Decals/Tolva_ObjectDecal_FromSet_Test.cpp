@@ -263,4 +263,19 @@ TEST_F(Tolva_ObjectDecal_FromSetTest, ResetWaitsForTheWorkerAndReleasesEveryDeca
     Finish();
     EXPECT_TRUE(System::DoesAnimationContainActiveDecals(*m_pxAnimation));
 }
+// The worker cuts from the system's own copy of the skin: a record unloaded
+// while its decal waits takes nothing from under it.
+TEST_F(Tolva_ObjectDecal_FromSetTest, AQueuedDecalOutlivesItsSkinRecord)
+{
+    AddAt(0.5f, *m_pxAnimation);
+    Tolva_RUVO_Skin::Reset();
+    Finish();
+    ASSERT_EQ(1u, System::CountInstances());
+    auto const* const pxInstance = static_cast<Instance const*>(Tolva_ObjectDecal_Instance::s_pxFirst);
+    ASSERT_NE(nullptr, pxInstance->GetFinal(0));
+    EXPECT_EQ(6u, pxInstance->GetFinal(0)->m_uVertexCount);
+    // Without the record there is nothing to cut the next one from.
+    AddAt(0.5f, *m_pxAnimation);
+    EXPECT_EQ(1u, System::CountInstances());
+}
 }  // namespace tolva_objectdecal_fromset_test
