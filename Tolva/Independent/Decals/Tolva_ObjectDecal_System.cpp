@@ -19,6 +19,8 @@ std::mutex g_xWorkMutex;
 std::condition_variable g_xWorkDone;
 uint64_t g_uQueued = 0;
 uint64_t g_uRun = 0;
+// Handed to the worker and not yet finished by Update (main thread only).
+uint32_t g_uInFlight = 0;
 
 void RunFirstStep(void* pData, uint32_t)
 {
@@ -26,6 +28,26 @@ void RunFirstStep(void* pData, uint32_t)
     std::lock_guard<std::mutex> xLock(g_xWorkMutex);
     ++g_uRun;
     g_xWorkDone.notify_all();
+}
+
+// Finishes every instance the worker has handed back; true when any was.
+bool ObjectDecalSystem_FinishArrived()
+{
+    bool bArrived = false;
+    for (Tolva_ObjectDecal_Instance* pxInstance = Tolva_ObjectDecal_Instance::s_pxFirst; pxInstance;)
+    {
+        Tolva_ObjectDecal_Instance* const pxNext = pxInstance->GetNext();
+        if (pxInstance->GetState() == Tolva_ObjectDecal_Instance::keStateResultCalculated)
+        {
+            // May release the instance (and, to make room, older ones: never newer ones).
+            pxInstance->Process();
+            bArrived = true;
+            if (g_uInFlight > 0)
+                --g_uInFlight;
+        }
+        pxInstance = pxNext;
+    }
+    return bArrived;
 }
 }  // namespace
 
@@ -43,9 +65,29 @@ void Tolva_ObjectDecal_System::Shutdown()
         std::lock_guard<std::mutex> xLock(g_xWorkMutex);
         g_uQueued = g_uRun = 0;
     }
+    g_uInFlight = 0;
     // Oldest first: buffer blocks go back in the order they were placed.
     while (Tolva_ObjectDecal_Instance::s_pxFirst)
         Tolva_ObjectDecal_Instance::s_pxFirst->Release();
+    Platform_ReleaseSkinSources();
+}
+
+void Tolva_ObjectDecal_System::Reset()
+{
+    WaitForWorker();
+    ObjectDecalSystem_FinishArrived();
+    g_uInFlight = 0;
+    while (Tolva_ObjectDecal_Instance::s_pxFirst &&
+           Tolva_ObjectDecal_Instance::s_pxFirst->GetState() == Tolva_ObjectDecal_Instance::keStateFinal)
+        Tolva_ObjectDecal_Instance::s_pxFirst->Release();
+    // The level's skin records go next: no decal may keep reading them.
+    if (!Tolva_ObjectDecal_Instance::s_pxFirst)
+        Platform_ReleaseSkinSources();
+}
+
+uint32_t Tolva_ObjectDecal_System::GetNumInFlight()
+{
+    return g_uInFlight;
 }
 
 uint32_t Tolva_ObjectDecal_System::AddMaterial(Tolva_ObjectDecal_Material const& rxMaterial)
@@ -80,6 +122,8 @@ Tolva_ObjectDecal_Instance* Tolva_ObjectDecal_System::CreateDecal(Tolva_ObjectDe
                                      rxParams.m_uMaterialID, pxMaterial ? L"no material" : L"unknown");
         return nullptr;
     }
+    if (g_pxWorker && g_uInFlight >= kuMaxInFlight)
+        return nullptr;
     Tolva_ObjectDecal_Instance* const pxInstance = Platform_CreateInstance(rxParams);
     if (!pxInstance)
         return nullptr;
@@ -88,6 +132,7 @@ Tolva_ObjectDecal_Instance* Tolva_ObjectDecal_System::CreateDecal(Tolva_ObjectDe
         pxInstance->Process();
         return pxInstance;
     }
+    ++g_uInFlight;
     {
         std::lock_guard<std::mutex> xLock(g_xWorkMutex);
         ++g_uQueued;
@@ -102,26 +147,18 @@ void Tolva_ObjectDecal_System::WaitForWorker()
     g_xWorkDone.wait(xLock, [] { return g_uRun == g_uQueued; });
 }
 
+
 void Tolva_ObjectDecal_System::Update()
 {
-    bool bArrived = false;
-    for (Tolva_ObjectDecal_Instance* pxInstance = Tolva_ObjectDecal_Instance::s_pxFirst; pxInstance;)
-    {
-        Tolva_ObjectDecal_Instance* const pxNext = pxInstance->GetNext();
-        if (pxInstance->GetState() == Tolva_ObjectDecal_Instance::keStateResultCalculated)
-        {
-            // May release the instance (and, to make room, older ones: never newer ones).
-            pxInstance->Process();
-            bArrived = true;
-        }
-        pxInstance = pxNext;
-    }
+    bool const bArrived = ObjectDecalSystem_FinishArrived();
     Platform_Update(bArrived);
 
     float const fNow = Tolva_Timers::GetLocalScaledTime();
     while (Tolva_ObjectDecal_Instance* const pxHead = Tolva_ObjectDecal_Instance::s_pxFirst)
     {
-        if (pxHead->GetState() != Tolva_ObjectDecal_Instance::keStateFinal || !pxHead->HasExpired(fNow))
+        // A final decal whose animation went goes as soon as it is the oldest.
+        if (pxHead->GetState() != Tolva_ObjectDecal_Instance::keStateFinal ||
+            !(pxHead->IsDetached() || pxHead->HasExpired(fNow)))
             break;
         pxHead->Release();
     }
@@ -149,6 +186,12 @@ uint32_t Tolva_ObjectDecal_System::CountInstances()
          pxInstance = pxInstance->GetNext())
         ++uCount;
     return uCount;
+}
+
+bool Tolva_ObjectDecal_System::DoesAnimationContainActiveDecals(Tolva_Animation const& rxAnimation)
+{
+    Tolva_ObjectDecal_Instance const* const pxFirst = Tolva_ObjectDecal_Instance::GetFirstOfAnimation(&rxAnimation);
+    return pxFirst && pxFirst->GetState() == Tolva_ObjectDecal_Instance::keStateFinal;
 }
 
 void Tolva_ObjectDecal_System::RemoveDecalDataFromAnimation(Tolva_Animation const& rxAnimation)

@@ -97,6 +97,7 @@ void Tolva_SpecialFX_System::Reset()
     Tolva_Corona_System::Reset();
     Tolva_Decal_System::Reset();
     Tolva_PFX_System::Reset();
+    Tolva_ObjectDecal_System::Reset();
     Tolva_EffectVolume_System::Reset();
     Tolva_PreToneMappingFSFX::Reset();
     Tolva_ToneMapping::Reset();

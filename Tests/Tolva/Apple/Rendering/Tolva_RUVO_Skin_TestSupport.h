@@ -35,6 +35,9 @@ struct Record
     std::vector<std::vector<uint32_t>> m_aauTrailing;
     float m_afUnpack[6] = {1, 2, 3, 4, 5, 6};
     unsigned char m_ucDroppedBytes = 0;   // bytes 8 to 15 of every stored vertex
+    // When not empty: the stored vertices as given (40 bytes each) in place
+    // of the numbered bytes.
+    std::vector<unsigned char> m_aucStoredVertices;
     // Header overrides (0xFFFFFFFF: the true count).
     uint32_t m_uHeaderVertices = 0xFFFFFFFFu;
     uint32_t m_uHeaderIndices = 0xFFFFFFFFu;
@@ -71,7 +74,9 @@ struct Record
             std::memcpy(&u, &f, 4);
             Word(u);
         }
-        for (uint32_t v = 0; v < m_uVertices; ++v)
+        if (!m_aucStoredVertices.empty())
+            axOut.insert(axOut.end(), m_aucStoredVertices.begin(), m_aucStoredVertices.end());
+        for (uint32_t v = 0; v < m_uVertices && m_aucStoredVertices.empty(); ++v)
             for (uint32_t b = 0; b < Tolva_RUVO_Skin::kuStoredVertexBytes; ++b)
                 axOut.push_back(b >= 8 && b < 16 ? m_ucDroppedBytes : static_cast<unsigned char>(v * 40 + b));
         for (uint16_t const us : m_ausIndices)

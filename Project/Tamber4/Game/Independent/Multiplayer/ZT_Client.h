@@ -117,7 +117,8 @@ public:
         unsigned int uSurfaceHash, uEffectHash, uAttackerGuid;
         int iEntity;
     };
-    virtual void RegisterCollisionEffect(CollisionEffect const& /*rxEffect*/) {}
+    // By default the game's collision effects (ZT_CollisionFX_Callers.cpp).
+    virtual void RegisterCollisionEffect(CollisionEffect const& rxEffect);
     virtual void StartCameraShake(unsigned int uShakeHash, float const (&afPosition)[3]);
 
     // Null installs the default.

@@ -38,9 +38,11 @@ public:
     virtual bool IsOnLocalPlayersTeam(unsigned int /*uOwner*/) const { return false; }
     // The game messages the tagging system, the focus handler and the
     // collision effects take (0x8068, 0x80AE/AF, 0x80C0/C1, 0x80C5, 0x80C6);
-    // by default a hit's damage record (0x80AE/AF) starts its collision
-    // effect (ZT_CollisionFX_Callers.cpp) and the rest do nothing.
+    // by default a hit's damage record (0x80AE/AF) and an exit wound's
+    // record (0x80C0/C1, OnExitWound) start their collision effects
+    // (ZT_CollisionFX_Callers.cpp) and the rest do nothing.
     virtual void OnPresentationMessage(unsigned int uContainer, Tolva_Message const& rxMessage);
+    virtual void OnExitWound(unsigned int uContainer, Tolva_Message const& rxMessage);
     // Whether the local player has a tagging system.
     virtual bool HasLocalTaggingSystem() const { return false; }
     // A tag reported to it (bTagged: added, with the focus prepared), then

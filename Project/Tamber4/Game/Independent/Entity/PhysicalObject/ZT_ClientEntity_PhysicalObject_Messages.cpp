@@ -1,6 +1,7 @@
 // ZT_ClientEntity_PhysicalObject: messages, client updates, damage results,
 // tags and properties.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
@@ -138,6 +139,10 @@ bool ZT_ClientEntity_PhysicalObject::HandleGameMessage(Tolva_Message const* pxMe
     case kusMsgDamageResult:
     case kusMsgDamageResultPacked:
         HandleDamageResult(pxMessage);
+        return true;
+    case ZT_EntityDamage_MessageIDs::kusApplyExitPacked:
+    case ZT_EntityDamage_MessageIDs::kusApplyExitPlain:
+        HandleExitResult(pxMessage);
         return true;
     case kusMsgTag:
         HandleTagMessage(pxMessage);
@@ -303,7 +308,7 @@ void ZT_ClientEntity_PhysicalObject::OnDeath(DamageResult const&)
 void ZT_ClientEntity_PhysicalObject::ApplyExitEffect(DamageResult const& rxResult)
 {
     if (ShouldCreateDamageEffect(rxResult))
-        ZT_ClientPhysicalObject_Neighbours::Get().RegisterEntityEffect(*this, rxResult);
+        ZT_ClientPhysicalObject_Neighbours::Get().RegisterExitEffect(*this, rxResult);
 }
 
 // -------------------------------------------------------------------------

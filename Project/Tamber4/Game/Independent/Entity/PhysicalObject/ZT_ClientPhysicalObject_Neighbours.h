@@ -97,7 +97,10 @@ public:
     // default the damage records' own reader of 0x80AE / 0x80AF, which
     // refuses a payload cut short, of the wrong size or not finite.
     virtual bool ReadDamageResult(Tolva_Message const* pxMessage, DamageResult& rxResult);
-    virtual void RegisterEntityEffect(ZT_ClientEntity_PhysicalObject&, DamageResult const&) {}
+    // The hit's and the exit wound's collision effects; by default the
+    // game's collision effects (ZT_CollisionFX_Callers.cpp).
+    virtual void RegisterEntityEffect(ZT_ClientEntity_PhysicalObject& rxObject, DamageResult const& rxResult);
+    virtual void RegisterExitEffect(ZT_ClientEntity_PhysicalObject& rxObject, DamageResult const& rxResult);
     // The local player's bullet camera plays (the game core's answer).
     virtual bool IsBulletCamActive();
 

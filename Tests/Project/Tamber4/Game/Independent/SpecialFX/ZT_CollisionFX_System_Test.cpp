@@ -3,6 +3,16 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientTrap_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include <functional>
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CFX_Effect.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CollisionFX_System.h"
@@ -382,5 +392,123 @@ TEST_F(ZT_CollisionFX_SystemTest, AHitOnAContainerStartsItsEffect)
     Tolva_CollisionFX_Entry const* const pxEntry = Tolva_CollisionFX_System::FindEntry(Tolva_CollisionFX_Entry(81, 4200, CFX::kiLineOfSight));
     ASSERT_NE(pxEntry, nullptr);
     EXPECT_EQ(SoundOf(static_cast<ZT_CFX_Effect const*>(pxEntry->m_pxEffect)), 0xB1u) << "the crate's effect on metal";
+}
+// The other callers' defaults: hits and exit wounds on physical objects and
+// containers, environment damage, traps, wading, a body's splash and a
+// landing in water each start their effect under their own key.
+TEST_F(ZT_CollisionFX_SystemTest, EachCallersDefaultRegistersItsEffect)
+{
+    constexpr unsigned int kuSteel = Tolva_GetHashID("Steel");   // a material on the metal surface
+    constexpr unsigned int kuWading = 0x6E6514DCu, kuSplash = 0x524E035Fu;
+    bool bExisted = false;
+    Tolva_MaterialResponse_System::CreateNewMaterial(kuSteel, bExisted)->m_uSurfaceType = kuMetal;
+    Effect(kuWading, 0xF1u);
+    Effect(kuSplash, 0xF2u);
+    Tolva_Vector_3 const xAt(1.0f, -1.0f, 2.0f), xAlong(0.0f, 0.0f, 1.0f), xBack(0.0f, 0.0f, -1.0f);
+
+    ZT_ClientEntity_PhysicalObject xObject(ZT_ClientEntity_PhysicalObject::kusClassID, 4501u);
+    ZT_ClientEntity_Actor xActor(ZT_ServerEntity_Actor::kusClassID, 610u);
+    ZT_ClientActor_FrameNeighbours::RayHit xWater;
+    xWater.xPoint = xAt;
+    xWater.xNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+    xWater.uMaterial = kuSteel;
+    ZT_EntityDamage_ApplyExit_ToEntity xExit;
+    xExit.m_uSourceGuid = 81;
+    xExit.m_uDamageTypeHash = 33;
+    xExit.m_xPosition = xAt;
+    xExit.m_xDirection = xAlong;
+    xExit.m_xNormal = xBack;
+    xExit.m_uEffectHash = kuCrate;
+    xExit.m_uExitSurfaceHash = kuMetal;
+    ZT_Message_EntityDamage_ApplyExit_ToEntity xExitRecord;
+    xExitRecord.SetDamage(xExit);
+    Tolva_Message xExitMessage;
+    xExitMessage.usMsgID = xExitRecord.GetMessageID();
+    xExitMessage.pData = const_cast<void*>(xExitRecord.GetData());
+    xExitMessage.uDataSize = xExitRecord.GetDataSize();
+
+    struct Case
+    {
+        char const* m_szWhat;
+        std::function<void()> m_fnRegister;
+        Tolva_CollisionFX_Entry m_xKey;
+        unsigned int m_uSound;   // of the effect that plays
+    } const axCases[] = {
+        {"a physical object's hit: the damage type's on it, the surface type maps the effect",
+         [&] {
+             ZT_ClientPhysicalObject_Neighbours::DamageResult xHit;
+             xHit.uDamageType = 33;
+             xHit.xPosition = xAt;
+             xHit.xDirection = xAlong;
+             xHit.xNormal = xBack;
+             xHit.uEffect = kuCrate;
+             xHit.uSurfaceType = kuMetal;
+             ZT_ClientPhysicalObject_Neighbours().RegisterEntityEffect(xObject, xHit);
+         },
+         Tolva_CollisionFX_Entry(33, 4501, CFX::kiLineOfSight), 0xB1u},
+        {"a physical object's exit wound (0x80C0/C1): its own, the surface taken as a material",
+         [&] { xObject.HandleMessage(&xExitMessage); }, Tolva_CollisionFX_Entry(4501, 0, CFX::kiLineOfSight), 0xA1u},
+        {"a container's exit wound: the attacker's on the container",
+         [&] { ZT_ClientContainer_Neighbours().OnPresentationMessage(4200, xExitMessage); },
+         Tolva_CollisionFX_Entry(81, 4200, CFX::kiLineOfSight), 0xB1u},
+        {"environment damage: the attacker's, the surface from the material",
+         [&] {
+             ZT_Client_Neighbours::CollisionEffect const xEffect{{1.0f, -1.0f, 2.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f},
+                                                                 kuSteel, kuCrate, 90u, -1};
+             ZT_Client_Neighbours().RegisterCollisionEffect(xEffect);
+         },
+         Tolva_CollisionFX_Entry(90, 0, CFX::kiLineOfSight), 0xB1u},
+        {"a trap's ground effect: nobody's, on the surface type",
+         [&] { ZT_ClientTrap_Neighbours().RegisterCollisionEffect(kuCrate, xAt, xBack, kuMetal); },
+         Tolva_CollisionFX_Entry(0, 0, CFX::kiLineOfSight), 0xB1u},
+        {"wading: the actor's continuous effect", [&] { ZT_ClientActor_FrameNeighbours().RegisterWaterEffect(xActor, xWater); },
+         Tolva_CollisionFX_Entry(610, 0, CFX::kiContinuous), 0u},
+        {"a body's splash: the actor's animation-event effect",
+         [&] { ZT_ClientActor_FrameNeighbours().RegisterSplash(xActor, xWater); },
+         Tolva_CollisionFX_Entry(610, 0, CFX::kiAnimationEvent), 0xF2u},
+        {"a landing in water: the actor's animation-event effect",
+         [&] { ZT_ClientActor_TraversalNeighbours().RegisterAnimationEventCollision(xActor, xAt, xBack, kuSteel, kuSplash); },
+         Tolva_CollisionFX_Entry(610, 0, CFX::kiAnimationEvent), 0xF2u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        unsigned int const uBefore = Tolva_CollisionFX_System::GetNumEntries();
+        rxCase.m_fnRegister();
+        EXPECT_EQ(Tolva_CollisionFX_System::GetNumEntries(), uBefore + 1) << rxCase.m_szWhat;
+        Tolva_CollisionFX_Entry const* const pxEntry = Tolva_CollisionFX_System::FindEntry(rxCase.m_xKey);
+        ASSERT_NE(pxEntry, nullptr) << rxCase.m_szWhat;
+        ASSERT_NE(pxEntry->m_pxEffect, nullptr) << rxCase.m_szWhat;
+        EXPECT_TRUE(pxEntry->m_pxEffect->IsStarted()) << rxCase.m_szWhat;
+        if (rxCase.m_uSound)
+            EXPECT_EQ(SoundOf(static_cast<ZT_CFX_Effect const*>(pxEntry->m_pxEffect)), rxCase.m_uSound) << rxCase.m_szWhat;
+    }
+
+    // Wading again at the same height refreshes its effect; water of a
+    // material no response knows starts nothing.
+    ZT_ClientActor_FrameNeighbours().RegisterWaterEffect(xActor, xWater);
+    xWater.uMaterial = 0x4242u;
+    ZT_ClientEntity_Actor xDry(ZT_ServerEntity_Actor::kusClassID, 611u);
+    ZT_ClientActor_FrameNeighbours().RegisterWaterEffect(xDry, xWater);
+    EXPECT_EQ(Tolva_CollisionFX_System::GetNumEntries(), 8u);
+    EXPECT_EQ(Tolva_CollisionFX_System::FindEntry(Tolva_CollisionFX_Entry(611, 0, CFX::kiContinuous)), nullptr);
+    Tolva_MaterialResponse_System::Reset(true);
+}
+
+// A cut exit record starts nothing and says so, on a container and on a
+// physical object alike.
+TEST_F(ZT_CollisionFX_SystemTest, ACutExitRecordStartsNothing)
+{
+    ZT_EntityDamage_ApplyExit_ToEntity xExit;
+    xExit.m_uEffectHash = kuCrate;
+    ZT_Message_EntityDamage_ApplyExit_ToEntity xRecord;
+    xRecord.SetDamage(xExit);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = xRecord.GetMessageID();
+    xMessage.pData = const_cast<void*>(xRecord.GetData());
+    xMessage.uDataSize = 3;
+    ZT_ClientEntity_PhysicalObject xObject(ZT_ClientEntity_PhysicalObject::kusClassID, 4501u);
+    EXPECT_TRUE(xObject.HandleMessage(&xMessage));
+    ZT_ClientContainer_Neighbours().OnPresentationMessage(4200, xMessage);
+    EXPECT_EQ(Tolva_CollisionFX_System::GetNumEntries(), 0u);
 }
 } // namespace zt_collisionfx_system_test

@@ -249,8 +249,10 @@ public:
     virtual bool CastWaterRay(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3 const& /*rxTo*/, RayHit&) { return false; }
     // The surface type of a material (the default surface type without one).
     virtual unsigned int GetMaterialSurfaceType(unsigned int uMaterialHash);
-    virtual void RegisterWaterEffect(ZT_ClientEntity_Actor&, RayHit const&) {}
-    virtual void RegisterSplash(ZT_ClientEntity_Actor&, RayHit const&) {}
+    // By default the game's collision effects (ZT_CollisionFX_Callers.cpp):
+    // a continuous wading effect and an animation-event splash.
+    virtual void RegisterWaterEffect(ZT_ClientEntity_Actor& rxActor, RayHit const& rxHit);
+    virtual void RegisterSplash(ZT_ClientEntity_Actor& rxActor, RayHit const& rxHit);
     // By default the statistics' own event (value 1).
     virtual void SendStatisticsEvent(ZT_ClientEntity_Actor& rxActor, unsigned int uEvent);
     // The placement query of the object's box in group 4 against

@@ -87,9 +87,9 @@ public:
     // position and forward, with the actor's traversal attractor (by
     // default ZT_Actor_MoveTestsHandler::AIContextMoveRequest).
     virtual void RequestAIContextMove(ZT_ClientEntity_Actor& rxActor, int iMove, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxForward);
-    // An animation-event collision at the point with the effect hash.
-    virtual void RegisterAnimationEventCollision(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*rxPoint*/, Tolva_Vector_3 const& /*rxNormal*/,
-                                                 unsigned int /*uMaterial*/, unsigned int /*uEffectHash*/)
-    {
-    }
+    // An animation-event collision at the point with the effect hash; by
+    // default the game's collision effects, the actor's, along the landing's
+    // downward ray (ZT_CollisionFX_Callers.cpp).
+    virtual void RegisterAnimationEventCollision(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxPoint, Tolva_Vector_3 const& rxNormal,
+                                                 unsigned int uMaterial, unsigned int uEffectHash);
 };

@@ -7,8 +7,8 @@
 // HUD (the live HUD handler's binoculars state, trap marker alpha and
 // settings colours; the icon drawn through the HUD's marker page,
 // ZT_HUD_TrapMarkerAnswers.cpp); what is not built yet answers neutrally:
-// particle effects and collision effects start nothing (handle -1), and skin
-// effects are never enabled.
+// particle effects start nothing (handle -1), and skin effects are never
+// enabled; collision effects go to the game's collision effects.
 // Installable (tests install recorders).
 //
 //   ZT_ClientTrap_Neighbours::Install(&xRecorder);   // tests
@@ -60,10 +60,9 @@ public:
     virtual void StopParticleEffect(int /*iHandle*/) {}
     // The game core's delayed destruction of a running effect.
     virtual void DestroyParticleEffectDelayed(int /*iHandle*/) {}
-    virtual void RegisterCollisionEffect(unsigned int /*uHash*/, Tolva_Vector_3 const& /*xPoint*/, Tolva_Vector_3 const& /*xNormal*/,
-                                         unsigned int /*uSurfaceType*/)
-    {
-    }
+    // By default the game's collision effects (ZT_CollisionFX_Callers.cpp).
+    virtual void RegisterCollisionEffect(unsigned int uHash, Tolva_Vector_3 const& xPoint, Tolva_Vector_3 const& xNormal,
+                                         unsigned int uSurfaceType);
     // An environment ray: true with the hit point and its surface type (the
     // material's, else the default surface type) when it hits within fLength.
     virtual bool CastEnvironmentRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int uIgnoreGuid,
