@@ -4,32 +4,21 @@
 
 void Tolva_BVH_DueSet::Reset(uint32_t uCount)
 {
-    m_uCount = uCount;
     m_auBits.assign((uCount + 63) / 64, ~uint64_t(0));
     m_auNext.assign(uCount, kuNone);
     std::fill(std::begin(m_auHead), std::end(m_auHead), kuNone);
     m_uFrame = 0;
-    m_bAnyFrame = true;
 }
 
-bool Tolva_BVH_DueSet::Advance(uint32_t uFrame)
+void Tolva_BVH_DueSet::Advance(uint32_t uFrame)
 {
-    if (m_bAnyFrame)
-    {
-        m_bAnyFrame = false;
-        m_uFrame = uFrame;
-        return true;
-    }
-    if (uFrame < m_uFrame)
-        return false;
-    if (uFrame - m_uFrame >= kuWheelSize)
+    if (uFrame < m_uFrame || uFrame - m_uFrame >= kuWheelSize)
         for (uint32_t u = 0; u < kuWheelSize; ++u)
             Release(u);
     else
         for (uint32_t u = m_uFrame + 1; u != uFrame + 1; ++u)
             Release(u & (kuWheelSize - 1u));
     m_uFrame = uFrame;
-    return true;
 }
 
 void Tolva_BVH_DueSet::Release(uint32_t uBucket)
@@ -43,13 +32,4 @@ void Tolva_BVH_DueSet::Release(uint32_t uBucket)
         m_auNext[uPosition] = kuNone;
         uPosition = uNext;
     }
-}
-
-void Tolva_BVH_DueSet::StartRebuild(uint32_t uFrame)
-{
-    std::fill(m_auBits.begin(), m_auBits.end(), uint64_t(0));
-    std::fill(m_auNext.begin(), m_auNext.end(), kuNone);
-    std::fill(std::begin(m_auHead), std::end(m_auHead), kuNone);
-    m_uFrame = uFrame;
-    m_bAnyFrame = false;
 }

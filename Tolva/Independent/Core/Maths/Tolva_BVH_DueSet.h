@@ -8,8 +8,8 @@
 // clears a bit it finds early); a clear bit means "not due before the frame
 // it was cleared for". Each cleared position waits in a wheel of 32 frame
 // buckets (re-test frames lie 15 to 25 frames ahead) and its bit is set again
-// when the walk's frame reaches that bucket. Frames that jump ahead 32 or
-// more set every waiting bit; frames that go back are answered by Rebuild.
+// when the walk's frame reaches that bucket. A frame 32 or more ahead of the
+// last one, or before it, sets every waiting bit.
 //
 // Nothing is allocated after Reset.
 //
@@ -24,30 +24,12 @@ public:
     static constexpr uint32_t kuWheelSize = 32;
     static constexpr uint32_t kuNone = 0xFFFFFFFFu;
 
-    // uCount positions, every bit set, nothing waiting; the next Advance
-    // takes any frame.
+    // uCount positions, every bit set, nothing waiting.
     void Reset(uint32_t uCount);
 
     // Brings the bits to the frame: sets those whose bucket came round since
-    // the last frame. False when the frame lies before the last one; the
-    // caller then rebuilds the bits from the re-test frames.
-    bool Advance(uint32_t uFrame);
-
-    // After a false Advance: getRetestFrame(position) for every position,
-    // its bit set when due at uFrame, else cleared and waiting.
-    template <class GetRetestFrame>
-    void Rebuild(uint32_t uFrame, GetRetestFrame&& getRetestFrame)
-    {
-        StartRebuild(uFrame);
-        for (uint32_t u = 0; u < m_uCount; ++u)
-        {
-            const uint32_t uRetest = getRetestFrame(u);
-            if (uRetest < uFrame)
-                m_auBits[u >> 6] |= uint64_t(1) << (u & 63);
-            else
-                Wait(u, uRetest);
-        }
-    }
+    // the last frame.
+    void Advance(uint32_t uFrame);
 
     // The first set position in [uFrom, uEnd), or uEnd.
     uint32_t NextSet(uint32_t uFrom, uint32_t uEnd) const
@@ -73,8 +55,6 @@ public:
         Wait(uPosition, uRetestFrame);
     }
 
-    bool IsSet(uint32_t uPosition) const { return (m_auBits[uPosition >> 6] >> (uPosition & 63)) & 1u; }
-
 private:
     void Wait(uint32_t uPosition, uint32_t uRetestFrame)
     {
@@ -83,12 +63,9 @@ private:
         ruHead = uPosition;
     }
     void Release(uint32_t uBucket);
-    void StartRebuild(uint32_t uFrame);
 
     std::vector<uint64_t> m_auBits;
     std::vector<uint32_t> m_auNext;   // the next position waiting in the same bucket
     uint32_t m_auHead[kuWheelSize] = {};
-    uint32_t m_uCount = 0;
     uint32_t m_uFrame = 0;   // the frame the bits were brought to
-    bool m_bAnyFrame = true; // no frame yet since Reset
 };

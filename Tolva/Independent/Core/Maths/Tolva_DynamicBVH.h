@@ -384,7 +384,7 @@ public:
     {
         const bool bRanged = m_bLeafRanges && !m_xNodes.empty();
         if (bRanged)
-            BringDueSetTo(uFrame);
+            m_xDue.Advance(uFrame);
         return WalkFrustum(bRanged, m_xNodes, xPlanes, WithOcclusion<IsVisible>{*this, isVisible, uFrame}, fn);
     }
 
@@ -547,14 +547,6 @@ private:
         rxNode.uRetestFrame = Tolva_BVH_NextRetestFrame(uFrame, uint32_t(&rxNode - m_xNodes.data()));
         if (m_bLeafRanges)
             m_xDue.Clear(rxNode.uPreorder, rxNode.uRetestFrame);
-    }
-
-    // The due set brought to the walk's frame (rebuilt from the nodes' re-test
-    // frames when the frame went back).
-    void BringDueSetTo(uint32_t uFrame)
-    {
-        if (!m_xDue.Advance(uFrame))
-            m_xDue.Rebuild(uFrame, [this](uint32_t uPlace) { return m_xNodes[m_auPreorderNode[uPlace]].uRetestFrame; });
     }
 
 public:
