@@ -37,7 +37,38 @@
 #include "Tolva/Independent/Core/Maths/Tolva_BVH_Retest.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 void Tolva_DynamicBVH_ReportStackOverflow();
+
+// The five camera planes laid out for testing a box against all of them at
+// once: each coefficient in eight lanes (planes 0-4, then three that keep
+// everything), a plane's normal, its absolute normal and its distance.
+struct alignas(16) Tolva_DynamicBVH_WidePlanes
+{
+    float afNormalX[8], afNormalY[8], afNormalZ[8];
+    float afAbsX[8], afAbsY[8], afAbsZ[8];
+    float afDistance[8];
+
+    explicit Tolva_DynamicBVH_WidePlanes(const Tolva_Frustum_Planes& xPlanes)
+    {
+        for (unsigned int i = 0; i < 8; ++i)
+        {
+            const bool bPlane = i < Tolva_Frustum_Planes::kuPlanes;
+            const Tolva_Vector_3 xNormal = bPlane ? xPlanes.m_axNormals[i] : Tolva_Vector_3();
+            const Tolva_Vector_3 xAbs = bPlane ? xPlanes.m_axAbsNormals[i] : Tolva_Vector_3();
+            afNormalX[i] = xNormal.x;
+            afNormalY[i] = xNormal.y;
+            afNormalZ[i] = xNormal.z;
+            afAbsX[i] = xAbs.x;
+            afAbsY[i] = xAbs.y;
+            afAbsZ[i] = xAbs.z;
+            afDistance[i] = bPlane ? xPlanes.m_afDistances[i] : 1.0f;
+        }
+    }
+};
 
 template <class T>
 class Tolva_DynamicBVH
@@ -425,23 +456,50 @@ private:
     };
 
     // False when the box lies wholly outside one of the planes in the mask;
-    // clears the planes it lies wholly inside from the mask.
-    static bool ClipToPlanes(const Tolva_Bounding_Box& xBox, const Tolva_Frustum_Planes& xPlanes, uint32_t& ruMask)
+    // clears the planes it lies wholly inside from the mask. Each plane's
+    // sums are taken in the same order whether the lanes are tested at once
+    // or one by one, so both give the same answers to the bit.
+    static bool ClipToPlanes(const Tolva_Bounding_Box& xBox, const Tolva_DynamicBVH_WidePlanes& xPlanes, uint32_t& ruMask)
     {
         const Tolva_Vector_3 c = xBox.GetCentre();
         const Tolva_Vector_3 e = xBox.GetHalfExtents();
+#if defined(__SSE__)
+        const __m128 cx = _mm_set1_ps(c.x), cy = _mm_set1_ps(c.y), cz = _mm_set1_ps(c.z);
+        const __m128 ex = _mm_set1_ps(e.x), ey = _mm_set1_ps(e.y), ez = _mm_set1_ps(e.z);
+        const __m128 xZero = _mm_setzero_ps();
+        uint32_t uOutside = 0, uInside = 0;
+        for (unsigned int uHalf = 0; uHalf < 2; ++uHalf)
+        {
+            const unsigned int o = 4 * uHalf;
+            const __m128 xDot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(xPlanes.afNormalX + o), cx),
+                                                      _mm_mul_ps(_mm_load_ps(xPlanes.afNormalY + o), cy)),
+                                           _mm_mul_ps(_mm_load_ps(xPlanes.afNormalZ + o), cz));
+            const __m128 m = _mm_sub_ps(_mm_load_ps(xPlanes.afDistance + o), xDot);
+            const __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(xPlanes.afAbsX + o), ex),
+                                                   _mm_mul_ps(_mm_load_ps(xPlanes.afAbsY + o), ey)),
+                                        _mm_mul_ps(_mm_load_ps(xPlanes.afAbsZ + o), ez));
+            uOutside |= uint32_t(_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(m, r), xZero))) << o;
+            uInside |= uint32_t(_mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(m, r), xZero))) << o;
+        }
+        if (uOutside & ruMask)
+            return false;
+        ruMask &= ~uInside;
+        return true;
+#else
         for (unsigned int i = 0; i < Tolva_Frustum_Planes::kuPlanes; ++i)
         {
             if (!(ruMask & (1u << i)))
                 continue;
-            const float m = xPlanes.m_afDistances[i] - xPlanes.m_axNormals[i].Dot(c);
-            const float r = xPlanes.m_axAbsNormals[i].Dot(e);
+            const float m = xPlanes.afDistance[i] -
+                            (xPlanes.afNormalX[i] * c.x + xPlanes.afNormalY[i] * c.y + xPlanes.afNormalZ[i] * c.z);
+            const float r = xPlanes.afAbsX[i] * e.x + xPlanes.afAbsY[i] * e.y + xPlanes.afAbsZ[i] * e.z;
             if (m + r < 0.0f)
                 return false;
             if (m - r >= 0.0f)
                 ruMask &= ~(1u << i);
         }
         return true;
+#endif
     }
 
     // fn(T&) for every object whose node boxes pass the frustum and the
@@ -456,21 +514,19 @@ private:
     {
         if (axNodes.empty())
             return true;
-        struct Entry
-        {
-            uint32_t uNode;
-            uint32_t uMask;
-        };
-        Entry axStack[kuStackDepth];
+        const Tolva_DynamicBVH_WidePlanes xWide(xPlanes);
+        // Each entry a node (low half) and its plane mask (high half), written
+        // and read as one word.
+        uint64_t auStack[kuStackDepth];
         unsigned int uDepth = 0;
-        axStack[uDepth++] = {0, 31};
+        auStack[uDepth++] = uint64_t(31) << 32;
         bool bComplete = true;
         while (uDepth)
         {
-            const Entry xEntry = axStack[--uDepth];
-            auto& rxNode = axNodes[xEntry.uNode];
-            uint32_t uMask = xEntry.uMask;
-            if (uMask && (rxNode.xBox.IsEmpty() || !ClipToPlanes(rxNode.xBox, xPlanes, uMask)))
+            const uint64_t uEntry = auStack[--uDepth];
+            auto& rxNode = axNodes[uint32_t(uEntry)];
+            uint32_t uMask = uint32_t(uEntry >> 32);
+            if (uMask && (rxNode.xBox.IsEmpty() || !ClipToPlanes(rxNode.xBox, xWide, uMask)))
                 continue;
             if (!uMask && bRanged)
             {
@@ -489,8 +545,9 @@ private:
                     bComplete = false;
                     continue;
                 }
-                axStack[uDepth++] = {rxNode.uChild, uMask};
-                axStack[uDepth++] = {rxNode.uChild + 1, uMask};
+                const uint64_t uMaskHigh = uint64_t(uMask) << 32;
+                auStack[uDepth++] = uMaskHigh | rxNode.uChild;
+                auStack[uDepth++] = uMaskHigh | (rxNode.uChild + 1);
             }
         }
         return bComplete;
