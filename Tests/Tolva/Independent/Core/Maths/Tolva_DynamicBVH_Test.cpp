@@ -321,6 +321,67 @@ TEST(Tolva_DynamicBVHTest, WholeSubtreesGiveWhatANodeByNodeWalkGives)
                 }
 }
 
+// The frustum walk keeps exactly the objects whose own box is not wholly
+// outside one of the five planes, each plane by itself (the fifth too):
+// boxes touching a plane from outside are kept, those a step beyond it are
+// not, whole subtrees inside give all their objects.
+TEST(Tolva_DynamicBVHTest, TheFrustumWalkKeepsWhatEachBoxAloneKeeps)
+{
+    // A 12 x 12 grid of unit boxes on whole coordinates, x and y 0-11.
+    std::vector<Item> axItems;
+    for (unsigned int u = 0; u < 144; ++u)
+        axItems.push_back({Tolva_Bounding_Box(Tolva_Vector_3(float(u % 12), float(u / 12), 0),
+                                              Tolva_Vector_3(float(u % 12) + 1.0f, float(u / 12) + 1.0f, 1.0f))});
+    std::vector<Item*> const apxItems = PointersTo(axItems);
+    Tree xTree;
+    xTree.BuildBySplittingBoxes(apxItems, [](Item& r) { return r.xBox; });
+    struct PlaneCase
+    {
+        char const* szName;
+        unsigned int uPlane;   // where the cutting plane goes, the others keeping everything
+        Tolva_Vector_3 xNormal;
+        float fDistance;
+        unsigned int uKept;
+    };
+    std::vector<PlaneCase> const axCases = {
+        {"x <= 4, first plane", 0, {1, 0, 0}, 4.0f, 5 * 12},   // columns 0-3 and the one touching at 4
+        {"x <= 4, fifth plane", 4, {1, 0, 0}, 4.0f, 5 * 12},
+        {"y >= 9.5, fourth plane", 3, {0, -1, 0}, -9.5f, 3 * 12},
+        {"x + y <= 3 (slanted), fifth plane", 4, {0.7071f, 0.7071f, 0}, 3.0f * 0.7071f, 10},
+        {"nothing left, fifth plane", 4, {0, 0, 1}, -0.5f, 0},
+    };
+    for (PlaneCase const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_Frustum_Planes xPlanes;
+        for (unsigned int u = 0; u < Tolva_Frustum_Planes::kuPlanes; ++u)
+        {
+            xPlanes.SetNormal(u, {0, 0, 1});
+            xPlanes.m_afDistances[u] = 100.0f;
+        }
+        xPlanes.SetNormal(rxCase.uPlane, rxCase.xNormal);
+        xPlanes.m_afDistances[rxCase.uPlane] = rxCase.fDistance;
+        std::multiset<Item const*> xExpected;
+        for (Item const& rxItem : axItems)
+        {
+            Tolva_Vector_3 const c = rxItem.xBox.GetCentre();
+            Tolva_Vector_3 const e = rxItem.xBox.GetHalfExtents();
+            bool bOutside = false;
+            for (unsigned int u = 0; u < Tolva_Frustum_Planes::kuPlanes; ++u)
+                bOutside |= xPlanes.m_afDistances[u] - xPlanes.m_axNormals[u].Dot(c) + xPlanes.m_axAbsNormals[u].Dot(e) < 0.0f;
+            if (!bOutside)
+                xExpected.insert(&rxItem);
+        }
+        EXPECT_EQ(rxCase.uKept, xExpected.size());
+        std::multiset<Item const*> xKept;
+        EXPECT_TRUE(static_cast<Tree const&>(xTree).TestCameraFrustum(xPlanes, [&](Item& r) { xKept.insert(&r); }));
+        EXPECT_EQ(xExpected, xKept);
+        xKept.clear();
+        EXPECT_TRUE(xTree.TestVisibility(xPlanes, 1, [](Tolva_Bounding_Box const&) { return true; }, [&](Item& r) { xKept.insert(&r); }));
+        EXPECT_EQ(xExpected, xKept);
+    }
+}
+
 // Each node's leaf range holds exactly the objects below it, and a tree
 // wholly inside the frustum, asked nothing between its re-test frames,
 // yields every object once, in the leaf list's order.
