@@ -48,10 +48,15 @@ public:
     }
 
     // The position is not due up to uRetestFrame: its bit cleared, set again
-    // when the frame after it comes round. The bit must be set.
+    // when the frame after it comes round. A position already waiting (its
+    // bit clear) keeps its place: one place in the wheel each.
     void Clear(uint32_t uPosition, uint32_t uRetestFrame)
     {
-        m_auBits[uPosition >> 6] &= ~(uint64_t(1) << (uPosition & 63));
+        uint64_t& ruWord = m_auBits[uPosition >> 6];
+        const uint64_t uBit = uint64_t(1) << (uPosition & 63);
+        if (!(ruWord & uBit))
+            return;
+        ruWord &= ~uBit;
         Wait(uPosition, uRetestFrame);
     }
 
