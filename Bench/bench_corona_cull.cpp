@@ -2,8 +2,10 @@
 // front of it (the frustum, the occlusion test asked again of a visible
 // part 15 to 25 frames after it answered), every visible one queued:
 //   TreeCull:     the walk of the pool's tree as Tolva_Corona_System builds
-//                 it (split at the middle of the boxes; a subtree wholly
-//                 inside the frustum hands over its leaves);
+//                 it (split at the middle of the boxes; a node's box tested
+//                 against the five planes at once; a subtree wholly inside
+//                 the frustum hands over its leaves, its nodes due a re-test
+//                 found by the tree's due bits, not by descending);
 //   SystemRender: Tolva_Corona_System::Render, half of the coronas looked
 //                 at for a move each frame, only moved boxes refitted
 //                 (rebuilt after 100 refits), and then walked;

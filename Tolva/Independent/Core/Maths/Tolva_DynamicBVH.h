@@ -8,7 +8,10 @@
 // at half of the leaves a frame and refits only the boxes that changed and
 // the nodes above them. A built tree also keeps its leaves in walk order,
 // each node's leaves one range of them, so that a walk hands over a subtree
-// wholly inside the frustum without visiting its nodes.
+// wholly inside the frustum without visiting its nodes; the nodes that may
+// be due an occlusion re-test are kept as bits in walk order
+// (Tolva_BVH_DueSet), so that inside such a subtree the walk goes straight
+// to them.
 //
 //   Tolva_DynamicBVH<Light> xTree;
 //   xTree.CreateOrDeferredRefit(apxLights, uFrame, [](Light& l) { return l.GetBox(); });
@@ -30,10 +33,42 @@
 #include <vector>
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Maths/Tolva_BVH_DueSet.h"
 #include "Tolva/Independent/Core/Maths/Tolva_BVH_Retest.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 void Tolva_DynamicBVH_ReportStackOverflow();
+
+// The five camera planes laid out for testing a box against all of them at
+// once: each coefficient in eight lanes (planes 0-4, then three that keep
+// everything), a plane's normal, its absolute normal and its distance.
+struct alignas(16) Tolva_DynamicBVH_WidePlanes
+{
+    float afNormalX[8], afNormalY[8], afNormalZ[8];
+    float afAbsX[8], afAbsY[8], afAbsZ[8];
+    float afDistance[8];
+
+    explicit Tolva_DynamicBVH_WidePlanes(const Tolva_Frustum_Planes& xPlanes)
+    {
+        for (unsigned int i = 0; i < 8; ++i)
+        {
+            const bool bPlane = i < Tolva_Frustum_Planes::kuPlanes;
+            const Tolva_Vector_3 xNormal = bPlane ? xPlanes.m_axNormals[i] : Tolva_Vector_3();
+            const Tolva_Vector_3 xAbs = bPlane ? xPlanes.m_axAbsNormals[i] : Tolva_Vector_3();
+            afNormalX[i] = xNormal.x;
+            afNormalY[i] = xNormal.y;
+            afNormalZ[i] = xNormal.z;
+            afAbsX[i] = xAbs.x;
+            afAbsY[i] = xAbs.y;
+            afAbsZ[i] = xAbs.z;
+            afDistance[i] = bPlane ? xPlanes.m_afDistances[i] : 1.0f;
+        }
+    }
+};
 
 template <class T>
 class Tolva_DynamicBVH
@@ -61,10 +96,10 @@ public:
         // The frame from which TestVisibility asks the occlusion test
         // again; a new node is tested on its first walk.
         uint32_t uRetestFrame = 0;
-        // At most the lowest uRetestFrame of this node and every node below
-        // it: when it is not below the walk's frame, no node under it is
-        // due an occlusion test.
-        uint32_t uMinRetestBelow = 0;
+        // The node's place in the order a walk visits the nodes (the node,
+        // then its second child's nodes, then its first child's); its
+        // subtree is the 2 x uLeafCount - 1 places from it (built trees only).
+        uint32_t uPreorder = 0;
         // The node's leaves as a range of GetLeaves(), in the order a walk
         // reaches them (built trees only).
         uint32_t uLeafFirst = 0;
@@ -76,6 +111,7 @@ public:
         m_xNodes.clear();
         m_apxLeaves.clear();
         m_auLeafNode.clear();
+        m_auPreorderNode.clear();
         m_auParent.clear();
         m_auDirty.clear();
         m_axRefitOrder.clear();
@@ -365,123 +401,136 @@ public:
     template <class Fn>
     bool TestCameraFrustum(const Tolva_Frustum_Planes& xPlanes, Fn&& fn) const
     {
-        return WalkFrustum(*this, m_xNodes, xPlanes, FrustumOnly{}, fn);
+        return WalkFrustum(m_bLeafRanges, m_xNodes, xPlanes, FrustumOnly{*this}, fn);
     }
 
     // As TestCameraFrustum, and a node inside the frustum is also asked
     // isVisible(box) (the occlusion test) when its re-test frame is below
     // uFrame: a hidden node is skipped with everything below it, a visible
     // one is not asked again for 15 to 25 frames (spread by node and frame).
+    // Nodes are asked in the order of the walk, each before the objects
+    // below it.
     template <class IsVisible, class Fn>
     bool TestVisibility(const Tolva_Frustum_Planes& xPlanes, uint32_t uFrame, IsVisible&& isVisible, Fn&& fn)
     {
-        return WalkFrustum(*this, m_xNodes, xPlanes, WithOcclusion<IsVisible>{isVisible, m_xNodes.data(), uFrame}, fn);
+        const bool bRanged = m_bLeafRanges && !m_xNodes.empty();
+        if (bRanged)
+            m_xDue.Advance(uFrame);
+        return WalkFrustum(bRanged, m_xNodes, xPlanes, WithOcclusion<IsVisible>{*this, isVisible, uFrame}, fn);
     }
 
 private:
-    // The two walks' node rules. takeWhole(node): a node wholly inside the
-    // frustum may hand over its leaf range untested; accept(node): the node
-    // is walked into; finish(node): after a wholly-inside node's subtree.
+    // The two walks' node rules. accept(node): the node is walked into;
+    // whole(node, fn): a node wholly inside the frustum of a built tree,
+    // handed over with its subtree.
     struct FrustumOnly
     {
-        static constexpr bool kbFinish = false;
-        bool takeWhole(const Node&) const { return true; }
+        const Tolva_DynamicBVH& rxTree;
         bool accept(const Node&) const { return true; }
-        void finish(const Node&) const {}
+        template <class Fn>
+        void whole(const Node& rxNode, Fn& fn) const
+        {
+            rxTree.EmitLeaves(rxNode.uLeafFirst, rxNode.uLeafFirst + rxNode.uLeafCount, fn);
+        }
     };
     template <class IsVisible>
     struct WithOcclusion
     {
-        static constexpr bool kbFinish = true;
+        Tolva_DynamicBVH& rxTree;
         IsVisible& isVisible;
-        const Node* pxFirst;
         uint32_t uFrame;
-        // No node below is due an occlusion test.
-        bool takeWhole(const Node& rxNode) const { return rxNode.uMinRetestBelow >= uFrame; }
         bool accept(Node& rxNode) const
         {
             if (rxNode.uRetestFrame >= uFrame)
                 return true;
             if (!isVisible(rxNode.xBox))
                 return false;
-            rxNode.uRetestFrame = Tolva_BVH_NextRetestFrame(uFrame, uint32_t(&rxNode - pxFirst));
-            if (!rxNode.uChild)
-                rxNode.uMinRetestBelow = rxNode.uRetestFrame;
+            rxTree.AnsweredVisible(rxNode, uFrame);
             return true;
         }
-        void finish(Node& rxNode) const
+        template <class Fn>
+        void whole(Node& rxNode, Fn& fn) const
         {
-            const Node* const pxChild = pxFirst + rxNode.uChild;
-            rxNode.uMinRetestBelow =
-                std::min(rxNode.uRetestFrame, std::min(pxChild[0].uMinRetestBelow, pxChild[1].uMinRetestBelow));
+            rxTree.WalkWholeSubtree(rxNode, uFrame, isVisible, fn);
         }
     };
 
     // False when the box lies wholly outside one of the planes in the mask;
-    // clears the planes it lies wholly inside from the mask.
-    static bool ClipToPlanes(const Tolva_Bounding_Box& xBox, const Tolva_Frustum_Planes& xPlanes, uint32_t& ruMask)
+    // clears the planes it lies wholly inside from the mask. Each plane's
+    // sums are taken in the same order whether the lanes are tested at once
+    // or one by one, so both give the same answers to the bit.
+    static bool ClipToPlanes(const Tolva_Bounding_Box& xBox, const Tolva_DynamicBVH_WidePlanes& xPlanes, uint32_t& ruMask)
     {
         const Tolva_Vector_3 c = xBox.GetCentre();
         const Tolva_Vector_3 e = xBox.GetHalfExtents();
+#if defined(__SSE__)
+        const __m128 cx = _mm_set1_ps(c.x), cy = _mm_set1_ps(c.y), cz = _mm_set1_ps(c.z);
+        const __m128 ex = _mm_set1_ps(e.x), ey = _mm_set1_ps(e.y), ez = _mm_set1_ps(e.z);
+        const __m128 xZero = _mm_setzero_ps();
+        uint32_t uOutside = 0, uInside = 0;
+        for (unsigned int uHalf = 0; uHalf < 2; ++uHalf)
+        {
+            const unsigned int o = 4 * uHalf;
+            const __m128 xDot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(xPlanes.afNormalX + o), cx),
+                                                      _mm_mul_ps(_mm_load_ps(xPlanes.afNormalY + o), cy)),
+                                           _mm_mul_ps(_mm_load_ps(xPlanes.afNormalZ + o), cz));
+            const __m128 m = _mm_sub_ps(_mm_load_ps(xPlanes.afDistance + o), xDot);
+            const __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(xPlanes.afAbsX + o), ex),
+                                                   _mm_mul_ps(_mm_load_ps(xPlanes.afAbsY + o), ey)),
+                                        _mm_mul_ps(_mm_load_ps(xPlanes.afAbsZ + o), ez));
+            uOutside |= uint32_t(_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(m, r), xZero))) << o;
+            uInside |= uint32_t(_mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(m, r), xZero))) << o;
+        }
+        if (uOutside & ruMask)
+            return false;
+        ruMask &= ~uInside;
+        return true;
+#else
         for (unsigned int i = 0; i < Tolva_Frustum_Planes::kuPlanes; ++i)
         {
             if (!(ruMask & (1u << i)))
                 continue;
-            const float m = xPlanes.m_afDistances[i] - xPlanes.m_axNormals[i].Dot(c);
-            const float r = xPlanes.m_axAbsNormals[i].Dot(e);
+            const float m = xPlanes.afDistance[i] -
+                            (xPlanes.afNormalX[i] * c.x + xPlanes.afNormalY[i] * c.y + xPlanes.afNormalZ[i] * c.z);
+            const float r = xPlanes.afAbsX[i] * e.x + xPlanes.afAbsY[i] * e.y + xPlanes.afAbsZ[i] * e.z;
             if (m + r < 0.0f)
                 return false;
             if (m - r >= 0.0f)
                 ruMask &= ~(1u << i);
         }
         return true;
+#endif
     }
 
     // fn(T&) for every object whose node boxes pass the frustum and the
     // rule's accept(node), in the order of a depth-first walk that takes a
     // node's second child before its first; shared by the two walks above
-    // (Nodes: the node array, const for a walk that writes nothing). A
-    // subtree wholly inside the frustum that the rule lets through whole
-    // hands over its leaf range without visiting its nodes.
+    // (Nodes: the node array, const for a walk that writes nothing). In a
+    // built tree (bRanged) a subtree wholly inside the frustum goes to the
+    // rule's whole(node) instead of being walked node by node.
     template <class Nodes, class Rule, class Fn>
-    static bool WalkFrustum(const Tolva_DynamicBVH& rxTree, Nodes& axNodes, const Tolva_Frustum_Planes& xPlanes,
-                            const Rule& rxRule, Fn&& fn)
+    static bool WalkFrustum(bool bRanged, Nodes& axNodes, const Tolva_Frustum_Planes& xPlanes, const Rule& rxRule,
+                            Fn&& fn)
     {
         if (axNodes.empty())
             return true;
-        T* const* const apxLeaves = rxTree.m_bLeafRanges ? rxTree.m_apxLeaves.data() : nullptr;
-        struct Entry
-        {
-            uint32_t uNode;
-            uint32_t uMask;
-        };
-        Entry axStack[kuStackDepth];
+        const Tolva_DynamicBVH_WidePlanes xWide(xPlanes);
+        // Each entry a node (low half) and its plane mask (high half), written
+        // and read as one word.
+        uint64_t auStack[kuStackDepth];
         unsigned int uDepth = 0;
-        // Wholly-inside nodes walked into (uMask holding the stack's depth
-        // after the node's pop), each finished once the stack is back at it.
-        Entry axFinish[Rule::kbFinish ? kuStackDepth : 1];
-        unsigned int uFinish = 0;
-        axStack[uDepth++] = {0, 31};
+        auStack[uDepth++] = uint64_t(31) << 32;
         bool bComplete = true;
-        for (;;)
+        while (uDepth)
         {
-            if (Rule::kbFinish && uFinish && axFinish[uFinish - 1].uMask == uDepth)
-            {
-                rxRule.finish(axNodes[axFinish[--uFinish].uNode]);
+            const uint64_t uEntry = auStack[--uDepth];
+            auto& rxNode = axNodes[uint32_t(uEntry)];
+            uint32_t uMask = uint32_t(uEntry >> 32);
+            if (uMask && (rxNode.xBox.IsEmpty() || !ClipToPlanes(rxNode.xBox, xWide, uMask)))
                 continue;
-            }
-            if (!uDepth)
-                break;
-            const Entry xEntry = axStack[--uDepth];
-            auto& rxNode = axNodes[xEntry.uNode];
-            uint32_t uMask = xEntry.uMask;
-            if (uMask && (rxNode.xBox.IsEmpty() || !ClipToPlanes(rxNode.xBox, xPlanes, uMask)))
-                continue;
-            if (!uMask && apxLeaves && rxRule.takeWhole(rxNode))
+            if (!uMask && bRanged)
             {
-                for (uint32_t u = rxNode.uLeafFirst, uEnd = u + rxNode.uLeafCount; u < uEnd; ++u)
-                    if (T* const pxObject = apxLeaves[u])
-                        fn(*pxObject);
+                rxRule.whole(rxNode, fn);
                 continue;
             }
             if (!rxRule.accept(rxNode))
@@ -496,13 +545,65 @@ private:
                     bComplete = false;
                     continue;
                 }
-                if (Rule::kbFinish && !uMask && apxLeaves && uFinish < kuStackDepth)
-                    axFinish[uFinish++] = {xEntry.uNode, uDepth};
-                axStack[uDepth++] = {rxNode.uChild, uMask};
-                axStack[uDepth++] = {rxNode.uChild + 1, uMask};
+                const uint64_t uMaskHigh = uint64_t(uMask) << 32;
+                auStack[uDepth++] = uMaskHigh | rxNode.uChild;
+                auStack[uDepth++] = uMaskHigh | (rxNode.uChild + 1);
             }
         }
         return bComplete;
+    }
+
+    // fn(T&) for the leaves [uFrom, uEnd) of the walk-order list.
+    template <class Fn>
+    void EmitLeaves(uint32_t uFrom, uint32_t uEnd, Fn& fn) const
+    {
+        T* const* const apxLeaves = m_apxLeaves.data();
+        for (uint32_t u = uFrom; u < uEnd; ++u)
+            if (T* const pxObject = apxLeaves[u])
+                fn(*pxObject);
+    }
+
+    // A subtree wholly inside the frustum: its leaves in walk order, and
+    // before each due node's leaves the node's occlusion test, in the order
+    // a node-by-node walk asks them; a hidden node's leaves and the nodes
+    // below it are passed over. The due nodes are found by the due set's
+    // bits over the subtree's walk-order places, not by descending.
+    template <class IsVisible, class Fn>
+    void WalkWholeSubtree(const Node& rxTop, uint32_t uFrame, IsVisible& isVisible, Fn& fn)
+    {
+        uint32_t uLeaf = rxTop.uLeafFirst;
+        const uint32_t uLeafEnd = uLeaf + rxTop.uLeafCount;
+        uint32_t uPlace = rxTop.uPreorder;
+        const uint32_t uPlaceEnd = uPlace + 2 * rxTop.uLeafCount - 1;
+        while ((uPlace = m_xDue.NextSet(uPlace, uPlaceEnd)) < uPlaceEnd)
+        {
+            const uint32_t uNode = m_auPreorderNode[uPlace];
+            Node& rxNode = m_xNodes[uNode];
+            if (rxNode.uRetestFrame >= uFrame)
+            {
+                m_xDue.Clear(uPlace++, rxNode.uRetestFrame);   // set early: not due yet
+                continue;
+            }
+            EmitLeaves(uLeaf, rxNode.uLeafFirst, fn);
+            uLeaf = rxNode.uLeafFirst;
+            if (!isVisible(rxNode.xBox))
+            {
+                uLeaf += rxNode.uLeafCount;
+                uPlace += 2 * rxNode.uLeafCount - 1;
+                continue;
+            }
+            rxNode.uRetestFrame = Tolva_BVH_NextRetestFrame(uFrame, uNode);
+            m_xDue.Clear(uPlace++, rxNode.uRetestFrame);
+        }
+        EmitLeaves(uLeaf, uLeafEnd, fn);
+    }
+
+    // A node found visible: not asked again for 15 to 25 frames.
+    void AnsweredVisible(Node& rxNode, uint32_t uFrame)
+    {
+        rxNode.uRetestFrame = Tolva_BVH_NextRetestFrame(uFrame, uint32_t(&rxNode - m_xNodes.data()));
+        if (m_bLeafRanges)
+            m_xDue.Clear(rxNode.uPreorder, rxNode.uRetestFrame);
     }
 
 public:
@@ -579,7 +680,8 @@ private:
     }
 
     // After a build: each node's leaf range in the order a walk reaches the
-    // leaves (the second child before the first), the leaf list, parents.
+    // leaves (the second child before the first), the leaf list, each node's
+    // place in the walk's order and the due set over those places, parents.
     void IndexLeaves()
     {
         const uint32_t uCount = uint32_t(m_xNodes.size());
@@ -592,10 +694,13 @@ private:
         }
         m_apxLeaves.assign(m_xNodes[0].uLeafCount, nullptr);
         m_auLeafNode.assign(m_xNodes[0].uLeafCount, 0);
+        m_auPreorderNode.assign(uCount, 0);
         m_xNodes[0].uLeafFirst = 0;
+        m_xNodes[0].uPreorder = 0;
         for (uint32_t u = 0; u < uCount; ++u)
         {
             const Node& rxNode = m_xNodes[u];
+            m_auPreorderNode[rxNode.uPreorder] = u;
             if (!rxNode.uChild)
             {
                 m_apxLeaves[rxNode.uLeafFirst] = rxNode.pxObject;
@@ -606,6 +711,8 @@ private:
             Node& rxSecond = m_xNodes[rxNode.uChild + 1];
             rxSecond.uLeafFirst = rxNode.uLeafFirst;
             rxFirst.uLeafFirst = rxNode.uLeafFirst + rxSecond.uLeafCount;
+            rxSecond.uPreorder = rxNode.uPreorder + 1;
+            rxFirst.uPreorder = rxSecond.uPreorder + 2 * rxSecond.uLeafCount - 1;
             m_auParent[rxNode.uChild] = m_auParent[rxNode.uChild + 1] = u;
         }
         m_axRefitOrder.clear();
@@ -613,6 +720,7 @@ private:
             m_axRefitOrder.push_back({m_apxLeaves[u], m_auLeafNode[u], m_xNodes[m_auLeafNode[u]].xBox});
         std::sort(m_axRefitOrder.begin(), m_axRefitOrder.end(),
                   [](const RefitEntry& a, const RefitEntry& b) { return std::less<T*>()(a.pxObject, b.pxObject); });
+        m_xDue.Reset(uCount);
     }
 
     // A cleared leaf's entry keeps its place with no object (its box goes
@@ -680,6 +788,8 @@ private:
     std::vector<Node> m_xNodes;
     std::vector<T*> m_apxLeaves;        // walk order
     std::vector<uint32_t> m_auLeafNode; // the node of each of m_apxLeaves
+    std::vector<uint32_t> m_auPreorderNode;   // the node at each place of the walk's order
+    Tolva_BVH_DueSet m_xDue;            // by place in the walk's order
     std::vector<uint32_t> m_auParent;   // by node; the root's is 0
     std::vector<uint64_t> m_auDirty;    // inner nodes to refit, one bit each
     // Each leaf with its object and the box it was last refitted to, by the

@@ -213,9 +213,11 @@ std::vector<Item*> PointersTo(std::vector<Item>& raxItems)
 // A built tree hands over a subtree wholly inside the frustum by its leaf
 // range; a copy of the same nodes made by hand has no ranges and is walked
 // node by node. Both must give the same objects in the same order and ask
-// the occlusion test the same boxes in the same order, frame after frame
-// (visible nodes coming due at their spread frames, hidden ones asked every
-// frame), also after a leaf is cleared.
+// the occlusion test the same boxes in the same order, each ask before the
+// objects below it, frame after frame (visible nodes coming due at their
+// spread frames, hidden ones asked every frame, an occluder that moves
+// hiding and showing nodes), also after a leaf is cleared, and when frame
+// numbers repeat, jump ahead past the re-test spread or go back.
 TEST(Tolva_DynamicBVHTest, WholeSubtreesGiveWhatANodeByNodeWalkGives)
 {
     struct WalkCase
@@ -229,53 +231,155 @@ TEST(Tolva_DynamicBVHTest, WholeSubtreesGiveWhatANodeByNodeWalkGives)
         {"a slab", PlanesOf({{{1, 0, 0}, 20.0f}, {{-1, 0, 0}, 10.0f}})},
         {"nothing inside", PlanesOf({{{0, 1, 0}, -80.0f}})},
     };
+    struct FrameCase
+    {
+        char const* szName;
+        std::vector<uint32_t> auFrames;
+    };
+    auto const framesFrom = [](std::vector<std::pair<uint32_t, uint32_t>> const& axRuns) {
+        std::vector<uint32_t> auFrames;
+        for (auto const& rxRun : axRuns)
+            for (uint32_t u = rxRun.first; u <= rxRun.second; ++u)
+                auFrames.push_back(u);
+        return auFrames;
+    };
+    std::vector<FrameCase> const axFrameCases = {
+        {"frames 1 to 60", framesFrom({{1, 60}})},
+        {"frames repeating, jumping and going back",
+         framesFrom({{1, 5}, {5, 6}, {6, 8}, {40, 52}, {60, 62}, {84, 86}, {86, 90}, {70, 75}, {75, 75}, {1000, 1010}, {3, 4}})},
+    };
+    // An occluder hides what lies below y = -30 or, moving, below a height
+    // that climbs by 15 a frame and falls back every fifth frame.
+    uint32_t uNow = 0;
+    std::vector<std::pair<char const*, std::function<float()>>> const axOccluders = {
+        {"a still occluder", [] { return -30.0f; }},
+        {"a moving occluder", [&uNow] { return -45.0f + 15.0f * float(uNow % 5); }},
+    };
     for (bool bMedian : {false, true})
         for (WalkCase const& rxCase : axCases)
-        {
-            SCOPED_TRACE(std::string(rxCase.szName) + (bMedian ? ", median split" : ", box split"));
-            std::vector<Item> axItems = ScatteredItems(300);
-            std::vector<Item*> const apxItems = PointersTo(axItems);
-            auto const getBox = [](Item& r) { return r.xBox; };
-            Tree xRanged;
-            if (bMedian)
-                xRanged.Build(apxItems, getBox);
-            else
-                xRanged.BuildBySplittingBoxes(apxItems, getBox);
-            Tree xByNode;
-            xByNode.Test_Nodes() = xRanged.GetNodes();
-            ASSERT_EQ(apxItems.size(), xRanged.GetLeaves().size());
-
-            // An occluder hides what lies below y = -30.
-            std::vector<float> afAsked;
-            auto const isVisible = [&](Tolva_Bounding_Box const& rxBox) {
-                afAsked.push_back(rxBox.minX + 7.0f * rxBox.maxY);
-                return rxBox.maxY > -30.0f;
-            };
-            for (uint32_t uFrame = 1; uFrame <= 60; ++uFrame)
-            {
-                if (uFrame == 30)
+            for (FrameCase const& rxFrames : axFrameCases)
+                for (auto const& rxOccluder : axOccluders)
                 {
-                    EXPECT_TRUE(xRanged.ClearLeaf(&axItems[7]));
-                    EXPECT_TRUE(xByNode.ClearLeaf(&axItems[7]));
-                }
-                std::vector<Item const*> apxRanged, apxByNode;
-                afAsked.clear();
-                EXPECT_TRUE(xRanged.TestVisibility(rxCase.xPlanes, uFrame, isVisible, [&](Item& r) { apxRanged.push_back(&r); }));
-                std::vector<float> const afRangedAsks = afAsked;
-                afAsked.clear();
-                EXPECT_TRUE(xByNode.TestVisibility(rxCase.xPlanes, uFrame, isVisible, [&](Item& r) { apxByNode.push_back(&r); }));
-                ASSERT_EQ(apxByNode, apxRanged) << "frame " << uFrame;
-                ASSERT_EQ(afAsked, afRangedAsks) << "frame " << uFrame;
+                    SCOPED_TRACE(std::string(rxCase.szName) + (bMedian ? ", median split, " : ", box split, ") +
+                                 rxFrames.szName + ", " + rxOccluder.first);
+                    std::vector<Item> axItems = ScatteredItems(300);
+                    std::vector<Item*> const apxItems = PointersTo(axItems);
+                    auto const getBox = [](Item& r) { return r.xBox; };
+                    Tree xRanged;
+                    if (bMedian)
+                        xRanged.Build(apxItems, getBox);
+                    else
+                        xRanged.BuildBySplittingBoxes(apxItems, getBox);
+                    Tree xByNode;
+                    xByNode.Test_Nodes() = xRanged.GetNodes();
+                    ASSERT_EQ(apxItems.size(), xRanged.GetLeaves().size());
 
-                apxRanged.clear();
-                apxByNode.clear();
-                Tree const& rxRanged = xRanged;
-                Tree const& rxByNode = xByNode;
-                EXPECT_TRUE(rxRanged.TestCameraFrustum(rxCase.xPlanes, [&](Item& r) { apxRanged.push_back(&r); }));
-                EXPECT_TRUE(rxByNode.TestCameraFrustum(rxCase.xPlanes, [&](Item& r) { apxByNode.push_back(&r); }));
-                ASSERT_EQ(apxByNode, apxRanged) << "frame " << uFrame;
-            }
+                    // Asks and objects also go to one list in the order they came.
+                    std::vector<float> afAsked;
+                    std::vector<float> afEvents;
+                    auto const isVisible = [&](Tolva_Bounding_Box const& rxBox) {
+                        afAsked.push_back(rxBox.minX + 7.0f * rxBox.maxY);
+                        afEvents.push_back(afAsked.back());
+                        return rxBox.maxY > rxOccluder.second();
+                    };
+                    for (uint32_t uStep = 0; uStep < rxFrames.auFrames.size(); ++uStep)
+                    {
+                        uint32_t const uFrame = rxFrames.auFrames[uStep];
+                        uNow = uFrame;
+                        if (uStep == 29)
+                        {
+                            EXPECT_TRUE(xRanged.ClearLeaf(&axItems[7]));
+                            EXPECT_TRUE(xByNode.ClearLeaf(&axItems[7]));
+                        }
+                        std::vector<Item const*> apxRanged, apxByNode;
+                        auto const seenBy = [&afEvents, &axItems](std::vector<Item const*>& rapxSeen) {
+                            return [&afEvents, &axItems, &rapxSeen](Item& r) {
+                                rapxSeen.push_back(&r);
+                                afEvents.push_back(-1.0f - float(&r - axItems.data()));
+                            };
+                        };
+                        afAsked.clear();
+                        afEvents.clear();
+                        EXPECT_TRUE(xRanged.TestVisibility(rxCase.xPlanes, uFrame, isVisible, seenBy(apxRanged)));
+                        std::vector<float> const afRangedAsks = afAsked;
+                        std::vector<float> const afRangedEvents = afEvents;
+                        afAsked.clear();
+                        afEvents.clear();
+                        EXPECT_TRUE(xByNode.TestVisibility(rxCase.xPlanes, uFrame, isVisible, seenBy(apxByNode)));
+                        ASSERT_EQ(apxByNode, apxRanged) << "frame " << uFrame;
+                        ASSERT_EQ(afAsked, afRangedAsks) << "frame " << uFrame;
+                        ASSERT_EQ(afEvents, afRangedEvents) << "frame " << uFrame;
+
+                        apxRanged.clear();
+                        apxByNode.clear();
+                        Tree const& rxRanged = xRanged;
+                        Tree const& rxByNode = xByNode;
+                        EXPECT_TRUE(rxRanged.TestCameraFrustum(rxCase.xPlanes, [&](Item& r) { apxRanged.push_back(&r); }));
+                        EXPECT_TRUE(rxByNode.TestCameraFrustum(rxCase.xPlanes, [&](Item& r) { apxByNode.push_back(&r); }));
+                        ASSERT_EQ(apxByNode, apxRanged) << "frame " << uFrame;
+                    }
+                }
+}
+
+// The frustum walk keeps exactly the objects whose own box is not wholly
+// outside one of the five planes, each plane by itself (the fifth too):
+// boxes touching a plane from outside are kept, those a step beyond it are
+// not, whole subtrees inside give all their objects.
+TEST(Tolva_DynamicBVHTest, TheFrustumWalkKeepsWhatEachBoxAloneKeeps)
+{
+    // A 12 x 12 grid of unit boxes on whole coordinates, x and y 0-11.
+    std::vector<Item> axItems;
+    for (unsigned int u = 0; u < 144; ++u)
+        axItems.push_back({Tolva_Bounding_Box(Tolva_Vector_3(float(u % 12), float(u / 12), 0),
+                                              Tolva_Vector_3(float(u % 12) + 1.0f, float(u / 12) + 1.0f, 1.0f))});
+    std::vector<Item*> const apxItems = PointersTo(axItems);
+    Tree xTree;
+    xTree.BuildBySplittingBoxes(apxItems, [](Item& r) { return r.xBox; });
+    struct PlaneCase
+    {
+        char const* szName;
+        unsigned int uPlane;   // where the cutting plane goes, the others keeping everything
+        Tolva_Vector_3 xNormal;
+        float fDistance;
+        unsigned int uKept;
+    };
+    std::vector<PlaneCase> const axCases = {
+        {"x <= 4, first plane", 0, {1, 0, 0}, 4.0f, 5 * 12},   // columns 0-3 and the one touching at 4
+        {"x <= 4, fifth plane", 4, {1, 0, 0}, 4.0f, 5 * 12},
+        {"y >= 9.5, fourth plane", 3, {0, -1, 0}, -9.5f, 3 * 12},
+        {"x + y <= 3 (slanted), fifth plane", 4, {0.7071f, 0.7071f, 0}, 3.0f * 0.7071f, 10},
+        {"nothing left, fifth plane", 4, {0, 0, 1}, -0.5f, 0},
+    };
+    for (PlaneCase const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_Frustum_Planes xPlanes;
+        for (unsigned int u = 0; u < Tolva_Frustum_Planes::kuPlanes; ++u)
+        {
+            xPlanes.SetNormal(u, {0, 0, 1});
+            xPlanes.m_afDistances[u] = 100.0f;
         }
+        xPlanes.SetNormal(rxCase.uPlane, rxCase.xNormal);
+        xPlanes.m_afDistances[rxCase.uPlane] = rxCase.fDistance;
+        std::multiset<Item const*> xExpected;
+        for (Item const& rxItem : axItems)
+        {
+            Tolva_Vector_3 const c = rxItem.xBox.GetCentre();
+            Tolva_Vector_3 const e = rxItem.xBox.GetHalfExtents();
+            bool bOutside = false;
+            for (unsigned int u = 0; u < Tolva_Frustum_Planes::kuPlanes; ++u)
+                bOutside |= xPlanes.m_afDistances[u] - xPlanes.m_axNormals[u].Dot(c) + xPlanes.m_axAbsNormals[u].Dot(e) < 0.0f;
+            if (!bOutside)
+                xExpected.insert(&rxItem);
+        }
+        EXPECT_EQ(rxCase.uKept, xExpected.size());
+        std::multiset<Item const*> xKept;
+        EXPECT_TRUE(static_cast<Tree const&>(xTree).TestCameraFrustum(xPlanes, [&](Item& r) { xKept.insert(&r); }));
+        EXPECT_EQ(xExpected, xKept);
+        xKept.clear();
+        EXPECT_TRUE(xTree.TestVisibility(xPlanes, 1, [](Tolva_Bounding_Box const&) { return true; }, [&](Item& r) { xKept.insert(&r); }));
+        EXPECT_EQ(xExpected, xKept);
+    }
 }
 
 // Each node's leaf range holds exactly the objects below it, and a tree
