@@ -422,6 +422,11 @@ bool ZT_ServerEntity_Actor::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         if (Tolva_Blueprint const* const pxBlueprint = GetBlueprint())
             InitialiseSkinsFromBlueprint(*pxBlueprint);
     FinishLoading(xRecord);
+    // A record read while the actor is active brings no activation with it
+    // (the status comes with the record): it joins the threaded update,
+    // where its body moves, as its activation has it join.
+    if (IsEntityActive() && !IsDestroyed())
+        Tolva_Entity_MultiThreadSystem::AddToList(this);
     return true;
 }
 

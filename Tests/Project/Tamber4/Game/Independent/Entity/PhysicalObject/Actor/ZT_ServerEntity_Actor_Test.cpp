@@ -501,6 +501,43 @@ TEST_F(ZT_ServerEntity_ActorTest, ALoadedActorsCreateMessageCarriesItsSkins)
     }
 }
 
+// An actor read from a record while it is active gets no activation (its
+// status comes with the record): it joins the threaded update, where its
+// body moves, once however often it is read or activated; an inactive AI
+// does not.
+TEST_F(ZT_ServerEntity_ActorTest, ALoadedActiveActorJoinsTheThreadedUpdateOnce)
+{
+    for (bool const bPlayer : {false, true})
+    {
+        SCOPED_TRACE(bPlayer ? "player" : "AI");
+        TestActor& rxSaved = Make(5501);
+        if (bPlayer)
+            rxSaved.MakePlayer(7);
+        std::vector<unsigned char> const aucRecord = Save(rxSaved);
+        TestActor& rxLoaded = Make(5502);
+        unsigned int const uBefore = Tolva_Entity_MultiThreadSystem::GetNumEntities();
+        ASSERT_TRUE(Load(rxLoaded, aucRecord));
+        ASSERT_TRUE(rxLoaded.IsEntityActive());
+        EXPECT_EQ(uBefore + 1, Tolva_Entity_MultiThreadSystem::GetNumEntities());
+        ASSERT_TRUE(Load(rxLoaded, aucRecord));
+        EXPECT_EQ(uBefore + 1, Tolva_Entity_MultiThreadSystem::GetNumEntities());
+        rxLoaded.SetEntityActive(false);
+        EXPECT_EQ(uBefore, Tolva_Entity_MultiThreadSystem::GetNumEntities());
+        if (!bPlayer)   // (making a player activates it)
+        {
+            TestActor& rxAsleep = Make(5503);
+            rxAsleep.SetEntityActive(false);
+            rxSaved.SetEntityActive(false);
+            std::vector<unsigned char> const aucInactive = Save(rxSaved);
+            unsigned int const uAsleep = Tolva_Entity_MultiThreadSystem::GetNumEntities();
+            ASSERT_TRUE(Load(rxAsleep, aucInactive));
+            EXPECT_FALSE(rxAsleep.IsEntityActive());
+            EXPECT_EQ(uAsleep, Tolva_Entity_MultiThreadSystem::GetNumEntities());
+        }
+        m_axActors.clear();
+    }
+}
+
 TEST_F(ZT_ServerEntity_ActorTest, LoadedBodiesCarriedByAPlayerOrByAnAI)
 {
     TestActor& rxPlayer = Make(5501);
