@@ -183,6 +183,23 @@ unsigned int FrameOf(std::vector<std::string> const& raxLines, std::string const
     return 0;
 }
 
+// The player's actor's place in each frame, from its "World: actor" lines.
+std::map<unsigned int, std::vector<float>> PlayerPlaces(std::vector<std::string> const& raxLines)
+{
+    std::map<unsigned int, std::vector<float>> xPlaces;
+    unsigned int uFrame = 0;
+    for (std::string const& rxLine : raxLines)
+    {
+        char acHash[32] = {};
+        float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
+        if (std::sscanf(rxLine.c_str(), "World: frame %u hash %31s", &uFrame, acHash) == 2)
+            continue;
+        if (uFrame && std::sscanf(rxLine.c_str(), "World: actor 5515 at (%f, %f, %f)", &fX, &fY, &fZ) == 3)
+            xPlaces[uFrame] = {fX, fY, fZ};
+    }
+    return xPlaces;
+}
+
 // The first run's checkpoint of the third objective (the newest autosave)
 // loaded by a second run that makes no autosaves of its own (its level
 // start's and first objectives' would take the rotating slots first): the
@@ -223,6 +240,27 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     ASSERT_EQ(xFirst.count(uCheckpointFrame), 1u);
     EXPECT_NE(xBefore.rbegin()->second, xFirst.at(uCheckpointFrame));
     EXPECT_EQ(xResumed.at(uLoadedFrame), xFirst.at(uCheckpointFrame));
+
+    // The player walks on from the restored place as it did from there in
+    // a run that goes on unbroken: its stick moves it as far ahead over the
+    // next second (its animation plays again from the load, so the paths
+    // differ by a little).
+    std::filesystem::remove_all(szHome + "-longer");
+    std::vector<std::string> const axLonger =
+        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome + "-longer", 190, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
+    ASSERT_EQ(iStatus, 0);
+    std::map<unsigned int, std::vector<float>> const xWalked = PlayerPlaces(axResumed), xWalkedOn = PlayerPlaces(axLonger);
+    constexpr unsigned int kuSecond = 30;
+    ASSERT_EQ(xWalked.count(uLoadedFrame), 1u);
+    ASSERT_EQ(xWalked.count(uLoadedFrame + kuSecond), 1u);
+    ASSERT_EQ(xWalkedOn.count(uCheckpointFrame), 1u);
+    ASSERT_EQ(xWalkedOn.count(uCheckpointFrame + kuSecond), 1u);
+    EXPECT_EQ(xWalked.at(uLoadedFrame), xWalkedOn.at(uCheckpointFrame));
+    float const fAhead = xWalked.at(uLoadedFrame + kuSecond)[2] - xWalked.at(uLoadedFrame)[2];
+    float const fAheadOn = xWalkedOn.at(uCheckpointFrame + kuSecond)[2] - xWalkedOn.at(uCheckpointFrame)[2];
+    EXPECT_GT(fAheadOn, 1.0f);
+    EXPECT_NEAR(fAhead, fAheadOn, 0.25f * fAheadOn);
+    std::filesystem::remove_all(szHome + "-longer");
 
     // Its objectives are the checkpoint's: the third was complete there, and
     // the fourth and fifth complete after the load, then the mission ends.

@@ -40,6 +40,10 @@ bool Tolva_Entity_MultiThreadSystem::AddToList(Tolva_Entity* pxEntity)
     if (!pxEntity)
         return false;
     WaitForThreadedUpdate();
+    // Listed twice, an entity would be updated on two workers at once.
+    for (unsigned int u = 0; u < s_uNumEntities; ++u)
+        if (s_pxEntityPointers[u] == pxEntity)
+            return true;
     if (s_uNumEntities == s_uCurrentSize)
     {
         unsigned int const uNewSize = s_uCurrentSize + kuGrowth;

@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
@@ -283,6 +284,11 @@ bool ZT_Game_Core::LoadBlock(char const* pcBlock, unsigned int uSize)
         Tolva_CommandConsole::Printf("ZT_Game_Core: checkpoint refused: its archive did not load\n");
         return false;
     }
+    // The archive's entities are the running level's now: the client
+    // halves their server halves' create messages built meanwhile finish
+    // as a level start's do (the animation, the local player's handlers),
+    // and halves built from later messages finish as they arrive.
+    Tolva_Entity_System::PostCreateInitialise();
     if (pcBlock != g_apcBlocks[g_iCurrent].get() && g_apcBlocks[g_iCurrent])
     {
         // Only the archive is taken: the bytes after it carry nothing, and

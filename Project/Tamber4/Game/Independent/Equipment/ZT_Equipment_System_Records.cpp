@@ -130,7 +130,9 @@ void ZT_Equipment_System::ApplySaveRecord(ZT_Equipment_Records::SaveRecord const
 // Both readers: the hands taken from the inventory by type and pointed at
 // this system, the current one made current, the incoming sync record
 // written from the result (a following ReadSyncUpdate finds it
-// consistent), and a requested type equal to the one held cleared.
+// consistent), and so is the outgoing one of a copy that sends its record
+// (a new master sends what it holds, not empty hands, before its first
+// update), and a requested type equal to the one held cleared.
 void ZT_Equipment_System::ApplyRecordHands(ZT_Equipment_Records::Hands const& rxHands, ZT_Equipment_Records::SwapTypes const& rxSwap)
 {
     m_uRequestedOnHand = rxSwap.m_uRequestedOnHand;
@@ -148,6 +150,8 @@ void ZT_Equipment_System::ApplyRecordHands(ZT_Equipment_Records::Hands const& rx
     else if (rxHands.m_bCurrentIsOffHand && m_pxOffHand)
         MakeOffHandCurrent();
     WriteSyncUpdate(true);
+    if (m_bServer || m_bMaster)
+        WriteSyncUpdate(false);
     if (m_pxOnHand && m_uRequestedOnHand == m_pxOnHand->GetTypeID())
         m_uRequestedOnHand = 0;
     if (m_pxOffHand && m_uRequestedOffHand == m_pxOffHand->GetTypeID())

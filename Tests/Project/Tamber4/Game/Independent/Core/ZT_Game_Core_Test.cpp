@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -494,6 +495,56 @@ TEST_F(ZT_Game_CoreCheckpointTest, ACheckpointRoundTripsAndAFailedSaveKeepsTheLa
     SetValue(8);
     ASSERT_TRUE(ZT_Game_Core::LoadNonEmptyCheckpoint());
     EXPECT_EQ(7, Value());
+}
+
+// A client half that counts its completions after creation.
+class TokenView final : public Tolva_Entity_Client
+{
+public:
+    explicit TokenView(unsigned int uGuid) : Tolva_Entity_Client(kusTokenViewClass, uGuid) {}
+    void PostCreateInitialise() override { ++m_iCompleted; }
+    int m_iCompleted = 0;
+    static constexpr unsigned short kusTokenViewClass = 35;
+};
+
+// A token whose restored record builds its client half as a create
+// message from its server half does: the half is finished only once the
+// level's entities are (straight away after that).
+class ViewedToken final : public Token
+{
+public:
+    using Token::Token;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
+    {
+        Token::ReadFromChunkStream(rxStream);
+        new TokenView(GetGuid());
+        Tolva_Entity_System::ClientEntityCreatedFromMessage(GetGuid());
+        return true;
+    }
+};
+
+// Loading a checkpoint rebuilds the level's entities: the client halves
+// built while it loads are finished once it has loaded, as a level
+// start's are, and a half built after it at once.
+TEST_F(ZT_Game_CoreCheckpointTest, ClientHalvesBuiltByTheLoadAreFinishedOnceItHasLoaded)
+{
+    constexpr unsigned short kusViewedTokenClass = 34;
+    constexpr unsigned int kuViewedGuid = 21;
+    Tolva_EntityClass_Registry::RegisterServerClass(kusViewedTokenClass,
+                                                    [](unsigned int uGuid) -> Tolva_Entity_Server* { return new ViewedToken(uGuid); });
+    (new ViewedToken(kuViewedGuid))->SetClassID(kusViewedTokenClass);
+    ASSERT_TRUE(ZT_Game_Core::SaveCheckPointBlock());
+    ASSERT_TRUE(ZT_Game_Core::LoadNonEmptyCheckpoint());
+    EXPECT_TRUE(Tolva_Entity_System::HaveDonePostLoadInitialise());
+    auto const* const pxView = static_cast<TokenView const*>(Tolva_Entity_Client::s_xList.FindEntity(kuViewedGuid, true));
+    ASSERT_NE(nullptr, pxView);
+    EXPECT_EQ(1, pxView->m_iCompleted);
+    constexpr unsigned int kuLaterGuid = 22;
+    new TokenView(kuLaterGuid);
+    Tolva_Entity_System::ClientEntityCreatedFromMessage(kuLaterGuid);
+    auto const* const pxLater = static_cast<TokenView const*>(Tolva_Entity_Client::s_xList.FindEntity(kuLaterGuid, true));
+    ASSERT_NE(nullptr, pxLater);
+    EXPECT_EQ(1, pxLater->m_iCompleted);
 }
 
 TEST_F(ZT_Game_CoreCheckpointTest, DamagedOrForeignBlocksAreRefusedAndChangeNothing)

@@ -1297,6 +1297,29 @@ TEST_F(ZT_EquipmentTest, ClientMasterConfirmsRoundsAfterATenthOfASecond)
         EXPECT_EQ(rxGun.GetMagazineRounds(0), c.bConfirmed ? 1u : 2u) << c.iState << " entered in " << c.fStep;
     }
 }
+// A copy built from create data holding the rifle (the local player's new
+// client half after a load) sends that rifle from the start: its outgoing
+// record names it before its first update, so the server's copy, which
+// follows that record, does not put its rifle away for a frame.
+TEST_F(ZT_EquipmentTest, AMasterBuiltFromCreateDataSendsWhatItHolds)
+{
+    ClientMaster xMaster(4501u, {kuRifle});
+    System& rxSystem = xMaster.m_xSystem;
+    ASSERT_TRUE(rxSystem.IsMaster());
+    ZT_Equipment_Records::CreateData xData;
+    xData.m_uOwnerGuid = 4501u;
+    xData.m_bPlayer = true;
+    xData.m_xHands.m_bHasOnHand = true;
+    xData.m_xHands.m_uOnHandType = kuRifle;
+    xData.m_xHands.m_bCurrentIsOnHand = true;
+    rxSystem.ApplyCreateData(xData);
+    ASSERT_NE(rxSystem.GetCurrentItem(), nullptr);
+    ZT_Equipment_Sync::SyncFields xSent;
+    ASSERT_TRUE(ZT_Equipment_Sync::DecodeSyncRecord(rxSystem.GetSyncDataOutgoing(), xSent));
+    EXPECT_EQ(xSent.m_xOnHand.m_uTypeHash, kuRifle);
+    EXPECT_TRUE(xSent.m_xOnHand.m_bCurrent);
+}
+
 // The control messages: stow and hold requests for the current item, stow
 // at once, start updates on a non-master copy; other ids are not theirs.
 TEST_F(ZT_EquipmentTest, ControlMessages)

@@ -414,7 +414,19 @@ bool ZT_ServerEntity_Actor::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     if (!xRecord.ReadBody(rxStream, uVersion, GetGuid()))
         return false;
     ApplySaveRecord(xRecord);
+    // A saved game keeps the seed the skins were drawn with, not the skins:
+    // they are drawn again now, before FinishLoading makes the actor a
+    // player or AI, whose activation sends the create message that builds
+    // the client half (its animation takes the body skin from it).
+    if (Tolva_LoadAndSave::s_bLoadingFromBuffer)
+        if (Tolva_Blueprint const* const pxBlueprint = GetBlueprint())
+            InitialiseSkinsFromBlueprint(*pxBlueprint);
     FinishLoading(xRecord);
+    // A record read while the actor is active brings no activation with it
+    // (the status comes with the record): it joins the threaded update,
+    // where its body moves, as its activation has it join.
+    if (IsEntityActive() && !IsDestroyed())
+        Tolva_Entity_MultiThreadSystem::AddToList(this);
     return true;
 }
 

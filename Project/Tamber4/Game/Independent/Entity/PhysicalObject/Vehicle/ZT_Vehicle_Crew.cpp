@@ -146,11 +146,17 @@ void ZT_Vehicle_Crew::AddPassengers(ZT_ServerEntity_Vehicle& rxVehicle)
 void ZT_Vehicle_Crew::LinkAndSeat(ZT_ServerEntity_Vehicle& rxVehicle, ZT_ServerEntity_Actor& rxActor, unsigned int uMarker, unsigned int uSlot,
                                   int iVehicleType)
 {
+    // The vehicle seats its crew again after a saved game is loaded: a
+    // passenger the save brought back in this very seat keeps the hands it
+    // was saved with.
+    unsigned short const usSeat = static_cast<unsigned short>((static_cast<unsigned int>(iVehicleType) & 63u) | ((uSlot & 63u) << 6));
+    bool const bSeatedHere = rxActor.GetVehicleGuid() == rxVehicle.GetGuid() && rxActor.IsInVehicleSeat() && (rxActor.GetVehicleSeatWord() & 0x0FFFu) == usSeat;
     rxActor.LinkToParent(rxVehicle.GetGuid(), uMarker, true);
     rxActor.SetVehicleGuid(rxVehicle.GetGuid());
     rxActor.SetVehicleSeat(static_cast<unsigned int>(iVehicleType), uSlot);
     // A seated passenger carries nothing in its hands.
-    rxActor.GetEquipment(0).StowCurrent(true);
+    if (!bSeatedHere)
+        rxActor.GetEquipment(0).StowCurrent(true);
 }
 
 void ZT_Vehicle_Crew::CreateAndAddPassenger(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uGuid, unsigned int uSlot, int iVehicleType)

@@ -8,6 +8,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
@@ -429,6 +431,56 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
         for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
             rxEquipment.Update();
         EXPECT_EQ(rxCase.bExpectStowed, rxEquipment.IsCurrentStowed());
+        rxEquipment.Shutdown();
+        rxActor.GetInventory().Shutdown();
+    }
+    ZT_ItemTypeStore::ShutdownStatic();
+}
+
+// A passenger seated in a vehicle puts its weapon away; one a saved game
+// brought back in that very seat (the vehicle seats its crew again after a
+// load) keeps the hands it was saved with. Another seat or vehicle stows.
+TEST_F(ZT_ServerEntity_ActorControlTest, SeatedPassengersStowUnlessTheSaveSeatedThemThere)
+{
+    Tolva_Blueprint const& rxArmed = AddArmedBlueprint();
+    ZT_ItemTypeStore::InitialiseStatic();
+    constexpr unsigned int kuTruck = 9930, kuOtherTruck = 9931, kuTruckBP = 0x7100u, kuCrewBP = 0x7101u, kuPassengerBP = 0x7102u;
+    tolva_testblueprints::Set(tolva_testblueprints::Add(ZT_ServerEntity_Vehicle::kuBlueprintTypeHash, kuTruckBP), ZT_Vehicle_Crew::kuParamCrewBlueprint,
+                              kuCrewBP);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(ZT_ServerEntity_Vehicle::kuBlueprintTypeHash, kuCrewBP), ZT_Vehicle_Crew::GetPassengerHashID(2),
+                              kuPassengerBP);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(ZT_ServerEntity_Vehicle::kuBlueprintTypeHash, kuPassengerBP),
+                              ZT_Vehicle_Crew::kuParamPassengerMarker, 0x4D41524Bu);
+    ZT_ServerVehicle_Truck xTruck(kuTruck);
+    xTruck.SetBlueprintHashes(ZT_ServerEntity_Vehicle::kuBlueprintTypeHash, kuTruckBP);
+    xTruck.InitFromBlueprint();
+    struct Case
+    {
+        char const* szName;
+        unsigned int uSavedVehicle;   // 999: not seated
+        unsigned int uSavedSeat;
+        bool bExpectStowed;
+    };
+    Case const kaxCases[] = {{"not seated", 999u, 0u, true},
+                             {"saved in this seat", kuTruck, 2u, false},
+                             {"saved in another seat", kuTruck, 1u, true},
+                             {"saved in another vehicle", kuOtherTruck, 2u, true}};
+    unsigned int uGuid = 5001;
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        TestActor& rxActor = Make(uGuid++);
+        ZT_Equipment_Interface& rxEquipment = DrawRifle(rxActor, rxArmed);
+        if (rxCase.uSavedVehicle != 999u)
+        {
+            rxActor.SetVehicleGuid(rxCase.uSavedVehicle);
+            rxActor.SetVehicleSeat(0u, rxCase.uSavedSeat);
+        }
+        ZT_Vehicle_Crew::CreateAndAddPassenger(xTruck, rxActor.GetGuid(), 2u, 0);
+        EXPECT_EQ(kuTruck, rxActor.GetVehicleGuid());
+        EXPECT_EQ(static_cast<unsigned short>(2u << 6), rxActor.GetVehicleSeatWord() & 0x0FFFu);
+        EXPECT_EQ(rxCase.bExpectStowed, rxEquipment.CurrentTypeID() != kuRifle);
+        rxActor.UnlinkFromParent();
         rxEquipment.Shutdown();
         rxActor.GetInventory().Shutdown();
     }

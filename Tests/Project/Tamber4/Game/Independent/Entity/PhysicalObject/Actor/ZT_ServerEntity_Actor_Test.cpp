@@ -27,6 +27,7 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
@@ -148,15 +149,17 @@ public:
         return true;
     }
     // With m_bCreates the class has a create message (activation sends it);
-    // the stance each one went out with is kept.
+    // the stance and main skin each one went out with are kept.
     bool GetHasCreateMessage() const override { return m_bCreates || ZT_ServerEntity_Actor::GetHasCreateMessage(); }
     void MakeCreateMessage(unsigned int uMachine, bool bFlagged) override
     {
         m_aiCreateStances.push_back(GetCurrentStance());
+        m_auCreateSkins.push_back(GetSkinHash(0));
         ZT_ServerEntity_Actor::MakeCreateMessage(uMachine, bFlagged);
     }
     std::vector<ZT_EntityDamage_RequestVictim> m_axTaken;
     std::vector<int> m_aiCreateStances;
+    std::vector<unsigned int> m_auCreateSkins;
     bool m_bCreates = false;
 };
 
@@ -451,6 +454,86 @@ TEST_F(ZT_ServerEntity_ActorTest, ALoadedPlayersCreateMessageCarriesItsSavedStan
         ASSERT_FALSE(rxLoaded.m_aiCreateStances.empty());
         for (int const iSent : rxLoaded.m_aiCreateStances)
             EXPECT_EQ(iStance, iSent);
+        m_axActors.clear();
+    }
+}
+
+// A saved game keeps the skins' seed, not the skins. Read from a save, a
+// player or AI draws its skins again before it is made one (whose
+// activation sends the create message that builds its client half with
+// them); a level's record leaves them to the blueprint initialisation.
+TEST_F(ZT_ServerEntity_ActorTest, ALoadedActorsCreateMessageCarriesItsSkins)
+{
+    Tolva_Blueprint& rxBodyset = tolva_testblueprints::Add(Actor::kuBodysetType, 0x300u);
+    for (char const* sz : {"Skin00", "Skin01", "Skin02"})
+        tolva_testblueprints::Set(rxBodyset, Tolva_GetHashID(sz), Tolva_GetHashID(sz));
+    Tolva_Blueprint& rxActorBP = tolva_testblueprints::Add(0xABCDu, 0x302u);
+    tolva_testblueprints::Set(rxActorBP, 0x76B57373u, 0x300u);
+    struct Case
+    {
+        bool bPlayer;
+        bool bFromSave;
+    };
+    for (Case const& rxCase : {Case{false, true}, Case{true, true}, Case{false, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "player " << rxCase.bPlayer << " from a save " << rxCase.bFromSave);
+        TestActor& rxSaved = Make(5501);
+        rxSaved.SetBlueprintHashes(0xABCDu, 0x302u);
+        if (rxCase.bPlayer)
+            rxSaved.MakePlayer(7);
+        rxSaved.InitialiseSkinsFromBlueprint(rxActorBP);
+        ASSERT_NE(0u, rxSaved.GetSkinHash(0));
+        std::vector<unsigned char> const aucRecord = Save(rxSaved);
+        TestActor& rxLoaded = Make(5502);
+        rxLoaded.SetEntityActive(false);
+        rxLoaded.m_bCreates = true;
+        Tolva_LoadAndSave::s_bLoadingFromBuffer = rxCase.bFromSave;
+        bool const bLoaded = Load(rxLoaded, aucRecord);
+        Tolva_LoadAndSave::s_bLoadingFromBuffer = false;
+        ASSERT_TRUE(bLoaded);
+        unsigned int const uExpected = rxCase.bFromSave ? rxSaved.GetSkinHash(0) : 0u;
+        EXPECT_EQ(uExpected, rxLoaded.GetSkinHash(0));
+        for (unsigned int const uSent : rxLoaded.m_auCreateSkins)
+            EXPECT_EQ(uExpected, uSent);
+        if (rxCase.bPlayer)
+            EXPECT_FALSE(rxLoaded.m_auCreateSkins.empty());
+        m_axActors.clear();
+    }
+}
+
+// An actor read from a record while it is active gets no activation (its
+// status comes with the record): it joins the threaded update, where its
+// body moves, once however often it is read or activated; an inactive AI
+// does not.
+TEST_F(ZT_ServerEntity_ActorTest, ALoadedActiveActorJoinsTheThreadedUpdateOnce)
+{
+    for (bool const bPlayer : {false, true})
+    {
+        SCOPED_TRACE(bPlayer ? "player" : "AI");
+        TestActor& rxSaved = Make(5501);
+        if (bPlayer)
+            rxSaved.MakePlayer(7);
+        std::vector<unsigned char> const aucRecord = Save(rxSaved);
+        TestActor& rxLoaded = Make(5502);
+        unsigned int const uBefore = Tolva_Entity_MultiThreadSystem::GetNumEntities();
+        ASSERT_TRUE(Load(rxLoaded, aucRecord));
+        ASSERT_TRUE(rxLoaded.IsEntityActive());
+        EXPECT_EQ(uBefore + 1, Tolva_Entity_MultiThreadSystem::GetNumEntities());
+        ASSERT_TRUE(Load(rxLoaded, aucRecord));
+        EXPECT_EQ(uBefore + 1, Tolva_Entity_MultiThreadSystem::GetNumEntities());
+        rxLoaded.SetEntityActive(false);
+        EXPECT_EQ(uBefore, Tolva_Entity_MultiThreadSystem::GetNumEntities());
+        if (!bPlayer)   // (making a player activates it)
+        {
+            TestActor& rxAsleep = Make(5503);
+            rxAsleep.SetEntityActive(false);
+            rxSaved.SetEntityActive(false);
+            std::vector<unsigned char> const aucInactive = Save(rxSaved);
+            unsigned int const uAsleep = Tolva_Entity_MultiThreadSystem::GetNumEntities();
+            ASSERT_TRUE(Load(rxAsleep, aucInactive));
+            EXPECT_FALSE(rxAsleep.IsEntityActive());
+            EXPECT_EQ(uAsleep, Tolva_Entity_MultiThreadSystem::GetNumEntities());
+        }
         m_axActors.clear();
     }
 }
