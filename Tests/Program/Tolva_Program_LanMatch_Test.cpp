@@ -95,9 +95,15 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     // The host's player is a networked one too: its info and actor reached
     // the joiner, which prints where it stands (by the slot-0 start point,
     // where the joiner's actor stands as well: the two bodies may push each
-    // other a little).
-    int const iHostSeen = xGroup.WaitFor(uJoiner, "Match: player 1000 at (");
-    ASSERT_GE(iHostSeen, 0);
+    // other a little: its copy reaches the joiner with the creates of the
+    // join, while the bodies may still be pushing apart, so the fourth
+    // sighting is taken).
+    int iHostSeen = -1;
+    for (int i = 0; i < 4; ++i)
+    {
+        iHostSeen = xGroup.WaitFor(uJoiner, "Match: player 1000 at (", static_cast<unsigned>(iHostSeen + 1));
+        ASSERT_GE(iHostSeen, 0);
+    }
     float afAt[3] = {};
     ASSERT_EQ(std::sscanf(xGroup.Lines(uJoiner)[static_cast<unsigned>(iHostSeen)].c_str(), "Match: player 1000 at (%f, %f, %f)",
                           &afAt[0], &afAt[1], &afAt[2]),
@@ -353,4 +359,68 @@ TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard
     // A shot of no damage and one without its damage are refused with a line.
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: no shot at player 1000 (the damage must be above 0)"), 0);
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: \"Match.Shoot\" wants a player guid, a damage and a damage type"), 0);
+}
+
+namespace Tolva_Program_LanMatch_Test_Local
+{
+// The entities a joiner asked the host for again, over all its seconds.
+unsigned RequestedAgain(std::vector<std::string> const& axLines)
+{
+    unsigned uTotal = 0;
+    for (std::string const& rszLine : LinesStartingWith(axLines, "Match: asked the host for "))
+    {
+        unsigned uCount = 0;
+        if (std::sscanf(rszLine.c_str(), "Match: asked the host for %u entities again", &uCount) == 1)
+            uTotal += uCount;
+    }
+    return uTotal;
+}
+} // namespace Tolva_Program_LanMatch_Test_Local
+
+// The host's player shoots the joiner's as the match starts for it (the
+// shot waits for that) and once more later, while the joiner's player shoots
+// the host's. The joiner kept the creates the host sent it as it joined, its
+// own actor's among them: it prints the host's hits like the host does and
+// asks for hardly any entity again (a few whose updates came before their
+// creates, not the whole create list). The host's second hit reaches the
+// score limit: both print the same scoreboard.
+TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    unsigned short const usPort = Tolva_TestFreeLoopbackPort();
+    ASSERT_NE(usPort, 0u);
+    Tolva_Program_Processes xGroup;
+    unsigned const uHost = xGroup.Start(MatchArguments(
+        "--host-match", usPort, "shots_host", 3000,
+        {"10:ZT.Settings.ScoreLimit 50", "10:Match.Shoot 1001 10 sample_bullet_damage", "600:Match.Shoot 1001 40 sample_bullet_damage"}));
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
+    unsigned const uJoiner = xGroup.Start(MatchArguments(
+        "--join-match", usPort, "shots_joiner", 3000,
+        {"10:ZT.Settings.ScoreLimit 50", "10:Match.Shoot 1000 25 sample_bullet_damage", "11:Match.Shoot 1000 15 sample_bullet_damage"}));
+    // Every hit on each machine (the joiner's may land after the end: they
+    // no longer score, but both machines still print them).
+    for (unsigned const uMachine : {uHost, uJoiner})
+    {
+        SCOPED_TRACE(uMachine == uHost ? "host" : "joiner");
+        ASSERT_GE(xGroup.WaitFor(uMachine, "Match: player 1000 hit player 1001: 10.00 damage, health 90.00"), 0);
+        ASSERT_GE(xGroup.WaitFor(uMachine, "Match: player 1000 hit player 1001: 40.00 damage, health "), 0);
+        ASSERT_GE(xGroup.WaitFor(uMachine, "Match: player 1001 hit player 1000: 25.00 damage, health 75.00"), 0);
+        ASSERT_GE(xGroup.WaitFor(uMachine, "Match: player 1001 hit player 1000: 15.00 damage, health 60.00"), 0);
+        ASSERT_GE(xGroup.WaitFor(uMachine, "Match: the match ended: player 1000 reached the score limit 50"), 0);
+        ASSERT_GE(xGroup.WaitFor(uMachine, "Match: scoreboard: player 1001 "), 0);
+    }
+    std::vector<std::string> axHostHits, axJoinerHits;
+    for (std::string const& rszLine : LinesStartingWith(xGroup.Lines(uHost), "Match: player 100"))
+        if (rszLine.find(" hit player ") != std::string::npos)
+            axHostHits.push_back(rszLine);
+    for (std::string const& rszLine : LinesStartingWith(xGroup.Lines(uJoiner), "Match: player 100"))
+        if (rszLine.find(" hit player ") != std::string::npos)
+            axJoinerHits.push_back(rszLine);
+    EXPECT_EQ(axHostHits.size(), 4u);
+    EXPECT_EQ(axJoinerHits, axHostHits);
+    std::vector<std::string> const axBoard = LinesStartingWith(xGroup.Lines(uHost), "Match: scoreboard: ");
+    ASSERT_EQ(axBoard.size(), 2u);
+    EXPECT_EQ(axBoard[0], "Match: scoreboard: player 1000 score 50, 2 hits, 0 kills, 0 deaths");
+    EXPECT_EQ(LinesStartingWith(xGroup.Lines(uJoiner), "Match: scoreboard: "), axBoard);
+    EXPECT_LT(RequestedAgain(xGroup.Lines(uJoiner)), 16u);
 }

@@ -84,7 +84,7 @@ bool Tolva_NetConnection::Send(void const* pTypeAndBody, unsigned uSize, bool bS
     Tolva_NetTransport_Owner& rxOwner = Owner();
     if (m_pxMachineInfo)
     {
-        m_pxMachineInfo->uBytesSent += uPacketSize + rxOwner.GetPacketHeaderSize();
+        m_pxMachineInfo->CountSent(uPacketSize + rxOwner.GetPacketHeaderSize());
         if (bSequenced)
             ++m_pxMachineInfo->uReliableMessagesSent;
     }

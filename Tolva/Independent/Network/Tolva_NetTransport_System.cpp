@@ -865,8 +865,15 @@ unsigned Tolva_NetTransport::GetIdleTimeForMachine(int iMachine) const
 
 bool Tolva_NetTransport::HasRoomInOutgoingBuffer(int iMachine)
 {
-    Tolva_Network_MachineInfo const* pxSlot = iMachine >= 0 ? GetMachineInfoFromIndex(static_cast<unsigned>(iMachine)) : nullptr;
-    return !pxSlot || !pxSlot->pxConnection || pxSlot->pxConnection->GetRetryBuffer().GetBufferUsage() < 0.5f;
+    Tolva_Network_MachineInfo* const pxSlot = iMachine >= 0 ? GetMachineInfoFromIndex(static_cast<unsigned>(iMachine)) : nullptr;
+    if (!pxSlot || !pxSlot->pxConnection)
+        return true;
+    if (pxSlot->pxConnection->GetRetryBuffer().GetBufferUsage() >= 0.5f)
+        return false;
+    // Only what can wait asks (a joining machine's create messages): on a
+    // link whose acknowledgements come back at once the retry buffer alone
+    // would let all of it go within a second or two, over the link's rate.
+    return pxSlot->HasRoomInPace(Now());
 }
 
 bool Tolva_NetTransport_System::GetOutgoingBufferState(unsigned uPlayerGuid)

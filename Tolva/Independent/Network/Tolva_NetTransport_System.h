@@ -131,7 +131,9 @@ public:
     static float GetPacketLossPercentForMachine(int iMachine);
     static unsigned GetIdleTime();
     static unsigned GetIdleTimeForMachine(int iMachine);
-    // Whether a machine's outgoing buffer can take more this frame.
+    // Whether a machine's outgoing buffer can take more this frame: its
+    // retry buffer under half full and the machine within its pace
+    // (Tolva_Network_MachineInfo::HasRoomInPace). Asked for what can wait.
     static bool HasRoomInOutgoingBuffer(int iMachine);
     // The same for the machine of a player (guid); true for unknown players.
     static bool GetOutgoingBufferState(unsigned uPlayerGuid);

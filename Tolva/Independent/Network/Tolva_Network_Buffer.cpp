@@ -72,7 +72,7 @@ bool Tolva_Network_Buffer::SendRetries(unsigned uNow, Tolva_NetSocket* pxSocket,
             bAllSent = false;
         if (bAllSent && pxMachine)
         {
-            pxMachine->uBytesSent += rxSlot.uSize + uHeaderSize;
+            pxMachine->CountSent(rxSlot.uSize + uHeaderSize);
             ++pxMachine->uRetries;
         }
     }

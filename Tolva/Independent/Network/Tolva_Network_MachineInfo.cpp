@@ -18,7 +18,22 @@ void Tolva_Network_MachineInfo::ClearConnection()
     uBytesSent = 0;
     uBytesReceived = 0;
     uReliableMessagesSent = 0;
+    ullBytesSentInAll = 0;
+    ullPaceStartBytes = 0;
+    bPaceStarted = false;
     ResetPacketLossStats();
+}
+
+bool Tolva_Network_MachineInfo::HasRoomInPace(unsigned uNow)
+{
+    if (!bPaceStarted || uNow - uPaceStart >= 1000u)
+    {
+        bPaceStarted = true;
+        uPaceStart = uNow;
+        ullPaceStartBytes = ullBytesSentInAll;
+    }
+    unsigned long long const ullAllowed = static_cast<unsigned long long>(kuPacedBytesPerSecond) * (uNow - uPaceStart) / 1000u;
+    return ullBytesSentInAll - ullPaceStartBytes <= ullAllowed;
 }
 
 void Tolva_Network_MachineInfo::AddLatencySample(unsigned uRoundTrip)

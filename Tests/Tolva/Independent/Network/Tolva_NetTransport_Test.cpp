@@ -17,6 +17,7 @@
 #include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_Network_MachineInfo.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -408,6 +409,39 @@ TEST_F(Tolva_NetTransport_TwoMachines, APlayersMachineHasRoomUntilHalfItsRetryBu
     }
     EXPECT_TRUE(Tolva_NetTransport_System::GetOutgoingBufferState(Tolva_Network::GetPlayerOnMachine(0, 0))) << "the host's own";
     EXPECT_TRUE(Tolva_NetTransport_System::GetOutgoingBufferState(0xDEAD)) << "no such player";
+}
+
+// What can wait (a joining machine's create messages) goes at the paced
+// rate: within a second of the pace the bytes sent so far must be earned by
+// the time gone by; a new second starts with room again.
+TEST_F(Tolva_NetTransport_TwoMachines, WhatCanWaitIsPacedToTheLinksRate)
+{
+    Connect();
+    unsigned const uJoiner = Tolva_Network::GetPlayerOnMachine(1, 0);
+    Tolva_Network_MachineInfo const* const pxSlot = Tolva_NetTransport_System::GetMachineInfoFromIndex(1);
+    ASSERT_NE(pxSlot, nullptr);
+    EXPECT_TRUE(Tolva_NetTransport_System::GetOutgoingBufferState(uJoiner)) << "the pace's second starts with room";
+    unsigned long long const ullBefore = pxSlot->ullBytesSentInAll;
+    unsigned char aucPacket[200] = {};
+    for (unsigned u = 0; u < 10; ++u)
+        ASSERT_TRUE(ServerConnection()->Send(aucPacket, sizeof aucPacket, false));
+    unsigned long long const ullSent = pxSlot->ullBytesSentInAll - ullBefore;
+    ASSERT_GE(ullSent, 2000u);
+    // The first millisecond at which the paced rate has earned those bytes.
+    unsigned const uEarned = static_cast<unsigned>((ullSent * 1000u + Tolva_Network_MachineInfo::kuPacedBytesPerSecond - 1) /
+                                                   Tolva_Network_MachineInfo::kuPacedBytesPerSecond);
+    ASSERT_LT(uEarned, 1000u);
+    EXPECT_FALSE(Tolva_NetTransport_System::GetOutgoingBufferState(uJoiner));
+    Advance(uEarned - 1);
+    EXPECT_FALSE(Tolva_NetTransport_System::GetOutgoingBufferState(uJoiner)) << uEarned - 1 << " ms";
+    Advance(1);
+    EXPECT_TRUE(Tolva_NetTransport_System::GetOutgoingBufferState(uJoiner)) << uEarned << " ms";
+    // Over the rate again, then a new second.
+    for (unsigned u = 0; u < 60; ++u)
+        ASSERT_TRUE(ServerConnection()->Send(aucPacket, sizeof aucPacket, false));
+    EXPECT_FALSE(Tolva_NetTransport_System::GetOutgoingBufferState(uJoiner));
+    Advance(1000 - uEarned);
+    EXPECT_TRUE(Tolva_NetTransport_System::GetOutgoingBufferState(uJoiner)) << "a new second";
 }
 
 TEST_F(Tolva_NetTransport_TwoMachines, LatencyListsAreTakenOnlyFromTheServer)

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -205,7 +206,10 @@ void ZT_LanMatch::ApplyToSettings()
         s_bHostingToReport = true;
     }
     else
+    {
         s_eLink = LINK_CONNECTING;
+        s_uRequestedCreatesReported = Tolva_Entity_System::GetRequestCreateCount();
+    }
 }
 
 void ZT_LanMatch::ReportHosting()
@@ -265,6 +269,10 @@ void ZT_LanMatch::UpdateJoined()
     ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
     if (s_bGuidReported && !s_bLoadoutConfirmed && pxPlayer)
     {
+        // The host answers with the create messages of its entities and
+        // then confirms the join: this machine takes them from now on (the
+        // game's start would be too late for them).
+        Tolva_Network::SetReadyForMessages(true);
         pxPlayer->SetNetworkGuid(Tolva_Network::GetClientID());
         pxPlayer->SendLoadoutConfirmMessage(true);
         s_bLoadoutConfirmed = true;
@@ -324,6 +332,7 @@ void ZT_LanMatch::PrintPlayerPositions()
             Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(rxInfo.GetPuppetGuid(), true);
         PrintPlayerPosition(rxInfo.GetGuid(), pxActor ? &pxActor->GetCurrentPosition() : nullptr);
     }
+    ReportRequestedCreates();
 }
 
 void ZT_LanMatch::Test_Reset()
@@ -344,6 +353,7 @@ void ZT_LanMatch::Test_Reset()
     s_bLoadoutConfirmed = false;
     s_bJoinConfirmedReported = false;
     s_bHostingToReport = false;
+    s_uRequestedCreatesReported = Tolva_Entity_System::GetRequestCreateCount();
     s_uMatchStartedGuid = ZT_Player::kuNoGuid;
     ResetScores();
     if (&ZT_Server_Neighbours::Get() == &ZT_LanMatch_Local::g_xLanMatchHostNeighbours)

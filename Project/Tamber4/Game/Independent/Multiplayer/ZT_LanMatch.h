@@ -22,6 +22,8 @@
 //   "Match: the match started for player G"   (the host: G is connected)
 //   "Match: player G at (X, Y, Z)" / "Match: player G has no actor"
 //                                   (each second: every other machine's player)
+//   "Match: asked the host for N entities again" (a joiner, a second in which
+//                                   it missed the creates of N entities)
 //   "Match: player A shoots player G for D damage" (Match.Shoot, below)
 //   "Match: player A hit player G: D damage, health H" (every machine)
 //   "Match: the match ended: ..." / "Match: scoreboard: ..." (the score limit)
@@ -160,6 +162,7 @@ private:
     static void UpdateJoined();
     static void EndSearch();
     static void TakeNetworkGuid();
+    static void ReportRequestedCreates();
     static void AddShotCmds();
     static void MakePlayersDamageable();
     static bool IsReadyToShoot(unsigned int uVictimPlayer);
@@ -185,6 +188,7 @@ private:
     static inline bool s_bLoadoutConfirmed = false;
     static inline bool s_bJoinConfirmedReported = false;
     static inline bool s_bHostingToReport = false;
+    static inline unsigned int s_uRequestedCreatesReported = 0;
     using PendingShot = ZT_LanMatch_PendingShot;
     static inline PendingShot s_axPendingShots[kuMaxPendingShots] = {};
     static inline unsigned int s_uPendingShots = 0;

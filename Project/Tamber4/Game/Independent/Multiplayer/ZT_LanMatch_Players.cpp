@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 unsigned ZT_LanMatch::GetLocalPlayerGuid(unsigned uStandInGuid)
@@ -24,4 +26,16 @@ void ZT_LanMatch::TakeNetworkGuid()
     ZT_Player const* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
     if (pxPlayer && pxPlayer->GetPlayerGuid() != uGuid)
         ZT_Player_Manager::CreateLocalPlayer(uGuid, false);
+}
+
+// A joiner asks the host for an entity's create when a message reaches an
+// entity it has no copy of: it missed that create. Said once a second.
+void ZT_LanMatch::ReportRequestedCreates()
+{
+    if (s_eRole != ROLE_JOIN)
+        return;
+    unsigned int const uCount = Tolva_Entity_System::GetRequestCreateCount();
+    if (uCount != s_uRequestedCreatesReported)
+        Tolva_CommandConsole::Printf("Match: asked the host for %u entities again", uCount - s_uRequestedCreatesReported);
+    s_uRequestedCreatesReported = uCount;
 }

@@ -187,10 +187,14 @@ bool ZT_SpawnSystem::SpawnPlayer(unsigned int uInfoGuid, bool bRespawn, bool bJo
     Tolva_Matrix_3x3 xFacing = xOrientation;
     int iStartIndex = -1;
     ChoosePlace(*pxInfo, uNewGuid, bJoinInProgress, xPlace, xFacing, iStartIndex);
-    ZT_SpawnSystemSpawn_Local::SetUpActor(*pxActor, *pxInfo, iStartIndex);
+    // The set-up's initialisation switches the actor on, which sends its
+    // client halves' create: by then the actor stands at its place and is
+    // named its player's, so every machine's copy is made as that player's.
     pxActor->SetPosition(xPlace);
     pxActor->SetOrientation(xFacing);
     pxActor->SetSpawnPosition(xPlace);
+    pxActor->NamePlayer(uInfoGuid);
+    ZT_SpawnSystemSpawn_Local::SetUpActor(*pxActor, *pxInfo, iStartIndex);
     pxActor->MakePlayer(uInfoGuid);
     pxInfo->ChangePuppetGuid(uNewGuid);
     pxActor->SetEntityActive(true);

@@ -9,12 +9,15 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Entity/Intangible/Tolva_StartPoint.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 
 namespace ZT_SpawnSystem_Test
@@ -266,5 +269,38 @@ TEST_F(ZT_SpawnSystemTest, ReviveRestoresHealthAndRemoteReviveAllIsRefused)
     EXPECT_EQ(pxActor->GetHealth(), 1.0f);
     EXPECT_TRUE(Deliver(ZT_SpawnSystem::kusMsgReviveAllPlayers, 999, Tolva_Message::kiThisMachine, {}));
     EXPECT_EQ(pxActor->GetHealth(), 80.0f);
+}
+bool SpawnTestIgnoreMessage(Tolva_Message const*) { return true; }
+
+// Switching the new actor on sends its client halves' create: in one
+// process that makes the client half at once, so the half shows what the
+// first create said. It must already name the player (one of this
+// machine's, so its actor's create stream is written) and its place.
+TEST_F(ZT_SpawnSystemTest, TheFirstCreateOfTheActorNamesItsPlayerAndPlace)
+{
+    Tolva_EntityClass_Registry::Initialise();
+    Tolva_Network::Initialise(false, true, &SpawnTestIgnoreMessage, &SpawnTestIgnoreMessage, 1, 1, 1, nullptr);
+    Tolva_Network::SetReadyForMessages(true);
+    unsigned int const uPlayer = Tolva_Network::GetNewClientGuid(false);
+    ASSERT_TRUE(Tolva_Network::IsPlayerConnected(uPlayer, false));
+    ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Create(uPlayer, 0, 2, false);
+    AddStart(14042, 12.0f, 0);
+    ASSERT_TRUE(ZT_SpawnSystem::SpawnPlayer(uPlayer, false, false, Tolva_Vector_3(), Tolva_Matrix_3x3()));
+    unsigned int const uActor = pxInfo->GetPuppetGuid();
+    Remember(uActor);
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uActor);
+    ASSERT_NE(pxClient, nullptr);
+    EXPECT_TRUE(pxClient->IsPlayer());
+    EXPECT_EQ(pxClient->GetPlayerInfoGuid(), uPlayer);
+    EXPECT_EQ(pxClient->GetCurrentPosition().x, 12.0f);
+    // The server half is the player's in full.
+    ZT_ServerEntity_Actor const* const pxServer = ActorOf(pxInfo);
+    ASSERT_NE(pxServer, nullptr);
+    EXPECT_TRUE(pxServer->IsPlayer());
+    EXPECT_FALSE(pxServer->IsDestroyed());
+    delete pxClient;
+    delete pxInfo;
+    Tolva_Network::Shutdown();
+    Tolva_EntityClass_Registry::Reset();
 }
 } // namespace ZT_SpawnSystem_Test

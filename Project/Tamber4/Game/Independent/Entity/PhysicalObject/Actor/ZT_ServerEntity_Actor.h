@@ -668,6 +668,10 @@ public:
     // not while suppressed), its player is sent 0x808F (once) and the
     // auto-balance time starts over (ZT_ServerEntity_Actor_Control.cpp).
     void MakePlayer(unsigned int uPlayerInfoGuid);
+    // A new actor is named that player's before its set-up switches it on
+    // (its client halves' create then says whose it is); MakePlayer, called
+    // after the set-up, still makes it the player's in full.
+    void NamePlayer(unsigned int uPlayerInfoGuid);
     // The actor is no longer player-controlled; unless that player info
     // already holds it (999 never does), it is stored and the handler is
     // the AI kind: reset into group 4, or made.
@@ -1442,6 +1446,7 @@ private:
     float m_afCorpseSearchProgress[2] = {0.0f, 0.0f};
     bool m_abCorpseBools[2] = {false, false};
     bool m_bCarriedByPlayer = false;
+    bool m_bNamedPlayerOnly = false;
     bool m_bNeedsUpdate = false;
     bool m_bWaypointWeightsModified = false;
     bool m_bKnockOutPending = false;

@@ -36,8 +36,9 @@ void ZT_ServerActor_FrameNeighbours::RestoreNormalCollisionGroup(ZT_ServerEntity
 void ZT_ServerEntity_Actor::MakePlayer(unsigned int uPlayerInfoGuid)
 {
     using namespace ZT_ServerEntity_Actor_Control_Local;
-    if (uPlayerInfoGuid == kuNoGuid || (IsPlayer() && uPlayerInfoGuid == m_uPlayerInfoGuid))
+    if (uPlayerInfoGuid == kuNoGuid || (IsPlayer() && uPlayerInfoGuid == m_uPlayerInfoGuid && !m_bNamedPlayerOnly))
         return;
+    m_bNamedPlayerOnly = false;
     ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
     bool const bUnderAI = (m_uFlags & kuFlagPlayerUnderAI) != 0;
     if (GetBrain() && !bUnderAI)
@@ -88,10 +89,20 @@ void ZT_ServerEntity_Actor::MakePlayer(unsigned int uPlayerInfoGuid)
     ZT_Multiplayer_Game::ResetAutoBalanceTime();
 }
 
+void ZT_ServerEntity_Actor::NamePlayer(unsigned int uPlayerInfoGuid)
+{
+    if (uPlayerInfoGuid == kuNoGuid || IsPlayer())
+        return;
+    m_uFlags |= kuFlagPlayer;
+    m_uPlayerInfoGuid = uPlayerInfoGuid;
+    m_bNamedPlayerOnly = true;
+}
+
 void ZT_ServerEntity_Actor::MakeAI(unsigned int uPlayerInfoGuid)
 {
     using namespace ZT_ServerEntity_Actor_Control_Local;
     m_uFlags &= ~kuFlagPlayer;
+    m_bNamedPlayerOnly = false;
     if (uPlayerInfoGuid != kuNoGuid && uPlayerInfoGuid == m_uPlayerInfoGuid)
         return;
     m_uPlayerInfoGuid = uPlayerInfoGuid;

@@ -43,7 +43,10 @@ void ZT_ServerEntity_Actor::PostLoadInitialise()
     if (IsPlayer())
         PostLoadPlayer();
     PostLoadBrainAndRole();
-    if (IsStalePlayer())
+    // An actor being spawned for its player (named, not yet made the
+    // player's) belongs to a player in the game: only a restored one can be
+    // stale.
+    if (!m_bNamedPlayerOnly && IsStalePlayer())
     {
         SetThisAndClientsAsDestroyed();
         return;
