@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CFX_Effect_DefaultImplementation.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CFX_Handles.h"
 
@@ -58,6 +59,9 @@ protected:
     }
     void TearDown() override
     {
+        // A particle request for a missing template leaves a dead effect
+        // until the system's next update: none is left for later tests.
+        Tolva_PFX_System::ClearAllEffects();
         Tolva_Audio_PSA_System::Shutdown();
         Tolva_Sound_Event_System::Shutdown();
         Tolva_Sound_Event_Storage::Shutdown();
