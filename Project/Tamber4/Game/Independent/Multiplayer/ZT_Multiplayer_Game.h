@@ -173,6 +173,11 @@ public:
 private:
     friend struct ZT_Multiplayer_Game_Console;
     static void UpdateTeamScores();
+    // Timed rounds (ZT_Multiplayer_Game_Rounds.cpp): the mode's remaining
+    // round time each frame; the match time left in rounds (false when the
+    // match plays no timed rounds).
+    static void UpdateRoundTime();
+    static bool GetTimedRoundsRemaining(float& rfSeconds);
     static void UpdateSuddenDeath();
     static void UpdateAutoBalance();
     static void ForceBalanceEmptyTeam();

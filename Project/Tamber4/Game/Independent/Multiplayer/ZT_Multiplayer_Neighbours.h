@@ -74,6 +74,22 @@ public:
     virtual unsigned int GetLMSRemainingLives(unsigned int uPlayerGuid) const;
     // -2 while no team has won the round.
     virtual int GetTeamThatWonThisRoundLMS() const { return -2; }
+    // The rounds of the match (ZT_Multiplayer_Neighbours_Rounds.cpp): timed
+    // rounds are played when the mode is round based and round timed and the
+    // server settings use rounds; a round lasts the settings' round minutes,
+    // the match holds as many rounds as its time limit holds (one at least);
+    // the round being played (from 0) and its time left are the mode's.
+    struct RoundFacts
+    {
+        bool bTimedRounds = false;
+        unsigned int uRound = 0;
+        unsigned int uRounds = 1;
+        float fRoundSeconds = 0.0f;
+        float fRoundLeft = 0.0f;
+    };
+    virtual RoundFacts GetRoundFacts() const;
+    // The mode's remaining round time, which the HUD shows.
+    virtual void SetRoundTimeRemaining(float fSeconds);
 
     // The shared random generator: one draw.
     virtual unsigned int DrawRandom();
