@@ -158,9 +158,11 @@ public:
     // Sudden-death notifications queued since start-up.
     static unsigned int GetSuddenDeathNotices() { return s_uSuddenDeathNotices; }
 
-    // A co-operative game is being played: whoever starts a session says so
-    // (ZT_Settings::SetCoop).
-    static bool IsCOOPGame() { return s_bCOOPGame; }
+    // A co-operative game is being played: a co-operative campaign or a
+    // challenge mode (Survival, Overwatch) over a connected network, not
+    // solo Survival (ZT_Multiplayer_Game_Coop.cpp); or whoever starts a
+    // session said so (ZT_Settings::SetCoop).
+    static bool IsCOOPGame();
     static void SetCOOPGame(bool bCoop) { s_bCOOPGame = bCoop; }
 
     // The armed automatic balance (match time elapsed; 0 unarmed).
