@@ -1,12 +1,19 @@
 // What other systems read of the match flow and the mode by default: the
 // co-operative game rule, the kill zones' end of game, the snuff box's
-// match time, and the survival tally of the server physical objects.
+// match time, the survival tally of the server physical objects, and the
+// HUD console's match facts.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_Zone_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Tests/Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_FakeNeighbours.h"
@@ -120,5 +127,61 @@ TEST_F(ZT_MultiplayerMatchReadersTest, TheSurvivalTallyIsTheModesEnemiesLeft)
     EXPECT_EQ(3, xDefault.GetRemainingEnemyTally());
     ZT_GameMode_System::GetGameMode(GAMEMODE_SURVIVAL)->AdjustEnemiesRemaining(-1);
     EXPECT_EQ(2, xDefault.GetRemainingEnemyTally());
+}
+// The HUD's match facts: the settings, the match's timers, the scoreboard,
+// the mode's rounds, waves and flags, and the local player's team.
+TEST_F(ZT_MultiplayerMatchReadersTest, TheHUDReadsTheMatchTheModeAndTheLocalPlayer)
+{
+    Tolva_ClassifiedList_System::Initialise();
+    ZT_Settings::SetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    ZT_Settings::s_xGame.m_uTimeLimitMins = 10;
+    m_xN.m_uMode = GAMEMODE_CAPTURE_THE_FLAG;
+    m_xN.m_uTimeLimitMins = 10;
+    m_xN.m_fStart = 10.0f;
+    m_xN.m_fServerTime = 100.0f;
+    ZT_GameMode& rxMode = *ZT_GameMode_System::GetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    rxMode.SetRoundOver(true, 7.0f);
+    rxMode.SetRoundTimeRemaining(42.0f);
+    rxMode.SetCurrentWave(3);
+    rxMode.SetEnemiesRemaining(5);
+    rxMode.SetFlagRespawnCountdown(0, 4.0f);
+    rxMode.SetFlagRespawnCountdown(1, 12.0f);
+
+    ZT_HUD_ConsoleNeighbours xDefault;
+    ZT_HUD_ConsoleNeighbours::MatchFacts xFacts = xDefault.GetMatchFacts();
+    EXPECT_EQ(unsigned(GAMEMODE_CAPTURE_THE_FLAG), xFacts.uGameMode);
+    EXPECT_EQ(10, xFacts.iTimeLimitMinutes);
+    EXPECT_EQ(0, xFacts.iGameState); // no lobby: not running
+    EXPECT_FALSE(xFacts.bHasLobby);
+    EXPECT_EQ(510.0f, xFacts.fMatchTimeRemaining);
+    EXPECT_FALSE(xFacts.bSuddenDeath);
+    EXPECT_EQ(ZT_Multiplayer_ScoreBoard::kuNoTeam, xFacts.uWinningTeam);
+    EXPECT_TRUE(xFacts.bRoundOver);
+    EXPECT_EQ(7.0f, xFacts.fRoundOverTimer);
+    EXPECT_EQ(42.0f, xFacts.fRoundTimeRemaining);
+    EXPECT_EQ(3u, xFacts.uWaveNumber);
+    EXPECT_EQ(5, xFacts.iRemainingEnemies);
+    EXPECT_TRUE(xFacts.bFlagMode && xFacts.bAdversarial && !xFacts.bSurvival);
+    EXPECT_EQ(0.0f, xFacts.fFlagRespawnTimer); // no local player: no team's flag
+    EXPECT_EQ(-1, xFacts.iLMSRemainingLives);
+    EXPECT_FALSE(xDefault.HasPlayerInfo());
+
+    ASSERT_NE(nullptr, ZT_Player_Manager::CreateLocalPlayer());
+    ZT_ClientEntity_PlayerInfo* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(ZT_Game_Core::GetPlayerGuid(), true);
+    ASSERT_NE(nullptr, pxInfo);
+    EXPECT_TRUE(xDefault.HasPlayerInfo());
+    unsigned int const auTeams[] = {0, 1};
+    float const afOtherFlag[] = {12.0f, 4.0f};
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        pxInfo->SetMultiplayerTeam(auTeams[u]);
+        EXPECT_EQ(afOtherFlag[u], xDefault.GetMatchFacts().fFlagRespawnTimer) << auTeams[u];
+        EXPECT_FALSE(xDefault.GetMatchFacts().bLocalTeamIsWinner); // nobody wins yet
+    }
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Entity_System::ResetBeforeLoad();
+    Tolva_ClassifiedList_System::Shutdown();
 }
 } // namespace zt_multiplayer_matchreaders_test
