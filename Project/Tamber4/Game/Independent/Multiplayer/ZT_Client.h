@@ -83,8 +83,10 @@ public:
     virtual void UnlockSkin(unsigned int uSkinHash);
     virtual void GrantAchievement(unsigned int uRewardHash);
     virtual void SetSystemicTutorialsEnabled(bool /*bEnabled*/) {}
-    virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/, unsigned int /*uAttribute*/, int /*iValue*/) {}
-    virtual void ApplySurvivalBonusOnDeath() {}
+    // By default the statistics (ZT_Client_ModeAnswers.cpp): the event with
+    // the one attribute, and the survival bonus on death.
+    virtual void RaiseStatisticsEvent(unsigned int uEvent, unsigned int uAttribute, int iValue);
+    virtual void ApplySurvivalBonusOnDeath();
     // Round end: the scoreboard's elimination winner (by default the
     // match's scoreboard, ZT_Client_RoundEndAnswers.cpp), the local player's
     // round award (false without its client info: statistics event 46 with

@@ -1,7 +1,7 @@
 // The client's default game-mode answers: the start of match, the wave
 // and round messages reach the current mode's round and wave facts; the
-// round's award is the local player's statistics event; a player's team is
-// its client info's.
+// round's award is the local player's statistics event; the statistics
+// events and the survival bonus on death are the statistics'.
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
@@ -84,3 +84,10 @@ bool ZT_Client_Neighbours::AwardRoundEnd(unsigned int uWinningTeam)
                                     ZT_XP_REWARD_TYPE_UNSCALED_COUNTED, 0);
     return true;
 }
+
+void ZT_Client_Neighbours::RaiseStatisticsEvent(unsigned int uEvent, unsigned int uAttribute, int iValue)
+{
+    Shared_StatTracker::HandleEvent(uEvent, 1, Shared_StatTracker_EventAttributeData(uAttribute, iValue));
+}
+
+void ZT_Client_Neighbours::ApplySurvivalBonusOnDeath() { ZT_StatTracker::ApplySurvivalBonusOnDeath(); }

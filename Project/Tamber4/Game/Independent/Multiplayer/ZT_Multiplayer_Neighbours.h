@@ -150,10 +150,12 @@ public:
     // The local player's actor belongs to that player, is incapacitated or
     // has no health left.
     virtual bool IsLocalPlayerDownOrDead(unsigned int /*uDeadGuid*/) const { return false; }
-    // The end-of-level statistics: filled for sending, and received for the
+    // The end-of-level statistics: filled for sending (by default the
+    // statistics' end-of-game records, packed as they travel;
+    // ZT_Multiplayer_Neighbours_EndLevelStats.cpp), and received for the
     // front end.
-    virtual void FillCampaignStats(unsigned char (& /*raucOut*/)[24]) {}
-    virtual void FillSurvivalStats(unsigned char (& /*raucOut*/)[28], bool /*bLost*/) {}
+    virtual void FillCampaignStats(unsigned char (&raucOut)[24]);
+    virtual void FillSurvivalStats(unsigned char (&raucOut)[28], bool bLost);
     virtual void ReceiveEndLevelStats(unsigned int /*uType*/, void const* /*pData*/, unsigned int /*uSize*/) {}
     // The team icon and its small form ("TeamIcons" of the "Multiplayer"
     // blueprints: "Team1", "Team1_Small", ...); unchanged without them.

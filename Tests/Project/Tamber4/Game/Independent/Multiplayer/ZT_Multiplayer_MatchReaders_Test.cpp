@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
@@ -20,6 +21,9 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace zt_multiplayer_matchreaders_test
 {
@@ -128,6 +132,27 @@ TEST_F(ZT_MultiplayerMatchReadersTest, TheSurvivalTallyIsTheModesEnemiesLeft)
     ZT_GameMode_System::GetGameMode(GAMEMODE_SURVIVAL)->AdjustEnemiesRemaining(-1);
     EXPECT_EQ(2, xDefault.GetRemainingEnemyTally());
 }
+// The end-of-level statistics the match sends are the statistics' records,
+// packed as they travel (without a local player the guid is 999).
+TEST_F(ZT_MultiplayerMatchReadersTest, TheEndLevelStatisticsAreTheStatisticsRecords)
+{
+    ZT_Multiplayer_Neighbours xDefault;
+    unsigned char aucCampaign[ZT_StatTracker::kuCampaignStatBytes];
+    std::fill(std::begin(aucCampaign), std::end(aucCampaign), 0xEE);
+    xDefault.FillCampaignStats(aucCampaign);
+    ZT_StatTracker::LobbyCampaignStatData xCampaign;
+    ASSERT_TRUE(ZT_StatTracker::UnpackCampaignStatData(aucCampaign, sizeof aucCampaign, xCampaign));
+    EXPECT_EQ(999u, xCampaign.m_uPlayerGuid);
+    EXPECT_EQ(0, xCampaign.m_usRank);
+    unsigned char aucSurvival[ZT_StatTracker::kuSurvivalStatBytes];
+    std::fill(std::begin(aucSurvival), std::end(aucSurvival), 0xEE);
+    xDefault.FillSurvivalStats(aucSurvival, false);
+    ZT_StatTracker::LobbySurvivalStatData xSurvival;
+    ASSERT_TRUE(ZT_StatTracker::UnpackSurvivalStatData(aucSurvival, sizeof aucSurvival, xSurvival));
+    EXPECT_EQ(999u, xSurvival.m_uPlayerGuid);
+    EXPECT_EQ(0u, xSurvival.m_usKills);
+}
+
 // The HUD's match facts: the settings, the match's timers, the scoreboard,
 // the mode's rounds, waves and flags, and the local player's team.
 TEST_F(ZT_MultiplayerMatchReadersTest, TheHUDReadsTheMatchTheModeAndTheLocalPlayer)
