@@ -197,9 +197,12 @@ TEST_F(ZT_MultiplayerMatchReadersTest, TheHUDReadsTheMatchTheModeAndTheLocalPlay
     EXPECT_TRUE(xDefault.HasPlayerInfo());
     unsigned int const auTeams[] = {0, 1};
     float const afOtherFlag[] = {12.0f, 4.0f};
+    ZT_Multiplayer_Neighbours const xMatchDefault;
+    EXPECT_EQ(2u, xMatchDefault.GetLocalPlayerTeam()); // a new info is on no team
     for (unsigned int u = 0; u < 2; ++u)
     {
         pxInfo->SetMultiplayerTeam(auTeams[u]);
+        EXPECT_EQ(auTeams[u], xMatchDefault.GetLocalPlayerTeam());
         EXPECT_EQ(afOtherFlag[u], xDefault.GetMatchFacts().fFlagRespawnTimer) << auTeams[u];
         EXPECT_FALSE(xDefault.GetMatchFacts().bLocalTeamIsWinner); // nobody wins yet
     }
