@@ -72,8 +72,9 @@ public:
     // True when the local player actor exists and a player controls it.
     virtual bool SetInTutorialSection(bool /*bIn*/) { return false; }
     virtual void SetTutorialSectionFinished() {}
-    // The player's client info's team; false without one.
-    virtual bool GetClientInfoTeam(unsigned int /*uGuid*/, unsigned int& /*ruTeam*/) const { return false; }
+    // The player's client info's team; false without one
+    // (ZT_Client_ModeAnswers.cpp).
+    virtual bool GetClientInfoTeam(unsigned int uGuid, unsigned int& ruTeam) const;
     virtual void QueueHUDNotification(unsigned int /*uHash*/, unsigned int /*uPlayerGuid*/) {}
     virtual void HandleAIStateEvent(unsigned int uEvent);
     // The player's progress and statistics.

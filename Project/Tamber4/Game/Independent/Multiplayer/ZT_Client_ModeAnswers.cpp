@@ -1,7 +1,8 @@
 // The client's default game-mode answers: the start of match, the wave
 // and round messages reach the current mode's round and wave facts; the
 // round's award is the local player's statistics event; the statistics
-// events and the survival bonus on death are the statistics'.
+// events and the survival bonus on death are the statistics'; a player's
+// team is its client info's.
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
@@ -91,3 +92,12 @@ void ZT_Client_Neighbours::RaiseStatisticsEvent(unsigned int uEvent, unsigned in
 }
 
 void ZT_Client_Neighbours::ApplySurvivalBonusOnDeath() { ZT_StatTracker::ApplySurvivalBonusOnDeath(); }
+
+bool ZT_Client_Neighbours::GetClientInfoTeam(unsigned int uGuid, unsigned int& ruTeam) const
+{
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uGuid, true);
+    if (!pxInfo)
+        return false;
+    ruTeam = pxInfo->GetMultiplayerTeam();
+    return true;
+}

@@ -246,6 +246,21 @@ TEST_F(ZT_MultiplayerRoundsTest, TheRoundAwardGoesToTheLocalPlayersClientInfo)
     EXPECT_FALSE(xDefault.AwardRoundEnd(0));
 }
 
+// A player notification names the team of the player's client info.
+TEST_F(ZT_MultiplayerRoundsTest, APlayerNotificationReadsTheClientInfosTeam)
+{
+    ZT_Client_Neighbours xDefault;
+    unsigned int uTeam = 9;
+    EXPECT_FALSE(xDefault.GetClientInfoTeam(50, uTeam));
+    EXPECT_EQ(9u, uTeam);
+    auto* const pxInfo = new ZT_ClientEntity_PlayerInfo(50);
+    pxInfo->SetMultiplayerTeam(1);
+    EXPECT_TRUE(xDefault.GetClientInfoTeam(50, uTeam));
+    EXPECT_EQ(1u, uTeam);
+    delete pxInfo;
+    EXPECT_FALSE(xDefault.GetClientInfoTeam(50, uTeam));
+}
+
 // In timed rounds the match time left is the round's and the later rounds'.
 TEST_F(ZT_MultiplayerRoundsTest, TheMatchTimeLeftCountsTheRoundsStillToPlay)
 {
