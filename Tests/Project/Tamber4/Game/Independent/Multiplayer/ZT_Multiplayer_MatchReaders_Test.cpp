@@ -1,7 +1,7 @@
 // What other systems read of the match flow and the mode by default: the
 // co-operative game rule, the kill zones' end of game, the snuff box's
-// match time, the survival tally of the server physical objects, and the
-// HUD console's match facts.
+// match time, the survival tally of the server physical objects, the
+// message boxes' game state, and the HUD console's match facts.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_Zone_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -84,6 +85,40 @@ TEST_F(ZT_MultiplayerMatchReadersTest, ACoopGameIsACoopModeOverTheNetworkButNotS
                                                      << rxCase.bSoloSurvival << rxCase.bSaid;
     }
     Match::SetCOOPGame(false);
+}
+
+// The co-operative game box reads and sets the match's end-game state.
+TEST_F(ZT_MultiplayerMatchReadersTest, TheMessageBoxesReadTheMatchsGame)
+{
+    ZT_GUIMenu_MessageBox_Neighbours xDefault;
+    bool const bWasSingle = ZT_Settings::s_bIsSinglePlayer;
+    struct Case
+    {
+        bool bSingle, bSaidCoop;
+        bool bMultiplayerOrCoop, bCoop;
+    };
+    Case const axCases[] = {
+        {true, false, false, false},
+        {false, false, true, false},
+        {true, true, true, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::s_bIsSinglePlayer = rxCase.bSingle;
+        m_xN.m_bSingle = true; // the co-operative rule's own test is above
+        Match::SetCOOPGame(rxCase.bSaidCoop);
+        EXPECT_EQ(rxCase.bMultiplayerOrCoop, xDefault.IsMultiplayerOrCoOp()) << rxCase.bSingle << rxCase.bSaidCoop;
+        EXPECT_EQ(rxCase.bCoop, xDefault.IsCoOp()) << rxCase.bSingle << rxCase.bSaidCoop;
+    }
+    ZT_Settings::s_bIsSinglePlayer = bWasSingle;
+    Match::SetCOOPGame(false);
+
+    EXPECT_EQ(int(Match::kuNotEnded), xDefault.GetEndGameState());
+    xDefault.SetEndGameState(7); // the partner left
+    EXPECT_EQ(7u, Match::GetEndGameState());
+    xDefault.SetEndGameState(-1); // names no state: kept
+    EXPECT_EQ(7, xDefault.GetEndGameState());
+    EXPECT_FALSE(xDefault.HasOtherPlayerLeftLobby());
 }
 
 // The kill zones stop with the end-of-game data the match received.
