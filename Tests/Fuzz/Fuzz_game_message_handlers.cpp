@@ -5,8 +5,10 @@
 // second the sending
 // machine, the rest is the payload. Whatever the bytes, nothing is read
 // past the payload (the sanitizers watch the copies), a wave reaches the
-// game mode within 1..15, and no client record is made for a player of
-// another machine.
+// game mode within 1..15 (from a start of match's rule bytes too), and no
+// client record is made for a player of another machine.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
@@ -59,6 +61,12 @@ public:
     void JoinRequestConfirmed() override {}
     void WaveStarted(unsigned int uWave) override { Check(uWave); }
     void WaveEnded(unsigned int uWave) override { Check(uWave); }
+    void HandleStartGame(ZT_Msg_StartGame const& rxStart) override
+    {
+        ZT_Client_Neighbours::HandleStartGame(rxStart);
+        if (ZT_Settings::GetGameModeRules().GetCurrentWave() > ZT_GameMode::s_uMaxWaves)
+            std::abort();
+    }
     static void Check(unsigned int uWave)
     {
         if (uWave < 1 || uWave > 15)

@@ -83,6 +83,11 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     // The joiner answered that its player is connected: its match started.
     int const iStarted = xGroup.WaitFor(uHost, "Match: the match started for player 1001", static_cast<unsigned>(iJoined));
     EXPECT_GE(iStarted, 0);
+    // Both machines say the round that start of match names, from its bytes.
+    int const iHostRound = xGroup.WaitFor(uHost, "Match: round 1 starts at ", static_cast<unsigned>(iJoined));
+    ASSERT_GE(iHostRound, 0);
+    std::string const szRound = xGroup.Lines(uHost)[static_cast<unsigned>(iHostRound)];
+    EXPECT_GE(xGroup.WaitFor(uJoiner, szRound), 0);
     // From then on the joiner steers its actor: its copy of it came whole
     // (not left at the origin), so the host's copy stays where it stands.
     int iSteered = iStarted;

@@ -176,6 +176,7 @@ void ZT_GameMode::ReadRules(Tolva_Blueprint const& rxBlueprint)
     Hash("StartMessageText", m_uStartMessageText);
     Float("CaptureTime", m_fCaptureTime);
     Float("FlagRespawnTime", m_fFlagRespawnTime);
+    ReadIntermissionTime(rxBlueprint);
     Hash("SoundCaptureStarted", m_auCaptureSounds[CAPTURE_SOUND_STARTED]);
     Hash("SoundCaptureRecovering", m_auCaptureSounds[CAPTURE_SOUND_RECOVERING]);
     Hash("SoundCaptured", m_auCaptureSounds[CAPTURE_SOUND_CAPTURED]);
@@ -206,6 +207,7 @@ void ZT_GameMode::ClearPlayState()
     m_bRoundOver = false;
     m_fRoundOverTimer = 0.0f;
     m_fRoundTimeRemaining = 0.0f;
+    ClearRoundFacts();
     m_bHoldMatchEnd = false;
     for (unsigned int uTeam = 0; uTeam < kuMaxTeams; ++uTeam)
     {

@@ -291,6 +291,33 @@ public:
     // hands each on to every client.
     static void SendRoundEnd(unsigned char ucWinningTeam);
     static void SendRoundStart();
+    // The round being played, counted from 0 (ZT_GameMode_Rounds.cpp).
+    unsigned int GetRoundNumber() const { return m_uRoundNumber; }
+    void SetRoundNumber(unsigned int uRound) { m_uRoundNumber = uRound; }
+    // Server time at which the current round started (while a round is
+    // over: the time the next one starts).
+    float GetRoundStartTime() const { return m_fRoundStartTime; }
+    void SetRoundStartTime(float fTime) { m_fRoundStartTime = fTime; }
+    // Seconds from a round's end to the next round's start (blueprint
+    // float "IntermissionTime", 10; a negative value keeps 10).
+    float GetIntermissionTime() const { return m_fIntermissionTime; }
+    // A round ended at that server time: over, the next one starts after
+    // the intermission, which the round-over timer shows.
+    void OnRoundEnded(float fStamp);
+    // A round started: no longer over, and the round number grows by one.
+    void OnRoundStarted();
+    // Timed rounds: seconds left of a round of that length at that server
+    // time (the whole length before it starts, 0 while it is over).
+    float GetRoundTimeLeft(float fServerTime, float fRoundSeconds) const;
+    // The start of match's four rule bytes: the round number (its low 8
+    // bits), the round-over flag, the current wave (at most 255), 0.
+    void WriteStartOfMatchRules(unsigned char (&aucRules)[4]) const;
+    // A joining client: the round start time and the rule bytes.
+    void HandleStartGame(float fRoundStartTime, unsigned char const (&aucRules)[4]);
+    // The wave messages: a start sets the current wave and clears the
+    // wave's complete and ending flags; an end sets the wave and both.
+    void OnWaveStarted(unsigned int uWave);
+    void OnWaveEnded(unsigned int uWave);
 
     // -- Flags ---------------------------------------------------------------------
     // Teams 0 and 1; other teams are refused (false, nothing changes).
@@ -337,6 +364,8 @@ private:
     void SetUp(GameMode eMode, char const* szName, unsigned int uBPHash);
     void ReadRules(Tolva_Blueprint const& rxBlueprint);
     void ClearPlayState();
+    void ClearRoundFacts();
+    void ReadIntermissionTime(Tolva_Blueprint const& rxBlueprint);
     static ZT_GameMode_Neighbours& Neighbours();
 
     static inline ZT_GameMode_Neighbours* s_pxNeighbours = nullptr;
@@ -400,6 +429,9 @@ private:
     bool m_bRoundOver = false;
     float m_fRoundOverTimer = 0.0f;
     float m_fRoundTimeRemaining = 0.0f;
+    unsigned int m_uRoundNumber = 0;
+    float m_fRoundStartTime = 0.0f;
+    float m_fIntermissionTime = 10.0f;
     bool m_bHoldMatchEnd = false;
     float m_aafFlagStartPositions[kuMaxTeams][3] = {};
     float m_afFlagRespawnCountdown[kuMaxTeams] = {};

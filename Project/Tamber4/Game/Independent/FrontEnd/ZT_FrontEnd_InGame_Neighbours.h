@@ -12,8 +12,8 @@
 // - the local player's paused message: the player's pause flag and the
 //   core's pause are set at once (the server's handling, issue 187);
 // - the equipment's use cancellation does nothing (issue 187);
-// - the multiplayer message feed and the lobby page
-//   (issues 159, 155): nothing opens, none is open or requested;
+// - the lobby page: none is requested (the multiplayer message feed is
+//   the multiplayer front end's spam box);
 // - the top-down map control map (front-end commands): no action active;
 // - the collectible catalogue: no collectible data (0 found, 0 in total),
 //   nothing is built on the in-game entry or dropped on its exit;

@@ -49,8 +49,10 @@ public:
 
     // -- Game core and level play -----------------------------------------
     virtual bool IsFrontEndCoreState() const;
-    virtual bool IsMultiplayerOrCoOp() const { return false; }
-    virtual bool IsCoOp() const { return false; }
+    // The match flow's (ZT_GUIMenu_MessageBox_MatchAnswers.cpp): a networked
+    // or co-operative game; a co-operative one.
+    virtual bool IsMultiplayerOrCoOp() const;
+    virtual bool IsCoOp() const;
     virtual bool HasGameStarted() const { return false; }
     // The level-play state is finishing initialisation, joining or waiting
     // for clients.
@@ -66,9 +68,11 @@ public:
     virtual void TerminateGame() {}
 
     // -- Multiplayer, lobby, netlink ---------------------------------------
-    virtual int GetEndGameState() const { return 0; }
-    virtual void SetEndGameState(int /*iState*/) {}
-    virtual bool HasOtherPlayerLeftLobby() const { return false; }
+    // The match flow's end-game state, and whether fewer lobby players are
+    // left than at the match's start.
+    virtual int GetEndGameState() const;
+    virtual void SetEndGameState(int iState);
+    virtual bool HasOtherPlayerLeftLobby() const;
     virtual int GetLobbyDisconnectReason() const { return 0; }
     virtual void ClearLobbyErrorCode() {}
     virtual bool HasLobby() const { return false; }

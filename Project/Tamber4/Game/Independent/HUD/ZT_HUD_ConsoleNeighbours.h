@@ -51,7 +51,8 @@ public:
     virtual bool ShowInventorySlotLargeImage(unsigned int uSlot);
 
     // ---- player information --------------------------------------------
-    virtual bool HasPlayerInfo() { return false; }
+    // The local player's client info exists (ZT_HUD_MatchAnswers.cpp).
+    virtual bool HasPlayerInfo();
     virtual int GetTriangulationPercentage() { return 0; }
     virtual unsigned int GetSpecialItemCount() { return 0; }
     virtual wchar_t const* GetSpecialItemName(unsigned int /*uIndex*/) { return nullptr; }
@@ -79,9 +80,14 @@ public:
         bool bFlagMode = false;
         float fFlagRespawnTimer = 0.0f; // the other team's flag
     };
-    virtual MatchFacts GetMatchFacts() { return MatchFacts(); }
-    virtual void SetDeathMatchTimerNearlyComplete(bool /*bNearly*/) {}
-    virtual wchar_t const* GetWinningTeamName() { return nullptr; }
+    // By default (ZT_HUD_MatchAnswers.cpp) the game settings, the engine
+    // lobby's game state, the match flow's timers and sudden death, the
+    // scoreboard's winner, the current mode's rounds, waves and flags, and
+    // the local player's client info and lives; the match flow keeps the
+    // nearly-complete flag; the winner's name is the lobby's team name.
+    virtual MatchFacts GetMatchFacts();
+    virtual void SetDeathMatchTimerNearlyComplete(bool bNearly);
+    virtual wchar_t const* GetWinningTeamName();
     // The flag status string of team 0 or 1 (0xEA46BB59 when no flag says otherwise).
     virtual unsigned int GetTeamFlagStatusString(unsigned int /*uTeam*/) { return 0xEA46BB59u; }
     virtual wchar_t const* GetLastManStandingName() { return nullptr; }

@@ -16,7 +16,7 @@
 // 1..15) and the round start (0x8135) go to the game mode; 0x815F sets the
 // full-screen effect value 0xCEAEA896 to 1 at once. What the client
 // asks of the game mode goes through ZT_Client_Neighbours (installable;
-// the game mode's handling is not built: nothing is done).
+// by default the current mode's round and wave facts).
 // The HUD's, the player progress's, the round's and the game mode's
 // messages go through HandleGameMessage (ZT_Client_GameMessages.cpp) to the
 // same neighbours. The rest of the game's networking joins here as it is
@@ -48,11 +48,13 @@ public:
     virtual void SetGameStartTime(float fTime);
     virtual void SetHostInFinalCampaignCutscene(bool bIn);
     virtual void JoinRequestConfirmed();
-    // The game mode (not built yet: nothing).
-    virtual void HandleStartGame(ZT_Msg_StartGame const&) {}
-    virtual void WaveStarted(unsigned int /*uWave*/) {}
-    virtual void WaveEnded(unsigned int /*uWave*/) {}
-    virtual void RoundStarted() {}
+    // The game mode: by default the current mode's round and wave facts
+    // (ZT_Client_ModeAnswers.cpp); a round start raises statistics event
+    // 156 and gives the spawn system the round number.
+    virtual void HandleStartGame(ZT_Msg_StartGame const& rxStart);
+    virtual void WaveStarted(unsigned int uWave);
+    virtual void WaveEnded(unsigned int uWave);
+    virtual void RoundStarted();
     // The game's other messages (ZT_Client_GameMessages.cpp). The local
     // player handles the message (false without one).
     virtual bool LocalPlayerHandleMessage(Tolva_Message const& rxMessage);
@@ -70,8 +72,9 @@ public:
     // True when the local player actor exists and a player controls it.
     virtual bool SetInTutorialSection(bool /*bIn*/) { return false; }
     virtual void SetTutorialSectionFinished() {}
-    // The player's client info's team; false without one.
-    virtual bool GetClientInfoTeam(unsigned int /*uGuid*/, unsigned int& /*ruTeam*/) const { return false; }
+    // The player's client info's team; false without one
+    // (ZT_Client_ModeAnswers.cpp).
+    virtual bool GetClientInfoTeam(unsigned int uGuid, unsigned int& ruTeam) const;
     virtual void QueueHUDNotification(unsigned int /*uHash*/, unsigned int /*uPlayerGuid*/) {}
     virtual void HandleAIStateEvent(unsigned int uEvent);
     // The player's progress and statistics.
@@ -81,15 +84,18 @@ public:
     virtual void UnlockSkin(unsigned int uSkinHash);
     virtual void GrantAchievement(unsigned int uRewardHash);
     virtual void SetSystemicTutorialsEnabled(bool /*bEnabled*/) {}
-    virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/, unsigned int /*uAttribute*/, int /*iValue*/) {}
-    virtual void ApplySurvivalBonusOnDeath() {}
+    // By default the statistics (ZT_Client_ModeAnswers.cpp): the event with
+    // the one attribute, and the survival bonus on death.
+    virtual void RaiseStatisticsEvent(unsigned int uEvent, unsigned int uAttribute, int iValue);
+    virtual void ApplySurvivalBonusOnDeath();
     // Round end: the scoreboard's elimination winner (by default the
     // match's scoreboard, ZT_Client_RoundEndAnswers.cpp), the local player's
-    // round award (false without its client info), the mode's round over
-    // from that time, and the local player's tags removed.
+    // round award (false without its client info: statistics event 46 with
+    // attribute 44 for a win, its experience counted unscaled), the mode's
+    // round over from that time, and the local player's tags removed.
     virtual void SetEliminationRoundWinner(unsigned int uTeam);
-    virtual bool AwardRoundEnd(unsigned int /*uWinningTeam*/) { return false; }
-    virtual void SetRoundOver(float /*fStamp*/) {}
+    virtual bool AwardRoundEnd(unsigned int uWinningTeam);
+    virtual void SetRoundOver(float fStamp);
     virtual void RemoveLocalPlayerTags() {}
     // The game mode and the front end.
     virtual void DedicatedServerReplied() {}

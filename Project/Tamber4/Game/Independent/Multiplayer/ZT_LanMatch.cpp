@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_RoundReport.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
@@ -48,6 +49,7 @@ public:
     {
         if (pxMessage && pxMessage->usMsgID == ZT_Server::kusMsgStartMultiplayerMatch)
             ZT_LanMatch::ReportMatchStarted(pxMessage->uTargetGuid);
+        ZT_Multiplayer_RoundReport::PrintIfStartOfMatch(pxMessage);
         ZT_Server_Neighbours::Send(pxMessage);
     }
     // A joining player's actor goes to a start point the spawn system picks.
@@ -240,6 +242,7 @@ void ZT_LanMatch::Update()
     if (s_eLink == LINK_CONNECTING && bOkay)
     {
         Tolva_CommandConsole::Printf("Match: joined the match at %s", ZT_Settings::s_acAddressToConnectTo);
+        ZT_Multiplayer_RoundReport::InstallJoinerNeighbours();
         s_eLink = LINK_JOINED;
     }
     else if (s_eLink == LINK_CONNECTING && uReason != 0)
@@ -356,6 +359,7 @@ void ZT_LanMatch::Test_Reset()
     s_uRequestedCreatesReported = Tolva_Entity_System::GetRequestCreateCount();
     s_uMatchStartedGuid = ZT_Player::kuNoGuid;
     ResetScores();
+    ZT_Multiplayer_RoundReport::Uninstall();
     if (&ZT_Server_Neighbours::Get() == &ZT_LanMatch_Local::g_xLanMatchHostNeighbours)
         ZT_Server_Neighbours::Install(nullptr);
 }

@@ -119,6 +119,7 @@ void ZT_Multiplayer_Game::Update()
     }
     UpdateTeamScores();
     rxWorld.RunModeUpdate();
+    UpdateRoundTime();
     ZT_Multiplayer_WaveComplete::Update();
     ZT_Multiplayer_ScoreBoard::Update();
     CloseStaleTeamChangeConfirmation();
@@ -424,6 +425,9 @@ float ZT_Multiplayer_Game::GetMatchTimeRemaining()
     float const fStart = rxWorld.GetGameStartTime();
     if (fStart <= 0.0f)
         return fLimit;
+    float fRoundsLeft = 0.0f;
+    if (GetTimedRoundsRemaining(fRoundsLeft))
+        return fRoundsLeft;
     float const fLeft = fStart + fLimit - rxWorld.GetServerTime();
     return fLeft < 0.0f ? 0.0f : (fLeft > fLimit ? fLimit : fLeft);
 }

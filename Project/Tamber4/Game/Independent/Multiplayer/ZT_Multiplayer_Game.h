@@ -158,9 +158,11 @@ public:
     // Sudden-death notifications queued since start-up.
     static unsigned int GetSuddenDeathNotices() { return s_uSuddenDeathNotices; }
 
-    // A co-operative game is being played: whoever starts a session says so
-    // (ZT_Settings::SetCoop).
-    static bool IsCOOPGame() { return s_bCOOPGame; }
+    // A co-operative game is being played: a co-operative campaign or a
+    // challenge mode (Survival, Overwatch) over a connected network, not
+    // solo Survival (ZT_Multiplayer_Game_Coop.cpp); or whoever starts a
+    // session said so (ZT_Settings::SetCoop).
+    static bool IsCOOPGame();
     static void SetCOOPGame(bool bCoop) { s_bCOOPGame = bCoop; }
 
     // The armed automatic balance (match time elapsed; 0 unarmed).
@@ -173,6 +175,11 @@ public:
 private:
     friend struct ZT_Multiplayer_Game_Console;
     static void UpdateTeamScores();
+    // Timed rounds (ZT_Multiplayer_Game_Rounds.cpp): the mode's remaining
+    // round time each frame; the match time left in rounds (false when the
+    // match plays no timed rounds).
+    static void UpdateRoundTime();
+    static bool GetTimedRoundsRemaining(float& rfSeconds);
     static void UpdateSuddenDeath();
     static void UpdateAutoBalance();
     static void ForceBalanceEmptyTeam();

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -124,7 +125,13 @@ unsigned int ZT_Multiplayer_Neighbours::GetLocalPlayerGuid() const
 {
     return ZT_Game_Core::GetLocalPlayer() ? ZT_Game_Core::GetPlayerGuid() : Tolva_Network::kuNoGuid;
 }
-unsigned int ZT_Multiplayer_Neighbours::GetLocalPlayerTeam() const { return 2; }
+unsigned int ZT_Multiplayer_Neighbours::GetLocalPlayerTeam() const
+{
+    if (!ZT_Game_Core::GetLocalPlayer())
+        return 2;
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(ZT_Game_Core::GetPlayerGuid(), true);
+    return pxInfo ? pxInfo->GetMultiplayerTeam() : 2u;
+}
 
 void ZT_Multiplayer_Neighbours::SendGameMessage(unsigned int uId, unsigned int uTarget, unsigned int uGuid, void const* pData,
                                                 unsigned int uSize)

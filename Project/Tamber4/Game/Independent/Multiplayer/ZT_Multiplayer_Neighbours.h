@@ -74,6 +74,22 @@ public:
     virtual unsigned int GetLMSRemainingLives(unsigned int uPlayerGuid) const;
     // -2 while no team has won the round.
     virtual int GetTeamThatWonThisRoundLMS() const { return -2; }
+    // The rounds of the match (ZT_Multiplayer_Neighbours_Rounds.cpp): timed
+    // rounds are played when the mode is round based and round timed and the
+    // server settings use rounds; a round lasts the settings' round minutes,
+    // the match holds as many rounds as its time limit holds (one at least);
+    // the round being played (from 0) and its time left are the mode's.
+    struct RoundFacts
+    {
+        bool bTimedRounds = false;
+        unsigned int uRound = 0;
+        unsigned int uRounds = 1;
+        float fRoundSeconds = 0.0f;
+        float fRoundLeft = 0.0f;
+    };
+    virtual RoundFacts GetRoundFacts() const;
+    // The mode's remaining round time, which the HUD shows.
+    virtual void SetRoundTimeRemaining(float fSeconds);
 
     // The shared random generator: one draw.
     virtual unsigned int DrawRandom();
@@ -134,10 +150,12 @@ public:
     // The local player's actor belongs to that player, is incapacitated or
     // has no health left.
     virtual bool IsLocalPlayerDownOrDead(unsigned int /*uDeadGuid*/) const { return false; }
-    // The end-of-level statistics: filled for sending, and received for the
+    // The end-of-level statistics: filled for sending (by default the
+    // statistics' end-of-game records, packed as they travel;
+    // ZT_Multiplayer_Neighbours_EndLevelStats.cpp), and received for the
     // front end.
-    virtual void FillCampaignStats(unsigned char (& /*raucOut*/)[24]) {}
-    virtual void FillSurvivalStats(unsigned char (& /*raucOut*/)[28], bool /*bLost*/) {}
+    virtual void FillCampaignStats(unsigned char (&raucOut)[24]);
+    virtual void FillSurvivalStats(unsigned char (&raucOut)[28], bool bLost);
     virtual void ReceiveEndLevelStats(unsigned int /*uType*/, void const* /*pData*/, unsigned int /*uSize*/) {}
     // The team icon and its small form ("TeamIcons" of the "Multiplayer"
     // blueprints: "Team1", "Team1_Small", ...); unchanged without them.

@@ -66,10 +66,12 @@ public:
     virtual void RemovePlayerFromNetwork(unsigned int uGuid, unsigned int uReason);
     virtual void RegisterClientForCreateMessages(unsigned int uGuid);
     virtual void SetIgnoreUpdates(unsigned int uGuid, bool bIgnore);
-    // The mode's rules.
+    // The mode's rules: the warm-up of the settings; the round start time
+    // and the start of match's rule bytes are the current mode's
+    // (ZT_Server_RoundAnswers.cpp).
     virtual float GetWarmupTime() const;
-    virtual float GetRoundStartTime() const { return 0.0f; }
-    virtual void SetRoundStartTime(float) {}
+    virtual float GetRoundStartTime() const;
+    virtual void SetRoundStartTime(float fTime);
     virtual void GetStartOfMatchRules(unsigned char (&aucRules)[4]) const;
     virtual bool ShouldSpectateOnJoin(bool /*bClientsInitialised*/) const { return false; }
     // The current mode's respawn-queue flag; the match's queues sent to

@@ -59,11 +59,6 @@ void ZT_Server_Neighbours::SetIgnoreUpdates(unsigned int uGuid, bool bIgnore)
         Tolva_Network::RemoveClientFromIgnoreNetMsgUpdatesList(uGuid);
 }
 float ZT_Server_Neighbours::GetWarmupTime() const { return static_cast<float>(ZT_Settings::s_xGame.m_uWarmupTimeSecs); }
-void ZT_Server_Neighbours::GetStartOfMatchRules(unsigned char (&aucRules)[4]) const
-{
-    for (unsigned char& rucRule : aucRules)
-        rucRule = 0;
-}
 float ZT_Server_Neighbours::GetLastTeamSwapTime(unsigned int uGuid) const
 {
     ZT_ServerEntity_PlayerInfo const* pxInfo = ZT_ServerEntity_PlayerInfo::Find(uGuid);

@@ -41,8 +41,9 @@ public:
     virtual bool HasLocalPlayerFocusHandler() const { return false; }
     virtual void UpdateFocus(unsigned int /*uGuid*/, float& /*rfFocus*/, bool& /*rbFocused*/) {}
     virtual int GetObjectWatchers(unsigned int /*uGuid*/) const { return 0; }
-    // The survival rules' tally of enemies left (issue 188).
-    virtual int GetRemainingEnemyTally() const { return 0; }
+    // The survival rules' tally of enemies left: the current mode's
+    // remaining-enemy count (ZT_PhysicalObject_MatchAnswers.cpp).
+    virtual int GetRemainingEnemyTally() const;
     // Whether the guid names a live player (issue 187); the default
     // asks the network's players and the local player stand-in.
     virtual bool IsLivePlayer(unsigned int uGuid) const;

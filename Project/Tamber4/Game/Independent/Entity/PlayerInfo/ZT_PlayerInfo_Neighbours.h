@@ -64,8 +64,9 @@ public:
     virtual void RemoveContainerTagOwner(unsigned int uPlayerGuid);
 
     // -- the match: scoreboard, lobby statistics, voice, spawning (187, 188)
-    virtual void AddPlayerToScoreBoardTeam(unsigned int /*uTeam*/, unsigned int /*uPlayerGuid*/) {}
-    virtual void RemovePlayerFromScoreBoardTeam(unsigned int /*uTeam*/, unsigned int /*uPlayerGuid*/) {}
+    // The match's scoreboard teams (ZT_PlayerInfo_ScoreBoardAnswers.cpp).
+    virtual void AddPlayerToScoreBoardTeam(unsigned int uTeam, unsigned int uPlayerGuid);
+    virtual void RemovePlayerFromScoreBoardTeam(unsigned int uTeam, unsigned int uPlayerGuid);
     virtual void ResetLocalPlayerLobbyStats() {}
     virtual void SetupVoiceChatChannels() {}
     virtual void SendSpawnPlayerMessage(unsigned int /*uPlayerGuid*/, bool /*bA*/, bool /*bB*/, bool /*bC*/) {}

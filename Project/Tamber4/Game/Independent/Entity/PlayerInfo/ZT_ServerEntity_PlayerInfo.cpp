@@ -255,7 +255,7 @@ bool ZT_ServerEntity_PlayerInfo::RouteMessage(Tolva_Message const* pxMessage)
         if (rxRoute.eGuid == Route::GUID_MESSAGE)
             uGuid = TOLVA_GUID_NONE;
         else if (rxRoute.eGuid == Route::GUID_FIRST_WORD)
-            uGuid = pxMessage->uEntityGuid;
+            uGuid = pxMessage->uTargetGuid; // this player: its machine receives it
         // Without a puppet the puppet's messages have nowhere to go.
         if ((uTarget == kuToPuppet || uTarget == kuToPuppetFromPuppet) && GetPuppetGuid() == TOLVA_GUID_NONE)
             return true;

@@ -8,11 +8,10 @@
 // time is the real one; containers are the built game containers, made at
 // run time from a hash and driven through their input states; the general
 // message goes to every client machine; a received kill-zone message is
-// shown by the HUD's kill-zone display. What is not built answers
-// neutrally:
+// shown by the HUD's kill-zone display; the end-of-game message is the
+// match's (ZT_Zone_MatchAnswers.cpp). What is not built answers neutrally:
 //
-//   lobby indices (none: a player sets no lobby bit)      issue 188
-//   the end-of-game message (never received)              issue 188
+//   lobby indices (none: a player sets no lobby bit)      issue 190
 //
 // Tests install a recording fake (Install) for their lifetime.
 //
@@ -43,7 +42,8 @@ public:
     // The server player infos' actors, in the player infos' order.
     virtual void CollectPlayers(std::vector<Player>& rxOut) const;
     virtual bool IsServer() const;
-    virtual bool HasEndOfGameArrived() const { return false; }
+    // The match's end-of-game data have been received.
+    virtual bool HasEndOfGameArrived() const;
     virtual unsigned int GetLocalPlayerActorGuid() const;
     // This frame's real (unscaled) time.
     virtual float GetFrameTime() const;

@@ -38,7 +38,9 @@ public:
 
     // ---- rules and texts ------------------------------------------------------------
     virtual unsigned int GetGameMode() const;
-    virtual float GetMatchTimeRemaining() const { return 1.0f; }
+    // The match's time left (ZT_ClientSnuffBox_MatchAnswers.cpp); a match
+    // without a time limit never runs out (1).
+    virtual float GetMatchTimeRemaining() const;
     // A text of the menu page (never null).
     virtual wchar_t const* GetText(unsigned int uHash) const;
 
