@@ -19,6 +19,7 @@
 
 class Tolva_Blueprint;
 class ZT_PlayerLoadout;
+class ZT_ActiveType;
 
 // One statistics bar as the menu reads it.
 struct ZT_FrontEnd_Loadout_StatsBarValues
@@ -237,6 +238,9 @@ public:
     // values, the two recovery values and, for rifles, the two aimed
     // values); 0 when the recovery values sum to 0.
     static float CalculateRecoil(float const (&afKick)[4], float const (&afRecovery)[2], float const (&afAimed)[2], bool bRifle);
+    // A statistic of an item type's firearm (0 without a type, a firearm,
+    // or for the empty bar); ZT_FrontEnd_Loadout_FirearmStats.cpp.
+    static float CalculateStatValue(unsigned int uType, ZT_ActiveType const* pxType);
     // "+%d", "-%d" or an empty text: bar 6's magazine sizes.
     static void FormatMagSizeDifference(wchar_t* wszBuffer, unsigned int uCapacity);
     static StatsBarValues const& GetStatsBar(unsigned int uBar) { return s_axStatsBarValues[uBar < kuNumStatsBars ? uBar : 0]; }

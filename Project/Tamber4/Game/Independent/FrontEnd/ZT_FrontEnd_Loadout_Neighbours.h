@@ -8,7 +8,6 @@
 // - the Overwatch lobby (issue 190): no lobby, every slot supported;
 // - a level being played and the shooting range's loadout screen (issues
 //   187, 168): no level, no range;
-// - the items' firearm statistics for the bars (issue 121): 0;
 // - the preview characters (the front-end scene 169, the shooting range
 //   168): none, and their give-item messages are counted only;
 // - the preset list box widget: none (issue 169, sample loadout pages).
@@ -80,9 +79,9 @@ public:
     // The purchase prompt with its confirm action; the default opens the
     // game's confirmation box (without its page loaded, OK runs at once).
     virtual void OpenPurchasePrompt(void (*pfnOnConfirm)(), unsigned int uTextHash);
-    // A statistic of an item's firearm data (the item types' firearm part):
-    // none yet, 0.
-    virtual float CalculateStatValue(unsigned int /*uItem*/, unsigned int /*uType*/) const { return 0.0f; }
+    // A statistic of the item's firearm (the item type store's active type;
+    // 0 without one).
+    virtual float CalculateStatValue(unsigned int uItem, unsigned int uType) const;
     // The preview characters (the front end's scene, the shooting range):
     // none yet. The client actor of the guid; false when there is none.
     virtual bool GetPreviewActorState(unsigned int /*uGuid*/, ZT_FrontEnd_Loadout_PreviewActorState& /*rxState*/) const { return false; }
