@@ -241,6 +241,15 @@ public:
     // A statistic of an item type's firearm (0 without a type, a firearm,
     // or for the empty bar); ZT_FrontEnd_Loadout_FirearmStats.cpp.
     static float CalculateStatValue(unsigned int uType, ZT_ActiveType const* pxType);
+    // The HUD's comparison of the weapon in hand with a pickup: both become
+    // the bars' items, a weapon pickup's slot their page (nothing without
+    // the pickup's item type); ZT_FrontEnd_Loadout_WeaponTexts.cpp.
+    static void InitialiseDataForInGameWeaponComparison(unsigned int uCurrent, unsigned int uPickup);
+    static unsigned int GetActualCurrentItemID() { return s_uActualCurrentItemID; }
+    static unsigned int GetActualHighlightedItemID() { return s_uActualHighlightedItemID; }
+    // The list's and the in-level comparison's weapon facts (AddConsoleCmds calls these).
+    static void AddWeaponTextConsoleCmds();
+    static void RemoveWeaponTextConsoleCmds();
     // "+%d", "-%d" or an empty text: bar 6's magazine sizes.
     static void FormatMagSizeDifference(wchar_t* wszBuffer, unsigned int uCapacity);
     static StatsBarValues const& GetStatsBar(unsigned int uBar) { return s_axStatsBarValues[uBar < kuNumStatsBars ? uBar : 0]; }

@@ -516,6 +516,7 @@ void ZT_FrontEnd_Loadout::AddConsoleCmds()
     for (LoadoutUnsignedCommand const& rxCommand : kaxLoadoutUnsignedCommands)
         Tolva_CommandConsole::AddCmd(rxCommand.wszName, rxCommand.pfnCallback);
     AddUpgradeConsoleCmds();
+    AddWeaponTextConsoleCmds();
 }
 
 void ZT_FrontEnd_Loadout::AddConsoleVars()
@@ -544,4 +545,5 @@ void ZT_FrontEnd_Loadout::RemoveConsoleCmdsAndVars()
     for (wchar_t const* const wszVar : kawszLoadoutVars)
         Tolva_CommandConsole::RemoveVar(wszVar);
     RemoveUpgradeConsoleCmdsAndVars();
+    RemoveWeaponTextConsoleCmds();
 }

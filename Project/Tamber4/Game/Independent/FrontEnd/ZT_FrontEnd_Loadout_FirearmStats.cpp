@@ -85,6 +85,17 @@ float ZT_FrontEnd_Loadout::CalculateStatValue(unsigned int uType, ZT_ActiveType 
 
 float ZT_FrontEnd_Loadout_Neighbours::CalculateStatValue(unsigned int uItem, unsigned int uType) const
 {
+    return ZT_FrontEnd_Loadout::CalculateStatValue(uType, GetActiveItemType(uItem));
+}
+
+ZT_ActiveType const* ZT_FrontEnd_Loadout_Neighbours::GetActiveItemType(unsigned int uItem) const
+{
     ZT_ItemTypeStore const* const pxStore = ZT_ItemTypeStore::Instance();
-    return ZT_FrontEnd_Loadout::CalculateStatValue(uType, pxStore && uItem ? pxStore->GetActiveType(uItem) : nullptr);
+    return pxStore && uItem ? pxStore->GetActiveType(uItem) : nullptr;
+}
+
+bool ZT_FrontEnd_Loadout_Neighbours::DoesItemHaveUpgradeEquipped(unsigned int uItem, unsigned int uUpgrade) const
+{
+    ZT_ItemTypeStore const* const pxStore = ZT_ItemTypeStore::Instance();
+    return pxStore && uItem && uUpgrade <= 0x7FFFFFFFu && pxStore->DoesItemHaveUpgradeEquipped(uItem, static_cast<int>(uUpgrade));
 }

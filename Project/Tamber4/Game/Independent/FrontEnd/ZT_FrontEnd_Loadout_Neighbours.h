@@ -17,6 +17,7 @@
 // Threads: main thread only.
 
 struct ZT_FrontEnd_Loadout_PreviewActorState;
+class ZT_ActiveType;
 class ZT_PlayerProfile_Items;
 class ZT_PlayerProfile_PlayerProgress;
 class Tolva_Blueprint;
@@ -82,6 +83,10 @@ public:
     // A statistic of the item's firearm (the item type store's active type;
     // 0 without one).
     virtual float CalculateStatValue(unsigned int uItem, unsigned int uType) const;
+    // The item type store's active type of the item (null when it is none)
+    // and whether the item has that upgrade applied.
+    virtual ZT_ActiveType const* GetActiveItemType(unsigned int uItem) const;
+    virtual bool DoesItemHaveUpgradeEquipped(unsigned int uItem, unsigned int uUpgrade) const;
     // The preview characters (the front end's scene, the shooting range):
     // none yet. The client actor of the guid; false when there is none.
     virtual bool GetPreviewActorState(unsigned int /*uGuid*/, ZT_FrontEnd_Loadout_PreviewActorState& /*rxState*/) const { return false; }

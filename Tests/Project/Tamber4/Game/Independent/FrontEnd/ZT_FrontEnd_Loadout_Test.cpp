@@ -3,6 +3,9 @@
 // per-item maximum with its character-skill bonus, surplus trimming,
 // equipping and unequipping, restrictions, and a command pipe that edits a
 // preset through console lines.
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSkillTree.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
@@ -80,6 +83,13 @@ public:
         return it == m_xStats.end() ? 0.0f : it->second;
     }
     std::map<unsigned int, float> m_xStats;
+    ZT_ActiveType const* GetActiveItemType(unsigned int uItem) const override
+    {
+        auto const it = m_xActiveTypes.find(uItem);
+        return it == m_xActiveTypes.end() ? nullptr : it->second;
+    }
+    bool DoesItemHaveUpgradeEquipped(unsigned int uItem, unsigned int uUpgrade) const override { return uItem == kuRifleB && uUpgrade == 2; }
+    std::map<unsigned int, ZT_ActiveType const*> m_xActiveTypes;
     bool GetPreviewActorState(unsigned int uGuid, ZT_FrontEnd_Loadout_PreviewActorState& rxState) const override
     {
         rxState = m_xActor;
@@ -793,5 +803,50 @@ TEST_F(FrontEndLoadoutTest, RequestsGiveTheItemInAZeroedPayloadAndItemSlotsCompl
     EXPECT_TRUE(Loadout::IsCustomisePageUIShown());
     Run(L"Frontend.Loadout.Customise.OnBack");
     EXPECT_FALSE(Loadout::ShouldActorPresentWeapon());
+}
+
+TEST_F(FrontEndLoadoutTest, ThePickupComparisonTakesThePickupsPageAndTheListShowsTheWeaponsFacts)
+{
+    Tolva_Blueprint& rxConfig = bp::Add(Loadout::kuSettingsType, Loadout::kuStatsConfigName);
+    unsigned int const uMagazine = Tolva_ConcatenateHashID(Loadout::kauStatsConfigNames[Loadout::kuStatsTypeMagazine], ".Secondary");
+    bp::Set(rxConfig, Tolva_ConcatenateHashID(uMagazine, ".Min"), 0.0f);
+    bp::Set(rxConfig, Tolva_ConcatenateHashID(uMagazine, ".Max"), 100.0f);
+    Loadout::ReadStatsBarConfiguration();
+    m_xWorld.m_xStats[kuRifleA * 16 + Loadout::kuStatsTypeMagazine] = 30.0f;
+    m_xWorld.m_xStats[kuRifleB * 16 + Loadout::kuStatsTypeMagazine] = 20.0f;
+    // Rifle B as an item type: a firearm of inventory slot 1 with 20 rounds.
+    bp::Set(Item(kuRifleB), ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
+    bp::Set(Item(kuRifleB), ZT_ItemType::kuSlotHash, 1);
+    bp::Set(Item(kuRifleB), 0xA3476A93u, 20);
+    ZT_ItemTypeStore xStore;
+    ZT_ActiveType* const pxRifleB = xStore.ConstructActiveType(kuRifleB, kuRifleB, ZT_ITEMCOMPONENT_FIREARM);
+    pxRifleB->InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser(&Item(kuRifleB), 0, nullptr));
+    m_xWorld.m_xActiveTypes[kuRifleB] = pxRifleB;
+
+    Loadout::InitialiseDataForInGameWeaponComparison(kuRifleA, 0x9999u); // no item type: nothing
+    EXPECT_EQ(Loadout::GetActualHighlightedItemID(), 0u);
+    Loadout::InitialiseDataForInGameWeaponComparison(kuRifleA, kuRifleB);
+    EXPECT_EQ(Loadout::GetWeaponSlotToEdit(), 1u);
+    EXPECT_EQ(Loadout::GetSelectedInventorySlot(), 1u);
+    EXPECT_EQ(Run(L"Frontend.Loadout.PopulateMagSizeDifference"), L"-10");
+    EXPECT_EQ(Run(L"Frontend.Loadout.InGame.PopulatePickupMagazineSize"), L"20");
+    EXPECT_EQ(Run(L"Frontend.Loadout.InGame.PickupWeaponUpgradeEquipped 2"), L"1");
+    EXPECT_EQ(Run(L"Frontend.Loadout.InGame.CurrentWeaponUpgradeEquipped 2"), L"0");
+
+    // The rifle list: A has no item type, B is a firearm without a gunshot loudness (silenced).
+    Loadout::Test_SetSelectedInventorySlot(0);
+    Loadout::OnInit();
+    Loadout::OnUpdate();
+    int const iB = Loadout::FindInCurrentList(kuRifleB);
+    int const iA = Loadout::FindInCurrentList(kuRifleA);
+    ASSERT_GE(iB, 0);
+    ASSERT_GE(iA, 0);
+    EXPECT_EQ(Run((L"Frontend.Loadout.ListboxPopulateMagazineSize " + std::to_wstring(iB)).c_str()), L"20");
+    EXPECT_EQ(Run((L"Frontend.Loadout.ListboxPopulateMagazineSize " + std::to_wstring(iA)).c_str()), L"0");
+    EXPECT_EQ(Run((L"Frontend.Loadout.ListBoxVisibilityHasSilencer " + std::to_wstring(iB)).c_str()), L"1");
+    EXPECT_EQ(Run((L"Frontend.Loadout.ListBoxVisibilityHasSilencer " + std::to_wstring(iA)).c_str()), L"0");
+    bool bResult = true;
+    Run((L"Frontend.Loadout.ListboxPopulateMagazineSize " + std::to_wstring(Loadout::GetCurrentList().size())).c_str(), &bResult);
+    EXPECT_FALSE(bResult);
 }
 } // namespace zt_frontend_loadout_test
