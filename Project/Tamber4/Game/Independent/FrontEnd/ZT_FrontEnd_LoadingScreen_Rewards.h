@@ -125,6 +125,9 @@ public:
         NUM_ROWS = 2,
     };
 
+    // The row's index; the primary row for a value out of range.
+    static constexpr unsigned int RowIndex(ERow eRow) { return eRow < NUM_ROWS ? static_cast<unsigned int>(eRow) : 0u; }
+
     using Card = ZT_Reward_Widget_Data;
     using Row = ZT_Reward_List_Data;
     using Layout = ZT_Reward_Row_Layout;
@@ -153,7 +156,7 @@ public:
     static void InitRewardWidgetData(ERow eRow, Layout const& rxLayout);
     // Card i's target x.
     static float GetCardTargetX(unsigned int uCard, unsigned int uCards, unsigned int uColumns, Layout const& rxLayout);
-    static void AddCard(ERow eRow, Card const& rxCard) { s_axCards[eRow < NUM_ROWS ? eRow : 0].push_back(rxCard); }
+    static void AddCard(ERow eRow, Card const& rxCard) { s_axCards[RowIndex(eRow)].push_back(rxCard); }
     // One frame of a row's reveal: its cards move, the next one shows once
     // the reveal interval has passed, a full page waits and then turns.
     static void UpdateRewardData(ERow eRow, float fFrameTime);
@@ -174,8 +177,8 @@ public:
     static int GetXPProgressValue() { return s_fRankUpDelayTimer > 0.0f ? s_iXPForPrevLevel : s_iXPCounter; }
     static unsigned char GetNextRank() { return s_ucCurrentRank >= kucMaxRank ? kucMaxRank : static_cast<unsigned char>(s_ucCurrentRank + 1); }
 
-    static std::vector<Card> const& GetCards(ERow eRow) { return s_axCards[eRow < NUM_ROWS ? eRow : 0]; }
-    static Row const& GetRow(ERow eRow) { return s_axRows[eRow < NUM_ROWS ? eRow : 0]; }
+    static std::vector<Card> const& GetCards(ERow eRow) { return s_axCards[RowIndex(eRow)]; }
+    static Row const& GetRow(ERow eRow) { return s_axRows[RowIndex(eRow)]; }
 
     // The screen's progress: experience counted so far towards the total, the
     // current rank's bounds, this frame's count step and the bar's parametric.
@@ -205,8 +208,8 @@ public:
     static void Test_SetXPIncrement(int iIncrement) { s_iXPIncrement = iIncrement; }
     static void Test_SetRankUpDelay(float fSeconds) { s_fRankUpDelay = fSeconds; }
     static void Test_SetRankUpDelayTimer(float fSeconds) { s_fRankUpDelayTimer = fSeconds; }
-    static Row& Test_EditRow(ERow eRow) { return s_axRows[eRow < NUM_ROWS ? eRow : 0]; }
-    static std::vector<Card>& Test_EditCards(ERow eRow) { return s_axCards[eRow < NUM_ROWS ? eRow : 0]; }
+    static Row& Test_EditRow(ERow eRow) { return s_axRows[RowIndex(eRow)]; }
+    static std::vector<Card>& Test_EditCards(ERow eRow) { return s_axCards[RowIndex(eRow)]; }
 
 private:
     static inline int s_iTotalXP = 0;

@@ -59,8 +59,8 @@ float ZT_FrontEnd_LoadingScreen_Rewards::GetCardTargetX(unsigned int uCard, unsi
 
 void ZT_FrontEnd_LoadingScreen_Rewards::InitRewardWidgetData(ERow eRow, Layout const& rxLayout)
 {
-    Row& rxRow = s_axRows[eRow < NUM_ROWS ? eRow : 0];
-    std::vector<Card>& rxCards = s_axCards[eRow < NUM_ROWS ? eRow : 0];
+    Row& rxRow = s_axRows[RowIndex(eRow)];
+    std::vector<Card>& rxCards = s_axCards[RowIndex(eRow)];
     if (rxLayout.fCardWidth > 0.0f)
     {
         // A card wider than the visible area still takes one column a page.
@@ -109,8 +109,8 @@ void ZT_FrontEnd_LoadingScreen_Rewards::UpdateRewardWidgetPosition(Card& rxCard,
 
 bool ZT_FrontEnd_LoadingScreen_Rewards::ScrollReward(ERow eRow, bool bLeft)
 {
-    Row& rxRow = s_axRows[eRow < NUM_ROWS ? eRow : 0];
-    std::vector<Card>& rxCards = s_axCards[eRow < NUM_ROWS ? eRow : 0];
+    Row& rxRow = s_axRows[RowIndex(eRow)];
+    std::vector<Card>& rxCards = s_axCards[RowIndex(eRow)];
     unsigned int const uCards = static_cast<unsigned int>(rxCards.size());
     if (bLeft ? rxRow.usLast >= uCards : rxRow.usFirst == 0)
         return false;

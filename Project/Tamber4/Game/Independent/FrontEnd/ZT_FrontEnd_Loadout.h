@@ -163,7 +163,7 @@ public:
     static unsigned int GetItemIDFromInventorySlotIndex(unsigned int uSlot);
     static unsigned int FindHighlightedItemIDFromIndex();
     static ZT_PlayerLoadout& GetEditedLoadout();
-    static List const& GetList(EList eList) { return s_axLoadoutLists[eList < NUM_LISTS ? eList : 0]; }
+    static List const& GetList(EList eList) { return s_axLoadoutLists[eList < NUM_LISTS ? static_cast<unsigned int>(eList) : 0u]; }
     static List const& GetCurrentList() { return s_xCurrentInventoryList; }
     // Rows of the current list naming the item; -1 when it has none.
     static int FindInCurrentList(unsigned int uItem);
