@@ -250,6 +250,10 @@ public:
     // The list's and the in-level comparison's weapon facts (AddConsoleCmds calls these).
     static void AddWeaponTextConsoleCmds();
     static void RemoveWeaponTextConsoleCmds();
+    // The highlighted item's use texts, use icons and kind of item
+    // (ZT_FrontEnd_Loadout_UseTexts.cpp).
+    static void AddUseTextConsoleCmds();
+    static void RemoveUseTextConsoleCmds();
     // "+%d", "-%d" or an empty text: bar 6's magazine sizes.
     static void FormatMagSizeDifference(wchar_t* wszBuffer, unsigned int uCapacity);
     static StatsBarValues const& GetStatsBar(unsigned int uBar) { return s_axStatsBarValues[uBar < kuNumStatsBars ? uBar : 0]; }

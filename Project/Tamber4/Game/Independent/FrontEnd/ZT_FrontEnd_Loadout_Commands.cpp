@@ -517,6 +517,7 @@ void ZT_FrontEnd_Loadout::AddConsoleCmds()
         Tolva_CommandConsole::AddCmd(rxCommand.wszName, rxCommand.pfnCallback);
     AddUpgradeConsoleCmds();
     AddWeaponTextConsoleCmds();
+    AddUseTextConsoleCmds();
 }
 
 void ZT_FrontEnd_Loadout::AddConsoleVars()
@@ -546,4 +547,5 @@ void ZT_FrontEnd_Loadout::RemoveConsoleCmdsAndVars()
         Tolva_CommandConsole::RemoveVar(wszVar);
     RemoveUpgradeConsoleCmdsAndVars();
     RemoveWeaponTextConsoleCmds();
+    RemoveUseTextConsoleCmds();
 }

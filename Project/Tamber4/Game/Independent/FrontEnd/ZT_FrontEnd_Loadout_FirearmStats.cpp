@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ItemTypePopulationHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,3 +100,11 @@ bool ZT_FrontEnd_Loadout_Neighbours::DoesItemHaveUpgradeEquipped(unsigned int uI
     ZT_ItemTypeStore const* const pxStore = ZT_ItemTypeStore::Instance();
     return pxStore && uItem && uUpgrade <= 0x7FFFFFFFu && pxStore->DoesItemHaveUpgradeEquipped(uItem, static_cast<int>(uUpgrade));
 }
+
+ZT_ItemType const* ZT_FrontEnd_Loadout_Neighbours::GetAnyItemType(unsigned int uItem) const
+{
+    ZT_ItemTypeStore const* const pxStore = ZT_ItemTypeStore::Instance();
+    return pxStore && uItem ? pxStore->GetType(uItem) : nullptr;
+}
+
+bool ZT_FrontEnd_Loadout_Neighbours::ShowItemMediumImage(unsigned int uItem) { return ZT_HUD_ItemTypePopulationHelper::PopulateMediumImage(uItem); }

@@ -18,6 +18,7 @@
 
 struct ZT_FrontEnd_Loadout_PreviewActorState;
 class ZT_ActiveType;
+class ZT_ItemType;
 class ZT_PlayerProfile_Items;
 class ZT_PlayerProfile_PlayerProgress;
 class Tolva_Blueprint;
@@ -86,6 +87,10 @@ public:
     // The item type store's active type of the item (null when it is none)
     // and whether the item has that upgrade applied.
     virtual ZT_ActiveType const* GetActiveItemType(unsigned int uItem) const;
+    // The item type of any kind (null when the store has none).
+    virtual ZT_ItemType const* GetAnyItemType(unsigned int uItem) const;
+    // The current menu image: the item's medium image (false without one).
+    virtual bool ShowItemMediumImage(unsigned int uItem);
     virtual bool DoesItemHaveUpgradeEquipped(unsigned int uItem, unsigned int uUpgrade) const;
     // The preview characters (the front end's scene, the shooting range):
     // none yet. The client actor of the guid; false when there is none.

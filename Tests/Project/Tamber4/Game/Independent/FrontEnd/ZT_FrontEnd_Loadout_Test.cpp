@@ -15,11 +15,13 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <vector>
 #include <set>
@@ -90,6 +92,13 @@ public:
     }
     bool DoesItemHaveUpgradeEquipped(unsigned int uItem, unsigned int uUpgrade) const override { return uItem == kuRifleB && uUpgrade == 2; }
     std::map<unsigned int, ZT_ActiveType const*> m_xActiveTypes;
+    ZT_ItemType const* GetAnyItemType(unsigned int uItem) const override { return GetActiveItemType(uItem); }
+    bool ShowItemMediumImage(unsigned int uItem) override
+    {
+        m_uMediumImage = uItem;
+        return true;
+    }
+    unsigned int m_uMediumImage = 0;
     bool GetPreviewActorState(unsigned int uGuid, ZT_FrontEnd_Loadout_PreviewActorState& rxState) const override
     {
         rxState = m_xActor;
@@ -848,5 +857,64 @@ TEST_F(FrontEndLoadoutTest, ThePickupComparisonTakesThePickupsPageAndTheListShow
     bool bResult = true;
     Run((L"Frontend.Loadout.ListboxPopulateMagazineSize " + std::to_wstring(Loadout::GetCurrentList().size())).c_str(), &bResult);
     EXPECT_FALSE(bResult);
+}
+TEST_F(FrontEndLoadoutTest, TheHighlightedItemsUseTextsFollowItsUseListAndItsKind)
+{
+    constexpr unsigned int kuUseSheet = 0x5EE7u, kuThrow = 0x3001u, kuPlant = 0x3002u;
+    auto* const pxPage = new Tolva_HashedLocalisedText_Page(8, 256);
+    for (auto const& [uText, wszText] : std::vector<std::pair<unsigned int, wchar_t const*>>{{0x31u, L"Throw"}, {0x32u, L"Plant"}, {0x33u, L"Heal"}})
+    {
+        wchar_t* const pwcText = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(wszText) + 1));
+        std::wcscpy(pwcText, wszText);
+        pxPage->AddString(uText, pwcText);
+    }
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(kuUseSheet, pxPage, true));
+    for (auto const& [uItem, uName] : std::vector<std::pair<unsigned int, unsigned int>>{{kuThrow, 0x31u}, {kuPlant, 0x32u}, {kuMedkit, 0x33u}})
+    {
+        Tolva_Blueprint& rxItem = uItem == kuMedkit ? Item(kuMedkit) : bp::Add(Loadout::kuItemType, uItem);
+        bp::Set(rxItem, Loadout::kuItemSheetParam, kuUseSheet);
+        bp::Set(rxItem, 0x3E97A99Au, uName);
+    }
+    // The grenade (an explosive) throws or plants; the medkit (first aid) has no use list.
+    bp::Set(Item(kuGrenade), ZT_ItemType::kuCategoryHash, 15);
+    bp::Set(Item(kuMedkit), ZT_ItemType::kuCategoryHash, 17);
+    ZT_ItemTypeStore xStore;
+    ZT_ItemTypeGroup xUses;
+    unsigned int const auUses[2] = {kuThrow, kuPlant};
+    xUses.InitialiseFromBlueprintParameters(2, auUses, 0);
+    for (unsigned int const uItem : {kuGrenade, kuMedkit})
+    {
+        ZT_ActiveType* const pxType = xStore.ConstructActiveType(uItem, uItem, 0);
+        pxType->InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser(&Item(uItem), 0, nullptr));
+        if (uItem == kuGrenade)
+            pxType->SetUsageModeGroup(&xUses);
+        m_xWorld.m_xActiveTypes[uItem] = pxType;
+    }
+    struct Case
+    {
+        unsigned int uItem;
+        wchar_t const* wszPrimary;
+        wchar_t const* wszSecondary;
+        wchar_t const* wszKind;
+        unsigned int uIcon;
+    };
+    Case const kaxCases[] = {{kuGrenade, L"Throw", L"Plant", L"0", kuThrow}, {kuMedkit, L"Heal", L"Heal", L"1", kuMedkit}};
+    Loadout::Test_SetSelectedInventorySlot(4);
+    Loadout::OnInit();
+    Loadout::OnUpdate();
+    for (Case const& rxCase : kaxCases)
+    {
+        int const iIndex = Loadout::FindInCurrentList(rxCase.uItem);
+        ASSERT_GE(iIndex, 0);
+        Loadout::Test_SetSelectedItem(static_cast<unsigned int>(iIndex));
+        Loadout::OnUpdate();
+        ASSERT_EQ(Loadout::GetHighlightedItemID(), rxCase.uItem);
+        EXPECT_EQ(Run(L"Frontend.Loadout.PopulateHighlightedItemPrimaryName"), rxCase.wszPrimary);
+        EXPECT_EQ(Run(L"Frontend.Loadout.PopulateHighlightedItemSecondaryName"), rxCase.wszSecondary);
+        EXPECT_EQ(Run(L"Frontend.Loadout.PopulateHighlightedItemType"), rxCase.wszKind);
+        Run(L"Frontend.Loadout.PopulateHighlightedItemPrimaryUseIcon");
+        EXPECT_EQ(m_xWorld.m_uMediumImage, rxCase.uIcon);
+    }
+    Tolva_HashedLocalisedText::Shutdown();
 }
 } // namespace zt_frontend_loadout_test
