@@ -254,6 +254,18 @@ public:
     // (ZT_FrontEnd_Loadout_UseTexts.cpp).
     static void AddUseTextConsoleCmds();
     static void RemoveUseTextConsoleCmds();
+    // The shooting range's loadout page (ZT_FrontEnd_Loadout_ShootingRange.cpp):
+    // the slot's weapons (slots 0 to 2, with the range's player actor), the
+    // weapon held there current and highlighted, given to the range's
+    // preview character; and the skin of the held weapon.
+    static void ShootingRangeInitLoadoutList(unsigned int uSlot);
+    static void SetCurrentSkinIndexFromPlayerItem();
+    // The range HUD's loadout page closes (its list released, the page
+    // de-initialised) and its customise page opens (the customise view, the
+    // held weapon's skin, the weapon presented) and closes.
+    static void CloseShootingRangeLoadout();
+    static void EnterShootingRangeCustomisePage();
+    static void LeaveShootingRangeCustomisePage();
     // "+%d", "-%d" or an empty text: bar 6's magazine sizes.
     static void FormatMagSizeDifference(wchar_t* wszBuffer, unsigned int uCapacity);
     static StatsBarValues const& GetStatsBar(unsigned int uBar) { return s_axStatsBarValues[uBar < kuNumStatsBars ? uBar : 0]; }

@@ -91,6 +91,17 @@ public:
     virtual ZT_ItemType const* GetAnyItemType(unsigned int uItem) const;
     // The current menu image: the item's medium image (false without one).
     virtual bool ShowItemMediumImage(unsigned int uItem);
+    // The shooting range's player actor: the weapon it holds in an
+    // inventory slot (false without the actor: the local player's actor is
+    // not reachable yet), its hand switched to a slot, and the range told of
+    // the weapon swapped to.
+    virtual bool GetRangePlayerWeapon(unsigned int /*uSlot*/, unsigned int& ruItem) const
+    {
+        ruItem = 0;
+        return false;
+    }
+    virtual void SwapRangePlayerHandToSlot(unsigned int /*uSlot*/) {}
+    virtual void ReportRangeItemSwap(unsigned int uItem);
     virtual bool DoesItemHaveUpgradeEquipped(unsigned int uItem, unsigned int uUpgrade) const;
     // The preview characters (the front end's scene, the shooting range):
     // none yet. The client actor of the guid; false when there is none.

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ShootingRangeSystem.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Items.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -99,6 +100,15 @@ public:
         return true;
     }
     unsigned int m_uMediumImage = 0;
+    bool GetRangePlayerWeapon(unsigned int, unsigned int& ruItem) const override
+    {
+        ruItem = m_uRangeWeapon;
+        return m_uRangeWeapon != 0;
+    }
+    void SwapRangePlayerHandToSlot(unsigned int uSlot) override { m_xRangeEvents.push_back(0x5A00u + uSlot); }
+    void ReportRangeItemSwap(unsigned int uItem) override { m_xRangeEvents.push_back(uItem); }
+    unsigned int m_uRangeWeapon = 0;
+    std::vector<unsigned int> m_xRangeEvents;
     bool GetPreviewActorState(unsigned int uGuid, ZT_FrontEnd_Loadout_PreviewActorState& rxState) const override
     {
         rxState = m_xActor;
@@ -916,5 +926,38 @@ TEST_F(FrontEndLoadoutTest, TheHighlightedItemsUseTextsFollowItsUseListAndItsKin
         EXPECT_EQ(m_xWorld.m_uMediumImage, rxCase.uIcon);
     }
     Tolva_HashedLocalisedText::Shutdown();
+}
+TEST_F(FrontEndLoadoutTest, TheShootingRangesLoadoutPageTakesTheHeldWeaponAndGivesItToTheRangesCharacter)
+{
+    m_xWorld.m_uRangeWeapon = kuRifleB;
+    Loadout::ShootingRangeInitLoadoutList(3); // not a weapon slot: nothing
+    Loadout::ShootingRangeInitLoadoutList(0);
+    EXPECT_EQ(Loadout::GetCurrentList().size(), 2u); // the two known rifles
+    EXPECT_EQ(Loadout::GetHighlightedItemID(), kuRifleB);
+    EXPECT_EQ(Loadout::GetCurrentItemID(), kuRifleB);
+    EXPECT_EQ(Loadout::GetActualHighlightedItemID(), kuRifleB);
+    EXPECT_EQ(Loadout::GetSelectedInventorySlot(), 0u);
+    EXPECT_EQ(Loadout::GetWeaponSlotToEdit(), 0u);
+    EXPECT_EQ(static_cast<int>(Loadout::GetSelectedItem()), Loadout::FindInCurrentList(kuRifleB));
+    EXPECT_EQ(m_xWorld.m_xRangeEvents, (std::vector<unsigned int>{0x5A00u, kuRifleB})); // hand to slot 0, then the swap reported
+    ASSERT_EQ(m_xWorld.m_xGiven.size(), 1u);
+    EXPECT_EQ(m_xWorld.m_xGiven[0].first, Loadout::kuRangeActorGuid);
+    EXPECT_EQ(m_xWorld.m_xSwaps, (std::vector<unsigned int>{0u}));
+    EXPECT_TRUE(Loadout::GetWeaponPreviewRequest().bComplete);
+
+    // Without the range's player actor the page stays as it was.
+    m_xWorld.m_xGiven.clear();
+    m_xWorld.m_uRangeWeapon = 0;
+    Loadout::ShootingRangeInitLoadoutList(1);
+    EXPECT_EQ(Loadout::GetWeaponSlotToEdit(), 0u);
+    EXPECT_TRUE(m_xWorld.m_xGiven.empty());
+
+    // The range HUD's customise page shows the customise view with the weapon presented, and hides both again.
+    ZT_HUD_ShootingRangeNeighbours xRange;
+    xRange.EnterCustomisePage();
+    EXPECT_TRUE(Loadout::IsCustomisePageUIShown());
+    EXPECT_TRUE(Loadout::ShouldActorPresentWeapon());
+    xRange.LeaveCustomisePage();
+    EXPECT_FALSE(Loadout::ShouldActorPresentWeapon());
 }
 } // namespace zt_frontend_loadout_test
