@@ -108,3 +108,4 @@ ZT_ItemType const* ZT_FrontEnd_Loadout_Neighbours::GetAnyItemType(unsigned int u
 }
 
 bool ZT_FrontEnd_Loadout_Neighbours::ShowItemMediumImage(unsigned int uItem) { return ZT_HUD_ItemTypePopulationHelper::PopulateMediumImage(uItem); }
+bool ZT_FrontEnd_Loadout_Neighbours::ShowItemLargeImage(unsigned int uItem) { return ZT_HUD_ItemTypePopulationHelper::PopulateLargeImage(uItem); }

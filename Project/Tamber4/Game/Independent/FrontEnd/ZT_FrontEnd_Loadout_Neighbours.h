@@ -89,8 +89,9 @@ public:
     virtual ZT_ActiveType const* GetActiveItemType(unsigned int uItem) const;
     // The item type of any kind (null when the store has none).
     virtual ZT_ItemType const* GetAnyItemType(unsigned int uItem) const;
-    // The current menu image: the item's medium image (false without one).
+    // The current menu image: the item's medium or large image (false without one).
     virtual bool ShowItemMediumImage(unsigned int uItem);
+    virtual bool ShowItemLargeImage(unsigned int uItem);
     // The shooting range's player actor: the weapon it holds in an
     // inventory slot (false without the actor: the local player's actor is
     // not reachable yet), its hand switched to a slot, and the range told of

@@ -1,6 +1,7 @@
 // The loadout page's use texts for the highlighted item: the name,
 // description and icon of its primary and secondary use, and its kind of
-// item for the page's layout.
+// item for the page's layout; and the large images of the page slots' and
+// the list's items.
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
@@ -95,6 +96,37 @@ bool Cmd_UseTextsItemType(bool bHelp)
     return true;
 }
 
+// The large images of a page slot's item and of a list entry.
+bool Cmd_UseTextsSlotImage(int iSlot, bool bNoArgument, bool bHelp)
+{
+    if (bHelp || bNoArgument)
+        return true;
+    if (iSlot < 0 || iSlot > static_cast<int>(Loadout::kuLastPageSlot))
+        return false;
+    if (unsigned int const uItem = Loadout::GetItemIDFromInventorySlotIndex(static_cast<unsigned int>(iSlot)))
+        UseTextsWorld().ShowItemLargeImage(uItem);
+    return true;
+}
+bool Cmd_UseTextsItemImage(int iIndex, bool bNoArgument, bool bHelp)
+{
+    if (bHelp || bNoArgument)
+        return true;
+    if (iIndex < 0 || static_cast<unsigned int>(iIndex) >= Loadout::GetCurrentList().size())
+        return false;
+    UseTextsWorld().ShowItemLargeImage(Loadout::GetCurrentList()[static_cast<unsigned int>(iIndex)].first);
+    return true;
+}
+
+struct UseTextsIntCommand
+{
+    wchar_t const* wszName;
+    bool (*pfnCallback)(int, bool, bool);
+};
+constexpr UseTextsIntCommand kaxUseTextsIntCommands[] = {
+    {L"Frontend.Loadout.ListboxPopulateSlotImage", &Cmd_UseTextsSlotImage},
+    {L"Frontend.Loadout.ListboxPopulateItemImage", &Cmd_UseTextsItemImage},
+};
+
 struct UseTextsCommand
 {
     wchar_t const* wszName;
@@ -117,11 +149,15 @@ void ZT_FrontEnd_Loadout::AddUseTextConsoleCmds()
     using namespace ZT_FrontEnd_Loadout_UseTexts_Local;
     for (UseTextsCommand const& rxCommand : kaxUseTextsCommands)
         Tolva_CommandConsole::AddCmd(rxCommand.wszName, rxCommand.pfnCallback);
+    for (UseTextsIntCommand const& rxCommand : kaxUseTextsIntCommands)
+        Tolva_CommandConsole::AddCmd(rxCommand.wszName, rxCommand.pfnCallback);
 }
 
 void ZT_FrontEnd_Loadout::RemoveUseTextConsoleCmds()
 {
     using namespace ZT_FrontEnd_Loadout_UseTexts_Local;
     for (UseTextsCommand const& rxCommand : kaxUseTextsCommands)
+        Tolva_CommandConsole::RemoveCmd(rxCommand.wszName);
+    for (UseTextsIntCommand const& rxCommand : kaxUseTextsIntCommands)
         Tolva_CommandConsole::RemoveCmd(rxCommand.wszName);
 }

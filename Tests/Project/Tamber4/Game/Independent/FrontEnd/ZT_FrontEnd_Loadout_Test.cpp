@@ -100,6 +100,12 @@ public:
         return true;
     }
     unsigned int m_uMediumImage = 0;
+    bool ShowItemLargeImage(unsigned int uItem) override
+    {
+        m_uLargeImage = uItem;
+        return true;
+    }
+    unsigned int m_uLargeImage = 0;
     bool GetRangePlayerWeapon(unsigned int, unsigned int& ruItem) const override
     {
         ruItem = m_uRangeWeapon;
@@ -959,5 +965,24 @@ TEST_F(FrontEndLoadoutTest, TheShootingRangesLoadoutPageTakesTheHeldWeaponAndGiv
     EXPECT_TRUE(Loadout::ShouldActorPresentWeapon());
     xRange.LeaveCustomisePage();
     EXPECT_FALSE(Loadout::ShouldActorPresentWeapon());
+}
+TEST_F(FrontEndLoadoutTest, TheSlotsAndTheListShowTheirItemsLargeImages)
+{
+    Preset(0).SetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1, kuRifleA);
+    Loadout::OnInit();
+    Loadout::OnUpdate();
+    Run(L"Frontend.Loadout.ListboxPopulateSlotImage 0");
+    EXPECT_EQ(m_xWorld.m_uLargeImage, kuRifleA);
+    int const iB = Loadout::FindInCurrentList(kuRifleB);
+    ASSERT_GE(iB, 0);
+    Run((L"Frontend.Loadout.ListboxPopulateItemImage " + std::to_wstring(iB)).c_str());
+    EXPECT_EQ(m_xWorld.m_uLargeImage, kuRifleB);
+    for (wchar_t const* const wszLine : {L"Frontend.Loadout.ListboxPopulateSlotImage 9", L"Frontend.Loadout.ListboxPopulateSlotImage -1",
+                                         L"Frontend.Loadout.ListboxPopulateItemImage 2"})
+    {
+        bool bResult = true;
+        Run(wszLine, &bResult);
+        EXPECT_FALSE(bResult) << wszLine;
+    }
 }
 } // namespace zt_frontend_loadout_test
