@@ -9,6 +9,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Apple/ODR/ODRManager.h"
 #include "Tools/ContentBuilder/tamber4_frontend_touch_samples.h"
+#include "Tools/ContentBuilder/tamber4_rewards_samples.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +46,8 @@ void WritePage(Tolva_Chunk_Stream& out, SamplePage const& row)
     text->SetText(row.wszText);
     page.AddToThisContainer(text);
     Tamber4_FrontEndTouchSamples::Dress(page, row.szName);
+    if (row.uID == kuLoadingRewardsPage)
+        Tamber4_RewardsSamples::AddToPage(page);
     Tolva_Chunk_GUIMenu::Create(out, row.szName, page);
 }
 
@@ -121,5 +124,6 @@ void Check(std::function<void(bool, char const*)> const& Expect)
     Expect(bLoaded && bPages, "the front end's title, menu and loading pages");
     Expect(Tamber4_FrontEndTouchSamples::CheckMenuPages() == 0, "the front end's pages a finger walks to a mission");
     Expect(Tolva_GetHashID("LOADING_FRONTEND") == kuLoadingFrontEndPage, "the front end's loading page's name hash");
+    Tamber4_RewardsSamples::Check(Tolva_GUIMenu_System::GetMenuPageByID(kuLoadingRewardsPage), Expect);
 }
 } // namespace Tamber4_FrontEndCoreSamples

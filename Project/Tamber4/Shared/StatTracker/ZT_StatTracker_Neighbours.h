@@ -35,12 +35,10 @@ class ZT_StatTracker_Neighbours
 public:
     virtual ~ZT_StatTracker_Neighbours() = default;
 
-    // The HUD's player feed (prompt 138: a text of a table with a value) and
-    // its tutorial prompts.
-    virtual void QueuePlayerFeedNotification(unsigned int /*uPrompt*/, unsigned int /*uTextHash*/,
-                                             unsigned int /*uTableHash*/, int /*iValue*/)
-    {
-    }
+    // The HUD's player feed (prompt 138: a text of a table with a value;
+    // ribbons 144, range targets 145 and misses 146 by their hash;
+    // ZT_HUD_PlayerFeedCallers.cpp) and its tutorial prompts.
+    virtual void QueuePlayerFeedNotification(unsigned int uPrompt, unsigned int uTextHash, unsigned int uTableHash, int iValue);
     virtual void RequestTutorialPrompt(unsigned int /*uPrompt*/, bool /*bFlag*/) {}
     // The rewards' notification queue: (blueprint, reward type, value).
     virtual void QueueRewardNotification(unsigned int /*uBlueprint*/, unsigned int /*uType*/, int /*iValue*/) {}

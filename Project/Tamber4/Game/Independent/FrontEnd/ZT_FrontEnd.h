@@ -23,6 +23,7 @@
 // the initial on-demand download on its "ODR Initial Preload" thread.
 
 class ZT_FrontEnd_State;
+class ZT_EndGame_Stats;
 
 class ZT_FrontEnd
 {
@@ -115,6 +116,11 @@ public:
     static float GetStandardDefParametric() { return s_fStandardDefParametric; }
     static bool IsDLCCheckComplete() { return s_bDLCCheckComplete; }
     static void SetDLCCheckComplete(bool bComplete) { s_bDLCCheckComplete = bComplete; }
+    // The end-of-game statistics the results screens read (s_xEndGameStats,
+    // ZT_FrontEnd_EndGameStats.cpp); TakeEndGameStats moves the statistics
+    // layer's instance into it at a game's end and shuts that one down.
+    static ZT_EndGame_Stats& GetEndGameStats();
+    static void TakeEndGameStats();
 
     // The start-up states (VOID, the initial download, front-end loading,
     // the profile's loading), which the cloud saves ask before restarting

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_LoadingScreen_Rewards.h"
 
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Rewards_Neighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -26,7 +27,8 @@ void ZT_FrontEnd_LoadingScreen_Rewards::Initialise()
 
 void ZT_FrontEnd_LoadingScreen_Rewards::AddRewardCard(unsigned int uReward, unsigned int uType, int iValue, int iCount)
 {
-    if (!ZT_FrontEnd_LoadingScreen_Rewards_Local::RewardsWorld().RewardBlueprintExists(uReward))
+    ZT_FrontEnd_Rewards_Neighbours& rxWorld = ZT_FrontEnd_LoadingScreen_Rewards_Local::RewardsWorld();
+    if (!rxWorld.RewardBlueprintExists(uReward))
         return;
     Card xCard;
     xCard.uReward = uReward;
@@ -40,7 +42,10 @@ void ZT_FrontEnd_LoadingScreen_Rewards::AddRewardCard(unsigned int uReward, unsi
     }
     else if (uType == 5 || uType == 8 || uType == 9 || uType == 13)
         xCard.uTemplate = 2;
-    s_axCards[eRow].push_back(xCard);
+    rxWorld.FillRewardCard(uReward, uType, xCard);
+    // The rows count their cards in 16 bits: a row that full takes no more.
+    if (s_axCards[eRow].size() < kuMaxCardsInRow)
+        s_axCards[eRow].push_back(xCard);
 }
 
 void ZT_FrontEnd_LoadingScreen_Rewards::InitaliseEndGameRankAndXP()
@@ -73,6 +78,17 @@ void ZT_FrontEnd_LoadingScreen_Rewards::InitaliseEndGameRankAndXP()
         AddRewardCard(uReward, uType, iValue, iCount);
 }
 
+void ZT_FrontEnd_LoadingScreen_Rewards::ReadRowTimings(ERow eRow, Tolva_Blueprint const& rxTuning)
+{
+    Row& rxRow = s_axRows[eRow];
+    rxRow.fAnimationDuration = rxTuning.GetParameterAsFloat(kauAnimationDurationParam[eRow], 1.0f);
+    rxRow.fRevealInterval = rxTuning.GetParameterAsFloat(kauRevealIntervalParam[eRow], 0.4f);
+    rxRow.fMovementDuration = rxTuning.GetParameterAsFloat(kauMovementDurationParam[eRow], 1.0f);
+    rxRow.fSnapDistance = rxTuning.GetParameterAsFloat(kuSnapDistanceParam, 5.0f);
+    rxRow.fAfterTurnPause = rxTuning.GetParameterAsFloat(kuAfterTurnPauseParam, 0.0f);
+    rxRow.fBeforeTurnWait = rxTuning.GetParameterAsFloat(kuBeforeTurnWaitParam, 1.5f);
+}
+
 void ZT_FrontEnd_LoadingScreen_Rewards::OnInit()
 {
     ZT_FrontEnd_Rewards_Neighbours& rxWorld = ZT_FrontEnd_LoadingScreen_Rewards_Local::RewardsWorld();
@@ -86,7 +102,7 @@ void ZT_FrontEnd_LoadingScreen_Rewards::OnInit()
     if (Tolva_Blueprint const* const pxTuning = Tolva_Blueprint_System::GetBlueprintByHashID(kuTuningType, kuTuningName))
     {
         for (unsigned int u = 0; u < NUM_ROWS; ++u)
-            s_axRows[u].fRevealInterval = pxTuning->GetParameterAsFloat(kauRevealIntervalParam[u], 0.4f);
+            ReadRowTimings(static_cast<ERow>(u), *pxTuning);
         float const fSeconds = std::max(pxTuning->GetParameterAsFloat(kuCountSecondsParam, kfDefaultCountSeconds), 1.0f);
         s_iXPIncrement = static_cast<int>(std::ceil(static_cast<double>(s_iTotalXP - s_iXPCounter) / fSeconds));
         s_fInitialDelayTimer = pxTuning->GetParameterAsFloat(kuInitialDelayParam, kfDefaultInitialDelay);
@@ -152,25 +168,6 @@ void ZT_FrontEnd_LoadingScreen_Rewards::UpdateXP(float fFrameRate)
     s_iXPCounter = std::min(s_iXPCounter, kiMaxCounter);
 }
 
-void ZT_FrontEnd_LoadingScreen_Rewards::RevealRow(ERow eRow, float fFrameTime)
-{
-    Row& rxRow = s_axRows[eRow];
-    unsigned int const uCards = static_cast<unsigned int>(s_axCards[eRow].size());
-    if (rxRow.usRevealed >= uCards)
-        return;
-    if (rxRow.usRevealed == 0 && rxRow.fRevealTimer == 0.0f)
-        ZT_FrontEnd_LoadingScreen_Rewards_Local::RewardsWorld().PlaySound(kuRevealSound, false);
-    if (rxRow.fRevealTimer >= rxRow.fRevealInterval)
-    {
-        ++rxRow.usRevealed;
-        rxRow.fRevealTimer = 0.0f;
-        if (rxRow.usRevealed < uCards)
-            ZT_FrontEnd_LoadingScreen_Rewards_Local::RewardsWorld().PlaySound(kuRevealSound, false);
-    }
-    else
-        rxRow.fRevealTimer += fFrameTime;
-}
-
 void ZT_FrontEnd_LoadingScreen_Rewards::OnUpdate(float fFrameTime, float fFrameRate)
 {
     ZT_FrontEnd_Rewards_Neighbours& rxWorld = ZT_FrontEnd_LoadingScreen_Rewards_Local::RewardsWorld();
@@ -179,12 +176,12 @@ void ZT_FrontEnd_LoadingScreen_Rewards::OnUpdate(float fFrameTime, float fFrameR
         s_fInitialDelayTimer -= fFrameTime;
         return;
     }
-    RevealRow(ROW_PRIMARY, fFrameTime);
-    bool const bPrimaryDone = s_axRows[ROW_PRIMARY].usRevealed >= s_axCards[ROW_PRIMARY].size();
+    UpdateRewardData(ROW_PRIMARY, fFrameTime);
+    bool const bPrimaryDone = IsRowRevealed(ROW_PRIMARY);
     if (bPrimaryDone)
-        RevealRow(ROW_SECONDARY, fFrameTime);
+        UpdateRewardData(ROW_SECONDARY, fFrameTime);
     UpdateXP(fFrameRate);
-    bool const bSecondaryDone = s_axRows[ROW_SECONDARY].usRevealed >= s_axCards[ROW_SECONDARY].size();
+    bool const bSecondaryDone = IsRowRevealed(ROW_SECONDARY);
     if (bPrimaryDone && bSecondaryDone && s_iXPCounter == s_iTotalXP && !rxWorld.IsSoundPlaying(s_iRewardEndHandle))
         s_iRewardEndHandle = rxWorld.PlaySound(kuAllDoneSound, true);
     if (s_fRankUpDelayTimer >= 0.0f)
@@ -200,48 +197,6 @@ void ZT_FrontEnd_LoadingScreen_Rewards::OnContinue()
     rxWorld.SetLoaderContinue();
     if (rxWorld.ShouldContinueToNextMission())
         rxWorld.SetRootMenu(kuContinueRootMenu);
-}
-
-float ZT_FrontEnd_LoadingScreen_Rewards::GetCardTargetX(unsigned int uCard, unsigned int uCards, unsigned int uColumns, Layout const& rxLayout)
-{
-    float const fW = rxLayout.fCardWidth;
-    float const fO = rxLayout.fLeft;
-    float const fS = rxLayout.fRight;
-    unsigned int const uC = std::max(uColumns, 1u);
-    unsigned int const uFull = uCards / uC;
-    unsigned int const uRest = uCards - uFull * uC;
-    float const fPage = static_cast<float>(uCard / uC) * fS;
-    if (uCard < uCards - uRest)
-        return fPage + (fS - ((uC & 1u) ? fW : 0.0f)) / 2.0f - static_cast<float>(uC / 2) * fW + fO / 2.0f + fW * static_cast<float>(uCard % uC);
-    float const fFromMiddle = static_cast<float>(static_cast<int>(uFull * uC + uRest / 2) - static_cast<int>(uCard)) * fW;
-    if (uRest % 2 == 0)
-        return fPage + fS / 2.0f + fO / 2.0f - fFromMiddle;
-    return fPage + fO / 2.0f + (fS - fW) / 2.0f - fFromMiddle;
-}
-
-void ZT_FrontEnd_LoadingScreen_Rewards::InitRewardWidgetData(ERow eRow, Layout const& rxLayout)
-{
-    Row& rxRow = s_axRows[eRow < NUM_ROWS ? eRow : 0];
-    std::vector<Card>& rxCards = s_axCards[eRow < NUM_ROWS ? eRow : 0];
-    if (rxLayout.fCardWidth > 0.0f)
-    {
-        // A card wider than the visible area still takes one column a page.
-        float const fColumns = (rxLayout.fRight - rxLayout.fLeft) / rxLayout.fCardWidth;
-        rxRow.ucColumns = static_cast<unsigned char>(std::clamp(fColumns, 1.0f, 255.0f));
-    }
-    rxRow.ucColumns = std::max<unsigned char>(rxRow.ucColumns, 1);
-    unsigned int const uCards = static_cast<unsigned int>(rxCards.size());
-    for (unsigned int u = 0; u < uCards; ++u)
-    {
-        Card& rxCard = rxCards[u];
-        for (unsigned int uAxis = 0; uAxis < 2; ++uAxis)
-            rxCard.afStart[uAxis] = rxCard.afCurrent[uAxis] = rxLayout.afStampPosition[uAxis];
-        rxCard.afTarget[0] = GetCardTargetX(u, uCards, rxRow.ucColumns, rxLayout);
-        rxCard.afTarget[1] = rxLayout.fTop;
-    }
-    rxRow.usFirst = 0;
-    rxRow.usLast = static_cast<unsigned short>(rxRow.ucColumns - 1);
-    rxRow.bScrollable = rxRow.ucColumns < uCards;
 }
 
 void ZT_FrontEnd_LoadingScreen_Rewards::Shutdown()
@@ -265,5 +220,10 @@ void ZT_FrontEnd_LoadingScreen_Rewards::Test_Reset()
     s_iXPSoundHandle = s_iRewardEndHandle = -1;
 }
 
-// The in-game front end's end-of-game call reaches the rewards panel here.
-void ZT_FrontEnd_InGame::InitaliseEndGameRankAndXP() { ZT_FrontEnd_LoadingScreen_Rewards::InitaliseEndGameRankAndXP(); }
+// The in-game front end's end-of-game call: the front end takes the game's
+// end-of-game statistics, then the rewards panel sets itself up from them.
+void ZT_FrontEnd_InGame::InitaliseEndGameRankAndXP()
+{
+    ZT_FrontEnd::TakeEndGameStats();
+    ZT_FrontEnd_LoadingScreen_Rewards::InitaliseEndGameRankAndXP();
+}

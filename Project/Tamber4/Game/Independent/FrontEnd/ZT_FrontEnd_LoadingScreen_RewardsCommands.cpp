@@ -118,12 +118,14 @@ void ZT_FrontEnd_LoadingScreen_Rewards::AddCommands()
     using namespace ZT_FrontEnd_LoadingScreen_RewardsCommands_Local;
     for (RewardsCommand const& rxCommand : kaxRewardsCommands)
         Tolva_CommandConsole::AddCmd(rxCommand.wszName, rxCommand.pfnCallback);
+    AddTextCommands();
 }
 
 void ZT_FrontEnd_LoadingScreen_Rewards::AddVariables()
 {
     using namespace ZT_FrontEnd_LoadingScreen_RewardsCommands_Local;
     Tolva_CommandConsole::AddVar(kwszDisplayXPParametric, &s_fDisplayXPParametric, 0.0f, 1.0f);
+    AddAnimationVariables();
 }
 
 void ZT_FrontEnd_LoadingScreen_Rewards::RemoveCommandsAndVariables()
@@ -132,4 +134,5 @@ void ZT_FrontEnd_LoadingScreen_Rewards::RemoveCommandsAndVariables()
     for (RewardsCommand const& rxCommand : kaxRewardsCommands)
         Tolva_CommandConsole::RemoveCmd(rxCommand.wszName);
     Tolva_CommandConsole::RemoveVar(kwszDisplayXPParametric);
+    RemoveTextCommands();
 }

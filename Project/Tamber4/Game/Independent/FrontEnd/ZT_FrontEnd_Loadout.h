@@ -19,6 +19,7 @@
 
 class Tolva_Blueprint;
 class ZT_PlayerLoadout;
+class ZT_ActiveType;
 
 // One statistics bar as the menu reads it.
 struct ZT_FrontEnd_Loadout_StatsBarValues
@@ -162,7 +163,7 @@ public:
     static unsigned int GetItemIDFromInventorySlotIndex(unsigned int uSlot);
     static unsigned int FindHighlightedItemIDFromIndex();
     static ZT_PlayerLoadout& GetEditedLoadout();
-    static List const& GetList(EList eList) { return s_axLoadoutLists[eList < NUM_LISTS ? eList : 0]; }
+    static List const& GetList(EList eList) { return s_axLoadoutLists[eList < NUM_LISTS ? static_cast<unsigned int>(eList) : 0u]; }
     static List const& GetCurrentList() { return s_xCurrentInventoryList; }
     // Rows of the current list naming the item; -1 when it has none.
     static int FindInCurrentList(unsigned int uItem);
@@ -237,6 +238,34 @@ public:
     // values, the two recovery values and, for rifles, the two aimed
     // values); 0 when the recovery values sum to 0.
     static float CalculateRecoil(float const (&afKick)[4], float const (&afRecovery)[2], float const (&afAimed)[2], bool bRifle);
+    // A statistic of an item type's firearm (0 without a type, a firearm,
+    // or for the empty bar); ZT_FrontEnd_Loadout_FirearmStats.cpp.
+    static float CalculateStatValue(unsigned int uType, ZT_ActiveType const* pxType);
+    // The HUD's comparison of the weapon in hand with a pickup: both become
+    // the bars' items, a weapon pickup's slot their page (nothing without
+    // the pickup's item type); ZT_FrontEnd_Loadout_WeaponTexts.cpp.
+    static void InitialiseDataForInGameWeaponComparison(unsigned int uCurrent, unsigned int uPickup);
+    static unsigned int GetActualCurrentItemID() { return s_uActualCurrentItemID; }
+    static unsigned int GetActualHighlightedItemID() { return s_uActualHighlightedItemID; }
+    // The list's and the in-level comparison's weapon facts (AddConsoleCmds calls these).
+    static void AddWeaponTextConsoleCmds();
+    static void RemoveWeaponTextConsoleCmds();
+    // The highlighted item's use texts, use icons and kind of item
+    // (ZT_FrontEnd_Loadout_UseTexts.cpp).
+    static void AddUseTextConsoleCmds();
+    static void RemoveUseTextConsoleCmds();
+    // The shooting range's loadout page (ZT_FrontEnd_Loadout_ShootingRange.cpp):
+    // the slot's weapons (slots 0 to 2, with the range's player actor), the
+    // weapon held there current and highlighted, given to the range's
+    // preview character; and the skin of the held weapon.
+    static void ShootingRangeInitLoadoutList(unsigned int uSlot);
+    static void SetCurrentSkinIndexFromPlayerItem();
+    // The range HUD's loadout page closes (its list released, the page
+    // de-initialised) and its customise page opens (the customise view, the
+    // held weapon's skin, the weapon presented) and closes.
+    static void CloseShootingRangeLoadout();
+    static void EnterShootingRangeCustomisePage();
+    static void LeaveShootingRangeCustomisePage();
     // "+%d", "-%d" or an empty text: bar 6's magazine sizes.
     static void FormatMagSizeDifference(wchar_t* wszBuffer, unsigned int uCapacity);
     static StatsBarValues const& GetStatsBar(unsigned int uBar) { return s_axStatsBarValues[uBar < kuNumStatsBars ? uBar : 0]; }

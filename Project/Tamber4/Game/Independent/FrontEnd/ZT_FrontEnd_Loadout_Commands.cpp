@@ -516,6 +516,8 @@ void ZT_FrontEnd_Loadout::AddConsoleCmds()
     for (LoadoutUnsignedCommand const& rxCommand : kaxLoadoutUnsignedCommands)
         Tolva_CommandConsole::AddCmd(rxCommand.wszName, rxCommand.pfnCallback);
     AddUpgradeConsoleCmds();
+    AddWeaponTextConsoleCmds();
+    AddUseTextConsoleCmds();
 }
 
 void ZT_FrontEnd_Loadout::AddConsoleVars()
@@ -544,4 +546,6 @@ void ZT_FrontEnd_Loadout::RemoveConsoleCmdsAndVars()
     for (wchar_t const* const wszVar : kawszLoadoutVars)
         Tolva_CommandConsole::RemoveVar(wszVar);
     RemoveUpgradeConsoleCmdsAndVars();
+    RemoveWeaponTextConsoleCmds();
+    RemoveUseTextConsoleCmds();
 }

@@ -8,7 +8,6 @@
 // - the Overwatch lobby (issue 190): no lobby, every slot supported;
 // - a level being played and the shooting range's loadout screen (issues
 //   187, 168): no level, no range;
-// - the items' firearm statistics for the bars (issue 121): 0;
 // - the preview characters (the front-end scene 169, the shooting range
 //   168): none, and their give-item messages are counted only;
 // - the preset list box widget: none (issue 169, sample loadout pages).
@@ -18,6 +17,8 @@
 // Threads: main thread only.
 
 struct ZT_FrontEnd_Loadout_PreviewActorState;
+class ZT_ActiveType;
+class ZT_ItemType;
 class ZT_PlayerProfile_Items;
 class ZT_PlayerProfile_PlayerProgress;
 class Tolva_Blueprint;
@@ -80,9 +81,29 @@ public:
     // The purchase prompt with its confirm action; the default opens the
     // game's confirmation box (without its page loaded, OK runs at once).
     virtual void OpenPurchasePrompt(void (*pfnOnConfirm)(), unsigned int uTextHash);
-    // A statistic of an item's firearm data (the item types' firearm part):
-    // none yet, 0.
-    virtual float CalculateStatValue(unsigned int /*uItem*/, unsigned int /*uType*/) const { return 0.0f; }
+    // A statistic of the item's firearm (the item type store's active type;
+    // 0 without one).
+    virtual float CalculateStatValue(unsigned int uItem, unsigned int uType) const;
+    // The item type store's active type of the item (null when it is none)
+    // and whether the item has that upgrade applied.
+    virtual ZT_ActiveType const* GetActiveItemType(unsigned int uItem) const;
+    // The item type of any kind (null when the store has none).
+    virtual ZT_ItemType const* GetAnyItemType(unsigned int uItem) const;
+    // The current menu image: the item's medium or large image (false without one).
+    virtual bool ShowItemMediumImage(unsigned int uItem);
+    virtual bool ShowItemLargeImage(unsigned int uItem);
+    // The shooting range's player actor: the weapon it holds in an
+    // inventory slot (false without the actor: the local player's actor is
+    // not reachable yet), its hand switched to a slot, and the range told of
+    // the weapon swapped to.
+    virtual bool GetRangePlayerWeapon(unsigned int /*uSlot*/, unsigned int& ruItem) const
+    {
+        ruItem = 0;
+        return false;
+    }
+    virtual void SwapRangePlayerHandToSlot(unsigned int /*uSlot*/) {}
+    virtual void ReportRangeItemSwap(unsigned int uItem);
+    virtual bool DoesItemHaveUpgradeEquipped(unsigned int uItem, unsigned int uUpgrade) const;
     // The preview characters (the front end's scene, the shooting range):
     // none yet. The client actor of the guid; false when there is none.
     virtual bool GetPreviewActorState(unsigned int /*uGuid*/, ZT_FrontEnd_Loadout_PreviewActorState& /*rxState*/) const { return false; }

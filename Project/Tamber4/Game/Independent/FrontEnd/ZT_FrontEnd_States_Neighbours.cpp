@@ -265,7 +265,6 @@ void ZT_FrontEnd_Neighbours::OnLoadingStateEnded() { ZT_Core::Platform_OnExitSta
 void ZT_FrontEnd_Neighbours::SetRenderSystem1Enabled(bool) {}
 void ZT_FrontEnd_Neighbours::ResetTiledTextureGroup2() {}
 void ZT_FrontEnd_Neighbours::ShutdownFullScreenMap() { ZT_Actor_MainMap::Shutdown(); }
-void ZT_FrontEnd_Neighbours::ShutdownEndGameStats() {}
 void ZT_FrontEnd_Neighbours::OnTitleClosed() {}
 void ZT_FrontEnd_Neighbours::SetInitialTutorialChoice(bool) {}
 void ZT_FrontEnd_Neighbours::ReleaseLoadingScreenAssets()

@@ -236,7 +236,8 @@ public:
     // The pickup comparison: action prompt 26 shows and the pause menu is closed.
     virtual bool IsPickupPromptActive() { return false; }
     virtual bool IsWeaponComparisonEnabled() { return true; }
-    virtual void PrepareWeaponComparison(unsigned int /*uOldItem*/, unsigned int /*uNewItem*/) {}
+    // The loadout page's bars compare the two (ZT_FrontEnd_Loadout_WeaponTexts.cpp).
+    virtual void PrepareWeaponComparison(unsigned int uOldItem, unsigned int uNewItem);
     virtual unsigned int GetFrameNumber();
 
     // ---- what the gauges tell others -----------------------------------

@@ -77,12 +77,13 @@ public:
     virtual wchar_t const* GetMenuText(unsigned int uString);
     virtual wchar_t const* GetDifficultyName() { return nullptr; }
     virtual wchar_t const* GetItemName(unsigned int /*uItemHash*/) { return nullptr; }
-    // The range's loadout and customise pages (the front end's).
-    virtual void BuildLoadoutList(unsigned int /*uRangeType*/) {}
-    virtual void CloseLoadout() {}
+    // The range's loadout and customise pages: the front end's loadout page
+    // (ZT_FrontEnd_Loadout_ShootingRange.cpp).
+    virtual void BuildLoadoutList(unsigned int uRangeType);
+    virtual void CloseLoadout();
     virtual void CloseMenuPage(unsigned int /*uPage*/) {}
-    virtual void EnterCustomisePage() {}
-    virtual void LeaveCustomisePage() {}
+    virtual void EnterCustomisePage();
+    virtual void LeaveCustomisePage();
 };
 
 class ZT_HUD_ShootingRangeSystem

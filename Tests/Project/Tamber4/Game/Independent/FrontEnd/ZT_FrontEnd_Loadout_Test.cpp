@@ -3,19 +3,26 @@
 // per-item maximum with its character-skill bonus, surplus trimming,
 // equipping and unequipping, restrictions, and a command pipe that edits a
 // preset through console lines.
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CharacterSkillTree.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ShootingRangeSystem.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Items.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <vector>
 #include <set>
@@ -79,6 +86,35 @@ public:
         return it == m_xStats.end() ? 0.0f : it->second;
     }
     std::map<unsigned int, float> m_xStats;
+    ZT_ActiveType const* GetActiveItemType(unsigned int uItem) const override
+    {
+        auto const it = m_xActiveTypes.find(uItem);
+        return it == m_xActiveTypes.end() ? nullptr : it->second;
+    }
+    bool DoesItemHaveUpgradeEquipped(unsigned int uItem, unsigned int uUpgrade) const override { return uItem == kuRifleB && uUpgrade == 2; }
+    std::map<unsigned int, ZT_ActiveType const*> m_xActiveTypes;
+    ZT_ItemType const* GetAnyItemType(unsigned int uItem) const override { return GetActiveItemType(uItem); }
+    bool ShowItemMediumImage(unsigned int uItem) override
+    {
+        m_uMediumImage = uItem;
+        return true;
+    }
+    unsigned int m_uMediumImage = 0;
+    bool ShowItemLargeImage(unsigned int uItem) override
+    {
+        m_uLargeImage = uItem;
+        return true;
+    }
+    unsigned int m_uLargeImage = 0;
+    bool GetRangePlayerWeapon(unsigned int, unsigned int& ruItem) const override
+    {
+        ruItem = m_uRangeWeapon;
+        return m_uRangeWeapon != 0;
+    }
+    void SwapRangePlayerHandToSlot(unsigned int uSlot) override { m_xRangeEvents.push_back(0x5A00u + uSlot); }
+    void ReportRangeItemSwap(unsigned int uItem) override { m_xRangeEvents.push_back(uItem); }
+    unsigned int m_uRangeWeapon = 0;
+    std::vector<unsigned int> m_xRangeEvents;
     bool GetPreviewActorState(unsigned int uGuid, ZT_FrontEnd_Loadout_PreviewActorState& rxState) const override
     {
         rxState = m_xActor;
@@ -792,5 +828,161 @@ TEST_F(FrontEndLoadoutTest, RequestsGiveTheItemInAZeroedPayloadAndItemSlotsCompl
     EXPECT_TRUE(Loadout::IsCustomisePageUIShown());
     Run(L"Frontend.Loadout.Customise.OnBack");
     EXPECT_FALSE(Loadout::ShouldActorPresentWeapon());
+}
+
+TEST_F(FrontEndLoadoutTest, ThePickupComparisonTakesThePickupsPageAndTheListShowsTheWeaponsFacts)
+{
+    Tolva_Blueprint& rxConfig = bp::Add(Loadout::kuSettingsType, Loadout::kuStatsConfigName);
+    unsigned int const uMagazine = Tolva_ConcatenateHashID(Loadout::kauStatsConfigNames[Loadout::kuStatsTypeMagazine], ".Secondary");
+    bp::Set(rxConfig, Tolva_ConcatenateHashID(uMagazine, ".Min"), 0.0f);
+    bp::Set(rxConfig, Tolva_ConcatenateHashID(uMagazine, ".Max"), 100.0f);
+    Loadout::ReadStatsBarConfiguration();
+    m_xWorld.m_xStats[kuRifleA * 16 + Loadout::kuStatsTypeMagazine] = 30.0f;
+    m_xWorld.m_xStats[kuRifleB * 16 + Loadout::kuStatsTypeMagazine] = 20.0f;
+    // Rifle B as an item type: a firearm of inventory slot 1 with 20 rounds.
+    bp::Set(Item(kuRifleB), ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
+    bp::Set(Item(kuRifleB), ZT_ItemType::kuSlotHash, 1);
+    bp::Set(Item(kuRifleB), 0xA3476A93u, 20);
+    ZT_ItemTypeStore xStore;
+    ZT_ActiveType* const pxRifleB = xStore.ConstructActiveType(kuRifleB, kuRifleB, ZT_ITEMCOMPONENT_FIREARM);
+    pxRifleB->InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser(&Item(kuRifleB), 0, nullptr));
+    m_xWorld.m_xActiveTypes[kuRifleB] = pxRifleB;
+
+    Loadout::InitialiseDataForInGameWeaponComparison(kuRifleA, 0x9999u); // no item type: nothing
+    EXPECT_EQ(Loadout::GetActualHighlightedItemID(), 0u);
+    Loadout::InitialiseDataForInGameWeaponComparison(kuRifleA, kuRifleB);
+    EXPECT_EQ(Loadout::GetWeaponSlotToEdit(), 1u);
+    EXPECT_EQ(Loadout::GetSelectedInventorySlot(), 1u);
+    EXPECT_EQ(Run(L"Frontend.Loadout.PopulateMagSizeDifference"), L"-10");
+    EXPECT_EQ(Run(L"Frontend.Loadout.InGame.PopulatePickupMagazineSize"), L"20");
+    EXPECT_EQ(Run(L"Frontend.Loadout.InGame.PickupWeaponUpgradeEquipped 2"), L"1");
+    EXPECT_EQ(Run(L"Frontend.Loadout.InGame.CurrentWeaponUpgradeEquipped 2"), L"0");
+
+    // The rifle list: A has no item type, B is a firearm without a gunshot loudness (silenced).
+    Loadout::Test_SetSelectedInventorySlot(0);
+    Loadout::OnInit();
+    Loadout::OnUpdate();
+    int const iB = Loadout::FindInCurrentList(kuRifleB);
+    int const iA = Loadout::FindInCurrentList(kuRifleA);
+    ASSERT_GE(iB, 0);
+    ASSERT_GE(iA, 0);
+    EXPECT_EQ(Run((L"Frontend.Loadout.ListboxPopulateMagazineSize " + std::to_wstring(iB)).c_str()), L"20");
+    EXPECT_EQ(Run((L"Frontend.Loadout.ListboxPopulateMagazineSize " + std::to_wstring(iA)).c_str()), L"0");
+    EXPECT_EQ(Run((L"Frontend.Loadout.ListBoxVisibilityHasSilencer " + std::to_wstring(iB)).c_str()), L"1");
+    EXPECT_EQ(Run((L"Frontend.Loadout.ListBoxVisibilityHasSilencer " + std::to_wstring(iA)).c_str()), L"0");
+    bool bResult = true;
+    Run((L"Frontend.Loadout.ListboxPopulateMagazineSize " + std::to_wstring(Loadout::GetCurrentList().size())).c_str(), &bResult);
+    EXPECT_FALSE(bResult);
+}
+TEST_F(FrontEndLoadoutTest, TheHighlightedItemsUseTextsFollowItsUseListAndItsKind)
+{
+    constexpr unsigned int kuUseSheet = 0x5EE7u, kuThrow = 0x3001u, kuPlant = 0x3002u;
+    auto* const pxPage = new Tolva_HashedLocalisedText_Page(8, 256);
+    for (auto const& [uText, wszText] : std::vector<std::pair<unsigned int, wchar_t const*>>{{0x31u, L"Throw"}, {0x32u, L"Plant"}, {0x33u, L"Heal"}})
+    {
+        wchar_t* const pwcText = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(wszText) + 1));
+        std::wcscpy(pwcText, wszText);
+        pxPage->AddString(uText, pwcText);
+    }
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(kuUseSheet, pxPage, true));
+    for (auto const& [uItem, uName] : std::vector<std::pair<unsigned int, unsigned int>>{{kuThrow, 0x31u}, {kuPlant, 0x32u}, {kuMedkit, 0x33u}})
+    {
+        Tolva_Blueprint& rxItem = uItem == kuMedkit ? Item(kuMedkit) : bp::Add(Loadout::kuItemType, uItem);
+        bp::Set(rxItem, Loadout::kuItemSheetParam, kuUseSheet);
+        bp::Set(rxItem, 0x3E97A99Au, uName);
+    }
+    // The grenade (an explosive) throws or plants; the medkit (first aid) has no use list.
+    bp::Set(Item(kuGrenade), ZT_ItemType::kuCategoryHash, 15);
+    bp::Set(Item(kuMedkit), ZT_ItemType::kuCategoryHash, 17);
+    ZT_ItemTypeStore xStore;
+    ZT_ItemTypeGroup xUses;
+    unsigned int const auUses[2] = {kuThrow, kuPlant};
+    xUses.InitialiseFromBlueprintParameters(2, auUses, 0);
+    for (unsigned int const uItem : {kuGrenade, kuMedkit})
+    {
+        ZT_ActiveType* const pxType = xStore.ConstructActiveType(uItem, uItem, 0);
+        pxType->InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser(&Item(uItem), 0, nullptr));
+        if (uItem == kuGrenade)
+            pxType->SetUsageModeGroup(&xUses);
+        m_xWorld.m_xActiveTypes[uItem] = pxType;
+    }
+    struct Case
+    {
+        unsigned int uItem;
+        wchar_t const* wszPrimary;
+        wchar_t const* wszSecondary;
+        wchar_t const* wszKind;
+        unsigned int uIcon;
+    };
+    Case const kaxCases[] = {{kuGrenade, L"Throw", L"Plant", L"0", kuThrow}, {kuMedkit, L"Heal", L"Heal", L"1", kuMedkit}};
+    Loadout::Test_SetSelectedInventorySlot(4);
+    Loadout::OnInit();
+    Loadout::OnUpdate();
+    for (Case const& rxCase : kaxCases)
+    {
+        int const iIndex = Loadout::FindInCurrentList(rxCase.uItem);
+        ASSERT_GE(iIndex, 0);
+        Loadout::Test_SetSelectedItem(static_cast<unsigned int>(iIndex));
+        Loadout::OnUpdate();
+        ASSERT_EQ(Loadout::GetHighlightedItemID(), rxCase.uItem);
+        EXPECT_EQ(Run(L"Frontend.Loadout.PopulateHighlightedItemPrimaryName"), rxCase.wszPrimary);
+        EXPECT_EQ(Run(L"Frontend.Loadout.PopulateHighlightedItemSecondaryName"), rxCase.wszSecondary);
+        EXPECT_EQ(Run(L"Frontend.Loadout.PopulateHighlightedItemType"), rxCase.wszKind);
+        Run(L"Frontend.Loadout.PopulateHighlightedItemPrimaryUseIcon");
+        EXPECT_EQ(m_xWorld.m_uMediumImage, rxCase.uIcon);
+    }
+    Tolva_HashedLocalisedText::Shutdown();
+}
+TEST_F(FrontEndLoadoutTest, TheShootingRangesLoadoutPageTakesTheHeldWeaponAndGivesItToTheRangesCharacter)
+{
+    m_xWorld.m_uRangeWeapon = kuRifleB;
+    Loadout::ShootingRangeInitLoadoutList(3); // not a weapon slot: nothing
+    Loadout::ShootingRangeInitLoadoutList(0);
+    EXPECT_EQ(Loadout::GetCurrentList().size(), 2u); // the two known rifles
+    EXPECT_EQ(Loadout::GetHighlightedItemID(), kuRifleB);
+    EXPECT_EQ(Loadout::GetCurrentItemID(), kuRifleB);
+    EXPECT_EQ(Loadout::GetActualHighlightedItemID(), kuRifleB);
+    EXPECT_EQ(Loadout::GetSelectedInventorySlot(), 0u);
+    EXPECT_EQ(Loadout::GetWeaponSlotToEdit(), 0u);
+    EXPECT_EQ(static_cast<int>(Loadout::GetSelectedItem()), Loadout::FindInCurrentList(kuRifleB));
+    EXPECT_EQ(m_xWorld.m_xRangeEvents, (std::vector<unsigned int>{0x5A00u, kuRifleB})); // hand to slot 0, then the swap reported
+    ASSERT_EQ(m_xWorld.m_xGiven.size(), 1u);
+    EXPECT_EQ(m_xWorld.m_xGiven[0].first, Loadout::kuRangeActorGuid);
+    EXPECT_EQ(m_xWorld.m_xSwaps, (std::vector<unsigned int>{0u}));
+    EXPECT_TRUE(Loadout::GetWeaponPreviewRequest().bComplete);
+
+    // Without the range's player actor the page stays as it was.
+    m_xWorld.m_xGiven.clear();
+    m_xWorld.m_uRangeWeapon = 0;
+    Loadout::ShootingRangeInitLoadoutList(1);
+    EXPECT_EQ(Loadout::GetWeaponSlotToEdit(), 0u);
+    EXPECT_TRUE(m_xWorld.m_xGiven.empty());
+
+    // The range HUD's customise page shows the customise view with the weapon presented, and hides both again.
+    ZT_HUD_ShootingRangeNeighbours xRange;
+    xRange.EnterCustomisePage();
+    EXPECT_TRUE(Loadout::IsCustomisePageUIShown());
+    EXPECT_TRUE(Loadout::ShouldActorPresentWeapon());
+    xRange.LeaveCustomisePage();
+    EXPECT_FALSE(Loadout::ShouldActorPresentWeapon());
+}
+TEST_F(FrontEndLoadoutTest, TheSlotsAndTheListShowTheirItemsLargeImages)
+{
+    Preset(0).SetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1, kuRifleA);
+    Loadout::OnInit();
+    Loadout::OnUpdate();
+    Run(L"Frontend.Loadout.ListboxPopulateSlotImage 0");
+    EXPECT_EQ(m_xWorld.m_uLargeImage, kuRifleA);
+    int const iB = Loadout::FindInCurrentList(kuRifleB);
+    ASSERT_GE(iB, 0);
+    Run((L"Frontend.Loadout.ListboxPopulateItemImage " + std::to_wstring(iB)).c_str());
+    EXPECT_EQ(m_xWorld.m_uLargeImage, kuRifleB);
+    for (wchar_t const* const wszLine : {L"Frontend.Loadout.ListboxPopulateSlotImage 9", L"Frontend.Loadout.ListboxPopulateSlotImage -1",
+                                         L"Frontend.Loadout.ListboxPopulateItemImage 2"})
+    {
+        bool bResult = true;
+        Run(wszLine, &bResult);
+        EXPECT_FALSE(bResult) << wszLine;
+    }
 }
 } // namespace zt_frontend_loadout_test

@@ -2,6 +2,7 @@
 // list box reads them newest first.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
@@ -155,4 +156,15 @@ TEST_F(ZT_HUD_PlayerFeedTest, LineFormatsAndTimers)
     EXPECT_LT(pxOldest->GetTimer(), Feed::GetTimer(9));
     EXPECT_NE(Run(L"ZT.HUD.Notifications.PlayerFeed.Entry9.TimerRemaining"), L"");
 }
+TEST_F(ZT_HUD_PlayerFeedTest, TheStatisticsLinesReachTheFeed)
+{
+    ZT_StatTracker_Neighbours xStatistics; // the default answers
+    xStatistics.QueuePlayerFeedNotification(138, 0x20u, kuPage, 50); // experience: a text of a table
+    xStatistics.QueuePlayerFeedNotification(146, 0, 0, 0);           // the shooting range's missed shot
+    xStatistics.QueuePlayerFeedNotification(145, 0x7777u, 0, 30);    // a range target without its blueprint: nothing
+    EXPECT_EQ(Feed::GetNumWaiting(), 2u);
+    Frame();
+    EXPECT_EQ(Run(L"ZT.HUD.Notifications.PopulatePlayerFeed 0"), L"Ammunition x50");
+}
+
 } // namespace zt_hud_player_feed_test
