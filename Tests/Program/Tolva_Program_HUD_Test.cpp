@@ -1,5 +1,7 @@
 // tamber4 on the sample level with the HUD's console names typed on standard
-// input, as the in-game pages ask them: they are registered and answer.
+// input, as the in-game pages ask them: they are registered and answer. The
+// lines are read once the level has loaded, so no loading line falls between
+// a line and its answer.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ TEST(Tolva_Program_HUD, TheNotificationPagesCommandsAnswer)
                     "ZT.HUD.Notifications.Warning.FieldVisibility 3\\n"
                     "ZT.HUD.CentralNotifications.IsCentralNotificationActive 5\\n' | LC_ALL=C '") +
         TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" + TOLVA_TAMBER4_CONTENT +
-        "/../program-test-hud' --frames 10 --dev-console -- 'level=Samples\\sample_level.tlx' 2>&1";
+        "/../program-test-hud' --frames 10 --dev-console --console-from 7 -- 'level=Samples\\sample_level.tlx' 2>&1";
     int iStatus = -1;
     std::vector<std::string> const axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
     EXPECT_EQ(iStatus, 0);
