@@ -44,11 +44,13 @@ struct ConsoleRun
     }
 };
 
+// The lines are read once the level has loaded (after frame 7), so no loading
+// line falls between a line and its answer.
 ConsoleRun RunWithLines(char const* pszHome, std::string const& szExtra)
 {
     std::string const szCommand = std::string("printf '") + kszLines + "' | LC_ALL=C '" + TOLVA_TAMBER4_PROGRAM +
                                   "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" + TOLVA_TAMBER4_CONTENT + "/../" +
-                                  pszHome + "' --frames 10 " + szExtra + " -- 'level=Samples\\sample_level.tlx' 2>&1";
+                                  pszHome + "' --frames 10 --console-from 7 " + szExtra + " -- 'level=Samples\\sample_level.tlx' 2>&1";
     ConsoleRun xRun;
     FILE* const pxPipe = popen(szCommand.c_str(), "r");
     if (!pxPipe)
