@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Items.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
