@@ -149,6 +149,7 @@ struct ProgramRun
     std::vector<std::string> axTrapLines;
     std::vector<std::string> axParticleEffectLines;
     std::vector<std::string> axCollisionEffectLines;
+    std::vector<std::string> axDecalLines;
     // The game volume triggers' per-second lines.
     std::vector<std::string> axVolumeTriggerLines;
     // The animals' per-second lines.
@@ -264,6 +265,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axParticleEffectLines.push_back(szLine);
         if (szLine.rfind("Collision effects: ", 0) == 0)
             xRun.axCollisionEffectLines.push_back(szLine);
+        if (szLine.rfind("Decals: ", 0) == 0)
+            xRun.axDecalLines.push_back(szLine);
         if (szLine.rfind("Equipment: ", 0) == 0)
             xRun.axEquipmentLines.push_back(szLine);
         if (szLine.rfind("Player: actor ", 0) == 0)
@@ -954,14 +957,14 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // Standing, as placed, a grunt by its blueprint, with its client half.
             EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
             // A dropped crate that rolls off the pyramid comes to rest against
-            // the third soldier and pushes it to (0.46, -1.29) (where the
+            // the third soldier and pushes it to (0.58, -1.18) (where the
             // pile's chaos leaves it with the skybox objects and the crates'
-            // collision effects in the level); the others stand where they
-            // were placed.
+            // collision effects, their decals drawn from the level's set, in
+            // the level); the others stand where they were placed.
             float const fPlacedX = S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], fPlacedZ = S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid];
             bool const bPushed = uGuid == S::kuFirstSoldierGuid + 2 && std::hypot(fX - fPlacedX, fZ - fPlacedZ) > 0.02f;
-            EXPECT_NEAR(fX, bPushed ? 0.46f : fPlacedX, 0.02f) << rxLine;
-            EXPECT_NEAR(fZ, bPushed ? -1.29f : fPlacedZ, 0.02f) << rxLine;
+            EXPECT_NEAR(fX, bPushed ? 0.58f : fPlacedX, 0.02f) << rxLine;
+            EXPECT_NEAR(fZ, bPushed ? -1.18f : fPlacedZ, 0.02f) << rxLine;
             bool const bDead = fHealth == 0.0f;
             if (uGuid == S::kuDamagedSoldierGuid)
                 afDamagedHealth.push_back(fHealth);
@@ -2048,6 +2051,31 @@ TEST_F(Tolva_Program_SampleLevel, TheSampleParticleEffectsPlayFromTheFirstSecond
         }
         EXPECT_GT(auStarted[0], 0u) << "the dropped crates' landings";
         EXPECT_GT(uAllStarted, auStarted[0]);
+    }
+}
+
+// The crates' knocks on the floor leave the level's scuffs as box decals:
+// there from the first second's landings, never taken back within the run
+// (the ring holds 512); no skinned object is struck, so no object decal.
+TEST_F(Tolva_Program_SampleLevel, TheCratesKnocksLeaveBoxDecals)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axDecalLines.size(), pxRun->axWorldLines.size());
+        ASSERT_GE(pxRun->axDecalLines.size(), 6u);
+        unsigned int uLast = 0;
+        for (std::string const& rszLine : pxRun->axDecalLines)
+        {
+            unsigned int uBox = 0, uObject = 0;
+            ASSERT_EQ(std::sscanf(rszLine.c_str(), "Decals: %u box, %u object", &uBox, &uObject), 2) << rszLine;
+            EXPECT_GE(uBox, uLast) << rszLine;
+            EXPECT_LE(uBox, 512u) << rszLine;
+            EXPECT_EQ(uObject, 0u) << rszLine;
+            uLast = uBox;
+        }
+        unsigned int uFirst = 0, uObject = 0;
+        ASSERT_EQ(std::sscanf(pxRun->axDecalLines[0].c_str(), "Decals: %u box, %u object", &uFirst, &uObject), 2);
+        EXPECT_GT(uFirst, 0u) << "the dropped crates' landings";
     }
 }
 

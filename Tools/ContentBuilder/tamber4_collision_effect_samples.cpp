@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_collision_effect_samples.h"
+#include "Tools/ContentBuilder/tamber4_decal_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -23,8 +24,8 @@ constexpr unsigned int kuDecalSet = Tolva_GetHashID("DecalSet");
 constexpr unsigned int kuMinimumSpeed = 0x90776DFBu;
 // Slower contacts (a crate settling) make nothing; each faster one its own effect.
 constexpr float kfCrateMinimumSpeed = 1.5f;
-// The level's footprints decal set (the world effects' decal chunk).
-constexpr unsigned int kuFootprintsSet = 0x5A4B0050u;
+// The sample level's own decal set.
+constexpr unsigned int kuCrateDecalSet = Tolva_GetHashID(Tamber4_DecalSamples::kszCrateScuffs);
 
 void CollisionSamples_SetHash(Tolva_Blueprint& rxBlueprint, unsigned int uName, unsigned int uValue)
 {
@@ -86,7 +87,7 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         CollisionSamples_SetHash(rxEffect, Tolva_GetHashID("PFX.00"), Tolva_GetHashID(kszSpark));
         CollisionSamples_SetHash(rxEffect, kuImpactSound, Tolva_GetHashID(kszKnock));
         CollisionSamples_SetHash(rxEffect, kuSlidingSound, Tolva_GetHashID(kszKnock));
-        CollisionSamples_SetHash(rxEffect, kuDecalSet, kuFootprintsSet);
+        CollisionSamples_SetHash(rxEffect, kuDecalSet, kuCrateDecalSet);
         Tolva_Value xMinimum;
         xMinimum.SetValue(kfCrateMinimumSpeed);
         rxEffect.AddParameter(kuMinimumSpeed, xMinimum);

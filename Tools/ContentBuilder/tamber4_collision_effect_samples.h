@@ -6,7 +6,7 @@
 //   "crate_knock": a one-shot sound event of the yard generator's start wave
 //   "BLUE"  type "CollisionEffect": "crate_impact" (the pyramid crates' own:
 //           "PFX.00" crate_spark, impact and sliding sounds crate_knock,
-//           "DecalSet" the level's footprints, at least 1.5 m/s) and
+//           "DecalSet" the level's crate_scuffs, at least 1.5 m/s) and
 //           "crate_on_concrete" (the same on the floor)
 //   "BLUE"  type "SurfaceType": "concrete" (the floor material's surface
 //           type), mapping crate_impact to crate_on_concrete

@@ -29,6 +29,7 @@
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_collision_effect_samples.h"
+#include "Tools/ContentBuilder/tamber4_decal_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_volume_trigger_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
@@ -615,6 +616,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_FrontEndTouchSamples::WriteLevelPages(out);
     Tamber4_SoundEventSamples::WriteLevel(out);
     Tamber4_CollisionEffectSamples::Write(out);
+    Tamber4_DecalSamples::Write(out);
     Tamber4_AcousticSamples::WriteLevel(out);
     Tamber4_DialogueSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuDialogueBlock));
     Tamber4_FSFXSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuFSFXBlock));

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_MeshRenderEffect.h"
 #include "Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_SkinEffect_CustomMeshRenderer.h"
 #include "StandIn/Metal/MTL_Library.h"
+#include "Tolva/Apple/Decals/Tolva_Apple_DeferredDecals.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_OmniLights.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_Sunlight.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -306,6 +307,12 @@ void AddQuadsAndEffects(Pipelines& rx)
     }
     rx.Skin(ZT_Platform_MeshRenderEffect_Silhouette::kuPipelineHash);
 }
+// The box decals' unit cube, blended over the lit target.
+void AddDeferredDecals(Pipelines& rx)
+{
+    for (unsigned int uHash : Tolva_Apple_DeferredDecals::kauPipelineHashes)
+        Pipelines::Additive(rx.Graphics(uHash, kuVolumeLayout, "Sample.VolumeVertex", "Sample.VolumePixel", kxHDR));
+}
 } // namespace
 
 bool Write(std::string const& rszRoot)
@@ -322,6 +329,7 @@ bool Write(std::string const& rszRoot)
     AddOmniLights(xPipelines);
     AddInstancedSkins(xPipelines);
     AddQuadsAndEffects(xPipelines);
+    AddDeferredDecals(xPipelines);
     // Every pipeline uses the one root signature.
     std::vector<uint32_t> auUsers;
     for (Tolva_RUVO_DataFile_Pipeline const& rx : xWriter.m_axPipelines)

@@ -139,6 +139,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FrameStats.h"
+#include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
+#include "Tolva/Independent/Decals/Tolva_ObjectDecal_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft_System.h"
@@ -685,6 +687,7 @@ void PrintSquads()
     Tolva_CommandConsole::Printf("Collision effects: %u started, %u contacts",
                                  SinceLastLine(ZT_CollisionFX_System::GetNumEffectsCreated(), s_uLastCollisionEffects),
                                  Tolva_CollisionFX_System::GetNumEntries());
+    Tolva_CommandConsole::Printf("Decals: %u box, %u object", Tolva_DeferredDecals_System::GetNumDynamicDecals(), Tolva_ObjectDecal_System::CountInstances());
     Tolva_CommandConsole::Printf("Light shafts: %u pooled, %u in view", Tolva_LightShaft_System::GetNumPooledLightShafts(),
                                  Tolva_LightShaft_System::GetNumShaftsWalked());
     Tolva_CommandConsole::Printf("Skybox: %u objects, %u drawn", Tolva_Skybox::GetNumSkyboxObjects(),

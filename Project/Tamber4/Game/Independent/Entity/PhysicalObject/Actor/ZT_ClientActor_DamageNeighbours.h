@@ -6,11 +6,12 @@
 // absence would: no cutscene or
 // cutaway camera (the bullet camera is the local player's), no
 // incapacitation or respawn protection windows, no gamescene template taking
-// a hit, no HUD, tutorials, shakes or decals, no ragdoll pushes,
+// a hit, no HUD, tutorials or shakes, no ragdoll pushes,
 // no equipment or multiplayer game; the flinch handler, its blocked mark,
 // the server's invulnerability bit, the vocals and dialogue, the defusing,
 // the carrying and the carried flag's attachment are the actor's own, the
-// kill zones their system's, turret users the client turrets', vehicles'
+// kill zones their system's, the blood decals the decal systems', turret
+// users the client turrets', vehicles'
 // allegiances and tanks' hatches the client vehicles', the kill reports
 // the analytics front's. Each builder
 // replaces its part (see docs/ARCHITECTURE.md, placeholders):
@@ -22,7 +23,6 @@
 //   cutscene and cutaway cameras       issues 183, 123
 //   HUD, tutorials, notifications        issues 162-168
 //   camera shakes, local player's death  issue 187
-//   decals                               issue 177
 //   equipment (aiming, weapon idle)      issues 112, 125
 //   multiplayer game, respawn queue, lobby  issue 188
 //
@@ -109,9 +109,16 @@ public:
     virtual unsigned int GetTeamHitSound(ZT_ClientEntity_Actor const&) { return 0; }
     // By default a sound of that kind at the actor for the AI's hearing.
     virtual void RegisterAISound(ZT_ClientEntity_Actor& rxActor, unsigned int uKind);
-    // A decal of that hash cast from the position along the direction
-    // (the actor ignored) onto what it hits.
-    virtual void PlaceDecal(ZT_ClientEntity_Actor&, unsigned int /*uDecalHash*/, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float /*fLength*/) {}
+    // A decal of the decal set of that hash cast from the position along the
+    // direction (the actor ignored) onto what it hits. By default
+    // (ZT_ClientActor_DamageDecals.cpp) the ray is CastDecalRay's; on the
+    // environment a box decal of the set (the surface's material hash), on an
+    // entity one of the set's object decals on its animation's skin (none
+    // when it has no animation); a miss places none.
+    virtual void PlaceDecal(ZT_ClientEntity_Actor& rxActor, unsigned int uDecalSetHash, Tolva_Vector_3 const& rxPosition,
+                            Tolva_Vector_3 const& rxDirection, float fLength);
+    // By default the game's line-of-sight test of every kind.
+    virtual bool CastDecalRay(ZT_ClientEntity_Actor& rxActor, Tolva_LOS_InputData const& rxInput, Tolva_LOS_OutputData& rxOutput);
     // The skin elements of a body part (139: none).
     virtual void GetHeadSkinElements(ZT_ClientEntity_Actor const&, int& riStandard, int& riDestroyed)
     {
