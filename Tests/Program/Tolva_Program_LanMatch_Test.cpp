@@ -98,16 +98,20 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
         EXPECT_EQ(xGroup.Lines(uHost)[static_cast<unsigned>(iSteered)].find("(0.00, 0.00, 0.00)"), std::string::npos);
     }
     // The host's player is a networked one too: its info and actor reached
-    // the joiner, which prints where it stands (by the slot-0 start point,
-    // where the joiner's actor stands as well: the two bodies may push each
-    // other a little: its copy reaches the joiner with the creates of the
-    // join, while the bodies may still be pushing apart, so the fourth
-    // sighting is taken).
+    // the joiner, which prints where it stands (by the slot-0 start point).
+    // Its copy reaches the joiner with the creates of the join, while the
+    // body may still be settling onto the ground (slowly on a loaded
+    // machine), so the first sighting that repeats the one before is taken.
     int iHostSeen = -1;
-    for (int i = 0; i < 4; ++i)
+    std::string szPrevious;
+    for (int i = 0; i < 30; ++i)
     {
         iHostSeen = xGroup.WaitFor(uJoiner, "Match: player 1000 at (", static_cast<unsigned>(iHostSeen + 1));
         ASSERT_GE(iHostSeen, 0);
+        std::string const& rszSeen = xGroup.Lines(uJoiner)[static_cast<unsigned>(iHostSeen)];
+        if (i >= 1 && rszSeen == szPrevious)
+            break;
+        szPrevious = rszSeen;
     }
     float afAt[3] = {};
     ASSERT_EQ(std::sscanf(xGroup.Lines(uJoiner)[static_cast<unsigned>(iHostSeen)].c_str(), "Match: player 1000 at (%f, %f, %f)",
