@@ -6,10 +6,14 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
@@ -356,5 +360,46 @@ TEST_F(ZT_LobbyAnswersTest, TheMenusListTheLobbyPlayersAndTheLocalPlayersData)
     unsigned char aucData[20] = {};
     m_xMenus.GetLocalProjectData(aucData);
     EXPECT_EQ(1, aucData[0]);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheHUDsLastManStandingPlaceIsTheLocalPlayersScoreboardRow)
+{
+    ZT_Actor_HUDHandler_Neighbours xHUD;
+    ZT_Player xPlayer(101);
+    ZT_ClientEntity_PlayerInfo xInfo(101);
+    xInfo.SetMultiplayerTeam(1);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    ZT_Multiplayer_ScoreBoard::Test_Reset();
+    ZT_Multiplayer_ScoreBoard::Initialise();
+    ZT_Multiplayer_ScoreBoard::AddPlayerToTeam(1, 102);
+    ZT_Multiplayer_ScoreBoard::AddPlayerToTeam(1, 101);
+    ZT_Multiplayer_ScoreBoard::UpdateEndGameScoreboards();
+    struct Case
+    {
+        bool bLobby;
+        unsigned int uMode;
+        bool bPlace;
+    };
+    Case const axCases[] = {{false, GAMEMODE_LAST_MAN_STANDING, false}, {true, GAMEMODE_DEATHMATCH, false}, {true, GAMEMODE_LAST_MAN_STANDING, true}};
+    for (Case const& rxCase : axCases)
+    {
+        if (rxCase.bLobby)
+            JoinLobby(g_axThreePlayers);
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        unsigned int uTeam = 9, uIndex = 9;
+        EXPECT_EQ(rxCase.bPlace, xHUD.GetLastManStandingPlace(uTeam, uIndex)) << rxCase.bLobby << " " << rxCase.uMode;
+        if (rxCase.bPlace)
+        {
+            EXPECT_EQ(1u, uTeam);
+            EXPECT_EQ(1u, uIndex); // the second row of team 1
+        }
+        Tolva_Lobby_System::Test_Reset();
+    }
+    // Without the local player's info there is no place.
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    JoinLobby(g_axThreePlayers);
+    unsigned int uTeam = 9, uIndex = 9;
+    EXPECT_FALSE(xHUD.GetLastManStandingPlace(uTeam, uIndex));
+    ZT_Multiplayer_ScoreBoard::Test_Reset();
 }
 } // namespace zt_lobby_answers_test
