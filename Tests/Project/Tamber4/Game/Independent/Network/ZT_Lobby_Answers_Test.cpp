@@ -402,4 +402,73 @@ TEST_F(ZT_LobbyAnswersTest, TheHUDsLastManStandingPlaceIsTheLocalPlayersScoreboa
     EXPECT_FALSE(xHUD.GetLastManStandingPlace(uTeam, uIndex));
     ZT_Multiplayer_ScoreBoard::Test_Reset();
 }
+
+TEST_F(ZT_LobbyAnswersTest, TheSettingsFindLobbyPlayersByGuidAndOnlyTheHostStoresServerData)
+{
+    ZT_Settings_Neighbours xSettings;
+    unsigned char aucRecord[ZT_Settings_Neighbours::kuProjectServerDataBytes] = {};
+    ZT_Settings_Neighbours::LobbyPlayer xEntry;
+    // Without a lobby: nothing.
+    EXPECT_FALSE(xSettings.HasLobby());
+    EXPECT_EQ(0u, xSettings.GetNumLobbyPlayers());
+    EXPECT_FALSE(xSettings.IsLobbyHost());
+    EXPECT_FALSE(xSettings.GetProjectServerData(101, aucRecord));
+    EXPECT_FALSE(xSettings.FindLobbyPlayer(101, xEntry));
+    EXPECT_EQ(0u, xSettings.GetChosenSkin(101));
+
+    // A client reads the records but does not store them.
+    std::vector<PlayerSpec> axPlayers = g_axThreePlayers;
+    JoinLobby(axPlayers);
+    EXPECT_TRUE(xSettings.HasLobby());
+    EXPECT_EQ(3u, xSettings.GetNumLobbyPlayers());
+    EXPECT_FALSE(xSettings.IsLobbyHost());
+    ASSERT_TRUE(xSettings.FindLobbyPlayer(101, xEntry));
+    EXPECT_EQ(std::wstring(L"Bob"), xEntry.awcName);
+    EXPECT_EQ(0u, xEntry.uTeam);
+    EXPECT_EQ(1u, xEntry.uSlot);
+    EXPECT_FALSE(xEntry.bHost);
+    ASSERT_TRUE(xSettings.FindLobbyPlayer(100, xEntry));
+    EXPECT_TRUE(xEntry.bHost);
+    EXPECT_FALSE(xSettings.FindLobbyPlayer(999, xEntry));
+    ASSERT_TRUE(xSettings.GetProjectServerData(102, aucRecord));
+    ZT_Lobby_Server_Data xRecord = ZT_Lobby_Server_Data::FromBytes(aucRecord, sizeof aucRecord);
+    EXPECT_EQ(8u, xRecord.m_usKills);
+    xRecord.m_ucLivesUsed = 3;
+    xSettings.SetProjectServerData(102, reinterpret_cast<unsigned char const*>(&xRecord));
+    ASSERT_TRUE(xSettings.GetProjectServerData(102, aucRecord));
+    EXPECT_EQ(0u, ZT_Lobby_Server_Data::FromBytes(aucRecord, sizeof aucRecord).m_ucLivesUsed);
+    Tolva_Lobby_System::Test_Reset();
+
+    // The host stores a player's record whole.
+    HostLobby();
+    EXPECT_TRUE(xSettings.IsLobbyHost());
+    ASSERT_TRUE(xSettings.GetProjectServerData(102, aucRecord));
+    xRecord = ZT_Lobby_Server_Data::FromBytes(aucRecord, sizeof aucRecord);
+    xRecord.m_ucLivesUsed = 3;
+    xSettings.SetProjectServerData(102, reinterpret_cast<unsigned char const*>(&xRecord));
+    ASSERT_TRUE(xSettings.GetProjectServerData(102, aucRecord));
+    ZT_Lobby_Server_Data const xStored = ZT_Lobby_Server_Data::FromBytes(aucRecord, sizeof aucRecord);
+    EXPECT_EQ(3u, xStored.m_ucLivesUsed);
+    EXPECT_EQ(8u, xStored.m_usKills);
+    // Another player's record is untouched.
+    ASSERT_TRUE(xSettings.GetProjectServerData(100, aucRecord));
+    EXPECT_EQ(0u, ZT_Lobby_Server_Data::FromBytes(aucRecord, sizeof aucRecord).m_ucLivesUsed);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheSettingsReadTheChosenSkinFromThePlayersData)
+{
+    ZT_Settings_Neighbours xSettings;
+    std::vector<PlayerSpec> axPlayers = g_axThreePlayers;
+    JoinLobby(axPlayers);
+    // Cid published skin 0x1234.
+    Tolva_Lobby_Player* const pxCid = Tolva_Lobby_System::GetLobby()->FindPlayerByIndex(2);
+    ZT_Lobby_Player_Data xData;
+    xData.SetSkinHash(0x1234u);
+    unsigned char aucBytes[ZT_Lobby_Player_Data::kuBytes];
+    std::memcpy(aucBytes, &xData, sizeof aucBytes);
+    pxCid->SetProjectClientData(aucBytes);
+    EXPECT_EQ(0x1234u, xSettings.GetChosenSkin(102));
+    EXPECT_EQ(0u, xSettings.GetChosenSkin(100));
+    EXPECT_EQ(0u, xSettings.GetChosenSkin(7));
+}
 } // namespace zt_lobby_answers_test
