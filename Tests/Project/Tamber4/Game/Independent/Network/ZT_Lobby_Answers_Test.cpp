@@ -8,11 +8,14 @@
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
@@ -470,5 +473,72 @@ TEST_F(ZT_LobbyAnswersTest, TheSettingsReadTheChosenSkinFromThePlayersData)
     EXPECT_EQ(0x1234u, xSettings.GetChosenSkin(102));
     EXPECT_EQ(0u, xSettings.GetChosenSkin(100));
     EXPECT_EQ(0u, xSettings.GetChosenSkin(7));
+}
+
+TEST_F(ZT_LobbyAnswersTest, AModesScoreIsTheLobbyPlayersRecordByIndex)
+{
+    JoinLobby(g_axThreePlayers);
+    ZT_Lobby_Server_Data xRecord;
+    xRecord.m_iScore = 42;
+    unsigned char aucBytes[ZT_Lobby_Server_Data::kuBytes];
+    std::memcpy(aucBytes, &xRecord, sizeof aucBytes);
+    Tolva_Lobby_System::GetLobby()->FindPlayerByIndex(2)->SetProjectServerData(aucBytes);
+    struct Case
+    {
+        unsigned int uIndex;
+        int iScore;
+        unsigned int uGuid;
+    };
+    // Past the players the mode's fallback statistic (0) answers and the guid is left.
+    for (Case const& rxCase : {Case{0, 0, 100}, Case{2, 42, 102}, Case{3, 0, 5}})
+    {
+        unsigned int uGuid = 5;
+        EXPECT_EQ(rxCase.iScore, ZT_GameMode::GetScore(rxCase.uIndex, &uGuid)) << rxCase.uIndex;
+        EXPECT_EQ(rxCase.uGuid, uGuid) << rxCase.uIndex;
+    }
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheLoadoutsOverwatchRoleIsTheLocalLobbyPlayersInOverwatchOnly)
+{
+    ZT_FrontEnd_Loadout_Neighbours xLoadout;
+    struct Case
+    {
+        bool bLobby;
+        unsigned int uMode;
+        bool bRole;
+        unsigned int uRole;
+    };
+    Case const axCases[] = {{false, GAMEMODE_OVERWATCH, false, 0}, {true, GAMEMODE_DEATHMATCH, false, 0}, {true, GAMEMODE_OVERWATCH, true, 1}};
+    for (Case const& rxCase : axCases)
+    {
+        if (rxCase.bLobby)
+            JoinLobby(g_axThreePlayers); // Bob, this machine's player, has role 1
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        unsigned char ucRole = 9;
+        EXPECT_EQ(rxCase.bRole, xLoadout.GetOverwatchRole(ucRole)) << rxCase.bLobby << " " << rxCase.uMode;
+        EXPECT_EQ(rxCase.uRole, ucRole) << rxCase.bLobby << " " << rxCase.uMode;
+        Tolva_Lobby_System::Test_Reset();
+    }
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheServerSettingsSeeTheLobbyItsHostAndAskForAttributeUpdates)
+{
+    ZT_FrontEnd_ServerSettings_Neighbours xServer;
+    ZT_Lobby_System::Test_Reset();
+    EXPECT_FALSE(xServer.HasLobby());
+    EXPECT_FALSE(xServer.IsLobbyHost());
+    JoinLobby(g_axThreePlayers);
+    EXPECT_TRUE(xServer.HasLobby());
+    EXPECT_FALSE(xServer.IsLobbyHost());
+    Tolva_Lobby_System::Test_Reset();
+    HostLobby();
+    EXPECT_TRUE(xServer.HasLobby());
+    EXPECT_TRUE(xServer.IsLobbyHost());
+    // A request is the game lobby's until its attributes are written.
+    xServer.RequestAttributeUpdate();
+    EXPECT_TRUE(ZT_Lobby_System::IsAttributesUpdateRequested());
+    xServer.UpdateLobbyAttributes();
+    EXPECT_FALSE(ZT_Lobby_System::IsAttributesUpdateRequested());
+    ZT_Lobby_System::Test_Reset();
 }
 } // namespace zt_lobby_answers_test
