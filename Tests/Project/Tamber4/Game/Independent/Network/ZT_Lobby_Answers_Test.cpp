@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
@@ -540,5 +541,27 @@ TEST_F(ZT_LobbyAnswersTest, TheServerSettingsSeeTheLobbyItsHostAndAskForAttribut
     xServer.UpdateLobbyAttributes();
     EXPECT_FALSE(ZT_Lobby_System::IsAttributesUpdateRequested());
     ZT_Lobby_System::Test_Reset();
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheTeamBrainsSeeTheLobbyPlayersAssignedGuids)
+{
+    ZT_Team_BrainNeighbours xBrain;
+    unsigned int uGuid = 5;
+    EXPECT_FALSE(xBrain.GetLobbyPlayerEntityGuid(0, uGuid));
+    JoinLobby(g_axThreePlayers);
+    // Cid has no guid assigned yet.
+    Tolva_Lobby_System::GetLobby()->FindPlayerByIndex(2)->GetData().ucGuidAssigned = 0;
+    struct Case
+    {
+        unsigned int uIndex;
+        bool bFound;
+        unsigned int uGuid;
+    };
+    for (Case const& rxCase : {Case{0, true, 100}, Case{1, true, 101}, Case{2, false, 5}, Case{3, false, 5}})
+    {
+        uGuid = 5;
+        EXPECT_EQ(rxCase.bFound, xBrain.GetLobbyPlayerEntityGuid(rxCase.uIndex, uGuid)) << rxCase.uIndex;
+        EXPECT_EQ(rxCase.uGuid, uGuid) << rxCase.uIndex;
+    }
 }
 } // namespace zt_lobby_answers_test
