@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
@@ -563,5 +564,15 @@ TEST_F(ZT_LobbyAnswersTest, TheTeamBrainsSeeTheLobbyPlayersAssignedGuids)
         EXPECT_EQ(rxCase.bFound, xBrain.GetLobbyPlayerEntityGuid(rxCase.uIndex, uGuid)) << rxCase.uIndex;
         EXPECT_EQ(rxCase.uGuid, uGuid) << rxCase.uIndex;
     }
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheSpawnSystemsLobbyHostIsThePlayerReportingItselfHost)
+{
+    EXPECT_EQ(ZT_SpawnSystem::kuNoGuid, ZT_SpawnSystem::GetLobbyHostGuid());
+    JoinLobby(g_axThreePlayers);
+    EXPECT_EQ(100u, ZT_SpawnSystem::GetLobbyHostGuid()); // Ann, on the host's connection
+    // Without a host connection and no unique best host, no player is host.
+    Tolva_Lobby_System::GetLobby()->SetHostID(9);
+    EXPECT_EQ(ZT_SpawnSystem::kuNoGuid, ZT_SpawnSystem::GetLobbyHostGuid());
 }
 } // namespace zt_lobby_answers_test
