@@ -433,6 +433,7 @@ private:
     friend struct Tolva_ReconLobbyTestAccess;
     friend struct Tolva_MP_Voting_LobbyLink;
     friend struct Tolva_LobbyBoxTestAccess;
+    friend struct ZT_LobbyAnswersTestAccess;
     friend class Tolva_Lobby_System_Console;
 
     static void EnterState(TOLVA_LOBBY_STATE eNew, TOLVA_LOBBY_STATE eOld);

@@ -53,11 +53,9 @@ public:
     virtual bool IsServer() const { return true; }
     virtual bool IsSoloSurvival() const { return false; }
     // The score (offset 0 of the project server data) and guid of the lobby
-    // player at that index; false when the lobby has none there.
-    virtual bool GetLobbyPlayerScore(unsigned int /*uIndex*/, int& /*riScore*/, unsigned int& /*ruGuid*/) const
-    {
-        return false;
-    }
+    // player at that index; false when the lobby has none there (by default
+    // the engine lobby's, ZT_GameMode_LobbyAnswers.cpp).
+    virtual bool GetLobbyPlayerScore(unsigned int uIndex, int& riScore, unsigned int& ruGuid) const;
     // The statistic GetScore answers when the lobby has no such player
     // (none is named for it: 0).
     virtual int GetScoreStatistic() const { return 0; }

@@ -12,8 +12,9 @@
 // The systems a query reaches that are not its own (the lobby, the HUD,
 // full-screen fades, the scoreboard menu, the systems the difficulty is
 // applied to) are reached through an installable
-// ZT_Settings_Neighbours; with none installed there is no lobby and no
-// fade, the HUD's states are the HUD handler's and the calls do nothing.
+// ZT_Settings_Neighbours; with none installed the lobby is the engine
+// lobby (none on a machine without one), there is no fade, the HUD's states
+// are the HUD handler's and the other calls do nothing.
 //
 // Threads: main thread (the common-initialisation thread sets the
 // difficulty before the front end starts).
@@ -26,20 +27,23 @@ class ZT_Settings_Neighbours
 public:
     virtual ~ZT_Settings_Neighbours() = default;
 
-    // The lobby: whether one exists, its players, whether this machine hosts it.
-    virtual bool HasLobby() const { return false; }
-    virtual unsigned int GetNumLobbyPlayers() const { return 0; }
-    virtual bool IsLobbyHost() const { return false; }
+    // The lobby: whether one exists, its players, whether this machine hosts
+    // it. The lobby answers below are the engine lobby's
+    // (ZT_Settings_Neighbours_Lobby.cpp); without one, none.
+    virtual bool HasLobby() const;
+    virtual unsigned int GetNumLobbyPlayers() const;
+    virtual bool IsLobbyHost() const;
     virtual void UpdateLobbyAttributes() {}
     // A lobby player's data: the character skin it chose (the local project
     // data's without a lobby; 0 for none), the first value of the local
     // project data, and its 336 bytes of project server data (false: no
     // such lobby player; a store replaces them).
     static constexpr unsigned int kuProjectServerDataBytes = 336;
-    virtual unsigned int GetChosenSkin(unsigned int /*uPlayerGuid*/) const { return 0; }
+    // Only the host stores a player's server data.
+    virtual unsigned int GetChosenSkin(unsigned int uPlayerGuid) const;
     virtual unsigned int GetLocalProjectDataFirstValue() const { return 0; }
-    virtual bool GetProjectServerData(unsigned int /*uPlayerGuid*/, unsigned char* /*pucData*/) const { return false; }
-    virtual void SetProjectServerData(unsigned int /*uPlayerGuid*/, unsigned char const* /*pucData*/) {}
+    virtual bool GetProjectServerData(unsigned int uPlayerGuid, unsigned char* pucData) const;
+    virtual void SetProjectServerData(unsigned int uPlayerGuid, unsigned char const* pucData);
     // A lobby player's entry (false: the lobby does not list the guid): its
     // name (at most 33 characters, NUL-ended), team, role (player slot) in
     // the co-operative modes, whether it is the lobby's host and whether it
@@ -52,9 +56,9 @@ public:
         bool bHost = false;
         bool bInGame = false;
     };
-    virtual bool FindLobbyPlayer(unsigned int /*uPlayerGuid*/, LobbyPlayer& /*rxOut*/) const { return false; }
+    virtual bool FindLobbyPlayer(unsigned int uPlayerGuid, LobbyPlayer& rxOut) const;
     // Writes the role (player slot) into the local player's project data.
-    virtual void SetLocalProjectDataSlot(unsigned int /*uSlot*/) {}
+    virtual void SetLocalProjectDataSlot(unsigned int uSlot);
     // The overwatch roles chosen in the lobby, read again.
     virtual void UpdateRoleSelection() {}
     // The lobby logic's requests (map rotation).

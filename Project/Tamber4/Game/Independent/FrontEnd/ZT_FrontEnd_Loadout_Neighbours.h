@@ -5,7 +5,8 @@
 // difficulty, the front end's back-to-menu value, the "Menu" texts, the item
 // types' categories) and neutrally where a system is not built yet:
 // - the game's server options (issue 188): every weapon and item switch on;
-// - the Overwatch lobby (issue 190): no lobby, every slot supported;
+// - the Overwatch lobby role: the engine lobby's local player's (without
+//   a lobby every slot is supported);
 // - a level being played and the shooting range's loadout screen (issues
 //   187, 168): no level, no range;
 // - the preview characters (the front-end scene 169, the shooting range
@@ -69,12 +70,9 @@ public:
     virtual bool IsShootingRangeLoadoutOpen() const { return false; }
     virtual bool IsServerSwitchOn(ESwitch) const { return true; }
     // Overwatch games with a lobby and a known local lobby player: true and
-    // the role byte.
-    virtual bool GetOverwatchRole(unsigned char& rucRole) const
-    {
-        rucRole = 0;
-        return false;
-    }
+    // the role byte (the engine lobby's, ZT_FrontEnd_Loadout_Neighbours_Lobby.cpp);
+    // otherwise false and 0.
+    virtual bool GetOverwatchRole(unsigned char& rucRole) const;
     virtual void SetHUDCustomReticleIndex(int) {}
 
     // -- The page's other parts ------------------------------------------------------------

@@ -66,11 +66,6 @@ void ZT_FrontEnd_SPMenus_Neighbours::SetIsSavingGame(bool bSaving) { ZT_SaveGame
 
 void ZT_FrontEnd_SPMenus_Neighbours::RequestMap(unsigned int uMission) { ZT_Settings::Neighbours().RequestMap(uMission); }
 
-bool ZT_FrontEnd_SPMenus_Neighbours::IsLobbyGuest() const
-{
-    return ZT_Settings::Neighbours().HasLobby() && !ZT_Settings::Neighbours().IsLobbyHost();
-}
-
 bool ZT_FrontEnd_SPMenus_Neighbours::OpenMenuPage(unsigned int uPage, bool bAllowFocus, bool bRecordBackLink)
 {
     return Tolva_GUIMenu_System::OpenMenuPage(uPage, bAllowFocus, bRecordBackLink);
@@ -178,15 +173,6 @@ void ZT_FrontEnd_SPMenus_Neighbours::SelectCharacterSkin(unsigned int uSkin) { Z
 
 void ZT_FrontEnd_SPMenus_Neighbours::SetActorSkin(unsigned int uSkin) { ZT_FrontEnd_CharacterSelect::SetActorSkin(uSkin); }
 
-void ZT_FrontEnd_SPMenus_Neighbours::GetLocalProjectData(unsigned char (&aucData)[kuProjectDataBytes]) const
-{
-    std::memcpy(aucData, m_aucProjectData, kuProjectDataBytes);
-}
-
-void ZT_FrontEnd_SPMenus_Neighbours::SetLocalProjectData(unsigned char const (&aucData)[kuProjectDataBytes])
-{
-    std::memcpy(m_aucProjectData, aucData, kuProjectDataBytes);
-}
 
 void ZT_FrontEnd_SPMenus_Neighbours::BackOutOfFocusedPage()
 {

@@ -52,7 +52,8 @@ public:
     // scene yet: nothing).
     virtual void DressFrontEndActor(unsigned int /*uSkin*/) {}
     // The local player's 20 bytes of lobby game data (role byte first, the
-    // skin at the second word). Without a lobby the local copy is kept here.
+    // skin at the second word): the engine lobby's local player's, published
+    // to it when set; without a lobby the local copy is kept here.
     static constexpr unsigned int kuProjectDataBytes = 20;
     virtual void GetLocalProjectData(unsigned char (&aucData)[kuProjectDataBytes]) const;
     virtual void SetLocalProjectData(unsigned char const (&aucData)[kuProjectDataBytes]);
@@ -62,8 +63,9 @@ public:
     virtual void RequestMap(unsigned int uMission);
     // A lobby exists and this machine is not its host.
     virtual bool IsLobbyGuest() const;
-    // The first byte of the local player's project client data (the role).
-    virtual unsigned int GetLocalRole() const { return 0; }
+    // The first byte of the local player's project client data (the role;
+    // 0 without a lobby).
+    virtual unsigned int GetLocalRole() const;
 
     // The co-op page's map index back to the first mission, within a list
     // of that many missions.
@@ -156,10 +158,11 @@ public:
     virtual bool ShowTile(unsigned int uTile);
     // The local player-info entity's signature hash (0 without one).
     virtual unsigned int GetLocalSignatureHash() const { return 0; }
-    // The lobby (ZT_Settings' stand-in) and the guid of its player at an
-    // index 0 to 7; no lobby players are listed yet (false).
+    // The lobby (the engine lobby, else ZT_Settings' stand-in) and the guid
+    // of the engine lobby's player at an index 0 to 7 (false past its
+    // players or without a lobby).
     virtual bool HasLobby() const;
-    virtual bool GetLobbyPlayerGuid(unsigned int /*uIndex*/, unsigned int& /*ruGuid*/) const { return false; }
+    virtual bool GetLobbyPlayerGuid(unsigned int uIndex, unsigned int& ruGuid) const;
     // The front end's additional menu control map: activation and the value
     // of its vertical axis (action 0; 0 while the platform takes the input).
     virtual void SetAdditionalControlMapActive(bool bActive);

@@ -45,8 +45,6 @@ int WholeStatistic(Tolva_Value const* pxValue)
 } // namespace
 } // namespace ZT_FrontEnd_SPMenus_Neighbours_MissionCompleteLocal
 
-bool ZT_FrontEnd_SPMenus_Neighbours::HasLobby() const { return ZT_Settings::Neighbours().HasLobby(); }
-
 void ZT_FrontEnd_SPMenus_Neighbours::SetAdditionalControlMapActive(bool bActive)
 {
     ZT_FrontEnd_AdditionalGUIMenuControlMap::SetActive(bActive);

@@ -70,11 +70,12 @@ public:
     // Null restores the default.
     static void Set(ZT_FrontEnd_ServerSettings_Neighbours* pxNeighbours);
 
-    // The game lobby is not built: no lobby.
-    virtual bool HasLobby() const { return false; }
-    virtual bool IsLobbyHost() const { return false; }
-    virtual void SetBlockAttributeUpdate(bool /*bBlock*/) {}
-    virtual void RequestAttributeUpdate() {}
+    // The lobby (the engine lobby), this machine hosting it, and the game
+    // lobby's attribute updates (ZT_FrontEnd_ServerSettings_Lobby.cpp).
+    virtual bool HasLobby() const;
+    virtual bool IsLobbyHost() const;
+    virtual void SetBlockAttributeUpdate(bool bBlock);
+    virtual void RequestAttributeUpdate();
     // Option blueprints (type 0xebcde9d9) and preset blueprints (descendants
     // of "Base" in type 0xe3b671bf), read by ZT_FrontEnd_ServerSettings_Blueprints.
     virtual void GetOptionSources(std::vector<ZT_FrontEnd_OptionSource>& raxOut) const;
@@ -83,7 +84,7 @@ public:
     virtual bool IsBrowserGameModeTicked() const;
     // The player's custom values per game mode (41 values), kept in the profile.
     virtual void SavePlayerPresetData(unsigned int uMode, int const (&raiValues)[41]);
-    virtual void UpdateLobbyAttributes() {}
+    virtual void UpdateLobbyAttributes();
     // A localised text; null when missing.
     virtual wchar_t const* GetText(unsigned int uPage, unsigned int uText) const;
 

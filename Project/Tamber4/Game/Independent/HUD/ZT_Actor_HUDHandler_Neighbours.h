@@ -190,9 +190,9 @@ public:
     virtual void RaiseStatisticsEvent(unsigned int uEvent);
     virtual void RequestTutorial(unsigned int uID, bool bSecondShowing, bool bInstant);
     // In last-man-standing play (game mode 13) with a lobby: the local
-    // player's team and index in that team's scoreboard. The lobby's local
-    // player is not known yet: false.
-    virtual bool GetLastManStandingPlace(unsigned int& /*ruTeam*/, unsigned int& /*ruIndex*/) { return false; }
+    // player's team (from its client player info) and index in that team's
+    // scoreboard; false otherwise (ZT_Actor_HUDHandler_LastManStanding.cpp).
+    virtual bool GetLastManStandingPlace(unsigned int& ruTeam, unsigned int& ruIndex);
     // The current game mode's answers (false without one).
     virtual bool IsLastManStanding(unsigned int uTeam, unsigned int uIndex);
     virtual bool HasTeamLastManStanding(unsigned int uTeam, bool bOwnTeam);

@@ -3,7 +3,7 @@
 // kill feed ask of other systems (the lobby, the player infos and their
 // actors, the game settings and times, the network, the mode's own update,
 // cutscenes, texts). Installable; the default answers from the built
-// systems and, for the lobby that is not built yet, as for no lobby.
+// systems, the lobby's from the engine lobby (as for no lobby without one).
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
@@ -94,18 +94,22 @@ public:
     // The shared random generator: one draw.
     virtual unsigned int DrawRandom();
 
-    // The lobby: none yet.
-    virtual bool HasLobby() const { return false; }
-    virtual unsigned int GetLobbyPlayerCount() const { return 0; }
-    virtual bool GetLobbyPlayer(unsigned int /*uIndex*/, ZT_Multiplayer_LobbyPlayer& /*rxOut*/) const { return false; }
+    // The lobby: by default the engine lobby's players in index order
+    // (ZT_Multiplayer_Neighbours_Lobby.cpp); none without a lobby. A player's
+    // data pointers stay valid until that index is asked for again.
+    virtual bool HasLobby() const;
+    virtual unsigned int GetLobbyPlayerCount() const;
+    virtual bool GetLobbyPlayer(unsigned int uIndex, ZT_Multiplayer_LobbyPlayer& rxOut) const;
     // The lobby player with that guid (by default a walk of the players).
     virtual bool FindLobbyPlayer(unsigned int uGuid, ZT_Multiplayer_LobbyPlayer& rxOut) const;
     // The local lobby player.
     virtual bool GetLocalLobbyPlayer(ZT_Multiplayer_LobbyPlayer& rxOut) const;
-    virtual bool AreLobbyTeamsUnbalanced() const { return false; }
-    virtual unsigned int GetLobbyTeamCount() const { return 0; }
-    virtual void MoveLobbyPlayerToTeam(unsigned int /*uGuid*/, unsigned int /*uTeam*/) {}
-    virtual wchar_t const* GetTeamName(unsigned int /*uTeam*/) const { return L""; }
+    virtual bool AreLobbyTeamsUnbalanced() const;
+    virtual unsigned int GetLobbyTeamCount() const;
+    // The host moves a lobby player; nothing elsewhere or without a lobby.
+    virtual void MoveLobbyPlayerToTeam(unsigned int uGuid, unsigned int uTeam);
+    // The lobby's team name; "" without a lobby.
+    virtual wchar_t const* GetTeamName(unsigned int uTeam) const;
 
     // The server player infos and the local player.
     // A client player info: whether one exists, its initial-spawn flag and
@@ -145,7 +149,7 @@ public:
     virtual void SpawnMPFlags();
     // The lobby's game ends (successfully or not); the game-ending flag of
     // the settings.
-    virtual void EndLobbyGame(bool /*bSuccess*/) {}
+    virtual void EndLobbyGame(bool bSuccess);
     virtual void SetGameEnding();
     // The local player's actor belongs to that player, is incapacitated or
     // has no health left.
@@ -171,9 +175,9 @@ public:
     // Messages: the payload is copied.
     virtual void SendGameMessage(unsigned int uId, unsigned int uTarget, unsigned int uGuid, void const* pData,
                                  unsigned int uSize);
-    virtual void SendLobbyProjectMessage(unsigned int /*uType*/, void const* /*pData*/, unsigned int /*uSize*/) {}
+    virtual void SendLobbyProjectMessage(unsigned int uType, void const* pData, unsigned int uSize);
     // Whether the lobby host socket exists (broadcasts go out only then).
-    virtual bool HasHostSocket() const { return false; }
+    virtual bool HasHostSocket() const;
 
     // A localised text of the "menu" table by hash (the chat's team tag is
     // in its own table); null when missing.
@@ -188,8 +192,8 @@ public:
     virtual bool IsChatPageOpen() const { return false; }
     // The team byte of the lobby player who sent a chat line; false when
     // none matches.
-    virtual bool GetSenderLobbyTeam(unsigned char const (& /*aucSender*/)[16], unsigned int& /*ruTeam*/) const { return false; }
-    virtual bool IsHostingDedicatedServer() const { return false; }
+    virtual bool GetSenderLobbyTeam(unsigned char const (&aucSender)[16], unsigned int& ruTeam) const;
+    virtual bool IsHostingDedicatedServer() const;
     virtual bool IsCoop() const;
     // The rival or victim icon of a player (0: none).
     virtual wchar_t GetRivalryIcon(unsigned int /*uPlayerGuid*/) const { return 0; }
@@ -258,4 +262,9 @@ public:
 
     static void Install(ZT_Multiplayer_Neighbours* pxNeighbours);
     static ZT_Multiplayer_Neighbours& Get();
+
+private:
+    // The copies GetLobbyPlayer hands out, one per lobby index.
+    mutable ZT_Lobby_Server_Data m_axLobbyServerData[8];
+    mutable ZT_Lobby_Player_Data m_axLobbyPlayerData[8];
 };

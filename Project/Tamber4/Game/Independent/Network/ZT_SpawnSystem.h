@@ -34,6 +34,7 @@
 
 class Tolva_Blueprint;
 class Tolva_Message;
+class ZT_ServerEntity_Actor;
 class ZT_ServerEntity_PlayerInfo;
 
 // One candidate start point of a spawn choice. Values 0-2 are bonuses,
@@ -162,6 +163,15 @@ public:
     static bool SpawnPlayer(unsigned int uInfoGuid, bool bRespawn, bool bJoinInProgress, Tolva_Vector_3 const& xPosition,
                             Tolva_Matrix_3x3 const& xOrientation);
     static bool RespawnAllPlayers(bool bRespawn);
+    // The guid of the engine lobby's player that reports itself host; 999
+    // without a lobby or host (ZT_SpawnSystem_HandRule.cpp).
+    static unsigned int GetLobbyHostGuid();
+    // A new actor's hands: for a joiner, or in campaign co-op for a player
+    // not restored from a save who is not the lobby host, the first other
+    // player's actor decides: empty hands outside a traversal keep the new
+    // actor's hands, anything else (or no other actor) switches them to
+    // inventory slot 0.
+    static void ApplyHandRule(ZT_ServerEntity_PlayerInfo const& rxInfo, ZT_ServerEntity_Actor& rxActor, bool bJoinInProgress);
     static int ReviveAllPlayers();
     static int RevivePlayer(unsigned int uInfoGuid);
     static void SetPlayerHasSpawned(unsigned int uInfoGuid);

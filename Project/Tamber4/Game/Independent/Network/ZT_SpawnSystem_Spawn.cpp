@@ -198,6 +198,7 @@ bool ZT_SpawnSystem::SpawnPlayer(unsigned int uInfoGuid, bool bRespawn, bool bJo
     pxActor->MakePlayer(uInfoGuid);
     pxInfo->ChangePuppetGuid(uNewGuid);
     pxActor->SetEntityActive(true);
+    ApplyHandRule(*pxInfo, *pxActor, bJoinInProgress);
     pxInfo->ClearSwappingTeam();
     pxInfo->SetSpawnedOnce(true);
     pxInfo->SetHasSpawned(true);

@@ -66,8 +66,10 @@ public:
     virtual void WriteGoal(ZT_AIGoal const&, Tolva_Chunk_Stream&) const;
     // A new goal read from the record; null when it does not read.
     virtual ZT_AIGoal* ReadGoal(Tolva_RecordReader&);
-    // The entity of lobby player uIndex; false when it is not flagged as having one.
-    virtual bool GetLobbyPlayerEntityGuid(unsigned int /*uIndex*/, unsigned int& /*ruGuid*/) const { return false; }
+    // The entity of lobby player uIndex; false when it is not flagged as
+    // having one (by default the engine lobby's players and their assigned
+    // guids, ZT_Brain_Team_LobbyAnswers.cpp).
+    virtual bool GetLobbyPlayerEntityGuid(unsigned int uIndex, unsigned int& ruGuid) const;
 
     static void Install(ZT_Team_BrainNeighbours* pxNeighbours);
     static ZT_Team_BrainNeighbours& Get();

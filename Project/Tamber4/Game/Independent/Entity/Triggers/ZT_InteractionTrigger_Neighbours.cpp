@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -83,6 +84,7 @@ bool ZT_InteractionTrigger_Neighbours::IsSequenceActiveForAI(ZT_ClientEntity_Act
 bool ZT_InteractionTrigger_Neighbours::IsLocalPlayer(ZT_ClientEntity_Actor& rxActor) { return rxActor.IsLocalPlayer(); }
 
 bool ZT_InteractionTrigger_Neighbours::IsSinglePlayer() { return ZT_Settings::s_bIsSinglePlayer; }
+bool ZT_InteractionTrigger_Neighbours::IsLobbyHost() { return Tolva_Lobby_System::GetLobby() && Tolva_Lobby_System::IsHost(); }
 
 bool ZT_InteractionTrigger_Neighbours::FindContainer(unsigned int uGuid, Tolva_Vector_3& rxPosition, unsigned int& ruType)
 {

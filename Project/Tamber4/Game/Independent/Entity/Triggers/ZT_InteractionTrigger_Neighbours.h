@@ -6,8 +6,9 @@
 // server actors, the game containers, the line-of-sight test, the localised
 // texts, the single-player switch, the analytics report and the HUD (the
 // action prompts' render test, queue and removal, the tutorial requests).
-// Not built yet, neutral: the lobby host (none) and the actors' model
-// markers (none found: the line-of-sight rule passes). Tests install a fake (Install) for
+// The lobby host: this machine hosts the engine lobby (never without one).
+// Not built yet, neutral: the actors' model markers (none found: the
+// line-of-sight rule passes). Tests install a fake (Install) for
 // their lifetime.
 //
 // Threads: main thread.
@@ -40,7 +41,7 @@ public:
     virtual bool IsSequenceActiveForAI(ZT_ClientEntity_Actor& rxActor);
     virtual bool IsLocalPlayer(ZT_ClientEntity_Actor& rxActor);
     virtual bool IsSinglePlayer();
-    virtual bool IsLobbyHost() { return false; }
+    virtual bool IsLobbyHost();
 
     // ---- the line-of-sight rule (both halves) ----------------------------
     // An actor's model marker of that name (client or server actor).

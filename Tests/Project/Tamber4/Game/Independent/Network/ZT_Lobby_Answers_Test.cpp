@@ -1,0 +1,578 @@
+// The game's neighbours that answer from the engine lobby: the match's
+// lobby players, the scoreboard's records, the analytics' winning score,
+// the interaction triggers' lobby host and the menus' players by index,
+// each with a lobby of three players made through the test back end and
+// without a lobby.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
+#include "Tests/Support/Tolva_TestLobbyBackend.h"
+#include "Tests/Support/Tolva_TestLoopbackUtilities.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+// Puts a lobby in place as a client that joined it would hold it.
+struct ZT_LobbyAnswersTestAccess
+{
+    static void HoldJoined(Tolva_Lobby* pxLobby)
+    {
+        Tolva_Lobby_System::s_pxLobby = pxLobby;
+        Tolva_Lobby_System::s_eLobbyState = TOLVA_LOBBY_STATE_PREGAME;
+    }
+    static void SetState(TOLVA_LOBBY_STATE eState) { Tolva_Lobby_System::s_eLobbyState = eState; }
+    static void SetInitialised(bool bOn) { Tolva_Lobby_System::s_bInitialised = bOn; }
+};
+
+namespace zt_lobby_answers_test
+{
+// One lobby player as the fixture makes it.
+struct PlayerSpec
+{
+    unsigned char ucNetID;   // 7: this machine's player
+    unsigned int uGuid;
+    unsigned char ucTeam;
+    wchar_t const* wszName;
+    std::int32_t iWaveScore; // wave 1's score
+    std::int32_t iTeamScore; // the score its record holds for its own team
+    std::uint16_t usKills;
+    std::uint8_t ucRole;
+};
+
+// Ann hosts (connection 1), Bob is this machine, Cid plays on team 1.
+std::vector<PlayerSpec> const g_axThreePlayers = {
+    {21, 100, 0, L"Ann", 40, 7, 3, 0},
+    {7, 101, 0, L"Bob", 90, 7, 5, 1},
+    {23, 102, 1, L"Cid", 60, 12, 8, 0},
+};
+
+class ZT_LobbyAnswersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_CommandConsole::EarlyInitialise();
+        Tolva_NetworkUtilities::ClearLocalPlayerIDCache();
+        Tolva_Lobby_System::Test_Reset();
+        Tolva_NetLinkManager::Test_Reset();
+        m_uSavedMode = ZT_Settings::GetGameMode();
+    }
+    void TearDown() override
+    {
+        Tolva_Lobby_System::Test_Reset(); // deletes the lobby held
+        Tolva_NetLinkManager::Test_Reset();
+        Tolva_NetworkUtilities::ClearLocalPlayerIDCache();
+        ZT_Settings::SetGameMode(m_uSavedMode);
+        Tolva_CommandConsole::Shutdown();
+    }
+
+    static Tolva_Lobby_PlayerData MakePlayer(PlayerSpec const& rxSpec, unsigned int uConnection)
+    {
+        Tolva_Lobby_PlayerData xData;
+        xData.uConnectionID = uConnection;
+        xData.aucPlayerID[0] = xData.aucPlayerID[1] = xData.aucPlayerID[2] = rxSpec.ucNetID;
+        xData.uGuid = rxSpec.uGuid;
+        xData.ucGuidAssigned = 1;
+        xData.ucTeam = rxSpec.ucTeam;
+        std::wcsncpy(xData.awcName, rxSpec.wszName, 32);
+        ZT_Lobby_Server_Data xServer;
+        xServer.m_aiWaveScores[0] = rxSpec.iWaveScore;
+        if (rxSpec.ucTeam < 2)
+            xServer.m_aiTeamScores[rxSpec.ucTeam] = rxSpec.iTeamScore;
+        xServer.m_usKills = rxSpec.usKills;
+        std::memcpy(xData.aucServerData, &xServer, sizeof xData.aucServerData);
+        ZT_Lobby_Player_Data xClient;
+        xClient.m_ucRole = rxSpec.ucRole;
+        std::memcpy(xData.aucClientData, &xClient, sizeof xData.aucClientData);
+        return xData;
+    }
+
+    // A client's lobby of two teams: the players on connections 1 up, the
+    // host the first.
+    void JoinLobby(std::vector<PlayerSpec> const& axPlayers)
+    {
+        Tolva_TestLobby* const pxLobby = new Tolva_TestLobby(8, 0, nullptr, nullptr, false);
+        ASSERT_TRUE(pxLobby->PostCreate());
+        pxLobby->SetNumTeams(2);
+        for (unsigned int u = 0; u < axPlayers.size(); ++u)
+            ASSERT_NE(nullptr, pxLobby->AddPlayer(MakePlayer(axPlayers[u], u + 1)));
+        pxLobby->SetHostID(1);
+        ZT_LobbyAnswersTestAccess::HoldJoined(pxLobby);
+    }
+
+    // This machine hosts a lobby (through the test back end and the link at
+    // level 1), then two more players join it.
+    void HostLobby()
+    {
+        Tolva_NetLinkManager::SetLevel(1);
+        Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+        Tolva_Lobby_System::Initialise();
+        Tolva_Lobby_System::SetListenPort(0);
+        Tolva_Lobby_System::CreateLobby(4, 0, 2, false, nullptr);
+        for (unsigned int u = 0; u < 2000 && Tolva_Lobby_System::GetState() != TOLVA_LOBBY_STATE_PREGAME; ++u)
+            Tolva_Lobby_System::Tick(0.016f);
+        ASSERT_EQ(TOLVA_LOBBY_STATE_PREGAME, Tolva_Lobby_System::GetState());
+        ASSERT_TRUE(Tolva_Lobby_System::IsHost());
+        for (unsigned int u = 0; u < 2; ++u)
+            ASSERT_NE(nullptr, Tolva_Lobby_System::GetLobby()->AddPlayer(MakePlayer(g_axThreePlayers[2 * u], 10 + u)));
+    }
+
+    Tolva_TestLoopbackUtilities m_xUtilities; // this machine's player identifier is 7, 7, 7
+    Tolva_TestLobbyBackend m_xBackend;
+    ZT_Multiplayer_Neighbours m_xMatch;
+    ZT_FrontEnd_SPMenus_Neighbours m_xMenus;
+    unsigned int m_uSavedMode = 0;
+};
+
+TEST_F(ZT_LobbyAnswersTest, WithoutALobbyTheMatchAndMenusAnswerNoLobby)
+{
+    ZT_Multiplayer_LobbyPlayer xPlayer;
+    unsigned char const aucSender[16] = {21, 21, 21};
+    unsigned int uTeam = 9, uGuid = 9;
+    EXPECT_FALSE(m_xMatch.HasLobby());
+    EXPECT_EQ(0u, m_xMatch.GetLobbyPlayerCount());
+    EXPECT_FALSE(m_xMatch.GetLobbyPlayer(0, xPlayer));
+    EXPECT_FALSE(m_xMatch.GetLocalLobbyPlayer(xPlayer));
+    EXPECT_FALSE(m_xMatch.AreLobbyTeamsUnbalanced());
+    EXPECT_EQ(0u, m_xMatch.GetLobbyTeamCount());
+    EXPECT_EQ(std::wstring(), m_xMatch.GetTeamName(0));
+    EXPECT_FALSE(m_xMatch.GetSenderLobbyTeam(aucSender, uTeam));
+    EXPECT_EQ(9u, uTeam);
+    EXPECT_FALSE(m_xMatch.HasHostSocket());
+    EXPECT_FALSE(m_xMatch.IsHostingDedicatedServer());
+    m_xMatch.MoveLobbyPlayerToTeam(100, 1);
+    m_xMatch.EndLobbyGame(true);
+    EXPECT_EQ(0, Tolva_Recon_Base::Project_GetWinningScore());
+    EXPECT_FALSE(ZT_InteractionTrigger_Neighbours::Get().IsLobbyHost());
+    EXPECT_FALSE(m_xMenus.GetLobbyPlayerGuid(0, uGuid));
+    EXPECT_EQ(9u, uGuid);
+    EXPECT_EQ(0u, m_xMenus.GetLocalRole());
+    // The menus keep the local data themselves.
+    unsigned char aucData[20] = {1, 2, 3}, aucBack[20] = {};
+    m_xMenus.SetLocalProjectData(aucData);
+    m_xMenus.GetLocalProjectData(aucBack);
+    EXPECT_EQ(0, std::memcmp(aucData, aucBack, sizeof aucData));
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheMatchSeesTheLobbyPlayersByIndexWithTheirRecords)
+{
+    JoinLobby(g_axThreePlayers);
+    ASSERT_TRUE(m_xMatch.HasLobby());
+    ASSERT_EQ(3u, m_xMatch.GetLobbyPlayerCount());
+    EXPECT_EQ(2u, m_xMatch.GetLobbyTeamCount());
+    struct Row
+    {
+        unsigned int uGuid, uTeam;
+        bool bHost, bLocal;
+        wchar_t const* wszName;
+        unsigned int uKills, uRole;
+    };
+    Row const axRows[] = {
+        {100, 0, true, false, L"Ann", 3, 0},
+        {101, 0, false, true, L"Bob", 5, 1},
+        {102, 1, false, false, L"Cid", 8, 0},
+    };
+    ZT_Multiplayer_LobbyPlayer axPlayers[3];
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        SCOPED_TRACE(u);
+        ASSERT_TRUE(m_xMatch.GetLobbyPlayer(u, axPlayers[u]));
+    }
+    // Each index keeps its own copies while the others are read.
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        SCOPED_TRACE(u);
+        ZT_Multiplayer_LobbyPlayer const& rxPlayer = axPlayers[u];
+        EXPECT_EQ(axRows[u].uGuid, rxPlayer.uGuid);
+        EXPECT_EQ(axRows[u].uTeam, rxPlayer.uTeam);
+        EXPECT_EQ(axRows[u].bHost, rxPlayer.bHost);
+        EXPECT_EQ(axRows[u].bLocal, rxPlayer.bLocal);
+        EXPECT_EQ(std::wstring(axRows[u].wszName), rxPlayer.wszName);
+        ASSERT_NE(nullptr, rxPlayer.pxServerData);
+        ASSERT_NE(nullptr, rxPlayer.pxPlayerData);
+        EXPECT_EQ(axRows[u].uKills, rxPlayer.pxServerData->m_usKills);
+        EXPECT_EQ(axRows[u].uRole, rxPlayer.pxPlayerData->GetRole());
+        EXPECT_EQ(-1, rxPlayer.iLatency); // not measured yet
+    }
+    ZT_Multiplayer_LobbyPlayer xPlayer;
+    EXPECT_FALSE(m_xMatch.GetLobbyPlayer(3, xPlayer));
+    ASSERT_TRUE(m_xMatch.FindLobbyPlayer(102, xPlayer));
+    EXPECT_EQ(std::wstring(L"Cid"), xPlayer.wszName);
+    ASSERT_TRUE(m_xMatch.GetLocalLobbyPlayer(xPlayer));
+    EXPECT_EQ(101u, xPlayer.uGuid);
+
+    // A chat line's sender by its network identifier.
+    unsigned char const aucCid[16] = {23, 23, 23}, aucNobody[16] = {99};
+    unsigned int uTeam = 9;
+    EXPECT_TRUE(m_xMatch.GetSenderLobbyTeam(aucCid, uTeam));
+    EXPECT_EQ(1u, uTeam);
+    EXPECT_FALSE(m_xMatch.GetSenderLobbyTeam(aucNobody, uTeam));
+
+    // A client neither holds the host socket nor moves players.
+    EXPECT_FALSE(m_xMatch.HasHostSocket());
+    m_xMatch.MoveLobbyPlayerToTeam(100, 1);
+    ASSERT_TRUE(m_xMatch.FindLobbyPlayer(100, xPlayer));
+    EXPECT_EQ(0u, xPlayer.uTeam);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TeamBalanceIsTheLobbysTwoOrMoreApart)
+{
+    struct Case
+    {
+        unsigned char aucTeams[3];
+        bool bUnbalanced;
+    };
+    Case const axCases[] = {{{0, 0, 1}, false}, {{0, 0, 0}, true}, {{1, 1, 1}, true}, {{0, 1, 2}, false}};
+    for (Case const& rxCase : axCases)
+    {
+        std::vector<PlayerSpec> axPlayers = g_axThreePlayers;
+        for (unsigned int u = 0; u < 3; ++u)
+            axPlayers[u].ucTeam = rxCase.aucTeams[u];
+        JoinLobby(axPlayers);
+        EXPECT_EQ(rxCase.bUnbalanced, m_xMatch.AreLobbyTeamsUnbalanced())
+            << int(rxCase.aucTeams[0]) << int(rxCase.aucTeams[1]) << int(rxCase.aucTeams[2]);
+        Tolva_Lobby_System::Test_Reset();
+    }
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheMatchEndsTheLobbyGameOnlyWhileItIsPlaying)
+{
+    JoinLobby(g_axThreePlayers);
+    ZT_LobbyAnswersTestAccess::SetInitialised(true);
+    // In the pre-game state nothing changes.
+    m_xMatch.EndLobbyGame(false);
+    EXPECT_EQ(TOLVA_LOBBY_STATE_PREGAME, Tolva_Lobby_System::GetState());
+    struct Case
+    {
+        bool bSuccess;
+        int iCompletion;
+    };
+    for (Case const& rxCase : {Case{true, 0}, Case{false, 1}})
+    {
+        ZT_LobbyAnswersTestAccess::SetState(TOLVA_LOBBY_STATE_PLAYINGGAME);
+        m_xMatch.EndLobbyGame(rxCase.bSuccess);
+        EXPECT_EQ(TOLVA_LOBBY_STATE_ENDINGGAME, Tolva_Lobby_System::GetState()) << rxCase.bSuccess;
+        EXPECT_EQ(rxCase.iCompletion, Tolva_Lobby_System::GetGameCompletionStatus()) << rxCase.bSuccess;
+    }
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheScoreboardRefreshesItsRecordsFromTheLobby)
+{
+    JoinLobby(g_axThreePlayers);
+    ZT_Multiplayer_Neighbours::Install(&m_xMatch);
+    ZT_Multiplayer_ScoreBoard::Test_Reset();
+    ZT_Multiplayer_ScoreBoard::Initialise();
+    ZT_Multiplayer_ScoreBoard::AddPlayerToTeam(0, 101);
+    ZT_Multiplayer_ScoreBoard::AddPlayerToTeam(1, 102);
+    ZT_Multiplayer_ScoreBoard::SortScores();
+    // Outside a match the board shows its end-game copies.
+    ZT_Multiplayer_ScoreBoard::UpdateEndGameScoreboards();
+    EXPECT_EQ(5, ZT_Multiplayer_ScoreBoard::GetKillsFromScoreBoard(0, 0));
+    wchar_t const* const wszName = ZT_Multiplayer_ScoreBoard::GetNameFromScoreBoard(0, 0);
+    ASSERT_NE(nullptr, wszName);
+    EXPECT_EQ(std::wstring(L"Bob"), wszName);
+    EXPECT_EQ(8, ZT_Multiplayer_ScoreBoard::GetKillsFromScoreBoard(1, 0));
+    ZT_Multiplayer_ScoreBoard::Test_Reset();
+    ZT_Multiplayer_Neighbours::Install(nullptr);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheWinningScoreIsTheBestPlayersScoreForTheMode)
+{
+    struct Case
+    {
+        unsigned int uMode;
+        std::vector<PlayerSpec> axPlayers;
+        int iWinning;
+    };
+    std::vector<PlayerSpec> axUnassigned = g_axThreePlayers;
+    axUnassigned[2].ucTeam = 2; // on no team: its record counts nothing
+    axUnassigned[2].iTeamScore = 50;
+    Case const axCases[] = {
+        // Free for all: the largest total of the wave scores.
+        {GAMEMODE_DEATHMATCH, g_axThreePlayers, 90},
+        {GAMEMODE_DEATHMATCH, {g_axThreePlayers[2]}, 60},
+        // Teams: the largest score a player's record holds for its team.
+        {GAMEMODE_TEAM_DEATHMATCH, g_axThreePlayers, 12},
+        {GAMEMODE_TEAM_DEATHMATCH, axUnassigned, 7},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ASSERT_EQ(rxCase.uMode == GAMEMODE_TEAM_DEATHMATCH, ZT_GameMode::IsTeamBased(rxCase.uMode));
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        JoinLobby(rxCase.axPlayers);
+        EXPECT_EQ(rxCase.iWinning, Tolva_Recon_Base::Project_GetWinningScore()) << rxCase.uMode << " " << rxCase.axPlayers.size();
+        Tolva_Lobby_System::Test_Reset();
+    }
+}
+
+TEST_F(ZT_LobbyAnswersTest, OnlyTheMachineHostingTheLobbyIsItsHost)
+{
+    JoinLobby(g_axThreePlayers);
+    EXPECT_FALSE(ZT_InteractionTrigger_Neighbours::Get().IsLobbyHost());
+    EXPECT_TRUE(m_xMenus.IsLobbyGuest());
+    Tolva_Lobby_System::Test_Reset();
+
+    HostLobby();
+    EXPECT_TRUE(ZT_InteractionTrigger_Neighbours::Get().IsLobbyHost());
+    EXPECT_FALSE(m_xMenus.IsLobbyGuest());
+    EXPECT_TRUE(m_xMatch.HasHostSocket());
+    ASSERT_EQ(3u, m_xMatch.GetLobbyPlayerCount());
+    ZT_Multiplayer_LobbyPlayer xPlayer;
+    ASSERT_TRUE(m_xMatch.GetLocalLobbyPlayer(xPlayer));
+    EXPECT_TRUE(xPlayer.bHost);
+    // The host moves a player to the other team.
+    m_xMatch.MoveLobbyPlayerToTeam(102, 0);
+    ASSERT_TRUE(m_xMatch.FindLobbyPlayer(102, xPlayer));
+    EXPECT_EQ(0u, xPlayer.uTeam);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheMenusListTheLobbyPlayersAndTheLocalPlayersData)
+{
+    JoinLobby(g_axThreePlayers);
+    EXPECT_TRUE(m_xMenus.HasLobby());
+    unsigned int const auGuids[] = {100, 101, 102};
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        unsigned int uGuid = 999;
+        EXPECT_EQ(u < 3, m_xMenus.GetLobbyPlayerGuid(u, uGuid)) << u;
+        EXPECT_EQ(u < 3 ? auGuids[u] : 999u, uGuid) << u;
+    }
+    // The local player's data is the lobby's: Bob's role 1.
+    EXPECT_EQ(1u, m_xMenus.GetLocalRole());
+    unsigned char aucData[20] = {};
+    m_xMenus.GetLocalProjectData(aucData);
+    EXPECT_EQ(1, aucData[0]);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheHUDsLastManStandingPlaceIsTheLocalPlayersScoreboardRow)
+{
+    ZT_Actor_HUDHandler_Neighbours xHUD;
+    ZT_Player xPlayer(101);
+    ZT_ClientEntity_PlayerInfo xInfo(101);
+    xInfo.SetMultiplayerTeam(1);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    ZT_Multiplayer_ScoreBoard::Test_Reset();
+    ZT_Multiplayer_ScoreBoard::Initialise();
+    ZT_Multiplayer_ScoreBoard::AddPlayerToTeam(1, 102);
+    ZT_Multiplayer_ScoreBoard::AddPlayerToTeam(1, 101);
+    ZT_Multiplayer_ScoreBoard::UpdateEndGameScoreboards();
+    struct Case
+    {
+        bool bLobby;
+        unsigned int uMode;
+        bool bPlace;
+    };
+    Case const axCases[] = {{false, GAMEMODE_LAST_MAN_STANDING, false}, {true, GAMEMODE_DEATHMATCH, false}, {true, GAMEMODE_LAST_MAN_STANDING, true}};
+    for (Case const& rxCase : axCases)
+    {
+        if (rxCase.bLobby)
+            JoinLobby(g_axThreePlayers);
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        unsigned int uTeam = 9, uIndex = 9;
+        EXPECT_EQ(rxCase.bPlace, xHUD.GetLastManStandingPlace(uTeam, uIndex)) << rxCase.bLobby << " " << rxCase.uMode;
+        if (rxCase.bPlace)
+        {
+            EXPECT_EQ(1u, uTeam);
+            EXPECT_EQ(1u, uIndex); // the second row of team 1
+        }
+        Tolva_Lobby_System::Test_Reset();
+    }
+    // Without the local player's info there is no place.
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    JoinLobby(g_axThreePlayers);
+    unsigned int uTeam = 9, uIndex = 9;
+    EXPECT_FALSE(xHUD.GetLastManStandingPlace(uTeam, uIndex));
+    ZT_Multiplayer_ScoreBoard::Test_Reset();
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheSettingsFindLobbyPlayersByGuidAndOnlyTheHostStoresServerData)
+{
+    ZT_Settings_Neighbours xSettings;
+    unsigned char aucRecord[ZT_Settings_Neighbours::kuProjectServerDataBytes] = {};
+    ZT_Settings_Neighbours::LobbyPlayer xEntry;
+    // Without a lobby: nothing.
+    EXPECT_FALSE(xSettings.HasLobby());
+    EXPECT_EQ(0u, xSettings.GetNumLobbyPlayers());
+    EXPECT_FALSE(xSettings.IsLobbyHost());
+    EXPECT_FALSE(xSettings.GetProjectServerData(101, aucRecord));
+    EXPECT_FALSE(xSettings.FindLobbyPlayer(101, xEntry));
+    EXPECT_EQ(0u, xSettings.GetChosenSkin(101));
+
+    // A client reads the records but does not store them.
+    std::vector<PlayerSpec> axPlayers = g_axThreePlayers;
+    JoinLobby(axPlayers);
+    EXPECT_TRUE(xSettings.HasLobby());
+    EXPECT_EQ(3u, xSettings.GetNumLobbyPlayers());
+    EXPECT_FALSE(xSettings.IsLobbyHost());
+    ASSERT_TRUE(xSettings.FindLobbyPlayer(101, xEntry));
+    EXPECT_EQ(std::wstring(L"Bob"), xEntry.awcName);
+    EXPECT_EQ(0u, xEntry.uTeam);
+    EXPECT_EQ(1u, xEntry.uSlot);
+    EXPECT_FALSE(xEntry.bHost);
+    ASSERT_TRUE(xSettings.FindLobbyPlayer(100, xEntry));
+    EXPECT_TRUE(xEntry.bHost);
+    EXPECT_FALSE(xSettings.FindLobbyPlayer(999, xEntry));
+    ASSERT_TRUE(xSettings.GetProjectServerData(102, aucRecord));
+    ZT_Lobby_Server_Data xRecord = ZT_Lobby_Server_Data::FromBytes(aucRecord, sizeof aucRecord);
+    EXPECT_EQ(8u, xRecord.m_usKills);
+    xRecord.m_ucLivesUsed = 3;
+    xSettings.SetProjectServerData(102, reinterpret_cast<unsigned char const*>(&xRecord));
+    ASSERT_TRUE(xSettings.GetProjectServerData(102, aucRecord));
+    EXPECT_EQ(0u, ZT_Lobby_Server_Data::FromBytes(aucRecord, sizeof aucRecord).m_ucLivesUsed);
+    Tolva_Lobby_System::Test_Reset();
+
+    // The host stores a player's record whole.
+    HostLobby();
+    EXPECT_TRUE(xSettings.IsLobbyHost());
+    ASSERT_TRUE(xSettings.GetProjectServerData(102, aucRecord));
+    xRecord = ZT_Lobby_Server_Data::FromBytes(aucRecord, sizeof aucRecord);
+    xRecord.m_ucLivesUsed = 3;
+    xSettings.SetProjectServerData(102, reinterpret_cast<unsigned char const*>(&xRecord));
+    ASSERT_TRUE(xSettings.GetProjectServerData(102, aucRecord));
+    ZT_Lobby_Server_Data const xStored = ZT_Lobby_Server_Data::FromBytes(aucRecord, sizeof aucRecord);
+    EXPECT_EQ(3u, xStored.m_ucLivesUsed);
+    EXPECT_EQ(8u, xStored.m_usKills);
+    // Another player's record is untouched.
+    ASSERT_TRUE(xSettings.GetProjectServerData(100, aucRecord));
+    EXPECT_EQ(0u, ZT_Lobby_Server_Data::FromBytes(aucRecord, sizeof aucRecord).m_ucLivesUsed);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheSettingsReadTheChosenSkinFromThePlayersData)
+{
+    ZT_Settings_Neighbours xSettings;
+    std::vector<PlayerSpec> axPlayers = g_axThreePlayers;
+    JoinLobby(axPlayers);
+    // Cid published skin 0x1234.
+    Tolva_Lobby_Player* const pxCid = Tolva_Lobby_System::GetLobby()->FindPlayerByIndex(2);
+    ZT_Lobby_Player_Data xData;
+    xData.SetSkinHash(0x1234u);
+    unsigned char aucBytes[ZT_Lobby_Player_Data::kuBytes];
+    std::memcpy(aucBytes, &xData, sizeof aucBytes);
+    pxCid->SetProjectClientData(aucBytes);
+    EXPECT_EQ(0x1234u, xSettings.GetChosenSkin(102));
+    EXPECT_EQ(0u, xSettings.GetChosenSkin(100));
+    EXPECT_EQ(0u, xSettings.GetChosenSkin(7));
+}
+
+TEST_F(ZT_LobbyAnswersTest, AModesScoreIsTheLobbyPlayersRecordByIndex)
+{
+    JoinLobby(g_axThreePlayers);
+    ZT_Lobby_Server_Data xRecord;
+    xRecord.m_iScore = 42;
+    unsigned char aucBytes[ZT_Lobby_Server_Data::kuBytes];
+    std::memcpy(aucBytes, &xRecord, sizeof aucBytes);
+    Tolva_Lobby_System::GetLobby()->FindPlayerByIndex(2)->SetProjectServerData(aucBytes);
+    struct Case
+    {
+        unsigned int uIndex;
+        int iScore;
+        unsigned int uGuid;
+    };
+    // Past the players the mode's fallback statistic (0) answers and the guid is left.
+    for (Case const& rxCase : {Case{0, 0, 100}, Case{2, 42, 102}, Case{3, 0, 5}})
+    {
+        unsigned int uGuid = 5;
+        EXPECT_EQ(rxCase.iScore, ZT_GameMode::GetScore(rxCase.uIndex, &uGuid)) << rxCase.uIndex;
+        EXPECT_EQ(rxCase.uGuid, uGuid) << rxCase.uIndex;
+    }
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheLoadoutsOverwatchRoleIsTheLocalLobbyPlayersInOverwatchOnly)
+{
+    ZT_FrontEnd_Loadout_Neighbours xLoadout;
+    struct Case
+    {
+        bool bLobby;
+        unsigned int uMode;
+        bool bRole;
+        unsigned int uRole;
+    };
+    Case const axCases[] = {{false, GAMEMODE_OVERWATCH, false, 0}, {true, GAMEMODE_DEATHMATCH, false, 0}, {true, GAMEMODE_OVERWATCH, true, 1}};
+    for (Case const& rxCase : axCases)
+    {
+        if (rxCase.bLobby)
+            JoinLobby(g_axThreePlayers); // Bob, this machine's player, has role 1
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        unsigned char ucRole = 9;
+        EXPECT_EQ(rxCase.bRole, xLoadout.GetOverwatchRole(ucRole)) << rxCase.bLobby << " " << rxCase.uMode;
+        EXPECT_EQ(rxCase.uRole, ucRole) << rxCase.bLobby << " " << rxCase.uMode;
+        Tolva_Lobby_System::Test_Reset();
+    }
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheServerSettingsSeeTheLobbyItsHostAndAskForAttributeUpdates)
+{
+    ZT_FrontEnd_ServerSettings_Neighbours xServer;
+    ZT_Lobby_System::Test_Reset();
+    EXPECT_FALSE(xServer.HasLobby());
+    EXPECT_FALSE(xServer.IsLobbyHost());
+    JoinLobby(g_axThreePlayers);
+    EXPECT_TRUE(xServer.HasLobby());
+    EXPECT_FALSE(xServer.IsLobbyHost());
+    Tolva_Lobby_System::Test_Reset();
+    HostLobby();
+    EXPECT_TRUE(xServer.HasLobby());
+    EXPECT_TRUE(xServer.IsLobbyHost());
+    // A request is the game lobby's until its attributes are written.
+    xServer.RequestAttributeUpdate();
+    EXPECT_TRUE(ZT_Lobby_System::IsAttributesUpdateRequested());
+    xServer.UpdateLobbyAttributes();
+    EXPECT_FALSE(ZT_Lobby_System::IsAttributesUpdateRequested());
+    ZT_Lobby_System::Test_Reset();
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheTeamBrainsSeeTheLobbyPlayersAssignedGuids)
+{
+    ZT_Team_BrainNeighbours xBrain;
+    unsigned int uGuid = 5;
+    EXPECT_FALSE(xBrain.GetLobbyPlayerEntityGuid(0, uGuid));
+    JoinLobby(g_axThreePlayers);
+    // Cid has no guid assigned yet.
+    Tolva_Lobby_System::GetLobby()->FindPlayerByIndex(2)->GetData().ucGuidAssigned = 0;
+    struct Case
+    {
+        unsigned int uIndex;
+        bool bFound;
+        unsigned int uGuid;
+    };
+    for (Case const& rxCase : {Case{0, true, 100}, Case{1, true, 101}, Case{2, false, 5}, Case{3, false, 5}})
+    {
+        uGuid = 5;
+        EXPECT_EQ(rxCase.bFound, xBrain.GetLobbyPlayerEntityGuid(rxCase.uIndex, uGuid)) << rxCase.uIndex;
+        EXPECT_EQ(rxCase.uGuid, uGuid) << rxCase.uIndex;
+    }
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheSpawnSystemsLobbyHostIsThePlayerReportingItselfHost)
+{
+    EXPECT_EQ(ZT_SpawnSystem::kuNoGuid, ZT_SpawnSystem::GetLobbyHostGuid());
+    JoinLobby(g_axThreePlayers);
+    EXPECT_EQ(100u, ZT_SpawnSystem::GetLobbyHostGuid()); // Ann, on the host's connection
+    // Without a host connection and no unique best host, no player is host.
+    Tolva_Lobby_System::GetLobby()->SetHostID(9);
+    EXPECT_EQ(ZT_SpawnSystem::kuNoGuid, ZT_SpawnSystem::GetLobbyHostGuid());
+}
+} // namespace zt_lobby_answers_test
