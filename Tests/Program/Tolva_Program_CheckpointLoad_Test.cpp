@@ -52,16 +52,17 @@ void WriteTouchesWithoutDrawAndTag()
     }
 }
 
-// Frame number to world hash, from the "World: frame F hash H" lines.
+// Frame number to the world's hash and the server world's, from the
+// "World: frame F hash H server S" lines.
 std::map<unsigned int, std::string> Hashes(std::vector<std::string> const& raxLines)
 {
     std::map<unsigned int, std::string> xHashes;
     for (std::string const& rxLine : raxLines)
     {
         unsigned int uFrame = 0;
-        char acHash[32] = {};
-        if (std::sscanf(rxLine.c_str(), "World: frame %u hash %31s", &uFrame, acHash) == 2)
-            xHashes[uFrame] = acHash;
+        char acHash[32] = {}, acServer[32] = {};
+        if (std::sscanf(rxLine.c_str(), "World: frame %u hash %31s server %31s", &uFrame, acHash, acServer) == 3)
+            xHashes[uFrame] = std::string(acHash) + " " + acServer;
     }
     return xHashes;
 }
@@ -123,7 +124,10 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // enemy type, the item in its hand) and the frame line past its hash (the
 // statistics and the game objects' health): what the checkpoint holds. The
 // client halves are rebuilt by the load (their animation poses and update
-// counts start again), so the world hash, which covers them, is not compared.
+// counts start again), so the world hash, which covers them, is not
+// compared; nor is the server world's: the load makes the bodies anew
+// (other handles, resting bodies without their last velocities) and the
+// squads count their members and alerts again at their next update.
 std::map<unsigned int, std::string> RestoredState(std::vector<std::string> const& raxLines)
 {
     std::map<unsigned int, std::string> xStates;

@@ -523,9 +523,9 @@ void HashBodyRig(uint64_t& ruHash, ZT_ClientEntity_Actor const* pxClient)
 
 // Every actor's place, health, stance and enemy type, whether its client
 // half exists and its body rig's angles, in guid order.
-void HashActors(uint64_t& ruHash)
+void HashActors(uint64_t& ruHash, bool bWithRigs)
 {
-    ZT_ServerEntity_Actor::GetList().ForEach([&ruHash](ZT_ServerEntity_Actor const* pxActor) {
+    ZT_ServerEntity_Actor::GetList().ForEach([&ruHash, bWithRigs](ZT_ServerEntity_Actor const* pxActor) {
         Tolva_Vector_3 const xAt = pxActor->GetPosition();
         float const afState[4] = {xAt.x, xAt.y, xAt.z, pxActor->GetHealth()};
         int const aiState[3] = {pxActor->GetCurrentStance(), pxActor->GetEnemyType(),
@@ -538,7 +538,8 @@ void HashActors(uint64_t& ruHash)
             int const aiHand[2] = {static_cast<int>(uType), iState};
             HashBytes(ruHash, aiHand, sizeof aiHand);
         });
-        HashBodyRig(ruHash, ZT_ClientEntity_Actor::FindActor(uGuid));
+        if (bWithRigs)
+            HashBodyRig(ruHash, ZT_ClientEntity_Actor::FindActor(uGuid));
     });
 }
 
@@ -1263,8 +1264,8 @@ void ZT_WorldReport::FrameStep()
     ZT_WorldReport_Local::ReportScripting();
     if (s_uHashEvery && s_uFrames % s_uHashEvery == 0)
     {
-        Tolva_CommandConsole::Printf("World: frame %u hash %016llx xp %d rank %u dlc %u%s", s_uFrames,
-                                     static_cast<unsigned long long>(HashWorld()),
+        Tolva_CommandConsole::Printf("World: frame %u hash %016llx server %016llx xp %d rank %u dlc %u%s", s_uFrames,
+                                     static_cast<unsigned long long>(HashWorld()), static_cast<unsigned long long>(HashServerWorld()),
                                      Shared_StatTracker::GetTotalStatisticAsInt(uZT_STAT_XP, 0),
                                      static_cast<unsigned int>(ZT_StatTracker::GetCurrentRank()),
                                      ZT_DLC_System::GetTotalNumberOfDLCPackages(), GameObjectHealths().c_str());
@@ -1276,53 +1277,86 @@ void ZT_WorldReport::FrameStep()
         PoseBrainsNextFrame();
 }
 
-uint64_t ZT_WorldReport::HashWorld()
+namespace ZT_WorldReport_Local
 {
-    using namespace ZT_WorldReport_Local;
-    uint64_t uHash = kuFnvOffset;
+namespace
+{
+// The bodies (handle order), the server entities (guid order), the squads'
+// state and each player's client update record: what the server simulates.
+void HashServerSimulation(uint64_t& ruHash)
+{
     for (Body const* pxBody : BodiesInHandleOrder())
     {
         Tolva_Physics_BodyState const& rxState = pxBody->GetBodyState();
         int const iHandle = pxBody->GetHandle();
-        HashBytes(uHash, &iHandle, sizeof iHandle);
-        HashVector(uHash, rxState.m_xCentreOfMass);
+        HashBytes(ruHash, &iHandle, sizeof iHandle);
+        HashVector(ruHash, rxState.m_xCentreOfMass);
         for (Tolva_AVector3 const& rxRow : rxState.m_xOrientation.row)
-            HashVector(uHash, rxRow);
-        HashVector(uHash, rxState.m_xLinearVelocity);
-        HashVector(uHash, rxState.m_xAngularVelocity);
+            HashVector(ruHash, rxRow);
+        HashVector(ruHash, rxState.m_xLinearVelocity);
+        HashVector(ruHash, rxState.m_xAngularVelocity);
     }
-    Tolva_Entity_Server::s_xList.ForEach([&uHash](Tolva_Entity_Server const* pxEntity) {
+    Tolva_Entity_Server::s_xList.ForEach([&ruHash](Tolva_Entity_Server const* pxEntity) {
         unsigned char const aucEntity[4] = {static_cast<unsigned char>(pxEntity->GetStatus()),
                                             static_cast<unsigned char>(pxEntity->GetTemplateInstanceStatus()),
                                             static_cast<unsigned char>(pxEntity->IsDestroyed() ? 1 : 0), 0};
         unsigned int const uGuid = pxEntity->GetGuid();
         unsigned short const usClass = pxEntity->GetClassID();
-        HashBytes(uHash, &uGuid, sizeof uGuid);
-        HashBytes(uHash, &usClass, sizeof usClass);
-        HashBytes(uHash, aucEntity, sizeof aucEntity);
+        HashBytes(ruHash, &uGuid, sizeof uGuid);
+        HashBytes(ruHash, &usClass, sizeof usClass);
+        HashBytes(ruHash, aucEntity, sizeof aucEntity);
     });
     unsigned long long uSquads = kuFnvOffset;
     ZT_ServerEntity_Squad::HashState(uSquads);
-    HashBytes(uHash, &uSquads, sizeof uSquads);
+    HashBytes(ruHash, &uSquads, sizeof uSquads);
     // Each player's client update record, as its clients would get it.
-    ZT_ServerEntity_PlayerInfo::s_xList.ForEach([&uHash](ZT_ServerEntity_PlayerInfo const* pxInfo) {
+    ZT_ServerEntity_PlayerInfo::s_xList.ForEach([&ruHash](ZT_ServerEntity_PlayerInfo const* pxInfo) {
         ZT_PlayerInfo_UpdatePayload xRecord;
         pxInfo->PeekUpdateData(xRecord);
-        HashBytes(uHash, &xRecord, sizeof xRecord);
+        HashBytes(ruHash, &xRecord, sizeof xRecord);
     });
-    ForEachBrain([&uHash](Tolva_ServerEntity_PhysicalObject const& rxObject, Kovo_Brain const& rxBrain) {
+}
+
+// Each brain's chain of running nodes, and with the switch its client
+// half's bone pose after the chain.
+void HashBrains(uint64_t& ruHash, bool bWithPoses)
+{
+    ForEachBrain([&ruHash, bWithPoses](Tolva_ServerEntity_PhysicalObject const& rxObject, Kovo_Brain const& rxBrain) {
         unsigned int const uGuid = rxObject.GetGuid();
-        HashBytes(uHash, &uGuid, sizeof uGuid);
-        ForEachRunningNode(rxBrain, [&uHash](Kovo_Behaviour const& rxNode) {
+        HashBytes(ruHash, &uGuid, sizeof uGuid);
+        ForEachRunningNode(rxBrain, [&ruHash](Kovo_Behaviour const& rxNode) {
             unsigned int const auNode[2] = {rxNode.GetTypeID(), rxNode.GetParamsUniqueID()};
-            HashBytes(uHash, auNode, sizeof auNode);
+            HashBytes(ruHash, auNode, sizeof auNode);
         });
         // The pose after the chain: a marker between the two keeps a
         // shorter chain with more bones from hashing like a longer one.
-        HashBytes(uHash, "|", 1);
-        HashPose(uHash, rxObject);
+        HashBytes(ruHash, "|", 1);
+        if (bWithPoses)
+            HashPose(ruHash, rxObject);
     });
-    HashActors(uHash);
+}
+} // namespace
+} // namespace ZT_WorldReport_Local
+
+uint64_t ZT_WorldReport::HashServerWorld()
+{
+    using namespace ZT_WorldReport_Local;
+    uint64_t uHash = kuFnvOffset;
+    HashServerSimulation(uHash);
+    HashBrains(uHash, false);
+    HashActors(uHash, false);
+    HashGameObjects(uHash);
+    HashVehicles(uHash);
+    return uHash;
+}
+
+uint64_t ZT_WorldReport::HashWorld()
+{
+    using namespace ZT_WorldReport_Local;
+    uint64_t uHash = kuFnvOffset;
+    HashServerSimulation(uHash);
+    HashBrains(uHash, true);
+    HashActors(uHash, true);
     HashGameObjects(uHash);
     HashVehicles(uHash);
     Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Flock> xFlocks(ZT_ClientEntity_Flock::GetList(), true);

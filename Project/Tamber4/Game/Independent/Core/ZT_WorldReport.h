@@ -33,7 +33,8 @@
 //     updates, finished and failed searches and posed bones over the
 //     second, and the physical objects' animation instances now).
 //   - With the command-line argument "hashevery=N" (N > 0): every N frames
-//     "World: frame F hash H", H the 64-bit hash of the world state (HashWorld).
+//     "World: frame F hash H server S", H the 64-bit hash of the world state
+//     (HashWorld) and S that of its server side alone (HashServerWorld).
 //     So that the hash depends only on the content and the frame count,
 //     hashing also fixes the frame time at 1/30 s (the engine's starting
 //     rate) instead of measuring it. Each hash line is followed by one
@@ -83,6 +84,13 @@
 // order in which worker threads finished, so the same frame gives the same
 // hash on one worker or many.
 //
+// HashServerWorld: the same hash over the server's part of it alone (the
+// bodies, server entities, squads, player records, the brains' running
+// nodes, the actors without their client halves' body rigs, the game
+// objects and the vehicles): what a checkpoint restores. It leaves out the
+// client presentation: bone poses, body rigs, the flock, the tags, the
+// particle effects and the camera.
+//
 // Threads: main thread (the frame step and the life cycle).
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
@@ -129,6 +137,7 @@ public:
     static unsigned int GetGamesceneClip(Tolva_ClientEntity_PhysicalObject const& rxObject);
 
     static uint64_t HashWorld();
+    static uint64_t HashServerWorld();
     static Counts CountWorld();
 
     static unsigned int GetHashEvery() { return s_uHashEvery; }

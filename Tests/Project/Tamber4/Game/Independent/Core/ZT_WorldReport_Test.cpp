@@ -5,6 +5,7 @@
 
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -163,5 +164,37 @@ TEST_F(ZT_WorldReportHands, TheLaunchAidRefusesBadLines)
             EXPECT_NE(rxLines.back().find(kwszUsage), std::wstring::npos) << std::string(rxLines.back().begin(), rxLines.back().end());
     }
     ZT_WorldReport::Shutdown();
+}
+} // namespace zt_worldreport_test
+
+namespace zt_worldreport_test
+{
+// The server world's hash follows what the server holds (a server entity
+// coming and going, its status) and not the presentation (the camera
+// turning), which the whole world hash takes besides.
+TEST(ZT_WorldReportServerHash, FollowsTheServerWorldAndNotThePresentation)
+{
+    uint64_t const uWorld = ZT_WorldReport::HashWorld(), uServer = ZT_WorldReport::HashServerWorld();
+    EXPECT_NE(uWorld, uServer);
+    EXPECT_EQ(uServer, ZT_WorldReport::HashServerWorld());
+
+    Tolva_Matrix_3x3& rxCamera = Tolva_Camera::GetCameraStorage(0).m_xOrientation;
+    Tolva_Matrix_3x3 const xKept = rxCamera;
+    rxCamera = Tolva_Matrix_3x3(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f);
+    EXPECT_NE(uWorld, ZT_WorldReport::HashWorld()) << "the camera is presentation";
+    EXPECT_EQ(uServer, ZT_WorldReport::HashServerWorld()) << "the camera is presentation";
+    rxCamera = xKept;
+    EXPECT_EQ(uWorld, ZT_WorldReport::HashWorld());
+
+    {
+        Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, 7100u);
+        uint64_t const uWithNode = ZT_WorldReport::HashServerWorld();
+        EXPECT_NE(uServer, uWithNode) << "a server entity more";
+        EXPECT_NE(uWorld, ZT_WorldReport::HashWorld()) << "a server entity more";
+        xNode.SetEntityActive(!xNode.IsEntityActive());
+        EXPECT_NE(uWithNode, ZT_WorldReport::HashServerWorld()) << "its status";
+    }
+    EXPECT_EQ(uServer, ZT_WorldReport::HashServerWorld()) << "the entity gone";
+    EXPECT_EQ(uWorld, ZT_WorldReport::HashWorld()) << "the entity gone";
 }
 } // namespace zt_worldreport_test
