@@ -15,10 +15,12 @@
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_DoubleBuffer.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Identifiers.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_UserSettings.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Reader.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,18 @@ inline void Activate()
     Tolva_Recon_Base::SetState(Tolva_Recon_Base::STATE_CONFIGURING);
     Tolva_Recon_Base::Configure(true, &xReader);
     ASSERT_EQ(Tolva_Recon_Base::GetState(), Tolva_Recon_Base::STATE_ACTIVE);
+}
+
+// A fresh front over a settings file of the test's own (removed first),
+// then made active.
+inline void StartFresh(std::string const& szSettingsPath)
+{
+    Tolva_Recon::Test_Reset();
+    Tolva_Recon_Base::Test_Reset();
+    Tolva_Recon_UserSettings::Test_Reset();
+    std::remove(szSettingsPath.c_str());
+    Tolva_Recon_UserSettings::SetPath(szSettingsPath.c_str());
+    Activate();
 }
 
 // The batch the transport was last handed, as JSON text (flushed first when asked).

@@ -52,12 +52,7 @@ protected:
     void Fresh()
     {
         Tolva_Network::Test_Reset();
-        Tolva_Recon::Test_Reset();
-        Tolva_Recon_Base::Test_Reset();
-        Tolva_Recon_UserSettings::Test_Reset();
-        std::remove(m_szPath.c_str());
-        Tolva_Recon_UserSettings::SetPath(m_szPath.c_str());
-        Tolva_TestReconBatch::Activate();
+        Tolva_TestReconBatch::StartFresh(m_szPath);
     }
 
     std::string m_szPath;

@@ -42,12 +42,7 @@ protected:
     {
         m_szPath = "/tmp/zt_recon_gamereports_" + std::to_string(::getpid()) + ".dat";
         Tolva_Recon_Transport_HTTP::SetServiceUrl("");
-        Tolva_Recon::Test_Reset();
-        Tolva_Recon_Base::Test_Reset();
-        Tolva_Recon_UserSettings::Test_Reset();
-        std::remove(m_szPath.c_str());
-        Tolva_Recon_UserSettings::SetPath(m_szPath.c_str());
-        Tolva_TestReconBatch::Activate();
+        Tolva_TestReconBatch::StartFresh(m_szPath);
     }
     void TearDown() override
     {

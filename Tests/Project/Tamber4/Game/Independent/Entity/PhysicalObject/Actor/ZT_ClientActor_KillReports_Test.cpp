@@ -62,12 +62,7 @@ protected:
     // A fresh, configured front: one batch per death.
     void StartAnalytics()
     {
-        Tolva_Recon::Test_Reset();
-        Tolva_Recon_Base::Test_Reset();
-        Tolva_Recon_UserSettings::Test_Reset();
-        std::remove(m_szPath.c_str());
-        Tolva_Recon_UserSettings::SetPath(m_szPath.c_str());
-        Tolva_TestReconBatch::Activate();
+        Tolva_TestReconBatch::StartFresh(m_szPath);
     }
     // The batch of what was reported since, empty when nothing was.
     static std::string Reported() { return Tolva_Recon::Flush() ? SentBatch(false) : std::string(); }
