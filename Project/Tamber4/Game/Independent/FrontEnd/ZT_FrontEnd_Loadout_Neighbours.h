@@ -66,7 +66,8 @@ public:
     // -- The game --------------------------------------------------------------------------
     virtual bool IsLevelBeingPlayed() const { return false; }
     virtual float GetFrameTime() const;
-    virtual bool IsShootingRangeLoadoutOpen() const { return false; }
+    // By default the range HUD's loadout-screen flag (ZT_FrontEnd_Loadout_HUDAnswers.cpp).
+    virtual bool IsShootingRangeLoadoutOpen() const;
     virtual bool IsServerSwitchOn(ESwitch) const { return true; }
     // Overwatch games with a lobby and a known local lobby player: true and
     // the role byte.
@@ -75,7 +76,8 @@ public:
         rucRole = 0;
         return false;
     }
-    virtual void SetHUDCustomReticleIndex(int) {}
+    // By default the HUD gauges' custom reticle (ZT_FrontEnd_Loadout_HUDAnswers.cpp).
+    virtual void SetHUDCustomReticleIndex(int iIndex);
 
     // -- The page's other parts ------------------------------------------------------------
     // The purchase prompt with its confirm action; the default opens the
