@@ -518,6 +518,7 @@ void ZT_FrontEnd_Loadout::AddConsoleCmds()
     AddUpgradeConsoleCmds();
     AddWeaponTextConsoleCmds();
     AddUseTextConsoleCmds();
+    AddIconConsoleCmds();
 }
 
 void ZT_FrontEnd_Loadout::AddConsoleVars()
@@ -548,4 +549,5 @@ void ZT_FrontEnd_Loadout::RemoveConsoleCmdsAndVars()
     RemoveUpgradeConsoleCmdsAndVars();
     RemoveWeaponTextConsoleCmds();
     RemoveUseTextConsoleCmds();
+    RemoveIconConsoleCmds();
 }

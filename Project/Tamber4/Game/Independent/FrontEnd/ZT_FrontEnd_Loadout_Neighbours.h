@@ -94,6 +94,9 @@ public:
     // The current menu image: the item's medium or large image (false without one).
     virtual bool ShowItemMediumImage(unsigned int uItem);
     virtual bool ShowItemLargeImage(unsigned int uItem);
+    // Shows the texture or tile a blueprint's hash parameter names; false when
+    // it names none (by default through the menu utilities' icon population).
+    virtual bool ShowBlueprintImage(Tolva_Blueprint const& rxBlueprint, unsigned int uParameter);
     // The shooting range's player actor: the weapon it holds in an
     // inventory slot (false without the actor: the local player's actor is
     // not reachable yet), its hand switched to a slot, and the range told of

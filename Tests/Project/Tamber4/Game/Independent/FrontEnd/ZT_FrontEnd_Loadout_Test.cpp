@@ -106,6 +106,12 @@ public:
         return true;
     }
     unsigned int m_uLargeImage = 0;
+    bool ShowBlueprintImage(Tolva_Blueprint const& rxBlueprint, unsigned int uParameter) override
+    {
+        m_xImages.emplace_back(rxBlueprint.GetHashID(), uParameter);
+        return true;
+    }
+    std::vector<std::pair<unsigned int, unsigned int>> m_xImages; // blueprint, parameter
     bool GetRangePlayerWeapon(unsigned int, unsigned int& ruItem) const override
     {
         ruItem = m_uRangeWeapon;
@@ -984,5 +990,64 @@ TEST_F(FrontEndLoadoutTest, TheSlotsAndTheListShowTheirItemsLargeImages)
         Run(wszLine, &bResult);
         EXPECT_FALSE(bResult) << wszLine;
     }
+}
+TEST_F(FrontEndLoadoutTest, UpgradeSkinAndReticleIconsComeFromTheirBlueprintsParameters)
+{
+    constexpr unsigned int kuUpgrade = 0x9000;
+    constexpr unsigned int kuSkin = 0x5153;
+    constexpr unsigned int kuIconParam = 0xB04B4CBCu, kuOverlayParam = 0x632B5FC9u, kuBaseParam = 0xE31EF26Du, kuSkinParam = 0x76B8764Au;
+    AddSkin(kuRifleA, 3, kuSkin);
+    unsigned int const uLevel = kuRifleA + 0x200;
+    Tolva_Blueprint& rxPart = bp::Add(Loadout::kuUpgradeType, uLevel + 0x20, uLevel);
+    bp::Set(rxPart, Loadout::kuIsUpgradeParam, true);
+    bp::Set(rxPart, Loadout::kuPartBlueprintParam, kuUpgrade);
+    Tolva_Blueprint_System::EstablishAllLinkage(Loadout::kuUpgradeType);
+    bp::Add(Loadout::kuItemType, kuUpgrade);
+    bp::Add(Loadout::kuItemType, kuSkin);
+    bp::Add(Loadout::kuSettingsType, Loadout::kuReticleBase + 4);
+    Preset(0).SetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1, kuRifleA);
+    Preset(0).SetReticleIndex(4);
+    Loadout::OnInit();
+    ASSERT_EQ(Loadout::GetHighlightedItemID(), kuRifleA);
+    ASSERT_EQ(Loadout::GetUpgradeFromList(0), kuUpgrade);
+
+    // Each line: whether it succeeds and the image it shows (blueprint 0: none).
+    struct Case
+    {
+        wchar_t const* wszLine;
+        bool bResult;
+        unsigned int uBlueprint;
+        unsigned int uParameter;
+    };
+    Case const kaxCases[] = {
+        {L"Frontend.Loadout.ListboxPopulateUpgradeIcon 0", true, kuUpgrade, kuIconParam},
+        {L"Frontend.Loadout.ListboxPopulateUpgradeIcon 1", false, 0, 0}, // an empty entry
+        {L"Frontend.Loadout.ListboxPopulateUpgradeIcon 4", false, 0, 0}, // past the four upgrades
+        {L"Frontend.Loadout.ListboxPopulateSkinIcon 3", true, kuSkin, kuSkinParam},
+        {L"Frontend.Loadout.ListboxPopulateSkinIcon -1", false, 0, 0},
+        {L"Frontend.Loadout.PopulateUpgradeBaseImage", true, kuRifleA, kuBaseParam},
+        {L"Frontend.Loadout.PopulateUpgradeOverlayImage", true, kuUpgrade, kuOverlayParam}, // upgrade 0 selected
+        {L"Frontend.Loadout.PopulateCurrentlySelectedReticleIcon", true, Loadout::kuReticleBase + 4, Loadout::kuReticleIconParam},
+        {L"Frontend.Loadout.PopulateCurrentlySelectedReticleIconByIndex 4", true, Loadout::kuReticleBase + 4, Loadout::kuReticleIconParam},
+        {L"Frontend.Loadout.PopulateCurrentlySelectedReticleIconByIndex 5", true, 0, 0},  // no such blueprint
+        {L"Frontend.Loadout.PopulateCurrentlySelectedReticleIconByIndex 0", true, 0, 0},  // the weapon's own
+        {L"Frontend.Loadout.PopulateCurrentlySelectedReticleIconByIndex 10", true, 0, 0},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(rxCase.wszLine)));
+        m_xWorld.m_xImages.clear();
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Run(rxCase.wszLine, &bResult), L"");
+        EXPECT_EQ(bResult, rxCase.bResult);
+        using Shown = std::vector<std::pair<unsigned int, unsigned int>>;
+        Shown const xExpected = rxCase.uBlueprint ? Shown{{rxCase.uBlueprint, rxCase.uParameter}} : Shown{};
+        EXPECT_EQ(m_xWorld.m_xImages, xExpected);
+    }
+    // The mastery slot selected names no upgrade: no overlay.
+    m_xWorld.m_xImages.clear();
+    Run(L"Frontend.Loadout.CurrentSelectedUpgrade 3");
+    Run(L"Frontend.Loadout.PopulateUpgradeOverlayImage");
+    EXPECT_TRUE(m_xWorld.m_xImages.empty());
 }
 } // namespace zt_frontend_loadout_test
