@@ -24,6 +24,15 @@ class ZT_PlayerProfile_PlayerProgress;
 class Tolva_Blueprint;
 class Tolva_Value;
 
+// A fixed use description of an active item: the item's blueprint hash and
+// the text (sheet and text hash) shown instead of its own.
+struct ZT_FrontEnd_Loadout_DescriptionOverride
+{
+    unsigned int uItem;
+    unsigned int uSheet;
+    unsigned int uText;
+};
+
 class ZT_FrontEnd_Loadout_Neighbours
 {
 public:
@@ -94,6 +103,13 @@ public:
     // The current menu image: the item's medium or large image (false without one).
     virtual bool ShowItemMediumImage(unsigned int uItem);
     virtual bool ShowItemLargeImage(unsigned int uItem);
+    // The game's fixed use descriptions of active items (its items supply
+    // none yet: an empty table); ruCount gets the number of entries.
+    virtual ZT_FrontEnd_Loadout_DescriptionOverride const* GetDescriptionOverrides(unsigned int& ruCount) const
+    {
+        ruCount = 0;
+        return nullptr;
+    }
     // Shows the texture or tile a blueprint's hash parameter names; false when
     // it names none (by default through the menu utilities' icon population).
     virtual bool ShowBlueprintImage(Tolva_Blueprint const& rxBlueprint, unsigned int uParameter);

@@ -112,6 +112,12 @@ public:
         return true;
     }
     std::vector<std::pair<unsigned int, unsigned int>> m_xImages; // blueprint, parameter
+    ZT_FrontEnd_Loadout_DescriptionOverride const* GetDescriptionOverrides(unsigned int& ruCount) const override
+    {
+        ruCount = static_cast<unsigned int>(m_xOverrides.size());
+        return m_xOverrides.data();
+    }
+    std::vector<ZT_FrontEnd_Loadout_DescriptionOverride> m_xOverrides;
     bool GetRangePlayerWeapon(unsigned int, unsigned int& ruItem) const override
     {
         ruItem = m_uRangeWeapon;
@@ -884,7 +890,8 @@ TEST_F(FrontEndLoadoutTest, TheHighlightedItemsUseTextsFollowItsUseListAndItsKin
 {
     constexpr unsigned int kuUseSheet = 0x5EE7u, kuThrow = 0x3001u, kuPlant = 0x3002u;
     auto* const pxPage = new Tolva_HashedLocalisedText_Page(8, 256);
-    for (auto const& [uText, wszText] : std::vector<std::pair<unsigned int, wchar_t const*>>{{0x31u, L"Throw"}, {0x32u, L"Plant"}, {0x33u, L"Heal"}})
+    for (auto const& [uText, wszText] : std::vector<std::pair<unsigned int, wchar_t const*>>{
+             {0x31u, L"Throw"}, {0x32u, L"Plant"}, {0x33u, L"Heal"}, {0x34u, L"Explodes"}, {0x35u, L"Blast"}, {0x36u, L"Mends"}, {0x37u, L"Boom"}})
     {
         wchar_t* const pwcText = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(wszText) + 1));
         std::wcscpy(pwcText, wszText);
@@ -936,6 +943,36 @@ TEST_F(FrontEndLoadoutTest, TheHighlightedItemsUseTextsFollowItsUseListAndItsKin
         EXPECT_EQ(Run(L"Frontend.Loadout.PopulateHighlightedItemType"), rxCase.wszKind);
         Run(L"Frontend.Loadout.PopulateHighlightedItemPrimaryUseIcon");
         EXPECT_EQ(m_xWorld.m_uMediumImage, rxCase.uIcon);
+    }
+
+    // Use descriptions: the shown use's own, unless the fixed table names the
+    // highlighted item itself (the last entry for it wins; an entry for a
+    // use is not the item's).
+    bp::Set(Item(kuThrow), 0x07FCC780u, 0x34u);
+    bp::Set(Item(kuMedkit), 0x07FCC780u, 0x36u);
+    struct DescriptionCase
+    {
+        bool bTable;
+        unsigned int uItem;
+        wchar_t const* wszPrimary;
+        wchar_t const* wszSecondary;
+    };
+    DescriptionCase const kaxDescriptions[] = {
+        {false, kuGrenade, L"Explodes", L""}, // the plant use has no description
+        {false, kuMedkit, L"Mends", L"Mends"},
+        {true, kuGrenade, L"Boom", L"Boom"},
+        {true, kuMedkit, L"Mends", L"Mends"},
+    };
+    for (DescriptionCase const& rxCase : kaxDescriptions)
+    {
+        SCOPED_TRACE(rxCase.uItem);
+        m_xWorld.m_xOverrides.clear();
+        if (rxCase.bTable)
+            m_xWorld.m_xOverrides = {{kuGrenade, kuUseSheet, 0x35u}, {kuThrow, kuUseSheet, 0x33u}, {kuGrenade, kuUseSheet, 0x37u}};
+        Loadout::Test_SetSelectedItem(static_cast<unsigned int>(Loadout::FindInCurrentList(rxCase.uItem)));
+        Loadout::OnUpdate();
+        EXPECT_EQ(Run(L"Frontend.Loadout.PopulateHighlightedItemPrimaryDesc"), rxCase.wszPrimary);
+        EXPECT_EQ(Run(L"Frontend.Loadout.PopulateHighlightedItemSecondaryDesc"), rxCase.wszSecondary);
     }
     Tolva_HashedLocalisedText::Shutdown();
 }
