@@ -113,6 +113,10 @@ public:
     // Shows the texture or tile a blueprint's hash parameter names; false when
     // it names none (by default through the menu utilities' icon population).
     virtual bool ShowBlueprintImage(Tolva_Blueprint const& rxBlueprint, unsigned int uParameter);
+    // A rank's icon (false when it has none) and a blank image, by default
+    // the multiplayer front end's rank images (ZT_FrontEnd_CharacterSkillTree_Icons.cpp).
+    virtual bool ShowRankIcon(unsigned int uRank);
+    virtual void ShowBlankImage();
     // The shooting range's player actor: the weapon it holds in an
     // inventory slot (false without the actor: the local player's actor is
     // not reachable yet), its hand switched to a slot, and the range told of

@@ -118,6 +118,16 @@ public:
         return m_xOverrides.data();
     }
     std::vector<ZT_FrontEnd_Loadout_DescriptionOverride> m_xOverrides;
+    // Ranks 1 and above have icons; a blank image is logged as -1.
+    bool ShowRankIcon(unsigned int uRank) override
+    {
+        if (uRank == 0)
+            return false;
+        m_xRankImages.push_back(static_cast<int>(uRank));
+        return true;
+    }
+    void ShowBlankImage() override { m_xRankImages.push_back(-1); }
+    std::vector<int> m_xRankImages;
     bool GetRangePlayerWeapon(unsigned int, unsigned int& ruItem) const override
     {
         ruItem = m_uRangeWeapon;
@@ -675,6 +685,53 @@ TEST_F(FrontEndLoadoutTest, SkillIndicesSplitIntoTierAndSkill)
     bool bResult = true;
     Run(L"Frontend.CharacterSkill.OnSelectSkillButton 21", &bResult);
     EXPECT_FALSE(bResult);
+}
+
+TEST_F(FrontEndLoadoutTest, PerkAndRankIconsFollowTheIndexTheHighlightAndThePresetsSkills)
+{
+    constexpr unsigned int kuIconParam = 0x154F20CAu;
+    AddPerk(2, 1, 0, 0);
+    char acTier[] = "02";
+    bp::Set(bp::Add(ZT_PlayerProfile_PlayerProgress::kuPerkTableType, ZT_PlayerProfile_PlayerProgress::kuPerkTable),
+            Tolva_ConcatenateHashID(SkillTree::kuRankParamBase, acTier), 7);
+    Preset(0).SetExtraByte(2, 1);
+
+    // Each line: its result, the perk whose icon shows (0: none) and the rank images (-1: blank).
+    struct Case
+    {
+        wchar_t const* wszLine;
+        bool bResult;
+        unsigned int uPerk;
+        std::vector<int> xRanks;
+    };
+    Case const kaxCases[] = {
+        {L"Frontend.CharacterSkill.PopulateSkillButtonTexture 2", true, 2 * 16 + 1, {}},
+        {L"Frontend.CharacterSkill.PopulateSkillButtonTexture 12", true, 0, {}}, // tier 2's second perk is missing
+        {L"Frontend.CharacterSkill.PopulateSkillButtonTexture 21", false, 0, {}},
+        {L"Frontend.CharacterSkill.PopulateRankTexture 2", true, 0, {7}},
+        {L"Frontend.CharacterSkill.PopulateRankTexture 3", true, 0, {-1}}, // the table lacks it: rank 0, no icon
+        {L"Frontend.CharacterSkill.PopulateRankTexture 6", false, 0, {}},
+        {L"Frontend.CharacterSkill.PopulateHighlightedTexture", true, 0, {}}, // nothing highlighted yet
+        {L"Frontend.CharacterSkill.OnHilightSkillBotton 2", true, 0, {}},
+        {L"Frontend.CharacterSkill.PopulateHighlightedTexture", true, 2 * 16 + 1, {}},
+        {L"Frontend.CharacterSkill.PopulateHighlightedRankTexture", true, 0, {7}},
+        {L"Frontend.Loadout.ListBox_PopulateSelectedSkillIcon 2", true, 2 * 16 + 1, {}},
+        {L"Frontend.Loadout.ListBox_PopulateSelectedSkillIcon 258", true, 2 * 16 + 1, {}}, // the tier is the low 8 bits
+        {L"Frontend.Loadout.ListBox_PopulateSelectedSkillIcon 3", true, 0, {}},            // no skill chosen
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(rxCase.wszLine)));
+        m_xWorld.m_xImages.clear();
+        m_xWorld.m_xRankImages.clear();
+        bool bResult = !rxCase.bResult;
+        Run(rxCase.wszLine, &bResult);
+        EXPECT_EQ(bResult, rxCase.bResult);
+        using Shown = std::vector<std::pair<unsigned int, unsigned int>>;
+        Shown const xExpected = rxCase.uPerk ? Shown{{rxCase.uPerk, kuIconParam}} : Shown{};
+        EXPECT_EQ(m_xWorld.m_xImages, xExpected);
+        EXPECT_EQ(m_xWorld.m_xRankImages, rxCase.xRanks);
+    }
 }
 
 TEST_F(FrontEndLoadoutTest, TheFirstSkillChoiceFillsEveryPresetAndLaterOnesOnlyTheEditedOne)
