@@ -519,6 +519,7 @@ void ZT_FrontEnd_Loadout::AddConsoleCmds()
     AddWeaponTextConsoleCmds();
     AddUseTextConsoleCmds();
     AddIconConsoleCmds();
+    AddConfirmationConsoleCmd();
 }
 
 void ZT_FrontEnd_Loadout::AddConsoleVars()
@@ -550,4 +551,5 @@ void ZT_FrontEnd_Loadout::RemoveConsoleCmdsAndVars()
     RemoveWeaponTextConsoleCmds();
     RemoveUseTextConsoleCmds();
     RemoveIconConsoleCmds();
+    RemoveConfirmationConsoleCmd();
 }

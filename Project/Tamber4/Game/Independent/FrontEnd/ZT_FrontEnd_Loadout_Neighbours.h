@@ -74,6 +74,11 @@ public:
 
     // -- The game --------------------------------------------------------------------------
     virtual bool IsLevelBeingPlayed() const { return false; }
+    // The current game mode and the local player's loadout-confirmation
+    // message (by default the settings' mode and the game core's local
+    // player, ZT_FrontEnd_Loadout_AMPConfirmation.cpp).
+    virtual unsigned int GetGameMode() const;
+    virtual void SendLoadoutConfirmMessage();
     virtual float GetFrameTime() const;
     // By default the range HUD's loadout-screen flag (ZT_FrontEnd_Loadout_HUDAnswers.cpp).
     virtual bool IsShootingRangeLoadoutOpen() const;

@@ -3,6 +3,7 @@
 // per-item maximum with its character-skill bonus, surplus trimming,
 // equipping and unequipping, restrictions, and a command pipe that edits a
 // preset through console lines.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
@@ -128,6 +129,12 @@ public:
     }
     void ShowBlankImage() override { m_xRankImages.push_back(-1); }
     std::vector<int> m_xRankImages;
+    bool IsLevelBeingPlayed() const override { return m_bInLevel; }
+    unsigned int GetGameMode() const override { return m_uGameMode; }
+    void SendLoadoutConfirmMessage() override { ++m_uConfirmations; }
+    bool m_bInLevel = false;
+    unsigned int m_uGameMode = 0;
+    unsigned int m_uConfirmations = 0;
     bool GetRangePlayerWeapon(unsigned int, unsigned int& ruItem) const override
     {
         ruItem = m_uRangeWeapon;
@@ -731,6 +738,32 @@ TEST_F(FrontEndLoadoutTest, PerkAndRankIconsFollowTheIndexTheHighlightAndThePres
         Shown const xExpected = rxCase.uPerk ? Shown{{rxCase.uPerk, kuIconParam}} : Shown{};
         EXPECT_EQ(m_xWorld.m_xImages, xExpected);
         EXPECT_EQ(m_xWorld.m_xRankImages, rxCase.xRanks);
+    }
+}
+
+TEST_F(FrontEndLoadoutTest, TheMultiplayerConfirmationSendsOnlyInAPlayedAdversarialOrSurvivalLevel)
+{
+    struct Case
+    {
+        unsigned int uMode;
+        bool bInLevel;
+        unsigned int uSent;
+    };
+    Case const kaxCases[] = {
+        {GAMEMODE_TEAM_DEATHMATCH, true, 1}, {GAMEMODE_RIFLE_VS_MG, true, 1}, {GAMEMODE_SURVIVAL, true, 1},
+        {GAMEMODE_OVERWATCH, true, 0},       {GAMEMODE_CAMPAIGN, true, 0},    {GAMEMODE_SHOOTING_RANGE, true, 0},
+        {GAMEMODE_TEAM_DEATHMATCH, false, 0},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.uMode);
+        m_xWorld.m_uGameMode = rxCase.uMode;
+        m_xWorld.m_bInLevel = rxCase.bInLevel;
+        m_xWorld.m_uConfirmations = 0;
+        bool bResult = false;
+        EXPECT_EQ(Run(L"Frontend.Loadout.AMPConfirmation", &bResult), L"");
+        EXPECT_TRUE(bResult);
+        EXPECT_EQ(m_xWorld.m_uConfirmations, rxCase.uSent);
     }
 }
 
