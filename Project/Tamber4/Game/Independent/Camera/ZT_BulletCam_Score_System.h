@@ -138,7 +138,8 @@ public:
 // What the score system asks of systems that are not built yet.
 // Installable: tests install a recording fake, the program runs on the
 // neutral default: the bullet camera is not forced, no menu pauses the game
-// and no tutorial note or front-end page request shows, no entity is a
+// and no tutorial note shows (a front-end page request is the in-game front
+// end's queued one), no entity is a
 // vehicle but a client vehicle (a trap is the game's client trap), no actor is tagged or heard a bullet
 // whizz by, no hostile actor is around, no physical object forces or shares
 // the camera (a game client container does by its create data's flags), every distance has long-shot rank 0, no
@@ -152,7 +153,9 @@ public:
     virtual bool IsBulletCamForceEnabled() { return false; }
     virtual bool IsMenuPausingGame() { return false; }
     virtual bool IsInstantTutorialShowing() { return false; }
-    virtual bool IsFrontEndPageRequestActive() { return false; }
+    // By default whether the in-game front end holds queued page requests
+    // (ZT_BulletCam_Score_FrontEndAnswers.cpp).
+    virtual bool IsFrontEndPageRequestActive();
     // By default whether a client vehicle has the guid.
     virtual bool IsClientVehicle(unsigned int uGuid);
     // By default whether a game client trap has the guid.

@@ -240,6 +240,7 @@ void ZT_FrontEnd_CharacterSkillTree::AddCmdsAndVars()
         Tolva_CommandConsole::AddCmd(rxCommand.wszName, rxCommand.pfnCallback);
     for (SkillPlainCommand const& rxCommand : kaxSkillPlainCommands)
         Tolva_CommandConsole::AddCmd(rxCommand.wszName, rxCommand.pfnCallback);
+    AddIconCmds();
 }
 
 void ZT_FrontEnd_CharacterSkillTree::RemoveCmdsAndVars()
@@ -249,6 +250,7 @@ void ZT_FrontEnd_CharacterSkillTree::RemoveCmdsAndVars()
         Tolva_CommandConsole::RemoveCmd(rxCommand.wszName);
     for (SkillPlainCommand const& rxCommand : kaxSkillPlainCommands)
         Tolva_CommandConsole::RemoveCmd(rxCommand.wszName);
+    RemoveIconCmds();
 }
 
 void ZT_FrontEnd_CharacterSkillTree::Test_Reset() { s_ucSelectedLevel = s_ucSelectedSkill = 0; }

@@ -21,11 +21,16 @@ public:
     static constexpr unsigned int kuNameParam = 0x2452653Cu;
     static constexpr unsigned int kuDescParam = 0x244DF846u;
     static constexpr unsigned int kuSheetParam = 0xC2260A61u;
+    static constexpr unsigned int kuIconParam = 0x154F20CAu;
     static constexpr unsigned int kuHighlightedFormat = 0x8FA43594u;
     static constexpr int kiMissingRank = 255;
 
     static void AddCmdsAndVars();
     static void RemoveCmdsAndVars();
+    // The perk and rank icons of the page and the loadout's skill slots
+    // (ZT_FrontEnd_CharacterSkillTree_Icons.cpp; AddCmdsAndVars calls these).
+    static void AddIconCmds();
+    static void RemoveIconCmds();
 
     // False (tier 0, skill 0) for an invalid index; the skill is the value 1 or 2.
     static bool ConvertIndexToLevelSkill(unsigned int uIndex, unsigned int& ruTier, unsigned int& ruSkill);

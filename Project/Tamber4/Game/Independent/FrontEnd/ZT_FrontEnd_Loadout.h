@@ -254,6 +254,13 @@ public:
     // (ZT_FrontEnd_Loadout_UseTexts.cpp).
     static void AddUseTextConsoleCmds();
     static void RemoveUseTextConsoleCmds();
+    // The upgrade and skin icons, the upgrade page's base and overlay images
+    // and the reticle icons (ZT_FrontEnd_Loadout_Icons.cpp).
+    static void AddIconConsoleCmds();
+    static void RemoveIconConsoleCmds();
+    // "Frontend.Loadout.AMPConfirmation" (ZT_FrontEnd_Loadout_AMPConfirmation.cpp).
+    static void AddConfirmationConsoleCmd();
+    static void RemoveConfirmationConsoleCmd();
     // The shooting range's loadout page (ZT_FrontEnd_Loadout_ShootingRange.cpp):
     // the slot's weapons (slots 0 to 2, with the range's player actor), the
     // weapon held there current and highlighted, given to the range's

@@ -518,6 +518,8 @@ void ZT_FrontEnd_Loadout::AddConsoleCmds()
     AddUpgradeConsoleCmds();
     AddWeaponTextConsoleCmds();
     AddUseTextConsoleCmds();
+    AddIconConsoleCmds();
+    AddConfirmationConsoleCmd();
 }
 
 void ZT_FrontEnd_Loadout::AddConsoleVars()
@@ -548,4 +550,6 @@ void ZT_FrontEnd_Loadout::RemoveConsoleCmdsAndVars()
     RemoveUpgradeConsoleCmdsAndVars();
     RemoveWeaponTextConsoleCmds();
     RemoveUseTextConsoleCmds();
+    RemoveIconConsoleCmds();
+    RemoveConfirmationConsoleCmd();
 }

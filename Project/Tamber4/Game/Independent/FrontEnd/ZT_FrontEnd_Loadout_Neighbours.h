@@ -25,6 +25,15 @@ class ZT_PlayerProfile_PlayerProgress;
 class Tolva_Blueprint;
 class Tolva_Value;
 
+// A fixed use description of an active item: the item's blueprint hash and
+// the text (sheet and text hash) shown instead of its own.
+struct ZT_FrontEnd_Loadout_DescriptionOverride
+{
+    unsigned int uItem;
+    unsigned int uSheet;
+    unsigned int uText;
+};
+
 class ZT_FrontEnd_Loadout_Neighbours
 {
 public:
@@ -66,14 +75,21 @@ public:
 
     // -- The game --------------------------------------------------------------------------
     virtual bool IsLevelBeingPlayed() const { return false; }
+    // The current game mode and the local player's loadout-confirmation
+    // message (by default the settings' mode and the game core's local
+    // player, ZT_FrontEnd_Loadout_AMPConfirmation.cpp).
+    virtual unsigned int GetGameMode() const;
+    virtual void SendLoadoutConfirmMessage();
     virtual float GetFrameTime() const;
-    virtual bool IsShootingRangeLoadoutOpen() const { return false; }
+    // By default the range HUD's loadout-screen flag (ZT_FrontEnd_Loadout_HUDAnswers.cpp).
+    virtual bool IsShootingRangeLoadoutOpen() const;
     virtual bool IsServerSwitchOn(ESwitch) const { return true; }
     // Overwatch games with a lobby and a known local lobby player: true and
     // the role byte (the engine lobby's, ZT_FrontEnd_Loadout_Neighbours_Lobby.cpp);
     // otherwise false and 0.
     virtual bool GetOverwatchRole(unsigned char& rucRole) const;
-    virtual void SetHUDCustomReticleIndex(int) {}
+    // By default the HUD gauges' custom reticle (ZT_FrontEnd_Loadout_HUDAnswers.cpp).
+    virtual void SetHUDCustomReticleIndex(int iIndex);
 
     // -- The page's other parts ------------------------------------------------------------
     // The purchase prompt with its confirm action; the default opens the
@@ -90,6 +106,20 @@ public:
     // The current menu image: the item's medium or large image (false without one).
     virtual bool ShowItemMediumImage(unsigned int uItem);
     virtual bool ShowItemLargeImage(unsigned int uItem);
+    // The game's fixed use descriptions of active items (its items supply
+    // none yet: an empty table); ruCount gets the number of entries.
+    virtual ZT_FrontEnd_Loadout_DescriptionOverride const* GetDescriptionOverrides(unsigned int& ruCount) const
+    {
+        ruCount = 0;
+        return nullptr;
+    }
+    // Shows the texture or tile a blueprint's hash parameter names; false when
+    // it names none (by default through the menu utilities' icon population).
+    virtual bool ShowBlueprintImage(Tolva_Blueprint const& rxBlueprint, unsigned int uParameter);
+    // A rank's icon (false when it has none) and a blank image, by default
+    // the multiplayer front end's rank images (ZT_FrontEnd_CharacterSkillTree_Icons.cpp).
+    virtual bool ShowRankIcon(unsigned int uRank);
+    virtual void ShowBlankImage();
     // The shooting range's player actor: the weapon it holds in an
     // inventory slot (false without the actor: the local player's actor is
     // not reachable yet), its hand switched to a slot, and the range told of

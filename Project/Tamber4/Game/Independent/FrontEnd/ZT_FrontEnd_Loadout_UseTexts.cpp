@@ -50,6 +50,28 @@ void UseTextsPrint(unsigned int uItem, unsigned int uTextParam)
         Tolva_CommandConsole::Printf(L"%ls", Tolva_HashedLocalisedText::GetString(uSheet, uText));
 }
 
+// An active item's fixed use description, when the table names the item:
+// the whole table is read and the last entry for the item wins. False when
+// none does.
+bool UseTextsPrintOverride(unsigned int uItem)
+{
+    ZT_FrontEnd_Loadout_Neighbours const& rxWorld = UseTextsWorld();
+    ZT_ItemType const* const pxType = rxWorld.GetAnyItemType(uItem);
+    if (!pxType || pxType->GetMetaType() != ZT_ITEMMETATYPE_ACTIVE)
+        return false;
+    unsigned int uCount = 0;
+    ZT_FrontEnd_Loadout_DescriptionOverride const* const pxTable = rxWorld.GetDescriptionOverrides(uCount);
+    ZT_FrontEnd_Loadout_DescriptionOverride const* pxFound = nullptr;
+    for (unsigned int u = 0; pxTable && u < uCount; ++u)
+        if (pxTable[u].uItem == uItem)
+            pxFound = &pxTable[u];
+    if (!pxFound)
+        return false;
+    if (Tolva_HashedLocalisedText::IsValidString(pxFound->uSheet, pxFound->uText))
+        Tolva_CommandConsole::Printf(L"%ls", Tolva_HashedLocalisedText::GetString(pxFound->uSheet, pxFound->uText));
+    return true;
+}
+
 template <bool bPrimary> bool Cmd_UseTextsName(bool bHelp)
 {
     if (!bHelp)
@@ -58,8 +80,12 @@ template <bool bPrimary> bool Cmd_UseTextsName(bool bHelp)
 }
 template <bool bPrimary> bool Cmd_UseTextsDescription(bool bHelp)
 {
-    if (!bHelp)
-        UseTextsPrint(UseTextsShownItem(Loadout::GetHighlightedItemID(), bPrimary), kuUseDescriptionParam);
+    if (bHelp)
+        return true;
+    unsigned int const uHighlighted = Loadout::GetHighlightedItemID();
+    unsigned int const uShown = UseTextsShownItem(uHighlighted, bPrimary);
+    if (uShown && !UseTextsPrintOverride(uHighlighted))
+        UseTextsPrint(uShown, kuUseDescriptionParam);
     return true;
 }
 template <bool bPrimary> bool Cmd_UseTextsIcon(bool bHelp)

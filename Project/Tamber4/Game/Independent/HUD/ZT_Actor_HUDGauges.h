@@ -96,6 +96,7 @@ public:
     static bool HasRangeAdjustParametricChanged() { return s_bRangeAdjustParametricChanged; }
     static unsigned int GetCurrentScopeTypeIndex() { return s_uCurrentScopeTypeIndex; }
     static void SetCustomReticleIndex(int iIndex) { s_iCustomReticleIndex = iIndex; }
+    static int GetCustomReticleIndex() { return s_iCustomReticleIndex; }
     static bool IsHeartBeat() { return s_bHeartBeat; }
     static unsigned int GetHeartRate() { return s_uHeartRate; }
     static float GetHeartRateAnimTimer() { return s_fHeartRateAnimTimer; }

@@ -102,6 +102,9 @@ public:
     static void AddScore(int iScore, float fDistance);
     static void TargetRemoved();
     static void SetShootingRangeResultIsOpen();
+    // The player info's loadout-screen request: the range's loadout page is
+    // open for that range type (a type above 4 names no range: refused).
+    static bool OpenLoadoutScreen(unsigned int uRangeType);
     static void AddPointOnShootingRangeWidget(Tolva_Vector_3 const& rxBulletPos, Tolva_Vector_3 const& rxTargetPos,
                                               Tolva_Matrix_3x3 const& rxTargetOrientation, bool bSpecialHit);
     static void TriggerItemSwapTrigger(unsigned int uItemHash);
@@ -134,6 +137,8 @@ public:
     static bool IsNewMedalEarned() { return s_bNewMedalEarned; }
     static bool PlayerHasBestScore() { return s_bPlayerHasBestScore; }
     static bool IsResultScreenOpen() { return s_bResultScreenIsOpen; }
+    static bool IsLoadoutScreenOpen() { return s_bLoadoutScreenIsOpen; }
+    static ZT_SHOOTING_RANGE_TYPE GetLoadoutRangeType() { return s_eShootingRangeLoadoutType; }
     static unsigned int GetWeaponUsed() { return s_uWeaponUsed; }
     static ZT_Hit_Widget_Data const& GetCurrentHit() { return s_xCurrentHitWidgetData; }
     static ZT_Hit_Widget_Data const& GetPreviousHit() { return s_xPreviousHitWidgetData; }

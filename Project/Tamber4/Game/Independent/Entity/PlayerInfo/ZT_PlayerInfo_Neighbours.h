@@ -88,9 +88,11 @@ public:
     virtual void QueueHUDNotification(unsigned int /*uNotification*/, unsigned int /*uValue*/) {}
     // The shooting range: a target went, the player entered (with the
     // volume's value) or left its HUD display volume, the loadout screen.
-    virtual void ShootingRangeTargetRemoved() {}
-    virtual void ShootingRangeDisplayVolume(bool /*bEntered*/, unsigned int /*uValue*/) {}
-    virtual void RequestShootingRangeLoadout(unsigned int /*uValue*/) {}
+    // By default the range's HUD takes them and the in-game front end opens
+    // the range's loadout page (ZT_PlayerInfo_ShootingRangeAnswers.cpp).
+    virtual void ShootingRangeTargetRemoved();
+    virtual void ShootingRangeDisplayVolume(bool bEntered, unsigned int uValue);
+    virtual void RequestShootingRangeLoadout(unsigned int uValue);
     // Another player gave an objective marker priority.
     virtual void SetPriorityObjectiveMarker(unsigned int /*uObjective*/) {}
 

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -178,6 +179,7 @@ TEST_F(ZT_BulletCamScore, GatesRefuseWithoutWritingTheScore)
         {"bullet camera off", [](ZT_BulletCamScore&) { ZT_Settings::s_xGame.m_bBulletCam = false; }, 1, true},
         {"menu pause", [](ZT_BulletCamScore& r) { r.m_xNeighbours.m_bMenuPause = true; }, 1, true},
         {"game ending", [](ZT_BulletCamScore&) { ZT_Settings::s_bGameEnding = true; }, 1, true},
+        {"front-end page request queued", [](ZT_BulletCamScore&) { ZT_FrontEnd_InGame::RequestOverlayCommonMenu(); }, 1, true},
         {"shot not allowed", [](ZT_BulletCamScore&) {}, 1, false},
         {"no victim", [](ZT_BulletCamScore&) {}, 0, true},
         {"no local player", [](ZT_BulletCamScore&) { ZT_Game_Core::SetLocalPlayer(nullptr); }, 1, true},
@@ -194,6 +196,7 @@ TEST_F(ZT_BulletCamScore, GatesRefuseWithoutWritingTheScore)
         ZT_Settings::s_xGame.m_bBulletCam = true;
         ZT_Settings::s_bGameEnding = false;
         m_xNeighbours.m_bMenuPause = false;
+        ZT_FrontEnd_InGame::ClearPageRequests();
         ZT_Game_Core::SetLocalPlayer(&m_xPlayer);
         EXPECT_TRUE(Trigger(axShot, 2, fScore));
         EXPECT_EQ(fScore, 55.0f);

@@ -3,6 +3,7 @@
 // per-item maximum with its character-skill bonus, surplus trimming,
 // equipping and unequipping, restrictions, and a command pipe that edits a
 // preset through console lines.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
@@ -106,6 +107,34 @@ public:
         return true;
     }
     unsigned int m_uLargeImage = 0;
+    bool ShowBlueprintImage(Tolva_Blueprint const& rxBlueprint, unsigned int uParameter) override
+    {
+        m_xImages.emplace_back(rxBlueprint.GetHashID(), uParameter);
+        return true;
+    }
+    std::vector<std::pair<unsigned int, unsigned int>> m_xImages; // blueprint, parameter
+    ZT_FrontEnd_Loadout_DescriptionOverride const* GetDescriptionOverrides(unsigned int& ruCount) const override
+    {
+        ruCount = static_cast<unsigned int>(m_xOverrides.size());
+        return m_xOverrides.data();
+    }
+    std::vector<ZT_FrontEnd_Loadout_DescriptionOverride> m_xOverrides;
+    // Ranks 1 and above have icons; a blank image is logged as -1.
+    bool ShowRankIcon(unsigned int uRank) override
+    {
+        if (uRank == 0)
+            return false;
+        m_xRankImages.push_back(static_cast<int>(uRank));
+        return true;
+    }
+    void ShowBlankImage() override { m_xRankImages.push_back(-1); }
+    std::vector<int> m_xRankImages;
+    bool IsLevelBeingPlayed() const override { return m_bInLevel; }
+    unsigned int GetGameMode() const override { return m_uGameMode; }
+    void SendLoadoutConfirmMessage() override { ++m_uConfirmations; }
+    bool m_bInLevel = false;
+    unsigned int m_uGameMode = 0;
+    unsigned int m_uConfirmations = 0;
     bool GetRangePlayerWeapon(unsigned int, unsigned int& ruItem) const override
     {
         ruItem = m_uRangeWeapon;
@@ -665,6 +694,79 @@ TEST_F(FrontEndLoadoutTest, SkillIndicesSplitIntoTierAndSkill)
     EXPECT_FALSE(bResult);
 }
 
+TEST_F(FrontEndLoadoutTest, PerkAndRankIconsFollowTheIndexTheHighlightAndThePresetsSkills)
+{
+    constexpr unsigned int kuIconParam = 0x154F20CAu;
+    AddPerk(2, 1, 0, 0);
+    char acTier[] = "02";
+    bp::Set(bp::Add(ZT_PlayerProfile_PlayerProgress::kuPerkTableType, ZT_PlayerProfile_PlayerProgress::kuPerkTable),
+            Tolva_ConcatenateHashID(SkillTree::kuRankParamBase, acTier), 7);
+    Preset(0).SetExtraByte(2, 1);
+
+    // Each line: its result, the perk whose icon shows (0: none) and the rank images (-1: blank).
+    struct Case
+    {
+        wchar_t const* wszLine;
+        bool bResult;
+        unsigned int uPerk;
+        std::vector<int> xRanks;
+    };
+    Case const kaxCases[] = {
+        {L"Frontend.CharacterSkill.PopulateSkillButtonTexture 2", true, 2 * 16 + 1, {}},
+        {L"Frontend.CharacterSkill.PopulateSkillButtonTexture 12", true, 0, {}}, // tier 2's second perk is missing
+        {L"Frontend.CharacterSkill.PopulateSkillButtonTexture 21", false, 0, {}},
+        {L"Frontend.CharacterSkill.PopulateRankTexture 2", true, 0, {7}},
+        {L"Frontend.CharacterSkill.PopulateRankTexture 3", true, 0, {-1}}, // the table lacks it: rank 0, no icon
+        {L"Frontend.CharacterSkill.PopulateRankTexture 6", false, 0, {}},
+        {L"Frontend.CharacterSkill.PopulateHighlightedTexture", true, 0, {}}, // nothing highlighted yet
+        {L"Frontend.CharacterSkill.OnHilightSkillBotton 2", true, 0, {}},
+        {L"Frontend.CharacterSkill.PopulateHighlightedTexture", true, 2 * 16 + 1, {}},
+        {L"Frontend.CharacterSkill.PopulateHighlightedRankTexture", true, 0, {7}},
+        {L"Frontend.Loadout.ListBox_PopulateSelectedSkillIcon 2", true, 2 * 16 + 1, {}},
+        {L"Frontend.Loadout.ListBox_PopulateSelectedSkillIcon 258", true, 2 * 16 + 1, {}}, // the tier is the low 8 bits
+        {L"Frontend.Loadout.ListBox_PopulateSelectedSkillIcon 3", true, 0, {}},            // no skill chosen
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(rxCase.wszLine)));
+        m_xWorld.m_xImages.clear();
+        m_xWorld.m_xRankImages.clear();
+        bool bResult = !rxCase.bResult;
+        Run(rxCase.wszLine, &bResult);
+        EXPECT_EQ(bResult, rxCase.bResult);
+        using Shown = std::vector<std::pair<unsigned int, unsigned int>>;
+        Shown const xExpected = rxCase.uPerk ? Shown{{rxCase.uPerk, kuIconParam}} : Shown{};
+        EXPECT_EQ(m_xWorld.m_xImages, xExpected);
+        EXPECT_EQ(m_xWorld.m_xRankImages, rxCase.xRanks);
+    }
+}
+
+TEST_F(FrontEndLoadoutTest, TheMultiplayerConfirmationSendsOnlyInAPlayedAdversarialOrSurvivalLevel)
+{
+    struct Case
+    {
+        unsigned int uMode;
+        bool bInLevel;
+        unsigned int uSent;
+    };
+    Case const kaxCases[] = {
+        {GAMEMODE_TEAM_DEATHMATCH, true, 1}, {GAMEMODE_RIFLE_VS_MG, true, 1}, {GAMEMODE_SURVIVAL, true, 1},
+        {GAMEMODE_OVERWATCH, true, 0},       {GAMEMODE_CAMPAIGN, true, 0},    {GAMEMODE_SHOOTING_RANGE, true, 0},
+        {GAMEMODE_TEAM_DEATHMATCH, false, 0},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.uMode);
+        m_xWorld.m_uGameMode = rxCase.uMode;
+        m_xWorld.m_bInLevel = rxCase.bInLevel;
+        m_xWorld.m_uConfirmations = 0;
+        bool bResult = false;
+        EXPECT_EQ(Run(L"Frontend.Loadout.AMPConfirmation", &bResult), L"");
+        EXPECT_TRUE(bResult);
+        EXPECT_EQ(m_xWorld.m_uConfirmations, rxCase.uSent);
+    }
+}
+
 TEST_F(FrontEndLoadoutTest, TheFirstSkillChoiceFillsEveryPresetAndLaterOnesOnlyTheEditedOne)
 {
     m_xWorld.m_xProgress.SetCharacterSkillLevel(1);
@@ -878,7 +980,8 @@ TEST_F(FrontEndLoadoutTest, TheHighlightedItemsUseTextsFollowItsUseListAndItsKin
 {
     constexpr unsigned int kuUseSheet = 0x5EE7u, kuThrow = 0x3001u, kuPlant = 0x3002u;
     auto* const pxPage = new Tolva_HashedLocalisedText_Page(8, 256);
-    for (auto const& [uText, wszText] : std::vector<std::pair<unsigned int, wchar_t const*>>{{0x31u, L"Throw"}, {0x32u, L"Plant"}, {0x33u, L"Heal"}})
+    for (auto const& [uText, wszText] : std::vector<std::pair<unsigned int, wchar_t const*>>{
+             {0x31u, L"Throw"}, {0x32u, L"Plant"}, {0x33u, L"Heal"}, {0x34u, L"Explodes"}, {0x35u, L"Blast"}, {0x36u, L"Mends"}, {0x37u, L"Boom"}})
     {
         wchar_t* const pwcText = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(wszText) + 1));
         std::wcscpy(pwcText, wszText);
@@ -930,6 +1033,36 @@ TEST_F(FrontEndLoadoutTest, TheHighlightedItemsUseTextsFollowItsUseListAndItsKin
         EXPECT_EQ(Run(L"Frontend.Loadout.PopulateHighlightedItemType"), rxCase.wszKind);
         Run(L"Frontend.Loadout.PopulateHighlightedItemPrimaryUseIcon");
         EXPECT_EQ(m_xWorld.m_uMediumImage, rxCase.uIcon);
+    }
+
+    // Use descriptions: the shown use's own, unless the fixed table names the
+    // highlighted item itself (the last entry for it wins; an entry for a
+    // use is not the item's).
+    bp::Set(Item(kuThrow), 0x07FCC780u, 0x34u);
+    bp::Set(Item(kuMedkit), 0x07FCC780u, 0x36u);
+    struct DescriptionCase
+    {
+        bool bTable;
+        unsigned int uItem;
+        wchar_t const* wszPrimary;
+        wchar_t const* wszSecondary;
+    };
+    DescriptionCase const kaxDescriptions[] = {
+        {false, kuGrenade, L"Explodes", L""}, // the plant use has no description
+        {false, kuMedkit, L"Mends", L"Mends"},
+        {true, kuGrenade, L"Boom", L"Boom"},
+        {true, kuMedkit, L"Mends", L"Mends"},
+    };
+    for (DescriptionCase const& rxCase : kaxDescriptions)
+    {
+        SCOPED_TRACE(rxCase.uItem);
+        m_xWorld.m_xOverrides.clear();
+        if (rxCase.bTable)
+            m_xWorld.m_xOverrides = {{kuGrenade, kuUseSheet, 0x35u}, {kuThrow, kuUseSheet, 0x33u}, {kuGrenade, kuUseSheet, 0x37u}};
+        Loadout::Test_SetSelectedItem(static_cast<unsigned int>(Loadout::FindInCurrentList(rxCase.uItem)));
+        Loadout::OnUpdate();
+        EXPECT_EQ(Run(L"Frontend.Loadout.PopulateHighlightedItemPrimaryDesc"), rxCase.wszPrimary);
+        EXPECT_EQ(Run(L"Frontend.Loadout.PopulateHighlightedItemSecondaryDesc"), rxCase.wszSecondary);
     }
     Tolva_HashedLocalisedText::Shutdown();
 }
@@ -984,5 +1117,64 @@ TEST_F(FrontEndLoadoutTest, TheSlotsAndTheListShowTheirItemsLargeImages)
         Run(wszLine, &bResult);
         EXPECT_FALSE(bResult) << wszLine;
     }
+}
+TEST_F(FrontEndLoadoutTest, UpgradeSkinAndReticleIconsComeFromTheirBlueprintsParameters)
+{
+    constexpr unsigned int kuUpgrade = 0x9000;
+    constexpr unsigned int kuSkin = 0x5153;
+    constexpr unsigned int kuIconParam = 0xB04B4CBCu, kuOverlayParam = 0x632B5FC9u, kuBaseParam = 0xE31EF26Du, kuSkinParam = 0x76B8764Au;
+    AddSkin(kuRifleA, 3, kuSkin);
+    unsigned int const uLevel = kuRifleA + 0x200;
+    Tolva_Blueprint& rxPart = bp::Add(Loadout::kuUpgradeType, uLevel + 0x20, uLevel);
+    bp::Set(rxPart, Loadout::kuIsUpgradeParam, true);
+    bp::Set(rxPart, Loadout::kuPartBlueprintParam, kuUpgrade);
+    Tolva_Blueprint_System::EstablishAllLinkage(Loadout::kuUpgradeType);
+    bp::Add(Loadout::kuItemType, kuUpgrade);
+    bp::Add(Loadout::kuItemType, kuSkin);
+    bp::Add(Loadout::kuSettingsType, Loadout::kuReticleBase + 4);
+    Preset(0).SetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1, kuRifleA);
+    Preset(0).SetReticleIndex(4);
+    Loadout::OnInit();
+    ASSERT_EQ(Loadout::GetHighlightedItemID(), kuRifleA);
+    ASSERT_EQ(Loadout::GetUpgradeFromList(0), kuUpgrade);
+
+    // Each line: whether it succeeds and the image it shows (blueprint 0: none).
+    struct Case
+    {
+        wchar_t const* wszLine;
+        bool bResult;
+        unsigned int uBlueprint;
+        unsigned int uParameter;
+    };
+    Case const kaxCases[] = {
+        {L"Frontend.Loadout.ListboxPopulateUpgradeIcon 0", true, kuUpgrade, kuIconParam},
+        {L"Frontend.Loadout.ListboxPopulateUpgradeIcon 1", false, 0, 0}, // an empty entry
+        {L"Frontend.Loadout.ListboxPopulateUpgradeIcon 4", false, 0, 0}, // past the four upgrades
+        {L"Frontend.Loadout.ListboxPopulateSkinIcon 3", true, kuSkin, kuSkinParam},
+        {L"Frontend.Loadout.ListboxPopulateSkinIcon -1", false, 0, 0},
+        {L"Frontend.Loadout.PopulateUpgradeBaseImage", true, kuRifleA, kuBaseParam},
+        {L"Frontend.Loadout.PopulateUpgradeOverlayImage", true, kuUpgrade, kuOverlayParam}, // upgrade 0 selected
+        {L"Frontend.Loadout.PopulateCurrentlySelectedReticleIcon", true, Loadout::kuReticleBase + 4, Loadout::kuReticleIconParam},
+        {L"Frontend.Loadout.PopulateCurrentlySelectedReticleIconByIndex 4", true, Loadout::kuReticleBase + 4, Loadout::kuReticleIconParam},
+        {L"Frontend.Loadout.PopulateCurrentlySelectedReticleIconByIndex 5", true, 0, 0},  // no such blueprint
+        {L"Frontend.Loadout.PopulateCurrentlySelectedReticleIconByIndex 0", true, 0, 0},  // the weapon's own
+        {L"Frontend.Loadout.PopulateCurrentlySelectedReticleIconByIndex 10", true, 0, 0},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(rxCase.wszLine)));
+        m_xWorld.m_xImages.clear();
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Run(rxCase.wszLine, &bResult), L"");
+        EXPECT_EQ(bResult, rxCase.bResult);
+        using Shown = std::vector<std::pair<unsigned int, unsigned int>>;
+        Shown const xExpected = rxCase.uBlueprint ? Shown{{rxCase.uBlueprint, rxCase.uParameter}} : Shown{};
+        EXPECT_EQ(m_xWorld.m_xImages, xExpected);
+    }
+    // The mastery slot selected names no upgrade: no overlay.
+    m_xWorld.m_xImages.clear();
+    Run(L"Frontend.Loadout.CurrentSelectedUpgrade 3");
+    Run(L"Frontend.Loadout.PopulateUpgradeOverlayImage");
+    EXPECT_TRUE(m_xWorld.m_xImages.empty());
 }
 } // namespace zt_frontend_loadout_test
