@@ -194,6 +194,19 @@ public:
     {
         return eSound < CAPTURE_SOUND_COUNT ? m_auCaptureSounds[eSound] : 0;
     }
+    // The mode's dynamic music: the automation preset of a wave, the trigger
+    // fired at its end, and the triggers of the three survival events
+    // (0 each: none).
+    enum MUSIC
+    {
+        MUSIC_WAVE_AUTOMATION = 0,
+        MUSIC_WAVE_END,
+        MUSIC_SURVIVAL_NOTICE,
+        MUSIC_SURVIVAL_FAILED,
+        MUSIC_SURVIVAL_COMPLETED,
+        MUSIC_COUNT,
+    };
+    unsigned int GetMusic(MUSIC eMusic) const { return eMusic < MUSIC_COUNT ? m_auMusic[eMusic] : 0; }
     unsigned int GetLocalisedNameText() const { return m_uNameText; }
     unsigned int GetLocalisedShortNameText() const { return m_uShortNameText; }
     unsigned int GetLocalisedDescriptionText() const { return m_uDescriptionText; }
@@ -408,6 +421,7 @@ private:
     float m_fCaptureTime = 10.0f;
     float m_fFlagRespawnTime = 30.0f;
     unsigned int m_auCaptureSounds[CAPTURE_SOUND_COUNT] = {};
+    unsigned int m_auMusic[MUSIC_COUNT] = {};
     unsigned int m_uNameText = 0;
     unsigned int m_uShortNameText = 0;
     unsigned int m_uDescriptionText = 0;
