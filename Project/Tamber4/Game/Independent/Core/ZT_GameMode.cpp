@@ -206,6 +206,7 @@ void ZT_GameMode::ClearPlayState()
     m_bWavePreparation = false;
     m_bWarmup = false;
     m_bWaveEnding = false;
+    m_bRadarPingEnabled = false;
     m_uCurrentStage = 0;
     m_bStageComplete = false;
     m_bCommandPostChanged = false;

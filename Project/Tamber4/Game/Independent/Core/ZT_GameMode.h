@@ -173,7 +173,11 @@ public:
     // modes answer false whatever their blueprint says).
     bool ShouldVehiclesAutoDestruct() const { return IsSurvival() && m_bVehiclesAutoDestruct; }
     bool SupportsScopeAidTargetting() const { return m_bScopeAidTargetting; }
-    bool RadarPingTimerShouldPing() const { return m_bRadarPing; }
+    // The radar ping: a mode with the "RadarPing" rule pings once the server
+    // enables it (0x811C), until the next play begins.
+    bool HasRadarPing() const { return m_bRadarPing; }
+    void EnableRadarPing() { m_bRadarPingEnabled = m_bRadarPing; }
+    bool RadarPingTimerShouldPing() const { return m_bRadarPing && m_bRadarPingEnabled; }
     bool ShouldDisplayMatchStartInfo() const { return m_bMatchStartInfo; }
     unsigned int GetStartDisplayMessageTextPage() const { return m_uStartMessagePage; }
     unsigned int GetStartDisplayMessageText() const { return m_uStartMessageText; }
@@ -412,6 +416,7 @@ private:
     bool m_bScopeAidTargetting = true;
     bool m_bVehiclesAutoDestruct = false;
     bool m_bRadarPing = false;
+    bool m_bRadarPingEnabled = false;
     bool m_bMatchStartInfo = false;
     bool m_bSkinSelection = false;
     bool m_bChallenge = false;

@@ -111,7 +111,8 @@ public:
     // The game mode and the front end.
     virtual void DedicatedServerReplied() {}
     virtual void ReceiveRespawnQueue(void const* pData, unsigned int uSize);
-    virtual void EnableRadarPing() {}
+    // By default the current mode's radar ping (ZT_Client_ModeAnswers.cpp).
+    virtual void EnableRadarPing();
     // The mode's music trigger of a survival event (0x814A-0x814C; any
     // other event names none).
     virtual void FireMusicTrigger(unsigned short usEvent);

@@ -1,7 +1,8 @@
 // The client's default game-mode answers: the start of match, the wave
 // and round messages reach the current mode's round and wave facts; a
 // wave's start and end drive the mode's wave music and its end the wave's
-// survival bonuses; the survival events fire the mode's music; the
+// survival bonuses; the survival events fire the mode's music and the
+// radar ping message enables the mode's radar ping; the
 // round's award is the local player's statistics event; the statistics
 // events and the survival bonus on death are the statistics'; a player's
 // team is its client info's.
@@ -88,6 +89,12 @@ void ZT_Client_Neighbours::FireMusicTrigger(unsigned short usEvent)
     }
     if (unsigned int const uTrigger = pxMode->GetMusic(eMusic))
         ActivateMusicTrigger(uTrigger);
+}
+
+void ZT_Client_Neighbours::EnableRadarPing()
+{
+    if (ZT_GameMode* const pxMode = ZT_Client_ModeAnswers_Local::CurrentMode())
+        pxMode->EnableRadarPing();
 }
 
 void ZT_Client_Neighbours::BeginMusicAutomation(unsigned int uPresetHash) { Tolva_DMS_Automation::BeginAutomation(uPresetHash); }

@@ -2,9 +2,12 @@
 // music (its wave automation, wave-end trigger and survival-event
 // triggers, read from the mode's blueprint) and a wave's end the wave's
 // survival bonuses; by default the music reaches the dynamic music system.
+// The radar ping message enables the mode's radar ping, which the radar's
+// default answers read with the radar-threats server setting.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -19,7 +22,7 @@
 #include <memory>
 #include <string>
 
-namespace zt_client_wave_music_test
+namespace zt_client_mode_messages_test
 {
 constexpr unsigned int kuAutomation = 0xA0u, kuWaveEnd = 0xE0u, kuNotice = 0x4Au, kuFailed = 0x4Bu, kuCompleted = 0x4Cu;
 
@@ -44,7 +47,7 @@ private:
     }
 };
 
-class ZT_ClientWaveMusicTest : public Tolva_CommandConsole_TestSupport::Fixture
+class ZT_ClientModeMessagesTest : public Tolva_CommandConsole_TestSupport::Fixture
 {
 protected:
     void SetUp() override
@@ -95,7 +98,7 @@ protected:
 };
 
 // Each message's music and bonus steps, with the mode's music and without.
-TEST_F(ZT_ClientWaveMusicTest, WaveAndSurvivalMessagesDriveTheModesMusic)
+TEST_F(ZT_ClientModeMessagesTest, WaveAndSurvivalMessagesDriveTheModesMusic)
 {
     struct Case
     {
@@ -131,7 +134,7 @@ TEST_F(ZT_ClientWaveMusicTest, WaveAndSurvivalMessagesDriveTheModesMusic)
 }
 
 // Another event names no music, and no mode (an unknown mode number) does nothing.
-TEST_F(ZT_ClientWaveMusicTest, OnlyTheSurvivalEventsOfAKnownModeFireMusic)
+TEST_F(ZT_ClientModeMessagesTest, OnlyTheSurvivalEventsOfAKnownModeFireMusic)
 {
     GiveSurvivalMusic();
     RecordingNeighbours xN;
@@ -146,7 +149,7 @@ TEST_F(ZT_ClientWaveMusicTest, OnlyTheSurvivalEventsOfAKnownModeFireMusic)
 
 // By default a wave runs the mode's automation preset and its end fires
 // the wave-end trigger in the dynamic music system.
-TEST_F(ZT_ClientWaveMusicTest, TheDefaultMusicIsTheDynamicMusicSystems)
+TEST_F(ZT_ClientModeMessagesTest, TheDefaultMusicIsTheDynamicMusicSystems)
 {
     GiveSurvivalMusic();
     Tolva_Dynamic_Music_System::Initialise();
@@ -166,4 +169,39 @@ TEST_F(ZT_ClientWaveMusicTest, TheDefaultMusicIsTheDynamicMusicSystems)
     Tolva_DMS_Automation::Shutdown();
     Tolva_Dynamic_Music_System::Shutdown();
 }
-} // namespace zt_client_wave_music_test
+
+// The ping pings only in a mode whose rules have it, once enabled, until the
+// next play begins; the radar's default reads it and the server switch.
+TEST_F(ZT_ClientModeMessagesTest, TheRadarPingMessageEnablesTheModesPing)
+{
+    using namespace ZT_TestBlueprints;
+    Set(Add(ZT_GameMode::kuBlueprintType, ZT_GameMode_System::GetGameModeBPHash(GAMEMODE_CAPTURE_THE_FLAG)), "RadarPing", false);
+    ZT_GameMode_System::Initialise();
+    struct Case
+    {
+        unsigned int uMode;
+        bool bPings;
+    };
+    Case const axCases[] = {{GAMEMODE_TEAM_DEATHMATCH, true},
+                            {GAMEMODE_SURVIVAL, false},
+                            {GAMEMODE_CAPTURE_THE_FLAG, false}, // its blueprint turns the rule off
+                            {GAMEMODE_COUNT + 1, false}};
+    ZT_Actor_Map_Neighbours const xMap;
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        EXPECT_FALSE(xMap.IsRadarPinging()) << rxCase.uMode;
+        EXPECT_TRUE(Deliver(0x811C));
+        EXPECT_EQ(rxCase.bPings, xMap.IsRadarPinging()) << rxCase.uMode;
+        if (ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(rxCase.uMode))
+        {
+            pxMode->OnPlayBegin(); // a new level's play clears it
+            EXPECT_FALSE(pxMode->RadarPingTimerShouldPing()) << rxCase.uMode;
+        }
+    }
+    ZT_Settings::s_xGame.m_bRadarThreats = false;
+    EXPECT_FALSE(xMap.AreRadarThreatsShown());
+    ZT_Settings::s_xGame.m_bRadarThreats = true;
+    EXPECT_TRUE(xMap.AreRadarThreatsShown());
+}
+} // namespace zt_client_mode_messages_test
