@@ -182,6 +182,11 @@ void ZT_GameMode::ReadRules(Tolva_Blueprint const& rxBlueprint)
     Hash("SoundCaptured", m_auCaptureSounds[CAPTURE_SOUND_CAPTURED]);
     Hash("SoundNoCaptureInWave", m_auCaptureSounds[CAPTURE_SOUND_NONE_IN_WAVE]);
     Hash("SoundNoCaptureInStage", m_auCaptureSounds[CAPTURE_SOUND_NONE_IN_STAGE]);
+    Hash("MusicWaveAutomation", m_auMusic[MUSIC_WAVE_AUTOMATION]);
+    Hash("MusicWaveEnd", m_auMusic[MUSIC_WAVE_END]);
+    Hash("MusicSurvivalNotice", m_auMusic[MUSIC_SURVIVAL_NOTICE]);
+    Hash("MusicSurvivalFailed", m_auMusic[MUSIC_SURVIVAL_FAILED]);
+    Hash("MusicSurvivalCompleted", m_auMusic[MUSIC_SURVIVAL_COMPLETED]);
     Hash("NameText", m_uNameText);
     Hash("ShortNameText", m_uShortNameText);
     Hash("DescriptionText", m_uDescriptionText);
@@ -201,6 +206,7 @@ void ZT_GameMode::ClearPlayState()
     m_bWavePreparation = false;
     m_bWarmup = false;
     m_bWaveEnding = false;
+    m_bRadarPingEnabled = false;
     m_uCurrentStage = 0;
     m_bStageComplete = false;
     m_bCommandPostChanged = false;

@@ -171,7 +171,11 @@ public:
     // modes answer false whatever their blueprint says).
     bool ShouldVehiclesAutoDestruct() const { return IsSurvival() && m_bVehiclesAutoDestruct; }
     bool SupportsScopeAidTargetting() const { return m_bScopeAidTargetting; }
-    bool RadarPingTimerShouldPing() const { return m_bRadarPing; }
+    // The radar ping: a mode with the "RadarPing" rule pings once the server
+    // enables it (0x811C), until the next play begins.
+    bool HasRadarPing() const { return m_bRadarPing; }
+    void EnableRadarPing() { m_bRadarPingEnabled = m_bRadarPing; }
+    bool RadarPingTimerShouldPing() const { return m_bRadarPing && m_bRadarPingEnabled; }
     bool ShouldDisplayMatchStartInfo() const { return m_bMatchStartInfo; }
     unsigned int GetStartDisplayMessageTextPage() const { return m_uStartMessagePage; }
     unsigned int GetStartDisplayMessageText() const { return m_uStartMessageText; }
@@ -192,6 +196,19 @@ public:
     {
         return eSound < CAPTURE_SOUND_COUNT ? m_auCaptureSounds[eSound] : 0;
     }
+    // The mode's dynamic music: the automation preset of a wave, the trigger
+    // fired at its end, and the triggers of the three survival events
+    // (0 each: none).
+    enum MUSIC
+    {
+        MUSIC_WAVE_AUTOMATION = 0,
+        MUSIC_WAVE_END,
+        MUSIC_SURVIVAL_NOTICE,
+        MUSIC_SURVIVAL_FAILED,
+        MUSIC_SURVIVAL_COMPLETED,
+        MUSIC_COUNT,
+    };
+    unsigned int GetMusic(MUSIC eMusic) const { return eMusic < MUSIC_COUNT ? m_auMusic[eMusic] : 0; }
     unsigned int GetLocalisedNameText() const { return m_uNameText; }
     unsigned int GetLocalisedShortNameText() const { return m_uShortNameText; }
     unsigned int GetLocalisedDescriptionText() const { return m_uDescriptionText; }
@@ -397,6 +414,7 @@ private:
     bool m_bScopeAidTargetting = true;
     bool m_bVehiclesAutoDestruct = false;
     bool m_bRadarPing = false;
+    bool m_bRadarPingEnabled = false;
     bool m_bMatchStartInfo = false;
     bool m_bSkinSelection = false;
     bool m_bChallenge = false;
@@ -406,6 +424,7 @@ private:
     float m_fCaptureTime = 10.0f;
     float m_fFlagRespawnTime = 30.0f;
     unsigned int m_auCaptureSounds[CAPTURE_SOUND_COUNT] = {};
+    unsigned int m_auMusic[MUSIC_COUNT] = {};
     unsigned int m_uNameText = 0;
     unsigned int m_uShortNameText = 0;
     unsigned int m_uDescriptionText = 0;

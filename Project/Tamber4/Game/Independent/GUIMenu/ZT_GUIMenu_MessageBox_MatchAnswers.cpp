@@ -1,12 +1,15 @@
 // The message boxes' default match answers: the match flow's co-operative
-// rule, end-game state and lobby check, and the settings' single-player flag.
+// rule, end-game state and lobby check, the settings' single-player flag and
+// the game core's game start time.
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 
 bool ZT_GUIMenu_MessageBox_Neighbours::IsMultiplayerOrCoOp() const { return !ZT_Settings::s_bIsSinglePlayer || ZT_Multiplayer_Game::IsCOOPGame(); }
 bool ZT_GUIMenu_MessageBox_Neighbours::IsCoOp() const { return ZT_Multiplayer_Game::IsCOOPGame(); }
+bool ZT_GUIMenu_MessageBox_Neighbours::HasGameStarted() const { return ZT_Game_Core::GetGameStartTime() != 0.0f; }
 int ZT_GUIMenu_MessageBox_Neighbours::GetEndGameState() const { return static_cast<int>(ZT_Multiplayer_Game::GetEndGameState()); }
 void ZT_GUIMenu_MessageBox_Neighbours::SetEndGameState(int iState)
 {

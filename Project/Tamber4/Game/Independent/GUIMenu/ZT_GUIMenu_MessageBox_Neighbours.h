@@ -50,10 +50,11 @@ public:
     // -- Game core and level play -----------------------------------------
     virtual bool IsFrontEndCoreState() const;
     // The match flow's (ZT_GUIMenu_MessageBox_MatchAnswers.cpp): a networked
-    // or co-operative game; a co-operative one.
+    // or co-operative game; a co-operative one; a game has started (the game
+    // core's game start time is set).
     virtual bool IsMultiplayerOrCoOp() const;
     virtual bool IsCoOp() const;
-    virtual bool HasGameStarted() const { return false; }
+    virtual bool HasGameStarted() const;
     // The level-play state is finishing initialisation, joining or waiting
     // for clients.
     virtual bool IsLevelPlayJoining() const { return false; }

@@ -106,10 +106,12 @@ public:
     virtual Tolva_Matrix_3x3 GetNorthOrientation() const;
     // The orientation of the camera the player looks through.
     virtual Tolva_Matrix_3x3 GetCameraOrientation(ZT_ClientEntity_Actor const& rxActor) const;
-    // The server setting "FrontEnd.ServerSettings.RadarThreats".
-    virtual bool AreRadarThreatsShown() const { return false; }
-    // The game mode's radar ping timer pings this frame.
-    virtual bool IsRadarPinging() const { return false; }
+    // The server setting "FrontEnd.ServerSettings.RadarThreats" (by default
+    // the current game settings', ZT_Actor_Map_MatchAnswers.cpp).
+    virtual bool AreRadarThreatsShown() const;
+    // The game mode's radar ping timer pings this frame (by default the
+    // current mode's radar ping).
+    virtual bool IsRadarPinging() const;
     virtual bool IsFiringLoudly(ZT_ClientEntity_Actor const&) const { return false; }
     virtual bool IsFiring(ZT_ClientEntity_Actor const&) const { return false; }
     // An NPC's hidden flag and its awareness status bits (0x20, 0x100000).

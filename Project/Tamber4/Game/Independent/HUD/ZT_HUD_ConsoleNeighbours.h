@@ -90,7 +90,11 @@ public:
     virtual wchar_t const* GetWinningTeamName();
     // The flag status string of team 0 or 1 (0xEA46BB59 when no flag says otherwise).
     virtual unsigned int GetTeamFlagStatusString(unsigned int /*uTeam*/) { return 0xEA46BB59u; }
-    virtual wchar_t const* GetLastManStandingName() { return nullptr; }
+    // The last player standing's scoreboard name: with the HUD's display
+    // flags, the mode's last man of the local player info's team (the
+    // opposing one when that flag is set); null when none is found
+    // (ZT_HUD_LastManStandingAnswers.cpp).
+    virtual wchar_t const* GetLastManStandingName();
     // Gives the text element being populated a text and a colour.
     virtual void PopulateTextElement(wchar_t const* /*wszText*/, float /*fR*/, float /*fG*/, float /*fB*/) {}
     // The base mission's level name (null when its text is missing); false
@@ -160,5 +164,6 @@ public:
         bool bDisplayOpposing = false;
         bool bDisplayMyTeam = false;
     };
-    virtual LMSFacts GetLMSFacts() { return LMSFacts(); }
+    // By default the HUD handler's last-man-standing flags.
+    virtual LMSFacts GetLMSFacts();
 };

@@ -51,9 +51,20 @@ public:
     // The game mode: by default the current mode's round and wave facts
     // (ZT_Client_ModeAnswers.cpp); a round start raises statistics event
     // 156 and gives the spawn system the round number.
+    // A wave's start also begins the mode's wave music automation; its end
+    // stops that automation, fires the mode's wave-end music trigger and
+    // applies the wave's survival bonuses (the command posts' end of stage,
+    // then the wave bonus).
     virtual void HandleStartGame(ZT_Msg_StartGame const& rxStart);
     virtual void WaveStarted(unsigned int uWave);
     virtual void WaveEnded(unsigned int uWave);
+    // The music and statistics steps of the wave messages: by default the
+    // dynamic music's automation and triggers (a zero hash does nothing) and
+    // the statistics' survival bonuses.
+    virtual void BeginMusicAutomation(unsigned int uPresetHash);
+    virtual void StopMusicAutomation();
+    virtual void ActivateMusicTrigger(unsigned int uTriggerHash);
+    virtual void ApplyWaveSurvivalBonuses();
     virtual void RoundStarted();
     // The game's other messages (ZT_Client_GameMessages.cpp). The local
     // player handles the message (false without one).
@@ -100,8 +111,11 @@ public:
     // The game mode and the front end.
     virtual void DedicatedServerReplied() {}
     virtual void ReceiveRespawnQueue(void const* pData, unsigned int uSize);
-    virtual void EnableRadarPing() {}
-    virtual void FireMusicTrigger(unsigned short /*usEvent*/) {}
+    // By default the current mode's radar ping (ZT_Client_ModeAnswers.cpp).
+    virtual void EnableRadarPing();
+    // The mode's music trigger of a survival event (0x814A-0x814C; any
+    // other event names none).
+    virtual void FireMusicTrigger(unsigned short usEvent);
     virtual void HandleWavePreparation(unsigned char const (&/*aucPayload*/)[8]) {}
     // Environment damage (ZT_Client_EnvironmentDamage.cpp): the game core's
     // local players and bullet camera, the damage type's "IsExplosive", the
@@ -143,6 +157,10 @@ public:
     static constexpr unsigned short kusMsgWaveEnding = 0x8134;
     static constexpr unsigned short kusMsgRoundStart = 0x8135;
     static constexpr unsigned short kusMsgFullScreenEffect = 0x815F;
+    // The survival events: a notice, the players failed, all waves done.
+    static constexpr unsigned short kusMsgSurvivalNotice = 0x814A;
+    static constexpr unsigned short kusMsgSurvivalFailed = 0x814B;
+    static constexpr unsigned short kusMsgSurvivalCompleted = 0x814C;
     static constexpr unsigned int kuFullScreenEffectHash = 0xCEAEA896u;
     static constexpr unsigned int kuStartOfMatchBytes = 16;
 

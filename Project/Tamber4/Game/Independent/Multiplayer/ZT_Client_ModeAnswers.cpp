@@ -1,5 +1,8 @@
 // The client's default game-mode answers: the start of match, the wave
-// and round messages reach the current mode's round and wave facts; the
+// and round messages reach the current mode's round and wave facts; a
+// wave's start and end drive the mode's wave music and its end the wave's
+// survival bonuses; the survival events fire the mode's music and the
+// radar ping message enables the mode's radar ping; the
 // round's award is the local player's statistics event; the statistics
 // events and the survival bonus on death are the statistics'; a player's
 // team is its client info's.
@@ -15,6 +18,8 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 
 namespace ZT_Client_ModeAnswers_Local
 {
@@ -46,14 +51,66 @@ void ZT_Client_Neighbours::HandleStartGame(ZT_Msg_StartGame const& rxStart)
 
 void ZT_Client_Neighbours::WaveStarted(unsigned int uWave)
 {
-    if (ZT_GameMode* const pxMode = ZT_Client_ModeAnswers_Local::CurrentMode())
-        pxMode->OnWaveStarted(uWave);
+    ZT_GameMode* const pxMode = ZT_Client_ModeAnswers_Local::CurrentMode();
+    if (!pxMode)
+        return;
+    pxMode->OnWaveStarted(uWave);
+    if (unsigned int const uAutomation = pxMode->GetMusic(ZT_GameMode::MUSIC_WAVE_AUTOMATION))
+        BeginMusicAutomation(uAutomation);
 }
 
 void ZT_Client_Neighbours::WaveEnded(unsigned int uWave)
 {
+    ZT_GameMode* const pxMode = ZT_Client_ModeAnswers_Local::CurrentMode();
+    if (!pxMode)
+        return;
+    pxMode->OnWaveEnded(uWave);
+    // Only the mode's own automation is stopped: without one, whatever the
+    // level runs keeps running.
+    if (pxMode->GetMusic(ZT_GameMode::MUSIC_WAVE_AUTOMATION))
+        StopMusicAutomation();
+    if (unsigned int const uTrigger = pxMode->GetMusic(ZT_GameMode::MUSIC_WAVE_END))
+        ActivateMusicTrigger(uTrigger);
+    ApplyWaveSurvivalBonuses();
+}
+
+void ZT_Client_Neighbours::FireMusicTrigger(unsigned short usEvent)
+{
+    ZT_GameMode const* const pxMode = ZT_Client_ModeAnswers_Local::CurrentMode();
+    if (!pxMode)
+        return;
+    ZT_GameMode::MUSIC eMusic = ZT_GameMode::MUSIC_COUNT;
+    switch (usEvent)
+    {
+    case ZT_Client::kusMsgSurvivalNotice: eMusic = ZT_GameMode::MUSIC_SURVIVAL_NOTICE; break;
+    case ZT_Client::kusMsgSurvivalFailed: eMusic = ZT_GameMode::MUSIC_SURVIVAL_FAILED; break;
+    case ZT_Client::kusMsgSurvivalCompleted: eMusic = ZT_GameMode::MUSIC_SURVIVAL_COMPLETED; break;
+    default: return;
+    }
+    if (unsigned int const uTrigger = pxMode->GetMusic(eMusic))
+        ActivateMusicTrigger(uTrigger);
+}
+
+void ZT_Client_Neighbours::EnableRadarPing()
+{
     if (ZT_GameMode* const pxMode = ZT_Client_ModeAnswers_Local::CurrentMode())
-        pxMode->OnWaveEnded(uWave);
+        pxMode->EnableRadarPing();
+}
+
+void ZT_Client_Neighbours::BeginMusicAutomation(unsigned int uPresetHash) { Tolva_DMS_Automation::BeginAutomation(uPresetHash); }
+
+void ZT_Client_Neighbours::StopMusicAutomation() { Tolva_DMS_Automation::StopAutomation(); }
+
+void ZT_Client_Neighbours::ActivateMusicTrigger(unsigned int uTriggerHash)
+{
+    if (uTriggerHash)
+        Tolva_Dynamic_Music_System::ActivateTrigger(uTriggerHash);
+}
+
+void ZT_Client_Neighbours::ApplyWaveSurvivalBonuses()
+{
+    ZT_StatTracker::ApplySurvivalBonusEndOfStage();
+    ZT_StatTracker::ApplySurvivalBonus();
 }
 
 void ZT_Client_Neighbours::RoundStarted()
