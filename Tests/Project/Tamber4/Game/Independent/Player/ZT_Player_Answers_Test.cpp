@@ -3,8 +3,10 @@
 // player of a guid, the rivalry marks and the kill feed's rivalry icon,
 // long-shot ranks for the shot-score notices and the bullet camera, the
 // statistics' local player name, a player info's spawn request, and the
-// wave description and round statistics addressed to the player.
+// wave description and round statistics addressed to the player, and the
+// HUD's view of the local player's cameras.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -13,9 +15,13 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
@@ -330,5 +336,77 @@ TEST_F(PlayerAnswersTest, TheWaveDescriptionAndRoundStatisticsReachTheLiveHUDHan
     EXPECT_EQ(xHandler.GetParts().GetWaveDescriptionCount(1), 4u);
     EXPECT_TRUE(xPlayer.HandleMessage(&xRound));
     EXPECT_TRUE(ZT_Actor_HUDEventDisplays::IsDisplayingRoundStats());
+}
+
+// The HUD reads the local player's cameras: the spectator mark of its camera
+// step, whether its camera handler follows another entity, and the map
+// turns with the actor until the handler has published a pose.
+TEST_F(PlayerAnswersTest, TheHUDReadsTheLocalPlayersCameras)
+{
+    ZT_Actor_HUDHandler_Neighbours xHUD;
+    ZT_Actor_Map_Neighbours xMap;
+    ZT_Player* const pxWas = ZT_Game_Core::GetLocalPlayer();
+    bool const bWasSpectator = ZT_Player::s_bIsUsingSpectatorCamera;
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    EXPECT_FALSE(xHUD.IsCameraHandlerSpectating()) << "no local player";
+    ZT_Player::s_bIsUsingSpectatorCamera = true;
+    EXPECT_TRUE(xHUD.IsSpectatorCamera());
+    ZT_Player::s_bIsUsingSpectatorCamera = false;
+    EXPECT_FALSE(xHUD.IsSpectatorCamera());
+
+    ZT_Player xPlayer(14080);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    EXPECT_FALSE(xHUD.IsCameraHandlerSpectating()) << "no camera handler";
+    ZT_Camera_Handler xHandler;
+    xHandler.SetOwnerGuid(14081);
+    xPlayer.SetCameraHandler(&xHandler);
+    ZT_ClientEntity_Actor xOwn(ZT_ClientEntity_Actor::kusClassID, 14081);
+    ZT_ClientEntity_Actor xOther(ZT_ClientEntity_Actor::kusClassID, 14082);
+    struct Case
+    {
+        unsigned int uFocus;
+        bool bSpectating;
+    } const axCases[] = {{14081, false}, {14082, true}, {14083, false}, {999, false}};
+    for (Case const& rxCase : axCases)
+    {
+        xHandler.SetFocusedGuid(rxCase.uFocus);
+        EXPECT_EQ(xHUD.IsCameraHandlerSpectating(), rxCase.bSpectating) << rxCase.uFocus;
+    }
+    ASSERT_FALSE(xHandler.HasPublished());
+    Tolva_Matrix_3x3 const xSeen = xMap.GetCameraOrientation(xOwn);
+    EXPECT_EQ(std::memcmp(&xSeen, &xOwn.GetCurrentOrientation(), sizeof xSeen), 0);
+    xPlayer.SetCameraHandler(nullptr);
+    ZT_Game_Core::SetLocalPlayer(pxWas);
+    ZT_Player::s_bIsUsingSpectatorCamera = bWasSpectator;
+}
+
+// The range's loadout list and the statistics read the local player actor's
+// inventory: no player, actor or inventory gives no weapon and item 0; an
+// empty slot holds no weapon for the range and empty hands for the
+// statistics.
+TEST_F(PlayerAnswersTest, TheRangeAndTheStatisticsReadThePlayerActorsSlots)
+{
+    ZT_FrontEnd_Loadout_Neighbours xLoadout;
+    ZT_StatTracker_ConsoleNeighbours& rxStats = ZT_StatTracker_ConsoleNeighbours::Get();
+    ZT_Player* const pxWas = ZT_Game_Core::GetLocalPlayer();
+    unsigned int uItem = 7;
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    EXPECT_FALSE(xLoadout.GetRangePlayerWeapon(0, uItem));
+    EXPECT_EQ(uItem, 0u);
+    ZT_Player xPlayer(14090);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    xPlayer.SetActor(14091, nullptr);
+    uItem = 7;
+    EXPECT_FALSE(xLoadout.GetRangePlayerWeapon(0, uItem)) << "the actor is not there";
+    EXPECT_EQ(uItem, 0u);
+    EXPECT_EQ(rxStats.GetLocalPlayerSlot0Item(), 0u);
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 14091);
+    for (unsigned int uSlot = 0; uSlot < 3; ++uSlot)
+        EXPECT_FALSE(xLoadout.GetRangePlayerWeapon(uSlot, uItem)) << uSlot;
+    EXPECT_EQ(rxStats.GetLocalPlayerSlot0Item(), 0u) << "an actor without an inventory";
+    xActor.GetInventory().CreateNew(xActor, true);
+    EXPECT_FALSE(xLoadout.GetRangePlayerWeapon(0, uItem)) << "an empty slot holds no weapon";
+    EXPECT_EQ(rxStats.GetLocalPlayerSlot0Item(), ZT_Equipment_System::kuEmptyHands) << "the inventory's empty hands";
+    ZT_Game_Core::SetLocalPlayer(pxWas);
 }
 } // namespace zt_player_answers_test
