@@ -4,8 +4,9 @@
 // texture, a tiled texture or a rank's icon, or blanked), its collectible
 // pop-up, the HUD's user-requested tutorial and clamped wave index, the
 // local player's name and inventory, and the lobby's first player. The
-// defaults answer as a game without them: no image set, no pop-up, no
-// name, wave 0, no lobby player, no actor. Tests install recording ones.
+// defaults answer as a game without them: no image set, no pop-up, wave 0,
+// no lobby player; the local player's name and slot-0 item are the
+// profile's and the player actor's. Tests install recording ones.
 //
 // Threads: main thread.
 class ZT_StatTracker_ConsoleNeighbours
@@ -31,12 +32,17 @@ public:
     // The first lobby player's project server data (336 bytes): false
     // without a lobby player.
     virtual bool GetFirstLobbyPlayerServerData(unsigned char (& /*aucOut*/)[336]) const { return false; }
-    // The local player's name (empty without one) and the unique item of
-    // the local player actor's inventory slot 0 (0 without an actor).
-    virtual char const* GetLocalPlayerName() const { return ""; }
-    virtual unsigned int GetLocalPlayerSlot0Item() const { return 0; }
+    // The local player's name (the profile's, in UTF-8; empty without one)
+    // and the unique item of the local player actor's inventory slot 0 (0
+    // without a player or actor) (ZT_StatTracker_PlayerAnswers.cpp).
+    virtual char const* GetLocalPlayerName() const;
+    virtual unsigned int GetLocalPlayerSlot0Item() const;
 
     // Null restores the defaults.
     static void Set(ZT_StatTracker_ConsoleNeighbours* pxNeighbours);
     static ZT_StatTracker_ConsoleNeighbours& Get();
+
+private:
+    // The name's UTF-8 form: 64 wide characters of at most 3 bytes each.
+    mutable char m_acLocalPlayerName[64 * 3 + 1] = {};
 };

@@ -174,7 +174,9 @@ public:
     // a game client container's force and synchronise flags (physical
     // objects keep none yet).
     virtual bool GetObjectBulletCamFlags(unsigned int uGuid, bool& rbForce, bool& rbSynchronise);
-    virtual unsigned int GetLongShotRank(float) { return 0; }
+    // The long-shot rank (0-4) of a distance: the local player's long-shot
+    // ranks (ZT_BulletCam_Score_PlayerAnswers.cpp).
+    virtual unsigned int GetLongShotRank(float fDistance);
     // Every lobby player's client data allows a shared bullet camera.
     virtual bool AllLobbyPlayersAllowSharing() { return false; }
     // Another player's actor is busy or took damage in the last 5 seconds.

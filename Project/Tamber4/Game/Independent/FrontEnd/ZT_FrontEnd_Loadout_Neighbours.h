@@ -121,14 +121,12 @@ public:
     virtual bool ShowRankIcon(unsigned int uRank);
     virtual void ShowBlankImage();
     // The shooting range's player actor: the weapon it holds in an
-    // inventory slot (false without the actor: the local player's actor is
-    // not reachable yet), its hand switched to a slot, and the range told of
-    // the weapon swapped to.
-    virtual bool GetRangePlayerWeapon(unsigned int /*uSlot*/, unsigned int& ruItem) const
-    {
-        ruItem = 0;
-        return false;
-    }
+    // inventory slot (the local player's client actor's unique item there;
+    // false without the player, its actor or an item in that slot,
+    // ZT_FrontEnd_Loadout_PlayerAnswers.cpp),
+    // its hand switched to a slot (nothing yet), and the range told of the
+    // weapon swapped to.
+    virtual bool GetRangePlayerWeapon(unsigned int uSlot, unsigned int& ruItem) const;
     virtual void SwapRangePlayerHandToSlot(unsigned int /*uSlot*/) {}
     virtual void ReportRangeItemSwap(unsigned int uItem);
     virtual bool DoesItemHaveUpgradeEquipped(unsigned int uItem, unsigned int uUpgrade) const;

@@ -43,8 +43,9 @@ public:
     // A player's name, cut to the capacity and terminated (false without its
     // player info). By default the client player infos (ZT_HUD_PlayerNameAnswers.cpp).
     virtual bool GetPlayerName(unsigned int uPlayerGuid, wchar_t* wszName, unsigned int uCapacity);
-    // Sets a player info's first or second rivalry flag.
-    virtual void SetRivalryFlag(unsigned int /*uPlayerGuid*/, unsigned int /*uFlag*/, bool /*bSet*/) {}
+    // Sets a player info's first or second rivalry flag (by default the
+    // client player info's, ZT_HUD_RivalryAnswers.cpp; none without one).
+    virtual void SetRivalryFlag(unsigned int uPlayerGuid, unsigned int uFlag, bool bSet);
     // A "Menu" page string (null when there is none).
     virtual wchar_t const* GetMenuString(unsigned int uStringHash);
     // The difficulty's move-prompt switches.

@@ -126,8 +126,12 @@ public:
     virtual bool IsGameEnding();
     virtual bool IsCutsceneControllingCamera() { return false; }
     virtual bool IsFixCamEnabled();
-    virtual bool IsSpectatorCamera() { return false; }
-    virtual bool IsCameraHandlerSpectating() { return false; }
+    // The local player is using the spectator camera (its camera step's
+    // mark; ZT_HUD_PlayerCameraAnswers.cpp).
+    virtual bool IsSpectatorCamera();
+    // The local player's camera handler follows another entity than its
+    // owner (false without one; ZT_HUD_PlayerCameraAnswers.cpp).
+    virtual bool IsCameraHandlerSpectating();
     virtual bool HasCurrentPlayer();
     // 1 in play.
     virtual unsigned int GetPlayerState() { return 1; }

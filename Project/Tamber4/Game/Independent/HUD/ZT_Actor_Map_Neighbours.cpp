@@ -131,10 +131,6 @@ bool ZT_Actor_Map_Neighbours::IsRenderSystemEnabled(unsigned int uSwitch) const
     return uSwitch < Tolva_Render::kuSystemSwitches && Tolva_Render::IsSystemEnabled(uSwitch);
 }
 Tolva_Matrix_3x3 ZT_Actor_Map_Neighbours::GetNorthOrientation() const { return Tolva_ProceduralSky::GetNorthOrient(); }
-Tolva_Matrix_3x3 ZT_Actor_Map_Neighbours::GetCameraOrientation(ZT_ClientEntity_Actor const& rxActor) const
-{
-    return rxActor.GetCurrentOrientation();
-}
 unsigned int ZT_Actor_Map_Neighbours::GetGameMode() const { return ZT_Settings::GetGameMode(); }
 bool ZT_Actor_Map_Neighbours::IsSinglePlayer() const { return ZT_Settings::s_bIsSinglePlayer; }
 bool ZT_Actor_Map_Neighbours::IsCoop() const { return ZT_Settings::IsCoop(); }

@@ -104,7 +104,9 @@ public:
     // Render-system switches (18 and 19 hold the radar).
     virtual bool IsRenderSystemEnabled(unsigned int uSwitch) const;
     virtual Tolva_Matrix_3x3 GetNorthOrientation() const;
-    // The orientation of the camera the player looks through.
+    // The orientation of the camera the player looks through: the local
+    // player's camera handler's once it has published a pose, else the
+    // actor's own (ZT_HUD_PlayerCameraAnswers.cpp).
     virtual Tolva_Matrix_3x3 GetCameraOrientation(ZT_ClientEntity_Actor const& rxActor) const;
     // The server setting "FrontEnd.ServerSettings.RadarThreats" (by default
     // the current game settings', ZT_Actor_Map_MatchAnswers.cpp).

@@ -286,8 +286,9 @@ public:
     static void Set(ZT_HUD_ShotScoreNeighbours* pxNeighbours);
     // The item category of an item type (0 without one): the item type store's.
     virtual unsigned int GetItemCategory(unsigned int uItemHash);
-    // The long-shot rank (0-4) of a distance: the long-shot ranks are not built, 0.
-    virtual unsigned int GetLongShotRank(float /*fDistance*/) { return 0; }
+    // The long-shot rank (0-4) of a distance: the local player's long-shot
+    // ranks (ZT_HUD_ShotScore_PlayerAnswers.cpp).
+    virtual unsigned int GetLongShotRank(float fDistance);
     // The victim's player name (the client actor's player info); null when none.
     virtual wchar_t const* GetVictimPlayerName(unsigned int uVictimGuid, unsigned int& ruPlayerInfoGuid);
     // The lobby's rank of a player (the lobby is not built): none.

@@ -1,7 +1,6 @@
 // ZT_Multiplayer_Neighbours' default answers: the network, the game
-// settings, the timers, the current game mode and the game core. No lobby,
-// and no server player infos are counted (the match rules that walk them
-// answer as for an empty game).
+// settings, the timers, the current game mode and the game core. No lobby;
+// the player infos' answers are in ZT_Multiplayer_Neighbours_Players.cpp.
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_MPFlag_Placement.h"
@@ -119,8 +118,6 @@ unsigned int ZT_Multiplayer_Neighbours::GetNumberOfLMSLives() const
     return pxMode ? pxMode->GetNumberOfLMSLives() : 0u;
 }
 
-unsigned int ZT_Multiplayer_Neighbours::GetNumServerPlayers() const { return 0; }
-bool ZT_Multiplayer_Neighbours::GetServerPlayer(unsigned int, ZT_Multiplayer_PlayerState&) const { return false; }
 unsigned int ZT_Multiplayer_Neighbours::GetLocalPlayerGuid() const
 {
     return ZT_Game_Core::GetLocalPlayer() ? ZT_Game_Core::GetPlayerGuid() : Tolva_Network::kuNoGuid;

@@ -113,7 +113,8 @@ public:
 
     // The server player infos and the local player.
     // A client player info: whether one exists, its initial-spawn flag and
-    // its actor (exists, health).
+    // its actor (exists, health); by default the client player info of the
+    // guid (ZT_Multiplayer_Neighbours_Players.cpp).
     struct ClientPlayer
     {
         bool bInitialSpawn = false;
@@ -122,10 +123,11 @@ public:
         bool bIncapacitated = false;
         bool bLocal = false;
     };
-    virtual bool GetClientPlayer(unsigned int /*uGuid*/, ClientPlayer& /*rxOut*/) const { return false; }
+    virtual bool GetClientPlayer(unsigned int uGuid, ClientPlayer& rxOut) const;
     // Elimination tracking of the mode's rules and its last-man-standing lives.
     virtual bool TracksElimination() const;
     virtual unsigned int GetNumberOfLMSLives() const;
+    // The server player infos in guid order (destroyed ones left out).
     virtual unsigned int GetNumServerPlayers() const;
     virtual bool GetServerPlayer(unsigned int uIndex, ZT_Multiplayer_PlayerState& rxOut) const;
     virtual unsigned int GetLocalPlayerGuid() const;
@@ -195,8 +197,11 @@ public:
     virtual bool GetSenderLobbyTeam(unsigned char const (&aucSender)[16], unsigned int& ruTeam) const;
     virtual bool IsHostingDedicatedServer() const;
     virtual bool IsCoop() const;
-    // The rival or victim icon of a player (0: none).
-    virtual wchar_t GetRivalryIcon(unsigned int /*uPlayerGuid*/) const { return 0; }
+    // The rival or victim icon of a player (0: none): the rival code when
+    // its client player info marks it as the local player's rival, else the
+    // victim code when it is marked as the local player's victim
+    // (ZT_Multiplayer_Neighbours_Players.cpp).
+    virtual wchar_t GetRivalryIcon(unsigned int uPlayerGuid) const;
     enum SPECIAL_ICON : unsigned int
     {
         ICON_HEADSHOT,

@@ -94,6 +94,9 @@ bool ZT_Player::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     case kusMsgChallengeDecision:
         return ZT_Challenge_Activation_Handler::HandleDecisionMessage(*pxMessage);
+    case kusMsgWaveDescription:
+    case kusMsgDisplayRoundStats:
+        return HandleHUDMessage(*pxMessage);
     default:
         return Tolva_Entity::HandleMessage(pxMessage);
     }

@@ -60,6 +60,8 @@ public:
     static constexpr unsigned short kusMsgSpectateOnJoin = 0x814F;
     static constexpr unsigned short kusMsgChallengeDecision = 0x8157;
     static constexpr unsigned short kusMsgLoadoutConfirm = 0x80CA;
+    static constexpr unsigned short kusMsgWaveDescription = 0x802C;
+    static constexpr unsigned short kusMsgDisplayRoundStats = 0x802D;
     static constexpr unsigned int kuLoadoutStreamBytes = 128u * 1024u;
     static constexpr unsigned int kuDefaultConfirmLoadout = 0x4EF98EA7u;
     static constexpr unsigned int kuLongShotRanks = 5;
@@ -321,6 +323,9 @@ public:
     static inline ZT_PlayerProfile s_xPlayerProfile;
 
 private:
+    // The survival wave description and round statistics for the live HUD
+    // handler (ZT_Player_HUDMessages.cpp); false for a short payload.
+    static bool HandleHUDMessage(Tolva_Message const& rxMessage);
     // The stored rank of the mission at this difficulty becomes the previous
     // rank (and the HUD's) and its distance the current one, in the modes
     // that keep one.

@@ -62,6 +62,15 @@ public:
     // that the team change sends.
     void SetPendingSpawnRequest(bool bPending) { m_bPendingSpawnRequest = bPending; }
     bool IsSpawnRequestPending() const { return m_bPendingSpawnRequest; }
+    // The two rivalry marks of rivalry updates: 0, this player started a
+    // rivalry against the local player; 1, the local player started one
+    // against this player. Other indices are ignored and read as clear.
+    void SetRivalryFlag(unsigned int uFlag, bool bSet)
+    {
+        if (uFlag < 2)
+            m_abRivalryFlags[uFlag] = bSet;
+    }
+    bool GetRivalryFlag(unsigned int uFlag) const { return uFlag < 2 && m_abRivalryFlags[uFlag]; }
     bool IsCreated() const { return m_bCreated; }
     unsigned int GetPriorityObjective() const { return m_uPriorityObjective; }
     void SetPriorityObjective(unsigned int uObjective) { m_uPriorityObjective = uObjective; }
@@ -136,4 +145,5 @@ private:
     bool m_bPendingSpawnRequest = false;
     bool m_bDetectionReached100 = false;
     bool m_bDetectionComplete = false;
+    bool m_abRivalryFlags[2] = {};
 };

@@ -69,7 +69,9 @@ public:
     virtual void RemovePlayerFromScoreBoardTeam(unsigned int uTeam, unsigned int uPlayerGuid);
     virtual void ResetLocalPlayerLobbyStats() {}
     virtual void SetupVoiceChatChannels() {}
-    virtual void SendSpawnPlayerMessage(unsigned int /*uPlayerGuid*/, bool /*bA*/, bool /*bB*/, bool /*bC*/) {}
+    // A spawn request to the server (by default the spawn system's 0x8098,
+    // ZT_PlayerInfo_SpawnAnswers.cpp).
+    virtual void SendSpawnPlayerMessage(unsigned int uPlayerGuid, bool bUnused, bool bRespawn, bool bGuaranteed);
 
     // -- the camera handler ------------------------------------------------
     // The spectator cameras' shared target list (ZT_Camera_Handler's).

@@ -54,6 +54,7 @@ protected:
         Tolva_Blueprint_System::Initialise();
         ZT_GameMode_System::Test_Reset();
         m_xWasGame = ZT_Settings::s_xGame;
+        m_fWasGameStart = ZT_Game_Core::GetGameStartTime();
         UseMode(GAMEMODE_LAST_MAN_STANDING);
         ZT_Multiplayer_Neighbours::Install(&m_xN);
         Match::Test_Reset();
@@ -71,6 +72,8 @@ protected:
         Match::Test_Reset();
         ZT_Multiplayer_Neighbours::Install(nullptr);
         ZT_Settings::s_xGame = m_xWasGame;
+        // A start of match sets the game's start time: later tests count play time from theirs.
+        ZT_Game_Core::SetGameStartTime(m_fWasGameStart);
         ZT_GameMode_System::Test_Reset();
         Tolva_Blueprint_System::Shutdown();
         Tolva_ClassifiedList_System::Shutdown();
@@ -95,6 +98,7 @@ protected:
 
     RoundsNeighbours m_xN;
     ZT_Game_Settings m_xWasGame;
+    float m_fWasGameStart = 0.0f;
 };
 
 // A round's end starts the intermission; the next round's start ends it and
