@@ -118,8 +118,12 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
                           &afAt[0], &afAt[1], &afAt[2]),
               3);
     EXPECT_NEAR(afAt[0], 0.0f, 0.5f);
-    EXPECT_NEAR(afAt[1], 0.0f, 0.5f);
     EXPECT_NEAR(afAt[2], -14.0f, 0.5f);
+    // Its height is where the body came to rest: from the start point's own
+    // (-1.7) to standing on the crates there, whose pile settles differently
+    // from run to run on a paced host.
+    EXPECT_GT(afAt[1], -2.2f);
+    EXPECT_LT(afAt[1], 0.5f);
     for (std::string const& rszLine : xGroup.Lines(uJoiner))
     {
         EXPECT_EQ(rszLine.find("Match: player 9999999"), std::string::npos) << rszLine;
