@@ -853,6 +853,21 @@ void Kovo_Brain::OnActivate()
     ActivateBehavioursIfNecessary();
 }
 
+void Kovo_Brain::ResumeAfterLoad()
+{
+    if (IsActive())
+        return;
+    if (!m_pxTopBehaviour)
+    {
+        OnActivate();
+        return;
+    }
+    SetFlag(kuFlagActive, true);
+    s_uActiveBrains.fetch_add(1u, std::memory_order_relaxed);
+    if (!IsPaused())
+        RegisterCallbacks();
+}
+
 void Kovo_Brain::OnDeactivate()
 {
     if (!IsActive())

@@ -380,6 +380,12 @@ public:
     // ---------------------------------------------------------------------
     // State.
     virtual void OnActivate();
+    // A brain read from a checkpoint whose owner is active: made active as
+    // it was when the checkpoint was taken, its trees as they were read.
+    // Running nodes are not entered again (their activation would restart
+    // what they had under way: a gamescene node left, a patrol's next node
+    // chosen); only a brain that read no tree starts its initial ones.
+    virtual void ResumeAfterLoad();
     virtual void OnDeactivate();
     virtual void OnPause();
     virtual void OnUnpause();
