@@ -616,7 +616,7 @@ TEST_F(Kovo_BrainTest, AReadBrainResumesItsRunningTreeWithoutEnteringItAgain)
     xRead.Shutdown();
 
     // No tree in the record: the initial tree starts, as a first activation's.
-    unsigned int const auEmpty[] = {Kovo_Brain::kuRecordVersion, 0, 0, 0, 0, 0, Kovo_Brain::kuNoGamescene, 0x100u, 0, 0};
+    unsigned int const auEmpty[] = {2, 0, 0, 0, 0, 0, Kovo_Brain::kuNoGamescene, 0x100u, 0, 0};
     LogBrain xEmpty(&m_xOwner);
     Tolva_Chunk_Memory_Stream xEmptyIn(auEmpty, sizeof auEmpty);
     ASSERT_TRUE(xEmpty.ReadFromChunkStream(xEmptyIn));
@@ -789,6 +789,42 @@ protected:
     }
     static inline float s_fClock = 0.0f;
 };
+
+// The record keeps the played template as the time it has played: read by
+// a run whose template clock is another, it ends as long after the read as
+// it would have after the write.
+TEST_F(Kovo_BrainTemplateTest, AReadTemplateEndsAsLongAfterTheReadAsAfterTheWrite)
+{
+    m_xBrain.PlayAnimTemplate(7u, true, {1.0f, 2.0f, 3.0f}, Tolva_Matrix_3x3());
+    s_fClock = 11.0f;
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    m_xBrain.WriteToChunkStream(xOut);
+
+    s_fClock = 50.0f;
+    LogBrain xRead(&m_xOwner);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xOut.GetPosition(), xIn.GetPosition());
+    Kovo_Gamescene_AnimTemplateData const& rxRead = xRead.GetAnimTemplateData();
+    EXPECT_EQ(7u, rxRead.m_uTemplateID);
+    EXPECT_FLOAT_EQ(49.0f, rxRead.m_fStartTime);
+    EXPECT_EQ(2.0f, rxRead.m_xPosition.y);
+    EXPECT_EQ(m_xBrain.GetAnimTemplateData().m_uFlags, rxRead.m_uFlags);
+    EXPECT_FALSE(xRead.AnimTemplateIsFinished(7u));
+    s_fClock = 50.9f;
+    EXPECT_FALSE(xRead.AnimTemplateIsFinished(7u));
+    s_fClock = 51.1f;
+    EXPECT_TRUE(xRead.AnimTemplateIsFinished(7u));
+
+    // A brain playing none writes none, and reads none back.
+    LogBrain xIdle(&m_xOwner);
+    Tolva_Chunk_Memory_Stream xIdleOut(256u);
+    xIdle.WriteToChunkStream(xIdleOut);
+    Tolva_Chunk_Memory_Stream xIdleIn(xIdleOut.GetBuffer(), xIdleOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIdleIn));
+    EXPECT_EQ(Kovo_Gamescene_AnimTemplateData::kuNone, xRead.GetAnimTemplateData().m_uTemplateID);
+    EXPECT_TRUE(xRead.AnimTemplateIsFinished(7u));
+}
 
 TEST_F(Kovo_BrainTemplateTest, StopAnimSequenceSendsTheStopRecordToTheOwner)
 {
