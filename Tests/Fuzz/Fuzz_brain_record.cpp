@@ -4,7 +4,8 @@
 // bytes. Seeds: a brain with two stacked trees, physics types and a
 // gamescene count (version 1, and version 2 with its start fields); an empty
 // brain; a newer version; too many trees; a record cut inside its second
-// tree; a version 2 record cut inside its start fields.
+// tree; a version 2 record cut inside its start fields; a version 3 record
+// with a played template, and one cut inside the template.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"

@@ -204,6 +204,81 @@ std::map<unsigned int, std::vector<float>> PlayerPlaces(std::vector<std::string>
     return xPlaces;
 }
 
+// In each frame, each brain's running node ("World: brain G ... node T/I")
+// and each squad's best threat ("World: squad G best threat T"), by guid.
+struct BrainsAndSquads
+{
+    std::map<unsigned int, std::string> xNodes;
+    std::map<unsigned int, unsigned int> xThreats;
+};
+std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<std::string> const& raxLines)
+{
+    std::map<unsigned int, BrainsAndSquads> xFrames;
+    unsigned int uFrame = 0;
+    for (std::string const& rxLine : raxLines)
+    {
+        char acText[32] = {};
+        unsigned int uGuid = 0, uThreat = 0;
+        if (std::sscanf(rxLine.c_str(), "World: frame %u hash %31s", &uFrame, acText) == 2 || !uFrame)
+            continue;
+        size_t const uNode = rxLine.find(" node ");
+        if (rxLine.rfind("World: brain ", 0) == 0 && uNode != std::string::npos && std::sscanf(rxLine.c_str(), "World: brain %u", &uGuid) == 1 &&
+            std::sscanf(rxLine.c_str() + uNode, " node %31s", acText) == 1)
+            xFrames[uFrame].xNodes[uGuid] = acText;
+        else if (std::sscanf(rxLine.c_str(), "World: squad %u best threat %u", &uGuid, &uThreat) == 2)
+            xFrames[uFrame].xThreats[uGuid] = uThreat;
+    }
+    return xFrames;
+}
+
+// The resumed brains against the unbroken run's at the same moments after
+// the checkpoint. Their running nodes stay the unbroken run's over the
+// first frames (a gamescene node is left when its template ends, not at the
+// load), except those of the two wanderers 7002 and 7003, whose move starts
+// again from its path search (the movement's path is in no record). The
+// squads keep the player as their best threat on the load frame; their
+// members' knowledge is in no record either, so from the next frame until
+// they have learnt the player again (within 12 frames) the squads name no
+// threat, and their soldiers take other trees from the third frame; then
+// the squads name the unbroken run's threats again.
+void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame, std::vector<std::string> const& raxResumed,
+                           unsigned int uLoadedFrame)
+{
+    constexpr unsigned int kuPlayer = 5515;
+    constexpr unsigned int kuNodeFrames = 3, kuRelearnFrames = 12, kuThreatFrames = 20;
+    std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
+    std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
+    unsigned int uNodesCompared = 0, uThreatsCompared = 0, uPlayerThreats = 0;
+    for (unsigned int u = 0; u <= kuThreatFrames; ++u)
+    {
+        SCOPED_TRACE("frame " + std::to_string(u) + " after the checkpoint");
+        ASSERT_EQ(xUnbroken.count(uCheckpointFrame + u), 1u);
+        ASSERT_EQ(xResumed.count(uLoadedFrame + u), 1u);
+        BrainsAndSquads const& rxUnbroken = xUnbroken.at(uCheckpointFrame + u);
+        BrainsAndSquads const& rxResumed = xResumed.at(uLoadedFrame + u);
+        for (auto const& [uGuid, rxNode] : rxUnbroken.xNodes)
+        {
+            if (u >= kuNodeFrames || (u > 0 && (uGuid == 7002 || uGuid == 7003)))
+                continue;
+            auto const it = rxResumed.xNodes.find(uGuid);
+            EXPECT_TRUE(it != rxResumed.xNodes.end() && it->second == rxNode) << "brain " << uGuid << " runs " << rxNode;
+            ++uNodesCompared;
+        }
+        if (u > 0 && u < kuRelearnFrames)
+            continue;
+        for (auto const& [uGuid, uThreat] : rxUnbroken.xThreats)
+        {
+            auto const it = rxResumed.xThreats.find(uGuid);
+            EXPECT_TRUE(it != rxResumed.xThreats.end() && it->second == uThreat) << "squad " << uGuid << " threat " << uThreat;
+            ++uThreatsCompared;
+            uPlayerThreats += uThreat == kuPlayer ? 1u : 0u;
+        }
+    }
+    EXPECT_GT(uNodesCompared, 50u);
+    EXPECT_GT(uThreatsCompared, 50u);
+    EXPECT_GT(uPlayerThreats, 50u);
+}
+
 // The first run's checkpoint of the third objective (the newest autosave)
 // loaded by a second run that makes no autosaves of its own (its level
 // start's and first objectives' would take the rotating slots first): the
@@ -264,6 +339,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     float const fAheadOn = xWalkedOn.at(uCheckpointFrame + kuSecond)[2] - xWalkedOn.at(uCheckpointFrame)[2];
     EXPECT_GT(fAheadOn, 1.0f);
     EXPECT_NEAR(fAhead, fAheadOn, 0.25f * fAheadOn);
+    ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
 
     // Its objectives are the checkpoint's: the third was complete there, and

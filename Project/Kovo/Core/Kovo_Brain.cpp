@@ -33,6 +33,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -853,6 +854,21 @@ void Kovo_Brain::OnActivate()
     ActivateBehavioursIfNecessary();
 }
 
+void Kovo_Brain::ResumeAfterLoad()
+{
+    if (IsActive())
+        return;
+    if (!m_pxTopBehaviour)
+    {
+        OnActivate();
+        return;
+    }
+    SetFlag(kuFlagActive, true);
+    s_uActiveBrains.fetch_add(1u, std::memory_order_relaxed);
+    if (!IsPaused())
+        RegisterCallbacks();
+}
+
 void Kovo_Brain::OnDeactivate()
 {
     if (!IsActive())
@@ -1282,9 +1298,32 @@ void Kovo_Brain::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
     for (unsigned int u = 0; u < m_uNumPhysicsTypes; ++u)
         rxStream << m_aiPhysicsTypes[u];
     rxStream << m_uInitialGamesceneGuid << m_uInitialTreeHash << m_iBusyCount;
+    Kovo_Gamescene_AnimTemplateData const& rxTemplate = m_xAnimTemplateData;
+    bool const bPlaying = rxTemplate.m_uTemplateID != Kovo_Gamescene_AnimTemplateData::kuNone;
+    float const fPlayed = bPlaying && s_pfnTemplateClock ? s_pfnTemplateClock() - rxTemplate.m_fStartTime : 0.0f;
+    rxStream << rxTemplate.m_uTemplateID << fPlayed << rxTemplate.m_xPosition.x << rxTemplate.m_xPosition.y << rxTemplate.m_xPosition.z
+             << rxTemplate.m_xOrientation.x << rxTemplate.m_xOrientation.y << rxTemplate.m_xOrientation.z << rxTemplate.m_xOrientation.w
+             << rxTemplate.m_uFlags;
     rxStream << GetNumStackedBehaviours();
     for (Kovo_Behaviour const* pxRoot = m_pxTopBehaviour; pxRoot; pxRoot = pxRoot->GetNextOnStack())
         Kovo_Behaviour::WriteTreeToChunkStream(pxRoot, rxStream);
+}
+
+void Kovo_Brain::ReadAnimTemplateRecord(Tolva_RecordReader& rxReader, Kovo_Gamescene_AnimTemplateData& rxTemplate, float& rfPlayed)
+{
+    rxReader.Read(rxTemplate.m_uTemplateID);
+    rxReader.Read(rfPlayed);
+    rxReader.Read(rxTemplate.m_xPosition.x);
+    rxReader.Read(rxTemplate.m_xPosition.y);
+    rxReader.Read(rxTemplate.m_xPosition.z);
+    rxReader.Read(rxTemplate.m_xOrientation.x);
+    rxReader.Read(rxTemplate.m_xOrientation.y);
+    rxReader.Read(rxTemplate.m_xOrientation.z);
+    rxReader.Read(rxTemplate.m_xOrientation.w);
+    rxReader.Read(rxTemplate.m_uFlags);
+    // A damaged time must not put the start out of reach of the clock.
+    if (!std::isfinite(rfPlayed))
+        rfPlayed = 0.0f;
 }
 
 bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -1297,6 +1336,8 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     unsigned int uInitialGamescene = kuNoGamescene, uInitialTree = 0;
     int iBusy = 0;
     int aiTypes[kuMaxPhysicsTypes] = {};
+    Kovo_Gamescene_AnimTemplateData xTemplate;
+    float fPlayed = 0.0f;
     {
         Tolva_RecordReader xReader(rxStream);
         if (!xReader.Read(uVersion) || uVersion < 1 || uVersion > kuRecordVersion)
@@ -1322,6 +1363,8 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
             xReader.Read(uInitialTree);
             xReader.Read(iBusy);
         }
+        if (uVersion >= 3)
+            ReadAnimTemplateRecord(xReader, xTemplate, fPlayed);
         xReader.Read(uTrees);
         if (!xReader.IsOk())
         {
@@ -1361,6 +1404,9 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     m_uInitialGamesceneGuid = uInitialGamescene;
     m_uInitialTreeHash = uInitialTree;
     m_iBusyCount = iBusy;
+    if (xTemplate.m_uTemplateID != Kovo_Gamescene_AnimTemplateData::kuNone)
+        xTemplate.m_fStartTime = (s_pfnTemplateClock ? s_pfnTemplateClock() : 0.0f) - fPlayed;
+    m_xAnimTemplateData = xTemplate;
     m_uNumPhysicsTypes = uTypes;
     for (unsigned int u = 0; u < uTypes; ++u)
         m_aiPhysicsTypes[u] = aiTypes[u];

@@ -34,10 +34,16 @@
 // Record (WriteToChunkStream), version 2: u32 version, u32 brain flags, u32
 // position-and-orientation context, u32 look context, u32 gamescene actor
 // count, u32 physics-type stack depth and the types (i32), u32 initial
-// gamescene guid, u32 initial tree hash, i32 busy count, u32 tree count,
-// then each stacked tree's runtime record (Kovo_Behaviour tree record), top
-// of the stack first. Version 1 has no initial gamescene, initial tree or
-// busy count (they read as 999, 0 and 0). Counts beyond the brain's limits,
+// gamescene guid, u32 initial tree hash, i32 busy count, the animation
+// template played (version 3: u32 template id, f32 seconds since it
+// started, vector end position, quaternion end orientation, u32 flags), u32
+// tree count, then each stacked tree's runtime record (Kovo_Behaviour tree
+// record), top of the stack first. Version 1 has no initial gamescene,
+// initial tree or busy count (they read as 999, 0 and 0); versions 1 and 2
+// no template (none is played). The template's start is kept as the time
+// it has played: the template clock of the run that reads the record is
+// another, and the read template ends as long after the read as it would
+// have after the write. Counts beyond the brain's limits,
 // other versions and a tree that fails to read are refused with a console
 // line; the brain is then left without trees.
 //
@@ -80,6 +86,7 @@ class Tolva_Blackboard;
 class Tolva_Blueprint;
 class Tolva_Bounding_Box;
 class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
 class Tolva_Message;
 class Tolva_NetMsg;
 struct Tolva_Blackboard_Var_Ref;
@@ -259,7 +266,7 @@ public:
     static constexpr unsigned int kuFlagGamesceneOption = 0x10;
     static constexpr unsigned int kuNoGamescene = 999u;
 
-    static constexpr unsigned int kuRecordVersion = 2;
+    static constexpr unsigned int kuRecordVersion = 3;
     static constexpr unsigned int kuMaxStackedTrees = 16;
     static constexpr unsigned int kuMaxPhysicsTypes = 8;
     static constexpr unsigned int kuMaxBufferedMessages = 64;
@@ -380,6 +387,12 @@ public:
     // ---------------------------------------------------------------------
     // State.
     virtual void OnActivate();
+    // A brain read from a checkpoint whose owner is active: made active as
+    // it was when the checkpoint was taken, its trees as they were read.
+    // Running nodes are not entered again (their activation would restart
+    // what they had under way: a gamescene node left, a patrol's next node
+    // chosen); only a brain that read no tree starts its initial ones.
+    virtual void ResumeAfterLoad();
     virtual void OnDeactivate();
     virtual void OnPause();
     virtual void OnUnpause();
@@ -641,6 +654,7 @@ private:
     static inline FindAnimTemplateFn s_pfnFindAnimTemplate = nullptr;
     static inline TemplateClockFn s_pfnTemplateClock = nullptr;
     bool FindAnimTemplate(unsigned int uTemplateID, AnimTemplateInfo& rxInfo) const;
+    static void ReadAnimTemplateRecord(Tolva_RecordReader& rxReader, Kovo_Gamescene_AnimTemplateData& rxTemplate, float& rfPlayed);
     Kovo_Gamescene_AnimTemplateData m_xAnimTemplateData;
 
     Kovo_Brain_OwnerInterface* m_pxOwner; // not owned

@@ -577,6 +577,55 @@ TEST_F(Kovo_BrainTest, RecordRoundTripsTheStackTopFirst)
     }
 }
 
+// A brain read from a record resumes its running tree as it was: no node
+// is entered again, and the tree updates on the scheduler from then on. A
+// read brain without trees starts its initial tree as a first activation.
+TEST_F(Kovo_BrainTest, AReadBrainResumesItsRunningTreeWithoutEnteringItAgain)
+{
+    m_xBrain.Initialise();
+    m_xBrain.SetInitialTreeHash(0x100u);
+    Send(3);
+    ASSERT_NE(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x200u, true));
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    m_xBrain.WriteToChunkStream(xOut);
+    m_xBrain.Shutdown();
+    TakeLog();
+
+    LogBrain xRead(&m_xOwner);
+    xRead.Initialise();
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    ASSERT_FALSE(xRead.IsActive());
+    unsigned int const uActiveBefore = Kovo_Brain::GetNumActiveBrains();
+    xRead.ResumeAfterLoad();
+    EXPECT_TRUE(xRead.IsActive());
+    EXPECT_EQ(uActiveBefore + 1, Kovo_Brain::GetNumActiveBrains());
+    xRead.ResumeAfterLoad();
+    EXPECT_EQ(uActiveBefore + 1, Kovo_Brain::GetNumActiveBrains()) << "a second resume changes nothing";
+    ASSERT_EQ(2u, xRead.GetNumStackedBehaviours());
+    Kovo_Behaviour const* pxTop = xRead.GetTopBehaviour();
+    EXPECT_EQ(20u, pxTop->GetTypeID());
+    EXPECT_TRUE(pxTop->IsActive());
+    EXPECT_TRUE(pxTop->GetFirstChild()->IsActive());
+    EXPECT_TRUE(xRead.m_axLog.empty()) << xRead.m_axLog.front();
+    Kovo_Scheduler* pxScheduler = Kovo_System::GetBehaviourUpdateScheduler();
+    ASSERT_NE(nullptr, pxScheduler);
+    pxScheduler->Update(0.1f);
+    EXPECT_EQ((Log{"Update 21", "Update 20"}), xRead.m_axLog);
+    EXPECT_EQ(pxTop, xRead.GetTopBehaviour());
+    xRead.Shutdown();
+
+    // No tree in the record: the initial tree starts, as a first activation's.
+    unsigned int const auEmpty[] = {2, 0, 0, 0, 0, 0, Kovo_Brain::kuNoGamescene, 0x100u, 0, 0};
+    LogBrain xEmpty(&m_xOwner);
+    Tolva_Chunk_Memory_Stream xEmptyIn(auEmpty, sizeof auEmpty);
+    ASSERT_TRUE(xEmpty.ReadFromChunkStream(xEmptyIn));
+    xEmpty.ResumeAfterLoad();
+    EXPECT_TRUE(xEmpty.IsActive());
+    EXPECT_EQ((Log{"Activate 10"}), xEmpty.m_axLog);
+    xEmpty.Shutdown();
+}
+
 TEST_F(Kovo_BrainTest, StartFieldsRoundTripAndOldRecordsReadDefaults)
 {
     struct Case
@@ -740,6 +789,42 @@ protected:
     }
     static inline float s_fClock = 0.0f;
 };
+
+// The record keeps the played template as the time it has played: read by
+// a run whose template clock is another, it ends as long after the read as
+// it would have after the write.
+TEST_F(Kovo_BrainTemplateTest, AReadTemplateEndsAsLongAfterTheReadAsAfterTheWrite)
+{
+    m_xBrain.PlayAnimTemplate(7u, true, {1.0f, 2.0f, 3.0f}, Tolva_Matrix_3x3());
+    s_fClock = 11.0f;
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    m_xBrain.WriteToChunkStream(xOut);
+
+    s_fClock = 50.0f;
+    LogBrain xRead(&m_xOwner);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xOut.GetPosition(), xIn.GetPosition());
+    Kovo_Gamescene_AnimTemplateData const& rxRead = xRead.GetAnimTemplateData();
+    EXPECT_EQ(7u, rxRead.m_uTemplateID);
+    EXPECT_FLOAT_EQ(49.0f, rxRead.m_fStartTime);
+    EXPECT_EQ(2.0f, rxRead.m_xPosition.y);
+    EXPECT_EQ(m_xBrain.GetAnimTemplateData().m_uFlags, rxRead.m_uFlags);
+    EXPECT_FALSE(xRead.AnimTemplateIsFinished(7u));
+    s_fClock = 50.9f;
+    EXPECT_FALSE(xRead.AnimTemplateIsFinished(7u));
+    s_fClock = 51.1f;
+    EXPECT_TRUE(xRead.AnimTemplateIsFinished(7u));
+
+    // A brain playing none writes none, and reads none back.
+    LogBrain xIdle(&m_xOwner);
+    Tolva_Chunk_Memory_Stream xIdleOut(256u);
+    xIdle.WriteToChunkStream(xIdleOut);
+    Tolva_Chunk_Memory_Stream xIdleIn(xIdleOut.GetBuffer(), xIdleOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIdleIn));
+    EXPECT_EQ(Kovo_Gamescene_AnimTemplateData::kuNone, xRead.GetAnimTemplateData().m_uTemplateID);
+    EXPECT_TRUE(xRead.AnimTemplateIsFinished(7u));
+}
 
 TEST_F(Kovo_BrainTemplateTest, StopAnimSequenceSendsTheStopRecordToTheOwner)
 {

@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
@@ -289,6 +290,7 @@ bool ZT_Game_Core::LoadBlock(char const* pcBlock, unsigned int uSize)
     // as a level start's do (the animation, the local player's handlers),
     // and halves built from later messages finish as they arrive.
     Tolva_Entity_System::PostCreateInitialise();
+    Tolva_ServerEntity_PhysicalObject::ResumeLoadedBrains();
     if (pcBlock != g_apcBlocks[g_iCurrent].get() && g_apcBlocks[g_iCurrent])
     {
         // Only the archive is taken: the bytes after it carry nothing, and

@@ -387,6 +387,17 @@ void ForEachBrain(F const& fn)
     });
 }
 
+// Each squad's best threat and its members in combat and relaxed, in guid
+// order: what a restored squad's first updates keep or drop.
+void PrintSquadThreats()
+{
+    ZT_ServerEntity_Squad::GetList().ForEach([](ZT_ServerEntity_Squad const* pxSquad) {
+        if (!pxSquad->IsDestroyed())
+            Tolva_CommandConsole::Printf("World: squad %u best threat %u, %u in combat, %u relaxed", pxSquad->GetGuid(),
+                                         pxSquad->GetBestThreatGuid(), pxSquad->GetNumInCombat(), pxSquad->GetNumRelaxed());
+    });
+}
+
 // The model-space rows of every bone of the object's client half, after
 // what has been hashed (nothing without an animation).
 void HashPose(uint64_t& ruHash, Tolva_ServerEntity_PhysicalObject const& rxObject)
@@ -1270,6 +1281,7 @@ void ZT_WorldReport::FrameStep()
                                      static_cast<unsigned int>(ZT_StatTracker::GetCurrentRank()),
                                      ZT_DLC_System::GetTotalNumberOfDLCPackages(), GameObjectHealths().c_str());
         PrintBrains();
+        PrintSquadThreats();
         PrintActors();
         PrintFlock();
     }

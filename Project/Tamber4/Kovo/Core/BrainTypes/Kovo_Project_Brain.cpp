@@ -343,6 +343,20 @@ void Kovo_Project_Brain::OnActivate()
             pxStatic->DoActivate();
 }
 
+void Kovo_Project_Brain::ResumeAfterLoad()
+{
+    // The static behaviours are in no record: the read brain's come new,
+    // and the resumed tree's actions drive them from its next update.
+    bool const bWasActive = IsActive();
+    Kovo_Brain::ResumeAfterLoad();
+    if (bWasActive || !IsActive())
+        return;
+    CreateStaticBehaviours();
+    for (Kovo_Behaviour* pxStatic : m_apxStatic)
+        if (pxStatic && !pxStatic->IsActive())
+            pxStatic->DoActivate();
+}
+
 void Kovo_Project_Brain::OnDeactivate()
 {
     Kovo_Brain::OnDeactivate();

@@ -282,6 +282,7 @@ public:
     void PostLoadInitialise() override;
     void CreateInitialBehaviours() override;
     void OnActivate() override;
+    void ResumeAfterLoad() override;
     void OnDeactivate() override;
     // A player actor's brain updates its behaviours every scheduler update.
     float GetBehaviourUpdatePeriod() const override;
