@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -436,4 +437,99 @@ TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
     EXPECT_EQ(axBoard[0], "Match: scoreboard: player 1000 score 50, 2 hits, 0 kills, 0 deaths");
     EXPECT_EQ(LinesStartingWith(xGroup.Lines(uJoiner), "Match: scoreboard: "), axBoard);
     EXPECT_LT(RequestedAgain(xGroup.Lines(uJoiner)), 16u);
+}
+
+namespace Tolva_Program_LanMatch_Test_Local
+{
+struct WalkPosition
+{
+    float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
+};
+
+// A machine's player walks: its stick (the left half of the screen) pushed
+// 40 points up or down from frame uFrom for two seconds, then let go.
+std::vector<std::string> WithWalk(std::vector<std::string> axArguments, char const* szName, unsigned uFrom, int iPush)
+{
+    std::string const szPath = std::string(TOLVA_TAMBER4_CONTENT) + "/../lan_match_walk_" + szName + ".txt";
+    std::ofstream xScript(szPath);
+    xScript << uFrom << " 0 150 300 began\n"
+            << uFrom + 1 << " 0 150 " << 300 + iPush / 2 << " moved\n"
+            << uFrom + 2 << " 0 150 " << 300 + iPush << " moved\n"
+            << uFrom + 120 << " 0 150 " << 300 + iPush << " ended\n";
+    axArguments.insert(axArguments.end() - 2, {"--touch-script", szPath});
+    return axArguments;
+}
+
+bool ReadWalkPosition(std::string const& rszLine, WalkPosition& rxAt)
+{
+    std::size_t const uAt = rszLine.find(" at (");
+    return uAt != std::string::npos && std::sscanf(rszLine.c_str() + uAt, " at (%f, %f, %f)", &rxAt.fX, &rxAt.fY, &rxAt.fZ) == 3;
+}
+
+float Distance(WalkPosition const& rxA, WalkPosition const& rxB)
+{
+    return std::hypot(rxA.fX - rxB.fX, rxA.fZ - rxB.fZ);
+}
+
+// The positions of a machine's lines that start with szStart, as they come,
+// up to the first that repeats the one before once it has moved at least
+// fMoved across the ground from the first: the whole walk, settled.
+std::vector<WalkPosition> WaitForSettledWalk(Tolva_Program_Processes& rxGroup, unsigned uMachine, std::string const& rszStart,
+                                             float fMoved)
+{
+    std::vector<WalkPosition> axSeen;
+    int iLine = -1;
+    for (unsigned u = 0; u < 60; ++u)
+    {
+        iLine = rxGroup.WaitFor(uMachine, rszStart, static_cast<unsigned>(iLine + 1));
+        WalkPosition xAt;
+        if (iLine < 0 || !ReadWalkPosition(rxGroup.Lines(uMachine)[static_cast<unsigned>(iLine)], xAt))
+            break;
+        bool const bSettled = axSeen.size() >= 2 && Distance(axSeen.front(), xAt) >= fMoved && Distance(axSeen.back(), xAt) < 0.001f;
+        axSeen.push_back(xAt);
+        if (bSettled)
+            break;
+    }
+    return axSeen;
+}
+} // namespace Tolva_Program_LanMatch_Test_Local
+
+// Each machine's player walks with its own stick (the host's ahead, the
+// joiner's back, both from the start point they share): each machine sees
+// the other's player move from that start point by about the distance it
+// walked there, and once both have settled it prints the position the
+// walking machine prints for its own player.
+TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    unsigned short const usPort = Tolva_TestFreeLoopbackPort();
+    ASSERT_NE(usPort, 0u);
+    Tolva_Program_Processes xGroup;
+    unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "walk_host", 3000), "host", 600, -40));
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
+    unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "walk_joiner", 3000), "joiner", 400, 40));
+    struct Walker
+    {
+        unsigned uWalker, uWatcher;
+        char const* szGuid;
+        float fAtLeast;
+    };
+    for (Walker const& rxWalk : {Walker{uHost, uJoiner, "1000", 4.0f}, Walker{uJoiner, uHost, "1001", 0.5f}})
+    {
+        SCOPED_TRACE(rxWalk.szGuid);
+        std::vector<WalkPosition> const axOwn =
+            WaitForSettledWalk(xGroup, rxWalk.uWalker, std::string("Match: player ") + rxWalk.szGuid + " (this machine's) at (", rxWalk.fAtLeast);
+        std::vector<WalkPosition> const axSeen =
+            WaitForSettledWalk(xGroup, rxWalk.uWatcher, std::string("Match: player ") + rxWalk.szGuid + " at (", rxWalk.fAtLeast);
+        ASSERT_GE(axOwn.size(), 3u);
+        ASSERT_GE(axSeen.size(), 3u);
+        float const fWalked = Distance(axOwn.front(), axOwn.back());
+        ASSERT_GE(fWalked, rxWalk.fAtLeast) << "the player did not walk";
+        // Seen first at the start point, then about as far away as it walked.
+        EXPECT_LT(Distance(axSeen.front(), axOwn.front()), 0.5f);
+        EXPECT_NEAR(Distance(axSeen.front(), axSeen.back()), fWalked, 0.25f);
+        // Settled: where its own machine says it stands.
+        EXPECT_LT(Distance(axSeen.back(), axOwn.back()), 0.1f);
+        EXPECT_NEAR(axSeen.back().fY, axOwn.back().fY, 0.1f);
+    }
 }

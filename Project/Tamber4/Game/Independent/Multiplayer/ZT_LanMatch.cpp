@@ -60,14 +60,38 @@ public:
 };
 ZT_LanMatch_HostNeighbours g_xLanMatchHostNeighbours;
 
-void PrintPlayerPosition(unsigned int uGuid, Tolva_Vector_3 const* pxPosition)
+void PrintPlayerPosition(unsigned int uGuid, Tolva_Vector_3 const* pxPosition, char const* szWhose = "")
 {
     if (pxPosition)
         // (+ 0.0 so that a zero the wire brought back negative prints as 0.00)
-        Tolva_CommandConsole::Printf("Match: player %u at (%.2f, %.2f, %.2f)", uGuid, static_cast<double>(pxPosition->x) + 0.0,
+        Tolva_CommandConsole::Printf("Match: player %u%s at (%.2f, %.2f, %.2f)", uGuid, szWhose, static_cast<double>(pxPosition->x) + 0.0,
                                      static_cast<double>(pxPosition->y) + 0.0, static_cast<double>(pxPosition->z) + 0.0);
     else
-        Tolva_CommandConsole::Printf("Match: player %u has no actor", uGuid);
+        Tolva_CommandConsole::Printf("Match: player %u%s has no actor", uGuid, szWhose);
+}
+
+// This machine's player, where its actor stands here: on the host its
+// server half (what the host sends), on a joiner the copy it steers.
+void PrintThisMachinesPlayerPosition()
+{
+    ZT_Player const* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
+    if (!pxPlayer || pxPlayer->GetPlayerGuid() == ZT_Player_Manager::kuStandInPlayerGuid)
+        return;
+    unsigned int const uActor = pxPlayer->GetActorGuid();
+    Tolva_Vector_3 xPosition;
+    bool bFound = false;
+    if (Tolva_Network::IsServer())
+    {
+        Tolva_ServerEntity_PhysicalObject const* const pxActor = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uActor, true);
+        if ((bFound = pxActor != nullptr))
+            xPosition = pxActor->GetPosition();
+    }
+    else if (Tolva_ClientEntity_PhysicalObject const* const pxActor = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uActor, true))
+    {
+        bFound = true;
+        xPosition = pxActor->GetCurrentPosition();
+    }
+    PrintPlayerPosition(pxPlayer->GetPlayerGuid(), bFound ? &xPosition : nullptr, " (this machine's)");
 }
 
 // A player this machine plays: the local stand-in's, and on the host those
@@ -323,6 +347,7 @@ void ZT_LanMatch::PrintPlayerPositions()
             Tolva_Vector_3 const xPosition = pxActor ? pxActor->GetPosition() : Tolva_Vector_3();
             PrintPlayerPosition(rxInfo.GetGuid(), pxActor ? &xPosition : nullptr);
         }
+        PrintThisMachinesPlayerPosition();
         return;
     }
     for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_PlayerInfo> xIt(ZT_ClientEntity_PlayerInfo::s_xList, true);
@@ -335,6 +360,7 @@ void ZT_LanMatch::PrintPlayerPositions()
             Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(rxInfo.GetPuppetGuid(), true);
         PrintPlayerPosition(rxInfo.GetGuid(), pxActor ? &pxActor->GetCurrentPosition() : nullptr);
     }
+    PrintThisMachinesPlayerPosition();
     ReportRequestedCreates();
 }
 

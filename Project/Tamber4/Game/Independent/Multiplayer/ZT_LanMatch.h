@@ -22,6 +22,7 @@
 //   "Match: the match started for player G"   (the host: G is connected)
 //   "Match: player G at (X, Y, Z)" / "Match: player G has no actor"
 //                                   (each second: every other machine's player)
+//   "Match: player G (this machine's) at (X, Y, Z)" (each second after those)
 //   "Match: asked the host for N entities again" (a joiner, a second in which
 //                                   it missed the creates of N entities)
 //   "Match: player A shoots player G for D damage" (Match.Shoot, below)
@@ -101,7 +102,8 @@ public:
     // The host's server started the match for a joined player.
     static void ReportMatchStarted(unsigned uGuid);
     // The world report's second: where the other machines' players are (on
-    // the host, their actors; on a joiner, the copies the host sent).
+    // the host, their actors; on a joiner, the copies the host sent), then
+    // where this machine's player stands.
     static void PrintPlayerPositions();
 
     // The local player's guid: the network's guid of this machine's player

@@ -126,7 +126,10 @@ bool ZT_ClientEntity_Actor::DecidePosition(ZT_Message_Actor_ClientUpdate const& 
     using namespace ZT_ClientEntity_Actor_Update_Local;
     rbHold = false;
     bool bWanted = bTakePosition;
-    if (m_ucControlBits)
+    // Another machine's player moves by the server's word: its control byte
+    // does not hold its position back.
+    bool const bRemotePlayer = IsPlayer() && !IsLocalPlayer();
+    if (m_ucControlBits && !bRemotePlayer)
         bWanted = bWanted && (m_uRoleFlags & kuRolePositionFromServer) && !(m_uRoleFlags & kuRoleDeathAnimation);
     Tolva_Animation_Layer_SequenceManager const* const pxManager = GetActiveSequenceManager();
     if (!bWanted || (pxManager && pxManager->IsPositionSetDirectly()))

@@ -687,6 +687,45 @@ TEST_F(ZTClientEntityActor, RemotePlayerPositionHeldForEightTenths)
     EXPECT_FLOAT_EQ(6.0f, rxActor.GetInterpolator()->GetLastReportedPosition().x);
 }
 
+// An actor a player controls (the update's control byte set): another
+// machine's player takes the server's position (through its interpolator
+// when the server had its commands); a non-player actor takes it only when
+// the server lets it.
+TEST_F(ZTClientEntityActor, ControlledActorsTakeTheServersPositionByRole)
+{
+    struct Case
+    {
+        char const* szWhat;
+        bool bPlayer;
+        float fExpected;
+    };
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
+    Case const axCases[] = {
+        {"another machine's player", true, 5.0f},
+        {"an actor no player of this machine plays", false, 0.0f},
+    };
+    unsigned int uGuid = 5001;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Actor& rxActor = Make(uGuid);
+        if (rxCase.bPlayer)
+            rxActor.MakePlayer(1000 + uGuid - 5001);
+        // The first update gives the actor its control byte; the second's
+        // position is the one to take or not.
+        Update xUpdate = LivingUpdate((rxCase.bPlayer ? Update::kuA_IsPlayer : 0u) | (1u << 3));
+        xUpdate.m_ucControlBits = 1;
+        rxActor.ProcessClientUpdate(xUpdate, 10.0f, true);
+        xUpdate.m_fCommandTime = 11.0f;
+        xUpdate.m_xPhysicalObject.xPosition = Tolva_Vector_3(5.0f, 0.0f, 0.0f);
+        rxActor.ProcessClientUpdate(xUpdate, 11.0f, true);
+        Tolva_Vector_3 const xAt =
+            rxActor.GetInterpolator() ? rxActor.GetInterpolator()->GetLastReportedPosition() : rxActor.GetLastReportedPosition();
+        EXPECT_FLOAT_EQ(rxCase.fExpected, xAt.x);
+        ++uGuid;
+    }
+}
+
 TEST_F(ZTClientEntityActor, AcquiringTimersAlternateAndResetOnTypeChange)
 {
     ZT_Settings::s_bIsServer = false;
