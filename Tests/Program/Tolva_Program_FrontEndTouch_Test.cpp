@@ -2,8 +2,10 @@
 // front-end touch script: a finger answers the initial download's box, picks
 // single player, the sample mission and the loadout on the menu pages,
 // starts the mission, pauses it, resumes it, pauses again and quits to the
-// front end, whose main menu comes back. Console lines read the focused page
-// between the taps; the main menu's picture is kept before the first tap.
+// front end. The front end's load waits on the rewards screen until a
+// console line continues, then the main menu comes back. Console lines read
+// the focused page between the taps; the main menu's picture is kept before
+// the first tap.
 #include "Tests/Program/Tolva_Program_PNG.h"
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
@@ -26,6 +28,9 @@ namespace Touch = Tamber4_FrontEndTouchSamples;
 
 constexpr unsigned int kuFrames = 1800;
 constexpr unsigned int kuMenuPictureFrame = 699;
+// Well after the quit's box is answered (frame 1182) and the front end's
+// files have loaded.
+constexpr unsigned int kuRewardsContinueFrame = 1400;
 
 // What the focused page is between the script's taps (0: none, in play).
 struct FocusProbe
@@ -44,6 +49,8 @@ constexpr FocusProbe kaxProbes[] = {
     {1019, Touch::kuPausePage, "after the pause button"},
     {1079, 0, "after RESUME"},
     {1139, Touch::kuPausePage, "after the second pause"},
+    {1250, Tamber4_FrontEndCoreSamples::kuLoadingRewardsPage, "the rewards screen after QUIT"},
+    {kuRewardsContinueFrame - 1, Tamber4_FrontEndCoreSamples::kuLoadingRewardsPage, "the rewards screen, still waiting"},
     {1790, Tamber4_FrontEndCoreSamples::kuMainMenuPage, "back in the front end"},
 };
 
@@ -68,7 +75,8 @@ protected:
                                 std::to_string(kuMenuPictureFrame) + ":" + PicturePath() + "'";
         for (FocusProbe const& rxProbe : kaxProbes)
             szCommand += " --console '" + std::to_string(rxProbe.uFrame) + ":GUIMenu.FocusedPage'";
-        szCommand += " --console '1019:Frontend.InGame.IsPauseMenuOpen' --console '1079:Frontend.InGame.IsPauseMenuOpen' 2>&1";
+        szCommand += " --console '1019:Frontend.InGame.IsPauseMenuOpen' --console '1079:Frontend.InGame.IsPauseMenuOpen'";
+        szCommand += " --console '" + std::to_string(kuRewardsContinueFrame) + ":Frontend.LoadingScreen.Rewards.OnContinue' 2>&1";
         s_axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, s_iStatus);
     }
     static std::string PicturePath() { return BasePath() + "/main_menu"; }
@@ -96,7 +104,8 @@ protected:
 };
 
 // The front end's states up to the menus, the mission, then the front end
-// again from the game (no title) up to the menus, and the run's end.
+// again from the game (no title), its load held on the rewards screen until
+// the continue, up to the menus, and the run's end.
 TEST_F(Tolva_Program_FrontEndTouch, TheScriptReachesTheMissionAndComesBackToTheMenus)
 {
     char const* const aszInOrder[] = {
@@ -105,6 +114,9 @@ TEST_F(Tolva_Program_FrontEndTouch, TheScriptReachesTheMissionAndComesBackToTheM
         "Front end: state LOADING_PROFILE -> IN_MENUS",
         "Game: level \"Envs/Samples\\sample_level.pc\" loaded",
         "Front end: state VOID -> INITIAL_DOWNLOAD_FRONTEND",
+        "Front end: state INITIAL_DOWNLOAD_FRONTEND -> LOADING_FRONTEND",
+        "> Frontend.LoadingScreen.Rewards.OnContinue",
+        "Front end: state LOADING_FRONTEND -> LOADING_PROFILE",
         "Front end: state LOADING_PROFILE -> IN_MENUS",
     };
     size_t uAt = 0;
@@ -120,6 +132,9 @@ TEST_F(Tolva_Program_FrontEndTouch, TheScriptReachesTheMissionAndComesBackToTheM
     // title.
     EXPECT_EQ(Find("Core.StartGame: "), s_axLines.size());
     EXPECT_EQ(Find("-> LOADING_IIS", Find("Game: level")), s_axLines.size());
+    // The load back from the game finished only after the continue.
+    size_t const uBack = Find("Front end: state VOID -> INITIAL_DOWNLOAD_FRONTEND");
+    EXPECT_GT(Find("Front end: state LOADING_FRONTEND -> LOADING_PROFILE", uBack), Find("> Frontend.LoadingScreen.Rewards.OnContinue", uBack));
 }
 
 TEST_F(Tolva_Program_FrontEndTouch, EachTapOpensTheNextPage)

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
@@ -125,7 +126,11 @@ void ZT_FrontEnd_Neighbours::AddDLCAssetLoadingCallback()
     Tolva_AsyncLoader::AddCallback(Tolva_Callback_Void<void>(&ZT_DLC_System::LoadDLCAssetsCallback));
 }
 bool ZT_FrontEnd_Neighbours::IsDLCUpdatingFiles() { return false; }
-bool ZT_FrontEnd_Neighbours::BaseMissionHasVisibleName() { return false; }
+bool ZT_FrontEnd_Neighbours::BaseMissionHasVisibleName()
+{
+    unsigned int const uMission = ZT_Settings::GetBaseMissionHashID();
+    return uMission && ZT_Levels_BP_Wrapper(uMission).GetVisibleName() != 0;
+}
 void ZT_FrontEnd_Neighbours::UpdateDLCFilesOnce() {}
 
 // ---- Menus -------------------------------------------------------------------------

@@ -1,0 +1,97 @@
+// tamber4 without a level on the command line, driven by the front-end touch
+// script up to the loadout page (open from frame 762; its "EQUIP LOADOUT"
+// tap at frame 790), with the loadout page's console commands piped in
+// between the taps: the preset to edit, the inventory slot, the highlighted
+// entry and the equip, each read back by the page's own queries. The sample
+// content has no loadout items, so the equip finds nothing to put in the
+// slot and the preset keeps it empty.
+#include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+#include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Tolva_Program_LoadoutCommands_Test_Local
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+// The run ends before the script's "START MISSION" tap (frame 820).
+constexpr unsigned int kuFrames = 805;
+
+// One console line: its frame, the line, and the line it prints next
+// (null: the line prints nothing the test reads).
+struct LoadoutStep
+{
+    unsigned int uFrame;
+    char const* szLine;
+    char const* szAnswer;
+};
+constexpr LoadoutStep kaxSteps[] = {
+    {770, "Frontend.Loadout.LoadoutToEdit", "Frontend.Loadout.LoadoutToEdit: 0"},
+    {770, "Frontend.Loadout.SetLoadoutToEditByIndex 2", nullptr},
+    // Four presets: index 4 is refused and preset 2 stays the edited one.
+    {770, "Frontend.Loadout.SetLoadoutToEditByIndex 4", nullptr},
+    {771, "Frontend.Loadout.LoadoutToEdit", "Frontend.Loadout.LoadoutToEdit: 2"},
+    {771, "Frontend.Loadout.ListboxPresetsIsSelected 2", "1"},
+    // The item slots 3 to 8 wrap both ways; slot 9 is not on the page.
+    {771, "Frontend.Loadout.SelectInventorySlot 8", nullptr},
+    {772, "Frontend.Loadout.SelectNextItemInventorySlot", nullptr},
+    {772, "Frontend.Loadout.CurrentlySelectedInventorySlot", "Frontend.Loadout.CurrentlySelectedInventorySlot: 3"},
+    {772, "Frontend.Loadout.SelectPreviousItemInventorySlot", nullptr},
+    {772, "Frontend.Loadout.CurrentlySelectedInventorySlot", "Frontend.Loadout.CurrentlySelectedInventorySlot: 8"},
+    {772, "Frontend.Loadout.SelectInventorySlot 9", nullptr},
+    {773, "Frontend.Loadout.CurrentlySelectedInventorySlot", "Frontend.Loadout.CurrentlySelectedInventorySlot: 8"},
+    {773, "Frontend.Loadout.SelectInventorySlot 4", nullptr},
+    {773, "Frontend.Loadout.CurrentlySelectedItem 0", nullptr},
+    {774, "Frontend.Loadout.EquipHighlightedItem", nullptr},
+    {775, "Frontend.Loadout.CurrentlySelectedInventorySlot", "Frontend.Loadout.CurrentlySelectedInventorySlot: 4"},
+    {775, "Frontend.Loadout.IsInventorySlotInUse 4", "0"},
+    {775, "Frontend.Loadout.ListboxPresetsIsEquipped 2", "0"},
+    {775, "Frontend.Loadout.ListboxPresetsIsEquipped 0", "1"},
+    // After the "EQUIP LOADOUT" tap the edited preset is the equipped one.
+    {800, "Frontend.Loadout.ListboxPresetsIsEquipped 2", "1"},
+    {800, "Frontend.Loadout.ListboxPresetsIsEquipped 0", "0"},
+    {800, "Frontend.Loadout.LoadoutToEdit", "Frontend.Loadout.LoadoutToEdit: 2"},
+};
+
+std::string LoadoutBasePath() { return (fs::path(TOLVA_TAMBER4_CONTENT).parent_path() / "program-test-loadout-commands").string(); }
+
+TEST(Tolva_Program_LoadoutCommands, PipedCommandsEditThePresetAndItReadsBack)
+{
+    std::error_code xError;
+    fs::remove_all(LoadoutBasePath(), xError);
+    fs::create_directories(fs::path(LoadoutBasePath()) / "home", xError);
+    fs::path const xPacks = fs::path(TOLVA_TAMBER4_CONTENT).parent_path() / Tamber4_FrontEndCoreSamples::kszInitialPacksFolder;
+    fs::path const xScript = fs::path(TOLVA_TAMBER4_TOUCH_SCRIPT).parent_path() / "frontend_touch_script.txt";
+    std::string szCommand = "LC_ALL=C '" + std::string(TOLVA_TAMBER4_PROGRAM) + "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" +
+                            LoadoutBasePath() + "/home' --on-demand-packs '" + xPacks.string() + "' --frames " + std::to_string(kuFrames) +
+                            " --hash-every " + std::to_string(kuFrames) + " --dev-console --touch-script '" + xScript.string() + "'";
+    for (LoadoutStep const& rxStep : kaxSteps)
+        szCommand += " --console '" + std::to_string(rxStep.uFrame) + ":" + rxStep.szLine + "'";
+    szCommand += " 2>&1";
+    int iStatus = -1;
+    std::vector<std::string> const axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
+    EXPECT_EQ(iStatus, 0);
+    // Each line is echoed in order; an answer is the line right after its echo.
+    size_t uAt = 0;
+    for (LoadoutStep const& rxStep : kaxSteps)
+    {
+        std::string const szEcho = std::string("> ") + rxStep.szLine;
+        while (uAt < axLines.size() && axLines[uAt] != szEcho)
+            ++uAt;
+        ASSERT_LT(uAt, axLines.size()) << "frame " << rxStep.uFrame << ": " << rxStep.szLine;
+        ++uAt;
+        if (rxStep.szAnswer)
+        {
+            ASSERT_LT(uAt, axLines.size()) << rxStep.szLine;
+            EXPECT_EQ(axLines[uAt], rxStep.szAnswer) << "frame " << rxStep.uFrame << ": " << rxStep.szLine;
+        }
+    }
+}
+} // namespace
+} // namespace Tolva_Program_LoadoutCommands_Test_Local
