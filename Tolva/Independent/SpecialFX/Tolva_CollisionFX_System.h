@@ -141,8 +141,6 @@ public:
     static bool ShouldSendMessageToClients();
     static bool ShouldSendCreateClientDecalMessages();
     static uint32_t GetDataSizeInBytes() { return s_uDataSizeInBytes; }
-    static inline bool s_bEnableCFXClientUpdateMessages = true;
-    static inline bool s_bEnableCreateClientDecalMessages = true;
 
 protected:
     virtual void InitialiseThis();
@@ -168,6 +166,10 @@ private:
     static void* AllocateFromListNodeMempool();
     static void DeallocateToListNodeMempool(void* pNode);
 
+    // Replication switches, read by ShouldSendMessageToClients and
+    // ShouldSendCreateClientDecalMessages.
+    static inline bool s_bEnableCFXClientUpdateMessages = true;
+    static inline bool s_bEnableCreateClientDecalMessages = true;
     static Tolva_CollisionFX_System* s_pxCFXSystem;
     static Tolva_ResizingMempool s_xListNodeMempool;
     static Tolva_ResizingMempool s_xEntryMempool;
