@@ -3,8 +3,11 @@
 // tap at frame 790), with the loadout page's console commands piped in
 // between the taps: the preset to edit, the inventory slot, the highlighted
 // entry and the equip, each read back by the page's own queries. The sample
-// content has no loadout items, so the equip finds nothing to put in the
-// slot and the preset keeps it empty.
+// loadout content (Tamber4_LoadoutSamples) lists two rifles and a bandage:
+// the equips put the bandage and rifle B into the edited preset, whose slots
+// then name them; the rifles' statistics bars and magazine difference, rifle
+// A's upgrade and skin, and the skill tree's first perk (one more of each
+// item) show, and once chosen that perk lets a third bandage in.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
 
@@ -50,9 +53,48 @@ constexpr LoadoutStep kaxSteps[] = {
     {773, "Frontend.Loadout.CurrentlySelectedItem 0", nullptr},
     {774, "Frontend.Loadout.EquipHighlightedItem", nullptr},
     {775, "Frontend.Loadout.CurrentlySelectedInventorySlot", "Frontend.Loadout.CurrentlySelectedInventorySlot: 4"},
-    {775, "Frontend.Loadout.IsInventorySlotInUse 4", "0"},
+    // The item list's first entry, the bandage, is in the slot.
+    {775, "Frontend.Loadout.IsInventorySlotInUse 4", "1"},
+    {775, "Frontend.Loadout.ListboxSlotItemName 4", "SAMPLE BANDAGE"},
     {775, "Frontend.Loadout.ListboxPresetsIsEquipped 2", "0"},
     {775, "Frontend.Loadout.ListboxPresetsIsEquipped 0", "1"},
+    // The rifle slot lists both rifles by sort key; rifle B goes in.
+    {776, "Frontend.Loadout.SelectInventorySlot 0", nullptr},
+    {777, "Frontend.Loadout.ListboxPopulateItemName 0", "SAMPLE RIFLE A"},
+    {777, "Frontend.Loadout.ListboxPopulateItemName 1", "SAMPLE RIFLE B"},
+    {777, "Frontend.Loadout.CurrentlySelectedItem 1", nullptr},
+    {778, "Frontend.Loadout.EquipHighlightedItem", nullptr},
+    {779, "Frontend.Loadout.IsInventorySlotInUse 0", "1"},
+    {779, "Frontend.Loadout.ListboxSlotItemName 0", "SAMPLE RIFLE B"},
+    {779, "Frontend.Loadout.Stats.StatsBarCount", "Frontend.Loadout.Stats.StatsBarCount: 7"},
+    // Highlighting rifle A against B in the slot: five rounds fewer, and
+    // A's upgrade and skin 1.
+    {779, "Frontend.Loadout.CurrentlySelectedItem 0", nullptr},
+    {780, "Frontend.Loadout.PopulateMagSizeDifference", "-5"},
+    {780, "Frontend.Loadout.ListboxPopulateUpgradeName 0", "LONG BARREL"},
+    {780, "Frontend.Loadout.ListboxPopulateSkinName 1", "WINTER"},
+    // The skill tree's tier 0: its first perk and the rank it needs, not
+    // reached by a new profile; chosen, it fills every preset.
+    {780, "Frontend.CharacterSkill.PopulateSkillButtonName 0", "PACK MULE"},
+    {780, "Frontend.CharacterSkill.PopulateRankNum 0", "2"},
+    {780, "Frontend.CharacterSkill.LevelThresholdVisibility 0", "0"},
+    {780, "Frontend.Loadout.ExtraItemSkillVisibility", "0"},
+    {780, "Frontend.CharacterSkill.OnSelectSkillButton 0", nullptr},
+    {780, "Frontend.CharacterSkill.SkillButtonVisibility 0", "1"},
+    // Back to preset 2 by way of preset 1: the perk's extra item counts.
+    {781, "Frontend.Loadout.SetLoadoutToEditByIndex 1", nullptr},
+    {782, "Frontend.Loadout.SetLoadoutToEditByIndex 2", nullptr},
+    {783, "Frontend.Loadout.ExtraItemSkillVisibility", "1"},
+    {783, "Frontend.Loadout.SelectInventorySlot 5", nullptr},
+    {784, "Frontend.Loadout.CurrentlySelectedItem 0", nullptr},
+    {785, "Frontend.Loadout.EquipHighlightedItem", nullptr},
+    {785, "Frontend.Loadout.SelectInventorySlot 6", nullptr},
+    {786, "Frontend.Loadout.EquipHighlightedItem", nullptr},
+    {786, "Frontend.Loadout.SelectInventorySlot 7", nullptr},
+    {787, "Frontend.Loadout.EquipHighlightedItem", nullptr},
+    {788, "Frontend.Loadout.IsInventorySlotInUse 6", "1"},
+    {788, "Frontend.Loadout.IsInventorySlotInUse 7", "0"},
+    {788, "Frontend.Loadout.ListboxSlotItemName 0", "SAMPLE RIFLE B"},
     // After the "EQUIP LOADOUT" tap the edited preset is the equipped one.
     {800, "Frontend.Loadout.ListboxPresetsIsEquipped 2", "1"},
     {800, "Frontend.Loadout.ListboxPresetsIsEquipped 0", "0"},

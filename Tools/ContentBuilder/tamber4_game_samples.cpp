@@ -5,6 +5,7 @@
 #include "Tools/ContentBuilder/tamber4_map_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_loadout_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_sequence_samples.h"
@@ -231,6 +232,7 @@ void WriteLevels(Tolva_Chunk_Stream& out)
     WriteCollisionDescriptors(out);
     WriteSurfaceTypes(out);
     Tamber4_ItemSamples::WriteBlueprints(out);
+    Tamber4_LoadoutSamples::WriteBlueprints(out);
     Tamber4_PickupSamples::WriteBlueprints(out);
     Tamber4_MenuCutsceneSamples::WriteBlueprints(out);
     Tamber4_VehicleSamples::WriteBlueprints(out);

@@ -4,6 +4,7 @@
 #include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
+#include "Tools/ContentBuilder/tamber4_loadout_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
@@ -252,6 +253,7 @@ void WriteItems(Tolva_Chunk_Stream& out)
     SetList(Item(rxType, kuRandomKit, ZT_ITEMMETATYPE_RANDOMISED, ZT_ITEMCATEGORY_NONE, 8), ZT_RandomisedType::kuChoicesHash,
             {kuGrenade, kuTripmine});
     Substitute(Item(rxType, kuSubstitute, ZT_ITEMMETATYPE_SUBSTITUTED, ZT_ITEMCATEGORY_NONE, 7));
+    Tamber4_LoadoutSamples::AddItems(rxType);
     Tolva_Chunk_Blueprints::Create(out, Store::kuItemBlueprintType);
     Tolva_Blueprint_System::DestroyType(Store::kuItemBlueprintType);
 }
@@ -276,6 +278,7 @@ void WriteSlotsAndGroups(Tolva_Chunk_Stream& out)
         for (unsigned int u = 0; u < 2; ++u)
             Set(Add(rxSlots, uSlot + 1 + u, uSlot), Store::kuUpgradeHash, rxSlot.auOptions[u]);
     }
+    Tamber4_LoadoutSamples::AddUpgradeLevels(rxSlots);
     Tolva_Chunk_Blueprints::Create(out, Store::kuUpgradeSlotBlueprintType);
     Tolva_Blueprint_System::DestroyType(Store::kuUpgradeSlotBlueprintType);
 
@@ -344,6 +347,7 @@ void WriteLoadouts(Tolva_Chunk_Stream& out)
     Set(rxPlayer, ZT_Loadout::kuUnslottedQuantityHash, 30);
     Set(rxPlayer, ZT_Loadout::kuPlayerOnlyHash, true);
     WriteCharacterLoadouts(rxType);
+    Tamber4_LoadoutSamples::AddLoadouts(rxType);
     Tolva_Chunk_Blueprints::Create(out, ZT_Loadout::kuBlueprintType);
     Tolva_Blueprint_System::DestroyType(ZT_Loadout::kuBlueprintType);
 

@@ -8,15 +8,17 @@
 //          with a blast of its own (kszCrateGrenade), a tripmine,
 //          a tripwire mine of its own (off hand, wires up to 8 units), a
 //          medkit, two kinds of rounds, a jacket, the four upgrades, a
-//          randomised and a substituted type
+//          randomised and a substituted type; the loadout page's
+//          categories and items (Tamber4_LoadoutSamples)
 //   "BLUE" the upgrade slots, and two groups: the rifle's rounds and the
 //          grenade's usage modes; the tripwire mine's visible types (the
-//          mine and its spike)
+//          mine and its spike); the loadout page's upgrade level
 //   "BLUE" Loadouts: the holder's (rifle, pistol, binoculars, grenades, a
 //          medkit, rounds, the jacket and the substitute), a player loadout
 //          (kszPlayerLoadout: a rifle, a grenade, two tripwire mines and
 //          rounds) and one per sample character ("sample_character_loadout00" on;
-//          the first, the soldiers' too, adds two tripwire mines)
+//          the first, the soldiers' too, adds two tripwire mines), and the
+//          loadout page's settings and statistics limits
 //   "BLUE" PhysicalObject: the holder's blueprint, naming its loadout
 //
 // In samples/sample_level.tlx: "ENTI" a game physical object (class 0x0002,
@@ -32,6 +34,7 @@
 //
 // Threads: the builder's main thread.
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tools/ContentBuilder/tamber4_loadout_samples.h"
 
 class Tolva_Chunk_Stream;
 
@@ -40,9 +43,9 @@ namespace Tamber4_ItemSamples
 constexpr unsigned int kuHolderGuid = 5541u;
 constexpr unsigned int kuPhysicalObjectType = 0x350046D6u; // "PhysicalObject"
 constexpr unsigned int kuHolderBlueprint = Tolva_GetHashID("kit_loadout_holder");
-// The item type store's count: the rifle's 2 x 2 upgrade combinations and
-// the 17 other published items.
-constexpr unsigned int kuItemTypes = 4 + 17;
+// The item type store's count: the rifle's 2 x 2 upgrade combinations,
+// the 17 other published items and the loadout page's (Tamber4_LoadoutSamples).
+constexpr unsigned int kuItemTypes = 4 + 17 + Tamber4_LoadoutSamples::kuItemTypes;
 // A grenade of the run's console (Sample.Launch), like the loadouts'
 // grenade but for its blast: 50 in full within 1 m, nothing past 3 m, so
 // landing beside the explosive crate (Tamber4_CrateSamples) it sets it off.
@@ -54,7 +57,7 @@ constexpr float kfCrateGrenadeFar = 3.0f;
 // One loadout per sample character (Tamber4_CharacterSamples::kuCharacters),
 // after the holder's and the player's.
 constexpr unsigned int kuCharacterLoadouts = 8;
-constexpr unsigned int kuLoadouts = 2 + kuCharacterLoadouts;
+constexpr unsigned int kuLoadouts = 2 + kuCharacterLoadouts + Tamber4_LoadoutSamples::kuLoadouts;
 char const* const kszCharacterLoadout = "sample_character_loadout";
 // The player loadout ("PlayerOnly": a rifle, a grenade, two tripwire mines
 // and the rifle's rounds), which the

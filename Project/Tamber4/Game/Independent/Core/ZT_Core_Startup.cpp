@@ -92,6 +92,7 @@ void ZT_Core::Startup_CommonFileDependentInitialise()
     TOLVA_TRACED_CALL(ZT_ClientEntity_Actor::IntialiseFallTypesData());
     TOLVA_TRACED_CALL(ZT_ItemTypeStore::InitialiseStatic());
     TOLVA_TRACED_CALL(ZT_LoadoutStore::InitialiseStatic());
+    TOLVA_TRACED_CALL(ZT_ItemTypeStore::AddPublishedItemsToProgress(ZT_Player::s_xPlayerProfile.GetPlayerProgress()));
     TOLVA_TRACED_CALL(ZT_Ballistics_SurfaceResistance::InitialiseStatic());
     TOLVA_TRACED_CALL(ZT_ItemInstanceFactory::CreateMempool());
     TOLVA_TRACED_CALL(ZT_Animation_PlayerBodyRig::Initialise());

@@ -33,6 +33,7 @@ class ZT_AmmoType;
 class ZT_ClothingType;
 class ZT_RandomisedType;
 class ZT_SubstitutedType;
+class ZT_PlayerProfile_PlayerProgress;
 enum ZT_EITEMCATEGORY : unsigned int;
 enum ZT_EITEMMETATYPE : unsigned int;
 
@@ -74,6 +75,11 @@ public:
     static unsigned int GetContentsChecksum();
     // The type of that identifier in the store; null without a store or type.
     static ZT_ItemType const* GetItemType(unsigned int uTypeID);
+    // Gives the player progress table an entry for every published item
+    // blueprint (the item itself, not its upgrade variants), in the order of
+    // the blueprint type; entries already there keep their status. So a new
+    // profile knows the game's items (ZT_ItemTypeStore_Progress.cpp).
+    static void AddPublishedItemsToProgress(ZT_PlayerProfile_PlayerProgress& rxProgress);
 
     void Initialise();
     void Shutdown();

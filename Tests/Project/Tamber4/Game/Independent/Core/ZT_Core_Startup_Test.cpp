@@ -103,6 +103,7 @@ TEST_F(ZT_CoreStartupOrderTest, TheCommonInitialisationBuildsTheGameDataInOrderO
                           "ZT_ClientEntity_Actor::IntialiseFallTypesData()",
                           "ZT_ItemTypeStore::InitialiseStatic()",
                           "ZT_LoadoutStore::InitialiseStatic()",
+                          "ZT_ItemTypeStore::AddPublishedItemsToProgress(ZT_Player::s_xPlayerProfile.GetPlayerProgress())",
                           "ZT_Ballistics_SurfaceResistance::InitialiseStatic()",
                           "ZT_ItemInstanceFactory::CreateMempool()",
                           "ZT_Animation_PlayerBodyRig::Initialise()",

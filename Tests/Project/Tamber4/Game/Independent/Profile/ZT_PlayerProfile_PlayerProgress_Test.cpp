@@ -340,4 +340,28 @@ TEST_F(ZT_PlayerProfile_PlayerProgress_Test, TheDefaultsReachTheItemAndStatistic
     EXPECT_EQ((std::vector<unsigned int>{0x100u, 1u, 5u}), g_axStoreEvents[0].second);
     EXPECT_EQ((std::vector<unsigned int>{0x200u, 0xFFFFFFFFu, 0xFFFFFFFFu}), g_axStoreEvents[1].second);
 }
+
+// The item store's published items join the table at status 0, in no
+// particular order; an unpublished blueprint stays out, and an item the
+// table knows keeps its status. Without the item blueprint type nothing
+// changes.
+TEST_F(ZT_PlayerProfile_PlayerProgress_Test, PublishedItemsJoinTheTableAndKnownOnesKeepTheirStatus)
+{
+    ZT_ItemTypeStore::AddPublishedItemsToProgress(m_xProgress);
+    EXPECT_FALSE(m_xProgress.IsItemAvailable(0x300u));
+    m_xProgress.UpdateItemStatus(0x100u, 0x3u, true);
+    for (unsigned int const uItem : {0x100u, 0x300u, 0x400u})
+        tolva_testblueprints::Set(tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, uItem), ZT_ItemTypeStore::kuPublishedHash,
+                                  uItem != 0x400u);
+    ZT_ItemTypeStore::AddPublishedItemsToProgress(m_xProgress);
+    unsigned int uStatus = 0;
+    EXPECT_TRUE(m_xProgress.GetItemStatus(0x300u, uStatus));
+    EXPECT_EQ(0u, uStatus);
+    EXPECT_FALSE(m_xProgress.IsItemAvailable(0x400u));
+    EXPECT_TRUE(m_xProgress.GetItemStatus(0x100u, uStatus));
+    EXPECT_EQ(0x30003u, uStatus);
+    // Survives the profile's defaults (a new profile) with its entries.
+    m_xProgress.SetLocalToDefaults();
+    EXPECT_TRUE(m_xProgress.IsItemAvailable(0x300u));
+}
 } // namespace zt_playerprofile_playerprogress_test
