@@ -52,24 +52,26 @@ public:
 
     // The lobby: the local client record's slot (byte 0) and rank (byte 13),
     // the scoreboard XP of a lobby player's server data (by player guid) and
-    // of the local record kept without a lobby.
-    virtual bool HasLobby() const { return false; }
-    virtual unsigned int GetLocalPlayerSlot() const { return 0; }
-    virtual unsigned int GetLocalLobbyRank() const { return 0; }
-    virtual void PublishLocalLobbyRank(unsigned int /*uRank*/) {}
-    virtual void AddLobbyPlayerXP(unsigned int /*uPlayerGuid*/, unsigned int /*uXP*/, unsigned int /*uKillXP*/) {}
-    virtual void AddLocalRecordXP(unsigned int /*uXP*/, unsigned int /*uKillXP*/) {}
+    // of the local record kept without a lobby. By default the engine
+    // lobby's records and ZT_Lobby_Server_Data::s_xLocalPlayerSurvivalScores
+    // (ZT_StatTracker_LobbyAnswers.cpp).
+    virtual bool HasLobby() const;
+    virtual unsigned int GetLocalPlayerSlot() const;
+    virtual unsigned int GetLocalLobbyRank() const;
+    virtual void PublishLocalLobbyRank(unsigned int uRank);
+    virtual void AddLobbyPlayerXP(unsigned int uPlayerGuid, unsigned int uXP, unsigned int uKillXP);
+    virtual void AddLocalRecordXP(unsigned int uXP, unsigned int uKillXP);
     // A scoring award on the server: the lobby player's server data of the
     // guid gets the score and the XP (and the current wave's score), and,
     // when asked, every lobby player's copy of that player's team score
     // grows by the score; the local record (no lobby) gets the score in its
     // current wave and team 0.
-    virtual void AddLobbyPlayerScore(unsigned int /*uPlayerGuid*/, int /*iScore*/, int /*iXP*/, bool /*bTeamScore*/) {}
-    virtual void AddLocalRecordScore(int /*iScore*/) {}
+    virtual void AddLobbyPlayerScore(unsigned int uPlayerGuid, int iScore, int iXP, bool bTeamScore);
+    virtual void AddLocalRecordScore(int iScore);
     // A completed wave challenge's bonus: every lobby player's score, wave
     // challenge bonus and team score; or the local record's.
-    virtual void AddLobbyChallengeBonus(int /*iXP*/) {}
-    virtual void AddLocalRecordChallengeBonus(int /*iXP*/) {}
+    virtual void AddLobbyChallengeBonus(int iXP);
+    virtual void AddLocalRecordChallengeBonus(int iXP);
     // The sender's server player-info entity adds XP to its counter.
     virtual void AddPlayerInfoXP(unsigned int /*uPlayerGuid*/, unsigned int /*uXP*/) {}
     // Whether the machine a message came from is the one of the player its
@@ -139,12 +141,9 @@ public:
     // guid: false without a lobby player. Without a lobby, the local
     // survival-scores block.
     static constexpr unsigned int kuServerDataBytes = 336;
-    virtual bool GetLobbyServerData(unsigned int /*uPlayerGuid*/, unsigned char (& /*aucOut*/)[kuServerDataBytes]) const
-    {
-        return false;
-    }
-    virtual void SetLobbyServerData(unsigned int /*uPlayerGuid*/, unsigned char const (& /*aucData*/)[kuServerDataBytes]) {}
-    virtual unsigned char* GetLocalSurvivalScores() { return nullptr; }
+    virtual bool GetLobbyServerData(unsigned int uPlayerGuid, unsigned char (&aucOut)[kuServerDataBytes]) const;
+    virtual void SetLobbyServerData(unsigned int uPlayerGuid, unsigned char const (&aucData)[kuServerDataBytes]);
+    virtual unsigned char* GetLocalSurvivalScores();
 
     // A kill's facts (ZT_StatTracker_KillFacts.h): false when the victim
     // has no server entity (an actor, or a vehicle for the vehicle records).

@@ -287,6 +287,8 @@ public:
     static void SetLocalPlayersRequestedTeam(unsigned char ucTeam);
     static unsigned char GetLocalPlayersRequestedTeam() { return s_ucLocalPlayerRequestedTeam; }
     static void SetLocalPlayersProjectData(unsigned char const (&aucData)[20]);
+    // This machine's current project client data (what the next status carries).
+    static void GetLocalPlayersProjectData(unsigned char (&aucOut)[20]);
     static void SetRegistered(bool bRegistered) { s_bRegistered = bRegistered; }
     static void SetAllowReturnToLobbyAfterGame(bool bAllow) { s_bAllowReturnToLobbyAfterGame = bAllow; }
     static bool IsReturnToLobbyAfterGameAllowed() { return s_bAllowReturnToLobbyAfterGame; }

@@ -87,6 +87,11 @@ void Tolva_Lobby_System::SetLocalPlayersRequestedTeam(unsigned char ucTeam)
     }
 }
 
+void Tolva_Lobby_System::GetLocalPlayersProjectData(unsigned char (&aucOut)[20])
+{
+    std::memcpy(aucOut, s_aucProjectClientData, sizeof aucOut);
+}
+
 void Tolva_Lobby_System::SetLocalPlayersProjectData(unsigned char const (&aucData)[20])
 {
     if (std::memcmp(s_aucProjectClientData, aucData, sizeof aucData) == 0)

@@ -372,7 +372,8 @@ private:
     friend class ZT_Game_GameState_Restarting;
     friend class ZT_Game_GameState_FinishingPlaying;
     static void SwapPendingState();
-    static void Publish(unsigned uStateID) { s_uPublishedGameStateID = uStateID; }
+    // The state's index, kept here and in byte 12 of the local lobby data (ZT_Game_LobbyPublish.cpp).
+    static void Publish(unsigned uStateID);
 
     static ZT_Game_GameState s_xZT_GAMESTATE_INVALID;
     static ZT_Game_GameState_Loading s_xZT_GAMESTATE_LOADING;

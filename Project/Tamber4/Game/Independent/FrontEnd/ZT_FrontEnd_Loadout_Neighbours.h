@@ -124,10 +124,11 @@ public:
     // inventory slot (the local player's client actor's unique item there;
     // false without the player, its actor or an item in that slot,
     // ZT_FrontEnd_Loadout_PlayerAnswers.cpp),
-    // its hand switched to a slot (nothing yet), and the range told of the
-    // weapon swapped to.
+    // its hand switched to a slot (the actor's hands swap to the slot's
+    // item; nothing without the player or its actor), and the range told of
+    // the weapon swapped to.
     virtual bool GetRangePlayerWeapon(unsigned int uSlot, unsigned int& ruItem) const;
-    virtual void SwapRangePlayerHandToSlot(unsigned int /*uSlot*/) {}
+    virtual void SwapRangePlayerHandToSlot(unsigned int uSlot);
     virtual void ReportRangeItemSwap(unsigned int uItem);
     virtual bool DoesItemHaveUpgradeEquipped(unsigned int uItem, unsigned int uUpgrade) const;
     // The preview characters (the front end's scene, the shooting range):
@@ -135,7 +136,9 @@ public:
     virtual bool GetPreviewActorState(unsigned int /*uGuid*/, ZT_FrontEnd_Loadout_PreviewActorState& /*rxState*/) const { return false; }
     virtual bool ServerPreviewActorExists(unsigned int /*uGuid*/) const { return false; }
     virtual void SetActorProperty(unsigned int /*uGuid*/, unsigned int /*uProperty*/, bool /*bValue*/) {}
-    virtual void SwapActorHandToSlot(unsigned int /*uGuid*/, unsigned int /*uSlot*/) {}
+    // The client actor of the guid swaps its hands to the slot's item
+    // (nothing without the actor).
+    virtual void SwapActorHandToSlot(unsigned int uGuid, unsigned int uSlot);
     // An item's base item and its firearm's magazine size and first ammunition (0 when it has none).
     virtual unsigned int GetBaseItem(unsigned int uItem) const { return uItem; }
     virtual unsigned int GetMagazineSize(unsigned int /*uItem*/) const { return 0; }

@@ -291,8 +291,9 @@ public:
     virtual unsigned int GetLongShotRank(float fDistance);
     // The victim's player name (the client actor's player info); null when none.
     virtual wchar_t const* GetVictimPlayerName(unsigned int uVictimGuid, unsigned int& ruPlayerInfoGuid);
-    // The lobby's rank of a player (the lobby is not built): none.
-    virtual bool GetLobbyRank(unsigned int /*uPlayerInfoGuid*/, int& /*riRank*/) { return false; }
+    // The lobby's rank of a player: the rank byte of the engine lobby's
+    // player of that guid; false without one (ZT_HUD_ShotScore_PlayerAnswers.cpp).
+    virtual bool GetLobbyRank(unsigned int uPlayerInfoGuid, int& riRank);
 };
 
 class ZT_HUD_NotificationPolicy_ShotScore : public ZT_HUD_NotificationPolicy_Base<ZT_HUD_NotificationPolicy_ShotScore>

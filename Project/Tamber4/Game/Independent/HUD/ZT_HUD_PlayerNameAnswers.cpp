@@ -1,6 +1,10 @@
-// The event displays' default player names: the client player infos'.
+// The event displays' default player names (the client player infos') and
+// the killer's rank (the engine lobby's record of the killer's player, its
+// rank name and icon the statistics').
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 
 bool ZT_HUD_EventNeighbours::GetPlayerName(unsigned int uPlayerGuid, wchar_t* wszName, unsigned int uCapacity)
 {
@@ -19,5 +23,13 @@ ZT_HUD_EventNeighbours::KillerFacts ZT_HUD_EventNeighbours::GetKillerFacts(unsig
 {
     KillerFacts xFacts;
     xFacts.bHasPlayerInfo = GetPlayerName(uKillerGuid, xFacts.awcName, sizeof(xFacts.awcName) / sizeof(xFacts.awcName[0]));
+    unsigned int uRank = 0;
+    xFacts.bInLobby = ZT_Lobby_Player_Data::FindLobbyPlayerRank(uKillerGuid, uRank);
+    if (xFacts.bInLobby)
+    {
+        xFacts.uRank = uRank > 1 ? uRank : 1u;
+        xFacts.uRankNameHash = ZT_StatTracker::GetRankNameHash(static_cast<unsigned char>(xFacts.uRank));
+        xFacts.uRankSmallIconHash = ZT_StatTracker::GetRankSmallIconHash(static_cast<unsigned char>(xFacts.uRank));
+    }
     return xFacts;
 }

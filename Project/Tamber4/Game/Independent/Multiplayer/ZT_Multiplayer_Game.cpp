@@ -43,6 +43,8 @@ void ZT_Multiplayer_Game::Initialise()
     s_bIsInSuddenDeathMode = false;
     m_bRequestTeamChangeMsgBoxOpen = false;
     s_bForceSkipMatchEndTimeout = false;
+    ResetClientAuthPlayerData();
+    ResetServerAuthPlayerData();
     s_bInitialised = true;
     s_fAutoBalanceTime = 0.0f;
     s_bAutoBalanceNotify = false;
@@ -69,6 +71,7 @@ void ZT_Multiplayer_Game::Shutdown()
 {
     ForwardEndGameMessages();
     s_uLocalKills = 0;
+    ResetClientAuthPlayerData();
     ZT_Multiplayer_ScoreBoard::Shutdown();
     s_bInitialised = m_bMigratingHost = false;
     ClearRespawnQueues();
@@ -117,6 +120,7 @@ void ZT_Multiplayer_Game::Update()
             rxWorld.RunModeUpdate();
         return;
     }
+    UpdatePlayerLobbyStats();
     UpdateTeamScores();
     rxWorld.RunModeUpdate();
     UpdateRoundTime();
@@ -406,6 +410,7 @@ void ZT_Multiplayer_Game::CalculateEndGameStats()
 {
     if (s_bEndGameStatsCalculated)
         return;
+    UpdatePlayerLobbyStats();
     ZT_Multiplayer_ScoreBoard::CalculateWinningTeam();
     s_bEndGameStatsCalculated = true;
 }
@@ -592,6 +597,7 @@ void ZT_Multiplayer_Game::Test_Reset()
     s_fSuddenDeathTimer = 0.0f;
     s_auTeamScore[0] = s_auTeamScore[1] = 0;
     s_uLocalKills = s_uMaxKills = 0;
+    m_bResetLocalPlayerLobbyStats = false;
     s_fAutoBalanceTime = s_fForceAutoBalanceTime = 0.0f;
     s_bAutoBalanceNotify = s_bChallengePlayer2Present = false;
     s_fTotalMatchTime = 0.0f;

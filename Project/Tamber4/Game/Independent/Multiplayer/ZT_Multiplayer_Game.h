@@ -172,6 +172,20 @@ public:
     static void Test_SetAutoBalanceTime(float fTime) { s_fAutoBalanceTime = fTime; }
     static void Test_Reset();
 
+    // -- The local player's lobby data (ZT_Multiplayer_Game_LobbyStats.cpp) --
+    // Clears the reset request; in adversarial modes reads the local project
+    // data's kills byte, elsewhere writes the current enemies-killed
+    // statistic into it (held to 255); raises the most kills to it; flag
+    // bit 8 follows the profile's first kill-camera option; publishes.
+    static void UpdatePlayerLobbyStats();
+    // The local project data republished with its kills byte cleared.
+    static void ResetClientAuthPlayerData();
+    // The host, outside Survival: an all-zero server data record for every lobby player.
+    static void ResetServerAuthPlayerData();
+    static unsigned int GetMaxKills() { return s_uMaxKills; }
+    static bool IsLocalPlayerLobbyStatsResetRequested() { return m_bResetLocalPlayerLobbyStats; }
+    static void RequestLocalPlayerLobbyStatsReset() { m_bResetLocalPlayerLobbyStats = true; }
+
 private:
     friend struct ZT_Multiplayer_Game_Console;
     static void UpdateTeamScores();
@@ -208,6 +222,7 @@ private:
     static inline float s_afTeamScoreProgress[2] = {};
     static inline unsigned int s_uLocalKills = 0;
     static inline unsigned int s_uMaxKills = 0;
+    static inline bool m_bResetLocalPlayerLobbyStats = false;
     static inline unsigned int s_auTeamIconHash[2] = {};
     static inline unsigned int s_auOpposingTeamIconHash[2] = {};
     static inline wchar_t m_aswzPlayerNameMVP[33] = {};

@@ -110,6 +110,16 @@ public:
     virtual void MoveLobbyPlayerToTeam(unsigned int uGuid, unsigned int uTeam);
     // The lobby's team name; "" without a lobby.
     virtual wchar_t const* GetTeamName(unsigned int uTeam) const;
+    // This machine's project client data and its publication (the engine
+    // lobby's local copy, with or without a lobby), the current
+    // enemies-killed statistic, whether the profile's first kill-camera
+    // option is on, and the host's clearing of one lobby player's server
+    // data (ZT_Multiplayer_Neighbours_LobbyData.cpp).
+    virtual ZT_Lobby_Player_Data GetLocalProjectData() const;
+    virtual void PublishLocalProjectData(ZT_Lobby_Player_Data const& rxData);
+    virtual unsigned int GetEnemiesKilled() const;
+    virtual bool IsKillCamOptionOn() const;
+    virtual void ClearLobbyServerData(unsigned int uIndex);
 
     // The server player infos and the local player.
     // A client player info: whether one exists, its initial-spawn flag and

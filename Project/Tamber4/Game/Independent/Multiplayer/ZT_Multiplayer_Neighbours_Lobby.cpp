@@ -31,6 +31,7 @@ bool ZT_Multiplayer_Neighbours::GetLobbyPlayer(unsigned int uIndex, ZT_Multiplay
     rxOut.uTeam = rxData.ucTeam;
     rxOut.bHost = pxPlayer->IsHost();
     rxOut.bLocal = pxPlayer->IsLocal();
+    rxOut.bMicAttached = rxData.aucMicrophone[0] != 0;
     rxOut.iLatency = pxPlayer->GetLatencyRaw();
     rxOut.wszName = rxData.awcName;
     rxOut.pxServerData = &m_axLobbyServerData[uIndex];

@@ -1,5 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 
+#include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+
+#include <cstring>
+
 std::uint32_t ZT_Lobby_Server_Data::GetTotalScore(bool bIncludeBonuses) const
 {
     std::uint32_t uTotal = 0;
@@ -17,4 +22,29 @@ std::uint32_t ZT_Lobby_Server_Data::GetTotalScore(bool bIncludeBonuses) const
     for (std::uint16_t const usBonus : m_ausStageBonus)
         uTotal += usBonus;
     return uTotal;
+}
+
+ZT_Lobby_Player_Data ZT_Lobby_Player_Data::GetLocal()
+{
+    unsigned char aucBytes[kuBytes];
+    Tolva_Lobby_System::GetLocalPlayersProjectData(aucBytes);
+    return FromBytes(aucBytes, sizeof aucBytes);
+}
+
+void ZT_Lobby_Player_Data::PublishLocal(ZT_Lobby_Player_Data const& rxData)
+{
+    unsigned char aucBytes[kuBytes];
+    std::memcpy(aucBytes, static_cast<void const*>(&rxData), sizeof aucBytes);
+    Tolva_Lobby_System::SetLocalPlayersProjectData(aucBytes);
+}
+
+bool ZT_Lobby_Player_Data::FindLobbyPlayerRank(unsigned int uPlayerGuid, unsigned int& ruRank)
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player const* const pxPlayer = pxLobby ? pxLobby->FindPlayerByGuid(uPlayerGuid) : nullptr;
+    if (!pxPlayer)
+        return false;
+    Tolva_Lobby_PlayerData const& rxData = pxPlayer->GetData();
+    ruRank = FromBytes(rxData.aucClientData, sizeof(rxData.aucClientData)).m_ucRank;
+    return true;
 }

@@ -53,6 +53,15 @@ struct ZT_Lobby_Player_Data
         return xData;
     }
     bool operator==(ZT_Lobby_Player_Data const& rxOther) const { return std::memcmp(this, &rxOther, kuBytes) == 0; }
+
+    // This machine's current record (the engine lobby's local copy, kept
+    // with or without a lobby) and its publication: writers take the
+    // current record, change their fields and publish it whole.
+    static ZT_Lobby_Player_Data GetLocal();
+    static void PublishLocal(ZT_Lobby_Player_Data const& rxData);
+    // The rank byte of the engine lobby's player of that guid; false
+    // without a lobby or such a player.
+    static bool FindLobbyPlayerRank(unsigned int uPlayerGuid, unsigned int& ruRank);
 };
 static_assert(sizeof(ZT_Lobby_Player_Data) == ZT_Lobby_Player_Data::kuBytes);
 static_assert(offsetof(ZT_Lobby_Player_Data, m_uSkinHash) == 4 && offsetof(ZT_Lobby_Player_Data, m_uContentsChecksum) == 8);

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -97,6 +98,20 @@ bool ZT_Player::HandleMessage(Tolva_Message const* pxMessage)
     case kusMsgWaveDescription:
     case kusMsgDisplayRoundStats:
         return HandleHUDMessage(*pxMessage);
+    case kusMsgAddTutorialPrompt:
+    case kusMsgRemoveTutorialPrompt:
+        return HandleTutorialMessage(*pxMessage);
+    case kusMsgStatisticsEvent:
+    case kusMsgChallengeStatisticReset:
+        return HandleStatisticsMessage(*pxMessage);
+    case kusMsgRotateMap:
+        ZT_Game::StartNextGame();
+        return true;
+    case kusMsgSynchroniseBulletCam:
+        return HandleBulletCamSynchronisation(*pxMessage);
+    case kusMsgRelayTowerActive:
+    case kusMsgRelayTowerInactive:
+        return HandleRelayTowerMessage(*pxMessage);
     default:
         return Tolva_Entity::HandleMessage(pxMessage);
     }

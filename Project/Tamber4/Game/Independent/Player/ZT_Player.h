@@ -62,6 +62,17 @@ public:
     static constexpr unsigned short kusMsgLoadoutConfirm = 0x80CA;
     static constexpr unsigned short kusMsgWaveDescription = 0x802C;
     static constexpr unsigned short kusMsgDisplayRoundStats = 0x802D;
+    static constexpr unsigned short kusMsgAddTutorialPrompt = 0x801D;
+    static constexpr unsigned short kusMsgRemoveTutorialPrompt = 0x801E;
+    static constexpr unsigned short kusMsgStatisticsEvent = 0x8049;
+    static constexpr unsigned short kusMsgRotateMap = 0x80BB;
+    static constexpr unsigned short kusMsgSynchroniseBulletCam = 0x80E0;
+    static constexpr unsigned short kusMsgRelayTowerActive = 0x8121;
+    static constexpr unsigned short kusMsgRelayTowerInactive = 0x8122;
+    static constexpr unsigned short kusMsgChallengeStatisticReset = 0x8159;
+    static constexpr unsigned int kuMissionSpecificEvent = 43;
+    static constexpr unsigned int kuMissionHashAttribute = 24;
+    static constexpr unsigned int kuMissionValueAttribute = 46;
     static constexpr unsigned int kuLoadoutStreamBytes = 128u * 1024u;
     static constexpr unsigned int kuDefaultConfirmLoadout = 0x4EF98EA7u;
     static constexpr unsigned int kuLongShotRanks = 5;
@@ -267,6 +278,8 @@ public:
     // "Player.LongShot.RankChanged": prints 1 or 0 and marks the change read.
     static bool LongShotRankChangedCommand(bool bHelp);
     static void SetLongShotTable(float const (&afBounds)[kuLongShotRanks], unsigned int const (&auXP)[kuLongShotRanks]);
+    // Statistics event 43 with the mission hash (attribute 24) and the value (attribute 46).
+    void HandleMissionSpecificEvent(unsigned int uMissionHash, int iValue) const;
     static void Test_ResetLongShots();
 
     // -- Camera (ZT_Player_Camera.cpp) ------------------------------------
@@ -326,6 +339,15 @@ private:
     // The survival wave description and round statistics for the live HUD
     // handler (ZT_Player_HUDMessages.cpp); false for a short payload.
     static bool HandleHUDMessage(Tolva_Message const& rxMessage);
+    // The other HUD and statistics messages (ZT_Player_HUDMessages.cpp):
+    // tutorial prompts (the local player only), statistics events, the map
+    // rotation, a team-mate's synchronised bullet camera, the relay towers'
+    // awareness indicators and the challenge statistics' reset. A payload
+    // cut short is refused with a console line and changes nothing.
+    bool HandleTutorialMessage(Tolva_Message const& rxMessage) const;
+    bool HandleStatisticsMessage(Tolva_Message const& rxMessage) const;
+    bool HandleBulletCamSynchronisation(Tolva_Message const& rxMessage) const;
+    static bool HandleRelayTowerMessage(Tolva_Message const& rxMessage);
     // The stored rank of the mission at this difficulty becomes the previous
     // rank (and the HUD's) and its distance the current one, in the modes
     // that keep one.

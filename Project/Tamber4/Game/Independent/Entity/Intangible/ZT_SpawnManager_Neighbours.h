@@ -42,8 +42,9 @@ class ZT_SpawnManager_Neighbours
 public:
     virtual ~ZT_SpawnManager_Neighbours() = default;
 
-    // The lobby's player count; false without a lobby.
-    virtual bool GetLobbyPlayerCount(unsigned int& /*ruCount*/) const { return false; }
+    // The lobby's player count; false without a lobby (the engine lobby's,
+    // ZT_SpawnManager_LobbyAnswers.cpp).
+    virtual bool GetLobbyPlayerCount(unsigned int& ruCount) const;
     // The actors of the player-info entities that have one.
     virtual void GetPlayers(std::vector<ZT_SpawnPlayerView>& rxOut) const;
     // Every spawn-point container (in guid order), and one by guid.

@@ -10,6 +10,7 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -135,6 +136,24 @@ TEST_F(ZT_GameTest, FinishingPlayingPublishes13WithItsResultThenEndGame14)
         ZT_Game::Shutdown();
         EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), 0u);
     }
+}
+
+// Each published identifier is also this machine's level-play state in its
+// lobby data, which the other players read.
+TEST_F(ZT_GameTest, ThePublishedStateIsTheLocalLobbyDatasLevelPlayState)
+{
+    ZT_Lobby_Player_Data xStart;
+    xStart.m_ucRank = 9;
+    ZT_Lobby_Player_Data::PublishLocal(xStart);
+    StartPlaying();
+    EXPECT_EQ(ZT_Lobby_Player_Data::GetLocal().m_ucLevelPlayState, 10u);
+    ZT_Game::FinishPlaying(true, 0);
+    EXPECT_EQ(Run(14), (IDs{13, 14}));
+    EXPECT_EQ(ZT_Lobby_Player_Data::GetLocal().m_ucLevelPlayState, 14u);
+    ZT_Game::Shutdown();
+    EXPECT_EQ(ZT_Lobby_Player_Data::GetLocal().m_ucLevelPlayState, 0u);
+    EXPECT_EQ(ZT_Lobby_Player_Data::GetLocal().m_ucRank, 9u) << "the other fields are kept";
+    ZT_Lobby_Player_Data::PublishLocal(ZT_Lobby_Player_Data());
 }
 
 TEST_F(ZT_GameTest, ARestartResetsTheLevelWithoutLoadingIt)

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
@@ -25,10 +26,12 @@
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -165,6 +168,41 @@ protected:
     std::unique_ptr<ZT_Player> m_pxPlayer;
     float m_fNow = 100.0f;
 };
+
+// The tutorial-prompt messages addressed to the player: only the local
+// player asks the triggers (as a designer's request) and removes the prompt;
+// a short payload or a hash that names no prompt changes nothing.
+TEST_F(ZT_HUD_TutorialsTest, ThePlayersTutorialMessagesAddAndRemoveTheLocalPlayersPrompt)
+{
+    auto const Send = [](ZT_Player& rxPlayer, unsigned short usID, unsigned int uPrompt, unsigned int uBytes) {
+        unsigned char aucPayload[8] = {};
+        uint32_t const uHash = ZT_Message_HUD_Notification_Request_Base::GetPromptHashList()[uPrompt < 147 ? uPrompt : 0];
+        std::memcpy(aucPayload, &uHash, sizeof uHash);
+        if (uPrompt >= 147)
+            std::memset(aucPayload, 0xEE, 4);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.pData = aucPayload;
+        xMessage.uDataSize = uBytes;
+        return rxPlayer.HandleMessage(&xMessage);
+    };
+    ZT_Player xOther(2);
+    Later();
+    EXPECT_TRUE(Send(xOther, ZT_Player::kusMsgAddTutorialPrompt, 91, 8));
+    EXPECT_FALSE(Queued(91)) << "not the local player";
+    EXPECT_FALSE(Send(*m_pxPlayer, ZT_Player::kusMsgAddTutorialPrompt, 91, 5));
+    EXPECT_FALSE(Queued(91)) << "cut short";
+    EXPECT_TRUE(Send(*m_pxPlayer, ZT_Player::kusMsgAddTutorialPrompt, 91, 8));
+    EXPECT_TRUE(Queued(91));
+    EXPECT_EQ(Sys().GetLastSystemicTriggerTime(), System::kfNeverTriggered) << "a designer's request, not systemic";
+
+    EXPECT_TRUE(Send(xOther, ZT_Player::kusMsgRemoveTutorialPrompt, 91, 4));
+    EXPECT_TRUE(Send(*m_pxPlayer, ZT_Player::kusMsgRemoveTutorialPrompt, 200, 4)) << "no such prompt";
+    EXPECT_FALSE(Send(*m_pxPlayer, ZT_Player::kusMsgRemoveTutorialPrompt, 91, 3));
+    EXPECT_TRUE(Queued(91));
+    EXPECT_TRUE(Send(*m_pxPlayer, ZT_Player::kusMsgRemoveTutorialPrompt, 91, 4));
+    EXPECT_FALSE(Queued(91));
+}
 
 // The systems that ask for tutorials reach the triggers through their
 // neighbours' defaults.

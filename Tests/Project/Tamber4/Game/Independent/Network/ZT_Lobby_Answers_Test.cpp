@@ -19,6 +19,13 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SpawnManager_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
@@ -30,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -574,5 +582,179 @@ TEST_F(ZT_LobbyAnswersTest, TheSpawnSystemsLobbyHostIsThePlayerReportingItselfHo
     // Without a host connection and no unique best host, no player is host.
     Tolva_Lobby_System::GetLobby()->SetHostID(9);
     EXPECT_EQ(ZT_SpawnSystem::kuNoGuid, ZT_SpawnSystem::GetLobbyHostGuid());
+}
+
+// The match publishes the local player's kills byte (outside adversarial
+// play the enemies-killed statistic, held to a byte; in adversarial play it
+// keeps the byte it has) and the kill-camera flag in this machine's lobby
+// data, raising the most kills; its reset clears the kills byte only.
+TEST_F(ZT_LobbyAnswersTest, TheMatchPublishesTheLocalKillsAndKillCameraFlag)
+{
+    struct KillsNeighbours : ZT_Multiplayer_Neighbours
+    {
+        unsigned int GetEnemiesKilled() const override { return uKills; }
+        unsigned int uKills = 0;
+    } xKills;
+    ZT_Multiplayer_Neighbours::Install(&xKills);
+    ZT_Multiplayer_Game::Test_Reset();
+    unsigned int& ruKillCam = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_uBulletCamFrequency;
+    unsigned int const uSavedKillCam = ruKillCam;
+    JoinLobby(g_axThreePlayers);
+    ZT_Lobby_Player_Data xStart;
+    xStart.m_ucRole = 1;
+    xStart.m_ucKills = 4;
+    ZT_Lobby_Player_Data::PublishLocal(xStart);
+    struct Case
+    {
+        unsigned int uMode, uKills, uKillCam;
+        unsigned int uByte, uMaxKills;
+        bool bFlag;
+    } const axCases[] = {
+        {GAMEMODE_DEATHMATCH, 9, 3, 4, 4, true},   // adversarial: the byte is read, not written
+        {GAMEMODE_SURVIVAL, 6, 0, 6, 6, false},
+        {GAMEMODE_SURVIVAL, 300, 3, 255, 255, true},
+        {GAMEMODE_SURVIVAL, 2, 3, 2, 255, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        xKills.uKills = rxCase.uKills;
+        ruKillCam = rxCase.uKillCam;
+        ZT_Multiplayer_Game::RequestLocalPlayerLobbyStatsReset();
+        ZT_Multiplayer_Game::UpdatePlayerLobbyStats();
+        ZT_Lobby_Player_Data const xNow = ZT_Lobby_Player_Data::GetLocal();
+        EXPECT_EQ(xNow.m_ucKills, rxCase.uByte) << rxCase.uKills;
+        EXPECT_EQ((xNow.m_uFlags & ZT_Lobby_Player_Data::kuFlagKillCamOption) != 0, rxCase.bFlag) << rxCase.uKills;
+        EXPECT_EQ(ZT_Multiplayer_Game::GetMaxKills(), rxCase.uMaxKills) << rxCase.uKills;
+        EXPECT_FALSE(ZT_Multiplayer_Game::IsLocalPlayerLobbyStatsResetRequested());
+        EXPECT_EQ(xNow.m_ucRole, 1u);
+    }
+    ZT_Multiplayer_Game::ResetClientAuthPlayerData();
+    EXPECT_EQ(ZT_Lobby_Player_Data::GetLocal().m_ucKills, 0u);
+    EXPECT_NE(ZT_Lobby_Player_Data::GetLocal().m_uFlags & ZT_Lobby_Player_Data::kuFlagKillCamOption, 0u);
+    ruKillCam = uSavedKillCam;
+    ZT_Lobby_Player_Data::PublishLocal(ZT_Lobby_Player_Data());
+    ZT_Multiplayer_Game::Test_Reset();
+    ZT_Multiplayer_Neighbours::Install(nullptr);
+}
+
+// The statistics publish the local rank byte (held to a byte); the HUD reads
+// each lobby player's rank: the killer's for the kill display (at least 1,
+// with the rank's name and icon) and the victim's for the shot score; the
+// match sees each player's microphone; the spawn managers count the lobby.
+TEST_F(ZT_LobbyAnswersTest, RanksMicrophonesAndTheLobbysCountAreRead)
+{
+    ZT_StatTracker_Neighbours xStats;
+    ZT_HUD_EventNeighbours xHUD;
+    ZT_HUD_ShotScoreNeighbours xShots;
+    ZT_SpawnManager_Neighbours xSpawns;
+    unsigned int uCount = 99;
+    int iRank = -1;
+    EXPECT_FALSE(xSpawns.GetLobbyPlayerCount(uCount));
+    EXPECT_FALSE(xHUD.GetKillerFacts(102, 0).bInLobby);
+    EXPECT_FALSE(xShots.GetLobbyRank(102, iRank));
+    EXPECT_FALSE(xStats.HasLobby());
+
+    JoinLobby(g_axThreePlayers);
+    EXPECT_TRUE(xStats.HasLobby());
+    ASSERT_TRUE(xSpawns.GetLobbyPlayerCount(uCount));
+    EXPECT_EQ(uCount, 3u);
+    for (unsigned int uRank : {12u, 300u})
+    {
+        xStats.PublishLocalLobbyRank(uRank);
+        EXPECT_EQ(xStats.GetLocalLobbyRank(), uRank > 255 ? 255u : uRank);
+        EXPECT_EQ(ZT_Lobby_Player_Data::GetLocal().m_ucRank, uRank > 255 ? 255u : uRank);
+    }
+    ZT_Lobby_Player_Data::PublishLocal(ZT_Lobby_Player_Data());
+
+    Tolva_Lobby_Player* const pxCid = Tolva_Lobby_System::GetLobby()->FindPlayerByGuid(102);
+    ASSERT_NE(nullptr, pxCid);
+    ZT_Lobby_Player_Data xCid = ZT_Lobby_Player_Data::FromBytes(pxCid->GetData().aucClientData, 20);
+    xCid.m_ucRank = 7;
+    unsigned char aucCid[20];
+    std::memcpy(aucCid, &xCid, sizeof aucCid);
+    pxCid->SetProjectClientData(aucCid);
+    pxCid->GetData().aucMicrophone[0] = 1;
+    struct Row
+    {
+        unsigned int uGuid;
+        bool bInLobby;
+        unsigned int uKillerRank;
+    } const axRows[] = {{102, true, 7}, {100, true, 1}, {555, false, 0}};
+    for (Row const& rxRow : axRows)
+    {
+        ZT_HUD_EventNeighbours::KillerFacts const xFacts = xHUD.GetKillerFacts(rxRow.uGuid, 0);
+        EXPECT_EQ(xFacts.bInLobby, rxRow.bInLobby) << rxRow.uGuid;
+        EXPECT_EQ(xFacts.uRank, rxRow.uKillerRank) << rxRow.uGuid;
+        if (rxRow.bInLobby)
+            EXPECT_EQ(xFacts.uRankNameHash, ZT_StatTracker::GetRankNameHash(static_cast<unsigned char>(rxRow.uKillerRank)));
+        iRank = -1;
+        EXPECT_EQ(xShots.GetLobbyRank(rxRow.uGuid, iRank), rxRow.bInLobby) << rxRow.uGuid;
+        if (rxRow.bInLobby)
+            EXPECT_EQ(iRank, rxRow.uGuid == 102 ? 7 : 0);
+    }
+    ZT_Multiplayer_LobbyPlayer xPlayer;
+    ASSERT_TRUE(m_xMatch.FindLobbyPlayer(102, xPlayer));
+    EXPECT_TRUE(xPlayer.bMicAttached);
+    ASSERT_TRUE(m_xMatch.FindLobbyPlayer(100, xPlayer));
+    EXPECT_FALSE(xPlayer.bMicAttached);
+}
+
+// The score messages' fields of the server data: a scoring award raises the
+// awarding player's score, total points and wave score and sets every
+// player's copy of that team's score; the scoreboard XP goes to the score
+// only in score mode 1; a challenge bonus goes to every player's score,
+// wave challenge bonus and own team's score.
+TEST_F(ZT_LobbyAnswersTest, TheStatisticsWriteTheScoreFieldsOfTheLobbysServerData)
+{
+    ZT_StatTracker_Neighbours xStats;
+    unsigned int const uWave = std::min(ZT_StatTracker_ConsoleNeighbours::Get().GetHUDWaveIndex(), ZT_Lobby_Server_Data::kuWaves - 1);
+    // Without a lobby the local record takes them (its team 0 for the team).
+    ZT_Lobby_Server_Data& rxLocal = ZT_Lobby_Server_Data::s_xLocalPlayerSurvivalScores;
+    ZT_Lobby_Server_Data const xSavedLocal = rxLocal;
+    rxLocal = ZT_Lobby_Server_Data();
+    EXPECT_EQ(xStats.GetLocalSurvivalScores(), reinterpret_cast<unsigned char*>(&rxLocal));
+    xStats.AddLocalRecordXP(20, 3);
+    xStats.AddLocalRecordScore(4);
+    xStats.AddLocalRecordChallengeBonus(2);
+    EXPECT_EQ(rxLocal.m_iScore, 22);
+    EXPECT_EQ(rxLocal.m_iTotalPoints, 20);
+    EXPECT_EQ(rxLocal.m_aiWaveScores[uWave], 7);
+    EXPECT_EQ(rxLocal.m_aiTeamScores[0], 26);
+    EXPECT_EQ(rxLocal.m_ausChallengeBonus[uWave], 2u);
+    rxLocal = xSavedLocal;
+
+    JoinLobby(g_axThreePlayers);
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    auto const Server = [](unsigned int uGuid) {
+        Tolva_Lobby_Player const* const pxPlayer = Tolva_Lobby_System::GetLobby()->FindPlayerByGuid(uGuid);
+        return ZT_Lobby_Server_Data::FromBytes(pxPlayer->GetData().aucServerData, 336);
+    };
+    int const iWaveBefore = Server(101).m_aiWaveScores[uWave];
+    xStats.AddLobbyPlayerScore(101, 10, 25, true);
+    EXPECT_EQ(Server(101).m_iScore, 10);
+    EXPECT_EQ(Server(101).m_iTotalPoints, 25);
+    EXPECT_EQ(Server(101).m_aiWaveScores[uWave], iWaveBefore + 10);
+    for (unsigned int uGuid : {100u, 101u, 102u})
+        EXPECT_EQ(Server(uGuid).m_aiTeamScores[0], 17) << "Bob's team 0 score 7, raised by 10: " << uGuid;
+    EXPECT_EQ(Server(102).m_aiTeamScores[1], 12) << "the other team's score is kept";
+    xStats.AddLobbyPlayerScore(555, 10, 25, true); // no such player: nothing
+
+    xStats.AddLobbyChallengeBonus(5);
+    EXPECT_EQ(Server(100).m_iScore, 5);
+    EXPECT_EQ(Server(100).m_ausChallengeBonus[uWave], 5u);
+    EXPECT_EQ(Server(100).m_aiTeamScores[0], 22);
+    EXPECT_EQ(Server(102).m_aiTeamScores[1], 17);
+    EXPECT_EQ(Server(102).m_aiTeamScores[0], 17) << "another team's copy is not the player's own team";
+
+    int const iScoreBefore = Server(102).m_iScore;
+    xStats.AddLobbyPlayerXP(102, 30, 4);
+    EXPECT_EQ(Server(102).m_iTotalPoints, 30);
+    EXPECT_EQ(Server(102).m_iScore, iScoreBefore + (ZT_Settings::GetGameModeRules().GetScoreMode() == 1 ? 30 : 0));
+
+    unsigned char aucData[336] = {};
+    EXPECT_TRUE(xStats.GetLobbyServerData(102, aucData));
+    EXPECT_EQ(ZT_Lobby_Server_Data::FromBytes(aucData, 336).m_iTotalPoints, 30);
+    EXPECT_FALSE(xStats.GetLobbyServerData(555, aucData));
 }
 } // namespace zt_lobby_answers_test

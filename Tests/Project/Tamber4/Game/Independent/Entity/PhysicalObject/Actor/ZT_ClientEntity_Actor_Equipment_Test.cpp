@@ -12,7 +12,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
@@ -250,6 +253,32 @@ TEST_F(ZTClientActorEquipment, TheActorsSlotRequestsReachTheHands)
     EXPECT_EQ(static_cast<int>(ZT_ITEMSTATE_STOWED), rxOther.GetEquipment(0).RequestedState());
     rxM.UnstowWeapon(rxOther);
     EXPECT_NE(static_cast<int>(ZT_ITEMSTATE_STOWED), rxOther.GetEquipment(0).RequestedState());
+}
+
+// The loadout page's hand switches reach the hands: the range's player
+// actor is the local player's puppet, a preview actor the client actor of
+// its guid; without either nothing happens.
+TEST_F(ZTClientActorEquipment, TheLoadoutPagesHandSwitchesReachTheHands)
+{
+    ZT_FrontEnd_Loadout_Neighbours xLoadout;
+    ZT_Player* const pxWas = ZT_Game_Core::GetLocalPlayer();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    xLoadout.SwapRangePlayerHandToSlot(2);
+    xLoadout.SwapActorHandToSlot(5289, 2);
+
+    Actor& rxPuppet = Player(5280, true, kuRifle);
+    Actor& rxPreview = Player(5281, true, kuRifle);
+    ZT_Player xPlayer(5282);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    xLoadout.SwapRangePlayerHandToSlot(2);
+    EXPECT_FALSE(rxPuppet.GetEquipment(0).IsSwappingOnHandTo(kuPistol)) << "no puppet yet";
+    xPlayer.SetPuppetGuid(5280);
+    xLoadout.SwapRangePlayerHandToSlot(2);
+    EXPECT_TRUE(rxPuppet.GetEquipment(0).IsSwappingOnHandTo(kuPistol));
+    EXPECT_FALSE(rxPreview.GetEquipment(0).IsSwappingOnHandTo(kuPistol));
+    xLoadout.SwapActorHandToSlot(5281, 2);
+    EXPECT_TRUE(rxPreview.GetEquipment(0).IsSwappingOnHandTo(kuPistol));
+    ZT_Game_Core::SetLocalPlayer(pxWas);
 }
 
 // The item properties answer the hands: category, its class, slot, visible
