@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System_Vehicle.h"
@@ -325,6 +326,55 @@ TEST_F(ZT_Brain_VehicleTest, AVehicleWithoutPassengersDeescalatesItsThreat)
     // 999 is never stored.
     m_xBrain.SetKnownLKPState(ZT_Brain_Vehicle::kuNoGuid, 3);
     EXPECT_EQ(m_xBrain.GetNumKnownLKPStates(), 1u);
+}
+
+// -- Destroyed-vehicle barks --------------------------------------------------------
+
+TEST_F(ZT_Brain_VehicleTest, ADestroyedVehicleBarksToLivingAlliesInRangeByItsType)
+{
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    rxTable.Reset();
+    struct Listener
+    {
+        unsigned int uGuid;
+        unsigned short usClass;
+        unsigned int uAllegiance;
+        unsigned int uFlags;
+        float fDistance;
+    };
+    // The vehicle stands at the origin, allegiance 1; distances from it raised 0.5 m.
+    Listener const axListeners[] = {{501, 0x8001, 1, 0, 10.0f}, {502, 0x8001, 1, 0, 2.0f},  {503, 0x8001, 1, 0, 60.0f},
+                                    {504, 0x8001, 2, 0, 10.0f}, {505, 0x8001, 1, 1, 10.0f}, {506, 0x8001, 1, 2, 10.0f},
+                                    {507, 0x8017, 1, 0, 10.0f}};
+    for (Listener const& rxListener : axListeners)
+    {
+        ZT_ProxyEntityData* const pxRecord = rxTable.AllocateProxyEntityData();
+        ASSERT_NE(pxRecord, nullptr);
+        pxRecord->m_uGuid = rxListener.uGuid;
+        pxRecord->m_usClassID = rxListener.usClass;
+        pxRecord->m_uAllegiance = rxListener.uAllegiance;
+        pxRecord->m_uFlags = rxListener.uFlags;
+        pxRecord->m_xPrimaryMarkerPosition = Tolva_Vector_3(0.0f, -0.5f, rxListener.fDistance);
+        rxTable.Publish(*pxRecord);
+    }
+    m_xVehicle.xVehicle.uAllegiance = 1;
+    struct Case
+    {
+        int iType;
+        unsigned int uCategory;   // 0: no bark
+    };
+    Case const axCases[] = {{0, 29}, {1, 30}, {2, 31}, {3, 32}, {4, 33}, {7, 34}, {11, 31}, {5, 0}, {6, 0}, {12, 0}, {-1, 0}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xVehicle.axBarks.clear();
+        m_xVehicle.xVehicle.iType = rxCase.iType;
+        m_xBrain.HandleVehicleDestroyedBark();
+        std::vector<std::pair<unsigned int, unsigned int>> axExpected;
+        if (rxCase.uCategory != 0)
+            axExpected.emplace_back(501u, rxCase.uCategory);
+        EXPECT_EQ(m_xVehicle.axBarks, axExpected) << "type " << rxCase.iType;
+    }
+    rxTable.Reset();
 }
 
 // -- Record ---------------------------------------------------------------------------
