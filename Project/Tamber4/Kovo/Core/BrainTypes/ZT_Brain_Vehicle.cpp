@@ -28,6 +28,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -113,6 +114,12 @@ void ZT_Brain_Vehicle::Initialise()
         m_pxKnowledge = CreateKnowledgeSystem();
     if (m_pxKnowledge)
         m_pxKnowledge->Initialise();
+    // The vehicle's blueprint gives the tuning.
+    unsigned int uType = 0, uBlueprint = 0;
+    if (auto const* const pxOwner = dynamic_cast<Tolva_PhysicalObject_BrainInterface const*>(GetOwnerInterface()))
+        pxOwner->GetBlueprintRef(uType, uBlueprint);
+    if (Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(uType, uBlueprint))
+        InitialiseFromBlueprint(*pxBlueprint);
 }
 
 void ZT_Brain_Vehicle::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint)
