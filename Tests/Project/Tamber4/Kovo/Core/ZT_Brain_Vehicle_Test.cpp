@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System_Vehicle.h"
 #include "Tests/Project/Tamber4/Kovo/Core/ZT_Brain_Vehicle_TestFakes.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -98,6 +100,49 @@ TEST_F(ZT_Brain_VehicleTest, BestKnowledgeFollowsTheVehicleClass)
         Tolva_Vector_3 const xExpected = rxCase.bKnows ? Tolva_Vector_3(0.0f, 0.0f, 40.0f) : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
         EXPECT_EQ(xBrain.GetBestThreatPosition().z, xExpected.z);
     }
+}
+
+// -- Tuning -------------------------------------------------------------------------
+
+TEST_F(ZT_Brain_VehicleTest, TheBlueprintTunesAnglesRadiiAndTheModesDrawRanges)
+{
+    Tolva_Blueprint_System::Initialise();
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(0xF9288956u);
+    pxType->GetBlueprints().AllocateBuckets(2);
+    Tolva_Blueprint* const pxRadial = new Tolva_Blueprint();
+    pxRadial->SetHashIDs(0xA29D2B5Du, 0);
+    pxType->GetBlueprints().Insert(0xA29D2B5Du, pxRadial);
+    auto const Set = [](Tolva_Blueprint& rxBlueprint, unsigned int uParameter, float fValue) {
+        Tolva_Value xValue;
+        xValue.SetValue(fValue);
+        rxBlueprint.AddParameter(uParameter, xValue);
+    };
+    Set(*pxRadial, 0x27EF9597u, 30.0f);
+    Tolva_Blueprint xVehicle;
+    Set(xVehicle, 0x9003D80Cu, 4.0f);    // friendly-gunfire radius
+    Set(xVehicle, 0x1AC48134u, 90.0f);   // smallest sweep angle
+    Set(xVehicle, 0x3CF515CDu, 90.0f);   // excluded arc 0 to 90 degrees
+    Set(xVehicle, 0x85153DD7u, 2.5f);
+    Set(xVehicle, 0x77FB63E9u, 2.5f);
+    Set(xVehicle, 0x51126175u, 10.0f);
+    Set(xVehicle, 0x54E0EFA3u, 10.0f);
+    m_xBrain.InitialiseFromBlueprint(xVehicle);
+    ZT_Brain_Vehicle::Tuning const& rxTuning = m_xBrain.GetTuning();
+    EXPECT_FLOAT_EQ(rxTuning.fFriendlyGunfireRadiusSqd, 16.0f);
+    EXPECT_NEAR(rxTuning.fSweepMinAngle, kfPi / 2.0f, 1e-5f);
+    EXPECT_NEAR(rxTuning.fSweepMaxAngle, kfPi * 2.0f / 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(rxTuning.fRadialPropagationRadiusSqd, 900.0f);
+    EXPECT_FLOAT_EQ(rxTuning.fSearchWindow, 20.0f);
+    // The arc runs clockwise from straight ahead through the right.
+    EXPECT_FALSE(m_xBrain.IsSearchDirectionWithinValidAngleRange(Tolva_Vector_3(1.0f, 0.0f, 1.0f)));
+    EXPECT_TRUE(m_xBrain.IsSearchDirectionWithinValidAngleRange(Tolva_Vector_3(-1.0f, 0.0f, 1.0f)));
+    EXPECT_TRUE(m_xBrain.IsSearchDirectionWithinValidAngleRange(Tolva_Vector_3(1.0f, 0.0f, -0.1f)));
+    m_xBrain.GenerateFireAtLKPTime();
+    EXPECT_FLOAT_EQ(m_xBrain.GetFireAtLKPTime(), 2.5f);
+    m_xVehicle.bSurvival = true;
+    m_xBrain.GenerateFireAtLKPTime();
+    EXPECT_FLOAT_EQ(m_xBrain.GetFireAtLKPTime(), 10.0f);
+    Tolva_Blueprint_System::Shutdown();
 }
 
 // -- Search -------------------------------------------------------------------------
