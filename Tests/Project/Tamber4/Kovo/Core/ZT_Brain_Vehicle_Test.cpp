@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System_Vehicle.h"
 #include "Tests/Project/Tamber4/Kovo/Core/ZT_Brain_Vehicle_TestFakes.h"
@@ -371,6 +372,66 @@ TEST_F(ZT_Brain_VehicleTest, AVehicleWithoutPassengersDeescalatesItsThreat)
     // 999 is never stored.
     m_xBrain.SetKnownLKPState(ZT_Brain_Vehicle::kuNoGuid, 3);
     EXPECT_EQ(m_xBrain.GetNumKnownLKPStates(), 1u);
+}
+
+// -- Damage ---------------------------------------------------------------------------
+
+// Every source is heard as a player; no squads.
+class HeardFromAnyone final : public ZT_Knowledge_HearingNeighbours
+{
+public:
+    unsigned int GetPlayerGuidFromSourceGuid(unsigned int uGuid) override { return uGuid; }
+    void ResolvePosition(Tolva_Vector_3&) override {}
+    unsigned int GetSquadGuid(unsigned int) override { return 999; }
+};
+
+TEST_F(ZT_Brain_VehicleTest, DamageIsHeardFromTheAttackerOrTheTurretsGunner)
+{
+    HeardFromAnyone xHeard;
+    ZT_Knowledge_HearingNeighbours::Install(&xHeard);
+    ZT_Knowledge_Hearing& rxHearing = ZT_Knowledge_Hearing::Get();
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    rxTable.Reset();
+    for (auto const& rxEntry : {std::pair<unsigned int, unsigned short>{800, 0x8001}, {801, 0x8018}, {802, 0x8018}})
+    {
+        ZT_ProxyEntityData* const pxRecord = rxTable.AllocateProxyEntityData();
+        ASSERT_NE(pxRecord, nullptr);
+        pxRecord->m_uGuid = rxEntry.first;
+        pxRecord->m_usClassID = rxEntry.second;
+        pxRecord->m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 30.0f);
+        rxTable.Publish(*pxRecord);
+    }
+    m_xVehicle.xTurretOccupants[801] = 800;   // 802 has no gunner
+    struct Case
+    {
+        unsigned int uAttacker;
+        bool bFlag;
+        bool bPassengers;
+        unsigned int uHeardType;   // 0: nothing heard
+    };
+    Case const axCases[] = {{999, false, true, 0},  {800, false, false, 0},      {803, false, true, 0}, {802, false, true, 0},
+                            {800, false, true, 0x10007u}, {801, true, true, 0x1001Fu}};
+    for (Case const& rxCase : axCases)
+    {
+        rxHearing.Reset();
+        m_xVehicle.xVehicle.bHasPassengers = rxCase.bPassengers;
+        m_xBrain.RegisterDamage(rxCase.uAttacker, 10.0f, 0, rxCase.bFlag);
+        ZT_Knowledge_Hearing::SoundList const* const pxHeard = rxHearing.GetSoundListForEntity(kuVehicle);
+        SCOPED_TRACE(rxCase.uAttacker);
+        if (rxCase.uHeardType == 0)
+        {
+            EXPECT_TRUE(!pxHeard || pxHeard->empty());
+            continue;
+        }
+        ASSERT_NE(pxHeard, nullptr);
+        ASSERT_EQ(pxHeard->size(), 1u);
+        EXPECT_EQ(pxHeard->front().uType, rxCase.uHeardType);
+        EXPECT_EQ(pxHeard->front().uSourceGuid, 800u);
+        EXPECT_EQ(pxHeard->front().xPerceivedPosition.z, 30.0f);
+    }
+    rxHearing.Reset();
+    rxTable.Reset();
+    ZT_Knowledge_HearingNeighbours::Install(nullptr);
 }
 
 // -- Destroyed-vehicle barks --------------------------------------------------------

@@ -53,6 +53,11 @@ struct Vehicle final : ZT_Brain_Vehicle_Neighbours
     void OnVehicleDeescalated(unsigned int uOwner) override { auDeescalated.push_back(uOwner); }
     void PlayBark(unsigned int uActor, unsigned int uCategory) override { axBarks.emplace_back(uActor, uCategory); }
     bool IsLineClear(Tolva_Vector_3 const&, Tolva_Vector_3 const&, float, unsigned int) const override { return true; }
+    unsigned int GetTurretOccupant(unsigned int uTurret) const override
+    {
+        auto const it = xTurretOccupants.find(uTurret);
+        return it == xTurretOccupants.end() ? kuNoGuid : it->second;
+    }
 
     ZT_Brain_Vehicle_Neighbours::Vehicle xVehicle;
     Proxy xProxy;
@@ -60,6 +65,7 @@ struct Vehicle final : ZT_Brain_Vehicle_Neighbours
     bool bSurvival = false;
     bool bSceneryEverywhere = false;
     std::map<unsigned int, ShootAt> xShootAts;
+    std::map<unsigned int, unsigned int> xTurretOccupants;
     std::vector<unsigned int> axRegistered;
     std::vector<unsigned int> axUnregistered;
     std::vector<int> aiEvents;
