@@ -483,6 +483,68 @@ TEST_F(ZT_Brain_VehicleTest, ADestroyedVehicleBarksToLivingAlliesInRangeByItsTyp
     rxTable.Reset();
 }
 
+TEST_F(ZT_Brain_VehicleTest, TheKnowledgeUpdateFollowsTheSharedStateByTheThreatsKind)
+{
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    enum Kind
+    {
+        NO_PROXY,   // a player without an actor
+        AI_ACTOR,
+        PLAYER_ACTOR,
+    };
+    struct Case
+    {
+        char const* szName;
+        unsigned char ucOwn, ucShared;
+        float fDetection;
+        Kind eKind;
+        bool bEverAware;
+        unsigned int uViewCones;   // 99: the vehicle has no proxy record
+        unsigned char ucExpected;
+    };
+    Case const axCases[] = {
+        {"own above shared is lowered", 3, 1, 0.5f, AI_ACTOR, false, 99, 1},
+        {"an AI actor takes the shared state", 1, 3, 0.5f, AI_ACTOR, false, 99, 3},
+        {"a player never seen keeps its own", 1, 3, 0.5f, PLAYER_ACTOR, false, 99, 1},
+        {"a player without an actor keeps its own", 1, 3, 0.5f, NO_PROXY, false, 99, 1},
+        {"a player once seen takes the shared state", 1, 3, 0.5f, PLAYER_ACTOR, true, 99, 3},
+        {"a shared state above 3 is not taken", 1, 5, 0.5f, NO_PROXY, false, 99, 1},
+        {"no view cones forget the threat", 3, 3, 0.5f, AI_ACTOR, false, 0, 0},
+        {"no detection de-escalates", 2, 2, 0.0f, AI_ACTOR, false, 99, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        TearDown();
+        SetUp();
+        rxTable.Reset();
+        m_xCandidates.axTargets.clear();
+        ZT_Brain_Vehicle xBrain(&m_xOwner);
+        m_xVehicle.xVehicle.usClass = 0x8017;
+        xBrain.Initialise();
+        m_xCandidates.AddActor(kuEnemy);
+        xBrain.SetKnownLKPState(kuEnemy, rxCase.ucOwn);
+        ZT_Knowledge_RelocationData& rxShared = ZT_Knowledge_Vision::Find(kuEnemy)->GetRelocationData();
+        rxShared.m_fDetectionRatio = rxCase.fDetection;
+        rxShared.m_eState = static_cast<decltype(rxShared.m_eState)>(rxCase.ucShared);
+        if (rxCase.bEverAware)
+            Sight(kuEnemy, Tolva_Vector_3(0.0f, 0.0f, 50.0f), 40.0f, true);
+        if (rxCase.eKind != NO_PROXY)
+        {
+            ZT_ProxyEntityData* const pxRecord = rxTable.AllocateProxyEntityData();
+            pxRecord->m_uGuid = kuEnemy;
+            pxRecord->m_usClassID = 0x8001;
+            pxRecord->m_uFlags = rxCase.eKind == PLAYER_ACTOR ? ZT_ProxyEntityData::kuFlagPlayer : 0u;
+            rxTable.Publish(*pxRecord);
+        }
+        m_xVehicle.xProxy.bExists = rxCase.uViewCones != 99;
+        m_xVehicle.xProxy.uNumViewCones = rxCase.uViewCones;
+        xBrain.UpdateKnowledge(0.5f);
+        EXPECT_EQ(xBrain.GetKnownLKPState(kuEnemy), rxCase.ucExpected);
+    }
+    rxTable.Reset();
+}
+
 // -- Record ---------------------------------------------------------------------------
 
 class ZT_Brain_VehicleRecordTest : public ZT_Brain_VehicleTest
