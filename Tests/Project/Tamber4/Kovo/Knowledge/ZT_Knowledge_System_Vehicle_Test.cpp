@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge.h"
 #include "Tests/Project/Tamber4/Kovo/Core/ZT_Brain_Vehicle_TestFakes.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,56 @@ TEST_F(ZT_Knowledge_System_VehicleTest, CandidatesMustBeLiveActiveActorsNotDowne
         EXPECT_EQ(rxKnowledge.GetBestTurretKnowledge() != nullptr, rxCase.bCounts)
             << rxCase.bActor << rxCase.bActive << rxCase.fHealth << rxCase.bIncapacitated << rxCase.bDowned;
     }
+}
+
+TEST_F(ZT_Knowledge_System_VehicleTest, ATankFollowsItsShootAtTargets)
+{
+    ZT_Knowledge_System_Vehicle& rxKnowledge = Start(0x8017);
+    auto const ShootAt = [this](unsigned int uTarget, bool bTurret) {
+        unsigned char aucPayload[8] = {};
+        std::memcpy(aucPayload, &uTarget, 4);
+        aucPayload[4] = bTurret ? 1 : 0;
+        Tolva_Message xMessage;
+        xMessage.usMsgID = ZT_Brain_Vehicle::kusMsgShootAtTarget;
+        xMessage.pData = aucPayload;
+        xMessage.uDataSize = sizeof aucPayload;
+        m_xBrain.HandleMessage(&xMessage);
+    };
+    // A nearer ordinary candidate is passed over for the turret's target.
+    m_xCandidates.AddActor(3);
+    Sight(3, Tolva_Vector_3(0.0f, 0.0f, 3.0f), 0.0f, true);
+    ZT_Knowledge_Vision::RegisterTarget(70);
+    ShootAt(70, true);
+    // Registered but not sighted: its position property (the fake's x = guid), state 1.
+    rxKnowledge.Update(0.5f);
+    ZT_Knowledge const* pxTurret = rxKnowledge.GetBestTurretKnowledge();
+    ASSERT_NE(pxTurret, nullptr);
+    EXPECT_EQ(pxTurret->m_uTargetGuid, 70u);
+    EXPECT_EQ(pxTurret->m_xPosition.x, 70.0f);
+    EXPECT_EQ(pxTurret->m_uKnowledgeState, ZT_Knowledge::kuStateKnown);
+    EXPECT_NEAR(pxTurret->m_fDistance, 70.0f, 1e-4f);
+    EXPECT_NE(pxTurret->m_uID, 0u);
+    EXPECT_TRUE(rxKnowledge.IsNewTurretThreat());
+    // No machine-gun target: its own search finds the nearest candidate.
+    ASSERT_NE(rxKnowledge.GetBestMGKnowledge(), nullptr);
+    EXPECT_EQ(rxKnowledge.GetBestMGKnowledge()->m_uTargetGuid, 3u);
+    // Sighted unaware: the sighting with state 2; aware with the vehicle's aware flag: state 1.
+    ZT_Knowledge_Vision::SightingKnowledge* const pxSighting = Sight(70, Tolva_Vector_3(0.0f, 0.0f, 20.0f), 0.0f, false);
+    rxKnowledge.Update(0.5f);
+    EXPECT_EQ(rxKnowledge.GetBestTurretKnowledge()->m_uKnowledgeState, ZT_Knowledge::kuStateSuspected);
+    EXPECT_EQ(rxKnowledge.GetBestTurretKnowledge()->m_xPosition.z, 20.0f);
+    pxSighting->fLastSightingTime = 100.0f;
+    m_xVehicle.xProxy.bAware = true;
+    rxKnowledge.Update(0.5f);
+    EXPECT_EQ(rxKnowledge.GetBestTurretKnowledge()->m_uKnowledgeState, ZT_Knowledge::kuStateKnown);
+    // The same target again is no new threat.
+    rxKnowledge.ClearNewTurretThreat();
+    rxKnowledge.Update(0.5f);
+    EXPECT_FALSE(rxKnowledge.IsNewTurretThreat());
+    // The machine gun's target needs a sighting.
+    ShootAt(70, false);
+    rxKnowledge.Update(0.5f);
+    EXPECT_EQ(rxKnowledge.GetBestMGKnowledge()->m_uTargetGuid, 70u);
 }
 
 TEST_F(ZT_Knowledge_System_VehicleTest, AMotorbikeHasOnlyTheSoundRecords)
