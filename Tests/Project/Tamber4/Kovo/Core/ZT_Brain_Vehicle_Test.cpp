@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System_Vehicle.h"
 #include "Tests/Project/Tamber4/Kovo/Core/ZT_Brain_Vehicle_TestFakes.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -372,6 +373,30 @@ TEST_F(ZT_Brain_VehicleTest, AVehicleWithoutPassengersDeescalatesItsThreat)
     // 999 is never stored.
     m_xBrain.SetKnownLKPState(ZT_Brain_Vehicle::kuNoGuid, 3);
     EXPECT_EQ(m_xBrain.GetNumKnownLKPStates(), 1u);
+}
+
+// -- Gamescene occupancy --------------------------------------------------------------
+
+TEST_F(ZT_Brain_VehicleTest, OccupyingANodeFreesThePreviousOneAndReleaseFreesTheCurrent)
+{
+    Tolva_ServerNode_GS2Node xFirst(Tolva_ServerNode_GS2Node::kusClassID, 18600u);
+    Tolva_ServerNode_GS2Node xSecond(Tolva_ServerNode_GS2Node::kusClassID, 18601u);
+    m_xBrain.SetCurrentOccupiedNodeOrSplineGuid(18600u);
+    EXPECT_TRUE(xFirst.IsOccupied());
+    EXPECT_EQ(m_xBrain.GetCurrentOccupiedNodeOrSplineGuid(), 18600u);
+    m_xBrain.SetCurrentOccupiedNodeOrSplineGuid(18600u);   // unchanged: nothing happens
+    EXPECT_EQ(xFirst.GetNumParticipants(), 1u);
+    m_xBrain.SetCurrentOccupiedNodeOrSplineGuid(18601u);
+    EXPECT_FALSE(xFirst.IsOccupied());
+    EXPECT_TRUE(xSecond.IsOccupied());
+    m_xBrain.ReleaseCurrentOccupiedNodeOrSpline();
+    EXPECT_FALSE(xSecond.IsOccupied());
+    EXPECT_EQ(m_xBrain.GetCurrentOccupiedNodeOrSplineGuid(), ZT_Brain_Vehicle::kuNoGuid);
+    // A guid naming no node is kept (a spline or a node still to come) and released quietly.
+    m_xBrain.SetCurrentOccupiedNodeOrSplineGuid(18649u);
+    EXPECT_EQ(m_xBrain.GetCurrentOccupiedNodeOrSplineGuid(), 18649u);
+    m_xBrain.Shutdown();
+    EXPECT_EQ(m_xBrain.GetCurrentOccupiedNodeOrSplineGuid(), ZT_Brain_Vehicle::kuNoGuid);
 }
 
 // -- Damage ---------------------------------------------------------------------------
