@@ -12,10 +12,11 @@
 // driver, destroyed and destruction-pending flags, idle behaviour, the hold
 // of a stop message, the current maximum speed; a tank's turn-to-threat
 // setting and threat reaction delay); without one the facts are neutral: a
-// live driver, a sound vehicle with no maximum speed. The vehicle brain is
-// not built yet: no start node, no threat knowledge and no occupied-guid,
-// angular velocity or facing-threat record. Tunings are the vehicle
-// blueprint's (each its default without one).
+// live driver, a sound vehicle with no maximum speed. The vehicle brain
+// (ZT_Brain_Vehicle) answers the start node, threat knowledge, threat-stop
+// timer and occupied guid (another brain: none, the timer run out); no
+// record keeps the angular velocity or the facing-threat flag. Tunings are
+// the vehicle blueprint's (each its default without one).
 //
 //   ZT_TankMovement_Neighbours::Vehicle xTank;
 //   if (ZT_TankMovement_Neighbours::Get().GetVehicle(rxBrain, xTank)) ...

@@ -8,10 +8,11 @@
 // turn direction, speed, off-the-ground state, passengers' alerts,
 // dismounts and delivery, the static body, the clients' start and stop
 // messages) goes to it; blueprint floats are the vehicle blueprint's. The
-// vehicle brain is not built yet: its values are the blueprint defaults, no
-// go-to, start or occupied guid is held (999) and no threat is known; the
-// velocity, orientation and teleport go to the brain. The off-the-ground
-// probe is the environment's line-of-sight test.
+// vehicle brain (ZT_Brain_Vehicle) answers its values, go-to, start and
+// occupied guids, halted flag and threat (another brain: the blueprint
+// defaults, 999, no threat); the velocity, orientation and teleport go to
+// the brain. The off-the-ground probe is the environment's line-of-sight
+// test.
 //
 //   ZT_Truck_Neighbours::Vehicle xVehicle;
 //   ZT_Truck_Neighbours::Get().GetVehicle(rxBrain, xVehicle);

@@ -4,10 +4,9 @@
 // auto-destruct rule), the bullet camera, the game's server containers (the
 // wreck, the backfire container) and sound maskers, the relay towers, the
 // hearing and vision knowledge, the crew (ZT_Vehicle_Crew) and the damage
-// side (ZT_Vehicle_Damage); the AI link's steps are the vehicle's own. What
-// is not built yet answers neutrally: the vehicle brain's knowledge
-// (nothing heard or seen, no threat, no line-of-fire node, the alert state
-// 0, its suspicion timer and occupied node) and the passengers' barks.
+// side (ZT_Vehicle_Damage); the AI link's steps are the vehicle's own; the
+// brain slots are the vehicle brain's (ZT_Brain_Vehicle). What is not built
+// yet answers neutrally: the line-of-fire node and the passengers' barks.
 // Installable (tests install recorders).
 //
 //   ZT_Vehicle_Neighbours::Install(&xRecorder);   // tests
@@ -153,13 +152,12 @@ public:
     virtual void PlayMovementEffect(ZT_ServerEntity_Vehicle&) {}
     virtual void UpdateMovementSoundsForAI(ZT_ServerEntity_Vehicle&);
     virtual void UpdateMainGunnerViewSlot(ZT_ServerEntity_Vehicle&);
-    // The vehicle brain: the framework's brain on the vehicle's interface
-    // until the vehicle's own brain is built.
+    // The vehicle brain (ZT_Brain_Vehicle) on the vehicle's interface.
     virtual Kovo_Brain* CreateVehicleBrain(ZT_ServerEntity_Vehicle&, ZT_Vehicle_BrainInterface& rxInterface);
     // What the vehicle's brain knows (only asked when the vehicle has a
-    // brain). The framework's brain keeps no vehicle knowledge: it has heard
-    // nothing, sees and knows no one, has no threat (999) and no line-of-fire
-    // node (999), alert state 0.
+    // brain): the vehicle brain's answers; another brain has heard nothing,
+    // sees and knows no one, has no threat (999), alert state 0. No brain
+    // keeps a line-of-fire node (999).
     virtual bool BrainHasHeardGunfireOrExplosion(ZT_ServerEntity_Vehicle const&) const;
     virtual bool BrainIsAwareOf(ZT_ServerEntity_Vehicle const&, unsigned int uGuid) const;
     virtual bool BrainCanSee(ZT_ServerEntity_Vehicle const&, unsigned int uGuid, float fTime) const;

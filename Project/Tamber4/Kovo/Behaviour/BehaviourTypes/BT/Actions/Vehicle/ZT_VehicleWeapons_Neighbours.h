@@ -6,9 +6,10 @@
 // vehicle: its markers, orientation, destroyed state, crew, aim setters,
 // designer events, dual weapon, blueprint and weapons (its equipment) answer
 // from the server vehicle of that guid (none without one). The vehicle
-// brain's knowledge and switches and the burst cancel are not joined yet
-// (docs/ARCHITECTURE.md, the placeholder table): no knowledge, so the
-// actions fire nothing. Tests install a recording vehicle.
+// brain (ZT_Brain_Vehicle) answers its knowledge and switches (another
+// brain: no knowledge, so the actions fire nothing); the burst cancel is not
+// joined yet (docs/ARCHITECTURE.md, the placeholder table). Tests install a
+// recording vehicle.
 //
 //   ZT_VehicleWeapons_Neighbours& rxVehicle = ZT_VehicleWeapons_Neighbours::Get();
 //   ZT_VehicleWeapons_Neighbours::Marker xPivot;
