@@ -12,10 +12,11 @@
 // driver, destroyed and destruction-pending flags, idle behaviour, the hold
 // of a stop message, the current maximum speed; a tank's turn-to-threat
 // setting and threat reaction delay); without one the facts are neutral: a
-// live driver, a sound vehicle with no maximum speed. The vehicle brain is
-// not built yet: no start node, no threat knowledge and no occupied-guid,
-// angular velocity or facing-threat record. Tunings are the vehicle
-// blueprint's (each its default without one).
+// live driver, a sound vehicle with no maximum speed. The vehicle brain
+// (ZT_Brain_Vehicle) answers the start node, threat knowledge, threat-stop
+// timer and occupied guid (another brain: none, the timer run out); no
+// record keeps the angular velocity or the facing-threat flag. Tunings are
+// the vehicle blueprint's (each its default without one).
 //
 //   ZT_TankMovement_Neighbours::Vehicle xTank;
 //   if (ZT_TankMovement_Neighbours::Get().GetVehicle(rxBrain, xTank)) ...
@@ -70,16 +71,16 @@ public:
     virtual void SendToClients(Kovo_Brain& rxBrain, unsigned short usMsgID);
 
     // ---- The vehicle brain ----
-    virtual unsigned int GetStartNode(Kovo_Brain const& /*rxBrain*/) const { return kuNoGuid; }
+    virtual unsigned int GetStartNode(Kovo_Brain const& rxBrain) const;
     virtual float GetSplineFollowDistance(Kovo_Brain const& rxBrain) const;
-    virtual bool HasVisionKnowledgeOfThreat(Kovo_Brain const& /*rxBrain*/) const { return false; }
+    virtual bool HasVisionKnowledgeOfThreat(Kovo_Brain const& rxBrain) const;
     // The best turret or machine-gun threat; false for none.
-    virtual bool GetBestTurretOrMGThreat(Kovo_Brain const& /*rxBrain*/, Threat& /*rxOut*/) const { return false; }
+    virtual bool GetBestTurretOrMGThreat(Kovo_Brain const& rxBrain, Threat& rxOut) const;
     // Without a brain that counts it, the timer has always run out.
-    virtual float GetThreatStopTimer(Kovo_Brain const& /*rxBrain*/) const { return -1.0f; }
-    virtual void SetThreatStopTimer(Kovo_Brain& /*rxBrain*/, float /*fSeconds*/) {}
+    virtual float GetThreatStopTimer(Kovo_Brain const& rxBrain) const;
+    virtual void SetThreatStopTimer(Kovo_Brain& rxBrain, float fSeconds);
     // The node or spline the tank stands on (999 none), for other vehicles.
-    virtual void SetOccupiedGuid(Kovo_Brain& /*rxBrain*/, unsigned int /*uGuid*/) {}
+    virtual void SetOccupiedGuid(Kovo_Brain& rxBrain, unsigned int uGuid);
     virtual void SetVelocity(Kovo_Brain& rxBrain, Tolva_Vector_3 const& rxVelocity);
     // The facing as a direction: an upright orientation looking along it.
     virtual void SetOrientation(Kovo_Brain& rxBrain, Tolva_Vector_3 const& rxFacing);

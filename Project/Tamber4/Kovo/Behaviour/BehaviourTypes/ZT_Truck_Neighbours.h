@@ -8,10 +8,11 @@
 // turn direction, speed, off-the-ground state, passengers' alerts,
 // dismounts and delivery, the static body, the clients' start and stop
 // messages) goes to it; blueprint floats are the vehicle blueprint's. The
-// vehicle brain is not built yet: its values are the blueprint defaults, no
-// go-to, start or occupied guid is held (999) and no threat is known; the
-// velocity, orientation and teleport go to the brain. The off-the-ground
-// probe is the environment's line-of-sight test.
+// vehicle brain (ZT_Brain_Vehicle) answers its values, go-to, start and
+// occupied guids, halted flag and threat (another brain: the blueprint
+// defaults, 999, no threat); the velocity, orientation and teleport go to
+// the brain. The off-the-ground probe is the environment's line-of-sight
+// test.
 //
 //   ZT_Truck_Neighbours::Vehicle xVehicle;
 //   ZT_Truck_Neighbours::Get().GetVehicle(rxBrain, xVehicle);
@@ -80,23 +81,23 @@ public:
 
     // ---- Facts ----
     virtual void GetVehicle(Kovo_Brain const& rxBrain, Vehicle& rxOut) const;
-    virtual void GetBrainValues(Kovo_Brain const& /*rxBrain*/, BrainValues& rxOut) const { rxOut = BrainValues(); }
+    virtual void GetBrainValues(Kovo_Brain const& rxBrain, BrainValues& rxOut) const;
     // A float parameter of the vehicle's blueprint, or the default.
     virtual float GetBlueprintFloat(Kovo_Brain const& rxBrain, unsigned int uParam, float fDefault) const;
     // The vehicle brain's best threat (999 none) and where it is.
-    virtual bool HasVisionKnowledgeOfThreat(Kovo_Brain const& /*rxBrain*/) const { return false; }
-    virtual unsigned int GetBestThreat(Kovo_Brain const& /*rxBrain*/, Tolva_Vector_3& /*rxPosition*/) const { return kuNoGuid; }
+    virtual bool HasVisionKnowledgeOfThreat(Kovo_Brain const& rxBrain) const;
+    virtual unsigned int GetBestThreat(Kovo_Brain const& rxBrain, Tolva_Vector_3& rxPosition) const;
     // Nothing below the vehicle within h + 0.1 of 0.1 below it.
     virtual bool IsOffTheGround(Kovo_Brain const& rxBrain, Vehicle const& rxVehicle, float fHeight) const;
 
     // ---- The vehicle brain's guids and flags ----
-    virtual unsigned int GetGoToNode(Kovo_Brain const& /*rxBrain*/) const { return kuNoGuid; }
-    virtual void SetGoToNode(Kovo_Brain& /*rxBrain*/, unsigned int /*uGuid*/) {}
-    virtual unsigned int GetStartNode(Kovo_Brain const& /*rxBrain*/) const { return kuNoGuid; }
-    virtual void SetStartNode(Kovo_Brain& /*rxBrain*/, unsigned int /*uGuid*/) {}
-    virtual unsigned int GetOccupiedGuid(Kovo_Brain const& /*rxBrain*/) const { return kuNoGuid; }
-    virtual void SetOccupiedGuid(Kovo_Brain& /*rxBrain*/, unsigned int /*uGuid*/) {}
-    virtual void SetHalted(Kovo_Brain& /*rxBrain*/, bool /*bHalted*/) {}
+    virtual unsigned int GetGoToNode(Kovo_Brain const& rxBrain) const;
+    virtual void SetGoToNode(Kovo_Brain& rxBrain, unsigned int uGuid);
+    virtual unsigned int GetStartNode(Kovo_Brain const& rxBrain) const;
+    virtual void SetStartNode(Kovo_Brain& rxBrain, unsigned int uGuid);
+    virtual unsigned int GetOccupiedGuid(Kovo_Brain const& rxBrain) const;
+    virtual void SetOccupiedGuid(Kovo_Brain& rxBrain, unsigned int uGuid);
+    virtual void SetHalted(Kovo_Brain& rxBrain, bool bHalted);
     virtual void SetAngularVelocity(Kovo_Brain& /*rxBrain*/, float /*fRate*/) {}
 
     // ---- What the vehicle is told ----

@@ -455,13 +455,6 @@ void ZT_Vehicle_Neighbours::UpdateMainGunnerViewSlot(ZT_ServerEntity_Vehicle& rx
     rxVehicle.UpdateCheckOpenOrCloseMainGunnerViewSlotOnThreatProximity();
 }
 
-Kovo_Brain* ZT_Vehicle_Neighbours::CreateVehicleBrain(ZT_ServerEntity_Vehicle&, ZT_Vehicle_BrainInterface& rxInterface)
-{
-    return new (std::nothrow) Kovo_Brain(&rxInterface);
-}
-
-unsigned int ZT_Vehicle_Neighbours::BrainGetBestTurretOrMGThreat(ZT_ServerEntity_Vehicle const&) const { return ZT_ServerEntity_Vehicle::kuNoGuid; }
-unsigned int ZT_Vehicle_Neighbours::BrainGetBestThreatGuid(ZT_ServerEntity_Vehicle const&) const { return ZT_ServerEntity_Vehicle::kuNoGuid; }
 unsigned int ZT_Vehicle_Neighbours::BrainGetLOFNodeGuid(ZT_ServerEntity_Vehicle const&) const { return ZT_ServerEntity_Vehicle::kuNoGuid; }
 
 void ZT_Vehicle_Neighbours::RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& xPosition, float fStrength)

@@ -42,7 +42,6 @@ void ZT_Vehicle_Neighbours::CalculateWaypointLinksToBlockAndBlockThem(ZT_ServerE
 
 bool ZT_Vehicle_Neighbours::WreckExists(unsigned int uGuid) const { return ZT_ServerEntity_Container::Find(uGuid) != nullptr; }
 
-unsigned int ZT_Vehicle_Neighbours::GetBrainGamesceneNode(ZT_ServerEntity_Vehicle const&) const { return ZT_ServerEntity_Vehicle::kuNoGuid; }
 
 bool ZT_Vehicle_Neighbours::GetEntityPosition(unsigned int, Tolva_Vector_3&) const { return false; }
 

@@ -4,10 +4,9 @@
 // auto-destruct rule), the bullet camera, the game's server containers (the
 // wreck, the backfire container) and sound maskers, the relay towers, the
 // hearing and vision knowledge, the crew (ZT_Vehicle_Crew) and the damage
-// side (ZT_Vehicle_Damage); the AI link's steps are the vehicle's own. What
-// is not built yet answers neutrally: the vehicle brain's knowledge
-// (nothing heard or seen, no threat, no line-of-fire node, the alert state
-// 0, its suspicion timer and occupied node) and the passengers' barks.
+// side (ZT_Vehicle_Damage); the AI link's steps are the vehicle's own; the
+// brain slots are the vehicle brain's (ZT_Brain_Vehicle). What is not built
+// yet answers neutrally: the line-of-fire node and the passengers' barks.
 // Installable (tests install recorders).
 //
 //   ZT_Vehicle_Neighbours::Install(&xRecorder);   // tests
@@ -124,9 +123,9 @@ public:
     // made inactive.
     virtual void SwitchOffBrain(ZT_ServerEntity_Vehicle&);
     // The vehicle brain's suspicion timer starts over.
-    virtual void BrainResetSuspiciousTimer(ZT_ServerEntity_Vehicle&) {}
+    virtual void BrainResetSuspiciousTimer(ZT_ServerEntity_Vehicle&);
     // The brain lets go of the gamescene node or spline it occupies.
-    virtual void BrainReleaseOccupiedNode(ZT_ServerEntity_Vehicle&) {}
+    virtual void BrainReleaseOccupiedNode(ZT_ServerEntity_Vehicle&);
     // The satchel charge's interaction trigger for the vehicle at that place
     // (identity orientation); its guid, or 999.
     virtual unsigned int CreateSatchelTrigger(ZT_ServerEntity_Vehicle&, Tolva_Vector_3 const& xPosition);
@@ -153,31 +152,30 @@ public:
     virtual void PlayMovementEffect(ZT_ServerEntity_Vehicle&) {}
     virtual void UpdateMovementSoundsForAI(ZT_ServerEntity_Vehicle&);
     virtual void UpdateMainGunnerViewSlot(ZT_ServerEntity_Vehicle&);
-    // The vehicle brain: the framework's brain on the vehicle's interface
-    // until the vehicle's own brain is built.
+    // The vehicle brain (ZT_Brain_Vehicle) on the vehicle's interface.
     virtual Kovo_Brain* CreateVehicleBrain(ZT_ServerEntity_Vehicle&, ZT_Vehicle_BrainInterface& rxInterface);
     // What the vehicle's brain knows (only asked when the vehicle has a
-    // brain). The framework's brain keeps no vehicle knowledge: it has heard
-    // nothing, sees and knows no one, has no threat (999) and no line-of-fire
-    // node (999), alert state 0.
-    virtual bool BrainHasHeardGunfireOrExplosion(ZT_ServerEntity_Vehicle const&) const { return false; }
-    virtual bool BrainIsAwareOf(ZT_ServerEntity_Vehicle const&, unsigned int /*uGuid*/) const { return false; }
-    virtual bool BrainCanSee(ZT_ServerEntity_Vehicle const&, unsigned int /*uGuid*/, float /*fTime*/) const { return false; }
-    virtual bool BrainIsAcquiring(ZT_ServerEntity_Vehicle const&, unsigned int /*uGuid*/) const { return false; }
-    virtual bool BrainIsRousing(ZT_ServerEntity_Vehicle const&, unsigned int /*uGuid*/) const { return false; }
-    virtual unsigned int BrainGetAlertState(ZT_ServerEntity_Vehicle const&) const { return 0; }
+    // brain): the vehicle brain's answers; another brain has heard nothing,
+    // sees and knows no one, has no threat (999), alert state 0. No brain
+    // keeps a line-of-fire node (999).
+    virtual bool BrainHasHeardGunfireOrExplosion(ZT_ServerEntity_Vehicle const&) const;
+    virtual bool BrainIsAwareOf(ZT_ServerEntity_Vehicle const&, unsigned int uGuid) const;
+    virtual bool BrainCanSee(ZT_ServerEntity_Vehicle const&, unsigned int uGuid, float fTime) const;
+    virtual bool BrainIsAcquiring(ZT_ServerEntity_Vehicle const&, unsigned int uGuid) const;
+    virtual bool BrainIsRousing(ZT_ServerEntity_Vehicle const&, unsigned int uGuid) const;
+    virtual unsigned int BrainGetAlertState(ZT_ServerEntity_Vehicle const&) const;
     // The actor the turret or machine gun aims at (999 none).
     virtual unsigned int BrainGetBestTurretOrMGThreat(ZT_ServerEntity_Vehicle const&) const;
     virtual unsigned int BrainGetBestThreatGuid(ZT_ServerEntity_Vehicle const&) const;
-    virtual bool BrainHasVisionKnowledgeOfThreat(ZT_ServerEntity_Vehicle const&) const { return false; }
-    virtual bool BrainShouldSearchForThreat(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual bool BrainHasVisionKnowledgeOfThreat(ZT_ServerEntity_Vehicle const&) const;
+    virtual bool BrainShouldSearchForThreat(ZT_ServerEntity_Vehicle const&) const;
     // Raised by the truck movement while it must not stop.
     virtual bool BrainIsNoStopSet(ZT_ServerEntity_Vehicle const&) const { return false; }
     virtual unsigned int BrainGetLOFNodeGuid(ZT_ServerEntity_Vehicle const&) const;
     virtual void BrainSetLOFNodeGuid(ZT_ServerEntity_Vehicle&, unsigned int /*uGuid*/) {}
-    virtual bool BrainCurrentTargetIsShootAtEntity(ZT_ServerEntity_Vehicle const&) const { return false; }
+    virtual bool BrainCurrentTargetIsShootAtEntity(ZT_ServerEntity_Vehicle const&) const;
     // The brain's best threat position; false without one.
-    virtual bool GetBestThreatPosition(ZT_ServerEntity_Vehicle const&, Tolva_Vector_3&) const { return false; }
+    virtual bool GetBestThreatPosition(ZT_ServerEntity_Vehicle const&, Tolva_Vector_3&) const;
     // Whether any passenger is aboard (the crew's answer).
     virtual bool HasAnyPassengers(ZT_ServerEntity_Vehicle const&) const;
     // A stimulus birds and animals react to.

@@ -6,9 +6,10 @@
 // vehicle: its markers, orientation, destroyed state, crew, aim setters,
 // designer events, dual weapon, blueprint and weapons (its equipment) answer
 // from the server vehicle of that guid (none without one). The vehicle
-// brain's knowledge and switches and the burst cancel are not joined yet
-// (docs/ARCHITECTURE.md, the placeholder table): no knowledge, so the
-// actions fire nothing. Tests install a recording vehicle.
+// brain (ZT_Brain_Vehicle) answers its knowledge and switches (another
+// brain: no knowledge, so the actions fire nothing); the burst cancel is not
+// joined yet (docs/ARCHITECTURE.md, the placeholder table). Tests install a
+// recording vehicle.
 //
 //   ZT_VehicleWeapons_Neighbours& rxVehicle = ZT_VehicleWeapons_Neighbours::Get();
 //   ZT_VehicleWeapons_Neighbours::Marker xPivot;
@@ -104,22 +105,19 @@ public:
     // ---- The vehicle brain's knowledge and switches --------------------------------------------
     // The best turret knowledge's target, the best turret-or-machine-gun
     // threat knowledge's target (999: none).
-    virtual unsigned int GetBestTurretTarget(Kovo_Brain const&) const { return kuNoGuid; }
-    virtual unsigned int GetBestTurretOrMGTarget(Kovo_Brain const&) const { return kuNoGuid; }
-    virtual bool HasThreatKnowledgeForTurretToAimAt(Kovo_Brain const&) const { return false; }
-    virtual bool ShouldFireAtThreat(Kovo_Brain const&) const { return false; }
+    virtual unsigned int GetBestTurretTarget(Kovo_Brain const&) const;
+    virtual unsigned int GetBestTurretOrMGTarget(Kovo_Brain const&) const;
+    virtual bool HasThreatKnowledgeForTurretToAimAt(Kovo_Brain const&) const;
+    virtual bool ShouldFireAtThreat(Kovo_Brain const&) const;
     virtual bool IsMainWeaponFiringDisabledInCurrentAimingAngle(Kovo_Brain const&) const { return false; }
-    virtual bool GetTurretAimAtPosition(Kovo_Brain const&, unsigned int /*uTarget*/, Tolva_Vector_3 const& /*rxPivot*/,
-                                        Tolva_Vector_3& /*rxOut*/) const
-    {
-        return false;
-    }
-    virtual bool GetRandomSearchDirectionForTurret(Kovo_Brain&, Tolva_Vector_3& /*rxOut*/) const { return false; }
-    virtual Tolva_Vector_3 GetAimAtPositionForTargetAndSetBulletSpread(Kovo_Brain&, unsigned int /*uTarget*/) const { return {}; }
-    virtual bool IsTargetChanged(Kovo_Brain const&) const { return false; }
-    virtual void ClearTargetChanged(Kovo_Brain&) {}
+    virtual bool GetTurretAimAtPosition(Kovo_Brain const&, unsigned int uTarget, Tolva_Vector_3 const& rxPivot,
+                                        Tolva_Vector_3& rxOut) const;
+    virtual bool GetRandomSearchDirectionForTurret(Kovo_Brain&, Tolva_Vector_3& rxOut) const;
+    virtual Tolva_Vector_3 GetAimAtPositionForTargetAndSetBulletSpread(Kovo_Brain&, unsigned int uTarget) const;
+    virtual bool IsTargetChanged(Kovo_Brain const&) const;
+    virtual void ClearTargetChanged(Kovo_Brain&);
     virtual bool IsTurretSearchOn(Kovo_Brain const&) const { return false; }
-    virtual bool IsCategory7On(Kovo_Brain const&) const { return false; }
+    virtual bool IsCategory7On(Kovo_Brain const&) const;
     virtual float GetTurretFireDelay(Kovo_Brain const&) const { return 0.0f; }
     virtual float GetTurretReloadTime(Kovo_Brain const&) const { return 0.0f; }
     // A live actor target's hold-fire time (0 for anything else).
@@ -128,23 +126,23 @@ public:
     // ---- The half-track machine gun's view ------------------------------------------------------
     // The half-track's machine-gunner (false for other vehicles).
     virtual bool IsMGGunnerDead(Kovo_Brain const&) const;
-    virtual Knowledge GetBestMGKnowledge(Kovo_Brain const&) const { return {}; }
-    virtual Knowledge GetBestTurretKnowledge(Kovo_Brain const&) const { return {}; }
-    virtual bool HasVisionKnowledgeOfThreat(Kovo_Brain const&) const { return false; }
-    virtual bool CanSee(Kovo_Brain const&, unsigned int /*uTarget*/, float /*fWithin*/) const { return false; }
-    virtual bool ShouldSearchForThreat(Kovo_Brain const&) const { return false; }
-    virtual float GetLastSeenThreatTimeBeforeTurretSearch(Kovo_Brain const&) const { return 0.0f; }
+    virtual Knowledge GetBestMGKnowledge(Kovo_Brain const&) const;
+    virtual Knowledge GetBestTurretKnowledge(Kovo_Brain const&) const;
+    virtual bool HasVisionKnowledgeOfThreat(Kovo_Brain const&) const;
+    virtual bool CanSee(Kovo_Brain const&, unsigned int uTarget, float fWithin) const;
+    virtual bool ShouldSearchForThreat(Kovo_Brain const&) const;
+    virtual float GetLastSeenThreatTimeBeforeTurretSearch(Kovo_Brain const&) const;
     // The brain's shoot-at targets (999: none); a shoot-at entity's position
     // while it exists and neither of its off flags is set.
-    virtual unsigned int GetMGBodyShootAtGuid(Kovo_Brain const&) const { return kuNoGuid; }
-    virtual unsigned int GetTurretShootAtGuid(Kovo_Brain const&) const { return kuNoGuid; }
+    virtual unsigned int GetMGBodyShootAtGuid(Kovo_Brain const&) const;
+    virtual unsigned int GetTurretShootAtGuid(Kovo_Brain const&) const;
     virtual bool GetActiveShootAtPosition(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
     virtual Target GetTarget(unsigned int /*uGuid*/) const { return {}; }
     // The vehicle blueprint's parameter (false: no blueprint; the default
     // stands when the blueprint lacks it).
     virtual bool GetBlueprintFloat(Kovo_Brain const& rxBrain, unsigned int uHash, float& rfValue) const;
-    virtual float GetMinBurstPause(Kovo_Brain const&) const { return 0.0f; }
-    virtual float GetMaxBurstPause(Kovo_Brain const&) const { return 0.0f; }
+    virtual float GetMinBurstPause(Kovo_Brain const&) const;
+    virtual float GetMaxBurstPause(Kovo_Brain const&) const;
 
     // ---- The weapons ------------------------------------------------------------------------
     // The vehicle's equipment of the slot (the machine gun's as the vehicle
