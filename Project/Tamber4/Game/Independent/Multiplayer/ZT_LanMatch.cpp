@@ -222,10 +222,6 @@ void ZT_LanMatch::ApplyToSettings()
     if (eRole == ROLE_NONE)
         return;
     ZT_Settings::s_bExternalNetwork = true;
-    // A multiplayer game on every machine of the match, until its level is
-    // left (OnLevelLeft): the spawn scores the start points, the players'
-    // actors are networked players'.
-    ZT_Settings::s_bIsSinglePlayer = false;
     ZT_Core::SetIsServer(eRole == ROLE_HOST);
     if (eRole == ROLE_HOST)
     {
@@ -240,12 +236,6 @@ void ZT_LanMatch::ApplyToSettings()
         s_eLink = LINK_CONNECTING;
         s_uRequestedCreatesReported = Tolva_Entity_System::GetRequestCreateCount();
     }
-}
-
-void ZT_LanMatch::OnLevelLeft()
-{
-    if (s_eRole != ROLE_NONE)
-        ZT_Settings::s_bIsSinglePlayer = true;
 }
 
 void ZT_LanMatch::ReportHosting()
@@ -379,7 +369,6 @@ void ZT_LanMatch::Test_Reset()
     RemoveShotCmds();
     if (s_bSearching)
         EndSearch();
-    OnLevelLeft();
     s_bRead = false;
     s_eRole = ROLE_NONE;
     s_usPort = 0;

@@ -91,11 +91,7 @@ public:
     static Search UpdateSearch(float fFrameTime);
     // After the level is made pending: the settings the role plays with
     // (external network, server flag, the host's address, the bound port).
-    // The match is a multiplayer game (ZT_Settings::s_bIsSinglePlayer
-    // false) from then on, on every machine of it.
     static void ApplyToSettings();
-    // The match's level is left: the game is single player again.
-    static void OnLevelLeft();
     // Each core frame: whether the host's network holds the port, and the
     // joining machine's link to its host, reported as they change.
     static void Update();
