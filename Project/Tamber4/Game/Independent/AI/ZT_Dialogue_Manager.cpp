@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 namespace ZT_Dialogue_Manager_Local
 {
@@ -74,6 +75,7 @@ std::vector<ZT_Conversation> ZT_Dialogue_Manager::s_xItalianLevelConversations;
 ZT_Conversation* ZT_Dialogue_Manager::s_pxActiveConversation = nullptr;
 float ZT_Dialogue_Manager::s_fConversationCooldownTimer = ZT_Dialogue_Manager::kfConversationCooldown;
 unsigned int ZT_Dialogue_Manager::s_uBarksPlayed = 0;
+unsigned int ZT_Dialogue_Manager::s_uBarksAsked = 0;
 unsigned int ZT_Dialogue_Manager::s_uConversationsStarted = 0;
 unsigned int ZT_Dialogue_Manager::s_uConversationLinesSpoken = 0;
 
@@ -196,6 +198,7 @@ bool ZT_Dialogue_Manager::PlayDialogue(unsigned int uCategory, ZT_ServerEntity_A
 
 bool ZT_Dialogue_Manager::PlayDialogue(unsigned int uCategory, unsigned int uActorGuid)
 {
+    ++s_uBarksAsked;
     ZT_Dialogue_Neighbours& rxNeighbours = ZT_Dialogue_Neighbours::Get();
     ZT_Dialogue_Neighbours::Speaker xSpeaker;
     if (!rxNeighbours.FindActor(uActorGuid, xSpeaker) || !xSpeaker.bHasBrain || !xSpeaker.bHasSquad)
@@ -242,6 +245,7 @@ bool ZT_Dialogue_Manager::PlayPriorityBark(unsigned int uCategory, ZT_ServerEnti
 
 bool ZT_Dialogue_Manager::PlayPriorityBark(unsigned int uCategory, unsigned int uActorGuid)
 {
+    ++s_uBarksAsked;
     ZT_Dialogue_Neighbours& rxNeighbours = ZT_Dialogue_Neighbours::Get();
     ZT_Dialogue_Neighbours::Speaker xSpeaker;
     // A category past the tables has no line in any of them.
@@ -298,3 +302,9 @@ unsigned int ZT_Dialogue_Manager::GetNationalityFromVoice(unsigned int uVoiceA, 
 unsigned int ZT_Dialogue_Manager::FindLevelConversationBlueprintID() { return ZT_Dialogue_Neighbours::Get().GetMissionHash(); }
 
 bool ZT_Dialogue_Manager::AreAnyDialogueGraphsExecuting() { return ZT_Dialogue_Neighbours::Get().AreAnyDialogueGraphsExecuting(); }
+
+void ZT_Dialogue_Manager::PrintRunLine()
+{
+    Tolva_CommandConsole::Printf("Dialogue: %u barks asked, %u played, %u conversations started, %u lines spoken", s_uBarksAsked,
+                                 s_uBarksPlayed, s_uConversationsStarted, s_uConversationLinesSpoken);
+}

@@ -222,6 +222,11 @@ public:
     // Barks played through PlayDialogue and PlayPriorityBark since the
     // start (the run's line).
     static unsigned int GetNumBarksPlayed() { return s_uBarksPlayed; }
+    // Barks asked for through them (played or not).
+    static unsigned int GetNumBarksAsked() { return s_uBarksAsked; }
+    // The run's line: "Dialogue: A barks asked, P played, C conversations
+    // started, L lines spoken" (totals since the start).
+    static void PrintRunLine();
 
     // -- conversations ---------------------------------------------------------------
     static bool SetupConversation(unsigned int uGuidA, unsigned int uGuidB);
@@ -285,6 +290,7 @@ private:
     static ZT_Conversation* s_pxActiveConversation;
     static float s_fConversationCooldownTimer;
     static unsigned int s_uBarksPlayed;
+    static unsigned int s_uBarksAsked;
     static unsigned int s_uConversationsStarted;
     static unsigned int s_uConversationLinesSpoken;
 };
