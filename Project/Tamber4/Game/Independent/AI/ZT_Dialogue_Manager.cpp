@@ -49,24 +49,6 @@ static int VoiceIndexOf(unsigned int uVoiceHash)
 }
 } // namespace ZT_Dialogue_Manager_Local
 
-unsigned int const ZT_Dialogue_Manager::s_auCategoryIDs[kuNumCategories] = {
-    0xDB4D83E1u, 0x32DBD5A2u, 0xCAD0DE23u, 0x058BDF41u, 0x17C6F31Au, 0x8D2F27D7u, 0x196747BCu, 0xE8023A25u, 0x83D3BC3Fu, 0x7D4B3579u,
-    0x8E1694DDu, 0x0030DD42u, 0xAF6089ECu, 0xCF17F6F9u, 0x4E228AAFu, 0x5FB01620u, 0xE6B80280u, 0xA3C418C2u, 0x073B8067u, 0xA156960Bu,
-    0xE084E581u, 0x166103A9u, 0xC9FA65A8u, 0xD8B9B79Bu, 0x98D0BA4Eu, 0xF06BB94Cu, 0x67284F63u, 0x05B09274u, 0x1D971480u, 0x74137EB9u,
-    0x87B46F09u, 0x54700C0Au, 0xFC050825u, 0xFB7C3F50u, 0xFB7443A6u, 0xB51A689Au, 0xEF495C41u, 0x62E93D12u, 0xC8DB937Au, 0xCD969FB3u,
-    0x2BA6E7D8u, 0x65A481D3u, 0xE2DFD58Au, 0x716A7B66u, 0x4D847E27u, 0x88092B89u, 0xA04866E9u, 0x10D5604Bu, 0x033E3C41u, 0x0C7C0BFFu,
-    0xA48215FAu, 0x9CCB4F1Fu, 0xCEFE4FB2u, 0x0587F826u, 0xBD6BC405u, 0x11460D42u, 0x849C1D7Fu, 0x0001C13Au, 0x2910F833u, 0x1B501C19u,
-};
-
-unsigned int const ZT_Dialogue_Manager::s_auBarkVoiceoverIDs[kuNumVoices] = {
-    0xEDD56846u, 0xEDD56847u, 0x6ED59A8Cu, 0x6ED59A8Du, 0x792545E9u, 0x792545EAu, 0xCCD3E9E3u,
-    0xA885978Cu, 0x8F610F88u, 0x8F610F89u, 0xDC14794Eu, 0xDC14794Fu, 0x025784CBu, 0x025784CCu,
-};
-
-unsigned int const ZT_Dialogue_Manager::s_auCallResponseComboBPIDs[kuNumCombinations] = {
-    0x8B11657Cu, 0x0C1E26F6u, 0x0F121A7Cu, 0xD18FC63Cu, 0x25205D38u, 0xF05FC83Eu, 0xB2DD73FEu,
-};
-
 unsigned int ZT_Dialogue_Manager::s_auBarkVoices[kuNumVoices][kuNumCategories] = {};
 float ZT_Dialogue_Manager::s_axBarkCategoryCooldowns[kuNumCategories][2] = {};
 ZT_CallResponseScript* ZT_Dialogue_Manager::s_apxCallResponseTable[kuNumCombinations] = {};
@@ -305,6 +287,8 @@ bool ZT_Dialogue_Manager::AreAnyDialogueGraphsExecuting() { return ZT_Dialogue_N
 
 void ZT_Dialogue_Manager::PrintRunLine()
 {
-    Tolva_CommandConsole::Printf("Dialogue: %u barks asked, %u played, %u conversations started, %u lines spoken", s_uBarksAsked,
-                                 s_uBarksPlayed, s_uConversationsStarted, s_uConversationLinesSpoken);
+    unsigned int const uConversations =
+        static_cast<unsigned int>(s_xGermanLevelConversations.size() + s_xItalianLevelConversations.size());
+    Tolva_CommandConsole::Printf("Dialogue: %u conversations, %u barks asked, %u played, %u conversations started, %u lines spoken",
+                                 uConversations, s_uBarksAsked, s_uBarksPlayed, s_uConversationsStarted, s_uConversationLinesSpoken);
 }
