@@ -4,6 +4,9 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Patrol_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadTally.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -94,6 +97,7 @@ protected:
     void SetUp() override
     {
         ZT_Dialogue_Neighbours::Install(&m_xWorld);
+        Tolva_Blueprint_System::Reset();
         Manager::Shutdown();
         m_xWorld.xActors[kuA] = Soldier(0.0f);
         m_xWorld.xActors[kuB] = Soldier(10.0f, kuRoleSentry);
@@ -609,6 +613,38 @@ TEST_F(ZT_Dialogue_Manager_Test, EndingUsesTheConversationUp)
     EXPECT_EQ(6.0f, Manager::GetRemainingCooldown(23));
     EXPECT_TRUE(m_xWorld.auEnded.empty()); // not volume only
     EXPECT_FALSE(Manager::SetupConversation(kuA, kuB));
+}
+
+// The behaviours' default neighbours ask the manager: the patrol pairs and
+// waits for a free moment, the conversation node reads the active
+// conversation, the squad's boards bark through the cooldowns.
+TEST_F(ZT_Dialogue_Manager_Test, TheBehavioursDefaultsAskTheManager)
+{
+    AddConversation(0x100u);
+    Load();
+    ZT_Patrol_Neighbours xPatrol;
+    ZT_Social_Neighbours xSocial;
+    Manager::ResetCurrentConversation();
+    EXPECT_FALSE(xPatrol.IsDialogueFree()); // 5 s of cooldown after a reset
+    Manager::Update(30.0f);
+    EXPECT_TRUE(xPatrol.IsDialogueFree());
+    ASSERT_TRUE(xPatrol.SetupConversation(kuA, kuB));
+    EXPECT_FALSE(xPatrol.IsDialogueFree());
+    EXPECT_TRUE(xSocial.HasActiveConversation());
+    EXPECT_EQ(kuB, xSocial.GetConversationPartner(kuA));
+    xSocial.SetActorReady(kuA);
+    xSocial.SetActorReady(kuB);
+    EXPECT_TRUE(xSocial.AreBothActorsReady());
+    EXPECT_TRUE(xSocial.SetHasReacted(kuB));
+    EXPECT_TRUE(xSocial.HasPartnerReacted(kuA));
+    EXPECT_FALSE(xSocial.HasConversationFinished());
+    xSocial.EndCurrentConversation();
+    EXPECT_FALSE(xSocial.HasActiveConversation());
+    EXPECT_TRUE(xSocial.HasConversationFinished());
+
+    ZT_SquadTally_Neighbours xTally;
+    xTally.PlayDialogue(6, kuA);
+    EXPECT_EQ((std::vector<std::pair<unsigned int, unsigned int>>{{6, kuA}}), m_xWorld.axBarks);
 }
 
 // -- save record -------------------------------------------------------------------------
