@@ -7,12 +7,15 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Patrol_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadTally.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -675,6 +678,18 @@ TEST_F(ZT_Dialogue_Manager_Test, RecordRoundTripAndDamage)
     EXPECT_EQ(2u, Manager::GetGermanConversations().size());
     EXPECT_EQ(1u, Manager::GetItalianConversations().size());
     EXPECT_EQ(4u, Manager::GetItalianConversations()[0].axLines.size());
+
+    // The AI system's record carries it as its dialogue sub-record.
+    Kovo_Project_Neighbours xAI;
+    Tolva_Chunk_Memory_Stream xSub(256u);
+    xAI.WriteRecord(Kovo_Project_Neighbours::RECORD_DIALOGUE, xSub);
+    ASSERT_EQ(xOut.GetPosition(), xSub.GetPosition());
+    EXPECT_EQ(0, std::memcmp(xOut.GetBuffer(), xSub.GetBuffer(), xOut.GetPosition()));
+    Manager::Shutdown();
+    Tolva_Chunk_Memory_Stream xSubIn(xSub.GetBuffer(), xSub.GetPosition());
+    Tolva_RecordReader xReader(xSubIn);
+    ASSERT_TRUE(xAI.ReadRecord(Kovo_Project_Neighbours::RECORD_DIALOGUE, xReader));
+    EXPECT_EQ(uActive, Manager::GetActiveConversation()->uBlueprintHash);
 
     // Damaged records leave everything as it was.
     std::vector<unsigned char> const auGood(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
