@@ -248,6 +248,9 @@ public:
     static bool SetupConversation(unsigned int uGuidA, unsigned int uGuidB);
     static bool FindConversation(unsigned int uGuidA, unsigned int uGuidB);
     static bool ResolveConversationPosition(unsigned int uGuidA, unsigned int uGuidB);
+    // The active conversation volume holding both actors: its conversation
+    // hash (0: it names none); false outside such a volume.
+    static bool GetConversationVolume(unsigned int uGuidA, unsigned int uGuidB, unsigned int& ruConversation);
     static std::vector<ZT_Conversation>* GetConversationListFromActorNationality(unsigned int uNationality);
     static unsigned int GetNationalityFromVoice(unsigned int uVoiceA, unsigned int uVoiceB);
     static void EndCurrentConversation();

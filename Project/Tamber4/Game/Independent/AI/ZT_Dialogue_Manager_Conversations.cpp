@@ -183,7 +183,7 @@ bool ZT_Dialogue_Manager::FindConversation(unsigned int uGuidA, unsigned int uGu
     if (!rxNeighbours.FindActor(uGuidA, xA) || !rxNeighbours.FindActor(uGuidB, xB))
         return false;
     unsigned int uVolumeConversation = 0;
-    bool const bInVolume = rxNeighbours.FindConversationVolume(xA.xPosition, xB.xPosition, uVolumeConversation);
+    bool const bInVolume = GetConversationVolume(uGuidA, uGuidB, uVolumeConversation);
     if (bInVolume && uVolumeConversation == 0)
         return false;
     unsigned int const auRoles[2] = {xA.bHasBrain ? xA.uConversationRole : 0u, xB.bHasBrain ? xB.uConversationRole : 0u};
@@ -198,6 +198,15 @@ bool ZT_Dialogue_Manager::FindConversation(unsigned int uGuidA, unsigned int uGu
         return false;
     return s_pxActiveConversation->AssignActorToRole(uGuidA, auRoles[0], auVoices[0]) &&
            s_pxActiveConversation->AssignActorToRole(uGuidB, auRoles[1], auVoices[1]);
+}
+
+bool ZT_Dialogue_Manager::GetConversationVolume(unsigned int uGuidA, unsigned int uGuidB, unsigned int& ruConversation)
+{
+    ZT_Dialogue_Neighbours const& rxNeighbours = ZT_Dialogue_Neighbours::Get();
+    ZT_Dialogue_Neighbours::Speaker xA, xB;
+    ruConversation = 0;
+    return rxNeighbours.FindActor(uGuidA, xA) && rxNeighbours.FindActor(uGuidB, xB) &&
+           rxNeighbours.FindConversationVolume(xA.xPosition, xB.xPosition, ruConversation);
 }
 
 bool ZT_Dialogue_Manager::ResolveConversationPosition(unsigned int uGuidA, unsigned int uGuidB)
