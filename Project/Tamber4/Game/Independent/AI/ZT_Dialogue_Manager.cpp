@@ -51,7 +51,8 @@ static int VoiceIndexOf(unsigned int uVoiceHash)
 
 unsigned int ZT_Dialogue_Manager::s_auBarkVoices[kuNumVoices][kuNumCategories] = {};
 float ZT_Dialogue_Manager::s_axBarkCategoryCooldowns[kuNumCategories][2] = {};
-ZT_CallResponseScript* ZT_Dialogue_Manager::s_apxCallResponseTable[kuNumCombinations] = {};
+ZT_CallResponseScript ZT_Dialogue_Manager::s_axCallResponseTable[kuNumCombinations][kuNumCallResponseCategories];
+bool ZT_Dialogue_Manager::s_abCallResponseLoaded[kuNumCombinations] = {};
 std::vector<ZT_Conversation> ZT_Dialogue_Manager::s_xGermanLevelConversations;
 std::vector<ZT_Conversation> ZT_Dialogue_Manager::s_xItalianLevelConversations;
 ZT_Conversation* ZT_Dialogue_Manager::s_pxActiveConversation = nullptr;
@@ -117,11 +118,10 @@ void ZT_Dialogue_Manager::InitialiseCallResponses()
         Tolva_Blueprint const* const pxCombination = DialogueBlueprint(s_auCallResponseComboBPIDs[k]);
         if (!pxCombination)
             continue;
-        if (!s_apxCallResponseTable[k])
-            s_apxCallResponseTable[k] = new ZT_CallResponseScript[kuNumCallResponseCategories];
+        s_abCallResponseLoaded[k] = true;
         for (unsigned int c = 0; c < kuNumCallResponseCategories; ++c)
         {
-            ZT_CallResponseScript& rxEntry = s_apxCallResponseTable[k][c];
+            ZT_CallResponseScript& rxEntry = s_axCallResponseTable[k][c];
             rxEntry = ZT_CallResponseScript();
             rxEntry.iCallerVoice = rxEntry.iResponderVoice = static_cast<int>(kuNoVoice);
             Tolva_Blueprint const* const pxScript = DialogueBlueprint(pxCombination->GetParameterAsHash(s_auCategoryIDs[c], 0));
@@ -139,10 +139,11 @@ void ZT_Dialogue_Manager::InitialiseCallResponses()
 
 void ZT_Dialogue_Manager::DeinitialiseCallResponses()
 {
-    for (ZT_CallResponseScript*& rpxScripts : s_apxCallResponseTable)
+    for (unsigned int k = 0; k < kuNumCombinations; ++k)
     {
-        delete[] rpxScripts;
-        rpxScripts = nullptr;
+        s_abCallResponseLoaded[k] = false;
+        for (ZT_CallResponseScript& rxEntry : s_axCallResponseTable[k])
+            rxEntry = ZT_CallResponseScript();
     }
 }
 
@@ -152,7 +153,7 @@ ZT_CallResponseScript* ZT_Dialogue_Manager::FindCallResponseScript(unsigned int 
         return nullptr;
     for (unsigned int k = 0; k < kuNumCombinations; ++k)
         if (s_auCallResponseComboBPIDs[k] == uComboHash)
-            return s_apxCallResponseTable[k] ? &s_apxCallResponseTable[k][uCategory] : nullptr;
+            return s_abCallResponseLoaded[k] ? &s_axCallResponseTable[k][uCategory] : nullptr;
     return nullptr;
 }
 

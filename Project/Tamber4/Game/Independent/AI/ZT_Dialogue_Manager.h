@@ -29,6 +29,7 @@
 // built entities and systems, ZT_Dialogue_Neighbours.cpp).
 //
 // Threads: main thread only.
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <vector>
@@ -36,7 +37,6 @@
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
 class ZT_ServerEntity_Actor;
-struct ZT_CallResponseScript;
 
 // One speaker of a conversation.
 struct ZT_ConversationRole
@@ -301,9 +301,12 @@ private:
 
     static unsigned int s_auBarkVoices[kuNumVoices][kuNumCategories];
     static float s_axBarkCategoryCooldowns[kuNumCategories][2]; // configured, remaining
-    // Each combination's 24 records (null until loaded); kept at one address
-    // while loaded, since bark handlers hold the record they run.
-    static ZT_CallResponseScript* s_apxCallResponseTable[kuNumCombinations];
+    // Each combination's 24 records and whether it is loaded. The records
+    // never move or go: a squad's bark handler holds the one it runs and
+    // frees it when its squad goes, which may be after the manager has shut
+    // down.
+    static ZT_CallResponseScript s_axCallResponseTable[kuNumCombinations][kuNumCallResponseCategories];
+    static bool s_abCallResponseLoaded[kuNumCombinations];
     static std::vector<ZT_Conversation> s_xGermanLevelConversations;
     static std::vector<ZT_Conversation> s_xItalianLevelConversations;
     static ZT_Conversation* s_pxActiveConversation;

@@ -198,6 +198,16 @@ TEST_F(ZT_Dialogue_Manager_Test, LoadsTablesFromBlueprints)
     EXPECT_EQ(nullptr, Manager::FindCallResponseScript(Manager::s_auCallResponseComboBPIDs[1], 24));
     EXPECT_EQ(nullptr, Manager::FindCallResponseScript(Manager::s_auCallResponseComboBPIDs[0], 2)); // not loaded
 
+    // Shutting down empties the table; an entry a squad still holds stays
+    // writable (the squad frees it when it goes, after the level's players).
+    ZT_CallResponseScript* const pxHeld = Manager::FindCallResponseScript(Manager::s_auCallResponseComboBPIDs[1], 2);
+    pxHeld->uCallerGuid = kuA;
+    Manager::Shutdown();
+    EXPECT_EQ(nullptr, Manager::FindCallResponseScript(Manager::s_auCallResponseComboBPIDs[1], 2));
+    pxHeld->uCallerGuid = 999;
+    EXPECT_EQ(0u, pxHeld->uCallLine);
+    Load();
+
     // The bark handlers' default questions are the manager's answers.
     ZT_SquadBark_Neighbours xDefault;
     EXPECT_EQ(0xBA44u, xDefault.GetBarkLine(3, 44));
