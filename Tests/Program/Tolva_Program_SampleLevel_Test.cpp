@@ -137,6 +137,8 @@ struct ProgramRun
     std::vector<std::string> axSpawnManagerLines;
     // The scenery actors' per-second fake-fire lines.
     std::vector<std::string> axSceneryLines;
+    // The AI dialogue's per-second lines.
+    std::vector<std::string> axDialogueLines;
     // The level wind's per-second lines.
     std::vector<std::string> axWindLines;
     // The interaction and look-at triggers' per-second lines.
@@ -218,6 +220,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axGoalLines.push_back(szLine);
         if (szLine.rfind("Scenery: ", 0) == 0)
             xRun.axSceneryLines.push_back(szLine);
+        if (szLine.rfind("Dialogue: ", 0) == 0)
+            xRun.axDialogueLines.push_back(szLine);
         if (szLine.rfind("Wind: ", 0) == 0)
             xRun.axWindLines.push_back(szLine);
         if (szLine.rfind("Artillery: ", 0) == 0)
@@ -1908,6 +1912,34 @@ TEST_F(Tolva_Program_SampleLevel, TheDesignersOrderPutsTheGunnerOnItsTurretMount
             if (rxLine.rfind(szBrain, 0) == 0)
                 szLast = rxLine;
         EXPECT_NE(szLast.find(" node " + std::to_string(G::kuMountType) + "/"), std::string::npos) << szLast;
+    }
+}
+
+// The AI dialogue: the sample mission's one conversation is loaded when the
+// level starts, and the soldiers' behaviours, hits and deaths ask for barks
+// every few seconds (none is voiced yet: the soldiers have no nationality, so
+// no voice is chosen and no pair has a conversation to hold).
+TEST_F(Tolva_Program_SampleLevel, TheSoldiersAskForBarksAndTheMissionHasItsConversation)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axDialogueLines.size(), pxRun->axSquadLines.size());
+        unsigned int uLastAsked = 0, uAsked = 0;
+        for (std::string const& rxLine : pxRun->axDialogueLines)
+        {
+            unsigned int uConversations = 0, uPlayed = 0, uStarted = 0, uLines = 0;
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Dialogue: %u conversations, %u barks asked, %u played, %u conversations started, %u lines spoken",
+                                  &uConversations, &uAsked, &uPlayed, &uStarted, &uLines),
+                      5)
+                << rxLine;
+            EXPECT_EQ(1u, uConversations) << rxLine;
+            EXPECT_GE(uAsked, uLastAsked) << rxLine;
+            EXPECT_EQ(0u, uPlayed) << rxLine;
+            EXPECT_EQ(0u, uStarted) << rxLine;
+            EXPECT_EQ(0u, uLines) << rxLine;
+            uLastAsked = uAsked;
+        }
+        EXPECT_GE(uAsked, 10u);
     }
 }
 

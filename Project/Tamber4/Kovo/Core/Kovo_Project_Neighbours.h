@@ -4,10 +4,10 @@
 // default) every call is neutral: each life-cycle call does nothing, each
 // sub-record writes nothing and reads as whole, no team goal is assigned,
 // no container is found; the hearing sub-record is the hearing
-// knowledge's; sounds go to the AI system's registration and the
-// snapshot is the built proxy table's. Tests install a
-// recording object; each system takes its calls over when it is built
-// (docs/ARCHITECTURE.md, the placeholder table).
+// knowledge's and the dialogue sub-record the dialogue manager's; sounds
+// go to the AI system's registration and the snapshot is the built proxy
+// table's. Tests install a recording object; each system takes its calls
+// over when it is built (docs/ARCHITECTURE.md, the placeholder table).
 //
 //   Kovo_Project_Neighbours::Install(&xRecorder);
 //   ...
@@ -87,7 +87,9 @@ public:
 
     virtual void OnEvent(Event) {}
     // The hearing sub-record is the built hearing knowledge's
-    // (ZT_Knowledge_Hearing); the others write nothing and read as whole.
+    // (ZT_Knowledge_Hearing) and the dialogue sub-record the dialogue
+    // manager's (ZT_Dialogue_Manager); the others write nothing and read as
+    // whole.
     virtual void WriteRecord(Record eRecord, Tolva_Chunk_Stream& rxStream);
     // False when the sub-record is cut short or cannot be right.
     virtual bool ReadRecord(Record eRecord, Tolva_RecordReader& rxIn);

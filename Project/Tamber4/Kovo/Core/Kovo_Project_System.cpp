@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
@@ -600,6 +601,7 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
     if (s_fArtilleryTimer > 0.0f)
         s_fArtilleryTimer -= fGameStep;
     rxNeighbours.OnEvent(Neighbours::DIALOGUE_UPDATE);
+    ZT_Dialogue_Manager::Update(fGameStep);
     rxNeighbours.OnEvent(Neighbours::RESCUE_UPDATE);
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_UPDATE);
     if (!rxNeighbours.AxisTeamGoalAssigned(25) && !rxNeighbours.AxisTeamGoalAssigned(27) &&

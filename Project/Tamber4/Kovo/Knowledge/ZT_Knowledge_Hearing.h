@@ -190,7 +190,7 @@ public:
     virtual void TriggerReaction(unsigned int /*uListener*/, unsigned int /*uReaction*/, bool /*bForced*/) {}
     virtual unsigned int GetCurrentReaction(unsigned int /*uListener*/) { return 0; }
     virtual void FlinchReaction(unsigned int /*uListener*/, Tolva_Vector_3 const&, Tolva_Vector_3 const&) {}
-    virtual void PlayBark(unsigned int /*uListener*/, unsigned int /*uCategory*/) {}
+    virtual void PlayBark(unsigned int uListener, unsigned int uCategory); // the dialogue manager's
     virtual void RegisterNewSound(unsigned int /*uSoundID*/) {}
     virtual void SetSearchInvestigationPosition(Tolva_Vector_3 const&) {}
     virtual void SetDeadBodySpotted(unsigned int /*uBody*/, unsigned int /*uListener*/, Tolva_Vector_3 const&) {}

@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CollisionFX_System.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
@@ -692,6 +693,7 @@ void PrintSquads()
                                  SinceLastLine(ZT_Behaviour_BTA_SquadValidateLKP::GetNumValidationsStarted(), s_uLastValidations));
     PrintTeamGoals();
     PrintSearches();
+    ZT_Dialogue_Manager::PrintRunLine();
     // The background soldiers' fake fire: the bursts the scenery actors began.
     Tolva_CommandConsole::Printf("Scenery: %u fake fire bursts",
                                  SinceLastLine(ZT_SceneryShooting::GetNumBurstsStarted(), s_uLastSceneryBursts));

@@ -905,6 +905,15 @@ public:
     static constexpr unsigned int kuNoFidgetOverride = 0xFFFFFFFFu;
     void SetFidgetOverride(unsigned int uHash) { m_uFidgetOverride = uHash; }
     unsigned int GetFidgetOverride() const { return m_uFidgetOverride; }
+    // What the soldier says: its bark voice (14: none chosen yet), the local
+    // scaled time an unforced voice swap counts from, and its conversation
+    // role identifier (0: none).
+    unsigned int GetVoice() const { return m_uVoice; }
+    void SetVoice(unsigned int uVoice) { m_uVoice = uVoice; }
+    float GetVoiceTime() const { return m_fVoiceTime; }
+    void SetVoiceTime(float fTime) { m_fVoiceTime = fTime; }
+    unsigned int GetConversationRole() const { return m_uConversationRole; }
+    void SetConversationRole(unsigned int uRole) { m_uConversationRole = uRole; }
 
 
 private:
@@ -973,6 +982,9 @@ private:
     std::vector<unsigned int> m_auLockedNodes;
     Kovo_Behaviour const* m_apxDecoratorSlots[kuNumDecoratorSlots] = {};
     unsigned int m_uFidgetOverride = kuNoFidgetOverride;
+    unsigned int m_uVoice = 14;
+    float m_fVoiceTime = 0.0f;
+    unsigned int m_uConversationRole = 0;
     unsigned int m_uDangerZoneGuid = 999;
     unsigned int m_uTurretToMount = 999;
     unsigned int m_uCurrentSniperPoint = 999;

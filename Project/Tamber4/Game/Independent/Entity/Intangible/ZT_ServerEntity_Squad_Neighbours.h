@@ -119,7 +119,7 @@ public:
     virtual void SetBarksEnabled(ZT_ServerEntity_Squad& rxSquad, bool bEnabled);
     virtual void UpdateBarks(ZT_ServerEntity_Squad& rxSquad);
     virtual void ShutdownBarks(ZT_ServerEntity_Squad& rxSquad);
-    virtual void PlayDialogue(unsigned int /*uCategory*/, ZT_ServerEntity_Actor&) {}
+    virtual void PlayDialogue(unsigned int uCategory, ZT_ServerEntity_Actor& rxActor); // the dialogue manager's
     virtual bool IsBeingCarried(unsigned int /*uGuid*/) const { return false; }
     // A victim of category 2 whose blueprint is not of the plain actor family.
     virtual bool IsSpecialVictimBlueprint(ZT_ServerEntity_Actor const&) const { return false; }

@@ -56,6 +56,7 @@ bool ZT_SquadBark_Neighbours::FindActor(unsigned int uGuid, Actor& rxActor) cons
     rxActor.bPlayerControlled = pxActor->IsControlledByAnyPlayer();
     rxActor.iStance = pxActor->GetCurrentStance();
     rxActor.bHasBrain = pxActor->GetProjectBrain() != nullptr;
+    FillSpeakerFacts(uGuid, rxActor);
     return true;
 }
 

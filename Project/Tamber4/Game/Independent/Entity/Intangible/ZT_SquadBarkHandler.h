@@ -17,8 +17,8 @@
 //
 // Actors, players, the actor's squad and the dialogue manager are reached
 // through ZT_SquadBark_Neighbours (installable; by default the actors,
-// players and squads answer from the built entities, no call/response
-// table exists and no voice is chosen, so nothing is said).
+// players and squads answer from the built entities, and the call/response
+// table, the bark lines and the voices are the dialogue manager's).
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -28,7 +28,8 @@
 class ZT_ServerEntity_Actor;
 
 // One entry of the call/response table: the exchange using it (999, 999
-// when free), the two lines and the voices they are recorded in.
+// when free), the two lines, the voices they are recorded in (14: any) and
+// the entry's two timings.
 struct ZT_CallResponseScript
 {
     unsigned int uCallerGuid = 999;
@@ -37,6 +38,8 @@ struct ZT_CallResponseScript
     unsigned int uResponseLine = 0;
     int iCallerVoice = 0;
     int iResponderVoice = 0;
+    float fFirstTiming = 8.0f;
+    float fSecondTiming = 15.0f;
 
     bool IsInUse() const { return uCallerGuid != 999 || uResponderGuid != 999; }
 };
@@ -71,20 +74,24 @@ public:
     // squad.
     virtual void GetSquadMembers(unsigned int uActorGuid, std::vector<Member>& raxMembers) const;
     // The dialogue manager's call/response entry; null when the table has none.
-    virtual ZT_CallResponseScript* FindCallResponseScript(unsigned int /*uComboHash*/, unsigned int /*uCategory*/) const
-    {
-        return nullptr;
-    }
+    virtual ZT_CallResponseScript* FindCallResponseScript(unsigned int uComboHash, unsigned int uCategory) const;
     // The line of a bark (the bark voice table's voice x 60 + category).
-    virtual unsigned int GetBarkLine(unsigned int /*uVoice*/, unsigned int /*uCategory*/) const { return 0; }
-    virtual bool SwapVoice(unsigned int /*uActorGuid*/, int /*iVoice*/) { return false; }
+    virtual unsigned int GetBarkLine(unsigned int uVoice, unsigned int uCategory) const;
+    // The dialogue manager's unforced swap.
+    virtual bool SwapVoice(unsigned int uActorGuid, int iVoice);
     // A voice for an actor's type and nationality (14: none).
-    virtual unsigned int ChooseRandomVoice(unsigned int /*uAITypeHash*/, unsigned int /*uNationality*/) { return 14; }
-    virtual void SetVoice(unsigned int /*uActorGuid*/, unsigned int /*uVoice*/) {}
-    virtual void PlayLine(unsigned int /*uActorGuid*/, unsigned int /*uLine*/) {}
+    virtual unsigned int ChooseRandomVoice(unsigned int uAITypeHash, unsigned int uNationality);
+    // The brain's voice.
+    virtual void SetVoice(unsigned int uActorGuid, unsigned int uVoice);
+    // The actor says the line (forced).
+    virtual void PlayLine(unsigned int uActorGuid, unsigned int uLine);
 
     static void Install(ZT_SquadBark_Neighbours* pxNeighbours);
     static ZT_SquadBark_Neighbours& Get();
+
+protected:
+    // The built actor's type, nationality and brain voice.
+    void FillSpeakerFacts(unsigned int uActorGuid, Actor& rxActor) const;
 
 private:
     static inline ZT_SquadBark_Neighbours* s_pxCurrent = nullptr;

@@ -259,7 +259,7 @@ public:
     // such trap; the server traps, ZT_Trap_ActorRequests.cpp) and the type
     // of the game container of that guid (false: not a container; the
     // game's server containers, ZT_Actor_Neighbours_Containers.cpp).
-    virtual void PlayPriorityBark(ZT_ServerEntity_Actor&, int /*iBark*/) {}
+    virtual void PlayPriorityBark(ZT_ServerEntity_Actor& rxActor, int iBark); // the dialogue manager's
     // By default the actor drops it (DropFlag(false, bToBase)).
     virtual void DropFlagOnDeath(ZT_ServerEntity_Actor& rxActor, bool bToBase);
     virtual bool ExplodeBoobyTrap(unsigned int uTrapGuid, unsigned int uShotTicket);

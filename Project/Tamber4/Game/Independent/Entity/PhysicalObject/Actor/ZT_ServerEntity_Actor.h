@@ -637,6 +637,10 @@ public:
     void StopUpdating();
     // Message 32997 (no payload) to the client halves: their dialogue stops.
     void StopDialogue();
+    // The actor says a dialogue line: its client half plays it (message 195:
+    // the line, then whether it interrupts what the actor is saying).
+    void PlayDialogue(unsigned int uLineHash, bool bForce);
+    static constexpr unsigned short kusMsgPlayDialogue = 195;
     static constexpr unsigned short kusMsgStopDialogue = 32997;
     unsigned int GetDefaultCollisionDescriptor() const { return GetStanceCollisionDescriptor(2, IsPlayer()); }
     void PreDestructionShutdown() override;
@@ -781,6 +785,9 @@ public:
     // the flag carries the adversarial test.
     void MakeCreateMessage(unsigned int uMachine, bool bFlagged) override;
     unsigned int GetSquadGuid() const { return m_uSquadGuid; }
+    // The soldier's nationality (16 German, 32 Italian, 8 partisan, 6 none).
+    unsigned int GetNationality() const { return m_uNationality; }
+    void SetNationality(unsigned int uNationality) { m_uNationality = uNationality; }
     // The guid the gamescene node it last entered hands out (999 none).
     unsigned int GetGamesceneGuid() const { return m_uGamesceneGuid; }
     void SetGamesceneGuid(unsigned int uGuid) { m_uGamesceneGuid = uGuid; }
@@ -1352,6 +1359,7 @@ private:
     unsigned int m_uAttractorTypeHash = 0;
     unsigned int m_uPlayerInfoGuid = kuNoGuid;
     unsigned int m_uSquadGuid = kuNoGuid;
+    unsigned int m_uNationality = 6;
     unsigned int m_uActorClassValue = 0;
     unsigned int m_uCarriedBodyGuid = kuNoGuid;
     unsigned int m_uCarrierGuid = kuNoGuid;

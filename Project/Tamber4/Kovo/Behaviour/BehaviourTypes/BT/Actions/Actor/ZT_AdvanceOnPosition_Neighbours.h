@@ -193,7 +193,7 @@ public:
     virtual void RequestWeapon(Kovo_Project_Brain& rxBrain, int iWeapon);
     virtual void ResetGrenadeTimer() {}
     virtual void PlayDressing(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle);
-    virtual void Bark(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCategory*/) {}
+    virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
 
     // Null restores the default.
     static void Install(ZT_AdvanceOnPosition_Neighbours* pxNeighbours);

@@ -90,7 +90,7 @@ public:
     virtual void ResolveDeadBodyPosition(unsigned int /*uActor*/, Tolva_Vector_3& /*rxAt*/) {}
     virtual bool IsCloseEnoughToBodyForAnim(float /*fDistance*/) const { return false; }
     // Barks (ZT_AI_BARK_CATEGORIES numbers).
-    virtual void PlayDialogue(unsigned int /*uCategory*/, unsigned int /*uActor*/) {}
+    virtual void PlayDialogue(unsigned int uCategory, unsigned int uActor); // the dialogue manager's
     virtual bool IsInSquad(unsigned int /*uActor*/) const { return false; }
     // False: no client half.
     virtual bool GetClientFacts(unsigned int /*uActor*/, ZT_SuspiciousSearch_ClientFacts& rxFacts) const

@@ -234,7 +234,7 @@ public:
     virtual void MarkDressing(Kovo_Project_Brain& /*rxBrain*/, int /*iAnimation*/, float /*fAngle*/) {}
     virtual void CancelDressing(Kovo_Project_Brain& /*rxBrain*/) {}
     virtual void SetDressingAngle(Kovo_Project_Brain& /*rxBrain*/, float /*fAngle*/) {}
-    virtual void Bark(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCategory*/) {}
+    virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
 
     // Null restores the default.
     static void Install(ZT_CloseCombat_Neighbours* pxNeighbours);

@@ -108,7 +108,7 @@ public:
     virtual void SetDressingAngle(Kovo_Project_Brain& rxBrain, float fAngle);
     virtual void CancelDressing(Kovo_Project_Brain& rxBrain);
     virtual void CancelAimMove(Kovo_Project_Brain& rxBrain);
-    virtual void Bark(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCategory*/) {}
+    virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
     virtual void ClearChargePermitted(Kovo_Project_Brain& /*rxBrain*/) {}
     virtual void RegisterMinorReaction(Kovo_Project_Brain& /*rxBrain*/, bool /*bStarted*/) {}
 

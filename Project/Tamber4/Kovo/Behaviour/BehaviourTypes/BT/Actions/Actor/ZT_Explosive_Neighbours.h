@@ -88,7 +88,7 @@ public:
     virtual void FinishInvestigation(Kovo_Project_Brain& /*rxBrain*/) {}
     virtual void SetStickyAlert(Kovo_Project_Brain& rxBrain);
     virtual void SetReactingToGrenade(Kovo_Project_Brain& rxBrain, bool bReacting);
-    virtual void Bark(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCategory*/) {}
+    virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
     virtual void LookAlong(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxDirection);
     // The soldier's eyes (or first valid viewpoint); false without a proxy record.
     virtual bool GetEyes(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxOut) const;

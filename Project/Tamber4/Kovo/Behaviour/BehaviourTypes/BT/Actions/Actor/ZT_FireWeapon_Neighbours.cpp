@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_FireWeapon_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -375,7 +376,7 @@ bool ZT_FireWeapon_Neighbours::IsBulletCamBlocking() const
 
 // ---- Main thread -----------------------------------------------------------------
 
-void ZT_FireWeapon_Neighbours::PlayBark(unsigned int, unsigned int) {}
+void ZT_FireWeapon_Neighbours::PlayBark(unsigned int uOwner, unsigned int uCategory) { ZT_Dialogue_Manager::PlayDialogue(uCategory, uOwner); }
 
 void ZT_FireWeapon_Neighbours::PropagateShot(Kovo_Project_Brain const& rxBrain, unsigned int uTarget)
 {

@@ -95,7 +95,7 @@ public:
     virtual unsigned int GetNumArtilleryStrikes() const;
     // A grenade sound the thrower hears at the projectile (main thread).
     virtual void RegisterGrenadeSound(unsigned int uProjectile, unsigned int uThrower, Tolva_Vector_3 const& rxAt);
-    virtual void Bark(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCategory*/) {}
+    virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
 
     // ---- The actor ----
     virtual bool GetActor(Kovo_Project_Brain const& rxBrain, Actor& rxOut) const;

@@ -203,7 +203,7 @@ public:
     virtual void PlayDressing(Kovo_Project_Brain& /*rxBrain*/, int /*iAnimation*/, float /*fAngle*/) {}
     virtual void CancelDressing(Kovo_Project_Brain& /*rxBrain*/) {}
     virtual void SetDressingAngle(Kovo_Project_Brain& /*rxBrain*/, float /*fAngle*/) {}
-    virtual void Bark(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCategory*/) {}
+    virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
     virtual void DeregisterBarkPair(Kovo_Project_Brain& /*rxBrain*/) {}
     virtual void RegisterWhistle(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uThreat*/) {}
     virtual void StopReaction(Kovo_Project_Brain& /*rxBrain*/) {}

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Patrol_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
@@ -299,4 +300,22 @@ void ZT_Patrol_Neighbours::StopWithAnimation(Kovo_Project_Brain& rxBrain)
 {
     if (ZT_Behaviour_Movement* const pxMovement = PatrolWorldLocal::MovementOf(rxBrain))
         pxMovement->StopPathTraversalWithAnim();
+}
+
+// -- dialogue ----------------------------------------------------------------------------
+
+void ZT_Patrol_Neighbours::Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory)
+{
+    ZT_Dialogue_Manager::PlayDialogue(uCategory, rxBrain.GetOwnerGuid());
+}
+
+bool ZT_Patrol_Neighbours::IsDialogueFree() const
+{
+    return !ZT_Dialogue_Manager::HasActiveConversation() && !ZT_Dialogue_Manager::IsConversationOnCooldown() &&
+           !ZT_Dialogue_Manager::AreAnyDialogueGraphsExecuting();
+}
+
+bool ZT_Patrol_Neighbours::SetupConversation(unsigned int uFirst, unsigned int uSecond)
+{
+    return ZT_Dialogue_Manager::SetupConversation(uFirst, uSecond);
 }

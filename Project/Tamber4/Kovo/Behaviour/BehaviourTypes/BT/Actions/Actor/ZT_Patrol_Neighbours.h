@@ -4,10 +4,10 @@
 // answer: the gamescene nodes and splines, the gamescene actor's network
 // occupation, the brain's node use test, the squad, its goal and the goal
 // volume's tracked nodes, the server actor, the markup volumes' ice flag and
-// the movement behaviour. Systems not built yet are neutral: barks play
-// nothing and no conversation is set up (the AI dialogue, 135), no player
-// witnesses a conversation and no officer is found by the actor searches
-// (the actor tree's box queries, 135).
+// the movement behaviour; barks and conversations are the dialogue
+// manager's (ZT_Dialogue_Manager). Systems not built yet are neutral: no
+// player witnesses a conversation and no officer is found by the actor
+// searches (the actor tree's box queries, 135).
 //
 //   ZT_Patrol_Neighbours& rxWorld = ZT_Patrol_Neighbours::Get();
 //   ZT_Patrol_Neighbours::Node xNode;
@@ -133,11 +133,11 @@ public:
         return {};
     }
 
-    // ---- Dialogue ----
-    virtual void Bark(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCategory*/) {}
+    // ---- Dialogue (by default the dialogue manager's) ----
+    virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory);
     // No conversation runs or cools down and no dialogue graph executes.
-    virtual bool IsDialogueFree() const { return false; }
-    virtual bool SetupConversation(unsigned int /*uFirst*/, unsigned int /*uSecond*/) { return false; }
+    virtual bool IsDialogueFree() const;
+    virtual bool SetupConversation(unsigned int uFirst, unsigned int uSecond);
     virtual void TriggerReaction(unsigned int /*uActor*/, unsigned int /*uReaction*/) {}
 
     // ---- The movement behaviour ----

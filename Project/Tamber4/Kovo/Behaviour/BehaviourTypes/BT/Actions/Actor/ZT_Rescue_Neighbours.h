@@ -88,7 +88,7 @@ public:
     virtual void StartRevive(unsigned int /*uRescuer*/, Placement const& /*rxAt*/) {}
     // Cancels a running or pending carry or revive sequence.
     virtual void CancelSequences(unsigned int /*uRescuer*/) {}
-    virtual void Bark(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCategory*/) {}
+    virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
 
     // ---- Actors ----
     virtual bool GetActor(unsigned int uGuid, Actor& rxOut) const;

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -150,17 +151,17 @@ bool ZT_Social_Neighbours::IsFullBodyBusy(Kovo_Project_Brain const& rxBrain) con
 
 // ---- Conversation: no dialogue manager yet, so no soldier is in a conversation ----
 
-bool ZT_Social_Neighbours::SetHasReacted(unsigned int /*uOwner*/) { return false; }
-bool ZT_Social_Neighbours::HasPartnerReacted(unsigned int /*uOwner*/) const { return false; }
-void ZT_Social_Neighbours::SetActorReady(unsigned int /*uOwner*/) {}
-unsigned int ZT_Social_Neighbours::GetConversationPartner(unsigned int /*uOwner*/) const { return kuNoGuid; }
-bool ZT_Social_Neighbours::HasActiveConversation() const { return false; }
-bool ZT_Social_Neighbours::IsCloseToPartner() const { return false; }
-bool ZT_Social_Neighbours::AreBothActorsReady() const { return false; }
-Tolva_Vector_3 ZT_Social_Neighbours::GetConversationPosition() const { return Tolva_Vector_3(); }
-bool ZT_Social_Neighbours::HasConversationFinished() const { return false; }
-void ZT_Social_Neighbours::EndCurrentConversation() {}
-void ZT_Social_Neighbours::ResetCurrentConversation() {}
+bool ZT_Social_Neighbours::SetHasReacted(unsigned int uOwner) { return ZT_Dialogue_Manager::SetHasReacted(uOwner); }
+bool ZT_Social_Neighbours::HasPartnerReacted(unsigned int uOwner) const { return ZT_Dialogue_Manager::HasPartnerReacted(uOwner); }
+void ZT_Social_Neighbours::SetActorReady(unsigned int uOwner) { ZT_Dialogue_Manager::SetActorReady(uOwner); }
+unsigned int ZT_Social_Neighbours::GetConversationPartner(unsigned int uOwner) const { return ZT_Dialogue_Manager::GetPartnerGuid(uOwner); }
+bool ZT_Social_Neighbours::HasActiveConversation() const { return ZT_Dialogue_Manager::HasActiveConversation(); }
+bool ZT_Social_Neighbours::IsCloseToPartner() const { return ZT_Dialogue_Manager::IsCloseToPartner(); }
+bool ZT_Social_Neighbours::AreBothActorsReady() const { return ZT_Dialogue_Manager::AreBothActorsReady(); }
+Tolva_Vector_3 ZT_Social_Neighbours::GetConversationPosition() const { return ZT_Dialogue_Manager::GetConversationPosition(); }
+bool ZT_Social_Neighbours::HasConversationFinished() const { return ZT_Dialogue_Manager::HasConversationFinished(); }
+void ZT_Social_Neighbours::EndCurrentConversation() { ZT_Dialogue_Manager::EndCurrentConversation(); }
+void ZT_Social_Neighbours::ResetCurrentConversation() { ZT_Dialogue_Manager::ResetCurrentConversation(); }
 
 bool ZT_Social_Neighbours::SalutesOfficerAfterTalk(unsigned int uOwner) const
 {

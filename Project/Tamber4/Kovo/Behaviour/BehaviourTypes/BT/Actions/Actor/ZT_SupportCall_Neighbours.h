@@ -76,7 +76,7 @@ public:
     virtual void Look(Kovo_Project_Brain& rxBrain, unsigned int uTarget);
     // The local player's actor starts the melee kill camera on this AI event.
     virtual void StartKillCamera(unsigned int /*uOwner*/, unsigned int /*uMeleeType*/) {}
-    virtual void Bark(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uCategory*/) {}
+    virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
 
     // ---- Cover and route ----
     virtual bool StartCoverSearch(Kovo_Project_Brain& rxBrain, ZT_SoldierSearches::CoverStart const& rxStart);

@@ -65,7 +65,7 @@ public:
     // ZT_ENEMY_TYPE (12, any other, without an actor).
     virtual unsigned int EnemyType(unsigned int uOwner) const;
     virtual bool PlaysAimMoveSequence(unsigned int uOwner) const;
-    virtual void PlayBark(unsigned int /*uOwner*/, unsigned int /*uCategory*/) {}
+    virtual void PlayBark(unsigned int uOwner, unsigned int uCategory); // the dialogue manager's
     virtual bool IsReactingToGrenade(unsigned int /*uOwner*/) const { return false; }
 
     // Null puts the default back.

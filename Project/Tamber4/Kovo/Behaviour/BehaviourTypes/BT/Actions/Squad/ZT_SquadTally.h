@@ -41,7 +41,7 @@ public:
     // The actor brain's investigator preference (its blueprint's flag).
     virtual bool PrefersToInvestigate(ZT_ServerEntity_Actor const& rxActor) const;
     // A line of the bark category spoken by the actor.
-    virtual void PlayDialogue(unsigned int /*uCategory*/, unsigned int /*uActorGuid*/) {}
+    virtual void PlayDialogue(unsigned int uCategory, unsigned int uActorGuid); // the dialogue manager's
 
     static void Install(ZT_SquadTally_Neighbours* pxNeighbours) { s_pxCurrent = pxNeighbours; }
     static ZT_SquadTally_Neighbours& Get();
