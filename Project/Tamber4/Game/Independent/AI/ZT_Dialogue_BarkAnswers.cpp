@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_WeaponHands.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadTally.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 
 void ZT_Actor_Neighbours::PlayPriorityBark(ZT_ServerEntity_Actor& rxActor, int iBark)
@@ -87,4 +88,9 @@ void ZT_Rescue_Neighbours::Bark(Kovo_Project_Brain& rxBrain, unsigned int uCateg
 void ZT_SupportCall_Neighbours::Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory)
 {
     ZT_Dialogue_Manager::PlayDialogue(uCategory, rxBrain.GetOwnerGuid());
+}
+
+void ZT_Brain_Vehicle_Neighbours::PlayBark(unsigned int uActorGuid, unsigned int uCategory)
+{
+    ZT_Dialogue_Manager::PlayDialogue(uCategory, uActorGuid);
 }

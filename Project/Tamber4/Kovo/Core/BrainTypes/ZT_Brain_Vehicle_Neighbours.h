@@ -90,7 +90,7 @@ public:
     virtual void OnVehicleDeescalated(unsigned int /*uOwnerGuid*/) {}
 
     // A bark of the category for the actor (the dialogue manager's).
-    virtual void PlayBark(unsigned int /*uActorGuid*/, unsigned int /*uCategory*/) {}
+    virtual void PlayBark(unsigned int uActorGuid, unsigned int uCategory);
     // Whether a line of sight from one point towards another over fLength
     // metres travels the whole way (everything blocks, the listener ignored).
     virtual bool IsLineClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection, float fLength,
