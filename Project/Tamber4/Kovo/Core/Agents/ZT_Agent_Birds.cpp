@@ -476,7 +476,7 @@ void ZT_Agent_Birds::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 
 bool ZT_Agent_Birds::ReadFlocks(Tolva_RecordReader& rxIn, std::vector<std::unique_ptr<Flock>>& rxOut)
 {
-    constexpr unsigned int kuSmallestFlock = 41; // a version 1 record without pairs
+    constexpr unsigned int kuSmallestFlock = 49; // a version 2 record
     unsigned int uFlocks = 0;
     if (!rxIn.Read(uFlocks))
         return false;
