@@ -11,6 +11,7 @@ void ZT_Agent_Animal::Reset()
     m_axStimuli.clear();
     m_axDraining.clear();
     m_axThreats.clear();
+    m_uThreatsHandled = 0;
 }
 
 void ZT_Agent_Animal::AddStimulus(unsigned int uSoundType, Tolva_Vector_3 const& rxPosition, bool bAlarm, float fStrength)

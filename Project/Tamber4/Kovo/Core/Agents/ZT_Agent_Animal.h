@@ -59,7 +59,7 @@ public:
     float GetMaximumRange() const { return m_fMaximumRange; }
     std::vector<ZT_StimulusEvent> const& GetStimuli() const { return m_axStimuli; }
     std::vector<Threat> const& GetThreats() const { return m_axThreats; }
-    // Threats handed to brains since the start (the run's per-second line).
+    // Threats handed to brains since the last Reset (the run's per-second line).
     unsigned int GetNumThreatsHandled() const { return m_uThreatsHandled; }
 
 private:

@@ -393,6 +393,8 @@ void ZT_Agent_Birds::Reset()
     m_axFlocks.clear();
     m_axStimuli.clear();
     m_axDraining.clear();
+    m_uTakeoffs = 0;
+    m_uAlarms = 0;
 }
 
 void ZT_Agent_Birds::ReactAtRange(ZT_StimulusEvent const& rxStimulus, float fBaseRange, float fMultiplier)

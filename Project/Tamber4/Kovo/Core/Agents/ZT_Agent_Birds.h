@@ -148,7 +148,7 @@ public:
     Flock* GetFlock(unsigned int uIndex) { return uIndex < m_axFlocks.size() ? m_axFlocks[uIndex].get() : nullptr; }
     std::vector<ZT_StimulusEvent> const& GetStimuli() const { return m_axStimuli; }
     Tolva_RandomGenerator& GetRandom() { return m_xRandom; }
-    // Take-offs and alarms since the start (the run's per-second line).
+    // Take-offs and alarms since the last Reset (the run's per-second line).
     unsigned int GetNumTakeoffs() const { return m_uTakeoffs; }
     unsigned int GetNumAlarms() const { return m_uAlarms; }
 
