@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_Animal.h"
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_Birds.h"
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_DeadBody.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_VehicleCollisions.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
@@ -63,14 +64,13 @@ bool ReadReactionsChunk(Tolva_Chunk_Stream& rxStream, int iVersion)
 constexpr unsigned int kuNoMortarGuid = Kovo_Project_System::kuNoGuid;
 
 // The five jobs every level has, added in this order: the dead bodies,
-// then four that belong to systems still to be built (docs/ARCHITECTURE.md,
-// the placeholder table).
+// the vehicles against the actors, the birds, the vehicles against each
+// other and the animals.
 ZT_Agent_DeadBody s_xDeadBodyAgent;
-ZT_Agent_Placeholder s_xVehicleActorCollisionsAgent("vehicle-actor collisions");
+ZT_Agent_VehicleActorCollisions s_xVehicleActorCollisionsAgent;
 ZT_Agent_Birds s_xBirdAgent;
-ZT_Agent_Placeholder s_xVehicleVehicleCollisionsAgent("vehicle-vehicle collisions");
+ZT_Agent_VehicleVehicleCollisions s_xVehicleVehicleCollisionsAgent;
 ZT_Agent_Animal s_xAnimalAgent;
-ZT_Agent_Placeholder* const kapxStaticAgents[] = {&s_xVehicleActorCollisionsAgent, &s_xVehicleVehicleCollisionsAgent};
 // The every-frame jobs in the order they are added.
 ZT_Agent* const kapxEveryFrameAgents[] = {&s_xVehicleActorCollisionsAgent, &s_xBirdAgent, &s_xVehicleVehicleCollisionsAgent,
                                           &s_xAnimalAgent};
@@ -447,9 +447,9 @@ void Kovo_Project_System::InitialiseThis()
     Kovo_Sound_Registry::s_fSoundDuration = 0.5f;
     s_xDeadBodyAgent.Reset();
     AddAgent(&s_xDeadBodyAgent);
-    for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
-        pxAgent->Reset();
+    s_xVehicleActorCollisionsAgent.Reset();
     s_xBirdAgent.Reset();
+    s_xVehicleVehicleCollisionsAgent.Reset();
     s_xAnimalAgent.Reset();
     s_xAnimalAgent.Initialise();
     for (ZT_Agent* pxAgent : kapxEveryFrameAgents)
@@ -655,13 +655,13 @@ void Kovo_Project_System::ResetThis()
     rxNeighbours.OnEvent(Neighbours::DEAD_BODIES_RESET);
     s_xDeadBodyAgent.Reset();
     rxNeighbours.OnEvent(Neighbours::VEHICLE_ACTOR_COLLISIONS_RESET);
+    s_xVehicleActorCollisionsAgent.Reset();
     rxNeighbours.OnEvent(Neighbours::BIRDS_RESET);
     s_xBirdAgent.Reset();
     rxNeighbours.OnEvent(Neighbours::VEHICLE_VEHICLE_COLLISIONS_RESET);
+    s_xVehicleVehicleCollisionsAgent.Reset();
     rxNeighbours.OnEvent(Neighbours::ANIMALS_RESET);
     s_xAnimalAgent.Reset();
-    for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
-        pxAgent->Reset();
     ZT_Collection_ProxyEntityTable::Get().Reset();
     s_bAnyAIAlive = false;
     s_bAnyAINotPassive = false;
