@@ -248,6 +248,14 @@ TEST_F(ZT_Agent_VehicleCollisionsTest, AVanishedLeaderReleasesItsWaiters)
     xJob.Execute();
     EXPECT_FALSE(m_xWorld.xVehicles[9502].bWaiting);
     EXPECT_TRUE(xJob.GetCollisionList().empty());
+
+    // A waiter that vanishes leaves its leader's record, which then goes.
+    m_xWorld.AddTruck(9501, 50.0f).bAvoiding = true;
+    xJob.Execute();
+    ASSERT_EQ(xJob.GetCollisionList().size(), 1u);
+    m_xWorld.xVehicles.erase(9502);
+    xJob.Execute();
+    EXPECT_TRUE(xJob.GetCollisionList().empty());
 }
 
 TEST_F(ZT_Agent_VehicleCollisionsTest, AWaiterOfABrakingLeaderIsReleasedOnceItMovesAway)
