@@ -25,6 +25,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
+#include "Tools/ContentBuilder/tamber4_nest_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Goliath/ZT_ServerEntity_Goliath.h"
@@ -93,6 +94,7 @@ struct ProgramRun
     std::vector<std::string> axHashLines;   // hash lines and the brain, actor and flock lines after each
     std::vector<std::string> axWorldLines;
     std::vector<std::string> axAILines;     // the AI system's per-second lines
+    std::vector<std::string> axWildlifeLines; // the wildlife jobs' per-second lines
     std::vector<std::string> axActorLines;  // the actors' per-second lines
     std::vector<std::string> axNavigationLines; // the game navigation's per-second lines
     std::vector<std::string> axReactionLines;   // the AI reactions' per-second lines
@@ -222,6 +224,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSceneryLines.push_back(szLine);
         if (szLine.rfind("Dialogue: ", 0) == 0)
             xRun.axDialogueLines.push_back(szLine);
+        if (szLine.rfind("Wildlife: ", 0) == 0)
+            xRun.axWildlifeLines.push_back(szLine);
         if (szLine.rfind("Wind: ", 0) == 0)
             xRun.axWindLines.push_back(szLine);
         if (szLine.rfind("Artillery: ", 0) == 0)
@@ -1225,21 +1229,52 @@ TEST_F(Tolva_Program_SampleLevel, TheLevelsFlockFliesRoundItsCentre)
         if (rxLine.rfind("World: flock ", 0) == 0)
             axFlock.push_back(rxLine);
     }
-    ASSERT_EQ(axFlock.size(), uHashes);
+    // Two flocks: the level's, then the one the AI's bird job made at the nest.
+    ASSERT_EQ(axFlock.size(), 2 * uHashes);
     for (size_t u = 0; u < axFlock.size(); ++u)
     {
         unsigned int uBirds = 0;
         float fX = 0.0f, fY = 0.0f, fZ = 0.0f, fWithin = 0.0f;
         ASSERT_EQ(std::sscanf(axFlock[u].c_str(), "World: flock %u birds at (%f, %f, %f) within %f", &uBirds, &fX, &fY, &fZ, &fWithin), 5)
             << axFlock[u];
+        if (u % 2 == 1)
+        {
+            EXPECT_GE(uBirds, 2u) << axFlock[u];
+            EXPECT_LE(uBirds, 4u) << axFlock[u];
+            continue;
+        }
         EXPECT_EQ(uBirds, 4u);
         // The swarm radius pulls a bird back once it is past it, more the farther it is.
         EXPECT_LT(fWithin, 3.0f * Tamber4_FlockSamples::kfSwarmRadius) << axFlock[u];
-        if (u > 0)
+        if (u > 1)
         {
-            EXPECT_NE(axFlock[u], axFlock[u - 1]);
+            EXPECT_NE(axFlock[u], axFlock[u - 2]);
         }
     }
+}
+
+// The AI's wildlife jobs each second: the bird job's one flock (at the
+// level's nest) is startled off it in the first second, and the animals are
+// handed threats (the soldiers near them, the shots).
+TEST_F(Tolva_Program_SampleLevel, TheWildlifeJobsStartleTheBirdsAndHandTheAnimalsThreats)
+{
+    std::vector<std::string> const& axWildlife = s_xDefault.axWildlifeLines;
+    ASSERT_FALSE(axWildlife.empty());
+    unsigned int uLastThreats = 0;
+    for (size_t u = 0; u < axWildlife.size(); ++u)
+    {
+        unsigned int uFlocks = 0, uResting = 0, uInTheAir = 0, uTakeoffs = 0, uAlarms = 0, uThreats = 0;
+        ASSERT_EQ(std::sscanf(axWildlife[u].c_str(), "Wildlife: %u flocks (%u resting, %u in the air), %u take-offs, %u alarms, %u animal threats",
+                              &uFlocks, &uResting, &uInTheAir, &uTakeoffs, &uAlarms, &uThreats),
+                  6)
+            << axWildlife[u];
+        EXPECT_EQ(uFlocks, Tamber4_NestSamples::kuAgentFlocks) << axWildlife[u];
+        EXPECT_GE(uTakeoffs, 1u) << axWildlife[u];
+        EXPECT_GE(uThreats, uLastThreats) << axWildlife[u];
+        uLastThreats = uThreats;
+    }
+    EXPECT_GT(uLastThreats, 0u);
+    EXPECT_EQ(s_xDefault.axWildlifeLines, s_xOne.axWildlifeLines);
 }
 
 // The level's movie screen: its time trigger starts the controller once two

@@ -21,6 +21,9 @@ constexpr float kfNestRadius = 2.0f;
 constexpr float kafNestCentre[3] = {-8.0f, 0.0f, 12.0f};
 // The entities the level holds for this sample: the nest.
 constexpr unsigned int kuEntities = 1;
+// The flock the AI's bird job makes for the nest when the level starts
+// (not in the level file; the level's own flock is not the job's).
+constexpr unsigned int kuAgentFlocks = 1;
 
 void Write(Tolva_Chunk_Stream& out);
 // Reads the level back: the nest's record reads field by field as written;

@@ -150,7 +150,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_SpawnRequestSamples::kuEntities +
                                          Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities +
                                          Tamber4_ScenerySamples::kuEntities + Tamber4_WindSamples::kuEntities + Tamber4_PFXSamples::kuEntities + Tamber4_CommandPostSamples::kuEntities + Tamber4_ScriptingSamples::kuEntities + Tamber4_TrapSamples::kuEntities + Tamber4_VolumeTriggerSamples::kuEntities + Tamber4_SearchDamageSamples::kuEntities + Tamber4_NestSamples::kuEntities +
-                                         Tamber4_AnimalSamples::kuEntities + Tamber4_FlockSamples::kuEntities +
+                                         Tamber4_AnimalSamples::kuEntities + Tamber4_FlockSamples::kuEntities + Tamber4_NestSamples::kuAgentFlocks +
                                          Tamber4_SnuffBoxSamples::kuEntities +
                                          Tamber4_TrailSamples::kuEntities +
                                          Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities +

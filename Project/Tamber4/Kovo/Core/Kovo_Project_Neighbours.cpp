@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_Animal.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_Birds.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
@@ -97,15 +99,36 @@ void Kovo_Project_Neighbours::WriteRecord(Record eRecord, Tolva_Chunk_Stream& rx
 {
     if (eRecord == RECORD_HEARING)
         ZT_Knowledge_Hearing::Get().WriteToChunkStream(rxStream);
-    if (eRecord == RECORD_DIALOGUE)
+    else if (eRecord == RECORD_DIALOGUE)
         ZT_Dialogue_Manager::WriteToChunkStream(rxStream);
+    else if (eRecord == RECORD_BIRDS)
+        Kovo_Project_System::GetBirdAgent().WriteToChunkStream(rxStream);
+    else if (eRecord == RECORD_ANIMALS)
+        Kovo_Project_System::GetAnimalAgent().WriteToChunkStream(rxStream);
 }
 
 bool Kovo_Project_Neighbours::ReadRecord(Record eRecord, Tolva_RecordReader& rxIn)
 {
-    if (eRecord == RECORD_DIALOGUE)
+    switch (eRecord)
+    {
+    case RECORD_DIALOGUE:
         return ZT_Dialogue_Manager::ReadFromRecord(rxIn);
-    return eRecord != RECORD_HEARING || ZT_Knowledge_Hearing::Get().ReadFromChunkStream(rxIn);
+    case RECORD_HEARING:
+        return ZT_Knowledge_Hearing::Get().ReadFromChunkStream(rxIn);
+    case RECORD_BIRDS:
+        return Kovo_Project_System::GetBirdAgent().ReadFromChunkStream(rxIn);
+    case RECORD_ANIMALS:
+        return Kovo_Project_System::GetAnimalAgent().ReadFromChunkStream(rxIn);
+    default:
+        return true;
+    }
+}
+
+void Kovo_Project_Neighbours::RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& rxPosition, bool bFromAI,
+                                                             float fStrength)
+{
+    Kovo_Project_System::GetBirdAgent().AddStimulus(uType, rxPosition, bFromAI, fStrength);
+    Kovo_Project_System::GetAnimalAgent().AddStimulus(uType, rxPosition, bFromAI, fStrength);
 }
 
 bool Kovo_Project_Neighbours::FindContainerPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition)

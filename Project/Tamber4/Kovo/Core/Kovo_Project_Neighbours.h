@@ -87,9 +87,9 @@ public:
 
     virtual void OnEvent(Event) {}
     // The hearing sub-record is the built hearing knowledge's
-    // (ZT_Knowledge_Hearing) and the dialogue sub-record the dialogue
-    // manager's (ZT_Dialogue_Manager); the others write nothing and read as
-    // whole.
+    // (ZT_Knowledge_Hearing), the dialogue sub-record the dialogue
+    // manager's (ZT_Dialogue_Manager), the birds' and animals' the AI
+    // system's jobs'; the others write nothing and read as whole.
     virtual void WriteRecord(Record eRecord, Tolva_Chunk_Stream& rxStream);
     // False when the sub-record is cut short or cannot be right.
     virtual bool ReadRecord(Record eRecord, Tolva_RecordReader& rxIn);
@@ -103,8 +103,9 @@ public:
     // (Kovo_Project_System::RegisterSound_Internal).
     virtual void RegisterSound(unsigned int uType, Tolva_Vector_3 const& rxPosition, unsigned int uSourceGuid, float fRadius,
                                float fStrength);
-    // A stimulus for the bird and then the animal jobs, no sound kept (issue 135's wildlife).
-    virtual void RegisterBirdsAndAnimalReaction(unsigned int /*uType*/, Tolva_Vector_3 const&, bool /*bFromAI*/, float /*fStrength*/) {}
+    // A stimulus for the bird and then the animal jobs (by default the AI
+    // system's ZT_Agent_Birds and ZT_Agent_Animal).
+    virtual void RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& rxPosition, bool bFromAI, float fStrength);
 
     // What sound registration asks of systems not built yet. The entity a
     // sound comes from: its class and position (by default any live server

@@ -15,7 +15,10 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Move_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_Animal.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_Birds.h"
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_DeadBody.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_VehicleCollisions.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
@@ -62,15 +65,16 @@ bool ReadReactionsChunk(Tolva_Chunk_Stream& rxStream, int iVersion)
 constexpr unsigned int kuNoMortarGuid = Kovo_Project_System::kuNoGuid;
 
 // The five jobs every level has, added in this order: the dead bodies,
-// then four that belong to systems still to be built (docs/ARCHITECTURE.md,
-// the placeholder table).
+// the vehicles against the actors, the birds, the vehicles against each
+// other and the animals.
 ZT_Agent_DeadBody s_xDeadBodyAgent;
-ZT_Agent_Placeholder s_xVehicleActorCollisionsAgent("vehicle-actor collisions");
-ZT_Agent_Placeholder s_xBirdAgent("birds");
-ZT_Agent_Placeholder s_xVehicleVehicleCollisionsAgent("vehicle-vehicle collisions");
-ZT_Agent_Placeholder s_xAnimalAgent("animals");
-ZT_Agent_Placeholder* const kapxStaticAgents[] = {&s_xVehicleActorCollisionsAgent, &s_xBirdAgent, &s_xVehicleVehicleCollisionsAgent,
-                                                   &s_xAnimalAgent};
+ZT_Agent_VehicleActorCollisions s_xVehicleActorCollisionsAgent;
+ZT_Agent_Birds s_xBirdAgent;
+ZT_Agent_VehicleVehicleCollisions s_xVehicleVehicleCollisionsAgent;
+ZT_Agent_Animal s_xAnimalAgent;
+// The every-frame jobs in the order they are added.
+ZT_Agent* const kapxEveryFrameAgents[] = {&s_xVehicleActorCollisionsAgent, &s_xBirdAgent, &s_xVehicleVehicleCollisionsAgent,
+                                          &s_xAnimalAgent};
 
 std::vector<ZT_Agent*> s_xAgentsToAdd;
 std::vector<ZT_Agent*> s_xAgentsToRemove;
@@ -444,11 +448,13 @@ void Kovo_Project_System::InitialiseThis()
     Kovo_Sound_Registry::s_fSoundDuration = 0.5f;
     s_xDeadBodyAgent.Reset();
     AddAgent(&s_xDeadBodyAgent);
-    for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
-    {
-        pxAgent->Reset();
+    s_xVehicleActorCollisionsAgent.Reset();
+    s_xBirdAgent.Reset();
+    s_xVehicleVehicleCollisionsAgent.Reset();
+    s_xAnimalAgent.Reset();
+    s_xAnimalAgent.Initialise();
+    for (ZT_Agent* pxAgent : kapxEveryFrameAgents)
         AddAgent(pxAgent);
-    }
     ClearMortars();
     ZT_Knowledge_Hearing::Get().Initialise();
     ZT_LockSpace::Initialise();
@@ -476,6 +482,7 @@ void Kovo_Project_System::PostLoadInitialiseThis()
     if (ZT_Brain_Team* pxAllied = ZT_Brain_Team::GetAlliedBrain())
         pxAllied->PostLoadInitialise();
     Neighbours::Get().OnEvent(Neighbours::BIRDS_INITIALISE);
+    s_xBirdAgent.Initialise();
     Neighbours::Get().OnEvent(Neighbours::ANIMALS_INITIALISE);
     InitialiseWaypointHasCoverBitfield();
     Neighbours::Get().OnEvent(Neighbours::SQUADS_POST_LOAD);
@@ -611,7 +618,9 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
     ZT_Navigation_System::UpdateWaypointWeights();
     UpdateMortars(fGameStep);
     rxNeighbours.OnEvent(Neighbours::BIRDS_UPDATE);
+    s_xBirdAgent.Update();
     rxNeighbours.OnEvent(Neighbours::ANIMALS_UPDATE);
+    s_xAnimalAgent.Update();
     if (s_bHasContainerReactions)
     {
         GetContainerReactionRegistry().Update();
@@ -648,11 +657,13 @@ void Kovo_Project_System::ResetThis()
     rxNeighbours.OnEvent(Neighbours::DEAD_BODIES_RESET);
     s_xDeadBodyAgent.Reset();
     rxNeighbours.OnEvent(Neighbours::VEHICLE_ACTOR_COLLISIONS_RESET);
+    s_xVehicleActorCollisionsAgent.Reset();
     rxNeighbours.OnEvent(Neighbours::BIRDS_RESET);
+    s_xBirdAgent.Reset();
     rxNeighbours.OnEvent(Neighbours::VEHICLE_VEHICLE_COLLISIONS_RESET);
+    s_xVehicleVehicleCollisionsAgent.Reset();
     rxNeighbours.OnEvent(Neighbours::ANIMALS_RESET);
-    for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
-        pxAgent->Reset();
+    s_xAnimalAgent.Reset();
     ZT_Collection_ProxyEntityTable::Get().Reset();
     s_bAnyAIAlive = false;
     s_bAnyAINotPassive = false;
@@ -682,11 +693,13 @@ void Kovo_Project_System::ShutdownThis()
     rxNeighbours.OnEvent(Neighbours::BIRDS_RESET);
     rxNeighbours.OnEvent(Neighbours::ANIMALS_RESET);
     WaitForAgents();
+    s_xBirdAgent.Reset();
+    s_xAnimalAgent.Reset();
     ApplyDeferredAgentRequests();
     ++s_uSession;
     // The static jobs are not the lists' to destroy.
     Unlink(s_pxAgentList, &s_xDeadBodyAgent);
-    for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
+    for (ZT_Agent* pxAgent : kapxEveryFrameAgents)
         Unlink(s_pxAgentList, pxAgent);
     delete s_pxAgentQueue;
     s_pxAgentQueue = nullptr;
@@ -1004,3 +1017,5 @@ bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 }
 
 ZT_Agent_DeadBody& Kovo_Project_System::GetDeadBodyAgent() { return Kovo_Project_System_Local::s_xDeadBodyAgent; }
+ZT_Agent_Birds& Kovo_Project_System::GetBirdAgent() { return Kovo_Project_System_Local::s_xBirdAgent; }
+ZT_Agent_Animal& Kovo_Project_System::GetAnimalAgent() { return Kovo_Project_System_Local::s_xAnimalAgent; }

@@ -34,6 +34,8 @@ class ZT_Agent;
 class ZT_AIContainerReaction_Registry;
 class ZT_AIReaction_Registry;
 class ZT_Agent_DeadBody;
+class ZT_Agent_Birds;
+class ZT_Agent_Animal;
 
 class Kovo_Project_System : public Kovo_System
 {
@@ -127,6 +129,8 @@ public:
     // The dead-body job (its sightings for investigations; the light
     // refresh near a container that changed its lighting).
     static ZT_Agent_DeadBody& GetDeadBodyAgent();
+    static ZT_Agent_Birds& GetBirdAgent();
+    static ZT_Agent_Animal& GetAnimalAgent();
     static void RegisterTarget(unsigned int uGuid);
     static void UnregisterTarget(unsigned int uGuid);
     // A mortar going off at a container after a delay; ignored while 5 wait.

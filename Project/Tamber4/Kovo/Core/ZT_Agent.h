@@ -33,19 +33,3 @@ private:
     ZT_Agent* m_pxNext = nullptr;
     bool m_bTimeSliced;
 };
-
-// An agent whose job belongs to a system not built yet (docs/ARCHITECTURE.md,
-// the placeholder table): it counts its runs and does nothing else.
-class ZT_Agent_Placeholder final : public ZT_Agent
-{
-public:
-    explicit ZT_Agent_Placeholder(char const* szName) : m_szName(szName) {}
-    void Execute() override { ++m_uRuns; }
-    char const* GetName() const { return m_szName; }
-    unsigned int GetRuns() const { return m_uRuns; }
-    void Reset() { m_uRuns = 0; }
-
-private:
-    char const* m_szName;
-    unsigned int m_uRuns = 0;
-};

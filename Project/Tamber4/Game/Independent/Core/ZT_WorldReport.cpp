@@ -41,6 +41,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MountTurret.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_VolumeTriggerReport.h"
 #include "Project/Tamber4/Game/Independent/Audio/ZT_MusicReport.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_WildlifeReport.h"
 #include "Project/Tamber4/Game/Independent/Entity/Ephemera/ZT_NatureReport.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Managers/ZT_Behaviour_BTM_Cover.h"
@@ -1260,6 +1261,7 @@ void ZT_WorldReport::FrameStep()
         ZT_WorldReport_Local::PrintProjectilesTrapsAndVolumes();
         PrintSquads();
         PrintWind();
+        ZT_WildlifeReport::Print();
         ZT_VolumeTriggerReport::Print();
         PrintClientEquipment();
         PrintCamera();

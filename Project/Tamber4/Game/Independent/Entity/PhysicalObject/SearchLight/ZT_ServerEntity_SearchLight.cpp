@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SearchLight.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -46,7 +47,16 @@ ZT_SearchLight_BrainInterface::ZT_SearchLight_BrainInterface(ZT_ServerEntity_Sea
 
 Kovo_Brain* ZT_SearchLight_Neighbours::CreateBrain(ZT_SearchLight_BrainInterface& rxInterface)
 {
-    return new (std::nothrow) Kovo_Brain(&rxInterface);
+    return new (std::nothrow) ZT_Brain_SearchLight(&rxInterface);
+}
+
+bool ZT_SearchLight_Neighbours::GetBrainTargetPoint(Kovo_Brain const& rxBrain, Tolva_Vector_3& rxPoint) const
+{
+    auto const* const pxBrain = dynamic_cast<ZT_Brain_SearchLight const*>(&rxBrain);
+    if (!pxBrain || pxBrain->GetCurrentSearchPosition().MagnitudeSqd() == 0.0f)
+        return false;
+    rxPoint = pxBrain->GetCurrentSearchPosition();
+    return true;
 }
 
 void ZT_SearchLight_Neighbours::Install(ZT_SearchLight_Neighbours* pxNeighbours)

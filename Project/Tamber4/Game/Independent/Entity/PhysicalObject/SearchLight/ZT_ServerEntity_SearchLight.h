@@ -21,8 +21,8 @@
 // Client create data: the game physical object's, then bool destroyed.
 // Client update: ZT_Message_SearchLight_ClientUpdate (the point-at direction).
 //
-// The search-light brain and the investigation manager are not built yet:
-// what the light asks of them goes through ZT_SearchLight_Neighbours.
+// What the light asks of its brain and of the investigation manager (not
+// built yet) goes through ZT_SearchLight_Neighbours.
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -47,11 +47,11 @@ class ZT_SearchLight_Neighbours
 {
 public:
     virtual ~ZT_SearchLight_Neighbours() = default;
-    // The search-light brain over the interface. By default the engine's
-    // plain brain, which takes the pause message and the light's messages.
+    // The search-light brain over the interface (ZT_Brain_SearchLight).
     virtual Kovo_Brain* CreateBrain(ZT_SearchLight_BrainInterface& rxInterface);
-    // The point the brain aims the beam at (false: none yet).
-    virtual bool GetBrainTargetPoint(Kovo_Brain const&, Tolva_Vector_3& /*rxPoint*/) const { return false; }
+    // The point the brain aims the beam at, its current search position
+    // (false: none yet, or not a search-light brain).
+    virtual bool GetBrainTargetPoint(Kovo_Brain const& rxBrain, Tolva_Vector_3& rxPoint) const;
     // Whether the investigation manager runs an investigation for the actor.
     virtual bool HasInvestigation(unsigned int /*uActorGuid*/) const { return false; }
 

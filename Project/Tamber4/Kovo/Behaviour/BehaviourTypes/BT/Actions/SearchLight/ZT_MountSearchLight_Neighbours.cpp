@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SearchLight.h"
 
 namespace ZT_MountSearchLight_Neighbours_Local
 {
@@ -33,6 +34,13 @@ unsigned int ZT_MountSearchLight_Neighbours::FindLightOperatedBy(unsigned int uA
 {
     ZT_ServerEntity_SearchLight const* const pxLight = ZT_ServerEntity_SearchLight::FindOperatedBy(uActor);
     return pxLight ? pxLight->GetGuid() : kuNoGuid;
+}
+
+bool ZT_MountSearchLight_Neighbours::IsPlayerOutOfRange(unsigned int uLight) const
+{
+    ZT_ServerEntity_SearchLight const* const pxLight = ZT_ServerEntity_SearchLight::Find(uLight);
+    auto const* const pxBrain = pxLight ? dynamic_cast<ZT_Brain_SearchLight const*>(pxLight->GetBrain()) : nullptr;
+    return pxBrain && pxBrain->IsPlayerOutOfRange();
 }
 
 bool ZT_MountSearchLight_Neighbours::GetLight(unsigned int uLight, Light& rxOut) const

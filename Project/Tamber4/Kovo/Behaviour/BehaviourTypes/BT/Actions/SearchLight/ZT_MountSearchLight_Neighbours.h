@@ -8,8 +8,9 @@
 // brain's awareness and look, and its aim moves. Not built yet, so neutral
 // by default: the light's client half plays no animations (a light with a
 // client half counts as ready), the light keeps no operated flag, the squad
-// no search-light-manned flag, the light brain never reports the player out
-// of range and the investigation manager has no investigations.
+// no search-light-manned flag and the investigation manager has no
+// investigations; the light's search-light brain tells whether the player
+// is out of range.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -38,7 +39,8 @@ public:
     virtual bool GetLight(unsigned int uLight, Light& rxOut) const;
     virtual void PauseLightSearch(unsigned int uLight, bool bPause);
     virtual void ClearLightOperated(unsigned int /*uLight*/) {}
-    virtual bool IsPlayerOutOfRange(unsigned int /*uLight*/) const { return false; }
+    // The light's search-light brain's answer (false without one).
+    virtual bool IsPlayerOutOfRange(unsigned int uLight) const;
     virtual void SetSquadSearchLightManned(unsigned int /*uActor*/, bool /*bManned*/) {}
     // Moves the point onto the ground along the axis when a surface is found.
     virtual void FollowSurface(Tolva_Vector_3& rxPoint, Tolva_Vector_3 const& rxAxis) const;

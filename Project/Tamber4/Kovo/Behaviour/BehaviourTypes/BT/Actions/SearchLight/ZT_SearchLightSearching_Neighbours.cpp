@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_SearchLightSearching_Neighbours.h"
 
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SearchLight.h"
+
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/Gamescene/Kovo_BehaviourParams_GS2.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
@@ -130,4 +132,34 @@ void ZT_SearchLightSearching_Neighbours::GetHandOverCandidates(Kovo_Brain const&
             continue;
         rauOut.push_back(pxRecord->m_uGuid);
     }
+}
+
+unsigned int ZT_SearchLightSearching_Neighbours::GetStartNode(Kovo_Brain const& rxLightBrain) const
+{
+    auto const* const pxBrain = dynamic_cast<ZT_Brain_SearchLight const*>(&rxLightBrain);
+    return pxBrain ? pxBrain->GetSearchNodeGuid() : kuNoGuid;
+}
+
+bool ZT_SearchLightSearching_Neighbours::IsAlert(Kovo_Brain const& rxLightBrain) const
+{
+    auto const* const pxBrain = dynamic_cast<ZT_Brain_SearchLight const*>(&rxLightBrain);
+    return pxBrain && (pxBrain->IsTrackingPlayer() || pxBrain->GetTrackingTimer() > 0.0f);
+}
+
+Tolva_Vector_3 ZT_SearchLightSearching_Neighbours::GetDeadBodyPosition(Kovo_Brain const& rxLightBrain) const
+{
+    auto const* const pxBrain = dynamic_cast<ZT_Brain_SearchLight const*>(&rxLightBrain);
+    return pxBrain ? pxBrain->GetDeadBodyPosition() : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+}
+
+bool ZT_SearchLightSearching_Neighbours::GetBestThreatPosition(Kovo_Brain& rxLightBrain, Tolva_Vector_3& rxOut) const
+{
+    auto const* const pxBrain = dynamic_cast<ZT_Brain_SearchLight const*>(&rxLightBrain);
+    return pxBrain && pxBrain->DetermineBestThreatPosition(rxOut);
+}
+
+bool ZT_SearchLightSearching_Neighbours::SetSearchPosition(Kovo_Brain& rxLightBrain, Tolva_Vector_3 const& rxAt)
+{
+    auto* const pxBrain = dynamic_cast<ZT_Brain_SearchLight*>(&rxLightBrain);
+    return !pxBrain || pxBrain->SetCurrentSearchPosition(rxAt);
 }

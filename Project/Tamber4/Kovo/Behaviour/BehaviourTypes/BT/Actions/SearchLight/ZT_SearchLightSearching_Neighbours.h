@@ -4,11 +4,8 @@
 // object. By default the gamescene network answers (nodes, their links and
 // weights, splines and their events), the light entity gives the operator,
 // and the AI frame's entity snapshot the soldiers a dead body can be handed
-// to. The search-light brain is not built: its values are neutral (no start
-// node, no alert, no dead body, no threat, every beam move accepted), so
-// the node fails at
-// activation until the brain names a start node. The node keeps the search
-// position it last set. Nothing takes the dead-
+// to. The light's values are its search-light brain's (below): the node
+// fails at activation until the brain names a start node. Nothing takes the dead-
 // body hand-over yet (the investigation manager is not built): the default
 // keeps nothing.
 //
@@ -58,13 +55,18 @@ public:
     virtual void SendSplineEvent(unsigned int uSpline, unsigned int uIndex);
 
     // ---- The light and its brain ----
-    virtual unsigned int GetStartNode(Kovo_Brain const& /*rxLightBrain*/) const { return kuNoGuid; }
-    virtual bool IsAlert(Kovo_Brain const& /*rxLightBrain*/) const { return false; }
+    // A search-light brain (ZT_Brain_SearchLight) answers: its search node,
+    // its tracking of the player (alert), its dead-body position and best
+    // threat position, its beam's turn. Any other brain: no start node, no
+    // alert, no dead body, no threat, every move accepted. No dead-body
+    // timer runs (the investigations are issue 134's).
+    virtual unsigned int GetStartNode(Kovo_Brain const& rxLightBrain) const;
+    virtual bool IsAlert(Kovo_Brain const& rxLightBrain) const;
     virtual float GetDeadBodyTimer(Kovo_Brain const& /*rxLightBrain*/) const { return 0.0f; }
-    virtual Tolva_Vector_3 GetDeadBodyPosition(Kovo_Brain const& /*rxLightBrain*/) const { return {}; }
-    virtual bool GetBestThreatPosition(Kovo_Brain& /*rxLightBrain*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
+    virtual Tolva_Vector_3 GetDeadBodyPosition(Kovo_Brain const& rxLightBrain) const;
+    virtual bool GetBestThreatPosition(Kovo_Brain& rxLightBrain, Tolva_Vector_3& rxOut) const;
     // Moves the beam toward the point; true once it is there.
-    virtual bool SetSearchPosition(Kovo_Brain& /*rxLightBrain*/, Tolva_Vector_3 const& /*rxAt*/) { return true; }
+    virtual bool SetSearchPosition(Kovo_Brain& rxLightBrain, Tolva_Vector_3 const& rxAt);
     // An operator (not 999) whose AI actor is alive.
     virtual bool HasLivingOperator(Kovo_Brain const& rxLightBrain) const;
     // The soldiers of the light's side (state flags & 0x1C9 == 0x100, the
