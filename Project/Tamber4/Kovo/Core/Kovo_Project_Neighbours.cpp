@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerEntity_Projectile.h"
@@ -96,10 +97,14 @@ void Kovo_Project_Neighbours::WriteRecord(Record eRecord, Tolva_Chunk_Stream& rx
 {
     if (eRecord == RECORD_HEARING)
         ZT_Knowledge_Hearing::Get().WriteToChunkStream(rxStream);
+    if (eRecord == RECORD_INVESTIGATIONS)
+        Kovo_Project_System::GetInvestigationManager().WriteToChunkStream(rxStream);
 }
 
 bool Kovo_Project_Neighbours::ReadRecord(Record eRecord, Tolva_RecordReader& rxIn)
 {
+    if (eRecord == RECORD_INVESTIGATIONS)
+        return Kovo_Project_System::GetInvestigationManager().ReadFromChunkStream(rxIn);
     return eRecord != RECORD_HEARING || ZT_Knowledge_Hearing::Get().ReadFromChunkStream(rxIn);
 }
 

@@ -3,7 +3,7 @@
 // built yet, behind one installable object. With none installed (or the
 // default) every call is neutral: each life-cycle call does nothing, each
 // sub-record writes nothing and reads as whole, no team goal is assigned,
-// no container is found; the hearing sub-record is the hearing
+// no container is found; the hearing and investigation sub-records are the hearing
 // knowledge's; sounds go to the AI system's registration and the
 // snapshot is the built proxy table's. Tests install a
 // recording object; each system takes its calls over when it is built
@@ -86,7 +86,7 @@ public:
     virtual ~Kovo_Project_Neighbours() = default;
 
     virtual void OnEvent(Event) {}
-    // The hearing sub-record is the built hearing knowledge's
+    // The hearing and investigation sub-records are the built hearing knowledge's and investigation manager's
     // (ZT_Knowledge_Hearing); the others write nothing and read as whole.
     virtual void WriteRecord(Record eRecord, Tolva_Chunk_Stream& rxStream);
     // False when the sub-record is cut short or cannot be right.
