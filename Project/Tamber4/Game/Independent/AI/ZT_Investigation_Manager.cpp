@@ -190,6 +190,14 @@ void ZT_Investigation_Manager::CreateInvestigation(unsigned int uSoldier, unsign
         std::forward_as_tuple(*this, rxPosition, uTarget, uSoldier, eEscalation, uCause, bRefocus, uSoundType, fTime, rxDirection));
     if (!xPlaced.second)
         return;
+    // A first soldier that refused to join (in combat, or no reaction to
+    // take) leaves nobody to investigate: kept, it would be cleared this
+    // frame and made again the next, each time telling the clients.
+    if (xPlaced.first->second.GetInvestigators().empty())
+    {
+        m_xInvestigations.erase(xPlaced.first);
+        return;
+    }
     ++m_uNumCreated;
     if (uCause == kuCauseDeadBody || uCause == kuCauseDeadOfficer)
         SendAIInvestigatingDeadBodyMessage(true);

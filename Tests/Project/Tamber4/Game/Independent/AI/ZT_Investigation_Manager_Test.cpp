@@ -226,14 +226,26 @@ TEST_F(InvestigationTest, AtASearchOnlyFourAreAssignedAndALeaverRejoinsOnlyForce
     EXPECT_TRUE(m_xManager.IsInvestigating(2));
 }
 
-TEST_F(InvestigationTest, AJoinInCombatIsRefused)
+TEST_F(InvestigationTest, AJoinInCombatOrWithoutTheReactionIsRefused)
 {
     m_xWorld.AddPlayer({0, 0, 0});
     m_xWorld.AddSoldier(1, {1, 0, 0});
     m_xWorld.AddSoldier(2, {2, 0, 0}).bInCombat = true;
+    m_xWorld.AddSoldier(3, {3, 0, 0});
+    m_xWorld.xRefusing.insert(3);
     ZT_InvestigationData& rxData = Start(1, {0, 0, 0});
     EXPECT_FALSE(rxData.AddNPCToInvestigation(2, true));
+    EXPECT_FALSE(rxData.AddNPCToInvestigation(3, true));
     EXPECT_FALSE(m_xManager.IsInvestigating(2));
+    EXPECT_FALSE(m_xManager.IsInvestigating(3));
+    // A body found by a soldier that refuses: no empty investigation is kept
+    // (and made again each frame), and the clients hear nothing.
+    m_xManager.Reset();
+    m_xWorld.axSent.clear();
+    m_xManager.AddInvestigationData(3, 9, {5, 0, 0}, 10, false, 0, 0.0f);
+    EXPECT_TRUE(m_xManager.GetInvestigations().empty());
+    EXPECT_TRUE(m_xWorld.axSent.empty());
+    EXPECT_EQ(m_xManager.GetNumCreated(), 1u);
 }
 
 TEST_F(InvestigationTest, PenaltiesAndFacingChooseTheInvestigator)
