@@ -526,32 +526,71 @@ TEST_F(InvestigationRecordTest, RoundTripsWithAgesAndRefusesDamageWithoutChangin
     EXPECT_EQ(xCopy.GetDeadBodies().size(), 1u);
 }
 
-TEST_F(InvestigationRecordTest, AnOlderInvestigationRecordReadsWithTheDefaultsOfWhatItLacks)
+// An old investigation record: one investigator in the retired 12 bytes,
+// and before 13 the retired words and (from 4) three counted lists.
+std::vector<unsigned char> OldInvestigationRecord(unsigned int uVersion)
 {
-    // Version 13: no join time, creation time, dead allies or search end.
-    // Version 13 keeps the retired 12 bytes per investigator instead of its fields.
     Tolva_Chunk_Memory_Stream xOld(256u);
-    xOld << 13u << 4u << kuPlayer << 1.0f << 2.0f << 3.0f << 2.0f;
+    xOld << uVersion << 4u << kuPlayer << 1.0f << 2.0f << 3.0f << 2.0f;
     xOld << 1u << 1u << 0u << 0u << 0u;
-    xOld << 3u << 2u << 1 << 13 << 0 << 0u << 0x10000u << 0.0f << 0.0f << 0.0f << false << 5.0f << false << true;
-    std::vector<unsigned char> const xOldBytes(xOld.GetBuffer(), xOld.GetBuffer() + xOld.GetPosition());
-    ZT_InvestigationData xData(m_xManager);
-    Tolva_Chunk_Memory_Stream xIn(xOldBytes.data(), static_cast<unsigned int>(xOldBytes.size()));
-    Tolva_RecordReader xReader(xIn);
-    ASSERT_TRUE(xData.ReadFromChunkStream(xReader));
-    EXPECT_EQ(xData.GetIdentifier(), 4u);
-    EXPECT_FLOAT_EQ(xData.GetCreationTime(), xData.GetLastEventTime());
-    ASSERT_NE(xData.FindInvestigator(1), nullptr);
-    EXPECT_FLOAT_EQ(xData.FindInvestigator(1)->fJoinTime, m_xWorld.fNow);
-    EXPECT_FALSE(xData.FindInvestigator(1)->bAssigned);
-    EXPECT_EQ(xData.GetEventCount(), 3u);
-    EXPECT_EQ(xData.GetRepeatCount(), 2u);
-    EXPECT_FLOAT_EQ(xData.GetAllySearchTime(), m_xWorld.fNow + 5.0f);
-    EXPECT_TRUE(xData.IsSearchingForAlly());
-    EXPECT_FLOAT_EQ(xData.GetSearchEndTime(), m_xWorld.fNow);
-    EXPECT_EQ(xIn.GetPosition(), xOldBytes.size());
+    if (uVersion < 13)
+    {
+        xOld << 0u;
+        if (uVersion >= 8)
+            xOld << 0u;
+        if (uVersion >= 4)
+            xOld << 2u << 9u << 9u << 0u << 1u << 9u;
+    }
+    xOld << 3u << 2u << 1 << 13;
+    if (uVersion >= 6)
+        xOld << 0 << 0u;
+    if (uVersion >= 5)
+        xOld << 0x10000u;
+    if (uVersion >= 7)
+        xOld << 0.0f << 0.0f << 0.0f;
+    if (uVersion >= 11)
+        xOld << false;
+    if (uVersion >= 9)
+        xOld << 5.0f;
+    if (uVersion >= 12)
+        xOld << false;
+    if (uVersion >= 13)
+        xOld << true;
+    return std::vector<unsigned char>(xOld.GetBuffer(), xOld.GetBuffer() + xOld.GetPosition());
+}
+
+TEST_F(InvestigationRecordTest, OlderInvestigationRecordsReadWithTheDefaultsOfWhatTheyLack)
+{
+    struct Case
+    {
+        unsigned int uVersion;
+        bool bAllyTime;   // from 9
+        bool bSearching;  // from 13
+    } const axCases[] = {{13, true, true}, {9, true, false}, {7, false, false}, {3, false, false}};
+    for (Case const& rxCase : axCases)
+    {
+        std::vector<unsigned char> const xOldBytes = OldInvestigationRecord(rxCase.uVersion);
+        ZT_InvestigationData xData(m_xManager);
+        Tolva_Chunk_Memory_Stream xIn(xOldBytes.data(), static_cast<unsigned int>(xOldBytes.size()));
+        Tolva_RecordReader xReader(xIn);
+        ASSERT_TRUE(xData.ReadFromChunkStream(xReader)) << rxCase.uVersion;
+        EXPECT_EQ(xReader.GetPosition(), xOldBytes.size()) << rxCase.uVersion;
+        EXPECT_EQ(xData.GetIdentifier(), 4u);
+        EXPECT_FLOAT_EQ(xData.GetCreationTime(), xData.GetLastEventTime());
+        ASSERT_NE(xData.FindInvestigator(1), nullptr);
+        EXPECT_FLOAT_EQ(xData.FindInvestigator(1)->fJoinTime, m_xWorld.fNow);
+        EXPECT_FALSE(xData.FindInvestigator(1)->bAssigned);
+        EXPECT_EQ(xData.GetEventCount(), 3u);
+        EXPECT_EQ(xData.GetRepeatCount(), 2u);
+        EXPECT_EQ(xData.IsSearchingForAlly(), rxCase.bSearching) << rxCase.uVersion;
+        if (rxCase.bAllyTime)
+            EXPECT_FLOAT_EQ(xData.GetAllySearchTime(), m_xWorld.fNow + 5.0f);
+        else
+            EXPECT_TRUE(std::isnan(xData.GetAllySearchTime())) << rxCase.uVersion;
+        EXPECT_FLOAT_EQ(xData.GetSearchEndTime(), m_xWorld.fNow);
+    }
     // A newer record is left unread.
-    std::vector<unsigned char> xNewer = xOldBytes;
+    std::vector<unsigned char> xNewer = OldInvestigationRecord(13);
     xNewer[0] = 19;
     ZT_InvestigationData xUntouched(m_xManager);
     Tolva_Chunk_Memory_Stream xNewIn(xNewer.data(), static_cast<unsigned int>(xNewer.size()));
