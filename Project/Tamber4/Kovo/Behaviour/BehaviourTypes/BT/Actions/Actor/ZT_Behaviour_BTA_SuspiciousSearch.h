@@ -82,13 +82,15 @@ class ZT_SuspiciousSearch_Neighbours
 {
 public:
     virtual ~ZT_SuspiciousSearch_Neighbours() = default;
-    virtual bool FindActorInvestigatingData(unsigned int /*uActor*/, ZT_SuspiciousSearch_Investigation&) const { return false; }
-    virtual void SetHasInvestigatedInitialPoint(unsigned int /*uActor*/) {}
-    virtual void SetHasStarted(unsigned int /*uActor*/) {}
-    virtual void SetReactingToLastEvent(unsigned int /*uActor*/) {}
-    virtual void InvestigationFinished(unsigned int /*uActor*/) {}
-    virtual void ResolveDeadBodyPosition(unsigned int /*uActor*/, Tolva_Vector_3& /*rxAt*/) {}
-    virtual bool IsCloseEnoughToBodyForAnim(float /*fDistance*/) const { return false; }
+    // The investigation answers are the AI system's investigation manager's
+    // (ZT_Investigation_BehaviourAnswers.cpp).
+    virtual bool FindActorInvestigatingData(unsigned int uActor, ZT_SuspiciousSearch_Investigation& rxOut) const;
+    virtual void SetHasInvestigatedInitialPoint(unsigned int uActor);
+    virtual void SetHasStarted(unsigned int uActor);
+    virtual void SetReactingToLastEvent(unsigned int uActor);
+    virtual void InvestigationFinished(unsigned int uActor);
+    virtual void ResolveDeadBodyPosition(unsigned int uActor, Tolva_Vector_3& rxAt);
+    virtual bool IsCloseEnoughToBodyForAnim(float fDistance) const;
     // Barks (ZT_AI_BARK_CATEGORIES numbers).
     virtual void PlayDialogue(unsigned int /*uCategory*/, unsigned int /*uActor*/) {}
     virtual bool IsInSquad(unsigned int /*uActor*/) const { return false; }

@@ -121,10 +121,10 @@ public:
     virtual void SetCurrentPoint(Kovo_Project_Brain& rxBrain, unsigned int uGuid);
     virtual void VerifyAtCurrentPoint(Kovo_Project_Brain& rxBrain);
 
-    // ---- Investigations (not built: neutral) ----
-    virtual bool IsInvestigating(Kovo_Project_Brain const& /*rxBrain*/) const { return false; }
-    virtual void InvestigationFinished(Kovo_Project_Brain& /*rxBrain*/) {}
-    virtual void InvestigationFailed(Kovo_Project_Brain& /*rxBrain*/) {}
+    // ---- Investigations (the AI system's investigation manager's) ----
+    virtual bool IsInvestigating(Kovo_Project_Brain const& rxBrain) const;
+    virtual void InvestigationFinished(Kovo_Project_Brain& rxBrain);
+    virtual void InvestigationFailed(Kovo_Project_Brain& rxBrain);
 
     // ---- Movement ----
     virtual bool HasMovement(Kovo_Project_Brain const& rxBrain) const;
