@@ -1,8 +1,13 @@
 // Investigations and their manager on a recording world: repeats, joins
 // and assignment, the ally search, sounds, bodies, propagation, the client
-// messages and both save records.
+// messages, both save records and the behaviours' default answers.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
@@ -597,5 +602,52 @@ TEST_F(InvestigationRecordTest, OlderInvestigationRecordsReadWithTheDefaultsOfWh
     Tolva_RecordReader xNewReader(xNewIn);
     EXPECT_TRUE(xUntouched.ReadFromChunkStream(xNewReader));
     EXPECT_EQ(xUntouched.GetIdentifier(), 0u);
+}
+// The behaviours' default answers read the AI system's own manager.
+TEST_F(InvestigationTest, TheBehavioursDefaultAnswersReadTheAISystemsInvestigations)
+{
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    m_xWorld.AddPlayer({0, 0, 0});
+    m_xWorld.AddSoldier(1, {5, 0, 0});
+    m_xWorld.AddSoldier(9, {2, 0, 0}).bAlive = false;
+    rxManager.SetDeadBodySpotted(9, 1, {2, 0, 0}, 0.0f, false);
+    rxManager.AddInvestigationData(1, 9, {2, 0, 0}, 10, false, 0, 0.0f);
+    ASSERT_TRUE(rxManager.IsInvestigating(1));
+
+    ZT_SuspiciousSearch_Neighbours xSearch;
+    ZT_SuspiciousSearch_Investigation xSeen;
+    ASSERT_TRUE(xSearch.FindActorInvestigatingData(1, xSeen));
+    EXPECT_TRUE(xSeen.bAssignedInvestigator);
+    EXPECT_TRUE(xSeen.bInvestigating);
+    EXPECT_EQ(xSeen.iCause, 10);
+    EXPECT_EQ(xSeen.uEscalationType, 3u);
+    EXPECT_TRUE(xSeen.bBody);
+    EXPECT_FLOAT_EQ(xSeen.fSearchRange, 50.0f);
+    EXPECT_FALSE(xSearch.FindActorInvestigatingData(2, xSeen));
+
+    ZT_Social_Neighbours xSocial;
+    ZT_Social_Neighbours::DeadBody xBody;
+    ASSERT_TRUE(xSocial.GetDeadBodyAssignment(1, xBody));
+    EXPECT_EQ(xBody.uBody, 9u);
+
+    Kovo_Project_BrainNeighbours xBrain;
+    Tolva_Vector_3 xAt{};
+    EXPECT_TRUE(xBrain.GetInvestigationPosition(1, xAt));
+    EXPECT_FLOAT_EQ(xAt.x, 2.0f);
+    EXPECT_FALSE(xBrain.HasStartedInvestigation(1));
+    xSearch.SetHasStarted(1);
+    EXPECT_TRUE(xBrain.HasStartedInvestigation(1));
+    xSearch.SetHasInvestigatedInitialPoint(1);
+    EXPECT_TRUE(rxManager.FindDeadBody(9)->bInvestigated);
+
+    rxManager.SetSearchInvestigationPosition({40, 0, 0});
+    ZT_SquadSearch_Neighbours xSquadSearch;
+    Tolva_Vector_3 xCentre{};
+    EXPECT_FALSE(xSquadSearch.GetInvestigationPositionForSquad(300, xCentre));   // no squads offered
+
+    xBrain.InvestigationFailed(1);
+    EXPECT_FALSE(rxManager.IsInvestigating(1));
+    rxManager.Reset();
 }
 } // namespace zt_investigation_manager_test
