@@ -252,9 +252,28 @@ bool ZT_Investigation_World::ResolveStandNearbyPosition(unsigned int uBody, Tolv
     return pxBody && pxBody->ResolveStandNearbyPosition(rxOffset, rxOut);
 }
 
-void ZT_Investigation_World::GetSquads(std::vector<ZT_InvestigationSquadFacts>&) const
+// The squads of the snapshot's actors (a squad with a member has one there).
+void ZT_Investigation_World::GetSquads(std::vector<ZT_InvestigationSquadFacts>& raxOut) const
 {
-    // The squads' own list is not offered to other systems yet: none.
+    ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    for (unsigned int u = 0; u < rxTable.GetNumRecords(); ++u)
+    {
+        ZT_ProxyEntityData const* const pxRecord = rxTable.GetRecord(u);
+        if (!pxRecord || pxRecord->m_uSquadGuid == 999)
+            continue;
+        bool bListed = false;
+        for (ZT_InvestigationSquadFacts const& rxListed : raxOut)
+            bListed = bListed || rxListed.uGuid == pxRecord->m_uSquadGuid;
+        ZT_ServerEntity_Squad const* const pxSquad = bListed ? nullptr : ZT_ServerEntity_Squad::FindSquad(pxRecord->m_uSquadGuid);
+        if (!pxSquad)
+            continue;
+        ZT_InvestigationSquadFacts xSquad;
+        xSquad.uGuid = pxRecord->m_uSquadGuid;
+        xSquad.xPosition = pxSquad->GetPosition();
+        xSquad.uNumMembers = pxSquad->GetNumMembers();
+        xSquad.bActive = pxSquad->IsEntityActive();
+        raxOut.push_back(xSquad);
+    }
 }
 
 float ZT_Investigation_World::GetTuning(unsigned int uParam, float fDefault) const

@@ -133,7 +133,8 @@ public:
     void RemoveLocksOfType(unsigned short) override {}
     void ResolveToUnoccupiedPosition(Tolva_Vector_3&, unsigned int, unsigned char) override {}
     bool ResolveStandNearbyPosition(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3&) const override { return false; }
-    void GetSquads(std::vector<ZT_InvestigationSquadFacts>&) const override {}
+    std::vector<ZT_InvestigationSquadFacts> axSquads;
+    void GetSquads(std::vector<ZT_InvestigationSquadFacts>& raxOut) const override { raxOut = axSquads; }
     float GetTuning(unsigned int, float fDefault) const override { return fDefault; }
     int GetRepeatThreshold(bool) const override { return iThreshold; }
     bool IsSurvival() const override { return false; }
@@ -445,6 +446,34 @@ TEST_F(InvestigationTest, PropagationJoinsWithinSixteenMetresOrInSightInsideTheB
         EXPECT_EQ(m_xManager.IsInvestigating(2), rxCase.bJoins) << rxCase.szWhat;
         EXPECT_EQ(rxData.FindInvestigator(2) != nullptr, rxCase.bJoins) << rxCase.szWhat;
     }
+}
+
+TEST_F(InvestigationTest, ASearchPositionTakesTheNearestSquadsUpToFiveMembers)
+{
+    auto const squad = [](unsigned int uGuid, float fX, unsigned int uMembers, bool bActive = true) {
+        ZT_InvestigationSquadFacts xSquad;
+        xSquad.uGuid = uGuid;
+        xSquad.xPosition = Tolva_Vector_3{fX, 0, 0};
+        xSquad.uNumMembers = uMembers;
+        xSquad.bActive = bActive;
+        return xSquad;
+    };
+    // Nearest first: 3 members, then 2 (5 in all), then none once more than 3 are in.
+    m_xWorld.axSquads = {squad(303, 30, 1), squad(301, 10, 3), squad(304, 90, 1), squad(302, 20, 2), squad(305, 5, 4, false),
+                         squad(306, 6, 0)};
+    m_xManager.SetSearchInvestigationPosition({0, 0, 0});
+    ASSERT_EQ(m_xManager.GetSearchPositions().size(), 1u);
+    auto const& raxSquads = m_xManager.GetSearchPositions()[0].axSquads;
+    ASSERT_EQ(raxSquads.size(), 2u);
+    EXPECT_EQ(raxSquads[0].uSquadGuid, 301u);
+    EXPECT_EQ(raxSquads[1].uSquadGuid, 302u);
+    Tolva_Vector_3 xAt{};
+    EXPECT_TRUE(m_xManager.GetInvestigationPositionForSquad(302, xAt));
+    EXPECT_FALSE(m_xManager.GetInvestigationPositionForSquad(303, xAt));
+    // A second place nearer to squad 302 is the one it searches.
+    m_xManager.SetSearchInvestigationPosition({25, 0, 0});
+    EXPECT_TRUE(m_xManager.GetInvestigationPositionForSquad(302, xAt));
+    EXPECT_FLOAT_EQ(xAt.x, 25.0f);
 }
 
 TEST_F(InvestigationTest, SearchPositionsKeepTheirDistanceAndTheDistractionGoesToThePlayer)
