@@ -3,6 +3,7 @@
 // messages, both save records and the behaviours' default answers.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
@@ -675,8 +676,11 @@ TEST_F(InvestigationTest, TheBehavioursDefaultAnswersReadTheAISystemsInvestigati
     Tolva_Vector_3 xCentre{};
     EXPECT_FALSE(xSquadSearch.GetInvestigationPositionForSquad(300, xCentre));   // no squads offered
 
+    ZT_SearchLight_Neighbours xLight;
+    EXPECT_TRUE(xLight.HasInvestigation(1));
     xBrain.InvestigationFailed(1);
     EXPECT_FALSE(rxManager.IsInvestigating(1));
+    EXPECT_FALSE(xLight.HasInvestigation(1));
     rxManager.Reset();
 }
 } // namespace zt_investigation_manager_test

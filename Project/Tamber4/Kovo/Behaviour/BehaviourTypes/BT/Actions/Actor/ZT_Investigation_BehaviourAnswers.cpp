@@ -2,6 +2,8 @@
 // default: the AI system's investigation manager.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CombatReaction_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_PassiveSniping_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
@@ -165,4 +167,16 @@ void ZT_Social_Neighbours::ResolveDeadBodyPosition(unsigned int uOwner, unsigned
 void ZT_Social_Neighbours::SetDeadBodyInvestigated(unsigned int uBody)
 {
     ZT_Investigation_BehaviourAnswers_Local::Investigations().SetDeadBodyInvestigated(uBody, true);
+}
+
+// ---- Combat reactions and search lights ----
+
+void ZT_CombatReaction_Neighbours::RegisterMinorReaction(Kovo_Project_Brain& rxBrain, bool bStarted)
+{
+    ZT_Investigation_BehaviourAnswers_Local::Investigations().RegisterCombatMinorReaction(rxBrain.GetOwnerGuid(), bStarted);
+}
+
+bool ZT_SearchLight_Neighbours::HasInvestigation(unsigned int uActorGuid) const
+{
+    return ZT_Investigation_BehaviourAnswers_Local::Investigations().IsInvestigating(uActorGuid);
 }
