@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -681,6 +682,25 @@ TEST_F(InvestigationTest, TheBehavioursDefaultAnswersReadTheAISystemsInvestigati
     xBrain.InvestigationFailed(1);
     EXPECT_FALSE(rxManager.IsInvestigating(1));
     EXPECT_FALSE(xLight.HasInvestigation(1));
+    rxManager.Reset();
+}
+// The AI system's record carries its manager's (the default neighbours' sub-record).
+TEST_F(InvestigationTest, TheAISystemsRecordCarriesItsInvestigations)
+{
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    m_xWorld.AddPlayer({0, 0, 0});
+    m_xWorld.AddSoldier(1, {5, 0, 0});
+    rxManager.AddInvestigationData(1, kuPlayer, {1, 0, 0}, 13, false, 0x10000u, 0.0f);
+    Kovo_Project_Neighbours xDefault;
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xDefault.WriteRecord(Kovo_Project_Neighbours::RECORD_INVESTIGATIONS, xOut);
+    rxManager.Reset();
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    Tolva_RecordReader xReader(xIn);
+    ASSERT_TRUE(xDefault.ReadRecord(Kovo_Project_Neighbours::RECORD_INVESTIGATIONS, xReader));
+    EXPECT_EQ(xReader.GetPosition(), xOut.GetPosition());
+    EXPECT_TRUE(rxManager.IsInvestigating(1));
     rxManager.Reset();
 }
 } // namespace zt_investigation_manager_test
