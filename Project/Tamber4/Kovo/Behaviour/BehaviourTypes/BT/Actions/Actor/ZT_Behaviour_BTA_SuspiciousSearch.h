@@ -27,8 +27,9 @@
 // keeps what it had.
 //
 // The investigation, barks and the client half's animation state come
-// through ZT_SuspiciousSearch_Neighbours (installable; by default there is
-// no investigation, nothing is said and no animation plays; the search
+// through ZT_SuspiciousSearch_Neighbours (installable; by default the
+// investigation is the AI system's manager's, nothing is said and no
+// animation plays; the search
 // points near the soldier are locked as the aggressive search locks them).
 //
 // Threads: main thread (activation and the brain's update).

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CombatReaction_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Explosive_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_PassiveSniping_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
@@ -179,4 +180,30 @@ void ZT_CombatReaction_Neighbours::RegisterMinorReaction(Kovo_Project_Brain& rxB
 bool ZT_SearchLight_Neighbours::HasInvestigation(unsigned int uActorGuid) const
 {
     return ZT_Investigation_BehaviourAnswers_Local::Investigations().IsInvestigating(uActorGuid);
+}
+
+// ---- Explosive reactions (a kind is the investigation's detection cause) ----
+
+bool ZT_Explosive_Neighbours::IsAnyInvestigationRegistered() const
+{
+    return !ZT_Investigation_BehaviourAnswers_Local::Investigations().GetInvestigations().empty();
+}
+
+bool ZT_Explosive_Neighbours::IsInvestigating(Kovo_Project_Brain const& rxBrain, int iKind) const
+{
+    ZT_InvestigationData const* const pxData =
+        ZT_Investigation_BehaviourAnswers_Local::Investigations().FindActorInvestigatingData(rxBrain.GetOwnerGuid());
+    return pxData && static_cast<int>(pxData->GetCause()) == iKind;
+}
+
+bool ZT_Explosive_Neighbours::IsAssignedInvestigator(Kovo_Project_Brain const& rxBrain, int iKind) const
+{
+    ZT_InvestigationData const* const pxData =
+        ZT_Investigation_BehaviourAnswers_Local::Investigations().FindActorInvestigatingData(rxBrain.GetOwnerGuid());
+    return pxData && static_cast<int>(pxData->GetCause()) == iKind && pxData->IsAssignedInvestigator(rxBrain.GetOwnerGuid());
+}
+
+void ZT_Explosive_Neighbours::FinishInvestigation(Kovo_Project_Brain& rxBrain)
+{
+    ZT_Investigation_BehaviourAnswers_Local::Investigations().InvestigationFinished(rxBrain.GetOwnerGuid());
 }
