@@ -7,3 +7,5 @@ ZT_Investigation_Manager& Kovo_Project_System::GetInvestigationManager()
     static ZT_Investigation_Manager s_xInvestigationData;
     return s_xInvestigationData;
 }
+
+void ZT_Investigation_Manager::ThreadedUpdate() { Kovo_Project_System::GetInvestigationManager().Update(); }

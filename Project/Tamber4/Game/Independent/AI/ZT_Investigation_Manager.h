@@ -209,6 +209,9 @@ public:
     ZT_Investigation_Manager& operator=(ZT_Investigation_Manager const&) = delete;
 
     void Update();
+    // The same steps on the AI system's manager (Kovo_Project_System_Investigations.cpp);
+    // nothing in the AI frame calls it, and it must not run beside Update.
+    static void ThreadedUpdate();
     void Reset();
     void AddConsoleVars() {}
     void RegisterNewSound(unsigned int uSoundID);

@@ -412,6 +412,36 @@ TEST_F(InvestigationTest, ABodyReportedNearAnOpenOneIsMarkedAtOnce)
     EXPECT_EQ(m_xManager.GetDeadBodies().size(), 2u);
 }
 
+TEST_F(InvestigationTest, AnInvestigatedBodyIsRevisitedAfterSixtySecondsAndATrappedNeighbourIsTheOneLookedAt)
+{
+    m_xWorld.AddSoldier(1, {5, 0, 0});
+    m_xWorld.AddSoldier(8, {0, 0, 0}).bAlive = false;
+    m_xWorld.AddSoldier(9, {2, 0, 0}).bAlive = false;
+    m_xWorld.axObservers.pop_back();
+    m_xWorld.axObservers.pop_back();
+    m_xManager.SetDeadBodySpotted(8, 1, {0, 0, 0}, 0.0f, false);
+    m_xManager.SetDeadBodyInvestigated(8, true);
+    m_xManager.SetDeadBodySpotted(9, 1, {2, 0, 0}, 0.0f, false);
+    m_xManager.SetDeadBodyInvestigated(9, true);
+    m_xWorld.xSightings[1] = {{8, Tolva_Vector_3{0, 0, 0}}};
+    m_xWorld.fNow += 59.0f;
+    m_xManager.Update();
+    EXPECT_TRUE(m_xManager.GetRevisits().empty()) << "before the revisit delay";
+    m_xWorld.fNow += 1.0f;
+    m_xWorld.xActors[9].uTrapGuid = 77;
+    m_xManager.Update();
+    ASSERT_EQ(m_xManager.GetRevisits().size(), 1u);
+    EXPECT_EQ(m_xManager.GetRevisits().at(1), 9u) << "the trapped body nearby";
+    EXPECT_FLOAT_EQ(m_xManager.FindDeadBody(9)->fRevisitTime, ZT_Investigation_Manager::kfRevisitLocked);
+    EXPECT_FLOAT_EQ(m_xManager.FindDeadBody(8)->fRevisitTime, m_xWorld.fNow + 60.0f);
+    // The revisiting soldier's reaction ends: the revisit goes, the body forgets its finders.
+    m_xWorld.xActors[1].uRunningReaction = 0;
+    m_xManager.Update();
+    EXPECT_TRUE(m_xManager.GetRevisits().empty());
+    EXPECT_TRUE(m_xManager.FindDeadBody(9)->auFinders.empty());
+    EXPECT_FLOAT_EQ(m_xManager.FindDeadBody(9)->fRevisitTime, m_xWorld.fNow + 60.0f);
+}
+
 TEST_F(InvestigationTest, PropagationJoinsWithinSixteenMetresOrInSightInsideTheBox)
 {
     struct Case
