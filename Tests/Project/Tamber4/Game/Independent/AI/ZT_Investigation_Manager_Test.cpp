@@ -256,6 +256,23 @@ TEST_F(InvestigationTest, AJoinInCombatOrWithoutTheReactionIsRefused)
     EXPECT_EQ(m_xManager.GetNumCreated(), 1u);
 }
 
+// The finder handing over is found through the soldier map (its guid is
+// no investigation identifier), and only a server actor takes it over.
+TEST_F(InvestigationTest, ADelegatedInvestigationGoesFromTheFinderToTheChosenSoldier)
+{
+    m_xWorld.AddPlayer({0, 0, 0});
+    m_xWorld.AddSoldier(40, {1, 0, 0});
+    m_xWorld.AddSoldier(2, {2, 0, 0});
+    ZT_InvestigationData& rxData = Start(40, {0, 0, 0});
+    ASSERT_NE(rxData.GetIdentifier(), 40u);
+    m_xManager.DelegateDeadBodyInvestigation(40, 777);   // no actor: nothing
+    EXPECT_TRUE(m_xManager.IsInvestigating(40));
+    m_xManager.DelegateDeadBodyInvestigation(40, 2);
+    EXPECT_TRUE(m_xManager.IsInvestigating(2));
+    EXPECT_FALSE(m_xManager.IsInvestigating(40));
+    EXPECT_EQ(m_xManager.FindActorInvestigatingData(2), &rxData);
+}
+
 TEST_F(InvestigationTest, PenaltiesAndFacingChooseTheInvestigator)
 {
     struct Case
