@@ -1,9 +1,9 @@
-#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CollisionFX_System.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
