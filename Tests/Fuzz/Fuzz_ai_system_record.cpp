@@ -1,11 +1,13 @@
 // The AI system's save record (Kovo_Project_System::ReadFromChunkStream) with
-// the neutral neighbours (hearing's record, then every other sub-record of
-// theirs empty; vision's record, with no targets): a record that reads is
+// the neutral neighbours (hearing's record and the investigation manager's,
+// then every other sub-record of theirs empty; vision's record, with no
+// targets): a record that reads is
 // written back, and that record must read again to its last byte. Seeds: a
 // version 13 record with mortars and timers; versions 1, 5, 7 and 8; a newer
 // version; too many mortars; a skipped count past the bytes left; a record
 // cut inside its mortars; each of these again with an empty hearing record
-// after the masking timer.
+// after the masking timer; the version 13 record with an empty hearing
+// record and an empty investigation manager's record (version 12).
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"

@@ -1692,6 +1692,37 @@ protected:
     static inline ProgramRun s_xRun;
 };
 
+// The soldiers that see the designer's victim lying dead start one
+// investigation of its body in the second of its death (their reaction map
+// answers the investigation event), and investigations stay open from then
+// on as more soldiers die.
+TEST_F(Tolva_Program_SampleLevelMelee, TheDeadSoldiersFindersStartOneInvestigation)
+{
+    for (ProgramRun const* pxRun : {&s_xRun})
+    {
+        ASSERT_EQ(pxRun->axReactionLines.size(), pxRun->axActorLines.size());
+        size_t uDeathLine = pxRun->axActorLines.size();
+        for (size_t u = 0; u < pxRun->axActorLines.size() && uDeathLine == pxRun->axActorLines.size(); ++u)
+            if (pxRun->axActorLines[u].find(", 1 deaths, ") != std::string::npos)
+                uDeathLine = u;
+        ASSERT_LT(uDeathLine, pxRun->axReactionLines.size());
+        for (size_t u = 0; u < pxRun->axReactionLines.size(); ++u)
+        {
+            std::string const& rxLine = pxRun->axReactionLines[u];
+            size_t const uAt = rxLine.find(" started, ");
+            unsigned int uOpen = 0, uStarted = 0;
+            ASSERT_NE(uAt, std::string::npos) << rxLine;
+            ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, " started, %u investigations (%u started)", &uOpen, &uStarted), 2) << rxLine;
+            if (u < uDeathLine)
+                EXPECT_EQ(uOpen + uStarted, 0u) << rxLine;
+            if (u == uDeathLine)
+                EXPECT_EQ(rxLine.substr(uAt), " started, 1 investigations (1 started)") << rxLine;
+            if (u >= uDeathLine)
+                EXPECT_GE(uOpen, 1u) << rxLine;
+        }
+    }
+}
+
 // Through the raised binoculars (frames 110-130 of the touch script) the
 // tagging line of sight meets a soldier ahead, an AI actor and so taggable,
 // and the tap on the tag button tags it: one tag, the player's, from the

@@ -98,7 +98,8 @@ struct ReactionEvent
 // AI, going down.
 constexpr ReactionEvent kaxReactionEvents[] = {{0xE7F68DBAu, kszAlertReaction}, {0x98D0BA4Eu, kszAlertReaction},
                                                {0x255482ECu, kszAlertReaction}, {0x89A9BC2Cu, kszAlertReaction},
-                                               {0xAF6089ECu, kszDownReaction}};
+                                               {0xAF6089ECu, kszDownReaction},
+                                               {0xEC1481DFu, kszAlertReaction}}; // investigating
 // The designer's damage that kills the first soldier.
 char const* const kszDesignDamage = "sample_design_damage";
 constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;

@@ -1333,6 +1333,8 @@ void AnimationRecords();
 void MoveRecords();
 // Tolva_FuzzSeeds_Difficulty.cpp: stored difficulty records.
 void DifficultyRecords();
+// Tolva_FuzzSeeds_Investigations.cpp: investigation and investigation manager records.
+void InvestigationRecords();
 void SaveGameRecords();
 // Tolva_FuzzSeeds_PlayerProfile.cpp: the player profile and its loadout records.
 void PlayerProfileRecords();
@@ -1531,6 +1533,7 @@ int main(int argc, char** argv)
     AnimationRecords();
     MoveRecords();
     DifficultyRecords();
+    InvestigationRecords();
     SaveGameRecords();
     PlayerProfileRecords();
     LobbyRecords();

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerEntity_Projectile.h"
@@ -105,6 +106,8 @@ void Kovo_Project_Neighbours::WriteRecord(Record eRecord, Tolva_Chunk_Stream& rx
         Kovo_Project_System::GetBirdAgent().WriteToChunkStream(rxStream);
     else if (eRecord == RECORD_ANIMALS)
         Kovo_Project_System::GetAnimalAgent().WriteToChunkStream(rxStream);
+    else if (eRecord == RECORD_INVESTIGATIONS)
+        Kovo_Project_System::GetInvestigationManager().WriteToChunkStream(rxStream);
 }
 
 bool Kovo_Project_Neighbours::ReadRecord(Record eRecord, Tolva_RecordReader& rxIn)
@@ -119,6 +122,8 @@ bool Kovo_Project_Neighbours::ReadRecord(Record eRecord, Tolva_RecordReader& rxI
         return Kovo_Project_System::GetBirdAgent().ReadFromChunkStream(rxIn);
     case RECORD_ANIMALS:
         return Kovo_Project_System::GetAnimalAgent().ReadFromChunkStream(rxIn);
+    case RECORD_INVESTIGATIONS:
+        return Kovo_Project_System::GetInvestigationManager().ReadFromChunkStream(rxIn);
     default:
         return true;
     }

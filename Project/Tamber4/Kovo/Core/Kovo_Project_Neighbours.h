@@ -4,10 +4,11 @@
 // default) every call is neutral: each life-cycle call does nothing, each
 // sub-record writes nothing and reads as whole, no team goal is assigned,
 // no container is found; the hearing sub-record is the hearing
-// knowledge's and the dialogue sub-record the dialogue manager's; sounds
-// go to the AI system's registration and the snapshot is the built proxy
-// table's. Tests install a recording object; each system takes its calls
-// over when it is built (docs/ARCHITECTURE.md, the placeholder table).
+// knowledge's, the dialogue sub-record the dialogue manager's and the
+// investigation sub-record the investigation manager's; sounds go to the
+// AI system's registration and the snapshot is the built proxy table's.
+// Tests install a recording object; each system takes its calls over when
+// it is built (docs/ARCHITECTURE.md, the placeholder table).
 //
 //   Kovo_Project_Neighbours::Install(&xRecorder);
 //   ...
@@ -88,8 +89,9 @@ public:
     virtual void OnEvent(Event) {}
     // The hearing sub-record is the built hearing knowledge's
     // (ZT_Knowledge_Hearing), the dialogue sub-record the dialogue
-    // manager's (ZT_Dialogue_Manager), the birds' and animals' the AI
-    // system's jobs'; the others write nothing and read as whole.
+    // manager's (ZT_Dialogue_Manager), the investigation sub-record the
+    // investigation manager's, the birds' and animals' the AI system's
+    // jobs'; the others write nothing and read as whole.
     virtual void WriteRecord(Record eRecord, Tolva_Chunk_Stream& rxStream);
     // False when the sub-record is cut short or cannot be right.
     virtual bool ReadRecord(Record eRecord, Tolva_RecordReader& rxIn);

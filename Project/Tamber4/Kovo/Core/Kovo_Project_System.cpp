@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
@@ -458,6 +459,7 @@ void Kovo_Project_System::InitialiseThis()
     ClearMortars();
     ZT_Knowledge_Hearing::Get().Initialise();
     ZT_LockSpace::Initialise();
+    GetInvestigationManager().AddConsoleVars();
     s_bHasContainerReactions = CreateContainerAIReactionRegistry();
     if (s_bHasContainerReactions)
     {
@@ -611,6 +613,7 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
     ZT_Dialogue_Manager::Update(fGameStep);
     rxNeighbours.OnEvent(Neighbours::RESCUE_UPDATE);
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_UPDATE);
+    GetInvestigationManager().Update();
     if (!rxNeighbours.AxisTeamGoalAssigned(25) && !rxNeighbours.AxisTeamGoalAssigned(27) &&
         !rxNeighbours.AxisTeamGoalAssigned(26) && rxNeighbours.AxisTeamGoalAssigned(28) &&
         !rxNeighbours.AxisTeamGoalAssigned(30))
@@ -652,6 +655,7 @@ void Kovo_Project_System::ResetThis()
     // Transient sound masks belong to the level that made them.
     ZT_ServerEntity_SoundMasker::ClearTransientMasks();
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_RESET);
+    GetInvestigationManager().Reset();
     // The level's reactions go with the level.
     GetReactionRegistry().Reset();
     rxNeighbours.OnEvent(Neighbours::DEAD_BODIES_RESET);
@@ -729,6 +733,7 @@ void Kovo_Project_System::ShutdownThis()
     if (ZT_Chunk_AIReactions::GetRecordReader() == &ReadReactionsChunk)
         ZT_Chunk_AIReactions::SetRecordReader(nullptr);
     ZT_Knowledge_Hearing::Get().Shutdown();
+    GetInvestigationManager().Reset();
     rxNeighbours.OnEvent(Neighbours::REACTIONS_SHUTDOWN);
     ZT_Collection_ProxyEntityTable::Get().Reset();
     rxNeighbours.OnEvent(Neighbours::SQUAD_MEMPOOLS_SHUTDOWN);

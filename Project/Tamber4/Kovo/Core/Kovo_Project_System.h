@@ -36,6 +36,7 @@ class ZT_AIReaction_Registry;
 class ZT_Agent_DeadBody;
 class ZT_Agent_Birds;
 class ZT_Agent_Animal;
+class ZT_Investigation_Manager;
 
 class Kovo_Project_System : public Kovo_System
 {
@@ -85,6 +86,8 @@ public:
     // initialisation, updated each frame, cleared at reset, saved); the
     // registrations answer false while it does not exist.
     static ZT_AIContainerReaction_Registry& GetContainerReactionRegistry();
+    // The level's investigations (updated each AI frame, reset with the level, saved).
+    static ZT_Investigation_Manager& GetInvestigationManager();
     static bool RegisterContainerAIReaction(unsigned int uGuid, unsigned int uEventHash, unsigned int uStimulusHash, float fValue);
     static bool RegisterContainerAIReactionCompleted(unsigned int uGuid);
 

@@ -160,7 +160,7 @@ private:
 // is one; perceived positions resolve onto the navigation space; squads are
 // the snapshot's squad guids (no squad passes sounds on yet: issue 146);
 // brains start no reactions and know no current one (134), the dialogue
-// plays no bark (135), investigations take nothing (134), vehicles and
+// plays no bark (135), investigations are the AI system's manager's, vehicles and
 // their wreck containers are the server vehicles' and no container has an
 // owner to hear a sound from (the game's server container keeps none of
 // its own).
@@ -191,9 +191,10 @@ public:
     virtual unsigned int GetCurrentReaction(unsigned int /*uListener*/) { return 0; }
     virtual void FlinchReaction(unsigned int /*uListener*/, Tolva_Vector_3 const&, Tolva_Vector_3 const&) {}
     virtual void PlayBark(unsigned int uListener, unsigned int uCategory); // the dialogue manager's
-    virtual void RegisterNewSound(unsigned int /*uSoundID*/) {}
-    virtual void SetSearchInvestigationPosition(Tolva_Vector_3 const&) {}
-    virtual void SetDeadBodySpotted(unsigned int /*uBody*/, unsigned int /*uListener*/, Tolva_Vector_3 const&) {}
+    // The AI system's investigation manager's (ZT_Knowledge_HearingInvestigations.cpp).
+    virtual void RegisterNewSound(unsigned int uSoundID);
+    virtual void SetSearchInvestigationPosition(Tolva_Vector_3 const& rxPosition);
+    virtual void SetDeadBodySpotted(unsigned int uBody, unsigned int uListener, Tolva_Vector_3 const& rxAt);
     // The wreck container a server vehicle left (999 none or no vehicle).
     virtual unsigned int GetDestroyedVehicleContainer(unsigned int uVehicle);
     virtual bool IsVehicle(unsigned int uGuid);

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
@@ -1015,6 +1016,19 @@ unsigned int CountRunningReactions()
     return uRunning;
 }
 
+// The level's open investigations, and those started since the last line.
+unsigned int s_uLastInvestigationsCreated = 0;
+
+unsigned int InvestigationsOpen() { return static_cast<unsigned int>(Kovo_Project_System::GetInvestigationManager().GetInvestigations().size()); }
+
+unsigned int InvestigationsStarted()
+{
+    unsigned int const uCreated = Kovo_Project_System::GetInvestigationManager().GetNumCreated();
+    unsigned int const uStarted = uCreated - s_uLastInvestigationsCreated;
+    s_uLastInvestigationsCreated = uCreated;
+    return uStarted;
+}
+
 // The AI line's last part: each vision target's last-known-position state
 // (0 none to 4 combat), in collection order, the first four.
 std::string VisionLKPStatesText()
@@ -1190,9 +1204,10 @@ void ZT_WorldReport::PrintAISecond()
                                  ZT_WorldReport_Local::VisionLKPStatesText().c_str(), AwarenessIndicatorCount());
     ZT_WorldReport_Local::s_uLastSoundsRegistered = uSounds;
     ZT_WorldReport_Local::s_uLastSoundsHeard = uHeard;
-    Tolva_CommandConsole::Printf("Reactions: %u registered, %u running, %u started",
+    Tolva_CommandConsole::Printf("Reactions: %u registered, %u running, %u started, %u investigations (%u started)",
                                  Kovo_Project_System::GetReactionRegistry().GetNumReactions(),
-                                 ZT_WorldReport_Local::CountRunningReactions(), ZT_AIReaction::GetNumStarted() - s_uLastReactionsStarted);
+                                 ZT_WorldReport_Local::CountRunningReactions(), ZT_AIReaction::GetNumStarted() - s_uLastReactionsStarted,
+                                 ZT_WorldReport_Local::InvestigationsOpen(), ZT_WorldReport_Local::InvestigationsStarted());
     s_uLastReactionsStarted = ZT_AIReaction::GetNumStarted();
     s_uLastAIJobsRun = uJobsRun;
     s_uLastAimUpdates = uAims;
@@ -1541,6 +1556,7 @@ void ZT_WorldReport::Test_Reset()
     s_uLastAimUpdates = Kovo_Project_Brain::GetNumActorAimUpdates();
     s_uLastBrainMessagesSent = Kovo_Brain_StorageSystem::GetNumSentMessages();
     s_uLastReactionsStarted = ZT_AIReaction::GetNumStarted();
+    ZT_WorldReport_Local::s_uLastInvestigationsCreated = Kovo_Project_System::GetInvestigationManager().GetNumCreated();
     s_uLastShotsModelled = ZT_Ballistics_Model::GetShotsModelled();
     s_uLastPathNodes = ZT_Ballistics_Model::GetNodesProduced();
     s_uLastEntityHits = ZT_ItemInstance_Bullet::GetNumEntityHits();

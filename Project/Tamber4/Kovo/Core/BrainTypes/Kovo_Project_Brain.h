@@ -167,9 +167,10 @@ public:
     virtual bool HasPropagatingTimer(unsigned int uObserver) const;
     virtual bool HasAcquiringTimer(unsigned int uObserver) const;
     virtual void MarkAcquired(unsigned int /*uAttacker*/, unsigned int /*uObserver*/) {}
-    // Investigations (issue 134): started, and failed.
-    virtual bool HasStartedInvestigation(unsigned int /*uObserver*/) const { return false; }
-    virtual void InvestigationFailed(unsigned int /*uObserver*/) {}
+    // Investigations: started, and failed (the AI system's investigation
+    // manager's, Kovo_Project_Brain_Investigations.cpp).
+    virtual bool HasStartedInvestigation(unsigned int uObserver) const;
+    virtual void InvestigationFailed(unsigned int uObserver);
     // Reactions: by default the observer's brain's own reaction map
     // (Kovo_Project_Brain::StartReaction, StopRunningReaction; false or
     // nothing without a brain).
@@ -192,12 +193,12 @@ public:
     virtual bool IsRunningReactionOfEvent(unsigned int uObserver, unsigned int uEvent) const;
 
     // Positions the look, dressing and threat answers fall back on (false:
-    // none): the observer's investigation (issue 134), the first player AI
+    // none): the observer's investigation, the first player AI
     // can see and, in a game of several, the sighting of the nearest
     // tracked, living, standing player the observer could see (issue 130),
     // the last sound the observer heard (issue 132's hearing), the squad's
     // best-threat position and the survival target's (issue 146).
-    virtual bool GetInvestigationPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    virtual bool GetInvestigationPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
     virtual bool GetFirstPlayerSeenByAI(Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetTrackedPlayerSighting(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetLastHeardSoundPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }

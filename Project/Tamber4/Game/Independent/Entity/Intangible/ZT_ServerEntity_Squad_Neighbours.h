@@ -71,7 +71,8 @@ public:
     virtual bool IsAwareOfTarget(ZT_ServerEntity_Actor const& rxActor) const;
 
     // Investigations, the escalated set, search lights and vehicles.
-    virtual bool IsInvestigating(unsigned int /*uGuid*/) const { return false; }
+    // The AI system's investigation manager's (ZT_Investigation_BehaviourAnswers.cpp).
+    virtual bool IsInvestigating(unsigned int uGuid) const;
     virtual void ClearSearchPositions() {}
     virtual void RemoveEscalated(unsigned int /*uGuid*/) {}
     virtual void DeescalateSearchLightsAndVehicles() {}

@@ -21,8 +21,8 @@
 // Client create data: the game physical object's, then bool destroyed.
 // Client update: ZT_Message_SearchLight_ClientUpdate (the point-at direction).
 //
-// What the light asks of its brain and of the investigation manager (not
-// built yet) goes through ZT_SearchLight_Neighbours.
+// What the light asks of its brain and of the investigation manager goes
+// through ZT_SearchLight_Neighbours.
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -52,8 +52,9 @@ public:
     // The point the brain aims the beam at, its current search position
     // (false: none yet, or not a search-light brain).
     virtual bool GetBrainTargetPoint(Kovo_Brain const& rxBrain, Tolva_Vector_3& rxPoint) const;
-    // Whether the investigation manager runs an investigation for the actor.
-    virtual bool HasInvestigation(unsigned int /*uActorGuid*/) const { return false; }
+    // Whether the investigation manager runs an investigation for the actor
+    // (the AI system's, ZT_Investigation_BehaviourAnswers.cpp).
+    virtual bool HasInvestigation(unsigned int uActorGuid) const;
 
     // Null installs the neutral default.
     static void Install(ZT_SearchLight_Neighbours* pxNeighbours);

@@ -27,8 +27,9 @@
 // keeps what it had.
 //
 // The investigation, barks and the client half's animation state come
-// through ZT_SuspiciousSearch_Neighbours (installable; by default there is
-// no investigation, nothing is said and no animation plays; the search
+// through ZT_SuspiciousSearch_Neighbours (installable; by default the
+// investigation is the AI system's manager's, nothing is said and no
+// animation plays; the search
 // points near the soldier are locked as the aggressive search locks them).
 //
 // Threads: main thread (activation and the brain's update).
@@ -82,13 +83,15 @@ class ZT_SuspiciousSearch_Neighbours
 {
 public:
     virtual ~ZT_SuspiciousSearch_Neighbours() = default;
-    virtual bool FindActorInvestigatingData(unsigned int /*uActor*/, ZT_SuspiciousSearch_Investigation&) const { return false; }
-    virtual void SetHasInvestigatedInitialPoint(unsigned int /*uActor*/) {}
-    virtual void SetHasStarted(unsigned int /*uActor*/) {}
-    virtual void SetReactingToLastEvent(unsigned int /*uActor*/) {}
-    virtual void InvestigationFinished(unsigned int /*uActor*/) {}
-    virtual void ResolveDeadBodyPosition(unsigned int /*uActor*/, Tolva_Vector_3& /*rxAt*/) {}
-    virtual bool IsCloseEnoughToBodyForAnim(float /*fDistance*/) const { return false; }
+    // The investigation answers are the AI system's investigation manager's
+    // (ZT_Investigation_BehaviourAnswers.cpp).
+    virtual bool FindActorInvestigatingData(unsigned int uActor, ZT_SuspiciousSearch_Investigation& rxOut) const;
+    virtual void SetHasInvestigatedInitialPoint(unsigned int uActor);
+    virtual void SetHasStarted(unsigned int uActor);
+    virtual void SetReactingToLastEvent(unsigned int uActor);
+    virtual void InvestigationFinished(unsigned int uActor);
+    virtual void ResolveDeadBodyPosition(unsigned int uActor, Tolva_Vector_3& rxAt);
+    virtual bool IsCloseEnoughToBodyForAnim(float fDistance) const;
     // Barks (ZT_AI_BARK_CATEGORIES numbers).
     virtual void PlayDialogue(unsigned int uCategory, unsigned int uActor); // the dialogue manager's
     virtual bool IsInSquad(unsigned int /*uActor*/) const { return false; }

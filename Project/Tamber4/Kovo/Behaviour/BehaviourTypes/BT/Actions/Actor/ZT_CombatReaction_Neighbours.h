@@ -7,9 +7,9 @@
 // movement behaviour, the fire-weapon node, the master equipment, the
 // server and client actors, and the soldier's cover search, route and peek
 // helper (the support calls' world, which the soldier's cover actions
-// share). Systems not built yet are neutral: barks play nothing (135), the
-// investigations are not told of minor reactions and the brain keeps no
-// charge-permitted flag (134).
+// share). Systems not built yet are neutral: barks play nothing (135) and
+// the brain keeps no charge-permitted flag (134); minor reactions are told
+// to the AI system's investigation manager.
 //
 //   ZT_CombatReaction_Neighbours& rxWorld = ZT_CombatReaction_Neighbours::Get();
 //   if (rxWorld.IsAwareOf(rxBrain, uThreat, 50.0f)) ...
@@ -110,7 +110,7 @@ public:
     virtual void CancelAimMove(Kovo_Project_Brain& rxBrain);
     virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
     virtual void ClearChargePermitted(Kovo_Project_Brain& /*rxBrain*/) {}
-    virtual void RegisterMinorReaction(Kovo_Project_Brain& /*rxBrain*/, bool /*bStarted*/) {}
+    virtual void RegisterMinorReaction(Kovo_Project_Brain& rxBrain, bool bStarted);
 
     // ---- Movement ----
     virtual bool HasMovement(Kovo_Project_Brain const& rxBrain) const;

@@ -3,9 +3,9 @@
 // reads of and asks of the world, behind one installable object. By default
 // the built systems answer through the grenade reaction's world (hearing,
 // the generic projectiles and the server traps, the actors, the movement
-// behaviour) and the combat reactions' world (looks, traversal). Systems
-// not built yet are neutral: no investigation is registered and nobody is
-// its assigned investigator (134), barks play nothing (135).
+// behaviour) and the combat reactions' world (looks, traversal), and the
+// AI system's investigation manager. Barks are not built yet and play
+// nothing (135).
 //
 //   ZT_Explosive_Neighbours& rxWorld = ZT_Explosive_Neighbours::Get();
 //   ZT_Explosive_Neighbours::Charge xCharge;
@@ -82,10 +82,12 @@ public:
     virtual bool CanSeeAnyTarget(Kovo_Project_Brain const& rxBrain) const;
     // The best threat's vision-record state with a squad; -1 without squad or record.
     virtual int GetThreatVisionState(Kovo_Project_Brain const& /*rxBrain*/) const { return -1; }
-    virtual bool IsAnyInvestigationRegistered() const { return false; }
-    virtual bool IsInvestigating(Kovo_Project_Brain const& /*rxBrain*/, int /*iKind*/) const { return false; }
-    virtual bool IsAssignedInvestigator(Kovo_Project_Brain const& /*rxBrain*/, int /*iKind*/) const { return false; }
-    virtual void FinishInvestigation(Kovo_Project_Brain& /*rxBrain*/) {}
+    // The AI system's investigation manager's: any investigation, and the
+    // soldier's of that detection cause (ZT_Investigation_BehaviourAnswers.cpp).
+    virtual bool IsAnyInvestigationRegistered() const;
+    virtual bool IsInvestigating(Kovo_Project_Brain const& rxBrain, int iKind) const;
+    virtual bool IsAssignedInvestigator(Kovo_Project_Brain const& rxBrain, int iKind) const;
+    virtual void FinishInvestigation(Kovo_Project_Brain& rxBrain);
     virtual void SetStickyAlert(Kovo_Project_Brain& rxBrain);
     virtual void SetReactingToGrenade(Kovo_Project_Brain& rxBrain, bool bReacting);
     virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's

@@ -4,10 +4,9 @@
 // built systems answer: the brain's threat knowledge, sight, look and sniper
 // point, the sniper points themselves, the squad's goal volume and the lock
 // space, the proxy records, the waypoint line-of-fire data, the movement
-// behaviour, the fire-weapon node and the soldier's hands. Not built yet
-// (docs/ARCHITECTURE.md, the placeholder table): the investigation manager
-// (nobody investigates; finished and failed reports go nowhere), the
-// actor's sniping flag (kept nowhere) and the proxy record's targets in view
+// behaviour, the fire-weapon node, the soldier's hands and the AI system's
+// investigation manager. Not built yet (docs/ARCHITECTURE.md, the
+// placeholder table): the actor's sniping flag (kept nowhere) and the proxy record's targets in view
 // (a threat counts as in view while the sniper has a proxy record).
 //
 //   ZT_PassiveSniping_Neighbours& rxWorld = ZT_PassiveSniping_Neighbours::Get();
@@ -121,10 +120,10 @@ public:
     virtual void SetCurrentPoint(Kovo_Project_Brain& rxBrain, unsigned int uGuid);
     virtual void VerifyAtCurrentPoint(Kovo_Project_Brain& rxBrain);
 
-    // ---- Investigations (not built: neutral) ----
-    virtual bool IsInvestigating(Kovo_Project_Brain const& /*rxBrain*/) const { return false; }
-    virtual void InvestigationFinished(Kovo_Project_Brain& /*rxBrain*/) {}
-    virtual void InvestigationFailed(Kovo_Project_Brain& /*rxBrain*/) {}
+    // ---- Investigations (the AI system's investigation manager's) ----
+    virtual bool IsInvestigating(Kovo_Project_Brain const& rxBrain) const;
+    virtual void InvestigationFinished(Kovo_Project_Brain& rxBrain);
+    virtual void InvestigationFailed(Kovo_Project_Brain& rxBrain);
 
     // ---- Movement ----
     virtual bool HasMovement(Kovo_Project_Brain const& rxBrain) const;

@@ -267,15 +267,4 @@ bool ZT_Social_Neighbours::HasMovementFailed(Kovo_Project_Brain const& rxBrain) 
 
 // ---- Dead bodies: no investigation manager yet, so no soldier has a body to search ----
 
-bool ZT_Social_Neighbours::GetDeadBodyAssignment(unsigned int /*uOwner*/, DeadBody& rxOut) const
-{
-    rxOut = DeadBody();
-    return false;
-}
-
-void ZT_Social_Neighbours::ResolveDeadBodyPosition(unsigned int uOwner, unsigned int /*uBody*/, Tolva_Vector_3& rxPosition) const
-{
-    ZT_LockSpace::ResolveToUnoccupiedPosition(rxPosition, uOwner, 1u);
-}
-
-void ZT_Social_Neighbours::SetDeadBodyInvestigated(unsigned int /*uBody*/) {}
+// The dead-body answers are the investigation manager's (ZT_Investigation_BehaviourAnswers.cpp).

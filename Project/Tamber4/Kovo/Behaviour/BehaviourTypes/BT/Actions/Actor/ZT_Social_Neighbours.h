@@ -7,9 +7,9 @@
 // actor's dressing sequence and flinch handler, the static environment's
 // line of sight, the movement behaviour (the conversation's route is the
 // from-to path 10 refined by 511, held per soldier by ZT_SoldierSearches),
-// the lock space, the actor blueprint and the dialogue manager's active
-// conversation (ZT_Dialogue_Manager). The investigation manager is a
-// placeholder: by default no soldier has a dead body to search.
+// the lock space, the actor blueprint, the dialogue manager's active
+// conversation (ZT_Dialogue_Manager) and the AI system's investigation
+// manager (the dead body a soldier revisits or investigates).
 //
 //   ZT_Social_Neighbours& rxWorld = ZT_Social_Neighbours::Get();
 //   ZT_Social_Neighbours::Actor xPartner;

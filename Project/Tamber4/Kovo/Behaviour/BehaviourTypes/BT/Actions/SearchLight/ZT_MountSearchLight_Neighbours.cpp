@@ -5,8 +5,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SearchLight.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
 namespace ZT_MountSearchLight_Neighbours_Local
 {
@@ -69,7 +71,10 @@ void ZT_MountSearchLight_Neighbours::FollowSurface(Tolva_Vector_3& rxPoint, Tolv
         rxPoint = rxPoint + rxAxis * fDistance;
 }
 
-bool ZT_MountSearchLight_Neighbours::IsDisturbed(Kovo_Project_Brain const& rxBrain) const { return rxBrain.IsAwareOf(kuNoGuid, 0.0f); }
+bool ZT_MountSearchLight_Neighbours::IsDisturbed(Kovo_Project_Brain const& rxBrain) const
+{
+    return Kovo_Project_System::GetInvestigationManager().IsInvestigating(rxBrain.GetOwnerGuid()) || rxBrain.IsAwareOf(kuNoGuid, 0.0f);
+}
 
 void ZT_MountSearchLight_Neighbours::SetLookDirection(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxDirection)
 {

@@ -8,9 +8,9 @@
 // brain's awareness and look, and its aim moves. Not built yet, so neutral
 // by default: the light's client half plays no animations (a light with a
 // client half counts as ready), the light keeps no operated flag, the squad
-// no search-light-manned flag and the investigation manager has no
-// investigations; the light's search-light brain tells whether the player
-// is out of range.
+// no search-light-manned flag; the light's search-light brain tells whether
+// the player is out of range, and a soldier investigating is disturbed (the
+// AI system's investigation manager answers).
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Matrix.h"

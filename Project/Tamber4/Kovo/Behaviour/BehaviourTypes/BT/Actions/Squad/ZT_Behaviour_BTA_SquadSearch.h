@@ -44,12 +44,9 @@ class ZT_SquadSearch_Neighbours
 {
 public:
     virtual ~ZT_SquadSearch_Neighbours() = default;
-    // The investigation position of the squad, replacing rxCentre; false
-    // when it has none.
-    virtual bool GetInvestigationPositionForSquad(unsigned int /*uSquadGuid*/, Tolva_Vector_3& /*rxCentre*/) const
-    {
-        return false;
-    }
+    // The investigation position of the squad (the investigation manager's
+    // search positions), replacing rxCentre; false when it has none.
+    virtual bool GetInvestigationPositionForSquad(unsigned int uSquadGuid, Tolva_Vector_3& rxCentre) const;
 
     static void Install(ZT_SquadSearch_Neighbours* pxNeighbours) { s_pxCurrent = pxNeighbours; }
     static ZT_SquadSearch_Neighbours& Get();
