@@ -38,7 +38,7 @@ void WriteSceneProjectorLight(Tolva_Chunk_Stream& out)
 
 void Write(Tolva_Chunk_Stream& out)
 {
-    Tamber4_CharacterSamples::WriteModelAndClips(out, 0);
+    Tamber4_CharacterSamples::WriteModelAndClips(out, kuCharacterMaterial);
     Tamber4_SoldierSamples::WriteActorBlueprints(out);
     // The soldier's writer makes the actor's brain record: the brains' system
     // is up around it.

@@ -235,6 +235,9 @@ public:
     virtual void ShutdownNetworkUnlessExternal();
     virtual void InitialiseNetworkIfNeeded();
     virtual void ResetGameCore();
+    // The world the front end's scene placed goes with the front end (its
+    // preview character holds the bank's layer graphs and item types).
+    virtual void DestroySceneEntities();
     virtual bool IsLobbyInvitePending();
     virtual bool IsSecondLobbyRequestPending();
     virtual bool IsLobbySystemInitialised();
