@@ -5,10 +5,13 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -19,6 +22,19 @@ namespace ZT_FrontEnd_Loadout_PreviewAnswers_Local
 namespace
 {
 constexpr unsigned short kusPreviewGiveItemMessage = 0x802B;
+
+// What the character's server half holds in the given item's slot once the
+// message is handled (0 when it holds nothing there or is not there).
+unsigned int PreviewSlotItem(unsigned int uGuid, unsigned int uItem, unsigned int& ruSlot)
+{
+    ZT_ItemType const* const pxType = ZT_ItemTypeStore::GetItemType(uItem);
+    ruSlot = pxType ? static_cast<unsigned int>(pxType->GetInventorySlot()) : ZT_Equipment_Interface::kuNoSlot;
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    if (!pxActor || ruSlot >= ZT_Equipment_Interface::kuNoSlot)
+        return 0;
+    ZT_EINVENTORYSLOT const eSlot = static_cast<ZT_EINVENTORYSLOT>(ruSlot);
+    return pxActor->GetInventory().HasUniqueItem(eSlot) ? pxActor->GetInventory().GetUniqueItemHash(eSlot) : 0u;
+}
 } // namespace
 } // namespace ZT_FrontEnd_Loadout_PreviewAnswers_Local
 
@@ -62,6 +78,13 @@ void ZT_FrontEnd_Loadout_Neighbours::SendGiveItemMessage(unsigned int uGuid, uns
 {
     using namespace ZT_FrontEnd_Loadout_PreviewAnswers_Local;
     CountGiveItemMessage();
+    // A give of what the character's slot already holds would only put away
+    // the swap to it that the page asked for: the hand would never get there
+    // and the page would give it again every frame. It is not sent.
+    unsigned int uItem = 0, uSlot = 0;
+    std::memcpy(&uItem, aucPayload + 4, sizeof uItem);
+    if (uItem && PreviewSlotItem(uGuid, uItem, uSlot) == uItem)
+        return;
     Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusPreviewGiveItemMessage, sizeof aucPayload, 0, nullptr);
     if (!pxMessage)
         return;
@@ -74,4 +97,6 @@ void ZT_FrontEnd_Loadout_Neighbours::SendGiveItemMessage(unsigned int uGuid, uns
     pxMessage->uTargetGuid = uGuid;
     pxMessage->uEntityGuid = uGuid;
     Tolva_Network::Send(pxMessage, true, true);
+    unsigned int const uHeld = PreviewSlotItem(uGuid, uItem, uSlot);
+    Tolva_CommandConsole::Printf("Loadout: preview character %u given 0x%08X (its slot %u holds 0x%08X)", uGuid, uItem, uSlot, uHeld);
 }
