@@ -139,8 +139,8 @@ TEST(Tolva_Program_LoadoutCommands, PipedCommandsEditThePresetAndItReadsBack)
             EXPECT_EQ(axLines[uAt], rxStep.szAnswer) << "frame " << rxStep.uFrame << ": " << rxStep.szLine;
         }
     }
-    // Highlighting rifle B in the rifle slot gives it to the front-end
-    // scene's preview character, whose slot 0 then holds it.
+    // Rifle B, equipped in the rifle slot, is given to the front-end scene's
+    // preview character, whose slot 0 then holds it.
     char acGiven[128];
     unsigned int const uRifleB = Tolva_GetHashID(Tamber4_LoadoutSamples::kszRifleB);
     std::snprintf(acGiven, sizeof acGiven, "Loadout: preview character 122486 given 0x%08X (its slot 0 holds 0x%08X)", uRifleB, uRifleB);
@@ -148,6 +148,9 @@ TEST(Tolva_Program_LoadoutCommands, PipedCommandsEditThePresetAndItReadsBack)
     EXPECT_NE(std::find(axLines.begin() + static_cast<std::ptrdiff_t>(std::min(uHighlight, axLines.size())), axLines.end(), acGiven),
               axLines.end())
         << acGiven;
+    // Once: while its hand has not taken the rifle, the page's pending
+    // request does not give the rifle the slot already holds again.
+    EXPECT_EQ(std::count(axLines.begin(), axLines.end(), acGiven), 1) << acGiven;
 }
 } // namespace
 } // namespace Tolva_Program_LoadoutCommands_Test_Local
