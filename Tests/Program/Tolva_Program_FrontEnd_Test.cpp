@@ -4,7 +4,8 @@
 // the content are put into a copy of it), the front end's load and the
 // profile's, then the menus, a console line at each change of state. On a
 // copy whose front-end menu file is cut short the loader says so and the
-// menus are still reached.
+// menus are still reached. The menus open on the front-end scene: the
+// loadout's preview character and a projector light.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
 
@@ -102,6 +103,12 @@ TEST(Tolva_Program_FrontEnd, TheFrontEndRunsFromTheTitleToTheMenusLineByLine)
                             [](std::string const& rxLine) { return rxLine.find("-> IIS") != std::string::npos; }),
               1);
     EXPECT_EQ(Find(xRun, "could not be read"), xRun.axLines.size());
+    // The scene the front end loaded: the loadout's preview character (both
+    // halves) and the projector light (switched off: no client half), as the
+    // menus open.
+    size_t const uProfile = Find(xRun, "-> LOADING_PROFILE");
+    EXPECT_LT(Find(xRun, "Front end: scene preview character 122486 (server yes, client yes), 1 projector lights (0 client halves)", uProfile),
+              Find(xRun, "-> IN_MENUS", uProfile + 1) + 1);
 }
 
 TEST(Tolva_Program_FrontEnd, ADamagedMenuFileIsReportedAndTheMenusAreReached)

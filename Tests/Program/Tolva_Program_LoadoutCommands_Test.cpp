@@ -7,12 +7,17 @@
 // the equips put the bandage and rifle B into the edited preset, whose slots
 // then name them; the rifles' statistics bars and magazine difference, rifle
 // A's upgrade and skin, and the skill tree's first perk (one more of each
-// item) show, and once chosen that perk lets a third bandage in.
+// item) show, and once chosen that perk lets a third bandage in. Rifle B,
+// highlighted, reaches the front-end scene's preview character.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
+#include "Tools/ContentBuilder/tamber4_loadout_samples.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -134,6 +139,18 @@ TEST(Tolva_Program_LoadoutCommands, PipedCommandsEditThePresetAndItReadsBack)
             EXPECT_EQ(axLines[uAt], rxStep.szAnswer) << "frame " << rxStep.uFrame << ": " << rxStep.szLine;
         }
     }
+    // Rifle B, equipped in the rifle slot, is given to the front-end scene's
+    // preview character, whose slot 0 then holds it.
+    char acGiven[128];
+    unsigned int const uRifleB = Tolva_GetHashID(Tamber4_LoadoutSamples::kszRifleB);
+    std::snprintf(acGiven, sizeof acGiven, "Loadout: preview character 122486 given 0x%08X (its slot 0 holds 0x%08X)", uRifleB, uRifleB);
+    size_t const uHighlight = static_cast<size_t>(std::find(axLines.begin(), axLines.end(), "> Frontend.Loadout.CurrentlySelectedItem 1") - axLines.begin());
+    EXPECT_NE(std::find(axLines.begin() + static_cast<std::ptrdiff_t>(std::min(uHighlight, axLines.size())), axLines.end(), acGiven),
+              axLines.end())
+        << acGiven;
+    // Once: while its hand has not taken the rifle, the page's pending
+    // request does not give the rifle the slot already holds again.
+    EXPECT_EQ(std::count(axLines.begin(), axLines.end(), acGiven), 1) << acGiven;
 }
 } // namespace
 } // namespace Tolva_Program_LoadoutCommands_Test_Local

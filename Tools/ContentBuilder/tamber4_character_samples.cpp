@@ -510,13 +510,19 @@ int Check()
     return (bOk ? 0 : 1) + Tamber4_CharacterKitSamples::Check(kuFirstCharacterGuid, kuCharacters) + Tamber4_GamesceneSamples::Check();
 }
 
+void WriteModelAndClips(Tolva_Chunk_Stream& out, uint32_t uMaterial)
+{
+    if (uMaterial)
+        WriteModel(out, uMaterial);
+    WriteClips(out);
+    Tamber4_CharacterAnimation::Write(out);
+}
+
 void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters,
            Tamber4_CharacterKitSamples::LevelBlocks const& rxMoreBlocks)
 {
     g_xGrid = uCharacters == kuCharacters ? Grid() : CrowdGrid(uCharacters);
-    WriteModel(out, uMaterial);
-    WriteClips(out);
-    Tamber4_CharacterAnimation::Write(out);
+    WriteModelAndClips(out, uMaterial);
     WriteWaypoints(out);
     WriteGameNavigation(out);
     Kovo_System::Initialise();

@@ -128,6 +128,10 @@ constexpr unsigned int kuFirstCrowdGuid = 8000u;
 void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters = kuCharacters,
            Tamber4_CharacterKitSamples::LevelBlocks const& rxMoreBlocks = {});
 
+// The model, its clips and the layer graphs alone (the first three of the
+// level's chunks above), for an archive that shows the character elsewhere.
+void WriteModelAndClips(Tolva_Chunk_Stream& out, uint32_t uMaterial);
+
 // The content check's part: loads Samples\sample_level.tlx's waypoint graph
 // and trees back through their chunk handlers and counts the character
 // records (class 7, guids from kuFirstCharacterGuid), then checks the

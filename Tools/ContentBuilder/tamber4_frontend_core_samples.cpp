@@ -8,6 +8,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Apple/ODR/ODRManager.h"
+#include "Tools/ContentBuilder/tamber4_frontend_scene_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_touch_samples.h"
 #include "Tools/ContentBuilder/tamber4_rewards_samples.h"
 
@@ -107,8 +108,9 @@ bool Write(std::string const& root, bool (*pfnWriteArchive)(std::string const&, 
                pfnWriteArchive(root + "/GUIMenu/Loading_Frontend.gui", &WriteLoadingFrontEnd) &&
                pfnWriteArchive(root + "/GUIMenu/Loading_Initial.gui", &WriteLoadingInitial);
     for (char const* file : {"/Misc/Common.tts", "/Chars/MP.pc", "/Chars/MP.tts", "/Chars/MP_AXIS.pc", "/Chars/MP_AXIS.tts",
-                             "/Envs/3D_FrontEnd/3D_FrontEnd.pc", "/Envs/3D_FrontEnd/3D_FrontEnd.tts"})
+                             "/Envs/3D_FrontEnd/3D_FrontEnd.tts"})
         bOk = bOk && pfnWriteArchive(root + file, &WriteNothing);
+    bOk = bOk && pfnWriteArchive(root + "/Envs/3D_FrontEnd/3D_FrontEnd.pc", &Tamber4_FrontEndSceneSamples::Write);
     return bOk && WriteInitialInstallPacks(root);
 }
 

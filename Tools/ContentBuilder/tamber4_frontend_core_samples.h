@@ -9,9 +9,10 @@
 //                                loading page (0xA7CE1386)
 //   GUIMenu\Loading_Initial.gui  the initial loading page (0xEA5AE341)
 //   Misc\Common.tts, Chars\MP.pc, Chars\MP.tts, Chars\MP_AXIS.pc,
-//   Chars\MP_AXIS.tts, Envs\3D_FrontEnd\3D_FrontEnd.pc and .tts
-//                                archives without chunks (the front-end
-//                                scene's content is not written yet)
+//   Chars\MP_AXIS.tts, Envs\3D_FrontEnd\3D_FrontEnd.tts
+//                                archives without chunks
+//   Envs\3D_FrontEnd\3D_FrontEnd.pc the front-end scene
+//                                (tamber4_frontend_scene_samples.h)
 //
 // Beside the content folder (not in it: the bundle's lookups match any file
 // below the content by its tail), kszInitialPacksFolder holds the

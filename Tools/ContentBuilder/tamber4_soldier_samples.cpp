@@ -414,6 +414,8 @@ void WriteReactions(Tolva_Chunk_Stream& out)
     });
 }
 
+void WriteActorBlueprints(Tolva_Chunk_Stream& out) { WriteBlueprints(out); }
+
 void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock, unsigned short usShotDeathBlock)
 {
     WriteBlueprints(out);

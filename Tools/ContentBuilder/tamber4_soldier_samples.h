@@ -124,6 +124,9 @@ constexpr unsigned int kuEntities = kuSoldiers + 1;
 // none).
 void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock, unsigned short usShotDeathBlock = 0xFFFFu);
 void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock);
+// The actor blueprints with their bodysets, AI settings and enemy type (the
+// first "BLUE" chunks above) alone, for an archive of its own.
+void WriteActorBlueprints(Tolva_Chunk_Stream& out);
 // One more soldier (written after Write, whose blueprints it uses) at the
 // place, facing down z, in squad uSquad: of the actor blueprint named by
 // uBlueprint (0: the sample soldier's), its brain starting the tree

@@ -26,6 +26,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -458,6 +459,9 @@ void ZT_Core::Shutdown()
     // The modes' rules go back to the built-in ones (their blueprints go
     // with the shared archive).
     ZT_GameMode_System::Shutdown();
+    // Entities still standing (the front-end scene's, when the program ends
+    // in the menus) hold item types and other game data: they go first.
+    Tolva_Entity_System::DestroyAllEntities();
     ShutdownGameSystems();
     ZT_Multiplayer_GameMessageSystem::Shutdown();
     DestroyFSFXHandler();

@@ -9,8 +9,6 @@
 //   a lobby every slot is supported);
 // - a level being played and the shooting range's loadout screen (issues
 //   187, 168): no level, no range;
-// - the preview characters (the front-end scene 169, the shooting range
-//   168): none, and their give-item messages are counted only;
 // - the preset list box widget: none (issue 169, sample loadout pages).
 //
 //   ZT_FrontEnd_Loadout_Neighbours::Set(&xFake);   // until Set(nullptr)
@@ -131,21 +129,22 @@ public:
     virtual void SwapRangePlayerHandToSlot(unsigned int uSlot);
     virtual void ReportRangeItemSwap(unsigned int uItem);
     virtual bool DoesItemHaveUpgradeEquipped(unsigned int uItem, unsigned int uUpgrade) const;
-    // The preview characters (the front end's scene, the shooting range):
-    // none yet. The client actor of the guid; false when there is none.
-    virtual bool GetPreviewActorState(unsigned int /*uGuid*/, ZT_FrontEnd_Loadout_PreviewActorState& /*rxState*/) const { return false; }
-    virtual bool ServerPreviewActorExists(unsigned int /*uGuid*/) const { return false; }
-    virtual void SetActorProperty(unsigned int /*uGuid*/, unsigned int /*uProperty*/, bool /*bValue*/) {}
-    // The client actor of the guid swaps its hands to the slot's item
-    // (nothing without the actor).
+    // The preview characters (the front end's scene, the shooting range),
+    // by default from the actor tables (ZT_FrontEnd_Loadout_PreviewAnswers.cpp):
+    // the client actor of the guid (false when there is none), whether its
+    // server actor exists, a bool property set on the server actor, and the
+    // client actor's hand swapped to an inventory slot (nothing without it).
+    virtual bool GetPreviewActorState(unsigned int uGuid, ZT_FrontEnd_Loadout_PreviewActorState& rxState) const;
+    virtual bool ServerPreviewActorExists(unsigned int uGuid) const;
+    virtual void SetActorProperty(unsigned int uGuid, unsigned int uProperty, bool bValue);
     virtual void SwapActorHandToSlot(unsigned int uGuid, unsigned int uSlot);
     // An item's base item and its firearm's magazine size and first ammunition (0 when it has none).
     virtual unsigned int GetBaseItem(unsigned int uItem) const { return uItem; }
     virtual unsigned int GetMagazineSize(unsigned int /*uItem*/) const { return 0; }
     virtual unsigned int GetFirstAmmunition(unsigned int /*uItem*/) const { return 0; }
-    // The give-item message (0x802B) to the entity: nothing sent yet (the
-    // preview characters are not in the sample scene).
-    virtual void SendGiveItemMessage(unsigned int /*uGuid*/, unsigned char const (&)[20]) { ++m_uPreviewRequests; }
+    // The give-item message (0x802B) to the entity, through the network
+    // (counted, whether or not the network could make it).
+    virtual void SendGiveItemMessage(unsigned int uGuid, unsigned char const (&aucPayload)[20]);
     // The local player actor's weapon-upgrade information rebuilds the
     // weapon of the item's type (nothing without a local player actor).
     virtual void UpdatePlayerWeaponUpgradeInfo(unsigned int uItem);
@@ -154,6 +153,9 @@ public:
     virtual void CloseMenuPage(unsigned int /*uPage*/) {}
 
     unsigned int GetGiveItemMessages() const { return m_uPreviewRequests; }
+
+protected:
+    void CountGiveItemMessage() { ++m_uPreviewRequests; }
 
 private:
     unsigned int m_uPreviewRequests = 0;

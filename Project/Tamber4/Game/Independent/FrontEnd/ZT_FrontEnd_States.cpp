@@ -87,6 +87,7 @@ void ZT_FrontEnd::Shutdown()
 {
     StatesN().ShutdownNetworkUnlessExternal();
     StatesN().ResetGameCore();
+    StatesN().DestroySceneEntities();
     StatesN().ShutdownFullScreenMap();
     StatesN().DestroyBank(kuFrontEndBank);
     s_pxState = VoidState();

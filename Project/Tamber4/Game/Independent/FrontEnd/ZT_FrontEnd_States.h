@@ -235,6 +235,12 @@ public:
     virtual void ShutdownNetworkUnlessExternal();
     virtual void InitialiseNetworkIfNeeded();
     virtual void ResetGameCore();
+    // The world the front end's scene placed goes with the front end (its
+    // preview character holds the bank's layer graphs and item types).
+    virtual void DestroySceneEntities();
+    // One console line on the scene's preview character (its server and
+    // client halves) and projector lights (ZT_FrontEnd_SceneReport.cpp).
+    virtual void ReportScene();
     virtual bool IsLobbyInvitePending();
     virtual bool IsSecondLobbyRequestPending();
     virtual bool IsLobbySystemInitialised();

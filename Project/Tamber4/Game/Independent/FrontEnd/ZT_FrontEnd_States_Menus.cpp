@@ -91,6 +91,7 @@ void ZT_FrontEnd_State_In_Menus::Enter()
     if (!rxN.IsCoopCampaign() && uChosen != ZT_FrontEnd::kuPageCoopLobby)
         ZT_FrontEnd_SinglePlayer_Campaign::SetHasSelectedDLCMission(false);
     ResetCarousel();
+    rxN.ReportScene();
 }
 
 unsigned int ZT_FrontEnd_State_In_Menus::ChooseOnlinePages(unsigned int& ruNextPage)

@@ -208,6 +208,7 @@ void ZT_FrontEnd_Neighbours::InitialiseNetworkIfNeeded()
         ZT_Core::InitialiseNetwork(true);
 }
 void ZT_FrontEnd_Neighbours::ResetGameCore() { ZT_Core::Reset(); }
+void ZT_FrontEnd_Neighbours::DestroySceneEntities() { Tolva_Entity_System::DestroyAllEntities(); }
 // A network invitation waiting for the lobby page.
 bool ZT_FrontEnd_Neighbours::IsLobbyInvitePending() { return ZT_FrontEnd_Lobby2::IsRequested(); }
 bool ZT_FrontEnd_Neighbours::IsSecondLobbyRequestPending() { return ZT_FrontEnd_Lobby2::IsRequested(); }
