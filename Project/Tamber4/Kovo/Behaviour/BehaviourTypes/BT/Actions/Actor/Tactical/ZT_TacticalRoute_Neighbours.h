@@ -14,6 +14,9 @@
 
 #include <vector>
 
+class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
+
 // A route of tactical nodes in travel order, its two ends and the entry the
 // actor walks towards. The index is not kept inside the route: a walk past
 // the last entry leaves it past the end.
@@ -39,7 +42,18 @@ struct ZT_TacticalNavData
         iIndex = iCount = 0;
         uStartNode = uEndNode = kuNoNode;
     }
+
+    // Record, version 1: u32 version, u32 start, u32 end, s32 index, s32
+    // length n, n u32 guids. Another version is passed over (the route
+    // stays as it was); a length that is negative or past the bytes left
+    // is refused with a console line and changes nothing.
+    static constexpr unsigned int kuRecordVersion = 1;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    bool ReadFromRecord(Tolva_RecordReader& rxIn);
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
 };
+Tolva_Chunk_Stream& operator<<(Tolva_Chunk_Stream& rxStream, ZT_TacticalNavData const& rxData);
+Tolva_Chunk_Stream& operator>>(Tolva_Chunk_Stream& rxStream, ZT_TacticalNavData& rxData);
 
 class ZT_TacticalRoute_Neighbours
 {
