@@ -54,7 +54,7 @@ void WriteFreshTail(Tolva_Chunk_Stream& out)
 
 void WriteFreshRecord(Tolva_Chunk_Stream& out, Kovo_Brain const& rxBrain)
 {
-    out << kuRecordVersion << false;
+    out << kuActorBrainRecordVersion << false;
     rxBrain.Kovo_Brain::WriteToChunkStream(out);
     WriteFreshTail(out);
 }
@@ -66,7 +66,7 @@ bool ActorBrain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     unsigned int uVersion = 0;
     unsigned char ucReactions = 1;
     rxStream >> uVersion >> ucReactions;
-    if (uVersion != kuRecordVersion || ucReactions != 0 || !Kovo_Brain::ReadFromChunkStream(rxStream))
+    if (uVersion != kuActorBrainRecordVersion || ucReactions != 0 || !Kovo_Brain::ReadFromChunkStream(rxStream))
         return false;
     std::vector<unsigned char> const aucExpected = FreshTailBytes();
     if (rxStream.GetBytesLeft() < aucExpected.size())

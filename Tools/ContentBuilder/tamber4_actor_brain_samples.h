@@ -12,7 +12,7 @@
 
 namespace Tamber4_ActorBrainSamples
 {
-constexpr unsigned int kuRecordVersion = 52;
+constexpr unsigned int kuActorBrainRecordVersion = 52;
 
 // The new actor brain's fields after the framework's record.
 void WriteFreshTail(Tolva_Chunk_Stream& out);

@@ -892,7 +892,11 @@ public:
     // short or holding counts past its bytes is refused with a console line.
     static constexpr unsigned int kuBrainRecordVersion = 52;
     // Set, the record keeps no tree: the current tree is written as 0.
-    static constexpr unsigned int kuFlagNoTreeInRecord = 0x40;
+    static constexpr unsigned char kucFlagNoTreeInRecord = 0x40;
+    void SetNoTreeInRecord(bool bSet)
+    {
+        m_ucBrainFlags = static_cast<unsigned char>(bSet ? (m_ucBrainFlags | kucFlagNoTreeInRecord) : (m_ucBrainFlags & ~kucFlagNoTreeInRecord));
+    }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     // The record's own fields: the mode value (2 after blueprint

@@ -58,7 +58,7 @@ void Kovo_Project_Brain::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
         rxStream << uGuid << static_cast<int>(uState);
     rxStream << m_uTurretToMount << m_bMountTurret << m_bUseTurretBehaviour;
     Kovo_Behaviour const* const pxTop = GetTopBehaviour();
-    rxStream << ((GetFlags() & kuFlagNoTreeInRecord) || !pxTop ? 0u : pxTop->GetBTHashID());
+    rxStream << ((m_ucBrainFlags & kucFlagNoTreeInRecord) || !pxTop ? 0u : pxTop->GetBTHashID());
     rxStream << (m_pxKnowledge != nullptr);
     if (m_pxKnowledge)
         m_pxKnowledge->WriteToChunkStream(rxStream);
@@ -313,7 +313,8 @@ bool Kovo_Project_Brain::ReadRecordLockedAndStatic(Tolva_RecordReader& rxIn, uns
         Tolva_CommandConsole::Printf("Actor brain record: %u static behaviours (at most %u)", uStatic, kuNumStaticBehaviours);
         return false;
     }
-    CreateStaticBehaviours();
+    // A record that carries none of them (a level's, of a brain that has
+    // not run) leaves their making to the brain's activation.
     for (unsigned int u = 0; u < uStatic && v > 21; ++u)
     {
         bool bPresent = false;
@@ -321,6 +322,7 @@ bool Kovo_Project_Brain::ReadRecordLockedAndStatic(Tolva_RecordReader& rxIn, uns
             return BrainRecordFault("cut short in its static behaviours");
         if (!bPresent)
             continue;
+        CreateStaticBehaviours();
         if (!m_apxStatic[u] || !m_apxStatic[u]->ReadFromChunkStream(rxIn.GetStream()))
         {
             Tolva_CommandConsole::Printf("Actor brain record: static behaviour %u does not read", u);
