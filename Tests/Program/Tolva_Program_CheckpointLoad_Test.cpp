@@ -210,6 +210,8 @@ struct BrainsAndSquads
 {
     std::map<unsigned int, std::string> xNodes;
     std::map<unsigned int, unsigned int> xThreats;
+    // "alert A ... known ..." of each actor brain's knowledge line.
+    std::map<unsigned int, std::string> xAlertAndKnown;
 };
 std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<std::string> const& raxLines)
 {
@@ -227,25 +229,31 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
             xFrames[uFrame].xNodes[uGuid] = acText;
         else if (std::sscanf(rxLine.c_str(), "World: squad %u best threat %u", &uGuid, &uThreat) == 2)
             xFrames[uFrame].xThreats[uGuid] = uThreat;
+        else if (std::sscanf(rxLine.c_str(), "World: knowledge %u alert %u best %u", &uGuid, &uThreat, &uThreat) == 3)
+            xFrames[uFrame].xAlertAndKnown[uGuid] =
+                rxLine.substr(rxLine.find(" alert "), rxLine.find(" best ") - rxLine.find(" alert ")) + rxLine.substr(rxLine.find(" known"));
     }
     return xFrames;
 }
 
 // The resumed brains against the unbroken run's at the same moments after
-// the checkpoint. Their running nodes stay the unbroken run's over the
-// first frames (a gamescene node is left when its template ends, not at the
-// load), except those of the two wanderers 7002 and 7003, whose move starts
-// again from its path search (the movement's path is in no record). The
-// squads keep the player as their best threat on the load frame; their
-// members' knowledge is in no record either, so from the next frame until
-// they have learnt the player again (within 12 frames) the squads name no
-// threat, and their soldiers take other trees from the third frame; then
-// the squads name the unbroken run's threats again.
+// the checkpoint. Their running nodes are the unbroken run's on the load
+// frame; from the next frame five of the resumed soldiers (8801, 8821,
+// 9040, 9140, 9301) leave their nodes, as do the two wanderers 7002 and
+// 7003, whose move starts again from its path search (the movement's path
+// is in no record). The brains' records carry the soldiers' alert states
+// and known last-known-position states, and each resumed brain finds its
+// best knowledge again in the checkpoint's vision records: on the load
+// frame every soldier's alert state and known states are the unbroken
+// run's, and so is every squad's best threat from the load frame on, but
+// for the relaxed squad 9998, whose members' knowledge found the player
+// before the unbroken run's next knowledge update did: it names the player
+// two frames early.
 void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame, std::vector<std::string> const& raxResumed,
                            unsigned int uLoadedFrame)
 {
     constexpr unsigned int kuPlayer = 5515;
-    constexpr unsigned int kuNodeFrames = 3, kuRelearnFrames = 12, kuThreatFrames = 20;
+    constexpr unsigned int kuNodeFrames = 1, kuRelearnFrames = 3, kuThreatFrames = 20, kuEarlySquad = 9998;
     std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
     std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
     unsigned int uNodesCompared = 0, uThreatsCompared = 0, uPlayerThreats = 0;
@@ -264,19 +272,27 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             EXPECT_TRUE(it != rxResumed.xNodes.end() && it->second == rxNode) << "brain " << uGuid << " runs " << rxNode;
             ++uNodesCompared;
         }
-        if (u > 0 && u < kuRelearnFrames)
-            continue;
         for (auto const& [uGuid, uThreat] : rxUnbroken.xThreats)
         {
+            if (u > 0 && u < kuRelearnFrames && uGuid == kuEarlySquad)
+                continue;
             auto const it = rxResumed.xThreats.find(uGuid);
             EXPECT_TRUE(it != rxResumed.xThreats.end() && it->second == uThreat) << "squad " << uGuid << " threat " << uThreat;
             ++uThreatsCompared;
             uPlayerThreats += uThreat == kuPlayer ? 1u : 0u;
         }
     }
-    EXPECT_GT(uNodesCompared, 50u);
-    EXPECT_GT(uThreatsCompared, 50u);
-    EXPECT_GT(uPlayerThreats, 50u);
+    EXPECT_GT(uNodesCompared, 15u);
+    EXPECT_GT(uThreatsCompared, 150u);
+    EXPECT_GT(uPlayerThreats, 150u);
+    // The soldiers' alert states and known states on the load frame.
+    std::map<unsigned int, std::string> const& rxKnown = xUnbroken.at(uCheckpointFrame).xAlertAndKnown;
+    EXPECT_GT(rxKnown.size(), 15u);
+    EXPECT_EQ(xResumed.at(uLoadedFrame).xAlertAndKnown, rxKnown);
+    unsigned int uAlerted = 0;
+    for (auto const& [uGuid, rxState] : rxKnown)
+        uAlerted += rxState.rfind(" alert 2", 0) == 0 ? 1u : 0u;
+    EXPECT_GT(uAlerted, 10u);
 }
 
 // The first run's checkpoint of the third objective (the newest autosave)

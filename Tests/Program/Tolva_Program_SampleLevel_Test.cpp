@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
@@ -195,7 +196,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
         if (szLine.rfind("Tagging: ", 0) == 0)
             xRun.axTaggingLines.push_back(szLine);
         if (szLine.rfind("World: frame ", 0) == 0 || szLine.rfind("World: brain ", 0) == 0 ||
-            szLine.rfind("World: actor ", 0) == 0 || szLine.rfind("World: flock ", 0) == 0 || szLine.rfind("World: squad ", 0) == 0)
+            szLine.rfind("World: actor ", 0) == 0 || szLine.rfind("World: flock ", 0) == 0 || szLine.rfind("World: squad ", 0) == 0 ||
+            szLine.rfind("World: knowledge ", 0) == 0)
             xRun.axHashLines.push_back(szLine);
         else if (szLine.rfind("World: ", 0) == 0)
             xRun.axWorldLines.push_back(szLine);
@@ -1131,7 +1133,22 @@ bool ReadSoldierRecord(void const* pRecord, unsigned int uBytes, unsigned int uG
     unsigned int uVersion = 0;
     if (!ZT_Actor_SaveRecord::ReadHead(xRecord, uVersion, uGuid) || uVersion != ZT_Actor_SaveRecord::kuVersion)
         return false;
-    ZT_ServerEntity_PhysicalObject xObject(Tamber4_SoldierSamples::kusSoldierClass, uGuid);
+    // The soldier's brain record is the actor brain's.
+    struct SoldierObject final : ZT_ServerEntity_PhysicalObject
+    {
+        SoldierObject(unsigned short usClass, unsigned int uObject)
+            : Tolva_ServerEntity_PhysicalObject(usClass, uObject), ZT_ServerEntity_PhysicalObject(usClass, uObject)
+        {
+        }
+        Kovo_Brain* CreateBrain() override
+        {
+            Kovo_Brain* const pxMade = ZT_ServerEntity_PhysicalObject::CreateBrain();
+            Kovo_Brain* const pxBrain = pxMade ? new Kovo_Project_Brain(pxMade->GetOwnerInterface()) : nullptr;
+            delete pxMade;
+            return pxBrain;
+        }
+    };
+    SoldierObject xObject(Tamber4_SoldierSamples::kusSoldierClass, uGuid);
     if (!xObject.ZT_ServerEntity_PhysicalObject::ReadFromChunkStream(xRecord) || !rxRead.ReadBody(xRecord, uVersion, uGuid))
         return false;
     rfHealth = xObject.GetHealth();

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 
+#include "Tools/ContentBuilder/tamber4_actor_brain_samples.h"
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
@@ -74,6 +75,8 @@ public:
         std::memcpy(aucAnim, &uGraph, 4);
         ChangeAnim(aucAnim, sizeof aucAnim);
     }
+    // The brain is written as the game's actor brain reads it.
+    Kovo_Brain* CreateBrain() override { return Tamber4_ActorBrainSamples::MakeBrain(Tolva_ServerEntity_PhysicalObject::CreateBrain()); }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
         ZT_Actor_SaveRecord xRecord;

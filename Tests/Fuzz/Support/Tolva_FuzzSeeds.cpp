@@ -1321,6 +1321,8 @@ void AIMarkupRecords();
 void GameMarkupNodeRecords();
 // Tolva_FuzzSeeds_CoverPeek.cpp: the cover peek helper's saved state.
 void CoverPeekRecords();
+// Tolva_FuzzSeeds_ActorBrain.cpp: the actor brain's record and the tactical route's.
+void ActorBrainRecords();
 // Tolva_FuzzSeeds_GamesceneMarkup.cpp: the game's gamescene markup records.
 void GamesceneMarkupRecords();
 // Tolva_FuzzSeeds_Spawning.cpp: the game's spawning records and payloads.
@@ -1527,6 +1529,7 @@ int main(int argc, char** argv)
     AIMarkupRecords();
     GameMarkupNodeRecords();
     CoverPeekRecords();
+    ActorBrainRecords();
     GamesceneMarkupRecords();
     SpawningRecords();
     LocationMarkupRecords();

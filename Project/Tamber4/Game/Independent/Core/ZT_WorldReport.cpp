@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CollisionFX_System.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport_Knowledge.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
@@ -1300,6 +1301,7 @@ void ZT_WorldReport::FrameStep()
                                      static_cast<unsigned int>(ZT_StatTracker::GetCurrentRank()),
                                      ZT_DLC_System::GetTotalNumberOfDLCPackages(), GameObjectHealths().c_str());
         PrintBrains();
+        ZT_WorldReport_PrintKnowledge();
         PrintSquadThreats();
         PrintActors();
         PrintFlock();

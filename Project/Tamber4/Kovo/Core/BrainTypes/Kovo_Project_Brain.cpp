@@ -351,6 +351,10 @@ void Kovo_Project_Brain::ResumeAfterLoad()
     Kovo_Brain::ResumeAfterLoad();
     if (bWasActive || !IsActive())
         return;
+    // The knowledge record keeps none: the best knowledge is found again
+    // in the senses' stores, which the checkpoint brought back.
+    if (m_pxKnowledge)
+        m_pxKnowledge->PostLoadInitialise();
     CreateStaticBehaviours();
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && !pxStatic->IsActive())

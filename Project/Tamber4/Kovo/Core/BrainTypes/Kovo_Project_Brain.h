@@ -48,6 +48,7 @@ class ZT_ServerEntity_Actor;
 class ZT_ServerNode_GS2Node;
 class ZT_Behaviour_Movement;
 class ZT_Behaviour_Helper_CoverPeek;
+class Tolva_RecordReader;
 
 // The weapon the range test reads (by default none has a range limit,
 // issue 122): whether it is ranged (item type flag 0x40) and its reach.
@@ -879,6 +880,46 @@ public:
     void ClearLockedNode(unsigned int uGuid);
     bool HoldsLockedNode(unsigned int uGuid) const;
     unsigned int GetNumLockedNodes() const { return static_cast<unsigned int>(m_auLockedNodes.size()); }
+    std::vector<unsigned int> const& GetLockedNodes() const { return m_auLockedNodes; }
+
+    // ---- The brain's record (Kovo_Project_Brain_Record.cpp) ----
+    // Version 52: the running reactions, the framework's record, the
+    // blackboard, the sniper, alert and known-state data, the turret to
+    // mount, the current tree, the knowledge, the locked nodes, the static
+    // behaviours, the delayed visual event, the cover peek helper, the
+    // patrol, vehicle-threat and salute memories, the follow flags and the
+    // tactical route. Versions 1 to 51 read the fields each had; a version
+    // of 0 or above 52 reads nothing past its version word. A record cut
+    // short or holding counts past its bytes is refused with a console line.
+    static constexpr unsigned int kuBrainRecordVersion = 52;
+    // Set, the record keeps no tree: the current tree is written as 0.
+    static constexpr unsigned char kucFlagNoTreeInRecord = 0x40;
+    void SetNoTreeInRecord(bool bSet)
+    {
+        m_ucBrainFlags = static_cast<unsigned char>(bSet ? (m_ucBrainFlags | kucFlagNoTreeInRecord) : (m_ucBrainFlags & ~kucFlagNoTreeInRecord));
+    }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    // The record's own fields: the mode value (2 after blueprint
+    // initialisation), the physics object type re-applied after loading
+    // (-1 none), the four stored values and the charge switch.
+    unsigned int GetModeValue() const { return m_uModeValue; }
+    int GetPendingPhysicsObjectType() const { return m_iPendingPhysicsObjectType; }
+    struct StoredValues
+    {
+        unsigned int uFirst = 0;
+        unsigned int uSecond = 0;
+        float fThird = 0.0f;
+        float fFourth = 0.0f;
+    };
+    StoredValues& GetStoredValues() { return m_xStoredValues; }
+    StoredValues const& GetStoredValues() const { return m_xStoredValues; }
+    void SetChargeAllowed(bool bAllowed) { m_bChargeAllowed = bAllowed; }
+    bool IsChargeAllowed() const { return m_bChargeAllowed; }
+    std::map<unsigned int, unsigned int> const& GetKnownLKPStates() const { return m_xKnownLKPStates; }
+    void SetAlertState(unsigned int uState) { m_uAlertState = uState; }
+    float GetDelayedVisualEventDue() const { return m_fDelayedVisualDue; }
+    unsigned int GetDelayedVisualEventTarget() const { return m_uDelayedVisualTarget; }
     // The decorators whose records the brain answers with while they run:
     // each slot holds the one activated last, and any deactivation empties
     // it (a node that dies still named empties it too). Speed falls back on
@@ -918,6 +959,16 @@ public:
 
 
 private:
+    // The record's reading steps, each for the fields of its versions.
+    bool ReadRecordHead(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadRecordSniperAndAlert(Tolva_RecordReader& rxIn, unsigned int v, bool& rbStop);
+    bool ReadRecordKnownStates(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadRecordTurretTreeAndKnowledge(Tolva_RecordReader& rxIn);
+    bool ReadRecordLockedAndStatic(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadRecordDelayedVisualEvent(Tolva_RecordReader& rxIn);
+    bool ReadRecordTail(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadRecordMemories(Tolva_RecordReader& rxIn, unsigned int v);
+    void WriteRecordTail(Tolva_Chunk_Stream& rxStream) const;
     static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
     // The owner interface's answer (true without an owner).
     bool OwnerAllowsBehaviourUpdates() const;
@@ -948,6 +999,9 @@ private:
     float m_fPropagationRadiusSq = 1600.0f;
     float m_afStopTuning[5] = {2.0f, 0.385f, 1.5f, 1.0f, 3.0f};
     unsigned int m_uModeValue = 1;
+    int m_iPendingPhysicsObjectType = -1;
+    StoredValues m_xStoredValues;
+    bool m_bChargeAllowed = false;
     unsigned int m_uPendingTree = 0;
     bool m_bPendingPause = false;
     unsigned int m_uTreeOverride = 0;

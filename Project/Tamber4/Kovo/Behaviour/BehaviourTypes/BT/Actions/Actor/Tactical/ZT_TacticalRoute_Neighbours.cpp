@@ -52,13 +52,14 @@ void ZT_TacticalRoute_Neighbours::GetNearestTacticalPointInDirection(Tolva_Vecto
 
 // The direct route: the chain of fewest links from the start node to the
 // end node through live linked nodes, both ends included. The route is
-// replaced only when one is found. The flanking search is not built yet:
-// a flanking request finds none.
-bool ZT_TacticalRoute_Neighbours::GetRouteTo(ZT_TacticalNavData& rxData, Tolva_Vector_3 const&, Tolva_Vector_3 const&,
+// replaced only when one is found. A flanking request is the flanking search's.
+bool ZT_TacticalRoute_Neighbours::GetRouteTo(ZT_TacticalNavData& rxData, Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const&,
                                              int iRouteType) const
 {
+    if (iRouteType == ROUTE_FLANKING)
+        return GetFlankingRouteTo(rxData, rxStart);
     auto& rxList = ZT_ServerEntity_TacticalNode::GetList();
-    if (iRouteType != ROUTE_DIRECT || !rxList.FindEntity(rxData.uStartNode, true))
+    if (!rxList.FindEntity(rxData.uStartNode, true))
         return false;
     std::unordered_map<unsigned int, unsigned int> xParent{{rxData.uStartNode, ZT_TacticalNavData::kuNoNode}};
     std::deque<unsigned int> xOpen{rxData.uStartNode};

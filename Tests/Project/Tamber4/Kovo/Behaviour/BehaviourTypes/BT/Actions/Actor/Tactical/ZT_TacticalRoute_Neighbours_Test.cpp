@@ -1,5 +1,6 @@
 // The default tactical route search over placed tactical nodes: the nearest
-// node in a direction and the direct route of fewest links.
+// node in a direction and the direct route of fewest links; a route that
+// cannot be found leaves the caller's as it was.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_TacticalRoute_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_TacticalNode.h"
@@ -89,11 +90,11 @@ TEST_F(TacticalRouteSearchTest, TheDirectRouteTakesTheFewestLinksThroughLiveNode
     xData = Route(8600u, 8603u, ZT_TacticalRoute_Neighbours::ROUTE_DIRECT, &bFound);
     EXPECT_TRUE(bFound);
     EXPECT_EQ(xData.xRoute, (std::vector<unsigned int>{8600u, 8601u, 8602u, 8603u}));
-    // No way through, a missing start, or a flanking request: false, the route untouched.
+    // No way through (either kind of route) or a missing start: false, the route untouched.
     m_apxNodes[2]->SetEntityActive(false);
-    for (auto const& [uStart, iType] : {std::pair{8600u, 0}, std::pair{8699u, 0}, std::pair{8600u, 1}})
+    for (auto const& [uStart, iType] : {std::pair{8600u, 0}, std::pair{8699u, 0}, std::pair{8600u, 1}, std::pair{8699u, 1}})
     {
-        xData = Route(uStart, uStart == 8600u && iType == 1 ? 8601u : 8603u, iType, &bFound);
+        xData = Route(uStart, 8603u, iType, &bFound);
         EXPECT_FALSE(bFound) << uStart << " " << iType;
         EXPECT_EQ(xData.xRoute, (std::vector<unsigned int>{1u}));
         EXPECT_EQ(xData.iCount, 1);
