@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
+
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerEntity_Projectile.h"
@@ -96,10 +98,14 @@ void Kovo_Project_Neighbours::WriteRecord(Record eRecord, Tolva_Chunk_Stream& rx
 {
     if (eRecord == RECORD_HEARING)
         ZT_Knowledge_Hearing::Get().WriteToChunkStream(rxStream);
+    else if (eRecord == RECORD_RESCUE)
+        ZT_Rescue_Manager::WriteToChunkStream(rxStream);
 }
 
 bool Kovo_Project_Neighbours::ReadRecord(Record eRecord, Tolva_RecordReader& rxIn)
 {
+    if (eRecord == RECORD_RESCUE)
+        return ZT_Rescue_Manager::ReadFromChunkStream(rxIn);
     return eRecord != RECORD_HEARING || ZT_Knowledge_Hearing::Get().ReadFromChunkStream(rxIn);
 }
 

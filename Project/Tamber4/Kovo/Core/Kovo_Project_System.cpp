@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/ChunkSystem/ZT_ChunkLoading_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
@@ -601,6 +602,7 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
         s_fArtilleryTimer -= fGameStep;
     rxNeighbours.OnEvent(Neighbours::DIALOGUE_UPDATE);
     rxNeighbours.OnEvent(Neighbours::RESCUE_UPDATE);
+    ZT_Rescue_Manager::Update(fTimeStep);
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_UPDATE);
     if (!rxNeighbours.AxisTeamGoalAssigned(25) && !rxNeighbours.AxisTeamGoalAssigned(27) &&
         !rxNeighbours.AxisTeamGoalAssigned(26) && rxNeighbours.AxisTeamGoalAssigned(28) &&

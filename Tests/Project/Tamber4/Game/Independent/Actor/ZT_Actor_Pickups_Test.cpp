@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 
 #include <gtest/gtest.h>
 
