@@ -80,7 +80,10 @@ void ZT_Game::EndLevel(bool bResetting)
         TOLVA_TRACED_CALL(ZT_Dialogue_Manager::Reset());
     else
         TOLVA_TRACED_CALL(ZT_Dialogue_Manager::Shutdown());
-    TOLVA_TRACED_CALL(bResetting ? ZT_Rescue_Manager::Reset() : ZT_Rescue_Manager::Shutdown());
+    if (bResetting)
+        TOLVA_TRACED_CALL(ZT_Rescue_Manager::Reset());
+    else
+        TOLVA_TRACED_CALL(ZT_Rescue_Manager::Shutdown());
     TOLVA_TRACED_CALL(ZT_ServerEntity_Actor::ResetBVH());
     TOLVA_TRACED_CALL(ZT_ServerEntity_Animal::ResetBVH());
     TOLVA_TRACED_CALL(ZT_Player_Manager::DestroyLocalPlayer());

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Rescue_Neighbours.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
@@ -412,6 +414,25 @@ TEST_F(ZT_Rescue_ManagerTest, PickupAndDropFlagsGoToBothServerHalves)
     EXPECT_TRUE(xWounded.bIsWounded && xWounded.bInCarry && xWounded.bInDrop);
     EXPECT_EQ(xRescuer.iPickupSide, 2);
     EXPECT_EQ(xWounded.iPickupSide, 2);
+}
+
+TEST_F(ZT_Rescue_ManagerTest, TheRescueActionAndTheSquadReadTheManagerByDefault)
+{
+    ZT_Rescue_Neighbours& rxAction = ZT_Rescue_Neighbours::Get();
+    EXPECT_EQ(rxAction.GetWoundedGuid(kuNear), 999u);
+    EXPECT_EQ(rxAction.GetRescueState(kuNear), 12);
+    StartRescue();
+    EXPECT_EQ(rxAction.GetWoundedGuid(kuNear), kuWounded);
+    EXPECT_EQ(rxAction.GetPickupSide(kuNear), 1);
+    EXPECT_FLOAT_EQ(rxAction.GetRescuePosition(kuNear).x, 1.0f);
+    rxAction.SetRescueState(kuNear, 13);    // no such state: ignored
+    EXPECT_EQ(rxAction.GetRescueState(kuNear), 3);
+    rxAction.SetRescueState(kuNear, 5);
+    rxAction.SetPickupFlags(kuNear, kuWounded);
+    EXPECT_EQ(xWorld.xServerFlags[kuWounded].uPartnerGuid, kuNear);
+    ZT_Squad_Neighbours const xSquad;
+    EXPECT_TRUE(xSquad.IsBeingCarried(kuWounded));
+    EXPECT_FALSE(xSquad.IsBeingCarried(kuNear));
 }
 
 // ---- The save record ----------------------------------------------------------------------
