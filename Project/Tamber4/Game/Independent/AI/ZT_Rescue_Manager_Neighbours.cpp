@@ -125,10 +125,11 @@ void ZT_Rescue_Manager_Neighbours::Kill(unsigned int uGuid)
     xRequest.m_uInstigatorGuid = kuNoGuid;
     xRequest.m_uAttackID = ZT_MessageBuffer::TakeShotTicket(false);
     xRequest.m_xPosition = pxActor->GetPosition();
+    xRequest.m_ucAttackType = ZT_ATTACK_TYPE_BLEEDOUT;
     ZT_StatTracker::AttackRecord xAttack;
     xAttack.m_uShot = xRequest.m_uAttackID;
     xAttack.m_uAttackerGuid = kuNoGuid;
-    xAttack.m_ucAttackType = 3;
+    xAttack.m_ucAttackType = ZT_ATTACK_TYPE_BLEEDOUT;
     ZT_StatTracker::RecordAttack(xAttack);
     pxActor->TakeDamageExtended(xRequest, false, false);
 }

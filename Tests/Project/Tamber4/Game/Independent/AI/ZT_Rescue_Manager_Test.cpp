@@ -192,6 +192,18 @@ TEST_F(ZT_Rescue_ManagerTest, AnUnattendedWoundedBleedsOutInTwentySecondsAndLeav
 }
 
 // Which comrade is chosen: the nearest valid one, none when each fails a test.
+TEST_F(ZT_Rescue_ManagerTest, KillWoundedNeedsTheCachedWoundedServerHalfOnly)
+{
+    ZT_Rescue_Event xEvent;
+    xEvent.uWoundedGuid = kuWounded;
+    ZT_Rescue_Manager::KillWounded(xEvent);
+    EXPECT_TRUE(xWorld.auKilled.empty());
+    xEvent.bWoundedServer = true;    // as a player's own bleed-out builds it: in no list
+    ZT_Rescue_Manager::KillWounded(xEvent);
+    EXPECT_EQ(xWorld.auKilled, std::vector<unsigned int>{kuWounded});
+    EXPECT_EQ(ZT_Rescue_Manager::GetNumEvents(), 0u);
+}
+
 TEST_F(ZT_Rescue_ManagerTest, TheNearestValidComradeIsChosen)
 {
     struct Case
