@@ -1419,8 +1419,9 @@ void HUDMarkerRecords();
 void AdvanceOnPositionRecords();
 // Tolva_FuzzSeeds_PassiveSniping.cpp: the passive sniping record and saved states.
 void PassiveSnipingRecords();
-// Tolva_FuzzSeeds_Rescue.cpp: the rescue record and saved states.
+// Tolva_FuzzSeeds_Rescue.cpp: the rescue record and saved states; the rescue manager's record.
 void RescueRecords();
+void RescueManagerRecords();
 // Tolva_FuzzSeeds_ExplosiveReactions.cpp: the explosive reactions' records and the heard-TNT saved state.
 void ExplosiveReactionStates();
 // Tolva_FuzzSeeds_CloseCombat.cpp: the close-combat record and saved states.
@@ -1598,6 +1599,7 @@ int main(int argc, char** argv)
     AdvanceOnPositionRecords();
     PassiveSnipingRecords();
     RescueRecords();
+    RescueManagerRecords();
     ExplosiveReactionStates();
     CloseCombatRecords();
     SpawnManagerNodeRecords();

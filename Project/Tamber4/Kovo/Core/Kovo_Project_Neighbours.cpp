@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerEntity_Projectile.h"
@@ -108,6 +109,8 @@ void Kovo_Project_Neighbours::WriteRecord(Record eRecord, Tolva_Chunk_Stream& rx
         Kovo_Project_System::GetAnimalAgent().WriteToChunkStream(rxStream);
     else if (eRecord == RECORD_INVESTIGATIONS)
         Kovo_Project_System::GetInvestigationManager().WriteToChunkStream(rxStream);
+    else if (eRecord == RECORD_RESCUE)
+        ZT_Rescue_Manager::WriteToChunkStream(rxStream);
 }
 
 bool Kovo_Project_Neighbours::ReadRecord(Record eRecord, Tolva_RecordReader& rxIn)
@@ -122,6 +125,8 @@ bool Kovo_Project_Neighbours::ReadRecord(Record eRecord, Tolva_RecordReader& rxI
         return Kovo_Project_System::GetBirdAgent().ReadFromChunkStream(rxIn);
     case RECORD_ANIMALS:
         return Kovo_Project_System::GetAnimalAgent().ReadFromChunkStream(rxIn);
+    case RECORD_RESCUE:
+        return ZT_Rescue_Manager::ReadFromChunkStream(rxIn);
     case RECORD_INVESTIGATIONS:
         return Kovo_Project_System::GetInvestigationManager().ReadFromChunkStream(rxIn);
     default:

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/ChunkSystem/ZT_ChunkLoading_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
@@ -612,6 +613,7 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
     rxNeighbours.OnEvent(Neighbours::DIALOGUE_UPDATE);
     ZT_Dialogue_Manager::Update(fGameStep);
     rxNeighbours.OnEvent(Neighbours::RESCUE_UPDATE);
+    ZT_Rescue_Manager::Update(fTimeStep);
     rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_UPDATE);
     GetInvestigationManager().Update();
     if (!rxNeighbours.AxisTeamGoalAssigned(25) && !rxNeighbours.AxisTeamGoalAssigned(27) &&

@@ -3,6 +3,7 @@
 // actor's hits and deaths as priority barks, the rest through the
 // cooldowns and permissions.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -93,4 +94,9 @@ void ZT_SupportCall_Neighbours::Bark(Kovo_Project_Brain& rxBrain, unsigned int u
 void ZT_Brain_Vehicle_Neighbours::PlayBark(unsigned int uActorGuid, unsigned int uCategory)
 {
     ZT_Dialogue_Manager::PlayDialogue(uCategory, uActorGuid);
+}
+
+void ZT_Rescue_Manager_Neighbours::PlayBark(unsigned int uWounded, unsigned int uCategory)
+{
+    ZT_Dialogue_Manager::PlayDialogue(uCategory, uWounded);
 }

@@ -4,6 +4,7 @@
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -31,6 +32,7 @@ void ZT_Game::InitialisePlayers()
     TOLVA_TRACED_CALL(ZT_StatTracker::Initialise());
     TOLVA_TRACED_CALL(ZT_Collision_Descriptor::Initialise());
     TOLVA_TRACED_CALL(ZT_Dialogue_Manager::Initialise());
+    TOLVA_TRACED_CALL(ZT_Rescue_Manager::Initialise());
     TOLVA_TRACED_CALL(ZT_Player_Manager::CreateLocalPlayer());
     TOLVA_TRACED_CALL(ZT_Game_Core::EndPlayerInitialisation());
     // The level's first texture streaming runs until play starts.
@@ -78,6 +80,10 @@ void ZT_Game::EndLevel(bool bResetting)
         TOLVA_TRACED_CALL(ZT_Dialogue_Manager::Reset());
     else
         TOLVA_TRACED_CALL(ZT_Dialogue_Manager::Shutdown());
+    if (bResetting)
+        TOLVA_TRACED_CALL(ZT_Rescue_Manager::Reset());
+    else
+        TOLVA_TRACED_CALL(ZT_Rescue_Manager::Shutdown());
     TOLVA_TRACED_CALL(ZT_ServerEntity_Actor::ResetBVH());
     TOLVA_TRACED_CALL(ZT_ServerEntity_Animal::ResetBVH());
     TOLVA_TRACED_CALL(ZT_Player_Manager::DestroyLocalPlayer());

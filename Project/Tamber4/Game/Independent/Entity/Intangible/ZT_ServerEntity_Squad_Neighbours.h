@@ -121,7 +121,8 @@ public:
     virtual void UpdateBarks(ZT_ServerEntity_Squad& rxSquad);
     virtual void ShutdownBarks(ZT_ServerEntity_Squad& rxSquad);
     virtual void PlayDialogue(unsigned int uCategory, ZT_ServerEntity_Actor& rxActor); // the dialogue manager's
-    virtual bool IsBeingCarried(unsigned int /*uGuid*/) const { return false; }
+    // The rescue manager's (ZT_Rescue_Manager_Callers.cpp).
+    virtual bool IsBeingCarried(unsigned int uGuid) const;
     // A victim of category 2 whose blueprint is not of the plain actor family.
     virtual bool IsSpecialVictimBlueprint(ZT_ServerEntity_Actor const&) const { return false; }
     // The post no longer has a squad sent to capture it; false when the

@@ -3,6 +3,7 @@
 // entity or attachment hit, exit wounds and explosive ammunition.
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
@@ -114,6 +115,7 @@ void ZT_ItemInstance_Bullet_Neighbours::DescribeVictim(unsigned int uGuid, int i
         rxOut.bInVehicle = pxActor->GetVehicleType() != ZT_ClientEntity_Actor::kuNoVehicle &&
                            pxActor->GetPassengerType() != ZT_ClientEntity_Actor::kuNoVehicle;
         rxOut.bCarriesBody = pxActor->GetCarriedBodyGuid() != ZT_ItemInstance_Bullet::kuNoGuid;
+        rxOut.bSpecialState = ZT_Rescue_Manager::IsBeingCarried(uGuid) || ZT_Rescue_Manager::IsCarryingWounded(uGuid);
     }
 }
 

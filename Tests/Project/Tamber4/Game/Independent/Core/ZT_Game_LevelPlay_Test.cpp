@@ -181,6 +181,7 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
                              "ZT_StatTracker::Initialise()",
                              "ZT_Collision_Descriptor::Initialise()",
                              "ZT_Dialogue_Manager::Initialise()",
+                             "ZT_Rescue_Manager::Initialise()",
                              "ZT_Player_Manager::CreateLocalPlayer()",
                              "ZT_Game_Core::EndPlayerInitialisation()",
                          }));
@@ -191,7 +192,7 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
     g_axCalls.clear();
     ZT_Game::Restart();
     ZT_Game::Update(1.0f / 30.0f);
-    Calls const axEnd(g_axCalls.begin(), g_axCalls.begin() + std::min<size_t>(g_axCalls.size(), 13));
+    Calls const axEnd(g_axCalls.begin(), g_axCalls.begin() + std::min<size_t>(g_axCalls.size(), 14));
     EXPECT_EQ(axEnd, (Calls{
                          // Leaving play, while the statistics still run.
                          "ZT_StatTracker::UpdateStatsAtExitFromPlay(m_bCompleted)",
@@ -203,6 +204,7 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
                          "ZT_StatTracker::ResetSession()",
                          "ZT_StatTracker::Shutdown()",
                          "ZT_Dialogue_Manager::Reset()",
+                         "ZT_Rescue_Manager::Reset()",
                          "ZT_ServerEntity_Actor::ResetBVH()",
                          "ZT_ServerEntity_Animal::ResetBVH()",
                          "ZT_Player_Manager::DestroyLocalPlayer()",

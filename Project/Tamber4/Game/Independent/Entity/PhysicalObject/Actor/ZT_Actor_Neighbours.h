@@ -124,7 +124,7 @@ public:
     // over-cover test and its cover state (failed without a client half),
     // the safe-animation test (true without one), the desired height
     // adjustment of the attacker's position (0), the rescue manager's
-    // wounded carrier or pick-up (never) and whether an alerted AI victim
+    // wounded carrier or pick-up (the manager's) and whether an alerted AI victim
     // turns the attack into a fail by the game settings (never).
     virtual bool GetClientAttractorKind(unsigned int /*uGuid*/, unsigned int& /*ruKind*/) const { return false; }
     // The over-cover test is the move tests' opposing test over the two
@@ -138,7 +138,8 @@ public:
                                         Tolva_Vector_3 const& rxDirection) const;
     virtual float GetMeleeHeightAdjustment(ZT_ServerEntity_Actor const& rxAttacker, ZT_ServerEntity_Actor const& rxVictim, int iType,
                                            bool& rbSafe) const;
-    virtual bool IsInWoundedRescue(ZT_ServerEntity_Actor const&) const { return false; }
+    // The rescue manager's carrier or wounded in the pickup (ZT_Rescue_Manager_Callers.cpp).
+    virtual bool IsInWoundedRescue(ZT_ServerEntity_Actor const& rxActor) const;
     virtual bool AlertedVictimFailsMelee(ZT_ServerEntity_Actor const&) const { return false; }
 
     // The items a searcher finds on the body: the corpse-item enumerator's
@@ -148,10 +149,11 @@ public:
                                      float fFirst, float fSecond, unsigned int (&rauHashes)[20], float (&rafReveal)[20],
                                      unsigned int (&rauQuantities)[20]) const;
 
-    // Going down (issues 124, 128, 136): the rescue manager, the AI reaction
-    // message 32822, the dressing animation; the held item is stowed by the
-    // actor's first equipment (not at once; nothing when already stowed).
-    virtual void RegisterIncapacitated(ZT_ServerEntity_Actor&) {}
+    // Going down (issues 124, 128): the rescue manager's registration
+    // (ZT_Rescue_Manager_Callers.cpp), the AI reaction message 32822, the
+    // dressing animation; the held item is stowed by the actor's first
+    // equipment (not at once; nothing when already stowed).
+    virtual void RegisterIncapacitated(ZT_ServerEntity_Actor& rxActor);
     // By default the reaction event goes to the actor's brain (message
     // 32822, queued to itself: Kovo_Project_Brain::TriggerReaction).
     virtual void TriggerAIReaction(ZT_ServerEntity_Actor& rxActor, unsigned int uReactionHash);

@@ -232,8 +232,9 @@ public:
     virtual void StowItem(ZT_ServerEntity_Actor&) {}
     virtual void UnstowItem(ZT_ServerEntity_Actor&) {}
 
-    // A downed player who bled out, reported to the rescue manager.
-    virtual void KillWounded(ZT_ServerEntity_Actor&) {}
+    // A downed player who bled out, reported to the rescue manager
+    // (ZT_Rescue_Manager_Callers.cpp).
+    virtual void KillWounded(ZT_ServerEntity_Actor& rxActor);
 
     // Environment queries of the threaded update. The chest (the position
     // without a chest marker); the markup volume whose visibility cost

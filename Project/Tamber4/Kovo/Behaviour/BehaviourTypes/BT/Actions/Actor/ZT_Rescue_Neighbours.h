@@ -5,10 +5,9 @@
 // movement behaviour and the soldier's searches (the cover search and the
 // routes), the cover points and the peek helper, the lock space, the move
 // tests' box probes, the physics links, the equipment and the tag request.
-// Systems not built yet are neutral: the rescue event (the rescue manager,
-// 136) has no casualty for anybody, so the action fails at once; the paired
-// pick-up, drop and revive sequences start nothing and report nothing
-// (124); barks play nothing (135).
+// The rescue event is the rescue manager's (ZT_Rescue_Manager). Systems
+// not built yet are neutral: the paired pick-up, drop and revive sequences
+// start nothing and report nothing (124); barks play nothing (135).
 //
 //   ZT_Rescue_Neighbours& rxWorld = ZT_Rescue_Neighbours::Get();
 //   unsigned int const uWounded = rxWorld.GetWoundedGuid(uOwnGuid);
@@ -64,15 +63,16 @@ public:
 
     virtual ~ZT_Rescue_Neighbours() = default;
 
-    // ---- The rescue event (neutral) ----
-    virtual unsigned int GetWoundedGuid(unsigned int /*uRescuer*/) const { return kuNoGuid; }
-    virtual Tolva_Vector_3 GetRescuePosition(unsigned int /*uRescuer*/) const { return Tolva_Vector_3(); }
-    virtual int GetRescueState(unsigned int /*uRescuer*/) const { return 0; }
-    virtual void SetRescueState(unsigned int /*uRescuer*/, int /*iState*/) {}
+    // ---- The rescue event (the rescue manager's, ZT_Rescue_Neighbours_Event.cpp) ----
+    virtual unsigned int GetWoundedGuid(unsigned int uRescuer) const;
+    virtual Tolva_Vector_3 GetRescuePosition(unsigned int uRescuer) const;
+    // 12 for an actor in no event.
+    virtual int GetRescueState(unsigned int uRescuer) const;
+    virtual void SetRescueState(unsigned int uRescuer, int iState);
     // 0 left, 1 right; anything else refuses the pick-up.
-    virtual int GetPickupSide(unsigned int /*uRescuer*/) const { return -1; }
-    virtual void SetPickupFlags(unsigned int /*uRescuer*/, unsigned int /*uWounded*/) {}
-    virtual void SetDropFlags(unsigned int /*uRescuer*/, unsigned int /*uWounded*/) {}
+    virtual int GetPickupSide(unsigned int uRescuer) const;
+    virtual void SetPickupFlags(unsigned int uRescuer, unsigned int uWounded);
+    virtual void SetDropFlags(unsigned int uRescuer, unsigned int uWounded);
 
     // ---- Paired sequences (neutral) ----
     virtual void GetSequences(unsigned int /*uActor*/, Sequences& rxOut) const { rxOut = Sequences(); }
