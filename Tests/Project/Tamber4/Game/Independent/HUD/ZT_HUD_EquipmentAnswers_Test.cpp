@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -250,5 +251,48 @@ TEST_F(ZTHUDEquipmentAnswers, ThePlayerFeedsSubsonicFlagIsTheAmmunitionTypes)
         EXPECT_EQ(c.bFound, ZT_HUD_PlayerFeedNeighbours::Get().GetItemFacts(c.uHash, xFacts)) << std::hex << c.uHash;
         EXPECT_EQ(c.bSubsonic, xFacts.bSubsonicAmmo) << std::hex << c.uHash;
     }
+}
+
+// The gauges read the actor's hands: its aiming state, whether the rifle
+// is aimed through its scope (and the optic's figures then), and the
+// reticule's item facts; an actor without hands gives no reticule facts
+// and the idle optics.
+TEST_F(ZTHUDEquipmentAnswers, TheGaugesReadTheActorsHands)
+{
+    ZT_HUD_GaugeNeighbours& rxN = ZT_HUD_GaugeNeighbours::Get();
+    Actor& rxActor = Player(5304);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    struct Case
+    {
+        unsigned int uAim;
+        bool bScoped;
+    } const axCases[] = {{0, false}, {2, false}, {3, true}};
+    for (Case const& c : axCases)
+    {
+        rxHands.TakeAim(c.uAim);
+        ZT_HUD_GaugeNeighbours::ActorFacts xActor;
+        ASSERT_TRUE(rxN.GetActorFacts(5304, xActor));
+        EXPECT_EQ(c.uAim, xActor.uAimingState);
+        ZT_HUD_GaugeNeighbours::AimingFacts const xAim = rxN.GetAimingFacts(5304);
+        EXPECT_EQ(c.bScoped, xAim.bScopedRifle) << c.uAim;
+        EXPECT_FALSE(xAim.bBinocularsShown);
+        EXPECT_EQ(rxHands.CurrentZoomScale(), xAim.fZoomScale);
+        EXPECT_EQ(rxHands.ScopeTypeIndex(), xAim.uScopeTypeIndex);
+    }
+    ZT_HUD_GaugeNeighbours::ReticuleFacts xReticule;
+    ASSERT_TRUE(rxN.GetReticuleFacts(5304, xReticule));
+    EXPECT_TRUE(xReticule.bHoldsItem);
+    EXPECT_FALSE(xReticule.bOnTurret);
+    EXPECT_EQ(100.0f, xReticule.fHealth);
+    EXPECT_EQ(rxHands.CurrentSupportsReticle(), xReticule.bItemSupportsReticle);
+    EXPECT_EQ(rxHands.CurrentSpread(), xReticule.fSpread);
+    EXPECT_EQ(rxHands.CurrentRange(), xReticule.fFirearmRange);
+
+    Actor xBare(Actor::kusClassID, 5308);
+    xBare.InitialiseHealth(100.0f);
+    EXPECT_FALSE(rxN.GetReticuleFacts(5308, xReticule));
+    EXPECT_FALSE(rxN.GetReticuleFacts(5399, xReticule));
+    EXPECT_FALSE(rxN.GetAimingFacts(5308).bScopedRifle);
+    EXPECT_EQ(0.3f, rxN.GetAimingFacts(5399).fZoomScale);
 }
 } // namespace zt_hud_equipmentanswers_test
