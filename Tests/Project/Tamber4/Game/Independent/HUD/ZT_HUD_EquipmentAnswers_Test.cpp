@@ -16,6 +16,10 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ShootingRangeSystem.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
 #include <vector>
 
@@ -36,6 +41,7 @@ constexpr unsigned int kuRifle = 0xAC000001u, kuPistol = 0xAC000003u, kuRounds =
                        kuGrenade = 0xAC000020u;
 constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMaxQuantityHash = 0xBCE50C5Du;
 constexpr unsigned int kuSemiHash = 0x2E8CBEF5u, kuOffHandHash = 0xA3B01E5Eu, kuSubsonicHash = 0x8B8689E2u;
+constexpr unsigned int kuTextPageHash = 0x5966E98Eu, kuLongNameHash = 0x573CCDEDu, kuItemPage = 0xAC0000A0u, kuRifleName = 0xAC0000A1u;
 
 // The pressed controls are none; the player's world lets everything through.
 struct NoControls final : ZT_Equipment_InputNeighbours
@@ -77,7 +83,9 @@ protected:
         Tolva_Blueprint& rxQuiet = zt_equipment_testtypes::ItemType(kuQuiet, 7, 0, ZT_ITEMMETATYPE_AMMO);
         Set(rxQuiet, kuMaxQuantityHash, 200);
         Set(rxQuiet, kuSubsonicHash, true);
-        Firearm(kuRifle, 0, ZT_ITEMCATEGORY_RIFLE);
+        Tolva_Blueprint& rxRifle = Firearm(kuRifle, 0, ZT_ITEMCATEGORY_RIFLE);
+        Set(rxRifle, kuTextPageHash, kuItemPage);
+        Set(rxRifle, kuLongNameHash, kuRifleName);
         Firearm(kuPistol, 2, ZT_ITEMCATEGORY_PISTOL);
         Tolva_Blueprint& rxGrenade = zt_equipment_testtypes::ItemType(kuGrenade, 8, ZT_ITEMCOMPONENT_THROWABLE, ZT_ITEMMETATYPE_ACTIVE);
         Set(rxGrenade, kuMaxQuantityHash, 3);
@@ -103,13 +111,14 @@ protected:
         Tolva_Timers::Test_Reset();
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
     }
-    static void Firearm(unsigned int uHash, int iSlot, int iCategory)
+    static Tolva_Blueprint& Firearm(unsigned int uHash, int iSlot, int iCategory)
     {
         Tolva_Blueprint& rxBP = zt_equipment_testtypes::ItemType(uHash, iSlot, ZT_ITEMCOMPONENT_FIREARM, ZT_ITEMMETATYPE_ACTIVE);
         Set(rxBP, ZT_ItemType::kuCategoryHash, iCategory);
         Set(rxBP, kuMagazineHash, 5);
         Set(rxBP, kuDefaultAmmoHash, kuRounds);
         Set(rxBP, kuSemiHash, true);
+        return rxBP;
     }
     // The local player holding the rifle and the pistol, the rifle drawn,
     // and the grenade too when asked.
@@ -294,5 +303,42 @@ TEST_F(ZTHUDEquipmentAnswers, TheGaugesReadTheActorsHands)
     EXPECT_FALSE(rxN.GetReticuleFacts(5399, xReticule));
     EXPECT_FALSE(rxN.GetAimingFacts(5308).bScopedRifle);
     EXPECT_EQ(0.3f, rxN.GetAimingFacts(5399).fZoomScale);
+}
+
+// The shooting range reads the local player's inventory slots (the rifle in
+// slot 0, the empty hands in the empty slot 1; no local player: no answer) and prints the item
+// types' long names (none for a type without one or an unknown hash).
+TEST_F(ZTHUDEquipmentAnswers, TheShootingRangeReadsTheSlotsAndNames)
+{
+    ZT_HUD_ShootingRangeNeighbours& rxN = ZT_HUD_ShootingRangeNeighbours::Get();
+    unsigned int uItem = 0xFFu;
+    EXPECT_FALSE(rxN.GetPlayerItemInSlot(0, uItem));
+    Actor& rxActor = Player(5305);
+    ZT_Player xPlayer(1);
+    xPlayer.SetActor(5305, &rxActor);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    struct SlotCase
+    {
+        unsigned int uSlot, uItem;
+    } const axSlots[] = {{0, kuRifle}, {1, ZT_Equipment_Interface::kuEmptyHands}, {2, kuPistol}};
+    for (SlotCase const& c : axSlots)
+    {
+        EXPECT_TRUE(rxN.GetPlayerItemInSlot(c.uSlot, uItem)) << c.uSlot;
+        EXPECT_EQ(c.uItem, uItem) << c.uSlot;
+    }
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+
+    auto* pxPage = new Tolva_HashedLocalisedText_Page(4, 64);
+    wchar_t* pwcName = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(L"Long rifle") + 1));
+    std::wcscpy(pwcName, L"Long rifle");
+    pxPage->AddString(kuRifleName, pwcName);
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(kuItemPage, pxPage, true));
+    wchar_t const* pwcRifle = rxN.GetItemName(kuRifle);
+    ASSERT_NE(nullptr, pwcRifle);
+    EXPECT_STREQ(L"Long rifle", pwcRifle);
+    EXPECT_EQ(nullptr, rxN.GetItemName(kuPistol));
+    EXPECT_EQ(nullptr, rxN.GetItemName(0xAC0000FFu));
+    EXPECT_EQ(nullptr, rxN.GetItemName(0));
+    Tolva_HashedLocalisedText::Shutdown();
 }
 } // namespace zt_hud_equipmentanswers_test
