@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ShootingRangeSystem.h"
@@ -143,6 +144,15 @@ protected:
         EXPECT_EQ(kuRifle, rxHands.CurrentTypeID());
         m_xRadial.m_pxActor = &rxActor;
         return rxActor;
+    }
+    // The item page with the rifle's name.
+    static bool RifleNamePage()
+    {
+        auto* pxPage = new Tolva_HashedLocalisedText_Page(4, 64);
+        wchar_t* pwcName = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(L"Long rifle") + 1));
+        std::wcscpy(pwcName, L"Long rifle");
+        pxPage->AddString(kuRifleName, pwcName);
+        return Tolva_HashedLocalisedText::StorePage(kuItemPage, pxPage, true);
     }
     // Runs the hands' updates until the test holds (at most 40 frames).
     template <typename Test>
@@ -328,17 +338,51 @@ TEST_F(ZTHUDEquipmentAnswers, TheShootingRangeReadsTheSlotsAndNames)
     }
     ZT_Game_Core::SetLocalPlayer(nullptr);
 
-    auto* pxPage = new Tolva_HashedLocalisedText_Page(4, 64);
-    wchar_t* pwcName = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(L"Long rifle") + 1));
-    std::wcscpy(pwcName, L"Long rifle");
-    pxPage->AddString(kuRifleName, pwcName);
-    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(kuItemPage, pxPage, true));
+    ASSERT_TRUE(RifleNamePage());
     wchar_t const* pwcRifle = rxN.GetItemName(kuRifle);
     ASSERT_NE(nullptr, pwcRifle);
     EXPECT_STREQ(L"Long rifle", pwcRifle);
     EXPECT_EQ(nullptr, rxN.GetItemName(kuPistol));
     EXPECT_EQ(nullptr, rxN.GetItemName(0xAC0000FFu));
     EXPECT_EQ(nullptr, rxN.GetItemName(0));
+    Tolva_HashedLocalisedText::Shutdown();
+}
+
+// The HUD console's item facts and names are the local player's hands: the
+// drawn rifle (its category, firearm part, slot and name), then the grenade
+// in the off hand (one usage: index 0 is the grenade, index 1 none); without
+// a player actor no item and no slot.
+TEST_F(ZTHUDEquipmentAnswers, TheConsoleReadsThePlayersHands)
+{
+    ZT_HUD_ConsoleNeighbours& rxN = ZT_HUD_ConsoleNeighbours::Get();
+    ZT_HUD_ConsoleNeighbours::ItemFacts xFacts = rxN.GetItemFacts();
+    EXPECT_FALSE(xFacts.bHasItem);
+    EXPECT_EQ(-1, xFacts.iCurrentOnHandSlot);
+    EXPECT_EQ(nullptr, rxN.GetEquippedWeaponName());
+    EXPECT_FALSE(rxN.ShowOffHandLargeImage(0));
+
+    ASSERT_TRUE(RifleNamePage());
+    Actor& rxActor = Player(5306, true);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    xFacts = rxN.GetItemFacts();
+    EXPECT_TRUE(xFacts.bHasItem);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMCATEGORY_RIFLE), xFacts.uCategory);
+    EXPECT_TRUE(xFacts.bHasFirearm);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMSTATE_HOLD), xFacts.uOnHandState);
+    EXPECT_EQ(0, xFacts.iCurrentOnHandSlot);
+    EXPECT_FALSE(xFacts.bHasOffHandType);
+    ASSERT_NE(nullptr, rxN.GetEquippedWeaponName());
+    EXPECT_STREQ(L"Long rifle", rxN.GetEquippedWeaponName());
+    ASSERT_NE(nullptr, rxN.GetOffHandItemName());
+    EXPECT_STREQ(L"Long rifle", rxN.GetOffHandItemName());
+
+    rxHands.SwapOffHandToTypeID(kuGrenade);
+    ASSERT_TRUE(Settle(rxHands, [&] { return rxHands.OffHandTypeID() == kuGrenade; }));
+    xFacts = rxN.GetItemFacts();
+    EXPECT_TRUE(xFacts.bHasOffHandType);
+    EXPECT_FALSE(xFacts.bOffHandInfinite);
+    EXPECT_EQ(1u, xFacts.uOffHandUsageCount);
+    EXPECT_FALSE(rxN.ShowOffHandLargeImage(1));
     Tolva_HashedLocalisedText::Shutdown();
 }
 } // namespace zt_hud_equipmentanswers_test
