@@ -19,6 +19,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ShootingRangeSystem.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
@@ -384,5 +386,28 @@ TEST_F(ZTHUDEquipmentAnswers, TheConsoleReadsThePlayersHands)
     EXPECT_EQ(1u, xFacts.uOffHandUsageCount);
     EXPECT_FALSE(rxN.ShowOffHandLargeImage(1));
     Tolva_HashedLocalisedText::Shutdown();
+}
+
+// The input adapter's slot skipping and bullet drop are the current game's
+// settings: without sub-machine guns slot 1 is passed over, except in the
+// overwatch mode; bullet drop follows its setting.
+TEST(ZTEquipmentInputSettings, SlotSkippingAndBulletDropAreTheGamesSettings)
+{
+    NoControls const xInput;
+    ZT_Game_Settings const xSaved = ZT_Settings::s_xGame;
+    struct Case
+    {
+        unsigned int uMode;
+        bool bSMGs, bBulletDrop, bSkips;
+    } const axCases[] = {{0, true, true, false}, {0, false, false, true}, {3, false, true, false}, {16, false, true, true}};
+    for (Case const& c : axCases)
+    {
+        ZT_Settings::s_xGame.m_uGameMode = c.uMode;
+        ZT_Settings::s_xGame.m_bSMGs = c.bSMGs;
+        ZT_Settings::s_xGame.m_bBulletDrop = c.bBulletDrop;
+        EXPECT_EQ(c.bSkips, xInput.SkipsSlotOne()) << c.uMode << c.bSMGs;
+        EXPECT_EQ(c.bBulletDrop, xInput.BulletDropOn()) << c.uMode;
+    }
+    ZT_Settings::s_xGame = xSaved;
 }
 } // namespace zt_hud_equipmentanswers_test
