@@ -143,7 +143,8 @@ public:
         wchar_t const* wszCurrentTypeName = nullptr;
         unsigned int uSlot1Type = 0;
     };
-    virtual bool GetWeaponFacts(unsigned int /*uActorGuid*/, WeaponFacts&) { return false; }
+    // By default the actor's hands and inventory.
+    virtual bool GetWeaponFacts(unsigned int uActorGuid, WeaponFacts& rxFacts);
     // The live actor's hearing value.
     virtual float GetHearingValue(unsigned int /*uActorGuid*/) { return 0.0f; }
     // The wind as the wind meter sees it; false when the game settings switch it off.

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
@@ -315,6 +316,49 @@ TEST_F(ZTHUDEquipmentAnswers, TheGaugesReadTheActorsHands)
     EXPECT_FALSE(rxN.GetReticuleFacts(5399, xReticule));
     EXPECT_FALSE(rxN.GetAimingFacts(5308).bScopedRifle);
     EXPECT_EQ(0.3f, rxN.GetAimingFacts(5399).fZoomScale);
+}
+
+// The weapon readouts' facts: the drawn rifle's clip, the inventory's store
+// of its rounds, its clip size and default ammunition; with the grenade in
+// the off hand its count; with the rifle put away the last used rifle
+// still shows, out of hand (no hand readouts).
+TEST_F(ZTHUDEquipmentAnswers, TheWeaponReadoutsReadTheHandsAndInventory)
+{
+    ZT_HUD_GaugeNeighbours& rxN = ZT_HUD_GaugeNeighbours::Get();
+    ZT_HUD_GaugeNeighbours::WeaponFacts xFacts;
+    EXPECT_FALSE(rxN.GetWeaponFacts(5399, xFacts));
+    Actor& rxActor = Player(5307, true);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    rxActor.GetInventory().Get()->DoAddItem(kuRounds, 12, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    ASSERT_TRUE(rxN.GetWeaponFacts(5307, xFacts));
+    EXPECT_TRUE(xFacts.bInHand);
+    EXPECT_TRUE(xFacts.bHasAmmoType);
+    EXPECT_EQ(rxHands.CurrentAmmoQuantity(), xFacts.uClip);
+    EXPECT_EQ(rxActor.GetInventory().GetItemQuantity(kuRounds), xFacts.uStore);
+    EXPECT_LT(0u, xFacts.uStore);
+    EXPECT_EQ(5u, xFacts.uMaxClip);
+    EXPECT_EQ(kuRifle, xFacts.uWeaponType);
+    EXPECT_TRUE(xFacts.bDefaultAmmoType);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMCATEGORY_RIFLE), xFacts.uItemCategory);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMSTATE_HOLD), xFacts.uHandState);
+    EXPECT_FALSE(xFacts.bHasOffhand);
+    EXPECT_TRUE(xFacts.bHasCurrentType);
+
+    rxHands.SwapOffHandToTypeID(kuGrenade);
+    ASSERT_TRUE(Settle(rxHands, [&] { return rxHands.OffHandTypeID() == kuGrenade; }));
+    ZT_HUD_GaugeNeighbours::WeaponFacts xOffHand;
+    ASSERT_TRUE(rxN.GetWeaponFacts(5307, xOffHand));
+    EXPECT_TRUE(xOffHand.bHasOffhand);
+    EXPECT_FALSE(xOffHand.bOffhandIsWeapon);
+    EXPECT_EQ(2u, xOffHand.uOffhandItems);
+
+    rxHands.StowCurrent(true);
+    ASSERT_TRUE(Settle(rxHands, [&] { return rxHands.CurrentType() == nullptr || !rxHands.CurrentType()->GetFirearm(); }));
+    ZT_HUD_GaugeNeighbours::WeaponFacts xStowed;
+    ASSERT_TRUE(rxN.GetWeaponFacts(5307, xStowed));
+    EXPECT_FALSE(xStowed.bInHand);
+    EXPECT_EQ(kuRifle, xStowed.uWeaponType);
+    EXPECT_EQ(0u, xStowed.uHandState);
 }
 
 // The shooting range reads the local player's inventory slots (the rifle in
