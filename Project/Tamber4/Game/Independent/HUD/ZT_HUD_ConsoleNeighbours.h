@@ -4,8 +4,8 @@
 // images, the multiplayer game and its scoreboard, the lobby, the radial item
 // menu, the player information, localised texts and the killer information.
 // Installable; the default answers from the built systems where they exist
-// (the live HUD handler's radial menu, the item images) and neutrally
-// elsewhere (no item, no match, no lobby).
+// (the live HUD handler's radial menu, the item images, the local player's
+// hands and inventory) and neutrally elsewhere (no match, no lobby).
 //
 //   ZT_HUD_ConsoleNeighbours::Set(&xFake);   // until Set(nullptr)
 //
