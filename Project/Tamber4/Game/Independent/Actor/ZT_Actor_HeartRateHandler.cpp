@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -105,7 +106,8 @@ bool ZT_Actor_HeartRateHandler_Neighbours::GetFacts(unsigned int uGuid, ZT_Actor
     rxFacts.bClimbing = false;   // the sequence's climb flag: animation layer
     rxFacts.bCarryingBody = pxActor->GetCarryState() == ZT_ClientEntity_Actor::kuCarryCarrying;
     rxFacts.bMeleeTarget = pxActor->GetMeleeTarget() != ZT_ClientEntity_Actor::kuNoGuid;
-    rxFacts.bUsingEquipment = false;   // equipment use: the equipment's input
+    ZT_Equipment_Interface const& rxHands = pxActor->GetEquipment(0);
+    rxFacts.bUsingEquipment = rxHands.HasCurrentItem() && rxHands.IsCurrentBeingUsed();
     rxFacts.bAimingThroughScope = rxFrame.IsAimingThroughScope(*pxActor);
     rxFacts.bFiring = rxFrame.HasJustFired(*pxActor);
     rxFacts.bLocalPlayer = pxActor->IsLocalPlayer();

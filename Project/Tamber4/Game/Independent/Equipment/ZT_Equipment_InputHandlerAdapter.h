@@ -57,9 +57,12 @@ public:
     virtual bool IsTouchDevice() const { return false; }
     virtual bool IsKeyboardAndMouse() const { return false; }
     // Slot 1 is passed over by next and previous (game mode 3 in player
-    // slot 0; elsewhere the server setting without sub-machine guns).
-    virtual bool SkipsSlotOne() const { return false; }
-    virtual bool BulletDropOn() const { return false; }
+    // slot 0; elsewhere the server setting without sub-machine guns). By
+    // default the current game's settings (ZT_Equipment_InputSettingsAnswers.cpp);
+    // in game mode 3 the player-info slot is not asked (never skipped).
+    virtual bool SkipsSlotOne() const;
+    // The current game's bullet-drop setting.
+    virtual bool BulletDropOn() const;
     virtual bool IsBulletCamActive() const;
     // The radial menu: blocks input; its item of a category (0: none).
     // By default the live HUD handler's radial menu (ZT_Actor_RadialMenu_InputAnswers.cpp).

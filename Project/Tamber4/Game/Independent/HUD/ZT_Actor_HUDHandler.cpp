@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
@@ -124,6 +125,7 @@ ZT_Actor_HUDHandler_Neighbours::ActorFacts ZT_Actor_HUDHandler_Neighbours::GetAc
     xFacts.fLightValue = rxActor.GetLightValue();
     xFacts.bEmergeLeft = rxActor.IsEmergePossibleLeft();
     xFacts.bEmergeRight = rxActor.IsEmergePossibleRight();
+    xFacts.bEmergeMoveAllowed = rxActor.GetEquipment(0).CurrentAllowsEmerge();
     return xFacts;
 }
 

@@ -83,7 +83,7 @@ public:
         float fLightValue = 1.0f;
         bool bEmergeLeft = false;
         bool bEmergeRight = false;
-        // The current item allows an emerge move (not known yet: allowed).
+        // The current item allows an emerge move (the hands' answer).
         bool bEmergeMoveAllowed = true;
         // The held item (weapons-and-ammunition panel).
         bool bHoldsItem = false;

@@ -253,12 +253,6 @@ ZT_ClientEntity_Actor* ZT_Actor_RadialMenu_Neighbours::GetPlayerActor()
 
 float ZT_Actor_RadialMenu_Neighbours::GetHealth(ZT_ClientEntity_Actor const& rxActor) { return rxActor.GetHealth(); }
 
-unsigned int ZT_Actor_RadialMenu_Neighbours::GetOnHandInventorySlot()
-{
-    // The equipment's on-hand slot is not reachable yet (125): the rifle.
-    return 0;
-}
-
 unsigned int ZT_Actor_RadialMenu_Neighbours::GetUniqueItemHash(unsigned int uInventorySlot)
 {
     ZT_Inventory_Interface const* const pxInventory = RadialMenuPopulation::PlayerInventory();

@@ -3,10 +3,11 @@
 // systems. Installable; the default answers from the built systems (timers,
 // the game settings, the profile's radial slots, the item type store and
 // blueprints, the input handler's controls, the HUD handler's overlays, the
-// in-game front end, the local player's client actor and its inventory, the
-// sound events, the multiplayer scoreboard page) and neutrally where a
-// system is not built yet (no equipment facts: nothing is thrown or placed,
-// swaps and usage changes go nowhere; no statistics or level triggers). Tests install a recording fake.
+// in-game front end, the local player's client actor, its inventory and its
+// hands (equipment copy 0: the facts, swaps, usage modes and the use cancel,
+// ZT_Actor_RadialMenu_EquipmentAnswers.cpp), the sound events, the
+// multiplayer scoreboard page) and neutrally where a system is not built yet
+// (no statistics or level triggers). Tests install a recording fake.
 //
 //   ZT_Actor_RadialMenu_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -56,11 +57,12 @@ public:
     virtual unsigned int GetSlotAmmoHash(unsigned int uInventorySlot);
     virtual unsigned int GetEffectiveType(unsigned int uTypeID);
     virtual unsigned int NumUsageModes(unsigned int uTypeID);
-    virtual void NextUsageMode(unsigned int /*uTypeID*/) {}
+    // Advances the inventory's usage mode of the type.
+    virtual void NextUsageMode(unsigned int uTypeID);
     // The loaded ammunition's type and count.
-    virtual unsigned int GetOnHandAmmoType() { return 0; }
-    virtual unsigned int GetOnHandAmmoQuantity() { return 0; }
-    virtual unsigned int GetCurrentAmmoTypeID() { return 0; }
+    virtual unsigned int GetOnHandAmmoType();
+    virtual unsigned int GetOnHandAmmoQuantity();
+    virtual unsigned int GetCurrentAmmoTypeID();
 
     struct EquipmentFacts
     {
@@ -74,13 +76,16 @@ public:
         unsigned int uOffHandState = 0; // 0: no off-hand item in use
         unsigned int uOffHandItem = 0;
     };
-    virtual EquipmentFacts GetEquipmentFacts() { return EquipmentFacts(); }
-    virtual void CancelEquipmentUse() {}
-    virtual void SwapOnHandToSlot(unsigned int /*uInventorySlot*/) {}
-    virtual void NextOnHandSlotUsageMode() {}
-    virtual void SwapOffHandToTypeID(unsigned int /*uTypeID*/) {}
-    virtual void NextOffHandUsageMode() {}
-    virtual unsigned int GetOffHandEffectiveType() { return 0; }
+    // Without the player actor's hands: the neutral facts above, no
+    // changes, type 0.
+    virtual EquipmentFacts GetEquipmentFacts();
+    virtual void CancelEquipmentUse();
+    virtual void SwapOnHandToSlot(unsigned int uInventorySlot);
+    // The on-hand slot's usage mode.
+    virtual void NextOnHandSlotUsageMode();
+    virtual void SwapOffHandToTypeID(unsigned int uTypeID);
+    virtual void NextOffHandUsageMode();
+    virtual unsigned int GetOffHandEffectiveType();
 
     // What CanOpen tests, in its order.
     struct CanOpenFacts

@@ -4,8 +4,8 @@
 // images, the multiplayer game and its scoreboard, the lobby, the radial item
 // menu, the player information, localised texts and the killer information.
 // Installable; the default answers from the built systems where they exist
-// (the live HUD handler's radial menu, the item images) and neutrally
-// elsewhere (no item, no match, no lobby).
+// (the live HUD handler's radial menu, the item images, the local player's
+// hands and inventory) and neutrally elsewhere (no match, no lobby).
 //
 //   ZT_HUD_ConsoleNeighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -41,12 +41,17 @@ public:
         bool bOffHandInfinite = false;  // infinite quantity, or the firearm part's flag
         unsigned int uOffHandUsageCount = 0;
     };
-    virtual ItemFacts GetItemFacts() { return ItemFacts(); }
-    // The equipped weapon's localised name, the off-hand item's name (null: none).
-    virtual wchar_t const* GetEquippedWeaponName() { return nullptr; }
-    virtual wchar_t const* GetOffHandItemName() { return nullptr; }
-    // The large image of the off-hand effective type (of a usage index, or -1
-    // for the current one); of the unique item in an inventory slot.
+    // By default the local player's hands and inventory
+    // (ZT_HUD_ConsoleEquipmentAnswers.cpp); the optical upgrade is not asked.
+    virtual ItemFacts GetItemFacts();
+    // The equipped weapon's localised name (the on-hand item's, else the last
+    // used one's), the item name the inventory section shows (the current
+    // type's) (null: none).
+    virtual wchar_t const* GetEquippedWeaponName();
+    virtual wchar_t const* GetOffHandItemName();
+    // The large image of the off-hand effective type (of a usage index of the
+    // off-hand type, or -1 for the current one); of the unique item in an
+    // inventory slot.
     virtual bool ShowOffHandLargeImage(int iUsageIndex);
     virtual bool ShowInventorySlotLargeImage(unsigned int uSlot);
 

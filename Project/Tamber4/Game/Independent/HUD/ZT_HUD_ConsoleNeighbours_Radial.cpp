@@ -23,15 +23,6 @@ ZT_Actor_RadialMenuHandler* LiveMenu()
 
 namespace RadialLocal = ZT_HUD_ConsoleNeighbours_Radial_Local;
 
-bool ZT_HUD_ConsoleNeighbours::ShowOffHandLargeImage(int iUsageIndex)
-{
-    // Only the current usage's effective type is known to the equipment so far.
-    if (iUsageIndex >= 0)
-        return false;
-    unsigned int const uType = ZT_Actor_RadialMenu_Neighbours::Get().GetOffHandEffectiveType();
-    return uType != 0 && ZT_HUD_ItemTypePopulationHelper::PopulateLargeImage(uType);
-}
-
 bool ZT_HUD_ConsoleNeighbours::ShowInventorySlotLargeImage(unsigned int uSlot)
 {
     ZT_Actor_RadialMenu_Neighbours& rxN = ZT_Actor_RadialMenu_Neighbours::Get();

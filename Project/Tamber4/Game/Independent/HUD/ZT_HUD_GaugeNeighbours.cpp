@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
@@ -80,6 +81,7 @@ bool ZT_HUD_GaugeNeighbours::GetActorFacts(unsigned int uGuid, ActorFacts& rxFac
     Tolva_Maths::OrientationFromDirection(xOrientation, pxActor->GetAimDirection());
     rxFacts.xCameraAxisX = xOrientation.GetColumn(0);
     rxFacts.xCameraAxisZ = xOrientation.GetColumn(2);
+    rxFacts.uAimingState = pxActor->GetEquipment(0).CurrentAimingState();
     return true;
 }
 

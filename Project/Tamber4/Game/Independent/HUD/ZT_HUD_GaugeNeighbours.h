@@ -92,7 +92,9 @@ public:
         float fRangeParametric = 0.0f;
         unsigned int uScopeTypeIndex = 0;
     };
-    virtual AimingFacts GetAimingFacts(unsigned int /*uActorGuid*/) { return AimingFacts(); }
+    // By default the actor's hands, the binoculars page the HUD handler's
+    // (ZT_HUD_GaugeEquipmentAnswers.cpp); never spectating.
+    virtual AimingFacts GetAimingFacts(unsigned int uActorGuid);
     // The weapon the readouts show (its ammunition), false without one.
     struct WeaponFacts
     {
@@ -141,7 +143,8 @@ public:
         wchar_t const* wszCurrentTypeName = nullptr;
         unsigned int uSlot1Type = 0;
     };
-    virtual bool GetWeaponFacts(unsigned int /*uActorGuid*/, WeaponFacts&) { return false; }
+    // By default the actor's hands and inventory.
+    virtual bool GetWeaponFacts(unsigned int uActorGuid, WeaponFacts& rxFacts);
     // The live actor's hearing value.
     virtual float GetHearingValue(unsigned int /*uActorGuid*/) { return 0.0f; }
     // The wind as the wind meter sees it; false when the game settings switch it off.
@@ -182,7 +185,8 @@ public:
         // The current difficulty's HUD option is authentic or authentic plus.
         bool bAuthenticHUD = false;
     };
-    virtual bool GetReticuleFacts(unsigned int /*uActorGuid*/, ReticuleFacts&) { return false; }
+    // By default the client actor and its hands (false without them).
+    virtual bool GetReticuleFacts(unsigned int uActorGuid, ReticuleFacts& rxFacts);
     // The reticule's line-of-sight probe against everything (input flag
     // 0x8000 added), ignoring the actor.
     enum class ProbeHit : unsigned char

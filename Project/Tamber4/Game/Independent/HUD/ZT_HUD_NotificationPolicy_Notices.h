@@ -210,8 +210,8 @@ public:
     static ZT_HUD_PlayerFeedNeighbours& Get();
     // Null restores the default.
     static void Set(ZT_HUD_PlayerFeedNeighbours* pxNeighbours);
-    // False when the hash names no item type. The ammunition's subsonic flag
-    // is not built (item data and inventory): never subsonic.
+    // False when the hash names no item type; subsonic when the hash names
+    // an ammunition type with the subsonic flag.
     virtual bool GetItemFacts(unsigned int uItemHash, ItemFacts& rxFacts);
 };
 

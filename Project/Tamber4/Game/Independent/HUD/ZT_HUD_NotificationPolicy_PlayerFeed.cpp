@@ -64,7 +64,9 @@ bool ZT_HUD_PlayerFeedNeighbours::GetItemFacts(unsigned int uItemHash, ItemFacts
     rxFacts.uNamePage = pxType->GetPresentation().m_uTextPage;
     rxFacts.uNameString = pxType->GetPresentation().m_uLongName;
     rxFacts.uClass = static_cast<unsigned int>(pxType->GetMetaType());
-    rxFacts.bSubsonicAmmo = false;
+    ZT_ItemTypeStore const* const pxStore = ZT_ItemTypeStore::Instance();
+    ZT_AmmoType const* const pxAmmo = pxStore ? pxStore->GetAmmoType(uItemHash) : nullptr;
+    rxFacts.bSubsonicAmmo = pxAmmo && pxAmmo->IsSilenced();
     return true;
 }
 

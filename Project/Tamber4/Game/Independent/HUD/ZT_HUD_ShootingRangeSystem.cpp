@@ -111,7 +111,6 @@ int ZT_HUD_ShootingRangeNeighbours::GetBestScore(unsigned int uRangeType)
     return ValueAsInt(Shared_StatTracker::GetTotalStatistic(uZT_STAT_SHOOTING_RANGE_BEST_SCORE, xBag));
 }
 
-bool ZT_HUD_ShootingRangeNeighbours::GetPlayerItemInSlot(unsigned int, unsigned int&) { return false; }
 unsigned int ZT_HUD_ShootingRangeNeighbours::GetGameMode() { return ZT_Settings::GetGameMode(); }
 
 char const* ZT_HUD_ShootingRangeNeighbours::GetItemCategoryName(unsigned int uItemHash)

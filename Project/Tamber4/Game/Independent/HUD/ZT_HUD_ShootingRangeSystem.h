@@ -76,7 +76,8 @@ public:
     virtual bool ShowMedalIcon(unsigned int /*uMedalHash*/, unsigned int /*uIconParameter*/) { return false; }
     virtual wchar_t const* GetMenuText(unsigned int uString);
     virtual wchar_t const* GetDifficultyName() { return nullptr; }
-    virtual wchar_t const* GetItemName(unsigned int /*uItemHash*/) { return nullptr; }
+    // By default the item type's long name (ZT_HUD_ShootingRangeEquipmentAnswers.cpp).
+    virtual wchar_t const* GetItemName(unsigned int uItemHash);
     // The range's loadout and customise pages: the front end's loadout page
     // (ZT_FrontEnd_Loadout_ShootingRange.cpp).
     virtual void BuildLoadoutList(unsigned int uRangeType);
