@@ -22,6 +22,8 @@ constexpr unsigned int kuSpawnBlueprint = 0xD637BA72u, kuExplosiveItem = 0x79F34
 class ZT_GenericProjectileDataTest : public ::testing::Test
 {
 protected:
+    // Other suites of this process may have filled the cache.
+    void SetUp() override { Data::EmptyCache(); }
     void TearDown() override
     {
         while (m_iHolders-- > 0)
