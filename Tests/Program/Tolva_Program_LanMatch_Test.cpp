@@ -533,3 +533,32 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
         EXPECT_NEAR(axSeen.back().fY, axOwn.back().fY, 0.1f);
     }
 }
+
+// The host's player walks away from the start point before the joiner
+// comes, so the joiner's player spawns clear of it. Pushed as far for as
+// long, the joiner's player walks about as far as the host's did (its own
+// animation moves it, not a push out of the other actor), and the host
+// sees it walk there.
+TEST(Tolva_Program_LanMatch, AJoinerSpawnedClearWalksAsFarAsTheHost)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    unsigned short const usPort = Tolva_TestFreeLoopbackPort();
+    ASSERT_NE(usPort, 0u);
+    Tolva_Program_Processes xGroup;
+    unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "clear_host", 3000), "clear_host", 200, -40));
+    std::vector<WalkPosition> const axHost = WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 2.0f);
+    ASSERT_GE(axHost.size(), 3u);
+    float const fHostWalked = Distance(axHost.front(), axHost.back());
+    ASSERT_GE(fHostWalked, 2.0f) << "the host's player did not walk";
+    unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "clear_joiner", 3000), "clear_joiner", 400, 40));
+    std::vector<WalkPosition> const axOwn = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 2.0f);
+    std::vector<WalkPosition> const axSeen = WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", 2.0f);
+    ASSERT_GE(axOwn.size(), 3u);
+    ASSERT_GE(axSeen.size(), 3u);
+    // Spawned clear of the host's player, then walked the host's distance.
+    EXPECT_GT(Distance(axOwn.front(), axHost.back()), 1.0f);
+    float const fWalked = Distance(axOwn.front(), axOwn.back());
+    EXPECT_NEAR(fWalked, fHostWalked, 0.5f) << "the joiner's player did not walk as the host's did";
+    EXPECT_NEAR(Distance(axSeen.front(), axSeen.back()), fWalked, 0.25f);
+    EXPECT_LT(Distance(axSeen.back(), axOwn.back()), 0.1f);
+}

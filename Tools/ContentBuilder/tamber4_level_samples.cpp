@@ -27,6 +27,7 @@
 #include "Tools/ContentBuilder/tamber4_ai_dialogue_samples.h"
 #include "Tools/ContentBuilder/tamber4_artillery_samples.h"
 #include "Tools/ContentBuilder/tamber4_player_spawn_samples.h"
+#include "Tools/ContentBuilder/tamber4_versus_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_collision_effect_samples.h"
@@ -586,6 +587,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SpawnSamples::Write(out);
     Tamber4_SpawningSamples::Write(out);
     Tamber4_PlayerSpawnSamples::Write(out);
+    Tamber4_VersusSamples::Write(out);
     Tamber4_TeamGoalSamples::Write(out);
     Tamber4_TeamSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock));
     Tamber4_ObjectiveSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuFirstObjectiveBlock));

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_player_spawn_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
@@ -56,9 +57,14 @@ void WriteStartPoints(Tolva_Chunk_Stream& out)
     };
     Start const axStarts[2] = {{kuSlot0StartGuid, kafSlot0Start, 0, "SampleStartSlot0"},
                                {kuSlot1StartGuid, kafSlot1Start, 1, "SampleStartSlot1"}};
+    // Each names the player's actor blueprint: a player spawned there (a
+    // joiner's) is dressed and animated as the level's own player is.
     for (Start const& rxStart : axStarts)
-        SetValue(AddBlueprint(ZT_SpawnSystem::kuStartPointType, Tolva_GetHashID(rxStart.szBlueprint)), Tolva_GetHashID("Player"),
-                 rxStart.iSlot);
+    {
+        Tolva_Blueprint& rxBlueprint = AddBlueprint(ZT_SpawnSystem::kuStartPointType, Tolva_GetHashID(rxStart.szBlueprint));
+        SetValue(rxBlueprint, Tolva_GetHashID("Player"), rxStart.iSlot);
+        SetValue(rxBlueprint, Tolva_GetHashID("Actor"), ZT_Player_Manager::kuDefaultActorBlueprint);
+    }
     Tolva_Chunk_Blueprints::Create(out, ZT_SpawnSystem::kuStartPointType);
     Tolva_Blueprint_System::DestroyType(ZT_SpawnSystem::kuStartPointType);
     for (Start const& rxStart : axStarts)

@@ -3,7 +3,8 @@
 // samples/sample_level.tlx:
 //
 //   two start points (guids kuSlot0StartGuid, kuSlot1StartGuid), each with
-//   a "StartPoint" blueprint naming its player slot: slot 0 stands where
+//   a "StartPoint" blueprint naming its player slot and the player's actor
+//   blueprint (ZT_Player_Manager::kuDefaultActorBlueprint): slot 0 stands where
 //   the level's start position is (the local player's actor spawns there),
 //   slot 1 a few metres to its right
 //   "SpawnScore" blueprint "Default": the start-point scoring's tuning

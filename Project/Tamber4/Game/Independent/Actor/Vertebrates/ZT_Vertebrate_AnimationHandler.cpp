@@ -49,6 +49,13 @@ ZT_Vertebrate_AnimationHandler::ZT_Vertebrate_AnimationHandler(ZT_ClientEntity_A
         m_xSkins.uBody = pxServer->GetSkinHash(0);
         m_xSkins.uSecond = pxServer->GetSkinHash(1);
     }
+    else
+    {
+        // A joining machine has no server half: the create stream brought
+        // the skins the host chose.
+        m_xSkins.uBody = rxActor.GetCreateStreamSkinHash(0);
+        m_xSkins.uSecond = rxActor.GetCreateStreamSkinHash(1);
+    }
     // The skin the actor already shows (its create stream's) is its body skin.
     if (unsigned int const uShown = rxActor.GetRenderInstance().GetSkinHashID())
         m_xSkins.uBody = uShown;

@@ -410,6 +410,10 @@ public:
     Tolva_AnimLayer_SequenceData_Base* GetPendingSequenceData() const { return m_pxPendingSequenceData; }
     void SetPendingSequenceData(Tolva_AnimLayer_SequenceData_Base* pxData);
     unsigned int GetCarriedBodyGuid() const { return m_uCarriedBodyGuid; }
+    // The body and second skin its server half chose, as its create stream
+    // brought them (0 until one is read): a machine without the server
+    // half dresses the actor from these.
+    unsigned int GetCreateStreamSkinHash(unsigned int uSlot) const { return uSlot < 2 ? m_auCreateStreamSkinHashes[uSlot] : 0u; }
     unsigned int GetCarrierGuid() const { return m_uCarrierGuid; }
     void SetMovementDirection(Tolva_Vector_3 const& rxDirection) { m_xMovementDirection = rxDirection; }
     // The local player's input sets these (its commands carry them to the server half).
@@ -1776,6 +1780,7 @@ private:
     unsigned int m_uCarryState = kuCarryNone;
     unsigned int m_uTraversalState = 0;
     unsigned int m_uCarriedBodyGuid = kuNoGuid;
+    unsigned int m_auCreateStreamSkinHashes[2] = {};
     unsigned int m_uCarrierGuid = kuNoGuid;
     unsigned int m_uCorpseSearchTarget = kuNoGuid;
     Tolva_Vector_3 m_xCoverNormal{0.0f, 0.0f, 0.0f};

@@ -144,6 +144,9 @@ void ZT_ClientEntity_Actor::ApplyCreateRole(PendingCreate const& rxCreate)
 void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
 {
     ZT_Actor_CreateStream::Fields const& f = rxCreate.xFields;
+    // Before the role: the animation handler it makes reads them.
+    m_auCreateStreamSkinHashes[0] = f.auSkinHashes[0];
+    m_auCreateStreamSkinHashes[1] = f.auSkinHashes[1];
     ApplyCreateRole(rxCreate);
     SetAimDirection(f.xAimDirection, rxCreate.fTime);
     m_xCameraDirection = f.xCameraDirection;
