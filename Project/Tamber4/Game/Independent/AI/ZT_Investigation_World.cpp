@@ -293,7 +293,13 @@ bool ZT_Investigation_World::IsSurvival() const { return ZT_GameMode::IsSurvival
 
 void ZT_Investigation_World::ReportDetectionToHUD(unsigned int uCause) { ZT_ServerEntity_PlayerInfo::HandleNewLKPDetectionEvent(uCause); }
 
-bool ZT_Investigation_World::SendToAllClients(unsigned short usMsgID, void const* pData, unsigned int uBytes)
+namespace ZT_Investigation_World_Local
+{
+namespace
+{
+// A reliable message carrying the payload, to the target guid.
+bool SendInvestigationMessage(unsigned short usMsgID, unsigned int uTargetGuid, unsigned int uEntityGuid, void const* pData,
+                              unsigned int uBytes)
 {
     Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usMsgID, uBytes, 0, nullptr);
     if (!pxMessage || (uBytes && !pxMessage->pData))
@@ -303,24 +309,20 @@ bool ZT_Investigation_World::SendToAllClients(unsigned short usMsgID, void const
     }
     if (uBytes)
         std::memcpy(pxMessage->pData, pData, uBytes);
-    pxMessage->uTargetGuid = TOLVA_MSGTARGET_ALL_CLIENTS;
-    pxMessage->uEntityGuid = 0;
+    pxMessage->uTargetGuid = uTargetGuid;
+    pxMessage->uEntityGuid = uEntityGuid;
     Tolva_Network::Send(pxMessage, true, true);
     return true;
+}
+} // namespace
+} // namespace ZT_Investigation_World_Local
+
+bool ZT_Investigation_World::SendToAllClients(unsigned short usMsgID, void const* pData, unsigned int uBytes)
+{
+    return ZT_Investigation_World_Local::SendInvestigationMessage(usMsgID, TOLVA_MSGTARGET_ALL_CLIENTS, 0, pData, uBytes);
 }
 
 bool ZT_Investigation_World::SendToPlayerInfo(unsigned int uPlayerInfo, unsigned short usMsgID, void const* pData, unsigned int uBytes)
 {
-    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usMsgID, uBytes, 0, nullptr);
-    if (!pxMessage || (uBytes && !pxMessage->pData))
-    {
-        Tolva_Network::DestroyMessage(pxMessage);
-        return false;
-    }
-    if (uBytes)
-        std::memcpy(pxMessage->pData, pData, uBytes);
-    pxMessage->uTargetGuid = uPlayerInfo;
-    pxMessage->uEntityGuid = uPlayerInfo;
-    Tolva_Network::Send(pxMessage, true, true);
-    return true;
+    return ZT_Investigation_World_Local::SendInvestigationMessage(usMsgID, uPlayerInfo, uPlayerInfo, pData, uBytes);
 }
