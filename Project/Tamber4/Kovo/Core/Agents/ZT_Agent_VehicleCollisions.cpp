@@ -3,7 +3,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_VehicleMovement.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
@@ -187,6 +189,25 @@ void ZT_VehicleCollision_Neighbours::SetWaiting(unsigned int uVehicleGuid, bool 
 {
     if (ZT_ServerEntity_Vehicle* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uVehicleGuid))
         pxVehicle->GetSavedForChange().bVehicleCollisionAhead = bWaiting;
+}
+
+bool ZT_VehicleCollision_Neighbours::GetRoute(unsigned int uVehicleGuid, Route& rxOut)
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uVehicleGuid);
+    return pxVehicle && GetRouteOfBrain(dynamic_cast<ZT_Brain_Vehicle const*>(pxVehicle->GetBrain()), rxOut);
+}
+
+bool ZT_VehicleCollision_Neighbours::GetRouteOfBrain(ZT_Brain_Vehicle const* pxBrain, Route& rxOut)
+{
+    rxOut = Route();
+    if (!pxBrain)
+        return false;
+    rxOut.uCurrentSpline = pxBrain->GetCurrentOccupiedNodeOrSplineGuid();
+    rxOut.uNextSpline = pxBrain->GetNextSplineGuid();
+    auto const* const pxMovement = dynamic_cast<ZT_Behaviour_BTA_VehicleMovement const*>(pxBrain->GetMovementBehaviour());
+    rxOut.bHasMovement = pxMovement != nullptr;
+    rxOut.fDistanceTravelled = pxMovement ? pxMovement->GetDistanceTraveled() : 0.0f;
+    return true;
 }
 
 // ---- Vehicles against actors ----------------------------------------------------
