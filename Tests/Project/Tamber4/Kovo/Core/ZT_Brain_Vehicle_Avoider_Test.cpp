@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_VehicleMovement_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_VehicleCollisions.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/ZT_CollisionAvoider.h"
@@ -151,5 +152,31 @@ TEST_F(ZT_Brain_VehicleAvoiderTest, TheCollisionJobsRouteIsTheBrainsOccupiedSpli
     EXPECT_EQ(xRoute.fDistanceTravelled, 0.0f);
     EXPECT_EQ(m_xBrain.GetNextSplineGuid(), ZT_Brain_Vehicle::kuNoGuid);
     m_xBrain.ReleaseCurrentOccupiedNodeOrSpline();
+}
+
+// The movement node's answers: 35 m along, the side road next.
+struct MovementAnswers final : ZT_VehicleMovement_Neighbours
+{
+    unsigned short GetVehicleClass(Kovo_Brain const&) const override { return 0x8019; }
+    float GetDistanceTraveled(Kovo_Behaviour const&) const override { return 35.0f; }
+    unsigned int GetNextSplineGuid(Kovo_Behaviour const&) const override { return 18621u; }
+};
+
+TEST_F(ZT_Brain_VehicleAvoiderTest, WithAMovementBehaviourTheRouteCarriesItsDistanceAndNextSpline)
+{
+    MovementAnswers xAnswers;
+    ZT_VehicleMovement_Neighbours::Install(&xAnswers);
+    m_xVehicle.xVehicle.usClass = 0x8019;
+    ASSERT_TRUE(m_xBrain.PushBehaviour(m_xBrain.CreateBehaviour(ZT_Brain_Vehicle::kuTypeVehicleMovement), true));
+    m_xBrain.SetCurrentOccupiedNodeOrSplineGuid(18620u);
+    ZT_VehicleCollision_Neighbours::Route xRoute;
+    ASSERT_TRUE(ZT_VehicleCollision_Neighbours::GetRouteOfBrain(&m_xBrain, xRoute));
+    EXPECT_EQ(xRoute.uCurrentSpline, 18620u);
+    EXPECT_EQ(xRoute.uNextSpline, 18621u);
+    EXPECT_TRUE(xRoute.bHasMovement);
+    EXPECT_FLOAT_EQ(xRoute.fDistanceTravelled, 35.0f);
+    m_xBrain.ReleaseCurrentOccupiedNodeOrSpline();
+    m_xBrain.DestroyAllBehaviours();
+    ZT_VehicleMovement_Neighbours::Install(nullptr);
 }
 } // namespace zt_brain_vehicle_avoider_test
