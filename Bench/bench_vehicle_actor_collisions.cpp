@@ -3,8 +3,9 @@
 // reject, the nearest point ahead on the vehicle's spline, the path width,
 // the predicted place and the warning), against a hand-written loop over
 // the same plain arrays doing the same tests and giving the same warnings.
-// The floor is the irreducible work alone: the range reject and the
-// nearest-point searches of the soldiers in range, nothing else.
+// Both reject by squared distance first. The floor is the irreducible work
+// alone: the range reject and the nearest-point searches of the soldiers in
+// range, nothing else.
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_VehicleCollisions.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,9 @@
 namespace
 {
 typedef ZT_VehicleCollision_Neighbours World;
+typedef World::Vehicle Vehicle;
+typedef World::Actor Actor;
+typedef World::Route Route;
 constexpr unsigned int kuVehicles = 20;
 constexpr unsigned int kuActors = 500;
 constexpr unsigned int kuVehicleBase = 18600;
@@ -140,7 +144,7 @@ bool HandOnPath(Scene const& rxScene, unsigned int uVehicle, Actor const& rxActo
 {
     Vehicle const& rxVehicle = rxScene.axVehicles[uVehicle];
     float const fExtent = std::max(rxVehicle.xBounds.maxX - rxVehicle.xBounds.minX, rxVehicle.xBounds.maxZ - rxVehicle.xBounds.minZ);
-    if (Distance(rxActor.xPosition, rxVehicle.xPosition) > fExtent + 15.0f)
+    if ((rxActor.xPosition - rxVehicle.xPosition).MagnitudeSqd() > (fExtent + 15.0f) * (fExtent + 15.0f))
         return false;
     Route const& rxRoute = rxScene.axRoutes[uVehicle];
     std::vector<Tolva_Vector_3> const& rxRoad = rxScene.axRoads[uVehicle];
@@ -197,7 +201,7 @@ unsigned int FloorLoop(Scene const& rxScene)
     for (Actor const& rxActor : rxScene.axActors)
         for (unsigned int v = 0; v < rxScene.axVehicles.size(); ++v)
         {
-            if (Distance(rxActor.xPosition, rxScene.axVehicles[v].xPosition) > 21.0f)
+            if ((rxActor.xPosition - rxScene.axVehicles[v].xPosition).MagnitudeSqd() > 21.0f * 21.0f)
                 continue;
             Tolva_Vector_3 xP;
             unsigned int uSection = 0;

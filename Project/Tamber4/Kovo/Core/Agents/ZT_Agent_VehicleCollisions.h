@@ -138,8 +138,11 @@ public:
     unsigned int GetNumWarnings() const { return m_uWarnings; }
 
 private:
+    void FillRangeFilter();
+
     std::vector<VehicleData> m_axVehicles;
     std::vector<ActorData> m_axActors;
+    std::vector<float> m_afRangeFilterSqd;   // per vehicle record
     unsigned int m_uWarnings = 0;
 };
 
