@@ -3,7 +3,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_Behaviour_BTA_VehicleMovement.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
@@ -189,6 +191,25 @@ void ZT_VehicleCollision_Neighbours::SetWaiting(unsigned int uVehicleGuid, bool 
         pxVehicle->GetSavedForChange().bVehicleCollisionAhead = bWaiting;
 }
 
+bool ZT_VehicleCollision_Neighbours::GetRoute(unsigned int uVehicleGuid, Route& rxOut)
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uVehicleGuid);
+    return pxVehicle && GetRouteOfBrain(dynamic_cast<ZT_Brain_Vehicle const*>(pxVehicle->GetBrain()), rxOut);
+}
+
+bool ZT_VehicleCollision_Neighbours::GetRouteOfBrain(ZT_Brain_Vehicle const* pxBrain, Route& rxOut)
+{
+    rxOut = Route();
+    if (!pxBrain)
+        return false;
+    rxOut.uCurrentSpline = pxBrain->GetCurrentOccupiedNodeOrSplineGuid();
+    rxOut.uNextSpline = pxBrain->GetNextSplineGuid();
+    auto const* const pxMovement = dynamic_cast<ZT_Behaviour_BTA_VehicleMovement const*>(pxBrain->GetMovementBehaviour());
+    rxOut.bHasMovement = pxMovement != nullptr;
+    rxOut.fDistanceTravelled = pxMovement ? pxMovement->GetDistanceTraveled() : 0.0f;
+    return true;
+}
+
 // ---- Vehicles against actors ----------------------------------------------------
 
 float ZT_Agent_VehicleActorCollisions::GetVehicleSplineProportion(unsigned int uVehicleGuid, unsigned int uSpline, unsigned int& ruSection)
@@ -296,10 +317,26 @@ bool ZT_Agent_VehicleActorCollisions::WillClearCollision(ActorData const& rxActo
            std::sqrt(fOffPathSqd) >= 0.5f * CollisionWidth(rxVehicle.xBounds) + kfClearMargin;
 }
 
+// Per vehicle, the square of its range (extent + 15 m) widened a little, so
+// that rounding never rejects a soldier the exact test would keep; a range
+// below 0 rejects everyone, as the exact test does.
+void ZT_Agent_VehicleActorCollisions::FillRangeFilter()
+{
+    using namespace ZT_Agent_VehicleCollisions_Local;
+    m_afRangeFilterSqd.clear();
+    for (VehicleData const& rxVehicle : m_axVehicles)
+    {
+        float const fRange = CollisionHorizontalExtent(rxVehicle.xBounds) + kfRangeMargin;
+        float const fWide = fRange * 1.0001f + 1e-3f;
+        m_afRangeFilterSqd.push_back(fRange < 0.0f ? -1.0f : fWide * fWide);
+    }
+}
+
 void ZT_Agent_VehicleActorCollisions::Reset()
 {
     std::vector<VehicleData>().swap(m_axVehicles);
     std::vector<ActorData>().swap(m_axActors);
+    std::vector<float>().swap(m_afRangeFilterSqd);
     m_uWarnings = 0;
 }
 
@@ -313,9 +350,15 @@ void ZT_Agent_VehicleActorCollisions::Execute()
     if (m_axVehicles.empty())
         return;
     rxWorld.GatherActors(m_axActors);
+    FillRangeFilter();
+    std::size_t const uNumVehicles = m_axVehicles.size();
     for (ActorData const& rxActor : m_axActors)
-        for (VehicleData const& rxVehicle : m_axVehicles)
+        for (std::size_t v = 0; v < uNumVehicles; ++v)
         {
+            VehicleData const& rxVehicle = m_axVehicles[v];
+            // A cheap squared-distance reject first; HasPossibleCollision decides exactly.
+            if ((rxActor.xPosition - rxVehicle.xPosition).MagnitudeSqd() > m_afRangeFilterSqd[v])
+                continue;
             Tolva_Vector_3 xPosition;
             unsigned int uSpline = ZT_VehicleCollision_Neighbours::kuNoGuid;
             float fPathDistance = 0.0f;

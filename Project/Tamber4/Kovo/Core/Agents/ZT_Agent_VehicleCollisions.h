@@ -43,8 +43,10 @@
 // the avoiding and waiting flags), the snapshot's reactable actors and
 // their server actors and brains, the gamescene splines (ZT_Maths'
 // nearest point), the actor brains' vehicle threats. A vehicle's route is
-// its vehicle brain's (current and next spline, distance travelled): the
-// vehicle brain is not joined here yet, so by default no vehicle has one.
+// its vehicle brain's (the spline it occupies, its movement behaviour's
+// next spline and distance travelled).
+class ZT_Brain_Vehicle;
+
 class ZT_VehicleCollision_Neighbours
 {
 public:
@@ -88,7 +90,11 @@ public:
     virtual void GatherActors(std::vector<Actor>& rxOut);
     virtual bool FindVehicle(unsigned int uGuid, Vehicle& rxOut);
     virtual bool FindActor(unsigned int uGuid, Actor& rxOut);
-    virtual bool GetRoute(unsigned int /*uVehicleGuid*/, Route& /*rxOut*/) { return false; }
+    // The vehicle's route from its vehicle brain; false without one.
+    virtual bool GetRoute(unsigned int uVehicleGuid, Route& rxOut);
+    // A vehicle brain's route: the spline it occupies, its movement
+    // behaviour's next spline and distance travelled; false without a brain.
+    static bool GetRouteOfBrain(ZT_Brain_Vehicle const* pxBrain, Route& rxOut);
     // Splines: whether it exists, its points and their distances from the start.
     virtual bool SplineExists(unsigned int uSpline);
     virtual unsigned int GetNumPoints(unsigned int uSpline);
@@ -132,8 +138,11 @@ public:
     unsigned int GetNumWarnings() const { return m_uWarnings; }
 
 private:
+    void FillRangeFilter();
+
     std::vector<VehicleData> m_axVehicles;
     std::vector<ActorData> m_axActors;
+    std::vector<float> m_afRangeFilterSqd;   // per vehicle record
     unsigned int m_uWarnings = 0;
 };
 

@@ -311,6 +311,7 @@ void ZT_Brain_Vehicle::DoPerFrameUpdate(float fTimeStep)
     }
     else if (!m_bLossValuesDrawn)
         DrawLossValues();
+    UpdateCollisionAvoider(fTimeStep);
 }
 
 void ZT_Brain_Vehicle::DrawLossValues()

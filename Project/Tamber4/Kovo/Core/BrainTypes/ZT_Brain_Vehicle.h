@@ -31,12 +31,17 @@
 // scheduler. Messages: 0x801F shoot at target, 0x8036, 0x8044 go to node,
 // 0x806B roll factor, 0x8074 and 0x8075 the random-search gate.
 //
+// Collision avoider: the brain owns its vehicle's avoider and updates it at
+// the end of each per-frame update with the vehicle's facts of that frame.
+//
 // Record, version 17 (older versions read, see the .cpp); a newer version is
 // refused with a console line and the brain left as it was.
 //
 // Threads: ThreadedUpdate on a brain-storage worker (own members, vision and
 // proxy tables read behind their gates); everything else on the main thread.
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/ZT_CollisionAvoider.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <utility>
@@ -216,6 +221,9 @@ public:
     unsigned int GetCurrentOccupiedNodeOrSplineGuid() const { return m_uOccupiedGuid; }
     Kovo_Behaviour* GetMovementBehaviour() const { return GetBehaviour(kuTypeVehicleMovement); }
     Kovo_Behaviour* GetBehaviour(unsigned int uType) const;
+    // The movement behaviour's next spline (999 without one).
+    unsigned int GetNextSplineGuid() const;
+    ZT_CollisionAvoider_Vehicle const& GetCollisionAvoider() const { return m_xAvoider; }
     unsigned int GetMovementNodeGuid() const { return m_uMovementNodeGuid; }
     void SetMovementNodeGuid(unsigned int uGuid) { m_uMovementNodeGuid = uGuid; }
     unsigned int GetGoToNodeGuid() const { return m_uGoToNodeGuid; }
@@ -249,6 +257,21 @@ public:
     unsigned short GetOwnerVehicleClass() const;
 
 private:
+    // The avoider's view of this brain: the vehicle's facts gathered once per update.
+    class AvoiderOwner final : public ZT_CollisionAvoider_Vehicle::Owner
+    {
+    public:
+        unsigned int GetVehicleGuid() const override { return m_xFacts.uGuid; }
+        Tolva_Vector_3 GetPosition() const override { return m_xFacts.xPosition; }
+        Tolva_Bounding_Box GetBoundingBox() const override { return m_xFacts.xBox; }
+        int GetMovementState() const override { return m_xFacts.iMovementState; }
+        bool GetPhysicsObject(unsigned int& ruGroups, int& riHandleToIgnore) const override;
+        Tolva_Vector_3 GetVelocity() const override { return m_xFacts.xVelocity; }
+
+        ZT_Brain_Vehicle_Neighbours::AvoiderFacts m_xFacts;
+    };
+    void UpdateCollisionAvoider(float fTimeStep);
+
     unsigned int ResolveShootAt(unsigned int uStored) const;
     // The best threat, else the target of the strictly highest known state.
     unsigned int GetThreatOrHighestKnownState() const;
@@ -281,4 +304,6 @@ private:
     float m_fFireAtLKPTime = 3.0f;
     bool m_bSweepSearchCoin = true;
     bool m_bLossValuesDrawn = false;
+    AvoiderOwner m_xAvoiderOwner;
+    ZT_CollisionAvoider_Vehicle m_xAvoider{&m_xAvoiderOwner};
 };

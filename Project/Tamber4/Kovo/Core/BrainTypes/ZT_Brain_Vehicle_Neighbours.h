@@ -15,6 +15,7 @@
 //
 // Threads: the Get* reads from the brain's worker update (they only read);
 // the rest on the main thread.
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -46,6 +47,21 @@ public:
         Tolva_Vector_3 xFacing{0.0f, 0.0f, 1.0f};
     };
     virtual bool GetVehicle(Kovo_Brain const& rxBrain, Vehicle& rxOut) const;
+    // What the vehicle's collision avoider reads each update: guid, place,
+    // the collision box about the place, movement state, physics object's
+    // groups and handle, velocity; false without a vehicle.
+    struct AvoiderFacts
+    {
+        unsigned int uGuid = kuNoGuid;
+        Tolva_Vector_3 xPosition{0.0f, 0.0f, 0.0f};
+        Tolva_Bounding_Box xBox;
+        int iMovementState = -1;
+        bool bHasPhysics = false;
+        unsigned int uGroups = 0;
+        int iHandle = -1;
+        Tolva_Vector_3 xVelocity{0.0f, 0.0f, 0.0f};
+    };
+    virtual bool GetAvoiderFacts(Kovo_Brain const& rxBrain, AvoiderFacts& rxOut) const;
     virtual bool SupportsDualWeapon(Kovo_Brain const& rxBrain) const;
     virtual bool IsSurvival() const;
 

@@ -35,6 +35,11 @@ struct Vehicle final : ZT_Brain_Vehicle_Neighbours
         rxOut = xVehicle;
         return true;
     }
+    bool GetAvoiderFacts(Kovo_Brain const&, AvoiderFacts& rxOut) const override
+    {
+        rxOut = xAvoiderFacts;
+        return bHasAvoiderFacts;
+    }
     bool SupportsDualWeapon(Kovo_Brain const&) const override { return bDualWeapon; }
     bool IsSurvival() const override { return bSurvival; }
     Proxy GetProxy(unsigned int) const override { return xProxy; }
@@ -60,6 +65,8 @@ struct Vehicle final : ZT_Brain_Vehicle_Neighbours
     }
 
     ZT_Brain_Vehicle_Neighbours::Vehicle xVehicle;
+    AvoiderFacts xAvoiderFacts;
+    bool bHasAvoiderFacts = false;
     Proxy xProxy;
     bool bDualWeapon = false;
     bool bSurvival = false;

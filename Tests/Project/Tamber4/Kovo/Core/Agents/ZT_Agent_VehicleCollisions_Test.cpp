@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace zt_agent_vehiclecollisions_test
@@ -180,6 +181,22 @@ TEST_F(ZT_Agent_VehicleCollisionsTest, SoldiersOnATrucksPathAheadAreWarnedOthers
         EXPECT_EQ(m_xWorld.axWarnings[0].uSpline, kuRoad);
         EXPECT_NEAR(m_xWorld.axWarnings[0].xAt.z, 30.0f, 1e-4f);
         EXPECT_NEAR(m_xWorld.axWarnings[0].fDistance, 12.0f, 1e-4f) << "along the road from the truck";
+    }
+}
+
+TEST_F(ZT_Agent_VehicleCollisionsTest, ASoldierRightAtTheExtentPlusFifteenMetresIsStillLookedAt)
+{
+    // The truck's larger extent is 6 m: its reach is 21 m up the road.
+    for (auto const [fZ, bWarned] : {std::pair{39.0f, true}, std::pair{39.01f, false}})
+    {
+        SCOPED_TRACE(fZ);
+        m_xWorld.xActors.clear();
+        m_xWorld.axWarnings.clear();
+        m_xWorld.AddTruck(9500, 18.0f);
+        m_xWorld.AddSoldier(5600, Tolva_Vector_3(0.0f, 0.0f, fZ));
+        ZT_Agent_VehicleActorCollisions xJob;
+        xJob.Execute();
+        EXPECT_EQ(m_xWorld.axWarnings.size(), bWarned ? 1u : 0u);
     }
 }
 
