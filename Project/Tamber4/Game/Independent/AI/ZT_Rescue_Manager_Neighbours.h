@@ -14,6 +14,7 @@
 //   ZT_Rescue_Manager_Neighbours::Install(nullptr);   // the default again
 //
 // Threads: main thread only.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_RescueFlags.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_Rescue_Manager_Neighbours
@@ -50,15 +51,7 @@ public:
     };
 
     // The flags one half of an actor carries.
-    struct Flags
-    {
-        bool bIsRescuer = false;
-        bool bIsWounded = false;
-        bool bInCarry = false;
-        bool bInDrop = false;
-        unsigned int uPartnerGuid = kuNoGuid;
-        int iPickupSide = 2;
-    };
+    using Flags = ZT_Actor_RescueFlags;
 
     virtual ~ZT_Rescue_Manager_Neighbours() = default;
 
@@ -80,13 +73,15 @@ public:
     // ticket, counted as an attack of kind 3.
     virtual void Kill(unsigned int uGuid);
     virtual void MakeRagdoll(unsigned int /*uGuid*/, float /*fImpactBoneFactor*/) {}
-    // The rescuer's drop sequence: its rescue sequence state set to 5 and
-    // the sequence cancelled.
-    virtual void CancelDrop(unsigned int /*uGuid*/) {}
+    // The rescuer's drop sequence: its client half's rescue sequence state
+    // set to 5 and the sequence cancelled.
+    virtual void CancelDrop(unsigned int uGuid);
     // Standing again (and, once the hands are, the weapon back in the hand
     // when the equipment is the master copy).
     virtual void StandUp(unsigned int uGuid);
-    virtual void SetFlags(unsigned int /*uGuid*/, bool /*bClientHalf*/, Flags const& /*rxFlags*/) {}
+    // The rescue flags on the server half or the client half (a missing
+    // half is left alone).
+    virtual void SetFlags(unsigned int uGuid, bool bClientHalf, Flags const& rxFlags);
     virtual float GetTime() const;
 
     // Null restores the default.
