@@ -3,10 +3,12 @@
 // the actors, behind one installable object. By default the game's server
 // and client actors answer: existence, health, the rescuer's tests, the
 // actor tree's box query, the stand-nearby positions beside the wounded,
-// the brain's rescue reaction, the stance and the damage. Not built yet
+// the brain's rescue reaction, the stance, the damage, the rescue flags on
+// both halves and the cancelled drop's sequence state. Not built yet
 // (neutral): the fall's settling (settled as soon as the client half
 // exists), the bleed-out pause (never paused), the carry sequences (none
-// playing), the salute flag (never), the ragdoll switch, the weapon's
+// playing, so the drop itself is never cancelled), the salute flag
+// (never), the ragdoll switch, the weapon's
 // return to the hand on standing up and the squad's bark (nothing done).
 //
 //   ZT_Rescue_Manager_Neighbours::Install(&xFake);
