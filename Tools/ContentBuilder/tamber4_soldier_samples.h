@@ -95,10 +95,11 @@ struct ReactionEvent
     char const* szReaction;
 };
 // Vision's rousing and acquisition, close combat, combat against another
-// AI, going down.
+// AI, going down, rescuing a comrade.
 constexpr ReactionEvent kaxReactionEvents[] = {{0xE7F68DBAu, kszAlertReaction}, {0x98D0BA4Eu, kszAlertReaction},
                                                {0x255482ECu, kszAlertReaction}, {0x89A9BC2Cu, kszAlertReaction},
                                                {0xAF6089ECu, kszDownReaction},
+                                               {0x78DB1575u, kszAlertReaction}, // a comrade down: rescue
                                                {0xEC1481DFu, kszAlertReaction}}; // investigating
 // The designer's damage that kills the first soldier.
 char const* const kszDesignDamage = "sample_design_damage";

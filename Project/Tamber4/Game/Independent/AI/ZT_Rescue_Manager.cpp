@@ -64,9 +64,19 @@ bool IsStoredState(int iState) { return iState >= ZT_RESCUE_STATE_INCAPACITATED 
 
 std::vector<ZT_Rescue_Event> ZT_Rescue_Manager::s_xRescueEventList = ZT_Rescue_Manager_Local::MakeRescueEventList();
 
-void ZT_Rescue_Manager::Reset() { s_xRescueEventList.clear(); }
+unsigned int ZT_Rescue_Manager::s_uReactionsAccepted = 0;
 
-void ZT_Rescue_Manager::Shutdown() { s_xRescueEventList.clear(); }
+void ZT_Rescue_Manager::Reset()
+{
+    s_xRescueEventList.clear();
+    s_uReactionsAccepted = 0;
+}
+
+void ZT_Rescue_Manager::Shutdown()
+{
+    s_xRescueEventList.clear();
+    s_uReactionsAccepted = 0;
+}
 
 void ZT_Rescue_Manager::Update(float fTimeStep)
 {

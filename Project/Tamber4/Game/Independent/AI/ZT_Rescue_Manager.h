@@ -121,6 +121,8 @@ public:
 
     static unsigned int GetNumEvents() { return static_cast<unsigned int>(s_xRescueEventList.size()); }
     static ZT_Rescue_Event const& GetEvent(unsigned int uIndex) { return s_xRescueEventList[uIndex]; }
+    // The rescue reactions the rescuers' brains took since the level began.
+    static unsigned int GetNumReactionsAccepted() { return s_uReactionsAccepted; }
 
 private:
     static void FinishRecovery(ZT_Rescue_Event& rxEvent);
@@ -128,4 +130,5 @@ private:
     static void RemoveFinished();
 
     static std::vector<ZT_Rescue_Event> s_xRescueEventList;
+    static unsigned int s_uReactionsAccepted;
 };

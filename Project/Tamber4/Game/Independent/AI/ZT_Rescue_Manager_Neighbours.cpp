@@ -22,6 +22,7 @@ ZT_Rescue_Manager_Neighbours* s_pxRescueManagerWorld = &s_xDefaultRescueManagerW
 
 constexpr unsigned int kuRescueReactionEvent = 0x78DB1575u;
 constexpr int kiRescueStanceStanding = 2;
+constexpr int kiRescueSequenceStateDropCancelled = 5;
 
 void ReadRescueBrainFacts(ZT_ServerEntity_Actor const& rxActor, ZT_Rescue_Manager_Neighbours::Actor& rxOut)
 {
@@ -141,3 +142,23 @@ void ZT_Rescue_Manager_Neighbours::StandUp(unsigned int uGuid)
 }
 
 float ZT_Rescue_Manager_Neighbours::GetTime() const { return Tolva_Timers::GetLocalScaledTime(); }
+
+void ZT_Rescue_Manager_Neighbours::SetFlags(unsigned int uGuid, bool bClientHalf, Flags const& rxFlags)
+{
+    if (uGuid == kuNoGuid)
+        return;
+    if (bClientHalf)
+    {
+        if (ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid))
+            pxClient->SetRescueFlags(rxFlags);
+    }
+    else if (ZT_ServerEntity_Actor* const pxServer = ZT_ServerEntity_Actor::FindActor(uGuid))
+        pxServer->SetRescueFlags(rxFlags);
+}
+
+void ZT_Rescue_Manager_Neighbours::CancelDrop(unsigned int uGuid)
+{
+    // The drop sequence itself is not played yet, so only the state is kept.
+    if (ZT_ClientEntity_Actor* const pxClient = uGuid == kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uGuid))
+        pxClient->SetRescueSequenceState(ZT_Rescue_Manager_Neighbours_Local::kiRescueSequenceStateDropCancelled);
+}

@@ -3,10 +3,12 @@
 // the actors, behind one installable object. By default the game's server
 // and client actors answer: existence, health, the rescuer's tests, the
 // actor tree's box query, the stand-nearby positions beside the wounded,
-// the brain's rescue reaction, the stance and the damage. Not built yet
+// the brain's rescue reaction, the stance, the damage, the rescue flags on
+// both halves and the cancelled drop's sequence state. Not built yet
 // (neutral): the fall's settling (settled as soon as the client half
 // exists), the bleed-out pause (never paused), the carry sequences (none
-// playing), the salute flag (never), the ragdoll switch, the weapon's
+// playing, so the drop itself is never cancelled), the salute flag
+// (never), the ragdoll switch, the weapon's
 // return to the hand on standing up and the squad's bark (nothing done).
 //
 //   ZT_Rescue_Manager_Neighbours::Install(&xFake);
@@ -14,6 +16,7 @@
 //   ZT_Rescue_Manager_Neighbours::Install(nullptr);   // the default again
 //
 // Threads: main thread only.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_RescueFlags.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_Rescue_Manager_Neighbours
@@ -50,15 +53,7 @@ public:
     };
 
     // The flags one half of an actor carries.
-    struct Flags
-    {
-        bool bIsRescuer = false;
-        bool bIsWounded = false;
-        bool bInCarry = false;
-        bool bInDrop = false;
-        unsigned int uPartnerGuid = kuNoGuid;
-        int iPickupSide = 2;
-    };
+    using Flags = ZT_Actor_RescueFlags;
 
     virtual ~ZT_Rescue_Manager_Neighbours() = default;
 
@@ -80,13 +75,15 @@ public:
     // ticket, counted as an attack of kind 3.
     virtual void Kill(unsigned int uGuid);
     virtual void MakeRagdoll(unsigned int /*uGuid*/, float /*fImpactBoneFactor*/) {}
-    // The rescuer's drop sequence: its rescue sequence state set to 5 and
-    // the sequence cancelled.
-    virtual void CancelDrop(unsigned int /*uGuid*/) {}
+    // The rescuer's drop sequence: its client half's rescue sequence state
+    // set to 5 and the sequence cancelled.
+    virtual void CancelDrop(unsigned int uGuid);
     // Standing again (and, once the hands are, the weapon back in the hand
     // when the equipment is the master copy).
     virtual void StandUp(unsigned int uGuid);
-    virtual void SetFlags(unsigned int /*uGuid*/, bool /*bClientHalf*/, Flags const& /*rxFlags*/) {}
+    // The rescue flags on the server half or the client half (a missing
+    // half is left alone).
+    virtual void SetFlags(unsigned int uGuid, bool bClientHalf, Flags const& rxFlags);
     virtual float GetTime() const;
 
     // Null restores the default.

@@ -67,7 +67,11 @@ void ZT_Rescue_Manager::UpdateRescue(ZT_Rescue_Event& rxEvent, float fTimeStep)
     case ZT_RESCUE_STATE_STARTING_REACTION:
         // The reaction is asked again every update until the rescue action
         // moves the event on.
-        if (rxEvent.bRescuerServer && !rxWorld.TriggerReaction(rxEvent.uRescuerGuid, kuRescueReaction))
+        if (!rxEvent.bRescuerServer)
+            break;
+        if (rxWorld.TriggerReaction(rxEvent.uRescuerGuid, kuRescueReaction))
+            ++s_uReactionsAccepted;
+        else
             SwitchRescueState(rxEvent, ZT_RESCUE_STATE_ABANDONED);
         break;
     case ZT_RESCUE_STATE_RECOVERING:

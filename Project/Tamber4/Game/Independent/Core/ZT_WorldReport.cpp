@@ -73,6 +73,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_SampleCommand.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_SampleCommand.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Report.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_MenuReport.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
@@ -1278,6 +1279,7 @@ void ZT_WorldReport::FrameStep()
         PrintSquads();
         PrintWind();
         ZT_WildlifeReport::Print();
+        ZT_Rescue_Report::Print();
         ZT_VolumeTriggerReport::Print();
         PrintClientEquipment();
         PrintCamera();

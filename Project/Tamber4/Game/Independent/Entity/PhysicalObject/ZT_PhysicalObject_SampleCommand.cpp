@@ -10,9 +10,15 @@ void ZT_PhysicalObject_SampleCommand::Register()
 {
     Tolva_CommandConsole::RemoveCmd(kwszName);
     Tolva_CommandConsole::AddCmd(kwszName, &ZT_PhysicalObject_SampleCommand::Run);
+    Tolva_CommandConsole::RemoveCmd(kwszIncapacitateName);
+    Tolva_CommandConsole::AddCmd(kwszIncapacitateName, &ZT_PhysicalObject_SampleCommand::RunIncapacitate);
 }
 
-void ZT_PhysicalObject_SampleCommand::Remove() { Tolva_CommandConsole::RemoveCmd(kwszName); }
+void ZT_PhysicalObject_SampleCommand::Remove()
+{
+    Tolva_CommandConsole::RemoveCmd(kwszName);
+    Tolva_CommandConsole::RemoveCmd(kwszIncapacitateName);
+}
 
 bool ZT_PhysicalObject_SampleCommand::Run(char const* szArgument, bool bNoArgument, bool bHelp)
 {

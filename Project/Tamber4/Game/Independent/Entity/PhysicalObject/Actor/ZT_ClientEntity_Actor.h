@@ -28,6 +28,7 @@
 //
 // Threads: main thread (creation, messages, role changes, destruction); the
 // list and the tables are read by workers between those.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_RescueFlags.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
 
@@ -1432,6 +1433,12 @@ public:
                                        Tolva_Matrix_3x3 const& rxAnimationOrientation, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
     void UnmakeRagdoll();
     bool IsRagdoll() const { return m_bRagdollCache; }
+    // The rescue manager's marks on this half (ZT_Actor_RescueFlags.h) and
+    // the rescue sequence state (5 once the manager cancels the drop).
+    ZT_Actor_RescueFlags const& GetRescueFlags() const { return m_xRescueFlags; }
+    void SetRescueFlags(ZT_Actor_RescueFlags const& rxFlags) { m_xRescueFlags = rxFlags; }
+    int GetRescueSequenceState() const { return m_iRescueSequenceState; }
+    void SetRescueSequenceState(int iState) { m_iRescueSequenceState = iState; }
     bool IsRagDollAsleep() const override;
     void SetRagDollAsleep();
     void WakeUpRagDoll();
@@ -1792,6 +1799,8 @@ private:
     unsigned int m_uMeleeTarget = kuNoGuid;
     unsigned int m_uMeleeAttacker = kuNoGuid;
     bool m_bRagdollCache = false;
+    ZT_Actor_RescueFlags m_xRescueFlags;
+    int m_iRescueSequenceState = 0;
     float m_fMaximumHealth = 100.0f;
     float m_fInterpolationBlend = 1.0f;
     int m_aiLoopingSounds[5] = {-1, -1, -1, -1, -1};

@@ -34,6 +34,7 @@
 //
 // Threads: main thread (construction, messages, loading, stance); the
 // tables and FindEnemyType on any thread.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_RescueFlags.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
@@ -736,6 +737,9 @@ public:
     static constexpr unsigned int kuNoAimSequence = 0x6E772C60u;
     unsigned int GetTurretGuid() const { return m_uTurretGuid; }
     void SetTurretGuid(unsigned int uGuid) { m_uTurretGuid = uGuid; }
+    // The rescue manager's marks on this half (ZT_Actor_RescueFlags.h).
+    ZT_Actor_RescueFlags const& GetRescueFlags() const { return m_xRescueFlags; }
+    void SetRescueFlags(ZT_Actor_RescueFlags const& rxFlags) { m_xRescueFlags = rxFlags; }
 
     // ---------------------------------------------------------------------
     // Queries.
@@ -1438,6 +1442,7 @@ private:
     float m_fCorpseSearchModifier = 0.0f;
     unsigned int m_uAnchorPointGuid = kuNoGuid;
     unsigned int m_uTurretGuid = kuNoGuid;
+    ZT_Actor_RescueFlags m_xRescueFlags;
     unsigned int m_uVehicleGuid = kuNoGuid;
     unsigned int m_uDismountingVehicleGuid = kuNoGuid;
     unsigned int m_uSpawnerGuid = kuNoGuid;
