@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -167,6 +168,20 @@ TEST_F(Tolva_Program_FrontEndTouch, TheMainMenuIsDrawn)
     EXPECT_TRUE(BandHolds(320.0f, 400.0f)) << "the title";
     EXPECT_TRUE(BandHolds(440.0f, 480.0f)) << "the button's label";
     EXPECT_FALSE(BandHolds(520.0f, 700.0f)) << "below the button";
+}
+
+// The front-end scene's projector light is lit behind the menu: its stencil
+// mark and its light over the unit cube (36 indices each) add to the
+// lighting target after the sun's five cascade boxes.
+TEST_F(Tolva_Program_FrontEndTouch, TheSceneProjectorLightIsDrawnBehindTheMenu)
+{
+    std::ifstream xList(PicturePath() + ".txt");
+    ASSERT_TRUE(xList) << PicturePath() << ".txt";
+    unsigned int uCubes = 0;
+    for (std::string szLine; std::getline(xList, szLine);)
+        if (szLine.find("indexed draw of triangles, 36 vertices") != std::string::npos && szLine.find("adds to the target") != std::string::npos)
+            ++uCubes;
+    EXPECT_EQ(uCubes, 5u + 2u);
 }
 } // namespace
 } // namespace Tolva_Program_FrontEndTouch_Test_Local

@@ -104,8 +104,8 @@ TEST(Tolva_Program_FrontEnd, TheFrontEndRunsFromTheTitleToTheMenusLineByLine)
               1);
     EXPECT_EQ(Find(xRun, "could not be read"), xRun.axLines.size());
     // The scene the front end loaded: the loadout's preview character (both
-    // halves) and the projector light (switched off: no client half), as the
-    // menus open.
+    // halves) and the projector light (its client half comes later, from its
+    // create message), as the menus open.
     size_t const uProfile = Find(xRun, "-> LOADING_PROFILE");
     EXPECT_LT(Find(xRun, "Front end: scene preview character 122486 (server yes, client yes), 1 projector lights (0 client halves)", uProfile),
               Find(xRun, "-> IN_MENUS", uProfile + 1) + 1);

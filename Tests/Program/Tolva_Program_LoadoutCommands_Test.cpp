@@ -8,7 +8,8 @@
 // then name them; the rifles' statistics bars and magazine difference, rifle
 // A's upgrade and skin, and the skill tree's first perk (one more of each
 // item) show, and once chosen that perk lets a third bandage in. Rifle B,
-// highlighted, reaches the front-end scene's preview character.
+// highlighted, reaches the front-end scene's preview character, whose hand
+// takes it.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
@@ -151,6 +152,11 @@ TEST(Tolva_Program_LoadoutCommands, PipedCommandsEditThePresetAndItReadsBack)
     // Once: while its hand has not taken the rifle, the page's pending
     // request does not give the rifle the slot already holds again.
     EXPECT_EQ(std::count(axLines.begin(), axLines.end(), acGiven), 1) << acGiven;
+    // Its hand then takes rifle B and the page's request completes.
+    char acHolds[96];
+    std::snprintf(acHolds, sizeof acHolds, "Loadout: preview character 122486 holds 0x%08X in hand", uRifleB);
+    auto const itGiven = std::find(axLines.begin(), axLines.end(), acGiven);
+    EXPECT_NE(std::find(itGiven, axLines.end(), acHolds), axLines.end()) << acHolds;
 }
 } // namespace
 } // namespace Tolva_Program_LoadoutCommands_Test_Local

@@ -25,9 +25,9 @@ void WriteSceneProjectorLight(Tolva_Chunk_Stream& out)
     xParams.m_uProjectorTextureHash = Tolva_GetHashID(kszMenuTexture);
     Tolva_ServerEntity_DynamicLight xLight(kuProjectorLightGuid);
     xLight.SetParameters(xParams);
-    // The sample renderer data holds no projector-light pipelines: the light
-    // starts switched off, so that it draws nothing.
-    xLight.SetEntityActive(false);
+    // The sample renderer data holds the projector lights' pipelines: the
+    // light starts switched on.
+    xLight.SetEntityActive(true);
     out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
                          static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
     out << xLight.GetGuid() << static_cast<unsigned short>(xLight.GetClassID()) << static_cast<unsigned short>(0);

@@ -25,6 +25,7 @@
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
+#include "Tools/ContentBuilder/tamber4_projector_light_samples.h"
 
 namespace Tamber4_RendererSamples
 {
@@ -327,6 +328,7 @@ bool Write(std::string const& rszRoot)
     AddPreToneMapping(xPipelines);
     AddSunlight(xPipelines);
     AddOmniLights(xPipelines);
+    Tamber4_ProjectorLightSamples::AddPipelines(xWriter.m_axPipelines);
     AddInstancedSkins(xPipelines);
     AddQuadsAndEffects(xPipelines);
     AddDeferredDecals(xPipelines);

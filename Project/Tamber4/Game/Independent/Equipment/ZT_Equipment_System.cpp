@@ -1214,9 +1214,10 @@ void ZT_Equipment_System::GiveItem(unsigned int uTypeHash, unsigned int uQuantit
 }
 
 // The server copy tells the client copies first, so that each still finds
-// the item being replaced and puts it away as the server does; the items
-// themselves reach the copies through the inventory's quantity messages,
-// which follow, so a copy never adds a given item a second time.
+// the item being replaced and puts it away as the server does. With the flag
+// the items reach the copies through the inventory's quantity messages, which
+// follow; without it nothing follows and each copy adds the item itself, so
+// that its hand can take it (a copy never adds a given item a second time).
 void ZT_Equipment_System::DoGiveItem(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra)
 {
     ZT_ItemType const* pxType = ZT_ItemTypeStore::GetItemType(uTypeHash);
@@ -1225,7 +1226,7 @@ void ZT_Equipment_System::DoGiveItem(unsigned int uTypeHash, unsigned int uQuant
     if (m_bServer)
         SendGiveItemMessage(uTypeHash, uQuantity, bFlag, uExtra);
     bool const bOnHandWasCurrent = PutAwayItemReplacedBy(*pxType);
-    if (m_bServer)
+    if (m_bServer || !bFlag)
         m_rxInventory.DoAddItem(uTypeHash, uQuantity, true, ZT_INVENTORY_DROP_NONE, m_uIndex, uExtra, false, 0.0f, bFlag);
     if (bOnHandWasCurrent && m_bMaster && pxType->HasComponent(ZT_ITEMCOMPONENT_FIREARM))
         m_uRequestedOnHand = uTypeHash;

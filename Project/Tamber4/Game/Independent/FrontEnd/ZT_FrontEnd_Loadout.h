@@ -368,6 +368,8 @@ public:
 
 
 private:
+    // The preview request is complete: the character holds its item.
+    static void CompletePreviewRequest(unsigned int uGuid, unsigned int uInHand);
     // The screen's state.
     static inline unsigned int s_uCurrentItemStatus = 0;
     static inline unsigned int s_uCurrentSelectedUpgrade = 0;

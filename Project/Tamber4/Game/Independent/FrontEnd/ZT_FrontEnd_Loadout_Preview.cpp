@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cstring>
 
@@ -154,7 +155,16 @@ void ZT_FrontEnd_Loadout::UpdatePreviewActor()
             s_fPostPresentWeaponSwapTimer = kfStopPresentBlock;
     }
     WeaponPreviewRequest& rxRequest = s_xWeaponPreviewRequest;
-    if (rxRequest.bComplete || rxRequest.uItem == xActor.uItemInHand || !ActorCanSwitchWeaponsInSlot(xActor))
+    if (rxRequest.bComplete)
+        return;
+    // The hand's swap takes its animation's time: the hand gets to the item
+    // on a later update, and the request is complete then.
+    if (rxRequest.uItem == xActor.uItemInHand)
+    {
+        CompletePreviewRequest(uGuid, xActor.uItemInHand);
+        return;
+    }
+    if (!ActorCanSwitchWeaponsInSlot(xActor))
         return;
     if (rxRequest.uItem)
         GiveWeaponToActor(rxRequest.uItem, uGuid, rxWorld.GetBaseItem(rxRequest.uItem) == rxWorld.GetBaseItem(xActor.uItemInHand));
@@ -166,7 +176,13 @@ void ZT_FrontEnd_Loadout::UpdatePreviewActor()
             rxWorld.SwapActorHandToSlot(uGuid, rxRequest.uSlot);
     }
     if (rxWorld.GetPreviewActorState(uGuid, xActor) && rxRequest.uItem == xActor.uItemInHand)
-        rxRequest.bComplete = true;
+        CompletePreviewRequest(uGuid, xActor.uItemInHand);
+}
+
+void ZT_FrontEnd_Loadout::CompletePreviewRequest(unsigned int uGuid, unsigned int uInHand)
+{
+    s_xWeaponPreviewRequest.bComplete = true;
+    Tolva_CommandConsole::Printf("Loadout: preview character %u holds 0x%08X in hand", uGuid, uInHand);
 }
 
 void ZT_FrontEnd_Loadout::OnCustomiseInit()

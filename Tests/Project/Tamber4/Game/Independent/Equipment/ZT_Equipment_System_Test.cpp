@@ -1621,6 +1621,73 @@ TEST_F(ZT_EquipmentTest, AGiveOnTheServerReachesTheClientCopyOnce)
     Tolva_Network::Shutdown();
 }
 
+// A give without the flag sends no quantity messages after the give: the
+// client copy adds the item itself, once, and a client master whose weapon
+// in hand it replaced draws the new one (what a menu's preview character is
+// given).
+TEST_F(ZT_EquipmentTest, AGiveWithoutTheFlagIsAddedByTheClientCopyItself)
+{
+    constexpr unsigned int kuNewRifle = 0xA6000008u;
+    Set(Type(kuNewRifle, 0, ZT_ITEMCOMPONENT_FIREARM, 2), kuMagazineHash, 2);
+    Store::ShutdownStatic();
+    Store::InitialiseStatic();
+    struct GiveWire final : ZT_Inventory_Neighbours
+    {
+        void Transmit(Tolva_Message* pxMessage) const override
+        {
+            auto const* puc = static_cast<unsigned char const*>(pxMessage->pData);
+            m_axSent.emplace_back(pxMessage->usMsgID, std::vector<unsigned char>(puc, puc + pxMessage->uDataSize));
+            Tolva_Network::DestroyMessage(pxMessage);
+        }
+        mutable std::vector<std::pair<unsigned short, std::vector<unsigned char>>> m_axSent;
+    } xWire;
+    struct GiveCase
+    {
+        char const* szName;
+        unsigned int uGiven;
+        unsigned int uHeldAfter;
+        bool bRifleDrawn;
+    };
+    GiveCase const axCases[] = {
+        {"a second grenade", kuGrenade, 2, false},
+        {"a rifle for the rifle in hand", kuNewRifle, 1, true},
+        {"a rifle for the stowed rifle", kuNewRifle, 1, false},
+    };
+    ZT_Inventory::SetNeighbours(&xWire);
+    Tolva_Network::Initialise(false, true, &IgnoreMessage, &IgnoreMessage, 1, 1, 1, nullptr);
+    for (GiveCase const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        System& rxServer = Make(true);
+        ClientMaster xMaster(4500u, {kuRifle, kuPistol, kuGrenade, kuSmoke});
+        System& xClient = xMaster.m_xSystem;
+        if (rxCase.bRifleDrawn)
+            Draw(xClient, kuRifle);
+        xWire.m_axSent.clear();
+
+        rxServer.DoGiveItem(rxCase.uGiven, 1, false, 0);
+        ASSERT_EQ(xWire.m_axSent.size(), 1u) << "the give alone";
+        ASSERT_EQ(xWire.m_axSent[0].first, ZT_Equipment_Sync::MSG_GIVE_ITEM);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = xWire.m_axSent[0].first;
+        xMessage.uEntityGuid = 4500u;
+        xMessage.pData = xWire.m_axSent[0].second.data();
+        xMessage.uDataSize = static_cast<unsigned int>(xWire.m_axSent[0].second.size());
+        EXPECT_TRUE(xClient.HandleMessage(xMessage));
+        EXPECT_EQ(m_pxInventory->GetItemQuantity(rxCase.uGiven), rxCase.uHeldAfter);
+        EXPECT_EQ(xMaster.m_xInventory.GetItemQuantity(rxCase.uGiven), rxCase.uHeldAfter);
+        EXPECT_EQ(xMaster.m_xInventory.HasItem(kuRifle), m_pxInventory->HasItem(kuRifle));
+        if (rxCase.bRifleDrawn)
+        {
+            Run(xClient, 12);
+            ASSERT_NE(xClient.GetCurrentItem(), nullptr);
+            EXPECT_EQ(xClient.GetCurrentItem()->GetTypeID(), kuNewRifle);
+            EXPECT_EQ(xClient.GetCurrentItem()->GetState(), ZT_ITEMSTATE_HOLD);
+        }
+    }
+    Tolva_Network::Shutdown();
+}
+
 // The default neighbours give the owner's forward as its local z axis (the
 // orientation's third column), not the matrix's third row: an owner turned to
 // face +x reports +x.

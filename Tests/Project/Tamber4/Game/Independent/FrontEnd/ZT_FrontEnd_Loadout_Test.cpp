@@ -896,6 +896,31 @@ TEST_F(FrontEndLoadoutTest, PresentingBlocksSwitchesForItsTimeAndAnEmptyHandNeve
     EXPECT_TRUE(Loadout::ActorCanStartOrStopPresentingGun(xEmpty));
 }
 
+// The hand's swap takes its animation's time: a request whose item the hand
+// reaches on a later update completes then, giving and swapping no more.
+TEST_F(FrontEndLoadoutTest, ARequestCompletesWhenTheHandGetsToItsItemLater)
+{
+    m_xWorld.m_bActor = true;
+    m_xWorld.m_xActor.uItemInHand = Loadout::kuEmptyHandType;
+    Loadout::SetWeaponPreviewRequest(0, kuRifleB);
+    Loadout::UpdatePreviewActor();
+    ASSERT_EQ(m_xWorld.m_xGiven.size(), 1u);
+    ASSERT_EQ(m_xWorld.m_xSwaps, std::vector<unsigned int>{0});
+    ASSERT_FALSE(Loadout::GetWeaponPreviewRequest().bComplete);
+
+    // Still drawing: not steady, so nothing more is asked.
+    m_xWorld.m_xActor.uItemInHand = kuRifleB;
+    m_xWorld.m_xActor.uHandState = 2;
+    testing::internal::CaptureStdout();
+    Loadout::UpdatePreviewActor();
+    std::string const szPrinted = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(Loadout::GetWeaponPreviewRequest().bComplete);
+    EXPECT_NE(szPrinted.find("holds 0x"), std::string::npos) << szPrinted;
+    Loadout::UpdatePreviewActor();
+    EXPECT_EQ(m_xWorld.m_xGiven.size(), 1u);
+    EXPECT_EQ(m_xWorld.m_xSwaps.size(), 1u);
+}
+
 TEST_F(FrontEndLoadoutTest, RequestsGiveTheItemInAZeroedPayloadAndItemSlotsCompleteWithoutASwap)
 {
     m_xWorld.m_bActor = true;
