@@ -97,7 +97,8 @@ protected:
     {
         Tolva_Message xMessage;
         xMessage.usMsgID = usID;
-        xMessage.uTargetGuid = uTarget;
+        xMessage.uTargetGuid = TOLVA_MSGTARGET_SERVER;
+        xMessage.uEntityGuid = uTarget;
         xMessage.sFromMachine = sFrom;
         xMessage.uDataSize = static_cast<unsigned int>(aucPayload.size());
         xMessage.pData = aucPayload.empty() ? nullptr : aucPayload.data();
