@@ -70,15 +70,17 @@ bool ZT_SpawnSystem::MessageHandler(Tolva_Message const* pxMessage)
     if (!pxMessage)
         return false;
     Tolva_Message const& rx = *pxMessage;
+    // The target guid routes the message to the server; the player-info
+    // guid it is about is its entity guid.
     bool const bHasByte = rx.pData && rx.uDataSize >= 1;
     bool const bFromHere = rx.sFromMachine == Tolva_Message::kiThisMachine;
     switch (rx.usMsgID)
     {
     case kusMsgSpawnPlayer:
-        if (bHasByte && IsSenderAllowedFor(rx, rx.uTargetGuid))
+        if (bHasByte && IsSenderAllowedFor(rx, rx.uEntityGuid))
         {
-            SpawnPlayer(rx.uTargetGuid, *static_cast<unsigned char const*>(rx.pData) != 0, false, Tolva_Vector_3(), Tolva_Matrix_3x3());
-            SetPlayerHasSpawned(rx.uTargetGuid);
+            SpawnPlayer(rx.uEntityGuid, *static_cast<unsigned char const*>(rx.pData) != 0, false, Tolva_Vector_3(), Tolva_Matrix_3x3());
+            SetPlayerHasSpawned(rx.uEntityGuid);
         }
         return true;
     case kusMsgRespawnAllPlayers:
@@ -94,8 +96,8 @@ bool ZT_SpawnSystem::MessageHandler(Tolva_Message const* pxMessage)
             Tolva_CommandConsole::Printf("ZT_SpawnSystem: revival of every player from machine %d refused\n", rx.sFromMachine);
         return true;
     case kusMsgPlayerHasSpawned:
-        if (IsSenderAllowedFor(rx, rx.uTargetGuid))
-            SetPlayerHasSpawned(rx.uTargetGuid);
+        if (IsSenderAllowedFor(rx, rx.uEntityGuid))
+            SetPlayerHasSpawned(rx.uEntityGuid);
         return true;
     default:
         return false;

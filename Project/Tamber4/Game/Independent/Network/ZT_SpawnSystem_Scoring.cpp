@@ -24,11 +24,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace ZT_SpawnScoring_Local
 {
 namespace
 {
+// The records no player stands on first, in their order; answers how many
+// there are, or uCount (all kept) when every one is occupied.
+unsigned int KeepFreeStartPoints(ZT_StartPointInfo* paxRecords, unsigned int uCount)
+{
+    unsigned int uFree = 0;
+    for (unsigned int u = 0; u < uCount; ++u)
+        if (paxRecords[u].afValues[ZT_StartPointInfo::OCCUPIED] == 0.0f)
+            std::swap(paxRecords[uFree++], paxRecords[u]);
+    return uFree == 0 ? uCount : uFree;
+}
+
 constexpr unsigned int kuParamStartTeam = Tolva_GetHashID("StartTeam");
 constexpr unsigned int kuParamPlayer = Tolva_GetHashID("Player");
 constexpr unsigned int kuParamSpawnScoreBP = Tolva_GetHashID("SpawnScoreBP");
@@ -427,6 +439,10 @@ int ZT_SpawnSystem::ChooseStartPointAMP(ZT_ServerEntity_PlayerInfo const* pxInfo
     CollectValidStartPoints(paxRecords.get(), uKept, xContext.uTeam);
     for (unsigned int u = 0; u < uKept; ++u)
         ScoreRecord(paxRecords[u], xContext);
+    // The draw among the best never puts a player on a start point another
+    // player stands on while one is free (with few start points the best
+    // five hold the occupied ones too).
+    uKept = ZT_SpawnScoring_Local::KeepFreeStartPoints(paxRecords.get(), uKept);
     int const iPick = PickFromBest(paxRecords.get(), uKept);
     if (iPick >= 0)
         return iPick;

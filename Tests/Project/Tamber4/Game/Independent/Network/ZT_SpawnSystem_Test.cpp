@@ -97,7 +97,8 @@ protected:
     {
         Tolva_Message xMessage;
         xMessage.usMsgID = usID;
-        xMessage.uTargetGuid = uTarget;
+        xMessage.uTargetGuid = TOLVA_MSGTARGET_SERVER;
+        xMessage.uEntityGuid = uTarget;
         xMessage.sFromMachine = sFrom;
         xMessage.uDataSize = static_cast<unsigned int>(aucPayload.size());
         xMessage.pData = aucPayload.empty() ? nullptr : aucPayload.data();
@@ -204,6 +205,26 @@ TEST_F(ZT_SpawnSystemTest, AnAdversarialChoiceWithoutValidStartsTakesThePlayersS
     ASSERT_NE(iSlot0, iSlot1);
     EXPECT_EQ(ZT_SpawnSystem::ChooseStartPointAMP(m_pxInfo, 2), iSlot0);
     EXPECT_EQ(ZT_SpawnSystem::ChooseStartPointAMP(m_pxOther, 2), iSlot1);
+    ZT_Settings::SetGameMode(uSavedMode);
+}
+
+// Two start points, another player standing on one: every draw of the
+// adversarial choice takes the free one (the best-of draw holds both).
+TEST_F(ZT_SpawnSystemTest, AnAdversarialChoiceLeavesOutAStartPointAPlayerStandsOn)
+{
+    unsigned int const uSavedMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_DEATHMATCH);
+    AddStart(14044, 10.0f, 0);
+    AddStart(14045, 20.0f, 1);
+    ASSERT_TRUE(ZT_SpawnSystem::SpawnPlayer(kuOtherInfo, false, false, Tolva_Vector_3(10.0f, 1.2f, 2.0f), Tolva_Matrix_3x3()));
+    Remember(m_pxOther->GetPuppetGuid());
+    ASSERT_NE(ActorOf(m_pxOther), nullptr);
+    for (unsigned int u = 0; u < 16; ++u)
+    {
+        int const iPick = ZT_SpawnSystem::ChooseStartPointAMP(m_pxInfo, 2);
+        ASSERT_GE(iPick, 0);
+        EXPECT_FLOAT_EQ(ZT_SpawnSystem::GetStartPosition(static_cast<unsigned int>(iPick)).x, 20.0f) << "draw " << u;
+    }
     ZT_Settings::SetGameMode(uSavedMode);
 }
 

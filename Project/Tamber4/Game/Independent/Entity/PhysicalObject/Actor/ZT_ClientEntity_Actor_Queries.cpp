@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
 namespace ZT_ClientEntity_Actor_Queries_Local
@@ -238,6 +239,11 @@ void ZT_ClientEntity_Actor::SetPlayerHasSpawned(bool bSpawned)
     bool const bPlaying = ZT_Game::GetGameState() == ZT_Game::GetPlayingState();
     if (bSpawned && !m_xPresentation.bPlayerSpawned && IsLocalPlayer() && bPlaying)
         ZT_ClientActor_PresentationNeighbours::Get().ReportSpawnPlayer(*this);
+    // The spawn protection counts from when the player's actor spawned here.
+    if (bSpawned && !m_xPresentation.bPlayerSpawned)
+        m_xDamageState.fSpawnTime = Tolva_Timers::GetServerAbsoluteTime();
+    else if (!bSpawned)
+        m_xDamageState.fSpawnTime = -1.0f;
     m_xPresentation.bPlayerSpawned = bSpawned;
 }
 

@@ -259,6 +259,28 @@ TEST_F(ZTClientActorDamage, AdversarialSpawnProtectionAndHeadShotsOnly)
     EXPECT_TRUE(rxPlayer.ShouldHandleDamage(xChest, false));
 }
 
+// The spawn protection counts from the player's spawn: its actor marked
+// spawned takes the server's time then (marked again, it keeps it), and
+// unmarked it is not spawned.
+TEST_F(ZTClientActorDamage, APlayersSpawnStartsItsSpawnProtection)
+{
+    ZT_Settings::SetGameMode(GAMEMODE_DEATHMATCH);
+    ZT_Settings::s_xGame.m_uSpawnProtectionTime = 3;
+    Actor& rxPlayer = MakePlayer(100, false);
+    Request const xShot = Hit(300, kuBulletType, kuItem);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(20.0f);
+    rxPlayer.SetPlayerHasSpawned(true);
+    EXPECT_FLOAT_EQ(20.0f, rxPlayer.GetDamageState().fSpawnTime);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(22.5f);
+    rxPlayer.SetPlayerHasSpawned(true);
+    EXPECT_FLOAT_EQ(20.0f, rxPlayer.GetDamageState().fSpawnTime);
+    EXPECT_FALSE(rxPlayer.ShouldHandleDamage(xShot, false)) << "within protection";
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(23.0f);
+    EXPECT_TRUE(rxPlayer.ShouldHandleDamage(xShot, false));
+    rxPlayer.SetPlayerHasSpawned(false);
+    EXPECT_FALSE(rxPlayer.ShouldHandleDamage(xShot, false)) << "not spawned";
+}
+
 // A hanging actor hit by an explosion lets go; it flinches only when a
 // flinch was pending. A bullet that deals damage flinches a hanging actor.
 TEST_F(ZTClientActorDamage, ExplosionLetsAHangingActorGo)
