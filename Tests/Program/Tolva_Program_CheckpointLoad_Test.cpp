@@ -242,7 +242,7 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 // children), except for the two wanderers 7002 and 7003, whose move starts
 // again from its path search (the movement's path is in no record), from
 // the frame after the load, and the background defender 9301, whose
-// squad's goal names no goal volume after the load: its node ends. The brains' records carry the soldiers' alert states
+// loaded squad has no assigned goal: its node ends. The brains' records carry the soldiers' alert states
 // and known last-known-position states, and each resumed brain finds its
 // best knowledge again in the checkpoint's vision records: on the load
 // frame every soldier's alert state and known states are the unbroken
