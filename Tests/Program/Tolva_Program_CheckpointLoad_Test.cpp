@@ -237,11 +237,12 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 }
 
 // The resumed brains against the unbroken run's at the same moments after
-// the checkpoint. Their running nodes are the unbroken run's on the load
-// frame; from the next frame five of the resumed soldiers (8801, 8821,
-// 9040, 9140, 9301) leave their nodes, as do the two wanderers 7002 and
-// 7003, whose move starts again from its path search (the movement's path
-// is in no record). The brains' records carry the soldiers' alert states
+// the checkpoint. Their running nodes are the unbroken run's over the
+// first three frames (the read composites carry on in their running
+// children), except for the two wanderers 7002 and 7003, whose move starts
+// again from its path search (the movement's path is in no record), from
+// the frame after the load, and the background defender 9301, whose
+// loaded squad has no assigned goal: its node ends. The brains' records carry the soldiers' alert states
 // and known last-known-position states, and each resumed brain finds its
 // best knowledge again in the checkpoint's vision records: on the load
 // frame every soldier's alert state and known states are the unbroken
@@ -253,7 +254,8 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
                            unsigned int uLoadedFrame)
 {
     constexpr unsigned int kuPlayer = 5515;
-    constexpr unsigned int kuNodeFrames = 1, kuRelearnFrames = 3, kuThreatFrames = 20, kuEarlySquad = 9998;
+    constexpr unsigned int kuNodeFrames = 3, kuRelearnFrames = 3, kuThreatFrames = 20, kuEarlySquad = 9998;
+    constexpr unsigned int kuSceneryDefender = 9301;
     std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
     std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
     unsigned int uNodesCompared = 0, uThreatsCompared = 0, uPlayerThreats = 0;
@@ -266,7 +268,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
         BrainsAndSquads const& rxResumed = xResumed.at(uLoadedFrame + u);
         for (auto const& [uGuid, rxNode] : rxUnbroken.xNodes)
         {
-            if (u >= kuNodeFrames || (u > 0 && (uGuid == 7002 || uGuid == 7003)))
+            if (u >= kuNodeFrames || (u > 0 && (uGuid == 7002 || uGuid == 7003 || uGuid == kuSceneryDefender)))
                 continue;
             auto const it = rxResumed.xNodes.find(uGuid);
             EXPECT_TRUE(it != rxResumed.xNodes.end() && it->second == rxNode) << "brain " << uGuid << " runs " << rxNode;

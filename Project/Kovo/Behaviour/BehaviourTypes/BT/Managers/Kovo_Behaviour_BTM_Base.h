@@ -52,6 +52,11 @@ protected:
     }
     // Starts a child afresh; false when it refuses.
     static bool Restart(Kovo_Behaviour* pxChild);
+    // The first child the read flags name running (null for none). The
+    // record keeps no pointers: a read composite that runs one child at a
+    // time finds its running child again by this, or it would end (or pick
+    // another child) at its first update after a load.
+    Kovo_Behaviour* FindActiveChild() const;
 
 private:
     int m_iPolicy;
@@ -65,6 +70,9 @@ public:
     bool IsWalkedChild(Kovo_Behaviour const& rxChild) const override { return &rxChild == m_pxCurrent; }
     bool Activate() override;
     void DoUpdate(float fTimeStep) override;
+    // The running child (and whether one before it failed) from the read
+    // children's flags.
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     Kovo_Behaviour* GetCurrentChild() const { return m_pxCurrent; }
 
 private:
@@ -93,6 +101,8 @@ public:
     bool IsWalkedChild(Kovo_Behaviour const& rxChild) const override { return &rxChild == m_pxCurrent; }
     bool Activate() override;
     void DoUpdate(float fTimeStep) override;
+    // The picked child is the read child that runs (no new draw).
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     Kovo_Behaviour* GetCurrentChild() const { return m_pxCurrent; }
     // The child a unit draw in [0, 1) picks.
     Kovo_Behaviour* PickChild(float fUnitDraw) const;
@@ -160,6 +170,8 @@ public:
     bool IsWalkedChild(Kovo_Behaviour const& rxChild) const override { return &rxChild == m_pxCurrent; }
     bool Activate() override;
     void DoUpdate(float fTimeStep) override;
+    // The running child is the read child that runs.
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     Kovo_Behaviour* GetCurrentChild() const { return m_pxCurrent; }
 
 private:

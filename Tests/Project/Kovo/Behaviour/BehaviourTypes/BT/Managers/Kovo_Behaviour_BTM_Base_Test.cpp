@@ -477,4 +477,73 @@ TEST_F(Kovo_Behaviour_BTM_BaseTest, SerialEndsAFinishedChildsRunAsItHandsOver)
     }
 }
 
+// A composite written while one of its children runs and read back carries
+// on in that child: the serial keeps the failure of a child before it, the
+// continuous does not re-check at once, the probability draws nothing new.
+TEST_F(Kovo_Behaviour_BTM_BaseTest, ReadCompositesCarryOnInTheirRunningChild)
+{
+    struct Case
+    {
+        unsigned int m_uType;
+        int m_iPolicy;
+        std::vector<unsigned int> m_auLeaves;
+        char const* m_szAfterRead;
+    };
+    // 1011 fails after one update, 1020 succeeds after two, 1000 never ends.
+    Case const axCases[] = {{701, 3, {1011u, 1020u}, "failed 2"}, {704, 4, {1000u, 1000u}, "running"}, {702, 0, {1000u, 1000u, 1000u}, "running"}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_uType);
+        if (rxCase.m_uType == 702u)
+        {
+            m_xBrain.DestroyBehaviour(m_pxRoot);
+            m_pxRoot = m_xBrain.CreateBehaviour(702u);
+            for (unsigned int uLeaf : rxCase.m_auLeaves)
+                m_pxRoot->LinkChild(m_xBrain.CreateBehaviour(uLeaf));
+        }
+        else
+            Build(rxCase.m_uType, rxCase.m_iPolicy, rxCase.m_auLeaves);
+        Child(0)->m_eCanRun = rxCase.m_uType == 704u ? Kovo_Behaviour::CANRUN_NO : Kovo_Behaviour::CANRUN_RUNNABLE;
+        ASSERT_TRUE(m_pxRoot->DoActivate());
+        m_pxRoot->DoUpdate(0.1f);
+        unsigned int uRunning = 0;
+        while (Child(uRunning) && !Child(uRunning)->IsActive())
+            ++uRunning;
+        ASSERT_NE(nullptr, Child(uRunning));
+        EXPECT_TRUE(rxCase.m_uType == 702u || uRunning == 1u);
+
+        Tolva_Chunk_Memory_Stream xOut(4096u);
+        Kovo_Behaviour::WriteTreeToChunkStream(m_pxRoot, xOut);
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        bool bOk = true;
+        Kovo_Behaviour* const pxRead = Kovo_Behaviour::ReadTreeFromChunkStream(m_xBrain, xIn, bOk);
+        ASSERT_TRUE(bOk);
+        ASSERT_NE(nullptr, pxRead);
+        m_xBrain.DestroyBehaviour(m_pxRoot);
+        m_pxRoot = pxRead;
+        // The runtime record names its params by id only: the policy comes
+        // back with them.
+        if (rxCase.m_uType != 702u)
+            pxRead->HandleParams(m_xRecord.get());
+        Kovo_Behaviour* const pxRunning = Child(uRunning);
+        Kovo_Behaviour* const pxCurrent = rxCase.m_uType == 701u   ? static_cast<Kovo_Behaviour_BTM_Serial*>(pxRead)->GetCurrentChild()
+                                          : rxCase.m_uType == 704u ? static_cast<Kovo_Behaviour_BTM_Continuous*>(pxRead)->GetCurrentChild()
+                                                                   : static_cast<Kovo_Behaviour_BTM_Probability*>(pxRead)->GetCurrentChild();
+        EXPECT_EQ(pxRunning, pxCurrent);
+        // The read children answer CanRun with 2: a continuous re-checking
+        // at once would switch to the first.
+        std::string szAfter = "running";
+        for (unsigned int u = 1; u <= 2 && szAfter == "running"; ++u)
+        {
+            m_pxRoot->DoUpdate(0.1f);
+            if (m_pxRoot->IsFinished())
+                szAfter = (m_pxRoot->HasFailed() ? "failed " : "ok ") + std::to_string(u);
+            else
+                EXPECT_TRUE(pxRunning->IsActive()) << "update " << u;
+        }
+        EXPECT_EQ(rxCase.m_szAfterRead, szAfter);
+        EXPECT_EQ(0u, static_cast<Leaf*>(pxRunning)->m_uActivations) << "the running child is not entered again";
+    }
+}
+
 } // namespace kovo_behaviour_btm_base_test
