@@ -8,6 +8,9 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace ZT_Dialogue_Manager_Local
 {
 constexpr unsigned int kuOfficer = Tolva_GetHashID("Officer");
@@ -86,6 +89,18 @@ void ZT_Dialogue_Manager::Shutdown()
     s_xGermanLevelConversations.clear();
     s_xItalianLevelConversations.clear();
     DeinitialiseCallResponses();
+}
+
+void ZT_Dialogue_Manager::Test_Reset()
+{
+    Shutdown();
+    for (auto& rauVoice : s_auBarkVoices)
+        std::fill(std::begin(rauVoice), std::end(rauVoice), 0u);
+    for (auto& rafCooldown : s_axBarkCategoryCooldowns)
+        rafCooldown[0] = rafCooldown[1] = 0.0f;
+    s_fConversationCooldownTimer = kfConversationCooldown;
+    s_uBarksPlayed = s_uBarksAsked = 0;
+    s_uConversationsStarted = s_uConversationLinesSpoken = 0;
 }
 
 void ZT_Dialogue_Manager::InitialiseDialogueCooldowns()

@@ -216,6 +216,9 @@ public:
     static void Initialise();
     static void Reset();
     static void Shutdown();
+    // Everything back to how the program starts: the tables, lists, the
+    // conversation cooldown and the run's counters.
+    static void Test_Reset();
     static void Update(float fTimeStep);
 
     // -- barks -----------------------------------------------------------------------

@@ -101,20 +101,14 @@ protected:
     {
         ZT_Dialogue_Neighbours::Install(&m_xWorld);
         Tolva_Blueprint_System::Reset();
-        Manager::Shutdown();
+        Manager::Test_Reset();
         m_xWorld.xActors[kuA] = Soldier(0.0f);
         m_xWorld.xActors[kuB] = Soldier(10.0f, kuRoleSentry);
     }
     void TearDown() override
     {
-        Manager::Shutdown();
-        // The cooldowns and bark lines of a blueprint-less load.
+        Manager::Test_Reset();
         Tolva_Blueprint_System::Reset();
-        Manager::Initialise();
-        Manager::Shutdown();
-        Manager::Update(100.0f);
-        Manager::ResetCurrentConversation();
-        Manager::Update(100.0f);
         ZT_Dialogue_Neighbours::Install(nullptr);
     }
 
