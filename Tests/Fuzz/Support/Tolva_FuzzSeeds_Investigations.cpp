@@ -5,6 +5,7 @@
 // of version 18, and hand-made ones of versions 13 and 7 with their
 // retired bytes; an investigator count past the bytes.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzInvestigationWorld.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <vector>
@@ -21,10 +22,9 @@ namespace
 constexpr char kszInvestigationHarness[] = "investigation_records";
 
 // Every guid is a live axis soldier at the origin; nothing is sent.
-class SeedWorld : public ZT_Investigation_World
+class SeedWorld : public Tolva_FuzzEmptyInvestigationWorld
 {
 public:
-    float Now() const override { return 50.0f; }
     bool GetActor(unsigned int, ZT_InvestigationActorFacts& rxFacts) const override
     {
         rxFacts = ZT_InvestigationActorFacts();
@@ -32,22 +32,7 @@ public:
         rxFacts.uAllegiance = 0x002DE7A1u;
         return true;
     }
-    unsigned int GetKnownLKPState(unsigned int, unsigned int) const override { return 0; }
     bool TriggerBrainReaction(unsigned int, unsigned int, bool) override { return true; }
-    void SendTriggerAIReaction(unsigned int, unsigned int, bool) override {}
-    unsigned int FindMappedReaction(unsigned int, unsigned int) const override { return 0; }
-    void NotifyActor(unsigned int, ActorEvent) override {}
-    bool HasLOFData() const override { return false; }
-    bool CanSeeWP(unsigned int, unsigned int) const override { return false; }
-    void FindActorsInBox(Tolva_Vector_3 const&, Tolva_Vector_3 const&, std::vector<unsigned int>&) const override {}
-    unsigned int GetCauseOfSoundType(unsigned int) const override { return 13; }
-    void GetHeardSounds(std::vector<ZT_InvestigationHeardSound>&) const override {}
-    void GetObservers(std::vector<ZT_InvestigationObserver>&) const override {}
-    unsigned int GetSightings(unsigned int, unsigned int*, Tolva_Vector_3*, unsigned int) const override { return 0; }
-    bool IsDestroyingAllEntities() const override { return false; }
-    void RemoveLocksOfType(unsigned short) override {}
-    void ResolveToUnoccupiedPosition(Tolva_Vector_3&, unsigned int, unsigned char) override {}
-    bool ResolveStandNearbyPosition(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3&) const override { return false; }
     void GetSquads(std::vector<ZT_InvestigationSquadFacts>& raxOut) const override
     {
         ZT_InvestigationSquadFacts xSquad;
@@ -56,12 +41,6 @@ public:
         xSquad.bActive = true;
         raxOut.push_back(xSquad);
     }
-    float GetTuning(unsigned int, float fDefault) const override { return fDefault; }
-    int GetRepeatThreshold(bool) const override { return 2; }
-    bool IsSurvival() const override { return false; }
-    void ReportDetectionToHUD(unsigned int) override {}
-    bool SendToAllClients(unsigned short, void const*, unsigned int) override { return true; }
-    bool SendToPlayerInfo(unsigned int, unsigned short, void const*, unsigned int) override { return true; }
 };
 
 template <class T>
