@@ -1934,6 +1934,32 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheWalksExertionPlaysTheVocal)
     EXPECT_GT(uLast, 1u);
 }
 
+// The walking player leaves its start's box: the airlock round it, fired
+// in the first second while the player stood in it, stays fired, and the
+// timelapse on the same box counts the player inside until the walk has
+// taken it out, then nobody.
+TEST_F(Tolva_Program_SampleLevelMelee, TheWalkingPlayerFiresTheAirlockAndLeavesTheTimelapse)
+{
+    std::vector<int> aiInside;
+    for (std::string const& rxLine : s_xRun.axVolumeTriggerLines)
+    {
+        unsigned int uFired = 0;
+        int iInside = -1;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Volume triggers: %*u game (%*u triggered), %*u airlocks (%u fired), %*u timelapses (%d players inside)",
+                              &uFired, &iInside),
+                  2)
+            << rxLine;
+        EXPECT_EQ(1u, uFired) << rxLine;
+        aiInside.push_back(iInside);
+    }
+    ASSERT_GE(aiInside.size(), 4u);
+    EXPECT_EQ(1, aiInside.front());
+    EXPECT_EQ(0, aiInside.back());
+    // Once out, the player does not come back.
+    size_t const uOut = size_t(std::find(aiInside.begin(), aiInside.end(), 0) - aiInside.begin());
+    EXPECT_EQ(std::count(aiInside.begin() + long(uOut), aiInside.end(), 0), long(aiInside.size() - uOut));
+}
+
 // The player's sprint runs onto the edge of a ledge facing out: walking and
 // running start nothing; every sprinting frame at the edge starts the leap
 // (the context move comes with the sprint), 7 in all, for no sequence takes
@@ -2222,7 +2248,10 @@ TEST_F(Tolva_Program_SampleLevel, TheTimedMineExplodesAtFourSeconds)
 // classes; the trigger on the pyramid's foot is held by the actors there
 // (any actor counts) from the first second on, and so is the music's on the
 // player's start; the mission's trigger at the ledge waits for the player's
-// actor.
+// actor. The airlock and the timelapse find the player through the local
+// player's info, which holds its actor: standing still at its start, the
+// player has fired the airlock and is counted inside the timelapse every
+// second.
 TEST_F(Tolva_Program_SampleLevel, TheGameVolumeTriggersAreCountedEverySecond)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -2240,8 +2269,8 @@ TEST_F(Tolva_Program_SampleLevel, TheGameVolumeTriggersAreCountedEverySecond)
             EXPECT_EQ(3u, uGame);
             EXPECT_EQ(1u, uAirlocks);
             EXPECT_EQ(1u, uTimelapses);
-            EXPECT_LE(uFired, 1u);
-            EXPECT_GE(iInside, 0);
+            EXPECT_EQ(1u, uFired) << rxLine;
+            EXPECT_EQ(1, iInside) << rxLine;
         }
         EXPECT_NE(pxRun->axVolumeTriggerLines.front().find("3 game (2 triggered)"), std::string::npos) << pxRun->axVolumeTriggerLines.front();
     }
