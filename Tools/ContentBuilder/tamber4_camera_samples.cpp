@@ -264,7 +264,7 @@ void WriteBulletCamTriggering(Tolva_Chunk_Stream& out)
     ScoreType const axTypes[] = {
         {"Head", 60.0f, 40.0f, 20.0f, 2.0f},       {"Heart", 40.0f, 30.0f, 20.0f, 2.0f},
         {"LongShot", 40.0f, 30.0f, 30.0f, 1.0f},   {"MediumShot", 20.0f, 15.0f, 30.0f, 1.0f},
-        {"Infantry", 10.0f, 5.0f, 10.0f, 1.0f},    {"Ricochet", 25.0f, 20.0f, 20.0f, 1.0f},
+        {"Infantry", 65.0f, 5.0f, 10.0f, 1.0f},    {"Ricochet", 25.0f, 20.0f, 20.0f, 1.0f},
     };
     for (ScoreType const& rx : axTypes)
     {
