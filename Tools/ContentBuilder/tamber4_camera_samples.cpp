@@ -256,6 +256,9 @@ void WriteBulletCamTriggering(Tolva_Chunk_Stream& out)
         return pxBP;
     };
     // A few score types: {name, base score, shot cost, recovery delay, recovery rate}.
+    // An infantry kill alone clears the normal threshold (60), so the
+    // player's kill of a soldier from past a camera's 10-unit minimum plays
+    // the bullet camera (once its score has recovered from the last).
     struct ScoreType
     {
         char const* szName;
