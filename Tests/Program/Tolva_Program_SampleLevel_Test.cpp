@@ -74,6 +74,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <iterator>
 #include <map>
 #include <string>
@@ -157,6 +158,8 @@ struct ProgramRun
     std::vector<std::string> axDecalLines;
     // The game volume triggers' per-second lines.
     std::vector<std::string> axVolumeTriggerLines;
+    // The bullet camera's per-second lines.
+    std::vector<std::string> axBulletCamLines;
     // The animals' per-second lines.
     std::vector<std::string> axAnimalLines;
     // The snuff boxes' per-second lines (capture-box play only).
@@ -241,6 +244,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
         }
         if (szLine.rfind("Volume triggers: ", 0) == 0)
             xRun.axVolumeTriggerLines.push_back(szLine);
+        if (szLine.rfind("Bullet-camera score: ", 0) == 0)
+            xRun.axBulletCamLines.push_back(szLine);
         if (szLine.rfind("Animals: ", 0) == 0)
             xRun.axAnimalLines.push_back(szLine);
         if (szLine.rfind("Snuff box: ", 0) == 0)
@@ -1934,6 +1939,52 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheWalksExertionPlaysTheVocal)
     EXPECT_GT(uLast, 1u);
 }
 
+// The walking player leaves its start's box: the airlock round it, fired
+// in the first second while the player stood in it, stays fired, and the
+// timelapse on the same box counts the player inside until the walk has
+// taken it out, then nobody.
+TEST_F(Tolva_Program_SampleLevelMelee, TheWalkingPlayerFiresTheAirlockAndLeavesTheTimelapse)
+{
+    std::vector<int> aiInside;
+    for (std::string const& rxLine : s_xRun.axVolumeTriggerLines)
+    {
+        unsigned int uFired = 0;
+        int iInside = -1;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Volume triggers: %*u game (%*u triggered), %*u airlocks (%u fired), %*u timelapses (%d players inside)",
+                              &uFired, &iInside),
+                  2)
+            << rxLine;
+        EXPECT_EQ(1u, uFired) << rxLine;
+        aiInside.push_back(iInside);
+    }
+    ASSERT_GE(aiInside.size(), 4u);
+    EXPECT_EQ(1, aiInside.front());
+    EXPECT_EQ(0, aiInside.back());
+    // Once out, the player does not come back.
+    size_t const uOut = size_t(std::find(aiInside.begin(), aiInside.end(), 0) - aiInside.begin());
+    EXPECT_EQ(std::count(aiInside.begin() + long(uOut), aiInside.end(), 0), long(aiInside.size() - uOut));
+}
+
+// The kill-camera reports the per-second bullet-camera line counts, and of
+// them the validated ones.
+std::pair<unsigned int, unsigned int> KillCameraReports(std::string const& rxLine)
+{
+    unsigned int uPosted = 99, uValidated = 99;
+    size_t const uAt = rxLine.find(", ", rxLine.find("threshold "));
+    if (uAt != std::string::npos)
+        std::sscanf(rxLine.c_str() + uAt, ", %u kill-camera reports (%u validated)", &uPosted, &uValidated);
+    return {uPosted, uValidated};
+}
+
+// The run's scoped shot from the ledge strikes the third soldier from under
+// the 10 units a kill camera needs: no bullet camera starts, so none reports.
+TEST_F(Tolva_Program_SampleLevelMelee, TheLedgeShotIsTooCloseForTheBulletCamera)
+{
+    ASSERT_FALSE(s_xRun.axBulletCamLines.empty());
+    for (std::string const& rxLine : s_xRun.axBulletCamLines)
+        EXPECT_EQ(KillCameraReports(rxLine), std::make_pair(0u, 0u)) << rxLine;
+}
+
 // The player's sprint runs onto the edge of a ledge facing out: walking and
 // running start nothing; every sprinting frame at the edge starts the leap
 // (the context move comes with the sprint), 7 in all, for no sequence takes
@@ -2222,7 +2273,10 @@ TEST_F(Tolva_Program_SampleLevel, TheTimedMineExplodesAtFourSeconds)
 // classes; the trigger on the pyramid's foot is held by the actors there
 // (any actor counts) from the first second on, and so is the music's on the
 // player's start; the mission's trigger at the ledge waits for the player's
-// actor.
+// actor. The airlock and the timelapse find the player through the local
+// player's info, which holds its actor: standing still at its start, the
+// player has fired the airlock and is counted inside the timelapse every
+// second.
 TEST_F(Tolva_Program_SampleLevel, TheGameVolumeTriggersAreCountedEverySecond)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -2240,8 +2294,8 @@ TEST_F(Tolva_Program_SampleLevel, TheGameVolumeTriggersAreCountedEverySecond)
             EXPECT_EQ(3u, uGame);
             EXPECT_EQ(1u, uAirlocks);
             EXPECT_EQ(1u, uTimelapses);
-            EXPECT_LE(uFired, 1u);
-            EXPECT_GE(iInside, 0);
+            EXPECT_EQ(1u, uFired) << rxLine;
+            EXPECT_EQ(1, iInside) << rxLine;
         }
         EXPECT_NE(pxRun->axVolumeTriggerLines.front().find("3 game (2 triggered)"), std::string::npos) << pxRun->axVolumeTriggerLines.front();
     }
@@ -2504,5 +2558,38 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         Tolva_Physics_Object::Test_Reset();
         Tolva_Physics_RigidBodyInstance::Shutdown();
     }
+}
+
+// A player who shoots from further off: the actor walks out a few steps,
+// draws its rifle, looks through the scope and fires at the third soldier
+// from past 10 units once the opening cutscene has given the camera back.
+// The kill plays the bullet camera to its end: its report is posted,
+// validated, in the second it ends, and no other follows.
+constexpr char kszFarShotScript[] = "34 0 150 300 began\n35 0 150 280 moved\n36 0 150 260 moved\n"
+                                    "70 1 500 330 began\n72 1 500 330 ended\n"
+                                    "78 1 500 220 began\n80 1 500 220 ended\n"
+                                    "86 1 500 100 began\n88 1 500 100 ended\n"
+                                    "150 0 150 300 ended\n";
+
+TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCameraToItsEnd)
+{
+    std::filesystem::remove_all(HomePath("program-test-home-far-shot"));
+    std::filesystem::create_directories(HomePath("program-test-home-far-shot"));
+    std::string const szScript = HomePath("program-test-home-far-shot") + "/far_shot_touch_script.txt";
+    std::ofstream(szScript) << kszFarShotScript;
+    ProgramRun const xRun = RunProgram("program-test-home-far-shot", "--random-seed 3 --touch-script '" + szScript + "'", 240);
+    ASSERT_EQ(xRun.axBulletCamLines.size(), xRun.axShotLines.size());
+    ASSERT_GE(xRun.axBulletCamLines.size(), 5u);
+    size_t uKill = xRun.axShotLines.size();
+    for (size_t u = 0; u < xRun.axShotLines.size() && uKill == xRun.axShotLines.size(); ++u)
+        if (xRun.axShotLines[u].find(", 1 kills, ") != std::string::npos)
+            uKill = u;
+    ASSERT_LT(uKill, xRun.axShotLines.size());
+    // Nothing before the kill; once reported, the count stays at one.
+    for (size_t u = 0; u <= uKill; ++u)
+        EXPECT_EQ(KillCameraReports(xRun.axBulletCamLines[u]), std::make_pair(0u, 0u)) << xRun.axBulletCamLines[u];
+    EXPECT_EQ(KillCameraReports(xRun.axBulletCamLines.back()), std::make_pair(1u, 1u)) << xRun.axBulletCamLines.back();
+    for (size_t u = uKill + 1; u < xRun.axBulletCamLines.size(); ++u)
+        EXPECT_LE(KillCameraReports(xRun.axBulletCamLines[u]).first, 1u) << xRun.axBulletCamLines[u];
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

@@ -256,6 +256,9 @@ void WriteBulletCamTriggering(Tolva_Chunk_Stream& out)
         return pxBP;
     };
     // A few score types: {name, base score, shot cost, recovery delay, recovery rate}.
+    // An infantry kill alone clears the normal threshold (60), so the
+    // player's kill of a soldier from past a camera's 10-unit minimum plays
+    // the bullet camera (once its score has recovered from the last).
     struct ScoreType
     {
         char const* szName;
@@ -264,7 +267,7 @@ void WriteBulletCamTriggering(Tolva_Chunk_Stream& out)
     ScoreType const axTypes[] = {
         {"Head", 60.0f, 40.0f, 20.0f, 2.0f},       {"Heart", 40.0f, 30.0f, 20.0f, 2.0f},
         {"LongShot", 40.0f, 30.0f, 30.0f, 1.0f},   {"MediumShot", 20.0f, 15.0f, 30.0f, 1.0f},
-        {"Infantry", 10.0f, 5.0f, 10.0f, 1.0f},    {"Ricochet", 25.0f, 20.0f, 20.0f, 1.0f},
+        {"Infantry", 65.0f, 5.0f, 10.0f, 1.0f},    {"Ricochet", 25.0f, 20.0f, 20.0f, 1.0f},
     };
     for (ScoreType const& rx : axTypes)
     {

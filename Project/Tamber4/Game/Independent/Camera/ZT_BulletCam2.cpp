@@ -762,6 +762,8 @@ void ZT_BulletCam2::Shutdown(bool bValidated)
     if (bWasActive || m_uStartNodeCount)
     {
         m_xLastReport = xReport;
+        ++m_uReportsPosted;
+        m_uValidatedReports += bValidated ? 1u : 0u;
         ZT_BulletCam2_Neighbours::Get().PostKillCamReport(xReport.iScore, xReport.uNumPhases, xReport.bWasSkipped,
                                                           xReport.bTrap, xReport.bSynchronised, xReport.bValidated,
                                                           uFirerGuid, xReport.uXRayVictimGuid);

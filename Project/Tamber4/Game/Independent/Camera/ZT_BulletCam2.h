@@ -135,6 +135,10 @@ public:
     // The path's position of the first exit wound from uIndex on (NaN none).
     Tolva_Vector_3 GetExitWoundPositionAfter(unsigned int uIndex) const;
     Report const& GetLastReport() const { return m_xLastReport; }
+    // The kill-camera reports this camera has posted, and those of them
+    // that ended validated (played to their end or skipped, not cancelled).
+    unsigned int GetReportsPosted() const { return m_uReportsPosted; }
+    unsigned int GetValidatedReports() const { return m_uValidatedReports; }
 
     // Copies min(count, 32) nodes and lays the trajectory through them;
     // false (nothing changed) without nodes.
@@ -251,6 +255,8 @@ private:
     float m_fScore = 0.0f;
     unsigned int m_uStartNodeCount = 0;
     Report m_xLastReport;
+    unsigned int m_uReportsPosted = 0;
+    unsigned int m_uValidatedReports = 0;
     Tolva_CameraData* m_pxCameraData = nullptr; // owned
     ZT_Ballistics_PathNodeExtended m_axPathNodes[kuMaxPathNodes];
     unsigned int m_uPathNodeCount = 0;

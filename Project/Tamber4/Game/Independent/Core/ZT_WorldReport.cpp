@@ -32,6 +32,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
@@ -839,10 +840,12 @@ void PrintCamera()
     unsigned int uTuned = 0;
     for (ZT_BulletCam_TemporallyWeightedScore const& rxScore : ZT_BulletCam_Score_System::s_axWeightedScores)
         uTuned += rxScore.m_fMaximum > 0.0f ? 1u : 0u;
-    Tolva_CommandConsole::Printf("Bullet-camera score: %u of %u types tuned, threshold %.1f", uTuned,
+    ZT_BulletCam2 const* const pxBulletCam = pxPlayer->GetBulletCam();
+    Tolva_CommandConsole::Printf("Bullet-camera score: %u of %u types tuned, threshold %.1f, %u kill-camera reports (%u validated)", uTuned,
                                  static_cast<unsigned int>(BULLET_CAM_SCORE_COUNT),
                                  ZT_BulletCam_Score_System::GetThreshold(
-                                     ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_uBulletCamFrequency));
+                                     ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_uBulletCamFrequency),
+                                 pxBulletCam ? pxBulletCam->GetReportsPosted() : 0u, pxBulletCam ? pxBulletCam->GetValidatedReports() : 0u);
     if (!pxHandler->HasPublished())
     {
         Tolva_CommandConsole::Printf("Camera: follows nothing (guid %u)", pxHandler->GetFocusedGuid());

@@ -791,6 +791,9 @@ TEST_F(ZT_BulletCam2Start, SectionsPerVictimStartupAndPlayToTheEnd)
     EXPECT_FALSE(m_xCamera.IsActive());
     EXPECT_EQ(1.0f, ZT_BulletCam2::GetBulletCamTimeScale());
     EXPECT_FALSE(m_xCamera.GetLastReport().bValidated);
+    // A refused start reports, never validated.
+    unsigned int const uPostedBefore = m_xCamera.GetReportsPosted();
+    EXPECT_EQ(0u, m_xCamera.GetValidatedReports());
 
     // Two hits on one victim and one on another: a startup section, then
     // one section per victim.
@@ -820,6 +823,8 @@ TEST_F(ZT_BulletCam2Start, SectionsPerVictimStartupAndPlayToTheEnd)
     EXPECT_FALSE(m_xCamera.IsActive());
     EXPECT_EQ(1.0f, ZT_BulletCam2::GetBulletCamTimeScale());
     EXPECT_TRUE(m_xCamera.GetLastReport().bValidated);
+    EXPECT_EQ(uPostedBefore + 1u, m_xCamera.GetReportsPosted());
+    EXPECT_EQ(1u, m_xCamera.GetValidatedReports());
     EXPECT_EQ(3u, m_xCamera.GetLastReport().uNumPhases);
     EXPECT_EQ(55, m_xCamera.GetLastReport().iScore);
     EXPECT_FALSE(m_xCamera.GetLastReport().bTrap);
