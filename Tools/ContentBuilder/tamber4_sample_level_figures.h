@@ -40,6 +40,7 @@
 #include "Tools/ContentBuilder/tamber4_trap_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
 #include "Tools/ContentBuilder/tamber4_scenery_samples.h"
+#include "Tools/ContentBuilder/tamber4_sniping_samples.h"
 #include "Tools/ContentBuilder/tamber4_scripting_samples.h"
 #include "Tools/ContentBuilder/tamber4_search_damage_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
@@ -87,7 +88,8 @@ constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4
                                     Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                     Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_TurretGunnerSamples::kuSoldiers +
                                     Tamber4_VehicleSamples::kuSoldiers +
-                                    Tamber4_StanceSamples::kuSoldiers + Tamber4_ScenerySamples::kuSoldiers;
+                                    Tamber4_StanceSamples::kuSoldiers + Tamber4_ScenerySamples::kuSoldiers +
+                                    Tamber4_SnipingSamples::kuSoldiers;
 // The truck's crew rides in it from the first second: their bodies follow
 // the truck (not among the moving bodies).
 constexpr unsigned int kuSoldierBodies = kuSoldiers - Tamber4_VehicleSamples::kuSoldiers;
@@ -149,7 +151,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_PickupSamples::kuEntities + Tamber4_TriggerSamples::kuEntities +
                                          Tamber4_SpawnRequestSamples::kuEntities +
                                          Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities +
-                                         Tamber4_ScenerySamples::kuEntities + Tamber4_WindSamples::kuEntities + Tamber4_PFXSamples::kuEntities + Tamber4_CommandPostSamples::kuEntities + Tamber4_ScriptingSamples::kuEntities + Tamber4_TrapSamples::kuEntities + Tamber4_VolumeTriggerSamples::kuEntities + Tamber4_SearchDamageSamples::kuEntities + Tamber4_NestSamples::kuEntities +
+                                         Tamber4_ScenerySamples::kuEntities + Tamber4_SnipingSamples::kuEntities + Tamber4_WindSamples::kuEntities + Tamber4_PFXSamples::kuEntities + Tamber4_CommandPostSamples::kuEntities + Tamber4_ScriptingSamples::kuEntities + Tamber4_TrapSamples::kuEntities + Tamber4_VolumeTriggerSamples::kuEntities + Tamber4_SearchDamageSamples::kuEntities + Tamber4_NestSamples::kuEntities +
                                          Tamber4_AnimalSamples::kuEntities + Tamber4_FlockSamples::kuEntities + Tamber4_NestSamples::kuAgentFlocks +
                                          Tamber4_SnuffBoxSamples::kuEntities +
                                          Tamber4_TrailSamples::kuEntities +
