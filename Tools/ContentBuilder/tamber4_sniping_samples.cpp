@@ -14,6 +14,8 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <cmath>
+
 namespace Tamber4_SnipingSamples
 {
 namespace
@@ -33,10 +35,12 @@ void Write(Tolva_Chunk_Stream& out)
 {
     WriteSnipingTree(out);
     Tolva_Vector_3 const xPoint(kafPointAt[0], kafPointAt[1], kafPointAt[2]);
-    // Point and soldier face -z, toward the player's start: half a turn about the vertical.
-    Tolva_Quat const xFacing(0.0f, 1.0f, 0.0f, 0.0f);
+    // Point and soldier face the middle of the sweep (heading h is (sin h, 0, cos h)).
+    float const fHeading = kfFacingDegrees * 0.017453293f;
+    Tolva_Quat const xFacing =
+        Tolva_Quat::ShortestArc(Tolva_Vector_3(0.0f, 0.0f, 1.0f), Tolva_Vector_3(std::sin(fHeading), 0.0f, std::cos(fHeading)));
     Tamber4_SoldierSamples::WriteSoldier(out, kuSniperGuid, kuSquadGuid, xPoint - Tolva_Vector_3(kfStartOffset, 0.0f, 0.0f), 0,
-                                         Tolva_GetHashID(kszSnipeTree), &xFacing);
+                                         Tolva_GetHashID(kszSnipeTree), &xFacing, kuSniperPointGuid);
     Tamber4_SquadSamples::WriteSquad(out, kuSquadGuid, kuSniperGuid, kuSoldiers);
     Tamber4_MarkupSamples::WriteGoalVolume(out, kuGoalVolumeGuid,
                                            Tolva_Bounding_Box(xPoint.x - kfVolumeHalf, xPoint.x + kfVolumeHalf, -3.0f, 1.0f,

@@ -102,7 +102,7 @@ private:
 // uBlueprint: the actor blueprint's name hash (0: the sample soldier's);
 // uInitialTree: the tree the brain starts when it first activates (0: none).
 void WriteSoldierRecord(Tolva_Chunk_Stream& out, Soldier& rxSoldier, Tolva_Vector_3 const& xAt, unsigned int uBlueprint = 0,
-                        unsigned int uInitialTree = 0, Tolva_Quat const* pxFacing = nullptr)
+                        unsigned int uInitialTree = 0, Tolva_Quat const* pxFacing = nullptr, unsigned int uSniperPoint = 999u)
 {
     rxSoldier.SetBlueprint(Tolva_GetHashID(kszActorBlueprintType), uBlueprint ? uBlueprint : Tolva_GetHashID(kszSoldierBlueprint));
     rxSoldier.SetMaxHealth(kfSoldierHealth);
@@ -116,6 +116,8 @@ void WriteSoldierRecord(Tolva_Chunk_Stream& out, Soldier& rxSoldier, Tolva_Vecto
         pxBrain->CreateAndPushBehaviourTree(Tolva_GetHashID(Tamber4_TacticalSamples::kszChooserTree), false);
     if (Kovo_Brain* const pxBrain = rxSoldier.GetBrain(); pxBrain && uInitialTree)
         pxBrain->SetInitialTreeHash(uInitialTree);
+    if (auto* const pxBrain = dynamic_cast<Tamber4_ActorBrainSamples::ActorBrain*>(rxSoldier.GetBrain()))
+        pxBrain->SetSniperPoint(uSniperPoint);
     Tamber4_WorldSamples::WriteServerHalf(out, rxSoldier);
 }
 
@@ -464,13 +466,13 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock, unsigned short
 }
 
 void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt, unsigned int uBlueprint,
-                  unsigned int uInitialTree, Tolva_Quat const* pxFacing)
+                  unsigned int uInitialTree, Tolva_Quat const* pxFacing, unsigned int uSniperPoint)
 {
     Tolva_Physics_RigidBodyInstance::Initialise();
     {
         Soldier xSoldier(kusSoldierClass, uGuid);
         xSoldier.SetSquad(uSquad);
-        WriteSoldierRecord(out, xSoldier, xAt, uBlueprint, uInitialTree, pxFacing);
+        WriteSoldierRecord(out, xSoldier, xAt, uBlueprint, uInitialTree, pxFacing, uSniperPoint);
     }
     Tolva_Physics_Object::Test_Reset();
     Tolva_Physics_RigidBodyInstance::Shutdown();
