@@ -50,6 +50,7 @@
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_end_samples.h"
 #include "Tools/ContentBuilder/tamber4_snuffbox_samples.h"
+#include "Tools/ContentBuilder/tamber4_sniping_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_patrol_samples.h"
@@ -140,6 +141,8 @@ struct ProgramRun
     std::vector<std::string> axSpawnManagerLines;
     // The scenery actors' per-second fake-fire lines.
     std::vector<std::string> axSceneryLines;
+    // The marksmen's per-second lines.
+    std::vector<std::string> axSnipingLines;
     // The AI dialogue's per-second lines.
     std::vector<std::string> axDialogueLines;
     // The level wind's per-second lines.
@@ -224,6 +227,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axGoalLines.push_back(szLine);
         if (szLine.rfind("Scenery: ", 0) == 0)
             xRun.axSceneryLines.push_back(szLine);
+        if (szLine.rfind("Sniping: ", 0) == 0)
+            xRun.axSnipingLines.push_back(szLine);
         if (szLine.rfind("Dialogue: ", 0) == 0)
             xRun.axDialogueLines.push_back(szLine);
         if (szLine.rfind("Wildlife: ", 0) == 0)
@@ -637,7 +642,8 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
                                                                   Tamber4_TacticalSamples::kuNodes +
                                                                   Tamber4_SquadPatrolSamples::kuNodes) +
                                    " nodes, " +
-                                   std::to_string(uCovers) + " cover points, 1 sniper points with 1 sweeps";
+                                   std::to_string(uCovers) + " cover points, " + std::to_string(1 + Tamber4_SnipingSamples::kuSniperPoints) +
+                                   " sniper points with " + std::to_string(1 + Tamber4_SnipingSamples::kuSniperPoints) + " sweeps";
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axMarkupLines.size(), 1u);
@@ -917,6 +923,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // The scenery squad's soldiers: TheSceneryDefenderHoldsItsCoverAndFires.
             if (uGuid >= Tamber4_ScenerySamples::kuDefenderGuid && uGuid <= Tamber4_ScenerySamples::kuSniperGuid)
                 continue;
+            // The marksman: TheMarksmanScansItsSweepAndTurnsAlert.
+            if (uGuid == Tamber4_SnipingSamples::kuSniperGuid)
+                continue;
             // The truck's crew rides it (or has got out beside it), unhurt.
             if (uGuid >= Tamber4_VehicleSamples::kuDriverGuid && uGuid < Tamber4_VehicleSamples::kuDriverGuid + Tamber4_VehicleSamples::kuSoldiers)
             {
@@ -1110,12 +1119,13 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
         // Drawn all along: the player's rifle, the shot soldier's, the enemy
         // squad's, the patrolling squad's, the escort's, the defender's, the
-        // turret gunner's, the sentry's, the scenery squad's and the truck's
-        // crew's; at the end the second soldier's too.
+        // turret gunner's, the sentry's, the scenery squad's, the truck's
+        // crew's and the marksman's; at the end the second soldier's too.
         unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers +
                                      Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                      Tamber4_TurretGunnerSamples::kuSoldiers + Tamber4_StanceSamples::kuSoldiers +
-                                     Tamber4_ScenerySamples::kuSoldiers + Tamber4_VehicleSamples::kuSoldiers;
+                                     Tamber4_ScenerySamples::kuSoldiers + Tamber4_VehicleSamples::kuSoldiers +
+                                     Tamber4_SnipingSamples::kuSoldiers;
         std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
         std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
@@ -2503,6 +2513,55 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
             EXPECT_EQ(rxKind.uVehicles, xPerKind[rxKind.usClass]) << pszHome << " class " << rxKind.usClass;
         Tolva_Physics_Object::Test_Reset();
         Tolva_Physics_RigidBodyInstance::Shutdown();
+    }
+}
+
+// The marksman's squad holds the team's watch goal all run. The marksman
+// starts on its sniper point (holding it: no walk), stands as the point
+// says and scans its sweep from edge to edge until its squad's knowledge
+// names the player (the pyramid hides the player from it): then it turns
+// alert and waits on the player's place without a sight of it, so it never
+// fires, and the sample's difficulty gives it no off-target shots. The
+// counts are since the start.
+TEST_F(Tolva_Program_SampleLevel, TheMarksmanScansItsSweepAndTurnsAlert)
+{
+    namespace Sn = Tamber4_SnipingSamples;
+    std::string const szHeld = std::to_string(Sn::kiGoalId) + " by " + std::to_string(Sn::kuSquadGuid);
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axSnipingLines.size(), pxRun->axSquadLines.size());
+        unsigned int auLast[4] = {};
+        for (std::string const& rxLine : pxRun->axSnipingLines)
+        {
+            unsigned int auNow[4] = {};
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Sniping: %u scans, %u sweep edges, %u alerts, %u off-target aims", &auNow[0], &auNow[1],
+                                  &auNow[2], &auNow[3]),
+                      4)
+                << rxLine;
+            for (unsigned int u = 0; u < 4; ++u)
+                EXPECT_GE(auNow[u], auLast[u]) << rxLine;
+            std::copy(auNow, auNow + 4, auLast);
+        }
+        EXPECT_GT(auLast[0], 0u) << "scans";
+        EXPECT_GT(auLast[1], 0u) << "sweep edges reached";
+        EXPECT_GT(auLast[2], 0u) << "alerts";
+        EXPECT_EQ(auLast[3], 0u) << "no off-target shots configured";
+        for (std::string const& rxLine : pxRun->axGoalLines)
+            EXPECT_NE(rxLine.find(szHeld), std::string::npos) << rxLine;
+        unsigned int uSeen = 0;
+        for (std::string const& rxLine : pxRun->axHashLines)
+        {
+            unsigned int uGuid = 0;
+            float fX = 0.0f, fY = 0.0f, fZ = 0.0f, fHealth = 0.0f;
+            if (std::sscanf(rxLine.c_str(), "World: actor %u at (%f, %f, %f) health %f", &uGuid, &fX, &fY, &fZ, &fHealth) != 5 ||
+                uGuid != Sn::kuSniperGuid)
+                continue;
+            EXPECT_NEAR(std::hypot(fX - (Sn::kafPointAt[0] - Sn::kfStartOffset), fZ - Sn::kafPointAt[2]), 0.0f, 0.05f) << rxLine;
+            EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
+            EXPECT_EQ(fHealth, Tamber4_SoldierSamples::kfSoldierHealth) << rxLine;
+            ++uSeen;
+        }
+        EXPECT_GT(uSeen, 0u);
     }
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local
