@@ -624,10 +624,11 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 // nodes, one hit), every other second fires nothing.
 // After the load the level's location nodes (the gamescene nodes and the
 // game's gamescene markup, the patrol spline between the gamescene's nodes,
-// both kinds of cover point (the defender's among the game's), the sniper point, the anchor point, the spawn
+// both kinds of cover point (the defender's among the game's), the sniper points, the anchor point, the spawn
 // points, the room, its portal, the sound masker and the tactical nodes)
 // are in the trees, and the sniper point's field of view, trimmed
-// by the left wall, is one sweep.
+// by the left wall, is one sweep; the marksman's point, its two sectors
+// trimmed by the pyramid, is one more.
 TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
 {
     namespace G = Tamber4_GameMarkupSamples;
@@ -640,7 +641,8 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
                                                                   Tamber4_SpawningSamples::kuSpawnPoints +
                                                                   Tamber4_LocationSamples::kuNodes +
                                                                   Tamber4_TacticalSamples::kuNodes +
-                                                                  Tamber4_SquadPatrolSamples::kuNodes) +
+                                                                  Tamber4_SquadPatrolSamples::kuNodes +
+                                                                  Tamber4_SnipingSamples::kuSniperPoints) +
                                    " nodes, " +
                                    std::to_string(uCovers) + " cover points, " + std::to_string(1 + Tamber4_SnipingSamples::kuSniperPoints) +
                                    " sniper points with " + std::to_string(1 + Tamber4_SnipingSamples::kuSniperPoints) + " sweeps";
@@ -976,14 +978,14 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // Standing, as placed, a grunt by its blueprint, with its client half.
             EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
             // A dropped crate that rolls off the pyramid comes to rest against
-            // the third soldier and pushes it to (0.58, -1.18) (where the
+            // the third soldier and pushes it to (0.42, -1.35) (where the
             // pile's chaos leaves it with the skybox objects and the crates'
             // collision effects, their decals drawn from the level's set, in
             // the level); the others stand where they were placed.
             float const fPlacedX = S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], fPlacedZ = S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid];
             bool const bPushed = uGuid == S::kuFirstSoldierGuid + 2 && std::hypot(fX - fPlacedX, fZ - fPlacedZ) > 0.02f;
-            EXPECT_NEAR(fX, bPushed ? 0.58f : fPlacedX, 0.02f) << rxLine;
-            EXPECT_NEAR(fZ, bPushed ? -1.18f : fPlacedZ, 0.02f) << rxLine;
+            EXPECT_NEAR(fX, bPushed ? 0.42f : fPlacedX, 0.02f) << rxLine;
+            EXPECT_NEAR(fZ, bPushed ? -1.35f : fPlacedZ, 0.02f) << rxLine;
             bool const bDead = fHealth == 0.0f;
             if (uGuid == S::kuDamagedSoldierGuid)
                 afDamagedHealth.push_back(fHealth);
