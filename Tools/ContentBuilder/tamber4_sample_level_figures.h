@@ -83,7 +83,7 @@ constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors
 // handler's, shaped by its collision descriptor).
 // The enemy squad's soldiers, the cover user, the escort, the defender and
 // the patrolling squad's soldiers, the turret gunner and the crouching
-// sentry, and the scenery squad's soldiers are soldiers too.
+// sentry, the scenery squad's soldiers and the marksman are soldiers too.
 constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers +
                                     Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                     Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_TurretGunnerSamples::kuSoldiers +
@@ -124,7 +124,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // search light, the ammunition crate, the pickups, the interaction and
 // look-at triggers, the reinforcement call's
 // timeline, the turret gunner with its squad and timeline, the sentry and
-// its squad, the scenery squad with its goal volume and cover point, and
+// its squad, the scenery squad with its goal volume and cover point, the
+// marksman with its squad, goal volume and sniper point, and
 // the command post, the game volume triggers, airlock and timelapse, the
 // search trigger and damage volume at the container prop, the snuff-box
 // spawners, the kill and controlled zones, the door's sound controller, the

@@ -624,8 +624,9 @@ TEST(ZT_CoverPeekRecord, OlderVersionsReadTheirFieldsAndBadRecordsChangeNothing)
 
 // What the special actions ask of a soldier's fire-weapon node and cover
 // peek helper reaches the brain's own: passive sniping aims, fires at the
-// best threat and stops (its aim kept or let go), strafe and clear area
-// stop firing and aiming and give the cover point up, and the rescue registers the
+// best threat and stops (its aim kept or let go), clear area (through the
+// strafe's neighbours) stops firing and aiming and gives the cover point
+// up as it starts, and the rescue registers the
 // cover point it carries to and releases it.
 TEST_F(ZT_CoverPeekTest, TheSpecialActionsAimFireAndTakeCoverThroughTheBrainsOwnNodeAndHelper)
 {
@@ -652,9 +653,9 @@ TEST_F(ZT_CoverPeekTest, TheSpecialActionsAimFireAndTakeCoverThroughTheBrainsOwn
         {"rescue takes its cover point", [&] { rxRescue.RegisterCover(rxBrain, 8070u); }, false, false, true},
         {"rescue releases it", [&] { rxRescue.ResetCover(rxBrain); }, false, false, false},
         {"sniping fires again", [&] { rxSniping.StartFiring(rxBrain); }, true, true, false},
-        {"strafe and clear area stop firing and aiming", [&] { rxStrafe.StopFiring(rxBrain); }, false, false, false},
+        {"clear area stops firing and aiming as it starts", [&] { rxStrafe.StopFiring(rxBrain); }, false, false, false},
         {"the cover point taken again", [&] { rxRescue.RegisterCover(rxBrain, 8070u); }, false, false, true},
-        {"strafe and clear area give it up", [&] { rxStrafe.ResetCover(rxBrain); }, false, false, false},
+        {"clear area gives it up as it starts", [&] { rxStrafe.ResetCover(rxBrain); }, false, false, false},
     };
     for (Case const& rxCase : axCases)
     {
