@@ -50,6 +50,7 @@
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_end_samples.h"
 #include "Tools/ContentBuilder/tamber4_snuffbox_samples.h"
+#include "Tools/ContentBuilder/tamber4_sniping_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_patrol_samples.h"
@@ -141,6 +142,8 @@ struct ProgramRun
     std::vector<std::string> axSpawnManagerLines;
     // The scenery actors' per-second fake-fire lines.
     std::vector<std::string> axSceneryLines;
+    // The marksmen's per-second lines.
+    std::vector<std::string> axSnipingLines;
     // The AI dialogue's per-second lines.
     std::vector<std::string> axDialogueLines;
     // The level wind's per-second lines.
@@ -227,6 +230,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axGoalLines.push_back(szLine);
         if (szLine.rfind("Scenery: ", 0) == 0)
             xRun.axSceneryLines.push_back(szLine);
+        if (szLine.rfind("Sniping: ", 0) == 0)
+            xRun.axSnipingLines.push_back(szLine);
         if (szLine.rfind("Dialogue: ", 0) == 0)
             xRun.axDialogueLines.push_back(szLine);
         if (szLine.rfind("Wildlife: ", 0) == 0)
@@ -624,10 +629,11 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 // nodes, one hit), every other second fires nothing.
 // After the load the level's location nodes (the gamescene nodes and the
 // game's gamescene markup, the patrol spline between the gamescene's nodes,
-// both kinds of cover point (the defender's among the game's), the sniper point, the anchor point, the spawn
+// both kinds of cover point (the defender's among the game's), the sniper points, the anchor point, the spawn
 // points, the room, its portal, the sound masker and the tactical nodes)
 // are in the trees, and the sniper point's field of view, trimmed
-// by the left wall, is one sweep.
+// by the left wall, is one sweep; the marksman's point, its two sectors
+// trimmed by the pyramid, is one more.
 TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
 {
     namespace G = Tamber4_GameMarkupSamples;
@@ -640,9 +646,11 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
                                                                   Tamber4_SpawningSamples::kuSpawnPoints +
                                                                   Tamber4_LocationSamples::kuNodes +
                                                                   Tamber4_TacticalSamples::kuNodes +
-                                                                  Tamber4_SquadPatrolSamples::kuNodes) +
+                                                                  Tamber4_SquadPatrolSamples::kuNodes +
+                                                                  Tamber4_SnipingSamples::kuSniperPoints) +
                                    " nodes, " +
-                                   std::to_string(uCovers) + " cover points, 1 sniper points with 1 sweeps";
+                                   std::to_string(uCovers) + " cover points, " + std::to_string(1 + Tamber4_SnipingSamples::kuSniperPoints) +
+                                   " sniper points with " + std::to_string(1 + Tamber4_SnipingSamples::kuSniperPoints) + " sweeps";
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axMarkupLines.size(), 1u);
@@ -922,6 +930,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // The scenery squad's soldiers: TheSceneryDefenderHoldsItsCoverAndFires.
             if (uGuid >= Tamber4_ScenerySamples::kuDefenderGuid && uGuid <= Tamber4_ScenerySamples::kuSniperGuid)
                 continue;
+            // The marksman: TheMarksmanScansItsSweepAndTurnsAlert.
+            if (uGuid == Tamber4_SnipingSamples::kuSniperGuid)
+                continue;
             // The truck's crew rides it (or has got out beside it), unhurt.
             if (uGuid >= Tamber4_VehicleSamples::kuDriverGuid && uGuid < Tamber4_VehicleSamples::kuDriverGuid + Tamber4_VehicleSamples::kuSoldiers)
             {
@@ -972,14 +983,14 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // Standing, as placed, a grunt by its blueprint, with its client half.
             EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
             // A dropped crate that rolls off the pyramid comes to rest against
-            // the third soldier and pushes it to (0.58, -1.18) (where the
+            // the third soldier and pushes it to (0.42, -1.35) (where the
             // pile's chaos leaves it with the skybox objects and the crates'
             // collision effects, their decals drawn from the level's set, in
             // the level); the others stand where they were placed.
             float const fPlacedX = S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], fPlacedZ = S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid];
             bool const bPushed = uGuid == S::kuFirstSoldierGuid + 2 && std::hypot(fX - fPlacedX, fZ - fPlacedZ) > 0.02f;
-            EXPECT_NEAR(fX, bPushed ? 0.58f : fPlacedX, 0.02f) << rxLine;
-            EXPECT_NEAR(fZ, bPushed ? -1.18f : fPlacedZ, 0.02f) << rxLine;
+            EXPECT_NEAR(fX, bPushed ? 0.42f : fPlacedX, 0.02f) << rxLine;
+            EXPECT_NEAR(fZ, bPushed ? -1.35f : fPlacedZ, 0.02f) << rxLine;
             bool const bDead = fHealth == 0.0f;
             if (uGuid == S::kuDamagedSoldierGuid)
                 afDamagedHealth.push_back(fHealth);
@@ -1115,12 +1126,13 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         ASSERT_GE(pxRun->axWorldLines.size(), 4u);
         // Drawn all along: the player's rifle, the shot soldier's, the enemy
         // squad's, the patrolling squad's, the escort's, the defender's, the
-        // turret gunner's, the sentry's, the scenery squad's and the truck's
-        // crew's; at the end the second soldier's too.
+        // turret gunner's, the sentry's, the scenery squad's, the truck's
+        // crew's and the marksman's; at the end the second soldier's too.
         unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers +
                                      Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                      Tamber4_TurretGunnerSamples::kuSoldiers + Tamber4_StanceSamples::kuSoldiers +
-                                     Tamber4_ScenerySamples::kuSoldiers + Tamber4_VehicleSamples::kuSoldiers;
+                                     Tamber4_ScenerySamples::kuSoldiers + Tamber4_VehicleSamples::kuSoldiers +
+                                     Tamber4_SnipingSamples::kuSoldiers;
         std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
         std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
@@ -2591,5 +2603,54 @@ TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCamera
     EXPECT_EQ(KillCameraReports(xRun.axBulletCamLines.back()), std::make_pair(1u, 1u)) << xRun.axBulletCamLines.back();
     for (size_t u = uKill + 1; u < xRun.axBulletCamLines.size(); ++u)
         EXPECT_LE(KillCameraReports(xRun.axBulletCamLines[u]).first, 1u) << xRun.axBulletCamLines[u];
+}
+
+// The marksman's squad holds the team's watch goal all run. The marksman
+// starts on its sniper point (holding it: no walk), stands as the point
+// says and scans its sweep from edge to edge until its squad's knowledge
+// names the player (the pyramid hides the player from it): then it turns
+// alert and waits on the player's place without a sight of it, so it never
+// fires, and the sample's difficulty gives it no off-target shots. The
+// counts are since the start.
+TEST_F(Tolva_Program_SampleLevel, TheMarksmanScansItsSweepAndTurnsAlert)
+{
+    namespace Sn = Tamber4_SnipingSamples;
+    std::string const szHeld = std::to_string(Sn::kiGoalId) + " by " + std::to_string(Sn::kuSquadGuid);
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axSnipingLines.size(), pxRun->axSquadLines.size());
+        unsigned int auLast[4] = {};
+        for (std::string const& rxLine : pxRun->axSnipingLines)
+        {
+            unsigned int auNow[4] = {};
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Sniping: %u scans, %u sweep edges, %u alerts, %u off-target aims", &auNow[0], &auNow[1],
+                                  &auNow[2], &auNow[3]),
+                      4)
+                << rxLine;
+            for (unsigned int u = 0; u < 4; ++u)
+                EXPECT_GE(auNow[u], auLast[u]) << rxLine;
+            std::copy(auNow, auNow + 4, auLast);
+        }
+        EXPECT_GT(auLast[0], 0u) << "scans";
+        EXPECT_GT(auLast[1], 0u) << "sweep edges reached";
+        EXPECT_GT(auLast[2], 0u) << "alerts";
+        EXPECT_EQ(auLast[3], 0u) << "no off-target shots configured";
+        for (std::string const& rxLine : pxRun->axGoalLines)
+            EXPECT_NE(rxLine.find(szHeld), std::string::npos) << rxLine;
+        unsigned int uSeen = 0;
+        for (std::string const& rxLine : pxRun->axHashLines)
+        {
+            unsigned int uGuid = 0;
+            float fX = 0.0f, fY = 0.0f, fZ = 0.0f, fHealth = 0.0f;
+            if (std::sscanf(rxLine.c_str(), "World: actor %u at (%f, %f, %f) health %f", &uGuid, &fX, &fY, &fZ, &fHealth) != 5 ||
+                uGuid != Sn::kuSniperGuid)
+                continue;
+            EXPECT_NEAR(std::hypot(fX - (Sn::kafPointAt[0] - Sn::kfStartOffset), fZ - Sn::kafPointAt[2]), 0.0f, 0.05f) << rxLine;
+            EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
+            EXPECT_EQ(fHealth, Tamber4_SoldierSamples::kfSoldierHealth) << rxLine;
+            ++uSeen;
+        }
+        EXPECT_GT(uSeen, 0u);
+    }
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

@@ -27,12 +27,12 @@ std::vector<unsigned char> FreshTailBytes()
 }
 } // namespace
 
-void WriteFreshTail(Tolva_Chunk_Stream& out)
+void WriteFreshTail(Tolva_Chunk_Stream& out, unsigned int uSniperPoint)
 {
     // No blackboard of its own (the brain keeps the one its template made),
     // the mode value of a new brain, the sniper point, misses, no physics
     // object type, no fidget override, passive, no known states.
-    out << false << 1u << kuNone << 2u << 2u << -1 << kuNoFidgetOverride << 0 << false << 0u;
+    out << false << 1u << uSniperPoint << 2u << 2u << -1 << kuNoFidgetOverride << 0 << false << 0u;
     // No turret, no current tree beyond the framework's, no knowledge record,
     // no locked nodes, no shot, look context 0, four static behaviours absent.
     out << kuNone << false << false << 0u << false << 0u << false << 0u << kuStaticBehaviours;
@@ -52,14 +52,14 @@ void WriteFreshTail(Tolva_Chunk_Stream& out)
     out << kuTacticalRouteVersion << kuNone << kuNone << 0 << 0;
 }
 
-void WriteFreshRecord(Tolva_Chunk_Stream& out, Kovo_Brain const& rxBrain)
+void WriteFreshRecord(Tolva_Chunk_Stream& out, Kovo_Brain const& rxBrain, unsigned int uSniperPoint)
 {
     out << kuActorBrainRecordVersion << false;
     rxBrain.Kovo_Brain::WriteToChunkStream(out);
-    WriteFreshTail(out);
+    WriteFreshTail(out, uSniperPoint);
 }
 
-void ActorBrain::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const { WriteFreshRecord(rxStream, *this); }
+void ActorBrain::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const { WriteFreshRecord(rxStream, *this, m_uSniperPoint); }
 
 bool ActorBrain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {

@@ -54,5 +54,7 @@ void WriteGoals(Tolva_Chunk_Stream& out, unsigned int uTeamGuid)
               {{1, "State 1", 0, nullptr, 1, Tamber4_EscortSamples::kuGoalVolumeGuid}}, kauGoalSquads[3]);
     WriteGoal(out, uTeamGuid, kaiGoalIds[4], 0xFF808080u, "Hold the far corner",
               {{1, "State 1", 0, nullptr, 1, Tamber4_ScenerySamples::kuGoalVolumeGuid}}, kauGoalSquads[4]);
+    WriteGoal(out, uTeamGuid, kaiGoalIds[5], 0xFF4080C0u, "Watch the yard",
+              {{1, "State 1", 0, nullptr, 1, Tamber4_SnipingSamples::kuGoalVolumeGuid}}, kauGoalSquads[5]);
 }
 } // namespace Tamber4_AIOrganisationSamples

@@ -21,11 +21,14 @@
 // holds the escort's squad (Tamber4_EscortSamples): one state of no type
 // over the escort's goal volume. A fifth, "Hold the far corner", holds the
 // scenery squad (Tamber4_ScenerySamples): one state of no type over its
-// goal volume.
+// goal volume. A sixth, "Watch the yard", holds the marksman's squad
+// (Tamber4_SnipingSamples): one state of no type over the volume round its
+// sniper point.
 //
 // Threads: the builder's main thread.
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_scenery_samples.h"
+#include "Tools/ContentBuilder/tamber4_sniping_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
@@ -39,12 +42,12 @@ constexpr unsigned int kuAnchoredSoldierGuid = Tamber4_SoldierSamples::kuFirstSo
 constexpr float kfAnchorRadius = 6.0f;
 constexpr unsigned int kuAnchorPoints = 1;
 constexpr unsigned int kuEntities = kuAnchorPoints;
-constexpr unsigned int kuGoals = 5;
+constexpr unsigned int kuGoals = 6;
 constexpr int kaiGoalIds[kuGoals] = {1, 2, Tamber4_SquadPatrolSamples::kiGoalId, Tamber4_EscortSamples::kiGoalId,
-                                       Tamber4_ScenerySamples::kiGoalId};
+                                       Tamber4_ScenerySamples::kiGoalId, Tamber4_SnipingSamples::kiGoalId};
 constexpr unsigned int kauGoalSquads[kuGoals] = {Tamber4_SquadSamples::kuFirstSquadGuid, Tamber4_SquadSamples::kuFirstSquadGuid + 1u,
                                                  Tamber4_SquadPatrolSamples::kuSquadGuid, Tamber4_EscortSamples::kuSquadGuid,
-                                                 Tamber4_ScenerySamples::kuSquadGuid};
+                                                 Tamber4_ScenerySamples::kuSquadGuid, Tamber4_SnipingSamples::kuSquadGuid};
 // The goals' trees (one per state type: "Defend Location", "Search",
 // "Investigate", each one node of the squad brain), written in a tree chunk
 // before the team.

@@ -38,23 +38,37 @@ public:
 };
 
 // The sniper point's record (version 13): the load rebuilds the sectors
-// and sweeps, so they are written as a point with none.
+// and sweeps, so they are written as a point with none. Without a mask
+// (the default) no sector is switched off; the stance is crouching unless
+// set.
 class GameSniperPoint final : public Tolva_ServerNode_OrientedNode
 {
 public:
     explicit GameSniperPoint(unsigned int uGuid) : Tolva_ServerNode_OrientedNode(kusSniperClass, uGuid) {}
+    void SetStanceAndMask(int iStance, bool const (&abOff)[8])
+    {
+        m_iStance = iStance;
+        m_bUseMask = true;
+        for (int k = 0; k < 8; ++k)
+            m_abOff[k] = abOff[k];
+    }
     void WriteToChunkStream(Tolva_Chunk_Stream& out) const override
     {
         out << 13u;
         Tolva_ServerNode_OrientedNode::WriteToChunkStream(out);
         for (int k = 0; k < 8; ++k)
             out << k << Tolva_Vector_3() << Tolva_Vector_3() << false;
-        out << false << 0;   // no mask, crouching
+        out << m_bUseMask << m_iStance;
         for (int k = 0; k < 8; ++k)
-            out << false;
+            out << m_abOff[k];
         for (int k = 0; k < 8; ++k)
             out << 8;
     }
+
+private:
+    int m_iStance = 0;
+    bool m_bUseMask = false;
+    bool m_abOff[8] = {};
 };
 
 unsigned int s_uCoverRecords = 0;
@@ -93,7 +107,7 @@ bool CountRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStrea
         ++s_uCoverRecords;
         s_uCoverWithEmerge += GameCoverReadsBack(acRecord, rxHeader.m_auExtraWords[0]) ? 1u : 0u;
     }
-    if (usClass == kusSniperClass && acRecord.size() > kuSniperExtra)
+    if (usClass == kusSniperClass && uGuid == kuSniperPointGuid && acRecord.size() > kuSniperExtra)
         ++s_uSniperRecords;
     return true;
 }
@@ -121,6 +135,16 @@ void WriteCoverPoint(Tolva_Chunk_Stream& out, unsigned int uGuid, Tolva_Vector_3
     xCover.SetPosition(rxAt);
     xCover.SetOrientation(rxOrientation);
     Tamber4_WorldSamples::WriteServerHalf(out, xCover);
+}
+
+void WriteSniperPoint(Tolva_Chunk_Stream& out, unsigned int uGuid, Tolva_Vector_3 const& rxAt, Tolva_Quat const& rxOrientation,
+                      int iStance, bool const (&abOff)[8])
+{
+    GameSniperPoint xSniper(uGuid);
+    xSniper.SetPosition(rxAt);
+    xSniper.SetOrientation(rxOrientation);
+    xSniper.SetStanceAndMask(iStance, abOff);
+    Tamber4_WorldSamples::WriteServerHalf(out, xSniper);
 }
 
 int Check()

@@ -30,6 +30,13 @@ void Write(Tolva_Chunk_Stream& out);
 // One more of the game's cover points (its record as the two above, no
 // emerge points), for a sample of its own.
 void WriteCoverPoint(Tolva_Chunk_Stream& out, unsigned int uGuid, Tolva_Vector_3 const& rxAt, Tolva_Quat const& rxOrientation);
+// One more of the game's sniper points (its record as the one above), in
+// the stance (kiStanceCrouch or kiStanceStand) with its sector mask on:
+// abOff[k] switches sector k off.
+constexpr int kiStanceCrouch = 0;
+constexpr int kiStanceStand = 2;
+void WriteSniperPoint(Tolva_Chunk_Stream& out, unsigned int uGuid, Tolva_Vector_3 const& rxAt, Tolva_Quat const& rxOrientation,
+                      int iStance, bool const (&abOff)[8]);
 // Finds the records in Samples\sample_level.tlx again; prints a console
 // line and answers the number of failures (0 or 1).
 int Check();

@@ -40,6 +40,7 @@
 #include "Tools/ContentBuilder/tamber4_trap_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
 #include "Tools/ContentBuilder/tamber4_scenery_samples.h"
+#include "Tools/ContentBuilder/tamber4_sniping_samples.h"
 #include "Tools/ContentBuilder/tamber4_scripting_samples.h"
 #include "Tools/ContentBuilder/tamber4_search_damage_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
@@ -82,12 +83,13 @@ constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors
 // handler's, shaped by its collision descriptor).
 // The enemy squad's soldiers, the cover user, the escort, the defender and
 // the patrolling squad's soldiers, the turret gunner and the crouching
-// sentry, and the scenery squad's soldiers are soldiers too.
+// sentry, the scenery squad's soldiers and the marksman are soldiers too.
 constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers +
                                     Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                     Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_TurretGunnerSamples::kuSoldiers +
                                     Tamber4_VehicleSamples::kuSoldiers +
-                                    Tamber4_StanceSamples::kuSoldiers + Tamber4_ScenerySamples::kuSoldiers;
+                                    Tamber4_StanceSamples::kuSoldiers + Tamber4_ScenerySamples::kuSoldiers +
+                                    Tamber4_SnipingSamples::kuSoldiers;
 // The truck's crew rides in it from the first second: their bodies follow
 // the truck (not among the moving bodies).
 constexpr unsigned int kuSoldierBodies = kuSoldiers - Tamber4_VehicleSamples::kuSoldiers;
@@ -122,7 +124,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // search light, the ammunition crate, the pickups, the interaction and
 // look-at triggers, the reinforcement call's
 // timeline, the turret gunner with its squad and timeline, the sentry and
-// its squad, the scenery squad with its goal volume and cover point, and
+// its squad, the scenery squad with its goal volume and cover point, the
+// marksman with its squad, goal volume and sniper point, and
 // the command post, the game volume triggers, airlock and timelapse, the
 // search trigger and damage volume at the container prop, the snuff-box
 // spawners, the kill and controlled zones, the door's sound controller, the
@@ -149,7 +152,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_PickupSamples::kuEntities + Tamber4_TriggerSamples::kuEntities +
                                          Tamber4_SpawnRequestSamples::kuEntities +
                                          Tamber4_TurretGunnerSamples::kuEntities + Tamber4_StanceSamples::kuEntities +
-                                         Tamber4_ScenerySamples::kuEntities + Tamber4_WindSamples::kuEntities + Tamber4_PFXSamples::kuEntities + Tamber4_CommandPostSamples::kuEntities + Tamber4_ScriptingSamples::kuEntities + Tamber4_TrapSamples::kuEntities + Tamber4_VolumeTriggerSamples::kuEntities + Tamber4_SearchDamageSamples::kuEntities + Tamber4_NestSamples::kuEntities +
+                                         Tamber4_ScenerySamples::kuEntities + Tamber4_SnipingSamples::kuEntities + Tamber4_WindSamples::kuEntities + Tamber4_PFXSamples::kuEntities + Tamber4_CommandPostSamples::kuEntities + Tamber4_ScriptingSamples::kuEntities + Tamber4_TrapSamples::kuEntities + Tamber4_VolumeTriggerSamples::kuEntities + Tamber4_SearchDamageSamples::kuEntities + Tamber4_NestSamples::kuEntities +
                                          Tamber4_AnimalSamples::kuEntities + Tamber4_FlockSamples::kuEntities + Tamber4_NestSamples::kuAgentFlocks +
                                          Tamber4_SnuffBoxSamples::kuEntities +
                                          Tamber4_TrailSamples::kuEntities +

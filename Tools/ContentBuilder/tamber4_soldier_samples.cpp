@@ -26,6 +26,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
@@ -60,7 +61,7 @@ public:
     void SetSquad(unsigned int uSquad) { m_uSquad = uSquad; }
     // An actor body at the place, showing the sample character through its
     // layer graph.
-    void Place(Tolva_Vector_3 const& xAt)
+    void Place(Tolva_Vector_3 const& xAt, Tolva_Quat const* pxFacing = nullptr)
     {
         SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_ACTOR));
         if (Tolva_Physics_Object* const pxBody = GetPhysicsObject())
@@ -68,6 +69,8 @@ public:
             pxBody->SetAssociatedEntityGuid(GetGuid());
             pxBody->SetCollisionProxy(COLLISION_PROXY_BOX);
             pxBody->TeleportTo(xAt);
+            if (pxFacing)
+                pxBody->SetOrientation(*pxFacing);
         }
         SetSkinID(0, Tolva_GetHashID(Tamber4_CharacterSamples::kszCharacterSkin));
         unsigned char aucAnim[32] = {};
@@ -99,13 +102,13 @@ private:
 // uBlueprint: the actor blueprint's name hash (0: the sample soldier's);
 // uInitialTree: the tree the brain starts when it first activates (0: none).
 void WriteSoldierRecord(Tolva_Chunk_Stream& out, Soldier& rxSoldier, Tolva_Vector_3 const& xAt, unsigned int uBlueprint = 0,
-                        unsigned int uInitialTree = 0)
+                        unsigned int uInitialTree = 0, Tolva_Quat const* pxFacing = nullptr, unsigned int uSniperPoint = 999u)
 {
     rxSoldier.SetBlueprint(Tolva_GetHashID(kszActorBlueprintType), uBlueprint ? uBlueprint : Tolva_GetHashID(kszSoldierBlueprint));
     rxSoldier.SetMaxHealth(kfSoldierHealth);
     rxSoldier.SetHealth(kfSoldierHealth);
     rxSoldier.SetDestructible(true);
-    rxSoldier.Place(xAt);
+    rxSoldier.Place(xAt, pxFacing);
     // The game makes its actor brain for the soldier's; the chooser's
     // carries the tree it runs.
     rxSoldier.CreateAndInitialiseBrain();
@@ -113,6 +116,8 @@ void WriteSoldierRecord(Tolva_Chunk_Stream& out, Soldier& rxSoldier, Tolva_Vecto
         pxBrain->CreateAndPushBehaviourTree(Tolva_GetHashID(Tamber4_TacticalSamples::kszChooserTree), false);
     if (Kovo_Brain* const pxBrain = rxSoldier.GetBrain(); pxBrain && uInitialTree)
         pxBrain->SetInitialTreeHash(uInitialTree);
+    if (auto* const pxBrain = dynamic_cast<Tamber4_ActorBrainSamples::ActorBrain*>(rxSoldier.GetBrain()))
+        pxBrain->SetSniperPoint(uSniperPoint);
     Tamber4_WorldSamples::WriteServerHalf(out, rxSoldier);
 }
 
@@ -461,13 +466,13 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock, unsigned short
 }
 
 void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt, unsigned int uBlueprint,
-                  unsigned int uInitialTree)
+                  unsigned int uInitialTree, Tolva_Quat const* pxFacing, unsigned int uSniperPoint)
 {
     Tolva_Physics_RigidBodyInstance::Initialise();
     {
         Soldier xSoldier(kusSoldierClass, uGuid);
         xSoldier.SetSquad(uSquad);
-        WriteSoldierRecord(out, xSoldier, xAt, uBlueprint, uInitialTree);
+        WriteSoldierRecord(out, xSoldier, xAt, uBlueprint, uInitialTree, pxFacing, uSniperPoint);
     }
     Tolva_Physics_Object::Test_Reset();
     Tolva_Physics_RigidBodyInstance::Shutdown();

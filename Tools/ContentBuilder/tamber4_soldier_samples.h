@@ -43,6 +43,7 @@
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
 class Tolva_StaticMessageBlock;
+class Tolva_Quat;
 class Tolva_Vector_3;
 
 namespace Tamber4_SoldierSamples
@@ -129,11 +130,12 @@ void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock);
 // first "BLUE" chunks above) alone, for an archive of its own.
 void WriteActorBlueprints(Tolva_Chunk_Stream& out);
 // One more soldier (written after Write, whose blueprints it uses) at the
-// place, facing down z, in squad uSquad: of the actor blueprint named by
-// uBlueprint (0: the sample soldier's), its brain starting the tree
-// uInitialTree when it first activates (0: none).
+// place, facing down z (or as pxFacing turns it), in squad uSquad: of the
+// actor blueprint named by uBlueprint (0: the sample soldier's), its brain
+// starting the tree uInitialTree when it first activates (0: none) and
+// holding the sniper point uSniperPoint (999: none).
 void WriteSoldier(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uSquad, Tolva_Vector_3 const& xAt, unsigned int uBlueprint = 0,
-                  unsigned int uInitialTree = 0);
+                  unsigned int uInitialTree = 0, Tolva_Quat const* pxFacing = nullptr, unsigned int uSniperPoint = 999u);
 
 // The content check's part: loads Samples\sample_level.tlx's entity records
 // back, reads each soldier's record with the actor's record reader and

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,14 @@ namespace ZT_PassiveSniping_Local
 {
 namespace
 {
+// The report's counts (the edges and aims are counted on the brains' workers).
+std::atomic<unsigned int> s_uSnipingScans{0};
+std::atomic<unsigned int> s_uSnipingSweepEdges{0};
+std::atomic<unsigned int> s_uSnipingAlerts{0};
+std::atomic<unsigned int> s_uSnipingOffTargetAims{0};
+
+void CountSniping(std::atomic<unsigned int>& rxCount) { rxCount.fetch_add(1, std::memory_order_relaxed); }
+
 bool IsZero(Tolva_Vector_3 const& rxV) { return rxV.x == 0.0f && rxV.y == 0.0f && rxV.z == 0.0f; }
 
 Tolva_Vector_3 UnitOr(Tolva_Vector_3 const& rxV, Tolva_Vector_3 const& rxFallback)
@@ -48,6 +57,14 @@ unsigned int Pick(std::vector<unsigned int> const& rxList, Tolva_RandomGenerator
 } // namespace ZT_PassiveSniping_Local
 
 using ZT_SnipingWorld = ZT_PassiveSniping_Neighbours;
+
+void ZT_Behaviour_BTA_PassiveSniping::PrintRunLine()
+{
+    using namespace ZT_PassiveSniping_Local;
+    Tolva_CommandConsole::Printf("Sniping: %u scans, %u sweep edges, %u alerts, %u off-target aims",
+                                 s_uSnipingScans.load(std::memory_order_relaxed), s_uSnipingSweepEdges.load(std::memory_order_relaxed),
+                                 s_uSnipingAlerts.load(std::memory_order_relaxed), s_uSnipingOffTargetAims.load(std::memory_order_relaxed));
+}
 
 Kovo_Project_Brain* ZT_Behaviour_BTA_PassiveSniping::ProjectBrain() const
 {
@@ -243,8 +260,13 @@ void ZT_Behaviour_BTA_PassiveSniping::EnterState(Kovo_Project_Brain& rxBrain)
     case SNIPER_MOVE: EnterMove(rxBrain); break;
     case SNIPER_SCAN:
     {
+        // A scan begun without a sector (its walk failed, or the point was
+        // taken without one) would look nowhere: it sets up its sweep first.
+        if (m_iSector == kiNoSector)
+            ResetScanningBehaviour();
         ZT_SnipingWorld::Tuning const xTuning = rxWorld.GetTuning(rxBrain);
         m_fStateTimer = xTuning.fScanMin + Draw() * (xTuning.fScanMax - xTuning.fScanMin);
+        ZT_PassiveSniping_Local::CountSniping(ZT_PassiveSniping_Local::s_uSnipingScans);
         rxWorld.SetSniping(rxBrain, true);
         rxWorld.AttemptDeescalation(rxBrain);
         break;
@@ -253,6 +275,7 @@ void ZT_Behaviour_BTA_PassiveSniping::EnterState(Kovo_Project_Brain& rxBrain)
         m_fAlertHoldTimer = kfAlertHold;
         m_fStateTimer = kfAcquireDelay;
         m_fLastAlertTime = rxWorld.GetTime();
+        ZT_PassiveSniping_Local::CountSniping(ZT_PassiveSniping_Local::s_uSnipingAlerts);
         rxWorld.SetSniping(rxBrain, true);
         rxWorld.ResetMisses(rxBrain);
         break;
@@ -458,7 +481,9 @@ bool ZT_Behaviour_BTA_PassiveSniping::IsAwareOfThreat() const
     Kovo_Project_Brain const* const pxBrain = ProjectBrain();
     float fSighting = 0.0f;
     ZT_SnipingWorld const& rxWorld = ZT_SnipingWorld::Get();
-    if (!pxBrain || !rxWorld.GetLastSightingTime(*pxBrain, fSighting))
+    // Without a threat the knowledge's sighting time is 0, which would read as
+    // a fresh sighting early in a level.
+    if (!pxBrain || rxWorld.GetBestThreat(*pxBrain) == kuNoGuid || !rxWorld.GetLastSightingTime(*pxBrain, fSighting))
         return false;
     float const fAge = rxWorld.GetTime() - fSighting;
     if (!ZT_PassiveSniping_Local::IsZero(m_xThreatPosition))
@@ -508,6 +533,7 @@ void ZT_Behaviour_BTA_PassiveSniping::UpdateScanningLookAt(Kovo_Project_Brain& r
             return;
         }
         m_bEdgeReached = false;
+        ZT_PassiveSniping_Local::CountSniping(ZT_PassiveSniping_Local::s_uSnipingSweepEdges);
         Tolva_RandomGenerator& rxRandom = GetBrain().GetRandomGenerator();
         int const iOther = xPoint.iActiveSweeps > 1 ? rxWorld.GetRandomActiveSector(m_uSniperPointGuid, rxRandom) : m_iSector;
         if (iOther != m_iSector && iOther != kiNoSector)
@@ -548,6 +574,7 @@ void ZT_Behaviour_BTA_PassiveSniping::UpdateAlertLookAt(Kovo_Project_Brain& rxBr
                                         ZT_PassiveSniping_Local::UnitOr(xThreat.xForward, Tolva_Vector_3()) * kfOffTargetOffset +
                                         ZT_PassiveSniping_Local::UnitOr(xThreat.xUp, Tolva_Vector_3()) * kfOffTargetOffset;
             m_xLookDirection = ZT_PassiveSniping_Local::UnitOr(xAim - xSelf.xMuzzle, m_xLookDirection);
+            ZT_PassiveSniping_Local::CountSniping(ZT_PassiveSniping_Local::s_uSnipingOffTargetAims);
         }
         else
             rxWorld.GetLookDirectionForTarget(rxBrain, uThreat, m_xLookDirection);

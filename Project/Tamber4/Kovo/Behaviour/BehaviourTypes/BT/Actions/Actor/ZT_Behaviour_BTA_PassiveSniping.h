@@ -90,6 +90,11 @@ public:
     float GetAlertHoldTimer() const { return m_fAlertHoldTimer; }
     void Test_SetThreatPosition(Tolva_Vector_3 const& rxAt) { m_xThreatPosition = rxAt; }
 
+    // The world report's line: what every marksman did since the start
+    // (scans begun, sweep edges reached, alerts begun, aims taken off
+    // target): "Sniping: S scans, E sweep edges, A alerts, O off-target aims".
+    static void PrintRunLine();
+
 private:
     Kovo_Project_Brain* ProjectBrain() const;
     void LeaveState(Kovo_Project_Brain& rxBrain, int iNewState);

@@ -421,6 +421,72 @@ TEST_F(PassiveSnipingTest, AFinishedScanPicksAFreePointAndWalksThereAndAFailedPa
     EXPECT_EQ(rxNode.GetSniperState(), Node::SNIPER_SCAN);
 }
 
+// Early in a level the knowledge's sighting time is 0 whether or not it
+// knows a threat: only a known threat makes the scanning sniper alert.
+TEST_F(PassiveSnipingTest, EarlyInALevelOnlyAKnownThreatTurnsTheScanAlert)
+{
+    struct Case
+    {
+        unsigned int uBest;
+        float fSighting;
+        int iState;
+    } const axCases[] = {
+        {ZT_PassiveSniping_Neighbours::kuNoGuid, 0.0f, Node::SNIPER_SCAN}, // nothing known
+        {kuThreat, 0.0f, Node::SNIPER_ALERT},                              // seen at the start
+        {kuThreat, 1.5f, Node::SNIPER_ALERT},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uBest);
+        m_xWorld.fTime = 2.0f;
+        m_xWorld.uBest = rxCase.uBest;
+        m_xWorld.fSighting = rxCase.fSighting;
+        Node& rxNode = Activate();
+        rxNode.ThreadedUpdate(0.1f);
+        EXPECT_EQ(rxNode.GetSniperState(), rxCase.iState);
+        EXPECT_EQ(rxNode.IsAwareOfThreat(), rxCase.iState == Node::SNIPER_ALERT);
+    }
+}
+
+// A scan begun without its walk (the search failed) or straight from the
+// choice of the point it already holds has no sector yet: it takes one and
+// looks along it instead of looking nowhere.
+TEST_F(PassiveSnipingTest, AScanBegunWithoutASectorTakesOneAndLooksAlongIt)
+{
+    m_xWorld.fSighting = 0.0f;
+    m_xWorld.xLook = Tolva_Vector_3(1.0f, 0.0f, 0.0f); // away from the sector
+    struct Case
+    {
+        char const* szName;
+        int iSearch;
+    } const axCases[] = {{"the search failed", 0}, {"the point already held", -1}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xWorld.uCurrent = ZT_PassiveSniping_Neighbours::kuNoGuid; // no point yet: state 0
+        m_xWorld.axGoal = {kuHere};
+        Node& rxNode = Activate();
+        ASSERT_EQ(rxNode.GetSniperState(), Node::SNIPER_SELECT_POINT);
+        ASSERT_EQ(rxNode.GetSector(), Node::kiNoSector);
+        if (rxCase.iSearch >= 0)
+        {
+            Step(rxNode, 0.1f);
+            ASSERT_EQ(rxNode.GetSniperState(), Node::SNIPER_FIND_PATH);
+            m_xWorld.iSearch = rxCase.iSearch;
+        }
+        else
+            m_xWorld.uCurrent = kuHere;
+        Step(rxNode, 0.1f);
+        ASSERT_EQ(rxNode.GetSniperState(), Node::SNIPER_SCAN);
+        EXPECT_EQ(rxNode.GetSector(), 0);
+        ExpectNear(rxNode.GetLookDirection(), Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+        m_xWorld.axLooks.clear();
+        rxNode.ThreadedUpdate(0.1f);
+        ASSERT_EQ(m_xWorld.axLooks.size(), 1u);
+        ExpectNear(m_xWorld.axLooks[0].first, Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    }
+}
+
 TEST_F(PassiveSnipingTest, WithoutAGoalVolumeOrPointTheSniperKeepsTryingAndDeactivationFreesThePoint)
 {
     m_xWorld.uCurrent = 999;

@@ -9,6 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_PassiveSniping_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Rescue_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Strafe_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -20,6 +23,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -614,6 +618,53 @@ TEST(ZT_CoverPeekRecord, OlderVersionsReadTheirFieldsAndBadRecordsChangeNothing)
         EXPECT_EQ(xPeek.peekState, PEEK_STATE_OVER) << rxCase.szName;
         EXPECT_EQ(xPeek.peekTimer, 2.0f) << rxCase.szName;
         xPeek.coverpointGuid = 999u;
+    }
+}
+// ---- The special actions' firing and cover ----------------------------------------------
+
+// What the special actions ask of a soldier's fire-weapon node and cover
+// peek helper reaches the brain's own: passive sniping aims, fires at the
+// best threat and stops (its aim kept or let go), clear area (through the
+// strafe's neighbours) stops firing and aiming and gives the cover point
+// up as it starts, and the rescue registers the
+// cover point it carries to and releases it.
+TEST_F(ZT_CoverPeekTest, TheSpecialActionsAimFireAndTakeCoverThroughTheBrainsOwnNodeAndHelper)
+{
+    Cover(8070u, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    ZT_ServerEntity_Actor& rxActor = Actor(8071u, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    Kovo_Project_Brain& rxBrain = *rxActor.GetProjectBrain();
+    rxBrain.CreateStaticBehaviours();
+    ZT_Behaviour_BTA_FireWeapon* const pxFire = rxBrain.GetFireWeaponBehaviour();
+    ASSERT_NE(pxFire, nullptr);
+    Peek& rxPeek = PeekOf(rxActor);
+    ZT_PassiveSniping_Neighbours& rxSniping = ZT_PassiveSniping_Neighbours::Get();
+    ZT_Strafe_Neighbours& rxStrafe = ZT_Strafe_Neighbours::Get();
+    ZT_Rescue_Neighbours& rxRescue = ZT_Rescue_Neighbours::Get();
+    struct Case
+    {
+        char const* szCall;
+        std::function<void()> fnCall;
+        bool bAiming, bFiring, bCover;
+    } const axCases[] = {
+        {"sniping aims", [&] { rxSniping.StartAiming(rxBrain); }, true, false, false},
+        {"sniping fires", [&] { rxSniping.StartFiring(rxBrain); }, true, true, false},
+        {"sniping stops firing, still aiming", [&] { rxSniping.StopFiring(rxBrain, false); }, true, false, false},
+        {"sniping stops aiming", [&] { rxSniping.StopAiming(rxBrain); }, false, false, false},
+        {"rescue takes its cover point", [&] { rxRescue.RegisterCover(rxBrain, 8070u); }, false, false, true},
+        {"rescue releases it", [&] { rxRescue.ResetCover(rxBrain); }, false, false, false},
+        {"sniping fires again", [&] { rxSniping.StartFiring(rxBrain); }, true, true, false},
+        {"clear area stops firing and aiming as it starts", [&] { rxStrafe.StopFiring(rxBrain); }, false, false, false},
+        {"the cover point taken again", [&] { rxRescue.RegisterCover(rxBrain, 8070u); }, false, false, true},
+        {"clear area gives it up as it starts", [&] { rxStrafe.ResetCover(rxBrain); }, false, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szCall);
+        rxCase.fnCall();
+        EXPECT_EQ(pxFire->IsFiringRequested(), rxCase.bFiring);
+        if (!rxCase.bFiring)
+            EXPECT_EQ(pxFire->IsAimingRequested(), rxCase.bAiming);
+        EXPECT_EQ(rxPeek.GetCoverpoint() != nullptr, rxCase.bCover);
     }
 }
 } // namespace zt_behaviour_helper_coverpeek_test
