@@ -86,12 +86,13 @@ public:
     virtual void UpdateSpectatorOverlays(ZT_ClientEntity_Actor const*) {}
     virtual bool GetLobbyName(ZT_ClientEntity_Actor const&, char*, unsigned int) { return false; }
     virtual char const* GetViewPointCaption() { return "Viewpoint"; }
-    // Shakes: the blueprint exists, start one (a handle, -1 when none
-    // started; the neutral default hands out handles and plays nothing),
-    // stop one; the actor's server-reported shake flag and sequence.
+    // Shakes: the blueprint exists, start one on a source (999: none; a
+    // handle, -1 when none started), stop one: the shake system's
+    // (ZT_Camera_ShakeAnswers.cpp); the actor's server-reported shake flag
+    // and sequence.
     virtual bool HasShakeBlueprint(unsigned int uShake);
-    virtual int StartShake(unsigned int, unsigned int) { return m_iNextShake++; }
-    virtual void StopShake(int) {}
+    virtual int StartShake(unsigned int uShake, unsigned int uSourceGuid);
+    virtual void StopShake(int iShake);
     virtual bool IsShakeStateFlagSet(ZT_ClientEntity_Actor const&) { return false; }
     virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&) { return false; }
     // The client turret's pose; false when no turret has the guid.
@@ -106,5 +107,4 @@ public:
 
 private:
     static inline ZT_Camera_Neighbours* s_pxInstalled = nullptr;
-    int m_iNextShake = 0;
 };

@@ -171,7 +171,7 @@ bool ZT_SpawnHandler::CheckWaiting() const
     ZT_SpawnHandler_Neighbours& rxN = ZT_SpawnHandler_Neighbours::Get();
     if (rxN.IsActorAlive(m_uInfoGuid))
         return true;
-    rxN.DriveSpectatorCamera();
+    DriveSpectatorCamera();
     if (rxN.UsesRespawnQueue())
     {
         ZT_SpawnHandler_Neighbours::InfoFacts const xInfo = rxN.GetInfo(m_uInfoGuid);

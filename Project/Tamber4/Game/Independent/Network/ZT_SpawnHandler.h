@@ -19,9 +19,15 @@
 // What the machine asks of the game goes through ZT_SpawnHandler_Neighbours
 // (installable): by default the client player infos and actors, the current
 // mode's rules, the server settings, the spawn system's messages and the
-// local player's input handler.
+// local player's input and camera handlers.
+//
+// While Waiting the local player spectates: actions 41 and 42 move the
+// spectator camera's target to the previous and next target, and the
+// camera looks the way the spectated actor looks.
 //
 // Threads: main thread only.
+class ZT_Camera_Handler;
+
 class ZT_SpawnHandler_Neighbours
 {
 public:
@@ -58,11 +64,11 @@ public:
     // pressed on it.
     virtual bool HasInputHandler() const;
     virtual bool IsActionPressed(unsigned int uAction) const;
-    // Spectating while waiting: the camera's target follows actions 42 and 41.
-    virtual void DriveSpectatorCamera() {}
-    // The mode can cycle the spectator camera and the local player's camera
-    // takes spectator input (not on a flag zone).
-    virtual bool CanShowSpectatorPrompt() const { return false; }
+    // The current mode lets the spectator camera cycle between targets (its
+    // spectator-camera rule), and the local player's camera handler (null
+    // without a local player). ZT_SpawnHandler_Spectating.cpp.
+    virtual bool CanCycleSpectatorCam() const;
+    virtual ZT_Camera_Handler* GetCameraHandler() const;
 
     virtual void SendPlayerHasSpawned(unsigned int uInfoGuid);
     virtual void SendSpawnRequest(unsigned int uInfoGuid);
@@ -83,6 +89,8 @@ public:
         STATE_WAITING = 3,
         STATE_REQUESTED = 4,
     };
+    static constexpr unsigned int kuActionSpectatePrevious = 41;
+    static constexpr unsigned int kuActionSpectateNext = 42;
     static constexpr unsigned int kuActionRespawn = 43;
     static constexpr float kfRequestRepeatSecs = 1.0f;
 
@@ -92,6 +100,10 @@ public:
     void Update(float fFrameTime);
     // False in modes with respawn queues; otherwise whether the mode is adversarial.
     bool AllowRespawnControls() const;
+    // The spectator prompt's camera facts: the mode cycles the spectator
+    // camera and the local player's camera takes spectator input, not on a
+    // flag zone (the prompt shows them while Waiting).
+    bool CanShowSpectatorPrompt() const;
 
     State GetState() const { return m_eState; }
     float GetTimeInState() const { return m_fTimeInState; }
@@ -106,6 +118,9 @@ private:
     bool CheckSpawned() const;
     bool CheckBlocked() const;
     bool CheckWaiting() const;
+    // While waiting: the spectator camera's target follows the spectate
+    // actions and its direction the spectated actor's.
+    void DriveSpectatorCamera() const;
     bool CheckRequested();
 
     unsigned int m_uInfoGuid;

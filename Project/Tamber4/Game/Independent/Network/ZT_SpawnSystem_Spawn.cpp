@@ -260,7 +260,7 @@ void ZT_SpawnSystem::Update()
     unsigned int const uRoundedUp = static_cast<unsigned int>(std::ceil(fCountdown));
     s_bIsAwaitingSpawn = eState != ZT_SpawnHandler::STATE_SPAWNED;
     s_bFirstTimeIntoGame = eState == ZT_SpawnHandler::STATE_ENTERING;
-    s_bDisplaySpectatorPrompt = eState == ZT_SpawnHandler::STATE_WAITING && rxN.CanShowSpectatorPrompt();
+    s_bDisplaySpectatorPrompt = eState == ZT_SpawnHandler::STATE_WAITING && rxHandler.CanShowSpectatorPrompt();
     s_fJustSpawnedTime = eState == ZT_SpawnHandler::STATE_SPAWNED ? fCountdown : 0.0f;
     s_fSpawnLifeTime = s_fJustSpawnedTime;
     bool const bE = rxN.IsAdversarial() && !rxN.UsesRespawnQueue();

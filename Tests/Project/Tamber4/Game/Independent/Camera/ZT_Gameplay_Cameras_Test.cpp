@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
 
 namespace ZT_Gameplay_Cameras_Test
 {
@@ -562,5 +563,30 @@ TEST_F(ZT_GameplayCameras, ShakesFollowSprintAndTheFlagAndAViewpointStopsBoth)
     m_pxHandler->Update();
     EXPECT_LT(m_pxHandler->GetMovementShakeID(), 0);
     EXPECT_LT(m_pxHandler->GetConditionShakeID(), 0);
+}
+
+// The default shakes are the engine shake system's: a blueprint of the
+// shake type starts one whose handle stops it; an unknown one starts none.
+TEST(ZT_GameplayCameraShakes, TheDefaultShakesAreTheShakeSystems)
+{
+    Tolva_Blueprint_System::Initialise();
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(ZT_Camera_Handler::kuShakeBlueprintType);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    auto* const pxShake = new Tolva_Blueprint();
+    pxShake->SetHashIDs(ZT_Camera_Handler::kuMovementShake, 0);
+    pxType->GetBlueprints().Insert(ZT_Camera_Handler::kuMovementShake, pxShake);
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_Camera_Handler::kuShakeBlueprintType);
+    ZT_Camera_Neighbours xDefault;
+    EXPECT_TRUE(xDefault.HasShakeBlueprint(ZT_Camera_Handler::kuMovementShake));
+    EXPECT_FALSE(xDefault.HasShakeBlueprint(ZT_Camera_Handler::kuConditionShake));
+    EXPECT_EQ(-1, xDefault.StartShake(ZT_Camera_Handler::kuConditionShake, ZT_Camera_Handler::kuNoGuid));
+    int const iShake = xDefault.StartShake(ZT_Camera_Handler::kuMovementShake, ZT_Camera_Handler::kuNoGuid);
+    ASSERT_GE(iShake, 0);
+    EXPECT_NE(nullptr, Tolva_Shake_System::FindShake(iShake));
+    xDefault.StopShake(iShake);
+    EXPECT_EQ(nullptr, Tolva_Shake_System::FindShake(iShake));
+    xDefault.StopShake(-1);
+    Tolva_Shake_System::StopAllShakes();
+    Tolva_Blueprint_System::Shutdown();
 }
 } // namespace ZT_Gameplay_Cameras_Test

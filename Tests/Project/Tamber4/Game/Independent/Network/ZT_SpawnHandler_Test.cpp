@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_ClientEntity_ViewPoint.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Messages.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
@@ -27,6 +32,9 @@ struct FakeGame final : ZT_SpawnHandler_Neighbours
     unsigned int uRespawnSecs = 5;
     bool bForceRespawn = false;
     bool bRespawnPressed = false;
+    std::vector<unsigned int> auPressed;
+    bool bCanCycle = false;
+    ZT_Camera_Handler* pxCamera = nullptr;
     unsigned int uHasSpawnedSent = 0;
     unsigned int uRequestsSent = 0;
 
@@ -40,7 +48,14 @@ struct FakeGame final : ZT_SpawnHandler_Neighbours
     bool IsForceRespawn() const override { return bForceRespawn; }
     bool UsesRounds() const override { return false; }
     bool HasInputHandler() const override { return true; }
-    bool IsActionPressed(unsigned int uAction) const override { return uAction == ZT_SpawnHandler::kuActionRespawn && bRespawnPressed; }
+    bool IsActionPressed(unsigned int uAction) const override
+    {
+        if (uAction == ZT_SpawnHandler::kuActionRespawn)
+            return bRespawnPressed;
+        return std::find(auPressed.begin(), auPressed.end(), uAction) != auPressed.end();
+    }
+    bool CanCycleSpectatorCam() const override { return bCanCycle; }
+    ZT_Camera_Handler* GetCameraHandler() const override { return pxCamera; }
     void SendPlayerHasSpawned(unsigned int) override { ++uHasSpawnedSent; }
     void SendSpawnRequest(unsigned int) override { ++uRequestsSent; }
 
@@ -220,6 +235,92 @@ TEST_F(ZT_SpawnHandlerTest, RespawnControlsBelongToAdversarialPlayWithoutQueues)
         m_xGame.bQueue = rxCase.bQueue;
         EXPECT_EQ(xHandler.AllowRespawnControls(), rxCase.bAllowed);
     }
+}
+
+// While waiting the spectator camera's target follows the spectate actions
+// (41 previous, 42 next) over viewpoints 10, 20 and 30, but only when the
+// mode cycles the spectator camera and the camera is not on a flag zone;
+// the prompt shows the same facts.
+TEST_F(ZT_SpawnHandlerTest, AWaitingPlayersSpectatorCameraFollowsTheSpectateActions)
+{
+    m_xGame.bSpectateOnJoin = true;
+    ZT_Player xPlayer(kuInfo);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    ZT_SpawnHandler& rxHandler = xPlayer.GetSpawnHandler();
+    ZT_Camera_Handler xCamera;
+    xCamera.SetOwnerGuid(5000); // no actor yet: spectator input is taken
+    xCamera.Reset();
+    m_xGame.pxCamera = &xCamera;
+    std::vector<std::unique_ptr<ZT_ClientEntity_ViewPoint>> axViewPoints;
+    for (unsigned int const uGuid : {10u, 20u, 30u})
+        axViewPoints.push_back(std::make_unique<ZT_ClientEntity_ViewPoint>(uGuid, Tolva_Vector_3(), Tolva_Matrix_3x3()));
+    constexpr unsigned int kuPrev = ZT_SpawnHandler::kuActionSpectatePrevious;
+    constexpr unsigned int kuNext = ZT_SpawnHandler::kuActionSpectateNext;
+    struct Case
+    {
+        char const* szName;
+        bool bCanCycle;
+        bool bFlagZone;
+        std::vector<unsigned int> auPressed;
+        unsigned int uFocus;
+        bool bPrompt;
+    } const axCases[] = {
+        {"next", true, false, {kuNext}, 30, true},
+        {"previous", true, false, {kuPrev}, 10, true},
+        {"both", true, false, {kuPrev, kuNext}, 20, true},
+        {"none", true, false, {}, 20, true},
+        {"the mode does not cycle", false, false, {kuNext}, 20, false},
+        {"on a flag zone", true, true, {kuNext}, 20, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xGame.bCanCycle = rxCase.bCanCycle;
+        m_xGame.auPressed = rxCase.auPressed;
+        axViewPoints[1]->SetFlagZone(rxCase.bFlagZone);
+        xCamera.AttachToEntity(20);
+        rxHandler.Reset();
+        rxHandler.Update(0.1f);
+        ZT_SpawnSystem::Update();
+        ASSERT_EQ(rxHandler.GetState(), ZT_SpawnHandler::STATE_WAITING) << rxCase.szName;
+        EXPECT_EQ(xCamera.GetFocusedGuid(), rxCase.uFocus) << rxCase.szName;
+        EXPECT_EQ(ZT_SpawnSystem::s_bDisplaySpectatorPrompt, rxCase.bPrompt) << rxCase.szName;
+    }
+    // Without a camera handler nothing is driven and no prompt shows.
+    m_xGame.bCanCycle = true;
+    m_xGame.pxCamera = nullptr;
+    rxHandler.Update(0.1f);
+    ZT_SpawnSystem::Update();
+    EXPECT_FALSE(ZT_SpawnSystem::s_bDisplaySpectatorPrompt);
+}
+
+// A spectated actor lends the camera its look direction every waiting
+// frame; a spawned player's camera is left alone.
+TEST_F(ZT_SpawnHandlerTest, TheSpectatorCameraLooksWhereTheSpectatedActorLooks)
+{
+    m_xGame.bSpectateOnJoin = true;
+    ZT_SpawnHandler xHandler(kuInfo);
+    ZT_Camera_Handler xCamera;
+    xCamera.SetOwnerGuid(5000);
+    xCamera.Reset();
+    m_xGame.pxCamera = &xCamera;
+    auto pxActor = std::make_unique<ZT_ClientEntity_Actor>(ZT_ClientEntity_Actor::kusClassID, 5001u);
+    pxActor->InitialiseHealth(100.0f);
+    xCamera.AttachToEntity(5001);
+    ASSERT_EQ(xCamera.GetFocusedGuid(), 5001u);
+    ASSERT_TRUE(xCamera.AllowsDirectionalInput(false));
+    Tolva_Vector_3 const xLook(1.0f, 0.0f, 0.0f);
+    pxActor->SetCameraDirection(xLook);
+    xHandler.Update(0.1f);
+    ASSERT_EQ(xHandler.GetState(), ZT_SpawnHandler::STATE_WAITING);
+    Tolva_Vector_3 const xSet = xCamera.GetCurrentCamera()->GetDirection();
+    EXPECT_NEAR(xSet.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(xSet.z, 0.0f, 1e-5f);
+    m_xGame.bAlive = true;
+    pxActor->SetCameraDirection(Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    xHandler.Update(0.1f);
+    EXPECT_EQ(xHandler.GetState(), ZT_SpawnHandler::STATE_SPAWNED);
+    EXPECT_NEAR(xCamera.GetCurrentCamera()->GetDirection().x, 1.0f, 1e-5f);
+    pxActor->PreDestructionShutdown();
 }
 } // namespace ZT_SpawnHandler_Test
 

@@ -143,9 +143,10 @@ public:
         bool bIncapacitatedWeapon = false;
     };
     virtual bool GetItemCameraFacts(ZT_ClientEntity_Actor const& rxActor, ItemCameraFacts& rxFacts);
-    // The game settings' death-camera switch; the local player's camera
-    // handler keeps its second stored value as its first at death.
-    virtual bool IsDeathCameraOn() { return false; }
+    // The game settings' death-camera switch (by default the current game
+    // settings', ZT_ClientEntity_Actor_Spectating.cpp); the local player's
+    // camera handler keeps its second stored value as its first at death.
+    virtual bool IsDeathCameraOn();
     virtual void KeepDeathCameraValue(ZT_ClientEntity_Actor&) {}
 
     // -- Traversal watchdogs: the context sequence (0x659E590B for AI,

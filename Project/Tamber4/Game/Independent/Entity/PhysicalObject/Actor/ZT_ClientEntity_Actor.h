@@ -758,6 +758,10 @@ public:
     // the handle and moves the effect with the marker each frame.
     void ProcessCheapAIFakeFireStartMessage();
     void UpdateFakeFireEffect();
+    // A player actor watched by a local player who joined without an actor
+    // of its own (the camera spectating, the mode spectating on join): its
+    // HUD handler is updated, or made (and first updated next frame).
+    void UpdateSpectateOnJoinHUD();
     unsigned int GetFakeFireHandle() const { return m_uFakeFireHandle; }
     static constexpr unsigned short kusMsgFakeFireStart = 0x80ED;
     static constexpr unsigned int kuMarkerFakeFire = 0x0001A7D2u;

@@ -189,6 +189,7 @@ void ZT_ClientActor_FrameNeighbours::RunStep(ZT_ClientEntity_Actor& rxActor, Ste
     case Step::AuralMode: rxActor.UpdateAuralMode(); break;
     case Step::LowHealthSound: rxActor.UpdateLowHealthSound(); break;
     case Step::FakeFireEffect: rxActor.UpdateFakeFireEffect(); break;
+    case Step::SpectateOnJoinHUD: rxActor.UpdateSpectateOnJoinHUD(); break;
     case Step::GhostImage:
         if (ZT_Actor_GhostImageHandler* const pxGhost =
                 ZT_ClientActor_GhostImage::Of(rxActor.GetHandler(ZT_ClientActor_HandlerKind::GhostImage)))

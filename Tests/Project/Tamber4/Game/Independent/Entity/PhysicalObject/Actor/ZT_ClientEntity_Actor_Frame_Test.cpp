@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -674,14 +675,21 @@ TEST_F(ZTClientActorFrame, RequestedCameraTypesEightToElevenAreKept)
         EXPECT_EQ(iKept, rxPlayer.GetRequestedCameraType());
     }
     // Any other request gives way to the state's camera; dead, the local
-    // player without the death camera gets the static one.
+    // player gets the death camera when the game settings' switch is on,
+    // else the static one.
     rxPlayer.RequestCameraType(12);
     rxPlayer.UpdateAimstateTransitions();
     EXPECT_EQ(0, rxPlayer.GetRequestedCameraType());
-    rxPlayer.RequestCameraType(7);
     rxPlayer.InitialiseHealth(0.0f);
-    rxPlayer.UpdateAimstateTransitions();
-    EXPECT_EQ(11, rxPlayer.GetRequestedCameraType());
+    bool const bSavedDeathCam = ZT_Settings::s_xGame.m_bDeathCam;
+    for (bool const bDeathCam : {false, true})
+    {
+        ZT_Settings::s_xGame.m_bDeathCam = bDeathCam;
+        rxPlayer.RequestCameraType(7);
+        rxPlayer.UpdateAimstateTransitions();
+        EXPECT_EQ(bDeathCam ? 10 : 11, rxPlayer.GetRequestedCameraType());
+    }
+    ZT_Settings::s_xGame.m_bDeathCam = bSavedDeathCam;
 }
 TEST_F(ZTClientActorFrame, TraversalWatchdogs)
 {

@@ -29,6 +29,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
@@ -1207,5 +1208,53 @@ TEST_F(ZTClientActorSerial, OnlyTheLocalPlayerHasADefuseSystem)
     EXPECT_EQ(999u, pxDefuse->GetTrapGuid());
     EXPECT_FALSE(ZT_Actor_DefuseSystem::IsDefusing());
     EXPECT_FALSE(rxPlayer.GetPropertyMembers().bDefuseCompletion);
+}
+
+// A local player who joined without an actor and spectates a player actor
+// gives that actor a HUD handler (made one frame, updated the next); an AI,
+// a local player with an actor, a camera on its own actor or a mode without
+// spectating on join leave it without one.
+TEST_F(ZTClientActorSerial, ASpectatingJoinerWatchesThePlayerThroughItsHUD)
+{
+    ZT_Player xPlayer(1);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    ZT_Camera_Handler xCamera;
+    xPlayer.SetCameraHandler(&xCamera);
+    unsigned int const uSavedMode = ZT_Settings::GetGameMode();
+    struct Case
+    {
+        char const* szWhat;
+        bool bPlayer;
+        bool bJoinerHasActor;
+        bool bSpectating;
+        unsigned int uMode;
+        bool bHUD;
+    } const axCases[] = {
+        {"a spectating joiner", true, false, true, GAMEMODE_TEAM_DEATHMATCH, true},
+        {"an AI", false, false, true, GAMEMODE_TEAM_DEATHMATCH, false},
+        {"a joiner with an actor", true, true, true, GAMEMODE_TEAM_DEATHMATCH, false},
+        {"not spectating", true, false, false, GAMEMODE_TEAM_DEATHMATCH, false},
+        {"no spectating on join", true, false, true, GAMEMODE_CAMPAIGN, false},
+    };
+    unsigned int uGuid = 5300;
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        Actor& rxActor = Make(uGuid++);
+        if (rxCase.bPlayer)
+            rxActor.MakePlayer(1100);
+        xPlayer.SetActor(rxCase.bJoinerHasActor ? 6000u : ZT_Camera_Handler::kuNoGuid, nullptr);
+        xCamera.SetOwnerGuid(ZT_Camera_Handler::kuNoGuid);
+        if (rxCase.bSpectating)
+            xCamera.AttachToEntity(rxActor.GetGuid());
+        ASSERT_EQ(xCamera.IsSpectating(), rxCase.bSpectating) << rxCase.szWhat;
+        m_xRecorder.ZT_ClientActor_FrameNeighbours::RunStep(rxActor, Step::SpectateOnJoinHUD);
+        ZT_ClientActor_Handler* const pxHUD = rxActor.GetHandler(ZT_ClientActor_HandlerKind::HUD);
+        EXPECT_EQ(pxHUD != nullptr, rxCase.bHUD) << rxCase.szWhat;
+        m_xRecorder.ZT_ClientActor_FrameNeighbours::RunStep(rxActor, Step::SpectateOnJoinHUD);
+        EXPECT_EQ(rxActor.GetHandler(ZT_ClientActor_HandlerKind::HUD), pxHUD) << rxCase.szWhat;
+    }
+    ZT_Settings::SetGameMode(uSavedMode);
+    xPlayer.SetCameraHandler(nullptr);
 }
 } // namespace zt_cliententity_actor_serial_test
