@@ -14,6 +14,7 @@
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Tamber4_SpawnSamples
@@ -78,8 +79,11 @@ void Write(Tolva_Chunk_Stream& out)
 int Check()
 {
     std::vector<unsigned int> xFirstWords;
+    // One manager and the level's towers (other samples place towers of
+    // their own), in any order.
     bool const bOk = Tamber4_WorldSamples::ReadFirstRecordWords("Samples\\sample_level.tlx", kusManagerClass, kusTowerClass, xFirstWords) &&
-                     xFirstWords == std::vector<unsigned int>{kuManagerVersion, kuTowerVersion};
+                     xFirstWords.size() >= 2 && std::count(xFirstWords.begin(), xFirstWords.end(), kuManagerVersion) == 1 &&
+                     std::count(xFirstWords.begin(), xFirstWords.end(), kuTowerVersion) == static_cast<long>(xFirstWords.size() - 1);
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s", bOk ? "has its spawn manager and relay tower"
                                                                                      : "DOES NOT have its spawn manager and relay tower");
     return bOk ? 0 : 1;
