@@ -28,6 +28,7 @@
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_nest_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
+#include "Tools/ContentBuilder/tamber4_support_call_samples.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Goliath/ZT_ServerEntity_Goliath.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/HalfTrack/ZT_ServerEntity_HalfTrack.h"
@@ -140,6 +141,7 @@ struct ProgramRun
     std::vector<std::string> axTaggingLines;
     // The spawn managers' answers to reinforcement calls.
     std::vector<std::string> axSpawnManagerLines;
+    std::vector<std::string> axSupportCallLines;
     // The scenery actors' per-second fake-fire lines.
     std::vector<std::string> axSceneryLines;
     // The marksmen's per-second lines.
@@ -226,6 +228,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSearchLines.push_back(szLine);
         if (szLine.rfind("Spawn managers: ", 0) == 0)
             xRun.axSpawnManagerLines.push_back(szLine);
+        if (szLine.rfind("Support calls: ", 0) == 0)
+            xRun.axSupportCallLines.push_back(szLine);
         if (szLine.rfind("Goals: ", 0) == 0)
             xRun.axGoalLines.push_back(szLine);
         if (szLine.rfind("Scenery: ", 0) == 0)
@@ -927,6 +931,15 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 ++uSentriesSeen;
                 continue;
             }
+            // The radio operator stands in his tower's area, unhurt.
+            if (uGuid == Tamber4_SupportCallSamples::kuSoldierGuid)
+            {
+                namespace R = Tamber4_SupportCallSamples;
+                EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
+                EXPECT_NEAR(std::hypot(fX - R::kafSoldierAt[0], fZ - R::kafSoldierAt[2]), 0.0f, 0.05f) << rxLine;
+                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                continue;
+            }
             // The scenery squad's soldiers: TheSceneryDefenderHoldsItsCoverAndFires.
             if (uGuid >= Tamber4_ScenerySamples::kuDefenderGuid && uGuid <= Tamber4_ScenerySamples::kuSniperGuid)
                 continue;
@@ -1127,12 +1140,13 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         // Drawn all along: the player's rifle, the shot soldier's, the enemy
         // squad's, the patrolling squad's, the escort's, the defender's, the
         // turret gunner's, the sentry's, the scenery squad's, the truck's
-        // crew's and the marksman's; at the end the second soldier's too.
+        // crew's, the marksman's and the radio operator's; at the end the second
+        // soldier's too.
         unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers +
                                      Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                      Tamber4_TurretGunnerSamples::kuSoldiers + Tamber4_StanceSamples::kuSoldiers +
                                      Tamber4_ScenerySamples::kuSoldiers + Tamber4_VehicleSamples::kuSoldiers +
-                                     Tamber4_SnipingSamples::kuSoldiers;
+                                     Tamber4_SnipingSamples::kuSoldiers + Tamber4_SupportCallSamples::kuSoldiers;
         std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
         std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
@@ -2030,6 +2044,22 @@ TEST_F(Tolva_Program_SampleLevel, TheSpawnManagerAnswersTheReinforcementCallOnce
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
         EXPECT_EQ(std::vector<std::string>{"Spawn managers: 1 reinforcement calls answered, 0 spawned"}, pxRun->axSpawnManagerLines);
+}
+
+// The radio operator's tree idles a second, then starts his call in his
+// relay tower's area (the tower is told the radio is in use); the radio
+// animation never starts, since the sample's layer graphs hold no dressing
+// sequence, so the call ends there and asks for no reinforcements. The line
+// comes every second from the call's start on.
+TEST_F(Tolva_Program_SampleLevel, TheRadioOperatorStartsHisCallInTheTowersArea)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_FALSE(pxRun->axSupportCallLines.empty());
+        for (std::string const& rxLine : pxRun->axSupportCallLines)
+            EXPECT_EQ(rxLine, "Support calls: 1 radio calls started, 0 through");
+        EXPECT_EQ(std::vector<std::string>{"Spawn managers: 1 reinforcement calls answered, 0 spawned"}, pxRun->axSpawnManagerLines);
+    }
 }
 
 // The turret gunner's tree idles a second, then tries its turret mount,

@@ -14,6 +14,7 @@
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Tamber4_SpawnSamples
@@ -56,30 +57,33 @@ void WriteManager(Tolva_Chunk_Stream& out)
     out.WriteChunk_End();
 }
 
-void WriteTower(Tolva_Chunk_Stream& out)
+} // namespace
+
+void WriteRelayTower(Tolva_Chunk_Stream& out, unsigned int uGuid, Tolva_Bounding_Box const& rxArea)
 {
-    StartEntity(out, kusTowerClass, kuTowerGuid);
+    StartEntity(out, kusTowerClass, uGuid);
     // No prop blueprint or states, on, no prop, caller none, no calls.
     out << 0u << 0u << 0u << true << 999u << Tolva_Vector_3(0.0f, -2.0f, -8.0f) << Tolva_Matrix_3x3() << 999u << 0u << 1;
     Tolva_VolumeGroup xArea;
-    xArea.AddVolume(new Tolva_Volume_Cuboid(Tolva_Bounding_Box(-5.0f, 5.0f, -4.0f, 1.0f, -13.0f, -3.0f), Tolva_Quat()));
+    xArea.AddVolume(new Tolva_Volume_Cuboid(rxArea, Tolva_Quat()));
     xArea.WriteToChunkStream(out);
     out.WriteChunk_End();
 }
 
-} // namespace
-
 void Write(Tolva_Chunk_Stream& out)
 {
     WriteManager(out);
-    WriteTower(out);
+    WriteRelayTower(out, kuTowerGuid, Tolva_Bounding_Box(-5.0f, 5.0f, -4.0f, 1.0f, -13.0f, -3.0f));
 }
 
 int Check()
 {
     std::vector<unsigned int> xFirstWords;
+    // One manager and the level's towers (other samples place towers of
+    // their own), in any order.
     bool const bOk = Tamber4_WorldSamples::ReadFirstRecordWords("Samples\\sample_level.tlx", kusManagerClass, kusTowerClass, xFirstWords) &&
-                     xFirstWords == std::vector<unsigned int>{kuManagerVersion, kuTowerVersion};
+                     xFirstWords.size() >= 2 && std::count(xFirstWords.begin(), xFirstWords.end(), kuManagerVersion) == 1 &&
+                     std::count(xFirstWords.begin(), xFirstWords.end(), kuTowerVersion) == static_cast<long>(xFirstWords.size() - 1);
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s", bOk ? "has its spawn manager and relay tower"
                                                                                      : "DOES NOT have its spawn manager and relay tower");
     return bOk ? 0 : 1;

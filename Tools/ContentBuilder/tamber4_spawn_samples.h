@@ -16,6 +16,7 @@
 // other brains.
 //
 // Threads: the builder's main thread.
+class Tolva_Bounding_Box;
 class Tolva_Chunk_Stream;
 
 namespace Tamber4_SpawnSamples
@@ -27,6 +28,8 @@ constexpr unsigned int kuEntities = 2;
 constexpr unsigned int kuBrains = 1;
 
 void Write(Tolva_Chunk_Stream& out);
+// A relay tower as above (switched on, no prop) serving the box.
+void WriteRelayTower(Tolva_Chunk_Stream& out, unsigned int uGuid, Tolva_Bounding_Box const& rxArea);
 // Reads the two entity records' first words back from the written level;
 // the number of failures (a console line).
 int Check();

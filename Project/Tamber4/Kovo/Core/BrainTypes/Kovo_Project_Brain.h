@@ -149,9 +149,10 @@ public:
     // Whether the observer's actor is incapacitated (stance 3).
     virtual bool IsIncapacitated(unsigned int /*uObserver*/) const { return false; }
     // Whether the observer's actor may not start a reaction now: it rides a
-    // vehicle (issue 135), its movement is on a ladder (issue 141) or it
+    // vehicle (issue 135), its movement is on a ladder (answered by the
+    // ladder traverser's flag, ZT_LinkTraverser_ReactionBlock.cpp) or it
     // carries or is carried in a rescue (issue 136).
-    virtual bool IsReactionBlocked(unsigned int /*uObserver*/) const { return false; }
+    virtual bool IsReactionBlocked(unsigned int uObserver) const;
     // In a game of several players: whether a living, standing, tracked
     // player could be seen by the observer within that player's visibility
     // time (issue 130).

@@ -7,6 +7,26 @@
 
 using RadioWorld = ZT_SupportCall_Neighbours;
 
+namespace ZT_Behaviour_BTA_CallRadioReinforcements_Local
+{
+namespace
+{
+// Brain updates run on the main thread only.
+unsigned int s_uRadioCallsStarted = 0;
+unsigned int s_uRadioCallsThrough = 0;
+} // namespace
+} // namespace ZT_Behaviour_BTA_CallRadioReinforcements_Local
+
+unsigned int ZT_Behaviour_BTA_CallRadioReinforcements::GetNumCallsStarted()
+{
+    return ZT_Behaviour_BTA_CallRadioReinforcements_Local::s_uRadioCallsStarted;
+}
+
+unsigned int ZT_Behaviour_BTA_CallRadioReinforcements::GetNumCallsThrough()
+{
+    return ZT_Behaviour_BTA_CallRadioReinforcements_Local::s_uRadioCallsThrough;
+}
+
 Kovo_Project_Brain* ZT_Behaviour_BTA_CallRadioReinforcements::ProjectBrain() const
 {
     return dynamic_cast<Kovo_Project_Brain*>(&GetBrain());
@@ -64,6 +84,7 @@ bool ZT_Behaviour_BTA_CallRadioReinforcements::Activate()
     rxWorld.StopFiring(*pxBrain);
     m_iSoundHandle = -1;
     m_iState = kiGettingReady;
+    ++ZT_Behaviour_BTA_CallRadioReinforcements_Local::s_uRadioCallsStarted;
     return bActivated;
 }
 
@@ -110,7 +131,10 @@ void ZT_Behaviour_BTA_CallRadioReinforcements::SwitchToState(Kovo_Project_Brain&
     case kiDone:
         rxWorld.Send(uOwner, uOwner, kusMsgRadioInUse);
         if (rxWorld.RelayTowerExists(m_uRelayTowerGuid))
+        {
             rxWorld.Send(m_uRelayTowerGuid, uOwner, kusMsgRequestReinforcements);
+            ++ZT_Behaviour_BTA_CallRadioReinforcements_Local::s_uRadioCallsThrough;
+        }
         rxWorld.SetRecordedDressing(rxBrain, kiRadioDoneDressing);
         StopSound();
         break;

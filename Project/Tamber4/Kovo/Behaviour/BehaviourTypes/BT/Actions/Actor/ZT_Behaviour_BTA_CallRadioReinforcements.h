@@ -60,6 +60,11 @@ public:
     bool CanTerminate() const override { return true; }
     bool CanPause() const override { return true; }
 
+    // The calls started in a relay tower's area and those that went through
+    // (the request sent), since the program started; the run's report reads them.
+    static unsigned int GetNumCallsStarted();
+    static unsigned int GetNumCallsThrough();
+
     // Read by tests.
     int GetState() const { return m_iState; }
     unsigned int GetRelayTowerGuid() const { return m_uRelayTowerGuid; }

@@ -23,5 +23,8 @@ void ZT_Behaviour_BTA_ExplosiveReaction::ReleaseFunctors()
 {
     // Only a game brain makes the search, so one exists whenever it does.
     if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
+    {
         ZT_Explosive_Neighbours::Get().ReleaseFlight(*pxBrain, m_pxFlightFunctor);
+        ZT_Explosive_Neighbours::Get().ReleaseRoute(*pxBrain, m_pxRouteFunctor);
+    }
 }

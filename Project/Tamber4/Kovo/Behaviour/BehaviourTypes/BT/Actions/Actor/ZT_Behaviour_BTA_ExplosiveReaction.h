@@ -1,7 +1,7 @@
 #pragma once
 // ZT_Behaviour_BTA_ExplosiveReaction: what the two explosive reactions
 // (heard TNT 1078, react to satchel 1082) share: the owning actor brain,
-// the flight search they hold and give back, and the answers to pause and
+// the flight and route searches they hold and give back, and the answers to pause and
 // terminate, which the movement behaviour gives. Pausing stops the
 // movement's search and lets the flight search go.
 //
@@ -12,6 +12,7 @@ class Kovo_Project_Brain;
 namespace Tolva_Navigation
 {
 class AwayFromPathFindFunctor;
+class SearchFunctor;
 }
 
 class ZT_Behaviour_BTA_ExplosiveReaction : public Kovo_Behaviour_BTA_Base
@@ -29,4 +30,5 @@ protected:
     void ReleaseFunctors();
 
     Tolva_Navigation::AwayFromPathFindFunctor* m_pxFlightFunctor = nullptr;
+    Tolva_Navigation::SearchFunctor* m_pxRouteFunctor = nullptr;
 };

@@ -462,9 +462,12 @@ void ZT_Behaviour_BTA_HeardTNT::StartRouteToDefuse(Kovo_Project_Brain& rxBrain)
     TNTWorld::Charge xCharge;
     if (!rxWorld.GetCharge(m_uChargeGuid, m_bProjectile, xCharge))
         return;
+    Tolva_Vector_3 const xTest = xCharge.xPosition - Tolva_Vector_3(0.0f, kfTestHeight, 0.0f);
+    TNTWorld::Fit const eFit = rxWorld.FitSoldierAt(rxBrain, xTest);
+    if (eFit == TNTWorld::Fit::kNoShape)
+        return;
     m_xChargePosition = xCharge.xPosition;
-    Tolva_Vector_3 const xTest = m_xChargePosition - Tolva_Vector_3(0.0f, kfTestHeight, 0.0f);
-    if (rxWorld.CanStandAt(rxBrain, xTest))
+    if (rxWorld.CanStandAt(rxBrain, xTest) && eFit == TNTWorld::Fit::kFits)
     {
         TNTWorld::Soldier xOwn;
         rxWorld.GetSoldier(rxBrain, xOwn);

@@ -301,7 +301,7 @@ void ZT_Behaviour_BTA_ReactToSatchel::SwitchEvaluationState(Kovo_Project_Brain& 
     if (sState == kEvalRoute && rxWorld.SatchelExists(m_uChargeGuid))
     {
         ReleaseFunctors();
-        rxWorld.StartRouteToLocator(rxBrain, m_xLocatorPosition, m_xLocatorOrientation, m_uLock);
+        rxWorld.StartRouteToLocator(rxBrain, m_xLocatorPosition, m_xLocatorOrientation, m_uLock, m_pxRouteFunctor);
     }
     else if (sState == kEvalFlight && !rxWorld.StartFlight(rxBrain, m_xChargePosition, m_pxFlightFunctor))
         SwitchBehaviourState(rxBrain, kCower);

@@ -23,9 +23,13 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <cstring>
+#include <memory>
 
 namespace ZT_Explosive_Neighbours_Local
 {
@@ -242,6 +246,17 @@ bool ZT_Explosive_Neighbours::CanStandAt(Kovo_Project_Brain const& /*rxBrain*/, 
     return Tolva_AI_Navigation_System::PositionIsInWaypointSpace(rxAt, Tolva_Navigation::s_xDefaultTestParams);
 }
 
+ZT_Explosive_Neighbours::Fit ZT_Explosive_Neighbours::FitSoldierAt(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxAt) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(rxBrain.GetOwnerGuid());
+    Tolva_Physics_Object const* const pxBody = pxActor ? pxActor->GetPhysicsObject() : nullptr;
+    Tolva_Collision_Object const* const pxShape = pxBody ? pxBody->GetCollisionObject() : nullptr;
+    if (!pxShape)
+        return Fit::kNoShape;
+    // Faces of any flag block; static bodies count, moving ones do not.
+    return Tolva_Physics_System::CanPlaceObjectAt(rxAt, *pxShape, 0, pxBody->GetHandle(), 0xFFFF, true, false) ? Fit::kFits : Fit::kBlocked;
+}
+
 bool ZT_Explosive_Neighbours::SettleDefuseCandidate(unsigned int uCharge, Tolva_Vector_3 const& rxChargeAt, Tolva_Vector_3 const& rxAbove,
                                                     Tolva_Vector_3& rxCandidate) const
 {
@@ -354,17 +369,34 @@ void ZT_Explosive_Neighbours::DropOntoGround(Kovo_Project_Brain const& rxBrain, 
 }
 
 void ZT_Explosive_Neighbours::StartRouteToLocator(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, Tolva_Matrix_3x3 const& rxOrientation,
-                                                  unsigned int& ruLock)
+                                                  unsigned int& ruLock, Tolva_Navigation::SearchFunctor*& rpxRoute)
 {
     using namespace ZT_Explosive_Neighbours_Local;
+    using Tolva_Navigation::FromToPathFindFunctor;
     ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
     if (!pxMove || !pxMove->IsActive())
         return;
     RenewLock(rxBrain, rxTo, ruLock);
+    ReleaseRoute(rxBrain, rpxRoute);
+    // The locator is where he must stand: the search ends there, not on the
+    // nearest valid position.
+    std::unique_ptr<Tolva_Navigation::TestParams> const pxParams(rxBrain.GetTestParams().Clone());
+    pxParams->m_bResolveDestination = false;
+    auto* const pxRoute = static_cast<FromToPathFindFunctor*>(
+        rxBrain.CreateNavigationFunctorWithParams(FromToPathFindFunctor::kiKind, FromToPathFindFunctor::kiKind, pxParams.get()));
     pxMove->SetSpeed(1.0f);
     pxMove->SetArrivalRange(kfLocatorArrival);
+    pxMove->SetStopOrientation(rxOrientation);
     pxMove->SetKeepVelocityOnStop(true);
-    pxMove->AsynchFindPathToWithOri(rxTo, rxOrientation, false);
+    if (pxRoute)
+    {
+        Tolva_Vector_3 xFrom;
+        rxBrain.GetPosition(xFrom);
+        pxRoute->SetFromToPos(xFrom, rxTo);
+        rpxRoute = pxRoute;
+    }
+    // Without a search the movement's fails, and so does the route.
+    pxMove->AsynchFindPath(pxRoute, nullptr);
 }
 
 // ---- Shared by both reactions -----------------------------------------------------------------
@@ -387,6 +419,15 @@ void ZT_Explosive_Neighbours::ReleaseFlight(Kovo_Project_Brain& rxBrain, Tolva_N
     if (!rpxFunctor)
         return;
     // The movement must let go of a search it still runs before it goes.
+    StopSearch(rxBrain, rpxFunctor);
+    rxBrain.DestroyNavigationFunctor(rpxFunctor);
+    rpxFunctor = nullptr;
+}
+
+void ZT_Explosive_Neighbours::ReleaseRoute(Kovo_Project_Brain& rxBrain, Tolva_Navigation::SearchFunctor*& rpxFunctor)
+{
+    if (!rpxFunctor)
+        return;
     StopSearch(rxBrain, rpxFunctor);
     rxBrain.DestroyNavigationFunctor(rpxFunctor);
     rpxFunctor = nullptr;

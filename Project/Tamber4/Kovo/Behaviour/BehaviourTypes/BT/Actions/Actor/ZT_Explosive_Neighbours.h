@@ -120,14 +120,28 @@ public:
     virtual float GetSatchelMarkerHeight(unsigned int uGuid) const;
     // Onto the first surface a ray 2.5 m down from 1.5 m above meets (the soldier ignored).
     virtual void DropOntoGround(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxAt) const;
-    // The lock as StartRouteTo, then a route to the place ending facing the
-    // orientation (speed 1.0, arrival 0.1, kept velocity).
+    // With an active movement: the lock as StartRouteTo, then a from-to
+    // search (kind 10) from the soldier to the place itself (its destination
+    // kept where it is, not resolved onto a valid position) under the
+    // brain's parameters, ending facing the orientation (speed 1.0, arrival
+    // 0.1, kept velocity). The search is the caller's (rpxRoute, released
+    // first); without one the movement's search fails.
     virtual void StartRouteToLocator(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, Tolva_Matrix_3x3 const& rxOrientation,
-                                     unsigned int& ruLock);
+                                     unsigned int& ruLock, Tolva_Navigation::SearchFunctor*& rpxRoute);
 
     // ---- The place ----
-    // The test point in waypoint space and the soldier's collision fits there.
+    // The test point lies in waypoint space (the default test parameters).
     virtual bool CanStandAt(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxAt) const;
+    // The server actor's collision shape placed at the point, against the
+    // environment and static bodies (his own body ignored): kNoShape
+    // without an actor, a body or a shape.
+    enum class Fit
+    {
+        kNoShape,
+        kBlocked,
+        kFits,
+    };
+    virtual Fit FitSoldierAt(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxAt) const;
     // The candidate dropped onto the ground below rxAbove (ray 1.2 m down),
     // in waypoint space 0.6 m above, and nothing but the charge between 0.6 m
     // above the charge and it; false otherwise.
@@ -157,6 +171,7 @@ public:
     // caller's (released first). False when the brain makes no such search.
     bool StartFlight(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxCharge, Tolva_Navigation::AwayFromPathFindFunctor*& rpxFunctor);
     void ReleaseFlight(Kovo_Project_Brain& rxBrain, Tolva_Navigation::AwayFromPathFindFunctor*& rpxFunctor);
+    void ReleaseRoute(Kovo_Project_Brain& rxBrain, Tolva_Navigation::SearchFunctor*& rpxFunctor);
     // The reactions' CanTerminate (bPause false) and CanPause: true without a
     // brain or movement, or once it has finished; else what the movement says.
     bool MovementLets(Kovo_Project_Brain const* pxBrain, bool bPause) const;

@@ -119,6 +119,8 @@ struct World : ZT_Explosive_Neighbours
         aiStates.push_back(iState);
     }
     bool CanStandAt(Kovo_Project_Brain const&, Tolva_Vector_3 const&) const override { return bStand; }
+    Fit eFit = Fit::kFits;
+    Fit FitSoldierAt(Kovo_Project_Brain const&, Tolva_Vector_3 const&) const override { return eFit; }
     bool SettleDefuseCandidate(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3 const& rxAbove, Tolva_Vector_3& rxOut) const override
     {
         rxOut = rxAbove;
@@ -157,7 +159,8 @@ struct World : ZT_Explosive_Neighbours
     }
     float GetSatchelMarkerHeight(unsigned int) const override { return fMarkerHeight; }
     void DropOntoGround(Kovo_Project_Brain const&, Tolva_Vector_3&) const override {}
-    void StartRouteToLocator(Kovo_Project_Brain&, Tolva_Vector_3 const& rxTo, Tolva_Matrix_3x3 const&, unsigned int&) override
+    void StartRouteToLocator(Kovo_Project_Brain&, Tolva_Vector_3 const& rxTo, Tolva_Matrix_3x3 const&, unsigned int&,
+                             Tolva_Navigation::SearchFunctor*&) override
     {
         axLocatorRoutes.push_back(rxTo);
     }
@@ -379,6 +382,75 @@ TEST_F(HeardTNTTest, ADefuseOfATrapSendsItsMessageAndASideOfTheChargeIsPreferred
     m_xWorld.bChargeExists = false;   // the trap goes when told
     Run(xNode, 1);
     EXPECT_TRUE(Succeeded(xNode));
+}
+
+// The investigator goes to the charge only where he can stand and his
+// collision fits; without a collision shape nothing happens yet.
+TEST_F(HeardTNTTest, TheRouteToTheChargeNeedsWaypointSpaceAndHisCollisionToFitThere)
+{
+    using Fit = ZT_Explosive_Neighbours::Fit;
+    enum class Outcome
+    {
+        kWaits,   // still finding the route, nothing asked
+        kRoute,   // the route search to a side of the charge
+        kGivesUp, // a trap: finished, the investigation left open
+        kFlees,   // a projectile: the flight search
+    };
+    struct Case
+    {
+        char const* szName;
+        bool bTrap;
+        bool bStand;
+        Fit eFit;
+        Outcome eOutcome;
+    };
+    Case const axCases[] = {
+        {"no collision shape", true, true, Fit::kNoShape, Outcome::kWaits},
+        {"no collision shape, projectile", false, true, Fit::kNoShape, Outcome::kWaits},
+        {"fits in waypoint space", true, true, Fit::kFits, Outcome::kRoute},
+        {"blocked in waypoint space", true, true, Fit::kBlocked, Outcome::kGivesUp},
+        {"fits outside waypoint space", true, false, Fit::kFits, Outcome::kGivesUp},
+        {"blocked projectile", false, true, Fit::kBlocked, Outcome::kFlees},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xWorld = World();
+        if (rxCase.bTrap)
+            UseTrap();
+        m_xWorld.bAssigned = true;
+        m_xWorld.bStand = rxCase.bStand;
+        m_xWorld.eFit = rxCase.eFit;
+        m_xWorld.xMove.iSearchStatus = 2;
+        m_xWorld.xCharge.xPosition = Tolva_Vector_3(4.0f, 0.0f, 1.0f);
+        unsigned int const uSearchesBefore = m_xWorld.uSearches;
+        TNT xNode(m_xBrain);
+        xNode.Activate();
+        Run(xNode, 2);
+        switch (rxCase.eOutcome)
+        {
+        case Outcome::kWaits:
+            EXPECT_EQ(xNode.GetEvaluationState(), TNT::kEvalRoute);
+            EXPECT_TRUE(m_xWorld.axRoutes.empty());
+            EXPECT_FALSE(xNode.IsFinished());
+            EXPECT_EQ(m_xWorld.uSearches, uSearchesBefore);
+            break;
+        case Outcome::kRoute:
+            ASSERT_EQ(m_xWorld.axRoutes.size(), 1u);
+            EXPECT_EQ(xNode.GetDefusePosition(), m_xWorld.axRoutes[0]);
+            break;
+        case Outcome::kGivesUp:
+            EXPECT_TRUE(m_xWorld.axRoutes.empty());
+            EXPECT_TRUE(Succeeded(xNode));
+            EXPECT_EQ(m_xWorld.uFinishedInvestigations, 0u) << "kept for another to take up";
+            break;
+        case Outcome::kFlees:
+            EXPECT_TRUE(m_xWorld.axRoutes.empty());
+            EXPECT_EQ(xNode.GetEvaluationState(), TNT::kEvalFlight);
+            EXPECT_EQ(m_xWorld.uSearches, uSearchesBefore + 1u);
+            break;
+        }
+    }
 }
 
 TEST_F(HeardTNTTest, DamagedDefuseBoundsAreMadeFiniteNonNegativeAndOrdered)

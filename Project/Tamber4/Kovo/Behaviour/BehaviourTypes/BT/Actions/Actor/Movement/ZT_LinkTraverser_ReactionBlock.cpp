@@ -1,0 +1,13 @@
+// The brain's reaction block, as far as the link traversers answer it: an
+// actor whose movement is on a ladder starts no reaction until it is off.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+
+bool Kovo_Project_BrainNeighbours::IsReactionBlocked(unsigned int uObserver) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
+    Kovo_Project_Brain const* const pxBrain = pxActor ? pxActor->GetProjectBrain() : nullptr;
+    ZT_Behaviour_Movement const* const pxMove = pxBrain ? pxBrain->GetMovementBehaviour() : nullptr;
+    return pxMove && pxMove->IsLadderActive();
+}

@@ -1,0 +1,63 @@
+#include "Tools/ContentBuilder/tamber4_support_call_samples.h"
+
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_spawn_samples.h"
+#include "Tools/ContentBuilder/tamber4_squad_samples.h"
+
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+namespace Tamber4_SupportCallSamples
+{
+namespace
+{
+// The game's radio-call record: the action base record, nothing of its own.
+class RadioCallRecord final : public Kovo_BehaviourParams_BTA_Base
+{
+public:
+    RadioCallRecord() : Kovo_BehaviourParams_BTA_Base(kuRadioCallType, kuRadioCallType) {}
+};
+
+// Idle for the delay, call (a failed call does not end the tree), then idle.
+void MakeRadioTree(Kovo_BehaviourTree& rxTree)
+{
+    auto* pxDelay = new Kovo_BehaviourParams_BTD_Timer();
+    pxDelay->m_xDuration = Kovo_MetaValue::MakeLiteral(kfCallDelay);
+    pxDelay->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
+    auto* pxCall = new Kovo_BehaviourParams_BTD_AlwaysSucceed();
+    pxCall->LinkChild(new RadioCallRecord());
+    auto* pxSteps = new Kovo_BehaviourParams_BTM_Serial();
+    pxSteps->LinkChild(pxDelay);
+    pxSteps->LinkChild(pxCall);
+    pxSteps->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
+    rxTree.AdoptNodes(pxSteps);
+}
+
+void WriteRadioTree(Tolva_Chunk_Stream& out)
+{
+    out.WriteChunk_Start(static_cast<int>(Kovo_Chunk_BehaviourTrees::kuChunkID), 0, 0);
+    out << static_cast<int>(kuTrees);
+    Kovo_BehaviourTree xTree(Tolva_GetHashID(kszRadioTree));
+    MakeRadioTree(xTree);
+    xTree.WriteToChunkStream(out);
+    out.WriteChunk_End();
+}
+} // namespace
+
+void Write(Tolva_Chunk_Stream& out)
+{
+    WriteRadioTree(out);
+    float const* const pfArea = kafTowerArea;
+    Tamber4_SpawnSamples::WriteRelayTower(out, kuTowerGuid, Tolva_Bounding_Box(pfArea[0], pfArea[1], pfArea[2], pfArea[3], pfArea[4], pfArea[5]));
+    Tamber4_SoldierSamples::WriteSoldier(out, kuSoldierGuid, kuSquadGuid, Tolva_Vector_3(kafSoldierAt[0], kafSoldierAt[1], kafSoldierAt[2]), 0,
+                                         Tolva_GetHashID(kszRadioTree));
+    Tamber4_SquadSamples::WriteSquad(out, kuSquadGuid, kuSoldierGuid, kuSoldiers);
+}
+} // namespace Tamber4_SupportCallSamples

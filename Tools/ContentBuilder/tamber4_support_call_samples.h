@@ -1,0 +1,52 @@
+#pragma once
+// The sample level's radio operator: a soldier of his own squad who stands
+// in the area of a relay tower of his own and calls reinforcements over the
+// radio once, written into samples/sample_level.tlx:
+//
+//   "KVBT"  the operator's tree kszRadioTree: a second's idle, then the
+//           game's radio call (action 1067; its record is the action base
+//           record alone, written here as the game reads it), always
+//           succeeding, then idle for the rest of the run
+//   "ENTI"  the tower (class 0x803C, guid kuTowerGuid, server half only,
+//           written by Tamber4_SpawnSamples::WriteRelayTower), switched
+//           on, serving a 4 m box in the floor's near left corner, behind
+//           the player's start and far from the fight (more than a
+//           grenade's safety radius off wherever the player goes, so no
+//           thrower holds back for him)
+//   "ENTI"  the soldier (class 0x8001, guid kuSoldierGuid, server half
+//           only) of the sample soldier blueprint in the middle of that
+//           box, facing down z; his brain names the tree as its initial
+//           tree
+//   "ENTI"  his Axis squad (class 0x8010, guid kuSquadGuid) of that one
+//           soldier, written by the squads' own writer
+//
+// The call sends the tower its radio-in-use, plays the radio animation,
+// talks for the radio time and then asks the tower for reinforcements,
+// which the level's spawn manager answers; the "Support calls:" line counts
+// the call.
+//
+// Threads: the builder's main thread.
+class Tolva_Chunk_Stream;
+
+namespace Tamber4_SupportCallSamples
+{
+constexpr unsigned int kuSquadGuid = 19050u;
+constexpr unsigned int kuSoldierGuid = 19051u;
+constexpr unsigned int kuSoldiers = 1;
+constexpr unsigned int kuTowerGuid = 19052u;
+// The tower's box (x, y and z from and to; up is -y) and the soldier in it.
+constexpr float kafTowerArea[6] = {-20.0f, -16.0f, -4.0f, 1.0f, -20.0f, -16.0f};
+constexpr float kafSoldierAt[3] = {-18.0f, 0.0f, -18.0f};
+constexpr char const* kszRadioTree = "sample_radio_call";
+constexpr unsigned int kuTrees = 1;
+// The idle before the call, seconds.
+constexpr float kfCallDelay = 1.0f;
+// The game's radio call action.
+constexpr unsigned int kuRadioCallType = 1067;
+// The entities the level holds for this sample: the tower, the soldier and
+// his squad.
+constexpr unsigned int kuEntities = 1 + kuSoldiers + 1;
+
+// The operator's tree chunk, then the tower, the soldier and his squad.
+void Write(Tolva_Chunk_Stream& out);
+} // namespace Tamber4_SupportCallSamples
