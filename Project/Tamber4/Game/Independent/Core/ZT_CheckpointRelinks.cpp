@@ -1,0 +1,10 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_CheckpointRelinks.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
+
+void ZT_CheckpointRelinks::AfterLoad()
+{
+    ZT_ServerEntity_GoalVolume::GetList().ForEach([](ZT_ServerEntity_GoalVolume* pxVolume) { pxVolume->RebuildTrackedNodeLists(); });
+    ZT_ServerEntity_Team::GetList().ForEach([](ZT_ServerEntity_Team* pxTeam) { pxTeam->LinkGoalsToSquads(); });
+}
