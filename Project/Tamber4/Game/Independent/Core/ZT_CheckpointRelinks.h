@@ -4,7 +4,7 @@
 // and runs no such pass, must link again: each team's goals are the
 // assigned goals of the squads their records list, and each goal volume
 // tracks the nodes inside it (cover points, sniper points, gamescene nodes
-// and attractors, tactical nodes). Run after the archive's entities exist,
+// and attractors, tactical nodes), and each trap has its body again. Run after the archive's entities exist,
 // before their brains resume.
 //
 // Threads: main thread.
