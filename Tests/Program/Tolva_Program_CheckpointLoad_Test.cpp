@@ -238,11 +238,12 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 
 // The resumed brains against the unbroken run's at the same moments after
 // the checkpoint. Their running nodes are the unbroken run's over the
-// first three frames (the read composites carry on in their running
-// children), except for the two wanderers 7002 and 7003, whose move starts
+// first 20 frames (the read composites carry on in their running
+// children, the squads hold their goals again and the goal volumes their
+// cover points, so the background defender 9301 defends on from its
+// cover), except for the two wanderers 7002 and 7003, whose move starts
 // again from its path search (the movement's path is in no record), from
-// the frame after the load, and the background defender 9301, whose
-// loaded squad has no assigned goal: its node ends. The brains' records carry the soldiers' alert states
+// the frame after the load. The brains' records carry the soldiers' alert states
 // and known last-known-position states, and each resumed brain finds its
 // best knowledge again in the checkpoint's vision records: on the load
 // frame every soldier's alert state and known states are the unbroken
@@ -254,11 +255,11 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
                            unsigned int uLoadedFrame)
 {
     constexpr unsigned int kuPlayer = 5515;
-    constexpr unsigned int kuNodeFrames = 3, kuRelearnFrames = 3, kuThreatFrames = 20, kuEarlySquad = 9998;
+    constexpr unsigned int kuRelearnFrames = 3, kuThreatFrames = 20, kuEarlySquad = 9998;
     constexpr unsigned int kuSceneryDefender = 9301;
     std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
     std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
-    unsigned int uNodesCompared = 0, uThreatsCompared = 0, uPlayerThreats = 0;
+    unsigned int uNodesCompared = 0, uThreatsCompared = 0, uPlayerThreats = 0, uDefenderFrames = 0;
     for (unsigned int u = 0; u <= kuThreatFrames; ++u)
     {
         SCOPED_TRACE("frame " + std::to_string(u) + " after the checkpoint");
@@ -268,11 +269,12 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
         BrainsAndSquads const& rxResumed = xResumed.at(uLoadedFrame + u);
         for (auto const& [uGuid, rxNode] : rxUnbroken.xNodes)
         {
-            if (u >= kuNodeFrames || (u > 0 && (uGuid == 7002 || uGuid == 7003 || uGuid == kuSceneryDefender)))
+            if (u > 0 && (uGuid == 7002 || uGuid == 7003))
                 continue;
             auto const it = rxResumed.xNodes.find(uGuid);
             EXPECT_TRUE(it != rxResumed.xNodes.end() && it->second == rxNode) << "brain " << uGuid << " runs " << rxNode;
             ++uNodesCompared;
+            uDefenderFrames += uGuid == kuSceneryDefender && rxNode != "0/0" ? 1u : 0u;
         }
         for (auto const& [uGuid, uThreat] : rxUnbroken.xThreats)
         {
@@ -284,7 +286,8 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             uPlayerThreats += uThreat == kuPlayer ? 1u : 0u;
         }
     }
-    EXPECT_GT(uNodesCompared, 15u);
+    EXPECT_GT(uNodesCompared, 300u);
+    EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
     EXPECT_GT(uThreatsCompared, 150u);
     EXPECT_GT(uPlayerThreats, 150u);
     // The soldiers' alert states and known states on the load frame.

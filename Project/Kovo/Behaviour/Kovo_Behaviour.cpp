@@ -555,5 +555,22 @@ Kovo_Behaviour* Kovo_Behaviour::ReadTree(Kovo_Brain& rxBrain, Tolva_Chunk_Stream
         Tolva_CommandConsole::Printf("Behaviour record of type %u cut short\n", uType);
         rbOk = false;
     }
+    if (rbOk)
+        HandleReadParams(*pxNode);
     return pxNode;
+}
+
+void Kovo_Behaviour::HandleReadParams(Kovo_Behaviour& rxNode)
+{
+    // The record names the node's params by tree and id only: once it is
+    // read they are found again and handled as a made node's are (after its
+    // children's, as a tree is made), so the node's own settings are its
+    // params' again. A node whose params are gone keeps its defaults. The
+    // flags are the record's: they hold the node's state.
+    Kovo_BehaviourParams const* const pxParams = rxNode.GetParams();
+    if (!pxParams || pxParams == &Kovo_BehaviourParams::s_xEmptyParams)
+        return;
+    unsigned int const uFlags = rxNode.m_uFlags;
+    rxNode.HandleParams(pxParams);
+    rxNode.m_uFlags = uFlags;
 }

@@ -23,6 +23,8 @@
 // Record of a runtime tree (WriteTreeToChunkStream): u32 0, u32 type, u32
 // child count, the children's tree records, then the node's own record
 // (base: u32 version 3, u32 flags; version 1 held an older flags layout).
+// Each read node gets HandleParams with the params its record names (after
+// its own record; its read flags are kept), as a made node does.
 // A stored tree nests at most kuMaxTreeDepth levels; a deeper one fails.
 //
 // Threads: a brain's trees are walked by one thread at a time (its threaded
@@ -199,6 +201,8 @@ protected:
 
 private:
     static Kovo_Behaviour* ReadTree(Kovo_Brain& rxBrain, Tolva_Chunk_Stream& rxStream, bool& rbOk, unsigned int uDepth);
+    // A read node's params found again by its record's ids and handled.
+    static void HandleReadParams(Kovo_Behaviour& rxNode);
     static bool Unlink(Kovo_Behaviour*& rpxHead, Kovo_Behaviour* pxNode);
     // The termination and pause questions: a finished node skips its own
     // answer, the first false of the subtree ends the walk.

@@ -1,6 +1,7 @@
 // The game core's checkpoint blocks, their requests and the core's life
 // cycle (the blocks are what it allocates).
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_CheckpointRelinks.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
@@ -290,6 +291,7 @@ bool ZT_Game_Core::LoadBlock(char const* pcBlock, unsigned int uSize)
     // as a level start's do (the animation, the local player's handlers),
     // and halves built from later messages finish as they arrive.
     Tolva_Entity_System::PostCreateInitialise();
+    ZT_CheckpointRelinks::AfterLoad();
     Tolva_ServerEntity_PhysicalObject::ResumeLoadedBrains();
     if (pcBlock != g_apcBlocks[g_iCurrent].get() && g_apcBlocks[g_iCurrent])
     {

@@ -56,10 +56,10 @@ void Kovo_Behaviour_BTA_PlayMove::HandleParams(Kovo_BehaviourParams const* pxPar
 {
     Kovo_Behaviour_BTA_Base::HandleParams(pxParams);
     auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTA_PlayMove>();
-    if (!pxRecord)
+    // A move the node's own record brought (a read node's) is the one it
+    // plays: its params give it only their move when it has none.
+    if (!pxRecord || m_bOwnsMoveData)
         return;
-    if (m_bOwnsMoveData)
-        Kovo_BehaviourParams_BTA_PlayMove::FreeMoveData(m_pxMoveData);
     m_uMoveHash = pxRecord->m_uMoveHash;
     // Shared with the record, which keeps it for the tree's life.
     m_pxMoveData = const_cast<Tolva_Msg_Move*>(pxRecord->GetMoveData());

@@ -149,6 +149,9 @@ public:
     bool Activate() override;
     void DoUpdate(float fTimeStep) override;
     void RequestTerminate() override;
+    // The role children and the stage (the role whose child runs) from the
+    // read children's ids and flags.
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     unsigned int GetStage() const { return m_uStage; }
 
 private:

@@ -42,3 +42,26 @@ bool Kovo_Behaviour_BTM_Continuous::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
     m_fSinceRecheck = 0.0f;
     return true;
 }
+
+bool Kovo_Behaviour_BTM_Sentinel::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    if (!Kovo_Behaviour_BTM_Base::ReadFromChunkStream(rxStream))
+        return false;
+    FindSubTreeTypeChildren(m_apxChildren[0], m_apxChildren[1], m_apxChildren[2]);
+    m_bTerminate = false;
+    m_bFailed = false;
+    m_uStage = 0;
+    if (!IsActive())
+        return true;
+    // The running role child names the stage; with none running every
+    // stage has passed and the composite finishes at its next update.
+    while (m_uStage < 3 && !(m_apxChildren[m_uStage] && m_apxChildren[m_uStage]->IsActive()))
+        ++m_uStage;
+    // The opening child's end decided whether the main one ran; the main
+    // child's flags are this pass's only when it did.
+    Kovo_Behaviour const* const pxOpening = m_apxChildren[0];
+    Kovo_Behaviour const* const pxMain = m_apxChildren[1];
+    bool const bOpeningFailed = m_uStage > 0 && pxOpening && pxOpening->HasFailed();
+    m_bFailed = bOpeningFailed || (m_uStage > 1 && !bOpeningFailed && pxMain && pxMain->HasFailed());
+    return true;
+}

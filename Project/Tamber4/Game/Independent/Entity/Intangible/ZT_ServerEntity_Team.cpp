@@ -117,15 +117,7 @@ void ZT_ServerEntity_Team::PreDestructionShutdown()
 void ZT_ServerEntity_Team::PostLoadInitialise()
 {
     Tolva_Entity_Server::PostLoadInitialise();
-    ZT_Team_GoalNeighbours& rxGoals = ZT_Team_GoalNeighbours::Get();
-    std::vector<unsigned int> auSquads;
-    for (ZT_AIGoal* pxGoal : m_apxGoals)
-    {
-        auSquads.clear();
-        rxGoals.GetAssignedSquadGuids(*pxGoal, auSquads);
-        for (unsigned int const uSquad : auSquads)
-            ZT_Team_SquadNeighbours::Get().SetAssignedGoal(uSquad, pxGoal);
-    }
+    LinkGoalsToSquads();
 }
 
 // -- brains ----------------------------------------------------------------------------

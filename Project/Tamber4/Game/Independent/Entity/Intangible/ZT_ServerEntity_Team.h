@@ -124,6 +124,10 @@ public:
 
     static Tolva_EntityHashTable<ZT_ServerEntity_Team>& GetList() { return s_xList; }
 
+    // Each goal becomes the assigned goal again of the squads its record
+    // lists (a squad holds its goal by pointer, which no record keeps).
+    void LinkGoalsToSquads() const;
+
 private:
     void SendGoalEventsIfNeeded();
     void SendGoalEvents(ZT_AIGoal& rxGoal);

@@ -192,8 +192,19 @@ Tolva_Blueprint const* ZT_ServerEntity_Trap::GetDefuseKitBlueprint() const
 
 void ZT_ServerEntity_Trap::PostLoadInitialise()
 {
-    using namespace ZT_ServerEntity_Trap_Local;
     ZT_ServerEntity_PhysicalObject::PostLoadInitialise();
+    SetUpBody();
+}
+
+void ZT_ServerEntity_Trap::ResumeAfterCheckpointLoad()
+{
+    if (!GetPhysicsObject())
+        SetUpBody();
+}
+
+void ZT_ServerEntity_Trap::SetUpBody()
+{
+    using namespace ZT_ServerEntity_Trap_Local;
     Tolva_Vector_3 const xPosition = GetPosition();
     Tolva_Matrix_3x3 const xOrientation = GetOrientation();
     if (Tolva_Physics_Object* const pxBody = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED))

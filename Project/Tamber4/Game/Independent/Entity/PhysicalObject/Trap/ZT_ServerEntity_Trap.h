@@ -117,6 +117,9 @@ public:
     float GetTimeProbablyKilled() const override { return m_fKillTimeMark; }
     void SetTimeProbablyKilled(float fTime) override { m_fKillTimeMark = fTime; }
     void PostLoadInitialise() override;
+    // A trap read from a checkpoint, whose load runs no post-load pass: its
+    // body and set-up as the post-load step makes them (none made twice).
+    void ResumeAfterCheckpointLoad();
     void OnApplyDamage(ZT_EntityDamage_ApplyToEntity const& rxDamage) override;
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
     void MakeClientUpdateMessage() override;
@@ -171,6 +174,9 @@ private:
     friend struct ZT_ServerTrap_Record;
     static Tolva_EntityHashTable<ZT_ServerEntity_Trap> s_xTrapList;
 
+    // A new externally controlled body at the trap's place, not updating
+    // its client and never frozen.
+    void SetUpBody();
     void CheckIfTriggered();
     // The radius that catches that entity (a player's scaled).
     float TriggerRadiusFor(ZT_ServerEntity_PhysicalObject const& rxEntity) const;

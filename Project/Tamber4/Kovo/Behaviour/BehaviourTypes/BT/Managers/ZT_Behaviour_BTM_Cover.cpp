@@ -43,6 +43,14 @@ int NextState(int iState, bool bFailed, bool bHasThird)
     default: return ZT_Behaviour_BTM_Cover::STATE_NONE;
     }
 }
+
+bool HasPhaseTree(Kovo_Behaviour const& rxManager, unsigned int uTree)
+{
+    for (Kovo_Behaviour const* pxChild = rxManager.GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
+        if (pxChild->GetBTHashID() == uTree)
+            return true;
+    return false;
+}
 } // namespace
 } // namespace ZT_Behaviour_BTM_Cover_Local
 
@@ -80,7 +88,9 @@ void ZT_Behaviour_BTM_Cover::HandleParams(Kovo_BehaviourParams const* pxParams)
     for (unsigned int uTree : static_cast<ZT_BehaviourParams_BTM_Cover const*>(pxParams)->m_auTrees)
     {
         Kovo_BehaviourTree const* pxTree = uTree ? Kovo_BehaviourTree_System::GetBT(uTree) : nullptr;
-        if (!pxTree)
+        // A read manager has its phase trees already (they were read as
+        // its children): it builds only those it lacks.
+        if (!pxTree || ZT_Behaviour_BTM_Cover_Local::HasPhaseTree(*this, uTree))
             continue;
         bool bOk = true;
         Kovo_Behaviour* pxRoot = GetBrain().CreateAndInitialiseBehaviourTree(pxTree->GetRootParams(), uTree, bOk);

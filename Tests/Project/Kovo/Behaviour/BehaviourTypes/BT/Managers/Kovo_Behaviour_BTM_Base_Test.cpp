@@ -1,6 +1,8 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -543,6 +545,80 @@ TEST_F(Kovo_Behaviour_BTM_BaseTest, ReadCompositesCarryOnInTheirRunningChild)
         }
         EXPECT_EQ(rxCase.m_szAfterRead, szAfter);
         EXPECT_EQ(0u, static_cast<Leaf*>(pxRunning)->m_uActivations) << "the running child is not entered again";
+    }
+}
+
+// A tree read back finds the params its records name in the loaded tree and
+// handles them as a made tree's nodes do: the composite's policy is its
+// params' again, and a read sentinel carries on in the stage whose child
+// runs (its roles are named by the params' child ids).
+TEST_F(Kovo_Behaviour_BTM_BaseTest, ReadTreesHandleTheirParamsAgain)
+{
+    constexpr unsigned int kuTree = 0x5E4D1E55u;
+    struct Case
+    {
+        std::vector<unsigned int> m_auLeaves; // opening, main, closing
+        bool m_bTreeLoaded;                   // the params' tree is there when the record is read
+        unsigned int m_uStage;                // after one update, then after the read
+        char const* m_szAfterRead;
+        int m_iPolicy;                        // the read composite's
+    };
+    // 1010 succeeds after one update, 1011 fails after one, 1030 succeeds
+    // after three; the read leaves count their updates afresh.
+    Case const axCases[] = {
+        {{1010, 1030, 1010}, true, 1, "ok 3", 3},
+        {{1011, 1020, 1030}, true, 2, "failed 3", 3},
+        {{1030, 1010, 1010}, true, 0, "ok 3", 3},
+        // Without its tree the read node keeps its defaults and finds no role.
+        {{1010, 1030, 1010}, false, 3, "ok 1", 1},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_auLeaves[0] * 10000 + rxCase.m_auLeaves[2]);
+        Kovo_BehaviourTree_System::Initialise();
+        m_xBrain.DestroyBehaviour(m_pxRoot);
+        auto* pxRecord = new Kovo_BehaviourParams_BTM_Sentinel();
+        pxRecord->SetPolicy(3);
+        for (unsigned int uLeaf : rxCase.m_auLeaves)
+            pxRecord->LinkChild(new Kovo_BehaviourParams(uLeaf));
+        auto* pxTree = new Kovo_BehaviourTree(kuTree);
+        pxTree->AdoptNodes(pxRecord);
+        unsigned int uRole = 0;
+        for (Kovo_BehaviourParams const* pxChild = pxRecord->GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
+            pxRecord->m_auChildIDs[uRole++] = pxChild->GetUniqueID();
+        ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
+        bool bOk = true;
+        m_pxRoot = m_xBrain.CreateAndInitialiseBehaviourTree(pxRecord, kuTree, bOk);
+        ASSERT_TRUE(bOk);
+        ASSERT_TRUE(m_pxRoot->DoActivate());
+        m_pxRoot->DoUpdate(0.1f);
+        if (rxCase.m_bTreeLoaded)
+        {
+            EXPECT_EQ(rxCase.m_uStage, static_cast<Kovo_Behaviour_BTM_Sentinel*>(m_pxRoot)->GetStage());
+        }
+
+        Tolva_Chunk_Memory_Stream xOut(4096u);
+        Kovo_Behaviour::WriteTreeToChunkStream(m_pxRoot, xOut);
+        m_xBrain.DestroyBehaviour(m_pxRoot);
+        if (!rxCase.m_bTreeLoaded)
+            Kovo_BehaviourTree_System::Test_Reset();
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        m_pxRoot = Kovo_Behaviour::ReadTreeFromChunkStream(m_xBrain, xIn, bOk);
+        ASSERT_TRUE(bOk);
+        ASSERT_NE(nullptr, m_pxRoot);
+        auto* pxRead = static_cast<Kovo_Behaviour_BTM_Sentinel*>(m_pxRoot);
+        EXPECT_EQ(rxCase.m_iPolicy, pxRead->GetPolicy());
+        EXPECT_EQ(rxCase.m_uStage, pxRead->GetStage());
+        std::string szAfter = "running";
+        for (unsigned int u = 1; u <= 8 && szAfter == "running"; ++u)
+        {
+            m_pxRoot->DoUpdate(0.1f);
+            if (m_pxRoot->IsFinished())
+                szAfter = (m_pxRoot->HasFailed() ? "failed " : "ok ") + std::to_string(u);
+        }
+        EXPECT_EQ(rxCase.m_szAfterRead, szAfter);
+        m_xBrain.DestroyBehaviour(m_pxRoot);
+        Kovo_BehaviourTree_System::Test_Reset();
     }
 }
 

@@ -23,11 +23,8 @@ bool ZT_Behaviour_BTA_SceneryDefender::Activate()
         Finish(true);
         return true;
     }
-    if (ZT_BehaviourParams_BTA_SceneryDefender const* const pxParams = GetParamsAs<ZT_BehaviourParams_BTA_SceneryDefender>())
-        m_bHoldPosition = pxParams->m_bHoldPosition;
+    TakeSettings();
     m_uVolume = xGoal.uVolumeGuid;
-    float const fRange = rxWorld.GetBlueprintFloat(uOwner, kuRangeParameter, kfDefaultRange);
-    m_fRangeSq = fRange * fRange;
     if (!xGoal.bVolume || !bBase)
         Finish(true);
     return true;
@@ -199,6 +196,8 @@ void ZT_Behaviour_BTA_SceneryDefender::Update(float fTimeStep)
 {
     if (IsFinished() || !ReadGoal())
         return;
+    if (m_bResumeAfterRead)
+        ResumeAfterRead();
     switch (m_iState)
     {
     case 0:

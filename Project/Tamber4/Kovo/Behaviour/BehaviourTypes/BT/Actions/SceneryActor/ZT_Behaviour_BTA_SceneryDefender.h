@@ -16,7 +16,11 @@
 // default 100 m); entries of kind 1 are never taken. Without a squad, goal
 // volume, cover point or path it fails and finishes.
 //
-// Runtime record: the scenery base's (ZT_Behaviour_BTA_SceneryBase).
+// Runtime record: the scenery base's (ZT_Behaviour_BTA_SceneryBase). It
+// holds no state: a read defender (its first update after the read) takes
+// its params and range again and, standing within sqrt 2.5 m of an
+// occupied cover point of its volume, holds that point and defends from it;
+// elsewhere it takes cover afresh.
 //
 // Threads: main thread.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryBase.h"
@@ -39,6 +43,7 @@ public:
     bool Activate() override;
     void Deactivate() override;
     void Update(float fTimeStep) override;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
 
     bool SelectCoverPoint();
     void SelectTarget();
@@ -52,8 +57,12 @@ private:
     void OnPathStatus(int iStatus);
     void UpdateMovingToCover();
     void UpdateDefending(float fTimeStep);
+    // What Activate sets, and the state the world shows, for a read node.
+    void TakeSettings();
+    void ResumeAfterRead();
 
     int m_iPathState = 0;
     float m_fRangeSq = 100.0f;
     bool m_bHoldPosition = false;
+    bool m_bResumeAfterRead = false;
 };

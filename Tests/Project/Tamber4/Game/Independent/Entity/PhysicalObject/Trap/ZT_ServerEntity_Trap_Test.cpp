@@ -877,6 +877,13 @@ TEST_F(ZT_ServerEntityTrapTest, SaveRecordVersions)
     // The trap's own fields come back byte for byte (the game object's part
     // depends on the body, which the copy has not made yet).
     EXPECT_EQ(std::memcmp(xAgain.GetBuffer() + uTotal - kuTail, xOut.GetBuffer() + uTotal - kuTail, kuTail), 0);
+    // A checkpoint's trap makes its body as it resumes, once.
+    ASSERT_EQ(xCopy.GetPhysicsObject(), nullptr);
+    xCopy.ResumeAfterCheckpointLoad();
+    Tolva_Physics_Object const* const pxBody = xCopy.GetPhysicsObject();
+    ASSERT_NE(pxBody, nullptr);
+    xCopy.ResumeAfterCheckpointLoad();
+    EXPECT_EQ(xCopy.GetPhysicsObject(), pxBody);
 
     Bytes const axBase(xOut.GetBuffer() + 4, xOut.GetBuffer() + uTotal - kuTail);
     Bytes const axTail(xOut.GetBuffer() + uTotal - kuTail, xOut.GetBuffer() + uTotal);

@@ -318,7 +318,9 @@ TEST_F(CoverManagerTest, ALoadedManagerRebuildsItsTreesAndResumes)
     Kovo_Behaviour* pxLoaded = Kovo_Behaviour::ReadTreeFromChunkStream(m_xBrain, xIn, bOk);
     ASSERT_TRUE(bOk);
     ASSERT_NE(pxLoaded, nullptr);
-    // The phase trees came with the saved tree; a loaded manager without any builds them.
+    // The phase trees came with the saved tree (the read manager, given its
+    // params again, builds none twice); a loaded manager without any builds them.
+    EXPECT_EQ(pxLoaded->GetNumChildren(true), pxManager->GetNumChildren(true));
     m_xBrain.DestroyBehaviour(m_pxManager);
     m_pxManager = pxLoaded;
     auto* pxResumed = static_cast<ZT_Behaviour_BTM_Cover*>(pxLoaded);

@@ -394,6 +394,59 @@ TEST_F(SceneryActorTest, DefenderWithoutCoverFailsAndTheSniperNeverFinishes)
     EXPECT_FALSE(xSniper.IsFinished());
 }
 
+// A read defender keeps no state in its record: it holds the occupied cover
+// point it stands on (as the load left the cover marks) and defends on,
+// with its params' hold switch; standing on no occupied point it takes
+// free cover afresh.
+TEST_F(SceneryActorTest, ReadDefenderDefendsOnFromTheCoverItStandsOn)
+{
+    struct Case
+    {
+        char const* szWhat;
+        float fStandX;
+        bool bOccupied;
+        int iState;            // after the first update after the read
+        unsigned int uCover;
+        bool bFailed;
+    };
+    for (Case const& rxCase : {Case{"on its occupied point", 4.0f, true, 2, 12u, false}, Case{"near it, in cover", 5.2f, true, 2, 12u, false},
+                               Case{"away from it", 9.0f, true, 0, ZT_Scenery_Neighbours::kuNoGuid, true},
+                               Case{"on a free point", 4.0f, false, 2, 12u, false}})
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        m_xWorld = World();
+        m_xWorld.pxSoldier = &m_xSoldier;
+        m_xSoldier.axTeleports.clear();
+        m_xWorld.axVolumeCover = {CoverAt(12, 4.0f)};
+        ZT_Behaviour_BTA_SceneryDefender& rxNode = StartDefender(true);
+        rxNode.Update(0.1f);
+        ASSERT_EQ(rxNode.GetState(), 2);
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        rxNode.WriteToChunkStream(xOut);
+
+        m_xWorld.axVolumeCover[0].bOccupied = rxCase.bOccupied;
+        m_xSoldier.xPosition = Tolva_Vector_3{rxCase.fStandX, 0.0f, 0.0f};
+        m_xSoldier.axTeleports.clear();
+        m_xWorld.auOccupied.clear();
+        // As a tree read hands the node its params: after its record.
+        ZT_Behaviour_BTA_SceneryDefender xRead(m_xBrain);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<unsigned char const*>(xOut.GetBuffer()), xOut.GetPosition());
+        ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+        xRead.HandleParams(&m_xDefenderRecord);
+        ASSERT_TRUE(xRead.IsActive());
+        xRead.Update(0.1f);
+        EXPECT_EQ(xRead.GetState(), rxCase.iState);
+        EXPECT_EQ(xRead.GetCoverPoint(), rxCase.uCover);
+        EXPECT_EQ(xRead.HasFailed(), rxCase.bFailed);
+        EXPECT_TRUE(xRead.GetHoldPosition());
+        EXPECT_FLOAT_EQ(xRead.GetRangeSquared(), 10000.0f);
+        // Held where it stands: placed on the point only when it took it afresh.
+        EXPECT_EQ(m_xSoldier.axTeleports.size(), rxCase.bOccupied ? 0u : 1u);
+        xRead.DoDeactivate();
+        m_pxDefender.reset();
+    }
+}
+
 TEST_F(SceneryActorTest, RecordsReadTheirVersionsAndRefuseCuts)
 {
     ZT_BehaviourParams_BTA_SceneryDefender xDefender;

@@ -1,0 +1,12 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_CheckpointRelinks.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
+
+void ZT_CheckpointRelinks::AfterLoad()
+{
+    ZT_ServerEntity_GoalVolume::GetList().ForEach([](ZT_ServerEntity_GoalVolume* pxVolume) { pxVolume->RebuildTrackedNodeLists(); });
+    ZT_ServerEntity_Team::GetList().ForEach([](ZT_ServerEntity_Team* pxTeam) { pxTeam->LinkGoalsToSquads(); });
+    ZT_ServerEntity_Trap::GetList().ForEach([](ZT_ServerEntity_Trap* pxTrap) { pxTrap->ResumeAfterCheckpointLoad(); });
+}
