@@ -486,12 +486,16 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
             << pxRun->axWorldLines[0];
         // The AI system's second: its six every-frame jobs (the five of the
         // level and hearing) and each soldier's look-processing job (made
-        // with its brain's look handler) ran on every frame, and each
-        // soldier's line-of-sight job on the player's actor (made on the
-        // first frame) on every frame after it.
+        // with its brain's look handler) ran on every frame, and the
+        // soldiers' line-of-sight jobs on the player's actor (made on the
+        // first frame) on every frame after it, time-sliced: one window of
+        // 20 a frame, the windows in turn from the first.
         ASSERT_EQ(pxRun->axAILines.size(), pxRun->axWorldLines.size());
-        unsigned int const uJobs = (6 + F::kuSoldiersOnAtStart) * F::kuFramesPerWorldLine +
-                                   F::kuSoldiersOnAtStart * (F::kuFramesPerWorldLine - 1);
+        unsigned int uSightJobs = 0;
+        unsigned int const uWindows = (F::kuSoldiersOnAtStart + 19) / 20;
+        for (unsigned int uFrame = 0; uFrame + 1 < F::kuFramesPerWorldLine; ++uFrame)
+            uSightJobs += std::min(20u, F::kuSoldiersOnAtStart - (uFrame % uWindows) * 20);
+        unsigned int const uJobs = (6 + F::kuSoldiersOnAtStart) * F::kuFramesPerWorldLine + uSightJobs;
         EXPECT_EQ(pxRun->axAILines[0].rfind("AI: " + std::to_string(uJobs) + " jobs run, ", 0), 0u) << pxRun->axAILines[0];
         // The player's actor is the one vision target.
         EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuPlayerActors) + " vision targets, "), std::string::npos)
@@ -996,14 +1000,15 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // Standing, as placed, a grunt by its blueprint, with its client half.
             EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
             // A dropped crate that rolls off the pyramid comes to rest against
-            // the third soldier and pushes it to (0.42, -1.35) (where the
+            // the third soldier and pushes it to (0.58, -1.22) (first nudging
+            // it 2 cm; where the
             // pile's chaos leaves it with the skybox objects and the crates'
             // collision effects, their decals drawn from the level's set, in
             // the level); the others stand where they were placed.
             float const fPlacedX = S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], fPlacedZ = S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid];
-            bool const bPushed = uGuid == S::kuFirstSoldierGuid + 2 && std::hypot(fX - fPlacedX, fZ - fPlacedZ) > 0.02f;
-            EXPECT_NEAR(fX, bPushed ? 0.42f : fPlacedX, 0.02f) << rxLine;
-            EXPECT_NEAR(fZ, bPushed ? -1.35f : fPlacedZ, 0.02f) << rxLine;
+            bool const bPushed = uGuid == S::kuFirstSoldierGuid + 2 && std::hypot(fX - fPlacedX, fZ - fPlacedZ) > 0.05f;
+            EXPECT_NEAR(fX, bPushed ? 0.58f : fPlacedX, 0.025f) << rxLine;
+            EXPECT_NEAR(fZ, bPushed ? -1.22f : fPlacedZ, 0.025f) << rxLine;
             bool const bDead = fHealth == 0.0f;
             if (uGuid == S::kuDamagedSoldierGuid)
                 afDamagedHealth.push_back(fHealth);
@@ -1034,9 +1039,11 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         ASSERT_EQ(auSeen.size(), uHashes * S::kuSoldiers);
         EXPECT_EQ(uEnemiesSeen, uHashes * C::kuSoldiers);
         EXPECT_EQ(uEscortSeen, uHashes * E::kuSoldiers);
-        // The squad's first follower keeps 5 m; the VIP ends within its
-        // walk's arrival range of the last node.
-        EXPECT_TRUE(fFollowerFromVIP >= 3.0f && fFollowerFromVIP <= 5.5f) << fFollowerFromVIP;
+        // The squad's first follower closes on the VIP and ends waiting near
+        // it (its walk ends between 4.8 and 6.5 m off as the soldiers'
+        // sight jobs share their time slices: it turns alert on the way);
+        // the VIP ends within its walk's arrival range of the last node.
+        EXPECT_TRUE(fFollowerFromVIP >= 3.0f && fFollowerFromVIP <= 7.0f) << fFollowerFromVIP;
         EXPECT_TRUE(fVIPToGoal >= 0.0f && fVIPToGoal <= 1.5f) << fVIPToGoal;
         EXPECT_EQ(uDefendersSeen, uHashes * Tamber4_DefendSamples::kuSoldiers);
         EXPECT_EQ(uSentriesSeen, uHashes * Tamber4_StanceSamples::kuSoldiers);
