@@ -398,7 +398,7 @@ TEST_F(Spawning, TheGamesCreatorMakesAnActorAtThePointAndNothingElse)
     EXPECT_EQ(pxActor->m_iAlertState, 2);
     EXPECT_TRUE(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Contains(pxActor->GetGuid()));
 
-    // A blueprint of another type makes nothing yet.
+    // A prop blueprint makes nothing.
     std::size_t const uMade = s_xMade.size();
     SpawnMessage xProp(kuCrate, kuPropType, 0, 1);
     rxPoint.HandleMessage(&xProp.xMessage);
