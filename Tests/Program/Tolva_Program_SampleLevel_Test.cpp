@@ -29,6 +29,7 @@
 #include "Tools/ContentBuilder/tamber4_nest_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_support_call_samples.h"
+#include "Tools/ContentBuilder/tamber4_vehicle_spawn_samples.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Goliath/ZT_ServerEntity_Goliath.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/HalfTrack/ZT_ServerEntity_HalfTrack.h"
@@ -638,7 +639,7 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 // After the load the level's location nodes (the gamescene nodes and the
 // game's gamescene markup, the patrol spline between the gamescene's nodes,
 // both kinds of cover point (the defender's among the game's), the sniper points, the anchor point, the spawn
-// points, the room, its portal, the sound masker and the tactical nodes)
+// points (the vehicle's among them), the room, its portal, the sound masker and the tactical nodes)
 // are in the trees, and the sniper point's field of view, trimmed
 // by the left wall, is one sweep; the marksman's point, its two sectors
 // trimmed by the pyramid, is one more.
@@ -652,6 +653,7 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
                                                                   Tamber4_PatrolSamples::kuNodes +
                                                                   Tamber4_AIOrganisationSamples::kuAnchorPoints +
                                                                   Tamber4_SpawningSamples::kuSpawnPoints +
+                                                                  Tamber4_VehicleSpawnSamples::kuSpawnPoints +
                                                                   Tamber4_LocationSamples::kuNodes +
                                                                   Tamber4_TacticalSamples::kuNodes +
                                                                   Tamber4_SquadPatrolSamples::kuNodes +
@@ -2489,12 +2491,14 @@ TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)
 // halves updated; the truck's crew is seated within the first second and
 // its two troops get out once the timeline tells them to at 2 s (the driver
 // stays); the level's timeline wrecks the tank at 5 s (a fatal body hit:
-// wrecked at once) and it stays wrecked; the level's
+// wrecked at once) and it stays wrecked; a spawn point makes a truck from
+// its vehicle blueprint at 6 s; the level's
 // autosave holds both in records that read back into vehicles of their
 // classes.
 TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
 {
     namespace V = Tamber4_VehicleSamples;
+    namespace VS = Tamber4_VehicleSpawnSamples;
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axVehicleLines.size(), pxRun->axSquadLines.size());
@@ -2511,17 +2515,21 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
                                   &uLive, &uMoving, &uCounted, &fHorn, &uUpdated, &uWrecked, &uSeated, &uOfTheirKinds),
                       8)
                 << rxLine;
-            EXPECT_EQ(V::kuVehicles, uLive) << rxLine;
-            // Level load made both halves of every vehicle through its kind's classes.
+            // The level's spawn point makes one more at kfSpawnTime.
+            std::size_t const uSecond = static_cast<std::size_t>(&rxLine - &pxRun->axVehicleLines[0]) + 1;
+            unsigned int const uExpected = V::kuVehicles + (uSecond > VS::kfSpawnTime ? VS::kuSpawnedVehicles : 0u);
+            EXPECT_EQ(uExpected, uLive) << rxLine;
+            // Level load and the spawn made both halves of every vehicle through its kind's classes.
             EXPECT_EQ(uLive, uOfTheirKinds) << rxLine;
             // Their client updates (168) reach both client halves.
-            EXPECT_EQ(V::kuVehicles, uUpdated) << rxLine;
+            EXPECT_EQ(uExpected, uUpdated) << rxLine;
             // They stand while the guards are calm (the first two seconds);
             // once a patrol has spotted the player's actor only crewed
             // vehicles may move.
             EXPECT_LE(uMoving, &rxLine - &pxRun->axVehicleLines[0] < 2 ? 0u : 3u) << rxLine;
             EXPECT_LE(uWrecked, 1u) << rxLine;
             EXPECT_GE(uWrecked, uLastWrecked) << rxLine;
+            // The spawned one is not post-load initialised, so it does not count.
             EXPECT_EQ(V::kuVehicles, uCounted) << rxLine;
             EXPECT_LT(fHorn, fLast) << rxLine;
             fLast = fHorn;

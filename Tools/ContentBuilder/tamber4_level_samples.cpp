@@ -48,6 +48,7 @@
 #include "Tools/ContentBuilder/tamber4_pfx_samples.h"
 #include "Tools/ContentBuilder/tamber4_trail_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
+#include "Tools/ContentBuilder/tamber4_vehicle_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
@@ -392,9 +393,12 @@ constexpr unsigned int kuFSFXBlock = kuLevelEndBlock + Tamber4_LevelEndSamples::
 constexpr unsigned int kuSkinEffectBlock = kuFSFXBlock + 1;
 constexpr unsigned int kuMissionBlock = kuSkinEffectBlock + 1;
 constexpr unsigned int kuMovieScreenBlock = kuMissionBlock + Tamber4_MissionSamples::kuBlocks;
-constexpr unsigned int kuLevelBlocks = kuMovieScreenBlock + Tamber4_MovieControllerSamples::kuBlocks;
+constexpr unsigned int kuVehicleSpawnBlock = kuMovieScreenBlock + Tamber4_MovieControllerSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuVehicleSpawnBlock + Tamber4_VehicleSpawnSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
+    if (uIndex == kuVehicleSpawnBlock)
+        return Tamber4_VehicleSpawnSamples::MakeMessageBlock(rxBlock);
     if (uIndex >= kuMovieScreenBlock)
         return Tamber4_MovieControllerSamples::MakeMessageBlock(rxBlock);
     if (uIndex >= kuMissionBlock)
@@ -612,6 +616,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_TrailSamples::Write(out);
     Tamber4_AnimalSamples::Write(out);
     Tamber4_VehicleSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuVehicleBlock));
+    Tamber4_VehicleSpawnSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuVehicleSpawnBlock));
     Tamber4_MusicSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuMusicBlock));
     Tamber4_MusicSamples::WriteMusic(out);
     Tamber4_CommandPostSamples::Write(out);

@@ -57,6 +57,7 @@
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
+#include "Tools/ContentBuilder/tamber4_vehicle_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
 #include "Tools/ContentBuilder/tamber4_pfx_samples.h"
 #include "Tools/ContentBuilder/tamber4_trail_samples.h"
@@ -160,6 +161,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_SnuffBoxSamples::kuEntities +
                                          Tamber4_TrailSamples::kuEntities +
                                          Tamber4_ZoneSamples::kuEntities + Tamber4_VehicleSamples::kuEntities +
+                                         Tamber4_VehicleSpawnSamples::kuEntities +
                                          Tamber4_AcousticSamples::kuEntities + Tamber4_MusicSamples::kuEntities +
                                          Tamber4_DialogueSamples::kuEntities + Tamber4_CutsceneSamples::kuEntities +
                                          Tamber4_SkyboxSamples::kuEntities +

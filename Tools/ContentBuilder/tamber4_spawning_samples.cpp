@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_spawning_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_vehicle_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
@@ -94,7 +95,8 @@ int Check()
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadSpawnRecord);
     s_uGameRecords = 0;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
-    bool const bOk = bLoaded && s_uGameRecords == kuSpawnPoints + 1;
+    // The vehicle spawn sample's point is a game spawn point too.
+    bool const bOk = bLoaded && s_uGameRecords == kuSpawnPoints + 1 + Tamber4_VehicleSpawnSamples::kuSpawnPoints;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u game spawn records)",
                                  bOk ? "has its spawn controller and points" : "DOES NOT have its spawn controller and points", s_uGameRecords);
     Tolva_ChunkLoading_System::UnregisterAllHandlers();

@@ -5,8 +5,9 @@
 // actors, an object is any server physical object, a blueprint is the
 // blueprint system's, the containers and spawn points are the level's game
 // ones; a spawn's infantry goes into a new Axis squad and the Axis team
-// brain hears the manager's messages. There is no lobby, no command post
-// and no vehicle.
+// brain hears the manager's messages; a vehicle blueprint makes the server
+// vehicle of its type (ZT_SpawnManager_Vehicles.cpp). There is no lobby and
+// no command post.
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -67,10 +68,14 @@ public:
     // Readies a spawned entity as a manager's vehicle (its brain's gamescene
     // slots and tree, post-load, spawn modes, a truck that keeps driving
     // under fire); false, changing nothing, unless it is a vehicle with a
-    // brain. ruClassID: the vehicle's class.
-    virtual bool PrepareSpawnedVehicle(unsigned int /*uGuid*/, unsigned short& /*ruClassID*/) { return false; }
+    // brain. ruClassID: the vehicle's class. The brain's initial gamescene
+    // becomes 999 and its gamescene flag is cleared (the vehicle brain keeps
+    // no deferred gamescene yet); its initial tree is the vehicle type's.
+    virtual bool PrepareSpawnedVehicle(unsigned int uGuid, unsigned short& ruClassID);
+    // The vehicle brain's target gamescene (it keeps none yet: nothing).
     virtual void SetVehicleTargetGamescene(unsigned int /*uVehicle*/, unsigned int /*uNode*/) {}
-    virtual void SetPassenger(unsigned int /*uVehicle*/, unsigned int /*uSeat*/, unsigned int /*uActor*/) {}
+    // The vehicle's seat (a seat it does not have: nothing).
+    virtual void SetPassenger(unsigned int uVehicle, unsigned int uSeat, unsigned int uActor);
     // A new Axis squad (run-time guid, post-load initialised, flag 0x2000
     // set); 999 when none could be made.
     virtual unsigned int CreateSquad();

@@ -26,6 +26,8 @@ namespace
 {
 Tolva_Entity_Server* CreateSpawnedEntity(Tolva_SpawnEntityCreationData const& rxData)
 {
+    if (rxData.m_uBlueprintTypeHash == ZT_Spawning::kuVehicleBlueprintTypeHash)
+        return ZT_ServerNode_SpawnPoint::CreateSpawnedVehicle(rxData);
     if (rxData.m_uBlueprintTypeHash != ZT_Spawning::kuActorBlueprintTypeHash)
         return nullptr;
     return ZT_ServerEntity_Actor::Create(Tolva_Entity_System::GetCreatedByGameGuid(), rxData.m_uBlueprintHash, rxData.m_uParameter);

@@ -42,10 +42,22 @@ public:
     static Tolva_Entity_Server* Create(unsigned int uGuid);
     // Gives every spawn point the game's entity making: a blueprint of the
     // actor type becomes a server actor (its blueprint hash and parameter
-    // passed on), placed at the spawn's position and orientation and then
-    // completed with PostSpawnInitialise (the asking controller's guid, else
-    // the point's, and the parameter). Other types make nothing yet.
+    // passed on), one of the vehicle type a server vehicle (see
+    // CreateSpawnedVehicle); either is placed at the spawn's position and
+    // orientation and then completed with PostSpawnInitialise (the asking
+    // controller's guid, else the point's, and the parameter). Other types
+    // make nothing.
     static void InstallEntityCreator();
+    // The vehicle a vehicle blueprint makes: the kind whose class serves the
+    // blueprint's vehicle type (0, 10, 13 truck; 1 passenger car; 2, 11
+    // armoured car; 3 half-track; 4 tank; 5 motorbike; 6 Goliath; 7, 8
+    // anti-grav craft; 9, 12 gun emplacement), made by that class's
+    // registered factory with a run-time guid and given the blueprint. A
+    // type outside 0-13 or a class without a factory makes nothing (console
+    // line).
+    static Tolva_Entity_Server* CreateSpawnedVehicle(Tolva_SpawnEntityCreationData const& rxData);
+    // The class of a vehicle type; 0 for none.
+    static unsigned short GetVehicleClassForType(int iVehicleType);
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;

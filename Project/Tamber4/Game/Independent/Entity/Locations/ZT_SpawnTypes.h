@@ -34,6 +34,7 @@ constexpr unsigned int kuNoGuid = 999;
 constexpr unsigned int kuFirstGameVersion = 1000;
 constexpr unsigned int kuAlertStateTypeHash = 0x6D0B6997u;
 constexpr unsigned int kuActorBlueprintTypeHash = 0x0585A9F5u; // "actor"
+constexpr unsigned int kuVehicleBlueprintTypeHash = 0x14638F2Cu;
 constexpr unsigned short kusClassActor = 0x8001;
 constexpr unsigned short kusMsgAllowAttackScores = 0x8047;
 constexpr unsigned int kuSpawnPayloadSize = 25;

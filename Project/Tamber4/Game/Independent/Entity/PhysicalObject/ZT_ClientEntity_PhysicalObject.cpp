@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 
@@ -314,10 +315,11 @@ void ZT_ClientEntity_PhysicalObject::PostCreateInitialise()
         bool bTag = false;
         if (GetClassID() == kusActorClassID)
         {
-            // The actor kinds answer SupportsTagging and hostility; the
-            // remaining-enemy tally and its threshold come with the survival rules.
-            unsigned int const uTally = ZT_ClientPhysicalObject_Neighbours::Get().GetRemainingEnemyTally();
-            bTag = uTally >= 1 && SupportsTagging() && IsHostileToPlayer(true) && !HasState(kusStateTagged);
+            // The actor kinds answer SupportsTagging and hostility; the last
+            // few enemies of a wave are tagged once the tagging system allows it.
+            int const iTally = ZT_ClientPhysicalObject_Neighbours::Get().GetRemainingEnemyTally();
+            bTag = iTally >= 1 && iTally <= ZT_Actor_Tagging_System::GetKillTallyAutoTagThreshold() && SupportsTagging() &&
+                   ZT_Actor_Tagging_System::GetAllowTagAllHostileEnemies() && !HasState(kusStateTagged) && IsHostileToPlayer(true);
         }
         ReportToPlayerTaggingSystem(this, kuNoGuid, bTag);
         SetState(kusStateAutoTagged, bTag);

@@ -13,7 +13,7 @@
 //   damage records and ComputeDamage  issue 103 (results are read)
 //   collision effects             Tolva_CollisionFX_System (effects, 177-180)
 //   bullet camera state           issue 123
-//   survival tallies              issue 188
+//   survival tallies              the game mode's count (built)
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -104,6 +104,7 @@ public:
     // The local player's bullet camera plays (the game core's answer).
     virtual bool IsBulletCamActive();
 
-    // -- Survival rules: the enemies left (0: no tally).
-    virtual unsigned int GetRemainingEnemyTally() { return 0; }
+    // -- Survival rules: the enemies left in the wave; by default the current
+    // mode's remaining-enemy count (0 or less: none left, or no tally).
+    virtual int GetRemainingEnemyTally();
 };

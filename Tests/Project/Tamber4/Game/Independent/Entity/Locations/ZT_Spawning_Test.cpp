@@ -8,7 +8,12 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/HalfTrack/ZT_ServerEntity_HalfTrack.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Tank/ZT_ServerEntity_Tank.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -17,6 +22,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Enum_Wrapper.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -392,7 +398,7 @@ TEST_F(Spawning, TheGamesCreatorMakesAnActorAtThePointAndNothingElse)
     EXPECT_EQ(pxActor->m_iAlertState, 2);
     EXPECT_TRUE(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Contains(pxActor->GetGuid()));
 
-    // A blueprint of another type makes nothing yet.
+    // A prop blueprint makes nothing.
     std::size_t const uMade = s_xMade.size();
     SpawnMessage xProp(kuCrate, kuPropType, 0, 1);
     rxPoint.HandleMessage(&xProp.xMessage);
@@ -856,5 +862,150 @@ TEST_F(Spawning, InfantryControllerForwards123ToItsEntitiesInPlay)
     Tolva_Network::Update();
     EXPECT_TRUE(static_cast<Prop*>(s_xMade[0])->m_xReceived.empty());
     EXPECT_EQ(static_cast<Prop*>(s_xMade[1])->m_xReceived, std::vector<unsigned short>{123});
+}
+
+// Vehicle blueprints of types 0 (truck), 3 (half-track), 4 (tank) and 14
+// (no kind), made through the kinds' registered factories.
+class SpawnedVehicles : public SpawnContainers
+{
+protected:
+    static constexpr unsigned int kuVehicleType = ZT_Spawning::kuVehicleBlueprintTypeHash;
+    static constexpr unsigned int kuTruckBP = 0x7E5A0001u, kuHalfTrackBP = 0x7E5A0002u, kuTankBP = 0x7E5A0003u, kuOddBP = 0x7E5A0004u;
+    static constexpr unsigned short kausKinds[] = {0x8016, 0x802B, 0x8017};
+    void SetUp() override
+    {
+        SpawnContainers::SetUp();
+        unsigned int const auBlueprints[][2] = {{kuTruckBP, 0}, {kuHalfTrackBP, 3}, {kuTankBP, 4}, {kuOddBP, 14}};
+        for (auto const& rxBP : auBlueprints)
+            tolva_testblueprints::Set(tolva_testblueprints::Add(kuVehicleType, rxBP[0]), ZT_ServerEntity_Vehicle::kuParamVehicleType,
+                                      static_cast<int>(rxBP[1]));
+        Tolva_EntityClass_Registry::RegisterServerClass(0x8016, [](unsigned int g) { return Track(ZT_ServerVehicle_Truck::Create(g)); });
+        Tolva_EntityClass_Registry::RegisterServerClass(0x802B, [](unsigned int g) { return Track(ZT_ServerVehicle_HalfTrack::Create(g)); });
+        Tolva_EntityClass_Registry::RegisterServerClass(0x8017, [](unsigned int g) { return Track(ZT_ServerVehicle_Tank::Create(g)); });
+        ZT_ServerNode_SpawnPoint::InstallEntityCreator();
+    }
+    void TearDown() override
+    {
+        for (unsigned short usClass : kausKinds)
+            Tolva_EntityClass_Registry::RegisterServerClass(usClass, nullptr);
+        SpawnContainers::TearDown();
+    }
+    static ZT_ServerEntity_Vehicle* LastVehicle()
+    {
+        for (auto it = s_xMade.rbegin(); it != s_xMade.rend(); ++it)
+            if (auto* const pxVehicle = dynamic_cast<ZT_ServerEntity_Vehicle*>(*it))
+                return pxVehicle;
+        return nullptr;
+    }
+};
+
+TEST_F(SpawnedVehicles, EachBlueprintTypeMakesItsOwnEntityAtThePoint)
+{
+    ZT_ServerNode_SpawnPoint& rxPoint = MakePoint(100u, Tolva_Vector_3(3.0f, 0.0f, 5.0f));
+    struct Case
+    {
+        unsigned int uType, uBlueprint;
+        unsigned short usClass; // 0: nothing made
+        wchar_t const* pwszConsole;
+    } const axCases[] = {
+        {kuActorType, kuSoldier, ZT_ServerEntity_Actor::kusClassID, nullptr},
+        {kuVehicleType, kuTruckBP, 0x8016, nullptr},
+        {kuVehicleType, kuHalfTrackBP, 0x802B, nullptr},
+        {kuVehicleType, kuTankBP, 0x8017, nullptr},
+        {kuVehicleType, kuOddBP, 0, L"vehicle type 14"},
+        {kuPropType, kuCrate, 0, nullptr},
+    };
+    for (Case const& rx : axCases)
+    {
+        std::size_t const uMade = s_xMade.size();
+        SpawnMessage xSpawn(rx.uBlueprint, rx.uType, 0, 1);
+        rxPoint.HandleMessage(&xSpawn.xMessage);
+        if (!rx.usClass)
+        {
+            EXPECT_EQ(s_xMade.size(), uMade) << std::hex << rx.uBlueprint;
+            if (rx.pwszConsole)
+                EXPECT_TRUE(ConsoleSaid(rx.pwszConsole));
+            continue;
+        }
+        ASSERT_EQ(s_xMade.size(), uMade + 1) << std::hex << rx.uBlueprint;
+        auto* const pxMade = dynamic_cast<ZT_ServerEntity_PhysicalObject*>(s_xMade.back());
+        ASSERT_NE(pxMade, nullptr);
+        EXPECT_EQ(pxMade->GetClassID(), rx.usClass);
+        if (rx.uType == kuVehicleType)
+            EXPECT_EQ(pxMade->GetBlueprintHash(), rx.uBlueprint);
+        EXPECT_EQ((pxMade->GetPosition() - Tolva_Vector_3(3.0f, 0.0f, 5.0f)).MagnitudeSqd(), 0.0f);
+        EXPECT_TRUE(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Contains(pxMade->GetGuid()));
+    }
+    EXPECT_EQ(rxPoint.GetNumInPlay(), 4u);
+    ASSERT_NE(LastVehicle(), nullptr);
+    EXPECT_EQ(LastVehicle()->GetVehicleType(), 4);
+}
+
+TEST_F(SpawnedVehicles, AControllersVehicleIsCrewedThroughItsOwnSeats)
+{
+    MakePoint(100u);
+    auto& rxController = Own<ZT_ServerNode_VehicleSpawnController>(120u);
+    rxController.SetEntityActive(true);
+    rxController.SetLimits(10, -1);
+    rxController.SetSpawnPoints({100u});
+    rxController.SetCrewSquadGuid(302u);
+    rxController.GetPassenger(0).uBlueprintHash = kuSoldier;
+    rxController.GetPassenger(3).uBlueprintHash = kuOfficer;
+    auto& rxEntry = rxController.AddEntry();
+    rxEntry.m_uBlueprintTypeHash = kuVehicleType;
+    rxEntry.m_uBlueprintHash = kuTruckBP;
+    SpawnMessage xSpawn(0, 0, 0, 1);
+    EXPECT_TRUE(rxController.HandleMessage(&xSpawn.xMessage));
+    ZT_ServerEntity_Vehicle* const pxTruck = LastVehicle();
+    ASSERT_NE(pxTruck, nullptr);
+    EXPECT_EQ(rxController.GetLastVehicleGuid(), pxTruck->GetGuid());
+    EXPECT_EQ(rxController.GetNumInPlay(), 1u);
+    // A truck's seats past the driver's only where an entry names a blueprint.
+    for (unsigned int uSeat = 0; uSeat < pxTruck->GetMaxNumPassengers(); ++uSeat)
+    {
+        ZT_ServerEntity_Actor const* const pxCrew = ZT_ServerEntity_Actor::FindActor(pxTruck->GetPassengerGuid(uSeat));
+        EXPECT_EQ(pxCrew != nullptr, uSeat == 0 || uSeat == 3) << uSeat;
+        if (pxCrew)
+            EXPECT_EQ(pxCrew->GetSquadGuid(), 302u);
+    }
+}
+
+TEST_F(SpawnedVehicles, TheManagersTruckCarriesTheRecordsInfantryAsReinforcement)
+{
+    ZT_ServerEntity_Squad::InitialiseMempools();
+    MakeNode(400u, ZT_ServerEntity_SpawnPointContainer::kuVehicleNodeBlueprint);
+    unsigned int const auVehicleLink[] = {400u};
+    MakePoint(100u, Tolva_Vector_3(1.0f, 0.0f, 0.0f)).SetLinks(auVehicleLink, 1);
+    MakePoint(101u, Tolva_Vector_3(2.0f, 0.0f, 0.0f));
+    MakeContainer(200u, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 10.0f).PostLoadInitialise();
+    ZT_ServerEntity_SpawnManager xManager(4200u);
+    ZT_SpawnRecord xRecord;
+    xRecord.Entries = {{kuTruckBP, kuVehicleType, 1}, {kuSoldier, kuActorType, 9}};
+    EXPECT_TRUE(xManager.Spawn(&xRecord, 200u, 999u));
+    ZT_ServerEntity_Vehicle* const pxTruck = LastVehicle();
+    ASSERT_NE(pxTruck, nullptr);
+    EXPECT_EQ(pxTruck->GetClassID(), 0x8016);
+    EXPECT_EQ((pxTruck->GetPosition() - Tolva_Vector_3(1.0f, 0.0f, 0.0f)).MagnitudeSqd(), 0.0f);
+    EXPECT_TRUE(pxTruck->GetSaved().bSpawnedReinforcement);
+    EXPECT_FALSE(pxTruck->GetSaved().bReinforcementArrived);
+    Kovo_Brain const* const pxBrain = pxTruck->GetBrain();
+    ASSERT_NE(pxBrain, nullptr);
+    EXPECT_EQ(pxBrain->GetInitialGamesceneGuid(), Kovo_Brain::kuNoGamescene);
+    EXPECT_FALSE(pxBrain->GetGamesceneOption());
+    EXPECT_EQ(pxBrain->GetInitialTreeHash(), ZT_ServerEntity_Vehicle::GetBTNameHashForVehicleType(0));
+    // Eight of the nine ride in the truck's seats, one walks from the infantry point.
+    unsigned int uSeated = 0;
+    for (unsigned int uSeat = 0; uSeat < pxTruck->GetMaxNumPassengers(); ++uSeat)
+        uSeated += ZT_ServerEntity_Actor::FindActor(pxTruck->GetPassengerGuid(uSeat)) != nullptr;
+    EXPECT_EQ(uSeated, 8u);
+    unsigned int uActors = 0;
+    for (Tolva_Entity_Server* px : s_xMade)
+        uActors += px->GetClassID() == ZT_ServerEntity_Actor::kusClassID;
+    EXPECT_EQ(uActors, 9u);
+    std::vector<ZT_ServerEntity_Squad*> apxSquads;
+    ZT_ServerEntity_Squad::GetList().ForEach([&](ZT_ServerEntity_Squad* px) { apxSquads.push_back(px); });
+    for (ZT_ServerEntity_Squad* px : apxSquads)
+        delete px;
+    ZT_ServerEntity_Squad::ShutdownMempools();
 }
 } // namespace zt_spawning_test

@@ -4,7 +4,9 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Message_PhysicalObject_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_PoseSlots.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
@@ -418,6 +420,67 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, PostCreateSetUpKeepsOnlyTagsOfTheTeam
         EXPECT_TRUE(rxObject.HasState(Object::kusStatePostCreateDone));
     }
     ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Settings::Test_Reset();
+}
+
+// An actor-classed object whose tagging support and hostility the test sets.
+class TaggableActorObject final : public ZT_ClientEntity_PhysicalObject
+{
+public:
+    TaggableActorObject(unsigned int uGuid, bool bSupports, bool bHostile)
+        : Tolva_Entity(kusActorClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusActorClassID, uGuid),
+          ZT_ClientEntity_PhysicalObject(kusActorClassID, uGuid), m_bSupports(bSupports), m_bHostile(bHostile)
+    {
+    }
+    bool SupportsTagging() const override { return m_bSupports; }
+    bool IsHostileToPlayer(bool) const override { return m_bHostile; }
+    bool m_bSupports, m_bHostile;
+};
+
+// In survival the last few enemies of a wave (the mode's remaining-enemy
+// count, 1 to the tagging system's threshold) come up auto-tagged once the
+// tagging system allows tagging every hostile.
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, TheLastEnemiesOfASurvivalWaveComeUpAutoTagged)
+{
+    ZT_ClientPhysicalObjectTestSupport::FakeNeighbours xNeighbours;
+    ZT_GameMode_System::Test_Reset();
+    struct Case
+    {
+        char const* szName;
+        unsigned int uMode;
+        int iLeft;
+        bool bAllowed, bSupports, bHostile, bAutoTagged;
+    } const axCases[] = {
+        {"few enemies left", GAMEMODE_SURVIVAL, 3, true, true, true, true},
+        {"one left", GAMEMODE_SURVIVAL, 1, true, true, true, true},
+        {"at the threshold", GAMEMODE_SURVIVAL, 5, true, true, true, true},
+        {"above the threshold", GAMEMODE_SURVIVAL, 6, true, true, true, false},
+        {"none left", GAMEMODE_SURVIVAL, 0, true, true, true, false},
+        {"no count", GAMEMODE_SURVIVAL, -1, true, true, true, false},
+        {"not allowed", GAMEMODE_SURVIVAL, 3, false, true, true, false},
+        {"no tagging", GAMEMODE_SURVIVAL, 3, true, false, true, false},
+        {"not hostile", GAMEMODE_SURVIVAL, 3, true, true, false, false},
+        {"not survival", GAMEMODE_CAMPAIGN, 3, true, true, true, false},
+    };
+    std::vector<std::unique_ptr<TaggableActorObject>> apxObjects;
+    unsigned int uGuid = 7480;
+    for (Case const& rx : axCases)
+    {
+        SCOPED_TRACE(rx.szName);
+        ZT_Settings::SetGameMode(rx.uMode);
+        ZT_GameMode_System::GetGameMode(rx.uMode)->SetEnemiesRemaining(rx.iLeft);
+        ZT_Actor_Tagging_System::SetAllowTagAllHostileEnemies(rx.bAllowed);
+        apxObjects.emplace_back(new TaggableActorObject(++uGuid, rx.bSupports, rx.bHostile));
+        TaggableActorObject& rxObject = *apxObjects.back();
+        Fields xFields;
+        xFields.xRecord.fHealth = 10.0f;
+        ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xFields)));
+        rxObject.PostCreateInitialise();
+        EXPECT_EQ(rx.bAutoTagged, rxObject.HasState(Object::kusStateAutoTagged));
+        EXPECT_FALSE(rxObject.HasState(Object::kusStateTagged));
+    }
+    ZT_Actor_Tagging_System::Test_Reset();
+    ZT_GameMode_System::Test_Reset();
     ZT_Settings::Test_Reset();
 }
 

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadLocationDefend.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_SurvivalGoals_Neighbours.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadTallyTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
@@ -93,7 +94,7 @@ TEST_F(LocationDefendSquadFactsTest, TheSquadFactsAreTheActorsSquadsAndItsGoalVo
     EXPECT_FLOAT_EQ(xSquad.xPosition.z, rxSquad.GetPosition().z);
     EXPECT_EQ(xSquad.uBestThreat, kuThreat);
     EXPECT_FLOAT_EQ(xSquad.xBestThreatPosition.z, 50.0f) << "the threat's last known position";
-    EXPECT_EQ(xSquad.uShadowTarget, World::kuNoGuid) << "nothing built shadows a player yet";
+    EXPECT_EQ(xSquad.uShadowTarget, World::kuNoGuid) << "a new squad shadows nobody";
     EXPECT_TRUE(xSquad.bAnyMemberInCombat);
     EXPECT_FALSE(xSquad.bHasDefendNode);
     EXPECT_TRUE(xSquad.bGoal);
@@ -128,6 +129,33 @@ TEST_F(LocationDefendSquadFactsTest, TheSquadFactsAreTheActorsSquadsAndItsGoalVo
     ASSERT_TRUE(World::Get().GetSquad(BrainOf(kuInside), xSquad));
     EXPECT_FALSE(xSquad.bGoal);
     EXPECT_EQ(xSquad.iGoalKind, 0);
+}
+
+// The survival goal assignment's default world writes the shadow target
+// into the squad; the defenders' squad facts read it back from there.
+TEST_F(LocationDefendSquadFactsTest, TheSurvivalAssignmentsShadowTargetIsTheSquadFactsOne)
+{
+    ZT_SurvivalGoals_Neighbours::Install(nullptr);
+    ZT_ServerEntity_Squad& rxSquad = MakeDefenders();
+    ZT_SurvivalGoals_Neighbours& rxSurvival = ZT_SurvivalGoals_Neighbours::Get();
+    struct Case
+    {
+        unsigned int uSquad, uTarget, uExpected;
+    } const axCases[] = {
+        {rxSquad.GetGuid(), 4242u, 4242u},
+        {rxSquad.GetGuid() + 1, 4343u, 4242u}, // no such squad: nothing changes
+        {rxSquad.GetGuid(), World::kuNoGuid, World::kuNoGuid},
+    };
+    for (Case const& rx : axCases)
+    {
+        rxSurvival.SetShadowTarget(rx.uSquad, rx.uTarget);
+        World::Squad xSquad;
+        ASSERT_TRUE(World::Get().GetSquad(BrainOf(kuInside), xSquad));
+        EXPECT_EQ(xSquad.uShadowTarget, rx.uExpected) << rx.uTarget;
+        ZT_SurvivalGoals_Neighbours::SquadState xState;
+        rxSurvival.GetSquadState(rxSquad.GetGuid(), xState);
+        EXPECT_EQ(xState.uShadowTarget, rx.uExpected) << "the assignment reads back what it wrote";
+    }
 }
 
 TEST_F(LocationDefendSquadFactsTest, FinishedMembersReachTheSquadsTrackedDefenceUntilAllHaveFinished)
