@@ -231,11 +231,9 @@ std::unique_ptr<Tolva_Hierarchy_Anim> MakeClip(float fDuration, float fSpeed, fl
 }
 
 // Lying: the pelvis turned a quarter about x, so that the spine and head
-// lie behind it and the legs ahead, and lowered to 0.15 m above the feet;
-// the other bones keep their rest.
+// lie behind it and the legs ahead; every bone keeps its rest place.
 std::unique_ptr<Tolva_Hierarchy_Anim> MakeLyingClip()
 {
-    constexpr float kfLyingPelvisHeight = 0.0f;
     constexpr float kfLyingHalfAngle = 0.25f * 3.14159265f;
     float const afStill[kuBones] = {};
     std::unique_ptr<Tolva_Hierarchy_Anim> xClip = MakeClip(kfLieSeconds, 0.0f, afStill);
@@ -243,7 +241,6 @@ std::unique_ptr<Tolva_Hierarchy_Anim> MakeLyingClip()
     for (unsigned int k = 0; k < 3; ++k)
         for (int c = 0; c < 4; ++c)
             xClip->m_pausRotKeys[k][c] = Tolva_FloatToHalf(afKey[c]);
-    xClip->m_pafPositions[0][1] = kfLyingPelvisHeight;
     return xClip;
 }
 
@@ -526,7 +523,11 @@ int Check()
     Kovo_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    return (bOk ? 0 : 1) + Tamber4_CharacterKitSamples::Check(kuFirstCharacterGuid, kuCharacters) + Tamber4_GamesceneSamples::Check();
+    // The actor finds its chest by the marker's hash alone.
+    bool const bChestMarker = Tolva_GetHashID(kszChestMarker) == kuChestMarkerHash;
+    if (!bChestMarker)
+        Tolva_CommandConsole::Printf("content check: the chest marker \"%s\" does not hash to 0x%08X", kszChestMarker, kuChestMarkerHash);
+    return (bOk && bChestMarker ? 0 : 1) + Tamber4_CharacterKitSamples::Check(kuFirstCharacterGuid, kuCharacters) + Tamber4_GamesceneSamples::Check();
 }
 
 void WriteModelAndClips(Tolva_Chunk_Stream& out, uint32_t uMaterial)
