@@ -250,7 +250,18 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 // run's, and so is every squad's best threat from the load frame on, but
 // for the relaxed squad 9998, whose members' knowledge found the player
 // before the unbroken run's next knowledge update did: it names the player
-// two frames early.
+// up to two frames before the unbroken run does.
+// The squad's best threat in that frame (999 when the frame or the squad
+// has no line).
+unsigned int SquadThreatAt(std::map<unsigned int, BrainsAndSquads> const& rxFrames, unsigned int uFrame, unsigned int uSquad)
+{
+    auto const itFrame = rxFrames.find(uFrame);
+    if (itFrame == rxFrames.end())
+        return 999;
+    auto const itSquad = itFrame->second.xThreats.find(uSquad);
+    return itSquad == itFrame->second.xThreats.end() ? 999 : itSquad->second;
+}
+
 void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame, std::vector<std::string> const& raxResumed,
                            unsigned int uLoadedFrame)
 {
@@ -278,7 +289,8 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
         }
         for (auto const& [uGuid, uThreat] : rxUnbroken.xThreats)
         {
-            if (u > 0 && u < kuRelearnFrames && uGuid == kuEarlySquad)
+            if (u > 0 && uGuid == kuEarlySquad && uThreat != kuPlayer &&
+                SquadThreatAt(xUnbroken, uCheckpointFrame + u + kuRelearnFrames - 1, uGuid) == kuPlayer)
                 continue;
             auto const it = rxResumed.xThreats.find(uGuid);
             EXPECT_TRUE(it != rxResumed.xThreats.end() && it->second == uThreat) << "squad " << uGuid << " threat " << uThreat;

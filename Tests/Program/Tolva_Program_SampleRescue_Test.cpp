@@ -2,10 +2,11 @@
 // squad's two soldiers down; the rescue manager registers him and finds his
 // comrade, the one soldier near him whose reaction map holds the rescue
 // reaction, and the per-second rescue line shows the event. The pickup side
-// does not resolve yet (the client halves store no chest markers, so the
-// standing place beside the wounded is sought from too high), so the event
-// waits in state 2 and no rescue reaction is accepted. Bad console lines get
-// a line of their own and change nothing.
+// does not resolve yet (the downed soldier lies down, but his chest marker
+// stays about 0.6 m above the floor, beyond the floor ray beside him, and
+// the sides' offsets are zero), so the event waits in state 2 and no rescue
+// reaction is accepted. Bad console lines get a line of their own and
+// change nothing.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 
 #include <gtest/gtest.h>

@@ -25,12 +25,20 @@ struct LinkSpec
 constexpr LinkSpec kaxLinks[] = {
     {STATE_IDLE, STATE_WALK, 0},
     {STATE_IDLE, STATE_TURN, 0},
+    {STATE_IDLE, STATE_LIE, 0},
     {STATE_WALK, STATE_IDLE, 0},
+    {STATE_WALK, STATE_LIE, 0},
     {STATE_TURN, STATE_IDLE, Link::FLAG_EARLY_EXIT},
     {STATE_TURN, STATE_WALK, Link::FLAG_LIFTS_FINISH},
+    {STATE_TURN, STATE_LIE, Link::FLAG_LIFTS_FINISH},
+    {STATE_LIE, STATE_IDLE, 0},
 };
-// Cell speed + 2 x turning.
-constexpr uint16_t kauCells[4] = {STATE_IDLE, STATE_WALK, STATE_TURN, STATE_WALK};
+// Cell speed + 2 x turning + 4 x stance: crouching, prone and standing
+// move alike; down (stance 3) lies whatever the rest says.
+constexpr uint16_t kauCells[16] = {
+    STATE_IDLE, STATE_WALK, STATE_TURN, STATE_WALK, STATE_IDLE, STATE_WALK, STATE_TURN, STATE_WALK,
+    STATE_IDLE, STATE_WALK, STATE_TURN, STATE_WALK, STATE_LIE,  STATE_LIE,  STATE_LIE,  STATE_LIE,
+};
 
 // The player's graph: every speed reaches every other.
 constexpr LinkSpec kaxPlayerLinks[] = {
@@ -67,15 +75,18 @@ struct GraphSpec
 
 namespace C = Tamber4_CharacterSamples;
 // The turn plays once and must reach its end.
-StateSpec const kaxStates[NUM_STATES] = {
-    {C::kszIdleClip, kuRootMotionFlags}, {C::kszWalkClip, kuRootMotionFlags}, {C::kszTurnClip, State::kuMustFinish}};
+StateSpec const kaxStates[NUM_STATES] = {{C::kszIdleClip, kuRootMotionFlags},
+                                         {C::kszWalkClip, kuRootMotionFlags},
+                                         {C::kszTurnClip, State::kuMustFinish},
+                                         {C::kszLieClip, kuLooping}};
 StateSpec const kaxPlayerStates[NUM_PLAYER_STATES] = {
     {C::kszIdleClip, kuRootMotionFlags},
     {C::kaxPlayerClips[0].szName, kuRootMotionFlags},
     {C::kaxPlayerClips[1].szName, kuRootMotionFlags},
     {C::kaxPlayerClips[2].szName, kuRootMotionFlags},
 };
-constexpr Tolva_Animation_Layer_LookupTable::Property_Key kaxKeys[] = {{kuMovementSpeedProperty, 0, 1}, {kuTurningProperty, 0, 1}};
+constexpr Tolva_Animation_Layer_LookupTable::Property_Key kaxKeys[] = {
+    {kuMovementSpeedProperty, 0, 1}, {kuTurningProperty, 0, 1}, {kuStanceProperty, 0, 3}};
 constexpr Tolva_Animation_Layer_LookupTable::Property_Key kaxPlayerKeys[] = {{kuMovementSpeedProperty, 0, NUM_PLAYER_STATES - 1}};
 
 GraphSpec const kaxGraphs[] = {

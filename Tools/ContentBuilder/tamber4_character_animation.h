@@ -6,13 +6,16 @@
 //   "AALG"  two full-body graphs. "sample_character_locomotion", named as
 //           the characters' animation. Its lookup table reads two
 //           properties of the character: movement speed (0 standing, 1
-//           walking) and turning (0 or 1). Standing gives idle, walking
-//           walk (turning or not), turning on the spot turn:
+//           walking), turning (0 or 1) and stance (0 to 3). Standing
+//           gives idle, walking walk (turning or not), turning on the spot
+//           turn; down (stance 3) he lies, whatever he was doing:
 //
-//             state  plays                 cell (speed + 2 x turning)
+//             state  plays                 cell (speed + 2 x turning
+//                                               + 4 x stance), stance 0-2
 //             0      sample_character_idle 0      looping
 //             1      sample_character_walk 1, 3   looping
 //             2      sample_character_turn 2      once, to its end
+//             3      sample_character_lie  every cell of stance 3, looping
 //
 //           The idle and the walk take out their clips' root motion as the
 //           animation's velocity, which moves a soldier's body (the
@@ -21,7 +24,8 @@
 //           Links: idle <-> walk and idle -> turn blend over 0.25 s as soon
 //           as the properties change; turn -> idle waits for the turn's
 //           last 0.25 s; turn -> walk leaves the turn at once (a character
-//           that sets off does not finish turning on the spot first).
+//           that sets off does not finish turning on the spot first), and
+//           so does every state going down; lie -> idle stands him up.
 //
 //           "sample_player_locomotion", the player actor's animation: the
 //           movement speed alone (0 to 3: standing, walking, running,
@@ -42,12 +46,14 @@ char const* const kszGraph = "sample_character_locomotion";
 // The properties the graph reads, by the hashes the game's actors answer.
 constexpr unsigned int kuMovementSpeedProperty = 0xAAE6E4A3u;
 constexpr unsigned int kuTurningProperty = 0x1E709A8Au;
+constexpr unsigned int kuStanceProperty = 0xF59BE7A6u;
 enum STATE : uint16_t
 {
     STATE_IDLE = 0,
     STATE_WALK = 1,
     STATE_TURN = 2,
-    NUM_STATES = 3,
+    STATE_LIE = 3,
+    NUM_STATES = 4,
 };
 constexpr float kfBlendSeconds = 0.25f;
 char const* const kszPlayerGraph = "sample_player_locomotion";

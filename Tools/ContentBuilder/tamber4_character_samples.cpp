@@ -164,6 +164,7 @@ void WriteModel(Tolva_Chunk_Stream& out, uint32_t uMaterial)
     namespace Kit = Tamber4_CharacterKitSamples;
     xModel.axMarkers.push_back({Kit::kszHelmetMarker, Kit::kiHelmetMarkerBone,
                                 {Kit::kafHelmetMarker[0], Kit::kafHelmetMarker[1], Kit::kafHelmetMarker[2]}});
+    xModel.axMarkers.push_back({kszChestMarker, kiChestMarkerBone, {kafChestMarker[0], kafChestMarker[1], kafChestMarker[2]}});
     xModel.axStrips.push_back({uMaterial, static_cast<uint32_t>(xModel.ausIndices.size())});
     Tamber4_SkinSamples::Write(out, xModel);
 }
@@ -229,6 +230,20 @@ std::unique_ptr<Tolva_Hierarchy_Anim> MakeClip(float fDuration, float fSpeed, fl
     return xClip;
 }
 
+// Lying: the pelvis turned a quarter about x, so that the spine and head
+// lie behind it and the legs ahead; every bone keeps its rest place.
+std::unique_ptr<Tolva_Hierarchy_Anim> MakeLyingClip()
+{
+    constexpr float kfLyingHalfAngle = 0.25f * 3.14159265f;
+    float const afStill[kuBones] = {};
+    std::unique_ptr<Tolva_Hierarchy_Anim> xClip = MakeClip(kfLieSeconds, 0.0f, afStill);
+    float const afKey[4] = {std::sin(kfLyingHalfAngle), 0.0f, 0.0f, std::cos(kfLyingHalfAngle)};
+    for (unsigned int k = 0; k < 3; ++k)
+        for (int c = 0; c < 4; ++c)
+            xClip->m_pausRotKeys[k][c] = Tolva_FloatToHalf(afKey[c]);
+    return xClip;
+}
+
 // The lengths divide no whole number of seconds at the 30 frames a second
 // the world hash plays at: a clip that loops every second would show the
 // same key on every hashed frame.
@@ -245,6 +260,7 @@ void WriteClips(Tolva_Chunk_Stream& out)
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszWalkClip, *MakeClip(kfWalkSeconds, 1.0f, afWalk, {}, kfWalkRootSpeed));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszIdleClip, *MakeClip(kfIdleSeconds, 0.0f, afIdle));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszTurnClip, *MakeClip(kfTurnSeconds, 0.0f, afTurn, abTurnYaw));
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszLieClip, *MakeLyingClip());
     // The player's locomotion: the walk's swing, wider and quicker as it
     // speeds up, each carrying the body forward at its pace.
     float const afRun[kuBones] = {0.0f, 0.1f, 0.0f, 0.7f, -0.7f, -0.55f, 0.55f};
@@ -507,7 +523,11 @@ int Check()
     Kovo_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    return (bOk ? 0 : 1) + Tamber4_CharacterKitSamples::Check(kuFirstCharacterGuid, kuCharacters) + Tamber4_GamesceneSamples::Check();
+    // The actor finds its chest by the marker's hash alone.
+    bool const bChestMarker = Tolva_GetHashID(kszChestMarker) == kuChestMarkerHash;
+    if (!bChestMarker)
+        Tolva_CommandConsole::Printf("content check: the chest marker \"%s\" does not hash to 0x%08X", kszChestMarker, kuChestMarkerHash);
+    return (bOk && bChestMarker ? 0 : 1) + Tamber4_CharacterKitSamples::Check(kuFirstCharacterGuid, kuCharacters) + Tamber4_GamesceneSamples::Check();
 }
 
 void WriteModelAndClips(Tolva_Chunk_Stream& out, uint32_t uMaterial)

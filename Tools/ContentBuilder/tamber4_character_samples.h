@@ -90,6 +90,18 @@ char const* const kszCharacterSkin = "sample_character";
 char const* const kszWalkClip = "sample_character_walk";
 char const* const kszIdleClip = "sample_character_idle";
 char const* const kszTurnClip = "sample_character_turn";
+// Down and not dead: lying on his back, the whole body near the floor.
+char const* const kszLieClip = "sample_character_lie";
+constexpr float kfLieSeconds = 1.7f;
+// The chest marker on the spine, where the actor reads its chest (the
+// stand-nearby places beside a downed soldier are sought from it). Its name
+// is chosen for its hash, 0xE5A85D03, the one the actor looks the chest up
+// by; standing it lies where the approximate chest does (0.7 of the
+// character's 1.8 m).
+char const* const kszChestMarker = "chest_hyjdrrl";
+constexpr unsigned int kuChestMarkerHash = 0xE5A85D03u;
+constexpr int kiChestMarkerBone = 1;
+constexpr float kafChestMarker[3] = {0.0f, 0.04f, 0.0f};
 constexpr float kfWalkSeconds = 1.1f;
 constexpr float kfIdleSeconds = 2.3f;
 constexpr float kfTurnSeconds = 0.8f;

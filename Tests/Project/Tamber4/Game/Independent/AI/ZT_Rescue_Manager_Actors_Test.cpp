@@ -1,14 +1,20 @@
 // The rescue manager's marks reach the game's own actors through its
 // default neighbours: the server halves take the pickup and drop flags,
 // both halves are cleared, the rescuer's client half keeps the cancelled
-// drop.
+// drop; a downed soldier whose chest lies low gets a pickup place beside him
+// and his rescue runs to its end.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace ZT_Rescue_Manager_Actors_Test_Local
 {
@@ -112,4 +118,122 @@ TEST_F(ZT_Rescue_ManagerActors, ACancelledDropLeavesTheRescuersClientHalfInState
     EXPECT_EQ(pxRescuerClient->GetRescueSequenceState(), 5);
     EXPECT_EQ(pxWoundedClient->GetRescueSequenceState(), 0);
 }
+// A flat floor at y 0 under every environment ray that crosses it; sight
+// is never blocked.
+class RescueActorsFloor final : public ZT_ServerActor_FrameNeighbours
+{
+public:
+    bool CastRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, bool bEnvironmentOnly,
+                 Tolva_Vector_3& rxHit) override
+    {
+        if (!bEnvironmentOnly || !(rxFrom.y < 0.0f && rxTo.y >= 0.0f))
+            return false;
+        rxHit = Tolva_Vector_3(rxFrom.x, 0.0f, rxFrom.z);
+        return true;
+    }
+};
+
+// The actors' own facts and stand-nearby places, but the rescuer passes the
+// brain's tests (the fixture's actors have no brains), the box query finds
+// him and his brain takes the reaction.
+class RescueActorsWorld final : public ZT_Rescue_Manager_Neighbours
+{
+public:
+    bool GetActor(unsigned int uGuid, Actor& rxOut) const override
+    {
+        bool const bFound = ZT_Rescue_Manager_Neighbours::GetActor(uGuid, rxOut);
+        rxOut.fHealth = rxOut.fClientHealth = rxOut.fMaxHealth = 100.0f;
+        if (uGuid == kuRescueActorsRescuer)
+        {
+            rxOut.bActive = rxOut.bBrainWithKnowledge = rxOut.bHasRescueReaction = true;
+            rxOut.iStance = 2;
+        }
+        return bFound;
+    }
+    bool GetBox(unsigned int, Tolva_Vector_3& rxMin, Tolva_Vector_3& rxMax) const override
+    {
+        rxMin = Tolva_Vector_3(-0.3f, -0.4f, -1.0f);
+        rxMax = Tolva_Vector_3(0.3f, 0.0f, 1.0f);
+        return true;
+    }
+    unsigned int QueryActors(Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int* auOut, unsigned int uMax) const override
+    {
+        if (uMax == 0)
+            return 0;
+        auOut[0] = kuRescueActorsRescuer;
+        return 1;
+    }
+    bool TriggerReaction(unsigned int, unsigned int) override { return true; }
+    void PlayBark(unsigned int, unsigned int) override {}
+    void Kill(unsigned int) override { ++m_uKills; }
+    void StandUp(unsigned int uGuid) override { m_uStoodUp = uGuid; }
+    float GetTime() const override { return 0.0f; }
+    unsigned int m_uKills = 0;
+    unsigned int m_uStoodUp = 999;
+};
+
+// The pickup place is sought from the wounded's chest: from a standing
+// chest the floor ray stops short of the floor and the event waits in 2;
+// from the chest of a body on the ground a place beside him resolves (on
+// the right: the sides' offsets tie), and the rescue goes on through the
+// rescue action's states to his standing up and the event's end.
+TEST_F(ZT_Rescue_ManagerActors, FromAChestOnTheGroundThePickupPlaceResolvesAndTheRescueRunsToItsEnd)
+{
+    bool const bOwnNavigation = Tolva_AI_Navigation_System::GetThis() == nullptr;
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(3, 1, 2.0f, 1.0f);
+    RescueActorsFloor xFloor;
+    ZT_ServerActor_FrameNeighbours::Set(&xFloor);
+    RescueActorsWorld xWorld;
+    ZT_Rescue_Manager_Neighbours::Install(&xWorld);
+    pxWoundedClient->SetMarkerPositions(Tolva_Vector_3(0.0f, -1.6f, 0.0f), Tolva_Vector_3(0.0f, -1.26f, 0.0f));
+    ZT_Rescue_Manager::RegisterIncapacitated(kuRescueActorsWounded);
+    std::vector<int> aiStates;
+    auto const Step = [&](float fDt) {
+        ZT_Rescue_Manager::Update(fDt);
+        aiStates.push_back(static_cast<int>(ZT_Rescue_Manager::GetRescueState(kuRescueActorsWounded)));
+    };
+    for (int i = 0; i < 4; ++i)
+        Step(0.1f);
+    EXPECT_EQ((std::vector<int>{1, 2, 2, 2}), aiStates);
+    // Down on the ground, the chest a hand above the floor beside his feet.
+    pxWoundedClient->SetMarkerPositions(Tolva_Vector_3(0.6f, -0.3f, 0.0f), Tolva_Vector_3(0.4f, -0.2f, 0.0f));
+    aiStates.clear();
+    Step(0.1f);
+    ZT_Rescue_Event const* const pxEvent = ZT_Rescue_Manager::FindEventByWoundedID(kuRescueActorsWounded);
+    ASSERT_NE(pxEvent, nullptr);
+    EXPECT_EQ(pxEvent->iPickupSide, 1);
+    EXPECT_NEAR(pxEvent->xRescuePosition.x, 0.4f, 1e-5f);
+    EXPECT_NEAR(pxEvent->xRescuePosition.y, -0.3f, 1e-5f);
+    EXPECT_EQ(ZT_Rescue_Manager::GetRescuePosition(kuRescueActorsRescuer).x, pxEvent->xRescuePosition.x);
+    Step(0.1f); // the reaction is asked and taken: the event waits for the action
+    // The rescue action's part: on the way, the pickup, the carry's drop,
+    // put down; the manager stands him up five seconds later.
+    ZT_Rescue_Manager::SetRescueState(kuRescueActorsRescuer, ZT_RESCUE_STATE_ON_THE_WAY);
+    Step(0.1f);
+    ZT_Rescue_Manager::SetServerActorPickupFlags(kuRescueActorsRescuer);
+    ZT_Rescue_Manager::SetRescueState(kuRescueActorsRescuer, ZT_RESCUE_STATE_CARRYING);
+    Step(0.1f);
+    EXPECT_TRUE(pxWoundedServer->GetRescueFlags().bInCarry);
+    ZT_Rescue_Manager::SetServerActorDropFlags(kuRescueActorsRescuer);
+    ZT_Rescue_Manager::SetRescueState(kuRescueActorsRescuer, ZT_RESCUE_STATE_PUTTING_DOWN);
+    Step(0.1f);
+    ZT_Rescue_Manager::SetRescueState(kuRescueActorsRescuer, ZT_RESCUE_STATE_RECOVERING);
+    Step(4.0f);
+    Step(1.0f);
+    EXPECT_EQ(xWorld.m_uStoodUp, kuRescueActorsWounded);
+    ZT_Rescue_Manager::SetRescueState(kuRescueActorsRescuer, ZT_RESCUE_STATE_FINISHED);
+    Step(0.1f);
+    EXPECT_EQ((std::vector<int>{3, 3, 4, 5, 6, 7, 10, 12}), aiStates);
+    EXPECT_EQ(ZT_Rescue_Manager::GetNumEvents(), 0u);
+    EXPECT_EQ(pxWoundedServer->GetRescueFlags(), ZT_Actor_RescueFlags());
+    EXPECT_EQ(pxRescuerServer->GetRescueFlags(), ZT_Actor_RescueFlags());
+    EXPECT_EQ(xWorld.m_uKills, 0u);
+    ZT_Rescue_Manager_Neighbours::Install(nullptr);
+    ZT_ServerActor_FrameNeighbours::Set(nullptr);
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Shutdown();
+}
+
 } // namespace ZT_Rescue_Manager_Actors_Test_Local

@@ -12,7 +12,6 @@
 //   ragdoll pose (the ragdoll build)               issue 124
 //   melee hits and drops, move tests               issue 115
 //   light value, scope glint, focus distances      issue 118
-//   tag markers                                    issue 125
 //   input handler's movement length, aim twist     issue 187
 //   camera direction                               issue 187
 //   firing and item aiming rules                   issue 122
@@ -92,7 +91,9 @@ public:
     virtual bool GetMovementInputLength(ZT_ClientEntity_Actor const&, float&) { return false; }
 
     // -- Per-actor handlers stepped by the threaded update.
-    virtual void UpdateMarkers(ZT_ClientEntity_Actor&) {}
+    // By default the actor's own chest, eyes and tag marker steps
+    // (ZT_ClientEntity_Actor_Markers.cpp).
+    virtual void UpdateMarkers(ZT_ClientEntity_Actor& rxActor);
     // By default the actor's own glint, focus and light steps.
     virtual void UpdateScopeGlint(ZT_ClientEntity_Actor& rxActor);
     // By default the actor's melee phase (ZT_ClientEntity_Actor_AnimFlags.cpp).

@@ -462,6 +462,15 @@ public:
         m_xEyesPosition = rxEyes;
         m_xChestPosition = rxChest;
     }
+    // The marker step: eyes (position and orientation), chest and tag marker
+    // from the skeleton's markers; a skeleton without the marker gives the
+    // approximation (the eyes' orientation is then the actor's).
+    void UpdateEyesMarkerLocation();
+    void UpdateChestMarkerLocation();
+    void UpdateTagMarkerPosition();
+    void GetEyesOrientation(Tolva_Matrix_3x3& rxOut) const { rxOut = m_xEyesOrientation; }
+    // The tag marker as the marker step last stored it.
+    void GetStoredTagMarkerPosition(Tolva_Vector_3& rxOut) const { rxOut = m_xTagMarkerPosition; }
     // Without markers: rxPosition is lifted along the orientation's down
     // axis by 0.9 of the animation's height (1.2 without actor or animation).
     static void GetApproximateEyesPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3& rxPosition);
@@ -1878,6 +1887,8 @@ private:
     float m_fSlopeLegStart = 0.0f;
     Tolva_Vector_3 m_xEyesPosition{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xChestPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xTagMarkerPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Matrix_3x3 m_xEyesOrientation;
     bool m_bSoundMasked = false;
     float m_fFallStartHeight = 0.0f;
     unsigned int m_uClientUpdatesTaken = 0;

@@ -180,12 +180,11 @@ public:
     // By default the actor's own (tests record the call instead).
     virtual void RestoreNormalCollisionGroup(ZT_ServerEntity_Actor& rxActor);
     // A ray from one point to another, against the environment only or
-    // against everything, not the actor (false: nothing hit).
-    virtual bool CastRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3 const& /*rxTo*/, bool /*bEnvironmentOnly*/,
-                         Tolva_Vector_3& /*rxHit*/)
-    {
-        return false;
-    }
+    // against everything, not the actor (false: nothing hit; rxHit the
+    // nearest hit otherwise). By default the engine's line of sight
+    // (ZT_ServerActor_FrameNeighbours_Rays.cpp).
+    virtual bool CastRay(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, bool bEnvironmentOnly,
+                         Tolva_Vector_3& rxHit);
     // The placement query of the body's box grown by fGrowth across: the
     // position of another actor's body blocking it (false: none).
     virtual bool FindBlockingActor(ZT_ServerEntity_Actor const&, float /*fGrowth*/, Tolva_Vector_3& /*rxOther*/) { return false; }

@@ -1,0 +1,30 @@
+// The server actor's rays between two points, through the engine's line of
+// sight: the stand-nearby search's floor ray and its way back to the actor.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+
+#include <cmath>
+
+bool ZT_ServerActor_FrameNeighbours::CastRay(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo,
+                                             bool bEnvironmentOnly, Tolva_Vector_3& rxHit)
+{
+    Tolva_Vector_3 const xAlong = rxTo - rxFrom;
+    float const fLength = xAlong.Magnitude();
+    // A ray of no length (or of points that are not numbers) hits nothing.
+    if (!(fLength > 0.0f) || !std::isfinite(fLength))
+        return false;
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxFrom, xAlong * (1.0f / fLength), rxActor.GetGuid(), fLength);
+    Tolva_LOS_OutputData xAnswer;
+    xAnswer.Reset(fLength);
+    if (bEnvironmentOnly)
+        Tolva_LOS::TestAgainstEnvironment(&xQuery, &xAnswer);
+    else
+        Tolva_LOS::TestAgainstEverything(&xQuery, &xAnswer);
+    if (!(xAnswer.fHitDistance < fLength))
+        return false;
+    rxHit = rxFrom + xQuery.direction * std::fmax(0.0f, xAnswer.fHitDistance);
+    return true;
+}
