@@ -248,9 +248,11 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 // best knowledge again in the checkpoint's vision records: on the load
 // frame every soldier's alert state and known states are the unbroken
 // run's, and so is every squad's best threat from the load frame on, but
-// for the relaxed squad 9998, whose members' knowledge found the player
-// before the unbroken run's next knowledge update did: it names the player
-// up to two frames before the unbroken run does.
+// that a squad whose members' knowledge found the player before the
+// unbroken run's next knowledge update did (the relaxed squad 9998, and
+// 8750 with the rescue sample's real eyes) names the player early: never
+// more than one knowledge period (0.3 s, 9 frames; its phase starts again
+// at the load) before the unbroken run does.
 // The squad's best threat in that frame (999 when the frame or the squad
 // has no line).
 unsigned int SquadThreatAt(std::map<unsigned int, BrainsAndSquads> const& rxFrames, unsigned int uFrame, unsigned int uSquad)
@@ -266,7 +268,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
                            unsigned int uLoadedFrame)
 {
     constexpr unsigned int kuPlayer = 5515;
-    constexpr unsigned int kuRelearnFrames = 3, kuThreatFrames = 20, kuEarlySquad = 9998;
+    constexpr unsigned int kuRelearnFrames = 10, kuThreatFrames = 20;
     constexpr unsigned int kuSceneryDefender = 9301;
     std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
     std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
@@ -289,7 +291,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
         }
         for (auto const& [uGuid, uThreat] : rxUnbroken.xThreats)
         {
-            if (u > 0 && uGuid == kuEarlySquad && uThreat != kuPlayer &&
+            if (u > 0 && uThreat != kuPlayer &&
                 SquadThreatAt(xUnbroken, uCheckpointFrame + u + kuRelearnFrames - 1, uGuid) == kuPlayer)
                 continue;
             auto const it = rxResumed.xThreats.find(uGuid);
