@@ -25,6 +25,11 @@
 namespace Tolva_Program_LanMatch_Test_Local
 {
 constexpr unsigned kuLoopback = 0x7F000001u;
+// The match is a versus game: a player's actor is not hurt within its spawn
+// protection. The scripted shots fire as soon as both players are in, so
+// the tests that shoot turn it off: whether a hit lands never depends on
+// how long the join took.
+constexpr char const* kszNoSpawnProtection = "1:FrontEnd.ServerSettings.SpawnProtectionTime 0";
 
 
 std::string Home(char const* szName)
@@ -350,11 +355,12 @@ TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "score_host", 3000, {"10:ZT.Settings.ScoreLimit 50"}));
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "score_host", 3000, {"10:ZT.Settings.ScoreLimit 50", kszNoSpawnProtection}));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
     unsigned const uJoiner = xGroup.Start(MatchArguments(
         "--join-match", usPort, "score_joiner", 3000,
-        {"10:ZT.Settings.ScoreLimit 50", "10:Match.Shoot 1000 25 sample_bullet_damage", "11:Match.Shoot 1000 25 sample_bullet_damage",
+        {"10:ZT.Settings.ScoreLimit 50", kszNoSpawnProtection, "10:Match.Shoot 1000 25 sample_bullet_damage",
+         "11:Match.Shoot 1000 25 sample_bullet_damage",
          "12:Match.Shoot 1000 0 sample_bullet_damage", "13:Match.Shoot 1000"}));
     std::string const szEnded = "Match: the match ended: player 1001 reached the score limit 50";
     ASSERT_GE(xGroup.WaitFor(uJoiner, szEnded), 0);
@@ -406,11 +412,13 @@ TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(MatchArguments(
         "--host-match", usPort, "shots_host", 3000,
-        {"10:ZT.Settings.ScoreLimit 50", "10:Match.Shoot 1001 10 sample_bullet_damage", "600:Match.Shoot 1001 40 sample_bullet_damage"}));
+        {"10:ZT.Settings.ScoreLimit 50", kszNoSpawnProtection, "10:Match.Shoot 1001 10 sample_bullet_damage",
+         "600:Match.Shoot 1001 40 sample_bullet_damage"}));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
     unsigned const uJoiner = xGroup.Start(MatchArguments(
         "--join-match", usPort, "shots_joiner", 3000,
-        {"10:ZT.Settings.ScoreLimit 50", "10:Match.Shoot 1000 25 sample_bullet_damage", "11:Match.Shoot 1000 15 sample_bullet_damage"}));
+        {"10:ZT.Settings.ScoreLimit 50", kszNoSpawnProtection, "10:Match.Shoot 1000 25 sample_bullet_damage",
+         "11:Match.Shoot 1000 15 sample_bullet_damage"}));
     // Every hit on each machine (the joiner's may land after the end: they
     // no longer score, but both machines still print them).
     for (unsigned const uMachine : {uHost, uJoiner})
