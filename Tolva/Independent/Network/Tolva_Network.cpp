@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Collections/Tolva_LinkList.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -1203,8 +1204,9 @@ bool Tolva_Network::ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, 
             if (s_puClientsIgnoringNetMsgUpdates[i] == uPlayerGuid)
                 return false;
     // An entity's update that goes out as a message of its own waits for its
-    // create, as its entries in update packages do.
-    if (pxMessage->uTargetGuid == TOLVA_MSGTARGET_CLIENT_ENTITY && !pxMessage->bGuaranteed &&
+    // create, as its entries in update packages do (the joining clients'
+    // lists are the main thread's).
+    if (pxMessage->uTargetGuid == TOLVA_MSGTARGET_CLIENT_ENTITY && !pxMessage->bGuaranteed && Tolva_Core::Platform_IsMainThread() &&
         Tolva_Network_CreateHold::IsEntityCreatePendingForPlayer(uPlayerGuid, pxMessage->uEntityGuid))
         return false;
     return Project_ShouldMessageBeSentToClient(pxMessage, uPlayerGuid);

@@ -28,7 +28,8 @@ void Tolva_Network_MessageBuffer::AddMessage(Tolva_Message const* pxMessage)
             bWanted = Tolva_Network::ShouldMessageBeSentToClient(pxMessage, Tolva_Network::GetPlayerOnMachine(m_iMachine, i));
         if (!bWanted)
             return;
-        if (pxMessage->usMsgID == Tolva_Network::kusMsgUpdatePackage && AddHeldBackPackage(*pxMessage))
+        if (pxMessage->usMsgID == Tolva_Network::kusMsgUpdatePackage && Tolva_Core::Platform_IsMainThread() &&
+            AddHeldBackPackage(*pxMessage))
             return;
     }
     AddWantedMessage(pxMessage);
