@@ -25,6 +25,11 @@
 namespace Tolva_Program_LanMatch_Test_Local
 {
 constexpr unsigned kuLoopback = 0x7F000001u;
+// The match is a versus game: a player's actor is not hurt within its spawn
+// protection. The scripted shots fire as soon as both players are in, so
+// the tests that shoot turn it off: whether a hit lands never depends on
+// how long the join took.
+constexpr char const* kszNoSpawnProtection = "1:FrontEnd.ServerSettings.SpawnProtectionTime 0";
 
 
 std::string Home(char const* szName)
@@ -80,7 +85,7 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     // confirmed, its create messages sent): the joiner's wait is over.
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: in the match as player 1001"), 0);
     // The host spawned its actor at the start point its spawn system chose.
-    EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (0.00, -1.70, -14.00)", static_cast<unsigned>(iJoined)), 0);
+    EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (4.00, -1.70, -14.00)", static_cast<unsigned>(iJoined)), 0);
     // The joiner answered that its player is connected: its match started.
     int const iStarted = xGroup.WaitFor(uHost, "Match: the match started for player 1001", static_cast<unsigned>(iJoined));
     EXPECT_GE(iStarted, 0);
@@ -350,11 +355,12 @@ TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "score_host", 3000, {"10:ZT.Settings.ScoreLimit 50"}));
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "score_host", 3000, {"10:ZT.Settings.ScoreLimit 50", kszNoSpawnProtection}));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
     unsigned const uJoiner = xGroup.Start(MatchArguments(
         "--join-match", usPort, "score_joiner", 3000,
-        {"10:ZT.Settings.ScoreLimit 50", "10:Match.Shoot 1000 25 sample_bullet_damage", "11:Match.Shoot 1000 25 sample_bullet_damage",
+        {"10:ZT.Settings.ScoreLimit 50", kszNoSpawnProtection, "10:Match.Shoot 1000 25 sample_bullet_damage",
+         "11:Match.Shoot 1000 25 sample_bullet_damage",
          "12:Match.Shoot 1000 0 sample_bullet_damage", "13:Match.Shoot 1000"}));
     std::string const szEnded = "Match: the match ended: player 1001 reached the score limit 50";
     ASSERT_GE(xGroup.WaitFor(uJoiner, szEnded), 0);
@@ -406,11 +412,13 @@ TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(MatchArguments(
         "--host-match", usPort, "shots_host", 3000,
-        {"10:ZT.Settings.ScoreLimit 50", "10:Match.Shoot 1001 10 sample_bullet_damage", "600:Match.Shoot 1001 40 sample_bullet_damage"}));
+        {"10:ZT.Settings.ScoreLimit 50", kszNoSpawnProtection, "10:Match.Shoot 1001 10 sample_bullet_damage",
+         "600:Match.Shoot 1001 40 sample_bullet_damage"}));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
     unsigned const uJoiner = xGroup.Start(MatchArguments(
         "--join-match", usPort, "shots_joiner", 3000,
-        {"10:ZT.Settings.ScoreLimit 50", "10:Match.Shoot 1000 25 sample_bullet_damage", "11:Match.Shoot 1000 15 sample_bullet_damage"}));
+        {"10:ZT.Settings.ScoreLimit 50", kszNoSpawnProtection, "10:Match.Shoot 1000 25 sample_bullet_damage",
+         "11:Match.Shoot 1000 15 sample_bullet_damage"}));
     // Every hit on each machine (the joiner's may land after the end: they
     // no longer score, but both machines still print them).
     for (unsigned const uMachine : {uHost, uJoiner})
@@ -494,44 +502,43 @@ std::vector<WalkPosition> WaitForSettledWalk(Tolva_Program_Processes& rxGroup, u
 }
 } // namespace Tolva_Program_LanMatch_Test_Local
 
-// Each machine's player walks with its own stick (the host's ahead, the
-// joiner's back, both from the start point they share): each machine sees
-// the other's player move from that start point by about the distance it
-// walked there, and once both have settled it prints the position the
-// walking machine prints for its own player.
+// Each machine's player walks with its own stick, one after the other, and
+// each step waits on the positions the machines report: the host's player
+// walks away from its start point before the joiner comes; once it has
+// settled the joiner starts, sees the host's player where the host says it
+// stands, and walks its own (from the other start point); the host sees it
+// walk there and settle where the joiner says it stands.
 TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "walk_host", 3000), "host", 600, -40));
-    ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
+    unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "walk_host", 3000), "host", 200, -40));
+    std::vector<WalkPosition> const axHost = WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 4.0f);
+    ASSERT_GE(axHost.size(), 3u);
+    ASSERT_GE(Distance(axHost.front(), axHost.back()), 4.0f) << "the host's player did not walk";
     unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "walk_joiner", 3000), "joiner", 400, 40));
-    struct Walker
-    {
-        unsigned uWalker, uWatcher;
-        char const* szGuid;
-        float fAtLeast;
-    };
-    for (Walker const& rxWalk : {Walker{uHost, uJoiner, "1000", 4.0f}, Walker{uJoiner, uHost, "1001", 0.5f}})
-    {
-        SCOPED_TRACE(rxWalk.szGuid);
-        std::vector<WalkPosition> const axOwn =
-            WaitForSettledWalk(xGroup, rxWalk.uWalker, std::string("Match: player ") + rxWalk.szGuid + " (this machine's) at (", rxWalk.fAtLeast);
-        std::vector<WalkPosition> const axSeen =
-            WaitForSettledWalk(xGroup, rxWalk.uWatcher, std::string("Match: player ") + rxWalk.szGuid + " at (", rxWalk.fAtLeast);
-        ASSERT_GE(axOwn.size(), 3u);
-        ASSERT_GE(axSeen.size(), 3u);
-        float const fWalked = Distance(axOwn.front(), axOwn.back());
-        ASSERT_GE(fWalked, rxWalk.fAtLeast) << "the player did not walk";
-        // Seen first at the start point, then about as far away as it walked.
-        EXPECT_LT(Distance(axSeen.front(), axOwn.front()), 0.5f);
-        EXPECT_NEAR(Distance(axSeen.front(), axSeen.back()), fWalked, 0.25f);
-        // Settled: where its own machine says it stands.
-        EXPECT_LT(Distance(axSeen.back(), axOwn.back()), 0.1f);
-        EXPECT_NEAR(axSeen.back().fY, axOwn.back().fY, 0.1f);
-    }
+    // The joiner sees the host's player where the host says it stands.
+    std::vector<WalkPosition> const axHostSeen = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1000 at (", 0.0f);
+    ASSERT_GE(axHostSeen.size(), 3u);
+    EXPECT_LT(Distance(axHostSeen.back(), axHost.back()), 0.1f);
+    EXPECT_NEAR(axHostSeen.back().fY, axHost.back().fY, 0.1f);
+    // The joiner's walk, on its machine and as the host sees it.
+    std::vector<WalkPosition> const axOwn = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 0.5f);
+    std::vector<WalkPosition> const axSeen = WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", 0.5f);
+    ASSERT_GE(axOwn.size(), 3u);
+    ASSERT_GE(axSeen.size(), 3u);
+    float const fWalked = Distance(axOwn.front(), axOwn.back());
+    ASSERT_GE(fWalked, 0.5f) << "the joiner's player did not walk";
+    // Seen first at its start point, clear of the host's player, then about
+    // as far away as it walked.
+    EXPECT_LT(Distance(axSeen.front(), axOwn.front()), 0.5f);
+    EXPECT_GT(Distance(axSeen.front(), axHost.back()), 1.0f);
+    EXPECT_NEAR(Distance(axSeen.front(), axSeen.back()), fWalked, 0.25f);
+    // Settled: where its own machine says it stands.
+    EXPECT_LT(Distance(axSeen.back(), axOwn.back()), 0.1f);
+    EXPECT_NEAR(axSeen.back().fY, axOwn.back().fY, 0.1f);
 }
 
 // The host's player walks away from the start point before the joiner

@@ -79,7 +79,7 @@ void WriteStartPoints(Tolva_Chunk_Stream& out)
 void WriteSpawnScore(Tolva_Chunk_Stream& out)
 {
     Tolva_Blueprint& rxScore = AddBlueprint(ZT_SpawnSystem::kuSpawnScoreType, Tolva_GetHashID("Default"));
-    SetValue(rxScore, Tolva_GetHashID("OccupiedDistance"), 0.5f);
+    SetValue(rxScore, Tolva_GetHashID("OccupiedDistance"), 2.0f);
     SetValue(rxScore, Tolva_GetHashID("EnemyVicinityDistance"), 80.0f);
     SetValue(rxScore, Tolva_GetHashID("AlwaysApplyOwnFlagBonus"), true);
     Tolva_Chunk_Blueprints::Create(out, ZT_SpawnSystem::kuSpawnScoreType);

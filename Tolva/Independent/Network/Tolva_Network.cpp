@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Collections/Tolva_LinkList.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -14,6 +15,7 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_Network_CreateHold.h"
 #include "Tolva/Independent/Network/Tolva_Network_GuidRecycler.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageBuffer_Manager.h"
 #include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
@@ -26,6 +28,7 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
+#include <unordered_set>
 
 namespace Tolva_Network_Local
 {
@@ -48,6 +51,8 @@ struct CreatingClientData
     unsigned int uStage = 0;
     unsigned int uGuid = 0;
     Tolva_LinkList<unsigned int> xEntities;
+    // The guids of xEntities, for the update hold's look-ups.
+    std::unordered_set<unsigned int> xPending;
 };
 Tolva_LinkList<unsigned int> g_xClientsAwaitingCreateMessages;
 Tolva_LinkList<CreatingClientData*> g_xClientsReceivingCreateMessages;
@@ -1123,6 +1128,8 @@ void Tolva_Network::UpdateClientCreateMessageList()
             break;
         pxData->uGuid = pxFirst->m_xData;
         Tolva_Entity_System::BuildEntitiesToCreateList(pxData->xEntities);
+        for (Tolva_ListElt<unsigned int>* pxEntity = pxData->xEntities.GetHead(); pxEntity; pxEntity = pxEntity->m_pNext)
+            pxData->xPending.insert(pxEntity->m_xData);
         if (!g_xClientsReceivingCreateMessages.PushFront(pxData))
         {
             delete pxData;
@@ -1150,6 +1157,7 @@ void Tolva_Network::UpdateClientCreateMessageList()
                     Tolva_ListElt<unsigned int>* pxEntity = rxData.xEntities.GetHead();
                     unsigned int const uEntityGuid = pxEntity->m_xData;
                     rxData.xEntities.Remove(pxEntity);
+                    rxData.xPending.erase(uEntityGuid);
                     Tolva_Entity_System::SendEntityToClient(uEntityGuid, rxData.uGuid);
                 }
                 if (rxData.xEntities.GetHead())
@@ -1163,6 +1171,30 @@ void Tolva_Network::UpdateClientCreateMessageList()
     }
 }
 
+bool Tolva_Network_CreateHold::IsEntityCreatePendingForPlayer(unsigned int uPlayerGuid, unsigned int uEntityGuid)
+{
+    using namespace Tolva_Network_Local;
+    for (Tolva_ListElt<unsigned int>* pxElt = g_xClientsAwaitingCreateMessages.GetHead(); pxElt; pxElt = pxElt->m_pNext)
+        if (pxElt->m_xData == uPlayerGuid)
+            return true;
+    for (Tolva_ListElt<CreatingClientData*>* pxElt = g_xClientsReceivingCreateMessages.GetHead(); pxElt; pxElt = pxElt->m_pNext)
+        if (pxElt->m_xData->uGuid == uPlayerGuid)
+            return pxElt->m_xData->xPending.contains(uEntityGuid);
+    return false;
+}
+
+bool Tolva_Network_CreateHold::IsEntityCreatePendingOnMachine(int iMachine, unsigned int uEntityGuid)
+{
+    using namespace Tolva_Network_Local;
+    if (iMachine <= 0 || (!g_xClientsAwaitingCreateMessages.GetHead() && !g_xClientsReceivingCreateMessages.GetHead()))
+        return false;
+    unsigned int const uPlayers = Tolva_Network::GetNumPlayersOnMachine(iMachine);
+    for (unsigned int i = 0; i < uPlayers; ++i)
+        if (!IsEntityCreatePendingForPlayer(Tolva_Network::GetPlayerOnMachine(iMachine, i), uEntityGuid))
+            return false;
+    return uPlayers != 0;
+}
+
 bool Tolva_Network::ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, unsigned int uPlayerGuid)
 {
     if (!pxMessage || uPlayerGuid == kuNoGuid)
@@ -1171,6 +1203,12 @@ bool Tolva_Network::ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, 
         for (unsigned int i = 0; i < s_uNumClientsIgnoringNetMsgUpdates; ++i)
             if (s_puClientsIgnoringNetMsgUpdates[i] == uPlayerGuid)
                 return false;
+    // An entity's update that goes out as a message of its own waits for its
+    // create, as its entries in update packages do (the joining clients'
+    // lists are the main thread's).
+    if (pxMessage->uTargetGuid == TOLVA_MSGTARGET_CLIENT_ENTITY && !pxMessage->bGuaranteed && Tolva_Core::Platform_IsMainThread() &&
+        Tolva_Network_CreateHold::IsEntityCreatePendingForPlayer(uPlayerGuid, pxMessage->uEntityGuid))
+        return false;
     return Project_ShouldMessageBeSentToClient(pxMessage, uPlayerGuid);
 }
 

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_MessagePacking.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Network/Tolva_Network_CreateHold.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageBuffer_Manager.h"
 
 #include <initializer_list>
@@ -27,7 +28,15 @@ void Tolva_Network_MessageBuffer::AddMessage(Tolva_Message const* pxMessage)
             bWanted = Tolva_Network::ShouldMessageBeSentToClient(pxMessage, Tolva_Network::GetPlayerOnMachine(m_iMachine, i));
         if (!bWanted)
             return;
+        if (pxMessage->usMsgID == Tolva_Network::kusMsgUpdatePackage && Tolva_Core::Platform_IsMainThread() &&
+            AddHeldBackPackage(*pxMessage))
+            return;
     }
+    AddWantedMessage(pxMessage);
+}
+
+void Tolva_Network_MessageBuffer::AddWantedMessage(Tolva_Message const* pxMessage)
+{
     if (!Tolva_Core::Platform_IsMainThread() || pxMessage->uDataSize > kuLargestBatchedPayload)
     {
         SendMessageToMyDestination(pxMessage);
@@ -37,6 +46,27 @@ void Tolva_Network_MessageBuffer::AddMessage(Tolva_Message const* pxMessage)
         return;
     Flush();
     PackIntoFreeSpace(pxMessage);   // a message that fits nowhere is dropped
+}
+
+bool Tolva_Network_MessageBuffer::AddHeldBackPackage(Tolva_Message const& rxPackage)
+{
+    unsigned char aucKept[kuBufferBytes];
+    unsigned int uBytes = 0;
+    switch (Tolva_Network_CreateHold::HoldBackUncreatedEntries(rxPackage, m_iMachine, aucKept, kuBufferBytes, uBytes))
+    {
+    case Tolva_Network_CreateHold::Package::kSendAsItIs:
+        return false;
+    case Tolva_Network_CreateHold::Package::kSendNothing:
+        return true;
+    case Tolva_Network_CreateHold::Package::kSendKept:
+        break;
+    }
+    Tolva_Message xKept = rxPackage;
+    xKept.bOwnsData = false;
+    xKept.pData = aucKept;
+    xKept.uDataSize = uBytes;
+    AddWantedMessage(&xKept);
+    return true;
 }
 
 bool Tolva_Network_MessageBuffer::PackIntoFreeSpace(Tolva_Message const* pxMessage)

@@ -31,6 +31,12 @@ public:
 
 private:
     bool PackIntoFreeSpace(Tolva_Message const* pxMessage);
+    // An update package without the entries of entities this machine was
+    // not created yet (Tolva_Network::HoldBackUncreatedEntries) is added in
+    // its place; false when the package goes as it is.
+    bool AddHeldBackPackage(Tolva_Message const& rxPackage);
+    // A message this machine's players want: packed, or sent alone at once.
+    void AddWantedMessage(Tolva_Message const* pxMessage);
 
     unsigned char m_aucBuffer[kuBufferBytes];
     unsigned int m_uUsedBytes = 0;

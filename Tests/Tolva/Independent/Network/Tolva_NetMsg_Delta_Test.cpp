@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -901,5 +902,135 @@ TEST_F(Tolva_NetMsgDeltaTest, AnEntityDestroyedWhileItsEntryIsDeliveredKeepsNoIn
         EXPECT_TRUE(Apply(PackageWriter().Entry(1010).Code(3, 9, 8).Code(62).Bit(0).Bytes()));
         EXPECT_TRUE(m_xWorld.xDelivered.empty());
     }
+}
+} // namespace tolva_netmsg_delta_test
+
+namespace tolva_netmsg_delta_test
+{
+// Two active server entities with create messages, which log the creates
+// made for each player; a machine's outgoing buffer has room for a set
+// number of creates per frame (-1: unlimited). The transport in place
+// before (the fixture's recorder) still sees every message.
+class LateCreates
+{
+public:
+    LateCreates()
+    {
+        for (unsigned int const uGuid : {1005u, 1006u})
+            (new Created(uGuid, *this))->SetEntityActive(true);
+    }
+    std::vector<unsigned int> m_auCreatedFor1001;
+    int m_iRoom = -1;
+
+    class Room final : public Tolva_TestRecordingTransport
+    {
+    public:
+        Room(LateCreates const& rxOwner, Tolva_NetTransport& rxInner) : m_rxOwner(rxOwner), m_rxInner(rxInner) {}
+        void SendMessageToServer(Tolva_Message const* pxMessage) override { m_rxInner.SendMessageToServer(pxMessage); }
+        void SendMessageToClient(int iMachine, Tolva_Message const* pxMessage) override
+        {
+            m_rxInner.SendMessageToClient(iMachine, pxMessage);
+        }
+        bool HasRoomInOutgoingBuffer(int iMachine) override { return iMachine != 1 || m_rxOwner.m_iRoom != 0; }
+
+    private:
+        LateCreates const& m_rxOwner;
+        Tolva_NetTransport& m_rxInner;
+    };
+
+private:
+    class Created final : public Tolva_Entity_Server
+    {
+    public:
+        Created(unsigned int uGuid, LateCreates& rxOwner) : Tolva_Entity_Server(7, uGuid), m_rxOwner(rxOwner) {}
+        bool HasClientEntities() const override { return false; }
+        bool GetHasCreateMessage() const override { return true; }
+        void MakeCreateMessage(unsigned int uPlayerGuid, bool) override
+        {
+            if (uPlayerGuid != 1001)
+                return;
+            m_rxOwner.m_auCreatedFor1001.push_back(GetGuid());
+            if (m_rxOwner.m_iRoom > 0)
+                --m_rxOwner.m_iRoom;
+        }
+
+    private:
+        LateCreates& m_rxOwner;
+    };
+};
+
+// Player 1001 (machine 1) joins while entities 1005 and 1006 send updates;
+// its creates go one a frame. Machine 1 gets an entity's package entries,
+// and its updates sent as messages of their own (a type without a
+// replicated record), only from the frame its create went; machine 2, in
+// the game all along, gets every one. A package whose every entry is held
+// is not sent to machine 1 at all.
+TEST_F(Tolva_NetMsgDeltaTest, AJoiningClientGetsAnEntitysUpdatesOnlyAfterItsCreate)
+{
+    constexpr unsigned short kusOwnID = 0x8031;   // no replicated record: sent as itself
+    constexpr unsigned short kusOwnClass = 0x8011;
+    StartExternalRecordingMachines(true);
+    LateCreates xEntities;
+    LateCreates::Room xRoom(xEntities, m_xMachines);
+    Tolva_Network::RegisterClientForCreateMessages(1001);
+    struct Row
+    {
+        bool bItsTurn;             // the create list is served this frame
+        int iRoom;                 // creates machine 1 takes this frame
+        unsigned int uCreated;     // creates made for 1001 by the end of the frame
+    };
+    Row const axRows[] = {
+        { false, -1, 0 },   // waiting for its turn
+        { true, 0, 0 },     // its turn, no room
+        { true, 1, 1 },     // the first create
+        { true, 1, 2 },     // the second: done
+        { true, -1, 2 },
+    };
+    for (size_t i = 0; i < sizeof(axRows) / sizeof(axRows[0]); ++i)
+    {
+        SCOPED_TRACE("frame " + std::to_string(i + 1));
+        xEntities.m_iRoom = axRows[i].iRoom;
+        if (axRows[i].bItsTurn)
+            Tolva_Network::UpdateClientCreateMessageList();
+        ASSERT_EQ(axRows[i].uCreated, xEntities.m_auCreatedFor1001.size());
+        g_xLog.clear();
+        Record const xNow = MakeRecord(float(i + 1), 7, 9, static_cast<uint8_t>(i));
+        RunUpdate([&] {
+            for (unsigned int const uGuid : {1005u, 1006u})
+            {
+                SendUpdate(uGuid, xNow);
+                SendUpdate(uGuid, xNow, kusOwnID, kusOwnClass);
+            }
+        });
+        auto fnEntries = [&](int iMachine) {
+            std::vector<unsigned int> auGuids;
+            for (std::vector<unsigned char> const& xPackage : TakePackages(iMachine))
+            {
+                std::vector<Tolva_NetMsg_EntrySummary> const xEntries = Summaries(xPackage);
+                EXPECT_FALSE(xEntries.empty()) << "an empty package";
+                for (Tolva_NetMsg_EntrySummary const& rxEntry : xEntries)
+                    if (!rxEntry.bTimeOffset)
+                        auGuids.push_back(rxEntry.uGuid);
+            }
+            return auGuids;
+        };
+        auto fnOwnMessages = [&](int iMachine) {
+            std::vector<unsigned int> auGuids;
+            std::string const szPrefix = "machine " + std::to_string(iMachine) + " ";
+            for (std::string const& rxLine : g_xLog)
+                for (unsigned int const uGuid : {1005u, 1006u})
+                    if (rxLine.starts_with(szPrefix) &&
+                        rxLine.ends_with(std::to_string(kusOwnID) + " to 2 about " + std::to_string(uGuid)))
+                        auGuids.push_back(uGuid);
+            return auGuids;
+        };
+        std::vector<unsigned int> auCreated = xEntities.m_auCreatedFor1001;
+        std::sort(auCreated.begin(), auCreated.end());   // entries go in the order the updates were sent
+        EXPECT_EQ(auCreated, fnEntries(1));
+        EXPECT_EQ(auCreated, fnOwnMessages(1));
+        EXPECT_EQ((std::vector<unsigned int>{1005, 1006}), fnEntries(2));
+        EXPECT_EQ((std::vector<unsigned int>{1005, 1006}), fnOwnMessages(2));
+    }
+    EXPECT_EQ(0u, Tolva_Network::GetNumClientsReceivingCreateMessages());
 }
 } // namespace tolva_netmsg_delta_test

@@ -322,6 +322,7 @@ void ZT_Core_GameState_InGame::Execute()
 void ZT_Core_GameState_InGame::Exit()
 {
     ZT_Game::Shutdown();
+    ZT_LanMatch::OnLevelLeft();
     ZT_Core_FrontEndCalls::OnInGameExit();
 }
 

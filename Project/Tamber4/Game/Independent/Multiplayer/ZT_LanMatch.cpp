@@ -160,6 +160,7 @@ bool ZT_LanMatch::ReadFoundHost()
     char acAddress[24];
     ZT_LanMatch_Local::FormatAddress(acAddress, pxSession->m_uAddress, usPort);
     ZT_Settings::SetAddressToConnectTo(pxSession->m_uAddress, usPort);
+    s_uFoundHostMode = ReadHostsMode(reinterpret_cast<unsigned char const*>(pxSession->m_apData[1]), pxSession->m_auDataSizes[1]);
     Tolva_CommandConsole::Printf("Match: found the match of %ls at %s", pxSession->m_awcNames[0], acAddress);
     return true;
 }
@@ -222,6 +223,10 @@ void ZT_LanMatch::ApplyToSettings()
     if (eRole == ROLE_NONE)
         return;
     ZT_Settings::s_bExternalNetwork = true;
+    // A versus game on every machine of the match, until its level is left
+    // (OnLevelLeft): the spawn scores the start points, the players' actors
+    // are networked players', each player is the other's foe.
+    PlayMatchMode(eRole == ROLE_HOST ? kuHostMode : s_uFoundHostMode);
     ZT_Core::SetIsServer(eRole == ROLE_HOST);
     if (eRole == ROLE_HOST)
     {
@@ -236,6 +241,15 @@ void ZT_LanMatch::ApplyToSettings()
         s_eLink = LINK_CONNECTING;
         s_uRequestedCreatesReported = Tolva_Entity_System::GetRequestCreateCount();
     }
+}
+
+void ZT_LanMatch::OnLevelLeft()
+{
+    if (!s_bModeSet)
+        return;
+    ZT_Settings::s_bIsSinglePlayer = true;
+    ZT_Settings::SetGameMode(s_uModeBefore);
+    s_bModeSet = false;
 }
 
 void ZT_LanMatch::ReportHosting()
@@ -369,6 +383,8 @@ void ZT_LanMatch::Test_Reset()
     RemoveShotCmds();
     if (s_bSearching)
         EndSearch();
+    OnLevelLeft();
+    s_uFoundHostMode = kuHostMode;
     s_bRead = false;
     s_eRole = ROLE_NONE;
     s_usPort = 0;

@@ -91,7 +91,18 @@ public:
     static Search UpdateSearch(float fFrameTime);
     // After the level is made pending: the settings the role plays with
     // (external network, server flag, the host's address, the bound port).
+    // The match is a multiplayer game (ZT_Settings::s_bIsSinglePlayer
+    // false) from then on, on every machine of it.
     static void ApplyToSettings();
+    // The match's level is left: the game is single player again, in the
+    // mode it had before the match.
+    static void OnLevelLeft();
+    // The match's game mode: the host plays kuHostMode; a joiner the mode
+    // the found host's session block names (read within its bounds; an
+    // unknown, unavailable or missing name is said on the console and the
+    // host's kuHostMode is played).
+    static constexpr unsigned int kuHostMode = 5; // GAMEMODE_DEATHMATCH
+    static unsigned int ReadHostsMode(unsigned char const* pucSession, unsigned int uSize);
     // Each core frame: whether the host's network holds the port, and the
     // joining machine's link to its host, reported as they change.
     static void Update();
@@ -177,7 +188,11 @@ private:
     static void ResetScores();
     static void RemoveShotCmds();
 
+    static void PlayMatchMode(unsigned int uMode);
     static inline bool s_bRead = false;
+    static inline unsigned int s_uFoundHostMode = kuHostMode;
+    static inline bool s_bModeSet = false;
+    static inline unsigned int s_uModeBefore = 0;
     static inline Role s_eRole = ROLE_NONE;
     static inline unsigned short s_usPort = 0;
     static inline bool s_bSearching = false;
