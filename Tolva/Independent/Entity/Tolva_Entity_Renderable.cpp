@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Classified_List.h"
@@ -288,7 +289,10 @@ void Tolva_Entity_Renderable::UpdateRenderableBVH()
 
 Tolva_DynamicBVH<Tolva_Entity_Renderable> const& Tolva_Entity_Renderable::GetRenderableBVH()
 {
-    if (s_bRenderableListChanged)
+    // Only the main thread builds: workers walking the tree (line-of-sight
+    // queries in the threaded updates) take it as this frame's update left
+    // it, where an entity that left the list is in no leaf.
+    if (s_bRenderableListChanged && Tolva_Core::Platform_IsMainThread())
         UpdateRenderableBVH();
     return Tolva_Entity_Renderable_Local::g_xRenderableBVH;
 }

@@ -126,7 +126,8 @@ public:
 
     // Empties the tree (before a load, and at reset) and clears the in-use flag.
     static void Reset();
-    // The tree for this frame (updated first when the drawable list changed).
+    // The tree for this frame (updated first when the drawable list changed,
+    // on the main thread only: other threads walk the tree as it stands).
     static Tolva_DynamicBVH<Tolva_Entity_Renderable> const& GetRenderableBVH();
     static Tolva_DynamicBVH<Tolva_Entity_Renderable> const& GetLineOfSightBVH() { return GetRenderableBVH(); }
     // Frame step: marks the tree in use; builds it after a list change or

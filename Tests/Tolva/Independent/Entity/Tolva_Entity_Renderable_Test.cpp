@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Classified_List.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace tolva_entity_renderable_test
@@ -181,6 +183,30 @@ TEST_F(Tolva_Entity_RenderableTest, LeavingTheListEmptiesItsLeaf)
     SetFrame(51);
     EXPECT_EQ(4u, Reachable().size());
     EXPECT_EQ(7u, R::GetRenderableBVH().GetNodes().size());
+}
+
+// A worker asking for the tree after the list changed walks the tree as
+// it stands (two workers rebuilding it at once freed its nodes twice); the
+// main thread's next ask builds it.
+TEST_F(Tolva_Entity_RenderableTest, OnlyTheMainThreadRebuildsTheTree)
+{
+    SetFrame(60);
+    for (unsigned int u = 0; u < 3; ++u)
+        Make(300 + u, {float(u) * 10.0f, 0, 0});
+    R::UpdateRenderableBVH();
+    ASSERT_EQ(5u, R::GetRenderableBVH().GetNodes().size());
+    Make(303, {40, 0, 0});
+    Tolva_Core::Platform_SetMainThread();
+    size_t auSeen[2] = {};
+    std::thread xWorkers[2];
+    for (size_t u = 0; u < 2; ++u)
+        xWorkers[u] = std::thread([&auSeen, u] { auSeen[u] = R::GetRenderableBVH().GetNodes().size(); });
+    for (std::thread& rxWorker : xWorkers)
+        rxWorker.join();
+    EXPECT_EQ(5u, auSeen[0]);
+    EXPECT_EQ(5u, auSeen[1]);
+    EXPECT_EQ(7u, R::GetRenderableBVH().GetNodes().size());
+    Tolva_Core::Platform_ForgetMainThread();
 }
 
 // One update per frame number; a refit takes two frames, the root last.
