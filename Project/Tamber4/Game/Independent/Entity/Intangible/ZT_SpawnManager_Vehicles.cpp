@@ -3,6 +3,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 
 bool ZT_SpawnManager_Neighbours::PrepareSpawnedVehicle(unsigned int uGuid, unsigned short& ruClassID)
 {
@@ -11,6 +12,9 @@ bool ZT_SpawnManager_Neighbours::PrepareSpawnedVehicle(unsigned int uGuid, unsig
     if (!pxBrain)
         return false;
     ruClassID = pxVehicle->GetClassID();
+    // The vehicle waits for its orders: its gamescene is kept back.
+    if (ZT_Brain_Vehicle* const pxVehicleBrain = dynamic_cast<ZT_Brain_Vehicle*>(pxBrain))
+        pxVehicleBrain->SetDeferredGamesceneGuid(pxBrain->GetInitialGamesceneGuid());
     pxBrain->SetInitialGamesceneGuid(Kovo_Brain::kuNoGamescene);
     pxBrain->SetGamesceneOption(false);
     pxBrain->SetInitialTreeHash(ZT_ServerEntity_Vehicle::GetBTNameHashForVehicleType(pxVehicle->GetVehicleType()));
@@ -21,6 +25,13 @@ bool ZT_SpawnManager_Neighbours::PrepareSpawnedVehicle(unsigned int uGuid, unsig
     if (ZT_ServerVehicle_Truck* const pxTruck = dynamic_cast<ZT_ServerVehicle_Truck*>(pxVehicle))
         pxTruck->SetDontStopForBulletDamage(true);
     return true;
+}
+
+void ZT_SpawnManager_Neighbours::SetVehicleTargetGamescene(unsigned int uVehicle, unsigned int uNode)
+{
+    ZT_ServerEntity_Vehicle* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uVehicle);
+    if (ZT_Brain_Vehicle* const pxBrain = pxVehicle ? dynamic_cast<ZT_Brain_Vehicle*>(pxVehicle->GetBrain()) : nullptr)
+        pxBrain->SetTargetGamesceneGuid(uNode);
 }
 
 void ZT_SpawnManager_Neighbours::SetPassenger(unsigned int uVehicle, unsigned int uSeat, unsigned int uActor)
