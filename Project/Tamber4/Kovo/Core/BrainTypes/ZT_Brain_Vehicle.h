@@ -235,6 +235,14 @@ public:
     void SetDeferredGamesceneGuid(unsigned int uGuid) { m_uDeferredGamescene = uGuid; }
     unsigned int GetTargetGamesceneGuid() const { return m_uTargetGamescene; }
     void SetTargetGamesceneGuid(unsigned int uGuid) { m_uTargetGamescene = uGuid; }
+    // A spawned vehicle's initial gamescene moves into the deferred slot
+    // (the framework pushes none) and its gamescene flag is cleared.
+    void DeferInitialGamescene()
+    {
+        m_uDeferredGamescene = GetInitialGamesceneGuid();
+        SetInitialGamesceneGuid(kuNoGamescene);
+        SetGamesceneOption(false);
+    }
     float GetThreatStatusTimer() const { return m_fThreatStatusTimer; }
     void SetThreatStatusTimer(float fSeconds) { m_fThreatStatusTimer = fSeconds; }
     bool GetTruckMovementFlag() const { return m_bTruckMovementFlag; }
