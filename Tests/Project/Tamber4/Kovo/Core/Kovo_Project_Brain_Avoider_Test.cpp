@@ -1,11 +1,14 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/ZT_CollisionAvoider.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -206,3 +209,29 @@ TEST_F(Kovo_Project_BrainAvoiderTest, AVehiclesRequestsKeepOneEntryEachUntilTheV
     EXPECT_FLOAT_EQ(rxAvoider.GetActiveAvoidances()[0].xBox.minX, 58.0f) << "the box follows the truck";
 }
 } // namespace kovo_project_brain_avoider_test
+
+namespace kovo_project_brain_avoider_world_test
+{
+class Kovo_Project_BrainAvoiderWorldTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+};
+
+TEST_F(Kovo_Project_BrainAvoiderWorldTest, AVehiclesRequestReachesTheSoldiersOwnAvoiderAndNothingElse)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(ZT_ServerEntity_Actor::Create(19542));
+    ZT_ServerEntity_Actor& rxSoldier = dynamic_cast<ZT_ServerEntity_Actor&>(*pxEntity);
+    ASSERT_NE(rxSoldier.GetProjectBrain(), nullptr);
+    ZT_CollisionAvoider::AvoidanceData xRequest;
+    xRequest.uGuid = 19551;
+    xRequest.ucFlags = ZT_CollisionAvoider::kucFlag8;
+    ZT_CollisionAvoider_Neighbours& rxWorld = ZT_CollisionAvoider_Neighbours::Get();
+    rxWorld.RequestActiveCollisionAvoidance(19542, xRequest);
+    rxWorld.RequestActiveCollisionAvoidance(19543, xRequest);   // no such actor
+    rxWorld.RequestActiveCollisionAvoidance(999, xRequest);
+    ASSERT_EQ(rxSoldier.GetProjectBrain()->GetCollisionAvoider().GetActiveAvoidances().size(), 1u);
+    EXPECT_EQ(rxSoldier.GetProjectBrain()->GetCollisionAvoider().GetActiveAvoidances()[0].uGuid, 19551u);
+    unsigned int uGroups = 0;
+    int iIgnore = 0;
+    EXPECT_FALSE(Kovo_Project_BrainNeighbours::Get().GetAvoiderPhysicsObject(19543, uGroups, iIgnore)) << "no actor, no physics object";
+}
+} // namespace kovo_project_brain_avoider_world_test
