@@ -104,6 +104,13 @@ bool ZT_CollisionAvoider_Neighbours::IsNonPlayerActorWithBrain(unsigned int uGui
     return pxActor && !pxActor->IsPlayer() && dynamic_cast<Kovo_Project_Brain const*>(pxActor->GetBrain()) != nullptr;
 }
 
+void ZT_CollisionAvoider_Neighbours::RequestActiveCollisionAvoidance(unsigned int uActorGuid, ZT_CollisionAvoider::AvoidanceData const& rxData)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uActorGuid);
+    if (Kovo_Project_Brain* const pxBrain = pxActor ? pxActor->GetProjectBrain() : nullptr)
+        pxBrain->RequestActiveCollisionAvoidance(rxData);
+}
+
 // ---- The avoider -----------------------------------------------------------------
 
 void ZT_CollisionAvoider::Update(float)

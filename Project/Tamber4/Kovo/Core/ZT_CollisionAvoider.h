@@ -83,8 +83,8 @@ private:
 
 // What the avoiders ask of the world. By default: the physics broad phase's
 // bodies, the server actors' and vehicles' boxes, the actor brains; a
-// soldier's active-avoidance request goes to its brain's avoider, which the
-// actor brain does not own yet (nothing is done).
+// soldier's active-avoidance request goes to its actor brain's avoider
+// (nothing for a guid that is no actor with an actor brain).
 class ZT_CollisionAvoider_Neighbours
 {
 public:
@@ -97,7 +97,7 @@ public:
     // A vehicle's current boxes; false when it is gone.
     virtual bool GetVehicleBoxes(unsigned int uGuid, Tolva_OBB& rxOBB, Tolva_Bounding_Box& rxBox);
     virtual bool IsNonPlayerActorWithBrain(unsigned int uGuid);
-    virtual void RequestActiveCollisionAvoidance(unsigned int /*uActorGuid*/, ZT_CollisionAvoider::AvoidanceData const&) {}
+    virtual void RequestActiveCollisionAvoidance(unsigned int uActorGuid, ZT_CollisionAvoider::AvoidanceData const& rxData);
 
     static void Install(ZT_CollisionAvoider_Neighbours* pxNeighbours);
     static ZT_CollisionAvoider_Neighbours& Get();

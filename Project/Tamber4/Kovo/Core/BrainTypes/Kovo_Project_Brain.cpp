@@ -459,6 +459,7 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
     // What the movement's traversal asked of the actor on the worker.
     if (ZT_Behaviour_Movement* const pxMovement = GetMovementBehaviour())
         pxMovement->ApplyTraverserRequests();
+    UpdateCollisionAvoider(fTimeStep);
     if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
     {
         // A flinching actor only keeps moving, and ends any burst it fires.

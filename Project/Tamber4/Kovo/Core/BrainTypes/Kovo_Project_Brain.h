@@ -31,6 +31,7 @@
 // time), which writes only this brain's alert state and flags.
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_TacticalRoute_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/ZT_CollisionAvoider.h"
 
 #include <cmath>
 #include <map>
@@ -245,6 +246,10 @@ public:
                                     Tolva_Vector_3 const& /*rxAt*/)
     {
     }
+    // The observer's physics object for its collision avoider: its
+    // collision groups and its handle to ignore; false without one (by
+    // default its server actor's physics object, Kovo_Project_Brain_Avoider.cpp).
+    virtual bool GetAvoiderPhysicsObject(unsigned int uObserver, unsigned int& ruGroups, int& riHandleToIgnore) const;
 
     static void Install(Kovo_Project_BrainNeighbours* pxNeighbours);
     static Kovo_Project_BrainNeighbours& Get();
@@ -957,6 +962,11 @@ public:
     void SetVoiceTime(float fTime) { m_fVoiceTime = fTime; }
     unsigned int GetConversationRole() const { return m_uConversationRole; }
     void SetConversationRole(unsigned int uRole) { m_uConversationRole = uRole; }
+    // The collision avoider: kept current by the per-frame update (the
+    // bodies within 8 m); a vehicle's request to step aside is kept there,
+    // one per vehicle.
+    void RequestActiveCollisionAvoidance(ZT_CollisionAvoider::AvoidanceData const& rxData);
+    ZT_CollisionAvoider_Actor const& GetCollisionAvoider() const { return m_xCollisionAvoider; }
 
 
 private:
@@ -974,6 +984,19 @@ private:
     // The owner interface's answer (true without an owner).
     bool OwnerAllowsBehaviourUpdates() const;
     void ApplyPendingTree();
+    // What the collision avoider reads of this brain: its place and its
+    // actor's physics object.
+    class AvoiderOwner final : public ZT_CollisionAvoider_Actor::Owner
+    {
+    public:
+        explicit AvoiderOwner(Kovo_Project_Brain const* pxBrain) : m_pxBrain(pxBrain) {}
+        Tolva_Vector_3 GetPosition() const override;
+        bool GetPhysicsObject(unsigned int& ruGroups, int& riHandleToIgnore) const override;
+
+    private:
+        Kovo_Project_Brain const* m_pxBrain;
+    };
+    void UpdateCollisionAvoider(float fTimeStep);
 
     ZT_Knowledge_System_Actor* m_pxKnowledge = nullptr;
     int m_iKnowledgeHandle = -1;
@@ -1061,4 +1084,6 @@ private:
     void* m_pMovementStorage = nullptr;
     bool m_bMovementStorageInUse = false;
     bool m_abGamescenePathFind[2] = {true, false};
+    AvoiderOwner m_xAvoiderOwner{this};
+    ZT_CollisionAvoider_Actor m_xCollisionAvoider{&m_xAvoiderOwner};
 };

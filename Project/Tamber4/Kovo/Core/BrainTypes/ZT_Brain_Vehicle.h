@@ -228,6 +228,21 @@ public:
     void SetMovementNodeGuid(unsigned int uGuid) { m_uMovementNodeGuid = uGuid; }
     unsigned int GetGoToNodeGuid() const { return m_uGoToNodeGuid; }
     void SetGoToNodeGuid(unsigned int uGuid) { m_uGoToNodeGuid = uGuid; }
+    // A spawn manager's vehicle: the gamescene its blueprint named, kept
+    // back from the framework (its initial gamescene moves here), and the
+    // node its spawn point reported as its target (999 none for both).
+    unsigned int GetDeferredGamesceneGuid() const { return m_uDeferredGamescene; }
+    void SetDeferredGamesceneGuid(unsigned int uGuid) { m_uDeferredGamescene = uGuid; }
+    unsigned int GetTargetGamesceneGuid() const { return m_uTargetGamescene; }
+    void SetTargetGamesceneGuid(unsigned int uGuid) { m_uTargetGamescene = uGuid; }
+    // A spawned vehicle's initial gamescene moves into the deferred slot
+    // (the framework pushes none) and its gamescene flag is cleared.
+    void DeferInitialGamescene()
+    {
+        m_uDeferredGamescene = GetInitialGamesceneGuid();
+        SetInitialGamesceneGuid(kuNoGamescene);
+        SetGamesceneOption(false);
+    }
     float GetThreatStatusTimer() const { return m_fThreatStatusTimer; }
     void SetThreatStatusTimer(float fSeconds) { m_fThreatStatusTimer = fSeconds; }
     bool GetTruckMovementFlag() const { return m_bTruckMovementFlag; }
@@ -293,6 +308,8 @@ private:
     float m_fThreatStatusTimer = 0.0f;
     float m_fSuspiciousTimer = 0.0f;
     unsigned int m_uGoToNodeGuid = kuNoGuid;
+    unsigned int m_uDeferredGamescene = kuNoGuid;
+    unsigned int m_uTargetGamescene = kuNoGuid;
     int m_iAlertState = VEHICLE_ALERT_NONE;
     float m_fAimLoweringTimer = 0.0f;
     bool m_bRandomSearchGate = true;

@@ -69,11 +69,13 @@ public:
     // slots and tree, post-load, spawn modes, a truck that keeps driving
     // under fire); false, changing nothing, unless it is a vehicle with a
     // brain. ruClassID: the vehicle's class. The brain's initial gamescene
-    // becomes 999 and its gamescene flag is cleared (the vehicle brain keeps
-    // no deferred gamescene yet); its initial tree is the vehicle type's.
+    // moves into the vehicle brain's deferred gamescene slot and becomes
+    // 999, and its gamescene flag is cleared; its initial tree is the
+    // vehicle type's.
     virtual bool PrepareSpawnedVehicle(unsigned int uGuid, unsigned short& ruClassID);
-    // The vehicle brain's target gamescene (it keeps none yet: nothing).
-    virtual void SetVehicleTargetGamescene(unsigned int /*uVehicle*/, unsigned int /*uNode*/) {}
+    // The vehicle brain's target gamescene (nothing for a vehicle without
+    // a vehicle brain).
+    virtual void SetVehicleTargetGamescene(unsigned int uVehicle, unsigned int uNode);
     // The vehicle's seat (a seat it does not have: nothing).
     virtual void SetPassenger(unsigned int uVehicle, unsigned int uSeat, unsigned int uActor);
     // A new Axis squad (run-time guid, post-load initialised, flag 0x2000

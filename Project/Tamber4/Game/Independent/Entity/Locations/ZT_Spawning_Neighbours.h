@@ -46,7 +46,7 @@ public:
     virtual void ApplyVehicleOptions(Tolva_Entity_Server& rxEntity, VehicleOptions const& rxOptions);
     // The vehicle brain's initial gamescene guid moves to its deferred slot
     // (and becomes 999) and its gamescene flag 0x10 is cleared.
-    virtual void DeferBrainGamescene(Tolva_Entity_Server&) {}
+    virtual void DeferBrainGamescene(Tolva_Entity_Server& rxEntity);
 
     virtual unsigned int GetSpawnPointGamesceneNode(Tolva_ServerNode_SpawnPoint const& rxPoint) const;
     // The gamescene node on the spline network of that node nearest to the

@@ -13,6 +13,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SpawnManager_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -970,6 +972,56 @@ TEST_F(SpawnedVehicles, AControllersVehicleIsCrewedThroughItsOwnSeats)
     }
 }
 
+TEST_F(SpawnedVehicles, ASpawnedVehicleKeepsItsGamesceneBackAndTakesItsTarget)
+{
+    MakePoint(100u);
+    auto& rxController = Own<ZT_ServerNode_VehicleSpawnController>(120u);
+    rxController.SetEntityActive(true);
+    rxController.SetLimits(10, -1);
+    rxController.SetSpawnPoints({100u});
+    auto& rxEntry = rxController.AddEntry();
+    rxEntry.m_uBlueprintTypeHash = kuVehicleType;
+    rxEntry.m_uBlueprintHash = kuTruckBP;
+    SpawnMessage xSpawn(0, 0, 0, 1);
+    ASSERT_TRUE(rxController.HandleMessage(&xSpawn.xMessage));
+    ZT_ServerEntity_Vehicle* const pxTruck = LastVehicle();
+    ASSERT_NE(pxTruck, nullptr);
+    auto* const pxBrain = dynamic_cast<ZT_Brain_Vehicle*>(pxTruck->GetBrain());
+    ASSERT_NE(pxBrain, nullptr);
+    // Each way a vehicle is readied: the initial gamescene moves into the
+    // deferred slot, the framework is left none to push.
+    struct Case
+    {
+        char const* pszName;
+        bool bManager;
+        unsigned int uInitial;
+    };
+    Case const axCases[] = {{"controller, a node named", false, 77u},
+                            {"manager, a node named", true, 78u},
+                            {"controller, none named", false, Kovo_Brain::kuNoGamescene}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.pszName);
+        pxBrain->SetInitialGamesceneGuid(rxCase.uInitial);
+        pxBrain->SetGamesceneOption(true);
+        unsigned short usClass = 0;
+        if (rxCase.bManager)
+            EXPECT_TRUE(ZT_SpawnManager_Neighbours::Get().PrepareSpawnedVehicle(pxTruck->GetGuid(), usClass));
+        else
+            ZT_Spawning_Neighbours::Get().DeferBrainGamescene(*pxTruck);
+        EXPECT_EQ(pxBrain->GetDeferredGamesceneGuid(), rxCase.uInitial);
+        EXPECT_EQ(pxBrain->GetInitialGamesceneGuid(), Kovo_Brain::kuNoGamescene);
+        EXPECT_FALSE(pxBrain->GetGamesceneOption());
+    }
+    // The target: the vehicle's brain; a guid that is no vehicle, or an
+    // entity that is none, changes nothing.
+    ZT_SpawnManager_Neighbours::Get().SetVehicleTargetGamescene(pxTruck->GetGuid(), 401u);
+    ZT_SpawnManager_Neighbours::Get().SetVehicleTargetGamescene(pxTruck->GetGuid() + 1000u, 402u);
+    EXPECT_EQ(pxBrain->GetTargetGamesceneGuid(), 401u);
+    ZT_ServerNode_SpawnPoint& rxNotAVehicle = *ZT_ServerNode_SpawnPoint::GetList().FindEntity(100u, true);
+    ZT_Spawning_Neighbours::Get().DeferBrainGamescene(rxNotAVehicle);
+}
+
 TEST_F(SpawnedVehicles, TheManagersTruckCarriesTheRecordsInfantryAsReinforcement)
 {
     ZT_ServerEntity_Squad::InitialiseMempools();
@@ -993,6 +1045,11 @@ TEST_F(SpawnedVehicles, TheManagersTruckCarriesTheRecordsInfantryAsReinforcement
     EXPECT_EQ(pxBrain->GetInitialGamesceneGuid(), Kovo_Brain::kuNoGamescene);
     EXPECT_FALSE(pxBrain->GetGamesceneOption());
     EXPECT_EQ(pxBrain->GetInitialTreeHash(), ZT_ServerEntity_Vehicle::GetBTNameHashForVehicleType(0));
+    // No near object: its spawn point reports no node, so no target gamescene.
+    ZT_Brain_Vehicle const* const pxVehicleBrain = dynamic_cast<ZT_Brain_Vehicle const*>(pxBrain);
+    ASSERT_NE(pxVehicleBrain, nullptr);
+    EXPECT_EQ(pxVehicleBrain->GetTargetGamesceneGuid(), Kovo_Brain::kuNoGamescene);
+    EXPECT_EQ(pxVehicleBrain->GetDeferredGamesceneGuid(), Kovo_Brain::kuNoGamescene) << "its blueprint named none";
     // Eight of the nine ride in the truck's seats, one walks from the infantry point.
     unsigned int uSeated = 0;
     for (unsigned int uSeat = 0; uSeat < pxTruck->GetMaxNumPassengers(); ++uSeat)
