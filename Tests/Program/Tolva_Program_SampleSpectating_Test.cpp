@@ -1,6 +1,8 @@
 // tamber4 on the sample level: the local player dies by a console line, its
 // camera handler plays the death camera, and the console's cycle moves it on
-// to the level's view point, where the player spectates.
+// to the level's view point, where the player spectates. The game clock
+// steps a fixed 1/30 s a frame (`--hash-every`), so the console lines and
+// the per-second reports come in one order however loaded the machine is.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_location_samples.h"
 
@@ -35,15 +37,15 @@ TEST(Tolva_Program_SampleSpectating, TheDeadPlayersDeathCameraGivesWayToTheViewP
     std::string const szCommand =
         std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" +
         TOLVA_TAMBER4_CONTENT +
-        "/../program-test-spectating' --frames 130 --paced --dev-console"
-        " --console '20:Player.Camera.IsPlayerSpectating' --console '30:Sample.SetHealth 5515 0'"
-        " --console '90:Player.Camera.IsPlayerSpectating' --console '95:Player.Camera.CycleToNext'"
-        " --console '100:Player.Camera.IsPlayerSpectating'"
+        "/../program-test-spectating' --frames 160 --hash-every 1000 --dev-console"
+        " --console '20:Player.Camera.IsPlayerSpectating' --console '55:Sample.SetHealth 5515 0'"
+        " --console '110:Player.Camera.IsPlayerSpectating' --console '115:Player.Camera.CycleToNext'"
+        " --console '120:Player.Camera.IsPlayerSpectating'"
         " -- 'level=Samples\\sample_level.tlx' 2>&1";
     int iStatus = -1;
     std::vector<std::string> const axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
     EXPECT_EQ(iStatus, 0);
-    ASSERT_NE(std::find(axLines.begin(), axLines.end(), "tamber4: ran 130 frames"), axLines.end());
+    ASSERT_NE(std::find(axLines.begin(), axLines.end(), "tamber4: ran 160 frames"), axLines.end());
     // Alive, then dead on the death camera: not spectating; then on the view point.
     EXPECT_EQ(AnswersTo(axLines, "Player.Camera.IsPlayerSpectating"), (std::vector<std::string>{"0", "0", "1"}));
     size_t const uKill = FirstLineStarting(axLines, "> Sample.SetHealth");

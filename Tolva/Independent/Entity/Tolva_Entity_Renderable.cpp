@@ -2,7 +2,6 @@
 
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
-#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Classified_List.h"
@@ -10,6 +9,7 @@
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -19,6 +19,8 @@ namespace
 {
 Tolva_Classified_List<Tolva_Entity_Renderable> g_xRenderableList(8);
 Tolva_DynamicBVH<Tolva_Entity_Renderable> g_xRenderableBVH;
+// Held while a thread that found the list changed builds the tree.
+std::mutex g_xRebuildMutex;
 // The drawable entities of the frame, reused so that the steady state
 // allocates nothing.
 std::vector<Tolva_Entity_Renderable*> g_xDrawable;
@@ -32,7 +34,7 @@ Tolva_Bounding_Box RenderBox(Tolva_Entity_Renderable& rxEntity)
 }   // namespace
 }   // namespace Tolva_Entity_Renderable_Local
 
-bool Tolva_Entity_Renderable::s_bRenderableListChanged = true;
+std::atomic<bool> Tolva_Entity_Renderable::s_bRenderableListChanged{true};
 bool Tolva_Entity_Renderable::s_bRenderableBVHInUse = false;
 
 Tolva_Entity_Renderable::Tolva_Entity_Renderable(unsigned short usClassID, unsigned int uGuid)
@@ -88,7 +90,8 @@ void Tolva_Entity_Renderable::AddToRenderableList()
         return;
     Tolva_Entity_ListMembership<Tolva_Entity_Renderable>::Join(Tolva_Entity_Renderable_Local::g_xRenderableList, this,
                                                                m_ucRenderableFlags, kFlagOnRenderableList);
-    s_bRenderableListChanged |= IsOnRenderableList();
+    if (IsOnRenderableList())
+        s_bRenderableListChanged = true;
 }
 
 void Tolva_Entity_Renderable::RemoveFromRenderableList()
@@ -273,11 +276,11 @@ void Tolva_Entity_Renderable::UpdateRenderableBVH()
 {
     using namespace Tolva_Entity_Renderable_Local;
     s_bRenderableBVHInUse = true;
-    if (s_bRenderableListChanged)
-    {
+    // The changed flag clears once the new tree stands: a thread that finds
+    // it clear may walk the tree at once.
+    bool const bListChanged = s_bRenderableListChanged;
+    if (bListChanged)
         g_xRenderableBVH.Clear();
-        s_bRenderableListChanged = false;
-    }
     g_xDrawable.clear();
     g_xRenderableList.StartIteration();
     for (Tolva_Classified_List_It<Tolva_Entity_Renderable> xIt(g_xRenderableList, true); xIt.GetCurrent(); xIt.Next())
@@ -285,14 +288,20 @@ void Tolva_Entity_Renderable::UpdateRenderableBVH()
     g_xRenderableList.FinishIteration();
     g_xRenderableBVH.CreateOrDeferredRefit(g_xDrawable, Tolva_Timers::GetFrameNumber(), &RenderBox,
                                            Tolva_DynamicBVH<Tolva_Entity_Renderable>::Split::BoxMiddle);
+    if (bListChanged)
+        s_bRenderableListChanged = false;
 }
 
 Tolva_DynamicBVH<Tolva_Entity_Renderable> const& Tolva_Entity_Renderable::GetRenderableBVH()
 {
-    // Only the main thread builds: workers walking the tree (line-of-sight
-    // queries in the threaded updates) take it as this frame's update left
-    // it, where an entity that left the list is in no leaf.
-    if (s_bRenderableListChanged && Tolva_Core::Platform_IsMainThread())
-        UpdateRenderableBVH();
+    // Workers ask too (line-of-sight queries in the threaded updates): the
+    // first to find the list changed builds the tree, the others wait for
+    // it, so the tree is the same whichever thread asks first.
+    if (s_bRenderableListChanged)
+    {
+        std::lock_guard<std::mutex> const xLock(Tolva_Entity_Renderable_Local::g_xRebuildMutex);
+        if (s_bRenderableListChanged)
+            UpdateRenderableBVH();
+    }
     return Tolva_Entity_Renderable_Local::g_xRenderableBVH;
 }

@@ -30,6 +30,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 
+#include <atomic>
 #include <cstdint>
 
 class Tolva_Bounding_Box;
@@ -126,8 +127,8 @@ public:
 
     // Empties the tree (before a load, and at reset) and clears the in-use flag.
     static void Reset();
-    // The tree for this frame (updated first when the drawable list changed,
-    // on the main thread only: other threads walk the tree as it stands).
+    // The tree for this frame (updated first when the drawable list changed:
+    // by the first thread to ask, the others waiting for it).
     static Tolva_DynamicBVH<Tolva_Entity_Renderable> const& GetRenderableBVH();
     static Tolva_DynamicBVH<Tolva_Entity_Renderable> const& GetLineOfSightBVH() { return GetRenderableBVH(); }
     // Frame step: marks the tree in use; builds it after a list change or
@@ -169,6 +170,6 @@ private:
     unsigned char m_ucRenderableFlags = 0;
     unsigned char m_ucInvisibilityReasons = 0;
 
-    static bool s_bRenderableListChanged;
+    static std::atomic<bool> s_bRenderableListChanged;
     static bool s_bRenderableBVHInUse;
 };

@@ -3,7 +3,6 @@
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
-#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Classified_List.h"
@@ -185,28 +184,29 @@ TEST_F(Tolva_Entity_RenderableTest, LeavingTheListEmptiesItsLeaf)
     EXPECT_EQ(7u, R::GetRenderableBVH().GetNodes().size());
 }
 
-// A worker asking for the tree after the list changed walks the tree as
-// it stands (two workers rebuilding it at once freed its nodes twice); the
-// main thread's next ask builds it.
-TEST_F(Tolva_Entity_RenderableTest, OnlyTheMainThreadRebuildsTheTree)
+// Workers that ask for the tree after the list changed (line-of-sight
+// queries in the threaded updates) build it once between them: two
+// rebuilding it at once freed its nodes twice.
+TEST_F(Tolva_Entity_RenderableTest, TheFirstThreadToAskRebuildsTheTree)
 {
     SetFrame(60);
     for (unsigned int u = 0; u < 3; ++u)
         Make(300 + u, {float(u) * 10.0f, 0, 0});
     R::UpdateRenderableBVH();
     ASSERT_EQ(5u, R::GetRenderableBVH().GetNodes().size());
-    Make(303, {40, 0, 0});
-    Tolva_Core::Platform_SetMainThread();
-    size_t auSeen[2] = {};
-    std::thread xWorkers[2];
-    for (size_t u = 0; u < 2; ++u)
-        xWorkers[u] = std::thread([&auSeen, u] { auSeen[u] = R::GetRenderableBVH().GetNodes().size(); });
-    for (std::thread& rxWorker : xWorkers)
-        rxWorker.join();
-    EXPECT_EQ(5u, auSeen[0]);
-    EXPECT_EQ(5u, auSeen[1]);
-    EXPECT_EQ(7u, R::GetRenderableBVH().GetNodes().size());
-    Tolva_Core::Platform_ForgetMainThread();
+    for (unsigned int uRound = 0; uRound < 20; ++uRound)
+    {
+        Make(310 + uRound, {40.0f + float(uRound), 0, 0});
+        size_t auSeen[4] = {};
+        std::thread xWorkers[4];
+        for (size_t u = 0; u < 4; ++u)
+            xWorkers[u] = std::thread([&auSeen, u] { auSeen[u] = R::GetRenderableBVH().GetNodes().size(); });
+        for (std::thread& rxWorker : xWorkers)
+            rxWorker.join();
+        for (size_t uSeen : auSeen)
+            EXPECT_EQ(2u * (4u + uRound) - 1u, uSeen) << uRound;
+        EXPECT_FALSE(R::HasRenderableListChanged());
+    }
 }
 
 // One update per frame number; a refit takes two frames, the root last.
