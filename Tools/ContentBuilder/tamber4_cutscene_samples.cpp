@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_writers.h"
+#include "Tools/ContentBuilder/tamber4_movement_shake_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include <cstring>
@@ -97,6 +98,7 @@ void WriteShakeBlueprint(Tolva_Chunk_Stream& out)
     AddShakeCurve(*pxType, "walk_shake_amplitude", Tolva_Vector_3(0.02f, 0.01f, 0.01f), Tolva_Vector_3());
     AddShakeCurve(*pxType, "walk_shake_frequency", Tolva_Vector_3(6.0f, 6.0f, 6.0f), Tolva_Vector_3(6.0f, 6.0f, 6.0f));
     AddShakeCurve(*pxType, "walk_shake_motor", 0.8f, 0.0f);
+    Tamber4_MovementShakeSamples::AddTo(*pxType);
     Tolva_Blueprint_System::EstablishAllLinkage(Tolva_Shake::kuBlueprintType);
     Tolva_Chunk_Blueprints::Create(out, Tolva_Shake::kuBlueprintType);
     Tolva_Chunk_Graph::Create(out, Tolva_Shake::kuBlueprintType);

@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SnuffBoxSpawner.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ServerEntity_SnuffBox.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Subtitles.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
@@ -855,9 +856,11 @@ void PrintCamera()
         return;
     }
     Tolva_Vector_3 const& rxAt = pxHandler->GetCameraPosition();
-    Tolva_CommandConsole::Printf("Camera: type %u follows %u at (%.2f, %.2f, %.2f) fov %.3f",
+    // Then the shakes running in the engine's shake system.
+    Tolva_CommandConsole::Printf("Camera: type %u follows %u at (%.2f, %.2f, %.2f) fov %.3f, %u shakes",
                                  static_cast<unsigned int>(pxHandler->GetCurrentCameraType()),
-                                 pxHandler->GetFocusedGuid(), rxAt.x, rxAt.y, rxAt.z, pxHandler->GetCameraFOV());
+                                 pxHandler->GetFocusedGuid(), rxAt.x, rxAt.y, rxAt.z, pxHandler->GetCameraFOV(),
+                                 Tolva_Shake_System::GetNumActiveShakes());
     PrintSpectatorTargets();
 }
 
