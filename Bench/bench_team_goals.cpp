@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace bench_team_goals_Local
@@ -536,6 +537,322 @@ void BM_Baseline(benchmark::State& rxState)
     rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));
 }
 BENCHMARK(BM_Baseline)->Arg(10)->Arg(40)->Arg(160);
+
+// ---------------------------------------------------------------------------
+// The survival baseline: the level-goal and attack-player scans above, then
+// the survival assignment's squad-goal and squad-volume scans in flat loops
+// (the picture, the target counts and each squad's engaged members against
+// the players, the attack choice within the attack distance for each free
+// goal, the search scan, the nearest free sniper volume for a sniper squad
+// without a goal, each support squad's stay test and its next-volume scan,
+// the survival-search test and the take-back walk), making the same world
+// calls and handing out nothing.
+
+struct PlainSurvival
+{
+    std::vector<ZT_SurvivalGoals_Neighbours::SquadState> axStates;
+    std::vector<ZT_SurvivalGoals_Neighbours::Player> axPlayers;
+    std::vector<ZT_SurvivalGoals_Neighbours::Volume> axVolumes;
+    std::vector<ZT_SurvivalGoals_Neighbours::CommandPost> axPosts;
+    std::vector<Tolva_Vector_3> axMembers;
+    std::vector<std::pair<unsigned int, unsigned int>> axGoalCounts, axAttackCounts;
+    std::vector<ZT_AIGoal*> apxAttack, apxInvestigate, apxSearch, apxSupport, apxSnipe;
+    ZT_SurvivalGoalTuning xTuning;
+};
+
+unsigned int PlainCount(std::vector<std::pair<unsigned int, unsigned int>> const& raxCounts, unsigned int uGuid)
+{
+    for (auto const& rxEntry : raxCounts)
+        if (rxEntry.first == uGuid)
+            return rxEntry.second;
+    return 0;
+}
+
+void PlainAddCount(std::vector<std::pair<unsigned int, unsigned int>>& raxCounts, unsigned int uGuid)
+{
+    for (auto& rxEntry : raxCounts)
+        if (rxEntry.first == uGuid)
+        {
+            ++rxEntry.second;
+            return;
+        }
+    raxCounts.emplace_back(uGuid, 1u);
+}
+
+unsigned int PlainTypeOf(Plain const& rxPlain, Squad const& rxSquad)
+{
+    ZT_AIGoal const* const pxGoal = Cur(rxPlain, rxSquad);
+    return pxGoal ? pxGoal->GetGoalType() : 0u;
+}
+
+void PlainSurvivalPicture(Plain& rxPlain, PlainSurvival& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld,
+                          ZT_SurvivalGoals_Neighbours const& rxSurvival, ZT_AIGoal_Neighbours const& rxGoals)
+{
+    PlainRead(rxPlain, rxWorld, rxGoals);
+    rxSurv.axStates.resize(rxPlain.axSquads.size());
+    for (std::size_t u = 0; u < rxPlain.axSquads.size(); ++u)
+        rxSurvival.GetSquadState(rxPlain.axSquads[u].uGuid, rxSurv.axStates[u]);
+    rxWorld.GetThreats(rxPlain.axThreats);
+    rxSurvival.GetPlayers(rxSurv.axPlayers);
+    rxSurvival.GetVolumes(rxSurv.axVolumes);
+    rxSurvival.GetCommandPosts(rxSurv.axPosts);
+}
+
+unsigned int PlainSurvivalTargets(Plain& rxPlain, PlainSurvival& rxSurv, ZT_SurvivalGoals_Neighbours const& rxSurvival)
+{
+    rxSurv.axGoalCounts.clear();
+    rxSurv.axAttackCounts.clear();
+    unsigned int uDecisions = 0;
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        unsigned int const uType = PlainTypeOf(rxPlain, rxSquad);
+        if (!Scoring::IsValidSquad(true, rxSquad) || uType == 0 || rxSquad.uBestThreat == 999u)
+            continue;
+        if (uType == 25)
+            PlainAddCount(rxSurv.axAttackCounts, rxSquad.uBestThreat);
+        if (uType != 29)
+            PlainAddCount(rxSurv.axGoalCounts, rxSquad.uBestThreat);
+    }
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        if (!Scoring::IsValidSquad(true, rxSquad))
+            continue;
+        rxSurvival.GetEngagedMemberPositions(rxSquad.uGuid, rxSurv.axMembers);
+        bool const bCrowded = PlainCount(rxSurv.axGoalCounts, rxSquad.uBestThreat) >= 2;
+        float fNearest = 100.0f;
+        for (ZT_SurvivalGoals_Neighbours::Player const& rxPlayer : rxSurv.axPlayers)
+        {
+            if (rxPlayer.uActorGuid == 999u || !rxPlayer.bAlive || rxPlayer.bHidden)
+                continue;
+            for (Tolva_Vector_3 const& rxMember : rxSurv.axMembers)
+                fNearest = std::min(fNearest, (rxMember - rxPlayer.xPosition).MagnitudeSqd());
+            uDecisions += bCrowded && PlainCount(rxSurv.axGoalCounts, rxPlayer.uActorGuid) == 0;
+        }
+        uDecisions += fNearest < 100.0f;
+    }
+    return uDecisions;
+}
+
+bool PlainSurvivalInclude(Plain const& rxPlain, Squad const& rxSquad, ZT_TeamGoals_Neighbours const& rxWorld, Threat const& rxThreat)
+{
+    if (!Scoring::IsValidSquad(true, rxSquad) || rxSquad.uBestThreat != rxThreat.uGuid || rxSquad.bMemberHasAIThreat ||
+        rxSquad.bGoalExempt)
+        return false;
+    ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
+    if (!pxCurrent || pxCurrent->GetGoalType() != 2)
+        return true;
+    ZT_GoalState const* const pxState = pxCurrent->GetCurrentState();
+    if (Scoring::HoldsGoal(*pxCurrent, pxState->uPreAssignedSquadGuid))
+        return false;
+    bool bInside = true;
+    return !rxWorld.EngagementVolumeContains(pxState->uEngagementVolumeGuid, rxThreat.xLKP, bInside) || bInside;
+}
+
+unsigned int PlainSurvivalAttack(Plain& rxPlain, PlainSurvival& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld)
+{
+    unsigned int uDecisions = 0;
+    for (Threat const& rxThreat : rxPlain.axThreats)
+    {
+        if (rxThreat.iValidation == 2)
+        {
+            for (Squad const& rxSquad : rxPlain.axSquads)
+            {
+                unsigned int const uType = PlainTypeOf(rxPlain, rxSquad);
+                if (rxSquad.uBestThreat != rxThreat.uGuid || !PlainSurvivalInclude(rxPlain, rxSquad, rxWorld, rxThreat) ||
+                    rxWorld.GetHighestKnownState(rxSquad.uGuid, rxThreat.uGuid) != 2 || uType == 5 || uType == 26 || uType == 29 ||
+                    uType == 30)
+                    continue;
+                for (ZT_AIGoal const* pxGoal : rxSurv.apxSearch)
+                    uDecisions += Scoring::IsActive(pxGoal) && pxGoal->CanAssignToThreat(rxThreat.uGuid);
+            }
+            continue;
+        }
+        if (rxThreat.iValidation != 3 && !(rxThreat.iValidation == 4 && PlainCount(rxSurv.axAttackCounts, rxThreat.uGuid) == 0))
+            continue;
+        for (ZT_AIGoal const* pxGoal : rxThreat.iValidation == 3 ? rxSurv.apxInvestigate : rxSurv.apxAttack)
+        {
+            if (!Scoring::IsActive(pxGoal) || pxGoal->GetAssignedSquadGuid() != 999u || !pxGoal->CanAssignToThreat(rxThreat.uGuid))
+                continue;
+            float fBest = 1e30f;
+            for (Squad const& rxSquad : rxPlain.axSquads)
+            {
+                unsigned int const uType = PlainTypeOf(rxPlain, rxSquad);
+                if (rxSquad.uStrength == 0 || !rxWorld.CanFirstMemberReach(rxSquad.uGuid, rxThreat) ||
+                    !PlainSurvivalInclude(rxPlain, rxSquad, rxWorld, rxThreat) || uType == 4 || uType == 25 || uType == 29 ||
+                    !rxWorld.DoMembersKnowAndReach(rxSquad.uGuid, rxThreat))
+                    continue;
+                float const fDistance = (rxSquad.xPosition - rxThreat.xLKP).MagnitudeSqd();
+                if (fDistance < rxSurv.xTuning.fAttackDistanceSq)
+                    fBest = std::min(fBest, fDistance + (rxSquad.bHasRocketMan ? Scoring::kfRocketManPenalty : 0.0f));
+            }
+            uDecisions += fBest < 1e30f;
+        }
+    }
+    return uDecisions;
+}
+
+// The support squad's next goal volume: nearer its threat than it and its
+// current volume, the nearest to it, not holding the threat.
+bool PlainNextVolume(PlainSurvival const& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld, ZT_SurvivalGoals_Neighbours const& rxSurvival,
+                     Squad const& rxSquad, ZT_AIGoal const& rxGoal)
+{
+    Tolva_Vector_3 xThreat;
+    bool bAlive = false;
+    rxSurvival.GetActor(rxSquad.uBestThreat, xThreat, bAlive);
+    Tolva_Vector_3 xCurrent;
+    unsigned int const uCurrent = rxGoal.GetCurrentState()->uGoalVolumeGuid;
+    bool const bHasCurrent = uCurrent != 999u && rxWorld.GetGoalVolumePosition(uCurrent, xCurrent);
+    float const fCurrentToThreat = bHasCurrent ? (xCurrent - xThreat).MagnitudeSqd() : 1e30f;
+    float const fSquadToThreat = (xThreat - rxSquad.xPosition).MagnitudeSqd();
+    float fBest = 1e30f;
+    bool bFound = false;
+    for (ZT_SurvivalGoals_Neighbours::Volume const& rxVolume : rxSurv.axVolumes)
+    {
+        if (rxVolume.bCommandPost || rxVolume.bSniper || rxVolume.bOccupied || !rxVolume.bActive)
+            continue;
+        float const fToThreat = (xThreat - rxVolume.xPosition).MagnitudeSqd();
+        float const fFromSquad = (rxSquad.xPosition - rxVolume.xPosition).MagnitudeSqd();
+        float const fHop = bHasCurrent ? (xCurrent - rxVolume.xPosition).MagnitudeSqd() : 1e30f;
+        if (fToThreat < fSquadToThreat && fToThreat < fCurrentToThreat && fHop > rxSurv.xTuning.fMinVolumeHopSq && fFromSquad < fBest &&
+            !rxSurvival.VolumeContains(rxVolume.uGuid, xThreat))
+        {
+            fBest = fFromSquad;
+            bFound = true;
+        }
+    }
+    return bFound;
+}
+
+unsigned int PlainSurvivalSupport(Plain& rxPlain, PlainSurvival& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld,
+                                  ZT_SurvivalGoals_Neighbours const& rxSurvival)
+{
+    unsigned int uDecisions = 0;
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        if (Cur(rxPlain, rxSquad) || !rxSquad.bActive || rxSquad.uStrength == 0)
+            continue;
+        if (!rxSurv.axStates[&rxSquad - rxPlain.axSquads.data()].bSniper)
+        {
+            for (ZT_AIGoal const* pxGoal : rxSurv.apxSupport)
+                if (Scoring::IsActive(pxGoal) && pxGoal->GetAssignedSquadGuid() == 999u)
+                {
+                    ++uDecisions;
+                    break;
+                }
+            continue;
+        }
+        float fBest = 1e30f;
+        for (ZT_SurvivalGoals_Neighbours::Volume const& rxVolume : rxSurv.axVolumes)
+            if (rxVolume.bSniper && rxVolume.bActive && !rxVolume.bOccupied)
+                fBest = std::min(fBest, (rxVolume.xPosition - rxSquad.xPosition).MagnitudeSqd());
+        uDecisions += fBest < 1e30f;
+    }
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        ZT_AIGoal const* const pxGoal = Cur(rxPlain, rxSquad);
+        if (!pxGoal || pxGoal->GetGoalType() != 5 || !rxSquad.bActive || rxSquad.uStrength == 0 ||
+            rxSurv.axStates[&rxSquad - rxPlain.axSquads.data()].bReacting)
+            continue;
+        unsigned int const uVolume = pxGoal->GetCurrentState()->uGoalVolumeGuid;
+        bool const bSettled = uVolume != 999u && rxSurvival.IsSquadInsideVolumeAndAtCover(rxSquad.uGuid, uVolume);
+        uDecisions += (uVolume == 999u || bSettled) && PlainNextVolume(rxSurv, rxWorld, rxSurvival, rxSquad, *pxGoal);
+    }
+    return uDecisions;
+}
+
+unsigned int PlainSurvivalTakeBack(Plain& rxPlain, PlainSurvival& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld)
+{
+    unsigned int uDecisions = 0;
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        ZT_SurvivalGoals_Neighbours::SquadState const& rxState = rxSurv.axStates[&rxSquad - rxPlain.axSquads.data()];
+        ZT_AIGoal const* const pxGoal = Cur(rxPlain, rxSquad);
+        if (rxState.bReacting)
+            break;
+        // The survival search's test.
+        if (rxSquad.uStrength > 0 && !rxState.bInCombat && pxGoal && pxGoal->GetGoalType() == 5)
+            uDecisions += rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat) < 2;
+        if (!pxGoal || !Scoring::BelongsToTeam(true, rxSquad))
+            continue;
+        unsigned int const uKnown = rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat);
+        Threat xThreat;
+        bool const bInZone = rxWorld.FindThreat(rxSquad.uBestThreat, xThreat) && rxWorld.CanFirstMemberReach(rxSquad.uGuid, xThreat);
+        bool const bUnfit = rxSquad.uStrength == 0 || rxSquad.bMemberHasAIThreat;
+        bool const bCrowded = PlainCount(rxSurv.axAttackCounts, rxSquad.uBestThreat) > 1;
+        unsigned int const uType = pxGoal->GetGoalType();
+        uDecisions += uType == 25 ? bUnfit || uKnown <= 1 || bCrowded || !bInZone
+                      : uType == 27 ? bUnfit || bCrowded || !bInZone
+                      : uType == 26 ? uKnown != 2
+                                    : bUnfit;
+    }
+    return uDecisions;
+}
+
+unsigned int PlainSurvivalUpdate(Plain& rxPlain, PlainSurvival& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld,
+                                 ZT_SurvivalGoals_Neighbours const& rxSurvival, ZT_AIGoal_Neighbours const& rxGoals)
+{
+    PlainSurvivalPicture(rxPlain, rxSurv, rxWorld, rxSurvival, rxGoals);
+    unsigned int uDecisions = PlainSurvivalTargets(rxPlain, rxSurv, rxSurvival);
+    uDecisions += PlainSurvivalAttack(rxPlain, rxSurv, rxWorld);
+    uDecisions += PlainSurvivalSupport(rxPlain, rxSurv, rxWorld, rxSurvival);
+    return uDecisions + PlainSurvivalTakeBack(rxPlain, rxSurv, rxWorld);
+}
+
+void PlainSurvivalLists(PlainSurvival& rxSurv, ZT_Brain_Team const& rxBrain)
+{
+    std::pair<unsigned int, std::vector<ZT_AIGoal*>*> const axLists[] = {
+        {25, &rxSurv.apxAttack}, {27, &rxSurv.apxInvestigate}, {26, &rxSurv.apxSearch}, {5, &rxSurv.apxSupport}, {4, &rxSurv.apxSnipe}};
+    for (ZT_AIGoal* pxGoal : rxBrain.GetRuntimeGoals())
+        for (auto const& rxList : axLists)
+            if (Scoring::IsActive(pxGoal) && pxGoal->GetGoalType() == rxList.first)
+                rxList.second->push_back(pxGoal);
+}
+
+// The survival row's world (the same tables), settled by the nodes as the
+// survival row settles it, then the flat scans timed.
+void BM_BaselineSurvival(benchmark::State& rxState)
+{
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    {
+        SurvivalTable xSurvival;
+        World xWorld(static_cast<unsigned int>(rxState.range(0)));
+        for (unsigned int u = 0; u < kuVolumes; ++u)
+            xSurvival.axVolumes.push_back({kuFirstVolume + u, true, false, u % 10 == 7, false, xWorld.xWorld.axVolumes[u]});
+        for (Threat const& rxThreat : xWorld.xWorld.axThreats)
+            xSurvival.axPlayers.push_back({rxThreat.uGuid, true, false, rxThreat.xLKP});
+        ZT_SurvivalGoals_Neighbours::Install(&xSurvival);
+        {
+            ZT_Behaviour_BTA_AssignGoals xGoals(*xWorld.pxBrain);
+            ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
+            ZT_Behaviour_BTA_AssignSurvivalGoals xSurvivalNode(*xWorld.pxBrain);
+            xSurvivalNode.Activate();
+            for (int i = 0; i < 16; ++i)
+            {
+                xGoals.Update(0.0f);
+                xAttack.Update(0.0f);
+                xSurvivalNode.Update(0.0f);
+            }
+        }
+        Plain xPlain;
+        PlainSurvival xSurv;
+        PlainSurvivalLists(xSurv, *xWorld.pxBrain);
+        ZT_TeamGoals_Neighbours const& rxFacade = ZT_TeamGoals_Neighbours::Get();
+        ZT_SurvivalGoals_Neighbours const& rxSurvivalFacade = ZT_SurvivalGoals_Neighbours::Get();
+        ZT_AIGoal_Neighbours const& rxGoals = ZT_AIGoal_Neighbours::Get();
+        for (auto _ : rxState)
+        {
+            unsigned int uDecisions = PlainLevelGoals(xPlain, *xWorld.pxBrain, rxFacade, rxGoals);
+            uDecisions += PlainOwnGoals(xPlain, *xWorld.pxBrain, rxFacade, rxGoals);
+            uDecisions += PlainSurvivalUpdate(xPlain, xSurv, rxFacade, rxSurvivalFacade, rxGoals);
+            benchmark::DoNotOptimize(uDecisions);
+        }
+        rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));
+        ZT_SurvivalGoals_Neighbours::Install(nullptr);
+    }
+    ZT_Settings::SetGameMode(uMode);
+}
+BENCHMARK(BM_BaselineSurvival)->Arg(10)->Arg(40)->Arg(160);
 } // namespace bench_team_goals_Local
 
 BENCHMARK_MAIN();
