@@ -13,23 +13,30 @@
 //   each group; per threat the search or attack scans; hide, take-back and
 //   count walks), with the same tests, in flat loops.
 //
-// One thread. Target: the team row within 1.3x of its baseline row.
-// Measured (cores 2-5, medians of 3, one run of all rows, Release): 10
-// squads 1.27 us against 1.05 us (1.21x), 40 squads 3.50 us against 2.86 us
-// (1.22x), 160 squads 16.0 us against 14.8 us (1.08x). Before the nodes
-// kept each squad's goal for the update (reading it again only after an
-// assignment) and their world for the update, they were 1.31x, 1.34x and
-// 1.10x: every scan asked the goal table through the installed facade.
+// One thread. Target: each node row within 1.3x of its baseline row.
+// Measured (cores 8-11, medians of 3, one run of all rows, Release, a
+// loaded machine): 10 squads 0.68 us against 0.55 us (1.24x), 40 squads
+// 1.84 us against 1.55 us (1.19x), 160 squads 8.18 us against 8.48 us
+// (0.96x). Before the nodes kept each squad's goal for the update (reading
+// it again only after an assignment) and their world for the update, they
+// were 1.31x, 1.34x and 1.10x: every scan asked the goal table through the
+// installed facade.
 //
-// Survival row: the same update with the survival assignment (1070) after
+// Survival rows: the same update with the survival assignment (1070) after
 // 1037 and 1038, the brain holding its survival goals, 300 volumes (one in
-// ten for snipers) and 4 players in tables; no baseline row of its own yet.
-// Measured as above: 10 squads 2.56 us, 40 squads 12.8 us, 160 squads
-// 73.5 us. Its "assigned" counter (per update: 4, 18, 56) shows goals
-// changing hands every update between 1037/1038 and 1070, whose rules
-// differ; 1070 alone settles to one change per update (19 us at 160).
+// ten for snipers) and 4 players in tables, settled over 600 updates (the
+// support squads hop toward their threats until no volume is nearer: the
+// stays are of no length without the team's "AI" blueprint); its baseline
+// makes the same world calls and scans flat and hands out nothing (the
+// "contains" counters, volume tests per update, show both scanning alike).
+// Measured as above: 10 squads 1.10 us against 0.91 us (1.22x), 40 squads
+// 5.25 us against 4.48 us (1.17x), 160 squads 17.6 us against 16.4 us
+// (1.08x). Before the squads knew where their threats were (a search goal
+// goes once its threat has moved 30 m from that place), 1038 gave search
+// goals that 1070 took back every update: 4, 18 and 56 goals changed hands
+// per update and the row took 1.34, 7.09 and 47.6 us.
 //
-//   taskset -c 2-5 build/bench/Bench/bench_team_goals --benchmark_repetitions=3
+//   taskset -c 8-11 build/bench/Bench/bench_team_goals --benchmark_repetitions=3
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
@@ -55,6 +62,10 @@ constexpr unsigned int kuFirstSquad = 320000u;
 constexpr unsigned int kuFirstPlayer = 330000u;
 constexpr unsigned int kuFirstVolume = 340000u;
 constexpr int kaiThreatStates[kuPlayers] = {4, 3, 2, 1};
+// Survival updates before the timed ones: the support squads hop from volume
+// to volume toward their threats (the stays are of no length without the
+// team's "AI" blueprint) until they reach the last, then stay.
+constexpr int kiSurvivalSettle = 600;
 namespace Scoring = ZT_TeamGoalScoring;
 using Squad = ZT_TeamGoals_Neighbours::Squad;
 using Threat = ZT_TeamGoals_Neighbours::Threat;
@@ -173,6 +184,8 @@ struct World
             xSquad.uAllegiance = ZT_Brain_Team::kuAxisSideHash;
             xSquad.uStrength = 1 + u % 4;
             xSquad.uBestThreat = kuFirstPlayer + u % kuPlayers;
+            // Where its threat is (a search goal goes once the threat has moved 30 m from it).
+            xSquad.xBestThreatPosition = Tolva_Vector_3(100.0f * static_cast<float>(u % kuPlayers), 0.0f, 50.0f);
             xSquad.xPosition = Tolva_Vector_3(static_cast<float>((u * 13u) % 400u), 0.0f, static_cast<float>((u * 7u) % 300u));
             xSquad.bHasRocketMan = u % 9 == 0;
             xSquad.bTooBusy = u % 11 == 5;
@@ -240,8 +253,10 @@ struct SurvivalTable final : ZT_SurvivalGoals_Neighbours
     std::vector<Volume> axVolumes;
     void GetPlayers(std::vector<Player>& raxOut) const override { raxOut = axPlayers; }
     void GetVolumes(std::vector<Volume>& raxOut) const override { raxOut = axVolumes; }
+    mutable unsigned long long uContains = 0; // volume tests asked, for the rows' "contains" counter
     bool VolumeContains(unsigned int uGuid, Tolva_Vector_3 const& rxAt) const override
     {
+        ++uContains;
         return uGuid - kuFirstVolume < axVolumes.size() && (axVolumes[uGuid - kuFirstVolume].xPosition - rxAt).MagnitudeSqd() < 64.0f;
     }
     void SetVolumeOccupied(unsigned int uGuid, bool bOccupied) override
@@ -291,13 +306,14 @@ void BM_TeamUpdateSurvival(benchmark::State& rxState)
         ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
         ZT_Behaviour_BTA_AssignSurvivalGoals xSurvivalNode(*xWorld.pxBrain);
         xSurvivalNode.Activate();
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < kiSurvivalSettle; ++i)
         {
             xGoals.Update(0.0f);
             xAttack.Update(0.0f);
             xSurvivalNode.Update(0.0f);
         }
         unsigned long long const uBefore = xWorld.xGoalTable.uAssigned;
+        unsigned long long const uContainsBefore = xSurvival.uContains;
         for (auto _ : rxState)
         {
             xGoals.Update(0.0f);
@@ -305,6 +321,7 @@ void BM_TeamUpdateSurvival(benchmark::State& rxState)
             xSurvivalNode.Update(0.1f);
         }
         rxState.counters["assigned"] = static_cast<double>(xWorld.xGoalTable.uAssigned - uBefore) / static_cast<double>(rxState.iterations());
+        rxState.counters["contains"] = static_cast<double>(xSurvival.uContains - uContainsBefore) / static_cast<double>(rxState.iterations());
         rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));
         ZT_SurvivalGoals_Neighbours::Install(nullptr);
     }
@@ -699,11 +716,14 @@ bool PlainNextVolume(PlainSurvival const& rxSurv, ZT_TeamGoals_Neighbours const&
     Tolva_Vector_3 xThreat;
     bool bAlive = false;
     rxSurvival.GetActor(rxSquad.uBestThreat, xThreat, bAlive);
+    xThreat.y -= 0.1f;
+    Tolva_Vector_3 xSquad = rxSquad.xPosition;
+    xSquad.y -= 0.1f;
     Tolva_Vector_3 xCurrent;
     unsigned int const uCurrent = rxGoal.GetCurrentState()->uGoalVolumeGuid;
     bool const bHasCurrent = uCurrent != 999u && rxWorld.GetGoalVolumePosition(uCurrent, xCurrent);
     float const fCurrentToThreat = bHasCurrent ? (xCurrent - xThreat).MagnitudeSqd() : 1e30f;
-    float const fSquadToThreat = (xThreat - rxSquad.xPosition).MagnitudeSqd();
+    float const fSquadToThreat = (xThreat - xSquad).MagnitudeSqd();
     float fBest = 1e30f;
     bool bFound = false;
     for (ZT_SurvivalGoals_Neighbours::Volume const& rxVolume : rxSurv.axVolumes)
@@ -711,7 +731,7 @@ bool PlainNextVolume(PlainSurvival const& rxSurv, ZT_TeamGoals_Neighbours const&
         if (rxVolume.bCommandPost || rxVolume.bSniper || rxVolume.bOccupied || !rxVolume.bActive)
             continue;
         float const fToThreat = (xThreat - rxVolume.xPosition).MagnitudeSqd();
-        float const fFromSquad = (rxSquad.xPosition - rxVolume.xPosition).MagnitudeSqd();
+        float const fFromSquad = (xSquad - rxVolume.xPosition).MagnitudeSqd();
         float const fHop = bHasCurrent ? (xCurrent - rxVolume.xPosition).MagnitudeSqd() : 1e30f;
         if (fToThreat < fSquadToThreat && fToThreat < fCurrentToThreat && fHop > rxSurv.xTuning.fMinVolumeHopSq && fFromSquad < fBest &&
             !rxSurvival.VolumeContains(rxVolume.uGuid, xThreat))
@@ -721,6 +741,59 @@ bool PlainNextVolume(PlainSurvival const& rxSurv, ZT_TeamGoals_Neighbours const&
         }
     }
     return bFound;
+}
+
+// The squad's threat's place: its last known position while validated, else the actor's.
+Tolva_Vector_3 PlainThreatAt(Plain const& rxPlain, ZT_SurvivalGoals_Neighbours const& rxSurvival, Squad const& rxSquad)
+{
+    for (Threat const& rxThreat : rxPlain.axThreats)
+        if (rxThreat.uGuid == rxSquad.uBestThreat && rxThreat.iValidation >= 2)
+            return rxThreat.xLKP;
+    Tolva_Vector_3 xAt;
+    bool bAlive = false;
+    rxSurvival.GetActor(rxSquad.uBestThreat, xAt, bAlive);
+    return xAt;
+}
+
+// A free goal volume holding the threat's place (the push into the target's volume).
+bool PlainPushScan(PlainSurvival const& rxSurv, ZT_SurvivalGoals_Neighbours const& rxSurvival, Squad const& rxSquad)
+{
+    Tolva_Vector_3 xTarget;
+    bool bAlive = false;
+    rxSurvival.GetActor(rxSquad.uBestThreat, xTarget, bAlive);
+    xTarget.y -= 0.1f;
+    for (ZT_SurvivalGoals_Neighbours::Volume const& rxVolume : rxSurv.axVolumes)
+        if (!rxVolume.bCommandPost && !rxVolume.bSniper && !rxVolume.bOccupied && rxVolume.bActive &&
+            rxSurvival.VolumeContains(rxVolume.uGuid, xTarget))
+            return true;
+    return false;
+}
+
+// A support squad's step: the stay test (stays of no length, as the bench's
+// tuning has them), the next volume when the stay is over, else the push
+// into the target's volume once near, else the forced search test.
+unsigned int PlainSupportStep(Plain const& rxPlain, PlainSurvival const& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld,
+                              ZT_SurvivalGoals_Neighbours const& rxSurvival, Squad const& rxSquad, ZT_AIGoal const& rxGoal)
+{
+    ZT_SurvivalGoals_Neighbours::SquadState const& rxState = rxSurv.axStates[&rxSquad - rxPlain.axSquads.data()];
+    unsigned int const uVolume = rxGoal.GetCurrentState()->uGoalVolumeGuid;
+    bool bAdvance = uVolume == 999u;
+    if (!bAdvance && !rxState.bReacting && rxSurvival.IsSquadInsideVolumeAndAtCover(rxSquad.uGuid, uVolume))
+    {
+        float const fDistance = (rxSquad.xPosition - PlainThreatAt(rxPlain, rxSurvival, rxSquad)).MagnitudeSqd();
+        bAdvance = !(fDistance < rxSurv.xTuning.fEngagementDistanceSq ||
+                     (rxState.bInCombat && fDistance < rxSurv.xTuning.fCombatEngagementDistanceSq));
+    }
+    if (bAdvance)
+    {
+        if (PlainNextVolume(rxSurv, rxWorld, rxSurvival, rxSquad, rxGoal))
+            return 1;
+    }
+    else if (!rxGoal.GetNearThreat() || rxState.bInCombat)
+        return 0;
+    if (PlainPushScan(rxSurv, rxSurvival, rxSquad))
+        return 1;
+    return !rxState.bInCombat && !rxState.bReacting && rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat) < 2;
 }
 
 unsigned int PlainSurvivalSupport(Plain& rxPlain, PlainSurvival& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld,
@@ -750,12 +823,19 @@ unsigned int PlainSurvivalSupport(Plain& rxPlain, PlainSurvival& rxSurv, ZT_Team
     for (Squad const& rxSquad : rxPlain.axSquads)
     {
         ZT_AIGoal const* const pxGoal = Cur(rxPlain, rxSquad);
-        if (!pxGoal || pxGoal->GetGoalType() != 5 || !rxSquad.bActive || rxSquad.uStrength == 0 ||
-            rxSurv.axStates[&rxSquad - rxPlain.axSquads.data()].bReacting)
+        if (pxGoal && pxGoal->GetGoalType() == 5 && rxSquad.bActive && rxSquad.uStrength > 0 && Scoring::BelongsToTeam(true, rxSquad))
+            uDecisions += PlainSupportStep(rxPlain, rxSurv, rxWorld, rxSurvival, rxSquad, *pxGoal);
+    }
+    // The survival search's test: a calm support squad near a threat it has lost.
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        ZT_SurvivalGoals_Neighbours::SquadState const& rxState = rxSurv.axStates[&rxSquad - rxPlain.axSquads.data()];
+        ZT_AIGoal const* const pxGoal = Cur(rxPlain, rxSquad);
+        if (rxSquad.uStrength == 0 || rxState.bInCombat || rxState.bReacting || !pxGoal || pxGoal->GetGoalType() != 5 ||
+            rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat) >= 2)
             continue;
-        unsigned int const uVolume = pxGoal->GetCurrentState()->uGoalVolumeGuid;
-        bool const bSettled = uVolume != 999u && rxSurvival.IsSquadInsideVolumeAndAtCover(rxSquad.uGuid, uVolume);
-        uDecisions += (uVolume == 999u || bSettled) && PlainNextVolume(rxSurv, rxWorld, rxSurvival, rxSquad, *pxGoal);
+        if ((rxSquad.xPosition - PlainThreatAt(rxPlain, rxSurvival, rxSquad)).MagnitudeSqd() < 1225.0f)
+            uDecisions += PlainPushScan(rxSurv, rxSurvival, rxSquad);
     }
     return uDecisions;
 }
@@ -769,9 +849,6 @@ unsigned int PlainSurvivalTakeBack(Plain& rxPlain, PlainSurvival& rxSurv, ZT_Tea
         ZT_AIGoal const* const pxGoal = Cur(rxPlain, rxSquad);
         if (rxState.bReacting)
             break;
-        // The survival search's test.
-        if (rxSquad.uStrength > 0 && !rxState.bInCombat && pxGoal && pxGoal->GetGoalType() == 5)
-            uDecisions += rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat) < 2;
         if (!pxGoal || !Scoring::BelongsToTeam(true, rxSquad))
             continue;
         unsigned int const uKnown = rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat);
@@ -827,7 +904,7 @@ void BM_BaselineSurvival(benchmark::State& rxState)
             ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
             ZT_Behaviour_BTA_AssignSurvivalGoals xSurvivalNode(*xWorld.pxBrain);
             xSurvivalNode.Activate();
-            for (int i = 0; i < 16; ++i)
+            for (int i = 0; i < kiSurvivalSettle; ++i)
             {
                 xGoals.Update(0.0f);
                 xAttack.Update(0.0f);
@@ -840,6 +917,7 @@ void BM_BaselineSurvival(benchmark::State& rxState)
         ZT_TeamGoals_Neighbours const& rxFacade = ZT_TeamGoals_Neighbours::Get();
         ZT_SurvivalGoals_Neighbours const& rxSurvivalFacade = ZT_SurvivalGoals_Neighbours::Get();
         ZT_AIGoal_Neighbours const& rxGoals = ZT_AIGoal_Neighbours::Get();
+        unsigned long long const uContainsBefore = xSurvival.uContains;
         for (auto _ : rxState)
         {
             unsigned int uDecisions = PlainLevelGoals(xPlain, *xWorld.pxBrain, rxFacade, rxGoals);
@@ -847,6 +925,7 @@ void BM_BaselineSurvival(benchmark::State& rxState)
             uDecisions += PlainSurvivalUpdate(xPlain, xSurv, rxFacade, rxSurvivalFacade, rxGoals);
             benchmark::DoNotOptimize(uDecisions);
         }
+        rxState.counters["contains"] = static_cast<double>(xSurvival.uContains - uContainsBefore) / static_cast<double>(rxState.iterations());
         rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));
         ZT_SurvivalGoals_Neighbours::Install(nullptr);
     }
