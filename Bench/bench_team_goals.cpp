@@ -13,23 +13,30 @@
 //   each group; per threat the search or attack scans; hide, take-back and
 //   count walks), with the same tests, in flat loops.
 //
-// One thread. Target: the team row within 1.3x of its baseline row.
-// Measured (cores 2-5, medians of 3, one run of all rows, Release): 10
-// squads 1.27 us against 1.05 us (1.21x), 40 squads 3.50 us against 2.86 us
-// (1.22x), 160 squads 16.0 us against 14.8 us (1.08x). Before the nodes
-// kept each squad's goal for the update (reading it again only after an
-// assignment) and their world for the update, they were 1.31x, 1.34x and
-// 1.10x: every scan asked the goal table through the installed facade.
+// One thread. Target: each node row within 1.3x of its baseline row.
+// Measured (cores 8-11, medians of 3, one run of all rows, Release, a
+// loaded machine): 10 squads 0.68 us against 0.55 us (1.24x), 40 squads
+// 1.84 us against 1.55 us (1.19x), 160 squads 8.18 us against 8.48 us
+// (0.96x). Before the nodes kept each squad's goal for the update (reading
+// it again only after an assignment) and their world for the update, they
+// were 1.31x, 1.34x and 1.10x: every scan asked the goal table through the
+// installed facade.
 //
-// Survival row: the same update with the survival assignment (1070) after
+// Survival rows: the same update with the survival assignment (1070) after
 // 1037 and 1038, the brain holding its survival goals, 300 volumes (one in
-// ten for snipers) and 4 players in tables; no baseline row of its own yet.
-// Measured as above: 10 squads 2.56 us, 40 squads 12.8 us, 160 squads
-// 73.5 us. Its "assigned" counter (per update: 4, 18, 56) shows goals
-// changing hands every update between 1037/1038 and 1070, whose rules
-// differ; 1070 alone settles to one change per update (19 us at 160).
+// ten for snipers) and 4 players in tables, settled over 600 updates (the
+// support squads hop toward their threats until no volume is nearer: the
+// stays are of no length without the team's "AI" blueprint); its baseline
+// makes the same world calls and scans flat and hands out nothing (the
+// "contains" counters, volume tests per update, show both scanning alike).
+// Measured as above: 10 squads 1.10 us against 0.91 us (1.22x), 40 squads
+// 5.25 us against 4.48 us (1.17x), 160 squads 17.6 us against 16.4 us
+// (1.08x). Before the squads knew where their threats were (a search goal
+// goes once its threat has moved 30 m from that place), 1038 gave search
+// goals that 1070 took back every update: 4, 18 and 56 goals changed hands
+// per update and the row took 1.34, 7.09 and 47.6 us.
 //
-//   taskset -c 2-5 build/bench/Bench/bench_team_goals --benchmark_repetitions=3
+//   taskset -c 8-11 build/bench/Bench/bench_team_goals --benchmark_repetitions=3
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
@@ -42,6 +49,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace bench_team_goals_Local
@@ -54,6 +62,10 @@ constexpr unsigned int kuFirstSquad = 320000u;
 constexpr unsigned int kuFirstPlayer = 330000u;
 constexpr unsigned int kuFirstVolume = 340000u;
 constexpr int kaiThreatStates[kuPlayers] = {4, 3, 2, 1};
+// Survival updates before the timed ones: the support squads hop from volume
+// to volume toward their threats (the stays are of no length without the
+// team's "AI" blueprint) until they reach the last, then stay.
+constexpr int kiSurvivalSettle = 600;
 namespace Scoring = ZT_TeamGoalScoring;
 using Squad = ZT_TeamGoals_Neighbours::Squad;
 using Threat = ZT_TeamGoals_Neighbours::Threat;
@@ -172,6 +184,8 @@ struct World
             xSquad.uAllegiance = ZT_Brain_Team::kuAxisSideHash;
             xSquad.uStrength = 1 + u % 4;
             xSquad.uBestThreat = kuFirstPlayer + u % kuPlayers;
+            // Where its threat is (a search goal goes once the threat has moved 30 m from it).
+            xSquad.xBestThreatPosition = Tolva_Vector_3(100.0f * static_cast<float>(u % kuPlayers), 0.0f, 50.0f);
             xSquad.xPosition = Tolva_Vector_3(static_cast<float>((u * 13u) % 400u), 0.0f, static_cast<float>((u * 7u) % 300u));
             xSquad.bHasRocketMan = u % 9 == 0;
             xSquad.bTooBusy = u % 11 == 5;
@@ -239,8 +253,10 @@ struct SurvivalTable final : ZT_SurvivalGoals_Neighbours
     std::vector<Volume> axVolumes;
     void GetPlayers(std::vector<Player>& raxOut) const override { raxOut = axPlayers; }
     void GetVolumes(std::vector<Volume>& raxOut) const override { raxOut = axVolumes; }
+    mutable unsigned long long uContains = 0; // volume tests asked, for the rows' "contains" counter
     bool VolumeContains(unsigned int uGuid, Tolva_Vector_3 const& rxAt) const override
     {
+        ++uContains;
         return uGuid - kuFirstVolume < axVolumes.size() && (axVolumes[uGuid - kuFirstVolume].xPosition - rxAt).MagnitudeSqd() < 64.0f;
     }
     void SetVolumeOccupied(unsigned int uGuid, bool bOccupied) override
@@ -290,13 +306,14 @@ void BM_TeamUpdateSurvival(benchmark::State& rxState)
         ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
         ZT_Behaviour_BTA_AssignSurvivalGoals xSurvivalNode(*xWorld.pxBrain);
         xSurvivalNode.Activate();
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < kiSurvivalSettle; ++i)
         {
             xGoals.Update(0.0f);
             xAttack.Update(0.0f);
             xSurvivalNode.Update(0.0f);
         }
         unsigned long long const uBefore = xWorld.xGoalTable.uAssigned;
+        unsigned long long const uContainsBefore = xSurvival.uContains;
         for (auto _ : rxState)
         {
             xGoals.Update(0.0f);
@@ -304,6 +321,7 @@ void BM_TeamUpdateSurvival(benchmark::State& rxState)
             xSurvivalNode.Update(0.1f);
         }
         rxState.counters["assigned"] = static_cast<double>(xWorld.xGoalTable.uAssigned - uBefore) / static_cast<double>(rxState.iterations());
+        rxState.counters["contains"] = static_cast<double>(xSurvival.uContains - uContainsBefore) / static_cast<double>(rxState.iterations());
         rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));
         ZT_SurvivalGoals_Neighbours::Install(nullptr);
     }
@@ -536,6 +554,384 @@ void BM_Baseline(benchmark::State& rxState)
     rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));
 }
 BENCHMARK(BM_Baseline)->Arg(10)->Arg(40)->Arg(160);
+
+// ---------------------------------------------------------------------------
+// The survival baseline: the level-goal and attack-player scans above, then
+// the survival assignment's squad-goal and squad-volume scans in flat loops
+// (the picture, the target counts and each squad's engaged members against
+// the players, the attack choice within the attack distance for each free
+// goal, the search scan, the nearest free sniper volume for a sniper squad
+// without a goal, each support squad's stay test and its next-volume scan,
+// the survival-search test and the take-back walk), making the same world
+// calls and handing out nothing.
+
+struct PlainSurvival
+{
+    std::vector<ZT_SurvivalGoals_Neighbours::SquadState> axStates;
+    std::vector<ZT_SurvivalGoals_Neighbours::Player> axPlayers;
+    std::vector<ZT_SurvivalGoals_Neighbours::Volume> axVolumes;
+    std::vector<ZT_SurvivalGoals_Neighbours::CommandPost> axPosts;
+    std::vector<Tolva_Vector_3> axMembers;
+    std::vector<std::pair<unsigned int, unsigned int>> axGoalCounts, axAttackCounts;
+    std::vector<ZT_AIGoal*> apxAttack, apxInvestigate, apxSearch, apxSupport, apxSnipe;
+    ZT_SurvivalGoalTuning xTuning;
+};
+
+unsigned int PlainCount(std::vector<std::pair<unsigned int, unsigned int>> const& raxCounts, unsigned int uGuid)
+{
+    for (auto const& rxEntry : raxCounts)
+        if (rxEntry.first == uGuid)
+            return rxEntry.second;
+    return 0;
+}
+
+void PlainAddCount(std::vector<std::pair<unsigned int, unsigned int>>& raxCounts, unsigned int uGuid)
+{
+    for (auto& rxEntry : raxCounts)
+        if (rxEntry.first == uGuid)
+        {
+            ++rxEntry.second;
+            return;
+        }
+    raxCounts.emplace_back(uGuid, 1u);
+}
+
+unsigned int PlainTypeOf(Plain const& rxPlain, Squad const& rxSquad)
+{
+    ZT_AIGoal const* const pxGoal = Cur(rxPlain, rxSquad);
+    return pxGoal ? pxGoal->GetGoalType() : 0u;
+}
+
+void PlainSurvivalPicture(Plain& rxPlain, PlainSurvival& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld,
+                          ZT_SurvivalGoals_Neighbours const& rxSurvival, ZT_AIGoal_Neighbours const& rxGoals)
+{
+    PlainRead(rxPlain, rxWorld, rxGoals);
+    rxSurv.axStates.resize(rxPlain.axSquads.size());
+    for (std::size_t u = 0; u < rxPlain.axSquads.size(); ++u)
+        rxSurvival.GetSquadState(rxPlain.axSquads[u].uGuid, rxSurv.axStates[u]);
+    rxWorld.GetThreats(rxPlain.axThreats);
+    rxSurvival.GetPlayers(rxSurv.axPlayers);
+    rxSurvival.GetVolumes(rxSurv.axVolumes);
+    rxSurvival.GetCommandPosts(rxSurv.axPosts);
+}
+
+unsigned int PlainSurvivalTargets(Plain& rxPlain, PlainSurvival& rxSurv, ZT_SurvivalGoals_Neighbours const& rxSurvival)
+{
+    rxSurv.axGoalCounts.clear();
+    rxSurv.axAttackCounts.clear();
+    unsigned int uDecisions = 0;
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        unsigned int const uType = PlainTypeOf(rxPlain, rxSquad);
+        if (!Scoring::IsValidSquad(true, rxSquad) || uType == 0 || rxSquad.uBestThreat == 999u)
+            continue;
+        if (uType == 25)
+            PlainAddCount(rxSurv.axAttackCounts, rxSquad.uBestThreat);
+        if (uType != 29)
+            PlainAddCount(rxSurv.axGoalCounts, rxSquad.uBestThreat);
+    }
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        if (!Scoring::IsValidSquad(true, rxSquad))
+            continue;
+        rxSurvival.GetEngagedMemberPositions(rxSquad.uGuid, rxSurv.axMembers);
+        bool const bCrowded = PlainCount(rxSurv.axGoalCounts, rxSquad.uBestThreat) >= 2;
+        float fNearest = 100.0f;
+        for (ZT_SurvivalGoals_Neighbours::Player const& rxPlayer : rxSurv.axPlayers)
+        {
+            if (rxPlayer.uActorGuid == 999u || !rxPlayer.bAlive || rxPlayer.bHidden)
+                continue;
+            for (Tolva_Vector_3 const& rxMember : rxSurv.axMembers)
+                fNearest = std::min(fNearest, (rxMember - rxPlayer.xPosition).MagnitudeSqd());
+            uDecisions += bCrowded && PlainCount(rxSurv.axGoalCounts, rxPlayer.uActorGuid) == 0;
+        }
+        uDecisions += fNearest < 100.0f;
+    }
+    return uDecisions;
+}
+
+bool PlainSurvivalInclude(Plain const& rxPlain, Squad const& rxSquad, ZT_TeamGoals_Neighbours const& rxWorld, Threat const& rxThreat)
+{
+    if (!Scoring::IsValidSquad(true, rxSquad) || rxSquad.uBestThreat != rxThreat.uGuid || rxSquad.bMemberHasAIThreat ||
+        rxSquad.bGoalExempt)
+        return false;
+    ZT_AIGoal const* const pxCurrent = Cur(rxPlain, rxSquad);
+    if (!pxCurrent || pxCurrent->GetGoalType() != 2)
+        return true;
+    ZT_GoalState const* const pxState = pxCurrent->GetCurrentState();
+    if (Scoring::HoldsGoal(*pxCurrent, pxState->uPreAssignedSquadGuid))
+        return false;
+    bool bInside = true;
+    return !rxWorld.EngagementVolumeContains(pxState->uEngagementVolumeGuid, rxThreat.xLKP, bInside) || bInside;
+}
+
+unsigned int PlainSurvivalAttack(Plain& rxPlain, PlainSurvival& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld)
+{
+    unsigned int uDecisions = 0;
+    for (Threat const& rxThreat : rxPlain.axThreats)
+    {
+        if (rxThreat.iValidation == 2)
+        {
+            for (Squad const& rxSquad : rxPlain.axSquads)
+            {
+                unsigned int const uType = PlainTypeOf(rxPlain, rxSquad);
+                if (rxSquad.uBestThreat != rxThreat.uGuid || !PlainSurvivalInclude(rxPlain, rxSquad, rxWorld, rxThreat) ||
+                    rxWorld.GetHighestKnownState(rxSquad.uGuid, rxThreat.uGuid) != 2 || uType == 5 || uType == 26 || uType == 29 ||
+                    uType == 30)
+                    continue;
+                for (ZT_AIGoal const* pxGoal : rxSurv.apxSearch)
+                    uDecisions += Scoring::IsActive(pxGoal) && pxGoal->CanAssignToThreat(rxThreat.uGuid);
+            }
+            continue;
+        }
+        if (rxThreat.iValidation != 3 && !(rxThreat.iValidation == 4 && PlainCount(rxSurv.axAttackCounts, rxThreat.uGuid) == 0))
+            continue;
+        for (ZT_AIGoal const* pxGoal : rxThreat.iValidation == 3 ? rxSurv.apxInvestigate : rxSurv.apxAttack)
+        {
+            if (!Scoring::IsActive(pxGoal) || pxGoal->GetAssignedSquadGuid() != 999u || !pxGoal->CanAssignToThreat(rxThreat.uGuid))
+                continue;
+            float fBest = 1e30f;
+            for (Squad const& rxSquad : rxPlain.axSquads)
+            {
+                unsigned int const uType = PlainTypeOf(rxPlain, rxSquad);
+                if (rxSquad.uStrength == 0 || !rxWorld.CanFirstMemberReach(rxSquad.uGuid, rxThreat) ||
+                    !PlainSurvivalInclude(rxPlain, rxSquad, rxWorld, rxThreat) || uType == 4 || uType == 25 || uType == 29 ||
+                    !rxWorld.DoMembersKnowAndReach(rxSquad.uGuid, rxThreat))
+                    continue;
+                float const fDistance = (rxSquad.xPosition - rxThreat.xLKP).MagnitudeSqd();
+                if (fDistance < rxSurv.xTuning.fAttackDistanceSq)
+                    fBest = std::min(fBest, fDistance + (rxSquad.bHasRocketMan ? Scoring::kfRocketManPenalty : 0.0f));
+            }
+            uDecisions += fBest < 1e30f;
+        }
+    }
+    return uDecisions;
+}
+
+// The support squad's next goal volume: nearer its threat than it and its
+// current volume, the nearest to it, not holding the threat.
+bool PlainNextVolume(PlainSurvival const& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld, ZT_SurvivalGoals_Neighbours const& rxSurvival,
+                     Squad const& rxSquad, ZT_AIGoal const& rxGoal)
+{
+    Tolva_Vector_3 xThreat;
+    bool bAlive = false;
+    rxSurvival.GetActor(rxSquad.uBestThreat, xThreat, bAlive);
+    xThreat.y -= 0.1f;
+    Tolva_Vector_3 xSquad = rxSquad.xPosition;
+    xSquad.y -= 0.1f;
+    Tolva_Vector_3 xCurrent;
+    unsigned int const uCurrent = rxGoal.GetCurrentState()->uGoalVolumeGuid;
+    bool const bHasCurrent = uCurrent != 999u && rxWorld.GetGoalVolumePosition(uCurrent, xCurrent);
+    float const fCurrentToThreat = bHasCurrent ? (xCurrent - xThreat).MagnitudeSqd() : 1e30f;
+    float const fSquadToThreat = (xThreat - xSquad).MagnitudeSqd();
+    float fBest = 1e30f;
+    bool bFound = false;
+    for (ZT_SurvivalGoals_Neighbours::Volume const& rxVolume : rxSurv.axVolumes)
+    {
+        if (rxVolume.bCommandPost || rxVolume.bSniper || rxVolume.bOccupied || !rxVolume.bActive)
+            continue;
+        float const fToThreat = (xThreat - rxVolume.xPosition).MagnitudeSqd();
+        float const fFromSquad = (xSquad - rxVolume.xPosition).MagnitudeSqd();
+        float const fHop = bHasCurrent ? (xCurrent - rxVolume.xPosition).MagnitudeSqd() : 1e30f;
+        if (fToThreat < fSquadToThreat && fToThreat < fCurrentToThreat && fHop > rxSurv.xTuning.fMinVolumeHopSq && fFromSquad < fBest &&
+            !rxSurvival.VolumeContains(rxVolume.uGuid, xThreat))
+        {
+            fBest = fFromSquad;
+            bFound = true;
+        }
+    }
+    return bFound;
+}
+
+// The squad's threat's place: its last known position while validated, else the actor's.
+Tolva_Vector_3 PlainThreatAt(Plain const& rxPlain, ZT_SurvivalGoals_Neighbours const& rxSurvival, Squad const& rxSquad)
+{
+    for (Threat const& rxThreat : rxPlain.axThreats)
+        if (rxThreat.uGuid == rxSquad.uBestThreat && rxThreat.iValidation >= 2)
+            return rxThreat.xLKP;
+    Tolva_Vector_3 xAt;
+    bool bAlive = false;
+    rxSurvival.GetActor(rxSquad.uBestThreat, xAt, bAlive);
+    return xAt;
+}
+
+// A free goal volume holding the threat's place (the push into the target's volume).
+bool PlainPushScan(PlainSurvival const& rxSurv, ZT_SurvivalGoals_Neighbours const& rxSurvival, Squad const& rxSquad)
+{
+    Tolva_Vector_3 xTarget;
+    bool bAlive = false;
+    rxSurvival.GetActor(rxSquad.uBestThreat, xTarget, bAlive);
+    xTarget.y -= 0.1f;
+    for (ZT_SurvivalGoals_Neighbours::Volume const& rxVolume : rxSurv.axVolumes)
+        if (!rxVolume.bCommandPost && !rxVolume.bSniper && !rxVolume.bOccupied && rxVolume.bActive &&
+            rxSurvival.VolumeContains(rxVolume.uGuid, xTarget))
+            return true;
+    return false;
+}
+
+// A support squad's step: the stay test (stays of no length, as the bench's
+// tuning has them), the next volume when the stay is over, else the push
+// into the target's volume once near, else the forced search test.
+unsigned int PlainSupportStep(Plain const& rxPlain, PlainSurvival const& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld,
+                              ZT_SurvivalGoals_Neighbours const& rxSurvival, Squad const& rxSquad, ZT_AIGoal const& rxGoal)
+{
+    ZT_SurvivalGoals_Neighbours::SquadState const& rxState = rxSurv.axStates[&rxSquad - rxPlain.axSquads.data()];
+    unsigned int const uVolume = rxGoal.GetCurrentState()->uGoalVolumeGuid;
+    bool bAdvance = uVolume == 999u;
+    if (!bAdvance && !rxState.bReacting && rxSurvival.IsSquadInsideVolumeAndAtCover(rxSquad.uGuid, uVolume))
+    {
+        float const fDistance = (rxSquad.xPosition - PlainThreatAt(rxPlain, rxSurvival, rxSquad)).MagnitudeSqd();
+        bAdvance = !(fDistance < rxSurv.xTuning.fEngagementDistanceSq ||
+                     (rxState.bInCombat && fDistance < rxSurv.xTuning.fCombatEngagementDistanceSq));
+    }
+    if (bAdvance)
+    {
+        if (PlainNextVolume(rxSurv, rxWorld, rxSurvival, rxSquad, rxGoal))
+            return 1;
+    }
+    else if (!rxGoal.GetNearThreat() || rxState.bInCombat)
+        return 0;
+    if (PlainPushScan(rxSurv, rxSurvival, rxSquad))
+        return 1;
+    return !rxState.bInCombat && !rxState.bReacting && rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat) < 2;
+}
+
+unsigned int PlainSurvivalSupport(Plain& rxPlain, PlainSurvival& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld,
+                                  ZT_SurvivalGoals_Neighbours const& rxSurvival)
+{
+    unsigned int uDecisions = 0;
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        if (Cur(rxPlain, rxSquad) || !rxSquad.bActive || rxSquad.uStrength == 0)
+            continue;
+        if (!rxSurv.axStates[&rxSquad - rxPlain.axSquads.data()].bSniper)
+        {
+            for (ZT_AIGoal const* pxGoal : rxSurv.apxSupport)
+                if (Scoring::IsActive(pxGoal) && pxGoal->GetAssignedSquadGuid() == 999u)
+                {
+                    ++uDecisions;
+                    break;
+                }
+            continue;
+        }
+        float fBest = 1e30f;
+        for (ZT_SurvivalGoals_Neighbours::Volume const& rxVolume : rxSurv.axVolumes)
+            if (rxVolume.bSniper && rxVolume.bActive && !rxVolume.bOccupied)
+                fBest = std::min(fBest, (rxVolume.xPosition - rxSquad.xPosition).MagnitudeSqd());
+        uDecisions += fBest < 1e30f;
+    }
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        ZT_AIGoal const* const pxGoal = Cur(rxPlain, rxSquad);
+        if (pxGoal && pxGoal->GetGoalType() == 5 && rxSquad.bActive && rxSquad.uStrength > 0 && Scoring::BelongsToTeam(true, rxSquad))
+            uDecisions += PlainSupportStep(rxPlain, rxSurv, rxWorld, rxSurvival, rxSquad, *pxGoal);
+    }
+    // The survival search's test: a calm support squad near a threat it has lost.
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        ZT_SurvivalGoals_Neighbours::SquadState const& rxState = rxSurv.axStates[&rxSquad - rxPlain.axSquads.data()];
+        ZT_AIGoal const* const pxGoal = Cur(rxPlain, rxSquad);
+        if (rxSquad.uStrength == 0 || rxState.bInCombat || rxState.bReacting || !pxGoal || pxGoal->GetGoalType() != 5 ||
+            rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat) >= 2)
+            continue;
+        if ((rxSquad.xPosition - PlainThreatAt(rxPlain, rxSurvival, rxSquad)).MagnitudeSqd() < 1225.0f)
+            uDecisions += PlainPushScan(rxSurv, rxSurvival, rxSquad);
+    }
+    return uDecisions;
+}
+
+unsigned int PlainSurvivalTakeBack(Plain& rxPlain, PlainSurvival& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld)
+{
+    unsigned int uDecisions = 0;
+    for (Squad const& rxSquad : rxPlain.axSquads)
+    {
+        ZT_SurvivalGoals_Neighbours::SquadState const& rxState = rxSurv.axStates[&rxSquad - rxPlain.axSquads.data()];
+        ZT_AIGoal const* const pxGoal = Cur(rxPlain, rxSquad);
+        if (rxState.bReacting)
+            break;
+        if (!pxGoal || !Scoring::BelongsToTeam(true, rxSquad))
+            continue;
+        unsigned int const uKnown = rxWorld.GetHighestKnownState(rxSquad.uGuid, rxSquad.uBestThreat);
+        Threat xThreat;
+        bool const bInZone = rxWorld.FindThreat(rxSquad.uBestThreat, xThreat) && rxWorld.CanFirstMemberReach(rxSquad.uGuid, xThreat);
+        bool const bUnfit = rxSquad.uStrength == 0 || rxSquad.bMemberHasAIThreat;
+        bool const bCrowded = PlainCount(rxSurv.axAttackCounts, rxSquad.uBestThreat) > 1;
+        unsigned int const uType = pxGoal->GetGoalType();
+        uDecisions += uType == 25 ? bUnfit || uKnown <= 1 || bCrowded || !bInZone
+                      : uType == 27 ? bUnfit || bCrowded || !bInZone
+                      : uType == 26 ? uKnown != 2
+                                    : bUnfit;
+    }
+    return uDecisions;
+}
+
+unsigned int PlainSurvivalUpdate(Plain& rxPlain, PlainSurvival& rxSurv, ZT_TeamGoals_Neighbours const& rxWorld,
+                                 ZT_SurvivalGoals_Neighbours const& rxSurvival, ZT_AIGoal_Neighbours const& rxGoals)
+{
+    PlainSurvivalPicture(rxPlain, rxSurv, rxWorld, rxSurvival, rxGoals);
+    unsigned int uDecisions = PlainSurvivalTargets(rxPlain, rxSurv, rxSurvival);
+    uDecisions += PlainSurvivalAttack(rxPlain, rxSurv, rxWorld);
+    uDecisions += PlainSurvivalSupport(rxPlain, rxSurv, rxWorld, rxSurvival);
+    return uDecisions + PlainSurvivalTakeBack(rxPlain, rxSurv, rxWorld);
+}
+
+void PlainSurvivalLists(PlainSurvival& rxSurv, ZT_Brain_Team const& rxBrain)
+{
+    std::pair<unsigned int, std::vector<ZT_AIGoal*>*> const axLists[] = {
+        {25, &rxSurv.apxAttack}, {27, &rxSurv.apxInvestigate}, {26, &rxSurv.apxSearch}, {5, &rxSurv.apxSupport}, {4, &rxSurv.apxSnipe}};
+    for (ZT_AIGoal* pxGoal : rxBrain.GetRuntimeGoals())
+        for (auto const& rxList : axLists)
+            if (Scoring::IsActive(pxGoal) && pxGoal->GetGoalType() == rxList.first)
+                rxList.second->push_back(pxGoal);
+}
+
+// The survival row's world (the same tables), settled by the nodes as the
+// survival row settles it, then the flat scans timed.
+void BM_BaselineSurvival(benchmark::State& rxState)
+{
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    {
+        SurvivalTable xSurvival;
+        World xWorld(static_cast<unsigned int>(rxState.range(0)));
+        for (unsigned int u = 0; u < kuVolumes; ++u)
+            xSurvival.axVolumes.push_back({kuFirstVolume + u, true, false, u % 10 == 7, false, xWorld.xWorld.axVolumes[u]});
+        for (Threat const& rxThreat : xWorld.xWorld.axThreats)
+            xSurvival.axPlayers.push_back({rxThreat.uGuid, true, false, rxThreat.xLKP});
+        ZT_SurvivalGoals_Neighbours::Install(&xSurvival);
+        {
+            ZT_Behaviour_BTA_AssignGoals xGoals(*xWorld.pxBrain);
+            ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
+            ZT_Behaviour_BTA_AssignSurvivalGoals xSurvivalNode(*xWorld.pxBrain);
+            xSurvivalNode.Activate();
+            for (int i = 0; i < kiSurvivalSettle; ++i)
+            {
+                xGoals.Update(0.0f);
+                xAttack.Update(0.0f);
+                xSurvivalNode.Update(0.0f);
+            }
+        }
+        Plain xPlain;
+        PlainSurvival xSurv;
+        PlainSurvivalLists(xSurv, *xWorld.pxBrain);
+        ZT_TeamGoals_Neighbours const& rxFacade = ZT_TeamGoals_Neighbours::Get();
+        ZT_SurvivalGoals_Neighbours const& rxSurvivalFacade = ZT_SurvivalGoals_Neighbours::Get();
+        ZT_AIGoal_Neighbours const& rxGoals = ZT_AIGoal_Neighbours::Get();
+        unsigned long long const uContainsBefore = xSurvival.uContains;
+        for (auto _ : rxState)
+        {
+            unsigned int uDecisions = PlainLevelGoals(xPlain, *xWorld.pxBrain, rxFacade, rxGoals);
+            uDecisions += PlainOwnGoals(xPlain, *xWorld.pxBrain, rxFacade, rxGoals);
+            uDecisions += PlainSurvivalUpdate(xPlain, xSurv, rxFacade, rxSurvivalFacade, rxGoals);
+            benchmark::DoNotOptimize(uDecisions);
+        }
+        rxState.counters["contains"] = static_cast<double>(xSurvival.uContains - uContainsBefore) / static_cast<double>(rxState.iterations());
+        rxState.SetItemsProcessed(int64_t(rxState.iterations()) * rxState.range(0));
+        ZT_SurvivalGoals_Neighbours::Install(nullptr);
+    }
+    ZT_Settings::SetGameMode(uMode);
+}
+BENCHMARK(BM_BaselineSurvival)->Arg(10)->Arg(40)->Arg(160);
 } // namespace bench_team_goals_Local
 
 BENCHMARK_MAIN();

@@ -69,6 +69,21 @@ struct SurvivalWorld final : ZT_SurvivalGoals_Neighbours
         raxOut = axEngaged.count(uSquad) ? axEngaged.at(uSquad) : std::vector<Tolva_Vector_3>();
     }
     void DeescalateToHide(unsigned int) override {}
+    std::vector<CommandPost> axPosts;
+    void GetCommandPosts(std::vector<CommandPost>& raxOut) const override { raxOut = axPosts; }
+    void SetCommandPostSquad(unsigned int uPost, unsigned int uSquad) override
+    {
+        for (CommandPost& rxPost : axPosts)
+            if (rxPost.uGuid == uPost)
+                rxPost.uAssignedSquad = uSquad;
+    }
+    unsigned int GetCommandPostState(unsigned int uVolumeGuid) const override
+    {
+        for (CommandPost const& rxPost : axPosts)
+            if (rxPost.uGuid == uVolumeGuid)
+                return rxPost.uState;
+        return 0;
+    }
 };
 
 class SurvivalGoalsTest : public TeamGoalsTest
@@ -233,6 +248,53 @@ TEST_F(SurvivalGoalsTest, SupportSquadsHopTowardTheirThreatUnlessEngaged)
         EXPECT_EQ(rxSupport.GetNearThreat(), rxCase.uVolume == 600) << rxCase.szWhat;
         EXPECT_EQ(rxSupport.GetStayInVolumeTimer(), ZT_AIGoal::kfNotRunning) << rxCase.szWhat << ": no stay runs";
     }
+}
+
+// The capture goal: the support squad nearest a post not yet taken claims
+// it (a sniper's squad never does); a squad standing at the post takes it
+// from the holder; within 20 m the goal points at the post itself, and
+// once the post is taken the goal goes and the post has no squad again.
+TEST_F(SurvivalGoalsTest, TheCaptureGoalGoesToTheNearestSupportSquadAndEndsWhenThePostIsTaken)
+{
+    constexpr unsigned int kuPost = 700;
+    AddSquad(7, Tolva_Vector_3(100.0f, 0.0f, 0.0f));
+    AddSquad(8, Tolva_Vector_3(50.0f, 0.0f, 0.0f));
+    AddSquad(9, Tolva_Vector_3(32.0f, 0.0f, 0.0f));
+    m_xSurvival.axStates[9].bSniper = true;
+    AddVolume(501, Tolva_Vector_3(40.0f, 0.0f, 0.0f), true);
+    ZT_SurvivalGoals_Neighbours::CommandPost xPost;
+    xPost.uGuid = kuPost;
+    xPost.bActive = true;
+    xPost.xPosition = Tolva_Vector_3(30.0f, 0.0f, 0.0f);
+    m_xSurvival.axPosts.push_back(xPost);
+    auto pxNode = Node();
+    ZT_AIGoal& rxCapture = Runtime(29);
+    pxNode->Update(0.0f);
+    EXPECT_EQ(rxCapture.GetAssignedSquadGuid(), 8u) << "the nearer support squad; the sniper's squad snipes";
+    EXPECT_EQ(m_xSurvival.axStates[8].uCapturePoint, kuPost);
+    EXPECT_EQ(m_xSurvival.axPosts[0].uAssignedSquad, 8u);
+    ASSERT_NE(GoalOf(7), nullptr);
+    EXPECT_EQ(GoalOf(7)->GetGoalType(), 5u);
+    ASSERT_NE(GoalOf(9), nullptr);
+    EXPECT_EQ(GoalOf(9)->GetGoalType(), 4u);
+
+    // Squad 7 stands at the post: it takes the goal from squad 8.
+    m_xSurvival.axPosts[0].uPresentSquad = 7;
+    m_xWorld.axSquads[0].xPosition = Tolva_Vector_3(35.0f, 0.0f, 0.0f);
+    pxNode->Update(0.0f);
+    EXPECT_EQ(rxCapture.GetAssignedSquadGuid(), 7u);
+    EXPECT_EQ(m_xSurvival.axStates[8].uCapturePoint, ZT_AIGoal::kuNoGuid);
+    EXPECT_EQ(m_xSurvival.axStates[7].uCapturePoint, kuPost);
+    EXPECT_EQ(m_xSurvival.axPosts[0].uAssignedSquad, 7u);
+    pxNode->Update(0.0f);
+    EXPECT_EQ(rxCapture.GetCurrentState()->uGoalVolumeGuid, kuPost) << "within 20 m the goal points at the post";
+
+    m_xSurvival.axPosts[0].uState = 2;
+    pxNode->Update(0.0f);
+    EXPECT_NE(GoalOf(7), &rxCapture);
+    EXPECT_EQ(rxCapture.GetAssignedSquadGuid(), ZT_AIGoal::kuNoGuid);
+    EXPECT_EQ(m_xSurvival.axStates[7].uCapturePoint, ZT_AIGoal::kuNoGuid);
+    EXPECT_EQ(m_xSurvival.axPosts[0].uAssignedSquad, ZT_AIGoal::kuNoGuid);
 }
 
 // Two squads on one player with another player free: the first switches
