@@ -125,9 +125,9 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // statistics and the game objects' health): what the checkpoint holds. The
 // client halves are rebuilt by the load (their animation poses and update
 // counts start again), so the world hash, which covers them, is not
-// compared; nor is the server world's: the load makes the bodies anew
-// (other handles, resting bodies without their last velocities) and the
-// squads count their members and alerts again at their next update.
+// compared; nor is the server world's: the load makes the bodies'
+// orientations from the record's quaternions, which keep no matrix's last
+// digits, and the actors' bodies without their animation's step velocity.
 std::map<unsigned int, std::string> RestoredState(std::vector<std::string> const& raxLines)
 {
     std::map<unsigned int, std::string> xStates;

@@ -298,6 +298,22 @@ void Tolva_Physics_Object::SetVelocities(const Tolva_Vector_3& rxLinear, const T
     m_pxInstance->WakeUp();
 }
 
+void Tolva_Physics_Object::SetVelocitiesAtRest(const Tolva_Vector_3& rxLinear, const Tolva_Vector_3& rxAngular)
+{
+    using namespace Tolva_Physics_Object_Local;
+    if (!Accept(*this, rxLinear, "linear velocity") || !Accept(*this, rxAngular, "angular velocity"))
+        return;
+    if (HasFlag(Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR))
+    {
+        Tolva_AVector3 xChange = PerStep(rxLinear);
+        xChange.w = m_pxInstance->GetVelocityChange().w;
+        m_pxInstance->SetVelocityChange(xChange);
+        m_pxInstance->SetAngularVelocityOfBody(PerStep(rxAngular));
+    }
+    else
+        m_pxInstance->SetVelocitiesOfBody(PerStep(rxLinear), PerStep(rxAngular));
+}
+
 void Tolva_Physics_Object::GetVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const
 {
     rxLinear = rxAngular = Tolva_Vector_3();

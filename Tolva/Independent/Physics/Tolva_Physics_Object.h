@@ -107,6 +107,9 @@ public:
     void SetLinVelocity(const Tolva_Vector_3& rxVelocity);
     void SetAngVelocity(const Tolva_Vector_3& rxVelocity);
     void SetVelocities(const Tolva_Vector_3& rxLinear, const Tolva_Vector_3& rxAngular);
+    // Both velocities as SetLinVelocity and SetAngVelocity give them, with no
+    // wake: a body restored at rest keeps the leftover velocities it slept with.
+    void SetVelocitiesAtRest(const Tolva_Vector_3& rxLinear, const Tolva_Vector_3& rxAngular);
     void GetVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const;
     // The linear velocity as SetLinVelocity gives it (an actor's is its
     // velocity change), zero without a body.

@@ -1627,6 +1627,8 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         SetLinVelocity(x.xLinVelocity);
         SetAngVelocity(x.xAngVelocity);
     }
+    else if (m_pxPhysicsObject)
+        m_pxPhysicsObject->SetVelocitiesAtRest(x.xLinVelocity, x.xAngVelocity);
     RememberRestoredMotion(x.xOrientation, x.xLinVelocity, x.xAngVelocity);
     m_uPhysicalFlags = ConvertOldShadowFlags(m_uPhysicalFlags, v);
     return true;

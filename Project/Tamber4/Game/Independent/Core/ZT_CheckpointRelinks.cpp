@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_CheckpointRelinks.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
@@ -8,5 +9,6 @@ void ZT_CheckpointRelinks::AfterLoad()
 {
     ZT_ServerEntity_GoalVolume::GetList().ForEach([](ZT_ServerEntity_GoalVolume* pxVolume) { pxVolume->RebuildTrackedNodeLists(); });
     ZT_ServerEntity_Team::GetList().ForEach([](ZT_ServerEntity_Team* pxTeam) { pxTeam->LinkGoalsToSquads(); });
+    ZT_ServerEntity_Squad::GetList().ForEach([](ZT_ServerEntity_Squad* pxSquad) { pxSquad->RecountAfterCheckpointLoad(); });
     ZT_ServerEntity_Trap::GetList().ForEach([](ZT_ServerEntity_Trap* pxTrap) { pxTrap->ResumeAfterCheckpointLoad(); });
 }

@@ -4,7 +4,9 @@
 // and runs no such pass, must link again: each team's goals are the
 // assigned goals of the squads their records list, and each goal volume
 // tracks the nodes inside it (cover points, sniper points, gamescene nodes
-// and attractors, tactical nodes), and each trap has its body again. Run after the archive's entities exist,
+// and attractors, tactical nodes), each trap has its body again, and each
+// squad counts its living members and their alert states again (the read
+// leaves them at 0 until its next update). Run after the archive's entities exist,
 // before their brains resume.
 //
 // Threads: main thread.

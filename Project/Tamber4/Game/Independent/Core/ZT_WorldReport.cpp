@@ -350,14 +350,42 @@ void HashVector(uint64_t& ruHash, Tolva_AVector3 const& rxVector)
     HashBytes(ruHash, af, sizeof af);
 }
 
-std::vector<Body const*> BodiesInHandleOrder()
+// What the hash takes of a body: its owner's guid (999 for none), then its
+// centre of mass, orientation rows and velocities.
+struct HashedBody
 {
-    std::vector<Body const*> apxBodies;
+    uint32_t uOwner = 0;
+    float afState[18] = {};
+};
+
+// Every body by its owner's guid, then (bodies of one owner, or of none) by
+// its state: an order that needs no handle, so a load that makes the bodies
+// anew under other handles hashes like the run it restored.
+std::vector<HashedBody> BodiesInOwnerOrder()
+{
+    std::vector<HashedBody> axBodies;
     for (Body const* pxList : {Body::GetStaticList(), Body::GetDynamicList(), Body::GetExternallyControlledList()})
         for (Body const* pxBody = pxList; pxBody; pxBody = pxBody->GetNext())
-            apxBodies.push_back(pxBody);
-    std::sort(apxBodies.begin(), apxBodies.end(), [](Body const* a, Body const* b) { return a->GetHandle() < b->GetHandle(); });
-    return apxBodies;
+        {
+            Tolva_Physics_BodyState const& rxState = pxBody->GetBodyState();
+            HashedBody& rxBody = axBodies.emplace_back();
+            rxBody.uOwner = pxBody->GetAssociatedEntityGuid();
+            float* pf = rxBody.afState;
+            for (Tolva_AVector3 const* pxVector :
+                 {&rxState.m_xCentreOfMass, &rxState.m_xOrientation.row[0], &rxState.m_xOrientation.row[1], &rxState.m_xOrientation.row[2],
+                  &rxState.m_xLinearVelocity, &rxState.m_xAngularVelocity})
+            {
+                *pf++ = pxVector->x;
+                *pf++ = pxVector->y;
+                *pf++ = pxVector->z;
+            }
+        }
+    std::sort(axBodies.begin(), axBodies.end(), [](HashedBody const& a, HashedBody const& b) {
+        if (a.uOwner != b.uOwner)
+            return a.uOwner < b.uOwner;
+        return std::memcmp(a.afState, b.afState, sizeof a.afState) < 0;
+    });
+    return axBodies;
 }
 
 // The node a brain is running: from its top tree down through the first
@@ -1326,20 +1354,14 @@ namespace ZT_WorldReport_Local
 {
 namespace
 {
-// The bodies (handle order), the server entities (guid order), the squads'
+// The bodies (owner order), the server entities (guid order), the squads'
 // state and each player's client update record: what the server simulates.
 void HashServerSimulation(uint64_t& ruHash)
 {
-    for (Body const* pxBody : BodiesInHandleOrder())
+    for (HashedBody const& rxBody : BodiesInOwnerOrder())
     {
-        Tolva_Physics_BodyState const& rxState = pxBody->GetBodyState();
-        int const iHandle = pxBody->GetHandle();
-        HashBytes(ruHash, &iHandle, sizeof iHandle);
-        HashVector(ruHash, rxState.m_xCentreOfMass);
-        for (Tolva_AVector3 const& rxRow : rxState.m_xOrientation.row)
-            HashVector(ruHash, rxRow);
-        HashVector(ruHash, rxState.m_xLinearVelocity);
-        HashVector(ruHash, rxState.m_xAngularVelocity);
+        HashBytes(ruHash, &rxBody.uOwner, sizeof rxBody.uOwner);
+        HashBytes(ruHash, rxBody.afState, sizeof rxBody.afState);
     }
     Tolva_Entity_Server::s_xList.ForEach([&ruHash](Tolva_Entity_Server const* pxEntity) {
         unsigned char const aucEntity[4] = {static_cast<unsigned char>(pxEntity->GetStatus()),

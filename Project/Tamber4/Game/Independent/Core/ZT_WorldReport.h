@@ -66,9 +66,10 @@
 //     G back to its own animation" once none plays (ReportGamesceneClips,
 //     objects in guid order).
 //
-// HashWorld: FNV-1a over every rigid body in handle order (the bits of its
-// centre of mass, orientation rows, linear and angular velocity; x, y, z of
-// each) and then every server entity in guid order (guid, class, own and
+// HashWorld: FNV-1a over every rigid body by its owner entity's guid, then
+// by its state (the owner's guid and the bits of its centre of mass,
+// orientation rows, linear and angular velocity; x, y, z of each: no body
+// handle, which a load gives anew) and then every server entity in guid order (guid, class, own and
 // template status, destroyed flag), then every physical object with a
 // brain in guid order: the chain of running nodes from its top tree down
 // (type and tree-unique id of each) and its client half's bone pose (the

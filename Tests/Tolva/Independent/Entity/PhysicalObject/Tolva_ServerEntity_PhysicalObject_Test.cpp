@@ -45,6 +45,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tolva_serverentity_physicalobject_test
@@ -578,6 +579,7 @@ protected:
         Tolva_Vector_3 xPosition{1.0f, 2.0f, 3.0f};
         Tolva_Quat xOrientation;
         Tolva_Vector_3 xVelocity{0.5f, 0.0f, 0.0f};
+        Tolva_Vector_3 xAngVelocity{0.0f, 0.0f, 0.0f};
         bool bAsleep = false;
         float fHealth = 7.0f;
         float fMaxHealth = 9.0f;
@@ -601,7 +603,7 @@ protected:
         xPlain.WriteToChunkStream(rxOut);
         rxOut << f.xPosition << f.xOrientation;
         if (v >= 18)
-            rxOut << f.xVelocity << Tolva_Vector_3(0.0f, 0.0f, 0.0f) << f.bAsleep;
+            rxOut << f.xVelocity << f.xAngVelocity << f.bAsleep;
         rxOut << f.fHealth;
         if (v >= 17)
             rxOut << f.fMaxHealth;
@@ -781,6 +783,33 @@ TEST_F(Tolva_PhysicalObjectRecordTest, RandomStartDrawsOnce)
     ASSERT_TRUE(Read(rxObject, xOut));
     EXPECT_EQ(rxObject.GetAnimTime(), 10.0f * fUnit);
     EXPECT_EQ(Tolva_Random::s_xSharedGenerator.GetUnitFloat(), xExpected.GetUnitFloat()) << "one step taken";
+}
+
+// A body saved at rest keeps the leftover velocities it slept with and
+// sleeps on; an awake one is woken with its velocities.
+TEST_F(Tolva_PhysicalObjectRecordTest, VelocitiesComeBackAwakeOrAtRest)
+{
+    for (bool const bAsleep : {true, false})
+    {
+        SCOPED_TRACE(bAsleep ? "at rest" : "awake");
+        Fields f;
+        f.bAsleep = bAsleep;
+        f.xVelocity = Tolva_Vector_3(0.25f, -0.5f, 0.125f);
+        f.xAngVelocity = Tolva_Vector_3(0.0f, 1.5f, -0.75f);
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        Write(xOut, f);
+        RecordingObject& rxObject = Make(bAsleep ? 5410 : 5411);
+        Tolva_Physics_Object& rxBody = *rxObject.GetPhysicsObject();
+        rxBody.Sleep();
+        ASSERT_TRUE(Read(rxObject, xOut));
+        EXPECT_EQ(rxBody.IsAsleep(), bAsleep);
+        Tolva_Vector_3 xLinear, xAngular;
+        rxBody.GetVelocities(xLinear, xAngular);
+        for (auto const& [fRead, fRecorded] : {std::pair{xLinear.x, f.xVelocity.x}, std::pair{xLinear.y, f.xVelocity.y},
+                                               std::pair{xLinear.z, f.xVelocity.z}, std::pair{xAngular.x, f.xAngVelocity.x},
+                                               std::pair{xAngular.y, f.xAngVelocity.y}, std::pair{xAngular.z, f.xAngVelocity.z}})
+            EXPECT_FLOAT_EQ(fRead, fRecorded);
+    }
 }
 
 TEST_F(Tolva_PhysicalObjectRecordTest, AnObjectWhoseBrainRunsAnUnloadedTreeIsRefused)

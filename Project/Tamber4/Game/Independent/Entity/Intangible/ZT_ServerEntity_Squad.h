@@ -140,6 +140,10 @@ public:
     void RemoveMemberFromCollection(unsigned int uGuid);
     void ClearAllMembers();
     void UpdateNumSquadMembers();
+    // What the read leaves to the next update, counted again once a
+    // checkpoint's actors and goals are in place: the living members, the
+    // members' alert counts and the alerted flag (no events raised).
+    void RecountAfterCheckpointLoad();
     void OnMemberDeath(unsigned int uGuid);
     void CheckForVIP();
     unsigned int GetNumMembers() const { return static_cast<unsigned int>(m_apxMembers.size()); }

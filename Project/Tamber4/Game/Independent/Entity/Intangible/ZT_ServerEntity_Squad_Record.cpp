@@ -193,6 +193,12 @@ bool ZT_ServerEntity_Squad::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     return true;
 }
 
+void ZT_ServerEntity_Squad::RecountAfterCheckpointLoad()
+{
+    UpdateNumSquadMembers();
+    RunThreadedPass(PART_COUNTS);
+}
+
 // -- Properties --------------------------------------------------------------
 
 bool ZT_ServerEntity_Squad::AnyMember(bool (*pfnTest)(ZT_ServerEntity_Actor const&)) const

@@ -3,12 +3,16 @@
 // never again in the run.
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,5 +200,47 @@ TEST(ZT_WorldReportServerHash, FollowsTheServerWorldAndNotThePresentation)
     }
     EXPECT_EQ(uServer, ZT_WorldReport::HashServerWorld()) << "the entity gone";
     EXPECT_EQ(uWorld, ZT_WorldReport::HashWorld()) << "the entity gone";
+}
+} // namespace zt_worldreport_test
+
+namespace zt_worldreport_test
+{
+class ZT_WorldReportBodyHash : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    struct Placed
+    {
+        unsigned int uOwner;
+        Tolva_Vector_3 xVelocity;
+    };
+    // The server world's hash with the bodies made in the order given (so
+    // under handles in that order), each with its owner's guid.
+    static uint64_t HashWith(std::vector<Placed> const& raxBodies)
+    {
+        std::vector<Tolva_Physics_Object*> apxMade;
+        for (Placed const& rxBody : raxBodies)
+        {
+            Tolva_Physics_Object* const pxBody = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+            pxBody->GetInstance()->SetAssociatedEntityGuid(rxBody.uOwner);
+            pxBody->SetLinVelocity(rxBody.xVelocity);
+            apxMade.push_back(pxBody);
+        }
+        uint64_t const uHash = ZT_WorldReport::HashServerWorld();
+        for (Tolva_Physics_Object* pxBody : apxMade)
+            Tolva_Physics_Object::Destroy(pxBody);
+        return uHash;
+    }
+};
+
+// The bodies hash by their owners and state, not by their handles: a load
+// that makes them anew in another order hashes as the run it restored, and
+// two owners trading places do not.
+TEST_F(ZT_WorldReportBodyHash, BodiesHashByOwnerAndStateNotByHandle)
+{
+    Tolva_Vector_3 const xHere(1.0f, 2.0f, 3.0f), xThere(-4.0f, 0.5f, 6.0f); // velocities
+    uint64_t const uMade = HashWith({{7200, xHere}, {7201, xThere}, {999, xHere}, {999, xThere}});
+    EXPECT_EQ(uMade, HashWith({{999, xThere}, {7201, xThere}, {999, xHere}, {7200, xHere}})) << "made in another order";
+    EXPECT_NE(uMade, HashWith({{7200, xThere}, {7201, xHere}, {999, xHere}, {999, xThere}})) << "owners traded places";
+    EXPECT_NE(uMade, HashWith({{7200, xHere}, {7201, xThere}, {999, xHere}})) << "a body fewer";
 }
 } // namespace zt_worldreport_test

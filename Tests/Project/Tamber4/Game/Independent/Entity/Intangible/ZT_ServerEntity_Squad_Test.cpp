@@ -540,6 +540,39 @@ TEST_F(ZT_ServerEntity_SquadTest, RecordRoundTripsAndOldVersionsRead)
         EXPECT_TRUE(ConsoleSaid(rxBad.szLine));
     }
 }
+// A read squad counts its living members and their alert states only at
+// its next update; after a checkpoint load it counts them at once, as the
+// saved squad had them, and raises no events for it.
+TEST_F(ZT_ServerEntity_SquadTest, ACheckpointLoadCountsTheMembersAgain)
+{
+    EventSquad& rxSquad = MakeSquad(7610, {1111, 1112, 1113});
+    m_xRecorder.m_xFacts[1111].uAlert = 2;
+    m_xRecorder.m_xFacts[1112].uAlert = 1;
+    rxSquad.SetFlags(Squad::kuFlagEscalated);
+    Tick(rxSquad);
+    ASSERT_EQ(3u, rxSquad.GetNumLivingMembers());
+    ASSERT_TRUE(rxSquad.IsAlerted());
+    Tolva_Chunk_Memory_Stream xOut(4096);
+    rxSquad.WriteToChunkStream(xOut);
+
+    EventSquad& rxCopy = MakeSquad(7611);
+    {
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        ASSERT_TRUE(rxCopy.ReadFromChunkStream(xIn));
+    }
+    EXPECT_EQ(0u, rxCopy.GetNumLivingMembers());
+    EXPECT_FALSE(rxCopy.IsAlerted());
+    rxCopy.m_aiEvents.clear();
+    rxCopy.RecountAfterCheckpointLoad();
+    EXPECT_EQ(3u, rxCopy.GetNumLivingMembers());
+    EXPECT_TRUE(rxCopy.IsAlerted());
+    EXPECT_EQ((std::vector<unsigned int>{1, 1, 1}),
+              (std::vector<unsigned int>{rxCopy.GetNumRelaxed(), rxCopy.GetNumSuspicious(), rxCopy.GetNumInCombat()}));
+    EXPECT_EQ((std::vector<unsigned int>{rxSquad.GetNumRelaxed(), rxSquad.GetNumSuspicious(), rxSquad.GetNumInCombat()}),
+              (std::vector<unsigned int>{rxCopy.GetNumRelaxed(), rxCopy.GetNumSuspicious(), rxCopy.GetNumInCombat()}));
+    EXPECT_TRUE(rxCopy.m_aiEvents.empty());
+}
+
 TEST_F(ZT_ServerEntity_SquadTest, ActorsAndTheSquadBrainReachTheirSquad)
 {
     m_xRecorder.m_xFacts[1201].uThreat = 77;
