@@ -290,6 +290,17 @@ struct SurvivalTable final : ZT_SurvivalGoals_Neighbours
 
 // The same team update with the survival assignment (1070) after 1037 and
 // 1038, the brain holding its survival goals too.
+// The survival node's world: the bench's volumes and the players at their
+// threats' last known places.
+void InstallSurvivalTable(SurvivalTable& rxSurvival, World const& rxWorld)
+{
+    for (unsigned int u = 0; u < kuVolumes; ++u)
+        rxSurvival.axVolumes.push_back({kuFirstVolume + u, true, false, u % 10 == 7, false, rxWorld.xWorld.axVolumes[u]});
+    for (Threat const& rxThreat : rxWorld.xWorld.axThreats)
+        rxSurvival.axPlayers.push_back({rxThreat.uGuid, true, false, rxThreat.xLKP});
+    ZT_SurvivalGoals_Neighbours::Install(&rxSurvival);
+}
+
 void BM_TeamUpdateSurvival(benchmark::State& rxState)
 {
     unsigned int const uMode = ZT_Settings::GetGameMode();
@@ -297,11 +308,7 @@ void BM_TeamUpdateSurvival(benchmark::State& rxState)
     {
         SurvivalTable xSurvival;
         World xWorld(static_cast<unsigned int>(rxState.range(0)));
-        for (unsigned int u = 0; u < kuVolumes; ++u)
-            xSurvival.axVolumes.push_back({kuFirstVolume + u, true, false, u % 10 == 7, false, xWorld.xWorld.axVolumes[u]});
-        for (Threat const& rxThreat : xWorld.xWorld.axThreats)
-            xSurvival.axPlayers.push_back({rxThreat.uGuid, true, false, rxThreat.xLKP});
-        ZT_SurvivalGoals_Neighbours::Install(&xSurvival);
+        InstallSurvivalTable(xSurvival, xWorld);
         ZT_Behaviour_BTA_AssignGoals xGoals(*xWorld.pxBrain);
         ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
         ZT_Behaviour_BTA_AssignSurvivalGoals xSurvivalNode(*xWorld.pxBrain);
@@ -894,11 +901,7 @@ void BM_BaselineSurvival(benchmark::State& rxState)
     {
         SurvivalTable xSurvival;
         World xWorld(static_cast<unsigned int>(rxState.range(0)));
-        for (unsigned int u = 0; u < kuVolumes; ++u)
-            xSurvival.axVolumes.push_back({kuFirstVolume + u, true, false, u % 10 == 7, false, xWorld.xWorld.axVolumes[u]});
-        for (Threat const& rxThreat : xWorld.xWorld.axThreats)
-            xSurvival.axPlayers.push_back({rxThreat.uGuid, true, false, rxThreat.xLKP});
-        ZT_SurvivalGoals_Neighbours::Install(&xSurvival);
+        InstallSurvivalTable(xSurvival, xWorld);
         {
             ZT_Behaviour_BTA_AssignGoals xGoals(*xWorld.pxBrain);
             ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
