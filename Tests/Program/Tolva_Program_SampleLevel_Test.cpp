@@ -2048,26 +2048,37 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLe
 
 // The timeline's reinforcement call reaches the sample manager's
 // single-player tree, which answers it once; its records' container is not
-// placed, so no category spawns.
+// placed, so no category spawns. The radio operator's call, later, is the
+// manager's second, answered alike.
 TEST_F(Tolva_Program_SampleLevel, TheSpawnManagerAnswersTheReinforcementCallOnce)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
-        EXPECT_EQ(std::vector<std::string>{"Spawn managers: 1 reinforcement calls answered, 0 spawned"}, pxRun->axSpawnManagerLines);
+        EXPECT_EQ((std::vector<std::string>{"Spawn managers: 1 reinforcement calls answered, 0 spawned",
+                                            "Spawn managers: 2 reinforcement calls answered, 0 spawned"}),
+                  pxRun->axSpawnManagerLines);
 }
 
 // The radio operator's tree idles a second, then starts his call in his
-// relay tower's area (the tower is told the radio is in use); the radio
-// animation never starts, since the sample's layer graphs hold no dressing
-// sequence, so the call ends there and asks for no reinforcements. The line
-// comes every second from the call's start on.
+// relay tower's area (the tower is told the radio is in use); his radio
+// animation, the soldiers' graph's dressing sequence, plays while he talks,
+// and once the talk is over the call goes through: the tower asks the
+// level's spawn manager for reinforcements (its second call). The line
+// comes every second from the call's start on: not through at first, then
+// through to the end.
 TEST_F(Tolva_Program_SampleLevel, TheRadioOperatorStartsHisCallInTheTowersArea)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_FALSE(pxRun->axSupportCallLines.empty());
-        for (std::string const& rxLine : pxRun->axSupportCallLines)
-            EXPECT_EQ(rxLine, "Support calls: 1 radio calls started, 0 through");
-        EXPECT_EQ(std::vector<std::string>{"Spawn managers: 1 reinforcement calls answered, 0 spawned"}, pxRun->axSpawnManagerLines);
+        std::string const szBefore = "Support calls: 1 radio calls started, 0 through";
+        std::string const szThrough = "Support calls: 1 radio calls started, 1 through";
+        EXPECT_EQ(pxRun->axSupportCallLines.front(), szBefore);
+        EXPECT_EQ(pxRun->axSupportCallLines.back(), szThrough);
+        auto const itThrough = std::find(pxRun->axSupportCallLines.begin(), pxRun->axSupportCallLines.end(), szThrough);
+        for (auto it = pxRun->axSupportCallLines.begin(); it != pxRun->axSupportCallLines.end(); ++it)
+            EXPECT_EQ(*it, it < itThrough ? szBefore : szThrough);
+        ASSERT_EQ(pxRun->axSpawnManagerLines.size(), 2u);
+        EXPECT_EQ(pxRun->axSpawnManagerLines.back(), "Spawn managers: 2 reinforcement calls answered, 0 spawned");
     }
 }
 
