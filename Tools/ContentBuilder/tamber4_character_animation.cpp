@@ -27,12 +27,16 @@ constexpr LinkSpec kaxLinks[] = {
     {STATE_IDLE, STATE_WALK, 0},
     {STATE_IDLE, STATE_TURN, 0},
     {STATE_IDLE, STATE_DRESSING, 0},
+    {STATE_IDLE, STATE_TRAVERSAL, 0},
     {STATE_WALK, STATE_IDLE, 0},
     {STATE_WALK, STATE_DRESSING, 0},
+    {STATE_WALK, STATE_TRAVERSAL, 0},
     {STATE_TURN, STATE_IDLE, Link::FLAG_EARLY_EXIT},
     {STATE_TURN, STATE_WALK, Link::FLAG_LIFTS_FINISH},
     {STATE_DRESSING, STATE_IDLE, 0},
     {STATE_DRESSING, STATE_WALK, 0},
+    {STATE_TRAVERSAL, STATE_IDLE, 0},
+    {STATE_TRAVERSAL, STATE_WALK, 0},
 };
 // Cell speed + 2 x turning.
 constexpr uint16_t kauCells[4] = {STATE_IDLE, STATE_WALK, STATE_TURN, STATE_WALK};
@@ -78,7 +82,8 @@ StateSpec const kaxStates[NUM_STATES] = {
     {C::kszIdleClip, kuRootMotionFlags},
     {C::kszWalkClip, kuRootMotionFlags},
     {C::kszTurnClip, State::kuMustFinish},
-    {nullptr, 0, Tamber4_LayerSequenceSamples::kuDressingSequence}};
+    {nullptr, 0, Tamber4_LayerSequenceSamples::kuDressingSequence},
+    {nullptr, 0, Tamber4_LayerSequenceSamples::kuAITraversalSequence}};
 StateSpec const kaxPlayerStates[NUM_PLAYER_STATES] = {
     {C::kszIdleClip, kuRootMotionFlags},
     {C::kaxPlayerClips[0].szName, kuRootMotionFlags},

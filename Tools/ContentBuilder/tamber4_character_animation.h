@@ -20,6 +20,7 @@
 //
 //             3      the dressing sequence (tamber4_layer_sequence_samples),
 //                    reached from idle and walk, left to either
+//             4      the AI's traversal sequence, linked alike
 //
 //           Links: idle <-> walk and idle -> turn blend over 0.25 s as soon
 //           as the properties change; turn -> idle waits for the turn's
@@ -51,7 +52,8 @@ enum STATE : uint16_t
     STATE_WALK = 1,
     STATE_TURN = 2,
     STATE_DRESSING = 3,
-    NUM_STATES = 4,
+    STATE_TRAVERSAL = 4,
+    NUM_STATES = 5,
 };
 constexpr float kfBlendSeconds = 0.25f;
 char const* const kszPlayerGraph = "sample_player_locomotion";

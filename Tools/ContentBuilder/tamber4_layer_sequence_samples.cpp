@@ -21,6 +21,8 @@ struct LayerSequenceSpec
 LayerSequenceSpec const kaxLayerSequences[] = {
     {kuDressingSequence, "AIBehaviourDressing", Tamber4_CharacterSamples::kszIdleClip,
      Tolva_Animation_Layer_SequenceGraph::kuFlagCreatesSequenceData},
+    {kuAITraversalSequence, "AIObstacleTraversal", Tamber4_CharacterSamples::kszWalkClip,
+     Tolva_Animation_Layer_SequenceGraph::kuFlagCreatesSequenceData},
 };
 } // namespace
 

@@ -7,6 +7,9 @@
 //                       radio, the reactions' and searches' gestures): the
 //                       idle clip once; it carries the server's dressing
 //                       data (the sequence creates its data instance)
+//   kuAITraversalSequence  the AI's obstacle traversal layer (the ladder's
+//                       context move): the walk clip once, carrying the
+//                       traversal's data
 //
 // A sequence ends when its one state's clip has played to its end, and the
 // layer goes back to the state its properties choose.
@@ -18,6 +21,8 @@ namespace Tamber4_LayerSequenceSamples
 {
 // The name the actors' dressing requests ask for.
 constexpr unsigned int kuDressingSequence = 0x6E772C60u;
+// The name the AI actors' traversal requests ask for.
+constexpr unsigned int kuAITraversalSequence = 0x659E590Bu;
 
 // The sequences in the order they are written.
 unsigned int GetNumSequences();
