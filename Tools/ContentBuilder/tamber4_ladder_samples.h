@@ -41,10 +41,10 @@ constexpr unsigned int kuTrees = 1;
 constexpr char const* kszLadderTree = "sample_ladder_climb";
 // The ladder stands in the floor's near left corner, beside the radio
 // operator's tower, behind the player's start and out of his sight.
-constexpr float kafFoot[3] = {-18.0f, 0.0f, -13.0f};
+constexpr float kafFoot[3] = {-19.0f, 0.0f, -19.5f};
 constexpr float kfHeight = 3.0f;
-constexpr float kafTop[3] = {-18.0f, -kfHeight, -12.4f};
-constexpr float kafSoldierAt[3] = {-18.0f, 0.0f, -13.5f};
+constexpr float kafTop[3] = {-19.0f, -kfHeight, -18.9f};
+constexpr float kafSoldierAt[3] = {-19.0f, 0.0f, -20.0f};
 constexpr float kfWaitSeconds = 2.0f;
 constexpr unsigned int kuWaypoints = 2;
 constexpr unsigned short kusSpecialPointFlag = 0x100;
