@@ -1837,10 +1837,16 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePatrollingSquadHearsThePlayerAndSearch
     }
     EXPECT_EQ(uSquadSearches, 3u);
     EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuNodes);
-    bool bAlerted = false;
+    // Two squads are alerted before it; the ladder's climber's may be too.
+    unsigned int uMostAlerted = 0;
     for (std::string const& rxLine : s_xRun.axSquadLines)
-        bAlerted = bAlerted || rxLine.find(", 3 alerted, ") != std::string::npos;
-    EXPECT_TRUE(bAlerted) << "the patrolling squad among the alerted";
+    {
+        size_t const uAt = rxLine.find(" escalated, ");
+        unsigned int uAlerted = 0;
+        if (uAt != std::string::npos && std::sscanf(rxLine.c_str() + uAt, " escalated, %u alerted, ", &uAlerted) == 1)
+            uMostAlerted = std::max(uMostAlerted, uAlerted);
+    }
+    EXPECT_GE(uMostAlerted, 3u) << "the patrolling squad among the alerted";
 }
 
 TEST_F(Tolva_Program_SampleLevelMelee, ThePlayerMeleesTheSoldierAheadFromBehindOnce)

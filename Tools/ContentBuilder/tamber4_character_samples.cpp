@@ -505,7 +505,7 @@ int Check()
     bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows + Tamber4_LadderSamples::kuWaypoints &&
                      uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes + Tamber4_AIOrganisationSamples::kuGoalTrees +
                                      Tamber4_TacticalSamples::kuTrees + Tamber4_EscortSamples::kuTrees +
-                                     Tamber4_SquadPatrolSamples::kuTrees &&
+                                     Tamber4_SquadPatrolSamples::kuTrees + Tamber4_LadderSamples::kuTrees &&
                      Tamber4_EscortSamples::HasTrees() && bGraph;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees, %s)",
                                  bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,
