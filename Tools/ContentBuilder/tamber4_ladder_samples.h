@@ -1,11 +1,11 @@
 #pragma once
 // The sample level's ladder: two waypoints of their own beside the
 // characters' grid, the foot and the top, joined both ways by a ladder link,
-// and a soldier who climbs it and back, written into samples/sample_level.tlx:
+// and a soldier who walks to its top, written into samples/sample_level.tlx:
 //
 //   the navigation graph  the foot (kafFoot) and the top (kafTop, kfHeight
-//           higher; up is -y), appended after the grid's waypoints (indices
-//           kuFootWaypoint and kuTopWaypoint of the grid writer), each
+//           higher; up is -y), appended after the grid's waypoints (the
+//           foot first), each
 //           flagged a special point (0x100), their links flagged a ladder
 //           (0x400) and reaching no other waypoint
 //   "navn"  an attractor waypoint record for each direction of the link:
@@ -22,7 +22,9 @@
 // His movement's look-ahead finds the ladder link on his path, the ladder
 // traverser takes him on at the foot and asks for the ladder's context
 // move, which plays the soldiers' graph's traversal sequence
-// (tamber4_layer_sequence_samples); the "Ladders:" line counts the starts.
+// (tamber4_layer_sequence_samples); the "Ladders:" line counts the starts
+// and the climbs. The climb moves nothing yet: he stays at the foot, and
+// his walk to the top does not end.
 //
 // Threads: the builder's main thread.
 #include <vector>
@@ -40,7 +42,7 @@ constexpr unsigned int kuEntities = kuSoldiers + 1;
 constexpr unsigned int kuTrees = 1;
 constexpr char const* kszLadderTree = "sample_ladder_climb";
 // The ladder stands in the floor's near left corner, beside the radio
-// operator's tower, behind the player's start and out of his sight.
+// operator's tower, behind the player's start.
 constexpr float kafFoot[3] = {-19.0f, 0.0f, -19.5f};
 constexpr float kfHeight = 3.0f;
 constexpr float kafTop[3] = {-19.0f, -kfHeight, -18.9f};
