@@ -7,6 +7,7 @@
 // soldier, so its world before the load is not the checkpoint's: the same
 // run without the load lines shows what it would have been.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+#include "Tools/ContentBuilder/tamber4_ladder_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -241,9 +242,9 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 // first 20 frames (the read composites carry on in their running
 // children, the squads hold their goals again and the goal volumes their
 // cover points, so the background defender 9301 defends on from its
-// cover), except for the two wanderers 7002 and 7003, whose move starts
-// again from its path search (the movement's path is in no record), from
-// the frame after the load. The brains' records carry the soldiers' alert states
+// cover), except for the two wanderers 7002 and 7003 and the ladder's
+// climber, whose move starts again from its path search (the movement's
+// path is in no record), from the frame after the load. The brains' records carry the soldiers' alert states
 // and known last-known-position states, and each resumed brain finds its
 // best knowledge again in the checkpoint's vision records: on the load
 // frame every soldier's alert state and known states are the unbroken
@@ -282,7 +283,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
         BrainsAndSquads const& rxResumed = xResumed.at(uLoadedFrame + u);
         for (auto const& [uGuid, rxNode] : rxUnbroken.xNodes)
         {
-            if (u > 0 && (uGuid == 7002 || uGuid == 7003))
+            if (u > 0 && (uGuid == 7002 || uGuid == 7003 || uGuid == Tamber4_LadderSamples::kuSoldierGuid))
                 continue;
             auto const it = rxResumed.xNodes.find(uGuid);
             EXPECT_TRUE(it != rxResumed.xNodes.end() && it->second == rxNode) << "brain " << uGuid << " runs " << rxNode;

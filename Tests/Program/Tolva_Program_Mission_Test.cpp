@@ -80,7 +80,9 @@ TEST_F(Tolva_Program_Mission, TheObjectivesCompleteInOrderAndTheMissionEndsInSuc
 // reinforcement call (the first is the level's at 2 s, while the container
 // is off, and spawns nobody) as the ledge's defence begins, between the
 // fourth and fifth objectives. The call spawns the record's two soldiers
-// behind the pyramid: two actors of run-time guids join the world.
+// behind the pyramid: two actors of run-time guids join the world. The
+// radio operator's call, once through, is the manager's third, and brings
+// two more.
 TEST_F(Tolva_Program_Mission, TheDefenceStartsTheSoldierWave)
 {
     ASSERT_FALSE(s_axLines.empty());
@@ -95,13 +97,15 @@ TEST_F(Tolva_Program_Mission, TheDefenceStartsTheSoldierWave)
             std::find(axSpawned.begin(), axSpawned.end(), uGuid) == axSpawned.end())
             axSpawned.push_back(uGuid);
     }
-    EXPECT_EQ(axSpawned.size(), 2u);
+    EXPECT_EQ(axSpawned.size(), 4u);
     size_t const uWave = static_cast<size_t>(it - s_axLines.begin());
     EXPECT_GT(uWave, Find("Objective 4: completed"));
     EXPECT_LT(uWave, Find("Objective 5: completed"));
     EXPECT_EQ(std::count_if(s_axLines.begin(), s_axLines.end(),
                             [](std::string const& rxLine) { return rxLine.rfind("Spawn managers: ", 0) == 0; }),
-              2);
+              3);
+    EXPECT_GT(Find("Spawn managers: 3 reinforcement calls answered, 2 spawned"), uWave);
+    EXPECT_LT(Find("Spawn managers: 3 reinforcement calls answered, 2 spawned"), s_axLines.size());
 }
 
 TEST_F(Tolva_Program_Mission, TheFramesPictureShowsTheHUDOverTheWorld)

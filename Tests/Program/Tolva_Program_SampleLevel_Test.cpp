@@ -29,6 +29,7 @@
 #include "Tools/ContentBuilder/tamber4_nest_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_support_call_samples.h"
+#include "Tools/ContentBuilder/tamber4_ladder_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_spawn_samples.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Goliath/ZT_ServerEntity_Goliath.h"
@@ -143,6 +144,8 @@ struct ProgramRun
     // The spawn managers' answers to reinforcement calls.
     std::vector<std::string> axSpawnManagerLines;
     std::vector<std::string> axSupportCallLines;
+    // The ladders' per-second lines.
+    std::vector<std::string> axLadderLines;
     // The scenery actors' per-second fake-fire lines.
     std::vector<std::string> axSceneryLines;
     // The marksmen's per-second lines.
@@ -231,6 +234,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSpawnManagerLines.push_back(szLine);
         if (szLine.rfind("Support calls: ", 0) == 0)
             xRun.axSupportCallLines.push_back(szLine);
+        if (szLine.rfind("Ladders: ", 0) == 0)
+            xRun.axLadderLines.push_back(szLine);
         if (szLine.rfind("Goals: ", 0) == 0)
             xRun.axGoalLines.push_back(szLine);
         if (szLine.rfind("Scenery: ", 0) == 0)
@@ -544,12 +549,13 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
             EXPECT_GE(uIndicators, Tamber4_DefendSamples::kuSoldiers) << pxRun->axAILines[u];
         }
         // The level's game navigation record: line of fire over the 7 x 4
-        // grid and one attractor link, all through the run; the soldier the
+        // grid and three attractor links (the vault and the ladder's two
+        // directions), all through the run; the soldier the
         // designer kills weighs the waypoints by its body and holds a body
         // lock beside the living actors' own.
         ASSERT_EQ(pxRun->axNavigationLines.size(), pxRun->axWorldLines.size());
         for (std::string const& rxLine : pxRun->axNavigationLines)
-            EXPECT_NE(rxLine.find(" locks, 28 line-of-fire waypoints, 1 attractor links"), std::string::npos) << rxLine;
+            EXPECT_NE(rxLine.find(" locks, 28 line-of-fire waypoints, 3 attractor links"), std::string::npos) << rxLine;
         EXPECT_EQ(pxRun->axNavigationLines.back().find("Navigation: 0 weighted"), std::string::npos) << pxRun->axNavigationLines.back();
         // The chooser's tree idles a second, then chooses a tactical node:
         // about one choice a second, never more than two.
@@ -695,8 +701,10 @@ TEST_F(Tolva_Program_SampleLevel, TheSquadsHoldTheTeamsGoalsUntilTheyEmpty)
 }
 
 // The axis team brain runs its goal assignment from the start: the level's
-// goals stay with the squads that came with them, and once the defender has
-// the player's actor in sight its squad takes the brain's attack goal.
+// goals stay with the squads that came with them, and once a soldier of a
+// squad without a goal knows the player's actor its squad takes the brain's
+// attack goal: the ladder's climber, who knows him by his second second,
+// before the defender.
 TEST_F(Tolva_Program_SampleLevel, TheTeamBrainHandsItsAttackGoalToTheDefendersSquad)
 {
     namespace O = Tamber4_AIOrganisationSamples;
@@ -704,7 +712,7 @@ TEST_F(Tolva_Program_SampleLevel, TheTeamBrainHandsItsAttackGoalToTheDefendersSq
     for (unsigned int u = 0; u < O::kuGoals; ++u)
         szFirst += (u ? ", " : ": ") + std::to_string(O::kaiGoalIds[u]) + " by " + std::to_string(O::kauGoalSquads[u]);
     std::string const szAttack = std::to_string(ZT_Brain_Team::kuFirstRuntimeGoalID + 1) + " by " +
-                                 std::to_string(Tamber4_DefendSamples::kuSquadGuid);
+                                 std::to_string(Tamber4_LadderSamples::kuSquadGuid);
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axGoalLines.size(), pxRun->axSquadLines.size());
@@ -946,6 +954,14 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 continue;
             }
+            // The ladder's climber stays by its foot, unhurt: TheClimberTakesTheSampleLadderOnce.
+            if (uGuid == Tamber4_LadderSamples::kuSoldierGuid)
+            {
+                namespace L = Tamber4_LadderSamples;
+                EXPECT_NEAR(std::hypot(fX - L::kafFoot[0], fZ - L::kafFoot[2]), 0.0f, 1.0f) << rxLine;
+                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                continue;
+            }
             // The scenery squad's soldiers: TheSceneryDefenderHoldsItsCoverAndFires.
             if (uGuid >= Tamber4_ScenerySamples::kuDefenderGuid && uGuid <= Tamber4_ScenerySamples::kuSniperGuid)
                 continue;
@@ -1155,7 +1171,8 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
                                      Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                      Tamber4_TurretGunnerSamples::kuSoldiers + Tamber4_StanceSamples::kuSoldiers +
                                      Tamber4_ScenerySamples::kuSoldiers + Tamber4_VehicleSamples::kuSoldiers +
-                                     Tamber4_SnipingSamples::kuSoldiers + Tamber4_SupportCallSamples::kuSoldiers;
+                                     Tamber4_SnipingSamples::kuSoldiers + Tamber4_SupportCallSamples::kuSoldiers +
+                                     Tamber4_LadderSamples::kuSoldiers;
         std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
         std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
@@ -1820,10 +1837,16 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePatrollingSquadHearsThePlayerAndSearch
     }
     EXPECT_EQ(uSquadSearches, 3u);
     EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuNodes);
-    bool bAlerted = false;
+    // Two squads are alerted before it; the ladder's climber's may be too.
+    unsigned int uMostAlerted = 0;
     for (std::string const& rxLine : s_xRun.axSquadLines)
-        bAlerted = bAlerted || rxLine.find(", 3 alerted, ") != std::string::npos;
-    EXPECT_TRUE(bAlerted) << "the patrolling squad among the alerted";
+    {
+        size_t const uAt = rxLine.find(" escalated, ");
+        unsigned int uAlerted = 0;
+        if (uAt != std::string::npos && std::sscanf(rxLine.c_str() + uAt, " escalated, %u alerted, ", &uAlerted) == 1)
+            uMostAlerted = std::max(uMostAlerted, uAlerted);
+    }
+    EXPECT_GE(uMostAlerted, 3u) << "the patrolling squad among the alerted";
 }
 
 TEST_F(Tolva_Program_SampleLevelMelee, ThePlayerMeleesTheSoldierAheadFromBehindOnce)
@@ -2048,26 +2071,53 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLe
 
 // The timeline's reinforcement call reaches the sample manager's
 // single-player tree, which answers it once; its records' container is not
-// placed, so no category spawns.
+// placed, so no category spawns. The radio operator's call, later, is the
+// manager's second, answered alike.
 TEST_F(Tolva_Program_SampleLevel, TheSpawnManagerAnswersTheReinforcementCallOnce)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
-        EXPECT_EQ(std::vector<std::string>{"Spawn managers: 1 reinforcement calls answered, 0 spawned"}, pxRun->axSpawnManagerLines);
+        EXPECT_EQ((std::vector<std::string>{"Spawn managers: 1 reinforcement calls answered, 0 spawned",
+                                            "Spawn managers: 2 reinforcement calls answered, 0 spawned"}),
+                  pxRun->axSpawnManagerLines);
 }
 
 // The radio operator's tree idles a second, then starts his call in his
-// relay tower's area (the tower is told the radio is in use); the radio
-// animation never starts, since the sample's layer graphs hold no dressing
-// sequence, so the call ends there and asks for no reinforcements. The line
-// comes every second from the call's start on.
+// relay tower's area (the tower is told the radio is in use); his radio
+// animation, the soldiers' graph's dressing sequence, plays while he talks,
+// and once the talk is over the call goes through: the tower asks the
+// level's spawn manager for reinforcements (its second call). The line
+// comes every second from the call's start on: not through at first, then
+// through to the end.
 TEST_F(Tolva_Program_SampleLevel, TheRadioOperatorStartsHisCallInTheTowersArea)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_FALSE(pxRun->axSupportCallLines.empty());
-        for (std::string const& rxLine : pxRun->axSupportCallLines)
-            EXPECT_EQ(rxLine, "Support calls: 1 radio calls started, 0 through");
-        EXPECT_EQ(std::vector<std::string>{"Spawn managers: 1 reinforcement calls answered, 0 spawned"}, pxRun->axSpawnManagerLines);
+        std::string const szBefore = "Support calls: 1 radio calls started, 0 through";
+        std::string const szThrough = "Support calls: 1 radio calls started, 1 through";
+        EXPECT_EQ(pxRun->axSupportCallLines.front(), szBefore);
+        EXPECT_EQ(pxRun->axSupportCallLines.back(), szThrough);
+        auto const itThrough = std::find(pxRun->axSupportCallLines.begin(), pxRun->axSupportCallLines.end(), szThrough);
+        for (auto it = pxRun->axSupportCallLines.begin(); it != pxRun->axSupportCallLines.end(); ++it)
+            EXPECT_EQ(*it, it < itThrough ? szBefore : szThrough);
+        ASSERT_EQ(pxRun->axSpawnManagerLines.size(), 2u);
+        EXPECT_EQ(pxRun->axSpawnManagerLines.back(), "Spawn managers: 2 reinforcement calls answered, 0 spawned");
+    }
+}
+
+// The climber stands by the sample ladder's foot and walks to its top: his
+// movement's look-ahead finds the ladder link at once, the ladder traverser
+// takes him on in the first second and his climb (the soldiers' graph's
+// traversal sequence) is over by the next. Only he takes a ladder, once:
+// the top is a ladder's height above the floor, so his walk on never ends.
+TEST_F(Tolva_Program_SampleLevel, TheClimberTakesTheSampleLadderOnce)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_GE(pxRun->axLadderLines.size(), 2u);
+        EXPECT_EQ(pxRun->axLadderLines[0], "Ladders: 1 started, 0 climbed");
+        for (size_t u = 1; u < pxRun->axLadderLines.size(); ++u)
+            EXPECT_EQ(pxRun->axLadderLines[u], "Ladders: 1 started, 1 climbed");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_layer_sequence_samples.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
@@ -26,12 +27,20 @@ constexpr LinkSpec kaxLinks[] = {
     {STATE_IDLE, STATE_WALK, 0},
     {STATE_IDLE, STATE_TURN, 0},
     {STATE_IDLE, STATE_LIE, 0},
+    {STATE_IDLE, STATE_DRESSING, 0},
+    {STATE_IDLE, STATE_TRAVERSAL, 0},
     {STATE_WALK, STATE_IDLE, 0},
     {STATE_WALK, STATE_LIE, 0},
+    {STATE_WALK, STATE_DRESSING, 0},
+    {STATE_WALK, STATE_TRAVERSAL, 0},
     {STATE_TURN, STATE_IDLE, Link::FLAG_EARLY_EXIT},
     {STATE_TURN, STATE_WALK, Link::FLAG_LIFTS_FINISH},
     {STATE_TURN, STATE_LIE, Link::FLAG_LIFTS_FINISH},
     {STATE_LIE, STATE_IDLE, 0},
+    {STATE_DRESSING, STATE_IDLE, 0},
+    {STATE_DRESSING, STATE_WALK, 0},
+    {STATE_TRAVERSAL, STATE_IDLE, 0},
+    {STATE_TRAVERSAL, STATE_WALK, 0},
 };
 // Cell speed + 2 x turning + 4 x stance: crouching, prone and standing
 // move alike; down (stance 3) lies whatever the rest says.
@@ -54,10 +63,12 @@ constexpr uint16_t kauPlayerCells[NUM_PLAYER_STATES] = {PLAYER_IDLE, PLAYER_WALK
 constexpr unsigned int kuLooping = 0x10000u;
 constexpr unsigned int kuRootMotionFlags = kuLooping | 0x400000u;
 
+// A state plays its clip, or (uSequence not 0) stands for that layer sequence.
 struct StateSpec
 {
     char const* szClip;
     unsigned int uFlags;
+    unsigned int uSequence = 0;
 };
 
 struct GraphSpec
@@ -75,10 +86,14 @@ struct GraphSpec
 
 namespace C = Tamber4_CharacterSamples;
 // The turn plays once and must reach its end.
-StateSpec const kaxStates[NUM_STATES] = {{C::kszIdleClip, kuRootMotionFlags},
-                                         {C::kszWalkClip, kuRootMotionFlags},
-                                         {C::kszTurnClip, State::kuMustFinish},
-                                         {C::kszLieClip, kuLooping}};
+StateSpec const kaxStates[NUM_STATES] = {
+    {C::kszIdleClip, kuRootMotionFlags},
+    {C::kszWalkClip, kuRootMotionFlags},
+    {C::kszTurnClip, State::kuMustFinish},
+    {C::kszLieClip, kuLooping},
+    {nullptr, 0, Tamber4_LayerSequenceSamples::kuDressingSequence},
+    {nullptr, 0, Tamber4_LayerSequenceSamples::kuAITraversalSequence}};
+
 StateSpec const kaxPlayerStates[NUM_PLAYER_STATES] = {
     {C::kszIdleClip, kuRootMotionFlags},
     {C::kaxPlayerClips[0].szName, kuRootMotionFlags},
@@ -102,10 +117,11 @@ Tolva_Animation_Layer_Graph MakeGraph(GraphSpec const& rxSpec)
     xGraph.m_uNameHash = Tolva_GetHashID(rxSpec.szName);
     for (unsigned int u = 0; u < rxSpec.uStates; ++u)
     {
+        StateSpec const& rxStateSpec = rxSpec.pxStates[u];
         State xState;
-        xState.m_uKind = State::KIND_ANIMATION;
-        xState.m_uContentHash = Tolva_GetHashID(rxSpec.pxStates[u].szClip);
-        xState.m_uAnimationFlags = rxSpec.pxStates[u].uFlags;
+        xState.m_uKind = rxStateSpec.uSequence ? State::KIND_SEQUENCE : State::KIND_ANIMATION;
+        xState.m_uContentHash = rxStateSpec.uSequence ? rxStateSpec.uSequence : Tolva_GetHashID(rxStateSpec.szClip);
+        xState.m_uAnimationFlags = rxStateSpec.uFlags;
         xGraph.m_xStates.PushBack(xState);
     }
     for (unsigned int u = 0; u < rxSpec.uLinks; ++u)
@@ -149,9 +165,12 @@ Tolva_Animation_Layer_Graph MakePlayerGraph() { return MakeGraph(kaxGraphs[1]); 
 
 void Write(Tolva_Chunk_Stream& out)
 {
-    Tolva_Animation_Layer_System::InitialiseArrays(std::size(kaxGraphs), std::size(kaxGraphs), 0);
+    namespace S = Tamber4_LayerSequenceSamples;
+    Tolva_Animation_Layer_System::InitialiseArrays(std::size(kaxGraphs), std::size(kaxGraphs), S::GetNumSequences());
     for (GraphSpec const& rxSpec : kaxGraphs)
         Tolva_Animation_Layer_System::s_xLayerList.PushBack(MakeGraph(rxSpec));
+    for (unsigned int u = 0; u < S::GetNumSequences(); ++u)
+        Tolva_Animation_Layer_System::s_xSequenceList.PushBack(S::MakeSequence(u));
     Tolva_Animation_Layer_System::PostLoadInitialise();
     Tolva_Chunk_AnimationLayer::Create(out);
     Tolva_Animation_Layer_System::InitialiseArrays(0, 0, 0);

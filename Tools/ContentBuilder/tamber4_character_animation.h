@@ -21,6 +21,10 @@
 //           animation's velocity, which moves a soldier's body (the
 //           walk's movement track carries it ahead at 1.5 m/s).
 //
+//             3      the dressing sequence (tamber4_layer_sequence_samples),
+//                    reached from idle and walk, left to either
+//             4      the AI's traversal sequence, linked alike
+//
 //           Links: idle <-> walk and idle -> turn blend over 0.25 s as soon
 //           as the properties change; turn -> idle waits for the turn's
 //           last 0.25 s; turn -> walk leaves the turn at once (a character
@@ -53,7 +57,9 @@ enum STATE : uint16_t
     STATE_WALK = 1,
     STATE_TURN = 2,
     STATE_LIE = 3,
-    NUM_STATES = 4,
+    STATE_DRESSING = 4,
+    STATE_TRAVERSAL = 5,
+    NUM_STATES = 6,
 };
 constexpr float kfBlendSeconds = 0.25f;
 char const* const kszPlayerGraph = "sample_player_locomotion";
@@ -69,7 +75,7 @@ enum PLAYER_STATE : uint16_t
 // The graphs as the builder writes them.
 Tolva_Animation_Layer_Graph MakeGraph();
 Tolva_Animation_Layer_Graph MakePlayerGraph();
-// The "AALG" chunk with the two graphs alone; the layer system's registry
+// The "AALG" chunk with the two graphs and the layer sequences; the layer system's registry
 // is empty again afterwards.
 void Write(Tolva_Chunk_Stream& out);
 // Whether a loaded graph is one of those written (by its name): its states,

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
+#include "Tools/ContentBuilder/tamber4_ladder_samples.h"
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 #include "Tools/ContentBuilder/tamber4_matchmaking_samples.h"
 #include "Tools/ContentBuilder/tamber4_hud_samples.h"
@@ -313,8 +314,10 @@ void WriteWaypoints(Tolva_Chunk_Stream& out)
             ++rxWaypoint.m_ucNumConnections;
         }
     }
-    Tolva_Chunk_Navigation::Create(out, axWaypoints.data(), afRadii.data(), kuWaypoints, axLinks.data(), afCosts.data(),
-                                   static_cast<unsigned int>(axLinks.size()));
+    if (!g_xGrid.bCrowd)
+        Tamber4_LadderSamples::AppendWaypoints(kuWaypoints, axWaypoints, afRadii, axLinks, afCosts);
+    Tolva_Chunk_Navigation::Create(out, axWaypoints.data(), afRadii.data(), static_cast<unsigned int>(axWaypoints.size()), axLinks.data(),
+                                   afCosts.data(), static_cast<unsigned int>(axLinks.size()));
 }
 
 // The game's navigation record of the grid ("navn" version 6): one
@@ -329,8 +332,12 @@ void WriteGameNavigation(Tolva_Chunk_Stream& out)
     out.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("navn")), 6, 0);
     // Attractor waypoint records, version 5.
     unsigned int const uFrom = uColumns, uTo = uColumns + 1;
-    out << 5u << 1 << static_cast<unsigned short>(uFrom) << Tolva_GetHashID("sample_vault") << 1 << ((uFrom << 16) | uTo);
+    unsigned int const uLadderRecords = g_xGrid.bCrowd ? 0u : Tamber4_LadderSamples::kuAttractorRecords;
+    out << 5u << static_cast<int>(1 + uLadderRecords) << static_cast<unsigned short>(uFrom) << Tolva_GetHashID("sample_vault") << 1
+        << ((uFrom << 16) | uTo);
     out << 0.5f * (g_xGrid.X(uFrom) + g_xGrid.X(uTo)) << 0.0f << g_xGrid.Z(uFrom) << 1.0f << 0.0f << 0.0f << 1u;
+    if (uLadderRecords)
+        Tamber4_LadderSamples::WriteAttractorRecords(out, uWaypoints);
     // Markup volumes: guid table (format 1, none) and an empty tree (version 2).
     out << 1u << 0u << 2u << 0u << 0u;
     // Waypoint line of fire, version 1000.
@@ -511,10 +518,10 @@ int Check()
     bool const bGraph = HasGraph(Tamber4_CharacterAnimation::kszGraph) && HasGraph(Tamber4_CharacterAnimation::kszPlayerGraph);
     // The gamescene's node trees, the goals' trees, the chooser's and the
     // patrolling squad's arrive with the patrols.
-    bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows &&
+    bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows + Tamber4_LadderSamples::kuWaypoints &&
                      uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes + Tamber4_AIOrganisationSamples::kuGoalTrees +
                                      Tamber4_TacticalSamples::kuTrees + Tamber4_EscortSamples::kuTrees +
-                                     Tamber4_SquadPatrolSamples::kuTrees &&
+                                     Tamber4_SquadPatrolSamples::kuTrees + Tamber4_LadderSamples::kuTrees &&
                      Tamber4_EscortSamples::HasTrees() && bGraph;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees, %s)",
                                  bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,

@@ -65,6 +65,7 @@
 #include "Tools/ContentBuilder/tamber4_zone_samples.h"
 #include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_support_call_samples.h"
+#include "Tools/ContentBuilder/tamber4_ladder_samples.h"
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tools/ContentBuilder/tamber4_music_samples.h"
 #include "Tools/ContentBuilder/tamber4_dialogue_samples.h"
@@ -92,7 +93,8 @@ constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4
                                     Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_TurretGunnerSamples::kuSoldiers +
                                     Tamber4_VehicleSamples::kuSoldiers +
                                     Tamber4_StanceSamples::kuSoldiers + Tamber4_ScenerySamples::kuSoldiers +
-                                    Tamber4_SnipingSamples::kuSoldiers + Tamber4_SupportCallSamples::kuSoldiers;
+                                    Tamber4_SnipingSamples::kuSoldiers + Tamber4_SupportCallSamples::kuSoldiers +
+                                    Tamber4_LadderSamples::kuSoldiers;
 // The truck's crew rides in it from the first second: their bodies follow
 // the truck (not among the moving bodies).
 constexpr unsigned int kuSoldierBodies = kuSoldiers - Tamber4_VehicleSamples::kuSoldiers;
@@ -166,7 +168,8 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_DialogueSamples::kuEntities + Tamber4_CutsceneSamples::kuEntities +
                                          Tamber4_SkyboxSamples::kuEntities +
                                          Tamber4_PlayerSpawnSamples::kuEntities + Tamber4_FSFXSamples::kuEntities +
-                                         Tamber4_MovieControllerSamples::kuEntities + Tamber4_SupportCallSamples::kuEntities;
+                                         Tamber4_MovieControllerSamples::kuEntities + Tamber4_SupportCallSamples::kuEntities +
+                                         Tamber4_LadderSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerClipAnswers.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_PoseTemplate.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
@@ -192,6 +193,7 @@ void Tolva_Core::LateInitialise()
     TOLVA_TRACED_CALL(Tolva_Animation_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_CompoundAnimation_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_Animation_Layer_System::Initialise());
+    TOLVA_TRACED_CALL(Tolva_Animation_Layer_HandlerClipAnswers::Install());
 
     // 5.
     TOLVA_TRACED_CALL(Tolva_GI_Solution::Initialise());

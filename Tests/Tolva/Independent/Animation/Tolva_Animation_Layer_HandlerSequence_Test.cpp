@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerClipAnswers.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
@@ -117,21 +118,8 @@ protected:
             Tolva_TestLayerOwner::MakeClip(pcName, 1.0f);
         Tolva_Network::Initialise(false, true, &Tolva_TestNetwork::RecordServerHandler, &Tolva_TestNetwork::RecordClientHandler, 1, 1, 1, nullptr);
         Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
-        // The manager follows the clips the handler plays.
-        Tolva_Animation_Layer_SequenceNeighbours& rxNeighbours = Tolva_Animation_Layer_SequenceNeighbours::s_xInstalled;
-        // The handler only ever lowers the time left it is given.
-        rxNeighbours.pfnHasAnimFinishedPlaying = [](Handler const& rxHandler, float& rfLeft) {
-            rfLeft = Handler::kfNoFinishTime;
-            return rxHandler.HasAnimFinishedPlaying(rfLeft);
-        };
-        rxNeighbours.pfnGetControllerTiming = [](Handler const& rxHandler, float& rfTime, float& rfDuration) {
-            Tolva_AnimationController_Animation const* const pxBest = rxHandler.GetBestAnimController();
-            if (!pxBest)
-                return false;
-            rfTime = pxBest->GetParametricTimer();
-            rfDuration = pxBest->GetDuration();
-            return true;
-        };
+        // The manager follows the clips the handler plays, as in the program.
+        Tolva_Animation_Layer_HandlerClipAnswers::Install();
     }
     void TearDown() override
     {

@@ -128,6 +128,7 @@ std::vector<std::string> const kaxLateInitialiseOrder = {
     "Tolva_Animation_System::Initialise()",
     "Tolva_CompoundAnimation_System::Initialise()",
     "Tolva_Animation_Layer_System::Initialise()",
+    "Tolva_Animation_Layer_HandlerClipAnswers::Install()",
     "Tolva_GI_Solution::Initialise()",
     "Tolva_Photon_System::Initialise()",
     "Tolva_Blackboard_System::Initialise()",

@@ -78,6 +78,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_SampleCommand.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Report.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Report.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Ladder_Report.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_MenuReport.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
@@ -1318,6 +1319,7 @@ void ZT_WorldReport::FrameStep()
         ZT_WildlifeReport::Print();
         ZT_Rescue_Report::Print();
         ZT_SupportCall_Report::Print();
+        ZT_Ladder_Report::Print();
         ZT_VolumeTriggerReport::Print();
         PrintClientEquipment();
         PrintCamera();

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace ZT_LinkTraverser_Ladder_Local
@@ -18,6 +19,9 @@ constexpr unsigned short kusLadderLinkFlags = 0x200 | 0x400;
 constexpr unsigned int kuAlertRelaxed = 0;
 constexpr unsigned int kuAlertRelaxedAgain = 4;
 constexpr unsigned int kuOrientationContext = 1;
+// The run's counts (brains update on the AI workers).
+std::atomic<unsigned int> g_uLadderStarts{0};
+std::atomic<unsigned int> g_uLadderClimbs{0};
 
 bool RefuseLadder(char const* szWhy)
 {
@@ -48,6 +52,10 @@ Tolva_Navigation::PathElt* FindPointOnWaypoint(ZT_Behaviour_Movement const& rxMo
 } // namespace ZT_LinkTraverser_Ladder_Local
 
 ZT_LinkTraverser_Ladder::ZT_LinkTraverser_Ladder() : Kovo_LinkTraverser(kiKind) {}
+
+unsigned int ZT_LinkTraverser_Ladder::GetNumStarts() { return ZT_LinkTraverser_Ladder_Local::g_uLadderStarts.load(std::memory_order_relaxed); }
+
+unsigned int ZT_LinkTraverser_Ladder::GetNumClimbs() { return ZT_LinkTraverser_Ladder_Local::g_uLadderClimbs.load(std::memory_order_relaxed); }
 
 
 Kovo_Project_Brain* ZT_LinkTraverser_Ladder::GetActorBrain() const
@@ -182,6 +190,7 @@ void ZT_LinkTraverser_Ladder::Start()
             // The world's up is -y: lower lies at a greater y.
             m_iDirection = xTo.y > xFrom.y ? kiDirectionDown : kiDirectionUp;
             m_iState = kiStateUsing;
+            ZT_LinkTraverser_Ladder_Local::g_uLadderStarts.fetch_add(1, std::memory_order_relaxed);
             Tolva_Vector_3 xAlong = xTo - xFrom;
             if (xAlong.MagnitudeSqd() > 0.0f)
             {
@@ -238,6 +247,7 @@ void ZT_LinkTraverser_Ladder::UpdateUsing()
     if (!xActor.bLayerHandler || xActor.bPlaysSequence)
         return;
     // The climb has ended.
+    ZT_LinkTraverser_Ladder_Local::g_uLadderClimbs.fetch_add(1, std::memory_order_relaxed);
     GetSEMovement()->SetCurrentPathPoint(m_pxEnd);
     m_bMoveRequested = false;
     m_iState = kiStateSettling;

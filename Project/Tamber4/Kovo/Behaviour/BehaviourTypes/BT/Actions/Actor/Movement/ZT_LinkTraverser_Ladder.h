@@ -72,6 +72,11 @@ public:
 
     ZT_LinkTraverser_Ladder();
 
+    // The run's ladders taken on (state 1 entered from a start) and climbs
+    // ended (the climb's sequence over), over every actor.
+    static unsigned int GetNumStarts();
+    static unsigned int GetNumClimbs();
+
     bool ShouldStart() override;
     bool CanBeInterrupted() const override { return false; }
     bool CanBePaused() const override { return false; }

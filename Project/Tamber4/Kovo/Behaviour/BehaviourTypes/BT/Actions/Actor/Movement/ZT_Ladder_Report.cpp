@@ -1,0 +1,12 @@
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Ladder_Report.h"
+
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_LinkTraverser_Ladder.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+void ZT_Ladder_Report::Print()
+{
+    unsigned int const uStarts = ZT_LinkTraverser_Ladder::GetNumStarts();
+    if (uStarts == 0)
+        return;
+    Tolva_CommandConsole::Printf("Ladders: %u started, %u climbed", uStarts, ZT_LinkTraverser_Ladder::GetNumClimbs());
+}

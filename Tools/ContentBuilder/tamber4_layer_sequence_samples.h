@@ -1,0 +1,30 @@
+#pragma once
+// The characters' layer sequences, written with the full-body graphs of
+// tamber4_character_animation (the soldiers' graph holds one sequence state
+// for each, reached from idle and walk and leaving to either):
+//
+//   kuDressingSequence  the AI's dressing animation (the radio operator's
+//                       radio, the reactions' and searches' gestures): the
+//                       idle clip once; it carries the server's dressing
+//                       data (the sequence creates its data instance)
+//   kuAITraversalSequence  the AI's obstacle traversal layer (the ladder's
+//                       context move): the walk clip once, carrying the
+//                       traversal's data
+//
+// A sequence ends when its one state's clip has played to its end, and the
+// layer goes back to the state its properties choose.
+//
+// Threads: the builder's main thread.
+class Tolva_Animation_Layer_SequenceGraph;
+
+namespace Tamber4_LayerSequenceSamples
+{
+// The name the actors' dressing requests ask for.
+constexpr unsigned int kuDressingSequence = 0x6E772C60u;
+// The name the AI actors' traversal requests ask for.
+constexpr unsigned int kuAITraversalSequence = 0x659E590Bu;
+
+// The sequences in the order they are written.
+unsigned int GetNumSequences();
+Tolva_Animation_Layer_SequenceGraph MakeSequence(unsigned int uIndex);
+} // namespace Tamber4_LayerSequenceSamples
