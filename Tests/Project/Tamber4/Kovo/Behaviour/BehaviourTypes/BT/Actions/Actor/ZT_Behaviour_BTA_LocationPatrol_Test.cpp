@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -91,11 +92,17 @@ struct FakeWorld : World
     bool HasLineOfSight(unsigned int, unsigned int) const override { return bLineOfSight; }
     bool GetPlayerPosition(Tolva_Vector_3& rxOut) const override { return bPlayer && (rxOut = xPlayer, true); }
     bool IsSeenByCamera(Tolva_Vector_3 const&) const override { return false; }
-    std::vector<unsigned int> FindActorsNear(Tolva_Vector_3 const&, Tolva_Vector_3 const&) const override
+    bool bBoxQueries = false;  // when set, the box queries keep to their box
+    std::vector<unsigned int> FindActorsNear(Tolva_Vector_3 const& rxCentre, Tolva_Vector_3 const& rxHalf) const override
     {
         std::vector<unsigned int> auGuids;
         for (auto const& rxEntry : xActors)
-            auGuids.push_back(rxEntry.first);
+        {
+            Tolva_Vector_3 const& rxAt = rxEntry.second.xPosition;
+            if (!bBoxQueries || (std::fabs(rxAt.x - rxCentre.x) <= rxHalf.x && std::fabs(rxAt.y - rxCentre.y) <= rxHalf.y &&
+                                 std::fabs(rxAt.z - rxCentre.z) <= rxHalf.z))
+                auGuids.push_back(rxEntry.first);
+        }
         return auGuids;
     }
     void Bark(Kovo_Project_Brain&, unsigned int uCategory) override { auBarks.push_back(uCategory); }
@@ -329,6 +336,41 @@ TEST_F(LocationPatrolTest, AConversationPartnerMustStandMoreThan3mAway)
         Update();
         EXPECT_EQ(!m_xWorld.auConversations.empty(), rxCase.bTalks) << rxCase.fGap;
         EXPECT_EQ(m_xWorld.auReactions.size(), rxCase.bTalks ? 2u : 0u) << rxCase.fGap;
+    }
+}
+
+TEST_F(LocationPatrolTest, AConversationIsSetUpOnlyBetweenTwoFreeSoldiersWithinReach)
+{
+    struct Case
+    {
+        char const* pszName;
+        float fGap;
+        bool bMateBusy, bSelfBusy, bMateLooksAlike;
+        bool bTalks;
+    };
+    m_xWorld.bBoxQueries = true;
+    Node& rxNode = Start();
+    for (Case const& rxCase : {Case{"both free", 10.0f, false, false, false, true},
+                               Case{"the partner plays a sequence", 10.0f, true, false, false, false},
+                               Case{"the soldier plays dialogue", 10.0f, false, true, false, false},
+                               Case{"both look the same way", 10.0f, false, false, true, false},
+                               Case{"too far apart", 56.0f, false, false, false, false}})
+    {
+        m_xWorld.xPlayer = {0.0f, 0.0f, 5.0f};  // within 30 m of the soldier
+        World::Actor xSelf, xMate;
+        xSelf.bPlayingDialogue = rxCase.bSelfBusy;
+        xMate.xPosition = {rxCase.fGap, 0.0f, 0.0f};
+        xMate.xLook = rxCase.bMateLooksAlike ? Tolva_Vector_3{0.5f, 0.0f, 0.866f} : Tolva_Vector_3{0.0f, 0.0f, -1.0f};
+        xMate.bPlayingSequence = rxCase.bMateBusy;
+        m_xWorld.xActors[kuSelf] = xSelf;
+        m_xWorld.xActors[kuMate] = xMate;
+        m_xWorld.auConversations.clear();
+        m_xWorld.auReactions.clear();
+        rxNode.SwitchToState(Node::UseNodeGamescene);
+        Update();
+        EXPECT_EQ(m_xWorld.auConversations, rxCase.bTalks ? std::vector<unsigned int>{kuMate} : std::vector<unsigned int>{}) << rxCase.pszName;
+        EXPECT_EQ(m_xWorld.auReactions, rxCase.bTalks ? (std::vector<unsigned int>{kuSelf, kuMate}) : std::vector<unsigned int>{})
+            << "both brains react, or neither: " << rxCase.pszName;
     }
 }
 
