@@ -224,11 +224,13 @@ bool HasCollisionDescriptors()
 {
     Tolva_Blueprint const* const pxCrouching = Tolva_Blueprint_System::GetBlueprintByHashID(kuDescriptorType, kuCrouching);
     Tolva_Blueprint const* const pxPlayer = Tolva_Blueprint_System::GetBlueprintByHashID(kuDescriptorType, kuLocalPlayerStanding);
+    Tolva_Blueprint const* const pxLying = Tolva_Blueprint_System::GetBlueprintByHashID(kuDescriptorType, kuIncapacitated);
     return pxCrouching && pxCrouching->IsChildOf(kuDescriptorType, kuDescriptorBase, true) &&
            pxCrouching->GetParameterAsFloat(kuBoxYMin, 0.0f) == -kfCrouchingHeight && pxPlayer &&
            pxPlayer->GetParameterAsFloat(kuBoxYMin, 0.0f) == -kfStandingHeight &&
-           pxPlayer->GetParameterAsFloat(kuBoxZMax, 0.0f) == kfBoxHalfWidth &&
-           Tolva_Blueprint_System::GetNumChildBlueprints(kuDescriptorType, kuDescriptorBase, false) == 6;
+           pxPlayer->GetParameterAsFloat(kuBoxZMax, 0.0f) == kfBoxHalfWidth && pxLying &&
+           pxLying->GetParameterAsFloat(kuBoxYMin, 0.0f) == -kfLyingHeight && pxLying->GetParameterAsFloat(kuBoxZMax, 0.0f) == kfLyingHalfLength &&
+           Tolva_Blueprint_System::GetNumChildBlueprints(kuDescriptorType, kuDescriptorBase, false) == 8;
 }
 
 void WriteLevels(Tolva_Chunk_Stream& out)

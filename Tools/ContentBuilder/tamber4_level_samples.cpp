@@ -756,6 +756,7 @@ int Check()
     iFailures += Tamber4_AIOrganisationSamples::Check();
     iFailures += Tamber4_FrontEndSamples::Check();
     iFailures += Tamber4_FlockSamples::Check();
+    iFailures += Tamber4_RescueSamples::Check();
     iFailures += Tamber4_ContainerSamples::Check();
     iFailures += Tamber4_GeneratorSamples::Check();
     iFailures += Tamber4_ContainerMeshSamples::Check();

@@ -3,8 +3,10 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
 
@@ -138,6 +140,39 @@ void RescueSampleWriteSide(Tolva_BlueprintType& rxType, char const* szName, floa
     RescueSampleSetVector(rxSide, Handler::kuOffsetParam, Tolva_Vector_3(fSide, 0.0f, 0.0f));
     RescueSampleSet(rxSide, Handler::kuOffsetRotationParam, fRotation);
 }
+
+bool RescueSampleNear(Tolva_Blueprint const& rxBlueprint, unsigned int uHash, float fWanted)
+{
+    // An absent parameter reads as not a number and fails.
+    float const fRead = rxBlueprint.GetParameterAsFloat(uHash, std::nanf(""));
+    return std::fabs(fRead - fWanted) <= 1e-5f;
+}
+
+// Blueprint A read back as the handler reads it gives every starting value.
+bool RescueSampleCheckA(Tolva_Blueprint const& rxA)
+{
+    Tuning const xStart;
+    bool bOk = true;
+    for (RescueSampleParam const& rxParam : kaxRescueSampleParams)
+    {
+        float const fHeld = xStart.*rxParam.pfMember;
+        float const fRead = rxA.GetParameterAsFloat(rxParam.uHash, std::nanf(""));
+        float const fAsHeld = rxParam.eKind == kC ? std::cos(fRead * (3.14159265f / 180.0f)) : fRead;
+        bOk = bOk && std::fabs(fAsHeld - fHeld) <= 1e-5f;
+    }
+    for (int i = 0; i < 3; ++i)
+        bOk = bOk && RescueSampleNear(rxA, kuRescueSampleEmergedLeft + i, (&xStart.xEmergedLeftOffset.x)[i]) &&
+              RescueSampleNear(rxA, kuRescueSampleEmergedRight + i, (&xStart.xEmergedRightOffset.x)[i]);
+    return bOk && rxA.GetParameterAsHash(kuRescueSamplePickupLeftParam, 0) == Tolva_GetHashID(kszPickupLeft) &&
+           rxA.GetParameterAsHash(kuRescueSamplePickupRightParam, 0) == Tolva_GetHashID(kszPickupRight);
+}
+
+bool RescueSampleCheckSide(char const* szName, float fSide, float fRotation)
+{
+    Tolva_Blueprint const* const pxSide = Tolva_Blueprint_System::GetBlueprintByHashID(kuMoveTestsType, Tolva_GetHashID(szName));
+    return pxSide && RescueSampleNear(*pxSide, Handler::kuOffsetParam, fSide) && RescueSampleNear(*pxSide, Handler::kuOffsetParam + 1, 0.0f) &&
+           RescueSampleNear(*pxSide, Handler::kuOffsetParam + 2, 0.0f) && RescueSampleNear(*pxSide, Handler::kuOffsetRotationParam, fRotation);
+}
 } // namespace
 
 void Write(Tolva_Chunk_Stream& out)
@@ -149,5 +184,19 @@ void Write(Tolva_Chunk_Stream& out)
     RescueSampleWriteSide(*pxType, kszPickupRight, kfPickupSide, -90.0f);
     Tolva_Chunk_Blueprints::Create(out, kuMoveTestsType);
     Tolva_Blueprint_System::DestroyType(kuMoveTestsType);
+}
+
+int Check()
+{
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Blueprint_System::Initialise();
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    Tolva_Blueprint const* const pxA = Tolva_Blueprint_System::GetBlueprintByHashID(kuMoveTestsType, kuBlueprintA);
+    bool const bOk = bLoaded && pxA && RescueSampleCheckA(*pxA) && RescueSampleCheckSide(kszPickupLeft, -kfPickupSide, 90.0f) &&
+                     RescueSampleCheckSide(kszPickupRight, kfPickupSide, -90.0f);
+    Tolva_CommandConsole::Printf("content check: move-tests tuning and pick-up sides %s", bOk ? "read back" : "DO NOT read back");
+    Tolva_Blueprint_System::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    return bOk ? 0 : 1;
 }
 } // namespace Tamber4_RescueSamples

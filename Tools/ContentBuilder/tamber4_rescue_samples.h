@@ -23,4 +23,9 @@ constexpr char const* kszPickupRight = "incapacitated_pickup_right";
 constexpr float kfPickupSide = 0.7f;
 
 void Write(Tolva_Chunk_Stream& out);
+// Reads the blueprints back from Samples\sample_level.tlx: blueprint A
+// gives every value at the handler's starting value and names the sides,
+// each side its offset and turn; prints a console line and answers the
+// number of failures (0 or 1).
+int Check();
 } // namespace Tamber4_RescueSamples
