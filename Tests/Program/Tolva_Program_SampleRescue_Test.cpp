@@ -1,12 +1,13 @@
 // tamber4 on the sample level: a console line puts one of the combat
 // squad's two soldiers down; the rescue manager registers him and finds his
 // comrade, the one soldier near him whose reaction map holds the rescue
-// reaction, and the per-second rescue line shows the event. The pickup side
-// does not resolve yet (the downed soldier lies down, but his chest marker
-// stays about 0.6 m above the floor, beyond the floor ray beside him, and
-// the sides' offsets are zero), so the event waits in state 2 and no rescue
-// reaction is accepted. Bad console lines get a line of their own and
-// change nothing.
+// reaction, and the per-second rescue line shows the event. The downed
+// soldier lies flat on the floor and the floor rays beside his chest, 0.7 m
+// to his left and right, find the floor, but the pickup side does not
+// resolve yet: the combat squad stands outside the level's waypoint grid,
+// so neither stand place lies in waypoint space, the event waits in state 2
+// and no rescue reaction is accepted. Bad console lines get a line of their
+// own and change nothing.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 
 #include <gtest/gtest.h>

@@ -232,16 +232,19 @@ std::unique_ptr<Tolva_Hierarchy_Anim> MakeClip(float fDuration, float fSpeed, fl
 }
 
 // Lying: the pelvis turned a quarter about x, so that the spine and head
-// lie behind it and the legs ahead; every bone keeps its rest place.
+// lie behind it and the legs ahead, and lowered to kfLyingPelvisHeight so
+// the body lies on the floor; every other bone keeps its rest place.
 std::unique_ptr<Tolva_Hierarchy_Anim> MakeLyingClip()
 {
     constexpr float kfLyingHalfAngle = 0.25f * 3.14159265f;
+    constexpr float kfLyingPelvisHeight = 0.15f;
     float const afStill[kuBones] = {};
     std::unique_ptr<Tolva_Hierarchy_Anim> xClip = MakeClip(kfLieSeconds, 0.0f, afStill);
     float const afKey[4] = {std::sin(kfLyingHalfAngle), 0.0f, 0.0f, std::cos(kfLyingHalfAngle)};
     for (unsigned int k = 0; k < 3; ++k)
         for (int c = 0; c < 4; ++c)
             xClip->m_pausRotKeys[k][c] = Tolva_FloatToHalf(afKey[c]);
+    xClip->m_pafPositions[0][1] = -kfLyingPelvisHeight;   // the pelvis, up being -y
     return xClip;
 }
 

@@ -60,6 +60,10 @@ constexpr unsigned int kuLocalPlayerStanding = 0xD1FC336Fu;
 constexpr unsigned int kuOtherActorStanding = 0x86294217u;
 constexpr unsigned int kuLocalPlayerCrouching = 0x49FB7D25u;
 constexpr unsigned int kuOtherActorCrouching = 0xF12BBFA1u;
+constexpr unsigned int kuProne = 0xF159DCE1u;
+constexpr unsigned int kuIncapacitated = 0x0585C6FFu;
+constexpr float kfLyingHeight = 0.3f;
+constexpr float kfLyingHalfLength = 0.9f;
 constexpr unsigned int kuBoxXMin = 0x47E96FB3u;  // "CollisionBoxXMin"
 constexpr unsigned int kuBoxXMax = 0x47E96EC5u;
 constexpr unsigned int kuBoxYMin = 0x47E9E412u;
@@ -125,6 +129,17 @@ void SetStandingBox(Tolva_Blueprint& rxBlueprint, float fHeight)
     SetFloat(rxBlueprint, kuBoxZMax, kfBoxHalfWidth);
 }
 
+// A box lying on the origin along z, kfLyingHeight tall along -y.
+void SetLyingBox(Tolva_Blueprint& rxBlueprint)
+{
+    SetFloat(rxBlueprint, kuBoxXMin, -kfBoxHalfWidth);
+    SetFloat(rxBlueprint, kuBoxXMax, kfBoxHalfWidth);
+    SetFloat(rxBlueprint, kuBoxYMin, -kfLyingHeight);
+    SetFloat(rxBlueprint, kuBoxYMax, 0.0f);
+    SetFloat(rxBlueprint, kuBoxZMin, -kfLyingHalfLength);
+    SetFloat(rxBlueprint, kuBoxZMax, kfLyingHalfLength);
+}
+
 void WriteCollisionDescriptors(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuDescriptorType);
@@ -144,6 +159,14 @@ void WriteCollisionDescriptors(Tolva_Chunk_Stream& out)
         Tolva_Value xKind;
         xKind.SetValue(1);
         rxCrouching.AddParameter(kuDescriptorKind, xKind);
+    }
+    // The lying stances' box: low and long, so a body moved as a vehicle
+    // settles flat on its belly instead of toppling a standing box over.
+    for (unsigned int uName : {kuProne, kuIncapacitated})
+    {
+        Tolva_Blueprint& rxLying = *Add(*pxType, uName);
+        rxLying.SetHashIDs(uName, kuDescriptorBase);
+        SetLyingBox(rxLying);
     }
     Tolva_Chunk_Blueprints::Create(out, kuDescriptorType);
     Tolva_Blueprint_System::DestroyType(kuDescriptorType);
@@ -201,11 +224,13 @@ bool HasCollisionDescriptors()
 {
     Tolva_Blueprint const* const pxCrouching = Tolva_Blueprint_System::GetBlueprintByHashID(kuDescriptorType, kuCrouching);
     Tolva_Blueprint const* const pxPlayer = Tolva_Blueprint_System::GetBlueprintByHashID(kuDescriptorType, kuLocalPlayerStanding);
+    Tolva_Blueprint const* const pxLying = Tolva_Blueprint_System::GetBlueprintByHashID(kuDescriptorType, kuIncapacitated);
     return pxCrouching && pxCrouching->IsChildOf(kuDescriptorType, kuDescriptorBase, true) &&
            pxCrouching->GetParameterAsFloat(kuBoxYMin, 0.0f) == -kfCrouchingHeight && pxPlayer &&
            pxPlayer->GetParameterAsFloat(kuBoxYMin, 0.0f) == -kfStandingHeight &&
-           pxPlayer->GetParameterAsFloat(kuBoxZMax, 0.0f) == kfBoxHalfWidth &&
-           Tolva_Blueprint_System::GetNumChildBlueprints(kuDescriptorType, kuDescriptorBase, false) == 6;
+           pxPlayer->GetParameterAsFloat(kuBoxZMax, 0.0f) == kfBoxHalfWidth && pxLying &&
+           pxLying->GetParameterAsFloat(kuBoxYMin, 0.0f) == -kfLyingHeight && pxLying->GetParameterAsFloat(kuBoxZMax, 0.0f) == kfLyingHalfLength &&
+           Tolva_Blueprint_System::GetNumChildBlueprints(kuDescriptorType, kuDescriptorBase, false) == 8;
 }
 
 void WriteLevels(Tolva_Chunk_Stream& out)

@@ -29,6 +29,7 @@
 #include "Tools/ContentBuilder/tamber4_spawn_request_samples.h"
 #include "Tools/ContentBuilder/tamber4_ai_dialogue_samples.h"
 #include "Tools/ContentBuilder/tamber4_artillery_samples.h"
+#include "Tools/ContentBuilder/tamber4_rescue_samples.h"
 #include "Tools/ContentBuilder/tamber4_player_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_versus_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
@@ -589,6 +590,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_FlockSamples::Write(out);
     Tamber4_CutsceneSamples::Write(out);
     Tamber4_ArtillerySamples::Write(out);
+    Tamber4_RescueSamples::Write(out);
     Tamber4_AIDialogueSamples::Write(out);
     Tamber4_ContainerSamples::Write(out);
     Tamber4_GeneratorSamples::Write(out);
@@ -756,6 +758,7 @@ int Check()
     iFailures += Tamber4_AIOrganisationSamples::Check();
     iFailures += Tamber4_FrontEndSamples::Check();
     iFailures += Tamber4_FlockSamples::Check();
+    iFailures += Tamber4_RescueSamples::Check();
     iFailures += Tamber4_ContainerSamples::Check();
     iFailures += Tamber4_GeneratorSamples::Check();
     iFailures += Tamber4_ContainerMeshSamples::Check();
