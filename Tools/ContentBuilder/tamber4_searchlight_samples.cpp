@@ -136,6 +136,7 @@ void Write(Tolva_Chunk_Stream& out)
     xLight.SetPosition(xAt);
     xLight.CreateAndInitialiseBrain();
     Tamber4_WorldSamples::WriteServerHalf(out, xLight);
-    Tamber4_SoldierSamples::WriteSoldier(out, kuOperatorGuid, kuSearchLightNoGuid, xAt, 0, Tolva_GetHashID(kszOperateTree));
+    Tamber4_SoldierSamples::WriteSoldier(out, kuOperatorGuid, kuSearchLightNoGuid, Tolva_Vector_3(kafOperatorAt[0], 0.0f, kafOperatorAt[1]), 0,
+                                         Tolva_GetHashID(kszOperateTree));
 }
 } // namespace Tamber4_SearchLightSamples

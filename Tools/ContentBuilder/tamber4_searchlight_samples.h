@@ -17,7 +17,7 @@
 //           kuFirstNodeGuid as its start node and the first node's position
 //           as its search position
 //   "ENTI"  its operator, a soldier (class 0x8001, guid kuOperatorGuid, of
-//           no squad) standing on the light, its brain starting
+//           no squad) on the waypoint behind the light, its brain starting
 //           kszOperateTree
 //
 // The light is paused from load; the operator mounts it, and once operating
@@ -44,8 +44,10 @@ constexpr unsigned int kuTrees = 2;
 constexpr unsigned int kuSearchType = 1043;
 constexpr unsigned int kuOperateType = 1069;
 // Where the light stands (x, z on the floor) and its three nodes.
-constexpr float kafLightAt[2] = {16.0f, -10.0f};
-constexpr float kaafNodeAt[kuNodes][2] = {{14.0f, -2.0f}, {18.0f, -2.0f}, {16.0f, 1.0f}};
+constexpr float kafLightAt[2] = {0.0f, -5.0f};
+// The operator stands on the waypoint a step behind it.
+constexpr float kafOperatorAt[2] = {0.0f, -6.0f};
+constexpr float kaafNodeAt[kuNodes][2] = {{-2.0f, 4.0f}, {2.0f, 4.0f}, {0.0f, 7.0f}};
 // The light, its operator, the nodes and the splines.
 constexpr unsigned int kuEntities = 2 + 2 * kuNodes;
 // The operator among them.
