@@ -21,7 +21,6 @@
 #include "Tools/ContentBuilder/tamber4_volume_trigger_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
-#include "Tools/ContentBuilder/tamber4_searchlight_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_game_markup_samples.h"
@@ -93,8 +92,7 @@ constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4
                                     Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_TurretGunnerSamples::kuSoldiers +
                                     Tamber4_VehicleSamples::kuSoldiers +
                                     Tamber4_StanceSamples::kuSoldiers + Tamber4_ScenerySamples::kuSoldiers +
-                                    Tamber4_SnipingSamples::kuSoldiers + Tamber4_SupportCallSamples::kuSoldiers +
-                                    Tamber4_SearchLightSamples::kuSoldiers;
+                                    Tamber4_SnipingSamples::kuSoldiers + Tamber4_SupportCallSamples::kuSoldiers;
 // The truck's crew rides in it from the first second: their bodies follow
 // the truck (not among the moving bodies).
 constexpr unsigned int kuSoldierBodies = kuSoldiers - Tamber4_VehicleSamples::kuSoldiers;
@@ -154,7 +152,6 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ObjectiveSamples::kuEntities + Tamber4_MissionSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuVolumeEntities + Tamber4_PatrolSamples::kuEntities +
                                          Tamber4_LocationSamples::kuEntities + Tamber4_TacticalSamples::kuEntities +
-                                         Tamber4_SearchLightSamples::kuEntities +
                                          Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities + Tamber4_SupplyCrateSamples::kuEntities +
                                          Tamber4_PickupSamples::kuEntities + Tamber4_TriggerSamples::kuEntities +
                                          Tamber4_SpawnRequestSamples::kuEntities +

@@ -2,7 +2,6 @@
 
 #include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
-#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
@@ -89,8 +88,8 @@ public:
     {
         rxStream << kuLightRecordVersion;
         Tamber4_ObjectSamples::WriteGameRecord(rxStream, *this);
-        // Not destroyed, no designer guid, manned, releases its operator.
-        rxStream << false << kuSearchLightNoGuid << kuOperatorGuid << true;
+        // Not destroyed, no designer guid, no operator yet, releases its operator.
+        rxStream << false << kuSearchLightNoGuid << kuSearchLightNoGuid << true;
     }
 };
 
@@ -136,7 +135,5 @@ void Write(Tolva_Chunk_Stream& out)
     xLight.SetPosition(xAt);
     xLight.CreateAndInitialiseBrain();
     Tamber4_WorldSamples::WriteServerHalf(out, xLight);
-    Tamber4_SoldierSamples::WriteSoldier(out, kuOperatorGuid, kuSearchLightNoGuid, Tolva_Vector_3(kafOperatorAt[0], 0.0f, kafOperatorAt[1]), 0,
-                                         Tolva_GetHashID(kszOperateTree));
 }
 } // namespace Tamber4_SearchLightSamples

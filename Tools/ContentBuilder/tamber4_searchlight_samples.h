@@ -1,6 +1,6 @@
 #pragma once
-// The sample level's manned search light, written into
-// samples/sample_level.tlx after the turret:
+// A second search light for the sample level, with the network it sweeps
+// (not yet written into samples/sample_level.tlx: see below):
 //
 //   "KVBT"  two trees: the light's searching tree (hash kuSearchTreeHash,
 //           the hash the game's search-light brain pushes when it runs none:
@@ -12,16 +12,18 @@
 //           gamescene spline (class 81, guids kuFirstSplineGuid on), the
 //           last back to the first: the beam goes round for ever
 //   "ENTI"  the search light (class 0x8029, guid kuLightGuid, server half
-//           only) in the game's record of version 3, manned by
-//           kuOperatorGuid, with a brain whose record (version 1) names
-//           kuFirstNodeGuid as its start node and the first node's position
-//           as its search position
-//   "ENTI"  its operator, a soldier (class 0x8001, guid kuOperatorGuid, of
-//           no squad) on the waypoint behind the light, its brain starting
-//           kszOperateTree
+//           only) in the game's record of version 3, with a brain whose
+//           record (version 1) names kuFirstNodeGuid as its start node and
+//           the first node's position as its search position
 //
-// The light is paused from load; the operator mounts it, and once operating
-// the light's search runs: the beam walks the splines from node to node
+// The light is paused from load and nobody mans it yet: a light without a
+// model has no body, so the game keeps no placed position for it and its
+// mount point is the origin, in the middle of the yard, where an operator
+// would change the firefight; and the level's brains and vehicles figures
+// change with the light's brain, so the level gains it together with its
+// operator. An operator whose brain starts
+// kszOperateTree (the light's record naming it) mounts it; once operating,
+// the light's search runs and the beam walks the splines from node to node
 // (the world report's "Scenery:" line counts the nodes the lights reach).
 //
 // Threads: the builder's main thread.
@@ -30,7 +32,6 @@ class Tolva_Chunk_Stream;
 namespace Tamber4_SearchLightSamples
 {
 constexpr unsigned int kuLightGuid = 19600u;
-constexpr unsigned int kuOperatorGuid = 19601u;
 constexpr unsigned int kuFirstNodeGuid = 19602u;
 constexpr unsigned int kuFirstSplineGuid = 19605u;
 constexpr unsigned int kuNodes = 3;
@@ -43,15 +44,14 @@ constexpr char const* kszOperateTree = "sample_searchlight_operate";
 constexpr unsigned int kuTrees = 2;
 constexpr unsigned int kuSearchType = 1043;
 constexpr unsigned int kuOperateType = 1069;
-// Where the light stands (x, z on the floor) and its three nodes.
-constexpr float kafLightAt[2] = {0.0f, -5.0f};
-// The operator stands on the waypoint a step behind it.
-constexpr float kafOperatorAt[2] = {0.0f, -6.0f};
-constexpr float kaafNodeAt[kuNodes][2] = {{-2.0f, 4.0f}, {2.0f, 4.0f}, {0.0f, 7.0f}};
-// The light, its operator, the nodes and the splines.
-constexpr unsigned int kuEntities = 2 + 2 * kuNodes;
-// The operator among them.
-constexpr unsigned int kuSoldiers = 1;
+// Where the light is placed (x, z on the floor; without a body the record
+// holds the origin) and its three nodes.
+constexpr float kafLightAt[2] = {15.0f, -17.0f};
+constexpr float kaafNodeAt[kuNodes][2] = {{13.0f, -12.0f}, {17.0f, -12.0f}, {15.0f, -9.0f}};
+// The light, the nodes and the splines.
+constexpr unsigned int kuEntities = 1 + 2 * kuNodes;
+// No soldier yet.
+constexpr unsigned int kuSoldiers = 0;
 
 void Write(Tolva_Chunk_Stream& out);
 // The trees' chunk alone (a test reads it back with the game's record readers).
