@@ -52,6 +52,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_PassiveSniping.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_SceneryShooting.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_Behaviour_BTA_SearchLightSearching.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SpawnManager/ZT_Behaviour_BTA_SpawnManager.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
@@ -317,6 +318,7 @@ unsigned int s_uLastVIPWalks = 0;
 unsigned int s_uLastTurretMounts = 0;
 unsigned int s_uLastStancesSet = 0;
 unsigned int s_uLastSceneryBursts = 0;
+unsigned int s_uLastSearchLightNodes = 0;
 unsigned int s_uLastSkyboxDraws = 0;
 unsigned int s_uLastCollisionEffects = 0;
 unsigned int s_uLastValidations = 0;
@@ -732,8 +734,9 @@ void PrintSquads()
     PrintSearches();
     ZT_Dialogue_Manager::PrintRunLine();
     // The background soldiers' fake fire: the bursts the scenery actors began.
-    Tolva_CommandConsole::Printf("Scenery: %u fake fire bursts",
-                                 SinceLastLine(ZT_SceneryShooting::GetNumBurstsStarted(), s_uLastSceneryBursts));
+    Tolva_CommandConsole::Printf("Scenery: %u fake fire bursts, %u search light nodes reached",
+                                 SinceLastLine(ZT_SceneryShooting::GetNumBurstsStarted(), s_uLastSceneryBursts),
+                                 SinceLastLine(ZT_Behaviour_BTA_SearchLightSearching::GetNumNodesReached(), s_uLastSearchLightNodes));
     ZT_Behaviour_BTA_PassiveSniping::PrintRunLine();
     Tolva_CommandConsole::Printf("Particle effects: %u live", Tolva_PFX_System::GetNumEffects());
     Tolva_CommandConsole::Printf("Collision effects: %u started, %u contacts",

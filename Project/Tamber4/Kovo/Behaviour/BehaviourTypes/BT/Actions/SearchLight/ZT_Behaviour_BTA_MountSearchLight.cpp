@@ -74,6 +74,9 @@ void ZT_Behaviour_BTA_MountSearchLight::SwitchToState(int iState)
     case MOUNT_OPERATING:
         rxWorld.SetSquadSearchLightManned(uOwner, true);
         rxWorld.PlayAimMove(uOwner, kuOperatingAimMove);
+        // Manned: the light's own search sweeps from here on (it was paused
+        // from the activation on, and nothing else resumes it).
+        rxWorld.PauseLightSearch(m_uLight, false);
         break;
     case MOUNT_LEAVING:
         rxWorld.ClearLightOperated(m_uLight);

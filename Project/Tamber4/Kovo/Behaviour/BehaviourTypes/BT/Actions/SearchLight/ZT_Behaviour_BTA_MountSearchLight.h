@@ -4,7 +4,8 @@
 // move (3) and points where the light points, until the light's brain
 // reports the player out of range or the soldier is disturbed (an
 // investigation, or aware of anything while walking). The light's own
-// search is paused from the activation on.
+// search is paused from the activation on and resumes once the soldier
+// operates it (paused again when the soldier leaves).
 //
 //   state  0 waiting for the light's client half, 1 path search to the
 //          mount point, 2 walking, 3 operating, 4 leaving (finished)

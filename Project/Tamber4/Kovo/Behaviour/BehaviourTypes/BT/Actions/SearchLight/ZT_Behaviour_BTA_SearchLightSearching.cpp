@@ -7,15 +7,23 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace ZT_SearchLightSearching_Local
 {
 constexpr float kfFarAway = 1.0e30f;
 using World = ZT_SearchLightSearching_Neighbours;
+// Counted on the lights' workers.
+std::atomic<unsigned int> s_uSearchLightNodesReached{0};
 } // namespace ZT_SearchLightSearching_Local
 
 using namespace ZT_SearchLightSearching_Local;
+
+unsigned int ZT_Behaviour_BTA_SearchLightSearching::GetNumNodesReached()
+{
+    return s_uSearchLightNodesReached.load(std::memory_order_relaxed);
+}
 
 ZT_Behaviour_BTA_SearchLightSearching::ZT_Behaviour_BTA_SearchLightSearching(Kovo_Brain& rxBrain)
     : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain), m_uCurrentNode(World::Get().GetStartNode(rxBrain))
@@ -302,6 +310,7 @@ void ZT_Behaviour_BTA_SearchLightSearching::UpdateTraversing(float fTimeStep)
             return;
         }
         m_uCurrentNode = xSpline.uEndNode;
+        s_uSearchLightNodesReached.fetch_add(1u, std::memory_order_relaxed);
         SwitchToTraversalState(TRAVERSE_LEAVING);
         break;
     }

@@ -79,6 +79,9 @@ public:
     // The node nearest the point among those reachable from the start node
     // over usable splines (each node once); rfBest in and out.
     bool GetGS2NodeNearestToPosition(Tolva_Vector_3 const& rxAt, unsigned int uStart, unsigned int& ruNode, float& rfBest) const;
+    // The nodes every search light's beam reached at the end of a spline
+    // since the program began (the run's line).
+    static unsigned int GetNumNodesReached();
 
     int GetSearchingState() const { return m_iSearchingState; }
     int GetTraversalState() const { return m_iTraversalState; }

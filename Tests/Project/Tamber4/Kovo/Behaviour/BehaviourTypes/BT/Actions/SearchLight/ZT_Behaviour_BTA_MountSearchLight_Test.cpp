@@ -107,7 +107,7 @@ TEST_F(MountSearchLightTest, TheOperatorWalksToTheLightOperatesItAndLeavesWhenTh
     rxNode.Update(0.1f);
     EXPECT_TRUE(rxNode.IsFinished());
     EXPECT_FALSE(rxNode.HasFailed());
-    EXPECT_EQ(m_xWorld.axCalls, (std::vector<std::string>{"pause", "path", "walk", "manned", "aim 3", "look", "look", "unoperated",
+    EXPECT_EQ(m_xWorld.axCalls, (std::vector<std::string>{"pause", "path", "walk", "manned", "aim 3", "resume", "look", "look", "unoperated",
                                                           "pause", "unmanned", "cancel aim"}));
 }
 

@@ -207,10 +207,13 @@ TEST_F(SearchLightSearchingTest, ASplineShorterThanAStepEndsInOneUpdateSendingIt
     EXPECT_EQ(m_xNet.axSplineEvents, (std::vector<std::pair<unsigned int, unsigned int>>{{11, 0}, {11, 1}, {11, 2}}));
     EXPECT_EQ(m_xNet.axEvents, (std::vector<std::pair<unsigned int, int>>{{1, 115}, {11, 11}, {1, 11}, {11, 115}}));
     EXPECT_EQ(rxNode.GetNumPending(), 0u);
-    // After the wait the end node is left along its link.
+    // After the wait the end node is left along its link: one node reached
+    // (the run's count), and only once the wait is over.
+    unsigned int const uReached = SL::GetNumNodesReached();
     rxNode.ThreadedUpdate(2.0f);
     EXPECT_EQ(rxNode.GetCurrentNode(), 2u);
     EXPECT_EQ(rxNode.GetCurrentSpline(), 12u);
+    EXPECT_EQ(SL::GetNumNodesReached(), uReached + 1u);
 }
 
 TEST_F(SearchLightSearchingTest, EventsAlongASplineGoOneAnUpdate)
