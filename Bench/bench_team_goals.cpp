@@ -301,6 +301,19 @@ void InstallSurvivalTable(SurvivalTable& rxSurvival, World const& rxWorld)
     ZT_SurvivalGoals_Neighbours::Install(&rxSurvival);
 }
 
+// The three nodes run until the goals they hand out stand still.
+void SettleSurvivalNodes(ZT_Behaviour_BTA_AssignGoals& rxGoals, ZT_Behaviour_BTA_AssignAttackPlayerGoals& rxAttack,
+                         ZT_Behaviour_BTA_AssignSurvivalGoals& rxSurvival)
+{
+    rxSurvival.Activate();
+    for (int i = 0; i < kiSurvivalSettle; ++i)
+    {
+        rxGoals.Update(0.0f);
+        rxAttack.Update(0.0f);
+        rxSurvival.Update(0.0f);
+    }
+}
+
 void BM_TeamUpdateSurvival(benchmark::State& rxState)
 {
     unsigned int const uMode = ZT_Settings::GetGameMode();
@@ -312,13 +325,7 @@ void BM_TeamUpdateSurvival(benchmark::State& rxState)
         ZT_Behaviour_BTA_AssignGoals xGoals(*xWorld.pxBrain);
         ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
         ZT_Behaviour_BTA_AssignSurvivalGoals xSurvivalNode(*xWorld.pxBrain);
-        xSurvivalNode.Activate();
-        for (int i = 0; i < kiSurvivalSettle; ++i)
-        {
-            xGoals.Update(0.0f);
-            xAttack.Update(0.0f);
-            xSurvivalNode.Update(0.0f);
-        }
+        SettleSurvivalNodes(xGoals, xAttack, xSurvivalNode);
         unsigned long long const uBefore = xWorld.xGoalTable.uAssigned;
         unsigned long long const uContainsBefore = xSurvival.uContains;
         for (auto _ : rxState)
@@ -906,13 +913,7 @@ void BM_BaselineSurvival(benchmark::State& rxState)
             ZT_Behaviour_BTA_AssignGoals xGoals(*xWorld.pxBrain);
             ZT_Behaviour_BTA_AssignAttackPlayerGoals xAttack(*xWorld.pxBrain);
             ZT_Behaviour_BTA_AssignSurvivalGoals xSurvivalNode(*xWorld.pxBrain);
-            xSurvivalNode.Activate();
-            for (int i = 0; i < kiSurvivalSettle; ++i)
-            {
-                xGoals.Update(0.0f);
-                xAttack.Update(0.0f);
-                xSurvivalNode.Update(0.0f);
-            }
+            SettleSurvivalNodes(xGoals, xAttack, xSurvivalNode);
         }
         Plain xPlain;
         PlainSurvival xSurv;
