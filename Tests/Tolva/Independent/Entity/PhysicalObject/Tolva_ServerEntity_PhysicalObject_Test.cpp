@@ -800,6 +800,8 @@ TEST_F(Tolva_PhysicalObjectRecordTest, VelocitiesComeBackAwakeOrAtRest)
         Write(xOut, f);
         RecordingObject& rxObject = Make(bAsleep ? 5410 : 5411);
         Tolva_Physics_Object& rxBody = *rxObject.GetPhysicsObject();
+        // The body starts at rest (its physics sleep state, set at once:
+        // nothing waits); the read decides whether it wakes.
         rxBody.Sleep();
         ASSERT_TRUE(Read(rxObject, xOut));
         EXPECT_EQ(rxBody.IsAsleep(), bAsleep);

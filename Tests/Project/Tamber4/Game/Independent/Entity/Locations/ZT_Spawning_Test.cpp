@@ -183,6 +183,23 @@ protected:
         rxPoint.SetLimits(20, -1);
         return rxPoint;
     }
+    // Vehicle controller 120, active, spawning at point 100 with crew squad
+    // 302 (a soldier driving, an officer in seat 3); its one entry is the
+    // given blueprint.
+    ZT_ServerNode_VehicleSpawnController& MakeCrewedController(unsigned int uTypeHash, unsigned int uBlueprintHash)
+    {
+        auto& rxController = Own<ZT_ServerNode_VehicleSpawnController>(120u);
+        rxController.SetEntityActive(true);
+        rxController.SetLimits(10, -1);
+        rxController.SetSpawnPoints({100u});
+        rxController.SetCrewSquadGuid(302u);
+        rxController.GetPassenger(0).uBlueprintHash = kuSoldier;
+        rxController.GetPassenger(3).uBlueprintHash = kuOfficer;
+        auto& rxEntry = rxController.AddEntry();
+        rxEntry.m_uBlueprintTypeHash = uTypeHash;
+        rxEntry.m_uBlueprintHash = uBlueprintHash;
+        return rxController;
+    }
     // A 121 payload of the game's 25 bytes (or fewer).
     struct SpawnMessage
     {
@@ -592,16 +609,7 @@ TEST_F(Spawning, AVehicleIsCrewedByItsKindAndTakesOrdersWhenLast)
     Vehicles xVehicles;
     ZT_Spawning_Neighbours::Install(&xVehicles);
     MakePoint(100u);
-    auto& rxController = Own<ZT_ServerNode_VehicleSpawnController>(120u);
-    rxController.SetEntityActive(true);
-    rxController.SetLimits(10, -1);
-    rxController.SetSpawnPoints({100u});
-    rxController.SetCrewSquadGuid(302u);
-    rxController.GetPassenger(0).uBlueprintHash = kuSoldier;
-    rxController.GetPassenger(3).uBlueprintHash = kuOfficer;
-    auto& rxEntry = rxController.AddEntry();
-    rxEntry.m_uBlueprintTypeHash = kuPropType;
-    rxEntry.m_uBlueprintHash = kuCrate;
+    auto& rxController = MakeCrewedController(kuPropType, kuCrate);
     struct Case
     {
         unsigned short usClass;
@@ -946,16 +954,7 @@ TEST_F(SpawnedVehicles, EachBlueprintTypeMakesItsOwnEntityAtThePoint)
 TEST_F(SpawnedVehicles, AControllersVehicleIsCrewedThroughItsOwnSeats)
 {
     MakePoint(100u);
-    auto& rxController = Own<ZT_ServerNode_VehicleSpawnController>(120u);
-    rxController.SetEntityActive(true);
-    rxController.SetLimits(10, -1);
-    rxController.SetSpawnPoints({100u});
-    rxController.SetCrewSquadGuid(302u);
-    rxController.GetPassenger(0).uBlueprintHash = kuSoldier;
-    rxController.GetPassenger(3).uBlueprintHash = kuOfficer;
-    auto& rxEntry = rxController.AddEntry();
-    rxEntry.m_uBlueprintTypeHash = kuVehicleType;
-    rxEntry.m_uBlueprintHash = kuTruckBP;
+    auto& rxController = MakeCrewedController(kuVehicleType, kuTruckBP);
     SpawnMessage xSpawn(0, 0, 0, 1);
     EXPECT_TRUE(rxController.HandleMessage(&xSpawn.xMessage));
     ZT_ServerEntity_Vehicle* const pxTruck = LastVehicle();
