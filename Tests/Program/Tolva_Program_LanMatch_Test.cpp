@@ -363,8 +363,8 @@ TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard
          "11:Match.Shoot 1000 25 sample_bullet_damage",
          "12:Match.Shoot 1000 0 sample_bullet_damage", "13:Match.Shoot 1000"}));
     std::string const szEnded = "Match: the match ended: player 1001 reached the score limit 50";
-    ASSERT_GE(xGroup.WaitFor(uJoiner, szEnded), 0);
-    ASSERT_GE(xGroup.WaitFor(uHost, szEnded), 0);
+    ASSERT_GE(xGroup.WaitFor(uJoiner, szEnded), 0) << "joiner:\n" << xGroup.Tail(uJoiner, "Match", " at (") << "host:\n" << xGroup.Tail(uHost, "Match", " at (");
+    ASSERT_GE(xGroup.WaitFor(uHost, szEnded), 0) << "host:\n" << xGroup.Tail(uHost, "Match", " at (");
     // The scoreboard's rows follow the end line on each machine.
     ASSERT_GE(xGroup.WaitFor(uJoiner, "Match: scoreboard: player 1000 "), 0);
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: scoreboard: player 1000 "), 0);

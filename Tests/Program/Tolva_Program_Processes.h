@@ -119,6 +119,19 @@ public:
         rxProcess.bEnded = true;
     }
     std::vector<std::string> const& Lines(unsigned uIndex) const { return m_axProcesses[uIndex].axLines; }
+    // The process's last lines holding the text (and not the other text),
+    // one a line, for a failed wait's message.
+    std::string Tail(unsigned uIndex, std::string const& szText = "", std::string const& szNot = "\x01", unsigned uCount = 40) const
+    {
+        std::vector<std::string> axKept;
+        for (std::string const& rszLine : m_axProcesses[uIndex].axLines)
+            if (rszLine.find(szText) != std::string::npos && rszLine.find(szNot) == std::string::npos)
+                axKept.push_back(rszLine);
+        std::string szTail;
+        for (size_t u = axKept.size() > uCount ? axKept.size() - uCount : 0; u < axKept.size(); ++u)
+            szTail += axKept[u] + "\n";
+        return szTail;
+    }
     // Not ended, as far as its output has told.
     bool IsRunning(unsigned uIndex) const { return !m_axProcesses[uIndex].bEnded; }
 
