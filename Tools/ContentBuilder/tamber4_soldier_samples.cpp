@@ -134,6 +134,20 @@ public:
     bool m_bPause = true;
 };
 
+// The game's push-tree reaction node in its record format: run the tree,
+// waiting while it runs, asking again while the brain drops the request.
+constexpr unsigned int kuPushTreeNodeType = 0xC5C55CECu;
+class PushTreeNode final : public Tolva_FlowGraph_NodeType<PushTreeNode, kuPushTreeNodeType, 1, 1>
+{
+public:
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        WriteVersionAndBase(rxStream, kiRecordVersion);
+        rxStream << m_uTree << true << true << false;
+    }
+    unsigned int m_uTree = 0;
+};
+
 class ReactionNodeFactory final : public Tolva_FlowGraph_DefaultNodeFactory
 {
 public:
@@ -141,6 +155,8 @@ public:
     {
         if (uTypeHash == kuPauseTreeNodeType)
             return new PauseTreeNode();
+        if (uTypeHash == kuPushTreeNodeType)
+            return new PushTreeNode();
         return Tolva_FlowGraph_DefaultNodeFactory::CreateNode(uTypeHash);
     }
 };
@@ -400,7 +416,7 @@ void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock)
 void WriteReactions(Tolva_Chunk_Stream& out)
 {
     out.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("aire")), 0, 0);
-    out << 0u << 2u;
+    out << 0u << 3u;
     // The alert: the soldier's trees pause for a second.
     out << 1u << Tolva_GetHashID(kszAlertReaction) << kuAlertReactionPriority << true;
     WriteReactionGraph(out, [](auto const& add) {
@@ -415,6 +431,12 @@ void WriteReactions(Tolva_Chunk_Stream& out)
         static_cast<Tolva_FlowGraph_PauseNode*>(add(Tolva_FlowGraph_PauseNode::kuTypeHash))->SetDuration(kfDownReactionTime, true);
     });
     out << kszDownReaction;
+    // A conversation: the converse tree, run to its end.
+    out << 1u << Tolva_GetHashID(kszConverseReaction) << kuConverseReactionPriority << true;
+    WriteReactionGraph(out, [](auto const& add) {
+        static_cast<PushTreeNode*>(add(kuPushTreeNodeType))->m_uTree = Tolva_GetHashID(kszConverseTree);
+    });
+    out << kszConverseReaction;
     out.WriteChunk_End();
     WriteBlueprintType(out, kuReactionMapBlueprintType, Tolva_GetHashID(kszReactionMap), [](Tolva_Blueprint& b) {
         for (ReactionEvent const& rxEvent : kaxReactionEvents)

@@ -24,8 +24,9 @@
 //           enemy-type hashes of kszEnemyTypeA and kszEnemyTypeB
 //
 //   "aire"  the level's reactions: kszAlertReaction (the soldier's trees
-//           pause for kfAlertReactionTime) and kszDownReaction (a wait of
-//           kfDownReactionTime)
+//           pause for kfAlertReactionTime), kszDownReaction (a wait of
+//           kfDownReactionTime) and kszConverseReaction (the tree
+//           kszConverseTree pushed and waited on)
 //   "BLUE"  the reaction map kszReactionMap (type kuReactionMapBlueprintType)
 //           the soldier blueprint names: kaxReactionEvents
 //
@@ -88,6 +89,13 @@ constexpr char const* kszAlertReaction = "sample_reaction_alert";
 constexpr char const* kszDownReaction = "sample_reaction_down";
 constexpr unsigned int kuAlertReactionPriority = 50;
 constexpr unsigned int kuDownReactionPriority = 10;
+constexpr char const* kszConverseReaction = "sample_reaction_converse";
+// A conversation: the tree the converse reaction pushes, waiting while it
+// runs (one converse node, Tamber4_SquadPatrolSamples writes it), and the
+// event a patrol sets off in both soldiers it pairs.
+constexpr char const* kszConverseTree = "sample_converse";
+constexpr unsigned int kuConverseReactionPriority = 60;
+constexpr unsigned int kuConversationEvent = 0xDE4B98F3u;
 constexpr float kfAlertReactionTime = 1.0f;
 constexpr float kfDownReactionTime = 0.5f;
 struct ReactionEvent
@@ -101,7 +109,8 @@ constexpr ReactionEvent kaxReactionEvents[] = {{0xE7F68DBAu, kszAlertReaction}, 
                                                {0x255482ECu, kszAlertReaction}, {0x89A9BC2Cu, kszAlertReaction},
                                                {0xAF6089ECu, kszDownReaction},
                                                {0x78DB1575u, kszAlertReaction}, // a comrade down: rescue
-                                               {0xEC1481DFu, kszAlertReaction}}; // investigating
+                                               {0xEC1481DFu, kszAlertReaction}, // investigating
+                                               {kuConversationEvent, kszConverseReaction}};
 // The designer's damage that kills the first soldier.
 char const* const kszDesignDamage = "sample_design_damage";
 constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;

@@ -105,6 +105,28 @@ public:
     }
 };
 
+// The game's converse node (record type 1078, behaviour 1079, version 0:
+// the framework's record alone).
+class ConverseRecord final : public Kovo_BehaviourParams
+{
+public:
+    static constexpr unsigned int kuTypeID = 1078;
+    static constexpr unsigned int kuBehaviourID = 1079;
+    static constexpr unsigned int kuVersion = 0;
+    ConverseRecord() : Kovo_BehaviourParams(kuTypeID, kuBehaviourID) {}
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream << kuVersion;
+        Kovo_BehaviourParams::WriteToChunkStream(rxStream);
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
+    {
+        unsigned int uVersion = 0;
+        Tolva_RecordReader xIn(rxStream);
+        return xIn.Read(uVersion) && uVersion == kuVersion && Kovo_BehaviourParams::ReadFromChunkStream(rxStream);
+    }
+};
+
 template <class T>
 Kovo_BehaviourParams* CreateRecord(unsigned int, unsigned int)
 {
@@ -121,6 +143,9 @@ void WriteTrees(Tolva_Chunk_Stream& out)
     Kovo_BehaviourTree xMemberTree(Tolva_GetHashID(kszMemberTree));
     xMemberTree.AdoptNodes(new LocationPatrolRecord());
     xMemberTree.WriteToChunkStream(out);
+    Kovo_BehaviourTree xConverseTree(Tolva_GetHashID(Tamber4_SoldierSamples::kszConverseTree));
+    xConverseTree.AdoptNodes(new ConverseRecord());
+    xConverseTree.WriteToChunkStream(out);
     out.WriteChunk_End();
 }
 
@@ -164,6 +189,7 @@ void RegisterRecordReaders()
 {
     Kovo_BehaviourParams::RegisterCreator(SetMemberTreeRecord::kuTypeID, &CreateRecord<SetMemberTreeRecord>);
     Kovo_BehaviourParams::RegisterCreator(LocationPatrolRecord::kuTypeID, &CreateRecord<LocationPatrolRecord>);
+    Kovo_BehaviourParams::RegisterCreator(ConverseRecord::kuTypeID, &CreateRecord<ConverseRecord>);
 }
 
 namespace

@@ -2,11 +2,13 @@
 // The sample level's patrolling squad, written into samples/sample_level.tlx
 // after the enemy squad:
 //
-//   "KVBT"  two trees: the patrol goal's state tree kszGoalTree (the hash of
-//           its state type's name, one squad node: hand every member, of
-//           any AI type, the tree kszMemberTree) and kszMemberTree (one
+//   "KVBT"  three trees: the patrol goal's state tree kszGoalTree (the hash
+//           of its state type's name, one squad node: hand every member, of
+//           any AI type, the tree kszMemberTree), kszMemberTree (one
 //           location patrol node: round the gamescene nodes of the squad's
-//           goal volume)
+//           goal volume) and the soldiers' conversation tree
+//           (Tamber4_SoldierSamples::kszConverseTree: one converse node,
+//           which the soldiers' converse reaction pushes)
 //   "ENTI"  eight gamescene nodes (class 80, guids kuFirstNodeGuid on and
 //           kuFirstExtraNodeGuid on, the game's record, usable by the AI,
 //           kept for nobody, facing down z, each playing the sample
@@ -65,7 +67,7 @@ constexpr unsigned short kusAlertEvent = 10066;
 // The patrol state's tree (named after its type) and the members' tree.
 constexpr char const* kszGoalTree = "Location";
 constexpr char const* kszMemberTree = "sample_squad_patrol";
-constexpr unsigned int kuTrees = 2;
+constexpr unsigned int kuTrees = 3;
 // The entities the level holds for this sample: the nodes, the volume, the
 // soldiers and their squad.
 constexpr unsigned int kuNodes = 2 * kuSoldiers;

@@ -233,6 +233,7 @@ void Kovo_Project_Brain::InitialiseFromBlueprint(Tolva_Blueprint const& rxBluepr
     if (unsigned int const uReactionMap = b.GetParameterAsHash(kuReactionMapParameter, 0))
         m_pxReactionMap->InitialiseFromBlueprint(uReactionMap);
     m_uNodeMatchingHash = b.GetParameterAsHash(0xC1281540u, 0);
+    m_uConversationRole = b.GetParameterAsHash(kuConversationRoleParameter, 0);
     m_bFollowSwitch = b.GetParameterAsBool(0x05FDB2B3u, false);
     m_uModeValue = 2;
     if (Tolva_Blueprint const* pxRadii = Tolva_Blueprint_System::GetBlueprintByHashID(0xF9288956u, 0xA29D2B5Du))

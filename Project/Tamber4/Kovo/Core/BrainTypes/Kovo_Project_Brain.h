@@ -269,6 +269,9 @@ public:
     // The reaction-map blueprint parameter, and the kind hash behaviour-tree
     // hash values carry.
     static constexpr unsigned int kuReactionMapParameter = 0x8555F5CDu;
+    // The actor blueprint's conversation role: the role identifier the
+    // dialogue manager pairs the soldier by (a hash; 0 none).
+    static constexpr unsigned int kuConversationRoleParameter = 0x0526107Fu; // "AI.ConversationRole"
     static constexpr unsigned int kuBehaviourTreeKind = 0x14D965DBu;
     static constexpr float kfMinArtilleryRangeSq = 1225.0f;
     // Alert states.

@@ -437,8 +437,10 @@ TEST_F(Kovo_Project_BrainBlueprintTest, BlueprintTuningTakesItsValuesOrDefaults)
         EXPECT_EQ(xBrain.GetPropagationRadiusSq(false), 1600.0f);
         EXPECT_EQ(xBrain.GetStopTuning(1), 0.385f);
         EXPECT_GE(xBrain.GetSniperDifficultyValue(0), 2.0f) << "at least 2";
+        EXPECT_EQ(xBrain.GetConversationRole(), 0u) << "no role";
     }
     ZT_TestBlueprints::Set(rxActor, 0x34FDAA02u, 0.5f);
+    ZT_TestBlueprints::Set(rxActor, Kovo_Project_Brain::kuConversationRoleParameter, Tolva_GetHashID("Guard"));
     ZT_TestBlueprints::Set(rxActor, 0x88D3C97Bu, 0.0f);   // 0 means 100
     Tolva_Blueprint& rxRadii = ZT_TestBlueprints::Add(0xF9288956u, 0xA29D2B5Du);
     ZT_TestBlueprints::Set(rxRadii, 0x9C106BF4u, 10.0f);
@@ -452,6 +454,7 @@ TEST_F(Kovo_Project_BrainBlueprintTest, BlueprintTuningTakesItsValuesOrDefaults)
     EXPECT_EQ(xBrain.GetPropagationRadiusSq(false), 1600.0f);
     EXPECT_EQ(xBrain.GetStopTuning(4), 6.0f);
     EXPECT_EQ(xBrain.GetStopTuning(0), 2.0f);
+    EXPECT_EQ(xBrain.GetConversationRole(), Tolva_GetHashID("Guard")) << "the role the dialogue manager pairs by";
 }
 
 TEST(Kovo_Project_BrainStatics, ArtilleryRangeLiesBetween35MetresAndTheAlertAcquireRange)

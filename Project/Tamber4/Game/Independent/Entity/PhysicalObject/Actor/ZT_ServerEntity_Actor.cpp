@@ -287,6 +287,7 @@ void ZT_ServerEntity_Actor::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlu
     m_fHealthLastSeen = GetHealth();
     m_fMaximumHealth = b.GetParameterAsFloat(kuParamMaxHealth, 100.0f);
     m_uActorHash = b.GetParameterAsHash(0x85595743u, 0);
+    m_uNationality = static_cast<unsigned int>(b.GetParameterAsInt(kuParamNationality, 6));
     InitialiseBlueprintFlags(b);
     SetEnemyType(static_cast<unsigned char>(FindEnemyType(b.GetParameterAsHash(0xC1281540u, 0))));
     m_bBlueprintBool = b.GetParameterAsBool(0x784C5589u, false);

@@ -789,7 +789,9 @@ public:
     // the flag carries the adversarial test.
     void MakeCreateMessage(unsigned int uMachine, bool bFlagged) override;
     unsigned int GetSquadGuid() const { return m_uSquadGuid; }
-    // The soldier's nationality (16 German, 32 Italian, 8 partisan, 6 none).
+    // The soldier's nationality (16 German, 32 Italian, 8 partisan, 6 none),
+    // from the actor blueprint's kuParamNationality.
+    static constexpr unsigned int kuParamNationality = 0xD03B84F6u; // "AI.Nationality"
     unsigned int GetNationality() const { return m_uNationality; }
     void SetNationality(unsigned int uNationality) { m_uNationality = uNationality; }
     // The guid the gamescene node it last entered hands out (999 none).

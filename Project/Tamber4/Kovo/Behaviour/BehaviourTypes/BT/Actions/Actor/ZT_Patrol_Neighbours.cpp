@@ -2,11 +2,13 @@
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Spline.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
@@ -16,7 +18,13 @@
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+
+#include <cmath>
 
 namespace ZT_Patrol_Neighbours_Local
 {
@@ -251,6 +259,61 @@ unsigned int ZT_Patrol_Neighbours::FindIcyVolume(Tolva_Vector_3 const& /*rxPosit
     return kuNoGuid;
 }
 
+// ---- The witnessing player and the actor searches ----------------------------------------------
+
+namespace ZT_Patrol_Neighbours_Local
+{
+namespace
+{
+// The local player's actor: the one its player holds, or the client actor
+// of its actor guid while the player holds none.
+ZT_ClientEntity_Actor const* PlayerActor()
+{
+    if (ZT_ClientEntity_Actor const* const pxActor = ZT_Game_Core::GetPlayerActor())
+        return pxActor;
+    unsigned int const uGuid = ZT_Game_Core::GetPlayerActorGuid();
+    return uGuid == ZT_Patrol_Neighbours::kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uGuid);
+}
+} // namespace
+} // namespace ZT_Patrol_Neighbours_Local
+
+bool ZT_Patrol_Neighbours::GetPlayerPosition(Tolva_Vector_3& rxOut) const
+{
+    ZT_ClientEntity_Actor const* const pxPlayer = PatrolWorldLocal::PlayerActor();
+    if (!pxPlayer)
+        return false;
+    rxOut = pxPlayer->GetCurrentPosition();
+    return true;
+}
+
+bool ZT_Patrol_Neighbours::IsSeenByCamera(Tolva_Vector_3 const& rxPosition) const
+{
+    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
+    Tolva_Vector_3 const xLine = rxPosition - rxCamera.m_xPosition;
+    Tolva_Vector_3 const xLocal = rxCamera.m_xOrientation.TransformByTranspose(xLine);
+    if (!(xLocal.z > 0.0f) || !(std::fabs(xLocal.x) <= xLocal.z * rxCamera.m_fTanHalfHorizontalFOV) ||
+        !(std::fabs(xLocal.y) <= xLocal.z * rxCamera.m_fTanHalfVerticalFOV))
+        return false;
+    float const fLength = xLine.Magnitude();
+    if (!(fLength > 0.000001f))
+        return true;
+    ZT_ClientEntity_Actor const* const pxPlayer = PatrolWorldLocal::PlayerActor();
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxCamera.m_xPosition, xLine * (1.0f / fLength), pxPlayer ? pxPlayer->GetGuid() : 0u, fLength, true);
+    Tolva_LOS_OutputData xAnswer;
+    xAnswer.Reset(fLength);
+    Tolva_LOS::TestAgainstEnvironment(&xQuery, &xAnswer);
+    return !(xAnswer.fHitDistance < fLength);
+}
+
+std::vector<unsigned int> ZT_Patrol_Neighbours::FindActorsNear(Tolva_Vector_3 const& rxCentre, Tolva_Vector_3 const& rxHalfExtents) const
+{
+    std::vector<unsigned int> auFound;
+    Tolva_Bounding_Box const xBox(rxCentre - rxHalfExtents, rxCentre + rxHalfExtents);
+    ZT_ServerEntity_Actor::GetBVH().QueryBox(xBox, [&auFound](ZT_ServerEntity_Actor& rxActor) { auFound.push_back(rxActor.GetGuid()); });
+    return auFound;
+}
+
 // ---- The movement behaviour --------------------------------------------------------------------
 
 bool ZT_Patrol_Neighbours::GetMovement(Kovo_Project_Brain const& rxBrain, Movement& rxOut) const
@@ -318,4 +381,11 @@ bool ZT_Patrol_Neighbours::IsDialogueFree() const
 bool ZT_Patrol_Neighbours::SetupConversation(unsigned int uFirst, unsigned int uSecond)
 {
     return ZT_Dialogue_Manager::SetupConversation(uFirst, uSecond);
+}
+
+void ZT_Patrol_Neighbours::TriggerReaction(unsigned int uActor, unsigned int uReaction)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uActor);
+    if (Kovo_Project_Brain* const pxBrain = pxActor ? pxActor->GetProjectBrain() : nullptr)
+        pxBrain->TriggerAIReaction(uReaction, true);
 }

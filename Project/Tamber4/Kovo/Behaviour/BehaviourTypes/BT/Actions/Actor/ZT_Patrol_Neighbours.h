@@ -5,9 +5,10 @@
 // occupation, the brain's node use test, the squad, its goal and the goal
 // volume's tracked nodes, the server actor, the markup volumes' ice flag and
 // the movement behaviour; barks and conversations are the dialogue
-// manager's (ZT_Dialogue_Manager). Systems not built yet are neutral: no
-// player witnesses a conversation and no officer is found by the actor
-// searches (the actor tree's box queries, 135).
+// manager's (ZT_Dialogue_Manager); the witnessing player is the local
+// player's actor seen through the current camera, the actor searches are the
+// server actors' box tree and a reaction is the actor brain's. Still
+// neutral: no line of sight to an officer is answered (no salute starts).
 //
 //   ZT_Patrol_Neighbours& rxWorld = ZT_Patrol_Neighbours::Get();
 //   ZT_Patrol_Neighbours::Node xNode;
@@ -123,22 +124,23 @@ public:
     virtual unsigned int FindIcyVolume(Tolva_Vector_3 const& rxPosition) const;
     // Line of sight from the actor's first valid sight point to the target's.
     virtual bool HasLineOfSight(unsigned int /*uFrom*/, unsigned int /*uTo*/) const { return false; }
-    // The position of the nearest player actor; false none.
-    virtual bool GetPlayerPosition(Tolva_Vector_3& /*rxOut*/) const { return false; }
-    // The player's camera sees the position (in front, inside the frustum, clear line).
-    virtual bool IsSeenByCamera(Tolva_Vector_3 const& /*rxPosition*/) const { return false; }
-    // The actor tree's box queries: the accepted actors (unordered).
-    virtual std::vector<unsigned int> FindActorsNear(Tolva_Vector_3 const& /*rxCentre*/, Tolva_Vector_3 const& /*rxHalfExtents*/) const
-    {
-        return {};
-    }
+    // The position of the local player's actor; false without one.
+    virtual bool GetPlayerPosition(Tolva_Vector_3& rxOut) const;
+    // The current camera sees the position: in front of it, inside its view
+    // frustum, and nothing of the environment between the camera and it
+    // (the player's own actor left out).
+    virtual bool IsSeenByCamera(Tolva_Vector_3 const& rxPosition) const;
+    // The actor tree's box query (centre and half extents): every server
+    // actor whose box meets it, unordered; the callers sift them.
+    virtual std::vector<unsigned int> FindActorsNear(Tolva_Vector_3 const& rxCentre, Tolva_Vector_3 const& rxHalfExtents) const;
 
     // ---- Dialogue (by default the dialogue manager's) ----
     virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory);
     // No conversation runs or cools down and no dialogue graph executes.
     virtual bool IsDialogueFree() const;
     virtual bool SetupConversation(unsigned int uFirst, unsigned int uSecond);
-    virtual void TriggerReaction(unsigned int /*uActor*/, unsigned int /*uReaction*/) {}
+    // The actor's brain starts the reaction of the event, forced.
+    virtual void TriggerReaction(unsigned int uActor, unsigned int uReaction);
 
     // ---- The movement behaviour ----
     virtual bool GetMovement(Kovo_Project_Brain const& rxBrain, Movement& rxOut) const;

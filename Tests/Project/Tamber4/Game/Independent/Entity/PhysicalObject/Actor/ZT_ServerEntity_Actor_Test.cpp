@@ -300,8 +300,13 @@ TEST_F(ZT_ServerEntity_ActorTest, BlueprintTableWithDefaultsAndEnemyTypeFallback
     Set(rxBlueprint, 0x67AB52CDu, true);
     Set(rxBlueprint, 0x972806B9u, 12.5f);
     Set(rxBlueprint, 0x85595743u, 0xA1u);
+    Set(rxBlueprint, Actor::kuParamNationality, 16);
+    TestActor& rxPlain = Make(5503);
+    rxPlain.InitialiseFromBlueprint(Add(0x350046D6u, 0x5503u));
+    EXPECT_EQ(6u, rxPlain.GetNationality()) << "none";
     TestActor& rxActor = Make(5501);
     rxActor.InitialiseFromBlueprint(rxBlueprint);
+    EXPECT_EQ(16u, rxActor.GetNationality()) << "German";
     EXPECT_EQ(ZT_ENEMY_TYPE_SNIPER, rxActor.GetEnemyType());
     EXPECT_EQ(0x111u, rxActor.GetEnemyTypeHash(0));
     EXPECT_EQ(0x222u, rxActor.GetEnemyTypeHash(1));
