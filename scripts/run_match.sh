@@ -16,15 +16,18 @@ echo "== building"
 cmake --build build/run --target tamber4 tamber4_content
 port="${1:-$((40000 + RANDOM % 20000))}"
 common=(--content build/run/content --paced --hash-every 1000000 --lan-port "$port")
-# Both play to the same score limit; the joiner's player shoots the host's twice.
-common+=(--dev-console --console "10:ZT.Settings.ScoreLimit 50")
+common+=(--dev-console)
+# The host's score limit, set before it hosts: the joiner plays to the
+# settings the host's answer to its search carries. The joiner's player
+# shoots the host's twice.
+host_settings=(--console "1:ZT.Settings.ScoreLimit 50")
 # The match is a versus game: the shots fire as the joiner comes in, within
 # its spawn protection, which is turned off so that they land.
 common+=(--console "1:FrontEnd.ServerSettings.SpawnProtectionTime 0")
 shots=(--console "10:Match.Shoot 1000 25 sample_bullet_damage" --console "11:Match.Shoot 1000 25 sample_bullet_damage")
 rm -rf build/run/match_host_home build/run/match_joiner_home
 echo "== hosting the match on port $port"
-build/run/tamber4 "${common[@]}" --home build/run/match_host_home --frames 1200 --host-match \
+build/run/tamber4 "${common[@]}" "${host_settings[@]}" --home build/run/match_host_home --frames 1200 --host-match \
     -- 'level=Samples\sample_level.tlx' >build/run/match_host.log 2>&1 &
 host=$!
 # The joiner looks for the host for up to 30 s of its frames, so it may

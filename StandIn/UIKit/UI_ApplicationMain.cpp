@@ -17,6 +17,8 @@
 #include "StandIn/UIKit/UI_Window.h"
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -141,11 +143,37 @@ void WriteFramePng(std::string const& szPath, unsigned long uFrame)
         std::fprintf(stderr, "host: frame %lu could not be written to %s\n", uFrame, szPath.c_str());
 }
 
+// With --touch-script-on-signal: whether SIGUSR1 came, and the frame in
+// which the host first saw it (the script's frame 0).
+std::atomic<bool> g_bTouchSignalled{false};
+bool g_bTouchStarted = false;
+unsigned long g_uTouchOrigin = 0;
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+void OnTouchSignal(int) { g_bTouchSignalled.store(true, std::memory_order_relaxed); }
+
+// The script's frame that plays after the host's frame uFrame; false while
+// the script waits for its signal.
+bool TouchScriptFrame(UI::HostOptions const& xOptions, unsigned long& ruFrame)
+{
+    if (!xOptions.bTouchOnSignal)
+        return true;
+    if (!g_bTouchStarted && g_bTouchSignalled.load(std::memory_order_relaxed))
+    {
+        g_bTouchStarted = true;
+        g_uTouchOrigin = ruFrame;
+    }
+    if (!g_bTouchStarted)
+        return false;
+    ruFrame -= g_uTouchOrigin;
+    return true;
+}
+
 // The script's touches of that frame, phase by phase, to the first responder.
 void DeliverTouchesAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
 {
     UI::View* const pxView = UI::View::firstResponder();
-    if (!pxView)
+    if (!pxView || !TouchScriptFrame(xOptions, uFrame))
         return;
     for (unsigned int uPhase = 0; uPhase < 4; ++uPhase)
     {
@@ -254,7 +282,7 @@ bool SetSwitch(UI::HostOptions& rxOptions, char const* szOption)
     static constexpr Switch kaxSwitches[] = {
         {"--paced", &UI::HostOptions::bPaced},           {"--dev-console", &UI::HostOptions::bDevConsole},
         {"--signed-in", &UI::HostOptions::bSignedIn},    {"--host-match", &UI::HostOptions::bHostMatch},
-        {"--join-match", &UI::HostOptions::bJoinMatch},
+        {"--join-match", &UI::HostOptions::bJoinMatch},  {"--touch-script-on-signal", &UI::HostOptions::bTouchOnSignal},
     };
     for (Switch const& rxSwitch : kaxSwitches)
         if (!std::strcmp(szOption, rxSwitch.szName))
@@ -502,6 +530,9 @@ int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* 
     UI::HostOptions xOptions;
     if (!xOptions.Parse(iCount, pszArguments))
         std::exit(2);
+    // Before launch: the signal may come as soon as the program prints.
+    if (xOptions.bTouchOnSignal)
+        std::signal(SIGUSR1, &OnTouchSignal);
     if (!UI::StandIn_Launch(xOptions, szDelegateClassName))
         return 1;
 

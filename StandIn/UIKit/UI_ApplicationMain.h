@@ -49,6 +49,12 @@
 //                         (after frame N; finger 0-9; x, y in points; phase
 //                         began, moved, ended or cancelled); '#' starts a
 //                         comment; a bad line ends the process with exit code 2
+//   --touch-script-on-signal
+//                         the touch script waits for the process's SIGUSR1:
+//                         its frames count from the frame in which the
+//                         signal came (its frame N plays N frames later), so
+//                         a test starts the fingers once the program has
+//                         printed the state it waits for
 //   --dev-console         lines typed on standard input run in the console's
 //                         development class: every registered command and
 //                         variable, not only those a player's console shows
@@ -121,6 +127,7 @@ struct HostOptions
     unsigned long uLanPort = 0;  // 0: no local network
     bool bHostMatch = false;
     bool bJoinMatch = false;
+    bool bTouchOnSignal = false;  // --touch-script-on-signal
     std::string szAnalyticsUrl;  // empty: no analytics service
     struct ScriptedTouch
     {

@@ -2,12 +2,13 @@
 // chooses the reader (bit 0 clear: enumerate-hosts request, set: answer) and
 // with bit 1 has the datagram's checksum made right first, so the fields
 // behind it are reached; the rest is the datagram. Every session read must
-// point inside the datagram.
+// point inside the datagram, and an attribute block it keeps reads whole.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Network/Tolva_LanGameFinder.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network_SessionInfo.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_Records.h"
 
 #include <cstdlib>
 #include <cwchar>
@@ -46,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     for (unsigned int i = 0; i < Tolva_Network_SessionInfo::kuNumberOfDataBlocks; ++i)
         if (!fuzz_lan_finder::Inside(xInfo.apData[i], xInfo.auDataSizes[i], pucPacket, uPacketSize))
             std::abort();
+    Tolva_Lobby_Attributes xAttributes;
+    if (xInfo.apData[2] && !Tolva_LanGameFinder::ReadAttributes(xInfo.apData[2], xInfo.auDataSizes[2], xAttributes))
+        std::abort();
     for (auto const& awcName : xInfo.awcNames)
         if (std::wcslen(awcName) >= Tolva_Network_SessionInfo::kuNameLength)
             std::abort();

@@ -30,6 +30,9 @@ constexpr unsigned kuLoopback = 0x7F000001u;
 // the tests that shoot turn it off: whether a hit lands never depends on
 // how long the join took.
 constexpr char const* kszNoSpawnProtection = "1:FrontEnd.ServerSettings.SpawnProtectionTime 0";
+// The host's score limit, set before it hosts: a joiner plays to the
+// limits the host's answer to its search carries.
+constexpr char const* kszScoreLimit = "1:ZT.Settings.ScoreLimit 50";
 
 
 std::string Home(char const* szName)
@@ -347,7 +350,8 @@ std::vector<std::string> LinesStartingWith(std::vector<std::string> const& axLin
 
 // The joiner's player shoots the host's twice (the shots wait for the
 // match); the host applies the hits, both machines print the same damage
-// lines, and the second hit reaches the score limit both were given: each
+// lines, and the second hit reaches the host's score limit, which the
+// joiner plays to (its own time limit gives way to the host's too): each
 // ends the match and prints the same scoreboard.
 TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard)
 {
@@ -355,13 +359,16 @@ TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "score_host", 3000, {"10:ZT.Settings.ScoreLimit 50", kszNoSpawnProtection}));
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "score_host", 3000,
+                                                       {kszScoreLimit, "1:ZT.Settings.TimeLimitMins 7", kszNoSpawnProtection}));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
     unsigned const uJoiner = xGroup.Start(MatchArguments(
         "--join-match", usPort, "score_joiner", 3000,
-        {"10:ZT.Settings.ScoreLimit 50", kszNoSpawnProtection, "10:Match.Shoot 1000 25 sample_bullet_damage",
+        {"1:ZT.Settings.TimeLimitMins 30", kszNoSpawnProtection, "10:Match.Shoot 1000 25 sample_bullet_damage",
          "11:Match.Shoot 1000 25 sample_bullet_damage",
          "12:Match.Shoot 1000 0 sample_bullet_damage", "13:Match.Shoot 1000"}));
+    // The joiner plays to the host's limits, not to its own.
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: playing to the host's settings: score limit 50, time limit 7 min"), 0);
     std::string const szEnded = "Match: the match ended: player 1001 reached the score limit 50";
     ASSERT_GE(xGroup.WaitFor(uJoiner, szEnded), 0) << "joiner:\n" << xGroup.Tail(uJoiner, "Match", " at (") << "host:\n" << xGroup.Tail(uHost, "Match", " at (");
     ASSERT_GE(xGroup.WaitFor(uHost, szEnded), 0) << "host:\n" << xGroup.Tail(uHost, "Match", " at (");
@@ -412,12 +419,12 @@ TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(MatchArguments(
         "--host-match", usPort, "shots_host", 3000,
-        {"10:ZT.Settings.ScoreLimit 50", kszNoSpawnProtection, "10:Match.Shoot 1001 10 sample_bullet_damage",
+        {kszScoreLimit, kszNoSpawnProtection, "10:Match.Shoot 1001 10 sample_bullet_damage",
          "600:Match.Shoot 1001 40 sample_bullet_damage"}));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
     unsigned const uJoiner = xGroup.Start(MatchArguments(
         "--join-match", usPort, "shots_joiner", 3000,
-        {"10:ZT.Settings.ScoreLimit 50", kszNoSpawnProtection, "10:Match.Shoot 1000 25 sample_bullet_damage",
+        {kszNoSpawnProtection, "10:Match.Shoot 1000 25 sample_bullet_damage",
          "11:Match.Shoot 1000 15 sample_bullet_damage"}));
     // Every hit on each machine (the joiner's may land after the end: they
     // no longer score, but both machines still print them).
@@ -455,17 +462,29 @@ struct WalkPosition
 };
 
 // A machine's player walks: its stick (the left half of the screen) pushed
-// 40 points up or down from frame uFrom for two seconds, then let go.
-std::vector<std::string> WithWalk(std::vector<std::string> axArguments, char const* szName, unsigned uFrom, int iPush)
+// 40 points up or down for two seconds, then let go. The fingers wait for
+// the process's signal (StartWalk): they play from the frame it came in.
+std::vector<std::string> WithWalk(std::vector<std::string> axArguments, char const* szName, int iPush)
 {
     std::string const szPath = std::string(TOLVA_TAMBER4_CONTENT) + "/../lan_match_walk_" + szName + ".txt";
     std::ofstream xScript(szPath);
-    xScript << uFrom << " 0 150 300 began\n"
-            << uFrom + 1 << " 0 150 " << 300 + iPush / 2 << " moved\n"
-            << uFrom + 2 << " 0 150 " << 300 + iPush << " moved\n"
-            << uFrom + 120 << " 0 150 " << 300 + iPush << " ended\n";
-    axArguments.insert(axArguments.end() - 2, {"--touch-script", szPath});
+    xScript << "1 0 150 300 began\n"
+            << "2 0 150 " << 300 + iPush / 2 << " moved\n"
+            << "3 0 150 " << 300 + iPush << " moved\n"
+            << "121 0 150 " << 300 + iPush << " ended\n";
+    axArguments.insert(axArguments.end() - 2, {"--touch-script", szPath, "--touch-script-on-signal"});
     return axArguments;
+}
+
+// The walk starts once the machine has printed where its own player stands
+// (that first line is its walk's start) and, on a joiner, that its match
+// started (the host takes its player's moves from then on).
+bool StartWalk(Tolva_Program_Processes& rxGroup, unsigned uMachine, unsigned uGuid, bool bJoiner)
+{
+    if (bJoiner && rxGroup.WaitFor(uMachine, "Match: round 1 starts at ") < 0)
+        return false;
+    std::string const szOwn = "Match: player " + std::to_string(uGuid) + " (this machine's) at (";
+    return rxGroup.WaitFor(uMachine, szOwn) >= 0 && rxGroup.Signal(uMachine);
 }
 
 bool ReadWalkPosition(std::string const& rszLine, WalkPosition& rxAt)
@@ -514,17 +533,19 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "walk_host", 3000), "host", 200, -40));
+    unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "walk_host", 3000), "host", -40));
+    ASSERT_TRUE(StartWalk(xGroup, uHost, 1000, false));
     std::vector<WalkPosition> const axHost = WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 4.0f);
     ASSERT_GE(axHost.size(), 3u);
     ASSERT_GE(Distance(axHost.front(), axHost.back()), 4.0f) << "the host's player did not walk";
-    unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "walk_joiner", 3000), "joiner", 400, 40));
+    unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "walk_joiner", 3000), "joiner", 40));
     // The joiner sees the host's player where the host says it stands.
     std::vector<WalkPosition> const axHostSeen = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1000 at (", 0.0f);
     ASSERT_GE(axHostSeen.size(), 3u);
     EXPECT_LT(Distance(axHostSeen.back(), axHost.back()), 0.1f);
     EXPECT_NEAR(axHostSeen.back().fY, axHost.back().fY, 0.1f);
     // The joiner's walk, on its machine and as the host sees it.
+    ASSERT_TRUE(StartWalk(xGroup, uJoiner, 1001, true));
     std::vector<WalkPosition> const axOwn = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 0.5f);
     std::vector<WalkPosition> const axSeen = WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", 0.5f);
     ASSERT_GE(axOwn.size(), 3u);
@@ -552,12 +573,14 @@ TEST(Tolva_Program_LanMatch, AJoinerSpawnedClearWalksAsFarAsTheHost)
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "clear_host", 3000), "clear_host", 200, -40));
+    unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "clear_host", 3000), "clear_host", -40));
+    ASSERT_TRUE(StartWalk(xGroup, uHost, 1000, false));
     std::vector<WalkPosition> const axHost = WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 2.0f);
     ASSERT_GE(axHost.size(), 3u);
     float const fHostWalked = Distance(axHost.front(), axHost.back());
     ASSERT_GE(fHostWalked, 2.0f) << "the host's player did not walk";
-    unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "clear_joiner", 3000), "clear_joiner", 400, 40));
+    unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "clear_joiner", 3000), "clear_joiner", 40));
+    ASSERT_TRUE(StartWalk(xGroup, uJoiner, 1001, true));
     std::vector<WalkPosition> const axOwn = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 2.0f);
     std::vector<WalkPosition> const axSeen = WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", 2.0f);
     ASSERT_GE(axOwn.size(), 3u);

@@ -103,6 +103,13 @@ public:
         m_axProcesses[uIndex].iPid = -1;
         return iStatus;
     }
+    // Sends the process SIGUSR1 (what starts a touch script given with
+    // --touch-script-on-signal); false once it has ended.
+    bool Signal(unsigned uIndex)
+    {
+        Process const& rxProcess = m_axProcesses[uIndex];
+        return !rxProcess.bEnded && rxProcess.iPid >= 0 && ::kill(rxProcess.iPid, SIGUSR1) == 0;
+    }
     // Ends a process at once (as a crash or a pulled cable would).
     void Kill(unsigned uIndex)
     {

@@ -121,5 +121,14 @@ void LanFinderPackets()
     Tolva_NetWire::Put16(axWrongSize.data() + 16, 0xFFFF);
     L::Seal(axWrongSize);
     Put("lan_finder", "seed_answer_wrong_size", L::Prefixed(1, axWrongSize));
+
+    // A host without a lobby that tells how its game is played.
+    Bytes axSettings = axAnswer;
+    for (unsigned int i = 0; i < 5; ++i)
+        Tolva_NetWire::Put32(axSettings.data() + 288 + 4 * i, i == 2 ? 0xABCD1234u : i + 1);
+    for (unsigned int i = 0; i < 32; ++i)
+        axSettings[308 + i] = static_cast<unsigned char>(0xF0 ^ i);
+    L::Seal(axSettings);
+    Put("lan_finder", "seed_answer_settings", L::Prefixed(1, axSettings));
 }
 }  // namespace Tolva_FuzzSeeds

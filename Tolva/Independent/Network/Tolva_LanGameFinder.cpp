@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
 #include "Tolva/Independent/Network/Tolva_Network_SessionInfo.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_Records.h"
 
 #include <cstring>
 #include <vector>
@@ -39,6 +40,18 @@ constexpr unsigned int kuAtRequestPort = 356;
 
 // No lobby system runs in this engine yet: both sides search and answer without one.
 constexpr bool kbLobbyRunning = false;
+
+// The block's words little-endian, as every field of the answer.
+constexpr unsigned int kuAttributeValues = 5;
+constexpr unsigned int kuAtAttributeBinary = 4 * kuAttributeValues;
+
+bool IsZero(unsigned char const* pucData, unsigned int uSize)
+{
+    for (unsigned int i = 0; i < uSize; ++i)
+        if (pucData[i])
+            return false;
+    return true;
+}
 
 unsigned char Clamp8(unsigned int uValue)
 {
@@ -151,6 +164,8 @@ bool Tolva_LanGameFinder::SendEnumHostsResponse(unsigned int uAddress, unsigned 
     pucPacket[L::kuAtCounts + 2] = L::Clamp8(uMaximum);
     pucPacket[L::kuAtCounts + 3] = L::Clamp8(uMaximum > uPlayers ? uMaximum - uPlayers : 0);
     pucPacket[L::kuAtLobbyRunning] = L::kbLobbyRunning ? 1 : 0;
+    if (!L::kbLobbyRunning)
+        PutAttributes(pucPacket + L::kuAtAttributes);
     Tolva_NetWire::Put32(pucPacket + L::kuAtRequestAddress, uAddress);
     Tolva_NetWire::Put16(pucPacket + L::kuAtRequestPort, usPort);
     if (uDataSize)
@@ -192,7 +207,7 @@ bool Tolva_LanGameFinder::ReadResponse(unsigned int uAddress, unsigned short usP
         rxInfo.apData[1] = pucData + kuResponseSize;
         rxInfo.auDataSizes[1] = uDataSize;
     }
-    if (L::kbLobbyRunning)
+    if (L::kbLobbyRunning || !L::IsZero(pucData + L::kuAtAttributes, kuLobbyAttributesSize))
     {
         rxInfo.apData[2] = pucData + L::kuAtAttributes;
         rxInfo.auDataSizes[2] = kuLobbyAttributesSize;
@@ -211,4 +226,29 @@ void Tolva_LanGameFinder::ProcessEnumHostsResponse(unsigned int uAddress, unsign
     Tolva_Network_SessionInfo xInfo;
     if (ReadResponse(uAddress, usPort, pData, uSize, xInfo))
         Tolva_NetTransport_System::StoreLANSession(xInfo, Tolva_Timers::GetLocalUnscaledTime());
+}
+
+void Tolva_LanGameFinder::PutAttributes(unsigned char* pucOut)
+{
+    namespace L = tolva_langamefinder_local;
+    Tolva_Lobby_Attributes xAttributes;
+    if (!s_pfnAttributesSource || !s_pfnAttributesSource(xAttributes))
+        return;
+    for (unsigned int i = 0; i < L::kuAttributeValues; ++i)
+        Tolva_NetWire::Put32(pucOut + 4 * i, xAttributes.auValues[i]);
+    std::memcpy(pucOut + L::kuAtAttributeBinary, xAttributes.aucBinaryData, sizeof xAttributes.aucBinaryData);
+}
+
+bool Tolva_LanGameFinder::ReadAttributes(void const* pData, unsigned int uSize, Tolva_Lobby_Attributes& rxOut)
+{
+    namespace L = tolva_langamefinder_local;
+    if (!pData || uSize != kuLobbyAttributesSize)
+        return false;
+    unsigned char const* const pucData = static_cast<unsigned char const*>(pData);
+    Tolva_Lobby_Attributes xRead;
+    for (unsigned int i = 0; i < L::kuAttributeValues; ++i)
+        xRead.auValues[i] = Tolva_NetWire::Get32(pucData + 4 * i);
+    xRead.SetBinaryData(pucData + L::kuAtAttributeBinary);
+    rxOut = xRead;
+    return true;
 }

@@ -8,9 +8,15 @@
 // outside any connection; whatever is short, foreign or mismatched is dropped
 // without an answer.
 //
+// Without a lobby the answer's lobby attribute block is zero, unless the game
+// names a source for it (a game started without a lobby that still tells
+// its searchers how it is played); a searcher keeps a block that is not
+// zero as the session's third data block.
+//
 // Threads: main thread only (the transport's update).
 
 struct Tolva_Network_SessionInfo;
+struct Tolva_Lobby_Attributes;
 
 class Tolva_LanGameFinder
 {
@@ -44,4 +50,19 @@ public:
     // False for an answer to drop; otherwise the session, its blocks pointing into pData.
     static bool ReadResponse(unsigned int uAddress, unsigned short usPort, void const* pData, unsigned int uSize,
                              Tolva_Network_SessionInfo& rxInfo);
+
+    // Fills the attributes a host's answers carry while no lobby runs;
+    // false: none (the block stays zero). Null: no source.
+    using AttributesSource = bool (*)(Tolva_Lobby_Attributes& rxOut);
+    static void SetAttributesSource(AttributesSource pfnSource) { s_pfnAttributesSource = pfnSource; }
+    static AttributesSource GetAttributesSource() { return s_pfnAttributesSource; }
+    // A session's attribute block as an answer carried it: false (rxOut
+    // untouched) unless it is exactly one block.
+    static bool ReadAttributes(void const* pData, unsigned int uSize, Tolva_Lobby_Attributes& rxOut);
+
+    static void Test_Reset() { s_pfnAttributesSource = nullptr; }
+
+private:
+    static void PutAttributes(unsigned char* pucOut);
+    static inline AttributesSource s_pfnAttributesSource = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_Network_Session.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_Records.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ protected:
         Tolva_NetTransport_System::Shutdown();
         Tolva_TestNetwork::StopSteppedEngineClock();
         Tolva_Network::Test_Reset();
+        Tolva_LanGameFinder::Test_Reset();
     }
 
     bool PumpUntil(std::function<bool()> const& fnDone)
@@ -277,6 +279,63 @@ TEST_F(Tolva_LanGameFinderTest, AMachineDropsItsAnswerToItsOwnBroadcast)
     ASSERT_TRUE(PumpUntil([] { return Tolva_NetTransport_System::Engine().GetNumberOfLANSessions() > 0; }));
     EXPECT_EQ(1u, Tolva_NetTransport_System::Engine().GetNumberOfLANSessions());
     EXPECT_EQ(xHost.GetPort(), Tolva_NetTransport_System::Engine().GetLANSession(0)->m_uPort);
+}
+
+namespace
+{
+// A game without a lobby that tells its searchers how it is played.
+bool s_bFillAttributes = true;
+bool FillTestAttributes(Tolva_Lobby_Attributes& rxOut)
+{
+    if (!s_bFillAttributes)
+        return false;
+    unsigned int const auValues[5] = {0x11u, 5u, 0xABCD1234u, 1u, 0x4070C36Du};
+    for (unsigned int i = 0; i < 5; ++i)
+        rxOut.auValues[i] = auValues[i];
+    for (unsigned int i = 0; i < 32; ++i)
+        rxOut.aucBinaryData[i] = static_cast<unsigned char>(0xA0 + i);
+    return true;
+}
+}  // namespace
+
+// Without a lobby an answer's attribute block is what the game's source
+// gives (zero without one, or when it gives none); the searcher keeps a
+// block that is not zero and reads it back whole.
+TEST_F(Tolva_LanGameFinderTest, AHostWithoutALobbyCarriesTheAttributesItsGameGives)
+{
+    ASSERT_TRUE(Tolva_NetTransport_System::StartServerAndHostSession(false));
+    Tolva_TestLoopbackPeer xSearcher;
+    auto Answer = [&](Bytes& rxOut) { return xSearcher.SendTo(m_usPort, Request().data(), 20) && ReceiveOne(xSearcher, rxOut); };
+    Bytes axNone, axGiven, axRefused;
+    ASSERT_TRUE(Answer(axNone));
+    Tolva_LanGameFinder::SetAttributesSource(&FillTestAttributes);
+    s_bFillAttributes = true;
+    ASSERT_TRUE(Answer(axGiven));
+    s_bFillAttributes = false;
+    ASSERT_TRUE(Answer(axRefused));
+    ASSERT_EQ(360u, axGiven.size());
+    EXPECT_EQ(Bytes(56, 0), Bytes(axNone.begin() + 288, axNone.begin() + 344));
+    EXPECT_EQ(Bytes(56, 0), Bytes(axRefused.begin() + 288, axRefused.begin() + 344));
+    EXPECT_EQ(0xABCD1234u, Tolva_NetWire::Get32(axGiven.data() + 288 + 8));
+    EXPECT_EQ(0xA0u, axGiven[288 + 20]);
+    EXPECT_EQ(0u, axGiven[281]);  // still an answer without a lobby
+
+    Tolva_Network_SessionInfo xInfo;
+    ASSERT_TRUE(Tolva_LanGameFinder::ReadResponse(0x0A000001u, 3658, axNone.data(), 360, xInfo));
+    EXPECT_EQ(nullptr, xInfo.apData[2]);
+    ASSERT_TRUE(Tolva_LanGameFinder::ReadResponse(0x0A000001u, 3658, axGiven.data(), 360, xInfo));
+    ASSERT_EQ(axGiven.data() + 288, xInfo.apData[2]);
+    Tolva_Lobby_Attributes xRead, xExpected;
+    ASSERT_TRUE(Tolva_LanGameFinder::ReadAttributes(xInfo.apData[2], xInfo.auDataSizes[2], xRead));
+    s_bFillAttributes = true;
+    FillTestAttributes(xExpected);
+    EXPECT_TRUE(xRead == xExpected);
+    // Only a whole block is read.
+    Tolva_Lobby_Attributes xUntouched;
+    for (unsigned int const uSize : {0u, 55u, 57u})
+        EXPECT_FALSE(Tolva_LanGameFinder::ReadAttributes(axGiven.data() + 288, uSize, xUntouched)) << uSize;
+    EXPECT_FALSE(Tolva_LanGameFinder::ReadAttributes(nullptr, 56, xUntouched));
+    EXPECT_TRUE(xUntouched == Tolva_Lobby_Attributes{});
 }
 
 TEST(Tolva_LanGameFinder, NamesAreCutTerminatedAndCleaned)

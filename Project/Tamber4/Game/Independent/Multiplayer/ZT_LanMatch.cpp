@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_LanGameFinder.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -161,6 +162,7 @@ bool ZT_LanMatch::ReadFoundHost()
     ZT_LanMatch_Local::FormatAddress(acAddress, pxSession->m_uAddress, usPort);
     ZT_Settings::SetAddressToConnectTo(pxSession->m_uAddress, usPort);
     s_uFoundHostMode = ReadHostsMode(reinterpret_cast<unsigned char const*>(pxSession->m_apData[1]), pxSession->m_auDataSizes[1]);
+    s_bHostSettingsFound = Tolva_LanGameFinder::ReadAttributes(pxSession->m_apData[2], pxSession->m_auDataSizes[2], s_xHostSettings);
     Tolva_CommandConsole::Printf("Match: found the match of %ls at %s", pxSession->m_awcNames[0], acAddress);
     return true;
 }
@@ -225,7 +227,11 @@ void ZT_LanMatch::ApplyToSettings()
     ZT_Settings::s_bExternalNetwork = true;
     // A versus game on every machine of the match, until its level is left
     // (OnLevelLeft): the spawn scores the start points, the players' actors
-    // are networked players', each player is the other's foe.
+    // are networked players', each player is the other's foe. A joiner plays
+    // to the host's settings.
+    KeepModeBefore();
+    if (eRole == ROLE_JOIN)
+        ApplyHostsSettings();
     PlayMatchMode(eRole == ROLE_HOST ? kuHostMode : s_uFoundHostMode);
     ZT_Core::SetIsServer(eRole == ROLE_HOST);
     if (eRole == ROLE_HOST)
@@ -233,6 +239,7 @@ void ZT_LanMatch::ApplyToSettings()
         // Joining machines look for hosts on the local network's port. The
         // level's network binds it: the next frames say whether it could.
         Tolva_NetTransport_System::SetPortExternally(s_usPort);
+        Tolva_LanGameFinder::SetAttributesSource(&FillHostsAttributes);
         ZT_Server_Neighbours::Install(&ZT_LanMatch_Local::g_xLanMatchHostNeighbours);
         s_bHostingToReport = true;
     }
@@ -245,6 +252,8 @@ void ZT_LanMatch::ApplyToSettings()
 
 void ZT_LanMatch::OnLevelLeft()
 {
+    if (Tolva_LanGameFinder::GetAttributesSource() == &FillHostsAttributes)
+        Tolva_LanGameFinder::SetAttributesSource(nullptr);
     if (!s_bModeSet)
         return;
     ZT_Settings::s_bIsSinglePlayer = true;
@@ -385,6 +394,8 @@ void ZT_LanMatch::Test_Reset()
         EndSearch();
     OnLevelLeft();
     s_uFoundHostMode = kuHostMode;
+    s_bHostSettingsFound = false;
+    s_xHostSettings = {};
     s_bRead = false;
     s_eRole = ROLE_NONE;
     s_usPort = 0;

@@ -12,6 +12,8 @@
 //   "Match: the local network's port P is taken: hosting nothing, playing alone"
 //   "Match: looking for a match on the local network"
 //   "Match: found the match of NAME at A"      (A the host's address:port)
+//   "Match: playing to the host's settings: score limit S, time limit T min"
+//   "Match: the host's answer carries no match settings: playing to this machine's"
 //   "Match: no match found on the local network in S s" (the search gives up)
 //   "Match: joined the match at A"
 //   "Match: playing as player G"              (the guid the host gave it)
@@ -41,7 +43,15 @@
 // page would; the host then makes its player info and sends it the game's
 // create messages and the join confirmation.
 //
+// The match's settings (the server options and the difficulty, score and
+// time limits among them) are the host's: its answers to the LAN finder
+// carry them as a lobby host's attributes would, and a joiner plays to them
+// from the moment its level is pending (FromLobbyData reads them within each
+// field's range).
+//
 // Threads: main thread only (the core's frame and the transport's hooks).
+
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_Records.h"
 
 // A player's row of the match's scores.
 struct ZT_LanMatch_ScoreRow
@@ -103,6 +113,12 @@ public:
     // host's kuHostMode is played).
     static constexpr unsigned int kuHostMode = 5; // GAMEMODE_DEATHMATCH
     static unsigned int ReadHostsMode(unsigned char const* pucSession, unsigned int uSize);
+    // The host's side: the attributes its answers carry (its game settings,
+    // as the lobby writes them). A joiner's: the found host's settings
+    // applied to this machine's game ("Match: playing to the host's
+    // settings: ..."), or a line saying its answer carried none.
+    static bool FillHostsAttributes(Tolva_Lobby_Attributes& rxOut);
+    static void ApplyHostsSettings();
     // Each core frame: whether the host's network holds the port, and the
     // joining machine's link to its host, reported as they change.
     static void Update();
@@ -188,7 +204,10 @@ private:
     static void ResetScores();
     static void RemoveShotCmds();
 
+    static void KeepModeBefore();
     static void PlayMatchMode(unsigned int uMode);
+    static inline bool s_bHostSettingsFound = false;
+    static inline Tolva_Lobby_Attributes s_xHostSettings = {};
     static inline bool s_bRead = false;
     static inline unsigned int s_uFoundHostMode = kuHostMode;
     static inline bool s_bModeSet = false;
