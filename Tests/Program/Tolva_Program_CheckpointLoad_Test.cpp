@@ -126,9 +126,10 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // statistics and the game objects' health): what the checkpoint holds. The
 // client halves are rebuilt by the load (their animation poses and update
 // counts start again), so the world hash, which covers them, is not
-// compared; nor is the server world's: the load makes the bodies'
-// orientations from the record's quaternions, which keep no matrix's last
-// digits, and the actors' bodies without their animation's step velocity.
+// compared; nor is the server world's: the bodies driven by their client
+// animation (the player's, the gamescene clip actors') start it again, and
+// from the frame after the load the physics solver's cached contacts,
+// which no record carries, are made anew.
 std::map<unsigned int, std::string> RestoredState(std::vector<std::string> const& raxLines)
 {
     std::map<unsigned int, std::string> xStates;

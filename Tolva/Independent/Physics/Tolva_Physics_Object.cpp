@@ -314,6 +314,41 @@ void Tolva_Physics_Object::SetVelocitiesAtRest(const Tolva_Vector_3& rxLinear, c
         m_pxInstance->SetVelocitiesOfBody(PerStep(rxLinear), PerStep(rxAngular));
 }
 
+void Tolva_Physics_Object::GetStillness(float& rfStillTime, bool& rbStill) const
+{
+    rfStillTime = m_pxInstance ? m_pxInstance->GetSleepTime() : 0.0f;
+    rbStill = m_pxInstance && (m_pxInstance->GetFlags() & Tolva_Physics_RigidBodyInstance::uFLAG_STILL) != 0;
+}
+
+void Tolva_Physics_Object::SetStillness(float fStillTime, bool bStill)
+{
+    if (!m_pxInstance || !std::isfinite(fStillTime) || fStillTime < 0.0f)
+        return;
+    m_pxInstance->SetSleepTime(fStillTime);
+    uint32_t const uFlags = m_pxInstance->GetFlags() & ~Tolva_Physics_RigidBodyInstance::uFLAG_STILL;
+    m_pxInstance->SetFlags(uFlags | (bStill ? Tolva_Physics_RigidBodyInstance::uFLAG_STILL : 0u));
+}
+
+void Tolva_Physics_Object::GetStepVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const
+{
+    rxLinear = rxAngular = Tolva_Vector_3();
+    if (!m_pxInstance)
+        return;
+    Tolva_AVector3 xLinear;
+    Tolva_AVector3 xAngular;
+    m_pxInstance->GetVelocitiesOfBody(xLinear, xAngular);
+    rxLinear = Tolva_Vector_3(xLinear);
+    rxAngular = Tolva_Vector_3(xAngular);
+}
+
+void Tolva_Physics_Object::SetStepVelocities(const Tolva_Vector_3& rxLinear, const Tolva_Vector_3& rxAngular)
+{
+    using namespace Tolva_Physics_Object_Local;
+    if (!m_pxInstance || !Accept(*this, rxLinear, "linear velocity") || !Accept(*this, rxAngular, "angular velocity"))
+        return;
+    m_pxInstance->SetVelocitiesOfBody(Tolva_AVector3(rxLinear), Tolva_AVector3(rxAngular));
+}
+
 void Tolva_Physics_Object::GetVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const
 {
     rxLinear = rxAngular = Tolva_Vector_3();

@@ -111,6 +111,16 @@ public:
     // wake: a body restored at rest keeps the leftover velocities it slept with.
     void SetVelocitiesAtRest(const Tolva_Vector_3& rxLinear, const Tolva_Vector_3& rxAngular);
     void GetVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const;
+    // The sleep check's view of an awake body: the time it has been still
+    // and whether its last step left it still (a still body wakes no
+    // sleeping body it touches). Set with no wake, for a restored body.
+    void GetStillness(float& rfStillTime, bool& rbStill) const;
+    void SetStillness(float fStillTime, bool bStill);
+    // The body's own velocities per step, as its state holds them (an
+    // actor's linear one is its body's, not its velocity change); set with
+    // no wake, for a restored body.
+    void GetStepVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const;
+    void SetStepVelocities(const Tolva_Vector_3& rxLinear, const Tolva_Vector_3& rxAngular);
     // The linear velocity as SetLinVelocity gives it (an actor's is its
     // velocity change), zero without a body.
     Tolva_Vector_3 GetLinVelocity() const;

@@ -534,6 +534,7 @@ public:
     float GetElasticity() const { return m_fElasticity; }
     float GetFriction() const { return m_fFriction; }
     float GetSleepTime() const { return m_fSleepTime; }
+    void SetSleepTime(float fSleepTime) { m_fSleepTime = fSleepTime; }
     uint16_t GetPolyFlagsToReturnForActorCollision() const { return m_usPolyFlagsToReturnForActorCollision; }
     uint16_t GetNotWalkableSurfaceFlags() const { return m_usNotWalkableSurfaceFlags; }
     uint32_t GetCollisionGroups() const { return m_uCollisionGroups; }

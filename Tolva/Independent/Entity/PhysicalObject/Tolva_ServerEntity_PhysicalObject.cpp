@@ -1564,6 +1564,21 @@ bool Tolva_ServerEntity_PhysicalObject::ReadFromChunkStream(Tolva_Chunk_Stream& 
     return true;
 }
 
+// The saved orientation's rows where they are the quaternion's matrix to
+// its last digits (each entry within 1e-4); else the quaternion's matrix.
+Tolva_Matrix_3x3 Tolva_ServerEntity_PhysicalObject::ExactOrientation(Tolva_Matrix_3x3 const& rxRows, Tolva_Quat const& rxRotation) const
+{
+    constexpr float kfAgreement = 1e-4f;
+    Tolva_Matrix_3x3 const xFromQuat = MatrixOf(rxRotation);
+    bool bAgrees = Tolva_IsFinite(rxRows);
+    for (int i = 0; i < 9 && bAgrees; ++i)
+        bAgrees = std::fabs(rxRows[i] - xFromQuat[i]) <= kfAgreement;
+    if (bAgrees)
+        return rxRows;
+    Tolva_CommandConsole::Printf("Physical object %u: orientation rows that are not its quaternion's, the quaternion taken\n", GetGuid());
+    return xFromQuat;
+}
+
 bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxIn, unsigned int v)
 {
     ReadState x;
@@ -1608,8 +1623,26 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         rxIn.Read(m_ucSkyboxOrder);
     if (v >= 34)
         rxIn.Read(m_uCurrentWaypoint);
+    Tolva_Matrix_3x3 xRows;
+    Tolva_Vector_3 xStepLinear;
+    Tolva_Vector_3 xStepAngular;
+    float fStillTime = 0.0f;
+    bool bStill = false;
+    if (v >= 36)
+    {
+        rxIn.Read(xRows);
+        rxIn.Read(xStepLinear);
+        rxIn.Read(xStepAngular);
+        rxIn.Read(fStillTime);
+        rxIn.ReadBool(bStill);
+    }
     if (!rxIn.IsOk())
         return false;
+    if (!Tolva_IsFinite(xStepLinear) || !Tolva_IsFinite(xStepAngular) || !std::isfinite(fStillTime) || fStillTime < 0.0f)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", GetGuid());
+        return false;
+    }
 
     // Common tail.
     ResetCollisionObject();
@@ -1621,7 +1654,7 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     if (m_pxPhysicsObject)
         m_pxPhysicsObject->TeleportTo(x.xPosition);
     SetPosition(x.xPosition);
-    SetOrientation(MatrixOf(xRotation));
+    SetOrientation(v >= 36 ? ExactOrientation(xRows, xRotation) : MatrixOf(xRotation));
     if (!x.bAsleep)
     {
         SetLinVelocity(x.xLinVelocity);
@@ -1629,6 +1662,13 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     }
     else if (m_pxPhysicsObject)
         m_pxPhysicsObject->SetVelocitiesAtRest(x.xLinVelocity, x.xAngVelocity);
+    // The per-second velocities above come back a unit in the last place
+    // off per step; the body's own are exact.
+    if (v >= 36 && m_pxPhysicsObject)
+    {
+        m_pxPhysicsObject->SetStepVelocities(xStepLinear, xStepAngular);
+        m_pxPhysicsObject->SetStillness(fStillTime, bStill);
+    }
     RememberRestoredMotion(x.xOrientation, x.xLinVelocity, x.xAngVelocity);
     m_uPhysicalFlags = ConvertOldShadowFlags(m_uPhysicalFlags, v);
     return true;
@@ -1762,6 +1802,16 @@ void Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& r
         m_pxTriggerEvents[i].xBlock.WriteToChunkStream(rxStream);
     }
     rxStream << 0u << false << m_ucSkyboxOrder << m_uCurrentWaypoint;
+    Tolva_Vector_3 xStepLinear;
+    Tolva_Vector_3 xStepAngular;
+    float fStillTime = 0.0f;
+    bool bStill = false;
+    if (m_pxPhysicsObject)
+    {
+        m_pxPhysicsObject->GetStepVelocities(xStepLinear, xStepAngular);
+        m_pxPhysicsObject->GetStillness(fStillTime, bStill);
+    }
+    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill;
 }
 
 void Tolva_ServerEntity_PhysicalObject::SetTriggerEvents(int iCount, TriggerEvent const* pxEvents)

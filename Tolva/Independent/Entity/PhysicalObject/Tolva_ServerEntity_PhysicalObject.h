@@ -6,15 +6,22 @@
 // half shares the guid. Derived classes (physics objects, pickups, the
 // game's characters) create the body and send the client updates.
 //
-// Record, version 35 (older versions back to 16 read; see the page of the
-// physical objects): u32 35, the server-entity record, position, orientation
+// Record, version 36 (older versions back to 16 read; see the page of the
+// physical objects): u32 36, the server-entity record, position, orientation
 // (unit quaternion), linear and angular velocity, asleep, health, maximum
 // health, i32 6 and six skin identifiers, animation hash, animation flags,
 // collision-object index, state flags, physical flags, animation time, i16
 // texture-animation speed x 100, u8 sequence, u32 blocked-link count,
 // animation end time, the links (u16 waypoint, u16 link), the brain's record
 // when it has one, i32 trigger-event count with (u32 id, block) each, u32 0,
-// bool false, u8 skybox order, u32 current waypoint.
+// bool false, u8 skybox order, u32 current waypoint, then (version 36) the
+// orientation's rows (nine floats: the matrix the quaternion stands for,
+// whose last digits it cannot keep; taken when they agree with it to 1e-4),
+// the body's own linear and angular velocity per step (the per-second
+// ones above come back a unit in the last place off, and an actor's are
+// its velocity change) and the sleep check's still time (float) and still
+// mark (bool), so that a restored body moves, settles and wakes its
+// neighbours as the saved one did.
 //
 // Threads: main thread; ThreadedUpdate on the entity system's workers (it
 // only asks navigation and writes the current waypoint).
@@ -41,7 +48,7 @@ class Tolva_ServerEntity_PhysicalObject : public Tolva_Entity_Server
 public:
     static constexpr unsigned short kusClassID = 2;
     static constexpr char const* kszClassName = "TolvaEntityClass_PhysicalObject";
-    static constexpr unsigned int kuRecordVersion = 35;
+    static constexpr unsigned int kuRecordVersion = 36;
     static constexpr unsigned int kuOldestRecordVersion = 16;
     static constexpr unsigned int kuSkinCount = 6;
     static constexpr unsigned int kuNoWaypoint = 0xFFFF;
@@ -336,4 +343,6 @@ private:
     // writes.
     void GetMotionToSave(Tolva_Quat& rxRotation, Tolva_Vector_3& rxLinVelocity, Tolva_Vector_3& rxAngVelocity) const;
     RestoredMotion m_xRestoredMotion;
+    // The orientation a version-36 record restores from its rows and quaternion.
+    Tolva_Matrix_3x3 ExactOrientation(Tolva_Matrix_3x3 const& rxRows, Tolva_Quat const& rxRotation) const;
 };

@@ -34,6 +34,7 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_Field.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
@@ -575,7 +576,7 @@ class Tolva_PhysicalObjectRecordTest : public Tolva_ServerEntity_PhysicalObjectT
 protected:
     struct Fields
     {
-        unsigned int uVersion = 35;
+        unsigned int uVersion = 36;
         Tolva_Vector_3 xPosition{1.0f, 2.0f, 3.0f};
         Tolva_Quat xOrientation;
         Tolva_Vector_3 xVelocity{0.5f, 0.0f, 0.0f};
@@ -593,8 +594,18 @@ protected:
         bool bRandomStart = false;
         unsigned char ucSkybox = 3;
         unsigned int uWaypoint = 17;
+        // Version 36: the orientation's rows (the quaternion's matrix when
+        // not given), the body's velocities per step (the per-second ones
+        // over the physics step when not given) and its stillness.
+        bool bRows = false;
+        Tolva_Matrix_3x3 xRows;
+        bool bStepVelocities = false;
+        Tolva_Vector_3 xStepLinear;
+        Tolva_Vector_3 xStepAngular;
+        float fStillTime = 0.0f;
+        bool bStill = false;
     };
-    // A record of any version 16 to 35 as that version wrote it.
+    // A record of any version 16 to 36 as that version wrote it.
     static void Write(Tolva_Chunk_Stream& rxOut, Fields const& f)
     {
         unsigned int const v = f.uVersion;
@@ -647,6 +658,14 @@ protected:
             rxOut << f.ucSkybox;
         if (v >= 34)
             rxOut << f.uWaypoint;
+        if (v >= 36)
+        {
+            Tolva_Matrix_3x3 xFromQuat;
+            f.xOrientation.ToMatrix(xFromQuat);
+            float const fStep = Tolva_Physics_System::GetPhysicsTime();
+            rxOut << (f.bRows ? f.xRows : xFromQuat) << (f.bStepVelocities ? f.xStepLinear : f.xVelocity * fStep)
+                  << (f.bStepVelocities ? f.xStepAngular : f.xAngVelocity * fStep) << f.fStillTime << f.bStill;
+        }
     }
     bool Read(RecordingObject& rxObject, Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
     {
@@ -751,7 +770,7 @@ TEST_F(Tolva_PhysicalObjectRecordTest, OlderVersions)
         EXPECT_EQ(m_uEnd, xOut.GetPosition());
         EXPECT_EQ(rxObject.GetSkinID(5), 6u);
     }
-    for (unsigned int v : {19u, 20u, 21u, 22u, 26u, 29u, 31u, 33u, 34u})
+    for (unsigned int v : {19u, 20u, 21u, 22u, 26u, 29u, 31u, 33u, 34u, 35u})
     {
         // Every version reads to its end (34 pads before the links).
         Fields f;
@@ -811,6 +830,89 @@ TEST_F(Tolva_PhysicalObjectRecordTest, VelocitiesComeBackAwakeOrAtRest)
                                                std::pair{xLinear.z, f.xVelocity.z}, std::pair{xAngular.x, f.xAngVelocity.x},
                                                std::pair{xAngular.y, f.xAngVelocity.y}, std::pair{xAngular.z, f.xAngVelocity.z}})
             EXPECT_FLOAT_EQ(fRead, fRecorded);
+    }
+}
+
+// A restored body is the saved one to the bit: its orientation (which a
+// quaternion cannot carry to its last digits), its velocities per step and
+// the sleep check's stillness (a still body wakes no sleeping neighbour);
+// version 35 turns the quaternion into the orientation, and rows that are
+// not the quaternion's (a damaged record) give way to it with a line.
+TEST_F(Tolva_PhysicalObjectRecordTest, TheBodyComesBackToTheBit)
+{
+    Tolva_Quat xTurn(0.1234567f, 0.7654321f, -0.2222222f, 0.5f);
+    xTurn.Normalise();
+    Tolva_Matrix_3x3 xOrientation;
+    xTurn.ToMatrix(xOrientation);
+    // A step's renormalisation leaves the rows off the quaternion's matrix.
+    for (int i = 0; i < 9; ++i)
+        xOrientation[i] = std::nextafter(xOrientation[i], 2.0f);
+    Tolva_Matrix_3x3 xThroughQuat;
+    Tolva_Quat(xOrientation).GetNormalised().ToMatrix(xThroughQuat);
+    ASSERT_FALSE(xThroughQuat == xOrientation) << "the quaternion keeps these rows' digits";
+
+    RecordingObject& rxSaved = Make(5420);
+    Tolva_Physics_Object& rxSavedBody = *rxSaved.GetPhysicsObject();
+    rxSaved.SetOrientation(xOrientation);
+    rxSaved.SetLinVelocity(Tolva_Vector_3(0.3f, -0.7f, 0.1f));
+    rxSaved.SetAngVelocity(Tolva_Vector_3(0.01f, 0.9f, -0.3f));
+    rxSavedBody.SetStillness(0.4f, true);
+    ASSERT_EQ(rxSaved.GetOrientation(), xOrientation);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    rxSaved.WriteToChunkStream(xOut);
+
+    RecordingObject& rxRestored = Make(5421);
+    Tolva_Physics_Object& rxBody = *rxRestored.GetPhysicsObject();
+    ASSERT_TRUE(Read(rxRestored, xOut));
+    EXPECT_EQ(m_uEnd, xOut.GetPosition());
+    EXPECT_EQ(rxRestored.GetOrientation(), xOrientation);
+    Tolva_Vector_3 xSavedLinear, xSavedAngular, xLinear, xAngular;
+    rxSavedBody.GetStepVelocities(xSavedLinear, xSavedAngular);
+    rxBody.GetStepVelocities(xLinear, xAngular);
+    EXPECT_EQ(xLinear, xSavedLinear);
+    EXPECT_EQ(xAngular, xSavedAngular);
+    float fStillTime = 0.0f;
+    bool bStill = false;
+    rxBody.GetStillness(fStillTime, bStill);
+    EXPECT_EQ(fStillTime, 0.4f);
+    EXPECT_TRUE(bStill);
+    EXPECT_FALSE(rxBody.IsAsleep());
+
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uVersion;
+        float fRowsOff;     // added to the first row's first entry
+        bool bExact;
+        bool bLine;
+    };
+    for (Case const& rxCase : {Case{"version 36", 36u, 0.0f, true, false}, Case{"version 35", 35u, 0.0f, false, false},
+                               Case{"rows off by 1e-5", 36u, 1e-5f, true, false}, Case{"rows off by 0.01", 36u, 0.01f, false, true}})
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Fields f;
+        f.uVersion = rxCase.uVersion;
+        f.xOrientation = Tolva_Quat(xOrientation);
+        f.bRows = true;
+        f.xRows = xOrientation;
+        f.xRows[0] += rxCase.fRowsOff;
+        Tolva_Chunk_Memory_Stream xRecord(1024u);
+        Write(xRecord, f);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        RecordingObject& rxObject = Make(static_cast<unsigned int>(5430 + m_axObjects.size()));
+        ASSERT_TRUE(Read(rxObject, xRecord));
+        EXPECT_EQ(m_uEnd, xRecord.GetPosition());
+        EXPECT_EQ(rxObject.GetOrientation() == f.xRows, rxCase.bExact);
+        bool bLine = false;
+        for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
+            bLine = bLine || rxLine.find(L"not its quaternion's") != std::wstring::npos;
+        EXPECT_EQ(bLine, rxCase.bLine);
+        if (!rxCase.bExact)
+        {
+            Tolva_Matrix_3x3 xFromQuat;
+            f.xOrientation.GetNormalised().ToMatrix(xFromQuat);
+            EXPECT_EQ(rxObject.GetOrientation(), xFromQuat);
+        }
     }
 }
 
@@ -990,6 +1092,11 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
     axCases.back().xFields.xPosition.x = INFINITY;
     axCases.push_back({"non-finite velocity", Fields()});
     axCases.back().xFields.xVelocity.y = NAN;
+    axCases.push_back({"non-finite step velocity", Fields()});
+    axCases.back().xFields.bStepVelocities = true;
+    axCases.back().xFields.xStepAngular.z = NAN;
+    axCases.push_back({"negative still time", Fields()});
+    axCases.back().xFields.fStillTime = -1.0f;
     axCases.push_back({"trigger count past the bytes", Fields()});
     axCases.back().xFields.iTriggerEvents = 0; // patched below
     for (Case& rxCase : axCases)
@@ -998,16 +1105,17 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
         Write(xOut, rxCase.xFields);
         if (std::string(rxCase.szName) == "trigger count past the bytes")
         {
-            // The trigger count sits 4 + 4 + 1 + 1 + 4 bytes before the end.
+            // The trigger count sits 4 + 4 + 1 + 1 + 4 bytes before the
+            // waypoint's end, which the 36 + 24 + 4 + 1 bytes of version 36 follow.
             int const iHuge = 0x10000000;
-            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14, &iHuge, 4);
+            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 65, &iHuge, 4);
         }
         RecordingObject& rxObject = Make(static_cast<unsigned int>(5600 + m_axObjects.size()));
         EXPECT_FALSE(Read(rxObject, xOut)) << rxCase.szName;
     }
     // A version newer than known is not read.
     Fields xNewer;
-    xNewer.uVersion = 36;
+    xNewer.uVersion = 37;
     Tolva_Chunk_Memory_Stream xOut(512u);
     Write(xOut, xNewer);
     RecordingObject& rxObject = Make(5700);

@@ -210,9 +210,11 @@ void ZT_ClientEntity_Actor::MakeRagdollForStartDead()
     if (!Handler(kHandlerAnimation) || rxNeighbours.IsRagdoll(*this))
         return;
     RemoveFromUpdateableList();
-    rxNeighbours.MakeRagdoll(*this);
-    m_bRagdollCache = true;
-    if (m_xHandOver.bLyingStill)
+    // Through the actor's own ragdoll step, which asks whether the body can
+    // be a ragdoll at all: a body that cannot lies on as its animation left
+    // it (and its server half keeps its body), as one that died in play.
+    Tolva_Vector_3 const xNone(0.0f, 0.0f, 0.0f);
+    if (MakeRagdoll(xNone, xNone, nullptr, nullptr) && m_bRagdollCache && m_xHandOver.bLyingStill)
         rxNeighbours.SleepRagdoll(*this);
 }
 

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ZT_SceneryDefender_Local
@@ -53,11 +54,13 @@ bool ZT_Behaviour_BTA_SceneryDefender::SelectCoverPoint()
     for (ZT_Scenery_Neighbours::CoverPoint const& rxCover : axCover)
     {
         float const fDistance = (rxCover.xPosition - xAt).MagnitudeSqd();
-        if (rxCover.bDisabled || rxCover.bOccupied || (pxBest && fDistance >= fBest))
+        bool const bTaken = rxCover.bOccupied && std::find(m_auUnheldClaims.begin(), m_auUnheldClaims.end(), rxCover.uGuid) == m_auUnheldClaims.end();
+        if (rxCover.bDisabled || bTaken || (pxBest && fDistance >= fBest))
             continue;
         pxBest = &rxCover;
         fBest = fDistance;
     }
+    m_auUnheldClaims.clear();
     if (!pxBest)
         return false;
     ClaimCover(*pxBest);

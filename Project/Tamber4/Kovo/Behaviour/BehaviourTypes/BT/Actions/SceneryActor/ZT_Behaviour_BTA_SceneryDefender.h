@@ -20,10 +20,14 @@
 // holds no state: a read defender (its first update after the read) takes
 // its params and range again and, standing within sqrt 2.5 m of an
 // occupied cover point of its volume, holds that point and defends from it;
-// elsewhere it takes cover afresh.
+// elsewhere it takes cover afresh, where the occupied points no other actor
+// holds count as free (its own claim, made on its way to cover before the
+// save, is among them).
 //
 // Threads: main thread.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryBase.h"
+
+#include <vector>
 
 class ZT_Behaviour_BTA_SceneryDefender final : public ZT_Behaviour_BTA_SceneryBase
 {
@@ -65,4 +69,6 @@ private:
     float m_fRangeSq = 100.0f;
     bool m_bHoldPosition = false;
     bool m_bResumeAfterRead = false;
+    // The occupied points a read node may take again (held by no other actor).
+    std::vector<unsigned int> m_auUnheldClaims;
 };

@@ -49,7 +49,15 @@ void ZT_Behaviour_BTA_SceneryDefender::ResumeAfterRead()
         }
     }
     if (!pxHeld)
+    {
+        // Taking cover afresh: a claim the record could not say is ours
+        // must not bar the point.
+        unsigned int const uOwner = GetBrain().GetOwnerGuid();
+        for (ZT_Scenery_Neighbours::CoverPoint const& rxCover : axCover)
+            if (rxCover.bOccupied && !rxCover.bDisabled && !ZT_Scenery_Neighbours::Get().IsCoverHeldByAnother(rxCover.uGuid, uOwner))
+                m_auUnheldClaims.push_back(rxCover.uGuid);
         return;
+    }
     ClaimCover(*pxHeld);
     // From the walk's state: defending starts as it does on arrival (no
     // placing on the point).

@@ -4,13 +4,16 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierCommands.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryBase.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
@@ -185,6 +188,38 @@ int ZT_Scenery_Neighbours::GetStance(unsigned int uActor) const
 }
 
 float ZT_Scenery_Neighbours::DrawUnit() { return Tolva_Random::s_xSharedGenerator.GetUnitFloat(); }
+
+bool ZT_Scenery_Neighbours::IsCoverHeldByAnother(unsigned int uCover, unsigned int uActor) const
+{
+    constexpr float kfInCoverSq = 2.5f;
+    // Trees are a few dozen levels deep; the bound only guards a damaged link.
+    constexpr unsigned int kuMaxDepth = 256;
+    Tolva_ServerNode_Coverpoint const* const pxCover = Tolva_ServerNode_Coverpoint::FindCoverpoint(uCover);
+    if (!pxCover)
+        return false;
+    Tolva_Vector_3 const xCover = pxCover->GetPosition();
+    bool bHeld = false;
+    ZT_ServerEntity_Actor::GetList().ForEach([&](ZT_ServerEntity_Actor const* pxActor) {
+        Kovo_Project_Brain const* const pxBrain = pxActor->GetProjectBrain();
+        if (bHeld || pxActor->GetGuid() == uActor || pxActor->IsDestroyed() || !pxBrain)
+            return;
+        Tolva_Vector_3 xOff = pxActor->GetPosition() - xCover;
+        xOff.y = 0.0f;
+        ZT_ServerNode_Coverpoint const* const pxPeeked = pxBrain->GetCoverPeekHelper().GetCoverpoint();
+        bHeld = xOff.MagnitudeSqd() < kfInCoverSq || (pxPeeked && pxPeeked->GetGuid() == uCover);
+        Kovo_Behaviour const* pxNode = pxBrain->GetTopBehaviour();
+        for (unsigned int uDepth = 0; pxNode && !bHeld && uDepth < kuMaxDepth; ++uDepth)
+        {
+            ZT_Behaviour_BTA_SceneryBase const* const pxScenery = dynamic_cast<ZT_Behaviour_BTA_SceneryBase const*>(pxNode);
+            bHeld = pxScenery && pxScenery->GetCoverPoint() == uCover;
+            Kovo_Behaviour const* pxChild = pxNode->GetFirstChild();
+            while (pxChild && !pxChild->IsActive())
+                pxChild = pxChild->GetNextSibling();
+            pxNode = pxChild;
+        }
+    });
+    return bHeld;
+}
 
 void ZT_Scenery_Neighbours::SetCoverOccupied(unsigned int uCover, bool bOccupied)
 {

@@ -75,6 +75,10 @@ public:
     virtual int GetStance(unsigned int uActor) const;
     // One unit draw in [0, 1) of the shared generator.
     virtual float DrawUnit();
+    // Whether an actor other than uActor holds the cover point: a scenery
+    // node or the cover helper of its brain claims it, or it stands within
+    // sqrt 2.5 m of it (in cover there).
+    virtual bool IsCoverHeldByAnother(unsigned int uCover, unsigned int uActor) const;
 
     // ---- The actor ----
     virtual void SetCoverOccupied(unsigned int uCover, bool bOccupied);

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
@@ -783,23 +784,37 @@ TEST_F(ZTClientEntityActor, TraversalFilter)
     EXPECT_EQ(0u, rxActor.GetTraversalState());
 }
 
+// A body that starts dead: in a seat its death plays again there, outside
+// it becomes a ragdoll through the actor's ragdoll step (so only when it
+// can be one: otherwise it is no ragdoll, and says so), carried neither.
 TEST_F(ZTClientEntityActor, StartDeadBySeatCarryAndSlot)
 {
+    struct RagdollCapable final : ZT_ClientActor_DamageNeighbours
+    {
+        bool CanRagdoll(ZT_ClientEntity_Actor const&) override { return bCapable; }
+        bool bCapable = true;
+    } xDamage;
+    ZT_ClientActor_DamageNeighbours::Set(&xDamage);
     struct Case
     {
         char const* szName;
         bool bSeat;
         bool bCarried;
+        bool bCapable;
         unsigned int uRagdolls;
         unsigned int uSeatDeaths;
     };
-    Case const kaxCases[] = {{"in a seat", true, false, 0, 1}, {"outside", false, false, 1, 0}, {"carried", false, true, 0, 0}};
+    Case const kaxCases[] = {{"in a seat", true, false, true, 0, 1},
+                             {"outside", false, false, true, 1, 0},
+                             {"outside, no ragdoll possible", false, false, false, 0, 0},
+                             {"carried", false, true, true, 0, 0}};
     unsigned int uGuid = 5001;
     for (Case const& rxCase : kaxCases)
     {
         SCOPED_TRACE(rxCase.szName);
         m_xRecorder.m_uRagdolls = m_xRecorder.m_uSeatDeaths = 0;
         m_xRecorder.m_bRagdoll = false;
+        xDamage.bCapable = rxCase.bCapable;
         Actor& rxActor = Make(uGuid++);
         rxActor.SetBlueprint(0x1111u, 0x2222u);
         rxActor.SetEntityActive(true);
@@ -811,9 +826,11 @@ TEST_F(ZTClientEntityActor, StartDeadBySeatCarryAndSlot)
         rxActor.PostCreateInitialise();
         EXPECT_NE(nullptr, rxActor.GetHandler(Kind::Animation));
         EXPECT_EQ(rxCase.uRagdolls, m_xRecorder.m_uRagdolls);
+        EXPECT_EQ(rxCase.uRagdolls == 1, rxActor.IsRagdoll());
         EXPECT_EQ(rxCase.uSeatDeaths, m_xRecorder.m_uSeatDeaths);
         EXPECT_EQ(rxCase.bSeat, (rxActor.GetRoleFlags() & Actor::kuRoleDeathPlayedAtCreation) != 0);
     }
+    ZT_ClientActor_DamageNeighbours::Set(nullptr);
     // The local player returns to its last on-hand slot; slot 7 gives way to
     // the first of 0-2 holding a unique item.
     ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);

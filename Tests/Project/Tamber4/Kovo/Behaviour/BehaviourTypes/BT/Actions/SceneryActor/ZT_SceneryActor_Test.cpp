@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -84,6 +85,11 @@ struct World final : ZT_Scenery_Neighbours
     }
     float GetBlueprintFloat(unsigned int, unsigned int, float fDefault) const override { return fDefault; }
     int GetStance(unsigned int) const override { return iStance; }
+    std::vector<unsigned int> auHeldByOthers;
+    bool IsCoverHeldByAnother(unsigned int uCover, unsigned int) const override
+    {
+        return std::find(auHeldByOthers.begin(), auHeldByOthers.end(), uCover) != auHeldByOthers.end();
+    }
     float DrawUnit() override
     {
         if (afDraws.empty())
@@ -397,7 +403,8 @@ TEST_F(SceneryActorTest, DefenderWithoutCoverFailsAndTheSniperNeverFinishes)
 // A read defender keeps no state in its record: it holds the occupied cover
 // point it stands on (as the load left the cover marks) and defends on,
 // with its params' hold switch; standing on no occupied point it takes
-// free cover afresh.
+// cover afresh, and a point occupied by no other actor (its own claim from
+// before the save, made on its way there) does not bar it.
 TEST_F(SceneryActorTest, ReadDefenderDefendsOnFromTheCoverItStandsOn)
 {
     struct Case
@@ -405,13 +412,18 @@ TEST_F(SceneryActorTest, ReadDefenderDefendsOnFromTheCoverItStandsOn)
         char const* szWhat;
         float fStandX;
         bool bOccupied;
+        bool bHeldByAnother;
         int iState;            // after the first update after the read
         unsigned int uCover;
         bool bFailed;
+        size_t uTeleports;     // placed on the point: taken afresh
     };
-    for (Case const& rxCase : {Case{"on its occupied point", 4.0f, true, 2, 12u, false}, Case{"near it, in cover", 5.2f, true, 2, 12u, false},
-                               Case{"away from it", 9.0f, true, 0, ZT_Scenery_Neighbours::kuNoGuid, true},
-                               Case{"on a free point", 4.0f, false, 2, 12u, false}})
+    constexpr unsigned int kuNone = ZT_Scenery_Neighbours::kuNoGuid;
+    for (Case const& rxCase : {Case{"on its occupied point", 4.0f, true, false, 2, 12u, false, 0u},
+                               Case{"near it, in cover", 5.2f, true, false, 2, 12u, false, 0u},
+                               Case{"away from it, its own claim", 9.0f, true, false, 2, 12u, false, 1u},
+                               Case{"away from it, another's", 9.0f, true, true, 0, kuNone, true, 0u},
+                               Case{"on a free point", 4.0f, false, false, 2, 12u, false, 1u}})
     {
         SCOPED_TRACE(rxCase.szWhat);
         m_xWorld = World();
@@ -425,6 +437,8 @@ TEST_F(SceneryActorTest, ReadDefenderDefendsOnFromTheCoverItStandsOn)
         rxNode.WriteToChunkStream(xOut);
 
         m_xWorld.axVolumeCover[0].bOccupied = rxCase.bOccupied;
+        if (rxCase.bHeldByAnother)
+            m_xWorld.auHeldByOthers = {12u};
         m_xSoldier.xPosition = Tolva_Vector_3{rxCase.fStandX, 0.0f, 0.0f};
         m_xSoldier.axTeleports.clear();
         m_xWorld.auOccupied.clear();
@@ -440,11 +454,41 @@ TEST_F(SceneryActorTest, ReadDefenderDefendsOnFromTheCoverItStandsOn)
         EXPECT_EQ(xRead.HasFailed(), rxCase.bFailed);
         EXPECT_TRUE(xRead.GetHoldPosition());
         EXPECT_FLOAT_EQ(xRead.GetRangeSquared(), 10000.0f);
-        // Held where it stands: placed on the point only when it took it afresh.
-        EXPECT_EQ(m_xSoldier.axTeleports.size(), rxCase.bOccupied ? 0u : 1u);
+        EXPECT_EQ(m_xSoldier.axTeleports.size(), rxCase.uTeleports);
         xRead.DoDeactivate();
         m_pxDefender.reset();
     }
+}
+
+// A read defender saved on its way to its volume's only point: its own
+// claim is taken again and the walk starts afresh; the allowance is spent
+// by that choice (the point, occupied, bars a later one).
+TEST_F(SceneryActorTest, ReadDefenderOnItsWayToCoverWalksThereAgain)
+{
+    m_xWorld.axVolumeCover = {CoverAt(12, 4.0f)};
+    ZT_Behaviour_BTA_SceneryDefender& rxNode = StartDefender(false);
+    m_xWorld.iPathStatus = 1;
+    rxNode.Update(0.1f);
+    ASSERT_EQ(rxNode.GetState(), 1);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    rxNode.WriteToChunkStream(xOut);
+
+    m_xWorld.axVolumeCover[0].bOccupied = true;
+    m_xSoldier.xPosition = Tolva_Vector_3{12.0f, 0.0f, 0.0f};
+    m_xWorld.uStarts = 0;
+    ZT_Behaviour_BTA_SceneryDefender xRead(m_xBrain);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<unsigned char const*>(xOut.GetBuffer()), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    xRead.HandleParams(&m_xDefenderRecord);
+    xRead.Update(0.1f);
+    EXPECT_FALSE(xRead.IsFinished());
+    EXPECT_EQ(xRead.GetState(), 1);
+    EXPECT_EQ(xRead.GetCoverPoint(), 12u);
+    EXPECT_EQ(m_xWorld.uStarts, 1u);
+    EXPECT_FLOAT_EQ(xRead.GetDestination().x, 4.0f);
+
+    EXPECT_FALSE(xRead.SelectCoverPoint());
+    xRead.DoDeactivate();
 }
 
 TEST_F(SceneryActorTest, RecordsReadTheirVersionsAndRefuseCuts)
