@@ -286,7 +286,8 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             if (u > 0 && (uGuid == 7002 || uGuid == 7003 || uGuid == Tamber4_LadderSamples::kuSoldierGuid))
                 continue;
             auto const it = rxResumed.xNodes.find(uGuid);
-            EXPECT_TRUE(it != rxResumed.xNodes.end() && it->second == rxNode) << "brain " << uGuid << " runs " << rxNode;
+            EXPECT_TRUE(it != rxResumed.xNodes.end() && it->second == rxNode)
+                << "brain " << uGuid << " runs " << rxNode << ", resumed " << (it != rxResumed.xNodes.end() ? it->second : "none");
             ++uNodesCompared;
             uDefenderFrames += uGuid == kuSceneryDefender && rxNode != "0/0" ? 1u : 0u;
         }
