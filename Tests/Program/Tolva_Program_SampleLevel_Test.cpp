@@ -2472,7 +2472,9 @@ TEST_F(Tolva_Program_SampleLevel, TheAnimalsLiveWithTheirBrainsAndAreCountedEver
             uLinesOnPath += uOnPath > 0 ? 1u : 0u;
         }
         EXPECT_GT(uLinesOnPath, 0u) << "the walker walks its path";
-        // It sets off from where it was placed, and moves along the floor.
+        // It sets off from where it was placed half a second in (its first
+        // hashed place, a second in, is within a metre of it) and moves
+        // along the floor.
         namespace A = Tamber4_AnimalSamples;
         float fFarthest = 0.0f;
         unsigned int uSeen = 0;
@@ -2483,12 +2485,12 @@ TEST_F(Tolva_Program_SampleLevel, TheAnimalsLiveWithTheirBrainsAndAreCountedEver
             if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f)", &uGuid, &fX, &fY, &fZ) != 4 || uGuid != A::kuWalkerGuid)
                 continue;
             if (uSeen++ == 0)
-                EXPECT_NEAR(std::hypot(fX - A::kafWalkerAt[0], fZ - A::kafWalkerAt[2]), 0.0f, 0.05f) << rxLine;
+                EXPECT_NEAR(std::hypot(fX - A::kafWalkerAt[0], fZ - A::kafWalkerAt[2]), 0.0f, 1.0f) << rxLine;
             EXPECT_NEAR(fY, 0.0f, 0.05f) << rxLine;
             fFarthest = std::max(fFarthest, std::hypot(fX - A::kafWalkerAt[0], fZ - A::kafWalkerAt[2]));
         }
         EXPECT_GT(uSeen, 0u);
-        EXPECT_GT(fFarthest, 0.25f) << "the walker left its place";
+        EXPECT_GT(fFarthest, 1.0f) << "the walker left its place";
     }
     EXPECT_EQ(s_xDefault.axAnimalLines, s_xOne.axAnimalLines);
 }
