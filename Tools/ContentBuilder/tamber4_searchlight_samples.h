@@ -1,14 +1,13 @@
 #pragma once
-// The sample level's manned search light in the floor's far right corner,
-// away from the firefight, written into samples/sample_level.tlx after the
-// turret:
+// The sample level's manned search light by the right wall of the floor's
+// far half, away from the firefight, written into samples/sample_level.tlx
+// after the turret:
 //
 //   the navigation graph  the corner's kuWaypoints waypoints (kaafWaypointAt,
 //           radius kfWaypointRadius) along the right wall, appended after
-//           the ladder's, each
-//           linked to the next both ways and to no other waypoint: nobody
-//           from the grid walks there, and the corner's soldier and animal
-//           (tamber4_animal_samples.h) walk nowhere else
+//           the ladder's, each linked to the next both ways and to no other
+//           waypoint: nobody from the grid walks there, and the corner's
+//           soldier and animal (tamber4_animal_samples.h) walk nowhere else
 //   "KVBT"  two trees: the light's searching tree (hash kuSearchTreeHash,
 //           the hash the game's search-light brain pushes when it runs none:
 //           the searching node, 1043, record version 0, the action base
