@@ -268,12 +268,14 @@ TEST_F(Tolva_Program_DamagedLevel, EachRefusedPieceKeepsOutTheCharactersThatNeed
         // The level around them plays: the crates stand and fall beside
         // the placed characters' bodies, the player's actor, the
         // soldiers' server bodies and the pickups, and only the
-        // placed characters', the switched-on soldiers' and the spawn
-        // manager's brains tick (each every frame of a second).
+        // placed characters', the switched-on soldiers', the spawn
+        // manager's, the manned search light's and the walking animal's
+        // brains tick (each every frame of a second).
         ASSERT_FALSE(rxRun.axWorldLines.empty());
         unsigned int const uPlaced = C::kuCharacters - static_cast<unsigned int>(rxCase.xNotPlaced.size());
         namespace F = Tamber4_SampleLevelFigures;
-        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " brains ticked"), F::kuFramesPerWorldLine * (uPlaced + F::kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains))
+        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " brains ticked"), F::kuFramesPerWorldLine * (uPlaced + F::kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains +
+                                                                                        F::kuRecordedObjectBrains))
             << rxRun.axWorldLines[0];
         EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " bodies awake") + CountBefore(rxRun.axWorldLines[0], " asleep"), F::kuCrates + uPlaced + F::kuPlayerActors + F::kuSoldierBodies +
                       F::kuPickupBodies + F::kuAnimalBodies + F::kuVehicleBodies)

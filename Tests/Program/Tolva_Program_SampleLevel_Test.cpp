@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
+#include "Tools/ContentBuilder/tamber4_searchlight_samples.h"
 #include "Tools/ContentBuilder/tamber4_nest_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_support_call_samples.h"
@@ -657,6 +658,7 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
                                  Tamber4_ScenerySamples::kuCoverPoints;
     std::string const szExpected = "AI markup: " + std::to_string(Tamber4_GamesceneSamples::kuNodes + uCovers + 1 +
                                                                   Tamber4_GamesceneMarkupSamples::kuEntities +
+                                                                  2 * Tamber4_SearchLightSamples::kuNodes +
                                                                   Tamber4_PatrolSamples::kuNodes +
                                                                   Tamber4_AIOrganisationSamples::kuAnchorPoints +
                                                                   Tamber4_SpawningSamples::kuSpawnPoints +
@@ -963,6 +965,14 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 continue;
             }
+            // The search light's operator stays on its mount point, unhurt.
+            if (uGuid == Tamber4_SearchLightSamples::kuOperatorGuid)
+            {
+                namespace L = Tamber4_SearchLightSamples;
+                EXPECT_NEAR(std::hypot(fX - L::kafLightAt[0], fZ - L::kafLightAt[1]), 0.0f, 0.5f) << rxLine;
+                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                continue;
+            }
             // The scenery squad's soldiers: TheSceneryDefenderHoldsItsCoverAndFires.
             if (uGuid >= Tamber4_ScenerySamples::kuDefenderGuid && uGuid <= Tamber4_ScenerySamples::kuSniperGuid)
                 continue;
@@ -1166,14 +1176,15 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         // Drawn all along: the player's rifle, the shot soldier's, the enemy
         // squad's, the patrolling squad's, the escort's, the defender's, the
         // turret gunner's, the sentry's, the scenery squad's, the truck's
-        // crew's, the marksman's and the radio operator's; at the end the second
+        // crew's, the marksman's, the radio operator's, the climber's and the
+        // search light operator's; at the end the second
         // soldier's too.
         unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers +
                                      Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                      Tamber4_TurretGunnerSamples::kuSoldiers + Tamber4_StanceSamples::kuSoldiers +
                                      Tamber4_ScenerySamples::kuSoldiers + Tamber4_VehicleSamples::kuSoldiers +
                                      Tamber4_SnipingSamples::kuSoldiers + Tamber4_SupportCallSamples::kuSoldiers +
-                                     Tamber4_LadderSamples::kuSoldiers;
+                                     Tamber4_LadderSamples::kuSoldiers + Tamber4_SearchLightSamples::kuSoldiers;
         std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
         std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
@@ -2437,25 +2448,77 @@ TEST_F(Tolva_Program_SampleLevelArtillery, TheMarkerCallsOneStrikeThatEnds)
     EXPECT_EQ(uLastLive, 0u);
 }
 
-// The two animals load with their brains (relaxed or wandering, never
-// without a brain), live through the run and are counted every second.
+// The three animals load with their brains (relaxed, wandering or alert,
+// never without a brain), live through the run and are counted every
+// second; the corner's walker sets off along its path within the first
+// seconds, and no other animal walks one.
 TEST_F(Tolva_Program_SampleLevel, TheAnimalsLiveWithTheirBrainsAndAreCountedEverySecond)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axAnimalLines.size(), pxRun->axSquadLines.size());
         ASSERT_FALSE(pxRun->axAnimalLines.empty());
+        unsigned int uLinesOnPath = 0;
         for (std::string const& rxLine : pxRun->axAnimalLines)
         {
-            unsigned int uLive = 0, uDead = 0;
+            unsigned int uLive = 0, uDead = 0, uOnPath = 0;
             int iState = -1;
-            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Animals: %u live, %u dead, most alert state %d", &uLive, &uDead, &iState), 3) << rxLine;
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Animals: %u live, %u dead, most alert state %d, %u on a path", &uLive, &uDead, &iState,
+                                  &uOnPath),
+                      4)
+                << rxLine;
             EXPECT_EQ(Tamber4_AnimalSamples::kuEntities, uLive) << rxLine;
             EXPECT_EQ(0u, uDead) << rxLine;
             EXPECT_GE(iState, 0) << rxLine;
             EXPECT_LE(iState, 3) << rxLine;
+            EXPECT_LE(uOnPath, Tamber4_AnimalSamples::kuWalkers) << rxLine;
+            uLinesOnPath += uOnPath > 0 ? 1u : 0u;
         }
+        EXPECT_GT(uLinesOnPath, 0u) << "the walker walks its path";
+        // It sets off from where it was placed half a second in (its first
+        // hashed place, a second in, is within a metre of it) and moves
+        // along the floor.
+        namespace A = Tamber4_AnimalSamples;
+        float fFarthest = 0.0f;
+        unsigned int uSeen = 0;
+        for (std::string const& rxLine : pxRun->axHashLines)
+        {
+            unsigned int uGuid = 0;
+            float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
+            if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f)", &uGuid, &fX, &fY, &fZ) != 4 || uGuid != A::kuWalkerGuid)
+                continue;
+            if (uSeen++ == 0)
+                EXPECT_NEAR(std::hypot(fX - A::kafWalkerAt[0], fZ - A::kafWalkerAt[2]), 0.0f, 1.0f) << rxLine;
+            EXPECT_NEAR(fY, 0.0f, 0.05f) << rxLine;
+            fFarthest = std::max(fFarthest, std::hypot(fX - A::kafWalkerAt[0], fZ - A::kafWalkerAt[2]));
+        }
+        EXPECT_GT(uSeen, 0u);
+        EXPECT_GT(fFarthest, 1.0f) << "the walker left its place";
     }
+    EXPECT_EQ(s_xDefault.axAnimalLines, s_xOne.axAnimalLines);
+}
+
+// The corner's search light is manned from the first seconds: its operator
+// stands on its mount point, operates it, and its beam walks the splines
+// between its three nodes, reaching one after another; no line reaches more
+// nodes than a second's sweep can.
+TEST_F(Tolva_Program_SampleLevel, TheCornersMannedSearchLightSweepsItsNodes)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axSceneryLines.size(), pxRun->axSquadLines.size());
+        unsigned int uReached = 0;
+        for (std::string const& rxLine : pxRun->axSceneryLines)
+        {
+            unsigned int uBursts = 0, uNow = 0;
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Scenery: %u fake fire bursts, %u search light nodes reached", &uBursts, &uNow), 2)
+                << rxLine;
+            EXPECT_LE(uNow, Tamber4_SearchLightSamples::kuNodes) << rxLine;
+            uReached += uNow;
+        }
+        EXPECT_GT(uReached, 0u) << "the beam reaches its nodes";
+    }
+    EXPECT_EQ(s_xDefault.axSceneryLines, s_xOne.axSceneryLines);
 }
 
 // The campaign run places no snuff box. A run switched to the capture-box

@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tools/ContentBuilder/tamber4_searchlight_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,39 @@ TEST(Tolva_Program_SampleTurret, TheTurretAndTheSearchLightAreTheGamesOnBothHalv
     EXPECT_TRUE(pxLight->GetBrain()->IsPaused()) << "paused from load";
     EXPECT_TRUE((ClientReads<ZT_ClientEntity_Turret>(*pxTurret)));
     EXPECT_TRUE((ClientReads<ZT_ClientEntity_SearchLight>(*pxLight)));
+
+    Tolva_Program_LevelEntities::Clear();
+    Tolva_EntityClass_Registry::Shutdown();
+    Tolva_Network::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_FileAccess::Shutdown();
+}
+// The corner's manned search light has no model, so no body in the builder:
+// its record still holds where it was placed, the game's light stands
+// there and its mount point (no marker: the light's own position) is where
+// its operator stands; the light names him as its operator.
+TEST(Tolva_Program_SampleTurret, TheMannedSearchLightStandsWhereItWasPlaced)
+{
+    namespace L = Tamber4_SearchLightSamples;
+    NS::Bundle::SetMainBundleResourcePath(TOLVA_TAMBER4_CONTENT);
+    Tolva_FileAccess::Initialise();
+    Tolva_Network::Initialise(false, true, &AnyMessage, &AnyMessage, 1, 1, 1, nullptr);
+    Tolva_EntityClass_Registry::Initialise();
+    ZT_EntityClasses::Register();
+    Tolva_Program_LevelEntities::Want({L::kuLightGuid});
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &Tolva_Program_LevelEntities::Make);
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx"));
+
+    auto* const pxLight = Made<ZT_ServerEntity_SearchLight>(L::kuLightGuid);
+    ASSERT_NE(pxLight, nullptr);
+    EXPECT_EQ(pxLight->GetOperatorGuid(), L::kuOperatorGuid);
+    Tolva_Vector_3 const xAt = pxLight->GetPosition();
+    EXPECT_FLOAT_EQ(xAt.x, L::kafLightAt[0]);
+    EXPECT_FLOAT_EQ(xAt.y, 0.0f);
+    EXPECT_FLOAT_EQ(xAt.z, L::kafLightAt[1]);
+    pxLight->UpdateVisonMarkerPosAndOri();
+    EXPECT_FLOAT_EQ(pxLight->GetMountMarkerPosition().x, L::kafLightAt[0]);
+    EXPECT_FLOAT_EQ(pxLight->GetMountMarkerPosition().z, L::kafLightAt[1]);
 
     Tolva_Program_LevelEntities::Clear();
     Tolva_EntityClass_Registry::Shutdown();

@@ -1,14 +1,22 @@
 #pragma once
-// Two animals of the sample level, written into samples/sample_level.tlx:
+// Three animals of the sample level, written into samples/sample_level.tlx:
 //
 //   "ENTI"  an animal (class 0x8046, guid kuFirstAnimalGuid, server half
-//           only: the client half comes from its create message) at
-//           kafFirstAt, and a second (kuFirstAnimalGuid + 1) at kafSecondAt,
-//           each in the game's record of version 0: the game physical
-//           object's record, i32 kind 0, bool dead false
+//           only: the client half comes from its create message) and a
+//           second (kuFirstAnimalGuid + 1), both at the origin, each in the
+//           game's record of version 0: the game physical object's record,
+//           i32 kind 0, bool dead false
+//   "ENTI"  the walker (kuWalkerGuid), the same record at kafWalkerAt, the
+//           first of the far right corner's own waypoints
+//           (tamber4_searchlight_samples.h), with its brain's record
+//           (version 0): relaxed, at home where it stands, no movement
+//           record, its wait before it wanders kfWalkerWait
 //
-// Neither has a blueprint: no model, collision proxy or death effect. Each
+// None has a blueprint: no model, collision proxy or death effect. Each
 // makes its brain when created; the world report counts them ("Animals:").
+// The first two stand where the sample run's figures have always had them
+// and wait 20 to 30 s before they wander, longer than the sample run; the walker sets off within the first second along a path it finds
+// through the corner's waypoints (the line's "on a path").
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
@@ -16,12 +24,16 @@ class Tolva_Chunk_Stream;
 namespace Tamber4_AnimalSamples
 {
 constexpr unsigned int kuFirstAnimalGuid = 9660u;
+constexpr unsigned int kuWalkerGuid = kuFirstAnimalGuid + 2;
 constexpr unsigned short kusAnimalClass = 0x8046;
 constexpr unsigned int kuRecordVersion = 0;
-constexpr float kafFirstAt[3] = {6.0f, 0.0f, 10.0f};
-constexpr float kafSecondAt[3] = {8.0f, 0.0f, 12.0f};
+constexpr unsigned int kuBrainRecordVersion = 0;
+constexpr float kafWalkerAt[3] = {18.0f, 0.0f, 6.0f};
+constexpr float kfWalkerWait = 0.5f;
 // The entities the level holds for this sample.
-constexpr unsigned int kuEntities = 2;
+constexpr unsigned int kuEntities = 3;
+// Of them, those that walk a path in the sample run.
+constexpr unsigned int kuWalkers = 1;
 
 void Write(Tolva_Chunk_Stream& out);
 } // namespace Tamber4_AnimalSamples

@@ -45,6 +45,7 @@
 #include "Tools/ContentBuilder/tamber4_trap_samples.h"
 #include "Tools/ContentBuilder/tamber4_search_damage_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
+#include "Tools/ContentBuilder/tamber4_searchlight_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
 #include "Tools/ContentBuilder/tamber4_pfx_samples.h"
@@ -606,6 +607,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_MissionSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuMissionBlock),
                                   static_cast<unsigned short>(uKitBlocks + kuLevelEndBlock));
     Tamber4_TurretSamples::Write(out);
+    Tamber4_SearchLightSamples::Write(out);
     Tamber4_TurretGunnerSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTurretGunnerBlock));
     Tamber4_CrateSamples::Write(out);
     Tamber4_SupplyCrateSamples::Write(out);

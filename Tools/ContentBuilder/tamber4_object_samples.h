@@ -47,6 +47,28 @@ constexpr unsigned int kuPayloadBytes = 21;
 // records built on theirs hold it.
 void WriteGameRecord(Tolva_Chunk_Stream& rxStream, Tolva_ServerEntity_PhysicalObject const& rxObject);
 
+// A physical object of the given class that keeps where it is placed while
+// it has no body (the engine's object answers the origin without one), so
+// its record holds that position; the light, animal and other bodiless
+// samples derive from it.
+class PlacedObject : public Tolva_ServerEntity_PhysicalObject
+{
+public:
+    PlacedObject(unsigned short usClassID, unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(usClassID, uGuid) {}
+    Tolva_Vector_3 GetPosition() const override
+    {
+        return GetPhysicsObject() ? Tolva_ServerEntity_PhysicalObject::GetPosition() : m_xPlaced;
+    }
+    void SetPosition(Tolva_Vector_3 const& xPosition) override
+    {
+        m_xPlaced = xPosition;
+        Tolva_ServerEntity_PhysicalObject::SetPosition(xPosition);
+    }
+
+private:
+    Tolva_Vector_3 m_xPlaced{0.0f, 0.0f, 0.0f};
+};
+
 // A physics prop (class 7) whose record is the game's, version 6: u32 6,
 // the engine physics object's record part, the game physical-object record
 // above, then the prop's five switches at their defaults (movement switches

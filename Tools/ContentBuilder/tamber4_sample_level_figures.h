@@ -21,6 +21,7 @@
 #include "Tools/ContentBuilder/tamber4_volume_trigger_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
+#include "Tools/ContentBuilder/tamber4_searchlight_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_game_markup_samples.h"
@@ -94,7 +95,7 @@ constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4
                                     Tamber4_VehicleSamples::kuSoldiers +
                                     Tamber4_StanceSamples::kuSoldiers + Tamber4_ScenerySamples::kuSoldiers +
                                     Tamber4_SnipingSamples::kuSoldiers + Tamber4_SupportCallSamples::kuSoldiers +
-                                    Tamber4_LadderSamples::kuSoldiers;
+                                    Tamber4_LadderSamples::kuSoldiers + Tamber4_SearchLightSamples::kuSoldiers;
 // The truck's crew rides in it from the first second: their bodies follow
 // the truck (not among the moving bodies).
 constexpr unsigned int kuSoldierBodies = kuSoldiers - Tamber4_VehicleSamples::kuSoldiers;
@@ -154,6 +155,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_ObjectiveSamples::kuEntities + Tamber4_MissionSamples::kuEntities +
                                          Tamber4_MarkupSamples::kuVolumeEntities + Tamber4_PatrolSamples::kuEntities +
                                          Tamber4_LocationSamples::kuEntities + Tamber4_TacticalSamples::kuEntities +
+                                         Tamber4_SearchLightSamples::kuEntities +
                                          Tamber4_TurretSamples::kuEntities + Tamber4_CrateSamples::kuEntities + Tamber4_SupplyCrateSamples::kuEntities +
                                          Tamber4_PickupSamples::kuEntities + Tamber4_TriggerSamples::kuEntities +
                                          Tamber4_SpawnRequestSamples::kuEntities +
@@ -187,7 +189,10 @@ constexpr unsigned int kuSoldiersAlertAtStart = 1 + Tamber4_DefendSamples::kuSol
 // The reactions started in the first second: those two soldiers' and the
 // escort's follower's, which turns left along its path as it sets off.
 constexpr unsigned int kuReactionsAtStart = kuSoldiersAlertAtStart + 1;
-constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains;
+// The manned search light's brain and the walking animal's, each written
+// with its record, tick from the first frame too.
+constexpr unsigned int kuRecordedObjectBrains = 1 + Tamber4_AnimalSamples::kuWalkers;
+constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains + kuRecordedObjectBrains;
 constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart + kuPlayerActors +
                                                      Tamber4_SkyboxSamples::kuEntities;
 } // namespace Tamber4_SampleLevelFigures

@@ -2,6 +2,7 @@
 
 #include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
@@ -9,11 +10,14 @@
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
+#include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace Tamber4_SearchLightSamples
@@ -71,10 +75,10 @@ public:
     }
 };
 
-class MannedSearchLight final : public Tolva_ServerEntity_PhysicalObject
+class MannedSearchLight final : public Tamber4_ObjectSamples::PlacedObject
 {
 public:
-    MannedSearchLight() : Tolva_ServerEntity_PhysicalObject(kusLightClass, kuLightGuid) {}
+    MannedSearchLight() : PlacedObject(kusLightClass, kuLightGuid) {}
     Kovo_Brain* CreateBrain() override
     {
         Kovo_Brain* const pxMade = Tolva_ServerEntity_PhysicalObject::CreateBrain();
@@ -88,8 +92,8 @@ public:
     {
         rxStream << kuLightRecordVersion;
         Tamber4_ObjectSamples::WriteGameRecord(rxStream, *this);
-        // Not destroyed, no designer guid, no operator yet, releases its operator.
-        rxStream << false << kuSearchLightNoGuid << kuSearchLightNoGuid << true;
+        // Not destroyed, no designer guid, manned, releases its operator.
+        rxStream << false << kuSearchLightNoGuid << kuOperatorGuid << true;
     }
 };
 
@@ -117,6 +121,30 @@ void WriteSearchLightNetwork(Tolva_Chunk_Stream& out)
 }
 } // namespace
 
+void AppendWaypoints(unsigned int uFirst, std::vector<Tolva_AI_NavVertex>& raxWaypoints, std::vector<float>& rafRadii,
+                     std::vector<Tolva_AI_NavConnection>& raxLinks, std::vector<float>& rafCosts)
+{
+    for (unsigned int u = 0; u < kuWaypoints; ++u)
+    {
+        Tolva_AI_NavVertex xWaypoint;
+        xWaypoint.m_afPosition[0] = kaafWaypointAt[u][0];
+        xWaypoint.m_afPosition[2] = kaafWaypointAt[u][1];
+        raxWaypoints.push_back(xWaypoint);
+        rafRadii.push_back(kfWaypointRadius);
+        // The previous waypoint, then the next: a chain along the wall.
+        for (unsigned int const uTo : {u - 1u, u + 1u})
+        {
+            if (uTo >= kuWaypoints)
+                continue;
+            Tolva_AI_NavConnection xLink;
+            xLink.m_usTarget = static_cast<uint16_t>(uFirst + uTo);
+            raxLinks.push_back(xLink);
+            rafCosts.push_back(std::hypot(kaafWaypointAt[uTo][0] - kaafWaypointAt[u][0], kaafWaypointAt[uTo][1] - kaafWaypointAt[u][1]));
+            ++raxWaypoints.back().m_ucNumConnections;
+        }
+    }
+}
+
 void WriteSearchLightTrees(Tolva_Chunk_Stream& out)
 {
     out.WriteChunk_Start(static_cast<int>(Kovo_Chunk_BehaviourTrees::kuChunkID), 0, 0);
@@ -135,5 +163,6 @@ void Write(Tolva_Chunk_Stream& out)
     xLight.SetPosition(xAt);
     xLight.CreateAndInitialiseBrain();
     Tamber4_WorldSamples::WriteServerHalf(out, xLight);
+    Tamber4_SoldierSamples::WriteSoldier(out, kuOperatorGuid, kuSearchLightNoGuid, xAt, 0, Tolva_GetHashID(kszOperateTree));
 }
 } // namespace Tamber4_SearchLightSamples

@@ -105,6 +105,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Truck.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Animal.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_Behaviour_Movement.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
@@ -209,19 +211,27 @@ void PrintExplosives()
     s_uLastArtilleryStrikes = uMade;
 }
 
-// The server animals: live, dead, and the most alert state among the living.
+// The server animals: live, dead, the most alert state among the living and
+// how many of those walk a path (their movement's traversal wanted).
 void PrintAnimals()
 {
     unsigned int uDead = 0;
+    unsigned int uOnPath = 0;
     int iMostAlert = -1;
     ZT_ServerEntity_Animal::ForEachAnimal([&](ZT_ServerEntity_Animal const& rxAnimal) {
         if (rxAnimal.IsDead())
+        {
             ++uDead;
-        else
-            iMostAlert = std::max(iMostAlert, rxAnimal.GetBrainAlertState());
+            return;
+        }
+        iMostAlert = std::max(iMostAlert, rxAnimal.GetBrainAlertState());
+        ZT_Brain_Animal const* const pxBrain = rxAnimal.GetAnimalBrain();
+        Kovo_Behaviour_Movement const* const pxMovement = pxBrain ? pxBrain->GetMovementBehaviour() : nullptr;
+        if (pxMovement && pxMovement->GetTraversalWanted())
+            ++uOnPath;
     });
-    Tolva_CommandConsole::Printf("Animals: %u live, %u dead, most alert state %d", ZT_ServerEntity_Animal::GetNumAnimals() - uDead, uDead,
-                                 iMostAlert);
+    Tolva_CommandConsole::Printf("Animals: %u live, %u dead, most alert state %d, %u on a path", ZT_ServerEntity_Animal::GetNumAnimals() - uDead,
+                                 uDead, iMostAlert, uOnPath);
 }
 
 // The live snuff boxes' states, while there is one (capture-box play).
