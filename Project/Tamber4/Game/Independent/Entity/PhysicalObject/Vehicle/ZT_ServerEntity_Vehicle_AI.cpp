@@ -462,8 +462,31 @@ void ZT_Vehicle_Neighbours::RegisterBirdsAndAnimalReaction(unsigned int uType, T
     Kovo_Project_System::RegisterBirdsAndAnimalReaction(uType, xPosition, false, fStrength);
 }
 
+namespace ZT_ServerEntity_Vehicle_AI_Local
+{
+namespace
+{
+// The velocity the vehicle's brain moves it at: its owner's (zero without a
+// brain or owner).
+Tolva_Vector_3 BrainVelocity(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    Tolva_Vector_3 xVelocity(0.0f, 0.0f, 0.0f);
+    if (Kovo_Brain const* const pxBrain = rxVehicle.GetBrain())
+        if (Kovo_Brain_OwnerInterface const* const pxOwner = pxBrain->GetOwnerInterface())
+            pxOwner->GetVelocity(xVelocity);
+    return xVelocity;
+}
+} // namespace
+} // namespace ZT_ServerEntity_Vehicle_AI_Local
+
+void ZT_Vehicle_Neighbours::GatherBrainKindFacts(ZT_ServerEntity_Vehicle const& rxVehicle, ZT_Message_Vehicle_KindFacts& rxKind) const
+{
+    rxKind.xBrainVelocity = ZT_ServerEntity_Vehicle_AI_Local::BrainVelocity(rxVehicle);
+}
+
 void ZT_Vehicle_Neighbours::GatherBrainFacts(ZT_ServerEntity_Vehicle const& rxVehicle, ZT_Message_Vehicle_Facts& rxFacts) const
 {
+    rxFacts.fSpeed = ZT_ServerEntity_Vehicle_AI_Local::BrainVelocity(rxVehicle).Magnitude();
     rxFacts.bAwarenessMeter = rxVehicle.GetRenderHUDAwarenessMeter();
     rxFacts.uAlertState = rxVehicle.GetCurrentAlertState();
     rxFacts.uBestThreatGuid = BrainGetBestThreatGuid(rxVehicle);

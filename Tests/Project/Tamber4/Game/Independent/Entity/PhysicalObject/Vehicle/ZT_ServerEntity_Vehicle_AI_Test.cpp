@@ -114,6 +114,8 @@ public:
     void SetIsMainGunnerViewSlotOpen(bool b) override { m_bSlotOpen = b; }
     bool IsMainGunnerViewSlotOpen() const override { return m_bSlotOpen; }
     Tolva_PhysicalObject_BrainInterface* Interface() const { return GetBrainInterface(); }
+    Tolva_Vector_3 GetVelocity() const override { return m_xVelocity; }
+    Tolva_Vector_3 m_xVelocity{0.0f, 0.0f, 0.0f};
 
     std::vector<unsigned int> m_auSpots;
     std::vector<int> m_aiEvents;
@@ -545,6 +547,25 @@ TEST_F(ZT_ServerVehicleAITest, AwarenessMeterAndTheBrainFactsOfTheClientUpdate)
         EXPECT_EQ(2u, xFacts.uAlertState);
         EXPECT_EQ(4700u, xFacts.uBestThreatGuid);
         EXPECT_EQ(c.bShootAt, xFacts.bTargetIsShootAtEntity);
+    }
+}
+
+// The client update's speed and the kind's brain velocity are the velocity
+// the brain moves its vehicle at (its owner's).
+TEST_F(ZT_ServerVehicleAITest, TheClientUpdateCarriesTheBrainsMovementVelocity)
+{
+    TestVehicle xVehicle;
+    ASSERT_NE(nullptr, xVehicle.GetBrain());
+    for (Tolva_Vector_3 const& rxVelocity : {Tolva_Vector_3(3.0f, 0.0f, -4.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f)})
+    {
+        xVehicle.m_xVelocity = rxVelocity;
+        ZT_Message_Vehicle_Facts xFacts;
+        xVehicle.GatherClientUpdateFacts(xFacts);
+        EXPECT_FLOAT_EQ(rxVelocity.Magnitude(), xFacts.fSpeed);
+        ZT_Message_Vehicle_KindFacts xKind;
+        xVehicle.GatherClientUpdateKindFacts(xKind);
+        EXPECT_FLOAT_EQ(rxVelocity.x, xKind.xBrainVelocity.x);
+        EXPECT_FLOAT_EQ(rxVelocity.z, xKind.xBrainVelocity.z);
     }
 }
 
