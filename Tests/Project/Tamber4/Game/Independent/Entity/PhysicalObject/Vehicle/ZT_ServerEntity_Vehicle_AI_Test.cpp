@@ -10,6 +10,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System_Vehicle.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
@@ -567,6 +570,31 @@ TEST_F(ZT_ServerVehicleAITest, TheClientUpdateCarriesTheBrainsMovementVelocity)
         EXPECT_FLOAT_EQ(rxVelocity.x, xKind.xBrainVelocity.x);
         EXPECT_FLOAT_EQ(rxVelocity.z, xKind.xBrainVelocity.z);
     }
+}
+
+// The AI snapshot's record of a vehicle with a brain carries the brain's
+// alert state, knowledge and dead-body ranges; the brain flag stays clear
+// and a fresh brain is neither aware nor seeing anything.
+TEST_F(ZT_ServerVehicleAITest, TheAISnapshotTakesTheVehicleBrainsFacts)
+{
+    TestVehicle xVehicle;
+    xVehicle.SetEntityActive(true);
+    ZT_Brain_Vehicle const* const pxBrain = dynamic_cast<ZT_Brain_Vehicle const*>(xVehicle.GetBrain());
+    ASSERT_NE(nullptr, pxBrain);
+    ASSERT_NE(nullptr, pxBrain->GetKnowledgeSystem());
+    auto const pxTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+    pxTable->PreConstruct();
+    pxTable->Construct();
+    ZT_ProxyEntityData const* const pxRecord = pxTable->FindVehicle(kuGuid);
+    ASSERT_NE(nullptr, pxRecord);
+    EXPECT_EQ(static_cast<unsigned int>(pxBrain->GetAlertState()), pxRecord->m_uAlertState) << "not the reset value 1";
+    EXPECT_EQ(pxBrain->GetKnowledgeSystem(), pxRecord->m_pxKnowledgeSystem);
+    ZT_Knowledge_Settings const& rxSettings = pxBrain->GetKnowledgeSystem()->GetSettings();
+    EXPECT_FLOAT_EQ(rxSettings.GetMaxVisionSeeDeadBodyRange(), pxRecord->m_fSeeDeadBodyMax);
+    EXPECT_FLOAT_EQ(rxSettings.GetMaxVisionSeeDeadBodyRangeAlert(), pxRecord->m_fSeeDeadBodyMaxAlert);
+    constexpr unsigned int kuBrainFlags = ZT_ProxyEntityData::kuFlagBrain | ZT_ProxyEntityData::kuFlagAware |
+                                          ZT_ProxyEntityData::kuFlagCanSee | ZT_ProxyEntityData::kuFlagInCombat;
+    EXPECT_EQ(0u, pxRecord->m_uFlags & kuBrainFlags);
 }
 
 // The brain is made on the vehicle's own interface.
