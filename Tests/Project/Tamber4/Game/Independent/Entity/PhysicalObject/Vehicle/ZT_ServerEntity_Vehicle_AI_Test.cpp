@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System_Vehicle.h"
@@ -595,6 +596,35 @@ TEST_F(ZT_ServerVehicleAITest, TheAISnapshotTakesTheVehicleBrainsFacts)
     constexpr unsigned int kuBrainFlags = ZT_ProxyEntityData::kuFlagBrain | ZT_ProxyEntityData::kuFlagAware |
                                           ZT_ProxyEntityData::kuFlagCanSee | ZT_ProxyEntityData::kuFlagInCombat;
     EXPECT_EQ(0u, pxRecord->m_uFlags & kuBrainFlags);
+}
+
+// A soldier riding a vehicle reports the vehicle's alert state; one on
+// foot, or whose vehicle is gone, reports its own.
+TEST_F(ZT_ServerVehicleAITest, ARidersAlertStateIsItsVehicles)
+{
+    TestVehicle xVehicle;
+    m_xBrain.m_uAlertState = 2;
+    ZT_ServerEntity_Actor xRider(ZT_ServerEntity_Actor::kusClassID, 4800);
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    struct Case
+    {
+        bool bSeated;
+        unsigned int uVehicle;
+        bool bRides;
+    };
+    for (Case const& rxCase : {Case{true, kuGuid, true}, Case{false, kuGuid, false}, Case{true, kuGuid + 1, false}})
+    {
+        xRider.SetVehicleGuid(rxCase.uVehicle);
+        if (rxCase.bSeated)
+            xRider.SetVehicleSeat(0, 2);
+        else
+            xRider.SetVehicleSeat(63, 63);
+        unsigned int uState = 7;
+        EXPECT_EQ(rxCase.bRides, rxNeighbours.GetPassengerVehicleAlertState(4800, uState)) << rxCase.bSeated << rxCase.uVehicle;
+        EXPECT_EQ(rxCase.bRides ? 2u : 7u, uState);
+    }
+    unsigned int uState = 7;
+    EXPECT_FALSE(rxNeighbours.GetPassengerVehicleAlertState(4801, uState)) << "no such soldier";
 }
 
 // The brain is made on the vehicle's own interface.
