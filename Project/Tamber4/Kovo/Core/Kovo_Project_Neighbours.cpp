@@ -4,11 +4,13 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerEntity_Projectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_Animal.h"
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_Birds.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -97,9 +99,30 @@ void Kovo_Project_Neighbours::RegisterVisualEventTest(unsigned int uEventGuid, u
     ZT_Knowledge_Vision::RegisterVisualEventTest(uEventGuid, uInstigatorGuid, rxPosition, uKind);
 }
 
+namespace Kovo_Project_Neighbours_Local
+{
+namespace
+{
+// The team brain a team sub-record belongs to, made when the side has none
+// yet (a record always holds both sides' brains).
+ZT_Brain_Team& TeamBrainFor(Kovo_Project_Neighbours::Record eRecord)
+{
+    return *(eRecord == Kovo_Project_Neighbours::RECORD_AXIS_TEAM ? ZT_Brain_Team::CreateAxisBrain(0)
+                                                                  : ZT_Brain_Team::CreateAlliedBrain(0));
+}
+} // namespace
+} // namespace Kovo_Project_Neighbours_Local
+
+bool Kovo_Project_Neighbours::AxisTeamGoalAssigned(unsigned int uGoalType)
+{
+    return ZT_ServerEntity_Team::GermanTeamGoalAssigned(uGoalType);
+}
+
 void Kovo_Project_Neighbours::WriteRecord(Record eRecord, Tolva_Chunk_Stream& rxStream)
 {
-    if (eRecord == RECORD_HEARING)
+    if (eRecord == RECORD_AXIS_TEAM || eRecord == RECORD_ALLIED_TEAM)
+        Kovo_Project_Neighbours_Local::TeamBrainFor(eRecord).WriteToChunkStream(rxStream);
+    else if (eRecord == RECORD_HEARING)
         ZT_Knowledge_Hearing::Get().WriteToChunkStream(rxStream);
     else if (eRecord == RECORD_DIALOGUE)
         ZT_Dialogue_Manager::WriteToChunkStream(rxStream);
@@ -117,6 +140,14 @@ bool Kovo_Project_Neighbours::ReadRecord(Record eRecord, Tolva_RecordReader& rxI
 {
     switch (eRecord)
     {
+    case RECORD_AXIS_TEAM:
+    case RECORD_ALLIED_TEAM:
+    {
+        // The brain reads the stream itself; the reader follows it.
+        bool const bOk = Kovo_Project_Neighbours_Local::TeamBrainFor(eRecord).ReadFromChunkStream(rxIn.GetStream());
+        rxIn.Resynchronise();
+        return bOk && rxIn.IsOk();
+    }
     case RECORD_DIALOGUE:
         return ZT_Dialogue_Manager::ReadFromRecord(rxIn);
     case RECORD_HEARING:

@@ -2,11 +2,13 @@
 // Kovo_Project_Neighbours: what the AI system asks of systems that are not
 // built yet, behind one installable object. With none installed (or the
 // default) every call is neutral: each life-cycle call does nothing, each
-// sub-record writes nothing and reads as whole, no team goal is assigned,
-// no container is found; the hearing sub-record is the hearing
-// knowledge's, the dialogue sub-record the dialogue manager's and the
-// investigation sub-record the investigation manager's; sounds go to the
-// AI system's registration and the snapshot is the built proxy table's.
+// sub-record not named below writes nothing and reads as whole; the team
+// goals assigned are the axis team brain's, the hearing sub-record is the
+// hearing knowledge's, the team sub-records the team brains' (each made
+// first when its side has none), the dialogue sub-record the dialogue
+// manager's and the investigation sub-record the investigation manager's;
+// sounds go to the AI system's registration and the snapshot is the built
+// proxy table's.
 // Tests install a recording object; each system takes its calls over when
 // it is built (docs/ARCHITECTURE.md, the placeholder table).
 //
@@ -24,9 +26,8 @@ class Kovo_Project_Neighbours
 {
 public:
     // The calls the AI system's life cycle and frame make, by owner:
-    // hearing, sound masking and the dead-body job (132), reactions, investigations and container reactions (134), team brains,
-    // bird, animal and vehicle jobs, dialogue (135), rescues (136), squads and the
-    // player info's flag (146).
+    // hearing, sound masking and the dead-body job, reactions, investigations and container reactions, team brains,
+    // bird, animal and vehicle jobs, dialogue, rescues, squads and the player info's flag.
     enum Event : unsigned char
     {
         HEARING_INITIALISE,
@@ -88,7 +89,8 @@ public:
 
     virtual void OnEvent(Event) {}
     // The hearing sub-record is the built hearing knowledge's
-    // (ZT_Knowledge_Hearing), the dialogue sub-record the dialogue
+    // (ZT_Knowledge_Hearing), the team sub-records the team brains'
+    // (ZT_Brain_Team, made when absent), the dialogue sub-record the dialogue
     // manager's (ZT_Dialogue_Manager), the investigation sub-record the
     // investigation manager's, the birds' and animals' the AI system's
     // jobs'; the others write nothing and read as whole.
@@ -96,8 +98,9 @@ public:
     // False when the sub-record is cut short or cannot be right.
     virtual bool ReadRecord(Record eRecord, Tolva_RecordReader& rxIn);
 
-    // Whether the axis team has a goal of this type assigned (issue 146).
-    virtual bool AxisTeamGoalAssigned(unsigned int) { return false; }
+    // Whether the axis team brain has a goal of this type given to at least
+    // one squad (by default ZT_ServerEntity_Team::GermanTeamGoalAssigned).
+    virtual bool AxisTeamGoalAssigned(unsigned int uGoalType);
     // The position of a server container (by default the game's server
     // containers' placement); false when gone.
     virtual bool FindContainerPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition);
@@ -112,7 +115,7 @@ public:
     // What sound registration asks of systems not built yet. The entity a
     // sound comes from: its class and position (by default any live server
     // physical object); a projectile's owner (by default the server
-    // projectile's), a turret's user with its class (147), a container's
+    // projectile's), a turret's user with its class (the server turret's occupier), a container's
     // owner (none: the game's server container keeps none of its own) and
     // a physical object's owner (none: 999 leaves the attribution as it is); the
     // HUD's noise pulse (by default the live HUD handler's); the sound maskers' transient masks and mask
@@ -153,9 +156,9 @@ public:
     virtual unsigned int GetNumProxyRecords();
     virtual bool GetProxyRecord(unsigned int uIndex, ProxyRecord& rxRecord);
     // What the line-of-sight jobs ask, on the workers: the actor a dead
-    // actor's body is linked to (999 none; issue 128's actor brain), the
+    // actor's body is linked to (999 none), the
     // actors' ignore-nudge time in seconds, whether a segment crosses an AI
-    // vision-restriction volume (none: issue 130), and whether a cutscene
+    // vision-restriction volume (none), and whether a cutscene
     // camera has the view while cutscenes control the camera (never).
     virtual unsigned int GetLinkedActorGuid(unsigned int) { return 999; }
     virtual float GetIgnoreNudgeTime() { return 0.0f; }

@@ -13,13 +13,43 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System_Vehicle.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 
 #include <algorithm>
+
+namespace ZT_Collection_ProxyEntityTable_Local
+{
+namespace
+{
+// What a vehicle's brain tells of it: its alert state, its knowledge with
+// the dead-body ranges, and whether it is in combat or propagating, aware
+// of anything and can see anything. The brain flag stays clear.
+void FillVehicleBrainFacts(ZT_ProxyEntityData& rxRecord, ZT_Brain_Vehicle const& rxBrain)
+{
+    constexpr unsigned int kuAny = ZT_Brain_Vehicle::kuNoGuid;
+    rxRecord.m_uAlertState = static_cast<unsigned int>(std::max(rxBrain.GetAlertState(), 0));
+    if (ZT_Knowledge_System_Vehicle* const pxKnowledge = rxBrain.GetKnowledgeSystem())
+    {
+        rxRecord.m_pxKnowledgeSystem = pxKnowledge;
+        rxRecord.m_fSeeDeadBodyMax = pxKnowledge->GetSettings().GetMaxVisionSeeDeadBodyRange();
+        rxRecord.m_fSeeDeadBodyMaxAlert = pxKnowledge->GetSettings().GetMaxVisionSeeDeadBodyRangeAlert();
+    }
+    if (rxBrain.IsInCombat(kuAny) || rxBrain.IsPropagating(kuAny))
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagInCombat;
+    if (rxBrain.IsAwareOf(kuAny, 0.0f))
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagAware;
+    if (rxBrain.CanSee(kuAny, 0.0f))
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagCanSee;
+    rxRecord.m_uFlags &= ~ZT_ProxyEntityData::kuFlagBrain;
+}
+} // namespace
+} // namespace ZT_Collection_ProxyEntityTable_Local
 
 void ZT_ProxyEntityData::Reset()
 {
@@ -240,6 +270,8 @@ void ZT_Collection_ProxyEntityTable::FillVehicle(ZT_ProxyEntityData& rxRecord, Z
     }
     else if (bPassengers)
         rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagOccupied;
+    if (ZT_Brain_Vehicle const* const pxBrain = dynamic_cast<ZT_Brain_Vehicle const*>(rxVehicle.GetBrain()))
+        ZT_Collection_ProxyEntityTable_Local::FillVehicleBrainFacts(rxRecord, *pxBrain);
 }
 
 // The actor's own facts: its squad, its client half's eyes, chest, stance,

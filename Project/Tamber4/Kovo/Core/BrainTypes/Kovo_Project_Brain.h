@@ -150,9 +150,9 @@ public:
     // Whether the observer's actor is incapacitated (stance 3).
     virtual bool IsIncapacitated(unsigned int /*uObserver*/) const { return false; }
     // Whether the observer's actor may not start a reaction now: it rides a
-    // vehicle (issue 135), its movement is on a ladder (answered by the
-    // ladder traverser's flag, ZT_LinkTraverser_ReactionBlock.cpp) or it
-    // carries or is carried in a rescue (issue 136).
+    // vehicle (its seat), its movement is on a ladder (the ladder
+    // traverser's flag; both ZT_LinkTraverser_ReactionBlock.cpp) or it
+    // carries or is carried in a rescue (not yet).
     virtual bool IsReactionBlocked(unsigned int uObserver) const;
     // In a game of several players: whether a living, standing, tracked
     // player could be seen by the observer within that player's visibility
@@ -182,12 +182,14 @@ public:
     // The best threat of the observer's actor's squad (999 none; by default
     // the squad's own, ZT_ServerEntity_Squad.cpp).
     virtual unsigned int GetSquadBestThreat(unsigned int uObserver) const;
-    // Actors (issue 111): whether a guid is an AI-run actor; whether the
-    // observer's actor is alive and accepts a damage message; a passenger's
-    // vehicle alert state (false: not a passenger, issue 135).
+    // Actors: whether a guid is an AI-run actor; whether the observer's
+    // actor is alive and accepts a damage message (neither yet); a
+    // passenger's vehicle alert state: the alert state of the server vehicle
+    // the observer's actor rides (false when it rides none,
+    // ZT_ServerEntity_Vehicle_AI.cpp).
     virtual bool IsAIActor(unsigned int /*uGuid*/) const { return false; }
     virtual bool AcceptsDamageMessage(unsigned int /*uObserver*/) const { return false; }
-    virtual bool GetPassengerVehicleAlertState(unsigned int /*uObserver*/, unsigned int&) const { return false; }
+    virtual bool GetPassengerVehicleAlertState(unsigned int uObserver, unsigned int& ruState) const;
     // A delayed visual event registered with the target's vision record (issue 130).
     virtual void RegisterDelayedVisualEvent(unsigned int /*uObserver*/, unsigned int /*uTarget*/, Tolva_Vector_3 const&) {}
     // Whether the observer is in combat (issue 132); whether its running

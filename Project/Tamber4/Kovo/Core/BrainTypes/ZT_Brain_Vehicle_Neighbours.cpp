@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle_Neighbours.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_ViewPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
@@ -45,7 +46,7 @@ bool ZT_Brain_Vehicle_Neighbours::GetVehicle(Kovo_Brain const& rxBrain, Vehicle&
     rxOut.bHasPassengers = ZT_Vehicle_Neighbours::Get().HasAnyPassengers(*pxVehicle);
     rxOut.bDestroyed = pxVehicle->IsDestroyedVehicle();
     rxOut.bSecondDamageFlag = pxVehicle->IsDestructionPending();
-    rxOut.bSuspicious = false;
+    rxOut.bSuspicious = false; // the vehicle keeps no suspicious condition of its own
     rxOut.bDriverDead = pxVehicle->IsDriverDead();
     rxOut.xPosition = pxVehicle->GetPosition();
     rxOut.xOrientation = pxVehicle->GetOrientation();
@@ -71,6 +72,21 @@ ZT_Brain_Vehicle_Neighbours::Proxy ZT_Brain_Vehicle_Neighbours::GetProxy(unsigne
     xProxy.bHasPassengers = (pxRecord->m_uFlags & ZT_ProxyEntityData::kuFlagHasPassengers) != 0;
     xProxy.bAware = (pxRecord->m_uFlags & ZT_ProxyEntityData::kuFlagAware) != 0;
     return xProxy;
+}
+
+bool ZT_Brain_Vehicle_Neighbours::FindShootAtEntity(unsigned int uGuid, ShootAt& rxOut) const
+{
+    ZT_ServerEntity_ShootAt const* const pxMarker = uGuid == kuNoGuid ? nullptr : ZT_ServerEntity_ShootAt::Find(uGuid);
+    if (!pxMarker)
+        return false;
+    rxOut = ShootAt();
+    rxOut.xPosition = pxMarker->GetPosition();
+    // A marker redirecting to no target leaves its gunner with none, as an
+    // ignored one does.
+    rxOut.bDisabled = pxMarker->IsIgnored() || (pxMarker->IsRedirect() && pxMarker->GetRedirectGuid() == kuNoGuid);
+    if (pxMarker->IsRedirect())
+        rxOut.uRedirect = pxMarker->GetRedirectGuid();
+    return true;
 }
 
 void ZT_Brain_Vehicle_Neighbours::RegisterVisionTarget(unsigned int uGuid) { ZT_Knowledge_Vision::RegisterTarget(uGuid); }

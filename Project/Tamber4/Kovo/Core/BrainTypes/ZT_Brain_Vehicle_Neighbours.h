@@ -4,11 +4,11 @@
 // By default the server vehicle under the brain owner's guid answers its
 // facts (class, type index, passengers, destroyed and damage flags, driver,
 // facing, markers), the proxy table its view cones and flags, the vision
-// knowledge its shoot-at registrations and the game its mode. What is not
-// built yet answers neutrally: the shoot-at entities (none exist), the
-// investigation manager and the AI system's de-escalation table (told
-// nothing) and the destroyed-vehicle barks (recorded nowhere: the dialogue
-// manager's bark entry is joined when it is built).
+// knowledge its shoot-at registrations, the server shoot-at markers the
+// shoot-at entities, the dialogue manager the destroyed-vehicle barks and
+// the game its mode. The vehicle's suspicious condition is false (the
+// vehicle keeps no such condition), and the investigation manager and the
+// AI system's de-escalation table are told nothing of a de-escalation.
 //
 //   ZT_Brain_Vehicle_Neighbours::Install(&xRecorder);   // tests
 //   ZT_Brain_Vehicle_Neighbours::Install(nullptr);      // back to the default
@@ -76,14 +76,16 @@ public:
     };
     virtual Proxy GetProxy(unsigned int uGuid) const;
 
-    // A shoot-at entity (class 0x801C) of that guid; false when there is none.
+    // A shoot-at entity (class 0x801C) of that guid; false when there is none
+    // (by default the server shoot-at marker, ZT_ServerEntity_ShootAt: an
+    // ignored marker is disabled, and so is one redirecting to no target).
     struct ShootAt
     {
         bool bDisabled = false;
         unsigned int uRedirect = kuNoGuid;   // 999: not redirecting
         Tolva_Vector_3 xPosition{};
     };
-    virtual bool FindShootAtEntity(unsigned int /*uGuid*/, ShootAt& /*rxOut*/) const { return false; }
+    virtual bool FindShootAtEntity(unsigned int uGuid, ShootAt& rxOut) const;
 
     // The vision knowledge's target registrations (counted).
     virtual void RegisterVisionTarget(unsigned int uGuid);

@@ -7,6 +7,7 @@
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -274,5 +275,49 @@ TEST_F(ZT_Brain_TeamTest, TheRecordKeepsTheRuntimeGoalsAndRefusesDamage)
             EXPECT_EQ(m_xTeams.uDestroyed - uDestroyedBefore, 2u) << "the goals read before the fault are deleted";
         }
     }
+}
+// The AI system's record holds both sides' brains: each is made when its
+// side has none, written, and read back into a brain made for it; a damaged
+// team record fails the read and leaves no goal behind.
+TEST_F(ZT_Brain_TeamTest, TheAISystemsTeamSubRecordsAreTheBrainsRecords)
+{
+    using Neighbours = Kovo_Project_Neighbours;
+    Neighbours& rxDefault = Neighbours::Get();
+    ASSERT_EQ(nullptr, ZT_Brain_Team::GetAxisBrain());
+    ZT_Brain_Team::CreateAxisBrain(0)->PostLoadInitialise(); // four runtime goals
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    rxDefault.WriteRecord(Neighbours::RECORD_AXIS_TEAM, xOut);
+    unsigned int const uAxisBytes = xOut.GetPosition();
+    rxDefault.WriteRecord(Neighbours::RECORD_ALLIED_TEAM, xOut);
+    ASSERT_NE(nullptr, ZT_Brain_Team::GetAlliedBrain()) << "the missing side's brain is made to write it";
+    EXPECT_GT(xOut.GetPosition(), uAxisBytes);
+    unsigned char const* const pucOut = static_cast<unsigned char const*>(xOut.GetBuffer());
+    std::vector<unsigned char> const aucRecord(pucOut, pucOut + xOut.GetPosition());
+
+    ZT_Brain_Team::DestroyAxisBrain();
+    ZT_Brain_Team::DestroyAlliedBrain();
+    m_xTeams.apxMade.clear();
+    {
+        Tolva_Chunk_Memory_Stream xIn(aucRecord.data(), static_cast<unsigned int>(aucRecord.size()));
+        Tolva_RecordReader xReader(xIn);
+        ASSERT_TRUE(rxDefault.ReadRecord(Neighbours::RECORD_AXIS_TEAM, xReader));
+        EXPECT_EQ(xReader.GetPosition(), uAxisBytes) << "the reader follows the brain's record";
+        ASSERT_TRUE(rxDefault.ReadRecord(Neighbours::RECORD_ALLIED_TEAM, xReader));
+        EXPECT_EQ(xReader.GetPosition(), aucRecord.size());
+    }
+    ASSERT_NE(nullptr, ZT_Brain_Team::GetAxisBrain());
+    ASSERT_NE(nullptr, ZT_Brain_Team::GetAlliedBrain());
+    EXPECT_EQ(4u, ZT_Brain_Team::GetAxisBrain()->GetRuntimeGoals().size());
+    EXPECT_TRUE(ZT_Brain_Team::GetAlliedBrain()->GetRuntimeGoals().empty());
+    ZT_Brain_Team::GetAxisBrain()->PostLoadInitialise();
+    EXPECT_TRUE(m_xTeams.apxMade.empty()) << "loaded goals are not made again";
+
+    // Cut inside the axis brain's goals.
+    ZT_Brain_Team::DestroyAxisBrain();
+    Tolva_Chunk_Memory_Stream xCut(aucRecord.data(), uAxisBytes - 2u);
+    Tolva_RecordReader xCutReader(xCut);
+    EXPECT_FALSE(rxDefault.ReadRecord(Neighbours::RECORD_AXIS_TEAM, xCutReader));
+    ASSERT_NE(nullptr, ZT_Brain_Team::GetAxisBrain());
+    EXPECT_TRUE(ZT_Brain_Team::GetAxisBrain()->GetRuntimeGoals().empty());
 }
 } // namespace zt_brain_team_test

@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_VehicleCollisions.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_VehicleAvoidance_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,6 +185,50 @@ TEST_F(ZT_Agent_VehicleCollisionsTest, SoldiersOnATrucksPathAheadAreWarnedOthers
         EXPECT_NEAR(m_xWorld.axWarnings[0].xAt.z, 30.0f, 1e-4f);
         EXPECT_NEAR(m_xWorld.axWarnings[0].fDistance, 12.0f, 1e-4f) << "along the road from the truck";
     }
+}
+
+// The soldier's vehicle avoidance asks the job's prediction for a place of
+// its choosing, at any range: a place far up the truck's road is on its path,
+// one off to the side or behind is not, and neither is any place without the
+// truck or the soldier.
+TEST_F(ZT_Agent_VehicleCollisionsTest, TheVehicleAvoidanceAsksThePredictionAtAnyRange)
+{
+    struct Owner final : Kovo_Brain_OwnerInterface
+    {
+        unsigned int GetOwnerGuid() const override { return 5600; }
+    } xOwner;
+    Kovo_Project_Brain const xBrain(&xOwner);
+    ZT_VehicleAvoidance_Neighbours const& rxAvoidance = ZT_VehicleAvoidance_Neighbours::Get();
+    m_xWorld.AddTruck(9500, 18.0f);
+    m_xWorld.AddSoldier(5600, Tolva_Vector_3(40.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        char const* szName;
+        unsigned int uVehicle;
+        Tolva_Vector_3 xAt;
+        bool bCollides;
+    };
+    for (Case const& rxCase : {Case{"70 m up the road, past the job's reach", 9500, Tolva_Vector_3(0.5f, 0.0f, 88.0f), true},
+                               Case{"behind the truck", 9500, Tolva_Vector_3(0.5f, 0.0f, 10.0f), false},
+                               Case{"no such truck", 9501, Tolva_Vector_3(0.5f, 0.0f, 88.0f), false}})
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_Vector_3 xPoint;
+        unsigned int uSpline = World::kuNoGuid;
+        float fDistance = 0.0f;
+        ASSERT_EQ(rxCase.bCollides, rxAvoidance.HasPossibleCollision(xBrain, rxCase.uVehicle, rxCase.xAt, xPoint, uSpline, fDistance));
+        if (!rxCase.bCollides)
+            continue;
+        EXPECT_EQ(kuRoad, uSpline);
+        EXPECT_NEAR(88.0f, xPoint.z, 1e-4f);
+        EXPECT_NEAR(70.0f, fDistance, 1e-4f) << "along the road from the truck";
+    }
+    m_xWorld.xActors.clear();
+    Tolva_Vector_3 xPoint;
+    unsigned int uSpline = World::kuNoGuid;
+    float fDistance = 0.0f;
+    EXPECT_FALSE(rxAvoidance.HasPossibleCollision(xBrain, 9500, Tolva_Vector_3(0.5f, 0.0f, 88.0f), xPoint, uSpline, fDistance))
+        << "no such soldier";
 }
 
 TEST_F(ZT_Agent_VehicleCollisionsTest, ASoldierRightAtTheExtentPlusFifteenMetresIsStillLookedAt)

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
@@ -462,8 +463,43 @@ void ZT_Vehicle_Neighbours::RegisterBirdsAndAnimalReaction(unsigned int uType, T
     Kovo_Project_System::RegisterBirdsAndAnimalReaction(uType, xPosition, false, fStrength);
 }
 
+namespace ZT_ServerEntity_Vehicle_AI_Local
+{
+namespace
+{
+// The velocity the vehicle's brain moves it at: its owner's (zero without a
+// brain or owner).
+Tolva_Vector_3 BrainVelocity(ZT_ServerEntity_Vehicle const& rxVehicle)
+{
+    Tolva_Vector_3 xVelocity(0.0f, 0.0f, 0.0f);
+    if (Kovo_Brain const* const pxBrain = rxVehicle.GetBrain())
+        if (Kovo_Brain_OwnerInterface const* const pxOwner = pxBrain->GetOwnerInterface())
+            pxOwner->GetVelocity(xVelocity);
+    return xVelocity;
+}
+} // namespace
+} // namespace ZT_ServerEntity_Vehicle_AI_Local
+
+bool Kovo_Project_BrainNeighbours::GetPassengerVehicleAlertState(unsigned int uObserver, unsigned int& ruState) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
+    if (!pxActor || pxActor->GetVehicleTypeSigned() == -1)
+        return false;
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(pxActor->GetVehicleGuid());
+    if (!pxVehicle)
+        return false;
+    ruState = pxVehicle->GetCurrentAlertState();
+    return true;
+}
+
+void ZT_Vehicle_Neighbours::GatherBrainKindFacts(ZT_ServerEntity_Vehicle const& rxVehicle, ZT_Message_Vehicle_KindFacts& rxKind) const
+{
+    rxKind.xBrainVelocity = ZT_ServerEntity_Vehicle_AI_Local::BrainVelocity(rxVehicle);
+}
+
 void ZT_Vehicle_Neighbours::GatherBrainFacts(ZT_ServerEntity_Vehicle const& rxVehicle, ZT_Message_Vehicle_Facts& rxFacts) const
 {
+    rxFacts.fSpeed = ZT_ServerEntity_Vehicle_AI_Local::BrainVelocity(rxVehicle).Magnitude();
     rxFacts.bAwarenessMeter = rxVehicle.GetRenderHUDAwarenessMeter();
     rxFacts.uAlertState = rxVehicle.GetCurrentAlertState();
     rxFacts.uBestThreatGuid = BrainGetBestThreatGuid(rxVehicle);

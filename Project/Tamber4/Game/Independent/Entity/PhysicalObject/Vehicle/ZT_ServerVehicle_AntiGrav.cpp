@@ -252,8 +252,6 @@ void ZT_ServerVehicle_AntiGrav::UpdatePassengerDeaths()
 void ZT_ServerVehicle_AntiGrav::GatherOwnClientUpdateFacts(ZT_Message_Vehicle_KindFacts& rxKind) const
 {
     rxKind.xTargetTurnDirection = m_xTargetTurnDirection;
-    if (Tolva_Physics_Object const* const pxBody = GetPhysicsObject())
-        rxKind.xBrainVelocity = pxBody->GetLinVelocity();
     rxKind.fTurretAnimTime = m_fTurretAnimEndTime;
     rxKind.uTurretAnimLeft = m_bTurretTurnsLeft ? 1u : 0u;
     rxKind.bKindFlag = GetIsOffTheGround();

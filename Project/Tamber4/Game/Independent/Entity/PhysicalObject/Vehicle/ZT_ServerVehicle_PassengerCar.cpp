@@ -263,6 +263,4 @@ void ZT_ServerVehicle_PassengerCar::UpdateOpenRoutine()
 void ZT_ServerVehicle_PassengerCar::GatherOwnClientUpdateFacts(ZT_Message_Vehicle_KindFacts& rxKind) const
 {
     rxKind.xTargetTurnDirection = m_xTargetTurnDirection;
-    if (Tolva_Physics_Object const* const pxBody = GetPhysicsObject())
-        rxKind.xBrainVelocity = pxBody->GetLinVelocity();
 }

@@ -151,6 +151,4 @@ void ZT_ServerVehicle_Truck::HandleSpecificAttachmentDestroyedResponse(unsigned 
 void ZT_ServerVehicle_Truck::GatherOwnClientUpdateFacts(ZT_Message_Vehicle_KindFacts& rxKind) const
 {
     rxKind.xTargetTurnDirection = m_xTargetTurnDirection;
-    if (Tolva_Physics_Object const* const pxBody = GetPhysicsObject())
-        rxKind.xBrainVelocity = pxBody->GetLinVelocity();
 }

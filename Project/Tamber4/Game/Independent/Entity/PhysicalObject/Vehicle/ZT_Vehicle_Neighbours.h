@@ -193,13 +193,14 @@ public:
     virtual void OverrideIKSmoothing(ZT_ServerEntity_Vehicle&, bool) {}
     // What the brain knows for the client update: its movement velocity's
     // length, alert state, best threat (999 none) and the players'
-    // acquiring facts (the vehicle counts its passengers itself) (by default the awareness meter,
-    // alert state, best threat and shoot-at answer). Without a brain
+    // acquiring facts (the vehicle counts its passengers itself) (by default the speed from the
+    // brain's owner, the awareness meter, alert state, best threat and shoot-at answer). Without a brain
     // nothing is set.
     virtual void GatherBrainFacts(ZT_ServerEntity_Vehicle const&, ZT_Message_Vehicle_Facts&) const;
-    // What the brain adds to a kind's record: its movement velocity and the
-    // target turn direction. Without a brain nothing is set.
-    virtual void GatherBrainKindFacts(ZT_ServerEntity_Vehicle const&, ZT_Message_Vehicle_KindFacts&) const {}
+    // What the brain adds to a kind's record: its current movement velocity
+    // (by default its owner's velocity; the kinds set their own target turn
+    // direction). Without a brain nothing is set.
+    virtual void GatherBrainKindFacts(ZT_ServerEntity_Vehicle const&, ZT_Message_Vehicle_KindFacts&) const;
 
     // -- Game -------------------------------------------------------------------
     virtual bool IsSurvival() const;

@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/Intangible/ZT_TeamTestSupport.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -425,6 +426,9 @@ TEST_F(ZT_ServerEntity_TeamTest, TheSideBrainIsSwitchedAndAskedForItsGoals)
     EXPECT_TRUE(Team::GermanTeamGoalAssigned(25));
     EXPECT_FALSE(Team::GermanTeamGoalAssigned(26)); // nobody assigned
     EXPECT_FALSE(Team::GermanTeamGoalAssigned(4));
+    // The AI system's frame asks the same through its neighbours.
+    EXPECT_TRUE(Kovo_Project_Neighbours::Get().AxisTeamGoalAssigned(25));
+    EXPECT_FALSE(Kovo_Project_Neighbours::Get().AxisTeamGoalAssigned(26));
 
     rxTeam.SetBrainActive(true);
     EXPECT_TRUE(pxBrain->IsActive());

@@ -6,7 +6,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CombatReaction_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_VehicleCollisions.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -57,7 +59,26 @@ bool ZT_VehicleAvoidance_Neighbours::GetVehicle(unsigned int uGuid, Vehicle& rxO
     rxOut.afHalfExtent[0] = rxHalf.x;
     rxOut.afHalfExtent[1] = rxHalf.y;
     rxOut.bWarning = pxVehicle->GetSaved().bAvoiding;
+    ZT_VehicleCollision_Neighbours::Route xRoute;
+    if (ZT_VehicleCollision_Neighbours::GetRouteOfBrain(dynamic_cast<ZT_Brain_Vehicle const*>(pxVehicle->GetBrain()), xRoute))
+    {
+        rxOut.uCurrentSpline = xRoute.uCurrentSpline;
+        rxOut.uNextSpline = xRoute.uNextSpline;
+    }
     return true;
+}
+
+bool ZT_VehicleAvoidance_Neighbours::HasPossibleCollision(Kovo_Project_Brain const& rxBrain, unsigned int uVehicle, Tolva_Vector_3 const& rxAt,
+                                                          Tolva_Vector_3& rxPoint, unsigned int& ruSpline, float& rfDistance) const
+{
+    ZT_VehicleCollision_Neighbours& rxWorld = ZT_VehicleCollision_Neighbours::Get();
+    ZT_VehicleCollision_Neighbours::Vehicle xVehicle;
+    ZT_VehicleCollision_Neighbours::Actor xActor;
+    if (!rxWorld.FindVehicle(uVehicle, xVehicle) || !rxWorld.FindActor(rxBrain.GetOwnerGuid(), xActor))
+        return false;
+    // The soldier as it would stand at the place asked about.
+    xActor.xPosition = rxAt;
+    return ZT_Agent_VehicleActorCollisions::HasPossibleCollision(xActor, xVehicle, rxPoint, ruSpline, rfDistance, true);
 }
 
 void ZT_VehicleAvoidance_Neighbours::SetVehicleWarning(unsigned int uGuid, bool bOn)

@@ -6,9 +6,9 @@
 // movement's route and away-from searches, the in-direction search for a
 // point off the splines, and the server vehicles (position, velocity, the
 // collision-avoidance box, whether a brain drives it, the horn-and-brake
-// warning). Systems not built yet are neutral: a vehicle's route (its
-// brain's current and next splines, 135) is none and no collision is
-// predicted.
+// warning), a vehicle's route (its vehicle brain's occupied spline and its
+// movement's next spline) and the vehicle-actor collision job's prediction
+// (ZT_Agent_VehicleActorCollisions, at any range).
 //
 //   ZT_VehicleAvoidance_Neighbours& rxWorld = ZT_VehicleAvoidance_Neighbours::Get();
 //   ZT_VehicleAvoidance_Neighbours::Vehicle xVehicle;
@@ -68,11 +68,8 @@ public:
     virtual void SetVehicleWarning(unsigned int uGuid, bool bOn);
     // The collision agent's prediction for the soldier at that place: the
     // collision point, its spline and the distance along the vehicle's route.
-    virtual bool HasPossibleCollision(Kovo_Project_Brain const& /*rxBrain*/, unsigned int /*uVehicle*/, Tolva_Vector_3 const& /*rxAt*/,
-                                      Tolva_Vector_3& /*rxPoint*/, unsigned int& /*ruSpline*/, float& /*rfDistance*/) const
-    {
-        return false;
-    }
+    virtual bool HasPossibleCollision(Kovo_Project_Brain const& rxBrain, unsigned int uVehicle, Tolva_Vector_3 const& rxAt,
+                                      Tolva_Vector_3& rxPoint, unsigned int& ruSpline, float& rfDistance) const;
 
     // ---- Splines ----
     virtual bool SplineExists(unsigned int uSpline) const;

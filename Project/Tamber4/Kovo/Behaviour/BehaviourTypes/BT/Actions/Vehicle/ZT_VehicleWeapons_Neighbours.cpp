@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_VehicleWeapons_Neighbours.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_ViewPoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/HalfTrack/ZT_ServerEntity_HalfTrack.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -198,4 +200,33 @@ void ZT_VehicleWeapons_Neighbours::RequestIdle(Kovo_Brain& rxBrain, int iSlot)
 {
     if (ZT_Equipment_Interface* const pxEquipment = EquipmentOf(rxBrain, iSlot))
         pxEquipment->RequestWeaponIdle();
+}
+
+bool ZT_VehicleWeapons_Neighbours::GetActiveShootAtPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const
+{
+    ZT_ServerEntity_ShootAt const* const pxMarker = uGuid == kuNoGuid ? nullptr : ZT_ServerEntity_ShootAt::Find(uGuid);
+    if (!pxMarker || pxMarker->IsIgnored() || pxMarker->IsRedirect())
+        return false;
+    rxOut = pxMarker->GetPosition();
+    return true;
+}
+
+ZT_VehicleWeapons_Neighbours::Target ZT_VehicleWeapons_Neighbours::GetTarget(unsigned int uGuid) const
+{
+    Target xTarget;
+    ZT_ServerEntity_PhysicalObject const* const pxObject = uGuid == kuNoGuid ? nullptr : ZT_ServerEntity_PhysicalObject::Find(uGuid);
+    if (!pxObject)
+        return xTarget;
+    xTarget.bPhysical = true;
+    xTarget.xPosition = pxObject->GetPosition();
+    xTarget.xChest = xTarget.xPosition;
+    xTarget.xEyes = xTarget.xPosition;
+    if (ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid))
+    {
+        xTarget.bActor = true;
+        xTarget.bAlive = pxActor->GetHealth() > 0.0f;
+        pxActor->GetChestPosition(xTarget.xChest);
+        pxActor->GetEyesPosition(xTarget.xEyes);
+    }
+    return xTarget;
 }

@@ -5,7 +5,8 @@
 // object keyed by the running brain. By default the brain's owner is the
 // vehicle: its markers, orientation, destroyed state, crew, aim setters,
 // designer events, dual weapon, blueprint and weapons (its equipment) answer
-// from the server vehicle of that guid (none without one). The vehicle
+// from the server vehicle of that guid (none without one), shoot-at
+// markers and targets from the server entities of their guids. The vehicle
 // brain (ZT_Brain_Vehicle) answers its knowledge and switches (another
 // brain: no knowledge, so the actions fire nothing); the burst cancel is not
 // joined yet (docs/ARCHITECTURE.md, the placeholder table). Tests install a
@@ -120,7 +121,8 @@ public:
     virtual bool IsCategory7On(Kovo_Brain const&) const;
     virtual float GetTurretFireDelay(Kovo_Brain const&) const { return 0.0f; }
     virtual float GetTurretReloadTime(Kovo_Brain const&) const { return 0.0f; }
-    // A live actor target's hold-fire time (0 for anything else).
+    // A live actor target's hold-fire time (0 for anything else; the server
+    // actor keeps none, so 0 by default).
     virtual float GetHoldFireTime(unsigned int /*uTarget*/) const { return 0.0f; }
 
     // ---- The half-track machine gun's view ------------------------------------------------------
@@ -133,11 +135,14 @@ public:
     virtual bool ShouldSearchForThreat(Kovo_Brain const&) const;
     virtual float GetLastSeenThreatTimeBeforeTurretSearch(Kovo_Brain const&) const;
     // The brain's shoot-at targets (999: none); a shoot-at entity's position
-    // while it exists and neither of its off flags is set.
+    // while it exists and neither of its off flags (ignored, redirecting) is
+    // set (by default the server shoot-at marker's, ZT_ServerEntity_ShootAt).
     virtual unsigned int GetMGBodyShootAtGuid(Kovo_Brain const&) const;
     virtual unsigned int GetTurretShootAtGuid(Kovo_Brain const&) const;
-    virtual bool GetActiveShootAtPosition(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
-    virtual Target GetTarget(unsigned int /*uGuid*/) const { return {}; }
+    virtual bool GetActiveShootAtPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const;
+    // By default the server physical object of the guid: its position and,
+    // for a server actor, its chest and eyes and whether it has health left.
+    virtual Target GetTarget(unsigned int uGuid) const;
     // The vehicle blueprint's parameter (false: no blueprint; the default
     // stands when the blueprint lacks it).
     virtual bool GetBlueprintFloat(Kovo_Brain const& rxBrain, unsigned int uHash, float& rfValue) const;

@@ -10,6 +10,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System_Vehicle.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
@@ -114,6 +118,8 @@ public:
     void SetIsMainGunnerViewSlotOpen(bool b) override { m_bSlotOpen = b; }
     bool IsMainGunnerViewSlotOpen() const override { return m_bSlotOpen; }
     Tolva_PhysicalObject_BrainInterface* Interface() const { return GetBrainInterface(); }
+    Tolva_Vector_3 GetVelocity() const override { return m_xVelocity; }
+    Tolva_Vector_3 m_xVelocity{0.0f, 0.0f, 0.0f};
 
     std::vector<unsigned int> m_auSpots;
     std::vector<int> m_aiEvents;
@@ -546,6 +552,79 @@ TEST_F(ZT_ServerVehicleAITest, AwarenessMeterAndTheBrainFactsOfTheClientUpdate)
         EXPECT_EQ(4700u, xFacts.uBestThreatGuid);
         EXPECT_EQ(c.bShootAt, xFacts.bTargetIsShootAtEntity);
     }
+}
+
+// The client update's speed and the kind's brain velocity are the velocity
+// the brain moves its vehicle at (its owner's).
+TEST_F(ZT_ServerVehicleAITest, TheClientUpdateCarriesTheBrainsMovementVelocity)
+{
+    TestVehicle xVehicle;
+    ASSERT_NE(nullptr, xVehicle.GetBrain());
+    for (Tolva_Vector_3 const& rxVelocity : {Tolva_Vector_3(3.0f, 0.0f, -4.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f)})
+    {
+        xVehicle.m_xVelocity = rxVelocity;
+        ZT_Message_Vehicle_Facts xFacts;
+        xVehicle.GatherClientUpdateFacts(xFacts);
+        EXPECT_FLOAT_EQ(rxVelocity.Magnitude(), xFacts.fSpeed);
+        ZT_Message_Vehicle_KindFacts xKind;
+        xVehicle.GatherClientUpdateKindFacts(xKind);
+        EXPECT_FLOAT_EQ(rxVelocity.x, xKind.xBrainVelocity.x);
+        EXPECT_FLOAT_EQ(rxVelocity.z, xKind.xBrainVelocity.z);
+    }
+}
+
+// The AI snapshot's record of a vehicle with a brain carries the brain's
+// alert state, knowledge and dead-body ranges; the brain flag stays clear
+// and a fresh brain is neither aware nor seeing anything.
+TEST_F(ZT_ServerVehicleAITest, TheAISnapshotTakesTheVehicleBrainsFacts)
+{
+    TestVehicle xVehicle;
+    xVehicle.SetEntityActive(true);
+    ZT_Brain_Vehicle const* const pxBrain = dynamic_cast<ZT_Brain_Vehicle const*>(xVehicle.GetBrain());
+    ASSERT_NE(nullptr, pxBrain);
+    ASSERT_NE(nullptr, pxBrain->GetKnowledgeSystem());
+    auto const pxTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+    pxTable->PreConstruct();
+    pxTable->Construct();
+    ZT_ProxyEntityData const* const pxRecord = pxTable->FindVehicle(kuGuid);
+    ASSERT_NE(nullptr, pxRecord);
+    EXPECT_EQ(static_cast<unsigned int>(pxBrain->GetAlertState()), pxRecord->m_uAlertState) << "not the reset value 1";
+    EXPECT_EQ(pxBrain->GetKnowledgeSystem(), pxRecord->m_pxKnowledgeSystem);
+    ZT_Knowledge_Settings const& rxSettings = pxBrain->GetKnowledgeSystem()->GetSettings();
+    EXPECT_FLOAT_EQ(rxSettings.GetMaxVisionSeeDeadBodyRange(), pxRecord->m_fSeeDeadBodyMax);
+    EXPECT_FLOAT_EQ(rxSettings.GetMaxVisionSeeDeadBodyRangeAlert(), pxRecord->m_fSeeDeadBodyMaxAlert);
+    constexpr unsigned int kuBrainFlags = ZT_ProxyEntityData::kuFlagBrain | ZT_ProxyEntityData::kuFlagAware |
+                                          ZT_ProxyEntityData::kuFlagCanSee | ZT_ProxyEntityData::kuFlagInCombat;
+    EXPECT_EQ(0u, pxRecord->m_uFlags & kuBrainFlags);
+}
+
+// A soldier riding a vehicle reports the vehicle's alert state; one on
+// foot, or whose vehicle is gone, reports its own.
+TEST_F(ZT_ServerVehicleAITest, ARidersAlertStateIsItsVehicles)
+{
+    TestVehicle xVehicle;
+    m_xBrain.m_uAlertState = 2;
+    ZT_ServerEntity_Actor xRider(ZT_ServerEntity_Actor::kusClassID, 4800);
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    struct Case
+    {
+        bool bSeated;
+        unsigned int uVehicle;
+        bool bRides;
+    };
+    for (Case const& rxCase : {Case{true, kuGuid, true}, Case{false, kuGuid, false}, Case{true, kuGuid + 1, false}})
+    {
+        xRider.SetVehicleGuid(rxCase.uVehicle);
+        if (rxCase.bSeated)
+            xRider.SetVehicleSeat(0, 2);
+        else
+            xRider.SetVehicleSeat(63, 63);
+        unsigned int uState = 7;
+        EXPECT_EQ(rxCase.bRides, rxNeighbours.GetPassengerVehicleAlertState(4800, uState)) << rxCase.bSeated << rxCase.uVehicle;
+        EXPECT_EQ(rxCase.bRides ? 2u : 7u, uState);
+    }
+    unsigned int uState = 7;
+    EXPECT_FALSE(rxNeighbours.GetPassengerVehicleAlertState(4801, uState)) << "no such soldier";
 }
 
 // The brain is made on the vehicle's own interface.

@@ -1,5 +1,6 @@
-// The brain's reaction block, as far as the link traversers answer it: an
-// actor whose movement is on a ladder starts no reaction until it is off.
+// The brain's reaction block, as far as the built systems answer it: an
+// actor riding a vehicle (seated by type and seat) starts no reaction, nor
+// does one whose movement is on a ladder until it is off.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -7,6 +8,8 @@
 bool Kovo_Project_BrainNeighbours::IsReactionBlocked(unsigned int uObserver) const
 {
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
+    if (pxActor && pxActor->IsInVehicleSeat())
+        return true;
     Kovo_Project_Brain const* const pxBrain = pxActor ? pxActor->GetProjectBrain() : nullptr;
     ZT_Behaviour_Movement const* const pxMove = pxBrain ? pxBrain->GetMovementBehaviour() : nullptr;
     return pxMove && pxMove->IsLadderActive();

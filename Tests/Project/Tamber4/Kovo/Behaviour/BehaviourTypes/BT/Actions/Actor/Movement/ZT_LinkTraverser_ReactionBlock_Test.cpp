@@ -1,5 +1,5 @@
-// A soldier on a ladder starts no reaction: the brain's reaction block asks
-// his movement's ladder flag.
+// A soldier on a ladder or riding a vehicle starts no reaction: the brain's
+// reaction block asks his movement's ladder flag and his seat.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -17,7 +17,8 @@ class ZT_LinkTraverserReactionBlockTest : public ZT_SquadActionTestFixture
 
 TEST_F(ZT_LinkTraverserReactionBlockTest, ASoldierOnALadderStartsNoReaction)
 {
-    Kovo_Project_Brain* const pxBrain = MakeActor(kuSoldier).GetProjectBrain();
+    ZT_ServerEntity_Actor& rxSoldier = MakeActor(kuSoldier);
+    Kovo_Project_Brain* const pxBrain = rxSoldier.GetProjectBrain();
     ASSERT_NE(pxBrain, nullptr);
     if (!pxBrain->GetMovementBehaviour())
         pxBrain->CreateStaticBehaviours();
@@ -29,15 +30,20 @@ TEST_F(ZT_LinkTraverserReactionBlockTest, ASoldierOnALadderStartsNoReaction)
         char const* szName;
         unsigned int uObserver;
         bool bOnLadder;
+        unsigned int uVehicleType, uSeat;   // 63: none
         bool bBlocked;
     };
-    for (Case const& rxCase : {Case{"walking", kuSoldier, false, false}, Case{"on a ladder", kuSoldier, true, true},
-                               Case{"no such actor", kuSoldier + 1, true, false}})
+    for (Case const& rxCase : {Case{"walking", kuSoldier, false, 63, 63, false}, Case{"on a ladder", kuSoldier, true, 63, 63, true},
+                               Case{"seated in a vehicle", kuSoldier, false, 0, 2, true},
+                               Case{"a vehicle type without a seat", kuSoldier, false, 0, 63, false},
+                               Case{"no such actor", kuSoldier + 1, true, 0, 2, false}})
     {
         SCOPED_TRACE(rxCase.szName);
         pxMove->SetLadderActive(rxCase.bOnLadder);
+        rxSoldier.SetVehicleSeat(rxCase.uVehicleType, rxCase.uSeat);
         EXPECT_EQ(rxNeighbours.IsReactionBlocked(rxCase.uObserver), rxCase.bBlocked);
     }
     pxMove->SetLadderActive(false);
+    rxSoldier.SetVehicleSeat(63, 63);
 }
 } // namespace zt_linktraverser_reactionblock_test
