@@ -957,7 +957,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 continue;
             }
-            // The ladder's climber stays by its foot, unhurt: TheClimberTakesTheSampleLadderOnce.
+            // The ladder's climber stays by its foot, unhurt: TheClimberTakesTheSampleLadderAndWalksOnAfterIt.
             if (uGuid == Tamber4_LadderSamples::kuSoldierGuid)
             {
                 namespace L = Tamber4_LadderSamples;
@@ -2120,16 +2120,22 @@ TEST_F(Tolva_Program_SampleLevel, TheRadioOperatorStartsHisCallInTheTowersArea)
 // The climber stands by the sample ladder's foot and walks to its top: his
 // movement's look-ahead finds the ladder link at once, the ladder traverser
 // takes him on in the first second and his climb (the soldiers' graph's
-// traversal sequence) is over by the next. Only he takes a ladder, once:
-// the top is a ladder's height above the floor, so his walk on never ends.
-TEST_F(Tolva_Program_SampleLevel, TheClimberTakesTheSampleLadderOnce)
+// traversal sequence) is over by the next. The climb places nothing, so he
+// is still on the floor when the path goes on from the top; once the
+// sequence has blended out his graph reads his walking speed again and he
+// walks on below the top (to the foot's place), the top being a ladder's
+// height above the floor. Only he takes a ladder: once in the first eight
+// seconds, and a second time in the run's last second, when his walk takes
+// the ladder link again.
+TEST_F(Tolva_Program_SampleLevel, TheClimberTakesTheSampleLadderAndWalksOnAfterIt)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
-        ASSERT_GE(pxRun->axLadderLines.size(), 2u);
+        ASSERT_GE(pxRun->axLadderLines.size(), 3u);
         EXPECT_EQ(pxRun->axLadderLines[0], "Ladders: 1 started, 0 climbed");
-        for (size_t u = 1; u < pxRun->axLadderLines.size(); ++u)
+        for (size_t u = 1; u + 1 < pxRun->axLadderLines.size(); ++u)
             EXPECT_EQ(pxRun->axLadderLines[u], "Ladders: 1 started, 1 climbed");
+        EXPECT_EQ(pxRun->axLadderLines.back(), "Ladders: 2 started, 1 climbed");
     }
 }
 

@@ -23,8 +23,12 @@
 // traverser takes him on at the foot and asks for the ladder's context
 // move, which plays the soldiers' graph's traversal sequence
 // (tamber4_layer_sequence_samples); the "Ladders:" line counts the starts
-// and the climbs. The climb moves nothing yet: he stays at the foot, and
-// his walk to the top does not end.
+// and the climbs. The climb places nothing yet: the traversal sequence is
+// one clip without root motion or position control, and no attractor
+// 19402 stands in the level's attractor data, so his server half never
+// takes the ladder movement and he stays on the floor; once the sequence
+// has blended out he walks on below the top, and his walk to the top does
+// not end.
 //
 // Threads: the builder's main thread.
 #include <vector>

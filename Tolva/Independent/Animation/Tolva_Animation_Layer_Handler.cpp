@@ -435,7 +435,12 @@ void Tolva_Animation_Layer_Handler::CheckBlendOutFinished()
             m_xLayerData.m_auStates[0] = 0xFFFF;
         return;
     }
-    if ((m_uFlags & FLAG_PRIMARY) && m_xLayerData.GetNext() == 0xFFFF && m_xLayerData.GetCurrent() != 0xFFFF)
+    // The blend out of a sequence is over once the layer rests in a state of
+    // its own: no next state, or a path that has arrived (the next state is
+    // the current one). Its properties are then read again.
+    uint16_t const uCurrent = m_xLayerData.GetCurrent();
+    uint16_t const uNext = m_xLayerData.GetNext();
+    if ((m_uFlags & FLAG_PRIMARY) && uCurrent != 0xFFFF && (uNext == 0xFFFF || uNext == uCurrent))
         m_pxFullBody->SetFlags(static_cast<uint8_t>(m_pxFullBody->GetFlags() & ~Tolva_Animation_Layer_FullBodyData::FLAG_TWEENING_OUT));
 }
 

@@ -363,6 +363,29 @@ TEST_F(Tolva_Animation_Layer_HandlerSequenceTest, AStartedSequenceIsEnteredPlaye
     EXPECT_EQ(H().GetLayerData().GetCurrent(), 0);
 }
 
+// The end of a played sequence holds the layer's properties while the
+// sequence blends out; once the layer rests in its lookup state (its path
+// has arrived: the next state is the current one) they are read again, or
+// the layer would never leave that state for a changed property.
+TEST_F(Tolva_Animation_Layer_HandlerSequenceTest, TheBlendOutOfASequenceEndsItsPropertyLock)
+{
+    Build();
+    StartMessage xStart(Hash("SeqTwo"), 5.0f, 1u);
+    ASSERT_TRUE(H().HandleMessage(&xStart.m_xMessage));
+    Frame(0.0f);
+    Frame(0.01f);
+    ASSERT_TRUE(H().IsSequenceStatePlaying());
+    for (int i = 0; i < 15 && (H().GetFlags() & Handler::FLAG_IN_SEQUENCE); ++i)
+        Frame(0.1f);
+    ASSERT_FALSE(H().GetFlags() & Handler::FLAG_IN_SEQUENCE);
+    EXPECT_NE(Body().GetFlags() & FullBody::FLAG_TWEENING_OUT, 0);
+    for (int i = 0; i < 10 && (Body().GetFlags() & FullBody::FLAG_TWEENING_OUT); ++i)
+        Frame(0.1f);
+    EXPECT_EQ(Body().GetFlags() & FullBody::FLAG_TWEENING_OUT, 0);
+    EXPECT_EQ(H().GetLayerData().GetCurrent(), 0);
+    EXPECT_EQ(H().GetLayerData().GetNext(), 0);
+}
+
 // Restart action 0 ends the running sequence and starts it again at once;
 // action 2 lets it run on with the restart request set, the new data
 // stored and the manager told to restart. A start older than the running
