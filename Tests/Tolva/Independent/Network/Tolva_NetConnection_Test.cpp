@@ -189,7 +189,9 @@ protected:
     }
     void TearDown() override
     {
-        Tolva_Network::Shutdown();
+        // Shutdown keeps the role; the next test in the process must not
+        // find itself a server.
+        Tolva_Network::Test_Reset();
         m_xSocket.DeallocateConnectionsArray();
     }
 
