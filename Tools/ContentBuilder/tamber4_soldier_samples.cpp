@@ -134,6 +134,19 @@ public:
     bool m_bPause = true;
 };
 
+// The game's push-tree reaction node, in its record format (version 1):
+// the tree to run, wait while it runs, ask again if the brain drops it.
+class PushTreeNode final : public Tolva_FlowGraph_NodeType<PushTreeNode, kuPushTreeNodeType, 1, 1>
+{
+public:
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        WriteVersionAndBase(rxStream, kiRecordVersion);
+        rxStream << m_uTreeHash << true << true << false;
+    }
+    unsigned int m_uTreeHash = 0;
+};
+
 class ReactionNodeFactory final : public Tolva_FlowGraph_DefaultNodeFactory
 {
 public:
@@ -141,6 +154,8 @@ public:
     {
         if (uTypeHash == kuPauseTreeNodeType)
             return new PauseTreeNode();
+        if (uTypeHash == kuPushTreeNodeType)
+            return new PushTreeNode();
         return Tolva_FlowGraph_DefaultNodeFactory::CreateNode(uTypeHash);
     }
 };
@@ -395,12 +410,12 @@ void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock)
     rxBlock.AddMessage(xSwitchOn);
 }
 
-// The level's reactions ("aire", chunk version 0, registry record 0): two
+// The level's reactions ("aire", chunk version 0, registry record 0): three
 // version-1 reaction records, and the soldiers' reaction map blueprint.
 void WriteReactions(Tolva_Chunk_Stream& out)
 {
     out.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("aire")), 0, 0);
-    out << 0u << 2u;
+    out << 0u << 3u;
     // The alert: the soldier's trees pause for a second.
     out << 1u << Tolva_GetHashID(kszAlertReaction) << kuAlertReactionPriority << true;
     WriteReactionGraph(out, [](auto const& add) {
@@ -415,6 +430,12 @@ void WriteReactions(Tolva_Chunk_Stream& out)
         static_cast<Tolva_FlowGraph_PauseNode*>(add(Tolva_FlowGraph_PauseNode::kuTypeHash))->SetDuration(kfDownReactionTime, true);
     });
     out << kszDownReaction;
+    // A comrade down: the rescue tree, for as long as it runs.
+    out << 1u << Tolva_GetHashID(kszRescueReaction) << kuRescueReactionPriority << true;
+    WriteReactionGraph(out, [](auto const& add) {
+        static_cast<PushTreeNode*>(add(kuPushTreeNodeType))->m_uTreeHash = Tolva_GetHashID(kszRescueTree);
+    });
+    out << kszRescueReaction;
     out.WriteChunk_End();
     WriteBlueprintType(out, kuReactionMapBlueprintType, Tolva_GetHashID(kszReactionMap), [](Tolva_Blueprint& b) {
         for (ReactionEvent const& rxEvent : kaxReactionEvents)

@@ -24,8 +24,10 @@
 //           enemy-type hashes of kszEnemyTypeA and kszEnemyTypeB
 //
 //   "aire"  the level's reactions: kszAlertReaction (the soldier's trees
-//           pause for kfAlertReactionTime) and kszDownReaction (a wait of
-//           kfDownReactionTime)
+//           pause for kfAlertReactionTime), kszDownReaction (a wait of
+//           kfDownReactionTime) and kszRescueReaction (the game's push-tree
+//           node runs kszRescueTree, the combat samples' rescue tree, and
+//           the reaction lasts while that tree runs)
 //   "BLUE"  the reaction map kszReactionMap (type kuReactionMapBlueprintType)
 //           the soldier blueprint names: kaxReactionEvents
 //
@@ -86,6 +88,10 @@ constexpr unsigned int kuPauseTreeNodeType = 0xD0E68CC8u;
 constexpr char const* kszReactionMap = "sample_reaction_map";
 constexpr char const* kszAlertReaction = "sample_reaction_alert";
 constexpr char const* kszDownReaction = "sample_reaction_down";
+constexpr char const* kszRescueReaction = "sample_reaction_rescue";
+constexpr char const* kszRescueTree = "sample_rescue";
+constexpr unsigned int kuPushTreeNodeType = 0xC5C55CECu;
+constexpr unsigned int kuRescueReactionPriority = 30;
 constexpr unsigned int kuAlertReactionPriority = 50;
 constexpr unsigned int kuDownReactionPriority = 10;
 constexpr float kfAlertReactionTime = 1.0f;
@@ -100,7 +106,7 @@ struct ReactionEvent
 constexpr ReactionEvent kaxReactionEvents[] = {{0xE7F68DBAu, kszAlertReaction}, {0x98D0BA4Eu, kszAlertReaction},
                                                {0x255482ECu, kszAlertReaction}, {0x89A9BC2Cu, kszAlertReaction},
                                                {0xAF6089ECu, kszDownReaction},
-                                               {0x78DB1575u, kszAlertReaction}, // a comrade down: rescue
+                                               {0x78DB1575u, kszRescueReaction}, // a comrade down: rescue
                                                {0xEC1481DFu, kszAlertReaction}}; // investigating
 // The designer's damage that kills the first soldier.
 char const* const kszDesignDamage = "sample_design_damage";
