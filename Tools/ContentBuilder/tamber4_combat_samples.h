@@ -9,10 +9,15 @@
 //   "ENTI"  two soldiers (class 0x8001, guids kuFirstSoldierGuid on, server
 //           halves only) of the sample soldier blueprint, standing on the
 //           floor beyond the pyramid's left side ((-12, 16) and
-//           (-13.5, 18)), in view of the player's start (0, -1.7, -14) past
-//           the pyramid and clear of the walls' and the characters' part of
-//           its picture, facing down z: away from the player, so they
-//           neither see it nor stand in its way
+//           (-12.3, 16.8)), in view of the player's start (0, -1.7, -14)
+//           past the pyramid and clear of the walls' and the characters'
+//           part of its picture, facing down z: away from the player, so
+//           they neither see it nor stand in its way. The second stands
+//           just ahead of the first, within the rescue's reach of 1 m, so
+//           that when he is put down his comrade, facing him, walks the few
+//           steps to the place beside him (a short walk needs no turn on
+//           the spot and plays no stop, which the sample's clips lack) and
+//           revives him
 //   "ENTI"  their Axis squad (class 0x8010, guid kuSquadGuid), written by
 //           the squads' own writer
 //   the navigation graph  a patch of their own where they stand, apart
