@@ -49,6 +49,11 @@ class RescueRecord final : public Kovo_BehaviourParams_BTA_Base
 {
 public:
     RescueRecord() : Kovo_BehaviourParams_BTA_Base(kuRescueType, kuRescueType) {}
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
+    {
+        unsigned int uVersion = 0;
+        return StartActionRecord(rxStream, kuRescueVersion, uVersion) == READ_ON;
+    }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
         rxStream << kuRescueVersion;
@@ -93,6 +98,11 @@ void AppendWaypoints(unsigned int uFirst, std::vector<Tolva_AI_NavVertex>& raxWa
         raxWaypoints.push_back(xWaypoint);
         rafRadii.push_back(kfPatchRadius);
     }
+}
+
+void RegisterRecordKinds()
+{
+    Kovo_BehaviourParams::RegisterCreator(kuRescueType, [](unsigned int, unsigned int) -> Kovo_BehaviourParams* { return new RescueRecord(); });
 }
 
 void Write(Tolva_Chunk_Stream& out)

@@ -60,6 +60,8 @@ void AppendWaypoints(unsigned int uFirst, std::vector<Tolva_AI_NavVertex>& raxWa
 
 // The rescue tree's chunk, then the soldiers and their squad.
 void Write(Tolva_Chunk_Stream& out);
+// Lets the checks' tree loading read the rescue record.
+void RegisterRecordKinds();
 // Finds the soldiers and the squad in Samples\sample_level.tlx again;
 // prints a console line and answers the number of failures (0 or 1).
 int Check();
