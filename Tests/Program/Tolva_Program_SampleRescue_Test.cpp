@@ -58,7 +58,9 @@ TEST(Tolva_Program_SampleRescue, ADownedSoldiersComradeRevivesHimAndTheRescueEnd
                                  "Rescues: 1 events, 8752 state 4 rescuer 8751 side 1 bleed-out 19.7, 1 reactions accepted", szReviving,
                                  szReviving, szReviving, szReviving, szReviving,
                                  "Rescues: 0 events, 1 reactions accepted, 1 ended (the last through states 0 1 2 3 4 7 10 11)"}));
-    // Both stand at the end, the rescuer beside the place he revived from.
+    // Both stand at the end with their rifles in hand (held, state 3): the
+    // rescuer's drawn as his rescue ended, the revived soldier's as he stood
+    // up (both began the run with theirs stowed, state 0).
     std::string szWounded, szRescuer;
     for (std::string const& rxLine : axLines)
     {
@@ -69,6 +71,8 @@ TEST(Tolva_Program_SampleRescue, ADownedSoldiersComradeRevivesHimAndTheRescueEnd
     }
     EXPECT_NE(szWounded.find(" stance Standing "), std::string::npos) << szWounded;
     EXPECT_NE(szRescuer.find(" stance Standing "), std::string::npos) << szRescuer;
+    EXPECT_NE(szWounded.find(", in hand 34DCC81F state 3,"), std::string::npos) << szWounded;
+    EXPECT_NE(szRescuer.find(", in hand 34DCC81F state 3,"), std::string::npos) << szRescuer;
 }
 
 } // namespace Tolva_Program_SampleRescue_Test_Local
