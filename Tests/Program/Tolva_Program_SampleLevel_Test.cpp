@@ -603,13 +603,13 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
             uCoverMoves += uMoves;
         }
         EXPECT_EQ(uCoverMoves, Tamber4_DefendSamples::kuSoldiers) << pxRun->axNavigationLines.back();
-        // The level's three reactions (the alert, going down and a
-        // conversation) are registered through the run; the soldiers that
+        // The level's four reactions (the alert, going down, the rescue and
+        // a conversation) are registered through the run; the soldiers that
         // rouse on seeing the player's actor and the escort's follower
         // react in the first second.
         ASSERT_EQ(pxRun->axReactionLines.size(), pxRun->axWorldLines.size());
         for (std::string const& rxLine : pxRun->axReactionLines)
-            EXPECT_EQ(rxLine.rfind("Reactions: 3 registered, ", 0), 0u) << rxLine;
+            EXPECT_EQ(rxLine.rfind("Reactions: 4 registered, ", 0), 0u) << rxLine;
         EXPECT_NE(pxRun->axReactionLines[0].find(", " + std::to_string(F::kuReactionsAtStart) + " started"), std::string::npos)
             << pxRun->axReactionLines[0];
         // The level's local player (the stand-in until players are spawned).

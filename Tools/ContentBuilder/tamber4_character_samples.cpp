@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
 #include "Tools/ContentBuilder/tamber4_ladder_samples.h"
 #include "Tools/ContentBuilder/tamber4_searchlight_samples.h"
+#include "Tools/ContentBuilder/tamber4_combat_samples.h"
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 #include "Tools/ContentBuilder/tamber4_matchmaking_samples.h"
 #include "Tools/ContentBuilder/tamber4_hud_samples.h"
@@ -323,6 +324,8 @@ void WriteWaypoints(Tolva_Chunk_Stream& out)
         Tamber4_LadderSamples::AppendWaypoints(kuWaypoints, axWaypoints, afRadii, axLinks, afCosts);
         Tamber4_SearchLightSamples::AppendWaypoints(kuWaypoints + Tamber4_LadderSamples::kuWaypoints, axWaypoints, afRadii, axLinks,
                                                     afCosts);
+        Tamber4_CombatSamples::AppendWaypoints(kuWaypoints + Tamber4_LadderSamples::kuWaypoints + Tamber4_SearchLightSamples::kuWaypoints,
+                                               axWaypoints, afRadii, axLinks, afCosts);
     }
     Tolva_Chunk_Navigation::Create(out, axWaypoints.data(), afRadii.data(), static_cast<unsigned int>(axWaypoints.size()), axLinks.data(),
                                    afCosts.data(), static_cast<unsigned int>(axLinks.size()));
@@ -526,10 +529,12 @@ int Check()
     bool const bGraph = HasGraph(Tamber4_CharacterAnimation::kszGraph) && HasGraph(Tamber4_CharacterAnimation::kszPlayerGraph);
     // The gamescene's node trees, the goals' trees, the chooser's and the
     // patrolling squad's arrive with the patrols.
-    bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows + Tamber4_LadderSamples::kuWaypoints + Tamber4_SearchLightSamples::kuWaypoints &&
+    bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters &&
+                     uWaypoints == kuGridColumns * kuGridRows + Tamber4_LadderSamples::kuWaypoints + Tamber4_SearchLightSamples::kuWaypoints +
+                                       Tamber4_CombatSamples::kuWaypoints &&
                      uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes + Tamber4_AIOrganisationSamples::kuGoalTrees +
                                      Tamber4_TacticalSamples::kuTrees + Tamber4_EscortSamples::kuTrees +
-                                     Tamber4_SquadPatrolSamples::kuTrees + Tamber4_LadderSamples::kuTrees &&
+                                     Tamber4_SquadPatrolSamples::kuTrees + Tamber4_LadderSamples::kuTrees + Tamber4_CombatSamples::kuTrees &&
                      Tamber4_EscortSamples::HasTrees() && bGraph;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees, %s)",
                                  bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,

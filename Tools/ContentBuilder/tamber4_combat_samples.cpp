@@ -5,6 +5,12 @@
 
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -37,10 +43,71 @@ bool CountCombatRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& r
         ++s_uCombatSquads;
     return true;
 }
+
+// The game's rescue record: its version, then the action base record.
+class RescueRecord final : public Kovo_BehaviourParams_BTA_Base
+{
+public:
+    RescueRecord() : Kovo_BehaviourParams_BTA_Base(kuRescueType, kuRescueType) {}
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
+    {
+        unsigned int uVersion = 0;
+        return StartActionRecord(rxStream, kuRescueVersion, uVersion) == READ_ON;
+    }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream << kuRescueVersion;
+        WriteBaseRecord(rxStream);
+    }
+};
+
+void WriteRescueTree(Tolva_Chunk_Stream& out)
+{
+    out.WriteChunk_Start(static_cast<int>(Kovo_Chunk_BehaviourTrees::kuChunkID), 0, 0);
+    out << static_cast<int>(kuTrees);
+    Kovo_BehaviourTree xTree(Tolva_GetHashID(Tamber4_SoldierSamples::kszRescueTree));
+    xTree.AdoptNodes(new RescueRecord());
+    xTree.WriteToChunkStream(out);
+    out.WriteChunk_End();
+}
 } // namespace
+
+void AppendWaypoints(unsigned int uFirst, std::vector<Tolva_AI_NavVertex>& raxWaypoints, std::vector<float>& rafRadii,
+                     std::vector<Tolva_AI_NavConnection>& raxLinks, std::vector<float>& rafCosts)
+{
+    for (unsigned int u = 0; u < kuWaypoints; ++u)
+    {
+        unsigned int const uColumn = u % kuPatchColumns, uRow = u / kuPatchColumns;
+        Tolva_AI_NavVertex xWaypoint;
+        xWaypoint.m_afPosition[0] = kfPatchX0 + kfPatchStep * static_cast<float>(uColumn);
+        xWaypoint.m_afPosition[1] = 0.0f;
+        xWaypoint.m_afPosition[2] = kfPatchZ0 + kfPatchStep * static_cast<float>(uRow);
+        // Neighbours in the grid's order: -x, +x, -z, +z.
+        int const aiStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (auto const& aiDelta : aiStep)
+        {
+            int const iColumn = static_cast<int>(uColumn) + aiDelta[0], iRow = static_cast<int>(uRow) + aiDelta[1];
+            if (iColumn < 0 || iRow < 0 || iColumn >= static_cast<int>(kuPatchColumns) || iRow >= static_cast<int>(kuPatchRows))
+                continue;
+            Tolva_AI_NavConnection xLink;
+            xLink.m_usTarget = static_cast<uint16_t>(uFirst + static_cast<unsigned int>(iRow) * kuPatchColumns + static_cast<unsigned int>(iColumn));
+            raxLinks.push_back(xLink);
+            rafCosts.push_back(kfPatchStep);
+            ++xWaypoint.m_ucNumConnections;
+        }
+        raxWaypoints.push_back(xWaypoint);
+        rafRadii.push_back(kfPatchRadius);
+    }
+}
+
+void RegisterRecordKinds()
+{
+    Kovo_BehaviourParams::RegisterCreator(kuRescueType, [](unsigned int, unsigned int) -> Kovo_BehaviourParams* { return new RescueRecord(); });
+}
 
 void Write(Tolva_Chunk_Stream& out)
 {
+    WriteRescueTree(out);
     for (unsigned int u = 0; u < kuSoldiers; ++u)
         Tamber4_SoldierSamples::WriteSoldier(out, kuFirstSoldierGuid + u, kuSquadGuid, Tolva_Vector_3(kafSoldierX[u], 0.0f, kafSoldierZ[u]));
     Tamber4_SquadSamples::WriteSquad(out, kuSquadGuid, kuFirstSoldierGuid, kuSoldiers);

@@ -713,6 +713,7 @@ int Check()
     int iFailures = 0;
     // The checks' tree loading reads the game's records the escort's trees hold.
     Tamber4_EscortSamples::RegisterRecordKinds();
+    Tamber4_CombatSamples::RegisterRecordKinds();
     Tamber4_SquadPatrolSamples::RegisterRecordReaders();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();

@@ -134,9 +134,8 @@ public:
     bool m_bPause = true;
 };
 
-// The game's push-tree reaction node in its record format: run the tree,
-// waiting while it runs, asking again while the brain drops the request.
-constexpr unsigned int kuPushTreeNodeType = 0xC5C55CECu;
+// The game's push-tree reaction node, in its record format (version 1):
+// the tree to run, wait while it runs, ask again if the brain drops it.
 class PushTreeNode final : public Tolva_FlowGraph_NodeType<PushTreeNode, kuPushTreeNodeType, 1, 1>
 {
 public:
@@ -411,12 +410,12 @@ void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock)
     rxBlock.AddMessage(xSwitchOn);
 }
 
-// The level's reactions ("aire", chunk version 0, registry record 0): two
+// The level's reactions ("aire", chunk version 0, registry record 0): three
 // version-1 reaction records, and the soldiers' reaction map blueprint.
 void WriteReactions(Tolva_Chunk_Stream& out)
 {
     out.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("aire")), 0, 0);
-    out << 0u << 3u;
+    out << 0u << 4u;
     // The alert: the soldier's trees pause for a second.
     out << 1u << Tolva_GetHashID(kszAlertReaction) << kuAlertReactionPriority << true;
     WriteReactionGraph(out, [](auto const& add) {
@@ -437,6 +436,12 @@ void WriteReactions(Tolva_Chunk_Stream& out)
         static_cast<PushTreeNode*>(add(kuPushTreeNodeType))->m_uTree = Tolva_GetHashID(kszConverseTree);
     });
     out << kszConverseReaction;
+    // A comrade down: the rescue tree, for as long as it runs.
+    out << 1u << Tolva_GetHashID(kszRescueReaction) << kuRescueReactionPriority << true;
+    WriteReactionGraph(out, [](auto const& add) {
+        static_cast<PushTreeNode*>(add(kuPushTreeNodeType))->m_uTree = Tolva_GetHashID(kszRescueTree);
+    });
+    out << kszRescueReaction;
     out.WriteChunk_End();
     WriteBlueprintType(out, kuReactionMapBlueprintType, Tolva_GetHashID(kszReactionMap), [](Tolva_Blueprint& b) {
         for (ReactionEvent const& rxEvent : kaxReactionEvents)

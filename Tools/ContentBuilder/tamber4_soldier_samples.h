@@ -25,8 +25,10 @@
 //
 //   "aire"  the level's reactions: kszAlertReaction (the soldier's trees
 //           pause for kfAlertReactionTime), kszDownReaction (a wait of
-//           kfDownReactionTime) and kszConverseReaction (the tree
-//           kszConverseTree pushed and waited on)
+//           kfDownReactionTime), kszRescueReaction (the game's push-tree
+//           node runs kszRescueTree, the combat samples' rescue tree, and
+//           the reaction lasts while that tree runs) and kszConverseReaction
+//           (the tree kszConverseTree pushed and waited on)
 //   "BLUE"  the reaction map kszReactionMap (type kuReactionMapBlueprintType)
 //           the soldier blueprint names: kaxReactionEvents
 //
@@ -87,6 +89,10 @@ constexpr unsigned int kuPauseTreeNodeType = 0xD0E68CC8u;
 constexpr char const* kszReactionMap = "sample_reaction_map";
 constexpr char const* kszAlertReaction = "sample_reaction_alert";
 constexpr char const* kszDownReaction = "sample_reaction_down";
+constexpr char const* kszRescueReaction = "sample_reaction_rescue";
+constexpr char const* kszRescueTree = "sample_rescue";
+constexpr unsigned int kuPushTreeNodeType = 0xC5C55CECu;
+constexpr unsigned int kuRescueReactionPriority = 30;
 constexpr unsigned int kuAlertReactionPriority = 50;
 constexpr unsigned int kuDownReactionPriority = 10;
 constexpr char const* kszConverseReaction = "sample_reaction_converse";
@@ -108,7 +114,7 @@ struct ReactionEvent
 constexpr ReactionEvent kaxReactionEvents[] = {{0xE7F68DBAu, kszAlertReaction}, {0x98D0BA4Eu, kszAlertReaction},
                                                {0x255482ECu, kszAlertReaction}, {0x89A9BC2Cu, kszAlertReaction},
                                                {0xAF6089ECu, kszDownReaction},
-                                               {0x78DB1575u, kszAlertReaction}, // a comrade down: rescue
+                                               {0x78DB1575u, kszRescueReaction}, // a comrade down: rescue
                                                {0xEC1481DFu, kszAlertReaction}, // investigating
                                                {kuConversationEvent, kszConverseReaction}};
 // The designer's damage that kills the first soldier.

@@ -65,18 +65,18 @@ bool IsStoredState(int iState) { return iState >= ZT_RESCUE_STATE_INCAPACITATED 
 std::vector<ZT_Rescue_Event> ZT_Rescue_Manager::s_xRescueEventList = ZT_Rescue_Manager_Local::MakeRescueEventList();
 
 unsigned int ZT_Rescue_Manager::s_uReactionsAccepted = 0;
+unsigned int ZT_Rescue_Manager::s_uEventsEnded = 0;
+unsigned int ZT_Rescue_Manager::s_uLastEndedStates = 0;
 
 void ZT_Rescue_Manager::Reset()
 {
     s_xRescueEventList.clear();
     s_uReactionsAccepted = 0;
+    s_uEventsEnded = 0;
+    s_uLastEndedStates = 0;
 }
 
-void ZT_Rescue_Manager::Shutdown()
-{
-    s_xRescueEventList.clear();
-    s_uReactionsAccepted = 0;
-}
+void ZT_Rescue_Manager::Shutdown() { Reset(); }
 
 void ZT_Rescue_Manager::Update(float fTimeStep)
 {
@@ -94,7 +94,11 @@ void ZT_Rescue_Manager::RemoveFinished()
 {
     for (ZT_Rescue_Event const& rxEvent : s_xRescueEventList)
         if (rxEvent.eState == ZT_RESCUE_STATE_FINISHED)
+        {
             ClearAllActorFlags(rxEvent);
+            ++s_uEventsEnded;
+            s_uLastEndedStates = rxEvent.uStatesReached;
+        }
     s_xRescueEventList.erase(std::remove_if(s_xRescueEventList.begin(), s_xRescueEventList.end(),
                                             [](ZT_Rescue_Event const& rxEvent) { return rxEvent.eState == ZT_RESCUE_STATE_FINISHED; }),
                              s_xRescueEventList.end());
@@ -158,6 +162,8 @@ void ZT_Rescue_Manager::SwitchRescueState(ZT_Rescue_Event& rxEvent, ZT_RESCUE_ST
     if (rxEvent.eState != eState)
         rxEvent.ePreviousState = rxEvent.eState;
     rxEvent.eState = eState;
+    if (eState >= ZT_RESCUE_STATE_INCAPACITATED && eState < ZT_RESCUE_STATE_NONE)
+        rxEvent.uStatesReached |= 1u << eState;
 }
 
 Tolva_Vector_3 ZT_Rescue_Manager::GetRescuePosition(unsigned int uRescuerGuid)
@@ -405,6 +411,7 @@ bool ZT_Rescue_Manager::ReadFromChunkStream(Tolva_RecordReader& rxIn)
         xEvent.uRescuerGuid = rxEntry.uRescuer;
         xEvent.eState = static_cast<ZT_RESCUE_STATE>(rxEntry.iState);
         xEvent.ePreviousState = static_cast<ZT_RESCUE_STATE>(rxEntry.iPrevious);
+        xEvent.uStatesReached = 1u << xEvent.eState;
         xEvent.iPickupSide = rxEntry.iSide;
         xEvent.xRescuePosition = rxEntry.xPosition;
         xEvent.fBleedOutTimeLeft = rxEntry.fBleedOut;

@@ -57,6 +57,9 @@ struct ZT_Rescue_Event
     bool bWoundedServer = false;
     bool bRescuerClient = false;
     bool bWoundedClient = false;
+    // The states the event has been in, one bit each (never saved: a loaded
+    // event starts from the state it was saved in).
+    unsigned int uStatesReached = 1u << ZT_RESCUE_STATE_INCAPACITATED;
 };
 
 class ZT_Rescue_Manager
@@ -123,6 +126,13 @@ public:
     static ZT_Rescue_Event const& GetEvent(unsigned int uIndex) { return s_xRescueEventList[uIndex]; }
     // The rescue reactions the rescuers' brains took since the level began.
     static unsigned int GetNumReactionsAccepted() { return s_uReactionsAccepted; }
+    // The events ended (finished and removed) since the level began, and the
+    // states the last of them went through (its uStatesReached; 0 before
+    // any ended).
+    static unsigned int GetNumEventsEnded() { return s_uEventsEnded; }
+    static unsigned int GetLastEndedStates() { return s_uLastEndedStates; }
+    // Reset clears these too; for tests that use no level.
+    static void Test_Reset() { Reset(); }
 
 private:
     static void FinishRecovery(ZT_Rescue_Event& rxEvent);
@@ -131,4 +141,6 @@ private:
 
     static std::vector<ZT_Rescue_Event> s_xRescueEventList;
     static unsigned int s_uReactionsAccepted;
+    static unsigned int s_uEventsEnded;
+    static unsigned int s_uLastEndedStates;
 };

@@ -138,7 +138,11 @@ void ZT_Rescue_Manager_Neighbours::Kill(unsigned int uGuid)
 void ZT_Rescue_Manager_Neighbours::StandUp(unsigned int uGuid)
 {
     if (ZT_ServerEntity_Actor* const pxActor = uGuid == kuNoGuid ? nullptr : ZT_ServerEntity_Actor::FindActor(uGuid))
-        pxActor->SetStance(ZT_Rescue_Manager_Neighbours_Local::kiRescueStanceStanding, false, false);
+    {
+        // Forced: an AI actor leaves the incapacitated stance only so.
+        pxActor->SetStance(ZT_Rescue_Manager_Neighbours_Local::kiRescueStanceStanding, false, true);
+        pxActor->ReturnWeaponToIdle();
+    }
 }
 
 float ZT_Rescue_Manager_Neighbours::GetTime() const { return Tolva_Timers::GetLocalScaledTime(); }

@@ -8,8 +8,10 @@
 // (neutral): the fall's settling (settled as soon as the client half
 // exists), the bleed-out pause (never paused), the carry sequences (none
 // playing, so the drop itself is never cancelled), the salute flag
-// (never), the ragdoll switch, the weapon's
-// return to the hand on standing up and the squad's bark (nothing done).
+// (never), the ragdoll switch and the squad's bark (nothing done). Standing
+// up is forced (a downed AI actor leaves his stance only so) and brings his
+// weapon back to the hand (the actor's own return to idle: the master copy
+// idles its current item, or unstows without one).
 //
 //   ZT_Rescue_Manager_Neighbours::Install(&xFake);
 //   ...
@@ -78,8 +80,8 @@ public:
     // The rescuer's drop sequence: its client half's rescue sequence state
     // set to 5 and the sequence cancelled.
     virtual void CancelDrop(unsigned int uGuid);
-    // Standing again (and, once the hands are, the weapon back in the hand
-    // when the equipment is the master copy).
+    // Standing again, forced, with the weapon back in the hand when the
+    // equipment is the master copy.
     virtual void StandUp(unsigned int uGuid);
     // The rescue flags on the server half or the client half (a missing
     // half is left alone).

@@ -172,6 +172,19 @@ public:
     unsigned int m_uStoodUp = 999;
 };
 
+// The recovery's end stands the wounded up: a downed AI actor leaves the
+// incapacitated stance only when forced, which the default neighbours do.
+TEST_F(ZT_Rescue_ManagerActors, TheDefaultStandUpTakesADownedSoldierOutOfTheIncapacitatedStance)
+{
+    pxWoundedServer->SetStance(3, false, true);
+    ASSERT_EQ(pxWoundedServer->GetCurrentStance(), 3);
+    pxWoundedServer->SetStance(2, false, false);
+    ASSERT_EQ(pxWoundedServer->GetCurrentStance(), 3) << "unforced, he stays down";
+    ZT_Rescue_Manager_Neighbours::Get().StandUp(kuRescueActorsWounded);
+    EXPECT_EQ(pxWoundedServer->GetCurrentStance(), 2);
+    ZT_Rescue_Manager_Neighbours::Get().StandUp(ZT_Rescue_Event::kuNoGuid); // nobody: nothing happens
+}
+
 // The pickup place is sought from the wounded's chest: from a standing
 // chest the floor ray stops short of the floor and the event waits in 2;
 // from the chest of a body on the ground a place beside him resolves (on

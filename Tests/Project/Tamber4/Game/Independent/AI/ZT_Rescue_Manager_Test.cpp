@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Report.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Rescue_Neighbours.h"
@@ -405,6 +406,36 @@ TEST_F(ZT_Rescue_ManagerTest, TheRecoveryStandsTheWoundedUpAfterFiveSeconds)
     xWorld.xActors[kuNear].bSaluted = true;
     ZT_Rescue_Manager::Update(0.1f);
     EXPECT_EQ(ZT_Rescue_Manager::GetNumEvents(), 0u);
+}
+
+// An ended event is counted with the states it went through, for the run's
+// rescue line; a reset forgets them, and a reloaded event starts from its
+// saved state.
+TEST_F(ZT_Rescue_ManagerTest, AnEndedEventIsCountedWithTheStatesItWentThrough)
+{
+    EXPECT_EQ(ZT_Rescue_Manager::GetNumEventsEnded(), 0u);
+    EXPECT_EQ(ZT_Rescue_Manager::GetLastEndedStates(), 0u);
+    StartRescue();
+    ZT_Rescue_Manager::SetRescueState(kuNear, ZT_RESCUE_STATE_ON_THE_WAY);
+    ZT_Rescue_Manager::SetRescueState(kuNear, ZT_RESCUE_STATE_RECOVERING);
+    ZT_Rescue_Manager::Update(5.0f);
+    EXPECT_EQ(ZT_Rescue_Manager::GetNumEventsEnded(), 0u) << "standing again, not ended";
+    ZT_Rescue_Manager::SetRescueState(kuNear, ZT_RESCUE_STATE_FINISHED);
+    ZT_Rescue_Manager::Update(0.1f);
+    EXPECT_EQ(ZT_Rescue_Manager::GetNumEvents(), 0u);
+    EXPECT_EQ(ZT_Rescue_Manager::GetNumEventsEnded(), 1u);
+    EXPECT_EQ(ZT_Rescue_Report::StatesText(ZT_Rescue_Manager::GetLastEndedStates()), "0 1 2 3 4 7 10 11");
+    // Bled out unattended: straight from waiting to the end.
+    xWorld.xActors.erase(kuNear);
+    ZT_Rescue_Manager::RegisterIncapacitated(kuWounded);
+    ZT_Rescue_Manager::Update(0.1f);
+    ZT_Rescue_Manager::Update(20.0f);
+    EXPECT_EQ(ZT_Rescue_Manager::GetNumEventsEnded(), 2u);
+    EXPECT_EQ(ZT_Rescue_Report::StatesText(ZT_Rescue_Manager::GetLastEndedStates()), "0 1 11");
+    ZT_Rescue_Manager::Test_Reset();
+    EXPECT_EQ(ZT_Rescue_Manager::GetNumEventsEnded(), 0u);
+    EXPECT_EQ(ZT_Rescue_Manager::GetLastEndedStates(), 0u);
+    EXPECT_EQ(ZT_Rescue_Report::StatesText(0u), "");
 }
 
 TEST_F(ZT_Rescue_ManagerTest, PickupAndDropFlagsGoToBothServerHalves)

@@ -469,8 +469,11 @@ public:
     void UpdateChestMarkerLocation();
     void UpdateTagMarkerPosition();
     void GetEyesOrientation(Tolva_Matrix_3x3& rxOut) const { rxOut = m_xEyesOrientation; }
-    // The tag marker as the marker step last stored it.
+    // The tag marker as the marker step last stored it (the step runs once
+    // at creation too, so it is never the origin's placeholder); the tag
+    // marker every reader gets is this one.
     void GetStoredTagMarkerPosition(Tolva_Vector_3& rxOut) const { rxOut = m_xTagMarkerPosition; }
+    void GetTagMarkerPosition(Tolva_Vector_3& rxPosition) const override { rxPosition = m_xTagMarkerPosition; }
     // Without markers: rxPosition is lifted along the orientation's down
     // axis by 0.9 of the animation's height (1.2 without actor or animation).
     static void GetApproximateEyesPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3& rxPosition);

@@ -55,6 +55,9 @@ void ZT_ClientEntity_Actor::PostCreateInitialise()
         EnsureHandler(kHandlerAnimation);
     ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
     PostCreateRestoreAnimation();
+    // The tag marker is read before the first threaded update (HUD and
+    // awareness markers, the tag property): where the actor stands now.
+    UpdateTagMarkerPosition();
     // 5.
     if (IsEntityActive())
         PostCreateStartState(bCarried);

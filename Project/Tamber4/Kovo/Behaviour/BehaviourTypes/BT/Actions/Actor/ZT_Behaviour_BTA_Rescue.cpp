@@ -198,11 +198,14 @@ void ZT_Behaviour_BTA_Rescue::ExitFailed()
     Finish(true);
 }
 
-// The event ended (cancelled or revived): its own state stands, so neither
-// "failed" now nor "left" at the deactivation overwrites it.
+// The event ended (cancelled or revived): the node closes it (finished, so
+// the manager removes it with its flags) and ends without failing; "left"
+// is not reported at the deactivation.
 void ZT_Behaviour_BTA_Rescue::EndWithEvent()
 {
     m_bRescueAborted = true;
+    if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
+        RescueWorld::Get().SetRescueState(pxBrain->GetOwnerGuid(), kiEventFinished);
     Finish(false);
 }
 

@@ -9,8 +9,9 @@
 // 4 on the way, 5 picking up, 6 dropping, 7 reviving, 8 he left (his node
 // ended early with him alive), 11 failed (out of reach: the node fails
 // too, so the tree never takes a failed rescue for a done one); the event's 9
-// (cancelled) and 10 (revived) end the node without a report of his, so
-// the event's own state stands.
+// (cancelled) and 10 (revived) end the node, which closes the event with 11
+// (finished: the manager removes it) and does not fail, and no 8 follows at
+// its deactivation (a closed event is never left for a second rescuer).
 //
 //   state            entry                             update
 //   1 to wounded     route to the rescue position      found: 2; failed: fail
@@ -66,6 +67,7 @@ public:
         kiEventCancelled = 9,
         kiEventRevived = 10,
         kiEventFailed = 11,
+        kiEventFinished = kiEventFailed,   // the same state ends a done event
     };
     static constexpr float kfReach = 1.0f;
     static constexpr float kfCoverRadius = 40.0f;

@@ -107,6 +107,10 @@ TEST_F(ZTClientActorMarkers, WithoutMarkersTheApproximationsAreStored)
     ExpectNear(xFeet + Tolva_Vector_3(0.0f, -1.0f, 0.0f), xChest, "chest");
     ExpectNear(xFeet + Tolva_Vector_3(0.0f, -1.2f, 0.0f), xEyes, "eyes");
     ExpectNear(xEyes, xTag, "tag");
+    // Every reader's tag marker is the stored one, not the body box's top.
+    Tolva_Vector_3 xRead;
+    xActor.GetTagMarkerPosition(xRead);
+    ExpectNear(xTag, xRead, "the tag marker read");
     Tolva_Matrix_3x3 xEyesOrientation;
     xActor.GetEyesOrientation(xEyesOrientation);
     EXPECT_TRUE(xEyesOrientation == xActor.GetCurrentOrientation());

@@ -10,6 +10,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_Truck.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
@@ -398,8 +400,9 @@ ZT_Equipment_Interface& DrawRifle(TestActor& rxActor, Tolva_Blueprint const& rxA
     return rxEquipment;
 }
 
-// A revived AI that owns its equipment, or one that finished a defuse,
-// takes its stowed weapon out again; a revived player's stays where it is.
+// A revived AI that owns its equipment, one that finished a defuse, or one
+// a comrade's rescue stood up again, takes its stowed weapon out again; a
+// revived player's stays where it is.
 TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
 {
     Tolva_Blueprint const& rxArmed = AddArmedBlueprint();
@@ -410,8 +413,12 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
         bool bPlayer;
         bool bDefuse;
         bool bExpectStowed;
+        bool bRescued = false;
     };
-    Case const kaxCases[] = {{"revived AI", false, false, false}, {"AI done defusing", false, true, false}, {"revived player", true, false, true}};
+    Case const kaxCases[] = {{"revived AI", false, false, false},
+                             {"AI done defusing", false, true, false},
+                             {"revived player", true, false, true},
+                             {"AI stood up by a rescue", false, false, false, true}};
     unsigned int uGuid = 5001;
     for (Case const& rxCase : kaxCases)
     {
@@ -424,7 +431,14 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
         ASSERT_TRUE(rxEquipment.IsCurrentStowed());
         if (rxCase.bPlayer)
             rxActor.MakePlayer(kuPlayerInfo);
-        if (rxCase.bDefuse)
+        if (rxCase.bRescued)
+        {
+            rxActor.SetStance(ZT_ACTORSTANCE_INCAPACITATED, false, true);
+            ZT_Rescue_Manager_Neighbours::Get().StandUp(rxActor.GetGuid());
+            EXPECT_EQ(rxActor.GetCurrentStance(), ZT_ACTORSTANCE_STANDING);
+            ZT_Rescue_Manager::Reset();
+        }
+        else if (rxCase.bDefuse)
             rxActor.DefuseComplete();
         else
             rxActor.RevivePlayer(false);

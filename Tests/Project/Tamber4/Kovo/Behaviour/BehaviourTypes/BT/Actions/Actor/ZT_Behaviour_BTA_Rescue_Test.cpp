@@ -508,7 +508,7 @@ TEST_F(RescueTest, WithoutAPathToTheDropPointTheCarryDropsAtOnce)
     EXPECT_EQ(m_xWorld.uCarries, 0u);
 }
 
-TEST_F(RescueTest, TheEventsEndTheNodeWithoutReportingAFailure)
+TEST_F(RescueTest, TheEventsEndTheNodeWhichClosesThemWithoutFailing)
 {
     struct Case
     {
@@ -530,13 +530,14 @@ TEST_F(RescueTest, TheEventsEndTheNodeWithoutReportingAFailure)
             ASSERT_EQ(xNode.GetRescueState(), Node::RESCUE_REVIVE);
         }
         m_xWorld.iEvent = rxCase.iEvent;
-        std::vector<int> const aiBefore = m_xWorld.aiReported;
+        std::vector<int> aiClosed = m_xWorld.aiReported;
+        aiClosed.push_back(11);
         xNode.Update(0.1f);
         EXPECT_TRUE(xNode.IsFinished() && !xNode.HasFailed());
         EXPECT_TRUE(xNode.IsRescueAborted());
-        EXPECT_EQ(m_xWorld.aiReported, aiBefore) << "the event's own state stands";
+        EXPECT_EQ(m_xWorld.aiReported, aiClosed) << "the node closes the event: finished";
         xNode.Deactivate();
-        EXPECT_EQ(m_xWorld.aiReported, aiBefore) << "no 8 after the event ended";
+        EXPECT_EQ(m_xWorld.aiReported, aiClosed) << "no 8 after the event ended";
     }
 }
 
