@@ -21,18 +21,22 @@ echo "== running tamber4"
 # command and variable the systems register. The game service's player is
 # signed in (--signed-in), so the level's leaderboard scores reach it.
 # The player's fingers come from scripts/sample_touch_script.txt: the
-# movement stick walks, runs and sprints the player's actor ahead (its
+# movement stick walks and sprints the player's actor ahead (its
 # locomotion's root motion moves its body), taps on the
 # stance button crouch it and stand it up again (the world report's "Player:
 # actor" lines), and a tap on the melee button strikes soldier 5502, which
 # stands ahead with its back to the player (the "Actors:" line of that
 # second counts the melee and the death); the sprint onto the ledge the
 # player stops at and a tap on the context button leap from it (the player
-# line's moves started). At the ledge the player's actor, which carries its
-# blueprint's loadout (a scoped rifle, drawn), taps the scope toggle and the
-# fire button: its shot kills soldier 5503, further ahead (the "Shots:" line
-# of that second counts the shot, its hit and its kill); a console line
-# steps the scope in one more zoom level before the shot. The player's
+# line's moves started). On its walk the player's actor, which carries its
+# blueprint's loadout (a scoped rifle, drawn), tags soldier 5503 through its
+# binoculars, then taps the scope toggle and the fire button: its shot
+# kills 5503, before the pyramid, from past 10 units (the "Shots:" line of
+# that second counts the shot, its hit and its kill), so the bullet camera
+# plays, holding the player still until it ends, and its report is posted,
+# validated (the "Bullet-camera score:" line's kill-camera reports); a
+# console line steps the scope in one more zoom level before the shot. The
+# player then sprints onto the ledge. The player's
 # loadout also holds a grenade and two tripwire mines: console lines ready
 # the mine (Sample.Equip on the player's actor drives its own client copy,
 # the master), the touch script holds the use button (the strip over the
@@ -69,8 +73,8 @@ echo "== running tamber4"
 # raises the medical-items tutorial, and at 124 its page's visibility query
 # answers "1".
 # The player's walk, shot and wait on the ledge play the level's mission:
-# reaching the ledge, the shot soldier's death and holding the ledge for 3 s
-# complete its objectives 3, 4 and 5 ("Objective N: completed"), and the
+# reaching the ground before the ledge (as it fires), the shot soldier's
+# death and holding the ledge for 4 s complete its objectives 3, 4 and 5 ("Objective N: completed"), and the
 # last one's end-of-level message ends it ("Mission: ended in success")
 # about frame 289 (the start-up's logo takes its first five frames).
 # Once the touch script has ended, at frame 280, the sample menu page opens
@@ -86,7 +90,7 @@ exec build/run/tamber4 --content build/run/content --home build/run/home --frame
     --console '164:Sample.Equip 5502 place' --console '174:Sample.Equip 5502 place' --console '184:Sample.Equip 5502 place' \
     --console '194:Sample.Equip 5502 place' --console '204:Sample.Equip 5502 place' \
     --console '204:Sample.Equip 5501 draw' --console '214:Player.Camera.IsPlayerSpectating' --console '234:Sample.Equip 5501 zoom' \
-    --console '166:Sample.Equip 5515 zoom' --console '178:Sample.Equip 5515 place' --console '192:Sample.Equip 5515 place' \
+    --console '90:Sample.Equip 5515 zoom' --console '178:Sample.Equip 5515 place' --console '192:Sample.Equip 5515 place' \
     --console '198:Sample.Equip 5515 place' --console '206:Sample.Equip 5515 place' --console '248:Sample.Equip 5515 throw' \
     --console '268:Sample.Equip 5515 throw' \
     --console '64:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' \

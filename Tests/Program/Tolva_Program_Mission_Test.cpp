@@ -23,7 +23,8 @@ namespace Tolva_Program_Mission_Test_Local
 std::string const kszHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-home-mission";
 // Entities the game makes while it runs take guids above the level's.
 constexpr unsigned int kuHighestLevelGuid = 9999999u;
-// Frame 150: the player walks up to the ledge with its rifle drawn.
+// Frame 150: the bullet camera has ended and the player sprints to the ledge
+// with its rifle drawn.
 std::string const kszPicture = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-mission-frame";
 
 class Tolva_Program_Mission : public testing::Test
@@ -99,8 +100,17 @@ TEST_F(Tolva_Program_Mission, TheDefenceStartsTheSoldierWave)
     }
     EXPECT_EQ(axSpawned.size(), 4u);
     size_t const uWave = static_cast<size_t>(it - s_axLines.begin());
-    EXPECT_GT(uWave, Find("Objective 4: completed"));
+    // The server's block spawns the wave in the frame the soldier dies; the
+    // objective's completion reaches the client's line with its next
+    // update, a few frames either side but within the same second.
+    size_t const uEliminated = Find("Objective 4: completed");
+    ASSERT_LT(uEliminated, s_axLines.size());
+    EXPECT_GT(uWave, Find("Objective 3: completed"));
     EXPECT_LT(uWave, Find("Objective 5: completed"));
+    EXPECT_EQ(std::count_if(s_axLines.begin() + static_cast<long>(std::min(uWave, uEliminated)),
+                            s_axLines.begin() + static_cast<long>(std::max(uWave, uEliminated)),
+                            [](std::string const& rxLine) { return rxLine.rfind("World: ", 0) == 0 && rxLine.find(" bodies awake, ") != std::string::npos; }),
+              0);
     EXPECT_EQ(std::count_if(s_axLines.begin(), s_axLines.end(),
                             [](std::string const& rxLine) { return rxLine.rfind("Spawn managers: ", 0) == 0; }),
               3);

@@ -1809,11 +1809,11 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheDeadSoldiersFindersStartOneInvestigati
     }
 }
 
-// Through the raised binoculars (frames 110-130 of the touch script) the
+// Through the raised binoculars (frames 40-58 of the touch script) the
 // tagging line of sight meets a soldier ahead, an AI actor and so taggable,
 // and the tap on the tag button tags it: one tag, the player's, from the
-// fourth second until the player's shot kills that soldier (the dead tag
-// goes in the pass that sees the death).
+// second second until the player's shot kills that soldier (the dead tag
+// goes in the pass that sees the death, in the fifth).
 TEST_F(Tolva_Program_SampleLevelMelee, TheBinocularsTagTheSoldierAheadUntilItDies)
 {
     std::vector<unsigned int> auTags;
@@ -1826,7 +1826,7 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheBinocularsTagTheSoldierAheadUntilItDie
     }
     ASSERT_GE(auTags.size(), 8u);
     std::vector<unsigned int> auExpected(auTags.size(), 0u);
-    auExpected[3] = auExpected[4] = 1;
+    auExpected[1] = auExpected[2] = auExpected[3] = 1;
     EXPECT_EQ(auTags, auExpected);
 }
 
@@ -1975,12 +1975,10 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheCrateGrenadeExplodesAtFiveSecondsAndSe
         return uEntities;
     };
     // The grenade leaves in that second; the tank's wreck comes in it too
-    // (the level's timeline wrecks the tank at 5 s), and so does the
-    // mission's wave: the touch script reaches the ledge's defence, whose
-    // reinforcement call spawns two soldiers and the squad they make.
+    // (the level's timeline wrecks the tank at 5 s). The mission's wave came
+    // the second before, with the shot soldier's death.
     static_assert(Tamber4_VehicleSamples::kfDestroyTankTime == 5.0f);
-    constexpr unsigned int kuWaveEntities = 3;
-    EXPECT_EQ(Entities(s_xRun.axWorldLines[5]) + 1u, Entities(s_xRun.axWorldLines[4]) + 1u + kuWaveEntities);
+    EXPECT_EQ(Entities(s_xRun.axWorldLines[5]), Entities(s_xRun.axWorldLines[4]));
 }
 
 // The walk's exertion plays the player's exertion vocal (its actor
@@ -2046,20 +2044,30 @@ std::pair<unsigned int, unsigned int> KillCameraReports(std::string const& rxLin
     return {uPosted, uValidated};
 }
 
-// The run's scoped shot from the ledge strikes the third soldier from under
-// the 10 units a kill camera needs: no bullet camera starts, so none reports.
-TEST_F(Tolva_Program_SampleLevelMelee, TheLedgeShotIsTooCloseForTheBulletCamera)
+// The run's scoped shot, fired on the walk to the ledge, kills the third
+// soldier from past the 10 units a kill camera needs: the bullet camera
+// plays to its end, and its one report is posted, validated, after the
+// second of the kill; no other follows.
+TEST_F(Tolva_Program_SampleLevelMelee, TheWalkingShotPlaysTheBulletCameraToItsEnd)
 {
-    ASSERT_FALSE(s_xRun.axBulletCamLines.empty());
-    for (std::string const& rxLine : s_xRun.axBulletCamLines)
-        EXPECT_EQ(KillCameraReports(rxLine), std::make_pair(0u, 0u)) << rxLine;
+    ASSERT_EQ(s_xRun.axBulletCamLines.size(), s_xRun.axShotLines.size());
+    size_t uKill = s_xRun.axShotLines.size();
+    for (size_t u = 0; u < s_xRun.axShotLines.size() && uKill == s_xRun.axShotLines.size(); ++u)
+        if (s_xRun.axShotLines[u].find(", 1 kills, ") != std::string::npos)
+            uKill = u;
+    ASSERT_LT(uKill + 1, s_xRun.axShotLines.size());
+    for (size_t u = 0; u <= uKill; ++u)
+        EXPECT_EQ(KillCameraReports(s_xRun.axBulletCamLines[u]), std::make_pair(0u, 0u)) << s_xRun.axBulletCamLines[u];
+    EXPECT_LE(KillCameraReports(s_xRun.axBulletCamLines[uKill + 1]).first, 1u) << s_xRun.axBulletCamLines[uKill + 1];
+    for (size_t u = uKill + 2; u < s_xRun.axBulletCamLines.size(); ++u)
+        EXPECT_EQ(KillCameraReports(s_xRun.axBulletCamLines[u]), std::make_pair(1u, 1u)) << s_xRun.axBulletCamLines[u];
 }
 
 // The player's sprint runs onto the edge of a ledge facing out: walking and
 // running start nothing; every sprinting frame at the edge starts the leap
-// (the context move comes with the sprint), 7 in all, for no sequence takes
-// the actor into the leap yet; it stops just past the edge, and the tap on
-// the context button at frame 270 starts one more.
+// (the context move comes with the sprint), 2 in all before the stick comes
+// back, for no sequence takes the actor into the leap yet; it stops at the
+// edge, and the tap on the context button at frame 274 starts one more.
 TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLedge)
 {
     ASSERT_FALSE(s_xRun.axPlayerLines.empty());
@@ -2078,7 +2086,7 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLe
         }
         uLast = uMoves;
     }
-    EXPECT_EQ(8u, uLast);
+    EXPECT_EQ(3u, uLast);
 }
 
 // The timeline's reinforcement call reaches the sample manager's

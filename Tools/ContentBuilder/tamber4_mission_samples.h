@@ -4,9 +4,9 @@
 // the level's end after the last.
 //
 //   "ENTI"  objective kuReachGuid (class 0x803E, number 3, ready from the
-//           start): reach the ledge the player stops at
+//           start): reach the ground before the ledge the player stops at
 //   "ENTI"  objective kuEliminateGuid (number 4, pending): kill the soldier
-//           the player shoots from the ledge (Tamber4_SoldierSamples'
+//           the player shoots on its way to the ledge (Tamber4_SoldierSamples'
 //           kuShotSoldierGuid)
 //   "ENTI"  objective kuDefendGuid (number 5, pending): hold the ledge for
 //           kfDefendTime; as it completes it sends the level's end block
@@ -46,10 +46,15 @@ constexpr unsigned int kuFirstMarkerGuid = 15403u;
 constexpr unsigned int kuReachTriggerGuid = 15406u;
 constexpr unsigned int kuDefendTimelineGuid = 15407u;
 constexpr unsigned int kuReachMask = 1u << 0;
-// The ledge round where the sample run's player stops (x 0, z -6.2): min x,
-// max x, min y, max y, min z, max z (up is -y).
-constexpr float kafReachBox[6] = {-2.0f, 2.0f, -3.0f, 0.5f, -8.0f, -5.0f};
-constexpr float kfDefendTime = 3.0f;
+// The ground from just past where the sample run's player fires at the
+// soldier before the pyramid (z -11.7, past 10 units from him) up to the
+// ledge where it stops (x 0, z -6.2): min x, max x, min y, max y, min z,
+// max z (up is -y). The player walks into it as it fires, so the first
+// objective completes before the shot soldier's death completes the second.
+constexpr float kafReachBox[6] = {-2.0f, 2.0f, -3.0f, 0.5f, -11.5f, -5.0f};
+// Held from the shot soldier's death until after the player's leap from the
+// ledge.
+constexpr float kfDefendTime = 4.0f;
 constexpr float kfMarkerRange = 3.0f;
 
 constexpr unsigned int kuBlockReached = 0;
