@@ -79,14 +79,12 @@ float TimeIn(std::vector<StepTime> const& raxSteps, unsigned int uID)
     return 0.0f;
 }
 
-void PrintStepLine(char const* szPrefix, unsigned int uID, char const* szTimes, float fFirst, float fSecond)
+void PrintStepLine(char const* szPrefix, unsigned int uID, char const* szTimes)
 {
-    char acTimes[96];
-    std::snprintf(acTimes, sizeof(acTimes), szTimes, static_cast<double>(fFirst), static_cast<double>(fSecond));
     if (char const* szName = Tolva_FrameStages::GetStepName(uID))
-        Tolva_CommandConsole::Printf("%s %s %s", szPrefix, szName, acTimes);
+        Tolva_CommandConsole::Printf("%s %s %s", szPrefix, szName, szTimes);
     else
-        Tolva_CommandConsole::Printf("%s step 0x%08X %s", szPrefix, uID, acTimes);
+        Tolva_CommandConsole::Printf("%s step 0x%08X %s", szPrefix, uID, szTimes);
 }
 } // namespace
 } // namespace Tolva_FrameStages_Local
@@ -202,13 +200,19 @@ void Tolva_FrameStages::PrintHeaviest()
                                  static_cast<double>(kfFrameBudgetMS), g_dFrameStagesTotalMS / uMeasured);
     std::vector<StepTime> axSorted = g_axFrameStagesHeaviest;
     std::stable_sort(axSorted.begin(), axSorted.end(), [](StepTime const& a, StepTime const& b) { return a.fMS > b.fMS; });
+    char acTimes[96];
     for (size_t u = 0; u < axSorted.size() && u < kuPrintedSteps; ++u)
-        PrintStepLine("Frame stage:", axSorted[u].uID, "%.2f ms", axSorted[u].fMS, 0.0f);
+    {
+        std::snprintf(acTimes, sizeof(acTimes), "%.2f ms", static_cast<double>(axSorted[u].fMS));
+        PrintStepLine("Frame stage:", axSorted[u].uID, acTimes);
+    }
     for (StepTime const& rxTotal : g_axFrameStagesTotals)
     {
         float const fHeaviest = TimeIn(g_axFrameStagesHeaviest, rxTotal.uID);
         float const fMean = rxTotal.fMS / static_cast<float>(uMeasured);
-        if (fHeaviest >= kfPrintedStepMS || fMean >= kfPrintedStepMS)
-            PrintStepLine("Frame step:", rxTotal.uID, "heaviest %.3f ms, mean %.3f ms", fHeaviest, fMean);
+        if (fHeaviest < kfPrintedStepMS && fMean < kfPrintedStepMS)
+            continue;
+        std::snprintf(acTimes, sizeof(acTimes), "heaviest %.3f ms, mean %.3f ms", static_cast<double>(fHeaviest), static_cast<double>(fMean));
+        PrintStepLine("Frame step:", rxTotal.uID, acTimes);
     }
 }
