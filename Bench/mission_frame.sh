@@ -8,6 +8,8 @@
 # and two workers. The engine's "framestages=30" times every frame step
 # after the first 30 frames (start-up and the level's load) and prints the
 # heaviest frame's steps at the end ("Frame stages:" and "Frame stage:").
+# Bench/mission_frame_soldiers.sh sets this mission beside the same level
+# with 48 soldiers more, stage by stage, for the cost of a soldier.
 #
 #   bash scripts/run.sh --frames 1     # builds build/run once
 #   bash Bench/mission_frame.sh

@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_platoon_samples.h"
 #include "Tools/ContentBuilder/tamber4_lightshaft_samples.h"
 #include "Tools/ContentBuilder/tamber4_skybox_samples.h"
 #include "Tools/ContentBuilder/tamber4_fsfx_samples.h"
@@ -655,6 +656,11 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }
+void WritePlatoonLevel(Tolva_Chunk_Stream& out)
+{
+    WriteLevel(out);
+    Tamber4_PlatoonSamples::Write(out);
+}
 // The game's default font: the game looks it up by the hash of its stored
 // name ("\\fonts\\" and the record's name up to its '.'), so the sample
 // font carries a name with exactly that hash. One page of block glyphs from
@@ -704,6 +710,7 @@ bool Write(std::string const& root, bool bCrowd)
 {
     ::mkdir((root + "/fonts").c_str(), 0755);
     return Tamber4_WorldSamples::WriteArchive(root + "/samples/sample_level.tlx", &WriteLevel) &&
+           Tamber4_WorldSamples::WriteArchive(root + "/" + Tamber4_PlatoonSamples::kszLevelFile, &WritePlatoonLevel) &&
            (!bCrowd || Tamber4_WorldSamples::WriteArchive(root + "/samples/sample_crowd.tlx", &WriteCrowdLevel)) &&
            Tamber4_WorldSamples::WriteArchive(root + "/fonts/fonts.tlx", &WriteFonts);
 }
@@ -756,6 +763,7 @@ int Check()
         static_cast<unsigned short>(Tamber4_CharacterKitSamples::NumKitBlocks(Tamber4_CharacterSamples::kuCharacters)));
     iFailures += Tamber4_SoldierSamples::Check();
     iFailures += Tamber4_CombatSamples::Check();
+    iFailures += Tamber4_PlatoonSamples::Check();
     iFailures += Tamber4_EscortSamples::Check();
     iFailures += Tamber4_SquadPatrolSamples::Check();
     iFailures += Tamber4_AIOrganisationSamples::Check();

@@ -21,7 +21,9 @@
 //   (tamber4_flock_samples.h)
 //
 // (samples/sample_crowd.tlx, written for the benchmarks only, is the same
-// level with a crowd of characters: tamber4_character_samples.h), and
+// level with a crowd of characters: tamber4_character_samples.h;
+// samples/sample_level_48.tlx the same level with a platoon of soldiers more:
+// tamber4_platoon_samples.h), and
 // fonts/fonts.tlx, the game's default font (found by kuDefaultFontHash):
 //
 //   "RSCF"  its page, a white 2 x 2 texture
@@ -92,7 +94,7 @@ inline std::vector<Tolva_Physics_PlacedBodies::Record> PyramidAndDrops()
     return axBodies;
 }
 
-// Writes samples/sample_level.tlx below root and, with bCrowd, the frame
+// Writes samples/sample_level.tlx and the platoon level below root and, with bCrowd, the frame
 // bench's samples/sample_crowd.tlx: the same level with
 // Tamber4_CharacterSamples::kuCrowdCharacters characters.
 bool Write(std::string const& root, bool bCrowd = false);

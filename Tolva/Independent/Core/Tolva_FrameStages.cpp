@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdio>
 #include <vector>
 
 namespace Tolva_FrameStages_Local
@@ -40,6 +42,50 @@ float g_fFrameStagesHeaviestMS = -1.0f;
 double g_dFrameStagesTotalMS = 0.0;
 std::vector<StepTime> g_axFrameStagesCurrent;
 std::vector<StepTime> g_axFrameStagesHeaviest;
+// Each measured step's summed time, in the order the steps first ran.
+std::vector<StepTime> g_axFrameStagesTotals;
+std::vector<StepName> g_axFrameStagesGivenNames;
+
+// Steps run in the same order every frame, so each is looked for from just
+// after the last one found; a step not yet seen goes in there.
+void AddToTotals(std::vector<StepTime> const& raxFrame)
+{
+    size_t uHint = 0;
+    for (StepTime const& rxStep : raxFrame)
+    {
+        size_t const uCount = g_axFrameStagesTotals.size();
+        size_t uFound = uCount;
+        for (size_t uTried = 0; uTried < uCount && uFound == uCount; ++uTried)
+        {
+            size_t const u = (uHint + uTried) % uCount;
+            if (g_axFrameStagesTotals[u].uID == rxStep.uID)
+                uFound = u;
+        }
+        if (uFound == uCount)
+        {
+            uFound = uHint;
+            g_axFrameStagesTotals.insert(g_axFrameStagesTotals.begin() + static_cast<std::ptrdiff_t>(uFound), {rxStep.uID, 0.0f});
+        }
+        g_axFrameStagesTotals[uFound].fMS += rxStep.fMS;
+        uHint = uFound + 1;
+    }
+}
+
+float TimeIn(std::vector<StepTime> const& raxSteps, unsigned int uID)
+{
+    for (StepTime const& rxStep : raxSteps)
+        if (rxStep.uID == uID)
+            return rxStep.fMS;
+    return 0.0f;
+}
+
+void PrintStepLine(char const* szPrefix, unsigned int uID, char const* szTimes)
+{
+    if (char const* szName = Tolva_FrameStages::GetStepName(uID))
+        Tolva_CommandConsole::Printf("%s %s %s", szPrefix, szName, szTimes);
+    else
+        Tolva_CommandConsole::Printf("%s step 0x%08X %s", szPrefix, uID, szTimes);
+}
 } // namespace
 } // namespace Tolva_FrameStages_Local
 
@@ -55,6 +101,7 @@ void Tolva_FrameStages::Initialise()
     g_dFrameStagesTotalMS = 0.0;
     g_axFrameStagesCurrent.clear();
     g_axFrameStagesHeaviest.clear();
+    g_axFrameStagesTotals.clear();
 }
 
 void Tolva_FrameStages::Shutdown()
@@ -63,6 +110,42 @@ void Tolva_FrameStages::Shutdown()
     g_bFrameStagesOn = false;
     g_axFrameStagesCurrent = {};
     g_axFrameStagesHeaviest = {};
+    g_axFrameStagesTotals = {};
+    g_axFrameStagesGivenNames = {};
+}
+
+void Tolva_FrameStages::Test_Reset()
+{
+    Shutdown();
+    using namespace Tolva_FrameStages_Local;
+    g_uFrameStagesSkip = g_uFrameStagesFrames = g_uFrameStagesHeaviestFrame = 0;
+    g_fFrameStagesHeaviestMS = -1.0f;
+    g_dFrameStagesTotalMS = 0.0;
+}
+
+void Tolva_FrameStages::NameStep(unsigned int uID, char const* szName)
+{
+    using namespace Tolva_FrameStages_Local;
+    for (StepName& rxName : g_axFrameStagesGivenNames)
+        if (rxName.uID == uID)
+        {
+            rxName.szName = szName;
+            return;
+        }
+    g_axFrameStagesGivenNames.push_back({uID, szName});
+}
+
+unsigned int Tolva_FrameStages::GetMeasuredFrames()
+{
+    using namespace Tolva_FrameStages_Local;
+    return g_uFrameStagesFrames > g_uFrameStagesSkip ? g_uFrameStagesFrames - g_uFrameStagesSkip : 0u;
+}
+
+float Tolva_FrameStages::GetMeanMS(unsigned int uID)
+{
+    using namespace Tolva_FrameStages_Local;
+    unsigned int const uMeasured = GetMeasuredFrames();
+    return uMeasured ? TimeIn(g_axFrameStagesTotals, uID) / static_cast<float>(uMeasured) : 0.0f;
 }
 
 bool Tolva_FrameStages::IsEnabled() { return Tolva_FrameStages_Local::g_bFrameStagesOn; }
@@ -70,6 +153,9 @@ bool Tolva_FrameStages::IsEnabled() { return Tolva_FrameStages_Local::g_bFrameSt
 char const* Tolva_FrameStages::GetStepName(unsigned int uID)
 {
     for (Tolva_FrameStages_Local::StepName const& rxName : Tolva_FrameStages_Local::kaxFrameStageNames)
+        if (rxName.uID == uID)
+            return rxName.szName;
+    for (Tolva_FrameStages_Local::StepName const& rxName : Tolva_FrameStages_Local::g_axFrameStagesGivenNames)
         if (rxName.uID == uID)
             return rxName.szName;
     return nullptr;
@@ -94,6 +180,7 @@ void Tolva_FrameStages::ExecuteTimed(Tolva_FunctionSequencer const& rxSequence, 
     if (++g_uFrameStagesFrames <= g_uFrameStagesSkip)
         return;
     g_dFrameStagesTotalMS += fTotal;
+    AddToTotals(g_axFrameStagesCurrent);
     if (fTotal > g_fFrameStagesHeaviestMS)
     {
         g_fFrameStagesHeaviestMS = fTotal;
@@ -113,11 +200,19 @@ void Tolva_FrameStages::PrintHeaviest()
                                  static_cast<double>(kfFrameBudgetMS), g_dFrameStagesTotalMS / uMeasured);
     std::vector<StepTime> axSorted = g_axFrameStagesHeaviest;
     std::stable_sort(axSorted.begin(), axSorted.end(), [](StepTime const& a, StepTime const& b) { return a.fMS > b.fMS; });
+    char acTimes[96];
     for (size_t u = 0; u < axSorted.size() && u < kuPrintedSteps; ++u)
     {
-        if (char const* szName = GetStepName(axSorted[u].uID))
-            Tolva_CommandConsole::Printf("Frame stage: %s %.2f ms", szName, static_cast<double>(axSorted[u].fMS));
-        else
-            Tolva_CommandConsole::Printf("Frame stage: step 0x%08X %.2f ms", axSorted[u].uID, static_cast<double>(axSorted[u].fMS));
+        std::snprintf(acTimes, sizeof(acTimes), "%.2f ms", static_cast<double>(axSorted[u].fMS));
+        PrintStepLine("Frame stage:", axSorted[u].uID, acTimes);
+    }
+    for (StepTime const& rxTotal : g_axFrameStagesTotals)
+    {
+        float const fHeaviest = TimeIn(g_axFrameStagesHeaviest, rxTotal.uID);
+        float const fMean = rxTotal.fMS / static_cast<float>(uMeasured);
+        if (fHeaviest < kfPrintedStepMS && fMean < kfPrintedStepMS)
+            continue;
+        std::snprintf(acTimes, sizeof(acTimes), "heaviest %.3f ms, mean %.3f ms", static_cast<double>(fHeaviest), static_cast<double>(fMean));
+        PrintStepLine("Frame step:", rxTotal.uID, acTimes);
     }
 }

@@ -76,4 +76,38 @@ TEST(Tolva_FrameStages, EngineStepsAreNamed)
         }
     }
 }
+// A step the engine did not add prints by the name it was given (the last
+// given wins; the engine's own names are kept), and the means count only
+// the frames after the skipped ones: a step that never ran has none.
+TEST(Tolva_FrameStages, GivenNamesAndMeasuredFrames)
+{
+    Tolva_FrameStages::Test_Reset();
+    Tolva_FrameStages::NameStep(0x12345678u, "Game Step");
+    Tolva_FrameStages::NameStep(0x12345679u, "Other Step");
+    Tolva_FrameStages::NameStep(0x12345679u, "Renamed Step");
+    Tolva_FrameStages::NameStep(Tolva_MainLoop_StepID::kuSoundUpdate, "Not The Sound");
+    Tolva_CommandLine::Shutdown();
+    ASSERT_TRUE(Tolva_CommandLine::Initialise("level=x framestages=2"));
+    Tolva_FrameStages::Initialise(); // keeps the given names
+    EXPECT_STREQ(Tolva_FrameStages::GetStepName(0x12345678u), "Game Step");
+    EXPECT_STREQ(Tolva_FrameStages::GetStepName(0x12345679u), "Renamed Step");
+    EXPECT_STREQ(Tolva_FrameStages::GetStepName(Tolva_MainLoop_StepID::kuSoundUpdate), "Sound Update");
+    Tolva_FunctionSequencer xSequence;
+    for (unsigned u = 1; u <= 3; ++u)
+        ASSERT_TRUE(xSequence.Add(u, Tolva_Callback_UserData<void, unsigned>(&RecordFrameStage, u)));
+    xSequence.SetEnabled(2, false);
+    for (unsigned int uFrame = 0; uFrame < 5; ++uFrame)
+    {
+        EXPECT_EQ(Tolva_FrameStages::GetMeasuredFrames(), uFrame > 2 ? uFrame - 2 : 0u);
+        Tolva_FrameStages::ExecuteTimed(xSequence, 1u);
+    }
+    EXPECT_EQ(Tolva_FrameStages::GetMeasuredFrames(), 3u);
+    EXPECT_GE(Tolva_FrameStages::GetMeanMS(1), 0.0f);
+    EXPECT_EQ(Tolva_FrameStages::GetMeanMS(2), 0.0f);
+    EXPECT_EQ(Tolva_FrameStages::GetMeanMS(0x12345678u), 0.0f);
+    Tolva_FrameStages::Shutdown();
+    EXPECT_EQ(Tolva_FrameStages::GetStepName(0x12345678u), nullptr);
+    Tolva_FrameStages::Test_Reset();
+    Tolva_CommandLine::Shutdown();
+}
 } // namespace tolva_framestages_test

@@ -29,6 +29,7 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Core/Tolva_FrameStages.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
@@ -542,6 +543,8 @@ void ZT_Game::CustomiseMainLoop()
         // step is there already, which changes nothing).
         if (!bAdded && !Tolva_MainLoop::s_xSequence.Find(xStep.uID))
             Tolva_CommandConsole::Printf("Game: frame step \"%s\" has no place in the frame sequence", xStep.szName);
+        // The frame's timing prints the game's steps by their names.
+        Tolva_FrameStages::NameStep(xStep.uID, xStep.szName);
     }
     if (Tolva_MainLoop::s_xSequence.Find(ZT_Game_Local::kuGameSoundUpdate))
         Tolva_MainLoop::s_xSequence.Remove(Tolva_MainLoop_StepID::kuSoundUpdate);

@@ -136,6 +136,7 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Core/Tolva_FrameStages.h"
 #include "Tolva/Independent/Core/Tolva_Callback.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
@@ -1178,6 +1179,7 @@ void ZT_WorldReport::Initialise()
     if (s_uHashEvery)
         Tolva_Timers::SetFixedFrameRate(kfHashFrameRate);
     Tolva_MainLoop::s_xSequence.Add(kuStepID, Tolva_Callback_Void<void>(&ZT_WorldReport::FrameStep));
+    Tolva_FrameStages::NameStep(kuStepID, "ZT World Report");
     Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
     Tolva_CommandConsole::AddCmd(kwszSampleEquip, &ZT_WorldReport_Local::CmdSampleEquip);
     ZT_Attractors_SampleCommand::Register();
