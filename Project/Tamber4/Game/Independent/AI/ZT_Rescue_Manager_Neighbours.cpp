@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -9,6 +10,7 @@
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -71,6 +73,8 @@ bool ZT_Rescue_Manager_Neighbours::GetActor(unsigned int uGuid, Actor& rxOut) co
         rxOut.iStance = static_cast<int>(pxClient->GetStance());
         rxOut.bRagdoll = pxClient->IsRagdoll();
         rxOut.bFallSettled = true;
+        rxOut.bPlayingPickup = pxClient->IsSequenceInProgress(ZT_Rescue_Manager::kuPickupSequence);
+        rxOut.bPlayingDrop = pxClient->IsSequenceInProgress(ZT_Rescue_Manager::kuDropSequence);
     }
     return rxOut.bServer || rxOut.bClient;
 }
@@ -139,8 +143,11 @@ void ZT_Rescue_Manager_Neighbours::StandUp(unsigned int uGuid)
 {
     if (ZT_ServerEntity_Actor* const pxActor = uGuid == kuNoGuid ? nullptr : ZT_ServerEntity_Actor::FindActor(uGuid))
     {
-        // Forced: an AI actor leaves the incapacitated stance only so.
+        // Forced: an AI actor leaves the incapacitated stance only so. He is
+        // no longer down, so his AI-incapacitated mark goes too (read by the
+        // brains, his status and his save record).
         pxActor->SetStance(ZT_Rescue_Manager_Neighbours_Local::kiRescueStanceStanding, false, true);
+        pxActor->EndAIIncapacitation();
         pxActor->ReturnWeaponToIdle();
     }
 }
@@ -162,7 +169,10 @@ void ZT_Rescue_Manager_Neighbours::SetFlags(unsigned int uGuid, bool bClientHalf
 
 void ZT_Rescue_Manager_Neighbours::CancelDrop(unsigned int uGuid)
 {
-    // The drop sequence itself is not played yet, so only the state is kept.
-    if (ZT_ClientEntity_Actor* const pxClient = uGuid == kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uGuid))
-        pxClient->SetRescueSequenceState(ZT_Rescue_Manager_Neighbours_Local::kiRescueSequenceStateDropCancelled);
+    ZT_ClientEntity_Actor* const pxClient = uGuid == kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (!pxClient)
+        return;
+    pxClient->SetRescueSequenceState(ZT_Rescue_Manager_Neighbours_Local::kiRescueSequenceStateDropCancelled);
+    if (pxClient->IsSequenceInProgress(ZT_Rescue_Manager::kuDropSequence))
+        pxClient->GetLayerHandler()->RequestCancelSequence();
 }

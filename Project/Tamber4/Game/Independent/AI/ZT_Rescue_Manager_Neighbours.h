@@ -4,14 +4,15 @@
 // and client actors answer: existence, health, the rescuer's tests, the
 // actor tree's box query, the stand-nearby positions beside the wounded,
 // the brain's rescue reaction, the stance, the damage, the rescue flags on
-// both halves and the cancelled drop's sequence state. Not built yet
-// (neutral): the fall's settling (settled as soon as the client half
-// exists), the bleed-out pause (never paused), the carry sequences (none
-// playing, so the drop itself is never cancelled), the salute flag
-// (never), the ragdoll switch and the squad's bark (nothing done). Standing
-// up is forced (a downed AI actor leaves his stance only so) and brings his
-// weapon back to the hand (the actor's own return to idle: the master copy
-// idles its current item, or unstows without one).
+// both halves, the pickup and drop sequences the client halves' layers
+// play and the cancelled drop (its sequence state and the sequence's
+// cancel). Not built yet (neutral): the fall's settling (settled as soon
+// as the client half exists), the bleed-out pause (never paused), the
+// salute flag (never), the ragdoll switch and the squad's bark (nothing
+// done). Standing up is forced (a downed AI actor leaves his stance only
+// so), ends his AI-incapacitated mark and brings his weapon back to the
+// hand (the actor's own return to idle: the master copy idles its current
+// item, or unstows without one).
 //
 //   ZT_Rescue_Manager_Neighbours::Install(&xFake);
 //   ...
@@ -80,8 +81,8 @@ public:
     // The rescuer's drop sequence: its client half's rescue sequence state
     // set to 5 and the sequence cancelled.
     virtual void CancelDrop(unsigned int uGuid);
-    // Standing again, forced, with the weapon back in the hand when the
-    // equipment is the master copy.
+    // Standing again, forced, no longer marked AI-incapacitated, with the
+    // weapon back in the hand when the equipment is the master copy.
     virtual void StandUp(unsigned int uGuid);
     // The rescue flags on the server half or the client half (a missing
     // half is left alone).

@@ -1,16 +1,19 @@
 // The rescue manager's marks reach the game's own actors through its
 // default neighbours: the server halves take the pickup and drop flags,
 // both halves are cleared, the rescuer's client half keeps the cancelled
-// drop; a downed soldier whose chest lies low gets a pickup place beside him
-// and his rescue runs to its end.
+// drop, the client layers show the pickup and drop sequences, standing up
+// ends the AI-incapacitated mark; a downed soldier whose chest lies low gets
+// a pickup place beside him and his rescue runs to its end.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,45 @@ TEST_F(ZT_Rescue_ManagerActors, ACancelledDropLeavesTheRescuersClientHalfInState
     EXPECT_EQ(pxRescuerClient->GetRescueSequenceState(), 5);
     EXPECT_EQ(pxWoundedClient->GetRescueSequenceState(), 0);
 }
+// The client halves' layers answer the manager: the wounded plays the
+// pickup, the rescuer the drop, each only once at a state of its own
+// sequence; the cancelled drop also lets the rescuer's drop sequence go.
+TEST_F(ZT_Rescue_ManagerActors, TheClientLayersShowThePickupAndTheDropAndACancelledDropEndsIt)
+{
+    Tolva_Animation_Layer_Handler xRescuerLayers, xWoundedLayers;
+    pxRescuerClient->SetLayerHandler(&xRescuerLayers);
+    pxWoundedClient->SetLayerHandler(&xWoundedLayers);
+    ZT_Rescue_Manager_Neighbours& rxWorld = ZT_Rescue_Manager_Neighbours::Get();
+    struct Case
+    {
+        unsigned int uSequence;
+        uint16_t uState;
+        bool bPickup, bDrop;
+    } const axCases[] = {
+        {ZT_Rescue_Manager::kuPickupSequence, 1, true, false},
+        {ZT_Rescue_Manager::kuPickupSequence, 0xFFFF, false, false},
+        {ZT_Rescue_Manager::kuDropSequence, 2, false, true},
+        {0xABCDu, 1, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << rxCase.uSequence << " " << rxCase.uState);
+        Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xWoundedLayers, rxCase.uSequence, rxCase.uState);
+        Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xRescuerLayers, rxCase.uSequence, rxCase.uState);
+        ZT_Rescue_Manager_Neighbours::Actor xWounded, xRescuer;
+        ASSERT_TRUE(rxWorld.GetActor(kuRescueActorsWounded, xWounded));
+        ASSERT_TRUE(rxWorld.GetActor(kuRescueActorsRescuer, xRescuer));
+        EXPECT_EQ(xWounded.bPlayingPickup, rxCase.bPickup);
+        EXPECT_EQ(xRescuer.bPlayingDrop, rxCase.bDrop);
+    }
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xRescuerLayers, ZT_Rescue_Manager::kuDropSequence, 2);
+    rxWorld.CancelDrop(kuRescueActorsRescuer);
+    EXPECT_EQ(pxRescuerClient->GetRescueSequenceState(), 5);
+    EXPECT_FALSE(pxRescuerClient->IsSequenceInProgress(ZT_Rescue_Manager::kuDropSequence));
+    pxRescuerClient->SetLayerHandler(nullptr);
+    pxWoundedClient->SetLayerHandler(nullptr);
+}
+
 // A flat floor at y 0 under every environment ray that crosses it; sight
 // is never blocked.
 class RescueActorsFloor final : public ZT_ServerActor_FrameNeighbours
@@ -174,14 +216,19 @@ public:
 
 // The recovery's end stands the wounded up: a downed AI actor leaves the
 // incapacitated stance only when forced, which the default neighbours do.
+// He is no longer marked AI-incapacitated either (a sniper so marked
+// would never snipe again).
 TEST_F(ZT_Rescue_ManagerActors, TheDefaultStandUpTakesADownedSoldierOutOfTheIncapacitatedStance)
 {
     pxWoundedServer->SetStance(3, false, true);
     ASSERT_EQ(pxWoundedServer->GetCurrentStance(), 3);
+    ASSERT_TRUE(pxWoundedServer->IsAIIncapacitated()) << "an AI soldier goes down";
     pxWoundedServer->SetStance(2, false, false);
     ASSERT_EQ(pxWoundedServer->GetCurrentStance(), 3) << "unforced, he stays down";
     ZT_Rescue_Manager_Neighbours::Get().StandUp(kuRescueActorsWounded);
     EXPECT_EQ(pxWoundedServer->GetCurrentStance(), 2);
+    EXPECT_FALSE(pxWoundedServer->IsAIIncapacitated());
+    EXPECT_FALSE(pxRescuerServer->IsAIIncapacitated());
     ZT_Rescue_Manager_Neighbours::Get().StandUp(ZT_Rescue_Event::kuNoGuid); // nobody: nothing happens
 }
 

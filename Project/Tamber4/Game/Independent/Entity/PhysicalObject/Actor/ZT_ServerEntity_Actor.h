@@ -934,6 +934,8 @@ public:
     float GetIncapacitationDuration() const { return m_fIncapacitationDuration; }
     float GetReviveDuration() const { return m_fReviveDuration; }
     bool IsAIIncapacitated() const { return m_bAIIncapacitated; }
+    // An AI actor back on his feet without a revive (a comrade's rescue).
+    void EndAIIncapacitation() { m_bAIIncapacitated = false; }
     unsigned int GetPerkExtraHealthRestores() const { return m_uPerkInteger; }
     float GetPerkFloat(unsigned int uIndex) const { return m_afPerkFloats[uIndex & 1u]; }
     unsigned char GetPerkByte() const { return m_ucPerkByte; }

@@ -190,12 +190,13 @@ void ZT_Behaviour_BTA_Rescue::Deactivate()
         rxWorld.SetRescueState(uOwn, kiEventLeft);
 }
 
-// The rescue failed: the event is told so and the node fails with it.
-void ZT_Behaviour_BTA_Rescue::ExitFailed()
+// The casualty is out of reach: the event is told so (11) and the node
+// ends without failing; the event, not the tree, owns the rescue's outcome.
+void ZT_Behaviour_BTA_Rescue::ExitOutOfReach()
 {
     if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
         RescueWorld::Get().SetRescueState(pxBrain->GetOwnerGuid(), kiEventFailed);
-    Finish(true);
+    Finish(false);
 }
 
 // The event ended (cancelled or revived): the node closes it (finished, so
@@ -261,7 +262,7 @@ void ZT_Behaviour_BTA_Rescue::EnterState(Kovo_Project_Brain& rxBrain, int iState
     case RESCUE_PICKUP:
         if (!IsWithinReach())
         {
-            ExitFailed();
+            ExitOutOfReach();
             break;
         }
         rxWorld.SetRescueState(uOwn, kiEventPickingUp);
@@ -294,7 +295,7 @@ void ZT_Behaviour_BTA_Rescue::EnterState(Kovo_Project_Brain& rxBrain, int iState
     {
         if (!IsWithinReach())
         {
-            ExitFailed();
+            ExitOutOfReach();
             break;
         }
         rxWorld.SetRescueState(uOwn, kiEventReviving);

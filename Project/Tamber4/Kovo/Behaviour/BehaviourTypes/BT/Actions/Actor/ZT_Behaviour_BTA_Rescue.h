@@ -7,22 +7,22 @@
 // cover point, or when the drop point cannot be reached, he revives the
 // casualty where it lies. He reports his progress to the rescue event:
 // 4 on the way, 5 picking up, 6 dropping, 7 reviving, 8 he left (his node
-// ended early with him alive), 11 failed (out of reach: the node fails
-// too, so the tree never takes a failed rescue for a done one); the event's 9
-// (cancelled) and 10 (revived) end the node, which closes the event with 11
-// (finished: the manager removes it) and does not fail, and no 8 follows at
-// its deactivation (a closed event is never left for a second rescuer).
+// ended early with him alive), 11 out of reach (the event owns the
+// outcome: the node ends without failing); the event's 9 (cancelled) and
+// 10 (revived) end the node, which closes the event with 11 (finished: the
+// manager removes it) and does not fail, and no 8 follows at its
+// deactivation (a closed event is never left for a second rescuer).
 //
 //   state            entry                             update
 //   1 to wounded     route to the rescue position      found: 2; failed: fail
 //   2 approach       walk, facing the casualty         finished: stow, 4
 //   4 find cover     cover search (8-30 m)             usable cover: 5; else 8
 //   5 route to cover route to the drop point           found: 3; failed: 8
-//   3 pick up        within 1 m, else fail (11)        sequence over: 6
+//   3 pick up        within 1 m, else end (11)         sequence over: 6
 //   6 carry          walk with the path (else 7)       arrived, 0.7 s: 7
 //   7 drop           the drop sequence                 over: dead casualty
 //                                                      fails, else 8
-//   8 revive         within 1 m (else fail, 11), the   the event ends it
+//   8 revive         within 1 m (else end, 11), the    the event ends it
 //                    revive sequence
 //
 // Saved state: u32 version 7, the action base's saved state, then i32
@@ -108,7 +108,7 @@ private:
     bool ReadState(Tolva_Chunk_Stream& rxStream, unsigned int uVersion);
     void SwitchToState(int iState);
     void EnterState(Kovo_Project_Brain& rxBrain, int iState);
-    void ExitFailed();
+    void ExitOutOfReach();
     void EndWithEvent();
     void ResetFunctors(Kovo_Project_Brain& rxBrain);
     void AttachBody();

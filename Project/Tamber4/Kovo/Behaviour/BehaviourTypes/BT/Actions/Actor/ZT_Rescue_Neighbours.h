@@ -5,9 +5,10 @@
 // movement behaviour and the soldier's searches (the cover search and the
 // routes), the cover points and the peek helper, the lock space, the move
 // tests' box probes, the physics links, the equipment and the tag request.
-// The rescue event is the rescue manager's (ZT_Rescue_Manager). Systems
-// not built yet are neutral: the paired pick-up, drop and revive sequences
-// start nothing and report nothing (124); barks play nothing (135).
+// The rescue event is the rescue manager's (ZT_Rescue_Manager); the paired
+// carry and revive sequences go to the actors' client halves through the
+// layer sequence manager, and their attach and release events are the
+// carry sequence's animation flags; barks go to the dialogue manager.
 //
 //   ZT_Rescue_Neighbours& rxWorld = ZT_Rescue_Neighbours::Get();
 //   unsigned int const uWounded = rxWorld.GetWoundedGuid(uOwnGuid);
@@ -74,20 +75,23 @@ public:
     virtual void SetPickupFlags(unsigned int uRescuer, unsigned int uWounded);
     virtual void SetDropFlags(unsigned int uRescuer, unsigned int uWounded);
 
-    // ---- Paired sequences (neutral) ----
-    virtual void GetSequences(unsigned int /*uActor*/, Sequences& rxOut) const { rxOut = Sequences(); }
+    // ---- Paired sequences (the client halves' layers, ZT_Rescue_Neighbours_Sequences.cpp) ----
+    // The running sequence's pose, else the actor's own; all clear without
+    // a client half.
+    virtual void GetSequences(unsigned int uActor, Sequences& rxOut) const;
     // The side's offset from the casualty's context position (its own
-    // frame) and the turn (degrees) of the rescuer's facing.
-    virtual void GetPickupOffset(int /*iSide*/, Tolva_Vector_3& rxOffset, float& rfDegrees) const
-    {
-        rxOffset = Tolva_Vector_3();
-        rfDegrees = 0.0f;
-    }
-    virtual void StartPickup(unsigned int /*uRescuer*/, unsigned int /*uWounded*/, Placement const& /*rxRescuer*/) {}
-    virtual void StartDrop(unsigned int /*uRescuer*/, unsigned int /*uWounded*/, Placement const& /*rxWounded*/) {}
-    virtual void StartRevive(unsigned int /*uRescuer*/, Placement const& /*rxAt*/) {}
+    // frame) and the turn (degrees) of the rescuer's facing: the move
+    // tests' rescue pick-up tuning.
+    virtual void GetPickupOffset(int iSide, Tolva_Vector_3& rxOffset, float& rfDegrees) const;
+    // The carry sequence on both actors, each naming the other: the rescuer
+    // to his place, the casualty lifted where he lies.
+    virtual void StartPickup(unsigned int uRescuer, unsigned int uWounded, Placement const& rxRescuer);
+    // The carry sequence's drop on both: the rescuer where he stands, the
+    // casualty to his place.
+    virtual void StartDrop(unsigned int uRescuer, unsigned int uWounded, Placement const& rxWounded);
+    virtual void StartRevive(unsigned int uRescuer, Placement const& rxAt);
     // Cancels a running or pending carry or revive sequence.
-    virtual void CancelSequences(unsigned int /*uRescuer*/) {}
+    virtual void CancelSequences(unsigned int uRescuer);
     virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
 
     // ---- Actors ----

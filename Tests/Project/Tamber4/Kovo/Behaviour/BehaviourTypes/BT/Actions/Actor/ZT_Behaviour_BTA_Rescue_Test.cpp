@@ -348,14 +348,15 @@ TEST_F(RescueTest, WithoutAUsableCoverPointTheCasualtyIsRevivedWhereItLies)
         EXPECT_TRUE(m_xWorld.auRegistered.empty());
         EXPECT_EQ(m_xWorld.uPickups, 0u) << "no carry";
     }
-    // Out of reach at the revive: the rescue fails and no revive starts.
+    // Out of reach at the revive: the event is told (11), the node ends
+    // without failing and no revive starts.
     m_xWorld = World();
     Node xFar(m_xBrain);
     ToCoverSearch(xFar);
     m_xWorld.PlaceRescuer(0.3f);
     m_xWorld.iCoverSearch = 0;
     xFar.Update(0.1f);
-    EXPECT_TRUE(xFar.IsFinished() && xFar.HasFailed());
+    EXPECT_TRUE(xFar.IsFinished() && !xFar.HasFailed());
     EXPECT_EQ(m_xWorld.aiReported, (std::vector<int>{4, 11}));
     EXPECT_EQ(m_xWorld.uRevives, 0u);
     EXPECT_TRUE(m_xWorld.auBarks.empty());
@@ -411,7 +412,7 @@ TEST_F(RescueTest, AtThePickUpTheRescuerMustBeWithinOneMetre)
         }
         else
         {
-            EXPECT_TRUE(xNode.IsFinished() && xNode.HasFailed()) << "1.2 m away: the rescue failed";
+            EXPECT_TRUE(xNode.IsFinished() && !xNode.HasFailed()) << "1.2 m away: the event is told, the node ends";
             EXPECT_EQ(m_xWorld.aiReported, (std::vector<int>{4, 11}));
             EXPECT_EQ(m_xWorld.uPickups, 0u);
         }
