@@ -1,10 +1,13 @@
 #pragma once
-// The sample level's vault: three waypoints of their own in the floor's near
-// right corner, away from the player's walk, and a soldier who walks over
-// the vault once, written into samples/sample_level.tlx:
+// The sample level's vault: three waypoints of their own by the right-hand
+// wall, halfway between the escort's two soldiers' ground and the search
+// light's corner (keeping off both: a waypoint of these nearer to a soldier
+// than the grid's would take his path searches, which then fail), away from
+// the player's walk, and a soldier who walks over the vault once, written
+// into samples/sample_level.tlx:
 //
 //   the navigation graph  the vault's near end (kafNear), its far end
-//           (kafFar, kfVaultLength on, -z) and a waypoint beyond it
+//           (kafFar, kfVaultLength on, +z) and a waypoint beyond it
 //           (kafBeyond), appended after the ladder's; the two ends are
 //           flagged special points (0x100) and joined both ways by a hook
 //           link (0x200); the far end reaches the waypoint beyond by a
@@ -17,7 +20,7 @@
 //           ones start where he stands)
 //   "ENTI"  the soldier (class 0x8001, guid kuSoldierGuid) of the sample
 //           soldier blueprint just before the near end, facing the vault
-//           (and away from the player's start); his brain names the tree
+//           down z (and away from the player's start); his brain names the tree
 //           as its initial tree
 //   "ENTI"  his Axis squad (class 0x8010, guid kuSquadGuid) of that one
 //           soldier
