@@ -9,6 +9,7 @@
 // run without the load lines shows what it would have been.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_ladder_samples.h"
+#include "Tools/ContentBuilder/tamber4_vault_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 
 #include <gtest/gtest.h>
@@ -262,8 +263,8 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 // first 20 frames (the read composites carry on in their running
 // children, the squads hold their goals again and the goal volumes their
 // cover points, so the background defender 9301 defends on from its
-// cover), except for the two wanderers 7002 and 7003 and the ladder's
-// climber, whose move starts again from its path search (the movement's
+// cover), except for the two wanderers 7002 and 7003, the ladder's
+// climber and the vaulter, whose move starts again from its path search (the movement's
 // path is in no record), from the frame after the load, and the unmanned
 // search light 5462, which has no start node and runs no node once loaded
 // from the checkpoint (its searching node does in the unbroken run: left
@@ -314,7 +315,9 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
         BrainsAndSquads const& rxResumed = xResumed.at(uLoadedFrame + u);
         for (auto const& [uGuid, rxNode] : rxUnbroken.xNodes)
         {
-            if ((u > 0 && (uGuid == 7002 || uGuid == 7003 || uGuid == Tamber4_LadderSamples::kuSoldierGuid)) || uGuid > kuHighestLevelGuid)
+            if ((u > 0 && (uGuid == 7002 || uGuid == 7003 || uGuid == Tamber4_LadderSamples::kuSoldierGuid ||
+                           uGuid == Tamber4_VaultSamples::kuSoldierGuid)) ||
+                uGuid > kuHighestLevelGuid)
                 continue;
             if (uGuid == Tamber4_TurretSamples::kuSearchLightGuid)
                 continue;

@@ -31,6 +31,7 @@
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_support_call_samples.h"
 #include "Tools/ContentBuilder/tamber4_ladder_samples.h"
+#include "Tools/ContentBuilder/tamber4_vault_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_spawn_samples.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Goliath/ZT_ServerEntity_Goliath.h"
@@ -147,6 +148,7 @@ struct ProgramRun
     std::vector<std::string> axSupportCallLines;
     // The ladders' per-second lines.
     std::vector<std::string> axLadderLines;
+    std::vector<std::string> axHookLines;
     // The scenery actors' per-second fake-fire lines.
     std::vector<std::string> axSceneryLines;
     // The marksmen's per-second lines.
@@ -237,6 +239,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axSupportCallLines.push_back(szLine);
         if (szLine.rfind("Ladders: ", 0) == 0)
             xRun.axLadderLines.push_back(szLine);
+        if (szLine.rfind("Hooks: ", 0) == 0)
+            xRun.axHookLines.push_back(szLine);
         if (szLine.rfind("Goals: ", 0) == 0)
             xRun.axGoalLines.push_back(szLine);
         if (szLine.rfind("Scenery: ", 0) == 0)
@@ -550,13 +554,13 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
             EXPECT_GE(uIndicators, Tamber4_DefendSamples::kuSoldiers) << pxRun->axAILines[u];
         }
         // The level's game navigation record: line of fire over the 7 x 4
-        // grid and three attractor links (the vault and the ladder's two
-        // directions), all through the run; the soldier the
+        // grid and five attractor links (the grid's vault, the ladder's two
+        // directions and the vaulter's hook's two), all through the run; the soldier the
         // designer kills weighs the waypoints by its body and holds a body
         // lock beside the living actors' own.
         ASSERT_EQ(pxRun->axNavigationLines.size(), pxRun->axWorldLines.size());
         for (std::string const& rxLine : pxRun->axNavigationLines)
-            EXPECT_NE(rxLine.find(" locks, 28 line-of-fire waypoints, 3 attractor links"), std::string::npos) << rxLine;
+            EXPECT_NE(rxLine.find(" locks, 28 line-of-fire waypoints, 5 attractor links"), std::string::npos) << rxLine;
         EXPECT_EQ(pxRun->axNavigationLines.back().find("Navigation: 0 weighted"), std::string::npos) << pxRun->axNavigationLines.back();
         // The chooser's tree idles a second, then chooses a tactical node:
         // about one choice a second, never more than two.
@@ -706,16 +710,16 @@ TEST_F(Tolva_Program_SampleLevel, TheSquadsHoldTheTeamsGoalsUntilTheyEmpty)
 // The axis team brain runs its goal assignment from the start: the level's
 // goals stay with the squads that came with them, and once a soldier of a
 // squad without a goal knows the player's actor its squad takes the brain's
-// attack goal: the ladder's climber, who knows him by his second second,
-// before the defender.
-TEST_F(Tolva_Program_SampleLevel, TheTeamBrainHandsItsAttackGoalToTheDefendersSquad)
+// attack goal: the vaulter, whom vision's propagation rouses by his third
+// second, a second before the ladder's climber knows him.
+TEST_F(Tolva_Program_SampleLevel, TheTeamBrainHandsItsAttackGoalToTheFirstSquadThatKnowsThePlayer)
 {
     namespace O = Tamber4_AIOrganisationSamples;
     std::string szFirst = "Goals: " + std::to_string(O::kuGoals + 4) + " axis goals, " + std::to_string(O::kuGoals) + " held";
     for (unsigned int u = 0; u < O::kuGoals; ++u)
         szFirst += (u ? ", " : ": ") + std::to_string(O::kaiGoalIds[u]) + " by " + std::to_string(O::kauGoalSquads[u]);
     std::string const szAttack = std::to_string(ZT_Brain_Team::kuFirstRuntimeGoalID + 1) + " by " +
-                                 std::to_string(Tamber4_LadderSamples::kuSquadGuid);
+                                 std::to_string(Tamber4_VaultSamples::kuSquadGuid);
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axGoalLines.size(), pxRun->axSquadLines.size());
@@ -965,6 +969,17 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 continue;
             }
+            // The vaulter walks from where he was placed over the vault to the
+            // waypoint beyond it and stays there, unhurt:
+            // TheVaulterTakesTheSampleVaultOnceAndWaitsBeyondIt.
+            if (uGuid == Tamber4_VaultSamples::kuSoldierGuid)
+            {
+                namespace V = Tamber4_VaultSamples;
+                EXPECT_NEAR(fX, V::kafSoldierAt[0], 0.05f) << rxLine;
+                EXPECT_TRUE(fZ >= V::kafSoldierAt[2] - 0.05f && fZ <= V::kafBeyond[2] + 0.25f) << rxLine;
+                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                continue;
+            }
             // The search light's operator stays on its mount point, unhurt.
             if (uGuid == Tamber4_SearchLightSamples::kuOperatorGuid)
             {
@@ -1176,15 +1191,16 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         // Drawn all along: the player's rifle, the shot soldier's, the enemy
         // squad's, the patrolling squad's, the escort's, the defender's, the
         // turret gunner's, the sentry's, the scenery squad's, the truck's
-        // crew's, the marksman's, the radio operator's, the climber's and the
-        // search light operator's; at the end the second
+        // crew's, the marksman's, the radio operator's, the climber's, the
+        // search light operator's and the vaulter's; at the end the second
         // soldier's too.
         unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers +
                                      Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                      Tamber4_TurretGunnerSamples::kuSoldiers + Tamber4_StanceSamples::kuSoldiers +
                                      Tamber4_ScenerySamples::kuSoldiers + Tamber4_VehicleSamples::kuSoldiers +
                                      Tamber4_SnipingSamples::kuSoldiers + Tamber4_SupportCallSamples::kuSoldiers +
-                                     Tamber4_LadderSamples::kuSoldiers + Tamber4_SearchLightSamples::kuSoldiers;
+                                     Tamber4_LadderSamples::kuSoldiers + Tamber4_SearchLightSamples::kuSoldiers +
+                                     Tamber4_VaultSamples::kuSoldiers;
         std::string const szDrawn = ", " + std::to_string(2 + uOthers) + " items in hand, ";
         std::string const szDrawnAtEnd = ", " + std::to_string(3 + uOthers) + " items in hand, ";
         EXPECT_NE(pxRun->axWorldLines[0].find(szDrawn), std::string::npos) << pxRun->axWorldLines[0];
@@ -2147,6 +2163,22 @@ TEST_F(Tolva_Program_SampleLevel, TheClimberTakesTheSampleLadderAndWalksOnAfterI
     }
 }
 
+// The vaulter's look-ahead finds the hook link on his path to the waypoint
+// beyond the vault: the environment-hook traverser takes him on at the near
+// end in the first second and hands his path on once the vault's context
+// move is over; his later rounds start where he stands, so he takes the
+// hook once.
+TEST_F(Tolva_Program_SampleLevel, TheVaulterTakesTheSampleVaultOnceAndWaitsBeyondIt)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_GE(pxRun->axHookLines.size(), 3u);
+        EXPECT_EQ(pxRun->axHookLines[0], "Hooks: 1 started, 0 passed");
+        for (size_t u = 1; u < pxRun->axHookLines.size(); ++u)
+            EXPECT_EQ(pxRun->axHookLines[u], "Hooks: 1 started, 1 passed");
+    }
+}
+
 // The turret gunner's tree idles a second, then tries its turret mount,
 // which fails while the brain holds no turret; the designer's order hands it
 // the level's turret, and the next round's mount starts once (its
@@ -2654,9 +2686,11 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
             // Their client updates (168) reach both client halves.
             EXPECT_EQ(uExpected, uUpdated) << rxLine;
             // They stand while the guards are calm (the first two seconds);
-            // once a patrol has spotted the player's actor only crewed
-            // vehicles may move.
-            EXPECT_LE(uMoving, &rxLine - &pxRun->axVehicleLines[0] < 2 ? 0u : 3u) << rxLine;
+            // once a patrol has spotted the player's actor those with
+            // dynamic bodies may move (the row's crewless passenger car,
+            // motorbike, half-track and aeroplane among them), never the
+            // static ones.
+            EXPECT_LE(uMoving, &rxLine - &pxRun->axVehicleLines[0] < 2 ? 0u : V::kuVehicles - V::kuStaticVehicles) << rxLine;
             EXPECT_LE(uWrecked, 1u) << rxLine;
             EXPECT_GE(uWrecked, uLastWrecked) << rxLine;
             // The spawned one is not post-load initialised, so it does not count.

@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
 #include "Tools/ContentBuilder/tamber4_ladder_samples.h"
 #include "Tools/ContentBuilder/tamber4_searchlight_samples.h"
+#include "Tools/ContentBuilder/tamber4_vault_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 #include "Tools/ContentBuilder/tamber4_matchmaking_samples.h"
@@ -130,6 +131,10 @@ struct Grid
     }
 };
 Grid g_xGrid;
+// The sample corners' own waypoints follow the grid's in this order: the
+// ladder's, the search light's, the combat patch's, then the vault's.
+constexpr unsigned int kuWaypointsBeforeVault =
+    Tamber4_LadderSamples::kuWaypoints + Tamber4_SearchLightSamples::kuWaypoints + Tamber4_CombatSamples::kuWaypoints;
 
 // The crowd's grid on the floor in front of the pyramid: x -18 to 18, z -19
 // to -3, rows of kuCrowdPerRow characters.
@@ -326,6 +331,7 @@ void WriteWaypoints(Tolva_Chunk_Stream& out)
                                                     afCosts);
         Tamber4_CombatSamples::AppendWaypoints(kuWaypoints + Tamber4_LadderSamples::kuWaypoints + Tamber4_SearchLightSamples::kuWaypoints,
                                                axWaypoints, afRadii, axLinks, afCosts);
+        Tamber4_VaultSamples::AppendWaypoints(kuWaypoints + kuWaypointsBeforeVault, axWaypoints, afRadii, axLinks, afCosts);
     }
     Tolva_Chunk_Navigation::Create(out, axWaypoints.data(), afRadii.data(), static_cast<unsigned int>(axWaypoints.size()), axLinks.data(),
                                    afCosts.data(), static_cast<unsigned int>(axLinks.size()));
@@ -344,11 +350,14 @@ void WriteGameNavigation(Tolva_Chunk_Stream& out)
     // Attractor waypoint records, version 5.
     unsigned int const uFrom = uColumns, uTo = uColumns + 1;
     unsigned int const uLadderRecords = g_xGrid.bCrowd ? 0u : Tamber4_LadderSamples::kuAttractorRecords;
-    out << 5u << static_cast<int>(1 + uLadderRecords) << static_cast<unsigned short>(uFrom) << Tolva_GetHashID("sample_vault") << 1
+    unsigned int const uVaultRecords = g_xGrid.bCrowd ? 0u : Tamber4_VaultSamples::kuAttractorRecords;
+    out << 5u << static_cast<int>(1 + uLadderRecords + uVaultRecords) << static_cast<unsigned short>(uFrom) << Tolva_GetHashID("sample_vault") << 1
         << ((uFrom << 16) | uTo);
     out << 0.5f * (g_xGrid.X(uFrom) + g_xGrid.X(uTo)) << 0.0f << g_xGrid.Z(uFrom) << 1.0f << 0.0f << 0.0f << 1u;
     if (uLadderRecords)
         Tamber4_LadderSamples::WriteAttractorRecords(out, uWaypoints);
+    if (uVaultRecords)
+        Tamber4_VaultSamples::WriteAttractorRecords(out, uWaypoints + kuWaypointsBeforeVault);
     // Markup volumes: guid table (format 1, none) and an empty tree (version 2).
     out << 1u << 0u << 2u << 0u << 0u;
     // Waypoint line of fire, version 1000.
@@ -531,10 +540,11 @@ int Check()
     // patrolling squad's arrive with the patrols.
     bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters &&
                      uWaypoints == kuGridColumns * kuGridRows + Tamber4_LadderSamples::kuWaypoints + Tamber4_SearchLightSamples::kuWaypoints +
-                                       Tamber4_CombatSamples::kuWaypoints &&
+                                       Tamber4_CombatSamples::kuWaypoints + Tamber4_VaultSamples::kuWaypoints &&
                      uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes + Tamber4_AIOrganisationSamples::kuGoalTrees +
                                      Tamber4_TacticalSamples::kuTrees + Tamber4_EscortSamples::kuTrees +
-                                     Tamber4_SquadPatrolSamples::kuTrees + Tamber4_LadderSamples::kuTrees + Tamber4_CombatSamples::kuTrees &&
+                                     Tamber4_SquadPatrolSamples::kuTrees + Tamber4_LadderSamples::kuTrees + Tamber4_CombatSamples::kuTrees +
+                                     Tamber4_VaultSamples::kuTrees &&
                      Tamber4_EscortSamples::HasTrees() && bGraph;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees, %s)",
                                  bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,

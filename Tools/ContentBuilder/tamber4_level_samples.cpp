@@ -20,6 +20,7 @@
 #include "Tools/ContentBuilder/tamber4_sniping_samples.h"
 #include "Tools/ContentBuilder/tamber4_support_call_samples.h"
 #include "Tools/ContentBuilder/tamber4_ladder_samples.h"
+#include "Tools/ContentBuilder/tamber4_vault_samples.h"
 #include "Tools/ContentBuilder/tamber4_stance_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
@@ -585,6 +586,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SnipingSamples::Write(out);
     Tamber4_SupportCallSamples::Write(out);
     Tamber4_LadderSamples::Write(out);
+    Tamber4_VaultSamples::Write(out);
     Tamber4_SquadPatrolSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock + Tamber4_TeamSamples::kuPatrolAlertBlock));
     Tamber4_MarkupSamples::WriteVolumes(out, static_cast<unsigned short>(uKitBlocks + kuVolumeBlock));
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);

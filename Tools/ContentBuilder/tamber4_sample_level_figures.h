@@ -67,6 +67,7 @@
 #include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_support_call_samples.h"
 #include "Tools/ContentBuilder/tamber4_ladder_samples.h"
+#include "Tools/ContentBuilder/tamber4_vault_samples.h"
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tools/ContentBuilder/tamber4_music_samples.h"
 #include "Tools/ContentBuilder/tamber4_dialogue_samples.h"
@@ -87,15 +88,17 @@ constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors
 // handler's, shaped by its collision descriptor).
 // The enemy squad's soldiers, the cover user, the escort, the defender and
 // the patrolling squad's soldiers, the turret gunner and the crouching
-// sentry, the scenery squad's soldiers, the marksman and the radio operator
-// are soldiers too.
+// sentry, the scenery squad's soldiers, the marksman, the radio operator,
+// the ladder's climber, the search light's operator and the vaulter are
+// soldiers too.
 constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers +
                                     Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                     Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_TurretGunnerSamples::kuSoldiers +
                                     Tamber4_VehicleSamples::kuSoldiers +
                                     Tamber4_StanceSamples::kuSoldiers + Tamber4_ScenerySamples::kuSoldiers +
                                     Tamber4_SnipingSamples::kuSoldiers + Tamber4_SupportCallSamples::kuSoldiers +
-                                    Tamber4_LadderSamples::kuSoldiers + Tamber4_SearchLightSamples::kuSoldiers;
+                                    Tamber4_LadderSamples::kuSoldiers + Tamber4_SearchLightSamples::kuSoldiers +
+                                    Tamber4_VaultSamples::kuSoldiers;
 // The truck's crew rides in it from the first second: their bodies follow
 // the truck (not among the moving bodies).
 constexpr unsigned int kuSoldierBodies = kuSoldiers - Tamber4_VehicleSamples::kuSoldiers;
@@ -171,7 +174,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_SkyboxSamples::kuEntities +
                                          Tamber4_PlayerSpawnSamples::kuEntities + Tamber4_FSFXSamples::kuEntities +
                                          Tamber4_MovieControllerSamples::kuEntities + Tamber4_SupportCallSamples::kuEntities +
-                                         Tamber4_LadderSamples::kuEntities;
+                                         Tamber4_LadderSamples::kuEntities + Tamber4_VaultSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodyEntities + kuOtherEntities;
 // Each character has a brain, and so has each AI actor: the soldiers keep
 // an actor brain; the local player's actor gives its own up to its player.

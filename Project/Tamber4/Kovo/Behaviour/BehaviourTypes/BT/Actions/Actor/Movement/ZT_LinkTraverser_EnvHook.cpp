@@ -6,6 +6,7 @@
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace ZT_LinkTraverser_EnvHook_Local
 {
@@ -16,8 +17,21 @@ constexpr uint8_t kucPointStopsHookSearch = 0x01;
 constexpr int kiFacesAlongNormalA = 31;
 constexpr int kiFacesAlongNormalB = 35;
 constexpr int kiPassesHeight = 35;
+// The run's counts (brains update on the AI workers).
+std::atomic<unsigned int> g_uHookStarts{0};
+std::atomic<unsigned int> g_uHooksPassed{0};
 } // namespace
 } // namespace ZT_LinkTraverser_EnvHook_Local
+
+unsigned int ZT_LinkTraverser_EnvHook::GetNumStarts() { return ZT_LinkTraverser_EnvHook_Local::g_uHookStarts.load(std::memory_order_relaxed); }
+
+unsigned int ZT_LinkTraverser_EnvHook::GetNumPassed() { return ZT_LinkTraverser_EnvHook_Local::g_uHooksPassed.load(std::memory_order_relaxed); }
+
+void ZT_LinkTraverser_EnvHook::Test_Reset()
+{
+    ZT_LinkTraverser_EnvHook_Local::g_uHookStarts.store(0, std::memory_order_relaxed);
+    ZT_LinkTraverser_EnvHook_Local::g_uHooksPassed.store(0, std::memory_order_relaxed);
+}
 
 
 void ZT_LinkTraverser_EnvHook::Initialise()
@@ -138,6 +152,7 @@ void ZT_LinkTraverser_EnvHook::Start()
         SetTraverserFlag(kucFlagFailed, true);
         return;
     }
+    ZT_LinkTraverser_EnvHook_Local::g_uHookStarts.fetch_add(1, std::memory_order_relaxed);
     OrientAlongHook(pxMovement->GetActorBrain());
 }
 
@@ -159,6 +174,7 @@ void ZT_LinkTraverser_EnvHook::PerFrameUpdate(float /*fTimeStep*/)
         SetTraverserFlag(kucFlagDone, true);
         pxMovement->SetCurrentPathPoint(m_pxEnd);
         m_bMoveRequested = false;
+        ZT_LinkTraverser_EnvHook_Local::g_uHooksPassed.fetch_add(1, std::memory_order_relaxed);
         return;
     }
     Tolva_Vector_3 xPosition;

@@ -50,6 +50,13 @@ public:
 
     ZT_LinkTraverser_EnvHook() : Kovo_LinkTraverser(kiKind) {}
 
+    // The run's hooks taken on (a start that did not fail) and passed (the
+    // context move's sequence over and the path handed on), over every
+    // actor.
+    static unsigned int GetNumStarts();
+    static unsigned int GetNumPassed();
+    static void Test_Reset();
+
     bool ShouldStart() override;
     bool CanBeInterrupted() const override { return false; }
     bool CanBePaused() const override { return false; }

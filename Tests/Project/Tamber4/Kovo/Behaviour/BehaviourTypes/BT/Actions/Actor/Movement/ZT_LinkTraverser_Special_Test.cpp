@@ -102,6 +102,7 @@ protected:
     void SetUp() override
     {
         LocalServerWithPhysics::SetUp();
+        ZT_LinkTraverser_EnvHook::Test_Reset();
         Tolva_AI_Navigation_System::Initialise();
         Tolva_TestWaypointGrid::Build(12, 3);
         ZT_LockSpace::Initialise();
@@ -472,6 +473,7 @@ TEST_F(ZT_LinkTraverserSpecialTest, HookAsksOneContextMoveFacingByMoveTypeAndEnd
     };
     // The normal is (1, 0.5, 0): 31 and 35 face along it, others against.
     constexpr Case kaxCases[] = {{1, 0.0f, -1.0f, 0.0f}, {31, 0.0f, 1.0f, 0.0f}, {35, -0.8f, 1.0f, 0.8f}};
+    unsigned int uCase = 0;
     for (Case const& rxCase : kaxCases)
     {
         SCOPED_TRACE(rxCase.iMoveType);
@@ -484,6 +486,9 @@ TEST_F(ZT_LinkTraverserSpecialTest, HookAsksOneContextMoveFacingByMoveTypeAndEnd
         ASSERT_TRUE(rxHook.ShouldStart());
         rxHook.Start();
         ASSERT_FALSE(rxHook.HasFailed());
+        // The run's counts: started now, passed once the move is over.
+        EXPECT_EQ(uCase + 1, ZT_LinkTraverser_EnvHook::GetNumStarts());
+        EXPECT_EQ(uCase, ZT_LinkTraverser_EnvHook::GetNumPassed());
         rxHook.PerFrameUpdate(0.1f);
         rxHook.PerFrameUpdate(0.1f);
         ASSERT_EQ(1u, m_xWorld.m_axMoves.size()) << "one move per hook";
@@ -498,6 +503,7 @@ TEST_F(ZT_LinkTraverserSpecialTest, HookAsksOneContextMoveFacingByMoveTypeAndEnd
         rxHook.PerFrameUpdate(0.1f);
         EXPECT_TRUE(rxHook.IsDone());
         EXPECT_EQ(kuTop, rxMove.GetCurrentPathPoint()->m_xData.m_usWaypoint);
+        EXPECT_EQ(++uCase, ZT_LinkTraverser_EnvHook::GetNumPassed());
         ZT_Navigation_System::Test_Reset();
     }
 }
@@ -520,6 +526,9 @@ TEST_F(ZT_LinkTraverserSpecialTest, HookForcedEndStowsAndPutsAnActorMidMoveAtThe
     rxMove.ApplyTraverserRequests();
     ASSERT_EQ(1u, m_xWorld.m_axTeleports.size());
     EXPECT_FLOAT_EQ(rxHook.GetHookEndPoint()->m_xData.m_xPosition.x, m_xWorld.m_axTeleports[0].x);
+    // A forced end is a start but no hook passed.
+    EXPECT_EQ(1u, ZT_LinkTraverser_EnvHook::GetNumStarts());
+    EXPECT_EQ(0u, ZT_LinkTraverser_EnvHook::GetNumPassed());
 }
 
 // ---------------------------------------------------------------------------
