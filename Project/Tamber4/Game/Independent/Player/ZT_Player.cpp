@@ -60,6 +60,14 @@ void ZT_Player::Reset()
     s_bIsUsingSpectatorCamera = false;
 }
 
+ZT_ClientEntity_Actor* ZT_Player::GetActor() const
+{
+    if (m_uActorGuid != kuNoGuid)
+        if (ZT_ClientEntity_Actor* const pxPuppet = ZT_ClientEntity_Actor::FindActor(m_uActorGuid))
+            return pxPuppet;
+    return m_pxActor;
+}
+
 void ZT_Player::SetPuppetGuid(unsigned int uPuppetGuid)
 {
     if (uPuppetGuid == m_uActorGuid)

@@ -141,14 +141,16 @@ public:
 
     unsigned int GetPlayerGuid() const { return m_uPlayerGuid; }
     unsigned int GetActorGuid() const { return m_uActorGuid; }
-    ZT_ClientEntity_Actor* GetActor() const { return m_pxActor; }
+    // The puppet: the client actor of the puppet guid (a destroyed one is
+    // no one's), else the actor SetActor was handed; null with neither.
+    ZT_ClientEntity_Actor* GetActor() const;
     void SetActor(unsigned int uActorGuid, ZT_ClientEntity_Actor* pxActor)
     {
         m_uActorGuid = uActorGuid;
         m_pxActor = pxActor;
     }
-    // The player info's new puppet: the actor it names is found again by
-    // the player proper (until then a new guid leaves no actor pointer).
+    // The player info's new puppet: GetActor finds the actor it names by
+    // its guid (the pointer SetActor was handed is dropped).
     // A new guid also restarts the first-generation bullet camera and makes
     // the player active unless it is 999.
     void SetPuppetGuid(unsigned int uPuppetGuid);

@@ -508,6 +508,31 @@ TEST_F(ZTClientEntityActor, ConsoleCommands)
     EXPECT_FALSE(Tolva_CommandConsole::CmdExists(L"ZT.Actor.IsAimingDownSights"));
 }
 
+// The local player's actor is the client actor its puppet guid names, as
+// the stand-in player manager and the player info leave it (a guid and no
+// pointer): found when it exists, null before it is made and after it is
+// gone, and the new one after a change of puppet.
+TEST_F(ZTClientEntityActor, TheLocalPlayersActorIsTheOneItsPuppetGuidNames)
+{
+    ZT_Player xPlayer(9999999);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    EXPECT_EQ(nullptr, ZT_Game_Core::GetPlayerActor()) << "no puppet";
+    xPlayer.SetActor(5015, nullptr);
+    EXPECT_EQ(nullptr, ZT_Game_Core::GetPlayerActor()) << "no actor of that guid yet";
+    Actor& rxFirst = Make(5015);
+    Make(5016);
+    EXPECT_EQ(&rxFirst, ZT_Game_Core::GetPlayerActor());
+    xPlayer.SetPuppetGuid(5017);
+    EXPECT_EQ(nullptr, ZT_Game_Core::GetPlayerActor()) << "the old actor is not the new puppet";
+    Actor& rxNext = Make(5017);
+    EXPECT_EQ(&rxNext, ZT_Game_Core::GetPlayerActor());
+    EXPECT_EQ(5017u, ZT_Game_Core::GetPlayerActorGuid());
+    m_axActors.pop_back();
+    EXPECT_EQ(nullptr, ZT_Game_Core::GetPlayerActor()) << "a deleted actor is never answered";
+    xPlayer.SetPuppetGuid(999);
+    EXPECT_EQ(nullptr, ZT_Game_Core::GetPlayerActor());
+}
+
 // An update of a living actor at the origin.
 Update LivingUpdate(unsigned int uStateA)
 {
