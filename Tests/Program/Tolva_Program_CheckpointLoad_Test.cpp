@@ -141,10 +141,11 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // statistics and the game objects' health): what the checkpoint holds. The
 // client halves are rebuilt by the load (their animation poses and update
 // counts start again), so the world hash, which covers them, is not
-// compared; nor is the server world's: the bodies driven by their client
-// animation (the player's, the gamescene clip actors') start it again, and
-// from the frame after the load the physics solver's cached contacts,
-// which no record carries, are made anew.
+// compared; nor is the server world's: every body is the checkpoint's on
+// the load frame, but the player record's puppet change time is in no
+// record, and from the frame after the load the bodies go their own way
+// (what the physics step keeps beyond them, such as its leftover time, is
+// in no record either).
 constexpr size_t kuLineCut = 255;
 std::map<unsigned int, std::string> RestoredState(std::vector<std::string> const& raxLines)
 {

@@ -1636,8 +1636,16 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         rxIn.Read(fStillTime);
         rxIn.ReadBool(bStill);
     }
+    int iAxis = -1;
+    if (v >= 37)
+        rxIn.Read(iAxis);
     if (!rxIn.IsOk())
         return false;
+    if (v >= 37 && (iAxis < Tolva_Physics_Object::AXIS_CONSTRAINT_NONE || iAxis > Tolva_Physics_Object::AXIS_CONSTRAINT_LIMITED_TILT))
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with axis constraint %d refused, it is 0 to 3\n", GetGuid(), iAxis);
+        return false;
+    }
     if (!Tolva_IsFinite(xStepLinear) || !Tolva_IsFinite(xStepAngular) || !std::isfinite(fStillTime) || fStillTime < 0.0f)
     {
         Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", GetGuid());
@@ -1651,6 +1659,11 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         xRotation.Normalise();
     else
         xRotation = Tolva_Quat();
+    // The axis constraint before the orientation: a body that holds its
+    // orientation (an actor's) takes it there and keeps its own upright, as
+    // the saved one did, whatever type the body was made with.
+    if (iAxis >= 0 && m_pxPhysicsObject)
+        m_pxPhysicsObject->SetAxisConstraint(static_cast<Tolva_Physics_Object::AXIS_CONSTRAINT_ID>(iAxis));
     if (m_pxPhysicsObject)
         m_pxPhysicsObject->TeleportTo(x.xPosition);
     SetPosition(x.xPosition);
@@ -1811,7 +1824,8 @@ void Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& r
         m_pxPhysicsObject->GetStepVelocities(xStepLinear, xStepAngular);
         m_pxPhysicsObject->GetStillness(fStillTime, bStill);
     }
-    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill;
+    int const iAxis = m_pxPhysicsObject ? static_cast<int>(m_pxPhysicsObject->GetAxisConstraint()) : 0;
+    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis;
 }
 
 void Tolva_ServerEntity_PhysicalObject::SetTriggerEvents(int iCount, TriggerEvent const* pxEvents)

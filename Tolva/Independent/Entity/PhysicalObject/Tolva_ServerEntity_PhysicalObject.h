@@ -6,8 +6,8 @@
 // half shares the guid. Derived classes (physics objects, pickups, the
 // game's characters) create the body and send the client updates.
 //
-// Record, version 36 (older versions back to 16 read; see the page of the
-// physical objects): u32 36, the server-entity record, position, orientation
+// Record, version 37 (older versions back to 16 read; see the page of the
+// physical objects): u32 37, the server-entity record, position, orientation
 // (unit quaternion), linear and angular velocity, asleep, health, maximum
 // health, i32 6 and six skin identifiers, animation hash, animation flags,
 // collision-object index, state flags, physical flags, animation time, i16
@@ -21,7 +21,10 @@
 // ones above come back a unit in the last place off, and an actor's are
 // its velocity change) and the sleep check's still time (float) and still
 // mark (bool), so that a restored body moves, settles and wakes its
-// neighbours as the saved one did.
+// neighbours as the saved one did; then (version 37) the body's axis
+// constraint (i32, 0 to 3; 0 without a body): a body made anew with its
+// saved type (an actor's body that a scene holds is externally controlled)
+// would otherwise turn itself to an orientation the saved one only held.
 //
 // Threads: main thread; ThreadedUpdate on the entity system's workers (it
 // only asks navigation and writes the current waypoint).
@@ -48,7 +51,7 @@ class Tolva_ServerEntity_PhysicalObject : public Tolva_Entity_Server
 public:
     static constexpr unsigned short kusClassID = 2;
     static constexpr char const* kszClassName = "TolvaEntityClass_PhysicalObject";
-    static constexpr unsigned int kuRecordVersion = 36;
+    static constexpr unsigned int kuRecordVersion = 37;
     static constexpr unsigned int kuOldestRecordVersion = 16;
     static constexpr unsigned int kuSkinCount = 6;
     static constexpr unsigned int kuNoWaypoint = 0xFFFF;

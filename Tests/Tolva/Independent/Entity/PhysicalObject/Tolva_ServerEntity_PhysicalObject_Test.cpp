@@ -34,6 +34,7 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_Field.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -576,7 +577,7 @@ class Tolva_PhysicalObjectRecordTest : public Tolva_ServerEntity_PhysicalObjectT
 protected:
     struct Fields
     {
-        unsigned int uVersion = 36;
+        unsigned int uVersion = 37;
         Tolva_Vector_3 xPosition{1.0f, 2.0f, 3.0f};
         Tolva_Quat xOrientation;
         Tolva_Vector_3 xVelocity{0.5f, 0.0f, 0.0f};
@@ -604,8 +605,10 @@ protected:
         Tolva_Vector_3 xStepAngular;
         float fStillTime = 0.0f;
         bool bStill = false;
+        // Version 37: the body's axis constraint.
+        int iAxis = 0;
     };
-    // A record of any version 16 to 36 as that version wrote it.
+    // A record of any version 16 to 37 as that version wrote it.
     static void Write(Tolva_Chunk_Stream& rxOut, Fields const& f)
     {
         unsigned int const v = f.uVersion;
@@ -666,6 +669,8 @@ protected:
             rxOut << (f.bRows ? f.xRows : xFromQuat) << (f.bStepVelocities ? f.xStepLinear : f.xVelocity * fStep)
                   << (f.bStepVelocities ? f.xStepAngular : f.xAngVelocity * fStep) << f.fStillTime << f.bStill;
         }
+        if (v >= 37)
+            rxOut << f.iAxis;
     }
     bool Read(RecordingObject& rxObject, Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
     {
@@ -770,7 +775,7 @@ TEST_F(Tolva_PhysicalObjectRecordTest, OlderVersions)
         EXPECT_EQ(m_uEnd, xOut.GetPosition());
         EXPECT_EQ(rxObject.GetSkinID(5), 6u);
     }
-    for (unsigned int v : {19u, 20u, 21u, 22u, 26u, 29u, 31u, 33u, 34u, 35u})
+    for (unsigned int v : {19u, 20u, 21u, 22u, 26u, 29u, 31u, 33u, 34u, 35u, 36u})
     {
         // Every version reads to its end (34 pads before the links).
         Fields f;
@@ -914,6 +919,63 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodyComesBackToTheBit)
             EXPECT_EQ(rxObject.GetOrientation(), xFromQuat);
         }
     }
+}
+
+// An actor's body holds its orientation (its own stays upright); a scene
+// that takes it over makes it externally controlled, and a checkpoint then
+// saves that type. Read into a body made anew with the saved type, the
+// record's axis constraint keeps the held orientation held: without it the
+// body itself would turn (about its origin, moving its centre of mass).
+TEST_F(Tolva_PhysicalObjectRecordTest, AHeldOrientationStaysHeldInABodyMadeAnew)
+{
+    Tolva_Matrix_3x3 xFacing;
+    Tolva_Quat(0.0f, 0.70710677f, 0.0f, 0.70710677f).ToMatrix(xFacing);
+    RecordingObject& rxSaved = Make(5440, false);
+    rxSaved.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_ACTOR));
+    Tolva_Physics_Object& rxSavedBody = *rxSaved.GetPhysicsObject();
+    rxSaved.SetOrientation(xFacing);
+    rxSavedBody.ChangeType(Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED);
+    ASSERT_EQ(rxSavedBody.GetAxisConstraint(), Tolva_Physics_Object::AXIS_CONSTRAINT_NO_ROTATION);
+    Tolva_AMatrix3x3 const xUpright = rxSavedBody.GetInstance()->GetBodyState().m_xOrientation;
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    rxSaved.WriteToChunkStream(xOut);
+
+    struct Case
+    {
+        char const* szWhat;
+        Tolva_Physics_Object::TOLVA_PHYSICS_OBJECT_TYPE eMadeAs;
+    };
+    for (Case const& rxCase : {Case{"made externally controlled", Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED},
+                               Case{"made dynamic", Tolva_Physics_Object::TYPE_DYNAMIC}})
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        RecordingObject& rxRestored = Make(static_cast<unsigned int>(5441 + m_axObjects.size()), false);
+        rxRestored.SetPhysicsObject(Tolva_Physics_Object::Create(rxCase.eMadeAs));
+        Tolva_Physics_Object& rxBody = *rxRestored.GetPhysicsObject();
+        ASSERT_TRUE(Read(rxRestored, xOut));
+        EXPECT_EQ(m_uEnd, xOut.GetPosition());
+        EXPECT_EQ(rxBody.GetAxisConstraint(), Tolva_Physics_Object::AXIS_CONSTRAINT_NO_ROTATION);
+        EXPECT_EQ(rxRestored.GetOrientation(), xFacing);
+        Tolva_Physics_BodyState const& rxState = rxBody.GetInstance()->GetBodyState();
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(rxState.m_xOrientation.row[i].x, xUpright.row[i].x);
+            EXPECT_EQ(rxState.m_xOrientation.row[i].y, xUpright.row[i].y);
+            EXPECT_EQ(rxState.m_xOrientation.row[i].z, xUpright.row[i].z);
+        }
+        EXPECT_EQ(rxBody.GetPosition(), rxSavedBody.GetPosition());
+    }
+
+    // A version-36 record leaves the body's constraint as it was made.
+    Fields f;
+    f.uVersion = 36;
+    f.xOrientation = Tolva_Quat(xFacing);
+    Tolva_Chunk_Memory_Stream xOld(1024u);
+    Write(xOld, f);
+    RecordingObject& rxOld = Make(5450, false);
+    rxOld.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_ACTOR));
+    ASSERT_TRUE(Read(rxOld, xOld));
+    EXPECT_EQ(rxOld.GetPhysicsObject()->GetAxisConstraint(), Tolva_Physics_Object::AXIS_CONSTRAINT_NO_ROTATION);
 }
 
 TEST_F(Tolva_PhysicalObjectRecordTest, AnObjectWhoseBrainRunsAnUnloadedTreeIsRefused)
@@ -1097,6 +1159,10 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
     axCases.back().xFields.xStepAngular.z = NAN;
     axCases.push_back({"negative still time", Fields()});
     axCases.back().xFields.fStillTime = -1.0f;
+    axCases.push_back({"axis constraint past the last", Fields()});
+    axCases.back().xFields.iAxis = 4;
+    axCases.push_back({"negative axis constraint", Fields()});
+    axCases.back().xFields.iAxis = -1;
     axCases.push_back({"trigger count past the bytes", Fields()});
     axCases.back().xFields.iTriggerEvents = 0; // patched below
     for (Case& rxCase : axCases)
@@ -1106,16 +1172,17 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
         if (std::string(rxCase.szName) == "trigger count past the bytes")
         {
             // The trigger count sits 4 + 4 + 1 + 1 + 4 bytes before the
-            // waypoint's end, which the 36 + 24 + 4 + 1 bytes of version 36 follow.
+            // waypoint's end, which the 36 + 24 + 4 + 1 bytes of version 36
+            // and the 4 of version 37 follow.
             int const iHuge = 0x10000000;
-            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 65, &iHuge, 4);
+            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 69, &iHuge, 4);
         }
         RecordingObject& rxObject = Make(static_cast<unsigned int>(5600 + m_axObjects.size()));
         EXPECT_FALSE(Read(rxObject, xOut)) << rxCase.szName;
     }
     // A version newer than known is not read.
     Fields xNewer;
-    xNewer.uVersion = 37;
+    xNewer.uVersion = 38;
     Tolva_Chunk_Memory_Stream xOut(512u);
     Write(xOut, xNewer);
     RecordingObject& rxObject = Make(5700);

@@ -1725,6 +1725,7 @@ private:
     void DeletePhysicsHandler();
     void SetUpBody(int iType, unsigned int uDescriptor, unsigned int uGroups, unsigned int uCollidesWith, bool bLocal);
     void MakeLocalPlayerBody();
+    void TakeSavedPlaceFromServerHalf();
     void MakeRemotePlayerBody();
     void ReplaceInterpolator(bool bCubic, unsigned int uEntries, bool bLocalPlayer);
     void ApplyPerk(unsigned int uType, float fValue, Tolva_Blueprint const& rxPerk);

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Interpolator.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -166,6 +167,23 @@ void ZT_ClientEntity_Actor::SetActorCollisionDescriptor(unsigned int uLocalHash,
 // -------------------------------------------------------------------------
 // Role changes.
 
+// The create message carries the place in the network's compressed form (a
+// few centimetres off): a local player's half made from a saved game, whose
+// body it makes and moves, stands where its server half on this machine
+// was read to the last digit.
+void ZT_ClientEntity_Actor::TakeSavedPlaceFromServerHalf()
+{
+    if (!HasState(kusStateFromSaveBuffer))
+        return;
+    ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid());
+    if (!pxServer || pxServer->GetPhysicsObject())
+        return;
+    Tolva_Vector_3 const xPosition = pxServer->GetPosition();
+    Tolva_Matrix_3x3 const xOrientation = pxServer->GetOrientation();
+    if (Tolva_IsFinite(xPosition) && Tolva_IsFinite(xOrientation))
+        ZT_ClientEntity_PhysicalObject::TeleportTo(xPosition, xOrientation);
+}
+
 void ZT_ClientEntity_Actor::MakePlayer(unsigned int uPlayerInfoGuid)
 {
     using namespace ZT_ClientEntity_Actor_Roles_Local;
@@ -181,6 +199,7 @@ void ZT_ClientEntity_Actor::MakePlayer(unsigned int uPlayerInfoGuid)
     m_pxMoveDirectionInterpolator = nullptr;
     if (bLocal)
     {
+        TakeSavedPlaceFromServerHalf();
         if (IsAdversarial())
             rxNeighbours.ResetInputHandler(*this);
         EnsureHandler(kHandlerDefuse);

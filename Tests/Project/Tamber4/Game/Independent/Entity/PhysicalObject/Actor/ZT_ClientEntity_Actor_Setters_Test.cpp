@@ -338,6 +338,57 @@ TEST_F(ZTClientActorSetters, TeleportResetsTheLivingLocalPlayersInputAndStopsThe
     ZT_ClientActor_Neighbours::Set(nullptr);
 }
 
+// A client half as a saved game's load makes it.
+class ReadFromSave final : public Actor
+{
+public:
+    explicit ReadFromSave(unsigned int uGuid)
+        : Tolva_ClientEntity_PhysicalObject(ZT_ServerEntity_Actor::kusClassID, uGuid), Actor(ZT_ServerEntity_Actor::kusClassID, uGuid)
+    {
+    }
+    void MarkReadFromSave() { SetState(kusStateFromSaveBuffer, true); }
+};
+
+// The create message brings the place compressed (centimetres off): a local
+// player's half made by a saved game's load, whose body it moves, takes the
+// place its server half was read at to the last digit; one made at a
+// level's start keeps the create's place.
+TEST_F(ZTClientActorSetters, ALocalPlayerReadFromASaveStandsWhereItsServerHalfWasRead)
+{
+    Tolva_Vector_3 const xSaved(0.0376331732f, -0.00330734253f, -11.2907829f);
+    Tolva_Vector_3 const xCompressed(0.03125f, 0.0f, -11.28125f);
+    InputResetFake xFake;
+    ZT_ClientActor_Neighbours::Set(&xFake);
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    for (bool bFromSave : {true, false})
+    {
+        SCOPED_TRACE(bFromSave ? "read from a save" : "a level's start");
+        unsigned int const uGuid = bFromSave ? 8670u : 8671u;
+        // The server half keeps no body for a player: its place is the one read.
+        ZT_ServerEntity_Actor xServer(ZT_ServerEntity_Actor::kusClassID, uGuid);
+        xServer.TeleportTo(xSaved, HalfTurn(), false);
+        ZT_Actor_Neighbours().DeletePhysicsHandler(xServer);
+        ASSERT_EQ(nullptr, xServer.GetPhysicsObject());
+        ASSERT_EQ(xSaved, xServer.GetPosition());
+        ReadFromSave xActor(uGuid);
+        xActor.InitialiseHealth(100.0f);
+        xActor.TeleportTo(xCompressed, Tolva_Matrix_3x3());
+        if (bFromSave)
+            xActor.MarkReadFromSave();
+        xActor.SetLocalPlayer(true);
+        xActor.MakePlayer(1000);
+        ASSERT_NE(nullptr, xActor.GetPhysicsObject());
+        Tolva_Vector_3 const xExpected = bFromSave ? xSaved : xCompressed;
+        EXPECT_EQ(xExpected, xActor.GetPhysicsObject()->GetPosition());
+        EXPECT_EQ(xExpected, xActor.GetCurrentPosition());
+    }
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    ZT_ClientActor_Neighbours::Set(nullptr);
+}
+
 class BulletCamFake final : public ZT_ClientActor_Neighbours
 {
 public:
