@@ -264,10 +264,10 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 // cover points, so the background defender 9301 defends on from its
 // cover), except for the two wanderers 7002 and 7003 and the ladder's
 // climber, whose move starts again from its path search (the movement's
-// path is in no record), from the frame after the load, and the unmanned
-// search light 5462, which has no start node and runs no node once loaded
-// from the checkpoint (its searching node does in the unbroken run: left
-// open; the manned light's node resumes). The brains' records carry the soldiers' alert states
+// path is in no record), from the frame after the load. Both search
+// lights' too: the unmanned 5462, paused since the level's load, stays
+// paused on its searching node, and the manned light's node sweeps on.
+// The brains' records carry the soldiers' alert states
 // and known last-known-position states, and each resumed brain finds its
 // best knowledge again in the checkpoint's vision records: on the load
 // frame every soldier's alert state and known states are the unbroken
@@ -304,7 +304,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     constexpr unsigned int kuSceneryDefender = 9301;
     std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
     std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
-    unsigned int uNodesCompared = 0, uThreatsCompared = 0, uPlayerThreats = 0, uDefenderFrames = 0;
+    unsigned int uNodesCompared = 0, uThreatsCompared = 0, uPlayerThreats = 0, uDefenderFrames = 0, uLightFrames = 0;
     for (unsigned int u = 0; u <= kuThreatFrames; ++u)
     {
         SCOPED_TRACE("frame " + std::to_string(u) + " after the checkpoint");
@@ -316,13 +316,12 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
         {
             if ((u > 0 && (uGuid == 7002 || uGuid == 7003 || uGuid == Tamber4_LadderSamples::kuSoldierGuid)) || uGuid > kuHighestLevelGuid)
                 continue;
-            if (uGuid == Tamber4_TurretSamples::kuSearchLightGuid)
-                continue;
             auto const it = rxResumed.xNodes.find(uGuid);
             EXPECT_TRUE(it != rxResumed.xNodes.end() && it->second == rxNode)
                 << "brain " << uGuid << " runs " << rxNode << ", resumed " << (it != rxResumed.xNodes.end() ? it->second : "none");
             ++uNodesCompared;
             uDefenderFrames += uGuid == kuSceneryDefender && rxNode != "0/0" ? 1u : 0u;
+            uLightFrames += uGuid == Tamber4_TurretSamples::kuSearchLightGuid && rxNode.rfind("1043/", 0) == 0 ? 1u : 0u;
         }
         for (auto const& [uGuid, uThreat] : rxUnbroken.xThreats)
         {
@@ -341,6 +340,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     }
     EXPECT_GT(uNodesCompared, 300u);
     EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
+    EXPECT_EQ(uLightFrames, kuThreatFrames + 1);
     EXPECT_GT(uThreatsCompared, 150u);
     EXPECT_GT(uPlayerThreats, 150u);
     // The soldiers' alert states and known states on the load frame.
