@@ -411,8 +411,7 @@ TEST_F(ZT_Brain_SearchLightTest, ThePauseComesBackFromTheRecordAndTheResumedLigh
     Kovo_System::Shutdown();
 }
 
-// A light activated while already paused (the level's light pauses before
-// its owner activates it) learns from its activation on.
+// A light activated while already paused learns from its activation on.
 TEST_F(ZT_Brain_SearchLightTest, ALightActivatedWhilePausedLearns)
 {
     Kovo_System::Initialise();
