@@ -1,8 +1,8 @@
 // The search-light brain's save record (ZT_Brain_SearchLight::ReadFromChunkStream):
 // a record that reads is written back, read into a second brain and must
 // write the same bytes; one that is refused leaves the search node unset.
-// Seeds: a record of version 1, one of version 0, one of version 2, one cut
-// inside its search position.
+// Seeds: a record of version 2 (paused), one of version 1, one of version 0,
+// one of version 3, one cut inside its search position.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SearchLight.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"

@@ -265,11 +265,12 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 // children, the squads hold their goals again and the goal volumes their
 // cover points, so the background defender 9301 defends on from its
 // cover), except for the two wanderers 7002 and 7003, the ladder's
-// climber and the vaulter, whose move starts again from its path search (the movement's
-// path is in no record), from the frame after the load, and the unmanned
-// search light 5462, which has no start node and runs no node once loaded
-// from the checkpoint (its searching node does in the unbroken run: left
-// open; the manned light's node resumes). The brains' records carry the soldiers' alert states
+// climber and the vaulter, whose move starts again from its path search
+// (the movement's path is in no record), from the frame after the load.
+// Both search lights' too: the unmanned 5462, paused since the level's
+// load, stays paused on its searching node, and the manned light's node
+// sweeps on.
+// The brains' records carry the soldiers' alert states
 // and known last-known-position states, and each resumed brain finds its
 // best knowledge again in the checkpoint's vision records: on the load
 // frame every soldier's alert state and known states are the unbroken
@@ -306,7 +307,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     constexpr unsigned int kuSceneryDefender = 9301;
     std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
     std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
-    unsigned int uNodesCompared = 0, uThreatsCompared = 0, uPlayerThreats = 0, uDefenderFrames = 0;
+    unsigned int uNodesCompared = 0, uThreatsCompared = 0, uPlayerThreats = 0, uDefenderFrames = 0, uLightFrames = 0;
     for (unsigned int u = 0; u <= kuThreatFrames; ++u)
     {
         SCOPED_TRACE("frame " + std::to_string(u) + " after the checkpoint");
@@ -320,13 +321,12 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
                            uGuid == Tamber4_VaultSamples::kuSoldierGuid)) ||
                 uGuid > kuHighestLevelGuid)
                 continue;
-            if (uGuid == Tamber4_TurretSamples::kuSearchLightGuid)
-                continue;
             auto const it = rxResumed.xNodes.find(uGuid);
             EXPECT_TRUE(it != rxResumed.xNodes.end() && it->second == rxNode)
                 << "brain " << uGuid << " runs " << rxNode << ", resumed " << (it != rxResumed.xNodes.end() ? it->second : "none");
             ++uNodesCompared;
             uDefenderFrames += uGuid == kuSceneryDefender && rxNode != "0/0" ? 1u : 0u;
+            uLightFrames += uGuid == Tamber4_TurretSamples::kuSearchLightGuid && rxNode.rfind("1043/", 0) == 0 ? 1u : 0u;
         }
         for (auto const& [uGuid, uThreat] : rxUnbroken.xThreats)
         {
@@ -345,6 +345,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     }
     EXPECT_GT(uNodesCompared, 300u);
     EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
+    EXPECT_EQ(uLightFrames, kuThreatFrames + 1);
     EXPECT_GT(uThreatsCompared, 150u);
     EXPECT_GT(uPlayerThreats, 150u);
     // The soldiers' alert states and known states on the load frame.

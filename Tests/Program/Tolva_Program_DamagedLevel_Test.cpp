@@ -269,8 +269,8 @@ TEST_F(Tolva_Program_DamagedLevel, EachRefusedPieceKeepsOutTheCharactersThatNeed
         // the placed characters' bodies, the player's actor, the
         // soldiers' server bodies and the pickups, and only the
         // placed characters', the switched-on soldiers', the spawn
-        // manager's, the manned search light's and the walking animal's
-        // brains tick (each every frame of a second).
+        // manager's, both search lights' and the walking animal's brains
+        // tick (each every frame of a second).
         ASSERT_FALSE(rxRun.axWorldLines.empty());
         unsigned int const uPlaced = C::kuCharacters - static_cast<unsigned int>(rxCase.xNotPlaced.size());
         namespace F = Tamber4_SampleLevelFigures;

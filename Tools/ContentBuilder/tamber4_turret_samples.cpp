@@ -30,10 +30,10 @@ public:
     }
 };
 
-class SearchLight : public Tolva_ServerEntity_PhysicalObject
+class SearchLight : public Tamber4_ObjectSamples::PlacedObject
 {
 public:
-    SearchLight() : Tolva_ServerEntity_PhysicalObject(kusSearchLightClass, kuSearchLightGuid) {}
+    SearchLight() : PlacedObject(kusSearchLightClass, kuSearchLightGuid) {}
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
         rxStream << static_cast<uint32_t>(kuSearchLightRecordVersion);

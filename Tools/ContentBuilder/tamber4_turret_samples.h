@@ -6,8 +6,14 @@
 //           client half comes from its create message) beside the pyramid,
 //           free, its record of version 2 (release delay kfReleaseDelay)
 //   "ENTI"  a search light (class 0x8029, guid kuSearchLightGuid, server
-//           half only) looking along +z, unmanned, its record of version 3;
-//           the game pauses it from load until its brain is told otherwise
+//           half only) at (-6, -2, 2), looking along +z, unmanned, its record
+//           of version 3; the game pauses it from load until its brain is
+//           told otherwise
+//
+// The light keeps its place without a body (Tamber4_ObjectSamples::
+// PlacedObject), so its record holds it. The turret is written through the
+// engine's object and its record holds the origin: at its own place it
+// would stand against the turret gunner's soldier.
 //
 // Neither has a model or blueprint: the turret keeps its default arcs and
 // the light its default travel. The records are the game's own formats

@@ -291,6 +291,22 @@ void ZT_Brain_SearchLight::UnregisterCallbacks()
     UnregisterKnowledgeCallback();
 }
 
+void ZT_Brain_SearchLight::OnActivate()
+{
+    Kovo_Brain::OnActivate();
+    // Activated while paused, the framework registers nothing: the light
+    // still learns what it sees.
+    if (IsActive())
+        RegisterKnowledgeCallback();
+}
+
+void ZT_Brain_SearchLight::ResumeAfterLoad()
+{
+    Kovo_Brain::ResumeAfterLoad();
+    if (IsActive())
+        RegisterKnowledgeCallback();
+}
+
 void ZT_Brain_SearchLight::OnPause()
 {
     Kovo_Brain::OnPause();
@@ -443,7 +459,8 @@ void ZT_Brain_SearchLight::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) cons
 {
     rxStream << kuRecordVersion;
     Kovo_Brain::WriteToChunkStream(rxStream);
-    rxStream << m_uSearchNodeGuid << m_xCurrentSearchPosition.x << m_xCurrentSearchPosition.y << m_xCurrentSearchPosition.z;
+    rxStream << m_uSearchNodeGuid << m_xCurrentSearchPosition.x << m_xCurrentSearchPosition.y << m_xCurrentSearchPosition.z
+             << IsPaused();
 }
 
 bool ZT_Brain_SearchLight::ReadOwnFields(Tolva_Chunk_Stream& rxStream, unsigned int uVersion)
@@ -451,13 +468,18 @@ bool ZT_Brain_SearchLight::ReadOwnFields(Tolva_Chunk_Stream& rxStream, unsigned 
     Tolva_RecordReader xIn(rxStream);
     unsigned int uNode = kuNoGuid;
     float afPosition[3] = {m_xCurrentSearchPosition.x, m_xCurrentSearchPosition.y, m_xCurrentSearchPosition.z};
-    if (!xIn.Read(uNode) || (uVersion >= 1 && !xIn.Read(afPosition)))
+    bool bPaused = IsPaused();
+    if (!xIn.Read(uNode) || (uVersion >= 1 && !xIn.Read(afPosition)) || (uVersion >= 2 && !xIn.ReadBool(bPaused)))
     {
         Tolva_CommandConsole::Printf("Search light brain record: cut short after the framework's record");
         return false;
     }
     m_uSearchNodeGuid = uNode;
     m_xCurrentSearchPosition = Tolva_Vector_3(afPosition[0], afPosition[1], afPosition[2]);
+    if (bPaused && !IsPaused())
+        OnPause();
+    else if (!bPaused && IsPaused())
+        OnUnpause();
     return true;
 }
 

@@ -25,10 +25,18 @@
 // the brain is active, paused or not: a paused light still learns what it
 // sees.
 //
-// Record, version 1: u32 1, the framework brain's record, u32 search node
-// guid, current search position (3 f32). Version 0 has no search position;
+// Record, version 2: u32 2, the framework brain's record, u32 search node
+// guid, current search position (3 f32), bool paused. The framework's
+// record leaves the pause to the owner's messages, but the light's pause is
+// its own (the light pauses it when loaded and a mounting operator lifts
+// it) and no message brings it back after a checkpoint: the record does,
+// and the read brain is paused or unpaused to it. Version 1 has no pause
+// and version 0 no search position either (the brain keeps its pause);
 // any other version is refused with a console line and the brain keeps
 // what it had.
+//
+// The knowledge update is registered whenever the brain is active, also
+// when it is activated or resumed from a checkpoint already paused.
 //
 // Threads: main thread, but for ThreadedUpdate (the framework's).
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -94,7 +102,7 @@ public:
 class ZT_Brain_SearchLight final : public Kovo_Brain
 {
 public:
-    static constexpr unsigned int kuRecordVersion = 1;
+    static constexpr unsigned int kuRecordVersion = 2;
     static constexpr unsigned int kuTreeHash = 0x1EBC0613u;
     static constexpr unsigned int kuTuningType = 0xE08E186Eu;
     static constexpr unsigned int kuTuningBlueprint = 0x8A429045u;
@@ -120,6 +128,8 @@ public:
     void DoPerFrameUpdate(float fTimeStep) override;
     void RegisterCallbacks() override;
     void UnregisterCallbacks() override;
+    void OnActivate() override;
+    void ResumeAfterLoad() override;
     void OnPause() override;
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;

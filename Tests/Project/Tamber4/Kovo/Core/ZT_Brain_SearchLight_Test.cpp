@@ -341,7 +341,7 @@ TEST_F(ZT_Brain_SearchLightTest, RecordRoundTripsReadsVersionZeroAndRefusesNewer
     EXPECT_FLOAT_EQ(xAgain.GetCurrentSearchPosition().z, 3.0f);
     EXPECT_EQ(Written(xAgain), axRecord);
 
-    Bytes axVersion0(axRecord.begin(), axRecord.end() - 12);
+    Bytes axVersion0(axRecord.begin(), axRecord.end() - 13);
     axVersion0[0] = 0;
     Light xOld(&m_xOwner);
     ASSERT_TRUE(ReadInto(xOld, axVersion0));
@@ -349,10 +349,84 @@ TEST_F(ZT_Brain_SearchLightTest, RecordRoundTripsReadsVersionZeroAndRefusesNewer
     EXPECT_FLOAT_EQ(xOld.GetCurrentSearchPosition().MagnitudeSqd(), 0.0f);
 
     Bytes axNewer = axRecord;
-    axNewer[0] = 2;
+    axNewer[0] = 3;
     Light xKept(&m_xOwner);
     EXPECT_FALSE(ReadInto(xKept, axNewer));
     EXPECT_FALSE(ReadInto(xKept, Bytes(axRecord.begin(), axRecord.end() - 4)));
     EXPECT_EQ(xKept.GetSearchNodeGuid(), 999u);
+}
+
+// The light's pause is its own: no owner message brings it back after a
+// checkpoint, so its record does. A light paused when saved (an unmanned
+// one, never mounted) comes back paused, active and learning, and its
+// frame leaves its stack alone; one a mounted operator unpaused comes back
+// sweeping; a record of version 1 leaves the brain's pause as it was.
+TEST_F(ZT_Brain_SearchLightTest, ThePauseComesBackFromTheRecordAndTheResumedLightStillLearns)
+{
+    Kovo_System::Initialise();
+    {
+        Light xSaved(&m_xOwner);
+        xSaved.Initialise();
+        xSaved.OnActivate();
+        xSaved.OnPause();
+        Bytes const axPaused = Written(xSaved);
+        xSaved.OnUnpause();
+        Bytes const axSweeping = Written(xSaved);
+        ASSERT_NE(axPaused, axSweeping);
+
+        Light xLoaded(&m_xOwner);
+        xLoaded.Initialise();
+        ASSERT_TRUE(ReadInto(xLoaded, axPaused));
+        EXPECT_TRUE(xLoaded.IsPaused());
+        EXPECT_FALSE(xLoaded.IsActive());
+        xLoaded.ResumeAfterLoad();
+        EXPECT_TRUE(xLoaded.IsActive());
+        EXPECT_TRUE(xLoaded.IsPaused());
+        ASSERT_TRUE(xLoaded.HasKnowledgeCallback());
+        Kovo_System::GetKnowledgeUpdateScheduler()->Update(0.6f, false);
+        EXPECT_GE(xLoaded.GetNumKnowledgeUpdates(), 1u);
+        EXPECT_EQ(Written(xLoaded), axPaused);
+
+        // Read again over a paused brain, the sweeping record unpauses it.
+        ASSERT_TRUE(ReadInto(xLoaded, axSweeping));
+        EXPECT_FALSE(xLoaded.IsPaused());
+        EXPECT_TRUE(xLoaded.HasKnowledgeCallback());
+
+        // Version 1: the pause is the brain's own.
+        Bytes axVersion1(axPaused.begin(), axPaused.end() - 1);
+        axVersion1[0] = 1;
+        Light xOld(&m_xOwner);
+        xOld.Initialise();
+        ASSERT_TRUE(ReadInto(xOld, axVersion1));
+        EXPECT_FALSE(xOld.IsPaused());
+        xOld.OnPause();
+        ASSERT_TRUE(ReadInto(xOld, axVersion1));
+        EXPECT_TRUE(xOld.IsPaused());
+        // Cut before its pause, a version 2 record is refused.
+        Light xCut(&m_xOwner);
+        EXPECT_FALSE(ReadInto(xCut, Bytes(axPaused.begin(), axPaused.end() - 1)));
+        EXPECT_FALSE(xCut.IsPaused());
+        xLoaded.OnDeactivate();
+    }
+    Kovo_System::Shutdown();
+}
+
+// A light activated while already paused learns from its activation on.
+TEST_F(ZT_Brain_SearchLightTest, ALightActivatedWhilePausedLearns)
+{
+    Kovo_System::Initialise();
+    {
+        Light xBrain(&m_xOwner);
+        xBrain.Initialise();
+        xBrain.OnPause();
+        EXPECT_FALSE(xBrain.HasKnowledgeCallback());
+        xBrain.OnActivate();
+        EXPECT_TRUE(xBrain.IsPaused());
+        ASSERT_TRUE(xBrain.HasKnowledgeCallback());
+        Kovo_System::GetKnowledgeUpdateScheduler()->Update(0.6f, false);
+        EXPECT_GE(xBrain.GetNumKnowledgeUpdates(), 1u);
+        xBrain.OnDeactivate();
+    }
+    Kovo_System::Shutdown();
 }
 } // namespace zt_brain_searchlight_test

@@ -119,12 +119,12 @@ void ZT_ServerEntity_SearchLight::InitialiseFromBlueprint(Tolva_Blueprint const&
 
 void ZT_ServerEntity_SearchLight::PostLoadInitialise()
 {
-    ZT_ServerEntity_PhysicalObject::PostLoadInitialise();
     // A record that carries no brain (level data) leaves the light without
-    // the one it was made with: it gets it back, or the pause would reach
-    // nobody.
+    // the one it was made with: it gets it back first, or neither the
+    // light's activation below nor the pause would reach it.
     if (!GetBrain())
         CreateAndInitialiseBrain();
+    ZT_ServerEntity_PhysicalObject::PostLoadInitialise();
     if (m_bDestroyed && GetBrain())
         SetBrainActive(false);
     SendSearchlightPauseMsg(true);

@@ -143,6 +143,24 @@ TEST_F(ZT_SearchLightTest, PausedFromLoadAndItsDirectionWithoutATarget)
     EXPECT_TRUE(rxLight.IsAIActorOperatorDead());
 }
 
+// A level's light whose record carries no brain gets its brain back before
+// the light's activation: the brain is active and paused (an inactive one
+// would never sweep once mounted, nor learn what the light sees).
+TEST_F(ZT_SearchLightTest, ALevelsLightWithoutABrainGetsAnActivePausedOne)
+{
+    std::unique_ptr<Tolva_Entity_Server> const pxEntity(Server::Create(800));
+    Server& rxLight = dynamic_cast<Server&>(*pxEntity);
+    rxLight.ShutdownAndDestroyBrain();
+    ASSERT_EQ(nullptr, rxLight.GetBrain());
+    rxLight.PostLoadInitialise();
+    ASSERT_NE(nullptr, rxLight.GetBrain());
+    EXPECT_TRUE(rxLight.GetBrain()->IsActive());
+    EXPECT_TRUE(rxLight.GetBrain()->IsPaused());
+    rxLight.SendSearchlightPauseMsg(false);
+    EXPECT_TRUE(rxLight.GetBrain()->IsActive());
+    EXPECT_FALSE(rxLight.GetBrain()->IsPaused());
+}
+
 TEST_F(ZT_SearchLightTest, ShotOutOnlyByAnotherSide)
 {
     Server xServer(800);
