@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_ladder_samples.h"
 #include "Tools/ContentBuilder/tamber4_lightshaft_samples.h"
 #include "Tools/ContentBuilder/tamber4_skybox_samples.h"
 #include "Tools/ContentBuilder/tamber4_fsfx_samples.h"
@@ -187,6 +188,12 @@ void SetEnvironmentMesh()
     // passes it for the wood's material strength alone.
     AddQuad(xVertices, xPolys, {{-1, 0, s + 2}, {1, 0, s + 2}, {1, h, s + 2}, {-1, h, s + 2}}, {0, 0, -1}, kuCrateMaterial);
     xPolys.back().m_usSurfaceFlags = kusThinSheetFlags;
+    // The platform at the top of the sample ladder, facing up.
+    {
+        namespace L = Tamber4_LadderSamples;
+        float const y = -L::kfHeight, x0 = L::kafPlatform[0], x1 = L::kafPlatform[1], z0 = L::kafPlatform[2], z1 = L::kafPlatform[3];
+        AddQuad(xVertices, xPolys, {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}}, {0, -1, 0}, kuFloorMaterial);
+    }
     Env::Shutdown();
     Env::s_uTotalNumberOfVertices = static_cast<unsigned int>(xVertices.size() / 3);
     Env::s_xVertices = xVertices;
