@@ -19,16 +19,19 @@
 //   "ENTI"  his Axis squad (class 0x8010, guid kuSquadGuid) of that one
 //           soldier
 //
+//   attractor 19402 (kuAttractorID), a cylinder ladder standing in the
+//           level's attractor data (tamber4_markup_samples), and a
+//           platform at the top in the level's floor (tamber4_level_samples)
+//
 // His movement's look-ahead finds the ladder link on his path, the ladder
 // traverser takes him on at the foot and asks for the ladder's context
 // move, which plays the soldiers' graph's traversal sequence
-// (tamber4_layer_sequence_samples); the "Ladders:" line counts the starts
-// and the climbs. The climb places nothing yet: the traversal sequence is
-// one clip without root motion or position control, and no attractor
-// 19402 stands in the level's attractor data, so his server half never
-// takes the ladder movement and he stays on the floor; once the sequence
-// has blended out he walks on below the top, and his walk to the top does
-// not end.
+// (tamber4_layer_sequence_samples): off gravity, its climb clip's root
+// motion moves him (the server actor's ladder movement along the rails),
+// its rung steps bring the client's rung count to the top, where it asks
+// for "LadderOff", and the clip's last step carries him onto the platform.
+// He waits there, walks back to the top waypoint's link and climbs down the
+// same way; the "Ladders:" line counts the starts and the climbs.
 //
 // Threads: the builder's main thread.
 #include <vector>

@@ -129,6 +129,8 @@ using Body = Tolva_Physics_PlacedBodies::Record;
 
 constexpr float kfHalfSize = 20.0f;   // the floor reaches from -20 to 20 in x and z
 constexpr float kfWallHeight = 4.0f;
+// The floor, three walls, the wooden sheet and the ladder's platform.
+constexpr unsigned int kuEnvironmentPolys = 6;
 // The sheet's face flags: two-sided (bit 0) and thin to bullets (bit 6).
 constexpr uint16_t kusThinSheetFlags = 0x0041;
 constexpr unsigned int kuFloorMaterial = 0x5A4B0101u;
@@ -739,7 +741,7 @@ int Check()
     s_uCrateRecords = 0;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     unsigned int const uPolys = Env::s_uTotalNumberOfPolys;
-    bool const bOk = bLoaded && s_uCrateRecords == kuPyramidBoxes + kuDroppedBoxes && uPolys == 5 &&
+    bool const bOk = bLoaded && s_uCrateRecords == kuPyramidBoxes + kuDroppedBoxes && uPolys == kuEnvironmentPolys &&
                      Env::s_xPolys[4].m_usSurfaceFlags == kusThinSheetFlags;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u crates, %u environment polygons)",
                                  bOk ? "reads back" : "DOES NOT read back", s_uCrateRecords, uPolys);
