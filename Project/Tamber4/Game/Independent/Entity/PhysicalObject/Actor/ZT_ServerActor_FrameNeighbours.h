@@ -170,8 +170,9 @@ public:
         int iRungCount = 0;
         bool bGoingDown = false;
     };
-    // By default the client's traversal attractor (a ladder kind), its
-    // ladder type, rungs and direction flag and the move tests' tuning.
+    // By default the client's traversal attractor (a ladder kind) and the
+    // ladder type of its environment hook, the client's rungs and direction
+    // flag, and the move tests' tuning.
     virtual bool GetLadderFacts(ZT_ClientEntity_Actor const& rxClient, LadderFacts& rxOut);
     // After a teleport or a new orientation: the handler takes the world
     // orientation; a teleport also resets the brain's movement direction

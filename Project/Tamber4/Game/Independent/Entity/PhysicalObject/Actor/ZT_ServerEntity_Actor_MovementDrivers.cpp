@@ -63,8 +63,9 @@ bool ZT_ServerActor_FrameNeighbours::GetLadderFacts(ZT_ClientEntity_Actor const&
     if (!pxLadder || !ZT_Actor_Enums::IsEnvHookLadder(pxLadder->GetTypeHash()))
         return false;
     ZT_Actor_MoveTestsHandler::Tuning const& rxTuning = ZT_Actor_MoveTestsHandler::GetTuning();
-    // A type from a stream outside the tuning's tables reads as the first.
-    int const iType = rxClient.GetLadderType() == ZT_LADDER_TILTED ? ZT_LADDER_TILTED : ZT_LADDER_CYLINDER;
+    // The ladder type of the attractor's environment hook (one of the
+    // tuning's two).
+    int const iType = ZT_Actor_Enums::GetLadderTypeFromEnvHook(pxLadder->GetTypeHash());
     rxOut = LadderFacts();
     rxOut.uAttractor = pxLadder->GetID();
     rxOut.iType = iType;
