@@ -961,11 +961,13 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 continue;
             }
-            // The ladder's climber stays by its foot, unhurt: TheClimberTakesTheSampleLadderAndWalksOnAfterIt.
+            // The ladder's climber keeps to his ladder and its platform,
+            // unhurt: TheClimberTakesTheSampleLadderAndWalksOnAfterIt.
             if (uGuid == Tamber4_LadderSamples::kuSoldierGuid)
             {
                 namespace L = Tamber4_LadderSamples;
-                EXPECT_NEAR(std::hypot(fX - L::kafFoot[0], fZ - L::kafFoot[2]), 0.0f, 1.0f) << rxLine;
+                EXPECT_TRUE(fX >= L::kafPlatform[0] && fX <= L::kafPlatform[1] && fZ >= L::kafFoot[2] - 1.0f && fZ <= L::kafPlatform[3])
+                    << rxLine;
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 continue;
             }
@@ -2142,24 +2144,47 @@ TEST_F(Tolva_Program_SampleLevel, TheRadioOperatorStartsHisCallInTheTowersArea)
 }
 
 // The climber stands by the sample ladder's foot and walks to its top: his
-// movement's look-ahead finds the ladder link at once, the ladder traverser
-// takes him on in the first second and his climb (the soldiers' graph's
-// traversal sequence) is over by the next. The climb places nothing, so he
-// is still on the floor when the path goes on from the top; once the
-// sequence has blended out his graph reads his walking speed again and he
-// walks on below the top (to the foot's place), the top being a ladder's
-// height above the floor. Only he takes a ladder: once in the first eight
-// seconds, and a second time in the run's last second, when his walk takes
-// the ladder link again.
+// movement's look-ahead finds the ladder link at once and the ladder
+// traverser takes him on in the first second. The climb (the soldiers'
+// graph's traversal sequence, its climb-up clip) lifts him up the ladder's
+// line, counts the rungs to the top, where he gets off onto the platform;
+// the climb is over in the fifth second. He waits on the platform, then his
+// walk back to the foot takes the ladder down (a second start, which has not
+// ended by the run's end: he is on his way down).
 TEST_F(Tolva_Program_SampleLevel, TheClimberTakesTheSampleLadderAndWalksOnAfterIt)
 {
+    namespace L = Tamber4_LadderSamples;
+    std::vector<std::string> const axStages = {"Ladders: 1 started, 0 climbed", "Ladders: 1 started, 1 climbed", "Ladders: 2 started, 1 climbed"};
+    std::string const szBrain = "World: brain " + std::to_string(L::kuSoldierGuid) + " at (";
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
-        ASSERT_GE(pxRun->axLadderLines.size(), 3u);
-        EXPECT_EQ(pxRun->axLadderLines[0], "Ladders: 1 started, 0 climbed");
-        for (size_t u = 1; u + 1 < pxRun->axLadderLines.size(); ++u)
-            EXPECT_EQ(pxRun->axLadderLines[u], "Ladders: 1 started, 1 climbed");
-        EXPECT_EQ(pxRun->axLadderLines.back(), "Ladders: 2 started, 1 climbed");
+        // Each line is the last one's stage or the next; every stage shows.
+        ASSERT_FALSE(pxRun->axLadderLines.empty());
+        size_t uStage = 0;
+        for (std::string const& rxLine : pxRun->axLadderLines)
+        {
+            if (uStage + 1 < axStages.size() && rxLine == axStages[uStage + 1])
+                ++uStage;
+            EXPECT_EQ(rxLine, axStages[uStage]);
+        }
+        EXPECT_EQ(uStage + 1, axStages.size());
+        // His height (up is -y) rises to the platform's and comes down again.
+        float fHighest = 0.0f, fLast = 0.0f;
+        bool bOnPlatform = false;
+        for (std::string const& rxLine : pxRun->axHashLines)
+        {
+            float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
+            if (rxLine.rfind(szBrain, 0) != 0)
+                continue;
+            ASSERT_EQ(std::sscanf(rxLine.c_str() + szBrain.size(), "%f, %f, %f", &fX, &fY, &fZ), 3) << rxLine;
+            fHighest = std::min(fHighest, fY);
+            fLast = fY;
+            bOnPlatform = bOnPlatform || (std::fabs(fY + L::kfHeight) < 0.05f && fX >= L::kafPlatform[0] && fX <= L::kafPlatform[1] &&
+                                          fZ >= L::kafPlatform[2] && fZ <= L::kafPlatform[3]);
+        }
+        EXPECT_NEAR(fHighest, -L::kfHeight, 0.1f);
+        EXPECT_TRUE(bOnPlatform);
+        EXPECT_GT(fLast, -L::kfHeight + 0.5f);
     }
 }
 

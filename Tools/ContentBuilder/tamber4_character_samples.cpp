@@ -255,6 +255,57 @@ std::unique_ptr<Tolva_Hierarchy_Anim> MakeLyingClip()
     return xClip;
 }
 
+// Climbing the sample ladder: the walk's swing, with a movement track that
+// climbs the ladder for the clip's climb part and steps forward onto the
+// platform after it (bUp), or steps back off the platform and then climbs
+// down; each rung passed marks the ladder's rung flag for a moment.
+std::unique_ptr<Tolva_Hierarchy_Anim> MakeClimbClip(float const (&afSwing)[kuBones], bool bUp)
+{
+    namespace L = Tamber4_LadderSamples;
+    constexpr unsigned long long kuRungFlag = 1ull << 25;
+    constexpr unsigned int kuForward = 2;
+    // Shorter than a frame's step of the clip: each mark is seen once.
+    constexpr float kfRungMark = 0.0005f;
+    std::unique_ptr<Tolva_Hierarchy_Anim> xClip = MakeClip(L::kfClimbSeconds, 1.0f, afSwing, {}, 1.0f);
+    // Three position keys on the movement track in place of two.
+    unsigned int const uPos = xClip->m_uNumPosKeys + 1;
+    auto* pafPositions = new float[uPos][3];
+    auto* pusFrames = new unsigned short[uPos];
+    for (unsigned int u = 0; u < kuBones; ++u)
+    {
+        for (int c = 0; c < 3; ++c)
+            pafPositions[u][c] = xClip->m_pafPositions[u][c];
+        pusFrames[u] = xClip->m_pusPosFrames[u];
+    }
+    float const fTurn = bUp ? L::kfClimbPart : 1.0f - L::kfClimbPart;
+    float const afKeys[3][3] = {{0.0f, 0.0f, 0.0f},
+                                {0.0f, bUp ? -L::kfClimbRise : 0.0f, bUp ? 0.0f : -L::kfClimbStep},
+                                {0.0f, bUp ? -L::kfClimbRise : L::kfClimbRise, bUp ? L::kfClimbStep : -L::kfClimbStep}};
+    float const afTimes[3] = {0.0f, fTurn, 1.0f};
+    for (unsigned int k = 0; k < 3; ++k)
+    {
+        for (int c = 0; c < 3; ++c)
+            pafPositions[kuBones + k][c] = afKeys[k][c];
+        pusFrames[kuBones + k] = static_cast<unsigned short>(afTimes[k] * 65535.0f);
+    }
+    delete[] xClip->m_pafPositions;
+    delete[] xClip->m_pusPosFrames;
+    xClip->m_pafPositions = pafPositions;
+    xClip->m_pusPosFrames = pusFrames;
+    xClip->m_uNumPosKeys = xClip->m_uNumPosFrames = uPos;
+    xClip->m_pxTracks[kuBones].m_usNumPosKeys = 3;
+    // The rungs, evenly over the climb, the last as the climb ends.
+    float const fClimbFrom = bUp ? 0.0f : fTurn;
+    xClip->m_uNumFlagRanges = L::kuRungSteps;
+    xClip->m_pxFlagRanges = new Tolva_Hierarchy_Anim_FlagRange[L::kuRungSteps];
+    for (unsigned int u = 0; u < L::kuRungSteps; ++u)
+    {
+        float const fAt = fClimbFrom + L::kfClimbPart * static_cast<float>(u + 1) / static_cast<float>(L::kuRungSteps);
+        xClip->m_pxFlagRanges[u] = {kuRungFlag, fAt - kfRungMark, fAt, kuForward};
+    }
+    return xClip;
+}
+
 // The lengths divide no whole number of seconds at the 30 frames a second
 // the world hash plays at: a clip that loops every second would show the
 // same key on every hashed frame.
@@ -272,6 +323,8 @@ void WriteClips(Tolva_Chunk_Stream& out)
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszIdleClip, *MakeClip(kfIdleSeconds, 0.0f, afIdle));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszTurnClip, *MakeClip(kfTurnSeconds, 0.0f, afTurn, abTurnYaw));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszLieClip, *MakeLyingClip());
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, Tamber4_LadderSamples::kszClimbUpClip, *MakeClimbClip(afWalk, true));
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, Tamber4_LadderSamples::kszClimbDownClip, *MakeClimbClip(afWalk, false));
     // The player's locomotion: the walk's swing, wider and quicker as it
     // speeds up, each carrying the body forward at its pace.
     float const afRun[kuBones] = {0.0f, 0.1f, 0.0f, 0.7f, -0.7f, -0.55f, 0.55f};

@@ -10,6 +10,7 @@
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -97,9 +98,27 @@ void WriteAttractorRecords(Tolva_Chunk_Stream& out, unsigned int uFirst)
     for (unsigned int const uFrom : auFrom)
     {
         unsigned int const uTo = uFrom == uFirst ? uFirst + 1 : uFirst;
+        // Where the climber gets on: at the foot going up, at the ladder's
+        // top, over the foot, going down.
+        float const fOnY = uFrom == uFirst ? kafFoot[1] : kafFoot[1] - kfHeight;
         out << static_cast<unsigned short>(uFrom) << Tolva_GetHashID("sample_ladder") << kiLadderMoveType << ((uFrom << 16) | uTo);
-        out << kafFoot[0] << kafFoot[1] << kafFoot[2] << xNormal.x << xNormal.y << xNormal.z << kuAttractorID;
+        out << kafFoot[0] << fOnY << kafFoot[2] << xNormal.x << xNormal.y << xNormal.z << kuAttractorID;
     }
+}
+
+void FillAttractor(Tolva_Attractor_Compiled& rxLadder)
+{
+    constexpr unsigned int kuCylinderLadderType = 0xCBA567ACu;
+    float const fRailsZ = kafFoot[2] + kfRailsBack;
+    rxLadder.m_uAttractorWord = kuCylinderLadderType;
+    rxLadder.m_fRadius = kfRailsRadius;
+    rxLadder.m_xStart = Tolva_Vector_3(kafFoot[0], kafFoot[1], fRailsZ);
+    rxLadder.m_xEnd = Tolva_Vector_3(kafFoot[0], kafFoot[1] - kfHeight - kfRailsAbove, fRailsZ);
+    rxLadder.m_uAttractorWord2 = kuAttractorID;
+    rxLadder.m_xNormal = LadderNormal();
+    rxLadder.m_uState = rxLadder.m_uInitialState = Tolva_Attractor_Compiled::kuStateEnabled;
+    rxLadder.m_bHasEnvHookData = true;
+    rxLadder.m_uLadderType = Tolva_Attractor_Compiled::kuLadderTypeCylinder;
 }
 
 void Write(Tolva_Chunk_Stream& out)

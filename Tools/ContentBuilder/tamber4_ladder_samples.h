@@ -19,20 +19,24 @@
 //   "ENTI"  his Axis squad (class 0x8010, guid kuSquadGuid) of that one
 //           soldier
 //
+//   attractor 19402 (kuAttractorID), a cylinder ladder standing in the
+//           level's attractor data (tamber4_markup_samples), and a
+//           platform at the top in the level's floor (tamber4_level_samples)
+//
 // His movement's look-ahead finds the ladder link on his path, the ladder
 // traverser takes him on at the foot and asks for the ladder's context
 // move, which plays the soldiers' graph's traversal sequence
-// (tamber4_layer_sequence_samples); the "Ladders:" line counts the starts
-// and the climbs. The climb places nothing yet: the traversal sequence is
-// one clip without root motion or position control, and no attractor
-// 19402 stands in the level's attractor data, so his server half never
-// takes the ladder movement and he stays on the floor; once the sequence
-// has blended out he walks on below the top, and his walk to the top does
-// not end.
+// (tamber4_layer_sequence_samples): off gravity, its climb clip's root
+// motion moves him (the server actor's ladder movement along the rails),
+// its rung steps bring the client's rung count to the top, where it asks
+// for "LadderOff", and the clip's last step carries him onto the platform.
+// He waits there, walks back to the top waypoint's link and climbs down the
+// same way; the "Ladders:" line counts the starts and the climbs.
 //
 // Threads: the builder's main thread.
 #include <vector>
 
+class Tolva_Attractor_Compiled;
 class Tolva_Chunk_Stream;
 struct Tolva_AI_NavVertex;
 struct Tolva_AI_NavConnection;
@@ -58,6 +62,31 @@ constexpr unsigned short kusLadderLinkFlag = 0x400;
 constexpr int kiLadderMoveType = 27;
 constexpr unsigned int kuAttractorID = 19402u;
 constexpr unsigned int kuAttractorRecords = 2;
+// The ladder itself (attractor kuAttractorID, a cylinder ladder): its rails'
+// line stands kfRailsBack behind the foot, towards the top, where the
+// climber's ladder target offset (0.45 m in front of the rails) holds him
+// over the foot; it reaches kfRailsAbove above the platform, the distance
+// the ladder's top exit leaves a climber below the rails' top.
+constexpr float kfRailsBack = 0.45f;
+constexpr float kfRailsAbove = 1.89f;
+constexpr float kfRailsRadius = 0.3f;
+// The platform at the top: a floor kfHeight above the floor, from the
+// rails' line back past the top waypoint.
+constexpr float kafPlatform[4] = {-19.6f, -18.4f, kafFoot[2] + kfRailsBack, -18.2f};   // x from, to; z from, to
+// The climb clips the traversal sequence plays (written with the
+// characters' clips): up, the body rises a little above the platform and
+// steps forward onto it; down, it steps back off the platform's edge and
+// goes down to the floor. Each marks kuRungSteps rung steps (the ladder
+// flag 0x2000000) spread over its climb, one for each rung the climber
+// passes: the ladder's rungs stand 0.389 m apart from 0.375 m above the
+// floor to the top exit, 8 rungs.
+char const* const kszClimbUpClip = "sample_character_climb_up";
+char const* const kszClimbDownClip = "sample_character_climb_down";
+constexpr float kfClimbSeconds = 4.0f;
+constexpr float kfClimbRise = kfHeight + 0.1f;
+constexpr float kfClimbStep = 0.9f;
+constexpr float kfClimbPart = 0.8f;    // of the clip: the climb; the rest is the step
+constexpr unsigned int kuRungSteps = 7;
 
 // The two waypoints and their links, appended to a graph whose waypoints so
 // far number uFirst (the foot takes index uFirst, the top uFirst + 1).
@@ -66,6 +95,8 @@ void AppendWaypoints(unsigned int uFirst, std::vector<Tolva_AI_NavVertex>& raxWa
 // The attractor waypoint records of the two directions (the "navn" record
 // list's entries, version 5).
 void WriteAttractorRecords(Tolva_Chunk_Stream& out, unsigned int uFirst);
+// The ladder's attractor (a level's attractor data entry).
+void FillAttractor(Tolva_Attractor_Compiled& rxLadder);
 // The climber's tree chunk, then the soldier and his squad.
 void Write(Tolva_Chunk_Stream& out);
 } // namespace Tamber4_LadderSamples

@@ -7,9 +7,14 @@
 //                       radio, the reactions' and searches' gestures): the
 //                       idle clip once; it carries the server's dressing
 //                       data (the sequence creates its data instance)
-//   kuAITraversalSequence  the AI's obstacle traversal layer (the ladder's
-//                       context move): the walk clip once, carrying the
-//                       traversal's data
+//   kuAITraversalSequence  the AI's obstacle traversal layer, carrying the
+//                       traversal's data: getting on a ladder (the
+//                       actor's traversal animation state 15 or 16) takes
+//                       the body off gravity, lets the clip's root motion
+//                       place it and plays the ladder samples' climb-up
+//                       clip while the ladder direction is set, the
+//                       climb-down clip otherwise; any other traversal
+//                       plays the walk clip once
 //
 // A sequence ends when its one state's clip has played to its end, and the
 // layer goes back to the state its properties choose.

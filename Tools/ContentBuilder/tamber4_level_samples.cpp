@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_platoon_samples.h"
+#include "Tools/ContentBuilder/tamber4_ladder_samples.h"
 #include "Tools/ContentBuilder/tamber4_lightshaft_samples.h"
 #include "Tools/ContentBuilder/tamber4_skybox_samples.h"
 #include "Tools/ContentBuilder/tamber4_fsfx_samples.h"
@@ -130,6 +131,8 @@ using Body = Tolva_Physics_PlacedBodies::Record;
 
 constexpr float kfHalfSize = 20.0f;   // the floor reaches from -20 to 20 in x and z
 constexpr float kfWallHeight = 4.0f;
+// The floor, three walls, the wooden sheet and the ladder's platform.
+constexpr unsigned int kuEnvironmentPolys = 6;
 // The sheet's face flags: two-sided (bit 0) and thin to bullets (bit 6).
 constexpr uint16_t kusThinSheetFlags = 0x0041;
 constexpr unsigned int kuFloorMaterial = 0x5A4B0101u;
@@ -189,6 +192,12 @@ void SetEnvironmentMesh()
     // passes it for the wood's material strength alone.
     AddQuad(xVertices, xPolys, {{-1, 0, s + 2}, {1, 0, s + 2}, {1, h, s + 2}, {-1, h, s + 2}}, {0, 0, -1}, kuCrateMaterial);
     xPolys.back().m_usSurfaceFlags = kusThinSheetFlags;
+    // The platform at the top of the sample ladder, facing up.
+    {
+        namespace L = Tamber4_LadderSamples;
+        float const y = -L::kfHeight, x0 = L::kafPlatform[0], x1 = L::kafPlatform[1], z0 = L::kafPlatform[2], z1 = L::kafPlatform[3];
+        AddQuad(xVertices, xPolys, {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}}, {0, -1, 0}, kuFloorMaterial);
+    }
     Env::Shutdown();
     Env::s_uTotalNumberOfVertices = static_cast<unsigned int>(xVertices.size() / 3);
     Env::s_xVertices = xVertices;
@@ -741,7 +750,7 @@ int Check()
     s_uCrateRecords = 0;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     unsigned int const uPolys = Env::s_uTotalNumberOfPolys;
-    bool const bOk = bLoaded && s_uCrateRecords == kuPyramidBoxes + kuDroppedBoxes && uPolys == 5 &&
+    bool const bOk = bLoaded && s_uCrateRecords == kuPyramidBoxes + kuDroppedBoxes && uPolys == kuEnvironmentPolys &&
                      Env::s_xPolys[4].m_usSurfaceFlags == kusThinSheetFlags;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u crates, %u environment polygons)",
                                  bOk ? "reads back" : "DOES NOT read back", s_uCrateRecords, uPolys);

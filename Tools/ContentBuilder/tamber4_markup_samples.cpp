@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_ladder_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -39,6 +40,8 @@ constexpr float kfOpen = 255.0f;
 constexpr float kafCoverX[kuCoverPoints] = {-5.5f, 5.5f};
 constexpr float kfCoverZ = 0.4f;
 constexpr float kfStep = 0.8f;
+// The tilted ladder, the ledge and the sample ladder.
+constexpr unsigned int kuAttractors = 3;
 
 // How far a horizontal ray from (x, z) runs before the pyramid's foot (and,
 // with bWalls, the walls) stops it; 255 when nothing does.
@@ -106,7 +109,7 @@ void WriteAttractors(Tolva_Chunk_Stream& out)
 {
     // Up the right wall (x = 20) beside the pyramid, facing into the yard;
     // up is -y.
-    auto* pxLadder = new Tolva_Attractor_Compiled[2];
+    auto* pxLadder = new Tolva_Attractor_Compiled[kuAttractors];
     pxLadder[0].m_uAttractorWord = kuTiltedLadderType;
     pxLadder[0].m_fRadius = 0.3f;
     pxLadder[0].m_xStart = Tolva_Vector_3(kfWall - 0.3f, 0.0f, Tamber4_LevelSamples::kfPyramidZ);
@@ -129,7 +132,9 @@ void WriteAttractors(Tolva_Chunk_Stream& out)
     rxLedge.m_uAttractorWord2 = kuLedgeID;
     rxLedge.m_xNormal = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
     rxLedge.m_uState = rxLedge.m_uInitialState = Tolva_Attractor_Compiled::kuStateEnabled;
-    Tolva_Attractor_System::SetAttractors(nullptr, 0, pxLadder, 2, nullptr, 0);
+    // The sample ladder's climber's ladder, in the floor's near left corner.
+    Tamber4_LadderSamples::FillAttractor(pxLadder[2]);
+    Tolva_Attractor_System::SetAttractors(nullptr, 0, pxLadder, kuAttractors, nullptr, 0);
     Tolva_Chunk_Attractors::Create(out);
     Tolva_Attractor_System::Reset();
 }
@@ -311,9 +316,12 @@ int Check()
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     Tolva_Attractor_Compiled const* pxLadder = Tolva_Attractor_System::GetAttractor(Tolva_Attractor_System::GetIndexFromID(kuLadderID));
     Tolva_Attractor_Compiled const* pxLedge = Tolva_Attractor_System::GetAttractor(Tolva_Attractor_System::GetIndexFromID(kuLedgeID));
-    bool const bLadder = pxLadder && Tolva_Attractor_System::GetNumAttractors() == 2 && pxLadder->GetTypeHash() == kuTiltedLadderType &&
+    Tolva_Attractor_Compiled const* pxClimb =
+        Tolva_Attractor_System::GetAttractor(Tolva_Attractor_System::GetIndexFromID(Tamber4_LadderSamples::kuAttractorID));
+    bool const bLadder = pxLadder && Tolva_Attractor_System::GetNumAttractors() == kuAttractors && pxLadder->GetTypeHash() == kuTiltedLadderType &&
                          pxLadder->HasEnvHookData() && pxLadder->GetLadderType() == Tolva_Attractor_Compiled::kuLadderTypeTilted &&
-                         pxLedge && pxLedge->GetTypeHash() == kuLedgeType && pxLedge->IsEnabled();
+                         pxLedge && pxLedge->GetTypeHash() == kuLedgeType && pxLedge->IsEnabled() && pxClimb && pxClimb->IsEnabled() &&
+                         pxClimb->GetLadderType() == Tolva_Attractor_Compiled::kuLadderTypeCylinder;
     // Looking along +x from the pyramid's side finds the ladder on the wall.
     unsigned int uFound = 0;
     Tolva_Attractor_System::CollectAttractors(Tolva_Vector_3(8.0f, -1.0f, Tamber4_LevelSamples::kfPyramidZ), Tolva_Vector_3(1.0f, 0.0f, 0.0f),

@@ -386,8 +386,10 @@ void ZT_AnimLayer_SequenceData_ObstacleTraversal_Ladder::SetEarlyProperties(unsi
     ApplyTraversalProperties(uOwnerGuid);
     Rec().SetLadderWords(uOwnerGuid, m_auLadderWords[0], m_auLadderWords[1]);
     Rec().SetLadderType(uOwnerGuid, m_iLadderType);
-    if (m_auLadderWords[1] == 0)
-        Rec().SetLadderFlag(uOwnerGuid, true);
+    // Getting on at the bottom rung climbs up; getting on higher climbs
+    // down, and the flag is cleared, or a climb down would count its rungs
+    // upward and never reach the bottom.
+    Rec().SetLadderFlag(uOwnerGuid, m_auLadderWords[1] == 0);
 }
 
 void ZT_AnimLayer_SequenceData_ObstacleTraversal_Ladder::OnTraversalContinuation(unsigned int uOwnerGuid,

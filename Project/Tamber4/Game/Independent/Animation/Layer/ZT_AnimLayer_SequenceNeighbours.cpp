@@ -11,6 +11,8 @@
 
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <algorithm>
+
 namespace ZT_AnimLayer_SequenceNeighbours_Local
 {
 namespace
@@ -93,6 +95,27 @@ void ZT_AnimLayer_SequenceNeighbours::SetLadderType(unsigned int uGuid, int iTyp
 {
     if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
         pxActor->SetLadderType(iType);
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetLadderFlag(unsigned int uGuid, bool bOn)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
+        pxActor->SetLadderDirectionUp(bOn);
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetLadderValue(unsigned int uGuid, int iValue)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
+        pxActor->SetLadderContextValue(iValue);
+}
+
+void ZT_AnimLayer_SequenceNeighbours::SetLadderWords(unsigned int uGuid, unsigned int uFirst, unsigned int uSecond)
+{
+    // Words from a stream: a count past any ladder is kept to a whole
+    // number of rungs the actor can hold (SetLadderRungs clamps the rung).
+    constexpr unsigned int kuMostRungs = 0xFFFFu;
+    if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
+        pxActor->SetLadderRungs(static_cast<int>(std::min(uFirst, kuMostRungs)), static_cast<int>(std::min(uSecond, kuMostRungs)));
 }
 
 void ZT_AnimLayer_SequenceNeighbours::SetPassenger(unsigned int uGuid, unsigned int, unsigned int uPassengerWord)

@@ -70,9 +70,11 @@ public:
     virtual void UpdateTraversalAdjacencies(unsigned int uGuid);
     virtual int GetLadderIndex(unsigned int /*uGuid*/) const { return 0; }
     virtual void SetLadderType(unsigned int uGuid, int iType);
-    virtual void SetLadderFlag(unsigned int /*uGuid*/, bool /*bOn*/) {}
-    virtual void SetLadderValue(unsigned int /*uGuid*/, int /*iValue*/) {}
-    virtual void SetLadderWords(unsigned int /*uGuid*/, unsigned int /*uFirst*/, unsigned int /*uSecond*/) {}
+    // The ladder direction flag (set: climbing up), the ladder context
+    // value, and the two ladder words: the rung count and the current rung.
+    virtual void SetLadderFlag(unsigned int uGuid, bool bOn);
+    virtual void SetLadderValue(unsigned int uGuid, int iValue);
+    virtual void SetLadderWords(unsigned int uGuid, unsigned int uFirst, unsigned int uSecond);
     virtual void SetDropFlag(unsigned int /*uGuid*/, bool /*bOn*/) {}
     virtual void SetTransition(unsigned int /*uGuid*/, float /*fValue*/, bool /*bFlag*/, bool /*bSecondFlag*/) {}
     virtual void ClearTransitionFlag(unsigned int /*uGuid*/) {}

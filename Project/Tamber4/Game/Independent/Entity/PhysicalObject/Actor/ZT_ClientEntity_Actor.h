@@ -1313,7 +1313,14 @@ public:
     void SetLadderRungs(int iCount, int iCurrent);
     int GetLadderRungCount() const { return m_xTraversal.iRungCount; }
     int GetLadderRung() const { return m_xTraversal.iRung; }
-    void SetLadderDirectionUp(bool bUp) { m_xTraversal.bLadderUp = bUp; }
+    // The ladder direction flag (set: climbing up): the rung count's way
+    // and the animation's ladder direction property alike.
+    void SetLadderDirectionUp(bool bUp)
+    {
+        m_xTraversal.bLadderUp = bUp;
+        m_xPropertyMembers.bLadderDirection = bUp;
+    }
+    void SetLadderContextValue(int iValue) { m_xPropertyMembers.iLadderContext = iValue; }
     bool IsLadderDirectionUp() const { return m_xTraversal.bLadderUp; }
     float GetDropTimer() const { return m_xTraversal.fDropTimer; }
     float GetDropStartHeight() const { return m_xTraversal.fDropStartHeight; }

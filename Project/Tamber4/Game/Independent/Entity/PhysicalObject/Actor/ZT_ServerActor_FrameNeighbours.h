@@ -170,7 +170,10 @@ public:
         int iRungCount = 0;
         bool bGoingDown = false;
     };
-    virtual bool GetLadderFacts(ZT_ClientEntity_Actor const&, LadderFacts&) { return false; }
+    // By default the client's traversal attractor (a ladder kind) and the
+    // ladder type of its environment hook, the client's rungs and direction
+    // flag, and the move tests' tuning.
+    virtual bool GetLadderFacts(ZT_ClientEntity_Actor const& rxClient, LadderFacts& rxOut);
     // After a teleport or a new orientation: the handler takes the world
     // orientation; a teleport also resets the brain's movement direction
     // and orientation to the actor's.

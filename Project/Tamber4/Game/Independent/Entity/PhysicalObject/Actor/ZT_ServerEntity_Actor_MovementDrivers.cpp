@@ -5,12 +5,18 @@
 // velocities are the client frame's own answers. Each threaded update of the
 // server half reads them; the rig's turning (remote actors only) and the
 // sequence abort (main thread, queued by the threaded update) change them.
+// The ladder facts are the client's traversal attractor and rungs with the
+// move tests' ladder tuning.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -48,6 +54,31 @@ bool ZT_ServerActor_FrameNeighbours::GetMovementDrivers(ZT_ClientEntity_Actor co
     rxOut.iPositioning = xControl.bPositionSet ? 2 : xControl.bVelocityMode ? 1 : 0;
     rxOut.xSequencePosition = xControl.xPosition;
     rxOut.xSequenceVelocity = xControl.xVelocity;
+    return true;
+}
+
+bool ZT_ServerActor_FrameNeighbours::GetLadderFacts(ZT_ClientEntity_Actor const& rxClient, LadderFacts& rxOut)
+{
+    Tolva_Attractor_Compiled const* const pxLadder = Tolva_Attractor_System::GetAttractor(rxClient.GetTraversalAttractor());
+    if (!pxLadder || !ZT_Actor_Enums::IsEnvHookLadder(pxLadder->GetTypeHash()))
+        return false;
+    ZT_Actor_MoveTestsHandler::Tuning const& rxTuning = ZT_Actor_MoveTestsHandler::GetTuning();
+    // The ladder type of the attractor's environment hook (one of the
+    // tuning's two).
+    int const iType = ZT_Actor_Enums::GetLadderTypeFromEnvHook(pxLadder->GetTypeHash());
+    rxOut = LadderFacts();
+    rxOut.uAttractor = pxLadder->GetID();
+    rxOut.iType = iType;
+    rxOut.axRails[0] = pxLadder->GetStart();
+    rxOut.axRails[1] = pxLadder->GetEnd();
+    rxOut.xTargetOffset = rxTuning.axLadderTargetOffsets[iType];
+    rxOut.fBottomDistance = rxTuning.afLadderBottomDistances[iType];
+    rxOut.fSingleStep = rxTuning.afLadderSingleStepDistances[iType];
+    rxOut.fTopExit = rxTuning.afLadderTopExitDistances[iType];
+    rxOut.fAllowance = rxTuning.fAllowanceFromMetric;
+    rxOut.iRung = rxClient.GetLadderRung();
+    rxOut.iRungCount = rxClient.GetLadderRungCount();
+    rxOut.bGoingDown = !rxClient.IsLadderDirectionUp();
     return true;
 }
 

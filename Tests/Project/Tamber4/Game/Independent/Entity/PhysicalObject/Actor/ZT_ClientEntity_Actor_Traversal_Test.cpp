@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
@@ -9,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -1065,5 +1067,68 @@ TEST_F(ZTClientActorTraversal, TraversalDamageRaysHitsAndTheClimbersBlast)
     EXPECT_NEAR(1.0f, xDamage.m_xRayDirection.z, 1e-5f);
     EXPECT_TRUE(xDamage.m_axBlasts.empty());
     ZT_ClientActor_DamageNeighbours::Set(nullptr);
+}
+} // namespace zt_cliententity_actor_traversal_test
+
+namespace zt_cliententity_actor_traversal_test
+{
+// The ladder's traversal record gets an AI actor on: its rung words become
+// the actor's rungs and its direction follows the starting rung (the bottom
+// rung climbs up, any other down, so a climb down counts its rungs down to
+// the bottom); the server half then reads the ladder's facts from the
+// client. Words from a damaged stream stay a rung count the actor can hold.
+TEST_F(ZTClientActorTraversal, TheLadderRecordGetsTheClimberOnAndTheServerReadsItsFacts)
+{
+    LoadAttractors({{ZT_AttractorKind::kuCylinderLadder, {0.0f, 0.0f, 0.0f}, {0.0f, -4.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+                    {ZT_AttractorKind::kuLedge, {-2.0f, -4.0f, 1.0f}, {2.0f, -4.0f, 1.0f}, {0.0f, 0.0f, -1.0f}}});
+    struct Case
+    {
+        char const* szName;
+        unsigned int auWords[2];
+        int iRungs;
+        int iRung;
+        bool bUp;
+    };
+    Case const kaxCases[] = {
+        {"on at the bottom", {8u, 0u}, 8, 0, true},
+        {"on at the top", {8u, 7u}, 8, 7, false},
+        {"on half way", {8u, 3u}, 8, 3, false},
+        {"a damaged stream", {0xFFFFFFFFu, 0xFFFFFFFFu}, 0xFFFF, 0xFFFE, false},
+        {"no rungs", {0u, 0u}, 1, 0, true},
+    };
+    ZT_ServerActor_FrameNeighbours xServer;
+    for (Case const& rxCase : kaxCases)
+    {
+        Actor& rxAI = MakeAI();
+        // The flag starts the other way round, so the record must set it.
+        rxAI.SetLadderDirectionUp(!rxCase.bUp);
+        ZT_AnimLayer_SequenceData_ObstacleTraversal_Ladder xRecord;
+        xRecord.m_uTraversalState = OBSTACLETRAVERSAL_LADDER_ON;
+        xRecord.m_uAttractorID = 1u;
+        xRecord.m_auLadderWords[0] = rxCase.auWords[0];
+        xRecord.m_auLadderWords[1] = rxCase.auWords[1];
+        xRecord.SetEarlyProperties(rxAI.GetGuid(), false);
+        EXPECT_EQ(OBSTACLETRAVERSAL_LADDER_ON, static_cast<int>(rxAI.GetTraversalState())) << rxCase.szName;
+        EXPECT_EQ(rxCase.iRungs, rxAI.GetLadderRungCount()) << rxCase.szName;
+        EXPECT_EQ(rxCase.iRung, rxAI.GetLadderRung()) << rxCase.szName;
+        EXPECT_EQ(rxCase.bUp, rxAI.IsLadderDirectionUp()) << rxCase.szName;
+        EXPECT_EQ(rxCase.bUp, rxAI.GetPropertyMembers().bLadderDirection) << rxCase.szName;
+        ZT_ServerActor_FrameNeighbours::LadderFacts xFacts;
+        ASSERT_TRUE(xServer.GetLadderFacts(rxAI, xFacts)) << rxCase.szName;
+        EXPECT_EQ(1u, xFacts.uAttractor);
+        EXPECT_EQ(ZT_LADDER_CYLINDER, xFacts.iType);
+        EXPECT_FLOAT_EQ(-4.0f, xFacts.axRails[1].y);
+        EXPECT_FLOAT_EQ(ZT_Actor_MoveTestsHandler::GetTuning().afLadderSingleStepDistances[ZT_LADDER_CYLINDER], xFacts.fSingleStep);
+        EXPECT_EQ(rxCase.iRung, xFacts.iRung);
+        EXPECT_EQ(rxCase.iRungs, xFacts.iRungCount);
+        EXPECT_EQ(!rxCase.bUp, xFacts.bGoingDown) << rxCase.szName;
+    }
+    // No ladder facts off a ladder: a ledge, or no attractor at all.
+    Actor& rxAI = MakeAI();
+    ZT_ServerActor_FrameNeighbours::LadderFacts xFacts;
+    rxAI.SetTraversalAttractor(1);
+    EXPECT_FALSE(xServer.GetLadderFacts(rxAI, xFacts));
+    rxAI.SetTraversalAttractor(-1);
+    EXPECT_FALSE(xServer.GetLadderFacts(rxAI, xFacts));
 }
 } // namespace zt_cliententity_actor_traversal_test
