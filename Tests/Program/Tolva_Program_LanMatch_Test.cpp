@@ -58,6 +58,20 @@ std::vector<std::string> MatchArguments(char const* szRole, unsigned short usPor
 
 std::string Address(unsigned short usPort) { return "127.0.0.1:" + std::to_string(usPort); }
 
+// A failed wait's message: a process's first lines from line uFrom on that
+// hold the text, one a line.
+std::string FirstLines(std::vector<std::string> const& axLines, std::string const& rszText, unsigned uFrom, unsigned uCount = 30)
+{
+    std::string szLines;
+    for (unsigned u = uFrom; u < axLines.size() && uCount; ++u)
+        if (axLines[u].find(rszText) != std::string::npos)
+        {
+            szLines += axLines[u] + "\n";
+            --uCount;
+        }
+    return szLines;
+}
+
 // The match is a versus game: a player's actor is not hurt within its spawn
 // protection (the game's 3 s), which the host counts on its own clock. A
 // scripted shot waits for it as its machine sees it, but a joiner's clock
@@ -99,7 +113,9 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     // confirmed, its create messages sent): the joiner's wait is over.
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: in the match as player 1001"), 0);
     // The host spawned its actor at the start point its spawn system chose.
-    EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (4.00, -1.70, -14.00)", static_cast<unsigned>(iJoined)), 0);
+    EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (4.00, -1.70, -14.00)", static_cast<unsigned>(iJoined)), 0)
+        << "host:\n" << FirstLines(xGroup.Lines(uHost), "Match: ", static_cast<unsigned>(iJoined)) << "joiner:\n"
+        << FirstLines(xGroup.Lines(uJoiner), "Match: ", 0);
     // The joiner answered that its player is connected: its match started.
     int const iStarted = xGroup.WaitFor(uHost, "Match: the match started for player 1001", static_cast<unsigned>(iJoined));
     EXPECT_GE(iStarted, 0);
