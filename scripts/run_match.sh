@@ -21,9 +21,8 @@ common+=(--dev-console)
 # settings the host's answer to its search carries. The joiner's player
 # shoots the host's twice.
 host_settings=(--console "1:ZT.Settings.ScoreLimit 50")
-# The match is a versus game: the shots fire as the joiner comes in, within
-# its spawn protection, which is turned off so that they land.
-common+=(--console "1:FrontEnd.ServerSettings.SpawnProtectionTime 0")
+# The match is a versus game: the shots wait until the host's player, as the
+# joiner sees it, is past its spawn protection (3 s), so that they land.
 shots=(--console "10:Match.Shoot 1000 25 sample_bullet_damage" --console "11:Match.Shoot 1000 25 sample_bullet_damage")
 rm -rf build/run/match_host_home build/run/match_joiner_home
 echo "== hosting the match on port $port"

@@ -25,11 +25,6 @@
 namespace Tolva_Program_LanMatch_Test_Local
 {
 constexpr unsigned kuLoopback = 0x7F000001u;
-// The match is a versus game: a player's actor is not hurt within its spawn
-// protection. The scripted shots fire as soon as both players are in, so
-// the tests that shoot turn it off: whether a hit lands never depends on
-// how long the join took.
-constexpr char const* kszNoSpawnProtection = "1:FrontEnd.ServerSettings.SpawnProtectionTime 0";
 // The host's score limit, set before it hosts: a joiner plays to the
 // limits the host's answer to its search carries.
 constexpr char const* kszScoreLimit = "1:ZT.Settings.ScoreLimit 50";
@@ -62,6 +57,36 @@ std::vector<std::string> MatchArguments(char const* szRole, unsigned short usPor
 }
 
 std::string Address(unsigned short usPort) { return "127.0.0.1:" + std::to_string(usPort); }
+
+// A failed wait's message: a process's first lines from line uFrom on that
+// hold the text, one a line.
+std::string FirstLines(std::vector<std::string> const& axLines, std::string const& rszText, unsigned uFrom, unsigned uCount = 30)
+{
+    std::string szLines;
+    for (unsigned u = uFrom; u < axLines.size() && uCount; ++u)
+        if (axLines[u].find(rszText) != std::string::npos)
+        {
+            szLines += axLines[u] + "\n";
+            --uCount;
+        }
+    return szLines;
+}
+
+// The match is a versus game: a player's actor is not hurt within its spawn
+// protection (the game's 3 s), which the host counts on its own clock. A
+// scripted shot waits for it as its machine sees it, but a joiner's clock
+// only follows the host's, so the tests whose joiner shoots the host's
+// player start the joiner once that protection is over: the host prints
+// where its player stands once a second of its clock, and five of those
+// lines span more than the protection.
+bool WaitForTheHostsPlayerPastItsSpawnProtection(Tolva_Program_Processes& rxGroup, unsigned uHost)
+{
+    int iLine = -1;
+    for (int i = 0; i < 5; ++i)
+        if ((iLine = rxGroup.WaitFor(uHost, "Match: player 1000 (this machine's) at (", static_cast<unsigned>(iLine + 1))) < 0)
+            return false;
+    return true;
+}
 } // namespace Tolva_Program_LanMatch_Test_Local
 
 // The joiner finds the host and joins; the host names the player. Killed
@@ -88,7 +113,9 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     // confirmed, its create messages sent): the joiner's wait is over.
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: in the match as player 1001"), 0);
     // The host spawned its actor at the start point its spawn system chose.
-    EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (4.00, -1.70, -14.00)", static_cast<unsigned>(iJoined)), 0);
+    EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (4.00, -1.70, -14.00)", static_cast<unsigned>(iJoined)), 0)
+        << "host:\n" << FirstLines(xGroup.Lines(uHost), "Match: ", static_cast<unsigned>(iJoined)) << "joiner:\n"
+        << FirstLines(xGroup.Lines(uJoiner), "Match: ", 0);
     // The joiner answered that its player is connected: its match started.
     int const iStarted = xGroup.WaitFor(uHost, "Match: the match started for player 1001", static_cast<unsigned>(iJoined));
     EXPECT_GE(iStarted, 0);
@@ -349,7 +376,7 @@ std::vector<std::string> LinesStartingWith(std::vector<std::string> const& axLin
 } // namespace Tolva_Program_LanMatch_Test_Local
 
 // The joiner's player shoots the host's twice (the shots wait for the
-// match); the host applies the hits, both machines print the same damage
+// match and the host's player's spawn protection); the host applies the hits, both machines print the same damage
 // lines, and the second hit reaches the host's score limit, which the
 // joiner plays to (its own time limit gives way to the host's too): each
 // ends the match and prints the same scoreboard.
@@ -360,11 +387,12 @@ TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "score_host", 3000,
-                                                       {kszScoreLimit, "1:ZT.Settings.TimeLimitMins 7", kszNoSpawnProtection}));
+                                                       {kszScoreLimit, "1:ZT.Settings.TimeLimitMins 7"}));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
+    ASSERT_TRUE(WaitForTheHostsPlayerPastItsSpawnProtection(xGroup, uHost));
     unsigned const uJoiner = xGroup.Start(MatchArguments(
         "--join-match", usPort, "score_joiner", 3000,
-        {"1:ZT.Settings.TimeLimitMins 30", kszNoSpawnProtection, "10:Match.Shoot 1000 25 sample_bullet_damage",
+        {"1:ZT.Settings.TimeLimitMins 30", "10:Match.Shoot 1000 25 sample_bullet_damage",
          "11:Match.Shoot 1000 25 sample_bullet_damage",
          "12:Match.Shoot 1000 0 sample_bullet_damage", "13:Match.Shoot 1000"}));
     // The joiner plays to the host's limits, not to its own.
@@ -386,6 +414,10 @@ TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard
     // A shot of no damage and one without its damage are refused with a line.
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: no shot at player 1000 (the damage must be above 0)"), 0);
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: \"Match.Shoot\" wants a player guid, a damage and a damage type"), 0);
+    // Every console line the machines were given took effect.
+    for (unsigned const uMachine : {uHost, uJoiner})
+        for (std::string const& rszLine : xGroup.Lines(uMachine))
+            EXPECT_EQ(rszLine.find("Invalid command or variable"), std::string::npos) << rszLine;
 }
 
 namespace Tolva_Program_LanMatch_Test_Local
@@ -404,8 +436,8 @@ unsigned RequestedAgain(std::vector<std::string> const& axLines)
 }
 } // namespace Tolva_Program_LanMatch_Test_Local
 
-// The host's player shoots the joiner's as the match starts for it (the
-// shot waits for that) and once more later, while the joiner's player shoots
+// The host's player shoots the joiner's as the match starts for it and its
+// spawn protection is over (the shot waits for both) and once more later, while the joiner's player shoots
 // the host's. The joiner kept the creates the host sent it as it joined, its
 // own actor's among them: it prints the host's hits like the host does and
 // asks for hardly any entity again (a few whose updates came before their
@@ -419,12 +451,12 @@ TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(MatchArguments(
         "--host-match", usPort, "shots_host", 3000,
-        {kszScoreLimit, kszNoSpawnProtection, "10:Match.Shoot 1001 10 sample_bullet_damage",
-         "600:Match.Shoot 1001 40 sample_bullet_damage"}));
+        {kszScoreLimit, "10:Match.Shoot 1001 10 sample_bullet_damage", "600:Match.Shoot 1001 40 sample_bullet_damage"}));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
+    ASSERT_TRUE(WaitForTheHostsPlayerPastItsSpawnProtection(xGroup, uHost));
     unsigned const uJoiner = xGroup.Start(MatchArguments(
         "--join-match", usPort, "shots_joiner", 3000,
-        {kszNoSpawnProtection, "10:Match.Shoot 1000 25 sample_bullet_damage",
+        {"10:Match.Shoot 1000 25 sample_bullet_damage",
          "11:Match.Shoot 1000 15 sample_bullet_damage"}));
     // Every hit on each machine (the joiner's may land after the end: they
     // no longer score, but both machines still print them).
@@ -452,6 +484,9 @@ TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
     EXPECT_EQ(axBoard[0], "Match: scoreboard: player 1000 score 50, 2 hits, 0 kills, 0 deaths");
     EXPECT_EQ(LinesStartingWith(xGroup.Lines(uJoiner), "Match: scoreboard: "), axBoard);
     EXPECT_LT(RequestedAgain(xGroup.Lines(uJoiner)), 16u);
+    for (unsigned const uMachine : {uHost, uJoiner})
+        for (std::string const& rszLine : xGroup.Lines(uMachine))
+            EXPECT_EQ(rszLine.find("Invalid command or variable"), std::string::npos) << rszLine;
 }
 
 namespace Tolva_Program_LanMatch_Test_Local

@@ -53,6 +53,9 @@
 
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_Records.h"
 
+class ZT_ClientEntity_Actor;
+class ZT_EntityDamage_RequestVictim;
+
 // A player's row of the match's scores.
 struct ZT_LanMatch_ScoreRow
 {
@@ -146,9 +149,10 @@ public:
     // TYPE, as one of its shots would ("Match: player A shoots player G for
     // D damage"). False with a console line when either has no actor.
     // A shot asked for before both actors are in this machine's match (the
-    // joiner's join confirmed, the host's match started for the victim)
-    // waits for it ("Match: the shot at player G waits for the match"); at
-    // most kuMaxPendingShots wait.
+    // joiner's join confirmed, the host's match started for the victim), or
+    // while the victim's actor is within its spawn protection as this
+    // machine sees it, waits for that ("Match: the shot at player G waits
+    // for the match"); at most kuMaxPendingShots wait.
     static bool Shoot(unsigned int uVictimPlayer, float fDamage, unsigned int uDamageType);
     static constexpr unsigned int kuMaxPendingShots = 8;
     // Every machine's copy of an actor that took damage: a hit of one player
@@ -194,7 +198,9 @@ private:
     static void ReportRequestedCreates();
     static void AddShotCmds();
     static void MakePlayersDamageable();
-    static bool IsReadyToShoot(unsigned int uVictimPlayer);
+    static bool IsReadyToShoot(unsigned int uVictimPlayer, float fDamage, unsigned int uDamageType);
+    static ZT_EntityDamage_RequestVictim MakeShot(ZT_ClientEntity_Actor const& rxShooter, ZT_ClientEntity_Actor const& rxVictim,
+                                                  float fDamage, unsigned int uDamageType);
     static bool FireShot(unsigned int uVictimPlayer, float fDamage, unsigned int uDamageType);
     static void FirePendingShots();
     static ScoreRow& FindScoreRow(unsigned int uGuid);

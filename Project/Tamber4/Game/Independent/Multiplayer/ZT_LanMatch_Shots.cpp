@@ -69,7 +69,7 @@ bool ZT_LanMatch::Shoot(unsigned int uVictimPlayer, float fDamage, unsigned int 
         Tolva_CommandConsole::Printf("Match: no shot at player %u (the match is over)", uVictimPlayer);
         return false;
     }
-    if (IsReadyToShoot(uVictimPlayer))
+    if (IsReadyToShoot(uVictimPlayer, fDamage, uDamageType))
         return FireShot(uVictimPlayer, fDamage, uDamageType);
     if (s_uPendingShots >= kuMaxPendingShots)
     {
@@ -81,19 +81,26 @@ bool ZT_LanMatch::Shoot(unsigned int uVictimPlayer, float fDamage, unsigned int 
     return true;
 }
 
-// Both actors are on this machine and the victim is in the match: a joiner
-// once its join is confirmed, the host once it started the match for the
-// victim (its own player is in from the start).
-bool ZT_LanMatch::IsReadyToShoot(unsigned int uVictimPlayer)
+// Both actors are on this machine, the victim is in the match (a joiner's
+// once its join is confirmed; on the host once it started the match for the
+// victim, its own player is in from the start) and the victim's actor, as
+// this machine sees it, takes the hit: the host applies a hit only to an
+// actor past its spawn protection (on the host that is the very test it
+// applies; a joiner counts the protection on its own copy of the clock).
+bool ZT_LanMatch::IsReadyToShoot(unsigned int uVictimPlayer, float fDamage, unsigned int uDamageType)
 {
     ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
     ZT_ClientEntity_PlayerInfo const* const pxVictimInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uVictimPlayer, true);
-    if (!pxPlayer || !pxVictimInfo || !ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid()) ||
-        !ZT_ClientEntity_Actor::FindActor(pxVictimInfo->GetPuppetGuid()))
+    ZT_ClientEntity_Actor const* const pxShooter = pxPlayer ? ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid()) : nullptr;
+    ZT_ClientEntity_Actor const* const pxVictim = pxVictimInfo ? ZT_ClientEntity_Actor::FindActor(pxVictimInfo->GetPuppetGuid()) : nullptr;
+    if (!pxShooter || !pxVictim)
         return false;
-    if (s_eRole == ROLE_JOIN)
-        return s_bJoinConfirmedReported;
-    return s_eRole != ROLE_HOST || uVictimPlayer == s_uMatchStartedGuid || uVictimPlayer == pxPlayer->GetPlayerGuid();
+    if (s_eRole == ROLE_JOIN && !s_bJoinConfirmedReported)
+        return false;
+    if (s_eRole == ROLE_HOST && uVictimPlayer != s_uMatchStartedGuid && uVictimPlayer != pxPlayer->GetPlayerGuid())
+        return false;
+    // A shot at itself is refused with a line when it fires.
+    return pxVictim == pxShooter || pxVictim->ShouldHandleDamage(MakeShot(*pxShooter, *pxVictim, fDamage, uDamageType), false);
 }
 
 // Waiting shots go in the order they were asked for, each once it can.
@@ -103,12 +110,34 @@ void ZT_LanMatch::FirePendingShots()
     for (unsigned int u = 0; u < s_uPendingShots; ++u)
     {
         PendingShot const xShot = s_axPendingShots[u];
-        if (uKept == 0 && !s_bMatchOver && IsReadyToShoot(xShot.uVictim))
+        if (uKept == 0 && !s_bMatchOver && IsReadyToShoot(xShot.uVictim, xShot.fDamage, xShot.uDamageType))
             FireShot(xShot.uVictim, xShot.fDamage, xShot.uDamageType);
         else
             s_axPendingShots[uKept++] = xShot;
     }
     s_uPendingShots = uKept;
+}
+
+ZT_EntityDamage_RequestVictim ZT_LanMatch::MakeShot(ZT_ClientEntity_Actor const& rxShooter, ZT_ClientEntity_Actor const& rxVictim,
+                                                   float fDamage, unsigned int uDamageType)
+{
+    Tolva_Vector_3 const xFrom = rxShooter.GetCurrentPosition();
+    Tolva_Vector_3 const xAt = rxVictim.GetCurrentPosition();
+    Tolva_Vector_3 xDirection = xAt - xFrom;
+    float const fLength = std::sqrt(xDirection.x * xDirection.x + xDirection.y * xDirection.y + xDirection.z * xDirection.z);
+    xDirection = fLength > 1e-4f ? xDirection * (1.0f / fLength) : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uDamageTypeHash = uDamageType;
+    xRequest.m_uSourceGuid = rxShooter.GetGuid();
+    xRequest.m_uInstigatorGuid = rxShooter.GetGuid();
+    xRequest.m_fDamage = fDamage;
+    xRequest.m_uVictimGuid = rxVictim.GetGuid();
+    xRequest.m_xPosition = xAt;
+    xRequest.m_xDirection = xDirection;
+    xRequest.m_xNormal = xDirection * -1.0f;
+    xRequest.m_fShotDistance = fLength;
+    xRequest.m_bForced = true;
+    return xRequest;
 }
 
 bool ZT_LanMatch::FireShot(unsigned int uVictimPlayer, float fDamage, unsigned int uDamageType)
@@ -126,22 +155,7 @@ bool ZT_LanMatch::FireShot(unsigned int uVictimPlayer, float fDamage, unsigned i
     // A hit of the shooter's own: the request goes to its actor's server
     // half, which applies it to the victim; the result comes back to every
     // machine's copy of the victim.
-    Tolva_Vector_3 const xFrom = pxShooter->GetCurrentPosition();
-    Tolva_Vector_3 const xAt = pxVictim->GetCurrentPosition();
-    Tolva_Vector_3 xDirection = xAt - xFrom;
-    float const fLength = std::sqrt(xDirection.x * xDirection.x + xDirection.y * xDirection.y + xDirection.z * xDirection.z);
-    xDirection = fLength > 1e-4f ? xDirection * (1.0f / fLength) : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
-    ZT_EntityDamage_RequestVictim xRequest;
-    xRequest.m_uDamageTypeHash = uDamageType;
-    xRequest.m_uSourceGuid = pxShooter->GetGuid();
-    xRequest.m_uInstigatorGuid = pxShooter->GetGuid();
-    xRequest.m_fDamage = fDamage;
-    xRequest.m_uVictimGuid = pxVictim->GetGuid();
-    xRequest.m_xPosition = xAt;
-    xRequest.m_xDirection = xDirection;
-    xRequest.m_xNormal = xDirection * -1.0f;
-    xRequest.m_fShotDistance = fLength;
-    xRequest.m_bForced = true;
+    ZT_EntityDamage_RequestVictim const xRequest = MakeShot(*pxShooter, *pxVictim, fDamage, uDamageType);
     Tolva_CommandConsole::Printf("Match: player %u shoots player %u for %.2f damage", pxPlayer->GetPlayerGuid(), uVictimPlayer,
                                  static_cast<double>(fDamage));
     return ZT_Message_EntityDamage_RequestVictim::Send(xRequest, pxShooter->GetGuid(), pxShooter->GetGuid(), 0.0f, true, 0, true);
