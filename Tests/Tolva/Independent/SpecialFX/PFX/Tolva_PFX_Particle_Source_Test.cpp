@@ -1,3 +1,4 @@
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Particle_Source.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ class PFXParticleSource : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // One camera at its defaults, whatever an earlier test left.
+        Tolva_Camera::Test_Reset();
         Tolva_Resource_System::Initialise();
         Tolva_PFX_System::Initialise();
         Tolva_Random::s_xSharedGenerator.Seed(11u, 12u);
