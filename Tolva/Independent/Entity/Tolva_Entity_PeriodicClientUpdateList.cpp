@@ -363,9 +363,6 @@ void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::DoTask(unsigned uStart
 void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::WaitForThreadedUpdatesAndSendMsgs()
 {
     using namespace Tolva_Entity_PeriodicClientUpdateList_Local;
-    // The queue only says which fills are done: the messages go out below,
-    // in the list's order, so the client halves take them in the same order
-    // whichever worker finished first.
     while (s_uCurrentMsgPipeSize.load(std::memory_order_acquire) != 0)
     {
         Tolva_Entity_Server* pxEntity = nullptr;
@@ -374,6 +371,7 @@ void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::WaitForThreadedUpdates
             std::this_thread::yield();
             continue;
         }
+        SendPendingMessage(pxEntity);
         s_uCurrentMsgPipeSize.fetch_sub(1, std::memory_order_acq_rel);
     }
     // Every entity has come through; the instances may still be returning.
