@@ -16,6 +16,7 @@ float Tolva_Timers::s_fTicksPerMicroSecond = 0.0f;
 uint32_t Tolva_Timers::s_uFrameNumber = 0;
 uint32_t Tolva_Timers::s_uMilliSecondsSinceStart = 0;
 uint32_t Tolva_Timers::s_uMicroSecondsRemainder = 0;
+uint64_t Tolva_Timers::s_uFixedClockMicroSeconds = 0;
 float Tolva_Timers::s_fFixedFrameRate = 0.0f;
 float Tolva_Timers::s_fFixedFrameTime = 0.0f;
 float Tolva_Timers::s_fMaxFrameRate = 0.0f;
@@ -74,6 +75,7 @@ void Tolva_Timers::Initialise()
     Platform_Initialise();
     s_uFrameNumber = 0;
     s_uMilliSecondsSinceStart = 0;
+    s_uFixedClockMicroSeconds = 0;
     s_fFixedFrameRate = 0.0f;
     s_fFixedFrameTime = 0.0f;
     s_uServerAbsoluteEpoch = 0;
@@ -126,6 +128,7 @@ void Tolva_Timers::Test_Reset()
     s_uFrameNumber = 0;
     s_uMilliSecondsSinceStart = 0;
     s_uMicroSecondsRemainder = 0;
+    s_uFixedClockMicroSeconds = 0;
     s_fFixedFrameRate = s_fFixedFrameTime = 0.0f;
     s_fMaxFrameRate = 0.0f;
     s_bSystemPause = false;
@@ -222,6 +225,8 @@ void Tolva_Timers::Impl::AdvanceFrameClocks()
     using namespace Tolva_Timers_Local;
     using T = Tolva_Timers;
     T::s_fLocalUnscaledTime += T::s_fFrameTime;
+    if (T::s_fFixedFrameTime > 0.0f)
+        T::s_uFixedClockMicroSeconds += static_cast<uint64_t>(static_cast<double>(T::s_fFixedFrameTime) * 1000000.0 + 0.5);
     T::s_fGameTime = T::s_bSystemPause ? 0.0f : T::s_fFrameTime * T::s_fGameTimeScale;
     T::s_fLocalScaledTime += T::s_fGameTime;
     ++T::s_uFrameNumber;

@@ -83,6 +83,14 @@ public:
     static float GetLocalUnscaledTime() { return s_fLocalUnscaledTime; }
     static uint32_t GetFrameNumber() { return s_uFrameNumber; }
     static uint32_t GetMilliSecondsSinceStart() { return s_uMilliSecondsSinceStart; }
+    // The milliseconds the frames have counted: with a fixed frame time, the
+    // fixed frames' time so far (it follows the frame count alone), else
+    // GetMilliSecondsSinceStart. For game work timed in milliseconds that
+    // must play the same on a loaded machine.
+    static uint32_t GetFrameClockMilliSeconds()
+    {
+        return IsFrameTimeFixed() ? static_cast<uint32_t>(s_uFixedClockMicroSeconds / 1000u) : s_uMilliSecondsSinceStart;
+    }
     static float GetServerAbsoluteTime() { return s_fServerAbsoluteTime; }
     static float GetMaxFrameRate() { return s_fMaxFrameRate; }
     static bool IsSystemPaused() { return s_bSystemPause; }
@@ -123,6 +131,7 @@ private:
     static uint32_t s_uFrameNumber;
     static uint32_t s_uMilliSecondsSinceStart;
     static uint32_t s_uMicroSecondsRemainder;
+    static uint64_t s_uFixedClockMicroSeconds;   // fixed frames only
     static float s_fFixedFrameRate;
     static float s_fFixedFrameTime;
     static float s_fMaxFrameRate;

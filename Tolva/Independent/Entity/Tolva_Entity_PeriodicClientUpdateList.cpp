@@ -234,7 +234,9 @@ void Tolva_Entity_PeriodicClientUpdateList::VisitEntry(Node* pxEntry, uint32_t u
 void Tolva_Entity_PeriodicClientUpdateList::DoClientUpdates()
 {
     Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::Reset();
-    uint32_t const uNow = Tolva_Timers::GetMilliSecondsSinceStart();
+    // The frames' clock: a fixed-frame run sends its timed updates on the
+    // same frames whatever the machine's load.
+    uint32_t const uNow = Tolva_Timers::GetFrameClockMilliSeconds();
     uint32_t uBudget = m_uNumUpdatesPerFrame;
     while (m_uCurrentBucket < kuNumBuckets && uBudget != 0)
     {

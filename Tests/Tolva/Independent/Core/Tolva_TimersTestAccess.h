@@ -36,6 +36,7 @@ struct Tolva_TimersTestAccess
     static void SetFrameRate(float fRate) { T::s_fFrameRate = fRate; }
     static void SetMilliSecondsSinceStart(uint32_t uMs) { T::s_uMilliSecondsSinceStart = uMs; }
     static void AdvanceMilliSeconds(uint32_t uMs) { T::s_uMilliSecondsSinceStart += uMs; }
+    static void SetFixedClockMilliSeconds(uint32_t uMs) { T::s_uFixedClockMicroSeconds = uint64_t(uMs) * 1000u; }
 
     static uint32_t MicroSecondsRemainder() { return T::s_uMicroSecondsRemainder; }
     static uint32_t CurrentStatBucketEntry() { return T::s_uCurrentStatBucketEntry; }

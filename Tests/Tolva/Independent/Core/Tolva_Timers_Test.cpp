@@ -106,6 +106,30 @@ TEST_F(Tolva_TimersTest, MillisecondsCarryTheMicrosecondRemainder)
     EXPECT_FLOAT_EQ(Tolva_Timers::Platform_TicksToSeconds(250000), 0.25f);
 }
 
+// The frames' millisecond clock reads the real milliseconds until the frame
+// time is fixed; from then on it counts the fixed frames alone, however
+// long each took (a loaded machine's frames come late and uneven).
+TEST_F(Tolva_TimersTest, FrameClockCountsFixedFramesNotTicks)
+{
+    Frame(0.25);
+    Frame(0.0015);
+    EXPECT_EQ(Tolva_Timers::GetFrameClockMilliSeconds(), 251u);
+    EXPECT_EQ(Tolva_Timers::GetFrameClockMilliSeconds(), Tolva_Timers::GetMilliSecondsSinceStart());
+
+    Tolva_Timers::SetFixedFrameRate(30.0f);
+    double const adSeconds[] = {0.001, 0.5, 0.0334, 0.0, 0.19};
+    for (int i = 0; i < 30; ++i)
+        Frame(adSeconds[i % 5]);
+    EXPECT_EQ(Tolva_Timers::GetFrameClockMilliSeconds(), 999u);   // 30 frames of 33 333 us
+    for (int i = 0; i < 30; ++i)
+        Frame(0.001);
+    EXPECT_EQ(Tolva_Timers::GetFrameClockMilliSeconds(), 1999u);
+    EXPECT_NE(Tolva_Timers::GetMilliSecondsSinceStart(), 1999u);
+
+    Tolva_Timers::SetFixedFrameRate(0.0f);
+    EXPECT_EQ(Tolva_Timers::GetFrameClockMilliSeconds(), Tolva_Timers::GetMilliSecondsSinceStart());
+}
+
 TEST_F(Tolva_TimersTest, SmoothedRateIsTheMeanOfTheLast120Frames)
 {
     for (int i = 0; i < 60; ++i)

@@ -244,6 +244,35 @@ TEST_F(Tolva_Entity_PeriodicClientUpdateListTest, TimedEntriesSurviveTheClockWra
     }
 }
 
+// With a fixed frame time a timed entry comes due on the frames' clock: the
+// real milliseconds, however far they run ahead, send nothing early, so a
+// loaded machine sends its updates on the frames an idle one does.
+TEST_F(Tolva_Entity_PeriodicClientUpdateListTest, FixedFramesTimeTheTimedEntries)
+{
+    Tolva_NetworkTestAccess::SetExternalNetworkActive(true);
+    Tolva_TimersTestAccess::SetFixedFrame(1.0f / 30.0f, 30.0f);
+    Tolva_TimersTestAccess::SetFixedClockMilliSeconds(1000u);
+    Tolva_TimersTestAccess::SetMilliSecondsSinceStart(7000u);
+    m_xProbes.push_back(std::make_unique<Probe>(78));
+    m_xList.UpdateNeeded(m_xProbes.back().get());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(1u, Sweep().size());
+    List::Node const* const pxEntry = m_xList.FindEntry(78);
+    ASSERT_NE(nullptr, pxEntry);
+    ASSERT_EQ(List::kuModeTimed, pxEntry->GetMode());
+    uint32_t const uDelay = pxEntry->GetValue() - 1000u;
+    EXPECT_GE(uDelay, 100u);
+    EXPECT_LE(uDelay, 5000u);
+
+    Tolva_TimersTestAccess::AdvanceMilliSeconds(60000u);
+    EXPECT_EQ(0u, Sweep().size());
+    Tolva_TimersTestAccess::SetFixedClockMilliSeconds(1000u + uDelay - 1);
+    EXPECT_EQ(0u, Sweep().size());
+    Tolva_TimersTestAccess::SetFixedClockMilliSeconds(1000u + uDelay);
+    EXPECT_EQ(1u, Sweep().size());
+    EXPECT_EQ(0u, Sweep().size());
+}
+
 // Removing the entry the sweep resumes at: the sweep goes on at its
 // successor. Entries sit newest first in bucket guid & 31.
 TEST_F(Tolva_Entity_PeriodicClientUpdateListTest, RemovingTheResumeEntry)
