@@ -2192,15 +2192,34 @@ TEST_F(Tolva_Program_SampleLevel, TheClimberTakesTheSampleLadderAndWalksOnAfterI
 // beyond the vault: the environment-hook traverser takes him on at the near
 // end in the first second and hands his path on once the vault's context
 // move is over; his later rounds start where he stands, so he takes the
-// hook once.
+// hook once. The vault's clip carries him over: a second in, still
+// vaulting, he is well off his place, and when the hook has handed his path
+// on he stands at least at the far end (a vault that places nothing would
+// leave him walking on from his place, short of it).
 TEST_F(Tolva_Program_SampleLevel, TheVaulterTakesTheSampleVaultOnceAndWaitsBeyondIt)
 {
+    namespace V = Tamber4_VaultSamples;
+    std::string const szBrain = "World: brain " + std::to_string(V::kuSoldierGuid) + " at (";
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_GE(pxRun->axHookLines.size(), 3u);
         EXPECT_EQ(pxRun->axHookLines[0], "Hooks: 1 started, 0 passed");
         for (size_t u = 1; u < pxRun->axHookLines.size(); ++u)
             EXPECT_EQ(pxRun->axHookLines[u], "Hooks: 1 started, 1 passed");
+        // One place a second, each after that second's hook line.
+        std::vector<float> afZ;
+        for (std::string const& rxLine : pxRun->axHashLines)
+        {
+            float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
+            if (rxLine.rfind(szBrain, 0) != 0)
+                continue;
+            ASSERT_EQ(std::sscanf(rxLine.c_str() + szBrain.size(), "%f, %f, %f", &fX, &fY, &fZ), 3) << rxLine;
+            afZ.push_back(fZ);
+        }
+        ASSERT_EQ(afZ.size(), pxRun->axHookLines.size());
+        EXPECT_GT(afZ[0], V::kafSoldierAt[2] + 0.5f * V::kfVaultCarry);
+        EXPECT_LT(afZ[0], V::kafFar[2]);
+        EXPECT_GE(afZ[1], V::kafFar[2] - 0.05f);
     }
 }
 

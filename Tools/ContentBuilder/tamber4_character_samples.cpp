@@ -325,6 +325,10 @@ void WriteClips(Tolva_Chunk_Stream& out)
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszLieClip, *MakeLyingClip());
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, Tamber4_LadderSamples::kszClimbUpClip, *MakeClimbClip(afWalk, true));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, Tamber4_LadderSamples::kszClimbDownClip, *MakeClimbClip(afWalk, false));
+    {
+        namespace V = Tamber4_VaultSamples;
+        Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, V::kszVaultClip, *MakeClip(V::kfVaultSeconds, 1.0f, afWalk, {}, V::kfVaultCarry / V::kfVaultSeconds));
+    }
     // The player's locomotion: the walk's swing, wider and quicker as it
     // speeds up, each carrying the body forward at its pace.
     float const afRun[kuBones] = {0.0f, 0.1f, 0.0f, 0.7f, -0.7f, -0.55f, 0.55f};

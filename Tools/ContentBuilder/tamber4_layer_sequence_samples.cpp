@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_layer_sequence_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_ladder_samples.h"
+#include "Tools/ContentBuilder/tamber4_vault_samples.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
@@ -37,6 +38,8 @@ constexpr unsigned int kuLadderDirection = 0xB237B2DEu;
 // Getting on a ladder: the traversal animation state of a climber at its
 // first rung and higher up.
 constexpr int kaiLadderOn[2] = {15, 16};
+// A vault's traversal animation state.
+constexpr int kiVault = 9;
 constexpr unsigned int kuNoGravity = 1u;
 // Velocity positioning: the climb's root motion moves the body.
 constexpr uint8_t kuPositionFromVelocity = 1;
@@ -101,8 +104,9 @@ void Link(Sequence& rxSequence, uint16_t uFrom, uint16_t uTo, uint16_t uPriority
 // The traversal sequence: a ladder's getting on takes the body off
 // gravity, lets the climb's root motion move it (the sequence controls the
 // position, which puts the server actor into its ladder movement) and
-// climbs up or down by the ladder direction; every other traversal plays
-// the walk clip once, as before.
+// climbs up or down by the ladder direction; a vault plays the vault clip,
+// whose root motion carries the body over; every other traversal plays the
+// walk clip once, as before.
 void AddTraversalStates(Sequence& rxSequence)
 {
     uint16_t const uChoice = PushState(rxSequence, State());   // no clip: left at once by its links
@@ -119,7 +123,9 @@ void AddTraversalStates(Sequence& rxSequence)
         PushCommand(rxSequence, Tolva_Animation_Layer_SequenceManager::COMMAND_INTERPOLATE, std::move(xInterpolate));
     uint16_t const uUp = PushClip(rxSequence, Tamber4_LadderSamples::kszClimbUpClip, kuRootMotion);
     uint16_t const uDown = PushClip(rxSequence, Tamber4_LadderSamples::kszClimbDownClip, kuRootMotion);
+    uint16_t const uVault = PushClip(rxSequence, Tamber4_VaultSamples::kszVaultClip, kuRootMotion);
     Link(rxSequence, uChoice, uNoGravity, 2, kuTraversalAnimationState, {kaiLadderOn[0], kaiLadderOn[1]});
+    Link(rxSequence, uChoice, uVault, 2, kuTraversalAnimationState, {kiVault});
     Link(rxSequence, uChoice, uWalk, 1);
     Link(rxSequence, uNoGravity, uInterpolate, 1);
     Link(rxSequence, uInterpolate, uUp, 2, kuLadderDirection, {1});

@@ -28,10 +28,11 @@
 // His movement's look-ahead finds the hook link on his path, the
 // environment-hook traverser takes him on at the near end and asks for the
 // vault's context move, which plays the soldiers' graph's traversal
-// sequence (tamber4_layer_sequence_samples); the "Hooks:" line counts the
-// starts and the hooks passed. As with the ladder, the traversal sequence
-// places nothing: he passes the vault where he stands and walks on to the
-// waypoint beyond.
+// sequence (tamber4_layer_sequence_samples): a vault's traversal plays the
+// vault clip kszVaultClip, whose movement track carries him from where he
+// was taken on to the far end; the hook hands his path on there and he
+// walks on to the waypoint beyond. The "Hooks:" line counts the starts and
+// the hooks passed.
 //
 // Threads: the builder's main thread.
 #include <vector>
@@ -58,6 +59,13 @@ constexpr unsigned int kuWaypoints = 3;
 constexpr unsigned short kusSpecialPointFlag = 0x100;
 constexpr unsigned short kusHookLinkFlag = 0x200;
 constexpr int kiVaultMoveType = 1;
+// The vault clip (written with the characters' clips): the walk's swing with
+// a movement track straight ahead, kfVaultCarry over kfVaultSeconds. He is
+// taken on where he was placed, within the hook's reach of its near end, so
+// the track carries him from there over the link to its far end.
+char const* const kszVaultClip = "sample_character_vault";
+constexpr float kfVaultSeconds = 1.3f;
+constexpr float kfVaultCarry = kafFar[2] - kafSoldierAt[2];
 constexpr unsigned int kuAttractorRecords = 2;
 
 // The three waypoints and their links, appended to a graph whose waypoints
