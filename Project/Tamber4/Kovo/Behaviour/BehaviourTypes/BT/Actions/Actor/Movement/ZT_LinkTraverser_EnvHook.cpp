@@ -114,6 +114,14 @@ bool ZT_LinkTraverser_EnvHook::ShouldStart()
     int const iMove = pxMovement->GetLookAheadTraverser().GetMoveType();
     if (GetMoveTypeSlot(iMove) < 0 || !pxMovement->GetCurrentPathPoint())
         return false;
+    return ShouldStartAtHook(*pxMovement, iMove);
+}
+
+// Kept out of line: most walkers have no hook ahead and leave above
+// without a frame for this part.
+[[gnu::noinline]] bool ZT_LinkTraverser_EnvHook::ShouldStartAtHook(ZT_Behaviour_Movement& rxMovement, int iMove)
+{
+    ZT_Behaviour_Movement* const pxMovement = &rxMovement;
     Kovo_Project_Brain& rxBrain = pxMovement->GetActorBrain();
     ZT_LinkTraverser_Neighbours::Actor xActor;
     if (!ZT_LinkTraverser_Links::ReadActorForDetection(rxBrain, xActor))

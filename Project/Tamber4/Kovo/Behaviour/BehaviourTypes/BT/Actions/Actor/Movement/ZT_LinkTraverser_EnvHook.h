@@ -83,6 +83,8 @@ public:
 private:
     ZT_Behaviour_Movement* GetSEMovement() const { return m_xGameOwner.Get(GetOwner()); }
     mutable ZT_LinkTraverser_Links::GameOwner m_xGameOwner;
+    // ShouldStart past its first checks: a hook move type lies ahead.
+    bool ShouldStartAtHook(ZT_Behaviour_Movement& rxMovement, int iMove);
     bool TestFollowPointForEnvHook(Tolva_Navigation::PathElt const* pxElement, bool bMoving);
     float CalculateLookAheadDistance() const;
     // False when no move could be asked for.

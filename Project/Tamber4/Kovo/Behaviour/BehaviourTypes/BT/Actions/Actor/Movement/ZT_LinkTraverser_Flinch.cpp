@@ -13,16 +13,28 @@ bool ZT_LinkTraverser_Flinch::IsFlinching() const
     return pxBrain && IsFlinching(*pxBrain);
 }
 
-bool ZT_LinkTraverser_Flinch::IsFlinching(Kovo_Project_Brain const& rxBrain)
+namespace
+{
+// Whether the dressing the brain plays is the flinch; out of line, as few
+// actors play one.
+[[gnu::noinline]] bool IsFlinchDressing(ZT_LinkTraverser_Neighbours const& rxWorld, Kovo_Project_Brain const& rxBrain)
+{
+    ZT_LinkTraverser_Neighbours::Actor xActor;
+    return rxWorld.GetActor(rxBrain, xActor) && xActor.iDressing == ZT_LinkTraverser_Flinch::kiFlinchDressing;
+}
+
+inline bool IsBrainFlinching(Kovo_Project_Brain const& rxBrain)
 {
     ZT_LinkTraverser_Neighbours const& rxWorld = ZT_LinkTraverser_Neighbours::Get();
-    if (rxWorld.IsPlayingDressing(rxBrain))
-    {
-        ZT_LinkTraverser_Neighbours::Actor xActor;
-        if (rxWorld.GetActor(rxBrain, xActor) && xActor.iDressing == kiFlinchDressing)
-            return true;
-    }
+    if (rxWorld.IsPlayingDressing(rxBrain) && IsFlinchDressing(rxWorld, rxBrain))
+        return true;
     return rxWorld.IsClientFlinching(rxBrain);
+}
+} // namespace
+
+bool ZT_LinkTraverser_Flinch::IsFlinching(Kovo_Project_Brain const& rxBrain)
+{
+    return IsBrainFlinching(rxBrain);
 }
 
 bool ZT_LinkTraverser_Flinch::ShouldStart()
@@ -30,7 +42,7 @@ bool ZT_LinkTraverser_Flinch::ShouldStart()
     ZT_Behaviour_Movement const* const pxMovement = GetSEMovement();
     if (!pxMovement)
         return false;
-    return IsFlinching(*m_xGameOwner.pxBrain) || (pxMovement->IsStopRequested() && pxMovement->GetCurrentTraverser() == this);
+    return IsBrainFlinching(*m_xGameOwner.pxBrain) || (pxMovement->IsStopRequested() && pxMovement->GetCurrentTraverser() == this);
 }
 
 ZT_LinkTraverser_Flinch::EDecision ZT_LinkTraverser_Flinch::Decide(PathFacts const& rxFacts, Tolva_Vector_3 const& rxBoxMin,

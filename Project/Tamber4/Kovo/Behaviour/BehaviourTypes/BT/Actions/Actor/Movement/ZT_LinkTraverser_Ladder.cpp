@@ -138,6 +138,14 @@ bool ZT_LinkTraverser_Ladder::ShouldStart()
         return true;
     if (pxMovement->GetLookAheadTraverser().GetMoveType() != kiMoveTypeLadder)
         return false;
+    return ShouldStartAtLadder(*pxMovement);
+}
+
+// Kept out of line: most walkers have no ladder ahead and leave above
+// without a frame for this part.
+[[gnu::noinline]] bool ZT_LinkTraverser_Ladder::ShouldStartAtLadder(ZT_Behaviour_Movement& rxMovement)
+{
+    ZT_Behaviour_Movement* const pxMovement = &rxMovement;
     Kovo_Project_Brain& rxBrain = pxMovement->GetActorBrain();
     ZT_LinkTraverser_Neighbours::Actor xActor;
     if (!ZT_LinkTraverser_Links::ReadActorForDetection(rxBrain, xActor))

@@ -113,6 +113,8 @@ private:
     ZT_Behaviour_Movement* GetSEMovement() const { return m_xGameOwner.Get(GetOwner()); }
     mutable ZT_LinkTraverser_Links::GameOwner m_xGameOwner;
     Kovo_Project_Brain* GetActorBrain() const;
+    // ShouldStart past its first checks: a ladder lies ahead.
+    bool ShouldStartAtLadder(ZT_Behaviour_Movement& rxMovement);
     bool UpdateFollowPoint(Tolva_Navigation::PathElt*& rpxElement, bool bWalking);
     bool TestFollowPointForEnvHook(Tolva_Navigation::PathElt* pxElement);
     void UseHook();
