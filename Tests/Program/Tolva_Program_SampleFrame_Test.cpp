@@ -16,6 +16,7 @@
 #include <fstream>
 #include <ios>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tolva_Program_SampleFrame_Test_Local
@@ -334,17 +335,42 @@ struct Box
     }
 };
 
+// The columns from x0 on that hold the colour, as one run round the
+// column of its lowest pixel (the nearest figure's feet): [first, end).
+static std::pair<uint32_t, uint32_t> NearestFigureColumns(Image const& rxImage, uint32_t uRGB, uint32_t x0)
+{
+    std::vector<bool> abHolds(rxImage.uWidth, false);
+    uint32_t uLowest = 0, xLowest = x0;
+    for (uint32_t y = 0; y < rxImage.uHeight; ++y)
+        for (uint32_t x = x0; x < rxImage.uWidth; ++x)
+            if (rxImage.RGB(x, y) == uRGB)
+            {
+                abHolds[x] = true;
+                if (y >= uLowest)
+                    uLowest = y, xLowest = x;
+            }
+    uint32_t uFirst = xLowest, uEnd = xLowest + 1;
+    while (uFirst > x0 && abHolds[uFirst - 1])
+        --uFirst;
+    while (uEnd < rxImage.uWidth && abHolds[uEnd])
+        ++uEnd;
+    return {uFirst, uEnd};
+}
+
 // A character stands on the floor right of the pyramid, where the camera
 // sees one: its clothes (the character model's tint, 60, 90, 150) from the
 // floor up to the shoulders, its head (200, 150, 110) above them, the
-// figure taller than it is wide.
+// figure taller than it is wide. Others stand further off on that side
+// (the turret's gunner among them): the nearest one's columns are
+// measured.
 TEST_F(Tolva_Program_SampleFrame, ACharacterStandsRightOfThePyramid)
 {
     Image xImage;
     ASSERT_TRUE(ReadLightingTarget(xImage));
     uint32_t const w = xImage.uWidth, h = xImage.uHeight;
     uint32_t const xRight = w / 2 + w / 10;   // right of the pyramid's middle
-    Box const xCloth = Box::Of(xImage, kuCloth, xRight), xHead = Box::Of(xImage, kuSkin, xRight);
+    auto const [x0, x1] = NearestFigureColumns(xImage, kuCloth, xRight);
+    Box const xCloth = Box::Of(xImage, kuCloth, x0, x1), xHead = Box::Of(xImage, kuSkin, x0, x1);
     ASSERT_GT(xCloth.uPixels, 1000u);
     ASSERT_GT(xHead.uPixels, 100u);
     EXPECT_GT(xCloth.uBottom, h / 2) << "the feet on the floor, below the horizon";

@@ -64,6 +64,7 @@
 #include "Tools/ContentBuilder/tamber4_pfx_samples.h"
 #include "Tools/ContentBuilder/tamber4_trail_samples.h"
 #include "Tools/ContentBuilder/tamber4_trap_samples.h"
+#include "Tools/ContentBuilder/tamber4_mission_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
@@ -1951,6 +1952,11 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierAndThePlayerEachThrowAGrenadeAn
     }
     EXPECT_EQ(uThrows, 2u + Tamber4_DefendSamples::kuSoldiers);
     EXPECT_EQ(uPlacements, 2u);
+    // The defender's throw at the player on the ledge is let through as no
+    // marker that is on stands within 12 m of him: those of the completed
+    // objectives are off, and the defence's lies beyond the pyramid.
+    EXPECT_GT(std::fabs(Tamber4_MissionSamples::kfDefendMarkerZ - Tamber4_SoldierSamples::kfPlayerStopZ),
+              std::sqrt(Kovo_Project_Brain::kfGrenadeSafetySq));
     // The player's grenade is thrown from its own client copy, which shows
     // the aiming arc while the use button holds it; once its mine is laid
     // that copy shows the laid mine's ghost and the spike's with the wire
@@ -2393,6 +2399,9 @@ TEST_F(Tolva_Program_SampleLevel, TheStateTriggerSwitchesTheOverwatchMarkerOnAtO
 // live beside them until the crate's switch takes its mesh part away at 4 s.
 // The crates' collision effects add their sparks: each lives under two
 // seconds, so at most those started in the second and the two before it.
+// The first start by the third second, as the crates the blast at 1.5 s
+// knocks off the pyramid land (the drops settle onto its top too softly
+// for an effect), and more follow.
 TEST_F(Tolva_Program_SampleLevel, TheSampleParticleEffectsPlayFromTheFirstSecond)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -2420,14 +2429,16 @@ TEST_F(Tolva_Program_SampleLevel, TheSampleParticleEffectsPlayFromTheFirstSecond
             EXPECT_GE(uLive, uEntities) << uSecond << ": " << rszLine;
             EXPECT_LE(uLive, uEntities + uRecent) << uSecond << ": " << rszLine;
         }
-        EXPECT_GT(auStarted[0], 0u) << "the dropped crates' landings";
-        EXPECT_GT(uAllStarted, auStarted[0]);
+        unsigned int const uByThird = auStarted[0] + auStarted[1] + auStarted[2];
+        EXPECT_GT(uByThird, 0u) << "the knocked crates' landings";
+        EXPECT_GT(uAllStarted, uByThird);
     }
 }
 
 // The crates' knocks on the floor leave the level's scuffs as box decals:
-// there from the first second's landings, never taken back within the run
-// (the ring holds 512); no skinned object is struck, so no object decal.
+// there from the landings of the crates the blast knocks about (by the
+// third second), never taken back within the run (the ring holds 512); no
+// skinned object is struck, so no object decal.
 TEST_F(Tolva_Program_SampleLevel, TheCratesKnocksLeaveBoxDecals)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -2444,9 +2455,9 @@ TEST_F(Tolva_Program_SampleLevel, TheCratesKnocksLeaveBoxDecals)
             EXPECT_EQ(uObject, 0u) << rszLine;
             uLast = uBox;
         }
-        unsigned int uFirst = 0, uObject = 0;
-        ASSERT_EQ(std::sscanf(pxRun->axDecalLines[0].c_str(), "Decals: %u box, %u object", &uFirst, &uObject), 2);
-        EXPECT_GT(uFirst, 0u) << "the dropped crates' landings";
+        unsigned int uByThird = 0, uObject = 0;
+        ASSERT_EQ(std::sscanf(pxRun->axDecalLines[2].c_str(), "Decals: %u box, %u object", &uByThird, &uObject), 2);
+        EXPECT_GT(uByThird, 0u) << "the knocked crates' landings";
     }
 }
 

@@ -67,20 +67,24 @@ TEST(Tolva_Program_SampleObjectives, TheTimelineReadiesAndCompletesTheObjectives
 
     auto* const pxTimeline = static_cast<Tolva_ServerEntity_TimelineTrigger*>(Tolva_Entity_Server::s_xList.FindEntity(O::kuTimelineGuid, true));
     ASSERT_NE(pxTimeline, nullptr);
+    // The markers stay on until their objectives complete.
     struct Step
     {
         float fTime;
         unsigned int uState;
+        bool bMarkersOn;
     };
-    Step const axSteps[] = {{O::kfReadyTime - 0.5f, TOLVA_OBJECTIVE_STATE_PENDING},
-                            {O::kfReadyTime + 0.5f, TOLVA_OBJECTIVE_STATE_READY},
-                            {O::kfCompleteTime + 0.5f, TOLVA_OBJECTIVE_STATE_COMPLETE}};
+    Step const axSteps[] = {{O::kfReadyTime - 0.5f, TOLVA_OBJECTIVE_STATE_PENDING, true},
+                            {O::kfReadyTime + 0.5f, TOLVA_OBJECTIVE_STATE_READY, true},
+                            {O::kfCompleteTime + 0.5f, TOLVA_OBJECTIVE_STATE_COMPLETE, false}};
     for (Step const& rxStep : axSteps)
     {
         SCOPED_TRACE(rxStep.fTime);
         pxTimeline->SetTimer(rxStep.fTime);
         for (ZT_ServerEntity_Objective const* pxObjective : apxObjectives)
             EXPECT_EQ(rxStep.uState, pxObjective->GetState());
+        for (unsigned int u = 0; u < O::kuObjectives; ++u)
+            EXPECT_EQ(rxStep.bMarkersOn, Tolva_Entity_Server::s_xList.FindEntity(O::kuFirstMarkerGuid + u, true)->IsEntityActive()) << u;
     }
 
     for (Tolva_Entity_Server* pxMade : g_apxMade)

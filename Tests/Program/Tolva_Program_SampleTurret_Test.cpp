@@ -17,10 +17,12 @@
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tools/ContentBuilder/tamber4_searchlight_samples.h"
+#include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -58,6 +60,14 @@ TEST(Tolva_Program_SampleTurret, TheTurretAndTheSearchLightAreTheGamesOnBothHalv
     ASSERT_NE(pxLight, nullptr);
     EXPECT_EQ(pxTurret->GetOccupierGuid(), 999u);
     EXPECT_FLOAT_EQ(pxTurret->GetReleaseDelay(), S::kfReleaseDelay);
+    // Both stand where they were placed, the turret clear of its gunner.
+    Tolva_Vector_3 const xTurretAt = pxTurret->GetPosition();
+    EXPECT_FLOAT_EQ(xTurretAt.x, S::kafTurretAt[0]);
+    EXPECT_FLOAT_EQ(xTurretAt.z, S::kafTurretAt[2]);
+    EXPECT_GE(std::hypot(xTurretAt.x - Tamber4_TurretGunnerSamples::kafGunnerAt[0], xTurretAt.z - Tamber4_TurretGunnerSamples::kafGunnerAt[2]),
+              1.5f);
+    EXPECT_FLOAT_EQ(pxLight->GetPosition().x, -6.0f);
+    EXPECT_FLOAT_EQ(pxLight->GetPosition().z, 2.0f);
     EXPECT_EQ(pxLight->GetOperatorGuid(), 999u);
     EXPECT_FALSE(pxLight->IsShotOut());
     pxLight->PostLoadInitialise();

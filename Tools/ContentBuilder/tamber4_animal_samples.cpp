@@ -58,22 +58,20 @@ private:
     bool m_bWalker;
 };
 
-void WriteAnimal(Tolva_Chunk_Stream& out, unsigned int uGuid, bool bWalker)
+void WriteAnimal(Tolva_Chunk_Stream& out, unsigned int uGuid, float const (&rafAt)[3], bool bWalker)
 {
     Animal xAnimal(uGuid, bWalker);
+    xAnimal.SetPosition(Tolva_Vector_3(rafAt[0], rafAt[1], rafAt[2]));
     if (bWalker)
-    {
-        xAnimal.SetPosition(Tolva_Vector_3(kafWalkerAt[0], kafWalkerAt[1], kafWalkerAt[2]));
         xAnimal.CreateAndInitialiseBrain();
-    }
     Tamber4_WorldSamples::WriteServerHalf(out, xAnimal);
 }
 } // namespace
 
 void Write(Tolva_Chunk_Stream& out)
 {
-    WriteAnimal(out, kuFirstAnimalGuid, false);
-    WriteAnimal(out, kuFirstAnimalGuid + 1, false);
-    WriteAnimal(out, kuWalkerGuid, true);
+    for (unsigned int u = 0; u < kuStanding; ++u)
+        WriteAnimal(out, kuFirstAnimalGuid + u, kaafStandingAt[u], false);
+    WriteAnimal(out, kuWalkerGuid, kafWalkerAt, true);
 }
 } // namespace Tamber4_AnimalSamples

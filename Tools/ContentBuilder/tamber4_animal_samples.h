@@ -3,9 +3,11 @@
 //
 //   "ENTI"  an animal (class 0x8046, guid kuFirstAnimalGuid, server half
 //           only: the client half comes from its create message) and a
-//           second (kuFirstAnimalGuid + 1), both at the origin, each in the
-//           game's record of version 0: the game physical object's record,
-//           i32 kind 0, bool dead false
+//           second (kuFirstAnimalGuid + 1), at kaafStandingAt in the far
+//           right corner, on the corner's waypoints the walker walks
+//           (tamber4_searchlight_samples.h), each in the game's record of
+//           version 0: the game physical object's record, i32 kind 0, bool
+//           dead false
 //   "ENTI"  the walker (kuWalkerGuid), the same record at kafWalkerAt, the
 //           first of the far right corner's own waypoints
 //           (tamber4_searchlight_samples.h), with its brain's record
@@ -14,9 +16,11 @@
 //
 // None has a blueprint: no model, collision proxy or death effect. Each
 // makes its brain when created; the world report counts them ("Animals:").
-// The first two stand where the sample run's figures have always had them
-// and wait 20 to 30 s before they wander, longer than the sample run; the walker sets off within the first second along a path it finds
-// through the corner's waypoints (the line's "on a path").
+// The first two stand on the corner's ground, away from the fight, and
+// wait 20 to 30 s before they wander about it, longer than the sample run;
+// the walker sets off within the first second along a path it finds
+// through the corner's waypoints (the line's "on a path"). All keep their
+// places without a body (Tamber4_ObjectSamples::PlacedObject).
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
@@ -29,6 +33,10 @@ constexpr unsigned short kusAnimalClass = 0x8046;
 constexpr unsigned int kuRecordVersion = 0;
 constexpr unsigned int kuBrainRecordVersion = 0;
 constexpr float kafWalkerAt[3] = {18.0f, 0.0f, 6.0f};
+// The two that stand: by the corner's second waypoint and between its
+// first two.
+constexpr unsigned int kuStanding = 2;
+constexpr float kaafStandingAt[kuStanding][3] = {{18.5f, 0.0f, 10.0f}, {17.5f, 0.0f, 8.0f}};
 constexpr float kfWalkerWait = 0.5f;
 // The entities the level holds for this sample.
 constexpr unsigned int kuEntities = 3;

@@ -59,18 +59,21 @@ void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
     if (uIndex == kuBlockReached)
     {
         O::AddObjectiveMessage(rxBlock, O::kusMsgComplete, kuReachGuid);
+        O::AddMarkerSwitchOff(rxBlock, kuFirstMarkerGuid);
         O::AddObjectiveMessage(rxBlock, O::kusMsgReady, kuEliminateGuid);
         return;
     }
     if (uIndex == kuBlockEliminated)
     {
         O::AddObjectiveMessage(rxBlock, O::kusMsgComplete, kuEliminateGuid);
+        O::AddMarkerSwitchOff(rxBlock, kuFirstMarkerGuid + 1);
         O::AddObjectiveMessage(rxBlock, O::kusMsgReady, kuDefendGuid);
         AddRestart(rxBlock, kuDefendTimelineGuid);
         Tamber4_WaveSamples::AddWave(rxBlock);
         return;
     }
     O::AddObjectiveMessage(rxBlock, O::kusMsgComplete, kuDefendGuid);
+    O::AddMarkerSwitchOff(rxBlock, kuFirstMarkerGuid + 2);
 }
 
 void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock, unsigned short usLevelEndBlock)
@@ -82,11 +85,11 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock, unsigned short 
                               uGuid == kuReachGuid ? TOLVA_OBJECTIVE_STATE_READY : TOLVA_OBJECTIVE_STATE_PENDING,
                               uGuid == kuDefendGuid ? usLevelEndBlock : static_cast<unsigned short>(0xFFFFu));
     }
-    // The ledge, the shot soldier and the ledge again.
+    // The ledge, the shot soldier and the ground the wave comes from.
     float const afMarkerZ[kuObjectives] = {Tamber4_SoldierSamples::kfPlayerStopZ,
                                            Tamber4_SoldierSamples::kafSoldierZ[Tamber4_SoldierSamples::kuShotSoldierGuid -
                                                                                Tamber4_SoldierSamples::kuFirstSoldierGuid],
-                                           Tamber4_SoldierSamples::kfPlayerStopZ};
+                                           kfDefendMarkerZ};
     for (unsigned int u = 0; u < kuObjectives; ++u)
         O::WriteGameMarker(out, kuFirstMarkerGuid + u, 0.0f, 0.0f, afMarkerZ[u], kfMarkerRange);
     Tamber4_VolumeTriggerSamples::WriteGameTrigger(out, kuReachTriggerGuid, kafReachBox, kuReachMask, ZT_Player_Manager::kuStandInActorGuid,

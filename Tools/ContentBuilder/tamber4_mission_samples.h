@@ -10,7 +10,10 @@
 //           kuShotSoldierGuid)
 //   "ENTI"  objective kuDefendGuid (number 5, pending): hold the ledge for
 //           kfDefendTime; as it completes it sends the level's end block
-//   "ENTI"  the three markers (class 9, kuFirstMarkerGuid on)
+//   "ENTI"  the three markers (class 9, kuFirstMarkerGuid on): the ledge,
+//           the shot soldier, and for the defence the ground between the
+//           wave's spawn points behind the pyramid (kfDefendMarkerZ), where
+//           the ledge is held against
 //   "ENTI"  a game volume trigger (class 78, kuReachTriggerGuid) on
 //           kafReachBox for its target actor (mask bit 0), the player's
 //           actor: as that enters it sends the reached block
@@ -21,7 +24,11 @@
 // Blocks (kuBlocks, in this order): reached (complete the first objective,
 // ready the second), eliminated (complete the second, ready the third,
 // restart the defend timeline; the shot soldier sends it as it dies) and
-// defended (complete the third). The eliminated block also starts the wave
+// defended (complete the third). Each switches its completed objective's
+// marker off, so only the markers of objectives still to do stay on: the
+// soldiers keep their grenades off the ground within 12 m of an active
+// marker, and the player holding the ledge is more than that from the
+// defence's. The eliminated block also starts the wave
 // of soldiers (Tamber4_WaveSamples).
 //
 // The HUD page also carries the mission's reticle: a small square image of
@@ -56,6 +63,8 @@ constexpr float kafReachBox[6] = {-2.0f, 2.0f, -3.0f, 0.5f, -11.5f, -5.0f};
 // ledge.
 constexpr float kfDefendTime = 4.0f;
 constexpr float kfMarkerRange = 3.0f;
+// The defence's marker, behind the pyramid (x 0): 18 m beyond the ledge.
+constexpr float kfDefendMarkerZ = 12.0f;
 
 constexpr unsigned int kuBlockReached = 0;
 constexpr unsigned int kuBlockEliminated = 1;

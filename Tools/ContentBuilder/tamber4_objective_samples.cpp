@@ -76,15 +76,22 @@ bool ReadRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream
 }
 
 // Whether the block sends usMsgID with the stored payload to both objectives.
-bool SendsToBoth(Tolva_StaticMessageBlock const* pxBlock, unsigned short usMsgID)
+bool SendsToBoth(Tolva_StaticMessageBlock const* pxBlock, unsigned short usMsgID, bool bSwitchesMarkersOff)
 {
-    if (!pxBlock || pxBlock->GetNumMessages() != kuObjectives)
+    unsigned int const uMessages = bSwitchesMarkersOff ? 2 * kuObjectives : kuObjectives;
+    if (!pxBlock || pxBlock->GetNumMessages() != uMessages)
         return false;
     for (unsigned int u = 0; u < kuObjectives; ++u)
     {
         Tolva_StaticMessage const* const pxMessage = pxBlock->GetMessagePointer(u);
         if (pxMessage->m_usMessageID != usMsgID || pxMessage->m_uTargetGuid != kuFirstObjectiveGuid + u ||
             pxMessage->m_usDataLength != kuPayloadBytes)
+            return false;
+    }
+    for (unsigned int u = kuObjectives; u < uMessages; ++u)
+    {
+        Tolva_StaticMessage const* const pxMessage = pxBlock->GetMessagePointer(u);
+        if (pxMessage->m_usMessageID != Tolva_Entity::kusMsgDeactivate || pxMessage->m_uTargetGuid != kuFirstMarkerGuid + u - kuObjectives)
             return false;
     }
     return true;
@@ -109,6 +116,14 @@ void AddObjectiveMessage(Tolva_StaticMessageBlock& rxBlock, unsigned short usMsg
     xMessage.AllocateMessageData(kuPayloadBytes, true);
     Tolva_Chunk_Memory_Stream xPayload(static_cast<void*>(xMessage.GetData()), kuPayloadBytes);
     xPayload << kuPayloadVersion << 0u << static_cast<unsigned char>(0) << static_cast<unsigned char>(0);
+    rxBlock.AddMessage(xMessage);
+}
+
+void AddMarkerSwitchOff(Tolva_StaticMessageBlock& rxBlock, unsigned int uMarkerGuid)
+{
+    Tolva_StaticMessage xMessage;
+    xMessage.m_usMessageID = Tolva_Entity::kusMsgDeactivate;
+    xMessage.m_uTargetGuid = uMarkerGuid;
     rxBlock.AddMessage(xMessage);
 }
 
@@ -141,6 +156,8 @@ void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
     for (unsigned int u = 0; u < kuObjectives; ++u)
         AddObjectiveMessage(rxBlock, uIndex == 0 ? kusMsgReady : kusMsgComplete, kuFirstObjectiveGuid + u);
+    for (unsigned int u = 0; uIndex != 0 && u < kuObjectives; ++u)
+        AddMarkerSwitchOff(rxBlock, kuFirstMarkerGuid + u);
 }
 
 void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock, unsigned short usCompletedBlock)
@@ -168,6 +185,7 @@ int Check(unsigned short usFirstBlock)
     Tolva_StaticMessage_System::Initialise();
     Tolva_StaticMessage_System::RegisterMessageNode(new Tolva_StaticMessageDesc<Tamber4_WorldSamples::StoredPayload>(kusMsgReady));
     Tolva_StaticMessage_System::RegisterMessageNode(new Tolva_StaticMessageDesc<Tamber4_WorldSamples::StoredPayload>(kusMsgComplete));
+    Tolva_StaticMessage_System::RegisterMessageNode(new Tolva_StaticMessageDesc_NoData(Tolva_Entity::kusMsgDeactivate));
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadRecord);
     s_uObjectives = s_uMarkers = 0;
     s_axTimelineEntries.clear();
@@ -175,8 +193,8 @@ int Check(unsigned short usFirstBlock)
     bool const bTimeline = s_axTimelineEntries.size() == 2 && s_axTimelineEntries[0].fTime == kfReadyTime &&
                            s_axTimelineEntries[0].xBlock.GetIndex() == usFirstBlock && s_axTimelineEntries[1].fTime == kfCompleteTime &&
                            s_axTimelineEntries[1].xBlock.GetIndex() == usFirstBlock + 1;
-    bool const bBlocks = SendsToBoth(Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(usFirstBlock), kusMsgReady) &&
-                         SendsToBoth(Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(usFirstBlock + 1), kusMsgComplete);
+    bool const bBlocks = SendsToBoth(Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(usFirstBlock), kusMsgReady, false) &&
+                         SendsToBoth(Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(usFirstBlock + 1), kusMsgComplete, true);
     bool const bOk = bLoaded && s_uObjectives == kuObjectives && s_uMarkers == kuObjectives && bTimeline && bBlocks;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u objectives, %u markers, timeline %s, messages %s)",
                                  bOk ? "drives its objectives" : "DOES NOT drive its objectives", s_uObjectives, s_uMarkers,

@@ -8,10 +8,12 @@
 //           kuFirstMarkerGuid + 1), a challenge objective: it updates every
 //           frame from post-load on
 //   "ENTI"  the two markers (class 9, the engine's record then the game's,
-//           version 11; radius kfMarkerRange, beside the pyramid)
+//           version 11; radius kfMarkerRange, either side of the pyramid's
+//           front)
 //   "SMSG"  two blocks: 0x8064 (ready) and 0x8066 (complete) to both
 //           objectives, each with the stored objective payload (version 2:
-//           blueprint hash 0, not hidden, notifications on)
+//           blueprint hash 0, not hidden, notifications on); the complete
+//           block also switches both markers off
 //   "ENTI"  a timeline trigger (class 42, kuTimelineGuid) sending the ready
 //           block at kfReadyTime and the complete block at kfCompleteTime
 //
@@ -46,6 +48,10 @@ constexpr unsigned int kuEntities = 2 * kuObjectives + 1;
 // range volume and no children.
 void WriteGameMarkerRecord(Tolva_Chunk_Stream& rxStream, Tolva_ServerEntity_ObjectiveMarker const& rxMarker);
 
+// The switch-off (the entities' deactivate message, 4) of a completed
+// objective's marker, added to rxBlock: the marker leaves the HUD and no
+// longer keeps grenades off the ground round it.
+void AddMarkerSwitchOff(Tolva_StaticMessageBlock& rxBlock, unsigned int uMarkerGuid);
 // One objective message (usMsgID, e.g. kusMsgReady or kusMsgComplete) with
 // the stored objective payload to uObjectiveGuid, added to rxBlock.
 void AddObjectiveMessage(Tolva_StaticMessageBlock& rxBlock, unsigned short usMsgID, unsigned int uObjectiveGuid);

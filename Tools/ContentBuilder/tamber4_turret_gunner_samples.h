@@ -23,6 +23,8 @@
 // mounts of that second).
 //
 // Threads: the builder's main thread.
+#include "Tools/ContentBuilder/tamber4_turret_samples.h"
+
 class Tolva_Chunk_Stream;
 class Tolva_StaticMessageBlock;
 
@@ -32,7 +34,8 @@ constexpr unsigned int kuGunnerGuid = 9040u;
 constexpr unsigned int kuSquadGuid = 9041u;
 constexpr unsigned int kuTimelineGuid = 9042u;
 constexpr unsigned int kuSoldiers = 1;
-constexpr float kafGunnerAt[3] = {-4.0f, 0.0f, 7.5f};
+constexpr float kafGunnerAt[3] = {Tamber4_TurretSamples::kafTurretAt[0], Tamber4_TurretSamples::kafTurretAt[1],
+                                  Tamber4_TurretSamples::kafTurretAt[2] + 1.5f};
 constexpr char const* kszGunnerTree = "sample_turret_gunner";
 constexpr unsigned int kuTrees = 1;
 constexpr float kfRetryPeriod = 1.0f;

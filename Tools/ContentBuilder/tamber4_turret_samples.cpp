@@ -18,10 +18,10 @@ namespace
 {
 constexpr uint32_t kuNoGuid = 999;
 
-class Turret : public Tolva_ServerEntity_PhysicalObject
+class Turret : public Tamber4_ObjectSamples::PlacedObject
 {
 public:
-    Turret() : Tolva_ServerEntity_PhysicalObject(kusTurretClass, kuTurretGuid) {}
+    Turret() : PlacedObject(kusTurretClass, kuTurretGuid) {}
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
         rxStream << static_cast<uint32_t>(kuTurretRecordVersion);
@@ -67,7 +67,7 @@ bool ReadRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream
 void Write(Tolva_Chunk_Stream& out)
 {
     Turret xTurret;
-    xTurret.SetPosition(Tolva_Vector_3(-4.0f, 0.0f, 6.0f));
+    xTurret.SetPosition(Tolva_Vector_3(kafTurretAt[0], kafTurretAt[1], kafTurretAt[2]));
     Tamber4_WorldSamples::WriteServerHalf(out, xTurret);
     SearchLight xLight;
     xLight.SetPosition(Tolva_Vector_3(-6.0f, -2.0f, 2.0f));

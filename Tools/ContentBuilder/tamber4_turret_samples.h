@@ -3,17 +3,19 @@
 // samples/sample_level.tlx:
 //
 //   "ENTI"  a turret (class 0x8018, guid kuTurretGuid, server half only: the
-//           client half comes from its create message) beside the pyramid,
-//           free, its record of version 2 (release delay kfReleaseDelay)
+//           client half comes from its create message) at kafTurretAt, on
+//           the floor's right half between the yard and the far right
+//           corner, free, its record of version 2 (release delay
+//           kfReleaseDelay)
 //   "ENTI"  a search light (class 0x8029, guid kuSearchLightGuid, server
 //           half only) at (-6, -2, 2), looking along +z, unmanned, its record
 //           of version 3; the game pauses it from load until its brain is
 //           told otherwise
 //
-// The light keeps its place without a body (Tamber4_ObjectSamples::
-// PlacedObject), so its record holds it. The turret is written through the
-// engine's object and its record holds the origin: at its own place it
-// would stand against the turret gunner's soldier.
+// Both keep their places without a body (Tamber4_ObjectSamples::
+// PlacedObject), so their records hold them. The turret stands clear of the
+// yard's lines of fire and of the corner's waypoints; its gunner
+// (tamber4_turret_gunner_samples.h) stands behind it.
 //
 // Neither has a model or blueprint: the turret keeps its default arcs and
 // the light its default travel. The records are the game's own formats
@@ -31,6 +33,7 @@ constexpr unsigned short kusSearchLightClass = 0x8029;
 constexpr unsigned int kuTurretRecordVersion = 2;
 constexpr unsigned int kuSearchLightRecordVersion = 3;
 constexpr float kfReleaseDelay = 3.0f;
+constexpr float kafTurretAt[3] = {14.0f, 0.0f, 4.0f};
 // The entities the level holds for this sample: the turret and the light.
 constexpr unsigned int kuEntities = 2;
 

@@ -237,10 +237,11 @@ public:
     };
     virtual bool GetTurret(unsigned int /*uGuid*/, TurretFacts& /*rxFacts*/) const { return false; }
     // For the throw's safety: an active objective marker within the squared
-    // distance of a position (issue 149: none) and the apex height of the
-    // observer's throwable grenade (category 15, throw kind 1) for the
-    // distance (issue 121: none, so the default 50 m).
-    virtual bool IsObjectiveMarkerNear(Tolva_Vector_3 const& /*rxAt*/, float /*fDistanceSq*/) const { return false; }
+    // distance of a position (by default the live server markers',
+    // ZT_ObjectiveMarker.cpp) and the apex height of the observer's
+    // throwable grenade (category 15, throw kind 1) for the distance (none
+    // yet, so the default 50 m).
+    virtual bool IsObjectiveMarkerNear(Tolva_Vector_3 const& rxAt, float fDistanceSq) const;
     virtual bool GetGrenadeApexHeight(unsigned int /*uObserver*/, float /*fDistance*/, float& /*rfHeight*/) const { return false; }
     // A sound the observer hears from a source (issue 132's hearing
     // knowledge: nothing is kept).

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -624,6 +625,38 @@ TEST_F(Kovo_Project_BrainCombatTest, TheThrowArcAndItsFriends)
         rxTable.Publish(*pxFriend);
         EXPECT_EQ(m_xBrain.IsThrowSafe(xTarget), rxOther.bSafe) << rxOther.fDistance << " " << rxOther.uAllegiance;
     }
+    rxTable.Reset();
+}
+
+// The level's objective markers near the target: one that is on within
+// 12 m makes the throw unsafe, one switched off or further away does not.
+TEST_F(Kovo_Project_BrainCombatTest, AnActiveObjectiveMarkerNearTheTargetStopsTheThrow)
+{
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    rxTable.Reset();
+    ZT_ProxyEntityData* const pxOwn = rxTable.AllocateProxyEntityData();
+    ASSERT_NE(pxOwn, nullptr);
+    pxOwn->m_uGuid = kuOwner;
+    pxOwn->m_uAllegiance = 7;
+    rxTable.Publish(*pxOwn);
+    Tolva_Vector_3 const xTarget(0.0f, 0.0f, 20.0f);
+    ASSERT_TRUE(m_xBrain.IsThrowSafe(xTarget)) << "open ground, no marker";
+    struct Case
+    {
+        float fDistance;
+        bool bActive, bSafe;
+    };
+    Case const axCases[] = {{11.9f, true, false}, {12.0f, true, false}, {12.1f, true, true}, {11.9f, false, true}, {0.0f, false, true}};
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_ServerEntity_ObjectiveMarker xMarker(Tolva_ServerEntity_ObjectiveMarker::kusClassID, 801u);
+        xMarker.SetPosition(xTarget + Tolva_Vector_3(0.0f, 0.0f, -rxCase.fDistance));
+        xMarker.SetEntityActive(rxCase.bActive);
+        ASSERT_EQ(xMarker.IsEntityActive(), rxCase.bActive);
+        EXPECT_EQ(m_xBrain.IsThrowSafe(xTarget), rxCase.bSafe) << rxCase.fDistance << (rxCase.bActive ? " on" : " off");
+        EXPECT_EQ(Kovo_Project_BrainNeighbours::Get().IsObjectiveMarkerNear(xTarget, Brain::kfGrenadeSafetySq), !rxCase.bSafe);
+    }
+    EXPECT_TRUE(m_xBrain.IsThrowSafe(xTarget)) << "the markers are gone";
     rxTable.Reset();
 }
 

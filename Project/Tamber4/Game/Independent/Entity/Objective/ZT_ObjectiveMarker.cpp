@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
@@ -362,4 +363,16 @@ unsigned int ZT_ClientEntity_ObjectiveMarker::CalculateOrGetParentMarker()
         }
     }
     return m_uParentMarkerGuid;
+}
+
+// The brain's throw safety asks of every server marker, the engine's and the
+// game's alike (both are in the engine's list): one that is on and not being
+// destroyed, within the distance of the position (inclusive).
+bool Kovo_Project_BrainNeighbours::IsObjectiveMarkerNear(Tolva_Vector_3 const& rxAt, float fDistanceSq) const
+{
+    bool bNear = false;
+    Tolva_ServerEntity_ObjectiveMarker::s_xList.ForEach([&](Tolva_ServerEntity_ObjectiveMarker* pxMarker) {
+        bNear = bNear || (!pxMarker->IsDestroyed() && pxMarker->IsEntityActive() && (pxMarker->GetPosition() - rxAt).MagnitudeSqd() <= fDistanceSq);
+    });
+    return bNear;
 }
