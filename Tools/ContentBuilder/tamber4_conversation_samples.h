@@ -57,6 +57,7 @@ constexpr unsigned int kuSplines = 4;
 constexpr int kiGoalId = 1;
 // The tree each lane's splines run: one gamescene spline node.
 constexpr char const* kszLaneTree = "sample_speaker_lane";
+constexpr unsigned int kuTrees = 1;
 // The two lanes run along x, from kfLaneNearX on, at z kafLaneZ (the first
 // nearer the player's start), further apart than they are long, so that
 // each soldier's nearest other node is his own lane's other end.
