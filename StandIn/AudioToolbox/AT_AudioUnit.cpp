@@ -38,6 +38,8 @@ struct Graph
     AUNode iMixer = -1;
     bool bConnected = false;
     double dSampleTime = 0.0;
+    // The stepped clock's fraction of a frame not yet rendered.
+    double dStepCarry = 0.0;
 
     std::vector<float> afBus;
     std::vector<float> afMix;
@@ -56,6 +58,13 @@ namespace AT_AudioUnit_Local
 namespace
 {
 std::atomic<bool> s_bRealTime{false};
+
+// Every graph made and not yet disposed, for the host's stepped clock.
+std::vector<Graph*>& LiveGraphs()
+{
+    static std::vector<Graph*> ls_apxGraphs;
+    return ls_apxGraphs;
+}
 
 std::string& CaptureWavPath()
 {
@@ -166,6 +175,7 @@ int32_t NewAUGraph(AUGraph* pxGraph)
         return -1;
     *pxGraph = new Graph;
     (*pxGraph)->bCapture = !AT_AudioUnit_Local::CaptureWavPath().empty();
+    AT_AudioUnit_Local::LiveGraphs().push_back(*pxGraph);
     return 0;
 }
 
@@ -177,6 +187,7 @@ int32_t DisposeAUGraph(AUGraph xGraph)
     std::string const& rszPath = AT_AudioUnit_Local::CaptureWavPath();
     if (!rszPath.empty() && xGraph->bCapture && StandIn_WriteCaptureWav(xGraph, rszPath.c_str()))
         std::printf("host: wrote %zu frames of sound to %s\n", xGraph->aiLeft.size(), rszPath.c_str());
+    std::erase(AT_AudioUnit_Local::LiveGraphs(), xGraph);
     delete xGraph;
     return 0;
 }
@@ -336,6 +347,26 @@ uint32_t StandIn_RenderGraph(AUGraph xGraph, uint32_t uFrames)
     if (!xGraph || xGraph->xClock.joinable())
         return 0;
     return AT_AudioUnit_Local::Render(*xGraph, uFrames);
+}
+
+uint32_t StandIn_StepRunningGraphs(double dSeconds)
+{
+    uint32_t uRendered = 0;
+    if (!(dSeconds > 0.0) || dSeconds > 1.0)
+        return 0;
+    for (Graph* pxGraph : AT_AudioUnit_Local::LiveGraphs())
+    {
+        if (!pxGraph->bRunning || pxGraph->xClock.joinable())
+            continue;
+        Unit* const pxOutput = AT_AudioUnit_Local::NodeUnit(pxGraph, pxGraph->iOutput);
+        double const dRate = pxOutput && pxOutput->xInputFormat.dSampleRate > 0 ? pxOutput->xInputFormat.dSampleRate : 44100.0;
+        // Whole frames, the fraction carried to the next step.
+        pxGraph->dStepCarry += dSeconds * dRate;
+        uint32_t const uFrames = static_cast<uint32_t>(pxGraph->dStepCarry);
+        pxGraph->dStepCarry -= uFrames;
+        uRendered += uFrames ? AT_AudioUnit_Local::Render(*pxGraph, uFrames) : 0u;
+    }
+    return uRendered;
 }
 
 void StandIn_SetRealTimeClock(bool bRealTime)

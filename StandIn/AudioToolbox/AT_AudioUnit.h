@@ -115,6 +115,11 @@ int32_t AudioUnitSetRenderCallback(AudioUnit xUnit, uint32_t uBus, AURenderCallb
 // (nothing while it is stopped or its output format is not 8.24 stereo) and
 // answers the frames rendered.
 uint32_t StandIn_RenderGraph(AUGraph xGraph, uint32_t uFrames);
+// The host's stepped clock: renders dSeconds (above 0, at most 1) of every
+// running graph that no real-time clock pulls, at its output's rate (the
+// fraction of a frame left over is carried to the next step), and answers
+// the frames rendered in all.
+uint32_t StandIn_StepRunningGraphs(double dSeconds);
 void StandIn_SetRealTimeClock(bool bRealTime);
 // Captured output: left and right 8.24 samples of every rendered frame.
 void StandIn_SetCapture(AUGraph xGraph, bool bCapture);

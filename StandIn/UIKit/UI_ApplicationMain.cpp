@@ -96,7 +96,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --on-demand-packs DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --random-seed N, --console-from N, --console N:LINE, --touch-script PATH, --dev-console, --signed-in, --lan-port N, --host-match, --join-match, --analytics-url URL)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --audio-step, --frame-png N:PATH, --workers N, --hash-every N, --random-seed N, --console-from N, --console N:LINE, --touch-script PATH, --dev-console, --signed-in, --lan-port N, --host-match, --join-match, --analytics-url URL)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -283,6 +283,7 @@ bool SetSwitch(UI::HostOptions& rxOptions, char const* szOption)
         {"--paced", &UI::HostOptions::bPaced},           {"--dev-console", &UI::HostOptions::bDevConsole},
         {"--signed-in", &UI::HostOptions::bSignedIn},    {"--host-match", &UI::HostOptions::bHostMatch},
         {"--join-match", &UI::HostOptions::bJoinMatch},  {"--touch-script-on-signal", &UI::HostOptions::bTouchOnSignal},
+        {"--audio-step", &UI::HostOptions::bAudioStep},
     };
     for (Switch const& rxSwitch : kaxSwitches)
         if (!std::strcmp(szOption, rxSwitch.szName))
@@ -552,6 +553,13 @@ int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* 
             WriteFramePng(xOptions.szFramePng, uFrames + 1);
         if (bShown)
             DeliverEventsAfter(xOptions, ++uFrames);
+        if (bShown && xOptions.bAudioStep)
+        {
+            // The sound output plays one frame's time of the view's rate.
+            MTK::View* const pxView = FindMetalView(UI::Window::keyWindow());
+            long const iRate = pxView && pxView->preferredFramesPerSecond() > 0 ? pxView->preferredFramesPerSecond() : 30;
+            AT::StandIn_StepRunningGraphs(1.0 / static_cast<double>(iRate));
+        }
         if (xOptions.bPaced)
         {
             MTK::View* const pxView = FindMetalView(UI::Window::keyWindow());

@@ -27,6 +27,12 @@
 //   --audio-wav PATH      play the sound output on a real-time clock and
 //                         write what it rendered to PATH (a WAV file) when
 //                         the output shuts down
+//   --audio-step          after each frame shown, the sound output plays one
+//                         frame's time at the view's preferred rate (1/30 s
+//                         by default) on the host's thread, so voices and
+//                         dialogue lines end as the frames pass whatever
+//                         the machine's speed (without it, and without
+//                         --audio-wav, nothing pulls the sound output)
 //   --frame-png N:PATH    keep the command buffers committed for frame N
 //                         (from 1) and write what they draw: PATH.png (the
 //                         drawable), PATH-k.png (other targets) and PATH.txt
@@ -114,6 +120,7 @@ struct HostOptions
     bool bPad = false;
     bool bPaced = false;
     std::string szAudioWav;
+    bool bAudioStep = false;  // --audio-step
     unsigned long uFramePng = 0;  // 0: none
     std::string szFramePng;
     unsigned long uWorkers = 0;    // 0: as many as the pool makes

@@ -32,6 +32,7 @@
 #include "Tools/ContentBuilder/tamber4_support_call_samples.h"
 #include "Tools/ContentBuilder/tamber4_ladder_samples.h"
 #include "Tools/ContentBuilder/tamber4_vault_samples.h"
+#include "Tools/ContentBuilder/tamber4_conversation_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_spawn_samples.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ArmouredCar/ZT_ServerEntity_ArmouredCar.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/Goliath/ZT_ServerEntity_Goliath.h"
@@ -502,11 +503,14 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // soldiers' line-of-sight jobs on the player's actor (made on the
         // first frame) on every frame after it, time-sliced: one window of
         // 20 a frame, the windows in turn from the first.
+        // The talking soldiers are of the player's side: they keep no sight
+        // of it (no line-of-sight job, neither alert nor passive).
         ASSERT_EQ(pxRun->axAILines.size(), pxRun->axWorldLines.size());
+        unsigned int const uObservers = F::kuSoldiersOnAtStart - Tamber4_ConversationSamples::kuSoldiers;
         unsigned int uSightJobs = 0;
-        unsigned int const uWindows = (F::kuSoldiersOnAtStart + 19) / 20;
+        unsigned int const uWindows = (uObservers + 19) / 20;
         for (unsigned int uFrame = 0; uFrame + 1 < F::kuFramesPerWorldLine; ++uFrame)
-            uSightJobs += std::min(20u, F::kuSoldiersOnAtStart - (uFrame % uWindows) * 20);
+            uSightJobs += std::min(20u, uObservers - (uFrame % uWindows) * 20);
         unsigned int const uJobs = (6 + F::kuSoldiersOnAtStart) * F::kuFramesPerWorldLine + uSightJobs;
         EXPECT_EQ(pxRun->axAILines[0].rfind("AI: " + std::to_string(uJobs) + " jobs run, ", 0), 0u) << pxRun->axAILines[0];
         // The player's actor is the one vision target.
@@ -525,7 +529,7 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // kills the first before that first propagation ends; the soldiers
         // ahead stand with their backs to the player (passive).
         std::string const xAlert = std::to_string(F::kuSoldiersAlertAtStart);
-        std::string const xPassive = std::to_string(F::kuSoldiersOnAtStart - F::kuSoldiersAlertAtStart);
+        std::string const xPassive = std::to_string(uObservers - F::kuSoldiersAlertAtStart);
         EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " alert, " + xPassive + " passive, "), std::string::npos)
             << pxRun->axAILines[0];
         EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " vision timers, "), std::string::npos) << pxRun->axAILines[0];
@@ -671,6 +675,8 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
                                                                   Tamber4_LocationSamples::kuNodes +
                                                                   Tamber4_TacticalSamples::kuNodes +
                                                                   Tamber4_SquadPatrolSamples::kuNodes +
+                                                                  Tamber4_ConversationSamples::kuNodes +
+                                                                  Tamber4_ConversationSamples::kuSplines +
                                                                   Tamber4_SnipingSamples::kuSniperPoints) +
                                    " nodes, " +
                                    std::to_string(uCovers) + " cover points, " + std::to_string(1 + Tamber4_SnipingSamples::kuSniperPoints) +
@@ -695,11 +701,12 @@ TEST_F(Tolva_Program_SampleLevel, TheViewPointIsASpectatorTargetOnceLoaded)
     }
 }
 
-// The team's two goals come with their squads; the search goal's squad
-// turns to investigating at 1 s and, its tree found, keeps its goal.
+// The teams' goals come with their squads (the Axis team's and the allied
+// team's one, the talking soldiers'); the search goal's squad turns to
+// investigating at 1 s and, its tree found, keeps its goal.
 TEST_F(Tolva_Program_SampleLevel, TheSquadsHoldTheTeamsGoalsUntilTheyEmpty)
 {
-    std::string const szHeld = ", " + std::to_string(Tamber4_AIOrganisationSamples::kuGoals) + " with a goal";
+    std::string const szHeld = ", " + std::to_string(Tamber4_AIOrganisationSamples::kuGoals + 1) + " with a goal";
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_GE(pxRun->axSquadLines.size(), 2u);
@@ -739,14 +746,15 @@ TEST_F(Tolva_Program_SampleLevel, TheTeamBrainHandsItsAttackGoalToTheFirstSquadT
 // soldiers uses the patrol node it stands on once its goal's patrol state
 // begins, then walks to a free one and uses that in a later second (the
 // squad has as many nodes again as soldiers), and that squad starts a
-// search of its own once it is alerted too.
+// search of its own once it is alerted too. The two talking soldiers each
+// take the lane node they stand on in the first second and walk their
+// lanes within that one gamescene from then on.
 TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndPatrolNodes)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         ASSERT_EQ(pxRun->axSearchLines.size(), pxRun->axSquadLines.size());
-        unsigned int uSquadSearches = 0, uPatrolNodes = 0, uPatrolSeconds = 0;
-        size_t uFirstPatrolLine = 0;
+        unsigned int uSquadSearches = 0, uPatrolNodes = 0, uPatrolSeconds = 0, uEarlyNodes = 0;
         for (std::string const& rxLine : pxRun->axSearchLines)
         {
             unsigned int uSquad = 0, uAggressive = 0, uSuspicious = 0, uNodes = 0;
@@ -755,16 +763,18 @@ TEST_F(Tolva_Program_SampleLevel, EverySecondReportsItsSearchesAndPatrolNodes)
                       4)
                 << rxLine;
             uSquadSearches += uSquad;
-            if (uNodes && !uPatrolNodes)
-                uFirstPatrolLine = &rxLine - pxRun->axSearchLines.data();
+            size_t const uSecond = static_cast<size_t>(&rxLine - pxRun->axSearchLines.data()) + 1;
+            if (static_cast<float>(uSecond) < Tamber4_TeamSamples::kfPatrolStateTime)
+                uEarlyNodes += uNodes;
             uPatrolNodes += uNodes;
             uPatrolSeconds += uNodes ? 1u : 0u;
         }
         EXPECT_EQ(uSquadSearches, 3u);
-        EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuNodes);
+        EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuNodes + Tamber4_ConversationSamples::kuSoldiers);
         EXPECT_GE(uPatrolSeconds, 2u) << "the patrollers walk on to further nodes";
-        // Not before the team's timeline names the patrol state.
-        EXPECT_GE(static_cast<float>(uFirstPatrolLine + 1), Tamber4_TeamSamples::kfPatrolStateTime);
+        // The patrolling squad's not before the team's timeline names the
+        // patrol state: only the talking soldiers' first nodes come earlier.
+        EXPECT_EQ(uEarlyNodes, Tamber4_ConversationSamples::kuSoldiers);
     }
 }
 
@@ -1004,6 +1014,14 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 continue;
             }
+            // The talking soldiers walk their lanes, unhurt, standing.
+            if (uGuid >= Tamber4_ConversationSamples::kuFirstSoldierGuid &&
+                uGuid < Tamber4_ConversationSamples::kuFirstSoldierGuid + Tamber4_ConversationSamples::kuSoldiers)
+            {
+                EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
+                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                continue;
+            }
             // The cover user stands where it was placed; the VIP walks from
             // its place along the tactical nodes to its goal node (never
             // further from it than it started); the follower (listed after
@@ -1047,15 +1065,15 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // Standing, as placed, a grunt by its blueprint, with its client half.
             EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
             // A dropped crate that rolls off the pyramid comes to rest against
-            // the third soldier and pushes it to (0.58, -1.18) (first nudging
+            // the third soldier and pushes it to (0.46, -1.29) (first nudging
             // it 2 cm; where the
             // pile's chaos leaves it with the skybox objects and the crates'
             // collision effects, their decals drawn from the level's set, in
             // the level); the others stand where they were placed.
             float const fPlacedX = S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], fPlacedZ = S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid];
             bool const bPushed = uGuid == S::kuFirstSoldierGuid + 2 && std::hypot(fX - fPlacedX, fZ - fPlacedZ) > 0.05f;
-            EXPECT_NEAR(fX, bPushed ? 0.58f : fPlacedX, 0.025f) << rxLine;
-            EXPECT_NEAR(fZ, bPushed ? -1.18f : fPlacedZ, 0.025f) << rxLine;
+            EXPECT_NEAR(fX, bPushed ? 0.46f : fPlacedX, 0.025f) << rxLine;
+            EXPECT_NEAR(fZ, bPushed ? -1.29f : fPlacedZ, 0.025f) << rxLine;
             bool const bDead = fHealth == 0.0f;
             if (uGuid == S::kuDamagedSoldierGuid)
                 afDamagedHealth.push_back(fHealth);
@@ -1195,9 +1213,10 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         // squad's, the patrolling squad's, the escort's, the defender's, the
         // turret gunner's, the sentry's, the scenery squad's, the truck's
         // crew's, the marksman's, the radio operator's, the climber's, the
-        // search light operator's and the vaulter's; at the end the second
-        // soldier's too.
+        // search light operator's, the vaulter's and the talking soldiers';
+        // at the end the second soldier's too.
         unsigned int const uOthers = Tamber4_CombatSamples::kuSoldiers + Tamber4_SquadPatrolSamples::kuSoldiers +
+                                     Tamber4_ConversationSamples::kuSoldiers +
                                      Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
                                      Tamber4_TurretGunnerSamples::kuSoldiers + Tamber4_StanceSamples::kuSoldiers +
                                      Tamber4_ScenerySamples::kuSoldiers + Tamber4_VehicleSamples::kuSoldiers +
@@ -1867,7 +1886,8 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePatrollingSquadHearsThePlayerAndSearch
         uPatrolNodes += uNodes;
     }
     EXPECT_EQ(uSquadSearches, 3u);
-    EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuNodes);
+    // With the talking soldiers' first lane nodes.
+    EXPECT_EQ(uPatrolNodes, Tamber4_SquadPatrolSamples::kuNodes + Tamber4_ConversationSamples::kuSoldiers);
     // Two squads are alerted before it; the ladder's climber's may be too.
     unsigned int uMostAlerted = 0;
     for (std::string const& rxLine : s_xRun.axSquadLines)

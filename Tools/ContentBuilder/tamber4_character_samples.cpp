@@ -4,6 +4,7 @@
 #include "Tools/ContentBuilder/tamber4_searchlight_samples.h"
 #include "Tools/ContentBuilder/tamber4_vault_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
+#include "Tools/ContentBuilder/tamber4_conversation_samples.h"
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 #include "Tools/ContentBuilder/tamber4_matchmaking_samples.h"
 #include "Tools/ContentBuilder/tamber4_hud_samples.h"
@@ -601,7 +602,7 @@ int Check()
                      uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes + Tamber4_AIOrganisationSamples::kuGoalTrees +
                                      Tamber4_TacticalSamples::kuTrees + Tamber4_EscortSamples::kuTrees +
                                      Tamber4_SquadPatrolSamples::kuTrees + Tamber4_LadderSamples::kuTrees + Tamber4_CombatSamples::kuTrees +
-                                     Tamber4_VaultSamples::kuTrees &&
+                                     Tamber4_VaultSamples::kuTrees + Tamber4_ConversationSamples::kuTrees &&
                      Tamber4_EscortSamples::HasTrees() && bGraph;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees, %s)",
                                  bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,

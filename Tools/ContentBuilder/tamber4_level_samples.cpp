@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_soundevent_samples.h"
 #include "Tools/ContentBuilder/tamber4_acoustic_samples.h"
+#include "Tools/ContentBuilder/tamber4_conversation_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_platoon_samples.h"
@@ -597,6 +598,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_LadderSamples::Write(out);
     Tamber4_VaultSamples::Write(out);
     Tamber4_SquadPatrolSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuTeamBlock + Tamber4_TeamSamples::kuPatrolAlertBlock));
+    Tamber4_ConversationSamples::Write(out);
     Tamber4_MarkupSamples::WriteVolumes(out, static_cast<unsigned short>(uKitBlocks + kuVolumeBlock));
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);

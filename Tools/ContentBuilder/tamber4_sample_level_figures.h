@@ -10,6 +10,7 @@
 #include "Tools/ContentBuilder/tamber4_ai_organisation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_combat_samples.h"
+#include "Tools/ContentBuilder/tamber4_conversation_samples.h"
 #include "Tools/ContentBuilder/tamber4_command_post_samples.h"
 #include "Tools/ContentBuilder/tamber4_nest_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
@@ -87,13 +88,14 @@ constexpr unsigned int kuBodyEntities = kuCrates + kuCharacters + kuPlayerActors
 // Each soldier's server half moves a body of its own too (its physics-object
 // handler's, shaped by its collision descriptor).
 // The enemy squad's soldiers, the cover user, the escort, the defender and
-// the patrolling squad's soldiers, the turret gunner and the crouching
+// the patrolling squad's soldiers, the two talking soldiers, the turret gunner and the crouching
 // sentry, the scenery squad's soldiers, the marksman, the radio operator,
 // the ladder's climber, the search light's operator and the vaulter are
 // soldiers too.
 constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4_CombatSamples::kuSoldiers +
                                     Tamber4_EscortSamples::kuSoldiers + Tamber4_DefendSamples::kuSoldiers +
-                                    Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_TurretGunnerSamples::kuSoldiers +
+                                    Tamber4_SquadPatrolSamples::kuSoldiers + Tamber4_ConversationSamples::kuSoldiers +
+                                    Tamber4_TurretGunnerSamples::kuSoldiers +
                                     Tamber4_VehicleSamples::kuSoldiers +
                                     Tamber4_StanceSamples::kuSoldiers + Tamber4_ScenerySamples::kuSoldiers +
                                     Tamber4_SnipingSamples::kuSoldiers + Tamber4_SupportCallSamples::kuSoldiers +
@@ -123,7 +125,8 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // timeline that sets its health, the soldiers, their squads, the enemy
 // squad and its soldiers, the cover user's and the escort's squad and
 // soldiers, the defender and its squad, the patrolling squad with its
-// soldiers, the statistics' triggers, the loadout
+// soldiers, the talking soldiers with their lanes, squad and allied team,
+// the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
 // loadout holder, the container prop, the generator with its interaction trigger, the anchor point, the Axis team, the spawn manager,
 // the relay tower, the spawn controller with its spawn points, the
@@ -148,6 +151,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_SoldierSamples::kuEntities + Tamber4_SquadSamples::kuEntities +
                                          Tamber4_CombatSamples::kuEntities + Tamber4_EscortSamples::kuEntities +
                                          Tamber4_DefendSamples::kuEntities + Tamber4_SquadPatrolSamples::kuEntities +
+                                         Tamber4_ConversationSamples::kuEntities +
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +
                                          Tamber4_ContainerSamples::kuEntities + Tamber4_GeneratorSamples::kuEntities + Tamber4_ContainerMeshSamples::kuEntities +

@@ -2,6 +2,7 @@
 
 #include "Tools/ContentBuilder/tamber4_actor_brain_samples.h"
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
+#include "Tools/ContentBuilder/tamber4_conversation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
@@ -238,12 +239,14 @@ void WriteBlueprintType(Tolva_Chunk_Stream& out, unsigned int uType, unsigned in
 
 void WriteBlueprints(Tolva_Chunk_Stream& out)
 {
-    // uGraph: the layer graph the soldier plays.
-    auto const soldierPlaying = [](unsigned int uGraph) {
-      return [uGraph](Tolva_Blueprint& b) {
+    // uGraph: the layer graph the soldier plays; bEnemy: of the enemy side
+    // (else of the player's, the default).
+    auto const soldierPlaying = [](unsigned int uGraph, bool bEnemy = true) {
+      return [uGraph, bEnemy](Tolva_Blueprint& b) {
         AddParameter(b, kuParamMaxHealth, kfSoldierHealth);
         AddParameter(b, kuParamEnemyType, Tolva_GetHashID(kszEnemyType));
-        AddParameter(b, kuParamAllegiance, kuEnemyAllegiance);
+        if (bEnemy)
+            AddParameter(b, kuParamAllegiance, kuEnemyAllegiance);
         AddParameter(b, kuParamVocalRepeat, kfVocalRepeat);
         AddParameter(b, kuParamVocalDelay, kfVocalDelay);
         // The first character's kit (a rifle and grenades), held by one
@@ -287,10 +290,21 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         follower(b);
         AddParameter(b, Tamber4_EscortSamples::kuParamIsVIP, true);
     };
+    // The two talking soldiers: sample soldiers of the player's side with a
+    // nationality and a conversation role each.
+    auto const speaker = [&soldierPlaying](unsigned int uSpeaker) {
+        return [uSpeaker, base = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph), false)](Tolva_Blueprint& b) {
+            base(b);
+            Tamber4_ConversationSamples::AddSpeakerParameters(b, uSpeaker);
+        };
+    };
+    namespace C = Tamber4_ConversationSamples;
     WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), std::make_pair(Tolva_GetHashID(kszSoldierBlueprint), soldier),
                        std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player),
                        std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszVIPBlueprint), vip),
-                       std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszFollowerBlueprint), follower));
+                       std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszFollowerBlueprint), follower),
+                       std::make_pair(Tolva_GetHashID(C::kaszSpeakerBlueprints[0]), speaker(0)),
+                       std::make_pair(Tolva_GetHashID(C::kaszSpeakerBlueprints[1]), speaker(1)));
     // The bodyset (four two-digit body skins, one head set) and its head set
     // (a skin with its shape, a face), one blueprint type; each soldier's
     // look is chosen from them when it is initialised. The player's bodyset

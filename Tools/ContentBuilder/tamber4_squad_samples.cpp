@@ -21,8 +21,8 @@ constexpr unsigned int kuNoGuid = 999;
 class Squad final : public Tolva_Entity_Server
 {
 public:
-    Squad(unsigned int uGuid, unsigned int uFirstMember, unsigned int uMembers)
-        : Tolva_Entity_Server(kusSquadClass, uGuid), m_uFirstMember(uFirstMember), m_uMembers(uMembers)
+    Squad(unsigned int uGuid, unsigned int uFirstMember, unsigned int uMembers, unsigned int uAllegiance)
+        : Tolva_Entity_Server(kusSquadClass, uGuid), m_uFirstMember(uFirstMember), m_uMembers(uMembers), m_uAllegiance(uAllegiance)
     {
     }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
@@ -33,7 +33,7 @@ public:
         for (unsigned int u = 0; u < m_uMembers; ++u)
             rxStream << kuMemberVersion << m_uFirstMember + u;
         // Flags (members present), reserved, shoot-at target, allegiance.
-        rxStream << 0x80u << 0 << kuNoGuid << kuAxisAllegiance << true;
+        rxStream << 0x80u << 0 << kuNoGuid << m_uAllegiance << true;
         Kovo_Brain xBrain;
         rxStream << kuSquadBrainVersion;
         xBrain.WriteToChunkStream(rxStream);
@@ -46,13 +46,14 @@ public:
 private:
     unsigned int m_uFirstMember;
     unsigned int m_uMembers;
+    unsigned int m_uAllegiance;
 };
 } // namespace
 
 void WriteSquad(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uFirstMember, unsigned int uMembers,
-                Tolva_EventAndMessage const* pxEvent)
+                Tolva_EventAndMessage const* pxEvent, unsigned int uAllegiance)
 {
-    Squad xSquad(uGuid, uFirstMember, uMembers);
+    Squad xSquad(uGuid, uFirstMember, uMembers, uAllegiance);
     if (pxEvent)
         xSquad.SetEvents(1, pxEvent);
     Tamber4_WorldSamples::WriteServerHalf(out, xSquad);

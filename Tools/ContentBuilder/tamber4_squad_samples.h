@@ -40,8 +40,9 @@ constexpr unsigned int SquadOfSoldier(unsigned int uSoldier)
 constexpr unsigned int kuEntities = kuSquads;
 
 void Write(Tolva_Chunk_Stream& out);
-// One Axis squad's record (as above) of uMembers soldiers, guids
-// uFirstMember on, with the one designer event pxEvent when given.
+// One squad's record (as above) of uMembers soldiers, guids uFirstMember
+// on, with the one designer event pxEvent when given; of the Axis
+// allegiance unless uAllegiance names another (its members' own).
 void WriteSquad(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uFirstMember, unsigned int uMembers,
-                Tolva_EventAndMessage const* pxEvent = nullptr);
+                Tolva_EventAndMessage const* pxEvent = nullptr, unsigned int uAllegiance = kuAxisAllegiance);
 } // namespace Tamber4_SquadSamples

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -94,6 +95,33 @@ TEST(AT_AudioUnitTest, BusesSumIntoFixedPointStereoOnTheClock)
     EXPECT_EQ(std::ftell(pxFile), 44 + 250 * 4);
     std::fclose(pxFile);
     std::remove(szPath.c_str());
+}
+
+TEST(AT_AudioUnitTest, TheSteppedClockRendersEachRunningGraphsShareOfTheTime)
+{
+    // 22050 Hz: a thirtieth of a second is 735 frames; a hundredth 220.5,
+    // the half frame carried to the next step.
+    Graph xRunning(Format(AT::kAudioFormatFlags_Fixed824, 2));
+    Graph xStopped(Format(AT::kAudioFormatFlags_Fixed824, 2));
+    AT::AUGraphStart(xRunning.xGraph);
+    EXPECT_EQ(AT::StandIn_StepRunningGraphs(1.0 / 30.0), 735u);
+    EXPECT_EQ(AT::StandIn_StepRunningGraphs(0.01), 220u);
+    EXPECT_EQ(AT::StandIn_StepRunningGraphs(0.01), 221u);
+    std::vector<int32_t> aiLeft, aiRight;
+    AT::StandIn_GetCapture(xRunning.xGraph, aiLeft, aiRight);
+    EXPECT_EQ(aiLeft.size(), 735u + 441u);
+    AT::StandIn_GetCapture(xStopped.xGraph, aiLeft, aiRight);
+    EXPECT_TRUE(aiLeft.empty());
+    // Steps of no time, of negative time, of more than a second or not a
+    // number render nothing.
+    for (double const dSeconds : {0.0, -1.0, 1.5, std::nan("")})
+        EXPECT_EQ(AT::StandIn_StepRunningGraphs(dSeconds), 0u) << dSeconds;
+    // A disposed graph is stepped no more.
+    {
+        Graph xGone(Format(AT::kAudioFormatFlags_Fixed824, 2));
+        AT::AUGraphStart(xGone.xGraph);
+    }
+    EXPECT_EQ(AT::StandIn_StepRunningGraphs(1.0 / 30.0), 735u);
 }
 
 TEST(AT_AudioUnitTest, TheRealTimeClockPullsAStartedGraph)

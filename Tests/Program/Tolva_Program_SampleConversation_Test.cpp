@@ -1,0 +1,74 @@
+// tamber4 on the sample level, past the dialogue manager's first
+// conversation cooldown: the two talking soldiers walk their lanes, stay
+// calm (they are of the player's side, so nobody's knowledge of the player
+// reaches them), and once the cooldown has run out one of them finds the
+// other mid-lane with the player near, pairs them into the mission's
+// conversation, they meet and speak its four lines. The host steps the sound
+// output with the frames (--audio-step), so dialogue lines end: without
+// that nothing pulls the sound output in a headless run, every spoken line
+// plays on for ever and the level's own dialogue graph, waiting on its first
+// line, never lets a conversation start.
+#include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+#include "Tools/ContentBuilder/tamber4_conversation_samples.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <string>
+#include <vector>
+
+namespace Tolva_Program_SampleConversation_Test_Local
+{
+// The per-second dialogue line's conversations started and lines spoken.
+struct DialogueCounts
+{
+    unsigned int uStarted = 0;
+    unsigned int uLines = 0;
+};
+
+bool ReadDialogueLine(std::string const& rszLine, DialogueCounts& rxOut)
+{
+    if (rszLine.rfind("Dialogue: ", 0) != 0)
+        return false;
+    std::size_t const uPlayed = rszLine.find(" played, ");
+    return uPlayed != std::string::npos &&
+           std::sscanf(rszLine.c_str() + uPlayed, " played, %u conversations started, %u lines spoken", &rxOut.uStarted, &rxOut.uLines) == 2;
+}
+
+TEST(Tolva_Program_SampleConversation, TheTwoTalkingSoldiersPairAfterTheCooldownAndSpeakTheirLines)
+{
+    namespace C = Tamber4_ConversationSamples;
+    std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" +
+                                  TOLVA_TAMBER4_CONTENT +
+                                  "/../program-test-conversation' --frames 1500 --hash-every 100 --random-seed 1 --audio-step "
+                                  "-- 'level=Samples\\sample_level.tlx' 2>&1";
+    int iStatus = -1;
+    std::vector<std::string> const axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
+    EXPECT_EQ(iStatus, 0);
+    ASSERT_EQ(axLines.empty() ? std::string() : axLines.back(), "tamber4: ran 1500 frames");
+    std::vector<DialogueCounts> axSeconds;
+    for (std::string const& rxLine : axLines)
+        if (DialogueCounts xCounts; ReadDialogueLine(rxLine, xCounts))
+            axSeconds.push_back(xCounts);
+    // One line a second of the 50 s run.
+    ASSERT_GE(axSeconds.size(), 49u);
+    // Nothing starts inside the first 30 s (the cooldown from the start);
+    // by the end one conversation has started and all four lines are spoken.
+    unsigned int uFirstStarted = 0;
+    while (uFirstStarted < axSeconds.size() && axSeconds[uFirstStarted].uStarted == 0)
+        ++uFirstStarted;
+    EXPECT_GE(uFirstStarted, 29u);
+    ASSERT_LT(uFirstStarted, axSeconds.size());
+    EXPECT_EQ(axSeconds.back().uStarted, 1u);
+    EXPECT_EQ(axSeconds.back().uLines, 4u);
+    // Their squad never knew a threat.
+    std::string const szSquad = "World: squad " + std::to_string(C::kuSquadGuid) + " ";
+    std::string szLastSquadLine;
+    for (std::string const& rxLine : axLines)
+        if (rxLine.rfind(szSquad, 0) == 0)
+            szLastSquadLine = rxLine;
+    EXPECT_EQ(szLastSquadLine, szSquad + "best threat 999, 0 in combat, 2 relaxed");
+}
+
+} // namespace Tolva_Program_SampleConversation_Test_Local
