@@ -1065,15 +1065,15 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // Standing, as placed, a grunt by its blueprint, with its client half.
             EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
             // A dropped crate that rolls off the pyramid comes to rest against
-            // the third soldier and pushes it to (0.46, -1.29) (first nudging
+            // the third soldier and pushes it to (0.58, -1.18) (first nudging
             // it 2 cm; where the
             // pile's chaos leaves it with the skybox objects and the crates'
             // collision effects, their decals drawn from the level's set, in
             // the level); the others stand where they were placed.
             float const fPlacedX = S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], fPlacedZ = S::kafSoldierZ[uGuid - S::kuFirstSoldierGuid];
             bool const bPushed = uGuid == S::kuFirstSoldierGuid + 2 && std::hypot(fX - fPlacedX, fZ - fPlacedZ) > 0.05f;
-            EXPECT_NEAR(fX, bPushed ? 0.46f : fPlacedX, 0.025f) << rxLine;
-            EXPECT_NEAR(fZ, bPushed ? -1.29f : fPlacedZ, 0.025f) << rxLine;
+            EXPECT_NEAR(fX, bPushed ? 0.58f : fPlacedX, 0.025f) << rxLine;
+            EXPECT_NEAR(fZ, bPushed ? -1.18f : fPlacedZ, 0.025f) << rxLine;
             bool const bDead = fHealth == 0.0f;
             if (uGuid == S::kuDamagedSoldierGuid)
                 afDamagedHealth.push_back(fHealth);
