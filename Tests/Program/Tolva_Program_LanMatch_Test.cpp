@@ -423,8 +423,9 @@ TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard
 // The host's time limit of a minute ends the match: the host decides it on
 // its clock and tells the joiner, which plays to the host's limits. The
 // joiner's hit before it counts on both machines, and each prints the same
-// scoreboard after the same end line.
-TEST(Tolva_Program_LanMatch, TheTimeLimitEndsTheMatchWithTheSameScoreboardOnBoth)
+// scoreboard after the same end line. (A suite of its own: its minute of
+// play is a run of the suite by itself.)
+TEST(Tolva_Program_LanMatchTimeLimit, TheTimeLimitEndsTheMatchWithTheSameScoreboardOnBoth)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
