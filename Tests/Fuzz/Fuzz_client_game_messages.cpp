@@ -5,8 +5,10 @@
 // words, the hashes and the wave preparation reach their systems only from
 // payloads that hold them, and the round end names a winner only with its
 // byte; environment damage (0x80B0, 0x80B1) makes an effect only at a
-// finite place. Seeds: one whole and one cut payload of each message that
-// reads one, and a plain environment damage record.
+// finite place; the host's end of game (0x8006) ends the match only from a
+// whole 20-byte payload with an end state that ends it. Seeds: one whole and
+// one cut payload of each message that reads one, and a plain environment
+// damage record.
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -63,7 +65,7 @@ public:
 constexpr unsigned short kausClientFuzzMessages[] = {0x8038, 0x8039, 0x803A, 0x803D, 0x8053, 0x8069, 0x806A, 0x8070,
                                                      0x8072, 0x8073, 0x8079, 0x807E, 0x807F, 0x80DF, 0x80E0, 0x80E7,
                                                      0x811A, 0x811B, 0x811C, 0x813D, 0x814A, 0x814B, 0x814C, 0x814F,
-                                                     0x815A, 0x80B0, 0x80B1};
+                                                     0x815A, 0x80B0, 0x80B1, 0x8006};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)

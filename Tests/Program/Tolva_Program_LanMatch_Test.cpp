@@ -420,6 +420,43 @@ TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard
             EXPECT_EQ(rszLine.find("Invalid command or variable"), std::string::npos) << rszLine;
 }
 
+// The host's time limit of a minute ends the match: the host decides it on
+// its clock and tells the joiner, which plays to the host's limits. The
+// joiner's hit before it counts on both machines, and each prints the same
+// scoreboard after the same end line. (A suite of its own: its minute of
+// play is a run of the suite by itself.)
+TEST(Tolva_Program_LanMatchTimeLimit, TheTimeLimitEndsTheMatchWithTheSameScoreboardOnBoth)
+{
+    using namespace Tolva_Program_LanMatch_Test_Local;
+    unsigned short const usPort = Tolva_TestFreeLoopbackPort();
+    ASSERT_NE(usPort, 0u);
+    Tolva_Program_Processes xGroup;
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "time_host", 4000,
+                                                       {kszScoreLimit, "1:ZT.Settings.TimeLimitMins 1"}));
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
+    ASSERT_TRUE(WaitForTheHostsPlayerPastItsSpawnProtection(xGroup, uHost));
+    unsigned const uJoiner = xGroup.Start(MatchArguments("--join-match", usPort, "time_joiner", 4000,
+                                                         {"1:ZT.Settings.TimeLimitMins 30",
+                                                          "10:Match.Shoot 1000 25 sample_bullet_damage"}));
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: playing to the host's settings: score limit 50, time limit 1 min"), 0);
+    std::string const szHit = "Match: player 1001 hit player 1000: 25.00 damage, health 75.00";
+    ASSERT_GE(xGroup.WaitFor(uHost, szHit), 0) << "host:\n" << xGroup.Tail(uHost, "Match", " at (");
+    std::string const szEnded = "Match: the match ended: the time limit of 1 min was reached";
+    ASSERT_GE(xGroup.WaitFor(uHost, szEnded), 0) << "host:\n" << xGroup.Tail(uHost, "Match", " at (");
+    ASSERT_GE(xGroup.WaitFor(uJoiner, szEnded), 0) << "joiner:\n" << xGroup.Tail(uJoiner, "Match", " at (");
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: scoreboard: player 1000 "), 0);
+    ASSERT_GE(xGroup.WaitFor(uJoiner, "Match: scoreboard: player 1000 "), 0);
+    std::vector<std::string> const axBoard = LinesStartingWith(xGroup.Lines(uHost), "Match: scoreboard: ");
+    EXPECT_EQ(axBoard, (std::vector<std::string>{"Match: scoreboard: player 1001 score 25, 1 hits, 0 kills, 0 deaths",
+                                                 "Match: scoreboard: player 1000 score 0, 0 hits, 0 kills, 0 deaths"}));
+    EXPECT_EQ(LinesStartingWith(xGroup.Lines(uJoiner), "Match: scoreboard: "), axBoard);
+    EXPECT_EQ(LinesStartingWith(xGroup.Lines(uJoiner), "Match: the match ended: "), (std::vector<std::string>{szEnded}));
+    EXPECT_EQ(LinesStartingWith(xGroup.Lines(uHost), "Match: the match ended: "), (std::vector<std::string>{szEnded}));
+    for (unsigned const uMachine : {uHost, uJoiner})
+        for (std::string const& rszLine : xGroup.Lines(uMachine))
+            EXPECT_EQ(rszLine.find("ZT_Client: end of game refused"), std::string::npos) << rszLine;
+}
+
 namespace Tolva_Program_LanMatch_Test_Local
 {
 // The entities a joiner asked the host for again, over all its seconds.

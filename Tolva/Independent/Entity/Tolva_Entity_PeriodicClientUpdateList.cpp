@@ -363,6 +363,9 @@ void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::DoTask(unsigned uStart
 void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::WaitForThreadedUpdatesAndSendMsgs()
 {
     using namespace Tolva_Entity_PeriodicClientUpdateList_Local;
+    // The pipe only says which fills are done: every message goes out in
+    // the walk below, in the collected list's order, so a client is sent the
+    // same entries in the same order whichever worker finished first.
     while (s_uCurrentMsgPipeSize.load(std::memory_order_acquire) != 0)
     {
         Tolva_Entity_Server* pxEntity = nullptr;
@@ -371,7 +374,6 @@ void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::WaitForThreadedUpdates
             std::this_thread::yield();
             continue;
         }
-        SendPendingMessage(pxEntity);
         s_uCurrentMsgPipeSize.fetch_sub(1, std::memory_order_acq_rel);
     }
     // Every entity has come through; the instances may still be returning.

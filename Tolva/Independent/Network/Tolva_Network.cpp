@@ -573,6 +573,14 @@ void Tolva_Network::FlushBufferedMessages()
         s_pxMsgBuffManager->FlushAll();
 }
 
+void Tolva_Network::SendBufferedMessagesNow()
+{
+    if (!s_bExternalNetworkActive || !s_pxMsgBuffManager)
+        return;
+    FlushBufferedMessages();
+    Platform_EndOfFrame();
+}
+
 // ---------------------------------------------------------------------------
 // Receive queue
 

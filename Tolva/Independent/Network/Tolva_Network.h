@@ -100,6 +100,10 @@ public:
     static void SetReadyForMessages(bool bReady) { s_bReadyForMessages = bReady; }
     static bool IsWaitingForClientGuid();
     static void FlushBufferedMessages();
+    // The buffered messages handed to the link and put on the wire now, not
+    // at the next client-update frame: for a message sent as the level's
+    // play ends, after which no frame sends any more.
+    static void SendBufferedMessagesNow();
     static void StartServer();
     static void StopServer();
     static void StartClient(char const* szHostAddress);

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -330,6 +331,53 @@ TEST_F(Tolva_Entity_PeriodicClientUpdateListTest, FillSendsEveryMessageOnce)
         // With workers the main thread only empties the queue.
         EXPECT_EQ(uHardwareThreads > 1, bOnWorker);
     }
+    m_xProbes.clear();
+    Tolva_Network::Test_Reset();
+}
+
+// A client half that notes the order its updates arrive in.
+std::vector<unsigned int> g_xReceived;
+class ProbeHalf final : public Tolva_Entity_Client
+{
+public:
+    explicit ProbeHalf(unsigned int uGuid) : Tolva_Entity_Client(7, uGuid) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        g_xReceived.push_back(pxMessage->uEntityGuid);
+        return true;
+    }
+};
+
+// The filled messages leave in the order of the collected list, however
+// many workers fill them and whichever finishes first, so what a client is
+// sent (the order of a package's entries, and which fit) does not depend on
+// the machine's threads.
+TEST_F(Tolva_Entity_PeriodicClientUpdateListTest, FilledMessagesLeaveInTheListsOrder)
+{
+    Tolva_Network::Initialise(false, true, [](Tolva_Message const*) { return true; }, [](Tolva_Message const*) { return true; },
+                              1, 1, 1, nullptr);
+    for (unsigned int uHardwareThreads : {1u, 4u})
+    {
+        SCOPED_TRACE(uHardwareThreads);
+        Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
+        m_xList.Reset();
+        m_xProbes.clear();
+        MakeCount(300);
+        std::vector<std::unique_ptr<ProbeHalf>> xHalves;
+        for (auto& rxProbe : m_xProbes)
+        {
+            rxProbe->m_bMakeMessage = true;
+            xHalves.push_back(std::make_unique<ProbeHalf>(rxProbe->GetGuid()));
+        }
+        g_xReceived.clear();
+        std::vector<unsigned int> const xCreated = Sweep();
+        EXPECT_EQ(300u, xCreated.size());
+        EXPECT_EQ(xCreated, g_xReceived);
+        xHalves.clear();
+        Tolva_Task_System::Shutdown();
+        Tolva_Task_System::Test_Reset();
+    }
+    g_xReceived.clear();
     m_xProbes.clear();
     Tolva_Network::Test_Reset();
 }

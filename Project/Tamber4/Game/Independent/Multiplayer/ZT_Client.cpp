@@ -41,6 +41,7 @@ bool ZT_Client::MessageHandler(Tolva_Message const* pxMessage)
     case kusMsgRivalryUpdate: ZT_Actor_HUDEventDisplays::HandleRivalryUpdateMessage(pxMessage); return true;
     case kusMsgJoinRequestConfirmed: ZT_Client_Neighbours::Get().JoinRequestConfirmed(); return true;
     case kusMsgStartMultiplayerMatch: return HandleStartOfMatch(*pxMessage);
+    case kusMsgEndOfGame: return HandleEndOfGame(*pxMessage);
     case kusMsgWaveStarted:
     case kusMsgWaveEnding: return HandleWaveMessage(*pxMessage);
     case kusMsgRoundStart: ZT_Client_Neighbours::Get().RoundStarted(); return true;

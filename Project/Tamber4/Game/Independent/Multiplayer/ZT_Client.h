@@ -153,6 +153,7 @@ public:
     static constexpr unsigned short kusMsgRivalryUpdate = 0x80F9;
     static constexpr unsigned short kusMsgJoinRequestConfirmed = 0x8097;
     static constexpr unsigned short kusMsgStartMultiplayerMatch = 0x80B8;
+    static constexpr unsigned short kusMsgEndOfGame = 0x8006;
     static constexpr unsigned short kusMsgWaveStarted = 0x8133;
     static constexpr unsigned short kusMsgWaveEnding = 0x8134;
     static constexpr unsigned short kusMsgRoundStart = 0x8135;
@@ -166,6 +167,11 @@ public:
 
     static bool HandleStartOfMatch(Tolva_Message const& rxMessage);
     static bool HandleWaveMessage(Tolva_Message const& rxMessage);
+    // The host's end of the match (the 20-byte end-of-level message), which
+    // its link carries when there is no lobby to: taken as the lobby's end
+    // of game on a pure client. A payload of another size, or an end state
+    // that ends nothing (outside 1-6), is refused with a console line.
+    static bool HandleEndOfGame(Tolva_Message const& rxMessage);
     static constexpr unsigned int kuWavePreparationBytes = 8;
     static constexpr unsigned int kuNotificationTeam0 = 0xE5B64865u;
     static constexpr unsigned int kuNotificationOtherTeam = 0xCBC5D0ECu;

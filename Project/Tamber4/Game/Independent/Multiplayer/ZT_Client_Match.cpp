@@ -1,8 +1,9 @@
-// ZT_Client's match messages: the start of match and the survival waves,
-// and ZT_Client_Neighbours' default answers.
+// ZT_Client's match messages: the start and end of the match and the
+// survival waves, and ZT_Client_Neighbours' default answers.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -59,6 +60,27 @@ bool ZT_Client::HandleStartOfMatch(Tolva_Message const& rxMessage)
     rxN.SetGameStartTime(xStart.m_fGameStartTime);
     rxN.SetHostInFinalCampaignCutscene(xStart.m_bHostInFinalCampaignCutscene);
     rxN.HandleStartGame(xStart);
+    return true;
+}
+
+bool ZT_Client::HandleEndOfGame(Tolva_Message const& rxMessage)
+{
+    if (!ZT_Client_Neighbours::Get().IsPureClient())
+        return true;
+    ZT_Multiplayer_EndLevel_Data xEnd;
+    if (!rxMessage.pData || rxMessage.uDataSize != sizeof(xEnd))
+    {
+        Tolva_CommandConsole::Printf("ZT_Client: end of game refused: payload of %u bytes, %u expected\n",
+                                     rxMessage.pData ? rxMessage.uDataSize : 0u, static_cast<unsigned>(sizeof(xEnd)));
+        return true;
+    }
+    std::memcpy(&xEnd, rxMessage.pData, sizeof(xEnd));
+    if (xEnd.uEndState < 1 || xEnd.uEndState > 6)
+    {
+        Tolva_CommandConsole::Printf("ZT_Client: end of game refused: end state %u\n", xEnd.uEndState);
+        return true;
+    }
+    ZT_Multiplayer_Game::LobbyClientMessageCallback(ZT_Multiplayer_Game::kuLobbyMsgEndOfGame, sizeof(xEnd), &xEnd);
     return true;
 }
 

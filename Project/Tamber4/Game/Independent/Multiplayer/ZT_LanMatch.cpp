@@ -279,6 +279,7 @@ void ZT_LanMatch::Update()
         ReportHosting();
     if (s_eRole == ROLE_HOST)
         MakePlayersDamageable();
+    EndMatchAtTimeLimit();
     FirePendingShots();
     if (s_eLink != LINK_CONNECTING && s_eLink != LINK_JOINED)
         return;

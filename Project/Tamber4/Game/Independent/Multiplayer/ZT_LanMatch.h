@@ -29,7 +29,8 @@
 //                                   it missed the creates of N entities)
 //   "Match: player A shoots player G for D damage" (Match.Shoot, below)
 //   "Match: player A hit player G: D damage, health H" (every machine)
-//   "Match: the match ended: ..." / "Match: scoreboard: ..." (the score limit)
+//   "Match: the match ended: ..." / "Match: scoreboard: ..." (the score or
+//                                   time limit)
 //
 // The players are networked: each machine's player has the network's guid
 // for it (the host's from the start, a joiner's once the host gave it: the
@@ -169,7 +170,12 @@ public:
     // the match is over: no hit scores any more and each machine prints
     //   "Match: the match ended: player G reached the score limit L"
     //   "Match: scoreboard: player G score S, H hits, K kills, D deaths"
-    // (a row a player, highest score first, then the lower guid).
+    // (a row a player, highest score first, then the lower guid). The match
+    // flow's time limit (ZT.Settings.TimeLimitMins, 0: none) ends it too:
+    // the host decides it on its clock and its link carries the end to the
+    // joiners after every hit the host applied before it, so each machine
+    // prints "Match: the match ended: the time limit of T min was reached"
+    // and the same scoreboard.
     using ScoreRow = ZT_LanMatch_ScoreRow;
     static constexpr unsigned int kuMaxScoreRows = 8;
     static void ReportHit(unsigned int uShooter, unsigned int uVictim, float fDamageDealt, float fHealthAfter);
@@ -206,6 +212,7 @@ private:
     static ScoreRow& FindScoreRow(unsigned int uGuid);
     static void CreditPlayerInfos();
     static void EndMatch(unsigned int uGuid, unsigned int uLimit);
+    static void EndMatchAtTimeLimit();
     static void PrintScoreboard();
     static void ResetScores();
     static void RemoveShotCmds();

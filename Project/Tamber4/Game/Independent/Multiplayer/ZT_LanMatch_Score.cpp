@@ -1,9 +1,10 @@
-// ZT_LanMatch: the match's scores, its end at the score limit and the
+// ZT_LanMatch: the match's scores, its end at the score or time limit and the
 // scoreboard both machines print (ZT_LanMatch.h).
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -45,6 +46,7 @@ ZT_LanMatch::ScoreRow& ZT_LanMatch::FindScoreRow(unsigned int uGuid)
 
 void ZT_LanMatch::ReportHit(unsigned int uShooter, unsigned int uVictim, float fDamageDealt, float fHealthAfter)
 {
+    EndMatchAtTimeLimit();
     if (s_bMatchOver || uShooter == uVictim)
         return;
     ScoreRow& rxShooter = FindScoreRow(uShooter);
@@ -78,6 +80,18 @@ void ZT_LanMatch::EndMatch(unsigned int uGuid, unsigned int uLimit)
     s_bMatchOver = true;
     s_uPendingShots = 0;
     Tolva_CommandConsole::Printf("Match: the match ended: player %u reached the score limit %u", uGuid, uLimit);
+    PrintScoreboard();
+}
+
+// The match flow ended the match at its time limit: on the host by its own
+// clock, on a joiner by the host's end.
+void ZT_LanMatch::EndMatchAtTimeLimit()
+{
+    if (s_bMatchOver || s_eRole == ROLE_NONE || ZT_Multiplayer_Game::GetEndGameState() != 1)
+        return;
+    s_bMatchOver = true;
+    s_uPendingShots = 0;
+    Tolva_CommandConsole::Printf("Match: the match ended: the time limit of %u min was reached", ZT_Settings::s_xGame.m_uTimeLimitMins);
     PrintScoreboard();
 }
 

@@ -197,6 +197,9 @@ void ZT_Multiplayer_Game::CheckMultiplayerMatchStatus()
     xMessage.uDeadPlayerGuid = s_uDeadPlayerInfoGuid;
     rxWorld.SendGameMessage(kuMsgEndLevel, TOLVA_MSGTARGET_SERVER, 0, &xMessage, sizeof(xMessage));
     s_bEndGameMessageReceived = true;
+    // The playing state finishes at once now: the end goes on from here,
+    // while the level's network still runs.
+    ForwardEndGameMessages();
 }
 
 bool ZT_Multiplayer_Game::ShouldEndOnTimeOrWaves(bool& rbResult)
@@ -403,6 +406,14 @@ void ZT_Multiplayer_Game::ForwardEndGameMessages()
     ZT_Multiplayer_Neighbours& rxWorld = ZT_Multiplayer_Game_Local::World();
     if (rxWorld.HasLobby())
         rxWorld.SendLobbyProjectMessage(kuLobbyMsgEndOfGame, &s_xEndMessage, sizeof(s_xEndMessage));
+    else if (rxWorld.IsServer() && !rxWorld.IsSinglePlayer())
+    {
+        // Without a lobby the host's link to its clients carries the end
+        // instead, after every message of the match that came before it,
+        // and at once: once play ends no frame sends the clients anything.
+        rxWorld.SendGameMessage(kuMsgEndLevel, TOLVA_MSGTARGET_ALL_CLIENTS, kuNoPlayer, &s_xEndMessage, sizeof(s_xEndMessage));
+        rxWorld.SendGameMessagesNow();
+    }
     s_bEndGameMessageForwarded = true;
 }
 

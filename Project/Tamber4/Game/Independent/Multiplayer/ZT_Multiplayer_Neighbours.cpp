@@ -144,6 +144,8 @@ void ZT_Multiplayer_Neighbours::SendGameMessage(unsigned int uId, unsigned int u
     Tolva_Network::Send(pxMessage, true, true);
 }
 
+void ZT_Multiplayer_Neighbours::SendGameMessagesNow() { Tolva_Network::SendBufferedMessagesNow(); }
+
 float ZT_Multiplayer_Neighbours::MeasureTextWidth(wchar_t const* wszText) const
 {
     // Without a font: ten units a character.

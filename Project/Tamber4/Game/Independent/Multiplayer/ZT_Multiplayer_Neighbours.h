@@ -188,6 +188,8 @@ public:
     virtual void SendGameMessage(unsigned int uId, unsigned int uTarget, unsigned int uGuid, void const* pData,
                                  unsigned int uSize);
     virtual void SendLobbyProjectMessage(unsigned int uType, void const* pData, unsigned int uSize);
+    // The game messages sent so far go on the wire at once.
+    virtual void SendGameMessagesNow();
     // Whether the lobby host socket exists (broadcasts go out only then).
     virtual bool HasHostSocket() const;
 

@@ -1,6 +1,8 @@
 // The client's match messages against a recording fake of its neighbours.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_Core_FSFXTestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -117,5 +119,50 @@ TEST_F(ZT_ClientMatchTest, TheFullScreenEffectMessageSetsItsValueAtOnce)
     float fValue = 0.0f;
     ASSERT_TRUE(ZT_Core::GetFSFXValue(ZT_Client::kuFullScreenEffectHash, fValue));
     EXPECT_EQ(1.0f, fValue);
+}
+
+// The host's end of the match: a pure client ends its match with the
+// host's end state from a whole payload; a cut or long payload, an end
+// state that ends nothing, and the host's own copy change nothing (the
+// refusals say so on the console).
+TEST_F(ZT_ClientMatchTest, TheHostsEndOfGameEndsTheMatchOnlyWhole)
+{
+    struct Case
+    {
+        bool bPure;
+        unsigned int uBytes;
+        unsigned int uEndState;
+        bool bEnds;
+        char const* szLine;
+    };
+    Case const axCases[] = {
+        {true, 20, 1, true, nullptr},
+        {true, 20, 6, true, nullptr},
+        {true, 12, 1, false, "ZT_Client: end of game refused: payload of 12 bytes, 20 expected"},
+        {true, 24, 1, false, "ZT_Client: end of game refused: payload of 24 bytes, 20 expected"},
+        {true, 0, 1, false, "ZT_Client: end of game refused: payload of 0 bytes, 20 expected"},
+        {true, 20, 10, false, "ZT_Client: end of game refused: end state 10"},
+        {true, 20, 0, false, "ZT_Client: end of game refused: end state 0"},
+        {false, 20, 1, false, nullptr},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uBytes * 100 + rxCase.uEndState);
+        ZT_Multiplayer_Game::Test_Reset();
+        ZT_Settings::s_bGameEnding = false;
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        m_xN.m_bPure = rxCase.bPure;
+        unsigned char aucPayload[24] = {};
+        ZT_Multiplayer_EndLevel_Data xEnd;
+        xEnd.uEndState = rxCase.uEndState;
+        std::memcpy(aucPayload, &xEnd, sizeof(xEnd));
+        EXPECT_TRUE(Deliver(ZT_Client::kusMsgEndOfGame, rxCase.uBytes ? aucPayload : nullptr, rxCase.uBytes));
+        EXPECT_EQ(rxCase.bEnds, ZT_Settings::s_bGameEnding);
+        EXPECT_EQ(rxCase.bEnds ? rxCase.uEndState : ZT_Multiplayer_Game::kuNotEnded, ZT_Multiplayer_Game::GetEndGameState());
+        if (rxCase.szLine)
+            EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(rxCase.szLine));
+    }
+    ZT_Multiplayer_Game::Test_Reset();
+    ZT_Settings::s_bGameEnding = false;
 }
 } // namespace zt_client_match_test
