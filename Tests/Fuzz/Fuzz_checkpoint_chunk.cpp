@@ -2,7 +2,7 @@
 // picks parse (even) or apply (odd) mode, the rest is a chunk sequence
 // whose first chunk is handed to the checkpoint reader. Seeds: today's
 // chunk, the older versions, a version too old, a non-zero reserved word,
-// a package count beyond the chunk.
+// a package count beyond the chunk, a physics time past a step.
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"

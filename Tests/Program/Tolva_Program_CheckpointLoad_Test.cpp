@@ -144,8 +144,8 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // compared; nor is the server world's: every body is the checkpoint's on
 // the load frame, but the player record's puppet change time is in no
 // record, and from the frame after the load the bodies go their own way
-// (what the physics step keeps beyond them, such as its leftover time, is
-// in no record either).
+// (their contact flags and the step's leftover time come back, but the
+// pairings and the solver are set up anew).
 constexpr size_t kuLineCut = 255;
 std::map<unsigned int, std::string> RestoredState(std::vector<std::string> const& raxLines)
 {

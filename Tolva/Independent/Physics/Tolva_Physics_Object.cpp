@@ -329,6 +329,17 @@ void Tolva_Physics_Object::SetStillness(float fStillTime, bool bStill)
     m_pxInstance->SetFlags(uFlags | (bStill ? Tolva_Physics_RigidBodyInstance::uFLAG_STILL : 0u));
 }
 
+uint32_t Tolva_Physics_Object::GetContactFlags() const { return m_pxInstance ? m_pxInstance->GetFlags() & kuContactFlags : 0u; }
+
+bool Tolva_Physics_Object::SetContactFlags(uint32_t uFlags)
+{
+    if (uFlags & ~kuContactFlags)
+        return false;
+    if (m_pxInstance)
+        m_pxInstance->SetFlags((m_pxInstance->GetFlags() & ~kuContactFlags) | uFlags);
+    return true;
+}
+
 void Tolva_Physics_Object::GetStepVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const
 {
     rxLinear = rxAngular = Tolva_Vector_3();

@@ -116,6 +116,13 @@ public:
     // sleeping body it touches). Set with no wake, for a restored body.
     void GetStillness(float& rfStillTime, bool& rbStill) const;
     void SetStillness(float fStillTime, bool bStill);
+    // What the last steps found of the body's contacts: kept awake by a
+    // neighbour, on the floor (and before it), hit something or an object,
+    // supported; only those bits of the flags word. Set with no wake, for a
+    // restored body (other bits given are refused: false).
+    static constexpr uint32_t kuContactFlags = 0x3E000008u;
+    uint32_t GetContactFlags() const;
+    bool SetContactFlags(uint32_t uFlags);
     // The body's own velocities per step, as its state holds them (an
     // actor's linear one is its body's, not its velocity change); set with
     // no wake, for a restored body.

@@ -810,6 +810,33 @@ void Tolva_Physics_System::OfferToWaitingThread(Tolva_Task* pxTask) { Tolva_Phys
 void Tolva_Physics_System::WithdrawFromWaitingThread() { Tolva_Physics_System_Local::WithdrawFromMainThread(); }
 
 float Tolva_Physics_System::GetTimeLeft() { return Tolva_Physics_System_Local::g_fTimeLeft; }
+
+namespace Tolva_Physics_System_Local
+{
+namespace
+{
+// The whole steps in the time left, in steps.
+double WholeStepsLeft()
+{
+    return std::floor(g_fTimeLeft / Tolva_Physics_System::GetTimeStep() + dSTEP_TOLERANCE);
+}
+} // namespace
+} // namespace Tolva_Physics_System_Local
+
+float Tolva_Physics_System::GetTimeLeftOfAStep()
+{
+    double const dFraction = Tolva_Physics_System_Local::g_fTimeLeft - Tolva_Physics_System_Local::WholeStepsLeft() * GetTimeStep();
+    return dFraction > 0.0 ? static_cast<float>(dFraction) : 0.0f;
+}
+
+bool Tolva_Physics_System::SetTimeLeftOfAStep(float fSeconds)
+{
+    if (!(fSeconds >= 0.0f && fSeconds < GetTimeStep()))
+        return false;
+    double const dWhole = Tolva_Physics_System_Local::WholeStepsLeft() * GetTimeStep();
+    Tolva_Physics_System_Local::g_fTimeLeft = static_cast<float>(dWhole + fSeconds);
+    return true;
+}
 float Tolva_Physics_System::GetActorTimeDelta() { return Tolva_Physics_System_Local::g_fActorTimeDelta; }
 uint32_t Tolva_Physics_System::GetPhysicsUpdateCount() { return Tolva_Physics_System_Local::g_uPhysicsUpdateCount; }
 bool Tolva_Physics_System::IsFirstUpdateThisFrame() { return Tolva_Physics_System_Local::g_bFirstUpdateThisFrame; }

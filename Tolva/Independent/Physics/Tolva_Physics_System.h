@@ -140,6 +140,11 @@ public:
 
     // Time not yet simulated, in seconds.
     static float GetTimeLeft();
+    // What is left of it past its last whole step. A restored game sets the
+    // saved one's, keeping the whole steps the frame has to simulate: less
+    // than a step and not negative (else false, nothing set).
+    static float GetTimeLeftOfAStep();
+    static bool SetTimeLeftOfAStep(float fSeconds);
     static float GetActorTimeDelta();
     static float GetTimeStep() { return 1.0f / 90.0f; }
     static float GetPhysicsTime() { return GetTimeStep(); }

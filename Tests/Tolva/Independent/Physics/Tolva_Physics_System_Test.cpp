@@ -211,6 +211,34 @@ TEST_F(Tolva_Physics_SystemStepTest, TimeThatIsNotATimeIsRefusedAndTheWorldKeeps
     EXPECT_NEAR(Tolva_Physics_System::GetTimeLeft(), 0.5f * fSTEP, 1e-6f);
 }
 
+// A restored game takes the saved time past the last whole step, and keeps
+// the whole steps the frame has gathered: the restored frame runs the steps
+// it would have and carries on with the saved run's fraction. A fraction
+// that is a step or more, negative or not a number is refused.
+TEST_F(Tolva_Physics_SystemStepTest, ARestoredFractionOfAStepKeepsTheFramesWholeSteps)
+{
+    Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, 3.0f * fSTEP + 0.15f * fSTEP);
+    const float fSaved = Tolva_Physics_System::GetTimeLeftOfAStep();
+    EXPECT_NEAR(fSaved, 0.15f * fSTEP, 1e-6f);
+
+    Tolva_Physics_System::Test_Reset();
+    Tolva_Physics_System::SetNeighbours(&m_xRecorder);
+    EXPECT_EQ(Tolva_Physics_System::GetTimeLeftOfAStep(), 0.0f);
+    Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, 3.0f * fSTEP);
+    ASSERT_TRUE(Tolva_Physics_System::SetTimeLeftOfAStep(fSaved));
+    EXPECT_NEAR(Tolva_Physics_System::GetTimeLeft(), 3.15f * fSTEP, 1e-6f);
+    Tolva_Physics_System::UpdateThread();
+    EXPECT_EQ(Tolva_Physics_System::GetPhysicsUpdateCount(), 3u);
+    EXPECT_NEAR(Tolva_Physics_System::GetTimeLeft(), fSaved, 1e-6f);
+
+    const float fHeld = Tolva_Physics_System::GetTimeLeft();
+    for (float fBad : {fSTEP, -0.001f, std::nanf(""), INFINITY})
+    {
+        EXPECT_FALSE(Tolva_Physics_System::SetTimeLeftOfAStep(fBad)) << fBad;
+        EXPECT_EQ(Tolva_Physics_System::GetTimeLeft(), fHeld) << fBad;
+    }
+}
+
 TEST_F(Tolva_Physics_SystemStepTest, StepsRunAreTheWholeStepsHeldAtMostSevenAndTheFractionStays)
 {
     struct Case

@@ -1639,8 +1639,17 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     int iAxis = -1;
     if (v >= 37)
         rxIn.Read(iAxis);
+    unsigned int uContactFlags = 0;
+    if (v >= 38)
+        rxIn.Read(uContactFlags);
     if (!rxIn.IsOk())
         return false;
+    if (uContactFlags & ~Tolva_Physics_Object::kuContactFlags)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with contact flags 0x%08x refused, only 0x%08x are contact flags\n", GetGuid(),
+                                     uContactFlags, Tolva_Physics_Object::kuContactFlags);
+        return false;
+    }
     if (v >= 37 && (iAxis < Tolva_Physics_Object::AXIS_CONSTRAINT_NONE || iAxis > Tolva_Physics_Object::AXIS_CONSTRAINT_LIMITED_TILT))
     {
         Tolva_CommandConsole::Printf("Physical object %u: record with axis constraint %d refused, it is 0 to 3\n", GetGuid(), iAxis);
@@ -1682,6 +1691,8 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         m_pxPhysicsObject->SetStepVelocities(xStepLinear, xStepAngular);
         m_pxPhysicsObject->SetStillness(fStillTime, bStill);
     }
+    if (v >= 38 && m_pxPhysicsObject)
+        m_pxPhysicsObject->SetContactFlags(uContactFlags);
     RememberRestoredMotion(x.xOrientation, x.xLinVelocity, x.xAngVelocity);
     m_uPhysicalFlags = ConvertOldShadowFlags(m_uPhysicalFlags, v);
     return true;
@@ -1825,7 +1836,8 @@ void Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& r
         m_pxPhysicsObject->GetStillness(fStillTime, bStill);
     }
     int const iAxis = m_pxPhysicsObject ? static_cast<int>(m_pxPhysicsObject->GetAxisConstraint()) : 0;
-    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis;
+    unsigned int const uContactFlags = m_pxPhysicsObject ? m_pxPhysicsObject->GetContactFlags() : 0u;
+    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis << uContactFlags;
 }
 
 void Tolva_ServerEntity_PhysicalObject::SetTriggerEvents(int iCount, TriggerEvent const* pxEvents)

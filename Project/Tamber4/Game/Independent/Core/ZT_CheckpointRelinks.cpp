@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 
 void ZT_CheckpointRelinks::AfterLoad()
@@ -11,4 +13,6 @@ void ZT_CheckpointRelinks::AfterLoad()
     ZT_ServerEntity_Team::GetList().ForEach([](ZT_ServerEntity_Team* pxTeam) { pxTeam->LinkGoalsToSquads(); });
     ZT_ServerEntity_Squad::GetList().ForEach([](ZT_ServerEntity_Squad* pxSquad) { pxSquad->RecountAfterCheckpointLoad(); });
     ZT_ServerEntity_Trap::GetList().ForEach([](ZT_ServerEntity_Trap* pxTrap) { pxTrap->ResumeAfterCheckpointLoad(); });
+    ZT_ServerEntity_PhysicsObject::GetList().ForEach([](ZT_ServerEntity_PhysicsObject* pxProp) { pxProp->ResumeAfterCheckpointLoad(); });
+    ZT_ServerEntity_Pickup::GetList().ForEach([](ZT_ServerEntity_Pickup* pxPickup) { pxPickup->ResumeAfterCheckpointLoad(); });
 }

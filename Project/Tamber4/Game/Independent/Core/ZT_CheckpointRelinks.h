@@ -4,7 +4,9 @@
 // and runs no such pass, must link again: each team's goals are the
 // assigned goals of the squads their records list, and each goal volume
 // tracks the nodes inside it (cover points, sniper points, gamescene nodes
-// and attractors, tactical nodes), each trap has its body again, and each
+// and attractors, tactical nodes), each trap has its body again, each
+// physics prop and loose pickup's body reports its environment impacts
+// and ignores the polygons it ignored, and each
 // squad counts its living members and their alert states again (the read
 // leaves them at 0 until its next update). Run after the archive's entities exist,
 // before their brains resume.

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Time_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <cstdio>
 #include <cstring>
@@ -141,6 +142,7 @@ void ZT_SaveGame_System::WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStre
     rxStream << false; // the challenge decision: no challenge handler decides yet
     rxStream << ZT_Settings::s_uLowestSessionDifficulty;
     rxStream << rxDifficulty.GetMinimap();
+    rxStream << Tolva_Physics_System::GetTimeLeftOfAStep();
     rxStream.WriteChunk_End();
 }
 
@@ -224,8 +226,15 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     unsigned int uMinimap = xDifficulty.GetHUDSetting();
     if (iVersion >= 25)
         rxStream >> uMinimap;
+    float fPhysicsTimeLeft = 0.0f;
+    if (iVersion >= 26)
+        rxStream >> fPhysicsTimeLeft;
     if (Failed(rxStream))
         return Refuse("its settings");
+    if (!(fPhysicsTimeLeft >= 0.0f && fPhysicsTimeLeft < Tolva_Physics_System::GetTimeStep()))
+        return Refuse("its physics time");
+    if (iVersion >= 26)
+        Tolva_Physics_System::SetTimeLeftOfAStep(fPhysicsTimeLeft);
     ZT_Game_Core::SetAutoSavesEnabled(bAutoSave);
     xDifficulty.SetMinimap(uMinimap);
     xDifficulty.InitialiseFromOptions();

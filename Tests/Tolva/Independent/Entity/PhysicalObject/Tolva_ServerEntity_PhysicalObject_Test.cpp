@@ -577,7 +577,7 @@ class Tolva_PhysicalObjectRecordTest : public Tolva_ServerEntity_PhysicalObjectT
 protected:
     struct Fields
     {
-        unsigned int uVersion = 37;
+        unsigned int uVersion = 38;
         Tolva_Vector_3 xPosition{1.0f, 2.0f, 3.0f};
         Tolva_Quat xOrientation;
         Tolva_Vector_3 xVelocity{0.5f, 0.0f, 0.0f};
@@ -607,8 +607,10 @@ protected:
         bool bStill = false;
         // Version 37: the body's axis constraint.
         int iAxis = 0;
+        // Version 38: the body's contact flags.
+        unsigned int uContactFlags = 0;
     };
-    // A record of any version 16 to 37 as that version wrote it.
+    // A record of any version 16 to 38 as that version wrote it.
     static void Write(Tolva_Chunk_Stream& rxOut, Fields const& f)
     {
         unsigned int const v = f.uVersion;
@@ -671,6 +673,8 @@ protected:
         }
         if (v >= 37)
             rxOut << f.iAxis;
+        if (v >= 38)
+            rxOut << f.uContactFlags;
     }
     bool Read(RecordingObject& rxObject, Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
     {
@@ -921,6 +925,48 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodyComesBackToTheBit)
     }
 }
 
+// The last steps' contact findings (kept awake by a neighbour, on the floor
+// and before it, hit something or an object, supported) come back with the
+// body: a body made anew has none, and its first step would then take it
+// as off the floor and free to sleep. Version 37 and older records leave
+// them as the body has them; no other flag of the body's word moves.
+TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysContactFlagsComeBack)
+{
+    RecordingObject& rxSaved = Make(5440);
+    Tolva_Physics_Object& rxSavedBody = *rxSaved.GetPhysicsObject();
+    uint32_t const uContacts = Tolva_Physics_RigidBodyInstance::uFLAG_KEPT_AWAKE | Tolva_Physics_RigidBodyInstance::uFLAG_IN_CONTACT_WITH_FLOOR |
+                               Tolva_Physics_RigidBodyInstance::uFLAG_SUPPORTED;
+    ASSERT_TRUE(rxSavedBody.SetContactFlags(uContacts));
+    EXPECT_FALSE(rxSavedBody.SetContactFlags(uContacts | Tolva_Physics_RigidBodyInstance::uFLAG_ASLEEP));
+    EXPECT_EQ(rxSavedBody.GetContactFlags(), uContacts);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    rxSaved.WriteToChunkStream(xOut);
+
+    RecordingObject& rxRestored = Make(5441);
+    Tolva_Physics_Object& rxBody = *rxRestored.GetPhysicsObject();
+    ASSERT_EQ(rxBody.GetContactFlags(), 0u);
+    ASSERT_TRUE(Read(rxRestored, xOut));
+    EXPECT_EQ(m_uEnd, xOut.GetPosition());
+    EXPECT_EQ(rxBody.GetContactFlags(), uContacts);
+    EXPECT_EQ(rxBody.IsAsleep(), rxSavedBody.IsAsleep());
+
+    // A record without contacts clears a body's; a version 37 record keeps
+    // what the body has.
+    for (unsigned int uVersion : {38u, 37u})
+    {
+        SCOPED_TRACE(uVersion);
+        Fields f;
+        f.uVersion = uVersion;
+        Tolva_Chunk_Memory_Stream xRecord(1024u);
+        Write(xRecord, f);
+        RecordingObject& rxObject = Make(5442 + uVersion);
+        ASSERT_TRUE(rxObject.GetPhysicsObject()->SetContactFlags(Tolva_Physics_RigidBodyInstance::uFLAG_HAS_HIT_OBJECT));
+        ASSERT_TRUE(Read(rxObject, xRecord));
+        EXPECT_EQ(m_uEnd, xRecord.GetPosition());
+        EXPECT_EQ(rxObject.GetPhysicsObject()->GetContactFlags(), uVersion == 37 ? Tolva_Physics_RigidBodyInstance::uFLAG_HAS_HIT_OBJECT : 0u);
+    }
+}
+
 // An actor's body holds its orientation (its own stays upright); a scene
 // that takes it over makes it externally controlled, and a checkpoint then
 // saves that type. Read into a body made anew with the saved type, the
@@ -1163,6 +1209,8 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
     axCases.back().xFields.iAxis = 4;
     axCases.push_back({"negative axis constraint", Fields()});
     axCases.back().xFields.iAxis = -1;
+    axCases.push_back({"contact flags outside the contact bits", Fields()});
+    axCases.back().xFields.uContactFlags = Tolva_Physics_Object::kuContactFlags | 0x2u;
     axCases.push_back({"trigger count past the bytes", Fields()});
     axCases.back().xFields.iTriggerEvents = 0; // patched below
     for (Case& rxCase : axCases)
@@ -1173,16 +1221,16 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
         {
             // The trigger count sits 4 + 4 + 1 + 1 + 4 bytes before the
             // waypoint's end, which the 36 + 24 + 4 + 1 bytes of version 36
-            // and the 4 of version 37 follow.
+            // and the 4 of versions 37 and 38 each follow.
             int const iHuge = 0x10000000;
-            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 69, &iHuge, 4);
+            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 73, &iHuge, 4);
         }
         RecordingObject& rxObject = Make(static_cast<unsigned int>(5600 + m_axObjects.size()));
         EXPECT_FALSE(Read(rxObject, xOut)) << rxCase.szName;
     }
     // A version newer than known is not read.
     Fields xNewer;
-    xNewer.uVersion = 38;
+    xNewer.uVersion = 39;
     Tolva_Chunk_Memory_Stream xOut(512u);
     Write(xOut, xNewer);
     RecordingObject& rxObject = Make(5700);

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -35,7 +37,7 @@ Bytes Written(std::function<void(Tolva_Chunk_Stream&)> const& rxWrite)
 }
 
 // An older chunk laid out field by field, as its version stored it.
-Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const& rxDifficulty)
+Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const& rxDifficulty, float fPhysicsTimeLeft = 0.004f)
 {
     return Written([&](Tolva_Chunk_Stream& rxOut) {
         rxOut.WriteChunk_Start(static_cast<int>(ZT_SaveGame_System::kuCheckpointChunkID), iVersion, 0);
@@ -58,6 +60,8 @@ Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const
             rxOut << ZT_Difficulty::kuMedium;
         if (iVersion >= 25)
             rxOut << 0u;
+        if (iVersion >= 26)
+            rxOut << fPhysicsTimeLeft;
         rxOut.WriteChunk_End();
     });
 }
@@ -141,6 +145,7 @@ TEST_F(ZT_SaveGame_CheckpointTest, OlderVersionsAreReadAndTooOldOrReservedAreRef
         bool bMinimapIsHUD;
     };
     Case const axCases[] = {
+        {"v26", 26, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, false},
         {"v25", 25, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, false},
         {"v24 minimap from the HUD", 24, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, true},
         {"v23 lowest difficulty early", 23, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuEasy, true},
@@ -163,6 +168,51 @@ TEST_F(ZT_SaveGame_CheckpointTest, OlderVersionsAreReadAndTooOldOrReservedAreRef
         EXPECT_EQ(ZT_Settings::GetDifficulty().GetMinimap() == 2u, rxCase.bMinimapIsHUD) << rxCase.szName;
         EXPECT_EQ(xRead.xInfo.m_xTime.m_uSecond, 5u) << rxCase.szName;
     }
+}
+
+// The physics step's time past its last whole step comes back with the
+// checkpoint (the frame's whole steps are kept), so the restored run's
+// steps fall where the saved run's did; older chunks leave it as it is. A
+// time that is a step or more, negative or not a number is refused.
+TEST_F(ZT_SaveGame_CheckpointTest, ThePhysicsStepsFractionComesBackWithTheCheckpoint)
+{
+    float const fStep = Tolva_Physics_System::GetTimeStep();
+    ZT_Difficulty const xStored;
+    struct Case
+    {
+        char const* szName;
+        int iVersion;
+        float fSaved;
+        bool bRead;
+        float fLeft;   // after reading, over the frame's three whole steps
+    };
+    Case const axCases[] = {
+        {"v26", 26, 0.15f * fStep, true, 3.15f * fStep},
+        {"v26 none left", 26, 0.0f, true, 3.0f * fStep},
+        {"v25 keeps it", 25, 0.15f * fStep, true, 3.4f * fStep},
+        {"a whole step", 26, fStep, false, 3.4f * fStep},
+        {"negative", 26, -0.001f, false, 3.4f * fStep},
+        {"not a number", 26, std::nanf(""), false, 3.4f * fStep},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Restore();
+        Tolva_Physics_System::Test_Reset();
+        Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, 3.4f * fStep);
+        ReadResult const xRead = Read(OldChunk(rxCase.iVersion, 0, xStored, rxCase.fSaved), false);
+        EXPECT_EQ(xRead.bResult, rxCase.bRead);
+        EXPECT_NEAR(Tolva_Physics_System::GetTimeLeft(), rxCase.fLeft, 1e-6f);
+    }
+    Tolva_Physics_System::Test_Reset();
+    // Today's chunk saves what is left past the whole steps.
+    Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, 2.25f * fStep);
+    Bytes const xChunk = Written(&ZT_SaveGame_System::WriteCheckpointChunkToStream);
+    Tolva_Physics_System::Test_Reset();
+    Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, 1.0f * fStep);
+    EXPECT_TRUE(Read(xChunk, false).bResult);
+    EXPECT_NEAR(Tolva_Physics_System::GetTimeLeft(), 1.25f * fStep, 1e-6f);
+    Tolva_Physics_System::Test_Reset();
 }
 
 TEST_F(ZT_SaveGame_CheckpointTest, ACountBeyondTheChunkIsRefusedBeforeAnythingIsRead)

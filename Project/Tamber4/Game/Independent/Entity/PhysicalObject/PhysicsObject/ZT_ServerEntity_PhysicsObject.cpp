@@ -101,6 +101,11 @@ bool ZT_ServerEntity_PhysicsObject::HandleMessage(Tolva_Message const* pxMessage
 void ZT_ServerEntity_PhysicsObject::PostLoadInitialise()
 {
     ZT_ServerEntity_PhysicalObject::PostLoadInitialise();
+    ResumeAfterCheckpointLoad();
+}
+
+void ZT_ServerEntity_PhysicsObject::ResumeAfterCheckpointLoad()
+{
     if (Tolva_Physics_Object* const pxBody = GetPhysicsObject())
     {
         pxBody->SetReportEnvironmentCollisionFX(true);

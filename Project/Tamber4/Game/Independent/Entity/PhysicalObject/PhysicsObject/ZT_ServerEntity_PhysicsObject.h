@@ -51,6 +51,11 @@ public:
     void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;
     void Update() override;
     void PostLoadInitialise() override;
+    // A prop read from a checkpoint, whose load runs no post-load pass: its
+    // body's settings as the post-load step gives them (it reports its
+    // impacts with the environment and meets no polygons of
+    // kusIgnoredPolyFlags).
+    void ResumeAfterCheckpointLoad();
     void MakeDead() override;
     void MakeClientUpdateMessage() override;
     void CreateThreadedClientUpdateMessage() override;

@@ -325,10 +325,7 @@ void ZT_ServerEntity_Pickup::PostLoadInitialise()
             ChangePhysicsObjectType(0, false);
         }
         else
-        {
-            pxBody->SetReportEnvironmentCollisionFX(true);
-            pxBody->SetFlagsOfPolysToIgnore(static_cast<unsigned short>(pxBody->GetFlagsOfPolysToIgnore() | 0x200u));
-        }
+            ResumeAfterCheckpointLoad();
         Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
         pxBody->SetCollisionProxy(
             static_cast<Tolva_Physics_Object::COLLISION_PROXY>(pxBlueprint ? pxBlueprint->GetParameterAsInt(kuParamCollisionProxy, 0) : 0));
@@ -337,6 +334,15 @@ void ZT_ServerEntity_Pickup::PostLoadInitialise()
         PlaceFlagBody();
     SetSpawnPose(GetPosition(), GetOrientation());
     m_fSpawnTime = Tolva_Timers::GetLocalScaledTime();
+}
+
+void ZT_ServerEntity_Pickup::ResumeAfterCheckpointLoad()
+{
+    Tolva_Physics_Object* const pxBody = GetPhysicsObject();
+    if (!pxBody || m_uKind == KIND_STATIC_PROP)
+        return;
+    pxBody->SetReportEnvironmentCollisionFX(true);
+    pxBody->SetFlagsOfPolysToIgnore(static_cast<unsigned short>(pxBody->GetFlagsOfPolysToIgnore() | 0x200u));
 }
 
 // A simulated flag stands upright and does not bounce where it has room;

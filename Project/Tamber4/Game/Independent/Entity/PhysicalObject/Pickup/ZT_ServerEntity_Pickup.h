@@ -173,6 +173,10 @@ public:
     void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;
     void Update() override;
     void PostLoadInitialise() override;
+    // A pickup read from a checkpoint, whose load runs no post-load pass: a
+    // loose pickup's body reports its impacts with the environment and
+    // meets no polygons of flag 0x200 again, as the post-load step sets it.
+    void ResumeAfterCheckpointLoad();
     void OnApplyDamage(ZT_EntityDamage_ApplyToEntity const& rxDamage) override;
     void OnOutOfWorld() override;
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;

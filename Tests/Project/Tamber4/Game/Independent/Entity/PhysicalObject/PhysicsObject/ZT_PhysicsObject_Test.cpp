@@ -217,6 +217,36 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("5eed0001 is not loaded; the object is not placed"));
 }
 
+// A level's post-load step sets the prop's body to report its impacts with
+// the environment (the impact effects come of them) and to meet no polygons
+// of the ignored flags. A checkpoint load makes the prop and its body anew
+// and runs no post-load step: it resumes the prop, which sets them again
+// (twice is as once).
+TEST_F(ZT_PhysicsObjectTest, APropReadFromACheckpointReportsItsImpactsAgain)
+{
+    Server& rxLevel = Make(9660);
+    rxLevel.SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
+    rxLevel.PostLoadInitialise();
+    Tolva_Physics_Object const& rxLevelBody = *rxLevel.GetPhysicsObject();
+    ASSERT_TRUE(rxLevelBody.GetReportEnvironmentCollisionFX());
+    ASSERT_TRUE(rxLevelBody.GetFlagsOfPolysToIgnore() & Server::kusIgnoredPolyFlags);
+
+    Server& rxRead = Make(9661);
+    rxRead.SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
+    ASSERT_TRUE(Read(rxRead, Written(rxLevel)));
+    Tolva_Physics_Object const& rxBody = *rxRead.GetPhysicsObject();
+    EXPECT_FALSE(rxBody.GetReportEnvironmentCollisionFX()) << "the record does not carry it";
+    rxRead.ResumeAfterCheckpointLoad();
+    rxRead.ResumeAfterCheckpointLoad();
+    EXPECT_TRUE(rxBody.GetReportEnvironmentCollisionFX());
+    EXPECT_EQ(rxBody.GetFlagsOfPolysToIgnore(), rxLevelBody.GetFlagsOfPolysToIgnore());
+
+    // A prop without a body resumes without one.
+    Server& rxBodiless = Make(9662);
+    rxBodiless.ResumeAfterCheckpointLoad();
+    EXPECT_EQ(rxBodiless.GetPhysicsObject(), nullptr);
+}
+
 // The create stream and the 68-byte update carry the switches to the
 // client half, whose move-test flags follow them; at rest it leaves the
 // updateable list. A short update or stream changes nothing.

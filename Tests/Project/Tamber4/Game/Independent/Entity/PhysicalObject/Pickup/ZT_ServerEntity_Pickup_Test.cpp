@@ -409,6 +409,28 @@ TEST_F(ZT_ServerEntityPickupTest, APlacedFlagStandsUprightOnlyWhereItHasRoom)
     EXPECT_TRUE(xBare.GetPhysicsObject()->IsIgnore()) << "no shape to test";
 }
 
+// A loose pickup's body reports its impacts with the environment and meets
+// no polygons of flag 0x200, as the level's post-load step sets it; a
+// checkpoint load, which runs no such step, resumes the pickup to set them
+// on the body it made anew.
+TEST_F(ZT_ServerEntityPickupTest, ALoosePickupResumedFromACheckpointReportsItsImpacts)
+{
+    Pickup xLevel(9190u), xRead(9191u);
+    for (Pickup* pxPickup : {&xLevel, &xRead})
+    {
+        pxPickup->SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+        ASSERT_NE(pxPickup->GetPhysicsObject(), nullptr);
+        pxPickup->InitialiseFromBlueprint(*Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuAmmoBox));
+    }
+    xLevel.PostLoadInitialise();
+    ASSERT_TRUE(xLevel.GetPhysicsObject()->GetReportEnvironmentCollisionFX());
+    EXPECT_FALSE(xRead.GetPhysicsObject()->GetReportEnvironmentCollisionFX());
+    xRead.ResumeAfterCheckpointLoad();
+    EXPECT_TRUE(xRead.GetPhysicsObject()->GetReportEnvironmentCollisionFX());
+    EXPECT_EQ(xRead.GetPhysicsObject()->GetFlagsOfPolysToIgnore() & 0x200u, 0x200u);
+    EXPECT_EQ(xRead.GetPhysicsObject()->GetFlagsOfPolysToIgnore(), xLevel.GetPhysicsObject()->GetFlagsOfPolysToIgnore());
+}
+
 TEST_F(ZT_ServerEntityPickupTest, AShotHuskIsThrownWithStrengthBetween9_6And14_4)
 {
     float fLeast = 100.0f, fMost = 0.0f;
