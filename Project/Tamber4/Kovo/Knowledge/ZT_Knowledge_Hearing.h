@@ -158,10 +158,11 @@ private:
 // What hearing asks of systems not built yet, behind one installable
 // object. By default: a source is a player when its server physical object
 // is one; perceived positions resolve onto the navigation space; squads are
-// the snapshot's squad guids (no squad passes sounds on yet: issue 146);
-// brains start no reactions and know no current one (134), the dialogue
-// plays no bark (135), investigations are the AI system's manager's, vehicles and
-// their wreck containers are the server vehicles' and no container has an
+// the snapshot's squad guids (no squad passes sounds on yet: the squads do
+// that); brains start no reactions and know no current one (the AI
+// reactions), the dialogue plays no bark (the dialogue manager),
+// investigations are the AI system's manager's, vehicles and their wreck
+// containers are the server vehicles' and no container has an
 // owner to hear a sound from (the game's server container keeps none of
 // its own).
 class ZT_Knowledge_HearingNeighbours

@@ -3,8 +3,9 @@
 // are not built yet, behind one installable object: the vision targets and
 // this brain's sightings and timers of them (answered from the built vision
 // store) with the last sound heard from each (from the built hearing
-// knowledge), investigations and last-known-position records (134), squads, goal
-// volumes and player infos (146). With none installed (or the default)
+// knowledge), investigations and last-known-position records (the
+// investigation manager's), squads, goal volumes and player infos (the
+// squads and goals'). With none installed (or the default)
 // every answer of those is neutral: no targets, no squad, no goal volume;
 // the entity lookups (the brain's own actor, physical-object classes,
 // actors, positions and eyes) answer from the built server entities. Tests

@@ -70,10 +70,10 @@ public:
     // The actor's own answers (its roles, flags, stance, speed, ladder,
     // turret, seat, health, aiming, orientation, blueprint); what no built
     // system holds yet stays at the facts' defaults: the create-stream flags
-    // clear and the linked actor alive (the gamescene template's, issue
-    // 136), no blocking AI sequence
-    // and no move or sequence in progress (124), the bullet camera idle
-    // (123), no fall speed (115); firing as IsFiring.
+    // clear and the linked actor alive (the gamescene template's), no
+    // blocking AI sequence and no move or sequence in progress (the
+    // animation layer's), the bullet camera idle, no fall speed (the move
+    // tests'); firing as IsFiring.
     virtual void GatherFacts(ZT_ClientEntity_Actor const& rxActor, ZT_Actor_FlinchFacts& rxFacts);
 
     // -- The actor's full-body layer set (the engine's layer handlers).

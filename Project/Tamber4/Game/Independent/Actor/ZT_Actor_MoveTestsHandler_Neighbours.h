@@ -3,9 +3,9 @@
 // asks of the animation layer's sequence manager, the HUD and the
 // equipment, which are not built yet, behind one installable object. The
 // defaults answer as their absence would: no sequence is running or
-// queued, a started sequence or a continuation goes nowhere (issue 124
-// replaces them), prompts show nothing and nothing blocks interactions
-// (issues 162 and 125).
+// queued, a started sequence or a continuation goes nowhere (the sequence
+// manager replaces them), prompts show nothing and nothing blocks
+// interactions (the HUD and the equipment's sync answer those).
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -92,7 +92,7 @@ public:
     // What the cover emerge reads of the current item and of the bullet
     // camera. By default the actor's hands (its equipment copy 0; without
     // one emerging is allowed and nothing is aimed) and no adversarial
-    // bullet camera (issue 123).
+    // bullet camera.
     struct EmergeItemFacts
     {
         bool bAllowsEmerge = true;
@@ -104,9 +104,9 @@ public:
         bool bAdversarialBulletCam = false;   // adversarial multiplayer with the bullet camera active
     };
     virtual EmergeItemFacts GetEmergeItemFacts(ZT_ClientEntity_Actor const& rxActor);
-    // A turret's mount place and facing (false: no such turret; turrets are
-    // issue 147's), and a sequence started with a move-start record (no
-    // target; the layer's sequence start, issue 124).
+    // A turret's mount place and facing (false: no such turret; turrets
+    // belong to the AI markup), and a sequence started with a move-start
+    // record (no target; the layer's sequence start).
     struct TurretMount
     {
         Tolva_Vector_3 xPosition;

@@ -103,7 +103,7 @@ public:
         return false;
     }
     // Where a shot of the server's copy leaves while the client copy's item
-    // has no percept markers to ask (the percepts: issue 125): from an actor
+    // has no percept markers to ask (the equipment percepts): from an actor
     // owner's eyes along its aim direction; false for any other owner or a
     // zero aim.
     virtual bool ServerShotPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxOrigin, Tolva_Vector_3& rxDirection) const;

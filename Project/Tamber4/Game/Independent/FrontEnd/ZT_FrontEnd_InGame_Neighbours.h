@@ -10,8 +10,10 @@
 // exit, the level blueprints' names and images, the "Menu" texts) and
 // neutrally where a system is not built yet:
 // - the local player's paused message: the player's pause flag and the
-//   core's pause are set at once (the server's handling, issue 187);
-// - the equipment's use cancellation does nothing (issue 187);
+//   core's pause are set at once (the server's handling comes with the
+//   local player);
+// - the equipment's use cancellation does nothing (the local player will
+//   cancel it);
 // - the lobby page: none is requested (the multiplayer message feed is
 //   the multiplayer front end's spam box);
 // - the top-down map control map (front-end commands): no action active;

@@ -4,12 +4,13 @@
 // built systems (the player profile's presets and progress, blueprints, the
 // difficulty, the front end's back-to-menu value, the "Menu" texts, the item
 // types' categories) and neutrally where a system is not built yet:
-// - the game's server options (issue 188): every weapon and item switch on;
+// - the game's server options (the match flow's): every weapon and item
+//   switch on;
 // - the Overwatch lobby role: the engine lobby's local player's (without
 //   a lobby every slot is supported);
-// - a level being played and the shooting range's loadout screen (issues
-//   187, 168): no level, no range;
-// - the preset list box widget: none (issue 169, sample loadout pages).
+// - a level being played and the shooting range's loadout screen (the
+//   local player, the shooting-range HUD): no level, no range;
+// - the preset list box widget: none (the front end's widgets).
 //
 //   ZT_FrontEnd_Loadout_Neighbours::Set(&xFake);   // until Set(nullptr)
 //

@@ -256,7 +256,7 @@ unsigned int ZT_FrontEnd_Multiplayer_Neighbours::GetTeam0PlayerGuid(unsigned int
     return ZT_Multiplayer_ScoreBoard::GetSortedTeamPlayerGuid(0, uIndex);
 }
 
-// The local player's chat channels belong to the chat system (issue 191): nothing kept.
+// The local player's chat channels belong to the chat system: nothing kept.
 void ZT_FrontEnd_Multiplayer_Neighbours::SetActiveChatChannel(unsigned int /*uChannel*/) {}
 
 void ZT_FrontEnd_Multiplayer_Neighbours::StartSpamDisplay(float fServerTime) { ZT_Multiplayer_GameMessageSystem::StartSpamDisplay(fServerTime); }

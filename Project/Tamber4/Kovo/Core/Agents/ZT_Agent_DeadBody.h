@@ -80,7 +80,8 @@ private:
 
 // What the dead-body job asks of the world. By default: a dead client
 // actor's light value is refreshed, no vision-restriction volume holds a
-// point (issue 130) and the ray is the engine's test against everything.
+// point (those volumes come with vision) and the ray is the engine's test
+// against everything.
 class ZT_DeadBodyNeighbours
 {
 public:

@@ -51,16 +51,17 @@ class ZT_Behaviour_Movement;
 class ZT_Behaviour_Helper_CoverPeek;
 class Tolva_RecordReader;
 
-// The weapon the range test reads (by default none has a range limit,
-// issue 122): whether it is ranged (item type flag 0x40) and its reach.
+// The weapon the range test reads (by default none has a range limit
+// until firing and hits give one): whether it is ranged (item type flag
+// 0x40) and its reach.
 struct Kovo_Project_Brain_WeaponReach
 {
     bool bRanged = false;
     float fRange = 0.0f;
 };
 // What the aimed-at test reads of the target's client half and this
-// brain's equipment (issue 112's client state, 121's equipment: none by
-// default, so nobody is aimed at).
+// brain's equipment (the actor frame's client state, the equipment
+// system's items: none by default, so nobody is aimed at).
 struct Kovo_Project_Brain_AimedAtFacts
 {
     bool bTargetClient = false;
@@ -112,15 +113,17 @@ public:
     };
 
     virtual ~Kovo_Project_BrainNeighbours() = default;
-    // The combat facts of the observer against a target (issues 130, 132,
-    // 121, 134): false when there are none to be had.
+    // The combat facts of the observer against a target (vision, the
+    // brain's threats, the equipment and the reactions): false when there
+    // are none to be had.
     virtual bool GetCombatFacts(unsigned int /*uObserver*/, unsigned int /*uTarget*/, CombatFacts&) const { return false; }
-    // Learning (issues 130, 132, 112): whether the observer's actor lives and
-    // takes knowledge; the target's active last-known-position record
-    // (false: none); whether a due sound from the target that its detection
-    // cause does not hide (any due sound with bAny) is in the observer's
-    // hearing list; the hearing knowledge's propagation of the observer's
-    // sound data; vision's radial propagation to nearby squads.
+    // Learning (vision, hearing, the actor frame): whether the observer's
+    // actor lives and takes knowledge; the target's active
+    // last-known-position record (false: none); whether a due sound from the
+    // target that its detection cause does not hide (any due sound with
+    // bAny) is in the observer's hearing list; the hearing knowledge's
+    // propagation of the observer's sound data; vision's radial propagation
+    // to nearby squads.
     // By default the observer learns while its server actor lives, and the
     // target's record is vision's own (its relocation data while active).
     virtual bool CanLearn(unsigned int uObserver) const;
@@ -156,7 +159,7 @@ public:
     virtual bool IsReactionBlocked(unsigned int uObserver) const;
     // In a game of several players: whether a living, standing, tracked
     // player could be seen by the observer within that player's visibility
-    // time (issue 130).
+    // time (vision's).
     virtual bool CouldSeeTrackedPlayer(unsigned int /*uObserver*/) const { return false; }
     // Whether the observer's client half plays a flinch (by default its
     // flinch handler's answer, ZT_ClientEntity_Actor_Flinch.cpp).
@@ -165,7 +168,7 @@ public:
     // position for this observer (false: no vision record) and whether the
     // observer runs a propagating (type 3) or acquiring (type 1) timer on any
     // target, by default from vision's own records (ZT_Knowledge_Vision);
-    // an attacker's record marked acquired (issue 130).
+    // an attacker's record marked acquired (vision's).
     virtual bool GetPredictedValidationState(unsigned int uTarget, unsigned int uObserver, unsigned int& ruState) const;
     virtual bool HasPropagatingTimer(unsigned int uObserver) const;
     virtual bool HasAcquiringTimer(unsigned int uObserver) const;
@@ -190,9 +193,9 @@ public:
     virtual bool IsAIActor(unsigned int /*uGuid*/) const { return false; }
     virtual bool AcceptsDamageMessage(unsigned int /*uObserver*/) const { return false; }
     virtual bool GetPassengerVehicleAlertState(unsigned int uObserver, unsigned int& ruState) const;
-    // A delayed visual event registered with the target's vision record (issue 130).
+    // A delayed visual event registered with the target's vision record.
     virtual void RegisterDelayedVisualEvent(unsigned int /*uObserver*/, unsigned int /*uTarget*/, Tolva_Vector_3 const&) {}
-    // Whether the observer is in combat (issue 132); whether its running
+    // Whether the observer is in combat (the brain's threats); whether its running
     // reaction belongs to an event (by default its brain's reaction map).
     virtual bool IsInCombat(unsigned int /*uObserver*/) const { return false; }
     virtual bool IsRunningReactionOfEvent(unsigned int uObserver, unsigned int uEvent) const;
@@ -200,9 +203,9 @@ public:
     // Positions the look, dressing and threat answers fall back on (false:
     // none): the observer's investigation, the first player AI
     // can see and, in a game of several, the sighting of the nearest
-    // tracked, living, standing player the observer could see (issue 130),
-    // the last sound the observer heard (issue 132's hearing), the squad's
-    // best-threat position and the survival target's (issue 146).
+    // tracked, living, standing player the observer could see (vision),
+    // the last sound the observer heard (hearing), the squad's best-threat
+    // position and the survival target's (the squads and goals).
     virtual bool GetInvestigationPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
     virtual bool GetFirstPlayerSeenByAI(Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetTrackedPlayerSighting(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
@@ -210,8 +213,9 @@ public:
     virtual bool GetSquadBestThreatPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetSurvivalTargetPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     // The weapon in the observer's inventory slot (7: the current item) and
-    // whether it has a range limit (issue 122: none has); the aimed-at
-    // facts of a target and observer (issues 112, 121: none); the user of a
+    // whether it has a range limit (firing and hits: none has); the aimed-at
+    // facts of a target and observer (the actor frame, the equipment
+    // system: none); the user of a
     // turret of that guid.
     virtual bool GetWeaponReach(unsigned int /*uObserver*/, int /*iSlot*/, Kovo_Project_Brain_WeaponReach& /*rxReach*/) const
     {
@@ -224,7 +228,7 @@ public:
     // By default the server turret's occupier; the guid itself for anything
     // else or a turret nobody uses.
     virtual unsigned int GetTurretUser(unsigned int uGuid) const;
-    // A turret of that guid (issue 147: none): its user (999 unmanned),
+    // A turret of that guid (the turrets: none): its user (999 unmanned),
     // the actor mounting it (999 none), position, facing and traverse
     // (radians).
     struct TurretFacts
@@ -243,8 +247,8 @@ public:
     // yet, so the default 50 m).
     virtual bool IsObjectiveMarkerNear(Tolva_Vector_3 const& rxAt, float fDistanceSq) const;
     virtual bool GetGrenadeApexHeight(unsigned int /*uObserver*/, float /*fDistance*/, float& /*rfHeight*/) const { return false; }
-    // A sound the observer hears from a source (issue 132's hearing
-    // knowledge: nothing is kept).
+    // A sound the observer hears from a source (the hearing knowledge:
+    // nothing is kept).
     virtual void RegisterHeardSound(unsigned int /*uObserver*/, unsigned int /*uSource*/, unsigned int /*uSoundType*/,
                                     Tolva_Vector_3 const& /*rxAt*/)
     {

@@ -88,7 +88,7 @@ public:
     virtual bool GetOperatorRecentSound(unsigned int uOperatorGuid, Tolva_Vector_3& rxOut) const;
     // Every vision target, read under the vision table's reader count.
     virtual void GetTargets(unsigned int uLightGuid, std::vector<Target>& rxOut) const;
-    // The investigation manager (issue 134).
+    // The investigation manager (the AI reactions and investigations).
     virtual void FinishInvestigation(unsigned int /*uLightGuid*/) {}
     virtual Tolva_Vector_3 GetDeadBodyPosition(unsigned int /*uLightGuid*/) const { return Tolva_Vector_3(0.0f, 0.0f, 0.0f); }
     virtual void SendDesignerEvent(unsigned int uLightGuid, int iEvent);

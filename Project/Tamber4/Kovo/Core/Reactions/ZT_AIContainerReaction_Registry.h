@@ -65,8 +65,8 @@ public:
     virtual bool CanSeeWaypoint(unsigned int uFrom, unsigned int uTo) const;
     // The waypoint count (by default the navigation store's; 0 without one).
     virtual unsigned int GetNumWaypoints() const;
-    // What a soldier's notice gives (investigations 134, the player info
-    // 146, the dead-body agent 132): nothing yet.
+    // What a soldier's notice gives (the investigations, the player info,
+    // the dead-body agent): nothing yet.
     virtual void AddInvestigation(unsigned int /*uSoldier*/, unsigned int /*uContainer*/, Tolva_Vector_3 const&, unsigned int /*uCause*/,
                                   float /*fTime*/)
     {

@@ -87,7 +87,7 @@ public:
     // Players the network counts (every machine's).
     virtual unsigned int GetNetworkPlayerCount() const;
 
-    // -- Items (issue 120) and the bullet camera (issue 123) --------------------
+    // -- Items (the inventory) and the bullet camera ---------------------------
     // The health of the item an attachment is; false: the object has no
     // inventory to ask.
     virtual bool GetItemHealth(ZT_ServerEntity_PhysicalObject const& /*rxObject*/, int /*iAttachment*/, float& /*rfHealth*/) const

@@ -4,15 +4,19 @@
 // The default answers as those systems' absence would (the inventory and
 // the equipment excepted: the defaults run the object's own inventory and
 // equipment copies, see ZT_Inventory_ClientOwner.cpp): no tagging system, no
-// player info, no damage record to receive, no effects. Each builder of a
-// neighbour replaces its part here (see docs/ARCHITECTURE.md, placeholders):
+// player info, no damage record to receive, no effects. Each neighbour
+// replaces its part here when it is built (see docs/ARCHITECTURE.md,
+// placeholders; on the right, the system that answers):
 //
-//   inventory and equipment       issues 120-122, 125, 126
-//   tagging and focus             issues 166, 167 (the player's HUD handler)
+//   inventory and equipment       the inventory, the equipment system,
+//                                 firing, the equipment sync, the optics
+//   tagging and focus             the radar, the awareness system (the
+//                                 player's HUD handler)
 //   player info and teams         the client player infos (built)
-//   damage records and ComputeDamage  issue 103 (results are read)
-//   collision effects             Tolva_CollisionFX_System (effects, 177-180)
-//   bullet camera state           issue 123
+//   damage records and ComputeDamage  the physical objects (results are read)
+//   collision effects             Tolva_CollisionFX_System (the particle
+//                                 effects and decals)
+//   bullet camera state           the bullet camera
 //   survival tallies              the game mode's count (built)
 //
 // Tests install a recording fake (Set) for its lifetime.

@@ -35,17 +35,17 @@ public:
     // Every server player info forgets the guid as an enemy (the default,
     // ZT_PlayerInfo_PhysicalObjectAnswers.cpp).
     virtual void RemoveEnemyData(unsigned int uGuid);
-    // The local player's focus handler (issue 163): whether the local player
-    // has an actor with one, its update of an object's two focus fields and
-    // its count of the object's watchers.
+    // The local player's focus handler (the tagging system): whether the
+    // local player has an actor with one, its update of an object's two
+    // focus fields and its count of the object's watchers.
     virtual bool HasLocalPlayerFocusHandler() const { return false; }
     virtual void UpdateFocus(unsigned int /*uGuid*/, float& /*rfFocus*/, bool& /*rbFocused*/) {}
     virtual int GetObjectWatchers(unsigned int /*uGuid*/) const { return 0; }
     // The survival rules' tally of enemies left: the current mode's
     // remaining-enemy count (ZT_PhysicalObject_MatchAnswers.cpp).
     virtual int GetRemainingEnemyTally() const;
-    // Whether the guid names a live player (issue 187); the default
-    // asks the network's players and the local player stand-in.
+    // Whether the guid names a live player (the local player and spawning);
+    // the default asks the network's players and the local player stand-in.
     virtual bool IsLivePlayer(unsigned int uGuid) const;
     // A server container's source guid and attack id: the game container's
     // last damage (its last attacker and shot ticket; ZT_ServerEntity_Container.cpp);

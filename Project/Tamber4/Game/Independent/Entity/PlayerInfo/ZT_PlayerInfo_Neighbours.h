@@ -32,7 +32,8 @@ public:
 
     // -- the server puppet actor --------------------------------------------
     // The calls reach the server actor of that guid (nothing without one).
-    // The aiming state of the actor's equipment (0: not aiming; issue 112).
+    // The aiming state of the actor's equipment (0: not aiming; the actor
+    // frame's aim arbitration).
     virtual unsigned int GetAimingState(unsigned int /*uActorGuid*/) const { return 0; }
     virtual bool IsFlagCarrier(unsigned int uActorGuid) const;
     // The carried flag comes off: the own team's flag or the other's, where
@@ -63,7 +64,7 @@ public:
     // (ZT_ServerEntity_Container.cpp).
     virtual void RemoveContainerTagOwner(unsigned int uPlayerGuid);
 
-    // -- the match: scoreboard, lobby statistics, voice, spawning (187, 188)
+    // -- the match: scoreboard, lobby statistics, voice, spawning
     // The match's scoreboard teams (ZT_PlayerInfo_ScoreBoardAnswers.cpp).
     virtual void AddPlayerToScoreBoardTeam(unsigned int uTeam, unsigned int uPlayerGuid);
     virtual void RemovePlayerFromScoreBoardTeam(unsigned int uTeam, unsigned int uPlayerGuid);
@@ -82,7 +83,7 @@ public:
     virtual unsigned int GetLocalCameraTarget() const;
     virtual void AttachLocalCameraTo(unsigned int uGuid);
 
-    // -- the local player's HUD and front end (issues 162-169, 174) -------
+    // -- the local player's HUD and front end (and its loadout pages) -------
     // The tutorial of a HUD notification request, and its removal (by the
     // prompt's HUD identifier).
     virtual void RequestTutorial(ZT_Message_Add_Tutorial_Prompt const& /*rxPrompt*/) {}

@@ -11,7 +11,7 @@
 // shown by the HUD's kill-zone display; the end-of-game message is the
 // match's (ZT_Zone_MatchAnswers.cpp). What is not built answers neutrally:
 //
-//   lobby indices (none: a player sets no lobby bit)      issue 190
+//   lobby indices (none: a player sets no lobby bit)      the online lobby
 //
 // Tests install a recording fake (Install) for their lifetime.
 //

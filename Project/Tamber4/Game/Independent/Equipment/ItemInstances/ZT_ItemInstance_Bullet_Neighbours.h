@@ -77,7 +77,7 @@ public:
     // none, so no shot is masked.
     virtual bool IsShotMasked(unsigned int, Tolva_Vector_3 const&) const { return false; }
 
-    // -- The current game's damage tuning (the server settings: issue 169) ----
+    // -- The current game's damage tuning (the front end's server settings) ---
     virtual bool GetSilencedShotHearingRadius(float&) const { return false; }
     virtual float GetAIToPlayerMultiplier() const { return 1.0f; }
     virtual float GetCarriedBodyMultiplier() const { return 1.0f; }

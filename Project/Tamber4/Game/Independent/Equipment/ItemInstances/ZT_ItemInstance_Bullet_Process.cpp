@@ -133,7 +133,7 @@ bool ZT_ItemInstance_Bullet_Neighbours::FindServerActor(unsigned int uGuid, ZT_B
 
 bool ZT_ItemInstance_Bullet_Neighbours::ExitWoundAllowed(unsigned int, unsigned int) const
 {
-    // The client actor's allegiance test is not built (issue 112): every exit shows.
+    // The client actor's allegiance test is not built: every exit shows.
     return true;
 }
 

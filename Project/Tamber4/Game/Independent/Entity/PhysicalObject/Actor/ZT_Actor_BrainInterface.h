@@ -31,8 +31,8 @@ public:
     void SetPhysicsObjectType(int iType) override;
     // Whether the client half plays a flinch (bAny: its flinch-active flag).
     bool IsFlinching(bool bAny) const;
-    // The squad entity of the actor's squad guid: squads are not built yet
-    // (issue 146), so there is none.
+    // The squad entity of the actor's squad guid: squads are not built yet,
+    // so there is none.
     Tolva_Entity_Server* GetSquad() const { return nullptr; }
 
 private:

@@ -28,7 +28,7 @@ class ZT_Actor_Neighbours
 public:
     // What an AI's brain knows, as the client update carries it (the
     // alert-icon and combat-reaction flags come with the brain's properties,
-    // issue 134, the investigation bits with investigations, 134).
+    // the investigation bits with the investigation manager).
     struct BrainView
     {
         struct PlayerView
@@ -99,10 +99,10 @@ public:
     // world's box test).
     virtual bool CanPlaceBodyAt(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) const { return true; }
 
-    // The actor's brain on its interface (issue 128): null makes none.
+    // The actor's brain on its interface (the AI system's): null makes none.
     virtual Kovo_Brain* CreateBrain(ZT_ServerEntity_Actor&, ZT_Actor_BrainInterface&) { return nullptr; }
 
-    // The client half of the same guid (issues 111, 115): its animation
+    // The client half of the same guid (the animation handler's): its animation
     // sequence (0 without one) and whether it reports itself an AI actor;
     // false without a client half.
     virtual bool GetClientSequence(unsigned int /*uGuid*/, unsigned int& /*ruSequence*/, bool& /*rbClientIsAI*/) const { return false; }
@@ -119,7 +119,8 @@ public:
     // The client half's flinch handler answers (ZT_ClientEntity_Actor_Flinch.cpp).
     virtual bool IsClientFlinching(unsigned int uGuid, bool bAny) const;
 
-    // Melee requests (issues 115, 124, 128, 136): the client half's current
+    // Melee requests (the move tests, the animation layer, the brain and the
+    // rescue manager answer them): the client half's current
     // attractor kind (false without a client half or attractor), the
     // over-cover test and its cover state (failed without a client half),
     // the safe-animation test (true without one), the desired height
@@ -149,7 +150,7 @@ public:
                                      float fFirst, float fSecond, unsigned int (&rauHashes)[20], float (&rafReveal)[20],
                                      unsigned int (&rauQuantities)[20]) const;
 
-    // Going down (issues 124, 128): the rescue manager's registration
+    // Going down: the rescue manager's registration
     // (ZT_Rescue_Manager_Callers.cpp), the AI reaction message 32822, the
     // dressing animation; the held item is stowed by the actor's first
     // equipment (not at once; nothing when already stowed).
@@ -159,19 +160,19 @@ public:
     virtual void TriggerAIReaction(ZT_ServerEntity_Actor& rxActor, unsigned int uReactionHash);
     virtual void CancelDressingAnimation(ZT_ServerEntity_Actor&) {}
     virtual void StowCurrentItem(ZT_ServerEntity_Actor& rxActor);
-    // Aiming (issues 112, 132): a player's equipment takes aim; an AI's
-    // brain plays a sequence (by default: its owner's layer handler has the
-    // sequence on its way in, playing or pending), its item reloads, its
-    // movement behaviour's mode.
+    // Aiming (the aim arbitration and the brain's aim): a player's equipment
+    // takes aim; an AI's brain plays a sequence (by default: its owner's
+    // layer handler has the sequence on its way in, playing or pending), its
+    // item reloads, its movement behaviour's mode.
     virtual void TakeAim(ZT_ServerEntity_Actor&, int /*iState*/) {}
     virtual bool BrainPlaysSequence(ZT_ServerEntity_Actor const& rxActor, unsigned int uSequence) const;
     virtual bool IsReloading(ZT_ServerEntity_Actor const&) const { return false; }
     virtual int GetMovementBehaviourMode(ZT_ServerEntity_Actor const&) const { return 0; }
-    // The brain asks to dismount the turret it uses (issue 128).
+    // The brain asks to dismount the turret it uses.
     virtual void RequestTurretDismount(ZT_ServerEntity_Actor&) {}
-    // The client half's animation layer handler (null without one, issue 124).
+    // The client half's animation layer handler (null without one).
     virtual Tolva_Animation_Layer_Handler const* GetClientAnimLayerHandler(unsigned int /*uGuid*/) const { return nullptr; }
-    // A new shot ticket (issue 187): 0 without one.
+    // A new shot ticket (the local player's shot tickets): 0 without one.
     virtual unsigned int TakeShotTicket() { return 0; }
 
     // The inventory's slots: the last on-hand slot of the actor's first
@@ -182,8 +183,8 @@ public:
     virtual unsigned int GetUniqueItemSlots(ZT_ServerEntity_Actor const& rxActor) const;
     virtual void SwapOnHandToSlot(ZT_ServerEntity_Actor& rxActor, int iSlot);
 
-    // A lobby (issue 186): whether one runs, and whether a lobby player of
-    // that guid is connected and present.
+    // A lobby (the message spine's lobby player data): whether one runs, and
+    // whether a lobby player of that guid is connected and present.
     virtual bool HasLobby() const { return false; }
     virtual bool IsLobbyPlayerPresent(unsigned int) const { return false; }
 
@@ -211,11 +212,12 @@ public:
     virtual bool CastSlopeRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3& /*rxHit*/) const { return false; }
 
     // Completion after loading: a player's relocation-bonus handler in
-    // adversarial play (issue 124; false: none made) and its release, a
-    // lock-space lock at a position for a guid and kind (issue 131; 0: none
-    // held), the statistics callback on a player's equipment (the default registers it),
-    // the actor brain's animation alert state (-1 without one) and the
-    // refresh of its best knowledge (nothing without a knowledge object).
+    // adversarial play (false: none made) and its release, a lock-space lock
+    // at a position for a guid and kind (the game navigation's lock space;
+    // 0: none held), the statistics callback on a player's equipment (the
+    // default registers it), the actor brain's animation alert state (-1
+    // without one) and the refresh of its best knowledge (nothing without a
+    // knowledge object).
     virtual bool CreateRelocationBonusHandler(ZT_ServerEntity_Actor&, unsigned int /*uBlueprintHash*/, unsigned int /*uTypeHash*/) { return false; }
     virtual void DeleteRelocationBonusHandler(ZT_ServerEntity_Actor&) {}
     // By default the lock space's: a body lock of no owner (kind 2, guid
@@ -227,10 +229,10 @@ public:
     virtual int GetBrainAnimAlertState(ZT_ServerEntity_Actor const& rxActor) const;
     virtual void UpdateBestKnowledge(ZT_ServerEntity_Actor& rxActor);
     // A target-focus perk: the player info's focus skill from the perk's
-    // value (issue 163).
+    // value (the tagging system's focus information).
     virtual void SetTargetFocusSkillFromPerk(unsigned int /*uPlayerInfoGuid*/, float /*fValue*/) {}
-    // Shutdown: the carried flag is dropped (issue 117); the anchor point of
-    // that guid, when it exists, forgets the actor.
+    // Shutdown: the carried flag is dropped (the interactions' flags); the
+    // anchor point of that guid, when it exists, forgets the actor.
     // By default the actor drops it (DropFlag(false, false)).
     virtual void DropFlag(ZT_ServerEntity_Actor& rxActor);
     virtual void ClearAnchorPointActor(unsigned int uAnchorGuid, ZT_ServerEntity_Actor& rxActor);
@@ -250,23 +252,24 @@ public:
     // never); false without a client half or animation.
     virtual bool GetClientAnimRenderedFrame(unsigned int uGuid, unsigned int& ruFrame) const;
     // The position of the engine object's aim marker 0x0001A7D2 (false
-    // without one; issue 124).
+    // without one).
     virtual bool GetAimMarkerPosition(ZT_ServerEntity_Actor const&, Tolva_Vector_3& /*rxOut*/) const { return false; }
     // Every body of that client half's physics ragdoll takes the impulse
-    // (nothing without one; issue 114).
+    // (nothing without one).
     virtual void PushClientRagdollBodies(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxImpulse*/) {}
-    // Damage intake: a priority bark (the dialogue manager, issue 135); the
-    // flag a killed carrier drops, at its base or where it stands (issue
-    // 117); the trap on a body set off with the hit's shot ticket (false: no
-    // such trap; the server traps, ZT_Trap_ActorRequests.cpp) and the type
-    // of the game container of that guid (false: not a container; the
-    // game's server containers, ZT_Actor_Neighbours_Containers.cpp).
+    // Damage intake: a priority bark (the dialogue manager); the flag a
+    // killed carrier drops, at its base or where it stands (the
+    // interactions' flags); the trap on a body set off with the hit's shot
+    // ticket (false: no such trap; the server traps,
+    // ZT_Trap_ActorRequests.cpp) and the type of the game container of that
+    // guid (false: not a container; the game's server containers,
+    // ZT_Actor_Neighbours_Containers.cpp).
     virtual void PlayPriorityBark(ZT_ServerEntity_Actor& rxActor, int iBark); // the dialogue manager's
     // By default the actor drops it (DropFlag(false, bToBase)).
     virtual void DropFlagOnDeath(ZT_ServerEntity_Actor& rxActor, bool bToBase);
     virtual bool ExplodeBoobyTrap(unsigned int uTrapGuid, unsigned int uShotTicket);
     virtual bool GetContainerType(unsigned int uGuid, unsigned int& ruType) const;
-    // AI knowledge of a hit (issue 128): the vision system's visual event
+    // AI knowledge of a hit: the vision system's visual event
     // test, a sound AI can hear, the brain's damage memory (by default the
     // actor brain's RegisterDamage while it is active; nothing without one)
     // and its secondary threat.
@@ -294,10 +297,10 @@ public:
     virtual bool SquadExists(unsigned int uSquadGuid) const;
     virtual void SetTurretToMount(ZT_ServerEntity_Actor& rxActor, unsigned int uTurretGuid);
     virtual void TellSquadOfTurret(unsigned int uSquadGuid, unsigned int uActorGuid);
-    // Hearing: a player heard by this actor with relocation data (issue
-    // 132: nothing yet); a near miss's sound from the shooter, registered
-    // with the value 5 (false when masked); a whizz-by past this actor (by
-    // default the AI system's).
+    // Hearing: a player heard by this actor with relocation data (the
+    // hearing knowledge: nothing yet); a near miss's sound from the shooter,
+    // registered with the value 5 (false when masked); a whizz-by past this
+    // actor (by default the AI system's).
     virtual void RegisterHeardPlayer(ZT_ServerEntity_Actor&, unsigned int /*uPlayerInfoGuid*/, unsigned int /*uRelocation1*/,
                                      unsigned int /*uRelocation2*/, bool /*bOnlySeen*/) {}
     virtual bool RegisterNearMissSound(ZT_ServerEntity_Actor&, unsigned int uShooterGuid, Tolva_Vector_3 const& rxPosition,
@@ -337,7 +340,7 @@ public:
     virtual bool CollectItemBundle(ZT_ServerEntity_Actor& rxActor, unsigned int uPickupGuid);
     virtual int GetItemCategory(unsigned int uItemType) const;
     // Flag modes: a capture scored for a player and the lobby's capture and
-    // return counts (issue 188: nothing done); the respawn timer of a team's
+    // return counts (the match flow's: nothing done); the respawn timer of a team's
     // flag and its base position (the played game mode's), a flag pickup
     // sent back to its team's base (at base, held by the player), its at-base
     // bit cleared, and the flag pickup made where a carrier dropped it (a
@@ -357,7 +360,7 @@ public:
     // the actor's ammunition of slots 0-2 (each slot's alternate too) is
     // filled to its maximum unless the crate excludes it.
     virtual bool FillFromAmmoCrate(ZT_ServerEntity_Actor& rxActor, unsigned int uCrateGuid);
-    // Interactions (issue 158): the container's state (its first input's:
+    // Interactions: the container's state (its first input's:
     // the game's server containers), its offering trigger and its markers
     // (ZT_Actor_Neighbours_Containers.cpp); a vehicle's satchel weak spot's
     // state and the client vehicle's charge marker (false: no such container,
@@ -377,14 +380,15 @@ public:
     // length (false: no hit), ignoring the actor.
     virtual bool CastDownRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, float /*fLength*/, float& /*rfDistance*/) const { return false; }
     // The interaction sequence 0x0D9946E4 started on the actor with its
-    // object-interaction record (the game's layer sequences, issue 124), and
+    // object-interaction record (the game's layer sequences), and
     // the traversal record of message 33060 (false: none made).
     virtual void StartInteractionSequence(ZT_ServerEntity_Actor&, unsigned int /*uBlueprint*/, int /*iState*/, unsigned int /*uTarget*/,
                                           Tolva_Vector_3 const& /*rxFacing*/, Tolva_Vector_3 const& /*rxMarker*/) {}
     virtual bool ReadTraversalSequenceData(Tolva_Message const*, int& /*riTraversalState*/) const { return false; }
-    // A marker of the engine physical object (false: none; issue 124).
+    // A marker of the engine physical object (false: none).
     virtual bool GetEngineMarker(ZT_ServerEntity_Actor const&, unsigned int /*uMarker*/, Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
-    // The end of a vehicle dismount (issues 124, 135): the brain's vehicle
+    // The end of a vehicle dismount (the animation layer and the vehicle
+    // brain): the brain's vehicle
     // component told, the engine object's physics type 1 and no ignored
     // handle; whether the brain's best threat lies outside the look
     // direction by that dot product (false: none), and its dismount alert.

@@ -5,12 +5,12 @@
 // where they exist (the animation's last-frame flags, the layer handler's
 // full-body layers, the shake system, the vertebrate handler's footsteps)
 // and as the absence of the others would (docs/ARCHITECTURE.md,
-// placeholders):
+// placeholders; on the right, the system that will answer):
 //
-//   the bullet camera's impulse multiplier         issue 123
-//   animation events from flags                    issue 124
-//   the equipment's item flags and its flag step   issue 125
-//   the melee kill camera's target and script mode issue 123
+//   the bullet camera's impulse multiplier         the bullet camera
+//   animation events from flags                    the animation layer
+//   the equipment's item flags and its flag step   the equipment sync
+//   the melee kill camera's target and script mode the melee kill camera
 //
 // Tests install a recording fake (Set) for its lifetime.
 //

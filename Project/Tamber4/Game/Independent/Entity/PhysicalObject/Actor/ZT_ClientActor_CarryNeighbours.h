@@ -5,11 +5,14 @@
 // absence would:
 //
 //   the animation's flags, layer handler, carry-pose state property and the
-//   flag attachment's animations (issue 124): no flag raised, no layer
-//   handler, no carry pose, no animation played
-//   the body's physics ragdoll for a throw (issue 124): none, no impulse
-//   the collectibles handed over from a carried body (issue 117): none
-//   the carrier's player info and lobby (issue 186): no team, not in a lobby
+//   flag attachment's animations (the animation layer): no flag raised, no
+//   layer handler, no carry pose, no animation played
+//   the body's physics ragdoll for a throw (the physics proxy): none, no
+//   impulse
+//   the collectibles handed over from a carried body (the interactions):
+//   none
+//   the carrier's player info and lobby (the message spine): no team, not
+//   in a lobby
 //
 // The dropped body's teleport (0x80E1) is sent over the network by the
 // default. Tests install a recording fake (Set) for its lifetime.

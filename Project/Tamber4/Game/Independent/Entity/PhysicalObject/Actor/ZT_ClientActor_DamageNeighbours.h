@@ -13,18 +13,21 @@
 // kill zones their system's, the blood decals the decal systems', turret
 // users the client turrets', vehicles'
 // allegiances and tanks' hatches the client vehicles', the kill reports
-// the analytics front's. Each builder
-// replaces its part (see docs/ARCHITECTURE.md, placeholders):
+// the analytics front's. Each system replaces its part when it is built
+// (see docs/ARCHITECTURE.md, placeholders; on the right, the system that
+// will answer):
 //
-//   gamescene templates                  issue 136
-//   incapacitation protection            issue 117 (revives)
-//   respawn protection                   issues 187, 188
-//   ragdoll build, pushes, contact, layer handler   issue 124
-//   cutscene and cutaway cameras       issues 183, 123
-//   HUD, tutorials, notifications        issues 162-168
-//   camera shakes, local player's death  issue 187
-//   equipment (aiming, weapon idle)      issues 112, 125
-//   multiplayer game, respawn queue, lobby  issue 188
+//   gamescene templates                  the gamescene templates
+//   incapacitation protection            the interactions (revives)
+//   respawn protection                   the spawn system, the match flow
+//   ragdoll build, pushes, contact, layer handler   the animation layer
+//   cutscene and cutaway cameras         the cutscene playback, the
+//                                        bullet camera
+//   HUD, tutorials, notifications        the HUD
+//   camera shakes, local player's death  the local player
+//   equipment (aiming, weapon idle)      the actor frame, the equipment
+//                                        sync
+//   multiplayer game, respawn queue, lobby  the match flow
 //
 // The end-level message of a co-operative death (0x8006) is sent by the
 // actor itself; the kill score's and the fall-damage request's defaults

@@ -4,25 +4,28 @@
 // built yet, behind one installable object. The defaults answer as the
 // absence of those systems would: no animation velocity, no sequence
 // manager, no ragdoll pose, no input handler; the steps that belong to them
-// do nothing. Each builder replaces its part (docs/ARCHITECTURE.md,
-// placeholders):
+// do nothing. Each system replaces its part when it is built
+// (docs/ARCHITECTURE.md, placeholders; on the right, the system that will
+// answer):
 //
 //   animation velocity, bones, layer sequences,
-//   sequence manager, physics proxy, body rig     issue 124
-//   ragdoll pose (the ragdoll build)               issue 124
-//   melee hits and drops, move tests               issue 115
-//   light value, scope glint, focus distances      issue 118
-//   input handler's movement length, aim twist     issue 187
-//   camera direction                               issue 187
-//   firing and item aiming rules                   issue 122
-//   ghost image                                    issue 167
-//   serial steps: vocal and unit sounds 118; flag
+//   sequence manager, physics proxy, body rig      the animation layer
+//   ragdoll pose (the ragdoll build)               the physics proxy
+//   melee hits and drops, move tests               the animation handler
+//   light value, scope glint, focus distances      the actor presentation
+//   input handler's movement length, aim twist     the local player
+//   camera direction                               the local player
+//   firing and item aiming rules                   firing and hits
+//   ghost image                                    the ghost images
+//   serial steps: vocal and unit sounds (the actor presentation); flag
 //   effects, carrying, pickups, crates, corpses,
-//   snuff boxes, defusing 117;
-//   spectating 133; affectors, move tests, legs 115;
-//   resuscitation sounds 116; the equipment's input 121
-//   water and splash probes, effects               issues 124 (rays), 177-180
-//   placement query of collision groups            issue 124
+//   snuff boxes, defusing (the interactions);
+//   spectating (the gameplay cameras); affectors, move tests, legs (the
+//   move tests); resuscitation sounds (revival); the equipment's input
+//   (the equipment system)
+//   water and splash probes, effects               the physics proxy (rays),
+//                                                  the particle effects
+//   placement query of collision groups            the physics proxy
 //
 // A step owned by another system is asked through RunStep with its name;
 // the ones this class decides are built here.

@@ -5,29 +5,30 @@
 // actor's own layer handler's and sequence manager's. The other defaults
 // answer as the absence of those systems would: no turret, equipment, body
 // rig, carried-body attachment, ragdoll sleep counter or melee sequence
-// exists, so those steps do nothing. Each builder replaces its part (docs/ARCHITECTURE.md,
-// placeholders):
+// exists, so those steps do nothing. Each system replaces its part when it
+// is built (docs/ARCHITECTURE.md, placeholders; on the right, the system
+// that will answer):
 //
-//   body rig, ragdoll sleep, melee sequences       issue 124
-//   stance moves and the incapacitated prone test  issue 115
+//   body rig, ragdoll sleep, melee sequences       the animation layer
+//   stance moves and the incapacitated prone test  the move tests
 //   the body's stance settings: the actor's own physics-object handler
 //   (ZT_Actor_PhysicsObjectHandler.cpp)
-//   turret dismount                                issue 136
+//   turret dismount                                the gamescene templates
 //   equipment idle, stow, unstow, aiming arcs,
-//   scope glint                                    issue 125
-//   weapon-upgrade information                     issue 168
-//   carried-body attachment                        issue 117
-//   HUD notifications, relocation, near misses     issue 162
-//   focus information                              issue 163
+//   scope glint                                    the equipment sync
+//   weapon-upgrade information                     the radial menu
+//   carried-body attachment                        the interactions
+//   HUD notifications, relocation, near misses     the HUD
+//   focus information                              the tagging system
 //   (the positional sounds play through the sound events)
 //   (the dialogue stopped is the actor's own)
 //   the collectible catalogue, the front end's
-//   new-collectibles mark                          issue 169
-//   pickup and collectible notifications           issue 162
+//   new-collectibles mark                          the front end
+//   pickup and collectible notifications           the HUD
 //   weapon and item gifts through the equipment,
-//   weapon idle, equipment-use cancel              issue 125
-//   the animation message                          issue 124
-//   the touch-the-flag camera                      issue 187
+//   weapon idle, equipment-use cancel              the equipment sync
+//   the animation message                          the animation layer
+//   the touch-the-flag camera                      the local player
 //
 // Tests install a recording fake (Set) for its lifetime.
 //

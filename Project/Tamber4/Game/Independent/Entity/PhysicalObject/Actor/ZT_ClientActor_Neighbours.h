@@ -6,23 +6,26 @@
 // (ZT_Actor_FlinchHandler) and the move-tests handler
 // (ZT_Actor_MoveTestsHandler) are empty records of
 // their kind (ZT_ClientActor_Handler), no ragdoll, no HUD, no
-// equipment slots, no mixer presets queued, no perk blueprints. Each builder
-// replaces its part here (see docs/ARCHITECTURE.md, placeholders):
+// equipment slots, no mixer presets queued, no perk blueprints. Each system
+// replaces its part here when it is built (see docs/ARCHITECTURE.md,
+// placeholders; on the right, the system that will answer):
 //
-//   animation flags                             issue 115
+//   animation flags                             the animation handler
 //   physics proxy, body rigs, ragdolls, the
-//   full-body layer's stop                      issue 124
+//   full-body layer's stop                      the animation layer
 //   the bullet camera's template stop, vehicle
-//   and single animation update                 issues 124, 158
-//   equipment (slots, off-hand items, aiming)   issues 112, 125
-//   HUD handler                                 issue 162
-//   weapon-upgrade information                  issue 168
-//   ghost image                                 issue 167
-//   defusing, carrying, flags                   issue 117
-//   camera handler                              issue 187
-//   mixer presets and occlusion                 issue 170
-//   gamescene turrets and templates             issue 136
-//   focus history                               issue 163
+//   and single animation update                 the animation layer, the
+//                                               vehicles
+//   equipment (slots, off-hand items, aiming)   the actor frame, the
+//                                               equipment sync
+//   HUD handler                                 the HUD
+//   weapon-upgrade information                  the radial menu
+//   ghost image                                 the ghost images
+//   defusing, carrying, flags                   the interactions
+//   camera handler                              the local player
+//   mixer presets and occlusion                 the sound core
+//   gamescene turrets and templates             the gamescene templates
+//   focus history                               the tagging system
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -89,17 +92,17 @@ public:
 
     // -- Animation handler and ragdolls.
     virtual bool IsRagdoll(ZT_ClientEntity_Actor const&) { return false; }
-    // The bullet camera's control (issues 124, 158): a move in progress
-    // stops its template's playing (when bFirst), a parent client vehicle is
-    // taken along by the offset or released, the animation updates once if
-    // it has not this frame, the camera's attachment goes and the ragdoll
-    // wakes. Nothing done without those systems.
+    // The bullet camera's control (the animation layer, the vehicles): a
+    // move in progress stops its template's playing (when bFirst), a parent
+    // client vehicle is taken along by the offset or released, the animation
+    // updates once if it has not this frame, the camera's attachment goes
+    // and the ragdoll wakes. Nothing done without those systems.
     virtual void TakeBulletCamControl(ZT_ClientEntity_Actor&, bool /*bFirst*/, Tolva_Vector_3 const& /*rxOffset*/) {}
     virtual void UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor&) {}
     virtual void ReleaseBulletCamControl(ZT_ClientEntity_Actor&) {}
     // The full-body layer (0x6018E200) has stopped: its layer animation has
     // finished, or its flags 0x20100 are not both set. False without a layer
-    // handler or that layer (issue 124).
+    // handler or that layer.
     virtual bool GetFullBodyLayerStopped(ZT_ClientEntity_Actor const&, bool& /*rbStopped*/) { return false; }
     virtual void MakeRagdoll(ZT_ClientEntity_Actor&) {}
     virtual void SleepRagdoll(ZT_ClientEntity_Actor&) {}

@@ -9,8 +9,9 @@
 // focus history, no foliage instances (the HUD's AI alert is the event
 // displays', heavy units go to the live HUD handler's tracker),
 // no sound automation, no dialogue events, no lobby, no analytics, no
-// spawn system. Each builder replaces its part (docs/ARCHITECTURE.md,
-// placeholders). Tests install a recording fake (Set) for its lifetime.
+// spawn system. Each system replaces its part when it is built
+// (docs/ARCHITECTURE.md, placeholders). Tests install a recording fake
+// (Set) for its lifetime.
 //
 // Threads: the glint and focus questions come from the actor's threaded
 // update (workers); the rest from the main thread.
@@ -53,12 +54,12 @@ public:
     virtual bool IsUsingMeleeAction(ZT_ClientEntity_Actor const&) { return false; }
     // Without a current move: the active layer sequence manager's rule of
     // that move flag's meaning (ZT_Move::kuFlagAllowsWeapon, _StanceChange,
-    // _ContextMoves; true: no sequence manager, issue 124); the grapple flag
-    // (issue 115).
+    // _ContextMoves; true: no sequence manager); the grapple flag (the
+    // animation flags).
     virtual bool DoesSequenceAllow(ZT_ClientEntity_Actor const&, unsigned int /*uMoveFlag*/) { return true; }
     virtual bool IsGrappling(ZT_ClientEntity_Actor const&) { return false; }
 
-    // -- Cameras (issues 123, 183, 187).
+    // -- Cameras (the bullet camera, the cutscenes, the local player's).
     // The game's local player camera spectating (false: not spectating).
     virtual bool IsLocalCameraSpectating(ZT_ClientEntity_Actor const&) { return false; }
     virtual bool IsBulletOrMeleeCameraActive() { return false; }
@@ -73,7 +74,7 @@ public:
     virtual bool IsHiddenByCutscene(ZT_ClientEntity_Actor const&) { return false; }
     virtual bool IsControlledByBulletCamera(ZT_ClientEntity_Actor const& rxActor);
     // The held items' boxes added to the render box (the percepts' models
-    // have no boxes yet, issue 125).
+    // have no boxes yet).
     virtual void ExpandRenderAABB(ZT_ClientEntity_Actor const&, Tolva_Bounding_Box&) {}
     // A clear line of sight from the glint to the camera (mask 0x8008,
     // ignoring the actor; nothing but the player's actor in the way).
@@ -85,7 +86,7 @@ public:
     virtual void StartSoundAutomation(unsigned int uHash);
     virtual void StopSoundAutomation(unsigned int uHash);
     // Foliage: the animation's coarse bounding box (false: none; the
-    // animation layer, issue 124), and the sound event of the closest
+    // animation layer), and the sound event of the closest
     // interactive instance overlapping the actor's narrowed box (by default
     // the instance system's answer for it; 0: none).
     virtual bool GetCoarseBoundingBox(ZT_ClientEntity_Actor const&, Tolva_Bounding_Box&) { return false; }
@@ -97,7 +98,7 @@ public:
     // The level lighting's luminance at a point (the built lighting).
     virtual float GetLuminanceAtPoint(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPoint);
 
-    // -- Focus history (issue 163): its minimum and maximum focus values.
+    // -- Focus history (the tagging system): its minimum and maximum focus values.
     virtual bool GetFocusHistoryRange(ZT_ClientEntity_Actor const&, float&, float&) { return false; }
 
     // -- HUD: the AI alert flag (the event displays') and the heavy-unit
@@ -115,16 +116,16 @@ public:
     // active event the actor's guid speaks in or is mapped to; the dialogue
     // data carries no category or type, so both are 0.
     virtual bool GetDialogueEvent(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruCategory, unsigned int& ruType);
-    // -- Lobby and player info (issues 188, 187).
+    // -- Lobby and player info (the match flow, the local player).
     virtual unsigned char GetLobbyProjectClientByte() { return 0; }
     virtual bool GetPlayerInfoSpeakerHash(unsigned int /*uPlayerInfoGuid*/, unsigned int&) { return false; }
-    // -- Animation layer (issue 124): that sequence active on the actor.
+    // -- Animation layer: that sequence active on the actor.
     virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&, unsigned int) { return false; }
     virtual void SetLineOfSightSkin(ZT_ClientEntity_Actor&, unsigned int) {}
     // -- Analytics: the spawn event of the local player, reported
     // (ZT_Recon_GameReports.cpp).
     virtual void ReportSpawnPlayer(ZT_ClientEntity_Actor const& rxActor);
-    // -- Spawn system (issue 187): the local player's server actor's nearest
+    // -- Spawn system: the local player's server actor's nearest
     // spawn location (false: none) and the spawn.
     virtual bool GetNearestSpawnLocation(Tolva_Vector_3&) { return false; }
     virtual void SpawnLocalPlayer(Tolva_Vector_3 const&) {}

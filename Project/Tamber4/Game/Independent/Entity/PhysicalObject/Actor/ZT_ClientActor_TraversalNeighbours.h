@@ -5,17 +5,18 @@
 // yet, behind one installable object. The defaults answer as the absence of
 // those systems would: no layer handler, no animation flags, no body
 // contact (so no drop ever starts), no floor below, and the requests go
-// nowhere. Each builder replaces its part (docs/ARCHITECTURE.md,
-// placeholders):
+// nowhere. Each system replaces its part when it is built
+// (docs/ARCHITECTURE.md, placeholders; on the right, the system that will
+// answer):
 //
 //   layer handler, its sequence abort, animation
 //   flags, body contact, the floor probe, the
-//   drop-safety box sweep                           issue 124
-//   equipment use cancelled by a traversal          issue 125
-//   the move tests' last started move, move starts  issue 115
-//   bird-and-animal reactions                       issue 134
-//   AI context-move requests                        issue 117
-//   animation-event collisions (water landings)     issue 118
+//   drop-safety box sweep                           the animation layer
+//   equipment use cancelled by a traversal          the equipment sync
+//   the move tests' last started move, move starts  the move tests
+//   bird-and-animal reactions                       the AI reactions
+//   AI context-move requests                        the interactions
+//   animation-event collisions (water landings)     the actor presentation
 //
 // Tests install a recording fake (Set) for its lifetime.
 //

@@ -172,7 +172,8 @@ void ZT_ClientEntity_Actor::OnDeath(DamageResult const& rxResult)
     rxNeighbours.PlayDialogue(*this, bHeadImpact ? kuDialogueHeadImpact : kuDialogueDeath);
 }
 
-// The listening aural mode is the player's aural-mode step's (issue 118).
+// The listening aural mode is the player's aural-mode step's (the actor
+// presentation).
 void ZT_ClientEntity_Actor::MakeDead()
 {
     StopLoopingSound();
@@ -367,7 +368,7 @@ bool ZT_ClientEntity_Actor::MakeRagdollWithImpactBoneID(float fScale)
 }
 
 // The facing from the markers, the teleport and the new layer handler come
-// with the actor's animation layer (issue 124); the list, the ragdoll and
+// with the actor's animation layer; the list, the ragdoll and
 // the update list are the actor's.
 void ZT_ClientEntity_Actor::UnmakeRagdoll()
 {

@@ -4,42 +4,44 @@
 // behind one installable object. The defaults answer as their absence
 // would: no velocity to throw a dropped weapon with, no items to drop; a
 // body's focus watchers are the live tagging system's.
-// Each builder replaces its part (docs/ARCHITECTURE.md, placeholders):
+// Each system replaces its part when it is built (docs/ARCHITECTURE.md,
+// placeholders; on the right, the system that will answer):
 //
-//   ragdoll motion, animation velocity         issue 124
-//   dropping items from the inventory          issue 125
+//   ragdoll motion, animation velocity         the physics proxy
+//   dropping items from the inventory          the equipment sync
 //   player infos waiting to spawn, spawn
-//   requests                                   issue 187
+//   requests                                   the spawn system
 //   a body's ragdoll sleep (the settling test
-//   itself is the actor's own)                issue 124
+//   itself is the actor's own)                 the physics proxy
 //   the brain's squad; the inventory's
-//   categories, stow and unstow                issues 146, 125
-//   the rescue manager's killed wounded        issue 136
-//   markup volumes' visibility                 issue 147
-//   the chest marker                           issue 124
-//   the vision knowledge's targets             issue 128
-//   anchor points                              issue 146
+//   categories, stow and unstow                the squads, the equipment
+//                                              sync
+//   the rescue manager's killed wounded        the rescue manager
+//   markup volumes' visibility                 the AI location markup
+//   the chest marker                           the animation layer
+//   the vision knowledge's targets             the AI system
+//   anchor points                              the anchor points
 //   physics-object handler's body contact,
 //   placement box query, ground probe; the
-//   client's root attachment                   issue 124
+//   client's root attachment                   the physics proxy
 //   (the on-ground check, moves, body position
 //   and orientation reset are the actor's own
 //   handler's; the movement drivers, rig
 //   turning, sequence abort and animation
 //   velocities the client half's)
-//   body locks (lock space), waypoint weights  issue 131
+//   body locks (lock space), waypoint weights  the game navigation
 //   (the resuscitation, health restore and
 //   regeneration, a dropped body's dismount
 //   finish, the collision groups, the
 //   movement sounds for hearing and the melee
 //   answer the actor's own steps)
 //   the client animation's bones and world
-//   matrix for the luminance samples           issue 124
-//   animation flags                            issue 115
-//   the brain's pitch look-ahead               issue 132
-//   the cutscene holding the camera            issue 183
+//   matrix for the luminance samples           the animation layer
+//   animation flags                            the animation handler
+//   the brain's pitch look-ahead               the brain's aim
+//   the cutscene holding the camera            the cutscene playback
 //   the client half's vehicle, sequence and
-//   stance facts                               issue 124
+//   stance facts                               the animation layer
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -271,7 +273,7 @@ public:
     // A carried body's dismount left half done (carry state 3 with a
     // parent still set), and its finish.
     // The client half's ragdoll asleep (by default the client half's own
-    // answer; the ragdoll's sleep itself is the ragdoll build's, issue 124).
+    // answer; the ragdoll's sleep itself is the ragdoll build's).
     virtual bool IsClientRagdollAsleep(ZT_ClientEntity_Actor const& rxClient);
     // By default: the client's carry state is dropped (3) while the client
     // still has a parent; the finish is the server half's
@@ -297,7 +299,7 @@ public:
     // By default the actor's own step (tests record the call instead).
     virtual void UpdateResuscitation(ZT_ServerEntity_Actor& rxActor);
     virtual bool IsCutsceneControllingCamera() { return false; }
-    // Whether a dead actor's body is kept on clients (issue 114's deaths).
+    // Whether a dead actor's body is kept on clients (the actor's death).
     virtual bool ShouldKeepDeadBody(ZT_ServerEntity_Actor const&) { return true; }
 
     // -- ThreadedUpdate (the actor's worker).

@@ -144,7 +144,7 @@ bool ZT_CombatReaction_Neighbours::IsPlayingSequence(Kovo_Project_Brain const& r
     return uSequence != 0 && !rxBrain.AnimSequenceIsFinished(uSequence);
 }
 
-// The knowledge keeps no secondary threat yet (134): none is ever named.
+// The knowledge keeps no secondary threat yet: none is ever named.
 unsigned int ZT_CombatReaction_Neighbours::GetSecondaryThreat(Kovo_Project_Brain const& /*rxBrain*/) const { return kuNoGuid; }
 
 void ZT_CombatReaction_Neighbours::ResetSecondaryThreat(Kovo_Project_Brain& /*rxBrain*/) {}

@@ -7,8 +7,9 @@
 // movement behaviour, the fire-weapon node, the master equipment, the
 // server and client actors, and the soldier's cover search, route and peek
 // helper (the support calls' world, which the soldier's cover actions
-// share). Systems not built yet are neutral: barks play nothing (135) and
-// the brain keeps no charge-permitted flag (134); minor reactions are told
+// share). Systems not built yet are neutral: barks play nothing (the
+// dialogue manager) and the brain keeps no charge-permitted flag (the
+// brain's properties); minor reactions are told
 // to the AI system's investigation manager.
 //
 //   ZT_CombatReaction_Neighbours& rxWorld = ZT_CombatReaction_Neighbours::Get();

@@ -5,7 +5,7 @@
 // the generic projectiles and the server traps, the actors, the movement
 // behaviour) and the combat reactions' world (looks, traversal), and the
 // AI system's investigation manager. Barks are not built yet and play
-// nothing (135).
+// nothing (the dialogue manager).
 //
 //   ZT_Explosive_Neighbours& rxWorld = ZT_Explosive_Neighbours::Get();
 //   ZT_Explosive_Neighbours::Charge xCharge;

@@ -5,7 +5,7 @@
 // inventory, the generic projectiles, AI hearing, the server and client
 // actors, the fire-weapon node, the cover peek helper and the movement
 // behaviour. Systems not built yet are neutral: barks play nothing (the AI
-// dialogue, 135) and no artillery strike exists (151).
+// dialogue) and no artillery strike exists.
 //
 //   ZT_Grenade_Neighbours& rxWorld = ZT_Grenade_Neighbours::Get();
 //   if (unsigned int uItem = rxWorld.GetGrenadeItem(rxBrain)) rxWorld.SwapOffHandTo(rxBrain, uItem);

@@ -8,9 +8,9 @@
 // fire-weapon node, the server and client actors, the master equipment and
 // inventory, the environment rays, the objective markers, the relay towers,
 // the sound events, the static messages and the server vehicles. Systems
-// not built yet are neutral: no artillery strike exists (151), no
-// item type carries a launch height (10 is taken), barks play nothing
-// (135) and no melee kill camera starts (136).
+// not built yet are neutral: no artillery strike exists, no item type
+// carries a launch height (10 is taken), barks play nothing (the dialogue
+// manager) and no melee kill camera starts.
 //
 //   ZT_SupportCall_Neighbours& rxWorld = ZT_SupportCall_Neighbours::Get();
 //   if (rxWorld.AreFriendliesNear(xTarget)) ...
