@@ -294,7 +294,8 @@ private:
 // What the record asks of systems not built yet: NPC brains and squads,
 // vehicles, player infos, the team, the game mode and navigation. By
 // default: NPCs as their entities tell (GetNPC), no squad, the game mode's
-// survival flag, the Axis team entity and the HUD AI state manager told.
+// survival flag, the Axis team entity, the HUD AI state manager and the
+// game core's checkpoint requests told.
 class ZT_Knowledge_RelocationNeighbours
 {
 public:
@@ -345,8 +346,9 @@ public:
     virtual LKPFacts DescribeLKP(unsigned int uTargetGuid, Tolva_Vector_3 const& rxPosition);
     // Main thread: one queued notice of the record of that target. By
     // default the HUD notices go to the HUD AI state manager through the
-    // server player info (detection causes, state changes) and the team
-    // events to the Axis team entity's event messages; the rest tell nothing.
+    // server player info (detection causes, state changes), the team events
+    // to the Axis team entity's event messages and the checkpoint request to
+    // the game core (an AI-state checkpoint save); the rest tell nothing.
     virtual void OnNotice(unsigned int uTargetGuid, ZT_Knowledge_RelocationData::Notice const& rxNotice);
 
     // Squads and vehicles as the time-driven side sees them, in list order.

@@ -1,12 +1,13 @@
 // The last-known-position record's default views: an NPC as its server
 // physical object and its actor brain tell, the LKP's waypoint as the
 // engine's navigation finds it, survival as the game mode rules tell, the
-// team events and HUD notices handed to the Axis team entity and the HUD AI
-// state manager.
+// team events, HUD notices and checkpoint requests handed to the Axis team
+// entity, the HUD AI state manager and the game core.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
@@ -81,6 +82,9 @@ void ZT_Knowledge_RelocationNeighbours::OnNotice(unsigned int /*uTargetGuid*/, Z
         break;
     case ZT_Knowledge_RelocationData::NOTICE_HUD_STATE_CHANGE:
         ZT_ServerEntity_PlayerInfo::HandleNewLKPValidateStateChange((rxNotice.uValue >> 8) & 0xFFu, rxNotice.uValue & 0xFFu);
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_CHECKPOINT_SAVE:
+        ZT_Game_Core::RequestAIStateCheckpointSave();
         break;
     case ZT_Knowledge_RelocationData::NOTICE_TEAM_EVENT:
         if (ZT_ServerEntity_Team* const pxTeam = ZT_ServerEntity_Team::GetGermanTeam())

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_HUD_AI_State_Manager.h"
@@ -1061,18 +1062,20 @@ TEST_F(ZT_Knowledge_RelocationBuiltTest, StateChangesReachTheAxisTeamAndTheHUDOn
         ZT_LKP_VALIDATION_STATE eFrom, eTo;
         int iMessage;   // 0: none
         bool bAnyPlayerHasLKP;
+        bool bCheckpoint;   // an AI-state checkpoint save asked for
     };
     Case const axCases[] = {
-        {LKP_STATE_NONE, LKP_STATE_UNVALIDATED, 100, true},
-        {LKP_STATE_UNVALIDATED, LKP_STATE_TRIANGULATED, 101, true},
-        {LKP_STATE_TRIANGULATED, LKP_STATE_COMBAT, 102, true},
-        {LKP_STATE_COMBAT, LKP_STATE_VALIDATED, 0, true},
-        {LKP_STATE_VALIDATED, LKP_STATE_NONE, 103, false},
+        {LKP_STATE_NONE, LKP_STATE_UNVALIDATED, 100, true, false},
+        {LKP_STATE_UNVALIDATED, LKP_STATE_TRIANGULATED, 101, true, false},
+        {LKP_STATE_TRIANGULATED, LKP_STATE_COMBAT, 102, true, false},
+        {LKP_STATE_COMBAT, LKP_STATE_VALIDATED, 0, true, false},
+        {LKP_STATE_VALIDATED, LKP_STATE_NONE, 103, false, true},
     };
     for (Case const& rxCase : axCases)
     {
         ASSERT_EQ(m_xRecord.m_eState, rxCase.eFrom);
         g_xLog.clear();
+        ZT_Game_Core::Test_Reset();
         RestartHUD();
         m_xRecord.SwitchToValidationState(rxCase.eTo);
         EXPECT_TRUE(g_xLog.empty()) << "queued until the main pass";
@@ -1083,7 +1086,10 @@ TEST_F(ZT_Knowledge_RelocationBuiltTest, StateChangesReachTheAxisTeamAndTheHUDOn
         EXPECT_EQ(NextHUDEvent(), ZT_HUD_AI_State_Manager::EventForValidateStateChange(rxCase.eFrom, rxCase.eTo))
             << "to state " << rxCase.eTo;
         EXPECT_EQ(R::GetAnyPlayerHasLKP(), rxCase.bAnyPlayerHasLKP) << "to state " << rxCase.eTo;
+        EXPECT_EQ((ZT_Game_Core::GetCheckpointRequests() & ZT_CHECKPOINT_REQUEST_AI_STATE) != 0, rxCase.bCheckpoint)
+            << "to state " << rxCase.eTo;
     }
+    ZT_Game_Core::Test_Reset();
 }
 
 TEST_F(ZT_Knowledge_RelocationBuiltTest, ADetectionsCauseReachesTheHUD)
