@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
 Kovo_Project_Neighbours Kovo_Project_Neighbours::s_xNeutral;
 Kovo_Project_Neighbours* Kovo_Project_Neighbours::s_pxCurrent = &Kovo_Project_Neighbours::s_xNeutral;
@@ -68,6 +69,11 @@ void Kovo_Project_Neighbours::RegisterSound(unsigned int uType, Tolva_Vector_3 c
 void Kovo_Project_Neighbours::AddTransientSoundMask(Tolva_Vector_3 const& rxPosition)
 {
     ZT_ServerEntity_SoundMasker::AddTransientMask(rxPosition);
+}
+
+bool Kovo_Project_Neighbours::CrossesVisionRestriction(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd)
+{
+    return Tolva_Instance_System::DoesLineSegmentIntersectAIVisionRestriction(rxStart, rxEnd);
 }
 
 bool Kovo_Project_Neighbours::ShouldMaskSoundType(Tolva_Vector_3 const& rxPosition, unsigned int uType)

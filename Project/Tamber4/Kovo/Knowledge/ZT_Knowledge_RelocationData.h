@@ -292,9 +292,10 @@ private:
 };
 
 // What the record asks of systems not built yet: NPC brains and squads,
-// vehicles, player infos, the team, the game mode and navigation. Neutral
-// by default: NPCs as their entities tell (GetNPC), no squad, nothing told,
-// positions unresolved.
+// vehicles, player infos, the team, the game mode and navigation. By
+// default: NPCs as their entities tell (GetNPC), no squad, the game mode's
+// survival flag, the Axis team entity, the HUD AI state manager and the
+// game core's checkpoint requests told.
 class ZT_Knowledge_RelocationNeighbours
 {
 public:
@@ -320,10 +321,14 @@ public:
     // no squad surprise holds it and it is never busy.
     virtual NPCFacts GetNPC(unsigned int uNPCGuid, unsigned int uTargetGuid);
     virtual unsigned char GetSquadHighestKnownState(unsigned int /*uSquadGuid*/, unsigned int /*uTargetGuid*/) { return 0; }
-    virtual bool IsSurvival() { return false; }
-    virtual bool ShouldEscalateToCombatNow(ZT_LKP_CauseSet const& /*rxCauses*/) { return false; }
+    // By default the game mode rules' survival flag; the escalation test is
+    // the record's own: the buffered causes hold one outside
+    // s_xSurvivalDontEscalateEventsBitset (none buffered: no).
+    virtual bool IsSurvival();
+    virtual bool ShouldEscalateToCombatNow(ZT_LKP_CauseSet const& rxCauses);
     virtual bool CheckOtherPlayersLKP() { return false; }
-    virtual bool HasGermanTeam() { return false; }
+    // By default whether the Axis team entity exists (read-only on a worker).
+    virtual bool HasGermanTeam();
     // The LKP's waypoint, the target's traversal state, attractor and
     // stance, the under-vehicle test and the resolved navigation position.
     // By default only the waypoint: the nearest under the engine's default
@@ -339,8 +344,12 @@ public:
         bool bResolved = false;
     };
     virtual LKPFacts DescribeLKP(unsigned int uTargetGuid, Tolva_Vector_3 const& rxPosition);
-    // Main thread: one queued notice of the record of that target.
-    virtual void OnNotice(unsigned int /*uTargetGuid*/, ZT_Knowledge_RelocationData::Notice const&) {}
+    // Main thread: one queued notice of the record of that target. By
+    // default the HUD notices go to the HUD AI state manager through the
+    // server player info (detection causes, state changes), the team events
+    // to the Axis team entity's event messages and the checkpoint request to
+    // the game core (an AI-state checkpoint save); the rest tell nothing.
+    virtual void OnNotice(unsigned int uTargetGuid, ZT_Knowledge_RelocationData::Notice const& rxNotice);
 
     // Squads and vehicles as the time-driven side sees them, in list order.
     // A squad is live when its active test passes and it has a member.

@@ -1,10 +1,17 @@
 // The last-known-position record's default views: an NPC as its server
 // physical object and its actor brain tell, the LKP's waypoint as the
-// engine's navigation finds it.
+// engine's navigation finds it, survival as the game mode rules tell, the
+// team events, HUD notices and checkpoint requests handed to the Axis team
+// entity, the HUD AI state manager and the game core.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -52,4 +59,38 @@ ZT_Knowledge_RelocationNeighbours::LKPFacts ZT_Knowledge_RelocationNeighbours::D
     xFacts.xResolved = rxPosition;
     xFacts.bResolved = Tolva_AI_Navigation_System::ResolveToValidPosition(xFacts.xResolved, ZT_Navigation_System::GetTestParams(), xFacts.uWaypoint);
     return xFacts;
+}
+
+bool ZT_Knowledge_RelocationNeighbours::IsSurvival() { return ZT_Settings::GetGameModeRules().IsSurvival(); }
+
+bool ZT_Knowledge_RelocationNeighbours::ShouldEscalateToCombatNow(ZT_LKP_CauseSet const& rxCauses)
+{
+    for (unsigned int u = 0; u < LKP_CAUSE_COUNT; ++u)
+        if (rxCauses.Test(u) && !ZT_Knowledge_RelocationData::s_xSurvivalDontEscalateEventsBitset.Test(u))
+            return true;
+    return false;
+}
+
+bool ZT_Knowledge_RelocationNeighbours::HasGermanTeam() { return ZT_ServerEntity_Team::GetGermanTeam() != nullptr; }
+
+void ZT_Knowledge_RelocationNeighbours::OnNotice(unsigned int /*uTargetGuid*/, ZT_Knowledge_RelocationData::Notice const& rxNotice)
+{
+    switch (rxNotice.eKind)
+    {
+    case ZT_Knowledge_RelocationData::NOTICE_HUD_DETECTION:
+        ZT_ServerEntity_PlayerInfo::HandleNewLKPDetectionEvent(rxNotice.uValue);
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_HUD_STATE_CHANGE:
+        ZT_ServerEntity_PlayerInfo::HandleNewLKPValidateStateChange((rxNotice.uValue >> 8) & 0xFFu, rxNotice.uValue & 0xFFu);
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_CHECKPOINT_SAVE:
+        ZT_Game_Core::RequestAIStateCheckpointSave();
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_TEAM_EVENT:
+        if (ZT_ServerEntity_Team* const pxTeam = ZT_ServerEntity_Team::GetGermanTeam())
+            pxTeam->SendMessagesForEvent(static_cast<int>(rxNotice.uValue));
+        break;
+    default:
+        break;
+    }
 }

@@ -125,9 +125,9 @@ public:
     virtual bool IsCutsceneControllingCamera() const;
     virtual bool AreAnyDialogueGraphsExecuting() const;
     virtual bool IsPlayerInInitialLevelArea() const;
-    // Some player has a last known position held by the AI (not kept yet:
-    // false).
-    virtual bool DoesAnyPlayerHaveLKP() const { return false; }
+    // Some player has a last known position held by the AI (by default the
+    // last-known-position records' shared flag).
+    virtual bool DoesAnyPlayerHaveLKP() const;
     virtual float GetLocalScaledTime() const;
     virtual unsigned int GetMissionHash() const;
     // The active conversation volume holding a that also holds b: its

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -116,6 +117,8 @@ bool ZT_Dialogue_Neighbours::AreAnyDialogueGraphsExecuting() const
 }
 
 bool ZT_Dialogue_Neighbours::IsPlayerInInitialLevelArea() const { return ZT_Actor_HUDHandler::IsPlayerInInitialLevelArea(); }
+
+bool ZT_Dialogue_Neighbours::DoesAnyPlayerHaveLKP() const { return ZT_Knowledge_RelocationData::GetAnyPlayerHasLKP(); }
 
 float ZT_Dialogue_Neighbours::GetLocalScaledTime() const { return Tolva_Timers::GetLocalScaledTime(); }
 

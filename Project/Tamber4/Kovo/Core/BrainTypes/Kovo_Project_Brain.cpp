@@ -12,6 +12,10 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
@@ -147,6 +151,27 @@ bool Kovo_Project_BrainNeighbours::HasEquipmentFired(unsigned int uObserver) con
         return false;
     ZT_Equipment_Interface const& rxEquipment = pxActor->GetEquipment(0);
     return rxEquipment.IsCurrentFiring(false) && rxEquipment.HasCurrentFired();
+}
+
+bool Kovo_Project_BrainNeighbours::GetGrenadeApexHeight(unsigned int uObserver, float fDistance, float& rfHeight) const
+{
+    // The observer's master inventory (as its brain finds it).
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
+    ZT_ItemTypeStore const* const pxStore = ZT_ItemTypeStore::Instance();
+    if (!pxActor || !pxStore)
+        return false;
+    ZT_Inventory_Interface const& rxInventory = pxActor->GetInventory();
+    if (!rxInventory.Exists() || !rxInventory.IsMaster())
+        return false;
+    unsigned int const uGrenade = rxInventory.GetItemHashOfCategory(ZT_ITEMCATEGORY_GRENADE);
+    ZT_ActiveType const* const pxType = uGrenade ? pxStore->GetActiveType(uGrenade) : nullptr;
+    ZT_ActiveType_Throwable const* const pxThrowable = pxType ? pxType->GetThrowable() : nullptr;
+    if (!pxThrowable)
+        return false;
+    float const afFrom[3] = {0.0f, 0.0f, 0.0f};
+    float const afTo[3] = {fDistance, 0.0f, 0.0f};
+    rfHeight = pxThrowable->GetScaledApexHeight(afFrom, afTo);
+    return true;
 }
 
 bool Kovo_Project_BrainNeighbours::HasPropagatingTimer(unsigned int uObserver) const

@@ -243,10 +243,11 @@ public:
     // For the throw's safety: an active objective marker within the squared
     // distance of a position (by default the live server markers',
     // ZT_ObjectiveMarker.cpp) and the apex height of the observer's
-    // throwable grenade (category 15, throw kind 1) for the distance (none
-    // yet, so the default 50 m).
+    // throwable grenade (category 15) for the distance: by default its item
+    // type's throwable part's apex scaled for the distance (false without a
+    // grenade with a throwable part, so the default 50 m).
     virtual bool IsObjectiveMarkerNear(Tolva_Vector_3 const& rxAt, float fDistanceSq) const;
-    virtual bool GetGrenadeApexHeight(unsigned int /*uObserver*/, float /*fDistance*/, float& /*rfHeight*/) const { return false; }
+    virtual bool GetGrenadeApexHeight(unsigned int uObserver, float fDistance, float& rfHeight) const;
     // A sound the observer hears from a source (the hearing knowledge:
     // nothing is kept).
     virtual void RegisterHeardSound(unsigned int /*uObserver*/, unsigned int /*uSource*/, unsigned int /*uSoundType*/,

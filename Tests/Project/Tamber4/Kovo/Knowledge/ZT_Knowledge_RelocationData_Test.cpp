@@ -3,13 +3,20 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_HUD_AI_State_Manager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -18,6 +25,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace zt_knowledge_relocation_test
@@ -930,5 +938,169 @@ TEST_F(ZT_Knowledge_RelocationMeasureTest, TheDefaultViewResolvesTheLKPNearItsWa
     EXPECT_FLOAT_EQ(xFacts.xResolved.y, pfAt[1]) << "onto the waypoint's floor";
     EXPECT_EQ(xFacts.iTraversalState, 0);
     EXPECT_FALSE(xFacts.bUnderVehicle);
+}
+} // namespace zt_knowledge_relocation_test
+
+// ---- The built answers -----------------------------------------------------------
+
+namespace zt_knowledge_relocation_test
+{
+// The record with its default neighbours: survival from the game mode rules,
+// the escalation test over the buffered causes, the Axis team entity's event
+// messages (events 10028 to 10031: blocks 0 to 3 send 100 to 103 to receiver
+// 7000) and the HUD AI state manager.
+class ZT_Knowledge_RelocationBuiltTest : public Tolva_TriggerTestSupport::Fixture
+{
+protected:
+    static constexpr unsigned int kuTeam = 0x40007101u;
+    static constexpr unsigned int kuSoldier = 0x40007102u;
+
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        Tolva_TriggerTestSupport::NumberedBlocks(4);
+        ZT_Settings::Test_Reset();
+        Tolva_TimersTestAccess::SetLocalScaledTime(100.0f);
+        m_xRecord.ResetThis();
+        m_xRecord.m_uTargetGuid = 5;
+        ZT_ServerEntity_PlayerInfo::InitialiseAIStateManager();
+    }
+    void TearDown() override
+    {
+        if (m_pxTeam)
+        {
+            m_pxTeam->PreDestructionShutdown();
+            delete m_pxTeam;
+        }
+        ZT_Brain_Team::DestroyAxisBrain();
+        ZT_ServerEntity_PlayerInfo::ShutdownAIStateManager();
+        R::SetAnyPlayerHasLKP(false);
+        ZT_Settings::Test_Reset();
+        Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
+        Fixture::TearDown();
+    }
+    void MakeAxisTeam()
+    {
+        m_pxTeam = static_cast<ZT_ServerEntity_Team*>(ZT_ServerEntity_Team::Create(kuTeam));
+        m_pxTeam->SetTeamAllegianceBPHashID(ZT_ServerEntity_Team::kuAxisHash);
+        Tolva_TriggerTestSupport::SetEventTable(*m_pxTeam, {10028, 10029, 10030, 10031});
+    }
+    static unsigned char NextHUDEvent() { return ZT_ServerEntity_PlayerInfo::GetAIStateManager()->GetNextEvent(); }
+    static void RestartHUD()
+    {
+        ZT_ServerEntity_PlayerInfo::ShutdownAIStateManager();
+        ZT_ServerEntity_PlayerInfo::InitialiseAIStateManager();
+    }
+
+    R m_xRecord;
+    ZT_ServerEntity_Team* m_pxTeam = nullptr;
+};
+
+TEST_F(ZT_Knowledge_RelocationBuiltTest, SurvivalIsTheGameModesAndOnlyCausesOutsideTheQuietSetEscalate)
+{
+    N& rxBuilt = N::Get();
+    EXPECT_FALSE(rxBuilt.IsSurvival());
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    EXPECT_TRUE(rxBuilt.IsSurvival());
+
+    struct Case
+    {
+        std::vector<unsigned int> auCauses;
+        bool bEscalates;
+    };
+    Case const axCases[] = {
+        {{}, false},
+        {{LKP_CAUSE_MOVEMENT_NOISE}, false},
+        {{LKP_CAUSE_EXPLOSION, LKP_CAUSE_PLAYER_EXPLOSION_UNMASKED, LKP_CAUSE_NOISE, LKP_CAUSE_ACQUIRING,
+          LKP_CAUSE_MOVEMENT_NOISE, LKP_CAUSE_REFOCUS_NOISE, LKP_CAUSE_SOUND_10018, LKP_CAUSE_SOUND_1001E},
+         false},
+        {{LKP_CAUSE_MOVEMENT_NOISE, LKP_CAUSE_GUNFIRE}, true},
+        {{LKP_CAUSE_SIGHTING}, true},
+        {{LKP_CAUSE_SOUND_10020}, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_LKP_CauseSet xCauses;
+        for (unsigned int uCause : rxCase.auCauses)
+            xCauses.Set(uCause);
+        EXPECT_EQ(rxBuilt.ShouldEscalateToCombatNow(xCauses), rxCase.bEscalates) << rxCase.auCauses.size() << " causes";
+    }
+
+    // In a survival game a footstep-only fold-in stays unvalidated, gunfire escalates.
+    ZT_ServerEntity_Actor xSoldier(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+    xSoldier.SetHealth(100.0f);
+    m_xRecord.RegisterDetection(0.5f, 0.0f, Tolva_Vector_3(), kuSoldier, LKP_CAUSE_MOVEMENT_NOISE, 0.0f);
+    m_xRecord.m_bProcessNow = true;
+    m_xRecord.UpdateValidationStateFromBufferedData();
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_UNVALIDATED);
+    Tolva_TimersTestAccess::SetLocalScaledTime(110.0f);
+    m_xRecord.RegisterDetection(0.1f, 0.0f, Tolva_Vector_3(), kuSoldier, LKP_CAUSE_GUNFIRE, 0.0f);
+    m_xRecord.m_bProcessNow = true;
+    m_xRecord.UpdateValidationStateFromBufferedData();
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_COMBAT);
+    m_xRecord.ApplyNotices();
+}
+
+TEST_F(ZT_Knowledge_RelocationBuiltTest, StateChangesReachTheAxisTeamAndTheHUDOnlyWhileTheTeamExists)
+{
+    using Tolva_TriggerTestSupport::g_xLog;
+    using Tolva_TriggerTestSupport::Got;
+    // No Axis team: the state changes and nobody is told.
+    m_xRecord.SwitchToValidationState(LKP_STATE_UNVALIDATED);
+    m_xRecord.ApplyNotices();
+    EXPECT_EQ(m_xRecord.m_eState, LKP_STATE_UNVALIDATED);
+    EXPECT_TRUE(g_xLog.empty());
+    EXPECT_EQ(NextHUDEvent(), ZT_HUD_AI_State_Manager::kucNoEvent);
+    EXPECT_FALSE(R::GetAnyPlayerHasLKP());
+    m_xRecord.SwitchToValidationState(LKP_STATE_NONE);
+    m_xRecord.ApplyNotices();
+
+    MakeAxisTeam();
+    EXPECT_TRUE(N::Get().HasGermanTeam());
+    struct Case
+    {
+        ZT_LKP_VALIDATION_STATE eFrom, eTo;
+        int iMessage;   // 0: none
+        bool bAnyPlayerHasLKP;
+        bool bCheckpoint;   // an AI-state checkpoint save asked for
+    };
+    Case const axCases[] = {
+        {LKP_STATE_NONE, LKP_STATE_UNVALIDATED, 100, true, false},
+        {LKP_STATE_UNVALIDATED, LKP_STATE_TRIANGULATED, 101, true, false},
+        {LKP_STATE_TRIANGULATED, LKP_STATE_COMBAT, 102, true, false},
+        {LKP_STATE_COMBAT, LKP_STATE_VALIDATED, 0, true, false},
+        {LKP_STATE_VALIDATED, LKP_STATE_NONE, 103, false, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ASSERT_EQ(m_xRecord.m_eState, rxCase.eFrom);
+        g_xLog.clear();
+        ZT_Game_Core::Test_Reset();
+        RestartHUD();
+        m_xRecord.SwitchToValidationState(rxCase.eTo);
+        EXPECT_TRUE(g_xLog.empty()) << "queued until the main pass";
+        m_xRecord.ApplyNotices();
+        std::vector<std::string> const axWanted =
+            rxCase.iMessage ? std::vector<std::string>{Got(7000, rxCase.iMessage, kuTeam)} : std::vector<std::string>();
+        EXPECT_EQ(g_xLog, axWanted) << "to state " << rxCase.eTo;
+        EXPECT_EQ(NextHUDEvent(), ZT_HUD_AI_State_Manager::EventForValidateStateChange(rxCase.eFrom, rxCase.eTo))
+            << "to state " << rxCase.eTo;
+        EXPECT_EQ(R::GetAnyPlayerHasLKP(), rxCase.bAnyPlayerHasLKP) << "to state " << rxCase.eTo;
+        EXPECT_EQ((ZT_Game_Core::GetCheckpointRequests() & ZT_CHECKPOINT_REQUEST_AI_STATE) != 0, rxCase.bCheckpoint)
+            << "to state " << rxCase.eTo;
+    }
+    ZT_Game_Core::Test_Reset();
+}
+
+TEST_F(ZT_Knowledge_RelocationBuiltTest, ADetectionsCauseReachesTheHUD)
+{
+    ZT_ServerEntity_Actor xSoldier(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+    xSoldier.SetHealth(100.0f);
+    unsigned char const ucWanted = ZT_HUD_AI_State_Manager::EventForDetectionCause(LKP_CAUSE_GUNFIRE);
+    ASSERT_NE(ucWanted, ZT_HUD_AI_State_Manager::kucNoEvent);
+    m_xRecord.RegisterDetection(0.2f, 0.0f, Tolva_Vector_3(), kuSoldier, LKP_CAUSE_GUNFIRE, 0.0f);
+    EXPECT_EQ(NextHUDEvent(), ZT_HUD_AI_State_Manager::kucNoEvent) << "queued until the main pass";
+    m_xRecord.ApplyNotices();
+    EXPECT_EQ(NextHUDEvent(), ucWanted);
 }
 } // namespace zt_knowledge_relocation_test

@@ -5,6 +5,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Patrol_Neighbours.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadTally.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
@@ -716,5 +717,16 @@ TEST_F(ZT_Dialogue_Manager_Test, RecordRoundTripAndDamage)
     std::vector<unsigned char> auVersion = auGood;
     auVersion[0] = 1;
     Damaged("version 1", auVersion, true);
+}
+
+// By default the players' last-known-position flag is the records' shared one.
+TEST(ZT_Dialogue_NeighboursDefaults, AnyPlayersLKPIsTheRecordsSharedFlag)
+{
+    ZT_Dialogue_Neighbours const xBuilt;
+    for (bool bHas : {false, true, false})
+    {
+        ZT_Knowledge_RelocationData::SetAnyPlayerHasLKP(bHas);
+        EXPECT_EQ(xBuilt.DoesAnyPlayerHaveLKP(), bHas);
+    }
 }
 } // namespace zt_dialogue_manager_test

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
@@ -100,6 +101,11 @@ bool ZT_AdvanceOnPosition_Neighbours::GetActor(Kovo_Project_Brain const& rxBrain
     rxOut.bSpecialistWeaponry = pxActor->IsUsingSpecialistWeaponry();
     rxOut.usWaypoint = Tolva_AI_Navigation_System::GetNearestWaypointID(rxOut.xPosition, Tolva_Navigation::s_xDefaultTestParams);
     rxOut.bItemIdle = rxHands.IsCurrentIdle(pxActor->GetGuid());
+    if (ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(pxActor->GetGuid()))
+    {
+        rxOut.bClient = true;
+        rxOut.bClientSequence = pxClient->IsSequenceActiveForAI(false);
+    }
     return true;
 }
 

@@ -4,11 +4,11 @@
 // built systems answer: the squad's current tracked behaviour (the squad
 // advance 1011), the brain's threat knowledge, look and grenade checks, its
 // cover peek helper, movement behaviour and fire-weapon node, the server
-// actors, the valid cover points, the waypoint line-of-fire data, the lock
-// space and the navigation functors (2009 and 511 toward the destination,
-// 2015 cover, 2004 open positions, 2009 and 2010 for the walked route).
-// Not built yet and neutral: barks (nothing played), the client half (none,
-// so a commander's signal ends by its timer alone), the last-AI-in-combat
+// actors and their client halves (whether one exists and whether its AI
+// sequence still plays), the valid cover points, the waypoint line-of-fire
+// data, the lock space and the navigation functors (2009 and 511 toward the
+// destination, 2015 cover, 2004 open positions, 2009 and 2010 for the walked
+// route). Not built yet and neutral: barks (nothing played), the last-AI-in-combat
 // count (never the last), reload warnings (none), the game settings'
 // grenade interval (the shared grenade timer is left as it is) and the
 // vision record's route and unreachable flags (not set).

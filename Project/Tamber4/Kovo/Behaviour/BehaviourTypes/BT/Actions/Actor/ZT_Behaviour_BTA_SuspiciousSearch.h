@@ -101,8 +101,9 @@ public:
         rxFacts = ZT_SuspiciousSearch_ClientFacts();
         return true;
     }
-    // The best threat's vision level for the actor.
-    virtual float GetThreatVisionLevel(unsigned int /*uActor*/, unsigned int /*uThreat*/) const { return 0.0f; }
+    // The best threat's vision level for the actor: by default its vision
+    // record's detection ratio (0 without a record).
+    virtual float GetThreatVisionLevel(unsigned int uActor, unsigned int uThreat) const;
     // The aggressive search's locks on the search points near the actor
     // (ZT_Behaviour_BTA_Aggressive_Search::LockNearbySearchPoints by default).
     virtual void LockNearbySearchPoints(unsigned int uActor);

@@ -12,6 +12,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <cmath>
@@ -75,6 +78,21 @@ bool ZT_CloseCombat_Neighbours::GetPlayer(Actor& rxOut) const
     return false;
 }
 
+bool ZT_CloseCombat_Neighbours::GetThreatVision(Kovo_Project_Brain const& rxBrain, unsigned int uThreat, ThreatVision& rxOut) const
+{
+    rxOut = ThreatVision();
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(uThreat);
+    if (!pxVision)
+        return false;
+    ZT_Knowledge_RelocationData const& rxLKP = pxVision->GetRelocationData();
+    rxOut.iTraversalState = rxLKP.m_iTargetTraversalState;
+    rxOut.uAttractorID = rxLKP.m_uTargetTraversalAttractor;
+    // The squared distance at which this observer started rousing or acquiring.
+    rxOut.bObserverEntry = pxVision->GetStartDistance(rxBrain.GetOwnerGuid(), rxOut.fObserverValue);
+    return true;
+}
+
 bool ZT_CloseCombat_Neighbours::IsThreatOnLedge(ThreatVision const& rxVision) const
 {
     return Kovo_Project_Brain::IsThreatOnLedge(rxVision.iTraversalState);
@@ -110,6 +128,7 @@ void ZT_CloseCombat_Neighbours::GetWeapon(Kovo_Project_Brain const& rxBrain, Wea
     rxOut.bMasterEquipment = pxEquipment != nullptr;
     if (pxEquipment)
     {
+        rxOut.bFull = pxEquipment->IsCurrentFull();
         rxOut.iCurrentCategory = static_cast<int>(pxEquipment->OnHandCategory());
         rxOut.iAimingState = static_cast<int>(pxEquipment->CurrentAimingState());
     }

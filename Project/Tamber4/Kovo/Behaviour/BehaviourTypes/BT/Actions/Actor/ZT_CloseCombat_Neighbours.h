@@ -6,10 +6,12 @@
 // and away from one, the path walked), its fire-weapon and change-weapon
 // nodes, the master equipment and inventory (on-hand category, aiming
 // state, item categories, swaps), the server actors (player flag, position,
-// enemy type, stance, specialist weaponry) and the AI lock space. Systems
-// not built yet are neutral: no vision record of the threat (so no ledge,
-// no attractor), no animation sequences, layer handler or dressing
-// animations, no barks, no cover search (the node then holds and fires).
+// enemy type, stance, specialist weaponry), the AI lock space, the threat's
+// vision record (its last-known-position record's traversal state and
+// attractor, the observer's detection start distance) and the current
+// weapon's fullness. Systems not built yet are neutral: no animation
+// sequences, layer handler or dressing animations, no barks, no cover
+// search (the node then holds and fires).
 //
 //   ZT_CloseCombat_Neighbours& rxWorld = ZT_CloseCombat_Neighbours::Get();
 //   ZT_CloseCombat_Neighbours::Actor xActor;
@@ -144,11 +146,8 @@ public:
     virtual float GetTime() const;
     virtual bool GetActor(Kovo_Project_Brain const& rxBrain, unsigned int uGuid, Actor& rxOut) const;
     virtual bool GetPlayer(Actor& rxOut) const;
-    virtual bool GetThreatVision(Kovo_Project_Brain const& /*rxBrain*/, unsigned int /*uThreat*/, ThreatVision& rxOut) const
-    {
-        rxOut = ThreatVision();
-        return false;
-    }
+    // False without a vision record of the threat.
+    virtual bool GetThreatVision(Kovo_Project_Brain const& rxBrain, unsigned int uThreat, ThreatVision& rxOut) const;
     virtual bool IsThreatOnLedge(ThreatVision const& rxVision) const;
     virtual bool IsAwareOf(Kovo_Project_Brain const& rxBrain, unsigned int uGuid, float fLevel) const;
     virtual bool CanSee(Kovo_Project_Brain const& rxBrain, unsigned int uGuid, float fTime) const;

@@ -11,6 +11,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 
 namespace ZT_Investigation_BehaviourAnswers_Local
 {
@@ -100,6 +103,13 @@ void ZT_SuspiciousSearch_Neighbours::ResolveDeadBodyPosition(unsigned int uActor
     ZT_Investigation_Manager const& rxManager = ZT_Investigation_BehaviourAnswers_Local::Investigations();
     ZT_InvestigationData const* const pxData = rxManager.FindActorInvestigatingData(uActor);
     rxManager.ResolveDeadBodyPosition(uActor, pxData ? pxData->GetTargetGuid() : ZT_InvestigationData::kuNoGuid, rxAt);
+}
+
+float ZT_SuspiciousSearch_Neighbours::GetThreatVisionLevel(unsigned int /*uActor*/, unsigned int uThreat) const
+{
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(uThreat);
+    return pxVision ? pxVision->GetRelocationData().m_fDetectionRatio : 0.0f;
 }
 
 bool ZT_SuspiciousSearch_Neighbours::IsCloseEnoughToBodyForAnim(float fDistance) const

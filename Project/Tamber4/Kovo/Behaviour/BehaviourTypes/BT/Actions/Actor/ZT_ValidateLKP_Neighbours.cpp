@@ -84,7 +84,11 @@ void ZT_ValidateLKP_Neighbours::SetCommandSent(Kovo_Project_Brain& rxBrain)
 void ZT_ValidateLKP_Neighbours::GetThreat(Kovo_Project_Brain const& rxBrain, Threat& rxOut) const
 {
     rxOut = Threat();
-    rxOut.bRecord = ZT_Knowledge_Vision::Find(rxBrain.GetBestThreatGuid(false)) != nullptr;
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(rxBrain.GetBestThreatGuid(false));
+    rxOut.bRecord = pxVision != nullptr;
+    // The vision level is the record's detection ratio.
+    rxOut.fVisionLevel = pxVision ? pxVision->GetRelocationData().m_fDetectionRatio : 0.0f;
 }
 
 void ZT_ValidateLKP_Neighbours::SetValidatingActor(Kovo_Project_Brain& rxBrain, unsigned int uGuid)

@@ -3,13 +3,13 @@
 // validation (1045) reads of and asks of the world, behind one installable
 // object. By default the built systems answer: the squad validation (1046)
 // the actor's squad tracks, the brain's threat knowledge and vision target
-// walk, the threat's relocation record (its validating actor), the server
-// actor, the brain's movement behaviour, navigation functors, waypoints and
+// walk, the threat's relocation record (its validating actor, and its
+// detection ratio as the threat's vision level), the server actor, the
+// brain's movement behaviour, navigation functors, waypoints and
 // line-of-fire data, the fire-weapon node, the cover peek helper and the
 // aggressive search's search-point locks. Systems not built yet are
-// neutral: the threat's vision level is 0 (so activation fails), no route
-// or unreachable flag, no client half, dressing animations, stances, barks
-// or weapon-change requests (docs/ARCHITECTURE.md, the placeholder table).
+// neutral: no route or unreachable flag, no client half, dressing
+// animations, stances, barks or weapon-change requests (docs/ARCHITECTURE.md, the placeholder table).
 // Weapon state, swaps and the enemy type come from ZT_WeaponHands.
 //
 //   ZT_ValidateLKP_Neighbours& rxWorld = ZT_ValidateLKP_Neighbours::Get();

@@ -1,9 +1,13 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadTally.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -12,6 +16,33 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <algorithm>
+
+bool ZT_SquadTally_Neighbours::GetCamera(unsigned int uActorGuid, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uActorGuid);
+    if (!pxActor)
+        return false;
+    ZT_Player const* const pxPlayer = pxActor->IsLocalPlayer() ? ZT_Game_Core::GetLocalPlayer() : nullptr;
+    ZT_Camera_Handler const* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr;
+    if (pxHandler && pxHandler->HasPublished())
+    {
+        rxPosition = pxHandler->GetCameraPosition();
+        rxOrientation = pxHandler->GetCameraOrientation();
+        return true;
+    }
+    rxPosition = pxActor->GetCurrentPosition();
+    rxOrientation = pxActor->GetCurrentOrientation();
+    return true;
+}
+
+bool ZT_SquadTally_Neighbours::GetLastRenderTime(unsigned int uActorGuid, float& rfTime) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uActorGuid);
+    if (!pxActor || pxActor->GetRenderTime() == 0.0f)
+        return false;
+    rfTime = pxActor->GetRenderTime();
+    return true;
+}
 
 bool ZT_SquadTally_Neighbours::IsFlinching(unsigned int uActorGuid) const
 {

@@ -3,8 +3,9 @@
 // (defend, surprise, validation, advance) share: guid lists without
 // duplicates in the engine's vector form, the member walks they ask of the
 // squad, and ZT_SquadTally_Neighbours, the systems not built yet that they
-// reach (installable; by default no camera, nothing rendered, the squad's
-// answers for the brain's preference and no dialogue).
+// reach (installable; by default the client actors' cameras and render
+// times, the squad's answers for the brain's preference and the dialogue
+// manager's barks).
 //
 //   ZT_SquadTally::AppendUnique(m_auReady, uGuid);
 //   ZT_SquadTally::WriteGuids(rxStream, m_auReady);             // u32 1, u32 count, guids
@@ -29,14 +30,13 @@ class ZT_SquadTally_Neighbours
 {
 public:
     virtual ~ZT_SquadTally_Neighbours() = default;
-    // The camera of the actor's client half; false without one.
-    virtual bool GetCamera(unsigned int /*uActorGuid*/, Tolva_Vector_3& /*rxPosition*/, Tolva_Matrix_3x3& /*rxOrientation*/) const
-    {
-        return false;
-    }
+    // The camera of the actor's client half; false without one. The local
+    // player's is its camera handler's camera once that has published one;
+    // any other client actor's is its own position and orientation.
+    virtual bool GetCamera(unsigned int uActorGuid, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
     // The local scaled time the actor's client half was last rendered;
-    // false when it never was.
-    virtual bool GetLastRenderTime(unsigned int /*uActorGuid*/, float& /*rfTime*/) const { return false; }
+    // false when it never was (no client half, or no render yet).
+    virtual bool GetLastRenderTime(unsigned int uActorGuid, float& rfTime) const;
     virtual bool IsFlinching(unsigned int uActorGuid) const;
     // The actor brain's investigator preference (its blueprint's flag).
     virtual bool PrefersToInvestigate(ZT_ServerEntity_Actor const& rxActor) const;

@@ -25,7 +25,7 @@ namespace
 {
 constexpr unsigned int kuSoldier = 8101;
 constexpr unsigned int kuRifle = 0xA4450001u, kuGrenade = 0xA4450002u;
-constexpr unsigned int kuOffHandHash = 0xA3B01E5Eu, kuMaxQuantityHash = 0xBCE50C5Du;
+constexpr unsigned int kuOffHandHash = 0xA3B01E5Eu, kuMaxQuantityHash = 0xBCE50C5Du, kuApexHash = 0xFA4AB1EEu;
 
 struct Owner final : Kovo_Brain_OwnerInterface
 {
@@ -47,6 +47,7 @@ protected:
         tolva_testblueprints::Set(rxGrenade, ZT_ItemType::kuCategoryHash, static_cast<int>(ZT_ITEMCATEGORY_GRENADE));
         tolva_testblueprints::Set(rxGrenade, kuMaxQuantityHash, 3);
         tolva_testblueprints::Set(rxGrenade, kuOffHandHash, true);
+        tolva_testblueprints::Set(rxGrenade, kuApexHash, 12.5f);
         Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x104u);
         tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
         tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
@@ -105,6 +106,27 @@ TEST_F(GrenadeWorldTest, TheMasterHandsTakeTheGrenadeIntoTheOffHandForTheThrow)
     EXPECT_FALSE(xActor.bClient) << "no client half here";
     ZT_Grenade_Neighbours::Projectile xProjectile;
     EXPECT_FALSE(rxWorld.FindProjectile(rxWorld.GetLastCreatedEntity(xBrain), xProjectile)) << "nothing thrown yet";
+}
+
+// The throw's apex is the soldier's grenade's, scaled for the distance
+// (2.5 m at the hand, the type's 12.5 m at 20 m); an unknown soldier has none.
+TEST_F(GrenadeWorldTest, TheThrowsApexIsTheGrenadeTypesScaledForTheDistance)
+{
+    Kovo_Project_BrainNeighbours const& rxBrainWorld = Kovo_Project_BrainNeighbours::Get();
+    struct Case
+    {
+        float fDistance;
+        float fApex;
+    };
+    for (Case const& rxCase : {Case{0.0f, 2.5f}, Case{10.0f, 7.5f}, Case{20.0f, 12.5f}, Case{40.0f, 22.5f}})
+    {
+        float fApex = -1.0f;
+        ASSERT_TRUE(rxBrainWorld.GetGrenadeApexHeight(kuSoldier, rxCase.fDistance, fApex)) << rxCase.fDistance;
+        EXPECT_FLOAT_EQ(fApex, rxCase.fApex) << rxCase.fDistance;
+    }
+    float fApex = -1.0f;
+    EXPECT_FALSE(rxBrainWorld.GetGrenadeApexHeight(kuSoldier + 1, 10.0f, fApex)) << "no such soldier";
+    EXPECT_EQ(fApex, -1.0f);
 }
 
 TEST_F(GrenadeWorldTest, AThrowNodeWithoutAThreatLeavesTheHandsAlone)
