@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
@@ -14,6 +15,9 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System_Vehicle.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tests/Project/Tamber4/Kovo/Core/ZT_Brain_Vehicle_TestFakes.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
@@ -636,4 +640,33 @@ TEST_F(ZT_ServerVehicleAITest, TheBrainRunsOnTheVehicleInterface)
     EXPECT_EQ(&xVehicle, &pxInterface->GetVehicle());
     EXPECT_EQ(0u, xVehicle.GetCurrentAlertState());
 }
+// When the squads stand down from a target, every live, active vehicle
+// brain forgets what it knew of its best threat; an inactive vehicle's
+// brain keeps it.
+TEST_F(ZT_ServerVehicleAITest, SquadsStandingDownDeescalateTheActiveVehicleBrains)
+{
+    constexpr unsigned int kuEnemy = 7;
+    zt_brain_vehicle_fakes::EnsureKnowledgeStorage();
+    ZT_Knowledge_Vision::Reset();
+    zt_brain_vehicle_fakes::Candidates xCandidates;
+    ZT_Knowledge_Neighbours::Install(&xCandidates);
+    xCandidates.AddActor(kuEnemy);
+    ZT_Knowledge_Vision::Find(kuEnemy)->GetRelocationData().m_xLKP = Tolva_Vector_3(0.0f, 0.0f, 10.0f);
+    for (bool const bActive : {true, false})
+    {
+        TestVehicle xVehicle;
+        xVehicle.SetEntityActive(bActive);
+        ZT_Brain_Vehicle* const pxBrain = dynamic_cast<ZT_Brain_Vehicle*>(xVehicle.GetBrain());
+        ASSERT_NE(nullptr, pxBrain);
+        pxBrain->SetKnownLKPState(kuEnemy, 2);
+        pxBrain->GetKnowledgeSystem()->Update(0.5f);
+        ASSERT_EQ(kuEnemy, pxBrain->GetBestThreatGuid());
+        ZT_Squad_Neighbours xSquads;
+        xSquads.DeescalateSearchLightsAndVehicles();
+        EXPECT_EQ(bActive ? 0u : 2u, static_cast<unsigned int>(pxBrain->GetKnownLKPState(kuEnemy))) << bActive;
+    }
+    ZT_Knowledge_Neighbours::Install(nullptr);
+    ZT_Knowledge_Vision::Reset();
+}
+
 } // namespace ZT_ServerEntity_Vehicle_AI_Test
