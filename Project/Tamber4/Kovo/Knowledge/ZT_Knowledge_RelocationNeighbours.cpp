@@ -1,13 +1,17 @@
 // The last-known-position record's default views: an NPC as its server
 // physical object and its actor brain tell, the LKP's waypoint as the
-// engine's navigation finds it.
+// engine's navigation finds it, the vehicles and the team's hold goals as
+// the main thread's frame snapshot holds them.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 
@@ -52,4 +56,61 @@ ZT_Knowledge_RelocationNeighbours::LKPFacts ZT_Knowledge_RelocationNeighbours::D
     xFacts.xResolved = rxPosition;
     xFacts.bResolved = Tolva_AI_Navigation_System::ResolveToValidPosition(xFacts.xResolved, ZT_Navigation_System::GetTestParams(), xFacts.uWaypoint);
     return xFacts;
+}
+
+ZT_Knowledge_RelocationNeighbours::FrameSnapshot ZT_Knowledge_RelocationNeighbours::s_xFrameSnapshot;
+
+void ZT_Knowledge_RelocationNeighbours::ClearFrameSnapshot()
+{
+    s_xFrameSnapshot.axVehicles.clear();
+    s_xFrameSnapshot.uHeldGoalBits = 0;
+}
+
+void ZT_Knowledge_RelocationNeighbours::TakeFrameSnapshot()
+{
+    FrameSnapshot& rxSnapshot = s_xFrameSnapshot;
+    rxSnapshot.axVehicles.clear();
+    ZT_ServerEntity_Vehicle::GetList().ForEach([&rxSnapshot](ZT_ServerEntity_Vehicle* pxVehicle) {
+        if (pxVehicle->IsDestroyed())
+            return;
+        VehicleSnapshot xEntry;
+        xEntry.xFacts.uGuid = pxVehicle->GetGuid();
+        xEntry.xFacts.bActive = pxVehicle->IsEntityActive();
+        xEntry.xFacts.bOutOfAction = pxVehicle->IsDestroyedVehicle() || pxVehicle->IsDestructionPending();
+        xEntry.xFacts.xPosition = pxVehicle->GetPosition();
+        if (ZT_Brain_Vehicle const* const pxBrain = dynamic_cast<ZT_Brain_Vehicle const*>(pxVehicle->GetBrain()))
+        {
+            xEntry.xFacts.bHasBrain = true;
+            xEntry.axKnownStates = pxBrain->GetKnownLKPStates();
+        }
+        rxSnapshot.axVehicles.push_back(std::move(xEntry));
+    });
+    rxSnapshot.uHeldGoalBits = 0;
+    for (unsigned int u = 0; u < kuNumSnapshotGoals; ++u)
+        if (ZT_ServerEntity_Team::GermanTeamGoalAssigned(kuFirstSnapshotGoal + u))
+            rxSnapshot.uHeldGoalBits |= 1u << u;
+}
+
+unsigned int ZT_Knowledge_RelocationNeighbours::GetNumVehicles()
+{
+    return static_cast<unsigned int>(s_xFrameSnapshot.axVehicles.size());
+}
+
+bool ZT_Knowledge_RelocationNeighbours::GetVehicle(unsigned int uIndex, unsigned int uTargetGuid, VehicleFacts& rxOut)
+{
+    if (uIndex >= s_xFrameSnapshot.axVehicles.size())
+        return false;
+    VehicleSnapshot const& rxEntry = s_xFrameSnapshot.axVehicles[uIndex];
+    rxOut = rxEntry.xFacts;
+    rxOut.ucKnownState = 0;
+    for (auto const& rxKnown : rxEntry.axKnownStates)
+        if (rxKnown.first == uTargetGuid)
+            rxOut.ucKnownState = rxKnown.second;
+    return true;
+}
+
+bool ZT_Knowledge_RelocationNeighbours::IsTeamGoalAssigned(unsigned int uGoalType)
+{
+    unsigned int const uBit = uGoalType - kuFirstSnapshotGoal;
+    return uGoalType >= kuFirstSnapshotGoal && uBit < kuNumSnapshotGoals && (s_xFrameSnapshot.uHeldGoalBits & (1u << uBit)) != 0;
 }

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace ZT_ServerEntity_Vehicle_AI_Test
@@ -667,6 +668,68 @@ TEST_F(ZT_ServerVehicleAITest, SquadsStandingDownDeescalateTheActiveVehicleBrain
     }
     ZT_Knowledge_Neighbours::Install(nullptr);
     ZT_Knowledge_Vision::Reset();
+}
+
+// The last known positions' workers see the vehicles as the frame snapshot
+// took them (in guid order: brain, active test, known states): a brain's
+// later change waits for the next snapshot.
+TEST_F(ZT_ServerVehicleAITest, TheLastKnownPositionsWorkersReadTheVehiclesFromTheFrameSnapshot)
+{
+    using Relocation = ZT_Knowledge_RelocationNeighbours;
+    constexpr unsigned int kuEnemy = 7;
+    TestVehicle xActive;
+    xActive.SetEntityActive(true);
+    TestVehicle xIdle(Vehicle::kusClassTank, kuGuid + 1);
+    xIdle.SetEntityActive(false);
+    ZT_Brain_Vehicle* const pxBrain = dynamic_cast<ZT_Brain_Vehicle*>(xActive.GetBrain());
+    ZT_Brain_Vehicle* const pxIdleBrain = dynamic_cast<ZT_Brain_Vehicle*>(xIdle.GetBrain());
+    ASSERT_NE(nullptr, pxBrain);
+    ASSERT_NE(nullptr, pxIdleBrain);
+    pxBrain->SetKnownLKPState(kuEnemy, 3);
+    pxIdleBrain->SetKnownLKPState(kuEnemy, 4);
+    Relocation xRelocation;
+    xRelocation.TakeFrameSnapshot();
+    pxBrain->SetKnownLKPState(kuEnemy, 1); // after the snapshot
+
+    struct Seen
+    {
+        unsigned int uCount = 0;
+        Relocation::VehicleFacts axFacts[2];
+        unsigned char ucOtherTarget = 9;
+    };
+    Seen axSeen[4];
+    std::vector<std::thread> axWorkers;
+    for (Seen& rxSeen : axSeen)
+        axWorkers.emplace_back([&xRelocation, &rxSeen] {
+            rxSeen.uCount = xRelocation.GetNumVehicles();
+            for (unsigned int u = 0; u < 2 && u < rxSeen.uCount; ++u)
+                xRelocation.GetVehicle(u, kuEnemy, rxSeen.axFacts[u]);
+            Relocation::VehicleFacts xOther;
+            if (xRelocation.GetVehicle(0, kuEnemy + 1, xOther))
+                rxSeen.ucOtherTarget = xOther.ucKnownState;
+        });
+    for (std::thread& rxWorker : axWorkers)
+        rxWorker.join();
+    for (Seen const& rxSeen : axSeen)
+    {
+        ASSERT_EQ(2u, rxSeen.uCount);
+        EXPECT_EQ(kuGuid, rxSeen.axFacts[0].uGuid);
+        EXPECT_TRUE(rxSeen.axFacts[0].bHasBrain);
+        EXPECT_TRUE(rxSeen.axFacts[0].bActive);
+        EXPECT_FALSE(rxSeen.axFacts[0].bOutOfAction);
+        EXPECT_EQ(3u, rxSeen.axFacts[0].ucKnownState) << "the state when the snapshot was taken";
+        EXPECT_EQ(kuGuid + 1, rxSeen.axFacts[1].uGuid);
+        EXPECT_FALSE(rxSeen.axFacts[1].bActive);
+        EXPECT_EQ(4u, rxSeen.axFacts[1].ucKnownState);
+        EXPECT_EQ(0u, rxSeen.ucOtherTarget) << "a target the brain never knew";
+    }
+    Relocation::VehicleFacts xPast;
+    EXPECT_FALSE(xRelocation.GetVehicle(2, kuEnemy, xPast));
+    xRelocation.TakeFrameSnapshot();
+    ASSERT_TRUE(xRelocation.GetVehicle(0, kuEnemy, xPast));
+    EXPECT_EQ(1u, xPast.ucKnownState);
+    Relocation::Test_Reset();
+    EXPECT_EQ(0u, xRelocation.GetNumVehicles());
 }
 
 } // namespace ZT_ServerEntity_Vehicle_AI_Test
