@@ -340,8 +340,10 @@ public:
         bool bResolved = false;
     };
     virtual LKPFacts DescribeLKP(unsigned int uTargetGuid, Tolva_Vector_3 const& rxPosition);
-    // Main thread: one queued notice of the record of that target.
-    virtual void OnNotice(unsigned int /*uTargetGuid*/, ZT_Knowledge_RelocationData::Notice const&) {}
+    // Main thread: one queued notice of the record of that target. By
+    // default a vehicle's state goes to its vehicle brain's known state of
+    // the target; the other notices reach nobody yet.
+    virtual void OnNotice(unsigned int uTargetGuid, ZT_Knowledge_RelocationData::Notice const& rxNotice);
 
     // Squads and vehicles as the time-driven side sees them, in list order.
     // A squad is live when its active test passes and it has a member.

@@ -114,3 +114,12 @@ bool ZT_Knowledge_RelocationNeighbours::IsTeamGoalAssigned(unsigned int uGoalTyp
     unsigned int const uBit = uGoalType - kuFirstSnapshotGoal;
     return uGoalType >= kuFirstSnapshotGoal && uBit < kuNumSnapshotGoals && (s_xFrameSnapshot.uHeldGoalBits & (1u << uBit)) != 0;
 }
+
+void ZT_Knowledge_RelocationNeighbours::OnNotice(unsigned int uTargetGuid, ZT_Knowledge_RelocationData::Notice const& rxNotice)
+{
+    if (rxNotice.eKind != ZT_Knowledge_RelocationData::NOTICE_VEHICLE_STATE)
+        return;
+    ZT_ServerEntity_Vehicle* const pxVehicle = ZT_ServerEntity_Vehicle::Find(rxNotice.uGuid);
+    if (ZT_Brain_Vehicle* const pxBrain = pxVehicle ? dynamic_cast<ZT_Brain_Vehicle*>(pxVehicle->GetBrain()) : nullptr)
+        pxBrain->SetKnownLKPState(uTargetGuid, static_cast<unsigned char>(std::min(rxNotice.uValue, 255u)));
+}

@@ -672,7 +672,8 @@ TEST_F(ZT_ServerVehicleAITest, SquadsStandingDownDeescalateTheActiveVehicleBrain
 
 // The last known positions' workers see the vehicles as the frame snapshot
 // took them (in guid order: brain, active test, known states): a brain's
-// later change waits for the next snapshot.
+// later change waits for the next snapshot. A state notice reaches the
+// vehicle's brain.
 TEST_F(ZT_ServerVehicleAITest, TheLastKnownPositionsWorkersReadTheVehiclesFromTheFrameSnapshot)
 {
     using Relocation = ZT_Knowledge_RelocationNeighbours;
@@ -730,6 +731,21 @@ TEST_F(ZT_ServerVehicleAITest, TheLastKnownPositionsWorkersReadTheVehiclesFromTh
     EXPECT_EQ(1u, xPast.ucKnownState);
     Relocation::Test_Reset();
     EXPECT_EQ(0u, xRelocation.GetNumVehicles());
+
+    // On the main thread a vehicle's state notice sets its brain's known
+    // state; notices for a vehicle that is gone, or of another kind, do nothing.
+    ZT_Knowledge_RelocationData::Notice xNotice;
+    xNotice.eKind = ZT_Knowledge_RelocationData::NOTICE_VEHICLE_STATE;
+    xNotice.uGuid = kuGuid;
+    xNotice.uValue = 2;
+    xRelocation.OnNotice(kuEnemy, xNotice);
+    EXPECT_EQ(2u, static_cast<unsigned int>(pxBrain->GetKnownLKPState(kuEnemy)));
+    xNotice.uGuid = kuGuid + 5;
+    xRelocation.OnNotice(kuEnemy, xNotice);
+    xNotice.uGuid = kuGuid + 1;
+    xNotice.eKind = ZT_Knowledge_RelocationData::NOTICE_NPC_STATE;
+    xRelocation.OnNotice(kuEnemy, xNotice);
+    EXPECT_EQ(4u, static_cast<unsigned int>(pxIdleBrain->GetKnownLKPState(kuEnemy)));
 }
 
 } // namespace ZT_ServerEntity_Vehicle_AI_Test
