@@ -748,4 +748,38 @@ TEST_F(ZT_ServerVehicleAITest, TheLastKnownPositionsWorkersReadTheVehiclesFromTh
     EXPECT_EQ(4u, static_cast<unsigned int>(pxIdleBrain->GetKnownLKPState(kuEnemy)));
 }
 
+// Vision's propagation sees the vehicles in guid order; one is usable while
+// active, living and with its brain active, and a search light nobody
+// operates (or that is not there) has no operator.
+TEST_F(ZT_ServerVehicleAITest, VisionsPropagationSeesTheUsableVehicles)
+{
+    TestVehicle xVehicle;
+    xVehicle.SetEntityActive(true);
+    xVehicle.SetHealth(100.0f);
+    xVehicle.SetBrainActive(true);
+    ZT_Knowledge_VisionNeighbours xVision;
+    ASSERT_EQ(1u, xVision.GetNumVehicles());
+    struct Case
+    {
+        bool bActive;
+        float fHealth;
+        bool bBrainActive;
+        bool bUsable;
+    } const kaxCases[] = {{true, 100.0f, true, true}, {false, 100.0f, true, false}, {true, 0.0f, true, false}, {true, 100.0f, false, false}};
+    for (Case const& c : kaxCases)
+    {
+        xVehicle.SetEntityActive(c.bActive);
+        xVehicle.SetHealth(c.fHealth);
+        xVehicle.SetBrainActive(c.bBrainActive);
+        ZT_Knowledge_VisionNeighbours::VehicleView xView;
+        ASSERT_TRUE(xVision.GetVehicle(0, xView));
+        EXPECT_EQ(kuGuid, xView.uGuid);
+        EXPECT_EQ(xVehicle.GetAllegianceID(), xView.uAllegiance);
+        EXPECT_EQ(c.bUsable, xView.bUsable) << c.bActive << c.fHealth << c.bBrainActive;
+    }
+    ZT_Knowledge_VisionNeighbours::VehicleView xView;
+    EXPECT_FALSE(xVision.GetVehicle(1, xView));
+    EXPECT_EQ(999u, xVision.GetSearchLightOperator(kuGuid));
+}
+
 } // namespace ZT_ServerEntity_Vehicle_AI_Test

@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Damage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 
@@ -297,6 +298,13 @@ TEST_F(ZT_VehicleCrewAndDamageTest, CrewSeatedAtCreation)
         EXPECT_EQ(Vehicle::kuNoGuid, rxUnnamed.GetParentGuid());
         EXPECT_EQ(c.fDriverHealth > 0.0f ? 3u : 2u, Crew::CountPassengers(xTruck, true));
         EXPECT_EQ(3u, Crew::CountPassengers(xTruck, false));
+        // Vision's propagation reaches the seated, in seat order.
+        unsigned int auSeen[4] = {};
+        ZT_Knowledge_VisionNeighbours const xVision;
+        ASSERT_EQ(3u, xVision.GetPassengers(kuTruckGuid, auSeen, 4));
+        EXPECT_EQ((std::vector<unsigned int>{9991, 9992, 9993}), std::vector<unsigned int>(auSeen, auSeen + 3));
+        EXPECT_EQ(1u, xVision.GetPassengers(kuTruckGuid, auSeen, 1));
+        EXPECT_EQ(0u, xVision.GetPassengers(kuTruckGuid + 50, auSeen, 4));
         m_axActors.clear();
     }
 }
